@@ -1,0 +1,7 @@
+#include <iostream>
+
+int main()
+{
+    std::cout << "morvane: the engine core is being built; the program does not yet start a game.\n";
+    return 0;
+}

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <ostream>
 
+#include "morvanelib/fixedpoint.h"
 #include "morvanelib/numberformat.h"
 #include "morvanelib/numberscan.h"
 
@@ -115,6 +116,16 @@ CString CString::FromInt(int value)
 CString CString::FromUnsigned(unsigned int value)
 {
     return FormatInteger(value);
+}
+
+CString CString::FromFixedPoint(CFixedPoint value)
+{
+    return FromFloat(value.Get());
+}
+
+CString CString::FromFixedPointDecimals(CFixedPoint value, int decimals)
+{
+    return FromFloatDecimals(value.Get(), decimals);
 }
 
 CString CString::FromFloat(float value)

@@ -1,0 +1,77 @@
+#pragma once
+
+class CFixedPoint;
+class CString;
+
+// Lexical classes of tokens; keyword ids follow from 21 on.
+enum ETokenType : int
+{
+    kTokenWord = 0,
+    kTokenEquals = 1,
+    kTokenQuote = 2,
+    kTokenOpenBrace = 3,
+    kTokenCloseBrace = 4,
+    kTokenOpenParenthesis = 5,
+    kTokenCloseParenthesis = 6,
+    kTokenComma = 8,
+    kTokenComment = 9,
+    kTokenId = 11,
+    kTokenNumber = 12,
+    kTokenDecimal = 13,
+    kTokenBool = 14,
+    kTokenString = 15,
+    kTokenLineBreak = 16,
+    kTokenIndent = 17,
+    kTokenSpace = 18,
+    kTokenEnd = 19,
+    kTokenUnsigned = 20,
+};
+
+// The unit of the keyword-token format, text and binary: a type code or
+// keyword id and a NUL-terminated text. A plain record without heap memory,
+// copied whole; every text stored in it is cut to kMaxTextLength characters.
+struct CToken
+{
+    static constexpr int kMaxTextLength = 255;
+
+    int type;
+    char text[kMaxTextLength + 1];
+
+    CToken& SetInt(int value);
+    CToken& SetUnsigned(unsigned int value);
+    CToken& SetFloat(float value);
+    // Always three decimals ("-0.250"), the form of fixed-point values in files.
+    CToken& SetFixedPoint(CFixedPoint value);
+    CToken& SetBool(bool value);
+    CToken& SetString(const CString& value);
+    CToken& SetCString(const char* value);
+    CToken& SetKeyword(int id, const CString& keyword);
+
+    bool IsType(int wanted) const { return type == wanted; }
+
+    // Like atoi and atol: 0 without a number, clamped to 32 bits.
+    int GetInt() const;
+    int GetLong() const;
+
+    // The scanf-like readers store nothing and answer false when the text,
+    // after white space, does not begin with a number of their kind; they
+    // read as far as it fits ("12abc" is 12). Integers wrap modulo 2^32.
+    bool GetFloat(float& value) const;
+    // Hexadecimal after "0x", octal after a leading 0.
+    bool GetIntChecked(int& value) const;
+    bool GetHex(unsigned int& value) const;
+    bool GetUnsigned(unsigned int& value) const;
+    // The low 16 bits of an unsigned number; 0 when there is none.
+    bool GetShort(short& value) const;
+    // The first character's code minus that of '0'.
+    bool GetDigit(char& value) const;
+    // "yes" or "no" in any case.
+    bool GetBool(bool& value) const;
+    bool GetString(CString& value) const;
+
+    // Never fails: decimal integer part, at most three decimals; .5 is 0.5.
+    CFixedPoint GetFixedPoint() const;
+    // Reads the integer part as scanf's %i does (010.5 is 8.5) and rewrites
+    // the decimals in the text to exactly three.
+    bool ParseFixedPoint(CFixedPoint& value);
+};

@@ -13,5 +13,6 @@ bool ReadDecimalDouble(const char* text, double& value);
 
 // The scanf conversions %i (base 0: "0x" hexadecimal, leading 0 octal), %u
 // (base 10) and %x (base 16), wrapping modulo 2^32. False when the text,
-// after white space, does not begin with such a number.
+// after white space, does not begin with such a number, and then leaves
+// the value as it was.
 bool ScanInteger(const char* text, int base, std::uint32_t& value);

@@ -166,20 +166,12 @@ bool CToken::GetIntChecked(int& value) const
 
 bool CToken::GetHex(unsigned int& value) const
 {
-    std::uint32_t number = 0;
-    if (!ScanInteger(text, 16, number))
-        return false;
-    value = number;
-    return true;
+    return ScanInteger(text, 16, value);
 }
 
 bool CToken::GetUnsigned(unsigned int& value) const
 {
-    std::uint32_t number = 0;
-    if (!ScanInteger(text, 10, number))
-        return false;
-    value = number;
-    return true;
+    return ScanInteger(text, 10, value);
 }
 
 bool CToken::GetShort(short& value) const

@@ -1,0 +1,162 @@
+#pragma once
+
+// Doubly linked list that survives removal of any node while it is walked.
+//
+// A caller whose visits may remove nodes calls BeginWalk, follows `next` from
+// GetHead (taking the next node before calling out) and calls RemoveMarked
+// afterwards. Between the two every removal only marks the node `deleted`:
+// marked nodes stay linked, counted, visited and found until RemoveMarked.
+// Nested walks are counted, so only the outermost RemoveMarked frees nodes
+// and no walk is left holding a freed node.
+template <typename T>
+class CList
+{
+public:
+    struct CNode
+    {
+        T value;
+        CNode* prev = nullptr;
+        CNode* next = nullptr;
+        bool deleted = false;
+    };
+
+    CList() = default;
+    CList(const CList& other) { AppendAll(other); }
+    ~CList() { RemoveAll(); }
+
+    CList& operator=(const CList& other)
+    {
+        if (this != &other) {
+            RemoveAll();
+            m_walkDepth = 0;
+            AppendAll(other);
+        }
+        return *this;
+    }
+
+    CNode* AddTail(const T& value) { return Link(value, m_tail, nullptr); }
+    CNode* AddHead(const T& value) { return Link(value, nullptr, m_head); }
+
+    CNode* InsertBefore(const T& value, CNode* position)
+    {
+        if (position == m_head)
+            return AddHead(value);
+        return Link(value, position->prev, position);
+    }
+
+    CNode* InsertAfter(const T& value, CNode* position)
+    {
+        if (!position || position == m_tail)
+            return AddTail(value);
+        return Link(value, position, position->next);
+    }
+
+    CNode* Find(const T& value) const
+    {
+        for (CNode* node = m_head; node; node = node->next) {
+            if (node->value == value)
+                return node;
+        }
+        return nullptr;
+    }
+
+    bool Contains(const T& value) const { return Find(value) != nullptr; }
+    bool Remove(const T& value) { return RemoveNode(Find(value)); }
+
+    bool RemoveNode(CNode* node)
+    {
+        if (!node)
+            return false;
+        if (IsWalking())
+            node->deleted = true;
+        else
+            Unlink(node);
+        return true;
+    }
+
+    bool RemoveHead() { return RemoveNode(m_head); }
+    bool RemoveTail() { return RemoveNode(m_tail); }
+
+    T& GetHeadData() { return m_head->value; }
+    const T& GetHeadData() const { return m_head->value; }
+    T& GetTailData() { return m_tail->value; }
+    const T& GetTailData() const { return m_tail->value; }
+
+    CNode* GetHead() const { return m_head; }
+    CNode* GetTail() const { return m_tail; }
+    bool IsEmpty() const { return m_count == 0; }
+    int GetSize() const { return m_count; }
+
+    void BeginWalk() { ++m_walkDepth; }
+    bool IsWalking() const { return m_walkDepth > 0; }
+
+    // Ends a walk; the outermost one frees every node marked during it.
+    void RemoveMarked()
+    {
+        if (m_walkDepth > 0)
+            --m_walkDepth;
+        if (IsWalking())
+            return;
+        for (CNode* node = m_head; node;) {
+            CNode* next = node->next;
+            if (node->deleted)
+                Unlink(node);
+            node = next;
+        }
+    }
+
+    // Frees the nodes; an ongoing walk stays a walk.
+    void RemoveAll()
+    {
+        for (CNode* node = m_head; node;) {
+            CNode* next = node->next;
+            delete node;
+            node = next;
+        }
+        m_head = m_tail = nullptr;
+        m_count = 0;
+    }
+
+    // For lists that own the objects their pointers point to.
+    void DeleteAll()
+    {
+        for (CNode* node = m_head; node; node = node->next)
+            delete node->value;
+        RemoveAll();
+    }
+
+    // Marked nodes are copied too: they are still part of the list. Stops at
+    // the other's present tail, so a list can append itself once.
+    void AppendAll(const CList& other)
+    {
+        const CNode* last = other.m_tail;
+        for (const CNode* node = other.m_head; node; node = node->next) {
+            AddTail(node->value);
+            if (node == last)
+                break;
+        }
+    }
+
+private:
+    CNode* Link(const T& value, CNode* prev, CNode* next)
+    {
+        CNode* node = new CNode{value, prev, next};
+        (prev ? prev->next : m_head) = node;
+        (next ? next->prev : m_tail) = node;
+        ++m_count;
+        return node;
+    }
+
+    void Unlink(CNode* node)
+    {
+        (node->prev ? node->prev->next : m_head) = node->next;
+        (node->next ? node->next->prev : m_tail) = node->prev;
+        delete node;
+        --m_count;
+    }
+
+    CNode* m_head = nullptr;
+    CNode* m_tail = nullptr;
+    int m_count = 0;
+    int m_walkDepth = 0;
+};

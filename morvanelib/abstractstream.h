@@ -53,8 +53,6 @@ protected:
     bool m_wideCharacters;
     char m_currentChar = 0;
     bool m_pushedBack = false;
-    bool m_writing = false;
-    bool m_utf16File = false;
     bool m_binary = false;
     CString m_name;
 };

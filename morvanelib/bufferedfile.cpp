@@ -3,10 +3,10 @@
 #include "morvanelib/discfile.h"
 
 CBufferedFile::CBufferedFile(const CString& name, int mode, bool, CString modeSuffix)
-    : CAbstractStream(name, mode), m_fileName(name)
+    : CAbstractStream(name, mode)
 {
     SetLastOpenedFileName(name);
-    Open(name, modeSuffix);
+    m_file = OpenDiscFileHandle(name, "rb" + modeSuffix);
 }
 
 CBufferedFile::CBufferedFile(const CString& name, bool write) : CBufferedFile(name, 1, write)
@@ -17,16 +17,6 @@ CBufferedFile::~CBufferedFile()
 {
     if (m_file)
         std::fclose(m_file);
-}
-
-void CBufferedFile::Open(const CString& name, const CString& modeSuffix)
-{
-    m_fileName = name;
-    m_writing = false;
-    m_utf16File = false;
-    m_binary = false;
-    m_wideCharacters = false;
-    m_file = OpenDiscFileHandle(name, "rb" + modeSuffix);
 }
 
 char CBufferedFile::ReadChar()

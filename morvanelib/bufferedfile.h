@@ -35,10 +35,7 @@ public:
     int GetSize() override;
 
 private:
-    void Open(const CString& name, const CString& modeSuffix);
-
     std::FILE* m_file = nullptr;
-    CString m_fileName;
     std::array<char, CHUNK_SIZE> m_chunk;
     int m_count = 0;
     int m_position = CHUNK_SIZE;

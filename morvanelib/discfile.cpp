@@ -55,10 +55,10 @@ std::FILE* OpenDiscFileHandle(const CString& name, const CString& modeText)
 }
 
 CDiscFile::CDiscFile(const CString& name, int mode, bool write, CString modeSuffix)
-    : CAbstractStream(name, mode), m_fileName(name)
+    : CAbstractStream(name, mode)
 {
     SetLastOpenedFileName(name);
-    Open(name, mode, write, modeSuffix);
+    Open(name, write, modeSuffix);
 }
 
 CDiscFile::CDiscFile(const CString& name, bool write) : CDiscFile(name, 1, write)
@@ -71,18 +71,14 @@ CDiscFile::~CDiscFile()
         std::fclose(m_file);
 }
 
-void CDiscFile::Open(const CString& name, int mode, bool write, const CString& modeSuffix)
+void CDiscFile::Open(const CString& name, bool write, const CString& modeSuffix)
 {
-    m_fileName = name;
-    m_writing = write;
-    m_utf16File = mode == 2;
-    m_binary = mode == 0;
-    if (m_utf16File && !write)
+    m_binary = m_mode == 0;
+    if (m_mode == 2 && !write)
         return;
     if (write)
         CreateDirectories(FindPathIgnoringCase(name));
-    if (m_utf16File) {
-        m_pushedBack = false;
+    if (m_mode == 2) {
         m_file = OpenDiscFileHandle(name, "wb");
         const unsigned char byteOrderMark[] = {0xFF, 0xFE};
         std::fwrite(byteOrderMark, 1, sizeof byteOrderMark, m_file);

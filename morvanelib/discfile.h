@@ -45,12 +45,11 @@ public:
     static void CreateDirectories(const CString& path);
 
 private:
-    void Open(const CString& name, int mode, bool write, const CString& modeSuffix);
+    void Open(const CString& name, bool write, const CString& modeSuffix);
     bool WriteBytes(const void* source, std::size_t size);
     bool WriteWide(const CString& text);
 
     std::FILE* m_file = nullptr;
-    CString m_fileName;
 };
 
 // The name given to the most recent constructor of a disc or buffered file,

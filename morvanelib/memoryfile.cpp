@@ -11,7 +11,6 @@ CMemoryFile::CMemoryFile(CByteBuffer* buffer, bool writing, int mode)
 {
     if (!m_buffer)
         throw CFileException(__LINE__, __FILE__, "Could not open file Memfile");
-    m_writing = writing;
     m_binary = mode == 0;
     if (mode != 2)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-class CToken;
+struct CToken;
 
 // The fixed vocabulary of the keyword-token format. Keyword 0 has the id 11
 // ("id"); keyword i, from 1 on, has the id 20 + i, up to 1799.

@@ -128,43 +128,43 @@ void CTextLexer::SkipComment()
 // input, is the string.
 void CTextLexer::ReadQuoted()
 {
+    char* const text = m_token.text;
     int length = 0;
     char c;
     while (ReadChar(c) && c != '"')
     {
-        if (length < kMaxTextLength)
-        {
-            m_token.text[length++] = c;
-        }
+        text[length] = c;
+        length += length < kMaxTextLength;
     }
-    m_token.text[length] = '\0';
+    text[length] = '\0';
     m_token.type = kTokenString;
 }
 
 // A word that runs to the very end of the input is still delivered; the
-// next call reports the end.
+// next call reports the end. Locals keep the loop free of reloads across the
+// source's virtual calls.
 bool CTextLexer::ReadWord()
 {
+    CAbstractStream& source = *m_source;
+    char* const text = m_token.text;
     int length = 1;
-    char c;
-    while (ReadChar(c))
+    for (;;)
     {
+        const char c = source.ReadChar();
         const ECharClass charClass = ClassOf(c);
         if (charClass == kWordChar)
         {
-            if (length < kMaxTextLength)
-            {
-                m_token.text[length++] = c;
-            }
+            if (c == -1 && !source.IsGood())
+                break;
+            text[length] = c;
+            length += length < kMaxTextLength;
             continue;
         }
         if (charClass != kBlank)
-        {
-            m_source->PutBack(c);
-        }
+            source.PutBack(c);
         break;
     }
-    m_token.text[length] = '\0';
+    text[length] = '\0';
     ClassifyWord(length);
     return true;
 }

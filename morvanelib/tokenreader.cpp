@@ -71,7 +71,7 @@ void CTokenReader::NextKey()
     m_lexer->Peek();
     if (!m_lexer->NextToken())
         return;
-    m_key = m_lexer->GetToken();
+    CopyToken(m_key, m_lexer->GetToken());
     m_lexer->Peek();
     const int next = m_lexer->GetToken().type;
     if (next == kTokenEquals)
@@ -84,7 +84,7 @@ void CTokenReader::NextKey()
         return;
     }
     m_lexer->NextToken();
-    m_value = m_lexer->GetToken();
+    CopyToken(m_value, m_lexer->GetToken());
 }
 
 void CTokenReader::SkipValue()
@@ -129,6 +129,14 @@ void CTokenReader::ReadNewObject(CPersistent** slot, CFactory& factory)
     *slot = factory.Create(*this, m_key.type);
     if (*slot)
         ReadObject(*slot);
+}
+
+// Copies the text only up to its end: most texts are a few characters of a
+// 256-byte buffer.
+void CTokenReader::CopyToken(CToken& target, const CToken& source)
+{
+    target.type = source.type;
+    std::memcpy(target.text, source.text, std::strlen(source.text) + 1);
 }
 
 bool CTokenReader::TakeBlockEnd()

@@ -148,13 +148,14 @@ private:
     // Takes the "}" or the end of the input that closes a block and answers
     // true, or answers false when an entry follows.
     bool TakeBlockEnd();
+    static void CopyToken(CToken& target, const CToken& source);
     template <class Handle>
     void ReadValueEntries(Handle handle)
     {
         while (!TakeBlockEnd())
         {
             m_lexer->NextToken();
-            m_value = m_lexer->GetToken();
+            CopyToken(m_value, m_lexer->GetToken());
             handle();
         }
     }

@@ -3,17 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "morvanelib/cursordevice.h"
 #include "morvanelib/directorylisting.h"
 #include "morvanelib/discfile.h"
 #include "morvanelib/filepath.h"
 #include "morvanelib/highperformanceclock.h"
-#include "morvanelib/keyboard.h"
-#include "morvanelib/music.h"
 #include "morvanelib/namedlock.h"
 #include "morvanelib/process.h"
-#include "morvanelib/sound.h"
-#include "morvanelib/systeminformation.h"
 #include "morvanelib/thread.h"
 
 namespace {
@@ -67,34 +62,9 @@ std::unique_ptr<TTimer> CSystem::CreateTimer()
     return std::make_unique<CHighPerformanceClock>();
 }
 
-std::unique_ptr<CKeyboardDevice> CSystem::CreateKeyboard()
-{
-    return std::make_unique<CNullKeyboard>();
-}
-
-std::unique_ptr<CCursorDevice> CSystem::CreateCursorDevice(void*, int)
-{
-    return std::make_unique<CNullInput>();
-}
-
-std::unique_ptr<CSound> CSystem::CreateSound()
-{
-    return std::make_unique<CNullSound>();
-}
-
-std::unique_ptr<CMusic> CSystem::CreateMusic()
-{
-    return std::make_unique<CNullMusic>();
-}
-
 std::unique_ptr<TProcess> CSystem::StartProcess(CString commandLine)
 {
     return std::make_unique<CProcess>(SplitCommandLine(commandLine));
-}
-
-TSystemInformation* CSystem::GetSystemInformation()
-{
-    return GetNullSystemInformation();
 }
 
 void CSystem::DeleteFile(const CString& path)

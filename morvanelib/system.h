@@ -3,12 +3,12 @@
 #include <map>
 #include <thread>
 
-#include "morvanelib/systeminterface.h"
+#include "morvanelib/nullsystem.h"
 
 // The Linux platform: monotonic clock, named locks, worker threads,
 // processes and the file system. Input devices, sound, music and system
-// information are still the null ones.
-class CSystem : public CSystemInterface
+// information are still those of the null platform.
+class CSystem : public CNullSystem
 {
 public:
     CSystem();
@@ -17,12 +17,7 @@ public:
     CSystem& operator=(const CSystem&) = delete;
 
     std::unique_ptr<TTimer> CreateTimer() override;
-    std::unique_ptr<CKeyboardDevice> CreateKeyboard() override;
-    std::unique_ptr<CCursorDevice> CreateCursorDevice(void* window, int option) override;
-    std::unique_ptr<CSound> CreateSound() override;
-    std::unique_ptr<CMusic> CreateMusic() override;
     std::unique_ptr<TProcess> StartProcess(CString commandLine) override;
-    TSystemInformation* GetSystemInformation() override;
 
     void DeleteFile(const CString& path) override;
     bool FileExists(const CString& path) override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace {
@@ -40,82 +41,73 @@ private:
     int m_id;
 };
 
+// Three recorders with ids 1 to 3 writing to one log, and a list.
+class Observable : public testing::Test
+{
+protected:
+    void Add(std::initializer_list<CRecorder*> observers)
+    {
+        for (CRecorder* observer : observers)
+            m_observable.AddObserver(observer);
+    }
+
+    std::vector<int> m_log;
+    CRecorder m_first{m_log, 1};
+    CRecorder m_second{m_log, 2};
+    CRecorder m_third{m_log, 3};
+    CEventObservable m_observable;
+};
+
 } // namespace
 
-TEST(Observable, NotifiesInOrderAndAnswersTheLastResult)
+TEST_F(Observable, NotifiesInOrderAndAnswersTheLastResult)
 {
-    std::vector<int> log;
-    CRecorder first(log, 1);
-    CRecorder second(log, 2);
-    CEventObservable observable;
-    EXPECT_EQ(observable.NotifyAll(&CEventObserver::OnEvent, 10), 0);
+    EXPECT_EQ(m_observable.NotifyAll(&CEventObserver::OnEvent, 10), 0);
 
-    observable.AddObserver(&first);
-    observable.AddObserver(&second);
-    observable.AddObserver(&first);
-    EXPECT_EQ(observable.NotifyAll(&CEventObserver::OnEvent, 10), 11);
-    observable.NotifyAll(&CEventObserver::OnPointer, 3, 4);
-    EXPECT_EQ(log, (std::vector<int>{1, 2, 1, 107, 207, 107}));
-    EXPECT_EQ(observable.GetClassObservable(), nullptr);
+    Add({&m_first, &m_second, &m_first});
+    EXPECT_EQ(m_observable.NotifyAll(&CEventObserver::OnEvent, 10), 11);
+    m_observable.NotifyAll(&CEventObserver::OnPointer, 3, 4);
+    EXPECT_EQ(m_log, (std::vector<int>{1, 2, 1, 107, 207, 107}));
+    EXPECT_EQ(m_observable.GetClassObservable(), nullptr);
 }
 
-TEST(Observable, RemovesOnlyTheFirstRegistration)
+TEST_F(Observable, RemovesOnlyTheFirstRegistration)
 {
-    std::vector<int> log;
-    CRecorder first(log, 1);
-    CRecorder second(log, 2);
-    CRecorder stranger(log, 3);
-    CEventObservable observable;
-    observable.AddObserver(&first);
-    observable.AddObserver(&second);
-    observable.AddObserver(&first);
-
-    observable.RemoveObserver(&stranger);
-    EXPECT_EQ(observable.GetObserverCount(), 3);
-    observable.RemoveObserver(&first);
-    EXPECT_EQ(observable.GetObserverCount(), 2);
-    observable.NotifyAll(&CEventObserver::OnEvent, 0);
-    EXPECT_EQ(log, (std::vector<int>{2, 1}));
+    Add({&m_first, &m_second, &m_first});
+    m_observable.RemoveObserver(&m_third);
+    EXPECT_EQ(m_observable.GetObserverCount(), 3);
+    m_observable.RemoveObserver(&m_first);
+    EXPECT_EQ(m_observable.GetObserverCount(), 2);
+    m_observable.NotifyAll(&CEventObserver::OnEvent, 0);
+    EXPECT_EQ(m_log, (std::vector<int>{2, 1}));
 }
 
-TEST(Observable, ObserversMayRemoveThemselvesAndOthersWhileNotified)
+TEST_F(Observable, ObserversMayRemoveThemselvesAndOthersWhileNotified)
 {
-    std::vector<int> log;
-    CRecorder first(log, 1);
-    CRecorder second(log, 2);
-    CRecorder third(log, 3);
-    CEventObservable observable;
-    observable.AddObserver(&first);
-    observable.AddObserver(&second);
-    observable.AddObserver(&third);
-    first.action = [&] {
-        observable.RemoveObserver(&first);
-        observable.RemoveObserver(&second);
+    Add({&m_first, &m_second, &m_third});
+    m_first.action = [&] {
+        m_observable.RemoveObserver(&m_first);
+        m_observable.RemoveObserver(&m_second);
     };
 
-    observable.NotifyAll(&CEventObserver::OnEvent, 0);
-    EXPECT_EQ(log, (std::vector<int>{1, 3}));
-    EXPECT_EQ(observable.GetObserverCount(), 1);
+    m_observable.NotifyAll(&CEventObserver::OnEvent, 0);
+    EXPECT_EQ(m_log, (std::vector<int>{1, 3}));
+    EXPECT_EQ(m_observable.GetObserverCount(), 1);
 }
 
-TEST(Observable, NestedNotificationKeepsRemovedNodesUntilTheOuterWalkEnds)
+TEST_F(Observable, NestedNotificationKeepsRemovedNodesUntilTheOuterWalkEnds)
 {
-    std::vector<int> log;
-    CRecorder first(log, 1);
-    CRecorder second(log, 2);
-    CEventObservable observable;
-    observable.AddObserver(&first);
-    observable.AddObserver(&second);
+    Add({&m_first, &m_second});
     bool nested = false;
-    first.action = [&] {
+    m_first.action = [&] {
         if (nested)
             return;
         nested = true;
-        observable.RemoveObserver(&first);
-        observable.NotifyAll(&CEventObserver::OnEvent, 0);
+        m_observable.RemoveObserver(&m_first);
+        m_observable.NotifyAll(&CEventObserver::OnEvent, 0);
     };
 
-    observable.NotifyAll(&CEventObserver::OnEvent, 0);
-    EXPECT_EQ(log, (std::vector<int>{1, 2, 2}));
-    EXPECT_EQ(observable.GetObserverCount(), 1);
+    m_observable.NotifyAll(&CEventObserver::OnEvent, 0);
+    EXPECT_EQ(m_log, (std::vector<int>{1, 2, 2}));
+    EXPECT_EQ(m_observable.GetObserverCount(), 1);
 }

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <vector>
 
+#include "morvanelib/criticalsection.h"
 #include "morvanelib/keywordtable.h"
 #include "morvanelib/string.h"
+#include "morvanelib/systeminterface.h"
 #include "morvanelib/ternary.h"
 #include "morvanelib/token.h"
 
@@ -72,10 +75,21 @@ void SetLexicalCodeTexts(std::vector<CString>& texts)
 
 } // namespace
 
+// The flag is tested again under the lock, so that of two lexers made at
+// once on different threads only one builds.
 void InitKeywordTree()
 {
-    if (!Registry().built.load(std::memory_order_acquire))
+    CKeywordRegistry& registry = Registry();
+    if (registry.built.load(std::memory_order_acquire))
+        return;
+    const std::unique_ptr<TCriticalSection> lock =
+        GetSystemInterface()->CreateLock(CString("MORVANE_LEXER_MUTEX"));
+    if (lock)
+        lock->Lock();
+    if (!registry.built.load(std::memory_order_acquire))
         BuildKeywordTree();
+    if (lock)
+        lock->Unlock();
 }
 
 void BuildKeywordTree()

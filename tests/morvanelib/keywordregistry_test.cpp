@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "morvanelib/criticalsection.h"
 #include "morvanelib/keywordtable.h"
+#include "morvanelib/nullsystem.h"
 #include "morvanelib/string.h"
+#include "morvanelib/system.h"
 #include "morvanelib/token.h"
 
 namespace
@@ -112,4 +118,70 @@ TEST_F(KeywordRegistryTest, OverlongWordsAreStoredCutUnderOneId)
     EXPECT_EQ(GetOrAddKeywordId(CString(word.c_str())), id);
     EXPECT_EQ(GetKeywordText(id), CString(word.substr(0, 255).c_str()));
     EXPECT_EQ(GetOrAddKeywordId(CString()), 0);
+}
+
+namespace
+{
+
+struct LockUse
+{
+    std::vector<std::string> names;
+    int locks = 0;
+    int unlocks = 0;
+};
+
+class CRecordingLock : public CNullCriticalSection
+{
+public:
+    explicit CRecordingLock(LockUse& use) : m_use(use) {}
+    void Lock() override { ++m_use.locks; }
+    void Unlock() override { ++m_use.unlocks; }
+
+private:
+    LockUse& m_use;
+};
+
+class CRecordingSystem : public CNullSystem
+{
+public:
+    explicit CRecordingSystem(LockUse& use) : m_use(use) {}
+    std::unique_ptr<TCriticalSection> CreateLock(CString name) override
+    {
+        m_use.names.push_back(name.GetString());
+        return std::make_unique<CRecordingLock>(m_use);
+    }
+
+private:
+    LockUse& m_use;
+};
+
+} // namespace
+
+TEST_F(KeywordRegistryTest, TreeIsBuiltOnceUnderTheLexerLock)
+{
+    LockUse use;
+    SetSystemInterface(new CRecordingSystem(use));
+    FreeKeywordTree();
+    InitKeywordTree();
+    InitKeywordTree();
+    EXPECT_EQ(FindKeywordId("country"), 531);
+    ReleaseSystemInterface();
+
+    EXPECT_EQ(use.names, std::vector<std::string>{"MORVANE_LEXER_MUTEX"});
+    EXPECT_EQ(use.locks, 1);
+    EXPECT_EQ(use.unlocks, 1);
+}
+
+TEST_F(KeywordRegistryTest, LexersMadeAtOnceOnTheRealPlatformBuildOneTree)
+{
+    SetSystemInterface(new CSystem);
+    FreeKeywordTree();
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back([] { InitKeywordTree(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(FindKeywordId("tickstamp"), 195);
+    EXPECT_EQ(GetOrAddKeywordId(CString("afterThreads")), 1800);
+    ReleaseSystemInterface();
 }

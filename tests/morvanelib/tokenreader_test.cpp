@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "morvanelib/bytebuffer.h"
 #include "morvanelib/fixedpoint.h"
 #include "morvanelib/persistent.h"
 #include "morvanelib/textlexer.h"
@@ -157,6 +159,19 @@ TEST(TokenReaderTest, ErrorTextListsErrorsOldestFirst)
     reader->SkipUnexpected();
     EXPECT_EQ(Errors(*reader),
               "Malformed token: x, near line: 1\nUnexpected token: b, near line: 2\n");
+}
+
+TEST(TokenReaderTest, OnlyTheFirstHundredErrorsAreKept)
+{
+    std::string input;
+    for (int i = 0; i < 150; ++i)
+        input += "b = 1\n";
+    CNode node;
+    auto reader = Reader(input);
+    node.Read(*reader);
+    const std::string errors = Errors(*reader);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 100);
+    EXPECT_EQ(errors.substr(errors.size() - 36), "Unexpected token: b, near line: 100\n");
 }
 
 TEST(TokenReaderTest, UnknownKeysAreReportedAndSkippedWithTheirBlocks)
@@ -406,6 +421,24 @@ TEST(TokenReaderTest, ListsReadToTheirClosingBrace)
     ReadFirstValue("l = { 70000 2 }", [&](CTokenReader& r) { r.ReadShortVectorAppend(shorts); });
     ASSERT_EQ(shorts.GetSize(), 2);
     EXPECT_EQ(shorts.GetAt(0), 4464);
+}
+
+TEST(TokenReaderTest, ByteBuffersJoinTheirBase64Pieces)
+{
+    CByteBuffer bytes;
+    auto reader = ReadFirstValue("b = { \"aGVs\" \"bG8=\" } next = 1",
+                                 [&](CTokenReader& r) { r.ReadByteBuffer(bytes); });
+    ASSERT_EQ(bytes.GetSize(), 5);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.GetData()), 5), "hello");
+    EXPECT_TRUE(reader->IsOk());
+    reader->NextKey();
+    EXPECT_STREQ(reader->GetKey().text, "next");
+
+    CByteBuffer broken;
+    reader =
+        ReadFirstValue("b = { \"aGVsb\" }", [&](CTokenReader& r) { r.ReadByteBuffer(broken); });
+    EXPECT_EQ(broken.GetSize(), 0);
+    EXPECT_FALSE(reader->IsOk());
 }
 
 TEST(TokenReaderTest, ObjectListsReadEveryEntry)

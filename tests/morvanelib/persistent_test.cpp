@@ -178,6 +178,7 @@ TEST_F(PersistentTest, FactoriesMakeObjectsForKnownKeysAndSkipTheRest)
     for (CNamed* object : vector)
         delete object;
     list.DeleteAll();
+    table.ForEach([](CNamed* object) { delete object; });
     tree.DeleteValues();
 }
 

@@ -1,38 +1,48 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "morvanelib/logmanager.h"
 
 // Installs itself as the log manager for the life of the object and keeps
-// the text of every line of one channel.
+// every line it receives.
 class CLogRecorder
 {
 public:
-    explicit CLogRecorder(unsigned int channel) { SetLogManager(new CManager(channel, m_lines)); }
+    CLogRecorder() { SetLogManager(new CManager(m_lines)); }
     CLogRecorder(const CLogRecorder&) = delete;
     CLogRecorder& operator=(const CLogRecorder&) = delete;
     ~CLogRecorder() { SetLogManager(nullptr); }
 
-    const std::vector<std::string>& GetLines() const { return m_lines; }
-    void Clear() { m_lines.clear(); }
+    // The texts of the lines of one channel, oldest first.
+    std::vector<std::string> GetLines(unsigned int channel) const
+    {
+        std::vector<std::string> texts;
+        for (const auto& [lineChannel, text] : m_lines)
+        {
+            if (lineChannel == channel)
+                texts.push_back(text);
+        }
+        return texts;
+    }
 
 private:
+    using CLines = std::vector<std::pair<unsigned int, std::string>>;
+
     class CManager : public CLogManager
     {
     public:
-        CManager(unsigned int channel, std::vector<std::string>& lines) : m_channel(channel), m_lines(lines) {}
+        explicit CManager(CLines& lines) : m_lines(lines) {}
         void Write(unsigned int channel, const CString&, int, const CString& text) override
         {
-            if (channel == m_channel)
-                m_lines.push_back(text.GetString());
+            m_lines.emplace_back(channel, text.GetString());
         }
 
     private:
-        unsigned int m_channel;
-        std::vector<std::string>& m_lines;
+        CLines& m_lines;
     };
 
-    std::vector<std::string> m_lines;
+    CLines m_lines;
 };

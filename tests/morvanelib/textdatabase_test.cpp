@@ -39,7 +39,7 @@ protected:
 
 TEST_F(TextDatabase, LoadsTheLanguageAndLogsTheBadRows)
 {
-    CLogRecorder log(LOG_TEXT_WARNINGS);
+    CLogRecorder log;
     Load("#CODE;ENGLISH;FRENCH;\n"
          "HELLO;Hello;Bonjour;\r\n"
          "HELLO;Again;Encore;\n"
@@ -49,7 +49,7 @@ TEST_F(TextDatabase, LoadsTheLanguageAndLogsTheBadRows)
          "KEY ;blank;blanc;\n",
          2);
     const std::string stars(59, '*');
-    EXPECT_EQ(log.GetLines(), (std::vector<std::string>{"Text-log for language: FRENCH\n\n",
+    EXPECT_EQ(log.GetLines(LOG_TEXT_WARNINGS), (std::vector<std::string>{"Text-log for language: FRENCH\n\n",
                                                         "Duplicate text-key \"HELLO\".\n",
                                                         "Empty key \"EMPTY\" found.\n",
                                                         "\n\n" + stars + "\n\n\n"}));
@@ -83,20 +83,20 @@ TEST_F(TextDatabase, BufferEndsAtItsFirstNul)
 
 TEST_F(TextDatabase, LongTextsAreCut)
 {
-    CLogRecorder log(LOG_TEXT_WARNINGS);
+    CLogRecorder log;
     Load("LONG;" + std::string(3000, 'x') + ";\n");
     EXPECT_EQ(Render("LONG"), CString(std::string(2047, 'x').c_str()));
-    EXPECT_EQ(log.GetLines().at(1), "Text of key \"LONG\" cut to 2047 bytes.\n");
+    EXPECT_EQ(log.GetLines(LOG_TEXT_WARNINGS).at(1), "Text of key \"LONG\" cut to 2047 bytes.\n");
 }
 
 TEST_F(TextDatabase, MissingKeyShowsAsItselfAndIsLoggedOnce)
 {
     Load("HELLO;Hello;\n");
-    CLogRecorder log(LOG_TEXT_WARNINGS);
+    CLogRecorder log;
     SetLastOpenedFileName("interface/topbar.gui");
     EXPECT_EQ(Render("NOPE"), CString("NOPE"));
     EXPECT_EQ(Render("NOPE"), CString("NOPE"));
-    EXPECT_EQ(log.GetLines(), (std::vector<std::string>{"Missing text-key \"NOPE\" added to database [last file: "
+    EXPECT_EQ(log.GetLines(LOG_TEXT_WARNINGS), (std::vector<std::string>{"Missing text-key \"NOPE\" added to database [last file: "
                                                         "interface/topbar.gui, sourcefile: ui/window.cpp(12)].\n"}));
 }
 
@@ -115,20 +115,20 @@ TEST_F(TextDatabase, MissingKeyIsLoggedOnlyAfterGuiCppOrTxtFiles)
     int key = 0;
     for (const Case& c : cases)
     {
-        CLogRecorder log(LOG_TEXT_WARNINGS);
+        CLogRecorder log;
         SetLastOpenedFileName(c.lastFile);
         Render(CString::FromInt(++key).GetCharPtr());
-        EXPECT_EQ(log.GetLines().size(), c.logged ? 1u : 0u) << c.lastFile;
+        EXPECT_EQ(log.GetLines(LOG_TEXT_WARNINGS).size(), c.logged ? 1u : 0u) << c.lastFile;
     }
 }
 
 TEST_F(TextDatabase, EmptyKeyIsLoggedAtEveryLookup)
 {
     SetLastOpenedFileName("a.txt");
-    CLogRecorder log(LOG_TEXT_WARNINGS);
+    CLogRecorder log;
     EXPECT_EQ(Render(""), CString());
     EXPECT_EQ(Render(""), CString());
-    EXPECT_EQ(log.GetLines().size(), 2u);
+    EXPECT_EQ(log.GetLines(LOG_TEXT_WARNINGS).size(), 2u);
     SetTextDatabase(nullptr);
     Load(";shown;\n");
     EXPECT_EQ(Render(""), CString("shown"));

@@ -1,4 +1,6 @@
+#include "logrecorder.h"
 #include "morvanelib/internationalizedtext.h"
+#include "morvanelib/logchanneltable.h"
 #include "morvanelib/textdatabase.h"
 #include "morvanelib/texttable.h"
 #include "source/sourcelocation.h"
@@ -93,6 +95,21 @@ TEST_F(TextRender, Formats)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Render(c.templateText), CString(c.rendered)) << c.templateText;
+}
+
+TEST_F(TextRender, BadReferencesAreLogged)
+{
+    Load("T;Hi $NAME:%d#GONE$ $MISSING$ $NAME;\n");
+    CLogRecorder log;
+    CInternationalizedText text = Text("T");
+    EXPECT_EQ(text.GetString(kEnglish), CString("Hi  NO_TEXT_FOR_KEY MISSING NAME"));
+    EXPECT_EQ(log.GetLines(LOG_KERNEL_DEBUG),
+              (std::vector<std::string>{"Failed to find text key GONE\n", "Failed to find text key MISSING\n"}));
+    // The parse error was logged when the text was loaded.
+    EXPECT_TRUE(log.GetLines(LOG_TEXT_WARNINGS).empty());
+    CLogRecorder loadLog;
+    Load("T;Hi $NAME;\n");
+    EXPECT_EQ(loadLog.GetLines(LOG_TEXT_WARNINGS).at(1), "TEXT ERROR: NAME\n");
 }
 
 TEST_F(TextRender, FormattedTextIsCutToThePrintBuffer)
@@ -204,6 +221,8 @@ TEST_F(TextRender, AgreementRingEnds)
     Load("LOOP;x$LOOP#N$;\n");
     CInternationalizedText text = Text("LOOP");
     text.AddInt("N", 2);
+    CLogRecorder log;
     EXPECT_EQ(text.GetString(kEnglish), CString(std::string(17, 'x').c_str()));
+    EXPECT_EQ(log.GetLines(LOG_TEXT_WARNINGS), (std::vector<std::string>{"TEXT ERROR: LOOP\n"}));
 }
 } // namespace

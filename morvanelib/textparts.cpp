@@ -17,6 +17,13 @@ constexpr int kFormatBufferSize = 4096;
 constexpr int kMaxAgreementDepth = 16;
 int g_agreementDepth = 0;
 
+class CAgreementDepth
+{
+public:
+    CAgreementDepth() { ++g_agreementDepth; }
+    ~CAgreementDepth() { --g_agreementDepth; }
+};
+
 const CLocalisedVariable* FindVariable(const CTextVariables& variables, const CString& name)
 {
     const CLocalisedVariable* variable = variables.Find(name);
@@ -135,10 +142,8 @@ CString CTextAgreementRef::Render(const CTextVariables& variables, const CGramma
         CLogStream(__FILE__, __LINE__, LOG_TEXT_WARNINGS) << "TEXT ERROR: " << m_key << "\n";
         return CString();
     }
-    ++g_agreementDepth;
-    CString text = entry.Render(variables, CGrammarTags(form.m_number, form.m_case, form.m_gender, request.m_language));
-    --g_agreementDepth;
-    return text;
+    const CAgreementDepth depth;
+    return entry.Render(variables, CGrammarTags(form.m_number, form.m_case, form.m_gender, request.m_language));
 }
 
 std::unique_ptr<CTextPart> ParseVariableFormat(const CString& name, const CString& format)

@@ -4,7 +4,9 @@
 #include "morvanelib/textdatabase.h"
 #include "source/sourcelocation.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <vector>
 
 namespace
@@ -37,6 +39,13 @@ std::vector<CString> SplitWords(const CString& pattern)
     }
     return words;
 }
+// A word matches its code in small or in capital letters, not mixed.
+bool MatchesCode(const CString& word, const char* code)
+{
+    CString upper(code);
+    upper.ToUpperAscii();
+    return word == CString(code) || word == upper;
+}
 } // namespace
 
 CInternationalizedText CGregorianDate::GetMonthName(bool shortName) const
@@ -54,35 +63,42 @@ CInternationalizedText CGregorianDate::GetWeekdayName(bool shortName) const
 
 CString CGregorianDate::Format(const CString& pattern, CGrammarTags request) const
 {
+    using CFieldText = CString (*)(const CGregorianDate&, const CGrammarTags&);
+    struct CFormatCode
+    {
+        const char* code;
+        CFieldText text;
+    };
+    static const CFormatCode codes[] = {
+        {"y", [](const CGregorianDate& date, const CGrammarTags&)
+         { return CString::FromInt(std::abs(date.GetYear())); }},
+        {"m", [](const CGregorianDate& date, const CGrammarTags&)
+         { return CString::FromInt(date.GetMonthOfYear() + 1); }},
+        {"mw", [](const CGregorianDate& date, const CGrammarTags& tags)
+         { return date.GetMonthName(false).GetString(tags); }},
+        {"mws", [](const CGregorianDate& date, const CGrammarTags& tags)
+         { return date.GetMonthName(true).GetString(tags); }},
+        {"d", [](const CGregorianDate& date, const CGrammarTags&)
+         { return CString::FromInt(date.GetDayOfMonth() + 1); }},
+        {"dw", [](const CGregorianDate& date, const CGrammarTags& tags)
+         { return date.GetWeekdayName(false).GetString(tags); }},
+        {"dws", [](const CGregorianDate& date, const CGrammarTags& tags)
+         { return date.GetWeekdayName(true).GetString(tags); }},
+        {"e", [](const CGregorianDate& date, const CGrammarTags&)
+         { return CString(date.GetYear() < 0 ? "BC" : "AD"); }},
+        {"h", [](const CGregorianDate& date, const CGrammarTags&)
+         { return CString::FromInt(date.GetHour()); }},
+        {"p", [](const CGregorianDate& date, const CGrammarTags&)
+         { return CString(date.GetHour() < 13 ? "AM" : "PM"); }},
+        {"w", [](const CGregorianDate&, const CGrammarTags&)
+         { return CString(" "); }},
+    };
     CString text;
     for (const CString& word : SplitWords(pattern))
     {
-        auto is = [&word](const char* lower, const char* upper)
-        { return word == CString(lower) || word == CString(upper); };
-        if (is("y", "Y"))
-            text += CString::FromInt(std::abs(GetYear()));
-        else if (is("m", "M"))
-            text += CString::FromInt(GetMonthOfYear() + 1);
-        else if (is("mw", "MW"))
-            text += GetMonthName(false).GetString(request);
-        else if (is("mws", "MWS"))
-            text += GetMonthName(true).GetString(request);
-        else if (is("d", "D"))
-            text += CString::FromInt(GetDayOfMonth() + 1);
-        else if (is("dw", "DW"))
-            text += GetWeekdayName(false).GetString(request);
-        else if (is("dws", "DWS"))
-            text += GetWeekdayName(true).GetString(request);
-        else if (is("e", "E"))
-            text += CString(GetYear() < 0 ? "BC" : "AD");
-        else if (is("h", "H"))
-            text += CString::FromInt(GetHour());
-        else if (is("p", "P"))
-            text += CString(GetHour() < 13 ? "AM" : "PM");
-        else if (is("w", "W"))
-            text += CString(" ");
-        else
-            text += word;
+        const auto match = std::find_if(std::begin(codes), std::end(codes),
+                                        [&word](const CFormatCode& code) { return MatchesCode(word, code.code); });
+        text += match != std::end(codes) ? match->text(*this, request) : word;
     }
     return text;
 }

@@ -47,7 +47,10 @@ public:
         const std::int64_t days = YearDays(GetYear(), MonthStart(GetMonthOfYear()) + std::int64_t{day});
         SetHours(Sign(GetYear()) * (GetHour() + std::int64_t{kHoursPerDay} * days));
     }
-    constexpr void AddDays(int days) { SetHours(m_hours - std::int64_t{kYearZero} + std::int64_t{kHoursPerDay} * days); }
+    constexpr void AddDays(int days)
+    {
+        SetHours(GetElapsedHours() + std::int64_t{kHoursPerDay} * days);
+    }
 
     // The localised name of the month, or of the weekday (empty before day 1).
     CInternationalizedText GetMonthName(bool shortName) const;

@@ -96,8 +96,9 @@ TEST_F(TextDatabase, MissingKeyShowsAsItselfAndIsLoggedOnce)
     SetLastOpenedFileName("interface/topbar.gui");
     EXPECT_EQ(Render("NOPE"), CString("NOPE"));
     EXPECT_EQ(Render("NOPE"), CString("NOPE"));
-    EXPECT_EQ(log.GetLines(LOG_TEXT_WARNINGS), (std::vector<std::string>{"Missing text-key \"NOPE\" added to database [last file: "
-                                                        "interface/topbar.gui, sourcefile: ui/window.cpp(12)].\n"}));
+    const std::string message = "Missing text-key \"NOPE\" added to database [last file: interface/topbar.gui, "
+                                "sourcefile: ui/window.cpp(12)].\n";
+    EXPECT_EQ(log.GetLines(LOG_TEXT_WARNINGS), std::vector<std::string>{message});
 }
 
 TEST_F(TextDatabase, MissingKeyIsLoggedOnlyAfterGuiCppOrTxtFiles)

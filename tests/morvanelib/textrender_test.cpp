@@ -11,6 +11,12 @@ namespace
 {
 const CGrammarTags kEnglish(0, 0, 0, 1);
 
+struct RenderCase
+{
+    const char* templateText;
+    const char* rendered;
+};
+
 class TextRender : public ::testing::Test
 {
 protected:
@@ -40,16 +46,18 @@ protected:
         text.AddString("DIGITS", "12abc");
         return text.GetString(kEnglish);
     }
+
+    template <std::size_t Count>
+    static void ExpectRenders(const RenderCase (&cases)[Count])
+    {
+        for (const RenderCase& c : cases)
+            EXPECT_EQ(Render(c.templateText), CString(c.rendered)) << c.templateText;
+    }
 };
 
 TEST_F(TextRender, Templates)
 {
-    struct Case
-    {
-        const char* templateText;
-        const char* rendered;
-    };
-    const Case cases[] = {
+    const RenderCase cases[] = {
         {"Hello $NAME$!", "Hello World!"},
         {"$NAME$$COUNT$", "World5"},
         {"$$", ""},
@@ -64,18 +72,12 @@ TEST_F(TextRender, Templates)
         {"$NA~ME$", "NO_TEXT_FOR_KEY NA~ME"},
         {"\xA7Rred\xA7W", "\xA7Rred\xA7W"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Render(c.templateText), CString(c.rendered)) << c.templateText;
+    ExpectRenders(cases);
 }
 
 TEST_F(TextRender, Formats)
 {
-    struct Case
-    {
-        const char* templateText;
-        const char* rendered;
-    };
-    const Case cases[] = {
+    const RenderCase cases[] = {
         {"$COUNT:%d$ units", "5 units"},
         {"$DIGITS:%d$", "12"},
         {"$COUNT:%s$", "5"},
@@ -93,8 +95,7 @@ TEST_F(TextRender, Formats)
         {"$COUNT:d$", "UNKNOWN TEXT FORMAT"},
         {"$MISSING:%d$", "NO_TEXT_FOR_KEY MISSING"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Render(c.templateText), CString(c.rendered)) << c.templateText;
+    ExpectRenders(cases);
 }
 
 TEST_F(TextRender, BadReferencesAreLogged)
@@ -180,20 +181,14 @@ TEST_F(TextRender, AgreementWithGrammarWords)
 
 TEST_F(TextRender, GrammarWords)
 {
-    struct Case
-    {
-        const char* templateText;
-        const char* rendered;
-    };
-    const Case cases[] = {
+    const RenderCase cases[] = {
         {"\x80word|PLURAL\x80 and \x80|FEMININE\x80", "word and word"}, // an empty word repeats the last
         {"\x80|PLURAL\x80x", "x"},
         {"\x80word|PLURAL|\x80", "word"},
         {"\x80word\x80", "word"},
         {"a\x80word|PLURAL", "aPLURAL"}, // the word was saved, not added
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(Render(c.templateText), CString(c.rendered)) << c.templateText;
+    ExpectRenders(cases);
 }
 
 TEST_F(TextRender, AsteriskRendersEmptyExceptThroughAgreement)

@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run bench clean
+.PHONY: deps configure build test run bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -21,6 +21,11 @@ run: build
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done
+
+# The libFuzzer targets, built with clang++ and the sanitizers in their own tree.
+fuzz: deps
+	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_FUZZ=ON >/dev/null
+	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_targets
 
 clean:
 	@rm -rf $(BUILD)

@@ -1,0 +1,225 @@
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "morvanelib/fixedpoint.h"
+#include "morvanelib/keywordregistry.h"
+#include "morvanelib/persistent.h"
+#include "morvanelib/textlexer.h"
+#include "morvanelib/tokenreader.h"
+#include "tests/morvanelib/textsource.h"
+
+namespace
+{
+
+// Text shaped like a save game: country blocks keyed by tag, armies of
+// divisions with ids, names, dates, fixed-point values and province paths.
+class CSaveGameText
+{
+public:
+    explicit CSaveGameText(int targetBytes)
+    {
+        m_text.reserve(targetBytes + 4096);
+        m_text += "date = 1936.1.1\nplayer = \"GER\"\n";
+        for (int country = 0; static_cast<int>(m_text.size()) < targetBytes; ++country)
+            AddCountry(country);
+    }
+
+    const std::string& GetText() const { return m_text; }
+
+private:
+    int Next() { return static_cast<int>((m_seed = m_seed * 1103515245u + 12345u) >> 16 & 0x7FFF); }
+
+    void Line(int depth, const std::string& line)
+    {
+        m_text.append(depth, '\t').append(line) += "\n";
+    }
+
+    std::string Fixed()
+    {
+        return std::to_string(Next() % 100) + "." + std::to_string(100 + Next() % 900);
+    }
+
+    void AddCountry(int country)
+    {
+        const std::string tag = {static_cast<char>('A' + country % 26),
+                                 static_cast<char>('A' + country / 26 % 26),
+                                 static_cast<char>('A' + country / 676 % 26)};
+        Line(0, tag + " = {");
+        Line(1, "tag = " + tag);
+        Line(1, "capital = " + std::to_string(Next()));
+        Line(1, "tolerance = " + Fixed());
+        Line(1, "name = \"Country of " + tag + "\"");
+        Line(1, "last_election = 1932.11." + std::to_string(1 + Next() % 28));
+        Line(1, "flags = { " + std::to_string(Next()) + " " + std::to_string(Next()) + " }");
+        for (int army = 0; army < 8; ++army)
+            AddArmy(army);
+        Line(0, "}");
+    }
+
+    void AddArmy(int army)
+    {
+        Line(1, "army = {");
+        Line(2, "id = { id = " + std::to_string(Next()) + " type = 4713 }");
+        Line(2, "name = \"" + std::to_string(army + 1) + ". Armee\"");
+        Line(2, "location = " + std::to_string(Next()));
+        for (int division = 0; division < 6; ++division)
+        {
+            Line(2, "division = {");
+            Line(3, "id = { id = " + std::to_string(Next()) + " type = 4713 }");
+            Line(3, "name = \"" + std::to_string(Next() % 300) + ". Infanterie-Division\"");
+            Line(3, "strength = " + Fixed());
+            Line(3, "organisation = " + Fixed());
+            Line(3, "experience = " + Fixed());
+            Line(3, "model = " + std::to_string(Next() % 10));
+            Line(3, "path = { " + std::to_string(Next()) + " " + std::to_string(Next()) + " }");
+            Line(2, "}");
+        }
+        Line(1, "}");
+    }
+
+    std::string m_text;
+    unsigned int m_seed = 1;
+};
+
+const std::string& SaveGame()
+{
+    static const CSaveGameText text(32 << 20);
+    return text.GetText();
+}
+
+// The save game in a temporary file, removed at the end.
+class CSaveGameFile
+{
+public:
+    CSaveGameFile()
+    {
+        char pattern[] = "/tmp/morvane-save-XXXXXX";
+        const int descriptor = mkstemp(pattern);
+        m_path = pattern;
+        const std::string& text = SaveGame();
+        for (size_t done = 0; done < text.size();)
+        {
+            const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
+            if (written <= 0)
+                break;
+            done += static_cast<size_t>(written);
+        }
+        ::close(descriptor);
+    }
+    ~CSaveGameFile() { std::remove(m_path.c_str()); }
+
+    CString GetPath() const { return m_path.c_str(); }
+
+private:
+    std::string m_path;
+};
+
+// Reads every block as a nested object, lists and ids with their readers,
+// numbers as integers or fixed point, other values as strings.
+class CSaveBlock : public CPersistent
+{
+public:
+    void ReadField(CTokenReader& reader, int key) override
+    {
+        const CToken& value = reader.GetValue();
+        if (key == 840 || key == 542)
+            reader.ReadIntList(m_numbers);
+        else if (key == 11)
+            m_id = reader.ReadID();
+        else if (value.type == kTokenOpenBrace)
+        {
+            m_children.push_back(std::make_unique<CSaveBlock>());
+            reader.ReadObject(m_children.back().get());
+        }
+        else if (value.type == kTokenNumber && std::strchr(value.text, '.'))
+            reader.ReadFixedPoint(m_fixed);
+        else if (value.type == kTokenNumber)
+            reader.ReadInt(m_int);
+        else
+            reader.ReadString(m_text);
+    }
+
+private:
+    CList<int> m_numbers;
+    CID m_id;
+    CFixedPoint m_fixed;
+    int m_int = 0;
+    CString m_text;
+    std::vector<std::unique_ptr<CSaveBlock>> m_children;
+};
+
+void SetBytes(benchmark::State& state)
+{
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(SaveGame().size()));
+}
+
+void BM_LexSaveGameFile(benchmark::State& state)
+{
+    const CSaveGameFile file;
+    for (auto _ : state)
+    {
+        CTextLexer lexer(file.GetPath());
+        int tokens = 0;
+        while (lexer.NextToken())
+            ++tokens;
+        benchmark::DoNotOptimize(tokens);
+    }
+    SetBytes(state);
+}
+BENCHMARK(BM_LexSaveGameFile)->Unit(benchmark::kMillisecond);
+
+void BM_LexSaveGameMemory(benchmark::State& state)
+{
+    for (auto _ : state)
+    {
+        CTextLexer lexer(MakeTextSource(SaveGame()));
+        int tokens = 0;
+        while (lexer.NextToken())
+            ++tokens;
+        benchmark::DoNotOptimize(tokens);
+    }
+    SetBytes(state);
+}
+BENCHMARK(BM_LexSaveGameMemory)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSaveGameFile(benchmark::State& state)
+{
+    const CSaveGameFile file;
+    for (auto _ : state)
+    {
+        CTokenReader reader(new CTextLexer(file.GetPath()), CString("UNNAMED_SESSION"));
+        CSaveBlock root;
+        root.Read(reader);
+        benchmark::DoNotOptimize(reader.IsOk());
+    }
+    SetBytes(state);
+}
+BENCHMARK(BM_ReadSaveGameFile)->Unit(benchmark::kMillisecond);
+
+// The lexer looks up every word that is no number; most are keywords.
+void BM_FindKeywordId(benchmark::State& state)
+{
+    const char* const words[] = {"country",   "tolerance",  "organisation", "GER",
+                                 "division",  "experience", "Infanterie",   "last_election",
+                                 "tickstamp", "id"};
+    InitKeywordTree();
+    for (auto _ : state)
+    {
+        int found = 0;
+        for (const char* word : words)
+            found += FindKeywordId(word).value_or(0);
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * 10);
+}
+BENCHMARK(BM_FindKeywordId);
+
+} // namespace

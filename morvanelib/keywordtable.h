@@ -1,0 +1,10 @@
+#pragma once
+
+struct CToken;
+
+// The fixed vocabulary of the keyword-token format. Keyword 0 has the id 11
+// ("id"); keyword i, from 1 on, has the id 20 + i, up to 1799.
+void InitKeywordTokens();
+int GetKeywordCount();
+// An index outside 0 to GetKeywordCount() - 1 gives an empty token of code 0.
+const CToken& GetKeyword(int index);

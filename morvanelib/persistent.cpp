@@ -1,0 +1,35 @@
+#include "morvanelib/persistent.h"
+
+#include "morvanelib/logchanneltable.h"
+#include "morvanelib/logstream.h"
+#include "morvanelib/tokenreader.h"
+
+// Every block that ends after an error logs all errors so far: the reader
+// keeps them until it is deleted.
+void CPersistent::Read(CTokenReader& reader)
+{
+    CLexer& lexer = *reader.GetLexer();
+    for (;;)
+    {
+        lexer.Peek();
+        const int type = lexer.GetToken().type;
+        if (type == kTokenCloseBrace || type == kTokenEnd)
+            break;
+        reader.NextKey();
+        ReadField(reader, reader.GetKey().type);
+    }
+    lexer.NextToken();
+    if (reader.IsOk())
+    {
+        AfterRead();
+        return;
+    }
+    CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR)
+        << "Error: \"" << reader.GetErrorText() << "\" in file: \"" << reader.GetFileName()
+        << "\".\n";
+}
+
+void CPersistent::ReadField(CTokenReader& reader, int)
+{
+    reader.SkipUnexpected();
+}

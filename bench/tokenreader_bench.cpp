@@ -1,9 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +10,7 @@
 #include "morvanelib/persistent.h"
 #include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
+#include "tests/morvanelib/tempdirectory.h"
 #include "tests/morvanelib/textsource.h"
 
 namespace
@@ -99,27 +96,12 @@ const std::string& SaveGame()
 class CSaveGameFile
 {
 public:
-    CSaveGameFile()
-    {
-        char pattern[] = "/tmp/morvane-save-XXXXXX";
-        const int descriptor = mkstemp(pattern);
-        m_path = pattern;
-        const std::string& text = SaveGame();
-        for (size_t done = 0; done < text.size();)
-        {
-            const ssize_t written = ::write(descriptor, text.data() + done, text.size() - done);
-            if (written <= 0)
-                break;
-            done += static_cast<size_t>(written);
-        }
-        ::close(descriptor);
-    }
-    ~CSaveGameFile() { std::remove(m_path.c_str()); }
+    CSaveGameFile() { WriteFileBytes(GetPath().GetCharPtr(), SaveGame()); }
 
-    CString GetPath() const { return m_path.c_str(); }
+    CString GetPath() const { return (m_directory / "save.txt").c_str(); }
 
 private:
-    std::string m_path;
+    CTempDirectory m_directory;
 };
 
 // Reads every block as a nested object, lists and ids with their readers,
@@ -161,17 +143,19 @@ void SetBytes(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(SaveGame().size()));
 }
 
+void LexAll(CTextLexer&& lexer)
+{
+    int tokens = 0;
+    while (lexer.NextToken())
+        ++tokens;
+    benchmark::DoNotOptimize(tokens);
+}
+
 void BM_LexSaveGameFile(benchmark::State& state)
 {
     const CSaveGameFile file;
     for (auto _ : state)
-    {
-        CTextLexer lexer(file.GetPath());
-        int tokens = 0;
-        while (lexer.NextToken())
-            ++tokens;
-        benchmark::DoNotOptimize(tokens);
-    }
+        LexAll(CTextLexer(file.GetPath()));
     SetBytes(state);
 }
 BENCHMARK(BM_LexSaveGameFile)->Unit(benchmark::kMillisecond);
@@ -179,13 +163,7 @@ BENCHMARK(BM_LexSaveGameFile)->Unit(benchmark::kMillisecond);
 void BM_LexSaveGameMemory(benchmark::State& state)
 {
     for (auto _ : state)
-    {
-        CTextLexer lexer(MakeTextSource(SaveGame()));
-        int tokens = 0;
-        while (lexer.NextToken())
-            ++tokens;
-        benchmark::DoNotOptimize(tokens);
-    }
+        LexAll(CTextLexer(MakeTextSource(SaveGame())));
     SetBytes(state);
 }
 BENCHMARK(BM_LexSaveGameMemory)->Unit(benchmark::kMillisecond);

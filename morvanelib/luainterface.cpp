@@ -68,6 +68,20 @@ void RemoveUnsafeFunctions(lua_State* state)
     lua_pop(state, 2);
 }
 
+// Precompiled chunks can corrupt the interpreter's memory: scripts load text only.
+const char* const TEXT_ONLY_LOADERS =
+    "local rawload, rawloadfile, assert = load, loadfile, assert\n"
+    "load = function(chunk, name, mode, ...) return rawload(chunk, name, 't', ...) end\n"
+    "loadstring = load\n"
+    "loadfile = function(name, mode, ...) return rawloadfile(name, 't', ...) end\n"
+    "dofile = function(name) return assert(loadfile(name))() end\n";
+
+void LoadTextOnly(lua_State* state)
+{
+    luaL_loadstring(state, TEXT_ONLY_LOADERS);
+    lua_call(state, 0, 0);
+}
+
 void SpendReloadAllowance(const CString& scriptName)
 {
     if (scriptName.IsEmpty() || g_reloadAllowance <= 0)
@@ -88,11 +102,13 @@ CLuaState::CLuaState()
         throw std::bad_alloc();
     luaL_openlibs(m_state);
     RemoveUnsafeFunctions(m_state);
+    LoadTextOnly(m_state);
 }
 
 void CLuaState::RunString(const CString& text)
 {
-    if (luaL_loadstring(m_state, text.GetCharPtr()) != LUA_OK || lua_pcall(m_state, 0, 0, 0) != LUA_OK)
+    if (luaL_loadbufferx(m_state, text.GetCharPtr(), text.GetLength(), text.GetCharPtr(), "t") != LUA_OK
+        || lua_pcall(m_state, 0, 0, 0) != LUA_OK)
         ReportLuaError(m_state);
 }
 
@@ -107,7 +123,7 @@ int CLuaState::CallGlobal(const CString& name)
 
 int CLuaState::RunFile(const CString& fileName, const CString& functionName)
 {
-    int status = luaL_loadfile(m_state, FindPathIgnoringCase(fileName).GetCharPtr());
+    int status = luaL_loadfilex(m_state, FindPathIgnoringCase(fileName).GetCharPtr(), "t");
     if (status == LUA_OK)
         status = lua_pcall(m_state, 0, 0, 0);
     if (status != LUA_OK)

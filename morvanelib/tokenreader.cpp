@@ -149,46 +149,45 @@ bool CTokenReader::TakeBlockEnd()
     return true;
 }
 
+void CTokenReader::CheckConverted(bool converted)
+{
+    if (!converted)
+        SetMalformed();
+}
+
 void CTokenReader::ReadBool(bool& value)
 {
-    if (!m_value.GetBool(value))
-        SetMalformed();
+    CheckConverted(m_value.GetBool(value));
 }
 
 void CTokenReader::ReadInt(int& value)
 {
-    if (!m_value.GetIntChecked(value))
-        SetMalformed();
+    CheckConverted(m_value.GetIntChecked(value));
 }
 
 void CTokenReader::ReadDigit(char& value)
 {
-    if (!m_value.GetDigit(value))
-        SetMalformed();
+    CheckConverted(m_value.GetDigit(value));
 }
 
 void CTokenReader::ReadUnsigned(unsigned int& value)
 {
-    if (!m_value.GetUnsigned(value))
-        SetMalformed();
+    CheckConverted(m_value.GetUnsigned(value));
 }
 
 void CTokenReader::ReadHex(unsigned int& value)
 {
-    if (!m_value.GetHex(value))
-        SetMalformed();
+    CheckConverted(m_value.GetHex(value));
 }
 
 void CTokenReader::ReadShort(short& value)
 {
-    if (!m_value.GetShort(value))
-        SetMalformed();
+    CheckConverted(m_value.GetShort(value));
 }
 
 void CTokenReader::ReadFloat(float& value)
 {
-    if (!m_value.GetFloat(value))
-        SetMalformed();
+    CheckConverted(m_value.GetFloat(value));
 }
 
 // The binary form carries fixed-point values as their raw integers.
@@ -196,15 +195,14 @@ void CTokenReader::ReadFixedPoint(CFixedPoint& value)
 {
     if (!m_lexer->IsBinary())
     {
-        if (!m_value.ParseFixedPoint(value))
-            SetMalformed();
+        CheckConverted(m_value.ParseFixedPoint(value));
         return;
     }
     int raw = 0;
-    if (m_value.GetIntChecked(raw))
+    const bool converted = m_value.GetIntChecked(raw);
+    if (converted)
         value.SetRaw(raw);
-    else
-        SetMalformed();
+    CheckConverted(converted);
 }
 
 void CTokenReader::ReadString(CString& value, bool allowLineBreaks)
@@ -347,30 +345,38 @@ void CTokenReader::ReadIDPair(CID& id)
     }
 }
 
-void CTokenReader::ReadIntList(CList<int>& list)
+// Each entry is converted with the given reader into a value that starts at
+// 0, which is stored as it is also when the conversion failed.
+template <class T, class Store>
+void CTokenReader::ReadValues(void (CTokenReader::*read)(T&), Store store)
 {
     ReadValueEntries([&] {
-        int value = 0;
-        ReadInt(value);
-        list.AddTail(value);
+        T value{};
+        (this->*read)(value);
+        store(value);
     });
+}
+
+// A failed parse records nothing here, unlike ReadFixedPoint.
+void CTokenReader::ParseFixedPointValue(CFixedPoint& value)
+{
+    m_value.ParseFixedPoint(value);
+}
+
+void CTokenReader::ReadIntList(CList<int>& list)
+{
+    ReadValues(&CTokenReader::ReadInt, [&](int value) { list.AddTail(value); });
 }
 
 void CTokenReader::ReadIntVectorAppend(CArray<int>& values)
 {
-    ReadValueEntries([&] {
-        int value = 0;
-        ReadInt(value);
-        values.Add(value);
-    });
+    ReadValues(&CTokenReader::ReadInt, [&](int value) { values.Add(value); });
 }
 
 void CTokenReader::ReadIntsIntoArray(CArray<int>& values)
 {
     int index = 0;
-    ReadValueEntries([&] {
-        int value = 0;
-        ReadInt(value);
+    ReadValues(&CTokenReader::ReadInt, [&](int value) {
         if (index < values.GetSize())
             values.SetAt(index++, value);
     });
@@ -379,40 +385,25 @@ void CTokenReader::ReadIntsIntoArray(CArray<int>& values)
 void CTokenReader::ReadFixedPointVector(CArray<CFixedPoint>& values)
 {
     int index = 0;
-    ReadValueEntries([&] {
-        if (index >= values.GetSize())
-            return;
-        CFixedPoint value;
-        m_value.ParseFixedPoint(value);
-        values.SetAt(index++, value);
+    ReadValues(&CTokenReader::ParseFixedPointValue, [&](CFixedPoint value) {
+        if (index < values.GetSize())
+            values.SetAt(index++, value);
     });
 }
 
 void CTokenReader::ReadFixedPointVectorAppend(CArray<CFixedPoint>& values)
 {
-    ReadValueEntries([&] {
-        CFixedPoint value;
-        m_value.ParseFixedPoint(value);
-        values.Add(value);
-    });
+    ReadValues(&CTokenReader::ParseFixedPointValue, [&](CFixedPoint value) { values.Add(value); });
 }
 
 void CTokenReader::ReadFloatVectorAppend(CArray<float>& values)
 {
-    ReadValueEntries([&] {
-        float value = 0;
-        ReadFloat(value);
-        values.Add(value);
-    });
+    ReadValues(&CTokenReader::ReadFloat, [&](float value) { values.Add(value); });
 }
 
 void CTokenReader::ReadShortVectorAppend(CArray<short>& values)
 {
-    ReadValueEntries([&] {
-        short value = 0;
-        ReadShort(value);
-        values.Add(value);
-    });
+    ReadValues(&CTokenReader::ReadShort, [&](short value) { values.Add(value); });
 }
 
 void CTokenReader::ReadStringList(CArray<CString>& values)

@@ -148,6 +148,8 @@ private:
     // Takes the "}" or the end of the input that closes a block and answers
     // true, or answers false when an entry follows.
     bool TakeBlockEnd();
+    // Records "Malformed" for the current token when a conversion failed.
+    void CheckConverted(bool converted);
     static void CopyToken(CToken& target, const CToken& source);
     template <class Handle>
     void ReadValueEntries(Handle handle)
@@ -159,6 +161,9 @@ private:
             handle();
         }
     }
+    template <class T, class Store>
+    void ReadValues(void (CTokenReader::*read)(T&), Store store);
+    void ParseFixedPointValue(CFixedPoint& value);
     template <class Store>
     void ReadKeyedEntries(CFactory& factory, Store store)
     {

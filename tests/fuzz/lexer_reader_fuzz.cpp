@@ -14,7 +14,7 @@
 #include "morvanelib/persistent.h"
 #include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
-#include "tests/morvanelib/textsource.h"
+#include "tests/morvanelib/readertestsupport.h"
 
 namespace
 {
@@ -139,15 +139,15 @@ void LexOnly(const std::string& input)
 
 void ReadAll(const std::string& input)
 {
-    CTokenReader reader(new CTextLexer(MakeTextSource(input)), CString("UNNAMED_SESSION"));
-    CLexer& lexer = *reader.GetLexer();
+    const std::unique_ptr<CTokenReader> reader = MakeTextReader(input);
+    CLexer& lexer = *reader->GetLexer();
     for (;;)
     {
         lexer.Peek();
         if (lexer.GetToken().type == kTokenEnd)
             break;
         CFuzzObject object;
-        object.Read(reader);
+        object.Read(*reader);
     }
 }
 

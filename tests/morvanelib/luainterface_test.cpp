@@ -72,6 +72,8 @@ TEST_F(LuaInterfaceTest, ScriptsSeeTheLibrariesTheyNeedAndNoWayOut)
         "loadstring('return 1')() == 1 and unpack({4}) == 4 and type(module) == 'function'",
         "os.execute == nil and io.popen == nil and package.loadlib == nil",
         "#package.searchers == 2 and not pcall(require, 'no_such_native_module')",
+        "load(string.dump(function() end)) == nil and loadstring(string.dump(function() end)) == nil",
+        "load('return 2')() == 2 and load('return x', 'c', 'b', {x = 3})() == 3",
     };
     for (const char* expression : expressions)
         EXPECT_TRUE(Holds(expression)) << expression;

@@ -11,7 +11,7 @@
 #include "morvanelib/logmanager.h"
 #include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
-#include "tests/morvanelib/textsource.h"
+#include "tests/morvanelib/readertestsupport.h"
 
 namespace
 {
@@ -44,41 +44,12 @@ protected:
     std::vector<LogLine> lines;
 };
 
-// Handles "x" (an integer) and "y" (a block of its own kind).
-class CBlock : public CPersistent
-{
-public:
-    void ReadField(CTokenReader& reader, int key) override
-    {
-        if (key == 31)
-            reader.ReadInt(x);
-        else if (key == 32)
-        {
-            children.push_back(std::make_unique<CBlock>());
-            reader.ReadObject(children.back().get());
-        }
-        else
-            CPersistent::ReadField(reader, key);
-    }
-    void AfterRead() override { ++afterReads; }
-
-    int x = 0;
-    int afterReads = 0;
-    std::vector<std::unique_ptr<CBlock>> children;
-};
-
-std::unique_ptr<CTokenReader> Reader(const std::string& input)
-{
-    return std::make_unique<CTokenReader>(new CTextLexer(MakeTextSource(input)),
-                                          CString("UNNAMED_SESSION"));
-}
-
 } // namespace
 
 TEST_F(PersistentTest, EmptyBlockCallsAfterReadAndConsumesItsBrace)
 {
-    CBlock root;
-    auto reader = Reader("y = { } x = 4");
+    CTestBlock root;
+    auto reader = MakeTextReader("y = { } x = 4");
     root.Read(*reader);
     ASSERT_EQ(root.children.size(), 1u);
     EXPECT_EQ(root.children[0]->afterReads, 1);
@@ -89,8 +60,8 @@ TEST_F(PersistentTest, EmptyBlockCallsAfterReadAndConsumesItsBrace)
 
 TEST_F(PersistentTest, OutermostObjectEndsAtAStrayBraceAndConsumesIt)
 {
-    CBlock root;
-    auto reader = Reader("x = 1 } x = 2");
+    CTestBlock root;
+    auto reader = MakeTextReader("x = 1 } x = 2");
     root.Read(*reader);
     EXPECT_EQ(root.x, 1);
     EXPECT_EQ(root.afterReads, 1);
@@ -101,7 +72,7 @@ TEST_F(PersistentTest, OutermostObjectEndsAtAStrayBraceAndConsumesIt)
 TEST_F(PersistentTest, ErrorInNestedBlockIsLoggedByEveryBlockThatEndsAfterIt)
 {
     const CString name(MORVANE_FIXTURES "/tokens/unknown_key.txt");
-    CBlock root;
+    CTestBlock root;
     CTokenReader reader(new CTextLexer(name), CString("UNNAMED_SESSION"));
     root.Read(reader);
 
@@ -175,7 +146,7 @@ TEST_F(PersistentTest, FactoriesMakeObjectsForKnownKeysAndSkipTheRest)
     const std::vector<std::string> expected = {"a", "c"};
 
     CArray<CNamed*> vector;
-    auto reader = Reader(kKeyedEntries);
+    auto reader = MakeTextReader(kKeyedEntries);
     reader->NextKey();
     reader->ReadNewObjectVector(vector, factory);
     EXPECT_EQ(Names(vector), expected);
@@ -184,21 +155,21 @@ TEST_F(PersistentTest, FactoriesMakeObjectsForKnownKeysAndSkipTheRest)
     EXPECT_STREQ(reader->GetKey().text, "next");
 
     CList<CNamed*> list;
-    reader = Reader(kKeyedEntries);
+    reader = MakeTextReader(kKeyedEntries);
     reader->NextKey();
     reader->ReadNewObjectList(list, factory);
     ASSERT_EQ(list.GetSize(), 2);
     EXPECT_EQ(list.GetTailData()->GetName(), CString("c"));
 
     CHashTable<CNamed, CNameOf> table(511);
-    reader = Reader(kKeyedEntries);
+    reader = MakeTextReader(kKeyedEntries);
     reader->NextKey();
     reader->ReadNewObjectTable(table, factory);
     ASSERT_NE(table.Find(CString("c")), nullptr);
     EXPECT_EQ(table.Find(CString("b")), nullptr);
 
     CTernary<CNamed*> tree;
-    reader = Reader(kKeyedEntries);
+    reader = MakeTextReader(kKeyedEntries);
     reader->NextKey();
     reader->ReadNewObjectsInto(tree, factory);
     ASSERT_NE(tree.Find("A"), nullptr);
@@ -207,6 +178,7 @@ TEST_F(PersistentTest, FactoriesMakeObjectsForKnownKeysAndSkipTheRest)
     for (CNamed* object : vector)
         delete object;
     list.DeleteAll();
+    table.ForEach([](CNamed* object) { delete object; });
     tree.DeleteValues();
 }
 
@@ -214,7 +186,7 @@ TEST_F(PersistentTest, ReadNewObjectLeavesTheSlotEmptyForUnknownKeys)
 {
     CNamedFactory factory;
     CPersistent* object = nullptr;
-    auto reader = Reader("object = { name = n } thing = { name = m } next = 1");
+    auto reader = MakeTextReader("object = { name = n } thing = { name = m } next = 1");
     reader->ReadNewObject(&object, factory);
     std::unique_ptr<CPersistent> owned(object);
     ASSERT_NE(object, nullptr);

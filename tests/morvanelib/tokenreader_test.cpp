@@ -2,29 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "morvanelib/bytebuffer.h"
 #include "morvanelib/fixedpoint.h"
 #include "morvanelib/persistent.h"
 #include "morvanelib/textlexer.h"
-#include "tests/morvanelib/textsource.h"
+#include "tests/morvanelib/readertestsupport.h"
 
 namespace
 {
-
-std::unique_ptr<CTokenReader> Reader(const std::string& input)
-{
-    return std::make_unique<CTokenReader>(new CTextLexer(MakeTextSource(input)),
-                                          CString("UNNAMED_SESSION"));
-}
 
 // Reads the value of the first pair of the input with the given operation.
 template <class Read>
 std::unique_ptr<CTokenReader> ReadFirstValue(const std::string& input, Read read)
 {
-    std::unique_ptr<CTokenReader> reader = Reader(input);
+    std::unique_ptr<CTokenReader> reader = MakeTextReader(input);
     reader->NextKey();
     read(*reader);
     return reader;
@@ -34,31 +30,6 @@ std::string Errors(const CTokenReader& reader)
 {
     return reader.GetErrorText().GetString();
 }
-
-constexpr int kKeyA = 15;
-
-// Handles the keys "x" (an integer) and "y" (a block of its own kind).
-class CNode : public CPersistent
-{
-public:
-    void ReadField(CTokenReader& reader, int key) override
-    {
-        if (key == 31)
-            reader.ReadInt(x);
-        else if (key == 32)
-        {
-            children.push_back(std::make_unique<CNode>());
-            reader.ReadObject(children.back().get());
-        }
-        else
-            CPersistent::ReadField(reader, key);
-    }
-    void AfterRead() override { ++afterReads; }
-
-    int x = 0;
-    int afterReads = 0;
-    std::vector<std::unique_ptr<CNode>> children;
-};
 
 } // namespace
 
@@ -148,7 +119,7 @@ TEST(TokenReaderTest, StringsWithLineFeedsNeedPermission)
 
 TEST(TokenReaderTest, ErrorTextListsErrorsOldestFirst)
 {
-    auto reader = Reader("a = x\nb = y\n");
+    auto reader = MakeTextReader("a = x\nb = y\n");
     EXPECT_EQ(Errors(*reader), "");
     int value = 0;
     reader->NextKey();
@@ -159,17 +130,30 @@ TEST(TokenReaderTest, ErrorTextListsErrorsOldestFirst)
               "Malformed token: x, near line: 1\nUnexpected token: b, near line: 2\n");
 }
 
+TEST(TokenReaderTest, OnlyTheFirstHundredErrorsAreKept)
+{
+    std::string input;
+    for (int i = 0; i < 150; ++i)
+        input += "b = 1\n";
+    CTestBlock node;
+    auto reader = MakeTextReader(input);
+    node.Read(*reader);
+    const std::string errors = Errors(*reader);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 100);
+    EXPECT_EQ(errors.substr(errors.size() - 36), "Unexpected token: b, near line: 100\n");
+}
+
 TEST(TokenReaderTest, UnknownKeysAreReportedAndSkippedWithTheirBlocks)
 {
-    CNode node;
-    auto reader = Reader("x = 1 b = { c = 2 { } } x = 3");
+    CTestBlock node;
+    auto reader = MakeTextReader("x = 1 b = { c = 2 { } } x = 3");
     node.Read(*reader);
     EXPECT_EQ(node.x, 3);
     EXPECT_EQ(Errors(*reader), "Unexpected token: b, near line: 1\n");
     EXPECT_EQ(node.afterReads, 0);
 
-    CNode other;
-    reader = Reader("foo = { 1 2 3 } x = 5");
+    CTestBlock other;
+    reader = MakeTextReader("foo = { 1 2 3 } x = 5");
     other.Read(*reader);
     EXPECT_EQ(other.x, 5);
     EXPECT_EQ(Errors(*reader), "Unexpected token: foo, near line: 1\n");
@@ -177,8 +161,8 @@ TEST(TokenReaderTest, UnknownKeysAreReportedAndSkippedWithTheirBlocks)
 
 TEST(TokenReaderTest, NestedBlocksReadIntoObjectsAndAfterReadRunsWhenClean)
 {
-    CNode root;
-    auto reader = Reader("x = 1\ny = { x = 2 y = { x = 3 } }\ny = { }\n");
+    CTestBlock root;
+    auto reader = MakeTextReader("x = 1\ny = { x = 2 y = { x = 3 } }\ny = { }\n");
     root.Read(*reader);
     EXPECT_TRUE(reader->IsOk());
     EXPECT_EQ(root.x, 1);
@@ -209,8 +193,8 @@ TEST(TokenReaderTest, StructuralDamageNeverStopsTheReader)
     {
         for (int repeat = 0; repeat < 2; ++repeat)
         {
-            CNode node;
-            auto reader = Reader(input);
+            CTestBlock node;
+            auto reader = MakeTextReader(input);
             while (true)
             {
                 reader->GetLexer()->Peek();
@@ -227,21 +211,21 @@ TEST(TokenReaderTest, DeepNestingOfObjectsIsCutOff)
     std::string input;
     for (int i = 0; i < 1000; ++i)
         input += "y = { ";
-    CNode root;
-    auto reader = Reader(input);
+    CTestBlock root;
+    auto reader = MakeTextReader(input);
     root.Read(*reader);
     EXPECT_FALSE(reader->IsOk());
     // 256 nested objects are read; the one below them is made but not read.
     int depth = 0;
-    for (CNode* node = &root; !node->children.empty(); node = node->children[0].get())
+    for (CTestBlock* node = &root; !node->children.empty(); node = node->children[0].get())
         ++depth;
     EXPECT_EQ(depth, 257);
 }
 
 TEST(TokenReaderTest, KeyWithoutEqualsIsReportedAndItsValueStillRead)
 {
-    CNode node;
-    auto reader = Reader("x 7 y { x = 2 } x = 9");
+    CTestBlock node;
+    auto reader = MakeTextReader("x 7 y { x = 2 } x = 9");
     node.Read(*reader);
     EXPECT_EQ(node.x, 9);
     ASSERT_EQ(node.children.size(), 1u);
@@ -249,8 +233,8 @@ TEST(TokenReaderTest, KeyWithoutEqualsIsReportedAndItsValueStillRead)
     EXPECT_EQ(Errors(*reader),
               "Malformed token: 7, near line: 1\nMalformed token: {, near line: 1\n");
 
-    CNode inner;
-    reader = Reader("y = { x } x = 4");
+    CTestBlock inner;
+    reader = MakeTextReader("y = { x } x = 4");
     inner.Read(*reader);
     ASSERT_EQ(inner.children.size(), 1u);
     EXPECT_EQ(inner.x, 4);
@@ -408,9 +392,27 @@ TEST(TokenReaderTest, ListsReadToTheirClosingBrace)
     EXPECT_EQ(shorts.GetAt(0), 4464);
 }
 
+TEST(TokenReaderTest, ByteBuffersJoinTheirBase64Pieces)
+{
+    CByteBuffer bytes;
+    auto reader = ReadFirstValue("b = { \"aGVs\" \"bG8=\" } next = 1",
+                                 [&](CTokenReader& r) { r.ReadByteBuffer(bytes); });
+    ASSERT_EQ(bytes.GetSize(), 5);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.GetData()), 5), "hello");
+    EXPECT_TRUE(reader->IsOk());
+    reader->NextKey();
+    EXPECT_STREQ(reader->GetKey().text, "next");
+
+    CByteBuffer broken;
+    reader =
+        ReadFirstValue("b = { \"aGVsb\" }", [&](CTokenReader& r) { r.ReadByteBuffer(broken); });
+    EXPECT_EQ(broken.GetSize(), 0);
+    EXPECT_FALSE(reader->IsOk());
+}
+
 TEST(TokenReaderTest, ObjectListsReadEveryEntry)
 {
-    CArray<CNode> nodes;
+    CArray<CTestBlock> nodes;
     auto reader = ReadFirstValue("l = { { x = 1 } { x = 2 } } next = 1",
                                  [&](CTokenReader& r) { r.ReadObjectVector(nodes); });
     ASSERT_EQ(nodes.GetSize(), 2);

@@ -253,9 +253,9 @@ private:
             for (int x = 0; x < m_world.width; ++x) {
                 const int index = m_world.GetIndex(x, y);
                 m_world.climate[index] = climate;
-                m_world.terrain[index] = m_groups[index] == 0   ? GetLandTerrain(x, y)
-                                         : m_groups[index] == 1 ? kTerrainOcean
-                                                                : kTerrainLake;
+                const int water = m_groups[index] == 1 ? kTerrainOcean : kTerrainLake;
+                m_world.terrain[index] = m_groups[index] == 0 ? GetLandTerrain(x, y)
+                                                              : static_cast<std::uint8_t>(water);
             }
         }
     }

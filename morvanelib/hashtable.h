@@ -69,16 +69,14 @@ public:
 
     bool Remove(const CKey& key)
     {
-        for (CEntry** link = &Bucket(key); *link; link = &(*link)->next) {
-            CEntry* entry = *link;
-            if (TKeyOf{}(*entry->item) == key) {
-                *link = entry->next;
-                delete entry;
-                --m_count;
-                return true;
-            }
-        }
-        return false;
+        return RemoveFirst(key, [&key](const TItem* item) { return TKeyOf{}(*item) == key; });
+    }
+
+    // Removes the entry of this very item, also where a newer item of the same
+    // key shadows it.
+    bool RemoveItem(const TItem* item)
+    {
+        return RemoveFirst(TKeyOf{}(*item), [item](const TItem* candidate) { return candidate == item; });
     }
 
     // Buckets in index order, each chain from its newest entry.
@@ -107,6 +105,21 @@ public:
     int GetSize() const { return m_count; }
 
 private:
+    template <typename TMatch>
+    bool RemoveFirst(const CKey& key, TMatch matches)
+    {
+        for (CEntry** link = &Bucket(key); *link; link = &(*link)->next) {
+            CEntry* entry = *link;
+            if (matches(entry->item)) {
+                *link = entry->next;
+                delete entry;
+                --m_count;
+                return true;
+            }
+        }
+        return false;
+    }
+
     CEntry*& Bucket(const CKey& key) const { return m_buckets[GetKeyHash(key) % m_bucketCount]; }
 
     int m_count = 0;

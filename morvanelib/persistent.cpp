@@ -3,6 +3,14 @@
 #include "morvanelib/logchanneltable.h"
 #include "morvanelib/logstream.h"
 #include "morvanelib/tokenreader.h"
+#include "morvanelib/tokenwriter.h"
+
+void CPersistent::Write(CTokenWriter& writer)
+{
+    writer.BeginBlock();
+    WriteFields(writer);
+    writer.EndBlock();
+}
 
 // Every block that ends after an error logs all errors so far: the reader
 // keeps them until it is deleted.

@@ -290,11 +290,18 @@ void CTokenReader::ReadFloatPoint(float& x, float& y)
     });
 }
 
+// The binary form carries these values as raw integers, as it does for
+// ReadFixedPoint.
 void CTokenReader::ReadFixedPointPoint(CFixedPoint& x, CFixedPoint& y)
 {
-    ReadPointBlock(x, y, [](CToken& token) {
+    const bool binary = m_lexer->IsBinary();
+    ReadPointBlock(x, y, [binary](CToken& token) {
         CFixedPoint value;
-        token.ParseFixedPoint(value);
+        int raw = 0;
+        if (!binary)
+            token.ParseFixedPoint(value);
+        else if (token.GetIntChecked(raw))
+            value.SetRaw(raw);
         return value;
     });
 }

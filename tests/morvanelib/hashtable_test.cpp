@@ -35,6 +35,19 @@ TEST(HashTableTest, NewestOfEqualKeysIsFoundFirst)
     EXPECT_EQ(table.GetSize(), 0);
 }
 
+TEST(HashTableTest, RemoveItemTakesOutAShadowedItemOnly)
+{
+    CNamed older{"key", 1};
+    CNamed newer{"key", 2};
+    CNamedTable table(511);
+    table.Insert(&older);
+    table.Insert(&newer);
+    EXPECT_TRUE(table.RemoveItem(&older));
+    EXPECT_FALSE(table.RemoveItem(&older));
+    EXPECT_EQ(table.Find("key"), &newer);
+    EXPECT_EQ(table.GetSize(), 1);
+}
+
 TEST(HashTableTest, KeysMatchExactly)
 {
     CNamed item{"Name", 1};

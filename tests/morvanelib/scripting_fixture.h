@@ -6,26 +6,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "morvanelib/logmanager.h"
 #include "morvanelib/luainterface.h"
 #include "morvanelib/system.h"
-
-class CRecordingLog : public CLogManager
-{
-public:
-    explicit CRecordingLog(std::vector<CString>* lines)
-        : m_lines(lines)
-    {
-    }
-
-    void Write(unsigned, const CString&, int, const CString& text) override
-    {
-        m_lines->push_back(text);
-    }
-
-private:
-    std::vector<CString>* m_lines;
-};
+#include "tests/morvanelib/recordinglog.h"
 
 // Runs in the fixture game folder "scripting", with the file system visible,
 // logs recorded, and the reload allowance of the Lua error report at its

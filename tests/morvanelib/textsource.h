@@ -5,8 +5,8 @@
 #include "morvanelib/bytebuffer.h"
 #include "morvanelib/memoryfile.h"
 
-// A text stream over its own copy of the given bytes, as the transport's
-// memory streams hand data to a lexer.
+// A memory stream over its own copy of the given bytes, as the transport's
+// memory streams hand data to a lexer: text by default, or binary (mode 0).
 class CTextSource
 {
 protected:
@@ -21,8 +21,8 @@ protected:
 class CTextMemoryFile : private CTextSource, public CMemoryFile
 {
 public:
-    explicit CTextMemoryFile(const std::string& bytes)
-        : CTextSource(bytes), CMemoryFile(&m_bytes, false, 1)
+    explicit CTextMemoryFile(const std::string& bytes, int mode = 1)
+        : CTextSource(bytes), CMemoryFile(&m_bytes, false, mode)
     {
     }
 };
@@ -30,4 +30,9 @@ public:
 inline CAbstractStream* MakeTextSource(const std::string& bytes)
 {
     return new CTextMemoryFile(bytes);
+}
+
+inline CAbstractStream* MakeBinarySource(const std::string& bytes)
+{
+    return new CTextMemoryFile(bytes, 0);
 }

@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/bytebuffer.h"
 #include "morvanelib/fixedpoint.h"
 #include "morvanelib/keywordregistry.h"
+#include "morvanelib/memoryfile.h"
 #include "morvanelib/persistent.h"
 #include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
 #include "tests/morvanelib/tempdirectory.h"
-#include "tests/morvanelib/textsource.h"
 
 namespace
 {
@@ -162,8 +163,10 @@ BENCHMARK(BM_LexSaveGameFile)->Unit(benchmark::kMillisecond);
 
 void BM_LexSaveGameMemory(benchmark::State& state)
 {
+    CByteBuffer bytes;
+    bytes.Append(SaveGame().data(), static_cast<int>(SaveGame().size()));
     for (auto _ : state)
-        LexAll(CTextLexer(MakeTextSource(SaveGame())));
+        LexAll(CTextLexer(new CMemoryFile(&bytes, false, 1)));
     SetBytes(state);
 }
 BENCHMARK(BM_LexSaveGameMemory)->Unit(benchmark::kMillisecond);

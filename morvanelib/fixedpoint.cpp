@@ -2,19 +2,7 @@
 
 #include <cmath>
 
-namespace
-{
-
-// Out of range the processor's conversion gives the "integer indefinite"
-// value; C++ leaves it undefined, so it is spelled out.
-int TruncateToInt(float value)
-{
-    if (!(value >= -2147483648.0f && value < 2147483648.0f))
-        return static_cast<int>(0x80000000u);
-    return static_cast<int>(value);
-}
-
-} // namespace
+#include "morvanelib/truncate.h"
 
 // Each step is rounded to float as the game's original arithmetic did, so
 // that tunable constants come out the same thousandth everywhere.

@@ -75,10 +75,18 @@ void CTokenWriter::WriteToken(const CToken& token)
         m_sink->Write(bytes, count);
 }
 
+// The binary form carries only the id, and the registry has no text for the
+// codes with a payload, so binary mode makes the token without asking it.
 void CTokenWriter::WriteTokenId(int id)
 {
+    if (!m_binary) {
+        m_sink->WriteString(GetKeywordText(id));
+        return;
+    }
     CToken token;
-    WriteToken(token.SetKeyword(id, GetKeywordText(id)));
+    token.type = id;
+    token.text[0] = '\0';
+    WriteToken(token);
 }
 
 void CTokenWriter::WriteTokenRepeated(int id, int count)

@@ -28,8 +28,6 @@ public:
     CTokenWriter(const CTokenWriter&) = delete;
     CTokenWriter& operator=(const CTokenWriter&) = delete;
 
-    bool IsBinary() const { return m_binary; }
-
     void WriteToken(const CToken& token);
     // The token of a keyword or lexical code, with the registry's text.
     void WriteTokenId(int id);

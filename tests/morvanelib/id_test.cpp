@@ -3,6 +3,7 @@
 #include "morvanelib/id.h"
 #include "morvanelib/referenceobject.h"
 #include "morvanelib/session.h"
+#include "tests/morvanelib/idsystemtest.h"
 #include "tests/morvanelib/recordinglog.h"
 
 namespace {
@@ -12,11 +13,8 @@ CID Id(unsigned int type, unsigned int number)
     return CID{type, number};
 }
 
-class IdTest : public testing::Test
+class IdTest : public CIdSystemTest
 {
-protected:
-    void SetUp() override { InitIDSystem(0, 1); }
-    void TearDown() override { ShutdownIDSystem(); }
 };
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "morvanelib/referenceobject.h"
 #include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
+#include "tests/morvanelib/idsystemtest.h"
 #include "tests/morvanelib/textsource.h"
 #include "tests/morvanelib/writtenbytes.h"
 
@@ -192,11 +193,8 @@ void ReadRoot(bool binary, const std::string& bytes, CPersistent& object)
     EXPECT_TRUE(reader.IsOk()) << reader.GetErrorText();
 }
 
-class TokenRoundTripTest : public testing::Test
+class TokenRoundTripTest : public CIdSystemTest
 {
-protected:
-    void SetUp() override { InitIDSystem(0, 1); }
-    void TearDown() override { ShutdownIDSystem(); }
 };
 
 } // namespace

@@ -9,7 +9,7 @@
 #include "morvanelib/internationalizedtext.h"
 #include "morvanelib/textdatabase.h"
 #include "morvanelib/texttable.h"
-#include "source/sourcelocation.h"
+#include "morvanelib/sourcelocation.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -3,7 +3,7 @@
 #include "morvanelib/logchanneltable.h"
 #include "morvanelib/textdatabase.h"
 #include "morvanelib/texttable.h"
-#include "source/sourcelocation.h"
+#include "morvanelib/sourcelocation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,38 @@
+#include "source/goodspool.h"
+
+#include <gtest/gtest.h>
+
+#include "morvanelib/textlexer.h"
+#include "morvanelib/tokenreader.h"
+#include "tests/morvanelib/textsource.h"
+#include "tests/morvanelib/writtenbytes.h"
+
+namespace {
+
+TEST(GoodsPoolTest, WritesNonZeroAmountsWithFuelAfterCrudeOil)
+{
+    CGoodsPool pool;
+    EXPECT_FALSE(pool.HasAny());
+    pool.Set(kGoodsSupplies, CFixedPoint(12.5f));
+    pool.Set(kGoodsFuel, CFixedPoint(2));
+    pool.Set(kGoodsMoney, CFixedPoint(-3));
+    pool.Set(kGoodsCrudeOil, CFixedPoint(1));
+    EXPECT_TRUE(pool.HasAny());
+    const std::string text = Written(false, [&](CTokenWriter& writer) { pool.WriteFields(writer); });
+    EXPECT_EQ(text, "supplies=12.500\nmoney=-3.000\ncrude_oil=1.000\nfuel=2.000\n");
+}
+
+TEST(GoodsPoolTest, ReadingSetsTheNamedAmountsOnly)
+{
+    CGoodsPool pool;
+    pool.Set(kGoodsMetal, CFixedPoint(7));
+    CTokenReader reader(new CTextLexer(MakeTextSource("fuel = 2.5 unknown = 3 energy = 1 }")), "UNNAMED_SESSION");
+    pool.Read(reader);
+    EXPECT_TRUE(reader.IsOk());
+    EXPECT_EQ(pool.Get(kGoodsFuel), CFixedPoint(2.5f));
+    EXPECT_EQ(pool.Get(kGoodsCrudeOil), CFixedPoint());
+    EXPECT_EQ(pool.Get(kGoodsEnergy), CFixedPoint(1));
+    EXPECT_EQ(pool.Get(kGoodsMetal), CFixedPoint(7));
+}
+
+} // namespace

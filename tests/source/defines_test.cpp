@@ -50,10 +50,13 @@ TEST_F(DefinesTest, NumbersAreRoundedHalfUpToThousandthsInSinglePrecision)
         const char* value;
         int raw;
     };
+    // 100000.0015 shows the single precision: in double it would give 100000002.
     const Case cases[] = {
-        {"0.1", 100},  {"0.0005", 1}, {"0.0004", 0}, {"-0.5", -500}, {"-0.0015", -1},
-        {"16777.2165", 16777216},     {"3", 3000},   {"'5'", 0},     {"true", 0},
-        {"nil", 0},    {"{}", 0},
+        {"0.1", 100},        {"0.0005", 1},          {"0.0004", 0},
+        {"-0.5", -500},      {"-0.0015", -1},        {"16777.2165", 16777216},
+        {"100000.0015", 100000000},                  {"3", 3000},
+        {"'5'", 0},          {"true", 0},            {"nil", 0},
+        {"{}", 0},
     };
     for (const Case& c : cases) {
         const CDefines& defines = Load(std::string("military = { MAX_MANPOWER = ") + c.value +

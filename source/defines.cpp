@@ -198,22 +198,13 @@ int ReadLuaInt(const luabind::object& table, const char* key)
     return ReadLuaNumber(table, key, number) ? TruncateToInt(number) : 0;
 }
 
-template <int N>
+template <typename T, int N>
 void ReadLuaGroup(const luabind::object& defines, const char* name, const char* const (&keys)[N],
-                  CArray<CFixedPoint>& values)
+                  CArray<T>& values, T (*read)(const luabind::object&, const char*))
 {
     const luabind::object group = GetTable(defines, name);
     for (int index = 0; index < N; ++index)
-        values.SetAt(index, ReadLuaFixedPoint(group, keys[index]));
-}
-
-template <int N>
-void ReadLuaGroup(const luabind::object& defines, const char* name, const char* const (&keys)[N],
-                  CArray<int>& values)
-{
-    const luabind::object group = GetTable(defines, name);
-    for (int index = 0; index < N; ++index)
-        values.SetAt(index, ReadLuaInt(group, keys[index]));
+        values.SetAt(index, read(group, keys[index]));
 }
 
 void ReadDate(CTokenReader& reader, CKovDate& date)
@@ -248,14 +239,14 @@ void CDefines::LoadFromLua()
     m_airCombat = ReadLuaString(defines, "air_combat");
     m_bombing = ReadLuaString(defines, "bombing");
     m_baseMilitia = ReadLuaString(defines, "base_militia");
-    ReadLuaGroup(defines, "country", kCountryKeys, m_country);
-    ReadLuaGroup(defines, "economy", kEconomyKeys, m_economy);
-    ReadLuaGroup(defines, "military", kMilitaryKeys, m_military);
-    ReadLuaGroup(defines, "diplomacy", kDiplomacyKeys, m_diplomacy);
-    ReadLuaGroup(defines, "alignment", kAlignmentKeys, m_alignment);
-    ReadLuaGroup(defines, "map", kMapKeys, m_map);
-    ReadLuaGroup(defines, "weather", kWeatherKeys, m_weather);
-    ReadLuaGroup(defines, "goods_cost", kGoodsCostKeys, m_goodsCost);
+    ReadLuaGroup(defines, "country", kCountryKeys, m_country, ReadLuaFixedPoint);
+    ReadLuaGroup(defines, "economy", kEconomyKeys, m_economy, ReadLuaFixedPoint);
+    ReadLuaGroup(defines, "military", kMilitaryKeys, m_military, ReadLuaFixedPoint);
+    ReadLuaGroup(defines, "diplomacy", kDiplomacyKeys, m_diplomacy, ReadLuaFixedPoint);
+    ReadLuaGroup(defines, "alignment", kAlignmentKeys, m_alignment, ReadLuaFixedPoint);
+    ReadLuaGroup(defines, "map", kMapKeys, m_map, ReadLuaInt);
+    ReadLuaGroup(defines, "weather", kWeatherKeys, m_weather, ReadLuaFixedPoint);
+    ReadLuaGroup(defines, "goods_cost", kGoodsCostKeys, m_goodsCost, ReadLuaFixedPoint);
 }
 
 void CDefines::ReadField(CTokenReader& reader, int key)

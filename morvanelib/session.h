@@ -139,6 +139,7 @@ public:
     void BanMachine(int machineId);
     bool IsBanned(unsigned int address) const { return m_bannedAddresses.Contains(address); }
 
+    // The network role; the operations below forward to it.
     CNetConnection& GetConnection() { return *m_connection; }
     bool Connect(int number);
     void Disconnect(int wait);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "morvanelib/controlrecord.h"
 #include "morvanelib/memoryfile.h"
 #include "morvanelib/version.h"
 #include "tests/morvanelib/recordinglog.h"
@@ -85,6 +86,18 @@ TEST_F(SessionPayloadTest, PacketMustHoldOneCommandOfAKnownType)
     for (const CByteBuffer& packet : cases)
         EXPECT_EQ(Read(packet), nullptr);
     EXPECT_GE(m_log.size(), std::size(cases));
+}
+
+TEST_F(SessionPayloadTest, OversizedPayloadsAreRefusedUnread)
+{
+    CByteBuffer oversized;
+    oversized.Resize(kMaxPacketSize + 1);
+    CList<CCommand*> commands;
+    CVersion version;
+    EXPECT_EQ(Read(oversized), nullptr);
+    EXPECT_FALSE(ReadCommandList(oversized, "Joiner", commands));
+    EXPECT_FALSE(ReadVersionPayload(oversized, version));
+    EXPECT_EQ(m_log.size(), 3u);
 }
 
 TEST_F(SessionPayloadTest, CommandListRoundTripsInOrder)

@@ -1,11 +1,12 @@
 #pragma once
 
-// A country's three-letter tag with the country's index in the country
-// database. Tags are values, copied freely; two tags are equal when their
-// indexes are.
+// A reference to a country: its three-letter tag with the country's index in
+// the country database. Tags are values, copied freely; two tags are equal
+// when their indexes are.
 class CCountryTag
 {
 public:
+    constexpr CCountryTag() : CCountryTag("---", 0) {}
     // Reads at most the first three letters; a shorter text leaves the rest
     // zero.
     constexpr CCountryTag(const char* letters, int index) : m_index(index)

@@ -5,7 +5,7 @@
 #include "morvanelib/processholder.h"
 #include "morvanelib/textdatabase.h"
 #include "source/settings.h"
-#include "source/sourcelocation.h"
+#include "morvanelib/sourcelocation.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
-#include "source/sourcelocation.h"
+#include "morvanelib/sourcelocation.h"
 #include "tests/morvanelib/tempdirectory.h"
 
 // The engine core end to end: a data file read through the lexer and the

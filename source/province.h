@@ -1,0 +1,45 @@
+#pragma once
+
+#include <memory>
+
+#include "morvanelib/list.h"
+#include "source/port.h"
+
+class CContinent;
+class CRegion;
+
+// The game state of one province. So far only what the map load fills in:
+// the continent, the regions and the port.
+class CProvince
+{
+public:
+    explicit CProvince(int id) : m_id(id) {}
+    virtual ~CProvince() = default;
+    CProvince(const CProvince&) = delete;
+    CProvince& operator=(const CProvince&) = delete;
+
+    int GetId() const { return m_id; }
+
+    CContinent* GetContinent() const { return m_continent; }
+    void SetContinent(CContinent* continent) { m_continent = continent; }
+
+    const CList<CRegion*>& GetRegions() const { return m_regions; }
+    void AddRegion(CRegion* region) { m_regions.AddTail(region); }
+
+    CPort* GetPort() const { return m_port.get(); }
+    // Replaces the port, if any.
+    void CreatePort(int seaZone) { m_port = std::make_unique<CPort>(seaZone); }
+
+private:
+    int m_id;
+    std::unique_ptr<CPort> m_port;
+    CList<CRegion*> m_regions;
+    CContinent* m_continent = nullptr;
+};
+
+// The provinces the map creates.
+class CMapProvince : public CProvince
+{
+public:
+    using CProvince::CProvince;
+};

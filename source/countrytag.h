@@ -1,8 +1,11 @@
 #pragma once
 
-// A reference to a country: its three-letter tag with the country's index in
-// the country database. Tags are values, copied freely; two tags are equal
-// when their indexes are.
+class CCountry;
+class CString;
+
+// A country's three-letter tag with the country's index in the country
+// database. Tags are values, copied freely; two tags are equal when their
+// indexes are.
 class CCountryTag
 {
 public:
@@ -17,6 +20,12 @@ public:
 
     constexpr const char* GetLetters() const { return m_letters; }
     constexpr int GetIndex() const { return m_index; }
+    // No country: the index is 0.
+    constexpr bool IsNull() const { return m_index == 0; }
+    // The letters are "REB", whatever the index.
+    bool IsRebelTag() const;
+    // The country at the tag's index; null when the game has none there.
+    CCountry* GetCountry() const;
 
     friend constexpr bool operator==(const CCountryTag& a, const CCountryTag& b)
     {
@@ -30,3 +39,7 @@ private:
 
 // The tag that stands for no country.
 inline constexpr CCountryTag kNullCountryTag("---", 0);
+
+// The tag of the country named by the first three letters, compared without
+// regard to case, or "---".
+CCountryTag LookupCountryTag(const CString& letters);

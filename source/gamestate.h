@@ -21,6 +21,7 @@
 
 class CByteBuffer;
 class CCountry;
+class CKovIdler;
 class CProvince;
 
 // The running world: the date, the players, the countries and provinces and
@@ -155,6 +156,16 @@ public:
     void SetTutorialChapter(int chapter) { m_tutorialChapter = chapter; }
     bool HasInterface() const { return m_hasInterface; }
     void SetHasInterface(bool hasInterface) { m_hasInterface = hasInterface; }
+    // The running game's screen, which takes refresh requests and selection
+    // changes; null while none is shown.
+    CKovIdler* GetInterface() const { return m_interface; }
+    void SetInterface(CKovIdler* idler) { m_interface = idler; }
+    // On at start.
+    bool IsFogOfWar() const { return m_fogOfWar; }
+    void SetFogOfWar(bool fogOfWar) { m_fogOfWar = fogOfWar; }
+    // Set when the supply routes must be found again.
+    bool IsSupplyChanged() const { return m_supplyChanged; }
+    void SetSupplyChanged(bool changed) { m_supplyChanged = changed; }
 
 private:
     // What keeps the save from loading, or the empty text.
@@ -164,6 +175,9 @@ private:
     bool m_tutorial = false;
     int m_tutorialChapter = 0;
     bool m_hasInterface = false;
+    CKovIdler* m_interface = nullptr;
+    bool m_fogOfWar = true;
+    bool m_supplyChanged = false;
 };
 
 // The game state, made on first use.

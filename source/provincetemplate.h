@@ -126,6 +126,9 @@ public:
     void SetNavalBaseSeaZone(int seaZone) { m_navalBaseSeaZone = seaZone; }
     int GetNavalIndex() const { return m_navalIndex; }
     void SetNavalIndex(int index) { m_navalIndex = index; }
+    // Whether the local player sees the province, for the map renderer.
+    bool IsVisible() const { return m_isVisible; }
+    void SetVisible(bool visible) { m_isVisible = visible; }
     int GetRenderMark() const { return m_renderFlag; }
     void SetRenderMark(int mark) { m_renderFlag = mark; }
 
@@ -160,6 +163,7 @@ private:
     bool m_coastalSeaMark = false;
     int m_navalBaseSeaZone = 0;
     int m_renderFlag = 0;
+    bool m_isVisible = false;
     int m_navalIndex = -1;
     CString m_name;
     std::vector<CMapPoint> m_buildingPositions;

@@ -1,0 +1,88 @@
+#include "source/provincehistory.h"
+
+#include "morvanelib/logchanneltable.h"
+#include "morvanelib/logstream.h"
+#include "morvanelib/tokenreader.h"
+#include "morvanelib/tokenwriter.h"
+#include "source/province.h"
+
+template <int kKey>
+void CProvinceValueChange<kKey>::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteFixedPoint(kKey, m_newValue);
+}
+
+template <int kKey>
+void CProvinceTagChange<kKey>::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteString(kKey, m_newValue.GetLetters());
+}
+
+template class CProvinceValueChange<kHistoryManpower>;
+template class CProvinceValueChange<kHistoryLeadership>;
+template class CProvinceValueChange<kHistoryRevoltRisk>;
+template class CProvinceTagChange<kHistoryController>;
+template class CProvinceTagChange<kHistoryAddCore>;
+
+namespace {
+
+template <typename TEntry, typename TValue>
+void AddDatedEntry(CHistoryContainer& history, CProvince* province, const CKovDate& date, const TValue& value)
+{
+    TEntry* entry = new TEntry(province);
+    entry->SetNewValue(value);
+    entry->SetDate(date);
+    history.AddEntry(entry);
+}
+
+template <typename TEntry>
+void ParseValueEntry(CHistoryContainer& history, CProvince* province, const CKovDate& date, CTokenReader& reader)
+{
+    CFixedPoint value;
+    reader.ReadFixedPoint(value);
+    AddDatedEntry<TEntry>(history, province, date, value);
+}
+
+} // namespace
+
+void CProvinceHistory::ParseCommand(const CKovDate& date, CTokenReader& reader, int key)
+{
+    CCountryTag tag;
+    switch (key) {
+    case kHistoryManpower:
+        ParseValueEntry<CManpowerChange>(*this, m_province, date, reader);
+        break;
+    case kHistoryLeadership:
+        ParseValueEntry<CLeadershipChange>(*this, m_province, date, reader);
+        break;
+    case kHistoryRevoltRisk:
+        ParseValueEntry<CRevoltRiskChange>(*this, m_province, date, reader);
+        break;
+    case kHistoryController:
+        ParseTag(reader, "for control-change", tag);
+        AddDatedEntry<CControllerChange>(*this, m_province, date, tag);
+        break;
+    case kHistoryAddCore:
+        ParseTag(reader, "for add-core", tag);
+        AddDatedEntry<CAddCoreChange>(*this, m_province, date, tag);
+        break;
+    default:
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Unknown History Command ==>'" << reader.GetKey().text
+                                                  << "'<==  for province: " << reader.GetFileName() << "\n";
+        reader.SkipValue();
+        break;
+    }
+}
+
+// "XXX" names no country and is taken without a message.
+bool CProvinceHistory::ParseTag(CTokenReader& reader, const char* what, CCountryTag& tag) const
+{
+    CString letters;
+    reader.ReadString(letters);
+    tag = LookupCountryTag(letters);
+    if (!tag.IsNull() || letters == "XXX")
+        return true;
+    CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Unknown countrytag " << letters << " " << what << " in "
+                                              << m_province->GetName() << "\n";
+    return false;
+}

@@ -21,3 +21,16 @@ bool GetFileModificationTime(const CString& path, std::int64_t& seconds)
         seconds = status.st_mtime;
     return known;
 }
+
+bool IsStaleAgainst(const CString& reference, const std::vector<CString>& files)
+{
+    std::int64_t referenceTime = 0;
+    if (!GetFileModificationTime(reference, referenceTime))
+        return true;
+    for (const CString& path : files) {
+        std::int64_t fileTime = 0;
+        if (!GetFileModificationTime(path, fileTime) || fileTime > referenceTime)
+            return true;
+    }
+    return false;
+}

@@ -88,15 +88,7 @@ void CMap::WriteCacheBytes(const CString& path, const std::string& bytes) const
 
 bool CMap::IsMapCacheStale() const
 {
-    std::int64_t cacheTime = 0;
-    if (!GetFileModificationTime(m_cacheTimePath, cacheTime))
-        return true;
-    for (const CString& path : GetCacheCheckFiles()) {
-        std::int64_t fileTime = 0;
-        if (!GetFileModificationTime(path, fileTime) || fileTime > cacheTime)
-            return true;
-    }
-    return false;
+    return IsStaleAgainst(m_cacheTimePath, GetCacheCheckFiles());
 }
 
 void CMap::BuildBoundingBoxes(bool collectPixels)

@@ -16,14 +16,19 @@
 #include "morvanelib/point.h"
 #include "morvanelib/reloadableinterface.h"
 #include "morvanelib/string.h"
+#include "source/countrytag.h"
 #include "source/region.h"
+
+#include <glm/fwd.hpp>
 
 class CBitmap;
 class CCsvReader;
 class CContinent;
 class CFileException;
 class CKovGraphics;
+class CKovIdler;
 class CMapPoint;
+struct CMapCamera;
 class CProvince;
 class CProvinceTemplate;
 class CTerrain;
@@ -97,7 +102,26 @@ public:
     CFixedPoint GetNavalDistance(int a, int b) const;
     int GetNavalNodeCount() const { return m_navalNodeCount; }
 
+    // Drawing height of units and markers: 0.02 over land, 0 over sea. The
+    // point must lie inside the map; the float form cuts it toward zero.
+    float GetHeightAt(int x, int y) const;
+    float GetHeightAtPoint(float x, float y) const;
+    // 0 where the terrain colour has no entry.
+    int GetTreeDensityAt(int x, int y) const;
+    // The map pixel under a point of the screen (y growing downwards),
+    // through the camera of the idler; (0, 0) without a camera, and for a
+    // ray that misses the map plane or falls outside the map once wrapped.
+    CPoint<int> PickMapPosition(const CPoint<int>& screen) const;
+    // The same point unrounded, as (x, 0, y); the zero vector in those cases.
+    glm::vec3 GetMouseMapPosition(const CPoint<int>& screen) const;
+
     CTerrain* FindTerrain(const CString& name) const;
+    CTree* FindTree(const CString& name) const;
+    CContinent* FindContinent(const CString& name) const;
+    // Each terrain colour entry in use once, by colour index.
+    std::vector<CTerrainGraphical*> GetDistinctTerrainGraphicals() const;
+    int GetTerrainCount() const { return static_cast<int>(m_terrains.size()); }
+    int GetTerrainGraphicalCount() const { return static_cast<int>(m_terrainGraphicals.size()); }
     CRegion* GetRegionByName(const CString& name) const { return m_regionsByName.Find(name); }
     const std::vector<std::unique_ptr<CTerrain>>& GetTerrains() const { return m_terrains; }
     const std::vector<std::unique_ptr<CTerrainGraphical>>& GetTerrainGraphicals() const
@@ -118,7 +142,18 @@ public:
     const std::vector<std::pair<int, int>>& GetLowPressureZones() const { return m_lowPressureZones; }
     const CList<int>& GetSeaStarts() const { return m_seaStarts; }
 
+    // The country whose point of view the map modes colour.
+    const CCountryTag& GetViewTag() const { return m_viewTag; }
+    void SetViewTag(const CCountryTag& tag) { m_viewTag = tag; }
+    int GetMapMode() const { return m_mapMode; }
+    void SetMapMode(int mode) { m_mapMode = mode; }
+    // The running game's screen, which picking asks for its camera and every
+    // province sends its refresh requests to.
+    void SetIdler(CKovIdler* idler);
+
 private:
+    // The camera of the idler; null without either.
+    const CMapCamera* GetCamera() const;
     void ReadFileName(CTokenReader& reader, CString& path);
     void ReadLowPressureZones(CTokenReader& reader);
     // A token reader over a whole data file; throws CFileException when
@@ -231,6 +266,9 @@ private:
     int m_treeHeight = 400;
     bool m_reloading = false;
     CKovGraphics* m_graphics = nullptr;
+    CKovIdler* m_idler = nullptr;
+    CCountryTag m_viewTag;
+    int m_mapMode = 0;
     std::vector<CPoint<int>> m_terrain255Pixels;
 
     const CString m_defaultMapPath;
@@ -247,4 +285,7 @@ private:
 CMap* CreateMap(CKovGraphics* graphics);
 // Null before CreateMap and after DestroyMap.
 CMap* GetMap();
+// The drawing height at a map position of the process-wide map.
+float GetMapHeightAtI(int x, int y);
+float GetMapHeightAtF(float x, float y);
 void DestroyMap();

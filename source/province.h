@@ -94,12 +94,8 @@ public:
     void SetVictoryPoints(int points) { m_points = points; }
     CFixedPoint GetNationalism() const { return m_nationalism; }
     void SetNationalism(CFixedPoint nationalism) { m_nationalism = nationalism; }
-    CFixedPoint GetSuppressionValue() const { return m_suppression; }
     void SetSuppression(CFixedPoint suppression) { m_suppression = suppression; }
     void SetRevolt(int type, int size);
-    int GetRevoltType() const { return m_revoltType; }
-    int GetRevoltSize() const { return m_revoltSize; }
-    const CKovDate& GetLastConvoyAttack() const { return m_lastConvoyAttack; }
     void SetLastConvoyAttack(const CKovDate& date) { m_lastConvoyAttack = date; }
 
     CProvinceHistory& GetHistory() { return m_history; }
@@ -115,7 +111,6 @@ public:
     CGoodsPool& GetLastDrawn() { return m_lastDrawn; }
     CGoodsPool& GetCurrentProducing() { return m_currentProducing; }
     CGoodsPool& GetMaxProducing() { return m_maxProducing; }
-    CWeather& GetWeather() { return m_weather; }
 
     // Buildings: one entry per building type, by the type's index.
     CProvinceBuilding* GetProvinceBuilding(const CBuilding* building) const;
@@ -128,7 +123,6 @@ public:
 
     const CList<CUnit*>& GetUnits() const { return m_units; }
     CList<CUnit*>& GetUnits() { return m_units; }
-    CList<CUnit*>& GetDisplayUnits() { return m_displayUnits; }
     CUnitBaseProvince* GetAirBase() const { return m_airBase.get(); }
     CUnitBaseProvince* GetNavalBase() const { return m_navalBase.get(); }
     CPort* GetPort() const { return m_port.get(); }

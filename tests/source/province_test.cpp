@@ -9,6 +9,8 @@
 #include "source/combat.h"
 #include "source/kovidler.h"
 #include "source/provincebuilding.h"
+#include "source/provincetemplate.h"
+#include "source/selection.h"
 #include "source/timedmodifier.h"
 #include "tests/morvanelib/logrecorder.h"
 #include "tests/source/provinceworld.h"
@@ -99,6 +101,31 @@ TEST_F(ProvinceTest, SavedProvinceLoadsAndSavesAgainToTheSameText)
     EXPECT_EQ(Province(2).GetInfrastructureBase(), 600);
     EXPECT_TRUE(Province(2).HasBuilding(Building("naval_base")));
     EXPECT_EQ(Country(kIta).GetCoreProvinces().GetSize(), 2);
+}
+
+// Every province of the test world, with and without a game's values.
+TEST_F(ProvinceTest, EveryProvinceResetsSavesLoadsAndSavesAgainToTheSameText)
+{
+    for (int id = 0; id < kProvinceCount; ++id) {
+        Play(Province(id));
+        for (bool reset : {false, true}) {
+            if (reset)
+                Province(id).Reset();
+            const std::string saved = WriteToText(Province(id));
+            Province(id).Reset();
+            ReadFromText(Province(id), saved + "}");
+            EXPECT_EQ(WriteToText(Province(id)), saved) << id << " " << reset;
+        }
+        EXPECT_EQ(WriteToText(Province(id)), "points=0\nweather={\n}\n") << id;
+    }
+}
+
+TEST_F(ProvinceTest, ASavedNameRenamesTheProvince)
+{
+    EXPECT_EQ(Province(kWestmark).GetName(), "Westmark");
+    ReadFromText(Province(kWestmark), "name = \"Marchland\" }");
+    EXPECT_EQ(Province(kWestmark).GetName(), "Marchland");
+    EXPECT_EQ(Province(kWestmark).GetTemplateName(), "Marchland");
 }
 
 TEST_F(ProvinceTest, LastConvoyAttackIsWrittenFromYearTwo)
@@ -201,6 +228,28 @@ TEST_F(ProvinceTest, BattlesKeepTheFirstAsTheShownOne)
     GetCurrentGameState().SetInterface(nullptr);
 }
 
+TEST_F(ProvinceTest, AClickSelectsALandProvinceAndClearsForTheSea)
+{
+    CRecordingIdler screen;
+    CRecordingIdler current;
+    GetCurrentGameState().SetInterface(&current);
+    CSelection selection;
+    Province(kWestmark).OnSelect(selection);
+    EXPECT_EQ(current.clears, 1);
+    Province(kWestmark).SetInterface(&screen);
+    Province(kWestmark).OnSelect(selection);
+    EXPECT_EQ(screen.selected, &Province(kWestmark));
+    Province(kOpenSea).SetInterface(&screen);
+    Province(kOpenSea).OnSelect(selection);
+    EXPECT_EQ(current.clears, 2);
+    Province(kOpenSea).OnDeselect();
+    EXPECT_EQ(screen.deselects, 1);
+    const std::vector<std::pair<int, int>> refreshes = {
+        {0x200, kWestmark}, {0x200, kWestmark}, {0x200, kOpenSea}, {0x200, kOpenSea}};
+    EXPECT_EQ(current.refreshes, refreshes);
+    GetCurrentGameState().SetInterface(nullptr);
+}
+
 TEST_F(ProvinceTest, VisibilityChangesAreRefreshedOnce)
 {
     CRecordingIdler idler;
@@ -212,6 +261,8 @@ TEST_F(ProvinceTest, VisibilityChangesAreRefreshedOnce)
     Province(0).SetVisible(true);
     const std::vector<std::pair<int, int>> expected = {{2, 1}, {2, 1}};
     EXPECT_EQ(idler.refreshes, expected);
+    EXPECT_TRUE(Province(0).GetTemplate()->IsVisible());
+    EXPECT_FALSE(Province(1).GetTemplate()->IsVisible());
 }
 
 } // namespace

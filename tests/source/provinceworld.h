@@ -4,19 +4,21 @@
 #include <string>
 #include <vector>
 
+#include "source/area.h"
 #include "source/building.h"
 #include "source/country.h"
 #include "source/defines.h"
 #include "source/gamestate.h"
+#include "source/map.h"
 #include "source/modifierdatabase.h"
 #include "source/province.h"
-#include "tests/source/registries.h"
+#include "tests/source/mapfixture.h"
 #include "tests/source/tokentext.h"
 
-// Provinces and countries in the game state, with the building types and
-// static modifiers of tests/fixtures/province. Countries: 1 GER, 2 FRA,
-// 3 ITA, 4 REB.
-class CProvinceWorldTest : public CRegistriesTest
+// The provinces of the test world (tests/fixtures/world) in the game state,
+// with the building types and static modifiers of tests/fixtures/province
+// and the countries 1 GER, 2 FRA, 3 ITA and 4 REB.
+class CProvinceWorldTest : public CMapTest
 {
 protected:
     static constexpr int kGer = 1;
@@ -24,8 +26,25 @@ protected:
     static constexpr int kIta = 3;
     static constexpr int kReb = 4;
 
-    explicit CProvinceWorldTest(int provinceCount = 6)
+    static constexpr int kWestmark = 1;
+    static constexpr int kNorthcape = 2;
+    static constexpr int kHighcrag = 3;
+    static constexpr int kStonepeak = 4;
+    static constexpr int kLakeland = 5;
+    static constexpr int kEastmark = 6;
+    static constexpr int kIsle = 7;
+    static constexpr int kRiverbend = 8;
+    static constexpr int kMidfield = 9;
+    static constexpr int kSandreach = 10;
+    static constexpr int kOpenSea = 11;
+    static constexpr int kNarrows = 12;
+    static constexpr int kStillBay = 13;
+    static constexpr int kStillLake = 14;
+    static constexpr int kProvinceCount = 15;
+
+    void SetUp() override
     {
+        CMapTest::SetUp();
         const std::string folder = std::string(MORVANE_FIXTURES) + "/province/";
         GetBuildingDataBase().Load(OpenDataFile(folder + "buildings.txt"));
         LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile(folder + "static_modifiers.txt"));
@@ -36,29 +55,70 @@ protected:
             countries.push_back(m_countries.back().get());
         }
         GetCurrentGameState().SetCountries(countries);
+        CMap* map = CreateMap(nullptr);
         std::vector<CProvince*> provinces;
-        for (int id = 0; id <= provinceCount; ++id) {
-            m_provinces.push_back(std::make_unique<CMapProvince>(id));
-            provinces.push_back(m_provinces.back().get());
-        }
+        for (int id = 0; id < map->GetNumProvinces(); ++id)
+            provinces.push_back(map->GetProvince(id));
         GetCurrentGameState().SetProvinces(provinces);
     }
 
-    ~CProvinceWorldTest() override
+    void TearDown() override
     {
-        m_provinces.clear();
         CCurrentGameState::DestroyInstance();
         DestroyStaticModifierDataBase();
-        DestroyBuildingDataBase();
         DestroyDefines();
+        CMapTest::TearDown();
     }
 
-    CProvince& Province(int id) { return *m_provinces[id]; }
+    CProvince& Province(int id) { return *GetMap()->GetProvince(id); }
     CCountry& Country(int index) { return *m_countries[index]; }
     CCountryTag Tag(int index) { return m_countries[index]->GetTag(); }
-    CBuilding* Building(const char* name) { return GetBuildingDataBase().GetBuildingByName(name); }
+    static CBuilding* Building(const char* name) { return GetBuildingDataBase().GetBuildingByName(name); }
+
+    void SetHolders(int id, int owner, int controller)
+    {
+        Province(id).SetOwner(Tag(owner), CKovDate(), false, false);
+        Province(id).SetController(Tag(controller), CKovDate(), false, false);
+    }
+
+    // Countries at war with each other, in both directions.
+    void DeclareWar(int a, int b)
+    {
+        Country(a).GetRelation(Tag(b)).SetWar(true);
+        Country(b).GetRelation(Tag(a)).SetWar(true);
+    }
+
+    // An owner area holding the provinces, each told its area.
+    COwnerArea& MakeArea(const std::vector<int>& ids)
+    {
+        m_areas.push_back(std::make_unique<COwnerArea>());
+        for (int id : ids) {
+            m_areas.back()->AddProvince(&Province(id));
+            Province(id).SetOwnerArea(m_areas.back().get());
+        }
+        return *m_areas.back();
+    }
+
+    // Military defines by index, the others 0.
+    static void SetMilitaryDefines(const std::vector<std::pair<int, const char*>>& values)
+    {
+        std::vector<std::string> list(CDefines::kMilitaryCount, "0");
+        for (const auto& [index, value] : values)
+            list[index] = value;
+        std::string text = "military = {";
+        for (const std::string& value : list)
+            text += " " + value;
+        ReadFromText(*GetDefines(), text + " } }");
+    }
+
+    // Reads modifier values such as "global_revolt_risk = 1.5" into a modifier.
+    static void SetValues(CModifier& modifier, const std::string& values)
+    {
+        modifier.Clear();
+        ReadFromText(modifier, values + " }");
+    }
 
 private:
     std::vector<std::unique_ptr<CCountry>> m_countries;
-    std::vector<std::unique_ptr<CProvince>> m_provinces;
+    std::vector<std::unique_ptr<COwnerArea>> m_areas;
 };

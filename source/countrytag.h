@@ -1,21 +1,55 @@
 #pragma once
 
-// A reference to a country: three letters and the country's index; "---"
-// with index 0 means no country.
+#include "morvanelib/string.h"
+
+class CCountry;
+
+// The name of a country in data files, saves, commands and scripts: three
+// letters and the country's index in the country database. "---" with index
+// 0 is the null tag, which lookups that find nothing return. Tags are values,
+// copied freely; two tags are equal when their indexes are.
 class CCountryTag
 {
 public:
-    CCountryTag() : CCountryTag("---", 0) {}
-    CCountryTag(const char* letters, int index) : m_letters{}, m_index(index)
+    // The null tag.
+    constexpr CCountryTag() : CCountryTag("---", 0) {}
+    // Reads at most the first three letters; a shorter text leaves the rest
+    // zero.
+    constexpr CCountryTag(const char* letters, int index) : m_index(index)
     {
         for (int position = 0; position < 3 && letters[position] != '\0'; ++position)
             m_letters[position] = letters[position];
     }
 
-    int GetIndex() const { return m_index; }
-    const char* GetLetters() const { return m_letters; }
+    constexpr const char* GetLetters() const { return m_letters; }
+    CString GetString() const { return CString(m_letters); }
+    constexpr int GetIndex() const { return m_index; }
+
+    // The letters are exactly "REB", in this case.
+    bool IsRebelTag() const;
+    // Every tag but the rebels' counts as real, the null tag included.
+    bool IsReal() const { return !IsRebelTag(); }
+
+    CString GetName() const;
+    CString GetAdjective() const;
+    // Null for an index that names no country of the database.
+    CCountry* GetCountry() const;
+    static CCountryTag GetTagOfIndex(int index);
+
+    friend constexpr bool operator==(const CCountryTag& a, const CCountryTag& b)
+    {
+        return a.m_index == b.m_index;
+    }
 
 private:
-    char m_letters[4];
+    char m_letters[4] = {};
     int m_index;
 };
+
+// The tag that stands for no country.
+inline constexpr CCountryTag kNullCountryTag("---", 0);
+
+// The tag named by the first three characters of the name (see the country
+// database for the case rules); the null tag when no country has it.
+CCountryTag LookupCountryTag(const char* name);
+CCountryTag LookupCountryTag(const CString& name);

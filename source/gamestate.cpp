@@ -101,7 +101,7 @@ public:
         std::vector<CCountry*> countries;
         for (int index = 0; index < world.GetNumCountries(); ++index) {
             const CCountry* country = world.GetCountryByIndex(index);
-            countries.push_back(Keep(m_countries, country ? std::make_unique<CCountry>(country->GetTag()) : nullptr));
+            countries.push_back(Keep(m_countries, country ? std::make_unique<CCountry>(country->GetCountryTag()) : nullptr));
         }
         SetProvinces(provinces);
         SetCountries(countries);
@@ -196,6 +196,22 @@ void CGameState::RemovePlayer(const CPlayer& player)
     m_playersChanged = true;
 }
 
+int CGameState::GetController(int index) const
+{
+    return index >= 0 && index < static_cast<int>(m_controllers.size()) ? m_controllers[index] : 0;
+}
+
+void CGameState::SetController(const CCountryTag& tag, int kind)
+{
+    const int index = tag.GetIndex();
+    if (index < 0 || index >= static_cast<int>(m_controllers.size()))
+        return;
+    m_controllers[index] = kind;
+    m_playersChanged = true;
+    if (kind == 1)
+        m_player = tag;
+}
+
 bool CGameState::TestAndClearPlayersChanged()
 {
     const bool changed = m_playersChanged;
@@ -261,7 +277,7 @@ void CGameState::WriteWorld(CTokenWriter& writer)
     }
     for (int index = 1; index < GetNumCountries(); ++index) {
         if (CCountry* country = m_countries[index])
-            writer.WriteObjectNamed(LettersOf(country->GetTag()), *country);
+            writer.WriteObjectNamed(LettersOf(country->GetCountryTag()), *country);
     }
     writer.WriteKey(kKeywordSunkShips);
     writer.BeginBlock();
@@ -434,7 +450,7 @@ CCountry* CGameState::FindCountry(const char* letters) const
 {
     for (int index = 1; index < GetNumCountries(); ++index) {
         CCountry* country = m_countries[index];
-        if (country && std::strcmp(country->GetTag().GetLetters(), letters) == 0)
+        if (country && std::strcmp(country->GetCountryTag().GetLetters(), letters) == 0)
             return country;
     }
     return nullptr;

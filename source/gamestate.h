@@ -62,6 +62,11 @@ public:
     void AddPlayer(const CPlayer& player);
     void RemovePlayer(const CPlayer& player);
     bool TestAndClearPlayersChanged();
+    // The controller of a country: 0 the AI, 1 the local human, another
+    // value a player on another machine; 0 for an index of no country.
+    int GetController(int index) const;
+    // An index of no country is ignored.
+    void SetController(const CCountryTag& tag, int kind);
     const CCountryTag& GetPlayerCountry() const { return m_player; }
     void SetPlayerCountry(const CCountryTag& tag) { m_player = tag; }
     // A multiplayer save leaves out the local player's automation.

@@ -41,7 +41,7 @@ protected:
     void Play()
     {
         m_state.SetDate(CKovDate(CString("1938.3.12.7")));
-        m_state.SetPlayerCountry(m_world.GetCountry(1).GetTag());
+        m_state.SetPlayerCountry(m_world.GetCountry(1).GetCountryTag());
         CPlayer player(CString("Anna"), 1);
         player.automation = {1, 0, 1, 0, 0, 0, 1};
         player.delegationLevel = 3;
@@ -206,7 +206,7 @@ TEST_F(GameStateTest, MultiplayerSaveLeavesOutTheLocalAutomation)
     Play();
     const std::string singlePlayer = Save("single.brel");
     m_state.SetMultiplayer(true);
-    EXPECT_EQ(Save("multi.brel").find("ai={"), std::string::npos);
+    EXPECT_EQ(Save("multi.brel").find("\nai={"), std::string::npos) << "the countries hold AI strategies of their own";
 
     m_state.GetLocalPlayer().delegationLevel = 1;
     m_state.GetLocalPlayer().automation[0] = 0;

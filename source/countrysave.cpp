@@ -154,7 +154,7 @@ void CCountry::WriteGovernment(CTokenWriter& writer)
     for (int index = 1; index < m_laws.GetSize(); ++index) {
         const CLaw* law = m_laws.GetAt(index);
         if (law->IsReal())
-            writer.WriteStringNamed(laws.GetLawGroupAt(index), law->GetKey());
+            writer.WriteStringNamed(laws.GetLawGroupAt(index)->GetKey(), law->GetKey());
     }
     writer.WriteString(kKeywordIdeology, m_ideology->GetName());
 }

@@ -1,5 +1,40 @@
 #include "source/law.h"
 
+#include <utility>
+
+#include "morvanelib/keywordregistry.h"
+#include "morvanelib/processholder.h"
+#include "morvanelib/sourcelocation.h"
+#include "morvanelib/textdatabase.h"
+#include "source/settings.h"
+
+namespace {
+
+CProcessHolder<CNullLawGroup> g_nullGroup;
+
+} // namespace
+
+CLawGroup::CLawGroup(CString key)
+    : m_key(std::move(key)),
+      m_keywordId(GetOrAddKeywordId(m_key)),
+      m_name(GetText(CSourceLocation(__FILE__, __LINE__), m_key).GetString(GetSettings()->GetGuiBlock()))
+{
+}
+
+CNullLawGroup::CNullLawGroup() : CLawGroup("noLawgroup")
+{
+}
+
+CNullLawGroup* GetNullLawGroup()
+{
+    return &g_nullGroup.Get();
+}
+
+void DestroyNullLawGroup()
+{
+    g_nullGroup.Release();
+}
+
 bool CLaw::IsReal() const
 {
     return this != GetNullLaw();
@@ -11,9 +46,9 @@ CLaw* GetNullLaw()
     return &nullLaw;
 }
 
-CString CLawDataBase::GetLawGroupAt(int) const
+const CLawGroup* CLawDataBase::GetLawGroupAt(int) const
 {
-    return CString();
+    return nullptr;
 }
 
 int CLawDataBase::FindLawGroup(const CString&) const

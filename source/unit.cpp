@@ -4,6 +4,12 @@
 
 #include "source/keywords.h"
 
+const CString kUnknownCounterType = "unknown";
+const CString kDefaultLandTypeName = "Infantry";
+const CString kDefaultNavalTypeName = "Destroyer";
+const CString kDefaultAirTypeName = "Fighter";
+const CString kDefaultGraphicalCulture = "Generic";
+
 namespace {
 
 constexpr int kLevelTokens[] = {kKeywordTheatre, kKeywordArmyGroup, kKeywordArmy, kKeywordCorps,

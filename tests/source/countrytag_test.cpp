@@ -17,6 +17,29 @@ namespace {
 
 using CountryTagTest = CCountryWorldTest;
 
+TEST_F(CountryTagTest, KeepsTheFirstThreeLettersAndTheIndex)
+{
+    struct Case
+    {
+        const char* text;
+        const char* letters;
+    };
+    const Case cases[] = {{"GER", "GER"}, {"FRANCE", "FRA"}, {"UK", "UK"}, {"", ""}};
+    for (const Case& c : cases) {
+        const CCountryTag tag(c.text, 7);
+        EXPECT_STREQ(tag.GetLetters(), c.letters) << c.text;
+        EXPECT_EQ(tag.GetIndex(), 7) << c.text;
+    }
+}
+
+TEST_F(CountryTagTest, TagsAreEqualWhenTheirIndexesAre)
+{
+    EXPECT_EQ(kNullCountryTag, CCountryTag("---", 0));
+    EXPECT_STREQ(kNullCountryTag.GetLetters(), "---");
+    EXPECT_EQ(CCountryTag("GER", 3), CCountryTag("ger", 3));
+    EXPECT_NE(CCountryTag("GER", 3), CCountryTag("GER", 4));
+}
+
 TEST_F(CountryTagTest, LookupFindsATagInTheCaseOfItsDefinitionOrOneOfTheSameBucket)
 {
     LoadCountries("GER = { }\nENG = { }\n");
@@ -125,7 +148,6 @@ TEST_F(CountryTagTest, OnlyTheRebelTagIsNotReal)
         EXPECT_EQ(c.tag.IsRebelTag(), c.rebel) << c.tag.GetLetters();
         EXPECT_EQ(c.tag.IsReal(), !c.rebel) << c.tag.GetLetters();
     }
-    EXPECT_STREQ(CCountryTag("AB", 1).GetLetters(), "AB") << "a short text is not read beyond its end";
 }
 
 TEST_F(CountryTagTest, ColoursGoToTheirCountryOrToTheNullCountry)

@@ -1,11 +1,11 @@
 #include "source/countrydatabase.h"
 
 #include <map>
-#include <memory>
 
 #include "morvanelib/filepath.h"
 #include "morvanelib/logchanneltable.h"
 #include "morvanelib/logstream.h"
+#include "morvanelib/processholder.h"
 #include "morvanelib/sourcelocation.h"
 #include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
@@ -23,29 +23,16 @@ constexpr int kTagLength = 3;
 // Keyed by the tag's letters; a lookup of an absent tag adds an empty entry.
 using CTagTextMap = std::map<CString, CString>;
 
-CTagTextMap& NameMap()
+// The process-wide maps of the countries' texts, beside the database.
+struct CCountryTexts
 {
-    static CTagTextMap names;
-    return names;
-}
+    CTagTextMap names;
+    CTagTextMap adjectives;
+    CTagTextMap fileNames;
+};
 
-CTagTextMap& AdjectiveMap()
-{
-    static CTagTextMap adjectives;
-    return adjectives;
-}
-
-CTagTextMap& FileNameMap()
-{
-    static CTagTextMap fileNames;
-    return fileNames;
-}
-
-std::unique_ptr<CCountryDataBase>& DataBaseSlot()
-{
-    static std::unique_ptr<CCountryDataBase> database;
-    return database;
-}
+CProcessHolder<CCountryTexts> g_texts;
+CProcessHolder<CCountryDataBase> g_dataBase;
 
 // The letters of a name as a lookup sees them: the first three characters,
 // a shorter name padded with zero bytes.
@@ -183,8 +170,8 @@ void CCountryDataBase::ReadEntry(CTokenReader& reader)
     const int bucket = BucketOf(CLetters(key.GetCharPtr()));
     if (bucket >= 0)
         m_buckets[bucket].AddTail(country->GetCountryTag());
-    NameMap()[key] = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
-    AdjectiveMap()[key] = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key + "_ADJ");
+    g_texts.Get().names[key] = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
+    g_texts.Get().adjectives[key] = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key + "_ADJ");
     if (reader.GetValue().type == kTokenOpenBrace)
         reader.ReadObject(country);
     else
@@ -199,7 +186,7 @@ void CCountryDataBase::ReadDefinition(CTokenReader& reader, CCountry& country)
     const CString path = GetDirectorySettings()->GetFilePath(kFolderCommon, ToSystemPath(fileName));
     CTokenReader fileReader(new CTextLexer(path), "UNNAMED_SESSION");
     fileReader.ReadObject(&country);
-    FileNameMap()[country.GetCountryTag().GetString()] = path;
+    g_texts.Get().fileNames[country.GetCountryTag().GetString()] = path;
 }
 
 void CCountryDataBase::CreateCountryTables()
@@ -247,31 +234,26 @@ CCountryTag CCountryDataBase::GetTag(const CString& name)
 
 CString CCountryDataBase::GetNameText(const CCountryTag& tag)
 {
-    return NameMap()[tag.GetString()];
+    return g_texts.Get().names[tag.GetString()];
 }
 
 CString CCountryDataBase::GetAdjectiveText(const CCountryTag& tag)
 {
-    return AdjectiveMap()[tag.GetString()];
+    return g_texts.Get().adjectives[tag.GetString()];
 }
 
 CString CCountryDataBase::GetFileName(const CCountryTag& tag)
 {
-    return FileNameMap()[tag.GetString()];
+    return g_texts.Get().fileNames[tag.GetString()];
 }
 
 CCountryDataBase& GetCountryDataBase()
 {
-    std::unique_ptr<CCountryDataBase>& database = DataBaseSlot();
-    if (!database)
-        database = std::make_unique<CCountryDataBase>();
-    return *database;
+    return g_dataBase.Get();
 }
 
 void ShutdownCountryDataBase()
 {
-    NameMap().clear();
-    AdjectiveMap().clear();
-    FileNameMap().clear();
-    DataBaseSlot().reset();
+    g_texts.Release();
+    g_dataBase.Release();
 }

@@ -263,6 +263,18 @@ TEST_F(CountryTest, AfterReadingWithoutACultureTheGenericOneIsTaken)
     GetGraphicalCultureTypes().RemoveAll();
 }
 
+TEST_F(CountryTest, UniqueIdsAreKeptOnceAndRemovedFirstFound)
+{
+    for (int id : {4, 9, 4, 7})
+        Germany().AddUniqueId(id);
+    Germany().RemoveId(9);
+    Germany().RemoveId(12);
+    std::vector<int> ids;
+    for (const auto* node = Germany().GetUniqueIds().GetHead(); node; node = node->next)
+        ids.push_back(node->value);
+    EXPECT_EQ(ids, (std::vector<int>{4, 7}));
+}
+
 TEST_F(CountryTest, EveryBlockOfASaveReadsAndWritesAgainAlike)
 {
     WriteGameFile("common/event_modifiers.txt", "war_economy = { }\n");

@@ -1,7 +1,7 @@
 #include "morvanelib/internationalizedtext.h"
 #include "morvanelib/textdatabase.h"
 #include "morvanelib/texttable.h"
-#include "source/sourcelocation.h"
+#include "morvanelib/sourcelocation.h"
 
 #include <benchmark/benchmark.h>
 

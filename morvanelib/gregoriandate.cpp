@@ -2,7 +2,7 @@
 
 #include "morvanelib/internationalizedtext.h"
 #include "morvanelib/textdatabase.h"
-#include "source/sourcelocation.h"
+#include "morvanelib/sourcelocation.h"
 
 #include <algorithm>
 #include <cstdlib>

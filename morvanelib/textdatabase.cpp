@@ -5,7 +5,7 @@
 #include "morvanelib/logchanneltable.h"
 #include "morvanelib/logstream.h"
 #include "morvanelib/texttable.h"
-#include "source/sourcelocation.h"
+#include "morvanelib/sourcelocation.h"
 
 #include <cstring>
 #include <memory>

@@ -13,15 +13,40 @@ namespace
 // terminating NUL included.
 constexpr int kFormatBufferSize = 4096;
 
-// Agreement references may name each other in a ring; this bounds the chain.
+// Agreement references may name each other in a ring, or fan out into more
+// references at every level. Both bound the references rendered under the
+// outermost one: past either bound they render empty.
 constexpr int kMaxAgreementDepth = 16;
-int g_agreementDepth = 0;
+constexpr int kMaxAgreementRenders = 1000;
 
-class CAgreementDepth
+class CAgreementBudget
 {
 public:
-    CAgreementDepth() { ++g_agreementDepth; }
-    ~CAgreementDepth() { --g_agreementDepth; }
+    // False, and logged once per outermost reference, when the budget is spent.
+    static bool Enter(const CString& key)
+    {
+        if (s_depth == 0)
+        {
+            s_renders = 0;
+            s_spent = false;
+        }
+        if (!s_spent && (s_depth >= kMaxAgreementDepth || s_renders >= kMaxAgreementRenders))
+        {
+            s_spent = true;
+            CLogStream(__FILE__, __LINE__, LOG_TEXT_WARNINGS) << "TEXT ERROR: " << key << "\n";
+        }
+        if (s_spent)
+            return false;
+        ++s_depth;
+        ++s_renders;
+        return true;
+    }
+    static void Leave() { --s_depth; }
+
+private:
+    static inline int s_depth = 0;
+    static inline int s_renders = 0;
+    static inline bool s_spent = false;
 };
 
 const CLocalisedVariable* FindVariable(const CTextVariables& variables, const CString& name)
@@ -137,12 +162,12 @@ CString CTextAgreementRef::Render(const CTextVariables& variables, const CGramma
     const CTextEntry& entry = m_database->FindOrAdd(m_key);
     const CLocalisedVariable* variable = FindVariable(variables, m_variable);
     const CGrammarTags form = variable != nullptr ? variable->GetTags(request) : CGrammarTags();
-    if (g_agreementDepth >= kMaxAgreementDepth)
-    {
-        CLogStream(__FILE__, __LINE__, LOG_TEXT_WARNINGS) << "TEXT ERROR: " << m_key << "\n";
+    if (!CAgreementBudget::Enter(m_key))
         return CString();
-    }
-    const CAgreementDepth depth;
+    struct CLeave
+    {
+        ~CLeave() { CAgreementBudget::Leave(); }
+    } leave;
     return entry.Render(variables, CGrammarTags(form.m_number, form.m_case, form.m_gender, request.m_language));
 }
 

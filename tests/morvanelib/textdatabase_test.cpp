@@ -5,7 +5,7 @@
 #include "morvanelib/discfile.h"
 #include "morvanelib/logchanneltable.h"
 #include "morvanelib/texttable.h"
-#include "source/sourcelocation.h"
+#include "morvanelib/sourcelocation.h"
 
 #include <gtest/gtest.h>
 

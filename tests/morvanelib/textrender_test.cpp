@@ -3,7 +3,7 @@
 #include "morvanelib/logchanneltable.h"
 #include "morvanelib/textdatabase.h"
 #include "morvanelib/texttable.h"
-#include "source/sourcelocation.h"
+#include "morvanelib/sourcelocation.h"
 
 #include <gtest/gtest.h>
 
@@ -211,9 +211,12 @@ TEST_F(TextRender, AgreementWithMissingKeyAddsItSilently)
     EXPECT_NE(GetTextDatabase()->FindEntry("NOKEY"), nullptr);
 }
 
-TEST_F(TextRender, AgreementRingEnds)
+TEST_F(TextRender, AgreementRingsAndFansEnd)
 {
-    Load("LOOP;x$LOOP#N$;\n");
+    Load("FAN;$FAN#N$$FAN#N$$FAN#N$$FAN#N$$FAN#N$$FAN#N$$FAN#N$$FAN#N$;\nLOOP;x$LOOP#N$;\n");
+    CInternationalizedText fan = Text("FAN");
+    fan.AddInt("N", 2);
+    EXPECT_EQ(fan.GetString(kEnglish), CString());
     CInternationalizedText text = Text("LOOP");
     text.AddInt("N", 2);
     CLogRecorder log;

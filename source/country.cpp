@@ -2,14 +2,7 @@
 
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
-
-namespace
-{
-
-constexpr int kKeywordManpower = 431;
-constexpr int kKeywordCapital = 446;
-
-} // namespace
+#include "source/keywords.h"
 
 void CCountry::WriteFields(CTokenWriter& writer)
 {

@@ -17,33 +17,11 @@
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
 #include "source/country.h"
+#include "source/keywords.h"
 #include "source/province.h"
 
 namespace
 {
-
-constexpr int kKeywordIncomeStatistics = 350;
-constexpr int kKeywordNationSizeStatistics = 351;
-constexpr int kKeywordInflationStatistics = 352;
-constexpr int kKeywordController = 434;
-constexpr int kKeywordDate = 445;
-constexpr int kKeywordUnit = 540;
-constexpr int kKeywordLeader = 559;
-constexpr int kKeywordDiplomacy = 619;
-constexpr int kKeywordCombat = 663;
-constexpr int kKeywordRebel = 691;
-constexpr int kKeywordSeed = 799;
-constexpr int kKeywordFlags = 840;
-constexpr int kKeywordCount = 873;
-constexpr int kKeywordPlayer = 959;
-constexpr int kKeywordTheatre = 1070;
-constexpr int kKeywordConvoy = 1185;
-constexpr int kKeywordWeather = 1299;
-constexpr int kKeywordSunkShips = 1384;
-constexpr int kKeywordAi = 1436;
-constexpr int kKeywordGamePlaySettings = 1471;
-constexpr int kKeywordAiSeed = 1630;
-constexpr int kKeywordFaction = 1642;
 
 // The save's keys of the id counters, in their written order.
 constexpr std::pair<int, EIdCounter> kIdCounterKeys[] = {
@@ -488,7 +466,7 @@ void CGameState::ResetRecords()
     ResetProvinces();
     m_diplomacy.Reset();
     m_combat.Reset();
-    m_flags.Reset();
+    m_flags.RemoveAll();
     m_weather.Reset();
     m_incomeStatistics.Reset();
     m_nationSizeStatistics.Reset();

@@ -11,12 +11,12 @@
 #include "source/combatmanager.h"
 #include "source/countrytag.h"
 #include "source/diplomacy.h"
+#include "source/flags.h"
 #include "source/gameplaysettings.h"
 #include "source/graphstatistics.h"
 #include "source/idcounters.h"
 #include "source/kovdate.h"
 #include "source/player.h"
-#include "source/standinblock.h"
 #include "source/weathermanager.h"
 
 class CByteBuffer;
@@ -51,6 +51,7 @@ public:
 
     const CKovDate& GetDate() const { return m_date; }
     void SetDate(const CKovDate& date) { m_date = date; }
+    CFlags& GetFlags() { return m_flags; }
     CGamePlaySettings& GetGamePlaySettings() { return m_gamePlaySettings; }
     // The game state's own generator, apart from the shared one.
     CSimpleRandom& GetAIRandom() { return m_aiRandom; }
@@ -106,8 +107,7 @@ private:
 
     CList<CPlayer> m_players;
     CPlayer m_defaultPlayer;
-    // The game-wide flags, until the flag records join the game.
-    CStandInBlock m_flags;
+    CFlags m_flags;
     CSimpleRandom m_aiRandom;
     CWeatherManager m_weather;
     CDiplomacy m_diplomacy;

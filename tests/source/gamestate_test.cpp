@@ -46,6 +46,7 @@ protected:
         player.automation = {1, 0, 1, 0, 0, 0, 1};
         player.delegationLevel = 3;
         m_state.AddPlayer(player);
+        m_state.GetFlags().SetFlag(CString("anschluss"));
         m_state.GetGamePlaySettings().SetDifficulty(3);
         const int nextIds[] = {5, 6, 7, 8, 120};
         for (int counter = 0; counter < kIdCounterCount; ++counter)
@@ -69,6 +70,7 @@ protected:
     void PlayAnotherGame()
     {
         m_state.SetDate(CKovDate(CString("1950.1.1")));
+        m_state.GetFlags().RemoveAll();
         m_state.GetGamePlaySettings().SetDifficulty(0);
         m_state.GetLocalPlayer().delegationLevel = 1;
         ResetIdCounters();
@@ -131,7 +133,7 @@ TEST_F(GameStateTest, SaveHoldsTheBlocksInTheirOrder)
     const std::string saved = Save("saved.brel");
     const char* keys[] = {"date=\"1938.3.12.7\"", "player=\"GER\"", "ai={", "1 0 1 0 0 3 1 }", "rebel=5",
                           "convoy=6", "theatre=7", "unit=8", "leader=120", "seed=1234", "count=700",
-                          "flags={", "gameplaysettings={", "id={", "1={", "14={", "GER={", "POL={",
+                          "flags={", "anschluss=yes", "gameplaysettings={", "id={", "1={", "14={", "GER={", "POL={",
                           "sunk_ships={", "weather={", "faction={", "diplomacy={", "combat={",
                           "income_statistics={", "nation_size_statistics={", "inflation_statistics={"};
     size_t position = 0;

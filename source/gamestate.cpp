@@ -237,12 +237,9 @@ void CGameState::ReadField(CTokenReader& reader, int key)
         return;
     CPersistent* member = nullptr;
     switch (key) {
-    case kKeywordDate: {
-        CString text;
-        reader.ReadString(text);
-        m_date.Parse(text);
+    case kKeywordDate:
+        ReadDate(reader);
         return;
-    }
     case kKeywordAi:
         if (m_multiplayer)
             reader.SkipValue();
@@ -288,6 +285,18 @@ void CGameState::ReadField(CTokenReader& reader, int key)
     }
     if (ExpectBlock(reader))
         reader.ReadObject(member);
+}
+
+void CGameState::ReadDate(CTokenReader& reader)
+{
+    if (reader.GetValue().type == kTokenOpenBrace) {
+        RejectValue(reader, "a block where the date belongs");
+        reader.SkipValue();
+        return;
+    }
+    CString text;
+    reader.ReadString(text);
+    m_date.Parse(text);
 }
 
 bool CGameState::ReadGlobal(CTokenReader& reader, int key)

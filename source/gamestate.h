@@ -93,6 +93,7 @@ private:
     void WriteMachineIds(CTokenWriter& writer);
     void WriteWorld(CTokenWriter& writer);
     bool ReadGlobal(CTokenReader& reader, int key);
+    void ReadDate(CTokenReader& reader);
     void ReadLocalAutomation(CTokenReader& reader);
     void ReadAutomationFlags(CTokenReader& reader);
     void ReadIdCounter(CTokenReader& reader, EIdCounter counter);

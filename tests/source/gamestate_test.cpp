@@ -168,6 +168,7 @@ TEST_F(GameStateTest, BadSaveIsRefusedAndLeavesTheRunningGameAlone)
         {"id counter below 1", replaced("unit=8", "unit=-4")},
         {"province as a single value", replaced("3={", "3=5 x={")},
         {"id of no machine", replaced("type=4713", "type=7")},
+        {"date as a block", replaced("date=\"1938.3.12.7\"", "date={ rebel=2 }")},
         {"data after the game state", saved + "GER={ capital=1 }\r\n"},
         {"empty file", ""},
     };

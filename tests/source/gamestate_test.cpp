@@ -12,21 +12,21 @@
 #include "source/savegamefile.h"
 #include "tests/morvanelib/logrecorder.h"
 #include "tests/morvanelib/tempdirectory.h"
+#include "tests/source/mapfixture.h"
 #include "tests/source/testworld.h"
 
 namespace
 {
 
-// As many provinces as the fixture map, tests/fixtures/world.
-constexpr int kProvinceCount = 14;
-
-class GameStateTest : public ::testing::Test
+// The sample countries on the fixture map.
+class GameStateTest : public CMapTest
 {
 protected:
     void SetUp() override
     {
-        InitKeywordTree();
+        CMapTest::SetUp();
         InitIDSystem(0, 1);
+        m_world.UseProvincesOf(*CreateMap(nullptr));
         m_world.Install(m_state);
     }
 
@@ -35,6 +35,7 @@ protected:
         m_objects.clear();
         ShutdownIDSystem();
         CCurrentGameState::DestroyInstance();
+        CMapTest::TearDown();
     }
 
     // Gives every saved block values of its own, as a game in progress has.
@@ -57,7 +58,7 @@ protected:
             manpower.SetRaw(index * 1500 + 7);
             m_world.GetCountry(index).SetManpower(manpower);
         }
-        for (int id = 1; id <= kProvinceCount; ++id)
+        for (int id = 1; id <= m_world.GetProvinceCount(); ++id)
             m_world.GetProvince(id).SetVictoryPoints(id % 4);
         for (int made = 0; made < 3; ++made)
             m_objects.push_back(std::make_unique<CReferenceObject>(CID::New()));
@@ -98,7 +99,7 @@ protected:
 
     bool Load(const std::string& name) { return m_state.LoadSaveFile(CString((m_directory / name).c_str())); }
 
-    CTestWorld m_world{kProvinceCount, kSampleTags};
+    CTestWorld m_world{kSampleTags};
     CCurrentGameState& m_state = GetCurrentGameState();
     CTempDirectory m_directory;
     std::vector<std::unique_ptr<CReferenceObject>> m_objects;

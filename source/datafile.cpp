@@ -1,0 +1,32 @@
+#include "source/datafile.h"
+
+#include "morvanelib/lexer.h"
+#include "morvanelib/logchanneltable.h"
+#include "morvanelib/logstream.h"
+#include "morvanelib/tokenreader.h"
+
+bool NextBlockEntry(CTokenReader& reader)
+{
+    CLexer& lexer = *reader.GetLexer();
+    for (;;) {
+        lexer.Peek();
+        const int type = lexer.GetToken().type;
+        if (type == kTokenEnd)
+            return false;
+        if (type == kTokenCloseBrace) {
+            lexer.NextToken();
+            LogDataError(reader, "unmatched '}'");
+            continue;
+        }
+        reader.NextKey();
+        if (reader.GetValue().type == kTokenOpenBrace)
+            return true;
+        LogDataError(reader, CString("entry '") + reader.GetKey().text + "' without a block");
+    }
+}
+
+void LogDataError(CTokenReader& reader, const CString& problem)
+{
+    CLogStream(__FILE__, __LINE__, LOG_ERROR) << problem << " in file " << reader.GetFileName()
+                                              << " near line " << reader.GetLineNumber() << "\n";
+}

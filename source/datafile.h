@@ -1,0 +1,14 @@
+#pragma once
+
+class CString;
+class CTokenReader;
+
+// Steps to the next top-level entry "key = { ... }" of a data file and
+// leaves the reader on its opening brace; false at the end of the input.
+// Stray closing braces and entries whose value is no block are reported and
+// passed over.
+bool NextBlockEntry(CTokenReader& reader);
+
+// Reports bad data on the error channel with the reader's file and line:
+// the problem, " in file ", the file, " near line ", the line.
+void LogDataError(CTokenReader& reader, const CString& problem);

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "morvanelib/string.h"
+
+class CSourceLocation;
+
+// The text of a key in the player's language, without variables; the
+// location names the asking code in the report of a missing key.
+CString GetLocalisedText(const CSourceLocation& location, const CString& key);

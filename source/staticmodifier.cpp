@@ -1,0 +1,41 @@
+#include "source/staticmodifier.h"
+
+#include "morvanelib/sourcelocation.h"
+#include "morvanelib/tokenreader.h"
+#include "source/countrytag.h"
+#include "source/eventscope.h"
+#include "source/keywords.h"
+#include "source/localisedtext.h"
+
+CStaticModifier& CStaticModifier::operator=(const CStaticModifier& other)
+{
+    if (this != &other) {
+        CopyValues(other);
+        m_name = other.m_name;
+    }
+    return *this;
+}
+
+CString CStaticModifier::GetName() const
+{
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), m_name);
+}
+
+CString CStaticModifier::GetDescriptionText() const
+{
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "desc_" + m_name);
+}
+
+void CTriggeredModifier::ReadField(CTokenReader& reader, int key)
+{
+    if (key == kKeywordTrigger)
+        reader.ReadObject(&m_condition);
+    else
+        CModifier::ReadField(reader, key);
+}
+
+bool CTriggeredModifier::IsActive(const CCountryTag& country)
+{
+    CEventScope scope(nullptr, country);
+    return m_condition.IsTrue(scope);
+}

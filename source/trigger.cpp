@@ -1,0 +1,22 @@
+#include "source/trigger.h"
+
+#include "morvanelib/tokenreader.h"
+
+CTrigger::~CTrigger()
+{
+    DeleteAll();
+}
+
+void CTrigger::HandleToken(CTokenReader& reader, int)
+{
+    reader.SkipValue();
+}
+
+bool CAndTrigger::IsTrue(CEventScope& scope)
+{
+    for (CNode* node = GetHead(); node; node = node->next) {
+        if (!node->value->IsTrue(scope))
+            return false;
+    }
+    return true;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "morvanelib/bytebuffer.h"
+#include "morvanelib/memoryfile.h"
+#include "morvanelib/persistent.h"
+#include "morvanelib/textlexer.h"
+#include "morvanelib/tokenreader.h"
+#include "morvanelib/tokenwriter.h"
+#include "tests/morvanelib/tempdirectory.h"
+
+// A reader over a data file, as the game opens them.
+inline std::unique_ptr<CTokenReader> OpenDataFile(const std::string& path)
+{
+    return std::make_unique<CTokenReader>(new CTextLexer(CString(path.c_str())), "UNNAMED_SESSION");
+}
+
+// Reads the pairs of a text into an object, as from a file of that name;
+// answers the file's path.
+inline std::string ReadFromText(CPersistent& object, const std::string& text,
+                                const std::string& name = "test.txt")
+{
+    CTempDirectory directory;
+    WriteFileBytes(directory / name, text);
+    object.Read(*OpenDataFile(directory / name));
+    return directory / name;
+}
+
+// Reads the block value of the first pair of a text into an object.
+inline void ReadObjectFromText(CPersistent& object, const std::string& text)
+{
+    CTempDirectory directory;
+    WriteFileBytes(directory / "test.txt", text);
+    const std::unique_ptr<CTokenReader> reader = OpenDataFile(directory / "test.txt");
+    reader->NextKey();
+    reader->ReadObject(&object);
+}
+
+// The pairs that an object writes at the outermost level of a text.
+inline std::string WriteToText(CPersistent& object)
+{
+    CByteBuffer buffer;
+    {
+        CTokenWriter writer(new CMemoryFile(&buffer, true, 1));
+        object.WriteFields(writer);
+    }
+    return std::string(reinterpret_cast<const char*>(buffer.GetData()), buffer.GetSize());
+}

@@ -116,6 +116,16 @@ bool IsSupportedSize(const CBitmapInfoHeader& header)
            PitchOf(header.width, header.bitCount) * height <= kMaxPixelBytes;
 }
 
+// A stream too short for the rows it claims is refused before the rows are
+// allocated; run-length data expands at most 255 bytes from 2.
+bool CanHoldPixels(CAbstractStream& stream, const CBitmapInfoHeader& header)
+{
+    const long long rows = std::llabs(static_cast<long long>(header.height));
+    const long long needed = static_cast<long long>(RowBytes(header.width, header.bitCount)) * rows;
+    const long long available = stream.GetSize();
+    return header.compression == 1 ? available * 128 >= needed : available >= needed;
+}
+
 }  // namespace
 
 CBitmap::CBitmap(int width, int height, int bitDepth) : m_width(width), m_height(height)
@@ -176,7 +186,7 @@ bool CBitmap::ReadFromStream(CAbstractStream& stream)
             << "We do not support bitdepth at " << header.bitCount << "\n";
         return false;
     }
-    if (!IsSupportedSize(header))
+    if (!IsSupportedSize(header) || !CanHoldPixels(stream, header))
         return false;
     m_pitch = static_cast<int>(PitchOf(header.width, header.bitCount));
     Allocate(static_cast<std::size_t>(m_pitch) * std::abs(header.height));

@@ -32,11 +32,23 @@ struct CTypeOfCommand
     }
 };
 
-using CPrototypeTable = CHashTable<CCommand, CTypeOfCommand>;
+// The table of the prototypes, which it owns.
+class CPrototypeTable : public CHashTable<CCommand, CTypeOfCommand>
+{
+public:
+    CPrototypeTable() : CHashTable(kBucketCount) {}
+    ~CPrototypeTable() { DeleteAll(); }
+
+    void DeleteAll()
+    {
+        ForEach([](CCommand* prototype) { delete prototype; });
+        RemoveAll();
+    }
+};
 
 CPrototypeTable& GetPrototypes()
 {
-    static CPrototypeTable prototypes(kBucketCount);
+    static CPrototypeTable prototypes;
     return prototypes;
 }
 
@@ -69,9 +81,7 @@ std::unique_ptr<CCommand> CreateCommandByType(CTokenReader& reader, int typeId)
 
 void DestroyCommandRegistry()
 {
-    CPrototypeTable& prototypes = GetPrototypes();
-    prototypes.ForEach([](CCommand* prototype) { delete prototype; });
-    prototypes.RemoveAll();
+    GetPrototypes().DeleteAll();
 }
 
 int GetCommandPrototypeCount()

@@ -22,6 +22,7 @@ bool CCsvReader::SkipLines(int count)
                 return false;
         }
     }
+    m_endedLine = true;
     return true;
 }
 
@@ -34,15 +35,12 @@ bool CCsvReader::ReadField(CString& field)
 bool CCsvReader::ReadString(CString& field)
 {
     std::string text;
-    for (char c = m_stream->ReadChar(); c != ';' && c != '\n'; c = m_stream->ReadChar()) {
-        if (c == kEndOfInput) {
-            field = CString(text.c_str(), static_cast<int>(text.size()));
-            return false;
-        }
+    char c = m_stream->ReadChar();
+    for (; c != ';' && c != '\n' && c != kEndOfInput; c = m_stream->ReadChar())
         text += c;
-    }
     field = CString(text.c_str(), static_cast<int>(text.size()));
-    return true;
+    m_endedLine = c == '\n';
+    return c != kEndOfInput;
 }
 
 bool CCsvReader::ReadInt(int& value)

@@ -26,7 +26,11 @@ public:
     // Leading blanks, a sign and the digits of the field, 0 when there are
     // none; false at the end of the input, leaving value as it was.
     bool ReadInt(int& value);
+    // Whether the last field read was the last of its line, so that a
+    // reader skipping the rest of a line knows whether anything is left.
+    bool HasEndedLine() const { return m_endedLine; }
 
 private:
     std::unique_ptr<CAbstractStream> m_stream;
+    bool m_endedLine = false;
 };

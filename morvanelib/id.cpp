@@ -166,6 +166,18 @@ void RemoveNamedReference(const CString& name)
     }
 }
 
+void RemoveNamedReference(const CSession* session)
+{
+    if (!g_ids.names)
+        return;
+    for (int index = 0; index < g_ids.names->GetSize(); ++index) {
+        if (g_ids.names->GetAt(index).second == session) {
+            g_ids.names->RemoveAt(index);
+            return;
+        }
+    }
+}
+
 CReferenceObject::CReferenceObject(const CID& id) : m_id(id)
 {
     CReferenceObject::SetID(id);

@@ -28,3 +28,6 @@ CReferenceObject* LookupPersistentObject(const CID& id);
 void RegisterNamedReference(CSession* session);
 CSession* FindNamedReference(const CString& name);
 void RemoveNamedReference(const CString& name);
+// Removes the session's own entry, wherever it stands: another session of
+// the same name keeps its entry.
+void RemoveNamedReference(const CSession* session);

@@ -96,6 +96,14 @@ bool CMemoryFile::Rewind()
     return true;
 }
 
+bool CMemoryFile::Seek(int position)
+{
+    if (position < 0 || position > GetSize())
+        return false;
+    m_position = position;
+    return true;
+}
+
 int CMemoryFile::GetSize()
 {
     return m_buffer->GetSize();

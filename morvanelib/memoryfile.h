@@ -26,6 +26,8 @@ public:
     void Write(const void* source, int count) override;
     bool IsGood() const override;
     bool Rewind() override;
+    // False, the position unchanged, for a position outside the buffer.
+    bool Seek(int position) override;
     int GetSize() override;
 
     int GetPosition() const { return m_position; }

@@ -13,6 +13,7 @@ public:
     }
 
     int GetIndex() const { return m_index; }
+    const char* GetLetters() const { return m_letters; }
 
 private:
     char m_letters[4];

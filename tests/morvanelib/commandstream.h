@@ -33,7 +33,10 @@ constexpr int kKeywordValue = 621;
 class CValueCommand : public CCommand
 {
 public:
-    explicit CValueCommand(int type = kKeywordPauseGame) : CCommand(type) {}
+    explicit CValueCommand(int type = kKeywordPauseGame, bool asynchronous = false)
+        : CCommand(type, asynchronous)
+    {
+    }
 
     void WriteFields(CTokenWriter& writer) override
     {

@@ -65,6 +65,17 @@ TEST_F(CsvReaderTest, ByteFFEndsTheInputInsideAField)
     EXPECT_EQ(text, "a");
 }
 
+TEST_F(CsvReaderTest, TellsWhetherAFieldEndedItsLine)
+{
+    CCsvReader reader = Open("1;2\n3;4;5\n");
+    int number = 0;
+    const bool ends[] = {false, true, false, false, true};
+    for (bool end : ends) {
+        ASSERT_TRUE(reader.ReadInt(number));
+        EXPECT_EQ(reader.HasEndedLine(), end) << number;
+    }
+}
+
 TEST_F(CsvReaderTest, SkipLines)
 {
     CCsvReader reader = Open("header;x\nsecond\n5;\n");

@@ -4,6 +4,7 @@
 #include "morvanelib/referenceobject.h"
 #include "morvanelib/session.h"
 #include "tests/morvanelib/idsystemtest.h"
+#include "tests/morvanelib/offlinesession.h"
 #include "tests/morvanelib/recordinglog.h"
 
 namespace {
@@ -165,12 +166,9 @@ TEST_F(IdTest, ShutdownForgetsEveryRegistration)
 
 TEST_F(IdTest, NamedReferences)
 {
-    CSession first("game");
-    CSession second("game");
-    CSession lobby("METASESSION");
-    RegisterNamedReference(&first);
-    RegisterNamedReference(&second);
-    RegisterNamedReference(&lobby);
+    CSession first(OfflineSessionParameters("game"));
+    CSession second(OfflineSessionParameters("game"));
+    CSession lobby(OfflineSessionParameters("METASESSION"));
     EXPECT_EQ(FindNamedReference("game"), &first);
     EXPECT_EQ(FindNamedReference("GAME"), nullptr);
     RemoveNamedReference("game");
@@ -186,8 +184,7 @@ TEST_F(IdTest, RegisteringANameStartsTheIdSystem)
 {
     ShutdownIDSystem();
     EXPECT_EQ(FindNamedReference("game"), nullptr);
-    CSession session("game");
-    RegisterNamedReference(&session);
+    CSession session(OfflineSessionParameters("game"));
     EXPECT_EQ(FindNamedReference("game"), &session);
     EXPECT_EQ(CID::New().type, 4712u);
 }

@@ -42,6 +42,19 @@ TEST(MemoryFileTest, ReadingPastTheEndGives255AndStopsOneBeyond)
     EXPECT_EQ(file.ReadChar(), 'a');
 }
 
+TEST(MemoryFileTest, SeekStaysInsideTheData)
+{
+    CByteBuffer buffer = MakeBuffer("abc");
+    CMemoryFile file(&buffer, false, 0);
+    EXPECT_TRUE(file.Seek(1));
+    EXPECT_EQ(file.ReadChar(), 'b');
+    EXPECT_FALSE(file.Seek(4));
+    EXPECT_FALSE(file.Seek(-1));
+    EXPECT_EQ(file.GetPosition(), 2);
+    EXPECT_TRUE(file.Seek(3));
+    EXPECT_EQ(file.ReadChar(), -1);
+}
+
 TEST(MemoryFileTest, BlockReadsNeverGoPastTheData)
 {
     CByteBuffer buffer = MakeBuffer("abc");

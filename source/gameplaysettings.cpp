@@ -1,0 +1,36 @@
+#include "source/gameplaysettings.h"
+
+#include "morvanelib/tokenreader.h"
+#include "morvanelib/tokenwriter.h"
+
+namespace
+{
+
+constexpr int kKeywordSetGamePlayOptions = 1469;
+
+} // namespace
+
+void CGamePlaySettings::WriteFields(CTokenWriter& writer)
+{
+    CArray<int> options;
+    options.Add(m_difficulty);
+    writer.WriteIntVector(kKeywordSetGamePlayOptions, options);
+}
+
+void CGamePlaySettings::ReadField(CTokenReader& reader, int key)
+{
+    if (key != kKeywordSetGamePlayOptions || reader.GetValue().type != kTokenOpenBrace) {
+        reader.SkipValue();
+        return;
+    }
+    CArray<int> options;
+    reader.ReadIntVectorAppend(options);
+    if (options.GetSize() > 0)
+        SetDifficulty(options.GetAt(0));
+}
+
+void CGamePlaySettings::SetDifficulty(int difficulty)
+{
+    if (difficulty >= kEasiest && difficulty <= kHardest)
+        m_difficulty = difficulty;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "morvanelib/persistent.h"
+
+// The options of a game that every machine plays by, saved with the game.
+class CGamePlaySettings : public CPersistent
+{
+public:
+    static constexpr int kEasiest = 0;
+    static constexpr int kHardest = 4;
+
+    // "setgameplayoptions" = { difficulty }
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+
+    int GetDifficulty() const { return m_difficulty; }
+    // A difficulty out of range is ignored.
+    void SetDifficulty(int difficulty);
+
+private:
+    int m_difficulty = 2;
+};

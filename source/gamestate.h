@@ -1,0 +1,170 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "morvanelib/cid.h"
+#include "morvanelib/list.h"
+#include "morvanelib/persistent.h"
+#include "morvanelib/random.h"
+#include "source/combatmanager.h"
+#include "source/countrytag.h"
+#include "source/diplomacy.h"
+#include "source/gameplaysettings.h"
+#include "source/graphstatistics.h"
+#include "source/idcounters.h"
+#include "source/kovdate.h"
+#include "source/player.h"
+#include "source/standinblock.h"
+#include "source/weathermanager.h"
+
+class CByteBuffer;
+class CCountry;
+class CProvince;
+
+// The running world: the date, the players, the countries and provinces and
+// the game-wide records. A saved game is this record written at the top
+// level of the keyword-token text format, without braces around it.
+class CGameState : public CPersistent
+{
+public:
+    CGameState();
+    ~CGameState() override;
+    CGameState(const CGameState&) = delete;
+    CGameState& operator=(const CGameState&) = delete;
+
+    // The save content, in its fixed block order.
+    void WriteFields(CTokenWriter& writer) override;
+    // One key of a saved game. Blocks of provinces beyond the map and of tags
+    // that name no country are passed over.
+    void ReadField(CTokenReader& reader, int key) override;
+
+    // The countries and provinces are owned by the country database and the
+    // map; index 0 of both is the null one, never saved.
+    void SetProvinces(const std::vector<CProvince*>& provinces);
+    void SetCountries(const std::vector<CCountry*>& countries);
+    int GetNumProvinces() const { return static_cast<int>(m_provinces.size()); }
+    int GetNumCountries() const { return static_cast<int>(m_countries.size()); }
+    CProvince* GetProvince(int id) const;
+    CCountry* GetCountryByIndex(int index) const;
+
+    const CKovDate& GetDate() const { return m_date; }
+    void SetDate(const CKovDate& date) { m_date = date; }
+    CGamePlaySettings& GetGamePlaySettings() { return m_gamePlaySettings; }
+    // The game state's own generator, apart from the shared one.
+    CSimpleRandom& GetAIRandom() { return m_aiRandom; }
+
+    // The record of the player on this machine, or the default player when
+    // this machine has none.
+    CPlayer& GetLocalPlayer();
+    CPlayer& FindPlayer(int machineId);
+    void AddPlayer(const CPlayer& player);
+    void RemovePlayer(const CPlayer& player);
+    bool TestAndClearPlayersChanged();
+    const CCountryTag& GetPlayerCountry() const { return m_player; }
+    void SetPlayerCountry(const CCountryTag& tag) { m_player = tag; }
+    // A multiplayer save leaves out the local player's automation.
+    void SetMultiplayer(bool multiplayer) { m_multiplayer = multiplayer; }
+    bool IsMultiplayer() const { return m_multiplayer; }
+
+protected:
+    // Reads a whole saved game through the reader: the top-level pairs up to
+    // the "}" that ends the game state. The empty text when it read cleanly,
+    // else what is wrong with the save, with its line.
+    CString ReadSaveGame(CTokenReader& reader);
+    // Hands the values read for the process-wide counters, the shared random
+    // generator and the identity system over to them.
+    void ApplyLoadedGlobals();
+    void ResetRecords();
+
+private:
+    // What a saved game gives the process-wide state, kept until the whole
+    // save has been read cleanly.
+    struct CLoadedGlobals
+    {
+        std::array<std::optional<int>, kIdCounterCount> nextIds;
+        std::optional<int> randomSeed;
+        std::optional<unsigned int> randomCount;
+        std::vector<CID> machineIds;
+    };
+
+    void WriteLocalAutomation(CTokenWriter& writer);
+    void WriteIdCounters(CTokenWriter& writer);
+    void WriteMachineIds(CTokenWriter& writer);
+    void WriteWorld(CTokenWriter& writer);
+    bool ReadGlobal(CTokenReader& reader, int key);
+    void ReadLocalAutomation(CTokenReader& reader);
+    void ReadAutomationFlags(CTokenReader& reader);
+    void ReadIdCounter(CTokenReader& reader, EIdCounter counter);
+    void ReadMachineId(CTokenReader& reader);
+    void ReadWorldBlock(CTokenReader& reader);
+    CCountry* FindCountry(const char* letters) const;
+    // Notes a value that the save must not hold, with its line; a save
+    // holding one is not loaded.
+    void RejectValue(CTokenReader& reader, const char* what);
+    bool ExpectBlock(CTokenReader& reader);
+
+    CList<CPlayer> m_players;
+    CPlayer m_defaultPlayer;
+    bool m_playersChanged = false;
+    // The game-wide flags, until the flag records join the game.
+    CStandInBlock m_flags;
+    CSimpleRandom m_aiRandom;
+    CWeatherManager m_weather;
+    CDiplomacy m_diplomacy;
+    CCombatManager m_combat;
+    std::vector<CProvince*> m_provinces;
+    std::vector<CCountry*> m_countries;
+    std::vector<int> m_controllers;
+    CKovDate m_date;
+    CCountryTag m_player;
+    CGraphStatistics m_incomeStatistics;
+    CGraphStatistics m_nationSizeStatistics;
+    CGraphStatistics m_inflationStatistics;
+    CGamePlaySettings m_gamePlaySettings;
+    bool m_multiplayer = false;
+    CLoadedGlobals m_loaded;
+    CString m_rejection;
+};
+
+// The one game state of the process.
+class CCurrentGameState : public CGameState
+{
+public:
+    // Null until GetCurrentGameState first makes it.
+    static CCurrentGameState* GetInstance();
+    static void DestroyInstance();
+
+    // Replaces the running game by the saved game in the file. A save that
+    // cannot be read, is cut short or holds bad data is refused with a log
+    // line naming the file and the line, and the running game stays as it
+    // was. True when the save was loaded.
+    bool LoadSaveFile(const CString& fileName);
+    // The same for the bytes of a save; the name stands for it in messages.
+    bool LoadSaveGame(const CByteBuffer& content, const CString& name);
+
+    // An empty world; the players, the date and the settings stay.
+    void Reset();
+
+    bool IsLoadedFromSave() const { return m_loadedFromSave; }
+    void ClearLoadedFromSave() { m_loadedFromSave = false; }
+    bool IsTutorial() const { return m_tutorial; }
+    void SetTutorial(bool tutorial) { m_tutorial = tutorial; }
+    int GetTutorialChapter() const { return m_tutorialChapter; }
+    void SetTutorialChapter(int chapter) { m_tutorialChapter = chapter; }
+    bool HasInterface() const { return m_hasInterface; }
+    void SetHasInterface(bool hasInterface) { m_hasInterface = hasInterface; }
+
+private:
+    // What keeps the save from loading, or the empty text.
+    CString CheckSaveGame(const CByteBuffer& content, const CString& name) const;
+
+    bool m_loadedFromSave = false;
+    bool m_tutorial = false;
+    int m_tutorialChapter = 0;
+    bool m_hasInterface = false;
+};
+
+// The game state, made on first use.
+CCurrentGameState& GetCurrentGameState();

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "source/standinblock.h"
+
+// The weather simulation; saved as a block of the game state.
+class CWeatherManager : public CStandInBlock
+{
+};

@@ -152,7 +152,6 @@ void CGameState::SetProvinces(const std::vector<CProvince*>& provinces)
 void CGameState::SetCountries(const std::vector<CCountry*>& countries)
 {
     m_countries = countries;
-    m_controllers.assign(countries.size(), 0);
 }
 
 CProvince* CGameState::GetProvince(int id) const
@@ -182,25 +181,6 @@ CPlayer& CGameState::FindPlayer(int machineId)
 void CGameState::AddPlayer(const CPlayer& player)
 {
     m_players.AddTail(player);
-    m_playersChanged = true;
-}
-
-void CGameState::RemovePlayer(const CPlayer& player)
-{
-    for (auto* node = m_players.GetHead(); node; node = node->next) {
-        if (node->value.machineId == player.machineId) {
-            m_players.RemoveNode(node);
-            break;
-        }
-    }
-    m_playersChanged = true;
-}
-
-bool CGameState::TestAndClearPlayersChanged()
-{
-    const bool changed = m_playersChanged;
-    m_playersChanged = false;
-    return changed;
 }
 
 void CGameState::WriteFields(CTokenWriter& writer)
@@ -496,16 +476,16 @@ void CGameState::ApplyLoadedGlobals()
     m_loaded = CLoadedGlobals();
 }
 
+// Provinces are reset once more after the countries, whose reset reaches
+// into them.
 void CGameState::ResetRecords()
 {
-    for (CProvince* province : m_provinces) {
-        if (province)
-            province->Reset();
-    }
+    ResetProvinces();
     for (CCountry* country : m_countries) {
         if (country)
             country->Reset();
     }
+    ResetProvinces();
     m_diplomacy.Reset();
     m_combat.Reset();
     m_flags.Reset();
@@ -513,6 +493,14 @@ void CGameState::ResetRecords()
     m_incomeStatistics.Reset();
     m_nationSizeStatistics.Reset();
     m_inflationStatistics.Reset();
+}
+
+void CGameState::ResetProvinces()
+{
+    for (CProvince* province : m_provinces) {
+        if (province)
+            province->Reset();
+    }
 }
 
 CCurrentGameState* CCurrentGameState::GetInstance()

@@ -60,8 +60,6 @@ public:
     CPlayer& GetLocalPlayer();
     CPlayer& FindPlayer(int machineId);
     void AddPlayer(const CPlayer& player);
-    void RemovePlayer(const CPlayer& player);
-    bool TestAndClearPlayersChanged();
     const CCountryTag& GetPlayerCountry() const { return m_player; }
     void SetPlayerCountry(const CCountryTag& tag) { m_player = tag; }
     // A multiplayer save leaves out the local player's automation.
@@ -100,6 +98,7 @@ private:
     void ReadMachineId(CTokenReader& reader);
     void ReadWorldBlock(CTokenReader& reader);
     CCountry* FindCountry(const char* letters) const;
+    void ResetProvinces();
     // Notes a value that the save must not hold, with its line; a save
     // holding one is not loaded.
     void RejectValue(CTokenReader& reader, const char* what);
@@ -107,7 +106,6 @@ private:
 
     CList<CPlayer> m_players;
     CPlayer m_defaultPlayer;
-    bool m_playersChanged = false;
     // The game-wide flags, until the flag records join the game.
     CStandInBlock m_flags;
     CSimpleRandom m_aiRandom;
@@ -116,7 +114,6 @@ private:
     CCombatManager m_combat;
     std::vector<CProvince*> m_provinces;
     std::vector<CCountry*> m_countries;
-    std::vector<int> m_controllers;
     CKovDate m_date;
     CCountryTag m_player;
     CGraphStatistics m_incomeStatistics;

@@ -230,3 +230,16 @@ TEST_F(GameStateTest, AutomationBlockCarriesTheDelegationLevelInPlaceOfFlagFive)
     EXPECT_EQ(m_state.GetLocalPlayer().automation[5], 1) << "flag 5 itself is not saved";
     EXPECT_EQ(m_state.GetLocalPlayer().delegationLevel, 2);
 }
+
+TEST_F(GameStateTest, LoadingStartsFromAnEmptyWorld)
+{
+    Play();
+    std::string text = Save("saved.brel");
+    const size_t block = text.find("POL={");
+    text.erase(block, text.find('}', block) + 3 - block);
+    WriteFileBytes(m_directory / "without.brel", text);
+
+    ASSERT_TRUE(Load("without.brel"));
+    EXPECT_EQ(m_world.GetCountry(8).GetCapital(), 0);
+    EXPECT_EQ(m_world.GetCountry(7).GetCapital(), 21);
+}

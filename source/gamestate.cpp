@@ -17,6 +17,7 @@
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
 #include "source/country.h"
+#include "source/kovai.h"
 #include "source/province.h"
 
 namespace
@@ -152,6 +153,7 @@ void CGameState::SetProvinces(const std::vector<CProvince*>& provinces)
 void CGameState::SetCountries(const std::vector<CCountry*>& countries)
 {
     m_countries = countries;
+    m_controllers.assign(countries.size(), kAIController);
 }
 
 CProvince* CGameState::GetProvince(int id) const
@@ -181,6 +183,7 @@ CPlayer& CGameState::FindPlayer(int machineId)
 void CGameState::AddPlayer(const CPlayer& player)
 {
     m_players.AddTail(player);
+    m_playersChanged = true;
 }
 
 void CGameState::WriteFields(CTokenWriter& writer)
@@ -516,8 +519,10 @@ void CCurrentGameState::DestroyInstance()
 
 CCurrentGameState& GetCurrentGameState()
 {
-    if (!Instance())
+    if (!Instance()) {
         Instance() = new CCurrentGameState();
+        SetRunningGame(Instance());
+    }
     return *Instance();
 }
 
@@ -525,6 +530,8 @@ void CCurrentGameState::Reset()
 {
     m_loadedFromSave = false;
     ResetRecords();
+    ResetClock();
+    m_aiObjects.clear();
 }
 
 bool CCurrentGameState::LoadSaveFile(const CString& fileName)

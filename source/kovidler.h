@@ -2,6 +2,8 @@
 
 #include "morvanelib/string.h"
 
+class CSession;
+
 // The part of the game's screens that the game state calls: notifications
 // after the updates, the test for unit messages and the pause. Stands for
 // the idlers of the screens until they come; every notification of the base
@@ -17,6 +19,10 @@ public:
     virtual void OnYear() {}
     virtual bool AreUnitMessagesShown() const { return true; }
 
+    // The session that commands are posted to; null while there is none.
+    CSession* GetSession() const { return m_session; }
+    void SetSession(CSession* session) { m_session = session; }
+
     bool IsPaused() const { return m_paused; }
     // A normal request toggles the pause but never lifts a forced one; a
     // forced request sets a forced pause, or lifts the one that is set.
@@ -24,6 +30,7 @@ public:
     const CString& GetPausingPlayer() const { return m_pausingPlayer; }
 
 private:
+    CSession* m_session = nullptr;
     bool m_paused = false;
     bool m_forced = false;
     CString m_pausingPlayer;

@@ -15,8 +15,8 @@ inline unsigned int GetKeyHash(CLogChannelId id)
     return id.value;
 }
 
-// A named log channel: a global object that enters itself into the log
-// channel table when it is constructed, and stays there.
+// A named log channel. The channel table makes the channels and owns them;
+// each enters itself into the table when it is constructed.
 class CLogChannel
 {
 public:

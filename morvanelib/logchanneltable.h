@@ -38,7 +38,13 @@ using CLogChannelTable = CHashTable<CLogChannel, CLogChannelIdOf>;
 
 const int LOG_TABLE_BUCKETS = 511;
 
-// Made with its buckets on first use; it holds every channel above.
+// Makes the 23 channels above, in their fixed order, each entering itself
+// into the table; nothing when they exist already.
+void CreateLogChannels();
+// Deletes the channels and the table. Lines logged afterwards make them anew.
+void DestroyLogChannels();
+
+// The table of the channels above, made with them on first use.
 CLogChannelTable& GetLogChannelTable();
 
 // The channel of that id, or null.

@@ -47,9 +47,11 @@ void SetSystemInterface(CSystemInterface* system)
     g_globalClock->Start();
 }
 
+// Clears the pointer too, so that a later call finds no deleted platform.
 void ReleaseSystemInterface()
 {
-    delete g_installed.load();
+    g_globalClock.reset();
+    delete g_installed.exchange(nullptr);
 }
 
 TTimer* GetTimer()

@@ -89,10 +89,12 @@ void CBuilding::ReadField(CTokenReader& reader, int key)
         reader.ReadFixedPoint(m_completionSize);
         break;
     case kKeywordPrerequisites:
-        reader.ReadStringList(m_prerequisiteNames);
+        if (ExpectBlock(reader))
+            reader.ReadStringList(m_prerequisiteNames);
         break;
     case kKeywordNotIfXExists:
-        reader.ReadStringList(m_notIfExistsNames);
+        if (ExpectBlock(reader))
+            reader.ReadStringList(m_notIfExistsNames);
         break;
     default:
         if (const CModifierDefinition* effect = FindModifierDefinitionByKeyword(key)) {

@@ -19,10 +19,17 @@ bool NextBlockEntry(CTokenReader& reader)
             continue;
         }
         reader.NextKey();
-        if (reader.GetValue().type == kTokenOpenBrace)
+        if (ExpectBlock(reader))
             return true;
-        LogDataError(reader, CString("entry '") + reader.GetKey().text + "' without a block");
     }
+}
+
+bool ExpectBlock(CTokenReader& reader)
+{
+    if (reader.GetValue().type == kTokenOpenBrace)
+        return true;
+    LogDataError(reader, CString("'") + reader.GetKey().text + "' without a block");
+    return false;
 }
 
 void LogDataError(CTokenReader& reader, const CString& problem)

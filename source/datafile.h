@@ -9,6 +9,10 @@ class CTokenReader;
 // passed over.
 bool NextBlockEntry(CTokenReader& reader);
 
+// True when the value of the current pair is a block; otherwise reports
+// that the key wants one.
+bool ExpectBlock(CTokenReader& reader);
+
 // Reports bad data on the error channel with the reader's file and line:
 // the problem, " in file ", the file, " near line ", the line.
 void LogDataError(CTokenReader& reader, const CString& problem);

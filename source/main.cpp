@@ -8,6 +8,7 @@
 #include "morvanelib/system.h"
 #include "source/defines.h"
 #include "source/directorysettings.h"
+#include "source/programobjects.h"
 #include "source/settings.h"
 
 namespace {
@@ -61,6 +62,7 @@ int Run(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    const CProgramObjects programObjects;
     SetSystemInterface(new CSystem());
     int result = 1;
     try {

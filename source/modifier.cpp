@@ -96,6 +96,8 @@ void CModifier::Clear()
 
 CFixedPoint CModifier::GetValue(int typeIndex) const
 {
+    if (typeIndex < 0 || typeIndex >= m_values.GetSize())
+        return CFixedPoint();
     return m_values.GetAt(typeIndex).value;
 }
 
@@ -105,7 +107,8 @@ void CModifier::AddValue(const CModifierEntry& entry)
         return;
     AddMissingTypes();
     const CModifierEntry& current = m_values.GetAt(entry.type->GetIndex());
-    m_values.SetAt(entry.type->GetIndex(), CModifierEntry(current.value + entry.value, current.type));
+    m_values.SetAt(entry.type->GetIndex(),
+                   CModifierEntry(current.value + entry.value, current.type));
 }
 
 void CModifier::CopyValues(const CModifier& other)

@@ -39,6 +39,7 @@ public:
     void AddMissingTypes();
     // Zero values and no sources; the icon stays.
     void Clear();
+    // 0 for an index that names no type.
     CFixedPoint GetValue(int typeIndex) const;
     void AddValue(const CModifierEntry& entry);
     void CopyValues(const CModifier& other);

@@ -107,6 +107,11 @@ void CRule::ReadField(CTokenReader& reader, int key)
     reader.SkipValue();
 }
 
+bool CRule::GetValue(int index) const
+{
+    return index >= 0 && index < kRuleTypeCount && m_switches[index].value;
+}
+
 CString CRule::GetName() const
 {
     return CString();
@@ -127,7 +132,7 @@ CString CRule::GetDescription() const
 
 CString CRule::GetValueText(int index) const
 {
-    const CSwitch& entry = m_switches[index];
+    const CSwitch& entry = m_switches.at(index);
     return GetName() + ": " + entry.definition->GetStateText(entry.value);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "morvanelib/list.h"
 #include "morvanelib/persistent.h"
 #include "morvanelib/string.h"
@@ -69,7 +71,8 @@ public:
     // All off and no sources; the sources themselves stay.
     void Clear();
     void Merge(CRule* other);
-    bool GetValue(int index) const { return m_switches[index].value; }
+    // False for an index that names no switch.
+    bool GetValue(int index) const;
     int GetIcon() const { return m_icon; }
 
 private:
@@ -80,6 +83,6 @@ private:
     };
 
     CList<CRule*> m_sources;
-    CSwitch m_switches[kRuleTypeCount];
+    std::array<CSwitch, kRuleTypeCount> m_switches;
     int m_icon = 0;
 };

@@ -3,6 +3,7 @@
 #include "morvanelib/sourcelocation.h"
 #include "morvanelib/tokenreader.h"
 #include "source/countrytag.h"
+#include "source/datafile.h"
 #include "source/eventscope.h"
 #include "source/keywords.h"
 #include "source/localisedtext.h"
@@ -28,10 +29,10 @@ CString CStaticModifier::GetDescriptionText() const
 
 void CTriggeredModifier::ReadField(CTokenReader& reader, int key)
 {
-    if (key == kKeywordTrigger)
-        reader.ReadObject(&m_condition);
-    else
+    if (key != kKeywordTrigger)
         CModifier::ReadField(reader, key);
+    else if (ExpectBlock(reader))
+        reader.ReadObject(&m_condition);
 }
 
 bool CTriggeredModifier::IsActive(const CCountryTag& country)

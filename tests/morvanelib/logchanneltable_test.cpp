@@ -51,4 +51,16 @@ TEST(LogChannelTableTest, OtherIdsHaveNoChannel)
         EXPECT_EQ(FindLogChannel(id), nullptr) << id;
 }
 
+// Lines logged after the channels were released at shut-down still find
+// them, made anew, rather than deleted channels.
+TEST(LogChannelTableTest, DestroyedChannelsAreMadeAnewOnFirstUse)
+{
+    CreateLogChannels();
+    DestroyLogChannels();
+    const CLogChannel* channel = FindLogChannel(LOG_KERNEL_RELEASE);
+    ASSERT_NE(channel, nullptr);
+    EXPECT_EQ(channel->GetName(), "Kernel Release");
+    EXPECT_EQ(GetLogChannelTable().GetSize(), 23);
+}
+
 } // namespace

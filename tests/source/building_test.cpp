@@ -98,6 +98,16 @@ TEST_F(BuildingDataBase, ReadsTheFieldsOfAType)
     EXPECT_EQ(depot->GetShortName(), CString("depot_short"));
 }
 
+TEST_F(BuildingDataBase, ListThatIsNoBlockIsReportedAndSkipped)
+{
+    CLogRecorder log;
+    CBuilding building("bunker", 1);
+    const std::string path = ReadFromText(building, "prerequisites = depot\ncost = 2");
+    EXPECT_EQ(building.GetCost(), Raw(2000));
+    EXPECT_EQ(log.GetLines(LOG_ERROR),
+              std::vector<std::string>{DataErrorLine("'prerequisites' without a block", path, 1)});
+}
+
 TEST_F(BuildingDataBase, LastTypeOfACapacityIsTheBaseAndNamesAreCaseSensitive)
 {
     const CBuildingDataBase& dataBase = Load("bases.txt");

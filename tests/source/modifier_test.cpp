@@ -31,6 +31,8 @@ TEST_F(Modifier, ReadsTypeKeysInAnyCaseAndTheIcon)
     EXPECT_EQ(modifier.GetValue(kModifierLocalIc), Raw(100));
     EXPECT_EQ(modifier.GetValue(kModifierFortLevel), Raw(2500));
     EXPECT_EQ(modifier.GetIcon(), 3);
+    EXPECT_EQ(modifier.GetValue(-1).GetRaw(), 0);
+    EXPECT_EQ(modifier.GetValue(kModifierTypeCount).GetRaw(), 0);
     for (int type = 0; type < GetModifierTypeCount(); ++type) {
         if (type != kModifierLocalIc && type != kModifierFortLevel) {
             EXPECT_EQ(modifier.GetValue(type).GetRaw(), 0) << type;
@@ -42,10 +44,10 @@ TEST_F(Modifier, ReportsAnUnknownKeyAndReadsOn)
 {
     CLogRecorder log;
     CModifier modifier;
-    const std::string path = ReadFromText(modifier, "foo = { 2 }\nattrition = 1", "static_modifiers.txt");
+    const std::string path = ReadFromText(modifier, "foo = { 2 }\nattrition = 1");
     EXPECT_EQ(modifier.GetValue(kModifierAttrition), Raw(1000));
     EXPECT_EQ(log.GetLines(LOG_ERROR),
-              std::vector<std::string>{"unknown modifier 'foo' in file " + path + " near line 1\n"});
+              std::vector<std::string>{DataErrorLine("unknown modifier 'foo'", path, 1)});
 }
 
 TEST_F(Modifier, DescriptionHasOneLinePerNonZeroValueInTypeOrder)
@@ -142,7 +144,8 @@ TEST_F(Modifier, SourcesAddUpAndBreakDownLineByLine)
     EXPECT_EQ(country.GetValue(kModifierAttrition), Raw(1000));
     EXPECT_EQ(country.GetValueBreakdown(kModifierLocalIc, Raw(1000)),
               CString(": \xA7G+25.0%\xA7W\n: \xA7G+5.0%\xA7W"));
-    EXPECT_EQ(country.GetValueBreakdown(kModifierAttrition, Raw(1000)), CString(": \xA7R+1.00\xA7W"));
+    EXPECT_EQ(country.GetValueBreakdown(kModifierAttrition, Raw(1000)),
+              CString(": \xA7R+1.00\xA7W"));
 }
 
 TEST_F(Modifier, ClearKeepsTheIconAndTheSources)

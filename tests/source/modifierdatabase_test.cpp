@@ -46,8 +46,8 @@ TEST_F(ModifierDataBase, StaticLoadsLogEveryModifierAndFillTheNamedSlots)
 
     LoadStatic("event_modifiers.txt");
     EXPECT_EQ(log.GetLines(LOG_ERROR),
-              std::vector<std::string>{"duplicate modifier 'coastal' in file " + kFolder +
-                                       "event_modifiers.txt near line 1\n"});
+              std::vector<std::string>{DataErrorLine("duplicate modifier 'coastal'",
+                                                     kFolder + "event_modifiers.txt", 1)});
     EXPECT_EQ(log.GetLines(LOG_SETUP).size(), 5u);
     EXPECT_EQ(log.GetLines(LOG_SETUP).back(), "StaticModifier #2 tag = coastal name = coastal\n");
     ASSERT_EQ(dataBase.GetSize(), 3);
@@ -73,6 +73,21 @@ TEST_F(ModifierDataBase, SampleWorldLoadsCleanlyAndNamesEverySlot)
     EXPECT_GT(GetTriggeredModifierDataBase().GetSize(), 0);
 }
 
+TEST_F(ModifierDataBase, StrayBracesAndEntriesWithoutBlockAreSkipped)
+{
+    CLogRecorder log;
+    CTempDirectory directory;
+    const std::string path = directory / "static_modifiers.txt";
+    WriteFileBytes(path, "stray = 5\n}\ncore = { local_ic = 0.1 }\n");
+    LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile(path));
+    ASSERT_EQ(GetStaticModifierDataBase().GetSize(), 1);
+    const CStaticModifier* core = GetStaticModifierDataBase().GetNamed(kStaticModifierCore);
+    EXPECT_EQ(core->GetValue(kModifierLocalIc).GetRaw(), 100);
+    EXPECT_EQ(log.GetLines(LOG_ERROR),
+              (std::vector<std::string>{DataErrorLine("'stray' without a block", path, 1),
+                                        DataErrorLine("unmatched '}'", path, 2)}));
+}
+
 TEST_F(ModifierDataBase, NamesAreCaseSensitive)
 {
     LoadStatic("static_modifiers.txt");
@@ -94,6 +109,16 @@ TEST_F(ModifierDataBase, TriggeredModifiersWithoutConditionHoldForEveryCountry)
     CTriggeredModifier* emptyCondition = dataBase.GetModifier("empty_condition");
     EXPECT_TRUE(emptyCondition->IsActive(CCountryTag()));
     EXPECT_EQ(emptyCondition->GetValue(kModifierResearchEfficiency).GetRaw(), 100);
+}
+
+TEST_F(ModifierDataBase, ConditionThatIsNoBlockIsReportedAndSkipped)
+{
+    CLogRecorder log;
+    CTriggeredModifier modifier("faulty");
+    const std::string path = ReadFromText(modifier, "trigger = 5\nglobal_ic = 0.5");
+    EXPECT_EQ(modifier.GetValue(kModifierGlobalIc).GetRaw(), 500);
+    EXPECT_EQ(log.GetLines(LOG_ERROR),
+              std::vector<std::string>{DataErrorLine("'trigger' without a block", path, 1)});
 }
 
 TEST_F(ModifierDataBase, AssignmentCopiesValuesAndNameButNotTheIcon)
@@ -131,8 +156,8 @@ TEST_F(ModifierDataBase, TimedModifierOfAVanishedNameRefersToNothing)
     const std::string path = ReadFromText(read, "modifier = \"old_name\" date = \"1939.9.1.0\"");
     EXPECT_EQ(read.GetModifier(), nullptr);
     EXPECT_EQ(log.GetLines(LOG_ERROR),
-              std::vector<std::string>{"timed modifier of the unknown modifier 'old_name' in file " +
-                                       path + " near line 1\n"});
+              std::vector<std::string>{
+                  DataErrorLine("timed modifier of the unknown modifier 'old_name'", path, 1)});
     EXPECT_EQ(WriteToText(read), "date=\"1939.9.1.0\"\n");
 }
 

@@ -125,7 +125,8 @@ TEST_F(ModifierTypes, RegisterOnceInIndexOrderWithTheirKeywords)
     }
     EXPECT_EQ(GetModifierDefinition(kModifierLocalManpower)->GetDisplayKey(),
               GetModifierDefinition(kModifierGlobalManpower)->GetDisplayKey());
-    EXPECT_EQ(GetModifierDefinition(kModifierLocalAntiAir)->GetDisplayKey(), CString("MODIFIER_LOCAL_AA"));
+    EXPECT_EQ(GetModifierDefinition(kModifierLocalAntiAir)->GetDisplayKey(),
+              CString("MODIFIER_LOCAL_AA"));
 }
 
 TEST_F(ModifierTypes, DestroyEmptiesTheRegistry)
@@ -164,8 +165,10 @@ TEST_F(ModifierTypes, ValueTextsFollowTheFlags)
         {kModifierAttrition, 0, "\xA7Y0.00\xA7W"},
         {kModifierNeutrality, 0, "\xA7Y0.0%\xA7W"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(GetModifierDefinition(c.type)->GetValueText(Raw(c.raw)), CString(c.text)) << c.type;
+    for (const Case& c : cases) {
+        const CModifierDefinition* definition = GetModifierDefinition(c.type);
+        EXPECT_EQ(definition->GetValueText(Raw(c.raw)), CString(c.text)) << c.type;
+    }
 }
 
 } // namespace

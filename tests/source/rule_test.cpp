@@ -23,6 +23,8 @@ TEST_F(Rule, ReadsSwitchesAndIcon)
     EXPECT_FALSE(rule.GetValue(kRuleAllianceGuarantee));
     EXPECT_FALSE(rule.GetValue(kRuleFreeResourceGifts));
     EXPECT_EQ(rule.GetIcon(), 2);
+    EXPECT_FALSE(rule.GetValue(-1));
+    EXPECT_FALSE(rule.GetValue(kRuleTypeCount));
 }
 
 TEST_F(Rule, ReportsAnUnknownRuleAndReadsOn)
@@ -30,10 +32,11 @@ TEST_F(Rule, ReportsAnUnknownRuleAndReadsOn)
     CLogRecorder log;
     CRule rule;
     const std::string path =
-        ReadFromText(rule, "alliance_guarantee = yes\nALLIENCE_WIDE_GUARANTEE = yes", "factions.txt");
+        ReadFromText(rule, "alliance_guarantee = yes\nALLIENCE_WIDE_GUARANTEE = yes");
     EXPECT_TRUE(rule.GetValue(kRuleAllianceGuarantee));
     EXPECT_EQ(log.GetLines(LOG_ERROR),
-              std::vector<std::string>{"unknown rule 'alliance_guarantee' in file " + path + " near line 1\n"});
+              std::vector<std::string>{
+                  DataErrorLine("unknown rule 'alliance_guarantee'", path, 1)});
 }
 
 TEST_F(Rule, MergeAndClear)

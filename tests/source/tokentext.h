@@ -38,6 +38,12 @@ inline void ReadObjectFromText(CPersistent& object, const std::string& text)
     reader->ReadObject(&object);
 }
 
+// A line of LogDataError.
+inline std::string DataErrorLine(const std::string& problem, const std::string& path, int line)
+{
+    return problem + " in file " + path + " near line " + std::to_string(line) + "\n";
+}
+
 // The pairs that an object writes at the outermost level of a text.
 inline std::string WriteToText(CPersistent& object)
 {

@@ -1,0 +1,19 @@
+#include "morvanelib/metaserversettings.h"
+
+#include "morvanelib/processholder.h"
+
+namespace {
+
+CProcessHolder<CMetaserverSettings> g_settings;
+
+} // namespace
+
+CMetaserverSettings& GetMetaserverSettings()
+{
+    return g_settings.Get();
+}
+
+void DestroyMetaserverSettings()
+{
+    g_settings.Release();
+}

@@ -1,0 +1,3 @@
+#include "source/channelhandler.h"
+
+const CString kGeneralChannelName = "GENERAL";

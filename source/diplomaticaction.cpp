@@ -1,0 +1,28 @@
+#include "source/diplomaticaction.h"
+
+#include "morvanelib/processholder.h"
+
+namespace {
+
+CProcessHolder<CNullDiplomaticAction> g_nullAction;
+
+} // namespace
+
+CDiplomaticAction::CDiplomaticAction(const CCountryTag& actor, const CCountryTag& recipient)
+    : m_actor(actor), m_recipient(recipient)
+{
+}
+
+CNullDiplomaticAction::CNullDiplomaticAction() : CDiplomaticAction(kNullCountryTag, kNullCountryTag)
+{
+}
+
+CNullDiplomaticAction* GetNullDiplomaticAction()
+{
+    return &g_nullAction.Get();
+}
+
+void DestroyNullDiplomaticAction()
+{
+    g_nullAction.Release();
+}

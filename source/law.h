@@ -1,0 +1,35 @@
+#pragma once
+
+#include "morvanelib/persistent.h"
+#include "morvanelib/string.h"
+
+// A group of laws, known by the key of its block, which is also a keyword.
+class CLawGroup : public CPersistent
+{
+public:
+    // Registers the key as a keyword, then renders its localised text in the
+    // player's language.
+    explicit CLawGroup(CString key);
+
+    const CString& GetKey() const { return m_key; }
+    const CString& GetName() const { return m_name; }
+    int GetKeywordId() const { return m_keywordId; }
+    virtual bool IsValid() const { return true; }
+
+private:
+    CString m_key;
+    int m_keywordId;
+    CString m_name;
+};
+
+// The group of the null law.
+class CNullLawGroup : public CLawGroup
+{
+public:
+    CNullLawGroup();
+    bool IsValid() const override { return false; }
+};
+
+// The one null group, made on first use. Its holders never delete it.
+CNullLawGroup* GetNullLawGroup();
+void DestroyNullLawGroup();

@@ -1,0 +1,3 @@
+#include "source/microinterface.h"
+
+const CString kStoreProductId = "brel";

@@ -1,0 +1,10 @@
+#include <gtest/gtest.h>
+
+#include "source/programobjects.h"
+
+int main(int argc, char** argv)
+{
+    const CProgramObjects programObjects;
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "morvanelib/colorcodetable.h"
+#include "morvanelib/keywordregistry.h"
+#include "morvanelib/keywordtable.h"
+#include "morvanelib/logchanneltable.h"
+#include "morvanelib/matrix.h"
+#include "morvanelib/metaserversettings.h"
+#include "morvanelib/startupobjects.h"
+#include "morvanelib/textdatabase.h"
+#include "morvanelib/token.h"
+#include "source/countrytag.h"
+#include "source/diplomaticaction.h"
+#include "source/ideology.h"
+#include "source/law.h"
+
+// This program's main makes the start-up objects before any test runs: these
+// tests see what every part of the program finds at the start of the program
+// entry.
+namespace {
+
+TEST(ProgramObjectsTest, LogChannelsAndKeywordsExist)
+{
+    EXPECT_EQ(GetLogChannelTable().GetSize(), 23);
+    ASSERT_NE(FindLogChannel(LOG_TEXT_WARNINGS), nullptr);
+    EXPECT_EQ(FindLogChannel(LOG_TEXT_WARNINGS)->GetName(), "Text warnings");
+
+    ASSERT_EQ(GetKeywordCount(), 1780);
+    EXPECT_EQ(GetKeyword(0).type, 11);
+    EXPECT_EQ(GetKeyword(1779).type, 1799);
+    EXPECT_EQ(FindKeywordId("name"), std::optional<int>(26));
+}
+
+TEST(ProgramObjectsTest, TheNullLawGroupNameIsTheFirstRunTimeKeyword)
+{
+    EXPECT_EQ(FindKeywordId("noLawgroup"), std::optional<int>(1800));
+    EXPECT_EQ(FindKeywordId("NOLAWGROUP"), std::optional<int>(1800));
+    EXPECT_EQ(GetKeywordText(1800), "noLawgroup");
+    EXPECT_EQ(GetKeywordText(1801), "");
+    EXPECT_EQ(GetNullLawGroup()->GetKeywordId(), 1800);
+}
+
+TEST(ProgramObjectsTest, NullObjectsExist)
+{
+    const CNullLawGroup* lawGroup = GetNullLawGroup();
+    EXPECT_EQ(lawGroup->GetKey(), "noLawgroup");
+    EXPECT_FALSE(lawGroup->IsValid());
+    const CNullIdeologyGroup* ideologyGroup = GetNullIdeologyGroup();
+    EXPECT_EQ(ideologyGroup->GetKey(), "noIdeologygroup");
+    EXPECT_FALSE(ideologyGroup->IsValid());
+
+    const CNullDiplomaticAction* action = GetNullDiplomaticAction();
+    EXPECT_STREQ(action->GetActor().GetLetters(), "---");
+    EXPECT_STREQ(action->GetRecipient().GetLetters(), "---");
+    EXPECT_EQ(action->GetActor(), kNullCountryTag);
+
+    EXPECT_EQ(kNullCountryTag, CCountryTag("---", 0));
+    for (int index = 0; index < 16; ++index)
+        EXPECT_EQ(kIdentityMatrix[index], index % 5 == 0 ? 1.0f : 0.0f) << index;
+}
+
+TEST(ProgramObjectsTest, RegistriesAreEmptyAndSettingsHaveTheirDefaults)
+{
+    EXPECT_EQ(GetColorCodeTable().GetCount(), 0);
+    EXPECT_EQ(GetColorCodeTable().Find(0), nullptr);
+
+    const CMetaserverSettings& lobby = GetMetaserverSettings();
+    EXPECT_EQ(lobby.GetName(), "metaserver");
+    EXPECT_EQ(lobby.GetAddress(), "localhost");
+    EXPECT_EQ(lobby.GetGame(), "vellary");
+    EXPECT_EQ(lobby.GetPort(), 1635);
+    EXPECT_EQ(lobby.GetVersionText(), "");
+
+    // The null groups rendered their names, and nothing else asked for a text.
+    EXPECT_NE(GetTextDatabase()->FindEntry("noLawgroup"), nullptr);
+    EXPECT_NE(GetTextDatabase()->FindEntry("noIdeologygroup"), nullptr);
+    EXPECT_EQ(GetTextDatabase()->FindEntry("January"), nullptr);
+}
+
+std::vector<int> g_releaseOrder;
+bool g_objectsWereThereAtFirstRelease = false;
+
+void RecordFirstRelease()
+{
+    g_releaseOrder.push_back(1);
+    g_objectsWereThereAtFirstRelease =
+        GetKeywordText(1800) == "noLawgroup" && FindLogChannel(LOG_SETUP) != nullptr;
+}
+
+void RecordSecondRelease()
+{
+    g_releaseOrder.push_back(2);
+}
+
+// Releases added after the start-up run before those of the start-up objects,
+// last added first; afterwards the run-time keywords are gone.
+TEST(ProgramObjectsTest, ShutDownReleasesInReverseOrder)
+{
+    AddStartupRelease(&RecordFirstRelease);
+    AddStartupRelease(&RecordSecondRelease);
+    ReleaseStartupObjects();
+
+    EXPECT_EQ(g_releaseOrder, (std::vector<int>{2, 1}));
+    EXPECT_TRUE(g_objectsWereThereAtFirstRelease);
+    EXPECT_EQ(GetKeywordText(1800), "");
+    ReleaseStartupObjects();
+    EXPECT_EQ(g_releaseOrder.size(), 2u);
+}
+
+} // namespace

@@ -506,6 +506,10 @@ void CGameState::ResetProvinces()
     }
 }
 
+CCurrentGameState::CCurrentGameState() = default;
+
+CCurrentGameState::~CCurrentGameState() = default;
+
 CCurrentGameState* CCurrentGameState::GetInstance()
 {
     return Instance();

@@ -154,6 +154,9 @@ public:
     static CCurrentGameState* GetInstance();
     static void DestroyInstance();
 
+    CCurrentGameState();
+    ~CCurrentGameState() override;
+
     // Replaces the running game by the saved game in the file. A save that
     // cannot be read, is cut short or holds bad data is refused with a log
     // line naming the file and the line, and the running game stays as it

@@ -1,9 +1,17 @@
 #pragma once
 
-#include "morvanelib/persistent.h"
+#include <memory>
 
-// The game state of one province. So far only its id and its victory points,
-// which show that a province block survives saving and loading.
+#include "morvanelib/list.h"
+#include "morvanelib/persistent.h"
+#include "source/port.h"
+
+class CContinent;
+class CRegion;
+
+// The game state of one province. So far what the map load fills in (the
+// continent, the regions and the port) and its victory points, which show
+// that a province block survives saving and loading.
 class CProvince : public CPersistent
 {
 public:
@@ -22,7 +30,27 @@ public:
     int GetVictoryPoints() const { return m_points; }
     void SetVictoryPoints(int points) { m_points = points; }
 
+    CContinent* GetContinent() const { return m_continent; }
+    void SetContinent(CContinent* continent) { m_continent = continent; }
+
+    const CList<CRegion*>& GetRegions() const { return m_regions; }
+    void AddRegion(CRegion* region) { m_regions.AddTail(region); }
+
+    CPort* GetPort() const { return m_port.get(); }
+    // Replaces the port, if any.
+    void CreatePort(int seaZone) { m_port = std::make_unique<CPort>(seaZone); }
+
 private:
     int m_id;
     int m_points = 0;
+    std::unique_ptr<CPort> m_port;
+    CList<CRegion*> m_regions;
+    CContinent* m_continent = nullptr;
+};
+
+// The provinces the map creates.
+class CMapProvince : public CProvince
+{
+public:
+    using CProvince::CProvince;
 };

@@ -1,0 +1,129 @@
+// Cold and warm loads of a generated world of 10,000 provinces on
+// 4096 x 2048 pixels. The world is generated once into the system's
+// temporary folder and kept there for later runs.
+
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <filesystem>
+#include <memory>
+#include <fstream>
+#include <string>
+
+#include "morvanelib/system.h"
+#include "morvanelib/textlexer.h"
+#include "morvanelib/tokenreader.h"
+#include "source/building.h"
+#include "source/directorysettings.h"
+#include "source/map.h"
+#include "source/modifiertype.h"
+#include "tools/world.h"
+#include "tools/worldgenerator.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The building types whose positions the map reads: the naval base makes
+// ports.
+const char* const kBuildings = "naval_base = { naval_capacity = 1 port = yes onmap = yes }\n"
+                               "air_base = { air_capacity = 1 onmap = yes }\n";
+
+fs::path GetWorldFolder()
+{
+    const fs::path folder = fs::temp_directory_path() / "morvane-bench-world-10000";
+    if (!fs::exists(folder / "map" / "default.map")) {
+        fs::create_directories(folder / "map");
+        fs::create_directories(folder / "common");
+        std::ofstream(folder / "common" / "buildings.txt") << kBuildings;
+        WriteWorldFiles(GenerateWorld(CWorldSettings()), (folder / "map").string(), "");
+    }
+    return folder;
+}
+
+// A line of the process status in megabytes: "VmRSS:" now, "VmHWM:" the
+// peak since the last reset.
+double GetStatusMegabytes(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0)
+            return std::stod(line.substr(key.size())) / 1024.0;
+    }
+    return 0.0;
+}
+
+// Starts a new peak at the present resident memory, which it returns, once
+// the memory freed before is given back.
+double ResetPeakMemory()
+{
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+    return GetStatusMegabytes("VmRSS:");
+}
+
+// Runs the load in the world's folder, which becomes the working folder.
+class CWorldLoad
+{
+public:
+    CWorldLoad() : m_previous(fs::current_path())
+    {
+        fs::current_path(GetWorldFolder());
+        SetSystemInterface(new CSystem());
+        CreateDirectorySettings();
+        RegisterModifierTypes();
+        GetBuildingDataBase().Load(
+            std::make_unique<CTokenReader>(new CTextLexer("common/buildings.txt"), "UNNAMED_SESSION"));
+    }
+    ~CWorldLoad()
+    {
+        DestroyBuildingDataBase();
+        DestroyModifierTypes();
+        DestroyDirectorySettings();
+        ReleaseSystemInterface();
+        fs::current_path(m_previous);
+    }
+
+    void Load(benchmark::State& state, bool cold)
+    {
+        double peak = 0.0;
+        for (auto _ : state) {
+            state.PauseTiming();
+            if (cold)
+                fs::remove_all("map/cache");
+            const double before = ResetPeakMemory();
+            state.ResumeTiming();
+            CreateMap(nullptr);
+            state.PauseTiming();
+            peak = std::max(peak, GetStatusMegabytes("VmHWM:") - before);
+            DestroyMap();
+            state.ResumeTiming();
+        }
+        // The memory the load took at its peak, above what was in use.
+        state.counters["peak_MB"] = peak;
+    }
+
+private:
+    fs::path m_previous;
+};
+
+void BM_MapLoadCold(benchmark::State& state)
+{
+    CWorldLoad().Load(state, true);
+}
+BENCHMARK(BM_MapLoadCold)->Unit(benchmark::kSecond)->Iterations(2);
+
+// The warm load reads the caches the cold load left.
+void BM_MapLoadWarm(benchmark::State& state)
+{
+    CWorldLoad load;
+    if (!fs::exists("map/cache/time")) {
+        CreateMap(nullptr);
+        DestroyMap();
+    }
+    load.Load(state, false);
+}
+BENCHMARK(BM_MapLoadWarm)->Unit(benchmark::kSecond)->Iterations(3);
+
+}  // namespace

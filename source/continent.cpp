@@ -1,0 +1,11 @@
+#include "source/continent.h"
+
+#include "morvanelib/tokenreader.h"
+#include "source/localisation.h"
+
+void CProvinceGroup::Read(CTokenReader& reader)
+{
+    reader.ReadIntList(*this);
+}
+
+CContinent::CContinent(const CString& name) : m_name(name), m_localisedName(GetLocalisedText(name)) {}

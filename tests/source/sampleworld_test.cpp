@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "morvanelib/logchanneltable.h"
+#include "source/map.h"
+#include "tests/morvanelib/logrecorder.h"
+#include "tests/source/mapfixture.h"
+
+namespace {
+
+// The sample game's map, as committed, loads cleanly: a check of its data.
+class SampleWorldTest : public CMapTest
+{
+protected:
+    SampleWorldTest() : CMapTest(std::string(MORVANE_FIXTURES) + "/../../game") {}
+};
+
+TEST_F(SampleWorldTest, LoadsWithoutAnErrorLine)
+{
+    CLogRecorder log;
+    const CMap& map = *CreateMap(nullptr);
+    EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());
+    EXPECT_GT(map.GetNumProvinces(), 300);
+    EXPECT_GT(map.GetNavalNodeCount(), 100);
+}
+
+}  // namespace

@@ -54,6 +54,7 @@ public:
     const CKovDate& GetDate() const { return m_date; }
     void SetDate(const CKovDate& date) { m_date = date; }
     CGamePlaySettings& GetGamePlaySettings() { return m_gamePlaySettings; }
+    CWeatherManager& GetWeather() { return m_weather; }
     // The game state's own generator, apart from the shared one.
     CSimpleRandom& GetAIRandom() { return m_aiRandom; }
 
@@ -206,6 +207,7 @@ private:
     CString CheckSaveGame(const CByteBuffer& content, const CString& name) const;
     CKovAI& MakeAI(const CCountryTag& tag, bool active);
     void QueueHourlyAIWork();
+    void RunProvinceSteps(int firstId, void (CProvince::*step)());
 
     std::vector<std::unique_ptr<CKovAI>> m_aiObjects;
     int m_yearCount = 0;

@@ -1,9 +1,12 @@
 #include "morvanelib/command.h"
 #include "morvanelib/random.h"
 #include "morvanelib/session.h"
+#include "source/combatmanager.h"
+#include "source/eventregistry.h"
 #include "source/gamestate.h"
 #include "source/kovai.h"
 #include "source/kovidler.h"
+#include "source/province.h"
 
 bool CCurrentGameState::IsTickMaster() const
 {
@@ -18,8 +21,19 @@ void CCurrentGameState::Post(std::unique_ptr<CCommand> command)
         idler->GetSession()->PostCommand(command.release());
 }
 
+void CCurrentGameState::RunProvinceSteps(int firstId, void (CProvince::*step)())
+{
+    for (int id = firstId; id < GetNumProvinces(); ++id) {
+        if (CProvince* province = GetProvince(id))
+            (province->*step)();
+    }
+}
+
 void CCurrentGameState::HourlyUpdate()
 {
+    GetWeather().HourlyUpdate();
+    RunProvinceSteps(0, &CProvince::HourlyUpdate);
+    HourlyCombatUpdate(GetCurrentIdler());
     // In a tutorial the AI answers its proposals at once instead of working.
     if (!IsTutorial())
         QueueHourlyAIWork();
@@ -37,9 +51,20 @@ void CCurrentGameState::QueueHourlyAIWork()
     SetUnitCreationFlag(false);
 }
 
-void CCurrentGameState::DailyUpdate() {}
+void CCurrentGameState::DailyUpdate()
+{
+    RunProvinceSteps(0, &CProvince::DailyUpdate);
+    if (!IsTutorial())
+        DailyEventPulse();
+}
 
-void CCurrentGameState::MonthlyUpdate() {}
+// The null province at index 0 takes no monthly step.
+void CCurrentGameState::MonthlyUpdate()
+{
+    RunProvinceSteps(1, &CProvince::MonthlyUpdate);
+    if (!IsTutorial())
+        RebuildEventCandidates();
+}
 
 void CCurrentGameState::YearlyUpdate()
 {

@@ -87,6 +87,17 @@ TEST_F(GameStateClockTest, TheGameAdvancesHourByHourThroughItsTicks)
     EXPECT_EQ(m_state.FindAI(1)->GetUpdateCount(), 0);
 }
 
+TEST_F(GameStateClockTest, ATutorialQueuesNoAIWork)
+{
+    m_state.SetTutorial(true);
+    m_state.StartAI();
+    m_state.HourlyTick(m_state.GetClock().GetSyncSeed(), m_state.GetClock().GetSyncCount());
+    EXPECT_FALSE(m_state.IsAIWorkQueued());
+    m_state.SetTutorial(false);
+    m_state.HourlyTick(m_state.GetClock().GetSyncSeed(), m_state.GetClock().GetSyncCount());
+    EXPECT_TRUE(m_state.IsAIWorkQueued());
+}
+
 TEST_F(GameStateClockTest, AClientWaitsForTheTicksOfTheDrivingMachine)
 {
     m_idler.SetSession(nullptr);

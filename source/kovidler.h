@@ -2,6 +2,7 @@
 
 #include "morvanelib/string.h"
 
+class CCountryTag;
 class CSession;
 
 // The part of the game's screens that the game state calls: notifications
@@ -18,6 +19,8 @@ public:
     virtual void OnMonth() {}
     virtual void OnYear() {}
     virtual bool AreUnitMessagesShown() const { return true; }
+    // The player's country, reported by the in-game idler only.
+    virtual const CCountryTag* GetPlayerCountry() const { return nullptr; }
 
     // The session that commands are posted to; null while there is none.
     CSession* GetSession() const { return m_session; }

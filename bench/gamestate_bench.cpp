@@ -37,7 +37,7 @@ public:
     }
 
 private:
-    CTestWorld m_world{kSampleTags, kSampleProvinceCount};
+    CTestWorld m_world{kSampleProvinceCount, kSampleTags};
 };
 
 void BM_SaveGame(benchmark::State& state)

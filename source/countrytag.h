@@ -1,8 +1,8 @@
 #pragma once
 
-// A country's three-letter tag with the country's index in the country
-// database. Tags are values, copied freely; two tags are equal when their
-// indexes are.
+// A reference to a country: its three-letter tag with the country's index in
+// the country database. Tags are values, copied freely; two tags are equal
+// when their indexes are.
 class CCountryTag
 {
 public:

@@ -18,6 +18,7 @@
 #include "morvanelib/tokenwriter.h"
 #include "source/country.h"
 #include "source/keywords.h"
+#include "source/kovai.h"
 #include "source/province.h"
 
 namespace
@@ -130,6 +131,7 @@ void CGameState::SetProvinces(const std::vector<CProvince*>& provinces)
 void CGameState::SetCountries(const std::vector<CCountry*>& countries)
 {
     m_countries = countries;
+    m_controllers.assign(countries.size(), kAIController);
 }
 
 CProvince* CGameState::GetProvince(int id) const
@@ -159,6 +161,7 @@ CPlayer& CGameState::FindPlayer(int machineId)
 void CGameState::AddPlayer(const CPlayer& player)
 {
     m_players.AddTail(player);
+    m_playersChanged = true;
 }
 
 void CGameState::WriteFields(CTokenWriter& writer)
@@ -490,6 +493,10 @@ void CGameState::ResetProvinces()
     }
 }
 
+CCurrentGameState::CCurrentGameState() = default;
+
+CCurrentGameState::~CCurrentGameState() = default;
+
 CCurrentGameState* CCurrentGameState::GetInstance()
 {
     return Instance();
@@ -503,8 +510,10 @@ void CCurrentGameState::DestroyInstance()
 
 CCurrentGameState& GetCurrentGameState()
 {
-    if (!Instance())
+    if (!Instance()) {
         Instance() = new CCurrentGameState();
+        SetRunningGame(Instance());
+    }
     return *Instance();
 }
 
@@ -512,6 +521,8 @@ void CCurrentGameState::Reset()
 {
     m_loadedFromSave = false;
     ResetRecords();
+    ResetClock();
+    m_aiObjects.clear();
 }
 
 bool CCurrentGameState::LoadSaveFile(const CString& fileName)

@@ -4,12 +4,15 @@
 #include "source/diplomaticaction.h"
 #include "source/ideology.h"
 #include "source/law.h"
+#include "source/settings.h"
 
 // The null law group comes first of the game's objects: its name must be the
-// first word registered at run time, keyword 1800.
+// first word registered at run time, keyword 1800. The groups make the
+// settings, which go after them.
 CProgramObjects::CProgramObjects()
 {
     CreateEngineStartupObjects();
+    AddStartupRelease(&DestroySettings);
     GetNullLawGroup();
     AddStartupRelease(&DestroyNullLawGroup);
     GetNullIdeologyGroup();

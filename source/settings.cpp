@@ -1,5 +1,6 @@
 #include "source/settings.h"
 
+#include "morvanelib/processholder.h"
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
 
@@ -13,6 +14,8 @@ constexpr int kKeywordOutliner = 415;
 constexpr int kKeywordAutosave = 937;
 constexpr int kKeywordCategories = 1037;
 constexpr int kKeywordSimple = 1729;
+
+CProcessHolder<CSettings> g_settings;
 
 const char* const kDefaultServerAddress = "lobby.morvane.example";
 
@@ -102,8 +105,12 @@ void CSettings::ReadAutosave(CTokenReader& reader)
 
 CSettings* GetSettings()
 {
-    static CSettings* settings = new CSettings();
-    return settings;
+    return &g_settings.Get();
+}
+
+void DestroySettings()
+{
+    g_settings.Release();
 }
 
 CString AutosaveIntervalToText(int interval)

@@ -52,8 +52,10 @@ private:
     CArray<int> m_categories;
 };
 
-// Made with the defaults on first use; lives until the program ends.
+// Made with the defaults on first use.
 CSettings* GetSettings();
+// Released at shut-down (source/programobjects.h).
+void DestroySettings();
 
 // "NEVER", "MONTHLY", "HALFYEAR", "YEARLY", "FIVE_YEAR"; empty outside 0 to 4.
 CString AutosaveIntervalToText(int interval);

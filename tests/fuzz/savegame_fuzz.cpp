@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static const CTestWorld world = [] {
         InitKeywordTree();
-        return CTestWorld(kSampleTags, 14);
+        return CTestWorld(14, kSampleTags);
     }();
     CCurrentGameState& state = GetCurrentGameState();
     world.Install(state);

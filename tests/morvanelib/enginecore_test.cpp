@@ -153,11 +153,12 @@ TEST_F(EngineCoreTest, ReadsRendersWritesAndLogsAnObject)
     EXPECT_EQ(reread.m_strength, order.m_strength);
 
     const std::string logPath = m_directory / "game.log";
-    auto* router = new CLogRouter;
-    RegisterLogOutput(LOG_GAME, new CLogFileOutput(new CDiscFile(CString(logPath.c_str()), true)));
-    SetLogManager(router);
+    CLogFileOutput gameLog(new CDiscFile(CString(logPath.c_str()), true));
+    SetLogManager(new CLogRouter);
+    RegisterLogOutput(LOG_GAME, &gameLog);
     const int line = __LINE__ + 1;
     CLogStream(__FILE__, line, LOG_GAME) << rendered << "\n";
+    SetLogManager(nullptr);
     EXPECT_EQ(ReadFileBytes(logPath), "Game[enginecore_test.cpp:" + std::to_string(line) + "]: " +
                                           rendered.GetString() + "\r\n");
 }

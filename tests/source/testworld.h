@@ -14,7 +14,8 @@
 class CTestWorld
 {
 public:
-    explicit CTestWorld(const std::vector<const char*>& tags, int provinceCount = 0)
+    explicit CTestWorld(const std::vector<const char*>& tags) : CTestWorld(0, tags) {}
+    CTestWorld(int provinceCount, const std::vector<const char*>& tags)
     {
         m_countries.push_back(std::make_unique<CCountry>(CCountryTag()));
         for (const char* letters : tags)

@@ -187,7 +187,7 @@ bool CCountry::ReadBlockField(CTokenReader& reader, int key)
         {kKeywordAlignment, &m_alignment},
         {kKeywordOrganization, &m_organization},
         {kKeywordPopularity, &m_popularity},
-        {kKeywordAI, &m_ai},
+        {kKeywordAi, &m_ai},
         {kKeywordAIHardStrategy, &m_aiHardStrategy},
         {kKeywordActiveMission, &m_activeMission},
         {kKeywordPool, &m_ledgers[kLedgerPool]},

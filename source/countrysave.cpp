@@ -118,7 +118,7 @@ void CCountry::WriteFields(CTokenWriter& writer)
     if (!m_lastMission.IsEmpty() && m_lastMission != kNoMission)
         writer.WriteString(kKeywordLastMission, m_lastMission);
     writer.WriteObject(kKeywordAIHardStrategy, m_aiHardStrategy);
-    writer.WriteObject(kKeywordAI, m_ai);
+    writer.WriteObject(kKeywordAi, m_ai);
     if (IsSliderLockSaved())
         writer.WriteIntVector(kKeywordSliderLocks, m_sliderLocks);
     CArray<CString> friends;

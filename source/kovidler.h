@@ -1,14 +1,44 @@
 #pragma once
 
-class CCountryTag;
+#include "morvanelib/string.h"
 
-// Stand-in until the application's idlers come: the idler that runs the
-// current screen.
+class CCountryTag;
+class CSession;
+
+// The part of the game's screens that the game state calls: notifications
+// after the updates, the test for unit messages and the pause. Stands for
+// the idlers of the screens until they come; every notification of the base
+// does nothing.
 class CKovIdler
 {
 public:
     virtual ~CKovIdler() = default;
 
+    virtual void OnHour() {}
+    virtual void OnDay() {}
+    virtual void OnMonth() {}
+    virtual void OnYear() {}
+    virtual bool AreUnitMessagesShown() const { return true; }
     // The player's country, reported by the in-game idler only.
     virtual const CCountryTag* GetPlayerCountry() const { return nullptr; }
+
+    // The session that commands are posted to; null while there is none.
+    CSession* GetSession() const { return m_session; }
+    void SetSession(CSession* session) { m_session = session; }
+
+    bool IsPaused() const { return m_paused; }
+    // A normal request toggles the pause but never lifts a forced one; a
+    // forced request sets a forced pause, or lifts the one that is set.
+    void Pause(bool forced, const CString& playerName);
+    const CString& GetPausingPlayer() const { return m_pausingPlayer; }
+
+private:
+    CSession* m_session = nullptr;
+    bool m_paused = false;
+    bool m_forced = false;
+    CString m_pausingPlayer;
 };
+
+// The idler of the screen that runs; null before the first screen.
+CKovIdler* GetCurrentIdler();
+void SetCurrentIdler(CKovIdler* idler);

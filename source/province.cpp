@@ -2,13 +2,7 @@
 
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
-
-namespace
-{
-
-constexpr int kKeywordPoints = 1247;
-
-} // namespace
+#include "source/keywords.h"
 
 void CProvince::WriteFields(CTokenWriter& writer)
 {

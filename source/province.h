@@ -26,6 +26,11 @@ public:
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     void Reset() { m_points = 0; }
+    // The province's steps in the game's updates; they come with the
+    // province's own model.
+    void HourlyUpdate() {}
+    void DailyUpdate() {}
+    void MonthlyUpdate() {}
 
     int GetVictoryPoints() const { return m_points; }
     void SetVictoryPoints(int points) { m_points = points; }

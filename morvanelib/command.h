@@ -32,8 +32,8 @@ public:
     // "tickstamp", "istargetasynchronous", "identity"; each class's own keys
     // go before or after them as its written form requires.
     void WriteFields(CTokenWriter& writer) override;
-    // The base keys; every other key is ignored without an error. The first
-    // key read gives an empty sender name the reader's session name.
+    // The base keys; every other key is passed over without an error. A key
+    // that reaches it gives an empty sender name the reader's session name.
     void ReadField(CTokenReader& reader, int key) override;
 
     virtual void Execute() {}

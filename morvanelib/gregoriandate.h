@@ -51,6 +51,7 @@ public:
     {
         SetHours(GetElapsedHours() + std::int64_t{kHoursPerDay} * days);
     }
+    constexpr void AddHours(int hours) { SetHours(GetElapsedHours() + hours); }
 
     // The localised name of the month, or of the weekday (empty before day 1).
     CInternationalizedText GetMonthName(bool shortName) const;

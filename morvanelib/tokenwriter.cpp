@@ -47,6 +47,19 @@ bool IsPlainWord(const CString& text)
     return true;
 }
 
+// The binary form carries a number token as a 32-bit integer.
+bool IsInteger(const char* text)
+{
+    int index = text[0] == '-' ? 1 : 0;
+    if (text[index] == '\0')
+        return false;
+    for (; text[index] != '\0'; ++index) {
+        if (text[index] < '0' || text[index] > '9')
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 CTokenWriter::CTokenWriter(CAbstractStream* sink) : m_depth(0), m_sink(sink), m_binary(sink->IsBinary())
@@ -222,12 +235,34 @@ void CTokenWriter::WriteStringValue(const CString& value)
     WriteTokenId(kTokenLineBreak);
 }
 
+void CTokenWriter::WriteValueToken(const CToken& token)
+{
+    CToken copy;
+    if (!m_binary && token.type == kTokenString && !IsPlainWord(token.text))
+        copy.SetString(QuotedText(token.text));
+    else if (m_binary && token.type == kTokenNumber && !IsInteger(token.text))
+        copy.SetString(token.text);
+    else
+        copy = token;
+    WriteToken(copy);
+}
+
 void CTokenWriter::WriteFixedPointNamed(const CString& name, CFixedPoint value)
+{
+    WriteNamedValueLine(name, FixedPointToken(value));
+}
+
+void CTokenWriter::WriteUnsignedNamed(const CString& name, unsigned int value)
+{
+    CToken token;
+    WriteNamedValueLine(name, token.SetUnsigned(value));
+}
+
+void CTokenWriter::WriteStringNamed(const CString& name, const CString& value)
 {
     WriteIndent();
     WriteNameKey(name);
-    WriteToken(FixedPointToken(value));
-    WriteTokenId(kTokenLineBreak);
+    WriteStringValue(value);
 }
 
 void CTokenWriter::WriteKeywordNamed(const CString& name, int keywordId)
@@ -335,6 +370,14 @@ void CTokenWriter::WriteByteBuffer(int keyId, const CByteBuffer& buffer)
 void CTokenWriter::WriteValueLine(int keyId, const CToken& value)
 {
     WriteKey(keyId);
+    WriteToken(value);
+    WriteTokenId(kTokenLineBreak);
+}
+
+void CTokenWriter::WriteNamedValueLine(const CString& name, const CToken& value)
+{
+    WriteIndent();
+    WriteNameKey(name);
     WriteToken(value);
     WriteTokenId(kTokenLineBreak);
 }

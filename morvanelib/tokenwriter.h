@@ -58,8 +58,14 @@ public:
     // the token with their quotes, and a double quote in them is written as a
     // single quote.
     void WriteStringValue(const CString& value);
+    // A token as a reader delivered it, so that its text reads back alike:
+    // in text a string is quoted when it is no single word; in binary a
+    // number that is no integer keeps its text as a string.
+    void WriteValueToken(const CToken& token);
 
     void WriteFixedPointNamed(const CString& name, CFixedPoint value);
+    void WriteUnsignedNamed(const CString& name, unsigned int value);
+    void WriteStringNamed(const CString& name, const CString& value);
     void WriteKeywordNamed(const CString& name, int keywordId);
     // Without indentation.
     void WriteQuotedPair(const CString& name, const CString& value);
@@ -93,6 +99,7 @@ public:
 
 private:
     void WriteValueLine(int keyId, const CToken& value);
+    void WriteNamedValueLine(const CString& name, const CToken& value);
     void WriteNameKey(const CString& name);
     CToken FixedPointToken(CFixedPoint value) const;
     void WriteListValue(const CToken& value);

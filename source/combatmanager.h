@@ -6,3 +6,9 @@
 class CCombatManager : public CStandInBlock
 {
 };
+
+class CKovIdler;
+
+// The hour's battle step: the start, the step and the end of every running
+// battle. It comes with the battles.
+inline void HourlyCombatUpdate(CKovIdler*) {}

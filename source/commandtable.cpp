@@ -1,6 +1,8 @@
 #include "source/commandtable.h"
 
 #include "morvanelib/commandregistry.h"
+#include "source/clockcommands.h"
+#include "source/controlcommands.h"
 #include "source/standincommand.h"
 
 namespace
@@ -166,10 +168,29 @@ std::span<const CCommandTableEntry> GetCommandTable()
     return kCommands;
 }
 
+namespace
+{
+
+std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
+{
+    switch (entry.type) {
+    case CPauseGame::kType:
+        return std::make_unique<CPauseGame>();
+    case CHourlyTickCommand::kType:
+        return std::make_unique<CHourlyTickCommand>();
+    case CIncreaseGameSpeedCommand::kType:
+        return std::make_unique<CIncreaseGameSpeedCommand>();
+    case CDecreaseGameSpeedCommand::kType:
+        return std::make_unique<CDecreaseGameSpeedCommand>();
+    default:
+        return std::make_unique<CStandInCommand>(entry.type, entry.kind == kMessage, entry.kind != kGameCommand);
+    }
+}
+
+} // namespace
+
 void RegisterAllCommands()
 {
-    for (const CCommandTableEntry& entry : kCommands) {
-        RegisterCommandPrototype(std::make_unique<CStandInCommand>(entry.type, entry.kind == kMessage,
-                                                                   entry.kind != kGameCommand));
-    }
+    for (const CCommandTableEntry& entry : kCommands)
+        RegisterCommandPrototype(MakePrototype(entry));
 }

@@ -1,32 +1,40 @@
 #include "source/countrytag.h"
 
-#include "morvanelib/string.h"
-#include "source/country.h"
-#include "source/gamestate.h"
+#include <cstring>
+
+#include "source/countrydatabase.h"
 
 bool CCountryTag::IsRebelTag() const
 {
-    return m_letters[0] == 'R' && m_letters[1] == 'E' && m_letters[2] == 'B';
+    return std::strcmp(m_letters, "REB") == 0;
+}
+
+CString CCountryTag::GetName() const
+{
+    return CCountryDataBase::GetNameText(*this);
+}
+
+CString CCountryTag::GetAdjective() const
+{
+    return CCountryDataBase::GetAdjectiveText(*this);
 }
 
 CCountry* CCountryTag::GetCountry() const
 {
-    return GetCurrentGameState().GetCountryByIndex(m_index);
+    return GetCountryDataBase().GetCountry(m_index);
 }
 
-CCountryTag LookupCountryTag(const CString& letters)
+CCountryTag CCountryTag::GetTagOfIndex(int index)
 {
-    CString name = letters.Mid(0, 3);
-    name.ToUpper();
-    const CGameState& state = GetCurrentGameState();
-    for (int index = 1; index < state.GetNumCountries(); ++index) {
-        const CCountry* country = state.GetCountryByIndex(index);
-        if (!country)
-            continue;
-        CString countryName(country->GetTag().GetLetters());
-        countryName.ToUpper();
-        if (countryName == name)
-            return country->GetTag();
-    }
-    return CCountryTag();
+    return GetCountryDataBase().GetTagOfIndex(index);
+}
+
+CCountryTag LookupCountryTag(const char* name)
+{
+    return GetCountryDataBase().Lookup(name);
+}
+
+CCountryTag LookupCountryTag(const CString& name)
+{
+    return LookupCountryTag(name.GetCharPtr());
 }

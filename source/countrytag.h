@@ -1,14 +1,17 @@
 #pragma once
 
-class CCountry;
-class CString;
+#include "morvanelib/string.h"
 
-// A country's three-letter tag with the country's index in the country
-// database. Tags are values, copied freely; two tags are equal when their
-// indexes are.
+class CCountry;
+
+// The name of a country in data files, saves, commands and scripts: three
+// letters and the country's index in the country database. "---" with index
+// 0 is the null tag, which lookups that find nothing return. Tags are values,
+// copied freely; two tags are equal when their indexes are.
 class CCountryTag
 {
 public:
+    // The null tag.
     constexpr CCountryTag() : CCountryTag("---", 0) {}
     // Reads at most the first three letters; a shorter text leaves the rest
     // zero.
@@ -19,13 +22,21 @@ public:
     }
 
     constexpr const char* GetLetters() const { return m_letters; }
+    CString GetString() const { return CString(m_letters); }
     constexpr int GetIndex() const { return m_index; }
     // No country: the index is 0.
     constexpr bool IsNull() const { return m_index == 0; }
-    // The letters are "REB", whatever the index.
+
+    // The letters are exactly "REB", in this case.
     bool IsRebelTag() const;
-    // The country at the tag's index; null when the game has none there.
+    // Every tag but the rebels' counts as real, the null tag included.
+    bool IsReal() const { return !IsRebelTag(); }
+
+    CString GetName() const;
+    CString GetAdjective() const;
+    // Null for an index that names no country of the database.
     CCountry* GetCountry() const;
+    static CCountryTag GetTagOfIndex(int index);
 
     friend constexpr bool operator==(const CCountryTag& a, const CCountryTag& b)
     {
@@ -40,6 +51,7 @@ private:
 // The tag that stands for no country.
 inline constexpr CCountryTag kNullCountryTag("---", 0);
 
-// The tag of the country named by the first three letters, compared without
-// regard to case, or "---".
-CCountryTag LookupCountryTag(const CString& letters);
+// The tag named by the first three characters of the name (see the country
+// database for the case rules); the null tag when no country has it.
+CCountryTag LookupCountryTag(const char* name);
+CCountryTag LookupCountryTag(const CString& name);

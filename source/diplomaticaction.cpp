@@ -13,6 +13,10 @@ CDiplomaticAction::CDiplomaticAction(const CCountryTag& actor, const CCountryTag
 {
 }
 
+CDiplomaticAction::CDiplomaticAction(int type) : m_type(type)
+{
+}
+
 CNullDiplomaticAction::CNullDiplomaticAction() : CDiplomaticAction(kNullCountryTag, kNullCountryTag)
 {
 }

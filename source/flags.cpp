@@ -35,9 +35,3 @@ bool CFlags::HasFlag(const CString& name)
     const CFlag* flag = GetOrCreate(name);
     return flag && flag->set;
 }
-
-void CFlags::RemoveAll()
-{
-    DeleteValues();
-    Clear();
-}

@@ -21,5 +21,4 @@ public:
     void SetFlag(const CString& name);
     void ClrFlag(const CString& name);
     bool HasFlag(const CString& name);
-    void RemoveAll();
 };

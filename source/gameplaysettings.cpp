@@ -2,13 +2,7 @@
 
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
-
-namespace
-{
-
-constexpr int kKeywordSetGamePlayOptions = 1469;
-
-} // namespace
+#include "source/keywords.h"
 
 void CGamePlaySettings::WriteFields(CTokenWriter& writer)
 {

@@ -17,33 +17,12 @@
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
 #include "source/country.h"
+#include "source/keywords.h"
+#include "source/kovai.h"
 #include "source/province.h"
 
 namespace
 {
-
-constexpr int kKeywordIncomeStatistics = 350;
-constexpr int kKeywordNationSizeStatistics = 351;
-constexpr int kKeywordInflationStatistics = 352;
-constexpr int kKeywordController = 434;
-constexpr int kKeywordDate = 445;
-constexpr int kKeywordUnit = 540;
-constexpr int kKeywordLeader = 559;
-constexpr int kKeywordDiplomacy = 619;
-constexpr int kKeywordCombat = 663;
-constexpr int kKeywordRebel = 691;
-constexpr int kKeywordSeed = 799;
-constexpr int kKeywordFlags = 840;
-constexpr int kKeywordCount = 873;
-constexpr int kKeywordPlayer = 959;
-constexpr int kKeywordTheatre = 1070;
-constexpr int kKeywordConvoy = 1185;
-constexpr int kKeywordWeather = 1299;
-constexpr int kKeywordSunkShips = 1384;
-constexpr int kKeywordAi = 1436;
-constexpr int kKeywordGamePlaySettings = 1471;
-constexpr int kKeywordAiSeed = 1630;
-constexpr int kKeywordFaction = 1642;
 
 // The save's keys of the id counters, in their written order.
 constexpr std::pair<int, EIdCounter> kIdCounterKeys[] = {
@@ -101,7 +80,7 @@ public:
         std::vector<CCountry*> countries;
         for (int index = 0; index < world.GetNumCountries(); ++index) {
             const CCountry* country = world.GetCountryByIndex(index);
-            countries.push_back(Keep(m_countries, country ? std::make_unique<CCountry>(country->GetTag()) : nullptr));
+            countries.push_back(Keep(m_countries, country ? std::make_unique<CCountry>(country->GetCountryTag()) : nullptr));
         }
         SetProvinces(provinces);
         SetCountries(countries);
@@ -152,7 +131,7 @@ void CGameState::SetProvinces(const std::vector<CProvince*>& provinces)
 void CGameState::SetCountries(const std::vector<CCountry*>& countries)
 {
     m_countries = countries;
-    m_controllers.assign(countries.size(), 0);
+    m_controllers.assign(countries.size(), kAIController);
 }
 
 CProvince* CGameState::GetProvince(int id) const
@@ -183,24 +162,6 @@ void CGameState::AddPlayer(const CPlayer& player)
 {
     m_players.AddTail(player);
     m_playersChanged = true;
-}
-
-void CGameState::RemovePlayer(const CPlayer& player)
-{
-    for (auto* node = m_players.GetHead(); node; node = node->next) {
-        if (node->value.machineId == player.machineId) {
-            m_players.RemoveNode(node);
-            break;
-        }
-    }
-    m_playersChanged = true;
-}
-
-bool CGameState::TestAndClearPlayersChanged()
-{
-    const bool changed = m_playersChanged;
-    m_playersChanged = false;
-    return changed;
 }
 
 void CGameState::WriteFields(CTokenWriter& writer)
@@ -261,7 +222,7 @@ void CGameState::WriteWorld(CTokenWriter& writer)
     }
     for (int index = 1; index < GetNumCountries(); ++index) {
         if (CCountry* country = m_countries[index])
-            writer.WriteObjectNamed(LettersOf(country->GetTag()), *country);
+            writer.WriteObjectNamed(LettersOf(country->GetCountryTag()), *country);
     }
     writer.WriteKey(kKeywordSunkShips);
     writer.BeginBlock();
@@ -279,12 +240,9 @@ void CGameState::ReadField(CTokenReader& reader, int key)
         return;
     CPersistent* member = nullptr;
     switch (key) {
-    case kKeywordDate: {
-        CString text;
-        reader.ReadString(text);
-        m_date.Parse(text);
+    case kKeywordDate:
+        ReadDate(reader);
         return;
-    }
     case kKeywordAi:
         if (m_multiplayer)
             reader.SkipValue();
@@ -330,6 +288,18 @@ void CGameState::ReadField(CTokenReader& reader, int key)
     }
     if (ExpectBlock(reader))
         reader.ReadObject(member);
+}
+
+void CGameState::ReadDate(CTokenReader& reader)
+{
+    if (reader.GetValue().type == kTokenOpenBrace) {
+        RejectValue(reader, "a block where the date belongs");
+        reader.SkipValue();
+        return;
+    }
+    CString text;
+    reader.ReadString(text);
+    m_date.Parse(text);
 }
 
 bool CGameState::ReadGlobal(CTokenReader& reader, int key)
@@ -434,7 +404,7 @@ CCountry* CGameState::FindCountry(const char* letters) const
 {
     for (int index = 1; index < GetNumCountries(); ++index) {
         CCountry* country = m_countries[index];
-        if (country && std::strcmp(country->GetTag().GetLetters(), letters) == 0)
+        if (country && std::strcmp(country->GetCountryTag().GetLetters(), letters) == 0)
             return country;
     }
     return nullptr;
@@ -496,24 +466,36 @@ void CGameState::ApplyLoadedGlobals()
     m_loaded = CLoadedGlobals();
 }
 
+// Provinces are reset once more after the countries, whose reset reaches
+// into them.
 void CGameState::ResetRecords()
 {
-    for (CProvince* province : m_provinces) {
-        if (province)
-            province->Reset();
-    }
+    ResetProvinces();
     for (CCountry* country : m_countries) {
         if (country)
             country->Reset();
     }
+    ResetProvinces();
     m_diplomacy.Reset();
     m_combat.Reset();
-    m_flags.Reset();
+    m_flags.RemoveAll();
     m_weather.Reset();
     m_incomeStatistics.Reset();
     m_nationSizeStatistics.Reset();
     m_inflationStatistics.Reset();
 }
+
+void CGameState::ResetProvinces()
+{
+    for (CProvince* province : m_provinces) {
+        if (province)
+            province->Reset();
+    }
+}
+
+CCurrentGameState::CCurrentGameState() = default;
+
+CCurrentGameState::~CCurrentGameState() = default;
 
 CCurrentGameState* CCurrentGameState::GetInstance()
 {
@@ -528,8 +510,10 @@ void CCurrentGameState::DestroyInstance()
 
 CCurrentGameState& GetCurrentGameState()
 {
-    if (!Instance())
+    if (!Instance()) {
         Instance() = new CCurrentGameState();
+        SetRunningGame(Instance());
+    }
     return *Instance();
 }
 
@@ -537,6 +521,8 @@ void CCurrentGameState::Reset()
 {
     m_loadedFromSave = false;
     ResetRecords();
+    ResetClock();
+    m_aiObjects.clear();
 }
 
 bool CCurrentGameState::LoadSaveFile(const CString& fileName)

@@ -11,17 +11,18 @@
 #include "source/combatmanager.h"
 #include "source/countrytag.h"
 #include "source/diplomacy.h"
+#include "source/flags.h"
 #include "source/gameplaysettings.h"
+#include "source/gametime.h"
 #include "source/graphstatistics.h"
 #include "source/idcounters.h"
 #include "source/kovdate.h"
 #include "source/player.h"
-#include "source/standinblock.h"
 #include "source/weathermanager.h"
 
 class CByteBuffer;
 class CCountry;
-class CKovIdler;
+class CKovAI;
 class CProvince;
 
 // The running world: the date, the players, the countries and provinces and
@@ -52,7 +53,9 @@ public:
 
     const CKovDate& GetDate() const { return m_date; }
     void SetDate(const CKovDate& date) { m_date = date; }
+    CFlags& GetFlags() { return m_flags; }
     CGamePlaySettings& GetGamePlaySettings() { return m_gamePlaySettings; }
+    CWeatherManager& GetWeather() { return m_weather; }
     // The game state's own generator, apart from the shared one.
     CSimpleRandom& GetAIRandom() { return m_aiRandom; }
 
@@ -61,8 +64,23 @@ public:
     CPlayer& GetLocalPlayer();
     CPlayer& FindPlayer(int machineId);
     void AddPlayer(const CPlayer& player);
+    // Removes the first player of the same machine.
     void RemovePlayer(const CPlayer& player);
+    // The players of a machine that left keep their records without it.
+    void ForgetMachine(int machineId);
+    // No players: every country goes to the AI and none is the player's.
+    void ClearPlayers();
     bool TestAndClearPlayersChanged();
+    const CList<CPlayer>& GetPlayers() const { return m_players; }
+
+    // Who leads each country: kAIController, kLocalController, or another
+    // machine's player. Leading by this machine's human makes the country the
+    // player's.
+    static constexpr int kAIController = 0;
+    static constexpr int kLocalController = 1;
+    void SetController(const CCountryTag& tag, int kind);
+    int GetController(int countryIndex) const;
+    bool IsAIControlled(const CCountryTag& tag) const;
     const CCountryTag& GetPlayerCountry() const { return m_player; }
     void SetPlayerCountry(const CCountryTag& tag) { m_player = tag; }
     // A multiplayer save leaves out the local player's automation.
@@ -95,12 +113,14 @@ private:
     void WriteMachineIds(CTokenWriter& writer);
     void WriteWorld(CTokenWriter& writer);
     bool ReadGlobal(CTokenReader& reader, int key);
+    void ReadDate(CTokenReader& reader);
     void ReadLocalAutomation(CTokenReader& reader);
     void ReadAutomationFlags(CTokenReader& reader);
     void ReadIdCounter(CTokenReader& reader, EIdCounter counter);
     void ReadMachineId(CTokenReader& reader);
     void ReadWorldBlock(CTokenReader& reader);
     CCountry* FindCountry(const char* letters) const;
+    void ResetProvinces();
     // Notes a value that the save must not hold, with its line; a save
     // holding one is not loaded.
     void RejectValue(CTokenReader& reader, const char* what);
@@ -109,15 +129,14 @@ private:
     CList<CPlayer> m_players;
     CPlayer m_defaultPlayer;
     bool m_playersChanged = false;
-    // The game-wide flags, until the flag records join the game.
-    CStandInBlock m_flags;
+    std::vector<int> m_controllers;
+    CFlags m_flags;
     CSimpleRandom m_aiRandom;
     CWeatherManager m_weather;
     CDiplomacy m_diplomacy;
     CCombatManager m_combat;
     std::vector<CProvince*> m_provinces;
     std::vector<CCountry*> m_countries;
-    std::vector<int> m_controllers;
     CKovDate m_date;
     CCountryTag m_player;
     CGraphStatistics m_incomeStatistics;
@@ -130,12 +149,15 @@ private:
 };
 
 // The one game state of the process.
-class CCurrentGameState : public CGameState
+class CCurrentGameState : public CGameState, public CGameTime
 {
 public:
     // Null until GetCurrentGameState first makes it.
     static CCurrentGameState* GetInstance();
     static void DestroyInstance();
+
+    CCurrentGameState();
+    ~CCurrentGameState() override;
 
     // Replaces the running game by the saved game in the file. A save that
     // cannot be read, is cut short or holds bad data is refused with a log
@@ -156,10 +178,6 @@ public:
     void SetTutorialChapter(int chapter) { m_tutorialChapter = chapter; }
     bool HasInterface() const { return m_hasInterface; }
     void SetHasInterface(bool hasInterface) { m_hasInterface = hasInterface; }
-    // The running game's screen, which takes refresh requests and selection
-    // changes; null while none is shown.
-    CKovIdler* GetInterface() const { return m_interface; }
-    void SetInterface(CKovIdler* idler) { m_interface = idler; }
     // On at start.
     bool IsFogOfWar() const { return m_fogOfWar; }
     void SetFogOfWar(bool fogOfWar) { m_fogOfWar = fogOfWar; }
@@ -167,15 +185,44 @@ public:
     bool IsSupplyChanged() const { return m_supplyChanged; }
     void SetSupplyChanged(bool changed) { m_supplyChanged = changed; }
 
+    // Makes the AI objects when the game's screen is built: on the machine
+    // that drives the clock one that runs each AI country, and on every
+    // machine an idle one for the local player's country, which takes the
+    // units that the player delegates.
+    void StartAI();
+    // Hands the country to the AI; only the machine that drives the clock
+    // makes its AI object.
+    void SetAIController(const CCountryTag& tag);
+    // Countries led by players who are not in the game go to the AI.
+    void ReleaseOrphanedControllers();
+    CKovAI* FindAI(int countryIndex) const;
+    int GetAIObjectCount() const { return static_cast<int>(m_aiObjects.size()); }
+
+protected:
+    CKovDate GetGameDate() const override { return GetDate(); }
+    void SetGameDate(const CKovDate& date) override { SetDate(date); }
+    bool IsTickMaster() const override;
+    void Post(std::unique_ptr<CCommand> command) override;
+    CString GetLocalPlayerName() override { return GetLocalPlayer().name; }
+    void HourlyUpdate() override;
+    void DailyUpdate() override;
+    void MonthlyUpdate() override;
+    void YearlyUpdate() override;
+
 private:
     // What keeps the save from loading, or the empty text.
     CString CheckSaveGame(const CByteBuffer& content, const CString& name) const;
+    CKovAI& MakeAI(const CCountryTag& tag, bool active);
+    void QueueHourlyAIWork();
+    void RunProvinceSteps(int firstId, void (CProvince::*step)());
+
+    std::vector<std::unique_ptr<CKovAI>> m_aiObjects;
+    int m_yearCount = 0;
 
     bool m_loadedFromSave = false;
     bool m_tutorial = false;
     int m_tutorialChapter = 0;
     bool m_hasInterface = false;
-    CKovIdler* m_interface = nullptr;
     bool m_fogOfWar = true;
     bool m_supplyChanged = false;
 };

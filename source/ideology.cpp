@@ -3,9 +3,9 @@
 #include <utility>
 
 #include "morvanelib/processholder.h"
+#include "morvanelib/sourcelocation.h"
 #include "morvanelib/textdatabase.h"
 #include "source/settings.h"
-#include "morvanelib/sourcelocation.h"
 
 namespace {
 
@@ -31,4 +31,26 @@ CNullIdeologyGroup* GetNullIdeologyGroup()
 void DestroyNullIdeologyGroup()
 {
     g_nullGroup.Release();
+}
+
+bool CIdeology::IsReal() const
+{
+    return this != GetNullIdeology();
+}
+
+CIdeology* GetNullIdeology()
+{
+    static CIdeology nullIdeology{CString()};
+    return &nullIdeology;
+}
+
+CIdeology* CIdeologyDataBase::GetIdeologyByName(const CString&) const
+{
+    return nullptr;
+}
+
+CIdeologyDataBase& GetIdeologyDataBase()
+{
+    static CIdeologyDataBase database;
+    return database;
 }

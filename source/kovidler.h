@@ -1,27 +1,59 @@
 #pragma once
 
+#include "morvanelib/string.h"
+
 class CCombat;
+class CCountryTag;
 class CProvince;
+class CSession;
 struct CMapCamera;
 
-// The running game's screen, as the world model sees it: it takes refresh
-// requests and selection changes. So far every request does nothing; the
-// in-game screen overrides them.
+// The part of the game's screens that the game state calls: notifications
+// after the updates, the test for unit messages and the pause. Stands for
+// the idlers of the screens until they come; every notification of the base
+// does nothing.
 class CKovIdler
 {
 public:
-    CKovIdler() = default;
-    CKovIdler(const CKovIdler&) = delete;
-    CKovIdler& operator=(const CKovIdler&) = delete;
     virtual ~CKovIdler() = default;
 
-    // Refresh bits with the id of what changed; -1 refreshes everything.
+    virtual void OnHour() {}
+    virtual void OnDay() {}
+    virtual void OnMonth() {}
+    virtual void OnYear() {}
+    virtual bool AreUnitMessagesShown() const { return true; }
+    // The player's country, reported by the in-game idler only.
+    virtual const CCountryTag* GetPlayerCountry() const { return nullptr; }
+
+    // What the world map asks of the in-game screen, which overrides it:
+    // refresh bits with the id of what changed (-1 for everything), the
+    // selection, and the camera that map picking looks through (null while
+    // no map is shown).
     virtual void PostRefresh(int, int) {}
     virtual void SelectProvince(CProvince*) {}
     virtual void ClearSelection() {}
     // Called when a province leaves the selection.
     virtual void OnDeselect() {}
     virtual void SelectAndShowCombat(CCombat*) {}
-    // Null while no map is shown.
     virtual const CMapCamera* GetCamera() const { return nullptr; }
+
+    // The session that commands are posted to; null while there is none.
+    CSession* GetSession() const { return m_session; }
+    void SetSession(CSession* session) { m_session = session; }
+
+    bool IsPaused() const { return m_paused; }
+    // A normal request toggles the pause but never lifts a forced one; a
+    // forced request sets a forced pause, or lifts the one that is set.
+    void Pause(bool forced, const CString& playerName);
+    const CString& GetPausingPlayer() const { return m_pausingPlayer; }
+
+private:
+    CSession* m_session = nullptr;
+    bool m_paused = false;
+    bool m_forced = false;
+    CString m_pausingPlayer;
 };
+
+// The idler of the screen that runs; null before the first screen.
+CKovIdler* GetCurrentIdler();
+void SetCurrentIdler(CKovIdler* idler);

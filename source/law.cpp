@@ -4,9 +4,9 @@
 
 #include "morvanelib/keywordregistry.h"
 #include "morvanelib/processholder.h"
+#include "morvanelib/sourcelocation.h"
 #include "morvanelib/textdatabase.h"
 #include "source/settings.h"
-#include "morvanelib/sourcelocation.h"
 
 namespace {
 
@@ -33,4 +33,36 @@ CNullLawGroup* GetNullLawGroup()
 void DestroyNullLawGroup()
 {
     g_nullGroup.Release();
+}
+
+bool CLaw::IsReal() const
+{
+    return this != GetNullLaw();
+}
+
+CLaw* GetNullLaw()
+{
+    static CLaw nullLaw{CString()};
+    return &nullLaw;
+}
+
+const CLawGroup* CLawDataBase::GetLawGroupAt(int) const
+{
+    return nullptr;
+}
+
+int CLawDataBase::FindLawGroup(const CString&) const
+{
+    return -1;
+}
+
+CLaw* CLawDataBase::GetLawAt(int, const CString&) const
+{
+    return nullptr;
+}
+
+CLawDataBase& GetLawDataBase()
+{
+    static CLawDataBase database;
+    return database;
 }

@@ -1,5 +1,8 @@
 #include "source/messagehandler.h"
 
+#include "morvanelib/logchanneltable.h"
+#include "morvanelib/logstream.h"
+
 const CString MessageCategoryNames[kMessageCategoryCount] = {
     "cat_combat", "cat_diplomacy", "cat_units", "cat_province", "cat_events", "cat_other"};
 
@@ -10,4 +13,17 @@ int FindMessageCategory(const CString& name)
             return category;
     }
     return kMessageCategoryOther;
+}
+
+CMessageHandler& CMessageHandler::GetInstance()
+{
+    static CMessageHandler handler;
+    return handler;
+}
+
+void CMessageHandler::ShowInfoDialog(const CString& titleKey, const CString& descriptionKey)
+{
+    ++m_shownDialogs;
+    CLogStream(__FILE__, __LINE__, LOG_GAME) << "Info dialog " << titleKey.GetString() << ": "
+                                             << descriptionKey.GetString() << "\n";
 }

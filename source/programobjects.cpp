@@ -1,6 +1,7 @@
 #include "source/programobjects.h"
 
 #include "morvanelib/startupobjects.h"
+#include "source/countrydatabase.h"
 #include "source/diplomaticaction.h"
 #include "source/ideology.h"
 #include "source/law.h"
@@ -19,6 +20,8 @@ CProgramObjects::CProgramObjects()
     AddStartupRelease(&DestroyNullIdeologyGroup);
     GetNullDiplomaticAction();
     AddStartupRelease(&DestroyNullDiplomaticAction);
+    // Made by its first user; its countries go before the null objects.
+    AddStartupRelease(&ShutdownCountryDataBase);
 }
 
 CProgramObjects::~CProgramObjects()

@@ -7,6 +7,7 @@
 #include "source/building.h"
 #include "source/combat.h"
 #include "source/country.h"
+#include "source/countrydatabase.h"
 #include "source/gamestate.h"
 #include "source/keywords.h"
 #include "source/kovidler.h"
@@ -283,7 +284,7 @@ void CProvince::SetInfrastructureBase(const CProvinceBuilding& building)
 
 void CProvince::InitIntelLevels()
 {
-    m_intelLevels.SetSize(GetCurrentGameState().GetNumCountries());
+    m_intelLevels.SetSize(GetCountryDataBase().GetCount());
     ResetIntelLevels();
 }
 
@@ -300,7 +301,7 @@ CString CProvince::GetTooltip() const
 
 void CProvince::OnSelect(CSelection&)
 {
-    CKovIdler* currentIdler = GetCurrentGameState().GetInterface();
+    CKovIdler* currentIdler = GetCurrentIdler();
     if (m_interface && IsLand())
         m_interface->SelectProvince(this);
     else if (currentIdler)
@@ -317,7 +318,7 @@ void CProvince::OnDeselect()
 
 void CProvince::PostRefreshToCurrentIdler(int bits) const
 {
-    if (CKovIdler* idler = GetCurrentGameState().GetInterface())
+    if (CKovIdler* idler = GetCurrentIdler())
         idler->PostRefresh(bits, m_id);
 }
 
@@ -354,7 +355,8 @@ void CProvince::AddCore(const CCountryTag& tag, bool recordHistory)
     if (recordHistory)
         RecordChange<CAddCoreChange>(tag);
     m_cores.AddTail(tag);
-    tag.GetCountry()->AddCoreProvince(m_id);
+    if (CCountry* country = tag.GetCountry())
+        country->AddCoreProvince(m_id);
 }
 
 template <typename TEntry, typename TValue>
@@ -459,7 +461,7 @@ bool CProvince::OpenMainCombat()
 {
     if (!m_mainCombat)
         return false;
-    if (CKovIdler* idler = GetCurrentGameState().GetInterface()) {
+    if (CKovIdler* idler = GetCurrentIdler()) {
         idler->ClearSelection();
         idler->SelectAndShowCombat(m_mainCombat);
     }

@@ -47,6 +47,11 @@ public:
 
     // Every dynamic field back to its start value, as for a new game.
     void Reset();
+    // The province's steps in the game's updates; they come with the
+    // province's updates.
+    void HourlyUpdate() {}
+    void DailyUpdate() {}
+    void MonthlyUpdate() {}
 
     // The save block; values at their start value are mostly left out.
     void WriteFields(CTokenWriter& writer) override;

@@ -7,6 +7,7 @@
 #include "source/area.h"
 #include "source/building.h"
 #include "source/country.h"
+#include "source/diplomacystatus.h"
 #include "source/gamestate.h"
 #include "source/modifierdatabase.h"
 #include "source/modifiertype.h"
@@ -120,8 +121,9 @@ void CProvince::AddOccupationPolicy()
 {
     if (m_owner.GetIndex() == m_controller.GetIndex() || m_controller.IsRebelTag())
         return;
-    if (CCountry* controller = CountryOf(m_controller))
-        AddModifier(controller->GetRelation(m_owner).GetOccupationPolicy());
+    const CCountry* controller = CountryOf(m_controller);
+    if (const CDiplomacyStatus* relation = controller ? controller->GetRelation(m_owner) : nullptr)
+        AddModifier(relation->GetOccupationPolicy());
 }
 
 // Expired modifiers are dropped; those whose year is 1 or less never expire.

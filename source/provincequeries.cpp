@@ -11,6 +11,7 @@
 #include "source/port.h"
 #include "source/provincebuilding.h"
 #include "source/provincetemplate.h"
+#include "source/technologystatus.h"
 #include "source/unit.h"
 #include "source/unitbase.h"
 

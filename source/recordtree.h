@@ -10,6 +10,13 @@ class CRecordTree : public CTernary<T*>
 public:
     ~CRecordTree() override { this->DeleteValues(); }
 
+    // Deletes every record.
+    void RemoveAll()
+    {
+        this->DeleteValues();
+        this->Clear();
+    }
+
 protected:
     // Creates a missing record with a zero value. The tree holds no empty
     // name, so an empty name has no record.

@@ -1,6 +1,30 @@
 #include "source/technology.h"
 
-CTechnologyCategory* CTechnologyDataBase::GetCategoryByName(const CString&) const
+namespace {
+
+CString UpperCase(CString text)
+{
+    text.ToUpperAscii();
+    return text;
+}
+
+} // namespace
+
+CTechnologyDataBase::CTechnologyDataBase()
+{
+    m_categories.Add(GetNullTechnologyCategory());
+}
+
+const CTechnologyCategory* CTechnologyDataBase::GetCategoryByName(const CString& name) const
+{
+    for (const CTechnologyCategory* category : m_categories) {
+        if (UpperCase(category->GetKey()) == UpperCase(name))
+            return category;
+    }
+    return nullptr;
+}
+
+const CTechnology* CTechnologyDataBase::GetTechnologyByName(const CString&) const
 {
     return nullptr;
 }
@@ -13,6 +37,6 @@ CTechnologyDataBase& GetTechnologyDataBase()
 
 const CTechnologyCategory* GetNullTechnologyCategory()
 {
-    static const CTechnologyCategory nullCategory;
+    static const CTechnologyCategory nullCategory("nocategory", 0);
     return &nullCategory;
 }

@@ -1,12 +1,18 @@
 #pragma once
 
 #include "morvanelib/fixedpoint.h"
+#include "source/rawblock.h"
 
-// A country's technology levels and the national values they add up to. So
-// far only the values the provinces read, each 0 until research sets it.
-class CTechnologyStatus
+// Stand-in until research comes: a country's research state, kept as its
+// saved block, with the national values of its technologies that the
+// provinces read, each 0 until research sets it.
+class CTechnologyStatus : public CRawBlock
 {
 public:
+    // Re-applies the researched levels to the country's derived values; there
+    // are none before research comes.
+    void ReapplyLevels() {}
+
     CFixedPoint GetSupplyThroughput() const { return m_supplyThroughput; }
     void SetSupplyThroughput(CFixedPoint value) { m_supplyThroughput = value; }
     CFixedPoint GetSupplyTransferCost() const { return m_supplyTransferCost; }

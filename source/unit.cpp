@@ -1,6 +1,9 @@
 #include "source/unit.h"
 
+#include <iterator>
+
 #include "source/country.h"
+#include "source/keywords.h"
 #include "source/province.h"
 
 const CString kUnknownCounterType = "unknown";
@@ -8,6 +11,27 @@ const CString kDefaultLandTypeName = "Infantry";
 const CString kDefaultNavalTypeName = "Destroyer";
 const CString kDefaultAirTypeName = "Fighter";
 const CString kDefaultGraphicalCulture = "Generic";
+
+namespace {
+
+constexpr int kLevelTokens[] = {kKeywordTheatre, kKeywordArmyGroup, kKeywordArmy, kKeywordCorps,
+                                kKeywordDivision, kKeywordNavy,     kKeywordAir};
+
+} // namespace
+
+int CUnit::GetLevelToken() const
+{
+    return m_level >= 0 && m_level < static_cast<int>(std::size(kLevelTokens)) ? kLevelTokens[m_level] : kKeywordArmy;
+}
+
+int GetUnitLevelFromToken(int keyword)
+{
+    for (int level = 0; level < static_cast<int>(std::size(kLevelTokens)); ++level) {
+        if (kLevelTokens[level] == keyword)
+            return level;
+    }
+    return -1;
+}
 
 void CUnit::SetStrength(CFixedPoint strength, CFixedPoint maxStrength)
 {
@@ -23,7 +47,8 @@ void CUnit::SetConsumption(CFixedPoint supplies, CFixedPoint fuel)
 
 bool CUnit::CanBlockade(const CProvince& province) const
 {
-    if (m_inCombat || m_retreating || m_subUnitCount < 1 || m_owner.IsNull())
+    if (m_inCombat || m_retreating || m_subUnitCount < 1)
         return false;
-    return m_owner.GetCountry()->IsEnemy(province.GetController());
+    const CCountry* owner = m_owner.GetCountry();
+    return owner && owner->IsEnemy(province.GetController());
 }

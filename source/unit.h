@@ -3,6 +3,7 @@
 #include "morvanelib/fixedpoint.h"
 #include "morvanelib/string.h"
 #include "source/countrytag.h"
+#include "source/rawblock.h"
 
 // The counter type key of a unit whose counter shows no brigade type.
 extern const CString kUnknownCounterType;
@@ -14,38 +15,42 @@ extern const CString kDefaultAirTypeName;
 // The graphical culture of a unit without sub-units.
 extern const CString kDefaultGraphicalCulture;
 
+class CKovIdler;
 class CProvince;
 
-// The kinds of unit.
-enum EUnitKind
-{
-    kUnitArmy,
-    kUnitNavy,
-    kUnitAir,
-};
-
-// An army, fleet or air group. So far only the values the provinces read,
-// set by hand; the unit subsystem computes them from the sub-units.
-class CUnit
+// Stand-ins until units come: the units of a country, kept as their saved
+// blocks; there is no unit tree yet, so every unit is at the top.
+class CUnit : public CRawBlock
 {
 public:
-    CUnit(EUnitKind kind, const CCountryTag& owner) : m_kind(kind), m_owner(owner) {}
-    CUnit(const CUnit&) = delete;
-    CUnit& operator=(const CUnit&) = delete;
-    virtual ~CUnit() = default;
+    // Levels 0 theatre, 1 army group, 2 army, 3 corps, 4 division, 5 fleet, 6 air group.
+    explicit CUnit(int level) : m_level(level) {}
+
+    int GetLevel() const { return m_level; }
+    void SetLevel(int level) { m_level = level; }
+    // The keyword of the level.
+    int GetLevelToken() const;
+    CUnit* GetParent() const { return nullptr; }
+    bool IsTopLevel() const { return GetParent() == nullptr; }
+    // Based on a carrier, which writes the unit in its own block; there are
+    // no carriers yet.
+    bool IsBasedOnCarrier() const { return false; }
+    virtual bool IsArmy() const { return false; }
+    virtual bool IsNavy() const { return false; }
+    virtual bool IsAir() const { return false; }
 
     const CCountryTag& GetOwner() const { return m_owner; }
-    bool IsArmy() const { return m_kind == kUnitArmy; }
-    bool IsNavy() const { return m_kind == kUnitNavy; }
-    bool IsAir() const { return m_kind == kUnitAir; }
+    void SetOwner(const CCountryTag& owner) { m_owner = owner; }
+    void SetMapObject(CKovIdler* idler) { m_idler = idler; }
+    void MarkNew() { m_new = true; }
 
+    // The values the provinces read, set by hand until the sub-units come.
     bool IsInCombat() const { return m_inCombat; }
     void SetInCombat(bool inCombat) { m_inCombat = inCombat; }
     bool IsRetreating() const { return m_retreating; }
     void SetRetreating(bool retreating) { m_retreating = retreating; }
     int GetSubUnitCount() const { return m_subUnitCount; }
     void SetSubUnitCount(int count) { m_subUnitCount = count; }
-
     CFixedPoint GetStrength() const { return m_strength; }
     CFixedPoint GetMaxStrength() const { return m_maxStrength; }
     void SetStrength(CFixedPoint strength, CFixedPoint maxStrength);
@@ -57,14 +62,15 @@ public:
     // The radio value of the definition of the unit's first sub-unit.
     CFixedPoint GetFirstSubUnitRadioValue() const { return m_radioValue; }
     void SetFirstSubUnitRadioValue(CFixedPoint value) { m_radioValue = value; }
-
     // Not fighting, not retreating, not empty, and owned by an enemy of the
     // province's controller.
     bool CanBlockade(const CProvince& province) const;
 
 private:
-    EUnitKind m_kind;
+    int m_level;
     CCountryTag m_owner;
+    CKovIdler* m_idler = nullptr;
+    bool m_new = false;
     bool m_inCombat = false;
     bool m_retreating = false;
     int m_subUnitCount = 0;
@@ -75,3 +81,35 @@ private:
     CFixedPoint m_fuelConsumption;
     CFixedPoint m_radioValue;
 };
+
+class CArmy : public CUnit
+{
+public:
+    using CUnit::CUnit;
+
+    bool IsArmy() const override { return true; }
+    // Carried by a fleet or by air units, which write the army; there are no
+    // carriers yet.
+    bool IsOnTransport() const { return false; }
+    bool IsOnPlane() const { return false; }
+};
+
+class CNavy : public CUnit
+{
+public:
+    CNavy() : CUnit(5) {}
+
+    bool IsNavy() const override { return true; }
+};
+
+class CAir : public CUnit
+{
+public:
+    CAir() : CUnit(6) {}
+
+    bool IsAir() const override { return true; }
+};
+
+// The level of a level keyword (theatre, armygroup, army, corps, division,
+// navy, air), -1 for any other keyword.
+int GetUnitLevelFromToken(int keyword);

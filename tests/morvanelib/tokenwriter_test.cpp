@@ -79,6 +79,10 @@ TEST(TokenWriterTest, SingleValuesInTextAndBinary)
          "\x0F\x00\x03\x00GER\x01\x00\x0C\x00\xD0\x07\x00\x00"s},
         {"named keyword", [](CTokenWriter& w) { w.WriteKeywordNamed("flag", 443); }, "flag=yes\n",
          "\x0F\x00\x04\x00" "flag\x01\x00\xBB\x01"s},
+        {"named unsigned", [](CTokenWriter& w) { w.WriteUnsignedNamed("HOS", 7); }, "HOS=7\n",
+         "\x0F\x00\x03\x00HOS\x01\x00\x14\x00\x07\x00\x00\x00"s},
+        {"named string", [](CTokenWriter& w) { w.WriteStringNamed("law", "a b"); }, "law=\"a b\"\n",
+         "\x0F\x00\x03\x00law\x01\x00\x0F\x00\x03\x00" "a b"s},
         {"quoted pair", [](CTokenWriter& w) { w.WriteQuotedPair("a b", "c"); }, "\"a b\"=\"c\"\n",
          "\x0F\x00\x03\x00" "a b\x01\x00\x0F\x00\x01\x00" "c"s},
         {"id", [](CTokenWriter& w) { w.WriteKeyID(kKeyA, Id(4713, 5)); }, "dir={\nid=5\ntype=4713\n}\n",
@@ -187,6 +191,30 @@ TEST(TokenWriterTest, ListsAndPoints)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.written, c.text) << c.name;
+}
+
+// Tokens as a lexer made them keep their text: a string is quoted only when
+// it is no single word, and a decimal crosses the binary form as text.
+TEST(TokenWriterTest, ValueTokensAsReadKeepTheirText)
+{
+    CToken token;
+    struct Case {
+        CToken token;
+        std::string text;
+        std::string binary;
+    };
+    const Case cases[] = {
+        {token.SetString("word"), "word", "\x0F\x00\x04\x00word"s},
+        {token.SetString("two words"), "\"two words\"", "\x0F\x00\x09\x00two words"s},
+        {token.SetString(""), "\"\"", "\x0F\x00\x00\x00"s},
+        {CToken{kTokenNumber, "-12"}, "-12", "\x0C\x00\xF4\xFF\xFF\xFF"s},
+        {CToken{kTokenNumber, "0.250"}, "0.250", "\x0F\x00\x05\x00" "0.250"s},
+        {CToken{kTokenNumber, "1936.1.1"}, "1936.1.1", "\x0F\x00\x08\x00" "1936.1.1"s},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Written(false, [&](CTokenWriter& w) { w.WriteValueToken(c.token); }), c.text) << c.text;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteValueToken(c.token); }), c.binary) << c.text;
+    }
 }
 
 TEST(TokenWriterTest, TextValuesAlwaysCloseTheirQuotes)

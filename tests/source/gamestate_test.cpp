@@ -12,21 +12,21 @@
 #include "source/savegamefile.h"
 #include "tests/morvanelib/logrecorder.h"
 #include "tests/morvanelib/tempdirectory.h"
+#include "tests/source/mapfixture.h"
 #include "tests/source/testworld.h"
 
 namespace
 {
 
-// As many provinces as the fixture map, tests/fixtures/world.
-constexpr int kProvinceCount = 14;
-
-class GameStateTest : public ::testing::Test
+// The sample countries on the fixture map.
+class GameStateTest : public CMapTest
 {
 protected:
     void SetUp() override
     {
-        InitKeywordTree();
+        CMapTest::SetUp();
         InitIDSystem(0, 1);
+        m_world.UseProvincesOf(*CreateMap(nullptr));
         m_world.Install(m_state);
     }
 
@@ -35,17 +35,19 @@ protected:
         m_objects.clear();
         ShutdownIDSystem();
         CCurrentGameState::DestroyInstance();
+        CMapTest::TearDown();
     }
 
     // Gives every saved block values of its own, as a game in progress has.
     void Play()
     {
         m_state.SetDate(CKovDate(CString("1938.3.12.7")));
-        m_state.SetPlayerCountry(m_world.GetCountry(1).GetTag());
+        m_state.SetPlayerCountry(m_world.GetCountry(1).GetCountryTag());
         CPlayer player(CString("Anna"), 1);
         player.automation = {1, 0, 1, 0, 0, 0, 1};
         player.delegationLevel = 3;
         m_state.AddPlayer(player);
+        m_state.GetFlags().SetFlag(CString("anschluss"));
         m_state.GetGamePlaySettings().SetDifficulty(3);
         const int nextIds[] = {5, 6, 7, 8, 120};
         for (int counter = 0; counter < kIdCounterCount; ++counter)
@@ -56,7 +58,7 @@ protected:
             manpower.SetRaw(index * 1500 + 7);
             m_world.GetCountry(index).SetManpower(manpower);
         }
-        for (int id = 1; id <= kProvinceCount; ++id)
+        for (int id = 1; id <= m_world.GetProvinceCount(); ++id)
             m_world.GetProvince(id).SetVictoryPoints(id % 4);
         for (int made = 0; made < 3; ++made)
             m_objects.push_back(std::make_unique<CReferenceObject>(CID::New()));
@@ -69,6 +71,7 @@ protected:
     void PlayAnotherGame()
     {
         m_state.SetDate(CKovDate(CString("1950.1.1")));
+        m_state.GetFlags().RemoveAll();
         m_state.GetGamePlaySettings().SetDifficulty(0);
         m_state.GetLocalPlayer().delegationLevel = 1;
         ResetIdCounters();
@@ -96,7 +99,7 @@ protected:
 
     bool Load(const std::string& name) { return m_state.LoadSaveFile(CString((m_directory / name).c_str())); }
 
-    CTestWorld m_world{kProvinceCount, kSampleTags};
+    CTestWorld m_world{kSampleTags};
     CCurrentGameState& m_state = GetCurrentGameState();
     CTempDirectory m_directory;
     std::vector<std::unique_ptr<CReferenceObject>> m_objects;
@@ -131,7 +134,7 @@ TEST_F(GameStateTest, SaveHoldsTheBlocksInTheirOrder)
     const std::string saved = Save("saved.brel");
     const char* keys[] = {"date=\"1938.3.12.7\"", "player=\"GER\"", "ai={", "1 0 1 0 0 3 1 }", "rebel=5",
                           "convoy=6", "theatre=7", "unit=8", "leader=120", "seed=1234", "count=700",
-                          "flags={", "gameplaysettings={", "id={", "1={", "14={", "GER={", "POL={",
+                          "flags={", "anschluss=yes", "gameplaysettings={", "id={", "1={", "14={", "GER={", "POL={",
                           "sunk_ships={", "weather={", "faction={", "diplomacy={", "combat={",
                           "income_statistics={", "nation_size_statistics={", "inflation_statistics={"};
     size_t position = 0;
@@ -166,6 +169,7 @@ TEST_F(GameStateTest, BadSaveIsRefusedAndLeavesTheRunningGameAlone)
         {"id counter below 1", replaced("unit=8", "unit=-4")},
         {"province as a single value", replaced("3={", "3=5 x={")},
         {"id of no machine", replaced("type=4713", "type=7")},
+        {"date as a block", replaced("date=\"1938.3.12.7\"", "date={ rebel=2 }")},
         {"data after the game state", saved + "GER={ capital=1 }\r\n"},
         {"empty file", ""},
     };
@@ -206,7 +210,7 @@ TEST_F(GameStateTest, MultiplayerSaveLeavesOutTheLocalAutomation)
     Play();
     const std::string singlePlayer = Save("single.brel");
     m_state.SetMultiplayer(true);
-    EXPECT_EQ(Save("multi.brel").find("ai={"), std::string::npos);
+    EXPECT_EQ(Save("multi.brel").find("\nai={"), std::string::npos) << "the countries hold AI strategies of their own";
 
     m_state.GetLocalPlayer().delegationLevel = 1;
     m_state.GetLocalPlayer().automation[0] = 0;
@@ -229,4 +233,18 @@ TEST_F(GameStateTest, AutomationBlockCarriesTheDelegationLevelInPlaceOfFlagFive)
     ASSERT_TRUE(Load("saved.brel"));
     EXPECT_EQ(m_state.GetLocalPlayer().automation[5], 1) << "flag 5 itself is not saved";
     EXPECT_EQ(m_state.GetLocalPlayer().delegationLevel, 2);
+}
+
+TEST_F(GameStateTest, LoadingStartsFromAnEmptyWorld)
+{
+    Play();
+    std::string text = Save("saved.brel");
+    const size_t block = text.find("POL={");
+    // The block ends with the first brace at the start of a line.
+    text.erase(block, text.find("\n}\r\n", block) + 4 - block);
+    WriteFileBytes(m_directory / "without.brel", text);
+
+    ASSERT_TRUE(Load("without.brel"));
+    EXPECT_EQ(m_world.GetCountry(8).GetCapital(), 0);
+    EXPECT_EQ(m_world.GetCountry(7).GetCapital(), 21);
 }

@@ -209,7 +209,7 @@ TEST_F(ProvinceTest, IntelLevelsStayWithinTheirRange)
 TEST_F(ProvinceTest, BattlesKeepTheFirstAsTheShownOne)
 {
     CRecordingIdler idler;
-    GetCurrentGameState().SetInterface(&idler);
+    SetCurrentIdler(&idler);
     CCombat land(kCombatLand);
     CCombat air(kCombatAir);
     EXPECT_FALSE(Province(1).OpenMainCombat());
@@ -225,14 +225,14 @@ TEST_F(ProvinceTest, BattlesKeepTheFirstAsTheShownOne)
     EXPECT_EQ(idler.clears, 1);
     Province(1).RemoveCombat(&air);
     EXPECT_FALSE(Province(1).HasCombatOfKind(kCombatAir));
-    GetCurrentGameState().SetInterface(nullptr);
+    SetCurrentIdler(nullptr);
 }
 
 TEST_F(ProvinceTest, AClickSelectsALandProvinceAndClearsForTheSea)
 {
     CRecordingIdler screen;
     CRecordingIdler current;
-    GetCurrentGameState().SetInterface(&current);
+    SetCurrentIdler(&current);
     CSelection selection;
     Province(kWestmark).OnSelect(selection);
     EXPECT_EQ(current.clears, 1);
@@ -247,7 +247,7 @@ TEST_F(ProvinceTest, AClickSelectsALandProvinceAndClearsForTheSea)
     const std::vector<std::pair<int, int>> refreshes = {
         {0x200, kWestmark}, {0x200, kWestmark}, {0x200, kOpenSea}, {0x200, kOpenSea}};
     EXPECT_EQ(current.refreshes, refreshes);
-    GetCurrentGameState().SetInterface(nullptr);
+    SetCurrentIdler(nullptr);
 }
 
 TEST_F(ProvinceTest, VisibilityChangesAreRefreshedOnce)

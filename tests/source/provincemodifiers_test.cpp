@@ -90,8 +90,8 @@ TEST_F(ProvinceModifiersTest, CoreNeighboursAndOccupation)
 
     COccupationPolicy policy;
     SetValues(policy, "neutrality_change = 1");
-    Country(kFra).GetRelation(Tag(kGer)).SetOccupationPolicy(&policy);
-    Country(kReb).GetRelation(Tag(kGer)).SetOccupationPolicy(&policy);
+    Country(kFra).GetRelation(Tag(kGer))->SetOccupationPolicy(&policy);
+    Country(kReb).GetRelation(Tag(kGer))->SetOccupationPolicy(&policy);
     EXPECT_EQ(Total(kWestmark, kOccupation), CFixedPoint());
     SetHolders(kWestmark, kGer, kFra);
     EXPECT_EQ(Total(kWestmark, kOccupation), CFixedPoint(1));
@@ -108,7 +108,7 @@ TEST_F(ProvinceModifiersTest, OverseasProvincesWithoutAFreePortAreBlockaded)
     MakeArea({kNorthcape, kWestmark});
     MakeArea({kHighcrag});
     COwnerArea& south = MakeArea({kRiverbend});
-    Country(kGer).SetActingCapital(&Province(kNorthcape));
+    Country(kGer).SetActingCapitalId(kNorthcape);
 
     EXPECT_EQ(Total(kWestmark, kOverseas), CFixedPoint());
     EXPECT_EQ(Total(kHighcrag, kOverseas), CFixedPoint());
@@ -124,7 +124,8 @@ TEST_F(ProvinceModifiersTest, OverseasProvincesWithoutAFreePortAreBlockaded)
     Province(kRiverbend).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), false);
     EXPECT_EQ(Total(kRiverbend, kBlockaded), CFixedPoint());
     DeclareWar(kGer, kFra);
-    CUnit fleet(kUnitNavy, Tag(kFra));
+    CNavy fleet;
+    fleet.SetOwner(Tag(kFra));
     fleet.SetSubUnitCount(2);
     Province(kOpenSea).GetUnits().AddTail(&fleet);
     Province(kRiverbend).UpdateBlockade();

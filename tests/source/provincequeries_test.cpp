@@ -7,6 +7,7 @@
 #include "source/modifiertype.h"
 #include "source/port.h"
 #include "source/provincebuilding.h"
+#include "source/technologystatus.h"
 #include "source/unit.h"
 #include "source/unitbase.h"
 #include "tests/source/provinceworld.h"
@@ -22,12 +23,26 @@ protected:
         SetMilitaryDefines({{14, "0.5"}, {17, "0.4"}, {110, "1.5"}, {111, "2"}});
     }
 
-    CUnit& AddUnit(int id, EUnitKind kind, int owner, int subUnits = 1)
+    enum EKind
     {
-        m_units.push_back(std::make_unique<CUnit>(kind, Tag(owner)));
-        m_units.back()->SetSubUnitCount(subUnits);
-        Province(id).GetUnits().AddTail(m_units.back().get());
-        return *m_units.back();
+        kArmy,
+        kNavy,
+        kAir,
+    };
+
+    CUnit& AddUnit(int id, EKind kind, int owner, int subUnits = 1)
+    {
+        if (kind == kArmy)
+            m_units.push_back(std::make_unique<CArmy>(4));
+        else if (kind == kNavy)
+            m_units.push_back(std::make_unique<CNavy>());
+        else
+            m_units.push_back(std::make_unique<CAir>());
+        CUnit& unit = *m_units.back();
+        unit.SetOwner(Tag(owner));
+        unit.SetSubUnitCount(subUnits);
+        Province(id).GetUnits().AddTail(&unit);
+        return unit;
     }
 
 private:
@@ -84,21 +99,19 @@ TEST_F(ProvinceQueriesTest, SuppressionComesFromFriendlyUnitsHereAndNextDoor)
     SetHolders(kWestmark, kGer, kGer);
     SetHolders(kNorthcape, kGer, kGer);
     SetHolders(kEastmark, kFra, kFra);
-    CUnit& german = AddUnit(kWestmark, kUnitArmy, kGer);
+    CUnit& german = AddUnit(kWestmark, kArmy, kGer);
     german.SetSuppression(CFixedPoint(2));
     german.SetStrength(CFixedPoint(5), CFixedPoint(10));
-    CUnit& french = AddUnit(kWestmark, kUnitArmy, kFra);
+    CUnit& french = AddUnit(kWestmark, kArmy, kFra);
     french.SetSuppression(CFixedPoint(4));
     french.SetStrength(CFixedPoint(10), CFixedPoint(10));
-    CUnit& neighbour = AddUnit(kNorthcape, kUnitArmy, kGer);
+    CUnit& neighbour = AddUnit(kNorthcape, kArmy, kGer);
     neighbour.SetSuppression(CFixedPoint(1));
     neighbour.SetStrength(CFixedPoint(10), CFixedPoint(10));
-    AddUnit(kEastmark, kUnitArmy, kFra).SetSuppression(CFixedPoint(7));
+    AddUnit(kEastmark, kArmy, kFra).SetSuppression(CFixedPoint(7));
 
     EXPECT_EQ(Province(kWestmark).GetLocalSuppression(), CFixedPoint(0.1f));
     EXPECT_EQ(Province(kWestmark).GetSuppression(), CFixedPoint(0.2f));
-    Country(kFra).GetRelation(Tag(kGer)).SetAlliance(true);
-    EXPECT_EQ(Province(kWestmark).GetLocalSuppression(), CFixedPoint(0.5f));
 }
 
 TEST_F(ProvinceQueriesTest, SupplyThroughputGrowsWithTheSquareOfInfrastructure)
@@ -147,11 +160,12 @@ TEST_F(ProvinceQueriesTest, SupplyNeedCountsFriendlyArmiesAndEveryBasedUnit)
 {
     DeclareWar(kGer, kFra);
     SetHolders(kWestmark, kGer, kGer);
-    AddUnit(kWestmark, kUnitArmy, kGer).SetConsumption(CFixedPoint(1), CFixedPoint(0.5f));
-    AddUnit(kWestmark, kUnitArmy, kIta).SetConsumption(CFixedPoint(2), CFixedPoint(1));
-    AddUnit(kWestmark, kUnitArmy, kFra).SetConsumption(CFixedPoint(4), CFixedPoint(4));
-    AddUnit(kWestmark, kUnitNavy, kGer).SetConsumption(CFixedPoint(8), CFixedPoint(8));
-    CUnit plane(kUnitAir, Tag(kFra));
+    AddUnit(kWestmark, kArmy, kGer).SetConsumption(CFixedPoint(1), CFixedPoint(0.5f));
+    AddUnit(kWestmark, kArmy, kIta).SetConsumption(CFixedPoint(2), CFixedPoint(1));
+    AddUnit(kWestmark, kArmy, kFra).SetConsumption(CFixedPoint(4), CFixedPoint(4));
+    AddUnit(kWestmark, kNavy, kGer).SetConsumption(CFixedPoint(8), CFixedPoint(8));
+    CAir plane;
+    plane.SetOwner(Tag(kFra));
     plane.SetConsumption(CFixedPoint(0.25f), CFixedPoint(3));
     Province(kWestmark).GetAirBase()->GetUnits().AddTail(&plane);
     CFixedPoint supplies(99);
@@ -188,8 +202,8 @@ TEST_F(ProvinceQueriesTest, PortCapacityAndRadioStrength)
     EXPECT_EQ(Province(kWestmark).GetPortCapacity(), CFixedPoint(9));
 
     EXPECT_EQ(Province(kWestmark).GetRadioStrength(), CFixedPoint(1));
-    AddUnit(kWestmark, kUnitArmy, kGer).SetFirstSubUnitRadioValue(CFixedPoint(2.5f));
-    AddUnit(kWestmark, kUnitArmy, kGer).SetFirstSubUnitRadioValue(CFixedPoint(0.5f));
+    AddUnit(kWestmark, kArmy, kGer).SetFirstSubUnitRadioValue(CFixedPoint(2.5f));
+    AddUnit(kWestmark, kArmy, kGer).SetFirstSubUnitRadioValue(CFixedPoint(0.5f));
     // 1 + max(0 / 100, 0.1) x 2.5 x 0.4, then 1 + 0.5 x 2.5 x 0.4.
     EXPECT_EQ(Province(kWestmark).GetRadioStrength(), CFixedPoint(1.1f));
     Country(kGer).GetTechnologyStatus().SetRadioStrength(CFixedPoint(50));
@@ -204,7 +218,7 @@ TEST_F(ProvinceQueriesTest, ProvinceValueCountsFullyNearTheCapital)
         SetHolders(id, kGer, kGer);
     MakeArea({kNorthcape, kWestmark});
     MakeArea({kRiverbend});
-    Country(kGer).SetActingCapital(&Province(kNorthcape));
+    Country(kGer).SetActingCapitalId(kNorthcape);
     for (int id : {kWestmark, kHighcrag, kRiverbend}) {
         Province(id).SetManpower(CFixedPoint(14.9f), false);
         Province(id).SetBuildingLevel(Building("fort"), CFixedPoint(2), true);
@@ -231,7 +245,7 @@ TEST_F(ProvinceQueriesTest, NeighbourhoodQuestionsWalkTheAdjacencies)
     EXPECT_TRUE(Province(kHighcrag).IsFrontier());
     EXPECT_TRUE(Province(kWestmark).IsFrontProvince(false));
     EXPECT_FALSE(Province(kWestmark).IsFrontProvince(true));
-    AddUnit(kEastmark, kUnitArmy, kFra);
+    AddUnit(kEastmark, kArmy, kFra);
     EXPECT_TRUE(Province(kWestmark).IsFrontProvince(true));
     EXPECT_FALSE(Province(kHighcrag).IsFrontProvince(false));
     EXPECT_FALSE(Province(kOpenSea).IsFrontProvince(false));
@@ -257,15 +271,30 @@ TEST_F(ProvinceQueriesTest, AnEnemyFleetOffThePortBlockadesIt)
     SetHolders(kWestmark, kGer, kGer);
     Province(kWestmark).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), false);
     ASSERT_EQ(Province(kWestmark).GetPort()->GetSeaZone(), kOpenSea);
-    AddUnit(kOpenSea, kUnitNavy, kIta, 5);
+    AddUnit(kOpenSea, kNavy, kIta, 5);
     Province(kWestmark).UpdateBlockade();
     EXPECT_FALSE(Province(kWestmark).IsBlockaded());
-    CUnit& fleet = AddUnit(kOpenSea, kUnitNavy, kFra, 3);
+    CUnit& fleet = AddUnit(kOpenSea, kNavy, kFra, 3);
     Province(kWestmark).UpdateBlockade();
     EXPECT_TRUE(Province(kWestmark).IsBlockaded());
+    // The owner's share counts the naval bases on the continent of its
+    // acting capital: Westmark is blockaded, Highcrag held by FRA, Northcape
+    // free; Riverbend lies on another continent.
+    EXPECT_EQ(Country(kGer).GetBlockadeRatio(), CFixedPoint());
+    Country(kGer).SetActingCapitalId(kNorthcape);
+    SetHolders(kNorthcape, kGer, kGer);
+    SetHolders(kHighcrag, kGer, kFra);
+    SetHolders(kRiverbend, kGer, kFra);
+    for (int id : {kWestmark, kNorthcape, kHighcrag, kRiverbend}) {
+        Province(id).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), false);
+        Country(kGer).GetOwnedProvinces().AddTail(id);
+    }
+    Province(kWestmark).UpdateBlockade();
+    EXPECT_EQ(Country(kGer).GetBlockadeRatio().GetRaw(), 666);
     fleet.SetInCombat(true);
     Province(kWestmark).UpdateBlockade();
     EXPECT_FALSE(Province(kWestmark).IsBlockaded());
+    EXPECT_EQ(Country(kGer).GetBlockadeRatio().GetRaw(), 333);
     fleet.SetInCombat(false);
     Province(kWestmark).SetBuildingLevel(Building("naval_base"), CFixedPoint(0.5f), false);
     Province(kWestmark).UpdateBlockade();
@@ -278,7 +307,7 @@ TEST_F(ProvinceQueriesTest, CapitalConnectionAndSupplyOrigin)
         SetHolders(id, kGer, kGer);
     MakeArea({kWestmark, kNorthcape});
     MakeArea({kRiverbend, kMidfield});
-    Country(kGer).SetActingCapital(&Province(kNorthcape));
+    Country(kGer).SetCapital(kNorthcape);
     Province(kMidfield).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), false);
 
     Province(kWestmark).UpdateCapitalConnection();

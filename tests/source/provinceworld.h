@@ -6,12 +6,16 @@
 
 #include "source/area.h"
 #include "source/building.h"
+#include "morvanelib/id.h"
 #include "source/country.h"
+#include "source/countrydatabase.h"
 #include "source/defines.h"
+#include "source/diplomacystatus.h"
 #include "source/gamestate.h"
 #include "source/map.h"
 #include "source/modifierdatabase.h"
 #include "source/province.h"
+#include "source/war.h"
 #include "tests/source/mapfixture.h"
 #include "tests/source/tokentext.h"
 
@@ -48,12 +52,12 @@ protected:
         const std::string folder = std::string(MORVANE_FIXTURES) + "/province/";
         GetBuildingDataBase().Load(OpenDataFile(folder + "buildings.txt"));
         LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile(folder + "static_modifiers.txt"));
+        InitIDSystem(0, 1);
+        WriteGameFile("common/countries.txt", "GER = { }\nFRA = { }\nITA = { }\nREB = { }\n");
+        GetCountryDataBase().Load(OpenDataFile("common/countries.txt"));
         std::vector<CCountry*> countries;
-        for (const char* letters : {"---", "GER", "FRA", "ITA", "REB"}) {
-            m_countries.push_back(
-                std::make_unique<CCountry>(CCountryTag(letters, static_cast<int>(m_countries.size()))));
-            countries.push_back(m_countries.back().get());
-        }
+        for (int index = 0; index < GetCountryDataBase().GetCount(); ++index)
+            countries.push_back(GetCountryDataBase().GetCountry(index));
         GetCurrentGameState().SetCountries(countries);
         CMap* map = CreateMap(nullptr);
         std::vector<CProvince*> provinces;
@@ -65,14 +69,16 @@ protected:
     void TearDown() override
     {
         CCurrentGameState::DestroyInstance();
+        ShutdownCountryDataBase();
+        ShutdownIDSystem();
         DestroyStaticModifierDataBase();
         DestroyDefines();
         CMapTest::TearDown();
     }
 
     CProvince& Province(int id) { return *GetMap()->GetProvince(id); }
-    CCountry& Country(int index) { return *m_countries[index]; }
-    CCountryTag Tag(int index) { return m_countries[index]->GetTag(); }
+    static CCountry& Country(int index) { return *GetCountryDataBase().GetCountry(index); }
+    static CCountryTag Tag(int index) { return GetCountryDataBase().GetTagOfIndex(index); }
     static CBuilding* Building(const char* name) { return GetBuildingDataBase().GetBuildingByName(name); }
 
     void SetHolders(int id, int owner, int controller)
@@ -84,8 +90,8 @@ protected:
     // Countries at war with each other, in both directions.
     void DeclareWar(int a, int b)
     {
-        Country(a).GetRelation(Tag(b)).SetWar(true);
-        Country(b).GetRelation(Tag(a)).SetWar(true);
+        Country(a).GetRelation(Tag(b))->SetWar(&m_war);
+        Country(b).GetRelation(Tag(a))->SetWar(&m_war);
     }
 
     // An owner area holding the provinces, each told its area.
@@ -119,6 +125,6 @@ protected:
     }
 
 private:
-    std::vector<std::unique_ptr<CCountry>> m_countries;
+    CWar m_war;
     std::vector<std::unique_ptr<COwnerArea>> m_areas;
 };

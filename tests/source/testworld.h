@@ -5,31 +5,41 @@
 
 #include "source/country.h"
 #include "source/gamestate.h"
+#include "source/map.h"
 #include "source/province.h"
 
-// Countries and provinces for a game state, owned here as the country
-// database and the map own them in the game. Index 0 of both is the null one.
+// Countries, and provinces when no map gives them, for a game state, owned
+// here as the country database and the map own them in the game. Index 0 of
+// both is the null one.
 class CTestWorld
 {
 public:
+    explicit CTestWorld(const std::vector<const char*>& tags) : CTestWorld(0, tags) {}
     CTestWorld(int provinceCount, const std::vector<const char*>& tags)
     {
-        for (int id = 0; id <= provinceCount; ++id)
-            m_provinces.push_back(std::make_unique<CProvince>(id));
         m_countries.push_back(std::make_unique<CCountry>(CCountryTag()));
         for (const char* letters : tags)
             m_countries.push_back(std::make_unique<CCountry>(CCountryTag(letters, static_cast<int>(m_countries.size()))));
+        for (int id = 0; id <= provinceCount; ++id)
+            m_ownProvinces.push_back(std::make_unique<CProvince>(id));
+        for (const auto& province : m_ownProvinces)
+            m_provinces.push_back(province.get());
+    }
+
+    // The provinces of the map instead of provinces of its own.
+    void UseProvincesOf(const CMap& map)
+    {
+        m_provinces.clear();
+        for (int id = 0; id < map.GetNumProvinces(); ++id)
+            m_provinces.push_back(map.GetProvince(id));
     }
 
     void Install(CGameState& state) const
     {
-        std::vector<CProvince*> provinces;
-        for (const auto& province : m_provinces)
-            provinces.push_back(province.get());
         std::vector<CCountry*> countries;
         for (const auto& country : m_countries)
             countries.push_back(country.get());
-        state.SetProvinces(provinces);
+        state.SetProvinces(m_provinces);
         state.SetCountries(countries);
     }
 
@@ -39,8 +49,9 @@ public:
     int GetCountryCount() const { return static_cast<int>(m_countries.size()) - 1; }
 
 private:
-    std::vector<std::unique_ptr<CProvince>> m_provinces;
     std::vector<std::unique_ptr<CCountry>> m_countries;
+    std::vector<std::unique_ptr<CProvince>> m_ownProvinces;
+    std::vector<CProvince*> m_provinces;
 };
 
 // The countries of the sample world.

@@ -1,0 +1,7 @@
+#include "source/faction.h"
+
+CFaction* GetNullFaction()
+{
+    static CFaction nullFaction;
+    return &nullFaction;
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+// Stand-in until factions come: only the null faction exists.
+class CFaction
+{
+};
+
+CFaction* GetNullFaction();

@@ -1,0 +1,72 @@
+#include "morvanelib/command.h"
+#include "morvanelib/random.h"
+#include "morvanelib/session.h"
+#include "source/combatmanager.h"
+#include "source/eventregistry.h"
+#include "source/gamestate.h"
+#include "source/kovai.h"
+#include "source/kovidler.h"
+#include "source/province.h"
+
+bool CCurrentGameState::IsTickMaster() const
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    return idler != nullptr && idler->GetSession() != nullptr && idler->GetSession()->IsHost();
+}
+
+void CCurrentGameState::Post(std::unique_ptr<CCommand> command)
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    if (idler != nullptr && idler->GetSession() != nullptr)
+        idler->GetSession()->PostCommand(command.release());
+}
+
+void CCurrentGameState::RunProvinceSteps(int firstId, void (CProvince::*step)())
+{
+    for (int id = firstId; id < GetNumProvinces(); ++id) {
+        if (CProvince* province = GetProvince(id))
+            (province->*step)();
+    }
+}
+
+void CCurrentGameState::HourlyUpdate()
+{
+    GetWeather().HourlyUpdate();
+    RunProvinceSteps(0, &CProvince::HourlyUpdate);
+    HourlyCombatUpdate(GetCurrentIdler());
+    // In a tutorial the AI answers its proposals at once instead of working.
+    if (!IsTutorial())
+        QueueHourlyAIWork();
+}
+
+void CCurrentGameState::QueueHourlyAIWork()
+{
+    SetUnitCreationFlag(true);
+    for (const std::unique_ptr<CKovAI>& ai : m_aiObjects) {
+        // Until countries know their provinces, every real country counts as
+        // owning some.
+        if (ai->GetCountryIndex() > 0)
+            QueueAIJob(*ai);
+    }
+    SetUnitCreationFlag(false);
+}
+
+void CCurrentGameState::DailyUpdate()
+{
+    RunProvinceSteps(0, &CProvince::DailyUpdate);
+    if (!IsTutorial())
+        DailyEventPulse();
+}
+
+// The null province at index 0 takes no monthly step.
+void CCurrentGameState::MonthlyUpdate()
+{
+    RunProvinceSteps(1, &CProvince::MonthlyUpdate);
+    if (!IsTutorial())
+        RebuildEventCandidates();
+}
+
+void CCurrentGameState::YearlyUpdate()
+{
+    ++m_yearCount;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "morvanelib/array.h"
+#include "morvanelib/string.h"
+
+// Stand-in until the graphics object types come: a graphical culture type,
+// known by its name.
+class CGraphicalCultureType
+{
+public:
+    explicit CGraphicalCultureType(const CString& name) : m_name(name) {}
+
+    const CString& GetName() const { return m_name; }
+
+private:
+    CString m_name;
+};
+
+// The registry of the culture types; it owns them.
+class CGraphicalCultureTypes
+{
+public:
+    CGraphicalCultureTypes() = default;
+    CGraphicalCultureTypes(const CGraphicalCultureTypes&) = delete;
+    CGraphicalCultureTypes& operator=(const CGraphicalCultureTypes&) = delete;
+    ~CGraphicalCultureTypes();
+
+    void Add(const CString& name);
+    void RemoveAll();
+    CGraphicalCultureType* Find(const CString& name) const;
+
+private:
+    CArray<CGraphicalCultureType*> m_types;
+};
+
+CGraphicalCultureTypes& GetGraphicalCultureTypes();
+// Null when no culture type has the name.
+CGraphicalCultureType* FindGraphicalCultureType(const CString& name);

@@ -1,0 +1,30 @@
+#include "source/kovidler.h"
+
+namespace
+{
+
+CKovIdler* g_currentIdler = nullptr;
+
+} // namespace
+
+void CKovIdler::Pause(bool forced, const CString& playerName)
+{
+    if (!m_paused)
+        m_pausingPlayer = playerName;
+    if (forced) {
+        m_forced = !m_forced;
+        m_paused = m_forced;
+    } else if (!m_forced) {
+        m_paused = !m_paused;
+    }
+}
+
+CKovIdler* GetCurrentIdler()
+{
+    return g_currentIdler;
+}
+
+void SetCurrentIdler(CKovIdler* idler)
+{
+    g_currentIdler = idler;
+}

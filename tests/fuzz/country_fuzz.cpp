@@ -1,0 +1,67 @@
+// Reads arbitrary bytes as a country's saved block, in text or in binary as
+// the first byte chooses, into a country of a small database; a bad block may
+// only be logged or skipped, never crash, overflow or leak, and what was read
+// is written again in both forms.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "morvanelib/binarylexer.h"
+#include "morvanelib/bytebuffer.h"
+#include "morvanelib/exception.h"
+#include "morvanelib/id.h"
+#include "morvanelib/keywordregistry.h"
+#include "morvanelib/memoryfile.h"
+#include "morvanelib/textlexer.h"
+#include "morvanelib/tokenreader.h"
+#include "morvanelib/tokenwriter.h"
+#include "source/country.h"
+#include "source/countrydatabase.h"
+
+namespace {
+
+CCountry& LoadedCountry()
+{
+    static CCountry* country = [] {
+        InitKeywordTree();
+        InitIDSystem(0, 1);
+        CByteBuffer list;
+        const char text[] = "GER = { color = { 1 2 3 } } ENG = { } REB = { }";
+        list.Append(text, sizeof text - 1);
+        GetCountryDataBase().Load(
+            std::make_unique<CTokenReader>(new CTextLexer(new CMemoryFile(&list, false, 1)), "UNNAMED_SESSION"));
+        return GetCountryDataBase().GetCountry(1);
+    }();
+    return *country;
+}
+
+void WriteCountry(CCountry& country, int mode)
+{
+    CByteBuffer written;
+    CTokenWriter writer(new CMemoryFile(&written, true, mode));
+    writer.WriteObjectNamed("GER", country);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    if (size == 0)
+        return 0;
+    CCountry& country = LoadedCountry();
+    CByteBuffer bytes;
+    bytes.Append(data + 1, static_cast<int>(size - 1));
+    CMemoryFile* source = new CMemoryFile(&bytes, false, data[0] & 1 ? 0 : 1);
+    CLexer* lexer = data[0] & 1 ? static_cast<CLexer*>(new CBinaryLexer(source)) : new CTextLexer(source);
+    try {
+        CTokenReader reader(lexer, "UNNAMED_SESSION");
+        reader.ReadObject(&country);
+    } catch (const CFileException&) {
+        // A binary message cut short is dropped whole.
+    }
+    WriteCountry(country, 1);
+    WriteCountry(country, 0);
+    country.Reset();
+    return 0;
+}

@@ -159,11 +159,12 @@ public:
 private:
     void RefreshDerivedState() {}
     void AddDailyUnity();
-    void ShowNewLeadersAndMinisters(const CKovDate&) {}
+    void AppointDueMinistersAndLeaders(const CKovDate&) {}
     void UpdateConvoys() {}
     void UpdateTotalLeadership() {}
-    void CheckDiplomacyStatus() {}
-    void DropStaleProposals(const CCurrentGameState&, const CKovDate&) {}
+    void CheckDiplomacyStatus(const CCurrentGameState& state);
+    bool DropsStaleProposals(CCurrentGameState& state) const;
+    void DropStaleProposals(const CKovDate&) {}
     void UpdateUnitsAndReturnExpeditions(const CKovDate&) {}
     void UpdateGoodsAndIndustry() {}
     void SendExileGoods() {}
@@ -173,7 +174,7 @@ private:
     void UpdateAIStrategy(const CKovDate&) {}
     void UpdateMission() {}
     void UpdateAlignment(const CKovDate&) {}
-    void RunSpyMissions() {}
+    void RunSpyMissions(const CCurrentGameState& state);
     void UpdateSupplyBalance(const CKovDate& today);
     void ResetSupplyBalanceBounds();
     void RunRebelMessages() {}

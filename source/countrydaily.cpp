@@ -2,7 +2,9 @@
 #include <cstdint>
 
 #include "source/country.h"
+#include "source/diplomacystatus.h"
 #include "source/gamestate.h"
+#include "source/kovidler.h"
 #include "source/modifiertype.h"
 
 namespace
@@ -25,12 +27,15 @@ void CCountry::DailyUpdate(CCurrentGameState& state)
     m_neutrality = Clamp(m_neutrality, 0, 100);
     m_strategicWarfare.DailyUpdate(today);
     AddDailyUnity();
-    ShowNewLeadersAndMinisters(today);
+    const CKovIdler* idler = GetCurrentIdler();
+    if (idler == nullptr || idler->AreUnitMessagesShown())
+        AppointDueMinistersAndLeaders(today);
     UpdateConvoys();
     ChangeNeutrality(m_globalModifier.GetValue(kModifierNeutralityChange));
     UpdateTotalLeadership();
-    CheckDiplomacyStatus();
-    DropStaleProposals(state, today);
+    CheckDiplomacyStatus(state);
+    if (DropsStaleProposals(state))
+        DropStaleProposals(today);
     UpdateUnitsAndReturnExpeditions(today);
     UpdateGoodsAndIndustry();
     SendExileGoods();
@@ -46,12 +51,47 @@ void CCountry::DailyUpdate(CCurrentGameState& state)
     if (Exists() && !m_tag.IsRebelTag())
         UpdateMission();
     UpdateAlignment(today);
-    RunSpyMissions();
+    RunSpyMissions(state);
     UpdateSupplyBalance(today);
     if (Exists() && !m_tag.IsRebelTag())
         RunRebelMessages();
     UpdateElections(today);
     CheckSurrenderOrExile();
+}
+
+void CCountry::CheckDiplomacyStatus(const CCurrentGameState& state)
+{
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        const CCountry* other = state.GetCountryByIndex(index);
+        if (other == nullptr || !other->Exists())
+            continue;
+        if (CDiplomacyStatus* status = GetRelation(other->GetCountryTag()))
+            status->DailyCheck();
+    }
+}
+
+// Proposals go stale for the AI, and for a player who lets the AI answer
+// them.
+bool CCountry::DropsStaleProposals(CCurrentGameState& state) const
+{
+    if (m_aiObject == nullptr)
+        return false;
+    return state.IsAIControlled(m_tag) ||
+           (m_tag == state.GetPlayerCountry() && state.GetLocalPlayer().GetAutomationFlag(0) == 1);
+}
+
+void CCountry::RunSpyMissions(const CCurrentGameState& state)
+{
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        const CCountry* other = state.GetCountryByIndex(index);
+        if (other == nullptr || !other->Exists() || index >= m_spyPresence.GetSize())
+            continue;
+        CSpyPresence presence = m_spyPresence.GetAt(index);
+        if (presence.GetLevel() > CFixedPoint()) {
+            presence.RunDailyMission(m_tag, other->GetCountryTag());
+            m_spyPresence.SetAt(index, presence);
+        }
+    }
 }
 
 // A thirtieth of the day's unity effects.

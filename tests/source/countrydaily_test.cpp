@@ -26,17 +26,22 @@ protected:
     CCurrentGameState m_state;
 };
 
-TEST_F(CountryDailyTest, NeutralityIsClampedIntoItsRange)
+TEST_F(CountryDailyTest, NeutralityAndNationalUnityAreClampedIntoTheirRanges)
 {
     const struct
     {
         const char* value;
-        CFixedPoint expected;
-    } cases[] = {{"120", CFixedPoint(100)}, {"-5", CFixedPoint(0)}, {"42.5", CFixedPoint(42.5)}};
+        CFixedPoint neutrality;
+        CFixedPoint unity;
+    } cases[] = {{"120", CFixedPoint(100), CFixedPoint(100)},
+                 {"-5", CFixedPoint(0), CFixedPoint(1)},
+                 {"0.5", CFixedPoint(0.5), CFixedPoint(1)},
+                 {"42.5", CFixedPoint(42.5), CFixedPoint(42.5)}};
     for (const auto& c : cases) {
-        ReadFromText(Country(1), std::string("neutrality = ") + c.value);
+        ReadFromText(Country(1), std::string("neutrality = ") + c.value + " national_unity = " + c.value);
         Country(1).DailyUpdate(m_state);
-        EXPECT_EQ(Country(1).GetNeutrality(), c.expected) << c.value;
+        EXPECT_EQ(Country(1).GetNeutrality(), c.neutrality) << c.value;
+        EXPECT_EQ(Country(1).GetNationalUnity(), c.unity) << c.value;
     }
 }
 

@@ -16,6 +16,7 @@ public:
     void Reset() { Clear(); }
     // The war the two fight on opposite sides; there are no wars yet.
     CWar* GetWar() const { return nullptr; }
+    void DailyCheck() {}
 
 private:
     CCountryTag m_tag;

@@ -175,9 +175,14 @@ void CCountry::Reset()
     for (CDiplomacyStatus* status : m_diplomacyStatus)
         status->Reset();
     ResetSpyPresence();
+    ResetSupplyBalanceBounds();
+    m_supplyBalanceAverage = CFixedPoint();
+}
+
+void CCountry::ResetSupplyBalanceBounds()
+{
     m_supplyBalanceMin.SetRaw(kSupplyBalanceMinStart);
     m_supplyBalanceMax.SetRaw(kSupplyBalanceMaxStart);
-    m_supplyBalanceAverage = CFixedPoint();
 }
 
 void CCountry::ClearRelationLists()

@@ -27,6 +27,7 @@
 #include "source/variables.h"
 
 class CConstruction;
+class CCurrentGameState;
 class CConvoy;
 class CCountryDate;
 class CDeployment;
@@ -130,6 +131,30 @@ public:
 
     void AddUnit(CUnit* unit);
 
+    // The steps that time makes the country take; the game state calls them
+    // for every country in index order.
+    void HourlyUpdate() {}
+    void DailyUpdate(CCurrentGameState& state);
+    void MonthlyUpdate() {}
+    // The day's flows start from zero before the countries' daily steps.
+    void ResetDailyUsage();
+    void ResetDailyTrade();
+    // Spends a day's influence points on every country this one influences.
+    void ApplyInfluenceUpkeep() {}
+    // Neither change records a history entry.
+    void ChangeNeutrality(CFixedPoint delta);
+    void ChangeNationalUnity(CFixedPoint delta);
+    CFixedPoint GetNeutrality() const { return m_neutrality; }
+    CFixedPoint GetNationalUnity() const { return m_nationalUnity; }
+    CFixedPoint GetDissent() const { return m_dissent; }
+    bool IsConvoyAutomationOn() const;
+    CFixedPoint GetSupplyBalanceMin() const { return m_supplyBalanceMin; }
+    CFixedPoint GetSupplyBalanceMax() const { return m_supplyBalanceMax; }
+    CFixedPoint GetSupplyBalanceAverage() const { return m_supplyBalanceAverage; }
+    // Today's income less expense of a goods.
+    CFixedPoint GetDailyBalance(int) const { return CFixedPoint(); }
+    void TrackSupplyBalance();
+
     // What the provinces ask of their owners and controllers.
     // The summed national modifier, one value per modifier type.
     CModifier& GetGlobalModifier() { return m_globalModifier; }
@@ -152,6 +177,7 @@ public:
     // capital: the capital's id, a linking province's id or 0. So far only
     // the owner area of the capital connects.
     int FindCapitalConnection(CProvince* province, CList<int>& visited, const CCountryTag& start) const;
+
     void ReadTemplates(CArray<CDivisionTemplate*>& list, CTokenReader& reader);
     // The saved templates become copies of the default templates, filled up
     // to twelve with empty ones; answers their number.
@@ -159,6 +185,30 @@ public:
     static void WriteMinisterIds(CTokenWriter& writer, const CList<CMinister*>& ministers);
 
 private:
+    void RefreshDerivedState() {}
+    void AddDailyUnity();
+    void AppointDueMinistersAndLeaders(const CKovDate&) {}
+    void UpdateConvoys() {}
+    void UpdateTotalLeadership() {}
+    void CheckDiplomacyStatus(const CCurrentGameState& state);
+    bool DropsStaleProposals(CCurrentGameState& state) const;
+    void DropStaleProposals(const CKovDate&) {}
+    void UpdateUnitsAndReturnExpeditions(const CKovDate&) {}
+    void UpdateGoodsAndIndustry() {}
+    void SendExileGoods() {}
+    void ShareSliders() {}
+    void ClampPool() {}
+    void RunConvoyAutomation() {}
+    void UpdateAIStrategy(const CKovDate&) {}
+    void UpdateMission() {}
+    void UpdateAlignment(const CKovDate&) {}
+    void RunSpyMissions(const CCurrentGameState& state);
+    void UpdateSupplyBalance(const CKovDate& today);
+    void ResetSupplyBalanceBounds();
+    void RunRebelMessages() {}
+    void UpdateElections(const CKovDate&) {}
+    void CheckSurrenderOrExile() {}
+
     void CreateSliders();
     void ClearRelationLists();
     void DeleteOwnedRecords();

@@ -28,6 +28,8 @@ public:
     // occupies; null when none is set.
     COccupationPolicy* GetOccupationPolicy() const { return m_occupationPolicy; }
     void SetOccupationPolicy(COccupationPolicy* policy) { m_occupationPolicy = policy; }
+    // Ends the relations whose time is over; there are none yet.
+    void DailyCheck() {}
 
 private:
     CCountryTag m_tag;

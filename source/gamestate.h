@@ -215,6 +215,8 @@ private:
     CKovAI& MakeAI(const CCountryTag& tag, bool active);
     void QueueHourlyAIWork();
     void RunProvinceSteps(int firstId, void (CProvince::*step)());
+    template <typename Step>
+    void RunCountrySteps(int firstIndex, Step step);
 
     std::vector<std::unique_ptr<CKovAI>> m_aiObjects;
     int m_yearCount = 0;

@@ -2,6 +2,7 @@
 #include "morvanelib/random.h"
 #include "morvanelib/session.h"
 #include "source/combatmanager.h"
+#include "source/country.h"
 #include "source/eventregistry.h"
 #include "source/gamestate.h"
 #include "source/kovai.h"
@@ -29,9 +30,19 @@ void CCurrentGameState::RunProvinceSteps(int firstId, void (CProvince::*step)())
     }
 }
 
+template <typename Step>
+void CCurrentGameState::RunCountrySteps(int firstIndex, Step step)
+{
+    for (int index = firstIndex; index < GetNumCountries(); ++index) {
+        if (CCountry* country = GetCountryByIndex(index))
+            step(*country);
+    }
+}
+
 void CCurrentGameState::HourlyUpdate()
 {
     GetWeather().HourlyUpdate();
+    RunCountrySteps(0, [](CCountry& country) { country.HourlyUpdate(); });
     RunProvinceSteps(0, &CProvince::HourlyUpdate);
     HourlyCombatUpdate(GetCurrentIdler());
     // In a tutorial the AI answers its proposals at once instead of working.
@@ -53,6 +64,9 @@ void CCurrentGameState::QueueHourlyAIWork()
 
 void CCurrentGameState::DailyUpdate()
 {
+    RunCountrySteps(0, [](CCountry& country) { country.ResetDailyUsage(); });
+    RunCountrySteps(0, [](CCountry& country) { country.ResetDailyTrade(); });
+    RunCountrySteps(0, [this](CCountry& country) { country.DailyUpdate(*this); });
     RunProvinceSteps(0, &CProvince::DailyUpdate);
     if (!IsTutorial())
         DailyEventPulse();
@@ -62,6 +76,7 @@ void CCurrentGameState::DailyUpdate()
 void CCurrentGameState::MonthlyUpdate()
 {
     RunProvinceSteps(1, &CProvince::MonthlyUpdate);
+    RunCountrySteps(1, [](CCountry& country) { country.MonthlyUpdate(); });
     if (!IsTutorial())
         RebuildEventCandidates();
 }

@@ -23,6 +23,8 @@ public:
     void SetMission(int mission) { m_mission = mission; }
     const CKovDate& GetDate() const { return m_date; }
     void SetDate(const CKovDate& date) { m_date = date; }
+    // The day's step of the running mission.
+    void RunDailyMission(const CCountryTag&, const CCountryTag&) {}
 
 private:
     CCountryTag m_target;

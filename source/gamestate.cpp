@@ -17,6 +17,7 @@
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
 #include "source/country.h"
+#include "source/datafile.h"
 #include "source/keywords.h"
 #include "source/kovai.h"
 #include "source/province.h"
@@ -389,10 +390,13 @@ void CGameState::ReadWorldBlock(CTokenReader& reader)
     CPersistent* block = nullptr;
     int id = 0;
     if (key.type == kTokenNumber || key.type == kTokenString) {
-        if (key.GetIntChecked(id) && id > 0)
-            block = GetProvince(id);
-        else if (std::strlen(key.text) == 3)
+        if (key.GetIntChecked(id)) {
+            block = id > 0 ? GetProvince(id) : nullptr;
+            if (!block)
+                LogDataError(reader, "a block of province " + CString::FromInt(id) + ", which the map does not have");
+        } else if (std::strlen(key.text) == 3) {
             block = FindCountry(key.text);
+        }
     }
     if (!block)
         reader.SkipValue();

@@ -38,8 +38,8 @@ public:
 
     // The save content, in its fixed block order.
     void WriteFields(CTokenWriter& writer) override;
-    // One key of a saved game. Blocks of provinces beyond the map and of tags
-    // that name no country are passed over.
+    // One key of a saved game. Blocks of provinces beyond the map, which are
+    // logged, and of tags that name no country are passed over.
     void ReadField(CTokenReader& reader, int key) override;
 
     // The countries and provinces are owned by the country database and the

@@ -101,22 +101,9 @@ bool CKovMapCache::Read()
     } catch (const CFileException&) {
         return false;
     }
-    const auto size = static_cast<std::size_t>(buffer.GetSize());
-    const std::uint8_t* bytes = buffer.GetData();
-    if (size < kHeaderSize || std::memcmp(bytes, kSignature, kSignatureSize) != 0)
-        return false;
-    const int count = ReadInt(bytes + kSignatureSize);
     const std::size_t gridSize = static_cast<std::size_t>(m_gridWidth) * m_gridHeight;
-    if (count < 0 || size != kHeaderSize + 8 * static_cast<std::size_t>(count) + gridSize)
-        return false;
-    const std::uint8_t* pairs = bytes + kHeaderSize;
-    m_riverZeroPixels.resize(static_cast<std::size_t>(count));
-    for (CPoint<int>& pixel : m_riverZeroPixels) {
-        pixel = {ReadInt(pairs), ReadInt(pairs + 4)};
-        pairs += 8;
-    }
-    m_cornerGrid.assign(pairs, pairs + gridSize);
-    return true;
+    return ParseMapCache(buffer.GetData(), static_cast<std::size_t>(buffer.GetSize()), gridSize,
+                         m_riverZeroPixels, m_cornerGrid);
 }
 
 void CKovMapCache::Clear()
@@ -131,6 +118,24 @@ bool CKovMapCache::IsWaterAt(int x, int y) const
 {
     const CTerrainGraphical* entry = m_map->GetTerrainByColourIndex(m_map->GetTerrainIndexAt(x, y));
     return entry && entry->GetTerrain() && entry->GetTerrain()->IsWater();
+}
+
+bool ParseMapCache(const std::uint8_t* bytes, std::size_t size, std::size_t gridSize,
+                   std::vector<CPoint<int>>& riverZeroPixels, std::vector<std::uint8_t>& cornerGrid)
+{
+    if (size < kHeaderSize || std::memcmp(bytes, kSignature, kSignatureSize) != 0)
+        return false;
+    const int count = ReadInt(bytes + kSignatureSize);
+    if (count < 0 || size != kHeaderSize + 8 * static_cast<std::size_t>(count) + gridSize)
+        return false;
+    const std::uint8_t* pairs = bytes + kHeaderSize;
+    riverZeroPixels.resize(static_cast<std::size_t>(count));
+    for (CPoint<int>& pixel : riverZeroPixels) {
+        pixel = {ReadInt(pairs), ReadInt(pairs + 4)};
+        pairs += 8;
+    }
+    cornerGrid.assign(pairs, pairs + gridSize);
+    return true;
 }
 
 CKovMapCache* GetKovMapCache()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -54,6 +55,12 @@ private:
     CString m_path;
     bool m_rebuiltAfterReadFailure = false;
 };
+
+// The river pixels and the corner grid of gridSize bytes from the bytes of
+// "cache/map.bin"; false, leaving both as they were, for bytes of another
+// kind, version or size.
+bool ParseMapCache(const std::uint8_t* bytes, std::size_t size, std::size_t gridSize,
+                   std::vector<CPoint<int>>& riverZeroPixels, std::vector<std::uint8_t>& cornerGrid);
 
 // The cache of the renderer being built; null when there is none.
 CKovMapCache* GetKovMapCache();

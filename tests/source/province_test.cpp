@@ -120,6 +120,17 @@ TEST_F(ProvinceTest, EveryProvinceResetsSavesLoadsAndSavesAgainToTheSameText)
     }
 }
 
+TEST_F(ProvinceTest, SaveBlocksOfProvincesBeyondTheMapAreLoggedAndPassedOver)
+{
+    CLogRecorder log;
+    ReadFromText(GetCurrentGameState(), "99 = { points = 3 } 1 = { points = 4 } -2 = { points = 5 } }");
+    EXPECT_EQ(Province(1).GetVictoryPoints(), 4);
+    const std::vector<std::string> errors = log.GetLines(LOG_ERROR);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("province 99,"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("province -2,"), std::string::npos) << errors[1];
+}
+
 TEST_F(ProvinceTest, ASavedNameRenamesTheProvince)
 {
     EXPECT_EQ(Province(kWestmark).GetName(), "Westmark");

@@ -18,23 +18,6 @@ private:
     CKovDate m_date;
 };
 
-// Writes one entry's pairs.
-class CEntryBlock : public CPersistent
-{
-public:
-    explicit CEntryBlock(CHistoryEntry& entry) : m_entry(entry) {}
-
-    void WriteFields(CTokenWriter& writer) override { m_entry.WriteFields(writer); }
-
-private:
-    CHistoryEntry& m_entry;
-};
-
-int GetYearOf(const CKovDate& date)
-{
-    return static_cast<int>((static_cast<std::int64_t>(date.GetHourCount()) - CKovDate::kYearZero) / 24 / 365);
-}
-
 } // namespace
 
 void CHistoryContainer::AddEntry(CHistoryEntry* entry)
@@ -52,11 +35,10 @@ void CHistoryContainer::WriteFields(CTokenWriter& writer)
 {
     for (const auto* node = m_entries.GetHead(); node; node = node->next) {
         CHistoryEntry& entry = *node->value;
-        if (GetYearOf(entry.GetDate()) <= 1) {
+        if (entry.GetDate().GetYear() <= 1) {
             entry.WriteFields(writer);
         } else {
-            CEntryBlock block(entry);
-            writer.WriteObjectNamed(entry.GetDate().ToString(), block);
+            writer.WriteObjectNamed(entry.GetDate().ToString(), entry);
         }
     }
 }

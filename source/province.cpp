@@ -1,7 +1,5 @@
 #include "source/province.h"
 
-#include "morvanelib/logchanneltable.h"
-#include "morvanelib/logstream.h"
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
 #include "source/building.h"
@@ -49,11 +47,6 @@ CCountryTag ReadTag(CTokenReader& reader)
     CString letters;
     reader.ReadString(letters);
     return LookupCountryTag(letters);
-}
-
-int GetYearOf(const CKovDate& date)
-{
-    return static_cast<int>((static_cast<std::int64_t>(date.GetHourCount()) - CKovDate::kYearZero) / 24 / 365);
 }
 
 // Rounded to thousandths through a float, as history entries store values.
@@ -177,7 +170,7 @@ void CProvince::WriteFields(CTokenWriter& writer)
     WritePoolIfAny(writer, kKeywordCurrentProducing, m_currentProducing);
     WritePoolIfAny(writer, kKeywordMaxProducing, m_maxProducing);
     writer.WriteObject(kKeywordWeather, m_weather);
-    if (GetYearOf(m_lastConvoyAttack) > 1)
+    if (m_lastConvoyAttack.GetYear() > 1)
         writer.WriteString(kKeywordLastConvoyAttack, m_lastConvoyAttack.ToString());
     for (const auto* node = m_timedModifiers.GetHead(); node; node = node->next)
         writer.WriteObject(kKeywordModifier, *node->value);
@@ -271,6 +264,10 @@ void CProvince::ReadTimedModifier(CTokenReader& reader)
 void CProvince::ReadBuilding(CTokenReader& reader, CBuilding* building)
 {
     CProvinceBuilding* provinceBuilding = GetProvinceBuilding(building);
+    if (!provinceBuilding) {
+        reader.SkipValue();
+        return;
+    }
     reader.ReadObject(provinceBuilding);
     SetInfrastructureBase(*provinceBuilding);
 }
@@ -414,17 +411,21 @@ CKovDate CProvince::GetLastControlDate(const CCountryTag& tag) const
 
 CProvinceBuilding* CProvince::GetProvinceBuilding(const CBuilding* building) const
 {
-    return m_buildings.GetAt(building->GetIndex());
+    const int index = building->GetIndex();
+    return index >= 0 && index < m_buildings.GetSize() ? m_buildings.GetAt(index) : nullptr;
 }
 
 bool CProvince::HasBuilding(const CBuilding* building) const
 {
-    return GetProvinceBuilding(building)->GetSize() > CFixedPoint();
+    const CProvinceBuilding* provinceBuilding = GetProvinceBuilding(building);
+    return provinceBuilding && provinceBuilding->GetSize() > CFixedPoint();
 }
 
 void CProvince::SetBuildingLevel(const CBuilding* building, CFixedPoint level, bool rebuildTotals)
 {
     CProvinceBuilding* provinceBuilding = GetProvinceBuilding(building);
+    if (!provinceBuilding)
+        return;
     provinceBuilding->SetSize(level);
     provinceBuilding->SetLevel(level);
     SetInfrastructureBase(*provinceBuilding);

@@ -117,7 +117,8 @@ public:
     CGoodsPool& GetCurrentProducing() { return m_currentProducing; }
     CGoodsPool& GetMaxProducing() { return m_maxProducing; }
 
-    // Buildings: one entry per building type, by the type's index.
+    // Buildings: one entry per building type, by the type's index; null for
+    // a type loaded after the province was made.
     CProvinceBuilding* GetProvinceBuilding(const CBuilding* building) const;
     CProvinceBuilding* GetNavalBaseBuilding() const { return m_navalBaseBuilding; }
     CProvinceBuilding* GetAirBaseBuilding() const { return m_airBaseBuilding; }

@@ -47,7 +47,6 @@ void ParseValueEntry(CHistoryContainer& history, CProvince* province, const CKov
 
 void CProvinceHistory::ParseCommand(const CKovDate& date, CTokenReader& reader, int key)
 {
-    CCountryTag tag;
     switch (key) {
     case kHistoryManpower:
         ParseValueEntry<CManpowerChange>(*this, m_province, date, reader);
@@ -59,12 +58,10 @@ void CProvinceHistory::ParseCommand(const CKovDate& date, CTokenReader& reader, 
         ParseValueEntry<CRevoltRiskChange>(*this, m_province, date, reader);
         break;
     case kHistoryController:
-        ParseTag(reader, "for control-change", tag);
-        AddDatedEntry<CControllerChange>(*this, m_province, date, tag);
+        AddDatedEntry<CControllerChange>(*this, m_province, date, ParseTag(reader, "for control-change"));
         break;
     case kHistoryAddCore:
-        ParseTag(reader, "for add-core", tag);
-        AddDatedEntry<CAddCoreChange>(*this, m_province, date, tag);
+        AddDatedEntry<CAddCoreChange>(*this, m_province, date, ParseTag(reader, "for add-core"));
         break;
     default:
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Unknown History Command ==>'" << reader.GetKey().text
@@ -75,14 +72,14 @@ void CProvinceHistory::ParseCommand(const CKovDate& date, CTokenReader& reader, 
 }
 
 // "XXX" names no country and is taken without a message.
-bool CProvinceHistory::ParseTag(CTokenReader& reader, const char* what, CCountryTag& tag) const
+CCountryTag CProvinceHistory::ParseTag(CTokenReader& reader, const char* what) const
 {
     CString letters;
     reader.ReadString(letters);
-    tag = LookupCountryTag(letters);
-    if (!tag.IsNull() || letters == "XXX")
-        return true;
-    CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Unknown countrytag " << letters << " " << what << " in "
-                                              << m_province->GetName() << "\n";
-    return false;
+    const CCountryTag tag = LookupCountryTag(letters);
+    if (tag.IsNull() && !(letters == "XXX")) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR)
+            << "Unknown countrytag " << letters << " " << what << " in " << m_province->GetName() << "\n";
+    }
+    return tag;
 }

@@ -17,7 +17,8 @@ public:
     void ParseCommand(const CKovDate& date, CTokenReader& reader, int key) override;
 
 private:
-    bool ParseTag(CTokenReader& reader, const char* what, CCountryTag& tag) const;
+    // The tag of a value; a tag that names no country is logged.
+    CCountryTag ParseTag(CTokenReader& reader, const char* what) const;
 
     CProvince* m_province;
 };

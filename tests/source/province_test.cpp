@@ -197,6 +197,17 @@ TEST_F(ProvinceTest, LastControlDateIsTheNewestControlChangeToTheCountry)
     EXPECT_EQ(Province(1).GetLastControlDate(Tag(kIta)), CKovDate());
 }
 
+TEST_F(ProvinceTest, HistoryLogsUnknownCommandsAndTags)
+{
+    CLogRecorder log;
+    ReadFromText(Province(kWestmark), "history = { foo = 1 controller = \"XYZ\" add_core = \"XXX\" } }");
+    const std::vector<std::string> errors = log.GetLines(LOG_ERROR);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0].rfind("Unknown History Command ==>'foo'<==  for province: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1], "Unknown countrytag XYZ for control-change in Westmark\n");
+    EXPECT_EQ(Province(kWestmark).GetHistory().GetEntryCount(), 2);
+}
+
 TEST_F(ProvinceTest, IntelLevelsStayWithinTheirRange)
 {
     Province(1).InitIntelLevels();

@@ -1,11 +1,15 @@
 #include "source/continent.h"
 
 #include "morvanelib/tokenreader.h"
-#include "source/localisation.h"
+#include "source/localisedtext.h"
+#include "morvanelib/sourcelocation.h"
 
 void CProvinceGroup::Read(CTokenReader& reader)
 {
     reader.ReadIntList(*this);
 }
 
-CContinent::CContinent(const CString& name) : m_name(name), m_localisedName(GetLocalisedText(name)) {}
+CContinent::CContinent(const CString& name)
+    : m_name(name), m_localisedName(GetLocalisedText(CSourceLocation(__FILE__, __LINE__), name))
+{
+}

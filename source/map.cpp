@@ -14,7 +14,8 @@
 #include "source/directorysettings.h"
 #include "source/keywords.h"
 #include "source/kovgraphics.h"
-#include "source/localisation.h"
+#include "source/localisedtext.h"
+#include "morvanelib/sourcelocation.h"
 #include "source/pairreader.h"
 #include "source/province.h"
 #include "source/provincetemplate.h"
@@ -235,7 +236,8 @@ void CMap::Load()
         provinceTemplate->FinishGeometry();
     ReadPositions();
     if (m_cacheStale && m_graphics)
-        m_graphics->ShowLoadingScreen(GetLocalisedText("CALC_PATHS"), true);
+        m_graphics->ShowLoadingScreen(
+            GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "CALC_PATHS"), true);
     LoadClimateValues();
     AssignTerrainAndCoasts();
 

@@ -8,7 +8,8 @@
 #include "morvanelib/tokenwriter.h"
 #include "source/building.h"
 #include "source/keywords.h"
-#include "source/localisation.h"
+#include "source/localisedtext.h"
+#include "morvanelib/sourcelocation.h"
 #include "source/map.h"
 
 namespace {
@@ -48,7 +49,8 @@ CProvinceTemplate::CProvinceTemplate(int id, int colour, bool isLand)
 
 void CProvinceTemplate::LoadName()
 {
-    m_name = GetLocalisedText(m_id == 0 ? CString("ANY_ALL") : "PROV" + CString::FromInt(m_id));
+    m_name = GetLocalisedText(CSourceLocation(__FILE__, __LINE__),
+                              m_id == 0 ? CString("ANY_ALL") : "PROV" + CString::FromInt(m_id));
 }
 
 void CProvinceTemplate::AddToBounds(int x, int y)

@@ -2,18 +2,23 @@
 
 #include "morvanelib/token.h"
 #include "morvanelib/tokenwriter.h"
-#include "source/localisation.h"
+#include "source/localisedtext.h"
+#include "morvanelib/sourcelocation.h"
 #include "source/map.h"
 #include "source/provincetemplate.h"
 
-CRegion::CRegion(const CString& key) : m_key(key), m_displayName(GetLocalisedText(key)) {}
+CRegion::CRegion(const CString& key)
+    : m_key(key), m_displayName(GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key))
+{
+}
 
 CString CRegion::GetName() const
 {
     if (!(m_displayName == m_key) || IsEmpty())
         return m_displayName;
     const CProvinceTemplate* first = GetMap() ? GetMap()->GetProvinceTemplate(GetHeadData()) : nullptr;
-    return GetLocalisedText("REGION_NAME", "NAME", first ? first->GetName() : CString());
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "REGION_NAME", "NAME",
+                            first ? first->GetName() : CString());
 }
 
 void CRegion::WriteFields(CTokenWriter& writer)

@@ -4,7 +4,8 @@
 #include "morvanelib/logstream.h"
 #include "morvanelib/tokenreader.h"
 #include "source/keywords.h"
-#include "source/localisation.h"
+#include "source/localisedtext.h"
+#include "morvanelib/sourcelocation.h"
 #include "source/map.h"
 #include "source/pairreader.h"
 
@@ -74,7 +75,7 @@ void CTerrain::ReadField(CTokenReader& reader, int key)
 
 CString CTerrain::GetLocalisedName() const
 {
-    return GetLocalisedText(m_name);
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), m_name);
 }
 
 CTerrainGraphical::CTerrainGraphical(const CString& name, int index, const CMap& map)

@@ -16,8 +16,10 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# A game year on the sample world, run by the AI without screens; the driver
+# says where it saved the game.
 run: build
-	@cd game && ../$(BUILD)/source/morvane
+	@$(BUILD)/tools/gamedriver game
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done

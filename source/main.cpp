@@ -2,14 +2,16 @@
 #include <iostream>
 
 #include "morvanelib/exception.h"
+#include "morvanelib/id.h"
 #include "morvanelib/logchanneltable.h"
 #include "morvanelib/logstream.h"
-#include "morvanelib/luainterface.h"
 #include "morvanelib/system.h"
+#include "source/commandtable.h"
 #include "source/defines.h"
 #include "source/directorysettings.h"
 #include "source/programobjects.h"
 #include "source/settings.h"
+#include "source/worldload.h"
 
 namespace {
 
@@ -33,15 +35,6 @@ void LoadMod(const CString& name)
     }
 }
 
-// The start-up script builds the table "defines" in every Lua state.
-void InitialiseDefines()
-{
-    for (int index = 0; index < GetLuaStateCount(); ++index)
-        GetLuaState(index)->RunFile("script/autoexec.lua", CString());
-    CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Initialise Defines\n";
-    GetDefines()->LoadFromLua();
-}
-
 int Run(int argc, char** argv)
 {
     GetSettings()->Load();
@@ -50,10 +43,10 @@ int Run(int argc, char** argv)
     if (!modName.IsEmpty())
         LoadMod(modName);
     CDefinesReloader definesReloader;
-    InitialiseDefines();
-    std::cout << "morvane: the configuration is read; the program does not yet start a game.\n";
+    LoadWorld(GetSettings()->GetGuiBlock().m_language);
+    std::cout << "morvane: the game data is loaded; the program does not yet open a window.\n";
     GetSettings()->Save();
-    DestroyDefines();
+    ReleaseWorld();
     DestroyDirectorySettings();
     return 0;
 }
@@ -64,6 +57,8 @@ int main(int argc, char** argv)
 {
     const CProgramObjects programObjects;
     SetSystemInterface(new CSystem());
+    InitIDSystem(0, 1);
+    RegisterAllCommands();
     int result = 1;
     try {
         result = Run(argc, argv);
@@ -72,6 +67,7 @@ int main(int argc, char** argv)
     } catch (const std::exception& failure) {
         std::cerr << "morvane: " << failure.what() << "\n";
     }
+    ShutdownIDSystem();
     ReleaseSystemInterface();
     return result;
 }

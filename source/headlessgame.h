@@ -1,0 +1,38 @@
+#pragma once
+
+#include "morvanelib/session.h"
+#include "source/kovidler.h"
+
+class CCurrentGameState;
+class CKovDate;
+
+// A game run without screens, as the game's screen runs one: an offline
+// session on this machine, which drives the clock, and frames of the clock,
+// the session's commands and the AI's share, with a constant frame time.
+// The world must be loaded (source/worldload.h). While it lives it is the
+// current idler; its notifications are the hooks of a derived class.
+class CHeadlessGame : public CKovIdler
+{
+public:
+    CHeadlessGame();
+    ~CHeadlessGame() override;
+    CHeadlessGame(const CHeadlessGame&) = delete;
+    CHeadlessGame& operator=(const CHeadlessGame&) = delete;
+
+    // A new game on the loaded world at the defines' start date.
+    void StartNewGame();
+    // The set-up of a game: the shared random generator seeded through the
+    // session.
+    void SetUp(int seed);
+    // Every country left to the AI, the AI started, the fastest speed.
+    void Launch();
+    // Frames until the date is reached; false when the game was paused
+    // before, which no one here can lift (the machines fell out of step).
+    bool RunUntil(const CKovDate& date);
+    void RunFrame();
+
+    CCurrentGameState& GetState() const;
+
+private:
+    CSession m_session;
+};

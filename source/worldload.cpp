@@ -1,0 +1,125 @@
+#include "source/worldload.h"
+
+#include <memory>
+
+#include "morvanelib/bytebuffer.h"
+#include "morvanelib/discfile.h"
+#include "morvanelib/exception.h"
+#include "morvanelib/logchanneltable.h"
+#include "morvanelib/logstream.h"
+#include "morvanelib/luainterface.h"
+#include "morvanelib/systeminterface.h"
+#include "morvanelib/textdatabase.h"
+#include "morvanelib/textlexer.h"
+#include "morvanelib/tokenreader.h"
+#include "source/building.h"
+#include "source/countrydatabase.h"
+#include "source/defines.h"
+#include "source/directorysettings.h"
+#include "source/gamestate.h"
+#include "source/map.h"
+#include "source/modifierdatabase.h"
+#include "source/modifiertype.h"
+#include "source/rule.h"
+
+namespace
+{
+
+void AppendFile(CByteBuffer& bytes, const CString& path)
+{
+    CByteBuffer content;
+    CDiscFile(path, false).ReadIntoBuffer(content);
+    bytes.AppendBuffer(content);
+}
+
+// The base files that the mod does not replace (names compared exactly),
+// then the mod's files, each in listing order.
+CByteBuffer CollectTexts()
+{
+    const CDirectorySettings& folders = *GetDirectorySettings();
+    const int mode = folders.GetModMode(kFolderLocalisation);
+    const CString modPath = folders.GetModPath(kFolderLocalisation);
+    const CString basePath = folders.GetGamePath(kFolderLocalisation);
+    CList<CString> modNames;
+    if (mode != kModeBase)
+        modNames = GetSystemInterface()->ListFiles(modPath, ".csv", false);
+    CByteBuffer bytes;
+    if (mode != kModeReplace) {
+        const CList<CString> baseNames = GetSystemInterface()->ListFilesExcept(basePath, modNames, ".csv");
+        for (const auto* node = baseNames.GetHead(); node; node = node->next)
+            AppendFile(bytes, basePath + "/" + node->value);
+    }
+    for (const auto* node = modNames.GetHead(); node; node = node->next)
+        AppendFile(bytes, modPath + "/" + node->value);
+    return bytes;
+}
+
+// A file of the common folder, the mod's copy when the mod has one.
+std::unique_ptr<CTokenReader> OpenCommonFile(const char* name)
+{
+    const CString path = GetDirectorySettings()->GetFilePath(kFolderCommon, name);
+    return std::make_unique<CTokenReader>(new CTextLexer(path), CString("UNNAMED_SESSION"));
+}
+
+void LogLoaded(const char* what)
+{
+    CLogStream(__FILE__, __LINE__, LOG_SETUP) << what << " Initialized\n";
+}
+
+// The databases that exist so far, in the order of the start-up's load.
+void LoadDatabases()
+{
+    RegisterModifierTypes();
+    RegisterRules();
+    LoadStaticModifiers(GetStaticModifierDataBase(), OpenCommonFile("static_modifiers.txt"));
+    LoadStaticModifiers(GetStaticModifierDataBase(), OpenCommonFile("event_modifiers.txt"));
+    LogLoaded("Static Modifiers");
+    GetBuildingDataBase().Load(OpenCommonFile("buildings.txt"));
+    LogLoaded("BuildingDatabase");
+    CreateMap(nullptr);
+    CLogStream(__FILE__, __LINE__, LOG_SETUP) << "Map Initialized\n";
+    GetCountryDataBase().Load(OpenCommonFile("countries.txt"));
+    GetCountryDataBase().ReadColors(OpenCommonFile("country_colors.txt"));
+    LogLoaded("CountryDatabase");
+    LoadTriggeredModifiers(GetTriggeredModifierDataBase(), OpenCommonFile("triggered_modifiers.txt"));
+    LogLoaded("Triggered Modifiers");
+}
+
+} // namespace
+
+void LoadTexts(int language)
+{
+    const CByteBuffer bytes = CollectTexts();
+    if (bytes.GetSize() == 0)
+        throw CFileException(__LINE__, __FILE__, "The working directory doesn't seem to be correct.");
+    CreateTextDatabase(bytes, language);
+}
+
+void LoadDefines()
+{
+    for (int index = 0; index < GetLuaStateCount(); ++index)
+        GetLuaState(index)->RunFile("script/autoexec.lua", CString());
+    CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Initialise Defines\n";
+    GetDefines()->LoadFromLua();
+}
+
+void LoadWorld(int language)
+{
+    LoadTexts(language);
+    LoadDefines();
+    LoadDatabases();
+}
+
+void ReleaseWorld()
+{
+    CCurrentGameState::DestroyInstance();
+    DestroyTriggeredModifierDataBase();
+    ShutdownCountryDataBase();
+    DestroyMap();
+    DestroyBuildingDataBase();
+    DestroyStaticModifierDataBase();
+    DestroyRules();
+    DestroyModifierTypes();
+    DestroyDefines();
+    SetTextDatabase(nullptr);
+}

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "morvanelib/random.h"
+#include "source/gamestate.h"
+#include "source/headlessgame.h"
+#include "source/kovdate.h"
+#include "source/savegamefile.h"
+#include "tests/source/samplegame.h"
+
+namespace
+{
+
+// Draws from the shared generator every hour, as the game's model will, so
+// that the synchronisation words move with the game.
+class CDrawingGame : public CHeadlessGame
+{
+public:
+    void OnHour() override { GetRandomInteger(0); }
+};
+
+class EndToEndTest : public CSampleGameTest
+{
+protected:
+    std::pair<int, int> SyncWords() const
+    {
+        return {m_game.GetState().GetClock().GetSyncSeed(), m_game.GetState().GetClock().GetSyncCount()};
+    }
+
+    CDrawingGame m_game;
+};
+
+TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStopped)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(77);
+    m_game.Launch();
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 12, 31, 23)));
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 1, 1)));
+    WriteSaveGame(m_game.GetState(), "save games/new year.brel");
+
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 2, 5)));
+    const std::pair<int, int> wordsWithoutStop = SyncWords();
+    // Taken as the last hour began: the draws of the 8788 hours before it.
+    EXPECT_EQ(wordsWithoutStop, std::make_pair(77, 8788));
+    WriteSaveGame(m_game.GetState(), "save games/without stop.brel");
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/new year.brel"));
+    WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
+    EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/new year.brel"));
+
+    m_game.Launch();
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 2, 5)));
+    EXPECT_EQ(SyncWords(), wordsWithoutStop);
+    WriteSaveGame(m_game.GetState(), "save games/after load.brel");
+    EXPECT_EQ(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel"));
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "morvanelib/commandregistry.h"
+#include "morvanelib/id.h"
+#include "morvanelib/keywordregistry.h"
+#include "source/commandtable.h"
+#include "source/directorysettings.h"
+#include "source/worldload.h"
+#include "tests/source/gamefolder.h"
+
+// A copy of the sample game folder of the repository as the working
+// directory, without what the program writes there, with the world loaded
+// as the program loads it.
+class CSampleGameTest : public CGameFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        CGameFolderTest::SetUp();
+        CopySampleGame(".");
+        InitKeywordTree();
+        InitIDSystem(0, 1);
+        RegisterAllCommands();
+        CreateDirectorySettings();
+        LoadWorld(1);
+    }
+
+    void TearDown() override
+    {
+        ReleaseWorld();
+        DestroyDirectorySettings();
+        DestroyCommandRegistry();
+        ShutdownIDSystem();
+        CGameFolderTest::TearDown();
+    }
+
+    static void CopySampleGame(const std::filesystem::path& to)
+    {
+        const std::filesystem::path game = std::filesystem::path(MORVANE_FIXTURES) / ".." / ".." / "game";
+        std::filesystem::copy(game, to, std::filesystem::copy_options::recursive);
+        for (const char* written : {"save games", "logs", "settings.txt", "map/cache"})
+            std::filesystem::remove_all(to / written);
+    }
+};

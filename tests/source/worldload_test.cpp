@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "morvanelib/exception.h"
+#include "morvanelib/logchanneltable.h"
+#include "morvanelib/sourcelocation.h"
+#include "morvanelib/textdatabase.h"
+#include "source/building.h"
+#include "source/countrydatabase.h"
+#include "source/defines.h"
+#include "source/directorysettings.h"
+#include "source/gamestate.h"
+#include "source/localisedtext.h"
+#include "source/map.h"
+#include "source/worldload.h"
+#include "tests/morvanelib/logrecorder.h"
+#include "tests/source/gamefolder.h"
+#include "tests/source/samplegame.h"
+
+namespace
+{
+
+CString Text(const char* key)
+{
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
+}
+
+// The error lines but those of countries without a graphical culture, whose
+// types are not loaded yet.
+std::vector<std::string> Errors(const CLogRecorder& log)
+{
+    std::vector<std::string> lines;
+    for (const std::string& line : log.GetLines(LOG_ERROR)) {
+        if (line.rfind("No gfxculturetype set for ", 0) != 0)
+            lines.push_back(line);
+    }
+    return lines;
+}
+
+class WorldLoadTest : public CSampleGameTest
+{
+};
+
+TEST_F(WorldLoadTest, TheSampleWorldLoadsWholeAndLoadsAgainOnceReleased)
+{
+    for (int load = 0; load < 2; ++load) {
+        SCOPED_TRACE(load);
+        EXPECT_EQ(GetDefines()->GetStartDate(), CKovDate(1936, 1, 1));
+        ASSERT_NE(GetMap(), nullptr);
+        EXPECT_GT(GetMap()->GetNumProvinces(), 300);
+        EXPECT_GT(GetBuildingDataBase().GetBuildingCount(), 0);
+        EXPECT_GE(GetCountryDataBase().GetCount(), 14);
+        EXPECT_EQ(Text("GER"), "Germany");
+
+        ReleaseWorld();
+        EXPECT_EQ(GetMap(), nullptr);
+        EXPECT_EQ(GetCountryDataBase().GetCount(), 0);
+        EXPECT_EQ(CCurrentGameState::GetInstance(), nullptr);
+        CLogRecorder log;
+        LoadWorld(1);
+        EXPECT_EQ(Errors(log), std::vector<std::string>());
+    }
+}
+
+class LocalisationTest : public CGameFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        CGameFolderTest::SetUp();
+        CreateDirectorySettings();
+    }
+    void TearDown() override
+    {
+        SetTextDatabase(nullptr);
+        DestroyDirectorySettings();
+        CGameFolderTest::TearDown();
+    }
+
+    void WriteTexts(const std::string& name, const std::string& key, const std::string& text)
+    {
+        WriteGameFile(name, "#CODE;ENGLISH;x\n" + key + ";" + text + ";x\n");
+    }
+};
+
+TEST_F(LocalisationTest, AModThatExtendsTheTextsReplacesTheBaseFilesOfItsExactNames)
+{
+    WriteTexts("localisation/texts.csv", "REPLACED", "base");
+    WriteTexts("localisation/other.csv", "KEPT", "base");
+    WriteTexts("localisation/cased.csv", "CASED", "base");
+    WriteGameFile("mod/ww1.mod", "extend = localisation\n");
+    WriteTexts("mod/ww1/localisation/texts.csv", "ADDED", "mod");
+    WriteTexts("mod/ww1/localisation/Cased.csv", "MOD_CASED", "mod");
+    ASSERT_TRUE(GetDirectorySettings()->LoadMod("ww1"));
+
+    LoadTexts(1);
+    EXPECT_EQ(Text("REPLACED"), "REPLACED");
+    EXPECT_EQ(Text("KEPT"), "base");
+    EXPECT_EQ(Text("ADDED"), "mod");
+    EXPECT_EQ(Text("CASED"), "base");
+    EXPECT_EQ(Text("MOD_CASED"), "mod");
+}
+
+TEST_F(LocalisationTest, AFolderWithoutTextsIsNoGameFolder)
+{
+    WriteGameFile("localisation/empty.csv", "");
+    try {
+        LoadWorld(1);
+        FAIL() << "loaded a world without texts";
+    } catch (const CFileException& failure) {
+        EXPECT_NE(failure.GetText().Find("The working directory doesn't seem to be correct.", 0), -1);
+    }
+}
+
+} // namespace

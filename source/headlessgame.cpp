@@ -48,10 +48,12 @@ CHeadlessGame::CHeadlessGame() : m_session(OfflineSession())
 {
     SetSession(&m_session);
     SetCurrentIdler(this);
+    SetRunningGame(&GetState());
 }
 
 CHeadlessGame::~CHeadlessGame()
 {
+    SetRunningGame(nullptr);
     SetCurrentIdler(nullptr);
 }
 

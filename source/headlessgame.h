@@ -10,7 +10,8 @@ class CKovDate;
 // session on this machine, which drives the clock, and frames of the clock,
 // the session's commands and the AI's share, with a constant frame time.
 // The world must be loaded (source/worldload.h). While it lives it is the
-// current idler; its notifications are the hooks of a derived class.
+// current idler, whose notifications are the hooks of a derived class, and
+// the game state is the running game.
 class CHeadlessGame : public CKovIdler
 {
 public:

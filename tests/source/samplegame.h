@@ -1,8 +1,5 @@
 #pragma once
 
-#include <filesystem>
-#include <string>
-
 #include "morvanelib/commandregistry.h"
 #include "morvanelib/id.h"
 #include "morvanelib/keywordregistry.h"
@@ -10,6 +7,7 @@
 #include "source/directorysettings.h"
 #include "source/worldload.h"
 #include "tests/source/gamefolder.h"
+#include "tests/source/samplegamecopy.h"
 
 // A copy of the sample game folder of the repository as the working
 // directory, without what the program writes there, with the world loaded
@@ -35,13 +33,5 @@ protected:
         DestroyCommandRegistry();
         ShutdownIDSystem();
         CGameFolderTest::TearDown();
-    }
-
-    static void CopySampleGame(const std::filesystem::path& to)
-    {
-        const std::filesystem::path game = std::filesystem::path(MORVANE_FIXTURES) / ".." / ".." / "game";
-        std::filesystem::copy(game, to, std::filesystem::copy_options::recursive);
-        for (const char* written : {"save games", "logs", "settings.txt", "map/cache"})
-            std::filesystem::remove_all(to / written);
     }
 };

@@ -1,0 +1,72 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "morvanelib/commandregistry.h"
+#include "morvanelib/id.h"
+#include "morvanelib/keywordregistry.h"
+#include "morvanelib/system.h"
+#include "morvanelib/systeminterface.h"
+#include "source/commandtable.h"
+#include "source/directorysettings.h"
+#include "source/gamestate.h"
+#include "source/headlessgame.h"
+#include "source/kovdate.h"
+#include "source/worldload.h"
+#include "tests/morvanelib/tempdirectory.h"
+#include "tests/source/samplegamecopy.h"
+
+namespace
+{
+
+// The sample world loaded from a copy of the game folder, which is the
+// working directory meanwhile.
+class CLoadedSampleWorld
+{
+public:
+    CLoadedSampleWorld() : m_previousFolder(std::filesystem::current_path())
+    {
+        CopySampleGame(m_folder / "game");
+        std::filesystem::current_path(m_folder / "game");
+        SetSystemInterface(new CSystem());
+        InitKeywordTree();
+        InitIDSystem(0, 1);
+        RegisterAllCommands();
+        CreateDirectorySettings();
+        LoadWorld(1);
+    }
+    ~CLoadedSampleWorld()
+    {
+        ReleaseWorld();
+        DestroyDirectorySettings();
+        DestroyCommandRegistry();
+        ShutdownIDSystem();
+        ReleaseSystemInterface();
+        std::filesystem::current_path(m_previousFolder);
+    }
+    CLoadedSampleWorld(const CLoadedSampleWorld&) = delete;
+    CLoadedSampleWorld& operator=(const CLoadedSampleWorld&) = delete;
+
+private:
+    CTempDirectory m_folder;
+    std::filesystem::path m_previousFolder;
+};
+
+// A new game on the sample world run by the AI for a game year, as the
+// game driver runs it.
+void BM_SampleWorldGameYear(benchmark::State& state)
+{
+    const CLoadedSampleWorld world;
+    for (auto _ : state) {
+        CHeadlessGame game;
+        game.StartNewGame();
+        game.SetUp(1936);
+        game.Launch();
+        CKovDate end = game.GetState().GetDate();
+        end.AddDays(365);
+        benchmark::DoNotOptimize(game.RunUntil(end));
+    }
+}
+BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -70,6 +71,8 @@ public:
     void ForgetMachine(int machineId);
     // No players: every country goes to the AI and none is the player's.
     void ClearPlayers();
+    // Every player keeps its place in the game but holds no country.
+    void ClearPlayerCountries();
     bool TestAndClearPlayersChanged();
     const CList<CPlayer>& GetPlayers() const { return m_players; }
 
@@ -198,6 +201,14 @@ public:
     CKovAI* FindAI(int countryIndex) const;
     int GetAIObjectCount() const { return static_cast<int>(m_aiObjects.size()); }
 
+    // Intel levels: the full pass over every province, the same after every
+    // country has rebuilt its relation lists, and the requests for the pass
+    // after the hour: a province id, or -1 for a full pass, which goes first.
+    void RecomputeIntel();
+    void RecomputeRelationsAndIntel();
+    void QueueRefresh(int provinceId);
+    const std::deque<int>& GetRefreshQueue() const { return m_refreshQueue; }
+
 protected:
     CKovDate GetGameDate() const override { return GetDate(); }
     void SetGameDate(const CKovDate& date) override { SetDate(date); }
@@ -208,6 +219,7 @@ protected:
     void DailyUpdate() override;
     void MonthlyUpdate() override;
     void YearlyUpdate() override;
+    void RefreshQueuedIntel() override;
 
 private:
     // What keeps the save from loading, or the empty text.
@@ -219,6 +231,7 @@ private:
     void RunCountrySteps(int firstIndex, Step step);
 
     std::vector<std::unique_ptr<CKovAI>> m_aiObjects;
+    std::deque<int> m_refreshQueue;
     int m_yearCount = 0;
 
     bool m_loadedFromSave = false;

@@ -527,6 +527,7 @@ void CCurrentGameState::Reset()
     ResetRecords();
     ResetClock();
     m_aiObjects.clear();
+    m_refreshQueue.clear();
 }
 
 bool CCurrentGameState::LoadSaveFile(const CString& fileName)

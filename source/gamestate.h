@@ -179,7 +179,8 @@ public:
     // A new game on the loaded map and the countries of the country database
     // (made when missing): the map's region and continent colours from
     // "interface/colors.txt", then "gameplaysettings.txt" of the game folder,
-    // or with a mod only the mod's, read as a save when it exists.
+    // or with a mod only the mod's, read as a save when it exists. Throws
+    // CFileException when a file cannot be read.
     void InitNewGame();
 
     bool IsLoadedFromSave() const { return m_loadedFromSave; }

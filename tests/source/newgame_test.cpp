@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/exception.h"
 #include "morvanelib/id.h"
 #include "morvanelib/logchanneltable.h"
 #include "source/countrydatabase.h"
@@ -137,6 +138,13 @@ TEST_F(NewGameTest, AMalformedColourIsReportedWithItsFile)
     EXPECT_NE(errors[0].find("colors.txt"), std::string::npos) << errors[0];
     EXPECT_NE(errors[0].find("line: 2"), std::string::npos) << errors[0];
     EXPECT_EQ(ColoursTaken(map)[2], 3) << "the reading goes on";
+}
+
+TEST_F(NewGameTest, AMissingColourFileIsAFileFailure)
+{
+    std::filesystem::remove("interface/colors.txt");
+    CreateMap(nullptr);
+    EXPECT_THROW(m_state.InitNewGame(), CFileException);
 }
 
 TEST_F(NewGameTest, TheGamePlaySettingsComeFromTheModOrTheBaseFolder)

@@ -44,7 +44,8 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
 
     // The countries and provinces are owned by the country database and the
-    // map; index 0 of both is the null one, never saved.
+    // map; index 0 of both is the null one, never saved. Each province gets
+    // an intel level for every country of the country database.
     void SetProvinces(const std::vector<CProvince*>& provinces);
     void SetCountries(const std::vector<CCountry*>& countries);
     int GetNumProvinces() const { return static_cast<int>(m_provinces.size()); }
@@ -57,6 +58,8 @@ public:
     CFlags& GetFlags() { return m_flags; }
     CGamePlaySettings& GetGamePlaySettings() { return m_gamePlaySettings; }
     CWeatherManager& GetWeather() { return m_weather; }
+    // Each country's number of provinces, sampled every new year.
+    CGraphStatistics& GetNationSizeStatistics() { return m_nationSizeStatistics; }
     // The game state's own generator, apart from the shared one.
     CSimpleRandom& GetAIRandom() { return m_aiRandom; }
 
@@ -99,6 +102,10 @@ protected:
     // generator and the identity system over to them.
     void ApplyLoadedGlobals();
     void ResetRecords();
+    // Reads the pairs of a data file written as a save, such as the game-play
+    // settings, over the running game; values a save may not hold are logged
+    // and passed over.
+    void ReadDataFile(CTokenReader& reader);
 
 private:
     // What a saved game gives the process-wide state, kept until the whole
@@ -172,6 +179,12 @@ public:
 
     // An empty world; the players, the date and the settings stay.
     void Reset();
+    // A new game on the loaded map and the countries of the country database
+    // (made when missing): the map's region and continent colours from
+    // "interface/colors.txt", then "gameplaysettings.txt" of the game folder,
+    // or with a mod only the mod's, read as a save when it exists. Throws
+    // CFileException when a file cannot be read.
+    void InitNewGame();
 
     bool IsLoadedFromSave() const { return m_loadedFromSave; }
     void ClearLoadedFromSave() { m_loadedFromSave = false; }

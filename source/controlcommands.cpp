@@ -2,6 +2,7 @@
 
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
+#include "source/commandauthority.h"
 #include "source/kovidler.h"
 
 namespace
@@ -55,4 +56,9 @@ void CPauseGame::Execute()
 std::unique_ptr<CCommand> CPauseGame::Clone(const CString&) const
 {
     return std::make_unique<CPauseGame>(*this);
+}
+
+bool CPauseGame::IsAllowedFrom(const CCommandSender& sender)
+{
+    return IsHostSender(sender) || IsPlayerOfSender(sender, m_name);
 }

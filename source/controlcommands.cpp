@@ -5,6 +5,7 @@
 #include "morvanelib/tokenwriter.h"
 #include "source/gamestate.h"
 #include "source/keywords.h"
+#include "source/commandauthority.h"
 #include "source/kovidler.h"
 
 CPauseGame::CPauseGame(const CString& playerName, bool forced, bool onlyWhenRunning)
@@ -125,4 +126,9 @@ void CAutosave::Execute()
 std::unique_ptr<CCommand> CAutosave::Clone(const CString&) const
 {
     return std::make_unique<CAutosave>(*this);
+}
+
+bool CPauseGame::IsAllowedFrom(const CCommandSender& sender)
+{
+    return IsHostSender(sender) || IsPlayerOfSender(sender, m_name);
 }

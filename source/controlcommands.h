@@ -22,6 +22,8 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    // The host, or a machine that pauses in the name of its own player.
+    bool IsAllowedFrom(const CCommandSender& sender) override;
 
     const CString& GetPlayerName() const { return m_name; }
     bool IsForced() const { return m_value; }

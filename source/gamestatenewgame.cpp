@@ -55,7 +55,6 @@ void CGameState::ReadDataFile(CTokenReader& reader)
     Read(reader);
     if (!m_rejection.IsEmpty())
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << m_rejection << " in file " << reader.GetFileName() << "\n";
-    m_rejection = CString();
     ApplyLoadedGlobals();
 }
 

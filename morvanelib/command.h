@@ -5,6 +5,15 @@
 #include "morvanelib/persistent.h"
 #include "morvanelib/string.h"
 
+// The machine that a command came from, as the machine that admits it into
+// the game knows it.
+struct CCommandSender
+{
+    int machineId = 0;
+    // The hosting machine, which stamps and relays every command.
+    bool isHost = false;
+};
+
 // One change that every machine of a game applies in the same order: built by
 // a screen, the AI or the clock, posted to the session, written in the
 // keyword-token format under its type id, re-created on the other machines
@@ -46,6 +55,11 @@ public:
     // A new command of the same class with the same fields and an empty
     // sender name; the name is for the classes that take it as their sender.
     virtual std::unique_ptr<CCommand> Clone(const CString& name) const = 0;
+    // Whether that machine may send the command: a command acts only for
+    // what its sender controls. The host asks before it stamps and relays a
+    // command, so a refused one reaches no machine. The engine's own messages
+    // answer yes; the game's commands say who may send them.
+    virtual bool IsAllowedFrom(const CCommandSender&) { return true; }
 
     // The keyword id of the command's class: its key in the written form and
     // the key under which the registry files its prototype.
@@ -68,6 +82,10 @@ public:
     // The session, or file, that the command was read from.
     const CString& GetSenderName() const { return m_senderName; }
     void SetSenderName(const CString& name) { m_senderName = name; }
+    // The machine the command came from, set when the host admits it; 0
+    // until then. Never written: a receiver cannot take it from the sender.
+    int GetSenderMachineId() const { return m_senderMachineId; }
+    void SetSenderMachineId(int machineId) { m_senderMachineId = machineId; }
 
 private:
     CString m_senderName;
@@ -77,4 +95,5 @@ private:
     unsigned short m_tickstamp = kUnstamped;
     bool m_isTargetAsynchronous;
     unsigned int m_identity = 0;
+    int m_senderMachineId = 0;
 };

@@ -42,7 +42,8 @@ void CLocalConnection::Disconnect(int)
 void CLocalConnection::PostCommand(CCommand* posted)
 {
     std::unique_ptr<CCommand> command(posted);
-    if (!command || !command->IsValid())
+    // Offline, the posting session's own machine is the sender and the host.
+    if (!command || !command->IsValid() || !m_session->AdmitCommand(*command, m_session->GetMachineId()))
         return;
     command->StampTick(m_session->GetTick());
     if (!command->IsTargetAsynchronous())

@@ -18,7 +18,8 @@ public:
 
     bool Connect(bool flag, int number) override;
     void Disconnect(int wait) override;
-    // Takes ownership; an invalid command is deleted and goes nowhere.
+    // Takes ownership; an invalid command, or one that the session does not
+    // admit from this machine, is deleted and goes nowhere.
     void PostCommand(CCommand* command) override;
     void Update(bool flag) override;
     int GetServerType() override;

@@ -5,6 +5,7 @@
 #include "morvanelib/bytebuffer.h"
 #include "morvanelib/command.h"
 #include "morvanelib/id.h"
+#include "morvanelib/keywordregistry.h"
 #include "morvanelib/localconnection.h"
 #include "morvanelib/logchanneltable.h"
 #include "morvanelib/logstream.h"
@@ -99,6 +100,19 @@ CSession::~CSession()
 void CSession::PostCommand(CCommand* command)
 {
     m_connection->PostCommand(command);
+}
+
+bool CSession::AdmitCommand(CCommand& command, int senderMachineId)
+{
+    command.SetSenderMachineId(senderMachineId);
+    const CCommandSender sender{senderMachineId, m_isHost && senderMachineId == m_machineId};
+    if (command.IsAllowedFrom(sender))
+        return true;
+    CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG)
+        << "Refused command " << GetKeywordText(command.GetType()) << " (" << command.GetType()
+        << ") from machine " << senderMachineId << (sender.isHost ? ", the host" : "")
+        << ": it acts for what that machine does not control\n";
+    return false;
 }
 
 bool CSession::Update()

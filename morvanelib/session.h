@@ -88,6 +88,11 @@ public:
 
     // Takes ownership; the role decides when the command comes back.
     void PostCommand(CCommand* command);
+    // The host's check of a command that a machine of the session posted,
+    // made by the role before it stamps and relays the command: the command
+    // learns its sender and says whether that machine may send it. A refused
+    // command is logged; the role deletes it and relays nothing.
+    bool AdmitCommand(CCommand& command, int senderMachineId);
     // The frame's step; false only while the host keeps this machine waiting
     // (state 7).
     bool Update();

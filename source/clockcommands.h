@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morvanelib/command.h"
+#include "source/commandauthority.h"
 
 // One game hour, posted by the machine that drives the clock and run on
 // every machine. It carries the driving machine's generator words as they
@@ -20,6 +21,8 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    // Only the machine that drives the clock.
+    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 
     int GetSeed() const { return m_value; }
     int GetCount() const { return m_range; }
@@ -38,6 +41,8 @@ public:
     void Execute() override;
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return false; }
+    // Only the host sets the pace of every machine.
+    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 
 private:
     int m_step;

@@ -3,6 +3,8 @@
 #include "morvanelib/commandregistry.h"
 #include "source/clockcommands.h"
 #include "source/controlcommands.h"
+#include "source/playercommands.h"
+#include "source/setupcommands.h"
 #include "source/standincommand.h"
 
 namespace
@@ -174,8 +176,36 @@ namespace
 std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
 {
     switch (entry.type) {
+    case CSetCountryControllerCommand::kType:
+        return std::make_unique<CSetCountryControllerCommand>();
+    case CClearAllControllersCommand::kType:
+        return std::make_unique<CClearAllControllersCommand>();
+    case CStartGame::kType:
+        return std::make_unique<CStartGame>();
+    case CQuit::kType:
+        return std::make_unique<CQuit>();
+    case CSelectBookmark::kType:
+        return std::make_unique<CSelectBookmark>();
+    case CClearBookmark::kType:
+        return std::make_unique<CClearBookmark>();
+    case CResetGame::kType:
+        return std::make_unique<CResetGame>();
+    case CSetGamePlayOptions::kType:
+        return std::make_unique<CSetGamePlayOptions>();
+    case CSetHistoryDate::kType:
+        return std::make_unique<CSetHistoryDate>();
+    case CAddPlayer::kType:
+        return std::make_unique<CAddPlayer>();
+    case CStartAICommand::kType:
+        return std::make_unique<CStartAICommand>();
+    case CPlayerConnected::kType:
+        return std::make_unique<CPlayerConnected>();
+    case CSetRandomSeed::kType:
+        return std::make_unique<CSetRandomSeed>();
     case CPauseGame::kType:
         return std::make_unique<CPauseGame>();
+    case CAutosave::kType:
+        return std::make_unique<CAutosave>();
     case CHourlyTickCommand::kType:
         return std::make_unique<CHourlyTickCommand>();
     case CIncreaseGameSpeedCommand::kType:

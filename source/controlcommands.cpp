@@ -1,17 +1,12 @@
 #include "source/controlcommands.h"
 
+#include "morvanelib/random.h"
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
+#include "source/gamestate.h"
+#include "source/keywords.h"
+#include "source/commandauthority.h"
 #include "source/kovidler.h"
-
-namespace
-{
-
-constexpr int kKeywordName = 26;
-constexpr int kKeywordValue = 621;
-constexpr int kKeywordOption = 748;
-
-} // namespace
 
 CPauseGame::CPauseGame(const CString& playerName, bool forced, bool onlyWhenRunning)
     : CCommand(kType), m_name(playerName), m_value(forced), m_option(onlyWhenRunning)
@@ -55,4 +50,85 @@ void CPauseGame::Execute()
 std::unique_ptr<CCommand> CPauseGame::Clone(const CString&) const
 {
     return std::make_unique<CPauseGame>(*this);
+}
+
+void CStartGame::Execute()
+{
+    if (CKovIdler* idler = GetCurrentIdler())
+        idler->RequestStart();
+}
+
+std::unique_ptr<CCommand> CStartGame::Clone(const CString&) const
+{
+    return std::make_unique<CStartGame>(*this);
+}
+
+std::unique_ptr<CCommand> CQuit::Clone(const CString&) const
+{
+    return std::make_unique<CQuit>(*this);
+}
+
+void CSetRandomSeed::WriteFields(CTokenWriter& writer)
+{
+    CCommand::WriteFields(writer);
+    writer.WriteInt(kKeywordSeed, m_seed);
+    writer.WriteInt(kKeywordCount, m_count);
+}
+
+void CSetRandomSeed::ReadField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordSeed:
+        reader.ReadInt(m_seed);
+        break;
+    case kKeywordCount:
+        reader.ReadInt(m_count);
+        break;
+    default:
+        CCommand::ReadField(reader, key);
+        break;
+    }
+}
+
+void CSetRandomSeed::Execute()
+{
+    SetGlobalRandomSeed(m_seed);
+    SetGlobalRandomCount(m_count);
+    ResyncGlobalRandom();
+    GetCurrentGameState().RecordSyncWords();
+}
+
+std::unique_ptr<CCommand> CSetRandomSeed::Clone(const CString&) const
+{
+    return std::make_unique<CSetRandomSeed>(*this);
+}
+
+void CAutosave::WriteFields(CTokenWriter& writer)
+{
+    CCommand::WriteFields(writer);
+    writer.WriteBool(kKeywordStart, m_start);
+}
+
+void CAutosave::ReadField(CTokenReader& reader, int key)
+{
+    if (key == kKeywordStart)
+        reader.ReadBool(m_start);
+    else
+        CCommand::ReadField(reader, key);
+}
+
+void CAutosave::Execute()
+{
+    if (CKovIdler* idler = GetCurrentIdler())
+        idler->SetAutosaveRequest(m_start);
+}
+
+std::unique_ptr<CCommand> CAutosave::Clone(const CString&) const
+{
+    return std::make_unique<CAutosave>(*this);
+}
+
+bool CPauseGame::IsAllowedFrom(const CCommandSender& sender)
+{
+    return IsHostSender(sender) || IsPlayerOfSender(sender, m_name);
 }

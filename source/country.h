@@ -183,6 +183,9 @@ public:
     // to twelve with empty ones; answers their number.
     int RebuildSavedTemplates();
     static void WriteMinisterIds(CTokenWriter& writer, const CList<CMinister*>& ministers);
+    // The lists that follow from diplomacy and the map (allies, neighbours,
+    // enemies ...); rebuilt when those change. Comes with the relations.
+    void UpdateRelationLists() {}
 
 private:
     void RefreshDerivedState() {}

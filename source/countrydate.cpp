@@ -1,26 +1,23 @@
 #include "source/countrydate.h"
 
 #include "morvanelib/tokenreader.h"
-#include "morvanelib/tokenwriter.h"
+#include "source/commandfields.h"
 #include "source/keywords.h"
 
 void CCountryDate::WriteFields(CTokenWriter& writer)
 {
-    writer.WriteString(kTokenId, m_tag.GetString());
-    writer.WriteString(kKeywordDate, m_date.ToString());
+    WriteCountryTag(writer, kTokenId, m_tag);
+    WriteDate(writer, kKeywordDate, m_date);
 }
 
 void CCountryDate::ReadField(CTokenReader& reader, int key)
 {
-    CString text;
     switch (key) {
     case kTokenId:
-        reader.ReadString(text);
-        m_tag = LookupCountryTag(text);
+        m_tag = ReadCountryTag(reader);
         break;
     case kKeywordDate:
-        reader.ReadString(text);
-        m_date.Parse(text);
+        m_date = ReadDate(reader);
         break;
     default:
         reader.SkipValue();

@@ -19,6 +19,11 @@ void CGamePlaySettings::ReadField(CTokenReader& reader, int key)
     }
     CArray<int> options;
     reader.ReadIntVectorAppend(options);
+    SetOptions(options);
+}
+
+void CGamePlaySettings::SetOptions(const CArray<int>& options)
+{
     if (options.GetSize() > 0)
         SetDifficulty(options.GetAt(0));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "morvanelib/array.h"
 #include "morvanelib/persistent.h"
 
 // The options of a game that every machine plays by, saved with the game.
@@ -13,6 +14,9 @@ public:
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
 
+    // The options of a list, first the difficulty; an empty list changes
+    // nothing.
+    void SetOptions(const CArray<int>& options);
     int GetDifficulty() const { return m_difficulty; }
     // A difficulty out of range is ignored.
     void SetDifficulty(int difficulty);

@@ -127,6 +127,10 @@ CGameState::~CGameState() = default;
 void CGameState::SetProvinces(const std::vector<CProvince*>& provinces)
 {
     m_provinces = provinces;
+    for (CProvince* province : m_provinces) {
+        if (province)
+            province->InitIntelLevels();
+    }
 }
 
 void CGameState::SetCountries(const std::vector<CCountry*>& countries)
@@ -484,9 +488,9 @@ void CGameState::ResetRecords()
     m_combat.Reset();
     m_flags.RemoveAll();
     m_weather.Reset();
-    m_incomeStatistics.Reset();
-    m_nationSizeStatistics.Reset();
-    m_inflationStatistics.Reset();
+    m_incomeStatistics.Clear();
+    m_nationSizeStatistics.Clear();
+    m_inflationStatistics.Clear();
 }
 
 void CGameState::ResetProvinces()
@@ -527,6 +531,7 @@ void CCurrentGameState::Reset()
     ResetRecords();
     ResetClock();
     m_aiObjects.clear();
+    m_refreshQueue.clear();
 }
 
 bool CCurrentGameState::LoadSaveFile(const CString& fileName)

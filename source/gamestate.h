@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -43,7 +44,8 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
 
     // The countries and provinces are owned by the country database and the
-    // map; index 0 of both is the null one, never saved.
+    // map; index 0 of both is the null one, never saved. Each province gets
+    // an intel level for every country of the country database.
     void SetProvinces(const std::vector<CProvince*>& provinces);
     void SetCountries(const std::vector<CCountry*>& countries);
     int GetNumProvinces() const { return static_cast<int>(m_provinces.size()); }
@@ -56,6 +58,8 @@ public:
     CFlags& GetFlags() { return m_flags; }
     CGamePlaySettings& GetGamePlaySettings() { return m_gamePlaySettings; }
     CWeatherManager& GetWeather() { return m_weather; }
+    // Each country's number of provinces, sampled every new year.
+    CGraphStatistics& GetNationSizeStatistics() { return m_nationSizeStatistics; }
     // The game state's own generator, apart from the shared one.
     CSimpleRandom& GetAIRandom() { return m_aiRandom; }
 
@@ -70,6 +74,8 @@ public:
     void ForgetMachine(int machineId);
     // No players: every country goes to the AI and none is the player's.
     void ClearPlayers();
+    // Every player keeps its place in the game but holds no country.
+    void ClearPlayerCountries();
     bool TestAndClearPlayersChanged();
     const CList<CPlayer>& GetPlayers() const { return m_players; }
 
@@ -96,6 +102,10 @@ protected:
     // generator and the identity system over to them.
     void ApplyLoadedGlobals();
     void ResetRecords();
+    // Reads the pairs of a data file written as a save, such as the game-play
+    // settings, over the running game; values a save may not hold are logged
+    // and passed over.
+    void ReadDataFile(CTokenReader& reader);
 
 private:
     // What a saved game gives the process-wide state, kept until the whole
@@ -169,6 +179,12 @@ public:
 
     // An empty world; the players, the date and the settings stay.
     void Reset();
+    // A new game on the loaded map and the countries of the country database
+    // (made when missing): the map's region and continent colours from
+    // "interface/colors.txt", then "gameplaysettings.txt" of the game folder,
+    // or with a mod only the mod's, read as a save when it exists. Throws
+    // CFileException when a file cannot be read.
+    void InitNewGame();
 
     bool IsLoadedFromSave() const { return m_loadedFromSave; }
     void ClearLoadedFromSave() { m_loadedFromSave = false; }
@@ -198,6 +214,14 @@ public:
     CKovAI* FindAI(int countryIndex) const;
     int GetAIObjectCount() const { return static_cast<int>(m_aiObjects.size()); }
 
+    // Intel levels: the full pass over every province, the same after every
+    // country has rebuilt its relation lists, and the requests for the pass
+    // after the hour: a province id, or -1 for a full pass, which goes first.
+    void RecomputeIntel();
+    void RecomputeRelationsAndIntel();
+    void QueueRefresh(int provinceId);
+    const std::deque<int>& GetRefreshQueue() const { return m_refreshQueue; }
+
 protected:
     CKovDate GetGameDate() const override { return GetDate(); }
     void SetGameDate(const CKovDate& date) override { SetDate(date); }
@@ -208,6 +232,7 @@ protected:
     void DailyUpdate() override;
     void MonthlyUpdate() override;
     void YearlyUpdate() override;
+    void RefreshQueuedIntel() override;
 
 private:
     // What keeps the save from loading, or the empty text.
@@ -219,6 +244,7 @@ private:
     void RunCountrySteps(int firstIndex, Step step);
 
     std::vector<std::unique_ptr<CKovAI>> m_aiObjects;
+    std::deque<int> m_refreshQueue;
     int m_yearCount = 0;
 
     bool m_loadedFromSave = false;

@@ -31,6 +31,12 @@ void CGameState::ClearPlayers()
     m_player = CCountryTag();
 }
 
+void CGameState::ClearPlayerCountries()
+{
+    for (auto* node = m_players.GetHead(); node; node = node->next)
+        node->value.tag = CCountryTag();
+}
+
 bool CGameState::TestAndClearPlayersChanged()
 {
     const bool changed = m_playersChanged;

@@ -81,7 +81,13 @@ void CCurrentGameState::MonthlyUpdate()
         RebuildEventCandidates();
 }
 
+// The null country at index 0 is sampled too.
 void CCurrentGameState::YearlyUpdate()
 {
+    const int year = GetDate().GetYear();
+    RunCountrySteps(0, [this, year](CCountry& country) {
+        GetNationSizeStatistics().TakeYearlySample(country.GetCountryTag().GetLetters(),
+                                                   country.GetOwnedProvinces().GetSize(), year);
+    });
     ++m_yearCount;
 }

@@ -2,8 +2,10 @@
 
 #include "morvanelib/string.h"
 
+class CBookmark;
 class CCombat;
 class CCountryTag;
+class CGraphicalMap;
 class CProvince;
 class CSession;
 struct CMapCamera;
@@ -36,6 +38,16 @@ public:
     virtual void OnDeselect() {}
     virtual void SelectAndShowCombat(CCombat*) {}
     virtual const CMapCamera* GetCamera() const { return nullptr; }
+    // Null while no world map is drawn.
+    virtual CGraphicalMap* GetGraphicalMap() const { return nullptr; }
+
+    // What the set-up commands ask of the screens: the front end starts the
+    // game and hands bookmarks to its set-up view, the in-game screen keeps
+    // the autosave request (no also ends an autosave in progress).
+    virtual void RequestStart() {}
+    virtual void OnBookmarkSelected(const CBookmark&) {}
+    virtual void OnBookmarkCleared() {}
+    virtual void SetAutosaveRequest(bool) {}
 
     // The session that commands are posted to; null while there is none.
     CSession* GetSession() const { return m_session; }

@@ -3,6 +3,7 @@
 #include "morvanelib/startupobjects.h"
 #include "source/countrydatabase.h"
 #include "source/diplomaticaction.h"
+#include "source/historydatabase.h"
 #include "source/ideology.h"
 #include "source/law.h"
 #include "source/settings.h"
@@ -22,6 +23,7 @@ CProgramObjects::CProgramObjects()
     AddStartupRelease(&DestroyNullDiplomaticAction);
     // Made by its first user; its countries go before the null objects.
     AddStartupRelease(&ShutdownCountryDataBase);
+    AddStartupRelease(&DestroyHistoryDataBase);
 }
 
 CProgramObjects::~CProgramObjects()

@@ -70,6 +70,38 @@ public:
     }
 };
 
+// A command that only one machine may send; it keeps the senders it was
+// asked about.
+class CGuardedTestCommand : public CTestCommand
+{
+public:
+    static constexpr int kType = 1792;
+
+    explicit CGuardedTestCommand(int value = 0, int allowedMachine = 1)
+        : CTestCommand(value, false, kType), m_allowedMachine(allowedMachine)
+    {
+    }
+
+    static std::vector<CCommandSender>& Senders()
+    {
+        static std::vector<CCommandSender> senders;
+        return senders;
+    }
+
+    bool IsAllowedFrom(const CCommandSender& sender) override
+    {
+        Senders().push_back(sender);
+        return sender.machineId == m_allowedMachine;
+    }
+    std::unique_ptr<CCommand> Clone(const CString&) const override
+    {
+        return std::make_unique<CGuardedTestCommand>(*this);
+    }
+
+private:
+    int m_allowedMachine;
+};
+
 // Registers the test commands for the life of a test and starts an empty
 // execution log without a hook.
 class CTestCommandRegistration
@@ -79,7 +111,9 @@ public:
     {
         RegisterCommandPrototype(std::make_unique<CTestCommand>());
         RegisterCommandPrototype(std::make_unique<CTestSetupCommand>());
+        RegisterCommandPrototype(std::make_unique<CGuardedTestCommand>());
         CTestCommand::ExecutionLog().clear();
+        CGuardedTestCommand::Senders().clear();
         CTestCommand::ExecutionHook() = nullptr;
     }
     ~CTestCommandRegistration()

@@ -60,6 +60,9 @@ protected:
         }
         for (int id = 1; id <= m_world.GetProvinceCount(); ++id)
             m_world.GetProvince(id).SetVictoryPoints(id % 4);
+        m_state.GetNationSizeStatistics().TakeYearlySample("GER", 12, 1937);
+        m_state.GetNationSizeStatistics().TakeYearlySample("FRA", 9, 1937);
+        m_state.GetNationSizeStatistics().TakeYearlySample("GER", 13, 1938);
         for (int made = 0; made < 3; ++made)
             m_objects.push_back(std::make_unique<CReferenceObject>(CID::New()));
         SetGlobalRandomSeed(1234);
@@ -72,6 +75,7 @@ protected:
     {
         m_state.SetDate(CKovDate(CString("1950.1.1")));
         m_state.GetFlags().RemoveAll();
+        m_state.GetNationSizeStatistics().TakeYearlySample("ITA", 5, 1950);
         m_state.GetGamePlaySettings().SetDifficulty(0);
         m_state.GetLocalPlayer().delegationLevel = 1;
         ResetIdCounters();
@@ -136,7 +140,8 @@ TEST_F(GameStateTest, SaveHoldsTheBlocksInTheirOrder)
                           "convoy=6", "theatre=7", "unit=8", "leader=120", "seed=1234", "count=700",
                           "flags={", "anschluss=yes", "gameplaysettings={", "id={", "1={", "14={", "GER={", "POL={",
                           "sunk_ships={", "weather={", "faction={", "diplomacy={", "combat={",
-                          "income_statistics={", "nation_size_statistics={", "inflation_statistics={"};
+                          "income_statistics={", "nation_size_statistics={", "ledger_data={", "name=\"GER\"",
+                          "inflation_statistics={"};
     size_t position = 0;
     for (const char* key : keys) {
         const size_t found = saved.find(key, position);

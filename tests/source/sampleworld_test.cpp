@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "morvanelib/logchanneltable.h"
 #include "source/map.h"
+#include "source/region.h"
+#include "source/regioncolors.h"
 #include "tests/morvanelib/logrecorder.h"
 #include "tests/source/mapfixture.h"
 
@@ -24,6 +27,19 @@ TEST_F(SampleWorldTest, LoadsWithoutAnErrorLine)
     EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());
     EXPECT_GT(map.GetNumProvinces(), 300);
     EXPECT_GT(map.GetNavalNodeCount(), 100);
+}
+
+TEST_F(SampleWorldTest, ColoursEveryRegionAndContinent)
+{
+    std::filesystem::copy(std::string(MORVANE_FIXTURES) + "/../../game/interface", "interface");
+    CMap& map = *CreateMap(nullptr);
+    CLogRecorder log;
+    LoadRegionColors(map);
+    EXPECT_TRUE(log.GetLines(LOG_MORVANE_ERROR).empty());
+    for (const auto& region : map.GetRegions())
+        EXPECT_FALSE(region->GetColor().IsWhite()) << region->GetKey();
+    for (const auto& continent : map.GetContinents())
+        EXPECT_FALSE(continent->GetColor().IsWhite()) << continent->GetName();
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "source/commandauthority.h"
+
+#include "morvanelib/command.h"
+#include "source/gamestate.h"
+
+namespace
+{
+
+// Whether some player of the sender's machine passes the test. Machine ids
+// start at 1; a player whose machine left keeps -1 and speaks for nobody.
+template <typename Test>
+bool AnyPlayerOfSender(const CCommandSender& sender, Test test)
+{
+    if (sender.machineId <= 0)
+        return false;
+    for (auto* node = GetCurrentGameState().GetPlayers().GetHead(); node; node = node->next) {
+        if (node->value.machineId == sender.machineId && test(node->value))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool IsHostSender(const CCommandSender& sender)
+{
+    return sender.isHost;
+}
+
+bool ControlsCountry(const CCommandSender& sender, const CCountryTag& tag)
+{
+    const CCurrentGameState& state = GetCurrentGameState();
+    const int index = tag.GetIndex();
+    if (index <= 0 || state.GetCountryByIndex(index) == nullptr)
+        return false;
+    if (state.IsAIControlled(tag))
+        return IsHostSender(sender);
+    return AnyPlayerOfSender(sender, [index](const CPlayer& player) { return player.tag.GetIndex() == index; });
+}
+
+bool IsPlayerOfSender(const CCommandSender& sender, const CString& name)
+{
+    return AnyPlayerOfSender(sender, [&name](const CPlayer& player) { return player.name == name; });
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+class CCountryTag;
+class CString;
+struct CCommandSender;
+
+// Who may send what, over the running game's players and controllers: the
+// rules that the game's commands apply to the machine a command came from.
+
+// The hosting machine, which drives the clock and runs the AI's countries.
+bool IsHostSender(const CCommandSender& sender);
+// The sender leads the country: it is a real country of the game, and either
+// a player of the sender's machine holds it while no AI runs it, or the AI
+// runs it and the sender is the host, where its AI runs.
+bool ControlsCountry(const CCommandSender& sender, const CCountryTag& tag);
+// A player of the sender's machine goes by that name.
+bool IsPlayerOfSender(const CCommandSender& sender, const CString& name);

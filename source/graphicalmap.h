@@ -1,0 +1,12 @@
+#pragma once
+
+// The world map's drawing, as far as the game state reaches it. Stands for
+// the map renderer until it comes: there are no colours to set yet.
+class CGraphicalMap
+{
+public:
+    // Every province in its owner's colour, and its occupier's beside it.
+    void SetPoliticalColors() {}
+    // Hands the colour table to the map texture.
+    void ApplyMapModeColors() {}
+};

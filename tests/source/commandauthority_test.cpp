@@ -1,0 +1,184 @@
+#include "source/commandauthority.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "morvanelib/command.h"
+#include "morvanelib/commandregistry.h"
+#include "morvanelib/keywordregistry.h"
+#include "morvanelib/logchanneltable.h"
+#include "morvanelib/session.h"
+#include "source/clockcommands.h"
+#include "source/commandtable.h"
+#include "source/controlcommands.h"
+#include "source/gamestate.h"
+#include "source/kovidler.h"
+#include "tests/morvanelib/logrecorder.h"
+#include "tests/morvanelib/offlinesession.h"
+#include "tests/source/testworld.h"
+
+namespace
+{
+
+constexpr CCommandSender kHost{1, true};
+constexpr CCommandSender kClient{2, false};
+constexpr CCommandSender kOtherClient{3, false};
+constexpr CCommandSender kStranger{4, false};
+
+constexpr int kHostCountry = 1;
+constexpr int kClientCountry = 2;
+constexpr int kAICountry = 3;
+// Held by a player of machine 3 whose country the AI has taken over.
+constexpr int kTakenOverCountry = 4;
+// Held by a player whose machine left.
+constexpr int kForgottenCountry = 5;
+
+// A game of eight countries: the host's player leads GER, machine 2's FRA;
+// the AI runs the others, among them ITA, which machine 3's player held.
+class CommandAuthorityTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_world.Install(State());
+        AddPlayer("Anna", kHost.machineId, kHostCountry, CGameState::kLocalController);
+        AddPlayer("Bert", kClient.machineId, kClientCountry, 2);
+        AddPlayer("Carl", kOtherClient.machineId, kTakenOverCountry, CGameState::kAIController);
+        AddPlayer("Dora", -1, kForgottenCountry, 3);
+    }
+    void TearDown() override { CCurrentGameState::DestroyInstance(); }
+
+    static CCurrentGameState& State() { return GetCurrentGameState(); }
+    const CCountryTag& Tag(int index) const { return m_world.GetCountry(index).GetCountryTag(); }
+
+    void AddPlayer(const char* name, int machine, int countryIndex, int controller)
+    {
+        CPlayer player(name, machine);
+        player.tag = Tag(countryIndex);
+        State().AddPlayer(player);
+        State().SetController(player.tag, controller);
+    }
+
+    CTestWorld m_world{kSampleTags};
+};
+
+TEST_F(CommandAuthorityTest, AMachineControlsTheCountriesOfItsPlayersAndTheHostThoseOfTheAI)
+{
+    struct Case
+    {
+        CCommandSender sender;
+        CCountryTag tag;
+        bool controls;
+    };
+    const Case cases[] = {
+        {kHost, Tag(kHostCountry), true},
+        {kHost, Tag(kClientCountry), false},
+        {kHost, Tag(kAICountry), true},
+        {kHost, Tag(kTakenOverCountry), true},
+        {kClient, Tag(kClientCountry), true},
+        {kClient, Tag(kHostCountry), false},
+        {kClient, Tag(kAICountry), false},
+        {kOtherClient, Tag(kTakenOverCountry), false},
+        {kStranger, Tag(kClientCountry), false},
+        {CCommandSender{-1, false}, Tag(kForgottenCountry), false},
+        {kHost, CCountryTag(), false},
+        {kHost, CCountryTag("XYZ", 9), false},
+        {kHost, CCountryTag("XYZ", -1), false},
+        {kClient, CCountryTag("FRA", 900), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ControlsCountry(c.sender, c.tag), c.controls)
+            << "machine " << c.sender.machineId << ", " << c.tag.GetLetters() << " " << c.tag.GetIndex();
+}
+
+TEST_F(CommandAuthorityTest, ClockAndPauseCommandsComeFromTheHostOrThePausingPlayer)
+{
+    struct Case
+    {
+        std::unique_ptr<CCommand> command;
+        CCommandSender sender;
+        bool allowed;
+    };
+    Case cases[] = {
+        {std::make_unique<CHourlyTickCommand>(1, 2), kHost, true},
+        {std::make_unique<CHourlyTickCommand>(1, 2), kClient, false},
+        {std::make_unique<CIncreaseGameSpeedCommand>(), kHost, true},
+        {std::make_unique<CIncreaseGameSpeedCommand>(), kClient, false},
+        {std::make_unique<CDecreaseGameSpeedCommand>(), kHost, true},
+        {std::make_unique<CDecreaseGameSpeedCommand>(), kClient, false},
+        {std::make_unique<CPauseGame>("Bert", false, false), kHost, true},
+        {std::make_unique<CPauseGame>("Bert", false, false), kClient, true},
+        {std::make_unique<CPauseGame>("Anna", true, false), kClient, false},
+        {std::make_unique<CPauseGame>("", false, false), kStranger, false},
+        {std::make_unique<CPauseGame>("Carl", false, true), kOtherClient, true},
+    };
+    for (Case& c : cases)
+        EXPECT_EQ(c.command->IsAllowedFrom(c.sender), c.allowed)
+            << c.command->GetType() << " from machine " << c.sender.machineId;
+}
+
+// The host's session, where commands of other machines are admitted before
+// they are relayed.
+class CommandAdmissionOnHostTest : public CommandAuthorityTest
+{
+protected:
+    void SetUp() override
+    {
+        CommandAuthorityTest::SetUp();
+        InitKeywordTree();
+        RegisterAllCommands();
+        m_idler.SetSession(&m_session);
+        SetCurrentIdler(&m_idler);
+    }
+    void TearDown() override
+    {
+        SetCurrentIdler(nullptr);
+        DestroyCommandRegistry();
+        CommandAuthorityTest::TearDown();
+    }
+
+    // What the host's role does with a command from a machine: relays it
+    // when admitted, else drops it. Then every machine executes the relay.
+    void ReceiveAndRun(CCommand* command, int machineId)
+    {
+        if (m_session.AdmitCommand(*command, machineId))
+            m_session.PostCommand(command);
+        else
+            delete command;
+        m_session.Update();
+    }
+
+    CSession m_session{OfflineSessionParameters("SESSION")};
+    CKovIdler m_idler;
+};
+
+TEST_F(CommandAdmissionOnHostTest, ARefusedCommandChangesNothingAndIsLoggedOnce)
+{
+    CLogRecorder log;
+    const CKovDate start = State().GetDate();
+    ReceiveAndRun(new CPauseGame("Anna", true, false), kClient.machineId);
+    ReceiveAndRun(new CHourlyTickCommand(State().GetClock().GetSyncSeed(), State().GetClock().GetSyncCount()),
+                  kClient.machineId);
+    EXPECT_FALSE(m_idler.IsPaused());
+    EXPECT_EQ(State().GetDate(), start);
+    EXPECT_EQ(log.GetLines(LOG_MESSAGING_DEBUG).size(), 2u);
+    EXPECT_EQ(log.GetLines(LOG_MESSAGING_DEBUG).front(),
+              "Refused command pausegame (875) from machine 2: it acts for what that machine does not control\n");
+
+    ReceiveAndRun(new CPauseGame("Bert", false, false), kClient.machineId);
+    EXPECT_TRUE(m_idler.IsPaused());
+    EXPECT_EQ(m_idler.GetPausingPlayer(), CString("Bert"));
+}
+
+TEST_F(CommandAdmissionOnHostTest, TheHostStillRunsItsOwnClock)
+{
+    State().RecordSyncWords();
+    CKovDate next = State().GetDate();
+    next.AddHours(1);
+    m_session.PostCommand(new CHourlyTickCommand(State().GetClock().GetSyncSeed(), State().GetClock().GetSyncCount()));
+    m_session.Update();
+    EXPECT_EQ(State().GetDate(), next);
+}
+
+} // namespace

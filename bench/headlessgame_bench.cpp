@@ -61,7 +61,6 @@ void BM_SampleWorldGameYear(benchmark::State& state)
         CHeadlessGame game;
         game.StartNewGame();
         game.SetUp(1936);
-        game.Launch();
         CKovDate end = game.GetState().GetDate();
         end.AddDays(365);
         benchmark::DoNotOptimize(game.RunUntil(end));

@@ -1,12 +1,8 @@
 #include "source/headlessgame.h"
 
-#include <vector>
-
-#include "morvanelib/random.h"
-#include "source/countrydatabase.h"
+#include "source/controlcommands.h"
 #include "source/defines.h"
 #include "source/gamestate.h"
-#include "source/map.h"
 
 namespace
 {
@@ -22,24 +18,6 @@ CSessionParameters OfflineSession()
     parameters.name = "SESSION";
     parameters.mode = kSessionModeOffline;
     return parameters;
-}
-
-std::vector<CProvince*> MapProvinces()
-{
-    const CMap& map = *GetMap();
-    std::vector<CProvince*> provinces;
-    for (int id = 0; id < map.GetNumProvinces(); ++id)
-        provinces.push_back(map.GetProvince(id));
-    return provinces;
-}
-
-std::vector<CCountry*> DatabaseCountries()
-{
-    const CCountryDataBase& database = GetCountryDataBase();
-    std::vector<CCountry*> countries;
-    for (int index = 0; index < database.GetCount(); ++index)
-        countries.push_back(database.GetCountry(index));
-    return countries;
 }
 
 } // namespace
@@ -64,19 +42,20 @@ CCurrentGameState& CHeadlessGame::GetState() const
 
 void CHeadlessGame::StartNewGame()
 {
-    CCurrentGameState& state = GetState();
-    state.Reset();
-    state.SetProvinces(MapProvinces());
-    state.SetCountries(DatabaseCountries());
-    state.SetDate(GetDefines()->GetStartDate());
+    GetState().InitNewGame();
+    GetState().SetDate(GetDefines()->GetStartDate());
 }
 
 void CHeadlessGame::SetUp(int seed)
 {
-    SetGlobalRandomSeed(seed);
-    SetGlobalRandomCount(0);
-    ResyncGlobalRandom();
-    GetState().RecordSyncWords();
+    m_session.PostCommand(new CSetRandomSeed(seed, 0));
+    m_session.PostCommand(new CStartGame());
+    m_session.Update();
+}
+
+void CHeadlessGame::RequestStart()
+{
+    Launch();
 }
 
 void CHeadlessGame::Launch()

@@ -22,11 +22,13 @@ public:
 
     // A new game on the loaded world at the defines' start date.
     void StartNewGame();
-    // The set-up of a game: the shared random generator seeded through the
-    // session.
+    // The set-up commands of a game through the session: the shared random
+    // generator seeded, then the game started, which launches it.
     void SetUp(int seed);
-    // Every country left to the AI, the AI started, the fastest speed.
+    // Every country left to the AI, the AI started, the fastest speed; a
+    // loaded game is launched again.
     void Launch();
+    void RequestStart() override;
     // Frames until the date is reached; false when the game was paused
     // before, which no one here can lift (the machines fell out of step).
     bool RunUntil(const CKovDate& date);

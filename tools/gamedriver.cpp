@@ -113,7 +113,6 @@ void RunGame(const COptions& options)
     CDriverGame game;
     game.StartNewGame();
     game.SetUp(options.seed);
-    game.Launch();
     CKovDate end = game.GetState().GetDate();
     end.AddDays(options.days);
     std::cout << "Running " << options.days << " game days from " << game.GetState().GetDate().ToString().GetString()

@@ -35,7 +35,9 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
 {
     m_game.StartNewGame();
     m_game.SetUp(77);
-    m_game.Launch();
+    // The start command launched the game: the AI runs every country at the fastest speed.
+    EXPECT_EQ(m_game.GetState().GetAIObjectCount(), m_game.GetState().GetNumCountries());
+    EXPECT_EQ(m_game.GetState().GetClock().GetSpeed(), CGameClock::kFastestSpeed);
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 12, 31, 23)));
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 1, 1)));
     WriteSaveGame(m_game.GetState(), "save games/new year.brel");

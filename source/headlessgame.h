@@ -25,8 +25,8 @@ public:
     // The set-up commands of a game through the session: the shared random
     // generator seeded, then the game started, which launches it.
     void SetUp(int seed);
-    // Every country left to the AI, the AI started, the fastest speed; a
-    // loaded game is launched again.
+    // The AI started for the countries it leads (every one, as no player
+    // takes one) and the fastest speed; a loaded game is launched again.
     void Launch();
     void RequestStart() override;
     // Frames until the date is reached; false when the game was paused

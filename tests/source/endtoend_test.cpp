@@ -59,4 +59,15 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
     EXPECT_EQ(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel"));
 }
 
+TEST_F(EndToEndTest, AGameThatFellOutOfStepPausesAndRunsNoFurther)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(77);
+    const auto [seed, count] = SyncWords();
+    m_game.GetState().HourlyTick(seed + 1, count);
+    EXPECT_FALSE(m_game.RunUntil(CKovDate(1936, 2, 1)));
+    EXPECT_TRUE(m_game.IsPaused());
+    EXPECT_LT(m_game.GetState().GetDate(), CKovDate(1936, 1, 2));
+}
+
 } // namespace

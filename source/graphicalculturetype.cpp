@@ -1,5 +1,19 @@
 #include "source/graphicalculturetype.h"
 
+#include "morvanelib/lexer.h"
+#include "morvanelib/tokenreader.h"
+
+namespace
+{
+
+bool IsLayout(const CToken& token)
+{
+    return token.IsType(kTokenComment) || token.IsType(kTokenLineBreak) || token.IsType(kTokenIndent) ||
+           token.IsType(kTokenSpace);
+}
+
+} // namespace
+
 CGraphicalCultureTypes::~CGraphicalCultureTypes()
 {
     RemoveAll();
@@ -35,4 +49,13 @@ CGraphicalCultureTypes& GetGraphicalCultureTypes()
 CGraphicalCultureType* FindGraphicalCultureType(const CString& name)
 {
     return GetGraphicalCultureTypes().Find(name);
+}
+
+void ReadGraphicalCultureTypes(std::unique_ptr<CTokenReader> reader)
+{
+    CLexer& lexer = *reader->GetLexer();
+    while (lexer.NextToken()) {
+        if (!IsLayout(lexer.GetToken()))
+            GetGraphicalCultureTypes().Add(lexer.GetToken().text);
+    }
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "morvanelib/array.h"
 #include "morvanelib/string.h"
+
+class CTokenReader;
 
 // Stand-in until the graphics object types come: a graphical culture type,
 // known by its name.
@@ -34,5 +38,7 @@ private:
 };
 
 CGraphicalCultureTypes& GetGraphicalCultureTypes();
+// Adds one culture type per token of the file, in order.
+void ReadGraphicalCultureTypes(std::unique_ptr<CTokenReader> reader);
 // Null when no culture type has the name.
 CGraphicalCultureType* FindGraphicalCultureType(const CString& name);

@@ -17,6 +17,7 @@
 #include "source/defines.h"
 #include "source/directorysettings.h"
 #include "source/gamestate.h"
+#include "source/graphicalculturetype.h"
 #include "source/map.h"
 #include "source/modifierdatabase.h"
 #include "source/modifiertype.h"
@@ -69,6 +70,7 @@ void LogLoaded(const char* what)
 // The databases that exist so far, in the order of the start-up's load.
 void LoadDatabases()
 {
+    ReadGraphicalCultureTypes(OpenCommonFile("graphicalculturetype.txt"));
     RegisterModifierTypes();
     RegisterRules();
     LoadStaticModifiers(GetStaticModifierDataBase(), OpenCommonFile("static_modifiers.txt"));
@@ -121,5 +123,6 @@ void ReleaseWorld()
     DestroyRules();
     DestroyModifierTypes();
     DestroyDefines();
+    GetGraphicalCultureTypes().RemoveAll();
     SetTextDatabase(nullptr);
 }

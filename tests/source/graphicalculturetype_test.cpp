@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include "source/graphicalculturetype.h"
+#include "tests/source/tokentext.h"
+
+namespace
+{
+
+TEST(GraphicalCultureTypeTest, EveryWordOfTheFileIsOneCultureAndCommentsAreNot)
+{
+    CTempDirectory directory;
+    WriteFileBytes(directory / "graphicalculturetype.txt", "# cultures\nWesternGfx\n  \"CentralGfx\" Generic\n");
+    ReadGraphicalCultureTypes(OpenDataFile(directory / "graphicalculturetype.txt"));
+    for (const char* name : {"WesternGfx", "CentralGfx", "Generic"})
+        EXPECT_NE(FindGraphicalCultureType(name), nullptr) << name;
+    EXPECT_EQ(FindGraphicalCultureType("cultures"), nullptr);
+    EXPECT_EQ(FindGraphicalCultureType("NordicGfx"), nullptr);
+    GetGraphicalCultureTypes().RemoveAll();
+}
+
+} // namespace

@@ -33,9 +33,7 @@ protected:
         std::stringstream bytes;
         bytes << texts.rdbuf();
         CreateTextDatabase(MakeBuffer(bytes.str()), 1);
-        for (const char* culture : {"Generic", "WesternGfx", "CentralGfx", "NordicGfx", "SlavicGfx",
-                                    "MediterraneanGfx", "BalkanGfx"})
-            GetGraphicalCultureTypes().Add(culture);
+        ReadGraphicalCultureTypes(OpenDataFile("common/graphicalculturetype.txt"));
         GetCountryDataBase().Load(OpenDataFile("common/countries.txt"));
         GetCountryDataBase().ReadColors(OpenDataFile("common/country_colors.txt"));
     }

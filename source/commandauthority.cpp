@@ -35,7 +35,12 @@ bool ControlsCountry(const CCommandSender& sender, const CCountryTag& tag)
         return false;
     if (state.IsAIControlled(tag))
         return IsHostSender(sender);
-    return AnyPlayerOfSender(sender, [index](const CPlayer& player) { return player.tag.GetIndex() == index; });
+    return SenderHoldsCountry(sender, tag);
+}
+
+bool SenderHoldsCountry(const CCommandSender& sender, const CCountryTag& tag)
+{
+    return !tag.IsNull() && AnyPlayerOfSender(sender, [&tag](const CPlayer& player) { return player.tag == tag; });
 }
 
 bool IsPlayerOfSender(const CCommandSender& sender, const CString& name)

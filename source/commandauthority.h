@@ -13,5 +13,7 @@ bool IsHostSender(const CCommandSender& sender);
 // a player of the sender's machine holds it while no AI runs it, or the AI
 // runs it and the sender is the host, where its AI runs.
 bool ControlsCountry(const CCommandSender& sender, const CCountryTag& tag);
+// A player of the sender's machine holds the country, whoever runs it now.
+bool SenderHoldsCountry(const CCommandSender& sender, const CCountryTag& tag);
 // A player of the sender's machine goes by that name.
 bool IsPlayerOfSender(const CCommandSender& sender, const CString& name);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "morvanelib/command.h"
+#include "source/commandauthority.h"
 
 // Commands that steer a running game or its start through the current
 // screen: start, quit, pause, autosave, and the shared random generator.
+// Only the host sends them, but a player may pause the game.
 
 // Pauses the game through the current screen on every machine; kept for
 // machines that join. value asks for a forced pause; option asks only for a
@@ -48,6 +50,7 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 };
 
 // Registered so that a received one is executed; it does nothing.
@@ -61,6 +64,7 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 };
 
 // Sets the shared random generator to a seed and a draw count on every
@@ -79,6 +83,7 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 
     int GetSeed() const { return m_seed; }
     int GetCount() const { return m_count; }
@@ -103,6 +108,7 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 
     bool IsStart() const { return m_start; }
 

@@ -118,6 +118,12 @@ std::unique_ptr<CCommand> CSetCountryControllerCommand::Clone(const CString&) co
     return std::make_unique<CSetCountryControllerCommand>(*this);
 }
 
+bool CSetCountryControllerCommand::IsAllowedFrom(const CCommandSender& sender)
+{
+    return IsHostSender(sender) ||
+           (m_machineId == sender.machineId && (m_other.IsNull() || SenderHoldsCountry(sender, m_other)));
+}
+
 void CClearAllControllersCommand::Execute()
 {
     CCurrentGameState& state = GetCurrentGameState();
@@ -195,6 +201,11 @@ std::unique_ptr<CCommand> CAddPlayer::Clone(const CString&) const
     return std::make_unique<CAddPlayer>(*this);
 }
 
+bool CAddPlayer::IsAllowedFrom(const CCommandSender& sender)
+{
+    return IsHostSender(sender) || m_player.machineId == sender.machineId;
+}
+
 void CStartAICommand::WriteFields(CTokenWriter& writer)
 {
     CCommand::WriteFields(writer);
@@ -217,6 +228,11 @@ void CStartAICommand::Execute()
 std::unique_ptr<CCommand> CStartAICommand::Clone(const CString&) const
 {
     return std::make_unique<CStartAICommand>(*this);
+}
+
+bool CStartAICommand::IsAllowedFrom(const CCommandSender& sender)
+{
+    return IsHostSender(sender) || ControlsCountry(sender, m_country);
 }
 
 CPlayerConnected::CPlayerConnected(const CString& name, int machineId, bool arrived, CReferenceObject* lobby)

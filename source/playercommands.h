@@ -1,11 +1,13 @@
 #pragma once
 
 #include "morvanelib/command.h"
+#include "source/commandauthority.h"
 #include "source/countrytag.h"
 #include "source/ref.h"
 
 // The commands that give countries to players and to the AI, and that bring
-// players into the game and take them out.
+// players into the game and take them out. The host sends them; a player's
+// own machine may take a country for it, give it up, or add and remove it.
 
 // Gives a country to the player of a machine, and the country that player
 // held before, when named, back to the AI.
@@ -28,6 +30,9 @@ public:
     bool IsValid() override { return !m_country.IsNull(); }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    // The host, or a machine whose player takes a country for itself and
+    // gives up at most the one it holds.
+    bool IsAllowedFrom(const CCommandSender& sender) override;
 
     int GetMachineId() const { return m_machineId; }
     const CCountryTag& GetCountry() const { return m_country; }
@@ -53,6 +58,7 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 };
 
 // A player's name and machine, and whether the player comes (value yes)
@@ -90,6 +96,8 @@ public:
     bool IsValid() override;
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    // The host, or a machine that adds or removes its own player.
+    bool IsAllowedFrom(const CCommandSender& sender) override;
 
     const CPlayerPresence& GetPlayer() const { return m_player; }
 
@@ -112,6 +120,8 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    // The host, or the machine that controls the country and gives it up.
+    bool IsAllowedFrom(const CCommandSender& sender) override;
 
     const CCountryTag& GetCountry() const { return m_country; }
 
@@ -136,6 +146,7 @@ public:
     bool IsValid() override;
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 
     const CPlayerPresence& GetPlayer() const { return m_player; }
     const CRef& GetObject() const { return m_object; }

@@ -2,12 +2,14 @@
 
 #include "morvanelib/array.h"
 #include "morvanelib/command.h"
+#include "source/commandauthority.h"
 #include "source/bookmark.h"
 #include "source/kovdate.h"
 
 // The game set-up's commands: the bookmark, the reset, the game-play options
 // and the start date. Every machine executes them, and they are kept for
-// machines that join, which so rebuild the same set-up.
+// machines that join, which so rebuild the same set-up. Only the host sends
+// them.
 
 // Hands a bookmark to the current screen's set-up view.
 class CSelectBookmark : public CCommand
@@ -24,6 +26,7 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 
     const CBookmark& GetBookmark() const { return m_bookmark; }
 
@@ -42,6 +45,7 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 };
 
 // The set-up screen takes the game back to the scenario's start; clear also
@@ -60,6 +64,7 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 
     bool IsClear() const { return m_clear; }
 
@@ -82,6 +87,7 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 
     const CArray<int>& GetOptions() const { return m_options; }
 
@@ -108,6 +114,7 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 
     const CKovDate& GetDate() const { return m_date; }
 

@@ -12,6 +12,8 @@
 #include "source/clockcommands.h"
 #include "source/commandtable.h"
 #include "source/controlcommands.h"
+#include "source/playercommands.h"
+#include "source/setupcommands.h"
 #include "source/gamestate.h"
 #include "source/kovidler.h"
 #include "tests/morvanelib/logrecorder.h"
@@ -34,8 +36,9 @@ constexpr int kTakenOverCountry = 4;
 // Held by a player whose machine left.
 constexpr int kForgottenCountry = 5;
 
-// A game of eight countries: the host's player leads GER, machine 2's FRA;
-// the AI runs the others, among them ITA, which machine 3's player held.
+// A game of eight countries: the host's player leads GER, machine 2's FRA,
+// and a player whose machine left still leads SOV; the AI runs the others,
+// among them ITA, which machine 3's player held.
 class CommandAuthorityTest : public ::testing::Test
 {
 protected:
@@ -92,7 +95,31 @@ TEST_F(CommandAuthorityTest, AMachineControlsTheCountriesOfItsPlayersAndTheHostT
             << "machine " << c.sender.machineId << ", " << c.tag.GetLetters() << " " << c.tag.GetIndex();
 }
 
-TEST_F(CommandAuthorityTest, ClockAndPauseCommandsComeFromTheHostOrThePausingPlayer)
+TEST_F(CommandAuthorityTest, GameFlowCommandsComeFromTheHost)
+{
+    std::unique_ptr<CCommand> commands[] = {
+        std::make_unique<CHourlyTickCommand>(1, 2),
+        std::make_unique<CIncreaseGameSpeedCommand>(),
+        std::make_unique<CDecreaseGameSpeedCommand>(),
+        std::make_unique<CClearAllControllersCommand>(),
+        std::make_unique<CStartGame>(),
+        std::make_unique<CQuit>(),
+        std::make_unique<CSelectBookmark>(),
+        std::make_unique<CClearBookmark>(),
+        std::make_unique<CResetGame>(true),
+        std::make_unique<CSetGamePlayOptions>(),
+        std::make_unique<CSetHistoryDate>(CKovDate(1938, 1, 1)),
+        std::make_unique<CPlayerConnected>("Bert", kClient.machineId, true, nullptr),
+        std::make_unique<CSetRandomSeed>(5, 6),
+        std::make_unique<CAutosave>(true),
+    };
+    for (const std::unique_ptr<CCommand>& command : commands) {
+        EXPECT_TRUE(command->IsAllowedFrom(kHost)) << command->GetType();
+        EXPECT_FALSE(command->IsAllowedFrom(kClient)) << command->GetType();
+    }
+}
+
+TEST_F(CommandAuthorityTest, APlayersMachineActsForItsPlayerAndItsCountry)
 {
     struct Case
     {
@@ -101,17 +128,29 @@ TEST_F(CommandAuthorityTest, ClockAndPauseCommandsComeFromTheHostOrThePausingPla
         bool allowed;
     };
     Case cases[] = {
-        {std::make_unique<CHourlyTickCommand>(1, 2), kHost, true},
-        {std::make_unique<CHourlyTickCommand>(1, 2), kClient, false},
-        {std::make_unique<CIncreaseGameSpeedCommand>(), kHost, true},
-        {std::make_unique<CIncreaseGameSpeedCommand>(), kClient, false},
-        {std::make_unique<CDecreaseGameSpeedCommand>(), kHost, true},
-        {std::make_unique<CDecreaseGameSpeedCommand>(), kClient, false},
+        // A player pauses in its own name.
         {std::make_unique<CPauseGame>("Bert", false, false), kHost, true},
         {std::make_unique<CPauseGame>("Bert", false, false), kClient, true},
         {std::make_unique<CPauseGame>("Anna", true, false), kClient, false},
         {std::make_unique<CPauseGame>("", false, false), kStranger, false},
         {std::make_unique<CPauseGame>("Carl", false, true), kOtherClient, true},
+        // A player takes a country for itself, giving up at most its own.
+        {std::make_unique<CSetCountryControllerCommand>(Tag(kAICountry), CCountryTag(), 2), kClient, true},
+        {std::make_unique<CSetCountryControllerCommand>(Tag(kAICountry), Tag(kClientCountry), 2), kClient, true},
+        {std::make_unique<CSetCountryControllerCommand>(Tag(kAICountry), Tag(kHostCountry), 2), kClient, false},
+        {std::make_unique<CSetCountryControllerCommand>(Tag(kAICountry), CCountryTag(), 3), kClient, false},
+        {std::make_unique<CSetCountryControllerCommand>(Tag(kClientCountry), Tag(kHostCountry), 3), kHost, true},
+        // A machine brings in or takes out its own players only.
+        {std::make_unique<CAddPlayer>("Eve", 2, true), kClient, true},
+        {std::make_unique<CAddPlayer>("Bert", 2, false), kClient, true},
+        {std::make_unique<CAddPlayer>("Anna", 1, false), kClient, false},
+        {std::make_unique<CAddPlayer>("Eve", 3, true), kHost, true},
+        // A machine gives up the country it controls.
+        {std::make_unique<CStartAICommand>(Tag(kClientCountry)), kClient, true},
+        {std::make_unique<CStartAICommand>(Tag(kHostCountry)), kClient, false},
+        {std::make_unique<CStartAICommand>(Tag(kAICountry)), kClient, false},
+        {std::make_unique<CStartAICommand>(CCountryTag("XYZ", 900)), kClient, false},
+        {std::make_unique<CStartAICommand>(Tag(kClientCountry)), kHost, true},
     };
     for (Case& c : cases)
         EXPECT_EQ(c.command->IsAllowedFrom(c.sender), c.allowed)
@@ -153,22 +192,27 @@ protected:
     CKovIdler m_idler;
 };
 
-TEST_F(CommandAdmissionOnHostTest, ARefusedCommandChangesNothingAndIsLoggedOnce)
+TEST_F(CommandAdmissionOnHostTest, ARefusedCommandChangesNothingAndIsLoggedOnceAnAllowedOneRuns)
 {
     CLogRecorder log;
     const CKovDate start = State().GetDate();
     ReceiveAndRun(new CPauseGame("Anna", true, false), kClient.machineId);
     ReceiveAndRun(new CHourlyTickCommand(State().GetClock().GetSyncSeed(), State().GetClock().GetSyncCount()),
                   kClient.machineId);
+    const int players = State().GetPlayers().GetSize();
+    ReceiveAndRun(new CAddPlayer("Eve", kStranger.machineId, true), kClient.machineId);
     EXPECT_FALSE(m_idler.IsPaused());
     EXPECT_EQ(State().GetDate(), start);
-    EXPECT_EQ(log.GetLines(LOG_MESSAGING_DEBUG).size(), 2u);
+    EXPECT_EQ(State().GetPlayers().GetSize(), players);
+    EXPECT_EQ(log.GetLines(LOG_MESSAGING_DEBUG).size(), 3u);
     EXPECT_EQ(log.GetLines(LOG_MESSAGING_DEBUG).front(),
               "Refused command pausegame (875) from machine 2: it acts for what that machine does not control\n");
 
     ReceiveAndRun(new CPauseGame("Bert", false, false), kClient.machineId);
     EXPECT_TRUE(m_idler.IsPaused());
     EXPECT_EQ(m_idler.GetPausingPlayer(), CString("Bert"));
+    ReceiveAndRun(new CAddPlayer("Eve", kClient.machineId, true), kClient.machineId);
+    EXPECT_EQ(State().GetPlayers().GetSize(), players + 1);
 }
 
 TEST_F(CommandAdmissionOnHostTest, TheHostStillRunsItsOwnClock)

@@ -20,6 +20,7 @@
 #include "source/datafile.h"
 #include "source/keywords.h"
 #include "source/kovai.h"
+#include "source/kovidler.h"
 #include "source/province.h"
 
 namespace
@@ -37,9 +38,6 @@ constexpr int kMachineIdTypeCount = 4711;
 
 // The automation entry that carries the delegation level in the save.
 constexpr int kDelegationEntry = 5;
-
-// A session's own machine id until the game state reaches the session.
-constexpr int kOwnMachineId = 1;
 
 CString LettersOf(const CCountryTag& tag)
 {
@@ -151,7 +149,7 @@ CCountry* CGameState::GetCountryByIndex(int index) const
 
 CPlayer& CGameState::GetLocalPlayer()
 {
-    return FindPlayer(kOwnMachineId);
+    return FindPlayer(GetLocalMachineId());
 }
 
 CPlayer& CGameState::FindPlayer(int machineId)

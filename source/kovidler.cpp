@@ -1,5 +1,7 @@
 #include "source/kovidler.h"
 
+#include "morvanelib/session.h"
+
 namespace
 {
 
@@ -27,4 +29,13 @@ CKovIdler* GetCurrentIdler()
 void SetCurrentIdler(CKovIdler* idler)
 {
     g_currentIdler = idler;
+}
+
+int GetLocalMachineId()
+{
+    constexpr int kMachineAlone = 1;
+    const CKovIdler* idler = GetCurrentIdler();
+    if (idler == nullptr || idler->GetSession() == nullptr)
+        return kMachineAlone;
+    return idler->GetSession()->GetMachineId();
 }

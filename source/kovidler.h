@@ -69,3 +69,6 @@ private:
 // The idler of the screen that runs; null before the first screen.
 CKovIdler* GetCurrentIdler();
 void SetCurrentIdler(CKovIdler* idler);
+// This machine's id in the current idler's session; without one, the id that
+// a machine playing alone has.
+int GetLocalMachineId();

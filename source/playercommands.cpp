@@ -2,7 +2,6 @@
 
 #include "morvanelib/logchanneltable.h"
 #include "morvanelib/logstream.h"
-#include "morvanelib/session.h"
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
 #include "source/commandfields.h"
@@ -15,13 +14,6 @@
 
 namespace
 {
-
-// Without a session this machine has no id that a command could name.
-bool IsLocalMachine(int machineId)
-{
-    const CKovIdler* idler = GetCurrentIdler();
-    return idler != nullptr && idler->GetSession() != nullptr && idler->GetSession()->GetMachineId() == machineId;
-}
 
 bool IsHeldByAnotherMachine(const CGameState& state, const CCountryTag& tag, int machineId)
 {
@@ -90,7 +82,7 @@ void CSetCountryControllerCommand::Execute()
         CLogStream(__FILE__, __LINE__, LOG_GAME) << "Human " << player.name << " set as primary local\n";
     }
     player.tag = m_country;
-    if (IsLocalMachine(m_machineId)) {
+    if (m_machineId == GetLocalMachineId()) {
         state.SetController(m_country, CGameState::kLocalController);
         CLogStream(__FILE__, __LINE__, LOG_AI) << "Local player will control " << m_country.GetName() << "\n";
     } else {

@@ -61,6 +61,17 @@ TEST_F(GameStatePlayersTest, TheLocalPlayerIsFoundByMachineElseTheDefault)
     EXPECT_TRUE(m_state.TestAndClearPlayersChanged());
 }
 
+TEST_F(GameStatePlayersTest, TheLocalPlayerIsTheOneOfTheSessionsMachine)
+{
+    m_state.AddPlayer(Player("Anna", kOwnMachine, 1));
+    m_state.AddPlayer(Player("Bert", kOtherMachine, 2));
+    m_session.AssignMachineId(kOtherMachine);
+    EXPECT_EQ(m_state.GetLocalPlayer().name, CString("Bert"));
+    // Alone, without a session, this machine has the first machine id.
+    BecomeClient();
+    EXPECT_EQ(m_state.GetLocalPlayer().name, CString("Anna"));
+}
+
 TEST_F(GameStatePlayersTest, OnlyTheLocalHumanControllerMovesThePlayer)
 {
     const CCountryTag& france = m_world.GetCountry(2).GetCountryTag();

@@ -43,6 +43,11 @@ bool SenderHoldsCountry(const CCommandSender& sender, const CCountryTag& tag)
     return !tag.IsNull() && AnyPlayerOfSender(sender, [&tag](const CPlayer& player) { return player.tag == tag; });
 }
 
+bool HasPlayerOfSender(const CCommandSender& sender)
+{
+    return AnyPlayerOfSender(sender, [](const CPlayer&) { return true; });
+}
+
 bool IsPlayerOfSender(const CCommandSender& sender, const CString& name)
 {
     return AnyPlayerOfSender(sender, [&name](const CPlayer& player) { return player.name == name; });

@@ -15,5 +15,7 @@ bool IsHostSender(const CCommandSender& sender);
 bool ControlsCountry(const CCommandSender& sender, const CCountryTag& tag);
 // A player of the sender's machine holds the country, whoever runs it now.
 bool SenderHoldsCountry(const CCommandSender& sender, const CCountryTag& tag);
+// The sender's machine has a player.
+bool HasPlayerOfSender(const CCommandSender& sender);
 // A player of the sender's machine goes by that name.
 bool IsPlayerOfSender(const CCommandSender& sender, const CString& name);

@@ -130,5 +130,5 @@ std::unique_ptr<CCommand> CAutosave::Clone(const CString&) const
 
 bool CPauseGame::IsAllowedFrom(const CCommandSender& sender)
 {
-    return IsHostSender(sender) || IsPlayerOfSender(sender, m_name);
+    return IsHostSender(sender) || (!m_value && IsPlayerOfSender(sender, m_name));
 }

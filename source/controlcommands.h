@@ -24,7 +24,8 @@ public:
     bool IsValid() override { return true; }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
-    // The host, or a machine that pauses in the name of its own player.
+    // The host, or a machine that asks for a plain pause in the name of its
+    // own player; only the host forces one.
     bool IsAllowedFrom(const CCommandSender& sender) override;
 
     const CString& GetPlayerName() const { return m_name; }

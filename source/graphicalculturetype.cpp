@@ -33,9 +33,9 @@ void CGraphicalCultureTypes::RemoveAll()
 
 CGraphicalCultureType* CGraphicalCultureTypes::Find(const CString& name) const
 {
-    for (CGraphicalCultureType* type : m_types) {
-        if (type->GetName() == name)
-            return type;
+    for (int index = m_types.GetSize() - 1; index >= 0; --index) {
+        if (m_types.GetAt(index)->GetName() == name)
+            return m_types.GetAt(index);
     }
     return nullptr;
 }

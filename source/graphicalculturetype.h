@@ -40,5 +40,5 @@ private:
 CGraphicalCultureTypes& GetGraphicalCultureTypes();
 // Adds one culture type per token of the file, in order.
 void ReadGraphicalCultureTypes(std::unique_ptr<CTokenReader> reader);
-// Null when no culture type has the name.
+// The last culture type read with the name; null when none has it.
 CGraphicalCultureType* FindGraphicalCultureType(const CString& name);

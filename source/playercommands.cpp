@@ -15,13 +15,25 @@
 namespace
 {
 
-bool IsHeldByAnotherMachine(const CGameState& state, const CCountryTag& tag, int machineId)
+// Whether a player of another machine than this one passes the test.
+template <typename Test>
+bool AnyPlayerOfAnotherMachine(const CGameState& state, int machineId, Test test)
 {
     for (const auto* node = state.GetPlayers().GetHead(); node; node = node->next) {
-        if (node->value.machineId != machineId && node->value.tag == tag)
+        if (node->value.machineId != machineId && test(node->value))
             return true;
     }
     return false;
+}
+
+bool IsHeldByAnotherMachine(const CGameState& state, const CCountryTag& tag, int machineId)
+{
+    return AnyPlayerOfAnotherMachine(state, machineId, [&tag](const CPlayer& player) { return player.tag == tag; });
+}
+
+bool IsNameOfAnotherMachine(const CGameState& state, const CString& name, int machineId)
+{
+    return AnyPlayerOfAnotherMachine(state, machineId, [&name](const CPlayer& player) { return player.name == name; });
 }
 
 bool HasPrimaryLocalPlayer(const CGameState& state, const CCountryTag& tag)
@@ -110,10 +122,14 @@ std::unique_ptr<CCommand> CSetCountryControllerCommand::Clone(const CString&) co
     return std::make_unique<CSetCountryControllerCommand>(*this);
 }
 
+// A player takes a country for itself, leaving only one it holds; only the
+// host may hand out a country that another machine's player holds.
 bool CSetCountryControllerCommand::IsAllowedFrom(const CCommandSender& sender)
 {
-    return IsHostSender(sender) ||
-           (m_machineId == sender.machineId && (m_other.IsNull() || SenderHoldsCountry(sender, m_other)));
+    if (IsHostSender(sender))
+        return true;
+    return m_machineId == sender.machineId && (m_other.IsNull() || SenderHoldsCountry(sender, m_other)) &&
+           !IsHeldByAnotherMachine(GetCurrentGameState(), m_country, m_machineId);
 }
 
 void CClearAllControllersCommand::Execute()
@@ -193,9 +209,16 @@ std::unique_ptr<CCommand> CAddPlayer::Clone(const CString&) const
     return std::make_unique<CAddPlayer>(*this);
 }
 
+// A machine adds its one player, under a name no other machine's player
+// has, and removes only its own.
 bool CAddPlayer::IsAllowedFrom(const CCommandSender& sender)
 {
-    return IsHostSender(sender) || m_player.machineId == sender.machineId;
+    if (IsHostSender(sender))
+        return true;
+    if (m_player.machineId != sender.machineId)
+        return false;
+    return !m_player.value || (!HasPlayerOfSender(sender) &&
+                               !IsNameOfAnotherMachine(GetCurrentGameState(), m_player.name, m_player.machineId));
 }
 
 void CStartAICommand::WriteFields(CTokenWriter& writer)

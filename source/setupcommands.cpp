@@ -90,11 +90,9 @@ void CSetGamePlayOptions::ReadField(CTokenReader& reader, int key)
         reader.ReadIntVectorAppend(m_options);
 }
 
-// The set-up screen always sends a difficulty; an empty list leaves it.
 void CSetGamePlayOptions::Execute()
 {
-    if (m_options.GetSize() > 0)
-        GetCurrentGameState().GetGamePlaySettings().SetDifficulty(m_options.GetAt(0));
+    GetCurrentGameState().GetGamePlaySettings().SetOptions(m_options);
     if (CGameSetup* setup = FindGameSetup())
         setup->OnGamePlayOptionsChanged();
 }

@@ -132,6 +132,9 @@ TEST_F(CommandAuthorityTest, APlayersMachineActsForItsPlayerAndItsCountry)
         {std::make_unique<CPauseGame>("Bert", false, false), kHost, true},
         {std::make_unique<CPauseGame>("Bert", false, false), kClient, true},
         {std::make_unique<CPauseGame>("Anna", true, false), kClient, false},
+        // Only the host forces a pause, which no plain request lifts.
+        {std::make_unique<CPauseGame>("Bert", true, false), kClient, false},
+        {std::make_unique<CPauseGame>("Anna", true, false), kHost, true},
         {std::make_unique<CPauseGame>("", false, false), kStranger, false},
         {std::make_unique<CPauseGame>("Carl", false, true), kOtherClient, true},
         // A player takes a country for itself, giving up at most its own.
@@ -139,9 +142,16 @@ TEST_F(CommandAuthorityTest, APlayersMachineActsForItsPlayerAndItsCountry)
         {std::make_unique<CSetCountryControllerCommand>(Tag(kAICountry), Tag(kClientCountry), 2), kClient, true},
         {std::make_unique<CSetCountryControllerCommand>(Tag(kAICountry), Tag(kHostCountry), 2), kClient, false},
         {std::make_unique<CSetCountryControllerCommand>(Tag(kAICountry), CCountryTag(), 3), kClient, false},
+        // A country another machine's player holds is the host's to hand out.
+        {std::make_unique<CSetCountryControllerCommand>(Tag(kHostCountry), Tag(kClientCountry), 2), kClient, false},
+        {std::make_unique<CSetCountryControllerCommand>(Tag(kTakenOverCountry), CCountryTag(), 2), kClient, false},
+        {std::make_unique<CSetCountryControllerCommand>(Tag(kHostCountry), CCountryTag(), 2), kHost, true},
         {std::make_unique<CSetCountryControllerCommand>(Tag(kClientCountry), Tag(kHostCountry), 3), kHost, true},
         // A machine brings in or takes out its own players only.
-        {std::make_unique<CAddPlayer>("Eve", 2, true), kClient, true},
+        {std::make_unique<CAddPlayer>("Eve", 4, true), kStranger, true},
+        // One player a machine, under a name no other machine's player has.
+        {std::make_unique<CAddPlayer>("Eve", 2, true), kClient, false},
+        {std::make_unique<CAddPlayer>("Anna", 4, true), kStranger, false},
         {std::make_unique<CAddPlayer>("Bert", 2, false), kClient, true},
         {std::make_unique<CAddPlayer>("Anna", 1, false), kClient, false},
         {std::make_unique<CAddPlayer>("Eve", 3, true), kHost, true},
@@ -211,8 +221,8 @@ TEST_F(CommandAdmissionOnHostTest, ARefusedCommandChangesNothingAndIsLoggedOnceA
     ReceiveAndRun(new CPauseGame("Bert", false, false), kClient.machineId);
     EXPECT_TRUE(m_idler.IsPaused());
     EXPECT_EQ(m_idler.GetPausingPlayer(), CString("Bert"));
-    ReceiveAndRun(new CAddPlayer("Eve", kClient.machineId, true), kClient.machineId);
-    EXPECT_EQ(State().GetPlayers().GetSize(), players + 1);
+    ReceiveAndRun(new CAddPlayer("Bert", kClient.machineId, false), kClient.machineId);
+    EXPECT_EQ(State().GetPlayers().GetSize(), players - 1);
 }
 
 TEST_F(CommandAdmissionOnHostTest, TheHostStillRunsItsOwnClock)

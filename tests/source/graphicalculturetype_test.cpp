@@ -15,6 +15,9 @@ TEST(GraphicalCultureTypeTest, EveryWordOfTheFileIsOneCultureAndCommentsAreNot)
         EXPECT_NE(FindGraphicalCultureType(name), nullptr) << name;
     EXPECT_EQ(FindGraphicalCultureType("cultures"), nullptr);
     EXPECT_EQ(FindGraphicalCultureType("NordicGfx"), nullptr);
+    CGraphicalCultureType* first = FindGraphicalCultureType("Generic");
+    GetGraphicalCultureTypes().Add("Generic");
+    EXPECT_NE(FindGraphicalCultureType("Generic"), first);
     GetGraphicalCultureTypes().RemoveAll();
 }
 

@@ -74,8 +74,10 @@ public:
     CSaveGameCheck(const CGameState& world, bool multiplayer)
     {
         std::vector<CProvince*> provinces;
-        for (int id = 0; id < world.GetNumProvinces(); ++id)
-            provinces.push_back(Keep(m_provinces, world.GetProvince(id) ? std::make_unique<CProvince>(id) : nullptr));
+        for (int id = 0; id < world.GetNumProvinces(); ++id) {
+            auto province = world.GetProvince(id) ? std::make_unique<CProvince>(id, CProvince::kLeavesMap) : nullptr;
+            provinces.push_back(Keep(m_provinces, std::move(province)));
+        }
         std::vector<CCountry*> countries;
         for (int index = 0; index < world.GetNumCountries(); ++index) {
             const CCountry* country = world.GetCountryByIndex(index);

@@ -57,12 +57,17 @@ CFixedPoint RoundedThroughFloat(CFixedPoint value)
 
 } // namespace
 
-CProvince::CProvince(int id)
+CProvince::CProvince(int id, EMapUse mapUse)
     : m_airBase(std::make_unique<CUnitBaseProvince>(this)),
       m_navalBase(std::make_unique<CUnitBaseProvince>(this)), m_id(id), m_template(FindTemplate(id)),
-      m_history(this), m_modifiers(this)
+      m_mapUse(mapUse), m_history(this), m_modifiers(this)
 {
     Reset();
+}
+
+CProvinceTemplate* CProvince::GetChangeableTemplate() const
+{
+    return m_mapUse == kChangesMap ? m_template : nullptr;
 }
 
 CProvince::~CProvince()
@@ -118,8 +123,8 @@ void CProvince::Reset()
     m_airBase->GetUnits().RemoveAll();
     m_navalBase->GetUnits().RemoveAll();
     m_isVisible = false;
-    if (m_template)
-        m_template->SetVisible(false);
+    if (CProvinceTemplate* shown = GetChangeableTemplate())
+        shown->SetVisible(false);
     ResetIntelLevels();
 }
 
@@ -182,8 +187,8 @@ void CProvince::ReadField(CTokenReader& reader, int key)
     switch (key) {
     case kKeywordName:
         reader.ReadString(text);
-        if (m_template)
-            m_template->SetName(text);
+        if (CProvinceTemplate* named = GetChangeableTemplate())
+            named->SetName(text);
         break;
     case kKeywordHistory:
         reader.ReadObject(&m_history);
@@ -478,8 +483,8 @@ void CProvince::SetVisible(bool visible)
 {
     const bool changed = visible != m_isVisible;
     m_isVisible = visible;
-    if (m_template)
-        m_template->SetVisible(visible);
+    if (CProvinceTemplate* shown = GetChangeableTemplate())
+        shown->SetVisible(visible);
     if (changed && m_interface && m_id != 0)
         m_interface->PostRefresh(kRefreshVisibility, m_id);
 }

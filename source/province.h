@@ -40,7 +40,15 @@ class CUnitBaseProvince;
 class CProvince : public CPersistent, public CSelectable
 {
 public:
-    explicit CProvince(int id);
+    // A province that only checks data, such as a save before it is loaded,
+    // reads its template but never changes it: the template is the map's.
+    enum EMapUse
+    {
+        kChangesMap,
+        kLeavesMap,
+    };
+
+    explicit CProvince(int id, EMapUse mapUse = kChangesMap);
     CProvince(const CProvince&) = delete;
     CProvince& operator=(const CProvince&) = delete;
     ~CProvince() override;
@@ -224,6 +232,8 @@ public:
     CFixedPoint GetRadarLevel() const { return m_radarLevel; }
 
 private:
+    // The template, unless this province must leave the map as it is.
+    CProvinceTemplate* GetChangeableTemplate() const;
     static constexpr int kSelectableProvince = 3;
 
     void CreateBuildings();
@@ -267,6 +277,7 @@ private:
     CKovIdler* m_interface = nullptr;
     int m_id;
     CProvinceTemplate* m_template;
+    EMapUse m_mapUse;
     CProvinceHistory m_history;
     CProvinceModifier m_modifiers;
     CList<CStaticModifier*> m_ownedModifiers;

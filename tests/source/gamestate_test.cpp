@@ -176,6 +176,7 @@ TEST_F(GameStateTest, BadSaveIsRefusedAndLeavesTheRunningGameAlone)
         {"id of no machine", replaced("type=4713", "type=7")},
         {"date as a block", replaced("date=\"1938.3.12.7\"", "date={ rebel=2 }")},
         {"data after the game state", saved + "GER={ capital=1 }\r\n"},
+        {"province renamed in a bad save", replaced("3={", "3={ name=\"Nowhere\" ") + "GER={ capital=1 }\r\n"},
         {"empty file", ""},
     };
     PlayAnotherGame();
@@ -185,6 +186,7 @@ TEST_F(GameStateTest, BadSaveIsRefusedAndLeavesTheRunningGameAlone)
         CLogRecorder log;
         EXPECT_FALSE(Load("bad.brel")) << c.name;
         EXPECT_EQ(Save("after.brel"), running) << c.name;
+        EXPECT_NE(m_world.GetProvince(3).GetTemplateName(), CString("Nowhere")) << c.name;
         const std::vector<std::string> errors = log.GetLines(LOG_ERROR);
         ASSERT_FALSE(errors.empty()) << c.name;
         EXPECT_NE(errors.back().find("bad.brel"), std::string::npos) << c.name << ": " << errors.back();

@@ -75,7 +75,7 @@ public:
     {
         std::vector<CProvince*> provinces;
         for (int id = 0; id < world.GetNumProvinces(); ++id) {
-            auto province = world.GetProvince(id) ? std::make_unique<CProvince>(id, CProvince::kLeavesMap) : nullptr;
+            auto province = world.GetProvince(id) ? std::make_unique<CProvince>(id, CProvince::kLeavesWorld) : nullptr;
             provinces.push_back(Keep(m_provinces, std::move(province)));
         }
         std::vector<CCountry*> countries;

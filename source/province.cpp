@@ -57,17 +57,17 @@ CFixedPoint RoundedThroughFloat(CFixedPoint value)
 
 } // namespace
 
-CProvince::CProvince(int id, EMapUse mapUse)
+CProvince::CProvince(int id, EWorldUse worldUse)
     : m_airBase(std::make_unique<CUnitBaseProvince>(this)),
       m_navalBase(std::make_unique<CUnitBaseProvince>(this)), m_id(id), m_template(FindTemplate(id)),
-      m_mapUse(mapUse), m_history(this), m_modifiers(this)
+      m_worldUse(worldUse), m_history(this), m_modifiers(this)
 {
     Reset();
 }
 
 CProvinceTemplate* CProvince::GetChangeableTemplate() const
 {
-    return m_mapUse == kChangesMap ? m_template : nullptr;
+    return m_worldUse == kChangesWorld ? m_template : nullptr;
 }
 
 CProvince::~CProvince()
@@ -357,6 +357,8 @@ void CProvince::AddCore(const CCountryTag& tag, bool recordHistory)
     if (recordHistory)
         RecordChange<CAddCoreChange>(tag);
     m_cores.AddTail(tag);
+    if (m_worldUse == kLeavesWorld)
+        return;
     if (CCountry* country = tag.GetCountry())
         country->AddCoreProvince(m_id);
 }

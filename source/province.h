@@ -41,14 +41,15 @@ class CProvince : public CPersistent, public CSelectable
 {
 public:
     // A province that only checks data, such as a save before it is loaded,
-    // reads its template but never changes it: the template is the map's.
-    enum EMapUse
+    // reads its template and the countries but changes neither: they are
+    // the running game's.
+    enum EWorldUse
     {
-        kChangesMap,
-        kLeavesMap,
+        kChangesWorld,
+        kLeavesWorld,
     };
 
-    explicit CProvince(int id, EMapUse mapUse = kChangesMap);
+    explicit CProvince(int id, EWorldUse worldUse = kChangesWorld);
     CProvince(const CProvince&) = delete;
     CProvince& operator=(const CProvince&) = delete;
     ~CProvince() override;
@@ -232,7 +233,7 @@ public:
     CFixedPoint GetRadarLevel() const { return m_radarLevel; }
 
 private:
-    // The template, unless this province must leave the map as it is.
+    // The template, unless this province must leave the world as it is.
     CProvinceTemplate* GetChangeableTemplate() const;
     static constexpr int kSelectableProvince = 3;
 
@@ -277,7 +278,7 @@ private:
     CKovIdler* m_interface = nullptr;
     int m_id;
     CProvinceTemplate* m_template;
-    EMapUse m_mapUse;
+    EWorldUse m_worldUse;
     CProvinceHistory m_history;
     CProvinceModifier m_modifiers;
     CList<CStaticModifier*> m_ownedModifiers;

@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "morvanelib/random.h"
+#include "source/country.h"
+#include "source/countrytag.h"
 #include "source/gamestate.h"
+#include "source/province.h"
 #include "source/headlessgame.h"
 #include "source/kovdate.h"
 #include "source/savegamefile.h"
@@ -57,6 +60,22 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
     EXPECT_EQ(SyncWords(), wordsWithoutStop);
     WriteSaveGame(m_game.GetState(), "save games/after load.brel");
     EXPECT_EQ(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel"));
+}
+
+TEST_F(EndToEndTest, ARefusedSaveLeavesTheCountriesAndTheMapOfTheRunningGameAlone)
+{
+    m_game.StartNewGame();
+    WriteSaveGame(m_game.GetState(), "save games/start.brel");
+    std::string bad = ReadGameFile("save games/start.brel");
+    bad.replace(bad.find("\n3={"), 4, "\n3={ core=GER name=\"Nowhere\" ");
+    WriteGameFile("save games/bad.brel", bad + "GER={ capital=1 }\r\n");
+    const CCountry& germany = *LookupCountryTag("GER").GetCountry();
+    const int cores = germany.GetCoreProvinces().GetSize();
+    const CString name = m_game.GetState().GetProvince(3)->GetTemplateName();
+
+    EXPECT_FALSE(m_game.GetState().LoadSaveFile("save games/bad.brel"));
+    EXPECT_EQ(germany.GetCoreProvinces().GetSize(), cores);
+    EXPECT_EQ(m_game.GetState().GetProvince(3)->GetTemplateName(), name);
 }
 
 TEST_F(EndToEndTest, AGameThatFellOutOfStepPausesAndRunsNoFurther)

@@ -115,6 +115,10 @@ void RunGame(const COptions& options)
     game.SetUp(options.seed);
     CKovDate end = game.GetState().GetDate();
     end.AddDays(options.days);
+    if (end < game.GetState().GetDate()) {
+        const std::string text = "no date lies " + std::to_string(options.days) + " days ahead";
+        throw CException(__LINE__, __FILE__, CString(text.c_str()));
+    }
     std::cout << "Running " << options.days << " game days from " << game.GetState().GetDate().ToString().GetString()
               << " with seed " << options.seed << "\n";
     if (!game.RunUntil(end))

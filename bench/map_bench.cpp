@@ -11,9 +11,9 @@
 #include <string>
 
 #include "morvanelib/system.h"
-#include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
 #include "source/building.h"
+#include "source/datafile.h"
 #include "source/directorysettings.h"
 #include "source/map.h"
 #include "source/modifiertype.h"
@@ -73,8 +73,7 @@ public:
         SetSystemInterface(new CSystem());
         CreateDirectorySettings();
         RegisterModifierTypes();
-        GetBuildingDataBase().Load(
-            std::make_unique<CTokenReader>(new CTextLexer("common/buildings.txt"), "UNNAMED_SESSION"));
+        GetBuildingDataBase().Load(OpenDataFile("common/buildings.txt"));
     }
     ~CWorldLoad()
     {

@@ -7,7 +7,6 @@
 #include "morvanelib/logstream.h"
 #include "morvanelib/processholder.h"
 #include "morvanelib/sourcelocation.h"
-#include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
 #include "source/country.h"
 #include "source/datafile.h"
@@ -184,8 +183,7 @@ void CCountryDataBase::ReadDefinition(CTokenReader& reader, CCountry& country)
     CString fileName;
     reader.ReadString(fileName);
     const CString path = GetDirectorySettings()->GetFilePath(kFolderCommon, ToSystemPath(fileName));
-    CTokenReader fileReader(new CTextLexer(path), "UNNAMED_SESSION");
-    fileReader.ReadObject(&country);
+    OpenDataFile(path)->ReadObject(&country);
     g_texts.Get().fileNames[country.GetCountryTag().GetString()] = path;
 }
 

@@ -3,7 +3,13 @@
 #include "morvanelib/lexer.h"
 #include "morvanelib/logchanneltable.h"
 #include "morvanelib/logstream.h"
+#include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
+
+std::unique_ptr<CTokenReader> OpenDataFile(const CString& path)
+{
+    return std::make_unique<CTokenReader>(new CTextLexer(path), CString("UNNAMED_SESSION"));
+}
 
 bool NextBlockEntry(CTokenReader& reader)
 {

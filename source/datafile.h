@@ -1,7 +1,13 @@
 #pragma once
 
+#include <memory>
+
 class CString;
 class CTokenReader;
+
+// A token reader over a whole data file in the text format; throws
+// CFileException when the file cannot be opened.
+std::unique_ptr<CTokenReader> OpenDataFile(const CString& path);
 
 // Steps to the next top-level entry "key = { ... }" of a data file and
 // leaves the reader on its opening brace; false at the end of the input.

@@ -7,8 +7,8 @@
 #include "morvanelib/logstream.h"
 #include "morvanelib/safepath.h"
 #include "morvanelib/systeminterface.h"
-#include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
+#include "source/datafile.h"
 
 namespace {
 
@@ -51,8 +51,7 @@ bool CDirectorySettings::LoadMod(const CString& name)
     m_modName = name;
     m_error = false;
     try {
-        CTokenReader reader(new CTextLexer(fileName), "UNNAMED_SESSION");
-        Read(reader);
+        Read(*OpenDataFile(fileName));
     } catch (const CFileException&) {
         CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR)
             << "Modfile " << fileName << " couldn't be opened.\n";

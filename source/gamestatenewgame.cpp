@@ -5,9 +5,9 @@
 #include "morvanelib/logstream.h"
 #include "morvanelib/safepath.h"
 #include "morvanelib/systeminterface.h"
-#include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
 #include "source/countrydatabase.h"
+#include "source/datafile.h"
 #include "source/gamestate.h"
 #include "source/map.h"
 #include "source/regioncolors.h"
@@ -74,6 +74,5 @@ void CCurrentGameState::InitNewGame()
     const CString path = GamePlaySettingsPath();
     if (path.IsEmpty() || !GetSystemInterface()->FileExists(path))
         return;
-    CTokenReader reader(new CTextLexer(path), "UNNAMED_SESSION");
-    ReadDataFile(reader);
+    ReadDataFile(*OpenDataFile(path));
 }

@@ -6,7 +6,6 @@
 #include "morvanelib/logchanneltable.h"
 #include "morvanelib/logstream.h"
 #include "morvanelib/systeminterface.h"
-#include "morvanelib/textlexer.h"
 #include "morvanelib/timer.h"
 #include "morvanelib/tokenreader.h"
 #include "source/continent.h"
@@ -26,17 +25,11 @@ namespace {
 
 CMap* g_map = nullptr;
 
-const char* const kSessionName = "UNNAMED_SESSION";
 // Ids are 16 bits wide in the province-id map.
 const int kMostProvinces = 65536;
 const int kCacheTimeMark = 17;
 
 }  // namespace
-
-std::unique_ptr<CTokenReader> CMap::OpenReader(const CString& path)
-{
-    return std::make_unique<CTokenReader>(new CTextLexer(path), kSessionName);
-}
 
 CMap::CMap()
     : CReloadableInterface("default.map"),
@@ -181,7 +174,7 @@ bool CMap::Reload()
 
 bool CMap::ReadDefaultMap()
 {
-    const std::unique_ptr<CTokenReader> reader = OpenReader(m_defaultMapPath);
+    const std::unique_ptr<CTokenReader> reader = OpenDataFile(m_defaultMapPath);
     Read(*reader);
     return reader->IsOk();
 }

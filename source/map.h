@@ -156,9 +156,6 @@ private:
     const CMapCamera* GetCamera() const;
     void ReadFileName(CTokenReader& reader, CString& path);
     void ReadLowPressureZones(CTokenReader& reader);
-    // A token reader over a whole data file; throws CFileException when
-    // the file cannot be opened.
-    static std::unique_ptr<CTokenReader> OpenReader(const CString& path);
     // Hands every top-level entry "key = { ... }" of the file to handle.
     static void ReadBlockEntries(const CString& path, const std::function<void(CTokenReader&)>& handle);
     // Reads the current value into the object when it is a block; logs it

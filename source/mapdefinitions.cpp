@@ -24,7 +24,7 @@ bool CMap::ReadBlock(CTokenReader& reader, CPersistent& object)
 
 void CMap::ReadBlockEntries(const CString& path, const std::function<void(CTokenReader&)>& handle)
 {
-    const std::unique_ptr<CTokenReader> reader = OpenReader(path);
+    const std::unique_ptr<CTokenReader> reader = OpenDataFile(path);
     while (NextBlockEntry(*reader))
         handle(*reader);
 }
@@ -44,7 +44,7 @@ void CMap::ReadTreeDefinitions()
 // number of terrain textures, so its pairs are taken one by one.
 void CMap::ReadTerrainDefinitions()
 {
-    const std::unique_ptr<CTokenReader> file = OpenReader(m_terrainDefinitionFile);
+    const std::unique_ptr<CTokenReader> file = OpenDataFile(m_terrainDefinitionFile);
     CPairReader entries([this](CTokenReader& reader) {
         switch (reader.GetKey().type) {
         case kKeywordTerrain:

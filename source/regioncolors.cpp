@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "morvanelib/color.h"
-#include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
 #include "source/continent.h"
+#include "source/datafile.h"
 #include "source/directorysettings.h"
 #include "source/fieldreading.h"
 #include "source/keywords.h"
@@ -37,8 +37,7 @@ std::vector<CColor> ReadColorList(CTokenReader& reader)
 void LoadRegionColors(CMap& map)
 {
     const CString path = GetDirectorySettings()->GetFilePath(kFolderInterface, "colors.txt");
-    CTokenReader reader(new CTextLexer(path), "UNNAMED_SESSION");
-    const std::vector<CColor> colours = ReadColorList(reader);
+    const std::vector<CColor> colours = ReadColorList(*OpenDataFile(path));
     size_t next = 0;
     for (const auto& region : map.GetRegions()) {
         if (next < colours.size() && !region->IsEmpty())

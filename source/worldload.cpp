@@ -10,10 +10,10 @@
 #include "morvanelib/luainterface.h"
 #include "morvanelib/systeminterface.h"
 #include "morvanelib/textdatabase.h"
-#include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
 #include "source/building.h"
 #include "source/countrydatabase.h"
+#include "source/datafile.h"
 #include "source/defines.h"
 #include "source/directorysettings.h"
 #include "source/gamestate.h"
@@ -58,8 +58,7 @@ CByteBuffer CollectTexts()
 // A file of the common folder, the mod's copy when the mod has one.
 std::unique_ptr<CTokenReader> OpenCommonFile(const char* name)
 {
-    const CString path = GetDirectorySettings()->GetFilePath(kFolderCommon, name);
-    return std::make_unique<CTokenReader>(new CTextLexer(path), CString("UNNAMED_SESSION"));
+    return OpenDataFile(GetDirectorySettings()->GetFilePath(kFolderCommon, name));
 }
 
 void LogLoaded(const char* what)

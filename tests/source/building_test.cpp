@@ -30,7 +30,7 @@ protected:
     static CBuildingDataBase& Load(const std::string& name)
     {
         CBuildingDataBase& dataBase = GetBuildingDataBase();
-        dataBase.Load(OpenDataFile(std::string(MORVANE_FIXTURES) + "/buildings/" + name));
+        dataBase.Load(OpenDataFile((std::string(MORVANE_FIXTURES) + "/buildings/" + name).c_str()));
         return dataBase;
     }
 };
@@ -124,7 +124,7 @@ TEST_F(BuildingDataBase, SampleWorldLoadsCleanly)
 {
     CLogRecorder log;
     CBuildingDataBase& dataBase = GetBuildingDataBase();
-    dataBase.Load(OpenDataFile(std::string(MORVANE_FIXTURES) + "/../../game/common/buildings.txt"));
+    dataBase.Load(OpenDataFile(MORVANE_FIXTURES "/../../game/common/buildings.txt"));
     EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());
     EXPECT_EQ(log.GetLines(LOG_MORVANE_ERROR), std::vector<std::string>());
     EXPECT_EQ(dataBase.GetNavalBaseType(), dataBase.GetBuildingByName("naval_base"));

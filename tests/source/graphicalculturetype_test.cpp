@@ -10,7 +10,7 @@ TEST(GraphicalCultureTypeTest, EveryWordOfTheFileIsOneCultureAndCommentsAreNot)
 {
     CTempDirectory directory;
     WriteFileBytes(directory / "graphicalculturetype.txt", "# cultures\nWesternGfx\n  \"CentralGfx\" Generic\n");
-    ReadGraphicalCultureTypes(OpenDataFile(directory / "graphicalculturetype.txt"));
+    ReadGraphicalCultureTypes(OpenDataFile((directory / "graphicalculturetype.txt").c_str()));
     for (const char* name : {"WesternGfx", "CentralGfx", "Generic"})
         EXPECT_NE(FindGraphicalCultureType(name), nullptr) << name;
     EXPECT_EQ(FindGraphicalCultureType("cultures"), nullptr);

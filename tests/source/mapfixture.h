@@ -35,7 +35,7 @@ protected:
         CreateDirectorySettings();
         RegisterModifierTypes();
         RegisterRules();
-        GetBuildingDataBase().Load(OpenDataFile(m_world + "/common/buildings.txt"));
+        GetBuildingDataBase().Load(OpenDataFile((m_world + "/common/buildings.txt").c_str()));
         const std::string names = ReadFileBytes(m_world + "/localisation/map.csv");
         CByteBuffer buffer;
         buffer.Append(names.data(), static_cast<int>(names.size()));

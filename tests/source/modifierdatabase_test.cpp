@@ -27,7 +27,7 @@ protected:
 
     static void LoadStatic(const std::string& name)
     {
-        LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile(kFolder + name));
+        LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile((kFolder + name).c_str()));
     }
 };
 
@@ -62,10 +62,10 @@ TEST_F(ModifierDataBase, SampleWorldLoadsCleanlyAndNamesEverySlot)
 {
     CLogRecorder log;
     const std::string common = std::string(MORVANE_FIXTURES) + "/../../game/common/";
-    LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile(common + "static_modifiers.txt"));
-    LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile(common + "event_modifiers.txt"));
+    LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile((common + "static_modifiers.txt").c_str()));
+    LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile((common + "event_modifiers.txt").c_str()));
     LoadTriggeredModifiers(GetTriggeredModifierDataBase(),
-                           OpenDataFile(common + "triggered_modifiers.txt"));
+                           OpenDataFile((common + "triggered_modifiers.txt").c_str()));
     EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());
     EXPECT_EQ(log.GetLines(LOG_MORVANE_ERROR), std::vector<std::string>());
     for (int slot = 0; slot < kStaticModifierSlotCount; ++slot)
@@ -79,7 +79,7 @@ TEST_F(ModifierDataBase, StrayBracesAndEntriesWithoutBlockAreSkipped)
     CTempDirectory directory;
     const std::string path = directory / "static_modifiers.txt";
     WriteFileBytes(path, "stray = 5\n}\ncore = { local_ic = 0.1 }\n");
-    LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile(path));
+    LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile(path.c_str()));
     ASSERT_EQ(GetStaticModifierDataBase().GetSize(), 1);
     const CStaticModifier* core = GetStaticModifierDataBase().GetNamed(kStaticModifierCore);
     EXPECT_EQ(core->GetValue(kModifierLocalIc).GetRaw(), 100);
@@ -101,7 +101,7 @@ TEST_F(ModifierDataBase, TriggeredModifiersWithoutConditionHoldForEveryCountry)
     CLogRecorder log;
     CTriggeredModifierDataBase& dataBase = GetTriggeredModifierDataBase();
     for (int load = 0; load < 2; ++load)
-        LoadTriggeredModifiers(dataBase, OpenDataFile(kFolder + "triggered_modifiers.txt"));
+        LoadTriggeredModifiers(dataBase, OpenDataFile((kFolder + "triggered_modifiers.txt").c_str()));
     ASSERT_EQ(dataBase.GetSize(), 2);
     EXPECT_EQ(log.GetLines(LOG_SETUP).back(),
               "TriggeredModifier #1 tag = empty_condition name = empty_condition\n");

@@ -50,8 +50,8 @@ protected:
     {
         CMapTest::SetUp();
         const std::string folder = std::string(MORVANE_FIXTURES) + "/province/";
-        GetBuildingDataBase().Load(OpenDataFile(folder + "buildings.txt"));
-        LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile(folder + "static_modifiers.txt"));
+        GetBuildingDataBase().Load(OpenDataFile((folder + "buildings.txt").c_str()));
+        LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile((folder + "static_modifiers.txt").c_str()));
         InitIDSystem(0, 1);
         WriteGameFile("common/countries.txt", "GER = { }\nFRA = { }\nITA = { }\nREB = { }\n");
         GetCountryDataBase().Load(OpenDataFile("common/countries.txt"));

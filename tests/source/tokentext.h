@@ -6,16 +6,10 @@
 #include "morvanelib/bytebuffer.h"
 #include "morvanelib/memoryfile.h"
 #include "morvanelib/persistent.h"
-#include "morvanelib/textlexer.h"
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
+#include "source/datafile.h"
 #include "tests/morvanelib/tempdirectory.h"
-
-// A reader over a data file, as the game opens them.
-inline std::unique_ptr<CTokenReader> OpenDataFile(const std::string& path)
-{
-    return std::make_unique<CTokenReader>(new CTextLexer(CString(path.c_str())), "UNNAMED_SESSION");
-}
 
 // Reads the pairs of a text into an object, as from a file of that name;
 // answers the file's path.
@@ -24,7 +18,7 @@ inline std::string ReadFromText(CPersistent& object, const std::string& text,
 {
     CTempDirectory directory;
     WriteFileBytes(directory / name, text);
-    object.Read(*OpenDataFile(directory / name));
+    object.Read(*OpenDataFile((directory / name).c_str()));
     return directory / name;
 }
 
@@ -33,7 +27,7 @@ inline void ReadObjectFromText(CPersistent& object, const std::string& text)
 {
     CTempDirectory directory;
     WriteFileBytes(directory / "test.txt", text);
-    const std::unique_ptr<CTokenReader> reader = OpenDataFile(directory / "test.txt");
+    const std::unique_ptr<CTokenReader> reader = OpenDataFile((directory / "test.txt").c_str());
     reader->NextKey();
     reader->ReadObject(&object);
 }

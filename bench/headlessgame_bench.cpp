@@ -1,19 +1,15 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <optional>
 
-#include "morvanelib/commandregistry.h"
-#include "morvanelib/id.h"
-#include "morvanelib/keywordregistry.h"
 #include "morvanelib/system.h"
 #include "morvanelib/systeminterface.h"
-#include "source/commandtable.h"
-#include "source/directorysettings.h"
 #include "source/gamestate.h"
 #include "source/headlessgame.h"
 #include "source/kovdate.h"
-#include "source/worldload.h"
 #include "tests/morvanelib/tempdirectory.h"
+#include "tests/source/loadedworld.h"
 #include "tests/source/samplegamecopy.h"
 
 namespace
@@ -29,18 +25,11 @@ public:
         CopySampleGame(m_folder / "game");
         std::filesystem::current_path(m_folder / "game");
         SetSystemInterface(new CSystem());
-        InitKeywordTree();
-        InitIDSystem(0, 1);
-        RegisterAllCommands();
-        CreateDirectorySettings();
-        LoadWorld(1);
+        m_world.emplace();
     }
     ~CLoadedSampleWorld()
     {
-        ReleaseWorld();
-        DestroyDirectorySettings();
-        DestroyCommandRegistry();
-        ShutdownIDSystem();
+        m_world.reset();
         ReleaseSystemInterface();
         std::filesystem::current_path(m_previousFolder);
     }
@@ -50,6 +39,7 @@ public:
 private:
     CTempDirectory m_folder;
     std::filesystem::path m_previousFolder;
+    std::optional<CLoadedWorld> m_world;
 };
 
 // A new game on the sample world run by the AI for a game year, as the

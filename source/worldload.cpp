@@ -78,7 +78,7 @@ void LoadDatabases()
     GetBuildingDataBase().Load(OpenCommonFile("buildings.txt"));
     LogLoaded("BuildingDatabase");
     CreateMap(nullptr);
-    CLogStream(__FILE__, __LINE__, LOG_SETUP) << "Map Initialized\n";
+    LogLoaded("Map");
     GetCountryDataBase().Load(OpenCommonFile("countries.txt"));
     GetCountryDataBase().ReadColors(OpenCommonFile("country_colors.txt"));
     LogLoaded("CountryDatabase");

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "morvanelib/commandregistry.h"
-#include "morvanelib/id.h"
-#include "morvanelib/keywordregistry.h"
-#include "source/commandtable.h"
-#include "source/directorysettings.h"
-#include "source/worldload.h"
+#include <optional>
+
 #include "tests/source/gamefolder.h"
+#include "tests/source/loadedworld.h"
 #include "tests/source/samplegamecopy.h"
 
 // A copy of the sample game folder of the repository as the working
@@ -19,19 +16,15 @@ protected:
     {
         CGameFolderTest::SetUp();
         CopySampleGame(".");
-        InitKeywordTree();
-        InitIDSystem(0, 1);
-        RegisterAllCommands();
-        CreateDirectorySettings();
-        LoadWorld(1);
+        m_world.emplace();
     }
 
     void TearDown() override
     {
-        ReleaseWorld();
-        DestroyDirectorySettings();
-        DestroyCommandRegistry();
-        ShutdownIDSystem();
+        m_world.reset();
         CGameFolderTest::TearDown();
     }
+
+private:
+    std::optional<CLoadedWorld> m_world;
 };

@@ -80,10 +80,11 @@ public:
     const CList<CPlayer>& GetPlayers() const { return m_players; }
 
     // Who leads each country: kAIController, kLocalController, or another
-    // machine's player. Leading by this machine's human makes the country the
-    // player's.
+    // machine's player (kRemoteController). Leading by this machine's human
+    // makes the country the player's.
     static constexpr int kAIController = 0;
     static constexpr int kLocalController = 1;
+    static constexpr int kRemoteController = 2;
     void SetController(const CCountryTag& tag, int kind);
     int GetController(int countryIndex) const;
     bool IsAIControlled(const CCountryTag& tag) const;
@@ -216,7 +217,9 @@ public:
 
     // Intel levels: the full pass over every province, the same after every
     // country has rebuilt its relation lists, and the requests for the pass
-    // after the hour: a province id, or -1 for a full pass, which goes first.
+    // after the hour: a province id, or kRefreshAll for a full pass, which
+    // goes first.
+    static constexpr int kRefreshAll = -1;
     void RecomputeIntel();
     void RecomputeRelationsAndIntel();
     void QueueRefresh(int provinceId);

@@ -4,7 +4,7 @@
 #include "morvanelib/logstream.h"
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
-#include "source/commandfields.h"
+#include "source/fieldforms.h"
 #include "source/country.h"
 #include "source/gamesetup.h"
 #include "source/gamestate.h"
@@ -99,7 +99,7 @@ void CSetCountryControllerCommand::Execute()
         CLogStream(__FILE__, __LINE__, LOG_AI) << "Local player will control " << m_country.GetName() << "\n";
     } else {
         CLogStream(__FILE__, __LINE__, LOG_AI) << "Remote player will control " << m_country.GetName() << "\n";
-        state.SetController(m_country, kRemoteController);
+        state.SetController(m_country, CGameState::kRemoteController);
     }
     if (CGameSetup* setup = FindGameSetup())
         setup->OnPlayerCountryChanged(player);
@@ -114,7 +114,7 @@ void CSetCountryControllerCommand::ReleaseOther()
         state.SetController(m_other, CGameState::kAIController);
         CLogStream(__FILE__, __LINE__, LOG_AI) << "AI will control " << m_other.GetName() << "\n";
     }
-    state.QueueRefresh(-1);
+    state.QueueRefresh(CCurrentGameState::kRefreshAll);
 }
 
 std::unique_ptr<CCommand> CSetCountryControllerCommand::Clone(const CString&) const

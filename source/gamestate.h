@@ -78,6 +78,16 @@ public:
     void ClearPlayerCountries();
     bool TestAndClearPlayersChanged();
     const CList<CPlayer>& GetPlayers() const { return m_players; }
+    // Whether some player passes the test.
+    template <typename Test>
+    bool AnyPlayer(Test test) const
+    {
+        for (const auto* node = m_players.GetHead(); node; node = node->next) {
+            if (test(node->value))
+                return true;
+        }
+        return false;
+    }
 
     // Who leads each country: kAIController, kLocalController, or another
     // machine's player (kRemoteController). Leading by this machine's human

@@ -15,34 +15,21 @@
 namespace
 {
 
-// Whether a player of another machine than this one passes the test.
-template <typename Test>
-bool AnyPlayerOfAnotherMachine(const CGameState& state, int machineId, Test test)
-{
-    for (const auto* node = state.GetPlayers().GetHead(); node; node = node->next) {
-        if (node->value.machineId != machineId && test(node->value))
-            return true;
-    }
-    return false;
-}
-
 bool IsHeldByAnotherMachine(const CGameState& state, const CCountryTag& tag, int machineId)
 {
-    return AnyPlayerOfAnotherMachine(state, machineId, [&tag](const CPlayer& player) { return player.tag == tag; });
+    return state.AnyPlayer(
+        [&](const CPlayer& player) { return player.machineId != machineId && player.tag == tag; });
 }
 
 bool IsNameOfAnotherMachine(const CGameState& state, const CString& name, int machineId)
 {
-    return AnyPlayerOfAnotherMachine(state, machineId, [&name](const CPlayer& player) { return player.name == name; });
+    return state.AnyPlayer(
+        [&](const CPlayer& player) { return player.machineId != machineId && player.name == name; });
 }
 
 bool HasPrimaryLocalPlayer(const CGameState& state, const CCountryTag& tag)
 {
-    for (const auto* node = state.GetPlayers().GetHead(); node; node = node->next) {
-        if (node->value.primaryLocal && node->value.tag == tag)
-            return true;
-    }
-    return false;
+    return state.AnyPlayer([&tag](const CPlayer& player) { return player.primaryLocal && player.tag == tag; });
 }
 
 } // namespace

@@ -21,7 +21,7 @@ CCommand::CCommand(int type, bool isTargetAsynchronous, unsigned int targetAddre
 CCommand::CCommand(const CCommand& other)
     : CPersistent(other), m_targetAddress(other.m_targetAddress), m_targetPort(other.m_targetPort),
       m_type(other.m_type), m_tickstamp(other.m_tickstamp), m_isTargetAsynchronous(other.m_isTargetAsynchronous),
-      m_identity(other.m_identity), m_senderMachineId(other.m_senderMachineId)
+      m_identity(other.m_identity)
 {
 }
 

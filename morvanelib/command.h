@@ -82,10 +82,6 @@ public:
     // The session, or file, that the command was read from.
     const CString& GetSenderName() const { return m_senderName; }
     void SetSenderName(const CString& name) { m_senderName = name; }
-    // The machine the command came from, set when the host admits it; 0
-    // until then. Never written: a receiver cannot take it from the sender.
-    int GetSenderMachineId() const { return m_senderMachineId; }
-    void SetSenderMachineId(int machineId) { m_senderMachineId = machineId; }
 
 private:
     CString m_senderName;
@@ -95,5 +91,4 @@ private:
     unsigned short m_tickstamp = kUnstamped;
     bool m_isTargetAsynchronous;
     unsigned int m_identity = 0;
-    int m_senderMachineId = 0;
 };

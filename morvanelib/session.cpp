@@ -104,7 +104,6 @@ void CSession::PostCommand(CCommand* command)
 
 bool CSession::AdmitCommand(CCommand& command, int senderMachineId)
 {
-    command.SetSenderMachineId(senderMachineId);
     const CCommandSender sender{senderMachineId, m_isHost && senderMachineId == m_machineId};
     if (command.IsAllowedFrom(sender))
         return true;

@@ -5,7 +5,7 @@
 #include "morvanelib/sourcelocation.h"
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
-#include "source/commandfields.h"
+#include "source/fieldforms.h"
 #include "source/keywords.h"
 #include "source/localisedtext.h"
 

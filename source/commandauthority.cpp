@@ -11,13 +11,9 @@ namespace
 template <typename Test>
 bool AnyPlayerOfSender(const CCommandSender& sender, Test test)
 {
-    if (sender.machineId <= 0)
-        return false;
-    for (auto* node = GetCurrentGameState().GetPlayers().GetHead(); node; node = node->next) {
-        if (node->value.machineId == sender.machineId && test(node->value))
-            return true;
-    }
-    return false;
+    return sender.machineId > 0 && GetCurrentGameState().AnyPlayer([&](const CPlayer& player) {
+               return player.machineId == sender.machineId && test(player);
+           });
 }
 
 } // namespace

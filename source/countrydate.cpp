@@ -1,7 +1,7 @@
 #include "source/countrydate.h"
 
 #include "morvanelib/tokenreader.h"
-#include "source/commandfields.h"
+#include "source/fieldforms.h"
 #include "source/keywords.h"
 
 void CCountryDate::WriteFields(CTokenWriter& writer)

@@ -1,6 +1,7 @@
 #include "source/country.h"
 
 #include "morvanelib/tokenwriter.h"
+#include "source/fieldforms.h"
 #include "source/construction.h"
 #include "source/convoy.h"
 #include "source/countrydate.h"
@@ -33,11 +34,6 @@ CList<CFixedPoint> SliderValues(const CArray<CDistributionSetting*>& sliders)
     for (const CDistributionSetting* slider : sliders)
         values.AddTail(slider->GetValue());
     return values;
-}
-
-void WriteDate(CTokenWriter& writer, int key, const CKovDate& date)
-{
-    writer.WriteString(key, date.ToString());
 }
 
 template <typename T>

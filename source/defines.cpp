@@ -12,6 +12,7 @@
 #include "morvanelib/luainterface.h"
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/truncate.h"
+#include "source/fieldforms.h"
 
 namespace {
 
@@ -207,13 +208,6 @@ void ReadLuaGroup(const luabind::object& defines, const char* name, const char* 
         values.SetAt(index, read(group, keys[index]));
 }
 
-void ReadDate(CTokenReader& reader, CKovDate& date)
-{
-    CString text;
-    reader.ReadString(text);
-    date.Parse(text);
-}
-
 } // namespace
 
 CDefines::CDefines()
@@ -253,10 +247,10 @@ void CDefines::ReadField(CTokenReader& reader, int key)
 {
     switch (key) {
     case kKeywordStartDate:
-        ReadDate(reader, m_startDate);
+        m_startDate = ReadDate(reader);
         break;
     case kKeywordEndDate:
-        ReadDate(reader, m_endDate);
+        m_endDate = ReadDate(reader);
         break;
     case kKeywordCountry:
         reader.ReadFixedPointVector(m_country);

@@ -78,12 +78,23 @@ public:
     void ClearPlayerCountries();
     bool TestAndClearPlayersChanged();
     const CList<CPlayer>& GetPlayers() const { return m_players; }
+    // Whether some player passes the test.
+    template <typename Test>
+    bool AnyPlayer(Test test) const
+    {
+        for (const auto* node = m_players.GetHead(); node; node = node->next) {
+            if (test(node->value))
+                return true;
+        }
+        return false;
+    }
 
     // Who leads each country: kAIController, kLocalController, or another
-    // machine's player. Leading by this machine's human makes the country the
-    // player's.
+    // machine's player (kRemoteController). Leading by this machine's human
+    // makes the country the player's.
     static constexpr int kAIController = 0;
     static constexpr int kLocalController = 1;
+    static constexpr int kRemoteController = 2;
     void SetController(const CCountryTag& tag, int kind);
     int GetController(int countryIndex) const;
     bool IsAIControlled(const CCountryTag& tag) const;
@@ -216,7 +227,9 @@ public:
 
     // Intel levels: the full pass over every province, the same after every
     // country has rebuilt its relation lists, and the requests for the pass
-    // after the hour: a province id, or -1 for a full pass, which goes first.
+    // after the hour: a province id, or kRefreshAll for a full pass, which
+    // goes first.
+    static constexpr int kRefreshAll = -1;
     void RecomputeIntel();
     void RecomputeRelationsAndIntel();
     void QueueRefresh(int provinceId);

@@ -1,26 +1,9 @@
-#include "source/country.h"
 #include "source/gamestate.h"
-
-namespace
-{
-
-constexpr int kRefreshAll = -1;
-
-} // namespace
 
 // The intel levels come with their own part of the game; until then there is
 // nothing to compute.
 void CCurrentGameState::RecomputeIntel()
 {
-}
-
-void CCurrentGameState::RecomputeRelationsAndIntel()
-{
-    for (int index = 0; index < GetNumCountries(); ++index) {
-        if (CCountry* country = GetCountryByIndex(index))
-            country->UpdateRelationLists();
-    }
-    RecomputeIntel();
 }
 
 void CCurrentGameState::QueueRefresh(int provinceId)

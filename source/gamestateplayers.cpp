@@ -104,9 +104,9 @@ void CCurrentGameState::ReleaseOrphanedControllers()
         const CCountry* country = GetCountryByIndex(index);
         if (country == nullptr || country->GetCountryTag().GetIndex() == 0)
             continue;
-        bool hasPlayer = false;
-        for (auto* node = GetPlayers().GetHead(); node && !hasPlayer; node = node->next)
-            hasPlayer = node->value.tag.GetIndex() == country->GetCountryTag().GetIndex();
+        const int countryIndex = country->GetCountryTag().GetIndex();
+        const bool hasPlayer =
+            AnyPlayer([countryIndex](const CPlayer& player) { return player.tag.GetIndex() == countryIndex; });
         if (hasPlayer || GetController(index) == kAIController)
             continue;
         SetController(country->GetCountryTag(), kAIController);

@@ -39,6 +39,12 @@ void CCurrentGameState::RunCountrySteps(int firstIndex, Step step)
     }
 }
 
+void CCurrentGameState::RecomputeRelationsAndIntel()
+{
+    RunCountrySteps(0, [](CCountry& country) { country.UpdateRelationLists(); });
+    RecomputeIntel();
+}
+
 void CCurrentGameState::HourlyUpdate()
 {
     GetWeather().HourlyUpdate();

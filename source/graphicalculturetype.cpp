@@ -3,17 +3,6 @@
 #include "morvanelib/lexer.h"
 #include "morvanelib/tokenreader.h"
 
-namespace
-{
-
-bool IsLayout(const CToken& token)
-{
-    return token.IsType(kTokenComment) || token.IsType(kTokenLineBreak) || token.IsType(kTokenIndent) ||
-           token.IsType(kTokenSpace);
-}
-
-} // namespace
-
 CGraphicalCultureTypes::~CGraphicalCultureTypes()
 {
     RemoveAll();
@@ -54,8 +43,6 @@ CGraphicalCultureType* FindGraphicalCultureType(const CString& name)
 void ReadGraphicalCultureTypes(std::unique_ptr<CTokenReader> reader)
 {
     CLexer& lexer = *reader->GetLexer();
-    while (lexer.NextToken()) {
-        if (!IsLayout(lexer.GetToken()))
-            GetGraphicalCultureTypes().Add(lexer.GetToken().text);
-    }
+    while (lexer.NextToken())
+        GetGraphicalCultureTypes().Add(lexer.GetToken().text);
 }

@@ -4,7 +4,7 @@
 #include "morvanelib/logstream.h"
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
-#include "source/commandfields.h"
+#include "source/fieldforms.h"
 #include "source/country.h"
 #include "source/gamesetup.h"
 #include "source/gamestate.h"
@@ -15,34 +15,21 @@
 namespace
 {
 
-// Whether a player of another machine than this one passes the test.
-template <typename Test>
-bool AnyPlayerOfAnotherMachine(const CGameState& state, int machineId, Test test)
-{
-    for (const auto* node = state.GetPlayers().GetHead(); node; node = node->next) {
-        if (node->value.machineId != machineId && test(node->value))
-            return true;
-    }
-    return false;
-}
-
 bool IsHeldByAnotherMachine(const CGameState& state, const CCountryTag& tag, int machineId)
 {
-    return AnyPlayerOfAnotherMachine(state, machineId, [&tag](const CPlayer& player) { return player.tag == tag; });
+    return state.AnyPlayer(
+        [&](const CPlayer& player) { return player.machineId != machineId && player.tag == tag; });
 }
 
 bool IsNameOfAnotherMachine(const CGameState& state, const CString& name, int machineId)
 {
-    return AnyPlayerOfAnotherMachine(state, machineId, [&name](const CPlayer& player) { return player.name == name; });
+    return state.AnyPlayer(
+        [&](const CPlayer& player) { return player.machineId != machineId && player.name == name; });
 }
 
 bool HasPrimaryLocalPlayer(const CGameState& state, const CCountryTag& tag)
 {
-    for (const auto* node = state.GetPlayers().GetHead(); node; node = node->next) {
-        if (node->value.primaryLocal && node->value.tag == tag)
-            return true;
-    }
-    return false;
+    return state.AnyPlayer([&tag](const CPlayer& player) { return player.primaryLocal && player.tag == tag; });
 }
 
 } // namespace
@@ -99,7 +86,7 @@ void CSetCountryControllerCommand::Execute()
         CLogStream(__FILE__, __LINE__, LOG_AI) << "Local player will control " << m_country.GetName() << "\n";
     } else {
         CLogStream(__FILE__, __LINE__, LOG_AI) << "Remote player will control " << m_country.GetName() << "\n";
-        state.SetController(m_country, kRemoteController);
+        state.SetController(m_country, CGameState::kRemoteController);
     }
     if (CGameSetup* setup = FindGameSetup())
         setup->OnPlayerCountryChanged(player);
@@ -114,7 +101,7 @@ void CSetCountryControllerCommand::ReleaseOther()
         state.SetController(m_other, CGameState::kAIController);
         CLogStream(__FILE__, __LINE__, LOG_AI) << "AI will control " << m_other.GetName() << "\n";
     }
-    state.QueueRefresh(-1);
+    state.QueueRefresh(CCurrentGameState::kRefreshAll);
 }
 
 std::unique_ptr<CCommand> CSetCountryControllerCommand::Clone(const CString&) const

@@ -15,8 +15,6 @@ class CSetCountryControllerCommand : public CCommand
 {
 public:
     static constexpr int kType = 850;
-    // The controller kind of a player on another machine.
-    static constexpr int kRemoteController = 2;
 
     CSetCountryControllerCommand() : CCommand(kType) {}
     CSetCountryControllerCommand(const CCountryTag& country, const CCountryTag& other, int machineId)

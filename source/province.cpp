@@ -4,6 +4,7 @@
 #include "morvanelib/tokenwriter.h"
 #include "source/building.h"
 #include "source/combat.h"
+#include "source/fieldforms.h"
 #include "source/country.h"
 #include "source/countrydatabase.h"
 #include "source/gamestate.h"
@@ -40,13 +41,6 @@ void WriteTagIfReal(CTokenWriter& writer, int key, const CCountryTag& tag)
 {
     if (!tag.IsNull())
         writer.WriteString(key, tag.GetLetters());
-}
-
-CCountryTag ReadTag(CTokenReader& reader)
-{
-    CString letters;
-    reader.ReadString(letters);
-    return LookupCountryTag(letters);
 }
 
 // Rounded to thousandths through a float, as history entries store values.
@@ -194,13 +188,13 @@ void CProvince::ReadField(CTokenReader& reader, int key)
         reader.ReadObject(&m_history);
         break;
     case kKeywordOwner:
-        SetOwner(ReadTag(reader), CKovDate(), false, false);
+        SetOwner(ReadCountryTag(reader), CKovDate(), false, false);
         break;
     case kKeywordController:
-        SetController(ReadTag(reader), CKovDate(), false, false);
+        SetController(ReadCountryTag(reader), CKovDate(), false, false);
         break;
     case kKeywordCore:
-        AddCore(ReadTag(reader), false);
+        AddCore(ReadCountryTag(reader), false);
         break;
     case kKeywordManpower:
         reader.ReadFixedPoint(m_manpower);

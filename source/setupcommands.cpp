@@ -2,7 +2,7 @@
 
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"
-#include "source/commandfields.h"
+#include "source/fieldforms.h"
 #include "source/fieldreading.h"
 #include "source/gamesetup.h"
 #include "source/gamestate.h"

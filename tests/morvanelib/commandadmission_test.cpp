@@ -47,7 +47,6 @@ TEST_F(CommandAdmissionTest, TheHostAsksEachCommandWhoSentIt)
         Senders().clear();
         CGuardedTestCommand command(0, c.allowed);
         EXPECT_EQ(m_session.AdmitCommand(command, c.sender), c.admitted) << c.sender << " " << c.allowed;
-        EXPECT_EQ(command.GetSenderMachineId(), c.sender);
         ASSERT_EQ(Senders().size(), 1u);
         EXPECT_EQ(Senders()[0].machineId, c.sender);
         EXPECT_EQ(Senders()[0].isHost, c.senderIsHost);

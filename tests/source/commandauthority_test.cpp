@@ -46,7 +46,7 @@ protected:
     {
         m_world.Install(State());
         AddPlayer("Anna", kHost.machineId, kHostCountry, CGameState::kLocalController);
-        AddPlayer("Bert", kClient.machineId, kClientCountry, 2);
+        AddPlayer("Bert", kClient.machineId, kClientCountry, CGameState::kRemoteController);
         AddPlayer("Carl", kOtherClient.machineId, kTakenOverCountry, CGameState::kAIController);
         AddPlayer("Dora", -1, kForgottenCountry, 3);
     }

@@ -227,7 +227,7 @@ TEST_F(ControlCommandsTest, SetControllerGivesTheCountryToTheMachinesPlayer)
     EXPECT_EQ(state.GetPlayerCountry(), Tag("GER"));
 
     Run(CSetCountryControllerCommand(Tag("FRA"), kNullCountryTag, kOtherMachine));
-    EXPECT_EQ(state.GetController(Tag("FRA").GetIndex()), CSetCountryControllerCommand::kRemoteController);
+    EXPECT_EQ(state.GetController(Tag("FRA").GetIndex()), CGameState::kRemoteController);
     EXPECT_EQ(state.GetPlayerCountry(), Tag("GER"));
 
     // A second player of a country held by a primary local player gets the
@@ -235,7 +235,7 @@ TEST_F(ControlCommandsTest, SetControllerGivesTheCountryToTheMachinesPlayer)
     Run(CSetCountryControllerCommand(Tag("GER"), kNullCountryTag, kThirdMachine));
     EXPECT_EQ(state.FindPlayer(kThirdMachine).tag, Tag("GER"));
     EXPECT_FALSE(state.FindPlayer(kThirdMachine).primaryLocal);
-    EXPECT_EQ(state.GetController(Tag("GER").GetIndex()), CSetCountryControllerCommand::kRemoteController);
+    EXPECT_EQ(state.GetController(Tag("GER").GetIndex()), CGameState::kRemoteController);
 
     EXPECT_EQ(log.GetLines(LOG_GAME), (std::vector<std::string>{"Human Anna set as primary local\n",
                                                                  "Human Bert set as primary local\n"}));
@@ -264,7 +264,7 @@ TEST_F(ControlCommandsTest, TheCountryLeftBehindGoesToTheAIUnlessAnotherMachineH
 
     // Bert holds France: it stays his, but the intel is refreshed all the same.
     Run(CSetCountryControllerCommand(Tag("GER"), Tag("FRA"), kOwnMachine));
-    EXPECT_EQ(state.GetController(Tag("FRA").GetIndex()), CSetCountryControllerCommand::kRemoteController);
+    EXPECT_EQ(state.GetController(Tag("FRA").GetIndex()), CGameState::kRemoteController);
     EXPECT_EQ(state.GetRefreshQueue(), (std::deque<int>{-1, -1, 7}));
 
     const std::vector<std::string> game = log.GetLines(LOG_GAME);
@@ -333,7 +333,7 @@ TEST_F(ControlCommandsTest, ClearAllControllersHandsEveryCountryToTheAI)
 TEST_F(ControlCommandsTest, StartAIHandsTheCountryToTheAI)
 {
     CCurrentGameState& state = InstallCountries();
-    state.SetController(Tag("ENG"), CSetCountryControllerCommand::kRemoteController);
+    state.SetController(Tag("ENG"), CGameState::kRemoteController);
     CStartAICommand command(Tag("ENG"));
     Received(command)->Execute();
     EXPECT_TRUE(state.IsAIControlled(Tag("ENG")));

@@ -7,7 +7,7 @@
 
 #include "morvanelib/keywordregistry.h"
 #include "morvanelib/referenceobject.h"
-#include "source/commandfields.h"
+#include "source/fieldforms.h"
 #include "source/fieldreading.h"
 #include "tests/morvanelib/commandstream.h"
 #include "tests/morvanelib/idsystemtest.h"

@@ -27,18 +27,6 @@ CString Text(const char* key)
     return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
 }
 
-// The error lines but those of countries without a graphical culture, whose
-// types are not loaded yet.
-std::vector<std::string> Errors(const CLogRecorder& log)
-{
-    std::vector<std::string> lines;
-    for (const std::string& line : log.GetLines(LOG_ERROR)) {
-        if (line.rfind("No gfxculturetype set for ", 0) != 0)
-            lines.push_back(line);
-    }
-    return lines;
-}
-
 class WorldLoadTest : public CSampleGameTest
 {
 };
@@ -60,7 +48,7 @@ TEST_F(WorldLoadTest, TheSampleWorldLoadsWholeAndLoadsAgainOnceReleased)
         EXPECT_EQ(CCurrentGameState::GetInstance(), nullptr);
         CLogRecorder log;
         LoadWorld(1);
-        EXPECT_EQ(Errors(log), std::vector<std::string>());
+        EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());
     }
 }
 

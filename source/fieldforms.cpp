@@ -1,4 +1,4 @@
-#include "source/commandfields.h"
+#include "source/fieldforms.h"
 
 #include "morvanelib/tokenreader.h"
 #include "morvanelib/tokenwriter.h"

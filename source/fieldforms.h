@@ -5,7 +5,7 @@ class CKovDate;
 class CTokenReader;
 class CTokenWriter;
 
-// The written forms that commands, and the records they carry, share.
+// The written forms of the fields that commands, saves and data files share.
 
 // A tag travels as its three letters and is looked up again on arrival, so
 // that letters naming no country read as the null tag.

@@ -38,3 +38,8 @@ CCountryTag LookupCountryTag(const CString& name)
 {
     return LookupCountryTag(name.GetCharPtr());
 }
+
+CCountry* CountryOf(const CCountryTag& tag)
+{
+    return tag.IsNull() ? nullptr : tag.GetCountry();
+}

@@ -51,6 +51,9 @@ private:
 // The tag that stands for no country.
 inline constexpr CCountryTag kNullCountryTag("---", 0);
 
+// The tag's country; null for the null tag, which leads nothing.
+CCountry* CountryOf(const CCountryTag& tag);
+
 // The tag named by the first three characters of the name (see the country
 // database for the case rules); the null tag when no country has it.
 CCountryTag LookupCountryTag(const char* name);

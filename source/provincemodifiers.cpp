@@ -23,11 +23,6 @@ CStaticModifier* Named(EStaticModifierSlot slot)
     return GetStaticModifierDataBase().GetNamed(slot);
 }
 
-CCountry* CountryOf(const CCountryTag& tag)
-{
-    return tag.IsNull() ? nullptr : tag.GetCountry();
-}
-
 } // namespace
 
 // Later steps read totals that earlier ones have built, so the order is fixed.

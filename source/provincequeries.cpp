@@ -30,11 +30,6 @@ CFixedPoint AtLeastZero(CFixedPoint value)
     return std::max(value, CFixedPoint());
 }
 
-CCountry* CountryOf(const CCountryTag& tag)
-{
-    return tag.IsNull() ? nullptr : tag.GetCountry();
-}
-
 // A country's summed national value of a modifier type; 0 without a country.
 CFixedPoint GlobalValueOf(const CCountryTag& tag, int type)
 {

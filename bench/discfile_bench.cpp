@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "morvanelib/bufferedfile.h"
-#include "morvanelib/discfile.h"
+#include "morvanelib/io/bufferedfile.h"
+#include "morvanelib/io/discfile.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
 #include <benchmark/benchmark.h>
 
-#include "morvanelib/commandregistry.h"
-#include "morvanelib/keywordregistry.h"
-#include "morvanelib/session.h"
-#include "source/commandtable.h"
-#include "source/gamestate.h"
-#include "source/kovidler.h"
-#include "tests/morvanelib/offlinesession.h"
-#include "tests/source/testworld.h"
+#include "morvanelib/net/commandregistry.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/tokens/keywordregistry.h"
+#include "source/app/kovidler.h"
+#include "source/game/commandtable.h"
+#include "source/game/gamestate.h"
+#include "tests/morvanelib/net/offlinesession.h"
+#include "tests/source/game/testworld.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "morvanelib/internationalizedtext.h"
-#include "morvanelib/textdatabase.h"
-#include "morvanelib/texttable.h"
-#include "morvanelib/sourcelocation.h"
+#include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/text/internationalizedtext.h"
+#include "morvanelib/text/textdatabase.h"
+#include "morvanelib/text/texttable.h"
 
 #include <benchmark/benchmark.h>
 

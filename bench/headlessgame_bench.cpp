@@ -3,14 +3,14 @@
 #include <filesystem>
 #include <optional>
 
-#include "morvanelib/system.h"
-#include "morvanelib/systeminterface.h"
-#include "source/gamestate.h"
-#include "source/headlessgame.h"
-#include "source/kovdate.h"
-#include "tests/morvanelib/tempdirectory.h"
-#include "tests/source/loadedworld.h"
-#include "tests/source/samplegamecopy.h"
+#include "morvanelib/platform/system.h"
+#include "morvanelib/platform/systeminterface.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/game/kovdate.h"
+#include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/source/game/loadedworld.h"
+#include "tests/source/game/samplegamecopy.h"
 
 namespace
 {

@@ -10,13 +10,13 @@
 #include <fstream>
 #include <string>
 
-#include "morvanelib/system.h"
-#include "morvanelib/tokenreader.h"
-#include "source/building.h"
-#include "source/datafile.h"
-#include "source/directorysettings.h"
-#include "source/map.h"
-#include "source/modifiertype.h"
+#include "morvanelib/platform/system.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "source/common/datafile.h"
+#include "source/config/directorysettings.h"
+#include "source/map/building.h"
+#include "source/map/map.h"
+#include "source/modifiers/modifiertype.h"
 #include "tools/world.h"
 #include "tools/worldgenerator.h"
 

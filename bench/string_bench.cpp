@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "morvanelib/string.h"
+#include "morvanelib/core/string.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "morvanelib/ternary.h"
+#include "morvanelib/core/ternary.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "morvanelib/bytebuffer.h"
-#include "morvanelib/fixedpoint.h"
-#include "morvanelib/keywordregistry.h"
-#include "morvanelib/memoryfile.h"
-#include "morvanelib/persistent.h"
-#include "morvanelib/textlexer.h"
-#include "morvanelib/tokenreader.h"
-#include "tests/morvanelib/tempdirectory.h"
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/memoryfile.h"
+#include "morvanelib/tokens/keywordregistry.h"
+#include "morvanelib/tokens/persistent.h"
+#include "morvanelib/tokens/textlexer.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "tests/morvanelib/io/tempdirectory.h"
 
 namespace
 {

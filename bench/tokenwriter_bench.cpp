@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "morvanelib/bytebuffer.h"
-#include "morvanelib/color.h"
-#include "morvanelib/keywordregistry.h"
-#include "morvanelib/memoryfile.h"
-#include "morvanelib/referenceobject.h"
-#include "morvanelib/tokenwriter.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/memoryfile.h"
+#include "morvanelib/tokens/color.h"
+#include "morvanelib/tokens/keywordregistry.h"
+#include "morvanelib/tokens/referenceobject.h"
+#include "morvanelib/tokens/tokenwriter.h"
 
 namespace {
 

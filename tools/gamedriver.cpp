@@ -8,21 +8,21 @@
 #include <optional>
 #include <string>
 
-#include "morvanelib/categorylogoutput.h"
-#include "morvanelib/exception.h"
-#include "morvanelib/id.h"
-#include "morvanelib/logchanneltable.h"
-#include "morvanelib/logrouter.h"
-#include "morvanelib/numberscan.h"
-#include "morvanelib/system.h"
-#include "source/commandtable.h"
-#include "source/directorysettings.h"
-#include "source/gamestate.h"
-#include "source/headlessgame.h"
-#include "source/programobjects.h"
-#include "source/savegamefile.h"
-#include "source/settings.h"
-#include "source/worldload.h"
+#include "morvanelib/core/exception.h"
+#include "morvanelib/core/numberscan.h"
+#include "morvanelib/log/categorylogoutput.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logrouter.h"
+#include "morvanelib/platform/system.h"
+#include "morvanelib/tokens/id.h"
+#include "source/app/programobjects.h"
+#include "source/config/directorysettings.h"
+#include "source/config/settings.h"
+#include "source/game/commandtable.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/game/savegamefile.h"
+#include "source/game/worldload.h"
 
 namespace
 {

@@ -58,7 +58,7 @@ def render(entries):
 
 def main():
     source = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "tools" / "keywords.txt"
-    target = Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "morvanelib" / "keywordentries.inc"
+    target = Path(sys.argv[2]) if len(sys.argv) > 2 else ROOT / "morvanelib" / "tokens" / "keywordentries.inc"
     entries = parse(source)
     check(entries)
     target.write_text(render(entries))

@@ -33,7 +33,7 @@
 #include <string>
 #include <vector>
 
-#include "morvanelib/exception.h"
+#include "morvanelib/core/exception.h"
 #include "tools/provinceflood.h"
 #include "tools/world.h"
 

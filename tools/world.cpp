@@ -5,8 +5,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "morvanelib/bitmap.h"
-#include "morvanelib/discfile.h"
+#include "morvanelib/io/bitmap.h"
+#include "morvanelib/io/discfile.h"
 
 namespace {
 

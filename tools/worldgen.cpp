@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "morvanelib/exception.h"
+#include "morvanelib/core/exception.h"
 #include "tools/world.h"
 #include "tools/worldgenerator.h"
 

@@ -9,14 +9,14 @@
 #include <memory>
 #include <vector>
 
-#include "morvanelib/binarylexer.h"
-#include "morvanelib/bytebuffer.h"
-#include "morvanelib/color.h"
-#include "morvanelib/exception.h"
-#include "morvanelib/fixedpoint.h"
-#include "morvanelib/memoryfile.h"
-#include "morvanelib/referenceobject.h"
-#include "morvanelib/tokenreader.h"
+#include "morvanelib/core/exception.h"
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/memoryfile.h"
+#include "morvanelib/tokens/binarylexer.h"
+#include "morvanelib/tokens/color.h"
+#include "morvanelib/tokens/referenceobject.h"
+#include "morvanelib/tokens/tokenreader.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <memory>
 
-#include "morvanelib/bitmap.h"
-#include "morvanelib/bytebuffer.h"
-#include "morvanelib/csvreader.h"
-#include "morvanelib/memoryfile.h"
-#include "morvanelib/string.h"
+#include "morvanelib/core/string.h"
+#include "morvanelib/io/bitmap.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/csvreader.h"
+#include "morvanelib/io/memoryfile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -7,17 +7,17 @@
 #include <cstdint>
 #include <memory>
 
-#include "morvanelib/binarylexer.h"
-#include "morvanelib/bytebuffer.h"
-#include "morvanelib/exception.h"
-#include "morvanelib/id.h"
-#include "morvanelib/keywordregistry.h"
-#include "morvanelib/memoryfile.h"
-#include "morvanelib/textlexer.h"
-#include "morvanelib/tokenreader.h"
-#include "morvanelib/tokenwriter.h"
-#include "source/country.h"
-#include "source/countrydatabase.h"
+#include "morvanelib/core/exception.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/memoryfile.h"
+#include "morvanelib/tokens/binarylexer.h"
+#include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/keywordregistry.h"
+#include "morvanelib/tokens/textlexer.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/country/country.h"
+#include "source/country/countrydatabase.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "morvanelib/bytebuffer.h"
-#include "morvanelib/fixedpoint.h"
-#include "morvanelib/persistent.h"
-#include "morvanelib/textlexer.h"
-#include "morvanelib/tokenreader.h"
-#include "tests/morvanelib/readertestsupport.h"
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/tokens/persistent.h"
+#include "morvanelib/tokens/textlexer.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "tests/morvanelib/tokens/readertestsupport.h"
 
 namespace
 {

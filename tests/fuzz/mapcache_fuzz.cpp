@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "source/kovmapcache.h"
+#include "source/map/kovmapcache.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,12 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "morvanelib/bytebuffer.h"
-#include "morvanelib/keywordregistry.h"
-#include "morvanelib/memoryfile.h"
-#include "morvanelib/tokenwriter.h"
-#include "source/gamestate.h"
-#include "tests/source/testworld.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/memoryfile.h"
+#include "morvanelib/tokens/keywordregistry.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/game/gamestate.h"
+#include "tests/source/game/testworld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -9,10 +9,10 @@
 #include <cstdlib>
 #include <memory>
 
-#include "morvanelib/controlrecord.h"
-#include "morvanelib/sessionpayload.h"
-#include "morvanelib/version.h"
-#include "tests/morvanelib/testcommands.h"
+#include "morvanelib/net/controlrecord.h"
+#include "morvanelib/net/sessionpayload.h"
+#include "morvanelib/net/version.h"
+#include "tests/morvanelib/net/testcommands.h"
 
 namespace {
 

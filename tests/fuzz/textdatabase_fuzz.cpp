@@ -5,11 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "morvanelib/bytebuffer.h"
-#include "morvanelib/internationalizedtext.h"
-#include "morvanelib/textdatabase.h"
-#include "morvanelib/texttable.h"
-#include "morvanelib/sourcelocation.h"
+#include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/text/internationalizedtext.h"
+#include "morvanelib/text/textdatabase.h"
+#include "morvanelib/text/texttable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

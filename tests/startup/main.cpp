@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "source/programobjects.h"
+#include "source/app/programobjects.h"
 
 int main(int argc, char** argv)
 {

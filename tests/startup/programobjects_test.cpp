@@ -3,19 +3,19 @@
 #include <optional>
 #include <vector>
 
-#include "morvanelib/colorcodetable.h"
-#include "morvanelib/keywordregistry.h"
-#include "morvanelib/keywordtable.h"
-#include "morvanelib/logchanneltable.h"
-#include "morvanelib/matrix.h"
-#include "morvanelib/metaserversettings.h"
-#include "morvanelib/startupobjects.h"
-#include "morvanelib/textdatabase.h"
-#include "morvanelib/token.h"
-#include "source/countrytag.h"
-#include "source/diplomaticaction.h"
-#include "source/ideology.h"
-#include "source/law.h"
+#include "morvanelib/core/matrix.h"
+#include "morvanelib/core/startupobjects.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/settings/metaserversettings.h"
+#include "morvanelib/text/colorcodetable.h"
+#include "morvanelib/text/textdatabase.h"
+#include "morvanelib/tokens/keywordregistry.h"
+#include "morvanelib/tokens/keywordtable.h"
+#include "morvanelib/tokens/token.h"
+#include "source/country/countrytag.h"
+#include "source/diplomacy/diplomaticaction.h"
+#include "source/economy/ideology.h"
+#include "source/economy/law.h"
 
 // This program's main makes the start-up objects before any test runs: these
 // tests see what every part of the program finds at the start of the program

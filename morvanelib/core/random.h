@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "morvanelib/core/fixedpoint.h"
+
+// Mersenne-Twister variant on signed words. Its sign-extending shifts and
+// signed twist test differ from MT19937 and belong to the multiplayer
+// protocol and saved games: every machine must draw the same numbers.
+class CSimpleRandom
+{
+public:
+    static constexpr int STATE_SIZE = 624;
+
+    void Seed(int seed);
+    void SeedFromTime();
+
+    // Always 0 to 2147483647.
+    int GetInteger();
+    // 0 to 1 inclusive: the largest draws round to exactly 1.0.
+    float GetNumber();
+    // 0.000 to 0.999.
+    CFixedPoint GetFixedPoint();
+
+    // Reaches the state of `count` draws without tempering them.
+    void StepForward(uint32_t count);
+
+private:
+    void Twist();
+
+    std::array<int32_t, STATE_SIZE> m_state{};
+    int m_index = 0;
+};
+
+// Draws of the simulation's shared generator; each counts once. The site
+// only identifies the caller in the draw log.
+int GetRandomInteger(int site);
+float GetRandomNumber(int site);
+CFixedPoint GetRandomFixedPoint(int site);
+
+// Re-seeds the shared generator with the stored seed and steps it forward by
+// the stored count, so that a peer or a loaded game reaches the same state.
+void ResyncGlobalRandom();
+void SetGlobalRandomSeed(int seed);
+void SetGlobalRandomCount(int count);
+int GetGlobalRandomSeed();
+int GetGlobalRandomCount();
+bool IsDebugLogEnabled();
+
+void SetUnitCreationFlag(bool flag);
+bool GetUnitCreationFlag();

@@ -1,8 +1,0 @@
-#include "morvanelib/logchannel.h"
-
-#include "morvanelib/logchanneltable.h"
-
-CLogChannel::CLogChannel(unsigned int id, const CString& name) : m_id(id), m_name(name)
-{
-    GetLogChannelTable().Insert(this);
-}

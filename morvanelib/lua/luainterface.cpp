@@ -1,0 +1,190 @@
+#include "morvanelib/lua/luainterface.h"
+
+#include <lua.hpp>
+
+#include <algorithm>
+#include <climits>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "morvanelib/io/filepath.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/lua/reload.h"
+
+namespace
+{
+const int LUA_STATE_COUNT = 1;
+const int MAX_RELOADS_IN_A_ROW = 10;
+
+int g_reloadAllowance = MAX_RELOADS_IN_A_ROW;
+
+std::vector<CLuaState*>& GetPool()
+{
+    // The states are never closed: their finalisers could reach objects
+    // already gone at process exit.
+    static std::vector<CLuaState*>* pool = new std::vector<CLuaState*>(LUA_STATE_COUNT);
+    return *pool;
+}
+
+// Lua 5.2 renumbered its status codes; the engine answers in the 5.1 ones.
+int ToEngineStatus(int status)
+{
+    switch (status)
+    {
+    case LUA_OK: return LUA_STATUS_OK;
+    case LUA_ERRSYNTAX: return LUA_STATUS_SYNTAX_ERROR;
+    case LUA_ERRMEM: return LUA_STATUS_MEMORY_ERROR;
+    case LUA_ERRERR: return LUA_STATUS_HANDLER_ERROR;
+    case LUA_ERRFILE: return LUA_STATUS_FILE_ERROR;
+    default: return LUA_STATUS_RUN_ERROR;  // LUA_ERRGCMM: 5.1 raised finaliser errors as run errors
+    }
+}
+
+void RemoveField(lua_State* state, const char* table, const char* field)
+{
+    lua_getglobal(state, table);
+    lua_pushnil(state);
+    lua_setfield(state, -2, field);
+    lua_pop(state, 1);
+}
+
+// Data scripts come with mods: they get no way to start programs or to load
+// native code.
+void RemoveUnsafeFunctions(lua_State* state)
+{
+    RemoveField(state, "os", "execute");
+    RemoveField(state, "io", "popen");
+    RemoveField(state, "package", "loadlib");
+    lua_getglobal(state, "package");
+    lua_getfield(state, -1, "searchers");
+    const int C_SEARCHERS[] = {4, 3};  // the all-in-one and the plain C searcher
+    for (int index : C_SEARCHERS)
+    {
+        lua_pushnil(state);
+        lua_rawseti(state, -2, index);
+    }
+    lua_pop(state, 2);
+}
+
+// Precompiled chunks can corrupt the interpreter's memory: scripts load text only.
+const char* const TEXT_ONLY_LOADERS =
+    "local rawload, rawloadfile, assert = load, loadfile, assert\n"
+    "load = function(chunk, name, mode, ...) return rawload(chunk, name, 't', ...) end\n"
+    "loadstring = load\n"
+    "loadfile = function(name, mode, ...) return rawloadfile(name, 't', ...) end\n"
+    "dofile = function(name) return assert(loadfile(name))() end\n";
+
+void LoadTextOnly(lua_State* state)
+{
+    luaL_loadstring(state, TEXT_ONLY_LOADERS);
+    lua_call(state, 0, 0);
+}
+
+void SpendReloadAllowance(const CString& scriptName)
+{
+    if (scriptName.IsEmpty() || g_reloadAllowance <= 0)
+    {
+        g_reloadAllowance = MAX_RELOADS_IN_A_ROW;
+        return;
+    }
+    --g_reloadAllowance;
+    if (!ReloadFile(scriptName))
+        g_reloadAllowance = MAX_RELOADS_IN_A_ROW;
+}
+}  // namespace
+
+CLuaState::CLuaState()
+    : m_state(luaL_newstate())
+{
+    if (m_state == nullptr)
+        throw std::bad_alloc();
+    luaL_openlibs(m_state);
+    RemoveUnsafeFunctions(m_state);
+    LoadTextOnly(m_state);
+}
+
+void CLuaState::RunString(const CString& text)
+{
+    if (luaL_loadbufferx(m_state, text.GetCharPtr(), text.GetLength(), text.GetCharPtr(), "t") != LUA_OK
+        || lua_pcall(m_state, 0, 0, 0) != LUA_OK)
+        ReportLuaError(m_state);
+}
+
+int CLuaState::CallGlobal(const CString& name)
+{
+    lua_getglobal(m_state, name.GetCharPtr());
+    const int status = lua_pcall(m_state, 0, 0, 0);
+    if (status != LUA_OK)
+        ReportLuaError(m_state);
+    return ToEngineStatus(status);
+}
+
+int CLuaState::RunFile(const CString& fileName, const CString& functionName)
+{
+    int status = luaL_loadfilex(m_state, FindPathIgnoringCase(fileName).GetCharPtr(), "t");
+    if (status == LUA_OK)
+        status = lua_pcall(m_state, 0, 0, 0);
+    if (status != LUA_OK)
+    {
+        ReportLuaError(m_state);
+        return ToEngineStatus(status);
+    }
+    if (!functionName.IsEmpty())
+        CallGlobal(functionName);
+    return LUA_STATUS_OK;
+}
+
+int GetLuaStateCount()
+{
+    return LUA_STATE_COUNT;
+}
+
+CLuaState* GetLuaState(unsigned index)
+{
+    std::vector<CLuaState*>& pool = GetPool();
+    if (index >= pool.size())
+        throw std::out_of_range("Lua state index out of range");
+    if (pool[index] == nullptr)
+        pool[index] = new CLuaState();
+    return pool[index];
+}
+
+void ReportLuaError(lua_State* state)
+{
+    // Any other value carries no text to log; it is dropped so that the
+    // stack of a long-lived state does not grow with each such error.
+    if (!lua_isstring(state, -1))
+    {
+        lua_settop(state, -2);
+        return;
+    }
+    size_t length = 0;
+    const char* chars = lua_tolstring(state, -1, &length);
+    CString text(chars, static_cast<int>(std::min<size_t>(length, INT_MAX)));
+    lua_settop(state, -2);
+
+    const CString scriptName = GetScriptNameFromError(text);
+    if (scriptName.IsEmpty())
+        text += CString(" - no script source to reload");
+    CLogStream(__FILE__, __LINE__, LOG_KERNEL_DEBUG) << "LUA Error: " << text << "\n";
+    SpendReloadAllowance(scriptName);
+}
+
+CString GetScriptNameFromError(CString text)
+{
+    const CString folder("script/");
+    const int start = text.Find(folder, 0);
+    if (start == -1)
+        return CString();
+    const int end = text.Find(CString(".lua"), start + folder.GetLength());
+    if (end == -1)
+        return CString();
+    const CString name = text.Mid(start, end + 4);
+    // The text is a script's own error value: it must not name a file
+    // outside the script folder.
+    if (name.Find(CString(".."), 0) != -1)
+        return CString();
+    return name;
+}

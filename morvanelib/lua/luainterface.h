@@ -1,0 +1,50 @@
+#pragma once
+
+#include "morvanelib/core/string.h"
+
+// Lua's own headers stay in luainterface.cpp and the few files that work on
+// a state directly; everyone else sees the state only as a pointer.
+struct lua_State;
+
+// Lua status codes as the engine reports them. These keep the Lua 5.1
+// numbering whatever the numbering of the Lua library linked in.
+enum ELuaStatus
+{
+    LUA_STATUS_OK = 0,
+    LUA_STATUS_RUN_ERROR = 2,
+    LUA_STATUS_SYNTAX_ERROR = 3,
+    LUA_STATUS_MEMORY_ERROR = 4,
+    LUA_STATUS_HANDLER_ERROR = 5,
+    LUA_STATUS_FILE_ERROR = 6,
+};
+
+// One Lua state of the pool. Users work on m_state directly with the Lua C
+// API and the binding layer.
+class CLuaState
+{
+public:
+    CLuaState();
+    CLuaState(const CLuaState&) = delete;
+    CLuaState& operator=(const CLuaState&) = delete;
+
+    // Errors are reported through ReportLuaError; nothing is returned.
+    void RunString(const CString& text);
+    // Calls a global function with no arguments and no results.
+    int CallGlobal(const CString& name);
+    // Runs a file, then the named global when the name is not empty. A
+    // failure of that call is reported but does not change the result.
+    int RunFile(const CString& fileName, const CString& functionName);
+
+    lua_State* m_state;
+};
+
+int GetLuaStateCount();
+// The state of an index below GetLuaStateCount, made on first use and never
+// closed. An index out of range throws std::out_of_range.
+CLuaState* GetLuaState(unsigned index);
+
+// Logs the error value on top of the stack, pops it, and asks for the script
+// file named in it to be reloaded, at most 10 times in a row.
+void ReportLuaError(lua_State* state);
+// The "script/...lua" file named in an error text, or the empty text.
+CString GetScriptNameFromError(CString text);

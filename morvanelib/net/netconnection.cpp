@@ -1,0 +1,188 @@
+#include "morvanelib/net/netconnection.h"
+
+#include <enet/enet.h>
+
+#include <cstdlib>
+
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/net/command.h"
+#include "morvanelib/net/controlrecord.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/net/sessionpayload.h"
+
+namespace {
+
+bool g_networkInitialised = false;
+bool g_exitCleanUpRegistered = false;
+
+// A connection made after one was destroyed sets the library up again; on
+// Linux that holds nothing, so one clean-up at exit serves them all.
+void InitNetworkOnce()
+{
+    if (g_networkInitialised)
+        return;
+    g_networkInitialised = true;
+    enet_initialize();
+    if (!g_exitCleanUpRegistered) {
+        g_exitCleanUpRegistered = true;
+        std::atexit(enet_deinitialize);
+    }
+}
+
+ENetPacket* CreatePacket(const void* data, int length, bool reliable)
+{
+    return enet_packet_create(data, length, reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+}
+
+// A peer in the log: its IPv4 address as one unsigned number, and its port.
+CString GetPeerText(const ENetPeer& peer)
+{
+    return CString::FromUnsigned(peer.address.host) + " " + CString::FromInt(peer.address.port);
+}
+
+} // namespace
+
+CNetConnection::CNetConnection(CSession* session, unsigned short port)
+    : m_session(session), m_port(port)
+{
+    InitNetworkOnce();
+}
+
+CNetConnection::~CNetConnection()
+{
+    if (m_host != nullptr)
+        enet_host_destroy(m_host);
+    m_preSynchCommands.DeleteAll();
+    m_earlyAsyncCommands.DeleteAll();
+    m_outgoingBatch.DeleteAll();
+    m_receivedCommands.DeleteAll();
+    g_networkInitialised = false;
+}
+
+bool CNetConnection::Connect(bool, int)
+{
+    return false;
+}
+
+void CNetConnection::Disconnect(int)
+{
+}
+
+CList<CCommand*>& CNetConnection::GetReceivedCommands()
+{
+    return m_receivedCommands;
+}
+
+CList<CSessionConfiguration>& CNetConnection::SearchLocalGames()
+{
+    return m_foundGames;
+}
+
+void CNetConnection::ClearReceivedCommands()
+{
+    m_receivedCommands.DeleteAll();
+}
+
+void CNetConnection::SendTickCommands()
+{
+    if (!m_outgoingBatch.IsEmpty() && m_host != nullptr) {
+        CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG)
+            << "Sending " << m_outgoingBatch.GetSize() << " commands\n";
+        for (auto* node = m_outgoingBatch.GetHead(); node != nullptr; node = node->next) {
+            const CByteBuffer& buffer = *node->value;
+            enet_host_broadcast(m_host, kCommandChannel,
+                                CreatePacket(buffer.GetData(), buffer.GetSize(), true));
+        }
+    }
+    m_outgoingBatch.DeleteAll();
+}
+
+ENetPeer* CNetConnection::GetPeer(int peerIndex) const
+{
+    if (m_host == nullptr || peerIndex < 0 || static_cast<size_t>(peerIndex) >= m_host->peerCount)
+        return nullptr;
+    return &m_host->peers[peerIndex];
+}
+
+void CNetConnection::SendMessage(const void* data, int length, int peerIndex, bool reliable)
+{
+    if (peerIndex == -1) {
+        if (m_host != nullptr)
+            enet_host_broadcast(m_host, kControlChannel, CreatePacket(data, length, reliable));
+        return;
+    }
+    SendToPeer(data, length, peerIndex, reliable, "Failed to send message to ");
+}
+
+void CNetConnection::SendGameState(int peerIndex)
+{
+    const CByteBuffer packet = EncodeControlRecord(
+        {EControlType::GameState, 0}, WriteCommandList(m_session->GetSessionCommands()));
+    SendToPeer(packet.GetData(), packet.GetSize(), peerIndex, true, "Failed to send gamestate to ");
+}
+
+void CNetConnection::SendToPeer(const void* data, int length, int peerIndex, bool reliable,
+                                const char* failure)
+{
+    ENetPeer* peer = GetPeer(peerIndex);
+    if (peer == nullptr) {
+        CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG)
+            << failure << "peer " << peerIndex << ", which does not exist\n";
+        return;
+    }
+    ENetPacket* packet = CreatePacket(data, length, reliable);
+    if (enet_peer_send(peer, kControlChannel, packet) == 0)
+        return;
+    // A packet that the library refused stays ours to free.
+    if (packet->referenceCount == 0)
+        enet_packet_destroy(packet);
+    CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG) << failure << GetPeerText(*peer) << "\n";
+}
+
+void CNetConnection::OnConnectionDetected(const ENetEvent& event)
+{
+    event.peer->data = nullptr;
+    ApplyPeerTimeouts(event.peer);
+    CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG) << "CONNECTION DETECTED\n";
+}
+
+int CNetConnection::FindPeer(unsigned int address, unsigned short port) const
+{
+    for (size_t index = 0; m_host != nullptr && index < m_host->peerCount; ++index) {
+        const ENetPeer& peer = m_host->peers[index];
+        if (peer.address.host == address && peer.address.port == port)
+            return static_cast<int>(index);
+    }
+    return -1;
+}
+
+int CNetConnection::FindConnectedPeer(unsigned int address, unsigned short port) const
+{
+    for (size_t index = 0; m_host != nullptr && index < m_host->peerCount; ++index) {
+        const ENetPeer& peer = m_host->peers[index];
+        if (peer.state == ENET_PEER_STATE_CONNECTED && peer.address.host == address &&
+            peer.address.port == port)
+            return static_cast<int>(index);
+    }
+    return -1;
+}
+
+bool CNetConnection::CreateHost(const ENetAddress* address, int peerCount, int incomingBandwidth,
+                                int outgoingBandwidth)
+{
+    m_host = enet_host_create(address, peerCount, kChannelCount, incomingBandwidth,
+                              outgoingBandwidth);
+    if (m_host == nullptr)
+        return false;
+    m_host->maximumPacketSize = kMaxPacketSize;
+    return true;
+}
+
+// The library resets a peer's limits whenever the peer is reset, so they are
+// given on every connection, made or detected.
+void CNetConnection::ApplyPeerTimeouts(ENetPeer* peer)
+{
+    enet_peer_timeout(peer, 0, kPeerTimeoutMinimum, kPeerTimeoutMaximum);
+}

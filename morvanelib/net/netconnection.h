@@ -1,0 +1,103 @@
+#pragma once
+
+#include "morvanelib/core/list.h"
+#include "morvanelib/net/sessionconfiguration.h"
+
+typedef struct _ENetAddress ENetAddress;
+typedef struct _ENetEvent ENetEvent;
+typedef struct _ENetHost ENetHost;
+typedef struct _ENetPeer ENetPeer;
+
+class CByteBuffer;
+class CCommand;
+class CSession;
+
+// The network role of a session: it carries the session's commands and the
+// control records of the game session protocol between machines, and hands
+// what it received back to the session. Commands travel on ENet channel 0,
+// one reliable packet each, control records on channel 1. Each session owns
+// one role, chosen by its mode; all of it runs on the main thread.
+class CNetConnection
+{
+public:
+    static constexpr int kCommandChannel = 0;
+    static constexpr int kControlChannel = 1;
+    static constexpr int kChannelCount = 2;
+    // A peer with unacknowledged reliable data is dropped this long after
+    // its earliest unacknowledged send, or after the shorter time once its
+    // retransmissions are used up.
+    static constexpr int kPeerTimeoutMinimum = 30000;
+    static constexpr int kPeerTimeoutMaximum = 60000;
+
+    CNetConnection(CSession* session, unsigned short port);
+    CNetConnection(const CNetConnection&) = delete;
+    CNetConnection& operator=(const CNetConnection&) = delete;
+    // Destroys the host with its peers and every command still held.
+    virtual ~CNetConnection();
+
+    virtual bool Connect(bool flag, int number);
+    virtual void Disconnect(int wait);
+    // Takes ownership of the command.
+    virtual void PostCommand(CCommand* command) = 0;
+    virtual void Update(bool flag) = 0;
+    // The commands received for the current tick; the session takes out the
+    // ones it executes.
+    virtual CList<CCommand*>& GetReceivedCommands();
+    // The session type that this role's host answers to a type request.
+    virtual int GetServerType() = 0;
+    virtual void StartLocalSearch() {}
+    virtual void StopLocalSearch() {}
+    virtual CList<CSessionConfiguration>& SearchLocalGames();
+    virtual bool IsSearching() { return false; }
+    // Deletes what is left of the received commands.
+    virtual void ClearReceivedCommands();
+    virtual void DropMachine(int) {}
+    // -1 for a machine that the role does not know.
+    virtual int GetMachineAddress(int) { return -1; }
+    virtual unsigned short GetMachinePort(int) { return 0xFFFF; }
+    virtual unsigned int GetHostAddress() { return 0; }
+    // Broadcasts the outgoing batch on the command channel and empties it.
+    virtual void SendTickCommands();
+
+    // Commands a joining client received before the game state, and the
+    // asynchronous ones it received while synchronising; the session takes
+    // them over.
+    CList<CCommand*>& GetPreSynchCommands() { return m_preSynchCommands; }
+    CList<CCommand*>& GetEarlyAsyncCommands() { return m_earlyAsyncCommands; }
+    unsigned short GetPort() const { return m_port; }
+
+    // A control record (or any bytes) on the control channel to one peer of
+    // the host, or to every connected peer for the index -1.
+    void SendMessage(const void* data, int length, int peerIndex, bool reliable);
+    // The GameState record with the session's kept commands, for a peer that
+    // joins.
+    void SendGameState(int peerIndex);
+    // A new peer has no machine id until the host admits it.
+    void OnConnectionDetected(const ENetEvent& event);
+    // Indexes of the host's peers; -1 when none matches.
+    int FindPeer(unsigned int address, unsigned short port) const;
+    int FindConnectedPeer(unsigned int address, unsigned short port) const;
+
+protected:
+    // A host with the protocol's channels and packet limit, bound to the
+    // address, or unbound for none; false when the library refuses.
+    bool CreateHost(const ENetAddress* address, int peerCount, int incomingBandwidth,
+                    int outgoingBandwidth);
+    static void ApplyPeerTimeouts(ENetPeer* peer);
+    ENetPeer* GetPeer(int peerIndex) const;
+    void SendToPeer(const void* data, int length, int peerIndex, bool reliable,
+                    const char* failure);
+
+    CSession* m_session;
+    ENetHost* m_host = nullptr;
+    int m_serviceWait = 15;
+    CList<CCommand*> m_preSynchCommands;
+    CList<CCommand*> m_earlyAsyncCommands;
+    // One serialised command per buffer, owned.
+    CList<CByteBuffer*> m_outgoingBatch;
+    CList<CCommand*> m_receivedCommands;
+
+private:
+    CList<CSessionConfiguration> m_foundGames;
+    unsigned short m_port;
+};

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/string.h"
+#include "morvanelib/tokens/persistent.h"
+
+// Identifies a build of the program and of its data: machines play together
+// only when their records are the same.
+class CVersion : public CPersistent
+{
+public:
+    explicit CVersion(const CString& name = CString());
+
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+
+    // Checksums and name; the minimum value is not compared.
+    bool IsSame(const CVersion& other) const;
+    // The name and four check letters made from the checksums: "name (ABCD)".
+    CString ToString() const;
+
+    const CString& GetName() const { return m_name; }
+    int GetExecutableChecksum() const { return m_executableChecksum; }
+    int GetDataChecksum() const { return m_dataChecksum; }
+    CFixedPoint GetMinimumValue() const { return m_minimumValue; }
+    void SetExecutableChecksum(int checksum) { m_executableChecksum = checksum; }
+    void SetDataChecksum(int checksum) { m_dataChecksum = checksum; }
+    void SetMinimumValue(CFixedPoint value) { m_minimumValue = value; }
+
+private:
+    CFixedPoint m_minimumValue;
+    int m_executableChecksum = 0;
+    int m_dataChecksum = 0;
+    CString m_name;
+};

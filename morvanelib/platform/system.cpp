@@ -1,0 +1,144 @@
+#include "morvanelib/platform/system.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "morvanelib/io/directorylisting.h"
+#include "morvanelib/io/discfile.h"
+#include "morvanelib/io/filepath.h"
+#include "morvanelib/platform/highperformanceclock.h"
+#include "morvanelib/platform/namedlock.h"
+#include "morvanelib/platform/process.h"
+#include "morvanelib/platform/thread.h"
+
+namespace {
+
+bool EndsWith(const CString& name, const CString& extension)
+{
+    const int start = name.GetLength() - extension.GetLength();
+    return start >= 0 && name.Mid(start, name.GetLength()) == extension;
+}
+
+CList<CString> PlainFiles(const std::vector<CDirectoryEntry>& entries, const CString& extension,
+                          const CList<CString>* except)
+{
+    CList<CString> names;
+    for (const CDirectoryEntry& entry : entries) {
+        if (!entry.directory && EndsWith(entry.name, extension) &&
+            (except == nullptr || !except->Contains(entry.name)))
+            names.AddTail(entry.name);
+    }
+    return names;
+}
+
+class CSystemLockGuard
+{
+public:
+    explicit CSystemLockGuard(TCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
+    ~CSystemLockGuard() { m_lock.Unlock(); }
+    CSystemLockGuard(const CSystemLockGuard&) = delete;
+    CSystemLockGuard& operator=(const CSystemLockGuard&) = delete;
+
+private:
+    TCriticalSection& m_lock;
+};
+
+} // namespace
+
+CSystem::CSystem()
+{
+    CreateNamedLockRegistry();
+    m_systemLock = CreateLock("MORVANE_SYSTEM_MUTEX");
+}
+
+CSystem::~CSystem()
+{
+    m_systemLock.reset();
+    DeleteNamedLockRegistry();
+}
+
+std::unique_ptr<TTimer> CSystem::CreateTimer()
+{
+    return std::make_unique<CHighPerformanceClock>();
+}
+
+std::unique_ptr<TProcess> CSystem::StartProcess(CString commandLine)
+{
+    return std::make_unique<CProcess>(SplitCommandLine(commandLine));
+}
+
+void CSystem::DeleteFile(const CString& path)
+{
+    unlink(FindPathIgnoringCase(path).GetCharPtr());
+}
+
+bool CSystem::FileExists(const CString& path)
+{
+    struct stat status{};
+    return stat(FindPathIgnoringCase(path).GetCharPtr(), &status) == 0;
+}
+
+void CSystem::MakeFileWritable(const CString& path)
+{
+    const CString found = FindPathIgnoringCase(path);
+    struct stat status{};
+    if (stat(found.GetCharPtr(), &status) == 0)
+        chmod(found.GetCharPtr(), (status.st_mode & 07777) | S_IWUSR);
+}
+
+void CSystem::CreateDirectories(const CString& path)
+{
+    // Directories that exist in another letter case are used as they are.
+    const CString converted = ToSystemPath(path);
+    const int last = converted.ReverseFind('/', -1);
+    if (last > 0)
+        CDiscFile::CreateDirectories(FindPathIgnoringCase(converted.Mid(0, last)) + "/");
+}
+
+std::unique_ptr<CThread> CSystem::CreateThread()
+{
+    return std::make_unique<CThread>();
+}
+
+std::unique_ptr<TCriticalSection> CSystem::CreateLock(CString name)
+{
+    return std::make_unique<CNamedLock>(name);
+}
+
+CList<CString> CSystem::ListDirectories(const CString& path)
+{
+    CList<CString> names;
+    for (const CDirectoryEntry& entry : ReadDirectory(FindPathIgnoringCase(path))) {
+        if (entry.directory)
+            names.AddTail(entry.name);
+    }
+    return names;
+}
+
+CList<CString> CSystem::ListFiles(const CString& path, CString extension, bool byTime)
+{
+    std::vector<CDirectoryEntry> entries = ReadDirectory(FindPathIgnoringCase(path));
+    if (byTime)
+        SortNewestFirst(entries);
+    return PlainFiles(entries, extension, nullptr);
+}
+
+CList<CString> CSystem::ListFilesExcept(const CString& path, const CList<CString>& except,
+                                        CString extension)
+{
+    return PlainFiles(ReadDirectory(FindPathIgnoringCase(path)), extension, &except);
+}
+
+const CString& CSystem::GetThreadValue(const CString& key)
+{
+    // Only the calling thread reaches its own values, and map entries never
+    // move, so the reference stays good after the lock is left.
+    CSystemLockGuard guard(*m_systemLock);
+    return m_threadValues[std::this_thread::get_id()][key];
+}
+
+void CSystem::SetThreadValue(const CString& key, const CString& value)
+{
+    CSystemLockGuard guard(*m_systemLock);
+    m_threadValues[std::this_thread::get_id()][key] = value;
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <map>
+#include <thread>
+
+#include "morvanelib/platform/nullsystem.h"
+
+// The Linux platform: monotonic clock, named locks, worker threads,
+// processes and the file system. Input devices, sound, music and system
+// information are still those of the null platform.
+class CSystem : public CNullSystem
+{
+public:
+    CSystem();
+    ~CSystem() override;
+    CSystem(const CSystem&) = delete;
+    CSystem& operator=(const CSystem&) = delete;
+
+    std::unique_ptr<TTimer> CreateTimer() override;
+    std::unique_ptr<TProcess> StartProcess(CString commandLine) override;
+
+    void DeleteFile(const CString& path) override;
+    bool FileExists(const CString& path) override;
+    void MakeFileWritable(const CString& path) override;
+    void CreateDirectories(const CString& path) override;
+
+    std::unique_ptr<CThread> CreateThread() override;
+    std::unique_ptr<TCriticalSection> CreateLock(CString name) override;
+
+    CList<CString> ListDirectories(const CString& path) override;
+    CList<CString> ListFiles(const CString& path, CString extension, bool byTime) override;
+    CList<CString> ListFilesExcept(const CString& path, const CList<CString>& except,
+                                   CString extension) override;
+
+    const CString& GetThreadValue(const CString& key) override;
+    void SetThreadValue(const CString& key, const CString& value) override;
+
+private:
+    std::unique_ptr<TCriticalSection> m_systemLock;
+    std::map<std::thread::id, std::map<CString, CString>> m_threadValues;
+};

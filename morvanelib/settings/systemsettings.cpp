@@ -1,0 +1,117 @@
+#include "morvanelib/settings/systemsettings.h"
+
+#include "morvanelib/io/bufferedfile.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/platform/machineinfo.h"
+#include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/tokens/textlexer.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+
+namespace
+{
+const CString kSettingsFile("settings.txt");
+
+// Keyword ids of the settings file's keys.
+constexpr int kKeywordGui = 189;
+constexpr int kKeywordGraphics = 190;
+constexpr int kKeywordSoundFxVolume = 270;
+constexpr int kKeywordMusicVolume = 271;
+constexpr int kKeywordScrollSpeed = 272;
+constexpr int kKeywordCameraRotationSpeed = 273;
+constexpr int kKeywordZoomSpeed = 274;
+constexpr int kKeywordMouseSpeed = 275;
+constexpr int kKeywordMasterVolume = 276;
+constexpr int kKeywordAmbientVolume = 361;
+
+// The eight values in the order in which they are written.
+struct CSettingsValue
+{
+    int key;
+    float CSystemSettings::*value;
+};
+const CSettingsValue kValues[] = {
+    {kKeywordSoundFxVolume, &CSystemSettings::m_soundFxVolume},
+    {kKeywordMusicVolume, &CSystemSettings::m_musicVolume},
+    {kKeywordScrollSpeed, &CSystemSettings::m_scrollSpeed},
+    {kKeywordCameraRotationSpeed, &CSystemSettings::m_cameraRotationSpeed},
+    {kKeywordZoomSpeed, &CSystemSettings::m_zoomSpeed},
+    {kKeywordMouseSpeed, &CSystemSettings::m_mouseSpeed},
+    {kKeywordMasterVolume, &CSystemSettings::m_masterVolume},
+    {kKeywordAmbientVolume, &CSystemSettings::m_ambientVolume},
+};
+
+const char* GetArchitectureText(EProcessorArchitecture architecture)
+{
+    switch (architecture)
+    {
+    case EProcessorArchitecture::kX86:
+        return "CPU type: x86";
+    case EProcessorArchitecture::kItanium:
+        return "CPU type: Intel Itanium";
+    case EProcessorArchitecture::kX64:
+        return "CPU type: x64";
+    case EProcessorArchitecture::kUnknown:
+        break;
+    }
+    return "CPU type: Unknown";
+}
+
+// What the system does not tell is left out of the report.
+void ReportMachine()
+{
+    const std::uint64_t memory = GetTotalPhysicalMemory();
+    if (memory > 0)
+        CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+            << "System memory:   " << GetReportedMemoryMegabytes(memory) << "MB\n";
+    const int processors = GetProcessorCount();
+    if (processors > 0)
+        CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Number of processors: " << processors << "\n";
+    CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << GetArchitectureText(GetProcessorArchitecture()) << "\n";
+}
+} // namespace
+
+void CSystemSettings::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteObject(kKeywordGui, m_gui);
+    writer.WriteObject(kKeywordGraphics, m_graphics);
+    for (const CSettingsValue& value : kValues)
+        writer.WriteFloat(value.key, this->*value.value);
+}
+
+// A key that the settings do not know is passed over with its whole value,
+// so that the keys after it are still read.
+void CSystemSettings::ReadField(CTokenReader& reader, int key)
+{
+    if (key == kKeywordGui)
+        return reader.ReadObject(&m_gui);
+    if (key == kKeywordGraphics)
+        return reader.ReadObject(&m_graphics);
+    for (const CSettingsValue& value : kValues)
+    {
+        if (key == value.key)
+            return reader.ReadFloat(this->*value.value);
+    }
+    reader.SkipValue();
+}
+
+void CSystemSettings::Load()
+{
+    m_loaded = true;
+    if (GetSystemInterface()->FileExists(kSettingsFile))
+    {
+        CTokenReader reader(new CTextLexer(new CBufferedFile(kSettingsFile, 1, false, CString())),
+                            CString("UNNAMED_SESSION"));
+        Read(reader);
+    }
+    ReportMachine();
+    m_graphics.DetectHardware();
+}
+
+void CSystemSettings::Save()
+{
+    GetSystemInterface()->MakeFileWritable(kSettingsFile);
+    CTokenWriter writer(kSettingsFile, false, false, 0);
+    WriteFields(writer);
+}

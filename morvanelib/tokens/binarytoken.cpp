@@ -1,0 +1,75 @@
+#include "morvanelib/tokens/binarytoken.h"
+
+#include <cstdint>
+#include <cstring>
+
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/numberscan.h"
+
+namespace {
+
+void PutUint16(unsigned char* out, std::uint16_t value)
+{
+    out[0] = static_cast<unsigned char>(value);
+    out[1] = static_cast<unsigned char>(value >> 8);
+}
+
+void PutUint32(unsigned char* out, std::uint32_t value)
+{
+    for (int index = 0; index < 4; ++index)
+        out[index] = static_cast<unsigned char>(value >> (8 * index));
+}
+
+// Decimals cross as floats, cut to three decimals on the way.
+std::uint32_t DecimalBits(const CToken& token)
+{
+    const float value = static_cast<float>(token.GetFixedPoint().GetRaw() / 1000.0);
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+std::uint32_t UnsignedValue(const CToken& token)
+{
+    std::uint32_t value = 0;
+    ScanInteger(token.text, 10, value);
+    return value;
+}
+
+} // namespace
+
+int EncodeBinaryToken(const CToken& token, unsigned char (&out)[kMaxBinaryTokenSize])
+{
+    switch (token.type) {
+    case kTokenLineBreak:
+    case kTokenIndent:
+    case kTokenSpace:
+        return 0;
+    case kTokenNumber:
+        PutUint16(out, kTokenNumber);
+        PutUint32(out + 2, static_cast<std::uint32_t>(token.GetInt()));
+        return 6;
+    case kTokenDecimal:
+        PutUint16(out, kTokenDecimal);
+        PutUint32(out + 2, DecimalBits(token));
+        return 6;
+    case kTokenBool:
+        PutUint16(out, kTokenBool);
+        out[2] = std::strcmp(token.text, "yes") == 0 ? 1 : 0;
+        return 3;
+    case kTokenString: {
+        const int length = static_cast<int>(strnlen(token.text, CToken::kMaxTextLength));
+        PutUint16(out, kTokenString);
+        PutUint16(out + 2, static_cast<std::uint16_t>(length));
+        std::memcpy(out + 4, token.text, length);
+        return 4 + length;
+    }
+    case kTokenUnsigned:
+        PutUint16(out, kTokenUnsigned);
+        PutUint32(out + 2, UnsignedValue(token));
+        return 6;
+    default:
+        PutUint16(out, static_cast<std::uint16_t>(token.type));
+        return 2;
+    }
+}

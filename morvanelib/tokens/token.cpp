@@ -1,0 +1,244 @@
+#include "morvanelib/tokens/token.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/numberformat.h"
+#include "morvanelib/core/numberscan.h"
+#include "morvanelib/core/string.h"
+
+namespace
+{
+
+constexpr int kDecimals = 3;
+
+void CopyText(char* text, const char* source, std::size_t length)
+{
+    if (length > CToken::kMaxTextLength)
+        length = CToken::kMaxTextLength;
+    std::memcpy(text, source, length);
+    text[length] = '\0';
+}
+
+bool IsDigit(char character)
+{
+    return character >= '0' && character <= '9';
+}
+
+char LowerAscii(char character)
+{
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a') : character;
+}
+
+bool EqualsIgnoringCase(const char* text, const char* lowerWord)
+{
+    for (; *text && LowerAscii(*text) == *lowerWord; ++text, ++lowerWord)
+    {
+    }
+    return *text == '\0' && *lowerWord == '\0';
+}
+
+CFixedPoint FromParts(int integer, int decimals)
+{
+    CFixedPoint value;
+    value.SetRaw(static_cast<int>(static_cast<std::uint32_t>(integer) * CFixedPoint::GetScale() +
+                                  static_cast<std::uint32_t>(decimals)));
+    return value;
+}
+
+// Up to three digits after the point, padded on the right: "1.05" gives 50.
+// The decimals end at the first character that is no digit.
+int ReadDecimals(const char* text)
+{
+    const char* point = std::strchr(text, '.');
+    int decimals = 0;
+    int place = 0;
+    for (; place < kDecimals && point && IsDigit(point[place + 1]); ++place)
+        decimals = decimals * 10 + (point[place + 1] - '0');
+    for (; place < kDecimals; ++place)
+        decimals *= 10;
+    return decimals;
+}
+
+// The three characters after the point as scanf's %i reads them, leading
+// zeros skipped so that they do not make it octal.
+int ScanDecimals(const char* digits)
+{
+    while (*digits == '0')
+        ++digits;
+    std::uint32_t decimals = 0;
+    if (*digits != '\0' && !ScanInteger(digits, 0, decimals))
+        decimals = 0;
+    return static_cast<int>(decimals);
+}
+
+} // namespace
+
+CToken& CToken::SetInt(int value)
+{
+    type = kTokenNumber;
+    std::snprintf(text, sizeof(text), "%d", value);
+    return *this;
+}
+
+CToken& CToken::SetUnsigned(unsigned int value)
+{
+    type = kTokenUnsigned;
+    std::snprintf(text, sizeof(text), "%u", value);
+    return *this;
+}
+
+CToken& CToken::SetFloat(float value)
+{
+    type = kTokenDecimal;
+    FormatFloatFixed(value, 6, text, sizeof(text));
+    return *this;
+}
+
+CToken& CToken::SetFixedPoint(CFixedPoint value)
+{
+    type = kTokenDecimal;
+    const int integer = value.GetRaw() / CFixedPoint::GetScale();
+    const int fraction = value.GetRaw() - integer * CFixedPoint::GetScale();
+    // Between -1 and 0 the integer part carries no sign of its own.
+    const char* sign = integer == 0 && fraction < 0 ? "-" : "";
+    std::snprintf(text, sizeof(text), "%s%d.%03d", sign, integer, fraction < 0 ? -fraction : fraction);
+    return *this;
+}
+
+CToken& CToken::SetBool(bool value)
+{
+    type = kTokenBool;
+    CopyText(text, value ? "yes" : "no", value ? 3 : 2);
+    return *this;
+}
+
+CToken& CToken::SetString(const CString& value)
+{
+    type = kTokenString;
+    CopyText(text, value.GetCharPtr(), static_cast<std::size_t>(value.GetLength()));
+    return *this;
+}
+
+CToken& CToken::SetCString(const char* value)
+{
+    type = kTokenString;
+    CopyText(text, value, std::strlen(value));
+    return *this;
+}
+
+CToken& CToken::SetKeyword(int id, const CString& keyword)
+{
+    SetString(keyword);
+    type = id;
+    return *this;
+}
+
+int CToken::GetInt() const
+{
+    return ReadDecimalInt(text);
+}
+
+int CToken::GetLong() const
+{
+    return ReadDecimalInt(text);
+}
+
+bool CToken::GetFloat(float& value) const
+{
+    double number = 0.0;
+    if (!ReadDecimalDouble(text, number))
+        return false;
+    value = static_cast<float>(number);
+    return true;
+}
+
+bool CToken::GetIntChecked(int& value) const
+{
+    std::uint32_t number = 0;
+    if (!ScanInteger(text, 0, number))
+        return false;
+    value = static_cast<int>(number);
+    return true;
+}
+
+bool CToken::GetHex(unsigned int& value) const
+{
+    return ScanInteger(text, 16, value);
+}
+
+bool CToken::GetUnsigned(unsigned int& value) const
+{
+    return ScanInteger(text, 10, value);
+}
+
+bool CToken::GetShort(short& value) const
+{
+    std::uint32_t number = 0;
+    const bool found = ScanInteger(text, 10, number);
+    value = static_cast<short>(static_cast<std::uint16_t>(number));
+    return found;
+}
+
+bool CToken::GetDigit(char& value) const
+{
+    if (text[0] == '\0')
+        return false;
+    value = static_cast<char>(text[0] - '0');
+    return true;
+}
+
+bool CToken::GetBool(bool& value) const
+{
+    if (EqualsIgnoringCase(text, "yes"))
+        value = true;
+    else if (EqualsIgnoringCase(text, "no"))
+        value = false;
+    else
+        return false;
+    return true;
+}
+
+bool CToken::GetString(CString& value) const
+{
+    value = CString(text);
+    return true;
+}
+
+CFixedPoint CToken::GetFixedPoint() const
+{
+    const int integer = ReadDecimalInt(text);
+    int decimals = ReadDecimals(text);
+    if (integer < 0 || (integer == 0 && text[0] == '-'))
+        decimals = -decimals;
+    return FromParts(integer, decimals);
+}
+
+bool CToken::ParseFixedPoint(CFixedPoint& value)
+{
+    std::uint32_t scanned = 0;
+    if (!ScanInteger(text, 0, scanned))
+        return false;
+    const int integer = static_cast<int>(scanned);
+    char* point = std::strchr(text, '.');
+    if (!point)
+    {
+        value = FromParts(integer, 0);
+        return true;
+    }
+    char digits[kDecimals + 1] = "000";
+    for (int place = 0; place < kDecimals && point[place + 1] != '\0'; ++place)
+        digits[place] = point[place + 1];
+    const int decimals = ScanDecimals(digits);
+    value = FromParts(integer, integer < 0 ? -decimals : decimals);
+    if (integer == 0 && text[0] == '-')
+        value = value.Negate();
+    // The rewrite stays within the text's 255 characters.
+    const int room = static_cast<int>(text + kMaxTextLength - point) - 1;
+    const int written = room < kDecimals ? room : kDecimals;
+    std::memcpy(point + 1, digits, static_cast<std::size_t>(written));
+    point[1 + written] = '\0';
+    return true;
+}

@@ -1,0 +1,441 @@
+#include "morvanelib/tokens/tokenreader.h"
+
+#include <cstring>
+
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/tokens/persistent.h"
+
+namespace
+{
+
+constexpr int kKeywordId = kTokenId;
+constexpr int kKeywordIdType = 21;
+constexpr int kKeywordMachineId = 22;
+constexpr int kKeywordX = 31;
+constexpr int kKeywordY = 32;
+constexpr int kKeywordType = 217;
+
+// Far deeper than any file of the game nests its objects, and far below what
+// the stack bears.
+constexpr int kMaxObjectDepth = 256;
+
+constexpr int kMaxKeptErrors = 100;
+
+const char kUnexpected[] = "Unexpected";
+const char kMalformed[] = "Malformed";
+
+} // namespace
+
+CTokenReader::CTokenReader(CLexer* lexer, const CString& sessionName)
+    : m_lexer(lexer), m_key(), m_value(), m_sessionName(sessionName)
+{
+}
+
+CTokenReader::~CTokenReader() = default;
+
+CString CTokenReader::GetErrorText() const
+{
+    CString text;
+    for (auto* node = m_errors.GetHead(); node; node = node->next)
+        text += node->value.ToString() + CString("\n");
+    return text;
+}
+
+// Past the first errors a file is garbage, and since every block that ends
+// afterwards logs all kept errors, keeping more would only cost time.
+void CTokenReader::AddError(const char* message, const char* tokenText)
+{
+    if (m_errors.GetSize() >= kMaxKeptErrors)
+        return;
+    m_errors.AddTail(CReadError(CString(message), m_lexer->GetLineNumber(), CString(tokenText)));
+}
+
+void CTokenReader::SetMalformed()
+{
+    AddError(kMalformed, m_lexer->GetToken().text);
+}
+
+void CTokenReader::SkipUnexpected()
+{
+    AddError(kUnexpected, m_key.text);
+    SkipValue();
+}
+
+// A key without "=" is recorded as "Malformed". The token in place of the
+// "=" is then taken as the value, so that a value or block written without
+// "=" is still read; a "}" or the end of the input is left where it is and
+// the value is empty, so that no stale value is read twice.
+void CTokenReader::NextKey()
+{
+    m_lexer->Peek();
+    if (!m_lexer->NextToken())
+        return;
+    CopyToken(m_key, m_lexer->GetToken());
+    m_lexer->Peek();
+    const int next = m_lexer->GetToken().type;
+    if (next == kTokenEquals)
+        m_lexer->NextToken();
+    else
+        SetMalformed();
+    if (next == kTokenCloseBrace || next == kTokenEnd)
+    {
+        m_value = CToken();
+        return;
+    }
+    m_lexer->NextToken();
+    CopyToken(m_value, m_lexer->GetToken());
+}
+
+void CTokenReader::SkipValue()
+{
+    if (m_value.type != kTokenOpenBrace)
+        return;
+    int open = 1;
+    for (;;)
+    {
+        m_lexer->Peek();
+        m_lexer->NextToken();
+        const int type = m_lexer->GetToken().type;
+        if (type == kTokenEnd)
+            return;
+        if (type == kTokenOpenBrace)
+            ++open;
+        else if (type == kTokenCloseBrace && --open == 0)
+            return;
+    }
+}
+
+void CTokenReader::ReadObject(CPersistent* object)
+{
+    if (m_depth >= kMaxObjectDepth)
+    {
+        SetMalformed();
+        SkipValue();
+        return;
+    }
+    struct CDepthGuard
+    {
+        int& depth;
+        explicit CDepthGuard(int& counter) : depth(++counter) {}
+        ~CDepthGuard() { --depth; }
+    } guard(m_depth);
+    object->Read(*this);
+}
+
+void CTokenReader::ReadNewObject(CPersistent** slot, CFactory& factory)
+{
+    NextKey();
+    *slot = factory.Create(*this, m_key.type);
+    if (*slot)
+        ReadObject(*slot);
+}
+
+// Copies the text only up to its end: most texts are a few characters of a
+// 256-byte buffer.
+void CTokenReader::CopyToken(CToken& target, const CToken& source)
+{
+    target.type = source.type;
+    std::memcpy(target.text, source.text, std::strlen(source.text) + 1);
+}
+
+bool CTokenReader::TakeBlockEnd()
+{
+    m_lexer->Peek();
+    const int type = m_lexer->GetToken().type;
+    if (type != kTokenCloseBrace && type != kTokenEnd)
+        return false;
+    m_lexer->NextToken();
+    return true;
+}
+
+void CTokenReader::CheckConverted(bool converted)
+{
+    if (!converted)
+        SetMalformed();
+}
+
+void CTokenReader::ReadBool(bool& value)
+{
+    CheckConverted(m_value.GetBool(value));
+}
+
+void CTokenReader::ReadInt(int& value)
+{
+    CheckConverted(m_value.GetIntChecked(value));
+}
+
+void CTokenReader::ReadDigit(char& value)
+{
+    CheckConverted(m_value.GetDigit(value));
+}
+
+void CTokenReader::ReadUnsigned(unsigned int& value)
+{
+    CheckConverted(m_value.GetUnsigned(value));
+}
+
+void CTokenReader::ReadHex(unsigned int& value)
+{
+    CheckConverted(m_value.GetHex(value));
+}
+
+void CTokenReader::ReadShort(short& value)
+{
+    CheckConverted(m_value.GetShort(value));
+}
+
+void CTokenReader::ReadFloat(float& value)
+{
+    CheckConverted(m_value.GetFloat(value));
+}
+
+// The binary form carries fixed-point values as their raw integers.
+void CTokenReader::ReadFixedPoint(CFixedPoint& value)
+{
+    if (!m_lexer->IsBinary())
+    {
+        CheckConverted(m_value.ParseFixedPoint(value));
+        return;
+    }
+    int raw = 0;
+    const bool converted = m_value.GetIntChecked(raw);
+    if (converted)
+        value.SetRaw(raw);
+    CheckConverted(converted);
+}
+
+void CTokenReader::ReadString(CString& value, bool allowLineBreaks)
+{
+    if (!allowLineBreaks && std::strchr(m_value.text, '\n'))
+    {
+        SetMalformed();
+        value = CString("Unreadable String");
+        return;
+    }
+    m_value.GetString(value);
+}
+
+void CTokenReader::CheckBlockOpen()
+{
+    if (m_lexer->GetToken().type != kTokenOpenBrace)
+        SetMalformed();
+}
+
+bool CTokenReader::TakeExpected(int code)
+{
+    if (!m_lexer->NextToken())
+        return false;
+    if (m_lexer->GetToken().type != code)
+        SetMalformed();
+    return true;
+}
+
+// A number that does not convert leaves its output as it was.
+void CTokenReader::ReadFloats(float* const* outputs, int count)
+{
+    CheckBlockOpen();
+    for (int i = 0; i < count; ++i)
+    {
+        if (!TakeExpected(kTokenNumber))
+            return;
+        m_lexer->GetToken().GetFloat(*outputs[i]);
+    }
+    TakeExpected(kTokenCloseBrace);
+}
+
+void CTokenReader::ReadFloat3(float& a, float& b, float& c)
+{
+    float* const outputs[] = {&a, &b, &c};
+    ReadFloats(outputs, 3);
+}
+
+void CTokenReader::ReadFloat4(float& a, float& b, float& c, float& d)
+{
+    float* const outputs[] = {&a, &b, &c, &d};
+    ReadFloats(outputs, 4);
+}
+
+// "x = <number> y = <number> }"; a number that does not convert gives 0.
+template <class T, class Convert>
+void CTokenReader::ReadPointBlock(T& x, T& y, Convert convert)
+{
+    CheckBlockOpen();
+    T* const outputs[] = {&x, &y};
+    const int keys[] = {kKeywordX, kKeywordY};
+    for (int i = 0; i < 2; ++i)
+    {
+        if (!TakeExpected(keys[i]) || !TakeExpected(kTokenEquals) || !TakeExpected(kTokenNumber))
+            return;
+        *outputs[i] = convert(m_lexer->GetToken());
+    }
+    TakeExpected(kTokenCloseBrace);
+}
+
+void CTokenReader::ReadPoint(int& x, int& y)
+{
+    ReadPointBlock(x, y, [](const CToken& token) {
+        int value = 0;
+        token.GetIntChecked(value);
+        return value;
+    });
+}
+
+void CTokenReader::ReadFloatPoint(float& x, float& y)
+{
+    ReadPointBlock(x, y, [](const CToken& token) {
+        float value = 0;
+        token.GetFloat(value);
+        return value;
+    });
+}
+
+// The binary form carries these values as raw integers, as it does for
+// ReadFixedPoint.
+void CTokenReader::ReadFixedPointPoint(CFixedPoint& x, CFixedPoint& y)
+{
+    const bool binary = m_lexer->IsBinary();
+    ReadPointBlock(x, y, [binary](CToken& token) {
+        CFixedPoint value;
+        int raw = 0;
+        if (!binary)
+            token.ParseFixedPoint(value);
+        else if (token.GetIntChecked(raw))
+            value.SetRaw(raw);
+        return value;
+    });
+}
+
+// The block is read pair by pair to its "}", whatever the number of pairs,
+// so that a block of the wrong size never eats into the enclosing one.
+CID CTokenReader::ReadID()
+{
+    CID id;
+    if (m_value.type != kTokenOpenBrace)
+    {
+        SetMalformed();
+        return id;
+    }
+    while (!TakeBlockEnd())
+    {
+        NextKey();
+        ReadIDPair(id);
+        SkipValue();
+    }
+    return id;
+}
+
+void CTokenReader::ReadIDPair(CID& id)
+{
+    unsigned int number = 0;
+    short type = 0;
+    switch (m_key.type)
+    {
+    case kKeywordId:
+        if (m_value.GetUnsigned(number))
+            id.number = number;
+        else
+            SetMalformed();
+        break;
+    case kKeywordIdType:
+    case kKeywordType:
+        if (m_value.GetShort(type))
+            id.type = static_cast<unsigned short>(type);
+        else
+            SetMalformed();
+        break;
+    case kKeywordMachineId:
+        m_value.GetShort(type);
+        break;
+    default:
+        SetMalformed();
+    }
+}
+
+// Each entry is converted with the given reader into a value that starts at
+// 0, which is stored as it is also when the conversion failed.
+template <class T, class Store>
+void CTokenReader::ReadValues(void (CTokenReader::*read)(T&), Store store)
+{
+    ReadValueEntries([&] {
+        T value{};
+        (this->*read)(value);
+        store(value);
+    });
+}
+
+// A failed parse records nothing here, unlike ReadFixedPoint.
+void CTokenReader::ParseFixedPointValue(CFixedPoint& value)
+{
+    m_value.ParseFixedPoint(value);
+}
+
+void CTokenReader::ReadIntList(CList<int>& list)
+{
+    ReadValues(&CTokenReader::ReadInt, [&](int value) { list.AddTail(value); });
+}
+
+void CTokenReader::ReadIntVectorAppend(CArray<int>& values)
+{
+    ReadValues(&CTokenReader::ReadInt, [&](int value) { values.Add(value); });
+}
+
+void CTokenReader::ReadIntsIntoArray(CArray<int>& values)
+{
+    int index = 0;
+    ReadValues(&CTokenReader::ReadInt, [&](int value) {
+        if (index < values.GetSize())
+            values.SetAt(index++, value);
+    });
+}
+
+void CTokenReader::ReadFixedPointVector(CArray<CFixedPoint>& values)
+{
+    int index = 0;
+    ReadValues(&CTokenReader::ParseFixedPointValue, [&](CFixedPoint value) {
+        if (index < values.GetSize())
+            values.SetAt(index++, value);
+    });
+}
+
+void CTokenReader::ReadFixedPointVectorAppend(CArray<CFixedPoint>& values)
+{
+    ReadValues(&CTokenReader::ParseFixedPointValue, [&](CFixedPoint value) { values.Add(value); });
+}
+
+void CTokenReader::ReadFloatVectorAppend(CArray<float>& values)
+{
+    ReadValues(&CTokenReader::ReadFloat, [&](float value) { values.Add(value); });
+}
+
+void CTokenReader::ReadShortVectorAppend(CArray<short>& values)
+{
+    ReadValues(&CTokenReader::ReadShort, [&](short value) { values.Add(value); });
+}
+
+void CTokenReader::ReadStringList(CArray<CString>& values)
+{
+    ReadValueEntries([&] {
+        CString value;
+        ReadString(value);
+        values.Add(value);
+    });
+}
+
+// The pieces are joined and decoded as Base64 after the "}"; a text that is
+// no Base64 of whole groups is recorded as "Malformed" and adds nothing.
+void CTokenReader::ReadByteBuffer(CByteBuffer& buffer)
+{
+    CString text;
+    ReadValueEntries([&] {
+        CString piece;
+        ReadString(piece);
+        text += piece;
+    });
+    if (text.GetLength() % 4 != 0)
+    {
+        SetMalformed();
+        return;
+    }
+    buffer.AppendBase64(text);
+}

@@ -1,0 +1,196 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+
+#include "morvanelib/core/array.h"
+#include "morvanelib/core/hashtable.h"
+#include "morvanelib/core/list.h"
+#include "morvanelib/core/string.h"
+#include "morvanelib/core/ternary.h"
+#include "morvanelib/tokens/cid.h"
+#include "morvanelib/tokens/factory.h"
+#include "morvanelib/tokens/lexer.h"
+#include "morvanelib/tokens/persistent.h"
+#include "morvanelib/tokens/readerror.h"
+#include "morvanelib/tokens/token.h"
+
+class CByteBuffer;
+class CFixedPoint;
+
+// Reads pairs "key = value" from a lexer, where a value is one token or a
+// block in braces, and hands them to the objects being read. Problems never
+// stop the reading: each is recorded as a CReadError and the reader goes on.
+class CTokenReader
+{
+public:
+    // Takes ownership of the lexer. Data files are read with the session
+    // name "UNNAMED_SESSION".
+    CTokenReader(CLexer* lexer, const CString& sessionName);
+    virtual ~CTokenReader();
+    CTokenReader(const CTokenReader&) = delete;
+    CTokenReader& operator=(const CTokenReader&) = delete;
+
+    bool IsOk() const { return m_errors.IsEmpty(); }
+    // Every error, oldest first, each followed by "\n".
+    CString GetErrorText() const;
+    const CString& GetFileName() const { return m_lexer->GetFileName(); }
+    int GetLineNumber() const { return m_lexer->GetLineNumber(); }
+    const CString& GetSessionName() const { return m_sessionName; }
+    const CToken& GetKey() const { return m_key; }
+    const CToken& GetValue() const { return m_value; }
+    CLexer* GetLexer() { return m_lexer.get(); }
+
+    // Reads the next pair; the caller has made sure by a look-ahead that the
+    // next token is neither "}" nor the end of the input. A value "{" is left
+    // for the key's handler to read.
+    void NextKey();
+    // Reads the block value of the current pair into the object, up to and
+    // including its "}". Blocks nested deeper than any data file needs are
+    // recorded as "Malformed" and skipped.
+    void ReadObject(CPersistent* object);
+    // Reads the next pair into a new object made by the factory for its key;
+    // the slot is null when the factory made none. The caller owns the object.
+    void ReadNewObject(CPersistent** slot, CFactory& factory);
+    // Skips a block value with all it holds; a single value needs nothing.
+    void SkipValue();
+    void SkipUnexpected();
+    // Records "Malformed" for the lexer's current token.
+    void SetMalformed();
+
+    // Typed values: each converts the value token and records "Malformed",
+    // leaving the output as it was, when it does not convert.
+    void ReadBool(bool& value);
+    void ReadInt(int& value);
+    void ReadDigit(char& value);
+    void ReadUnsigned(unsigned int& value);
+    void ReadHex(unsigned int& value);
+    void ReadShort(short& value);
+    void ReadFloat(float& value);
+    void ReadFixedPoint(CFixedPoint& value);
+    // Without line breaks allowed, a value holding a line feed gives
+    // "Unreadable String" and is recorded as "Malformed".
+    void ReadString(CString& value, bool allowLineBreaks = false);
+
+    // Blocks of a fixed layout, read token by token right after NextKey: a
+    // token out of place is recorded as "Malformed" and read as if it fitted.
+    void ReadFloat3(float& a, float& b, float& c);
+    void ReadFloat4(float& a, float& b, float& c, float& d);
+    void ReadPoint(int& x, int& y);
+    void ReadFloatPoint(float& x, float& y);
+    void ReadFixedPointPoint(CFixedPoint& x, CFixedPoint& y);
+    // { id = <number> type = <type> }; "idtype" may stand for "type" and
+    // "machineid" is read and dropped.
+    CID ReadID();
+
+    // Lists: the entries of a block up to its "}" (or the end of the input).
+    void ReadIntList(CList<int>& list);
+    void ReadIntVectorAppend(CArray<int>& values);
+    // These two fill an array of fixed size and drop the entries beyond it.
+    void ReadIntsIntoArray(CArray<int>& values);
+    void ReadFixedPointVector(CArray<CFixedPoint>& values);
+    void ReadFixedPointVectorAppend(CArray<CFixedPoint>& values);
+    void ReadFloatVectorAppend(CArray<float>& values);
+    void ReadShortVectorAppend(CArray<short>& values);
+    void ReadStringList(CArray<CString>& values);
+    // Quoted pieces of Base64 text, joined and appended as bytes.
+    void ReadByteBuffer(CByteBuffer& buffer);
+
+    // Entries that are blocks, each read into a new element.
+    template <class T>
+    void ReadObjectVector(CArray<T>& objects)
+    {
+        ReadValueEntries([&] {
+            T object;
+            ReadObject(&object);
+            objects.Add(std::move(object));
+        });
+    }
+
+    // Keyed entries, each read into an object that the factory makes for
+    // the key; keys the factory knows no object for are dropped.
+    template <class T>
+    void ReadNewObjectList(CList<T*>& objects, CFactory& factory)
+    {
+        ReadKeyedEntries(factory,
+                         [&](CPersistent* object) { objects.AddTail(static_cast<T*>(object)); });
+    }
+
+    template <class T>
+    void ReadNewObjectVector(CArray<T*>& objects, CFactory& factory)
+    {
+        ReadKeyedEntries(factory,
+                         [&](CPersistent* object) { objects.Add(static_cast<T*>(object)); });
+    }
+
+    // Added to a table keyed by the object's name.
+    template <class TItem, class TKeyOf>
+    void ReadNewObjectTable(CHashTable<TItem, TKeyOf>& table, CFactory& factory)
+    {
+        ReadKeyedEntries(factory,
+                         [&](CPersistent* object) { table.Insert(static_cast<TItem*>(object)); });
+    }
+
+    // Added to a name tree under the object's GetName(), in one balanced
+    // rebuild after the "}".
+    template <class T>
+    void ReadNewObjectsInto(CTernary<T*>& tree, CFactory& factory)
+    {
+        tree.SetBulkMode();
+        ReadKeyedEntries(factory, [&](CPersistent* object) {
+            T* item = static_cast<T*>(object);
+            tree.Add(item->GetName(), item);
+        });
+        tree.Rebuild();
+    }
+
+private:
+    // Takes the "}" or the end of the input that closes a block and answers
+    // true, or answers false when an entry follows.
+    bool TakeBlockEnd();
+    // Records "Malformed" for the current token when a conversion failed.
+    void CheckConverted(bool converted);
+    static void CopyToken(CToken& target, const CToken& source);
+    template <class Handle>
+    void ReadValueEntries(Handle handle)
+    {
+        while (!TakeBlockEnd())
+        {
+            m_lexer->NextToken();
+            CopyToken(m_value, m_lexer->GetToken());
+            handle();
+        }
+    }
+    template <class T, class Store>
+    void ReadValues(void (CTokenReader::*read)(T&), Store store);
+    void ParseFixedPointValue(CFixedPoint& value);
+    template <class Store>
+    void ReadKeyedEntries(CFactory& factory, Store store)
+    {
+        while (!TakeBlockEnd())
+        {
+            NextKey();
+            std::unique_ptr<CPersistent> object(factory.Create(*this, m_key.type));
+            if (object)
+            {
+                ReadObject(object.get());
+                store(object.release());
+            }
+        }
+    }
+    // Takes the next token of a fixed layout; false at the end of the input.
+    bool TakeExpected(int code);
+    void CheckBlockOpen();
+    void ReadFloats(float* const* outputs, int count);
+    template <class T, class Convert>
+    void ReadPointBlock(T& x, T& y, Convert convert);
+    void ReadIDPair(CID& id);
+    void AddError(const char* message, const char* tokenText);
+
+    CList<CReadError> m_errors;
+    std::unique_ptr<CLexer> m_lexer;
+    CToken m_key;
+    CToken m_value;
+    CString m_sessionName;
+    int m_depth = 0;
+};

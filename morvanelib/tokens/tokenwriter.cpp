@@ -1,0 +1,405 @@
+#include "morvanelib/tokens/tokenwriter.h"
+
+#include <cstring>
+
+#include "morvanelib/io/abstractstream.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/discfile.h"
+#include "morvanelib/tokens/binarytoken.h"
+#include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/keywordregistry.h"
+#include "morvanelib/tokens/persistent.h"
+
+namespace {
+
+constexpr int kKeyX = 31;
+constexpr int kKeyY = 32;
+constexpr int kKeyType = 217;
+
+constexpr int kBase64PieceLength = 254;
+
+int FileMode(bool wide, bool binary)
+{
+    if (binary)
+        return 0;
+    return wide ? 2 : 1;
+}
+
+// A text value with its quotes must fit one token, and the format has no
+// escape for a quote inside it.
+CString QuotedText(const CString& value)
+{
+    CString text = value.Mid(0, CToken::kMaxTextLength - 2);
+    text.ReplaceChar('"', '\'');
+    return "\"" + text + "\"";
+}
+
+// A list entry stays one word when it has nothing that ends a word.
+bool IsPlainWord(const CString& text)
+{
+    if (text.IsEmpty())
+        return false;
+    for (int index = 0; index < text.GetLength(); ++index) {
+        const char character = text.GetAt(index);
+        if (character == ' ' || (character >= '\t' && character <= '\r') || std::strchr("!\"#;={}(),", character))
+            return false;
+    }
+    return true;
+}
+
+// The binary form carries a number token as a 32-bit integer.
+bool IsInteger(const char* text)
+{
+    int index = text[0] == '-' ? 1 : 0;
+    if (text[index] == '\0')
+        return false;
+    for (; text[index] != '\0'; ++index) {
+        if (text[index] < '0' || text[index] > '9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+CTokenWriter::CTokenWriter(CAbstractStream* sink) : m_depth(0), m_sink(sink), m_binary(sink->IsBinary())
+{
+}
+
+CTokenWriter::CTokenWriter(const CString& fileName, bool wide, bool binary, int depth)
+    : m_depth(depth), m_sink(new CDiscFile(fileName, FileMode(wide, binary), true)), m_binary(binary)
+{
+}
+
+CTokenWriter::~CTokenWriter()
+{
+    delete m_sink;
+}
+
+void CTokenWriter::WriteToken(const CToken& token)
+{
+    if (!m_binary) {
+        m_sink->WriteString(token.text);
+        return;
+    }
+    unsigned char bytes[kMaxBinaryTokenSize];
+    const int count = EncodeBinaryToken(token, bytes);
+    if (count > 0)
+        m_sink->Write(bytes, count);
+}
+
+// The binary form carries only the id, and the registry has no text for the
+// codes with a payload, so binary mode makes the token without asking it.
+void CTokenWriter::WriteTokenId(int id)
+{
+    if (!m_binary) {
+        m_sink->WriteString(GetKeywordText(id));
+        return;
+    }
+    CToken token;
+    token.type = id;
+    token.text[0] = '\0';
+    WriteToken(token);
+}
+
+void CTokenWriter::WriteTokenRepeated(int id, int count)
+{
+    for (int index = 0; index < count; ++index)
+        WriteTokenId(id);
+}
+
+void CTokenWriter::WriteIndent()
+{
+    if (!m_binary && m_depth >= 1)
+        WriteTokenRepeated(kTokenIndent, m_depth - 1);
+}
+
+void CTokenWriter::BeginBlock()
+{
+    if (m_depth == -1) {
+        m_depth = 1;
+        return;
+    }
+    WriteTokenId(kTokenOpenBrace);
+    WriteTokenId(kTokenLineBreak);
+    ++m_depth;
+}
+
+void CTokenWriter::EndBlock()
+{
+    --m_depth;
+    WriteIndent();
+    if (m_depth == -1)
+        return;
+    WriteTokenId(kTokenCloseBrace);
+    WriteTokenId(kTokenLineBreak);
+}
+
+void CTokenWriter::WriteKey(int keyId)
+{
+    WriteIndent();
+    if (m_binary) {
+        WriteTokenId(keyId);
+    } else {
+        CToken key;
+        WriteToken(key.SetString(GetKeywordText(keyId)));
+    }
+    WriteTokenId(kTokenEquals);
+}
+
+void CTokenWriter::Write(CPersistent& object)
+{
+    object.Write(*this);
+}
+
+void CTokenWriter::WriteRoot(CPersistent& object)
+{
+    m_depth = -1;
+    object.Write(*this);
+}
+
+void CTokenWriter::WriteObject(int keyId, CPersistent& object)
+{
+    WriteKey(keyId);
+    object.Write(*this);
+}
+
+void CTokenWriter::WriteObjectNamed(const CString& name, CPersistent& object)
+{
+    WriteIndent();
+    WriteNameKey(name);
+    object.Write(*this);
+}
+
+void CTokenWriter::WriteKeyID(int keyId, const CID& id)
+{
+    WriteKey(keyId);
+    WriteID(id);
+}
+
+void CTokenWriter::WriteID(const CID& id)
+{
+    BeginBlock();
+    CToken token;
+    WriteValueLine(kTokenId, token.SetUnsigned(id.number));
+    WriteValueLine(kKeyType, token.SetUnsigned(id.type));
+    EndBlock();
+}
+
+void CTokenWriter::WriteInt(int keyId, int value)
+{
+    CToken token;
+    WriteValueLine(keyId, token.SetInt(value));
+}
+
+void CTokenWriter::WriteUnsigned(int keyId, unsigned int value)
+{
+    CToken token;
+    WriteValueLine(keyId, token.SetUnsigned(value));
+}
+
+void CTokenWriter::WriteFloat(int keyId, float value)
+{
+    CToken token;
+    WriteValueLine(keyId, token.SetFloat(value));
+}
+
+void CTokenWriter::WriteBool(int keyId, bool value)
+{
+    CToken token;
+    WriteValueLine(keyId, token.SetBool(value));
+}
+
+void CTokenWriter::WriteFixedPoint(int keyId, CFixedPoint value)
+{
+    WriteValueLine(keyId, FixedPointToken(value));
+}
+
+void CTokenWriter::WriteKeyword(int keyId, int keywordId)
+{
+    WriteKey(keyId);
+    WriteTokenId(keywordId);
+    WriteTokenId(kTokenLineBreak);
+}
+
+void CTokenWriter::WriteString(int keyId, const CString& value)
+{
+    WriteKey(keyId);
+    WriteStringValue(value);
+}
+
+void CTokenWriter::WriteStringValue(const CString& value)
+{
+    CToken token;
+    WriteToken(token.SetString(m_binary ? value : QuotedText(value)));
+    WriteTokenId(kTokenLineBreak);
+}
+
+void CTokenWriter::WriteValueToken(const CToken& token)
+{
+    CToken copy;
+    if (!m_binary && token.type == kTokenString && !IsPlainWord(token.text))
+        copy.SetString(QuotedText(token.text));
+    else if (m_binary && token.type == kTokenNumber && !IsInteger(token.text))
+        copy.SetString(token.text);
+    else
+        copy = token;
+    WriteToken(copy);
+}
+
+void CTokenWriter::WriteFixedPointNamed(const CString& name, CFixedPoint value)
+{
+    WriteNamedValueLine(name, FixedPointToken(value));
+}
+
+void CTokenWriter::WriteUnsignedNamed(const CString& name, unsigned int value)
+{
+    CToken token;
+    WriteNamedValueLine(name, token.SetUnsigned(value));
+}
+
+void CTokenWriter::WriteStringNamed(const CString& name, const CString& value)
+{
+    WriteIndent();
+    WriteNameKey(name);
+    WriteStringValue(value);
+}
+
+void CTokenWriter::WriteKeywordNamed(const CString& name, int keywordId)
+{
+    WriteIndent();
+    WriteNameKey(name);
+    WriteTokenId(keywordId);
+    WriteTokenId(kTokenLineBreak);
+}
+
+void CTokenWriter::WriteQuotedPair(const CString& name, const CString& value)
+{
+    CToken token;
+    WriteToken(token.SetString(m_binary ? name : QuotedText(name)));
+    WriteTokenId(kTokenEquals);
+    WriteStringValue(value);
+}
+
+void CTokenWriter::WritePoint(int keyId, int x, int y)
+{
+    WriteKey(keyId);
+    BeginBlock();
+    WriteInt(kKeyX, x);
+    WriteInt(kKeyY, y);
+    EndBlock();
+    WriteTokenId(kTokenLineBreak);
+}
+
+void CTokenWriter::WriteFloatPoint(int keyId, float x, float y)
+{
+    WriteKey(keyId);
+    BeginBlock();
+    WriteFloat(kKeyX, x);
+    WriteFloat(kKeyY, y);
+    EndBlock();
+    WriteTokenId(kTokenLineBreak);
+}
+
+void CTokenWriter::WriteFixedPointPoint(int keyId, CFixedPoint x, CFixedPoint y)
+{
+    WriteKey(keyId);
+    BeginBlock();
+    WriteFixedPoint(kKeyX, x);
+    WriteFixedPoint(kKeyY, y);
+    EndBlock();
+    WriteTokenId(kTokenLineBreak);
+}
+
+void CTokenWriter::WriteIntVector(int keyId, const CArray<int>& values)
+{
+    WriteValueList(keyId, values, false, [](CToken& token, int value) -> CToken& { return token.SetInt(value); });
+}
+
+void CTokenWriter::WriteIntList(int keyId, const CList<int>& values)
+{
+    WriteValueList(keyId, values, true, [](CToken& token, int value) -> CToken& { return token.SetInt(value); });
+}
+
+void CTokenWriter::WriteShortVector(int keyId, const CArray<unsigned short>& values)
+{
+    WriteValueList(keyId, values, false,
+                   [](CToken& token, unsigned short value) -> CToken& { return token.SetInt(value); });
+}
+
+void CTokenWriter::WriteFloatVector(int keyId, const CArray<float>& values)
+{
+    WriteValueList(keyId, values, false, [](CToken& token, float value) -> CToken& { return token.SetFloat(value); });
+}
+
+void CTokenWriter::WriteFixedPointVector(int keyId, const CArray<CFixedPoint>& values)
+{
+    WriteValueList(keyId, values, false,
+                   [](CToken& token, CFixedPoint value) -> CToken& { return token.SetFixedPoint(value); });
+}
+
+void CTokenWriter::WriteFixedPointList(int keyId, const CList<CFixedPoint>& values)
+{
+    WriteValueList(keyId, values, false,
+                   [](CToken& token, CFixedPoint value) -> CToken& { return token.SetFixedPoint(value); });
+}
+
+// Entries that would not read back as one word are quoted in text.
+void CTokenWriter::WriteStringVector(int keyId, const CArray<CString>& values)
+{
+    WriteValueList(keyId, values, false, [this](CToken& token, const CString& value) -> CToken& {
+        return token.SetString(m_binary || IsPlainWord(value) ? value : QuotedText(value));
+    });
+}
+
+// The reader joins the pieces again. In text each piece stands on its own
+// line, since pieces run together would make one word longer than a token.
+void CTokenWriter::WriteByteBuffer(int keyId, const CByteBuffer& buffer)
+{
+    WriteKey(keyId);
+    BeginBlock();
+    const CString text = buffer.GetSize() > 0 ? buffer.EncodeBase64() : CString();
+    CToken piece;
+    for (int start = 0; start < text.GetLength(); start += kBase64PieceLength) {
+        WriteToken(piece.SetString(text.Mid(start, start + kBase64PieceLength)));
+        WriteTokenId(kTokenLineBreak);
+    }
+    EndBlock();
+}
+
+void CTokenWriter::WriteValueLine(int keyId, const CToken& value)
+{
+    WriteKey(keyId);
+    WriteToken(value);
+    WriteTokenId(kTokenLineBreak);
+}
+
+void CTokenWriter::WriteNamedValueLine(const CString& name, const CToken& value)
+{
+    WriteIndent();
+    WriteNameKey(name);
+    WriteToken(value);
+    WriteTokenId(kTokenLineBreak);
+}
+
+void CTokenWriter::WriteNameKey(const CString& name)
+{
+    CToken key;
+    WriteToken(key.SetString(name));
+    WriteTokenId(kTokenEquals);
+}
+
+CToken CTokenWriter::FixedPointToken(CFixedPoint value) const
+{
+    CToken token;
+    return m_binary ? token.SetInt(value.GetRaw()) : token.SetFixedPoint(value);
+}
+
+void CTokenWriter::WriteListValue(const CToken& value)
+{
+    WriteToken(value);
+    if (!m_binary) {
+        CToken separator;
+        WriteToken(separator.SetString(" "));
+    }
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "source/common/rawblock.h"
+#include "source/country/countrytag.h"
+
+// Stand-in until the AI comes: a country's AI strategy record, kept as its
+// saved block.
+class CAIStrategy : public CRawBlock
+{
+public:
+    explicit CAIStrategy(const CCountryTag& tag) : m_tag(tag) {}
+
+    const CCountryTag& GetTag() const { return m_tag; }
+
+private:
+    CCountryTag m_tag;
+};

@@ -1,9 +1,0 @@
-#pragma once
-
-#include "source/rawblock.h"
-
-// Stand-in until factions come: a country's position in the faction
-// triangle, kept as its saved block.
-class CAlignment : public CRawBlock
-{
-};

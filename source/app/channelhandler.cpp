@@ -1,0 +1,3 @@
+#include "source/app/channelhandler.h"
+
+const CString kGeneralChannelName = "GENERAL";

@@ -1,0 +1,3 @@
+#include "source/app/kovgraphics.h"
+
+void CKovGraphics::ShowLoadingScreen(const CString&, bool) {}

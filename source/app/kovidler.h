@@ -1,0 +1,74 @@
+#pragma once
+
+#include "morvanelib/core/string.h"
+
+class CBookmark;
+class CCombat;
+class CCountryTag;
+class CGraphicalMap;
+class CProvince;
+class CSession;
+struct CMapCamera;
+
+// The part of the game's screens that the game state calls: notifications
+// after the updates, the test for unit messages and the pause. Stands for
+// the idlers of the screens until they come; every notification of the base
+// does nothing.
+class CKovIdler
+{
+public:
+    virtual ~CKovIdler() = default;
+
+    virtual void OnHour() {}
+    virtual void OnDay() {}
+    virtual void OnMonth() {}
+    virtual void OnYear() {}
+    virtual bool AreUnitMessagesShown() const { return true; }
+    // The player's country, reported by the in-game idler only.
+    virtual const CCountryTag* GetPlayerCountry() const { return nullptr; }
+
+    // What the world map asks of the in-game screen, which overrides it:
+    // refresh bits with the id of what changed (-1 for everything), the
+    // selection, and the camera that map picking looks through (null while
+    // no map is shown).
+    virtual void PostRefresh(int, int) {}
+    virtual void SelectProvince(CProvince*) {}
+    virtual void ClearSelection() {}
+    // Called when a province leaves the selection.
+    virtual void OnDeselect() {}
+    virtual void SelectAndShowCombat(CCombat*) {}
+    virtual const CMapCamera* GetCamera() const { return nullptr; }
+    // Null while no world map is drawn.
+    virtual CGraphicalMap* GetGraphicalMap() const { return nullptr; }
+
+    // What the set-up commands ask of the screens: the front end starts the
+    // game and hands bookmarks to its set-up view, the in-game screen keeps
+    // the autosave request (no also ends an autosave in progress).
+    virtual void RequestStart() {}
+    virtual void OnBookmarkSelected(const CBookmark&) {}
+    virtual void OnBookmarkCleared() {}
+    virtual void SetAutosaveRequest(bool) {}
+
+    // The session that commands are posted to; null while there is none.
+    CSession* GetSession() const { return m_session; }
+    void SetSession(CSession* session) { m_session = session; }
+
+    bool IsPaused() const { return m_paused; }
+    // A normal request toggles the pause but never lifts a forced one; a
+    // forced request sets a forced pause, or lifts the one that is set.
+    void Pause(bool forced, const CString& playerName);
+    const CString& GetPausingPlayer() const { return m_pausingPlayer; }
+
+private:
+    CSession* m_session = nullptr;
+    bool m_paused = false;
+    bool m_forced = false;
+    CString m_pausingPlayer;
+};
+
+// The idler of the screen that runs; null before the first screen.
+CKovIdler* GetCurrentIdler();
+void SetCurrentIdler(CKovIdler* idler);
+// This machine's id in the current idler's session; without one, the id that
+// a machine playing alone has.
+int GetLocalMachineId();

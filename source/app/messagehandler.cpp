@@ -1,0 +1,29 @@
+#include "source/app/messagehandler.h"
+
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+
+const CString MessageCategoryNames[kMessageCategoryCount] = {
+    "cat_combat", "cat_diplomacy", "cat_units", "cat_province", "cat_events", "cat_other"};
+
+int FindMessageCategory(const CString& name)
+{
+    for (int category = 0; category < kMessageCategoryCount; ++category) {
+        if (MessageCategoryNames[category] == name)
+            return category;
+    }
+    return kMessageCategoryOther;
+}
+
+CMessageHandler& CMessageHandler::GetInstance()
+{
+    static CMessageHandler handler;
+    return handler;
+}
+
+void CMessageHandler::ShowInfoDialog(const CString& titleKey, const CString& descriptionKey)
+{
+    ++m_shownDialogs;
+    CLogStream(__FILE__, __LINE__, LOG_GAME) << "Info dialog " << titleKey.GetString() << ": "
+                                             << descriptionKey.GetString() << "\n";
+}

@@ -1,0 +1,3 @@
+#include "source/app/microinterface.h"
+
+const CString kStoreProductId = "brel";

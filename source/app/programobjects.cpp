@@ -1,0 +1,32 @@
+#include "source/app/programobjects.h"
+
+#include "morvanelib/core/startupobjects.h"
+#include "source/config/settings.h"
+#include "source/country/countrydatabase.h"
+#include "source/diplomacy/diplomaticaction.h"
+#include "source/economy/ideology.h"
+#include "source/economy/law.h"
+#include "source/history/historydatabase.h"
+
+// The null law group comes first of the game's objects: its name must be the
+// first word registered at run time, keyword 1800. The groups make the
+// settings, which go after them.
+CProgramObjects::CProgramObjects()
+{
+    CreateEngineStartupObjects();
+    AddStartupRelease(&DestroySettings);
+    GetNullLawGroup();
+    AddStartupRelease(&DestroyNullLawGroup);
+    GetNullIdeologyGroup();
+    AddStartupRelease(&DestroyNullIdeologyGroup);
+    GetNullDiplomaticAction();
+    AddStartupRelease(&DestroyNullDiplomaticAction);
+    // Made by its first user; its countries go before the null objects.
+    AddStartupRelease(&ShutdownCountryDataBase);
+    AddStartupRelease(&DestroyHistoryDataBase);
+}
+
+CProgramObjects::~CProgramObjects()
+{
+    ReleaseStartupObjects();
+}

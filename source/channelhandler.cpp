@@ -1,3 +1,0 @@
-#include "source/channelhandler.h"
-
-const CString kGeneralChannelName = "GENERAL";

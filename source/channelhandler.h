@@ -1,6 +1,0 @@
-#pragma once
-
-#include "morvanelib/string.h"
-
-// The lobby chat channel that the channel view joins once it is connected.
-extern const CString kGeneralChannelName;

@@ -1,0 +1,45 @@
+#include "source/common/datafile.h"
+
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/tokens/lexer.h"
+#include "morvanelib/tokens/textlexer.h"
+#include "morvanelib/tokens/tokenreader.h"
+
+std::unique_ptr<CTokenReader> OpenDataFile(const CString& path)
+{
+    return std::make_unique<CTokenReader>(new CTextLexer(path), CString("UNNAMED_SESSION"));
+}
+
+bool NextBlockEntry(CTokenReader& reader)
+{
+    CLexer& lexer = *reader.GetLexer();
+    for (;;) {
+        lexer.Peek();
+        const int type = lexer.GetToken().type;
+        if (type == kTokenEnd)
+            return false;
+        if (type == kTokenCloseBrace) {
+            lexer.NextToken();
+            LogDataError(reader, "unmatched '}'");
+            continue;
+        }
+        reader.NextKey();
+        if (ExpectBlock(reader))
+            return true;
+    }
+}
+
+bool ExpectBlock(CTokenReader& reader)
+{
+    if (reader.GetValue().type == kTokenOpenBrace)
+        return true;
+    LogDataError(reader, CString("'") + reader.GetKey().text + "' without a block");
+    return false;
+}
+
+void LogDataError(CTokenReader& reader, const CString& problem)
+{
+    CLogStream(__FILE__, __LINE__, LOG_ERROR) << problem << " in file " << reader.GetFileName()
+                                              << " near line " << reader.GetLineNumber() << "\n";
+}

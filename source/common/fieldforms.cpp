@@ -1,0 +1,43 @@
+#include "source/common/fieldforms.h"
+
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/common/keywords.h"
+#include "source/country/countrytag.h"
+#include "source/game/kovdate.h"
+
+void WriteCountryTag(CTokenWriter& writer, int key, const CCountryTag& tag)
+{
+    writer.WriteString(key, tag.GetString());
+}
+
+CCountryTag ReadCountryTag(CTokenReader& reader)
+{
+    CString letters;
+    reader.ReadString(letters);
+    return LookupCountryTag(letters);
+}
+
+void WriteDate(CTokenWriter& writer, int key, const CKovDate& date)
+{
+    writer.WriteString(key, date.ToString());
+}
+
+CKovDate ReadDate(CTokenReader& reader)
+{
+    CString text;
+    reader.ReadString(text);
+    return CKovDate(text);
+}
+
+void WriteFlag(CTokenWriter& writer, int key, bool value)
+{
+    if (value)
+        writer.WriteKeyword(key, kKeywordYes);
+}
+
+bool ReadFlag(const CTokenReader& reader)
+{
+    bool value = false;
+    return reader.GetValue().GetBool(value) && value;
+}

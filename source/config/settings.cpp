@@ -1,0 +1,130 @@
+#include "source/config/settings.h"
+
+#include "morvanelib/platform/processholder.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+
+namespace {
+
+constexpr int kKeywordMapRenderingOptions = 403;
+constexpr int kKeywordLastPlayer = 410;
+constexpr int kKeywordLastHost = 411;
+constexpr int kKeywordServerAddress = 412;
+constexpr int kKeywordOutliner = 415;
+constexpr int kKeywordAutosave = 937;
+constexpr int kKeywordCategories = 1037;
+constexpr int kKeywordSimple = 1729;
+
+CProcessHolder<CSettings> g_settings;
+
+const char* const kDefaultServerAddress = "lobby.morvane.example";
+
+const char* const kAutosaveTexts[] = {"NEVER", "MONTHLY", "HALFYEAR", "YEARLY", "FIVE_YEAR"};
+constexpr int kAutosaveCount = 5;
+
+} // namespace
+
+CSettings::CSettings() : m_serverAddress(kDefaultServerAddress)
+{
+    for (int group : {9, 6, 7, 8})
+        m_outliner.AddTail(group);
+    m_categories.SetSize(kCategoryCount);
+}
+
+void CSettings::SetAutosaveInterval(int interval)
+{
+    if (interval >= 0 && interval < kAutosaveCount)
+        m_autosaveInterval = interval;
+}
+
+void CSettings::WriteFields(CTokenWriter& writer)
+{
+    CSystemSettings::WriteFields(writer);
+    writer.WriteObject(kKeywordMapRenderingOptions, m_mapRenderingOptions);
+    writer.WriteString(kKeywordLastPlayer, m_lastPlayer);
+    writer.WriteString(kKeywordLastHost, m_lastHost);
+    writer.WriteString(kKeywordServerAddress, m_serverAddress);
+    writer.WriteString(kKeywordAutosave, AutosaveIntervalToText(m_autosaveInterval));
+    writer.WriteBool(kKeywordSimple, m_simple);
+    writer.WriteIntVector(kKeywordCategories, m_categories);
+    writer.WriteIntList(kKeywordOutliner, m_outliner);
+}
+
+void CSettings::ReadField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordMapRenderingOptions:
+        reader.ReadObject(&m_mapRenderingOptions);
+        break;
+    case kKeywordLastPlayer:
+        reader.ReadString(m_lastPlayer);
+        break;
+    case kKeywordLastHost:
+        reader.ReadString(m_lastHost);
+        break;
+    case kKeywordServerAddress: {
+        // A local address would lock the player out of the real lobby.
+        CString address;
+        reader.ReadString(address);
+        if (address != "localhost")
+            m_serverAddress = address;
+        break;
+    }
+    case kKeywordAutosave:
+        ReadAutosave(reader);
+        break;
+    case kKeywordOutliner:
+        m_outliner.RemoveAll();
+        reader.ReadIntList(m_outliner);
+        break;
+    case kKeywordSimple:
+        reader.ReadBool(m_simple);
+        break;
+    case kKeywordCategories:
+        reader.ReadIntsIntoArray(m_categories);
+        break;
+    default:
+        CSystemSettings::ReadField(reader, key);
+        break;
+    }
+}
+
+// An empty text keeps the interval; an unknown one is bad data.
+void CSettings::ReadAutosave(CTokenReader& reader)
+{
+    CString text;
+    reader.ReadString(text);
+    if (text.IsEmpty())
+        return;
+    const int interval = AutosaveTextToInterval(text);
+    if (interval < 0)
+        reader.SetMalformed();
+    else
+        m_autosaveInterval = interval;
+}
+
+CSettings* GetSettings()
+{
+    return &g_settings.Get();
+}
+
+void DestroySettings()
+{
+    g_settings.Release();
+}
+
+CString AutosaveIntervalToText(int interval)
+{
+    if (interval < 0 || interval >= kAutosaveCount)
+        return CString();
+    return kAutosaveTexts[interval];
+}
+
+int AutosaveTextToInterval(const CString& text)
+{
+    for (int interval = 0; interval < kAutosaveCount; ++interval) {
+        if (text == kAutosaveTexts[interval])
+            return interval;
+    }
+    return -1;
+}

@@ -1,0 +1,384 @@
+#pragma once
+
+#include <array>
+#include <utility>
+
+#include "morvanelib/core/array.h"
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/hashtable.h"
+#include "morvanelib/core/list.h"
+#include "morvanelib/core/string.h"
+#include "morvanelib/tokens/color.h"
+#include "morvanelib/tokens/persistent.h"
+#include "source/ai/aistrategy.h"
+#include "source/config/flags.h"
+#include "source/config/rule.h"
+#include "source/config/variables.h"
+#include "source/country/countryhistory.h"
+#include "source/country/countrytag.h"
+#include "source/economy/activemission.h"
+#include "source/economy/alignment.h"
+#include "source/economy/goodspool.h"
+#include "source/economy/ideologydata.h"
+#include "source/economy/spypresence.h"
+#include "source/economy/strategicwarfare.h"
+#include "source/game/kovdate.h"
+#include "source/modifiers/modifier.h"
+#include "source/modifiers/staticmodifier.h"
+
+class CConstruction;
+class CCurrentGameState;
+class CConvoy;
+class CCountryDate;
+class CDeployment;
+class CDiplomacyStatus;
+class CDiplomaticAction;
+class CDistributionSetting;
+class CDivisionTemplate;
+class CFaction;
+class CGovernment;
+class CGraphicalCultureType;
+class CHistoricalModelList;
+class CIdeology;
+class CKovAI;
+class CKovIdler;
+class CLaw;
+class CLeader;
+class CMinister;
+class COwnerArea;
+class CProvince;
+class CTechnology;
+class CTechnologyStatus;
+class CTimedModifier;
+class CTokenReader;
+class CTokenWriter;
+class CTriggeredModifier;
+class CUnit;
+
+// The goods ledgers of a country, in their order.
+enum EGoodsLedger
+{
+    kLedgerHome,
+    kLedgerConvoyedIn,
+    kLedgerConvoyedOut,
+    kLedgerTradedAway,
+    kLedgerRepaidDebt,
+    kLedgerIncomingDebt,
+    kLedgerTradedFor,
+    kLedgerConvertedTo,
+    kLedgerConvertedFrom,
+    kLedgerPuppetFrom,
+    kLedgerPuppetTo,
+    kLedgerUsedIndustry,
+    kLedgerUsage,
+    kLedgerPool,
+    kLedgerFromExiles,
+    kLedgerCount,
+};
+
+// Everything one country owns and decides. The country database makes one per
+// tag and reads its definition into it; the game state resets it, and fills
+// it from the scenario history or a save game, which holds the block that
+// WriteFields writes.
+class CCountry : public CPersistent
+{
+public:
+    static constexpr int kProductionSliderCount = 5;
+    static constexpr int kLeadershipSliderCount = 4;
+
+    explicit CCountry(const CCountryTag& tag);
+    ~CCountry() override;
+    CCountry(const CCountry&) = delete;
+    CCountry& operator=(const CCountry&) = delete;
+
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+    void AfterRead() override;
+    virtual void AddUniqueId(int id);
+    virtual void RemoveId(int id);
+
+    // Restores the start state before a game is set up or loaded.
+    void Reset();
+    // Makes the per-country records towards every country of the database,
+    // once all countries exist.
+    void CreateCountryTables();
+
+    const CCountryTag& GetCountryTag() const { return m_tag; }
+    int GetCapital() const { return m_capital; }
+    void SetCapital(int province) { m_capital = province; }
+    CFixedPoint GetManpower() const { return m_manpower; }
+    void SetManpower(CFixedPoint manpower) { m_manpower = manpower; }
+    bool HasColor() const { return m_hasColor; }
+    const CColor& GetColor(int slot) const { return m_colors[slot]; }
+    // Slots 0 to 2; others are ignored.
+    void SetColor(int slot, const CColor& color);
+
+    CFixedPoint GetProductionSlider(int index) const;
+    CFixedPoint GetLeadershipSlider(int index) const;
+    const CArray<CDivisionTemplate*>& GetSavedTemplates() const { return m_savedTemplates; }
+    const CList<int>& GetUniqueIds() const { return m_uniqueIds; }
+    CList<int>& GetOwnedProvinces() { return m_ownedProvinces; }
+    // The country owns at least one province.
+    bool Exists() const { return !m_ownedProvinces.IsEmpty(); }
+    // This country's relation record towards the tag's country; null before
+    // the tables exist or for an index outside them.
+    CDiplomacyStatus* GetRelation(const CCountryTag& tag) const;
+    bool IsEnemy(const CCountryTag& tag) const;
+    // Itself, its overlord and the overlord's other subjects, and with allies
+    // the countries allied to it.
+    bool IsFriend(const CCountryTag& tag, bool withAllies) const;
+    void SetIdler(CKovIdler* idler) { m_idler = idler; }
+
+    void AddUnit(CUnit* unit);
+
+    // The steps that time makes the country take; the game state calls them
+    // for every country in index order.
+    void HourlyUpdate() {}
+    void DailyUpdate(CCurrentGameState& state);
+    void MonthlyUpdate() {}
+    // The day's flows start from zero before the countries' daily steps.
+    void ResetDailyUsage();
+    void ResetDailyTrade();
+    // Spends a day's influence points on every country this one influences.
+    void ApplyInfluenceUpkeep() {}
+    // Neither change records a history entry.
+    void ChangeNeutrality(CFixedPoint delta);
+    void ChangeNationalUnity(CFixedPoint delta);
+    CFixedPoint GetNeutrality() const { return m_neutrality; }
+    CFixedPoint GetNationalUnity() const { return m_nationalUnity; }
+    CFixedPoint GetDissent() const { return m_dissent; }
+    bool IsConvoyAutomationOn() const;
+    CFixedPoint GetSupplyBalanceMin() const { return m_supplyBalanceMin; }
+    CFixedPoint GetSupplyBalanceMax() const { return m_supplyBalanceMax; }
+    CFixedPoint GetSupplyBalanceAverage() const { return m_supplyBalanceAverage; }
+    // Today's income less expense of a goods.
+    CFixedPoint GetDailyBalance(int) const { return CFixedPoint(); }
+    void TrackSupplyBalance();
+
+    // What the provinces ask of their owners and controllers.
+    // The summed national modifier, one value per modifier type.
+    CModifier& GetGlobalModifier() { return m_globalModifier; }
+    const CModifier& GetGlobalModifier() const { return m_globalModifier; }
+    CTechnologyStatus& GetTechnologyStatus() const { return *m_technology; }
+    // Null while the country has no acting capital.
+    CProvince* GetActingCapitalLocation() const;
+    void SetActingCapitalId(int province) { m_actingCapital = province; }
+    // Lists of province ids, without duplicates.
+    void AddCoreProvince(int province);
+    const CList<int>& GetCoreProvinces() const { return m_coreProvinces; }
+    void AddRadarProvince(int province);
+    void RemoveRadarProvince(int province) { m_radarProvinces.Remove(province); }
+    const CList<int>& GetRadarProvinces() const { return m_radarProvinces; }
+    // The share of the naval bases near the acting capital, in its owner
+    // area or on its continent, that are blockaded or held by another.
+    void UpdateBlockadeRatio();
+    CFixedPoint GetBlockadeRatio() const { return m_blockadeRatio; }
+    // The province through which the province reaches this country's
+    // capital: the capital's id, a linking province's id or 0. So far only
+    // the owner area of the capital connects.
+    int FindCapitalConnection(CProvince* province, CList<int>& visited, const CCountryTag& start) const;
+
+    void ReadTemplates(CArray<CDivisionTemplate*>& list, CTokenReader& reader);
+    // The saved templates become copies of the default templates, filled up
+    // to twelve with empty ones; answers their number.
+    int RebuildSavedTemplates();
+    static void WriteMinisterIds(CTokenWriter& writer, const CList<CMinister*>& ministers);
+    // The lists that follow from diplomacy and the map (allies, neighbours,
+    // enemies ...); rebuilt when those change. Comes with the relations.
+    void UpdateRelationLists() {}
+
+private:
+    void RefreshDerivedState() {}
+    void AddDailyUnity();
+    void AppointDueMinistersAndLeaders(const CKovDate&) {}
+    void UpdateConvoys() {}
+    void UpdateTotalLeadership() {}
+    void CheckDiplomacyStatus(const CCurrentGameState& state);
+    bool DropsStaleProposals(CCurrentGameState& state) const;
+    void DropStaleProposals(const CKovDate&) {}
+    void UpdateUnitsAndReturnExpeditions(const CKovDate&) {}
+    void UpdateGoodsAndIndustry() {}
+    void SendExileGoods() {}
+    void ShareSliders() {}
+    void ClampPool() {}
+    void RunConvoyAutomation() {}
+    void UpdateAIStrategy(const CKovDate&) {}
+    void UpdateMission() {}
+    void UpdateAlignment(const CKovDate&) {}
+    void RunSpyMissions(const CCurrentGameState& state);
+    void UpdateSupplyBalance(const CKovDate& today);
+    void ResetSupplyBalanceBounds();
+    void RunRebelMessages() {}
+    void UpdateElections(const CKovDate&) {}
+    void CheckSurrenderOrExile() {}
+
+    void CreateSliders();
+    void ClearRelationLists();
+    void DeleteOwnedRecords();
+    void DeleteUnits();
+    void ResetSliders();
+    void ResetSpyPresence();
+
+    void WriteGovernment(CTokenWriter& writer);
+    void WriteForces(CTokenWriter& writer);
+    void WriteUnits(CTokenWriter& writer);
+    void WriteRelations(CTokenWriter& writer);
+    void WriteTemplates(CTokenWriter& writer);
+    void WriteSpyLists(CTokenWriter& writer);
+    bool IsSliderLockSaved() const;
+
+    bool ReadValueField(CTokenReader& reader, int key);
+    bool ReadNamedValueField(CTokenReader& reader, int key);
+    bool ReadBlockField(CTokenReader& reader, int key);
+    bool ReadListField(CTokenReader& reader, int key);
+    bool ReadRecordField(CTokenReader& reader, int key);
+    void ReadUnit(CTokenReader& reader, int key);
+    void ReadActiveLeaders(CTokenReader& reader);
+    void ReadMinisters(CTokenReader& reader);
+    void ReadUnitNames(CTokenReader& reader);
+    void ReadHistoricalFriends(CTokenReader& reader);
+    void ReadSpyField(CTokenReader& reader, int key);
+    void ReadOtherField(CTokenReader& reader);
+    bool ReadRelationField(CTokenReader& reader, const CString& key);
+    bool ReadLawField(CTokenReader& reader, const CString& key);
+    bool ReadPositionField(CTokenReader& reader, const CString& key);
+
+    bool m_threatReached = false;
+    CList<std::pair<CString, CString>> m_textVariables;
+    CArray<CHistoricalModelList*> m_subunitModels;
+    CString m_oobFile;
+    CHashTable<CString> m_usedNames;
+    CFixedPoint m_nukes;
+    bool m_mobilize = false;
+    bool m_governmentInExile = false;
+    CList<CConvoy*> m_convoyList;
+    int m_convoys = 0;
+    int m_escorts = 0;
+    int m_neededTransports = 0;
+    CFixedPoint m_officers;
+    CFixedPoint m_subunitCount;
+    CFixedPoint m_officersNeeded;
+    CFaction* m_faction;
+    CAlignment m_alignment;
+    CKovDate m_alignmentUpdateDate;
+    CList<CString> m_takenDecisions;
+    CArray<CDivisionTemplate*> m_defaultTemplates;
+    CArray<CDivisionTemplate*> m_savedTemplates;
+    CList<CMinister*> m_ministers;
+    CList<CMinister*> m_ministerDefinitions;
+    CFlags m_flags;
+    CVariables m_variables;
+    CKovAI* m_aiObject = nullptr;
+    CAIStrategy m_aiHardStrategy;
+    CAIStrategy m_ai;
+    CArray<CDistributionSetting*> m_leadership;
+    CArray<CDistributionSetting*> m_distribution;
+    int m_totalIc = 0;
+    int m_maxIc = 0;
+    CArray<CMinister*> m_positionMinisters;
+    CArray<CLaw*> m_laws;
+    CList<const CTechnology*> m_researchQueue;
+    CList<CTimedModifier*> m_modifierList;
+    CList<CTriggeredModifier*> m_triggeredModifiers;
+    CList<CDeployment*> m_deploymentQueue;
+    CArray<CFixedPoint> m_abilities;
+    CStaticModifier m_attritionModifier;
+    bool m_autoMaintainConvoy = true;
+    bool m_autoSupplyConvoy = true;
+    bool m_autoResourceConvoy = true;
+    bool m_autoAssignLeaders = true;
+    bool m_surrendered = false;
+    std::array<CGoodsPool, kLedgerCount> m_ledgers;
+    CFixedPoint m_diploInfluence;
+    CFixedPoint m_neutrality;
+    std::array<CFixedPoint, 6> m_sliderIc;
+    CKovDate m_lastElection;
+    CKovDate m_lastRebelAcceptance;
+    CList<CCountryDate*> m_removeFow;
+    bool m_atWar = false;
+    CFixedPoint m_warExhaustion;
+    std::array<CStaticModifier, 4> m_modifierTables;
+    CList<CUnit*> m_units;
+    CFixedPoint m_manpower;
+    CFixedPoint m_maxManpower;
+    CFixedPoint m_blockadeRatio;
+    CFixedPoint m_totalLeadership;
+    CColor m_color;
+    bool m_hasColor = false;
+    std::array<CColor, 3> m_colors;
+    CCountryTag m_tag;
+    CArray<CArray<CString>> m_unitNames;
+    CArray<int> m_modelCounters;
+    CCountryHistory m_history;
+    CList<int> m_ownedProvinces;
+    CList<int> m_controlledProvinces;
+    CList<int> m_coreProvinces;
+    CList<COwnerArea*> m_ownerAreas;
+    CList<int> m_uniqueIds;
+    CList<int> m_airBases;
+    CList<int> m_navalBases;
+    CModifier m_globalModifier;
+    CRule m_rules;
+    CTechnologyStatus* m_technology;
+    CGovernment* m_government;
+    CList<CLeader*> m_activeLeaders;
+    CList<CLeader*> m_leaders;
+    int m_capital = 0;
+    int m_actingCapital = 0;
+    CArray<CDiplomacyStatus*> m_diplomacyStatus;
+    CActiveMission m_activeMission;
+    CKovDate m_lastMissionCancel;
+    CString m_cancelledMission;
+    CString m_lastMission;
+    CKovIdler* m_idler = nullptr;
+    CGraphicalCultureType* m_graphicalCulture = nullptr;
+    CList<CDiplomaticAction*> m_pendingActions;
+    bool m_isSubject = false;
+    CCountryTag m_overlord;
+    CList<CConstruction*> m_productionQueue;
+    // The relation lists and counters that the relation-list update rebuilds.
+    CArray<char> m_neighbourFlags;
+    CList<CCountryTag> m_vassals;
+    CList<CCountryTag> m_allies;
+    CList<CCountryTag> m_guarantors;
+    CList<CCountryTag> m_friendlyCountries;
+    CList<CCountryTag> m_fightingAllies;
+    CList<CCountryTag> m_neighbours;
+    CList<CCountryTag> m_atWarWith;
+    CArray<int> m_countryValues;
+    int m_rebelProvinces = 0;
+    int m_ports = 0;
+    int m_connectedPorts = 0;
+    int m_alliesCount = 0;
+    int m_vassalsCount = 0;
+    int m_seaBattles = 0;
+    int m_offensives = 0;
+    int m_defensives = 0;
+    int m_airMissions = 0;
+    CFixedPoint m_ownedVp;
+    CFixedPoint m_controlledVp;
+    CFixedPoint m_occupiedIcShare;
+    CFixedPoint m_controlledCoreShare;
+    int m_activeBrigades = 0;
+    CArray<int> m_sliderLocks;
+    CList<CCountryTag> m_historicalFriends;
+    CFixedPoint m_dissent;
+    CFixedPoint m_nationalUnity;
+    CIdeologyData m_organization;
+    CIdeologyData m_popularity;
+    bool m_noElection = false;
+    CIdeology* m_ideology;
+    CList<int> m_radarProvinces;
+    CArray<CSpyPresence> m_spyPresence;
+    CFixedPoint m_spies;
+    CArray<int> m_categoryValues;
+    CStrategicWarfare m_strategicWarfare;
+    CFixedPoint m_provVp;
+    CFixedPoint m_offmapVp;
+    int m_spiesCaught = 0;
+    CCountryTag m_highestThreat;
+    CList<CCountryTag> m_candidateList;
+    CFixedPoint m_supplyBalanceMin;
+    CFixedPoint m_supplyBalanceMax;
+    CFixedPoint m_supplyBalanceAverage;
+};

@@ -1,0 +1,152 @@
+#include <algorithm>
+#include <cstdint>
+
+#include "source/app/kovidler.h"
+#include "source/country/country.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/game/gamestate.h"
+#include "source/modifiers/modifiertype.h"
+
+namespace
+{
+
+constexpr int kSupplyAveragePeriodDays = 5;
+
+CFixedPoint Clamp(CFixedPoint value, int low, int high)
+{
+    return std::clamp(value, CFixedPoint(low), CFixedPoint(high));
+}
+
+} // namespace
+
+// Later steps read what earlier steps wrote, so the order is fixed.
+void CCountry::DailyUpdate(CCurrentGameState& state)
+{
+    const CKovDate today = state.GetDate();
+    RefreshDerivedState();
+    m_neutrality = Clamp(m_neutrality, 0, 100);
+    m_strategicWarfare.DailyUpdate(today);
+    AddDailyUnity();
+    const CKovIdler* idler = GetCurrentIdler();
+    if (idler == nullptr || idler->AreUnitMessagesShown())
+        AppointDueMinistersAndLeaders(today);
+    UpdateConvoys();
+    ChangeNeutrality(m_globalModifier.GetValue(kModifierNeutralityChange));
+    UpdateTotalLeadership();
+    CheckDiplomacyStatus(state);
+    if (DropsStaleProposals(state))
+        DropStaleProposals(today);
+    UpdateUnitsAndReturnExpeditions(today);
+    UpdateGoodsAndIndustry();
+    SendExileGoods();
+    ShareSliders();
+    ApplyInfluenceUpkeep();
+    if (m_tag.IsRebelTag())
+        m_dissent = CFixedPoint();
+    if (state.IsAIControlled(m_tag))
+        m_autoMaintainConvoy = m_autoSupplyConvoy = m_autoResourceConvoy = m_autoAssignLeaders = true;
+    ClampPool();
+    RunConvoyAutomation();
+    UpdateAIStrategy(today);
+    if (Exists() && !m_tag.IsRebelTag())
+        UpdateMission();
+    UpdateAlignment(today);
+    RunSpyMissions(state);
+    UpdateSupplyBalance(today);
+    if (Exists() && !m_tag.IsRebelTag())
+        RunRebelMessages();
+    UpdateElections(today);
+    CheckSurrenderOrExile();
+}
+
+void CCountry::CheckDiplomacyStatus(const CCurrentGameState& state)
+{
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        const CCountry* other = state.GetCountryByIndex(index);
+        if (other == nullptr || !other->Exists())
+            continue;
+        if (CDiplomacyStatus* status = GetRelation(other->GetCountryTag()))
+            status->DailyCheck();
+    }
+}
+
+// Proposals go stale for the AI, and for a player who lets the AI answer
+// them.
+bool CCountry::DropsStaleProposals(CCurrentGameState& state) const
+{
+    if (m_aiObject == nullptr)
+        return false;
+    return state.IsAIControlled(m_tag) ||
+           (m_tag == state.GetPlayerCountry() && state.GetLocalPlayer().GetAutomationFlag(0) == 1);
+}
+
+void CCountry::RunSpyMissions(const CCurrentGameState& state)
+{
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        const CCountry* other = state.GetCountryByIndex(index);
+        if (other == nullptr || !other->Exists() || index >= m_spyPresence.GetSize())
+            continue;
+        CSpyPresence presence = m_spyPresence.GetAt(index);
+        if (presence.GetLevel() > CFixedPoint()) {
+            presence.RunDailyMission(m_tag, other->GetCountryTag());
+            m_spyPresence.SetAt(index, presence);
+        }
+    }
+}
+
+// A thirtieth of the day's unity effects.
+void CCountry::AddDailyUnity()
+{
+    const std::int64_t sum = static_cast<std::int64_t>(m_strategicWarfare.GetAccumulatedEffects().GetRaw()) +
+                             m_globalModifier.GetValue(kModifierNationalUnity).GetRaw();
+    CFixedPoint delta;
+    delta.SetRaw(static_cast<int>(sum * 1000 / 30000));
+    ChangeNationalUnity(delta);
+}
+
+void CCountry::ChangeNeutrality(CFixedPoint delta)
+{
+    m_neutrality = std::max(m_neutrality + delta, CFixedPoint());
+}
+
+void CCountry::ChangeNationalUnity(CFixedPoint delta)
+{
+    const CFixedPoint effect = CFixedPoint(1) + m_globalModifier.GetValue(kModifierNationalUnityEffect);
+    m_nationalUnity = Clamp(m_nationalUnity + delta * effect, 1, 100);
+}
+
+bool CCountry::IsConvoyAutomationOn() const
+{
+    return m_autoMaintainConvoy && m_autoSupplyConvoy && m_autoResourceConvoy && m_autoAssignLeaders;
+}
+
+void CCountry::UpdateSupplyBalance(const CKovDate& today)
+{
+    if (today.GetDayOfMonth() % kSupplyAveragePeriodDays == 0) {
+        m_supplyBalanceAverage = m_supplyBalanceMax > m_supplyBalanceMin
+                                     ? (m_supplyBalanceMin + m_supplyBalanceMax) / CFixedPoint(2)
+                                     : CFixedPoint();
+        ResetSupplyBalanceBounds();
+    }
+    TrackSupplyBalance();
+}
+
+void CCountry::TrackSupplyBalance()
+{
+    const CFixedPoint balance = GetDailyBalance(0);
+    m_supplyBalanceMax = std::max(m_supplyBalanceMax, balance);
+    m_supplyBalanceMin = std::min(m_supplyBalanceMin, balance);
+}
+
+void CCountry::ResetDailyUsage()
+{
+    for (EGoodsLedger ledger : {kLedgerUsage, kLedgerFromExiles, kLedgerPuppetFrom})
+        m_ledgers[ledger].Clear();
+}
+
+void CCountry::ResetDailyTrade()
+{
+    for (EGoodsLedger ledger : {kLedgerConvoyedIn, kLedgerConvoyedOut, kLedgerTradedAway, kLedgerRepaidDebt,
+                                kLedgerIncomingDebt, kLedgerTradedFor})
+        m_ledgers[ledger].Clear();
+}

@@ -1,0 +1,518 @@
+#include "source/country/country.h"
+
+#include <algorithm>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "source/common/fieldreading.h"
+#include "source/common/keywords.h"
+#include "source/country/countrydate.h"
+#include "source/country/graphicalculturetype.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/diplomaticaction.h"
+#include "source/economy/construction.h"
+#include "source/economy/convoy.h"
+#include "source/economy/distributionsetting.h"
+#include "source/economy/government.h"
+#include "source/economy/governmentposition.h"
+#include "source/economy/ideology.h"
+#include "source/economy/law.h"
+#include "source/economy/minister.h"
+#include "source/economy/technology.h"
+#include "source/economy/technologystatus.h"
+#include "source/modifiers/timedmodifier.h"
+#include "source/units/deployment.h"
+#include "source/units/divisiontemplate.h"
+#include "source/units/leader.h"
+#include "source/units/subunitdatabase.h"
+#include "source/units/unit.h"
+
+namespace {
+
+template <typename T>
+struct CMemberField
+{
+    int key;
+    T CCountry::*member;
+};
+
+// Reads the value of the key into its member of the table.
+template <typename T, size_t N, typename TRead>
+bool ReadMemberField(CCountry& country, const CMemberField<T> (&fields)[N], int key, TRead read)
+{
+    for (const CMemberField<T>& field : fields) {
+        if (field.key == key) {
+            read(country.*field.member);
+            return true;
+        }
+    }
+    return false;
+}
+
+constexpr int kDiplomaticActionKeys[] = {
+    kKeywordDeclareWar,   kKeywordAllianceAction,  kKeywordGuaranteeAction, kKeywordMilAccess,         kKeywordOfferMilAccess,
+    kKeywordCallAction,   kKeywordInfluence,       kKeywordNap,             kKeywordInfluenceLeaders,  kKeywordEmbargoAction,
+    kKeywordFactionAction, kKeywordTradeAction,    kKeywordSendExpedition,  kKeywordLicenceTechnology, kKeywordDebtAction,
+    kKeywordPeaceAction,
+};
+
+bool IsDiplomaticActionKey(int key)
+{
+    for (int actionKey : kDiplomaticActionKeys) {
+        if (actionKey == key)
+            return true;
+    }
+    return false;
+}
+
+CString ValueText(CTokenReader& reader)
+{
+    CString text;
+    reader.ReadString(text);
+    return text;
+}
+
+// Value i of a brace list goes to slider i; values beyond the sliders are
+// dropped.
+void ReadSliderValues(CTokenReader& reader, const CArray<CDistributionSetting*>& sliders)
+{
+    CArray<CFixedPoint> values;
+    reader.ReadFixedPointVectorAppend(values);
+    for (int index = 0; index < values.GetSize() && index < sliders.GetSize(); ++index)
+        sliders.GetAt(index)->SetValue(values.GetAt(index));
+}
+
+void LogReadError(CTokenReader& reader, const char* message, const CString& value, const char* where)
+{
+    CLogStream(__FILE__, __LINE__, LOG_ERROR) << message << value << "'<==  in " << where
+                                              << reader.GetFileName() << " # " << reader.GetLineNumber()
+                                              << "\n";
+}
+
+} // namespace
+
+void CCountry::ReadField(CTokenReader& reader, int key)
+{
+    if (!ReadValueField(reader, key) && !ReadBlockField(reader, key) && !ReadListField(reader, key)
+        && !ReadRecordField(reader, key))
+        ReadOtherField(reader);
+}
+
+bool CCountry::ReadValueField(CTokenReader& reader, int key)
+{
+    static const CMemberField<CFixedPoint> fixedFields[] = {
+        {kKeywordManpower, &CCountry::m_manpower},         {kKeywordSpies, &CCountry::m_spies},
+        {kKeywordWarExhaustion, &CCountry::m_warExhaustion}, {kKeywordNukes, &CCountry::m_nukes},
+        {kKeywordDissent, &CCountry::m_dissent},           {kKeywordNationalUnity, &CCountry::m_nationalUnity},
+        {kKeywordNeutrality, &CCountry::m_neutrality},     {kKeywordDiploInfluence, &CCountry::m_diploInfluence},
+        {kKeywordProvVP, &CCountry::m_provVp},             {kKeywordOffmapVP, &CCountry::m_offmapVp},
+        {kKeywordOfficers, &CCountry::m_officers},
+    };
+    static const CMemberField<int> intFields[] = {
+        {kKeywordCapital, &CCountry::m_capital}, {kKeywordActingCapital, &CCountry::m_actingCapital},
+        {kKeywordEscorts, &CCountry::m_escorts}, {kKeywordConvoys, &CCountry::m_convoys},
+        {kKeywordSpiesCaught, &CCountry::m_spiesCaught},
+    };
+    static const CMemberField<bool> boolFields[] = {
+        {kKeywordMobilize, &CCountry::m_mobilize},
+        {kKeywordGovernmentInExile, &CCountry::m_governmentInExile},
+        {kKeywordAutoMaintainConvoy, &CCountry::m_autoMaintainConvoy},
+        {kKeywordAutoSupplyConvoy, &CCountry::m_autoSupplyConvoy},
+        {kKeywordAutoResourceConvoy, &CCountry::m_autoResourceConvoy},
+        {kKeywordAutoAssignLeaders, &CCountry::m_autoAssignLeaders},
+    };
+    static const CMemberField<CKovDate> dateFields[] = {
+        {kKeywordLastElection, &CCountry::m_lastElection},
+        {kKeywordLastRebelAcceptance, &CCountry::m_lastRebelAcceptance},
+        {kKeywordLastMissionCancel, &CCountry::m_lastMissionCancel},
+    };
+    return ReadMemberField(*this, fixedFields, key, [&](CFixedPoint& value) { reader.ReadFixedPoint(value); })
+        || ReadMemberField(*this, intFields, key, [&](int& value) { reader.ReadInt(value); })
+        || ReadMemberField(*this, boolFields, key, [&](bool& value) { reader.ReadBool(value); })
+        || ReadMemberField(*this, dateFields, key, [&](CKovDate& date) { date.Parse(ValueText(reader)); })
+        || ReadNamedValueField(reader, key);
+}
+
+// Values that name a record of a database; a name it does not hold changes
+// nothing, except for the ideology, which AfterRead repairs.
+bool CCountry::ReadNamedValueField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordElection: {
+        bool election = !m_noElection;
+        reader.ReadBool(election);
+        m_noElection = !election;
+        return true;
+    }
+    case kKeywordLastMission:
+        reader.ReadString(m_lastMission);
+        return true;
+    case kKeywordGovernment:
+        if (CGovernment* government = GetGovernmentByName(ValueText(reader)))
+            m_government = government;
+        return true;
+    case kKeywordIdeology: {
+        CIdeology* ideology = GetIdeologyDataBase().GetIdeologyByName(ValueText(reader));
+        m_ideology = ideology ? ideology : GetNullIdeology();
+        return true;
+    }
+    case kKeywordGraphicalCulture:
+        if (CGraphicalCultureType* culture = FindGraphicalCultureType(ValueText(reader)))
+            m_graphicalCulture = culture;
+        return true;
+    case kKeywordResearch:
+        if (const CTechnology* technology = GetTechnologyDataBase().GetTechnologyByName(ValueText(reader)))
+            m_researchQueue.AddTail(technology);
+        return true;
+    case kKeywordHuman:
+        reader.SkipValue();
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CCountry::ReadBlockField(CTokenReader& reader, int key)
+{
+    const struct
+    {
+        int key;
+        CPersistent* member;
+    } blocks[] = {
+        {kKeywordTechnology, m_technology},
+        {kKeywordFlags, &m_flags},
+        {kKeywordVariables, &m_variables},
+        {kKeywordStrategicWarfare, &m_strategicWarfare},
+        {kKeywordAlignment, &m_alignment},
+        {kKeywordOrganization, &m_organization},
+        {kKeywordPopularity, &m_popularity},
+        {kKeywordAi, &m_ai},
+        {kKeywordAIHardStrategy, &m_aiHardStrategy},
+        {kKeywordActiveMission, &m_activeMission},
+        {kKeywordPool, &m_ledgers[kLedgerPool]},
+        {kKeywordHome, &m_ledgers[kLedgerHome]},
+        {kKeywordUsage, &m_ledgers[kLedgerUsage]},
+        {kKeywordConvoyedOut, &m_ledgers[kLedgerConvoyedOut]},
+        {kKeywordTradedFor, &m_ledgers[kLedgerTradedFor]},
+        {kKeywordTradedAway, &m_ledgers[kLedgerTradedAway]},
+        {kKeywordHistory, &m_history},
+    };
+    for (const auto& block : blocks) {
+        if (block.key == key) {
+            ReadBlockInto(reader, *block.member);
+            return true;
+        }
+    }
+    CColor color;
+    switch (key) {
+    case kKeywordColor:
+        if (ReadBlockInto(reader, m_color)) {
+            m_colors[0] = m_color;
+            m_hasColor = true;
+        }
+        return true;
+    case kKeywordColor2:
+        if (ReadBlockInto(reader, color))
+            m_colors[1] = color;
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CCountry::ReadListField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordDistribution:
+        ReadSliderValues(reader, m_distribution);
+        return true;
+    case kKeywordLeadership:
+        ReadSliderValues(reader, m_leadership);
+        return true;
+    case kKeywordSliderLocks:
+        m_sliderLocks.RemoveAll();
+        reader.ReadIntVectorAppend(m_sliderLocks);
+        return true;
+    case kKeywordHistoricalFriends:
+        ReadHistoricalFriends(reader);
+        return true;
+    case kKeywordSpyPriority:
+    case kKeywordSpyMission:
+    case kKeywordSpyAllocation:
+    case kKeywordSpyDate:
+        ReadSpyField(reader, key);
+        return true;
+    case kKeywordMinisters:
+        ReadMinisters(reader);
+        return true;
+    case kKeywordUnitNames:
+        ReadUnitNames(reader);
+        return true;
+    case kKeywordDefaultTemplates:
+        ReadTemplates(m_defaultTemplates, reader);
+        RebuildSavedTemplates();
+        return true;
+    case kKeywordSavedTemplates:
+        for (CDivisionTemplate* divisionTemplate : m_savedTemplates)
+            delete divisionTemplate;
+        m_savedTemplates.RemoveAll();
+        ReadTemplates(m_savedTemplates, reader);
+        return true;
+    case kKeywordActiveLeaders:
+        ReadActiveLeaders(reader);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CCountry::ReadHistoricalFriends(CTokenReader& reader)
+{
+    m_historicalFriends.RemoveAll();
+    CArray<CString> names;
+    reader.ReadStringList(names);
+    for (const CString& name : names)
+        m_historicalFriends.AddTail(LookupCountryTag(name));
+}
+
+// Value i of a list goes to the espionage record of tag index i.
+void CCountry::ReadSpyField(CTokenReader& reader, int key)
+{
+    CArray<CString> values;
+    reader.ReadStringList(values);
+    const int count = std::min(values.GetSize(), m_spyPresence.GetSize());
+    for (int index = 0; index < count; ++index) {
+        CSpyPresence record = m_spyPresence.GetAt(index);
+        CToken value;
+        value.SetString(values.GetAt(index));
+        if (key == kKeywordSpyPriority)
+            record.SetPriority(value.GetInt());
+        else if (key == kKeywordSpyMission)
+            record.SetMission(value.GetInt());
+        else if (key == kKeywordSpyAllocation)
+            record.SetLevel(value.GetFixedPoint());
+        else
+            record.SetDate(CKovDate(values.GetAt(index)));
+        m_spyPresence.SetAt(index, record);
+    }
+}
+
+// While the country has no minister definitions the block defines them
+// (id = { minister }); afterwards it lists the ids of the available
+// ministers, and anything that names no minister is skipped.
+void CCountry::ReadMinisters(CTokenReader& reader)
+{
+    if (m_ministerDefinitions.IsEmpty()) {
+        ReadEachField(reader, [this](CTokenReader& entryReader, int) {
+            unsigned int id = 0;
+            if (!entryReader.GetKey().GetUnsigned(id)) {
+                entryReader.SetMalformed();
+                entryReader.SkipValue();
+                return;
+            }
+            auto* minister = new CMinister(id);
+            ReadBlockInto(entryReader, *minister);
+            m_ministerDefinitions.AddTail(minister);
+            RaiseHighestMinisterId(id);
+        });
+        return;
+    }
+    CArray<CString> ids;
+    reader.ReadStringList(ids);
+    for (const CString& id : ids) {
+        CToken token;
+        unsigned int number = 0;
+        if (token.SetString(id).GetUnsigned(number)) {
+            if (CMinister* minister = FindMinister(number))
+                m_ministers.AddTail(minister);
+        }
+    }
+}
+
+void CCountry::ReadUnitNames(CTokenReader& reader)
+{
+    ReadEachField(reader, [this](CTokenReader& entryReader, int) {
+        const CSubUnitDefinition* type = GetSubUnitDataBase().GetSubUnit(CString(entryReader.GetKey().text));
+        if (!type || !IsBlockValue(entryReader)) {
+            entryReader.SkipValue();
+            return;
+        }
+        CArray<CString> names = m_unitNames.GetAt(type->GetIndex());
+        entryReader.ReadStringList(names);
+        m_unitNames.SetAt(type->GetIndex(), names);
+    });
+}
+
+// id = { leader } pairs; a leader found under the id reads its block.
+void CCountry::ReadActiveLeaders(CTokenReader& reader)
+{
+    ReadEachField(reader, [this](CTokenReader& entryReader, int) {
+        unsigned int id = 0;
+        CLeader* leader = entryReader.GetKey().GetUnsigned(id) ? FindLeader(id) : nullptr;
+        if (!leader) {
+            entryReader.SkipValue();
+            return;
+        }
+        if (ReadBlockInto(entryReader, *leader))
+            m_activeLeaders.AddTail(leader);
+    });
+}
+
+bool CCountry::ReadRecordField(CTokenReader& reader, int key)
+{
+    if (GetUnitLevelFromToken(key) >= 0) {
+        ReadUnit(reader, key);
+        return true;
+    }
+    if (IsDiplomaticActionKey(key)) {
+        auto* action = new CDiplomaticAction(key);
+        ReadBlockInto(reader, *action);
+        m_pendingActions.AddTail(action);
+        return true;
+    }
+    switch (key) {
+    case kKeywordLeader:
+        if (auto* leader = dynamic_cast<CLeader*>(LookupPersistentObject(reader.ReadID())))
+            m_activeLeaders.AddTail(leader);
+        return true;
+    case kKeywordBuildingConstruction: {
+        auto* construction = new CBuildingConstruction;
+        m_productionQueue.AddTail(construction);
+        ReadBlockInto(reader, *construction);
+        return true;
+    }
+    case kKeywordMilitaryConstruction:
+    case kKeywordConvoyConstruction: {
+        CConstruction* construction = key == kKeywordMilitaryConstruction
+                                          ? static_cast<CConstruction*>(new CMilitaryConstruction)
+                                          : new CConvoyConstruction;
+        ReadBlockInto(reader, *construction);
+        m_productionQueue.AddTail(construction);
+        return true;
+    }
+    case kKeywordUnitDeployment:
+    case kKeywordBuildingDeployment: {
+        CDeployment* deployment = key == kKeywordUnitDeployment ? static_cast<CDeployment*>(new CUnitDeployment(m_tag))
+                                                            : new CBuildingDeployment(m_tag);
+        ReadBlockInto(reader, *deployment);
+        m_deploymentQueue.AddTail(deployment);
+        return true;
+    }
+    case kKeywordConvoy: {
+        auto* convoy = new CConvoy(m_tag);
+        ReadBlockInto(reader, *convoy);
+        m_convoyList.AddTail(convoy);
+        return true;
+    }
+    case kKeywordModifier: {
+        auto* modifier = new CTimedModifier;
+        ReadBlockInto(reader, *modifier);
+        if (modifier->GetModifier())
+            m_modifierList.AddTail(modifier);
+        else
+            delete modifier;
+        return true;
+    }
+    case kKeywordRemoveFow: {
+        auto* entry = new CCountryDate;
+        ReadBlockInto(reader, *entry);
+        m_removeFow.AddTail(entry);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void CCountry::ReadUnit(CTokenReader& reader, int key)
+{
+    const int level = GetUnitLevelFromToken(key);
+    CUnit* unit = nullptr;
+    if (key == kKeywordNavy)
+        unit = new CNavy;
+    else if (key == kKeywordAir)
+        unit = new CAir;
+    else
+        unit = new CArmy(level);
+    unit->MarkNew();
+    unit->SetMapObject(m_idler);
+    unit->SetOwner(m_tag);
+    ReadBlockInto(reader, *unit);
+    AddUnit(unit);
+}
+
+// Keys that are no keyword of a country block: a tag, a technology category,
+// a law group or a government position, tried in this order.
+void CCountry::ReadOtherField(CTokenReader& reader)
+{
+    const CString key(reader.GetKey().text);
+    if (ReadRelationField(reader, key))
+        return;
+    if (const CTechnologyCategory* category = GetTechnologyDataBase().GetCategoryByName(key)) {
+        CFixedPoint ability = m_abilities.GetAt(category->GetIndex());
+        reader.ReadFixedPoint(ability);
+        m_abilities.SetAt(category->GetIndex(), ability);
+        return;
+    }
+    if (ReadLawField(reader, key) || ReadPositionField(reader, key))
+        return;
+    LogReadError(reader, "Unknown tag ==>'", key, "country file ");
+    reader.SkipValue();
+}
+
+// Only a key of three letters is taken for a tag: the lookup reads the first
+// three letters of any text.
+bool CCountry::ReadRelationField(CTokenReader& reader, const CString& key)
+{
+    if (key.GetLength() != 3)
+        return false;
+    const CCountryTag tag = LookupCountryTag(key);
+    if (tag.GetIndex() == 0)
+        return false;
+    if (CDiplomacyStatus* status = GetRelation(tag))
+        ReadBlockInto(reader, *status);
+    else
+        reader.SkipValue();
+    return true;
+}
+
+bool CCountry::ReadLawField(CTokenReader& reader, const CString& key)
+{
+    const CLawDataBase& laws = GetLawDataBase();
+    const int group = laws.FindLawGroup(key);
+    if (group < 0 || group >= m_laws.GetSize())
+        return false;
+    const CString value = ValueText(reader);
+    if (CLaw* law = laws.GetLawAt(group, value))
+        m_laws.SetAt(group, law);
+    else
+        LogReadError(reader, "Unknown law ==>'", value, "");
+    return true;
+}
+
+bool CCountry::ReadPositionField(CTokenReader& reader, const CString& key)
+{
+    const int position = GetGovernmentPositionDataBase().Find(key);
+    if (position < 0 || position >= m_positionMinisters.GetSize())
+        return false;
+    unsigned int id = 0;
+    reader.ReadUnsigned(id);
+    if (CMinister* minister = FindMinister(id))
+        m_positionMinisters.SetAt(position, minister);
+    else
+        LogReadError(reader, "Unknown minister ==>'", CString::FromUnsigned(id), "");
+    return true;
+}
+
+void CCountry::AfterRead()
+{
+    if (!m_graphicalCulture) {
+        m_graphicalCulture = FindGraphicalCultureType("Generic");
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "No gfxculturetype set for " << m_tag.GetLetters() << "\n";
+    }
+    m_technology->ReapplyLevels();
+    const int rulingPosition = 1;
+    if (!m_ideology->IsReal() && rulingPosition < m_positionMinisters.GetSize())
+        m_ideology = m_positionMinisters.GetAt(rulingPosition)->GetIdeology();
+}

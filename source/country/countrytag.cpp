@@ -1,0 +1,45 @@
+#include "source/country/countrytag.h"
+
+#include <cstring>
+
+#include "source/country/countrydatabase.h"
+
+bool CCountryTag::IsRebelTag() const
+{
+    return std::strcmp(m_letters, "REB") == 0;
+}
+
+CString CCountryTag::GetName() const
+{
+    return CCountryDataBase::GetNameText(*this);
+}
+
+CString CCountryTag::GetAdjective() const
+{
+    return CCountryDataBase::GetAdjectiveText(*this);
+}
+
+CCountry* CCountryTag::GetCountry() const
+{
+    return GetCountryDataBase().GetCountry(m_index);
+}
+
+CCountryTag CCountryTag::GetTagOfIndex(int index)
+{
+    return GetCountryDataBase().GetTagOfIndex(index);
+}
+
+CCountryTag LookupCountryTag(const char* name)
+{
+    return GetCountryDataBase().Lookup(name);
+}
+
+CCountryTag LookupCountryTag(const CString& name)
+{
+    return LookupCountryTag(name.GetCharPtr());
+}
+
+CCountry* CountryOf(const CCountryTag& tag)
+{
+    return tag.IsNull() ? nullptr : tag.GetCountry();
+}

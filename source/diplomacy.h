@@ -1,8 +1,0 @@
-#pragma once
-
-#include "source/standinblock.h"
-
-// The relation list and the diplomatic history; saved as a block of the game state.
-class CDiplomacy : public CStandInBlock
-{
-};

@@ -1,4 +1,0 @@
-#include "source/diplomessagehandler.h"
-
-const CString kDiploMessageIconStart = "diplomessageicon_start";
-const CString kDiploMessageIconOffset = "diplomessageicon_offset";

@@ -1,8 +1,0 @@
-#pragma once
-
-#include "morvanelib/string.h"
-
-// The interface position types of the diplomatic offer icons: where the first
-// icon stands, and the step from one icon to the next.
-extern const CString kDiploMessageIconStart;
-extern const CString kDiploMessageIconOffset;

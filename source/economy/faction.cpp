@@ -1,0 +1,7 @@
+#include "source/economy/faction.h"
+
+CFaction* GetNullFaction()
+{
+    static CFaction nullFaction;
+    return &nullFaction;
+}

@@ -1,0 +1,17 @@
+#include "source/economy/government.h"
+
+bool CGovernment::IsReal() const
+{
+    return this != GetNullGovernment();
+}
+
+CGovernment* GetNullGovernment()
+{
+    static CGovernment nullGovernment{CString()};
+    return &nullGovernment;
+}
+
+CGovernment* GetGovernmentByName(const CString&)
+{
+    return nullptr;
+}

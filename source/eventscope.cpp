@@ -1,5 +1,0 @@
-#include "source/eventscope.h"
-
-CEventScope::CEventScope(const CEventScope*, const CCountryTag& country) : m_country(country)
-{
-}

@@ -1,7 +1,0 @@
-#include "source/faction.h"
-
-CFaction* GetNullFaction()
-{
-    static CFaction nullFaction;
-    return &nullFaction;
-}

@@ -1,0 +1,226 @@
+#include "source/game/commandtable.h"
+
+#include "morvanelib/net/commandregistry.h"
+#include "source/game/clockcommands.h"
+#include "source/game/controlcommands.h"
+#include "source/game/playercommands.h"
+#include "source/game/setupcommands.h"
+#include "source/game/standincommand.h"
+
+namespace
+{
+
+// Each row names the class that the type id stands for. The classes come
+// with their parts of the game; until then a stand-in keeps the row's place.
+constexpr CCommandTableEntry kCommands[] = {
+    // Production and convoy commands
+    {"constructbuilding", 394, kGameCommand}, // CConstructBuildingCommand
+    {"buildunit", 670, kGameCommand}, // CConstructUnitCommand
+    {"construct_single_unit", 1338, kGameCommand}, // CConstructSingleUnitCommand
+    {"create_unit", 853, kGameCommand}, // CCreateUnitCommand
+    {"cancel_unit", 1499, kGameCommand}, // CCancelUnitConstructionCommand
+    {"priority", 138, kGameCommand}, // CChangePriorityCommand
+    {"deploy_unit", 1150, kGameCommand}, // CDeployUnitCommand
+    {"construct_convoy", 1192, kGameCommand}, // CConstructConvoyCommand
+    {"create_convoy", 1188, kGameCommand}, // CCreateConvoyCommand
+    {"cancel_convoy", 1189, kGameCommand}, // CCancelConvoyCommand
+    {"modify_escorts", 1186, kGameCommand}, // CChangeEscortsInConvoyCommand
+    {"modify_transports", 1187, kGameCommand}, // CChangeTransportsInConvoyCommand
+    {"change_resources_in_convoy", 1190, kGameCommand}, // CChangeResourcesInConvoyCommand
+    {"auto_supply_convoy", 1329, kGameCommand}, // CToggleAutoSupplyConvoysCommand
+    {"auto_resource_convoy", 1330, kGameCommand}, // CToggleAutoResourceConvoysCommand
+    {"auto_maintain_convoy", 1328, kGameCommand}, // CToggleAutoMaintainConvoysCommand
+    // Country commands
+    {"createvassal", 790, kGameCommand}, // CCreateVassalCommand
+    {"liberate_country", 1381, kGameCommand}, // CLiberateCountryCommand
+    {"change_province_name", 1473, kGameCommand}, // CChangeProvinceNameCommand
+    {"change_minister", 1647, kGameCommand}, // CChangeMinisterCommand
+    {"alter_theatre_command", 1724, kGameCommand}, // CAlterTheatreCommand
+    {"add_theatre_command", 1725, kGameCommand}, // CAddTheatreCommand
+    {"remove_theatre_command", 1726, kGameCommand}, // CRemoveTheatreCommand
+    {"change_law", 1332, kGameCommand}, // CChangeLawCommand
+    {"change_occupation_policy", 1348, kGameCommand}, // CChangeOccupationPolicyCommand
+    {"mobilize", 1353, kGameCommand}, // CToggleMobilizationCommand
+    {"change_template", 1377, kGameCommand}, // CChangeTemplateCommand
+    // Research and slider commands
+    {"change_investment", 662, kGameCommand}, // CChangeInvestmentCommand
+    {"change_leadership", 1129, kGameCommand}, // CChangeLeadershipCommand
+    {"start_research", 1131, kGameCommand}, // CStartResearchCommand
+    {"stop_research", 1132, kGameCommand}, // CStopResearchCommand
+    {"change_tech_priority", 1383, kGameCommand}, // CChangeTechPriorityCommand
+    // Espionage and policy commands
+    {"spy_priority", 1680, kGameCommand}, // CChangeSpyPriority
+    {"spy_mission", 1682, kGameCommand}, // CChangeSpyMission
+    {"changefog", 687, kGameCommand}, // CChangeFoG
+    {"execute_rebel_acceptance_command", 1527, kGameCommand}, // CExecuteRebelAcceptanceCommand
+    // Leader commands
+    {"create_leader", 566, kGameCommand}, // CCreateLeaderCommand
+    {"assign_leader", 876, kGameCommand}, // CAssignLeaderCommand
+    {"promote_leader", 1372, kGameCommand}, // CPromoteLeaderCommand
+    {"auto_assign_leaders", 1390, kGameCommand}, // CToggleAutoAssignLeadersCommand
+    // Unit commands
+    {"move_order", 539, kGameCommand}, // CMoveCommand
+    {"cancel_movement", 554, kGameCommand}, // CCancelMovementCommand
+    {"disband_unit", 841, kGameCommand}, // CDisbandCommand
+    {"disband_regiment", 842, kGameCommand}, // CDisbandRegimentCommand
+    {"merge_units", 843, kGameCommand}, // CMergeCommand
+    {"reinforce", 844, kGameCommand}, // CReinforceCommand
+    {"transfer_subunit", 845, kGameCommand}, // CTransferSubUnitCommand
+    {"rename_unit", 861, kGameCommand}, // CRenameUnitCommand
+    {"rename_sub_unit", 862, kGameCommand}, // CRenameSubUnitCommand
+    {"attach_unit", 1153, kGameCommand}, // CAttachUnitCommand
+    {"detach_unit", 1154, kGameCommand}, // CDetachUnitCommand
+    {"create_higher", 1155, kGameCommand}, // CCreateHigherCommand
+    {"create_new_hq", 1753, kGameCommand}, // CCreateNewHQCommand
+    {"set_command_level", 1746, kGameCommand}, // CSetCommandLevel
+    {"set_order", 1197, kGameCommand}, // CSetOrderCommand
+    {"toggle_reinforce", 1252, kGameCommand}, // CToggleReinforceCommand
+    {"toggle_upgrade", 1253, kGameCommand}, // CToggleUpgradeCommand
+    {"toggle_prioritize", 1251, kGameCommand}, // CTogglePrioritizeCommand
+    {"unload_unit", 1250, kGameCommand}, // CUnloadArmyCommand
+    {"load_unit", 1249, kGameCommand}, // CLoadArmyCommand
+    {"unload_from_plane", 1336, kGameCommand}, // CUnloadFromPlaneCommand
+    {"load_on_plane", 1335, kGameCommand}, // CLoadOnPlaneCommand
+    {"unit_plan_command", 1716, kGameCommand}, // CUnitPlanCommand
+    {"activate_unit_plan_command", 1717, kGameCommand}, // CActivateUnitPlanCommand
+    {"set_plan_ops_area_command", 1721, kGameCommand}, // CSetPlanOpsAreaCommand
+    {"set_plan_objectives_command", 1722, kGameCommand}, // CSetPlanObjectivesCommand
+    {"toggle_plan_objective_command", 1748, kGameCommand}, // CTogglePlanObjectiveCommand
+    {"set_plan_attributes_command", 1718, kGameCommand}, // CSetPlanAttributesCommand
+    {"set_plan_axis_command", 1719, kGameCommand}, // CSetPlanAxisCommand
+    {"set_plan_forces_command", 1720, kGameCommand}, // CSetPlanForcesCommand
+    {"set_plan_transport_state_command", 1762, kGameCommand}, // CSetPlanTransportStateCommand
+    {"set_ai_param_command", 1764, kGameCommand}, // CSetAIParamCommand
+    {"send_expedition_command", 1765, kGameCommand}, // CSendExpeditionCommand
+    // Province conquest
+    {"conquercommand", 436, kGameCommand}, // CConquerProvinceCommand
+    // Decisions, events and diplomacy
+    {"execute_decision_command", 1512, kGameCommand}, // CExecuteDecisionCommand
+    {"select_event_option", 797, kGameCommand}, // CSelectEventOptionCommand
+    {"diplomaticactioncommand", 692, kGameCommand}, // CDiplomaticActionCommand
+    // Game-flow and control commands
+    {"set_controller", 850, kSessionCommand}, // CSetCountryControllerCommand
+    {"clear_all_controllers", 851, kSessionCommand}, // CClearAllControllersCommand
+    {"startgame", 856, kSessionCommand}, // CStartGame
+    {"quit", 857, kSessionCommand}, // CQuit
+    {"selectbookmark", 406, kSessionCommand}, // CSelectBookmark
+    {"clearbookmark", 407, kSessionCommand}, // CClearBookmark
+    {"resetgame", 413, kSessionCommand}, // CResetGame
+    {"setgameplayoptions", 1469, kSessionCommand}, // CSetGamePlayOptions
+    {"sethistoricaldate", 855, kSessionCommand}, // CSetHistoryDate
+    {"addplayer", 866, kSessionCommand}, // CAddPlayer
+    {"ai_will_do", 977, kGameCommand}, // CStartAICommand
+    {"playerconnected", 870, kSessionCommand}, // CPlayerConnected
+    {"setrandom", 874, kSessionCommand}, // CSetRandomSeed
+    {"pausegame", 875, kSessionCommand}, // CPauseGame
+    {"doautosave", 964, kGameCommand}, // CAutosave
+    // Mission cancellation
+    {"cancel_mission_command", 1598, kGameCommand}, // CCancelMissionCommand
+    // Clock commands
+    {"daily_tick", 596, kGameCommand}, // CHourlyTickCommand
+    {"increase_game_speed", 601, kGameCommand}, // CIncreaseGameSpeedCommand
+    {"decrease_game_speed", 602, kGameCommand}, // CDecreaseGameSpeedCommand
+    // Chat
+    {"chatmessage", 331, kGameCommand}, // CChatMessageCommand
+    {"writetochatbuffer", 329, kSessionCommand}, // CChatBuffer::CWriteToChatBuffer
+    // Large-file transfer messages
+    {"starttransfer", 344, kMessage}, // CStartFileTransfer
+    {"sendchunk", 345, kMessage}, // CSendChunk
+    {"chunkreceived", 346, kSessionCommand}, // CChunkReceived
+    // Lobby messages
+    {"requestlogin", 210, kMessage}, // CMetaserverRequestLogin
+    {"ingamelogin", 247, kMessage}, // CMetaserverInGameLogin
+    {"loginresponce", 211, kMessage}, // CMetaserverLoginResponse
+    {"logout", 215, kMessage}, // CMetaserverLogout
+    {"request", 219, kMessage}, // CMetaserverListRequest
+    {"channellistreply", 218, kMessage}, // CMetaserverChannelListReply
+    {"channeluserlist", 234, kMessage}, // CMetaserverChannelUserList
+    {"joinchannel", 222, kMessage}, // CMetaserverJoinChannel
+    {"message", 225, kMessage}, // CMetaserverChatMessage
+    {"distributechat", 227, kMessage}, // CMetaserverDistributeChat
+    {"chatuserschange", 236, kMessage}, // CMetaserverChatUsersChange
+    {"gamelist", 238, kMessage}, // CMetaserverGameList
+    {"announce", 239, kMessage}, // CMetaserverAnnounceGame
+    {"announcedone", 244, kMessage}, // CMetaserverAnnounceDone
+    {"removegame", 241, kMessage}, // CMetaserverRemoveGame
+    {"joingame", 242, kMessage}, // CMetaserverJoinGame
+    {"launch", 245, kMessage}, // CMetaserverLaunch
+    {"gamelaunched", 246, kMessage}, // CMetaserverGameLaunched
+    {"keepalive", 248, kMessage}, // CMetaserverKeepAlive
+    {"updategame", 249, kMessage}, // CMetaserverUpdateGame
+    {"alluserlist", 251, kMessage}, // CMetaserverAllUserList
+    {"finduser", 252, kMessage}, // CMetaserverFindUser
+    {"finduserresponce", 253, kMessage}, // CMetaserverFindUserResponse
+    {"banuser", 254, kMessage}, // CMetaserverBanUser
+    {"notconnected", 255, kMessage}, // CMetaserverNotConnected
+    {"motd", 256, kMessage}, // CMetaserverMotd
+    {"updategamestatus", 257, kMessage}, // CMetaserverUpdateGameStatus
+    {"requeststartown", 281, kMessage}, // CMetaserverRequestStartOwn
+    {"startown", 282, kMessage}, // CMetaserverStartOwn
+    {"changeowner", 283, kMessage}, // CMetaserverChangeOwner
+    {"requestusersgames", 303, kMessage}, // CMetaserverRequestUsersGames
+    {"requestgame", 304, kMessage}, // CMetaserverRequestGame
+    {"sendgame", 305, kMessage}, // CMetaserverSendGame
+};
+
+} // namespace
+
+std::span<const CCommandTableEntry> GetCommandTable()
+{
+    return kCommands;
+}
+
+namespace
+{
+
+std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
+{
+    switch (entry.type) {
+    case CSetCountryControllerCommand::kType:
+        return std::make_unique<CSetCountryControllerCommand>();
+    case CClearAllControllersCommand::kType:
+        return std::make_unique<CClearAllControllersCommand>();
+    case CStartGame::kType:
+        return std::make_unique<CStartGame>();
+    case CQuit::kType:
+        return std::make_unique<CQuit>();
+    case CSelectBookmark::kType:
+        return std::make_unique<CSelectBookmark>();
+    case CClearBookmark::kType:
+        return std::make_unique<CClearBookmark>();
+    case CResetGame::kType:
+        return std::make_unique<CResetGame>();
+    case CSetGamePlayOptions::kType:
+        return std::make_unique<CSetGamePlayOptions>();
+    case CSetHistoryDate::kType:
+        return std::make_unique<CSetHistoryDate>();
+    case CAddPlayer::kType:
+        return std::make_unique<CAddPlayer>();
+    case CStartAICommand::kType:
+        return std::make_unique<CStartAICommand>();
+    case CPlayerConnected::kType:
+        return std::make_unique<CPlayerConnected>();
+    case CSetRandomSeed::kType:
+        return std::make_unique<CSetRandomSeed>();
+    case CPauseGame::kType:
+        return std::make_unique<CPauseGame>();
+    case CAutosave::kType:
+        return std::make_unique<CAutosave>();
+    case CHourlyTickCommand::kType:
+        return std::make_unique<CHourlyTickCommand>();
+    case CIncreaseGameSpeedCommand::kType:
+        return std::make_unique<CIncreaseGameSpeedCommand>();
+    case CDecreaseGameSpeedCommand::kType:
+        return std::make_unique<CDecreaseGameSpeedCommand>();
+    default:
+        return std::make_unique<CStandInCommand>(entry.type, entry.kind == kMessage, entry.kind != kGameCommand);
+    }
+}
+
+} // namespace
+
+void RegisterAllCommands()
+{
+    for (const CCommandTableEntry& entry : kCommands)
+        RegisterCommandPrototype(MakePrototype(entry));
+}

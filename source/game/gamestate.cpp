@@ -1,0 +1,568 @@
+#include "source/game/gamestate.h"
+
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "morvanelib/core/array.h"
+#include "morvanelib/core/exception.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/discfile.h"
+#include "morvanelib/io/memoryfile.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/textlexer.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/ai/kovai.h"
+#include "source/app/kovidler.h"
+#include "source/common/datafile.h"
+#include "source/common/keywords.h"
+#include "source/country/country.h"
+#include "source/map/province.h"
+
+namespace
+{
+
+// The save's keys of the id counters, in their written order.
+constexpr std::pair<int, EIdCounter> kIdCounterKeys[] = {
+    {kKeywordRebel, kRebelIds},     {kKeywordConvoy, kConvoyIds}, {kKeywordTheatre, kTheatreIds},
+    {kKeywordUnit, kUnitIds},       {kKeywordLeader, kLeaderIds},
+};
+
+// Machine id types run from 4712 to 9422.
+constexpr unsigned int kFirstMachineIdType = 4712;
+constexpr int kMachineIdTypeCount = 4711;
+
+// The automation entry that carries the delegation level in the save.
+constexpr int kDelegationEntry = 5;
+
+CString LettersOf(const CCountryTag& tag)
+{
+    return CString(tag.GetLetters());
+}
+
+// A memory stream that answers to the name of the file it holds, so that
+// read errors name the save.
+class CNamedMemoryFile : public CMemoryFile
+{
+public:
+    CNamedMemoryFile(CByteBuffer* content, const CString& name) : CMemoryFile(content, false, 1) { m_name = name; }
+};
+
+std::unique_ptr<CTokenReader> MakeSaveReader(const CByteBuffer& content, const CString& name)
+{
+    // The reader only reads through the stream; the buffer stays unchanged.
+    CByteBuffer* bytes = const_cast<CByteBuffer*>(&content);
+    return std::make_unique<CTokenReader>(new CTextLexer(new CNamedMemoryFile(bytes, name)),
+                                          CString("UNNAMED_SESSION"));
+}
+
+void LogLoadFailure(const CString& name, const CString& problem)
+{
+    CLogStream(__FILE__, __LINE__, LOG_ERROR)
+        << "Failed to load save file " << name << ": " << problem.Trim() << "\n";
+}
+
+// A game state that reads a save into scratch copies of the world, so that
+// the running game is not touched until the save has proved sound.
+class CSaveGameCheck : public CGameState
+{
+public:
+    CSaveGameCheck(const CGameState& world, bool multiplayer)
+    {
+        std::vector<CProvince*> provinces;
+        for (int id = 0; id < world.GetNumProvinces(); ++id) {
+            auto province = world.GetProvince(id) ? std::make_unique<CProvince>(id, CProvince::kLeavesWorld) : nullptr;
+            provinces.push_back(Keep(m_provinces, std::move(province)));
+        }
+        std::vector<CCountry*> countries;
+        for (int index = 0; index < world.GetNumCountries(); ++index) {
+            const CCountry* country = world.GetCountryByIndex(index);
+            countries.push_back(Keep(m_countries, country ? std::make_unique<CCountry>(country->GetCountryTag()) : nullptr));
+        }
+        SetProvinces(provinces);
+        SetCountries(countries);
+        SetMultiplayer(multiplayer);
+    }
+
+    CString Check(const CByteBuffer& content, const CString& name)
+    {
+        try {
+            return ReadSaveGame(*MakeSaveReader(content, name));
+        } catch (const CFileException& exception) {
+            return CString("File exception: ") + exception.GetText();
+        }
+    }
+
+private:
+    template <class T>
+    static T* Keep(std::vector<std::unique_ptr<T>>& owned, std::unique_ptr<T> object)
+    {
+        owned.push_back(std::move(object));
+        return owned.back().get();
+    }
+
+    std::vector<std::unique_ptr<CProvince>> m_provinces;
+    std::vector<std::unique_ptr<CCountry>> m_countries;
+};
+
+CCurrentGameState*& Instance()
+{
+    static CCurrentGameState* instance = nullptr;
+    return instance;
+}
+
+} // namespace
+
+CGameState::CGameState()
+{
+    m_aiRandom.Seed(static_cast<int>(GetTimeInSeconds()));
+}
+
+CGameState::~CGameState() = default;
+
+void CGameState::SetProvinces(const std::vector<CProvince*>& provinces)
+{
+    m_provinces = provinces;
+    for (CProvince* province : m_provinces) {
+        if (province)
+            province->InitIntelLevels();
+    }
+}
+
+void CGameState::SetCountries(const std::vector<CCountry*>& countries)
+{
+    m_countries = countries;
+    m_controllers.assign(countries.size(), kAIController);
+}
+
+CProvince* CGameState::GetProvince(int id) const
+{
+    return id >= 0 && id < GetNumProvinces() ? m_provinces[id] : nullptr;
+}
+
+CCountry* CGameState::GetCountryByIndex(int index) const
+{
+    return index >= 0 && index < GetNumCountries() ? m_countries[index] : nullptr;
+}
+
+CPlayer& CGameState::GetLocalPlayer()
+{
+    return FindPlayer(GetLocalMachineId());
+}
+
+CPlayer& CGameState::FindPlayer(int machineId)
+{
+    for (auto* node = m_players.GetHead(); node; node = node->next) {
+        if (node->value.machineId == machineId)
+            return node->value;
+    }
+    return m_defaultPlayer;
+}
+
+void CGameState::AddPlayer(const CPlayer& player)
+{
+    m_players.AddTail(player);
+    m_playersChanged = true;
+}
+
+void CGameState::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteString(kKeywordDate, m_date.ToString());
+    writer.WriteString(kKeywordPlayer, LettersOf(m_player));
+    if (!m_multiplayer)
+        WriteLocalAutomation(writer);
+    WriteIdCounters(writer);
+    writer.WriteObject(kKeywordFlags, m_flags);
+    writer.WriteObject(kKeywordGamePlaySettings, m_gamePlaySettings);
+    WriteMachineIds(writer);
+    WriteWorld(writer);
+    writer.WriteObject(kKeywordDiplomacy, m_diplomacy);
+    writer.WriteObject(kKeywordCombat, m_combat);
+    writer.WriteObject(kKeywordIncomeStatistics, m_incomeStatistics);
+    writer.WriteObject(kKeywordNationSizeStatistics, m_nationSizeStatistics);
+    writer.WriteObject(kKeywordInflationStatistics, m_inflationStatistics);
+}
+
+void CGameState::WriteLocalAutomation(CTokenWriter& writer)
+{
+    const CPlayer& player = GetLocalPlayer();
+    CArray<int> automation;
+    for (int flag : player.automation)
+        automation.Add(flag);
+    automation.SetAt(kDelegationEntry, player.delegationLevel);
+    writer.WriteIntVector(kKeywordAi, automation);
+}
+
+// Besides the id counters, the shared random generator's seed and draw
+// count, so that a loaded game draws the numbers the saved one would have.
+void CGameState::WriteIdCounters(CTokenWriter& writer)
+{
+    for (const auto& [key, counter] : kIdCounterKeys)
+        writer.WriteInt(key, GetNextId(counter));
+    writer.WriteInt(kKeywordSeed, GetGlobalRandomSeed());
+    writer.WriteUnsigned(kKeywordCount, static_cast<unsigned int>(GetGlobalRandomCount()));
+}
+
+void CGameState::WriteMachineIds(CTokenWriter& writer)
+{
+    CArray<CID> highest;
+    InitMachineIdTable(highest, kMachineIdTypeCount);
+    for (const CID& id : highest) {
+        if (id.number != 0)
+            writer.WriteKeyID(kTokenId, id);
+    }
+}
+
+// The provinces, the countries and the records around them. Sunk ships and
+// factions are written as empty blocks until their models exist.
+void CGameState::WriteWorld(CTokenWriter& writer)
+{
+    for (CProvince* province : m_provinces) {
+        if (province && province->GetId() != 0)
+            writer.WriteObjectNamed(CString::FromInt(province->GetId()), *province);
+    }
+    for (int index = 1; index < GetNumCountries(); ++index) {
+        if (CCountry* country = m_countries[index])
+            writer.WriteObjectNamed(LettersOf(country->GetCountryTag()), *country);
+    }
+    writer.WriteKey(kKeywordSunkShips);
+    writer.BeginBlock();
+    writer.EndBlock();
+    writer.WriteObject(kKeywordWeather, m_weather);
+    writer.WriteKey(kKeywordFaction);
+    writer.BeginBlock();
+    writer.EndBlock();
+    writer.WriteTokenId(kTokenLineBreak);
+}
+
+void CGameState::ReadField(CTokenReader& reader, int key)
+{
+    if (ReadGlobal(reader, key))
+        return;
+    CPersistent* member = nullptr;
+    switch (key) {
+    case kKeywordDate:
+        ReadDate(reader);
+        return;
+    case kKeywordAi:
+        if (m_multiplayer)
+            reader.SkipValue();
+        else
+            ReadLocalAutomation(reader);
+        return;
+    case kKeywordController:
+        ReadAutomationFlags(reader);
+        return;
+    case kKeywordAiSeed: {
+        int seed = 0;
+        reader.ReadInt(seed);
+        m_aiRandom.Seed(seed);
+        return;
+    }
+    case kKeywordFlags:
+        member = &m_flags;
+        break;
+    case kKeywordGamePlaySettings:
+        member = &m_gamePlaySettings;
+        break;
+    case kKeywordWeather:
+        member = &m_weather;
+        break;
+    case kKeywordDiplomacy:
+        member = &m_diplomacy;
+        break;
+    case kKeywordCombat:
+        member = &m_combat;
+        break;
+    case kKeywordIncomeStatistics:
+        member = &m_incomeStatistics;
+        break;
+    case kKeywordNationSizeStatistics:
+        member = &m_nationSizeStatistics;
+        break;
+    case kKeywordInflationStatistics:
+        member = &m_inflationStatistics;
+        break;
+    default:
+        ReadWorldBlock(reader);
+        return;
+    }
+    if (ExpectBlock(reader))
+        reader.ReadObject(member);
+}
+
+void CGameState::ReadDate(CTokenReader& reader)
+{
+    if (reader.GetValue().type == kTokenOpenBrace) {
+        RejectValue(reader, "a block where the date belongs");
+        reader.SkipValue();
+        return;
+    }
+    CString text;
+    reader.ReadString(text);
+    m_date.Parse(text);
+}
+
+bool CGameState::ReadGlobal(CTokenReader& reader, int key)
+{
+    for (const auto& [counterKey, counter] : kIdCounterKeys) {
+        if (key == counterKey) {
+            ReadIdCounter(reader, counter);
+            return true;
+        }
+    }
+    switch (key) {
+    case kKeywordSeed: {
+        int seed = 0;
+        reader.ReadInt(seed);
+        m_loaded.randomSeed = seed;
+        m_loaded.randomCount = 0;
+        return true;
+    }
+    case kKeywordCount: {
+        unsigned int count = 0;
+        reader.ReadUnsigned(count);
+        m_loaded.randomCount = count;
+        return true;
+    }
+    case kTokenId:
+        ReadMachineId(reader);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CGameState::ReadIdCounter(CTokenReader& reader, EIdCounter counter)
+{
+    int next = 1;
+    reader.ReadInt(next);
+    if (next < 1)
+        RejectValue(reader, "an id counter below 1");
+    else
+        m_loaded.nextIds[counter] = next;
+}
+
+void CGameState::ReadMachineId(CTokenReader& reader)
+{
+    if (!ExpectBlock(reader))
+        return;
+    const CID id = reader.ReadID();
+    const bool knownType = id.type >= kFirstMachineIdType && id.type - kFirstMachineIdType < kMachineIdTypeCount;
+    if (!knownType || id.number == 0 || id.number > INT_MAX)
+        RejectValue(reader, "an id of no machine");
+    else
+        m_loaded.machineIds.push_back(id);
+}
+
+void CGameState::ReadLocalAutomation(CTokenReader& reader)
+{
+    if (!ExpectBlock(reader))
+        return;
+    CArray<int> values;
+    values.SetSize(CPlayer::kAutomationCount, 0);
+    reader.ReadIntsIntoArray(values);
+    const int delegation = values.GetAt(kDelegationEntry);
+    if (delegation < 0 || delegation > CPlayer::kNoDelegation) {
+        RejectValue(reader, "a delegation level out of range");
+        return;
+    }
+    CPlayer& player = GetLocalPlayer();
+    for (int index = 0; index < CPlayer::kAutomationCount; ++index)
+        player.SetAutomationFlag(index, values.GetAt(index));
+    player.delegationLevel = delegation;
+}
+
+void CGameState::ReadAutomationFlags(CTokenReader& reader)
+{
+    if (!ExpectBlock(reader))
+        return;
+    CArray<int> values;
+    reader.ReadIntVectorAppend(values);
+    CPlayer& player = GetLocalPlayer();
+    for (int index = 0; index < values.GetSize() && index < CPlayer::kAutomationCount; ++index)
+        player.automation[index] = values.GetAt(index);
+}
+
+void CGameState::ReadWorldBlock(CTokenReader& reader)
+{
+    const CToken& key = reader.GetKey();
+    CPersistent* block = nullptr;
+    int id = 0;
+    if (key.type == kTokenNumber || key.type == kTokenString) {
+        if (key.GetIntChecked(id)) {
+            block = id > 0 ? GetProvince(id) : nullptr;
+            if (!block)
+                LogDataError(reader, "a block of province " + CString::FromInt(id) + ", which the map does not have");
+        } else if (std::strlen(key.text) == 3) {
+            block = FindCountry(key.text);
+        }
+    }
+    if (!block)
+        reader.SkipValue();
+    else if (ExpectBlock(reader))
+        reader.ReadObject(block);
+}
+
+CCountry* CGameState::FindCountry(const char* letters) const
+{
+    for (int index = 1; index < GetNumCountries(); ++index) {
+        CCountry* country = m_countries[index];
+        if (country && std::strcmp(country->GetCountryTag().GetLetters(), letters) == 0)
+            return country;
+    }
+    return nullptr;
+}
+
+bool CGameState::ExpectBlock(CTokenReader& reader)
+{
+    if (reader.GetValue().type == kTokenOpenBrace)
+        return true;
+    RejectValue(reader, "a single value where a block belongs");
+    return false;
+}
+
+void CGameState::RejectValue(CTokenReader& reader, const char* what)
+{
+    if (m_rejection.IsEmpty())
+        m_rejection = CString(what) + " under \"" + reader.GetKey().text + "\", near line " +
+                      CString::FromInt(reader.GetLineNumber());
+}
+
+CString CGameState::ReadSaveGame(CTokenReader& reader)
+{
+    m_rejection = CString();
+    CLexer& lexer = *reader.GetLexer();
+    for (;;) {
+        lexer.Peek();
+        const int next = lexer.GetToken().type;
+        if (next == kTokenEnd)
+            return "the file ends at line " + CString::FromInt(reader.GetLineNumber()) +
+                   " before the end of the game state";
+        if (next == kTokenCloseBrace)
+            break;
+        reader.NextKey();
+        ReadField(reader, reader.GetKey().type);
+    }
+    lexer.NextToken();
+    lexer.Peek();
+    if (lexer.GetToken().type != kTokenEnd)
+        return "the game state ends at line " + CString::FromInt(reader.GetLineNumber()) +
+               " before the end of the file";
+    if (!reader.IsOk())
+        return reader.GetErrorText();
+    return m_rejection;
+}
+
+void CGameState::ApplyLoadedGlobals()
+{
+    for (int counter = 0; counter < kIdCounterCount; ++counter) {
+        if (m_loaded.nextIds[counter])
+            SetNextId(static_cast<EIdCounter>(counter), *m_loaded.nextIds[counter]);
+    }
+    if (m_loaded.randomSeed) {
+        SetGlobalRandomSeed(*m_loaded.randomSeed);
+        SetGlobalRandomCount(static_cast<int>(m_loaded.randomCount.value_or(0)));
+        ResyncGlobalRandom();
+    }
+    for (const CID& id : m_loaded.machineIds)
+        SyncIDCounter(id);
+    m_loaded = CLoadedGlobals();
+}
+
+// Provinces are reset once more after the countries, whose reset reaches
+// into them.
+void CGameState::ResetRecords()
+{
+    ResetProvinces();
+    for (CCountry* country : m_countries) {
+        if (country)
+            country->Reset();
+    }
+    ResetProvinces();
+    m_diplomacy.Reset();
+    m_combat.Reset();
+    m_flags.RemoveAll();
+    m_weather.Reset();
+    m_incomeStatistics.Clear();
+    m_nationSizeStatistics.Clear();
+    m_inflationStatistics.Clear();
+}
+
+void CGameState::ResetProvinces()
+{
+    for (CProvince* province : m_provinces) {
+        if (province)
+            province->Reset();
+    }
+}
+
+CCurrentGameState::CCurrentGameState() = default;
+
+CCurrentGameState::~CCurrentGameState() = default;
+
+CCurrentGameState* CCurrentGameState::GetInstance()
+{
+    return Instance();
+}
+
+void CCurrentGameState::DestroyInstance()
+{
+    delete Instance();
+    Instance() = nullptr;
+}
+
+CCurrentGameState& GetCurrentGameState()
+{
+    if (!Instance()) {
+        Instance() = new CCurrentGameState();
+        SetRunningGame(Instance());
+    }
+    return *Instance();
+}
+
+void CCurrentGameState::Reset()
+{
+    m_loadedFromSave = false;
+    ResetRecords();
+    ResetClock();
+    m_aiObjects.clear();
+    m_refreshQueue.clear();
+}
+
+bool CCurrentGameState::LoadSaveFile(const CString& fileName)
+{
+    CByteBuffer content;
+    try {
+        CDiscFile file(fileName, 1, false);
+        file.ReadIntoBuffer(content);
+    } catch (const CFileException& exception) {
+        LogLoadFailure(fileName, CString("File exception: ") + exception.GetText());
+        return false;
+    }
+    return LoadSaveGame(content, fileName);
+}
+
+bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& name)
+{
+    const CString problem = CheckSaveGame(content, name);
+    if (!problem.IsEmpty()) {
+        LogLoadFailure(name, problem);
+        return false;
+    }
+    Reset();
+    ResetIdCounters();
+    m_loadedFromSave = true;
+    ReadSaveGame(*MakeSaveReader(content, name));
+    ApplyLoadedGlobals();
+    return true;
+}
+
+CString CCurrentGameState::CheckSaveGame(const CByteBuffer& content, const CString& name) const
+{
+    return CSaveGameCheck(*this, IsMultiplayer()).Check(content, name);
+}

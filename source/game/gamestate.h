@@ -1,0 +1,272 @@
+#pragma once
+
+#include <array>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "morvanelib/core/list.h"
+#include "morvanelib/core/random.h"
+#include "morvanelib/tokens/cid.h"
+#include "morvanelib/tokens/persistent.h"
+#include "source/combat/combatmanager.h"
+#include "source/config/flags.h"
+#include "source/config/gameplaysettings.h"
+#include "source/country/countrytag.h"
+#include "source/diplomacy/diplomacy.h"
+#include "source/game/gametime.h"
+#include "source/game/graphstatistics.h"
+#include "source/game/idcounters.h"
+#include "source/game/kovdate.h"
+#include "source/game/player.h"
+#include "source/map/weathermanager.h"
+
+class CByteBuffer;
+class CCountry;
+class CKovAI;
+class CProvince;
+
+// The running world: the date, the players, the countries and provinces and
+// the game-wide records. A saved game is this record written at the top
+// level of the keyword-token text format, without braces around it.
+class CGameState : public CPersistent
+{
+public:
+    CGameState();
+    ~CGameState() override;
+    CGameState(const CGameState&) = delete;
+    CGameState& operator=(const CGameState&) = delete;
+
+    // The save content, in its fixed block order.
+    void WriteFields(CTokenWriter& writer) override;
+    // One key of a saved game. Blocks of provinces beyond the map, which are
+    // logged, and of tags that name no country are passed over.
+    void ReadField(CTokenReader& reader, int key) override;
+
+    // The countries and provinces are owned by the country database and the
+    // map; index 0 of both is the null one, never saved. Each province gets
+    // an intel level for every country of the country database.
+    void SetProvinces(const std::vector<CProvince*>& provinces);
+    void SetCountries(const std::vector<CCountry*>& countries);
+    int GetNumProvinces() const { return static_cast<int>(m_provinces.size()); }
+    int GetNumCountries() const { return static_cast<int>(m_countries.size()); }
+    CProvince* GetProvince(int id) const;
+    CCountry* GetCountryByIndex(int index) const;
+
+    const CKovDate& GetDate() const { return m_date; }
+    void SetDate(const CKovDate& date) { m_date = date; }
+    CFlags& GetFlags() { return m_flags; }
+    CGamePlaySettings& GetGamePlaySettings() { return m_gamePlaySettings; }
+    CWeatherManager& GetWeather() { return m_weather; }
+    // Each country's number of provinces, sampled every new year.
+    CGraphStatistics& GetNationSizeStatistics() { return m_nationSizeStatistics; }
+    // The game state's own generator, apart from the shared one.
+    CSimpleRandom& GetAIRandom() { return m_aiRandom; }
+
+    // The record of the player on this machine, or the default player when
+    // this machine has none.
+    CPlayer& GetLocalPlayer();
+    CPlayer& FindPlayer(int machineId);
+    void AddPlayer(const CPlayer& player);
+    // Removes the first player of the same machine.
+    void RemovePlayer(const CPlayer& player);
+    // The players of a machine that left keep their records without it.
+    void ForgetMachine(int machineId);
+    // No players: every country goes to the AI and none is the player's.
+    void ClearPlayers();
+    // Every player keeps its place in the game but holds no country.
+    void ClearPlayerCountries();
+    bool TestAndClearPlayersChanged();
+    const CList<CPlayer>& GetPlayers() const { return m_players; }
+    // Whether some player passes the test.
+    template <typename Test>
+    bool AnyPlayer(Test test) const
+    {
+        for (const auto* node = m_players.GetHead(); node; node = node->next) {
+            if (test(node->value))
+                return true;
+        }
+        return false;
+    }
+
+    // Who leads each country: kAIController, kLocalController, or another
+    // machine's player (kRemoteController). Leading by this machine's human
+    // makes the country the player's.
+    static constexpr int kAIController = 0;
+    static constexpr int kLocalController = 1;
+    static constexpr int kRemoteController = 2;
+    void SetController(const CCountryTag& tag, int kind);
+    int GetController(int countryIndex) const;
+    bool IsAIControlled(const CCountryTag& tag) const;
+    const CCountryTag& GetPlayerCountry() const { return m_player; }
+    void SetPlayerCountry(const CCountryTag& tag) { m_player = tag; }
+    // A multiplayer save leaves out the local player's automation.
+    void SetMultiplayer(bool multiplayer) { m_multiplayer = multiplayer; }
+    bool IsMultiplayer() const { return m_multiplayer; }
+
+protected:
+    // Reads a whole saved game through the reader: the top-level pairs up to
+    // the "}" that ends the game state. The empty text when it read cleanly,
+    // else what is wrong with the save, with its line.
+    CString ReadSaveGame(CTokenReader& reader);
+    // Hands the values read for the process-wide counters, the shared random
+    // generator and the identity system over to them.
+    void ApplyLoadedGlobals();
+    void ResetRecords();
+    // Reads the pairs of a data file written as a save, such as the game-play
+    // settings, over the running game; values a save may not hold are logged
+    // and passed over.
+    void ReadDataFile(CTokenReader& reader);
+
+private:
+    // What a saved game gives the process-wide state, kept until the whole
+    // save has been read cleanly.
+    struct CLoadedGlobals
+    {
+        std::array<std::optional<int>, kIdCounterCount> nextIds;
+        std::optional<int> randomSeed;
+        std::optional<unsigned int> randomCount;
+        std::vector<CID> machineIds;
+    };
+
+    void WriteLocalAutomation(CTokenWriter& writer);
+    void WriteIdCounters(CTokenWriter& writer);
+    void WriteMachineIds(CTokenWriter& writer);
+    void WriteWorld(CTokenWriter& writer);
+    bool ReadGlobal(CTokenReader& reader, int key);
+    void ReadDate(CTokenReader& reader);
+    void ReadLocalAutomation(CTokenReader& reader);
+    void ReadAutomationFlags(CTokenReader& reader);
+    void ReadIdCounter(CTokenReader& reader, EIdCounter counter);
+    void ReadMachineId(CTokenReader& reader);
+    void ReadWorldBlock(CTokenReader& reader);
+    CCountry* FindCountry(const char* letters) const;
+    void ResetProvinces();
+    // Notes a value that the save must not hold, with its line; a save
+    // holding one is not loaded.
+    void RejectValue(CTokenReader& reader, const char* what);
+    bool ExpectBlock(CTokenReader& reader);
+
+    CList<CPlayer> m_players;
+    CPlayer m_defaultPlayer;
+    bool m_playersChanged = false;
+    std::vector<int> m_controllers;
+    CFlags m_flags;
+    CSimpleRandom m_aiRandom;
+    CWeatherManager m_weather;
+    CDiplomacy m_diplomacy;
+    CCombatManager m_combat;
+    std::vector<CProvince*> m_provinces;
+    std::vector<CCountry*> m_countries;
+    CKovDate m_date;
+    CCountryTag m_player;
+    CGraphStatistics m_incomeStatistics;
+    CGraphStatistics m_nationSizeStatistics;
+    CGraphStatistics m_inflationStatistics;
+    CGamePlaySettings m_gamePlaySettings;
+    bool m_multiplayer = false;
+    CLoadedGlobals m_loaded;
+    CString m_rejection;
+};
+
+// The one game state of the process.
+class CCurrentGameState : public CGameState, public CGameTime
+{
+public:
+    // Null until GetCurrentGameState first makes it.
+    static CCurrentGameState* GetInstance();
+    static void DestroyInstance();
+
+    CCurrentGameState();
+    ~CCurrentGameState() override;
+
+    // Replaces the running game by the saved game in the file. A save that
+    // cannot be read, is cut short or holds bad data is refused with a log
+    // line naming the file and the line, and the running game stays as it
+    // was. True when the save was loaded.
+    bool LoadSaveFile(const CString& fileName);
+    // The same for the bytes of a save; the name stands for it in messages.
+    bool LoadSaveGame(const CByteBuffer& content, const CString& name);
+
+    // An empty world; the players, the date and the settings stay.
+    void Reset();
+    // A new game on the loaded map and the countries of the country database
+    // (made when missing): the map's region and continent colours from
+    // "interface/colors.txt", then "gameplaysettings.txt" of the game folder,
+    // or with a mod only the mod's, read as a save when it exists. Throws
+    // CFileException when a file cannot be read.
+    void InitNewGame();
+
+    bool IsLoadedFromSave() const { return m_loadedFromSave; }
+    void ClearLoadedFromSave() { m_loadedFromSave = false; }
+    bool IsTutorial() const { return m_tutorial; }
+    void SetTutorial(bool tutorial) { m_tutorial = tutorial; }
+    int GetTutorialChapter() const { return m_tutorialChapter; }
+    void SetTutorialChapter(int chapter) { m_tutorialChapter = chapter; }
+    bool HasInterface() const { return m_hasInterface; }
+    void SetHasInterface(bool hasInterface) { m_hasInterface = hasInterface; }
+    // On at start.
+    bool IsFogOfWar() const { return m_fogOfWar; }
+    void SetFogOfWar(bool fogOfWar) { m_fogOfWar = fogOfWar; }
+    // Set when the supply routes must be found again.
+    bool IsSupplyChanged() const { return m_supplyChanged; }
+    void SetSupplyChanged(bool changed) { m_supplyChanged = changed; }
+
+    // Makes the AI objects when the game's screen is built: on the machine
+    // that drives the clock one that runs each AI country, and on every
+    // machine an idle one for the local player's country, which takes the
+    // units that the player delegates.
+    void StartAI();
+    // Hands the country to the AI; only the machine that drives the clock
+    // makes its AI object.
+    void SetAIController(const CCountryTag& tag);
+    // Countries led by players who are not in the game go to the AI.
+    void ReleaseOrphanedControllers();
+    CKovAI* FindAI(int countryIndex) const;
+    int GetAIObjectCount() const { return static_cast<int>(m_aiObjects.size()); }
+
+    // Intel levels: the full pass over every province, the same after every
+    // country has rebuilt its relation lists, and the requests for the pass
+    // after the hour: a province id, or kRefreshAll for a full pass, which
+    // goes first.
+    static constexpr int kRefreshAll = -1;
+    void RecomputeIntel();
+    void RecomputeRelationsAndIntel();
+    void QueueRefresh(int provinceId);
+    const std::deque<int>& GetRefreshQueue() const { return m_refreshQueue; }
+
+protected:
+    CKovDate GetGameDate() const override { return GetDate(); }
+    void SetGameDate(const CKovDate& date) override { SetDate(date); }
+    bool IsTickMaster() const override;
+    void Post(std::unique_ptr<CCommand> command) override;
+    CString GetLocalPlayerName() override { return GetLocalPlayer().name; }
+    void HourlyUpdate() override;
+    void DailyUpdate() override;
+    void MonthlyUpdate() override;
+    void YearlyUpdate() override;
+    void RefreshQueuedIntel() override;
+
+private:
+    // What keeps the save from loading, or the empty text.
+    CString CheckSaveGame(const CByteBuffer& content, const CString& name) const;
+    CKovAI& MakeAI(const CCountryTag& tag, bool active);
+    void QueueHourlyAIWork();
+    void RunProvinceSteps(int firstId, void (CProvince::*step)());
+    template <typename Step>
+    void RunCountrySteps(int firstIndex, Step step);
+
+    std::vector<std::unique_ptr<CKovAI>> m_aiObjects;
+    std::deque<int> m_refreshQueue;
+    int m_yearCount = 0;
+
+    bool m_loadedFromSave = false;
+    bool m_tutorial = false;
+    int m_tutorialChapter = 0;
+    bool m_hasInterface = false;
+    bool m_fogOfWar = true;
+    bool m_supplyChanged = false;
+};
+
+// The game state, made on first use.
+CCurrentGameState& GetCurrentGameState();

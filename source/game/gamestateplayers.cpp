@@ -1,0 +1,132 @@
+#include "morvanelib/core/random.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "source/ai/kovai.h"
+#include "source/country/country.h"
+#include "source/game/gamestate.h"
+
+void CGameState::RemovePlayer(const CPlayer& player)
+{
+    for (auto* node = m_players.GetHead(); node; node = node->next) {
+        if (node->value.machineId == player.machineId) {
+            m_players.RemoveNode(node);
+            break;
+        }
+    }
+    m_playersChanged = true;
+}
+
+void CGameState::ForgetMachine(int machineId)
+{
+    for (auto* node = m_players.GetHead(); node; node = node->next) {
+        if (node->value.machineId == machineId)
+            node->value.machineId = -1;
+    }
+}
+
+void CGameState::ClearPlayers()
+{
+    m_players.RemoveAll();
+    m_controllers.assign(m_controllers.size(), kAIController);
+    m_player = CCountryTag();
+}
+
+void CGameState::ClearPlayerCountries()
+{
+    for (auto* node = m_players.GetHead(); node; node = node->next)
+        node->value.tag = CCountryTag();
+}
+
+bool CGameState::TestAndClearPlayersChanged()
+{
+    const bool changed = m_playersChanged;
+    m_playersChanged = false;
+    return changed;
+}
+
+void CGameState::SetController(const CCountryTag& tag, int kind)
+{
+    const int index = tag.GetIndex();
+    if (index < 0 || index >= static_cast<int>(m_controllers.size()))
+        return;
+    m_controllers[static_cast<std::size_t>(index)] = kind;
+    m_playersChanged = true;
+    if (kind == kLocalController)
+        m_player = tag;
+}
+
+int CGameState::GetController(int countryIndex) const
+{
+    if (countryIndex < 0 || countryIndex >= static_cast<int>(m_controllers.size()))
+        return kAIController;
+    return m_controllers[static_cast<std::size_t>(countryIndex)];
+}
+
+bool CGameState::IsAIControlled(const CCountryTag& tag) const
+{
+    return GetController(tag.GetIndex()) == kAIController;
+}
+
+void CCurrentGameState::StartAI()
+{
+    CLogStream(__FILE__, __LINE__, LOG_AI) << "Starting AI\n";
+    SetUnitCreationFlag(true);
+    const bool tickMaster = IsTickMaster();
+    for (int index = 0; index < GetNumCountries(); ++index) {
+        const CCountry* country = GetCountryByIndex(index);
+        if (country == nullptr)
+            continue;
+        const int kind = GetController(index);
+        const bool runsHere = kind == kAIController && tickMaster;
+        if (!runsHere && country->GetCountryTag().GetIndex() != GetPlayerCountry().GetIndex())
+            continue;
+        MakeAI(country->GetCountryTag(), kind == kAIController);
+        CLogStream(__FILE__, __LINE__, LOG_AI) << "AI created for " << country->GetCountryTag().GetLetters() << "\n";
+    }
+    SetUnitCreationFlag(false);
+}
+
+void CCurrentGameState::SetAIController(const CCountryTag& tag)
+{
+    const int index = tag.GetIndex();
+    if (GetCountryByIndex(index) == nullptr)
+        return;
+    SetController(tag, kAIController);
+    if (!IsTickMaster() || FindAI(index) != nullptr)
+        return;
+    MakeAI(tag, true);
+    CLogStream(__FILE__, __LINE__, LOG_AI) << "AI takes over control of " << tag.GetLetters() << "\n";
+}
+
+void CCurrentGameState::ReleaseOrphanedControllers()
+{
+    for (int index = 0; index < GetNumCountries(); ++index) {
+        const CCountry* country = GetCountryByIndex(index);
+        if (country == nullptr || country->GetCountryTag().GetIndex() == 0)
+            continue;
+        const int countryIndex = country->GetCountryTag().GetIndex();
+        const bool hasPlayer =
+            AnyPlayer([countryIndex](const CPlayer& player) { return player.tag.GetIndex() == countryIndex; });
+        if (hasPlayer || GetController(index) == kAIController)
+            continue;
+        SetController(country->GetCountryTag(), kAIController);
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Human controller set for " << country->GetCountryTag().GetLetters()
+                                                  << ", human does not exist. AI takes over\n";
+    }
+}
+
+CKovAI* CCurrentGameState::FindAI(int countryIndex) const
+{
+    for (const std::unique_ptr<CKovAI>& ai : m_aiObjects) {
+        if (ai->GetCountryIndex() == countryIndex)
+            return ai.get();
+    }
+    return nullptr;
+}
+
+CKovAI& CCurrentGameState::MakeAI(const CCountryTag& tag, bool active)
+{
+    m_aiObjects.push_back(std::make_unique<CKovAI>(tag.GetLetters(), tag.GetIndex()));
+    m_aiObjects.back()->SetActive(active);
+    return *m_aiObjects.back();
+}

@@ -1,0 +1,99 @@
+#include "morvanelib/core/random.h"
+#include "morvanelib/net/command.h"
+#include "morvanelib/net/session.h"
+#include "source/ai/kovai.h"
+#include "source/app/kovidler.h"
+#include "source/combat/combatmanager.h"
+#include "source/country/country.h"
+#include "source/events/eventregistry.h"
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
+
+bool CCurrentGameState::IsTickMaster() const
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    return idler != nullptr && idler->GetSession() != nullptr && idler->GetSession()->IsHost();
+}
+
+void CCurrentGameState::Post(std::unique_ptr<CCommand> command)
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    if (idler != nullptr && idler->GetSession() != nullptr)
+        idler->GetSession()->PostCommand(command.release());
+}
+
+void CCurrentGameState::RunProvinceSteps(int firstId, void (CProvince::*step)())
+{
+    for (int id = firstId; id < GetNumProvinces(); ++id) {
+        if (CProvince* province = GetProvince(id))
+            (province->*step)();
+    }
+}
+
+template <typename Step>
+void CCurrentGameState::RunCountrySteps(int firstIndex, Step step)
+{
+    for (int index = firstIndex; index < GetNumCountries(); ++index) {
+        if (CCountry* country = GetCountryByIndex(index))
+            step(*country);
+    }
+}
+
+void CCurrentGameState::RecomputeRelationsAndIntel()
+{
+    RunCountrySteps(0, [](CCountry& country) { country.UpdateRelationLists(); });
+    RecomputeIntel();
+}
+
+void CCurrentGameState::HourlyUpdate()
+{
+    GetWeather().HourlyUpdate();
+    RunCountrySteps(0, [](CCountry& country) { country.HourlyUpdate(); });
+    RunProvinceSteps(0, &CProvince::HourlyUpdate);
+    HourlyCombatUpdate(GetCurrentIdler());
+    // In a tutorial the AI answers its proposals at once instead of working.
+    if (!IsTutorial())
+        QueueHourlyAIWork();
+}
+
+void CCurrentGameState::QueueHourlyAIWork()
+{
+    SetUnitCreationFlag(true);
+    for (const std::unique_ptr<CKovAI>& ai : m_aiObjects) {
+        // Until countries know their provinces, every real country counts as
+        // owning some.
+        if (ai->GetCountryIndex() > 0)
+            QueueAIJob(*ai);
+    }
+    SetUnitCreationFlag(false);
+}
+
+void CCurrentGameState::DailyUpdate()
+{
+    RunCountrySteps(0, [](CCountry& country) { country.ResetDailyUsage(); });
+    RunCountrySteps(0, [](CCountry& country) { country.ResetDailyTrade(); });
+    RunCountrySteps(0, [this](CCountry& country) { country.DailyUpdate(*this); });
+    RunProvinceSteps(0, &CProvince::DailyUpdate);
+    if (!IsTutorial())
+        DailyEventPulse();
+}
+
+// The null province at index 0 takes no monthly step.
+void CCurrentGameState::MonthlyUpdate()
+{
+    RunProvinceSteps(1, &CProvince::MonthlyUpdate);
+    RunCountrySteps(1, [](CCountry& country) { country.MonthlyUpdate(); });
+    if (!IsTutorial())
+        RebuildEventCandidates();
+}
+
+// The null country at index 0 is sampled too.
+void CCurrentGameState::YearlyUpdate()
+{
+    const int year = GetDate().GetYear();
+    RunCountrySteps(0, [this, year](CCountry& country) {
+        GetNationSizeStatistics().TakeYearlySample(country.GetCountryTag().GetLetters(),
+                                                   country.GetOwnedProvinces().GetSize(), year);
+    });
+    ++m_yearCount;
+}

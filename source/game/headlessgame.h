@@ -1,0 +1,41 @@
+#pragma once
+
+#include "morvanelib/net/session.h"
+#include "source/app/kovidler.h"
+
+class CCurrentGameState;
+class CKovDate;
+
+// A game run without screens, as the game's screen runs one: an offline
+// session on this machine, which drives the clock, and frames of the clock,
+// the session's commands and the AI's share, with a constant frame time.
+// The world must be loaded (source/game/worldload.h). While it lives it is the
+// current idler, whose notifications are the hooks of a derived class, and
+// the game state is the running game.
+class CHeadlessGame : public CKovIdler
+{
+public:
+    CHeadlessGame();
+    ~CHeadlessGame() override;
+    CHeadlessGame(const CHeadlessGame&) = delete;
+    CHeadlessGame& operator=(const CHeadlessGame&) = delete;
+
+    // A new game on the loaded world at the defines' start date.
+    void StartNewGame();
+    // The set-up commands of a game through the session: the shared random
+    // generator seeded, then the game started, which launches it.
+    void SetUp(int seed);
+    // The AI started for the countries it leads (every one, as no player
+    // takes one) and the fastest speed; a loaded game is launched again.
+    void Launch();
+    void RequestStart() override;
+    // Frames until the date is reached; false when the game was paused
+    // before, which no one here can lift (the machines fell out of step).
+    bool RunUntil(const CKovDate& date);
+    void RunFrame();
+
+    CCurrentGameState& GetState() const;
+
+private:
+    CSession m_session;
+};

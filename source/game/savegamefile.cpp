@@ -1,0 +1,73 @@
+#include "source/game/savegamefile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+#include "morvanelib/core/exception.h"
+#include "morvanelib/io/discfile.h"
+#include "morvanelib/io/filepath.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/game/gamestate.h"
+
+const char kSaveGameFolder[] = "save games";
+
+namespace
+{
+
+[[noreturn]] void ThrowSaveFailure(int line, const CString& what, const CString& path)
+{
+    throw CFileException(line, __FILE__, what + path + ": " + std::strerror(errno));
+}
+
+// Writes the whole save to the file and makes sure that it is on disc.
+void WriteComplete(CGameState& state, const CString& path)
+{
+    CDiscFile* file = new CDiscFile(path, 1, true);
+    CTokenWriter writer(file);
+    writer.WriteRoot(state);
+    if (!file->Flush() || ::fsync(::fileno(file->GetHandle())) != 0)
+        ThrowSaveFailure(__LINE__, "Could not complete ", path);
+}
+
+// Replaces the file "to" by "from"; nothing when "from" does not exist.
+void Rename(const CString& from, const CString& to)
+{
+    if (std::rename(FindPathIgnoringCase(from).GetCharPtr(), FindPathIgnoringCase(to).GetCharPtr()) != 0 &&
+        errno != ENOENT)
+        ThrowSaveFailure(__LINE__, "Could not rename " + from + " to ", to);
+}
+
+// Writes the save beside its final place; the caller renames it there.
+CString WriteTemporary(CGameState& state, const CString& path)
+{
+    const CString temporary = path + ".tmp";
+    try {
+        WriteComplete(state, temporary);
+    } catch (const CFileException&) {
+        std::remove(FindPathIgnoringCase(temporary).GetCharPtr());
+        throw;
+    }
+    return temporary;
+}
+
+} // namespace
+
+CString GetSaveGamePath(const CString& folder, const CString& name)
+{
+    return folder + "/" + name + ".brel";
+}
+
+void WriteSaveGame(CGameState& state, const CString& path)
+{
+    Rename(WriteTemporary(state, path), path);
+}
+
+void WriteAutosave(CGameState& state, const CString& folder)
+{
+    const CString path = GetSaveGamePath(folder, "autosave");
+    const CString temporary = WriteTemporary(state, path);
+    Rename(path, GetSaveGamePath(folder, "oldautosave"));
+    Rename(temporary, path);
+}

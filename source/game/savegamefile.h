@@ -1,0 +1,21 @@
+#pragma once
+
+#include "morvanelib/core/string.h"
+
+class CGameState;
+
+// The folder of saved games, below the game folder.
+extern const char kSaveGameFolder[];
+
+// "<folder>/<name>.brel".
+CString GetSaveGamePath(const CString& folder, const CString& name);
+
+// Writes the game state to the file as a saved game. The save is written
+// under a temporary name and renamed into place once it is complete on disc,
+// so that a save that fails half-way leaves the previous file as it was.
+// Throws CFileException.
+void WriteSaveGame(CGameState& state, const CString& path);
+
+// Writes "autosave.brel" in the folder; the autosave it replaces becomes
+// "oldautosave.brel". Throws CFileException.
+void WriteAutosave(CGameState& state, const CString& folder);

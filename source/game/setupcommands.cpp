@@ -1,0 +1,138 @@
+#include "source/game/setupcommands.h"
+
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/app/graphicalmap.h"
+#include "source/app/kovidler.h"
+#include "source/common/fieldforms.h"
+#include "source/common/fieldreading.h"
+#include "source/common/keywords.h"
+#include "source/config/settings.h"
+#include "source/game/gamesetup.h"
+#include "source/game/gamestate.h"
+#include "source/history/historydatabase.h"
+#include "source/map/maprenderingoptions.h"
+
+void CSelectBookmark::WriteFields(CTokenWriter& writer)
+{
+    CCommand::WriteFields(writer);
+    writer.WriteObject(kKeywordBookmark, m_bookmark);
+}
+
+void CSelectBookmark::ReadField(CTokenReader& reader, int key)
+{
+    if (key != kKeywordBookmark) {
+        CCommand::ReadField(reader, key);
+        return;
+    }
+    m_bookmark = CBookmark();
+    ReadBlockInto(reader, m_bookmark);
+}
+
+void CSelectBookmark::Execute()
+{
+    if (CKovIdler* idler = GetCurrentIdler())
+        idler->OnBookmarkSelected(m_bookmark);
+}
+
+std::unique_ptr<CCommand> CSelectBookmark::Clone(const CString&) const
+{
+    return std::make_unique<CSelectBookmark>(*this);
+}
+
+void CClearBookmark::Execute()
+{
+    if (CKovIdler* idler = GetCurrentIdler())
+        idler->OnBookmarkCleared();
+}
+
+std::unique_ptr<CCommand> CClearBookmark::Clone(const CString&) const
+{
+    return std::make_unique<CClearBookmark>(*this);
+}
+
+void CResetGame::WriteFields(CTokenWriter& writer)
+{
+    CCommand::WriteFields(writer);
+    writer.WriteBool(kKeywordClear, m_clear);
+}
+
+void CResetGame::ReadField(CTokenReader& reader, int key)
+{
+    if (key == kKeywordClear)
+        reader.ReadBool(m_clear);
+    else
+        CCommand::ReadField(reader, key);
+}
+
+void CResetGame::Execute()
+{
+    if (CGameSetup* setup = FindGameSetup())
+        setup->OnGameReset(m_clear);
+}
+
+std::unique_ptr<CCommand> CResetGame::Clone(const CString&) const
+{
+    return std::make_unique<CResetGame>(*this);
+}
+
+void CSetGamePlayOptions::WriteFields(CTokenWriter& writer)
+{
+    CCommand::WriteFields(writer);
+    writer.WriteIntVector(kKeywordSetGamePlayOptions, m_options);
+}
+
+void CSetGamePlayOptions::ReadField(CTokenReader& reader, int key)
+{
+    if (key != kKeywordSetGamePlayOptions)
+        CCommand::ReadField(reader, key);
+    else if (IsBlockValue(reader))
+        reader.ReadIntVectorAppend(m_options);
+}
+
+void CSetGamePlayOptions::Execute()
+{
+    GetCurrentGameState().GetGamePlaySettings().SetOptions(m_options);
+    if (CGameSetup* setup = FindGameSetup())
+        setup->OnGamePlayOptionsChanged();
+}
+
+std::unique_ptr<CCommand> CSetGamePlayOptions::Clone(const CString&) const
+{
+    return std::make_unique<CSetGamePlayOptions>(*this);
+}
+
+void CSetHistoryDate::WriteFields(CTokenWriter& writer)
+{
+    CCommand::WriteFields(writer);
+    WriteDate(writer, kKeywordDate, m_date);
+}
+
+void CSetHistoryDate::ReadField(CTokenReader& reader, int key)
+{
+    if (key == kKeywordDate)
+        m_date = ReadDate(reader);
+    else
+        CCommand::ReadField(reader, key);
+}
+
+void CSetHistoryDate::Execute()
+{
+    CCurrentGameState& state = GetCurrentGameState();
+    GetHistoryDataBase().Execute(state.GetDate(), m_date);
+    state.SetDate(m_date);
+    state.RecomputeRelationsAndIntel();
+    const CKovIdler* idler = GetCurrentIdler();
+    if (CGraphicalMap* map = idler != nullptr ? idler->GetGraphicalMap() : nullptr) {
+        map->SetPoliticalColors();
+        map->ApplyMapModeColors();
+    }
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    options.SetLayerMask(kLayerMask);
+    options.SetMapMode(kMapMode);
+}
+
+std::unique_ptr<CCommand> CSetHistoryDate::Clone(const CString&) const
+{
+    return std::make_unique<CSetHistoryDate>(*this);
+}

@@ -1,0 +1,127 @@
+#include "source/game/worldload.h"
+
+#include <memory>
+
+#include "morvanelib/core/exception.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/discfile.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/lua/luainterface.h"
+#include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/text/textdatabase.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "source/common/datafile.h"
+#include "source/config/defines.h"
+#include "source/config/directorysettings.h"
+#include "source/config/rule.h"
+#include "source/country/countrydatabase.h"
+#include "source/country/graphicalculturetype.h"
+#include "source/game/gamestate.h"
+#include "source/map/building.h"
+#include "source/map/map.h"
+#include "source/modifiers/modifierdatabase.h"
+#include "source/modifiers/modifiertype.h"
+
+namespace
+{
+
+void AppendFile(CByteBuffer& bytes, const CString& path)
+{
+    CByteBuffer content;
+    CDiscFile(path, false).ReadIntoBuffer(content);
+    bytes.AppendBuffer(content);
+}
+
+// The base files that the mod does not replace (names compared exactly),
+// then the mod's files, each in listing order.
+CByteBuffer CollectTexts()
+{
+    const CDirectorySettings& folders = *GetDirectorySettings();
+    const int mode = folders.GetModMode(kFolderLocalisation);
+    const CString modPath = folders.GetModPath(kFolderLocalisation);
+    const CString basePath = folders.GetGamePath(kFolderLocalisation);
+    CList<CString> modNames;
+    if (mode != kModeBase)
+        modNames = GetSystemInterface()->ListFiles(modPath, ".csv", false);
+    CByteBuffer bytes;
+    if (mode != kModeReplace) {
+        const CList<CString> baseNames = GetSystemInterface()->ListFilesExcept(basePath, modNames, ".csv");
+        for (const auto* node = baseNames.GetHead(); node; node = node->next)
+            AppendFile(bytes, basePath + "/" + node->value);
+    }
+    for (const auto* node = modNames.GetHead(); node; node = node->next)
+        AppendFile(bytes, modPath + "/" + node->value);
+    return bytes;
+}
+
+// A file of the common folder, the mod's copy when the mod has one.
+std::unique_ptr<CTokenReader> OpenCommonFile(const char* name)
+{
+    return OpenDataFile(GetDirectorySettings()->GetFilePath(kFolderCommon, name));
+}
+
+void LogLoaded(const char* what)
+{
+    CLogStream(__FILE__, __LINE__, LOG_SETUP) << what << " Initialized\n";
+}
+
+// The databases that exist so far, in the order of the start-up's load.
+void LoadDatabases()
+{
+    ReadGraphicalCultureTypes(OpenCommonFile("graphicalculturetype.txt"));
+    RegisterModifierTypes();
+    RegisterRules();
+    LoadStaticModifiers(GetStaticModifierDataBase(), OpenCommonFile("static_modifiers.txt"));
+    LoadStaticModifiers(GetStaticModifierDataBase(), OpenCommonFile("event_modifiers.txt"));
+    LogLoaded("Static Modifiers");
+    GetBuildingDataBase().Load(OpenCommonFile("buildings.txt"));
+    LogLoaded("BuildingDatabase");
+    CreateMap(nullptr);
+    LogLoaded("Map");
+    GetCountryDataBase().Load(OpenCommonFile("countries.txt"));
+    GetCountryDataBase().ReadColors(OpenCommonFile("country_colors.txt"));
+    LogLoaded("CountryDatabase");
+    LoadTriggeredModifiers(GetTriggeredModifierDataBase(), OpenCommonFile("triggered_modifiers.txt"));
+    LogLoaded("Triggered Modifiers");
+}
+
+} // namespace
+
+void LoadTexts(int language)
+{
+    const CByteBuffer bytes = CollectTexts();
+    if (bytes.GetSize() == 0)
+        throw CFileException(__LINE__, __FILE__, "The working directory doesn't seem to be correct.");
+    CreateTextDatabase(bytes, language);
+}
+
+void LoadDefines()
+{
+    for (int index = 0; index < GetLuaStateCount(); ++index)
+        GetLuaState(index)->RunFile("script/autoexec.lua", CString());
+    CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Initialise Defines\n";
+    GetDefines()->LoadFromLua();
+}
+
+void LoadWorld(int language)
+{
+    LoadTexts(language);
+    LoadDefines();
+    LoadDatabases();
+}
+
+void ReleaseWorld()
+{
+    CCurrentGameState::DestroyInstance();
+    DestroyTriggeredModifierDataBase();
+    ShutdownCountryDataBase();
+    DestroyMap();
+    DestroyBuildingDataBase();
+    DestroyStaticModifierDataBase();
+    DestroyRules();
+    DestroyModifierTypes();
+    DestroyDefines();
+    GetGraphicalCultureTypes().RemoveAll();
+    SetTextDatabase(nullptr);
+}

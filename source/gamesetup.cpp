@@ -1,8 +1,0 @@
-#include "source/gamesetup.h"
-
-#include "morvanelib/id.h"
-
-CGameSetup* FindGameSetup()
-{
-    return dynamic_cast<CGameSetup*>(LookupPersistentObject(CGameSetup::kID));
-}

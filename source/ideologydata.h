@@ -1,9 +1,0 @@
-#pragma once
-
-#include "source/rawblock.h"
-
-// Stand-in until politics comes: a country's party organisation or
-// popularity per ideology, kept as its saved block.
-class CIdeologyData : public CRawBlock
-{
-};

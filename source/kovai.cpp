@@ -1,7 +1,0 @@
-#include "source/kovai.h"
-
-CKovAI::CKovAI(const char* tagLetters, int countryIndex) : m_countryIndex(countryIndex)
-{
-    for (int position = 0; position < 3 && tagLetters[position] != '\0'; ++position)
-        m_tagLetters[position] = tagLetters[position];
-}

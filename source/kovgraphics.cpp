@@ -1,3 +1,0 @@
-#include "source/kovgraphics.h"
-
-void CKovGraphics::ShowLoadingScreen(const CString&, bool) {}

@@ -1,6 +1,0 @@
-#include "source/leader.h"
-
-CLeader* FindLeader(unsigned int id)
-{
-    return dynamic_cast<CLeader*>(LookupPersistentObject(CID{CLeader::kIdType, id}));
-}

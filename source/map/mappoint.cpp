@@ -1,0 +1,44 @@
+#include "source/map/mappoint.h"
+
+#include "morvanelib/core/truncate.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+
+namespace {
+
+constexpr int kKeywordX = 31;
+constexpr int kKeywordY = 32;
+
+} // namespace
+
+void CMapPoint::FromIntPoint(const CPoint<int>& point)
+{
+    x = static_cast<float>(point.x);
+    y = static_cast<float>(point.y);
+}
+
+CPoint<int> CMapPoint::ToIntPoint() const
+{
+    return {TruncateToInt(x), TruncateToInt(y)};
+}
+
+void CMapPoint::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteFloat(kKeywordX, x);
+    writer.WriteFloat(kKeywordY, y);
+}
+
+void CMapPoint::ReadField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordX:
+        reader.ReadFloat(x);
+        break;
+    case kKeywordY:
+        reader.ReadFloat(y);
+        break;
+    default:
+        CPersistent::ReadField(reader, key);
+        break;
+    }
+}

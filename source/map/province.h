@@ -1,0 +1,324 @@
+#pragma once
+
+#include <memory>
+
+#include "morvanelib/core/array.h"
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/list.h"
+#include "morvanelib/tokens/cid.h"
+#include "morvanelib/tokens/persistent.h"
+#include "source/config/selectable.h"
+#include "source/country/countrytag.h"
+#include "source/economy/goodspool.h"
+#include "source/game/kovdate.h"
+#include "source/map/provincehistory.h"
+#include "source/map/weather.h"
+#include "source/modifiers/provincemodifier.h"
+
+class CBuilding;
+class CCombat;
+class CContinent;
+class CConvoy;
+class CCountry;
+class CHistoryEntry;
+class CKovIdler;
+class CModifier;
+class COwnerArea;
+class CPort;
+class CProvinceBuilding;
+class CProvinceTemplate;
+class CRegion;
+class CStaticModifier;
+class CTerrain;
+class CTimedModifier;
+class CUnit;
+class CUnitBaseProvince;
+
+// The game state of one province: owner, controller, cores, buildings,
+// goods, units and the totals of the modifiers that apply to it. Its static
+// map data lives in its template.
+class CProvince : public CPersistent, public CSelectable
+{
+public:
+    // A province that only checks data, such as a save before it is loaded,
+    // reads its template and the countries but changes neither: they are
+    // the running game's.
+    enum EWorldUse
+    {
+        kChangesWorld,
+        kLeavesWorld,
+    };
+
+    explicit CProvince(int id, EWorldUse worldUse = kChangesWorld);
+    CProvince(const CProvince&) = delete;
+    CProvince& operator=(const CProvince&) = delete;
+    ~CProvince() override;
+
+    // Every dynamic field back to its start value, as for a new game.
+    void Reset();
+    // The province's steps in the game's updates; they come with the
+    // province's updates.
+    void HourlyUpdate() {}
+    void DailyUpdate() {}
+    void MonthlyUpdate() {}
+
+    // The save block; values at their start value are mostly left out.
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+    // One level per country: 0 under fog of war, else 9.
+    virtual void InitIntelLevels();
+    virtual CString GetTemplateName() const;
+
+    int GetSelectableType() const override { return kSelectableProvince; }
+    bool CanBeSelected() const override { return true; }
+    CString GetTooltip() const override;
+    // A click: the screen selects a land province, or clears the selection.
+    void OnSelect(CSelection& selection) override;
+    void OnDeselect() override;
+    void ShowOrders(CProvince*, int) override {}
+    CString GetName() const override;
+
+    int GetId() const { return m_id; }
+    CProvinceTemplate* GetTemplate() const { return m_template; }
+    bool IsLand() const;
+    CTerrain* GetTerrain() const;
+    void SetInterface(CKovIdler* idler) { m_interface = idler; }
+
+    const CCountryTag& GetOwner() const { return m_owner; }
+    const CCountryTag& GetController() const { return m_controller; }
+    // So far these only store the tag; the other effects of a change of
+    // owner or controller come with the ownership operations.
+    void SetOwner(const CCountryTag& owner, const CKovDate& date, bool recordHistory, bool skipCountryLists);
+    void SetController(const CCountryTag& controller, const CKovDate& date, bool applyEffects, bool rebuildAreas);
+    const CCountryTag& GetPeaceClaimant() const { return m_peaceClaimant; }
+    void SetPeaceClaimant(const CCountryTag& tag) { m_peaceClaimant = tag; }
+    const CList<CCountryTag>& GetCores() const { return m_cores; }
+    bool IsCore(const CCountryTag& tag) const { return m_cores.Contains(tag); }
+    // Nothing when the country has a core here already.
+    void AddCore(const CCountryTag& tag, bool recordHistory);
+
+    CFixedPoint GetManpower() const { return m_manpower; }
+    CFixedPoint GetLeadership() const { return m_leadership; }
+    CFixedPoint GetBaseRevoltRisk() const { return m_revoltRisk; }
+    // Negative values are stored as 0; recorded with the current date.
+    void SetManpower(CFixedPoint manpower, bool recordHistory);
+    void SetLeadership(CFixedPoint leadership, bool recordHistory);
+    void SetRevoltRisk(CFixedPoint revoltRisk, bool recordHistory);
+    int GetVictoryPoints() const { return m_points; }
+    void SetVictoryPoints(int points) { m_points = points; }
+    CFixedPoint GetNationalism() const { return m_nationalism; }
+    void SetNationalism(CFixedPoint nationalism) { m_nationalism = nationalism; }
+    void SetSuppression(CFixedPoint suppression) { m_suppression = suppression; }
+    void SetRevolt(int type, int size);
+    void SetLastConvoyAttack(const CKovDate& date) { m_lastConvoyAttack = date; }
+
+    CProvinceHistory& GetHistory() { return m_history; }
+    void AddHistoryEntry(CHistoryEntry* entry, const CKovDate& date);
+    // The date of the newest controller change to the tag's country; the
+    // default date when there is none.
+    CKovDate GetLastControlDate(const CCountryTag& tag) const;
+
+    CGoodsPool& GetPool() { return m_pool; }
+    CGoodsPool& GetThroughput() { return m_throughput; }
+    CGoodsPool& GetLastThroughput() { return m_lastThroughput; }
+    CGoodsPool& GetDrawn() { return m_drawn; }
+    CGoodsPool& GetLastDrawn() { return m_lastDrawn; }
+    CGoodsPool& GetCurrentProducing() { return m_currentProducing; }
+    CGoodsPool& GetMaxProducing() { return m_maxProducing; }
+
+    // Buildings: one entry per building type, by the type's index; null for
+    // a type loaded after the province was made.
+    CProvinceBuilding* GetProvinceBuilding(const CBuilding* building) const;
+    CProvinceBuilding* GetNavalBaseBuilding() const { return m_navalBaseBuilding; }
+    CProvinceBuilding* GetAirBaseBuilding() const { return m_airBaseBuilding; }
+    bool HasBuilding(const CBuilding* building) const;
+    // Size and current level; the totals are rebuilt when asked.
+    void SetBuildingLevel(const CBuilding* building, CFixedPoint level, bool rebuildTotals);
+    int GetInfrastructureBase() const { return m_infrastructureBase; }
+
+    const CList<CUnit*>& GetUnits() const { return m_units; }
+    CList<CUnit*>& GetUnits() { return m_units; }
+    CUnitBaseProvince* GetAirBase() const { return m_airBase.get(); }
+    CUnitBaseProvince* GetNavalBase() const { return m_navalBase.get(); }
+    CPort* GetPort() const { return m_port.get(); }
+    void CreatePort(int seaZoneId);
+    // A real owner, a port and a naval base of size above 0.
+    bool IsNavalBase() const;
+
+    const CList<CCombat*>& GetCombats() const { return m_combats; }
+    void AddCombat(CCombat* combat) { m_combats.AddTail(combat); }
+    void RemoveCombat(CCombat* combat) { m_combats.Remove(combat); }
+    bool HasCombatOfKind(int kind) const;
+    // Keeps the first battle registered.
+    void SetMainCombat(CCombat* combat);
+    CCombat* GetMainCombat() const { return m_mainCombat; }
+    void ClearMainCombat() { m_mainCombat = nullptr; }
+    bool OpenMainCombat();
+
+    const CList<CRegion*>& GetRegions() const { return m_regions; }
+    CRegion* GetFirstRegion() const;
+    void AddRegion(CRegion* region) { m_regions.AddTail(region); }
+    CContinent* GetContinent() const { return m_continent; }
+    void SetContinent(CContinent* continent) { m_continent = continent; }
+    COwnerArea* GetOwnerArea() const { return m_ownerArea; }
+    void SetOwnerArea(COwnerArea* area) { m_ownerArea = area; }
+    void SetTheatre(const CID& theatre) { m_theatre = theatre; }
+    const CID& GetTheatre() const { return m_theatre; }
+    bool IsOrderTarget() const { return m_isOrderTarget; }
+    void SetOrderTarget(bool target) { m_isOrderTarget = target; }
+    bool IsBlockaded() const { return m_isBlockaded; }
+    bool IsVisible() const { return m_isVisible; }
+    void SetVisible(bool visible);
+
+    const CList<CConvoy*>& GetConvoys() const { return m_convoys; }
+    void ClearConvoys() { m_convoys.RemoveAll(); }
+    void AddConvoy(CConvoy* convoy) { m_convoys.AddTail(convoy); }
+    void RemoveConvoy(CConvoy* convoy) { m_convoys.Remove(convoy); }
+
+    int GetCapitalConnection() const { return m_capitalConnection; }
+    bool IsCapitalConnectionSelf() const { return m_capitalConnection == m_id; }
+
+    // Intelligence a country has on the province, 0 to 9.
+    int GetIntelLevel(const CCountryTag& country) const;
+    void SetIntelLevel(const CCountryTag& country, int level);
+    // Stores the level only when it is higher.
+    void RaiseIntelLevel(const CCountryTag& country, int level);
+    void ResetIntelLevels();
+    bool IsHiddenByFogOfWar() const;
+
+    int GetFortLevel() const;
+    int GetCoastalFortLevel() const;
+    CFixedPoint GetDistanceTo(int provinceId) const;
+    CFixedPoint GetDistanceTo(const CProvince& other) const { return GetDistanceTo(other.m_id); }
+    CFixedPoint GetNavalDistanceTo(const CProvince& other) const;
+
+    // Values computed from the fields and the modifier totals.
+    CFixedPoint GetManpowerWithModifiers() const;
+    CFixedPoint GetLeadershipWithModifiers() const;
+    CFixedPoint GetEffectiveRevoltRisk() const;
+    // The effective risk, at least the minimum_revolt_risk total.
+    CFixedPoint GetRevoltRisk() const;
+    CFixedPoint GetLocalSuppression() const;
+    CFixedPoint GetSuppression() const;
+    CFixedPoint GetInfrastructure() const;
+    CFixedPoint GetSupplyThroughput() const;
+    CFixedPoint GetSupplyTax() const;
+    void GetSupplyNeed(CFixedPoint& supplies, CFixedPoint& fuel) const;
+    CFixedPoint GetResourceOutput(int good) const;
+    CFixedPoint GetPortCapacity() const;
+    CFixedPoint GetRadioStrength() const;
+    int GetProvinceValue() const;
+
+    // Questions about the neighbours, asked over the template's adjacencies.
+    bool IsFrontier() const;
+    bool IsFrontProvince(bool withUnits) const;
+    bool HasAdjacentEnemyOrCB(const CCountryTag& tag) const;
+    bool IsEncircledFor(const CCountryTag& tag) const;
+    bool IsAdjacentToOwner(const CCountryTag& tag) const;
+    bool IsAdjacentToArea(const COwnerArea* area) const;
+
+    void UpdateBlockade();
+    void UpdateCapitalConnection();
+    int GetSupplyOrigin() const;
+
+    // Modifier totals.
+    const CProvinceModifier& GetModifiers() const { return m_modifiers; }
+    CFixedPoint GetModifierTotal(int type) const { return m_modifiers.GetValue(type); }
+    void RecalculateModifiers();
+    // Lasts for the days given; negative days never expire.
+    void AddTimedModifier(const CString& name, int days);
+    void RemoveTimedModifiersOf(const CStaticModifier* modifier);
+    bool HasProvinceModifier(const CStaticModifier* modifier) const;
+    const CList<CTimedModifier*>& GetTimedModifiers() const { return m_timedModifiers; }
+    CFixedPoint GetRadarLevel() const { return m_radarLevel; }
+
+private:
+    // The template, unless this province must leave the world as it is.
+    CProvinceTemplate* GetChangeableTemplate() const;
+    static constexpr int kSelectableProvince = 3;
+
+    void CreateBuildings();
+    void ClearModifierTotals();
+    void SetInfrastructureBase(const CProvinceBuilding& building);
+    void ReadBuilding(CTokenReader& reader, CBuilding* building);
+    void ReadTimedModifier(CTokenReader& reader);
+    void PostRefreshToCurrentIdler(int bits) const;
+    template <typename TEntry, typename TValue>
+    void RecordChange(const TValue& value);
+    bool IsControllerEnemyOfOwner() const;
+    // Walks the template's adjacencies until the test holds for a neighbour.
+    template <typename TTest>
+    bool HasNeighbour(bool skipImpassable, TTest test) const;
+    bool HasNeighbourWithSameController() const;
+    void AddBuildingsToTotals();
+    void AddModifier(CModifier* modifier);
+    void AddNamedModifier(int slot);
+    // A copy of a named modifier scaled for this province, kept until the
+    // next rebuild.
+    void AddScaledCopy(int slot, CFixedPoint scale);
+    void AddOverseasModifiers();
+    void AddTemplateModifier();
+    void AddOccupationPolicy();
+    void AddTimedModifiersToTotals();
+    void UpdateRadarLevel();
+
+    CKovDate m_lastConvoyAttack;
+    CFixedPoint m_nationalism;
+    CFixedPoint m_suppression;
+    int m_points = 0;
+    CList<CConvoy*> m_convoys;
+    int m_capitalConnection = 0;
+    int m_logisticsValue = 0;
+    std::unique_ptr<CUnitBaseProvince> m_airBase;
+    std::unique_ptr<CUnitBaseProvince> m_navalBase;
+    int m_infrastructureBase = 0;
+    int m_revoltType = 0;
+    int m_revoltSize = 0;
+    CWeather m_weather;
+    CKovIdler* m_interface = nullptr;
+    int m_id;
+    CProvinceTemplate* m_template;
+    EWorldUse m_worldUse;
+    CProvinceHistory m_history;
+    CProvinceModifier m_modifiers;
+    CList<CStaticModifier*> m_ownedModifiers;
+    CList<CTimedModifier*> m_timedModifiers;
+    CGoodsPool m_pool;
+    CGoodsPool m_throughput;
+    CGoodsPool m_lastThroughput;
+    CGoodsPool m_drawn;
+    CGoodsPool m_lastDrawn;
+    CGoodsPool m_currentProducing;
+    CGoodsPool m_maxProducing;
+    COwnerArea* m_ownerArea = nullptr;
+    CList<CUnit*> m_units;
+    CList<CUnit*> m_displayUnits;
+    CList<CCombat*> m_combats;
+    CCombat* m_mainCombat = nullptr;
+    CProvinceBuilding* m_navalBaseBuilding = nullptr;
+    CProvinceBuilding* m_airBaseBuilding = nullptr;
+    CArray<CProvinceBuilding*> m_buildings;
+    CFixedPoint m_manpower;
+    CFixedPoint m_leadership;
+    CFixedPoint m_revoltRisk;
+    CCountryTag m_owner;
+    CCountryTag m_controller;
+    CCountryTag m_peaceClaimant;
+    CList<CCountryTag> m_cores;
+    std::unique_ptr<CPort> m_port;
+    CList<CRegion*> m_regions;
+    CContinent* m_continent = nullptr;
+    bool m_isBlockaded = false;
+    bool m_isVisible = false;
+    CArray<int> m_intelLevels;
+    CFixedPoint m_radarLevel;
+    bool m_isOrderTarget = false;
+    CID m_theatre;
+};
+
+// The kind of province the map makes; nothing of its own.
+class CMapProvince : public CProvince
+{
+public:
+    using CProvince::CProvince;
+};

@@ -1,0 +1,38 @@
+#include "source/map/provincebuilding.h"
+
+#include "morvanelib/tokens/token.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/map/building.h"
+
+CProvinceBuilding::CProvinceBuilding(CBuilding* building, CProvince* province)
+    : CModifierEntry(CFixedPoint(), building->type), m_building(building), m_province(province)
+{
+}
+
+void CProvinceBuilding::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteIndent();
+    for (const CFixedPoint value : {m_level, m_size}) {
+        CToken token;
+        writer.WriteToken(token.SetFixedPoint(value));
+        writer.WriteTokenId(kTokenSpace);
+    }
+}
+
+void CProvinceBuilding::Read(CTokenReader& reader)
+{
+    CArray<CFixedPoint> values;
+    reader.ReadFixedPointVectorAppend(values);
+    if (values.GetSize() > 0)
+        m_level = values.GetAt(0);
+    if (values.GetSize() > 1)
+        m_size = values.GetAt(1);
+}
+
+void CProvinceBuilding::Damage(CFixedPoint amount)
+{
+    m_level -= amount;
+    if (m_level < CFixedPoint())
+        m_level = CFixedPoint();
+}

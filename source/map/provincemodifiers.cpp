@@ -1,0 +1,189 @@
+#include "source/map/province.h"
+
+#include <algorithm>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "source/country/country.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/economy/occupation.h"
+#include "source/game/gamestate.h"
+#include "source/map/area.h"
+#include "source/map/building.h"
+#include "source/map/provincebuilding.h"
+#include "source/map/provincetemplate.h"
+#include "source/modifiers/modifierdatabase.h"
+#include "source/modifiers/modifiertype.h"
+#include "source/modifiers/timedmodifier.h"
+
+namespace {
+
+CStaticModifier* Named(EStaticModifierSlot slot)
+{
+    return GetStaticModifierDataBase().GetNamed(slot);
+}
+
+} // namespace
+
+// Later steps read totals that earlier ones have built, so the order is fixed.
+void CProvince::RecalculateModifiers()
+{
+    ClearModifierTotals();
+    AddBuildingsToTotals();
+    AddOverseasModifiers();
+    if (!m_owner.IsNull() && m_cores.Contains(m_owner))
+        AddNamedModifier(kStaticModifierCore);
+    AddTemplateModifier();
+    if (!m_owner.IsNull() && !HasNeighbourWithSameController())
+        AddNamedModifier(kStaticModifierNoAdjacentControlled);
+    AddOccupationPolicy();
+    if (m_isBlockaded)
+        AddNamedModifier(kStaticModifierBlockaded);
+    AddNamedModifier(IsLand() ? kStaticModifierLandProvince : kStaticModifierSeaZone);
+    const CFixedPoint revoltRisk =
+        std::max(GetEffectiveRevoltRisk(), std::max(GetModifierTotal(kModifierMinimumRevoltRisk), CFixedPoint()));
+    if (revoltRisk > CFixedPoint())
+        AddScaledCopy(kStaticModifierRevoltRisk, revoltRisk);
+    if (m_manpower > CFixedPoint())
+        AddScaledCopy(kStaticModifierManpower, m_manpower);
+    if (m_nationalism != CFixedPoint() && !m_cores.Contains(m_controller)
+        && m_owner.GetIndex() == m_controller.GetIndex())
+        AddScaledCopy(kStaticModifierNationalism, m_nationalism);
+    AddTimedModifiersToTotals();
+    UpdateRadarLevel();
+}
+
+void CProvince::AddBuildingsToTotals()
+{
+    for (CProvinceBuilding* building : m_buildings) {
+        if (building->GetSize() <= CFixedPoint())
+            continue;
+        building->value = building->GetBuilding()->value * building->GetLevel();
+        m_modifiers.AddValue(*building);
+    }
+}
+
+void CProvince::AddModifier(CModifier* modifier)
+{
+    if (modifier)
+        m_modifiers.AddSource(modifier);
+}
+
+void CProvince::AddNamedModifier(int slot)
+{
+    AddModifier(Named(static_cast<EStaticModifierSlot>(slot)));
+}
+
+void CProvince::AddScaledCopy(int slot, CFixedPoint scale)
+{
+    const CStaticModifier* named = Named(static_cast<EStaticModifierSlot>(slot));
+    if (!named)
+        return;
+    auto* copy = new CStaticModifier();
+    *copy = *named;
+    copy->Scale(scale);
+    m_ownedModifiers.AddTail(copy);
+    m_modifiers.AddSource(copy);
+}
+
+// A province away from the acting capital of its controller, in another area
+// and on another continent, is overseas; without a port of its own it also
+// counts as blockaded when its area has no free port.
+void CProvince::AddOverseasModifiers()
+{
+    const CCountry* controller = CountryOf(m_controller);
+    const CProvince* capital = controller ? controller->GetActingCapitalLocation() : nullptr;
+    if (!capital || m_ownerArea == capital->m_ownerArea || m_continent == capital->m_continent)
+        return;
+    AddNamedModifier(kStaticModifierOverseas);
+    if (!IsNavalBase() && (!m_ownerArea || m_ownerArea->GetUnblockadedNavalBaseId() == 0))
+        AddNamedModifier(kStaticModifierBlockaded);
+}
+
+void CProvince::AddTemplateModifier()
+{
+    if (!m_template)
+        return;
+    if (m_template->IsCoastalLand())
+        AddNamedModifier(kStaticModifierCoastal);
+    else if (m_template->IsLand())
+        AddNamedModifier(kStaticModifierNonCoastal);
+    else if (m_template->IsCoastalSea())
+        AddNamedModifier(kStaticModifierCoastalSea);
+}
+
+void CProvince::AddOccupationPolicy()
+{
+    if (m_owner.GetIndex() == m_controller.GetIndex() || m_controller.IsRebelTag())
+        return;
+    const CCountry* controller = CountryOf(m_controller);
+    if (const CDiplomacyStatus* relation = controller ? controller->GetRelation(m_owner) : nullptr)
+        AddModifier(relation->GetOccupationPolicy());
+}
+
+// Expired modifiers are dropped; those whose year is 1 or less never expire.
+void CProvince::AddTimedModifiersToTotals()
+{
+    const CKovDate& now = GetCurrentGameState().GetDate();
+    m_timedModifiers.BeginWalk();
+    for (auto* node = m_timedModifiers.GetHead(); node;) {
+        auto* next = node->next;
+        CTimedModifier* timed = node->value;
+        if (!node->deleted) {
+            if (now > timed->GetExpiry() && timed->GetExpiry().GetYear() > 1) {
+                m_timedModifiers.RemoveNode(node);
+                delete timed;
+            } else {
+                AddModifier(timed->GetModifier());
+            }
+        }
+        node = next;
+    }
+    m_timedModifiers.RemoveMarked();
+}
+
+void CProvince::UpdateRadarLevel()
+{
+    CCountry* owner = CountryOf(m_owner);
+    if (!owner)
+        return;
+    const CFixedPoint level = GetModifierTotal(kModifierRadarLevel);
+    if (level == m_radarLevel)
+        return;
+    const CFixedPoint one(1);
+    if (m_radarLevel < one && level > CFixedPoint())
+        owner->AddRadarProvince(m_id);
+    else if (m_radarLevel > CFixedPoint() && level < one)
+        owner->RemoveRadarProvince(m_id);
+    m_radarLevel = level;
+}
+
+void CProvince::AddTimedModifier(const CString& name, int days)
+{
+    CStaticModifier* modifier = GetStaticModifierDataBase().GetModifier(name);
+    if (!modifier) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR)
+            << "Unknown modifier '" << name << "' for province " << m_id << "\n";
+        return;
+    }
+    CKovDate expiry = GetCurrentGameState().GetDate();
+    if (days < 0)
+        expiry.SetYear(1);
+    else
+        expiry.AddDays(days);
+    m_timedModifiers.AddTail(new CTimedModifier(modifier, expiry));
+    RecalculateModifiers();
+}
+
+void CProvince::RemoveTimedModifiersOf(const CStaticModifier* modifier)
+{
+    for (auto* node = m_timedModifiers.GetHead(); node;) {
+        auto* next = node->next;
+        if (!node->deleted && node->value->GetModifier() == modifier) {
+            CTimedModifier* timed = node->value;
+            m_timedModifiers.RemoveNode(node);
+            delete timed;
+        }
+        node = next;
+    }
+}

@@ -1,3 +1,0 @@
-#include "source/microinterface.h"
-
-const CString kStoreProductId = "brel";

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "morvanelib/string.h"
-
-// The product whose items for sale the store lists.
-extern const CString kStoreProductId;

@@ -1,0 +1,203 @@
+#include "source/modifiers/modifier.h"
+
+#include <algorithm>
+
+#include "morvanelib/tokens/tokenreader.h"
+#include "source/common/breakdown.h"
+#include "source/common/datafile.h"
+#include "source/common/keywords.h"
+#include "source/modifiers/modifiertype.h"
+
+namespace {
+
+int GetWeightOfType(int typeIndex)
+{
+    switch (typeIndex) {
+    case kModifierLocalRevoltRisk:
+    case kModifierGlobalRevoltRisk:
+        return 750;
+    case kModifierMaxWarExhaustion:
+        return 1000;
+    default:
+        return 500;
+    }
+}
+
+CFixedPoint FromRaw(int raw)
+{
+    CFixedPoint value;
+    value.SetRaw(raw);
+    return value;
+}
+
+} // namespace
+
+CModifierEntry::CModifierEntry() : value(), type(GetNullModifier())
+{
+}
+
+CModifierEntry::CModifierEntry(CFixedPoint value, const CModifierDefinition* type)
+    : value(value), type(type)
+{
+}
+
+CModifier::CModifier()
+{
+    AddMissingTypes();
+}
+
+void CModifier::ReadField(CTokenReader& reader, int key)
+{
+    if (key == kKeywordIcon) {
+        m_icon = reader.GetValue().GetInt();
+        return;
+    }
+    if (const CModifierDefinition* type = FindModifierDefinitionByKeyword(key)) {
+        AddMissingTypes();
+        CFixedPoint value = GetValue(type->GetIndex());
+        reader.ReadFixedPoint(value);
+        m_values.SetAt(type->GetIndex(), CModifierEntry(value, type));
+        return;
+    }
+    LogDataError(reader, CString("unknown modifier '") + reader.GetKey().text + "'");
+    reader.SkipValue();
+}
+
+CString CModifier::GetName() const
+{
+    return CString();
+}
+
+CString CModifier::GetDescription() const
+{
+    CString text;
+    for (const CModifierEntry& entry : m_values) {
+        if (entry.value.GetRaw() == 0)
+            continue;
+        if (!text.IsEmpty())
+            text += "\n";
+        text += entry.type->GetLocalisedName() + ": " + entry.type->GetValueText(entry.value);
+    }
+    return text;
+}
+
+void CModifier::AddMissingTypes()
+{
+    for (int index = m_values.GetSize(); index < GetModifierTypeCount(); ++index)
+        m_values.Add(CModifierEntry(CFixedPoint(), GetModifierDefinition(index)));
+}
+
+void CModifier::Clear()
+{
+    for (int index = 0; index < m_values.GetSize(); ++index)
+        m_values.SetAt(index, CModifierEntry(CFixedPoint(), m_values.GetAt(index).type));
+    m_sources.RemoveAll();
+}
+
+CFixedPoint CModifier::GetValue(int typeIndex) const
+{
+    if (typeIndex < 0 || typeIndex >= m_values.GetSize())
+        return CFixedPoint();
+    return m_values.GetAt(typeIndex).value;
+}
+
+void CModifier::AddValue(const CModifierEntry& entry)
+{
+    if (!entry.type->IsValid())
+        return;
+    AddMissingTypes();
+    const CModifierEntry& current = m_values.GetAt(entry.type->GetIndex());
+    m_values.SetAt(entry.type->GetIndex(),
+                   CModifierEntry(current.value + entry.value, current.type));
+}
+
+void CModifier::CopyValues(const CModifier& other)
+{
+    m_values.RemoveAll();
+    for (const CModifierEntry& entry : other.m_values)
+        m_values.Add(entry);
+    AddMissingTypes();
+}
+
+void CModifier::Scale(CFixedPoint factor)
+{
+    for (int index = 0; index < m_values.GetSize(); ++index) {
+        const CModifierEntry& entry = m_values.GetAt(index);
+        m_values.SetAt(index, CModifierEntry(entry.value * factor, entry.type));
+    }
+}
+
+void CModifier::AddSource(CModifier* source)
+{
+    const int count = std::min(m_values.GetSize(), source->m_values.GetSize());
+    for (int index = 0; index < count; ++index) {
+        const CModifierEntry& entry = m_values.GetAt(index);
+        m_values.SetAt(index, CModifierEntry(entry.value + source->GetValue(index), entry.type));
+    }
+    m_sources.AddTail(source);
+}
+
+CString CModifier::GetValueText(int typeIndex, CFixedPoint scale) const
+{
+    const CModifierEntry& entry = m_values.GetAt(typeIndex);
+    return GetName() + ": " + entry.type->GetValueText(entry.value * scale);
+}
+
+CString CModifier::GetValueBreakdown(int typeIndex, CFixedPoint scale) const
+{
+    if (m_sources.IsEmpty())
+        return GetValue(typeIndex).GetRaw() != 0 ? GetValueText(typeIndex, scale) : CString();
+
+    CBreakdownText text;
+    for (auto* node = m_sources.GetHead(); node; node = node->next)
+        text.Append(node->value->GetValueBreakdown(typeIndex, scale));
+    return text.GetText();
+}
+
+CFixedPoint CModifier::GetScore(float factor) const
+{
+    const CFixedPoint fixedFactor(factor);
+    CFixedPoint sum;
+    int count = 0;
+    for (int index = 0; index < m_values.GetSize(); ++index) {
+        const int raw = m_values.GetAt(index).value.GetRaw();
+        if (raw == 0)
+            continue;
+        const CFixedPoint weight = FromRaw(GetWeightOfType(index));
+        if (factor > 0.0f)
+            sum += weight * fixedFactor;
+        else
+            sum += raw < 0 ? weight.Negate() : weight;
+        ++count;
+    }
+    return FromRaw(count > 0 ? sum.GetRaw() / count : 0);
+}
+
+CFixedPoint CModifier::GetWeight() const
+{
+    CFixedPoint weight;
+    for (const CModifierEntry& entry : m_values) {
+        if (entry.value.GetRaw() == 0)
+            continue;
+        switch (entry.type->GetIndex()) {
+        case kModifierLocalRevoltRisk:
+        case kModifierGlobalRevoltRisk:
+            weight += FromRaw(500);
+            break;
+        case kModifierLocalManpower:
+        case kModifierLocalManpowerModifier:
+        case kModifierGlobalManpowerModifier:
+        case kModifierAttrition:
+        case kModifierWarExhaustion:
+        case kModifierMaxWarExhaustion:
+        case kModifierFortLevel:
+            weight += entry.value;
+            break;
+        default: {
+            const CFixedPoint scaled = entry.value * CFixedPoint(20);
+            weight += entry.type->IsPercentage() ? scaled.Negate() : scaled;
+        }
+        }
+    }
+    return weight;
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "morvanelib/core/array.h"
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/list.h"
+#include "morvanelib/core/string.h"
+#include "morvanelib/tokens/persistent.h"
+
+class CModifierDefinition;
+
+// One modifier value with its type; the null type until one is set.
+class CModifierEntry
+{
+public:
+    CModifierEntry();
+    CModifierEntry(CFixedPoint value, const CModifierDefinition* type);
+
+    CFixedPoint value;
+    const CModifierDefinition* type;
+};
+
+// One value per modifier type, plus the modifiers summed into it. A total is
+// rebuilt by Clear and adding its sources again; the sources are not owned
+// and must live until the next Clear.
+class CModifier : public CPersistent
+{
+public:
+    CModifier();
+    CModifier(const CModifier&) = delete;
+    CModifier& operator=(const CModifier&) = delete;
+
+    void ReadField(CTokenReader& reader, int key) override;
+
+    virtual CString GetName() const;
+    virtual CString GetDescription() const;
+    virtual bool IsProvinceModifier() const { return false; }
+
+    // Brings a modifier made before the types were registered up to date.
+    void AddMissingTypes();
+    // Zero values and no sources; the icon stays.
+    void Clear();
+    // 0 for an index that names no type.
+    CFixedPoint GetValue(int typeIndex) const;
+    void AddValue(const CModifierEntry& entry);
+    void CopyValues(const CModifier& other);
+    void Scale(CFixedPoint factor);
+    void AddSource(CModifier* source);
+
+    int GetIcon() const { return m_icon; }
+    const CList<CModifier*>& GetSources() const { return m_sources; }
+
+    CString GetValueText(int typeIndex, CFixedPoint scale) const;
+    CString GetValueBreakdown(int typeIndex, CFixedPoint scale) const;
+    // Average per-type weight of the non-zero values.
+    CFixedPoint GetScore(float factor) const;
+    CFixedPoint GetWeight() const;
+
+private:
+    CList<CModifier*> m_sources;
+    CArray<CModifierEntry> m_values;
+    int m_icon = 0;
+};

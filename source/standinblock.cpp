@@ -1,8 +1,0 @@
-#include "source/standinblock.h"
-
-#include "morvanelib/tokenreader.h"
-
-void CStandInBlock::ReadField(CTokenReader& reader, int)
-{
-    reader.SkipValue();
-}

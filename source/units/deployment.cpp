@@ -1,0 +1,13 @@
+#include "source/units/deployment.h"
+
+#include "source/common/keywords.h"
+
+int CUnitDeployment::GetType() const
+{
+    return kKeywordUnitDeployment;
+}
+
+int CBuildingDeployment::GetType() const
+{
+    return kKeywordBuildingDeployment;
+}

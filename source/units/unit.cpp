@@ -1,0 +1,54 @@
+#include "source/units/unit.h"
+
+#include <iterator>
+
+#include "source/common/keywords.h"
+#include "source/country/country.h"
+#include "source/map/province.h"
+
+const CString kUnknownCounterType = "unknown";
+const CString kDefaultLandTypeName = "Infantry";
+const CString kDefaultNavalTypeName = "Destroyer";
+const CString kDefaultAirTypeName = "Fighter";
+const CString kDefaultGraphicalCulture = "Generic";
+
+namespace {
+
+constexpr int kLevelTokens[] = {kKeywordTheatre, kKeywordArmyGroup, kKeywordArmy, kKeywordCorps,
+                                kKeywordDivision, kKeywordNavy,     kKeywordAir};
+
+} // namespace
+
+int CUnit::GetLevelToken() const
+{
+    return m_level >= 0 && m_level < static_cast<int>(std::size(kLevelTokens)) ? kLevelTokens[m_level] : kKeywordArmy;
+}
+
+int GetUnitLevelFromToken(int keyword)
+{
+    for (int level = 0; level < static_cast<int>(std::size(kLevelTokens)); ++level) {
+        if (kLevelTokens[level] == keyword)
+            return level;
+    }
+    return -1;
+}
+
+void CUnit::SetStrength(CFixedPoint strength, CFixedPoint maxStrength)
+{
+    m_strength = strength;
+    m_maxStrength = maxStrength;
+}
+
+void CUnit::SetConsumption(CFixedPoint supplies, CFixedPoint fuel)
+{
+    m_supplyConsumption = supplies;
+    m_fuelConsumption = fuel;
+}
+
+bool CUnit::CanBlockade(const CProvince& province) const
+{
+    if (m_inCombat || m_retreating || m_subUnitCount < 1)
+        return false;
+    const CCountry* owner = m_owner.GetCountry();
+    return owner && owner->IsEnemy(province.GetController());
+}

@@ -1,0 +1,115 @@
+#pragma once
+
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/string.h"
+#include "source/common/rawblock.h"
+#include "source/country/countrytag.h"
+
+// The counter type key of a unit whose counter shows no brigade type.
+extern const CString kUnknownCounterType;
+// The type names of a land unit, a fleet and an air group without a typed
+// first sub-unit.
+extern const CString kDefaultLandTypeName;
+extern const CString kDefaultNavalTypeName;
+extern const CString kDefaultAirTypeName;
+// The graphical culture of a unit without sub-units.
+extern const CString kDefaultGraphicalCulture;
+
+class CKovIdler;
+class CProvince;
+
+// Stand-ins until units come: the units of a country, kept as their saved
+// blocks; there is no unit tree yet, so every unit is at the top.
+class CUnit : public CRawBlock
+{
+public:
+    // Levels 0 theatre, 1 army group, 2 army, 3 corps, 4 division, 5 fleet, 6 air group.
+    explicit CUnit(int level) : m_level(level) {}
+
+    int GetLevel() const { return m_level; }
+    void SetLevel(int level) { m_level = level; }
+    // The keyword of the level.
+    int GetLevelToken() const;
+    CUnit* GetParent() const { return nullptr; }
+    bool IsTopLevel() const { return GetParent() == nullptr; }
+    // Based on a carrier, which writes the unit in its own block; there are
+    // no carriers yet.
+    bool IsBasedOnCarrier() const { return false; }
+    virtual bool IsArmy() const { return false; }
+    virtual bool IsNavy() const { return false; }
+    virtual bool IsAir() const { return false; }
+
+    const CCountryTag& GetOwner() const { return m_owner; }
+    void SetOwner(const CCountryTag& owner) { m_owner = owner; }
+    void SetMapObject(CKovIdler* idler) { m_idler = idler; }
+    void MarkNew() { m_new = true; }
+
+    // The values the provinces read, set by hand until the sub-units come.
+    bool IsInCombat() const { return m_inCombat; }
+    void SetInCombat(bool inCombat) { m_inCombat = inCombat; }
+    bool IsRetreating() const { return m_retreating; }
+    void SetRetreating(bool retreating) { m_retreating = retreating; }
+    int GetSubUnitCount() const { return m_subUnitCount; }
+    void SetSubUnitCount(int count) { m_subUnitCount = count; }
+    CFixedPoint GetStrength() const { return m_strength; }
+    CFixedPoint GetMaxStrength() const { return m_maxStrength; }
+    void SetStrength(CFixedPoint strength, CFixedPoint maxStrength);
+    CFixedPoint GetSuppression() const { return m_suppression; }
+    void SetSuppression(CFixedPoint suppression) { m_suppression = suppression; }
+    CFixedPoint GetSupplyConsumption() const { return m_supplyConsumption; }
+    CFixedPoint GetFuelConsumption() const { return m_fuelConsumption; }
+    void SetConsumption(CFixedPoint supplies, CFixedPoint fuel);
+    // The radio value of the definition of the unit's first sub-unit.
+    CFixedPoint GetFirstSubUnitRadioValue() const { return m_radioValue; }
+    void SetFirstSubUnitRadioValue(CFixedPoint value) { m_radioValue = value; }
+    // Not fighting, not retreating, not empty, and owned by an enemy of the
+    // province's controller.
+    bool CanBlockade(const CProvince& province) const;
+
+private:
+    int m_level;
+    CCountryTag m_owner;
+    CKovIdler* m_idler = nullptr;
+    bool m_new = false;
+    bool m_inCombat = false;
+    bool m_retreating = false;
+    int m_subUnitCount = 0;
+    CFixedPoint m_strength;
+    CFixedPoint m_maxStrength;
+    CFixedPoint m_suppression;
+    CFixedPoint m_supplyConsumption;
+    CFixedPoint m_fuelConsumption;
+    CFixedPoint m_radioValue;
+};
+
+class CArmy : public CUnit
+{
+public:
+    using CUnit::CUnit;
+
+    bool IsArmy() const override { return true; }
+    // Carried by a fleet or by air units, which write the army; there are no
+    // carriers yet.
+    bool IsOnTransport() const { return false; }
+    bool IsOnPlane() const { return false; }
+};
+
+class CNavy : public CUnit
+{
+public:
+    CNavy() : CUnit(5) {}
+
+    bool IsNavy() const override { return true; }
+};
+
+class CAir : public CUnit
+{
+public:
+    CAir() : CUnit(6) {}
+
+    bool IsAir() const override { return true; }
+};
+
+// The level of a level keyword (theatre, armygroup, army, corps, division,
+// navy, air), -1 for any other keyword.
+int GetUnitLevelFromToken(int keyword);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "morvanelib/core/list.h"
+
+class CProvince;
+class CUnit;
+
+// A place where fleets or air groups are stationed: a province's naval or
+// air base, or a carrier.
+class CUnitBase
+{
+public:
+    CUnitBase() = default;
+    CUnitBase(const CUnitBase&) = delete;
+    CUnitBase& operator=(const CUnitBase&) = delete;
+    virtual ~CUnitBase() = default;
+
+    virtual CProvince* GetProvince() const = 0;
+    virtual bool IsCarrier() const = 0;
+
+    // In order of arrival.
+    CList<CUnit*>& GetUnits() { return m_units; }
+    const CList<CUnit*>& GetUnits() const { return m_units; }
+
+private:
+    CList<CUnit*> m_units;
+};
+
+// A province seen as a base for units; each province owns two, its air base
+// and its naval base.
+class CUnitBaseProvince : public CUnitBase
+{
+public:
+    explicit CUnitBaseProvince(CProvince* province) : m_province(province) {}
+
+    CProvince* GetProvince() const override { return m_province; }
+    bool IsCarrier() const override { return false; }
+
+private:
+    CProvince* m_province;
+};

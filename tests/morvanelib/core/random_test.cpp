@@ -1,0 +1,162 @@
+#include "morvanelib/core/random.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int> Draws(int seed, int count)
+{
+    CSimpleRandom random;
+    random.Seed(seed);
+    std::vector<int> draws;
+    for (int i = 0; i < count; ++i)
+        draws.push_back(random.GetInteger());
+    return draws;
+}
+
+// Draws from the shared generator in every kind, so that each kind counts.
+void DrawGlobally(int count)
+{
+    for (int i = 0; i < count; ++i) {
+        switch (i % 3) {
+        case 0:
+            GetRandomInteger(i);
+            break;
+        case 1:
+            GetRandomNumber(i);
+            break;
+        default:
+            GetRandomFixedPoint(i);
+        }
+    }
+}
+
+} // namespace
+
+TEST(SimpleRandom, KnownSequences)
+{
+    struct Case
+    {
+        int seed;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {1, {462010977, 662441838, 297443654}},
+        {5489, {31526908}},
+        {0, {503881347, 1420691967, 1095544862}},
+        // A negative seed shows the sign-extending shift of the seeding.
+        {-7, {861424300, 797958512, 1950949599}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Draws(c.seed, static_cast<int>(c.expected.size())), c.expected) << c.seed;
+}
+
+TEST(SimpleRandom, SeedZeroGivesTheSameSequenceAfterOtherSeeds)
+{
+    CSimpleRandom random;
+    random.Seed(0);
+    const int first = random.GetInteger();
+    random.Seed(77);
+    random.GetInteger();
+    random.Seed(0);
+    EXPECT_EQ(random.GetInteger(), first);
+    EXPECT_EQ(first, 503881347);
+}
+
+TEST(SimpleRandom, FixedPointIsTheDrawModuloAThousand)
+{
+    CSimpleRandom random;
+    random.Seed(1);
+    EXPECT_EQ(random.GetFixedPoint().GetRaw(), 977);
+    EXPECT_EQ(random.GetFixedPoint().GetRaw(), 838);
+    EXPECT_EQ(random.GetFixedPoint().GetRaw(), 654);
+}
+
+TEST(SimpleRandom, DrawsStayInRangeOverManyTwists)
+{
+    CSimpleRandom random;
+    random.Seed(-123456789);
+    for (int i = 0; i < 5000; ++i) {
+        EXPECT_GE(random.GetInteger(), 0);
+        const float number = random.GetNumber();
+        EXPECT_GE(number, 0.0f);
+        EXPECT_LE(number, 1.0f);
+        const int raw = random.GetFixedPoint().GetRaw();
+        EXPECT_GE(raw, 0);
+        EXPECT_LE(raw, 999);
+    }
+}
+
+TEST(SimpleRandom, LargestDrawsGiveExactlyOne)
+{
+    // The 1313th draw of seed 21010 is 2147483601.
+    CSimpleRandom random;
+    random.Seed(21010);
+    for (int i = 0; i < 1312; ++i)
+        random.GetInteger();
+    EXPECT_EQ(random.GetNumber(), 1.0f);
+}
+
+TEST(SimpleRandom, NumberIsTheDrawScaledToSinglePrecision)
+{
+    CSimpleRandom random;
+    random.Seed(1);
+    EXPECT_EQ(random.GetNumber(), static_cast<float>(462010977 / 2147483648.0));
+}
+
+TEST(SimpleRandom, SteppingForwardEqualsDrawing)
+{
+    for (const uint32_t steps : {1u, 523u, 524u, 624u, 1500u}) {
+        CSimpleRandom drawn;
+        CSimpleRandom stepped;
+        drawn.Seed(9);
+        stepped.Seed(9);
+        for (int i = 0; i < 100; ++i) {
+            drawn.GetInteger();
+            stepped.GetInteger();
+        }
+        for (uint32_t i = 0; i < steps; ++i)
+            drawn.GetInteger();
+        stepped.StepForward(steps);
+        EXPECT_EQ(stepped.GetInteger(), drawn.GetInteger()) << steps;
+    }
+}
+
+TEST(GlobalRandom, ResyncReachesTheStateOfTheCountedDraws)
+{
+    for (const int count : {0, 1, 623, 624, 625, 1300}) {
+        SetGlobalRandomSeed(42);
+        ResyncGlobalRandom();
+        DrawGlobally(count);
+        ASSERT_EQ(GetGlobalRandomCount(), count);
+        const int expected = Draws(42, count + 1).back();
+
+        ResyncGlobalRandom();
+        EXPECT_EQ(GetGlobalRandomCount(), count);
+        EXPECT_EQ(GetRandomInteger(0), expected) << count;
+    }
+}
+
+TEST(GlobalRandom, PeersWithTheSameSeedAndCountAgree)
+{
+    SetGlobalRandomSeed(42);
+    SetGlobalRandomCount(1300);
+    ResyncGlobalRandom();
+    EXPECT_EQ(GetRandomInteger(0), 1141517580);
+    EXPECT_EQ(GetGlobalRandomSeed(), 42);
+    EXPECT_EQ(GetGlobalRandomCount(), 1301);
+}
+
+TEST(GlobalRandom, SettingTheSeedClearsTheCountAndPrivateDrawsDoNotCount)
+{
+    SetGlobalRandomSeed(5);
+    GetRandomInteger(0);
+    SetGlobalRandomSeed(6);
+    EXPECT_EQ(GetGlobalRandomCount(), 0);
+    CSimpleRandom own;
+    own.Seed(6);
+    own.GetInteger();
+    EXPECT_EQ(GetGlobalRandomCount(), 0);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "morvanelib/log/logmanager.h"
+
+// Installs itself as the log manager for the life of the object and keeps
+// every line it receives.
+class CLogRecorder
+{
+public:
+    CLogRecorder() { SetLogManager(new CManager(m_lines)); }
+    CLogRecorder(const CLogRecorder&) = delete;
+    CLogRecorder& operator=(const CLogRecorder&) = delete;
+    ~CLogRecorder() { SetLogManager(nullptr); }
+
+    // The texts of the lines of one channel, oldest first.
+    std::vector<std::string> GetLines(unsigned int channel) const
+    {
+        std::vector<std::string> texts;
+        for (const auto& [lineChannel, text] : m_lines)
+        {
+            if (lineChannel == channel)
+                texts.push_back(text);
+        }
+        return texts;
+    }
+
+private:
+    using CLines = std::vector<std::pair<unsigned int, std::string>>;
+
+    class CManager : public CLogManager
+    {
+    public:
+        explicit CManager(CLines& lines) : m_lines(lines) {}
+        void Write(unsigned int channel, const CString&, int, const CString& text) override
+        {
+            m_lines.emplace_back(channel, text.GetString());
+        }
+
+    private:
+        CLines& m_lines;
+    };
+
+    CLines m_lines;
+};

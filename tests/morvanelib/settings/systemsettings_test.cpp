@@ -1,0 +1,202 @@
+#include "morvanelib/settings/systemsettings.h"
+
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/platform/machineinfo.h"
+#include "morvanelib/platform/system.h"
+#include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/morvanelib/log/logrecorder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace
+{
+// Works in a fresh directory, where "settings.txt" is, on the Linux platform.
+class SystemSettings : public ::testing::Test
+{
+protected:
+    SystemSettings() : m_previousDirectory(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(m_directory / "");
+        SetSystemInterface(new CSystem());
+    }
+    ~SystemSettings() override
+    {
+        ReleaseSystemInterface();
+        std::filesystem::current_path(m_previousDirectory);
+    }
+
+    static void ExpectValues(const CSystemSettings& settings, const float (&values)[8])
+    {
+        const float actual[] = {settings.m_masterVolume, settings.m_soundFxVolume,     settings.m_musicVolume,
+                                settings.m_ambientVolume, settings.m_scrollSpeed,     settings.m_cameraRotationSpeed,
+                                settings.m_zoomSpeed,     settings.m_mouseSpeed};
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(actual[i], values[i]) << i;
+    }
+
+    CTempDirectory m_directory;
+    std::filesystem::path m_previousDirectory;
+};
+
+TEST_F(SystemSettings, WithoutTheFileAllDefaultsStay)
+{
+    CSystemSettings settings;
+    settings.Load();
+    EXPECT_TRUE(settings.m_loaded);
+    ExpectValues(settings, {100, 100, 100, 50, 50, 50, 50, 50});
+    EXPECT_EQ(settings.m_gui.m_language, CGrammarTags(0, 0, 0, 1));
+}
+
+TEST_F(SystemSettings, ReadsTheKeysItHas)
+{
+    WriteFileBytes(m_directory / "settings.txt", "music_volume = 20.5\r\nmouse_speed=1\r\nmaster_volume = 0.25\r\n");
+    CSystemSettings settings;
+    settings.Load();
+    ExpectValues(settings, {0.25f, 100, 20.5f, 50, 50, 50, 50, 1});
+}
+
+TEST_F(SystemSettings, Language)
+{
+    struct Case
+    {
+        const char* file;
+        int language;
+    };
+    const Case cases[] = {
+        {"gui = { language = l_finnish }", 13},
+        {"gui = { language = L_POLISH }", 4},
+        {"gui = { language = l_portugese }", 11},
+        {"gui = { language = klingon }", 1},
+        {"gui = { language = 7 }", 1},
+        {"gui = { language = { l_dutch } }", 1},
+        {"gui = { colour = { language = l_dutch } language = l_czech }", 8},
+    };
+    for (const Case& c : cases)
+    {
+        WriteFileBytes(m_directory / "settings.txt", c.file);
+        CSystemSettings settings;
+        settings.Load();
+        EXPECT_EQ(settings.m_gui.m_language, CGrammarTags(0, 0, 0, c.language)) << c.file;
+    }
+}
+
+TEST_F(SystemSettings, EveryLanguageIsWrittenAndReadBack)
+{
+    const char* const names[] = {"l_english", "l_french",    "l_german",    "l_polish",  "l_spanish",
+                                 "l_italian", "l_swedish",   "l_czech",     "l_hungarian", "l_dutch",
+                                 "l_portugese", "l_russian", "l_finnish"};
+    for (int language = 1; language <= 13; ++language)
+    {
+        CSystemSettings saved;
+        saved.m_gui.m_language.m_language = language;
+        saved.Save();
+        const std::string expected = std::string("gui={\r\nlanguage=") + names[language - 1] + "\r\n}";
+        EXPECT_EQ(ReadFileBytes(m_directory / "settings.txt").rfind(expected, 0), 0u) << language;
+        CSystemSettings loaded;
+        loaded.Load();
+        EXPECT_EQ(loaded.m_gui.m_language.m_language, language);
+    }
+}
+
+TEST_F(SystemSettings, UnknownKeyIsSkippedWithItsBlock)
+{
+    WriteFileBytes(m_directory / "settings.txt",
+                   "mapRenderingOptions = { scroll_speed = 5 onmap = { yes } }\nmusic_volume = 20.5\nlastplayer = \"x\"\n"
+                   "zoom_speed = 10\n");
+    CSystemSettings settings;
+    settings.Load();
+    ExpectValues(settings, {100, 100, 20.5f, 50, 50, 50, 10, 50});
+}
+
+const char* const kSavedFile = "gui={\r\n"
+                               "language=l_finnish\r\n"
+                               "}\r\n"
+                               "graphics={\r\n"
+                               "size={\r\n"
+                               "    x=1024\r\n"
+                               "    y=768\r\n"
+                               "}\r\n"
+                               "\r\n"
+                               "refreshRate=60\r\n"
+                               "fullScreen=yes\r\n"
+                               "shadows=no\r\n"
+                               "shadowSize=2048\r\n"
+                               "multisampling=2\r\n"
+                               "anisotropicFiltering=0\r\n"
+                               "gamma=50.000000\r\n"
+                               "}\r\n"
+                               "sound_fx_volume=90.000000\r\n"
+                               "music_volume=20.500000\r\n"
+                               "scroll_speed=50.000000\r\n"
+                               "camera_rotation_speed=12.250000\r\n"
+                               "zoom_speed=50.000000\r\n"
+                               "mouse_speed=50.000000\r\n"
+                               "master_volume=100.000000\r\n"
+                               "ambient_volume=0.000000\r\n";
+
+TEST_F(SystemSettings, SaveWritesTheBlocksAndTheValuesInOrder)
+{
+    CSystemSettings settings;
+    settings.m_gui.m_language.m_language = 13;
+    settings.m_soundFxVolume = 90;
+    settings.m_musicVolume = 20.5f;
+    settings.m_cameraRotationSpeed = 12.25f;
+    settings.m_ambientVolume = 0;
+    settings.Save();
+    EXPECT_EQ(ReadFileBytes(m_directory / "settings.txt"), kSavedFile);
+}
+
+TEST_F(SystemSettings, LoadThenSaveGivesTheSameFile)
+{
+    WriteFileBytes(m_directory / "settings.txt", kSavedFile);
+    CSystemSettings settings;
+    settings.Load();
+    settings.Save();
+    EXPECT_EQ(ReadFileBytes(m_directory / "settings.txt"), kSavedFile);
+}
+
+TEST_F(SystemSettings, SaveReplacesAReadOnlyFile)
+{
+    const std::string path = m_directory / "settings.txt";
+    WriteFileBytes(path, "music_volume = 1\n");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    CSystemSettings settings;
+    settings.m_gui.m_language.m_language = 14;
+    settings.Save();
+    EXPECT_EQ(ReadFileBytes(path).rfind("gui={\r\n}\r\ngraphics={", 0), 0u);
+    const std::filesystem::perms writable = std::filesystem::perms::owner_write;
+    EXPECT_EQ(std::filesystem::status(path).permissions() & writable, writable);
+}
+
+TEST_F(SystemSettings, ReportsTheMachine)
+{
+    CLogRecorder log;
+    CSystemSettings().Load();
+    const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_RELEASE);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "System memory:   " + std::to_string(GetReportedMemoryMegabytes(GetTotalPhysicalMemory())) +
+                            "MB\n");
+    EXPECT_EQ(lines[1], "Number of processors: " + std::to_string(GetProcessorCount()) + "\n");
+    EXPECT_EQ(lines[2].rfind("CPU type: ", 0), 0u);
+}
+
+TEST(MachineReport, MemoryIsRoundedUpToSixteenMegabytes)
+{
+    struct Case
+    {
+        std::uint64_t bytes;
+        int megabytes;
+    };
+    const Case cases[] = {
+        {2047ull << 20, 2048},
+        {1024ull << 20, 1024},
+        {(4ull << 30) - 1, 4096},
+        {(1024ull << 20) + 1, 1024},
+        {1025ull << 20, 1040},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GetReportedMemoryMegabytes(c.bytes), c.megabytes) << c.bytes;
+}
+} // namespace

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "morvanelib/tokens/persistent.h"
+#include "morvanelib/tokens/textlexer.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "tests/morvanelib/tokens/textsource.h"
+
+// A reader of a data file held in memory.
+inline std::unique_ptr<CTokenReader> MakeTextReader(const std::string& input)
+{
+    return std::make_unique<CTokenReader>(new CTextLexer(MakeTextSource(input)),
+                                          CString("UNNAMED_SESSION"));
+}
+
+// Handles "x" (an integer) and "y" (a nested block of its own kind), and
+// counts its AfterRead calls.
+class CTestBlock : public CPersistent
+{
+public:
+    void ReadField(CTokenReader& reader, int key) override
+    {
+        if (key == kKeywordX)
+            reader.ReadInt(x);
+        else if (key == kKeywordY)
+        {
+            children.push_back(std::make_unique<CTestBlock>());
+            reader.ReadObject(children.back().get());
+        }
+        else
+            CPersistent::ReadField(reader, key);
+    }
+    void AfterRead() override { ++afterReads; }
+
+    static constexpr int kKeywordX = 31;
+    static constexpr int kKeywordY = 32;
+
+    int x = 0;
+    int afterReads = 0;
+    std::vector<std::unique_ptr<CTestBlock>> children;
+};

@@ -1,0 +1,235 @@
+#include "morvanelib/tokens/token.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/string.h"
+
+namespace
+{
+
+CToken Text(const char* text)
+{
+    CToken token{};
+    token.SetCString(text);
+    return token;
+}
+
+CFixedPoint Raw(int raw)
+{
+    CFixedPoint value;
+    value.SetRaw(raw);
+    return value;
+}
+
+} // namespace
+
+TEST(TokenTest, MakersSetTypeAndText)
+{
+    struct Case
+    {
+        CToken token;
+        int type;
+        const char* text;
+    };
+    CToken t{};
+    const Case cases[] = {
+        {t.SetInt(INT_MIN), kTokenNumber, "-2147483648"},
+        {t.SetUnsigned(4294967295u), kTokenUnsigned, "4294967295"},
+        {t.SetFloat(1.5f), kTokenDecimal, "1.500000"},
+        {t.SetFloat(0.1f), kTokenDecimal, "0.100000"},
+        {t.SetFloat(-1234.5f), kTokenDecimal, "-1234.500000"},
+        {t.SetBool(true), kTokenBool, "yes"},
+        {t.SetBool(false), kTokenBool, "no"},
+        {t.SetString(CString("a b")), kTokenString, "a b"},
+        {t.SetKeyword(443, CString("yes")), 443, "yes"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_TRUE(c.token.IsType(c.type)) << c.text;
+        EXPECT_STREQ(c.token.text, c.text);
+    }
+}
+
+TEST(TokenTest, FixedPointTextHasThreeDecimals)
+{
+    struct Case
+    {
+        int raw;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, "0.000"}, {7, "0.007"}, {999, "0.999"}, {1000, "1.000"}, {-1, "-0.001"},
+        {-250, "-0.250"}, {-999, "-0.999"}, {-1000, "-1.000"}, {-1001, "-1.001"},
+        {1500, "1.500"}, {INT_MIN, "-2147483.648"}, {INT_MAX, "2147483.647"},
+    };
+    CToken token{};
+    for (const Case& c : cases)
+    {
+        token.SetFixedPoint(Raw(c.raw));
+        EXPECT_EQ(token.type, kTokenDecimal);
+        EXPECT_STREQ(token.text, c.text);
+        EXPECT_EQ(token.GetFixedPoint().GetRaw(), c.raw) << c.text;
+    }
+}
+
+TEST(TokenTest, LongTextsAreCut)
+{
+    const std::string longText(300, 'x');
+    CToken token{};
+    token.SetString(CString(longText.c_str()));
+    EXPECT_EQ(std::string(token.text), longText.substr(0, 255));
+    token.SetCString(longText.c_str());
+    EXPECT_EQ(std::string(token.text), longText.substr(0, 255));
+    token.SetKeyword(1800, CString(longText.c_str()));
+    EXPECT_EQ(std::string(token.text).size(), 255u);
+}
+
+TEST(TokenTest, IntegerReaders)
+{
+    EXPECT_EQ(Text("010").GetInt(), 10);
+    EXPECT_EQ(Text(" -12abc").GetLong(), -12);
+    EXPECT_EQ(Text("abc").GetInt(), 0);
+    EXPECT_EQ(Text("99999999999").GetInt(), INT_MAX);
+
+    struct Case
+    {
+        const char* text;
+        bool found;
+        int value;
+    };
+    const Case checked[] = {
+        {"010", true, 8}, {"0x1F", true, 31}, {"-12abc", true, -12}, {"0x", true, 0},
+        {"abc", false, 99}, {"", false, 99}, {"  ", false, 99}, {"4294967297", true, 1},
+    };
+    for (const Case& c : checked)
+    {
+        int value = 99;
+        EXPECT_EQ(Text(c.text).GetIntChecked(value), c.found) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+
+    unsigned int hex = 0;
+    EXPECT_TRUE(Text("ff").GetHex(hex));
+    EXPECT_EQ(hex, 255u);
+    EXPECT_TRUE(Text("0x10").GetHex(hex));
+    EXPECT_EQ(hex, 16u);
+    EXPECT_FALSE(Text("g").GetHex(hex));
+
+    unsigned int number = 7;
+    EXPECT_TRUE(Text("12abc").GetUnsigned(number));
+    EXPECT_EQ(number, 12u);
+    EXPECT_TRUE(Text("-1").GetUnsigned(number));
+    EXPECT_EQ(number, 4294967295u);
+    number = 7;
+    EXPECT_FALSE(Text("x1").GetUnsigned(number));
+    EXPECT_EQ(number, 7u);
+}
+
+TEST(TokenTest, ShortKeepsTheLow16Bits)
+{
+    short value = 5;
+    EXPECT_TRUE(Text("70000").GetShort(value));
+    EXPECT_EQ(value, 4464);
+    EXPECT_TRUE(Text("65535").GetShort(value));
+    EXPECT_EQ(value, -1);
+    EXPECT_FALSE(Text("abc").GetShort(value));
+    EXPECT_EQ(value, 0);
+}
+
+TEST(TokenTest, OtherReaders)
+{
+    float number = 0.0f;
+    EXPECT_TRUE(Text(" 1.5x").GetFloat(number));
+    EXPECT_EQ(number, 1.5f);
+    EXPECT_FALSE(Text("inf").GetFloat(number));
+    EXPECT_EQ(number, 1.5f);
+
+    char digit = 0;
+    EXPECT_TRUE(Text("7").GetDigit(digit));
+    EXPECT_EQ(digit, 7);
+    EXPECT_TRUE(Text(" ").GetDigit(digit));
+    EXPECT_EQ(digit, ' ' - '0');
+    EXPECT_FALSE(Text("").GetDigit(digit));
+
+    bool flag = false;
+    EXPECT_TRUE(Text("YES").GetBool(flag));
+    EXPECT_TRUE(flag);
+    EXPECT_TRUE(Text("No").GetBool(flag));
+    EXPECT_FALSE(flag);
+    flag = true;
+    EXPECT_FALSE(Text("1").GetBool(flag));
+    EXPECT_FALSE(Text("yess").GetBool(flag));
+    EXPECT_TRUE(flag);
+
+    CString string;
+    EXPECT_TRUE(Text("word").GetString(string));
+    EXPECT_EQ(string, CString("word"));
+}
+
+TEST(TokenTest, GetFixedPointNeverFails)
+{
+    struct Case
+    {
+        const char* text;
+        int raw;
+    };
+    const Case cases[] = {
+        {"1.2345", 1234}, {"1.500000", 1500}, {"-0.05", -50}, {"abc", 0}, {"3", 3000},
+        {".5", 500}, {"1.05", 1050}, {"010.5", 10500}, {"-1.5", -1500}, {"2.", 2000},
+        {"1.5e3", 1500},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Text(c.text).GetFixedPoint().GetRaw(), c.raw) << c.text;
+}
+
+TEST(TokenTest, ParseFixedPointRewritesTheDecimals)
+{
+    struct Case
+    {
+        const char* text;
+        int raw;
+        const char* rewritten;
+    };
+    const Case cases[] = {
+        {"1.5", 1500, "1.500"}, {"2.71828", 2718, "2.718"}, {"0x10", 16000, "0x10"},
+        {"010.5", 8500, "010.500"}, {"-0.5", -500, "-0.500"}, {"-1.05", -1050, "-1.050"},
+        {"7", 7000, "7"}, {"1.", 1000, "1.000"}, {"0.007", 7, "0.007"},
+    };
+    for (const Case& c : cases)
+    {
+        CToken token = Text(c.text);
+        CFixedPoint value;
+        EXPECT_TRUE(token.ParseFixedPoint(value)) << c.text;
+        EXPECT_EQ(value.GetRaw(), c.raw) << c.text;
+        EXPECT_STREQ(token.text, c.rewritten);
+    }
+
+    for (const char* text : {".5", "", "abc"})
+    {
+        CToken token = Text(text);
+        CFixedPoint value(9);
+        EXPECT_FALSE(token.ParseFixedPoint(value)) << text;
+        EXPECT_EQ(value.GetRaw(), 9000);
+    }
+}
+
+TEST(TokenTest, ParseFixedPointStaysWithinTheText)
+{
+    std::string text(253, '1');
+    text += ".5";
+    CToken token = Text(text.c_str());
+    CFixedPoint value;
+    EXPECT_TRUE(token.ParseFixedPoint(value));
+    EXPECT_EQ(std::string(token.text), text);
+    EXPECT_EQ(token.text[CToken::kMaxTextLength], '\0');
+
+    std::string pointLast(254, '1');
+    pointLast += ".";
+    token = Text(pointLast.c_str());
+    EXPECT_TRUE(token.ParseFixedPoint(value));
+    EXPECT_EQ(std::string(token.text), pointLast);
+}

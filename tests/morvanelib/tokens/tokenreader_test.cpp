@@ -1,0 +1,422 @@
+#include "morvanelib/tokens/tokenreader.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/tokens/persistent.h"
+#include "morvanelib/tokens/textlexer.h"
+#include "tests/morvanelib/tokens/readertestsupport.h"
+
+namespace
+{
+
+// Reads the value of the first pair of the input with the given operation.
+template <class Read>
+std::unique_ptr<CTokenReader> ReadFirstValue(const std::string& input, Read read)
+{
+    std::unique_ptr<CTokenReader> reader = MakeTextReader(input);
+    reader->NextKey();
+    read(*reader);
+    return reader;
+}
+
+std::string Errors(const CTokenReader& reader)
+{
+    return reader.GetErrorText().GetString();
+}
+
+} // namespace
+
+TEST(TokenReaderTest, TypedValuesConvertOrRecordMalformed)
+{
+    struct Case
+    {
+        const char* input;
+        std::string expected;
+        bool ok;
+    };
+    const auto readAll = [](CTokenReader& reader) {
+        std::string out;
+        bool b = false;
+        int i = -1;
+        unsigned int u = 0;
+        short s = -1;
+        float f = -1;
+        char d = 0;
+        CFixedPoint fixed;
+        switch (reader.GetKey().text[0])
+        {
+        case 'b':
+            reader.ReadBool(b);
+            return std::to_string(b);
+        case 'i':
+            reader.ReadInt(i);
+            return std::to_string(i);
+        case 'u':
+            reader.ReadUnsigned(u);
+            return std::to_string(u);
+        case 'h':
+            reader.ReadHex(u);
+            return std::to_string(u);
+        case 's':
+            reader.ReadShort(s);
+            return std::to_string(s);
+        case 'f':
+            reader.ReadFloat(f);
+            return std::to_string(f);
+        case 'd':
+            reader.ReadDigit(d);
+            return std::to_string(d);
+        default:
+            reader.ReadFixedPoint(fixed);
+            return std::to_string(fixed.GetRaw());
+        }
+    };
+    const Case cases[] = {
+        {"b = YES", "1", true},      {"b = no", "0", true},         {"b = 1", "0", false},
+        {"i = 42", "42", true},      {"i = 0x10", "16", true},      {"i = 010", "8", true},
+        {"i = abc", "-1", false},    {"u = 7", "7", true},          {"h = ff", "255", true},
+        {"s = 70000", "4464", true}, {"f = 1.5", "1.500000", true}, {"f = x", "-1.000000", false},
+        {"d = 7", "7", true},        {"p = 1.5", "1500", true},     {"p = -0.25", "-250", true},
+        {"p = .5", "0", false},
+    };
+    for (const Case& c : cases)
+    {
+        std::string value;
+        auto reader = ReadFirstValue(c.input, [&](CTokenReader& r) { value = readAll(r); });
+        EXPECT_EQ(value, c.expected) << c.input;
+        EXPECT_EQ(reader->IsOk(), c.ok) << c.input;
+    }
+}
+
+TEST(TokenReaderTest, MalformedErrorNamesTheValueAndLine)
+{
+    int value = 5;
+    auto reader = ReadFirstValue("\n\nx = abc\n", [&](CTokenReader& r) { r.ReadInt(value); });
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(Errors(*reader), "Malformed token: abc, near line: 3\n");
+}
+
+TEST(TokenReaderTest, StringsWithLineFeedsNeedPermission)
+{
+    CString text;
+    auto reader =
+        ReadFirstValue("t = \"two\nlines\"", [&](CTokenReader& r) { r.ReadString(text); });
+    EXPECT_EQ(text, CString("Unreadable String"));
+    EXPECT_EQ(Errors(*reader), "Malformed token: two\nlines, near line: 2\n");
+
+    reader =
+        ReadFirstValue("t = \"two\nlines\"", [&](CTokenReader& r) { r.ReadString(text, true); });
+    EXPECT_EQ(text, CString("two\nlines"));
+    EXPECT_TRUE(reader->IsOk());
+}
+
+TEST(TokenReaderTest, ErrorTextListsErrorsOldestFirst)
+{
+    auto reader = MakeTextReader("a = x\nb = y\n");
+    EXPECT_EQ(Errors(*reader), "");
+    int value = 0;
+    reader->NextKey();
+    reader->ReadInt(value);
+    reader->NextKey();
+    reader->SkipUnexpected();
+    EXPECT_EQ(Errors(*reader),
+              "Malformed token: x, near line: 1\nUnexpected token: b, near line: 2\n");
+}
+
+TEST(TokenReaderTest, OnlyTheFirstHundredErrorsAreKept)
+{
+    std::string input;
+    for (int i = 0; i < 150; ++i)
+        input += "b = 1\n";
+    CTestBlock node;
+    auto reader = MakeTextReader(input);
+    node.Read(*reader);
+    const std::string errors = Errors(*reader);
+    EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 100);
+    EXPECT_EQ(errors.substr(errors.size() - 36), "Unexpected token: b, near line: 100\n");
+}
+
+TEST(TokenReaderTest, UnknownKeysAreReportedAndSkippedWithTheirBlocks)
+{
+    CTestBlock node;
+    auto reader = MakeTextReader("x = 1 b = { c = 2 { } } x = 3");
+    node.Read(*reader);
+    EXPECT_EQ(node.x, 3);
+    EXPECT_EQ(Errors(*reader), "Unexpected token: b, near line: 1\n");
+    EXPECT_EQ(node.afterReads, 0);
+
+    CTestBlock other;
+    reader = MakeTextReader("foo = { 1 2 3 } x = 5");
+    other.Read(*reader);
+    EXPECT_EQ(other.x, 5);
+    EXPECT_EQ(Errors(*reader), "Unexpected token: foo, near line: 1\n");
+}
+
+TEST(TokenReaderTest, NestedBlocksReadIntoObjectsAndAfterReadRunsWhenClean)
+{
+    CTestBlock root;
+    auto reader = MakeTextReader("x = 1\ny = { x = 2 y = { x = 3 } }\ny = { }\n");
+    root.Read(*reader);
+    EXPECT_TRUE(reader->IsOk());
+    EXPECT_EQ(root.x, 1);
+    ASSERT_EQ(root.children.size(), 2u);
+    EXPECT_EQ(root.children[0]->x, 2);
+    ASSERT_EQ(root.children[0]->children.size(), 1u);
+    EXPECT_EQ(root.children[0]->children[0]->x, 3);
+    EXPECT_EQ(root.afterReads, 1);
+    EXPECT_EQ(root.children[0]->children[0]->afterReads, 1);
+    EXPECT_EQ(root.children[1]->afterReads, 1);
+}
+
+TEST(TokenReaderTest, StructuralDamageNeverStopsTheReader)
+{
+    const std::string cases[] = {
+        "x = 1 y = { x = 2",       // truncated
+        "} } } x = 4 y = { } } }", // unbalanced
+        "x = y = { = = } } { {",   // keys and values out of place
+        "x = \"open",              // string left open
+        "x",                       // a key at the end
+        "x =",                     // an "=" at the end
+        std::string(200000, '{'),  // deeper than any object
+        std::string(5000, '{') + std::string(3, '}'),
+        "y = " + std::string(100000, '{'),
+        "y = { y = { y = { y = { y = { x = 1 } } } } }",
+    };
+    for (const std::string& input : cases)
+    {
+        for (int repeat = 0; repeat < 2; ++repeat)
+        {
+            CTestBlock node;
+            auto reader = MakeTextReader(input);
+            while (true)
+            {
+                reader->GetLexer()->Peek();
+                if (reader->GetLexer()->GetToken().type == kTokenEnd)
+                    break;
+                node.Read(*reader);
+            }
+        }
+    }
+}
+
+TEST(TokenReaderTest, DeepNestingOfObjectsIsCutOff)
+{
+    std::string input;
+    for (int i = 0; i < 1000; ++i)
+        input += "y = { ";
+    CTestBlock root;
+    auto reader = MakeTextReader(input);
+    root.Read(*reader);
+    EXPECT_FALSE(reader->IsOk());
+    // 256 nested objects are read; the one below them is made but not read.
+    int depth = 0;
+    for (CTestBlock* node = &root; !node->children.empty(); node = node->children[0].get())
+        ++depth;
+    EXPECT_EQ(depth, 257);
+}
+
+TEST(TokenReaderTest, KeyWithoutEqualsIsReportedAndItsValueStillRead)
+{
+    CTestBlock node;
+    auto reader = MakeTextReader("x 7 y { x = 2 } x = 9");
+    node.Read(*reader);
+    EXPECT_EQ(node.x, 9);
+    ASSERT_EQ(node.children.size(), 1u);
+    EXPECT_EQ(node.children[0]->x, 2);
+    EXPECT_EQ(Errors(*reader),
+              "Malformed token: 7, near line: 1\nMalformed token: {, near line: 1\n");
+
+    CTestBlock inner;
+    reader = MakeTextReader("y = { x } x = 4");
+    inner.Read(*reader);
+    ASSERT_EQ(inner.children.size(), 1u);
+    EXPECT_EQ(inner.x, 4);
+}
+
+TEST(TokenReaderTest, KeyAndEqualsAtTheEndTakeTheEqualsAsValue)
+{
+    int value = 3;
+    auto reader = ReadFirstValue("x =", [&](CTokenReader& r) { r.ReadInt(value); });
+    EXPECT_STREQ(reader->GetValue().text, "=");
+    EXPECT_EQ(value, 3);
+    EXPECT_EQ(Errors(*reader), "Malformed token: =, near line: 1\n");
+}
+
+TEST(TokenReaderTest, PointsReadTheirFixedLayout)
+{
+    struct Case
+    {
+        const char* input;
+        int x, y;
+        std::string errors;
+    };
+    const Case cases[] = {
+        {"p = { x = 10 y = 20 }", 10, 20, ""},
+        {"p = { y = 20 x = 10 }", 20, 10,
+         "Malformed token: y, near line: 1\nMalformed token: x, near line: 1\n"},
+        {"p = { x = 1 y = 2", 1, 2, ""},
+        {"p = 5", 0, 0, "Malformed token: 5, near line: 1\n"},
+    };
+    for (const Case& c : cases)
+    {
+        int x = 0, y = 0;
+        auto reader = ReadFirstValue(c.input, [&](CTokenReader& r) { r.ReadPoint(x, y); });
+        EXPECT_EQ(x, c.x) << c.input;
+        EXPECT_EQ(y, c.y) << c.input;
+        EXPECT_EQ(Errors(*reader), c.errors) << c.input;
+    }
+
+    float fx = 0, fy = 0;
+    ReadFirstValue("p = { x = 1.5 y = -2 }", [&](CTokenReader& r) { r.ReadFloatPoint(fx, fy); });
+    EXPECT_EQ(fx, 1.5f);
+    EXPECT_EQ(fy, -2.0f);
+    CFixedPoint px, py;
+    ReadFirstValue("p = { x = 1.5 y = -0.25 }",
+                   [&](CTokenReader& r) { r.ReadFixedPointPoint(px, py); });
+    EXPECT_EQ(px.GetRaw(), 1500);
+    EXPECT_EQ(py.GetRaw(), -250);
+}
+
+TEST(TokenReaderTest, FloatBlocksConsumeExactlyTheirLayout)
+{
+    float a = 0, b = 0, c = 0, d = 0;
+    auto reader = ReadFirstValue("v = { 1 2.5 -3 } w = { 4 5 6 7 }",
+                                 [&](CTokenReader& r) { r.ReadFloat3(a, b, c); });
+    EXPECT_EQ(a, 1.0f);
+    EXPECT_EQ(b, 2.5f);
+    EXPECT_EQ(c, -3.0f);
+    reader->NextKey();
+    EXPECT_STREQ(reader->GetKey().text, "w");
+    reader->ReadFloat4(a, b, c, d);
+    EXPECT_EQ(d, 7.0f);
+    EXPECT_TRUE(reader->IsOk());
+}
+
+TEST(TokenReaderTest, IdBlocksGiveTypeAndNumber)
+{
+    struct Case
+    {
+        const char* input;
+        unsigned int type, number;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"u = { id = 7 type = 4713 } next = 1", 4713, 7, true},
+        {"u = { type = 70000 id = 7 } next = 1", 4464, 7, true},
+        {"u = { idtype = 5 id = 9 } next = 1", 5, 9, true},
+        {"u = { id = 3 machineid = 2 type = 4714 } next = 1", 4714, 3, true},
+        {"u = { id = 3 } next = 1", 0, 3, true},
+        {"u = { } next = 1", 0, 0, true},
+        {"u = { id = 3 colour = { 1 2 } type = 4713 } next = 1", 4713, 3, false},
+        {"u = { id = x type = 4713 } next = 1", 4713, 0, false},
+        {"u = 12 next = 1", 0, 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        CID id;
+        auto reader = ReadFirstValue(c.input, [&](CTokenReader& r) { id = r.ReadID(); });
+        EXPECT_EQ(id.type, c.type) << c.input;
+        EXPECT_EQ(id.number, c.number) << c.input;
+        EXPECT_EQ(reader->IsOk(), c.ok) << c.input << Errors(*reader);
+        reader->NextKey();
+        EXPECT_STREQ(reader->GetKey().text, "next") << c.input;
+    }
+}
+
+TEST(TokenReaderTest, ListsReadToTheirClosingBrace)
+{
+    CList<int> list;
+    auto reader =
+        ReadFirstValue("l = { 1 2 3 } next = 1", [&](CTokenReader& r) { r.ReadIntList(list); });
+    ASSERT_EQ(list.GetSize(), 3);
+    EXPECT_EQ(list.GetHeadData(), 1);
+    EXPECT_EQ(list.GetTailData(), 3);
+    reader->NextKey();
+    EXPECT_STREQ(reader->GetKey().text, "next");
+
+    CList<int> empty;
+    reader = ReadFirstValue("l = { } next = 1", [&](CTokenReader& r) { r.ReadIntList(empty); });
+    EXPECT_TRUE(empty.IsEmpty());
+    reader->NextKey();
+    EXPECT_STREQ(reader->GetKey().text, "next");
+
+    CArray<int> fixed;
+    fixed.SetSize(2);
+    reader = ReadFirstValue("l = { 4 5 6 } next = 1",
+                            [&](CTokenReader& r) { r.ReadIntsIntoArray(fixed); });
+    EXPECT_EQ(fixed.GetAt(0), 4);
+    EXPECT_EQ(fixed.GetAt(1), 5);
+    reader->NextKey();
+    EXPECT_STREQ(reader->GetKey().text, "next");
+
+    CArray<int> appended;
+    reader =
+        ReadFirstValue("l = { 1 x 3 }", [&](CTokenReader& r) { r.ReadIntVectorAppend(appended); });
+    ASSERT_EQ(appended.GetSize(), 3);
+    EXPECT_EQ(appended.GetAt(1), 0);
+    EXPECT_EQ(Errors(*reader), "Malformed token: x, near line: 1\n");
+
+    CArray<CString> strings;
+    ReadFirstValue("l = { a \"b c\" d }", [&](CTokenReader& r) { r.ReadStringList(strings); });
+    ASSERT_EQ(strings.GetSize(), 3);
+    EXPECT_EQ(strings.GetAt(1), CString("b c"));
+
+    CArray<CFixedPoint> fixedPoints;
+    fixedPoints.SetSize(2);
+    ReadFirstValue("l = { 1.5 -2 9 }",
+                   [&](CTokenReader& r) { r.ReadFixedPointVector(fixedPoints); });
+    EXPECT_EQ(fixedPoints.GetAt(0).GetRaw(), 1500);
+    EXPECT_EQ(fixedPoints.GetAt(1).GetRaw(), -2000);
+
+    CArray<CFixedPoint> morePoints;
+    ReadFirstValue("l = { 0.001 2 }",
+                   [&](CTokenReader& r) { r.ReadFixedPointVectorAppend(morePoints); });
+    ASSERT_EQ(morePoints.GetSize(), 2);
+    EXPECT_EQ(morePoints.GetAt(0).GetRaw(), 1);
+
+    CArray<float> floats;
+    ReadFirstValue("l = { 0.5 2 }", [&](CTokenReader& r) { r.ReadFloatVectorAppend(floats); });
+    ASSERT_EQ(floats.GetSize(), 2);
+    EXPECT_EQ(floats.GetAt(0), 0.5f);
+
+    CArray<short> shorts;
+    ReadFirstValue("l = { 70000 2 }", [&](CTokenReader& r) { r.ReadShortVectorAppend(shorts); });
+    ASSERT_EQ(shorts.GetSize(), 2);
+    EXPECT_EQ(shorts.GetAt(0), 4464);
+}
+
+TEST(TokenReaderTest, ByteBuffersJoinTheirBase64Pieces)
+{
+    CByteBuffer bytes;
+    auto reader = ReadFirstValue("b = { \"aGVs\" \"bG8=\" } next = 1",
+                                 [&](CTokenReader& r) { r.ReadByteBuffer(bytes); });
+    ASSERT_EQ(bytes.GetSize(), 5);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.GetData()), 5), "hello");
+    EXPECT_TRUE(reader->IsOk());
+    reader->NextKey();
+    EXPECT_STREQ(reader->GetKey().text, "next");
+
+    CByteBuffer broken;
+    reader =
+        ReadFirstValue("b = { \"aGVsb\" }", [&](CTokenReader& r) { r.ReadByteBuffer(broken); });
+    EXPECT_EQ(broken.GetSize(), 0);
+    EXPECT_FALSE(reader->IsOk());
+}
+
+TEST(TokenReaderTest, ObjectListsReadEveryEntry)
+{
+    CArray<CTestBlock> nodes;
+    auto reader = ReadFirstValue("l = { { x = 1 } { x = 2 } } next = 1",
+                                 [&](CTokenReader& r) { r.ReadObjectVector(nodes); });
+    ASSERT_EQ(nodes.GetSize(), 2);
+    EXPECT_EQ(nodes.GetAt(1).x, 2);
+    reader->NextKey();
+    EXPECT_STREQ(reader->GetKey().text, "next");
+}

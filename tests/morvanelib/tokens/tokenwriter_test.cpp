@@ -1,0 +1,269 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "morvanelib/core/exception.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/referenceobject.h"
+#include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/morvanelib/tokens/writtenbytes.h"
+
+using namespace std::string_literals;
+
+namespace {
+
+CID Id(unsigned int type, unsigned int number)
+{
+    return CID{type, number};
+}
+
+constexpr int kKeyA = 24; // "dir"
+constexpr int kKeyB = 25; // "file"
+constexpr int kKeyTickstamp = 195;
+constexpr int kKeyGui = 189;
+constexpr int kKeyLanguage = 184;
+constexpr int kKeywordEnglish = 185;
+constexpr int kKeyId = 11;
+
+// Text written inside the root object, one level below the file's top.
+std::string WrittenInRoot(const std::function<void(CTokenWriter&)>& write)
+{
+    return Written(false, [&](CTokenWriter& writer) {
+        CWrittenFields root(write);
+        writer.WriteRoot(root);
+    });
+}
+
+CFixedPoint Raw(int raw)
+{
+    CFixedPoint value;
+    value.SetRaw(raw);
+    return value;
+}
+
+CArray<int> Ints(std::initializer_list<int> values)
+{
+    CArray<int> array;
+    for (int value : values)
+        array.Add(value);
+    return array;
+}
+
+} // namespace
+
+TEST(TokenWriterTest, SingleValuesInTextAndBinary)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CTokenWriter&)> write;
+        std::string text;
+        std::string binary;
+    };
+    const Case cases[] = {
+        {"int", [](CTokenWriter& w) { w.WriteInt(kKeyTickstamp, 5); }, "tickstamp=5\n",
+         "\xC3\x00\x01\x00\x0C\x00\x05\x00\x00\x00"s},
+        {"fixed point", [](CTokenWriter& w) { w.WriteFixedPoint(kKeyA, Raw(-250)); }, "dir=-0.250\n",
+         "\x18\x00\x01\x00\x0C\x00\x06\xFF\xFF\xFF"s},
+        {"bool", [](CTokenWriter& w) { w.WriteBool(kKeyA, true); }, "dir=yes\n",
+         "\x18\x00\x01\x00\x0E\x00\x01"s},
+        {"float", [](CTokenWriter& w) { w.WriteFloat(kKeyA, 1.5f); }, "dir=1.500000\n",
+         "\x18\x00\x01\x00\x0D\x00\x00\x00\xC0\x3F"s},
+        {"unsigned", [](CTokenWriter& w) { w.WriteUnsigned(kKeyA, 4294967295u); }, "dir=4294967295\n",
+         "\x18\x00\x01\x00\x14\x00\xFF\xFF\xFF\xFF"s},
+        {"string", [](CTokenWriter& w) { w.WriteString(kKeyA, "Hello World"); }, "dir=\"Hello World\"\n",
+         "\x18\x00\x01\x00\x0F\x00\x0B\x00Hello World"s},
+        {"keyword", [](CTokenWriter& w) { w.WriteKeyword(kKeyLanguage, kKeywordEnglish); }, "language=l_english\n",
+         "\xB8\x00\x01\x00\xB9\x00"s},
+        {"named fixed point", [](CTokenWriter& w) { w.WriteFixedPointNamed("GER", CFixedPoint(2)); }, "GER=2.000\n",
+         "\x0F\x00\x03\x00GER\x01\x00\x0C\x00\xD0\x07\x00\x00"s},
+        {"named keyword", [](CTokenWriter& w) { w.WriteKeywordNamed("flag", 443); }, "flag=yes\n",
+         "\x0F\x00\x04\x00" "flag\x01\x00\xBB\x01"s},
+        {"named unsigned", [](CTokenWriter& w) { w.WriteUnsignedNamed("HOS", 7); }, "HOS=7\n",
+         "\x0F\x00\x03\x00HOS\x01\x00\x14\x00\x07\x00\x00\x00"s},
+        {"named string", [](CTokenWriter& w) { w.WriteStringNamed("law", "a b"); }, "law=\"a b\"\n",
+         "\x0F\x00\x03\x00law\x01\x00\x0F\x00\x03\x00" "a b"s},
+        {"quoted pair", [](CTokenWriter& w) { w.WriteQuotedPair("a b", "c"); }, "\"a b\"=\"c\"\n",
+         "\x0F\x00\x03\x00" "a b\x01\x00\x0F\x00\x01\x00" "c"s},
+        {"id", [](CTokenWriter& w) { w.WriteKeyID(kKeyA, Id(4713, 5)); }, "dir={\nid=5\ntype=4713\n}\n",
+         "\x18\x00\x01\x00\x03\x00\x0B\x00\x01\x00\x14\x00\x05\x00\x00\x00"
+                     "\xD9\x00\x01\x00\x14\x00\x69\x12\x00\x00\x04\x00"s},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Written(false, c.write), c.text) << c.name;
+        EXPECT_EQ(Written(true, c.write), c.binary) << c.name;
+    }
+}
+
+TEST(TokenWriterTest, BlocksAreIndentedByDepth)
+{
+    CWrittenFields pair([](CTokenWriter& w) {
+        w.WriteInt(kKeyA, 1);
+        w.WriteInt(kKeyB, 2);
+    });
+    struct Case {
+        const char* name;
+        std::string written;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"object at depth 1", WrittenInRoot([&](CTokenWriter& w) { w.WriteObject(kKeyA, pair); }),
+         "dir={\n    dir=1\n    file=2\n}\n}\n"},
+        {"named object", Written(false, [&](CTokenWriter& w) { w.WriteObjectNamed("GER", pair); }),
+         "GER={\ndir=1\nfile=2\n}\n"},
+        {"block without key", Written(false, [&](CTokenWriter& w) { w.Write(pair); }), "{\ndir=1\nfile=2\n}\n"},
+        {"empty object", Written(false, [](CTokenWriter& w) {
+             CWrittenFields empty([](CTokenWriter&) {});
+             w.WriteObject(kKeyA, empty);
+         }),
+         "dir={\n}\n"},
+        {"settings at depth 0", Written(false, [](CTokenWriter& w) {
+             CWrittenFields gui([](CTokenWriter& g) { g.WriteKeyword(kKeyLanguage, kKeywordEnglish); });
+             w.WriteObject(kKeyGui, gui);
+         }),
+         "gui={\nlanguage=l_english\n}\n"},
+        {"quoted pair is not indented", WrittenInRoot([&](CTokenWriter& w) {
+             CWrittenFields quoted([](CTokenWriter& q) { q.WriteQuotedPair("a", "b"); });
+             w.WriteObject(kKeyA, quoted);
+         }),
+         "dir={\n\"a\"=\"b\"\n}\n}\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.written, c.text) << c.name;
+}
+
+TEST(TokenWriterTest, RootObjectHasNoOpeningBraceAndEndsWithOne)
+{
+    InitIDSystem(0, 1);
+    {
+        CReferenceObject identified(Id(4713, 5));
+        const std::string text = WrittenInRoot([&](CTokenWriter& w) {
+            w.WriteInt(kKeyA, 1);
+            w.WriteObject(kKeyB, identified);
+        });
+        EXPECT_EQ(text, "dir=1\n"
+                        "file={\n"
+                        "    id={\n"
+                        "        id=5\n"
+                        "        type=4713\n"
+                        "    }\n"
+                        "}\n"
+                        "}\n");
+    }
+    ShutdownIDSystem();
+}
+
+TEST(TokenWriterTest, ListsAndPoints)
+{
+    CList<int> list;
+    list.AddTail(7);
+    list.AddTail(8);
+    CArray<CString> strings;
+    strings.Add("a");
+    strings.Add("b c");
+    CArray<CFixedPoint> fixed;
+    fixed.Add(Raw(1500));
+    struct Case {
+        const char* name;
+        std::string written;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"int vector", Written(false, [](CTokenWriter& w) { w.WriteIntVector(kKeyA, Ints({1, 2, 3})); }),
+         "dir={\n1 2 3 }\n"},
+        {"empty int vector", Written(false, [](CTokenWriter& w) { w.WriteIntVector(kKeyA, Ints({})); }), ""},
+        {"int list at depth 1", WrittenInRoot([&](CTokenWriter& w) { w.WriteIntList(kKeyA, list); }),
+         "dir={\n    7 8 }\n}\n"},
+        // Only an entry that would not read back as one word is quoted.
+        {"string vector", Written(false, [&](CTokenWriter& w) { w.WriteStringVector(kKeyA, strings); }),
+         "dir={\na \"b c\" }\n"},
+        {"fixed-point vector", Written(false, [&](CTokenWriter& w) { w.WriteFixedPointVector(kKeyA, fixed); }),
+         "dir={\n1.500 }\n"},
+        {"point", Written(false, [](CTokenWriter& w) { w.WritePoint(kKeyA, 10, 20); }), "dir={\nx=10\ny=20\n}\n\n"},
+        {"fixed-point point",
+         Written(false, [](CTokenWriter& w) { w.WriteFixedPointPoint(kKeyA, CFixedPoint(1), CFixedPoint(-2)); }),
+         "dir={\nx=1.000\ny=-2.000\n}\n\n"},
+        {"binary list has no separators", Written(true, [](CTokenWriter& w) { w.WriteIntVector(kKeyA, Ints({1})); }),
+         "\x18\x00\x01\x00\x03\x00\x0C\x00\x01\x00\x00\x00\x04\x00"s},
+        {"binary fixed-point vector crosses as decimals",
+         Written(true, [&](CTokenWriter& w) { w.WriteFixedPointVector(kKeyA, fixed); }),
+         "\x18\x00\x01\x00\x03\x00\x0D\x00\x00\x00\xC0\x3F\x04\x00"s},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.written, c.text) << c.name;
+}
+
+// Tokens as a lexer made them keep their text: a string is quoted only when
+// it is no single word, and a decimal crosses the binary form as text.
+TEST(TokenWriterTest, ValueTokensAsReadKeepTheirText)
+{
+    CToken token;
+    struct Case {
+        CToken token;
+        std::string text;
+        std::string binary;
+    };
+    const Case cases[] = {
+        {token.SetString("word"), "word", "\x0F\x00\x04\x00word"s},
+        {token.SetString("two words"), "\"two words\"", "\x0F\x00\x09\x00two words"s},
+        {token.SetString(""), "\"\"", "\x0F\x00\x00\x00"s},
+        {CToken{kTokenNumber, "-12"}, "-12", "\x0C\x00\xF4\xFF\xFF\xFF"s},
+        {CToken{kTokenNumber, "0.250"}, "0.250", "\x0F\x00\x05\x00" "0.250"s},
+        {CToken{kTokenNumber, "1936.1.1"}, "1936.1.1", "\x0F\x00\x08\x00" "1936.1.1"s},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Written(false, [&](CTokenWriter& w) { w.WriteValueToken(c.token); }), c.text) << c.text;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteValueToken(c.token); }), c.binary) << c.text;
+    }
+}
+
+TEST(TokenWriterTest, TextValuesAlwaysCloseTheirQuotes)
+{
+    const std::string longValue(300, 'x');
+    const std::string text = Written(false, [&](CTokenWriter& w) { w.WriteString(kKeyA, longValue.c_str()); });
+    EXPECT_EQ(text, "dir=\"" + std::string(253, 'x') + "\"\n");
+    EXPECT_EQ(Written(false, [](CTokenWriter& w) { w.WriteString(kKeyA, "say \"hi\""); }), "dir=\"say 'hi'\"\n");
+    // The binary form has no quotes to protect.
+    EXPECT_EQ(Written(true, [](CTokenWriter& w) { w.WriteString(kKeyA, "\""); }),
+              "\x18\x00\x01\x00\x0F\x00\x01\x00\""s);
+}
+
+TEST(TokenWriterTest, ByteBufferIsWrittenAsBase64Pieces)
+{
+    CByteBuffer bytes;
+    for (int index = 0; index < 200; ++index)
+        bytes.AppendByte(static_cast<unsigned char>(index));
+    const std::string base64 = bytes.EncodeBase64().GetCharPtr();
+    ASSERT_EQ(base64.size(), 268u);
+    EXPECT_EQ(Written(false, [&](CTokenWriter& w) { w.WriteByteBuffer(kKeyA, bytes); }),
+              "dir={\n" + base64.substr(0, 254) + "\n" + base64.substr(254) + "\n}\n");
+    const std::string binary = Written(true, [&](CTokenWriter& w) { w.WriteByteBuffer(kKeyA, bytes); });
+    EXPECT_EQ(binary, "\x18\x00\x01\x00\x03\x00\x0F\x00\xFE\x00"s + base64.substr(0, 254) +
+                          "\x0F\x00\x0E\x00"s + base64.substr(254) + "\x04\x00"s);
+    EXPECT_EQ(Written(false, [](CTokenWriter& w) { w.WriteByteBuffer(kKeyA, CByteBuffer()); }), "dir={\n}\n");
+}
+
+TEST(TokenWriterTest, FilesAreWrittenInTheirMode)
+{
+    CTempDirectory directory;
+    struct Case {
+        const char* name;
+        bool wide;
+        bool binary;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"text", false, false, "tickstamp=5\r\n"},
+        {"wide", true, false, "\xFF\xFEt\0i\0c\0k\0s\0t\0a\0m\0p\0=\0" "5\0\n\0"s},
+        {"binary", false, true, "\xC3\x00\x01\x00\x0C\x00\x05\x00\x00\x00"s},
+    };
+    for (const Case& c : cases) {
+        const std::string path = directory / c.name;
+        {
+            CTokenWriter writer(path.c_str(), c.wide, c.binary, 0);
+            writer.WriteInt(kKeyTickstamp, 5);
+        }
+        EXPECT_EQ(ReadFileBytes(path), c.bytes) << c.name;
+    }
+    EXPECT_THROW(CTokenWriter((directory / "").c_str(), false, false, 0), CFileException);
+}

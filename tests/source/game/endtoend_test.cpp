@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "morvanelib/core/random.h"
+#include "source/country/country.h"
+#include "source/country/countrytag.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/game/kovdate.h"
+#include "source/game/savegamefile.h"
+#include "source/map/province.h"
+#include "tests/source/game/samplegame.h"
+
+namespace
+{
+
+// Draws from the shared generator every hour, as the game's model will, so
+// that the synchronisation words move with the game.
+class CDrawingGame : public CHeadlessGame
+{
+public:
+    void OnHour() override { GetRandomInteger(0); }
+};
+
+class EndToEndTest : public CSampleGameTest
+{
+protected:
+    std::pair<int, int> SyncWords() const
+    {
+        return {m_game.GetState().GetClock().GetSyncSeed(), m_game.GetState().GetClock().GetSyncCount()};
+    }
+
+    CDrawingGame m_game;
+};
+
+TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStopped)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(77);
+    // The start command launched the game: the AI runs every country at the fastest speed.
+    EXPECT_EQ(m_game.GetState().GetAIObjectCount(), m_game.GetState().GetNumCountries());
+    EXPECT_EQ(m_game.GetState().GetClock().GetSpeed(), CGameClock::kFastestSpeed);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 12, 31, 23)));
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 1, 1)));
+    WriteSaveGame(m_game.GetState(), "save games/new year.brel");
+
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 2, 5)));
+    const std::pair<int, int> wordsWithoutStop = SyncWords();
+    // Taken as the last hour began: the draws of the 8788 hours before it.
+    EXPECT_EQ(wordsWithoutStop, std::make_pair(77, 8788));
+    WriteSaveGame(m_game.GetState(), "save games/without stop.brel");
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/new year.brel"));
+    WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
+    EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/new year.brel"));
+
+    m_game.Launch();
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 2, 5)));
+    EXPECT_EQ(SyncWords(), wordsWithoutStop);
+    WriteSaveGame(m_game.GetState(), "save games/after load.brel");
+    EXPECT_EQ(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel"));
+}
+
+TEST_F(EndToEndTest, ARefusedSaveLeavesTheCountriesAndTheMapOfTheRunningGameAlone)
+{
+    m_game.StartNewGame();
+    WriteSaveGame(m_game.GetState(), "save games/start.brel");
+    std::string bad = ReadGameFile("save games/start.brel");
+    bad.replace(bad.find("\n3={"), 4, "\n3={ core=GER name=\"Nowhere\" ");
+    WriteGameFile("save games/bad.brel", bad + "GER={ capital=1 }\r\n");
+    const CCountry& germany = *LookupCountryTag("GER").GetCountry();
+    const int cores = germany.GetCoreProvinces().GetSize();
+    const CString name = m_game.GetState().GetProvince(3)->GetTemplateName();
+
+    EXPECT_FALSE(m_game.GetState().LoadSaveFile("save games/bad.brel"));
+    EXPECT_EQ(germany.GetCoreProvinces().GetSize(), cores);
+    EXPECT_EQ(m_game.GetState().GetProvince(3)->GetTemplateName(), name);
+}
+
+TEST_F(EndToEndTest, AGameThatFellOutOfStepPausesAndRunsNoFurther)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(77);
+    const auto [seed, count] = SyncWords();
+    m_game.GetState().HourlyTick(seed + 1, count);
+    EXPECT_FALSE(m_game.RunUntil(CKovDate(1936, 2, 1)));
+    EXPECT_TRUE(m_game.IsPaused());
+    EXPECT_LT(m_game.GetState().GetDate(), CKovDate(1936, 1, 2));
+}
+
+} // namespace

@@ -1,16 +1,8 @@
 #include "morvanelib/net/command.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
-
-namespace
-{
-
-constexpr int kKeywordTickstamp = 195;
-constexpr int kKeywordIsTargetAsynchronous = 200;
-constexpr int kKeywordIdentity = 243;
-
-} // namespace
 
 CCommand::CCommand(int type, bool isTargetAsynchronous, unsigned int targetAddress, unsigned short targetPort)
     : m_targetAddress(targetAddress), m_targetPort(targetPort), m_type(type),
@@ -28,7 +20,7 @@ CCommand::CCommand(const CCommand& other)
 void CCommand::WriteFields(CTokenWriter& writer)
 {
     writer.WriteInt(kKeywordTickstamp, m_tickstamp);
-    writer.WriteBool(kKeywordIsTargetAsynchronous, m_isTargetAsynchronous);
+    writer.WriteBool(kKeywordIstargetasynchronous, m_isTargetAsynchronous);
     writer.WriteUnsigned(kKeywordIdentity, m_identity);
 }
 
@@ -43,7 +35,7 @@ void CCommand::ReadField(CTokenReader& reader, int key)
         m_tickstamp = static_cast<unsigned short>(tickstamp);
         break;
     }
-    case kKeywordIsTargetAsynchronous:
+    case kKeywordIstargetasynchronous:
         reader.ReadBool(m_isTargetAsynchronous);
         break;
     case kKeywordIdentity:

@@ -1,19 +1,8 @@
 #include "morvanelib/net/sessionconfiguration.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
-
-namespace {
-
-constexpr int kKeywordPort = 201;
-constexpr int kKeywordStringAddress = 202;
-constexpr int kKeywordSessionName = 203;
-constexpr int kKeywordStatus = 204;
-constexpr int kKeywordAddress = 205;
-constexpr int kKeywordBasicType = 206;
-constexpr int kKeywordType = 217;
-
-} // namespace
 
 CSessionConfiguration::CSessionConfiguration(const CString& sessionName,
                                              const CString& stringAddress, int port,

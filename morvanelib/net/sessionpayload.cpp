@@ -11,13 +11,11 @@
 #include "morvanelib/net/controlrecord.h"
 #include "morvanelib/net/version.h"
 #include "morvanelib/tokens/binarylexer.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 
 namespace {
-
-constexpr int kKeywordCommandList = 199;
-constexpr int kKeywordVersion = 277;
 
 // A block in the binary token form, read over a copy of the received bytes.
 class CPayloadReader
@@ -130,7 +128,7 @@ bool ReadCommands(const CByteBuffer& bytes, const CString& sessionName,
 {
     CPayloadReader payload(bytes.GetData(), bytes.GetSize(), sessionName);
     int key = 0;
-    if (!payload.NextBlock(key) || key != kKeywordCommandList) {
+    if (!payload.NextBlock(key) || key != kKeywordCommandlist) {
         failure = "not a command list";
         return false;
     }
@@ -212,7 +210,7 @@ CByteBuffer WriteCommandList(const CList<CCommand*>& commands)
         return bytes;
     try {
         CTokenWriter writer(new CMemoryFile(&bytes, true, 0));
-        writer.WriteObjectList(kKeywordCommandList, commands);
+        writer.WriteObjectList(kKeywordCommandlist, commands);
     } catch (const CFileException&) {
     }
     return bytes;

@@ -2,17 +2,9 @@
 
 #include <cstdlib>
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
-
-namespace {
-
-constexpr int kKeywordName = 26;
-constexpr int kKeywordMinValue = 146;
-constexpr int kKeywordExecutable = 278;
-constexpr int kKeywordData = 279;
-
-} // namespace
 
 CVersion::CVersion(const CString& name) : m_name(name)
 {

@@ -2,26 +2,12 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 
 namespace
 {
-constexpr int kKeywordSize = 46;
-constexpr int kKeywordFullScreen = 47;
-constexpr int kKeywordRefreshRate = 95;
-constexpr int kKeywordFirstRun = 96;
-constexpr int kKeywordUserAnisotropy = 97;
-constexpr int kKeywordShadows = 98;
-constexpr int kKeywordAntiAliasGeometry = 110;
-constexpr int kKeywordDynamicLights = 112;
-constexpr int kKeywordGamma = 117;
-constexpr int kKeywordVsync = 285;
-constexpr int kKeywordDebugMonitor = 286;
-constexpr int kKeywordAdapter = 341;
-constexpr int kKeywordMultisampling = 354;
-constexpr int kKeywordAnisotropicFiltering = 355;
-constexpr int kKeywordShadowSize = 360;
 
 constexpr int kMinimumWidth = 1024;
 constexpr int kMinimumHeight = 768;
@@ -69,7 +55,7 @@ void CGraphicsSettings::WriteFields(CTokenWriter& writer)
     if (!m_vsync)
         writer.WriteBool(kKeywordVsync, false);
     if (m_debugMonitor && m_adapter == 0)
-        writer.WriteBool(kKeywordDebugMonitor, true);
+        writer.WriteBool(kKeywordDebugmonitor, true);
 }
 
 void CGraphicsSettings::ReadField(CTokenReader& reader, int key)
@@ -100,7 +86,7 @@ void CGraphicsSettings::ReadField(CTokenReader& reader, int key)
         return reader.ReadInt(m_adapter);
     case kKeywordVsync:
         return reader.ReadBool(m_vsync);
-    case kKeywordDebugMonitor:
+    case kKeywordDebugmonitor:
         return reader.ReadBool(m_debugMonitor);
     // Keys of earlier versions: read and dropped.
     case kKeywordFirstRun:

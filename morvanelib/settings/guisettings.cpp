@@ -1,12 +1,12 @@
 #include "morvanelib/settings/guisettings.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/token.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 
 namespace
 {
-constexpr int kKeywordLanguage = 184;
 
 // The keyword ids of the language indices 1 to 13: l_english, l_french,
 // l_german, l_polish, l_spanish, l_italian, l_swedish, l_czech, l_hungarian,

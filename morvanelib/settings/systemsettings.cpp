@@ -5,6 +5,7 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/machineinfo.h"
 #include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
@@ -12,18 +13,6 @@
 namespace
 {
 const CString kSettingsFile("settings.txt");
-
-// Keyword ids of the settings file's keys.
-constexpr int kKeywordGui = 189;
-constexpr int kKeywordGraphics = 190;
-constexpr int kKeywordSoundFxVolume = 270;
-constexpr int kKeywordMusicVolume = 271;
-constexpr int kKeywordScrollSpeed = 272;
-constexpr int kKeywordCameraRotationSpeed = 273;
-constexpr int kKeywordZoomSpeed = 274;
-constexpr int kKeywordMouseSpeed = 275;
-constexpr int kKeywordMasterVolume = 276;
-constexpr int kKeywordAmbientVolume = 361;
 
 // The eight values in the order in which they are written.
 struct CSettingsValue

@@ -6,6 +6,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/session.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/referenceobject.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
@@ -14,7 +15,6 @@ namespace {
 
 constexpr unsigned int kBaseType = 4712;
 constexpr unsigned int kTableBuckets = 8191;
-constexpr int kKeyId = 11;
 // The type of an unregistered object's id: views test it before a lookup.
 constexpr unsigned int kUnregisteredType = 0xFFFE;
 
@@ -191,12 +191,12 @@ CReferenceObject::~CReferenceObject()
 void CReferenceObject::WriteFields(CTokenWriter& writer)
 {
     CPersistent::WriteFields(writer);
-    writer.WriteKeyID(kKeyId, m_id);
+    writer.WriteKeyID(kKeywordId, m_id);
 }
 
 void CReferenceObject::ReadField(CTokenReader& reader, int key)
 {
-    if (key != kKeyId) {
+    if (key != kKeywordId) {
         CPersistent::ReadField(reader, key);
         return;
     }

@@ -4,17 +4,11 @@
 
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/persistent.h"
 
 namespace
 {
-
-constexpr int kKeywordId = kTokenId;
-constexpr int kKeywordIdType = 21;
-constexpr int kKeywordMachineId = 22;
-constexpr int kKeywordX = 31;
-constexpr int kKeywordY = 32;
-constexpr int kKeywordType = 217;
 
 // Far deeper than any file of the game nests its objects, and far below what
 // the stack bears.
@@ -337,14 +331,14 @@ void CTokenReader::ReadIDPair(CID& id)
         else
             SetMalformed();
         break;
-    case kKeywordIdType:
+    case kKeywordIdtype:
     case kKeywordType:
         if (m_value.GetShort(type))
             id.type = static_cast<unsigned short>(type);
         else
             SetMalformed();
         break;
-    case kKeywordMachineId:
+    case kKeywordMachineid:
         m_value.GetShort(type);
         break;
     default:

@@ -7,14 +7,11 @@
 #include "morvanelib/io/discfile.h"
 #include "morvanelib/tokens/binarytoken.h"
 #include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "morvanelib/tokens/persistent.h"
 
 namespace {
-
-constexpr int kKeyX = 31;
-constexpr int kKeyY = 32;
-constexpr int kKeyType = 217;
 
 constexpr int kBase64PieceLength = 254;
 
@@ -182,7 +179,7 @@ void CTokenWriter::WriteID(const CID& id)
     BeginBlock();
     CToken token;
     WriteValueLine(kTokenId, token.SetUnsigned(id.number));
-    WriteValueLine(kKeyType, token.SetUnsigned(id.type));
+    WriteValueLine(kKeywordType, token.SetUnsigned(id.type));
     EndBlock();
 }
 
@@ -285,8 +282,8 @@ void CTokenWriter::WritePoint(int keyId, int x, int y)
 {
     WriteKey(keyId);
     BeginBlock();
-    WriteInt(kKeyX, x);
-    WriteInt(kKeyY, y);
+    WriteInt(kKeywordX, x);
+    WriteInt(kKeywordY, y);
     EndBlock();
     WriteTokenId(kTokenLineBreak);
 }
@@ -295,8 +292,8 @@ void CTokenWriter::WriteFloatPoint(int keyId, float x, float y)
 {
     WriteKey(keyId);
     BeginBlock();
-    WriteFloat(kKeyX, x);
-    WriteFloat(kKeyY, y);
+    WriteFloat(kKeywordX, x);
+    WriteFloat(kKeywordY, y);
     EndBlock();
     WriteTokenId(kTokenLineBreak);
 }
@@ -305,8 +302,8 @@ void CTokenWriter::WriteFixedPointPoint(int keyId, CFixedPoint x, CFixedPoint y)
 {
     WriteKey(keyId);
     BeginBlock();
-    WriteFixedPoint(kKeyX, x);
-    WriteFixedPoint(kKeyY, y);
+    WriteFixedPoint(kKeywordX, x);
+    WriteFixedPoint(kKeywordY, y);
     EndBlock();
     WriteTokenId(kTokenLineBreak);
 }

@@ -1,8 +1,8 @@
 #include "source/common/fieldforms.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
-#include "source/common/keywords.h"
 #include "source/country/countrytag.h"
 #include "source/game/kovdate.h"
 

@@ -11,21 +11,11 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/lua/luainterface.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/fieldforms.h"
 
 namespace {
-
-constexpr int kKeywordCountry = 531;
-constexpr int kKeywordStartDate = 610;
-constexpr int kKeywordEndDate = 611;
-constexpr int kKeywordDiplomacy = 619;
-constexpr int kKeywordEconomy = 871;
-constexpr int kKeywordMilitary = 872;
-constexpr int kKeywordMap = 1248;
-constexpr int kKeywordWeather = 1299;
-constexpr int kKeywordAlignment = 1643;
-constexpr int kKeywordGoodsCost = 1674;
 
 // The Lua keys of each group in index order. They are part of the data model,
 // misspellings included.

@@ -7,14 +7,11 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
 
 namespace {
-
-constexpr int kKeywordName = 26;
-constexpr int kKeywordReplace = 968;
-constexpr int kKeywordExtend = 969;
 
 const char* const kFolderNames[kFolderCount] = {
     "common",    "events", "gfx",       "history",  "interface", "localisation",

@@ -1,8 +1,8 @@
 #include "source/config/flags.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
-#include "source/common/keywords.h"
 
 void CFlags::WriteFields(CTokenWriter& writer)
 {

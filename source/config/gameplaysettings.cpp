@@ -1,19 +1,19 @@
 #include "source/config/gameplaysettings.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
-#include "source/common/keywords.h"
 
 void CGamePlaySettings::WriteFields(CTokenWriter& writer)
 {
     CArray<int> options;
     options.Add(m_difficulty);
-    writer.WriteIntVector(kKeywordSetGamePlayOptions, options);
+    writer.WriteIntVector(kKeywordSetgameplayoptions, options);
 }
 
 void CGamePlaySettings::ReadField(CTokenReader& reader, int key)
 {
-    if (key != kKeywordSetGamePlayOptions || reader.GetValue().type != kTokenOpenBrace) {
+    if (key != kKeywordSetgameplayoptions || reader.GetValue().type != kTokenOpenBrace) {
         reader.SkipValue();
         return;
     }

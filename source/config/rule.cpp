@@ -2,11 +2,11 @@
 
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/breakdown.h"
 #include "source/common/colourmark.h"
 #include "source/common/datafile.h"
-#include "source/common/keywords.h"
 #include "source/common/localisedtext.h"
 
 namespace {

@@ -1,19 +1,11 @@
 #include "source/config/settings.h"
 
 #include "morvanelib/platform/processholder.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 
 namespace {
-
-constexpr int kKeywordMapRenderingOptions = 403;
-constexpr int kKeywordLastPlayer = 410;
-constexpr int kKeywordLastHost = 411;
-constexpr int kKeywordServerAddress = 412;
-constexpr int kKeywordOutliner = 415;
-constexpr int kKeywordAutosave = 937;
-constexpr int kKeywordCategories = 1037;
-constexpr int kKeywordSimple = 1729;
 
 CProcessHolder<CSettings> g_settings;
 
@@ -41,9 +33,9 @@ void CSettings::WriteFields(CTokenWriter& writer)
 {
     CSystemSettings::WriteFields(writer);
     writer.WriteObject(kKeywordMapRenderingOptions, m_mapRenderingOptions);
-    writer.WriteString(kKeywordLastPlayer, m_lastPlayer);
-    writer.WriteString(kKeywordLastHost, m_lastHost);
-    writer.WriteString(kKeywordServerAddress, m_serverAddress);
+    writer.WriteString(kKeywordLastplayer, m_lastPlayer);
+    writer.WriteString(kKeywordLasthost, m_lastHost);
+    writer.WriteString(kKeywordServeradress, m_serverAddress);
     writer.WriteString(kKeywordAutosave, AutosaveIntervalToText(m_autosaveInterval));
     writer.WriteBool(kKeywordSimple, m_simple);
     writer.WriteIntVector(kKeywordCategories, m_categories);
@@ -56,13 +48,13 @@ void CSettings::ReadField(CTokenReader& reader, int key)
     case kKeywordMapRenderingOptions:
         reader.ReadObject(&m_mapRenderingOptions);
         break;
-    case kKeywordLastPlayer:
+    case kKeywordLastplayer:
         reader.ReadString(m_lastPlayer);
         break;
-    case kKeywordLastHost:
+    case kKeywordLasthost:
         reader.ReadString(m_lastHost);
         break;
-    case kKeywordServerAddress: {
+    case kKeywordServeradress: {
         // A local address would lock the player out of the real lobby.
         CString address;
         reader.ReadString(address);

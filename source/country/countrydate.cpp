@@ -1,8 +1,8 @@
 #include "source/country/countrydate.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/fieldforms.h"
-#include "source/common/keywords.h"
 
 void CCountryDate::WriteFields(CTokenWriter& writer)
 {

@@ -4,9 +4,9 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/fieldreading.h"
-#include "source/common/keywords.h"
 #include "source/country/countrydate.h"
 #include "source/country/graphicalculturetype.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -51,9 +51,9 @@ bool ReadMemberField(CCountry& country, const CMemberField<T> (&fields)[N], int 
 }
 
 constexpr int kDiplomaticActionKeys[] = {
-    kKeywordDeclareWar,   kKeywordAllianceAction,  kKeywordGuaranteeAction, kKeywordMilAccess,         kKeywordOfferMilAccess,
-    kKeywordCallAction,   kKeywordInfluence,       kKeywordNap,             kKeywordInfluenceLeaders,  kKeywordEmbargoAction,
-    kKeywordFactionAction, kKeywordTradeAction,    kKeywordSendExpedition,  kKeywordLicenceTechnology, kKeywordDebtAction,
+    kKeywordDeclarewar,   kKeywordAllianceaction,  kKeywordGuaranteeaction, kKeywordMilaccess,         kKeywordOffermilaccess,
+    kKeywordCallaction,   kKeywordInfluence,       kKeywordNap,             kKeywordInfluenceLeaders,  kKeywordEmbargoAction,
+    kKeywordFactionAction, kKeywordTradeAction,    kKeywordSendExpedition,  kKeywordLicenceTechnology, kKeywordDebtactionAction,
     kKeywordPeaceAction,
 };
 
@@ -106,13 +106,13 @@ bool CCountry::ReadValueField(CTokenReader& reader, int key)
         {kKeywordWarExhaustion, &CCountry::m_warExhaustion}, {kKeywordNukes, &CCountry::m_nukes},
         {kKeywordDissent, &CCountry::m_dissent},           {kKeywordNationalUnity, &CCountry::m_nationalUnity},
         {kKeywordNeutrality, &CCountry::m_neutrality},     {kKeywordDiploInfluence, &CCountry::m_diploInfluence},
-        {kKeywordProvVP, &CCountry::m_provVp},             {kKeywordOffmapVP, &CCountry::m_offmapVp},
+        {kKeywordProvVp, &CCountry::m_provVp},             {kKeywordOffmapVp, &CCountry::m_offmapVp},
         {kKeywordOfficers, &CCountry::m_officers},
     };
     static const CMemberField<int> intFields[] = {
         {kKeywordCapital, &CCountry::m_capital}, {kKeywordActingCapital, &CCountry::m_actingCapital},
         {kKeywordEscorts, &CCountry::m_escorts}, {kKeywordConvoys, &CCountry::m_convoys},
-        {kKeywordSpiesCaught, &CCountry::m_spiesCaught},
+        {kKeywordSpiescaught, &CCountry::m_spiesCaught},
     };
     static const CMemberField<bool> boolFields[] = {
         {kKeywordMobilize, &CCountry::m_mobilize},
@@ -188,7 +188,7 @@ bool CCountry::ReadBlockField(CTokenReader& reader, int key)
         {kKeywordOrganization, &m_organization},
         {kKeywordPopularity, &m_popularity},
         {kKeywordAi, &m_ai},
-        {kKeywordAIHardStrategy, &m_aiHardStrategy},
+        {kKeywordAiHardStrategy, &m_aiHardStrategy},
         {kKeywordActiveMission, &m_activeMission},
         {kKeywordPool, &m_ledgers[kLedgerPool]},
         {kKeywordHome, &m_ledgers[kLedgerHome]},

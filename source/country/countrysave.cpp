@@ -1,9 +1,9 @@
 #include "source/country/country.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
-#include "source/common/keywords.h"
 #include "source/country/countrydate.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/diplomaticaction.h"
@@ -93,7 +93,7 @@ void CCountry::WriteFields(CTokenWriter& writer)
         WriteDate(writer, kKeywordLastRebelAcceptance, m_lastRebelAcceptance);
     writer.WriteFixedPoint(kKeywordWarExhaustion, m_warExhaustion);
     writer.WriteFixedPoint(kKeywordDiploInfluence, m_diploInfluence);
-    writer.WriteInt(kKeywordSpiesCaught, m_spiesCaught);
+    writer.WriteInt(kKeywordSpiescaught, m_spiesCaught);
     writer.WriteFixedPointList(kKeywordDistribution, SliderValues(m_distribution));
     writer.WriteFixedPointList(kKeywordLeadership, SliderValues(m_leadership));
     writer.WriteObject(kKeywordOrganization, m_organization);
@@ -113,7 +113,7 @@ void CCountry::WriteFields(CTokenWriter& writer)
     WriteDate(writer, kKeywordLastMissionCancel, m_lastMissionCancel);
     if (!m_lastMission.IsEmpty() && m_lastMission != kNoMission)
         writer.WriteString(kKeywordLastMission, m_lastMission);
-    writer.WriteObject(kKeywordAIHardStrategy, m_aiHardStrategy);
+    writer.WriteObject(kKeywordAiHardStrategy, m_aiHardStrategy);
     writer.WriteObject(kKeywordAi, m_ai);
     if (IsSliderLockSaved())
         writer.WriteIntVector(kKeywordSliderLocks, m_sliderLocks);
@@ -131,8 +131,8 @@ void CCountry::WriteFields(CTokenWriter& writer)
     WriteEach(writer, kKeywordConvoy, m_convoyList);
     writer.WriteFixedPoint(kKeywordSpies, m_spies);
     WriteSpyLists(writer);
-    writer.WriteFixedPoint(kKeywordProvVP, m_provVp);
-    writer.WriteFixedPoint(kKeywordOffmapVP, m_offmapVp);
+    writer.WriteFixedPoint(kKeywordProvVp, m_provVp);
+    writer.WriteFixedPoint(kKeywordOffmapVp, m_offmapVp);
 }
 
 // The government, the real ministers and laws from index 1, the ideology.

@@ -1,6 +1,6 @@
 #include "source/economy/construction.h"
 
-#include "source/common/keywords.h"
+#include "morvanelib/tokens/keywordids.h"
 
 int CBuildingConstruction::GetType() const
 {

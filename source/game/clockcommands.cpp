@@ -1,16 +1,9 @@
 #include "source/game/clockcommands.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/game/gametime.h"
-
-namespace
-{
-
-constexpr int kKeywordRange = 77;
-constexpr int kKeywordValue = 621;
-
-} // namespace
 
 void CHourlyTickCommand::WriteFields(CTokenWriter& writer)
 {

@@ -1,10 +1,10 @@
 #include "source/game/controlcommands.h"
 
 #include "morvanelib/core/random.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/kovidler.h"
-#include "source/common/keywords.h"
 #include "source/game/commandauthority.h"
 #include "source/game/gamestate.h"
 

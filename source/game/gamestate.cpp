@@ -13,13 +13,13 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/ai/kovai.h"
 #include "source/app/kovidler.h"
 #include "source/common/datafile.h"
-#include "source/common/keywords.h"
 #include "source/country/country.h"
 #include "source/map/province.h"
 
@@ -177,7 +177,7 @@ void CGameState::WriteFields(CTokenWriter& writer)
         WriteLocalAutomation(writer);
     WriteIdCounters(writer);
     writer.WriteObject(kKeywordFlags, m_flags);
-    writer.WriteObject(kKeywordGamePlaySettings, m_gamePlaySettings);
+    writer.WriteObject(kKeywordGameplaysettings, m_gamePlaySettings);
     WriteMachineIds(writer);
     WriteWorld(writer);
     writer.WriteObject(kKeywordDiplomacy, m_diplomacy);
@@ -266,7 +266,7 @@ void CGameState::ReadField(CTokenReader& reader, int key)
     case kKeywordFlags:
         member = &m_flags;
         break;
-    case kKeywordGamePlaySettings:
+    case kKeywordGameplaysettings:
         member = &m_gamePlaySettings;
         break;
     case kKeywordWeather:

@@ -1,9 +1,9 @@
 #include "source/game/graphstatistics.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/fieldreading.h"
-#include "source/common/keywords.h"
 
 void SGraphStatisticsItem::WriteFields(CTokenWriter& writer)
 {

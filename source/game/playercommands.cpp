@@ -2,11 +2,11 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
-#include "source/common/keywords.h"
 #include "source/country/country.h"
 #include "source/game/gamesetup.h"
 #include "source/game/gamestate.h"
@@ -37,7 +37,7 @@ bool HasPrimaryLocalPlayer(const CGameState& state, const CCountryTag& tag)
 void CSetCountryControllerCommand::WriteFields(CTokenWriter& writer)
 {
     CCommand::WriteFields(writer);
-    writer.WriteInt(kKeywordMachineId, m_machineId);
+    writer.WriteInt(kKeywordMachineid, m_machineId);
     WriteCountryTag(writer, kKeywordCountry, m_country);
     if (!m_other.IsNull())
         WriteCountryTag(writer, kKeywordOther, m_other);
@@ -46,7 +46,7 @@ void CSetCountryControllerCommand::WriteFields(CTokenWriter& writer)
 void CSetCountryControllerCommand::ReadField(CTokenReader& reader, int key)
 {
     switch (key) {
-    case kKeywordMachineId:
+    case kKeywordMachineid:
         reader.ReadInt(m_machineId);
         break;
     case kKeywordCountry:
@@ -137,7 +137,7 @@ std::unique_ptr<CCommand> CClearAllControllersCommand::Clone(const CString&) con
 void CPlayerPresence::Write(CTokenWriter& writer) const
 {
     writer.WriteString(kKeywordName, name);
-    writer.WriteInt(kKeywordMachineId, machineId);
+    writer.WriteInt(kKeywordMachineid, machineId);
     writer.WriteBool(kKeywordValue, value);
 }
 
@@ -147,7 +147,7 @@ bool CPlayerPresence::ReadField(CTokenReader& reader, int key)
     case kKeywordName:
         reader.ReadString(name);
         return true;
-    case kKeywordMachineId:
+    case kKeywordMachineid:
         reader.ReadInt(machineId);
         return true;
     case kKeywordValue:

@@ -1,12 +1,12 @@
 #include "source/game/setupcommands.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/graphicalmap.h"
 #include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
 #include "source/common/fieldreading.h"
-#include "source/common/keywords.h"
 #include "source/config/settings.h"
 #include "source/game/gamesetup.h"
 #include "source/game/gamestate.h"
@@ -79,12 +79,12 @@ std::unique_ptr<CCommand> CResetGame::Clone(const CString&) const
 void CSetGamePlayOptions::WriteFields(CTokenWriter& writer)
 {
     CCommand::WriteFields(writer);
-    writer.WriteIntVector(kKeywordSetGamePlayOptions, m_options);
+    writer.WriteIntVector(kKeywordSetgameplayoptions, m_options);
 }
 
 void CSetGamePlayOptions::ReadField(CTokenReader& reader, int key)
 {
-    if (key != kKeywordSetGamePlayOptions)
+    if (key != kKeywordSetgameplayoptions)
         CCommand::ReadField(reader, key);
     else if (IsBlockValue(reader))
         reader.ReadIntVectorAppend(m_options);

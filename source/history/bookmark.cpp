@@ -3,10 +3,10 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/fieldforms.h"
-#include "source/common/keywords.h"
 #include "source/common/localisedtext.h"
 
 void CBookmark::WriteFields(CTokenWriter& writer)

@@ -1,15 +1,9 @@
 #include "source/map/mappoint.h"
 
 #include "morvanelib/core/truncate.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
-
-namespace {
-
-constexpr int kKeywordX = 31;
-constexpr int kKeywordY = 32;
-
-} // namespace
 
 void CMapPoint::FromIntPoint(const CPoint<int>& point)
 {

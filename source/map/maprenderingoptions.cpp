@@ -1,14 +1,10 @@
 #include "source/map/maprenderingoptions.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 
 namespace {
-
-constexpr int kKeywordRenderTrees = 404;
-constexpr int kKeywordOnMap = 819;
-constexpr int kKeywordSimpleWater = 973;
-constexpr int kKeywordAlwaysCounters = 1638;
 
 int WithLayer(int layers, int layer, bool on)
 {
@@ -32,7 +28,7 @@ void CMapRenderingOptions::ToggleLayers(int layers)
 void CMapRenderingOptions::WriteFields(CTokenWriter& writer)
 {
     writer.WriteBool(kKeywordRenderTrees, m_renderTrees);
-    writer.WriteBool(kKeywordOnMap, m_onMap);
+    writer.WriteBool(kKeywordOnmap, m_onMap);
     writer.WriteBool(kKeywordSimpleWater, m_simpleWater);
     writer.WriteBool(kKeywordAlwaysCounters, m_alwaysCounters);
 }
@@ -43,7 +39,7 @@ void CMapRenderingOptions::ReadField(CTokenReader& reader, int key)
     case kKeywordRenderTrees:
         reader.ReadBool(m_renderTrees);
         break;
-    case kKeywordOnMap:
+    case kKeywordOnmap:
         reader.ReadBool(m_onMap);
         break;
     case kKeywordSimpleWater:

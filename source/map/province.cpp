@@ -1,11 +1,11 @@
 #include "source/map/province.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/kovidler.h"
 #include "source/combat/combat.h"
 #include "source/common/fieldforms.h"
-#include "source/common/keywords.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/game/gamestate.h"

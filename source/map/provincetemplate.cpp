@@ -5,9 +5,9 @@
 #include <cstdlib>
 
 #include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/token.h"
 #include "morvanelib/tokens/tokenwriter.h"
-#include "source/common/keywords.h"
 #include "source/common/localisedtext.h"
 #include "source/map/building.h"
 #include "source/map/map.h"

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "morvanelib/tokens/color.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
 #include "source/common/fieldreading.h"
-#include "source/common/keywords.h"
 #include "source/common/pairreader.h"
 #include "source/config/directorysettings.h"
 #include "source/map/continent.h"

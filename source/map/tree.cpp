@@ -1,8 +1,8 @@
 #include "source/map/tree.h"
 
 #include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
-#include "source/common/keywords.h"
 
 void CTree::ReadField(CTokenReader& reader, int key)
 {

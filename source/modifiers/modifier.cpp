@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/breakdown.h"
 #include "source/common/datafile.h"
-#include "source/common/keywords.h"
 #include "source/modifiers/modifiertype.h"
 
 namespace {

@@ -3,12 +3,11 @@
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "source/common/colourmark.h"
 #include "source/common/localisedtext.h"
 
 namespace {
-
-constexpr int kKeywordNone = 454;
 
 struct CTypeRow
 {

@@ -1,9 +1,9 @@
 #include "source/modifiers/staticmodifier.h"
 
 #include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
-#include "source/common/keywords.h"
 #include "source/common/localisedtext.h"
 #include "source/country/countrytag.h"
 #include "source/script/eventscope.h"

@@ -1,9 +1,9 @@
 #include "source/modifiers/timedmodifier.h"
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/datafile.h"
-#include "source/common/keywords.h"
 #include "source/modifiers/modifierdatabase.h"
 
 void CTimedModifier::WriteFields(CTokenWriter& writer)

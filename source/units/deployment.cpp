@@ -1,6 +1,6 @@
 #include "source/units/deployment.h"
 
-#include "source/common/keywords.h"
+#include "morvanelib/tokens/keywordids.h"
 
 int CUnitDeployment::GetType() const
 {

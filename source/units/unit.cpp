@@ -2,7 +2,7 @@
 
 #include <iterator>
 
-#include "source/common/keywords.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "source/country/country.h"
 #include "source/map/province.h"
 
@@ -14,7 +14,7 @@ const CString kDefaultGraphicalCulture = "Generic";
 
 namespace {
 
-constexpr int kLevelTokens[] = {kKeywordTheatre, kKeywordArmyGroup, kKeywordArmy, kKeywordCorps,
+constexpr int kLevelTokens[] = {kKeywordTheatre, kKeywordArmygroup, kKeywordArmy, kKeywordCorps,
                                 kKeywordDivision, kKeywordNavy,     kKeywordAir};
 
 } // namespace

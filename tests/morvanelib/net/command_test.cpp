@@ -96,7 +96,7 @@ TEST(CommandTest, CopiesKeepEverythingButTheSenderName)
         EXPECT_EQ(made->GetIdentity(), 5u);
         EXPECT_EQ(made->GetTargetAddress(), 0x7F000001u);
         EXPECT_EQ(made->GetTargetPort(), 1638);
-        EXPECT_EQ(made->GetType(), kKeywordPauseGame);
+        EXPECT_EQ(made->GetType(), kKeywordPausegame);
     }
 }
 
@@ -112,7 +112,7 @@ TEST(CommandTest, WrittenCommandReadsBackUnchangedInBothForms)
         CValueCommand read;
         std::unique_ptr<CTokenReader> reader = MakeReader(written, binary);
         reader->NextKey();
-        EXPECT_EQ(reader->GetKey().type, kKeywordPauseGame);
+        EXPECT_EQ(reader->GetKey().type, kKeywordPausegame);
         reader->ReadObject(&read);
         EXPECT_TRUE(reader->IsOk());
         EXPECT_EQ(WrittenCommand(read, binary), written) << binary;

@@ -7,14 +7,14 @@ namespace
 {
 
 // 875 and 1386 share a bucket of the 511.
-constexpr int kSameBucketType = kKeywordPauseGame + 511;
+constexpr int kSameBucketType = kKeywordPausegame + 511;
 
 class CommandRegistryTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        RegisterCommandPrototype(std::make_unique<CValueCommand>(kKeywordPauseGame));
+        RegisterCommandPrototype(std::make_unique<CValueCommand>(kKeywordPausegame));
         RegisterCommandPrototype(std::make_unique<CValueCommand>(kSameBucketType));
     }
     void TearDown() override { DestroyCommandRegistry(); }
@@ -30,18 +30,18 @@ protected:
 
 TEST_F(CommandRegistryTest, CreatesAFreshCopyOfThePrototypeOfTheId)
 {
-    const std::unique_ptr<CCommand> first = Create(kKeywordPauseGame);
-    const std::unique_ptr<CCommand> second = Create(kKeywordPauseGame);
+    const std::unique_ptr<CCommand> first = Create(kKeywordPausegame);
+    const std::unique_ptr<CCommand> second = Create(kKeywordPausegame);
     ASSERT_TRUE(first && second);
     EXPECT_NE(first.get(), second.get());
-    EXPECT_EQ(first->GetType(), kKeywordPauseGame);
+    EXPECT_EQ(first->GetType(), kKeywordPausegame);
     EXPECT_EQ(first->GetTickstamp(), CCommand::kUnstamped);
     EXPECT_EQ(first->GetIdentity(), 0u);
 
     const std::unique_ptr<CCommand> neighbour = Create(kSameBucketType);
     ASSERT_TRUE(neighbour);
     EXPECT_EQ(neighbour->GetType(), kSameBucketType);
-    EXPECT_EQ(Create(kKeywordPauseGame + 2 * 511), nullptr);
+    EXPECT_EQ(Create(kKeywordPausegame + 2 * 511), nullptr);
 }
 
 TEST_F(CommandRegistryTest, DestroyedRegistryCreatesNothing)
@@ -49,7 +49,7 @@ TEST_F(CommandRegistryTest, DestroyedRegistryCreatesNothing)
     EXPECT_EQ(GetCommandPrototypeCount(), 2);
     DestroyCommandRegistry();
     EXPECT_EQ(GetCommandPrototypeCount(), 0);
-    EXPECT_EQ(Create(kKeywordPauseGame), nullptr);
+    EXPECT_EQ(Create(kKeywordPausegame), nullptr);
 }
 
 TEST_F(CommandRegistryTest, FactoryReadsAStreamOfCommandsAndSkipsUnknownOnes)

@@ -5,6 +5,7 @@
 
 #include "morvanelib/net/command.h"
 #include "morvanelib/tokens/binarylexer.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "tests/morvanelib/tokens/textsource.h"
@@ -26,14 +27,11 @@ inline std::unique_ptr<CTokenReader> MakeReader(const std::string& bytes, bool b
     return std::make_unique<CTokenReader>(lexer, sessionName);
 }
 
-constexpr int kKeywordPauseGame = 875;
-constexpr int kKeywordValue = 621;
-
 // A command with one key of its own, "value", written after the base keys.
 class CValueCommand : public CCommand
 {
 public:
-    explicit CValueCommand(int type = kKeywordPauseGame, bool asynchronous = false)
+    explicit CValueCommand(int type = kKeywordPausegame, bool asynchronous = false)
         : CCommand(type, asynchronous)
     {
     }

@@ -8,12 +8,11 @@
 #include "morvanelib/io/memoryfile.h"
 #include "morvanelib/net/controlrecord.h"
 #include "morvanelib/net/version.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "tests/morvanelib/log/recordinglog.h"
 #include "tests/morvanelib/net/testcommands.h"
 
 namespace {
-
-constexpr int kKeywordVersion = 277;
 
 std::unique_ptr<CCommand> Read(const CByteBuffer& packet, const CString& name = "Receiver")
 {

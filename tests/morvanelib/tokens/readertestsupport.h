@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/persistent.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -34,9 +35,6 @@ public:
             CPersistent::ReadField(reader, key);
     }
     void AfterRead() override { ++afterReads; }
-
-    static constexpr int kKeywordX = 31;
-    static constexpr int kKeywordY = 32;
 
     int x = 0;
     int afterReads = 0;

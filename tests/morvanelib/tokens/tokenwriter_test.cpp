@@ -5,6 +5,7 @@
 #include "morvanelib/core/exception.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/referenceobject.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/tokens/writtenbytes.h"
@@ -17,14 +18,6 @@ CID Id(unsigned int type, unsigned int number)
 {
     return CID{type, number};
 }
-
-constexpr int kKeyA = 24; // "dir"
-constexpr int kKeyB = 25; // "file"
-constexpr int kKeyTickstamp = 195;
-constexpr int kKeyGui = 189;
-constexpr int kKeyLanguage = 184;
-constexpr int kKeywordEnglish = 185;
-constexpr int kKeyId = 11;
 
 // Text written inside the root object, one level below the file's top.
 std::string WrittenInRoot(const std::function<void(CTokenWriter&)>& write)
@@ -61,19 +54,19 @@ TEST(TokenWriterTest, SingleValuesInTextAndBinary)
         std::string binary;
     };
     const Case cases[] = {
-        {"int", [](CTokenWriter& w) { w.WriteInt(kKeyTickstamp, 5); }, "tickstamp=5\n",
+        {"int", [](CTokenWriter& w) { w.WriteInt(kKeywordTickstamp, 5); }, "tickstamp=5\n",
          "\xC3\x00\x01\x00\x0C\x00\x05\x00\x00\x00"s},
-        {"fixed point", [](CTokenWriter& w) { w.WriteFixedPoint(kKeyA, Raw(-250)); }, "dir=-0.250\n",
+        {"fixed point", [](CTokenWriter& w) { w.WriteFixedPoint(kKeywordDir, Raw(-250)); }, "dir=-0.250\n",
          "\x18\x00\x01\x00\x0C\x00\x06\xFF\xFF\xFF"s},
-        {"bool", [](CTokenWriter& w) { w.WriteBool(kKeyA, true); }, "dir=yes\n",
+        {"bool", [](CTokenWriter& w) { w.WriteBool(kKeywordDir, true); }, "dir=yes\n",
          "\x18\x00\x01\x00\x0E\x00\x01"s},
-        {"float", [](CTokenWriter& w) { w.WriteFloat(kKeyA, 1.5f); }, "dir=1.500000\n",
+        {"float", [](CTokenWriter& w) { w.WriteFloat(kKeywordDir, 1.5f); }, "dir=1.500000\n",
          "\x18\x00\x01\x00\x0D\x00\x00\x00\xC0\x3F"s},
-        {"unsigned", [](CTokenWriter& w) { w.WriteUnsigned(kKeyA, 4294967295u); }, "dir=4294967295\n",
+        {"unsigned", [](CTokenWriter& w) { w.WriteUnsigned(kKeywordDir, 4294967295u); }, "dir=4294967295\n",
          "\x18\x00\x01\x00\x14\x00\xFF\xFF\xFF\xFF"s},
-        {"string", [](CTokenWriter& w) { w.WriteString(kKeyA, "Hello World"); }, "dir=\"Hello World\"\n",
+        {"string", [](CTokenWriter& w) { w.WriteString(kKeywordDir, "Hello World"); }, "dir=\"Hello World\"\n",
          "\x18\x00\x01\x00\x0F\x00\x0B\x00Hello World"s},
-        {"keyword", [](CTokenWriter& w) { w.WriteKeyword(kKeyLanguage, kKeywordEnglish); }, "language=l_english\n",
+        {"keyword", [](CTokenWriter& w) { w.WriteKeyword(kKeywordLanguage, kKeywordLEnglish); }, "language=l_english\n",
          "\xB8\x00\x01\x00\xB9\x00"s},
         {"named fixed point", [](CTokenWriter& w) { w.WriteFixedPointNamed("GER", CFixedPoint(2)); }, "GER=2.000\n",
          "\x0F\x00\x03\x00GER\x01\x00\x0C\x00\xD0\x07\x00\x00"s},
@@ -85,7 +78,7 @@ TEST(TokenWriterTest, SingleValuesInTextAndBinary)
          "\x0F\x00\x03\x00law\x01\x00\x0F\x00\x03\x00" "a b"s},
         {"quoted pair", [](CTokenWriter& w) { w.WriteQuotedPair("a b", "c"); }, "\"a b\"=\"c\"\n",
          "\x0F\x00\x03\x00" "a b\x01\x00\x0F\x00\x01\x00" "c"s},
-        {"id", [](CTokenWriter& w) { w.WriteKeyID(kKeyA, Id(4713, 5)); }, "dir={\nid=5\ntype=4713\n}\n",
+        {"id", [](CTokenWriter& w) { w.WriteKeyID(kKeywordDir, Id(4713, 5)); }, "dir={\nid=5\ntype=4713\n}\n",
          "\x18\x00\x01\x00\x03\x00\x0B\x00\x01\x00\x14\x00\x05\x00\x00\x00"
                      "\xD9\x00\x01\x00\x14\x00\x69\x12\x00\x00\x04\x00"s},
     };
@@ -98,8 +91,8 @@ TEST(TokenWriterTest, SingleValuesInTextAndBinary)
 TEST(TokenWriterTest, BlocksAreIndentedByDepth)
 {
     CWrittenFields pair([](CTokenWriter& w) {
-        w.WriteInt(kKeyA, 1);
-        w.WriteInt(kKeyB, 2);
+        w.WriteInt(kKeywordDir, 1);
+        w.WriteInt(kKeywordFile, 2);
     });
     struct Case {
         const char* name;
@@ -107,24 +100,24 @@ TEST(TokenWriterTest, BlocksAreIndentedByDepth)
         std::string text;
     };
     const Case cases[] = {
-        {"object at depth 1", WrittenInRoot([&](CTokenWriter& w) { w.WriteObject(kKeyA, pair); }),
+        {"object at depth 1", WrittenInRoot([&](CTokenWriter& w) { w.WriteObject(kKeywordDir, pair); }),
          "dir={\n    dir=1\n    file=2\n}\n}\n"},
         {"named object", Written(false, [&](CTokenWriter& w) { w.WriteObjectNamed("GER", pair); }),
          "GER={\ndir=1\nfile=2\n}\n"},
         {"block without key", Written(false, [&](CTokenWriter& w) { w.Write(pair); }), "{\ndir=1\nfile=2\n}\n"},
         {"empty object", Written(false, [](CTokenWriter& w) {
              CWrittenFields empty([](CTokenWriter&) {});
-             w.WriteObject(kKeyA, empty);
+             w.WriteObject(kKeywordDir, empty);
          }),
          "dir={\n}\n"},
         {"settings at depth 0", Written(false, [](CTokenWriter& w) {
-             CWrittenFields gui([](CTokenWriter& g) { g.WriteKeyword(kKeyLanguage, kKeywordEnglish); });
-             w.WriteObject(kKeyGui, gui);
+             CWrittenFields gui([](CTokenWriter& g) { g.WriteKeyword(kKeywordLanguage, kKeywordLEnglish); });
+             w.WriteObject(kKeywordGui, gui);
          }),
          "gui={\nlanguage=l_english\n}\n"},
         {"quoted pair is not indented", WrittenInRoot([&](CTokenWriter& w) {
              CWrittenFields quoted([](CTokenWriter& q) { q.WriteQuotedPair("a", "b"); });
-             w.WriteObject(kKeyA, quoted);
+             w.WriteObject(kKeywordDir, quoted);
          }),
          "dir={\n\"a\"=\"b\"\n}\n}\n"},
     };
@@ -138,8 +131,8 @@ TEST(TokenWriterTest, RootObjectHasNoOpeningBraceAndEndsWithOne)
     {
         CReferenceObject identified(Id(4713, 5));
         const std::string text = WrittenInRoot([&](CTokenWriter& w) {
-            w.WriteInt(kKeyA, 1);
-            w.WriteObject(kKeyB, identified);
+            w.WriteInt(kKeywordDir, 1);
+            w.WriteObject(kKeywordFile, identified);
         });
         EXPECT_EQ(text, "dir=1\n"
                         "file={\n"
@@ -169,24 +162,24 @@ TEST(TokenWriterTest, ListsAndPoints)
         std::string text;
     };
     const Case cases[] = {
-        {"int vector", Written(false, [](CTokenWriter& w) { w.WriteIntVector(kKeyA, Ints({1, 2, 3})); }),
+        {"int vector", Written(false, [](CTokenWriter& w) { w.WriteIntVector(kKeywordDir, Ints({1, 2, 3})); }),
          "dir={\n1 2 3 }\n"},
-        {"empty int vector", Written(false, [](CTokenWriter& w) { w.WriteIntVector(kKeyA, Ints({})); }), ""},
-        {"int list at depth 1", WrittenInRoot([&](CTokenWriter& w) { w.WriteIntList(kKeyA, list); }),
+        {"empty int vector", Written(false, [](CTokenWriter& w) { w.WriteIntVector(kKeywordDir, Ints({})); }), ""},
+        {"int list at depth 1", WrittenInRoot([&](CTokenWriter& w) { w.WriteIntList(kKeywordDir, list); }),
          "dir={\n    7 8 }\n}\n"},
         // Only an entry that would not read back as one word is quoted.
-        {"string vector", Written(false, [&](CTokenWriter& w) { w.WriteStringVector(kKeyA, strings); }),
+        {"string vector", Written(false, [&](CTokenWriter& w) { w.WriteStringVector(kKeywordDir, strings); }),
          "dir={\na \"b c\" }\n"},
-        {"fixed-point vector", Written(false, [&](CTokenWriter& w) { w.WriteFixedPointVector(kKeyA, fixed); }),
+        {"fixed-point vector", Written(false, [&](CTokenWriter& w) { w.WriteFixedPointVector(kKeywordDir, fixed); }),
          "dir={\n1.500 }\n"},
-        {"point", Written(false, [](CTokenWriter& w) { w.WritePoint(kKeyA, 10, 20); }), "dir={\nx=10\ny=20\n}\n\n"},
+        {"point", Written(false, [](CTokenWriter& w) { w.WritePoint(kKeywordDir, 10, 20); }), "dir={\nx=10\ny=20\n}\n\n"},
         {"fixed-point point",
-         Written(false, [](CTokenWriter& w) { w.WriteFixedPointPoint(kKeyA, CFixedPoint(1), CFixedPoint(-2)); }),
+         Written(false, [](CTokenWriter& w) { w.WriteFixedPointPoint(kKeywordDir, CFixedPoint(1), CFixedPoint(-2)); }),
          "dir={\nx=1.000\ny=-2.000\n}\n\n"},
-        {"binary list has no separators", Written(true, [](CTokenWriter& w) { w.WriteIntVector(kKeyA, Ints({1})); }),
+        {"binary list has no separators", Written(true, [](CTokenWriter& w) { w.WriteIntVector(kKeywordDir, Ints({1})); }),
          "\x18\x00\x01\x00\x03\x00\x0C\x00\x01\x00\x00\x00\x04\x00"s},
         {"binary fixed-point vector crosses as decimals",
-         Written(true, [&](CTokenWriter& w) { w.WriteFixedPointVector(kKeyA, fixed); }),
+         Written(true, [&](CTokenWriter& w) { w.WriteFixedPointVector(kKeywordDir, fixed); }),
          "\x18\x00\x01\x00\x03\x00\x0D\x00\x00\x00\xC0\x3F\x04\x00"s},
     };
     for (const Case& c : cases)
@@ -220,11 +213,11 @@ TEST(TokenWriterTest, ValueTokensAsReadKeepTheirText)
 TEST(TokenWriterTest, TextValuesAlwaysCloseTheirQuotes)
 {
     const std::string longValue(300, 'x');
-    const std::string text = Written(false, [&](CTokenWriter& w) { w.WriteString(kKeyA, longValue.c_str()); });
+    const std::string text = Written(false, [&](CTokenWriter& w) { w.WriteString(kKeywordDir, longValue.c_str()); });
     EXPECT_EQ(text, "dir=\"" + std::string(253, 'x') + "\"\n");
-    EXPECT_EQ(Written(false, [](CTokenWriter& w) { w.WriteString(kKeyA, "say \"hi\""); }), "dir=\"say 'hi'\"\n");
+    EXPECT_EQ(Written(false, [](CTokenWriter& w) { w.WriteString(kKeywordDir, "say \"hi\""); }), "dir=\"say 'hi'\"\n");
     // The binary form has no quotes to protect.
-    EXPECT_EQ(Written(true, [](CTokenWriter& w) { w.WriteString(kKeyA, "\""); }),
+    EXPECT_EQ(Written(true, [](CTokenWriter& w) { w.WriteString(kKeywordDir, "\""); }),
               "\x18\x00\x01\x00\x0F\x00\x01\x00\""s);
 }
 
@@ -235,12 +228,12 @@ TEST(TokenWriterTest, ByteBufferIsWrittenAsBase64Pieces)
         bytes.AppendByte(static_cast<unsigned char>(index));
     const std::string base64 = bytes.EncodeBase64().GetCharPtr();
     ASSERT_EQ(base64.size(), 268u);
-    EXPECT_EQ(Written(false, [&](CTokenWriter& w) { w.WriteByteBuffer(kKeyA, bytes); }),
+    EXPECT_EQ(Written(false, [&](CTokenWriter& w) { w.WriteByteBuffer(kKeywordDir, bytes); }),
               "dir={\n" + base64.substr(0, 254) + "\n" + base64.substr(254) + "\n}\n");
-    const std::string binary = Written(true, [&](CTokenWriter& w) { w.WriteByteBuffer(kKeyA, bytes); });
+    const std::string binary = Written(true, [&](CTokenWriter& w) { w.WriteByteBuffer(kKeywordDir, bytes); });
     EXPECT_EQ(binary, "\x18\x00\x01\x00\x03\x00\x0F\x00\xFE\x00"s + base64.substr(0, 254) +
                           "\x0F\x00\x0E\x00"s + base64.substr(254) + "\x04\x00"s);
-    EXPECT_EQ(Written(false, [](CTokenWriter& w) { w.WriteByteBuffer(kKeyA, CByteBuffer()); }), "dir={\n}\n");
+    EXPECT_EQ(Written(false, [](CTokenWriter& w) { w.WriteByteBuffer(kKeywordDir, CByteBuffer()); }), "dir={\n}\n");
 }
 
 TEST(TokenWriterTest, FilesAreWrittenInTheirMode)
@@ -261,7 +254,7 @@ TEST(TokenWriterTest, FilesAreWrittenInTheirMode)
         const std::string path = directory / c.name;
         {
             CTokenWriter writer(path.c_str(), c.wide, c.binary, 0);
-            writer.WriteInt(kKeyTickstamp, 5);
+            writer.WriteInt(kKeywordTickstamp, 5);
         }
         EXPECT_EQ(ReadFileBytes(path), c.bytes) << c.name;
     }

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "morvanelib/tokens/binarylexer.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
-#include "source/common/keywords.h"
 #include "source/game/gamestate.h"
 #include "source/game/graphstatistics.h"
 #include "tests/morvanelib/tokens/textsource.h"

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "morvanelib/tokens/referenceobject.h"
 #include "source/common/fieldforms.h"
@@ -14,9 +15,6 @@
 
 namespace
 {
-
-constexpr int kKeyUnit = 540;
-constexpr int kKeyFlag = 1252;
 
 class CUnitStandIn : public CReferenceObject
 {
@@ -54,7 +52,7 @@ TEST_F(RefTest, AReadReferenceHoldsItsIdAndNoObjectUntilResolved)
     const CID id{4714, 5};
     CRef read;
     ReadBack("unit = { id = 5 type = 4714 }", false, [&](CTokenReader& reader, int key) {
-        ASSERT_EQ(key, kKeyUnit);
+        ASSERT_EQ(key, kKeywordUnit);
         read.Read(reader);
     });
     EXPECT_EQ(read.GetID(), id);
@@ -91,11 +89,11 @@ TEST_F(RefTest, AListOfReferencesTravelsAsOneKeyedBlockPerElement)
         CUnitStandIn unit(CID{4713, number});
         refs.AddTail(CRef(&unit));
     }
-    const std::string text = Written(false, [&](CTokenWriter& writer) { WriteRefList(writer, kKeyUnit, refs); });
+    const std::string text = Written(false, [&](CTokenWriter& writer) { WriteRefList(writer, kKeywordUnit, refs); });
     EXPECT_EQ(text, "unit={\nid=7\ntype=4713\n}\n\nunit={\nid=3\ntype=4713\n}\n\n"
                     "unit={\nid=9\ntype=4713\n}\n\n");
     for (bool binary : {false, true}) {
-        const std::string bytes = Written(binary, [&](CTokenWriter& writer) { WriteRefList(writer, kKeyUnit, refs); });
+        const std::string bytes = Written(binary, [&](CTokenWriter& writer) { WriteRefList(writer, kKeywordUnit, refs); });
         CList<CRef> read;
         ReadBack(bytes, binary, [&](CTokenReader& reader, int) { ReadRefInto(reader, read); });
         std::vector<unsigned int> numbers;
@@ -110,13 +108,13 @@ TEST_F(RefTest, AListOfReferencesTravelsAsOneKeyedBlockPerElement)
 
 TEST_F(RefTest, AFlagIsWrittenOnlyWhenSetAndOnlyYesReadsAsSet)
 {
-    EXPECT_EQ(Written(false, [](CTokenWriter& writer) { WriteFlag(writer, kKeyFlag, false); }), "");
-    EXPECT_EQ(Written(true, [](CTokenWriter& writer) { WriteFlag(writer, kKeyFlag, false); }), "");
+    EXPECT_EQ(Written(false, [](CTokenWriter& writer) { WriteFlag(writer, kKeywordToggleReinforce, false); }), "");
+    EXPECT_EQ(Written(true, [](CTokenWriter& writer) { WriteFlag(writer, kKeywordToggleReinforce, false); }), "");
     for (bool binary : {false, true}) {
-        const std::string bytes = Written(binary, [](CTokenWriter& writer) { WriteFlag(writer, kKeyFlag, true); });
+        const std::string bytes = Written(binary, [](CTokenWriter& writer) { WriteFlag(writer, kKeywordToggleReinforce, true); });
         bool read = false;
         ReadBack(bytes, binary, [&](CTokenReader& reader, int key) {
-            EXPECT_EQ(key, kKeyFlag);
+            EXPECT_EQ(key, kKeywordToggleReinforce);
             read = ReadFlag(reader);
         });
         EXPECT_TRUE(read) << "binary " << binary;

@@ -82,7 +82,7 @@ void CSession::Init(const CString& name, int mode, int sessionType)
         m_state = kSessionRunning;
     if (mode == kSessionModeServer)
         m_machines.AddTail(m_machineId);
-    RegisterNamedReference(this);
+    RegisterNamedReference(GetNameString(), this);
 }
 
 CSession::~CSession()

@@ -5,7 +5,6 @@
 #include "morvanelib/core/hashtable.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
-#include "morvanelib/net/session.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/referenceobject.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -136,11 +135,11 @@ CReferenceObject* LookupPersistentObject(const CID& id)
     return table ? table->Find(id) : nullptr;
 }
 
-void RegisterNamedReference(CSession* session)
+void RegisterNamedReference(const CString& name, CSession* session)
 {
     if (!g_ids.initialised)
         InitIDSystem(0, 0);
-    g_ids.names->Add({session->GetNameString(), session});
+    g_ids.names->Add({name, session});
 }
 
 CSession* FindNamedReference(const CString& name)

@@ -25,7 +25,9 @@ void InitMachineIdTable(CArray<CID>& table, int count);
 // The object registered last under the id, or null.
 CReferenceObject* LookupPersistentObject(const CID& id);
 
-void RegisterNamedReference(CSession* session);
+// Sessions are named references: the registry keeps the name it is given and
+// never looks into the session, so identities need nothing of the network.
+void RegisterNamedReference(const CString& name, CSession* session);
 CSession* FindNamedReference(const CString& name);
 void RemoveNamedReference(const CString& name);
 // Removes the session's own entry, wherever it stands: another session of

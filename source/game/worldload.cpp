@@ -17,11 +17,13 @@
 #include "source/config/rule.h"
 #include "source/country/countrydatabase.h"
 #include "source/country/graphicalculturetype.h"
+#include "source/economy/technology.h"
 #include "source/game/gamestate.h"
 #include "source/map/building.h"
 #include "source/map/map.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/modifiertype.h"
+#include "source/units/subunitdatabase.h"
 
 namespace
 {
@@ -77,8 +79,14 @@ void LoadDatabases()
     LogLoaded("Static Modifiers");
     GetBuildingDataBase().Load(OpenCommonFile("buildings.txt"));
     LogLoaded("BuildingDatabase");
+    ReadTechnologyTopObjects(OpenCommonFile("technology.txt"));
+    GetBuildingDataBase().ResolveCompletionCategories();
+    LogLoaded("Technology categories");
     CreateMap(nullptr);
     LogLoaded("Map");
+    // After the map, whose terrain types the sub-unit types adjust to.
+    LoadSubUnitDatabase();
+    LogLoaded("SubUnitDatabase");
     GetCountryDataBase().Load(OpenCommonFile("countries.txt"));
     GetCountryDataBase().ReadColors(OpenCommonFile("country_colors.txt"));
     LogLoaded("CountryDatabase");
@@ -116,7 +124,9 @@ void ReleaseWorld()
     CCurrentGameState::DestroyInstance();
     DestroyTriggeredModifierDataBase();
     ShutdownCountryDataBase();
+    FreeSubUnitDataBase();
     DestroyMap();
+    DestroyTechnologyDataBase();
     DestroyBuildingDataBase();
     DestroyStaticModifierDataBase();
     DestroyRules();

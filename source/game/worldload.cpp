@@ -12,6 +12,7 @@
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
+#include "source/combat/combatevent.h"
 #include "source/config/defines.h"
 #include "source/config/directorysettings.h"
 #include "source/config/rule.h"
@@ -87,6 +88,8 @@ void LoadDatabases()
     // After the map, whose terrain types the sub-unit types adjust to.
     LoadSubUnitDatabase();
     LogLoaded("SubUnitDatabase");
+    LoadCombatEvents(OpenCommonFile("combat_events.txt"));
+    LogLoaded("CombatEvents");
     GetCountryDataBase().Load(OpenCommonFile("countries.txt"));
     GetCountryDataBase().ReadColors(OpenCommonFile("country_colors.txt"));
     LogLoaded("CountryDatabase");
@@ -124,6 +127,7 @@ void ReleaseWorld()
     CCurrentGameState::DestroyInstance();
     DestroyTriggeredModifierDataBase();
     ShutdownCountryDataBase();
+    DestroyCombatEventDataBase();
     FreeSubUnitDataBase();
     DestroyMap();
     DestroyTechnologyDataBase();

@@ -7,6 +7,7 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/text/textdatabase.h"
+#include "source/combat/combatevent.h"
 #include "source/common/localisedtext.h"
 #include "source/config/defines.h"
 #include "source/config/directorysettings.h"
@@ -48,6 +49,7 @@ TEST_F(WorldLoadTest, TheSampleWorldLoadsWholeAndLoadsAgainOnceReleased)
         for (int index = 1; index < GetBuildingDataBase().GetBuildingCount(); ++index)
             EXPECT_TRUE(GetBuildingDataBase().GetBuilding(index)->GetCompletionCategory()->IsValid()) << index;
         EXPECT_EQ(GetSubUnitDataBase().GetCount(), 21);
+        EXPECT_EQ(GetCombatEventDataBase().GetCount(), 8);
         EXPECT_TRUE(GetSubUnitDataBase().GetFixedType(kSlotMilitia)->IsValid());
         EXPECT_EQ(GetSubUnitDataBase().GetFixedType(kSlotCarrier)->GetCompletionCategory(),
                   GetTechnologyDataBase().GetCategoryByName("naval_practical"));

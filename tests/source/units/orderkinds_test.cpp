@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/common/testtexts.h"
 
 namespace {
 
@@ -18,13 +18,10 @@ class OrderKinds : public testing::Test
 protected:
     OrderKinds()
     {
-        const std::string rows = "#CODE;ENGLISH;x\nNO_ORDERS;No orders;x\nMOVE_ORDER;Move;x\n"
-                                 "MOVE_ORDER_DESC;Move to a province;x\nAIR_CONVOY_DESC;Raid convoys;x\n"
-                                 "ORDER_JOIN_AIR;Join air group;x\nSTAN_AGRESSIVE;Aggressive;x\n"
-                                 "STAN_PASSIVE;Passive;x\n";
-        CByteBuffer bytes;
-        bytes.Append(rows.data(), static_cast<int>(rows.size()));
-        CreateTextDatabase(bytes, 1);
+        CreateEnglishTexts("NO_ORDERS;No orders;x\nMOVE_ORDER;Move;x\n"
+                           "MOVE_ORDER_DESC;Move to a province;x\nAIR_CONVOY_DESC;Raid convoys;x\n"
+                           "ORDER_JOIN_AIR;Join air group;x\nSTAN_AGRESSIVE;Aggressive;x\n"
+                           "STAN_PASSIVE;Passive;x\n");
     }
     ~OrderKinds() override { SetTextDatabase(nullptr); }
 };

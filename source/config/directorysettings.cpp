@@ -100,16 +100,35 @@ CString CDirectorySettings::GetFilePath(int folder, const CString& relativePath)
 CList<CString> CDirectorySettings::ListFiles(int folder, const CString& subfolder,
                                              const CString& extension) const
 {
-    CList<CString> paths;
+    CList<CString> modPaths;
+    CList<CString> basePaths;
+    CollectFiles(folder, subfolder, extension, modPaths, basePaths);
+    modPaths.AppendAll(basePaths);
+    return modPaths;
+}
+
+CList<CString> CDirectorySettings::ListFilesBaseFirst(int folder, const CString& subfolder,
+                                                      const CString& extension) const
+{
+    CList<CString> modPaths;
+    CList<CString> basePaths;
+    CollectFiles(folder, subfolder, extension, modPaths, basePaths);
+    basePaths.AppendAll(modPaths);
+    return basePaths;
+}
+
+void CDirectorySettings::CollectFiles(int folder, const CString& subfolder, const CString& extension,
+                                      CList<CString>& modPaths, CList<CString>& basePaths) const
+{
     if (!subfolder.IsEmpty() && !IsInside(folder, subfolder))
-        return paths;
+        return;
     const int mode = GetModMode(folder);
     CList<CString> modNames;
     if (mode != kModeBase) {
         const CString directory = InFolder(GetModPath(folder), subfolder);
         const CList<CString> names = GetSystemInterface()->ListFiles(directory, extension, false);
         for (const auto* node = names.GetHead(); node; node = node->next) {
-            paths.AddTail(InFolder(directory, node->value));
+            modPaths.AddTail(InFolder(directory, node->value));
             modNames.AddTail(Lower(node->value));
         }
     }
@@ -118,10 +137,9 @@ CList<CString> CDirectorySettings::ListFiles(int folder, const CString& subfolde
         const CList<CString> names = GetSystemInterface()->ListFiles(directory, extension, false);
         for (const auto* node = names.GetHead(); node; node = node->next) {
             if (!modNames.Contains(Lower(node->value)))
-                paths.AddTail(InFolder(directory, node->value));
+                basePaths.AddTail(InFolder(directory, node->value));
         }
     }
-    return paths;
 }
 
 void CDirectorySettings::ReadField(CTokenReader& reader, int key)

@@ -58,12 +58,18 @@ public:
     // the extension: the mod's files first, then the base files whose names
     // (without regard to case) the mod does not have, unless it replaces them.
     CList<CString> ListFiles(int folder, const CString& subfolder, const CString& extension) const;
+    // The same files in the order in which whole folders of types load, so
+    // that the mod's come last and take the later indexes: the base files
+    // first, then the mod's. Each part is sorted by lower-cased name.
+    CList<CString> ListFilesBaseFirst(int folder, const CString& subfolder, const CString& extension) const;
 
     void ReadField(CTokenReader& reader, int key) override;
     void AfterRead() override;
 
 private:
     void ReadFolderMode(CTokenReader& reader, EModMode mode);
+    void CollectFiles(int folder, const CString& subfolder, const CString& extension,
+                      CList<CString>& modPaths, CList<CString>& basePaths) const;
     void ResetModPaths();
     // Logs a relative path that would leave the folder.
     bool IsInside(int folder, const CString& relativePath) const;

@@ -63,7 +63,7 @@ CCountry::CCountry(const CCountryTag& tag)
     CreateSliders();
     m_positionMinisters.SetSize(GetGovernmentPositionDataBase().GetCount(), GetNullMinister());
     m_laws.SetSize(GetLawDataBase().GetLawGroupCount(), GetNullLaw());
-    const int categories = GetTechnologyDataBase().GetCategoryCount();
+    const int categories = GetTechnologyDataBase().GetNumberOfCategories();
     m_abilities.SetSize(categories);
     m_categoryValues.SetSize(categories);
     const CSubUnitDataBase& subunits = GetSubUnitDataBase();

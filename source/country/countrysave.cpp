@@ -82,8 +82,8 @@ void CCountry::WriteFields(CTokenWriter& writer)
     writer.WriteObject(kKeywordTradedAway, m_ledgers[kLedgerTradedAway]);
     writer.WriteObject(kKeywordTechnology, *m_technology);
     const CTechnologyDataBase& technologies = GetTechnologyDataBase();
-    for (int index = 0; index < technologies.GetCategoryCount(); ++index)
-        writer.WriteFixedPointNamed(technologies.GetCategoryAt(index).GetKey(), m_abilities.GetAt(index));
+    for (int index = 0; index < technologies.GetNumberOfCategories(); ++index)
+        writer.WriteFixedPointNamed(technologies.GetCategory(index)->GetKey(), m_abilities.GetAt(index));
     for (const auto* node = m_researchQueue.GetHead(); node; node = node->next)
         writer.WriteString(kKeywordResearch, node->value->GetKey());
     WriteDate(writer, kKeywordLastElection, m_lastElection);

@@ -12,16 +12,19 @@
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
+#include "source/combat/combatevent.h"
 #include "source/config/defines.h"
 #include "source/config/directorysettings.h"
 #include "source/config/rule.h"
 #include "source/country/countrydatabase.h"
 #include "source/country/graphicalculturetype.h"
+#include "source/economy/technology.h"
 #include "source/game/gamestate.h"
 #include "source/map/building.h"
 #include "source/map/map.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/modifiertype.h"
+#include "source/units/subunitdatabase.h"
 
 namespace
 {
@@ -77,8 +80,16 @@ void LoadDatabases()
     LogLoaded("Static Modifiers");
     GetBuildingDataBase().Load(OpenCommonFile("buildings.txt"));
     LogLoaded("BuildingDatabase");
+    ReadTechnologyTopObjects(OpenCommonFile("technology.txt"));
+    GetBuildingDataBase().ResolveCompletionCategories();
+    LogLoaded("Technology categories");
     CreateMap(nullptr);
     LogLoaded("Map");
+    // After the map, whose terrain types the sub-unit types adjust to.
+    LoadSubUnitDatabase();
+    LogLoaded("SubUnitDatabase");
+    LoadCombatEvents(OpenCommonFile("combat_events.txt"));
+    LogLoaded("CombatEvents");
     GetCountryDataBase().Load(OpenCommonFile("countries.txt"));
     GetCountryDataBase().ReadColors(OpenCommonFile("country_colors.txt"));
     LogLoaded("CountryDatabase");
@@ -116,7 +127,10 @@ void ReleaseWorld()
     CCurrentGameState::DestroyInstance();
     DestroyTriggeredModifierDataBase();
     ShutdownCountryDataBase();
+    DestroyCombatEventDataBase();
+    FreeSubUnitDataBase();
     DestroyMap();
+    DestroyTechnologyDataBase();
     DestroyBuildingDataBase();
     DestroyStaticModifierDataBase();
     DestroyRules();

@@ -4,7 +4,8 @@
 // in the order of the program's start-up: the localised texts of every CSV
 // file of the localisation folder, the defines (through
 // "script/autoexec.lua"), the modifier types and rules, the static and event
-// modifiers, the building types, the map, the countries and the triggered
+// modifiers, the building types, the technology categories and folders,
+// the map, the sub-unit types, the combat events, the countries and the triggered
 // modifiers. The data-folder settings must exist, with the mod loaded. A
 // file that cannot be read throws CFileException, and so does a
 // localisation folder without texts: the game folder is then not one.

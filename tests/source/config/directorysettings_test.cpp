@@ -140,6 +140,29 @@ TEST_F(DirectorySettingsTest, AnExtendedFolderTakesAFileFromTheModOnlyWhenTheMod
               std::vector<std::string>{"mod/ww1/events/war.txt"});
 }
 
+TEST_F(DirectorySettingsTest, WholeFoldersOfTypesListTheBaseFilesFirstAndDropThoseTheModHas)
+{
+    WriteGameFile("mod/ww1.mod", "extend = units\nreplace = technologies\n");
+    WriteGameFile("mod/ww1/units/Destroyer.txt", "");
+    WriteGameFile("mod/ww1/units/armor.txt", "");
+    WriteGameFile("units/destroyer.txt", "");
+    WriteGameFile("units/infantry.txt", "");
+    WriteGameFile("units/Carrier.txt", "");
+    WriteGameFile("mod/ww1/technologies/radar.txt", "");
+    WriteGameFile("technologies/industry.txt", "");
+    WriteGameFile("common/b.txt", "");
+    WriteGameFile("common/A.txt", "");
+    ASSERT_TRUE(settings.LoadMod("ww1"));
+
+    EXPECT_EQ(Paths(settings.ListFilesBaseFirst(kFolderUnits, "", ".txt")),
+              (std::vector<std::string>{"units/Carrier.txt", "units/infantry.txt",
+                                        "mod/ww1/units/armor.txt", "mod/ww1/units/Destroyer.txt"}));
+    EXPECT_EQ(Paths(settings.ListFilesBaseFirst(kFolderTechnologies, "", ".txt")),
+              std::vector<std::string>{"mod/ww1/technologies/radar.txt"});
+    EXPECT_EQ(Paths(settings.ListFilesBaseFirst(kFolderCommon, "", ".txt")),
+              (std::vector<std::string>{"common/A.txt", "common/b.txt"}));
+}
+
 TEST_F(DirectorySettingsTest, RelativePathsThatLeaveTheirFolderAreRefused)
 {
     WriteGameFile("settings.txt", "");

@@ -7,14 +7,17 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/text/textdatabase.h"
+#include "source/combat/combatevent.h"
 #include "source/common/localisedtext.h"
 #include "source/config/defines.h"
 #include "source/config/directorysettings.h"
 #include "source/country/countrydatabase.h"
+#include "source/economy/technology.h"
 #include "source/game/gamestate.h"
 #include "source/game/worldload.h"
 #include "source/map/building.h"
 #include "source/map/map.h"
+#include "source/units/subunitdatabase.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/game/gamefolder.h"
 #include "tests/source/game/samplegame.h"
@@ -41,6 +44,15 @@ TEST_F(WorldLoadTest, TheSampleWorldLoadsWholeAndLoadsAgainOnceReleased)
         EXPECT_GT(GetBuildingDataBase().GetBuildingCount(), 0);
         EXPECT_GE(GetCountryDataBase().GetCount(), 14);
         EXPECT_EQ(Text("GER"), "Germany");
+        EXPECT_EQ(GetTechnologyDataBase().GetNumberOfCategories(), 14);
+        EXPECT_EQ(GetTechnologyDataBase().GetNumberOfFolders(), 6);
+        for (int index = 1; index < GetBuildingDataBase().GetBuildingCount(); ++index)
+            EXPECT_TRUE(GetBuildingDataBase().GetBuilding(index)->GetCompletionCategory()->IsValid()) << index;
+        EXPECT_EQ(GetSubUnitDataBase().GetCount(), 21);
+        EXPECT_EQ(GetCombatEventDataBase().GetCount(), 8);
+        EXPECT_TRUE(GetSubUnitDataBase().GetFixedType(kSlotMilitia)->IsValid());
+        EXPECT_EQ(GetSubUnitDataBase().GetFixedType(kSlotCarrier)->GetCompletionCategory(),
+                  GetTechnologyDataBase().GetCategoryByName("naval_practical"));
 
         ReleaseWorld();
         EXPECT_EQ(GetMap(), nullptr);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/tokens/persistent.h"
+
+// How a circumstance (a terrain, the night, a fort, a river, a landing)
+// changes a sub-unit type's attack, defence, movement and attrition.
+class CUnitAdjuster : public CPersistent
+{
+public:
+    void ReadField(CTokenReader& reader, int key) override;
+
+    CFixedPoint GetAttack() const { return m_attack; }
+    CFixedPoint GetDefence() const { return m_defence; }
+    CFixedPoint GetMovement() const { return m_movement; }
+    CFixedPoint GetAttrition() const { return m_attrition; }
+
+    CUnitAdjuster& operator+=(const CUnitAdjuster& other);
+    // Each value x factor, then / count, one fixed-point step each.
+    CUnitAdjuster& operator*=(CFixedPoint factor);
+    CUnitAdjuster& operator/=(CFixedPoint count);
+
+private:
+    CFixedPoint m_attack;
+    CFixedPoint m_defence;
+    CFixedPoint m_movement;
+    CFixedPoint m_attrition;
+};

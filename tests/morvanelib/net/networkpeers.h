@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/log/logmanager.h"
 #include "morvanelib/net/controlrecord.h"
 #include "morvanelib/net/netconnection.h"
 #include "morvanelib/net/session.h"
@@ -125,8 +126,9 @@ private:
 class CBackgroundLoop
 {
 public:
+    // The log is made before the thread can write to it.
     explicit CBackgroundLoop(std::function<void()> step)
-        : m_thread([this, step] {
+        : m_log(GetLogManager()), m_thread([this, step] {
               while (!m_stop)
                   step();
           })
@@ -145,6 +147,7 @@ public:
 
 private:
     std::atomic<bool> m_stop{false};
+    CLogManager* m_log;
     std::thread m_thread;
 };
 

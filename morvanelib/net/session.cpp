@@ -293,6 +293,7 @@ void CSession::SynchronizeWithServer()
     if (m_state != kSessionSynchronising)
         return;
     if (!m_receivedGameState) {
+        RunPreSynchCommands();
         SetState(kSessionRunning);
         Update();
         CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG)
@@ -309,6 +310,16 @@ void CSession::SynchronizeWithServer()
         if (++executed % kCommandsBetweenUpdates == 0)
             Update();
     }
+    RunPreSynchCommands();
+    SetState(kSessionRunning);
+    Update();
+    CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG) << "REQUESTING SYNCHED\n";
+}
+
+// What the host relayed while this machine joined follows the history, also
+// when the host had none to send.
+void CSession::RunPreSynchCommands()
+{
     CList<CCommand*>& early = m_connection->GetPreSynchCommands();
     auto* firstEarly = m_sessionCommands.GetTail();
     m_sessionCommands.AppendAll(early);
@@ -316,9 +327,6 @@ void CSession::SynchronizeWithServer()
     for (auto* node = firstEarly ? firstEarly->next : m_sessionCommands.GetHead(); node != nullptr;
          node = node->next)
         ExecuteIfValid(*node->value);
-    SetState(kSessionRunning);
-    Update();
-    CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG) << "REQUESTING SYNCHED\n";
 }
 
 void CSession::SetState(int state)

@@ -175,6 +175,7 @@ private:
     void RunTickCommands();
     void ExecuteTickCommand(CCommand& command);
     void RunAsynchronousCommands();
+    void RunPreSynchCommands();
     // Invalid commands are logged with their tick stamp and not executed.
     bool ExecuteIfValid(CCommand& command);
     void RememberExecuted(int identity);

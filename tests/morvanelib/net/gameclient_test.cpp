@@ -94,19 +94,34 @@ TEST_F(GameClientTest, ClientsJoinAndRunTheHostsNumbering)
         EXPECT_EQ(session->GetLastIdentity(), 3);
 }
 
+// With or without a history, what the host relays while the client joins
+// runs after the history.
 TEST_F(GameClientTest, EarlyCommandsRunAfterTheHostsHistory)
 {
-    m_server.PostCommand(new CTestSetupCommand(1));
-    m_server.PostCommand(new CTestSetupCommand(2));
-    m_server.Update();
-    CSession& client = Join();
-    m_server.PostCommand(new CTestSetupCommand(3));
-    for (int step = 0; step < 20; ++step)
-        Step();
-    CTestCommand::ExecutionLog().clear();
-    client.SynchronizeWithServer();
-    EXPECT_EQ(CTestCommand::ExecutionLog(), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(client.GetState(), kSessionRunning);
+    for (const std::vector<int>& history : {std::vector<int>{1, 2}, std::vector<int>{}}) {
+        CSession server(NetworkSessionParameters("Host", kSessionModeServer, 0));
+        server.GetConnection().SetServiceWait(1);
+        for (int value : history)
+            server.PostCommand(new CTestSetupCommand(value));
+        server.Update();
+        CSession client(ClientParameters("Client", server.GetPort()));
+        client.GetConnection().SetServiceWait(1);
+        {
+            CBackgroundLoop host([&] { server.Update(); });
+            ASSERT_TRUE(client.Connect(0));
+        }
+        server.PostCommand(new CTestSetupCommand(3));
+        for (int step = 0; step < 20; ++step) {
+            server.Update();
+            client.Update();
+        }
+        CTestCommand::ExecutionLog().clear();
+        client.SynchronizeWithServer();
+        std::vector<int> expected = history;
+        expected.push_back(3);
+        EXPECT_EQ(CTestCommand::ExecutionLog(), expected);
+        EXPECT_EQ(client.GetState(), kSessionRunning);
+    }
 }
 
 TEST_F(GameClientTest, VersionMismatchAndBanAreReported)

@@ -71,10 +71,12 @@ public:
         m_peer = enet_host_connect(m_host, &address, CNetConnection::kChannelCount, 0);
     }
 
-    void Service()
+    // Waits that long for the first event.
+    void Service(int wait = 1)
     {
         ENetEvent event;
-        while (enet_host_service(m_host, &event, 1) > 0) {
+        while (enet_host_service(m_host, &event, wait) > 0) {
+            wait = 0;
             if (event.type == ENET_EVENT_TYPE_CONNECT) {
                 m_peer = event.peer;
                 connected = true;

@@ -200,11 +200,7 @@ void CGameClient::Update(bool)
             return;
         }
         if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-            const int length = static_cast<int>(event.packet->dataLength);
-            if (event.channelID == kCommandChannel)
-                HandleCommand(event.packet->data, length);
-            else if (event.channelID == kControlChannel)
-                HandleControlRecord(event.packet->data, length);
+            ReceivePacket(event.channelID, event.packet->data, static_cast<int>(event.packet->dataLength));
             enet_packet_destroy(event.packet);
         }
         result = enet_host_service(m_host, &event, 0);
@@ -232,6 +228,14 @@ void CGameClient::LogUpdateGap()
     if (gap.count() > 1.0)
         Log(__LINE__) << "Long update! " << static_cast<int>(gap.count() * 1000) << " ms since last update. \n";
     m_lastUpdate.reset();
+}
+
+void CGameClient::ReceivePacket(int channel, const unsigned char* data, int length)
+{
+    if (channel == kCommandChannel)
+        HandleCommand(data, length);
+    else if (channel == kControlChannel)
+        HandleControlRecord(data, length);
 }
 
 // Early commands wait in the pre-synch list, which the synchronisation runs

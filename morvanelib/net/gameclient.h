@@ -43,6 +43,9 @@ public:
     unsigned int GetHostAddress() override { return m_serverAddress; }
     void SendTickCommands() override;
 
+    // A packet from the host, as the update hands each on.
+    void ReceivePacket(int channel, const unsigned char* data, int length);
+
 private:
     void CreateClientHost(int incomingBandwidth, int outgoingBandwidth);
     bool WaitForLink(ENetPeer& link);

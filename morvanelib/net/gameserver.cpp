@@ -173,16 +173,26 @@ void CGameServer::HandleEvent(const ENetEvent& event)
         HandleDeparture(*event.peer);
         return;
     case ENET_EVENT_TYPE_RECEIVE:
-        if (event.channelID == kControlChannel)
-            HandleControlRecord(*event.peer, event.packet->data, static_cast<int>(event.packet->dataLength));
-        else if (event.channelID == kCommandChannel)
-            RelayCommand(*event.peer, event.packet->data, static_cast<int>(event.packet->dataLength));
+        ReceivePacket(GetPeerIndex(*event.peer), event.channelID, event.packet->data,
+                      static_cast<int>(event.packet->dataLength));
         enet_packet_destroy(event.packet);
         return;
     default:
         Log(__LINE__) << "Unhandled network event\n";
         return;
     }
+}
+
+// A packet on another channel is dropped unread.
+void CGameServer::ReceivePacket(int peerIndex, int channel, const unsigned char* data, int length)
+{
+    ENetPeer* peer = GetPeer(peerIndex);
+    if (peer == nullptr)
+        return;
+    if (channel == kControlChannel)
+        HandleControlRecord(*peer, data, length);
+    else if (channel == kCommandChannel)
+        RelayCommand(*peer, data, length);
 }
 
 void CGameServer::HandleControlRecord(ENetPeer& peer, const unsigned char* data, int length)

@@ -35,6 +35,9 @@ public:
     unsigned short GetMachinePort(int machineId) override;
     unsigned int GetHostAddress() override;
 
+    // A packet from a peer of the host, as the update hands each on.
+    void ReceivePacket(int peerIndex, int channel, const unsigned char* data, int length);
+
 private:
     void CreateHost(const ENetAddress& address, int peerCount, int incomingBandwidth,
                     int outgoingBandwidth);

@@ -8,6 +8,7 @@
 #include <functional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/log/logmanager.h"

@@ -226,7 +226,8 @@ void CGameClient::LogUpdateGap()
         return;
     const std::chrono::duration<double> gap = CClock::now() - *m_lastUpdate;
     if (gap.count() > 1.0)
-        Log(__LINE__) << "Long update! " << static_cast<int>(gap.count() * 1000) << " ms since last update. \n";
+        Log(__LINE__) << "Long update! " << CString::FromFloat(static_cast<float>(gap.count()))
+                      << " since last update. \n";
     m_lastUpdate.reset();
 }
 

@@ -133,15 +133,15 @@ void CGameServer::PostCommand(CCommand* posted)
 void CGameServer::Update(bool)
 {
     SendOwnCommands();
-    if (m_host == nullptr)
-        return;
-    ENetEvent event;
-    int result = 0;
-    while ((result = enet_host_service(m_host, &event, m_serviceWait)) > 0)
-        HandleEvent(event);
-    if (result < 0)
-        Log(__LINE__) << "Network service call failed\n";
-    enet_host_flush(m_host);
+    if (m_host != nullptr) {
+        ENetEvent event;
+        int result = 0;
+        while ((result = enet_host_service(m_host, &event, m_serviceWait)) > 0)
+            HandleEvent(event);
+        if (result < 0)
+            Log(__LINE__) << "Network service call failed\n";
+        enet_host_flush(m_host);
+    }
     AdvanceTick();
     if (m_peersDeparted) {
         m_peersDeparted = false;

@@ -58,7 +58,6 @@ CGameClient::CGameClient(CSession* session, unsigned int address, unsigned short
                          int incomingBandwidth, int outgoingBandwidth)
     : CNetConnection(session, port), m_serverAddress(address)
 {
-    session->SetBackupHostAddress(address);
     CreateClientHost(incomingBandwidth, outgoingBandwidth);
 }
 
@@ -368,8 +367,9 @@ int CGameClient::GetServerType()
 {
     if (m_host == nullptr)
         return 0;
-    ENetAddress address{m_serverAddressText.IsEmpty() ? m_session->GetBackupHostAddress() : m_serverAddress,
-                        GetPort()};
+    ENetAddress address{m_serverAddress, GetPort()};
+    if (m_serverAddressText.IsEmpty() && m_session->GetBackupHostAddress() != 0)
+        address.host = m_session->GetBackupHostAddress();
     ENetPeer* link = enet_host_connect(m_host, &address, kChannelCount, 0);
     if (link == nullptr)
         return 0;

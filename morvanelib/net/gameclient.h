@@ -25,8 +25,8 @@ public:
     // A host name or dotted address of the host to join.
     CGameClient(CSession* session, const CString& address, unsigned short port, int peerCount,
                 int incomingBandwidth, int outgoingBandwidth);
-    // The host's IPv4 address as a number, kept as the session's backup-host
-    // address too, where the type query looks without an address text.
+    // The host's IPv4 address as a number. Without an address text the type
+    // query asks the backup host the host named, once there is one.
     CGameClient(CSession* session, unsigned int address, unsigned short port, int peerCount,
                 int incomingBandwidth, int outgoingBandwidth);
     ~CGameClient() override;

@@ -124,6 +124,27 @@ TEST_F(GameClientTest, EarlyCommandsRunAfterTheHostsHistory)
     }
 }
 
+// Sessions made from advertised records: a host by its address text, a
+// client by the host's address as a number.
+TEST(ConfiguredSessions, JoinByNumericAddress)
+{
+    CTestCommandRegistration registration;
+    CSession server(CSessionConfiguration("Host", "127.0.0.1", 0, "Game", 0, 3, kSessionModeServer, 1,
+                                          CVersion("test"), false));
+    server.GetConnection().SetServiceWait(1);
+    ASSERT_TRUE(server.Connect(0));
+    ENetAddress loopback{};
+    enet_address_set_host_ip(&loopback, "127.0.0.1");
+    CSession client(CSessionConfiguration("Client", "", server.GetPort(), "Game", loopback.host, 2,
+                                          kSessionModeClient, 1, CVersion("test"), false));
+    client.GetConnection().SetServiceWait(1);
+    CBackgroundLoop host([&] { server.Update(); });
+    EXPECT_EQ(client.QueryRemoteType(), 3);
+    EXPECT_TRUE(client.Connect(0));
+    EXPECT_EQ(client.GetMachineId(), 2);
+    EXPECT_EQ(client.GetHostAddress(), loopback.host);
+}
+
 TEST_F(GameClientTest, VersionMismatchAndBanAreReported)
 {
     CSession& other = AddClient("other");

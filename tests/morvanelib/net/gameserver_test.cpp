@@ -272,6 +272,24 @@ TEST_F(GameServerTest, RelayNumbersAdmittedCommandsFromOneCounter)
     }));
 }
 
+TEST_F(GameServerTest, AsynchronousOwnCommandGoesToItsTargetOnly)
+{
+    CRawPeer& first = AddPeer();
+    Join(first);
+    CRawPeer& second = AddPeer();
+    Join(second);
+    first.Take();
+    auto* command = new CTestCommand(70, true);
+    command->SetTarget(static_cast<unsigned int>(m_server.GetMachineAddress(3)));
+    command->SetTargetPort(m_server.GetMachinePort(3));
+    m_server.PostCommand(command);
+    EXPECT_EQ(Commands(Receive(second, 1)).size(), 1u);
+    for (int step = 0; step < 5; ++step)
+        Step();
+    EXPECT_TRUE(Commands(first.Take()).empty());
+    EXPECT_TRUE(CTestCommand::ExecutionLog().empty());
+}
+
 TEST_F(GameServerTest, HeartbeatGoesOutOnEveryEleventhUpdate)
 {
     CRawPeer& peer = AddPeer();

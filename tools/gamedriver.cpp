@@ -1,7 +1,9 @@
 // The headless game driver: starts a new game on a game folder, leaves every
 // country to the AI, runs the game at the fastest speed for a number of game
-// days without screens and writes the saved game.
+// days without screens and writes the saved game. It can host the game for
+// drivers that join it over the network, each playing a country of its own.
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +15,8 @@
 #include "morvanelib/log/categorylogoutput.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logrouter.h"
+#include "morvanelib/net/netconnection.h"
+#include "morvanelib/net/session.h"
 #include "morvanelib/platform/system.h"
 #include "morvanelib/tokens/id.h"
 #include "source/app/programobjects.h"
@@ -20,7 +24,9 @@
 #include "source/config/settings.h"
 #include "source/game/commandtable.h"
 #include "source/game/gamestate.h"
+#include "source/country/countrytag.h"
 #include "source/game/headlessgame.h"
+#include "source/game/playercommands.h"
 #include "source/game/savegamefile.h"
 #include "source/game/worldload.h"
 
@@ -47,7 +53,21 @@ struct COptions
     int days = 365;
     int seed = 1936;
     std::filesystem::path save;
+    std::optional<int> hostPort;
+    int players = 1;
+    std::string joinAddress;
+    int joinPort = 0;
+    std::string country;
+    std::string foreignCountry;
 };
+
+// Every wait for another machine ends.
+constexpr std::chrono::seconds kNetworkWait{60};
+// Frames of a networked game wait this long for traffic.
+constexpr int kServiceWaitMilliseconds = 1;
+constexpr int kDisconnectWaitMilliseconds = 3000;
+// The session type that a game host answers.
+constexpr int kGameHostType = 3;
 
 // One to nine decimal digits with an optional minus sign, so always within
 // the 32-bit range.
@@ -58,6 +78,66 @@ std::optional<int> ParseInt(const std::string& text)
         text.find_first_not_of("0123456789", first) != std::string::npos)
         return std::nullopt;
     return ReadDecimalInt(text.c_str());
+}
+
+bool SplitAddress(const std::string& text, COptions& options)
+{
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        return false;
+    const std::optional<int> port = ParseInt(text.substr(colon + 1));
+    if (!port || *port < 1 || *port > 65535)
+        return false;
+    options.joinAddress = text.substr(0, colon);
+    options.joinPort = *port;
+    return true;
+}
+
+// A value of an option; false after reporting a bad one.
+bool ReadOption(const std::string& argument, const std::string& value, COptions& options)
+{
+    if (argument == "--save") {
+        options.save = value;
+        return true;
+    }
+    if (argument == "--join")
+        return SplitAddress(value, options);
+    if (argument == "--country" || argument == "--foreign-command") {
+        (argument == "--country" ? options.country : options.foreignCountry) = value;
+        return value.size() == 3;
+    }
+    const std::optional<int> number = ParseInt(value);
+    if (!number)
+        return false;
+    if (argument == "--days")
+        options.days = *number;
+    else if (argument == "--seed")
+        options.seed = *number;
+    else if (argument == "--host")
+        options.hostPort = *number;
+    else
+        options.players = *number;
+    return (argument != "--days" || *number >= 0) && (argument != "--host" || (*number >= 0 && *number <= 65535)) &&
+           (argument != "--players" || *number >= 1);
+}
+
+bool IsOptionWithValue(const std::string& argument)
+{
+    for (const char* option :
+         {"--days", "--seed", "--save", "--host", "--players", "--join", "--country", "--foreign-command"}) {
+        if (argument == option)
+            return true;
+    }
+    return false;
+}
+
+// A joining driver plays a country; only it has one, or a foreign one.
+bool AreConsistent(const COptions& options)
+{
+    const bool joins = !options.joinAddress.empty();
+    if (options.hostPort && joins)
+        return false;
+    return joins == !options.country.empty() && (joins || options.foreignCountry.empty());
 }
 
 // The options, or nothing after a usage error, which is reported.
@@ -71,23 +151,15 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
             help = true;
             return options;
         }
-        const bool takesValue = argument == "--days" || argument == "--seed" || argument == "--save";
-        if (takesValue && index + 1 >= argc) {
-            std::cerr << "gamedriver: " << argument << " wants a value\n";
-            return std::nullopt;
-        }
-        if (argument == "--save") {
-            options.save = argv[++index];
-        } else if (takesValue) {
-            const std::optional<int> value = ParseInt(argv[++index]);
-            if (!value || (argument == "--days" && *value < 0)) {
-                std::cerr << "gamedriver: " << argument << " wants a number, not " << argv[index] << "\n";
+        if (IsOptionWithValue(argument)) {
+            if (index + 1 >= argc) {
+                std::cerr << "gamedriver: " << argument << " wants a value\n";
                 return std::nullopt;
             }
-            if (argument == "--days")
-                options.days = *value;
-            else
-                options.seed = *value;
+            if (!ReadOption(argument, argv[++index], options)) {
+                std::cerr << "gamedriver: " << argument << " does not take " << argv[index] << "\n";
+                return std::nullopt;
+            }
         } else if (argument.rfind("--", 0) != 0 && !folderGiven) {
             options.folder = argument;
             folderGiven = true;
@@ -96,36 +168,174 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
             return std::nullopt;
         }
     }
+    if (!AreConsistent(options)) {
+        std::cerr << "gamedriver: --country goes with --join, which does not go with --host\n";
+        return std::nullopt;
+    }
     if (options.save.empty())
         options.save = options.folder / kSaveGameFolder / "driver.brel";
     return options;
 }
 
-// Prints the date at the start of every game month.
-class CDriverGame : public CHeadlessGame
+void Fail(const std::string& text)
+{
+    throw CException(__LINE__, __FILE__, CString(text.c_str()));
+}
+
+// Prints the date at the start of every game month, and notes the end of
+// the connection to the host.
+class CDriverGame : public CHeadlessGame, private CSessionInfoObserver
 {
 public:
+    CDriverGame() { GetGameSession().AddObserver(this); }
+    explicit CDriverGame(const CSessionParameters& session) : CHeadlessGame(session)
+    {
+        GetGameSession().AddObserver(this);
+    }
+    ~CDriverGame() override { GetGameSession().RemoveObserver(this); }
+
     void OnMonth() override { std::cout << GetState().GetDate().ToString().GetString() << "\n" << std::flush; }
+
+    // Session updates until done holds; a failure after kNetworkWait.
+    template <class Done>
+    void WaitFor(const char* what, Done done)
+    {
+        const auto end = std::chrono::steady_clock::now() + kNetworkWait;
+        while (!done()) {
+            if (m_hostLost || std::chrono::steady_clock::now() > end)
+                Fail(std::string("no ") + what);
+            GetGameSession().Update();
+        }
+    }
+
+    // Frames until the date, as long as the host is there.
+    void FollowUntil(const CKovDate& date)
+    {
+        while (GetState().GetDate() < date) {
+            if (m_hostLost)
+                Fail("the host was lost on " + std::string(GetState().GetDate().ToString().GetString()));
+            RunFrame();
+        }
+    }
+
+private:
+    void OnSessionEvent(int event) override
+    {
+        if (event == kSessionEventConnectionEnded)
+            m_hostLost = true;
+    }
+
+    bool m_hostLost = false;
 };
+
+CSessionParameters NetworkSession(int mode, const std::string& address, int port)
+{
+    CSessionParameters parameters;
+    parameters.name = "SESSION";
+    parameters.address = address.c_str();
+    parameters.mode = mode;
+    parameters.port = port;
+    parameters.peerLimit = 32;
+    parameters.version = CVersion("gamedriver");
+    return parameters;
+}
+
+CKovDate GetEndDate(CDriverGame& game, const COptions& options)
+{
+    CKovDate end = game.GetState().GetDate();
+    end.AddDays(options.days);
+    if (end < game.GetState().GetDate())
+        Fail("no date lies " + std::to_string(options.days) + " days ahead");
+    std::cout << "Running " << options.days << " game days from " << game.GetState().GetDate().ToString().GetString()
+              << " with seed " << options.seed << "\n";
+    return end;
+}
+
+void Save(CDriverGame& game, const COptions& options)
+{
+    WriteSaveGame(game.GetState(), options.save.c_str());
+    std::cout << "Saved the game of " << game.GetState().GetDate().ToString().GetString() << " to "
+              << options.save.string() << "\n";
+}
 
 void RunGame(const COptions& options)
 {
     CDriverGame game;
     game.StartNewGame();
     game.SetUp(options.seed);
-    CKovDate end = game.GetState().GetDate();
-    end.AddDays(options.days);
-    if (end < game.GetState().GetDate()) {
-        const std::string text = "no date lies " + std::to_string(options.days) + " days ahead";
-        throw CException(__LINE__, __FILE__, CString(text.c_str()));
-    }
-    std::cout << "Running " << options.days << " game days from " << game.GetState().GetDate().ToString().GetString()
-              << " with seed " << options.seed << "\n";
+    const CKovDate end = GetEndDate(game, options);
     if (!game.RunUntil(end))
-        throw CException(__LINE__, __FILE__, "the game was paused on " + game.GetState().GetDate().ToString());
-    WriteSaveGame(game.GetState(), options.save.c_str());
-    std::cout << "Saved the game of " << game.GetState().GetDate().ToString().GetString() << " to "
-              << options.save.string() << "\n";
+        Fail("the game was paused on " + std::string(game.GetState().GetDate().ToString().GetString()));
+    Save(game, options);
+}
+
+// Every client machine's player holds a country.
+bool HavePlayersTakenCountries(CDriverGame& game)
+{
+    for (auto* node = game.GetGameSession().GetMachines().GetHead(); node != nullptr; node = node->next) {
+        if (node->value != game.GetGameSession().GetMachineId() &&
+            game.GetState().FindPlayer(node->value).tag.IsNull())
+            return false;
+    }
+    return true;
+}
+
+// The host waits for its players before the set-up, runs the year and
+// ends once they have left.
+void RunHostedGame(const COptions& options)
+{
+    CDriverGame game(NetworkSession(kSessionModeServer, "localhost", *options.hostPort));
+    CSession& session = game.GetGameSession();
+    session.GetConnection().SetServiceWait(kServiceWaitMilliseconds);
+    if (!session.Connect(0))
+        Fail("could not host on port " + std::to_string(*options.hostPort));
+    std::cout << "Hosting on port " << session.GetPort() << "\n" << std::flush;
+    game.StartNewGame();
+    game.WaitFor("players joining", [&] { return session.GetMachines().GetSize() == options.players + 1; });
+    game.WaitFor("countries taken", [&] { return HavePlayersTakenCountries(game); });
+    game.SetUp(options.seed);
+    const CKovDate end = GetEndDate(game, options);
+    if (!game.RunUntil(end))
+        Fail("the game was paused on " + std::string(game.GetState().GetDate().ToString().GetString()));
+    Save(game, options);
+    game.WaitFor("players leaving", [&] { return session.GetMachines().GetSize() == 1; });
+    session.Disconnect(kDisconnectWaitMilliseconds);
+}
+
+CCountryTag FindCountry(const std::string& letters)
+{
+    const CCountryTag tag = LookupCountryTag(letters.c_str());
+    if (tag.IsNull() || tag.GetCountry() == nullptr)
+        Fail("no country " + letters);
+    return tag;
+}
+
+// Checks the host's version, joins before the set-up, replays what the host
+// has run, takes its country and follows the host's clock for the year.
+void RunJoinedGame(const COptions& options)
+{
+    CDriverGame game(NetworkSession(kSessionModeClient, options.joinAddress, options.joinPort));
+    CSession& session = game.GetGameSession();
+    session.GetConnection().SetServiceWait(kServiceWaitMilliseconds);
+    game.StartNewGame();
+    const CCountryTag country = FindCountry(options.country);
+    const int type = session.QueryRemoteType();
+    if (session.GetState() == kSessionVersionMismatch)
+        Fail("the host runs another version");
+    if (type != kGameHostType)
+        Fail("no game host at " + options.joinAddress + ":" + std::to_string(options.joinPort));
+    if (!session.Connect(0) || session.GetState() != kSessionSynchronising)
+        Fail("could not join the game");
+    session.SynchronizeWithServer();
+    const int machineId = session.GetMachineId();
+    session.PostCommand(new CAddPlayer(CString("Player") + CString::FromInt(machineId), machineId, true));
+    session.PostCommand(new CSetCountryControllerCommand(country, CCountryTag(), machineId));
+    if (!options.foreignCountry.empty())
+        session.PostCommand(new CStartAICommand(FindCountry(options.foreignCountry)));
+    std::cout << "Joined as machine " << machineId << " playing " << options.country << "\n" << std::flush;
+    game.FollowUntil(GetEndDate(game, options));
+    Save(game, options);
+    session.Disconnect(kDisconnectWaitMilliseconds);
 }
 
 // The game folder is the working directory while the game runs, as the
@@ -139,7 +349,12 @@ int Run(COptions options)
     RegisterAllCommands();
     CreateDirectorySettings();
     LoadWorld(GetSettings()->GetGuiBlock().m_language);
-    RunGame(options);
+    if (options.hostPort)
+        RunHostedGame(options);
+    else if (!options.joinAddress.empty())
+        RunJoinedGame(options);
+    else
+        RunGame(options);
     ReleaseWorld();
     DestroyDirectorySettings();
     ShutdownIDSystem();
@@ -165,6 +380,10 @@ int main(int argc, char** argv)
     const CProgramObjects programObjects;
     SetLogManager(new CLogRouter());
     RegisterLogOutput(LOG_ERROR, &errors);
+    // What the machines of a networked game tell each other, for whoever
+    // follows it from a terminal.
+    if (options->hostPort || !options->joinAddress.empty())
+        RegisterLogOutput(LOG_MESSAGING_DEBUG, &errors);
     try {
         return Run(*options);
     } catch (const CException& failure) {

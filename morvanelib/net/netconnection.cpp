@@ -90,11 +90,8 @@ void CNetConnection::SendTickCommands()
     if (!m_outgoingBatch.IsEmpty() && m_host != nullptr) {
         CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG)
             << "Sending " << m_outgoingBatch.GetSize() << " commands\n";
-        for (auto* node = m_outgoingBatch.GetHead(); node != nullptr; node = node->next) {
-            const CByteBuffer& buffer = *node->value;
-            enet_host_broadcast(m_host, kCommandChannel,
-                                CreatePacket(buffer.GetData(), buffer.GetSize(), true));
-        }
+        for (auto* node = m_outgoingBatch.GetHead(); node != nullptr; node = node->next)
+            BroadcastCommandPacket(*node->value);
     }
     m_outgoingBatch.DeleteAll();
 }
@@ -123,22 +120,58 @@ void CNetConnection::SendGameState(int peerIndex)
     SendToPeer(packet.GetData(), packet.GetSize(), peerIndex, true, "Failed to send gamestate to ");
 }
 
-void CNetConnection::SendToPeer(const void* data, int length, int peerIndex, bool reliable,
+bool CNetConnection::SendToPeer(const void* data, int length, int peerIndex, bool reliable,
                                 const char* failure)
 {
     ENetPeer* peer = GetPeer(peerIndex);
     if (peer == nullptr) {
-        CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG)
-            << failure << "peer " << peerIndex << ", which does not exist\n";
-        return;
+        if (failure != nullptr)
+            CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG)
+                << failure << "peer " << peerIndex << ", which does not exist\n";
+        return false;
     }
     ENetPacket* packet = CreatePacket(data, length, reliable);
     if (enet_peer_send(peer, kControlChannel, packet) == 0)
-        return;
+        return true;
     // A packet that the library refused stays ours to free.
     if (packet->referenceCount == 0)
         enet_packet_destroy(packet);
-    CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG) << failure << GetPeerText(*peer) << "\n";
+    if (failure != nullptr)
+        CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG) << failure << GetPeerText(*peer) << "\n";
+    return false;
+}
+
+bool CNetConnection::SendRecord(EControlType type, int value, int peerIndex, const char* failure)
+{
+    const CByteBuffer record = EncodeControlRecord({type, value});
+    return SendToPeer(record.GetData(), record.GetSize(), peerIndex, true, failure);
+}
+
+void CNetConnection::BroadcastRecord(EControlType type, int value)
+{
+    const CByteBuffer record = EncodeControlRecord({type, value});
+    SendMessage(record.GetData(), record.GetSize(), -1, true);
+}
+
+bool CNetConnection::SendCommandPacket(ENetPeer& peer, const CByteBuffer& bytes)
+{
+    ENetPacket* packet = CreatePacket(bytes.GetData(), bytes.GetSize(), true);
+    if (enet_peer_send(&peer, kCommandChannel, packet) == 0)
+        return true;
+    if (packet->referenceCount == 0)
+        enet_packet_destroy(packet);
+    return false;
+}
+
+void CNetConnection::BroadcastCommandPacket(const CByteBuffer& bytes)
+{
+    if (m_host != nullptr)
+        enet_host_broadcast(m_host, kCommandChannel, CreatePacket(bytes.GetData(), bytes.GetSize(), true));
+}
+
+int CNetConnection::GetPeerIndex(const ENetPeer& peer) const
+{
+    return static_cast<int>(&peer - m_host->peers);
 }
 
 void CNetConnection::OnConnectionDetected(const ENetEvent& event)
@@ -172,11 +205,18 @@ int CNetConnection::FindConnectedPeer(unsigned int address, unsigned short port)
 bool CNetConnection::CreateHost(const ENetAddress* address, int peerCount, int incomingBandwidth,
                                 int outgoingBandwidth)
 {
+    if (peerCount > kMaxPeerCount) {
+        CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG)
+            << "A host takes at most " << kMaxPeerCount << " peers, not " << peerCount << "\n";
+        peerCount = kMaxPeerCount;
+    }
     m_host = enet_host_create(address, peerCount, kChannelCount, incomingBandwidth,
                               outgoingBandwidth);
     if (m_host == nullptr)
         return false;
     m_host->maximumPacketSize = kMaxPacketSize;
+    if (address != nullptr)
+        m_port = m_host->address.port;
     return true;
 }
 

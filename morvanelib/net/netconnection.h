@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morvanelib/core/list.h"
+#include "morvanelib/net/controlrecord.h"
 #include "morvanelib/net/sessionconfiguration.h"
 
 typedef struct _ENetAddress ENetAddress;
@@ -28,6 +29,9 @@ public:
     // retransmissions are used up.
     static constexpr int kPeerTimeoutMinimum = 30000;
     static constexpr int kPeerTimeoutMaximum = 60000;
+    // The most peers the library gives one host; a host asked for more (a
+    // configured session asks for 10000) gets this many.
+    static constexpr int kMaxPeerCount = 4095;
 
     CNetConnection(CSession* session, unsigned short port);
     CNetConnection(const CNetConnection&) = delete;
@@ -65,6 +69,8 @@ public:
     CList<CCommand*>& GetPreSynchCommands() { return m_preSynchCommands; }
     CList<CCommand*>& GetEarlyAsyncCommands() { return m_earlyAsyncCommands; }
     unsigned short GetPort() const { return m_port; }
+    // Milliseconds that one service call may wait for traffic.
+    void SetServiceWait(int milliseconds) { m_serviceWait = milliseconds; }
 
     // A control record (or any bytes) on the control channel to one peer of
     // the host, or to every connected peer for the index -1.
@@ -80,13 +86,23 @@ public:
 
 protected:
     // A host with the protocol's channels and packet limit, bound to the
-    // address, or unbound for none; false when the library refuses.
+    // address, or unbound for none; false when the library refuses. A bound
+    // host's port, chosen by the system for port 0, becomes the role's port.
+    // The peer count is clamped to kMaxPeerCount, with a log line.
     bool CreateHost(const ENetAddress* address, int peerCount, int incomingBandwidth,
                     int outgoingBandwidth);
     static void ApplyPeerTimeouts(ENetPeer* peer);
     ENetPeer* GetPeer(int peerIndex) const;
-    void SendToPeer(const void* data, int length, int peerIndex, bool reliable,
+    // False when the peer does not exist or the library refused the packet;
+    // the failure text, when given, is logged with the peer.
+    bool SendToPeer(const void* data, int length, int peerIndex, bool reliable,
                     const char* failure);
+    bool SendRecord(EControlType type, int value, int peerIndex, const char* failure);
+    void BroadcastRecord(EControlType type, int value);
+    // One command packet, reliable, on the command channel.
+    bool SendCommandPacket(ENetPeer& peer, const CByteBuffer& packet);
+    void BroadcastCommandPacket(const CByteBuffer& packet);
+    int GetPeerIndex(const ENetPeer& peer) const;
 
     CSession* m_session;
     ENetHost* m_host = nullptr;

@@ -7,6 +7,8 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/command.h"
+#include "morvanelib/net/gameclient.h"
+#include "morvanelib/net/gameserver.h"
 #include "morvanelib/net/localconnection.h"
 #include "morvanelib/net/sessionpayload.h"
 #include "morvanelib/tokens/id.h"
@@ -34,11 +36,55 @@ int GetSessionTypeOfMode(int mode)
     }
 }
 
-std::unique_ptr<CNetConnection> CreateConnection(CSession& session, int mode, int port)
+// Where a role reaches the other machines: a text address, or a number when
+// a configuration gives no text.
+struct CRoleAddress
 {
-    if (mode == kSessionModeOffline)
-        return std::make_unique<CLocalConnection>(&session, static_cast<unsigned short>(port));
-    throw std::invalid_argument("No network role for session mode " + std::to_string(mode));
+    CString text;
+    unsigned int number;
+    unsigned short port;
+    int peerLimit;
+    int incomingBandwidth;
+    int outgoingBandwidth;
+};
+
+template <class TRole>
+std::unique_ptr<CNetConnection> CreateNetworkRole(CSession& session, const CRoleAddress& where)
+{
+    if (where.text.IsEmpty())
+        return std::make_unique<TRole>(&session, where.number, where.port, where.peerLimit,
+                                       where.incomingBandwidth, where.outgoingBandwidth);
+    return std::make_unique<TRole>(&session, where.text, where.port, where.peerLimit,
+                                   where.incomingBandwidth, where.outgoingBandwidth);
+}
+
+std::unique_ptr<CNetConnection> CreateConnection(CSession& session, int mode, const CRoleAddress& where)
+{
+    switch (mode) {
+    case kSessionModeClient:
+        return CreateNetworkRole<CGameClient>(session, where);
+    case kSessionModeServer:
+        return CreateNetworkRole<CGameServer>(session, where);
+    case kSessionModeOffline:
+        return std::make_unique<CLocalConnection>(&session, where.port);
+    default:
+        throw std::invalid_argument("No network role for session mode " + std::to_string(mode));
+    }
+}
+
+CRoleAddress GetRoleAddress(const CSessionParameters& parameters)
+{
+    return {parameters.address, 0, static_cast<unsigned short>(parameters.port), parameters.peerLimit,
+            parameters.incomingBandwidth, parameters.outgoingBandwidth};
+}
+
+// A session made from an advertised record admits as many peers as the
+// library gives one host.
+CRoleAddress GetRoleAddress(const CSessionConfiguration& configuration)
+{
+    constexpr int kConfiguredPeerLimit = 10000;
+    return {configuration.GetStringAddress(), configuration.GetAddress(),
+            static_cast<unsigned short>(configuration.GetPort()), kConfiguredPeerLimit, 0, 0};
 }
 
 // Marks the session as executing for the life of one command's Execute.
@@ -57,7 +103,7 @@ private:
 } // namespace
 
 CSession::CSession(const CSessionParameters& parameters)
-    : m_connection(CreateConnection(*this, parameters.mode, parameters.port)),
+    : m_connection(CreateConnection(*this, parameters.mode, GetRoleAddress(parameters))),
       m_configuration(CString(), parameters.address, parameters.port, "Default Game", 0, 0,
                       parameters.mode, 1, CVersion(), parameters.flag),
       m_localVersion(parameters.version)
@@ -66,7 +112,7 @@ CSession::CSession(const CSessionParameters& parameters)
 }
 
 CSession::CSession(const CSessionConfiguration& configuration)
-    : m_connection(CreateConnection(*this, configuration.GetBasicType(), configuration.GetPort())),
+    : m_connection(CreateConnection(*this, configuration.GetBasicType(), GetRoleAddress(configuration))),
       m_configuration(configuration),
       m_localVersion(configuration.GetVersion())
 {
@@ -247,6 +293,7 @@ void CSession::SynchronizeWithServer()
     if (m_state != kSessionSynchronising)
         return;
     if (!m_receivedGameState) {
+        RunPreSynchCommands();
         SetState(kSessionRunning);
         Update();
         CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG)
@@ -263,6 +310,16 @@ void CSession::SynchronizeWithServer()
         if (++executed % kCommandsBetweenUpdates == 0)
             Update();
     }
+    RunPreSynchCommands();
+    SetState(kSessionRunning);
+    Update();
+    CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG) << "REQUESTING SYNCHED\n";
+}
+
+// What the host relayed while this machine joined follows the history, also
+// when the host had none to send.
+void CSession::RunPreSynchCommands()
+{
     CList<CCommand*>& early = m_connection->GetPreSynchCommands();
     auto* firstEarly = m_sessionCommands.GetTail();
     m_sessionCommands.AppendAll(early);
@@ -270,9 +327,6 @@ void CSession::SynchronizeWithServer()
     for (auto* node = firstEarly ? firstEarly->next : m_sessionCommands.GetHead(); node != nullptr;
          node = node->next)
         ExecuteIfValid(*node->value);
-    SetState(kSessionRunning);
-    Update();
-    CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG) << "REQUESTING SYNCHED\n";
 }
 
 void CSession::SetState(int state)
@@ -395,6 +449,17 @@ unsigned int CSession::GetHostAddress()
 unsigned short CSession::GetPort()
 {
     return m_connection->GetPort();
+}
+
+void CSession::NotifyPeerJoined(int peerIndex)
+{
+    m_lastJoinedPeer = peerIndex;
+    Notify(kSessionEventPeerJoined);
+}
+
+void CSession::NotifyPeersDeparted()
+{
+    Notify(kSessionEventPeersDeparted);
 }
 
 void CSession::Notify(int event)

@@ -133,6 +133,14 @@ public:
     void SetBackupHostAddress(unsigned int address) { m_backupHostAddress = address; }
     // The client role's report; the next update raises events 3 and 11.
     void SetHostLost() { m_hostLost = true; }
+    // The host roles' reports: a peer was admitted (event 6), or peers left
+    // during the update (event 5).
+    void NotifyPeerJoined(int peerIndex);
+    void NotifyPeersDeparted();
+    int GetLastJoinedPeer() const { return m_lastJoinedPeer; }
+    // Set by the client role when the host names this machine its backup.
+    void SetBecomeBackupHost() { m_becomeBackupHost = true; }
+    bool IsBackupHost() const { return m_becomeBackupHost; }
 
     // Takes ownership of the buffer.
     void AddApplicationMessage(CByteBuffer* message);
@@ -167,6 +175,7 @@ private:
     void RunTickCommands();
     void ExecuteTickCommand(CCommand& command);
     void RunAsynchronousCommands();
+    void RunPreSynchCommands();
     // Invalid commands are logged with their tick stamp and not executed.
     bool ExecuteIfValid(CCommand& command);
     void RememberExecuted(int identity);
@@ -179,6 +188,8 @@ private:
     bool m_isHost = false;
     std::unique_ptr<CNetConnection> m_connection;
     unsigned int m_backupHostAddress = 0;
+    bool m_becomeBackupHost = false;
+    int m_lastJoinedPeer = -1;
     CList<CCommand*> m_executeList;
     int m_tick = 0;
     CList<int> m_machines;

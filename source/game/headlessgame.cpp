@@ -22,7 +22,11 @@ CSessionParameters OfflineSession()
 
 } // namespace
 
-CHeadlessGame::CHeadlessGame() : m_session(OfflineSession())
+CHeadlessGame::CHeadlessGame() : CHeadlessGame(OfflineSession())
+{
+}
+
+CHeadlessGame::CHeadlessGame(const CSessionParameters& session) : m_session(session)
 {
     SetSession(&m_session);
     SetCurrentIdler(this);

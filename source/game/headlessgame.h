@@ -6,9 +6,11 @@
 class CCurrentGameState;
 class CKovDate;
 
-// A game run without screens, as the game's screen runs one: an offline
-// session on this machine, which drives the clock, and frames of the clock,
-// the session's commands and the AI's share, with a constant frame time.
+// A game run without screens, as the game's screen runs one: a session (by
+// default an offline one on this machine, which drives the clock; a hosting
+// one drives it too, a joining one follows the host's), and frames of the
+// clock, the session's commands and the AI's share, with a constant frame
+// time.
 // The world must be loaded (source/game/worldload.h). While it lives it is the
 // current idler, whose notifications are the hooks of a derived class, and
 // the game state is the running game.
@@ -16,6 +18,7 @@ class CHeadlessGame : public CKovIdler
 {
 public:
     CHeadlessGame();
+    explicit CHeadlessGame(const CSessionParameters& session);
     ~CHeadlessGame() override;
     CHeadlessGame(const CHeadlessGame&) = delete;
     CHeadlessGame& operator=(const CHeadlessGame&) = delete;
@@ -35,6 +38,7 @@ public:
     void RunFrame();
 
     CCurrentGameState& GetState() const;
+    CSession& GetGameSession() { return m_session; }
 
 private:
     CSession m_session;

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+#include "morvanelib/net/netconnection.h"
+
+class CVersion;
+
+// The role of a joining session (mode 0): one ENet link to the host, which
+// gives this machine its id, the machines of the game, the tick and the
+// set-up history, and relays every command of the game back numbered. The
+// commands posted here go to the host at the end of each update; none runs
+// here before the host has numbered it. Every wait is bounded on the real
+// clock.
+class CGameClient : public CNetConnection
+{
+public:
+    static constexpr int kClientServiceWait = 35;
+    static constexpr std::chrono::milliseconds kConnectTimeout{3000};
+    static constexpr std::chrono::milliseconds kAnswerTimeout{30000};
+    static constexpr std::chrono::milliseconds kTypeQueryTimeout{5000};
+    static constexpr std::chrono::milliseconds kLinkCloseTimeout{3000};
+
+    // A host name or dotted address of the host to join.
+    CGameClient(CSession* session, const CString& address, unsigned short port, int peerCount,
+                int incomingBandwidth, int outgoingBandwidth);
+    // The host's IPv4 address as a number. Without an address text the type
+    // query asks the backup host the host named, once there is one.
+    CGameClient(CSession* session, unsigned int address, unsigned short port, int peerCount,
+                int incomingBandwidth, int outgoingBandwidth);
+    ~CGameClient() override;
+
+    // Joins the host: true once it answered with a state the caller reads
+    // (6 game state received, 4 running, 9 refused, 10 version mismatch).
+    bool Connect(bool flag, int number) override;
+    void Disconnect(int wait) override;
+    // The first queued command carries identity 2; asynchronous ones go at once.
+    void PostCommand(CCommand* command) override;
+    void Update(bool flag) override;
+    // The host's session type after a version check; 0 when none answered.
+    int GetServerType() override;
+    unsigned int GetHostAddress() override { return m_serverAddress; }
+    void SendTickCommands() override;
+
+    // A packet from the host, as the update hands each on.
+    void ReceivePacket(int channel, const unsigned char* data, int length);
+
+private:
+    void CreateClientHost(int incomingBandwidth, int outgoingBandwidth);
+    bool WaitForLink(ENetPeer& link);
+    bool WaitForAnswer();
+    void HandleCommand(const unsigned char* data, int length);
+    void HandleControlRecord(const unsigned char* data, int length);
+    void HandleMachineId(int machineId);
+    void HandleHeartbeat(int tick);
+    void HandleGameState(const CByteBuffer& payload);
+    void HandleDropMachine(int machineId);
+    // The answers to a type query on its own link.
+    void HandleQueryAnswer(const ENetEvent& event, ENetPeer& link, int& type);
+    void CompareVersion(const CByteBuffer& payload);
+    bool CloseLink(ENetPeer& link, int wait);
+    void LogUpdateGap();
+
+    CString m_serverAddressText;
+    unsigned int m_serverAddress = 0;
+    ENetPeer* m_serverLink = nullptr;
+    CList<CCommand*> m_outgoingQueue;
+    unsigned int m_localCommandCounter = 1;
+    int m_lastHeartbeatTick = 0;
+    bool m_leaveAtUpdateEnd = false;
+    std::optional<std::chrono::steady_clock::time_point> m_lastUpdate;
+};

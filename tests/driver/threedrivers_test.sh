@@ -1,0 +1,71 @@
+#!/bin/sh
+# A hosting driver and two that join it, three processes on 127.0.0.1, play a
+# game year in which each joining driver plays a country of its own: the
+# three saved games agree but for the line naming the local player, no
+# machine falls out of step, and the host refuses the command that one of
+# them sends for a country it does not control.
+# Usage: threedrivers_test.sh <gamedriver> <game folder>
+set -eu
+driver=$1
+game=$2
+work=$(mktemp -d)
+pids=""
+cleanup() {
+    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+for side in host first second; do
+    cp -R "$game" "$work/$side"
+    rm -rf "$work/$side/save games" "$work/$side/logs" "$work/$side/settings.txt" "$work/$side/map/cache"
+done
+
+timeout 600 "$driver" --host 0 --players 2 --days 365 --seed 4711 "$work/host" \
+    >"$work/host.out" 2>"$work/host.log" &
+host=$!
+pids="$host"
+
+port=""
+tries=0
+while [ -z "$port" ] && [ "$tries" -lt 600 ]; do
+    port=$(sed -n 's/^Hosting on port //p' "$work/host.out")
+    tries=$((tries + 1))
+    [ -n "$port" ] || sleep 0.1
+done
+[ -n "$port" ] || { echo "the host printed no port"; cat "$work/host.log"; exit 1; }
+
+timeout 600 "$driver" --join "127.0.0.1:$port" --country FRA --foreign-command GER --days 365 "$work/first" \
+    >"$work/first.out" 2>"$work/first.log" &
+first=$!
+timeout 600 "$driver" --join "127.0.0.1:$port" --country ITA --days 365 "$work/second" \
+    >"$work/second.out" 2>"$work/second.log" &
+second=$!
+pids="$host $first $second"
+
+status=0
+for pid in $host $first $second; do
+    wait "$pid" || status=1
+done
+pids=""
+if [ "$status" -ne 0 ]; then
+    tail -n 20 "$work/host.out" "$work/host.log" "$work/first.out" "$work/first.log" "$work/second.out" "$work/second.log"
+    exit 1
+fi
+
+saves="$work/host/save games/driver.brel"
+grep -q '^date="1937.1.1.0"' "$saves"
+for side in first second; do
+    diff "$saves" "$work/$side/save games/driver.brel" >"$work/$side.diff" || true
+    # One line apart: the local player's.
+    if [ "$(grep -c '^[<>]' "$work/$side.diff")" -ne 2 ]; then
+        head -n 40 "$work/$side.diff"
+        exit 1
+    fi
+    grep -q '^< player="---"' "$work/$side.diff"
+done
+grep -q '^> player="FRA"' "$work/first.diff"
+grep -q '^> player="ITA"' "$work/second.diff"
+
+! grep -q -e "Games out of synch" -e "Out of order" "$work/host.log" "$work/first.log" "$work/second.log"
+grep -q "Refused command ai_will_do (977) from machine [23]:" "$work/host.log"

@@ -1,5 +1,125 @@
 #include "source/script/eventscope.h"
 
-CEventScope::CEventScope(const CEventScope*, const CCountryTag& country) : m_country(country)
+#include "morvanelib/net/command.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/common/fieldforms.h"
+#include "source/game/commandauthority.h"
+#include "source/game/gamestate.h"
+#include "source/map/map.h"
+#include "source/map/province.h"
+
+CEventScope::CEventScope(int seed) : m_seed(seed), m_thisScope(this)
 {
+    m_random.Seed(seed);
+}
+
+void CEventScope::WriteFields(CTokenWriter& writer)
+{
+    if (!m_country.IsNull())
+        WriteCountryTag(writer, kKeywordCountry, m_country);
+    if (m_province != 0)
+        writer.WriteInt(kKeywordProvince, m_province);
+    if (!m_fromCountry.IsNull())
+        WriteCountryTag(writer, kKeywordFromCountry, m_fromCountry);
+    if (m_fromProvince != 0)
+        writer.WriteInt(kKeywordFromProvince, m_fromProvince);
+    if (m_rebelFaction.type != 0 || m_rebelFaction.number != 0)
+        writer.WriteKeyID(kKeywordRebelFaction, m_rebelFaction);
+    writer.WriteInt(kKeywordSeed, m_seed);
+    if (m_drawCount != 0)
+        writer.WriteInt(kKeywordCount, m_drawCount);
+}
+
+void CEventScope::ReadField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordCountry:
+        m_country = ReadCountryTag(reader);
+        break;
+    case kKeywordFromCountry:
+        m_fromCountry = ReadCountryTag(reader);
+        break;
+    case kKeywordProvince:
+        m_province = reader.GetValue().GetInt();
+        break;
+    case kKeywordFromProvince:
+        m_fromProvince = reader.GetValue().GetInt();
+        break;
+    case kKeywordSeed:
+        m_seed = reader.GetValue().GetInt();
+        break;
+    case kKeywordCount:
+        m_drawCount = reader.GetValue().GetInt();
+        break;
+    case kKeywordRebelFaction:
+        m_rebelFaction = reader.ReadID();
+        break;
+    default:
+        reader.SkipValue();
+        break;
+    }
+}
+
+void CEventScope::AfterRead()
+{
+    const int draws = m_drawCount < 0 ? 0 : m_drawCount;
+    ReseedRandom();
+    m_random.StepForward(static_cast<uint32_t>(draws));
+    m_drawCount = draws;
+    if (!IsScopeProvinceId(m_province) || !IsScopeProvinceId(m_fromProvince))
+        m_valid = false;
+}
+
+CCountryTag CEventScope::GetCountry() const
+{
+    const CEventScope& origin = GetThisScope();
+    if (!origin.m_country.IsNull())
+        return origin.m_country;
+    if (const CProvince* province = FindScopeProvince(origin.m_province))
+        return province->GetOwner();
+    return kNullCountryTag;
+}
+
+void CEventScope::MarkUnknownKey()
+{
+    m_unknownKey = true;
+    m_valid = false;
+}
+
+int CEventScope::DrawInteger()
+{
+    ++m_drawCount;
+    return m_random.GetInteger();
+}
+
+void CEventScope::ReseedRandom()
+{
+    m_random.Seed(m_seed);
+    m_drawCount = 0;
+}
+
+bool CEventScope::IsAllowedFrom(const CCommandSender& sender) const
+{
+    if (!m_valid)
+        return false;
+    if (!m_country.IsNull())
+        return ControlsCountry(sender, m_country);
+    const CProvince* province = FindScopeProvince(m_province);
+    return province != nullptr && ControlsCountry(sender, province->GetOwner());
+}
+
+bool IsScopeProvinceId(int id)
+{
+    if (id == 0)
+        return true;
+    const CMap* map = GetMap();
+    const int count = map != nullptr ? map->GetNumProvinces() : GetCurrentGameState().GetNumProvinces();
+    return id > 0 && id < count;
+}
+
+CProvince* FindScopeProvince(int id)
+{
+    return id != 0 ? GetCurrentGameState().GetProvince(id) : nullptr;
 }

@@ -1,5 +1,7 @@
 #include "source/script/eventscope.h"
 
+#include "morvanelib/core/random.h"
+
 #include "morvanelib/net/command.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -10,10 +12,50 @@
 #include "source/map/map.h"
 #include "source/map/province.h"
 
+namespace
+{
+
+// More draws than any script run takes; catching up with a larger count
+// from a save or another machine would stall the game.
+constexpr int kMaxDraws = 1 << 20;
+
+} // namespace
+
 CEventScope::CEventScope(int seed) : m_seed(seed), m_thisScope(this)
 {
-    m_random.Seed(seed);
 }
+
+CEventScope::CEventScope(const CEventScope& other) : CPersistent(other), m_seed(other.m_seed), m_thisScope(other.m_thisScope)
+{
+    CopyFields(other);
+}
+
+CEventScope& CEventScope::operator=(const CEventScope& other)
+{
+    if (this != &other) {
+        m_random.reset();
+        m_seed = other.m_seed;
+        m_thisScope = other.m_thisScope;
+        CopyFields(other);
+    }
+    return *this;
+}
+
+// Everything but the built generator, which the copy builds again when it
+// draws.
+void CEventScope::CopyFields(const CEventScope& other)
+{
+    m_country = other.m_country;
+    m_province = other.m_province;
+    m_valid = other.m_valid;
+    m_unknownKey = other.m_unknownKey;
+    m_drawCount = other.m_drawCount;
+    m_fromCountry = other.m_fromCountry;
+    m_fromProvince = other.m_fromProvince;
+    m_rebelFaction = other.m_rebelFaction;
+}
+
+CEventScope::~CEventScope() = default;
 
 void CEventScope::WriteFields(CTokenWriter& writer)
 {
@@ -64,10 +106,11 @@ void CEventScope::ReadField(CTokenReader& reader, int key)
 
 void CEventScope::AfterRead()
 {
-    const int draws = m_drawCount < 0 ? 0 : m_drawCount;
-    ReseedRandom();
-    m_random.StepForward(static_cast<uint32_t>(draws));
-    m_drawCount = draws;
+    m_random.reset();
+    if (m_drawCount < 0 || m_drawCount > kMaxDraws) {
+        m_drawCount = 0;
+        m_valid = false;
+    }
     if (!IsScopeProvinceId(m_province) || !IsScopeProvinceId(m_fromProvince))
         m_valid = false;
 }
@@ -88,15 +131,26 @@ void CEventScope::MarkUnknownKey()
     m_valid = false;
 }
 
+CSimpleRandom& CEventScope::GetGenerator()
+{
+    if (!m_random) {
+        m_random = std::make_unique<CSimpleRandom>();
+        m_random->Seed(m_seed);
+        m_random->StepForward(static_cast<uint32_t>(m_drawCount));
+    }
+    return *m_random;
+}
+
 int CEventScope::DrawInteger()
 {
+    const int draw = GetGenerator().GetInteger();
     ++m_drawCount;
-    return m_random.GetInteger();
+    return draw;
 }
 
 void CEventScope::ReseedRandom()
 {
-    m_random.Seed(m_seed);
+    m_random.reset();
     m_drawCount = 0;
 }
 

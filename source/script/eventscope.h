@@ -1,10 +1,12 @@
 #pragma once
 
-#include "morvanelib/core/random.h"
+#include <memory>
+
 #include "morvanelib/tokens/cid.h"
 #include "morvanelib/tokens/persistent.h"
 #include "source/country/countrytag.h"
 
+class CSimpleRandom;
 struct CCommandSender;
 
 // The context in which a script's triggers are tested and its effects run:
@@ -12,18 +14,23 @@ struct CCommandSender;
 // faction involved, the scope the evaluation began in (THIS) and a generator
 // of its own, so that every machine draws the same numbers for the same run.
 // A scope is a value; copies keep the generator's state and the THIS scope.
+// The generator is the seed and the number of draws taken from it: a scope
+// builds it only when it draws, so that the many copies that scoped blocks
+// make cost little.
 class CEventScope : public CPersistent
 {
 public:
     explicit CEventScope(int seed);
-    CEventScope(const CEventScope& other) = default;
-    CEventScope& operator=(const CEventScope& other) = default;
+    CEventScope(const CEventScope& other);
+    CEventScope& operator=(const CEventScope& other);
+    ~CEventScope() override;
 
     // Saved: only what is set, then "seed" and, after draws, "count".
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     // The generator continues where the written scope stood; a province id
-    // outside the province list leaves the scope invalid.
+    // outside the province list, or a count of draws beyond any run, leaves
+    // the scope invalid.
     void AfterRead() override;
 
     // THIS country: the THIS scope's own country, else the owner of its
@@ -64,9 +71,13 @@ public:
     bool IsAllowedFrom(const CCommandSender& sender) const;
 
 private:
+    CSimpleRandom& GetGenerator();
+    void CopyFields(const CEventScope& other);
+
     CCountryTag m_country;
     int m_province = 0;
-    CSimpleRandom m_random;
+    // Null until the scope draws.
+    std::unique_ptr<CSimpleRandom> m_random;
     bool m_valid = true;
     bool m_unknownKey = false;
     int m_seed;

@@ -45,6 +45,31 @@ void DrawCountry(const CList<CCountryTag>& candidates, CEventScope& result, CEve
     result.SetCountry(node->value);
 }
 
+CCountryTag OwnerOf(const CProvince* province)
+{
+    return province ? province->GetOwner() : kNullCountryTag;
+}
+
+CCountryTag ControllerOf(const CProvince* province)
+{
+    return province ? province->GetController() : kNullCountryTag;
+}
+
+CList<CCountryTag> AlliesOf(CCountry* country)
+{
+    return country ? country->GetAllies() : CList<CCountryTag>();
+}
+
+int CapitalOf(const CCountry* country)
+{
+    return country ? country->GetCapital() : 0;
+}
+
+CCountryTag OverlordOf(const CCountry* country)
+{
+    return country ? country->GetOverlord() : kNullCountryTag;
+}
+
 int SeaZoneOf(const CProvince* province)
 {
     const CProvinceTemplate* shape = province ? province->GetTemplate() : nullptr;
@@ -87,14 +112,12 @@ void CScopeKey::Derive(CEventScope& result, CEventScope& scope) const
         SetCountryAndProvince(result, kNullCountryTag, m_province);
         return;
     }
-    const CProvince* province = FindScopeProvince(scope.GetProvince());
-    CCountry* country = OwnCountryOf(scope);
     switch (m_token.type) {
     case kKeywordOwner:
-        SetCountryAndProvince(result, province ? province->GetOwner() : kNullCountryTag, 0);
+        SetCountryAndProvince(result, OwnerOf(FindScopeProvince(scope.GetProvince())), 0);
         break;
     case kKeywordController:
-        SetCountryAndProvince(result, province ? province->GetController() : kNullCountryTag, 0);
+        SetCountryAndProvince(result, ControllerOf(FindScopeProvince(scope.GetProvince())), 0);
         break;
     case kKeywordFrom:
         SetCountryAndProvince(result, scope.GetFromCountry(), scope.GetFromProvince());
@@ -103,19 +126,19 @@ void CScopeKey::Derive(CEventScope& result, CEventScope& scope) const
         SetCountryAndProvince(result, scope.GetThisScope().GetOwnCountry(), scope.GetThisScope().GetProvince());
         break;
     case kKeywordAlly:
-        DrawCountry(country ? country->GetAllies() : CList<CCountryTag>(), result, scope);
+        DrawCountry(AlliesOf(OwnCountryOf(scope)), result, scope);
         break;
     case kKeywordLocalEnemy:
-        DrawCountry(FindLocalEnemies(province), result, scope);
+        DrawCountry(FindLocalEnemies(FindScopeProvince(scope.GetProvince())), result, scope);
         break;
     case kKeywordCapitalScope:
-        SetCountryAndProvince(result, kNullCountryTag, country ? country->GetCapital() : 0);
+        SetCountryAndProvince(result, kNullCountryTag, CapitalOf(OwnCountryOf(scope)));
         break;
     case kKeywordSeaZone:
-        SetCountryAndProvince(result, kNullCountryTag, SeaZoneOf(province));
+        SetCountryAndProvince(result, kNullCountryTag, SeaZoneOf(FindScopeProvince(scope.GetProvince())));
         break;
     case kKeywordOverlord:
-        SetCountryAndProvince(result, country ? country->GetOverlord() : kNullCountryTag, 0);
+        SetCountryAndProvince(result, OverlordOf(OwnCountryOf(scope)), 0);
         break;
     default:
         result.MarkUnknownKey();

@@ -1,5 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "source/common/datafile.h"
+
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/game/gamestate.h"
@@ -8,6 +15,7 @@
 #include "source/game/headlessgame.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/staticmodifier.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -26,6 +34,15 @@ protected:
 
     CHeadlessGame m_game;
 };
+
+TEST_F(SampleConditionTest, TheSampleConditionsLoadWithoutErrors)
+{
+    CLogRecorder log;
+    LoadTriggeredModifiers(GetTriggeredModifierDataBase(), OpenDataFile("common/triggered_modifiers.txt"));
+    EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());
+    EXPECT_EQ(log.GetLines(LOG_MORVANE_ERROR), std::vector<std::string>());
+    EXPECT_GT(GetTriggeredModifierDataBase().GetSize(), 0);
+}
 
 // The sample's scoped condition: "or", "and", "not", a country block with
 // the owned provinces, a province number and a region.

@@ -9,6 +9,13 @@
 class CSimpleRandom;
 struct CCommandSender;
 
+// Call sites of the shared generator whose draws seed the scopes of runs
+// that change the game: the event pulse, the surrender check and the start
+// of a mission. Scopes that only evaluate are seeded with 0.
+constexpr int kEventPulseSeedSite = 32;
+constexpr int kSurrenderSeedSite = 5;
+constexpr int kMissionSeedSite = 45;
+
 // The context in which a script's triggers are tested and its effects run:
 // the country and province it speaks of, what caused it (FROM), the rebel
 // faction involved, the scope the evaluation began in (THIS) and a generator

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "morvanelib/core/random.h"
+#include "morvanelib/net/command.h"
+#include "source/game/gamestate.h"
+#include "source/game/player.h"
 #include "source/units/unit.h"
 #include "source/script/eventscope.h"
 #include "source/script/scopekey.h"
@@ -185,6 +188,43 @@ TEST_F(EventScopeTest, LocalEnemyDrawsAmongUnitsFightingTheOwner)
         EXPECT_EQ(chosen.GetOwnCountry(), Tag(candidates[reference.GetInteger() % 3]));
     }
     Province(kRiverbend).GetUnits().RemoveAll();
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(EventScopeTest, AScopeFromAnotherMachineActsOnlyForWhatThatMachineControls)
+{
+    const CCommandSender host{1, true};
+    const CCommandSender client{2, false};
+    CPlayer player("Bert", client.machineId);
+    player.tag = Tag(kFra);
+    GetCurrentGameState().AddPlayer(player);
+    GetCurrentGameState().SetController(player.tag, CGameState::kRemoteController);
+
+    struct Case
+    {
+        const char* text;
+        bool fromClient;
+        bool fromHost;
+    };
+    const Case cases[] = {
+        {"country = \"FRA\" province = 1", true, false},
+        {"province = 8", true, false},
+        {"country = \"GER\"", false, true},
+        {"province = 1", false, true},
+        {"country = \"FRA\" province = 99", false, false},
+        {"country = \"FRA\" count = 2000000000", false, false},
+        {"seed = 4", false, false},
+    };
+    for (const Case& c : cases) {
+        CEventScope scope(0);
+        ReadFromText(scope, c.text);
+        EXPECT_EQ(scope.IsAllowedFrom(client), c.fromClient) << c.text;
+        EXPECT_EQ(scope.IsAllowedFrom(host), c.fromHost) << c.text;
+    }
 }
 
 } // namespace

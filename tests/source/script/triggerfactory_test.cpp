@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/core/sourcelocation.h"
 #include "source/ai/aistrategy.h"
+#include "source/common/colourmark.h"
+#include "source/common/localisedtext.h"
 #include "source/map/provincetemplate.h"
 #include "source/script/contexttrigger.h"
 #include "source/script/iteratingtriggers.h"
@@ -82,6 +85,16 @@ protected:
         for (CTrigger::CNode* node = block.GetHead(); node; node = node->next)
             names.emplace_back(node->value->GetClassName());
         return names;
+    }
+
+    static std::string Describe(CTrigger& condition, CEventScope& scope, int indent)
+    {
+        return condition.GetListDescription(scope, false, indent).GetCharPtr();
+    }
+
+    static std::string Text(const char* key)
+    {
+        return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key).GetCharPtr();
     }
 
     static bool IsTrue(const std::string& text, CEventScope scope)
@@ -242,6 +255,25 @@ TEST_F(TriggerFactoryTest, DescribingARegionLeavesTheScopeAsItWas)
     EXPECT_EQ(scope.GetProvince(), kWestmark);
     EXPECT_NE(text.find("South"), std::string::npos);
     EXPECT_NE(text.find("\n   "), std::string::npos);
+}
+
+TEST_F(TriggerFactoryTest, BlocksDescribeThemselvesWithTheirNamesAndMarks)
+{
+    const std::string met = std::string("(") + kColourGood + "*" + kColourEnd + ")";
+    const std::string failing = std::string("(") + kColourBad + "*" + kColourEnd + ")";
+    const std::string yes = Text("ALWAYS_TRUE") + "\n";
+    const std::string no = Text("ALWAYS_FALSE") + "\n";
+    CEventScope scope = CountryScope(kIta);
+
+    const auto condition = ReadCondition("GER = { always = yes } or = { always = no always = yes }");
+    EXPECT_EQ(Describe(*condition, scope, 0), met + Tag(kGer).GetName().GetCharPtr() + ":\n   " + yes + met +
+                                                  Text("OR_TRIGGER_STARTS") + ":\n" + failing + no + met + yes);
+
+    const auto all = ReadCondition("always = yes always = no");
+    EXPECT_EQ(Describe(*all, scope, 1), "   " + Text("AND_TRIGGER_STARTS") + ":\n   " + met + yes + "   " + failing + no);
+
+    const auto none = ReadCondition("not = { always = yes }");
+    EXPECT_EQ(Describe(*none, scope, 0), failing + no);
 }
 
 } // namespace

@@ -84,16 +84,17 @@ void CEventScope::ReadField(CTokenReader& reader, int key)
         m_fromCountry = ReadCountryTag(reader);
         break;
     case kKeywordProvince:
-        m_province = reader.GetValue().GetInt();
+        m_province = ReadProvinceId(reader);
         break;
     case kKeywordFromProvince:
-        m_fromProvince = reader.GetValue().GetInt();
+        m_fromProvince = ReadProvinceId(reader);
         break;
     case kKeywordSeed:
         m_seed = reader.GetValue().GetInt();
+        m_random.reset();
         break;
     case kKeywordCount:
-        m_drawCount = reader.GetValue().GetInt();
+        ReadDrawCount(reader.GetValue().GetInt());
         break;
     case kKeywordRebelFaction:
         m_rebelFaction = reader.ReadID();
@@ -104,15 +105,22 @@ void CEventScope::ReadField(CTokenReader& reader, int key)
     }
 }
 
-void CEventScope::AfterRead()
+int CEventScope::ReadProvinceId(const CTokenReader& reader)
+{
+    const int id = reader.GetValue().GetInt();
+    if (!IsScopeProvinceId(id))
+        m_valid = false;
+    return id;
+}
+
+void CEventScope::ReadDrawCount(int count)
 {
     m_random.reset();
-    if (m_drawCount < 0 || m_drawCount > kMaxDraws) {
+    m_drawCount = count;
+    if (count < 0 || count > kMaxDraws) {
         m_drawCount = 0;
         m_valid = false;
     }
-    if (!IsScopeProvinceId(m_province) || !IsScopeProvinceId(m_fromProvince))
-        m_valid = false;
 }
 
 CCountryTag CEventScope::GetCountry() const

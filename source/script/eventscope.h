@@ -34,11 +34,10 @@ public:
 
     // Saved: only what is set, then "seed" and, after draws, "count".
     void WriteFields(CTokenWriter& writer) override;
-    void ReadField(CTokenReader& reader, int key) override;
     // The generator continues where the written scope stood; a province id
     // outside the province list, or a count of draws beyond any run, leaves
     // the scope invalid.
-    void AfterRead() override;
+    void ReadField(CTokenReader& reader, int key) override;
 
     // THIS country: the THIS scope's own country, else the owner of its
     // province, else the null tag. This scope's own country is not looked at.
@@ -80,6 +79,8 @@ public:
 private:
     CSimpleRandom& GetGenerator();
     void CopyFields(const CEventScope& other);
+    int ReadProvinceId(const CTokenReader& reader);
+    void ReadDrawCount(int count);
 
     CCountryTag m_country;
     int m_province = 0;

@@ -83,6 +83,20 @@ TEST_F(EventScopeTest, ThisCountryComesFromTheThisScope)
     EXPECT_EQ(derived.GetCountry(), Tag(kIta));
 }
 
+TEST_F(EventScopeTest, AKeptCopyMadeItsOwnOriginAnswersThisAfterItsSourceIsGone)
+{
+    std::unique_ptr<CEventScope> kept;
+    {
+        CEventScope root = CountryScope(kFra);
+        kept = std::make_unique<CEventScope>(root);
+        EXPECT_EQ(&kept->GetThisScope(), &root);
+    }
+    kept->MakeOwnOrigin();
+    EXPECT_EQ(kept->GetCountry(), Tag(kFra));
+    CEventScope inner = CScopeKey(Word("GER")).MakeScope(*kept);
+    EXPECT_EQ(inner.GetCountry(), Tag(kFra));
+}
+
 TEST_F(EventScopeTest, KeysDeriveTheirScopes)
 {
     CEventScope root = CountryScope(kGer);

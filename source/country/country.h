@@ -120,7 +120,7 @@ public:
     CList<int>& GetOwnedProvinces() { return m_ownedProvinces; }
     // Relation lists, in the order the relation-list update builds them.
     CList<CCountryTag>& GetAllies() { return m_allies; }
-    const CList<CCountryTag>& GetNeighbours() const { return m_neighbours; }
+    CList<CCountryTag>& GetNeighbours() { return m_neighbours; }
     // The null tag when the country is nobody's subject.
     const CCountryTag& GetOverlord() const { return m_overlord; }
     // The country owns at least one province.

@@ -153,7 +153,7 @@ CString CAnyOwnedProvinceTrigger::GetTitle(const CEventScope& scope, int indent)
 
 bool CAnyNeighborCountryTrigger::FindCandidate(const CEventScope& scope, CVisitor& visit) const
 {
-    const CCountry* country = CountryOf(scope.GetOwnCountry());
+    CCountry* country = CountryOf(scope.GetOwnCountry());
     return country != nullptr && VisitEachCountry(country->GetNeighbours(), visit);
 }
 

@@ -55,9 +55,10 @@ CCountryTag ControllerOf(const CProvince* province)
     return province ? province->GetController() : kNullCountryTag;
 }
 
-CList<CCountryTag> AlliesOf(CCountry* country)
+const CList<CCountryTag>& AlliesOf(CCountry* country)
 {
-    return country ? country->GetAllies() : CList<CCountryTag>();
+    static const CList<CCountryTag> none;
+    return country ? country->GetAllies() : none;
 }
 
 int CapitalOf(const CCountry* country)

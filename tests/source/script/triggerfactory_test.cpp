@@ -219,6 +219,10 @@ TEST_F(TriggerFactoryTest, IteratingBlocksTryTheirCandidatesInOrder)
 
     CAnyCoreTrigger cores;
     EXPECT_EQ(Visits(cores, scope), (CSeen{{kGer, kMidfield}, {kFra, kMidfield}}));
+    Country(kFra).GetNeighbours().AddTail(Tag(kIta));
+    Country(kFra).GetNeighbours().AddTail(Tag(kGer));
+    CAnyNeighborCountryTrigger countries;
+    EXPECT_EQ(Visits(countries, scope), (CSeen{{kIta, kMidfield}, {kGer, kMidfield}}));
     CAnyOwnedProvinceTrigger owned;
     EXPECT_EQ(Visits(owned, scope), (CSeen{{kFra, kRiverbend}, {kFra, kMidfield}}));
     CRegionScopeTrigger region(*GetMap()->GetRegionByName("southland"));

@@ -1,5 +1,4 @@
 #include <cstddef>
-#include <cstring>
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/log/logchanneltable.h"

@@ -118,6 +118,11 @@ public:
     const CArray<CDivisionTemplate*>& GetSavedTemplates() const { return m_savedTemplates; }
     const CList<int>& GetUniqueIds() const { return m_uniqueIds; }
     CList<int>& GetOwnedProvinces() { return m_ownedProvinces; }
+    // Relation lists, in the order the relation-list update builds them.
+    CList<CCountryTag>& GetAllies() { return m_allies; }
+    CList<CCountryTag>& GetNeighbours() { return m_neighbours; }
+    // The null tag when the country is nobody's subject.
+    const CCountryTag& GetOverlord() const { return m_overlord; }
     // The country owns at least one province.
     bool Exists() const { return !m_ownedProvinces.IsEmpty(); }
     // This country's relation record towards the tag's country; null before

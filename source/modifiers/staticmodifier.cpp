@@ -37,6 +37,7 @@ void CTriggeredModifier::ReadField(CTokenReader& reader, int key)
 
 bool CTriggeredModifier::IsActive(const CCountryTag& country)
 {
-    CEventScope scope(nullptr, country);
+    CEventScope scope(0);
+    scope.SetCountry(country);
     return m_condition.IsTrue(scope);
 }

@@ -1,14 +1,103 @@
 #pragma once
 
+#include <memory>
+
+#include "morvanelib/tokens/cid.h"
+#include "morvanelib/tokens/persistent.h"
 #include "source/country/countrytag.h"
 
-// The context in which a script's conditions are tested: so far only the
-// country it speaks of.
-class CEventScope
+class CSimpleRandom;
+struct CCommandSender;
+
+// Call sites of the shared generator whose draws seed the scopes of runs
+// that change the game: the event pulse, the surrender check and the start
+// of a mission. Scopes that only evaluate are seeded with 0.
+constexpr int kEventPulseSeedSite = 32;
+constexpr int kSurrenderSeedSite = 5;
+constexpr int kMissionSeedSite = 45;
+
+// The context in which a script's triggers are tested and its effects run:
+// the country and province it speaks of, what caused it (FROM), the rebel
+// faction involved, the scope the evaluation began in (THIS) and a generator
+// of its own, so that every machine draws the same numbers for the same run.
+// A scope is a value; copies keep the generator's state and the THIS scope.
+// The generator is the seed and the number of draws taken from it: a scope
+// builds it only when it draws, so that the many copies that scoped blocks
+// make cost little.
+class CEventScope : public CPersistent
 {
 public:
-    CEventScope(const CEventScope* parent, const CCountryTag& country);
+    explicit CEventScope(int seed);
+    CEventScope(const CEventScope& other);
+    CEventScope& operator=(const CEventScope& other);
+    ~CEventScope() override;
+
+    // Saved: only what is set, then "seed" and, after draws, "count".
+    void WriteFields(CTokenWriter& writer) override;
+    // The generator continues where the written scope stood; a province id
+    // outside the province list, or a count of draws beyond any run, leaves
+    // the scope invalid.
+    void ReadField(CTokenReader& reader, int key) override;
+
+    // THIS country: the THIS scope's own country, else the owner of its
+    // province, else the null tag. This scope's own country is not looked at.
+    CCountryTag GetCountry() const;
+    const CCountryTag& GetOwnCountry() const { return m_country; }
+    void SetCountry(const CCountryTag& country) { m_country = country; }
+    int GetProvince() const { return m_province; }
+    void SetProvince(int province) { m_province = province; }
+    const CCountryTag& GetFromCountry() const { return m_fromCountry; }
+    void SetFromCountry(const CCountryTag& country) { m_fromCountry = country; }
+    int GetFromProvince() const { return m_fromProvince; }
+    void SetFromProvince(int province) { m_fromProvince = province; }
+    const CID& GetRebelFaction() const { return m_rebelFaction; }
+    void SetRebelFaction(const CID& faction) { m_rebelFaction = faction; }
+    int GetSeed() const { return m_seed; }
+    int GetDrawCount() const { return m_drawCount; }
+
+    const CEventScope& GetThisScope() const { return *m_thisScope; }
+    // A holder that keeps a copy beyond the run that made it calls this
+    // before it evaluates anything in it: the scope it was copied from may
+    // be gone.
+    void MakeOwnOrigin() { m_thisScope = this; }
+    void SetOrigin(const CEventScope& origin) { m_thisScope = &origin; }
+
+    bool IsValid() const { return m_valid; }
+    bool IsUnknownKey() const { return m_unknownKey; }
+    void MarkInvalid() { m_valid = false; }
+    void MarkUnknownKey();
+
+    // The next draw of the scope's own generator, counted for the save.
+    int DrawInteger();
+    // The generator starts again from the seed.
+    void ReseedRandom();
+
+    // A scope from another machine acts only for a country that machine
+    // controls: its own country, else its province's owner.
+    bool IsAllowedFrom(const CCommandSender& sender) const;
 
 private:
+    CSimpleRandom& GetGenerator();
+    void CopyFields(const CEventScope& other);
+    int ReadProvinceId(const CTokenReader& reader);
+    void ReadDrawCount(int count);
+
     CCountryTag m_country;
+    int m_province = 0;
+    // Null until the scope draws.
+    std::unique_ptr<CSimpleRandom> m_random;
+    bool m_valid = true;
+    bool m_unknownKey = false;
+    int m_seed;
+    int m_drawCount = 0;
+    const CEventScope* m_thisScope;
+    CCountryTag m_fromCountry;
+    int m_fromProvince = 0;
+    CID m_rebelFaction;
 };
+
+// The province with that id; null for 0 or an id outside the province list.
+class CProvince;
+CProvince* FindScopeProvince(int id);
+// 0, the null province, or an id of the province list.
+bool IsScopeProvinceId(int id);

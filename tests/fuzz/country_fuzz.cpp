@@ -18,19 +18,14 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
+#include "tests/fuzz/fuzzcountries.h"
 
 namespace {
 
 CCountry& LoadedCountry()
 {
     static CCountry* country = [] {
-        InitKeywordTree();
-        InitIDSystem(0, 1);
-        CByteBuffer list;
-        const char text[] = "GER = { color = { 1 2 3 } } ENG = { } REB = { }";
-        list.Append(text, sizeof text - 1);
-        GetCountryDataBase().Load(
-            std::make_unique<CTokenReader>(new CTextLexer(new CMemoryFile(&list, false, 1)), "UNNAMED_SESSION"));
+        LoadFuzzCountries("GER = { color = { 1 2 3 } } ENG = { } REB = { }");
         return GetCountryDataBase().GetCountry(1);
     }();
     return *country;

@@ -58,19 +58,18 @@ TEST_F(ModifierDataBase, StaticLoadsLogEveryModifierAndFillTheNamedSlots)
     EXPECT_EQ(eventCoastal->GetValue(kModifierLocalInfrastructure).GetRaw(), 100);
 }
 
+// The triggered modifiers, whose conditions name countries, provinces and
+// regions, are checked with the whole sample world (tests/source/script).
 TEST_F(ModifierDataBase, SampleWorldLoadsCleanlyAndNamesEverySlot)
 {
     CLogRecorder log;
     const std::string common = std::string(MORVANE_FIXTURES) + "/../../game/common/";
     LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile((common + "static_modifiers.txt").c_str()));
     LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile((common + "event_modifiers.txt").c_str()));
-    LoadTriggeredModifiers(GetTriggeredModifierDataBase(),
-                           OpenDataFile((common + "triggered_modifiers.txt").c_str()));
     EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());
     EXPECT_EQ(log.GetLines(LOG_MORVANE_ERROR), std::vector<std::string>());
     for (int slot = 0; slot < kStaticModifierSlotCount; ++slot)
         EXPECT_NE(GetStaticModifierDataBase().GetNamed(EStaticModifierSlot(slot)), nullptr) << slot;
-    EXPECT_GT(GetTriggeredModifierDataBase().GetSize(), 0);
 }
 
 TEST_F(ModifierDataBase, StrayBracesAndEntriesWithoutBlockAreSkipped)

@@ -1,0 +1,291 @@
+#include <cstddef>
+
+#include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "source/common/datafile.h"
+#include "source/common/fieldreading.h"
+#include "source/economy/governmentposition.h"
+#include "source/economy/ideology.h"
+#include "source/economy/law.h"
+#include "source/economy/technology.h"
+#include "source/map/map.h"
+#include "source/script/contexttrigger.h"
+#include "source/script/iteratingtriggers.h"
+#include "source/script/standintrigger.h"
+#include "source/script/trigger.h"
+#include "source/script/valuetriggers.h"
+#include "source/units/subunitdatabase.h"
+
+namespace
+{
+
+using CMakeTrigger = CTrigger* (*)(const char* className);
+
+template <class T>
+CTrigger* Built(const char*)
+{
+    return new T();
+}
+
+template <class TKind>
+CTrigger* StandIn(const char* className)
+{
+    return new CStandInTrigger<TKind>(className);
+}
+
+struct CTriggerKeyword
+{
+    int keyword;
+    const char* className;
+    CMakeTrigger make;
+    bool readsBlock;
+};
+
+// The keywords of conditions, with the class each makes and whether it reads
+// a block or a single value.
+constexpr CTriggerKeyword kTriggerKeywords[] = {
+    {kKeywordActiveMission, "CActiveMissionTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordAi, "CIsAiTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordAllianceWith, "CAllianceWithTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordAlways, "CAlwaysTrigger", Built<CAlwaysTrigger>, false},
+    {kKeywordAnd, "CAndTrigger", Built<CAndTrigger>, true},
+    {kKeywordAnyCore, "CAnyCoreTrigger", Built<CAnyCoreTrigger>, true},
+    {kKeywordAnyNeighborCountry, "CAnyNeighborCountryTrigger", Built<CAnyNeighborCountryTrigger>, true},
+    {kKeywordAnyNeighborProvince, "CAnyNeighborProvinceTrigger", Built<CAnyNeighborProvinceTrigger>, true},
+    {kKeywordAnyOwnedProvince, "CAnyOwnedProvinceTrigger", Built<CAnyOwnedProvinceTrigger>, true},
+    {kKeywordBlockade, "CBlockadeTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordCanCreateVassals, "CCanCreateVassalsTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordCapital, "CCapitalTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordCasusBelli, "CCasusBelliTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordCheckVariable, "CVariableTrigger", StandIn<COwnBlockTrigger>, true},
+    {kKeywordContinent, "CContinentTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordControlledBy, "CControlledByTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordControls, "CControlsTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordCountryUnitsInProvince, "CCountryUnitsInProvinceTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordCrudeOil, "CCrudeOilTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordDissent, "CDissentTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordEmpty, "CEmptyTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordEnergy, "CEnergyTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordExists, "CExistsTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordFaction, "CFactionTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordFactionProgress, "CFactionProgressTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordGovernment, "CGovernmentTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordGovernmentInExile, "CIsGovernmentInExileTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordGuarantee, "CGuaranteeTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordHasBuilding, "CHasBuildingTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordHasCountryFlag, "CHasCountryFlagTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordHasCountryModifier, "CHasCountryModifierTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordHasEmptyAdjacentProvince, "CHasEmptyAdjacentProvinceTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordHasGlobalFlag, "CHasGlobalFlagTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordHasLeader, "CHasLeaderTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordHasProvinceModifier, "CHasProvinceModifierTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordIdeology, "CIsIdeologyEqualTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordIdeologyGroup, "CIdeologyGroupTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordIsBlockaded, "CIsBlockadedTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordIsCapital, "CIsCapitalTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordIsCore, "CIsCoreTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordIsInAnyFaction, "CIsInAnyFactionTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordIsMissionCountry, "CIsMissionCountryTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordIsMissionProvince, "CIsMissionProvinceTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordIsPossibleVassal, "CIsPossibleVassalTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordIsSubject, "CIsSubjectTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordIsThreatend, "CIsThreatendTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordLastMission, "CLastMissionTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordLostIC, "CLostICTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordLostNational, "CNationalProvinceTigger", StandIn<CValueTrigger>, false},
+    {kKeywordManpower, "CManpowerTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordManpowerPercentage, "CManpowerPercentTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordMaxManpower, "CMaxManpowerTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordMaxManpowerGreaterThan, "CMaxManpowerGreaterThanTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordMetal, "CMetalTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordMilitaryAccess, "CGrantsMilitaryAccessTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordMinisterAlive, "CIsMinisterAliveTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordMoney, "CMoneyTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordMonth, "CMonthTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordNationalUnity, "CNationalUnityTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordNationalism, "CNationalismTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordNeighbour, "CNeighbourTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordNeutrality, "CNeutralityTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordNonAggressionPact, "CNonAgggressionPactTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordNot, "CNotTrigger", Built<CNotTrigger>, true},
+    {kKeywordNumInFaction, "CNumInFactionTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordNumOfAllies, "CNumOfAlliesTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordNumOfCities, "CNumOfCitiesTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordNumOfConvoys, "CNumOfConvoysTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordNumOfPorts, "CNumOfPortsTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordNumOfRevolts, "CNumOfRevoltsTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordNumOfVassals, "CNumOfVassalsTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordOr, "COrTrigger", Built<COrTrigger>, true},
+    {kKeywordOrganisation, "CRulingOrganisationTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordOwnedBy, "COwnedByTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordOwns, "COwnsTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordPopularity, "CRulingPopularityTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordPort, "CPortTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordProvinceId, "CProvinceIdTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordPureRevoltRisk, "CPureRevoltRiskTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordRareMaterials, "CRareMaterialsTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordRegion, "CRegionTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordRelation, "CRelationTrigger", StandIn<COwnBlockTrigger>, true},
+    {kKeywordRemoveFow, "CFoWRemovedTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordRevoltPercentage, "CNumOfRevoltsFractionTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordRevoltRisk, "CRevoltRiskTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordStratAlliesImpact, "CStratAlliesImpactTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordStratBombImpact, "CStatBombImpactTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordStratConvoyImpact, "CStratConvoyImpactTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordSupplies, "CSuppliesTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTag, "CTagTrigger", Built<CTagTrigger>, false},
+    {kKeywordThreat, "CThreatTrigger", StandIn<COwnBlockTrigger>, true},
+    {kKeywordTotalAmountOfDivisions, "CAmountOfDivisionsTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordTotalAmountOfPlanes, "CTotalAmountOfPlanesTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTotalAmountOfShips, "CTotalAmountOfShipsTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTotalDefensives, "CTotalDefensivesTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTotalIc, "CTotalICTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTotalNumOfPorts, "CTotalNumOfPortsTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordTotalOfOursSunk, "CTotalOfOursSunkTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTotalOffensives, "CTotalOffensivesTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTotalSeaBattles, "CTotalSeaBattlesTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTotalSunkByUs, "CTotalSunkByUsTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTotalWeBomb, "CTotalWeBombTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTruceWith, "CTruceWithTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordUnitHasLeader, "CUnitHasLeaderTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordUnitInBattle, "CUnitInBattleTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordUnitsInProvince, "CUnitsInProvinceTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordVassalOf, "CVassalOfTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordWar, "CAtWarTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordWarExhaustion, "CWarexhaustionTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordWarWith, "CWarWithTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordYear, "CYearTrigger", StandIn<CIntTrigger>, false},
+};
+
+const CTriggerKeyword* FindTriggerKeyword(int keyword)
+{
+    for (const CTriggerKeyword& row : kTriggerKeywords) {
+        if (row.keyword == keyword)
+            return &row;
+    }
+    return nullptr;
+}
+
+// A name that is no keyword, tried as a database entry in a fixed order:
+// the first that knows it makes the child.
+struct CNamedTrigger
+{
+    bool (*isKnown)(const CString& name);
+    const char* className;
+    CMakeTrigger make;
+    bool readsBlock;
+};
+
+bool IsLaw(const CString& name)
+{
+    const CLawDataBase& laws = GetLawDataBase();
+    for (int group = 0; group < laws.GetLawGroupCount(); ++group) {
+        if (laws.GetLawAt(group, name) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+const CNamedTrigger kEntriesBeforeRegions[] = {
+    {[](const CString& name) { return GetGovernmentPositionDataBase().Find(name) >= 0; }, "CGovernmentPositionTrigger",
+     StandIn<CIntTrigger>, false},
+    {[](const CString& name) { return GetIdeologyDataBase().GetIdeologyByName(name) != nullptr; },
+     "CAllOrganisationPopularityTrigger", StandIn<COwnBlockTrigger>, true},
+    {[](const CString& name) { return GetTechnologyDataBase().GetTechnologyByName(name) != nullptr; },
+     "CTechnologyTrigger", StandIn<CIntTrigger>, false},
+};
+
+const CNamedTrigger kEntriesAfterRegions[] = {
+    {[](const CString& name) { return GetSubUnitDataBase().GetSubUnit(name) != nullptr; }, "CSubUnitTrigger",
+     StandIn<CIntTrigger>, false},
+    {IsLaw, "CLawTrigger", StandIn<CStringTrigger>, false},
+};
+
+struct CMadeTrigger
+{
+    CTrigger* trigger = nullptr;
+    bool readsBlock = false;
+};
+
+template <size_t N>
+CMadeTrigger MakeFromEntries(const CNamedTrigger (&entries)[N], const CString& name)
+{
+    for (const CNamedTrigger& entry : entries) {
+        if (entry.isKnown(name))
+            return {entry.make(entry.className), entry.readsBlock};
+    }
+    return {};
+}
+
+void LogUnknownTrigger(CTokenReader& reader)
+{
+    CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Unknown trigger-type " << reader.GetKey().text << " in "
+                                              << reader.GetFileName() << " near line " << reader.GetLineNumber()
+                                              << "\n";
+}
+
+// A country tag, a province number or a scope word; a number outside the
+// province list names nothing.
+CMadeTrigger MakeContextTrigger(CTokenReader& reader)
+{
+    const CScopeKey key(reader.GetKey());
+    if (key.IsNumber() && !IsScopeProvinceId(key.GetProvince())) {
+        LogDataError(reader, CString("No province has the id ") + reader.GetKey().text);
+        return {};
+    }
+    CEventScope blank(0);
+    if (key.MakeScope(blank).IsUnknownKey()) {
+        LogUnknownTrigger(reader);
+        return {};
+    }
+    return {new CContextTrigger(reader.GetKey()), true};
+}
+
+CMadeTrigger MakeNamedTrigger(CTokenReader& reader)
+{
+    const CString name = reader.GetKey().text;
+    CMadeTrigger made = MakeFromEntries(kEntriesBeforeRegions, name);
+    if (made.trigger)
+        return made;
+    if (const CRegion* region = GetMap() ? GetMap()->GetRegionByName(name) : nullptr)
+        return {new CRegionScopeTrigger(*region), true};
+    made = MakeFromEntries(kEntriesAfterRegions, name);
+    return made.trigger ? made : MakeContextTrigger(reader);
+}
+
+CMadeTrigger MakeTrigger(CTokenReader& reader, int key)
+{
+    if (const CTriggerKeyword* row = FindTriggerKeyword(key))
+        return {row->make(row->className), row->readsBlock};
+    return MakeNamedTrigger(reader);
+}
+
+// A value given a block is dropped whole; a block given a single value reads
+// as an empty block.
+void ReadChild(CTokenReader& reader, CTrigger& child, bool readsBlock)
+{
+    if (readsBlock) {
+        ReadBlockInto(reader, child);
+    } else if (reader.GetValue().IsType(kTokenOpenBrace)) {
+        LogDataError(reader, CString("The trigger ") + reader.GetKey().text + " takes a value, not a block");
+        reader.SkipValue();
+    } else {
+        child.HandleValue(reader.GetValue());
+    }
+}
+
+} // namespace
+
+void CTrigger::HandleToken(CTokenReader& reader, int key)
+{
+    const CMadeTrigger made = MakeTrigger(reader, key);
+    if (made.trigger == nullptr) {
+        reader.SkipValue();
+        return;
+    }
+    AddTail(made.trigger);
+    ReadChild(reader, *made.trigger, made.readsBlock);
+}

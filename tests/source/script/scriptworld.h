@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/token.h"
+#include "source/script/eventscope.h"
+#include "source/script/trigger.h"
+#include "tests/source/map/provinceworld.h"
+
+// Scripts on the test world: its provinces owned as a small Europe, keys
+// made as the lexer makes them and conditions read from text.
+class CScriptWorldTest : public CProvinceWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        CProvinceWorldTest::SetUp();
+        for (int id : {kWestmark, kNorthcape, kHighcrag})
+            Own(id, kGer);
+        for (int id : {kRiverbend, kMidfield})
+            Own(id, kFra);
+    }
+
+    void Own(int province, int country)
+    {
+        SetHolders(province, country, country);
+        Country(country).GetOwnedProvinces().AddTail(province);
+    }
+
+    static CToken Keyword(int id, const char* text)
+    {
+        CToken token;
+        return token.SetKeyword(id, text);
+    }
+
+    static CToken Word(const char* text)
+    {
+        CToken token;
+        return token.SetString(text);
+    }
+
+    static CToken Number(int value)
+    {
+        CToken token;
+        return token.SetInt(value);
+    }
+
+    static CEventScope CountryScope(int country, int seed = 0)
+    {
+        CEventScope scope(seed);
+        scope.SetCountry(Tag(country));
+        return scope;
+    }
+
+    // The condition of a text, read as a plain block.
+    static std::unique_ptr<CAndTrigger> ReadCondition(const std::string& text)
+    {
+        auto condition = std::make_unique<CAndTrigger>();
+        ReadFromText(*condition, text);
+        return condition;
+    }
+};

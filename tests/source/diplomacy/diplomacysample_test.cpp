@@ -52,6 +52,23 @@ TEST_F(DiplomacySampleTest, TheStartRelationsAndWarAreRegisteredAndSurviveASave)
     EXPECT_TRUE(Status("FRA", "ENG").HasAlliance());
 }
 
+TEST_F(DiplomacySampleTest, ARefusedSaveRegistersNoneOfItsRelationsAndWars)
+{
+    m_game.StartNewGame();
+    WriteSaveGame(m_game.GetState(), "save games/start.brel");
+    std::string bad = ReadGameFile("save games/start.brel");
+    bad.replace(bad.find("diplomacy={"), 11, "diplomacy={ alliance={ first=\"GER\" second=\"SOV\" }");
+    bad.replace(bad.find("active_war={"), 12, "active_war={ attacker=\"GER\" defender=\"POL\" }\nactive_war={");
+    bad.replace(bad.find("\n3={"), 4, "\n3={ core=GER name=\"Nowhere\" ");
+    WriteGameFile("save games/bad.brel", bad + "GER={ capital=1 }\r\n");
+
+    EXPECT_FALSE(m_game.GetState().LoadSaveFile("save games/bad.brel"));
+    EXPECT_FALSE(Status("GER", "SOV").HasAlliance());
+    EXPECT_FALSE(Status("POL", "GER").HasWar());
+    EXPECT_TRUE(Status("FRA", "ENG").HasAlliance());
+    EXPECT_EQ(Status("ALB", "ITA").GetWar(), m_game.GetState().GetActiveWars().GetHeadData());
+}
+
 // Only relations towards countries with land are checked each day.
 TEST_F(DiplomacySampleTest, AGameYearEndsTheClaimInfluenceAndAlignmentAndKeepsTheRest)
 {

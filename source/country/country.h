@@ -135,7 +135,8 @@ public:
     void UpdateOverlord();
     bool IsAtWar() const { return m_atWar; }
     const CList<CCountryTag>& GetAtWarWith() const { return m_atWarWith; }
-    // The at-war flag and the list of enemies from the status records.
+    // The at-war flag and the list of enemies from the status records; the
+    // last-war date of each enemy becomes today.
     void UpdateWarState();
     const CRule& GetRules() const { return m_rules; }
     // A timed modifier of the static modifier of the name, for whole days

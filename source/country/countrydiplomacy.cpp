@@ -18,12 +18,16 @@ void CCountry::UpdateOverlord()
     }
 }
 
+// The war with each current enemy counts as going on until today.
 void CCountry::UpdateWarState()
 {
     m_atWarWith.RemoveAll();
-    for (const CDiplomacyStatus* status : m_diplomacyStatus) {
-        if (status->HasWar())
+    const CKovDate& today = GetCurrentGameState().GetDate();
+    for (CDiplomacyStatus* status : m_diplomacyStatus) {
+        if (status->HasWar()) {
             m_atWarWith.AddTail(status->GetTarget());
+            status->SetLastWarDate(today);
+        }
     }
     m_atWar = !m_atWarWith.IsEmpty();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+class CCountryTag;
+
 // The AI of one country. Stands for the AI until it comes: it knows its
 // country and whether it runs it, and its hourly job does nothing.
 class CKovAI
@@ -28,3 +30,8 @@ private:
     bool m_active = true;
     int m_updates = 0;
 };
+
+// Tells the AI of an event between two countries (20: they went to war with
+// each other, 19: their war ended). Until the AI subscribes to events the
+// notice is logged on the AI channel.
+void NotifyAISubscribers(int event, const CCountryTag& first, const CCountryTag& second);

@@ -2,6 +2,7 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "source/country/countrytag.h"
 
 const CString MessageCategoryNames[kMessageCategoryCount] = {
     "cat_combat", "cat_diplomacy", "cat_units", "cat_province", "cat_events", "cat_other"};
@@ -26,4 +27,12 @@ void CMessageHandler::ShowInfoDialog(const CString& titleKey, const CString& des
     ++m_shownDialogs;
     CLogStream(__FILE__, __LINE__, LOG_GAME) << "Info dialog " << titleKey.GetString() << ": "
                                              << descriptionKey.GetString() << "\n";
+}
+
+void CMessageHandler::ShowGameMessage(const CString& type, const CCountryTag& actor, const CCountryTag& other)
+{
+    ++m_shownMessages;
+    m_lastMessageType = type;
+    CLogStream(__FILE__, __LINE__, LOG_GAME) << "Message " << type << ": " << actor.GetString() << " "
+                                             << other.GetString() << "\n";
 }

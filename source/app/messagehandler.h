@@ -2,6 +2,8 @@
 
 #include "morvanelib/core/string.h"
 
+class CCountryTag;
+
 // The names of the message-log categories of game messages, by category.
 constexpr int kMessageCategoryCount = 6;
 constexpr int kMessageCategoryOther = 5;
@@ -22,7 +24,14 @@ public:
     // the text database.
     void ShowInfoDialog(const CString& titleKey, const CString& descriptionKey);
     int GetShownDialogCount() const { return m_shownDialogs; }
+    // A game message of the type (a key of the message types) that names
+    // two countries, the actor first.
+    void ShowGameMessage(const CString& type, const CCountryTag& actor, const CCountryTag& other);
+    int GetShownMessageCount() const { return m_shownMessages; }
+    const CString& GetLastMessageType() const { return m_lastMessageType; }
 
 private:
     int m_shownDialogs = 0;
+    int m_shownMessages = 0;
+    CString m_lastMessageType;
 };

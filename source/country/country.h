@@ -129,6 +129,27 @@ public:
     // the tables exist or for an index outside them.
     CDiplomacyStatus* GetRelation(const CCountryTag& tag) const;
     bool IsEnemy(const CCountryTag& tag) const;
+    // Never null: the null faction when the country has none.
+    CFaction* GetFaction() const { return m_faction; }
+    // Membership only; joining wars and rules come with the factions.
+    void SetFaction(CFaction* faction) { m_faction = faction; }
+    bool IsSubject() const { return m_isSubject; }
+    const CCountryTag& GetOverlord() const { return m_overlord; }
+    // The subject flag and the overlord from the status records, in country
+    // order: the last overlord found wins.
+    void UpdateOverlord();
+    bool IsAtWar() const { return m_atWar; }
+    const CList<CCountryTag>& GetAtWarWith() const { return m_atWarWith; }
+    // The at-war flag and the list of enemies from the status records; the
+    // last-war date of each enemy becomes today.
+    void UpdateWarState();
+    const CRule& GetRules() const { return m_rules; }
+    // A timed modifier of the static modifier of the name, for whole days
+    // from today; an unknown name is logged.
+    void AddTimedModifier(const CString& name, int days);
+    // Removes the timed modifiers of the modifier.
+    void RemoveCountryModifier(const CStaticModifier* modifier);
+    bool HasCountryModifier(const CStaticModifier* modifier) const;
     // Itself, its overlord and the overlord's other subjects, and with allies
     // the countries allied to it.
     bool IsFriend(const CCountryTag& tag, bool withAllies) const;

@@ -66,7 +66,7 @@ void CCountry::CheckDiplomacyStatus(const CCurrentGameState& state)
         if (other == nullptr || !other->Exists())
             continue;
         if (CDiplomacyStatus* status = GetRelation(other->GetCountryTag()))
-            status->DailyCheck();
+            status->BreakAlliance();
     }
 }
 

@@ -194,9 +194,9 @@ void CCountry::WriteUnits(CTokenWriter& writer)
 void CCountry::WriteRelations(CTokenWriter& writer)
 {
     for (CDiplomacyStatus* status : m_diplomacyStatus) {
-        const CCountry* other = status->GetTag().GetCountry();
+        const CCountry* other = status->GetTarget().GetCountry();
         if (other && other->Exists())
-            writer.WriteObjectNamed(status->GetTag().GetString(), *status);
+            writer.WriteObjectNamed(status->GetTarget().GetString(), *status);
     }
     WriteEachOfType(writer, m_pendingActions);
     WriteMinisterIds(writer, m_ministers);

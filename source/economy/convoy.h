@@ -11,7 +11,11 @@ public:
     explicit CConvoy(const CCountryTag& tag) : m_tag(tag) {}
 
     const CCountryTag& GetCountryTag() const { return m_tag; }
+    // Set while the convoy carries the goods of a trade route.
+    bool IsForTradeRoute() const { return m_forTradeRoute; }
+    void SetForTradeRoute(bool forTradeRoute) { m_forTradeRoute = forTradeRoute; }
 
 private:
     CCountryTag m_tag;
+    bool m_forTradeRoute = false;
 };

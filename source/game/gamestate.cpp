@@ -20,7 +20,10 @@
 #include "source/ai/kovai.h"
 #include "source/app/kovidler.h"
 #include "source/common/datafile.h"
+#include "source/common/fieldreading.h"
 #include "source/country/country.h"
+#include "source/diplomacy/war.h"
+#include "source/economy/faction.h"
 #include "source/map/province.h"
 
 namespace
@@ -86,6 +89,7 @@ public:
         SetProvinces(provinces);
         SetCountries(countries);
         SetMultiplayer(multiplayer);
+        LeaveCountriesAlone();
     }
 
     CString Check(const CByteBuffer& content, const CString& name)
@@ -122,7 +126,71 @@ CGameState::CGameState()
     m_aiRandom.Seed(static_cast<int>(GetTimeInSeconds()));
 }
 
-CGameState::~CGameState() = default;
+CGameState::~CGameState()
+{
+    for (CList<CWar*>* wars : {&m_activeWars, &m_previousWars}) {
+        CList<CWar*> owned = *wars;
+        wars->RemoveAll();
+        owned.DeleteAll();
+    }
+}
+
+void CGameState::LeaveCountriesAlone()
+{
+    m_linksCountries = false;
+    m_diplomacy.SetRegistering(false);
+}
+
+bool CGameState::HasWarNamed(const CString& name) const
+{
+    for (const CList<CWar*>* wars : {&m_activeWars, &m_previousWars}) {
+        for (auto* node = wars->GetHead(); node; node = node->next) {
+            if (!node->deleted && node->value->GetName() == name)
+                return true;
+        }
+    }
+    return false;
+}
+
+CFaction* CGameState::FindFactionByName(const CString&) const
+{
+    return GetNullFaction();
+}
+
+void CGameState::ReadWar(CTokenReader& reader, CList<CWar*>& wars)
+{
+    auto* war = new CWar();
+    war->SetLinksStatus(m_linksCountries);
+    wars.AddTail(war);
+    ReadBlockInto(reader, *war);
+}
+
+void CGameState::WriteWars(CTokenWriter& writer)
+{
+    for (const auto& [key, wars] : {std::pair(kKeywordActiveWar, &m_activeWars), std::pair(kKeywordPreviousWar, &m_previousWars)}) {
+        for (auto* node = wars->GetHead(); node; node = node->next) {
+            if (!node->deleted)
+                writer.WriteObject(key, *node->value);
+        }
+    }
+}
+
+// Sides leave in list order, each war's attackers first.
+void CGameState::EndWars()
+{
+    for (CList<CWar*>* wars : {&m_activeWars, &m_previousWars}) {
+        CList<CWar*> owned = *wars;
+        wars->RemoveAll();
+        for (auto* node = owned.GetHead(); node; node = node->next) {
+            CWar* war = node->value;
+            while (!war->GetAttackers().IsEmpty())
+                war->RemoveAttacker(war->GetAttackers().GetHeadData(), false);
+            while (!war->GetDefenders().IsEmpty())
+                war->RemoveDefender(war->GetDefenders().GetHeadData(), false);
+        }
+        owned.DeleteAll();
+    }
+}
 
 void CGameState::SetProvinces(const std::vector<CProvince*>& provinces)
 {
@@ -182,6 +250,7 @@ void CGameState::WriteFields(CTokenWriter& writer)
     WriteWorld(writer);
     writer.WriteObject(kKeywordDiplomacy, m_diplomacy);
     writer.WriteObject(kKeywordCombat, m_combat);
+    WriteWars(writer);
     writer.WriteObject(kKeywordIncomeStatistics, m_incomeStatistics);
     writer.WriteObject(kKeywordNationSizeStatistics, m_nationSizeStatistics);
     writer.WriteObject(kKeywordInflationStatistics, m_inflationStatistics);
@@ -278,6 +347,11 @@ void CGameState::ReadField(CTokenReader& reader, int key)
     case kKeywordCombat:
         member = &m_combat;
         break;
+    case kKeywordActiveWar:
+    case kKeywordPreviousWar:
+        if (ExpectBlock(reader))
+            ReadWar(reader, key == kKeywordActiveWar ? m_activeWars : m_previousWars);
+        return;
     case kKeywordIncomeStatistics:
         member = &m_incomeStatistics;
         break;
@@ -478,6 +552,7 @@ void CGameState::ApplyLoadedGlobals()
 // into them.
 void CGameState::ResetRecords()
 {
+    EndWars();
     ResetProvinces();
     for (CCountry* country : m_countries) {
         if (country)

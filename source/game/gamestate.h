@@ -23,6 +23,8 @@
 
 class CByteBuffer;
 class CCountry;
+class CFaction;
+class CWar;
 class CKovAI;
 class CProvince;
 
@@ -60,6 +62,15 @@ public:
     CWeatherManager& GetWeather() { return m_weather; }
     // Each country's number of provinces, sampled every new year.
     CGraphStatistics& GetNationSizeStatistics() { return m_nationSizeStatistics; }
+    // The game's relation list.
+    CDiplomacy& GetDiplomacy() { return m_diplomacy; }
+    // The running and the ended wars, each owned by its list.
+    CList<CWar*>& GetActiveWars() { return m_activeWars; }
+    CList<CWar*>& GetPreviousWars() { return m_previousWars; }
+    // A war of either list has exactly the name.
+    bool HasWarNamed(const CString& name) const;
+    // The faction of the name; the null faction until factions come.
+    CFaction* FindFactionByName(const CString& name) const;
     // The game state's own generator, apart from the shared one.
     CSimpleRandom& GetAIRandom() { return m_aiRandom; }
 
@@ -113,6 +124,9 @@ protected:
     // generator and the identity system over to them.
     void ApplyLoadedGlobals();
     void ResetRecords();
+    // A state that only checks a save reads its relations and wars without
+    // linking them to the countries, which are the running game's.
+    void LeaveCountriesAlone();
     // Reads the pairs of a data file written as a save, such as the game-play
     // settings, over the running game; values a save may not hold are logged
     // and passed over.
@@ -140,6 +154,10 @@ private:
     void ReadIdCounter(CTokenReader& reader, EIdCounter counter);
     void ReadMachineId(CTokenReader& reader);
     void ReadWorldBlock(CTokenReader& reader);
+    void ReadWar(CTokenReader& reader, CList<CWar*>& wars);
+    void WriteWars(CTokenWriter& writer);
+    // Takes every country out of every war and deletes the wars.
+    void EndWars();
     CCountry* FindCountry(const char* letters) const;
     void ResetProvinces();
     // Notes a value that the save must not hold, with its line; a save
@@ -155,6 +173,9 @@ private:
     CSimpleRandom m_aiRandom;
     CWeatherManager m_weather;
     CDiplomacy m_diplomacy;
+    CList<CWar*> m_activeWars;
+    CList<CWar*> m_previousWars;
+    bool m_linksCountries = true;
     CCombatManager m_combat;
     std::vector<CProvince*> m_provinces;
     std::vector<CCountry*> m_countries;

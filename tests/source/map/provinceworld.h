@@ -17,6 +17,7 @@
 #include "source/map/province.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "tests/source/common/tokentext.h"
+#include "tests/source/config/definestext.h"
 #include "tests/source/map/mapfixture.h"
 
 // The provinces of the test world (tests/fixtures/world) in the game state,
@@ -108,13 +109,7 @@ protected:
     // Military defines by index, the others 0.
     static void SetMilitaryDefines(const std::vector<std::pair<int, const char*>>& values)
     {
-        std::vector<std::string> list(CDefines::kMilitaryCount, "0");
-        for (const auto& [index, value] : values)
-            list[index] = value;
-        std::string text = "military = {";
-        for (const std::string& value : list)
-            text += " " + value;
-        ReadFromText(*GetDefines(), text + " } }");
+        ReadFromText(*GetDefines(), DefinesGroupText("military", CDefines::kMilitaryCount, values) + "}");
     }
 
     // Reads modifier values such as "global_revolt_risk = 1.5" into a modifier.

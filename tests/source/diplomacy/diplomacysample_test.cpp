@@ -1,0 +1,91 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "source/country/country.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/war.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/game/savegamefile.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/game/samplegame.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace
+{
+
+class DiplomacySampleTest : public CSampleGameTest
+{
+protected:
+    static CDiplomacyStatus& Status(const char* from, const char* to)
+    {
+        return *LookupCountryTag(from).GetCountry()->GetRelation(LookupCountryTag(to));
+    }
+
+    CLogRecorder m_log;
+    CHeadlessGame m_game;
+};
+
+TEST_F(DiplomacySampleTest, TheStartRelationsAndWarAreRegisteredAndSurviveASave)
+{
+    m_game.StartNewGame();
+    EXPECT_TRUE(m_log.GetLines(LOG_ERROR).empty());
+    EXPECT_TRUE(Status("FRA", "ENG").HasAlliance());
+    EXPECT_TRUE(Status("POL", "FRA").IsGuaranteed());
+    EXPECT_TRUE(Status("IRE", "ENG").IsVassal());
+    EXPECT_TRUE(LookupCountryTag("IRE").GetCountry()->IsSubject());
+    EXPECT_EQ(Status("GER", "SWE").GetTradeRoutes().GetSize(), 1);
+    ASSERT_EQ(m_game.GetState().GetActiveWars().GetSize(), 1);
+    EXPECT_EQ(Status("ALB", "ITA").GetWar(), m_game.GetState().GetActiveWars().GetHeadData());
+    EXPECT_TRUE(LookupCountryTag("ITA").GetCountry()->IsAtWar());
+
+    WriteSaveGame(m_game.GetState(), "save games/start.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/start.brel"));
+    WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
+    EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/start.brel"));
+    EXPECT_EQ(m_game.GetState().GetActiveWars().GetSize(), 1);
+    EXPECT_TRUE(Status("FRA", "ENG").HasAlliance());
+}
+
+TEST_F(DiplomacySampleTest, ARefusedSaveRegistersNoneOfItsRelationsAndWars)
+{
+    m_game.StartNewGame();
+    WriteSaveGame(m_game.GetState(), "save games/start.brel");
+    std::string bad = ReadGameFile("save games/start.brel");
+    bad.replace(bad.find("diplomacy={"), 11, "diplomacy={ alliance={ first=\"GER\" second=\"SOV\" }");
+    bad.replace(bad.find("active_war={"), 12, "active_war={ attacker=\"GER\" defender=\"POL\" }\nactive_war={");
+    bad.replace(bad.find("\n3={"), 4, "\n3={ core=GER name=\"Nowhere\" ");
+    WriteGameFile("save games/bad.brel", bad + "GER={ capital=1 }\r\n");
+
+    EXPECT_FALSE(m_game.GetState().LoadSaveFile("save games/bad.brel"));
+    EXPECT_FALSE(Status("GER", "SOV").HasAlliance());
+    EXPECT_FALSE(Status("POL", "GER").HasWar());
+    EXPECT_TRUE(Status("FRA", "ENG").HasAlliance());
+    EXPECT_EQ(Status("ALB", "ITA").GetWar(), m_game.GetState().GetActiveWars().GetHeadData());
+}
+
+// Only relations towards countries with land are checked each day.
+TEST_F(DiplomacySampleTest, AGameYearEndsTheClaimInfluenceAndAlignmentAndKeepsTheRest)
+{
+    m_game.StartNewGame();
+    int province = 1;
+    for (const char* tag : {"GER", "CZE", "HUN", "AUS", "ITA", "ENG", "FRA", "POL", "IRE", "SOV", "FIN", "SWE", "ALB"})
+        LookupCountryTag(tag).GetCountry()->GetOwnedProvinces().AddTail(province++);
+    m_game.SetUp(5);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 1, 1)));
+    WriteSaveGame(m_game.GetState(), "save games/year.brel");
+    const std::string save = ReadGameFile("save games/year.brel");
+    for (const char* lost : {"casus_belli={", "influence={", "align={"})
+        EXPECT_THAT(save, Not(HasSubstr(lost)));
+    for (const char* kept : {"alliance={", "guarantee={", "nap={", "vassal={", "embargo={", "warning={", "trade={",
+                             "active_war={"})
+        EXPECT_THAT(save, HasSubstr(kept));
+    EXPECT_TRUE(m_log.GetLines(LOG_ERROR).empty());
+}
+
+} // namespace

@@ -134,7 +134,6 @@ public:
     // Membership only; joining wars and rules come with the factions.
     void SetFaction(CFaction* faction) { m_faction = faction; }
     bool IsSubject() const { return m_isSubject; }
-    const CCountryTag& GetOverlord() const { return m_overlord; }
     // The subject flag and the overlord from the status records, in country
     // order: the last overlord found wins.
     void UpdateOverlord();

@@ -1,10 +1,14 @@
 #include "source/economy/technology.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/keywordregistry.h"
+#include "morvanelib/tokens/token.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
 #include "source/common/fieldreading.h"
@@ -75,6 +79,19 @@ void TakeNamed(const CTokenReader& reader, const char* what,
         LogUnknown(reader, what, name);
 }
 
+// The technology's own keys whose value is one word or number: a block in
+// their place is passed over whole, so that its pairs are not taken for the
+// technology's.
+bool TakesSingleValue(int key)
+{
+    static constexpr int kSingleValueKeys[] = {
+        kKeywordId,           kKeywordDifficulty, kKeywordOnCompletion, kKeywordStartYear,
+        kKeywordFirstOffset,  kKeywordAdditionalOffset, kKeywordCanUpgrade, kKeywordFolder,
+        kKeywordActivateUnit, kKeywordActivateBuilding, kKeywordChange,
+    };
+    return std::find(std::begin(kSingleValueKeys), std::end(kSingleValueKeys), key) != std::end(kSingleValueKeys);
+}
+
 } // namespace
 
 CTechnologyTopObject::CTechnologyTopObject(const CString& key, int index)
@@ -118,6 +135,11 @@ CString CTechnology::GetShortName() const
 
 void CTechnology::ReadField(CTokenReader& reader, int key)
 {
+    if (TakesSingleValue(key) && reader.GetValue().type == kTokenOpenBrace) {
+        LogDataError(reader, CString("'") + reader.GetKey().text + "' wants a single value");
+        reader.SkipValue();
+        return;
+    }
     switch (key) {
     case kKeywordId:
         CheckId(reader);

@@ -187,13 +187,14 @@ TEST_F(TechnologyDataBase, NamesOfNothingAreLoggedWithFileAndLineAndReadingGoesO
     const CTechnologyDataBase& dataBase = LoadTechnologies(
         "a.txt", "guns = {\n id = 7\n on_completion = sailing\n folder = attic\n"
                  " research_bonus_from = { smelting = 1 infantry_practical = 0.5 }\n wobble = 3\n"
-                 " infantry_brigade = 5\n difficulty = 2\n}\n");
+                 " infantry_brigade = 5\n folder = { difficulty = 9 }\n difficulty = 2\n}\n");
     EXPECT_EQ(log.GetLines(LOG_ERROR),
               (std::vector<std::string>{"Mismatch in technology id's \n",
                                         "Unkown on_completion 'sailing' in technologies/a.txt:3\n",
                                         "Unkown folder 'attic' in technologies/a.txt:4\n",
                                         "Unkown research_bonus_from 'smelting' in technologies/a.txt:5\n",
-                                        "Unkown token 'wobble' in technologies/a.txt:6\n"}));
+                                        "Unkown token 'wobble' in technologies/a.txt:6\n",
+                                        "'folder' wants a single value in file technologies/a.txt near line 8\n"}));
     const CTechnology& guns = *dataBase.GetTechnologyByName("guns");
     EXPECT_EQ(guns.GetIndex(), 1);
     EXPECT_FALSE(guns.GetCompletionCategory()->IsValid());

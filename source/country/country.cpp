@@ -1,5 +1,7 @@
 #include "source/country/country.h"
 
+#include <algorithm>
+
 #include "source/country/countrydatabase.h"
 #include "source/country/countrydate.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -58,7 +60,7 @@ void SetEvenShares(const CArray<CDistributionSetting*>& sliders)
 CCountry::CCountry(const CCountryTag& tag)
     : m_usedNames(kUsedNameBuckets), m_faction(GetNullFaction()), m_aiHardStrategy(tag), m_ai(tag),
       m_attritionModifier(CString("attrition_mod")), m_tag(tag), m_history(this),
-      m_technology(new CTechnologyStatus), m_government(GetNullGovernment()), m_ideology(GetNullIdeology())
+      m_technology(new CTechnologyStatus(this)), m_government(GetNullGovernment()), m_ideology(GetNullIdeology())
 {
     CreateSliders();
     m_positionMinisters.SetSize(GetGovernmentPositionDataBase().GetCount(), GetNullMinister());
@@ -171,7 +173,8 @@ void CCountry::Reset()
     m_history.Reset();
     m_lastMissionCancel = m_lastElection = m_lastRebelAcceptance = CKovDate();
     ResetSliders();
-    m_technology->Clear();
+    m_technology->Reset();
+    m_technology->ClearDerived();
     for (CDiplomacyStatus* status : m_diplomacyStatus)
         status->Reset();
     ResetSpyPresence();
@@ -284,4 +287,15 @@ bool CCountry::IsEnemy(const CCountryTag& tag) const
 void CCountry::AddUnit(CUnit* unit)
 {
     m_units.AddTail(unit);
+}
+
+CFixedPoint CCountry::GetAbility(const CTechnologyCategory& category) const
+{
+    return m_abilities.GetAt(category.GetIndex());
+}
+
+void CCountry::AddAbility(const CTechnologyCategory& category, CFixedPoint delta)
+{
+    const CFixedPoint ability = m_abilities.GetAt(category.GetIndex()) + delta;
+    m_abilities.SetAt(category.GetIndex(), std::clamp(ability, CFixedPoint(), CFixedPoint(99)));
 }

@@ -48,6 +48,7 @@ class CMinister;
 class COwnerArea;
 class CProvince;
 class CTechnology;
+class CTechnologyCategory;
 class CTechnologyStatus;
 class CTimedModifier;
 class CTokenReader;
@@ -185,6 +186,9 @@ public:
     CModifier& GetGlobalModifier() { return m_globalModifier; }
     const CModifier& GetGlobalModifier() const { return m_globalModifier; }
     CTechnologyStatus& GetTechnologyStatus() const { return *m_technology; }
+    // Practical experience in a technology category, within 0 to 99.
+    CFixedPoint GetAbility(const CTechnologyCategory& category) const;
+    void AddAbility(const CTechnologyCategory& category, CFixedPoint delta);
     // Null while the country has no acting capital.
     CProvince* GetActingCapitalLocation() const;
     void SetActingCapitalId(int province) { m_actingCapital = province; }

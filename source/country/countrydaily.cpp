@@ -97,7 +97,9 @@ void CCountry::RunSpyMissions(const CCurrentGameState& state)
 // A thirtieth of the day's unity effects.
 void CCountry::AddDailyUnity()
 {
-    const std::int64_t sum = static_cast<std::int64_t>(m_strategicWarfare.GetAccumulatedEffects().GetRaw()) +
+    const std::int64_t sum = static_cast<std::int64_t>(m_strategicWarfare.GetBombingImpact().GetRaw()) +
+                             m_strategicWarfare.GetAlliesImpact().GetRaw() +
+                             m_strategicWarfare.GetConvoyImpact().GetRaw() +
                              m_globalModifier.GetValue(kModifierNationalUnity).GetRaw();
     CFixedPoint delta;
     delta.SetRaw(static_cast<int>(sum * 1000 / 30000));

@@ -511,7 +511,7 @@ void CCountry::AfterRead()
         m_graphicalCulture = FindGraphicalCultureType("Generic");
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "No gfxculturetype set for " << m_tag.GetLetters() << "\n";
     }
-    m_technology->ReapplyLevels();
+    m_technology->Recompute();
     const int rulingPosition = 1;
     if (!m_ideology->IsReal() && rulingPosition < m_positionMinisters.GetSize())
         m_ideology = m_positionMinisters.GetAt(rulingPosition)->GetIdeology();

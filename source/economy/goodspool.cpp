@@ -1,7 +1,11 @@
 #include "source/economy/goodspool.h"
 
+#include <algorithm>
+
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/common/localisedtext.h"
 
 const CString GoodsNames[kGoodsNameCount] = {"supplies", "fuel",    "money", "oil", "metal",
                                              "energy",   "raremat", "infra", "ic"};
@@ -22,7 +26,20 @@ int GetGoodsCategoryByName(const CString& name)
     return 0;
 }
 
+CString GetGoodsKey(int index)
+{
+    static const char* const kDisplayKeys[kGoodsNameCount] = {
+        "SUPPLIES_IRO", "FUEL_IRO",    "MONEY_IRO", "CRUDE_OIL_IRO", "METAL_IRO",
+        "ENERGY_IRO",   "RAREMAT_IRO", "INFRA_IRO", "IC_IRO"};
+    if (index < 0 || index >= kGoodsNameCount)
+        return CString();
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), kDisplayKeys[index]);
+}
+
 namespace {
+
+// Money, crude oil, metal, energy and rare materials.
+constexpr int kFirstTradeGood = kGoodsMoney;
 
 struct CGoodsKey
 {
@@ -40,11 +57,34 @@ constexpr CGoodsKey kGoodsKeys[] = {
 
 bool CGoodsPool::HasAny() const
 {
-    for (const CFixedPoint amount : m_amounts) {
-        if (amount != CFixedPoint())
-            return true;
+    return std::any_of(m_amounts.begin(), m_amounts.end(), [](CFixedPoint amount) { return amount != CFixedPoint(); });
+}
+
+bool CGoodsPool::HasTradeGoods() const
+{
+    return std::any_of(m_amounts.begin() + kFirstTradeGood, m_amounts.end(),
+                       [](CFixedPoint amount) { return amount != CFixedPoint(); });
+}
+
+void CGoodsPool::ClearTradeGoods()
+{
+    std::fill(m_amounts.begin() + kFirstTradeGood, m_amounts.end(), CFixedPoint());
+}
+
+void CGoodsPool::ClampAll(CFixedPoint limit)
+{
+    for (CFixedPoint& amount : m_amounts)
+        amount = std::min(std::max(amount, CFixedPoint()), limit);
+}
+
+CGoodsPool CGoodsPool::TakeShare(CFixedPoint fraction)
+{
+    CGoodsPool share;
+    for (int category = kFirstTradeGood; category < kGoodsCount; ++category) {
+        share.m_amounts[category] = m_amounts[category] * fraction;
+        m_amounts[category] -= share.m_amounts[category];
     }
-    return false;
+    return share;
 }
 
 void CGoodsPool::WriteFields(CTokenWriter& writer)

@@ -17,6 +17,8 @@ const CString& GetGoodsName(int index);
 // The first of the seven goods whose short name equals the name exactly;
 // 0, supplies, when none does.
 int GetGoodsCategoryByName(const CString& name);
+// The localised name of an index from 0 to 8; empty for any other index.
+CString GetGoodsKey(int index);
 
 // The goods, by index.
 enum EGoodsCategory
@@ -31,16 +33,25 @@ enum EGoodsCategory
     kGoodsCount = 7,
 };
 
-// Seven amounts of goods, one per category: a stockpile or a ledger. Only
-// the operations the provinces use so far are here; the economy adds the
-// rest. A bad category is a caller error (std::out_of_range).
+// Seven amounts of goods, one per category: a stockpile or a ledger. Nothing
+// clamps on its own; owners clamp where they need to. A bad category is a
+// caller error (std::out_of_range).
 class CGoodsPool : public CPersistent
 {
 public:
     CFixedPoint Get(int category) const { return m_amounts.at(category); }
     void Set(int category, CFixedPoint amount) { m_amounts.at(category) = amount; }
+    void Add(int category, CFixedPoint amount) { m_amounts.at(category) += amount; }
     void Clear() { m_amounts.fill(CFixedPoint()); }
+    // The tradeable goods, money to rare materials, become 0.
+    void ClearTradeGoods();
+    // Each amount first raised to 0, then lowered to the limit.
+    void ClampAll(CFixedPoint limit);
     bool HasAny() const;
+    bool HasTradeGoods() const;
+    // Moves amount x fraction of each tradeable good, truncated, into the
+    // pool it returns; supplies and fuel stay.
+    CGoodsPool TakeShare(CFixedPoint fraction);
 
     // Amounts of 0 are left out; fuel comes after crude oil.
     void WriteFields(CTokenWriter& writer) override;

@@ -3,9 +3,16 @@
 #include <memory>
 
 #include "morvanelib/core/array.h"
+#include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/hashtable.h"
+#include "morvanelib/core/list.h"
 #include "morvanelib/core/string.h"
+#include "source/economy/techstatistics.h"
 
+class CAndTrigger;
+class CBuilding;
+class CCountryTag;
+class CSubUnitDefinition;
 class CTokenReader;
 
 // What technology categories and folders share: a key of "technology.txt"
@@ -62,23 +69,104 @@ public:
     bool IsValid() const override { return false; }
 };
 
-// Stand-in until the technology database comes: a technology known by its
-// key.
-class CTechnology
+// One entry of a technology's research bonus: the category whose ability
+// speeds its research, and how much it counts.
+struct CResearchBonus
+{
+    const CTechnologyCategory* category;
+    CFixedPoint weight;
+};
+
+// A technology of the technologies folder: what one level adds to a
+// country (its statistics, the increments of sub-unit types, build-cost and
+// build-time modifiers, the unit and building it enables) and what governs
+// its research (years, difficulty, categories, conditions).
+class CTechnology : public CTechStatistics
 {
 public:
+    // The modifier arrays are sized to the sub-unit database.
+    CTechnology(const CString& key, int index);
+    CTechnology(const CTechnology&) = delete;
+    CTechnology& operator=(const CTechnology&) = delete;
+    ~CTechnology() override;
+
+    void ReadField(CTokenReader& reader, int key) override;
+
+    virtual CString GetName() const { return m_name; }
+    virtual CString GetShortName() const;
+    virtual bool IsValid() const { return true; }
+
+    // False once a single-level technology is researched; otherwise whether
+    // the allow conditions hold for the country.
+    bool CanResearch(const CCountryTag& tag) const;
+
+    int GetKeywordId() const { return m_keywordId; }
     const CString& GetKey() const { return m_key; }
+    int GetIndex() const { return m_index; }
+    bool CanChange() const { return m_change; }
+    bool CanUpgrade() const { return m_canUpgrade; }
+    const CTechnologyCategory* GetCompletionCategory() const { return m_onCompletion; }
+    const CTechnologyFolder* GetFolder() const { return m_folder; }
+    int GetDifficulty() const { return m_difficulty; }
+    int GetStartYear() const { return m_startYear; }
+    int GetFirstOffset() const { return m_firstOffset; }
+    int GetAdditionalOffset() const { return m_additionalOffset; }
+    bool IsOneLevelOnly() const { return m_additionalOffset == 0; }
+    const CList<CResearchBonus>& GetResearchBonus() const { return m_researchBonus; }
+    const CList<CSubUnitDefinition*>& GetUnitBlocks() const { return m_unitBlocks; }
+    bool HasUnitBlock(const CSubUnitDefinition& type) const;
+    const CSubUnitDefinition* GetEnableUnit() const { return m_activateUnit; }
+    const CBuilding* GetEnableBuilding() const { return m_activateBuilding; }
+    // By sub-unit type index.
+    const CArray<CFixedPoint>& GetBuildCostICModifiers() const { return m_buildCostIC; }
+    const CArray<CFixedPoint>& GetBuildCostMPModifiers() const { return m_buildCostMP; }
+    const CArray<CFixedPoint>& GetBuildTimeModifiers() const { return m_buildTime; }
 
 private:
+    void CheckId(CTokenReader& reader);
+    void ReadResearchBonus(CTokenReader& reader);
+    void ReadActivateUnit(CTokenReader& reader);
+    void ReadActivateBuilding(CTokenReader& reader);
+    void ReadAllow(CTokenReader& reader);
+    bool ReadUnitBlock(CTokenReader& reader);
+
+    int m_keywordId;
     CString m_key;
+    CString m_name;
+    int m_index;
+    std::unique_ptr<CAndTrigger> m_allow;
+    bool m_change = true;
+    const CTechnologyCategory* m_onCompletion;
+    const CTechnologyFolder* m_folder;
+    CList<CSubUnitDefinition*> m_unitBlocks;
+    CList<CResearchBonus> m_researchBonus;
+    int m_startYear = 0;
+    int m_firstOffset = 0;
+    int m_additionalOffset = 0;
+    int m_difficulty = 0;
+    CArray<CFixedPoint> m_buildCostIC;
+    CArray<CFixedPoint> m_buildCostMP;
+    CArray<CFixedPoint> m_buildTime;
+    const CSubUnitDefinition* m_activateUnit;
+    const CBuilding* m_activateBuilding;
+    bool m_canUpgrade = true;
+};
+
+// The technology that stands for none: key "notech", index 0.
+class CNullTechnology : public CTechnology
+{
+public:
+    CNullTechnology() : CTechnology("notech", 0) {}
+    bool IsValid() const override { return false; }
 };
 
 struct CTechnologyTopObjectKey
 {
     const CString& operator()(const CTechnologyTopObject& object) const { return object.GetKey(); }
+    const CString& operator()(const CTechnology& technology) const { return technology.GetKey(); }
 };
 
-// The entries of one kind of "technology.txt" by index and by key; index 0
+// The entries of one kind of the technology database by index and by key; index 0
 // holds the kind's shared null object, which the table does not own.
 template <class T>
 class CTechnologyTopObjectTable
@@ -116,9 +204,9 @@ private:
     CHashTable<T, CTechnologyTopObjectKey> m_names{511};
 };
 
-// The technology categories and folders of "technology.txt". Until the
-// file is read it holds the null category alone; it holds no technologies
-// yet.
+// The technology categories and folders of "technology.txt" and the
+// technologies of the technologies folder. Until the files are read it
+// holds the null category and the null technology alone.
 class CTechnologyDataBase
 {
 public:
@@ -135,11 +223,21 @@ public:
     int GetNumberOfFolders() const { return m_folders.GetSize(); }
     static const CArray<CTechnologyCategory*>& GetCategories();
 
+    // Null, not the null object, when no technology has the key: callers
+    // test it.
     const CTechnology* GetTechnologyByName(const CString& name) const;
+    // The index must be below the count, which counts the null technology.
+    const CTechnology* GetTechnology(int index) const { return m_technologies.GetAt(index); }
+    int GetNumberOfTechnologies() const { return m_technologies.GetSize(); }
+    static const CArray<CTechnology*>& GetTechnologies();
 
     // Empties the database and reads the categories and folders of the top
     // file.
     void ReadTopObjects(CTokenReader& reader);
+    // Leaves the null technology alone.
+    void RemoveTechnologies();
+    // Reads every technology of one file, with the next indexes.
+    void LoadFile(CTokenReader& reader);
 
 private:
     void ReadCategories(CTokenReader& reader);
@@ -147,6 +245,7 @@ private:
 
     CTechnologyTopObjectTable<CTechnologyCategory> m_categories;
     CTechnologyTopObjectTable<CTechnologyFolder> m_folders;
+    CTechnologyTopObjectTable<CTechnology> m_technologies;
 };
 
 // Made on first use.
@@ -155,7 +254,13 @@ void DestroyTechnologyDataBase();
 // The shared null objects, kept until shut-down.
 CTechnologyCategory* GetNullTechnologyCategory();
 CTechnologyFolder* GetNullTechnologyFolder();
+CTechnology* GetNullTechnology();
 
 // Reads "technology.txt": a brace list of category keys under "categories"
 // and one of folder keys under "folders".
 void ReadTechnologyTopObjects(std::unique_ptr<CTokenReader> reader);
+
+// Reads the "*.txt" files of the technologies folder after the top file,
+// the sub-unit types, the buildings and the combat events: the base files,
+// without those whose lower-cased name the mod also has, then the mod's.
+void LoadTechnologyDatabase();

@@ -75,6 +75,7 @@ public:
     void ReadToken(CTokenReader& reader, int key);
 
     CFixedPoint GetValue(ETechStatistic statistic) const { return m_values[statistic]; }
+    void SetValue(ETechStatistic statistic, CFixedPoint value) { m_values[statistic] = value; }
     bool AllowsEscorts() const { return m_allowEscorts; }
     bool HasListeningStation() const { return m_listeningStation; }
     CFixedPoint GetCombatEventValue(const CCombatEvent& event) const;

@@ -90,6 +90,8 @@ void LoadDatabases()
     LogLoaded("SubUnitDatabase");
     LoadCombatEvents(OpenCommonFile("combat_events.txt"));
     LogLoaded("CombatEvents");
+    LoadTechnologyDatabase();
+    LogLoaded("TechnologyDataBase");
     GetCountryDataBase().Load(OpenCommonFile("countries.txt"));
     GetCountryDataBase().ReadColors(OpenCommonFile("country_colors.txt"));
     LogLoaded("CountryDatabase");

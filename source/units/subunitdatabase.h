@@ -65,6 +65,8 @@ public:
     // type has the key.
     const CSubUnitDefinition* GetSubUnit(const CString& key) const { return m_names.Find(key); }
     const CSubUnitDefinition* FindByKey(const CString& key) const { return GetSubUnit(key); }
+    // For the technology loader, which lists its technologies in the types.
+    CSubUnitDefinition* FindForUpdate(const CString& key) const { return m_names.Find(key); }
     // The index must be below the count.
     const CSubUnitDefinition* GetByIndex(int index) const { return m_types.GetAt(index); }
     // The null type included.

@@ -125,6 +125,7 @@ public:
     // The technologies that carry statistics for this type; not owned.
     const CList<const CTechnology*>& GetTechnologies() const { return m_technologies; }
     void AddTechnology(const CTechnology* technology) { m_technologies.AddTail(technology); }
+    void RemoveTechnologies() { m_technologies.RemoveAll(); }
 
     // Adds every statistic but the completion size, and the adjusters; takes
     // the other's sprite when its priority is higher; then keeps the build

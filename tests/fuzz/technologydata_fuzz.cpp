@@ -1,6 +1,6 @@
 // Reads arbitrary bytes as a text data file of the technology and unit
-// data, as the first byte chooses: the technology top file, a unit file or
-// the effects of a technology level. Bad data may only be logged or
+// data, as the first byte chooses: the technology top file, a unit file, the
+// effects of a technology level or a file of technologies. Bad data may only be logged or
 // skipped, never crash, overflow or leak.
 
 #include <cstddef>
@@ -46,13 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Prepare();
     CByteBuffer bytes;
     bytes.Append(data + 1, static_cast<int>(size - 1));
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
     case 0:
         ReadTechnologyTopObjects(ReaderOver(bytes));
         break;
     case 1:
         GetSubUnitDataBase().Reset();
         GetSubUnitDataBase().LoadFile(*ReaderOver(bytes));
+        break;
+    case 2:
+        GetTechnologyDataBase().RemoveTechnologies();
+        GetTechnologyDataBase().LoadFile(*ReaderOver(bytes));
         break;
     default: {
         CTechStatistics statistics;

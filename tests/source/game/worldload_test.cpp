@@ -50,6 +50,9 @@ TEST_F(WorldLoadTest, TheSampleWorldLoadsWholeAndLoadsAgainOnceReleased)
             EXPECT_TRUE(GetBuildingDataBase().GetBuilding(index)->GetCompletionCategory()->IsValid()) << index;
         EXPECT_EQ(GetSubUnitDataBase().GetCount(), 21);
         EXPECT_EQ(GetCombatEventDataBase().GetCount(), 8);
+        EXPECT_EQ(GetTechnologyDataBase().GetNumberOfTechnologies(), 14);
+        EXPECT_EQ(GetBuildingDataBase().GetBuildingByName("radar_station")->GetEnablingTechnology(),
+                  GetTechnologyDataBase().GetTechnologyByName("radar"));
         EXPECT_TRUE(GetSubUnitDataBase().GetFixedType(kSlotMilitia)->IsValid());
         EXPECT_EQ(GetSubUnitDataBase().GetFixedType(kSlotCarrier)->GetCompletionCategory(),
                   GetTechnologyDataBase().GetCategoryByName("naval_practical"));

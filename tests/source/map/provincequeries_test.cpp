@@ -117,7 +117,7 @@ TEST_F(ProvinceQueriesTest, SuppressionComesFromFriendlyUnitsHereAndNextDoor)
 TEST_F(ProvinceQueriesTest, SupplyThroughputGrowsWithTheSquareOfInfrastructure)
 {
     SetValues(Country(kGer).GetGlobalModifier(), "supply_throughput = 0.1");
-    Country(kGer).GetTechnologyStatus().SetSupplyThroughput(CFixedPoint(0.2f));
+    Country(kGer).GetTechnologyStatus().SetValue(kTechSupplyThroughput, CFixedPoint(0.2f));
     CProvince& province = Province(kWestmark);
     const struct Case
     {
@@ -142,8 +142,8 @@ TEST_F(ProvinceQueriesTest, SupplyThroughputGrowsWithTheSquareOfInfrastructure)
 TEST_F(ProvinceQueriesTest, SupplyTaxRisesWithPartisansUnderAnEnemy)
 {
     DeclareWar(kGer, kFra);
-    Country(kFra).GetTechnologyStatus().SetSupplyTransferCost(CFixedPoint(0.05f));
-    Country(kIta).GetTechnologyStatus().SetSupplyTransferCost(CFixedPoint(-1));
+    Country(kFra).GetTechnologyStatus().SetValue(kTechSupplyTransferCost, CFixedPoint(0.05f));
+    Country(kIta).GetTechnologyStatus().SetValue(kTechSupplyTransferCost, CFixedPoint(-1));
     Province(kWestmark).AddTimedModifier("partisans", -1);
     const struct Case
     {
@@ -178,8 +178,8 @@ TEST_F(ProvinceQueriesTest, SupplyNeedCountsFriendlyArmiesAndEveryBasedUnit)
 TEST_F(ProvinceQueriesTest, ResourceOutputTakesTechnologyAndModifiers)
 {
     SetHolders(kWestmark, kGer, kGer);
-    Country(kGer).GetTechnologyStatus().SetMetalProduction(CFixedPoint(0.1f));
-    Country(kGer).GetTechnologyStatus().SetEnergyProduction(CFixedPoint(5));
+    Country(kGer).GetTechnologyStatus().SetValue(kTechMetalProduction, CFixedPoint(0.1f));
+    Country(kGer).GetTechnologyStatus().SetValue(kTechEnergyProduction, CFixedPoint(5));
     SetValues(Country(kGer).GetGlobalModifier(), "global_resources = 0.2 global_metal = 0.1 global_fuel = -3");
     Province(kWestmark).AddTimedModifier("mines", -1);
     Province(kWestmark).GetCurrentProducing().Set(kGoodsMetal, CFixedPoint(10));
@@ -196,7 +196,7 @@ TEST_F(ProvinceQueriesTest, PortCapacityAndRadioStrength)
 {
     SetHolders(kWestmark, kGer, kGer);
     SetValues(Country(kGer).GetGlobalModifier(), "naval_base_efficiency = 0.25");
-    Country(kGer).GetTechnologyStatus().SetNavalBaseEfficiency(CFixedPoint(0.25f));
+    Country(kGer).GetTechnologyStatus().SetValue(kTechNavalBaseEfficiency, CFixedPoint(0.25f));
     Province(kWestmark).SetBuildingLevel(Building("naval_base"), CFixedPoint(2), false);
     Province(kWestmark).GetNavalBaseBuilding()->SetLevel(CFixedPoint(1.5f));
     EXPECT_EQ(Province(kWestmark).GetPortCapacity(), CFixedPoint(9));
@@ -206,7 +206,7 @@ TEST_F(ProvinceQueriesTest, PortCapacityAndRadioStrength)
     AddUnit(kWestmark, kArmy, kGer).SetFirstSubUnitRadioValue(CFixedPoint(0.5f));
     // 1 + max(0 / 100, 0.1) x 2.5 x 0.4, then 1 + 0.5 x 2.5 x 0.4.
     EXPECT_EQ(Province(kWestmark).GetRadioStrength(), CFixedPoint(1.1f));
-    Country(kGer).GetTechnologyStatus().SetRadioStrength(CFixedPoint(50));
+    Country(kGer).GetTechnologyStatus().SetValue(kTechRadioStrength, CFixedPoint(50));
     EXPECT_EQ(Province(kWestmark).GetRadioStrength(), CFixedPoint(1.5f));
     SetHolders(kWestmark, kGer, 0);
     EXPECT_EQ(Province(kWestmark).GetRadioStrength(), CFixedPoint(1));

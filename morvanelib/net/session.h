@@ -169,6 +169,7 @@ private:
     void RunAsynchronousCommands();
     // Invalid commands are logged with their tick stamp and not executed.
     bool ExecuteIfValid(CCommand& command);
+    void ExecuteMarked(CCommand& command);
     void RememberExecuted(int identity);
     bool WasExecuted(int identity) const;
     void Notify(int event);

@@ -108,12 +108,12 @@ long long PitchOf(int width, int bitCount)
 }
 
 // Sizes a stream may claim without making the reader allocate or index
-// beyond reason. Zero sizes are refused: nothing reads an empty image.
+// beyond reason. Zero sizes are refused: nothing reads an empty image. The
+// bound is divided, not multiplied, since claimed sizes may overflow.
 bool IsSupportedSize(const CBitmapInfoHeader& header)
 {
     const long long height = std::llabs(static_cast<long long>(header.height));
-    return header.width > 0 && height > 0 &&
-           PitchOf(header.width, header.bitCount) * height <= kMaxPixelBytes;
+    return header.width > 0 && height > 0 && PitchOf(header.width, header.bitCount) <= kMaxPixelBytes / height;
 }
 
 // A stream too short for the rows it claims is refused before the rows are

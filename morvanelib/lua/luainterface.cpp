@@ -172,13 +172,29 @@ void ReportLuaError(lua_State* state)
     SpendReloadAllowance(scriptName);
 }
 
+namespace
+{
+
+// Script names are written with either separator ("script\ai\x.lua" in the
+// game's data, "script/x.lua" elsewhere): the first of the two counts.
+int FindScriptFolder(const CString& text)
+{
+    const int backslash = text.Find(CString("script\\"), 0);
+    const int slash = text.Find(CString("script/"), 0);
+    if (backslash == -1 || slash == -1)
+        return std::max(backslash, slash);
+    return std::min(backslash, slash);
+}
+
+}  // namespace
+
 CString GetScriptNameFromError(CString text)
 {
-    const CString folder("script/");
-    const int start = text.Find(folder, 0);
+    constexpr int kFolderLength = 7;
+    const int start = FindScriptFolder(text);
     if (start == -1)
         return CString();
-    const int end = text.Find(CString(".lua"), start + folder.GetLength());
+    const int end = text.Find(CString(".lua"), start + kFolderLength);
     if (end == -1)
         return CString();
     const CString name = text.Mid(start, end + 4);

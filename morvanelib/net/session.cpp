@@ -273,6 +273,12 @@ bool CSession::ExecuteIfValid(CCommand& command)
     return true;
 }
 
+void CSession::ExecuteMarked(CCommand& command)
+{
+    CExecutionMark mark(m_executing);
+    command.Execute();
+}
+
 void CSession::RememberExecuted(int identity)
 {
     m_executedIdentities.AddTail(identity);
@@ -304,9 +310,12 @@ void CSession::SynchronizeWithServer()
     CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG)
         << "Executing " << m_sessionCommands.GetSize() << " commands.\n";
     Update();
+    // The host's set-up is replayed whole, without the validity check, so
+    // that this machine ends with exactly the host's; every Execute is safe
+    // where its object is missing here.
     int executed = 0;
     for (auto* node = m_sessionCommands.GetHead(); node != nullptr; node = node->next) {
-        ExecuteIfValid(*node->value);
+        ExecuteMarked(*node->value);
         if (++executed % kCommandsBetweenUpdates == 0)
             Update();
     }

@@ -178,6 +178,7 @@ private:
     void RunPreSynchCommands();
     // Invalid commands are logged with their tick stamp and not executed.
     bool ExecuteIfValid(CCommand& command);
+    void ExecuteMarked(CCommand& command);
     void RememberExecuted(int identity);
     bool WasExecuted(int identity) const;
     void Notify(int event);

@@ -1,8 +1,12 @@
 #include "morvanelib/platform/machineinfo.h"
 
+#include <chrono>
 #include <cstring>
 #include <sys/utsname.h>
 #include <unistd.h>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 std::uint64_t GetTotalPhysicalMemory()
 {
@@ -38,4 +42,25 @@ int GetReportedMemoryMegabytes(std::uint64_t bytes)
 {
     const std::uint64_t megabytes = bytes >> 20;
     return static_cast<int>((megabytes + 15) / 16 * 16);
+}
+
+std::uint64_t ReadCycleCounter()
+{
+#if defined(__x86_64__) || defined(__i386__)
+    return __rdtsc();
+#else
+    return 0;
+#endif
+}
+
+int MeasureCpuSpeed()
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point target = Clock::now() + std::chrono::seconds(1);
+    const std::uint64_t start = ReadCycleCounter();
+    while (Clock::now() <= target)
+    {
+    }
+    const auto cycles = static_cast<std::int64_t>(ReadCycleCounter() - start);
+    return static_cast<int>(cycles / 1000000);
 }

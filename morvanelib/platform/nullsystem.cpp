@@ -45,8 +45,9 @@ TSystemInformation* CNullSystem::GetSystemInformation()
     return GetNullSystemInformation();
 }
 
-void CNullSystem::DeleteFile(const CString&)
+bool CNullSystem::DeleteFile(const CString&)
 {
+    return false;
 }
 
 bool CNullSystem::FileExists(const CString&)

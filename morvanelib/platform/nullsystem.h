@@ -15,7 +15,7 @@ public:
     std::unique_ptr<TProcess> StartProcess(CString commandLine) override;
     TSystemInformation* GetSystemInformation() override;
 
-    void DeleteFile(const CString& path) override;
+    bool DeleteFile(const CString& path) override;
     bool FileExists(const CString& path) override;
     void MakeFileWritable(const CString& path) override;
     void CreateDirectories(const CString& path) override;

@@ -67,9 +67,9 @@ std::unique_ptr<TProcess> CSystem::StartProcess(CString commandLine)
     return std::make_unique<CProcess>(SplitCommandLine(commandLine));
 }
 
-void CSystem::DeleteFile(const CString& path)
+bool CSystem::DeleteFile(const CString& path)
 {
-    unlink(FindPathIgnoringCase(path).GetCharPtr());
+    return unlink(FindPathIgnoringCase(path).GetCharPtr()) == 0;
 }
 
 bool CSystem::FileExists(const CString& path)

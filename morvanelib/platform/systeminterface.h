@@ -33,7 +33,8 @@ public:
     // Kept by the platform; never null.
     virtual TSystemInformation* GetSystemInformation() = 0;
 
-    virtual void DeleteFile(const CString& path) = 0;
+    // True when the file was deleted; a folder is not.
+    virtual bool DeleteFile(const CString& path) = 0;
     // True for a file or a directory.
     virtual bool FileExists(const CString& path) = 0;
     // Clears read-only.

@@ -48,12 +48,13 @@ const char* GetArchitectureText(EProcessorArchitecture architecture)
 }
 
 // What the system does not tell is left out of the report.
-void ReportMachine()
+void ReportMachine(int (*measureCpuSpeed)())
 {
     const std::uint64_t memory = GetTotalPhysicalMemory();
     if (memory > 0)
         CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
             << "System memory:   " << GetReportedMemoryMegabytes(memory) << "MB\n";
+    CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "CPU speed:       " << measureCpuSpeed() << "MHz\n";
     const int processors = GetProcessorCount();
     if (processors > 0)
         CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Number of processors: " << processors << "\n";
@@ -85,7 +86,7 @@ void CSystemSettings::ReadField(CTokenReader& reader, int key)
     reader.SkipValue();
 }
 
-void CSystemSettings::Load()
+void CSystemSettings::Load(int (*measureCpuSpeed)())
 {
     m_loaded = true;
     if (GetSystemInterface()->FileExists(kSettingsFile))
@@ -94,7 +95,7 @@ void CSystemSettings::Load()
                             CString("UNNAMED_SESSION"));
         Read(reader);
     }
-    ReportMachine();
+    ReportMachine(measureCpuSpeed);
     m_graphics.DetectHardware();
 }
 

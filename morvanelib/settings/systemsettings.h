@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morvanelib/core/string.h"
+#include "morvanelib/platform/machineinfo.h"
 #include "morvanelib/settings/graphicssettings.h"
 #include "morvanelib/settings/guisettings.h"
 #include "morvanelib/tokens/persistent.h"
@@ -15,8 +16,9 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
 
     // Reads "settings.txt" when it exists, reports the machine to the log and
-    // checks the graphics values against the hardware.
-    void Load();
+    // checks the graphics values against the hardware. The processor speed
+    // comes from the given measure: tests hand one that answers at once.
+    void Load(int (*measureCpuSpeed)() = MeasureCpuSpeed);
     // Writes "settings.txt", also over a read-only file.
     void Save();
 

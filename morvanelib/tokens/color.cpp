@@ -74,12 +74,15 @@ std::uint32_t CColor::ToARGB() const
     return (alpha << 24) | (byte(m_r) << 16) | (byte(m_g) << 8) | byte(m_b);
 }
 
-// The white flag follows the new components: renderers skip tinting for a
-// colour flagged white.
+// Only the components change: the white flag, which renderers read to skip
+// tinting, keeps its value.
 void CColor::FromARGB(std::uint32_t argb)
 {
     const auto fraction = [](std::uint32_t byte) { return static_cast<float>(byte & 0xFF) / 255.0f; };
-    Set(fraction(argb >> 16), fraction(argb >> 8), fraction(argb), fraction(argb >> 24));
+    m_r = fraction(argb >> 16);
+    m_g = fraction(argb >> 8);
+    m_b = fraction(argb);
+    m_a = fraction(argb >> 24);
 }
 
 std::uint32_t CColor::PackBits(int blueBits, int greenBits, int redBits, int alphaBits) const

@@ -141,8 +141,10 @@ void CTextLexer::ReadQuoted()
 }
 
 // A word that runs to the very end of the input is still delivered; the
-// next call reports the end. Locals keep the loop free of reloads across the
-// source's virtual calls.
+// next call reports the end. A word longer than a token goes on in the next
+// tokens, so that nothing of it is lost (byte buffers are written as one
+// word). Locals keep the loop free of reloads across the source's virtual
+// calls.
 bool CTextLexer::ReadWord()
 {
     CAbstractStream& source = *m_source;
@@ -156,8 +158,9 @@ bool CTextLexer::ReadWord()
         {
             if (c == -1 && !source.IsGood())
                 break;
-            text[length] = c;
-            length += length < kMaxTextLength;
+            text[length++] = c;
+            if (length == kMaxTextLength)
+                break;
             continue;
         }
         if (charClass != kBlank)

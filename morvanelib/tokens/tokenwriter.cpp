@@ -349,18 +349,18 @@ void CTokenWriter::WriteStringVector(int keyId, const CArray<CString>& values)
     });
 }
 
-// The reader joins the pieces again. In text each piece stands on its own
-// line, since pieces run together would make one word longer than a token.
+// In text the pieces run together into one word; the text lexer hands a word
+// longer than a token on in several tokens, and the reader joins them again.
 void CTokenWriter::WriteByteBuffer(int keyId, const CByteBuffer& buffer)
 {
     WriteKey(keyId);
     BeginBlock();
     const CString text = buffer.GetSize() > 0 ? buffer.EncodeBase64() : CString();
     CToken piece;
-    for (int start = 0; start < text.GetLength(); start += kBase64PieceLength) {
+    for (int start = 0; start < text.GetLength(); start += kBase64PieceLength)
         WriteToken(piece.SetString(text.Mid(start, start + kBase64PieceLength)));
+    if (!text.IsEmpty())
         WriteTokenId(kTokenLineBreak);
-    }
     EndBlock();
 }
 

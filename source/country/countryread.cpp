@@ -1,6 +1,7 @@
 #include "source/country/country.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
@@ -29,6 +30,15 @@
 #include "source/units/unit.h"
 
 namespace {
+
+// A record belongs to the reading until it joins the country's list, so that
+// a read cut short by an exception (a binary message that ends early) frees it.
+template <typename TEntry, typename TRecord>
+void ReadRecordInto(CTokenReader& reader, CList<TEntry*>& list, std::unique_ptr<TRecord> record)
+{
+    ReadBlockInto(reader, *record);
+    list.AddTail(record.release());
+}
 
 template <typename T>
 struct CMemberField
@@ -311,9 +321,7 @@ void CCountry::ReadMinisters(CTokenReader& reader)
                 entryReader.SkipValue();
                 return;
             }
-            auto* minister = new CMinister(id);
-            ReadBlockInto(entryReader, *minister);
-            m_ministerDefinitions.AddTail(minister);
+            ReadRecordInto(entryReader, m_ministerDefinitions, std::make_unique<CMinister>(id));
             RaiseHighestMinisterId(id);
         });
         return;
@@ -366,9 +374,7 @@ bool CCountry::ReadRecordField(CTokenReader& reader, int key)
         return true;
     }
     if (IsDiplomaticActionKey(key)) {
-        auto* action = new CDiplomaticAction(key);
-        ReadBlockInto(reader, *action);
-        m_pendingActions.AddTail(action);
+        ReadRecordInto(reader, m_pendingActions, std::make_unique<CDiplomaticAction>(key));
         return true;
     }
     switch (key) {
@@ -376,50 +382,34 @@ bool CCountry::ReadRecordField(CTokenReader& reader, int key)
         if (auto* leader = dynamic_cast<CLeader*>(LookupPersistentObject(reader.ReadID())))
             m_activeLeaders.AddTail(leader);
         return true;
-    case kKeywordBuildingConstruction: {
-        auto* construction = new CBuildingConstruction;
-        m_productionQueue.AddTail(construction);
-        ReadBlockInto(reader, *construction);
+    case kKeywordBuildingConstruction:
+        ReadRecordInto(reader, m_productionQueue, std::make_unique<CBuildingConstruction>());
         return true;
-    }
     case kKeywordMilitaryConstruction:
-    case kKeywordConvoyConstruction: {
-        CConstruction* construction = key == kKeywordMilitaryConstruction
-                                          ? static_cast<CConstruction*>(new CMilitaryConstruction)
-                                          : new CConvoyConstruction;
-        ReadBlockInto(reader, *construction);
-        m_productionQueue.AddTail(construction);
+        ReadRecordInto(reader, m_productionQueue, std::make_unique<CMilitaryConstruction>());
         return true;
-    }
+    case kKeywordConvoyConstruction:
+        ReadRecordInto(reader, m_productionQueue, std::make_unique<CConvoyConstruction>());
+        return true;
     case kKeywordUnitDeployment:
-    case kKeywordBuildingDeployment: {
-        CDeployment* deployment = key == kKeywordUnitDeployment ? static_cast<CDeployment*>(new CUnitDeployment(m_tag))
-                                                            : new CBuildingDeployment(m_tag);
-        ReadBlockInto(reader, *deployment);
-        m_deploymentQueue.AddTail(deployment);
+        ReadRecordInto(reader, m_deploymentQueue, std::make_unique<CUnitDeployment>(m_tag));
         return true;
-    }
-    case kKeywordConvoy: {
-        auto* convoy = new CConvoy(m_tag);
-        ReadBlockInto(reader, *convoy);
-        m_convoyList.AddTail(convoy);
+    case kKeywordBuildingDeployment:
+        ReadRecordInto(reader, m_deploymentQueue, std::make_unique<CBuildingDeployment>(m_tag));
         return true;
-    }
+    case kKeywordConvoy:
+        ReadRecordInto(reader, m_convoyList, std::make_unique<CConvoy>(m_tag));
+        return true;
     case kKeywordModifier: {
-        auto* modifier = new CTimedModifier;
+        auto modifier = std::make_unique<CTimedModifier>();
         ReadBlockInto(reader, *modifier);
         if (modifier->GetModifier())
-            m_modifierList.AddTail(modifier);
-        else
-            delete modifier;
+            m_modifierList.AddTail(modifier.release());
         return true;
     }
-    case kKeywordRemoveFow: {
-        auto* entry = new CCountryDate;
-        ReadBlockInto(reader, *entry);
-        m_removeFow.AddTail(entry);
+    case kKeywordRemoveFow:
+        ReadRecordInto(reader, m_removeFow, std::make_unique<CCountryDate>());
         return true;
-    }
     default:
         return false;
     }
@@ -428,18 +418,18 @@ bool CCountry::ReadRecordField(CTokenReader& reader, int key)
 void CCountry::ReadUnit(CTokenReader& reader, int key)
 {
     const int level = GetUnitLevelFromToken(key);
-    CUnit* unit = nullptr;
+    std::unique_ptr<CUnit> unit;
     if (key == kKeywordNavy)
-        unit = new CNavy;
+        unit = std::make_unique<CNavy>();
     else if (key == kKeywordAir)
-        unit = new CAir;
+        unit = std::make_unique<CAir>();
     else
-        unit = new CArmy(level);
+        unit = std::make_unique<CArmy>(level);
     unit->MarkNew();
     unit->SetMapObject(m_idler);
     unit->SetOwner(m_tag);
     ReadBlockInto(reader, *unit);
-    AddUnit(unit);
+    AddUnit(unit.release());
 }
 
 // Keys that are no keyword of a country block: a tag, a technology category,

@@ -81,7 +81,7 @@ void CCurrentGameState::StartAI()
         if (!runsHere && country->GetCountryTag().GetIndex() != GetPlayerCountry().GetIndex())
             continue;
         MakeAI(country->GetCountryTag(), kind == kAIController);
-        CLogStream(__FILE__, __LINE__, LOG_AI) << "AI created for " << country->GetCountryTag().GetLetters() << "\n";
+        CLogStream(__FILE__, __LINE__, LOG_AI) << "AI created for " << country->GetCountryTag().GetName() << "\n";
     }
     SetUnitCreationFlag(false);
 }

@@ -1,5 +1,7 @@
 #include "source/map/mappoint.h"
 
+#include <glm/vec3.hpp>
+
 #include "morvanelib/core/truncate.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -14,6 +16,12 @@ void CMapPoint::FromIntPoint(const CPoint<int>& point)
 CPoint<int> CMapPoint::ToIntPoint() const
 {
     return {TruncateToInt(x), TruncateToInt(y)};
+}
+
+glm::vec3 CMapPoint::ToVector3() const
+{
+    constexpr float kMapHeight = 0.52f;
+    return {x, kMapHeight, y};
 }
 
 void CMapPoint::WriteFields(CTokenWriter& writer)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <glm/fwd.hpp>
+
 #include "morvanelib/core/point.h"
 #include "morvanelib/tokens/persistent.h"
 
@@ -18,6 +20,8 @@ public:
     void FromIntPoint(const CPoint<int>& point);
     // Both coordinates cut toward zero.
     CPoint<int> ToIntPoint() const;
+    // On the map's plane at its fixed height: (x, 0.52, y).
+    glm::vec3 ToVector3() const;
 
     friend bool operator==(const CMapPoint& a, const CMapPoint& b) { return a.x == b.x && a.y == b.y; }
 

@@ -148,6 +148,7 @@ TEST_F(BitmapTest, RefusedFiles)
         {"short header", "BM" + std::string(20, '\0')},
         {"zero width", Headers(0, 2, 8, 0, 54)},
         {"huge size", Headers(1 << 20, 1 << 20, 24, 0, 54)},
+        {"size beyond 64 bits", Headers(0x7CA72024, 0x656C6163, 24, 0, 54)},
         {"unknown compression", Headers(4, 1, 8, 3, 58) + "abcd"},
         {"truncated rows", Headers(4, 2, 8, 0, 62) + "abcd"},
         {"encoded 24 bits", Headers(4, 1, 24, 1, 58) + "abcd"},

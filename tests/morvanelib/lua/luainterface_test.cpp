@@ -193,12 +193,17 @@ TEST(GetScriptNameFromErrorTest, FindsTheScriptFileInTheText)
         const char* name;
     };
     const Case cases[] = {
+        {"script\\ai\\minister.lua:3: attempt to call a nil value", "script\\ai\\minister.lua"},
         {"script/ai/minister.lua:12: attempt to index a nil value", "script/ai/minister.lua"},
-        {"in script/a.lua and script/b.lua", "script/a.lua"},
+        {"in script/a.lua and script\\b.lua", "script/a.lua"},
+        {"in script\\a.lua and script/b.lua", "script\\a.lua"},
+        {"cannot open script\\missing.lua", "script\\missing.lua"},
+        {"script\\ names no file", ""},
         {"[string \"x = 1 +\"]:1: unexpected symbol near <eof>", ""},
         {"script/ names no file", ""},
         {".lua before script/x", ""},
         {"script/../../home/evil.lua:1: leaves the folder", ""},
+        {"script\\..\\..\\home\\evil.lua:1: leaves the folder", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(GetScriptNameFromError(c.text), CString(c.name)) << c.text;

@@ -320,10 +320,11 @@ protected:
         m_session->SetReceivedGameState(new CByteBuffer(gameState));
     }
 
-    CByteBuffer HostGameState(int count)
+    // Negative values make commands that are invalid on this machine.
+    CByteBuffer HostGameState(int count, int firstValue = 1)
     {
         CList<CCommand*> kept;
-        for (int value = 1; value <= count; ++value)
+        for (int value = firstValue; value < firstValue + count; ++value)
             kept.AddTail(new CTestSetupCommand(value));
         CByteBuffer gameState = WriteCommandList(kept);
         kept.DeleteAll();
@@ -355,6 +356,18 @@ TEST_F(SynchronizeTest, ReplaysTheHostsCommandsThenTheEarlyOnes)
     EXPECT_TRUE(Logged("Atempted to execute invalid order with stamp 65535\n"));
     EXPECT_TRUE(Logged("REQUESTING SYNCHED\n"));
     m_session->RemoveObserver(&recorder);
+}
+
+// The host's list is replayed whole, also what is invalid here; the
+// commands received before it still pass the validity check.
+TEST_F(SynchronizeTest, HostCommandsAreExecutedWithoutTheValidityCheck)
+{
+    Receive(HostGameState(3, -1));
+    m_session->GetConnection().GetPreSynchCommands().AddTail(new CTestCommand(-2));
+    m_session->SynchronizeWithServer();
+    EXPECT_EQ(Executed(), (std::vector<int>{-1, 0, 1}));
+    EXPECT_TRUE(Logged("Atempted to execute invalid order with stamp 65535\n"));
+    EXPECT_EQ(m_session->GetState(), kSessionRunning);
 }
 
 TEST_F(SynchronizeTest, WithoutAGameStateTheSessionStillRuns)

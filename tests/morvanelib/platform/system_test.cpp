@@ -95,8 +95,11 @@ TEST_F(System, FileOperations)
     EXPECT_NE(status.st_mode & S_IWUSR, 0u);
     EXPECT_EQ(status.st_mode & 0777, 0644u);
 
-    m_system.DeleteFile(Path("file.txt"));
+    EXPECT_TRUE(m_system.DeleteFile(Path("file.txt")));
     EXPECT_FALSE(m_system.FileExists(Path("file.txt")));
+    EXPECT_FALSE(m_system.DeleteFile(Path("file.txt")));
+    EXPECT_FALSE(m_system.DeleteFile(Path("folder")));
+    EXPECT_TRUE(m_system.FileExists(Path("folder")));
 }
 
 TEST_F(System, FindsPathsInAnyLetterCaseAndWithBackslashes)
@@ -108,7 +111,7 @@ TEST_F(System, FindsPathsInAnyLetterCaseAndWithBackslashes)
               std::vector<std::string>{"Sound.sfx"});
     m_system.CreateDirectories(Path("interface/new/"));
     EXPECT_TRUE(IsDirectory("Interface/new"));
-    m_system.DeleteFile(Path("interface\\SOUND.sfx"));
+    EXPECT_TRUE(m_system.DeleteFile(Path("interface\\SOUND.sfx")));
     EXPECT_FALSE(std::filesystem::exists(m_root / "Interface/Sound.sfx"));
 }
 

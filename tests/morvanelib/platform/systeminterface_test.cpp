@@ -52,6 +52,7 @@ TEST_F(SystemInterface, NullSystemAnswersNothing)
 {
     CSystemInterface* system = GetSystemInterface();
     EXPECT_FALSE(system->FileExists("/"));
+    EXPECT_FALSE(system->DeleteFile("/tmp"));
     EXPECT_TRUE(system->ListFiles("/", "", false).IsEmpty());
     EXPECT_TRUE(system->ListDirectories("/").IsEmpty());
     EXPECT_TRUE(system->ListFilesExcept("/", CList<CString>(), "").IsEmpty());

@@ -5,6 +5,7 @@
 #include "morvanelib/platform/system.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/morvanelib/settings/instantcpuspeed.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +44,7 @@ protected:
 TEST_F(SystemSettings, WithoutTheFileAllDefaultsStay)
 {
     CSystemSettings settings;
-    settings.Load();
+    settings.Load(MeasureCpuSpeedAtOnce);
     EXPECT_TRUE(settings.m_loaded);
     ExpectValues(settings, {100, 100, 100, 50, 50, 50, 50, 50});
     EXPECT_EQ(settings.m_gui.m_language, CGrammarTags(0, 0, 0, 1));
@@ -53,7 +54,7 @@ TEST_F(SystemSettings, ReadsTheKeysItHas)
 {
     WriteFileBytes(m_directory / "settings.txt", "music_volume = 20.5\r\nmouse_speed=1\r\nmaster_volume = 0.25\r\n");
     CSystemSettings settings;
-    settings.Load();
+    settings.Load(MeasureCpuSpeedAtOnce);
     ExpectValues(settings, {0.25f, 100, 20.5f, 50, 50, 50, 50, 1});
 }
 
@@ -77,7 +78,7 @@ TEST_F(SystemSettings, Language)
     {
         WriteFileBytes(m_directory / "settings.txt", c.file);
         CSystemSettings settings;
-        settings.Load();
+        settings.Load(MeasureCpuSpeedAtOnce);
         EXPECT_EQ(settings.m_gui.m_language, CGrammarTags(0, 0, 0, c.language)) << c.file;
     }
 }
@@ -95,7 +96,7 @@ TEST_F(SystemSettings, EveryLanguageIsWrittenAndReadBack)
         const std::string expected = std::string("gui={\r\nlanguage=") + names[language - 1] + "\r\n}";
         EXPECT_EQ(ReadFileBytes(m_directory / "settings.txt").rfind(expected, 0), 0u) << language;
         CSystemSettings loaded;
-        loaded.Load();
+        loaded.Load(MeasureCpuSpeedAtOnce);
         EXPECT_EQ(loaded.m_gui.m_language.m_language, language);
     }
 }
@@ -106,7 +107,7 @@ TEST_F(SystemSettings, UnknownKeyIsSkippedWithItsBlock)
                    "mapRenderingOptions = { scroll_speed = 5 onmap = { yes } }\nmusic_volume = 20.5\nlastplayer = \"x\"\n"
                    "zoom_speed = 10\n");
     CSystemSettings settings;
-    settings.Load();
+    settings.Load(MeasureCpuSpeedAtOnce);
     ExpectValues(settings, {100, 100, 20.5f, 50, 50, 50, 10, 50});
 }
 
@@ -152,7 +153,7 @@ TEST_F(SystemSettings, LoadThenSaveGivesTheSameFile)
 {
     WriteFileBytes(m_directory / "settings.txt", kSavedFile);
     CSystemSettings settings;
-    settings.Load();
+    settings.Load(MeasureCpuSpeedAtOnce);
     settings.Save();
     EXPECT_EQ(ReadFileBytes(m_directory / "settings.txt"), kSavedFile);
 }
@@ -173,14 +174,23 @@ TEST_F(SystemSettings, SaveReplacesAReadOnlyFile)
 TEST_F(SystemSettings, ReportsTheMachine)
 {
     CLogRecorder log;
-    CSystemSettings().Load();
+    CSystemSettings().Load(MeasureCpuSpeedAtOnce);
     const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_RELEASE);
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "System memory:   " + std::to_string(GetReportedMemoryMegabytes(GetTotalPhysicalMemory())) +
                             "MB\n");
-    EXPECT_EQ(lines[1], "Number of processors: " + std::to_string(GetProcessorCount()) + "\n");
-    EXPECT_EQ(lines[2].rfind("CPU type: ", 0), 0u);
+    EXPECT_EQ(lines[1], "CPU speed:       " + std::to_string(kInstantCpuSpeed) + "MHz\n");
+    EXPECT_EQ(lines[2], "Number of processors: " + std::to_string(GetProcessorCount()) + "\n");
+    EXPECT_EQ(lines[3].rfind("CPU type: ", 0), 0u);
 }
+
+#if defined(__x86_64__) || defined(__i386__)
+TEST(MachineReport, TheCycleCounterRuns)
+{
+    const std::uint64_t first = ReadCycleCounter();
+    EXPECT_GT(ReadCycleCounter(), first);
+}
+#endif
 
 TEST(MachineReport, MemoryIsRoundedUpToSixteenMegabytes)
 {

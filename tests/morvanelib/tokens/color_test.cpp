@@ -110,10 +110,20 @@ TEST(ColorTest, PackedFormats)
     // Out of range, the unmasked alpha loses its high bits.
     EXPECT_EQ(CColor(0, 0, 0, 2).ToARGB(), 0xFE000000u);
 
-    CColor color;
-    color.FromARGB(0x80FF0000u);
-    ExpectComponents(color, {1, 0, 0, 128 / 255.0f}, "from ARGB");
-    EXPECT_FALSE(color.IsWhite());
-    color.FromARGB(0xFFFFFFFFu);
-    EXPECT_TRUE(color.IsWhite());
+}
+
+// Unpacking sets the components only; the white flag keeps its value.
+TEST(ColorTest, FromARGBKeepsTheWhiteFlag)
+{
+    CColor white;
+    white.FromARGB(0x80FF0000u);
+    ExpectComponents(white, {1, 0, 0, 128 / 255.0f}, "from ARGB");
+    EXPECT_TRUE(white.IsWhite());
+
+    CColor grey(0.5f, 0.5f, 0.5f, 1);
+    grey.FromARGB(0x80FF0000u);
+    EXPECT_FALSE(grey.IsWhite());
+    grey.FromARGB(0xFFFFFFFFu);
+    ExpectComponents(grey, {1, 1, 1, 1}, "white from ARGB");
+    EXPECT_FALSE(grey.IsWhite());
 }

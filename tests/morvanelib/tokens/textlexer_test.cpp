@@ -146,18 +146,28 @@ TEST(TextLexerTest, PeekedTokenIsDeliveredOnceMore)
     EXPECT_FALSE(lexer.NextToken());
 }
 
-TEST(TextLexerTest, OverlongTokensAreCutAndTheRestSkipped)
+TEST(TextLexerTest, OverlongWordsGoOnInTheNextTokensAndQuotedOnesAreCut)
 {
     const std::string longWord(100 * 1024, 'w');
     const std::string longNumber(100 * 1024, '7');
-    for (const std::string& input :
-         {longWord + " next", "\"" + longWord + "\" next", longNumber + "}next"})
+    for (const std::string& word : {longWord, longNumber})
     {
-        const std::vector<Lexed> tokens = LexAll(input);
-        ASSERT_GE(tokens.size(), 2u);
-        EXPECT_EQ(tokens[0].text, input.substr(input[0] == '"' ? 1 : 0, 255));
+        const std::vector<Lexed> tokens = LexAll(word + "}next");
+        ASSERT_GE(tokens.size(), 3u);
+        std::string joined;
+        for (size_t index = 0; index + 2 < tokens.size(); ++index)
+        {
+            EXPECT_LE(tokens[index].text.size(), 255u);
+            joined += tokens[index].text;
+        }
+        EXPECT_EQ(joined, word);
+        EXPECT_EQ(tokens[tokens.size() - 2].type, kTokenCloseBrace);
         EXPECT_EQ(tokens.back().text, "next");
     }
+    const std::vector<Lexed> quoted = LexAll("\"" + longWord + "\" next");
+    ASSERT_EQ(quoted.size(), 2u);
+    EXPECT_EQ(quoted[0].text, longWord.substr(0, 255));
+    EXPECT_EQ(quoted[1].text, "next");
 }
 
 TEST(TextLexerTest, EveryByteValueLexesWithinTokenBounds)

@@ -10,8 +10,10 @@
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/tokens/persistent.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
+#include "tests/morvanelib/tokens/writtenbytes.h"
 
 namespace
 {
@@ -408,6 +410,33 @@ TEST(TokenReaderTest, ByteBuffersJoinTheirBase64Pieces)
         ReadFirstValue("b = { \"aGVsb\" }", [&](CTokenReader& r) { r.ReadByteBuffer(broken); });
     EXPECT_EQ(broken.GetSize(), 0);
     EXPECT_FALSE(reader->IsOk());
+}
+
+// A text of 600 bytes is one word of four pieces; earlier files put each
+// piece on its own line. With 601 bytes the word ends in the padding "==",
+// which the lexer takes for punctuation.
+TEST(TokenReaderTest, ByteBuffersWrittenInTextReadBackInEitherLayout)
+{
+    for (int size : {600, 601})
+    {
+        CByteBuffer bytes;
+        for (int index = 0; index < size; ++index)
+            bytes.AppendByte(static_cast<unsigned char>(index * 7));
+        const std::string base64 = bytes.EncodeBase64().GetCharPtr();
+        const std::string written = Written(false, [&](CTokenWriter& w) { w.WriteByteBuffer(kKeywordDir, bytes); });
+        ASSERT_EQ(written, "dir={\n" + base64 + "\n}\n");
+        const std::string brokenIntoLines = "dir={\n" + base64.substr(0, 254) + "\n" + base64.substr(254, 254) +
+                                            "\n" + base64.substr(508, 254) + "\n" + base64.substr(762) + "\n}\n";
+        for (const std::string& input : {written, brokenIntoLines})
+        {
+            CByteBuffer read;
+            auto reader = ReadFirstValue(input + "next = 1", [&](CTokenReader& r) { r.ReadByteBuffer(read); });
+            EXPECT_TRUE(reader->IsOk()) << size;
+            EXPECT_EQ(Bytes(read), Bytes(bytes)) << size;
+            reader->NextKey();
+            EXPECT_STREQ(reader->GetKey().text, "next");
+        }
+    }
 }
 
 TEST(TokenReaderTest, ObjectListsReadEveryEntry)

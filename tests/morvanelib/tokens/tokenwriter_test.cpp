@@ -229,7 +229,7 @@ TEST(TokenWriterTest, ByteBufferIsWrittenAsBase64Pieces)
     const std::string base64 = bytes.EncodeBase64().GetCharPtr();
     ASSERT_EQ(base64.size(), 268u);
     EXPECT_EQ(Written(false, [&](CTokenWriter& w) { w.WriteByteBuffer(kKeywordDir, bytes); }),
-              "dir={\n" + base64.substr(0, 254) + "\n" + base64.substr(254) + "\n}\n");
+              "dir={\n" + base64 + "\n}\n");
     const std::string binary = Written(true, [&](CTokenWriter& w) { w.WriteByteBuffer(kKeywordDir, bytes); });
     EXPECT_EQ(binary, "\x18\x00\x01\x00\x03\x00\x0F\x00\xFE\x00"s + base64.substr(0, 254) +
                           "\x0F\x00\x0E\x00"s + base64.substr(254) + "\x04\x00"s);

@@ -7,6 +7,7 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/morvanelib/settings/instantcpuspeed.h"
 #include "tests/source/game/gamefolder.h"
 
 namespace {
@@ -52,7 +53,7 @@ protected:
     {
         WriteGameFile("settings.txt", text);
         settings = std::make_unique<CSettings>();
-        settings->Load();
+        settings->Load(MeasureCpuSpeedAtOnce);
         return *settings;
     }
 
@@ -62,7 +63,7 @@ protected:
 
 TEST_F(SettingsTest, WithoutAFileTheDefaultsStay)
 {
-    settings->Load();
+    settings->Load(MeasureCpuSpeedAtOnce);
     EXPECT_EQ(settings->GetAutosaveInterval(), 3);
     EXPECT_EQ(Values(settings->GetOutlinerSettings()), (std::vector<int>{9, 6, 7, 8}));
     EXPECT_EQ(Values(settings->GetCategories()), std::vector<int>(6, 0));

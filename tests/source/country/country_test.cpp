@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/core/exception.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "source/app/kovidler.h"
 #include "source/country/graphicalculturetype.h"
@@ -236,6 +237,18 @@ TEST_F(CountryTest, TheMinisterListIsWrittenEvenWhenEmptyAndWithBlanksInBinary)
         types.push_back(lexer.GetToken().type);
     EXPECT_EQ(types, (std::vector<int>{1026, kTokenEquals, kTokenOpenBrace, kTokenNumber, kTokenString,
                                        kTokenNumber, kTokenString, kTokenCloseBrace}));
+}
+
+// The fixture is a fuzz input: its first byte chose the binary form. The
+// message ends inside a convoy record, which the country must free, not keep
+// half-read or lose.
+TEST_F(CountryTest, ARecordCutShortByTheEndOfABinaryMessageIsDropped)
+{
+    const std::string input = ReadFixture("convoy_cut_short.bin");
+    CTokenReader reader(new CBinaryLexer(MakeBinarySource(input.substr(1))), "UNNAMED_SESSION");
+    EXPECT_THROW(reader.ReadObject(&Germany()), CFileException);
+    EXPECT_THAT(WriteCountry(Germany()), Not(HasSubstr("convoy={")));
+    Germany().Reset();
 }
 
 TEST_F(CountryTest, ActiveLeadersAreResolvedByTheirIds)

@@ -9,6 +9,7 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/net/session.h"
+#include "morvanelib/net/sessionpayload.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "source/app/kovidler.h"
 #include "source/config/settings.h"
@@ -504,6 +505,39 @@ TEST_F(ControlCommandsTest, PlayerConnectedReachesTheLobbyWhileItExists)
     // An id that names something else is no lobby.
     CRecordingGameSetup setup;
     EXPECT_FALSE(CPlayerConnected("Bert", kOtherMachine, true, &setup).IsValid());
+}
+
+// Bert leaves France for a country that this machine does not know: here the
+// command is invalid, but replaying the host's set-up whole still hands
+// France to the AI, as on the host, and does nothing else.
+TEST_F(ControlCommandsTest, AJoiningMachineReplaysTheHostsSetUpWhole)
+{
+    CLogRecorder log;
+    CCurrentGameState& state = InstallCountries();
+    std::unique_ptr<CTokenReader> reader =
+        MakeReader("set_controller = { machineid = 2 country = \"XYZ\" other = \"FRA\" }", false);
+    CPersistent* unknownCountry = nullptr;
+    reader->ReadNewObject(&unknownCountry, GetCommandFactory());
+    ASSERT_FALSE(static_cast<CCommand*>(unknownCountry)->IsValid());
+    CList<CCommand*> hostSetUp;
+    hostSetUp.AddTail(new CAddPlayer("Bert", kOtherMachine, true));
+    hostSetUp.AddTail(new CSetCountryControllerCommand(Tag("FRA"), kNullCountryTag, kOtherMachine));
+    hostSetUp.AddTail(static_cast<CCommand*>(unknownCountry));
+    const CByteBuffer gameState = WriteCommandList(hostSetUp);
+    hostSetUp.DeleteAll();
+
+    m_session.SetState(kSessionSynchronising);
+    m_session.SetReceivedGameState(new CByteBuffer(gameState));
+    m_session.SynchronizeWithServer();
+
+    EXPECT_EQ(m_session.GetState(), kSessionRunning);
+    EXPECT_EQ(m_session.GetSessionCommands().GetSize(), 3);
+    EXPECT_EQ(state.GetPlayers().GetSize(), 1);
+    EXPECT_TRUE(state.IsAIControlled(Tag("FRA")));
+    EXPECT_EQ(log.GetLines(LOG_AI), (std::vector<std::string>{"Remote player will control FRA\n",
+                                                               "AI will control FRA\n"}));
+    EXPECT_EQ(log.GetLines(LOG_ERROR),
+              (std::vector<std::string>{"Attempted to assign --- to nonextistant human 2\n"}));
 }
 
 } // namespace

@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/session.h"
+#include "morvanelib/text/textdatabase.h"
+#include "morvanelib/text/texttable.h"
 #include "source/ai/kovai.h"
 #include "source/app/kovidler.h"
+#include "source/config/settings.h"
 #include "source/game/gamestate.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/net/offlinesession.h"
+#include "tests/source/country/countryworld.h"
 #include "tests/source/game/testworld.h"
 
 namespace
@@ -121,7 +128,6 @@ TEST_F(GameStatePlayersTest, TheDrivingMachineRunsEveryAICountry)
     const std::vector<std::string> lines = log.GetLines(LOG_AI);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "Starting AI\n");
-    EXPECT_EQ(lines[2], "AI created for GER\n");
 }
 
 TEST_F(GameStatePlayersTest, AClientMakesOnlyTheIdleAIOfItsOwnCountry)
@@ -151,6 +157,47 @@ TEST_F(GameStatePlayersTest, TheAITakesOverOnTheDrivingMachineOnce)
     EXPECT_EQ(log.GetLines(LOG_AI), std::vector<std::string>{"AI takes over control of ITA\n"});
     m_state.Reset();
     EXPECT_EQ(m_state.GetAIObjectCount(), 0);
+}
+
+// The countries of the database, named in the player's language, on the
+// machine that drives the clock.
+class StartAITest : public CCountryWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        CCountryWorldTest::SetUp();
+        auto* texts = new CTextDatabase();
+        texts->Load(CTextTable(CString("GER;Germany;\nFRA;France;\n"), 1), 1);
+        SetTextDatabase(texts);
+        LoadCountries("GER = { }\nFRA = { }\n");
+        std::vector<CCountry*> countries;
+        for (int index = 0; index < GetCountryDataBase().GetCount(); ++index)
+            countries.push_back(GetCountryDataBase().GetCountry(index));
+        m_state->SetCountries(countries);
+        m_idler.SetSession(&m_session);
+        SetCurrentIdler(&m_idler);
+    }
+    void TearDown() override
+    {
+        SetCurrentIdler(nullptr);
+        m_state.reset();
+        SetTextDatabase(nullptr);
+        DestroySettings();
+        CCountryWorldTest::TearDown();
+    }
+
+    std::unique_ptr<CCurrentGameState> m_state = std::make_unique<CCurrentGameState>();
+    CSession m_session{OfflineSessionParameters("SESSION")};
+    CKovIdler m_idler;
+};
+
+TEST_F(StartAITest, EachNewAIIsLoggedWithItsCountrysName)
+{
+    m_state->StartAI();
+    const std::vector<std::string> lines = log.GetLines(LOG_AI);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AI created for Germany\n"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "AI created for France\n"), lines.end());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "source/map/mappoint.h"
 
+#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
 #include "morvanelib/io/memoryfile.h"
@@ -23,6 +24,11 @@ TEST(MapPointTest, IntPointsAreCutTowardZero)
         EXPECT_EQ(point, (CPoint<int>{c.intX, c.intY})) << c.x << " " << c.y;
     }
     EXPECT_EQ(CMapPoint(CPoint<int>{-4, 9}), CMapPoint(-4.0f, 9.0f));
+}
+
+TEST(MapPointTest, InThreeDimensionsThePointLiesOnTheMapPlane)
+{
+    EXPECT_EQ(CMapPoint(12.5f, -3.0f).ToVector3(), glm::vec3(12.5f, 0.52f, -3.0f));
 }
 
 TEST(MapPointTest, ReadingSetsOnlyTheKeysGiven)

@@ -262,7 +262,8 @@ bool CTechnology::CanResearch(const CCountryTag& tag) const
     const CCountry* country = tag.GetCountry();
     if (IsOneLevelOnly() && country && country->GetTechnologyStatus().GetLevel(*this) > 0)
         return false;
-    CEventScope scope(nullptr, tag);
+    CEventScope scope(0);
+    scope.SetCountry(tag);
     return m_allow->IsTrue(scope);
 }
 

@@ -247,7 +247,8 @@ TEST_F(CountryTest, ARecordCutShortByTheEndOfABinaryMessageIsDropped)
     const std::string input = ReadFixture("convoy_cut_short.bin");
     CTokenReader reader(new CBinaryLexer(MakeBinarySource(input.substr(1))), "UNNAMED_SESSION");
     EXPECT_THROW(reader.ReadObject(&Germany()), CFileException);
-    EXPECT_THAT(WriteCountry(Germany()), Not(HasSubstr("convoy={")));
+    // The country's own records start their lines; strategic warfare indents its "convoy".
+    EXPECT_THAT(WriteCountry(Germany()), Not(HasSubstr("\nconvoy={")));
     Germany().Reset();
 }
 

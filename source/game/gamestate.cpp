@@ -21,6 +21,7 @@
 #include "source/app/kovidler.h"
 #include "source/common/datafile.h"
 #include "source/country/country.h"
+#include "source/map/area.h"
 #include "source/map/province.h"
 
 namespace
@@ -528,6 +529,8 @@ CCurrentGameState& GetCurrentGameState()
 void CCurrentGameState::Reset()
 {
     m_loadedFromSave = false;
+    DestroyAllOwnerAreas();
+    m_mapRefresh = false;
     ResetRecords();
     ResetClock();
     m_aiObjects.clear();

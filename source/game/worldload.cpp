@@ -19,6 +19,7 @@
 #include "source/country/graphicalculturetype.h"
 #include "source/game/gamestate.h"
 #include "source/map/building.h"
+#include "source/map/area.h"
 #include "source/map/map.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/modifiertype.h"
@@ -113,6 +114,8 @@ void LoadWorld(int language)
 
 void ReleaseWorld()
 {
+    if (CCurrentGameState::GetInstance())
+        DestroyAllOwnerAreas();
     CCurrentGameState::DestroyInstance();
     DestroyTriggeredModifierDataBase();
     ShutdownCountryDataBase();

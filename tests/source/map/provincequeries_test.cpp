@@ -257,7 +257,7 @@ TEST_F(ProvinceQueriesTest, NeighbourhoodQuestionsWalkTheAdjacencies)
 
     COwnerArea& pocket = MakeArea({kHighcrag});
     COwnerArea& french = MakeArea({kStonepeak, kLakeland, kEastmark});
-    pocket.AddNeighbour(&french);
+    pocket.AdjustNeighbour(&french, 1);
     EXPECT_TRUE(Province(kHighcrag).IsEncircledFor(Tag(kGer)));
     EXPECT_FALSE(Province(kHighcrag).IsEncircledFor(Tag(kFra)));
     EXPECT_FALSE(Province(kStonepeak).IsEncircledFor(Tag(kGer)));

@@ -142,6 +142,12 @@ public:
     const CAIStrategy& GetStrategy() const { return m_ai; }
     bool IsSubject() const { return m_isSubject; }
     const CCountryTag& GetOverlord() const { return m_overlord; }
+    // The null tag makes the country free again.
+    void SetOverlord(const CCountryTag& overlord)
+    {
+        m_overlord = overlord;
+        m_isSubject = !overlord.IsNull();
+    }
     // Whether this country's units may enter the province.
     bool HasAccessToProvince(const CProvince& province) const;
     // The stockpile in use: the acting capital's pool, or the country's own

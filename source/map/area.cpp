@@ -29,9 +29,9 @@ COwnerArea::COwnerArea() : m_serial(g_nextSerial++) {}
 
 COwnerArea::~COwnerArea()
 {
-    const CGameState& state = GetCurrentGameState();
-    for (int index = 0; index < state.GetNumCountries(); ++index) {
-        if (CCountry* country = state.GetCountryByIndex(index))
+    const CGameState* state = CCurrentGameState::GetInstance();
+    for (int index = 0; state && index < state->GetNumCountries(); ++index) {
+        if (CCountry* country = state->GetCountryByIndex(index))
             country->RemoveOwnerArea(this);
     }
     if (m_group)

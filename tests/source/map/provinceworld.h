@@ -68,6 +68,7 @@ protected:
 
     void TearDown() override
     {
+        DestroyAllOwnerAreas();
         CCurrentGameState::DestroyInstance();
         ShutdownCountryDataBase();
         ShutdownIDSystem();

@@ -20,6 +20,9 @@ public:
     virtual T* Top() const { return m_root ? m_root->payload : nullptr; }
     virtual int GetCount() const { return m_count; }
     virtual bool IsEmpty() const { return m_count == 0; }
+    // The largest power of two not above the count: the first node of the
+    // deepest row; 0 when empty.
+    unsigned int GetLevel() const { return m_level; }
 
     virtual T* Pop()
     {

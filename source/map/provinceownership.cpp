@@ -1,6 +1,7 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "source/ai/aisubscriber.h"
 #include "source/app/kovidler.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
@@ -124,6 +125,7 @@ void CProvince::SetController(const CCountryTag& controller, const CKovDate& dat
         m_interface->PostRefresh(kRefreshProvince, m_id);
         PostOwnershipRefresh();
     }
+    NotifyAISubscribers(kAIEventControlLost, oldCountry, this);
 }
 
 // What a change of controller does in play: war damage, lost production,
@@ -156,8 +158,10 @@ void CProvince::TransferTo(const CCountryTag& tag, const CKovDate& date, bool ap
     const CCountryTag oldOwner = m_owner;
     SetController(tag, date, applyEffects, rebuildAreas);
     SetOwner(tag, date, applyEffects, false);
-    if (!oldOwner.IsNull())
+    if (!oldOwner.IsNull()) {
+        NotifyAISubscribers(kAIEventProvinceLost, CountryOf(oldOwner), this);
         m_nationalism = GetDefines()->GetCountry(kCountryYearsOfNationalism);
+    }
     if (m_worldUse == kChangesWorld && GetCurrentGameState().HasInterface()) {
         m_timedModifiers.DeleteAll();
         RecalculateModifiers();

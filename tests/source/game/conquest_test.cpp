@@ -133,4 +133,16 @@ TEST_F(ConquestTest, ACommandForNoLandProvinceOrForTheRebelsIsInvalid)
     }
 }
 
+TEST_F(ConquestTest, OnlyTheMachineLeadingTheOwnerMaySendAConquest)
+{
+    // The AI leads every country, and the host runs the AI.
+    const CCommandSender host{1, true};
+    const CCommandSender client{2, false};
+    CConquerProvinceCommand command(kPoznan, LookupCountryTag("GER"));
+    EXPECT_TRUE(command.IsAllowedFrom(host));
+    EXPECT_FALSE(command.IsAllowedFrom(client));
+    CConquerProvinceCommand nowhere(0, LookupCountryTag("GER"));
+    EXPECT_FALSE(nowhere.IsAllowedFrom(host));
+}
+
 } // namespace

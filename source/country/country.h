@@ -142,6 +142,7 @@ public:
     const CAIStrategy& GetStrategy() const { return m_ai; }
     bool IsSubject() const { return m_isSubject; }
     const CCountryTag& GetOverlord() const { return m_overlord; }
+    bool IsGovernmentInExile() const { return m_governmentInExile; }
     // The null tag makes the country free again.
     void SetOverlord(const CCountryTag& overlord)
     {

@@ -93,6 +93,9 @@ public:
     void SetController(const CCountryTag& controller, const CKovDate& date, bool applyEffects, bool rebuildAreas);
     // New owner and controller at once.
     void TransferTo(const CCountryTag& tag, const CKovDate& date, bool applyEffects, bool rebuildAreas);
+    // After a battle won by the occupier's side: the occupier, its warring
+    // overlord, or the owner freed again takes control.
+    void Occupy(const CCountryTag& occupier);
     // Logs a core the province does not have.
     void RemoveCore(const CCountryTag& tag, bool recordHistory);
     const CCountryTag& GetPeaceClaimant() const { return m_peaceClaimant; }

@@ -168,6 +168,37 @@ void CProvince::TransferTo(const CCountryTag& tag, const CKovDate& date, bool ap
     }
 }
 
+// After a battle won by the occupier's side. Until factions come no country
+// is in one, so a government in exile never hands over to a faction leader
+// and no faction member takes the province in the occupier's place.
+void CProvince::Occupy(const CCountryTag& occupier)
+{
+    CCountryTag winner = occupier;
+    // Bounded, so that overlords naming each other end the climb.
+    for (int steps = 0; steps < GetCurrentGameState().GetNumCountries(); ++steps) {
+        const CCountry* country = CountryOf(winner);
+        if (!country || !country->IsSubject() || !AreEnemies(country->GetOverlord(), m_controller))
+            break;
+        winner = country->GetOverlord();
+    }
+    CCountryTag taker = winner;
+    const CCountry* owner = CountryOf(m_owner);
+    if (!AreEnemies(m_controller, occupier))
+        taker = m_controller;
+    else if (owner && !AreEnemies(m_owner, occupier) && !owner->IsGovernmentInExile())
+        taker = m_owner;
+    if (taker == m_controller)
+        return;
+    const CCountryTag old = m_controller;
+    SetController(taker, GetCurrentGameState().GetDate(), true, true);
+    for (const CCountryTag& tag : {old, taker}) {
+        if (CCountry* country = CountryOf(tag))
+            country->UpdateRelationLists();
+    }
+    RebuildAreaGroups();
+    RecalculateModifiers();
+}
+
 void CProvince::RemoveCore(const CCountryTag& tag, bool recordHistory)
 {
     if (!IsCore(tag)) {

@@ -81,6 +81,27 @@ TEST_F(ProvinceOwnershipTest, TakingAnEnemysActingCapitalCarriesOffAQuarterOfIts
     EXPECT_EQ(Province(kWestmark).GetLastControlDate(Tag(kGer)), CKovDate(1936, 2, 1));
 }
 
+TEST_F(ProvinceOwnershipTest, OccupationGoesToTheWarringOverlordOrFreesTheOwner)
+{
+    SetHolders(kWestmark, kGer, kGer);
+    Country(kIta).SetOverlord(Tag(kFra));
+    DeclareWar(kFra, kGer);
+    DeclareWar(kIta, kGer);
+    Province(kWestmark).Occupy(Tag(kIta));
+    EXPECT_EQ(Province(kWestmark).GetController(), Tag(kFra));
+    EXPECT_EQ(Province(kWestmark).GetOwner(), Tag(kGer));
+
+    // Taken back by an enemy of the occupier, who is no enemy of the owner:
+    // the owner has its province again.
+    SetHolders(kMidfield, kFra, kGer);
+    Province(kMidfield).Occupy(Tag(kIta));
+    EXPECT_EQ(Province(kMidfield).GetController(), Tag(kFra));
+
+    // A friend of the controller occupies nothing.
+    Province(kMidfield).Occupy(Tag(kIta));
+    EXPECT_EQ(Province(kMidfield).GetController(), Tag(kFra));
+}
+
 TEST_F(ProvinceOwnershipTest, RemovingACoreTwiceLogsTheSecondTime)
 {
     SetHolders(kWestmark, kGer, kGer);

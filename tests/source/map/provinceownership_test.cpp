@@ -2,7 +2,9 @@
 
 #include <vector>
 
+#include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "source/map/provincebuilding.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/map/provinceworld.h"
 
@@ -100,6 +102,26 @@ TEST_F(ProvinceOwnershipTest, OccupationGoesToTheWarringOverlordOrFreesTheOwner)
     // A friend of the controller occupies nothing.
     Province(kMidfield).Occupy(Tag(kIta));
     EXPECT_EQ(Province(kMidfield).GetController(), Tag(kFra));
+}
+
+TEST_F(ProvinceOwnershipTest, AnEnemysCaptureDrawsOncePerBuildingAndDamagesIt)
+{
+    SetMilitaryDefines({{30, "0.5"}, {31, "1"}});
+    SetHolders(kWestmark, kFra, kFra);
+    Province(kWestmark).SetBuildingLevel(Building("fort"), CFixedPoint(4), false);
+    Province(kWestmark).SetBuildingLevel(Building("roads"), CFixedPoint(2), false);
+    SetGlobalRandomSeed(5);
+    const int before = GetGlobalRandomCount();
+
+    Province(kWestmark).SetController(Tag(kIta), CKovDate(), true, false);
+    EXPECT_EQ(GetGlobalRandomCount(), before);
+
+    DeclareWar(kGer, kIta);
+    Province(kWestmark).SetController(Tag(kGer), CKovDate(), true, false);
+    EXPECT_EQ(GetGlobalRandomCount(), before + 2);
+    EXPECT_EQ(Province(kWestmark).GetProvinceBuilding(Building("fort"))->GetLevel(), CFixedPoint(2));
+    EXPECT_EQ(Province(kWestmark).GetProvinceBuilding(Building("roads"))->GetLevel(), CFixedPoint(1));
+    EXPECT_EQ(Province(kWestmark).GetProvinceBuilding(Building("fort"))->GetSize(), CFixedPoint(4));
 }
 
 TEST_F(ProvinceOwnershipTest, RemovingACoreTwiceLogsTheSecondTime)

@@ -52,6 +52,32 @@ TEST_F(TheatreTest, AReorderedFrontRunsEachStretchFromOneEnd)
     EXPECT_FALSE(theatre.IsAdjacentToTheatre(Province(kMidfield)));
 }
 
+TEST_F(TheatreTest, ResetKeepsTheFrontsFacingTheEnemyAndPicksAHeadquartersBehindThem)
+{
+    for (int id : {kRiverbend, kMidfield, kSandreach})
+        SetHolders(id, kFra, kFra);
+    SetHolders(kIsle, kGer, kGer);
+    for (int id : {kWestmark, kNorthcape, kHighcrag, kStonepeak, kLakeland, kEastmark})
+        Province(id).SetBuildingLevel(Building("roads"), CFixedPoint(1), true);
+    BuildAllOwnerAreas();
+    DeclareWar(kGer, kFra);
+    CTheatre theatre(Tag(kGer));
+    theatre.AssignNewID();
+    for (int id : {kWestmark, kNorthcape, kHighcrag, kStonepeak, kLakeland, kEastmark})
+        theatre.AddProvince(&Province(id));
+    theatre.RebuildAreas();
+    theatre.Reset();
+    ASSERT_EQ(theatre.GetFronts().GetSize(), 1);
+    const CAreaBorder& front = *theatre.GetFronts().GetHeadData();
+    EXPECT_TRUE(front.isFront);
+    EXPECT_EQ(front.localEnemy, Tag(kFra));
+    EXPECT_EQ(theatre.GetTargetFronts().GetSize(), 1);
+    EXPECT_TRUE(theatre.IsMainTheatreFacing(*Province(kMidfield).GetOwnerArea()));
+    const CProvince* headquarters = theatre.PickHeadquartersProvince();
+    ASSERT_NE(headquarters, nullptr);
+    EXPECT_FALSE(headquarters->IsFrontProvince(false));
+}
+
 TEST_F(TheatreTest, EmptyTheatresAreFarFromEverything)
 {
     CTheatre empty(Tag(kGer));

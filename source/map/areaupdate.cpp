@@ -163,8 +163,10 @@ void COwnerArea::Split(const CCountryTag& oldController, std::vector<COwnerArea*
             if (!node->value->GetOwnerArea())
                 seed = node->value;
         }
-        if (!seed)
+        if (!seed) {
+            RefreshNavalBases();
             return;
+        }
         auto* piece = new COwnerArea();
         pieces.push_back(piece);
         seed->SetOwnerArea(piece);

@@ -78,12 +78,17 @@ TEST_F(OwnerAreaTest, BuildingJoinsConnectedProvincesOfOneController)
 TEST_F(OwnerAreaTest, TakingTheMiddleOfAChainSplitsTheArea)
 {
     Build(kFra, kGer, {kNorthcape, kHighcrag, kStonepeak});
+    ASSERT_NE(Province(kStonepeak).GetPort(), nullptr);
+    Province(kStonepeak).SetBuildingLevel(Building("naval_base"), CFixedPoint(2), false);
     COwnerArea* before = Area(kNorthcape);
+    before->RefreshNavalBases();
     Take(kHighcrag, kFra);
     ExpectConsistent();
     EXPECT_EQ(Area(kNorthcape), before);
     EXPECT_EQ(Ids(before->GetProvinces()), std::vector<int>{kNorthcape});
+    EXPECT_TRUE(before->GetNavalBases().IsEmpty());
     EXPECT_EQ(Ids(Area(kStonepeak)->GetProvinces()), std::vector<int>{kStonepeak});
+    EXPECT_EQ(Ids(Area(kStonepeak)->GetNavalBases()), std::vector<int>{kStonepeak});
     EXPECT_EQ(Country(kGer).GetOwnerAreas().GetSize(), 2);
     EXPECT_EQ(Country(kGer).GetControlledProvinces().GetSize(), 2);
     EXPECT_TRUE(Country(kFra).GetControlledProvinces().Contains(kHighcrag));

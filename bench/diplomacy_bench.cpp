@@ -44,7 +44,7 @@ public:
         std::vector<CCountry*> countries;
         for (int index = 0; index < GetCountryDataBase().GetCount(); ++index) {
             countries.push_back(GetCountryDataBase().GetCountry(index));
-            countries.back()->GetOwnedProvinces().AddTail(index);
+            countries.back()->AddOwnedProvince(index);
         }
         GetCurrentGameState().SetCountries(countries);
         GetCurrentGameState().SetDate(CKovDate(1936, 1, 1));

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/benchworld.h"
 #include "morvanelib/platform/system.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
@@ -17,29 +18,10 @@
 #include "source/map/building.h"
 #include "source/map/map.h"
 #include "source/modifiers/modifiertype.h"
-#include "tools/world.h"
-#include "tools/worldgenerator.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-// The building types whose positions the map reads: the naval base makes
-// ports.
-const char* const kBuildings = "naval_base = { naval_capacity = 1 port = yes onmap = yes }\n"
-                               "air_base = { air_capacity = 1 onmap = yes }\n";
-
-fs::path GetWorldFolder()
-{
-    const fs::path folder = fs::temp_directory_path() / "morvane-bench-world-10000";
-    if (!fs::exists(folder / "map" / "default.map")) {
-        fs::create_directories(folder / "map");
-        fs::create_directories(folder / "common");
-        std::ofstream(folder / "common" / "buildings.txt") << kBuildings;
-        WriteWorldFiles(GenerateWorld(CWorldSettings()), (folder / "map").string(), "");
-    }
-    return folder;
-}
 
 // A line of the process status in megabytes: "VmRSS:" now, "VmHWM:" the
 // peak since the last reset.

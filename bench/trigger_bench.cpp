@@ -33,7 +33,7 @@ public:
             const CCountryTag controller = id == kOwnedProvinces ? LookupCountryTag("FRA") : germany;
             m_world.GetProvince(id).SetOwner(germany, CKovDate(), false, false);
             m_world.GetProvince(id).SetController(controller, CKovDate(), false, false);
-            germany.GetCountry()->GetOwnedProvinces().AddTail(id);
+            germany.GetCountry()->AddOwnedProvince(id);
         }
         std::string text = "or = { always = no always = no tag = ITA tag = FRA tag = GER }\n"
                            "GER = { tag = GER always = yes not = { tag = ITA } }\n";

@@ -160,3 +160,21 @@ private:
     int m_count = 0;
     int m_walkDepth = 0;
 };
+
+// Keeps a list in ascending order of key(value): inserts the value after the
+// last element whose key is not greater, or nothing when an element has the
+// same key already. Walks from the tail, so appending in order is quick.
+template <typename T, typename TKey>
+bool InsertInKeyOrder(CList<T>& list, const T& value, TKey key)
+{
+    auto* node = list.GetTail();
+    while (node && key(node->value) > key(value))
+        node = node->prev;
+    if (node && key(node->value) == key(value))
+        return false;
+    if (node)
+        list.InsertAfter(value, node);
+    else
+        list.AddHead(value);
+    return true;
+}

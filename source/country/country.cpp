@@ -199,6 +199,8 @@ void CCountry::ClearRelationLists()
     m_researchQueue.RemoveAll();
     m_activeLeaders.RemoveAll();
     m_ownerAreas.RemoveAll();
+    m_areaGroups.RemoveAll();
+    m_needsRefresh = false;
     m_rebelProvinces = m_ports = m_connectedPorts = m_alliesCount = m_vassalsCount = 0;
     m_seaBattles = m_offensives = m_defensives = m_airMissions = m_activeBrigades = 0;
     m_ownedVp = m_controlledVp = m_occupiedIcShare = m_controlledCoreShare = CFixedPoint();

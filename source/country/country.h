@@ -118,12 +118,20 @@ public:
     CFixedPoint GetLeadershipSlider(int index) const;
     const CArray<CDivisionTemplate*>& GetSavedTemplates() const { return m_savedTemplates; }
     const CList<int>& GetUniqueIds() const { return m_uniqueIds; }
-    CList<int>& GetOwnedProvinces() { return m_ownedProvinces; }
     // Relation lists, in the order the relation-list update builds them.
     CList<CCountryTag>& GetAllies() { return m_allies; }
     CList<CCountryTag>& GetNeighbours() { return m_neighbours; }
     // The null tag when the country is nobody's subject.
     const CCountryTag& GetOverlord() const { return m_overlord; }
+    const CList<int>& GetOwnedProvinces() const { return m_ownedProvinces; }
+    const CList<int>& GetControlledProvinces() const { return m_controlledProvinces; }
+    // The province lists are kept in ascending id, the order a loaded game
+    // rebuilds them in; adding an id that is there already does nothing.
+    void AddOwnedProvince(int province) { AddInIdOrder(m_ownedProvinces, province); }
+    void RemoveOwnedProvince(int province) { m_ownedProvinces.Remove(province); }
+    void AddControlledProvince(int province) { AddInIdOrder(m_controlledProvinces, province); }
+    void RemoveControlledProvince(int province) { m_controlledProvinces.Remove(province); }
+    void RemoveCoreProvince(int province) { m_coreProvinces.Remove(province); }
     // The country owns at least one province.
     bool Exists() const { return !m_ownedProvinces.IsEmpty(); }
     // This country's relation record towards the tag's country; null before
@@ -143,6 +151,9 @@ public:
     // The at-war flag and the list of enemies from the status records; the
     // last-war date of each enemy becomes today.
     void UpdateWarState();
+    // The same without touching the last-war dates: a war read from a save
+    // finds them as they were saved.
+    void RebuildWarList();
     const CRule& GetRules() const { return m_rules; }
     // A timed modifier of the static modifier of the name, for whole days
     // from today; an unknown name is logged.
@@ -153,6 +164,38 @@ public:
     // Itself, its overlord and the overlord's other subjects, and with allies
     // the countries allied to it.
     bool IsFriend(const CCountryTag& tag, bool withAllies) const;
+    // Itself, its overlord, its subjects and its fellow subjects.
+    bool IsMasterOrSubject(const CCountryTag& tag) const;
+    CAIStrategy& GetStrategy() { return m_ai; }
+    const CAIStrategy& GetStrategy() const { return m_ai; }
+    bool IsGovernmentInExile() const { return m_governmentInExile; }
+    // The null tag makes the country free again.
+    void SetOverlord(const CCountryTag& overlord)
+    {
+        m_overlord = overlord;
+        m_isSubject = !overlord.IsNull();
+    }
+    // Whether this country's units may enter the province.
+    bool HasAccessToProvince(const CProvince& province) const;
+    // The stockpile in use: the acting capital's pool, or the country's own
+    // in exile; null while it has neither.
+    CGoodsPool* GetPool();
+    // After losing a province: an acting capital the country no longer
+    // controls moves to the true capital when it controls that.
+    void CheckActingCapital();
+    // The connected areas of provinces the country controls, ordered by
+    // their first province; the areas belong to the map's area code.
+    const CList<COwnerArea*>& GetOwnerAreas() const { return m_ownerAreas; }
+    void AddOwnerArea(COwnerArea* area);
+    void RemoveOwnerArea(COwnerArea* area) { m_ownerAreas.Remove(area); }
+    void SortOwnerAreas();
+    // The area groups that hold one of its areas; not saved, rebuilt.
+    const CList<CList<COwnerArea*>*>& GetAreaGroups() const { return m_areaGroups; }
+    void AddAreaGroup(CList<COwnerArea*>* group);
+    void RemoveAreaGroup(CList<COwnerArea*>* group) { m_areaGroups.Remove(group); }
+    // Asks for the derived data to be recomputed after a change of the map.
+    void SetNeedsRefresh() { m_needsRefresh = true; }
+    bool NeedsRefresh() const { return m_needsRefresh; }
     void SetIdler(CKovIdler* idler) { m_idler = idler; }
 
     void AddUnit(CUnit* unit);
@@ -193,7 +236,7 @@ public:
     CProvince* GetActingCapitalLocation() const;
     void SetActingCapitalId(int province) { m_actingCapital = province; }
     // Lists of province ids, without duplicates.
-    void AddCoreProvince(int province);
+    void AddCoreProvince(int province) { AddInIdOrder(m_coreProvinces, province); }
     const CList<int>& GetCoreProvinces() const { return m_coreProvinces; }
     void AddRadarProvince(int province);
     void RemoveRadarProvince(int province) { m_radarProvinces.Remove(province); }
@@ -241,6 +284,7 @@ private:
     void UpdateElections(const CKovDate&) {}
     void CheckSurrenderOrExile() {}
 
+    static void AddInIdOrder(CList<int>& list, int province);
     void CreateSliders();
     void ClearRelationLists();
     void DeleteOwnedRecords();
@@ -343,6 +387,8 @@ private:
     CList<int> m_controlledProvinces;
     CList<int> m_coreProvinces;
     CList<COwnerArea*> m_ownerAreas;
+    CList<CList<COwnerArea*>*> m_areaGroups;
+    bool m_needsRefresh = false;
     CList<int> m_uniqueIds;
     CList<int> m_airBases;
     CList<int> m_navalBases;

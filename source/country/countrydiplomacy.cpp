@@ -21,13 +21,20 @@ void CCountry::UpdateOverlord()
 // The war with each current enemy counts as going on until today.
 void CCountry::UpdateWarState()
 {
-    m_atWarWith.RemoveAll();
+    RebuildWarList();
     const CKovDate& today = GetCurrentGameState().GetDate();
     for (CDiplomacyStatus* status : m_diplomacyStatus) {
-        if (status->HasWar()) {
-            m_atWarWith.AddTail(status->GetTarget());
+        if (status->HasWar())
             status->SetLastWarDate(today);
-        }
+    }
+}
+
+void CCountry::RebuildWarList()
+{
+    m_atWarWith.RemoveAll();
+    for (const CDiplomacyStatus* status : m_diplomacyStatus) {
+        if (status->HasWar())
+            m_atWarWith.AddTail(status->GetTarget());
     }
     m_atWar = !m_atWarWith.IsEmpty();
 }

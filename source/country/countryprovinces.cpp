@@ -1,6 +1,7 @@
 #include "source/country/country.h"
 
 #include "source/country/countrydatabase.h"
+#include "source/diplomacy/diplomacystatus.h"
 #include "source/game/gamestate.h"
 #include "source/map/area.h"
 #include "source/map/province.h"
@@ -20,10 +21,74 @@ CProvince* CCountry::GetActingCapitalLocation() const
     return m_actingCapital != 0 ? GetCurrentGameState().GetProvince(m_actingCapital) : nullptr;
 }
 
-void CCountry::AddCoreProvince(int province)
+bool CCountry::IsMasterOrSubject(const CCountryTag& tag) const
 {
-    if (!m_coreProvinces.Contains(province))
-        m_coreProvinces.AddTail(province);
+    if (tag == m_tag || (m_isSubject && tag == m_overlord))
+        return true;
+    const CCountry* other = tag.GetCountry();
+    if (!other || !other->m_isSubject)
+        return false;
+    return other->m_overlord == m_tag || (m_isSubject && other->m_overlord == m_overlord);
+}
+
+bool CCountry::HasAccessToProvince(const CProvince& province) const
+{
+    if (province.IsPassageBlockedFor(m_tag))
+        return false;
+    for (const CCountryTag* holder : {&province.GetOwner(), &province.GetController()}) {
+        const CDiplomacyStatus* relation = GetRelation(*holder);
+        if (relation && relation->GetWar())
+            return true;
+    }
+    if (!province.IsLand())
+        return true;
+    if (IsFriend(province.GetController(), true) || IsFriend(province.GetOwner(), true))
+        return true;
+    return province.GetOwner().IsNull() || m_tag.IsRebelTag();
+}
+
+CGoodsPool* CCountry::GetPool()
+{
+    if (m_governmentInExile)
+        return &m_ledgers[kLedgerPool];
+    CProvince* capital = GetActingCapitalLocation();
+    return capital ? &capital->GetPool() : nullptr;
+}
+
+void CCountry::CheckActingCapital()
+{
+    const CProvince* acting = GetActingCapitalLocation();
+    if (!acting || acting->GetController() == m_tag)
+        return;
+    const CProvince* capital = GetCurrentGameState().GetProvince(m_capital);
+    if (capital && capital->GetController() == m_tag)
+        m_actingCapital = m_capital;
+}
+
+void CCountry::AddInIdOrder(CList<int>& list, int province)
+{
+    InsertInKeyOrder(list, province, [](int id) { return id; });
+}
+
+void CCountry::AddOwnerArea(COwnerArea* area)
+{
+    if (!m_ownerAreas.Contains(area))
+        m_ownerAreas.AddTail(area);
+}
+
+// Areas in the order of their first province, which a rebuilt world repeats.
+void CCountry::SortOwnerAreas()
+{
+    CList<COwnerArea*> sorted;
+    for (const auto* node = m_ownerAreas.GetHead(); node; node = node->next)
+        InsertInKeyOrder(sorted, node->value, [](const COwnerArea* area) { return area->GetFirstProvinceId(); });
+    m_ownerAreas = sorted;
+}
+
+void CCountry::AddAreaGroup(CList<COwnerArea*>* group)
+{
+    if (!m_areaGroups.Contains(group))
+        m_areaGroups.AddTail(group);
 }
 
 void CCountry::AddRadarProvince(int province)

@@ -36,11 +36,11 @@ bool IsSubject(const CCountryTag& tag)
     return country && country->IsSubject();
 }
 
-void UpdateWarStates(const CCountryTag& a, const CCountryTag& b)
+void ForBoth(const CCountryTag& a, const CCountryTag& b, void (CCountry::*update)())
 {
     for (const CCountryTag& tag : {a, b}) {
         if (CCountry* country = CountryOf(tag))
-            country->UpdateWarState();
+            (country->*update)();
     }
 }
 
@@ -188,7 +188,11 @@ void CWar::StartFighting(ESide side, const CCountryTag& tag, const CCountryTag& 
         }
     }
     SetWarBothWays(tag, enemy, this);
-    UpdateWarStates(tag, enemy);
+    if (m_restoring) {
+        ForBoth(tag, enemy, &CCountry::RebuildWarList);
+        return;
+    }
+    ForBoth(tag, enemy, &CCountry::UpdateWarState);
     NotifyAISubscribers(kAIWarStarted, tag, enemy);
 }
 
@@ -215,7 +219,7 @@ void CWar::StopFighting(ESide side, const CCountryTag& tag, const CCountryTag& e
     }
     CWar* other = FindOtherWar(tag, enemy);
     SetWarBothWays(tag, enemy, other);
-    UpdateWarStates(tag, enemy);
+    ForBoth(tag, enemy, &CCountry::UpdateWarState);
     if (!other)
         NotifyAISubscribers(kAIWarEnded, tag, enemy);
 }
@@ -348,5 +352,7 @@ void CWar::ReadSide(CTokenReader& reader, ESide side)
                                  letters + " in war - " + m_name);
         return;
     }
+    m_restoring = true;
     Join(side, tag, false, false);
+    m_restoring = false;
 }

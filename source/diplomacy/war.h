@@ -97,4 +97,7 @@ private:
     bool m_limited = false;
     std::map<int, bool> m_calledToArms;
     bool m_linksStatus = true;
+    // Set while a save's sides are read: the links are restored as they were,
+    // without dating the war anew or telling the AI of it.
+    bool m_restoring = false;
 };

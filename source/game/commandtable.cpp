@@ -6,6 +6,7 @@
 #include "source/game/playercommands.h"
 #include "source/game/setupcommands.h"
 #include "source/game/standincommand.h"
+#include "source/map/conquercommand.h"
 
 namespace
 {
@@ -212,6 +213,8 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CIncreaseGameSpeedCommand>();
     case CDecreaseGameSpeedCommand::kType:
         return std::make_unique<CDecreaseGameSpeedCommand>();
+    case CConquerProvinceCommand::kType:
+        return std::make_unique<CConquerProvinceCommand>();
     default:
         return std::make_unique<CStandInCommand>(entry.type, entry.kind == kMessage, entry.kind != kGameCommand);
     }

@@ -24,6 +24,7 @@
 #include "source/country/country.h"
 #include "source/diplomacy/war.h"
 #include "source/economy/faction.h"
+#include "source/map/area.h"
 #include "source/map/province.h"
 
 namespace
@@ -603,6 +604,8 @@ CCurrentGameState& GetCurrentGameState()
 void CCurrentGameState::Reset()
 {
     m_loadedFromSave = false;
+    DestroyAllOwnerAreas();
+    m_mapRefresh = false;
     ResetRecords();
     ResetClock();
     m_aiObjects.clear();

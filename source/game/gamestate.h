@@ -232,6 +232,9 @@ public:
     // Set when the supply routes must be found again.
     bool IsSupplyChanged() const { return m_supplyChanged; }
     void SetSupplyChanged(bool changed) { m_supplyChanged = changed; }
+    // Set when a change of controller asks for the map to be drawn again.
+    bool IsMapRefresh() const { return m_mapRefresh; }
+    void SetMapRefresh(bool refresh) { m_mapRefresh = refresh; }
 
     // Makes the AI objects when the game's screen is built: on the machine
     // that drives the clock one that runs each AI country, and on every
@@ -286,6 +289,7 @@ private:
     int m_tutorialChapter = 0;
     bool m_hasInterface = false;
     bool m_fogOfWar = true;
+    bool m_mapRefresh = false;
     bool m_supplyChanged = false;
 };
 

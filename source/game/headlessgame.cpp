@@ -3,6 +3,8 @@
 #include "source/config/defines.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
+#include "source/history/historydatabase.h"
+#include "source/map/area.h"
 
 namespace
 {
@@ -11,6 +13,10 @@ namespace
 // no wall-clock time reaches the game. Above the fastest speed's time per
 // hour, so every frame posts an hour unless the AI is still at work.
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// The window in which the history applies its undated entries.
+constexpr CKovDate kBeforeHistory(-1, 1, 1);
+constexpr CKovDate kHistoryStart(2, 1, 1);
 
 CSessionParameters OfflineSession()
 {
@@ -35,6 +41,7 @@ CHeadlessGame::CHeadlessGame(const CSessionParameters& session) : m_session(sess
 
 CHeadlessGame::~CHeadlessGame()
 {
+    GetState().SetHasInterface(false);
     SetRunningGame(nullptr);
     SetCurrentIdler(nullptr);
 }
@@ -44,10 +51,15 @@ CCurrentGameState& CHeadlessGame::GetState() const
     return GetCurrentGameState();
 }
 
+// The scenario's undated history first, then the dated history up to the
+// start date.
 void CHeadlessGame::StartNewGame()
 {
     GetState().InitNewGame();
-    GetState().SetDate(GetDefines()->GetStartDate());
+    const CKovDate start = GetDefines()->GetStartDate();
+    GetHistoryDataBase().Execute(kBeforeHistory, kHistoryStart);
+    GetHistoryDataBase().Execute(kHistoryStart, start);
+    GetState().SetDate(start);
 }
 
 void CHeadlessGame::SetUp(int seed)
@@ -62,8 +74,12 @@ void CHeadlessGame::RequestStart()
     Launch();
 }
 
+// The owner areas are built as the game's screen builds them when it opens.
 void CHeadlessGame::Launch()
 {
+    BuildAllOwnerAreas();
+    RebuildAreaGroups();
+    GetState().SetHasInterface(true);
     GetState().StartAI();
     GetState().SetGameSpeed(CGameClock::kFastestSpeed);
 }

@@ -21,6 +21,7 @@
 #include "source/economy/technology.h"
 #include "source/game/gamestate.h"
 #include "source/map/building.h"
+#include "source/map/area.h"
 #include "source/map/map.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/modifiertype.h"
@@ -126,6 +127,8 @@ void LoadWorld(int language)
 
 void ReleaseWorld()
 {
+    if (CCurrentGameState::GetInstance())
+        DestroyAllOwnerAreas();
     CCurrentGameState::DestroyInstance();
     DestroyTriggeredModifierDataBase();
     ShutdownCountryDataBase();

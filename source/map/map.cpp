@@ -1,4 +1,5 @@
 #include "source/map/map.h"
+#include "source/map/straits.h"
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/core/sourcelocation.h"
@@ -244,6 +245,7 @@ void CMap::Load()
     BuildNavalDistances();
     logStep("> seconds to fix naval distances.", true);
     CheckProvinces();
+    LogUnknownPassageDefines(*this);
     CLogStream(__FILE__, __LINE__, LOG_TIMING)
         << "It takes <" << timer->GetTime() - start << "> in total to init map-logics.\n";
     if (m_cacheStale)

@@ -333,16 +333,6 @@ CTerrain* CProvince::GetTerrain() const
     return m_template ? m_template->GetTerrain() : nullptr;
 }
 
-void CProvince::SetOwner(const CCountryTag& owner, const CKovDate&, bool, bool)
-{
-    m_owner = owner;
-}
-
-void CProvince::SetController(const CCountryTag& controller, const CKovDate&, bool, bool)
-{
-    m_controller = controller;
-}
-
 // No country, as an unknown tag gives, makes no core.
 void CProvince::AddCore(const CCountryTag& tag, bool recordHistory)
 {

@@ -86,10 +86,18 @@ public:
 
     const CCountryTag& GetOwner() const { return m_owner; }
     const CCountryTag& GetController() const { return m_controller; }
-    // So far these only store the tag; the other effects of a change of
-    // owner or controller come with the ownership operations.
+    // Owner and controller change only through these four, which keep the
+    // countries' province lists and the owner areas (source/map/provinceownership.cpp).
+    // Rebels never own a province; an unowned province cannot be taken in play.
     void SetOwner(const CCountryTag& owner, const CKovDate& date, bool recordHistory, bool skipCountryLists);
     void SetController(const CCountryTag& controller, const CKovDate& date, bool applyEffects, bool rebuildAreas);
+    // New owner and controller at once.
+    void TransferTo(const CCountryTag& tag, const CKovDate& date, bool applyEffects, bool rebuildAreas);
+    // After a battle won by the occupier's side: the occupier, its warring
+    // overlord, or the owner freed again takes control.
+    void Occupy(const CCountryTag& occupier);
+    // Logs a core the province does not have.
+    void RemoveCore(const CCountryTag& tag, bool recordHistory);
     const CCountryTag& GetPeaceClaimant() const { return m_peaceClaimant; }
     void SetPeaceClaimant(const CCountryTag& tag) { m_peaceClaimant = tag; }
     const CList<CCountryTag>& GetCores() const { return m_cores; }
@@ -142,6 +150,22 @@ public:
     CUnitBaseProvince* GetNavalBase() const { return m_navalBase.get(); }
     CPort* GetPort() const { return m_port.get(); }
     void CreatePort(int seaZoneId);
+    // A unit enters or leaves the province; with displayOnly only the
+    // display order changes (source/map/port.cpp).
+    void AddUnit(CUnit* unit, bool displayOnly);
+    void RemoveUnit(CUnit* unit, bool displayOnly);
+    const CList<CUnit*>& GetDisplayUnits() const { return m_displayUnits; }
+    void BringUnitToFront(CUnit* unit);
+    void MoveUnitToFront(CUnit* unit);
+    // Whether the tag's ships may sail between the two, from their ports'
+    // sea zones through the straits (source/map/straits.cpp).
+    bool IsSeaConnectionOpen(const CCountryTag& tag, const CProvince& other) const;
+    // On a passage province: whether the controller of its blocker is at
+    // war with the tag's country.
+    bool IsPassageBlockedFor(const CCountryTag& tag) const;
+    // Whether the tag's country may sail from this province's sea into that
+    // of the other.
+    bool CheckStraits(const CCountryTag& tag, const CProvince& to) const;
     // A real owner, a port and a naval base of size above 0.
     bool IsNavalBase() const;
 
@@ -243,6 +267,8 @@ private:
     void ReadBuilding(CTokenReader& reader, CBuilding* building);
     void ReadTimedModifier(CTokenReader& reader);
     void PostRefreshToCurrentIdler(int bits) const;
+    void PostOwnershipRefresh();
+    void ApplyCaptureEffects(const CCountryTag& controller, const CKovDate& date);
     template <typename TEntry, typename TValue>
     void RecordChange(const TValue& value);
     bool IsControllerEnemyOfOwner() const;

@@ -21,8 +21,10 @@ void CProvinceTagChange<kKey>::WriteFields(CTokenWriter& writer)
 template class CProvinceValueChange<kHistoryManpower>;
 template class CProvinceValueChange<kHistoryLeadership>;
 template class CProvinceValueChange<kHistoryRevoltRisk>;
+template class CProvinceTagChange<kHistoryOwner>;
 template class CProvinceTagChange<kHistoryController>;
 template class CProvinceTagChange<kHistoryAddCore>;
+template class CProvinceTagChange<kHistoryRemoveCore>;
 
 namespace {
 
@@ -56,6 +58,12 @@ void CProvinceHistory::ParseCommand(const CKovDate& date, CTokenReader& reader, 
         break;
     case kHistoryRevoltRisk:
         ParseValueEntry<CRevoltRiskChange>(*this, m_province, date, reader);
+        break;
+    case kHistoryOwner:
+        AddDatedEntry<COwnerChange>(*this, m_province, date, ParseTag(reader, "for owner-change"));
+        break;
+    case kHistoryRemoveCore:
+        AddDatedEntry<CRemoveCoreChange>(*this, m_province, date, ParseTag(reader, "for remove-core"));
         break;
     case kHistoryController:
         AddDatedEntry<CControllerChange>(*this, m_province, date, ParseTag(reader, "for control-change"));

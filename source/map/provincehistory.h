@@ -70,8 +70,10 @@ private:
 enum EProvinceHistoryKey : int
 {
     kHistoryManpower = 431,
+    kHistoryOwner = 433,
     kHistoryController = 434,
     kHistoryAddCore = 456,
+    kHistoryRemoveCore = 457,
     kHistoryRevoltRisk = 461,
     kHistoryLeadership = 1124,
 };
@@ -79,5 +81,7 @@ enum EProvinceHistoryKey : int
 using CManpowerChange = CProvinceValueChange<kHistoryManpower>;
 using CLeadershipChange = CProvinceValueChange<kHistoryLeadership>;
 using CRevoltRiskChange = CProvinceValueChange<kHistoryRevoltRisk>;
+using COwnerChange = CProvinceTagChange<kHistoryOwner>;
 using CControllerChange = CProvinceTagChange<kHistoryController>;
 using CAddCoreChange = CProvinceTagChange<kHistoryAddCore>;
+using CRemoveCoreChange = CProvinceTagChange<kHistoryRemoveCore>;

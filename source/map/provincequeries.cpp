@@ -332,7 +332,7 @@ bool CProvince::IsEncircledFor(const CCountryTag& tag) const
         return false;
     const CCountry* country = CountryOf(tag);
     for (const auto* node = m_ownerArea->GetNeighbours().GetHead(); node; node = node->next) {
-        if (country && country->IsFriend(node->value->GetController(), true))
+        if (country && country->IsFriend(node->value.area->GetController(), true))
             return false;
     }
     return true;

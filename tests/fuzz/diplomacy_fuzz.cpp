@@ -38,7 +38,7 @@ CCurrentGameState& LoadedGame()
         std::vector<CCountry*> countries;
         for (int index = 0; index < GetCountryDataBase().GetCount(); ++index) {
             countries.push_back(GetCountryDataBase().GetCountry(index));
-            countries.back()->GetOwnedProvinces().AddTail(index);
+            countries.back()->AddOwnedProvince(index);
         }
         GetCurrentGameState().SetCountries(countries);
         return &GetCurrentGameState();

@@ -75,7 +75,7 @@ TEST_F(DiplomacySampleTest, AGameYearEndsTheClaimInfluenceAndAlignmentAndKeepsTh
     m_game.StartNewGame();
     int province = 1;
     for (const char* tag : {"GER", "CZE", "HUN", "AUS", "ITA", "ENG", "FRA", "POL", "IRE", "SOV", "FIN", "SWE", "ALB"})
-        LookupCountryTag(tag).GetCountry()->GetOwnedProvinces().AddTail(province++);
+        LookupCountryTag(tag).GetCountry()->AddOwnedProvince(province++);
     m_game.SetUp(5);
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 1, 1)));
     WriteSaveGame(m_game.GetState(), "save games/year.brel");

@@ -58,7 +58,7 @@ protected:
         date.AddHours(hours);
         return date;
     }
-    static void GiveLand(int index) { Country(index).GetOwnedProvinces().AddTail(index); }
+    static void GiveLand(int index) { Country(index).AddOwnedProvince(index); }
 
     // A relation of the kind between the two, appended and registered as the
     // save reader does.

@@ -110,9 +110,9 @@ TEST_F(GraphStatisticsTest, TheNewYearSamplesEveryCountrysProvinces)
     CTestWorld world{4, {"GER", "FRA"}};
     CCurrentGameState state;
     world.Install(state);
-    world.GetCountry(1).GetOwnedProvinces().AddTail(1);
-    world.GetCountry(1).GetOwnedProvinces().AddTail(2);
-    world.GetCountry(2).GetOwnedProvinces().AddTail(3);
+    world.GetCountry(1).AddOwnedProvince(1);
+    world.GetCountry(1).AddOwnedProvince(2);
+    world.GetCountry(2).AddOwnedProvince(3);
     const auto tick = [&state] { state.HourlyTick(state.GetClock().GetSyncSeed(), state.GetClock().GetSyncCount()); };
 
     state.SetDate(CKovDate(1936, 12, 31, 22));
@@ -123,7 +123,7 @@ TEST_F(GraphStatisticsTest, TheNewYearSamplesEveryCountrysProvinces)
     EXPECT_EQ(Describe(state.GetNationSizeStatistics()),
               (std::vector<std::string>{"---: 1937,0", "GER: 1937,2", "FRA: 1937,1"}));
 
-    world.GetCountry(2).GetOwnedProvinces().AddTail(4);
+    world.GetCountry(2).AddOwnedProvince(4);
     state.SetDate(CKovDate(1937, 12, 31, 23));
     tick();
     EXPECT_EQ(Describe(state.GetNationSizeStatistics()),

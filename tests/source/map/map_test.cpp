@@ -10,11 +10,13 @@
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "source/config/defines.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/map/region.h"
 #include "source/map/terrain.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/common/tokentext.h"
 #include "tests/source/map/mapfixture.h"
 
 namespace {
@@ -250,6 +252,16 @@ TEST_F(MapLoadTest, WrittenPositionsReadBackToTheSameWorld)
     EXPECT_EQ(LoadAndDescribe(), loaded);
     GetMap()->WritePositionsFile();
     EXPECT_EQ(ReadGameFile("map/positions.txt"), written);
+}
+
+TEST_F(MapLoadTest, APassageDefineNamingNoProvinceIsLogged)
+{
+    // GIBRALTAR names no province; its blocker and the zeros are fine.
+    ReadFromText(*GetDefines(), "map = { 0 0 0 0 0 0 0 0 999 3 } }");
+    CLogRecorder log;
+    CreateMap(nullptr);
+    EXPECT_EQ(log.GetLines(LOG_ERROR),
+              std::vector<std::string>{"The map define 8 names province 999, which the map does not have\n"});
 }
 
 }  // namespace

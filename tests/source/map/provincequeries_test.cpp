@@ -257,7 +257,7 @@ TEST_F(ProvinceQueriesTest, NeighbourhoodQuestionsWalkTheAdjacencies)
 
     COwnerArea& pocket = MakeArea({kHighcrag});
     COwnerArea& french = MakeArea({kStonepeak, kLakeland, kEastmark});
-    pocket.AddNeighbour(&french);
+    pocket.AdjustNeighbour(&french, 1);
     EXPECT_TRUE(Province(kHighcrag).IsEncircledFor(Tag(kGer)));
     EXPECT_FALSE(Province(kHighcrag).IsEncircledFor(Tag(kFra)));
     EXPECT_FALSE(Province(kStonepeak).IsEncircledFor(Tag(kGer)));
@@ -287,7 +287,7 @@ TEST_F(ProvinceQueriesTest, AnEnemyFleetOffThePortBlockadesIt)
     SetHolders(kRiverbend, kGer, kFra);
     for (int id : {kWestmark, kNorthcape, kHighcrag, kRiverbend}) {
         Province(id).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), false);
-        Country(kGer).GetOwnedProvinces().AddTail(id);
+        Country(kGer).AddOwnedProvince(id);
     }
     Province(kWestmark).UpdateBlockade();
     EXPECT_EQ(Country(kGer).GetBlockadeRatio().GetRaw(), 666);

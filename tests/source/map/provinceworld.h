@@ -69,6 +69,7 @@ protected:
 
     void TearDown() override
     {
+        DestroyAllOwnerAreas();
         CCurrentGameState::DestroyInstance();
         ShutdownCountryDataBase();
         ShutdownIDSystem();
@@ -95,15 +96,16 @@ protected:
         Country(b).GetRelation(Tag(a))->SetWar(&m_war);
     }
 
-    // An owner area holding the provinces, each told its area.
+    // An owner area holding the provinces, each told its area; deleted with
+    // the others at the end of the test.
     COwnerArea& MakeArea(const std::vector<int>& ids)
     {
-        m_areas.push_back(std::make_unique<COwnerArea>());
+        auto* area = new COwnerArea();
         for (int id : ids) {
-            m_areas.back()->AddProvince(&Province(id));
-            Province(id).SetOwnerArea(m_areas.back().get());
+            area->AddProvince(&Province(id));
+            Province(id).SetOwnerArea(area);
         }
-        return *m_areas.back();
+        return *area;
     }
 
     // Military defines by index, the others 0.
@@ -121,5 +123,4 @@ protected:
 
 private:
     CWar m_war;
-    std::vector<std::unique_ptr<COwnerArea>> m_areas;
 };

@@ -29,7 +29,6 @@ protected:
         CProvince& province = *m_game.GetState().GetProvince(id);
         province.SetOwner(tag, CKovDate(), false, false);
         province.SetController(tag, CKovDate(), false, false);
-        tag.GetCountry()->GetOwnedProvinces().AddTail(id);
     }
 
     CHeadlessGame m_game;
@@ -52,13 +51,12 @@ TEST_F(SampleConditionTest, TheSampleConditionHoldsForTheCountriesItNames)
     CTriggeredModifier* modifier = GetTriggeredModifierDataBase().GetModifier("continental_hegemony");
     ASSERT_NE(modifier, nullptr);
     const CCountryTag germany = LookupCountryTag("GER");
-    EXPECT_FALSE(modifier->IsActive(germany));
-
-    // A province of the sample's region germany in Germany's hands, one of france in France's.
-    Hold(89, germany);
-    Hold(28, LookupCountryTag("FRA"));
+    // In 1936 Germany holds Berlin (89) and France the provinces of the region france.
     EXPECT_TRUE(modifier->IsActive(germany));
     EXPECT_FALSE(modifier->IsActive(LookupCountryTag("ITA")));
+
+    Hold(89, LookupCountryTag("FRA"));
+    EXPECT_FALSE(modifier->IsActive(germany));
 }
 
 } // namespace

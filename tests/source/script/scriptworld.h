@@ -26,7 +26,7 @@ protected:
     void Own(int province, int country)
     {
         SetHolders(province, country, country);
-        Country(country).GetOwnedProvinces().AddTail(province);
+        Country(country).AddOwnedProvince(province);
     }
 
     static CToken Keyword(int id, const char* text)

@@ -1,0 +1,29 @@
+#pragma once
+
+// The generated world of 10,000 provinces on 4096 x 2048 pixels that the
+// benchmarks share. It is generated once into the system's temporary folder
+// and kept there for later runs.
+
+#include <filesystem>
+#include <fstream>
+
+#include "tools/world.h"
+#include "tools/worldgenerator.h"
+
+// The building types whose positions the map reads: the naval base makes
+// ports.
+inline const char* const kBuildings = "naval_base = { naval_capacity = 1 port = yes onmap = yes }\n"
+                                      "air_base = { air_capacity = 1 onmap = yes }\n";
+
+inline std::filesystem::path GetWorldFolder()
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "morvane-bench-world-10000";
+    if (!std::filesystem::exists(folder / "map" / "default.map")) {
+        std::filesystem::create_directories(folder / "map");
+        std::filesystem::create_directories(folder / "common");
+        std::ofstream(folder / "common" / "buildings.txt") << kBuildings;
+        WriteWorldFiles(GenerateWorld(CWorldSettings()), (folder / "map").string(), "");
+    }
+    return folder;
+}
+

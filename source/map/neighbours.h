@@ -1,0 +1,23 @@
+#pragma once
+
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
+#include "source/map/provincetemplate.h"
+
+// Calls visit with the game state's province of each adjacency entry of the
+// province, in entry order; entries of provinces the game does not hold are
+// passed over.
+template <typename TVisit>
+void ForEachNeighbour(const CProvince& province, bool skipImpassable, TVisit visit)
+{
+    const CProvinceTemplate* shape = province.GetTemplate();
+    if (!shape)
+        return;
+    const CGameState& state = GetCurrentGameState();
+    for (const CAdjacency& adjacency : shape->GetAdjacencies()) {
+        if (skipImpassable && adjacency.kind == kAdjacencyImpassable)
+            continue;
+        if (CProvince* neighbour = state.GetProvince(adjacency.province))
+            visit(*neighbour);
+    }
+}

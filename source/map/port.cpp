@@ -1,0 +1,88 @@
+#include "source/map/port.h"
+
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
+#include "source/units/unit.h"
+
+// How units enter and leave a province, and the order the map shows them in.
+
+namespace
+{
+
+// Units at or above this hierarchy level go behind the player's first unit;
+// a per-player setting once the players' display options come.
+constexpr int kDisplayLevel = 0;
+
+bool IsLocalPlayers(const CUnit* unit)
+{
+    return unit->GetOwner() == GetCurrentGameState().GetPlayerCountry();
+}
+
+} // namespace
+
+void CProvince::AddUnit(CUnit* unit, bool displayOnly)
+{
+    if (IsLand() && unit->IsNavy()) {
+        if (!displayOnly) {
+            if (m_port)
+                m_port->AddUnit(unit);
+            else
+                CLogStream(__FILE__, __LINE__, LOG_ERROR)
+                    << "Navalunit ("  << unit->GetOwner().GetLetters() << ") placed in non port "
+                    << GetName() << " as " << m_id << " is not a port.\n";
+            m_units.AddTail(unit);
+        }
+        m_displayUnits.AddTail(unit);
+        return;
+    }
+    if (!IsLand() && !unit->IsNavy()) {
+        if (!displayOnly)
+            m_units.AddTail(unit);
+        m_displayUnits.AddTail(unit);
+        return;
+    }
+    if (!IsLocalPlayers(unit)) {
+        m_displayUnits.AddTail(unit);
+    } else if (m_displayUnits.IsEmpty() || !IsLocalPlayers(m_displayUnits.GetHeadData())) {
+        m_displayUnits.AddHead(unit);
+    } else {
+        const int firstLevel = m_displayUnits.GetHeadData()->GetLevel();
+        if (firstLevel >= kDisplayLevel && firstLevel <= unit->GetLevel())
+            m_displayUnits.InsertAfter(unit, m_displayUnits.GetHead());
+        else
+            m_displayUnits.AddHead(unit);
+    }
+    if (!displayOnly)
+        m_units.AddTail(unit);
+}
+
+void CProvince::RemoveUnit(CUnit* unit, bool displayOnly)
+{
+    if (!displayOnly) {
+        if (IsLand() && unit->IsNavy() && m_port)
+            m_port->RemoveUnit(unit);
+        m_units.Remove(unit);
+    }
+    m_displayUnits.Remove(unit);
+}
+
+void CProvince::MoveUnitToFront(CUnit* unit)
+{
+    if (m_displayUnits.Remove(unit))
+        m_displayUnits.AddHead(unit);
+}
+
+// The map counters' stacking comes with the unit markers.
+void CProvince::BringUnitToFront(CUnit* unit)
+{
+    if (!m_displayUnits.Contains(unit))
+        return;
+    CUnit* first = m_displayUnits.GetHeadData();
+    if (first != unit) {
+        m_displayUnits.RemoveHead();
+        m_displayUnits.AddTail(first);
+    }
+    MoveUnitToFront(unit);
+}

@@ -212,6 +212,24 @@ void CCountry::ResetSliders()
     SetEvenShares(m_leadership);
 }
 
+// A member already listed keeps its place.
+void CCountry::JoinFaction(CFaction* faction)
+{
+    if (faction != m_faction)
+        LeaveFaction();
+    if (!faction->IsValid())
+        return;
+    m_faction = faction;
+    m_faction->AddMember(m_tag, false);
+}
+
+void CCountry::LeaveFaction()
+{
+    if (m_faction->IsValid())
+        m_faction->RemoveMember(m_tag);
+    m_faction = GetNullFaction();
+}
+
 void CCountry::ResetSpyPresence()
 {
     for (int index = 0; index < m_spyPresence.GetSize(); ++index) {

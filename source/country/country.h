@@ -136,6 +136,13 @@ public:
     void HourlyUpdate() {}
     void DailyUpdate(CCurrentGameState& state);
     void MonthlyUpdate() {}
+    // The null ideology when the country has no ruling party.
+    CIdeology* GetRulingIdeology() const { return m_ideology; }
+    // The null faction when the country is in none.
+    CFaction* GetFaction() const { return m_faction; }
+    // Leaves the old faction first, then stands last in the new one.
+    void JoinFaction(CFaction* faction);
+    void LeaveFaction();
     // The day's flows start from zero before the countries' daily steps.
     void ResetDailyUsage();
     void ResetDailyTrade();

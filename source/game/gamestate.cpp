@@ -21,6 +21,7 @@
 #include "source/app/kovidler.h"
 #include "source/common/datafile.h"
 #include "source/country/country.h"
+#include "source/economy/faction.h"
 #include "source/map/province.h"
 
 namespace
@@ -217,8 +218,8 @@ void CGameState::WriteMachineIds(CTokenWriter& writer)
     }
 }
 
-// The provinces, the countries and the records around them. Sunk ships and
-// factions are written as empty blocks until their models exist.
+// The provinces, the countries and the records around them. Sunk ships are
+// written as an empty block until their model exists.
 void CGameState::WriteWorld(CTokenWriter& writer)
 {
     for (CProvince* province : m_provinces) {
@@ -235,6 +236,7 @@ void CGameState::WriteWorld(CTokenWriter& writer)
     writer.WriteObject(kKeywordWeather, m_weather);
     writer.WriteKey(kKeywordFaction);
     writer.BeginBlock();
+    WriteFactions(writer);
     writer.EndBlock();
     writer.WriteTokenId(kTokenLineBreak);
 }
@@ -256,6 +258,10 @@ void CGameState::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordController:
         ReadAutomationFlags(reader);
+        return;
+    case kKeywordFaction:
+        if (ExpectBlock(reader))
+            ReadFactions(reader);
         return;
     case kKeywordAiSeed: {
         int seed = 0;
@@ -484,6 +490,7 @@ void CGameState::ResetRecords()
             country->Reset();
     }
     ResetProvinces();
+    ClearFactionMembers();
     m_diplomacy.Reset();
     m_combat.Reset();
     m_flags.RemoveAll();

@@ -234,6 +234,8 @@ public:
     void RecomputeRelationsAndIntel();
     void QueueRefresh(int provinceId);
     const std::deque<int>& GetRefreshQueue() const { return m_refreshQueue; }
+    // Each province's points go to its controller's faction.
+    void AddFactionPoints();
 
 protected:
     CKovDate GetGameDate() const override { return GetDate(); }

@@ -212,6 +212,13 @@ void CCountry::ResetSliders()
     SetEvenShares(m_leadership);
 }
 
+// The month's changes of the parties start again from nothing.
+void CCountry::MonthlyUpdate()
+{
+    m_organization.ClearCauses();
+    m_popularity.ClearCauses();
+}
+
 // A member already listed keeps its place.
 void CCountry::JoinFaction(CFaction* faction)
 {

@@ -135,7 +135,9 @@ public:
     // for every country in index order.
     void HourlyUpdate() {}
     void DailyUpdate(CCurrentGameState& state);
-    void MonthlyUpdate() {}
+    void MonthlyUpdate();
+    CIdeologyData& AccessIdeologyOrganization() { return m_organization; }
+    CIdeologyData& AccessIdeologyPopularity() { return m_popularity; }
     // The null ideology when the country has no ruling party.
     CIdeology* GetRulingIdeology() const { return m_ideology; }
     // The null faction when the country is in none.

@@ -237,6 +237,19 @@ void CCountry::LeaveFaction()
     m_faction = GetNullFaction();
 }
 
+const CSpyPresence* CCountry::GetSpyPresence(const CCountryTag& target) const
+{
+    const int index = target.GetIndex();
+    return index >= 0 && index < m_spyPresence.GetSize() ? &m_spyPresence.GetAt(index) : nullptr;
+}
+
+void CCountry::SetSpyPresence(const CSpyPresence& presence)
+{
+    const int index = presence.GetTarget().GetIndex();
+    if (index >= 0 && index < m_spyPresence.GetSize())
+        m_spyPresence.SetAt(index, presence);
+}
+
 void CCountry::ResetSpyPresence()
 {
     for (int index = 0; index < m_spyPresence.GetSize(); ++index) {

@@ -138,6 +138,12 @@ public:
     void MonthlyUpdate();
     CIdeologyData& AccessIdeologyOrganization() { return m_organization; }
     CIdeologyData& AccessIdeologyPopularity() { return m_popularity; }
+    // The country's spies in the target; null for a tag of no country.
+    const CSpyPresence* GetSpyPresence(const CCountryTag& target) const;
+    // Stores the record as the country's spies in the record's target.
+    void SetSpyPresence(const CSpyPresence& presence);
+    void AddSpyCaught() { ++m_spiesCaught; }
+    int GetSpiesCaught() const { return m_spiesCaught; }
     // The null ideology when the country has no ruling party.
     CIdeology* GetRulingIdeology() const { return m_ideology; }
     // The null faction when the country is in none.

@@ -46,10 +46,10 @@ CIdeology::CIdeology(CIdeologyGroup* group, const CString& key, int index)
 
 void CIdeology::ReadField(CTokenReader& reader, int key)
 {
-    if (key == kKeywordColor)
-        reader.ReadObject(&m_color);
-    else
+    if (key != kKeywordColor)
         CModifier::ReadField(reader, key);
+    else if (ExpectBlock(reader))
+        reader.ReadObject(&m_color);
 }
 
 CString CIdeology::GetLocalisedName() const

@@ -160,6 +160,16 @@ TEST_F(IdeologyDataBaseTest, ASecondFactionBlockReplacesTheFirstAndIsReported)
               std::vector<std::string>{DataErrorLine("second faction in ideology group 'A' replaces the first", path, 3)});
 }
 
+TEST_F(IdeologyDataBaseTest, EntriesThatWantABlockAreReportedAndSkipped)
+{
+    CLogRecorder log;
+    const std::string path = Load("A = {\n a1 = { color = 5 }\n a2 = 7\n}\n");
+    EXPECT_EQ(GetDataBaseCount(DataBase()), 2);
+    EXPECT_TRUE(DataBase().GetByIndex(1)->GetColor().IsWhite());
+    EXPECT_EQ(log.GetLines(LOG_ERROR), (std::vector<std::string>{DataErrorLine("'color' without a block", path, 2),
+                                                                 DataErrorLine("'a2' without a block", path, 3)}));
+}
+
 TEST(FactionTest, MembersKeepTheirOrderAndTheFirstLeads)
 {
     CFaction faction(GetNullIdeologyGroup());

@@ -217,6 +217,44 @@ void CCountry::ResetSliders()
     SetEvenShares(m_leadership);
 }
 
+// The month's changes of the parties start again from nothing.
+void CCountry::MonthlyUpdate()
+{
+    m_organization.ClearCauses();
+    m_popularity.ClearCauses();
+}
+
+// A member already listed keeps its place.
+void CCountry::JoinFaction(CFaction* faction)
+{
+    if (faction != m_faction)
+        LeaveFaction();
+    if (!faction->IsValid())
+        return;
+    m_faction = faction;
+    m_faction->AddMember(m_tag, false);
+}
+
+void CCountry::LeaveFaction()
+{
+    if (m_faction->IsValid())
+        m_faction->RemoveMember(m_tag);
+    m_faction = GetNullFaction();
+}
+
+const CSpyPresence* CCountry::GetSpyPresence(const CCountryTag& target) const
+{
+    const int index = target.GetIndex();
+    return index >= 0 && index < m_spyPresence.GetSize() ? &m_spyPresence.GetAt(index) : nullptr;
+}
+
+void CCountry::SetSpyPresence(const CSpyPresence& presence)
+{
+    const int index = presence.GetTarget().GetIndex();
+    if (index >= 0 && index < m_spyPresence.GetSize())
+        m_spyPresence.SetAt(index, presence);
+}
+
 void CCountry::ResetSpyPresence()
 {
     for (int index = 0; index < m_spyPresence.GetSize(); ++index) {

@@ -138,10 +138,6 @@ public:
     // the tables exist or for an index outside them.
     CDiplomacyStatus* GetRelation(const CCountryTag& tag) const;
     bool IsEnemy(const CCountryTag& tag) const;
-    // Never null: the null faction when the country has none.
-    CFaction* GetFaction() const { return m_faction; }
-    // Membership only; joining wars and rules come with the factions.
-    void SetFaction(CFaction* faction) { m_faction = faction; }
     bool IsSubject() const { return m_isSubject; }
     // The subject flag and the overlord from the status records, in country
     // order: the last overlord found wins.
@@ -204,7 +200,22 @@ public:
     // for every country in index order.
     void HourlyUpdate() {}
     void DailyUpdate(CCurrentGameState& state);
-    void MonthlyUpdate() {}
+    void MonthlyUpdate();
+    CIdeologyData& AccessIdeologyOrganization() { return m_organization; }
+    CIdeologyData& AccessIdeologyPopularity() { return m_popularity; }
+    // The country's spies in the target; null for a tag of no country.
+    const CSpyPresence* GetSpyPresence(const CCountryTag& target) const;
+    // Stores the record as the country's spies in the record's target.
+    void SetSpyPresence(const CSpyPresence& presence);
+    void AddSpyCaught() { ++m_spiesCaught; }
+    int GetSpiesCaught() const { return m_spiesCaught; }
+    // The null ideology when the country has no ruling party.
+    CIdeology* GetRulingIdeology() const { return m_ideology; }
+    // The null faction when the country is in none.
+    CFaction* GetFaction() const { return m_faction; }
+    // Leaves the old faction first, then stands last in the new one.
+    void JoinFaction(CFaction* faction);
+    void LeaveFaction();
     // The day's flows start from zero before the countries' daily steps.
     void ResetDailyUsage();
     void ResetDailyTrade();

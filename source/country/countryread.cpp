@@ -503,6 +503,6 @@ void CCountry::AfterRead()
     }
     m_technology->Recompute();
     const int rulingPosition = 1;
-    if (!m_ideology->IsReal() && rulingPosition < m_positionMinisters.GetSize())
+    if (!m_ideology->IsValid() && rulingPosition < m_positionMinisters.GetSize())
         m_ideology = m_positionMinisters.GetAt(rulingPosition)->GetIdeology();
 }

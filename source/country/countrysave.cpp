@@ -152,7 +152,7 @@ void CCountry::WriteGovernment(CTokenWriter& writer)
         if (law->IsReal())
             writer.WriteStringNamed(laws.GetLawGroupAt(index)->GetKey(), law->GetKey());
     }
-    writer.WriteString(kKeywordIdeology, m_ideology->GetName());
+    writer.WriteString(kKeywordIdeology, m_ideology->GetKey());
 }
 
 void CCountry::WriteForces(CTokenWriter& writer)

@@ -67,7 +67,7 @@ void CDiplomacy::ReadRelation(CTokenReader& reader, CRelation* relation)
     }
     AddRelation(relation);
     if (m_registering)
-        relation->Register();
+        relation->Restore();
 }
 
 CString CDiplomacy::FindConflict(const CRelation& relation) const

@@ -50,6 +50,9 @@ public:
     virtual void SetFirst(const CCountryTag& tag) { m_first = tag; }
     virtual void SetSecond(const CCountryTag& tag) { m_second = tag; }
     virtual void Register() = 0;
+    // Enters a relation read from a save: what its start gave the countries
+    // is saved with them and is not given again.
+    virtual void Restore() { Register(); }
     virtual void Unregister() = 0;
 
     // The status-record pointer the kind takes, or kNoSlot.

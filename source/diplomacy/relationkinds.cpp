@@ -166,12 +166,17 @@ bool CFactionDraw::ShouldEnd() const
 // The modifier lasts the influence's period, for an alignment too.
 void CFactionDraw::Register()
 {
+    Restore();
     const CFaction* faction = FactionOf(GetDrawing());
-    m_faction = faction->GetName();
-    LinkSlot(true);
     CCountry* drawn = CountryOf(GetDrawn());
     if (drawn && faction->IsValid())
         drawn->AddTimedModifier(faction->GetAlignTowardsKey(), WholeDaysOfDefine(kDaysOfInfluenceDefine));
+}
+
+void CFactionDraw::Restore()
+{
+    m_faction = FactionOf(GetDrawing())->GetTag();
+    LinkSlot(true);
     RefreshDiplomacyScreens();
 }
 

@@ -95,6 +95,7 @@ public:
     // period's define in whole days; a negative define never ends it.
     bool ShouldEnd() const override;
     void Register() override;
+    void Restore() override;
     void Unregister() override;
     CKovDate GetEndDate() const;
 

@@ -4,9 +4,8 @@
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/platform/processholder.h"
-#include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/keywordregistry.h"
-#include "source/config/settings.h"
+#include "source/common/localisedtext.h"
 
 namespace {
 
@@ -14,14 +13,17 @@ CProcessHolder<CNullLawGroup> g_nullGroup;
 
 } // namespace
 
-CLawGroup::CLawGroup(CString key)
-    : m_key(std::move(key)),
-      m_keywordId(GetOrAddKeywordId(m_key)),
-      m_name(GetText(CSourceLocation(__FILE__, __LINE__), m_key).GetString(GetSettings()->GetGuiBlock()))
+CLawGroup::CLawGroup(CString key) : CLawGroup(std::move(key), true)
 {
 }
 
-CNullLawGroup::CNullLawGroup() : CLawGroup("noLawgroup")
+CLawGroup::CLawGroup(CString key, bool rendered) : m_key(std::move(key)), m_keywordId(GetOrAddKeywordId(m_key))
+{
+    if (rendered)
+        m_name = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), m_key);
+}
+
+CNullLawGroup::CNullLawGroup() : CLawGroup("noLawgroup", false)
 {
 }
 

@@ -16,6 +16,10 @@ public:
     int GetKeywordId() const { return m_keywordId; }
     virtual bool IsValid() const { return true; }
 
+protected:
+    // A group whose name stays empty.
+    CLawGroup(CString key, bool rendered);
+
 private:
     CString m_key;
     int m_keywordId;

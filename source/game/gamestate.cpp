@@ -24,6 +24,7 @@
 #include "source/country/country.h"
 #include "source/diplomacy/war.h"
 #include "source/economy/faction.h"
+#include "source/economy/ideology.h"
 #include "source/map/area.h"
 #include "source/map/province.h"
 
@@ -153,9 +154,9 @@ bool CGameState::HasWarNamed(const CString& name) const
     return false;
 }
 
-CFaction* CGameState::FindFactionByName(const CString&) const
+CFaction* CGameState::FindFactionByName(const CString& name) const
 {
-    return GetNullFaction();
+    return GetIdeologyDataBase().GetFactionByName(name);
 }
 
 void CGameState::ReadWar(CTokenReader& reader, CList<CWar*>& wars)
@@ -287,8 +288,8 @@ void CGameState::WriteMachineIds(CTokenWriter& writer)
     }
 }
 
-// The provinces, the countries and the records around them. Sunk ships and
-// factions are written as empty blocks until their models exist.
+// The provinces, the countries and the records around them. Sunk ships are
+// written as an empty block until their model exists.
 void CGameState::WriteWorld(CTokenWriter& writer)
 {
     for (CProvince* province : m_provinces) {
@@ -305,6 +306,7 @@ void CGameState::WriteWorld(CTokenWriter& writer)
     writer.WriteObject(kKeywordWeather, m_weather);
     writer.WriteKey(kKeywordFaction);
     writer.BeginBlock();
+    WriteFactions(writer);
     writer.EndBlock();
     writer.WriteTokenId(kTokenLineBreak);
 }
@@ -326,6 +328,10 @@ void CGameState::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordController:
         ReadAutomationFlags(reader);
+        return;
+    case kKeywordFaction:
+        if (ExpectBlock(reader))
+            ReadFactions(reader);
         return;
     case kKeywordAiSeed: {
         int seed = 0;
@@ -560,6 +566,7 @@ void CGameState::ResetRecords()
             country->Reset();
     }
     ResetProvinces();
+    ClearFactionMembers();
     m_diplomacy.Reset();
     m_combat.Reset();
     m_flags.RemoveAll();

@@ -69,7 +69,7 @@ public:
     CList<CWar*>& GetPreviousWars() { return m_previousWars; }
     // A war of either list has exactly the name.
     bool HasWarNamed(const CString& name) const;
-    // The faction of the name; the null faction until factions come.
+    // The faction whose tag is the name; the null faction when none is.
     CFaction* FindFactionByName(const CString& name) const;
     // The game state's own generator, apart from the shared one.
     CSimpleRandom& GetAIRandom() { return m_aiRandom; }
@@ -258,6 +258,8 @@ public:
     void RecomputeRelationsAndIntel();
     void QueueRefresh(int provinceId);
     const std::deque<int>& GetRefreshQueue() const { return m_refreshQueue; }
+    // Each province's points go to its controller's faction.
+    void AddFactionPoints();
 
 protected:
     CKovDate GetGameDate() const override { return GetDate(); }

@@ -5,6 +5,7 @@
 #include "source/app/kovidler.h"
 #include "source/combat/combatmanager.h"
 #include "source/country/country.h"
+#include "source/economy/faction.h"
 #include "source/events/eventregistry.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
@@ -47,13 +48,28 @@ void CCurrentGameState::RecomputeRelationsAndIntel()
 
 void CCurrentGameState::HourlyUpdate()
 {
+    ClearFactionProgress();
     GetWeather().HourlyUpdate();
     RunCountrySteps(0, [](CCountry& country) { country.HourlyUpdate(); });
     RunProvinceSteps(0, &CProvince::HourlyUpdate);
+    AddFactionPoints();
     HourlyCombatUpdate(GetCurrentIdler());
     // In a tutorial the AI answers its proposals at once instead of working.
     if (!IsTutorial())
         QueueHourlyAIWork();
+}
+
+// Provinces of a controller in no faction count for the null faction.
+void CCurrentGameState::AddFactionPoints()
+{
+    for (int id = 0; id < GetNumProvinces(); ++id) {
+        const CProvince* province = GetProvince(id);
+        if (!province)
+            continue;
+        const CCountry* controller = CountryOf(province->GetController());
+        CFaction* faction = controller ? controller->GetFaction() : GetNullFaction();
+        faction->AddProgress(CFixedPoint(province->GetVictoryPoints()));
+    }
 }
 
 void CCurrentGameState::QueueHourlyAIWork()

@@ -18,6 +18,7 @@
 #include "source/config/rule.h"
 #include "source/country/countrydatabase.h"
 #include "source/country/graphicalculturetype.h"
+#include "source/economy/ideology.h"
 #include "source/economy/technology.h"
 #include "source/game/gamestate.h"
 #include "source/map/building.h"
@@ -76,6 +77,10 @@ void LoadDatabases()
     ReadGraphicalCultureTypes(OpenCommonFile("graphicalculturetype.txt"));
     RegisterModifierTypes();
     RegisterRules();
+    // First of the databases: the countries' party tables take its size, and
+    // its factions add modifier types that later modifiers must hold.
+    LoadIdeologies(OpenCommonFile("ideologies.txt"));
+    LogLoaded("Ideologies");
     LoadStaticModifiers(GetStaticModifierDataBase(), OpenCommonFile("static_modifiers.txt"));
     LoadStaticModifiers(GetStaticModifierDataBase(), OpenCommonFile("event_modifiers.txt"));
     LogLoaded("Static Modifiers");
@@ -138,6 +143,7 @@ void ReleaseWorld()
     DestroyTechnologyDataBase();
     DestroyBuildingDataBase();
     DestroyStaticModifierDataBase();
+    DestroyIdeologyDataBase();
     DestroyRules();
     DestroyModifierTypes();
     DestroyDefines();

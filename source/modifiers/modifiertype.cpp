@@ -172,6 +172,11 @@ int GetModifierTypeCount()
     return GetRegistry().GetSize();
 }
 
+void RegisterModifierDefinition(CModifierDefinition* definition)
+{
+    GetRegistry().Add(definition);
+}
+
 const CModifierDefinition* GetModifierDefinition(int index)
 {
     return GetRegistry().GetAt(index);

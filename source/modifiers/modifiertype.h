@@ -135,6 +135,8 @@ public:
 void RegisterModifierTypes();
 void DestroyModifierTypes();
 int GetModifierTypeCount();
+// Appends a type made while data files load; the registry owns it.
+void RegisterModifierDefinition(CModifierDefinition* definition);
 // The index must be below the count.
 const CModifierDefinition* GetModifierDefinition(int index);
 const CModifierDefinition* GetNullModifier();

@@ -74,9 +74,9 @@ TEST(ProgramObjectsTest, RegistriesAreEmptyAndSettingsHaveTheirDefaults)
     EXPECT_EQ(lobby.GetPort(), 1635);
     EXPECT_EQ(lobby.GetVersionText(), "");
 
-    // The null groups rendered their names, and nothing else asked for a text.
-    EXPECT_NE(GetTextDatabase()->FindEntry("noLawgroup"), nullptr);
-    EXPECT_NE(GetTextDatabase()->FindEntry("noIdeologygroup"), nullptr);
+    // The null groups keep an empty name, and nothing asked for a text.
+    EXPECT_EQ(GetTextDatabase()->FindEntry("noLawgroup"), nullptr);
+    EXPECT_EQ(GetTextDatabase()->FindEntry("noIdeologygroup"), nullptr);
     EXPECT_EQ(GetTextDatabase()->FindEntry("January"), nullptr);
 }
 

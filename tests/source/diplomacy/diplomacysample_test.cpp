@@ -34,7 +34,7 @@ protected:
 TEST_F(DiplomacySampleTest, TheStartRelationsAndWarAreRegisteredAndSurviveASave)
 {
     m_game.StartNewGame();
-    EXPECT_TRUE(m_log.GetLines(LOG_ERROR).empty());
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
     EXPECT_TRUE(Status("FRA", "ENG").HasAlliance());
     EXPECT_TRUE(Status("POL", "FRA").IsGuaranteed());
     EXPECT_TRUE(Status("IRE", "ENG").IsVassal());
@@ -85,7 +85,7 @@ TEST_F(DiplomacySampleTest, AGameYearEndsTheClaimInfluenceAndAlignmentAndKeepsTh
     for (const char* kept : {"alliance={", "guarantee={", "nap={", "vassal={", "embargo={", "warning={", "trade={",
                              "active_war={"})
         EXPECT_THAT(save, HasSubstr(kept));
-    EXPECT_TRUE(m_log.GetLines(LOG_ERROR).empty());
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
 } // namespace

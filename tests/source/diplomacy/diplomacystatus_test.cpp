@@ -133,9 +133,9 @@ TEST_F(DiplomacyStatusTest, AnInfluenceBetweenCountriesOfOneFactionEndsAtTheNext
 
 TEST_F(DiplomacyStatusTest, OnlyTheEndOfAnAllianceIsAnnouncedToEachSideInItsWords)
 {
-    CFaction axis("axis", Tag(kGer));
-    Country(kGer).SetFaction(&axis);
-    Country(kHun).SetFaction(&axis);
+    CFaction axis(nullptr);
+    Country(kGer).JoinFaction(&axis);
+    Country(kHun).JoinFaction(&axis);
     const struct
     {
         int player;
@@ -154,8 +154,8 @@ TEST_F(DiplomacyStatusTest, OnlyTheEndOfAnAllianceIsAnnouncedToEachSideInItsWord
     Add<CAlliance>(kGer, kHun);
     Status(kHun, kGer).BreakAlliance();
     EXPECT_TRUE(Status(kGer, kHun).HasAlliance()) << "a vassal keeps its alliance";
-    Country(kGer).SetFaction(GetNullFaction());
-    Country(kHun).SetFaction(GetNullFaction());
+    Country(kGer).LeaveFaction();
+    Country(kHun).LeaveFaction();
 }
 
 TEST_F(DiplomacyStatusTest, AVassalBondMakesTheSubjectAndItsOverlord)

@@ -24,8 +24,8 @@ protected:
 TEST_F(PoliticsGroupsTest, GroupsTakeTheLocalisedTextOfTheirKeyAsName)
 {
     EXPECT_EQ(CLawGroup("economic_laws").GetName(), "Economic Laws");
-    EXPECT_EQ(CIdeologyGroup("economic_laws").GetName(), "Economic Laws");
-    EXPECT_EQ(CIdeologyGroup("fascism_group").GetName(), "fascism_group");
+    EXPECT_EQ(CIdeologyGroup("economic_laws", 1).GetName(), "Economic Laws");
+    EXPECT_EQ(CIdeologyGroup("fascism_group", 1).GetName(), "fascism_group");
 }
 
 TEST_F(PoliticsGroupsTest, ALawGroupKeyIsAKeyword)
@@ -39,15 +39,16 @@ TEST_F(PoliticsGroupsTest, ALawGroupKeyIsAKeyword)
 TEST_F(PoliticsGroupsTest, NullGroupsAreNotValid)
 {
     EXPECT_TRUE(CLawGroup("economic_laws").IsValid());
-    EXPECT_TRUE(CIdeologyGroup("economic_laws").IsValid());
+    EXPECT_TRUE(CIdeologyGroup("economic_laws", 1).IsValid());
 
     const CNullLawGroup lawGroup;
     EXPECT_FALSE(lawGroup.IsValid());
     EXPECT_EQ(lawGroup.GetKey(), "noLawgroup");
-    EXPECT_EQ(lawGroup.GetName(), "noLawgroup");
+    EXPECT_EQ(lawGroup.GetName(), "");
     const CNullIdeologyGroup ideologyGroup;
     EXPECT_FALSE(ideologyGroup.IsValid());
     EXPECT_EQ(ideologyGroup.GetKey(), "noIdeologygroup");
+    EXPECT_EQ(ideologyGroup.GetName(), "");
 }
 
 } // namespace

@@ -25,6 +25,21 @@ std::FILE* CAbstractStream::GetHandle()
     return nullptr;
 }
 
+int CAbstractStream::ReadBlock(const char*& data)
+{
+    constexpr std::size_t kBlockSize = 4096;
+    m_block.clear();
+    while (m_block.size() < kBlockSize)
+    {
+        const char character = ReadChar();
+        if (character == -1 && !IsGood())
+            break;
+        m_block.push_back(character);
+    }
+    data = m_block.data();
+    return static_cast<int>(m_block.size());
+}
+
 void CAbstractStream::PutBack(char)
 {
     m_pushedBack = true;

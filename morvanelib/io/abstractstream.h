@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "morvanelib/core/string.h"
 
@@ -31,6 +32,11 @@ public:
     virtual bool Flush();
     virtual int GetSize() = 0;
     virtual std::FILE* GetHandle();
+    // Lends the next stretch of the bytes left to read, which stays valid up
+    // to the next read of any kind, and answers its length: 0 at the end of
+    // the data. Lexers read whole blocks through it rather than a virtual
+    // call per character. This default collects the bytes through ReadChar.
+    virtual int ReadBlock(const char*& data);
 
     const CString& GetName() const { return m_name; }
     int GetLine() const { return m_line; }
@@ -55,4 +61,7 @@ protected:
     bool m_pushedBack = false;
     bool m_binary = false;
     CString m_name;
+
+private:
+    std::vector<char> m_block;
 };

@@ -1,6 +1,8 @@
 #include "morvanelib/tokens/textlexer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "morvanelib/core/string.h"
 #include "morvanelib/io/abstractstream.h"
@@ -77,50 +79,83 @@ CTextLexer::CTextLexer(const CString& fileName)
 
 CTextLexer::CTextLexer(CAbstractStream* source) : CLexer(source) {}
 
-bool CTextLexer::ReadChar(char& c)
+int CTextLexer::GetLineNumber() const
 {
-    c = m_source->ReadChar();
-    // A source only turns bad on a read that yields -1, its end marker, which
-    // is also the byte 0xFF; only then is it worth asking.
-    return c != -1 || m_source->IsGood();
+    m_line += static_cast<int>(std::count(m_linesCountedTo, m_cursor, '\n'));
+    m_linesCountedTo = m_cursor;
+    return m_line;
 }
 
+bool CTextLexer::HasByte()
+{
+    return m_cursor != m_end || NextBlock();
+}
+
+// The lines of the block are counted before the source may reuse its bytes.
+bool CTextLexer::NextBlock()
+{
+    GetLineNumber();
+    const char* data = nullptr;
+    const int count = m_source->ReadBlock(data);
+    if (count <= 0)
+        data = nullptr;
+    m_cursor = data;
+    m_end = data ? data + count : nullptr;
+    m_linesCountedTo = data;
+    return data != nullptr;
+}
+
+// A blank, or the line feed that ends a comment, is left where it is until
+// the next token, so that the line number stays that of the token's end.
 bool CTextLexer::ReadToken()
 {
     for (;;)
     {
-        char c;
-        do
+        const char* next = m_cursor;
+        while (next != m_end && ClassOf(*next) == kBlank)
+            ++next;
+        m_cursor = next;
+        if (next == m_end)
         {
-            if (!ReadChar(c))
-            {
+            if (!NextBlock())
                 return false;
-            }
-        } while (ClassOf(c) == kBlank);
+            continue;
+        }
+        const char c = *next;
         m_token.text[0] = c;
         m_token.text[1] = '\0';
         switch (ClassOf(c))
         {
         case kCommentStart:
+            ++m_cursor;
             SkipComment();
             break;
         case kQuote:
+            ++m_cursor;
             ReadQuoted();
             return true;
         case kPunctuation:
+            ++m_cursor;
             m_token.type = PunctuationCode(c);
             return true;
         default:
-            return ReadWord();
+            ReadWord();
+            return true;
         }
     }
 }
 
 void CTextLexer::SkipComment()
 {
-    char c;
-    while (ReadChar(c) && c != '\n')
+    while (HasByte())
     {
+        const void* lineEnd = std::memchr(m_cursor, '\n', m_end - m_cursor);
+        if (lineEnd)
+        {
+            m_cursor = static_cast<const char*>(lineEnd);
+            return;
+        }
+        m_cursor = m_end;
     }
 }
 
@@ -128,45 +163,47 @@ void CTextLexer::SkipComment()
 // input, is the string.
 void CTextLexer::ReadQuoted()
 {
-    char* const text = m_token.text;
     int length = 0;
-    char c;
-    while (ReadChar(c) && c != '"')
+    while (HasByte())
     {
-        text[length] = c;
-        length += length < kMaxTextLength;
+        const char* quote = static_cast<const char*>(std::memchr(m_cursor, '"', m_end - m_cursor));
+        length = AppendText(length, m_cursor, quote ? quote : m_end);
+        if (quote)
+        {
+            m_cursor = quote + 1;
+            break;
+        }
+        m_cursor = m_end;
     }
-    text[length] = '\0';
+    m_token.text[length] = '\0';
     m_token.type = kTokenString;
 }
 
-// A word that runs to the very end of the input is still delivered; the
-// next call reports the end. Locals keep the loop free of reloads across the
-// source's virtual calls.
-bool CTextLexer::ReadWord()
+// A word may run on into the next block, and to the very end of the input:
+// it is still delivered, and the next call reports the end.
+void CTextLexer::ReadWord()
 {
-    CAbstractStream& source = *m_source;
-    char* const text = m_token.text;
-    int length = 1;
+    int length = 0;
     for (;;)
     {
-        const char c = source.ReadChar();
-        const ECharClass charClass = ClassOf(c);
-        if (charClass == kWordChar)
-        {
-            if (c == -1 && !source.IsGood())
-                break;
-            text[length] = c;
-            length += length < kMaxTextLength;
-            continue;
-        }
-        if (charClass != kBlank)
-            source.PutBack(c);
-        break;
+        const char* next = m_cursor;
+        while (next != m_end && ClassOf(*next) == kWordChar)
+            ++next;
+        length = AppendText(length, m_cursor, next);
+        m_cursor = next;
+        if (next != m_end || !NextBlock())
+            break;
     }
-    text[length] = '\0';
+    m_token.text[length] = '\0';
     ClassifyWord(length);
-    return true;
+}
+
+int CTextLexer::AppendText(int length, const char* begin, const char* end)
+{
+    const int count = static_cast<int>(std::min<std::ptrdiff_t>(end - begin, kMaxTextLength - length));
+    if (count > 0)
+        std::memcpy(m_token.text + length, begin, count);
+    return length + count;
 }
 
 // A leading digit or "-" makes a number whatever follows; otherwise keywords

@@ -41,6 +41,8 @@ public:
     const CString& GetName() const { return m_name; }
     int GetLine() const { return m_line; }
     bool IsBinary() const { return m_binary; }
+    // Text written as 16-bit characters (mode 2).
+    bool IsWide() const { return m_wideCharacters; }
 
     // Only the character read last can be pushed back, once; the argument is
     // not used.

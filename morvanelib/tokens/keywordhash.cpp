@@ -1,57 +1,82 @@
 #include "morvanelib/tokens/keywordhash.h"
 
+#include <algorithm>
+#include <array>
+#include <cstring>
+
 namespace
 {
 
 constexpr int kInitialSlots = 64;
 
+constexpr std::array<char, 256> kFolded = [] {
+    std::array<char, 256> folded{};
+    for (int code = 0; code < 256; ++code)
+        folded[code] = static_cast<char>(code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code);
+    return folded;
+}();
+
 char Fold(char character)
 {
-    return static_cast<unsigned char>(character - 'A') < 26 ? static_cast<char>(character + ('a' - 'A')) : character;
-}
-
-// FNV-1a over the folded bytes.
-std::uint32_t HashOf(const char* text)
-{
-    std::uint32_t hash = 2166136261u;
-    for (; *text; ++text)
-        hash = (hash ^ static_cast<unsigned char>(Fold(*text))) * 16777619u;
-    return hash;
-}
-
-bool MatchesFolded(const char* text, const char* folded)
-{
-    for (; *text && Fold(*text) == *folded; ++text, ++folded)
-    {
-    }
-    return *text == '\0' && *folded == '\0';
+    return kFolded[static_cast<unsigned char>(character)];
 }
 
 } // namespace
 
 CKeywordHash::CKeywordHash() : m_slots(kInitialSlots) {}
 
+std::uint32_t CKeywordHash::HashOf(const char* text, int length)
+{
+    std::uint32_t hash = 0;
+    for (int index = 0; index < length; ++index)
+        hash = HashStep(hash, text[index]);
+    return HashEnd(hash, length);
+}
+
 void CKeywordHash::Add(const char* text, int id)
 {
-    if (text[0] == '\0' || Find(text) >= 0)
+    const int length = static_cast<int>(std::strlen(text));
+    if (length == 0 || Find(text, length) >= 0)
         return;
     if (2 * (m_count + 1) > static_cast<int>(m_slots.size()))
         Grow();
     CSlot entry;
-    entry.hash = HashOf(text);
+    entry.hash = HashOf(text, length);
     entry.offset = static_cast<std::uint32_t>(m_texts.size());
+    entry.length = length;
     entry.id = id;
-    for (; *text; ++text)
-        m_texts.push_back(Fold(*text));
-    m_texts.push_back('\0');
+    for (int index = 0; index < length; ++index)
+        m_texts.push_back(Fold(text[index]));
     Place(entry);
     ++m_count;
+    m_longest = std::max(m_longest, length);
 }
 
 int CKeywordHash::Find(const char* text) const
 {
-    const CSlot* slot = FindSlot(text, HashOf(text));
-    return slot ? slot->id : -1;
+    return Find(text, static_cast<int>(std::strlen(text)));
+}
+
+// Linear probing; the table is at most half full, so a run ends soon at an
+// empty slot.
+int CKeywordHash::Find(const char* text, int length) const
+{
+    return length > m_longest ? -1 : Find(text, length, HashOf(text, length));
+}
+
+int CKeywordHash::Find(const char* text, int length, std::uint32_t hash) const
+{
+    if (length > m_longest)
+        return -1;
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t index = hash & mask;; index = (index + 1) & mask)
+    {
+        const CSlot& slot = m_slots[index];
+        if (slot.id < 0)
+            return -1;
+        if (slot.hash == hash && Matches(slot, text, length))
+            return slot.id;
+    }
 }
 
 void CKeywordHash::Clear()
@@ -59,21 +84,20 @@ void CKeywordHash::Clear()
     m_texts.clear();
     m_slots.assign(kInitialSlots, CSlot());
     m_count = 0;
+    m_longest = 0;
 }
 
-// Linear probing; the table is at most half full, so a run ends soon at an
-// empty slot.
-const CKeywordHash::CSlot* CKeywordHash::FindSlot(const char* text, std::uint32_t hash) const
+bool CKeywordHash::Matches(const CSlot& slot, const char* text, int length) const
 {
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t index = hash & mask;; index = (index + 1) & mask)
+    if (slot.length != length)
+        return false;
+    const char* folded = &m_texts[slot.offset];
+    for (int index = 0; index < length; ++index)
     {
-        const CSlot& slot = m_slots[index];
-        if (slot.id < 0)
-            return nullptr;
-        if (slot.hash == hash && MatchesFolded(text, &m_texts[slot.offset]))
-            return &slot;
+        if (Fold(text[index]) != folded[index])
+            return false;
     }
+    return true;
 }
 
 void CKeywordHash::Grow()

@@ -15,6 +15,26 @@ public:
     void Add(const char* text, int id);
     // The id of the text up to its NUL, or -1.
     int Find(const char* text) const;
+    // The same for a text of the given length, without a NUL in it.
+    int Find(const char* text, int length) const;
+    // The same with the text's hash made beforehand, as a lexer makes it
+    // while it scans the word.
+    int Find(const char* text, int length, std::uint32_t hash) const;
+
+    // Setting bit 0x20 of every byte folds A to Z along with a few other
+    // bytes; those share a hash with their partners, and the comparison tells
+    // them apart. A rotation and an exclusive or a byte, then one
+    // multiplication: HashEnd(HashStep(... HashStep(0, c0) ..., cn), n).
+    static std::uint32_t HashStep(std::uint32_t hash, char character)
+    {
+        return ((hash << 5) | (hash >> 27)) ^ (static_cast<unsigned char>(character) | 0x20u);
+    }
+    static std::uint32_t HashEnd(std::uint32_t hash, int length)
+    {
+        hash = (hash ^ static_cast<std::uint32_t>(length)) * 0x9E3779B1u;
+        return hash ^ (hash >> 16);
+    }
+    static std::uint32_t HashOf(const char* text, int length);
     void Clear();
 
 private:
@@ -22,15 +42,18 @@ private:
     {
         std::uint32_t hash = 0;
         std::uint32_t offset = 0;
+        int length = 0;
         int id = -1;
     };
 
-    const CSlot* FindSlot(const char* text, std::uint32_t hash) const;
+    bool Matches(const CSlot& slot, const char* text, int length) const;
     void Grow();
     void Place(const CSlot& entry);
 
-    // The folded texts, each ending in a NUL, one after another.
+    // The folded texts, one after another.
     std::vector<char> m_texts;
     std::vector<CSlot> m_slots;
     int m_count = 0;
+    // No longer text can match.
+    int m_longest = 0;
 };

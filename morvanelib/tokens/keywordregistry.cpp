@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -108,8 +109,18 @@ void BuildKeywordTree()
 
 std::optional<int> FindKeywordId(const char* text)
 {
+    return FindKeywordId(text, static_cast<int>(std::strlen(text)));
+}
+
+std::optional<int> FindKeywordId(const char* text, int length)
+{
+    return FindKeywordId(text, length, CKeywordHash::HashOf(text, length));
+}
+
+std::optional<int> FindKeywordId(const char* text, int length, std::uint32_t hash)
+{
     EnsureBuilt();
-    const int id = Registry().words.Find(text);
+    const int id = Registry().words.Find(text, length, hash);
     if (id < 0)
     {
         return std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
 class CString;
@@ -14,6 +15,10 @@ void InitKeywordTree();
 void BuildKeywordTree();
 
 std::optional<int> FindKeywordId(const char* text);
+// The same for a text of the given length without a NUL in it, and with
+// its hash as CKeywordHash::HashOf makes it.
+std::optional<int> FindKeywordId(const char* text, int length);
+std::optional<int> FindKeywordId(const char* text, int length, std::uint32_t hash);
 // The id of the word; a word the registry does not know gets the next id.
 int GetOrAddKeywordId(const CString& word);
 

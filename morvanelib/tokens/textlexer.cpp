@@ -7,6 +7,7 @@
 #include "morvanelib/core/string.h"
 #include "morvanelib/io/abstractstream.h"
 #include "morvanelib/io/bufferedfile.h"
+#include "morvanelib/tokens/keywordhash.h"
 #include "morvanelib/tokens/keywordregistry.h"
 
 namespace
@@ -15,6 +16,8 @@ namespace
 enum ECharClass : unsigned char
 {
     kWordChar,
+    // A word character too, but one that cuts the keyword text short.
+    kNul,
     kBlank,
     kCommentStart,
     kQuote,
@@ -23,6 +26,7 @@ enum ECharClass : unsigned char
 
 constexpr std::array<unsigned char, 256> kCharClasses = [] {
     std::array<unsigned char, 256> classes{};
+    classes[0] = kNul;
     for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
     {
         classes[c] = kBlank;
@@ -81,8 +85,6 @@ CTextLexer::CTextLexer(CAbstractStream* source) : CLexer(source) {}
 
 int CTextLexer::GetLineNumber() const
 {
-    m_line += static_cast<int>(std::count(m_linesCountedTo, m_cursor, '\n'));
-    m_linesCountedTo = m_cursor;
     return m_line;
 }
 
@@ -91,29 +93,30 @@ bool CTextLexer::HasByte()
     return m_cursor != m_end || NextBlock();
 }
 
-// The lines of the block are counted before the source may reuse its bytes.
 bool CTextLexer::NextBlock()
 {
-    GetLineNumber();
     const char* data = nullptr;
     const int count = m_source->ReadBlock(data);
     if (count <= 0)
         data = nullptr;
     m_cursor = data;
     m_end = data ? data + count : nullptr;
-    m_linesCountedTo = data;
     return data != nullptr;
 }
 
 // A blank, or the line feed that ends a comment, is left where it is until
-// the next token, so that the line number stays that of the token's end.
+// the next token, so that the line number stays that of the token's end:
+// line feeds are counted as blanks are skipped and strings read, the only
+// places where they can stand.
 bool CTextLexer::ReadToken()
 {
     for (;;)
     {
         const char* next = m_cursor;
-        while (next != m_end && ClassOf(*next) == kBlank)
-            ++next;
+        int lineFeeds = 0;
+        for (; next != m_end && ClassOf(*next) == kBlank; ++next)
+            lineFeeds += *next == '\n';
+        m_line += lineFeeds;
         m_cursor = next;
         if (next == m_end)
         {
@@ -167,7 +170,9 @@ void CTextLexer::ReadQuoted()
     while (HasByte())
     {
         const char* quote = static_cast<const char*>(std::memchr(m_cursor, '"', m_end - m_cursor));
-        length = AppendText(length, m_cursor, quote ? quote : m_end);
+        const char* stop = quote ? quote : m_end;
+        m_line += static_cast<int>(std::count(m_cursor, stop, '\n'));
+        length = AppendText(length, m_cursor, stop);
         if (quote)
         {
             m_cursor = quote + 1;
@@ -181,21 +186,39 @@ void CTextLexer::ReadQuoted()
 
 // A word may run on into the next block, and to the very end of the input:
 // it is still delivered, and the next call reports the end.
+// Short words are the common case, so the bytes are copied as they are
+// scanned rather than by a call afterwards. A NUL byte ends the text that
+// names a keyword.
 void CTextLexer::ReadWord()
 {
+    char* const text = m_token.text;
     int length = 0;
+    int keywordLength = -1;
+    std::uint32_t hash = 0;
     for (;;)
     {
         const char* next = m_cursor;
-        while (next != m_end && ClassOf(*next) == kWordChar)
-            ++next;
-        length = AppendText(length, m_cursor, next);
+        for (; next != m_end; ++next)
+        {
+            const char c = *next;
+            const ECharClass charClass = ClassOf(c);
+            if (charClass == kNul && keywordLength < 0)
+                keywordLength = length;
+            else if (charClass != kWordChar && charClass != kNul)
+                break;
+            text[length] = c;
+            hash = CKeywordHash::HashStep(hash, c);
+            length += length < kMaxTextLength;
+        }
         m_cursor = next;
         if (next != m_end || !NextBlock())
             break;
     }
-    m_token.text[length] = '\0';
-    ClassifyWord(length);
+    text[length] = '\0';
+    if (keywordLength < 0)
+        ClassifyWord(length, length, CKeywordHash::HashEnd(hash, length));
+    else
+        ClassifyWord(length, keywordLength, CKeywordHash::HashOf(text, keywordLength));
 }
 
 int CTextLexer::AppendText(int length, const char* begin, const char* end)
@@ -208,7 +231,7 @@ int CTextLexer::AppendText(int length, const char* begin, const char* end)
 
 // A leading digit or "-" makes a number whatever follows; otherwise keywords
 // come before the numbers that start with ".".
-void CTextLexer::ClassifyWord(int length)
+void CTextLexer::ClassifyWord(int length, int keywordLength, std::uint32_t keywordHash)
 {
     const char* text = m_token.text;
     if (IsDigit(text[0]) || text[0] == '-')
@@ -216,7 +239,7 @@ void CTextLexer::ClassifyWord(int length)
         m_token.type = kTokenNumber;
         return;
     }
-    if (const std::optional<int> id = FindKeywordId(text))
+    if (const std::optional<int> id = FindKeywordId(text, keywordLength, keywordHash))
     {
         m_token.type = *id;
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "morvanelib/tokens/lexer.h"
 
 class CString;
@@ -13,7 +15,7 @@ class CString;
 //
 // The lexer works on the blocks its source lends (the whole buffer of a
 // memory file, the chunks of a buffered file) through a table of character
-// classes, and counts lines only when asked for one.
+// classes.
 class CTextLexer : public CLexer
 {
 public:
@@ -41,10 +43,12 @@ private:
     // Appends the bytes to the token text from the given length on, as far as
     // they fit; answers the new length.
     int AppendText(int length, const char* begin, const char* end);
-    void ClassifyWord(int length);
+    // The keyword length and hash are those of the text up to a NUL byte
+    // in it.
+    void ClassifyWord(int length, int keywordLength, std::uint32_t keywordHash);
 
     const char* m_cursor = nullptr;
     const char* m_end = nullptr;
-    mutable const char* m_linesCountedTo = nullptr;
-    mutable int m_line = 1;
+    // One more than the line feeds before the cursor.
+    int m_line = 1;
 };

@@ -37,7 +37,8 @@ std::uint16_t ReadUint16(CAbstractStream& source)
 
 // The text of an id without payload: punctuation or a keyword. The other
 // lexical codes are never written, and ids past the registry name nothing.
-CString KnownIdText(int id)
+// The registry's own text, so that no token costs an allocation.
+const CString& KnownIdText(int id)
 {
     switch (id) {
     case kTokenEquals:
@@ -51,10 +52,9 @@ CString KnownIdText(int id)
     default:
         break;
     }
-    CString text = id > kTokenUnsigned ? GetKeywordText(id) : CString();
-    if (text.IsEmpty())
+    if (id <= kTokenUnsigned || GetKeywordText(id).IsEmpty())
         Reject("unknown token id " + CString::FromInt(id));
-    return text;
+    return GetKeywordText(id);
 }
 
 } // namespace

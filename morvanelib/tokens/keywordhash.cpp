@@ -57,26 +57,9 @@ int CKeywordHash::Find(const char* text) const
     return Find(text, static_cast<int>(std::strlen(text)));
 }
 
-// Linear probing; the table is at most half full, so a run ends soon at an
-// empty slot.
 int CKeywordHash::Find(const char* text, int length) const
 {
     return length > m_longest ? -1 : Find(text, length, HashOf(text, length));
-}
-
-int CKeywordHash::Find(const char* text, int length, std::uint32_t hash) const
-{
-    if (length > m_longest)
-        return -1;
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t index = hash & mask;; index = (index + 1) & mask)
-    {
-        const CSlot& slot = m_slots[index];
-        if (slot.id < 0)
-            return -1;
-        if (slot.hash == hash && Matches(slot, text, length))
-            return slot.id;
-    }
 }
 
 void CKeywordHash::Clear()

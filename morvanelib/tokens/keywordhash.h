@@ -18,8 +18,22 @@ public:
     // The same for a text of the given length, without a NUL in it.
     int Find(const char* text, int length) const;
     // The same with the text's hash made beforehand, as a lexer makes it
-    // while it scans the word.
-    int Find(const char* text, int length, std::uint32_t hash) const;
+    // while it scans the word. Linear probing; the table is at most half
+    // full, so a run ends soon at an empty slot.
+    int Find(const char* text, int length, std::uint32_t hash) const
+    {
+        if (length > m_longest)
+            return -1;
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t index = hash & mask;; index = (index + 1) & mask)
+        {
+            const CSlot& slot = m_slots[index];
+            if (slot.id < 0)
+                return -1;
+            if (slot.hash == hash && Matches(slot, text, length))
+                return slot.id;
+        }
+    }
 
     // Setting bit 0x20 of every byte folds A to Z along with a few other
     // bytes; those share a hash with their partners, and the comparison tells

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -109,23 +108,19 @@ void BuildKeywordTree()
 
 std::optional<int> FindKeywordId(const char* text)
 {
-    return FindKeywordId(text, static_cast<int>(std::strlen(text)));
-}
-
-std::optional<int> FindKeywordId(const char* text, int length)
-{
-    return FindKeywordId(text, length, CKeywordHash::HashOf(text, length));
-}
-
-std::optional<int> FindKeywordId(const char* text, int length, std::uint32_t hash)
-{
     EnsureBuilt();
-    const int id = Registry().words.Find(text, length, hash);
+    const int id = Registry().words.Find(text);
     if (id < 0)
     {
         return std::nullopt;
     }
     return id;
+}
+
+const CKeywordHash& GetKeywordHash()
+{
+    EnsureBuilt();
+    return Registry().words;
 }
 
 int GetOrAddKeywordId(const CString& word)

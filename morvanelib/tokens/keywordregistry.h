@@ -1,8 +1,8 @@
 #pragma once
 
-#include <cstdint>
 #include <optional>
 
+class CKeywordHash;
 class CString;
 
 // The process-wide map between keyword texts and ids: the fixed keywords and
@@ -15,10 +15,10 @@ void InitKeywordTree();
 void BuildKeywordTree();
 
 std::optional<int> FindKeywordId(const char* text);
-// The same for a text of the given length without a NUL in it, and with
-// its hash as CKeywordHash::HashOf makes it.
-std::optional<int> FindKeywordId(const char* text, int length);
-std::optional<int> FindKeywordId(const char* text, int length, std::uint32_t hash);
+
+// The hash itself, built, for a lexer that looks up every word: it holds the
+// hash for its life, which ends before FreeKeywordTree.
+const CKeywordHash& GetKeywordHash();
 // The id of the word; a word the registry does not know gets the next id.
 int GetOrAddKeywordId(const CString& word);
 

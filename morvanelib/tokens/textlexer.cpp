@@ -77,11 +77,11 @@ constexpr int kMaxTextLength = CToken::kMaxTextLength;
 } // namespace
 
 CTextLexer::CTextLexer(const CString& fileName)
-    : CLexer(new CBufferedFile(fileName, 1, false, CString()))
+    : CLexer(new CBufferedFile(fileName, 1, false, CString())), m_keywords(GetKeywordHash())
 {
 }
 
-CTextLexer::CTextLexer(CAbstractStream* source) : CLexer(source) {}
+CTextLexer::CTextLexer(CAbstractStream* source) : CLexer(source), m_keywords(GetKeywordHash()) {}
 
 int CTextLexer::GetLineNumber() const
 {
@@ -239,9 +239,9 @@ void CTextLexer::ClassifyWord(int length, int keywordLength, std::uint32_t keywo
         m_token.type = kTokenNumber;
         return;
     }
-    if (const std::optional<int> id = FindKeywordId(text, keywordLength, keywordHash))
+    if (const int id = m_keywords.Find(text, keywordLength, keywordHash); id >= 0)
     {
-        m_token.type = *id;
+        m_token.type = id;
         return;
     }
     for (int i = 0; i < length; ++i)

@@ -4,6 +4,7 @@
 
 #include "morvanelib/tokens/lexer.h"
 
+class CKeywordHash;
 class CString;
 
 // Reads the keyword-token text format: "=", "{", "}", "(", ")" and "," are
@@ -47,6 +48,7 @@ private:
     // in it.
     void ClassifyWord(int length, int keywordLength, std::uint32_t keywordHash);
 
+    const CKeywordHash& m_keywords;
     const char* m_cursor = nullptr;
     const char* m_end = nullptr;
     // One more than the line feeds before the cursor.

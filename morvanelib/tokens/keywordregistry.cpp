@@ -22,7 +22,8 @@ struct CKeywordRegistry
     CKeywordHash words;
     std::atomic<bool> built{false};
     std::vector<CToken> runTimeWords;
-    // Only ever extended, so that a text handed out stays in place.
+    // Empty until first asked for, then extended with every run-time word;
+    // never moved, so that a text handed out stays in place.
     std::deque<CString> texts;
 };
 
@@ -139,6 +140,10 @@ int GetOrAddKeywordId(const CString& word)
     CKeywordRegistry& registry = Registry();
     registry.words.Add(record.text, record.type);
     registry.runTimeWords.push_back(record);
+    if (!registry.texts.empty())
+    {
+        registry.texts.emplace_back(record.text);
+    }
     return record.type;
 }
 
@@ -167,8 +172,10 @@ void BuildKeywordTextTable()
 const CString& GetKeywordText(int id)
 {
     static const CString empty;
+    // Once made, the table grows with every word registered, so only its
+    // first use builds it: writers ask for a text with every key.
     const std::deque<CString>& texts = Registry().texts;
-    if (static_cast<int>(texts.size()) != NextFreeId())
+    if (texts.empty())
     {
         BuildKeywordTextTable();
     }

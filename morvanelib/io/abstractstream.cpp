@@ -27,17 +27,20 @@ std::FILE* CAbstractStream::GetHandle()
 
 int CAbstractStream::ReadBlock(const char*& data)
 {
-    constexpr std::size_t kBlockSize = 4096;
-    m_block.clear();
-    while (m_block.size() < kBlockSize)
+    // The buffer keeps its size, so that the bytes of the last block stay
+    // readable after a call that found no more.
+    constexpr int kBlockSize = 4096;
+    m_block.resize(kBlockSize);
+    int count = 0;
+    for (; count < kBlockSize; ++count)
     {
         const char character = ReadChar();
         if (character == -1 && !IsGood())
             break;
-        m_block.push_back(character);
+        m_block[count] = character;
     }
     data = m_block.data();
-    return static_cast<int>(m_block.size());
+    return count;
 }
 
 void CAbstractStream::PutBack(char)

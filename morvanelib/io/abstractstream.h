@@ -33,8 +33,8 @@ public:
     virtual int GetSize() = 0;
     virtual std::FILE* GetHandle();
     // Lends the next stretch of the bytes left to read, which stays valid up
-    // to the next read of any kind, and answers its length: 0 at the end of
-    // the data. Lexers read whole blocks through it rather than a virtual
+    // to the next read that yields bytes, and answers its length: 0 at the
+    // end of the data. Lexers read whole blocks through it rather than a virtual
     // call per character. This default collects the bytes through ReadChar.
     virtual int ReadBlock(const char*& data);
 

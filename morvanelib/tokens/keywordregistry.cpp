@@ -65,15 +65,13 @@ void EnsureBuilt()
 
 void SetLexicalCodeTexts(std::deque<CString>& texts)
 {
-    static const struct
+    for (int code = 0; code <= kTokenUnsigned; ++code)
     {
-        int code;
-        const char* text;
-    } kCodeTexts[] = {{1, "="}, {2, "\""}, {3, "{"},   {4, "}"},     {5, "("}, {6, ")"},
-                      {8, ","}, {9, "#"},  {16, "\n"}, {17, "    "}, {18, " "}};
-    for (const auto& entry : kCodeTexts)
-    {
-        texts[entry.code] = CString(entry.text);
+        const std::string_view text = kLexicalCodeTexts[code];
+        if (!text.empty())
+        {
+            texts[code] = CString(text.data(), static_cast<int>(text.size()));
+        }
     }
 }
 

@@ -135,10 +135,15 @@ void CTokenWriter::WriteToken(const CToken& token)
 
 // The binary form carries only the id, and the registry has no text for the
 // codes with a payload, so binary mode makes the token without asking it.
+// Layout and punctuation, most of what a text holds, need no registry.
 void CTokenWriter::WriteTokenId(int id)
 {
     if (!m_binary) {
-        Append(GetKeywordText(id));
+        const std::string_view code = id >= 0 && id <= kTokenUnsigned ? kLexicalCodeTexts[id] : std::string_view();
+        if (code.empty())
+            Append(GetKeywordText(id));
+        else
+            Append(code.data(), code.size());
         return;
     }
     CToken token;

@@ -5,13 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/memchrpass.h"
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/memoryfile.h"
+#include "morvanelib/tokens/binarylexer.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "morvanelib/tokens/persistent.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 
 namespace
@@ -141,15 +144,41 @@ private:
 
 void SetBytes(benchmark::State& state)
 {
-    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(SaveGame().size()));
+    const std::string& text = SaveGame();
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
+    ReportMemchrRatio(state, text.data(), text.size(), static_cast<double>(text.size()));
 }
 
-void LexAll(CTextLexer&& lexer)
+// The save game's tokens in the binary form, as a joining machine gets them.
+const CByteBuffer& BinarySaveGame()
+{
+    static const CByteBuffer binary = [] {
+        CByteBuffer text;
+        text.Append(SaveGame().data(), static_cast<int>(SaveGame().size()));
+        CByteBuffer bytes;
+        CTextLexer lexer(new CMemoryFile(&text, false, 1));
+        CTokenWriter writer(new CMemoryFile(&bytes, true, 0));
+        while (lexer.NextToken())
+            writer.WriteValueToken(lexer.GetToken());
+        return bytes;
+    }();
+    return binary;
+}
+
+void LexAll(CLexer&& lexer)
 {
     int tokens = 0;
     while (lexer.NextToken())
         ++tokens;
     benchmark::DoNotOptimize(tokens);
+}
+
+void ReadAll(CLexer* lexer)
+{
+    CTokenReader reader(lexer, CString("UNNAMED_SESSION"));
+    CSaveBlock root;
+    root.Read(reader);
+    benchmark::DoNotOptimize(reader.IsOk());
 }
 
 void BM_LexSaveGameFile(benchmark::State& state)
@@ -171,16 +200,33 @@ void BM_LexSaveGameMemory(benchmark::State& state)
 }
 BENCHMARK(BM_LexSaveGameMemory)->Unit(benchmark::kMillisecond);
 
+// Counted in bytes of the text the tokens stand for, so that it compares
+// with the text lexer and with the pass over that text: the binary bytes hold
+// few line feeds, and a pass over them measures only memory bandwidth.
+void BM_LexSaveGameBinary(benchmark::State& state)
+{
+    CByteBuffer bytes = BinarySaveGame();
+    for (auto _ : state)
+        LexAll(CBinaryLexer(new CMemoryFile(&bytes, false, 0)));
+    SetBytes(state);
+}
+BENCHMARK(BM_LexSaveGameBinary)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSaveGameMemory(benchmark::State& state)
+{
+    CByteBuffer bytes;
+    bytes.Append(SaveGame().data(), static_cast<int>(SaveGame().size()));
+    for (auto _ : state)
+        ReadAll(new CTextLexer(new CMemoryFile(&bytes, false, 1)));
+    SetBytes(state);
+}
+BENCHMARK(BM_ReadSaveGameMemory)->Unit(benchmark::kMillisecond);
+
 void BM_ReadSaveGameFile(benchmark::State& state)
 {
     const CSaveGameFile file;
     for (auto _ : state)
-    {
-        CTokenReader reader(new CTextLexer(file.GetPath()), CString("UNNAMED_SESSION"));
-        CSaveBlock root;
-        root.Read(reader);
-        benchmark::DoNotOptimize(reader.IsOk());
-    }
+        ReadAll(new CTextLexer(file.GetPath()));
     SetBytes(state);
 }
 BENCHMARK(BM_ReadSaveGameFile)->Unit(benchmark::kMillisecond);

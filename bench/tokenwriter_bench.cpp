@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/memchrpass.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/memoryfile.h"
 #include "morvanelib/tokens/color.h"
@@ -119,17 +120,17 @@ private:
 void WriteWorld(benchmark::State& state, bool binary)
 {
     CBenchWorld world;
-    long long bytes = 0;
+    CByteBuffer buffer(1 << 22);
     for (auto _ : state) {
-        CByteBuffer buffer(1 << 22);
+        buffer.Resize(0);
         {
             CTokenWriter writer(new CMemoryFile(&buffer, true, binary ? 0 : 1));
             writer.WriteRoot(world);
         }
-        bytes += buffer.GetSize();
         benchmark::DoNotOptimize(buffer.GetData());
     }
-    state.SetBytesProcessed(bytes);
+    state.SetBytesProcessed(state.iterations() * static_cast<long long>(buffer.GetSize()));
+    ReportMemchrRatio(state, buffer.GetData(), buffer.GetSize(), buffer.GetSize());
 }
 
 void BM_WriteTreeAsText(benchmark::State& state)

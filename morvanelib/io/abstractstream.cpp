@@ -25,6 +25,24 @@ std::FILE* CAbstractStream::GetHandle()
     return nullptr;
 }
 
+int CAbstractStream::ReadBlock(const char*& data)
+{
+    // The buffer keeps its size, so that the bytes of the last block stay
+    // readable after a call that found no more.
+    constexpr int kBlockSize = 4096;
+    m_block.resize(kBlockSize);
+    int count = 0;
+    for (; count < kBlockSize; ++count)
+    {
+        const char character = ReadChar();
+        if (character == -1 && !IsGood())
+            break;
+        m_block[count] = character;
+    }
+    data = m_block.data();
+    return count;
+}
+
 void CAbstractStream::PutBack(char)
 {
     m_pushedBack = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "morvanelib/core/string.h"
 
@@ -31,10 +32,17 @@ public:
     virtual bool Flush();
     virtual int GetSize() = 0;
     virtual std::FILE* GetHandle();
+    // Lends the next stretch of the bytes left to read, which stays valid up
+    // to the next read that yields bytes, and answers its length: 0 at the
+    // end of the data. Lexers read whole blocks through it rather than a virtual
+    // call per character. This default collects the bytes through ReadChar.
+    virtual int ReadBlock(const char*& data);
 
     const CString& GetName() const { return m_name; }
     int GetLine() const { return m_line; }
     bool IsBinary() const { return m_binary; }
+    // Text written as 16-bit characters (mode 2).
+    bool IsWide() const { return m_wideCharacters; }
 
     // Only the character read last can be pushed back, once; the argument is
     // not used.
@@ -55,4 +63,7 @@ protected:
     bool m_pushedBack = false;
     bool m_binary = false;
     CString m_name;
+
+private:
+    std::vector<char> m_block;
 };

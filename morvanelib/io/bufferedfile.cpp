@@ -33,6 +33,19 @@ char CBufferedFile::ReadChar()
     return Deliver(-1);
 }
 
+int CBufferedFile::ReadBlock(const char*& data)
+{
+    if (m_position >= m_count) {
+        m_count = static_cast<int>(std::fread(m_chunk.data(), 1, CHUNK_SIZE, m_file));
+        m_position = 0;
+        m_endReached = m_count == 0;
+    }
+    data = m_chunk.data() + m_position;
+    const int count = m_count - m_position;
+    m_position = m_count;
+    return count;
+}
+
 bool CBufferedFile::ReadIntoBuffer(CByteBuffer&)
 {
     return true;

@@ -10,7 +10,7 @@
 class CBufferedFile : public CAbstractStream
 {
 public:
-    static const int CHUNK_SIZE = 20480;
+    static const int CHUNK_SIZE = 65536;
 
     // The mode only sets the stream's mode field; write is not used.
     CBufferedFile(const CString& name, int mode, bool write, CString modeSuffix = CString());
@@ -33,6 +33,8 @@ public:
     bool Rewind() override;
     bool Flush() override;
     int GetSize() override;
+    // The rest of the current chunk, or the next chunk.
+    int ReadBlock(const char*& data) override;
 
 private:
     std::FILE* m_file = nullptr;

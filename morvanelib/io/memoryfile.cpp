@@ -55,6 +55,14 @@ bool CMemoryFile::Read(void* destination, int count)
     return true;
 }
 
+int CMemoryFile::ReadBlock(const char*& data)
+{
+    const int count = std::max(GetSize() - m_position, 0);
+    data = count > 0 ? reinterpret_cast<const char*>(m_buffer->GetData()) + m_position : nullptr;
+    m_position += count;
+    return count;
+}
+
 bool CMemoryFile::ReadWideLines(CByteBuffer&)
 {
     return true;

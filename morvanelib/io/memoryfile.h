@@ -29,6 +29,8 @@ public:
     // False, the position unchanged, for a position outside the buffer.
     bool Seek(int position) override;
     int GetSize() override;
+    // The rest of the buffer in one block.
+    int ReadBlock(const char*& data) override;
 
     int GetPosition() const { return m_position; }
 

@@ -1,5 +1,6 @@
 #include "morvanelib/tokens/binarylexer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -15,29 +16,10 @@ namespace {
     throw CFileException(__LINE__, __FILE__, "Malformed binary tokens: " + reason);
 }
 
-void ReadPayload(CAbstractStream& source, void* destination, int count)
-{
-    if (!source.Read(destination, count))
-        Reject("a token is cut short");
-}
-
-std::uint32_t ReadUint32(CAbstractStream& source)
-{
-    unsigned char bytes[4];
-    ReadPayload(source, bytes, 4);
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-std::uint16_t ReadUint16(CAbstractStream& source)
-{
-    unsigned char bytes[2];
-    ReadPayload(source, bytes, 2);
-    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
 // The text of an id without payload: punctuation or a keyword. The other
 // lexical codes are never written, and ids past the registry name nothing.
-CString KnownIdText(int id)
+// The registry's own text, so that no token costs an allocation.
+const CString& KnownIdText(int id)
 {
     switch (id) {
     case kTokenEquals:
@@ -51,10 +33,9 @@ CString KnownIdText(int id)
     default:
         break;
     }
-    CString text = id > kTokenUnsigned ? GetKeywordText(id) : CString();
-    if (text.IsEmpty())
+    if (id <= kTokenUnsigned || GetKeywordText(id).IsEmpty())
         Reject("unknown token id " + CString::FromInt(id));
-    return text;
+    return GetKeywordText(id);
 }
 
 } // namespace
@@ -63,27 +44,86 @@ CBinaryLexer::CBinaryLexer(CAbstractStream* source) : CLexer(source)
 {
 }
 
+bool CBinaryLexer::NextBlock()
+{
+    const char* data = nullptr;
+    const int count = m_source->ReadBlock(data);
+    if (count <= 0)
+        return false;
+    m_cursor = reinterpret_cast<const unsigned char*>(data);
+    m_end = m_cursor + count;
+    return true;
+}
+
+bool CBinaryLexer::Take(void* destination, int count)
+{
+    if (m_end - m_cursor < count)
+        return TakeAcrossBlocks(static_cast<unsigned char*>(destination), count);
+    std::memcpy(destination, m_cursor, count);
+    m_cursor += count;
+    return true;
+}
+
+// Where the input ends first, the bytes of the last block are left unread, so
+// that a memory file's last bytes stay where they are.
+bool CBinaryLexer::TakeAcrossBlocks(unsigned char* destination, int count)
+{
+    const unsigned char* blockStart = m_cursor;
+    for (int taken = 0;;) {
+        const int piece = static_cast<int>(std::min<std::ptrdiff_t>(count - taken, m_end - m_cursor));
+        if (piece > 0)
+            std::memcpy(destination + taken, m_cursor, piece);
+        taken += piece;
+        m_cursor += piece;
+        if (taken == count)
+            return true;
+        if (!NextBlock()) {
+            m_cursor = blockStart;
+            return false;
+        }
+        blockStart = m_cursor;
+    }
+}
+
+void CBinaryLexer::TakePayload(void* destination, int count)
+{
+    if (!Take(destination, count))
+        Reject("a token is cut short");
+}
+
+std::uint32_t CBinaryLexer::TakeUint32()
+{
+    unsigned char bytes[4];
+    TakePayload(bytes, 4);
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+std::uint16_t CBinaryLexer::TakeUint16()
+{
+    unsigned char bytes[2];
+    TakePayload(bytes, 2);
+    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+// A single byte left over is half an id, not the end of the data; it is
+// taken, so that the next call reports the end.
 bool CBinaryLexer::ReadToken()
 {
-    CAbstractStream& source = *m_source;
-    if (!source.IsGood())
-        return false;
     unsigned char idBytes[2];
-    if (!source.Read(idBytes, 2)) {
-        // A single byte left over is half an id, not the end of the data.
-        source.ReadChar();
-        if (source.IsGood())
-            Reject("a token is cut short");
-        return false;
+    if (!Take(idBytes, 2)) {
+        if (m_cursor == m_end)
+            return false;
+        ++m_cursor;
+        Reject("a token is cut short");
     }
     const int id = idBytes[0] | (idBytes[1] << 8);
     CToken& token = m_token;
     switch (id) {
     case kTokenNumber:
-        token.SetInt(static_cast<int>(ReadUint32(source)));
+        token.SetInt(static_cast<int>(TakeUint32()));
         break;
     case kTokenDecimal: {
-        const std::uint32_t bits = ReadUint32(source);
+        const std::uint32_t bits = TakeUint32();
         float value;
         std::memcpy(&value, &bits, sizeof value);
         if (!std::isfinite(value))
@@ -93,24 +133,24 @@ bool CBinaryLexer::ReadToken()
     }
     case kTokenBool: {
         unsigned char value;
-        ReadPayload(source, &value, 1);
+        TakePayload(&value, 1);
         if (value > 1)
             Reject("a yes/no value is " + CString::FromInt(value));
         token.SetBool(value == 1);
         break;
     }
     case kTokenString: {
-        const int length = ReadUint16(source);
+        const int length = TakeUint16();
         if (length > CToken::kMaxTextLength)
             Reject("a string of " + CString::FromInt(length) + " bytes");
         if (length > 0)
-            ReadPayload(source, token.text, length);
+            TakePayload(token.text, length);
         token.text[length] = '\0';
         token.type = kTokenString;
         break;
     }
     case kTokenUnsigned:
-        token.SetUnsigned(ReadUint32(source));
+        token.SetUnsigned(TakeUint32());
         token.type = kTokenNumber;
         break;
     default:

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <vector>
 
 #include "morvanelib/core/string.h"
-#include "morvanelib/core/ternary.h"
+#include "morvanelib/tokens/keywordhash.h"
 #include "morvanelib/platform/criticalsection.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/keywordtable.h"
@@ -17,10 +18,13 @@ namespace
 
 struct CKeywordRegistry
 {
-    CTernary<int, -1> tree;
+    // The fixed keywords and, after them, the run-time words.
+    CKeywordHash words;
     std::atomic<bool> built{false};
     std::vector<CToken> runTimeWords;
-    std::vector<CString> texts;
+    // Empty until first asked for, then extended with every run-time word;
+    // never moved, so that a text handed out stays in place.
+    std::deque<CString> texts;
 };
 
 CKeywordRegistry& Registry()
@@ -49,7 +53,7 @@ int NextFreeId()
     return HighestFixedId() + 1 + static_cast<int>(Registry().runTimeWords.size());
 }
 
-// A word registered before the fixed keywords are in the tree could take
+// A word registered before the fixed keywords are in the hash could take
 // the id of a fixed keyword's text; building first rules that out.
 void EnsureBuilt()
 {
@@ -59,17 +63,15 @@ void EnsureBuilt()
     }
 }
 
-void SetLexicalCodeTexts(std::vector<CString>& texts)
+void SetLexicalCodeTexts(std::deque<CString>& texts)
 {
-    static const struct
+    for (int code = 0; code <= kTokenUnsigned; ++code)
     {
-        int code;
-        const char* text;
-    } kCodeTexts[] = {{1, "="}, {2, "\""}, {3, "{"},   {4, "}"},     {5, "("}, {6, ")"},
-                      {8, ","}, {9, "#"},  {16, "\n"}, {17, "    "}, {18, " "}};
-    for (const auto& entry : kCodeTexts)
-    {
-        texts[entry.code] = CString(entry.text);
+        const std::string_view text = kLexicalCodeTexts[code];
+        if (!text.empty())
+        {
+            texts[code] = CString(text.data(), static_cast<int>(text.size()));
+        }
     }
 }
 
@@ -95,29 +97,29 @@ void InitKeywordTree()
 void BuildKeywordTree()
 {
     CKeywordRegistry& registry = Registry();
-    registry.tree.SetBulkMode();
     for (int i = 0; i < GetKeywordCount(); ++i)
     {
         const CToken& keyword = GetKeyword(i);
-        registry.tree.Add(CString(keyword.text), keyword.type);
+        registry.words.Add(keyword.text, keyword.type);
     }
-    registry.tree.Rebuild();
     registry.built.store(true, std::memory_order_release);
 }
 
 std::optional<int> FindKeywordId(const char* text)
 {
     EnsureBuilt();
-    if (text[0] == '\0')
-    {
-        return std::nullopt;
-    }
-    const int id = Registry().tree.Find(text);
+    const int id = Registry().words.Find(text);
     if (id < 0)
     {
         return std::nullopt;
     }
     return id;
+}
+
+const CKeywordHash& GetKeywordHash()
+{
+    EnsureBuilt();
+    return Registry().words;
 }
 
 int GetOrAddKeywordId(const CString& word)
@@ -134,38 +136,50 @@ int GetOrAddKeywordId(const CString& word)
         return *known;
     }
     CKeywordRegistry& registry = Registry();
-    registry.tree.Add(CString(record.text), record.type);
+    registry.words.Add(record.text, record.type);
     registry.runTimeWords.push_back(record);
+    if (!registry.texts.empty())
+    {
+        registry.texts.emplace_back(record.text);
+    }
     return record.type;
 }
 
+// Appends the texts of the ids given out since the last call.
 void BuildKeywordTextTable()
 {
     CKeywordRegistry& registry = Registry();
-    std::vector<CString>& texts = registry.texts;
-    texts.assign(NextFreeId(), CString());
-    for (int i = 0; i < GetKeywordCount(); ++i)
+    std::deque<CString>& texts = registry.texts;
+    const int firstRunTimeId = HighestFixedId() + 1;
+    if (texts.empty())
     {
-        const CToken& keyword = GetKeyword(i);
-        texts[keyword.type] = CString(keyword.text);
+        texts.resize(firstRunTimeId);
+        for (int i = 0; i < GetKeywordCount(); ++i)
+        {
+            const CToken& keyword = GetKeyword(i);
+            texts[keyword.type] = CString(keyword.text);
+        }
+        SetLexicalCodeTexts(texts);
     }
-    for (const CToken& word : registry.runTimeWords)
+    for (int id = static_cast<int>(texts.size()); id < NextFreeId(); ++id)
     {
-        texts[word.type] = CString(word.text);
+        texts.emplace_back(registry.runTimeWords[id - firstRunTimeId].text);
     }
-    SetLexicalCodeTexts(texts);
 }
 
-CString GetKeywordText(int id)
+const CString& GetKeywordText(int id)
 {
-    const std::vector<CString>& texts = Registry().texts;
-    if (static_cast<int>(texts.size()) != NextFreeId())
+    static const CString empty;
+    // Once made, the table grows with every word registered, so only its
+    // first use builds it: writers ask for a text with every key.
+    const std::deque<CString>& texts = Registry().texts;
+    if (texts.empty())
     {
         BuildKeywordTextTable();
     }
     if (id < 0 || id >= static_cast<int>(texts.size()))
     {
-        return CString();
+        return empty;
     }
     return texts[id];
 }
@@ -175,6 +189,6 @@ void FreeKeywordTree()
     CKeywordRegistry& registry = Registry();
     registry.runTimeWords.clear();
     registry.texts.clear();
-    registry.tree.Clear();
+    registry.words.Clear();
     registry.built.store(false, std::memory_order_release);
 }

@@ -2,25 +2,31 @@
 
 #include <optional>
 
+class CKeywordHash;
 class CString;
 
 // The process-wide map between keyword texts and ids: the fixed keywords and
 // the words registered at run time (ids from 1800 in registration order).
-// Texts are matched without regard to the case of A to Z.
+// Texts are matched without regard to the case of A to Z, through a hash.
 
-// Builds the tree from the fixed keywords once, under the lock
+// Builds the hash from the fixed keywords once, under the lock
 // "MORVANE_LEXER_MUTEX"; every lexer runs it when it is made.
 void InitKeywordTree();
 void BuildKeywordTree();
 
 std::optional<int> FindKeywordId(const char* text);
+
+// The hash itself, built, for a lexer that looks up every word: it holds the
+// hash for its life, which ends before FreeKeywordTree.
+const CKeywordHash& GetKeywordHash();
 // The id of the word; a word the registry does not know gets the next id.
 int GetOrAddKeywordId(const CString& word);
 
 // The text under which the id was first registered; empty for the lexical
-// codes without text and for ids nobody was given.
-CString GetKeywordText(int id);
+// codes without text and for ids nobody was given. The text stays in place
+// until FreeKeywordTree.
+const CString& GetKeywordText(int id);
 void BuildKeywordTextTable();
 
-// Forgets the tree and the run-time words; the next lexer builds again.
+// Forgets the hash and the run-time words; the next lexer builds again.
 void FreeKeywordTree();

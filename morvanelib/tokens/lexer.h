@@ -29,7 +29,7 @@ public:
     CToken& GetToken() { return m_token; }
     const CString& GetFileName() const;
     // The line, counted from 1, of the last character the source delivered.
-    int GetLineNumber() const;
+    virtual int GetLineNumber() const;
 
 protected:
     // Reads the next token from the source into the current token.

@@ -1,10 +1,13 @@
 #include "morvanelib/tokens/textlexer.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "morvanelib/core/string.h"
 #include "morvanelib/io/abstractstream.h"
 #include "morvanelib/io/bufferedfile.h"
+#include "morvanelib/tokens/keywordhash.h"
 #include "morvanelib/tokens/keywordregistry.h"
 
 namespace
@@ -13,6 +16,8 @@ namespace
 enum ECharClass : unsigned char
 {
     kWordChar,
+    // A word character too, but one that cuts the keyword text short.
+    kNul,
     kBlank,
     kCommentStart,
     kQuote,
@@ -21,6 +26,7 @@ enum ECharClass : unsigned char
 
 constexpr std::array<unsigned char, 256> kCharClasses = [] {
     std::array<unsigned char, 256> classes{};
+    classes[0] = kNul;
     for (unsigned char c : {' ', '\t', '\n', '\v', '\f', '\r'})
     {
         classes[c] = kBlank;
@@ -71,56 +77,88 @@ constexpr int kMaxTextLength = CToken::kMaxTextLength;
 } // namespace
 
 CTextLexer::CTextLexer(const CString& fileName)
-    : CLexer(new CBufferedFile(fileName, 1, false, CString()))
+    : CLexer(new CBufferedFile(fileName, 1, false, CString())), m_keywords(GetKeywordHash())
 {
 }
 
-CTextLexer::CTextLexer(CAbstractStream* source) : CLexer(source) {}
+CTextLexer::CTextLexer(CAbstractStream* source) : CLexer(source), m_keywords(GetKeywordHash()) {}
 
-bool CTextLexer::ReadChar(char& c)
+int CTextLexer::GetLineNumber() const
 {
-    c = m_source->ReadChar();
-    // A source only turns bad on a read that yields -1, its end marker, which
-    // is also the byte 0xFF; only then is it worth asking.
-    return c != -1 || m_source->IsGood();
+    return m_line;
 }
 
+bool CTextLexer::HasByte()
+{
+    return m_cursor != m_end || NextBlock();
+}
+
+bool CTextLexer::NextBlock()
+{
+    const char* data = nullptr;
+    const int count = m_source->ReadBlock(data);
+    if (count <= 0)
+        data = nullptr;
+    m_cursor = data;
+    m_end = data ? data + count : nullptr;
+    return data != nullptr;
+}
+
+// A blank, or the line feed that ends a comment, is left where it is until
+// the next token, so that the line number stays that of the token's end:
+// line feeds are counted as blanks are skipped and strings read, the only
+// places where they can stand.
 bool CTextLexer::ReadToken()
 {
     for (;;)
     {
-        char c;
-        do
+        const char* next = m_cursor;
+        int lineFeeds = 0;
+        for (; next != m_end && ClassOf(*next) == kBlank; ++next)
+            lineFeeds += *next == '\n';
+        m_line += lineFeeds;
+        m_cursor = next;
+        if (next == m_end)
         {
-            if (!ReadChar(c))
-            {
+            if (!NextBlock())
                 return false;
-            }
-        } while (ClassOf(c) == kBlank);
+            continue;
+        }
+        const char c = *next;
         m_token.text[0] = c;
         m_token.text[1] = '\0';
         switch (ClassOf(c))
         {
         case kCommentStart:
+            ++m_cursor;
             SkipComment();
             break;
         case kQuote:
+            ++m_cursor;
             ReadQuoted();
             return true;
         case kPunctuation:
+            ++m_cursor;
             m_token.type = PunctuationCode(c);
             return true;
         default:
-            return ReadWord();
+            ReadWord();
+            return true;
         }
     }
 }
 
 void CTextLexer::SkipComment()
 {
-    char c;
-    while (ReadChar(c) && c != '\n')
+    while (HasByte())
     {
+        const void* lineEnd = std::memchr(m_cursor, '\n', m_end - m_cursor);
+        if (lineEnd)
+        {
+            m_cursor = static_cast<const char*>(lineEnd);
+            return;
+        }
+        m_cursor = m_end;
     }
 }
 
@@ -128,53 +166,79 @@ void CTextLexer::SkipComment()
 // input, is the string.
 void CTextLexer::ReadQuoted()
 {
-    char* const text = m_token.text;
     int length = 0;
-    char c;
-    while (ReadChar(c) && c != '"')
+    while (HasByte())
     {
-        text[length] = c;
-        length += length < kMaxTextLength;
+        const char* quote = static_cast<const char*>(std::memchr(m_cursor, '"', m_end - m_cursor));
+        const char* stop = quote ? quote : m_end;
+        m_line += static_cast<int>(std::count(m_cursor, stop, '\n'));
+        length = AppendText(length, m_cursor, stop);
+        if (quote)
+        {
+            m_cursor = quote + 1;
+            break;
+        }
+        m_cursor = m_end;
     }
-    text[length] = '\0';
+    m_token.text[length] = '\0';
     m_token.type = kTokenString;
 }
 
-// A word that runs to the very end of the input is still delivered; the
-// next call reports the end. A word longer than a token goes on in the next
-// tokens, so that nothing of it is lost (byte buffers are written as one
-// word). Locals keep the loop free of reloads across the source's virtual
-// calls.
-bool CTextLexer::ReadWord()
+// A word may run on into the next block, and to the very end of the input:
+// it is still delivered, and the next call reports the end. A word longer
+// than a token goes on in the next tokens, so that nothing of it is lost
+// (byte buffers are written as one word). Short words are the common case,
+// so the bytes are copied as they are scanned rather than by a call
+// afterwards. A NUL byte ends the text that names a keyword.
+void CTextLexer::ReadWord()
 {
-    CAbstractStream& source = *m_source;
     char* const text = m_token.text;
-    int length = 1;
+    int length = 0;
+    int keywordLength = -1;
+    std::uint32_t hash = 0;
+    bool full = false;
     for (;;)
     {
-        const char c = source.ReadChar();
-        const ECharClass charClass = ClassOf(c);
-        if (charClass == kWordChar)
+        const char* next = m_cursor;
+        for (; next != m_end; ++next)
         {
-            if (c == -1 && !source.IsGood())
+            const char c = *next;
+            const ECharClass charClass = ClassOf(c);
+            if (charClass == kNul && keywordLength < 0)
+                keywordLength = length;
+            else if (charClass != kWordChar && charClass != kNul)
                 break;
-            text[length++] = c;
-            if (length == kMaxTextLength)
+            text[length] = c;
+            hash = CKeywordHash::HashStep(hash, c);
+            if (++length == kMaxTextLength)
+            {
+                full = true;
+                ++next;
                 break;
-            continue;
+            }
         }
-        if (charClass != kBlank)
-            source.PutBack(c);
-        break;
+        m_cursor = next;
+        if (full || next != m_end || !NextBlock())
+            break;
     }
     text[length] = '\0';
-    ClassifyWord(length);
-    return true;
+    if (keywordLength < 0)
+        ClassifyWord(length, length, CKeywordHash::HashEnd(hash, length));
+    else
+        ClassifyWord(length, keywordLength, CKeywordHash::HashOf(text, keywordLength));
+}
+
+int CTextLexer::AppendText(int length, const char* begin, const char* end)
+{
+    const int count = static_cast<int>(std::min<std::ptrdiff_t>(end - begin, kMaxTextLength - length));
+    if (count > 0)
+        std::memcpy(m_token.text + length, begin, count);
+    return length + count;
 }
 
 // A leading digit or "-" makes a number whatever follows; otherwise keywords
 // come before the numbers that start with ".".
-void CTextLexer::ClassifyWord(int length)
+void CTextLexer::ClassifyWord(int length, int keywordLength, std::uint32_t keywordHash)
 {
     const char* text = m_token.text;
     if (IsDigit(text[0]) || text[0] == '-')
@@ -182,9 +246,9 @@ void CTextLexer::ClassifyWord(int length)
         m_token.type = kTokenNumber;
         return;
     }
-    if (const std::optional<int> id = FindKeywordId(text))
+    if (const int id = m_keywords.Find(text, keywordLength, keywordHash); id >= 0)
     {
-        m_token.type = *id;
+        m_token.type = id;
         return;
     }
     for (int i = 0; i < length; ++i)

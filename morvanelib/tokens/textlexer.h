@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+
 #include "morvanelib/tokens/lexer.h"
 
+class CKeywordHash;
 class CString;
 
 // Reads the keyword-token text format: "=", "{", "}", "(", ")" and "," are
@@ -10,6 +13,10 @@ class CString;
 // included; every other run of non-blank bytes is a word: a number (code 12),
 // a keyword (its id) or a string (code 15). Texts longer than 255 characters
 // are cut; the rest of such a word or string is read and dropped.
+//
+// The lexer works on the blocks its source lends (the whole buffer of a
+// memory file, the chunks of a buffered file) through a table of character
+// classes.
 class CTextLexer : public CLexer
 {
 public:
@@ -19,14 +26,31 @@ public:
     explicit CTextLexer(CAbstractStream* source);
 
     bool IsBinary() const override { return false; }
+    // The line of the last character taken: the lines ended before the
+    // first byte not yet lexed.
+    int GetLineNumber() const override;
 
 protected:
     bool ReadToken() override;
 
 private:
-    bool ReadChar(char& c);
+    // Takes the next block when the current one is used up; false at the end
+    // of the input.
+    bool HasByte();
+    bool NextBlock();
     void SkipComment();
     void ReadQuoted();
-    bool ReadWord();
-    void ClassifyWord(int length);
+    void ReadWord();
+    // Appends the bytes to the token text from the given length on, as far as
+    // they fit; answers the new length.
+    int AppendText(int length, const char* begin, const char* end);
+    // The keyword length and hash are those of the text up to a NUL byte
+    // in it.
+    void ClassifyWord(int length, int keywordLength, std::uint32_t keywordHash);
+
+    const CKeywordHash& m_keywords;
+    const char* m_cursor = nullptr;
+    const char* m_end = nullptr;
+    // One more than the line feeds before the cursor.
+    int m_line = 1;
 };

@@ -1,7 +1,7 @@
 #include "morvanelib/tokens/token.h"
 
+#include <charconv>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 
 #include "morvanelib/core/fixedpoint.h"
@@ -79,14 +79,14 @@ int ScanDecimals(const char* digits)
 CToken& CToken::SetInt(int value)
 {
     type = kTokenNumber;
-    std::snprintf(text, sizeof(text), "%d", value);
+    *std::to_chars(text, text + sizeof(text) - 1, value).ptr = '\0';
     return *this;
 }
 
 CToken& CToken::SetUnsigned(unsigned int value)
 {
     type = kTokenUnsigned;
-    std::snprintf(text, sizeof(text), "%u", value);
+    *std::to_chars(text, text + sizeof(text) - 1, value).ptr = '\0';
     return *this;
 }
 
@@ -103,8 +103,16 @@ CToken& CToken::SetFixedPoint(CFixedPoint value)
     const int integer = value.GetRaw() / CFixedPoint::GetScale();
     const int fraction = value.GetRaw() - integer * CFixedPoint::GetScale();
     // Between -1 and 0 the integer part carries no sign of its own.
-    const char* sign = integer == 0 && fraction < 0 ? "-" : "";
-    std::snprintf(text, sizeof(text), "%s%d.%03d", sign, integer, fraction < 0 ? -fraction : fraction);
+    char* end = text;
+    if (integer == 0 && fraction < 0)
+        *end++ = '-';
+    end = std::to_chars(end, text + sizeof(text) - 1, integer).ptr;
+    const int decimals = fraction < 0 ? -fraction : fraction;
+    *end++ = '.';
+    *end++ = static_cast<char>('0' + decimals / 100);
+    *end++ = static_cast<char>('0' + decimals / 10 % 10);
+    *end++ = static_cast<char>('0' + decimals % 10);
+    *end = '\0';
     return *this;
 }
 

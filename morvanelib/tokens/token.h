@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 class CFixedPoint;
 class CString;
 
@@ -26,6 +28,11 @@ enum ETokenType : int
     kTokenEnd = 19,
     kTokenUnsigned = 20,
 };
+
+// The fixed texts of the lexical codes, by code; empty for the codes without
+// a text of their own (kTokenId is the keyword "id").
+inline constexpr std::string_view kLexicalCodeTexts[kTokenUnsigned + 1] = {
+    "", "=", "\"", "{", "}", "(", ")", "", ",", "#", "", "", "", "", "", "", "\n", "    ", " ", "", ""};
 
 // The unit of the keyword-token format, text and binary: a type code or
 // keyword id and a NUL-terminated text. A plain record without heap memory,

@@ -125,12 +125,16 @@ void CTokenReader::ReadNewObject(CPersistent** slot, CFactory& factory)
         ReadObject(*slot);
 }
 
-// Copies the text only up to its end: most texts are a few characters of a
-// 256-byte buffer.
+// Copies the text only up to its end, in one pass: most texts are a few
+// characters of a 256-byte buffer.
 void CTokenReader::CopyToken(CToken& target, const CToken& source)
 {
     target.type = source.type;
-    std::memcpy(target.text, source.text, std::strlen(source.text) + 1);
+    const char* from = source.text;
+    char* to = target.text;
+    while ((*to++ = *from++) != '\0')
+    {
+    }
 }
 
 bool CTokenReader::TakeBlockEnd()

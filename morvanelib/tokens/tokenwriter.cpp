@@ -15,6 +15,10 @@ namespace {
 
 constexpr int kBase64PieceLength = 254;
 
+// Large enough that the sink is called rarely, small enough to stay in the
+// cache.
+constexpr std::size_t kBlockSize = 1 << 16;
+
 int FileMode(bool wide, bool binary)
 {
     if (binary)
@@ -68,29 +72,78 @@ CTokenWriter::CTokenWriter(const CString& fileName, bool wide, bool binary, int 
 {
 }
 
+// Bytes still in the buffer here are those of an object whose writing
+// failed with an exception; they are dropped with the writer.
 CTokenWriter::~CTokenWriter()
 {
     delete m_sink;
 }
 
+CTokenWriter::CObjectScope::CObjectScope(CTokenWriter& writer)
+    : m_writer(writer), m_exceptions(std::uncaught_exceptions())
+{
+    ++m_writer.m_objectsOpen;
+}
+
+// A failing sink throws from here only when no other exception is on its way.
+CTokenWriter::CObjectScope::~CObjectScope() noexcept(false)
+{
+    if (--m_writer.m_objectsOpen == 0 && std::uncaught_exceptions() == m_exceptions)
+        m_writer.FlushBuffer();
+}
+
+void CTokenWriter::Append(const char* text, std::size_t length)
+{
+    m_buffer.append(text, length);
+    if (m_objectsOpen == 0 || m_buffer.size() >= kBlockSize)
+        FlushBuffer();
+}
+
+void CTokenWriter::Append(const CString& text)
+{
+    Append(text.GetCharPtr(), static_cast<std::size_t>(text.GetLength()));
+}
+
+// Only a wide sink needs WriteString, which widens each character; text
+// files get their line ends from Write as from WriteString.
+void CTokenWriter::FlushBuffer()
+{
+    if (m_buffer.empty())
+        return;
+    // Taken out first, so that bytes a failing sink refused are not written
+    // again by a later call.
+    std::string pending;
+    pending.swap(m_buffer);
+    m_buffer.reserve(kBlockSize);
+    if (m_sink->IsWide())
+        m_sink->WriteString(CString(pending.data(), static_cast<int>(pending.size())));
+    else
+        m_sink->Write(pending.data(), static_cast<int>(pending.size()));
+}
+
 void CTokenWriter::WriteToken(const CToken& token)
 {
     if (!m_binary) {
-        m_sink->WriteString(token.text);
+        Append(token.text, std::strlen(token.text));
         return;
     }
     unsigned char bytes[kMaxBinaryTokenSize];
     const int count = EncodeBinaryToken(token, bytes);
     if (count > 0)
-        m_sink->Write(bytes, count);
+        Append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
 }
 
 // The binary form carries only the id, and the registry has no text for the
 // codes with a payload, so binary mode makes the token without asking it.
+// Layout and punctuation, most of what a text holds, need no registry.
 void CTokenWriter::WriteTokenId(int id)
 {
     if (!m_binary) {
-        m_sink->WriteString(GetKeywordText(id));
+        const std::string_view code = id >= 0 && id <= kTokenUnsigned ? kLexicalCodeTexts[id] : std::string_view();
+        if (code.empty())
+            Append(GetKeywordText(id));
+        else
+            Append(code.data(), code.size());
         return;
     }
     CToken token;
@@ -135,34 +188,36 @@ void CTokenWriter::EndBlock()
 void CTokenWriter::WriteKey(int keyId)
 {
     WriteIndent();
-    if (m_binary) {
+    if (m_binary)
         WriteTokenId(keyId);
-    } else {
-        CToken key;
-        WriteToken(key.SetString(GetKeywordText(keyId)));
-    }
+    else
+        Append(GetKeywordText(keyId));
     WriteTokenId(kTokenEquals);
 }
 
 void CTokenWriter::Write(CPersistent& object)
 {
+    const CObjectScope scope(*this);
     object.Write(*this);
 }
 
 void CTokenWriter::WriteRoot(CPersistent& object)
 {
+    const CObjectScope scope(*this);
     m_depth = -1;
     object.Write(*this);
 }
 
 void CTokenWriter::WriteObject(int keyId, CPersistent& object)
 {
+    const CObjectScope scope(*this);
     WriteKey(keyId);
     object.Write(*this);
 }
 
 void CTokenWriter::WriteObjectNamed(const CString& name, CPersistent& object)
 {
+    const CObjectScope scope(*this);
     WriteIndent();
     WriteNameKey(name);
     object.Write(*this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
@@ -15,6 +17,10 @@ class CPersistent;
 // the current depth, "=" without spaces, one pair per line and nested blocks
 // indented by four spaces a level, or in the binary form, which drops every
 // layout token. Failures of the sink (CFileException) pass to the caller.
+//
+// The bytes collect in a buffer that goes to the sink in large blocks: an
+// object is written whole before its bytes reach the sink, and a call made
+// outside any object's writing has reached it when the call returns.
 class CTokenWriter
 {
 public:
@@ -123,9 +129,30 @@ private:
     template <typename TContainer, typename TWriteElement>
     void WriteObjectBlock(int keyId, const TContainer& objects, TWriteElement writeElement);
 
+    // Counts the objects being written, and hands the buffer to the sink when
+    // the outermost ends without an exception.
+    class CObjectScope
+    {
+    public:
+        explicit CObjectScope(CTokenWriter& writer);
+        ~CObjectScope() noexcept(false);
+        CObjectScope(const CObjectScope&) = delete;
+        CObjectScope& operator=(const CObjectScope&) = delete;
+
+    private:
+        CTokenWriter& m_writer;
+        int m_exceptions;
+    };
+
+    void Append(const char* text, std::size_t length);
+    void Append(const CString& text);
+    void FlushBuffer();
+
     int m_depth;
     CAbstractStream* m_sink;
     bool m_binary;
+    int m_objectsOpen = 0;
+    std::string m_buffer;
 };
 
 template <typename TContainer, typename TMakeToken>

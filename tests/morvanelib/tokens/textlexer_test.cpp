@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/core/string.h"
+#include "morvanelib/io/bufferedfile.h"
 #include "morvanelib/io/discfile.h"
+#include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/tokens/textsource.h"
 
 namespace
@@ -23,6 +26,45 @@ struct Lexed
 std::ostream& operator<<(std::ostream& out, const Lexed& token)
 {
     return out << "{" << token.type << ", \"" << token.text << "\"}";
+}
+
+struct LexedAtLine
+{
+    Lexed token;
+    int line;
+    bool operator==(const LexedAtLine&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const LexedAtLine& token)
+{
+    return out << token.token << "@" << token.line;
+}
+
+// Every token with its line, and the line at the end.
+std::vector<LexedAtLine> LexWithLines(CTextLexer&& lexer)
+{
+    std::vector<LexedAtLine> tokens;
+    while (lexer.NextToken())
+        tokens.push_back({{lexer.GetToken().type, lexer.GetToken().text}, lexer.GetLineNumber()});
+    tokens.push_back({{-1, ""}, lexer.GetLineNumber()});
+    return tokens;
+}
+
+// Entries of every kind in lengths that shift against one another, so that
+// block ends fall inside words, strings, comments, line ends and overlong
+// words.
+std::string TextAcrossBlocks(std::size_t size)
+{
+    std::string text;
+    for (int entry = 0; text.size() < size; ++entry)
+    {
+        text += "key" + std::to_string(entry % 7) + " = \"a string\nof " + std::string(entry % 13, 'x') + "\"";
+        text += entry % 5 == 0 ? "\r\n# a comment " + std::string(entry % 11, 'c') + "\n" : "\n";
+        text += "\tflags = { 1.5 -2 yes COUNTRY Id" + std::string(1, '\0') + "x \xFF }\n";
+        if (entry % 97 == 0)
+            text += std::string(300 + entry % 50, 'w') + " ";
+    }
+    return text;
 }
 
 std::vector<Lexed> LexAll(const std::string& input)
@@ -119,6 +161,21 @@ TEST(TextLexerTest, LineNumberIsThatOfTheTokenJustRead)
         EXPECT_EQ(lexer.GetLineNumber(), line) << lexer.GetToken().text;
     }
     EXPECT_FALSE(lexer.NextToken());
+}
+
+// The lexer reads whole blocks: the memory file lends one, the buffered file
+// its chunks, and the disc file small blocks of single characters.
+TEST(TextLexerTest, TokensAndLinesDoNotDependOnTheBlocksOfTheSource)
+{
+    const std::string text = TextAcrossBlocks(3 * CBufferedFile::CHUNK_SIZE);
+    const CTempDirectory directory;
+    const CString path((directory / "blocks.txt").c_str());
+    WriteFileBytes(path.GetCharPtr(), text);
+
+    const std::vector<LexedAtLine> expected = LexWithLines(CTextLexer(MakeTextSource(text)));
+    EXPECT_EQ(LexWithLines(CTextLexer(path)), expected);
+    EXPECT_EQ(LexWithLines(CTextLexer(new CDiscFile(path, 0, false))), expected);
+    EXPECT_EQ(expected.back().line, 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')));
 }
 
 TEST(TextLexerTest, EndOfInputStaysEndAndKeepsTheLastToken)

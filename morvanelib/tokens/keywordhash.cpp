@@ -1,0 +1,104 @@
+#include "morvanelib/tokens/keywordhash.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace
+{
+
+constexpr int kInitialSlots = 64;
+
+constexpr std::array<char, 256> kFolded = [] {
+    std::array<char, 256> folded{};
+    for (int code = 0; code < 256; ++code)
+        folded[code] = static_cast<char>(code >= 'A' && code <= 'Z' ? code - 'A' + 'a' : code);
+    return folded;
+}();
+
+char Fold(char character)
+{
+    return kFolded[static_cast<unsigned char>(character)];
+}
+
+} // namespace
+
+CKeywordHash::CKeywordHash() : m_slots(kInitialSlots) {}
+
+std::uint32_t CKeywordHash::HashOf(const char* text, int length)
+{
+    std::uint32_t hash = 0;
+    for (int index = 0; index < length; ++index)
+        hash = HashStep(hash, text[index]);
+    return HashEnd(hash, length);
+}
+
+void CKeywordHash::Add(const char* text, int id)
+{
+    const int length = static_cast<int>(std::strlen(text));
+    if (length == 0 || Find(text, length) >= 0)
+        return;
+    if (2 * (m_count + 1) > static_cast<int>(m_slots.size()))
+        Grow();
+    CSlot entry;
+    entry.hash = HashOf(text, length);
+    entry.offset = static_cast<std::uint32_t>(m_texts.size());
+    entry.length = length;
+    entry.id = id;
+    for (int index = 0; index < length; ++index)
+        m_texts.push_back(Fold(text[index]));
+    Place(entry);
+    ++m_count;
+    m_longest = std::max(m_longest, length);
+}
+
+int CKeywordHash::Find(const char* text) const
+{
+    return Find(text, static_cast<int>(std::strlen(text)));
+}
+
+int CKeywordHash::Find(const char* text, int length) const
+{
+    return length > m_longest ? -1 : Find(text, length, HashOf(text, length));
+}
+
+void CKeywordHash::Clear()
+{
+    m_texts.clear();
+    m_slots.assign(kInitialSlots, CSlot());
+    m_count = 0;
+    m_longest = 0;
+}
+
+bool CKeywordHash::Matches(const CSlot& slot, const char* text, int length) const
+{
+    if (slot.length != length)
+        return false;
+    const char* folded = &m_texts[slot.offset];
+    for (int index = 0; index < length; ++index)
+    {
+        if (Fold(text[index]) != folded[index])
+            return false;
+    }
+    return true;
+}
+
+void CKeywordHash::Grow()
+{
+    std::vector<CSlot> old(m_slots.size() * 2);
+    old.swap(m_slots);
+    for (const CSlot& entry : old)
+    {
+        if (entry.id >= 0)
+            Place(entry);
+    }
+}
+
+void CKeywordHash::Place(const CSlot& entry)
+{
+    const std::size_t mask = m_slots.size() - 1;
+    std::size_t index = entry.hash & mask;
+    while (m_slots[index].id >= 0)
+        index = (index + 1) & mask;
+    m_slots[index] = entry;
+}

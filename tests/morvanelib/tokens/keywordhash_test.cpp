@@ -1,0 +1,49 @@
+#include "morvanelib/tokens/keywordhash.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+// Bytes that only setting bit 0x20 would fold ('@' and '`', '[' and '{')
+// share a hash but never match; letters outside A to Z never fold.
+TEST(KeywordHashTest, FindsWordsWithoutRegardToTheCaseOfAToZOnly)
+{
+    CKeywordHash hash;
+    hash.Add("Country", 21);
+    hash.Add("a@b", 22);
+    hash.Add("x[", 23);
+    hash.Add("\xC9t\xE9", 24);
+    hash.Add("COUNTRY", 99);
+    hash.Add("", 98);
+    struct Case
+    {
+        const char* text;
+        int id;
+    } const cases[] = {
+        {"country", 21}, {"COUNTRY", 21}, {"cOuNtRy", 21}, {"countr", -1}, {"countryy", -1},
+        {"A@B", 22},     {"a`b", -1},     {"X[", 23},      {"x{", -1},     {"\xC9T\xE9", 24},
+        {"\xE9t\xE9", -1}, {"", -1},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(hash.Find(c.text), c.id) << c.text;
+        EXPECT_EQ(hash.Find(c.text, static_cast<int>(std::string(c.text).size()),
+                            CKeywordHash::HashOf(c.text, static_cast<int>(std::string(c.text).size()))),
+                  c.id)
+            << c.text;
+    }
+}
+
+TEST(KeywordHashTest, KeepsEveryWordAsItGrowsAndForgetsThemOnClear)
+{
+    CKeywordHash hash;
+    for (int id = 0; id < 5000; ++id)
+        hash.Add(("word" + std::to_string(id)).c_str(), id);
+    for (int id = 0; id < 5000; ++id)
+        ASSERT_EQ(hash.Find(("WORD" + std::to_string(id)).c_str()), id);
+    EXPECT_EQ(hash.Find("word5000"), -1);
+    hash.Clear();
+    EXPECT_EQ(hash.Find("word1"), -1);
+    hash.Add("word1", 7);
+    EXPECT_EQ(hash.Find("word1"), 7);
+}

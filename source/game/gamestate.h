@@ -236,6 +236,14 @@ public:
     bool IsMapRefresh() const { return m_mapRefresh; }
     void SetMapRefresh(bool refresh) { m_mapRefresh = refresh; }
 
+    // Every province's latitude, season and night flag, as a game starts or
+    // a loaded one is opened.
+    void StartProvinceTime();
+    // A new game's weather is run for ten days before the first hour, so
+    // that it starts settled; each round the large-scale step, then every
+    // province's.
+    void WarmUpWeather();
+
     // Makes the AI objects when the game's screen is built: on the machine
     // that drives the clock one that runs each AI country, and on every
     // machine an idle one for the local player's country, which takes the

@@ -8,6 +8,7 @@
 #include "source/economy/faction.h"
 #include "source/events/eventregistry.h"
 #include "source/game/gamestate.h"
+#include "source/map/climateclock.h"
 #include "source/map/province.h"
 
 bool CCurrentGameState::IsTickMaster() const
@@ -46,9 +47,29 @@ void CCurrentGameState::RecomputeRelationsAndIntel()
     RecomputeIntel();
 }
 
+void CCurrentGameState::StartProvinceTime()
+{
+    RunProvinceSteps(0, &CProvince::UpdateLatitudeFactor);
+    RunProvinceSteps(0, &CProvince::UpdateSeason);
+    RunProvinceSteps(0, &CProvince::UpdateNight);
+}
+
+void CCurrentGameState::WarmUpWeather()
+{
+    constexpr int kWarmUpHours = 240;
+    for (int round = 0; round < kWarmUpHours; ++round) {
+        GetWeather().HourlyUpdate();
+        for (int id = 0; id < GetNumProvinces(); ++id) {
+            if (CProvince* province = GetProvince(id))
+                province->GetWeather().HourlyUpdate(*province);
+        }
+    }
+}
+
 void CCurrentGameState::HourlyUpdate()
 {
     ClearFactionProgress();
+    SetClimateClock(GetDate());
     GetWeather().HourlyUpdate();
     RunCountrySteps(0, [](CCountry& country) { country.HourlyUpdate(); });
     RunProvinceSteps(0, &CProvince::HourlyUpdate);

@@ -74,11 +74,15 @@ void CHeadlessGame::RequestStart()
     Launch();
 }
 
-// The owner areas are built as the game's screen builds them when it opens.
+// The owner areas and the provinces' time are set up as the game's screen
+// sets them up when it opens.
 void CHeadlessGame::Launch()
 {
     BuildAllOwnerAreas();
     RebuildAreaGroups();
+    GetState().StartProvinceTime();
+    if (!GetState().IsLoadedFromSave() && !GetState().IsTutorial())
+        GetState().WarmUpWeather();
     GetState().SetHasInterface(true);
     GetState().StartAI();
     GetState().SetGameSpeed(CGameClock::kFastestSpeed);

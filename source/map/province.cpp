@@ -77,6 +77,8 @@ void CProvince::Reset()
     SetSelected(false);
     m_isOrderTarget = false;
     m_nationalism = CFixedPoint();
+    m_season = 0;
+    m_weatherFront = nullptr;
     m_weather.Reset();
     m_drawn.Clear();
     m_lastDrawn.Clear();

@@ -20,6 +20,7 @@ class CCombat;
 class CContinent;
 class CConvoy;
 class CCountry;
+class CGregorianDate;
 class CHistoryEntry;
 class CKovIdler;
 class CModifier;
@@ -33,6 +34,7 @@ class CTerrain;
 class CTimedModifier;
 class CUnit;
 class CUnitBaseProvince;
+class CWeatherFront;
 
 // The game state of one province: owner, controller, cores, buildings,
 // goods, units and the totals of the modifiers that apply to it. Its static
@@ -56,11 +58,46 @@ public:
 
     // Every dynamic field back to its start value, as for a new game.
     void Reset();
-    // The province's steps in the game's updates; they come with the
-    // province's updates.
-    void HourlyUpdate() {}
+    // The province's steps in the game's updates (source/map/provincetime.cpp).
+    // The hourly step refreshes the night flag from the climate clock
+    // (source/map/climateclock.h), steps the weather and notes a new weather
+    // billboard; the daily step comes with the province's daily work.
+    void HourlyUpdate();
     void DailyUpdate() {}
-    void MonthlyUpdate() {}
+    // Refreshes the season and lets nationalism run out.
+    void MonthlyUpdate();
+
+    // Day and night: the map's x is the longitude, whose local hour runs
+    // from 0 on the west edge; days lengthen towards the poles in their
+    // summer. IsNight reads the climate clock; IsNightAt takes the month and
+    // hour of the date and leaves the clock as it is.
+    bool IsNight() const;
+    bool IsNightAt(const CGregorianDate& date) const;
+    bool GetNightFlag() const { return m_isNight; }
+    // The night flag for the game's current date; set once at game start.
+    void UpdateNight();
+    int GetSunriseHour() const;
+    int GetSunsetHour() const;
+    // Season of the game's current month: 1 spring, 2 summer, 3 autumn,
+    // 4 winter; 0 until first set. Winters lengthen with latitude, and the
+    // southern half has its seasons half a year later.
+    void UpdateSeason();
+    int GetSeason() const { return m_season; }
+    // Distance of the centre from the map's middle row, as a share of half
+    // the map's height: 0 at the middle, 1 at the edges. Set at game start.
+    void UpdateLatitudeFactor();
+    CFixedPoint GetLatitudeFactor() const { return m_latitudeFactor; }
+    // The map's y grows northward.
+    bool IsInNorthernHalf() const;
+
+    CWeather& GetWeather() { return m_weather; }
+    const CWeather& GetWeather() const { return m_weather; }
+    // The front over the province this hour; none until fronts move.
+    const CWeatherFront* GetWeatherFront() const { return m_weatherFront; }
+    // The billboard the renderer draws; it takes the change once.
+    const CString& GetWeatherGraphic() const { return m_weatherGraphic; }
+    bool TakeWeatherGraphicChanged();
+    bool HasWeatherGraphic() const { return m_weatherGraphic.GetLength() > 1; }
 
     // The save block; values at their start value are mostly left out.
     void WriteFields(CTokenWriter& writer) override;
@@ -257,6 +294,10 @@ public:
     CFixedPoint GetRadarLevel() const { return m_radarLevel; }
 
 private:
+    // Half the length of the day at the month, in whole hours.
+    int GetHalfDayHours(int month) const;
+    bool IsNightAtTime(int month, int hour) const;
+
     // The template, unless this province must leave the world as it is.
     CProvinceTemplate* GetChangeableTemplate() const;
     static constexpr int kSelectableProvince = 3;
@@ -291,6 +332,12 @@ private:
     CKovDate m_lastConvoyAttack;
     CFixedPoint m_nationalism;
     CFixedPoint m_suppression;
+    bool m_isNight = false;
+    int m_season = 0;
+    CFixedPoint m_latitudeFactor;
+    const CWeatherFront* m_weatherFront = nullptr;
+    CString m_weatherGraphic;
+    bool m_weatherGraphicChanged = false;
     int m_points = 0;
     CList<CConvoy*> m_convoys;
     int m_capitalConnection = 0;

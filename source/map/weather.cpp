@@ -1,7 +1,13 @@
 #include "source/map/weather.h"
 
+#include "morvanelib/core/random.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/map/province.h"
+#include "source/map/provincetemplate.h"
+#include "source/map/terrain.h"
+#include "source/map/weatherconstants.h"
+#include "source/modifiers/modifiertype.h"
 
 const CString kWeatherThunderstorm = "weather_thunderstorm";
 const CString kWeatherSnowStorm = "weather_snow_storm";
@@ -13,9 +19,41 @@ const CString kWeatherNone;
 
 namespace {
 
-const CFixedPoint kDefaultPressure(1013);
+constexpr int kTargetTemperatureSite = 0;
+
+CFixedPoint Raw(int thousandths)
+{
+    CFixedPoint value;
+    value.SetRaw(thousandths);
+    return value;
+}
+
+CFixedPoint Constant(EWeatherConstant index)
+{
+    return GetWeatherConstant(index);
+}
+
+CFixedPoint ClampTo(CFixedPoint value, CFixedPoint low, CFixedPoint high)
+{
+    return value < low ? low : value > high ? high : value;
+}
+
+const CFixedPoint kZero;
+const CFixedPoint kOne(1);
 
 } // namespace
+
+// The constants of one kind of flight: wind, cold, heat, cloud and rain.
+struct CWeather::CFlightConstants
+{
+    EWeatherConstant windSpeed;
+    EWeatherConstant lowThreshold;
+    EWeatherConstant lowImpact;
+    EWeatherConstant highThreshold;
+    EWeatherConstant highImpact;
+    EWeatherConstant cloud;
+    EWeatherConstant rain;
+};
 
 // In the order of the save block.
 const CWeather::CField CWeather::kFields[] = {
@@ -28,13 +66,14 @@ void CWeather::Reset()
 {
     for (const CField& field : kFields)
         this->*field.member = CFixedPoint();
-    m_pressure = kDefaultPressure;
+    m_pressure = Constant(kPressureDefault);
+    m_front = nullptr;
 }
 
 void CWeather::WriteFields(CTokenWriter& writer)
 {
     for (const CField& field : kFields) {
-        const CFixedPoint start = field.member == &CWeather::m_pressure ? kDefaultPressure : CFixedPoint();
+        const CFixedPoint start = field.member == &CWeather::m_pressure ? Constant(kPressureDefault) : CFixedPoint();
         if (this->*field.member != start)
             writer.WriteFixedPoint(field.keyword, this->*field.member);
     }
@@ -49,4 +88,233 @@ void CWeather::ReadField(CTokenReader& reader, int key)
         }
     }
     reader.SkipValue();
+}
+
+void CWeather::Clamp()
+{
+    m_windSpeed = ClampTo(m_windSpeed, kZero, CFixedPoint(200));
+    m_temperature = ClampTo(m_temperature, CFixedPoint(-50), CFixedPoint(50));
+    m_humidity = ClampTo(m_humidity, Constant(kMinHumidity), Constant(kMaxHumidity));
+    for (CFixedPoint* share : {&m_muddyness, &m_frozen, &m_precipitation, &m_cloudCoverage})
+        *share = ClampTo(*share, kZero, kOne);
+    m_pressure = ClampTo(m_pressure, Constant(kPressureMin), Constant(kPressureMax));
+}
+
+void CWeather::HourlyUpdate(const CProvince& province)
+{
+    m_front = province.GetWeatherFront();
+    if (m_front == nullptr)
+        m_windSpeed = m_windSpeed * Raw(500);
+    Evaporate(province);
+    if (m_front == nullptr)
+        m_humidity -= m_precipitation * CFixedPoint(10);
+    FormClouds(province);
+    const bool isLand = province.IsLand();
+    Precipitate(isLand);
+    if (isLand) {
+        UpdateMud(province);
+        UpdateFrost();
+    }
+    UpdateTemperature(province);
+    if (m_pressure < Constant(kPressureDefault) && (isLand || province.GetWeatherFront() == nullptr))
+        m_pressure += Constant(kPressureStep);
+    Clamp();
+}
+
+// Warmer air takes up more water, less of it as the air fills and as the
+// pressure rises; the sea gives as if ten degrees warmer.
+void CWeather::Evaporate(const CProvince& province)
+{
+    CFixedPoint warmth = m_temperature > kZero ? m_temperature : kZero;
+    CFixedPoint source = kOne;
+    if (province.IsLand()) {
+        const CTerrain* terrain = province.GetTerrain();
+        source = terrain != nullptr ? terrain->GetHumidity() : kZero;
+    } else {
+        warmth += CFixedPoint(10);
+    }
+    if (m_humidity >= kOne)
+        warmth = warmth / m_humidity;
+    const CFixedPoint pressure =
+        (m_pressure - Constant(kPressureMin)) / (Constant(kPressureMax) - Constant(kPressureMin));
+    m_humidity += ((kOne - pressure) * warmth) * (source / CFixedPoint(5));
+}
+
+void CWeather::FormClouds(const CProvince& province)
+{
+    const CFixedPoint tenth = m_temperature / CFixedPoint(10);
+    const CFixedPoint saturation = tenth > kZero ? m_humidity / tenth : m_humidity;
+    const CTerrain* terrain = province.GetTerrain();
+    CFixedPoint threshold = CFixedPoint(50) - (terrain != nullptr ? terrain->GetPrecipitation() : kZero);
+    if (province.IsLand())
+        threshold -= CFixedPoint(30);
+    if (saturation >= threshold)
+        m_cloudCoverage += Raw(100);
+}
+
+// Land under no front rains out any cloud; a front holds a quarter, the sea
+// half.
+void CWeather::Precipitate(bool isLand)
+{
+    m_precipitation = kZero;
+    const CFixedPoint held = !isLand ? Raw(500) : m_front != nullptr ? Raw(250) : kZero;
+    if (m_cloudCoverage > held)
+        m_precipitation = (m_cloudCoverage - held) * CFixedPoint(2);
+    m_cloudCoverage -= m_precipitation * Raw(75);
+}
+
+// Roads drain the mud; rain and thawing frost make it.
+void CWeather::UpdateMud(const CProvince& province)
+{
+    const CFixedPoint infrastructure = province.GetModifierTotal(kModifierInfrastructure) *
+        (kOne + province.GetModifierTotal(kModifierLocalInfrastructure) +
+            province.GetModifierTotal(kModifierGlobalInfrastructure));
+    const CFixedPoint drain = ClampTo(infrastructure, Raw(10), kOne);
+    if (m_precipitation > Raw(500) || (m_frozen > kZero && m_temperature >= kZero))
+        m_muddyness += (kOne - drain) * Raw(50);
+    else
+        m_muddyness -= drain * Raw(50);
+    if (m_temperature > CFixedPoint(15))
+        m_muddyness -= Raw(50);
+}
+
+void CWeather::UpdateFrost()
+{
+    const CFixedPoint increase = Constant(kHourlyFrozenIncrease);
+    if (m_temperature < kZero && m_precipitation > Raw(250))
+        m_frozen += increase;
+    else if (m_temperature < CFixedPoint(-10) && m_frozen < Raw(500))
+        m_frozen += increase / CFixedPoint(5);
+    else if (m_temperature < CFixedPoint(-2) && m_frozen < Raw(250))
+        m_frozen += increase / CFixedPoint(10);
+    else if (m_temperature > kZero)
+        m_frozen -= Constant(kHourlyThaw);
+}
+
+// Land changes temperature twice as fast as the sea; at its target the
+// temperature still rises, and falls back the next hour.
+void CWeather::UpdateTemperature(const CProvince& province)
+{
+    CFixedPoint rate = Constant(kTemperatureChangeSpeed);
+    if (province.IsLand())
+        rate = rate * CFixedPoint(2);
+    if (m_temperature > GetTargetTemperature(province))
+        m_temperature -= rate;
+    else
+        m_temperature += rate;
+}
+
+CFixedPoint CWeather::GetTargetTemperature(const CProvince& province)
+{
+    const CProvinceTemplate* provinceTemplate = province.GetTemplate();
+    CFixedPoint target = provinceTemplate != nullptr ? provinceTemplate->GetClimate() : kZero;
+    target += CFixedPoint(GetRandomInteger(kTargetTemperatureSite) % 3);
+    switch (province.GetSeason()) {
+    case 2:
+        target += CFixedPoint(5);
+        break;
+    case 1:
+    case 3:
+        target += kOne;
+        break;
+    case 4:
+        target -= CFixedPoint(4);
+        if (province.GetLatitudeFactor() > Raw(950))
+            target -= CFixedPoint(2);
+        if (province.GetLatitudeFactor() > Raw(650))
+            target -= CFixedPoint(4);
+        break;
+    default:
+        break;
+    }
+    target -= m_cloudCoverage * Constant(kCloudCoverageTemperatureDrop);
+    if (province.GetNightFlag())
+        target -= CFixedPoint(5);
+    return target;
+}
+
+CFixedPoint CWeather::GetAttritionFactor() const
+{
+    const bool extreme = m_temperature >= Constant(kHighTemperatureAttritionThreshold) ||
+        m_temperature <= Constant(kLowTemperatureAttritionThreshold);
+    return extreme || m_windSpeed >= Constant(kWindAttritionThreshold) ? kOne : kZero;
+}
+
+CFixedPoint CWeather::GetLandCombatModifier() const
+{
+    CFixedPoint rain = m_precipitation * (m_windSpeed + CFixedPoint(5)) * Constant(kLandRainImpactModifier);
+    CFixedPoint modifier = rain < Constant(kLandRainImpactCap) ? rain : Constant(kLandRainImpactCap);
+    const CFixedPoint low = Constant(kLandLowTemperatureThreshold);
+    if (m_temperature < low)
+        modifier += (low - m_temperature) * Constant(kLandLowTemperatureImpact);
+    const CFixedPoint high = Constant(kLandHighTemperatureThreshold);
+    if (m_temperature > high)
+        modifier += (m_temperature - high) * Constant(kLandHighTemperatureImpact);
+    return modifier;
+}
+
+CFixedPoint CWeather::GetFlightModifier(const CFlightConstants& constants) const
+{
+    CFixedPoint modifier = m_windSpeed * Constant(constants.windSpeed);
+    if (m_temperature <= Constant(constants.lowThreshold))
+        modifier += Constant(constants.lowImpact);
+    if (m_temperature >= Constant(constants.highThreshold))
+        modifier += Constant(constants.highImpact);
+    return modifier + m_cloudCoverage * Constant(constants.cloud) + m_precipitation * Constant(constants.rain);
+}
+
+CFixedPoint CWeather::GetAirCombatModifier() const
+{
+    return GetFlightModifier({kAirWindSpeedModifier, kAirLowTemperatureThreshold, kAirLowTemperatureImpact,
+        kAirHighTemperatureThreshold, kAirHighTemperatureImpact, kAirCloudModifier, kAirRainModifier});
+}
+
+CFixedPoint CWeather::GetBombingModifier() const
+{
+    return GetFlightModifier({kBombWindSpeedModifier, kBombLowTemperatureThreshold, kBombLowTemperatureImpact,
+        kBombHighTemperatureThreshold, kBombHighTemperatureImpact, kBombCloudModifier, kBombRainModifier});
+}
+
+CFixedPoint CWeather::GetNavalCombatModifier() const
+{
+    return m_windSpeed * Constant(kNavalWindSpeedModifier) + m_precipitation * Constant(kNavalRainModifier);
+}
+
+CFixedPoint CWeather::GetPrecipitationImpact() const
+{
+    return m_precipitation * Constant(kFiringRangeModifier);
+}
+
+CFixedPoint CWeather::GetMudMovementModifier() const
+{
+    return m_frozen != kZero ? kZero : m_muddyness * Constant(kMuddynessMovementModifier);
+}
+
+CFixedPoint CWeather::GetMudSupplyTax() const
+{
+    return m_frozen != kZero ? kZero : m_muddyness * Constant(kMuddynessSupplyTaxModifier);
+}
+
+CFixedPoint CWeather::GetSpottingModifier() const
+{
+    return (m_cloudCoverage * Constant(kSpottingCloudModifier)).Negate() -
+        m_precipitation * Constant(kSpottingRainModifier);
+}
+
+bool CWeather::IsFlyingAllowed() const
+{
+    return m_cloudCoverage < Constant(kAllowedToFlyThreshold);
+}
+
+const CString& CWeather::GetGraphicalType() const
+{
+    if (m_precipitation > GetWeatherGraphicLimit(kGfxSnowLimit) && m_temperature < kZero)
+        return m_windSpeed > GetWeatherGraphicLimit(kGfxSnowStormLimit) ? kWeatherSnowStorm : kWeatherSnow;
+    if (m_precipitation <= GetWeatherGraphicLimit(kGfxRainLimit)) {
+        if (m_cloudCoverage > GetWeatherGraphicLimit(kGfxCloudLimit))
+            return kWeatherCloud;
+        return m_cloudCoverage > GetWeatherGraphicLimit(kGfxPartialCloudLimit) ? kWeatherPartialCloud
+                                                                               : kWeatherNone;
+    }
+    return m_windSpeed <= GetWeatherGraphicLimit(kGfxStormLimit) ? kWeatherRain : kWeatherThunderstorm;
 }

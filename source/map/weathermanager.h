@@ -6,6 +6,8 @@
 class CWeatherManager : public CStandInBlock
 {
 public:
-    // Advances the weather by one hour; it comes with the weather model.
-    void HourlyUpdate() {}
+    // The hour's large-scale step before the provinces' own: so far only the
+    // weather defines taken, as on a map without low-pressure zones; the
+    // fronts come with the zones.
+    void HourlyUpdate();
 };

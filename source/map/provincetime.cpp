@@ -1,0 +1,155 @@
+#include "source/map/province.h"
+
+#include "morvanelib/core/gregoriandate.h"
+#include "source/game/gamestate.h"
+#include "source/map/climateclock.h"
+#include "source/map/map.h"
+#include "source/map/provincetemplate.h"
+
+namespace {
+
+constexpr int kHoursPerDay = 24;
+constexpr int kNoon = 12;
+constexpr int kMonthsPerYear = 12;
+
+// Hours added to a 12-hour day at full latitude, January first.
+constexpr int kDayLengthAtPole[kMonthsPerYear] = {-6, -3, 0, 3, 6, 12, 6, 3, 0, -3, -6, -12};
+
+// From what latitude the winter lasts from when to when, and when spring and
+// autumn come; the other months keep the half's default season.
+struct CSeasonBand
+{
+    int minLatitudeRaw;
+    int winterEnd;
+    int winterStart;
+    int springFirst;
+    int springLast;
+    int autumnFirst;
+    int autumnLast;
+};
+constexpr CSeasonBand kSeasonBands[] = {
+    {650, 2, 10, 3, 4, 8, 9},
+    {450, 1, 11, 2, 3, 9, 10},
+    {250, 0, 12, 1, 2, 10, 11},
+};
+
+// The season numbers each half gives its default and its three roles.
+struct CSeasonRoles
+{
+    int usual;
+    int winter;
+    int spring;
+    int autumn;
+};
+constexpr CSeasonRoles kNorthernSeasons = {2, 4, 1, 3};
+constexpr CSeasonRoles kSouthernSeasons = {4, 2, 3, 1};
+
+int SeasonOf(const CSeasonRoles& roles, CFixedPoint latitude, int month)
+{
+    for (const CSeasonBand& band : kSeasonBands) {
+        if (latitude.GetRaw() <= band.minLatitudeRaw)
+            continue;
+        if (month <= band.winterEnd || month >= band.winterStart)
+            return roles.winter;
+        if (month >= band.springFirst && month <= band.springLast)
+            return roles.spring;
+        if (month >= band.autumnFirst && month <= band.autumnLast)
+            return roles.autumn;
+        return roles.usual;
+    }
+    return roles.usual;
+}
+
+} // namespace
+
+void CProvince::HourlyUpdate()
+{
+    m_isNight = IsNight();
+    m_weather.HourlyUpdate(*this);
+    const CString& graphic = m_weather.GetGraphicalType();
+    if (graphic != m_weatherGraphic) {
+        m_weatherGraphicChanged = true;
+        m_weatherGraphic = graphic;
+    }
+}
+
+bool CProvince::TakeWeatherGraphicChanged()
+{
+    const bool changed = m_weatherGraphicChanged;
+    m_weatherGraphicChanged = false;
+    return changed;
+}
+
+void CProvince::MonthlyUpdate()
+{
+    UpdateSeason();
+    if (m_nationalism != CFixedPoint()) {
+        m_nationalism -= CFixedPoint(0.083f);
+        if (m_nationalism < CFixedPoint())
+            m_nationalism = CFixedPoint();
+    }
+}
+
+// A province without a map, as in tests of other subsystems, lies on the
+// middle row at the west edge.
+bool CProvince::IsInNorthernHalf() const
+{
+    return m_template != nullptr && m_template->GetUnitPosition().y > GetMap()->GetMapHeight() / 2;
+}
+
+int CProvince::GetHalfDayHours(int month) const
+{
+    const int localMonth = IsInNorthernHalf() ? month : (month + kMonthsPerYear / 2) % kMonthsPerYear;
+    const CFixedPoint daylight = CFixedPoint(kNoon) + CFixedPoint(kDayLengthAtPole[localMonth]) * m_latitudeFactor;
+    return (daylight / CFixedPoint(2)).GetTruncated();
+}
+
+bool CProvince::IsNightAtTime(int month, int hour) const
+{
+    const int x = m_template != nullptr ? m_template->GetUnitPosition().x : 0;
+    const int width = m_template != nullptr ? GetMap()->GetMapWidth() : 1;
+    const CFixedPoint longitude = CFixedPoint(x) / CFixedPoint(width) * CFixedPoint(kHoursPerDay);
+    const int localHour = ((longitude.GetTruncated() + hour + kNoon) % kHoursPerDay + kHoursPerDay) % kHoursPerDay;
+    const int halfDay = GetHalfDayHours(month);
+    return localHour < kNoon - halfDay || localHour > kNoon + halfDay;
+}
+
+bool CProvince::IsNight() const
+{
+    return IsNightAtTime(GetClimateMonth(), GetClimateHour());
+}
+
+bool CProvince::IsNightAt(const CGregorianDate& date) const
+{
+    return IsNightAtTime(date.GetMonthOfYear(), date.GetHour());
+}
+
+void CProvince::UpdateNight()
+{
+    m_isNight = IsNightAt(GetCurrentGameState().GetDate());
+}
+
+int CProvince::GetSunriseHour() const
+{
+    return kNoon - GetHalfDayHours(GetClimateMonth());
+}
+
+int CProvince::GetSunsetHour() const
+{
+    return kNoon + GetHalfDayHours(GetClimateMonth());
+}
+
+void CProvince::UpdateSeason()
+{
+    const CSeasonRoles& roles = IsInNorthernHalf() ? kNorthernSeasons : kSouthernSeasons;
+    m_season = SeasonOf(roles, m_latitudeFactor, GetCurrentGameState().GetDate().GetMonthOfYear());
+}
+
+void CProvince::UpdateLatitudeFactor()
+{
+    if (m_template == nullptr)
+        return;
+    const int half = GetMap()->GetMapHeight() / 2;
+    const int distance = m_template->GetCentre().y - half;
+    m_latitudeFactor = (CFixedPoint(distance < 0 ? -distance : distance) / CFixedPoint(half)).Abs();
+}

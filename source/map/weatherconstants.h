@@ -1,0 +1,73 @@
+#pragma once
+
+#include "morvanelib/core/fixedpoint.h"
+
+// The weather constants by their index in the defines' weather group. The
+// weather steps read copies of the first ones, taken by CopyWeatherDefines;
+// the billboard limits are read from the defines at each use.
+enum EWeatherConstant
+{
+    kPressureMin,
+    kPressureMax,
+    kPressureDefault,
+    kPressureStep,
+    kPressureReduction,
+    kPressurePropagation,
+    kPressureThreshold,
+    kMaxHumidity,
+    kMinHumidity,
+    kMaxFromEachPressure,
+    kHighTemperatureAttritionThreshold,
+    kLowTemperatureAttritionThreshold,
+    kWindAttritionThreshold,
+    kCloudCoverageTemperatureDrop,
+    kLandRainImpactModifier,
+    kLandRainImpactCap,
+    kLandLowTemperatureThreshold,
+    kLandLowTemperatureImpact,
+    kLandHighTemperatureThreshold,
+    kLandHighTemperatureImpact,
+    kAirLowTemperatureThreshold,
+    kAirLowTemperatureImpact,
+    kAirHighTemperatureThreshold,
+    kAirHighTemperatureImpact,
+    kAirWindSpeedModifier,
+    kAirCloudModifier,
+    kAirRainModifier,
+    kBombLowTemperatureThreshold,
+    kBombLowTemperatureImpact,
+    kBombHighTemperatureThreshold,
+    kBombHighTemperatureImpact,
+    kBombWindSpeedModifier,
+    kBombCloudModifier,
+    kBombRainModifier,
+    kNavalWindSpeedModifier,
+    kNavalRainModifier,
+    kMuddynessMovementModifier,
+    kHourlyFrozenIncrease,
+    kHourlyThaw,
+    kTemperatureChangeSpeed,
+    kWeatherMovementDelay,
+    kLowPressureBase,
+    kLowPressureOffset,
+    kAllowedToFlyThreshold,
+    kSpottingCloudModifier,
+    kSpottingRainModifier,
+    kMuddynessSupplyTaxModifier,
+    kFiringRangeModifier,
+    kCopiedWeatherConstants,
+    kGfxRainLimit = kCopiedWeatherConstants,
+    kGfxSnowLimit,
+    kGfxStormLimit,
+    kGfxSnowStormLimit,
+    kGfxPartialCloudLimit,
+    kGfxCloudLimit,
+};
+
+// The copy of a constant; built-in values until the first copy.
+CFixedPoint GetWeatherConstant(EWeatherConstant index);
+// Copies every constant before the billboard limits from the defines; one
+// missing from the defines file becomes 0.
+void CopyWeatherDefines();
+// The billboard limits, from the defines.
+CFixedPoint GetWeatherGraphicLimit(EWeatherConstant index);

@@ -117,6 +117,8 @@ public:
     CFixedPoint GetProductionSlider(int index) const;
     CFixedPoint GetLeadershipSlider(int index) const;
     const CArray<CDivisionTemplate*>& GetSavedTemplates() const { return m_savedTemplates; }
+    // The list of a type of the sub-unit database the country was made with.
+    CHistoricalModelList& GetSubUnitModels(int typeIndex) const { return *m_subunitModels.GetAt(typeIndex); }
     const CList<int>& GetUniqueIds() const { return m_uniqueIds; }
     // Relation lists, in the order the relation-list update builds them.
     CList<CCountryTag>& GetAllies() { return m_allies; }

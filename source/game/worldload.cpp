@@ -27,6 +27,7 @@
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/units/subunitdatabase.h"
+#include "source/units/unitmodelfiles.h"
 
 namespace
 {
@@ -101,6 +102,9 @@ void LoadDatabases()
     GetCountryDataBase().Load(OpenCommonFile("countries.txt"));
     GetCountryDataBase().ReadColors(OpenCommonFile("country_colors.txt"));
     LogLoaded("CountryDatabase");
+    // After the countries, which hold the model lists.
+    LoadUnitModels();
+    LogLoaded("UnitModels");
     LoadTriggeredModifiers(GetTriggeredModifierDataBase(), OpenCommonFile("triggered_modifiers.txt"));
     LogLoaded("Triggered Modifiers");
 }

@@ -4,24 +4,18 @@
 
 #include <string>
 
-#include "morvanelib/tokens/binarylexer.h"
-#include "tests/morvanelib/tokens/readertestsupport.h"
-#include "tests/morvanelib/tokens/writtenbytes.h"
+#include "tests/source/common/blockbytes.h"
 
 namespace {
 
 std::string Write(CRawBlock& block, bool binary = false)
 {
-    return Written(binary, [&](CTokenWriter& writer) { writer.WriteObjectNamed("block", block); });
+    return WriteNamedBlock("block", block, binary);
 }
 
 void Read(CRawBlock& block, const std::string& bytes, bool binary = false)
 {
-    CLexer* lexer = binary ? static_cast<CLexer*>(new CBinaryLexer(MakeBinarySource(bytes)))
-                           : new CTextLexer(MakeTextSource(bytes));
-    CTokenReader reader(lexer, "UNNAMED_SESSION");
-    reader.NextKey();
-    reader.ReadObject(&block);
+    ReadBlockBytes(block, bytes, binary);
 }
 
 TEST(RawBlockTest, KeepsPairsListsAndNestedBlocksInTextAndBinary)

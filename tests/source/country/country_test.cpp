@@ -17,6 +17,7 @@
 #include "source/modifiers/modifierdatabase.h"
 #include "source/units/divisiontemplate.h"
 #include "source/units/leader.h"
+#include "source/units/subunitdatabase.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/country/countryworld.h"
 
@@ -103,6 +104,8 @@ TEST_F(CountryTest, ResetGivesEvenSlidersAndTwelveTemplates)
 
 TEST_F(CountryTest, SavedTemplatesAreRebuiltFromTheDefaults)
 {
+    WriteGameFile("units/brigades.txt", "infantry = { } motorized = { }");
+    LoadSubUnitDatabase();
     ReadCountryFile(Germany(), "default_templates = { INF = { infantry infantry } MOT = { motorized } ART = { } }");
     std::vector<std::string> expected = {"INF", "MOT", "ART"};
     const std::vector<std::string> added = NumberedTemplates(3, 11);
@@ -115,6 +118,7 @@ TEST_F(CountryTest, SavedTemplatesAreRebuiltFromTheDefaults)
         many += " T" + std::to_string(number) + " = { }";
     ReadCountryFile(England(), "default_templates = {" + many + " }");
     EXPECT_EQ(England().RebuildSavedTemplates(), 13) << "more than twelve defaults get no added templates";
+    FreeSubUnitDataBase();
 }
 
 TEST_F(CountryTest, ConditionalKeysFollowTheirValues)

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "morvanelib/platform/system.h"
 #include "morvanelib/text/textdatabase.h"
 #include "source/country/graphicalculturetype.h"
+#include "source/units/divisiontemplate.h"
+#include "source/units/subunitdatabase.h"
 #include "tests/morvanelib/io/bufferbytes.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/country/countryworld.h"
@@ -34,6 +37,10 @@ protected:
         bytes << texts.rdbuf();
         CreateTextDatabase(MakeBuffer(bytes.str()), 1);
         ReadGraphicalCultureTypes(OpenDataFile("common/graphicalculturetype.txt"));
+        // Their own tests check the unit files, which miss the map and the
+        // technologies here; this one records what the countries log.
+        LoadSubUnitDatabase();
+        log = std::make_unique<CLogRecorder>();
         GetCountryDataBase().Load(OpenDataFile("common/countries.txt"));
         GetCountryDataBase().ReadColors(OpenDataFile("common/country_colors.txt"));
     }
@@ -41,6 +48,7 @@ protected:
     void TearDown() override
     {
         ShutdownCountryDataBase();
+        FreeSubUnitDataBase();
         GetGraphicalCultureTypes().RemoveAll();
         SetTextDatabase(nullptr);
         DestroyDirectorySettings();
@@ -49,7 +57,7 @@ protected:
         std::filesystem::current_path(m_previousFolder);
     }
 
-    CLogRecorder log;
+    std::unique_ptr<CLogRecorder> log;
 
 private:
     std::filesystem::path m_previousFolder;
@@ -57,7 +65,7 @@ private:
 
 TEST_F(CountrySampleTest, EveryCountryHasItsNameFileAndColours)
 {
-    EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());
+    EXPECT_EQ(log->GetLines(LOG_ERROR), std::vector<std::string>());
     const CCountryDataBase& database = GetCountryDataBase();
     ASSERT_GE(database.GetCount(), 14);
     EXPECT_TRUE(LookupCountryTag("REB").IsRebelTag());
@@ -85,7 +93,21 @@ TEST_F(CountrySampleTest, EveryCountryReadsWritesAndReadsAgainToTheSameText)
         EXPECT_EQ(WriteCountry(country), written) << country.GetCountryTag().GetLetters();
     }
     EXPECT_THAT(WriteCountry(*LookupCountryTag("GER").GetCountry()),
-                HasSubstr("    GER_INFANTRY_DIVISION={\n        infantry infantry infantry artillery \n    }\n"));
+                HasSubstr("    GER_INFANTRY_DIVISION={\n"
+                          "        infantry_brigade infantry_brigade infantry_brigade artillery_brigade \n    }\n"));
+}
+
+// Only the empty places a country keeps for the player's own templates have
+// no brigades.
+TEST_F(CountrySampleTest, EveryDefaultTemplateHasBrigades)
+{
+    const CCountryDataBase& database = GetCountryDataBase();
+    for (int index = 1; index < database.GetCount(); ++index) {
+        for (const CDivisionTemplate* divisionTemplate : database.GetCountry(index)->GetSavedTemplates()) {
+            const CString& name = divisionTemplate->GetName();
+            EXPECT_NE(divisionTemplate->GetBrigades().IsEmpty(), name.Find("PW_TEMPLATE_", 0) != 0) << name.GetString();
+        }
+    }
 }
 
 } // namespace

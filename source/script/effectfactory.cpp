@@ -14,6 +14,7 @@
 #include "source/map/map.h"
 #include "source/script/contexteffect.h"
 #include "source/script/effect.h"
+#include "source/script/randomeffects.h"
 #include "source/script/standineffect.h"
 #include "source/units/subunitdatabase.h"
 
@@ -21,6 +22,12 @@ namespace
 {
 
 using CMakeEffect = CEffect* (*)(const char* className);
+
+template <class T>
+CEffect* Built(const char*)
+{
+    return new T();
+}
 
 template <class TKind>
 CEffect* StandIn(const char* className)
@@ -98,10 +105,10 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordOrganisation, "COrganisationEffect", StandIn<CValueEffect>, kScalar},
     {kKeywordPopularity, "CPopularityEffect", StandIn<CValueEffect>, kScalar},
     {kKeywordProvinceEvent, "CProvinceEventEffect", StandIn<CIntEffect>, kScalar},
-    {kKeywordRandom, "CRandomEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordRandom, "CRandomEffect", Built<CRandomEffect>, kBlock},
     {kKeywordRandomCountry, "CRandomCountryEffect", StandIn<COwnBlockEffect>, kBlock},
     {kKeywordRandomEmptyNeighborProvince, "CRandomEmptyNeighborProvinceEffect", StandIn<COwnBlockEffect>, kBlock},
-    {kKeywordRandomList, "CRandomListEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordRandomList, "CRandomListEffect", Built<CRandomListEffect>, kBlock},
     {kKeywordRandomNeighborProvince, "CRandomNeighborProvinceEffect", StandIn<COwnBlockEffect>, kBlock},
     {kKeywordRandomOwned, "CRandomOwnedEffect", StandIn<COwnBlockEffect>, kBlock},
     {kKeywordRareMaterials, "CRareMaterialsPoolEffect", StandIn<CIntEffect>, kScalar},

@@ -16,6 +16,7 @@
 #include "source/script/effect.h"
 #include "source/script/randomeffects.h"
 #include "source/script/standineffect.h"
+#include "source/script/targeteffects.h"
 #include "source/units/subunitdatabase.h"
 
 namespace
@@ -63,7 +64,7 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordAddCore, "CAddCoreEffect", StandIn<CWordEffect>, kOwn},
     {kKeywordAddCountryModifier, "CAddCountryModifierEffect", StandIn<COwnBlockEffect>, kBlock},
     {kKeywordAddProvinceModifier, "CAddProvinceModifierEffect", StandIn<COwnBlockEffect>, kBlock},
-    {kKeywordAnyCountry, "CAnyCountryEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordAnyCountry, "CAnyCountryEffect", Built<CAnyCountryEffect>, kBlock},
     {kKeywordAnyNeighborCountry, "CAnyNeighborCountryEffect", StandIn<COwnBlockEffect>, kBlock},
     {kKeywordAnyNeighborProvince, "CAnyNeighborProvinceEffect", StandIn<COwnBlockEffect>, kBlock},
     {kKeywordAnyOwned, "CAnyOwnedEffect", StandIn<COwnBlockEffect>, kBlock},

@@ -4,6 +4,8 @@
 #include "source/common/fieldreading.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
+#include "source/map/province.h"
+#include "source/map/provincetemplate.h"
 #include "source/script/eventscope.h"
 
 void CMultipleTargetEffect::HandleToken(CTokenReader& reader, int key)
@@ -14,32 +16,77 @@ void CMultipleTargetEffect::HandleToken(CTokenReader& reader, int key)
         CEffect::HandleToken(reader, key);
 }
 
-void CAnyCountryEffect::ForEachTarget(const CEventScope& scope, CEventScope& copy, auto&& action)
+void CEnumeratingEffect::ForEachTarget(const CEventScope& scope, auto&& action)
 {
+    CList<int> targets;
+    CollectTargets(scope, targets);
     const int own = scope.GetOwnCountry().GetIndex();
-    for (int index = 1; index < GetCountryDataBase().GetCount(); ++index) {
-        const CCountry* country = GetCountryDataBase().GetCountry(index);
-        if (index == own || country == nullptr || !country->Exists())
+    CEventScope copy(scope);
+    for (const auto* node = targets.GetHead(); node; node = node->next) {
+        if (m_countries && node->value == own)
             continue;
-        copy.SetCountry(CCountryTag::GetTagOfIndex(index));
+        if (m_freshCopy)
+            copy = scope;
+        if (m_countries)
+            copy.SetCountry(CCountryTag::GetTagOfIndex(node->value));
+        else
+            copy.SetProvince(node->value);
         if (IsLimitMet(copy))
             action(copy);
     }
 }
 
-void CAnyCountryEffect::Execute(CEventScope& scope, int argument)
+void CEnumeratingEffect::Execute(CEventScope& scope, int argument)
 {
-    CEventScope copy(scope);
-    ForEachTarget(scope, copy, [&](CEventScope& target) { RunChildren(target, argument); });
+    ForEachTarget(scope, [&](CEventScope& target) { RunChildren(target, argument); });
 }
 
-CString CAnyCountryEffect::GetListDescription(CEventScope& scope, int depth, const CString& prefix, int index)
+CString CEnumeratingEffect::GetListDescription(CEventScope& scope, int depth, const CString& prefix, int index)
 {
     CString text;
-    CEventScope copy(scope);
-    ForEachTarget(scope, copy, [&](CEventScope& target) {
-        text += "(" + target.GetOwnCountry().GetName() + "): \n" +
-                CEffect::GetListDescription(target, depth, prefix, index);
+    ForEachTarget(scope, [&](CEventScope& target) {
+        if (m_countries)
+            text += "(" + target.GetOwnCountry().GetName() + "): \n";
+        text += CEffect::GetListDescription(target, depth, prefix, index);
     });
     return text;
+}
+
+void CAnyCountryEffect::CollectTargets(const CEventScope&, CList<int>& targets) const
+{
+    for (int index = 1; index < GetCountryDataBase().GetCount(); ++index) {
+        const CCountry* country = GetCountryDataBase().GetCountry(index);
+        if (country != nullptr && country->Exists())
+            targets.AddTail(index);
+    }
+}
+
+void CAnyNeighborCountryEffect::CollectTargets(const CEventScope& scope, CList<int>& targets) const
+{
+    CCountry* country = CountryOf(scope.GetOwnCountry());
+    if (country == nullptr)
+        return;
+    for (const auto* node = country->GetNeighbours().GetHead(); node; node = node->next)
+        targets.AddTail(node->value.GetIndex());
+}
+
+void CAnyOwnedEffect::CollectTargets(const CEventScope& scope, CList<int>& targets) const
+{
+    if (const CCountry* country = CountryOf(scope.GetOwnCountry())) {
+        for (const auto* node = country->GetOwnedProvinces().GetHead(); node; node = node->next)
+            targets.AddTail(node->value);
+    }
+}
+
+void CAnyNeighborProvinceEffect::CollectTargets(const CEventScope& scope, CList<int>& targets) const
+{
+    const CProvince* province = FindScopeProvince(scope.GetProvince());
+    const CProvinceTemplate* shape = province ? province->GetTemplate() : nullptr;
+    if (shape == nullptr)
+        return;
+    for (const CAdjacency& adjacency : shape->GetAdjacencies()) {
+        const CProvince* neighbour = FindScopeProvince(adjacency.province);
+        if (neighbour && !neighbour->GetOwner().IsNull())
+            targets.AddTail(adjacency.province);
+    }
 }

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "source/script/targeteffects.h"
+#include "source/map/provincetemplate.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/script/scriptworld.h"
 
@@ -14,26 +15,33 @@ namespace
 class CDrawingProbe final : public CEffect
 {
 public:
-    explicit CDrawingProbe(std::vector<int>& visits) : m_visits(visits) {}
+    explicit CDrawingProbe(std::vector<int>& visits, std::vector<int>* draws = nullptr)
+        : m_visits(visits), m_draws(draws)
+    {
+    }
 
     void Execute(CEventScope& scope, int) override
     {
-        scope.DrawInteger();
-        m_visits.push_back(scope.GetOwnCountry().GetIndex());
+        const int draw = scope.DrawInteger();
+        if (m_draws)
+            m_draws->push_back(draw);
+        m_visits.push_back(m_draws ? scope.GetProvince() : scope.GetOwnCountry().GetIndex());
     }
     CString GetDescription(CEventScope&, const CString&, int) override { return "probe\n"; }
 
 private:
     std::vector<int>& m_visits;
+    std::vector<int>* m_draws;
 };
 
 class TargetEffectsTest : public CLoggedScriptTest
 {
 protected:
     // Reads the block and gives it a probe after its own children.
+    template <class TEffect = CAnyCountryEffect>
     std::vector<int> Visits(const std::string& text, CEventScope scope)
     {
-        CAnyCountryEffect effect;
+        TEffect effect;
         ReadFromText(effect, text);
         std::vector<int> visits;
         effect.AddTail(new CDrawingProbe(visits));
@@ -61,6 +69,54 @@ TEST_F(TargetEffectsTest, AnyCountryDescribesEachTargetUnderItsName)
     CEventScope scope = CountryScope(kGer);
     const std::string name = Tag(kFra).GetName().GetCharPtr();
     EXPECT_EQ(effect.GetListDescription(scope, 0, CString(), 0).GetCharPtr(), "(" + name + "): \nprobe\n");
+}
+
+TEST_F(TargetEffectsTest, AnyNeighborCountryFollowsTheNeighbourList)
+{
+    Country(kFra).GetNeighbours().AddTail(Tag(kIta));
+    Country(kFra).GetNeighbours().AddTail(Tag(kFra));
+    Country(kFra).GetNeighbours().AddTail(Tag(kGer));
+    EXPECT_EQ(Visits<CAnyNeighborCountryEffect>("", CountryScope(kFra, 3)), (std::vector<int>{kIta, kGer}));
+    EXPECT_EQ(Visits<CAnyNeighborCountryEffect>("limit = { tag = GER }", CountryScope(kFra, 3)),
+              std::vector<int>{kGer});
+}
+
+TEST_F(TargetEffectsTest, ProvinceBlocksVisitInOrderWithTheirCopies)
+{
+    struct Case
+    {
+        CEnumeratingEffect* effect;
+        CEventScope scope;
+        std::vector<int> provinces;
+        bool sameDraws;
+    };
+    CAnyOwnedEffect owned;
+    CAnyOwnedEffect nothingOwned;
+    CAnyNeighborProvinceEffect neighbours;
+    Own(kSandreach, kIta);
+    CEventScope midfield(6);
+    midfield.SetProvince(kMidfield);
+    std::vector<int> owners;
+    for (const CAdjacency& adjacency : Province(kMidfield).GetTemplate()->GetAdjacencies()) {
+        if (!Province(adjacency.province).GetOwner().IsNull())
+            owners.push_back(adjacency.province);
+    }
+    ASSERT_GT(owners.size(), 1u);
+    Case cases[] = {
+        {&owned, CountryScope(kGer, 6), {kWestmark, kNorthcape, kHighcrag}, true},
+        {&nothingOwned, CountryScope(kReb, 6), {}, true},
+        {&neighbours, midfield, owners, false},
+    };
+    for (Case& c : cases) {
+        std::vector<int> visits;
+        std::vector<int> draws;
+        c.effect->AddTail(new CDrawingProbe(visits, &draws));
+        c.effect->Execute(c.scope, 0);
+        EXPECT_EQ(visits, c.provinces) << c.effect->GetClassName();
+        EXPECT_EQ(c.scope.GetDrawCount(), 0);
+        for (size_t at = 1; at < draws.size(); ++at)
+            EXPECT_EQ(draws[at] == draws[0], c.sameDraws) << c.effect->GetClassName();
+    }
 }
 
 } // namespace

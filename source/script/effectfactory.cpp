@@ -30,6 +30,12 @@ CEffect* Built(const char*)
     return new T();
 }
 
+template <class TAny>
+CEffect* RandomTarget(const char* className)
+{
+    return new CRandomTargetEffect<TAny>(className);
+}
+
 template <class TKind>
 CEffect* StandIn(const char* className)
 {
@@ -107,11 +113,12 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordPopularity, "CPopularityEffect", StandIn<CValueEffect>, kScalar},
     {kKeywordProvinceEvent, "CProvinceEventEffect", StandIn<CIntEffect>, kScalar},
     {kKeywordRandom, "CRandomEffect", Built<CRandomEffect>, kBlock},
-    {kKeywordRandomCountry, "CRandomCountryEffect", StandIn<COwnBlockEffect>, kBlock},
-    {kKeywordRandomEmptyNeighborProvince, "CRandomEmptyNeighborProvinceEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordRandomCountry, "CRandomCountryEffect", RandomTarget<CAnyCountryEffect>, kBlock},
+    {kKeywordRandomEmptyNeighborProvince, "CRandomEmptyNeighborProvinceEffect",
+     Built<CRandomEmptyNeighborProvinceEffect>, kBlock},
     {kKeywordRandomList, "CRandomListEffect", Built<CRandomListEffect>, kBlock},
-    {kKeywordRandomNeighborProvince, "CRandomNeighborProvinceEffect", StandIn<COwnBlockEffect>, kBlock},
-    {kKeywordRandomOwned, "CRandomOwnedEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordRandomNeighborProvince, "CRandomNeighborProvinceEffect", RandomTarget<CAnyNeighborProvinceEffect>, kBlock},
+    {kKeywordRandomOwned, "CRandomOwnedEffect", RandomTarget<CAnyOwnedEffect>, kBlock},
     {kKeywordRareMaterials, "CRareMaterialsPoolEffect", StandIn<CIntEffect>, kScalar},
     {kKeywordRelation, "CRelationEffect", StandIn<COwnBlockEffect>, kBlock},
     {kKeywordRelease, "CReleaseEffect", StandIn<CCountryTargetEffect>, kScalar},

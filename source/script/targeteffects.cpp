@@ -1,5 +1,7 @@
 #include "source/script/targeteffects.h"
 
+#include <vector>
+
 #include "morvanelib/tokens/keywordids.h"
 #include "source/common/fieldreading.h"
 #include "source/country/country.h"
@@ -8,12 +10,40 @@
 #include "source/map/provincetemplate.h"
 #include "source/script/eventscope.h"
 
+namespace
+{
+
+// The neighbours of the scope's province that the test accepts, in
+// adjacency order.
+void CollectNeighbours(const CEventScope& scope, CList<int>& targets, bool (*accepts)(const CProvince&))
+{
+    const CProvince* province = FindScopeProvince(scope.GetProvince());
+    const CProvinceTemplate* shape = province ? province->GetTemplate() : nullptr;
+    if (shape == nullptr)
+        return;
+    for (const CAdjacency& adjacency : shape->GetAdjacencies()) {
+        const CProvince* neighbour = FindScopeProvince(adjacency.province);
+        if (neighbour && accepts(*neighbour))
+            targets.AddTail(adjacency.province);
+    }
+}
+
+} // namespace
+
 void CMultipleTargetEffect::HandleToken(CTokenReader& reader, int key)
 {
     if (key == kKeywordLimit)
         ReadBlockInto(reader, m_limit);
     else
         CEffect::HandleToken(reader, key);
+}
+
+void CEnumeratingEffect::SetTarget(CEventScope& copy, int target) const
+{
+    if (m_countries)
+        copy.SetCountry(CCountryTag::GetTagOfIndex(target));
+    else
+        copy.SetProvince(target);
 }
 
 void CEnumeratingEffect::ForEachTarget(const CEventScope& scope, auto&& action)
@@ -27,25 +57,40 @@ void CEnumeratingEffect::ForEachTarget(const CEventScope& scope, auto&& action)
             continue;
         if (m_freshCopy)
             copy = scope;
-        if (m_countries)
-            copy.SetCountry(CCountryTag::GetTagOfIndex(node->value));
-        else
-            copy.SetProvince(node->value);
+        SetTarget(copy, node->value);
         if (IsLimitMet(copy))
             action(copy);
     }
 }
 
+void CEnumeratingEffect::ForChosenTargets(CEventScope& scope, auto&& action)
+{
+    if (!m_picksOne) {
+        ForEachTarget(scope, action);
+        return;
+    }
+    std::vector<int> passing;
+    ForEachTarget(scope, [&](CEventScope& target) {
+        passing.push_back(m_countries ? target.GetOwnCountry().GetIndex() : target.GetProvince());
+    });
+    if (passing.empty())
+        return;
+    const int chosen = passing[static_cast<size_t>(scope.DrawInteger()) % passing.size()];
+    CEventScope copy(scope);
+    SetTarget(copy, chosen);
+    action(copy);
+}
+
 void CEnumeratingEffect::Execute(CEventScope& scope, int argument)
 {
-    ForEachTarget(scope, [&](CEventScope& target) { RunChildren(target, argument); });
+    ForChosenTargets(scope, [&](CEventScope& target) { RunChildren(target, argument); });
 }
 
 CString CEnumeratingEffect::GetListDescription(CEventScope& scope, int depth, const CString& prefix, int index)
 {
     CString text;
-    ForEachTarget(scope, [&](CEventScope& target) {
-        if (m_countries)
+    ForChosenTargets(scope, [&](CEventScope& target) {
+        if (m_countries && !m_picksOne)
             text += "(" + target.GetOwnCountry().GetName() + "): \n";
         text += CEffect::GetListDescription(target, depth, prefix, index);
     });
@@ -80,13 +125,12 @@ void CAnyOwnedEffect::CollectTargets(const CEventScope& scope, CList<int>& targe
 
 void CAnyNeighborProvinceEffect::CollectTargets(const CEventScope& scope, CList<int>& targets) const
 {
-    const CProvince* province = FindScopeProvince(scope.GetProvince());
-    const CProvinceTemplate* shape = province ? province->GetTemplate() : nullptr;
-    if (shape == nullptr)
-        return;
-    for (const CAdjacency& adjacency : shape->GetAdjacencies()) {
-        const CProvince* neighbour = FindScopeProvince(adjacency.province);
-        if (neighbour && !neighbour->GetOwner().IsNull())
-            targets.AddTail(adjacency.province);
-    }
+    CollectNeighbours(scope, targets, [](const CProvince& neighbour) { return !neighbour.GetOwner().IsNull(); });
+}
+
+void CRandomEmptyNeighborProvinceEffect::CollectTargets(const CEventScope& scope, CList<int>& targets) const
+{
+    CollectNeighbours(scope, targets, [](const CProvince& neighbour) {
+        return neighbour.GetOwner().IsNull() && neighbour.GetTemplate() && neighbour.GetTemplate()->IsLand();
+    });
 }

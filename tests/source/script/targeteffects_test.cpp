@@ -27,7 +27,10 @@ public:
             m_draws->push_back(draw);
         m_visits.push_back(m_draws ? scope.GetProvince() : scope.GetOwnCountry().GetIndex());
     }
-    CString GetDescription(CEventScope&, const CString&, int) override { return "probe\n"; }
+    CString GetDescription(CEventScope& scope, const CString&, int) override
+    {
+        return m_draws ? CString::FromInt(scope.GetProvince()) + "\n" : CString("probe\n");
+    }
 
 private:
     std::vector<int>& m_visits;
@@ -117,6 +120,32 @@ TEST_F(TargetEffectsTest, ProvinceBlocksVisitInOrderWithTheirCopies)
         for (size_t at = 1; at < draws.size(); ++at)
             EXPECT_EQ(draws[at] == draws[0], c.sameDraws) << c.effect->GetClassName();
     }
+}
+
+TEST_F(TargetEffectsTest, RandomBlocksDrawOneTargetAsTheirDescriptionsDo)
+{
+    const int candidates[] = {kWestmark, kNorthcape, kHighcrag};
+    for (int seed : {1, 2, 3, 4}) {
+        CRandomTargetEffect<CAnyOwnedEffect> effect("CRandomOwnedEffect");
+        std::vector<int> visits;
+        std::vector<int> draws;
+        effect.AddTail(new CDrawingProbe(visits, &draws));
+        CEventScope scope = CountryScope(kGer, seed);
+        const CString description = DescribeEffects(effect, scope);
+        EXPECT_EQ(scope.GetDrawCount(), 0);
+        effect.Execute(scope, 0);
+        EXPECT_EQ(scope.GetDrawCount(), 1);
+        CEventScope expected = CountryScope(kGer, seed);
+        ASSERT_EQ(visits.size(), 1u);
+        EXPECT_EQ(visits[0], candidates[expected.DrawInteger() % 3]) << seed;
+        EXPECT_EQ(draws.size(), 1u);
+        EXPECT_EQ(description.GetCharPtr(), std::to_string(visits[0]) + "\n");
+    }
+    CRandomTargetEffect<CAnyCountryEffect> nobody("CRandomCountryEffect");
+    ReadFromText(nobody, "limit = { tag = ITA }");
+    CEventScope scope = CountryScope(kGer, 5);
+    nobody.Execute(scope, 0);
+    EXPECT_EQ(scope.GetDrawCount(), 0);
 }
 
 } // namespace

@@ -221,8 +221,8 @@ CMadeEffect MakeNamedEffect(CTokenReader& reader)
     CMadeEffect made = MakeFromEntries(kEntriesBeforeRegions, name);
     if (made.effect)
         return made;
-    if (GetMap() && GetMap()->GetRegionByName(name))
-        return {StandIn<COwnBlockEffect>("CRegionScopeEffect"), kBlock};
+    if (const CRegion* region = GetMap() ? GetMap()->GetRegionByName(name) : nullptr)
+        return {new CRegionScopeEffect(*region), kBlock};
     made = MakeFromEntries(kEntriesAfterRegions, name);
     return made.effect ? made : MakeContextEffect(reader);
 }

@@ -8,6 +8,7 @@
 #include "source/country/countrydatabase.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
+#include "source/map/region.h"
 #include "source/script/eventscope.h"
 
 namespace
@@ -133,4 +134,23 @@ void CRandomEmptyNeighborProvinceEffect::CollectTargets(const CEventScope& scope
     CollectNeighbours(scope, targets, [](const CProvince& neighbour) {
         return neighbour.GetOwner().IsNull() && neighbour.GetTemplate() && neighbour.GetTemplate()->IsLand();
     });
+}
+
+void CRegionScopeEffect::CollectTargets(const CEventScope&, CList<int>& targets) const
+{
+    for (const auto* node = m_region.GetHead(); node; node = node->next)
+        targets.AddTail(node->value);
+}
+
+CString CRegionScopeEffect::GetListDescription(CEventScope& scope, int depth, const CString& prefix, int index)
+{
+    CString text = m_region.GetName() + ": ";
+    if (m_region.IsEmpty())
+        return text;
+    CEventScope copy(scope);
+    const CString block = CEffect::GetListDescription(copy, depth + 1, prefix, index);
+    const int firstBreak = block.Find('\n', 0);
+    if (firstBreak >= 0 && block.Find('\n', firstBreak + 1) >= 0)
+        text += "\n";
+    return text + block;
 }

@@ -4,6 +4,8 @@
 #include "source/script/effect.h"
 #include "source/script/trigger.h"
 
+class CRegion;
+
 // A block that runs its children for several targets, each in a copy of
 // the scope; "limit" holds the conditions a target must meet (an empty
 // limit lets every target through).
@@ -120,4 +122,20 @@ public:
 
 private:
     void CollectTargets(const CEventScope& scope, CList<int>& targets) const override;
+};
+
+// A region's name: every province of the region, owned or not, in one copy
+// of the scope.
+class CRegionScopeEffect final : public CEnumeratingEffect
+{
+public:
+    explicit CRegionScopeEffect(const CRegion& region) : CEnumeratingEffect(false, false, false), m_region(region) {}
+    // The region's name, then its block's text once, not per province.
+    CString GetListDescription(CEventScope& scope, int depth, const CString& prefix, int index) override;
+    const char* GetClassName() const override { return "CRegionScopeEffect"; }
+
+private:
+    void CollectTargets(const CEventScope& scope, CList<int>& targets) const override;
+
+    const CRegion& m_region;
 };

@@ -5,6 +5,8 @@
 
 #include "source/script/targeteffects.h"
 #include "source/map/provincetemplate.h"
+#include "source/map/region.h"
+#include "source/map/map.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/script/scriptworld.h"
 
@@ -146,6 +148,27 @@ TEST_F(TargetEffectsTest, RandomBlocksDrawOneTargetAsTheirDescriptionsDo)
     CEventScope scope = CountryScope(kGer, 5);
     nobody.Execute(scope, 0);
     EXPECT_EQ(scope.GetDrawCount(), 0);
+}
+
+TEST_F(TargetEffectsTest, RegionVisitsEveryProvinceAndDescribesItsBlockOnce)
+{
+    const CRegion& southland = *GetMap()->GetRegionByName("southland");
+    CRegionScopeEffect region(southland);
+    std::vector<int> visits;
+    std::vector<int> draws;
+    region.AddTail(new CDrawingProbe(visits, &draws));
+    CEventScope scope = CountryScope(kGer, 2);
+    scope.SetProvince(kWestmark);
+    region.Execute(scope, 0);
+    EXPECT_EQ(visits, (std::vector<int>{kRiverbend, kMidfield, kSandreach}));
+    EXPECT_EQ(scope.GetDrawCount(), 0);
+    const std::string name = southland.GetName().GetCharPtr();
+    EXPECT_EQ(region.GetListDescription(scope, 0, CString(), 0).GetCharPtr(),
+              name + ": " + std::string(6, ' ') + std::to_string(kWestmark) + "\n");
+    region.AddTail(new CDrawingProbe(visits, &draws));
+    EXPECT_EQ(region.GetListDescription(scope, 0, CString(), 0).GetCharPtr(),
+              name + ": \n" + std::string(6, ' ') + std::to_string(kWestmark) + "\n" + std::string(6, ' ') +
+                  std::to_string(kWestmark) + "\n");
 }
 
 } // namespace

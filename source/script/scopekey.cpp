@@ -2,6 +2,8 @@
 
 #include "morvanelib/core/list.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "source/common/datafile.h"
 #include "source/country/country.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
@@ -145,4 +147,14 @@ void CScopeKey::Derive(CEventScope& result, CEventScope& scope) const
         result.MarkUnknownKey();
         break;
     }
+}
+
+bool IsScopeKeyUsable(CTokenReader& reader, const CScopeKey& key)
+{
+    if (key.IsNumber() && !IsScopeProvinceId(key.GetProvince())) {
+        LogDataError(reader, CString("No province has the id ") + reader.GetKey().text);
+        return false;
+    }
+    CEventScope blank(0);
+    return !key.MakeScope(blank).IsUnknownKey();
 }

@@ -32,3 +32,10 @@ private:
     CCountryTag m_country;
     bool m_isNumber = false;
 };
+
+class CTokenReader;
+
+// Whether the reader's key can form a scope: a number outside the province
+// list is logged as bad data and names nothing; false also for a key that
+// names no scope, which the caller reports in its own words.
+bool IsScopeKeyUsable(CTokenReader& reader, const CScopeKey& key);

@@ -232,13 +232,9 @@ void LogUnknownTrigger(CTokenReader& reader)
 CMadeTrigger MakeContextTrigger(CTokenReader& reader)
 {
     const CScopeKey key(reader.GetKey());
-    if (key.IsNumber() && !IsScopeProvinceId(key.GetProvince())) {
-        LogDataError(reader, CString("No province has the id ") + reader.GetKey().text);
-        return {};
-    }
-    CEventScope blank(0);
-    if (key.MakeScope(blank).IsUnknownKey()) {
-        LogUnknownTrigger(reader);
+    if (!IsScopeKeyUsable(reader, key)) {
+        if (!key.IsNumber())
+            LogUnknownTrigger(reader);
         return {};
     }
     return {new CContextTrigger(reader.GetKey()), true};

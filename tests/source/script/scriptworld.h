@@ -2,11 +2,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/token.h"
 #include "source/script/eventscope.h"
 #include "source/script/trigger.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/map/provinceworld.h"
 
 // Scripts on the test world: its provinces owned as a small Europe, keys
@@ -61,4 +64,36 @@ protected:
         ReadFromText(*condition, text);
         return condition;
     }
+};
+
+// The same, keeping the lines logged while a test runs.
+class CLoggedScriptTest : public CScriptWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        CScriptWorldTest::SetUp();
+        m_recorder = std::make_unique<CLogRecorder>();
+    }
+
+    void TearDown() override
+    {
+        m_recorder.reset();
+        CScriptWorldTest::TearDown();
+    }
+
+    std::vector<std::string> Errors() const { return m_recorder->GetLines(LOG_ERROR); }
+
+    // The class names of a block's children, in order.
+    template <class TBlock>
+    static std::vector<std::string> ClassNames(const TBlock& block)
+    {
+        std::vector<std::string> names;
+        for (auto* node = block.GetHead(); node; node = node->next)
+            names.emplace_back(node->value->GetClassName());
+        return names;
+    }
+
+private:
+    std::unique_ptr<CLogRecorder> m_recorder;
 };

@@ -65,7 +65,7 @@ private:
     std::vector<std::pair<int, int>>& m_seen;
 };
 
-class TriggerFactoryTest : public CScriptWorldTest
+class TriggerFactoryTest : public CLoggedScriptTest
 {
 protected:
     using CSeen = std::vector<std::pair<int, int>>;
@@ -77,14 +77,6 @@ protected:
         block.AddTail(new CRecordingTrigger(seen));
         EXPECT_FALSE(block.IsTrue(scope));
         return seen;
-    }
-
-    static std::vector<std::string> ClassNames(const CTrigger& block)
-    {
-        std::vector<std::string> names;
-        for (CTrigger::CNode* node = block.GetHead(); node; node = node->next)
-            names.emplace_back(node->value->GetClassName());
-        return names;
     }
 
     static std::string Describe(CTrigger& condition, CEventScope& scope, int indent)
@@ -102,22 +94,6 @@ protected:
         return ReadCondition(text)->IsTrue(scope);
     }
 
-    void SetUp() override
-    {
-        CScriptWorldTest::SetUp();
-        m_recorder = std::make_unique<CLogRecorder>();
-    }
-
-    void TearDown() override
-    {
-        m_recorder.reset();
-        CScriptWorldTest::TearDown();
-    }
-
-    std::vector<std::string> Errors() const { return m_recorder->GetLines(LOG_ERROR); }
-
-private:
-    std::unique_ptr<CLogRecorder> m_recorder;
 };
 
 TEST_F(TriggerFactoryTest, EveryKeywordMakesItsOwnClass)

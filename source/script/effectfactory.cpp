@@ -1,0 +1,266 @@
+#include <cstddef>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/token.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "source/common/datafile.h"
+#include "source/common/fieldreading.h"
+#include "source/economy/governmentposition.h"
+#include "source/economy/ideology.h"
+#include "source/economy/technology.h"
+#include "source/map/building.h"
+#include "source/map/map.h"
+#include "source/script/contexteffect.h"
+#include "source/script/effect.h"
+#include "source/script/randomeffects.h"
+#include "source/script/standineffect.h"
+#include "source/script/targeteffects.h"
+#include "source/units/subunitdatabase.h"
+
+namespace
+{
+
+using CMakeEffect = CEffect* (*)(const char* className);
+
+template <class T>
+CEffect* Built(const char*)
+{
+    return new T();
+}
+
+template <class TAny>
+CEffect* RandomTarget(const char* className)
+{
+    return new CRandomTargetEffect<TAny>(className);
+}
+
+template <class TKind>
+CEffect* StandIn(const char* className)
+{
+    return new CStandInEffect<TKind>(className);
+}
+
+// How a keyword takes what follows it: one value, a block, or a form of its
+// own that may be either.
+enum class CValueForm
+{
+    kScalar,
+    kBlock,
+    kOwn,
+};
+
+constexpr CValueForm kScalar = CValueForm::kScalar;
+constexpr CValueForm kBlock = CValueForm::kBlock;
+constexpr CValueForm kOwn = CValueForm::kOwn;
+
+struct CEffectKeyword
+{
+    int keyword;
+    const char* className;
+    CMakeEffect make;
+    CValueForm form;
+};
+
+// The keywords of effects, with the class each makes and what it reads.
+constexpr CEffectKeyword kEffectKeywords[] = {
+    {kKeywordAddAiStrategy, "CAddAIStrategyEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordAddCasusBelli, "CReversedCasusBelliEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordAddCore, "CAddCoreEffect", StandIn<CWordEffect>, kOwn},
+    {kKeywordAddCountryModifier, "CAddCountryModifierEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordAddProvinceModifier, "CAddProvinceModifierEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordAnyCountry, "CAnyCountryEffect", Built<CAnyCountryEffect>, kBlock},
+    {kKeywordAnyNeighborCountry, "CAnyNeighborCountryEffect", Built<CAnyNeighborCountryEffect>, kBlock},
+    {kKeywordAnyNeighborProvince, "CAnyNeighborProvinceEffect", Built<CAnyNeighborProvinceEffect>, kBlock},
+    {kKeywordAnyOwned, "CAnyOwnedEffect", Built<CAnyOwnedEffect>, kBlock},
+    {kKeywordCapital, "CCapitalEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordCasusBelli, "CCasusBelliEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordChangeController, "CChangeControllerEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordChangeManpower, "CChangeManpowerEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordChangeProvinceName, "CRenameProvinceEffect", StandIn<CWordEffect>, kOwn},
+    {kKeywordChangeVariable, "CChangeVariableEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordClrCountryFlag, "CClrCountryFlagEffect", StandIn<CWordEffect>, kScalar},
+    {kKeywordClrGlobalFlag, "CClrGlobalFlagEffect", StandIn<CWordEffect>, kScalar},
+    {kKeywordCountryEvent, "CCountryEventEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordCreateAlliance, "CCreateAllianceEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordCreateRevolt, "CCreateRevoltEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordCreateVassal, "CCreateVassalEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordCrudeOil, "COilPoolEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordDissent, "CDissentEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordEndGuarantee, "CEndGuaranteeEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordEndMilitaryAccess, "CRevokeMilitaryAccessEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordEndNonAggressionPact, "CEndNonAggressionEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordEndWar, "CEndWarEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordEnergy, "CEnergyPoolEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordFixedAiStrategy, "CFixedAIStrategyEffect", StandIn<CBoolEffect>, kScalar},
+    {kKeywordFormGovernmentInExile, "CFormGovernmentInExileAction", StandIn<CBoolEffect>, kScalar},
+    {kKeywordGovernment, "CGovernmentEffect", StandIn<CWordEffect>, kOwn},
+    {kKeywordGuarantee, "CGuaranteeEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordInherit, "CInheritEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordJoinFaction, "CJoinFactionEffect", StandIn<CWordEffect>, kOwn},
+    {kKeywordKillLeader, "CKillLeaderEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordLeaveAlliance, "CLeaveAllianceEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordLeaveFaction, "CLeaveFactionEffect", StandIn<CWordEffect>, kOwn},
+    {kKeywordManpower, "CManpowerEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordMetal, "CMetalPoolEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordMilitaryAccess, "CGrantMilitaryAccessEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordMoney, "CMoneyPoolEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordNationalUnity, "CNationalUnityEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordNeutrality, "CNeutralityEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordNonAggressionPact, "CStartNonAggressionEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordOrganisation, "COrganisationEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordPopularity, "CPopularityEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordProvinceEvent, "CProvinceEventEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordRandom, "CRandomEffect", Built<CRandomEffect>, kBlock},
+    {kKeywordRandomCountry, "CRandomCountryEffect", RandomTarget<CAnyCountryEffect>, kBlock},
+    {kKeywordRandomEmptyNeighborProvince, "CRandomEmptyNeighborProvinceEffect",
+     Built<CRandomEmptyNeighborProvinceEffect>, kBlock},
+    {kKeywordRandomList, "CRandomListEffect", Built<CRandomListEffect>, kBlock},
+    {kKeywordRandomNeighborProvince, "CRandomNeighborProvinceEffect", RandomTarget<CAnyNeighborProvinceEffect>, kBlock},
+    {kKeywordRandomOwned, "CRandomOwnedEffect", RandomTarget<CAnyOwnedEffect>, kBlock},
+    {kKeywordRareMaterials, "CRareMaterialsPoolEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordRelation, "CRelationEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordRelease, "CReleaseEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordReleaseVassal, "CReleaseVassalEffect", StandIn<CWordEffect>, kOwn},
+    {kKeywordRemoveCore, "CRemCoreEffect", StandIn<CWordEffect>, kOwn},
+    {kKeywordRemoveCountryModifier, "CRemoveCountryModifierEffect", StandIn<CWordEffect>, kOwn},
+    {kKeywordRemoveFow, "CRemoveFoWEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordRemoveMinister, "CRemoveMinisterEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordRemoveProvinceModifier, "CRemoveProvinceModifierEffect", StandIn<CWordEffect>, kOwn},
+    {kKeywordRevoltRisk, "CRevoltRiskEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordSecedeProvince, "CSecedeProvinceEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordSetCountryFlag, "CSetCountryFlagEffect", StandIn<CWordEffect>, kScalar},
+    {kKeywordSetGlobalFlag, "CSetGlobalFlagEffect", StandIn<CWordEffect>, kScalar},
+    {kKeywordSetVariable, "CSetVariableEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordSplitTroops, "CSplitTroopsEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordSupplies, "CSuppliesPoolEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordThreat, "CThreatEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordWar, "CWarEffect", StandIn<CCountryTargetEffect>, kScalar},
+    {kKeywordWarExhaustion, "CWarexhaustionEffect", StandIn<CValueEffect>, kScalar},
+};
+
+const CEffectKeyword* FindEffectKeyword(int keyword)
+{
+    for (const CEffectKeyword& row : kEffectKeywords) {
+        if (row.keyword == keyword)
+            return &row;
+    }
+    return nullptr;
+}
+
+// A name that is no keyword, tried as a database entry in a fixed order:
+// the first that knows it makes the child.
+struct CNamedEffect
+{
+    bool (*isKnown)(const CString& name);
+    const char* className;
+    CMakeEffect make;
+    CValueForm form;
+};
+
+const CNamedEffect kEntriesBeforeRegions[] = {
+    {[](const CString& name) { return GetGovernmentPositionDataBase().Find(name) >= 0; }, "CReplaceMinisterEffect",
+     StandIn<CIntEffect>, kScalar},
+    {[](const CString& name) { return GetBuildingDataBase().GetBuildingByName(name) != nullptr; }, "CBuildingEffect",
+     StandIn<CIntEffect>, kScalar},
+    {[](const CString& name) { return GetIdeologyDataBase().GetIdeologyByName(name) != nullptr; },
+     "CAllOrganisationPopularityEffect", StandIn<COwnBlockEffect>, kBlock},
+    {[](const CString& name) { return GetTechnologyDataBase().GetTechnologyByName(name) != nullptr; },
+     "CTechnologyInvestmentEffect", StandIn<CIntEffect>, kScalar},
+};
+
+const CNamedEffect kEntriesAfterRegions[] = {
+    {[](const CString& name) { return GetSubUnitDataBase().GetSubUnit(name) != nullptr; }, "CAddSubUnitEffect",
+     StandIn<CIntEffect>, kScalar},
+};
+
+struct CMadeEffect
+{
+    CEffect* effect = nullptr;
+    CValueForm form = kScalar;
+};
+
+template <size_t N>
+CMadeEffect MakeFromEntries(const CNamedEffect (&entries)[N], const CString& name)
+{
+    for (const CNamedEffect& entry : entries) {
+        if (entry.isKnown(name))
+            return {entry.make(entry.className), entry.form};
+    }
+    return {};
+}
+
+void LogUnknownEffect(CTokenReader& reader)
+{
+    CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Unknown effect-type '" << reader.GetKey().text << "' in "
+                                              << reader.GetFileName() << " near line " << reader.GetLineNumber()
+                                              << "\n";
+}
+
+// A country tag, a province number or a scope word with a block; a key that
+// can form no scope is reported rather than kept as a block that never runs.
+CMadeEffect MakeContextEffect(CTokenReader& reader)
+{
+    const CScopeKey key(reader.GetKey());
+    if (!reader.GetValue().IsType(kTokenOpenBrace)) {
+        LogUnknownEffect(reader);
+        return {};
+    }
+    if (!IsScopeKeyUsable(reader, key)) {
+        if (!key.IsNumber())
+            LogUnknownEffect(reader);
+        return {};
+    }
+    return {new CContextEffect(reader.GetKey()), kBlock};
+}
+
+CMadeEffect MakeNamedEffect(CTokenReader& reader)
+{
+    const CString name = reader.GetKey().text;
+    CMadeEffect made = MakeFromEntries(kEntriesBeforeRegions, name);
+    if (made.effect)
+        return made;
+    if (const CRegion* region = GetMap() ? GetMap()->GetRegionByName(name) : nullptr)
+        return {new CRegionScopeEffect(*region), kBlock};
+    made = MakeFromEntries(kEntriesAfterRegions, name);
+    return made.effect ? made : MakeContextEffect(reader);
+}
+
+CMadeEffect MakeEffect(CTokenReader& reader, int key)
+{
+    if (const CEffectKeyword* row = FindEffectKeyword(key))
+        return {row->make(row->className), row->form};
+    return MakeNamedEffect(reader);
+}
+
+// A value given a block is dropped whole; a block given a single value reads
+// as an empty block.
+void ReadChild(CTokenReader& reader, CEffect& child, CValueForm form)
+{
+    const bool isBlock = reader.GetValue().IsType(kTokenOpenBrace);
+    if (form == kBlock) {
+        ReadBlockInto(reader, child);
+    } else if (isBlock && form == kOwn) {
+        reader.SkipValue();
+    } else if (isBlock) {
+        LogDataError(reader, CString("The effect ") + reader.GetKey().text + " takes a value, not a block");
+        reader.SkipValue();
+    } else {
+        child.HandleValue(reader.GetValue());
+    }
+}
+
+} // namespace
+
+void CEffect::HandleToken(CTokenReader& reader, int key)
+{
+    const CMadeEffect made = MakeEffect(reader, key);
+    if (made.effect == nullptr) {
+        reader.SkipValue();
+        return;
+    }
+    AddTail(made.effect);
+    ReadChild(reader, *made.effect, made.form);
+    made.effect->SetKeywordId(key);
+}

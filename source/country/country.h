@@ -161,9 +161,14 @@ public:
     // Removes the timed modifiers of the modifier.
     void RemoveCountryModifier(const CStaticModifier* modifier);
     bool HasCountryModifier(const CStaticModifier* modifier) const;
-    // Itself, its overlord and the overlord's other subjects, and with allies
-    // the countries allied to it.
-    bool IsFriend(const CCountryTag& tag, bool withAllies) const;
+    // Itself, its overlord, its subjects, its fellow subjects, its faction,
+    // while at war its allies and brothers in arms, and with access the
+    // countries that grant it military access.
+    bool IsFriend(const CCountryTag& tag, bool withAccess) const;
+    // Both sides end with this country's value plus the delta.
+    void ChangeRelation(const CCountryTag& tag, CFixedPoint delta);
+    // Nothing towards itself or an unknown country.
+    void AddCasusBelli(const CCountryTag& tag);
     // Itself, its overlord, its subjects and its fellow subjects.
     bool IsMasterOrSubject(const CCountryTag& tag) const;
     CAIStrategy& GetStrategy() { return m_ai; }

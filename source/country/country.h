@@ -169,6 +169,9 @@ public:
     void ChangeRelation(const CCountryTag& tag, CFixedPoint delta);
     // Nothing towards itself or an unknown country.
     void AddCasusBelli(const CCountryTag& tag);
+    // A diplomat sent after an action is away for a week from its date.
+    bool HasDiplomatEnroute(const CCountryTag& tag) const;
+    void SendDiplomat(int recipientIndex, const CKovDate& actionDate);
     // Itself, its overlord, its subjects and its fellow subjects.
     bool IsMasterOrSubject(const CCountryTag& tag) const;
     CAIStrategy& GetStrategy() { return m_ai; }

@@ -50,6 +50,26 @@ void CCountry::AddCasusBelli(const CCountryTag& tag)
     GetCurrentGameState().GetDiplomacy().AddRelation(casusBelli);
 }
 
+namespace
+{
+constexpr int kDiplomatTravelHours = 168;
+} // namespace
+
+bool CCountry::HasDiplomatEnroute(const CCountryTag& tag) const
+{
+    const CDiplomacyStatus* relation = GetRelation(tag);
+    return relation && relation->GetLastSendDiplomat() >= GetCurrentGameState().GetDate();
+}
+
+void CCountry::SendDiplomat(int recipientIndex, const CKovDate& actionDate)
+{
+    if (recipientIndex < 0 || recipientIndex >= m_diplomacyStatus.GetSize())
+        return;
+    CKovDate arrival = actionDate;
+    arrival.AddHours(kDiplomatTravelHours);
+    m_diplomacyStatus.GetAt(recipientIndex)->SetLastSendDiplomat(arrival);
+}
+
 void CCountry::UpdateOverlord()
 {
     m_isSubject = false;

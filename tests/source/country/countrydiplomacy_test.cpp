@@ -75,4 +75,20 @@ TEST_F(CountryDiplomacyTest, AnAllyIsAFriendOnlyAtWarAndAccessOnlyWhenAsked)
     EXPECT_FALSE(france.IsFriend(LookupCountryTag("GER"), false));
 }
 
+// The diplomat is still away on the hour it is due back.
+TEST_F(CountryDiplomacyTest, ADiplomatIsAwayForAWeekAndABadIndexSendsNone)
+{
+    CCountry& germany = Country("GER");
+    const CCountryTag poland = LookupCountryTag("POL");
+    CKovDate sent = GetCurrentGameState().GetDate();
+    sent.AddHours(-168);
+    germany.SendDiplomat(poland.GetIndex(), sent);
+    EXPECT_TRUE(germany.HasDiplomatEnroute(poland));
+    sent.AddHours(-1);
+    germany.SendDiplomat(poland.GetIndex(), sent);
+    EXPECT_FALSE(germany.HasDiplomatEnroute(poland));
+    germany.SendDiplomat(-1, sent);
+    germany.SendDiplomat(GetCurrentGameState().GetNumCountries(), sent);
+}
+
 } // namespace

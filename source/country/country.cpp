@@ -190,8 +190,7 @@ void CCountry::ResetSupplyBalanceBounds()
 
 void CCountry::ClearRelationLists()
 {
-    for (CList<CCountryTag>* list : {&m_vassals, &m_allies, &m_guarantors, &m_friendlyCountries, &m_fightingAllies,
-                                     &m_neighbours, &m_atWarWith, &m_candidateList, &m_historicalFriends})
+    for (CList<CCountryTag>* list : {&m_atWarWith, &m_candidateList, &m_historicalFriends})
         list->RemoveAll();
     for (CList<int>* list : {&m_ownedProvinces, &m_controlledProvinces, &m_coreProvinces, &m_radarProvinces})
         list->RemoveAll();
@@ -201,12 +200,24 @@ void CCountry::ClearRelationLists()
     m_ownerAreas.RemoveAll();
     m_areaGroups.RemoveAll();
     m_needsRefresh = false;
-    m_rebelProvinces = m_ports = m_connectedPorts = m_alliesCount = m_vassalsCount = 0;
-    m_seaBattles = m_offensives = m_defensives = m_airMissions = m_activeBrigades = 0;
-    m_ownedVp = m_controlledVp = m_occupiedIcShare = m_controlledCoreShare = CFixedPoint();
+    m_activeBrigades = 0;
     m_subunitCount = m_officersNeeded = CFixedPoint();
+    ResetRelationLists();
+}
+
+void CCountry::ResetRelationLists()
+{
+    m_rebelProvinces = m_ports = m_connectedPorts = m_alliesCount = m_vassalsCount = 0;
+    m_seaBattles = m_offensives = m_defensives = m_airMissions = 0;
+    m_ownedVp = m_controlledVp = m_occupiedIcShare = m_controlledCoreShare = CFixedPoint();
+    for (CList<CCountryTag>* list :
+         {&m_vassals, &m_allies, &m_guarantors, &m_friendlyCountries, &m_fightingAllies, &m_neighbours})
+        list->RemoveAll();
+    m_airBases.RemoveAll();
+    m_navalBases.RemoveAll();
+    m_highestThreat = CCountryTag();
     FillArray(m_neighbourFlags, '\0');
-    FillArray(m_countryValues, 0);
+    FillArray(m_countryValues, CFixedPoint());
 }
 
 void CCountry::ResetSliders()
@@ -275,7 +286,7 @@ void CCountry::CreateCountryTables()
         const CCountryTag other = database.GetTagOfIndex(index);
         m_diplomacyStatus.Add(new CDiplomacyStatus(other));
         m_neighbourFlags.Add('\0');
-        m_countryValues.Add(0);
+        m_countryValues.Add(CFixedPoint());
         m_spyPresence.Add(CSpyPresence(other, m_tag));
     }
     ResetSpyPresence();

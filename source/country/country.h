@@ -159,9 +159,17 @@ public:
     // Removes the timed modifiers of the modifier.
     void RemoveCountryModifier(const CStaticModifier* modifier);
     bool HasCountryModifier(const CStaticModifier* modifier) const;
-    // Itself, its overlord and the overlord's other subjects, and with allies
-    // the countries allied to it.
-    bool IsFriend(const CCountryTag& tag, bool withAllies) const;
+    // Itself, its overlord, its subjects, its fellow subjects, its faction,
+    // while at war its allies and brothers in arms, and with access the
+    // countries that grant it military access.
+    bool IsFriend(const CCountryTag& tag, bool withAccess) const;
+    // Both sides end with this country's value plus the delta.
+    void ChangeRelation(const CCountryTag& tag, CFixedPoint delta);
+    // Nothing towards itself or an unknown country.
+    void AddCasusBelli(const CCountryTag& tag);
+    // A diplomat sent after an action is away for a week from its date.
+    bool HasDiplomatEnroute(const CCountryTag& tag) const;
+    void SendDiplomat(int recipientIndex, const CKovDate& actionDate);
     // Itself, its overlord, its subjects and its fellow subjects.
     bool IsMasterOrSubject(const CCountryTag& tag) const;
     CAIStrategy& GetStrategy() { return m_ai; }
@@ -269,11 +277,50 @@ public:
     int RebuildSavedTemplates();
     static void WriteMinisterIds(CTokenWriter& writer, const CList<CMinister*>& ministers);
     // The lists that follow from diplomacy and the map (allies, neighbours,
-    // enemies ...); rebuilt when those change. Comes with the relations.
-    void UpdateRelationLists() {}
+    // ports, highest threat ...); rebuilt when those change.
+    void UpdateRelationLists();
+    // A country with land gets the best-scoring owned province as capital
+    // when it has none or another country owns it.
+    void CheckCapital();
+    const CList<CCountryTag>& GetVassals() const { return m_vassals; }
+    const CList<CCountryTag>& GetGuarantors() const { return m_guarantors; }
+    const CList<CCountryTag>& GetFriendlyCountries() const { return m_friendlyCountries; }
+    const CList<CCountryTag>& GetFightingAllies() const { return m_fightingAllies; }
+    int GetNumOfAllies() const { return m_alliesCount; }
+    int GetNumOfVassals() const { return m_vassalsCount; }
+    // The null tag when no other country threatens it.
+    const CCountryTag& GetHighestThreat() const { return m_highestThreat; }
+    bool IsNeighbour(const CCountryTag& tag) const;
+    // The tag's country's share of this country's foreign borders.
+    CFixedPoint GetCountryValue(const CCountryTag& tag) const;
+    int GetRebelProvinces() const { return m_rebelProvinces; }
+    int GetPorts() const { return m_ports; }
+    // The ports in the acting capital's owner area.
+    int GetNumOfPorts() const { return m_connectedPorts; }
+    int GetSeaBattles() const { return m_seaBattles; }
+    CFixedPoint GetOwnedVp() const { return m_ownedVp; }
+    CFixedPoint GetControlledVp() const { return m_controlledVp; }
+    CFixedPoint GetOccupiedIcShare() const { return m_occupiedIcShare; }
+    CFixedPoint GetControlledCoreShare() const { return m_controlledCoreShare; }
+    const CList<int>& GetNavalBases() const { return m_navalBases; }
+    const CList<int>& GetAirBases() const { return m_airBases; }
 
 private:
-    void RefreshDerivedState() {}
+    void RefreshDerivedState();
+    void ResetRelationLists();
+    void CountUnitsInCombat();
+    void AddOwnedProvinceTotals();
+    void AddNeighboursOf(const CProvince& province, int& borderTotal);
+    void AddControlledProvinceTotals();
+    void AddOtherCountries();
+    bool IsFriendlyRelation(const CCountry& other, const CDiplomacyStatus& relation) const;
+    void ConsiderThreat(const CDiplomacyStatus& relation);
+    bool OwnsOneOfMyCores(const CCountryTag& tag) const;
+    void AddFactionMembersToAllies();
+    void FindFightingAllies();
+    void ShareBorders(int borderTotal);
+    void UpdateOccupiedIcShare();
+    void UpdateControlledCoreShare();
     void AddDailyUnity();
     void AppointDueMinistersAndLeaders(const CKovDate&) {}
     void UpdateConvoys() {}
@@ -433,7 +480,7 @@ private:
     CList<CCountryTag> m_fightingAllies;
     CList<CCountryTag> m_neighbours;
     CList<CCountryTag> m_atWarWith;
-    CArray<int> m_countryValues;
+    CArray<CFixedPoint> m_countryValues;
     int m_rebelProvinces = 0;
     int m_ports = 0;
     int m_connectedPorts = 0;

@@ -1,10 +1,74 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "source/country/country.h"
+#include "source/diplomacy/diplomacy.h"
 #include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/relationkinds.h"
+#include "source/economy/faction.h"
 #include "source/game/gamestate.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/timedmodifier.h"
+
+// An alliance makes a friend only while this country fights.
+bool CCountry::IsFriend(const CCountryTag& tag, bool withAccess) const
+{
+    if (tag == m_tag || (m_isSubject && tag == m_overlord))
+        return true;
+    const CCountry* other = tag.GetCountry();
+    if (other == nullptr)
+        return false;
+    if (other->m_isSubject && (other->m_overlord == m_tag || (m_isSubject && other->m_overlord == m_overlord)))
+        return true;
+    if (m_faction->IsValid() && other->m_faction == m_faction)
+        return true;
+    const CDiplomacyStatus* theirs = other->GetRelation(m_tag);
+    if (m_atWar && theirs && (theirs->HasAlliance() || theirs->IsFightingWarTogether()))
+        return true;
+    const CDiplomacyStatus* mine = GetRelation(tag);
+    return withAccess && mine && mine->HasMilitaryAccess();
+}
+
+void CCountry::ChangeRelation(const CCountryTag& tag, CFixedPoint delta)
+{
+    CDiplomacyStatus* mine = GetRelation(tag);
+    const CCountry* other = tag.GetCountry();
+    CDiplomacyStatus* theirs = other ? other->GetRelation(m_tag) : nullptr;
+    if (mine == nullptr || theirs == nullptr)
+        return;
+    const CFixedPoint value = mine->GetValue() + delta;
+    mine->SetValue(value);
+    theirs->SetValue(value);
+}
+
+void CCountry::AddCasusBelli(const CCountryTag& tag)
+{
+    if (tag == m_tag || GetRelation(tag) == nullptr || tag.GetCountry() == nullptr)
+        return;
+    CCasusBelli* casusBelli = new CCasusBelli();
+    casusBelli->Init(m_tag, tag, GetCurrentGameState().GetDate());
+    casusBelli->Register();
+    GetCurrentGameState().GetDiplomacy().AddRelation(casusBelli);
+}
+
+namespace
+{
+constexpr int kDiplomatTravelHours = 168;
+} // namespace
+
+bool CCountry::HasDiplomatEnroute(const CCountryTag& tag) const
+{
+    const CDiplomacyStatus* relation = GetRelation(tag);
+    return relation && relation->GetLastSendDiplomat() >= GetCurrentGameState().GetDate();
+}
+
+void CCountry::SendDiplomat(int recipientIndex, const CKovDate& actionDate)
+{
+    if (recipientIndex < 0 || recipientIndex >= m_diplomacyStatus.GetSize())
+        return;
+    CKovDate arrival = actionDate;
+    arrival.AddHours(kDiplomatTravelHours);
+    m_diplomacyStatus.GetAt(recipientIndex)->SetLastSendDiplomat(arrival);
+}
 
 void CCountry::UpdateOverlord()
 {

@@ -6,16 +6,6 @@
 #include "source/map/area.h"
 #include "source/map/province.h"
 
-bool CCountry::IsFriend(const CCountryTag& tag, bool withAllies) const
-{
-    if (tag == m_tag || (m_isSubject && tag == m_overlord))
-        return true;
-    const CCountry* other = tag.GetCountry();
-    if (m_isSubject && other && other->m_isSubject && other->m_overlord == m_overlord)
-        return true;
-    return withAllies && m_allies.Contains(tag);
-}
-
 CProvince* CCountry::GetActingCapitalLocation() const
 {
     return m_actingCapital != 0 ? GetCurrentGameState().GetProvince(m_actingCapital) : nullptr;

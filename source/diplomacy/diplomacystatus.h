@@ -76,6 +76,7 @@ public:
     void SetLastWarDate(const CKovDate& date) { m_lastWar = date; }
     const CKovDate& GetLastWarDate() const { return m_lastWar; }
     void SetLastSendDiplomat(const CKovDate& date) { m_lastSendDiplomat = date; }
+    const CKovDate& GetLastSendDiplomat() const { return m_lastSendDiplomat; }
 
     bool HasMilitaryAccess() const { return m_militaryAccess; }
     void SetMilitaryAccess(bool access);

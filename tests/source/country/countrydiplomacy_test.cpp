@@ -59,6 +59,8 @@ TEST_F(CountryDiplomacyTest, AnAllyIsAFriendOnlyAtWarAndAccessOnlyWhenAsked)
 {
     CCountry& france = Country("FRA");
     const CCountryTag england = LookupCountryTag("ENG");
+    // Allied, and out of England's faction, whose members are always friends.
+    france.LeaveFaction();
     EXPECT_FALSE(france.IsFriend(england, false));
     EXPECT_TRUE(Country("ENG").IsFriend(LookupCountryTag("IRE"), false));
     EXPECT_TRUE(Country("IRE").IsFriend(england, false));

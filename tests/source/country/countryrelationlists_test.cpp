@@ -110,15 +110,16 @@ TEST_F(CountryRelationListsTest, BorderSharesSumToOneAndAnIslandHasNone)
 TEST_F(CountryRelationListsTest, AnAllyInTheSameFactionIsListedOnceAndAMemberIsAnAlly)
 {
     StartAndRunADay();
-    CFaction allies("allies", LookupCountryTag("ENG"));
-    for (const char* tag : {"ENG", "FRA", "POL"})
-        Country(tag).SetFaction(&allies);
+    // England and France are allied and in one faction at the start; Poland joins it.
+    CFaction* allies = Country("ENG").GetFaction();
+    ASSERT_TRUE(allies->IsValid());
+    ASSERT_EQ(Country("FRA").GetFaction(), allies);
+    Country("POL").JoinFaction(allies);
     Country("FRA").UpdateRelationLists();
     EXPECT_THAT(Tags(Country("FRA").GetAllies()), ElementsAre("ENG", "POL"));
     EXPECT_EQ(Country("FRA").GetNumOfAllies(), 2);
     EXPECT_THAT(Tags(Country("FRA").GetFriendlyCountries()), ElementsAre("ENG", "POL"));
-    for (const char* tag : {"ENG", "FRA", "POL"})
-        Country(tag).SetFaction(GetNullFaction());
+    Country("POL").LeaveFaction();
 }
 
 TEST_F(CountryRelationListsTest, EqualThreatsKeepTheLowerIndexAndAGreaterOneWins)

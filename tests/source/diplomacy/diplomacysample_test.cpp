@@ -5,7 +5,9 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "source/country/country.h"
+#include "source/diplomacy/diplomacy.h"
 #include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/relationkinds.h"
 #include "source/diplomacy/war.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
@@ -50,6 +52,23 @@ TEST_F(DiplomacySampleTest, TheStartRelationsAndWarAreRegisteredAndSurviveASave)
     EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/start.brel"));
     EXPECT_EQ(m_game.GetState().GetActiveWars().GetSize(), 1);
     EXPECT_TRUE(Status("FRA", "ENG").HasAlliance());
+}
+
+// Its start gave the influenced country a timed modifier, saved with that
+// country: loading the influence must not give it a second.
+TEST_F(DiplomacySampleTest, AnInfluenceReadFromASaveGivesItsModifierOnlyOnce)
+{
+    m_game.StartNewGame();
+    auto* influence = new CInfluence();
+    influence->Init(LookupCountryTag("ITA"), LookupCountryTag("BUL"), m_game.GetState().GetDate());
+    m_game.GetState().GetDiplomacy().AddRelation(influence);
+    influence->Register();
+    WriteSaveGame(m_game.GetState(), "save games/start.brel");
+    ASSERT_THAT(ReadGameFile("save games/start.brel"), HasSubstr("align_towards_axis"));
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/start.brel"));
+    WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
+    EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/start.brel"));
 }
 
 TEST_F(DiplomacySampleTest, ARefusedSaveRegistersNoneOfItsRelationsAndWars)

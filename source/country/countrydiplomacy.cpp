@@ -12,13 +12,11 @@
 // An alliance makes a friend only while this country fights.
 bool CCountry::IsFriend(const CCountryTag& tag, bool withAccess) const
 {
-    if (tag == m_tag || (m_isSubject && tag == m_overlord))
+    if (IsMasterOrSubject(tag))
         return true;
     const CCountry* other = tag.GetCountry();
     if (other == nullptr)
         return false;
-    if (other->m_isSubject && (other->m_overlord == m_tag || (m_isSubject && other->m_overlord == m_overlord)))
-        return true;
     if (m_faction->IsValid() && other->m_faction == m_faction)
         return true;
     const CDiplomacyStatus* theirs = other->GetRelation(m_tag);

@@ -131,7 +131,7 @@ void CCountry::Reset()
     m_spiesCaught = 0;
     RebuildSavedTemplates();
     for (auto* node = m_leaders.GetHead(); node; node = node->next)
-        node->value->Reset();
+        node->value->ResetToStart();
     m_oobFile = CString();
     m_overlord = CCountryTag();
     m_highestThreat = CCountryTag();

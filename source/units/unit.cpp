@@ -5,6 +5,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/country/country.h"
 #include "source/map/province.h"
+#include "source/units/leader.h"
 
 const CString kUnknownCounterType = "unknown";
 const CString kDefaultLandTypeName = "Infantry";
@@ -31,6 +32,11 @@ int GetUnitLevelFromToken(int keyword)
             return level;
     }
     return -1;
+}
+
+CLeader* CUnit::GetLeader() const
+{
+    return m_leader ? m_leader : GetNullLeader();
 }
 
 void CUnit::SetStrength(CFixedPoint strength, CFixedPoint maxStrength)

@@ -16,6 +16,7 @@ extern const CString kDefaultAirTypeName;
 extern const CString kDefaultGraphicalCulture;
 
 class CKovIdler;
+class CLeader;
 class CProvince;
 
 // Stand-ins until units come: the units of a country, kept as their saved
@@ -43,6 +44,9 @@ public:
     void SetOwner(const CCountryTag& owner) { m_owner = owner; }
     void SetMapObject(CKovIdler* idler) { m_idler = idler; }
     void MarkNew() { m_new = true; }
+    // The null leader when the unit has none.
+    CLeader* GetLeader() const;
+    void SetLeader(CLeader* leader) { m_leader = leader; }
 
     // The values the provinces read, set by hand until the sub-units come.
     bool IsInCombat() const { return m_inCombat; }
@@ -71,6 +75,7 @@ private:
     CCountryTag m_owner;
     CKovIdler* m_idler = nullptr;
     bool m_new = false;
+    CLeader* m_leader = nullptr;
     bool m_inCombat = false;
     bool m_retreating = false;
     int m_subUnitCount = 0;

@@ -260,8 +260,8 @@ TEST_F(CountryTest, ActiveLeadersAreResolvedByTheirIds)
 {
     CLeader leader;
     leader.SetID(CID{CLeader::kIdType, 5});
-    const std::string written = AfterReading("active_leaders = { 5 = { skill = 3 } 6 = { skill = 1 } }");
-    EXPECT_THAT(written, HasSubstr("active_leaders={\n    5={\n        skill=3\n    }\n}\n"));
+    const std::string written = AfterReading("active_leaders = { 5 = { rank = 2 } 6 = { rank = 1 } }");
+    EXPECT_THAT(written, HasSubstr("active_leaders={\n    5={\n        rank=2\n        skill=0\n    }\n}\n"));
     Germany().Reset();
     EXPECT_THAT(AfterReading("leader = { id = 5 type = 37 } leader = { id = 6 type = 37 }"),
                 HasSubstr("active_leaders={\n    5={\n"));

@@ -153,6 +153,8 @@ public:
     // finds them as they were saved.
     void RebuildWarList();
     const CRule& GetRules() const { return m_rules; }
+    // The named switches its scripts set and test.
+    CFlags& GetFlags() { return m_flags; }
     // A timed modifier of the static modifier of the name, for whole days
     // from today; an unknown name is logged.
     void AddTimedModifier(const CString& name, int days);

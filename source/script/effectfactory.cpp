@@ -12,8 +12,10 @@
 #include "source/economy/technology.h"
 #include "source/map/building.h"
 #include "source/map/map.h"
+#include "source/map/rebeltype.h"
 #include "source/script/contexteffect.h"
 #include "source/script/effect.h"
+#include "source/script/flageffects.h"
 #include "source/script/randomeffects.h"
 #include "source/script/standineffect.h"
 #include "source/script/targeteffects.h"
@@ -80,8 +82,8 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordChangeManpower, "CChangeManpowerEffect", StandIn<CValueEffect>, kScalar},
     {kKeywordChangeProvinceName, "CRenameProvinceEffect", StandIn<CWordEffect>, kOwn},
     {kKeywordChangeVariable, "CChangeVariableEffect", StandIn<COwnBlockEffect>, kBlock},
-    {kKeywordClrCountryFlag, "CClrCountryFlagEffect", StandIn<CWordEffect>, kScalar},
-    {kKeywordClrGlobalFlag, "CClrGlobalFlagEffect", StandIn<CWordEffect>, kScalar},
+    {kKeywordClrCountryFlag, "CClrCountryFlagEffect", Built<CClrCountryFlagEffect>, kScalar},
+    {kKeywordClrGlobalFlag, "CClrGlobalFlagEffect", Built<CClrGlobalFlagEffect>, kScalar},
     {kKeywordCountryEvent, "CCountryEventEffect", StandIn<CIntEffect>, kScalar},
     {kKeywordCreateAlliance, "CCreateAllianceEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordCreateRevolt, "CCreateRevoltEffect", StandIn<CIntEffect>, kScalar},
@@ -130,8 +132,8 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordRemoveProvinceModifier, "CRemoveProvinceModifierEffect", StandIn<CWordEffect>, kOwn},
     {kKeywordRevoltRisk, "CRevoltRiskEffect", StandIn<CValueEffect>, kScalar},
     {kKeywordSecedeProvince, "CSecedeProvinceEffect", StandIn<CCountryTargetEffect>, kScalar},
-    {kKeywordSetCountryFlag, "CSetCountryFlagEffect", StandIn<CWordEffect>, kScalar},
-    {kKeywordSetGlobalFlag, "CSetGlobalFlagEffect", StandIn<CWordEffect>, kScalar},
+    {kKeywordSetCountryFlag, "CSetCountryFlagEffect", Built<CSetCountryFlagEffect>, kScalar},
+    {kKeywordSetGlobalFlag, "CSetGlobalFlagEffect", Built<CSetGlobalFlagEffect>, kScalar},
     {kKeywordSetVariable, "CSetVariableEffect", StandIn<COwnBlockEffect>, kBlock},
     {kKeywordSplitTroops, "CSplitTroopsEffect", StandIn<CValueEffect>, kScalar},
     {kKeywordSupplies, "CSuppliesPoolEffect", StandIn<CIntEffect>, kScalar},
@@ -168,6 +170,8 @@ const CNamedEffect kEntriesBeforeRegions[] = {
      "CAllOrganisationPopularityEffect", StandIn<COwnBlockEffect>, kBlock},
     {[](const CString& name) { return GetTechnologyDataBase().GetTechnologyByName(name) != nullptr; },
      "CTechnologyInvestmentEffect", StandIn<CIntEffect>, kScalar},
+    {[](const CString& name) { return GetRebelTypeDataBase().Find(name) != nullptr; }, "CCreateRebelsEffect",
+     StandIn<CIntEffect>, kScalar},
 };
 
 const CNamedEffect kEntriesAfterRegions[] = {

@@ -170,7 +170,7 @@ void CCountry::Reset()
     FillArray(m_modelCounters, 0);
     m_government = GetNullGovernment();
     m_cancelledMission = m_lastMission = CString();
-    m_history.Reset();
+    m_history.DeleteAll();
     m_lastMissionCancel = m_lastElection = m_lastRebelAcceptance = CKovDate();
     ResetSliders();
     m_technology->Reset();

@@ -223,6 +223,10 @@ public:
     int GetSpiesCaught() const { return m_spiesCaught; }
     // The null ideology when the country has no ruling party.
     CIdeology* GetRulingIdeology() const { return m_ideology; }
+    void SetRulingIdeology(CIdeology* ideology) { m_ideology = ideology; }
+    CGovernment* GetGovernment() const { return m_government; }
+    void SetGovernment(CGovernment* government) { m_government = government; }
+    CFlags& GetFlags() { return m_flags; }
     // The null faction when the country is in none.
     CFaction* GetFaction() const { return m_faction; }
     // Leaves the old faction first, then stands last in the new one.
@@ -236,6 +240,8 @@ public:
     // Neither change records a history entry.
     void ChangeNeutrality(CFixedPoint delta);
     void ChangeNationalUnity(CFixedPoint delta);
+    // Within 1 to 100.
+    void SetNationalUnity(CFixedPoint unity);
     CFixedPoint GetNeutrality() const { return m_neutrality; }
     CFixedPoint GetNationalUnity() const { return m_nationalUnity; }
     CFixedPoint GetDissent() const { return m_dissent; }

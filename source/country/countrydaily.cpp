@@ -117,6 +117,11 @@ void CCountry::ChangeNationalUnity(CFixedPoint delta)
     m_nationalUnity = Clamp(m_nationalUnity + delta * effect, 1, 100);
 }
 
+void CCountry::SetNationalUnity(CFixedPoint unity)
+{
+    m_nationalUnity = Clamp(unity, 1, 100);
+}
+
 bool CCountry::IsConvoyAutomationOn() const
 {
     return m_autoMaintainConvoy && m_autoSupplyConvoy && m_autoResourceConvoy && m_autoAssignLeaders;

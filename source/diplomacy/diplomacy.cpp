@@ -40,8 +40,10 @@ void CDiplomacy::WriteFields(CTokenWriter& writer)
 
 void CDiplomacy::ReadField(CTokenReader& reader, int key)
 {
+    // The game's diplomatic history only refers to the scenario's entries
+    // and is never saved: a saved one is passed over.
     if (key == kKeywordHistory) {
-        ReadBlockInto(reader, m_history);
+        reader.SkipValue();
         return;
     }
     if (CRelation* relation = CreateRelation(key)) {

@@ -29,6 +29,8 @@ public:
     // Removes, unregisters and deletes the relation.
     void EndRelation(CRelation* relation);
     const CList<CRelation*>& GetRelations() const { return m_relations; }
+    // Refers to the scenario's entries up to the game's start.
+    CDiplomaticHistory& GetHistory() { return m_history; }
     // Deletes every relation without unregistering it: the status records
     // are reset with it.
     void Reset();

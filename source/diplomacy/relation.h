@@ -36,6 +36,8 @@ public:
     const CCountryTag& GetFirst() const { return m_first; }
     CCountryTag GetSecond() const { return m_second; }
     const CKovDate& GetStartDate() const { return m_startDate; }
+    // The "end_date" a history file gives; the default date when none.
+    const CKovDate& GetHistoryEndDate() const { return m_endDate; }
     // The cancel flag of history entries that remove a relation.
     bool GetFlag() const { return m_cancel; }
     void SetFlag(bool cancel) { m_cancel = cancel; }

@@ -115,6 +115,14 @@ void CWar::RemoveDefender(const CCountryTag& tag, bool recordHistory)
     Leave(kDefenders, tag, recordHistory);
 }
 
+void CWar::LeaveAllSides()
+{
+    while (!m_attackers.IsEmpty())
+        RemoveAttacker(m_attackers.GetHeadData(), false);
+    while (!m_defenders.IsEmpty())
+        RemoveDefender(m_defenders.GetHeadData(), false);
+}
+
 void CWar::Join(ESide side, CCountryTag tag, bool recordHistory, bool announce)
 {
     if (Side(side).Contains(tag))
@@ -243,7 +251,7 @@ void CWar::RecordChange(ESide side, bool joins, const CCountryTag& tag)
         change = joins ? static_cast<CWarSideChange*>(new CAddAttackerChange(this)) : new CRemoveAttackerChange(this);
     else
         change = joins ? static_cast<CWarSideChange*>(new CAddDefenderChange(this)) : new CRemoveDefenderChange(this);
-    change->SetTag(tag.GetString());
+    change->SetNewValue(tag);
     change->SetDate(GetCurrentGameState().GetDate());
     m_history.AddEntry(change);
 }

@@ -17,7 +17,7 @@
 class CWar : public CPersistent
 {
 public:
-    CWar() = default;
+    CWar() : m_history(this) {}
     CWar(const CWar&) = delete;
     CWar& operator=(const CWar&) = delete;
     // Leaves the game state's war lists.
@@ -52,6 +52,8 @@ public:
     // war between them.
     void RemoveAttacker(const CCountryTag& tag, bool recordHistory);
     void RemoveDefender(const CCountryTag& tag, bool recordHistory);
+    // Every country leaves, without history.
+    void LeaveAllSides();
     // The first name of the template, with its ordinal, that no war has.
     void BuildName(bool normal);
 

@@ -25,6 +25,7 @@
 #include "source/diplomacy/war.h"
 #include "source/economy/faction.h"
 #include "source/economy/ideology.h"
+#include "source/history/historydatabase.h"
 #include "source/map/area.h"
 #include "source/map/province.h"
 
@@ -133,6 +134,8 @@ CGameState::~CGameState()
     for (CList<CWar*>* wars : {&m_activeWars, &m_previousWars}) {
         CList<CWar*> owned = *wars;
         wars->RemoveAll();
+        for (auto* node = owned.GetHead(); node; node = node->next)
+            ForgetHistoryWar(node->value);
         owned.DeleteAll();
     }
 }
@@ -184,11 +187,8 @@ void CGameState::EndWars()
         CList<CWar*> owned = *wars;
         wars->RemoveAll();
         for (auto* node = owned.GetHead(); node; node = node->next) {
-            CWar* war = node->value;
-            while (!war->GetAttackers().IsEmpty())
-                war->RemoveAttacker(war->GetAttackers().GetHeadData(), false);
-            while (!war->GetDefenders().IsEmpty())
-                war->RemoveDefender(war->GetDefenders().GetHeadData(), false);
+            ForgetHistoryWar(node->value);
+            node->value->LeaveAllSides();
         }
         owned.DeleteAll();
     }
@@ -640,6 +640,7 @@ bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& 
         return false;
     }
     Reset();
+    GetHistoryDataBase().Reset();
     ResetIdCounters();
     m_loadedFromSave = true;
     ReadSaveGame(*MakeSaveReader(content, name));

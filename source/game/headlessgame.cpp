@@ -14,10 +14,6 @@ namespace
 // hour, so every frame posts an hour unless the AI is still at work.
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-// The window in which the history applies its undated entries.
-constexpr CKovDate kBeforeHistory(-1, 1, 1);
-constexpr CKovDate kHistoryStart(2, 1, 1);
-
 CSessionParameters OfflineSession()
 {
     CSessionParameters parameters;
@@ -51,14 +47,16 @@ CCurrentGameState& CHeadlessGame::GetState() const
     return GetCurrentGameState();
 }
 
-// The scenario's undated history first, then the dated history up to the
-// start date.
+// The scenario read afresh, its undated history first, then the dated
+// history up to the start date.
 void CHeadlessGame::StartNewGame()
 {
     GetState().InitNewGame();
     const CKovDate start = GetDefines()->GetStartDate();
-    GetHistoryDataBase().Execute(kBeforeHistory, kHistoryStart);
-    GetHistoryDataBase().Execute(kHistoryStart, start);
+    CHistoryDataBase& history = GetHistoryDataBase();
+    history.LoadHistory();
+    history.Execute(kHistoryFirstRunStart, kHistoryFirstRunEnd);
+    history.Execute(kHistoryFirstRunEnd, start);
     GetState().SetDate(start);
 }
 
@@ -74,10 +72,11 @@ void CHeadlessGame::RequestStart()
     Launch();
 }
 
-// The owner areas and the provinces' time are set up as the game's screen
-// sets them up when it opens.
+// The scenario's wars and relations go to the game, and the owner areas and
+// the provinces' time are set up, as the game's screen does when it opens.
 void CHeadlessGame::Launch()
 {
+    GetHistoryDataBase().MoveToGameState(GetState().GetDate());
     BuildAllOwnerAreas();
     RebuildAreaGroups();
     GetState().StartProvinceTime();

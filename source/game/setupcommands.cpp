@@ -116,6 +116,11 @@ void CSetHistoryDate::ReadField(CTokenReader& reader, int key)
         CCommand::ReadField(reader, key);
 }
 
+bool CSetHistoryDate::IsValid()
+{
+    return !GetHistoryDataBase().IsHandedOver();
+}
+
 void CSetHistoryDate::Execute()
 {
     CCurrentGameState& state = GetCurrentGameState();

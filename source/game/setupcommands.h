@@ -111,7 +111,8 @@ public:
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     void Execute() override;
-    bool IsValid() override { return true; }
+    // Refused once the game has started: the history then belongs to it.
+    bool IsValid() override;
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
     bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }

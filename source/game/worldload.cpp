@@ -21,6 +21,7 @@
 #include "source/economy/ideology.h"
 #include "source/economy/technology.h"
 #include "source/game/gamestate.h"
+#include "source/history/historydatabase.h"
 #include "source/map/building.h"
 #include "source/map/area.h"
 #include "source/map/map.h"
@@ -107,6 +108,9 @@ void LoadDatabases()
     LogLoaded("UnitModels");
     LoadTriggeredModifiers(GetTriggeredModifierDataBase(), OpenCommonFile("triggered_modifiers.txt"));
     LogLoaded("Triggered Modifiers");
+    // After the map and the countries, whose provinces and tags it holds.
+    GetHistoryDataBase().LoadHistory();
+    LogLoaded("HistoryDataBase");
 }
 
 } // namespace
@@ -136,6 +140,7 @@ void LoadWorld(int language)
 
 void ReleaseWorld()
 {
+    GetHistoryDataBase().Reset();
     if (CCurrentGameState::GetInstance())
         DestroyAllOwnerAreas();
     CCurrentGameState::DestroyInstance();

@@ -31,15 +31,71 @@ void CHistoryContainer::AddEntry(CHistoryEntry* entry)
         m_entries.AddHead(entry);
 }
 
+void CHistoryContainer::AddDated(CHistoryEntry* entry, const CKovDate& date)
+{
+    entry->SetDate(date);
+    AddEntry(entry);
+}
+
+void CHistoryContainer::Execute(bool forward)
+{
+    if (forward) {
+        for (auto* node = m_entries.GetHead(); node; node = node->next)
+            node->value->Execute(true);
+    } else {
+        for (auto* node = m_entries.GetTail(); node; node = node->prev)
+            node->value->Execute(false);
+    }
+}
+
+void CHistoryContainer::ExecuteBetween(const CKovDate& from, const CKovDate& to)
+{
+    if (from < to) {
+        for (auto* node = m_entries.GetHead(); node; node = node->next) {
+            const CKovDate& date = node->value->GetDate();
+            if (from < date && !(to < date))
+                node->value->Execute(true);
+        }
+        return;
+    }
+    for (auto* node = m_entries.GetTail(); node; node = node->prev) {
+        const CKovDate& date = node->value->GetDate();
+        if (to < date && !(from < date))
+            node->value->Execute(false);
+    }
+}
+
+void CHistoryContainer::Reset()
+{
+    m_entries.RemoveAll();
+    m_date = CKovDate();
+}
+
+void CHistoryContainer::DeleteEntriesAfter(const CKovDate& date)
+{
+    while (!m_entries.IsEmpty() && date < m_entries.GetTailData()->GetDate()) {
+        delete m_entries.GetTailData();
+        m_entries.RemoveTail();
+    }
+}
+
+void CHistoryContainer::SetDate(const CKovDate& date)
+{
+    m_date = date;
+    if (KeepsEntryDates())
+        return;
+    for (auto* node = m_entries.GetHead(); node; node = node->next)
+        node->value->SetDate(date);
+}
+
 void CHistoryContainer::WriteFields(CTokenWriter& writer)
 {
     for (const auto* node = m_entries.GetHead(); node; node = node->next) {
         CHistoryEntry& entry = *node->value;
-        if (entry.GetDate().GetYear() <= 1) {
+        if (entry.GetDate().GetYear() <= 1)
             entry.WriteFields(writer);
-        } else {
+        else
             writer.WriteObjectNamed(entry.GetDate().ToString(), entry);
-        }
     }
 }
 

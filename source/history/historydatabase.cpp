@@ -1,177 +1,337 @@
 #include "source/history/historydatabase.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
+#include <memory>
+#include <set>
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
-#include "morvanelib/platform/processholder.h"
-#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
 #include "source/config/directorysettings.h"
 #include "source/country/country.h"
+#include "source/country/countrydatabase.h"
+#include "source/country/countryhistory.h"
+#include "source/diplomacy/war.h"
 #include "source/game/gamestate.h"
 #include "source/game/kovdate.h"
-#include "source/map/building.h"
+#include "source/history/diplomatichistory.h"
+#include "source/map/area.h"
+#include "source/map/map.h"
 #include "source/map/province.h"
 
 namespace
 {
 
-CProcessHolder<CHistoryDataBase> g_historyDataBase;
+std::unique_ptr<CHistoryDataBase> g_historyDataBase;
 
-void LogUnknownCommand(CTokenReader& reader, const char* owner)
+// Room for a province folder of one file per province.
+constexpr std::size_t kExpectedFiles = 12000;
+
+// A file of a history sub-folder: its name relative to the sub-folder,
+// lower-cased, and the path to open.
+struct CHistoryFile
 {
-    CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Unknown History Command ==>'" << reader.GetKey().text << "'<==  for "
-                                              << owner << reader.GetFileName() << "\n";
-    reader.SkipValue();
-}
-
-// A tag of a history value; "XXX" is no country and taken without a message.
-CCountryTag ReadHistoryTag(CTokenReader& reader, const char* what, const CProvince& province)
-{
-    CString letters;
-    reader.ReadString(letters);
-    const CCountryTag tag = LookupCountryTag(letters);
-    if (tag.IsNull() && !(letters == "XXX"))
-        CLogStream(__FILE__, __LINE__, LOG_ERROR)
-            << "Unknown countrytag " << letters << " for " << what << " in " << province.GetName() << "\n";
-    return tag;
-}
-
-// Dated blocks are passed over: the start needs only the undated entries.
-bool IsDatedBlock(CTokenReader& reader)
-{
-    if (reader.GetKey().GetInt() == 0)
-        return false;
-    reader.SkipValue();
-    return true;
-}
-
-// Applies the undated entries of a province file to the province.
-class CProvinceStart : public CPersistent
-{
-public:
-    explicit CProvinceStart(CProvince& province) : m_province(province) {}
-
-    void ReadField(CTokenReader& reader, int key) override
-    {
-        if (IsDatedBlock(reader))
-            return;
-        switch (key) {
-        case kKeywordOwner:
-            m_province.TransferTo(ReadHistoryTag(reader, "owner-change", m_province), CKovDate(), false, false);
-            return;
-        case kKeywordController:
-            m_province.SetController(ReadHistoryTag(reader, "control-change", m_province), CKovDate(), false, false);
-            return;
-        case kKeywordAddCore:
-            m_province.AddCore(ReadHistoryTag(reader, "add-core", m_province), false);
-            return;
-        default:
-            break;
-        }
-        const CBuilding* building = GetBuildingDataBase().GetBuildingByName(reader.GetKey().text);
-        if (!building) {
-            LogUnknownCommand(reader, "province: ");
-            return;
-        }
-        CFixedPoint level;
-        reader.ReadFixedPoint(level);
-        m_province.SetBuildingLevel(building, level, false);
-    }
-
-private:
-    CProvince& m_province;
+    CString name;
+    CString path;
 };
 
-// Applies the undated capital of a country file.
-class CCountryStart : public CPersistent
+CString Lower(CString text)
 {
-public:
-    explicit CCountryStart(CCountry& country) : m_country(country) {}
-
-    void ReadField(CTokenReader& reader, int key) override
-    {
-        if (IsDatedBlock(reader))
-            return;
-        if (key != kKeywordCapital) {
-            LogUnknownCommand(reader, "Country");
-            return;
-        }
-        int capital = 0;
-        reader.ReadInt(capital);
-        m_country.SetCapital(capital);
-        m_country.SetActingCapitalId(capital);
-    }
-
-private:
-    CCountry& m_country;
-};
+    text.ToLower();
+    return text;
+}
 
 CString FileNameOf(const CString& path)
 {
     return path.Mid(path.ReverseFind('/', -1) + 1, path.GetLength());
 }
 
-// The province files in province order, those of one province by name.
-std::vector<std::pair<int, CString>> ProvinceFiles(const CGameState& state)
+void CollectFiles(const CString& directory, const CString& prefix, std::vector<CHistoryFile>& files)
 {
-    std::vector<std::pair<int, CString>> files;
-    const CList<CString> paths = GetDirectorySettings()->ListFiles(kFolderHistory, "provinces", ".txt");
-    for (const auto* node = paths.GetHead(); node; node = node->next) {
-        const int id = FileNameOf(node->value).ToInt();
-        if (id >= 1 && id < state.GetNumProvinces() && state.GetProvince(id))
-            files.emplace_back(id, node->value);
+    const CList<CString> names = GetSystemInterface()->ListFiles(directory, ".txt", false);
+    for (const auto* node = names.GetHead(); node; node = node->next)
+        files.push_back({Lower(prefix + node->value), directory + "/" + node->value});
+}
+
+// The folder's own files and, when asked, those of its sub-folders one
+// level down, named "sub\file".
+std::vector<CHistoryFile> CollectFolder(const CString& directory, bool withSubfolders)
+{
+    std::vector<CHistoryFile> files;
+    files.reserve(kExpectedFiles);
+    CollectFiles(directory, CString(), files);
+    if (!withSubfolders)
+        return files;
+    const CList<CString> folders = GetSystemInterface()->ListDirectories(directory);
+    for (const auto* node = folders.GetHead(); node; node = node->next) {
+        if (!(node->value == ".svn"))
+            CollectFiles(directory + "/" + node->value, node->value + "\\", files);
     }
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second < b.second;
-    });
     return files;
 }
 
-void ApplyProvinceFiles(const CGameState& state)
+void SortByName(std::vector<CHistoryFile>& files)
 {
-    for (const auto& [id, path] : ProvinceFiles(state)) {
-        CProvinceStart start(*state.GetProvince(id));
-        start.Read(*OpenDataFile(path));
-    }
+    std::sort(files.begin(), files.end(), [](const CHistoryFile& a, const CHistoryFile& b) { return a.name < b.name; });
 }
 
-void ApplyCountryFiles()
+// The base files that the mod does not have, then the mod's files, each
+// part in the order of the lower-cased names.
+std::vector<CHistoryFile> ListHistoryFiles(const char* subfolder, bool withSubfolders)
 {
-    const CList<CString> paths = GetDirectorySettings()->ListFiles(kFolderHistory, "countries", ".txt");
-    for (const auto* node = paths.GetHead(); node; node = node->next) {
-        CCountry* country = CountryOf(LookupCountryTag(FileNameOf(node->value)));
-        if (!country) {
-            CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Unknown history file in country database - " << node->value
-                                                      << "\n";
-            continue;
+    const CDirectorySettings& folders = *GetDirectorySettings();
+    const int mode = folders.GetModMode(kFolderHistory);
+    std::vector<CHistoryFile> modFiles;
+    if (mode != kModeBase)
+        modFiles = CollectFolder(folders.GetModPath(kFolderHistory) + "/" + subfolder, withSubfolders);
+    std::vector<CHistoryFile> files;
+    if (mode != kModeReplace) {
+        std::set<CString> modNames;
+        for (const CHistoryFile& file : modFiles)
+            modNames.insert(file.name);
+        for (CHistoryFile& file : CollectFolder(folders.GetGamePath(kFolderHistory) + "/" + subfolder, withSubfolders)) {
+            if (!modNames.count(file.name))
+                files.push_back(std::move(file));
         }
-        CCountryStart start(*country);
-        start.Read(*OpenDataFile(node->value));
     }
+    SortByName(files);
+    SortByName(modFiles);
+    files.insert(files.end(), modFiles.begin(), modFiles.end());
+    return files;
+}
+
+void LogLoaded(const CString& owner, const CString& path, const char* what, int count)
+{
+    CLogStream(__FILE__, __LINE__, LOG_SETUP)
+        << "History loaded for #" << owner << " filename = " << path << what << count << "\n";
+}
+
+void ExecuteHistory(CHistoryContainer* history, const CKovDate& from, const CKovDate& to)
+{
+    if (history)
+        history->ExecuteBetween(from, to);
 }
 
 } // namespace
 
+CHistoryDataBase::CHistoryDataBase() : m_diplomacy(std::make_unique<CDiplomaticHistory>())
+{
+}
+
+// The shut-down comes after the world is released: the wars still held have
+// no countries left to leave.
+CHistoryDataBase::~CHistoryDataBase()
+{
+    m_wars.Reset();
+    m_activeWars.DeleteAll();
+    m_inactiveWars.DeleteAll();
+}
+
+void CHistoryDataBase::LoadHistory()
+{
+    Reset();
+    CreateHistories();
+    LoadProvinces();
+    LoadCountries();
+    LoadDiplomacy();
+    LoadWars();
+}
+
+void CHistoryDataBase::CreateHistories()
+{
+    const CMap* map = GetMap();
+    const int provinces = map ? map->GetNumProvinces() : 0;
+    m_provinces.resize(provinces);
+    for (int id = 0; id < provinces; ++id) {
+        if (CProvince* province = map->GetProvince(id))
+            m_provinces[id] = std::make_unique<CProvinceHistory>(province);
+    }
+    const CCountryDataBase& countries = GetCountryDataBase();
+    m_countries.resize(countries.GetCount());
+    for (int index = 0; index < countries.GetCount(); ++index) {
+        if (CCountry* country = countries.GetCountry(index))
+            m_countries[index] = std::make_unique<CCountryHistory>(country);
+    }
+}
+
+// The province id is the number that begins the file's own name.
+void CHistoryDataBase::LoadProvinces()
+{
+    for (const CHistoryFile& file : ListHistoryFiles("provinces", true)) {
+        const int id = FileNameOf(file.name.Mid(file.name.ReverseFind('\\', -1) + 1, file.name.GetLength())).ToInt();
+        CProvinceHistory* history = GetProvinceHistory(id);
+        if (id < 1 || !history)
+            continue;
+        history->Read(*OpenDataFile(file.path));
+        LogLoaded(CString::FromInt(id), file.path, " entires = ", history->GetEntryCount());
+    }
+}
+
+// The first three letters of the name, in any case, are the tag.
+void CHistoryDataBase::LoadCountries()
+{
+    for (const CHistoryFile& file : ListHistoryFiles("countries", false)) {
+        CString letters = file.name.Mid(0, 3);
+        letters.ToUpper();
+        const CCountryTag tag = LookupCountryTag(letters);
+        CCountryHistory* history = GetCountryHistory(tag);
+        if (tag.IsNull() || !history) {
+            CLogStream(__FILE__, __LINE__, LOG_ERROR)
+                << "Unknown history file in country database - " << file.path << "\n";
+            continue;
+        }
+        history->Read(*OpenDataFile(file.path));
+        LogLoaded(tag.GetString(), file.path, " entires = ", history->GetEntryCount());
+    }
+    ReportMissingCountries();
+}
+
+void CHistoryDataBase::ReportMissingCountries() const
+{
+    for (std::size_t index = 1; index < m_countries.size(); ++index) {
+        const CCountryHistory* history = m_countries[index].get();
+        if (!history || history->GetEntryCount() > 0)
+            continue;
+        const CCountryTag& tag = history->GetOwner()->GetCountryTag();
+        if (!tag.IsRebelTag())
+            CLogStream(__FILE__, __LINE__, LOG_ERROR)
+                << tag.GetString() << " - " << tag.GetName() << " is missing a history file.\n";
+    }
+}
+
+void CHistoryDataBase::LoadDiplomacy()
+{
+    for (const CHistoryFile& file : ListHistoryFiles("diplomacy", false))
+        m_diplomacy->ParseBlock(*OpenDataFile(file.path));
+}
+
+// Every war entry is also listed in the collective history, so that all
+// wars run in one date order.
+void CHistoryDataBase::LoadWars()
+{
+    for (const CHistoryFile& file : ListHistoryFiles("wars", false)) {
+        auto* war = new CWar();
+        m_inactiveWars.AddTail(war);
+        CWarHistory& history = war->GetHistory();
+        history.Read(*OpenDataFile(file.path));
+        for (const auto* node = history.GetEntries().GetHead(); node; node = node->next)
+            m_wars.AddEntry(node->value);
+        LogLoaded(file.path, CString(), " entries = ", history.GetEntryCount());
+    }
+}
+
 void CHistoryDataBase::Execute(const CKovDate& from, const CKovDate& to)
 {
-    const CKovDate undated;
-    if (!(from < undated) || to < undated)
+    if (m_handedOver) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR)
+            << "History handed over to the game is not executed again from " << from.ToString() << " to "
+            << to.ToString() << "\n";
         return;
-    ApplyProvinceFiles(GetCurrentGameState());
-    ApplyCountryFiles();
+    }
+    if (!(from == to)) {
+        CLogStream(__FILE__, __LINE__, LOG_GAME)
+            << "Executing History from " << from.ToString() << " to  " << to.ToString() << "\n";
+        for (const auto& history : m_provinces)
+            ExecuteHistory(history.get(), from, to);
+        for (const auto& history : m_countries)
+            ExecuteHistory(history.get(), from, to);
+        m_diplomacy->ExecuteBetween(from, to);
+        m_wars.ExecuteBetween(from, to);
+        SortWars();
+    }
+    BuildAllOwnerAreas();
+}
+
+// Wars that began move to the active list, wars that ended (and did not
+// just begin) to the inactive one.
+void CHistoryDataBase::SortWars()
+{
+    CList<CWar*> started;
+    const CList<CWar*> inactive = m_inactiveWars;
+    for (const auto* node = inactive.GetHead(); node; node = node->next) {
+        if (node->value->IsActive()) {
+            m_inactiveWars.Remove(node->value);
+            m_activeWars.AddTail(node->value);
+            started.AddTail(node->value);
+        }
+    }
+    const CList<CWar*> active = m_activeWars;
+    for (const auto* node = active.GetHead(); node; node = node->next) {
+        if (!started.Contains(node->value) && !node->value->IsActive()) {
+            m_activeWars.Remove(node->value);
+            m_inactiveWars.AddTail(node->value);
+        }
+    }
+}
+
+void CHistoryDataBase::MoveToGameState(const CKovDate& date)
+{
+    CCurrentGameState& state = GetCurrentGameState();
+    CDiplomaticHistory& relations = state.GetDiplomacy().GetHistory();
+    for (const auto* node = m_diplomacy->GetEntries().GetHead(); node; node = node->next) {
+        if (!(date < node->value->GetDate()))
+            relations.AddEntry(node->value);
+    }
+    for (const auto* node = m_inactiveWars.GetHead(); node; node = node->next) {
+        if (!(date < node->value->GetFirstHistoryDate()))
+            state.GetPreviousWars().AddTail(node->value);
+    }
+    for (const auto* node = m_activeWars.GetHead(); node; node = node->next) {
+        node->value->GetHistory().DeleteEntriesAfter(state.GetDate());
+        state.GetActiveWars().AddTail(node->value);
+    }
+    m_handedOver = true;
+}
+
+void CHistoryDataBase::RemoveWar(CWar* war)
+{
+    m_activeWars.Remove(war);
+    m_inactiveWars.Remove(war);
+}
+
+void CHistoryDataBase::Reset()
+{
+    m_provinces.clear();
+    m_countries.clear();
+    m_diplomacy = std::make_unique<CDiplomaticHistory>();
+    m_wars.Reset();
+    for (CList<CWar*>* wars : {&m_activeWars, &m_inactiveWars}) {
+        CList<CWar*> owned = *wars;
+        wars->RemoveAll();
+        for (const auto* node = owned.GetHead(); node; node = node->next)
+            node->value->LeaveAllSides();
+        owned.DeleteAll();
+    }
+    m_handedOver = false;
+}
+
+CProvinceHistory* CHistoryDataBase::GetProvinceHistory(int id) const
+{
+    return id >= 0 && id < static_cast<int>(m_provinces.size()) ? m_provinces[id].get() : nullptr;
+}
+
+CCountryHistory* CHistoryDataBase::GetCountryHistory(const CCountryTag& tag) const
+{
+    const int index = tag.GetIndex();
+    return index >= 0 && index < static_cast<int>(m_countries.size()) ? m_countries[index].get() : nullptr;
 }
 
 CHistoryDataBase& GetHistoryDataBase()
 {
-    return g_historyDataBase.Get();
+    if (!g_historyDataBase)
+        g_historyDataBase = std::make_unique<CHistoryDataBase>();
+    return *g_historyDataBase;
 }
 
 void DestroyHistoryDataBase()
 {
-    g_historyDataBase.Release();
+    g_historyDataBase.reset();
+}
+
+void ForgetHistoryWar(CWar* war)
+{
+    if (g_historyDataBase)
+        g_historyDataBase->RemoveWar(war);
 }

@@ -1,21 +1,77 @@
 #pragma once
 
-class CKovDate;
+#include <memory>
+#include <vector>
 
-// The scenario's histories, which move the world between two dates. Stands
-// for the history database until the scenario history comes: it applies
-// the undated entries of the province and country files that set up the
-// start (owner, controller, cores, buildings, capital) and nothing else.
+#include "morvanelib/core/list.h"
+#include "source/history/warhistory.h"
+
+class CCountryHistory;
+class CCountryTag;
+class CDiplomaticHistory;
+class CKovDate;
+class CProvinceHistory;
+class CWar;
+
+// The scenario read from the history folder: one history per province and
+// per country tag, the dated relations and the scenario's wars. Executing
+// it between two dates moves the world from the one to the other; at the
+// game's start it hands its wars and relations to the game state.
 class CHistoryDataBase
 {
 public:
-    // Forwards applies the entries after from up to to; backwards undoes the
-    // entries after to. So far only a window holding the undated entries
-    // does anything: it reads the files and applies them.
+    CHistoryDataBase();
+    CHistoryDataBase(const CHistoryDataBase&) = delete;
+    CHistoryDataBase& operator=(const CHistoryDataBase&) = delete;
+    ~CHistoryDataBase();
+
+    // Reads the provinces, countries, diplomacy and wars sub-folders, base
+    // files first, each in the order of their lower-cased names.
+    void LoadHistory();
+    // Provinces, countries, diplomacy, then wars, whose lists are sorted
+    // anew; the owner areas are rebuilt even for equal dates. Once handed
+    // over, only logs until Reset and LoadHistory.
     void Execute(const CKovDate& from, const CKovDate& to);
+    // The relations up to the date go to the game's diplomatic history, the
+    // wars begun by then to the game state; active wars lose their later
+    // entries.
+    void MoveToGameState(const CKovDate& date);
+    bool IsHandedOver() const { return m_handedOver; }
+    // Forgets the war without deleting it.
+    void RemoveWar(CWar* war);
+    // Deletes every history and every war still held.
+    void Reset();
+
+    // Null for an id or tag without a history.
+    CProvinceHistory* GetProvinceHistory(int id) const;
+    CCountryHistory* GetCountryHistory(const CCountryTag& tag) const;
+    CDiplomaticHistory& GetDiplomaticHistory() { return *m_diplomacy; }
+    CWarHistory& GetWarHistory() { return m_wars; }
+    const CList<CWar*>& GetActiveWars() const { return m_activeWars; }
+    const CList<CWar*>& GetInactiveWars() const { return m_inactiveWars; }
+
+private:
+    void CreateHistories();
+    void LoadProvinces();
+    void LoadCountries();
+    void LoadDiplomacy();
+    void LoadWars();
+    void ReportMissingCountries() const;
+    void SortWars();
+
+    std::vector<std::unique_ptr<CProvinceHistory>> m_provinces;
+    std::vector<std::unique_ptr<CCountryHistory>> m_countries;
+    std::unique_ptr<CDiplomaticHistory> m_diplomacy;
+    // Refers to the entries of the wars' own histories.
+    CWarHistory m_wars;
+    CList<CWar*> m_activeWars;
+    CList<CWar*> m_inactiveWars;
+    bool m_handedOver = false;
 };
 
 // Made on first use.
 CHistoryDataBase& GetHistoryDataBase();
 // Released at shut-down (source/app/programobjects.h).
 void DestroyHistoryDataBase();
+// A war the game state disposes of leaves the database, if there is one.
+void ForgetHistoryWar(CWar* war);

@@ -393,7 +393,7 @@ void CProvince::AddHistoryEntry(CHistoryEntry* entry, const CKovDate& date)
 CKovDate CProvince::GetLastControlDate(const CCountryTag& tag) const
 {
     for (const auto* node = m_history.GetEntries().GetTail(); node; node = node->prev) {
-        if (node->value->GetToken() != kHistoryController)
+        if (node->value->GetToken() != kKeywordController)
             continue;
         const auto* change = static_cast<const CControllerChange*>(node->value);
         if (change->GetNewValue() == tag)

@@ -1,24 +1,32 @@
 #pragma once
 
 #include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "source/country/countrytag.h"
 #include "source/history/history.h"
 
+class CBuilding;
 class CProvince;
 
-// The history of one province: what play records of it, written into save
-// games. So far the entries the province records itself.
+// The history of one province: the scenario's, held by the history
+// database, or what play records of it, written into save games.
 class CProvinceHistory : public CHistoryContainer
 {
 public:
     explicit CProvinceHistory(CProvince* province) : m_province(province) {}
 
+    CProvince* GetProvince() const { return m_province; }
+    bool KeepsEntryDates() const override { return true; }
     // Unknown keys and tags are logged and skipped.
     void ParseCommand(const CKovDate& date, CTokenReader& reader, int key) override;
 
 private:
-    // The tag of a value; a tag that names no country is logged.
-    CCountryTag ParseTag(CTokenReader& reader, const char* what) const;
+    // The tag of a value; a tag that names no country is logged with the
+    // texts around its letters, "XXX" quietly means none.
+    CCountryTag ParseTag(CTokenReader& reader, const char* before, const char* after) const;
+    void ParseGoods(const CKovDate& date, CTokenReader& reader, int good);
+    // A building type's key; false when the key names none.
+    bool ParseBuilding(const CKovDate& date, CTokenReader& reader);
 
     CProvince* m_province;
 };
@@ -29,12 +37,14 @@ public:
     explicit CProvinceHistoryEntry(CProvince* province) : m_province(province) {}
 
     CProvince* GetProvince() const { return m_province; }
+    int GetToken() const override { return kKeywordProvince; }
 
 private:
     CProvince* m_province;
 };
 
-// A change of one fixed-point value of the province, written under its key.
+// The clamped values of manpower, leadership and revolt risk. Forward
+// remembers the whole units the province held.
 template <int kKey>
 class CProvinceValueChange : public CProvinceHistoryEntry
 {
@@ -44,44 +54,120 @@ public:
     int GetToken() const override { return kKey; }
     CFixedPoint GetNewValue() const { return m_newValue; }
     void SetNewValue(CFixedPoint value) { m_newValue = value; }
+    void Execute(bool forward) override;
     void WriteFields(CTokenWriter& writer) override;
 
 private:
     CFixedPoint m_newValue;
+    CFixedPoint m_remembered;
+};
+
+using CManpowerChange = CProvinceValueChange<kKeywordManpower>;
+using CLeadershipChange = CProvinceValueChange<kKeywordLeadership>;
+using CRevoltRiskChange = CProvinceValueChange<kKeywordRevoltRisk>;
+
+// Victory points: the integer part of the value.
+class CPointsChange : public CProvinceHistoryEntry
+{
+public:
+    using CProvinceHistoryEntry::CProvinceHistoryEntry;
+
+    int GetToken() const override { return kKeywordPoints; }
+    void SetNewValue(CFixedPoint value) { m_newValue = value; }
+    void Execute(bool forward) override;
+    void WriteFields(CTokenWriter& writer) override;
+
+private:
+    CFixedPoint m_newValue;
+    CFixedPoint m_remembered;
 };
 
 // A change that names a country, written as its letters.
-template <int kKey>
 class CProvinceTagChange : public CProvinceHistoryEntry
 {
 public:
     using CProvinceHistoryEntry::CProvinceHistoryEntry;
 
-    int GetToken() const override { return kKey; }
     const CCountryTag& GetNewValue() const { return m_newValue; }
     void SetNewValue(const CCountryTag& tag) { m_newValue = tag; }
     void WriteFields(CTokenWriter& writer) override;
 
-private:
+protected:
     CCountryTag m_newValue;
+    CCountryTag m_remembered;
 };
 
-// The keys of the province's history entries.
-enum EProvinceHistoryKey : int
+// Owner and controller at once; backward the remembered owner takes both.
+class COwnerChange : public CProvinceTagChange
 {
-    kHistoryManpower = 431,
-    kHistoryOwner = 433,
-    kHistoryController = 434,
-    kHistoryAddCore = 456,
-    kHistoryRemoveCore = 457,
-    kHistoryRevoltRisk = 461,
-    kHistoryLeadership = 1124,
+public:
+    using CProvinceTagChange::CProvinceTagChange;
+
+    int GetToken() const override { return kKeywordOwner; }
+    void Execute(bool forward) override;
 };
 
-using CManpowerChange = CProvinceValueChange<kHistoryManpower>;
-using CLeadershipChange = CProvinceValueChange<kHistoryLeadership>;
-using CRevoltRiskChange = CProvinceValueChange<kHistoryRevoltRisk>;
-using COwnerChange = CProvinceTagChange<kHistoryOwner>;
-using CControllerChange = CProvinceTagChange<kHistoryController>;
-using CAddCoreChange = CProvinceTagChange<kHistoryAddCore>;
-using CRemoveCoreChange = CProvinceTagChange<kHistoryRemoveCore>;
+class CControllerChange : public CProvinceTagChange
+{
+public:
+    using CProvinceTagChange::CProvinceTagChange;
+
+    int GetToken() const override { return kKeywordController; }
+    void Execute(bool forward) override;
+};
+
+// Backward removes the core, even one the province had before.
+class CAddCoreChange : public CProvinceTagChange
+{
+public:
+    using CProvinceTagChange::CProvinceTagChange;
+
+    int GetToken() const override { return kKeywordAddCore; }
+    void Execute(bool forward) override;
+};
+
+class CRemoveCoreChange : public CProvinceTagChange
+{
+public:
+    using CProvinceTagChange::CProvinceTagChange;
+
+    int GetToken() const override { return kKeywordRemoveCore; }
+    void Execute(bool forward) override;
+};
+
+// The production of one good (0 "supplies" to 6 "rare_materials"), current
+// and maximum alike.
+class CProvinceDataChange : public CProvinceHistoryEntry
+{
+public:
+    CProvinceDataChange(CProvince* province, int good) : CProvinceHistoryEntry(province), m_good(good) {}
+
+    int GetToken() const override;
+    void SetNewValue(CFixedPoint value) { m_newValue = value; }
+    void Execute(bool forward) override;
+    void WriteFields(CTokenWriter& writer) override;
+
+private:
+    int m_good;
+    CFixedPoint m_newValue;
+    CFixedPoint m_remembered;
+};
+
+// A building's size and level alike, written under the building's key.
+class CBuildingChange : public CProvinceHistoryEntry
+{
+public:
+    CBuildingChange(CProvince* province, const CBuilding* building)
+        : CProvinceHistoryEntry(province), m_building(building)
+    {
+    }
+
+    void SetNewValue(CFixedPoint value) { m_newValue = value; }
+    void Execute(bool forward) override;
+    void WriteFields(CTokenWriter& writer) override;
+
+private:
+    CFixedPoint m_remembered;
+    CFixedPoint m_newValue;
+    const CBuilding* m_building;
+};

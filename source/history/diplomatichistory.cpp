@@ -1,0 +1,147 @@
+#include "source/history/diplomatichistory.h"
+
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/diplomacy/diplomacy.h"
+#include "source/diplomacy/relationkinds.h"
+#include "source/game/gamestate.h"
+
+namespace
+{
+
+template <typename TRelation>
+CRelation* CopyAs(const CRelation& relation)
+{
+    return new TRelation(static_cast<const TRelation&>(relation));
+}
+
+// A new relation of the kind a key names, or a copy of one of that kind;
+// null for another key.
+CRelation* MakeRelation(int key, const CRelation* original)
+{
+    switch (key) {
+    case kKeywordAlliance:
+        return original ? CopyAs<CAlliance>(*original) : new CAlliance();
+    case kKeywordGuarantee:
+        return original ? CopyAs<CGuarantee>(*original) : new CGuarantee();
+    case kKeywordVassal:
+        return original ? CopyAs<CVassal>(*original) : new CVassal();
+    case kKeywordCasusBelli:
+        return original ? CopyAs<CCasusBelli>(*original) : new CCasusBelli();
+    default:
+        return nullptr;
+    }
+}
+
+// The relation blocks of a diplomacy file.
+class CRelationBlocks : public CPersistent
+{
+public:
+    explicit CRelationBlocks(CDiplomaticHistory& history) : m_history(history) {}
+
+    void ReadField(CTokenReader& reader, int key) override { m_history.ParseRelation(reader, key); }
+
+private:
+    CDiplomaticHistory& m_history;
+};
+
+} // namespace
+
+CDiplomaticHistory::CDiplomaticHistory() = default;
+
+CDiplomaticHistory::~CDiplomaticHistory() = default;
+
+void CDiplomaticHistory::AddEntry(CHistoryEntry* entry)
+{
+    SetDate(entry->GetDate());
+    CHistoryContainer::AddEntry(entry);
+}
+
+CHistoricRelation* CDiplomaticHistory::ReadRelation(CTokenReader& reader, int key)
+{
+    CRelation* relation = MakeRelation(key, nullptr);
+    if (!relation)
+        return nullptr;
+    auto historic = std::make_unique<CHistoricRelation>();
+    historic->relation.reset(relation);
+    reader.ReadObject(relation);
+    m_relations.push_back(std::move(historic));
+    return m_relations.back().get();
+}
+
+void CDiplomaticHistory::ParseBlock(CTokenReader& reader)
+{
+    CRelationBlocks blocks(*this);
+    blocks.Read(reader);
+}
+
+void CDiplomaticHistory::ParseRelation(CTokenReader& reader, int key)
+{
+    CHistoricRelation* historic = ReadRelation(reader, key);
+    if (!historic) {
+        reader.SkipValue();
+        return;
+    }
+    const CRelation& relation = *historic->relation;
+    auto* start = new CDiplomaticHistoryEntry(key, historic, false);
+    start->SetDate(relation.GetStartDate());
+    AddEntry(start);
+    if (relation.GetHistoryEndDate().GetYear() < 2)
+        return;
+    auto* end = new CDiplomaticHistoryEntry(key, historic, true);
+    end->SetDate(relation.GetHistoryEndDate());
+    AddEntry(end);
+}
+
+void CDiplomaticHistory::ParseCommand(const CKovDate& date, CTokenReader& reader, int key)
+{
+    if (key != kKeywordAlliance) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Unknown History Command ==>'" << reader.GetKey().text
+                                                  << "'<==  for diplomacy: " << reader.GetFileName() << "\n";
+        reader.SkipValue();
+        return;
+    }
+    CHistoricRelation* historic = ReadRelation(reader, key);
+    auto* entry = new CDiplomaticHistoryEntry(key, historic, historic->relation->GetFlag());
+    entry->SetDate(date);
+    AddEntry(entry);
+}
+
+void CDiplomaticHistoryEntry::Execute(bool forward)
+{
+    if (forward != m_end)
+        Start();
+    else
+        End();
+}
+
+void CDiplomaticHistoryEntry::Start()
+{
+    if (m_relation->live)
+        return;
+    m_relation->live = MakeRelation(m_key, m_relation->relation.get());
+    GetCurrentGameState().GetDiplomacy().AddRelation(m_relation->live);
+    m_relation->live->Register();
+}
+
+// The game may have ended the copy itself; it is then no longer listed.
+void CDiplomaticHistoryEntry::End()
+{
+    CRelation* live = m_relation->live;
+    m_relation->live = nullptr;
+    CDiplomacy& diplomacy = GetCurrentGameState().GetDiplomacy();
+    if (live && diplomacy.GetRelations().Contains(live))
+        diplomacy.EndRelation(live);
+}
+
+void CDiplomaticHistoryEntry::WriteFields(CTokenWriter& writer)
+{
+    CRelation& relation = *m_relation->relation;
+    const bool cancel = relation.GetFlag();
+    relation.SetFlag(m_end);
+    writer.WriteObject(m_key, relation);
+    relation.SetFlag(cancel);
+}

@@ -41,10 +41,18 @@ public:
     using CException::CException;
 };
 
+// A socket failure of the large-file link: "TCP Error: " + the system's
+// error code + what was being done.
 class CTcpException : public CException
 {
 public:
     using CException::CException;
+    CTcpException(int line, const CString& file, int code, const char* doing);
+
+    int GetCode() const { return m_code; }
+
+private:
+    int m_code = 0;
 };
 
 class CChoiceException : public CException

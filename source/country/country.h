@@ -226,7 +226,6 @@ public:
     void SetRulingIdeology(CIdeology* ideology) { m_ideology = ideology; }
     CGovernment* GetGovernment() const { return m_government; }
     void SetGovernment(CGovernment* government) { m_government = government; }
-    CFlags& GetFlags() { return m_flags; }
     // The null faction when the country is in none.
     CFaction* GetFaction() const { return m_faction; }
     // Leaves the old faction first, then stands last in the new one.

@@ -222,16 +222,19 @@ void CTcpFileTransfer::Update()
 }
 
 // A frame larger than the announced total ends the transfer: the link is
-// closed, so nothing of it is taken.
+// closed, so nothing of it is taken. Other errors leave it running, as the
+// link connects again.
 void CTcpFileTransfer::ReportReceived()
 {
-    if (IsOk() && g_link->GetAnnouncedSize() > m_total) {
+    if (m_frameRefused)
+        return;
+    if (g_link->GetAnnouncedSize() > m_total) {
+        m_frameRefused = true;
         g_link->CloseAll();
         HandleTcpError(CTcpException(__LINE__, "largefile", EMSGSIZE, " receiving a frame above the announced size."),
                        "Large file: Tcp error error.");
-    }
-    if (!IsOk())
         return;
+    }
     const int received = g_link->GetReceivedSize();
     if (received != m_done) {
         m_done = received;

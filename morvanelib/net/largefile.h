@@ -132,6 +132,7 @@ private:
 
     std::vector<std::unique_ptr<CByteBuffer>> m_pendingSends;
     bool m_usesLink = false;
+    bool m_frameRefused = false;
     int m_lastReported = 0;
     std::unique_ptr<CByteBuffer> m_receivedData;
 };

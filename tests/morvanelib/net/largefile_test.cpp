@@ -390,4 +390,44 @@ TEST_F(LargeFileNetworkTest, HostSendsOnlyToTheMachineOfTheGame)
     EXPECT_TRUE(sending.IsOk());
 }
 
+// Each joining machine gets its own copy of a 1 MB save through the one
+// link of the host.
+TEST_F(LargeFileNetworkTest, OneLinkCarriesTheSaveToEveryJoiningMachine)
+{
+    CSession second(NetworkSessionParameters("Client", kSessionModeClient, m_host.GetPort()));
+    second.GetConnection().SetServiceWait(1);
+    {
+        CBackgroundLoop host([this] { m_host.Update(); });
+        ASSERT_TRUE(second.Connect(0));
+    }
+    m_handler.session = &m_host;
+    const CByteBuffer blob = MakeBlob(1 << 20);
+    std::vector<std::unique_ptr<CTcpFileTransfer>> sending;
+    std::vector<std::unique_ptr<CTcpClient>> receivers;
+    for (const int id : {m_client.GetMachineId(), second.GetMachineId()}) {
+        sending.push_back(std::make_unique<CTcpFileTransfer>(CID{}, id));
+        sending.back()->SetSession(&m_host);
+        sending.back()->SendBlob(blob);
+        receivers.push_back(std::make_unique<CTcpClient>(LoopbackAddress(), GetLargeFileLink()->GetPort(),
+                                                         static_cast<unsigned int>(id)));
+        receivers.back()->Open();
+    }
+    std::vector<CByteBuffer> frames;
+    ASSERT_TRUE(StepUntil(
+        [&] {
+            for (const std::unique_ptr<CTcpFileTransfer>& transfer : sending)
+                transfer->Update();
+            for (const std::unique_ptr<CTcpClient>& receiver : receivers) {
+                receiver->Update();
+                if (const CByteBuffer* frame = receiver->TakeReceivedData())
+                    frames.push_back(*frame);
+            }
+        },
+        [&] { return frames.size() == 2; }));
+    for (const CByteBuffer& frame : frames)
+        EXPECT_EQ(Bytes(frame), Bytes(blob));
+    sending.clear();
+    EXPECT_EQ(GetLargeFileLink(), nullptr);
+}
+
 } // namespace

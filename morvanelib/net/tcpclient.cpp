@@ -105,12 +105,13 @@ bool CTcpClient::ReadFrameSize()
 {
     const ssize_t count = recv(m_socket, m_sizeBytes + m_sizeBytesRead, 4 - m_sizeBytesRead, 0);
     if (count <= 0) {
-        if (count < 0 && IsWouldBlock(errno))
+        const int code = errno;
+        if (count < 0 && IsWouldBlock(code))
             return false;
         if (count == 0)
             LogTcp(__LINE__) << "TCP: Received no message.\n";
         else
-            LogTcp(__LINE__) << "TCP: Error " << errno << " Reconnecting\n";
+            LogTcp(__LINE__) << "TCP: Error " << code << " Reconnecting\n";
         Reconnect();
         return false;
     }

@@ -12,9 +12,12 @@
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/core/numberscan.h"
+#include "morvanelib/io/safepath.h"
 #include "morvanelib/log/categorylogoutput.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logrouter.h"
+#include "morvanelib/net/largefile.h"
+#include "morvanelib/net/tcplink.h"
 #include "morvanelib/net/netconnection.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/platform/system.h"
@@ -28,6 +31,7 @@
 #include "source/game/headlessgame.h"
 #include "source/game/playercommands.h"
 #include "source/game/savegamefile.h"
+#include "source/game/savetransfer.h"
 #include "source/game/worldload.h"
 
 namespace
@@ -45,6 +49,15 @@ constexpr const char* kUsage =
     "  --seed N     seed of the game's random numbers (default 1936)\n"
     "  --save PATH  the saved game to write (default: \"save games/driver.brel\"\n"
     "               in the game folder)\n"
+    "  --host PORT  host the game on the port (0: any) for --players drivers\n"
+    "  --players N  drivers that join the hosted game (default 1)\n"
+    "  --load NAME  host the saved game \"save games/NAME.brel\" instead of a new\n"
+    "               one; the joining drivers get it over the file link\n"
+    "  --file-port PORT  the port of the file link (0: any, which the host\n"
+    "               prints); a joining driver given it receives the saved game\n"
+    "  --join ADDRESS:PORT  join a hosted game\n"
+    "  --country TAG  the country a joining driver plays\n"
+    "  --foreign-command TAG  a command it sends for a country not its own\n"
     "  --help       this text\n";
 
 struct COptions
@@ -59,6 +72,8 @@ struct COptions
     int joinPort = 0;
     std::string country;
     std::string foreignCountry;
+    std::string load;
+    std::optional<int> filePort;
 };
 
 // Every wait for another machine ends.
@@ -102,6 +117,10 @@ bool ReadOption(const std::string& argument, const std::string& value, COptions&
     }
     if (argument == "--join")
         return SplitAddress(value, options);
+    if (argument == "--load") {
+        options.load = value;
+        return IsPlainName(CString(value.c_str()));
+    }
     if (argument == "--country" || argument == "--foreign-command") {
         (argument == "--country" ? options.country : options.foreignCountry) = value;
         return value.size() == 3;
@@ -115,29 +134,35 @@ bool ReadOption(const std::string& argument, const std::string& value, COptions&
         options.seed = *number;
     else if (argument == "--host")
         options.hostPort = *number;
+    else if (argument == "--file-port")
+        options.filePort = *number;
     else
         options.players = *number;
-    return (argument != "--days" || *number >= 0) && (argument != "--host" || (*number >= 0 && *number <= 65535)) &&
+    const bool isPort = argument == "--host" || argument == "--file-port";
+    return (argument != "--days" || *number >= 0) && (!isPort || (*number >= 0 && *number <= 65535)) &&
            (argument != "--players" || *number >= 1);
 }
 
 bool IsOptionWithValue(const std::string& argument)
 {
     for (const char* option :
-         {"--days", "--seed", "--save", "--host", "--players", "--join", "--country", "--foreign-command"}) {
+         {"--days", "--seed", "--save", "--host", "--players", "--join", "--country", "--foreign-command", "--load",
+          "--file-port"}) {
         if (argument == option)
             return true;
     }
     return false;
 }
 
-// A joining driver plays a country; only it has one, or a foreign one.
+// Only a joining driver plays a country, and only one that plays sends a
+// foreign command; only a host loads a saved game.
 bool AreConsistent(const COptions& options)
 {
     const bool joins = !options.joinAddress.empty();
     if (options.hostPort && joins)
         return false;
-    return joins == !options.country.empty() && (joins || options.foreignCountry.empty());
+    return (joins || options.country.empty()) && (!options.country.empty() || options.foreignCountry.empty()) &&
+           (options.hostPort || options.load.empty());
 }
 
 // The options, or nothing after a usage error, which is reported.
@@ -169,7 +194,7 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
         }
     }
     if (!AreConsistent(options)) {
-        std::cerr << "gamedriver: --country goes with --join, which does not go with --host\n";
+        std::cerr << "gamedriver: --country goes with --join, --load with --host, and the two do not go together\n";
         return std::nullopt;
     }
     if (options.save.empty())
@@ -280,6 +305,46 @@ bool HavePlayersTakenCountries(CDriverGame& game)
     return true;
 }
 
+// Session updates with the transfers' work until done holds; a failed
+// transfer ends the driver.
+template <class Done>
+void TransferUntil(CDriverGame& game, CSaveTransfers& transfers, const char* what, Done done)
+{
+    game.WaitFor(what, [&] {
+        transfers.Update();
+        if (transfers.HasFailed())
+            Fail(std::string("no ") + what + ": the transfer failed");
+        return done();
+    });
+}
+
+// The host loads the saved game and sends it to every player that joins;
+// the game starts once each has it.
+void HostLoadedGame(CDriverGame& game, const COptions& options)
+{
+    CSession& session = game.GetGameSession();
+    const CString name = options.load.c_str();
+    if (!game.GetState().LoadSaveFile(GetSaveGamePath(kSaveGameFolder, name)))
+        Fail("could not load the saved game " + options.load);
+    SetLargeFilePort(static_cast<unsigned short>(options.filePort.value_or(CTcpLink::kDefaultPort)));
+    CSaveTransfers transfers(session);
+    std::cout << "Files on port " << transfers.OpenLink() << "\n" << std::flush;
+    game.WaitFor("players joining", [&] { return session.GetMachines().GetSize() == options.players + 1; });
+    if (!transfers.SendSaveGame(name))
+        Fail("could not send the saved game " + options.load);
+    TransferUntil(game, transfers, "saved game delivered", [&] { return transfers.HaveAllReceived(); });
+}
+
+// A joining driver takes the host's saved game before it follows the host.
+void ReceiveLoadedGame(CDriverGame& game, const COptions& options)
+{
+    SetLargeFilePort(static_cast<unsigned short>(*options.filePort));
+    CSaveTransfers transfers(game.GetGameSession());
+    TransferUntil(game, transfers, "saved game received", [&] { return transfers.HasLoaded(); });
+    std::cout << "Loaded the host's game of " << game.GetState().GetDate().ToString().GetString() << "\n"
+              << std::flush;
+}
+
 // The host waits for its players before the set-up, runs the year and
 // ends once they have left.
 void RunHostedGame(const COptions& options)
@@ -291,8 +356,12 @@ void RunHostedGame(const COptions& options)
         Fail("could not host on port " + std::to_string(*options.hostPort));
     std::cout << "Hosting on port " << session.GetPort() << "\n" << std::flush;
     game.StartNewGame();
-    game.WaitFor("players joining", [&] { return session.GetMachines().GetSize() == options.players + 1; });
-    game.WaitFor("countries taken", [&] { return HavePlayersTakenCountries(game); });
+    if (!options.load.empty()) {
+        HostLoadedGame(game, options);
+    } else {
+        game.WaitFor("players joining", [&] { return session.GetMachines().GetSize() == options.players + 1; });
+        game.WaitFor("countries taken", [&] { return HavePlayersTakenCountries(game); });
+    }
     game.SetUp(options.seed);
     const CKovDate end = GetEndDate(game, options);
     if (!game.RunUntil(end))
@@ -318,7 +387,6 @@ void RunJoinedGame(const COptions& options)
     CSession& session = game.GetGameSession();
     session.GetConnection().SetServiceWait(kServiceWaitMilliseconds);
     game.StartNewGame();
-    const CCountryTag country = FindCountry(options.country);
     const int type = session.QueryRemoteType();
     if (session.GetState() == kSessionVersionMismatch)
         Fail("the host runs another version");
@@ -327,12 +395,17 @@ void RunJoinedGame(const COptions& options)
     if (!session.Connect(0) || session.GetState() != kSessionSynchronising)
         Fail("could not join the game");
     session.SynchronizeWithServer();
+    if (options.filePort)
+        ReceiveLoadedGame(game, options);
     const int machineId = session.GetMachineId();
-    session.PostCommand(new CAddPlayer(CString("Player") + CString::FromInt(machineId), machineId, true));
-    session.PostCommand(new CSetCountryControllerCommand(country, CCountryTag(), machineId));
+    if (!options.country.empty()) {
+        session.PostCommand(new CAddPlayer(CString("Player") + CString::FromInt(machineId), machineId, true));
+        session.PostCommand(new CSetCountryControllerCommand(FindCountry(options.country), CCountryTag(), machineId));
+    }
     if (!options.foreignCountry.empty())
         session.PostCommand(new CStartAICommand(FindCountry(options.foreignCountry)));
-    std::cout << "Joined as machine " << machineId << " playing " << options.country << "\n" << std::flush;
+    std::cout << "Joined as machine " << machineId << " playing "
+              << (options.country.empty() ? std::string("no country") : options.country) << "\n" << std::flush;
     game.FollowUntil(GetEndDate(game, options));
     Save(game, options);
     session.Disconnect(kDisconnectWaitMilliseconds);

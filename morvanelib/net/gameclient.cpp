@@ -186,7 +186,7 @@ void CGameClient::SendTickCommands()
 void CGameClient::Update(bool)
 {
     LogUpdateGap();
-    if (m_host == nullptr)
+    if (m_host == nullptr || m_searching)
         return;
     ENetEvent event;
     int result = enet_host_service(m_host, &event, m_serviceWait);

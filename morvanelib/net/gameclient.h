@@ -1,7 +1,9 @@
 #pragma once
 
 #include <chrono>
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "morvanelib/net/netconnection.h"
 
@@ -46,6 +48,25 @@ public:
     // A packet from the host, as the update hands each on.
     void ReceivePacket(int channel, const unsigned char* data, int length);
 
+    // The games hosted on this machine's /24 network, on this client's port:
+    // every address of the network is asked for its game's type, status and
+    // name. The search runs one step per frame while it is set, and the
+    // client's own update does nothing meanwhile.
+    void StartLocalSearch() override;
+    // One probe, then the answers that have come; the games listed so far.
+    CList<CSessionConfiguration>& SearchLocalGames() override;
+    void StopLocalSearch() override;
+    bool IsSearching() override { return m_searching; }
+    // The whole network at once, which blocks for a wait per address.
+    CList<CSessionConfiguration> ScanLocalGames();
+    // The text the addresses begin with; by default this machine's address
+    // up to its last ".".
+    void SetSearchPrefix(const CString& prefix) { m_searchPrefix = prefix; }
+    // The probes wait at most this long before the next one.
+    static constexpr std::chrono::seconds kSearchRetryWait{5};
+    // The longest game name a server may answer.
+    static constexpr int kMaxGameNameLength = 255;
+
 private:
     void CreateClientHost(int incomingBandwidth, int outgoingBandwidth);
     bool WaitForLink(ENetPeer& link);
@@ -62,6 +83,35 @@ private:
     bool CloseLink(ENetPeer& link, int wait);
     void LogUpdateGap();
 
+    // An address of the network to ask, and what became of it.
+    struct CSearchCandidate
+    {
+        unsigned int address;
+        CString text;
+        int status;
+    };
+    // What a server answered so far, by its address.
+    struct CGameAnswer
+    {
+        int type = 0;
+        int status = 0;
+    };
+    CString GetSearchPrefix() const;
+    ENetPeer* Probe(const CString& addressText);
+    void HandleSearchEvent(const ENetEvent& event, int& gameType);
+    void HandleSearchAnswer(const ENetEvent& event, CSearchCandidate& candidate, int& gameType);
+    // A type or status answer read into the values; false for a name.
+    bool ReadGameRecord(const ENetEvent& event, int& type, int& status);
+    void ListGame(const ENetEvent& event, CSearchCandidate& candidate, int gameType);
+    void HandleScanEvent(const ENetEvent& event, std::map<unsigned int, CGameAnswer>& answers,
+                         CList<CSessionConfiguration>& found);
+    CSessionConfiguration MakeFoundGame(const CString& addressText, unsigned int address, const CString& name,
+                                        int type, int status) const;
+    CSearchCandidate* FindCandidate(unsigned int address);
+    void RetryUnanswered();
+    // Resets every link of the host at once.
+    void DropAllLinks();
+
     CString m_serverAddressText;
     unsigned int m_serverAddress = 0;
     ENetPeer* m_serverLink = nullptr;
@@ -70,4 +120,12 @@ private:
     int m_lastHeartbeatTick = 0;
     bool m_leaveAtUpdateEnd = false;
     std::optional<std::chrono::steady_clock::time_point> m_lastUpdate;
+    CString m_searchPrefix;
+    std::vector<CSearchCandidate> m_candidates;
+    CList<CSessionConfiguration> m_foundGames;
+    // The links whose answer listed a game, with that game's address.
+    std::map<ENetPeer*, unsigned int> m_listingLinks;
+    bool m_searching = false;
+    std::optional<std::chrono::steady_clock::time_point> m_retryStart;
+    int m_cursor = 0;
 };

@@ -105,12 +105,13 @@ bool CTcpClient::ReadFrameSize()
 {
     const ssize_t count = recv(m_socket, m_sizeBytes + m_sizeBytesRead, 4 - m_sizeBytesRead, 0);
     if (count <= 0) {
-        if (count < 0 && IsWouldBlock(errno))
+        const int code = errno;
+        if (count < 0 && IsWouldBlock(code))
             return false;
         if (count == 0)
             LogTcp(__LINE__) << "TCP: Received no message.\n";
         else
-            LogTcp(__LINE__) << "TCP: Error " << errno << " Reconnecting\n";
+            LogTcp(__LINE__) << "TCP: Error " << code << " Reconnecting\n";
         Reconnect();
         return false;
     }
@@ -128,10 +129,11 @@ bool CTcpClient::ReadFrameSize()
     return size > 0;
 }
 
-// The buffer grows with what arrives, not with what the size promises.
+// The size is within the limit, so the buffer may be made whole at once.
 void CTcpClient::StartFrame(int size)
 {
     m_receiveBuffer = std::make_unique<CByteBuffer>();
+    m_receiveBuffer->Resize(size);
     m_frameSize = size;
     m_bytesMissing = size;
     m_frameComplete = size == 0;
@@ -139,9 +141,9 @@ void CTcpClient::StartFrame(int size)
 
 void CTcpClient::ReadFrameData()
 {
-    unsigned char piece[kPieceSize];
     while (m_bytesMissing > 0) {
-        const ssize_t count = recv(m_socket, piece, std::min(kPieceSize, m_bytesMissing), 0);
+        unsigned char* end = m_receiveBuffer->GetData() + (m_frameSize - m_bytesMissing);
+        const ssize_t count = recv(m_socket, end, std::min(kPieceSize, m_bytesMissing), 0);
         if (count < 0) {
             if (IsWouldBlock(errno))
                 return;
@@ -152,7 +154,6 @@ void CTcpClient::ReadFrameData()
             Reconnect();
             return;
         }
-        m_receiveBuffer->Append(piece, static_cast<int>(count));
         m_bytesMissing -= static_cast<int>(count);
     }
     m_frameComplete = true;

@@ -1,5 +1,6 @@
 #include "morvanelib/net/tcpserver.h"
 
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 

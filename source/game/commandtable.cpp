@@ -1,6 +1,7 @@
 #include "source/game/commandtable.h"
 
 #include "morvanelib/net/commandregistry.h"
+#include "morvanelib/net/largefilecommands.h"
 #include "source/game/clockcommands.h"
 #include "source/game/controlcommands.h"
 #include "source/game/playercommands.h"
@@ -215,6 +216,12 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CDecreaseGameSpeedCommand>();
     case CConquerProvinceCommand::kType:
         return std::make_unique<CConquerProvinceCommand>();
+    case CStartFileTransfer::kType:
+        return std::make_unique<CStartFileTransfer>();
+    case CSendChunk::kType:
+        return std::make_unique<CSendChunk>();
+    case CChunkReceived::kType:
+        return std::make_unique<CChunkReceived>();
     default:
         return std::make_unique<CStandInCommand>(entry.type, entry.kind == kMessage, entry.kind != kGameCommand);
     }

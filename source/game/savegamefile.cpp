@@ -7,6 +7,7 @@
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/io/discfile.h"
+#include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/filepath.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/game/gamestate.h"
@@ -21,14 +22,27 @@ namespace
     throw CFileException(line, __FILE__, what + path + ": " + std::strerror(errno));
 }
 
-// Writes the whole save to the file and makes sure that it is on disc.
+// Makes sure that what was written to the file is on disc.
+void Complete(CDiscFile& file, const CString& path)
+{
+    if (!file.Flush() || ::fsync(::fileno(file.GetHandle())) != 0)
+        ThrowSaveFailure(__LINE__, "Could not complete ", path);
+}
+
 void WriteComplete(CGameState& state, const CString& path)
 {
     CDiscFile* file = new CDiscFile(path, 1, true);
     CTokenWriter writer(file);
     writer.WriteRoot(state);
-    if (!file->Flush() || ::fsync(::fileno(file->GetHandle())) != 0)
-        ThrowSaveFailure(__LINE__, "Could not complete ", path);
+    Complete(*file, path);
+}
+
+void WriteComplete(const CByteBuffer& content, const CString& path)
+{
+    CDiscFile file(path, 0, true);
+    if (content.GetSize() > 0)
+        file.Write(content.GetData(), content.GetSize());
+    Complete(file, path);
 }
 
 // Replaces the file "to" by "from"; nothing when "from" does not exist.
@@ -40,7 +54,8 @@ void Rename(const CString& from, const CString& to)
 }
 
 // Writes the save beside its final place; the caller renames it there.
-CString WriteTemporary(CGameState& state, const CString& path)
+template <class TSave>
+CString WriteTemporary(TSave& state, const CString& path)
 {
     const CString temporary = path + ".tmp";
     try {
@@ -62,6 +77,11 @@ CString GetSaveGamePath(const CString& folder, const CString& name)
 void WriteSaveGame(CGameState& state, const CString& path)
 {
     Rename(WriteTemporary(state, path), path);
+}
+
+void WriteSaveGameContent(const CByteBuffer& content, const CString& path)
+{
+    Rename(WriteTemporary(content, path), path);
 }
 
 void WriteAutosave(CGameState& state, const CString& folder)

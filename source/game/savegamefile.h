@@ -2,6 +2,7 @@
 
 #include "morvanelib/core/string.h"
 
+class CByteBuffer;
 class CGameState;
 
 // The folder of saved games, below the game folder.
@@ -15,6 +16,9 @@ CString GetSaveGamePath(const CString& folder, const CString& name);
 // so that a save that fails half-way leaves the previous file as it was.
 // Throws CFileException.
 void WriteSaveGame(CGameState& state, const CString& path);
+
+// The same for the bytes of a saved game, as another machine sent them.
+void WriteSaveGameContent(const CByteBuffer& content, const CString& path);
 
 // Writes "autosave.brel" in the folder; the autosave it replaces becomes
 // "oldautosave.brel". Throws CFileException.

@@ -8,32 +8,15 @@
 set -eu
 driver=$1
 game=$2
-work=$(mktemp -d)
-pids=""
-cleanup() {
-    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-for side in host first second; do
-    cp -R "$game" "$work/$side"
-    rm -rf "$work/$side/save games" "$work/$side/logs" "$work/$side/settings.txt" "$work/$side/map/cache"
-done
+. "$(dirname "$0")/drivers.sh"
+copy_game "$game" host first second
 
 timeout 600 "$driver" --host 0 --players 2 --days 365 --seed 4711 "$work/host" \
     >"$work/host.out" 2>"$work/host.log" &
 host=$!
 pids="$host"
 
-port=""
-tries=0
-while [ -z "$port" ] && [ "$tries" -lt 600 ]; do
-    port=$(sed -n 's/^Hosting on port //p' "$work/host.out")
-    tries=$((tries + 1))
-    [ -n "$port" ] || sleep 0.1
-done
-[ -n "$port" ] || { echo "the host printed no port"; cat "$work/host.log"; exit 1; }
+port=$(read_printed "$work/host.out" "Hosting on port ") || { cat "$work/host.log"; exit 1; }
 
 timeout 600 "$driver" --join "127.0.0.1:$port" --country FRA --foreign-command GER --days 365 "$work/first" \
     >"$work/first.out" 2>"$work/first.log" &
@@ -43,15 +26,7 @@ timeout 600 "$driver" --join "127.0.0.1:$port" --country ITA --days 365 "$work/s
 second=$!
 pids="$host $first $second"
 
-status=0
-for pid in $host $first $second; do
-    wait "$pid" || status=1
-done
-pids=""
-if [ "$status" -ne 0 ]; then
-    tail -n 20 "$work/host.out" "$work/host.log" "$work/first.out" "$work/first.log" "$work/second.out" "$work/second.log"
-    exit 1
-fi
+wait_drivers host first second
 
 saves="$work/host/save games/driver.brel"
 grep -q '^date="1937.1.1.0"' "$saves"

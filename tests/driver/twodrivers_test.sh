@@ -5,13 +5,8 @@
 set -eu
 driver=$1
 game=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-
-for side in first second; do
-    cp -R "$game" "$work/$side"
-    rm -rf "$work/$side/save games" "$work/$side/logs" "$work/$side/settings.txt" "$work/$side/map/cache"
-done
+. "$(dirname "$0")/drivers.sh"
+copy_game "$game" first second
 
 "$driver" --days 365 --seed 4711 "$work/first" >"$work/first.out" &
 first=$!

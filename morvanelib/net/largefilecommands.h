@@ -1,0 +1,98 @@
+#pragma once
+
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/net/command.h"
+#include "morvanelib/tokens/cid.h"
+
+// The commands of a large-file transfer (morvanelib/net/largefile.h): the
+// host announces a transfer and sends chunks to one machine; each receiver
+// tells every machine how far it got.
+
+// A transfer begins: its id, its total, and the caller's name and number.
+class CStartFileTransfer : public CCommand
+{
+public:
+    static constexpr int kType = 344;
+    static constexpr int kChunkedMode = 0;
+    static constexpr int kTcpMode = 1;
+
+    CStartFileTransfer() : CCommand(kType, true) {}
+    CStartFileTransfer(const CID& transfer, int size, const CString& name, int dataValue, int mode,
+                       int receiverMachineId);
+
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+    // Finds the transfer of that id here, or makes its twin and hands it
+    // to the handler.
+    void Execute() override;
+    // A size within what a blob of the mode may hold.
+    bool IsValid() override;
+    bool IsSessionCommand() const override { return true; }
+    std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    bool IsAllowedFrom(const CCommandSender& sender) override { return sender.isHost; }
+
+    int GetSize() const { return m_size; }
+    int GetMode() const { return m_mode; }
+    const CID& GetTransfer() const { return m_transfer; }
+
+private:
+    int m_size = -1;
+    CID m_transfer;
+    int m_dataValue = -1;
+    CString m_name;
+    int m_mode = kChunkedMode;
+    int m_receiverMachineId = -1;
+};
+
+// One chunk of a chunked transfer.
+class CSendChunk : public CCommand
+{
+public:
+    static constexpr int kType = 345;
+
+    CSendChunk() : CCommand(kType, true) {}
+    CSendChunk(const CID& transfer, const CByteBuffer& chunk);
+
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+    void Execute() override;
+    // 1 to 1024 bytes.
+    bool IsValid() override;
+    bool IsSessionCommand() const override { return true; }
+    std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    bool IsAllowedFrom(const CCommandSender& sender) override { return sender.isHost; }
+
+    const CByteBuffer& GetChunk() const { return m_chunk; }
+
+private:
+    CByteBuffer m_chunk;
+    CID m_transfer;
+};
+
+// A receiver's progress, which every machine hears in the same order.
+class CChunkReceived : public CCommand
+{
+public:
+    static constexpr int kType = 346;
+
+    CChunkReceived() : CCommand(kType) {}
+    CChunkReceived(int user, float progress, bool done);
+
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+    void Execute() override;
+    bool IsValid() override { return m_user != -1; }
+    bool IsSessionCommand() const override { return true; }
+    std::unique_ptr<CCommand> Clone(const CString& name) const override;
+    // A machine reports only for itself.
+    bool IsAllowedFrom(const CCommandSender& sender) override { return sender.machineId == m_user; }
+
+    int GetUser() const { return m_user; }
+    float GetProgress() const { return m_progress; }
+    bool IsDone() const { return m_done; }
+
+private:
+    int m_user = -1;
+    float m_progress = 0;
+    bool m_done = false;
+};

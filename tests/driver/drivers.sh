@@ -1,0 +1,47 @@
+# Sourced by the tests of several drivers: a work folder, removed at exit
+# with any driver still running in it.
+work=$(mktemp -d)
+pids=""
+cleanup() {
+    for pid in $pids; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# copy_game <game folder> <side>...: a clean copy of the game for each side.
+copy_game() {
+    source=$1
+    shift
+    for side in "$@"; do
+        cp -R "$source" "$work/$side"
+        rm -rf "$work/$side/save games" "$work/$side/logs" "$work/$side/settings.txt" "$work/$side/map/cache"
+    done
+}
+
+# read_printed <file> <prefix>: the rest of the line that a driver prints
+# with the prefix, within a minute; fails when it never comes.
+read_printed() {
+    value=""
+    tries=0
+    while [ -z "$value" ] && [ "$tries" -lt 600 ]; do
+        value=$(sed -n "s/^$2//p" "$1")
+        tries=$((tries + 1))
+        [ -n "$value" ] || sleep 0.1
+    done
+    [ -n "$value" ] || { echo "no \"$2\" in $1"; return 1; }
+    echo "$value"
+}
+
+# wait_drivers <side>...: waits for every driver in $pids; when one failed,
+# shows the end of each side's output and log and fails.
+wait_drivers() {
+    status=0
+    for pid in $pids; do
+        wait "$pid" || status=1
+    done
+    pids=""
+    if [ "$status" -ne 0 ]; then
+        for side in "$@"; do tail -n 20 "$work/$side.out" "$work/$side.log"; done
+        exit 1
+    fi
+}

@@ -153,6 +153,8 @@ public:
     // finds them as they were saved.
     void RebuildWarList();
     const CRule& GetRules() const { return m_rules; }
+    CGraphicalCultureType* GetGraphicalCulture() const { return m_graphicalCulture; }
+    void SetGraphicalCulture(CGraphicalCultureType* culture) { m_graphicalCulture = culture; }
     // The named switches its scripts set and test.
     CFlags& GetFlags() { return m_flags; }
     // A timed modifier of the static modifier of the name, for whole days

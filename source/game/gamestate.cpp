@@ -87,12 +87,20 @@ public:
         std::vector<CCountry*> countries;
         for (int index = 0; index < world.GetNumCountries(); ++index) {
             const CCountry* country = world.GetCountryByIndex(index);
-            countries.push_back(Keep(m_countries, country ? std::make_unique<CCountry>(country->GetCountryTag()) : nullptr));
+            countries.push_back(Keep(m_countries, country ? ScratchCopy(*country) : nullptr));
         }
         SetProvinces(provinces);
         SetCountries(countries);
         SetMultiplayer(multiplayer);
         LeaveCountriesAlone();
+    }
+
+    // The country file's fields a save does not hold come from the world.
+    static std::unique_ptr<CCountry> ScratchCopy(const CCountry& country)
+    {
+        auto copy = std::make_unique<CCountry>(country.GetCountryTag());
+        copy->SetGraphicalCulture(country.GetGraphicalCulture());
+        return copy;
     }
 
     CString Check(const CByteBuffer& content, const CString& name)

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "morvanelib/core/random.h"
 #include "source/country/country.h"
@@ -9,6 +11,8 @@
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
 #include "source/game/savegamefile.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "source/map/province.h"
 #include "tests/source/game/samplegame.h"
 
@@ -53,7 +57,9 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
     EXPECT_EQ(wordsWithoutStop, std::make_pair(77, 8788 + (8788 + 240) * 422));
     WriteSaveGame(m_game.GetState(), "save games/without stop.brel");
 
+    CLogRecorder log;
     ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/new year.brel"));
+    EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>{});
     WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
     EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/new year.brel"));
 

@@ -254,9 +254,8 @@ bool CCountry::IsNeighbour(const CCountryTag& tag) const
     return index >= 0 && index < m_neighbourFlags.GetSize() && m_neighbourFlags.GetAt(index) != '\0';
 }
 
-CFixedPoint CCountry::GetCountryValue(const CCountryTag& tag) const
+CFixedPoint CCountry::GetValueToCountry(int index) const
 {
-    const int index = tag.GetIndex();
     return index >= 0 && index < m_countryValues.GetSize() ? m_countryValues.GetAt(index) : CFixedPoint();
 }
 

@@ -47,6 +47,7 @@ class CLeader;
 class CMinister;
 class COwnerArea;
 class CProvince;
+class CSubUnitDefinition;
 class CTechnology;
 class CTechnologyCategory;
 class CTechnologyStatus;
@@ -380,6 +381,9 @@ public:
     void SetLastRebelAcceptance();
     // A unit in combat stays.
     bool CanDisbandUnit(const CUnit& unit) const;
+    // In a province it controls without a land battle; land regiments only
+    // while a whole unit of manpower is left.
+    bool CanBuildUnitsIn(const CProvince& province, const CSubUnitDefinition& type) const;
     // The faction's rules, or none outside a faction.
     void RebuildRules();
     // The day this country's last diplomat to the country of the index is back.

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "source/combat/combat.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/distributionsetting.h"
@@ -9,6 +10,7 @@
 #include "source/game/gamestate.h"
 #include "source/map/map.h"
 #include "source/map/province.h"
+#include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
 
 namespace
@@ -131,6 +133,12 @@ void CCountry::SetLastRebelAcceptance()
 bool CCountry::CanDisbandUnit(const CUnit& unit) const
 {
     return !unit.IsInCombat();
+}
+
+bool CCountry::CanBuildUnitsIn(const CProvince& province, const CSubUnitDefinition& type) const
+{
+    return province.GetController() == m_tag && !province.HasCombatOfKind(kCombatLand) &&
+           (m_manpower >= CFixedPoint(1) || !type.IsRegiment());
 }
 
 void CCountry::RebuildRules()

@@ -11,6 +11,8 @@
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/map/province.h"
+#include "source/units/subunitdatabase.h"
+#include "source/units/subunitdefinition.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -211,6 +213,40 @@ TEST_F(CountryDiplomacyTest, OccupiedProvincesGoBackToTheirOwnerAndAreasConnectO
     EXPECT_EQ(polish->GetController(), poland);
     EXPECT_FALSE(germany.GetControlledProvinces().Contains(polish->GetId()));
     EXPECT_TRUE(Country("POL").CanReachProvince(*polish, *polish, false));
+}
+
+// Ships need no manpower; regiments a whole unit of it.
+TEST_F(CountryDiplomacyTest, UnitsAreBuiltInControlledProvincesWithManpowerForRegiments)
+{
+    const CSubUnitDefinition* regiment = nullptr;
+    const CSubUnitDefinition* ship = nullptr;
+    for (const CSubUnitDefinition* type : GetSubUnitDataBase().GetSubUnitList()) {
+        if (type->IsRegiment() && regiment == nullptr)
+            regiment = type;
+        if (type->IsShip() && ship == nullptr)
+            ship = type;
+    }
+    ASSERT_NE(regiment, nullptr);
+    ASSERT_NE(ship, nullptr);
+    CCountry& germany = Country("GER");
+    const CProvince& home = *GetCurrentGameState().GetProvince(germany.GetTrueCapital());
+    const CProvince& abroad = *GetCurrentGameState().GetProvince(Country("POL").GetTrueCapital());
+    struct Case
+    {
+        int manpowerRaw;
+        const CProvince* province;
+        const CSubUnitDefinition* type;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {1000, &home, regiment, true}, {999, &home, regiment, false}, {0, &home, ship, true},
+        {5000, &abroad, regiment, false}, {5000, &abroad, ship, false},
+    };
+    for (const Case& c : cases) {
+        germany.SetManpower(Raw(c.manpowerRaw));
+        EXPECT_EQ(germany.CanBuildUnitsIn(*c.province, *c.type), c.allowed)
+            << c.manpowerRaw << " " << c.type->GetKey().GetString();
+    }
 }
 
 TEST_F(CountryDiplomacyTest, OnlyALargerNeighbourAtWarWithTheLeaderMakesAFactionHostile)

@@ -158,8 +158,9 @@ TEST_F(CountryRelationListsTest, AForeignOwnedCoreIsAClaimAndTheCapitalMovesToTh
     EXPECT_TRUE(capital.IsCore(germany.GetCountryTag()));
     for (const auto* node = germany.GetOwnedProvinces().GetHead(); node; node = node->next) {
         const CProvince& other = *GetCurrentGameState().GetProvince(node->value);
-        if (other.IsCore(germany.GetCountryTag()))
+        if (other.IsCore(germany.GetCountryTag())) {
             EXPECT_LE(other.GetManpower().GetTruncated(), capital.GetManpower().GetTruncated());
+        }
     }
     EXPECT_TRUE(m_log.GetLines(LOG_ERROR).empty());
 }

@@ -132,7 +132,7 @@ void CCountry::AddOtherCountries()
     for (int index = 1; index < database.GetCount(); ++index) {
         const CCountry* other = database.GetCountry(index);
         CDiplomacyStatus* relation = other ? GetRelation(other->m_tag) : nullptr;
-        if (relation == nullptr || other == this || other->m_tag.IsRebelTag() || !other->Exists())
+        if (relation == nullptr || other == this || !other->Exists() || other->m_tag.IsRebelTag())
             continue;
         if (relation->HasAlliance()) {
             ++m_alliesCount;

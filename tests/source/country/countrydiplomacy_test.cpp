@@ -188,6 +188,11 @@ TEST_F(CountryDiplomacyTest, ACapitalActsElsewhereWhileItsTrueOneIsLost)
     EXPECT_EQ(germany.GetCapitalLocation()->GetId(), capital);
     EXPECT_EQ(germany.GetActingCapitalLocation()->GetId(), other);
     germany.SetActingCapitalId(capital);
+
+    const CCountryTag poland = LookupCountryTag("POL");
+    EXPECT_GT(germany.GetDiplomaticDistance(poland), CFixedPoint());
+    EXPECT_EQ(germany.GetDiplomaticDistance(poland), Country("POL").GetDiplomaticDistance(germany.GetCountryTag()));
+    EXPECT_EQ(germany.GetDiplomaticDistance(germany.GetCountryTag()), CFixedPoint());
 }
 
 TEST_F(CountryDiplomacyTest, OccupiedProvincesGoBackToTheirOwnerAndAreasConnectOnlyWhenReachable)

@@ -342,7 +342,8 @@ void CCountry::AddUnit(CUnit* unit)
 
 CFixedPoint CCountry::GetAbility(const CTechnologyCategory& category) const
 {
-    return m_abilities.GetAt(category.GetIndex());
+    const int index = category.GetIndex();
+    return index >= 0 && index < m_abilities.GetSize() ? m_abilities.GetAt(index) : CFixedPoint();
 }
 
 void CCountry::AddAbility(const CTechnologyCategory& category, CFixedPoint delta)

@@ -47,6 +47,7 @@ class CLeader;
 class CMinister;
 class COwnerArea;
 class CProvince;
+class CSubUnitDefinition;
 class CTechnology;
 class CTechnologyCategory;
 class CTechnologyStatus;
@@ -105,7 +106,10 @@ public:
     void CreateCountryTables();
 
     const CCountryTag& GetCountryTag() const { return m_tag; }
-    int GetCapital() const { return m_capital; }
+    // The acting capital, the one scripts see; the true capital differs
+    // while the country is in exile or has lost it.
+    int GetCapital() const { return m_actingCapital; }
+    int GetTrueCapital() const { return m_capital; }
     void SetCapital(int province) { m_capital = province; }
     CFixedPoint GetManpower() const { return m_manpower; }
     void SetManpower(CFixedPoint manpower) { m_manpower = manpower; }
@@ -145,7 +149,7 @@ public:
     // order: the last overlord found wins.
     void UpdateOverlord();
     bool IsAtWar() const { return m_atWar; }
-    const CList<CCountryTag>& GetAtWarWith() const { return m_atWarWith; }
+    const CList<CCountryTag>& GetCurrentAtWarWith() const { return m_atWarWith; }
     // The at-war flag and the list of enemies from the status records; the
     // last-war date of each enemy becomes today.
     void UpdateWarState();
@@ -188,7 +192,7 @@ public:
     // Whether this country's units may enter the province.
     bool HasAccessToProvince(const CProvince& province) const;
     // The stockpile in use: the acting capital's pool, or the country's own
-    // in exile; null while it has neither.
+    // in exile or without an acting capital.
     CGoodsPool* GetPool();
     // After losing a province: an acting capital the country no longer
     // controls moves to the true capital when it controls that.
@@ -300,8 +304,9 @@ public:
     // The null tag when no other country threatens it.
     const CCountryTag& GetHighestThreat() const { return m_highestThreat; }
     bool IsNeighbour(const CCountryTag& tag) const;
-    // The tag's country's share of this country's foreign borders.
-    CFixedPoint GetCountryValue(const CCountryTag& tag) const;
+    // The share of this country's foreign borders that the country of the
+    // index holds; 0 outside the table.
+    CFixedPoint GetValueToCountry(int index) const;
     int GetRebelProvinces() const { return m_rebelProvinces; }
     int GetPorts() const { return m_ports; }
     // The ports in the acting capital's owner area.
@@ -314,6 +319,119 @@ public:
     const CList<int>& GetNavalBases() const { return m_navalBases; }
     const CList<int>& GetAirBases() const { return m_airBases; }
 
+    // What screens, scripts and the ledger read (source/country/countryqueries.cpp).
+    // An index outside its table answers the null object or 0.
+    CProvince* GetCapitalLocation() const;
+    // The owner area of the acting capital; null without one.
+    COwnerArea* GetCapitalArea() const;
+    const CList<CUnit*>& GetUnits() const { return m_units; }
+    CAlignment& GetAlignment() { return m_alignment; }
+    CFixedPoint GetDiplomaticInfluence() const { return m_diploInfluence; }
+    CFixedPoint GetWarExhaustion() const { return m_warExhaustion; }
+    CFixedPoint GetMaxManpower() const { return m_maxManpower; }
+    // Officers per officer needed, at most 2; 1 while none are needed.
+    CFixedPoint GetOfficerRatio() const;
+    // What the unit totals count: sub-units and the officers they need.
+    void SetUnitTotals(CFixedPoint subunits, CFixedPoint officersNeeded);
+    // From acting capital to acting capital; 0 when either has none.
+    CFixedPoint GetDiplomaticDistance(const CCountryTag& tag) const;
+    int GetNumberOfControlledProvinces() const { return m_controlledProvinces.GetSize(); }
+    int GetNumberOfOwnedProvinces() const { return m_ownedProvinces.GetSize(); }
+    bool HasFaction() const;
+    // False in the null faction and in a faction without members.
+    bool IsFactionLeader() const;
+    CGovernment* GetGovernment() const { return m_government; }
+    // A major power has more than 100 IC before modifiers.
+    bool IsMajor() const { return m_maxIc > 100; }
+    int GetMaxIC() const { return m_maxIc; }
+    int GetTotalIC() const { return m_totalIc; }
+    // Whole IC, in all and before modifiers, as the day's industry finds them.
+    void SetIndustry(int totalIc, int maxIc);
+    bool HasConstruction() const { return !m_productionQueue.IsEmpty(); }
+    CDistributionSetting* GetProductionDistributionAt(int index) const;
+    CDistributionSetting* GetLeadershipDistributionAt(int index) const;
+    const CArray<CDistributionSetting*>& GetProductionDistribution() const { return m_distribution; }
+    const CArray<CDistributionSetting*>& GetLeadershipDistribution() const { return m_leadership; }
+    // The IC that a production slider takes.
+    CFixedPoint GetICPart(int index) const;
+    CFixedPoint GetTotalLeadership() const { return m_totalLeadership; }
+    // Leadership on research in whole slots, rounded half to even.
+    int GetAllowedResearchSlots() const;
+    CLaw* GetLawFromIndex(int index) const;
+    int GetTotalNeededTransports() const { return m_neededTransports; }
+    int GetEscorts() const { return m_escorts; }
+    const CArray<CDiplomacyStatus*>& GetDiplomacy() const { return m_diplomacyStatus; }
+    CStrategicWarfare& GetStrategicWarfare() { return m_strategicWarfare; }
+    bool IsMobilized() const { return m_mobilize; }
+    // The AI object that runs the country; null when none does here.
+    void SetAI(CKovAI* ai) { m_aiObject = ai; }
+    CKovAI* GetAI() const { return m_aiObject; }
+    bool HasAI() const { return m_aiObject != nullptr; }
+    CKovIdler* GetIdler() const { return m_idler; }
+    CGraphicalCultureType* GetGraphicalCulture() const { return m_graphicalCulture; }
+    const CList<CTimedModifier*>& GetModifierList() const { return m_modifierList; }
+    const CList<CLeader*>& GetLeaders() const { return m_leaders; }
+    const CList<CLeader*>& GetActiveLeaders() const { return m_activeLeaders; }
+    const CList<const CTechnology*>& GetResearchQueue() const { return m_researchQueue; }
+    const CList<CConstruction*>& GetProductionQueue() const { return m_productionQueue; }
+    const CList<CDeployment*>& GetDeploymentQueue() const { return m_deploymentQueue; }
+    const CList<CMinister*>& GetMinisters() const { return m_ministers; }
+    int GetTotalOffensives() const { return m_offensives; }
+    int GetTotalDefensives() const { return m_defensives; }
+    int GetTotalWeBomb() const { return m_airMissions; }
+    const CKovDate& GetLastElection() const { return m_lastElection; }
+    // Five years after the last cancelled mission.
+    CKovDate GetMissionCooldownEnd() const;
+    CActiveMission& GetActiveMission() { return m_activeMission; }
+    CFixedPoint GetProvinceVictoryPoints() const { return m_provVp; }
+    CFixedPoint GetOffmapVictoryPoints() const { return m_offmapVp; }
+    void AddProvinceVictoryPoints(CFixedPoint points) { m_provVp += points; }
+    void SetSpiesCaught(int caught) { m_spiesCaught = caught; }
+    void SetLastRebelAcceptance();
+    // A unit in combat stays.
+    bool CanDisbandUnit(const CUnit& unit) const;
+    // In a province it controls without a land battle; land regiments only
+    // while a whole unit of manpower is left.
+    bool CanBuildUnitsIn(const CProvince& province, const CSubUnitDefinition& type) const;
+    // The faction's rules, or none outside a faction.
+    void RebuildRules();
+    // The day this country's last diplomat to the country of the index is back.
+    CKovDate GetDiplomatDate(int index) const;
+    bool IsSliderLocked(int index) const;
+    void SetSliderLocked(int index, bool locked);
+    // One of the day's goods flows, or the country's own pool.
+    const CGoodsPool& GetLedger(EGoodsLedger ledger) const;
+
+    // Relations (source/country/countrydiplomacy.cpp).
+    // The countries, in index order, for which IsMasterOrSubject holds.
+    CList<CCountryTag> GetMasterOrSubjectCountries() const;
+    // Whether the owner areas of the two provinces connect for this country,
+    // through areas it may enter, or only safe ones.
+    bool CanReachProvince(const CProvince& from, const CProvince& to, bool safe) const;
+    // The monthly change of the relation towards the country of the index.
+    CFixedPoint GetRelationDrift(int index) const;
+    // The highest neutrality at which this country may declare war on the
+    // country of the index.
+    CFixedPoint GetMaxNeutralityForWarWith(int index) const;
+    // Whether a larger neighbour in a faction fights the faction's leader.
+    bool IsNeighbourToFactionHostile(const CFaction& faction) const;
+    // Provinces of the tag that this country holds go back to it.
+    void ReturnOccupiedProvinces(const CCountryTag& tag);
+    // The diplomacy screen's lines on what the neutrality for war depends on.
+    CString& GetThreatWarningText(CString& out, const CCountryTag& other) const;
+
+    // Incoming proposals (source/country/countryproposals.cpp). The list
+    // owns them; one the country does not keep is deleted.
+    void AddPendingDiplomaticAction(CDiplomaticAction* action);
+    void ClearPendingDiplomaticActions();
+    // The actions of the list, in its order; the pending ones outside it are
+    // deleted.
+    void SetPendingDiplomaticActions(const CList<CDiplomaticAction*>& actions);
+    const CList<CDiplomaticAction*>& GetPendingDiplomaticActions() const { return m_pendingActions; }
+    // In a tutorial: a country of the AI accepts what it may and forgets the
+    // rest.
+    void AnswerPendingActionsForTutorial();
+
 private:
     void RefreshDerivedState();
     void ResetRelationLists();
@@ -323,6 +441,7 @@ private:
     void AddControlledProvinceTotals();
     void AddOtherCountries();
     bool IsFriendlyRelation(const CCountry& other, const CDiplomacyStatus& relation) const;
+    bool IsOverseas(const CCountry& other) const;
     void ConsiderThreat(const CDiplomacyStatus& relation);
     bool OwnsOneOfMyCores(const CCountryTag& tag) const;
     void AddFactionMembersToAllies();
@@ -336,7 +455,7 @@ private:
     void UpdateTotalLeadership() {}
     void CheckDiplomacyStatus(const CCurrentGameState& state);
     bool DropsStaleProposals(CCurrentGameState& state) const;
-    void DropStaleProposals(const CKovDate&) {}
+    void DropStaleProposals(const CKovDate& today);
     void UpdateUnitsAndReturnExpeditions(const CKovDate&) {}
     void UpdateGoodsAndIndustry() {}
     void SendExileGoods() {}

@@ -1,11 +1,22 @@
+#include <algorithm>
+
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/text/internationalizedtext.h"
+#include "morvanelib/text/textdatabase.h"
+#include "source/common/colourmark.h"
+#include "source/config/defines.h"
+#include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacy.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/relationkinds.h"
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
+#include "source/map/area.h"
+#include "source/map/areapath.h"
+#include "source/map/province.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/timedmodifier.h"
 
@@ -133,4 +144,172 @@ bool CCountry::HasCountryModifier(const CStaticModifier* modifier) const
             return true;
     }
     return false;
+}
+
+CList<CCountryTag> CCountry::GetMasterOrSubjectCountries() const
+{
+    CList<CCountryTag> countries;
+    const CCurrentGameState& state = GetCurrentGameState();
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        const CCountry* other = state.GetCountryByIndex(index);
+        if (other != nullptr && IsMasterOrSubject(other->m_tag))
+            countries.AddTail(other->m_tag);
+    }
+    return countries;
+}
+
+bool CCountry::CanReachProvince(const CProvince& from, const CProvince& to, bool safe) const
+{
+    COwnerArea* start = from.GetOwnerArea();
+    COwnerArea* goal = to.GetOwnerArea();
+    if (start == nullptr || goal == nullptr)
+        return false;
+    if (start == goal)
+        return true;
+    CList<COwnerArea*> path;
+    if (safe) {
+        CSafeAreaCostCallback callback(m_tag);
+        return FindAreaPath(start, goal, callback, path);
+    }
+    CAccessAreaCostCallback callback(m_tag);
+    return FindAreaPath(start, goal, callback, path);
+}
+
+namespace
+{
+
+CFixedPoint Thousandths(int raw)
+{
+    CFixedPoint value;
+    value.SetRaw(raw);
+    return value;
+}
+
+} // namespace
+
+// A friendly relation above 100 stops growing, but an AI overlord and its
+// AI subject keep drawing together.
+CFixedPoint CCountry::GetRelationDrift(int index) const
+{
+    const CCountry* other = GetCurrentGameState().GetCountryByIndex(index);
+    const CDiplomacyStatus* relation = GetRelation(CCountryTag::GetTagOfIndex(index));
+    if (other == nullptr || relation == nullptr)
+        return CFixedPoint();
+    CFixedPoint drift;
+    if (relation->HasVassalRelation())
+        drift += Thousandths(250);
+    if (relation->HasWar())
+        drift -= Thousandths(100);
+    if (IsNeighbour(other->m_tag) && !m_atWar && !other->m_atWar)
+        drift += Thousandths(50);
+    if (relation->GetGuarantee() != nullptr)
+        drift += Thousandths(80);
+    if (relation->HasMilitaryAccess())
+        drift += Thousandths(25);
+    if (relation->GetValue() > CFixedPoint(100))
+        drift = std::min(drift, CFixedPoint());
+    const CCurrentGameState& state = GetCurrentGameState();
+    const bool overlordAndSubject = m_overlord == other->m_tag || other->m_overlord == m_tag;
+    if (overlordAndSubject && state.IsAIControlled(m_tag) && state.IsAIControlled(other->m_tag))
+        drift = std::max(drift, CFixedPoint()) + CFixedPoint(2);
+    return drift;
+}
+
+namespace
+{
+
+constexpr int kNeutIncreaseDiffContinentDefine = 52;
+constexpr int kNeutReductionAtClaimsDefine = 53;
+
+void AppendLine(CString& out, CInternationalizedText& line)
+{
+    out += line.GetString(GetSettings()->GetGuiBlock());
+}
+
+void AppendValueLine(CString& out, const char* key, CFixedPoint value)
+{
+    CInternationalizedText line = GetText(CSourceLocation(__FILE__, __LINE__), key);
+    line.AddString("VAL", CString::FromFixedPointDecimals(value, 0));
+    AppendLine(out, line);
+}
+
+} // namespace
+
+// Threat lowers the bar for war, claims lower it further, distance raises it.
+CFixedPoint CCountry::GetMaxNeutralityForWarWith(int index) const
+{
+    const CCountry* other = GetCurrentGameState().GetCountryByIndex(index);
+    const CDiplomacyStatus* mine = GetRelation(CCountryTag::GetTagOfIndex(index));
+    const CDiplomacyStatus* theirs = other ? other->GetRelation(m_tag) : nullptr;
+    if (mine == nullptr || theirs == nullptr)
+        return CFixedPoint();
+    CFixedPoint neutrality = std::max({CFixedPoint(), mine->GetThreat(), theirs->GetThreat()});
+    if (mine->HasCasusBelli())
+        neutrality += GetDefines()->GetDiplomacy(kNeutReductionAtClaimsDefine);
+    if (IsOverseas(*other))
+        neutrality -= GetDefines()->GetDiplomacy(kNeutIncreaseDiffContinentDefine);
+    neutrality += m_faction->GetNeutrality();
+    return std::max(neutrality, CFixedPoint());
+}
+
+// Capitals on two continents, and no border between: without both capitals
+// there is nothing to compare.
+bool CCountry::IsOverseas(const CCountry& other) const
+{
+    const CProvince* capital = GetCapitalLocation();
+    const CProvince* theirs = other.GetCapitalLocation();
+    return capital && theirs && capital->GetContinent() != theirs->GetContinent() && !IsNeighbour(other.m_tag);
+}
+
+bool CCountry::IsNeighbourToFactionHostile(const CFaction& faction) const
+{
+    if (!faction.IsValid() || faction.GetNumberOfMembers() == 0)
+        return false;
+    const CCountryTag leader = faction.GetFactionLeader();
+    for (const auto* node = m_neighbours.GetHead(); node; node = node->next) {
+        const CCountry* neighbour = node->value.GetCountry();
+        if (neighbour == nullptr || !neighbour->m_faction->IsValid() || neighbour->m_totalIc <= m_totalIc)
+            continue;
+        const CDiplomacyStatus* relation = neighbour->GetRelation(leader);
+        if (relation != nullptr && relation->HasWar())
+            return true;
+    }
+    return false;
+}
+
+void CCountry::ReturnOccupiedProvinces(const CCountryTag& tag)
+{
+    const CKovDate& today = GetCurrentGameState().GetDate();
+    const CList<int> controlled = m_controlledProvinces;
+    for (const auto* node = controlled.GetHead(); node; node = node->next) {
+        CProvince* province = GetCurrentGameState().GetProvince(node->value);
+        if (province != nullptr && province->GetOwner() == tag)
+            province->SetController(tag, today, false, false);
+    }
+    RebuildAreaGroups();
+}
+
+// The same figures that GetMaxNeutralityForWarWith adds up.
+CString& CCountry::GetThreatWarningText(CString& out, const CCountryTag& otherTag) const
+{
+    out = CString();
+    const CCountry* other = otherTag.GetCountry();
+    const CDiplomacyStatus* mine = GetRelation(otherTag);
+    const CDiplomacyStatus* theirs = other ? other->GetRelation(m_tag) : nullptr;
+    if (mine == nullptr || theirs == nullptr)
+        return out;
+    AppendValueLine(out, "WARNE_THREAT", std::max(mine->GetThreat(), theirs->GetThreat()));
+    if (mine->HasCasusBelli())
+        AppendValueLine(out, "WARNE_CLAIMS", GetDefines()->GetDiplomacy(kNeutReductionAtClaimsDefine));
+    if (IsOverseas(*other))
+        AppendValueLine(out, "WARNE_CONTINENT", GetDefines()->GetDiplomacy(kNeutIncreaseDiffContinentDefine));
+    const CFixedPoint factionNeutrality = m_faction->GetNeutrality();
+    if (factionNeutrality != CFixedPoint()) {
+        CInternationalizedText line = GetText(CSourceLocation(__FILE__, __LINE__), "WARNE_FACTION");
+        line.AddString("NAME", m_faction->GetName());
+        const CString sign(factionNeutrality > CFixedPoint() ? CString(kColourGood) + "+" : CString(kColourBad));
+        line.AddString("VAL", sign + CString::FromFixedPointDecimals(factionNeutrality, 0));
+        AppendLine(out, line);
+    }
+    return out;
 }

@@ -37,12 +37,12 @@ bool CCountry::HasAccessToProvince(const CProvince& province) const
     return province.GetOwner().IsNull() || m_tag.IsRebelTag();
 }
 
+// Without an acting capital the country keeps its goods itself, rather than
+// share one province's pool with every other such country.
 CGoodsPool* CCountry::GetPool()
 {
-    if (m_governmentInExile)
-        return &m_ledgers[kLedgerPool];
-    CProvince* capital = GetActingCapitalLocation();
-    return capital ? &capital->GetPool() : nullptr;
+    CProvince* capital = m_governmentInExile ? nullptr : GetActingCapitalLocation();
+    return capital ? &capital->GetPool() : &m_ledgers[kLedgerPool];
 }
 
 void CCountry::CheckActingCapital()

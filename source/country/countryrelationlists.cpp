@@ -132,7 +132,7 @@ void CCountry::AddOtherCountries()
     for (int index = 1; index < database.GetCount(); ++index) {
         const CCountry* other = database.GetCountry(index);
         CDiplomacyStatus* relation = other ? GetRelation(other->m_tag) : nullptr;
-        if (relation == nullptr || other == this || other->m_tag.IsRebelTag() || !other->Exists())
+        if (relation == nullptr || other == this || !other->Exists() || other->m_tag.IsRebelTag())
             continue;
         if (relation->HasAlliance()) {
             ++m_alliesCount;
@@ -254,9 +254,8 @@ bool CCountry::IsNeighbour(const CCountryTag& tag) const
     return index >= 0 && index < m_neighbourFlags.GetSize() && m_neighbourFlags.GetAt(index) != '\0';
 }
 
-CFixedPoint CCountry::GetCountryValue(const CCountryTag& tag) const
+CFixedPoint CCountry::GetValueToCountry(int index) const
 {
-    const int index = tag.GetIndex();
     return index >= 0 && index < m_countryValues.GetSize() ? m_countryValues.GetAt(index) : CFixedPoint();
 }
 

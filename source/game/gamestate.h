@@ -286,6 +286,7 @@ private:
     CString CheckSaveGame(const CByteBuffer& content, const CString& name) const;
     CKovAI& MakeAI(const CCountryTag& tag, bool active);
     void QueueHourlyAIWork();
+    void AnswerAIProposalsForTutorial();
     void RunProvinceSteps(int firstId, void (CProvince::*step)());
     template <typename Step>
     void RunCountrySteps(int firstIndex, Step step);

@@ -128,5 +128,7 @@ CKovAI& CCurrentGameState::MakeAI(const CCountryTag& tag, bool active)
 {
     m_aiObjects.push_back(std::make_unique<CKovAI>(tag.GetLetters(), tag.GetIndex()));
     m_aiObjects.back()->SetActive(active);
+    if (CCountry* country = GetCountryByIndex(tag.GetIndex()))
+        country->SetAI(m_aiObjects.back().get());
     return *m_aiObjects.back();
 }

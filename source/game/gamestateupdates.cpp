@@ -76,8 +76,18 @@ void CCurrentGameState::HourlyUpdate()
     AddFactionPoints();
     HourlyCombatUpdate(GetCurrentIdler());
     // In a tutorial the AI answers its proposals at once instead of working.
-    if (!IsTutorial())
+    if (IsTutorial())
+        AnswerAIProposalsForTutorial();
+    else
         QueueHourlyAIWork();
+}
+
+void CCurrentGameState::AnswerAIProposalsForTutorial()
+{
+    RunCountrySteps(0, [this](CCountry& country) {
+        if (GetController(country.GetCountryTag().GetIndex()) == kAIController)
+            country.AnswerPendingActionsForTutorial();
+    });
 }
 
 // Provinces of a controller in no faction count for the null faction.
@@ -97,9 +107,8 @@ void CCurrentGameState::QueueHourlyAIWork()
 {
     SetUnitCreationFlag(true);
     for (const std::unique_ptr<CKovAI>& ai : m_aiObjects) {
-        // Until countries know their provinces, every real country counts as
-        // owning some.
-        if (ai->GetCountryIndex() > 0)
+        const CCountry* country = GetCountryByIndex(ai->GetCountryIndex());
+        if (country != nullptr && country->Exists())
             QueueAIJob(*ai);
     }
     SetUnitCreationFlag(false);

@@ -312,7 +312,7 @@ CProvince* CTheatre::PickHeadquartersProvince() const
         if (candidate->IsFrontier())
             score = score * CFixedPoint(2);
         const CCountry* controller = CountryOf(candidate->GetController());
-        if (controller && controller->GetCapital() == candidate->GetId())
+        if (controller && controller->GetTrueCapital() == candidate->GetId())
             score = score / CFixedPoint(3);
         if (IsOn(fronts, candidate))
             score = score * CFixedPoint(100);

@@ -65,7 +65,7 @@ const CList<CCountryTag>& AlliesOf(CCountry* country)
 
 int CapitalOf(const CCountry* country)
 {
-    return country ? country->GetCapital() : 0;
+    return country ? country->GetTrueCapital() : 0;
 }
 
 CCountryTag OverlordOf(const CCountry* country)

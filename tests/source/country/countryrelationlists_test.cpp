@@ -83,7 +83,7 @@ TEST_F(CountryRelationListsTest, TheFirstDayListsBorderingOwnersAndTheStartDiplo
         EXPECT_EQ(std::set<std::string>(neighbours.begin(), neighbours.end()), BorderingOwners(country))
             << country.GetCountryTag().GetString().GetString();
         EXPECT_EQ(neighbours.size(), BorderingOwners(country).size()) << "listed once";
-        EXPECT_EQ(state.GetProvince(country.GetCapital())->GetOwner(), country.GetCountryTag());
+        EXPECT_EQ(state.GetProvince(country.GetTrueCapital())->GetOwner(), country.GetCountryTag());
     }
     EXPECT_GT(countriesWithLand, 10);
     EXPECT_TRUE(Country("GER").IsNeighbour(LookupCountryTag("FRA")));
@@ -101,10 +101,10 @@ TEST_F(CountryRelationListsTest, BorderSharesSumToOneAndAnIslandHasNone)
     const CCountry& germany = Country("GER");
     CFixedPoint total;
     for (int index = 0; index < GetCurrentGameState().GetNumCountries(); ++index)
-        total += germany.GetCountryValue(CCountryTag::GetTagOfIndex(index));
+        total += germany.GetValueToCountry(index);
     EXPECT_NEAR(total.Get(), 1.0, 0.02);
-    EXPECT_GT(germany.GetCountryValue(LookupCountryTag("FRA")), CFixedPoint());
-    EXPECT_EQ(germany.GetCountryValue(LookupCountryTag("ENG")), CFixedPoint());
+    EXPECT_GT(germany.GetValueToCountry(LookupCountryTag("FRA").GetIndex()), CFixedPoint());
+    EXPECT_EQ(germany.GetValueToCountry(LookupCountryTag("ENG").GetIndex()), CFixedPoint());
 }
 
 TEST_F(CountryRelationListsTest, AnAllyInTheSameFactionIsListedOnceAndAMemberIsAnAlly)
@@ -144,7 +144,7 @@ TEST_F(CountryRelationListsTest, AForeignOwnedCoreIsAClaimAndTheCapitalMovesToTh
 {
     StartAndRunADay();
     CCountry& germany = Country("GER");
-    const int oldCapital = germany.GetCapital();
+    const int oldCapital = germany.GetTrueCapital();
     GetCurrentGameState().GetProvince(oldCapital)->TransferTo(LookupCountryTag("POL"), CKovDate(1936, 1, 2, 1),
                                                               false, true);
     germany.UpdateRelationLists();
@@ -152,14 +152,15 @@ TEST_F(CountryRelationListsTest, AForeignOwnedCoreIsAClaimAndTheCapitalMovesToTh
     EXPECT_FALSE(germany.GetRelation(LookupCountryTag("FRA"))->HasClaim());
 
     germany.CheckCapital();
-    const CProvince& capital = *GetCurrentGameState().GetProvince(germany.GetCapital());
-    EXPECT_NE(germany.GetCapital(), oldCapital);
+    const CProvince& capital = *GetCurrentGameState().GetProvince(germany.GetTrueCapital());
+    EXPECT_NE(germany.GetTrueCapital(), oldCapital);
     EXPECT_EQ(capital.GetOwner(), germany.GetCountryTag());
     EXPECT_TRUE(capital.IsCore(germany.GetCountryTag()));
     for (const auto* node = germany.GetOwnedProvinces().GetHead(); node; node = node->next) {
         const CProvince& other = *GetCurrentGameState().GetProvince(node->value);
-        if (other.IsCore(germany.GetCountryTag()))
+        if (other.IsCore(germany.GetCountryTag())) {
             EXPECT_LE(other.GetManpower().GetTruncated(), capital.GetManpower().GetTruncated());
+        }
     }
     EXPECT_TRUE(m_log.GetLines(LOG_ERROR).empty());
 }

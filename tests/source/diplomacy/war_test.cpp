@@ -52,7 +52,7 @@ TEST_F(WarTest, AnAttackerIsPutAtWarWithEachDefenderInTurn)
     EXPECT_THAT(AINotices(), ElementsAre("AI event 20: GER CZE\n", "AI event 20: GER HUN\n"));
     EXPECT_TRUE(Country(kGer).IsAtWar());
     EXPECT_EQ(Status(kGer, kHun).GetLastWarDate(), CKovDate(1936, 1, 1)) << "the war goes on today";
-    EXPECT_THAT(Country(kGer).GetAtWarWith().GetSize(), 2);
+    EXPECT_THAT(Country(kGer).GetCurrentAtWarWith().GetSize(), 2);
     EXPECT_TRUE(Status(kCze, kHun).IsFightingWarTogether());
     EXPECT_EQ(war.GetHistory().GetEntryCount(), 3);
     war.RemoveAttacker(Tag(kGer), true);

@@ -73,7 +73,7 @@ TEST_F(ConquestTest, EveryCountryButTheRebelsStartsWithItsProvincesAndCapital)
             continue;
         }
         EXPECT_TRUE(country.Exists());
-        const CProvince* capital = state.GetProvince(country.GetCapital());
+        const CProvince* capital = state.GetProvince(country.GetTrueCapital());
         ASSERT_NE(capital, nullptr);
         EXPECT_EQ(capital->GetOwner(), country.GetCountryTag());
         EXPECT_EQ(country.GetActingCapitalLocation(), capital);

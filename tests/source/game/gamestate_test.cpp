@@ -129,7 +129,7 @@ TEST_F(GameStateTest, SavedGameLoadsAndContinuesAsTheSavedOneWould)
     EXPECT_EQ(GetNextId(kLeaderIds), 120);
     EXPECT_EQ(CID::New().number, 4u) << "numbering goes on after the saved objects";
     EXPECT_EQ(m_state.GetLocalPlayer().delegationLevel, 3);
-    EXPECT_EQ(m_world.GetCountry(2).GetCapital(), 6);
+    EXPECT_EQ(m_world.GetCountry(2).GetTrueCapital(), 6);
 }
 
 TEST_F(GameStateTest, SaveHoldsTheBlocksInTheirOrder)
@@ -225,7 +225,7 @@ TEST_F(GameStateTest, MultiplayerSaveLeavesOutTheLocalAutomation)
     ASSERT_TRUE(Load("single.brel"));
     EXPECT_EQ(m_state.GetLocalPlayer().delegationLevel, 1);
     EXPECT_EQ(m_state.GetLocalPlayer().automation[0], 0);
-    EXPECT_EQ(m_world.GetCountry(1).GetCapital(), 3) << "the keys after the automation are read";
+    EXPECT_EQ(m_world.GetCountry(1).GetTrueCapital(), 3) << "the keys after the automation are read";
 }
 
 TEST_F(GameStateTest, AutomationBlockCarriesTheDelegationLevelInPlaceOfFlagFive)
@@ -252,6 +252,6 @@ TEST_F(GameStateTest, LoadingStartsFromAnEmptyWorld)
     WriteFileBytes(m_directory / "without.brel", text);
 
     ASSERT_TRUE(Load("without.brel"));
-    EXPECT_EQ(m_world.GetCountry(8).GetCapital(), 0);
-    EXPECT_EQ(m_world.GetCountry(7).GetCapital(), 21);
+    EXPECT_EQ(m_world.GetCountry(8).GetTrueCapital(), 0);
+    EXPECT_EQ(m_world.GetCountry(7).GetTrueCapital(), 21);
 }

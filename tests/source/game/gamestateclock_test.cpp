@@ -38,6 +38,11 @@ protected:
         SetGlobalRandomSeed(44);
         ResyncGlobalRandom();
         m_world.Install(m_state);
+        // The AI works only for countries with land.
+        for (int index = 1; index <= m_world.GetCountryCount(); ++index) {
+            m_world.GetCountry(index).AddOwnedProvince(index);
+            m_world.GetCountry(index).SetCapital(index);
+        }
         m_idler.SetSession(&m_session);
         SetCurrentIdler(&m_idler);
         SetRunningGame(&m_state);

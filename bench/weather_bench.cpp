@@ -31,9 +31,9 @@ namespace fs = std::filesystem;
 // The sample game's weather constants, on their scales.
 const std::vector<std::pair<int, const char*>> kWeatherDefines = {
     {kPressureMin, "940"},          {kPressureMax, "1060"},          {kPressureDefault, "1013"},
-    {kPressureStep, "2"},           {kPressureReduction, "0.5"},     {kPressurePropagation, "0.25"},
+    {kPressureStep, "2"},           {kPressureReduction, "3"},     {kPressurePropagation, "1"},
     {kPressureThreshold, "30"},     {kMaxHumidity, "100"},           {kMinHumidity, "10"},
-    {kMaxFromEachPressure, "2"},    {kCloudCoverageTemperatureDrop, "3"}, {kHourlyFrozenIncrease, "0.01"},
+    {kMaxFromEachPressure, "3"},    {kCloudCoverageTemperatureDrop, "3"}, {kHourlyFrozenIncrease, "0.01"},
     {kHourlyThaw, "0.02"},          {kTemperatureChangeSpeed, "0.1"}, {kWeatherMovementDelay, "6"},
     {kLowPressureBase, "10"},       {kLowPressureOffset, "15"},      {kGfxRainLimit, "0.3"},
     {kGfxSnowLimit, "0.3"},         {kGfxStormLimit, "0.7"},         {kGfxSnowStormLimit, "0.7"},

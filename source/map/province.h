@@ -101,7 +101,9 @@ public:
     // The front over the province this hour, set by the fronts as they move.
     const CWeatherFront* GetWeatherFront() const { return m_weatherFront; }
     void SetWeatherFront(const CWeatherFront* front) { m_weatherFront = front; }
-    // Scratch of the high-pressure spread: the distance from its source.
+    // Scratch of the high-pressure spread: the distance from its source,
+    // kNoPressureDistance outside a spread.
+    static constexpr int kNoPressureDistance = 99999;
     int GetPressureDistance() const { return m_pressureDistance; }
     void SetPressureDistance(int distance) { m_pressureDistance = distance; }
     // The billboard the renderer draws; it takes the change once.
@@ -351,7 +353,7 @@ private:
     int m_season = 0;
     CFixedPoint m_latitudeFactor;
     const CWeatherFront* m_weatherFront = nullptr;
-    int m_pressureDistance = 0;
+    int m_pressureDistance = kNoPressureDistance;
     CString m_weatherGraphic;
     bool m_weatherGraphicChanged = false;
     int m_points = 0;

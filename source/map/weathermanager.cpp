@@ -1,7 +1,5 @@
 #include "source/map/weathermanager.h"
 
-#include <deque>
-
 #include "morvanelib/core/exception.h"
 #include "morvanelib/core/random.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -18,7 +16,6 @@ namespace {
 
 constexpr int kHeadingSite = 1191;
 constexpr int kCooldownSite = 1192;
-constexpr int kUnreached = 99999;
 
 const std::vector<std::pair<int, int>>& LowPressureZones()
 {
@@ -91,19 +88,17 @@ void CWeatherManager::HourlyUpdate()
 
 // Pressure climbs towards the maximum, less a step per unit of distance,
 // over the provinces whose pressure is below what the zone would give them.
+// Every distance is unset outside a walk, so each walk unsets only those it
+// set.
 void CWeatherManager::SpreadHighPressure(CProvince& source)
 {
-    for (int id = 0; id < m_state.GetNumProvinces(); ++id) {
-        if (CProvince* province = m_state.GetProvince(id))
-            province->SetPressureDistance(kUnreached);
-    }
     const CFixedPoint maximum = GetWeatherConstant(kPressureMax);
     source.GetWeather().SetPressure(maximum);
     source.SetPressureDistance(0);
-    std::deque<CProvince*> queue{&source};
-    while (!queue.empty()) {
-        CProvince& from = *queue.front();
-        queue.pop_front();
+    m_queue.assign(1, &source);
+    m_touched.assign(1, &source);
+    for (std::size_t next = 0; next < m_queue.size(); ++next) {
+        const CProvince& from = *m_queue[next];
         for (const CAdjacency& adjacency : from.GetTemplate()->GetAdjacencies()) {
             CProvince* neighbour = m_state.GetProvince(adjacency.province);
             if (neighbour == nullptr || neighbour->GetTemplate() == nullptr)
@@ -116,11 +111,15 @@ void CWeatherManager::SpreadHighPressure(CProvince& source)
             if (target <= weather.GetPressure())
                 continue;
             weather.SetPressure(weather.GetPressure() + GetWeatherConstant(kPressurePropagation));
+            if (neighbour->GetPressureDistance() == CProvince::kNoPressureDistance)
+                m_touched.push_back(neighbour);
             neighbour->SetPressureDistance(distance);
             if (target > CFixedPoint())
-                queue.push_back(neighbour);
+                m_queue.push_back(neighbour);
         }
     }
+    for (CProvince* province : m_touched)
+        province->SetPressureDistance(CProvince::kNoPressureDistance);
 }
 
 int CWeatherManager::CountFrontsFrom(const CProvince& home) const

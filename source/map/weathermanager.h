@@ -58,6 +58,10 @@ private:
     std::vector<std::unique_ptr<CWeatherFront>> m_fronts;
     std::vector<int> m_spawnCooldowns;
     std::vector<CFixedPoint> m_zoneDirections;
+    // The high-pressure walk's queue, which keeps what it took, and the
+    // provinces whose distance it set.
+    std::vector<CProvince*> m_queue;
+    std::vector<CProvince*> m_touched;
     // Whether the weather defines were taken since the zone state was
     // cleared or read: a loaded game takes them at its first hour.
     bool m_definesTaken = false;

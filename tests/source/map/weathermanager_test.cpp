@@ -231,7 +231,7 @@ TEST_F(WeatherFrontTest, HighPressureClimbsAroundItsZoneByDistance)
         EXPECT_EQ(Pressure(kOpenSea), CFixedPoint(1060));
         EXPECT_EQ(Pressure(next.province), CFixedPoint(1013 + hour)) << "no fronts without a share per zone";
     }
-    EXPECT_EQ(neighbour.GetPressureDistance(), neighbour.GetTemplate()->GetSizeClass());
+    EXPECT_EQ(neighbour.GetPressureDistance(), CProvince::kNoPressureDistance) << "the walk leaves no distances";
     EXPECT_TRUE(Manager().GetFronts().empty());
 }
 

@@ -96,7 +96,7 @@ protected:
         StartAt(CKovDate(1936, 7, 1));
     }
 
-    void SetWeatherDefines(const char* threshold, const char* delay)
+    void SetWeatherDefines(const char* threshold, const char* delay, const char* offset = "5")
     {
         ReadFromText(*GetDefines(), DefinesGroupText("weather", CDefines::kWeatherCount,
                                                      {{kPressureMin, "940"},
@@ -110,7 +110,7 @@ protected:
                                                       {kMaxFromEachPressure, "2"},
                                                       {kWeatherMovementDelay, delay},
                                                       {kLowPressureBase, "10"},
-                                                      {kLowPressureOffset, "5"}}) +
+                                                      {kLowPressureOffset, offset}}) +
                                         "}");
     }
 
@@ -148,6 +148,15 @@ TEST_F(WeatherFrontTest, AZoneInSeasonSpawnsAFrontThatLowersItsHomeAndMovesOn)
         ASSERT_EQ(Manager().GetFronts().size(), 1u);
         EXPECT_EQ(Manager().GetFronts()[0]->GetProvinces(), covered);
     }
+}
+
+TEST_F(WeatherFrontTest, AnOffsetBelowOneDropsThePressureByTheBaseAndStillDraws)
+{
+    SetWeatherDefines("30", "4", "0.5");
+    Manager().HourlyUpdate();
+    ASSERT_EQ(Manager().GetFronts().size(), 1u);
+    EXPECT_EQ(Pressure(kNarrows), CFixedPoint(1014 - 10));
+    EXPECT_EQ(GetGlobalRandomCount(), 3) << "heading, cool-down and drop";
 }
 
 TEST_F(WeatherFrontTest, ZonesSpawnOnlyInTheirSeasons)

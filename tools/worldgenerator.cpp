@@ -385,6 +385,8 @@ private:
         }
     }
 
+    // Every fiftieth sea a high-pressure zone, every sixtieth else a
+    // low-pressure one, active in some of the seasons 1 to 4 (bit 1 << season).
     void AddPressureZones()
     {
         int seas = 0;
@@ -394,7 +396,7 @@ private:
             if (seas % 50 == 0)
                 m_world.highPressureZones.push_back(id);
             else if (seas % 60 == 0)
-                m_world.lowPressureZones.emplace_back(id, 1 + id % 15);
+                m_world.lowPressureZones.emplace_back(id, (1 + id % 15) << 1);
             ++seas;
         }
     }

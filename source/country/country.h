@@ -215,8 +215,9 @@ public:
     void AddUnit(CUnit* unit);
 
     // The steps that time makes the country take; the game state calls them
-    // for every country in index order.
-    void HourlyUpdate() {}
+    // for every country in index order. The hourly step clears the victory
+    // points that the provinces' hourly steps, run after it, add up again.
+    void HourlyUpdate() { m_provVp = CFixedPoint(); }
     void DailyUpdate(CCurrentGameState& state);
     void MonthlyUpdate();
     CIdeologyData& AccessIdeologyOrganization() { return m_organization; }
@@ -314,6 +315,8 @@ public:
     int GetSeaBattles() const { return m_seaBattles; }
     CFixedPoint GetOwnedVp() const { return m_ownedVp; }
     CFixedPoint GetControlledVp() const { return m_controlledVp; }
+    CFixedPoint GetProvinceVictoryPoints() const { return m_provVp; }
+    void AddProvinceVictoryPoints(CFixedPoint points) { m_provVp += points; }
     CFixedPoint GetOccupiedIcShare() const { return m_occupiedIcShare; }
     CFixedPoint GetControlledCoreShare() const { return m_controlledCoreShare; }
     const CList<int>& GetNavalBases() const { return m_navalBases; }

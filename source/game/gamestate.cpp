@@ -103,6 +103,9 @@ public:
         return copy;
     }
 
+    // The fronts read mark the scratch provinces, which go first.
+    ~CSaveGameCheck() override { GetWeather().Clear(); }
+
     CString Check(const CByteBuffer& content, const CString& name)
     {
         try {
@@ -578,7 +581,7 @@ void CGameState::ResetRecords()
     m_diplomacy.Reset();
     m_combat.Reset();
     m_flags.RemoveAll();
-    m_weather.Reset();
+    m_weather.Clear();
     m_incomeStatistics.Clear();
     m_nationSizeStatistics.Clear();
     m_inflationStatistics.Clear();

@@ -27,6 +27,7 @@ class CFaction;
 class CWar;
 class CKovAI;
 class CProvince;
+class CRebelFaction;
 
 // The running world: the date, the players, the countries and provinces and
 // the game-wide records. A saved game is this record written at the top
@@ -171,7 +172,7 @@ private:
     std::vector<int> m_controllers;
     CFlags m_flags;
     CSimpleRandom m_aiRandom;
-    CWeatherManager m_weather;
+    CWeatherManager m_weather{*this};
     CDiplomacy m_diplomacy;
     CList<CWar*> m_activeWars;
     CList<CWar*> m_previousWars;
@@ -237,8 +238,13 @@ public:
     void SetMapRefresh(bool refresh) { m_mapRefresh = refresh; }
 
     // Every province's latitude, season and night flag, as a game starts or
-    // a loaded one is opened.
+    // a loaded one is opened; a new game's provinces then start their
+    // historical revolts (a loaded game has its revolts in the save).
     void StartProvinceTime();
+    // Rebel factions come with the rebels: until then the game holds none,
+    // finds none and makes none.
+    CRebelFaction* FindRebelFaction(const CProvince&, int) const { return nullptr; }
+    CRebelFaction* CreateRebelFaction(CProvince&, int, int, const CString&) { return nullptr; }
     // A new game's weather is run for ten days before the first hour, so
     // that it starts settled; each round the large-scale step, then every
     // province's.
@@ -266,8 +272,6 @@ public:
     void RecomputeRelationsAndIntel();
     void QueueRefresh(int provinceId);
     const std::deque<int>& GetRefreshQueue() const { return m_refreshQueue; }
-    // Each province's points go to its controller's faction.
-    void AddFactionPoints();
 
 protected:
     CKovDate GetGameDate() const override { return GetDate(); }

@@ -52,6 +52,8 @@ void CCurrentGameState::StartProvinceTime()
     RunProvinceSteps(0, &CProvince::UpdateLatitudeFactor);
     RunProvinceSteps(0, &CProvince::UpdateSeason);
     RunProvinceSteps(0, &CProvince::UpdateNight);
+    if (!IsLoadedFromSave())
+        RunProvinceSteps(1, &CProvince::StartHistoricalRevolt);
 }
 
 void CCurrentGameState::WarmUpWeather()
@@ -73,7 +75,6 @@ void CCurrentGameState::HourlyUpdate()
     GetWeather().HourlyUpdate();
     RunCountrySteps(0, [](CCountry& country) { country.HourlyUpdate(); });
     RunProvinceSteps(0, &CProvince::HourlyUpdate);
-    AddFactionPoints();
     HourlyCombatUpdate(GetCurrentIdler());
     // In a tutorial the AI answers its proposals at once instead of working.
     if (IsTutorial())
@@ -90,19 +91,6 @@ void CCurrentGameState::AnswerAIProposalsForTutorial()
     });
 }
 
-// Provinces of a controller in no faction count for the null faction.
-void CCurrentGameState::AddFactionPoints()
-{
-    for (int id = 0; id < GetNumProvinces(); ++id) {
-        const CProvince* province = GetProvince(id);
-        if (!province)
-            continue;
-        const CCountry* controller = CountryOf(province->GetController());
-        CFaction* faction = controller ? controller->GetFaction() : GetNullFaction();
-        faction->AddProgress(CFixedPoint(province->GetVictoryPoints()));
-    }
-}
-
 void CCurrentGameState::QueueHourlyAIWork()
 {
     SetUnitCreationFlag(true);
@@ -114,12 +102,13 @@ void CCurrentGameState::QueueHourlyAIWork()
     SetUnitCreationFlag(false);
 }
 
+// The null province at index 0 takes no daily step.
 void CCurrentGameState::DailyUpdate()
 {
     RunCountrySteps(0, [](CCountry& country) { country.ResetDailyUsage(); });
     RunCountrySteps(0, [](CCountry& country) { country.ResetDailyTrade(); });
     RunCountrySteps(0, [this](CCountry& country) { country.DailyUpdate(*this); });
-    RunProvinceSteps(0, &CProvince::DailyUpdate);
+    RunProvinceSteps(1, &CProvince::DailyUpdate);
     if (!IsTutorial())
         DailyEventPulse();
 }

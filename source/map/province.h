@@ -59,13 +59,19 @@ public:
     // Every dynamic field back to its start value, as for a new game.
     void Reset();
     // The province's steps in the game's updates (source/map/provincetime.cpp).
-    // The hourly step refreshes the night flag from the climate clock
+    // The hourly step credits the points to the controller and its faction,
+    // refreshes the night flag from the climate clock
     // (source/map/climateclock.h), steps the weather and notes a new weather
-    // billboard; the daily step comes with the province's daily work.
+    // billboard.
     void HourlyUpdate();
-    void DailyUpdate() {}
+    // Output and buildings recover, revolt risk drifts under occupation and
+    // control goes back to an owner at peace (source/map/provincedaily.cpp).
+    void DailyUpdate();
     // Refreshes the season and lets nationalism run out.
     void MonthlyUpdate();
+    // Once as a new game starts: the revolt risk from partisan support and
+    // the revolt its history names.
+    void StartHistoricalRevolt();
 
     // Day and night: the map's x is the longitude, whose local hour runs
     // from 0 on the west edge; days lengthen towards the poles in their
@@ -92,8 +98,14 @@ public:
 
     CWeather& GetWeather() { return m_weather; }
     const CWeather& GetWeather() const { return m_weather; }
-    // The front over the province this hour; none until fronts move.
+    // The front over the province this hour, set by the fronts as they move.
     const CWeatherFront* GetWeatherFront() const { return m_weatherFront; }
+    void SetWeatherFront(const CWeatherFront* front) { m_weatherFront = front; }
+    // Scratch of the high-pressure spread: the distance from its source,
+    // kNoPressureDistance outside a spread.
+    static constexpr int kNoPressureDistance = 99999;
+    int GetPressureDistance() const { return m_pressureDistance; }
+    void SetPressureDistance(int distance) { m_pressureDistance = distance; }
     // The billboard the renderer draws; it takes the change once.
     const CString& GetWeatherGraphic() const { return m_weatherGraphic; }
     bool TakeWeatherGraphicChanged();
@@ -294,6 +306,11 @@ public:
     CFixedPoint GetRadarLevel() const { return m_radarLevel; }
 
 private:
+    void CreditVictoryPoints() const;
+    // Whether a building gained a whole level.
+    bool RepairBuildings(CFixedPoint recovery);
+    void DriftRevoltRisk();
+    void ReturnControl();
     // Half the length of the day at the month, in whole hours.
     int GetHalfDayHours(int month) const;
     bool IsNightAtTime(int month, int hour) const;
@@ -336,6 +353,7 @@ private:
     int m_season = 0;
     CFixedPoint m_latitudeFactor;
     const CWeatherFront* m_weatherFront = nullptr;
+    int m_pressureDistance = kNoPressureDistance;
     CString m_weatherGraphic;
     bool m_weatherGraphicChanged = false;
     int m_points = 0;
@@ -388,6 +406,10 @@ private:
     bool m_isOrderTarget = false;
     CID m_theatre;
 };
+
+// The name of an intelligence level, 0 to 9, in the player's language; the
+// empty text for any other level (source/map/provincetooltip.cpp).
+CString GetIntelLevelText(int level);
 
 // The kind of province the map makes; nothing of its own.
 class CMapProvince : public CProvince

@@ -1,6 +1,8 @@
 #include "source/map/province.h"
 
 #include "morvanelib/core/gregoriandate.h"
+#include "source/country/country.h"
+#include "source/economy/faction.h"
 #include "source/game/gamestate.h"
 #include "source/map/climateclock.h"
 #include "source/map/map.h"
@@ -62,8 +64,20 @@ int SeasonOf(const CSeasonRoles& roles, CFixedPoint latitude, int month)
 
 } // namespace
 
+// Provinces of a controller in no faction count for the null faction.
+void CProvince::CreditVictoryPoints() const
+{
+    const CFixedPoint points(m_points);
+    CCountry* controller = CountryOf(m_controller);
+    CFaction* faction = controller != nullptr ? controller->GetFaction() : nullptr;
+    (faction != nullptr ? faction : GetNullFaction())->AddProgress(points);
+    if (controller != nullptr)
+        controller->AddProvinceVictoryPoints(points);
+}
+
 void CProvince::HourlyUpdate()
 {
+    CreditVictoryPoints();
     m_isNight = IsNight();
     m_weather.HourlyUpdate(*this);
     const CString& graphic = m_weather.GetGraphicalType();

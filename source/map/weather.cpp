@@ -1,8 +1,10 @@
 #include "source/map/weather.h"
 
 #include "morvanelib/core/random.h"
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/common/localisedtext.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/map/terrain.h"
@@ -20,13 +22,6 @@ const CString kWeatherNone;
 namespace {
 
 constexpr int kTargetTemperatureSite = 0;
-
-CFixedPoint Raw(int thousandths)
-{
-    CFixedPoint value;
-    value.SetRaw(thousandths);
-    return value;
-}
 
 CFixedPoint Constant(EWeatherConstant index)
 {
@@ -104,7 +99,7 @@ void CWeather::HourlyUpdate(const CProvince& province)
 {
     m_front = province.GetWeatherFront();
     if (m_front == nullptr)
-        m_windSpeed = m_windSpeed * Raw(500);
+        m_windSpeed = m_windSpeed * Thousandths(500);
     Evaporate(province);
     if (m_front == nullptr)
         m_humidity -= m_precipitation * CFixedPoint(10);
@@ -149,7 +144,7 @@ void CWeather::FormClouds(const CProvince& province)
     if (province.IsLand())
         threshold -= CFixedPoint(30);
     if (saturation >= threshold)
-        m_cloudCoverage += Raw(100);
+        m_cloudCoverage += Thousandths(100);
 }
 
 // Land under no front rains out any cloud; a front holds a quarter, the sea
@@ -157,10 +152,10 @@ void CWeather::FormClouds(const CProvince& province)
 void CWeather::Precipitate(bool isLand)
 {
     m_precipitation = kZero;
-    const CFixedPoint held = !isLand ? Raw(500) : m_front != nullptr ? Raw(250) : kZero;
+    const CFixedPoint held = !isLand ? Thousandths(500) : m_front != nullptr ? Thousandths(250) : kZero;
     if (m_cloudCoverage > held)
         m_precipitation = (m_cloudCoverage - held) * CFixedPoint(2);
-    m_cloudCoverage -= m_precipitation * Raw(75);
+    m_cloudCoverage -= m_precipitation * Thousandths(75);
 }
 
 // Roads drain the mud; rain and thawing frost make it.
@@ -169,23 +164,23 @@ void CWeather::UpdateMud(const CProvince& province)
     const CFixedPoint infrastructure = province.GetModifierTotal(kModifierInfrastructure) *
         (kOne + province.GetModifierTotal(kModifierLocalInfrastructure) +
             province.GetModifierTotal(kModifierGlobalInfrastructure));
-    const CFixedPoint drain = ClampTo(infrastructure, Raw(10), kOne);
-    if (m_precipitation > Raw(500) || (m_frozen > kZero && m_temperature >= kZero))
-        m_muddyness += (kOne - drain) * Raw(50);
+    const CFixedPoint drain = ClampTo(infrastructure, Thousandths(10), kOne);
+    if (m_precipitation > Thousandths(500) || (m_frozen > kZero && m_temperature >= kZero))
+        m_muddyness += (kOne - drain) * Thousandths(50);
     else
-        m_muddyness -= drain * Raw(50);
+        m_muddyness -= drain * Thousandths(50);
     if (m_temperature > CFixedPoint(15))
-        m_muddyness -= Raw(50);
+        m_muddyness -= Thousandths(50);
 }
 
 void CWeather::UpdateFrost()
 {
     const CFixedPoint increase = Constant(kHourlyFrozenIncrease);
-    if (m_temperature < kZero && m_precipitation > Raw(250))
+    if (m_temperature < kZero && m_precipitation > Thousandths(250))
         m_frozen += increase;
-    else if (m_temperature < CFixedPoint(-10) && m_frozen < Raw(500))
+    else if (m_temperature < CFixedPoint(-10) && m_frozen < Thousandths(500))
         m_frozen += increase / CFixedPoint(5);
-    else if (m_temperature < CFixedPoint(-2) && m_frozen < Raw(250))
+    else if (m_temperature < CFixedPoint(-2) && m_frozen < Thousandths(250))
         m_frozen += increase / CFixedPoint(10);
     else if (m_temperature > kZero)
         m_frozen -= Constant(kHourlyThaw);
@@ -219,9 +214,9 @@ CFixedPoint CWeather::GetTargetTemperature(const CProvince& province)
         break;
     case 4:
         target -= CFixedPoint(4);
-        if (province.GetLatitudeFactor() > Raw(950))
+        if (province.GetLatitudeFactor() > Thousandths(950))
             target -= CFixedPoint(2);
-        if (province.GetLatitudeFactor() > Raw(650))
+        if (province.GetLatitudeFactor() > Thousandths(650))
             target -= CFixedPoint(4);
         break;
     default:
@@ -317,4 +312,61 @@ const CString& CWeather::GetGraphicalType() const
                                                                                : kWeatherNone;
     }
     return m_windSpeed <= GetWeatherGraphicLimit(kGfxStormLimit) ? kWeatherRain : kWeatherThunderstorm;
+}
+
+void CWeather::SpreadTo(const std::vector<CWeather*>& neighbours)
+{
+    const CFixedPoint carried = m_humidity * Thousandths(980);
+    m_humidity -= carried / CFixedPoint(5);
+    for (CWeather* neighbour : neighbours) {
+        neighbour->m_humidity += carried;
+        if (neighbour->m_pressure > m_pressure) {
+            neighbour->m_windSpeed += (neighbour->m_pressure - m_pressure) * Thousandths(200);
+            neighbour->m_pressure = m_pressure;
+        }
+        neighbour->m_temperature = m_temperature;
+    }
+}
+
+namespace {
+
+// One line of the tooltip: the label, the value and its unit.
+CString TooltipLine(const char* label, CFixedPoint value, int decimals, const char* unit)
+{
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), label) + ": " +
+           CString::FromFixedPointDecimals(value, decimals) + unit + "\n";
+}
+
+} // namespace
+
+CString CWeather::GetTooltip() const
+{
+    const CFixedPoint percent(100);
+    return TooltipLine("TEMPERATURE", m_temperature, 1, "C") + TooltipLine("PRESSURE", m_pressure, 1, "mb") +
+           TooltipLine("WINDSPEED", m_windSpeed, 1, "kph") + TooltipLine("HUMIDITY", m_humidity, 2, "%") +
+           TooltipLine("OVERCAST", m_cloudCoverage * percent, 2, "%") +
+           TooltipLine("PRECIPITATION", m_precipitation * percent, 2, "%") +
+           TooltipLine("MUDDY", m_muddyness * percent, 2, "%") + TooltipLine("FROZEN", m_frozen * percent, 2, "%");
+}
+
+// Eight sectors of an eighth of a turn, centred on the compass points; the
+// last half sector is west again.
+CString GetDirectionName(CFixedPoint direction)
+{
+    static const struct
+    {
+        int upToRaw;
+        const char* key;
+    } kSectors[] = {
+        {63, "DIR_WEST"},   {188, "DIR_NORTHWEST"}, {313, "DIR_NORTH"}, {438, "DIR_NORTHEAST"},
+        {563, "DIR_EAST"},  {688, "DIR_SOUTHEAST"}, {813, "DIR_SOUTH"}, {938, "DIR_SOUTHWEST"},
+    };
+    const char* key = "DIR_WEST";
+    for (const auto& sector : kSectors) {
+        if (direction.GetRaw() <= sector.upToRaw) {
+            key = sector.key;
+            break;
+        }
+    }
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/persistent.h"
@@ -17,6 +19,10 @@ extern const CString kWeatherRain;
 extern const CString kWeatherCloud;
 extern const CString kWeatherPartialCloud;
 extern const CString kWeatherNone;
+
+// The name of a heading given as a fraction of a full turn (0 west, 0.25
+// north, 0.5 east, 0.75 south), in the player's language.
+CString GetDirectionName(CFixedPoint direction);
 
 // The weather of one province: humidity (in percent), pressure (millibar),
 // wind (km/h), temperature (degrees), and precipitation, mud, frost and
@@ -54,6 +60,13 @@ public:
     bool IsFreezing() const { return m_temperature < CFixedPoint(); }
     // One of the weather billboard kinds above.
     const CString& GetGraphicalType() const;
+    // Eight lines, one per value, each with its label and unit.
+    CString GetTooltip() const;
+
+    // A front hands its humidity on to the neighbours it reached, each of
+    // which takes its temperature and, where higher, its pressure, the drop
+    // becoming wind. The humidity given leaves even when none was reached.
+    void SpreadTo(const std::vector<CWeather*>& neighbours);
 
     CFixedPoint GetHumidity() const { return m_humidity; }
     CFixedPoint GetPressure() const { return m_pressure; }

@@ -64,6 +64,14 @@ enum EWeatherConstant
     kGfxCloudLimit,
 };
 
+// A fixed-point value given in thousandths, as the weather's constants are.
+inline CFixedPoint Thousandths(int raw)
+{
+    CFixedPoint value;
+    value.SetRaw(raw);
+    return value;
+}
+
 // The copy of a constant; built-in values until the first copy.
 CFixedPoint GetWeatherConstant(EWeatherConstant index);
 // Copies every constant before the billboard limits from the defines; one

@@ -96,7 +96,7 @@ TEST_F(GameStateFactionsTest, TheFactionBlockRoundTripsInMemberOrder)
     EXPECT_NE(errors[1].find("faction 'allies' names no country 'XYZ'"), std::string::npos) << errors[1];
 }
 
-TEST_F(GameStateFactionsTest, EachHourAFactionHoldsThePointsItsMembersControl)
+TEST_F(GameStateFactionsTest, EachHourAFactionAndACountryHoldThePointsTheyControl)
 {
     const char* controllers[] = {"ENG", "FRA", "GER", "SWE"};
     for (int id = 1; id <= 4; ++id) {
@@ -107,10 +107,16 @@ TEST_F(GameStateFactionsTest, EachHourAFactionHoldsThePointsItsMembersControl)
     Faction("allies").SetProgress(CFixedPoint(999));
     for (int hour = 0; hour < 2; ++hour) {
         ClearFactionProgress();
-        m_state.AddFactionPoints();
+        for (int index = 0; index < m_state.GetNumCountries(); ++index)
+            m_state.GetCountryByIndex(index)->HourlyUpdate();
+        for (int id = 0; id < m_state.GetNumProvinces(); ++id) {
+            if (CProvince* province = m_state.GetProvince(id))
+                province->HourlyUpdate();
+        }
     }
     CFixedPoint expected[3];
     CFixedPoint unaligned;
+    CFixedPoint swedish;
     for (int id = 0; id < m_state.GetNumProvinces(); ++id) {
         const CProvince* province = m_state.GetProvince(id);
         if (!province)
@@ -118,6 +124,8 @@ TEST_F(GameStateFactionsTest, EachHourAFactionHoldsThePointsItsMembersControl)
         const CCountry* controller = CountryOf(province->GetController());
         const CFaction* faction = controller ? controller->GetFaction() : GetNullFaction();
         const CFixedPoint points(province->GetVictoryPoints());
+        if (province->GetController() == LookupCountryTag("SWE"))
+            swedish += points;
         if (faction == &Faction("allies"))
             expected[0] += points;
         else if (faction == &Faction("axis"))
@@ -128,6 +136,8 @@ TEST_F(GameStateFactionsTest, EachHourAFactionHoldsThePointsItsMembersControl)
             unaligned += points;
     }
     EXPECT_GE(expected[0], CFixedPoint(30));
+    EXPECT_GE(swedish, CFixedPoint(40));
+    EXPECT_EQ(Country("SWE")->GetProvinceVictoryPoints(), swedish);
     EXPECT_EQ(Faction("allies").GetProgress(), expected[0]);
     EXPECT_EQ(Faction("axis").GetProgress(), expected[1]);
     EXPECT_EQ(Faction("comintern").GetProgress(), expected[2]);

@@ -1,0 +1,90 @@
+#include "source/map/province.h"
+
+#include <algorithm>
+
+#include "source/config/defines.h"
+#include "source/country/country.h"
+#include "source/game/gamestate.h"
+#include "source/map/provincebuilding.h"
+#include "source/modifiers/modifiertype.h"
+
+namespace {
+
+constexpr int kEconomyBuildingRepairSpeed = 11;
+
+// The technology status keeps no recovery bonus yet.
+CFixedPoint RecoveryBonusOf(const CCountryTag&)
+{
+    return CFixedPoint();
+}
+
+} // namespace
+
+void CProvince::DailyUpdate()
+{
+    const CFixedPoint recovery = (CFixedPoint(0.1f) + GetInfrastructure()) * (CFixedPoint(1) + RecoveryBonusOf(m_controller));
+    for (int good = 0; good < kGoodsCount; ++good)
+        m_currentProducing.Set(good, std::min(m_currentProducing.Get(good) + recovery, m_maxProducing.Get(good)));
+    const bool gainedLevel = RepairBuildings(recovery);
+    m_suppression = GetSuppression();
+    if (gainedLevel)
+        RecalculateModifiers();
+    if (IsControllerEnemyOfOwner())
+        DriftRevoltRisk();
+    m_revoltRisk = std::max(m_revoltRisk, CFixedPoint());
+    UpdateCapitalConnection();
+    ReturnControl();
+    if (IsLand())
+        m_pool.ClampAll(CFixedPoint(99999));
+}
+
+bool CProvince::RepairBuildings(CFixedPoint recovery)
+{
+    const CFixedPoint repair = GetDefines()->GetEconomy(kEconomyBuildingRepairSpeed) * recovery;
+    bool gainedLevel = false;
+    for (CProvinceBuilding* building : m_buildings) {
+        if (building == nullptr)
+            continue;
+        const CFixedPoint before = building->GetLevel();
+        building->SetLevel(std::min(before + repair, building->GetSize()));
+        gainedLevel = gainedLevel || building->GetLevel().GetTruncated() > before.GetTruncated();
+    }
+    return gainedLevel;
+}
+
+// Under an enemy the risk climbs a tenth a day to the partisan support, or
+// falls back to it; troops damp it by a tenth of their suppression, at most
+// two tenths.
+void CProvince::DriftRevoltRisk()
+{
+    const CFixedPoint cap = GetModifierTotal(kModifierLocalPartisanSupport);
+    const CFixedPoint step = m_revoltRisk > cap ? CFixedPoint(-0.1f) : CFixedPoint(0.1f);
+    const CFixedPoint damping = std::min(m_suppression * CFixedPoint(0.1f), CFixedPoint(0.2f));
+    m_revoltRisk = std::min(m_revoltRisk + step - damping, cap);
+}
+
+// An owner no longer at war with the occupier takes control back, unless it
+// is in exile; a province without an owner is controlled by none.
+void CProvince::ReturnControl()
+{
+    const CCountry* owner = CountryOf(m_owner);
+    const CKovDate& date = GetCurrentGameState().GetDate();
+    if (owner != nullptr && m_owner != m_controller && !owner->IsEnemy(m_controller) && !owner->IsGovernmentInExile())
+        SetController(m_owner, date, true, true);
+    else if (owner == nullptr && !m_controller.IsNull())
+        SetController(kNullCountryTag, date, false, false);
+}
+
+void CProvince::StartHistoricalRevolt()
+{
+    if (m_revoltRisk == CFixedPoint())
+        m_revoltRisk = GetModifierTotal(kModifierLocalPartisanSupport);
+    if (m_revoltType == 0)
+        return;
+    const int size = m_revoltSize * std::max(1, m_manpower.GetTruncated());
+    CCurrentGameState& state = GetCurrentGameState();
+    // The faction found rises up here, and takes the province when rebels
+    // hold it, once the factions exist.
+    if (state.FindRebelFaction(*this, m_revoltType) == nullptr)
+        state.CreateRebelFaction(*this, m_revoltType, size, CString());
+}

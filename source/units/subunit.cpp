@@ -416,10 +416,8 @@ void CSubUnit::WriteFields(CTokenWriter& writer)
         WriteCountryTag(writer, kKeywordBuilder, m_builder);
     if (!(m_sunkBy == CID()))
         writer.WriteKeyID(kKeywordSunkBy, m_sunkBy);
-    for (const CTechnologyEntry& entry : m_entries) {
-        writer.WriteIndent();
+    for (const CTechnologyEntry& entry : m_entries)
         WriteTechnologyLevelEntry(writer, entry.technology->GetKeywordId(), entry.level, entry.progress);
-    }
 }
 
 void CSubUnit::ReadField(CTokenReader& reader, int key)

@@ -134,6 +134,16 @@ TEST_F(SubUnitTest, ASavedSubUnitRoundTripsByteForByte)
     EXPECT_NE(text.find("name=\"1st Rifles\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("rifles={2 0.250}\n"), std::string::npos) << text;
     EXPECT_NE(text.find("is_reserve=yes\n"), std::string::npos) << text;
+    // Inside a unit's block the equipment lines stand with the other keys.
+    struct CUnitBlock : CPersistent
+    {
+        CSubUnit* subUnit;
+        void WriteFields(CTokenWriter& writer) override { writer.WriteObjectNamed("regiment", *subUnit); }
+    } unit;
+    unit.subUnit = regiment.get();
+    const std::string nested = WriteNamedBlock("unit", unit);
+    EXPECT_NE(nested.find("\n    type=\"infantry_brigade\"\n"), std::string::npos) << nested;
+    EXPECT_NE(nested.find("\n    rifles={2 0.250}\n"), std::string::npos) << nested;
     regiment.reset();
     EXPECT_FALSE(Germany().IsNameUsed("1st Rifles"));
 }

@@ -10,12 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "morvanelib/io/bytebuffer.h"
-#include "morvanelib/platform/system.h"
-#include "morvanelib/text/textdatabase.h"
-#include "morvanelib/tokens/tokenreader.h"
-#include "source/common/datafile.h"
-#include "source/config/directorysettings.h"
+#include "bench/technologydataworld.h"
 #include "source/country/country.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
@@ -54,45 +49,22 @@ void WriteDataFiles(const fs::path& folder)
     }
 }
 
-// Loads the data as the world load does, from a folder of its own.
+// The research state of one country over the data.
 class CResearchWorld
 {
 public:
-    CResearchWorld() : m_previous(fs::current_path())
+    CResearchWorld() : m_data("morvane-bench-technologies", WriteDataFiles)
     {
-        const fs::path folder = fs::temp_directory_path() / "morvane-bench-technologies";
-        if (!fs::exists(folder / "technologies" / "all.txt"))
-            WriteDataFiles(folder);
-        fs::current_path(folder);
-        SetSystemInterface(new CSystem());
-        const std::string texts = "#CODE;ENGLISH;x\n";
-        CByteBuffer bytes;
-        bytes.Append(texts.data(), static_cast<int>(texts.size()));
-        CreateTextDatabase(bytes, 1);
-        CreateDirectorySettings();
-        ReadTechnologyTopObjects(OpenDataFile("common/technology.txt"));
-        LoadSubUnitDatabase();
-        LoadTechnologyDatabase();
         m_country = std::make_unique<CCountry>(CCountryTag("GER", 1));
         const CTechnologyDataBase& dataBase = GetTechnologyDataBase();
         for (int index = 1; index < dataBase.GetNumberOfTechnologies(); ++index)
             m_country->GetTechnologyStatus().SetLevel(*dataBase.GetTechnology(index), 1 + index % 3);
     }
-    ~CResearchWorld()
-    {
-        m_country.reset();
-        DestroyTechnologyDataBase();
-        FreeSubUnitDataBase();
-        DestroyDirectorySettings();
-        SetTextDatabase(nullptr);
-        ReleaseSystemInterface();
-        fs::current_path(m_previous);
-    }
 
     CTechnologyStatus& GetStatus() const { return m_country->GetTechnologyStatus(); }
 
 private:
-    fs::path m_previous;
+    CTechnologyDataWorld m_data;
     std::unique_ptr<CCountry> m_country;
 };
 

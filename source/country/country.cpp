@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "morvanelib/core/sourcelocation.h"
+#include "source/common/localisedtext.h"
 #include "source/country/countrydatabase.h"
 #include "source/country/countrydate.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -333,6 +335,28 @@ bool CCountry::IsEnemy(const CCountryTag& tag) const
         return true;
     const CDiplomacyStatus* relation = GetRelation(tag);
     return relation && relation->GetWar();
+}
+
+CString CCountry::GetModelName(const CTechnology& technology, int level) const
+{
+    const CString key = technology.GetKey() + "_" + CString::FromInt(level);
+    const CString ownKey = m_tag.GetString() + "_" + key;
+    const CString own = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), ownKey);
+    return own != ownKey ? own : GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
+}
+
+void CCountry::AddUsedName(const CString& name)
+{
+    if (!IsNameUsed(name))
+        m_usedNames.Insert(new CString(name));
+}
+
+void CCountry::RemoveUsedName(const CString& name)
+{
+    if (CString* used = m_usedNames.Find(name)) {
+        m_usedNames.RemoveItem(used);
+        delete used;
+    }
 }
 
 void CCountry::AddUnit(CUnit* unit)

@@ -123,6 +123,14 @@ public:
     const CArray<CDivisionTemplate*>& GetSavedTemplates() const { return m_savedTemplates; }
     // The list of a type of the sub-unit database the country was made with.
     CHistoricalModelList& GetSubUnitModels(int typeIndex) const { return *m_subunitModels.GetAt(typeIndex); }
+    // Stand-in until unit names come: the text of tag_<technology>_<level>,
+    // else of <technology>_<level>.
+    CString GetModelName(const CTechnology& technology, int level) const;
+    // The names the country's units and sub-units carry.
+    void AddUsedName(const CString& name);
+    void RemoveUsedName(const CString& name);
+    bool IsNameUsed(const CString& name) const { return m_usedNames.Find(name) != nullptr; }
+    bool IsMobilized() const { return m_mobilize; }
     const CList<int>& GetUniqueIds() const { return m_uniqueIds; }
     // Relation lists, in the order the relation-list update builds them.
     CList<CCountryTag>& GetAllies() { return m_allies; }

@@ -257,6 +257,11 @@ bool CTechnology::HasUnitBlock(const CSubUnitDefinition& type) const
     return false;
 }
 
+bool CTechnology::HasAllowConditions() const
+{
+    return !m_allow->IsEmpty();
+}
+
 bool CTechnology::CanResearch(const CCountryTag& tag) const
 {
     const CCountry* country = tag.GetCountry();

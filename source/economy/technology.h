@@ -112,6 +112,7 @@ public:
     int GetFirstOffset() const { return m_firstOffset; }
     int GetAdditionalOffset() const { return m_additionalOffset; }
     bool IsOneLevelOnly() const { return m_additionalOffset == 0; }
+    bool HasAllowConditions() const;
     const CList<CResearchBonus>& GetResearchBonus() const { return m_researchBonus; }
     const CList<CSubUnitDefinition*>& GetUnitBlocks() const { return m_unitBlocks; }
     bool HasUnitBlock(const CSubUnitDefinition& type) const;

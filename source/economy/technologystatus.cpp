@@ -9,6 +9,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/country/country.h"
 #include "source/economy/technology.h"
+#include "source/economy/technologylevelentry.h"
 #include "source/game/gamestate.h"
 #include "source/map/building.h"
 #include "source/modifiers/modifiertype.h"
@@ -56,24 +57,6 @@ void MakeAvailable(CArray<unsigned char>& flags, int index)
 int CurrentYear()
 {
     return GetCurrentGameState().GetDate().GetYear();
-}
-
-void LogBadEntry(const CTokenReader& reader, const CString& key)
-{
-    CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Bad technology entry '" << key << "' in " << reader.GetFileName()
-                                              << ":" << reader.GetLineNumber() << "\n";
-}
-
-// "{ level progress }": two numbers, the level not negative.
-bool ParseEntry(const CArray<CString>& values, int& level, CFixedPoint& progress)
-{
-    if (values.GetSize() != 2)
-        return false;
-    CToken levelToken;
-    CToken progressToken;
-    levelToken.SetString(values.GetAt(0));
-    progressToken.SetString(values.GetAt(1));
-    return levelToken.GetIntChecked(level) && level >= 0 && progressToken.ParseFixedPoint(progress);
 }
 
 } // namespace
@@ -258,44 +241,23 @@ void CTechnologyStatus::WriteFields(CTokenWriter& writer)
 {
     const CArray<CTechnology*>& technologies = CTechnologyDataBase::GetTechnologies();
     const int count = std::min(technologies.GetSize(), m_levels.GetSize());
-    for (int index = 0; index < count; ++index) {
-        writer.WriteKey(technologies.GetAt(index)->GetKeywordId());
-        writer.WriteTokenId(kTokenOpenBrace);
-        CToken token;
-        writer.WriteToken(token.SetInt(m_levels.GetAt(index)));
-        writer.WriteTokenId(kTokenSpace);
-        // As a text reader delivers it, so that the binary form keeps the
-        // thousandths exactly.
-        token.SetFixedPoint(m_progress.GetAt(index));
-        token.type = kTokenNumber;
-        writer.WriteValueToken(token);
-        writer.WriteTokenId(kTokenCloseBrace);
-        writer.WriteTokenId(kTokenLineBreak);
-    }
+    for (int index = 0; index < count; ++index)
+        WriteTechnologyLevelEntry(writer, technologies.GetAt(index)->GetKeywordId(), m_levels.GetAt(index),
+                                  m_progress.GetAt(index));
 }
 
-// The whole block is read before its values are taken, so that an entry
-// cut short never reads the next entry's key as its own.
 void CTechnologyStatus::ReadField(CTokenReader& reader, int)
 {
-    const CString key(reader.GetKey().text);
-    const CTechnology* technology = GetTechnologyDataBase().GetTechnologyByName(key);
-    if (reader.GetValue().type != kTokenOpenBrace) {
-        LogBadEntry(reader, key);
-        return;
-    }
-    if (!technology || technology->GetIndex() >= m_levels.GetSize()) {
+    const CTechnology* technology = GetTechnologyDataBase().GetTechnologyByName(CString(reader.GetKey().text));
+    const bool known = technology && technology->GetIndex() < m_levels.GetSize();
+    if (!known && reader.GetValue().type == kTokenOpenBrace) {
         reader.SkipValue();
         return;
     }
-    CArray<CString> values;
-    reader.ReadStringList(values);
     int level = 0;
     CFixedPoint progress;
-    if (!ParseEntry(values, level, progress)) {
-        LogBadEntry(reader, key);
+    if (!ReadTechnologyLevelEntry(reader, level, progress) || !known)
         return;
-    }
     m_levels.SetAt(technology->GetIndex(), level);
     m_progress.SetAt(technology->GetIndex(), progress);
 }

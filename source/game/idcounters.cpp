@@ -7,6 +7,7 @@ namespace
 
 constexpr unsigned int kConvoyIdType = 42;
 constexpr unsigned int kTheatreIdType = 45;
+constexpr unsigned int kUnitIdType = 41;
 
 std::array<int, kIdCounterCount> g_next = {1, 1, 1, 1, 1};
 
@@ -35,6 +36,11 @@ CID NewConvoyId()
 CID NewTheatreId()
 {
     return TakeNextId(kTheatreIds, kTheatreIdType);
+}
+
+CID NewUnitId()
+{
+    return TakeNextId(kUnitIds, kUnitIdType);
 }
 
 void ResetIdCounters()

@@ -20,6 +20,7 @@ void SetNextId(EIdCounter counter, int next);
 // The next id of the type, which the counter then passes.
 CID NewConvoyId();
 CID NewTheatreId();
+CID NewUnitId();
 
 // Starts the rebel, convoy, theatre and unit numbers again at 1. The leader
 // numbers go on: the scenario history sets them.

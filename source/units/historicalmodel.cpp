@@ -1,9 +1,16 @@
 #include "source/units/historicalmodel.h"
 
+#include <utility>
+
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/tokenreader.h"
+#include "source/common/localisedtext.h"
+#include "source/country/country.h"
+#include "source/economy/faction.h"
 #include "source/economy/technology.h"
+#include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
 
 void CHistoricalModel::ReadField(CTokenReader& reader, int)
@@ -23,4 +30,54 @@ void CHistoricalModel::ReadField(CTokenReader& reader, int)
         return;
     }
     reader.SkipValue();
+}
+
+namespace {
+
+CString RomanNumeral(int number)
+{
+    static const std::pair<int, const char*> kDigits[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"},
+                                                          {100, "C"},  {90, "XC"},  {50, "L"},  {40, "XL"},
+                                                          {10, "X"},   {9, "IX"},   {5, "V"},   {4, "IV"},
+                                                          {1, "I"}};
+    CString text;
+    for (const auto& [value, digits] : kDigits) {
+        for (; number >= value; number -= value)
+            text += digits;
+    }
+    return text;
+}
+
+// The text of a key, or empty when the key has none of its own.
+CString OwnText(const CString& key)
+{
+    const CString text = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
+    return text == key ? CString() : text;
+}
+
+} // namespace
+
+void CHistoricalModel::ApplyToSubUnit(CSubUnit& subUnit) const
+{
+    for (const auto* node = m_levels.GetHead(); node; node = node->next) {
+        if (CSubUnit::CTechnologyEntry* entry = subUnit.FindEntry(*node->value.technology))
+            entry->level = node->value.level;
+    }
+}
+
+CString CHistoricalModel::GetName() const
+{
+    const CString key = m_type->GetKey() + "_" + CString::FromInt(m_number);
+    CString name = OwnText(m_country.GetString() + "_" + key);
+    const CCountry* country = m_country.GetCountry();
+    if (name.IsEmpty() && country && country->GetFaction()->IsValid()) {
+        const CCountryTag leader = country->GetFaction()->GetFactionLeader();
+        if (!leader.IsNull() && !(leader == m_country))
+            name = OwnText(leader.GetString() + "_" + key);
+    }
+    if (name.IsEmpty())
+        name = OwnText(key);
+    if (name.IsEmpty())
+        name = m_type->GetName() + " (" + RomanNumeral(m_number + 1) + ")";
+    return name;
 }

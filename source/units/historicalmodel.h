@@ -4,6 +4,7 @@
 #include "morvanelib/tokens/persistent.h"
 #include "source/country/countrytag.h"
 
+class CSubUnit;
 class CSubUnitDefinition;
 class CTechnology;
 
@@ -28,6 +29,12 @@ public:
 
     void AddLevel(const CTechnology* technology, int level) { m_levels.AddTail({technology, level}); }
     void ClearLevels() { m_levels.RemoveAll(); }
+    // Sets the sub-unit's level of each technology of the model it carries;
+    // a later pair of a technology wins.
+    void ApplyToSubUnit(CSubUnit& subUnit) const;
+    // The country's own name of the model, its faction leader's, the generic
+    // one, else the type's name with the model's Roman number.
+    CString GetName() const;
 
     // Each key a technology of the type's, its value the level; others are
     // logged and skipped.

@@ -77,6 +77,9 @@ public:
     virtual CString GetDescription() const;
     virtual bool IsValid() const { return true; }
     CString GetShortName() const;
+    // One line per non-zero statistic, each after the prefix, then a line
+    // per condition and terrain whose adjuster has a text.
+    CString GetStatisticsText(const CString& prefix, bool showPlus) const;
     // "maximum_speed" without decimals.
     CString GetSpeedText() const;
 

@@ -6,6 +6,7 @@
 #include "source/country/country.h"
 #include "source/map/province.h"
 #include "source/units/leader.h"
+#include "source/units/unitbase.h"
 
 const CString kUnknownCounterType = "unknown";
 const CString kDefaultLandTypeName = "Infantry";
@@ -32,6 +33,33 @@ int GetUnitLevelFromToken(int keyword)
             return level;
     }
     return -1;
+}
+
+CUnit::CUnit(int level) : m_level(level), m_orderType(kKeywordNone) {}
+
+CUnit::~CUnit()
+{
+    SetBase(nullptr);
+}
+
+bool CUnit::IsBasedOnCarrier() const
+{
+    return m_base && m_base->IsCarrier();
+}
+
+void CUnit::SetBase(CUnitBase* base)
+{
+    if (m_base)
+        m_base->GetUnits().Remove(this);
+    m_base = base;
+    if (m_base)
+        m_base->GetUnits().AddTail(this);
+}
+
+bool CUnit::IsAtBase() const
+{
+    const CProvince* province = m_base ? m_base->GetProvince() : nullptr;
+    return province && province->GetId() == m_location;
 }
 
 CLeader* CUnit::GetLeader() const

@@ -15,9 +15,11 @@ extern const CString kDefaultAirTypeName;
 // The graphical culture of a unit without sub-units.
 extern const CString kDefaultGraphicalCulture;
 
+class CArmy;
 class CKovIdler;
 class CLeader;
 class CProvince;
+class CUnitBase;
 
 // Stand-ins until units come: the units of a country, kept as their saved
 // blocks; there is no unit tree yet, so every unit is at the top.
@@ -25,7 +27,11 @@ class CUnit : public CRawBlock
 {
 public:
     // Levels 0 theatre, 1 army group, 2 army, 3 corps, 4 division, 5 fleet, 6 air group.
-    explicit CUnit(int level) : m_level(level) {}
+    explicit CUnit(int level);
+    CUnit(const CUnit&) = delete;
+    CUnit& operator=(const CUnit&) = delete;
+    // Leaves its base.
+    ~CUnit() override;
 
     int GetLevel() const { return m_level; }
     void SetLevel(int level) { m_level = level; }
@@ -33,10 +39,10 @@ public:
     int GetLevelToken() const;
     CUnit* GetParent() const { return nullptr; }
     bool IsTopLevel() const { return GetParent() == nullptr; }
-    // Based on a carrier, which writes the unit in its own block; there are
-    // no carriers yet.
-    bool IsBasedOnCarrier() const { return false; }
+    // Based on a carrier, which writes the unit in its own block.
+    bool IsBasedOnCarrier() const;
     virtual bool IsArmy() const { return false; }
+    virtual CArmy* AsArmy() { return nullptr; }
     virtual bool IsNavy() const { return false; }
     virtual bool IsAir() const { return false; }
 
@@ -47,6 +53,30 @@ public:
     // The null leader when the unit has none.
     CLeader* GetLeader() const;
     void SetLeader(CLeader* leader) { m_leader = leader; }
+    // The headquarters above the unit; there is no unit tree yet.
+    CUnit* GetArmyHQ() const { return nullptr; }
+    CUnit* GetArmyGroup() const { return nullptr; }
+    // How far the unit stands within the headquarters' radio range, 0 to
+    // 1.000; the full range until the unit tree comes.
+    CFixedPoint GetCommandRangeFactor(const CUnit&) const { return CFixedPoint(1); }
+    // The leader's trait values of the kind; traits carry none yet.
+    CFixedPoint GetLeaderTraitValue(int) const { return CFixedPoint(); }
+    // The province id, 0 for none.
+    int GetLocation() const { return m_location; }
+    void SetLocation(int province) { m_location = province; }
+    // Null without a base.
+    CUnitBase* GetBase() const { return m_base; }
+    // Moves the unit from its old base to the new one.
+    void SetBase(CUnitBase* base);
+    // Stands in its base's province.
+    bool IsAtBase() const;
+    bool CanReinforce() const { return m_reinforce; }
+    void ToggleReinforce() { m_reinforce = !m_reinforce; }
+    CFixedPoint GetSupplies() const { return m_supplies; }
+    void SetSupplies(CFixedPoint supplies) { m_supplies = supplies; }
+    // The keyword of the unit's order kind.
+    int GetOrderType() const { return m_orderType; }
+    void SetOrderType(int keyword) { m_orderType = keyword; }
 
     // The values the provinces read, set by hand until the sub-units come.
     bool IsInCombat() const { return m_inCombat; }
@@ -76,6 +106,11 @@ private:
     CKovIdler* m_idler = nullptr;
     bool m_new = false;
     CLeader* m_leader = nullptr;
+    int m_location = 0;
+    CUnitBase* m_base = nullptr;
+    bool m_reinforce = true;
+    CFixedPoint m_supplies;
+    int m_orderType;
     bool m_inCombat = false;
     bool m_retreating = false;
     int m_subUnitCount = 0;
@@ -93,6 +128,7 @@ public:
     using CUnit::CUnit;
 
     bool IsArmy() const override { return true; }
+    CArmy* AsArmy() override { return this; }
     // Carried by a fleet or by air units, which write the army; there are no
     // carriers yet.
     bool IsOnTransport() const { return false; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/string.h"
 #include "morvanelib/tokens/persistent.h"
 
 // How a circumstance (a terrain, the night, a fort, a river, a landing)
@@ -14,6 +15,10 @@ public:
     CFixedPoint GetDefence() const { return m_defence; }
     CFixedPoint GetMovement() const { return m_movement; }
     CFixedPoint GetAttrition() const { return m_attrition; }
+
+    // Its non-zero changes, "attack +10.0%, attrition -1.0%", each coloured
+    // by whether it helps; empty when all are 0.
+    CString GetText() const;
 
     CUnitAdjuster& operator+=(const CUnitAdjuster& other);
     // Each value x factor, then / count, one fixed-point step each.

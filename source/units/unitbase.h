@@ -39,3 +39,22 @@ public:
 private:
     CProvince* m_province;
 };
+
+class CShip;
+
+// The base a carrier ship offers to the air groups it carries; it stands
+// where the ship's unit stands.
+class CUnitBaseCarrier : public CUnitBase
+{
+public:
+    explicit CUnitBaseCarrier(CShip* ship) : m_ship(ship) {}
+    // The air groups based here are left without a base.
+    ~CUnitBaseCarrier() override;
+
+    CProvince* GetProvince() const override;
+    bool IsCarrier() const override { return true; }
+    CShip* GetShip() const { return m_ship; }
+
+private:
+    CShip* m_ship;
+};

@@ -1,0 +1,568 @@
+#include "source/units/subunit.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "morvanelib/core/random.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/common/datafile.h"
+#include "source/common/fieldforms.h"
+#include "source/config/defines.h"
+#include "source/country/country.h"
+#include "source/economy/technology.h"
+#include "source/economy/technologylevelentry.h"
+#include "source/economy/technologystatus.h"
+#include "source/game/gamestate.h"
+#include "source/game/idcounters.h"
+#include "source/map/province.h"
+#include "source/map/provincebuilding.h"
+#include "source/modifiers/modifiertype.h"
+#include "source/units/historicalmodel.h"
+#include "source/units/historicalmodellist.h"
+#include "source/units/leader.h"
+#include "source/units/subunitdatabase.h"
+#include "source/units/unit.h"
+#include "source/units/unitbase.h"
+
+namespace {
+
+constexpr int kMilitaryChanceToAvoidHitAtNoDef = 3;
+constexpr int kMilitaryStratRedepSupplyMod = 96;
+constexpr int kMilitaryStratRedepOrgLoss = 97;
+// The leader trait kind that changes consumption.
+constexpr int kConsumptionTraitKind = 2;
+// The draw site of the hit roll in the draw log.
+constexpr int kHitRollSite = 121;
+
+CFixedPoint Thousandths(int raw)
+{
+    CFixedPoint value;
+    value.SetRaw(raw);
+    return value;
+}
+
+const CFixedPoint kOne(1);
+
+CFixedPoint Military(int index)
+{
+    return GetDefines()->GetMilitary(index);
+}
+
+CFixedPoint CountryModifier(const CCountry& country, int type)
+{
+    return country.GetGlobalModifier().GetValue(type);
+}
+
+} // namespace
+
+CSubUnit::CSubUnit()
+    : m_type(std::make_unique<CSubUnitDefinition>()), m_strength(CFixedPoint(100)), m_organisation(CFixedPoint(100))
+{
+}
+
+CSubUnit::~CSubUnit()
+{
+    if (CCountry* owner = GetOwner())
+        owner->RemoveUsedName(m_name);
+}
+
+CCountry* CSubUnit::GetOwner() const
+{
+    return m_owner.IsNull() ? nullptr : m_owner.GetCountry();
+}
+
+CSubUnit::CTechnologyEntry* CSubUnit::FindEntry(const CTechnology& technology)
+{
+    return const_cast<CTechnologyEntry*>(std::as_const(*this).FindEntry(technology));
+}
+
+const CSubUnit::CTechnologyEntry* CSubUnit::FindEntry(const CTechnology& technology) const
+{
+    for (const CTechnologyEntry& entry : m_entries) {
+        if (entry.technology == &technology)
+            return &entry;
+    }
+    return nullptr;
+}
+
+bool CSubUnit::IsReserveCut(const CCountry& owner, bool ignoreWar) const
+{
+    return m_reserve && !owner.IsMobilized() && (!owner.IsAtWar() || ignoreWar);
+}
+
+CFixedPoint CSubUnit::GetMaxStrength(bool ignoreWar) const
+{
+    CFixedPoint strength = m_type->GetStatistic(kStatMaxStrength);
+    const CCountry* owner = GetOwner();
+    if (owner && IsReserveCut(*owner, ignoreWar))
+        strength = strength * (kOne + CountryModifier(*owner, kModifierReservesPenaltySize));
+    return std::max(strength, Thousandths(1));
+}
+
+CFixedPoint CSubUnit::GetMaxOrganisation(bool ignoreWar) const
+{
+    CFixedPoint organisation = m_type->GetStatistic(kStatDefaultOrganisation);
+    const CCountry* owner = GetOwner();
+    if (m_unit) {
+        if (const CUnit* headquarters = m_unit->GetArmyHQ())
+            organisation += CFixedPoint(headquarters->GetLeader()->GetSkill()) * m_unit->GetCommandRangeFactor(*headquarters);
+        if (owner && IsReserveCut(*owner, ignoreWar))
+            organisation = organisation * (kOne + CountryModifier(*owner, kModifierReservesPenaltySize));
+    }
+    if (owner) {
+        const int modifier = IsRegiment() ? kModifierLandOrganisation
+                             : IsShip()   ? kModifierNavalOrganisation
+                                          : kModifierAirOrganisation;
+        organisation = organisation * (kOne + CountryModifier(*owner, modifier));
+    }
+    return organisation;
+}
+
+void CSubUnit::SetStrength(CFixedPoint strength)
+{
+    m_strength = std::max(std::min(strength, GetMaxStrength(false)), CFixedPoint());
+    m_highest = std::max(m_highest, m_strength);
+}
+
+void CSubUnit::SetOrganisation(CFixedPoint organisation)
+{
+    m_organisation = std::max(organisation, CFixedPoint());
+}
+
+void CSubUnit::AddExperience(CFixedPoint experience)
+{
+    SetExperience(m_experience + experience);
+}
+
+void CSubUnit::SetExperience(CFixedPoint experience)
+{
+    m_experience = std::min(experience, CFixedPoint(100));
+}
+
+void CSubUnit::SetName(const CString& name)
+{
+    CCountry* owner = GetOwner();
+    if (owner)
+        owner->RemoveUsedName(m_name);
+    m_name = name;
+    if (owner)
+        owner->AddUsedName(m_name);
+}
+
+void CSubUnit::SetSunkBy(const CReferenceObject* object)
+{
+    m_sunkBy = object ? object->GetID() : CID();
+}
+
+CReferenceObject* CSubUnit::GetSunkBy() const
+{
+    return m_sunkBy == CID() ? nullptr : dynamic_cast<CReferenceObject*>(LookupPersistentObject(m_sunkBy));
+}
+
+void CSubUnit::SetTargetUnit(const CReferenceObject* unit)
+{
+    m_targetUnit = unit ? unit->GetID() : CID();
+}
+
+CReferenceObject* CSubUnit::GetTargetUnit() const
+{
+    return m_targetUnit == CID() ? nullptr : dynamic_cast<CReferenceObject*>(LookupPersistentObject(m_targetUnit));
+}
+
+void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
+{
+    *m_type = type;
+    for (const auto* node = type.GetTechnologies().GetHead(); node; node = node->next)
+        m_entries.push_back({node->value, 0, CFixedPoint()});
+}
+
+void CSubUnit::ChangeType(const CSubUnitDefinition& type)
+{
+    const std::vector<CTechnologyEntry> old = std::move(m_entries);
+    m_entries.clear();
+    SetDefinition(type);
+    for (CTechnologyEntry& entry : m_entries) {
+        const auto kept = std::find_if(old.begin(), old.end(), [&entry](const CTechnologyEntry& candidate) {
+            return candidate.technology == entry.technology;
+        });
+        if (kept != old.end()) {
+            entry.level = kept->level;
+            entry.progress = kept->progress;
+        }
+    }
+    RebuildDefinition();
+}
+
+void CSubUnit::RebuildDefinition()
+{
+    if (const CSubUnitDefinition* base = GetSubUnitDataBase().GetSubUnit(m_type->GetKey())) {
+        *m_type = *base;
+        for (const CTechnologyEntry& entry : m_entries) {
+            for (const auto* node = entry.technology->GetUnitBlocks().GetHead(); node; node = node->next) {
+                if (node->value->GetKey() != base->GetKey())
+                    continue;
+                CSubUnitDefinition increment(*node->value);
+                increment.Scale(CFixedPoint(entry.level));
+                *m_type += increment;
+            }
+        }
+    }
+    m_levelSum = 0;
+    for (const CTechnologyEntry& entry : m_entries)
+        m_levelSum += entry.level;
+    m_strength = std::min(m_strength, GetMaxStrength(false));
+    m_organisation = std::min(m_organisation, m_type->GetStatistic(kStatDefaultOrganisation));
+    m_highest = std::max(m_highest, m_strength);
+}
+
+void CSubUnit::AddCounters(CFixedPoint strengthDamage, CFixedPoint organisationDamage)
+{
+    m_pendingStrength += strengthDamage;
+    m_pendingOrganisation += organisationDamage;
+}
+
+CFixedPoint CSubUnit::ApplyPendingDamage()
+{
+    if (!IsShip()) {
+        m_pendingStrength = m_pendingStrength * Thousandths(10);
+        m_pendingOrganisation = m_pendingOrganisation * Thousandths(10);
+    }
+    const CFixedPoint strengthLoss = std::min(m_pendingStrength, m_strength);
+    m_strength -= strengthLoss;
+    m_organisation -= std::min(m_pendingOrganisation, m_organisation);
+    m_pendingStrength = m_pendingOrganisation = CFixedPoint();
+    return strengthLoss * GetManpowerFactor();
+}
+
+bool CSubUnit::IsBelowStrengthThreshold() const
+{
+    const CFixedPoint damage = IsShip() ? m_pendingStrength : m_pendingStrength * Thousandths(10);
+    return m_strength - damage < CFixedPoint();
+}
+
+void CSubUnit::AddBattleModifier(int kind, CFixedPoint attack, CFixedPoint defence)
+{
+    m_battleModifiers.push_back({kind, attack, defence});
+    m_attackFactor = m_attackFactor * (kOne + attack);
+    m_defenceFactor = m_defenceFactor * (kOne + defence);
+}
+
+void CSubUnit::ResetTechnologyList()
+{
+    m_battleModifiers.clear();
+    m_attackFactor = m_defenceFactor = kOne;
+}
+
+bool CSubUnit::IsStrategicallyRedeploying() const
+{
+    return IsRegiment() && m_unit && m_unit->GetOrderType() == kKeywordStrategicRedeployment;
+}
+
+void CSubUnit::RegainOrganisation(CFixedPoint factor)
+{
+    m_organisation += m_type->GetStatistic(kStatDefaultMorale) * factor * Thousandths(200);
+    if (IsStrategicallyRedeploying())
+        m_organisation -= Military(kMilitaryStratRedepOrgLoss);
+    m_organisation = std::max(std::min(m_organisation, GetMaxOrganisation(false)), CFixedPoint());
+}
+
+bool CSubUnit::IsCombatReady() const
+{
+    return m_strength >= Thousandths(100) && m_organisation >= kOne;
+}
+
+bool CSubUnit::FailsToAvoidHit(CFixedPoint) const
+{
+    const CFixedPoint chance = std::min(Military(kMilitaryChanceToAvoidHitAtNoDef), CFixedPoint(99));
+    return GetRandomInteger(kHitRollSite) % 100 >= chance.GetTruncated();
+}
+
+bool CSubUnit::NeedsReinforcement() const
+{
+    const CFixedPoint maximum = GetMaxStrength(false);
+    if (m_strength >= maximum || maximum <= CFixedPoint() || !m_unit || m_unit->IsRetreating())
+        return false;
+    if (CArmy* army = m_unit->AsArmy()) {
+        if (army->IsInCombat() || army->IsOnTransport() || army->IsOnPlane())
+            return false;
+    }
+    if (!IsShip())
+        return true;
+    const CProvince* location = GetCurrentGameState().GetProvince(m_unit->GetLocation());
+    return location && location->IsLand() && m_unit->IsAtBase();
+}
+
+// The share of the base's room that its units fill, 0 to 1.000.
+CFixedPoint CSubUnit::GetBaseCapacityShare() const
+{
+    const CUnitBase* base = m_unit->GetBase();
+    if (m_unit->IsArmy() || !base)
+        return kOne;
+    int subUnits = 0;
+    for (const auto* node = base->GetUnits().GetHead(); node; node = node->next)
+        subUnits += node->value->GetSubUnitCount();
+    CFixedPoint capacity = kOne;
+    if (const CProvince* province = base->GetProvince()) {
+        if (m_unit->IsNavy())
+            capacity = province->GetPortCapacity();
+        else if (m_unit->IsAir())
+            capacity = province->GetAirBaseBuilding() ? province->GetAirBaseBuilding()->GetLevel() : CFixedPoint();
+    }
+    if (capacity == CFixedPoint())
+        return CFixedPoint();
+    return std::max(std::min(CFixedPoint(subUnits) / capacity, kOne), CFixedPoint());
+}
+
+CFixedPoint CSubUnit::GetReinforcementCost() const
+{
+    const CCountry* owner = GetOwner();
+    if (!m_unit || !owner || !m_unit->CanReinforce() || !NeedsReinforcement())
+        return CFixedPoint();
+    const CFixedPoint repair = CountryModifier(*owner, kModifierUnitRepair);
+    const CFixedPoint baseShare = GetBaseCapacityShare();
+    const CFixedPoint ic = std::max(m_type->GetStatistic(kStatBuildCostIC), kOne);
+    const CFixedPoint manpower = std::max(m_type->GetStatistic(kStatBuildCostManpower), CFixedPoint());
+    const CFixedPoint days = std::max(m_type->GetStatistic(kStatBuildTime) * (kOne - repair), kOne);
+    const CFixedPoint maximum = GetMaxStrength(false);
+    const CFixedPoint missing = (maximum - m_strength) / maximum;
+    const CFixedPoint need = manpower / days;
+    const CFixedPoint availability = std::min(owner->GetManpower() / need, kOne);
+    return missing * ic * (availability * m_unit->GetSupplies() * baseShare * (maximum / CFixedPoint(100)));
+}
+
+CFixedPoint CSubUnit::GetConsumptionFactor(bool withoutModifiers) const
+{
+    CFixedPoint factor = kOne;
+    const CCountry* owner = GetOwner();
+    if (withoutModifiers || !owner)
+        return factor;
+    factor = kOne + CountryModifier(*owner, kModifierSupplyConsumption);
+    if (m_unit) {
+        const CUnit* armyGroup = m_unit->GetArmyGroup();
+        if (armyGroup && m_unit->GetLocation() != 0)
+            factor -= CFixedPoint(armyGroup->GetLeader()->GetSkill()) * Thousandths(50) *
+                      m_unit->GetCommandRangeFactor(*armyGroup);
+        factor += m_unit->GetLeaderTraitValue(kConsumptionTraitKind);
+    }
+    return std::max(factor, CFixedPoint());
+}
+
+CFixedPoint CSubUnit::ScaleByStrength(CFixedPoint value) const
+{
+    return IsShip() ? value : value * m_strength / m_type->GetStatistic(kStatMaxStrength);
+}
+
+CFixedPoint CSubUnit::GetSupplyConsumption(bool withoutModifiers) const
+{
+    CFixedPoint supplies = CFixedPoint(m_levelSum) * Thousandths(10) +
+                           GetConsumptionFactor(withoutModifiers) * m_type->GetStatistic(kStatSupplyConsumption);
+    supplies = ScaleByStrength(supplies);
+    if (IsStrategicallyRedeploying())
+        supplies = supplies * Military(kMilitaryStratRedepSupplyMod);
+    return supplies;
+}
+
+CFixedPoint CSubUnit::GetFuelConsumption(bool withoutModifiers) const
+{
+    if (IsStrategicallyRedeploying())
+        return CFixedPoint();
+    return ScaleByStrength(CFixedPoint(m_levelSum) * Thousandths(10) +
+                           GetConsumptionFactor(withoutModifiers) * m_type->GetStatistic(kStatFuelConsumption));
+}
+
+CFixedPoint CSubUnit::GetDistance() const
+{
+    const CFixedPoint distance = m_type->GetStatistic(kStatDistance);
+    const CProvince* location = m_unit ? GetCurrentGameState().GetProvince(m_unit->GetLocation()) : nullptr;
+    if (!location)
+        return distance;
+    return distance * (kOne + location->GetWeather().GetPrecipitationImpact());
+}
+
+CFixedPoint CSubUnit::GetCommandBonus() const
+{
+    CFixedPoint bonus;
+    if (m_unit)
+        bonus = CFixedPoint(m_unit->GetLeader()->GetSkill()) * Thousandths(10);
+    const CCountry* owner = GetOwner();
+    if (!owner)
+        return bonus;
+    const CTechnologyStatus& technology = owner->GetTechnologyStatus();
+    if (IsShip())
+        bonus += technology.GetValue(kTechTargetingChoice);
+    else if (IsWing())
+        bonus += technology.GetValue(kTechBomberTargeting) + technology.GetValue(kTechFighterTargeting);
+    return bonus;
+}
+
+void CSubUnit::WriteFields(CTokenWriter& writer)
+{
+    CReferenceObject::WriteFields(writer);
+    writer.WriteString(kKeywordName, m_name);
+    if (m_home)
+        writer.WriteInt(kKeywordHome, m_home->GetId());
+    writer.WriteString(kKeywordType, m_type->GetKey());
+    writer.WriteFixedPoint(kKeywordOrganisation, m_organisation);
+    writer.WriteFixedPoint(kKeywordStrength, m_strength);
+    writer.WriteFixedPoint(kKeywordHighest, m_highest);
+    writer.WriteFixedPoint(kKeywordExperience, m_experience);
+    if (m_reserve)
+        writer.WriteBool(kKeywordIsReserve, true);
+    if (m_unit && m_unit->IsInCombat())
+        writer.WriteFixedPoint(kKeywordCurrentDistance, m_currentDistance);
+    if (!m_builder.IsNull())
+        WriteCountryTag(writer, kKeywordBuilder, m_builder);
+    if (!(m_sunkBy == CID()))
+        writer.WriteKeyID(kKeywordSunkBy, m_sunkBy);
+    for (const CTechnologyEntry& entry : m_entries)
+        WriteTechnologyLevelEntry(writer, entry.technology->GetKeywordId(), entry.level, entry.progress);
+}
+
+void CSubUnit::ReadField(CTokenReader& reader, int key)
+{
+    CString text;
+    int number = 0;
+    switch (key) {
+    case kKeywordName:
+        reader.ReadString(text);
+        SetName(text);
+        return;
+    case kKeywordType:
+        reader.ReadString(text);
+        if (const CSubUnitDefinition* type = GetSubUnitDataBase().GetSubUnit(text))
+            SetDefinition(*type);
+        else
+            LogDataError(reader, "unknown sub-unit type '" + text + "'");
+        return;
+    case kKeywordHome:
+        reader.ReadInt(number);
+        m_home = GetCurrentGameState().GetProvince(number);
+        if (!m_home)
+            LogDataError(reader, "no province " + CString::FromInt(number) + " as home of a sub-unit");
+        return;
+    case kKeywordBuilder:
+        m_builder = ReadCountryTag(reader);
+        return;
+    case kKeywordOrganisation:
+        reader.ReadFixedPoint(m_organisation);
+        return;
+    case kKeywordStrength:
+        reader.ReadFixedPoint(m_strength);
+        return;
+    case kKeywordHighest:
+        reader.ReadFixedPoint(m_highest);
+        return;
+    case kKeywordExperience:
+        reader.ReadFixedPoint(m_experience);
+        return;
+    case kKeywordIsReserve:
+        reader.ReadBool(m_reserve);
+        return;
+    case kKeywordCurrentDistance:
+        reader.ReadFixedPoint(m_currentDistance);
+        return;
+    case kKeywordSunkBy:
+        m_sunkBy = reader.ReadID();
+        return;
+    case kKeywordHistoricalModel:
+        reader.ReadInt(m_historicalModel);
+        return;
+    default:
+        break;
+    }
+    const CTechnology* technology = GetTechnologyDataBase().GetTechnologyByName(CString(reader.GetKey().text));
+    if (technology) {
+        if (CTechnologyEntry* entry = FindEntry(*technology)) {
+            ReadTechnologyLevelEntry(reader, entry->level, entry->progress);
+            return;
+        }
+        if (!m_type->IsValid() || m_type->GetKey().IsEmpty()) {
+            LogDataError(reader, "technology '" + technology->GetKey() + "' of a sub-unit without a type");
+            reader.SkipValue();
+            return;
+        }
+    }
+    CReferenceObject::ReadField(reader, key);
+}
+
+void CSubUnit::AfterRead()
+{
+    if (GetID() == CID())
+        SetID(NewUnitId());
+    else if (!IsRegistered())
+        SetID(GetID());
+    if (m_historicalModel >= 0)
+        ApplyHistoricalModel();
+    RebuildDefinition();
+    if (m_historicalModel >= 0) {
+        m_highest = CFixedPoint();
+        m_strength = GetMaxStrength(true);
+        m_organisation = GetMaxOrganisation(true);
+    }
+}
+
+// The model's levels, then the owner's level for the technologies that the
+// sub-unit cannot change and the model leaves at 0.
+void CSubUnit::ApplyHistoricalModel()
+{
+    const CCountry* owner = GetOwner();
+    if (!owner || m_type->GetIndex() <= 0 || m_type->GetIndex() >= GetSubUnitDataBase().GetCount())
+        return;
+    const CHistoricalModel* model = owner->GetSubUnitModels(m_type->GetIndex()).GetByIndex(m_historicalModel);
+    if (!model)
+        return;
+    model->ApplyToSubUnit(*this);
+    for (CTechnologyEntry& entry : m_entries) {
+        if (entry.level == 0 && !entry.technology->CanChange())
+            entry.level = owner->GetTechnologyStatus().GetLevel(*entry.technology);
+    }
+}
+
+CShip::CShip() : m_carrierBase(std::make_unique<CUnitBaseCarrier>(this)) {}
+
+CShip::~CShip()
+{
+    m_carrierBase.reset();
+}
+
+void CShip::WriteFields(CTokenWriter& writer)
+{
+    CSubUnit::WriteFields(writer);
+    for (const auto* node = m_carrierBase->GetUnits().GetHead(); node; node = node->next)
+        writer.WriteObject(kKeywordAir, *node->value);
+}
+
+void CShip::ReadField(CTokenReader& reader, int key)
+{
+    if (key == kKeywordAir && reader.GetValue().type == kTokenOpenBrace)
+        ReadCarriedAir(reader);
+    else
+        CSubUnit::ReadField(reader, key);
+}
+
+// The air group joins the owner's units and takes the ship as its base.
+void CShip::ReadCarriedAir(CTokenReader& reader)
+{
+    CCountry* owner = GetOwner();
+    if (!owner) {
+        LogDataError(reader, "air group on a ship without an owner");
+        reader.SkipValue();
+        return;
+    }
+    auto* air = new CAir();
+    air->SetOwner(GetOwnerTag());
+    owner->AddUnit(air);
+    reader.ReadObject(air);
+    air->SetBase(m_carrierBase.get());
+}
+
+std::unique_ptr<CSubUnit> CreateSubUnitFor(const CSubUnitDefinition& type)
+{
+    if (type.IsShip())
+        return std::make_unique<CShip>();
+    if (type.IsAir())
+        return std::make_unique<CWing>();
+    return std::make_unique<CRegiment>();
+}

@@ -1,0 +1,224 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/string.h"
+#include "morvanelib/tokens/cid.h"
+#include "morvanelib/tokens/referenceobject.h"
+#include "source/country/countrytag.h"
+#include "source/units/subunitdefinition.h"
+
+class CCountry;
+class CProvince;
+class CTechnology;
+class CUnit;
+class CUnitBaseCarrier;
+
+// The men of a strength: strength x 100, "123K" from 100000 on, "1,234"
+// from 1000 on.
+CString FormatStrengthText(CFixedPoint strength);
+
+// One brigade, ship or air wing of a unit: its state, and a copy of its type
+// rebuilt from the database type plus the technologies it carries.
+class CSubUnit : public CReferenceObject
+{
+public:
+    static constexpr unsigned int kIdType = 41;
+
+    struct CTechnologyEntry
+    {
+        const CTechnology* technology;
+        int level;
+        // Towards the next level, 0 to 1.000.
+        CFixedPoint progress;
+    };
+
+    struct CBattleModifier
+    {
+        int kind;
+        CFixedPoint attack;
+        CFixedPoint defence;
+    };
+
+    CSubUnit();
+    ~CSubUnit() override;
+    CSubUnit(const CSubUnit&) = delete;
+    CSubUnit& operator=(const CSubUnit&) = delete;
+
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+    void AfterRead() override;
+
+    virtual const CString& GetName() const { return m_name; }
+    virtual bool IsRegiment() const { return false; }
+    virtual bool IsShip() const { return false; }
+    virtual bool IsWing() const { return false; }
+    // The reserve cut applies in peace, or always with ignoreWar.
+    virtual CFixedPoint GetMaxStrength(bool ignoreWar) const;
+    virtual CFixedPoint GetMaxOrganisation(bool ignoreWar) const;
+    virtual CString GetStrengthText() const = 0;
+    // Men lost per point of strength.
+    virtual CFixedPoint GetManpowerFactor() const { return CFixedPoint(1); }
+    virtual CString GetTooltip() const = 0;
+
+    CFixedPoint GetStrength() const { return m_strength; }
+    CFixedPoint GetOrganisation() const { return m_organisation; }
+    CFixedPoint GetExperience() const { return m_experience; }
+    CFixedPoint GetHighestStrength() const { return m_highest; }
+    CUnit* GetUnit() const { return m_unit; }
+    void SetUnit(CUnit* unit) { m_unit = unit; }
+    CProvince* GetHome() const { return m_home; }
+    void SetHome(CProvince* home) { m_home = home; }
+    const CCountryTag& GetOwnerTag() const { return m_owner; }
+    void SetOwnerTag(const CCountryTag& owner) { m_owner = owner; }
+    // The builder, or the owner when none is stored.
+    const CCountryTag& GetBuilderTag() const { return m_builder.IsNull() ? m_owner : m_builder; }
+    void SetBuilderTag(const CCountryTag& builder) { m_builder = builder; }
+    bool IsReserve() const { return m_reserve; }
+    void SetReserve(bool reserve) { m_reserve = reserve; }
+    const CSubUnitDefinition& GetDefinition() const { return *m_type; }
+    std::vector<CTechnologyEntry>& GetTechnologyEntries() { return m_entries; }
+    const std::vector<CTechnologyEntry>& GetTechnologyEntries() const { return m_entries; }
+    // Null when the sub-unit carries no such technology.
+    CTechnologyEntry* FindEntry(const CTechnology& technology);
+    const CTechnologyEntry* FindEntry(const CTechnology& technology) const;
+    int GetTechnologyLevelSum() const { return m_levelSum; }
+    int GetHistoricalModel() const { return m_historicalModel; }
+    CFixedPoint GetAttackFactor() const { return m_attackFactor; }
+    CFixedPoint GetDefenceFactor() const { return m_defenceFactor; }
+    const std::vector<CBattleModifier>& GetBattleModifiers() const { return m_battleModifiers; }
+    CFixedPoint GetCurrentDistance() const { return m_currentDistance; }
+    void SetCurrentDistance(CFixedPoint distance) { m_currentDistance = distance; }
+
+    // Within 0 and the maximum; raises the highest strength.
+    void SetStrength(CFixedPoint strength);
+    void SetOrganisation(CFixedPoint organisation);
+    // At most 100.
+    void AddExperience(CFixedPoint experience);
+    void SetExperience(CFixedPoint experience);
+    // Moves the name in the owner's used names.
+    void SetName(const CString& name);
+    void SetSunkBy(const CReferenceObject* object);
+    CReferenceObject* GetSunkBy() const;
+    void SetTargetUnit(const CReferenceObject* unit);
+    CReferenceObject* GetTargetUnit() const;
+    // Copies the type and adds a level-0 entry for each of its technologies
+    // the sub-unit lacks.
+    void SetDefinition(const CSubUnitDefinition& type);
+    // Keeps the levels of the technologies both types share.
+    void ChangeType(const CSubUnitDefinition& type);
+    // The database type plus each technology's increments times its level.
+    void RebuildDefinition();
+
+    void AddCounters(CFixedPoint strengthDamage, CFixedPoint organisationDamage);
+    // Answers the men lost.
+    CFixedPoint ApplyPendingDamage();
+    bool IsBelowStrengthThreshold() const;
+    void AddBattleModifier(int kind, CFixedPoint attack, CFixedPoint defence);
+    // Drops the battle modifiers.
+    void ResetTechnologyList();
+    void RegainOrganisation(CFixedPoint factor);
+    bool IsCombatReady() const;
+    // One draw of the shared generator; the defence does not count.
+    bool FailsToAvoidHit(CFixedPoint defence) const;
+    bool NeedsReinforcement() const;
+    // Industrial capacity a day.
+    CFixedPoint GetReinforcementCost() const;
+    CFixedPoint GetSupplyConsumption(bool withoutModifiers) const;
+    CFixedPoint GetFuelConsumption(bool withoutModifiers) const;
+    CFixedPoint GetDistance() const;
+    CFixedPoint GetCommandBonus() const;
+
+    // Model, strength, organisation, experience and equipment.
+    CString GetStatusTooltip() const;
+    // The equipment lines as one text.
+    CString GetSizeText() const;
+    // The equipment lines one by one, with the technology's level name.
+    std::vector<CString> GetTechnologyLines() const;
+
+protected:
+    CCountry* GetOwner() const;
+    // The "Y/Z" of the strength in the status tooltip.
+    virtual CString GetMaxStrengthText() const;
+
+private:
+    bool IsReserveCut(const CCountry& owner, bool ignoreWar) const;
+    bool IsStrategicallyRedeploying() const;
+    CFixedPoint GetConsumptionFactor(bool withoutModifiers) const;
+    CFixedPoint ScaleByStrength(CFixedPoint value) const;
+    CFixedPoint GetBaseCapacityShare() const;
+    void ReadEntry(CTokenReader& reader, CTechnologyEntry& entry);
+    void ApplyHistoricalModel();
+    CString GetEquipmentLine(const CTechnologyEntry& entry, bool levelName) const;
+    CCountry* GetTextCountry() const;
+
+    CFixedPoint m_highest;
+    CCountryTag m_builder;
+    CFixedPoint m_experience;
+    std::vector<CBattleModifier> m_battleModifiers;
+    CFixedPoint m_attackFactor;
+    CFixedPoint m_defenceFactor;
+    std::unique_ptr<CSubUnitDefinition> m_type;
+    CFixedPoint m_strength;
+    CFixedPoint m_organisation;
+    CProvince* m_home = nullptr;
+    CString m_name;
+    std::vector<CTechnologyEntry> m_entries;
+    CCountryTag m_owner;
+    CID m_sunkBy;
+    bool m_reserve = false;
+    CFixedPoint m_pendingStrength;
+    CFixedPoint m_pendingOrganisation;
+    CUnit* m_unit = nullptr;
+    CID m_targetUnit;
+    CFixedPoint m_currentDistance;
+    int m_levelSum = 0;
+    int m_historicalModel = -1;
+};
+
+class CRegiment : public CSubUnit
+{
+public:
+    bool IsRegiment() const override { return true; }
+    CString GetStrengthText() const override;
+    CFixedPoint GetManpowerFactor() const override { return CFixedPoint(100); }
+    CString GetTooltip() const override;
+
+protected:
+    CString GetMaxStrengthText() const override;
+};
+
+// A ship, the base of the air groups it carries.
+class CShip : public CSubUnit
+{
+public:
+    CShip();
+    ~CShip() override;
+
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+
+    bool IsShip() const override { return true; }
+    CString GetStrengthText() const override;
+    CString GetTooltip() const override;
+    CUnitBaseCarrier& GetCarrierBase() { return *m_carrierBase; }
+
+private:
+    void ReadCarriedAir(CTokenReader& reader);
+
+    std::unique_ptr<CUnitBaseCarrier> m_carrierBase;
+};
+
+class CWing : public CSubUnit
+{
+public:
+    bool IsWing() const override { return true; }
+    CString GetStrengthText() const override;
+    CString GetTooltip() const override { return CString(); }
+};
+
+// A new sub-unit of the class the type asks for: a ship for a naval type, a
+// wing for an air type, else a regiment.
+std::unique_ptr<CSubUnit> CreateSubUnitFor(const CSubUnitDefinition& type);

@@ -25,11 +25,6 @@ CEventScope::CEventScope(int seed) : m_seed(seed), m_thisScope(this)
 {
 }
 
-CEventScope::CEventScope(const CEventScope& other) : CPersistent(other), m_seed(other.m_seed), m_thisScope(other.m_thisScope)
-{
-    CopyFields(other);
-}
-
 CEventScope& CEventScope::operator=(const CEventScope& other)
 {
     if (this != &other) {
@@ -41,21 +36,10 @@ CEventScope& CEventScope::operator=(const CEventScope& other)
     return *this;
 }
 
-// Everything but the built generator, which the copy builds again when it
-// draws.
-void CEventScope::CopyFields(const CEventScope& other)
+void CEventScope::CRandomDeleter::operator()(CSimpleRandom* random) const
 {
-    m_country = other.m_country;
-    m_province = other.m_province;
-    m_valid = other.m_valid;
-    m_unknownKey = other.m_unknownKey;
-    m_drawCount = other.m_drawCount;
-    m_fromCountry = other.m_fromCountry;
-    m_fromProvince = other.m_fromProvince;
-    m_rebelFaction = other.m_rebelFaction;
+    delete random;
 }
-
-CEventScope::~CEventScope() = default;
 
 void CEventScope::WriteFields(CTokenWriter& writer)
 {
@@ -142,7 +126,7 @@ void CEventScope::MarkUnknownKey()
 CSimpleRandom& CEventScope::GetGenerator()
 {
     if (!m_random) {
-        m_random = std::make_unique<CSimpleRandom>();
+        m_random.reset(new CSimpleRandom());
         m_random->Seed(m_seed);
         m_random->StepForward(static_cast<uint32_t>(m_drawCount));
     }

@@ -28,9 +28,14 @@ class CEventScope : public CPersistent
 {
 public:
     explicit CEventScope(int seed);
-    CEventScope(const CEventScope& other);
+    // Scoped blocks copy the scope for every candidate they test: the copy
+    // stays inline and leaves the generator to be built when it draws.
+    CEventScope(const CEventScope& other) : CPersistent(other), m_seed(other.m_seed), m_thisScope(other.m_thisScope)
+    {
+        CopyFields(other);
+    }
     CEventScope& operator=(const CEventScope& other);
-    ~CEventScope() override;
+    ~CEventScope() override = default;
 
     // Saved: only what is set, then "seed" and, after draws, "count".
     void WriteFields(CTokenWriter& writer) override;
@@ -78,14 +83,32 @@ public:
 
 private:
     CSimpleRandom& GetGenerator();
-    void CopyFields(const CEventScope& other);
+    // Everything but the built generator.
+    void CopyFields(const CEventScope& other)
+    {
+        m_country = other.m_country;
+        m_province = other.m_province;
+        m_valid = other.m_valid;
+        m_unknownKey = other.m_unknownKey;
+        m_drawCount = other.m_drawCount;
+        m_fromCountry = other.m_fromCountry;
+        m_fromProvince = other.m_fromProvince;
+        m_rebelFaction = other.m_rebelFaction;
+    }
     int ReadProvinceId(const CTokenReader& reader);
     void ReadDrawCount(int count);
+
+    // Deletes the generator where its type is known, so that copying and
+    // destroying a scope stay inline.
+    struct CRandomDeleter
+    {
+        void operator()(CSimpleRandom* random) const;
+    };
 
     CCountryTag m_country;
     int m_province = 0;
     // Null until the scope draws.
-    std::unique_ptr<CSimpleRandom> m_random;
+    std::unique_ptr<CSimpleRandom, CRandomDeleter> m_random;
     bool m_valid = true;
     bool m_unknownKey = false;
     int m_seed;

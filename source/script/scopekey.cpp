@@ -98,13 +98,6 @@ CScopeKey::CScopeKey(const CToken& key) : m_token(key)
     }
 }
 
-CEventScope CScopeKey::MakeScope(CEventScope& scope) const
-{
-    CEventScope result(scope);
-    Derive(result, scope);
-    return result;
-}
-
 void CScopeKey::Derive(CEventScope& result, CEventScope& scope) const
 {
     if (!m_country.IsNull()) {
@@ -129,10 +122,8 @@ void CScopeKey::Derive(CEventScope& result, CEventScope& scope) const
         SetCountryAndProvince(result, scope.GetThisScope().GetOwnCountry(), scope.GetThisScope().GetProvince());
         break;
     case kKeywordAlly:
-        DrawCountry(AlliesOf(OwnCountryOf(scope)), result, scope);
-        break;
     case kKeywordLocalEnemy:
-        DrawCountry(FindLocalEnemies(FindScopeProvince(scope.GetProvince())), result, scope);
+        DeriveByDraw(result, scope);
         break;
     case kKeywordCapitalScope:
         SetCountryAndProvince(result, kNullCountryTag, CapitalOf(OwnCountryOf(scope)));
@@ -147,6 +138,14 @@ void CScopeKey::Derive(CEventScope& result, CEventScope& scope) const
         result.MarkUnknownKey();
         break;
     }
+}
+
+void CScopeKey::DeriveByDraw(CEventScope& result, CEventScope& scope) const
+{
+    if (m_token.type == kKeywordAlly)
+        DrawCountry(AlliesOf(OwnCountryOf(scope)), result, scope);
+    else
+        DrawCountry(FindLocalEnemies(FindScopeProvince(scope.GetProvince())), result, scope);
 }
 
 bool IsScopeKeyUsable(CTokenReader& reader, const CScopeKey& key)

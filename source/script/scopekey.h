@@ -22,10 +22,17 @@ public:
     // "ally" and "local_enemy" draw once from the given scope when there is
     // a candidate, and leave the result invalid when there is none. A key
     // naming nothing leaves it invalid with the unknown-key flag.
-    CEventScope MakeScope(CEventScope& scope) const;
+    CEventScope MakeScope(CEventScope& scope) const
+    {
+        CEventScope result(scope);
+        Derive(result, scope);
+        return result;
+    }
 
 private:
     void Derive(CEventScope& result, CEventScope& scope) const;
+    // "ally" and "local_enemy": one of the candidates, drawn.
+    void DeriveByDraw(CEventScope& result, CEventScope& scope) const;
 
     CToken m_token;
     int m_province = 0;

@@ -1,8 +1,8 @@
-// Reads arbitrary text as a condition, or as a scope in text or binary as
-// the first byte chooses, over a small country database; bad data may only
-// be logged or skipped, never crash, overflow or leak. A condition read is
-// then tested, described and asked for goals; a scope is written again and
-// checked as one from another machine.
+// Reads arbitrary text as a condition, as effects, or as a scope in text or
+// binary as the first byte chooses, over a small country database; bad data
+// may only be logged or skipped, never crash, overflow or leak. A condition
+// read is then tested, described and asked for goals; effects are described
+// and run; a scope is written again and checked as one from another machine.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,11 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/ai/aistrategy.h"
+#include "source/config/flags.h"
+#include "source/country/country.h"
 #include "source/country/countrydatabase.h"
+#include "source/game/gamestate.h"
+#include "source/script/effect.h"
 #include "source/script/eventscope.h"
 #include "source/script/trigger.h"
 #include "tests/fuzz/fuzzcountries.h"
@@ -52,6 +56,30 @@ void ReadCondition(CByteBuffer& bytes)
     condition.AddAIGoals(&strategy, scope, false, 600);
 }
 
+// The flags the effects set are dropped, so that runs do not pile them up.
+void ClearFlags()
+{
+    for (int index = 0; index < GetCountryDataBase().GetCount(); ++index)
+        GetCountryDataBase().GetCountry(index)->GetFlags().RemoveAll();
+    GetCurrentGameState().GetFlags().RemoveAll();
+}
+
+void ReadEffects(CByteBuffer& bytes)
+{
+    CEffect effects;
+    try {
+        CTokenReader reader(new CTextLexer(new CMemoryFile(&bytes, false, 1)), "UNNAMED_SESSION");
+        effects.Read(reader);
+    } catch (const CFileException&) {
+        return;
+    }
+    CEventScope scope(3);
+    scope.SetCountry(LookupCountryTag("GER"));
+    DescribeEffects(effects, scope);
+    effects.Execute(scope, 0);
+    ClearFlags();
+}
+
 void ReadScope(CByteBuffer& bytes, bool binary)
 {
     CMemoryFile* source = new CMemoryFile(&bytes, false, binary ? 0 : 1);
@@ -80,9 +108,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LoadCountries();
     CByteBuffer bytes;
     bytes.Append(data + 1, static_cast<int>(size - 1));
-    if (data[0] % 3 == 0)
+    switch (data[0] % 4) {
+    case 0:
         ReadCondition(bytes);
-    else
-        ReadScope(bytes, data[0] % 3 == 1);
+        break;
+    case 3:
+        ReadEffects(bytes);
+        break;
+    default:
+        ReadScope(bytes, data[0] % 4 == 1);
+        break;
+    }
     return 0;
 }

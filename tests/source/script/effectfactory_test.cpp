@@ -83,6 +83,15 @@ TEST_F(EffectFactoryTest, NamesFallBackToDatabasesThenScopeKeys)
     EXPECT_EQ(errors[3], "Unknown effect-type 'QQQ' in " + path + " near line 9\n");
 }
 
+TEST_F(EffectFactoryTest, ABuildingIsTriedBeforeATechnologyAndATechnologyBeforeARegion)
+{
+    LoadNamesakeTechnologies();
+    CEffect block;
+    Read(block, "fort = 1\nnorthland = 2\n");
+    EXPECT_EQ(ClassNames(block), (std::vector<std::string>{"CBuildingEffect", "CTechnologyInvestmentEffect"}));
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(EffectFactoryTest, ValueAndBlockMismatchesAreDropped)
 {
     CEffect block;

@@ -7,6 +7,8 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/token.h"
+#include "source/common/datafile.h"
+#include "source/economy/technology.h"
 #include "source/script/eventscope.h"
 #include "source/script/trigger.h"
 #include "tests/morvanelib/log/logrecorder.h"
@@ -24,6 +26,19 @@ protected:
             Own(id, kGer);
         for (int id : {kRiverbend, kMidfield})
             Own(id, kFra);
+    }
+
+    void TearDown() override
+    {
+        DestroyTechnologyDataBase();
+        CProvinceWorldTest::TearDown();
+    }
+
+    // Technologies named like the region "northland" and the building "fort".
+    static void LoadNamesakeTechnologies()
+    {
+        const std::string path = std::string(MORVANE_FIXTURES) + "/script/technologies.txt";
+        GetTechnologyDataBase().LoadFile(*OpenDataFile(path.c_str()));
     }
 
     void Own(int province, int country)

@@ -154,6 +154,14 @@ TEST_F(TriggerFactoryTest, NamesFallBackToRegionsThenScopeKeys)
     EXPECT_EQ(errors[2].rfind("Unknown trigger-type XYZ in ", 0), 0u);
 }
 
+TEST_F(TriggerFactoryTest, ATechnologyNamedLikeARegionIsTheTechnology)
+{
+    LoadNamesakeTechnologies();
+    const auto condition = ReadCondition("northland = 2 fort = 1");
+    EXPECT_EQ(ClassNames(*condition), (std::vector<std::string>{"CTechnologyTrigger", "CTechnologyTrigger"}));
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(TriggerFactoryTest, ScopedBlocksTestTheirChildrenInTheDerivedScope)
 {
     Province(kMidfield).SetController(Tag(kIta), CKovDate(), false, false);

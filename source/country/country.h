@@ -351,7 +351,6 @@ public:
     bool HasFaction() const;
     // False in the null faction and in a faction without members.
     bool IsFactionLeader() const;
-    CGovernment* GetGovernment() const { return m_government; }
     // A major power has more than 100 IC before modifiers.
     bool IsMajor() const { return m_maxIc > 100; }
     int GetMaxIC() const { return m_maxIc; }
@@ -373,13 +372,11 @@ public:
     int GetEscorts() const { return m_escorts; }
     const CArray<CDiplomacyStatus*>& GetDiplomacy() const { return m_diplomacyStatus; }
     CStrategicWarfare& GetStrategicWarfare() { return m_strategicWarfare; }
-    bool IsMobilized() const { return m_mobilize; }
     // The AI object that runs the country; null when none does here.
     void SetAI(CKovAI* ai) { m_aiObject = ai; }
     CKovAI* GetAI() const { return m_aiObject; }
     bool HasAI() const { return m_aiObject != nullptr; }
     CKovIdler* GetIdler() const { return m_idler; }
-    CGraphicalCultureType* GetGraphicalCulture() const { return m_graphicalCulture; }
     const CList<CTimedModifier*>& GetModifierList() const { return m_modifierList; }
     const CList<CLeader*>& GetLeaders() const { return m_leaders; }
     const CList<CLeader*>& GetActiveLeaders() const { return m_activeLeaders; }
@@ -394,9 +391,7 @@ public:
     // Five years after the last cancelled mission.
     CKovDate GetMissionCooldownEnd() const;
     CActiveMission& GetActiveMission() { return m_activeMission; }
-    CFixedPoint GetProvinceVictoryPoints() const { return m_provVp; }
     CFixedPoint GetOffmapVictoryPoints() const { return m_offmapVp; }
-    void AddProvinceVictoryPoints(CFixedPoint points) { m_provVp += points; }
     void SetSpiesCaught(int caught) { m_spiesCaught = caught; }
     void SetLastRebelAcceptance();
     // A unit in combat stays.

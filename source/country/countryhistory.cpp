@@ -17,7 +17,7 @@ struct CCapitalField
 {
     using TValue = int;
     static constexpr int kKey = kKeywordCapital;
-    static int Get(const CCountry& country) { return country.GetCapital(); }
+    static int Get(const CCountry& country) { return country.GetTrueCapital(); }
     static void Set(CCountry& country, int province)
     {
         country.SetCapital(province);

@@ -4,112 +4,20 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <string>
+#include <utility>
 #include <vector>
 
-#include "bench/benchworld.h"
-#include "morvanelib/platform/system.h"
-#include "morvanelib/tokens/id.h"
-#include "morvanelib/tokens/tokenreader.h"
-#include "source/common/datafile.h"
-#include "source/config/directorysettings.h"
+#include "bench/countryworld.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
-#include "source/game/gamestate.h"
 #include "source/map/area.h"
-#include "source/map/building.h"
-#include "source/map/map.h"
 #include "source/map/neighbours.h"
-#include "source/modifiers/modifiertype.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-constexpr int kCountryCount = 150;
-constexpr int kLargeArea = 2000;
-
-// Three-letter tags "C00" ... for the generated countries.
-std::string MakeCountries()
-{
-    std::string text;
-    for (int index = 0; index < kCountryCount; ++index) {
-        text += static_cast<char>('C' + index / 100);
-        text += static_cast<char>('0' + index / 10 % 10);
-        text += static_cast<char>('0' + index % 10);
-        text += " = { }\n";
-    }
-    return text;
-}
-
-// The world loaded once, with its land shared out.
-class COwnerAreaWorld
-{
-public:
-    COwnerAreaWorld()
-    {
-        fs::current_path(GetWorldFolder());
-        SetSystemInterface(new CSystem());
-        InitIDSystem(0, 1);
-        CreateDirectorySettings();
-        RegisterModifierTypes();
-        GetBuildingDataBase().Load(OpenDataFile("common/buildings.txt"));
-        std::ofstream("common/countries.txt") << MakeCountries();
-        GetCountryDataBase().Load(OpenDataFile("common/countries.txt"));
-        CMap* map = CreateMap(nullptr);
-        std::vector<CCountry*> countries;
-        for (int index = 0; index < GetCountryDataBase().GetCount(); ++index)
-            countries.push_back(GetCountryDataBase().GetCountry(index));
-        std::vector<CProvince*> provinces;
-        for (int id = 0; id < map->GetNumProvinces(); ++id)
-            provinces.push_back(map->GetProvince(id));
-        GetCurrentGameState().SetCountries(countries);
-        GetCurrentGameState().SetProvinces(provinces);
-        ShareOutLand(*map);
-    }
-
-    // The first country takes 2,000 connected land provinces, grown breadth
-    // first from the first land province; the others the rest in runs of ids.
-    static void ShareOutLand(const CMap& map)
-    {
-        std::vector<CProvince*> taken;
-        for (int id = 1; id < map.GetNumProvinces() && taken.empty(); ++id) {
-            if (map.GetProvince(id) && map.GetProvince(id)->IsLand())
-                taken.push_back(map.GetProvince(id));
-        }
-        const CCountryTag first = GetCountryDataBase().GetTagOfIndex(1);
-        taken.front()->SetOwner(first, CKovDate(), false, false);
-        for (size_t next = 0; next < taken.size() && taken.size() < kLargeArea; ++next) {
-            ForEachNeighbour(*taken[next], true, [&](CProvince& neighbour) {
-                if (neighbour.IsLand() && neighbour.GetOwner().IsNull() && taken.size() < kLargeArea) {
-                    neighbour.SetOwner(first, CKovDate(), false, false);
-                    taken.push_back(&neighbour);
-                }
-            });
-        }
-        int land = 0;
-        for (int id = 1; id < map.GetNumProvinces(); ++id) {
-            CProvince* province = map.GetProvince(id);
-            if (!province || !province->IsLand() || !province->GetOwner().IsNull())
-                continue;
-            const int index = 2 + land++ * (kCountryCount - 2) / 8000;
-            province->SetOwner(GetCountryDataBase().GetTagOfIndex(std::min(index, kCountryCount - 1)), CKovDate(),
-                               false, false);
-        }
-    }
-};
-
-COwnerAreaWorld& GetOwnerAreaWorld()
-{
-    static COwnerAreaWorld world;
-    return world;
-}
-
 void BM_BuildAllOwnerAreas(benchmark::State& state)
 {
-    GetOwnerAreaWorld();
+    GetCountryWorld();
     for (auto _ : state)
         BuildAllOwnerAreas();
     DestroyAllOwnerAreas();
@@ -120,7 +28,7 @@ BENCHMARK(BM_BuildAllOwnerAreas)->Unit(benchmark::kMillisecond);
 // another country; each change hands one of them over or back.
 void BM_FrontLineControllerChange(benchmark::State& state)
 {
-    GetOwnerAreaWorld();
+    GetCountryWorld();
     BuildAllOwnerAreas();
     const CCountry& first = *GetCountryDataBase().GetCountry(1);
     const COwnerArea* largest = nullptr;

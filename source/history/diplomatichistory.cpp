@@ -48,6 +48,17 @@ private:
     CDiplomaticHistory& m_history;
 };
 
+CRelation* FindListed(const CDiplomacy& diplomacy, const CRelation& relation)
+{
+    for (const auto* node = diplomacy.GetRelations().GetHead(); node; node = node->next) {
+        const CRelation& listed = *node->value;
+        if (!node->deleted && listed.GetTypeToken() == relation.GetTypeToken() &&
+            listed.GetFirst() == relation.GetFirst() && listed.GetSecond() == relation.GetSecond())
+            return node->value;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CDiplomaticHistory::CDiplomaticHistory() = default;
@@ -118,21 +129,27 @@ void CDiplomaticHistoryEntry::Execute(bool forward)
         End();
 }
 
+// The copy is a start whatever the entry that makes it.
 void CDiplomaticHistoryEntry::Start()
 {
     if (m_relation->live)
         return;
     m_relation->live = MakeRelation(m_key, m_relation->relation.get());
+    m_relation->live->SetFlag(false);
     GetCurrentGameState().GetDiplomacy().AddRelation(m_relation->live);
     m_relation->live->Register();
 }
 
-// The game may have ended the copy itself; it is then no longer listed.
+// The game may have ended the copy itself; it is then no longer listed. An
+// end read from its own block ends the listed relation of its kind between
+// its two countries.
 void CDiplomaticHistoryEntry::End()
 {
     CRelation* live = m_relation->live;
     m_relation->live = nullptr;
     CDiplomacy& diplomacy = GetCurrentGameState().GetDiplomacy();
+    if (!live)
+        live = FindListed(diplomacy, *m_relation->relation);
     if (live && diplomacy.GetRelations().Contains(live))
         diplomacy.EndRelation(live);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
+#include "source/config/directorysettings.h"
 #include "source/country/country.h"
 #include "source/country/countryhistory.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -201,6 +202,23 @@ TEST_F(HistoryDataBaseTest, RecordedProvinceHistorySurvivesASave)
     WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
     EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/start.brel"));
     EXPECT_EQ(Province(kVienna).GetHistory().GetEntryCount(), 2);
+}
+
+// A mod that extends the history wins over a base file of the same name,
+// in any case and in a sub-folder too; its files are read after the base's.
+TEST_F(HistoryDataBaseTest, AModFileTakesThePlaceOfTheBaseFileOfItsName)
+{
+    WriteGameFile("mod/ww1.mod", "extend = history\n");
+    WriteGameFile("mod/ww1/history/provinces/Austria/117 - VIENNA.txt", "owner = GER\n");
+    WriteGameFile("mod/ww1/history/provinces/1 - London.txt", "manpower = 9\n");
+    ASSERT_TRUE(GetDirectorySettings()->LoadMod("ww1"));
+    m_game.StartNewGame();
+    EXPECT_EQ(Province(kVienna).GetOwner(), Tag("GER"));
+    EXPECT_FALSE(Province(kVienna).IsCore(Tag("AUS")));
+    EXPECT_EQ(Province(1).GetManpower(), CFixedPoint(9));
+    EXPECT_TRUE(Province(1).GetOwner().IsNull());
+    EXPECT_THAT(LoadedLines(), Contains("History loaded for #117 filename = "
+                                        "mod/ww1/history/provinces/Austria/117 - VIENNA.txt entires = 1\n"));
 }
 
 } // namespace

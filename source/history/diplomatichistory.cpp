@@ -12,28 +12,34 @@
 namespace
 {
 
-template <typename TRelation>
-CRelation* CopyAs(const CRelation& relation)
+// What a relation kind's key makes: its relation and its entries.
+struct CRelationKind
 {
-    return new TRelation(static_cast<const TRelation&>(relation));
+    int key;
+    CRelation* (*newRelation)();
+    CDiplomaticHistoryEntry* (*newChange)(CHistoricRelation* relation, bool end);
+};
+
+template <typename TChange>
+constexpr CRelationKind KindOf()
+{
+    return {TChange::kKey, [] { return static_cast<CRelation*>(new typename TChange::TRelation()); },
+            [](CHistoricRelation* relation, bool end) {
+                return static_cast<CDiplomaticHistoryEntry*>(new TChange(relation, end));
+            }};
 }
 
-// A new relation of the kind a key names, or a copy of one of that kind;
-// null for another key.
-CRelation* MakeRelation(int key, const CRelation* original)
+constexpr CRelationKind kRelationKinds[] = {KindOf<CAllianceChange>(), KindOf<CGuaranteeChange>(),
+                                            KindOf<CVassalChange>(), KindOf<CCasusBelliChange>()};
+
+// Null for a key that names no relation kind.
+const CRelationKind* FindKind(int key)
 {
-    switch (key) {
-    case kKeywordAlliance:
-        return original ? CopyAs<CAlliance>(*original) : new CAlliance();
-    case kKeywordGuarantee:
-        return original ? CopyAs<CGuarantee>(*original) : new CGuarantee();
-    case kKeywordVassal:
-        return original ? CopyAs<CVassal>(*original) : new CVassal();
-    case kKeywordCasusBelli:
-        return original ? CopyAs<CCasusBelli>(*original) : new CCasusBelli();
-    default:
-        return nullptr;
+    for (const CRelationKind& kind : kRelationKinds) {
+        if (kind.key == key)
+            return &kind;
     }
+    return nullptr;
 }
 
 // The relation blocks of a diplomacy file.
@@ -71,11 +77,8 @@ void CDiplomaticHistory::AddEntry(CHistoryEntry* entry)
     CHistoryContainer::AddEntry(entry);
 }
 
-CHistoricRelation* CDiplomaticHistory::ReadRelation(CTokenReader& reader, int key)
+CHistoricRelation* CDiplomaticHistory::ReadRelation(CTokenReader& reader, CRelation* relation)
 {
-    CRelation* relation = MakeRelation(key, nullptr);
-    if (!relation)
-        return nullptr;
     auto historic = std::make_unique<CHistoricRelation>();
     historic->relation.reset(relation);
     reader.ReadObject(relation);
@@ -91,18 +94,19 @@ void CDiplomaticHistory::ParseBlock(CTokenReader& reader)
 
 void CDiplomaticHistory::ParseRelation(CTokenReader& reader, int key)
 {
-    CHistoricRelation* historic = ReadRelation(reader, key);
-    if (!historic) {
+    const CRelationKind* kind = FindKind(key);
+    if (!kind) {
         reader.SkipValue();
         return;
     }
+    CHistoricRelation* historic = ReadRelation(reader, kind->newRelation());
     const CRelation& relation = *historic->relation;
-    auto* start = new CDiplomaticHistoryEntry(key, historic, false);
+    CDiplomaticHistoryEntry* start = kind->newChange(historic, false);
     start->SetDate(relation.GetStartDate());
     AddEntry(start);
     if (relation.GetHistoryEndDate().GetYear() < 2)
         return;
-    auto* end = new CDiplomaticHistoryEntry(key, historic, true);
+    CDiplomaticHistoryEntry* end = kind->newChange(historic, true);
     end->SetDate(relation.GetHistoryEndDate());
     AddEntry(end);
 }
@@ -115,8 +119,8 @@ void CDiplomaticHistory::ParseCommand(const CKovDate& date, CTokenReader& reader
         reader.SkipValue();
         return;
     }
-    CHistoricRelation* historic = ReadRelation(reader, key);
-    auto* entry = new CDiplomaticHistoryEntry(key, historic, historic->relation->GetFlag());
+    CHistoricRelation* historic = ReadRelation(reader, new CAlliance());
+    auto* entry = new CAllianceChange(historic, historic->relation->GetFlag());
     entry->SetDate(date);
     AddEntry(entry);
 }
@@ -134,7 +138,7 @@ void CDiplomaticHistoryEntry::Start()
 {
     if (m_relation->live)
         return;
-    m_relation->live = MakeRelation(m_key, m_relation->relation.get());
+    m_relation->live = CopyRelation(*m_relation->relation);
     m_relation->live->SetFlag(false);
     GetCurrentGameState().GetDiplomacy().AddRelation(m_relation->live);
     m_relation->live->Register();
@@ -162,3 +166,14 @@ void CDiplomaticHistoryEntry::WriteFields(CTokenWriter& writer)
     writer.WriteObject(m_key, relation);
     relation.SetFlag(cancel);
 }
+
+template <typename TRelationKind, int kKindKey>
+CRelation* CRelationChange<TRelationKind, kKindKey>::CopyRelation(const CRelation& relation) const
+{
+    return new TRelation(static_cast<const TRelation&>(relation));
+}
+
+template class CRelationChange<CAlliance, kKeywordAlliance>;
+template class CRelationChange<CGuarantee, kKeywordGuarantee>;
+template class CRelationChange<CVassal, kKeywordVassal>;
+template class CRelationChange<CCasusBelli, kKeywordCasusBelli>;

@@ -7,18 +7,17 @@
 #include <utility>
 #include <vector>
 
-#include "bench/ownedworld.h"
+#include "bench/countryworld.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/map/area.h"
 #include "source/map/neighbours.h"
-#include "source/map/province.h"
 
 namespace {
 
 void BM_BuildAllOwnerAreas(benchmark::State& state)
 {
-    GetOwnedWorld();
+    GetCountryWorld();
     for (auto _ : state)
         BuildAllOwnerAreas();
     DestroyAllOwnerAreas();
@@ -29,7 +28,7 @@ BENCHMARK(BM_BuildAllOwnerAreas)->Unit(benchmark::kMillisecond);
 // another country; each change hands one of them over or back.
 void BM_FrontLineControllerChange(benchmark::State& state)
 {
-    GetOwnedWorld();
+    GetCountryWorld();
     BuildAllOwnerAreas();
     const CCountry& first = *GetCountryDataBase().GetCountry(1);
     const COwnerArea* largest = nullptr;

@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/ownedworld.h"
+#include "bench/countryworld.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/map/area.h"
@@ -14,7 +14,7 @@ namespace
 
 void BM_AllCountriesRelationLists(benchmark::State& state)
 {
-    GetOwnedWorld();
+    GetCountryWorld();
     BuildAllOwnerAreas();
     const CCountryDataBase& database = GetCountryDataBase();
     for (auto _ : state) {

@@ -12,28 +12,34 @@
 namespace
 {
 
-template <typename TRelation>
-CRelation* CopyAs(const CRelation& relation)
+// What a relation kind's key makes: its relation and its entries.
+struct CRelationKind
 {
-    return new TRelation(static_cast<const TRelation&>(relation));
+    int key;
+    CRelation* (*newRelation)();
+    CDiplomaticHistoryEntry* (*newChange)(CHistoricRelation* relation, bool end);
+};
+
+template <typename TChange>
+constexpr CRelationKind KindOf()
+{
+    return {TChange::kKey, [] { return static_cast<CRelation*>(new typename TChange::TRelation()); },
+            [](CHistoricRelation* relation, bool end) {
+                return static_cast<CDiplomaticHistoryEntry*>(new TChange(relation, end));
+            }};
 }
 
-// A new relation of the kind a key names, or a copy of one of that kind;
-// null for another key.
-CRelation* MakeRelation(int key, const CRelation* original)
+constexpr CRelationKind kRelationKinds[] = {KindOf<CAllianceChange>(), KindOf<CGuaranteeChange>(),
+                                            KindOf<CVassalChange>(), KindOf<CCasusBelliChange>()};
+
+// Null for a key that names no relation kind.
+const CRelationKind* FindKind(int key)
 {
-    switch (key) {
-    case kKeywordAlliance:
-        return original ? CopyAs<CAlliance>(*original) : new CAlliance();
-    case kKeywordGuarantee:
-        return original ? CopyAs<CGuarantee>(*original) : new CGuarantee();
-    case kKeywordVassal:
-        return original ? CopyAs<CVassal>(*original) : new CVassal();
-    case kKeywordCasusBelli:
-        return original ? CopyAs<CCasusBelli>(*original) : new CCasusBelli();
-    default:
-        return nullptr;
+    for (const CRelationKind& kind : kRelationKinds) {
+        if (kind.key == key)
+            return &kind;
     }
+    return nullptr;
 }
 
 // The relation blocks of a diplomacy file.
@@ -48,6 +54,17 @@ private:
     CDiplomaticHistory& m_history;
 };
 
+CRelation* FindListed(const CDiplomacy& diplomacy, const CRelation& relation)
+{
+    for (const auto* node = diplomacy.GetRelations().GetHead(); node; node = node->next) {
+        const CRelation& listed = *node->value;
+        if (!node->deleted && listed.GetTypeToken() == relation.GetTypeToken() &&
+            listed.GetFirst() == relation.GetFirst() && listed.GetSecond() == relation.GetSecond())
+            return node->value;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 CDiplomaticHistory::CDiplomaticHistory() = default;
@@ -60,11 +77,8 @@ void CDiplomaticHistory::AddEntry(CHistoryEntry* entry)
     CHistoryContainer::AddEntry(entry);
 }
 
-CHistoricRelation* CDiplomaticHistory::ReadRelation(CTokenReader& reader, int key)
+CHistoricRelation* CDiplomaticHistory::ReadRelation(CTokenReader& reader, CRelation* relation)
 {
-    CRelation* relation = MakeRelation(key, nullptr);
-    if (!relation)
-        return nullptr;
     auto historic = std::make_unique<CHistoricRelation>();
     historic->relation.reset(relation);
     reader.ReadObject(relation);
@@ -80,18 +94,19 @@ void CDiplomaticHistory::ParseBlock(CTokenReader& reader)
 
 void CDiplomaticHistory::ParseRelation(CTokenReader& reader, int key)
 {
-    CHistoricRelation* historic = ReadRelation(reader, key);
-    if (!historic) {
+    const CRelationKind* kind = FindKind(key);
+    if (!kind) {
         reader.SkipValue();
         return;
     }
+    CHistoricRelation* historic = ReadRelation(reader, kind->newRelation());
     const CRelation& relation = *historic->relation;
-    auto* start = new CDiplomaticHistoryEntry(key, historic, false);
+    CDiplomaticHistoryEntry* start = kind->newChange(historic, false);
     start->SetDate(relation.GetStartDate());
     AddEntry(start);
     if (relation.GetHistoryEndDate().GetYear() < 2)
         return;
-    auto* end = new CDiplomaticHistoryEntry(key, historic, true);
+    CDiplomaticHistoryEntry* end = kind->newChange(historic, true);
     end->SetDate(relation.GetHistoryEndDate());
     AddEntry(end);
 }
@@ -104,8 +119,8 @@ void CDiplomaticHistory::ParseCommand(const CKovDate& date, CTokenReader& reader
         reader.SkipValue();
         return;
     }
-    CHistoricRelation* historic = ReadRelation(reader, key);
-    auto* entry = new CDiplomaticHistoryEntry(key, historic, historic->relation->GetFlag());
+    CHistoricRelation* historic = ReadRelation(reader, new CAlliance());
+    auto* entry = new CAllianceChange(historic, historic->relation->GetFlag());
     entry->SetDate(date);
     AddEntry(entry);
 }
@@ -118,21 +133,27 @@ void CDiplomaticHistoryEntry::Execute(bool forward)
         End();
 }
 
+// The copy is a start whatever the entry that makes it.
 void CDiplomaticHistoryEntry::Start()
 {
     if (m_relation->live)
         return;
-    m_relation->live = MakeRelation(m_key, m_relation->relation.get());
+    m_relation->live = CopyRelation(*m_relation->relation);
+    m_relation->live->SetFlag(false);
     GetCurrentGameState().GetDiplomacy().AddRelation(m_relation->live);
     m_relation->live->Register();
 }
 
-// The game may have ended the copy itself; it is then no longer listed.
+// The game may have ended the copy itself; it is then no longer listed. An
+// end read from its own block ends the listed relation of its kind between
+// its two countries.
 void CDiplomaticHistoryEntry::End()
 {
     CRelation* live = m_relation->live;
     m_relation->live = nullptr;
     CDiplomacy& diplomacy = GetCurrentGameState().GetDiplomacy();
+    if (!live)
+        live = FindListed(diplomacy, *m_relation->relation);
     if (live && diplomacy.GetRelations().Contains(live))
         diplomacy.EndRelation(live);
 }
@@ -145,3 +166,14 @@ void CDiplomaticHistoryEntry::WriteFields(CTokenWriter& writer)
     writer.WriteObject(m_key, relation);
     relation.SetFlag(cancel);
 }
+
+template <typename TRelationKind, int kKindKey>
+CRelation* CRelationChange<TRelationKind, kKindKey>::CopyRelation(const CRelation& relation) const
+{
+    return new TRelation(static_cast<const TRelation&>(relation));
+}
+
+template class CRelationChange<CAlliance, kKeywordAlliance>;
+template class CRelationChange<CGuarantee, kKeywordGuarantee>;
+template class CRelationChange<CVassal, kKeywordVassal>;
+template class CRelationChange<CCasusBelli, kKeywordCasusBelli>;

@@ -3,9 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "morvanelib/tokens/keywordids.h"
 #include "source/history/history.h"
 
+class CAlliance;
+class CCasusBelli;
+class CGuarantee;
 class CRelation;
+class CVassal;
 
 // A relation of the scenario: the one read from the file, and the copy that
 // the game's relation list holds while the history has it started.
@@ -36,8 +41,8 @@ public:
     void ParseRelation(CTokenReader& reader, int key);
 
 private:
-    // Null for a key that names no relation kind.
-    CHistoricRelation* ReadRelation(CTokenReader& reader, int key);
+    // The relation of a kind's block, kept by the history.
+    CHistoricRelation* ReadRelation(CTokenReader& reader, CRelation* relation);
 
     std::vector<std::unique_ptr<CHistoricRelation>> m_relations;
 };
@@ -60,6 +65,8 @@ public:
     void WriteFields(CTokenWriter& writer) override;
 
 private:
+    // A copy of the relation, of its own kind.
+    virtual CRelation* CopyRelation(const CRelation& relation) const = 0;
     void Start();
     void End();
 
@@ -67,3 +74,22 @@ private:
     int m_key;
     CHistoricRelation* m_relation;
 };
+
+// The entries of one relation kind, read and written under its key.
+template <typename TRelationKind, int kKindKey>
+class CRelationChange : public CDiplomaticHistoryEntry
+{
+public:
+    using TRelation = TRelationKind;
+    static constexpr int kKey = kKindKey;
+
+    CRelationChange(CHistoricRelation* relation, bool end) : CDiplomaticHistoryEntry(kKey, relation, end) {}
+
+private:
+    CRelation* CopyRelation(const CRelation& relation) const override;
+};
+
+using CAllianceChange = CRelationChange<CAlliance, kKeywordAlliance>;
+using CGuaranteeChange = CRelationChange<CGuarantee, kKeywordGuarantee>;
+using CVassalChange = CRelationChange<CVassal, kKeywordVassal>;
+using CCasusBelliChange = CRelationChange<CCasusBelli, kKeywordCasusBelli>;

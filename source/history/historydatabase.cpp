@@ -102,10 +102,9 @@ std::vector<CHistoryFile> ListHistoryFiles(const char* subfolder, bool withSubfo
     return files;
 }
 
-void LogLoaded(const CString& owner, const CString& path, const char* what, int count)
+void LogLoaded(const CString& subject, const char* what, int count)
 {
-    CLogStream(__FILE__, __LINE__, LOG_SETUP)
-        << "History loaded for #" << owner << " filename = " << path << what << count << "\n";
+    CLogStream(__FILE__, __LINE__, LOG_SETUP) << "History loaded for #" << subject << what << count << "\n";
 }
 
 void ExecuteHistory(CHistoryContainer* history, const CKovDate& from, const CKovDate& to)
@@ -165,7 +164,7 @@ void CHistoryDataBase::LoadProvinces()
         if (id < 1 || !history)
             continue;
         history->Read(*OpenDataFile(file.path));
-        LogLoaded(CString::FromInt(id), file.path, " entires = ", history->GetEntryCount());
+        LogLoaded(CString::FromInt(id) + " filename = " + file.path, " entires = ", history->GetEntryCount());
     }
 }
 
@@ -183,7 +182,7 @@ void CHistoryDataBase::LoadCountries()
             continue;
         }
         history->Read(*OpenDataFile(file.path));
-        LogLoaded(tag.GetString(), file.path, " entires = ", history->GetEntryCount());
+        LogLoaded(tag.GetString() + " filename = " + file.path, " entires = ", history->GetEntryCount());
     }
     ReportMissingCountries();
 }
@@ -218,7 +217,7 @@ void CHistoryDataBase::LoadWars()
         history.Read(*OpenDataFile(file.path));
         for (const auto* node = history.GetEntries().GetHead(); node; node = node->next)
             m_wars.AddEntry(node->value);
-        LogLoaded(file.path, CString(), " entries = ", history.GetEntryCount());
+        LogLoaded(file.path, " entries = ", history.GetEntryCount());
     }
 }
 

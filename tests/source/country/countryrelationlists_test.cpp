@@ -87,11 +87,11 @@ TEST_F(CountryRelationListsTest, TheFirstDayListsBorderingOwnersAndTheStartDiplo
     }
     EXPECT_GT(countriesWithLand, 10);
     EXPECT_TRUE(Country("GER").IsNeighbour(LookupCountryTag("FRA")));
-    EXPECT_THAT(Tags(Country("FRA").GetAllies()), ElementsAre("ENG"));
-    EXPECT_EQ(Country("FRA").GetNumOfAllies(), 1);
+    EXPECT_THAT(Tags(Country("FRA").GetAllies()), UnorderedElementsAre("ENG", "POL", "CZE", "SOV"));
+    EXPECT_EQ(Country("FRA").GetNumOfAllies(), 4);
     EXPECT_THAT(Tags(Country("POL").GetGuarantors()), ElementsAre("FRA"));
     EXPECT_THAT(Tags(Country("ENG").GetVassals()), ElementsAre("IRE"));
-    EXPECT_THAT(Tags(Country("ENG").GetFriendlyCountries()), UnorderedElementsAre("FRA", "IRE"));
+    EXPECT_THAT(Tags(Country("ENG").GetFriendlyCountries()), UnorderedElementsAre("FRA", "IRE", "POR"));
 }
 
 // The shares of the foreign border add up to the whole.
@@ -110,15 +110,16 @@ TEST_F(CountryRelationListsTest, BorderSharesSumToOneAndAnIslandHasNone)
 TEST_F(CountryRelationListsTest, AnAllyInTheSameFactionIsListedOnceAndAMemberIsAnAlly)
 {
     StartAndRunADay();
-    // England and France are allied and in one faction at the start; Poland joins it.
+    // England and France are allied and in one faction at the start; Poland,
+    // allied with France, joins it.
     CFaction* allies = Country("ENG").GetFaction();
     ASSERT_TRUE(allies->IsValid());
     ASSERT_EQ(Country("FRA").GetFaction(), allies);
     Country("POL").JoinFaction(allies);
     Country("FRA").UpdateRelationLists();
-    EXPECT_THAT(Tags(Country("FRA").GetAllies()), ElementsAre("ENG", "POL"));
-    EXPECT_EQ(Country("FRA").GetNumOfAllies(), 2);
-    EXPECT_THAT(Tags(Country("FRA").GetFriendlyCountries()), ElementsAre("ENG", "POL"));
+    EXPECT_THAT(Tags(Country("FRA").GetAllies()), UnorderedElementsAre("ENG", "POL", "CZE", "SOV"));
+    EXPECT_EQ(Country("FRA").GetNumOfAllies(), 4);
+    EXPECT_THAT(Tags(Country("FRA").GetFriendlyCountries()), UnorderedElementsAre("ENG", "POL", "CZE", "SOV"));
     Country("POL").LeaveFaction();
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// The generated world of 10,000 provinces with its land shared out among 150
-// countries, loaded once for the benchmarks that need countries with land.
+// The generated world of 10,000 provinces (bench/benchworld.h) loaded once,
+// its land shared out among 150 countries: a first one of 2,000 connected
+// provinces, the others the rest in runs of ids.
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -21,7 +21,6 @@
 #include "source/map/building.h"
 #include "source/map/map.h"
 #include "source/map/neighbours.h"
-#include "source/map/province.h"
 #include "source/modifiers/modifiertype.h"
 
 inline constexpr int kCountryCount = 150;
@@ -41,10 +40,10 @@ inline std::string MakeCountries()
 }
 
 // The world loaded once, with its land shared out.
-class COwnedWorld
+class CCountryWorld
 {
 public:
-    COwnedWorld()
+    CCountryWorld()
     {
         std::filesystem::current_path(GetWorldFolder());
         SetSystemInterface(new CSystem());
@@ -97,8 +96,8 @@ public:
     }
 };
 
-inline COwnedWorld& GetOwnedWorld()
+inline CCountryWorld& GetCountryWorld()
 {
-    static COwnedWorld world;
+    static CCountryWorld world;
     return world;
 }

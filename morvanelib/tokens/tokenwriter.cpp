@@ -147,9 +147,7 @@ void CTokenWriter::WriteTokenId(int id)
         return;
     }
     CToken token;
-    token.type = id;
-    token.text[0] = '\0';
-    WriteToken(token);
+    WriteToken(token.SetText(id, "", 0));
 }
 
 void CTokenWriter::WriteTokenRepeated(int id, int count)

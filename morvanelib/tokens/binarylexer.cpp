@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "morvanelib/core/exception.h"
+#include "morvanelib/core/numberformat.h"
 #include "morvanelib/io/abstractstream.h"
 #include "morvanelib/tokens/keywordregistry.h"
 
@@ -16,32 +17,27 @@ namespace {
     throw CFileException(__LINE__, __FILE__, "Malformed binary tokens: " + reason);
 }
 
-// The text of an id without payload: punctuation or a keyword. The other
-// lexical codes are never written, and ids past the registry name nothing.
-// The registry's own text, so that no token costs an allocation.
-const CString& KnownIdText(int id)
+std::uint32_t Uint32At(const unsigned char* bytes)
 {
-    switch (id) {
-    case kTokenEquals:
-    case kTokenOpenBrace:
-    case kTokenCloseBrace:
-    case kTokenOpenParenthesis:
-    case kTokenCloseParenthesis:
-    case kTokenComma:
-    case kTokenId:
-        return GetKeywordText(id);
-    default:
-        break;
-    }
-    if (id <= kTokenUnsigned || GetKeywordText(id).IsEmpty())
-        Reject("unknown token id " + CString::FromInt(id));
-    return GetKeywordText(id);
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 } // namespace
 
-CBinaryLexer::CBinaryLexer(CAbstractStream* source) : CLexer(source)
+CBinaryLexer::CBinaryLexer(CAbstractStream* source) : CLexer(source), m_texts(GetKeywordTextTable())
 {
+}
+
+// The text of an id without payload: punctuation or a keyword. The other
+// lexical codes are never written, and ids past the registry name nothing.
+// The registry's own text, so that no token costs an allocation.
+const CString& CBinaryLexer::KnownIdText(int id) const
+{
+    const bool punctuation = id == kTokenEquals || (id >= kTokenOpenBrace && id <= kTokenCloseParenthesis) ||
+                             id == kTokenComma || id == kTokenId;
+    if ((id <= kTokenUnsigned && !punctuation) || id >= static_cast<int>(m_texts.size()) || m_texts[id].IsEmpty())
+        Reject("unknown token id " + CString::FromInt(id));
+    return m_texts[id];
 }
 
 bool CBinaryLexer::NextBlock()
@@ -55,13 +51,13 @@ bool CBinaryLexer::NextBlock()
     return true;
 }
 
-bool CBinaryLexer::Take(void* destination, int count)
+const unsigned char* CBinaryLexer::Take(int count, unsigned char* scratch)
 {
     if (m_end - m_cursor < count)
-        return TakeAcrossBlocks(static_cast<unsigned char*>(destination), count);
-    std::memcpy(destination, m_cursor, count);
+        return TakeAcrossBlocks(scratch, count) ? scratch : nullptr;
+    const unsigned char* bytes = m_cursor;
     m_cursor += count;
-    return true;
+    return bytes;
 }
 
 // Where the input ends first, the bytes of the last block are left unread, so
@@ -85,32 +81,27 @@ bool CBinaryLexer::TakeAcrossBlocks(unsigned char* destination, int count)
     }
 }
 
-void CBinaryLexer::TakePayload(void* destination, int count)
+const unsigned char* CBinaryLexer::TakePayload(int count, unsigned char* scratch)
 {
-    if (!Take(destination, count))
+    const unsigned char* bytes = Take(count, scratch);
+    if (!bytes)
         Reject("a token is cut short");
+    return bytes;
 }
 
 std::uint32_t CBinaryLexer::TakeUint32()
 {
-    unsigned char bytes[4];
-    TakePayload(bytes, 4);
-    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
-}
-
-std::uint16_t CBinaryLexer::TakeUint16()
-{
-    unsigned char bytes[2];
-    TakePayload(bytes, 2);
-    return static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8));
+    unsigned char scratch[4];
+    return Uint32At(TakePayload(4, scratch));
 }
 
 // A single byte left over is half an id, not the end of the data; it is
 // taken, so that the next call reports the end.
 bool CBinaryLexer::ReadToken()
 {
-    unsigned char idBytes[2];
-    if (!Take(idBytes, 2)) {
+    unsigned char scratch[2];
+    const unsigned char* idBytes = Take(2, scratch);
+    if (!idBytes) {
         if (m_cursor == m_end)
             return false;
         ++m_cursor;
@@ -122,33 +113,19 @@ bool CBinaryLexer::ReadToken()
     case kTokenNumber:
         token.SetInt(static_cast<int>(TakeUint32()));
         break;
-    case kTokenDecimal: {
-        const std::uint32_t bits = TakeUint32();
-        float value;
-        std::memcpy(&value, &bits, sizeof value);
-        if (!std::isfinite(value))
-            Reject("a decimal is no number");
-        token.SetKeyword(kTokenDecimal, CString::FromFloat(value));
+    case kTokenDecimal:
+        ReadDecimal();
         break;
-    }
     case kTokenBool: {
-        unsigned char value;
-        TakePayload(&value, 1);
+        const unsigned char value = *TakePayload(1, scratch);
         if (value > 1)
             Reject("a yes/no value is " + CString::FromInt(value));
         token.SetBool(value == 1);
         break;
     }
-    case kTokenString: {
-        const int length = TakeUint16();
-        if (length > CToken::kMaxTextLength)
-            Reject("a string of " + CString::FromInt(length) + " bytes");
-        if (length > 0)
-            TakePayload(token.text, length);
-        token.text[length] = '\0';
-        token.type = kTokenString;
+    case kTokenString:
+        ReadString();
         break;
-    }
     case kTokenUnsigned:
         token.SetUnsigned(TakeUint32());
         token.type = kTokenNumber;
@@ -157,4 +134,32 @@ bool CBinaryLexer::ReadToken()
         token.SetKeyword(id, KnownIdText(id));
     }
     return true;
+}
+
+// Written as CString::FromFloat writes it, straight into the token.
+void CBinaryLexer::ReadDecimal()
+{
+    const std::uint32_t bits = TakeUint32();
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    if (!std::isfinite(value))
+        Reject("a decimal is no number");
+    const int length = FormatFloatGeneral(value, 6, m_token.text, sizeof m_token.text);
+    m_token.type = kTokenDecimal;
+    m_token.length = std::min(length, CToken::kMaxTextLength);
+}
+
+void CBinaryLexer::ReadString()
+{
+    unsigned char scratch[2];
+    const unsigned char* lengthBytes = TakePayload(2, scratch);
+    const int length = lengthBytes[0] | (lengthBytes[1] << 8);
+    if (length > CToken::kMaxTextLength)
+        Reject("a string of " + CString::FromInt(length) + " bytes");
+    if (length == 0) {
+        m_token.SetText(kTokenString, "", 0);
+        return;
+    }
+    const unsigned char* bytes = TakePayload(length, reinterpret_cast<unsigned char*>(m_token.text));
+    m_token.SetText(kTokenString, reinterpret_cast<const char*>(bytes), length);
 }

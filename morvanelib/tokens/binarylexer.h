@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 
 #include "morvanelib/tokens/lexer.h"
 
@@ -22,15 +23,20 @@ protected:
     bool ReadToken() override;
 
 private:
-    // Copies the next count bytes, from further blocks where the current one
-    // ends; false when the input ends first.
-    bool Take(void* destination, int count);
+    // The next count bytes: in the current block where it holds them all,
+    // else gathered from further blocks into the scratch bytes; null when
+    // the input ends first.
+    const unsigned char* Take(int count, unsigned char* scratch);
     bool TakeAcrossBlocks(unsigned char* destination, int count);
-    void TakePayload(void* destination, int count);
+    // Take, throwing where the input ends first.
+    const unsigned char* TakePayload(int count, unsigned char* scratch);
     std::uint32_t TakeUint32();
-    std::uint16_t TakeUint16();
+    void ReadDecimal();
+    void ReadString();
     bool NextBlock();
+    const CString& KnownIdText(int id) const;
 
     const unsigned char* m_cursor = nullptr;
     const unsigned char* m_end = nullptr;
+    const std::deque<CString>& m_texts;
 };

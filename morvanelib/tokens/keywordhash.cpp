@@ -25,12 +25,14 @@ char Fold(char character)
 
 CKeywordHash::CKeywordHash() : m_slots(kInitialSlots) {}
 
+// The bytes after the last whole chunk are copied out, as the text may end
+// anywhere.
 std::uint32_t CKeywordHash::HashOf(const char* text, int length)
 {
-    std::uint32_t hash = 0;
-    for (int index = 0; index < length; ++index)
-        hash = HashStep(hash, text[index]);
-    return HashEnd(hash, length);
+    const int whole = length & ~7;
+    char tail[8] = {};
+    std::memcpy(tail, text + whole, static_cast<std::size_t>(length - whole));
+    return HashWithTail(text, length, tail);
 }
 
 void CKeywordHash::Add(const char* text, int id)

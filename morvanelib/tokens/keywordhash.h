@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // An open-addressed table from keyword texts to ids, matched without regard
@@ -35,23 +36,61 @@ public:
         }
     }
 
-    // Setting bit 0x20 of every byte folds A to Z along with a few other
-    // bytes; those share a hash with their partners, and the comparison tells
-    // them apart. A rotation and an exclusive or a byte, then one
-    // multiplication: HashEnd(HashStep(... HashStep(0, c0) ..., cn), n).
-    static std::uint32_t HashStep(std::uint32_t hash, char character)
+    // The same for a text in a buffer that may be read in whole 8-byte
+    // chunks up to the first multiple of 8 at or past its end, as a token's
+    // text may: a lexer hashes a word only once it knows it is no number.
+    int FindPadded(const char* text, int length) const
     {
-        return ((hash << 5) | (hash >> 27)) ^ (static_cast<unsigned char>(character) | 0x20u);
+        return length > m_longest ? -1 : Find(text, length, HashOfPadded(text, length));
     }
-    static std::uint32_t HashEnd(std::uint32_t hash, int length)
+
+    static std::uint32_t HashOfPadded(const char* text, int length)
     {
-        hash = (hash ^ static_cast<std::uint32_t>(length)) * 0x9E3779B1u;
-        return hash ^ (hash >> 16);
+        return HashWithTail(text, length, text + (length & ~7));
     }
     static std::uint32_t HashOf(const char* text, int length);
     void Clear();
 
 private:
+    // Eight bytes at a time, each with bit 0x20 set, which folds A to Z along
+    // with a few other bytes; those share a hash with their partners, and the
+    // comparison tells them apart. The bytes after the last whole chunk are
+    // read as a chunk from the tail, of which the bytes past the end are
+    // left out.
+    static std::uint32_t HashWithTail(const char* text, int length, const char* tail)
+    {
+        const int whole = length & ~7;
+        std::uint64_t hash = 0;
+        for (int index = 0; index < whole; index += 8)
+            hash = HashChunk(hash, FoldedChunk(LoadChunk(text + index), 8));
+        if (whole < length)
+            hash = HashChunk(hash, FoldedChunk(LoadChunk(tail), length - whole));
+        return HashEnd(hash, length);
+    }
+    static std::uint64_t LoadChunk(const char* bytes)
+    {
+        std::uint64_t chunk;
+        std::memcpy(&chunk, bytes, sizeof chunk);
+        return chunk;
+    }
+    // The first count bytes (in memory order, so the low ones) folded, the
+    // others cleared.
+    static std::uint64_t FoldedChunk(std::uint64_t chunk, int count)
+    {
+        const std::uint64_t kept = count == 8 ? ~0ull : (1ull << (8 * count)) - 1;
+        return (chunk | 0x2020202020202020ull) & kept;
+    }
+    static std::uint64_t HashChunk(std::uint64_t hash, std::uint64_t chunk)
+    {
+        hash = (hash ^ chunk) * 0x9E3779B97F4A7C15ull;
+        return hash ^ (hash >> 32);
+    }
+    static std::uint32_t HashEnd(std::uint64_t hash, int length)
+    {
+        hash = (hash ^ static_cast<std::uint64_t>(length)) * 0xBF58476D1CE4E5B9ull;
+        return static_cast<std::uint32_t>(hash >> 32);
+    }
+
     struct CSlot
     {
         std::uint32_t hash = 0;

@@ -167,16 +167,22 @@ void BuildKeywordTextTable()
     }
 }
 
-const CString& GetKeywordText(int id)
+// Once made, the table grows with every word registered, so only its first
+// use builds it: writers ask for a text with every key.
+const std::deque<CString>& GetKeywordTextTable()
 {
-    static const CString empty;
-    // Once made, the table grows with every word registered, so only its
-    // first use builds it: writers ask for a text with every key.
     const std::deque<CString>& texts = Registry().texts;
     if (texts.empty())
     {
         BuildKeywordTextTable();
     }
+    return texts;
+}
+
+const CString& GetKeywordText(int id)
+{
+    static const CString empty;
+    const std::deque<CString>& texts = GetKeywordTextTable();
     if (id < 0 || id >= static_cast<int>(texts.size()))
     {
         return empty;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <optional>
 
 class CKeywordHash;
@@ -27,6 +28,9 @@ int GetOrAddKeywordId(const CString& word);
 // until FreeKeywordTree.
 const CString& GetKeywordText(int id);
 void BuildKeywordTextTable();
+// The texts by id, built, for a lexer that takes one with every token: it
+// grows with every word registered, and its texts stay in place.
+const std::deque<CString>& GetKeywordTextTable();
 
 // Forgets the hash and the run-time words; the next lexer builds again.
 void FreeKeywordTree();

@@ -21,11 +21,26 @@ public:
     // True when a token was read into the current token; false at the end of
     // the input, and again on every later call. A pending token (see Peek) is
     // delivered again without reading.
-    bool NextToken();
+    // Inline, as the reader calls both for every token.
+    bool NextToken()
+    {
+        if (!m_pending)
+            return ReadToken();
+        m_pending = false;
+        return m_lastResult;
+    }
     virtual bool IsBinary() const = 0;
 
     // Makes sure a token is pending; at the end of the input its code is 19.
-    void Peek();
+    void Peek()
+    {
+        if (m_pending)
+            return;
+        m_lastResult = ReadToken();
+        if (!m_lastResult)
+            m_token.type = kTokenEnd;
+        m_pending = true;
+    }
     CToken& GetToken() { return m_token; }
     const CString& GetFileName() const;
     // The line, counted from 1, of the last character the source delivered.

@@ -13,6 +13,8 @@
 namespace
 {
 
+// The classes of word characters come first, so that one comparison finds
+// the end of a word.
 enum ECharClass : unsigned char
 {
     kWordChar,
@@ -127,6 +129,7 @@ bool CTextLexer::ReadToken()
         const char c = *next;
         m_token.text[0] = c;
         m_token.text[1] = '\0';
+        m_token.length = 1;
         switch (ClassOf(c))
         {
         case kCommentStart:
@@ -181,6 +184,7 @@ void CTextLexer::ReadQuoted()
         m_cursor = m_end;
     }
     m_token.text[length] = '\0';
+    m_token.length = length;
     m_token.type = kTokenString;
 }
 
@@ -189,43 +193,33 @@ void CTextLexer::ReadQuoted()
 // than a token goes on in the next tokens, so that nothing of it is lost
 // (byte buffers are written as one word). Short words are the common case,
 // so the bytes are copied as they are scanned rather than by a call
-// afterwards. A NUL byte ends the text that names a keyword.
+// afterwards, up to a limit that is both the block's end and the token's.
 void CTextLexer::ReadWord()
 {
     char* const text = m_token.text;
-    int length = 0;
-    int keywordLength = -1;
-    std::uint32_t hash = 0;
-    bool full = false;
+    char* out = text;
+    unsigned char classesSeen = kWordChar;
     for (;;)
     {
         const char* next = m_cursor;
-        for (; next != m_end; ++next)
+        const std::ptrdiff_t room = text + kMaxTextLength - out;
+        const char* const limit = m_end - next > room ? next + room : m_end;
+        for (; next != limit; ++next)
         {
-            const char c = *next;
-            const ECharClass charClass = ClassOf(c);
-            if (charClass == kNul && keywordLength < 0)
-                keywordLength = length;
-            else if (charClass != kWordChar && charClass != kNul)
+            const ECharClass charClass = ClassOf(*next);
+            if (charClass > kNul)
                 break;
-            text[length] = c;
-            hash = CKeywordHash::HashStep(hash, c);
-            if (++length == kMaxTextLength)
-            {
-                full = true;
-                ++next;
-                break;
-            }
+            classesSeen |= charClass;
+            *out++ = *next;
         }
         m_cursor = next;
-        if (full || next != m_end || !NextBlock())
+        if (next != limit || out == text + kMaxTextLength || !NextBlock())
             break;
     }
-    text[length] = '\0';
-    if (keywordLength < 0)
-        ClassifyWord(length, length, CKeywordHash::HashEnd(hash, length));
-    else
-        ClassifyWord(length, keywordLength, CKeywordHash::HashOf(text, keywordLength));
+    *out = '\0';
+    const int length = static_cast<int>(out - text);
+    m_token.length = length;
+    ClassifyWord(classesSeen == kWordChar ? length : static_cast<int>(std::strlen(text)));
 }
 
 int CTextLexer::AppendText(int length, const char* begin, const char* end)
@@ -237,16 +231,18 @@ int CTextLexer::AppendText(int length, const char* begin, const char* end)
 }
 
 // A leading digit or "-" makes a number whatever follows; otherwise keywords
-// come before the numbers that start with ".".
-void CTextLexer::ClassifyWord(int length, int keywordLength, std::uint32_t keywordHash)
+// come before the numbers that start with ".". A NUL byte ends the text
+// that names a keyword.
+void CTextLexer::ClassifyWord(int keywordLength)
 {
     const char* text = m_token.text;
+    const int length = m_token.length;
     if (IsDigit(text[0]) || text[0] == '-')
     {
         m_token.type = kTokenNumber;
         return;
     }
-    if (const int id = m_keywords.Find(text, keywordLength, keywordHash); id >= 0)
+    if (const int id = m_keywords.FindPadded(text, keywordLength); id >= 0)
     {
         m_token.type = id;
         return;

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstdint>
-
 #include "morvanelib/tokens/lexer.h"
 
 class CKeywordHash;
@@ -44,9 +42,8 @@ private:
     // Appends the bytes to the token text from the given length on, as far as
     // they fit; answers the new length.
     int AppendText(int length, const char* begin, const char* end);
-    // The keyword length and hash are those of the text up to a NUL byte
-    // in it.
-    void ClassifyWord(int length, int keywordLength, std::uint32_t keywordHash);
+    // The keyword length is that of the text up to a NUL byte in it.
+    void ClassifyWord(int keywordLength);
 
     const CKeywordHash& m_keywords;
     const char* m_cursor = nullptr;

@@ -14,14 +14,6 @@ namespace
 
 constexpr int kDecimals = 3;
 
-void CopyText(char* text, const char* source, std::size_t length)
-{
-    if (length > CToken::kMaxTextLength)
-        length = CToken::kMaxTextLength;
-    std::memcpy(text, source, length);
-    text[length] = '\0';
-}
-
 bool IsDigit(char character)
 {
     return character >= '0' && character <= '9';
@@ -76,24 +68,40 @@ int ScanDecimals(const char* digits)
 
 } // namespace
 
+// The value may be the token's own text, gathered there by a lexer.
+CToken& CToken::SetText(int code, const char* value, int valueLength)
+{
+    type = code;
+    length = valueLength < kMaxTextLength ? valueLength : kMaxTextLength;
+    std::memmove(text, value, static_cast<std::size_t>(length));
+    text[length] = '\0';
+    return *this;
+}
+
 CToken& CToken::SetInt(int value)
 {
     type = kTokenNumber;
-    *std::to_chars(text, text + sizeof(text) - 1, value).ptr = '\0';
+    char* const end = std::to_chars(text, text + sizeof(text) - 1, value).ptr;
+    *end = '\0';
+    length = static_cast<int>(end - text);
     return *this;
 }
 
 CToken& CToken::SetUnsigned(unsigned int value)
 {
     type = kTokenUnsigned;
-    *std::to_chars(text, text + sizeof(text) - 1, value).ptr = '\0';
+    char* const end = std::to_chars(text, text + sizeof(text) - 1, value).ptr;
+    *end = '\0';
+    length = static_cast<int>(end - text);
     return *this;
 }
 
+// The formatter answers the length the whole text would need.
 CToken& CToken::SetFloat(float value)
 {
     type = kTokenDecimal;
-    FormatFloatFixed(value, 6, text, sizeof(text));
+    const int needed = FormatFloatFixed(value, 6, text, sizeof(text));
+    length = needed < kMaxTextLength ? needed : kMaxTextLength;
     return *this;
 }
 
@@ -113,35 +121,28 @@ CToken& CToken::SetFixedPoint(CFixedPoint value)
     *end++ = static_cast<char>('0' + decimals / 10 % 10);
     *end++ = static_cast<char>('0' + decimals % 10);
     *end = '\0';
+    length = static_cast<int>(end - text);
     return *this;
 }
 
 CToken& CToken::SetBool(bool value)
 {
-    type = kTokenBool;
-    CopyText(text, value ? "yes" : "no", value ? 3 : 2);
-    return *this;
+    return value ? SetText(kTokenBool, "yes", 3) : SetText(kTokenBool, "no", 2);
 }
 
 CToken& CToken::SetString(const CString& value)
 {
-    type = kTokenString;
-    CopyText(text, value.GetCharPtr(), static_cast<std::size_t>(value.GetLength()));
-    return *this;
+    return SetText(kTokenString, value.GetCharPtr(), value.GetLength());
 }
 
 CToken& CToken::SetCString(const char* value)
 {
-    type = kTokenString;
-    CopyText(text, value, std::strlen(value));
-    return *this;
+    return SetText(kTokenString, value, static_cast<int>(std::strlen(value)));
 }
 
 CToken& CToken::SetKeyword(int id, const CString& keyword)
 {
-    SetString(keyword);
-    type = id;
-    return *this;
+    return SetText(id, keyword.GetCharPtr(), keyword.GetLength());
 }
 
 int CToken::GetInt() const
@@ -248,5 +249,6 @@ bool CToken::ParseFixedPoint(CFixedPoint& value)
     const int written = room < kDecimals ? room : kDecimals;
     std::memcpy(point + 1, digits, static_cast<std::size_t>(written));
     point[1 + written] = '\0';
+    length = static_cast<int>(point + 1 + written - text);
     return true;
 }

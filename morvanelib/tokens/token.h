@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <string_view>
 
 class CFixedPoint;
@@ -35,14 +36,34 @@ inline constexpr std::string_view kLexicalCodeTexts[kTokenUnsigned + 1] = {
     "", "=", "\"", "{", "}", "(", ")", "", ",", "#", "", "", "", "", "", "", "\n", "    ", " ", "", ""};
 
 // The unit of the keyword-token format, text and binary: a type code or
-// keyword id and a NUL-terminated text. A plain record without heap memory,
-// copied whole; every text stored in it is cut to kMaxTextLength characters.
+// keyword id and a NUL-terminated text with its length. A plain record
+// without heap memory, copied whole; every text stored in it is cut to
+// kMaxTextLength characters.
 struct CToken
 {
     static constexpr int kMaxTextLength = 255;
 
     int type;
+    // The bytes of the text before its final NUL: a word of the text form
+    // may hold a NUL byte of its own, and with it more than strlen finds.
+    // Every setter and lexer keeps it; code that writes the text itself sets
+    // it through SetText.
+    int length;
     char text[kMaxTextLength + 1];
+
+    // The type, and the text cut to kMaxTextLength.
+    CToken& SetText(int code, const char* value, int valueLength);
+    // The type and text of the other token, in one short copy for the short
+    // texts that most tokens have.
+    void CopyFrom(const CToken& source)
+    {
+        type = source.type;
+        length = source.length;
+        if (length < kShortText)
+            std::memcpy(text, source.text, kShortText);
+        else
+            std::memcpy(text, source.text, static_cast<std::size_t>(length) + 1);
+    }
 
     CToken& SetInt(int value);
     CToken& SetUnsigned(unsigned int value);
@@ -81,4 +102,9 @@ struct CToken
     // Reads the integer part as scanf's %i does (010.5 is 8.5) and rewrites
     // the decimals in the text to exactly three.
     bool ParseFixedPoint(CFixedPoint& value);
+
+private:
+    // Copied whole, NUL and what follows included: cheaper than a copy of
+    // just the text's own bytes, and always inside the buffer.
+    static constexpr int kShortText = 32;
 };

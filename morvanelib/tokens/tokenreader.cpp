@@ -65,7 +65,7 @@ void CTokenReader::NextKey()
     m_lexer->Peek();
     if (!m_lexer->NextToken())
         return;
-    CopyToken(m_key, m_lexer->GetToken());
+    m_key.CopyFrom(m_lexer->GetToken());
     m_lexer->Peek();
     const int next = m_lexer->GetToken().type;
     if (next == kTokenEquals)
@@ -78,7 +78,7 @@ void CTokenReader::NextKey()
         return;
     }
     m_lexer->NextToken();
-    CopyToken(m_value, m_lexer->GetToken());
+    m_value.CopyFrom(m_lexer->GetToken());
 }
 
 void CTokenReader::SkipValue()
@@ -123,18 +123,6 @@ void CTokenReader::ReadNewObject(CPersistent** slot, CFactory& factory)
     *slot = factory.Create(*this, m_key.type);
     if (*slot)
         ReadObject(*slot);
-}
-
-// Copies the text only up to its end, in one pass: most texts are a few
-// characters of a 256-byte buffer.
-void CTokenReader::CopyToken(CToken& target, const CToken& source)
-{
-    target.type = source.type;
-    const char* from = source.text;
-    char* to = target.text;
-    while ((*to++ = *from++) != '\0')
-    {
-    }
 }
 
 bool CTokenReader::TakeBlockEnd()

@@ -150,14 +150,13 @@ private:
     bool TakeBlockEnd();
     // Records "Malformed" for the current token when a conversion failed.
     void CheckConverted(bool converted);
-    static void CopyToken(CToken& target, const CToken& source);
     template <class Handle>
     void ReadValueEntries(Handle handle)
     {
         while (!TakeBlockEnd())
         {
             m_lexer->NextToken();
-            CopyToken(m_value, m_lexer->GetToken());
+            m_value.CopyFrom(m_lexer->GetToken());
             handle();
         }
     }

@@ -1,6 +1,8 @@
 #include "morvanelib/tokens/tokenwriter.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "morvanelib/io/abstractstream.h"
 #include "morvanelib/io/bytebuffer.h"
@@ -18,6 +20,10 @@ constexpr int kBase64PieceLength = 254;
 // Large enough that the sink is called rarely, small enough to stay in the
 // cache.
 constexpr std::size_t kBlockSize = 1 << 16;
+
+// The indents of sixteen levels.
+constexpr std::string_view kBlanks = "                                                                ";
+static_assert(kLexicalCodeTexts[kTokenIndent].find_first_not_of(' ') == std::string_view::npos);
 
 int FileMode(bool wide, bool binary)
 {
@@ -147,9 +153,7 @@ void CTokenWriter::WriteTokenId(int id)
         return;
     }
     CToken token;
-    token.type = id;
-    token.text[0] = '\0';
-    WriteToken(token);
+    WriteToken(token.SetText(id, "", 0));
 }
 
 void CTokenWriter::WriteTokenRepeated(int id, int count)
@@ -158,10 +162,17 @@ void CTokenWriter::WriteTokenRepeated(int id, int count)
         WriteTokenId(id);
 }
 
+// Nearly every line starts with its indent, written in runs of blanks
+// rather than level by level.
 void CTokenWriter::WriteIndent()
 {
-    if (!m_binary && m_depth >= 1)
-        WriteTokenRepeated(kTokenIndent, m_depth - 1);
+    if (m_binary || m_depth <= 1)
+        return;
+    std::size_t left = static_cast<std::size_t>(m_depth - 1) * kLexicalCodeTexts[kTokenIndent].size();
+    for (std::size_t run = 0; left > 0; left -= run) {
+        run = std::min(left, kBlanks.size());
+        Append(kBlanks.data(), run);
+    }
 }
 
 void CTokenWriter::BeginBlock()

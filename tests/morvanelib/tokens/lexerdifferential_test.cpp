@@ -72,7 +72,8 @@ std::vector<Lexed> LexAll(TLexer&& lexer)
         while (lexer.NextToken())
         {
             const CToken& token = lexer.GetToken();
-            tokens.push_back({token.type, std::string(token.text), lexer.GetLineNumber()});
+            tokens.push_back({token.type, std::string(token.text, token.length), lexer.GetLineNumber()});
+            EXPECT_EQ(token.text[token.length], '\0');
         }
         tokens.push_back({-1, "", lexer.GetLineNumber()});
     }
@@ -170,7 +171,7 @@ std::vector<Lexed> ModelTextLexer(const std::string& input)
                 text += take();
             type = ClassifyWord(text);
         }
-        tokens.push_back({type, text.c_str(), line});
+        tokens.push_back({type, text, line});
     }
     tokens.push_back({-1, "", line});
     return tokens;
@@ -255,7 +256,7 @@ std::vector<Lexed> ModelBinaryLexer(const std::string& input)
                 return fail("a string of " + std::to_string(length) + " bytes");
             if (!has(length))
                 return fail("a token is cut short");
-            token.text = input.substr(at, length).c_str();
+            token.text = input.substr(at, length);
             at += length;
         }
         else if (const std::optional<std::string> text = IdText(id))

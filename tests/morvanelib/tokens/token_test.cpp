@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "morvanelib/core/fixedpoint.h"
@@ -51,6 +52,7 @@ TEST(TokenTest, MakersSetTypeAndText)
     {
         EXPECT_TRUE(c.token.IsType(c.type)) << c.text;
         EXPECT_STREQ(c.token.text, c.text);
+        EXPECT_EQ(c.token.length, static_cast<int>(std::strlen(c.text))) << c.text;
     }
 }
 
@@ -72,6 +74,7 @@ TEST(TokenTest, FixedPointTextHasThreeDecimals)
         token.SetFixedPoint(Raw(c.raw));
         EXPECT_EQ(token.type, kTokenDecimal);
         EXPECT_STREQ(token.text, c.text);
+        EXPECT_EQ(token.length, static_cast<int>(std::strlen(c.text))) << c.text;
         EXPECT_EQ(token.GetFixedPoint().GetRaw(), c.raw) << c.text;
     }
 }
@@ -86,6 +89,11 @@ TEST(TokenTest, LongTextsAreCut)
     EXPECT_EQ(std::string(token.text), longText.substr(0, 255));
     token.SetKeyword(1800, CString(longText.c_str()));
     EXPECT_EQ(std::string(token.text).size(), 255u);
+    EXPECT_EQ(token.length, 255);
+    CToken copy{};
+    copy.CopyFrom(token);
+    EXPECT_EQ(std::string(copy.text, copy.length + 1), longText.substr(0, 255) + '\0');
+    EXPECT_EQ(copy.type, 1800);
 }
 
 TEST(TokenTest, IntegerReaders)
@@ -206,6 +214,7 @@ TEST(TokenTest, ParseFixedPointRewritesTheDecimals)
         EXPECT_TRUE(token.ParseFixedPoint(value)) << c.text;
         EXPECT_EQ(value.GetRaw(), c.raw) << c.text;
         EXPECT_STREQ(token.text, c.rewritten);
+        EXPECT_EQ(token.length, static_cast<int>(std::strlen(c.rewritten))) << c.text;
     }
 
     for (const char* text : {".5", "", "abc"})

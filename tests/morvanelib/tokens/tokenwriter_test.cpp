@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "morvanelib/core/exception.h"
@@ -196,13 +197,17 @@ TEST(TokenWriterTest, ValueTokensAsReadKeepTheirText)
         std::string text;
         std::string binary;
     };
+    const auto number = [](const char* text) {
+        CToken made{};
+        return made.SetText(kTokenNumber, text, static_cast<int>(std::strlen(text)));
+    };
     const Case cases[] = {
         {token.SetString("word"), "word", "\x0F\x00\x04\x00word"s},
         {token.SetString("two words"), "\"two words\"", "\x0F\x00\x09\x00two words"s},
         {token.SetString(""), "\"\"", "\x0F\x00\x00\x00"s},
-        {CToken{kTokenNumber, "-12"}, "-12", "\x0C\x00\xF4\xFF\xFF\xFF"s},
-        {CToken{kTokenNumber, "0.250"}, "0.250", "\x0F\x00\x05\x00" "0.250"s},
-        {CToken{kTokenNumber, "1936.1.1"}, "1936.1.1", "\x0F\x00\x08\x00" "1936.1.1"s},
+        {number("-12"), "-12", "\x0C\x00\xF4\xFF\xFF\xFF"s},
+        {number("0.250"), "0.250", "\x0F\x00\x05\x00" "0.250"s},
+        {number("1936.1.1"), "1936.1.1", "\x0F\x00\x08\x00" "1936.1.1"s},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Written(false, [&](CTokenWriter& w) { w.WriteValueToken(c.token); }), c.text) << c.text;

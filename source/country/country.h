@@ -37,12 +37,14 @@ class CDistributionSetting;
 class CDivisionTemplate;
 class CFaction;
 class CGovernment;
+class CGovernmentPosition;
 class CGraphicalCultureType;
 class CHistoricalModelList;
 class CIdeology;
 class CKovAI;
 class CKovIdler;
 class CLaw;
+class CLawGroup;
 class CLeader;
 class CMinister;
 class COwnerArea;
@@ -221,6 +223,29 @@ public:
     int GetSpiesCaught() const { return m_spiesCaught; }
     // The null ideology when the country has no ruling party.
     CIdeology* GetRulingIdeology() const { return m_ideology; }
+
+    // Politics: the government, the law of each law group, the minister of
+    // each government position, and the point on the alignment triangle.
+    CGovernment* GetGovernment() const { return m_government; }
+    void SetGovernment(CGovernment* government) { m_government = government; }
+    const CKovDate& GetLastElectionDate() const { return m_lastElection; }
+    // The null law for a group index outside the table.
+    CLaw* GetLawFromIndex(int group) const;
+    CLaw* GetLaw(const CLawGroup& group) const;
+    void SetLaw(const CLawGroup& group, CLaw* law);
+    // Adopts the law and fits the production items and the units to it.
+    void ChangeLaw(const CLawGroup& group, CLaw* law);
+    // The null minister for a position outside the table.
+    CMinister* GetMinister(const CGovernmentPosition& position) const;
+    void SetMinister(const CGovernmentPosition& position, CMinister* minister);
+    // The ministers available now.
+    CList<CMinister*>& GetMinisters() { return m_ministers; }
+    const CAlignment& GetAlignment() const { return m_alignment; }
+    const CAlignmentPoint& GetAlignmentCord() const { return m_alignment.GetPosition(); }
+    void UpdateAlignment(const CAlignmentPoint& position) { m_alignment.SetPosition(position); }
+    // What the definition file set of these is what a new game starts from.
+    void KeepStartPolitics();
+    int GetMaxIC() const { return m_maxIc; }
     // The null faction when the country is in none.
     CFaction* GetFaction() const { return m_faction; }
     // Leaves the old faction first, then stands last in the new one.
@@ -336,7 +361,6 @@ private:
     void RunConvoyAutomation() {}
     void UpdateAIStrategy(const CKovDate&) {}
     void UpdateMission() {}
-    void UpdateAlignment(const CKovDate&) {}
     void RunSpyMissions(const CCurrentGameState& state);
     void UpdateSupplyBalance(const CKovDate& today);
     void ResetSupplyBalanceBounds();
@@ -351,6 +375,7 @@ private:
     void DeleteUnits();
     void ResetSliders();
     void ResetSpyPresence();
+    void RestoreStartPolitics();
 
     void WriteGovernment(CTokenWriter& writer);
     void WriteForces(CTokenWriter& writer);
@@ -393,7 +418,6 @@ private:
     CFixedPoint m_officersNeeded;
     CFaction* m_faction;
     CAlignment m_alignment;
-    CKovDate m_alignmentUpdateDate;
     CList<CString> m_takenDecisions;
     CArray<CDivisionTemplate*> m_defaultTemplates;
     CArray<CDivisionTemplate*> m_savedTemplates;
@@ -410,6 +434,12 @@ private:
     int m_maxIc = 0;
     CArray<CMinister*> m_positionMinisters;
     CArray<CLaw*> m_laws;
+    // The politics of the definition file.
+    CGovernment* m_startGovernment;
+    CArray<CMinister*> m_startMinisters;
+    CArray<CLaw*> m_startLaws;
+    CKovDate m_startElection;
+    CAlignmentPoint m_startAlignment;
     CList<const CTechnology*> m_researchQueue;
     CList<CTimedModifier*> m_modifierList;
     CList<CTriggeredModifier*> m_triggeredModifiers;

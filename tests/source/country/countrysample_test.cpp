@@ -22,6 +22,7 @@
 #include "tests/morvanelib/io/bufferbytes.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/country/countryworld.h"
+#include "tests/source/economy/politicsworld.h"
 
 using testing::HasSubstr;
 
@@ -61,11 +62,7 @@ protected:
     void TearDown() override
     {
         ShutdownCountryDataBase();
-        DestroyLawDataBase();
-        DestroyGovernmentDataBase();
-        DestroyGovernmentPositionDataBase();
-        DestroyMinisterTypeDataBase();
-        DestroyIdeologyDataBase();
+        DestroyPoliticsDataBases();
         DestroyModifierTypes();
         FreeSubUnitDataBase();
         GetGraphicalCultureTypes().RemoveAll();

@@ -144,4 +144,21 @@ TEST_F(CountryPoliticsTest, ADeadMinisterLeavesEveryPostAndTheAvailableList)
     EXPECT_EQ(CMessageHandler::GetInstance().GetShownMessageCount(), shown + 1);
 }
 
+TEST_F(CountryPoliticsTest, AChangedLawIsToldToTheCountrysPlayerOnly)
+{
+    CCountry& gallia = Gallia();
+    CLaw* none = GetLawDataBase().GetLawByName("none");
+    GetCurrentGameState().SetPlayerCountry(LookupCountryTag("NOR"));
+    const int shown = CMessageHandler::GetInstance().GetShownMessageCount();
+    gallia.ChangeLaw(Group("draft"), none);
+    EXPECT_EQ(gallia.GetLaw(Group("draft")), none);
+    EXPECT_EQ(CMessageHandler::GetInstance().GetShownMessageCount(), shown);
+    GetCurrentGameState().SetPlayerCountry(gallia.GetCountryTag());
+    gallia.ChangeLaw(Group("economy"), GetLawDataBase().GetLawByName("war"));
+    EXPECT_EQ(gallia.GetLawFromIndex(2)->GetKey(), "war");
+    EXPECT_EQ(CMessageHandler::GetInstance().GetLastMessageType(), "LAW_APPOINTED");
+    EXPECT_EQ(CMessageHandler::GetInstance().GetShownMessageCount(), shown + 1);
+    EXPECT_EQ(gallia.GetLawFromIndex(3), GetNullLaw());
+}
+
 } // namespace

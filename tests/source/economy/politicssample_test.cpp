@@ -6,6 +6,8 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
+#include "source/economy/alignment.h"
+#include "source/economy/faction.h"
 #include "source/economy/government.h"
 #include "source/economy/governmentposition.h"
 #include "source/economy/ideology.h"
@@ -50,6 +52,35 @@ TEST_F(PoliticsSampleTest, ANewGameStartsFromThePoliticsOfTheCountryFiles)
         EXPECT_TRUE(government.HasEntry(head.GetIdeology())) << country.GetCountryTag().GetString().GetString();
     }
     EXPECT_TRUE(governments.GetByName("communist_state")->HasPosition(*positions.GetByName("chief_of_staff")));
+}
+
+TEST_F(PoliticsSampleTest, AFactionMemberFeelsNoPullAndTakesItsLeadersPlace)
+{
+    m_game.StartNewGame();
+    const CCountry& france = Country("FRA");
+    const CIdeologyDataBase& ideologies = GetIdeologyDataBase();
+    CAlignment alignment;
+    for (int index = 0; index < ideologies.GetGroupCount(); ++index) {
+        const CIdeologyGroup& group = *ideologies.GetGroupByIndex(index);
+        EXPECT_EQ(alignment.GetRelationsInfluence(group, france), CFixedPoint()) << index;
+        EXPECT_EQ(alignment.GetIdeologyInfluence(group, france), CFixedPoint()) << index;
+        EXPECT_EQ(alignment.GetProximityInfluence(group, france), CFixedPoint()) << index;
+        EXPECT_EQ(alignment.GetRevanchismInfluence(group, france), CFixedPoint()) << index;
+        EXPECT_EQ(alignment.GetThreatInfluence(group, france), CFixedPoint()) << index;
+        EXPECT_EQ(alignment.GetRepulsionInfluence(group, france), CFixedPoint()) << index;
+        EXPECT_EQ(alignment.GetInfluenceInfluence(group, france), CFixedPoint()) << index;
+    }
+    alignment.Update(france);
+    EXPECT_EQ(alignment.GetPosition().x, Country("ENG").GetAlignmentCord().x);
+    EXPECT_EQ(alignment.GetPosition().y, Country("ENG").GetAlignmentCord().y);
+
+    // Sweden, in none, is drawn to its own camp and pushed from the corners.
+    const CCountry& sweden = Country("SWE");
+    const CIdeologyGroup& democracy = *ideologies.GetDemocracyGroup();
+    EXPECT_EQ(alignment.GetIdeologyInfluence(democracy, sweden), CFixedPoint(1));
+    EXPECT_EQ(alignment.GetIdeologyInfluence(*ideologies.GetFascismGroup(), sweden), CFixedPoint());
+    EXPECT_GT(alignment.GetRepulsionInfluence(democracy, sweden), CFixedPoint());
+    EXPECT_FALSE(alignment.IsWithinJoinDistance(*ideologies.GetCommunismGroup()->GetFaction()));
 }
 
 TEST_F(PoliticsSampleTest, NoCountryLeavesTheTriangleInAGameYear)

@@ -107,11 +107,6 @@ CMinisterType* CMinister::GetTypeForPosition(const CGovernmentPosition* position
     return GetNullMinisterType();
 }
 
-bool CMinister::IsAlive(const CKovDate& date) const
-{
-    return IsValid() && !(date < m_startDate) && !(m_deathDate < date);
-}
-
 void CMinister::PostDeathMessage(const CCountryTag& tag)
 {
     RemoveFromCabinet(tag);

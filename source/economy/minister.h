@@ -41,8 +41,6 @@ public:
     bool HasPosition(const CGovernmentPosition* position) const;
     // The type of the first post of the position, else the null type.
     CMinisterType* GetTypeForPosition(const CGovernmentPosition* position) const;
-    // Valid, and the date lies between the start and the death date.
-    bool IsAlive(const CKovDate& date) const;
     // Takes the minister out of the country's cabinet and its available
     // ministers and tells the local player of his death.
     void PostDeathMessage(const CCountryTag& country);

@@ -4,8 +4,13 @@
 #include "source/config/settings.h"
 #include "source/country/countrydatabase.h"
 #include "source/diplomacy/diplomaticaction.h"
+#include "source/economy/government.h"
+#include "source/economy/governmentposition.h"
 #include "source/economy/ideology.h"
 #include "source/economy/law.h"
+#include "source/economy/minister.h"
+#include "source/economy/ministertype.h"
+#include "source/economy/occupation.h"
 #include "source/history/historydatabase.h"
 
 // The null law group comes first of the game's objects: its name must be the
@@ -19,6 +24,11 @@ CProgramObjects::CProgramObjects()
     AddStartupRelease(&DestroyNullLawGroup);
     GetNullIdeologyGroup();
     AddStartupRelease(&DestroyNullIdeologyGroup);
+    // The other null political objects are made by their first users; the
+    // null law goes before its group.
+    for (void (*release)() : {&DestroyNullLaw, &DestroyNullOccupationPolicy, &DestroyNullGovernment,
+                              &DestroyNullGovernmentPosition, &DestroyNullMinisterType, &DestroyNullMinister})
+        AddStartupRelease(release);
     GetNullDiplomaticAction();
     AddStartupRelease(&DestroyNullDiplomaticAction);
     // Made by its first user; its countries go before the null objects.

@@ -65,8 +65,11 @@ CCountry::CCountry(const CCountryTag& tag)
       m_technology(new CTechnologyStatus(this)), m_government(GetNullGovernment()), m_ideology(GetNullIdeology())
 {
     CreateSliders();
-    m_positionMinisters.SetSize(GetGovernmentPositionDataBase().GetCount(), GetNullMinister());
-    m_laws.SetSize(GetLawDataBase().GetLawGroupCount(), GetNullLaw());
+    m_startGovernment = GetNullGovernment();
+    m_startMinisters.SetSize(GetGovernmentPositionDataBase().GetCount(), GetNullMinister());
+    m_startLaws.SetSize(GetLawDataBase().GetNumberOfLawGroups(), GetNullLaw());
+    m_positionMinisters.SetSize(m_startMinisters.GetSize(), GetNullMinister());
+    m_laws.SetSize(m_startLaws.GetSize(), GetNullLaw());
     const int categories = GetTechnologyDataBase().GetNumberOfCategories();
     m_abilities.SetSize(categories);
     m_categoryValues.SetSize(categories);
@@ -146,9 +149,7 @@ void CCountry::Reset()
     m_strategicWarfare.Clear();
     DeleteOwnedRecords();
     ClearRelationLists();
-    m_alignmentUpdateDate = CKovDate();
     m_takenDecisions.RemoveAll();
-    m_alignment.Clear();
     m_faction = GetNullFaction();
     m_aiObject = nullptr;
     m_idler = nullptr;
@@ -166,14 +167,12 @@ void CCountry::Reset()
     m_blockadeRatio = m_diploInfluence = m_warExhaustion = m_manpower = m_maxManpower = CFixedPoint();
     m_neededTransports = m_convoys = m_escorts = m_totalIc = m_maxIc = m_capital = 0;
     m_sliderIc.fill(CFixedPoint());
-    FillArray(m_positionMinisters, GetNullMinister());
-    FillArray(m_laws, GetNullLaw());
     FillArray(m_abilities, CFixedPoint());
     FillArray(m_modelCounters, 0);
-    m_government = GetNullGovernment();
     m_cancelledMission = m_lastMission = CString();
     m_history.DeleteAll();
-    m_lastMissionCancel = m_lastElection = m_lastRebelAcceptance = CKovDate();
+    m_lastMissionCancel = m_lastRebelAcceptance = CKovDate();
+    RestoreStartPolitics();
     ResetSliders();
     m_technology->Reset();
     m_technology->ClearDerived();

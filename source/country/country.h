@@ -37,12 +37,14 @@ class CDistributionSetting;
 class CDivisionTemplate;
 class CFaction;
 class CGovernment;
+class CGovernmentPosition;
 class CGraphicalCultureType;
 class CHistoricalModelList;
 class CIdeology;
 class CKovAI;
 class CKovIdler;
 class CLaw;
+class CLawGroup;
 class CLeader;
 class CMinister;
 class COwnerArea;
@@ -239,8 +241,29 @@ public:
     // The null ideology when the country has no ruling party.
     CIdeology* GetRulingIdeology() const { return m_ideology; }
     void SetRulingIdeology(CIdeology* ideology) { m_ideology = ideology; }
+
+    // Politics: the government, the law of each law group, the minister of
+    // each government position, and the point on the alignment triangle.
     CGovernment* GetGovernment() const { return m_government; }
     void SetGovernment(CGovernment* government) { m_government = government; }
+    const CKovDate& GetLastElectionDate() const { return m_lastElection; }
+    // The null law for a group index outside the table.
+    CLaw* GetLawFromIndex(int group) const;
+    CLaw* GetLaw(const CLawGroup& group) const;
+    void SetLaw(const CLawGroup& group, CLaw* law);
+    // Adopts the law and fits the production items and the units to it.
+    void ChangeLaw(const CLawGroup& group, CLaw* law);
+    // The null minister for a position outside the table.
+    CMinister* GetMinister(const CGovernmentPosition& position) const;
+    void SetMinister(const CGovernmentPosition& position, CMinister* minister);
+    // The ministers available now.
+    CList<CMinister*>& GetMinisters() { return m_ministers; }
+    const CAlignment& GetAlignment() const { return m_alignment; }
+    const CAlignmentPoint& GetAlignmentCord() const { return m_alignment.GetPosition(); }
+    void UpdateAlignment(const CAlignmentPoint& position) { m_alignment.SetPosition(position); }
+    // What the definition file set of these is what a new game starts from.
+    void KeepStartPolitics();
+    int GetMaxIC() const { return m_maxIc; }
     // The null faction when the country is in none.
     CFaction* GetFaction() const { return m_faction; }
     // Leaves the old faction first, then stands last in the new one.
@@ -353,7 +376,6 @@ public:
     bool IsFactionLeader() const;
     // A major power has more than 100 IC before modifiers.
     bool IsMajor() const { return m_maxIc > 100; }
-    int GetMaxIC() const { return m_maxIc; }
     int GetTotalIC() const { return m_totalIc; }
     // Whole IC, in all and before modifiers, as the day's industry finds them.
     void SetIndustry(int totalIc, int maxIc);
@@ -367,7 +389,6 @@ public:
     CFixedPoint GetTotalLeadership() const { return m_totalLeadership; }
     // Leadership on research in whole slots, rounded half to even.
     int GetAllowedResearchSlots() const;
-    CLaw* GetLawFromIndex(int index) const;
     int GetTotalNeededTransports() const { return m_neededTransports; }
     int GetEscorts() const { return m_escorts; }
     const CArray<CDiplomacyStatus*>& GetDiplomacy() const { return m_diplomacyStatus; }
@@ -470,7 +491,6 @@ private:
     void RunConvoyAutomation() {}
     void UpdateAIStrategy(const CKovDate&) {}
     void UpdateMission() {}
-    void UpdateAlignment(const CKovDate&) {}
     void RunSpyMissions(const CCurrentGameState& state);
     void UpdateSupplyBalance(const CKovDate& today);
     void ResetSupplyBalanceBounds();
@@ -485,6 +505,7 @@ private:
     void DeleteUnits();
     void ResetSliders();
     void ResetSpyPresence();
+    void RestoreStartPolitics();
 
     void WriteGovernment(CTokenWriter& writer);
     void WriteForces(CTokenWriter& writer);
@@ -527,7 +548,6 @@ private:
     CFixedPoint m_officersNeeded;
     CFaction* m_faction;
     CAlignment m_alignment;
-    CKovDate m_alignmentUpdateDate;
     CList<CString> m_takenDecisions;
     CArray<CDivisionTemplate*> m_defaultTemplates;
     CArray<CDivisionTemplate*> m_savedTemplates;
@@ -544,6 +564,12 @@ private:
     int m_maxIc = 0;
     CArray<CMinister*> m_positionMinisters;
     CArray<CLaw*> m_laws;
+    // The politics of the definition file.
+    CGovernment* m_startGovernment;
+    CArray<CMinister*> m_startMinisters;
+    CArray<CLaw*> m_startLaws;
+    CKovDate m_startElection;
+    CAlignmentPoint m_startAlignment;
     CList<const CTechnology*> m_researchQueue;
     CList<CTimedModifier*> m_modifierList;
     CList<CTriggeredModifier*> m_triggeredModifiers;

@@ -50,7 +50,7 @@ void CCountry::DailyUpdate(CCurrentGameState& state)
     UpdateAIStrategy(today);
     if (Exists() && !m_tag.IsRebelTag())
         UpdateMission();
-    UpdateAlignment(today);
+    m_alignment.UpdateWhenDue(*this, today);
     RunSpyMissions(state);
     UpdateSupplyBalance(today);
     if (Exists() && !m_tag.IsRebelTag())

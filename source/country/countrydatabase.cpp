@@ -184,6 +184,7 @@ void CCountryDataBase::ReadDefinition(CTokenReader& reader, CCountry& country)
     reader.ReadString(fileName);
     const CString path = GetDirectorySettings()->GetFilePath(kFolderCommon, ToSystemPath(fileName));
     OpenDataFile(path)->ReadObject(&country);
+    country.KeepStartPolitics();
     g_texts.Get().fileNames[country.GetCountryTag().GetString()] = path;
 }
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "source/combat/combat.h"
+#include "source/common/arrayentry.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/distributionsetting.h"
@@ -19,12 +20,6 @@ namespace
 constexpr int kMaxOfficerRatio = 2;
 constexpr int kResearchSlider = 3;
 constexpr int kMissionCooldownHours = 43800;
-
-template <typename T>
-T* AtOrNull(const CArray<T*>& array, int index)
-{
-    return index >= 0 && index < array.GetSize() ? array.GetAt(index) : nullptr;
-}
 
 // A share in percent of a value: value x percent / 1000, then x 0.01, each
 // step truncated as the fixed-point product is.
@@ -92,12 +87,12 @@ void CCountry::SetIndustry(int totalIc, int maxIc)
 
 CDistributionSetting* CCountry::GetProductionDistributionAt(int index) const
 {
-    return AtOrNull(m_distribution, index);
+    return EntryOrNull(m_distribution, index);
 }
 
 CDistributionSetting* CCountry::GetLeadershipDistributionAt(int index) const
 {
-    return AtOrNull(m_leadership, index);
+    return EntryOrNull(m_leadership, index);
 }
 
 CFixedPoint CCountry::GetICPart(int index) const
@@ -110,12 +105,6 @@ int CCountry::GetAllowedResearchSlots() const
 {
     const CDistributionSetting* research = GetLeadershipDistributionAt(kResearchSlider);
     return research ? PercentOf(m_totalLeadership, research->GetValue()).GetRounded() : 0;
-}
-
-CLaw* CCountry::GetLawFromIndex(int index) const
-{
-    CLaw* law = AtOrNull(m_laws, index);
-    return law ? law : GetNullLaw();
 }
 
 CKovDate CCountry::GetMissionCooldownEnd() const
@@ -150,7 +139,7 @@ void CCountry::RebuildRules()
 
 CKovDate CCountry::GetDiplomatDate(int index) const
 {
-    const CDiplomacyStatus* relation = AtOrNull(m_diplomacyStatus, index);
+    const CDiplomacyStatus* relation = EntryOrNull(m_diplomacyStatus, index);
     return relation ? relation->GetLastSendDiplomat() : CKovDate();
 }
 

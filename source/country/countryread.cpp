@@ -470,12 +470,13 @@ bool CCountry::ReadRelationField(CTokenReader& reader, const CString& key)
 bool CCountry::ReadLawField(CTokenReader& reader, const CString& key)
 {
     const CLawDataBase& laws = GetLawDataBase();
-    const int group = laws.FindLawGroup(key);
-    if (group < 0 || group >= m_laws.GetSize())
+    const CLawGroup* group = laws.GetLawGroupByName(key);
+    if (!group)
         return false;
     const CString value = ValueText(reader);
-    if (CLaw* law = laws.GetLawAt(group, value))
-        m_laws.SetAt(group, law);
+    CLaw* law = laws.GetLawByName(value);
+    if (law && law->GetGroup() == group)
+        SetLaw(*group, law);
     else
         LogReadError(reader, "Unknown law ==>'", value, "");
     return true;
@@ -483,13 +484,13 @@ bool CCountry::ReadLawField(CTokenReader& reader, const CString& key)
 
 bool CCountry::ReadPositionField(CTokenReader& reader, const CString& key)
 {
-    const int position = GetGovernmentPositionDataBase().Find(key);
-    if (position < 0 || position >= m_positionMinisters.GetSize())
+    const CGovernmentPosition* position = GetGovernmentPositionDataBase().GetByName(key);
+    if (!position)
         return false;
     unsigned int id = 0;
     reader.ReadUnsigned(id);
     if (CMinister* minister = FindMinister(id))
-        m_positionMinisters.SetAt(position, minister);
+        SetMinister(*position, minister);
     else
         LogReadError(reader, "Unknown minister ==>'", CString::FromUnsigned(id), "");
     return true;

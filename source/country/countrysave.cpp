@@ -138,18 +138,18 @@ void CCountry::WriteFields(CTokenWriter& writer)
 // The government, the real ministers and laws from index 1, the ideology.
 void CCountry::WriteGovernment(CTokenWriter& writer)
 {
-    if (m_government->IsReal())
+    if (m_government->IsValid())
         writer.WriteString(kKeywordGovernment, m_government->GetKey());
     const CGovernmentPositionDataBase& positions = GetGovernmentPositionDataBase();
     for (int index = 1; index < m_positionMinisters.GetSize(); ++index) {
         const CMinister* minister = m_positionMinisters.GetAt(index);
-        if (minister->IsReal())
-            writer.WriteUnsignedNamed(positions.GetKey(index), minister->GetID().number);
+        if (minister->IsValid())
+            writer.WriteUnsignedNamed(positions.GetByIndex(index)->GetKey(), minister->GetID().number);
     }
     const CLawDataBase& laws = GetLawDataBase();
     for (int index = 1; index < m_laws.GetSize(); ++index) {
         const CLaw* law = m_laws.GetAt(index);
-        if (law->IsReal())
+        if (law->IsValid())
             writer.WriteStringNamed(laws.GetLawGroupAt(index)->GetKey(), law->GetKey());
     }
     writer.WriteString(kKeywordIdeology, m_ideology->GetKey());

@@ -55,7 +55,7 @@ void CDiplomacyStatus::WriteFields(CTokenWriter& writer)
     WriteDateIfSet(writer, kKeywordLastSendDiplomat, m_lastSendDiplomat);
     WriteDateIfSet(writer, kKeywordLastWar, m_lastWar);
     if (m_occupationPolicy && m_occupationPolicy->IsValid())
-        writer.WriteString(kKeywordOccupationPolicy, m_occupationPolicy->GetName());
+        writer.WriteString(kKeywordOccupationPolicy, m_occupationPolicy->GetKey());
     WriteFlag(writer, kKeywordDebtactionAction, m_debtsAllowed);
     WriteFixedPointIfSet(writer, kKeywordDebt, m_debt);
     WriteFixedPointIfSet(writer, kKeywordDailyrepay, m_dailyRepay);

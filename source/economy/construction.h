@@ -8,6 +8,8 @@ class CConstruction : public CRawBlock
 {
 public:
     virtual int GetType() const = 0;
+    // Stand-in until production comes: the cost follows the owner's laws.
+    void RecomputeCost() {}
 };
 
 class CBuildingConstruction : public CConstruction

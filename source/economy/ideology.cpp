@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "morvanelib/core/sourcelocation.h"
-#include "morvanelib/log/logchanneltable.h"
-#include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/processholder.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/keywordregistry.h"
@@ -40,28 +38,16 @@ int RegisterSusceptibility(const CFaction& faction)
 } // namespace
 
 CIdeology::CIdeology(CIdeologyGroup* group, const CString& key, int index)
-    : m_keywordId(GetOrAddKeywordId(key)), m_key(key), m_index(index), m_group(group)
+    : CPoliticalItem(key, index), m_group(group)
 {
 }
 
 void CIdeology::ReadField(CTokenReader& reader, int key)
 {
     if (key != kKeywordColor)
-        CModifier::ReadField(reader, key);
+        CPoliticalItem::ReadField(reader, key);
     else if (ExpectBlock(reader))
         reader.ReadObject(&m_color);
-}
-
-CString CIdeology::GetLocalisedName() const
-{
-    return LocalisedText(m_key);
-}
-
-CString CIdeology::GetCountryName(const CCountryTag& country) const
-{
-    const CString countryKey = m_key + "_" + country.GetLetters();
-    const CString text = LocalisedText(countryKey);
-    return text == countryKey ? GetLocalisedName() : text;
 }
 
 CString CIdeology::GetFullName(const CCountryTag& country) const
@@ -71,11 +57,6 @@ CString CIdeology::GetFullName(const CCountryTag& country) const
     if (countryName == name)
         return name;
     return countryName + " (" + name + ")";
-}
-
-CString CIdeology::GetDescriptionText() const
-{
-    return LocalisedText(m_key + "_desc");
 }
 
 CNullIdeology::CNullIdeology() : CIdeology(GetNullIdeologyGroup(), "noIdeology", 0)
@@ -188,9 +169,8 @@ void CIdeologyDataBase::LogIdeologies() const
 {
     for (int index = 0; index < GetCount(); ++index) {
         const CIdeology* ideology = GetByIndex(index);
-        CLogStream(__FILE__, __LINE__, LOG_SETUP)
-            << "Ideology #" << index << " tag = " << ideology->GetKey() << " name = " << ideology->GetLocalisedName()
-            << " group = " << ideology->GetGroup()->GetName() << "\n";
+        LogPoliticalItem("Ideology", index, ideology->GetKey(), ideology->GetLocalisedName(),
+                         " group = " + ideology->GetGroup()->GetName());
     }
 }
 

@@ -7,8 +7,8 @@
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/color.h"
 #include "morvanelib/tokens/persistent.h"
+#include "source/economy/politicalitem.h"
 #include "source/economy/politicsdatabase.h"
-#include "source/modifiers/modifier.h"
 
 class CCountryTag;
 class CFaction;
@@ -16,31 +16,21 @@ class CIdeologyGroup;
 class CTokenReader;
 
 // A party line: the modifiers and colour of one ideology of a group.
-class CIdeology : public CModifier
+class CIdeology : public CPoliticalItem
 {
 public:
     CIdeology(CIdeologyGroup* group, const CString& key, int index);
 
     void ReadField(CTokenReader& reader, int key) override;
 
-    int GetKeywordId() const { return m_keywordId; }
-    const CString& GetKey() const { return m_key; }
-    int GetIndex() const { return m_index; }
     CIdeologyGroup* GetGroup() const { return m_group; }
     const CColor& GetColor() const { return m_color; }
 
-    CString GetLocalisedName() const;
-    // The country's own name of the party when its texts have one.
-    CString GetCountryName(const CCountryTag& country) const;
+    CString GetLocalisedName() const { return GetName(); }
     // The country's own name followed by the plain one in brackets.
     CString GetFullName(const CCountryTag& country) const;
-    CString GetDescriptionText() const;
-    virtual bool IsValid() const { return true; }
 
 private:
-    int m_keywordId;
-    CString m_key;
-    int m_index;
     CIdeologyGroup* m_group;
     CColor m_color;
 };

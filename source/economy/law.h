@@ -1,29 +1,68 @@
 #pragma once
 
+#include <memory>
+
+#include "morvanelib/core/array.h"
+#include "morvanelib/core/list.h"
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/persistent.h"
+#include "source/economy/politicalitem.h"
+#include "source/economy/politicsdatabase.h"
 
-// A group of laws, known by the key of its block, which is also a keyword.
-class CLawGroup : public CPersistent
+class CCountry;
+class CLawGroup;
+class CTokenReader;
+
+// One choice of a law group: national modifiers and the condition under
+// which a country may adopt it.
+class CLaw : public CAllowedPoliticalItem
+{
+public:
+    CLaw(CLawGroup* group, const CString& key, int index);
+
+    CLawGroup* GetGroup() const { return m_group; }
+    CString GetLocalisedName() const { return GetName(); }
+
+private:
+    CLawGroup* m_group;
+};
+
+class CNullLaw : public CLaw
+{
+public:
+    CNullLaw();
+    bool IsValid() const override { return false; }
+};
+
+CLaw* GetNullLaw();
+void DestroyNullLaw();
+
+// A group of laws, of which a country holds one; every key of its block is a
+// law. The laws belong to the law database.
+class CLawGroup : public CPersistent, public CList<CLaw*>
 {
 public:
     // Registers the key as a keyword, then renders its localised text in the
     // player's language.
-    explicit CLawGroup(CString key);
+    CLawGroup(CString key, int index);
+
+    void ReadField(CTokenReader& reader, int key) override;
 
     const CString& GetKey() const { return m_key; }
     const CString& GetName() const { return m_name; }
+    int GetIndex() const { return m_index; }
     int GetKeywordId() const { return m_keywordId; }
     virtual bool IsValid() const { return true; }
 
 protected:
     // A group whose name stays empty.
-    CLawGroup(CString key, bool rendered);
+    explicit CLawGroup(CString key);
 
 private:
     CString m_key;
-    int m_keywordId;
     CString m_name;
+    int m_index = 0;
+    int m_keywordId;
 };
 
 // The group of the null law.
@@ -38,31 +77,36 @@ public:
 CNullLawGroup* GetNullLawGroup();
 void DestroyNullLawGroup();
 
-// Stand-in until politics comes: laws, of which only the null law exists yet.
-class CLaw
+// The laws, indexed across the groups in file order, and the groups.
+class CLawDataBase : public CPoliticsDataBase<CLaw>
 {
 public:
-    explicit CLaw(const CString& key) : m_key(key) {}
+    CLawDataBase();
+    ~CLawDataBase();
 
-    const CString& GetKey() const { return m_key; }
-    bool IsReal() const;
+    // Reads the whole file.
+    void Load(CTokenReader& reader);
+
+    // Null when no law has the key.
+    CLaw* GetLawByName(const CString& key) const { return GetByName(key); }
+    // Null when no group has the key.
+    CLawGroup* GetLawGroupByName(const CString& key) const { return m_groupNames.Find(key); }
+    // The index must be below the count.
+    CLaw* GetLawAt(int index) const { return GetByIndex(index); }
+    CLawGroup* GetLawGroupAt(int index) const { return m_groups.GetAt(index); }
+    int GetNumberOfLaws() const { return GetCount(); }
+    int GetNumberOfLawGroups() const { return m_groups.GetSize(); }
 
 private:
-    CString m_key;
+    void AddGroup(CLawGroup* group);
+    void LogLaws() const;
+
+    CHashTable<CLawGroup, CPoliticsKey> m_groupNames{kBucketCount};
+    CArray<CLawGroup*> m_groups;
 };
 
-CLaw* GetNullLaw();
-
-// Stand-in until politics comes: the law database, without law groups yet.
-class CLawDataBase
-{
-public:
-    int GetLawGroupCount() const { return 0; }
-    const CLawGroup* GetLawGroupAt(int index) const;
-    // The index of the law group of a key, -1 when none has it.
-    int FindLawGroup(const CString& key) const;
-    // The law of a key within a group, null when the group has none.
-    CLaw* GetLawAt(int group, const CString& key) const;
-};
-
+// Made empty on first use.
 CLawDataBase& GetLawDataBase();
+void DestroyLawDataBase();
+// Reads "laws.txt" into the database and deletes the reader.
+void LoadLaws(std::unique_ptr<CTokenReader> reader);

@@ -1,19 +1,38 @@
 #pragma once
 
-#include "morvanelib/core/string.h"
-#include "source/modifiers/modifier.h"
+#include <memory>
 
-// How an occupier treats the provinces it holds: a modifier added to each of
-// them. So far without data of its own.
-class COccupationPolicy : public CModifier
+#include "source/economy/politicalitem.h"
+#include "source/economy/politicsdatabase.h"
+
+class CTokenReader;
+
+// How an occupier treats the provinces it holds of another country: the
+// modifiers added to each of them, and the condition under which a country
+// may choose it.
+class COccupationPolicy : public CAllowedPoliticalItem
 {
 public:
-    // False for the null policy.
-    virtual bool IsValid() const { return true; }
+    using CAllowedPoliticalItem::CAllowedPoliticalItem;
 };
 
-// The policy of the name; null until the occupation policies are read.
-inline COccupationPolicy* FindOccupationPolicy(const CString&)
+class CNullOccupationPolicy : public COccupationPolicy
 {
-    return nullptr;
-}
+public:
+    CNullOccupationPolicy() : COccupationPolicy("no_occupation", 0) {}
+    bool IsValid() const override { return false; }
+};
+
+COccupationPolicy* GetNullOccupationPolicy();
+void DestroyNullOccupationPolicy();
+
+using COccupationPolicyDataBase = CPoliticsDataBase<COccupationPolicy>;
+
+// Made empty on first use.
+COccupationPolicyDataBase& GetOccupationPolicyDataBase();
+void DestroyOccupationPolicyDataBase();
+// Null when no policy has the key.
+COccupationPolicy* FindOccupationPolicy(const CString& key);
+// Reads "occupation_policies.txt" into the database and deletes the reader;
+// loaded after the factions have added their modifier types.
+void LoadOccupationPolicies(std::unique_ptr<CTokenReader> reader);

@@ -3,6 +3,13 @@
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/hashtable.h"
 #include "morvanelib/core/string.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "source/common/datafile.h"
+
+// One line of a political database's load on the setup channel:
+// kind " #" index " tag = " key " name = " name, then the suffix.
+void LogPoliticalItem(const char* kind, int index, const CString& key, const CString& name,
+                      const CString& suffix = CString());
 
 // Key of a political item in its database's name table.
 struct CPoliticsKey
@@ -38,6 +45,26 @@ public:
     {
         m_names.Insert(item);
         m_items.Add(item);
+    }
+
+    // The entries "key = { ... }" of a file, after the null item at index 0:
+    // each is made by make(key, index), takes its place and reads its block.
+    template <typename TMake>
+    void LoadEntries(CTokenReader& reader, TItem* nullItem, TMake make)
+    {
+        AddItem(nullItem);
+        while (NextBlockEntry(reader)) {
+            TItem* item = make(CString(reader.GetKey().text), GetCount());
+            AddItem(item);
+            reader.ReadObject(item);
+        }
+    }
+
+    // A line per item, the null item's included.
+    void LogItems(const char* kind) const
+    {
+        for (int index = 0; index < GetCount(); ++index)
+            LogPoliticalItem(kind, index, GetByIndex(index)->GetKey(), GetByIndex(index)->GetName());
     }
 
     // Exact and case-sensitive; null when no item has the key.

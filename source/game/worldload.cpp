@@ -18,7 +18,12 @@
 #include "source/config/rule.h"
 #include "source/country/countrydatabase.h"
 #include "source/country/graphicalculturetype.h"
+#include "source/economy/government.h"
+#include "source/economy/governmentposition.h"
 #include "source/economy/ideology.h"
+#include "source/economy/law.h"
+#include "source/economy/ministertype.h"
+#include "source/economy/occupation.h"
 #include "source/economy/technology.h"
 #include "source/game/gamestate.h"
 #include "source/history/historydatabase.h"
@@ -91,6 +96,12 @@ void LoadDatabases()
     ReadTechnologyTopObjects(OpenCommonFile("technology.txt"));
     GetBuildingDataBase().ResolveCompletionCategories();
     LogLoaded("Technology categories");
+    // The minister types take a decay per category; the governments name
+    // the positions.
+    LoadMinisterTypes(OpenCommonFile("minister_types.txt"));
+    LoadGovernmentPositions(OpenCommonFile("government_positions.txt"));
+    LoadGovernments(OpenCommonFile("governments.txt"));
+    LogLoaded("Politics");
     CreateMap(nullptr);
     LogLoaded("Map");
     // After the map, whose terrain types the sub-unit types adjust to.
@@ -100,6 +111,9 @@ void LoadDatabases()
     LogLoaded("CombatEvents");
     LoadTechnologyDatabase();
     LogLoaded("TechnologyDataBase");
+    // Before the countries, which hold a law per group.
+    LoadLaws(OpenCommonFile("laws.txt"));
+    LogLoaded("Laws");
     GetCountryDataBase().Load(OpenCommonFile("countries.txt"));
     GetCountryDataBase().ReadColors(OpenCommonFile("country_colors.txt"));
     LogLoaded("CountryDatabase");
@@ -108,6 +122,8 @@ void LoadDatabases()
     LogLoaded("UnitModels");
     LoadTriggeredModifiers(GetTriggeredModifierDataBase(), OpenCommonFile("triggered_modifiers.txt"));
     LogLoaded("Triggered Modifiers");
+    LoadOccupationPolicies(OpenCommonFile("occupation_policies.txt"));
+    LogLoaded("Occupation Policies");
     // After the map and the countries, whose provinces and tags it holds.
     GetHistoryDataBase().LoadHistory();
     LogLoaded("HistoryDataBase");
@@ -149,7 +165,12 @@ void ReleaseWorld()
     DestroyCombatEventDataBase();
     FreeSubUnitDataBase();
     DestroyMap();
+    DestroyOccupationPolicyDataBase();
+    DestroyLawDataBase();
     DestroyTechnologyDataBase();
+    DestroyGovernmentDataBase();
+    DestroyGovernmentPositionDataBase();
+    DestroyMinisterTypeDataBase();
     DestroyBuildingDataBase();
     DestroyStaticModifierDataBase();
     DestroyIdeologyDataBase();

@@ -162,7 +162,7 @@ struct CNamedEffect
 };
 
 const CNamedEffect kEntriesBeforeRegions[] = {
-    {[](const CString& name) { return GetGovernmentPositionDataBase().Find(name) >= 0; }, "CReplaceMinisterEffect",
+    {[](const CString& name) { return GetGovernmentPositionDataBase().GetByName(name) != nullptr; }, "CReplaceMinisterEffect",
      StandIn<CIntEffect>, kScalar},
     {[](const CString& name) { return GetBuildingDataBase().GetBuildingByName(name) != nullptr; }, "CBuildingEffect",
      StandIn<CIntEffect>, kScalar},

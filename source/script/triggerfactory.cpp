@@ -181,16 +181,11 @@ struct CNamedTrigger
 
 bool IsLaw(const CString& name)
 {
-    const CLawDataBase& laws = GetLawDataBase();
-    for (int group = 0; group < laws.GetLawGroupCount(); ++group) {
-        if (laws.GetLawAt(group, name) != nullptr)
-            return true;
-    }
-    return false;
+    return GetLawDataBase().GetLawByName(name) != nullptr;
 }
 
 const CNamedTrigger kEntriesBeforeRegions[] = {
-    {[](const CString& name) { return GetGovernmentPositionDataBase().Find(name) >= 0; }, "CGovernmentPositionTrigger",
+    {[](const CString& name) { return GetGovernmentPositionDataBase().GetByName(name) != nullptr; }, "CGovernmentPositionTrigger",
      StandIn<CIntTrigger>, false},
     {[](const CString& name) { return GetIdeologyDataBase().GetIdeologyByName(name) != nullptr; },
      "CAllOrganisationPopularityTrigger", StandIn<COwnBlockTrigger>, true},

@@ -86,6 +86,10 @@ public:
     int GetSubUnitCount() const { return m_subUnitCount; }
     void SetSubUnitCount(int count) { m_subUnitCount = count; }
     CFixedPoint GetStrength() const { return m_strength; }
+    // Stand-in until the sub-units come: each sub-unit's strength above its
+    // maximum is cut and returned to the owner's manpower, and its
+    // organisation is cut to its maximum.
+    void FitSubUnitsToMaxima() {}
     CFixedPoint GetMaxStrength() const { return m_maxStrength; }
     void SetStrength(CFixedPoint strength, CFixedPoint maxStrength);
     CFixedPoint GetSuppression() const { return m_suppression; }

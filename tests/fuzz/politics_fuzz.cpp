@@ -1,6 +1,7 @@
-// Reads arbitrary bytes as the ideology file or, as the first byte chooses,
-// as a saved party table over the ideologies loaded before. Bad data may only
-// be logged or skipped, never crash, overflow or leak.
+// Reads arbitrary bytes, as the first byte chooses, as the ideology file, a
+// saved party table over the ideologies loaded before, or one of the other
+// political files. Bad data may only be logged or skipped, never crash,
+// overflow or leak.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,8 +13,13 @@
 #include "morvanelib/tokens/keywordregistry.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
+#include "source/economy/government.h"
+#include "source/economy/governmentposition.h"
 #include "source/economy/ideology.h"
 #include "source/economy/ideologydata.h"
+#include "source/economy/law.h"
+#include "source/economy/ministertype.h"
+#include "source/economy/occupation.h"
 #include "source/modifiers/modifiertype.h"
 
 namespace {
@@ -44,17 +50,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Prepare();
     CByteBuffer bytes;
     bytes.Append(data + 1, static_cast<int>(size - 1));
-    if (data[0] % 2 == 0) {
+    switch (data[0] % 7) {
+    case 0:
         LoadIdeologies(ReaderOver(bytes));
         // Each run starts again from the fixed modifier types: factions add more.
         DestroyIdeologyDataBase();
         DestroyModifierTypes();
         RegisterModifierTypes();
-    } else {
+        break;
+    case 1: {
         CIdeologyData table;
         table.Read(*ReaderOver(bytes));
         table.Normalise();
         table.GetMostPopular();
+        break;
+    }
+    case 2:
+        LoadMinisterTypes(ReaderOver(bytes));
+        DestroyMinisterTypeDataBase();
+        break;
+    case 3:
+        LoadGovernmentPositions(ReaderOver(bytes));
+        DestroyGovernmentPositionDataBase();
+        break;
+    case 4:
+        LoadGovernments(ReaderOver(bytes));
+        DestroyGovernmentDataBase();
+        break;
+    case 5:
+        LoadLaws(ReaderOver(bytes));
+        DestroyLawDataBase();
+        break;
+    default:
+        LoadOccupationPolicies(ReaderOver(bytes));
+        DestroyOccupationPolicyDataBase();
+        break;
     }
     return 0;
 }

@@ -11,11 +11,18 @@
 #include "morvanelib/platform/system.h"
 #include "morvanelib/text/textdatabase.h"
 #include "source/country/graphicalculturetype.h"
+#include "source/economy/government.h"
+#include "source/economy/governmentposition.h"
+#include "source/economy/ideology.h"
+#include "source/economy/law.h"
+#include "source/economy/ministertype.h"
+#include "source/modifiers/modifiertype.h"
 #include "source/units/divisiontemplate.h"
 #include "source/units/subunitdatabase.h"
 #include "tests/morvanelib/io/bufferbytes.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/country/countryworld.h"
+#include "tests/source/economy/politicsworld.h"
 
 using testing::HasSubstr;
 
@@ -40,6 +47,13 @@ protected:
         // Their own tests check the unit files, which miss the map and the
         // technologies here; this one records what the countries log.
         LoadSubUnitDatabase();
+        // The politics that the country files name.
+        RegisterModifierTypes();
+        LoadIdeologies(OpenDataFile("common/ideologies.txt"));
+        LoadMinisterTypes(OpenDataFile("common/minister_types.txt"));
+        LoadGovernmentPositions(OpenDataFile("common/government_positions.txt"));
+        LoadGovernments(OpenDataFile("common/governments.txt"));
+        LoadLaws(OpenDataFile("common/laws.txt"));
         log = std::make_unique<CLogRecorder>();
         GetCountryDataBase().Load(OpenDataFile("common/countries.txt"));
         GetCountryDataBase().ReadColors(OpenDataFile("common/country_colors.txt"));
@@ -48,6 +62,8 @@ protected:
     void TearDown() override
     {
         ShutdownCountryDataBase();
+        DestroyPoliticsDataBases();
+        DestroyModifierTypes();
         FreeSubUnitDataBase();
         GetGraphicalCultureTypes().RemoveAll();
         SetTextDatabase(nullptr);

@@ -23,22 +23,22 @@ protected:
 // A key without a text shows as itself.
 TEST_F(PoliticsGroupsTest, GroupsTakeTheLocalisedTextOfTheirKeyAsName)
 {
-    EXPECT_EQ(CLawGroup("economic_laws").GetName(), "Economic Laws");
+    EXPECT_EQ(CLawGroup("economic_laws", 1).GetName(), "Economic Laws");
     EXPECT_EQ(CIdeologyGroup("economic_laws", 1).GetName(), "Economic Laws");
     EXPECT_EQ(CIdeologyGroup("fascism_group", 1).GetName(), "fascism_group");
 }
 
 TEST_F(PoliticsGroupsTest, ALawGroupKeyIsAKeyword)
 {
-    const CLawGroup group("economic_laws");
+    const CLawGroup group("economic_laws", 1);
     EXPECT_EQ(GetOrAddKeywordId("ECONOMIC_LAWS"), group.GetKeywordId());
     EXPECT_EQ(GetKeywordText(group.GetKeywordId()), "economic_laws");
-    EXPECT_EQ(CLawGroup("economic_laws").GetKeywordId(), group.GetKeywordId());
+    EXPECT_EQ(CLawGroup("economic_laws", 1).GetKeywordId(), group.GetKeywordId());
 }
 
 TEST_F(PoliticsGroupsTest, NullGroupsAreNotValid)
 {
-    EXPECT_TRUE(CLawGroup("economic_laws").IsValid());
+    EXPECT_TRUE(CLawGroup("economic_laws", 1).IsValid());
     EXPECT_TRUE(CIdeologyGroup("economic_laws", 1).IsValid());
 
     const CNullLawGroup lawGroup;

@@ -88,7 +88,7 @@ TEST_F(ProvinceModifiersTest, CoreNeighboursAndOccupation)
     Province(kWestmark).AddCore(Tag(kGer), false);
     EXPECT_EQ(Total(kWestmark, kCore), CFixedPoint(1));
 
-    COccupationPolicy policy;
+    COccupationPolicy policy("military_administration", 1);
     SetValues(policy, "neutrality_change = 1");
     Country(kFra).GetRelation(Tag(kGer))->SetOccupationPolicy(&policy);
     Country(kReb).GetRelation(Tag(kGer))->SetOccupationPolicy(&policy);

@@ -49,8 +49,9 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
     const std::pair<int, int> wordsWithoutStop = SyncWords();
     // Taken as the last hour began: the draws of the 8788 hours before it,
     // one of the game's and one per province of the 422, and one per province
-    // in each of the 240 warm-up rounds.
-    EXPECT_EQ(wordsWithoutStop, std::make_pair(77, 8788 + (8788 + 240) * 422));
+    // in each of the 240 warm-up rounds; and 550 of the event passes, one
+    // per day and month and one per candidate event whose trigger holds.
+    EXPECT_EQ(wordsWithoutStop, std::make_pair(77, 8788 + (8788 + 240) * 422 + 550));
     WriteSaveGame(m_game.GetState(), "save games/without stop.brel");
 
     ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/new year.brel"));

@@ -453,6 +453,8 @@ int main(int argc, char** argv)
     const CProgramObjects programObjects;
     SetLogManager(new CLogRouter());
     RegisterLogOutput(LOG_ERROR, &errors);
+    // The game's news: events fired and answered, messages shown.
+    RegisterLogOutput(LOG_GAME, &errors);
     // What the machines of a networked game tell each other, for whoever
     // follows it from a terminal.
     if (options->hostPort || !options->joinAddress.empty())

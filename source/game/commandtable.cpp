@@ -2,6 +2,7 @@
 
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/net/largefilecommands.h"
+#include "source/events/selecteventoptioncommand.h"
 #include "source/game/clockcommands.h"
 #include "source/game/controlcommands.h"
 #include "source/game/playercommands.h"
@@ -222,6 +223,8 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CSendChunk>();
     case CChunkReceived::kType:
         return std::make_unique<CChunkReceived>();
+    case CSelectEventOptionCommand::kType:
+        return std::make_unique<CSelectEventOptionCommand>();
     default:
         return std::make_unique<CStandInCommand>(entry.type, entry.kind == kMessage, entry.kind != kGameCommand);
     }

@@ -25,6 +25,7 @@
 #include "source/diplomacy/war.h"
 #include "source/economy/faction.h"
 #include "source/economy/ideology.h"
+#include "source/events/eventsave.h"
 #include "source/history/historydatabase.h"
 #include "source/map/area.h"
 #include "source/map/province.h"
@@ -267,6 +268,8 @@ void CGameState::WriteFields(CTokenWriter& writer)
     writer.WriteObject(kKeywordIncomeStatistics, m_incomeStatistics);
     writer.WriteObject(kKeywordNationSizeStatistics, m_nationSizeStatistics);
     writer.WriteObject(kKeywordInflationStatistics, m_inflationStatistics);
+    CEventSaveBlock events;
+    writer.WriteObject(kKeywordEvent, events);
 }
 
 void CGameState::WriteLocalAutomation(CTokenWriter& writer)
@@ -327,6 +330,7 @@ void CGameState::ReadField(CTokenReader& reader, int key)
     if (ReadGlobal(reader, key))
         return;
     CPersistent* member = nullptr;
+    CEventSaveBlock events;
     switch (key) {
     case kKeywordDate:
         ReadDate(reader);
@@ -378,6 +382,9 @@ void CGameState::ReadField(CTokenReader& reader, int key)
         break;
     case kKeywordInflationStatistics:
         member = &m_inflationStatistics;
+        break;
+    case kKeywordEvent:
+        member = &events;
         break;
     default:
         ReadWorldBlock(reader);

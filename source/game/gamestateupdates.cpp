@@ -118,8 +118,7 @@ void CCurrentGameState::MonthlyUpdate()
 {
     RunProvinceSteps(1, &CProvince::MonthlyUpdate);
     RunCountrySteps(1, [](CCountry& country) { country.MonthlyUpdate(); });
-    if (!IsTutorial())
-        RebuildEventCandidates();
+    RebuildEventCandidates();
 }
 
 // The null country at index 0 is sampled too.

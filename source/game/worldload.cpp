@@ -25,6 +25,8 @@
 #include "source/economy/ministertype.h"
 #include "source/economy/occupation.h"
 #include "source/economy/technology.h"
+#include "source/events/eventregistry.h"
+#include "source/events/onactions.h"
 #include "source/game/gamestate.h"
 #include "source/history/historydatabase.h"
 #include "source/map/building.h"
@@ -127,6 +129,12 @@ void LoadDatabases()
     // After the map and the countries, whose provinces and tags it holds.
     GetHistoryDataBase().LoadHistory();
     LogLoaded("HistoryDataBase");
+    LoadEvents();
+    LogLoaded("Events");
+    // Hooks are optional: a game without them runs none.
+    const CString onActions = GetDirectorySettings()->GetFilePath(kFolderCommon, "on_actions.txt");
+    if (GetSystemInterface()->FileExists(onActions))
+        LoadOnActions(*OpenDataFile(onActions));
 }
 
 } // namespace
@@ -156,6 +164,8 @@ void LoadWorld(int language)
 
 void ReleaseWorld()
 {
+    DestroyOnActions();
+    DestroyEventRegistry();
     GetHistoryDataBase().Reset();
     if (CCurrentGameState::GetInstance())
         DestroyAllOwnerAreas();

@@ -10,6 +10,7 @@
 #include "source/economy/governmentposition.h"
 #include "source/economy/ideology.h"
 #include "source/economy/technology.h"
+#include "source/events/eventeffects.h"
 #include "source/map/building.h"
 #include "source/map/map.h"
 #include "source/map/rebeltype.h"
@@ -84,7 +85,7 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordChangeVariable, "CChangeVariableEffect", StandIn<COwnBlockEffect>, kBlock},
     {kKeywordClrCountryFlag, "CClrCountryFlagEffect", Built<CClrCountryFlagEffect>, kScalar},
     {kKeywordClrGlobalFlag, "CClrGlobalFlagEffect", Built<CClrGlobalFlagEffect>, kScalar},
-    {kKeywordCountryEvent, "CCountryEventEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordCountryEvent, "CCountryEventEffect", Built<CCountryEventEffect>, kScalar},
     {kKeywordCreateAlliance, "CCreateAllianceEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordCreateRevolt, "CCreateRevoltEffect", StandIn<CIntEffect>, kScalar},
     {kKeywordCreateVassal, "CCreateVassalEffect", StandIn<CCountryTargetEffect>, kScalar},

@@ -105,7 +105,11 @@ void CScopeKey::Derive(CEventScope& result, CEventScope& scope) const
         return;
     }
     if (m_isNumber) {
-        SetCountryAndProvince(result, kNullCountryTag, m_province);
+        // An id the map lacks names nothing; the scope keeps no trace of it.
+        const bool known = IsScopeProvinceId(m_province);
+        SetCountryAndProvince(result, kNullCountryTag, known ? m_province : 0);
+        if (!known)
+            result.MarkInvalid();
         return;
     }
     switch (m_token.type) {

@@ -13,6 +13,7 @@
 #include "source/economy/technology.h"
 #include "source/map/map.h"
 #include "source/script/contexttrigger.h"
+#include "source/script/flagtriggers.h"
 #include "source/script/iteratingtriggers.h"
 #include "source/script/standintrigger.h"
 #include "source/script/trigger.h"
@@ -76,7 +77,7 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordGovernmentInExile, "CIsGovernmentInExileTrigger", StandIn<CBoolTrigger>, false},
     {kKeywordGuarantee, "CGuaranteeTrigger", StandIn<CTagTrigger>, false},
     {kKeywordHasBuilding, "CHasBuildingTrigger", StandIn<CStringTrigger>, false},
-    {kKeywordHasCountryFlag, "CHasCountryFlagTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordHasCountryFlag, "CHasCountryFlagTrigger", Built<CHasCountryFlagTrigger>, false},
     {kKeywordHasCountryModifier, "CHasCountryModifierTrigger", StandIn<CStringTrigger>, false},
     {kKeywordHasEmptyAdjacentProvince, "CHasEmptyAdjacentProvinceTrigger", StandIn<CBoolTrigger>, false},
     {kKeywordHasGlobalFlag, "CHasGlobalFlagTrigger", StandIn<CStringTrigger>, false},

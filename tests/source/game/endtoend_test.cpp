@@ -53,9 +53,10 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
     const std::pair<int, int> wordsWithoutStop = SyncWords();
     // Taken as the last hour began: the draws of the 8788 hours before it,
     // one of the game's and one per province of the 422, one per province in
-    // each of the 240 warm-up rounds, and those of the weather fronts.
+    // each of the 240 warm-up rounds, those of the weather fronts, and those
+    // of the event passes.
     EXPECT_EQ(wordsWithoutStop.first, 77);
-    EXPECT_GT(wordsWithoutStop.second, 8788 + (8788 + 240) * 422);
+    EXPECT_GT(wordsWithoutStop.second, 8788 + (8788 + 240) * 422 + 550);
     WriteSaveGame(m_game.GetState(), "save games/without stop.brel");
 
     CLogRecorder log;

@@ -100,11 +100,12 @@ TEST_F(EventScopeTest, AKeptCopyMadeItsOwnOriginAnswersThisAfterItsSourceIsGone)
 TEST_F(EventScopeTest, KeysDeriveTheirScopes)
 {
     CEventScope root = CountryScope(kGer);
-    root.SetProvince(kRiverbend);
+    root.SetProvince(kMidfield);
     root.SetFromCountry(Tag(kIta));
-    root.SetFromProvince(kMidfield);
+    root.SetFromProvince(kRiverbend);
     Country(kGer).SetCapital(kHighcrag);
-    Province(kRiverbend).SetController(Tag(kGer), CKovDate(), false, false);
+    Country(kGer).SetOverlord(Tag(kIta));
+    Province(kMidfield).SetController(Tag(kGer), CKovDate(), false, false);
     struct Case
     {
         CToken key;
@@ -112,14 +113,16 @@ TEST_F(EventScopeTest, KeysDeriveTheirScopes)
         int province;
     };
     const Case cases[] = {
-        {Number(123), 0, 123},
+        {Number(kEastmark), 0, kEastmark},
         {Number(0), 0, 0},
         {Word("FRA"), kFra, 0},
         {Keyword(kKeywordOwner, "owner"), kFra, 0},
         {Keyword(kKeywordController, "controller"), kGer, 0},
-        {Keyword(kKeywordFrom, "from"), kIta, kMidfield},
+        {Keyword(kKeywordFrom, "from"), kIta, kRiverbend},
+        {Keyword(kKeywordThis, "this"), kGer, kMidfield},
         {Keyword(kKeywordCapitalScope, "capital_scope"), 0, kHighcrag},
-        {Keyword(kKeywordOverlord, "overlord"), 0, 0},
+        {Keyword(kKeywordSeaZone, "sea_zone"), 0, kStillBay},
+        {Keyword(kKeywordOverlord, "overlord"), kIta, 0},
     };
     for (const Case& c : cases) {
         const CEventScope derived = CScopeKey(c.key).MakeScope(root);
@@ -171,6 +174,36 @@ TEST_F(EventScopeTest, AllyIsDrawnFromTheGivenScope)
     reference.Seed(5);
     EXPECT_EQ(chosen.DrawInteger(), reference.GetInteger());
     EXPECT_EQ(root.DrawInteger(), reference.GetInteger());
+}
+
+TEST_F(EventScopeTest, AllyAmongThreeIsTheSameAfterAReseed)
+{
+    CEventScope root = CountryScope(kGer, 11);
+    for (int ally : {kFra, kIta, kReb})
+        Country(kGer).GetAllies().AddTail(Tag(ally));
+    const CScopeKey key(Keyword(kKeywordAlly, "ally"));
+    std::vector<CCountryTag> first;
+    for (int run = 0; run < 2; ++run) {
+        root.ReseedRandom();
+        for (int draw = 0; draw < 5; ++draw) {
+            const CCountryTag chosen = key.MakeScope(root).GetOwnCountry();
+            if (run == 0)
+                first.push_back(chosen);
+            else
+                EXPECT_EQ(chosen, first[draw]) << draw;
+        }
+    }
+}
+
+TEST_F(EventScopeTest, NumbersOutsideTheProvinceTableGiveInvalidScopes)
+{
+    CEventScope root = CountryScope(kGer);
+    for (int id : {-1, kProvinceCount}) {
+        const CEventScope derived = CScopeKey(Number(id)).MakeScope(root);
+        EXPECT_FALSE(derived.IsValid()) << id;
+        EXPECT_FALSE(derived.IsUnknownKey()) << id;
+        EXPECT_EQ(derived.GetProvince(), 0) << id;
+    }
 }
 
 TEST_F(EventScopeTest, LocalEnemyDrawsAmongUnitsFightingTheOwner)

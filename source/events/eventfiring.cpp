@@ -1,0 +1,121 @@
+#include "source/events/eventfiring.h"
+
+#include <memory>
+
+#include "morvanelib/core/list.h"
+#include "morvanelib/core/random.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/net/session.h"
+#include "source/app/kovidler.h"
+#include "source/country/countrytag.h"
+#include "source/events/event.h"
+#include "source/events/selecteventoptioncommand.h"
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
+#include "source/script/eventscope.h"
+
+namespace
+{
+
+bool Matches(const CFiring& firing, int eventId, int seed, const CCountryTag& country)
+{
+    return firing.eventId == eventId && firing.seed == seed && firing.countryIndex == country.GetIndex();
+}
+
+CList<CFiring>& PendingFirings()
+{
+    static CList<CFiring> firings;
+    return firings;
+}
+
+bool RunsAIHere(const CCountryTag& country)
+{
+    CCurrentGameState& state = GetCurrentGameState();
+    return !country.IsNull() && state.IsAIControlled(country) && state.FindAI(country.GetIndex()) != nullptr;
+}
+
+// The choice goes to every machine through the session of this one.
+void PostChoice(std::unique_ptr<CCommand> command)
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    if (idler != nullptr && idler->GetSession() != nullptr)
+        idler->GetSession()->PostCommand(command.release());
+}
+
+} // namespace
+
+CCountryTag GetEventCountry(const CEventScope& scope)
+{
+    if (!scope.GetOwnCountry().IsNull())
+        return scope.GetOwnCountry();
+    const CProvince* province = FindScopeProvince(scope.GetProvince());
+    return province ? province->GetOwner() : kNullCountryTag;
+}
+
+int ChooseAIOption(CEvent& event, CEventScope& scope, int draw)
+{
+    float sum = 0.0f;
+    for (int index = 0; index < event.GetOptionCount(); ++index)
+        sum += event.GetOption(index).GetWeight(scope);
+    if (!(sum > 0.0f))
+        return 0;
+    const float hundredth = static_cast<float>(sum / 100.0);
+    int total = 0;
+    for (int index = 0; index < event.GetOptionCount(); ++index) {
+        total += static_cast<int>(event.GetOption(index).GetWeight(scope) / hundredth);
+        if (total >= draw)
+            return index;
+    }
+    return 0;
+}
+
+void FireEvent(CEvent& event, const CEventScope& scope)
+{
+    CEventScope fired(scope);
+    fired.MakeOwnOrigin();
+    const CCountryTag country = GetEventCountry(fired);
+    PendingFirings().AddTail(CFiring{event.GetEventId(), fired.GetSeed(), country.GetIndex()});
+    CLogStream(__FILE__, __LINE__, LOG_GAME) << "Event " << event.GetEventId() << " fires for " << country.GetLetters() << "\n";
+    if (RunsAIHere(country)) {
+        const int draw = GetCurrentGameState().GetAIRandom().GetInteger() % 100;
+        const int option = ChooseAIOption(event, fired, draw);
+        PostChoice(std::make_unique<CSelectEventOptionCommand>(event, fired, option));
+    }
+    event.ExecuteImmediate(fired);
+}
+
+bool IsFiringPending(int eventId, int seed, const CCountryTag& country)
+{
+    for (const auto* node = PendingFirings().GetHead(); node; node = node->next) {
+        if (Matches(node->value, eventId, seed, country))
+            return true;
+    }
+    return false;
+}
+
+void ConsumeFiring(int eventId, int seed, const CCountryTag& country)
+{
+    CList<CFiring>& firings = PendingFirings();
+    for (auto* node = firings.GetHead(); node; node = node->next) {
+        if (Matches(node->value, eventId, seed, country)) {
+            firings.RemoveNode(node);
+            return;
+        }
+    }
+}
+
+void ClearPendingFirings()
+{
+    PendingFirings().RemoveAll();
+}
+
+const CList<CFiring>& GetPendingFirings()
+{
+    return PendingFirings();
+}
+
+void AddPendingFiring(const CFiring& firing)
+{
+    PendingFirings().AddTail(firing);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "morvanelib/tokens/persistent.h"
+
+// What the events keep between days, saved with the game so that a loaded
+// game fires and answers as the running one would: each country's candidate
+// events of the month, and the firings awaiting their choice.
+class CEventSaveBlock : public CPersistent
+{
+public:
+    // "country" = { index count ids... } per landed country with candidates;
+    // "seed" = { event seed country ... } per firing awaiting its choice.
+    void WriteFields(CTokenWriter& writer) override;
+    // Replaces both; entries naming no event or no country are logged and
+    // skipped.
+    void ReadField(CTokenReader& reader, int key) override;
+};

@@ -13,6 +13,7 @@
 #include "source/economy/technology.h"
 #include "source/map/map.h"
 #include "source/script/contexttrigger.h"
+#include "source/script/countrystatetriggers.h"
 #include "source/script/countryvaluetriggers.h"
 #include "source/script/datetriggers.h"
 #include "source/script/flagtriggers.h"
@@ -51,7 +52,7 @@ struct CTriggerKeyword
 // a block or a single value.
 constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordActiveMission, "CActiveMissionTrigger", StandIn<CStringTrigger>, false},
-    {kKeywordAi, "CIsAiTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordAi, "CIsAiTrigger", Built<CIsAiTrigger>, false},
     {kKeywordAllianceWith, "CAllianceWithTrigger", StandIn<CTagTrigger>, false},
     {kKeywordAlways, "CAlwaysTrigger", Built<CAlwaysTrigger>, false},
     {kKeywordAnd, "CAndTrigger", Built<CAndTrigger>, true},
@@ -76,7 +77,7 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordFaction, "CFactionTrigger", StandIn<CStringTrigger>, false},
     {kKeywordFactionProgress, "CFactionProgressTrigger", StandIn<CValueTrigger>, false},
     {kKeywordGovernment, "CGovernmentTrigger", StandIn<CStringTrigger>, false},
-    {kKeywordGovernmentInExile, "CIsGovernmentInExileTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordGovernmentInExile, "CIsGovernmentInExileTrigger", Built<CIsGovernmentInExileTrigger>, false},
     {kKeywordGuarantee, "CGuaranteeTrigger", StandIn<CTagTrigger>, false},
     {kKeywordHasBuilding, "CHasBuildingTrigger", StandIn<CStringTrigger>, false},
     {kKeywordHasCountryFlag, "CHasCountryFlagTrigger", Built<CHasCountryFlagTrigger>, false},

@@ -171,6 +171,8 @@ public:
     void SetGraphicalCulture(CGraphicalCultureType* culture) { m_graphicalCulture = culture; }
     // The named switches its scripts set and test.
     CFlags& GetFlags() { return m_flags; }
+    // The named numbers its scripts set and test.
+    CVariables& GetVariables() { return m_variables; }
     // A timed modifier of the static modifier of the name, for whole days
     // from today; an unknown name is logged.
     void AddTimedModifier(const CString& name, int days);

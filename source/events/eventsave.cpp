@@ -90,3 +90,9 @@ void CEventSaveBlock::ReadField(CTokenReader& reader, int key)
     else
         reader.SkipValue();
 }
+
+void ClearEventGameState()
+{
+    GetEventRegistry().ClearCandidates(GetCountryDataBase().GetCount());
+    ClearPendingFirings();
+}

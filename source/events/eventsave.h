@@ -15,3 +15,7 @@ public:
     // skipped.
     void ReadField(CTokenReader& reader, int key) override;
 };
+
+// Forgets the candidates and the firings awaiting a choice, as a new game or
+// a loaded one starts without those of the game before.
+void ClearEventGameState();

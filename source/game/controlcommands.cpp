@@ -95,6 +95,9 @@ void CSetRandomSeed::Execute()
     SetGlobalRandomSeed(m_seed);
     SetGlobalRandomCount(m_count);
     ResyncGlobalRandom();
+    // The AI's choices follow the game's seed, not the clock, so that one
+    // seed plays one game.
+    GetCurrentGameState().GetAIRandom().Seed(m_seed);
     GetCurrentGameState().RecordSyncWords();
 }
 

@@ -384,6 +384,12 @@ void CGameState::ReadField(CTokenReader& reader, int key)
         member = &m_inflationStatistics;
         break;
     case kKeywordEvent:
+        // The events' state is the running game's: a save only being checked
+        // must not replace it.
+        if (!m_linksCountries) {
+            reader.SkipValue();
+            return;
+        }
         member = &events;
         break;
     default:
@@ -632,6 +638,7 @@ void CCurrentGameState::Reset()
     DestroyAllOwnerAreas();
     m_mapRefresh = false;
     ResetRecords();
+    ClearEventGameState();
     ResetClock();
     m_aiObjects.clear();
     m_refreshQueue.clear();

@@ -74,8 +74,8 @@ CString GetScopeProvinceName(const CEventScope& scope)
     return CString(kColourNeutral) + (province ? province->GetName() : CString()) + kColourEnd;
 }
 
-// The variables every value kind sets: whether the value gains or loses
-// and where the scope stands.
+} // namespace
+
 CString RenderValueText(CInternationalizedText& text, const CEventScope& scope, bool gain)
 {
     text.AddText("DIRECTION", GetEffectText(gain ? "GAIN" : "LOSE"));
@@ -83,7 +83,14 @@ CString RenderValueText(CInternationalizedText& text, const CEventScope& scope, 
     return text.GetString(GetSettings()->GetGuiBlock());
 }
 
-} // namespace
+CFixedPoint ReadClampedFixedPoint(const CToken& value)
+{
+    if (ReadWholePart(value) == value.GetInt())
+        return value.GetFixedPoint();
+    CFixedPoint clamped;
+    clamped.SetRaw(value.GetInt() < 0 ? -kLargestWhole * kScale : kLargestWhole * kScale);
+    return clamped;
+}
 
 CEffect::~CEffect()
 {
@@ -152,13 +159,7 @@ CString CIntEffect::GetValueDescription(CEventScope& scope, const CString& key) 
 
 void CValueEffect::HandleValue(const CToken& value)
 {
-    m_value = CFixedPoint();
-    if (ReadScopeWord(value))
-        return;
-    if (ReadWholePart(value) != value.GetInt())
-        m_value.SetRaw(value.GetInt() < 0 ? -kLargestWhole * kScale : kLargestWhole * kScale);
-    else
-        m_value = value.GetFixedPoint();
+    m_value = ReadScopeWord(value) ? CFixedPoint() : ReadClampedFixedPoint(value);
 }
 
 CString CValueEffect::GetValueDescription(CEventScope& scope, const CString& key) const

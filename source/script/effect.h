@@ -112,6 +112,14 @@ private:
     CCountryTag m_tag;
 };
 
+// The text with the variables every value kind sets: whether the value
+// gains or loses and where the scope stands.
+CString RenderValueText(CInternationalizedText& text, const CEventScope& scope, bool gain);
+
+// A fixed-point value whose whole part is kept to what fits 32 bits in
+// thousandths; a value beyond is logged and the nearest bound used.
+CFixedPoint ReadClampedFixedPoint(const CToken& value);
+
 // The text the player sees of an effect block: worked out in a reseeded
 // copy of the scope, so that describing never moves a generator the game
 // keeps.

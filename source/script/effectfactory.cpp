@@ -15,11 +15,13 @@
 #include "source/map/map.h"
 #include "source/map/rebeltype.h"
 #include "source/script/contexteffect.h"
+#include "source/script/countryvalueeffects.h"
 #include "source/script/effect.h"
 #include "source/script/flageffects.h"
 #include "source/script/randomeffects.h"
 #include "source/script/standineffect.h"
 #include "source/script/targeteffects.h"
+#include "source/script/variableeffects.h"
 #include "source/units/subunitdatabase.h"
 
 namespace
@@ -80,22 +82,22 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordCapital, "CCapitalEffect", StandIn<CIntEffect>, kScalar},
     {kKeywordCasusBelli, "CCasusBelliEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordChangeController, "CChangeControllerEffect", StandIn<CCountryTargetEffect>, kScalar},
-    {kKeywordChangeManpower, "CChangeManpowerEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordChangeManpower, "CChangeManpowerEffect", Built<CChangeManpowerEffect>, kScalar},
     {kKeywordChangeProvinceName, "CRenameProvinceEffect", StandIn<CWordEffect>, kOwn},
-    {kKeywordChangeVariable, "CChangeVariableEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordChangeVariable, "CChangeVariableEffect", Built<CChangeVariableEffect>, kBlock},
     {kKeywordClrCountryFlag, "CClrCountryFlagEffect", Built<CClrCountryFlagEffect>, kScalar},
     {kKeywordClrGlobalFlag, "CClrGlobalFlagEffect", Built<CClrGlobalFlagEffect>, kScalar},
     {kKeywordCountryEvent, "CCountryEventEffect", Built<CCountryEventEffect>, kScalar},
     {kKeywordCreateAlliance, "CCreateAllianceEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordCreateRevolt, "CCreateRevoltEffect", StandIn<CIntEffect>, kScalar},
     {kKeywordCreateVassal, "CCreateVassalEffect", StandIn<CCountryTargetEffect>, kScalar},
-    {kKeywordCrudeOil, "COilPoolEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordCrudeOil, "COilPoolEffect", Built<COilPoolEffect>, kScalar},
     {kKeywordDissent, "CDissentEffect", StandIn<CValueEffect>, kScalar},
     {kKeywordEndGuarantee, "CEndGuaranteeEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordEndMilitaryAccess, "CRevokeMilitaryAccessEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordEndNonAggressionPact, "CEndNonAggressionEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordEndWar, "CEndWarEffect", StandIn<CCountryTargetEffect>, kScalar},
-    {kKeywordEnergy, "CEnergyPoolEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordEnergy, "CEnergyPoolEffect", Built<CEnergyPoolEffect>, kScalar},
     {kKeywordFixedAiStrategy, "CFixedAIStrategyEffect", StandIn<CBoolEffect>, kScalar},
     {kKeywordFormGovernmentInExile, "CFormGovernmentInExileAction", StandIn<CBoolEffect>, kScalar},
     {kKeywordGovernment, "CGovernmentEffect", StandIn<CWordEffect>, kOwn},
@@ -105,11 +107,11 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordKillLeader, "CKillLeaderEffect", StandIn<CIntEffect>, kScalar},
     {kKeywordLeaveAlliance, "CLeaveAllianceEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordLeaveFaction, "CLeaveFactionEffect", StandIn<CWordEffect>, kOwn},
-    {kKeywordManpower, "CManpowerEffect", StandIn<CValueEffect>, kScalar},
-    {kKeywordMetal, "CMetalPoolEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordManpower, "CManpowerEffect", Built<CManpowerEffect>, kScalar},
+    {kKeywordMetal, "CMetalPoolEffect", Built<CMetalPoolEffect>, kScalar},
     {kKeywordMilitaryAccess, "CGrantMilitaryAccessEffect", StandIn<CCountryTargetEffect>, kScalar},
-    {kKeywordMoney, "CMoneyPoolEffect", StandIn<CIntEffect>, kScalar},
-    {kKeywordNationalUnity, "CNationalUnityEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordMoney, "CMoneyPoolEffect", Built<CMoneyPoolEffect>, kScalar},
+    {kKeywordNationalUnity, "CNationalUnityEffect", Built<CNationalUnityEffect>, kScalar},
     {kKeywordNeutrality, "CNeutralityEffect", StandIn<CValueEffect>, kScalar},
     {kKeywordNonAggressionPact, "CStartNonAggressionEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordOrganisation, "COrganisationEffect", StandIn<CValueEffect>, kScalar},
@@ -122,7 +124,7 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordRandomList, "CRandomListEffect", Built<CRandomListEffect>, kBlock},
     {kKeywordRandomNeighborProvince, "CRandomNeighborProvinceEffect", RandomTarget<CAnyNeighborProvinceEffect>, kBlock},
     {kKeywordRandomOwned, "CRandomOwnedEffect", RandomTarget<CAnyOwnedEffect>, kBlock},
-    {kKeywordRareMaterials, "CRareMaterialsPoolEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordRareMaterials, "CRareMaterialsPoolEffect", Built<CRareMaterialsPoolEffect>, kScalar},
     {kKeywordRelation, "CRelationEffect", StandIn<COwnBlockEffect>, kBlock},
     {kKeywordRelease, "CReleaseEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordReleaseVassal, "CReleaseVassalEffect", StandIn<CWordEffect>, kOwn},
@@ -135,9 +137,9 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordSecedeProvince, "CSecedeProvinceEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordSetCountryFlag, "CSetCountryFlagEffect", Built<CSetCountryFlagEffect>, kScalar},
     {kKeywordSetGlobalFlag, "CSetGlobalFlagEffect", Built<CSetGlobalFlagEffect>, kScalar},
-    {kKeywordSetVariable, "CSetVariableEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordSetVariable, "CSetVariableEffect", Built<CSetVariableEffect>, kBlock},
     {kKeywordSplitTroops, "CSplitTroopsEffect", StandIn<CValueEffect>, kScalar},
-    {kKeywordSupplies, "CSuppliesPoolEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordSupplies, "CSuppliesPoolEffect", Built<CSuppliesPoolEffect>, kScalar},
     {kKeywordThreat, "CThreatEffect", StandIn<COwnBlockEffect>, kBlock},
     {kKeywordWar, "CWarEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordWarExhaustion, "CWarexhaustionEffect", StandIn<CValueEffect>, kScalar},

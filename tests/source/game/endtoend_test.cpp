@@ -7,6 +7,7 @@
 #include "morvanelib/core/random.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
+#include "source/events/eventfiring.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
@@ -72,7 +73,7 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
     EXPECT_EQ(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel"));
 }
 
-TEST_F(EndToEndTest, ARefusedSaveLeavesTheCountriesAndTheMapOfTheRunningGameAlone)
+TEST_F(EndToEndTest, ARefusedSaveLeavesTheCountriesTheMapAndTheEventsOfTheRunningGameAlone)
 {
     m_game.StartNewGame();
     WriteSaveGame(m_game.GetState(), "save games/start.brel");
@@ -82,10 +83,21 @@ TEST_F(EndToEndTest, ARefusedSaveLeavesTheCountriesAndTheMapOfTheRunningGameAlon
     const CCountry& germany = *LookupCountryTag("GER").GetCountry();
     const int cores = germany.GetCoreProvinces().GetSize();
     const CString name = m_game.GetState().GetProvince(3)->GetTemplateName();
+    AddPendingFiring({1001, 77, germany.GetCountryTag().GetIndex()});
 
     EXPECT_FALSE(m_game.GetState().LoadSaveFile("save games/bad.brel"));
     EXPECT_EQ(germany.GetCoreProvinces().GetSize(), cores);
     EXPECT_EQ(m_game.GetState().GetProvince(3)->GetTemplateName(), name);
+    EXPECT_TRUE(IsFiringPending(1001, 77, germany.GetCountryTag()));
+    // Refused only after its events were read.
+    std::string withFirings = ReadGameFile("save games/start.brel");
+    withFirings.replace(withFirings.rfind("\nevent={"), 8, "\nevent={ seed={ 1001 5 9 } ");
+    WriteGameFile("save games/bad end.brel", withFirings + "GER={ capital=1 }\r\n");
+    EXPECT_FALSE(m_game.GetState().LoadSaveFile("save games/bad end.brel"));
+    EXPECT_TRUE(IsFiringPending(1001, 77, germany.GetCountryTag()));
+
+    m_game.StartNewGame();
+    EXPECT_FALSE(IsFiringPending(1001, 77, germany.GetCountryTag()));
 }
 
 TEST_F(EndToEndTest, AGameThatFellOutOfStepPausesAndRunsNoFurther)

@@ -3,8 +3,6 @@
 #include <string>
 
 #include "source/config/flags.h"
-#include "source/script/effect.h"
-#include "tests/source/common/tokentext.h"
 #include "tests/source/script/scriptworld.h"
 
 namespace
@@ -13,15 +11,6 @@ namespace
 class FlagEffectsTest : public CLoggedScriptTest
 {
 protected:
-    // Reads the block and runs it in the scope; answers its description.
-    static std::string Run(const std::string& text, CEventScope scope)
-    {
-        CEffect block;
-        ReadFromText(block, text);
-        block.Execute(scope, 0);
-        return DescribeEffects(block, scope).GetCharPtr();
-    }
-
     static CFlags& GlobalFlags() { return GetCurrentGameState().GetFlags(); }
 };
 

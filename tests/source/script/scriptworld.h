@@ -4,14 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/token.h"
 #include "source/common/datafile.h"
+#include "source/common/localisedtext.h"
 #include "source/economy/technology.h"
+#include "source/script/effect.h"
 #include "source/script/eventscope.h"
 #include "source/script/trigger.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/common/tokentext.h"
 #include "tests/source/map/provinceworld.h"
 
 // Scripts on the test world: its provinces owned as a small Europe, keys
@@ -70,6 +74,29 @@ protected:
         CEventScope scope(seed);
         scope.SetCountry(Tag(country));
         return scope;
+    }
+
+    // Reads the block and runs it in the scope; answers its description.
+    static std::string Run(const std::string& text, CEventScope scope)
+    {
+        CEffect block;
+        ReadFromText(block, text);
+        block.Execute(scope, 0);
+        return DescribeEffects(block, scope).GetCharPtr();
+    }
+
+    static bool IsTrueIn(const std::string& text, CEventScope scope) { return ReadCondition(text)->IsTrue(scope); }
+
+    // The line of the first condition of a text in Germany's scope.
+    static std::string DescribeFirst(const std::string& text, bool negated)
+    {
+        CEventScope scope = CountryScope(kGer);
+        return ReadCondition(text)->GetHead()->value->GetDescription(scope, negated, 0).GetCharPtr();
+    }
+
+    static std::string LocalText(const char* key)
+    {
+        return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key).GetCharPtr();
     }
 
     // The condition of a text, read as a plain block.

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/text/internationalizedtext.h"
+#include "morvanelib/text/textdatabase.h"
+#include "source/common/colourmark.h"
+#include "source/config/settings.h"
+#include "source/country/country.h"
+#include "source/economy/goodspool.h"
+#include "tests/source/script/scriptworld.h"
+
+namespace
+{
+
+class CountryValueTriggersTest : public CLoggedScriptTest
+{
+protected:
+    void SetUp() override
+    {
+        CLoggedScriptTest::SetUp();
+        ReadFromText(Country(kGer), "manpower = 40 dissent = 7 war_exhaustion = 3.5 national_unity = 60 neutrality = 20");
+        CGoodsPool& pool = *Country(kGer).GetPool();
+        for (int category = 0; category < kGoodsCount; ++category)
+            pool.Add(category, CFixedPoint(category * 10) - pool.Get(category));
+        pool.Add(kGoodsMoney, CFixedPoint(-1));
+    }
+
+};
+
+TEST_F(CountryValueTriggersTest, EachNumberOfTheScopesCountryIsAtLeastTheValue)
+{
+    struct
+    {
+        const char* text;
+        bool expected;
+    } const cases[] = {
+        {"manpower = 40", true},           {"manpower = 40.001", false},
+        {"dissent = 7", true},             {"dissent = 7.5", false},
+        {"war_exhaustion = 3.5", true},    {"war_exhaustion = 3.501", false},
+        {"national_unity = 60", true},     {"national_unity = 61", false},
+        {"neutrality = 20", true},         {"neutrality = 20.001", false},
+        {"money = 19", true},              {"money = 19.001", false},
+        {"money = 20", false},             {"crude_oil = 30", true},
+        {"metal = 40", true},              {"metal = 41", false},
+        {"energy = 50", true},             {"rare_materials = 60", true},
+        {"supplies = 0", true},            {"supplies = 0.001", false},
+        // Without a manpower ceiling there is no share, and the ceiling is 0.
+        {"manpower_percentage = 0", false}, {"max_manpower = 0", true},
+        {"max_manpower_greater_than = 0.001", false}, {"manpower = this", true},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(IsTrueIn(row.text, CountryScope(kGer)), row.expected)
+            << row.text;
+    CEventScope provinceOnly(0);
+    provinceOnly.SetProvince(kWestmark);
+    for (const char* text : {"manpower = 0", "money = -1000", "national_unity = 0", "max_manpower = 0"})
+        EXPECT_FALSE(IsTrueIn(text, provinceOnly)) << text;
+}
+
+TEST_F(CountryValueTriggersTest, LinesShowTheValueInTheirForm)
+{
+    const std::string yellow = kColourNeutral;
+    const std::string white = kColourEnd;
+    EXPECT_EQ(DescribeFirst("manpower = 2.5", false), LocalText("HAVE_MORE_MANPOWER_THAN") + yellow + "2.5" + white + "\n");
+    EXPECT_EQ(DescribeFirst("war_exhaustion = 3", true), LocalText("WAR_EXHAUSTION_LESS_THAN") + yellow + "3.0" + white + "\n");
+    EXPECT_EQ(DescribeFirst("max_manpower = 100", true),
+              LocalText("HAVE_MORE_MANPOWER_THEN_MAXIMUM") + yellow + "100.0%" + white + "\n");
+    EXPECT_EQ(DescribeFirst("manpower_percentage = 0.5", false),
+              LocalText("HAVE_MORE_MANPOWERPERCENT_THAN") + yellow + "50.0%" + white + "\n");
+    CInternationalizedText money = GetText(CSourceLocation(__FILE__, __LINE__), "MONEY_IS_NOT_TRIGGER");
+    money.AddString("VALUE", CString::FromFixedPoint(CFixedPoint(150)));
+    EXPECT_EQ(DescribeFirst("money = 150", true), money.GetString(GetSettings()->GetGuiBlock()).GetCharPtr());
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "source/common/colourmark.h"
+#include "source/config/flags.h"
+#include "source/config/variables.h"
+#include "source/country/country.h"
+#include "tests/source/script/scriptworld.h"
+
+namespace
+{
+
+class FlagTriggersTest : public CLoggedScriptTest
+{
+protected:
+    static CEventScope NoCountry()
+    {
+        CEventScope scope(0);
+        scope.SetProvince(kWestmark);
+        return scope;
+    }
+
+    static void SetVariable(int country, const char* name, int raw)
+    {
+        CFixedPoint value;
+        value.SetRaw(raw);
+        Country(country).GetVariables().SetVariable(name, value);
+    }
+};
+
+TEST_F(FlagTriggersTest, FlagsAreTestedOnTheScopesCountryOrTheGame)
+{
+    Country(kGer).GetFlags().SetFlag("Rhineland");
+    Country(kGer).GetFlags().SetFlag("cleared");
+    Country(kGer).GetFlags().ClrFlag("cleared");
+    GetCurrentGameState().GetFlags().SetFlag("axis");
+    struct
+    {
+        const char* text;
+        int country;
+        bool expected;
+    } const cases[] = {
+        {"has_country_flag = rhineland", kGer, true},
+        {"has_country_flag = RHINELAND", kGer, true},
+        {"has_country_flag = rhineland", kFra, false},
+        {"has_country_flag = cleared", kGer, false},
+        {"has_country_flag = never_set", kGer, false},
+        {"has_global_flag = AXIS", kFra, true},
+        {"has_global_flag = allies", kFra, false},
+        {"not = { has_global_flag = allies }", kGer, true},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(IsTrueIn(row.text, CountryScope(row.country)), row.expected) << row.text;
+    EXPECT_FALSE(IsTrueIn("has_country_flag = rhineland", NoCountry()));
+    EXPECT_TRUE(IsTrueIn("has_global_flag = axis", NoCountry()));
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(FlagTriggersTest, CheckVariableIsAtLeastTheValue)
+{
+    SetVariable(kGer, "Tension", 1500);
+    SetVariable(kGer, "debt", -2000);
+    struct
+    {
+        const char* text;
+        bool expected;
+    } const cases[] = {
+        {"check_variable = { which = tension value = 1.5 }", true},
+        {"check_variable = { which = tension value = 1.501 }", false},
+        {"check_variable = { which = TENSION value = -3 }", true},
+        {"check_variable = { which = debt value = -2 }", true},
+        {"check_variable = { which = debt value = 0 }", false},
+        {"check_variable = { which = unset value = 0 }", true},
+        {"check_variable = { which = unset value = 0.001 }", false},
+        {"check_variable = { which = unset }", true},
+        {"check_variable = { which = tension value = 1 which = debt }", false},
+        {"check_variable = { which = tension value = 99 value = 1 }", true},
+        {"check_variable = { which = tension value = 1 money = 5 }", true},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(IsTrueIn(row.text, CountryScope(kGer)), row.expected) << row.text;
+    EXPECT_FALSE(IsTrueIn("check_variable = { which = unset value = 0 }", NoCountry()));
+    EXPECT_FALSE(IsTrueIn("check_variable = { which = unset value = -5 }", NoCountry()));
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(FlagTriggersTest, LinesQuoteTheNameOrShowTheThresholdWithTwoDecimals)
+{
+    const std::string yellow = kColourNeutral;
+    const std::string white = kColourEnd;
+    EXPECT_EQ(DescribeFirst("has_country_flag = Rhineland", false),
+              LocalText("HAVE_COUNTRY_FLAG") + "'" + yellow + "Rhineland" + white + "'\n");
+    EXPECT_EQ(DescribeFirst("has_global_flag = axis", true),
+              LocalText("HAVE_NOT_GLOBAL_FLAG") + "'" + yellow + "axis" + white + "'\n");
+    EXPECT_EQ(DescribeFirst("check_variable = { which = tension value = 1.5 }", false),
+              LocalText("VARIABLE") + "tension" + LocalText("IS_GREATER_THAN") + yellow + "1.50" + white + "\n");
+    EXPECT_EQ(DescribeFirst("check_variable = { which = tension value = -0.25 }", true),
+              LocalText("VARIABLE") + "tension" + LocalText("IS_EQUAL_OR_LESS_THAN") + yellow + "-0.25" + white + "\n");
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "source/units/unit.h"
 
 #include <iterator>
+#include <utility>
 
 #include "morvanelib/tokens/keywordids.h"
 #include "source/country/country.h"
@@ -18,6 +19,22 @@ namespace {
 
 constexpr int kLevelTokens[] = {kKeywordTheatre, kKeywordArmygroup, kKeywordArmy, kKeywordCorps,
                                 kKeywordDivision, kKeywordNavy,     kKeywordAir};
+
+enum EUnitLevel
+{
+    kTheatre = 0,
+    kArmyGroup = 1,
+    kArmy = 2,
+    kCorps = 3,
+    kDivision = 4,
+    kFleet = 5,
+};
+
+// Below anything but a theatre a unit holds at most this many land children.
+constexpr int kMaxLandChildren = 5;
+
+// The leader rank each land level asks for, theatre to division.
+constexpr int kLandLeaderRanks[] = {4, 4, 3, 2, 1};
 
 } // namespace
 
@@ -39,7 +56,147 @@ CUnit::CUnit(int level) : m_level(level), m_orderType(kKeywordNone) {}
 
 CUnit::~CUnit()
 {
+    DetachFromParent();
+    for (const auto* node = m_children.GetHead(); node; node = node->next)
+        node->value->m_parent = nullptr;
     SetBase(nullptr);
+}
+
+bool CUnit::CanAttach(const CUnit& parent) const
+{
+    if (parent.m_level >= m_level)
+        return false;
+    if (!IsArmy())
+        return parent.m_level <= kCorps;
+    return parent.m_level == kTheatre || parent.CountLandChildren() < kMaxLandChildren;
+}
+
+void CUnit::AttachChild(CUnit& parent)
+{
+    if (parent.m_owner.GetIndex() != m_owner.GetIndex() || parent.m_level >= m_level)
+        return;
+    DetachFromParent();
+    parent.m_children.AddTail(this);
+    m_parent = &parent;
+}
+
+void CUnit::DetachFromParent()
+{
+    if (!m_parent)
+        return;
+    m_parent->m_children.Remove(this);
+    m_parent = nullptr;
+}
+
+int CUnit::CountLandChildren() const
+{
+    int count = 0;
+    for (const auto* node = m_children.GetHead(); node; node = node->next)
+        count += node->value->IsArmy() ? 1 : 0;
+    return count;
+}
+
+int CUnit::CountBasedAirChildren() const
+{
+    int count = 0;
+    for (const auto* node = m_children.GetHead(); node; node = node->next)
+        count += node->value->IsAir() && node->value->IsBasedOnCarrier() ? 0 : 1;
+    return count;
+}
+
+CUnit* CUnit::GetRoot()
+{
+    CUnit* unit = this;
+    while (unit->m_parent)
+        unit = unit->m_parent;
+    return unit;
+}
+
+const CUnit* CUnit::FindUpwards(int level) const
+{
+    for (const CUnit* unit = this; unit; unit = unit->m_parent) {
+        if (unit->m_level == level)
+            return unit;
+    }
+    return nullptr;
+}
+
+CUnit* CUnit::GetTheatreUnit()
+{
+    return const_cast<CUnit*>(FindUpwards(kTheatre));
+}
+
+CUnit* CUnit::GetArmyGroup()
+{
+    return const_cast<CUnit*>(FindUpwards(kArmyGroup));
+}
+
+const CUnit* CUnit::GetArmyHQ() const
+{
+    if (m_level < kArmy || m_level > kDivision)
+        return nullptr;
+    const CUnit* unit = this;
+    if (unit->m_level == kDivision && unit->m_parent && unit->m_parent->m_level == kCorps)
+        unit = unit->m_parent;
+    if (unit->m_level != kArmy)
+        unit = unit->m_parent;
+    return unit && unit->m_level == kArmy ? unit : nullptr;
+}
+
+CUnit* CUnit::GetArmyHQ()
+{
+    return const_cast<CUnit*>(std::as_const(*this).GetArmyHQ());
+}
+
+CUnit* CUnit::GetCorps()
+{
+    if (m_level == kCorps)
+        return this;
+    if (m_level == kDivision && m_parent && m_parent->m_level == kCorps)
+        return m_parent;
+    return nullptr;
+}
+
+int CUnit::GetEchelonSize() const
+{
+    if (m_level < kDivision)
+        return kDivision + 1 - m_level;
+    if (m_level == kDivision)
+        return m_subUnitCount > 1 ? 1 : 0;
+    return m_level == kFleet ? 1 : 0;
+}
+
+bool CUnit::HasLeader() const
+{
+    return GetLeader() != GetNullLeader();
+}
+
+bool CUnit::CanTakeLeader(const CLeader& leader, bool checkAssignment) const
+{
+    if (!leader.HasRank())
+        return false;
+    const bool branchFits = IsArmy() ? leader.IsLand() : IsNavy() ? leader.IsSea() : leader.IsAir();
+    if (!branchFits)
+        return false;
+    return !checkAssignment || !leader.GetUnit() || leader.GetUnit() == this;
+}
+
+bool CUnit::CanAssignLeader(const CLeader& leader, bool checkAssignment) const
+{
+    if (!CanTakeLeader(leader, checkAssignment))
+        return false;
+    if (!IsArmy())
+        return true;
+    if (m_level < kTheatre || m_level > kDivision || leader.GetRank() != kLandLeaderRanks[m_level])
+        return false;
+    return m_level != kDivision || GetEchelonSize() != 0;
+}
+
+CString CUnit::GetShortName(int maxLength) const
+{
+    if (maxLength <= 2 || m_name.GetLength() <= maxLength)
+        return m_name;
+    return m_name.Mid(0, maxLength - 3) + "...";
 }
 
 bool CUnit::IsBasedOnCarrier() const

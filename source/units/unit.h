@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/list.h"
 #include "morvanelib/core/string.h"
 #include "source/common/rawblock.h"
 #include "source/country/countrytag.h"
@@ -21,8 +22,8 @@ class CLeader;
 class CProvince;
 class CUnitBase;
 
-// Stand-ins until units come: the units of a country, kept as their saved
-// blocks; there is no unit tree yet, so every unit is at the top.
+// A node of a country's order of battle. Until unit blocks are read field by
+// field, a read unit keeps its saved block as read and stands at the top.
 class CUnit : public CRawBlock
 {
 public:
@@ -30,15 +31,40 @@ public:
     explicit CUnit(int level);
     CUnit(const CUnit&) = delete;
     CUnit& operator=(const CUnit&) = delete;
-    // Leaves its base.
+    // Leaves its parent and its base; its children are left at the top.
     ~CUnit() override;
 
     int GetLevel() const { return m_level; }
     void SetLevel(int level) { m_level = level; }
     // The keyword of the level.
     int GetLevelToken() const;
-    CUnit* GetParent() const { return nullptr; }
-    bool IsTopLevel() const { return GetParent() == nullptr; }
+    CUnit* GetParent() const { return m_parent; }
+    bool IsTopLevel() const { return m_parent == nullptr; }
+    // In order of attachment.
+    const CList<CUnit*>& GetChildren() const { return m_children; }
+    // Whether the unit may be placed under the parent: a lower level, fleets
+    // and air groups no lower than a corps, at most five land children below
+    // anything but a theatre.
+    bool CanAttach(const CUnit& parent) const;
+    // Moves the unit under the parent; nothing happens across countries or
+    // to a parent whose level is not lower.
+    void AttachChild(CUnit& parent);
+    void DetachFromParent();
+    // The top of the tree; the unit itself without a parent.
+    CUnit* GetRoot();
+    // The first unit of level 0 or 1 on the way up from the unit itself.
+    CUnit* GetTheatreUnit();
+    CUnit* GetArmyGroup();
+    // The army above (or being) an army, corps or division; null otherwise.
+    CUnit* GetArmyHQ();
+    const CUnit* GetArmyHQ() const;
+    // The corps being or directly above a corps or division.
+    CUnit* GetCorps();
+    // The display size: theatre 5 down to a division of several sub-units 1,
+    // fleet 1, anything else 0.
+    int GetEchelonSize() const;
+    // The children, not counting air groups based on a carrier.
+    int CountBasedAirChildren() const;
     // Based on a carrier, which writes the unit in its own block.
     bool IsBasedOnCarrier() const;
     virtual bool IsArmy() const { return false; }
@@ -53,9 +79,18 @@ public:
     // The null leader when the unit has none.
     CLeader* GetLeader() const;
     void SetLeader(CLeader* leader) { m_leader = leader; }
-    // The headquarters above the unit; there is no unit tree yet.
-    CUnit* GetArmyHQ() const { return nullptr; }
-    CUnit* GetArmyGroup() const { return nullptr; }
+    // A real leader, not the null one.
+    bool HasLeader() const;
+    // A ranked leader of the unit's branch; with checkAssignment, also one
+    // that commands no other unit.
+    bool CanTakeLeader(const CLeader& leader, bool checkAssignment) const;
+    // As CanTakeLeader, and a land leader's rank fits the level.
+    bool CanAssignLeader(const CLeader& leader, bool checkAssignment) const;
+    const CString& GetName() const { return m_name; }
+    void SetName(const CString& name) { m_name = name; }
+    // The name cut to maxLength with "..." when longer and maxLength is
+    // above 2; the whole name otherwise.
+    CString GetShortName(int maxLength) const;
     // How far the unit stands within the headquarters' radio range, 0 to
     // 1.000; the full range until the unit tree comes.
     CFixedPoint GetCommandRangeFactor(const CUnit&) const { return CFixedPoint(1); }
@@ -101,7 +136,13 @@ public:
     bool CanBlockade(const CProvince& province) const;
 
 private:
+    const CUnit* FindUpwards(int level) const;
+    int CountLandChildren() const;
+
     int m_level;
+    CUnit* m_parent = nullptr;
+    CList<CUnit*> m_children;
+    CString m_name;
     CCountryTag m_owner;
     CKovIdler* m_idler = nullptr;
     bool m_new = false;
@@ -125,7 +166,8 @@ private:
 class CArmy : public CUnit
 {
 public:
-    using CUnit::CUnit;
+    // A division unless another level is given.
+    explicit CArmy(int level = 4) : CUnit(level) {}
 
     bool IsArmy() const override { return true; }
     CArmy* AsArmy() override { return this; }

@@ -3,6 +3,8 @@
 #include <iterator>
 #include <utility>
 
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/country/country.h"
 #include "source/map/province.h"
@@ -59,6 +61,7 @@ CUnit::~CUnit()
     DetachFromParent();
     for (const auto* node = m_children.GetHead(); node; node = node->next)
         node->value->m_parent = nullptr;
+    SetLocation(nullptr);
     SetBase(nullptr);
 }
 
@@ -215,8 +218,23 @@ void CUnit::SetBase(CUnitBase* base)
 
 bool CUnit::IsAtBase() const
 {
-    const CProvince* province = m_base ? m_base->GetProvince() : nullptr;
-    return province && province->GetId() == m_location;
+    return m_location && m_base && m_base->GetProvince() == m_location;
+}
+
+int CUnit::GetLocation() const
+{
+    return m_location ? m_location->GetId() : 0;
+}
+
+void CUnit::SetLocation(CProvince* province)
+{
+    if (province && province->GetId() == 0)
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << m_name << " is located in illegal province 0!\n";
+    if (m_location)
+        m_location->RemoveUnit(this, false);
+    m_location = province;
+    if (m_location)
+        m_location->AddUnit(this, false);
 }
 
 CLeader* CUnit::GetLeader() const

@@ -31,7 +31,8 @@ public:
     explicit CUnit(int level);
     CUnit(const CUnit&) = delete;
     CUnit& operator=(const CUnit&) = delete;
-    // Leaves its parent and its base; its children are left at the top.
+    // Leaves its parent, its province and its base; its children are left at
+    // the top.
     ~CUnit() override;
 
     int GetLevel() const { return m_level; }
@@ -97,8 +98,11 @@ public:
     // The leader's trait values of the kind; traits carry none yet.
     CFixedPoint GetLeaderTraitValue(int) const { return CFixedPoint(); }
     // The province id, 0 for none.
-    int GetLocation() const { return m_location; }
-    void SetLocation(int province) { m_location = province; }
+    int GetLocation() const;
+    // Moves the unit out of its old province's unit lists into the new
+    // one's (a fleet in a land province also into the port); null leaves it
+    // nowhere.
+    void SetLocation(CProvince* province);
     // Null without a base.
     CUnitBase* GetBase() const { return m_base; }
     // Moves the unit from its old base to the new one.
@@ -144,10 +148,10 @@ private:
     CList<CUnit*> m_children;
     CString m_name;
     CCountryTag m_owner;
+    CProvince* m_location = nullptr;
     CKovIdler* m_idler = nullptr;
     bool m_new = false;
     CLeader* m_leader = nullptr;
-    int m_location = 0;
     CUnitBase* m_base = nullptr;
     bool m_reinforce = true;
     CFixedPoint m_supplies;
@@ -181,6 +185,8 @@ class CNavy : public CUnit
 {
 public:
     CNavy() : CUnit(5) {}
+    // Leaves its province while still a fleet, so a port lets it go too.
+    ~CNavy() override { SetLocation(nullptr); }
 
     bool IsNavy() const override { return true; }
 };

@@ -1,14 +1,17 @@
 #include "source/units/unit.h"
 
+#include <algorithm>
 #include <iterator>
 #include <utility>
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/map/province.h"
 #include "source/units/leader.h"
+#include "source/units/trait.h"
 #include "source/units/unitbase.h"
 
 const CString kUnknownCounterType = "unknown";
@@ -37,6 +40,9 @@ constexpr int kMaxLandChildren = 5;
 
 // The leader rank each land level asks for, theatre to division.
 constexpr int kLandLeaderRanks[] = {4, 4, 3, 2, 1};
+
+// The radio range defines of the headquarters levels, theatre to corps.
+constexpr int kRadioDistanceDefines[] = {109, 108, 107, 106};
 
 } // namespace
 
@@ -193,6 +199,44 @@ bool CUnit::CanAssignLeader(const CLeader& leader, bool checkAssignment) const
     if (m_level < kTheatre || m_level > kDivision || leader.GetRank() != kLandLeaderRanks[m_level])
         return false;
     return m_level != kDivision || GetEchelonSize() != 0;
+}
+
+CFixedPoint CUnit::GetRadioStrength() const
+{
+    if (m_level < kTheatre || m_level > kCorps)
+        return m_radioStatistic;
+    return m_radioStatistic * GetDefines()->GetMilitary(kRadioDistanceDefines[m_level]);
+}
+
+CFixedPoint CUnit::GetCommandRangeFactor(const CUnit& headquarters) const
+{
+    if (headquarters.m_level >= kDivision || !m_location || !headquarters.m_location)
+        return CFixedPoint(1);
+    const CFixedPoint range = headquarters.GetRadioStrength();
+    const CFixedPoint distance = m_location->GetDistanceTo(*headquarters.m_location);
+    const CFixedPoint beyond = distance - range;
+    if (beyond <= CFixedPoint())
+        return CFixedPoint(1);
+    if (beyond > distance)
+        return CFixedPoint();
+    return (beyond / distance).Negate();
+}
+
+CFixedPoint CUnit::GetLeaderTraitValue(int kind) const
+{
+    CFixedPoint value;
+    if (m_parent) {
+        const CFixedPoint inherited = m_parent->GetLeaderTraitValue(kind);
+        if (inherited > CFixedPoint()) {
+            const CFixedPoint factor = std::max(GetCommandRangeFactor(*m_parent), CFixedPoint());
+            value += factor * inherited / CFixedPoint(2);
+        }
+    }
+    for (const auto* node = GetLeader()->GetTraits().GetHead(); node; node = node->next) {
+        if (node->value->GetKind() == kind)
+            value += node->value->GetValue();
+    }
+    return value;
 }
 
 CString CUnit::GetShortName(int maxLength) const

@@ -92,11 +92,18 @@ public:
     // The name cut to maxLength with "..." when longer and maxLength is
     // above 2; the whole name otherwise.
     CString GetShortName(int maxLength) const;
-    // How far the unit stands within the headquarters' radio range, 0 to
-    // 1.000; the full range until the unit tree comes.
-    CFixedPoint GetCommandRangeFactor(const CUnit&) const { return CFixedPoint(1); }
-    // The leader's trait values of the kind; traits carry none yet.
-    CFixedPoint GetLeaderTraitValue(int) const { return CFixedPoint(); }
+    // The RADIO_STRENGTH statistic, stretched by the leader distance define
+    // of a headquarters level.
+    CFixedPoint GetRadioStrength() const;
+    // Stand-in until the combined statistics come: the RADIO_STRENGTH sum.
+    void SetRadioStatistic(CFixedPoint value) { m_radioStatistic = value; }
+    // How well the unit stands within the headquarters' radio range: 1.000
+    // within it (or without a location to measure from), 0 for a negative
+    // range, else -(d - r) / d, between 0 and -1.
+    CFixedPoint GetCommandRangeFactor(const CUnit& headquarters) const;
+    // The unit's leader's traits of the kind, plus half of a positive value
+    // of the parent's, scaled by the command-range factor towards it.
+    CFixedPoint GetLeaderTraitValue(int kind) const;
     // The province id, 0 for none.
     int GetLocation() const;
     // Moves the unit out of its old province's unit lists into the new
@@ -165,6 +172,7 @@ private:
     CFixedPoint m_supplyConsumption;
     CFixedPoint m_fuelConsumption;
     CFixedPoint m_radioValue;
+    CFixedPoint m_radioStatistic;
 };
 
 class CArmy : public CUnit

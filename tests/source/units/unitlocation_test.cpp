@@ -4,6 +4,8 @@
 
 #include "source/map/port.h"
 #include "source/map/province.h"
+#include "source/units/leader.h"
+#include "source/units/trait.h"
 #include "source/units/unit.h"
 #include "tests/source/map/provinceworld.h"
 
@@ -57,6 +59,68 @@ TEST_F(UnitLocationTest, DeletedUnitsLeaveNoListHoldingThem)
     EXPECT_TRUE(Province(kMidfield).GetDisplayUnits().IsEmpty());
     EXPECT_TRUE(Province(kWestmark).GetPort()->GetUnits().IsEmpty());
     EXPECT_TRUE(Province(kWestmark).GetUnits().IsEmpty());
+}
+
+// The army's radio range is the RADIO_STRENGTH statistic times the army
+// leader distance define, 1 here.
+class CommandRangeTest : public CProvinceWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        CProvinceWorldTest::SetUp();
+        SetMilitaryDefines({{106, "1"}, {107, "1"}});
+        m_army.SetLocation(&Province(kWestmark));
+        m_division.SetLocation(&Province(kEastmark));
+        m_distance = Province(kEastmark).GetDistanceTo(Province(kWestmark));
+    }
+
+    CArmy m_army{2};
+    CArmy m_division;
+    CFixedPoint m_distance;
+};
+
+TEST_F(CommandRangeTest, FactorFallsBeyondTheRadioRange)
+{
+    ASSERT_GT(m_distance, CFixedPoint(1));
+    m_army.SetRadioStatistic(m_distance * CFixedPoint(0.8f));
+    EXPECT_EQ(m_division.GetCommandRangeFactor(m_army), CFixedPoint(-0.2f));
+    m_army.SetRadioStatistic(m_distance);
+    EXPECT_EQ(m_division.GetCommandRangeFactor(m_army), CFixedPoint(1));
+    m_army.SetRadioStatistic(CFixedPoint(-1));
+    EXPECT_EQ(m_division.GetCommandRangeFactor(m_army), CFixedPoint());
+    // A division as headquarters is always in range.
+    CArmy otherDivision;
+    EXPECT_EQ(m_division.GetCommandRangeFactor(otherDivision), CFixedPoint(1));
+}
+
+TEST_F(CommandRangeTest, LeaderTraitsHalveDownTheChainInRange)
+{
+    CArmy corps(3);
+    corps.SetLocation(&Province(kEastmark));
+    corps.AttachChild(m_army);
+    m_division.AttachChild(corps);
+    m_army.SetRadioStatistic(m_distance);
+    CLeader leader;
+    CTrait trait("offensive");
+    leader.AddTrait(&trait);
+    m_army.SetLeader(&leader);
+    const struct {
+        float value;
+        float corps;
+        float division;
+    } cases[] = {{0.2f, 0.1f, 0.05f}, {-0.1f, 0.0f, 0.0f}};
+    for (const auto& c : cases) {
+        trait.SetEffect(3, CFixedPoint(c.value));
+        EXPECT_EQ(corps.GetLeaderTraitValue(3), CFixedPoint(c.corps)) << c.value;
+        EXPECT_EQ(m_division.GetLeaderTraitValue(3), CFixedPoint(c.division)) << c.value;
+        EXPECT_EQ(m_division.GetLeaderTraitValue(4), CFixedPoint()) << c.value;
+    }
+    // Out of range the army's trait no longer reaches down.
+    m_army.SetRadioStatistic(CFixedPoint(-1));
+    trait.SetEffect(3, CFixedPoint(0.2f));
+    EXPECT_EQ(corps.GetLeaderTraitValue(3), CFixedPoint());
+    m_army.SetLeader(nullptr);
 }
 
 } // namespace

@@ -33,6 +33,7 @@ enum EUnitLevel
     kCorps = 3,
     kDivision = 4,
     kFleet = 5,
+    kLevelNone = 7,
 };
 
 // Below anything but a theatre a unit holds at most this many land children.
@@ -40,6 +41,14 @@ constexpr int kMaxLandChildren = 5;
 
 // The leader rank each land level asks for, theatre to division.
 constexpr int kLandLeaderRanks[] = {4, 4, 3, 2, 1};
+
+// The lowest leader rank each land level above a division asks for to
+// count as qualified.
+constexpr int kQualifiedLandRanks[] = {3, 3, 2, 1};
+
+// The defines of the sub-unit counts that leader ranks 1 to 4 need.
+constexpr int kNavalRankDefines[] = {102, 103, 104, 105};
+constexpr int kAirRankDefines[] = {98, 99, 100, 101};
 
 // The radio range defines of the headquarters levels, theatre to corps.
 constexpr int kRadioDistanceDefines[] = {109, 108, 107, 106};
@@ -237,6 +246,29 @@ CFixedPoint CUnit::GetLeaderTraitValue(int kind) const
             value += node->value->GetValue();
     }
     return value;
+}
+
+bool CUnit::HasQualifiedLeader() const
+{
+    const int rank = GetLeader()->GetRank();
+    if (m_level >= kTheatre && m_level < kDivision)
+        return rank >= kQualifiedLandRanks[m_level];
+    if (m_level == kDivision || m_level == kLevelNone)
+        return true;
+    if (m_level > kLevelNone || m_level < kTheatre)
+        return false;
+    const int* defines = m_level == kFleet ? kNavalRankDefines : kAirRankDefines;
+    const int define = defines[rank >= 2 && rank <= 4 ? rank - 1 : 0];
+    return m_subUnitCount >= GetDefines()->GetMilitary(define).GetTruncated();
+}
+
+bool CUnit::IsOutOfCommandRange() const
+{
+    for (const CUnit* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent) {
+        if (GetCommandRangeFactor(*ancestor) < CFixedPoint(1))
+            return true;
+    }
+    return false;
 }
 
 CString CUnit::GetShortName(int maxLength) const

@@ -87,6 +87,10 @@ public:
     bool CanTakeLeader(const CLeader& leader, bool checkAssignment) const;
     // As CanTakeLeader, and a land leader's rank fits the level.
     bool CanAssignLeader(const CLeader& leader, bool checkAssignment) const;
+    // The leader's rank suits the command: rank 3 for a theatre or army
+    // group, 2 for an army, 1 for a corps; a fleet or air group needs the
+    // sub-unit count that the rank's define asks for.
+    bool HasQualifiedLeader() const;
     const CString& GetName() const { return m_name; }
     void SetName(const CString& name) { m_name = name; }
     // The name cut to maxLength with "..." when longer and maxLength is
@@ -101,6 +105,8 @@ public:
     // within it (or without a location to measure from), 0 for a negative
     // range, else -(d - r) / d, between 0 and -1.
     CFixedPoint GetCommandRangeFactor(const CUnit& headquarters) const;
+    // Below full range towards any unit above.
+    bool IsOutOfCommandRange() const;
     // The unit's leader's traits of the kind, plus half of a positive value
     // of the parent's, scaled by the command-range factor towards it.
     CFixedPoint GetLeaderTraitValue(int kind) const;

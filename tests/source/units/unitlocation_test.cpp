@@ -61,6 +61,42 @@ TEST_F(UnitLocationTest, DeletedUnitsLeaveNoListHoldingThem)
     EXPECT_TRUE(Province(kWestmark).GetUnits().IsEmpty());
 }
 
+TEST_F(UnitLocationTest, QualifiedLeaders)
+{
+    // NAVAL_RANK_1 to 4: 1, 2, 3.5 (whole: 3), 8; AIR_RANK_3: 6.
+    SetMilitaryDefines({{102, "1"}, {103, "2"}, {104, "3.5"}, {105, "8"}, {100, "6"}});
+    CLeader admiral;
+    admiral.SetType(CLeader::kSea);
+    admiral.SetRank(3);
+    CNavy fleet;
+    fleet.SetLeader(&admiral);
+    fleet.SetSubUnitCount(2);
+    EXPECT_FALSE(fleet.HasQualifiedLeader());
+    fleet.SetSubUnitCount(3);
+    EXPECT_TRUE(fleet.HasQualifiedLeader());
+    CAir air;
+    air.SetLeader(&admiral);
+    air.SetSubUnitCount(5);
+    EXPECT_FALSE(air.HasQualifiedLeader());
+    fleet.SetLeader(nullptr);
+    air.SetLeader(nullptr);
+
+    CLeader general;
+    const struct {
+        int level;
+        int rank;
+        bool qualified;
+    } cases[] = {{0, 3, true}, {0, 2, false}, {1, 3, true}, {2, 2, true}, {2, 1, false},
+                 {3, 1, true}, {3, 0, false}, {4, 0, true},  {7, 0, true}, {8, 4, false}};
+    for (const auto& c : cases) {
+        CArmy unit(c.level);
+        general.SetRank(c.rank);
+        unit.SetLeader(&general);
+        EXPECT_EQ(unit.HasQualifiedLeader(), c.qualified) << c.level << " " << c.rank;
+        unit.SetLeader(nullptr);
+    }
+}
+
 // The army's radio range is the RADIO_STRENGTH statistic times the army
 // leader distance define, 1 here.
 class CommandRangeTest : public CProvinceWorldTest
@@ -83,10 +119,13 @@ protected:
 TEST_F(CommandRangeTest, FactorFallsBeyondTheRadioRange)
 {
     ASSERT_GT(m_distance, CFixedPoint(1));
+    m_division.AttachChild(m_army);
     m_army.SetRadioStatistic(m_distance * CFixedPoint(0.8f));
     EXPECT_EQ(m_division.GetCommandRangeFactor(m_army), CFixedPoint(-0.2f));
+    EXPECT_TRUE(m_division.IsOutOfCommandRange());
     m_army.SetRadioStatistic(m_distance);
     EXPECT_EQ(m_division.GetCommandRangeFactor(m_army), CFixedPoint(1));
+    EXPECT_FALSE(m_division.IsOutOfCommandRange());
     m_army.SetRadioStatistic(CFixedPoint(-1));
     EXPECT_EQ(m_division.GetCommandRangeFactor(m_army), CFixedPoint());
     // A division as headquarters is always in range.

@@ -54,6 +54,7 @@ public:
     const CString& GetPicture() const { return m_picture; }
     CLeaderHistory& GetHistory() { return m_history; }
     const CList<const CTrait*>& GetTraits() const { return m_traits; }
+    void AddTrait(const CTrait* trait) { m_traits.AddTail(trait); }
     void RemoveTrait(const CTrait* trait) { m_traits.Remove(trait); }
     CUnit* GetUnit() const { return m_unit; }
 

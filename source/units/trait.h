@@ -1,8 +1,10 @@
 #pragma once
 
+#include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/string.h"
 
-// Stand-in until traits come: a leader trait known by its name.
+// A leader trait: its name, and one kind of effect with its value. The
+// trait file is not read yet.
 class CTrait
 {
 public:
@@ -13,9 +15,18 @@ public:
 
     const CString& GetName() const { return m_name; }
     virtual bool IsValid() const { return true; }
+    int GetKind() const { return m_kind; }
+    CFixedPoint GetValue() const { return m_value; }
+    void SetEffect(int kind, CFixedPoint value)
+    {
+        m_kind = kind;
+        m_value = value;
+    }
 
 private:
     CString m_name;
+    int m_kind = 0;
+    CFixedPoint m_value;
 };
 
 // The trait that stands for none.

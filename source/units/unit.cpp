@@ -1,11 +1,17 @@
 #include "source/units/unit.h"
 
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/map/province.h"
 #include "source/units/leader.h"
+#include "source/units/trait.h"
 #include "source/units/unitbase.h"
 
 const CString kUnknownCounterType = "unknown";
@@ -18,6 +24,34 @@ namespace {
 
 constexpr int kLevelTokens[] = {kKeywordTheatre, kKeywordArmygroup, kKeywordArmy, kKeywordCorps,
                                 kKeywordDivision, kKeywordNavy,     kKeywordAir};
+
+enum EUnitLevel
+{
+    kTheatre = 0,
+    kArmyGroup = 1,
+    kArmy = 2,
+    kCorps = 3,
+    kDivision = 4,
+    kFleet = 5,
+    kLevelNone = 7,
+};
+
+// Below anything but a theatre a unit holds at most this many land children.
+constexpr int kMaxLandChildren = 5;
+
+// The leader rank each land level asks for, theatre to division.
+constexpr int kLandLeaderRanks[] = {4, 4, 3, 2, 1};
+
+// The lowest leader rank each land level above a division asks for to
+// count as qualified.
+constexpr int kQualifiedLandRanks[] = {3, 3, 2, 1};
+
+// The defines of the sub-unit counts that leader ranks 1 to 4 need.
+constexpr int kNavalRankDefines[] = {102, 103, 104, 105};
+constexpr int kAirRankDefines[] = {98, 99, 100, 101};
+
+// The radio range defines of the headquarters levels, theatre to corps.
+constexpr int kRadioDistanceDefines[] = {109, 108, 107, 106};
 
 } // namespace
 
@@ -39,7 +73,209 @@ CUnit::CUnit(int level) : m_level(level), m_orderType(kKeywordNone) {}
 
 CUnit::~CUnit()
 {
+    DetachFromParent();
+    for (const auto* node = m_children.GetHead(); node; node = node->next)
+        node->value->m_parent = nullptr;
+    SetLocation(nullptr);
     SetBase(nullptr);
+}
+
+bool CUnit::CanAttach(const CUnit& parent) const
+{
+    if (parent.m_level >= m_level)
+        return false;
+    if (!IsArmy())
+        return parent.m_level <= kCorps;
+    return parent.m_level == kTheatre || parent.CountLandChildren() < kMaxLandChildren;
+}
+
+void CUnit::AttachChild(CUnit& parent)
+{
+    if (parent.m_owner.GetIndex() != m_owner.GetIndex() || parent.m_level >= m_level)
+        return;
+    DetachFromParent();
+    parent.m_children.AddTail(this);
+    m_parent = &parent;
+}
+
+void CUnit::DetachFromParent()
+{
+    if (!m_parent)
+        return;
+    m_parent->m_children.Remove(this);
+    m_parent = nullptr;
+}
+
+int CUnit::CountLandChildren() const
+{
+    int count = 0;
+    for (const auto* node = m_children.GetHead(); node; node = node->next)
+        count += node->value->IsArmy() ? 1 : 0;
+    return count;
+}
+
+int CUnit::CountBasedAirChildren() const
+{
+    int count = 0;
+    for (const auto* node = m_children.GetHead(); node; node = node->next)
+        count += node->value->IsAir() && node->value->IsBasedOnCarrier() ? 0 : 1;
+    return count;
+}
+
+CUnit* CUnit::GetRoot()
+{
+    CUnit* unit = this;
+    while (unit->m_parent)
+        unit = unit->m_parent;
+    return unit;
+}
+
+const CUnit* CUnit::FindUpwards(int level) const
+{
+    for (const CUnit* unit = this; unit; unit = unit->m_parent) {
+        if (unit->m_level == level)
+            return unit;
+    }
+    return nullptr;
+}
+
+CUnit* CUnit::GetTheatreUnit()
+{
+    return const_cast<CUnit*>(FindUpwards(kTheatre));
+}
+
+CUnit* CUnit::GetArmyGroup()
+{
+    return const_cast<CUnit*>(FindUpwards(kArmyGroup));
+}
+
+const CUnit* CUnit::GetArmyHQ() const
+{
+    if (m_level < kArmy || m_level > kDivision)
+        return nullptr;
+    const CUnit* unit = this;
+    if (unit->m_level == kDivision && unit->m_parent && unit->m_parent->m_level == kCorps)
+        unit = unit->m_parent;
+    if (unit->m_level != kArmy)
+        unit = unit->m_parent;
+    return unit && unit->m_level == kArmy ? unit : nullptr;
+}
+
+CUnit* CUnit::GetArmyHQ()
+{
+    return const_cast<CUnit*>(std::as_const(*this).GetArmyHQ());
+}
+
+CUnit* CUnit::GetCorps()
+{
+    if (m_level == kCorps)
+        return this;
+    if (m_level == kDivision && m_parent && m_parent->m_level == kCorps)
+        return m_parent;
+    return nullptr;
+}
+
+int CUnit::GetEchelonSize() const
+{
+    if (m_level < kDivision)
+        return kDivision + 1 - m_level;
+    if (m_level == kDivision)
+        return m_subUnitCount > 1 ? 1 : 0;
+    return m_level == kFleet ? 1 : 0;
+}
+
+bool CUnit::HasLeader() const
+{
+    return GetLeader() != GetNullLeader();
+}
+
+bool CUnit::CanTakeLeader(const CLeader& leader, bool checkAssignment) const
+{
+    if (!leader.HasRank())
+        return false;
+    const bool branchFits = IsArmy() ? leader.IsLand() : IsNavy() ? leader.IsSea() : leader.IsAir();
+    if (!branchFits)
+        return false;
+    return !checkAssignment || !leader.GetUnit() || leader.GetUnit() == this;
+}
+
+bool CUnit::CanAssignLeader(const CLeader& leader, bool checkAssignment) const
+{
+    if (!CanTakeLeader(leader, checkAssignment))
+        return false;
+    if (!IsArmy())
+        return true;
+    if (m_level < kTheatre || m_level > kDivision || leader.GetRank() != kLandLeaderRanks[m_level])
+        return false;
+    return m_level != kDivision || GetEchelonSize() != 0;
+}
+
+CFixedPoint CUnit::GetRadioStrength() const
+{
+    if (m_level < kTheatre || m_level > kCorps)
+        return m_radioStatistic;
+    return m_radioStatistic * GetDefines()->GetMilitary(kRadioDistanceDefines[m_level]);
+}
+
+CFixedPoint CUnit::GetCommandRangeFactor(const CUnit& headquarters) const
+{
+    if (headquarters.m_level >= kDivision || !m_location || !headquarters.m_location)
+        return CFixedPoint(1);
+    const CFixedPoint range = headquarters.GetRadioStrength();
+    const CFixedPoint distance = m_location->GetDistanceTo(*headquarters.m_location);
+    const CFixedPoint beyond = distance - range;
+    if (beyond <= CFixedPoint())
+        return CFixedPoint(1);
+    if (beyond > distance)
+        return CFixedPoint();
+    return (beyond / distance).Negate();
+}
+
+CFixedPoint CUnit::GetLeaderTraitValue(int kind) const
+{
+    CFixedPoint value;
+    if (m_parent) {
+        const CFixedPoint inherited = m_parent->GetLeaderTraitValue(kind);
+        if (inherited > CFixedPoint()) {
+            const CFixedPoint factor = std::max(GetCommandRangeFactor(*m_parent), CFixedPoint());
+            value += factor * inherited / CFixedPoint(2);
+        }
+    }
+    for (const auto* node = GetLeader()->GetTraits().GetHead(); node; node = node->next) {
+        if (node->value->GetKind() == kind)
+            value += node->value->GetValue();
+    }
+    return value;
+}
+
+bool CUnit::HasQualifiedLeader() const
+{
+    const int rank = GetLeader()->GetRank();
+    if (m_level >= kTheatre && m_level < kDivision)
+        return rank >= kQualifiedLandRanks[m_level];
+    if (m_level == kDivision || m_level == kLevelNone)
+        return true;
+    if (m_level > kLevelNone || m_level < kTheatre)
+        return false;
+    const int* defines = m_level == kFleet ? kNavalRankDefines : kAirRankDefines;
+    const int define = defines[rank >= 2 && rank <= 4 ? rank - 1 : 0];
+    return m_subUnitCount >= GetDefines()->GetMilitary(define).GetTruncated();
+}
+
+bool CUnit::IsOutOfCommandRange() const
+{
+    for (const CUnit* ancestor = m_parent; ancestor; ancestor = ancestor->m_parent) {
+        if (GetCommandRangeFactor(*ancestor) < CFixedPoint(1))
+            return true;
+    }
+    return false;
+}
+
+CString CUnit::GetShortName(int maxLength) const
+{
+    if (maxLength <= 2 || m_name.GetLength() <= maxLength)
+        return m_name;
+    return m_name.Mid(0, maxLength - 3) + "...";
 }
 
 bool CUnit::IsBasedOnCarrier() const
@@ -58,8 +294,23 @@ void CUnit::SetBase(CUnitBase* base)
 
 bool CUnit::IsAtBase() const
 {
-    const CProvince* province = m_base ? m_base->GetProvince() : nullptr;
-    return province && province->GetId() == m_location;
+    return m_location && m_base && m_base->GetProvince() == m_location;
+}
+
+int CUnit::GetLocation() const
+{
+    return m_location ? m_location->GetId() : 0;
+}
+
+void CUnit::SetLocation(CProvince* province)
+{
+    if (province && province->GetId() == 0)
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << m_name << " is located in illegal province 0!\n";
+    if (m_location)
+        m_location->RemoveUnit(this, false);
+    m_location = province;
+    if (m_location)
+        m_location->AddUnit(this, false);
 }
 
 CLeader* CUnit::GetLeader() const

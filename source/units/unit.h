@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/list.h"
 #include "morvanelib/core/string.h"
 #include "source/common/rawblock.h"
 #include "source/country/countrytag.h"
@@ -21,8 +22,8 @@ class CLeader;
 class CProvince;
 class CUnitBase;
 
-// Stand-ins until units come: the units of a country, kept as their saved
-// blocks; there is no unit tree yet, so every unit is at the top.
+// A node of a country's order of battle. Until unit blocks are read field by
+// field, a read unit keeps its saved block as read and stands at the top.
 class CUnit : public CRawBlock
 {
 public:
@@ -30,15 +31,41 @@ public:
     explicit CUnit(int level);
     CUnit(const CUnit&) = delete;
     CUnit& operator=(const CUnit&) = delete;
-    // Leaves its base.
+    // Leaves its parent, its province and its base; its children are left at
+    // the top.
     ~CUnit() override;
 
     int GetLevel() const { return m_level; }
     void SetLevel(int level) { m_level = level; }
     // The keyword of the level.
     int GetLevelToken() const;
-    CUnit* GetParent() const { return nullptr; }
-    bool IsTopLevel() const { return GetParent() == nullptr; }
+    CUnit* GetParent() const { return m_parent; }
+    bool IsTopLevel() const { return m_parent == nullptr; }
+    // In order of attachment.
+    const CList<CUnit*>& GetChildren() const { return m_children; }
+    // Whether the unit may be placed under the parent: a lower level, fleets
+    // and air groups no lower than a corps, at most five land children below
+    // anything but a theatre.
+    bool CanAttach(const CUnit& parent) const;
+    // Moves the unit under the parent; nothing happens across countries or
+    // to a parent whose level is not lower.
+    void AttachChild(CUnit& parent);
+    void DetachFromParent();
+    // The top of the tree; the unit itself without a parent.
+    CUnit* GetRoot();
+    // The first unit of level 0 or 1 on the way up from the unit itself.
+    CUnit* GetTheatreUnit();
+    CUnit* GetArmyGroup();
+    // The army above (or being) an army, corps or division; null otherwise.
+    CUnit* GetArmyHQ();
+    const CUnit* GetArmyHQ() const;
+    // The corps being or directly above a corps or division.
+    CUnit* GetCorps();
+    // The display size: theatre 5 down to a division of several sub-units 1,
+    // fleet 1, anything else 0.
+    int GetEchelonSize() const;
+    // The children, not counting air groups based on a carrier.
+    int CountBasedAirChildren() const;
     // Based on a carrier, which writes the unit in its own block.
     bool IsBasedOnCarrier() const;
     virtual bool IsArmy() const { return false; }
@@ -53,17 +80,42 @@ public:
     // The null leader when the unit has none.
     CLeader* GetLeader() const;
     void SetLeader(CLeader* leader) { m_leader = leader; }
-    // The headquarters above the unit; there is no unit tree yet.
-    CUnit* GetArmyHQ() const { return nullptr; }
-    CUnit* GetArmyGroup() const { return nullptr; }
-    // How far the unit stands within the headquarters' radio range, 0 to
-    // 1.000; the full range until the unit tree comes.
-    CFixedPoint GetCommandRangeFactor(const CUnit&) const { return CFixedPoint(1); }
-    // The leader's trait values of the kind; traits carry none yet.
-    CFixedPoint GetLeaderTraitValue(int) const { return CFixedPoint(); }
+    // A real leader, not the null one.
+    bool HasLeader() const;
+    // A ranked leader of the unit's branch; with checkAssignment, also one
+    // that commands no other unit.
+    bool CanTakeLeader(const CLeader& leader, bool checkAssignment) const;
+    // As CanTakeLeader, and a land leader's rank fits the level.
+    bool CanAssignLeader(const CLeader& leader, bool checkAssignment) const;
+    // The leader's rank suits the command: rank 3 for a theatre or army
+    // group, 2 for an army, 1 for a corps; a fleet or air group needs the
+    // sub-unit count that the rank's define asks for.
+    bool HasQualifiedLeader() const;
+    const CString& GetName() const { return m_name; }
+    void SetName(const CString& name) { m_name = name; }
+    // The name cut to maxLength with "..." when longer and maxLength is
+    // above 2; the whole name otherwise.
+    CString GetShortName(int maxLength) const;
+    // The RADIO_STRENGTH statistic, stretched by the leader distance define
+    // of a headquarters level.
+    CFixedPoint GetRadioStrength() const;
+    // Stand-in until the combined statistics come: the RADIO_STRENGTH sum.
+    void SetRadioStatistic(CFixedPoint value) { m_radioStatistic = value; }
+    // How well the unit stands within the headquarters' radio range: 1.000
+    // within it (or without a location to measure from), 0 for a negative
+    // range, else -(d - r) / d, between 0 and -1.
+    CFixedPoint GetCommandRangeFactor(const CUnit& headquarters) const;
+    // Below full range towards any unit above.
+    bool IsOutOfCommandRange() const;
+    // The unit's leader's traits of the kind, plus half of a positive value
+    // of the parent's, scaled by the command-range factor towards it.
+    CFixedPoint GetLeaderTraitValue(int kind) const;
     // The province id, 0 for none.
-    int GetLocation() const { return m_location; }
-    void SetLocation(int province) { m_location = province; }
+    int GetLocation() const;
+    // Moves the unit out of its old province's unit lists into the new
+    // one's (a fleet in a land province also into the port); null leaves it
+    // nowhere.
+    void SetLocation(CProvince* province);
     // Null without a base.
     CUnitBase* GetBase() const { return m_base; }
     // Moves the unit from its old base to the new one.
@@ -105,12 +157,18 @@ public:
     bool CanBlockade(const CProvince& province) const;
 
 private:
+    const CUnit* FindUpwards(int level) const;
+    int CountLandChildren() const;
+
     int m_level;
+    CUnit* m_parent = nullptr;
+    CList<CUnit*> m_children;
+    CString m_name;
     CCountryTag m_owner;
+    CProvince* m_location = nullptr;
     CKovIdler* m_idler = nullptr;
     bool m_new = false;
     CLeader* m_leader = nullptr;
-    int m_location = 0;
     CUnitBase* m_base = nullptr;
     bool m_reinforce = true;
     CFixedPoint m_supplies;
@@ -124,12 +182,14 @@ private:
     CFixedPoint m_supplyConsumption;
     CFixedPoint m_fuelConsumption;
     CFixedPoint m_radioValue;
+    CFixedPoint m_radioStatistic;
 };
 
 class CArmy : public CUnit
 {
 public:
-    using CUnit::CUnit;
+    // A division unless another level is given.
+    explicit CArmy(int level = 4) : CUnit(level) {}
 
     bool IsArmy() const override { return true; }
     CArmy* AsArmy() override { return this; }
@@ -143,6 +203,8 @@ class CNavy : public CUnit
 {
 public:
     CNavy() : CUnit(5) {}
+    // Leaves its province while still a fleet, so a port lets it go too.
+    ~CNavy() override { SetLocation(nullptr); }
 
     bool IsNavy() const override { return true; }
 };

@@ -1,0 +1,192 @@
+#include "source/units/unit.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "morvanelib/tokens/id.h"
+#include "source/units/leader.h"
+
+namespace {
+
+class UnitTreeTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { InitIDSystem(0, 1); }
+    void TearDown() override
+    {
+        m_units.clear();
+        ShutdownIDSystem();
+    }
+
+    template <typename T, typename... Args>
+    T& Make(Args... args)
+    {
+        auto unit = std::make_unique<T>(args...);
+        unit->SetOwner(CCountryTag("GER", 1));
+        T& result = *unit;
+        m_units.push_back(std::move(unit));
+        return result;
+    }
+
+    CArmy& Under(CUnit& parent, int level)
+    {
+        CArmy& child = Make<CArmy>(level);
+        child.AttachChild(parent);
+        return child;
+    }
+
+    std::vector<std::unique_ptr<CUnit>> m_units;
+};
+
+TEST_F(UnitTreeTest, NewArmyIsDivisionWithNullLeaderAtTheTop)
+{
+    CArmy army;
+    EXPECT_EQ(army.GetLevel(), 4);
+    EXPECT_TRUE(army.IsTopLevel());
+    EXPECT_FALSE(army.HasLeader());
+    EXPECT_EQ(army.GetLeader(), GetNullLeader());
+    EXPECT_TRUE(army.GetChildren().IsEmpty());
+}
+
+TEST_F(UnitTreeTest, AttachmentRules)
+{
+    CArmy& armyGroup = Make<CArmy>(1);
+    for (int count = 0; count < 5; ++count)
+        Under(armyGroup, 2);
+    EXPECT_FALSE(Make<CArmy>(2).CanAttach(armyGroup));
+
+    CArmy& theatre = Make<CArmy>(0);
+    for (int count = 0; count < 6; ++count)
+        Under(theatre, 1);
+    EXPECT_TRUE(Make<CArmy>(1).CanAttach(theatre));
+
+    CNavy& fleet = Make<CNavy>();
+    EXPECT_TRUE(fleet.CanAttach(Make<CArmy>(3)));
+    EXPECT_FALSE(fleet.CanAttach(Make<CArmy>(4)));
+    // Fleets and air groups do not count against the land limit.
+    CArmy& corps = Make<CArmy>(3);
+    for (int count = 0; count < 5; ++count)
+        Make<CAir>().AttachChild(corps);
+    EXPECT_TRUE(Make<CArmy>().CanAttach(corps));
+    EXPECT_FALSE(Make<CArmy>(3).CanAttach(corps));
+}
+
+TEST_F(UnitTreeTest, AttachChildMovesAndRefusesAcrossCountriesOrLevels)
+{
+    CArmy& first = Make<CArmy>(3);
+    CArmy& second = Make<CArmy>(3);
+    CArmy& division = Under(first, 4);
+    division.AttachChild(second);
+    EXPECT_TRUE(first.GetChildren().IsEmpty());
+    EXPECT_EQ(division.GetParent(), &second);
+    EXPECT_EQ(second.GetChildren().GetSize(), 1);
+
+    CArmy& foreign = Make<CArmy>(2);
+    foreign.SetOwner(CCountryTag("ENG", 2));
+    division.AttachChild(foreign);
+    CArmy& otherDivision = Make<CArmy>();
+    otherDivision.AttachChild(division);
+    EXPECT_EQ(division.GetParent(), &second);
+    EXPECT_TRUE(otherDivision.IsTopLevel());
+
+    division.DetachFromParent();
+    EXPECT_TRUE(division.IsTopLevel());
+    EXPECT_TRUE(second.GetChildren().IsEmpty());
+}
+
+TEST_F(UnitTreeTest, WalksUpTheTree)
+{
+    CArmy& theatre = Make<CArmy>(0);
+    CArmy& armyGroup = Under(theatre, 1);
+    CArmy& army = Under(armyGroup, 2);
+    CArmy& corps = Under(army, 3);
+    CArmy& division = Under(corps, 4);
+    CArmy& armyDivision = Under(army, 4);
+    CArmy& groupCorps = Under(armyGroup, 3);
+    CArmy& groupDivision = Under(groupCorps, 4);
+
+    EXPECT_EQ(division.GetRoot(), &theatre);
+    EXPECT_EQ(theatre.GetRoot(), &theatre);
+    EXPECT_EQ(division.GetTheatreUnit(), &theatre);
+    EXPECT_EQ(division.GetArmyGroup(), &armyGroup);
+    EXPECT_EQ(theatre.GetArmyGroup(), nullptr);
+    EXPECT_EQ(army.GetArmyHQ(), &army);
+    EXPECT_EQ(corps.GetArmyHQ(), &army);
+    EXPECT_EQ(division.GetArmyHQ(), &army);
+    EXPECT_EQ(armyDivision.GetArmyHQ(), &army);
+    EXPECT_EQ(groupDivision.GetArmyHQ(), nullptr);
+    EXPECT_EQ(armyGroup.GetArmyHQ(), nullptr);
+    EXPECT_EQ(division.GetCorps(), &corps);
+    EXPECT_EQ(corps.GetCorps(), &corps);
+    EXPECT_EQ(armyDivision.GetCorps(), nullptr);
+}
+
+TEST_F(UnitTreeTest, DestroyedUnitLeavesParentAndChildren)
+{
+    auto corps = std::make_unique<CArmy>(3);
+    CArmy& army = Make<CArmy>(2);
+    corps->AttachChild(army);
+    CArmy& first = Under(*corps, 4);
+    CArmy& second = Under(*corps, 4);
+    corps.reset();
+    EXPECT_TRUE(army.GetChildren().IsEmpty());
+    EXPECT_TRUE(first.IsTopLevel());
+    EXPECT_TRUE(second.IsTopLevel());
+}
+
+TEST_F(UnitTreeTest, EchelonSizes)
+{
+    const struct {
+        int level;
+        int subUnits;
+        int size;
+    } cases[] = {{0, 0, 5}, {1, 0, 4}, {2, 0, 3}, {3, 0, 2}, {4, 1, 0}, {4, 2, 1}};
+    for (const auto& c : cases) {
+        CArmy unit(c.level);
+        unit.SetSubUnitCount(c.subUnits);
+        EXPECT_EQ(unit.GetEchelonSize(), c.size) << c.level << " " << c.subUnits;
+    }
+    EXPECT_EQ(CNavy().GetEchelonSize(), 1);
+    EXPECT_EQ(CAir().GetEchelonSize(), 0);
+}
+
+TEST_F(UnitTreeTest, LeaderRules)
+{
+    CLeader leader;
+    leader.SetType(CLeader::kLand);
+    const struct {
+        int level;
+        int subUnits;
+        int rank;
+        bool assignable;
+    } cases[] = {
+        {4, 1, 1, false}, {4, 2, 1, true}, {4, 2, 2, false}, {4, 2, 0, false}, {3, 0, 2, true},
+        {3, 0, 1, false}, {2, 0, 3, true}, {1, 0, 4, true},  {0, 0, 4, true},  {0, 0, 3, false},
+    };
+    for (const auto& c : cases) {
+        CArmy unit(c.level);
+        unit.SetSubUnitCount(c.subUnits);
+        leader.SetRank(c.rank);
+        EXPECT_EQ(unit.CanAssignLeader(leader, false), c.assignable) << c.level << " " << c.rank;
+    }
+
+    leader.SetRank(3);
+    EXPECT_FALSE(CNavy().CanTakeLeader(leader, false));
+    leader.SetType(CLeader::kSea);
+    EXPECT_TRUE(CNavy().CanAssignLeader(leader, false));
+    EXPECT_FALSE(CAir().CanTakeLeader(leader, false));
+}
+
+TEST_F(UnitTreeTest, ShortName)
+{
+    CArmy unit;
+    unit.SetName("Abcdefghijk");
+    EXPECT_EQ(unit.GetShortName(6), CString("Abc..."));
+    EXPECT_EQ(unit.GetShortName(2), CString("Abcdefghijk"));
+    EXPECT_EQ(unit.GetShortName(11), CString("Abcdefghijk"));
+    EXPECT_EQ(unit.GetShortName(10), CString("Abcdefg..."));
+}
+
+} // namespace

@@ -133,7 +133,8 @@ TEST_F(DistributionSettingTest, SupplyOfficersAndDiplomacyTurnTheirShareIntoOutp
     Leadership(1).SetPercentage(CFixedPoint(50));
     Leadership(1).DailyUpdate(CFixedPoint(2), false);
     EXPECT_EQ(Germany().GetDiplomaticInfluence(), Raw(500));
-    EXPECT_EQ(Germany().GetOfficerRatio(), CFixedPoint(1));
+    // 1.0 leadership at 10 officers each.
+    EXPECT_NE(WriteCountry(Germany()).find("officers=10.000"), std::string::npos);
 }
 
 TEST_F(DistributionSettingTest, PrimingSetsANewGamesSharesAndChangesNoStock)

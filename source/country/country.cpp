@@ -54,7 +54,7 @@ void SetEvenShares(const CArray<CDistributionSetting*>& sliders)
 {
     const CFixedPoint share(100 / sliders.GetSize());
     for (CDistributionSetting* slider : sliders)
-        slider->SetValue(share);
+        slider->SetPercentage(share);
 }
 
 } // namespace
@@ -312,12 +312,12 @@ void CCountry::SetColor(int slot, const CColor& color)
 
 CFixedPoint CCountry::GetProductionSlider(int index) const
 {
-    return m_distribution.GetAt(index)->GetValue();
+    return m_distribution.GetAt(index)->GetPercentage();
 }
 
 CFixedPoint CCountry::GetLeadershipSlider(int index) const
 {
-    return m_leadership.GetAt(index)->GetValue();
+    return m_leadership.GetAt(index)->GetPercentage();
 }
 
 CDiplomacyStatus* CCountry::GetRelation(const CCountryTag& tag) const

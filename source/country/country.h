@@ -391,6 +391,26 @@ public:
     CFixedPoint GetTotalLeadership() const { return m_totalLeadership; }
     // Leadership on research in whole slots, rounded half to even.
     int GetAllowedResearchSlots() const;
+    // What the distribution sliders read and write (source/country/countrysliders.cpp).
+    // Exactly five (four) percentages of 0 to 100, else refused; answers
+    // whether they were set.
+    bool SetProductionDistribution(const CArray<CFixedPoint>& values);
+    bool SetLeadershipDistribution(const CArray<CFixedPoint>& values);
+    // Every slider once with a zero budget where the game is entered; a new
+    // game first sets consumer goods to the demand and shares the rest.
+    void PrimeSliders(bool newGame);
+    // The share of the IC that consumer goods should take, 0.01 to 0.99.
+    CFixedPoint GetConsumerGoodsDemand() const;
+    // IC turned into output uses energy 2, metal 1 and rare materials 0.5
+    // per IC from the stockpile in use, and is booked under "usage".
+    void SpendIC(CFixedPoint ic);
+    // Goods made at home: to the "home" ledger and the stockpile in use.
+    void AddProducedGoods(int category, CFixedPoint amount);
+    // The three keep 0 or above.
+    void SetDissent(CFixedPoint dissent);
+    void AddOfficers(CFixedPoint delta);
+    void ChangeDiplomaticInfluence(CFixedPoint delta);
+    CList<const CTechnology*>& GetResearchQueue() { return m_researchQueue; }
     int GetTotalNeededTransports() const { return m_neededTransports; }
     int GetEscorts() const { return m_escorts; }
     const CArray<CDiplomacyStatus*>& GetDiplomacy() const { return m_diplomacyStatus; }
@@ -488,7 +508,8 @@ private:
     void UpdateUnitsAndReturnExpeditions(const CKovDate&) {}
     void UpdateGoodsAndIndustry() {}
     void SendExileGoods() {}
-    void ShareSliders() {}
+    // Every slider spends its share of the day's IC or leadership.
+    void ShareSliders();
     void ClampPool() {}
     void RunConvoyAutomation() {}
     void UpdateAIStrategy(const CKovDate&) {}

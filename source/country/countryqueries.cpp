@@ -98,13 +98,13 @@ CDistributionSetting* CCountry::GetLeadershipDistributionAt(int index) const
 CFixedPoint CCountry::GetICPart(int index) const
 {
     const CDistributionSetting* slider = GetProductionDistributionAt(index);
-    return slider ? PercentOf(CFixedPoint(m_totalIc), slider->GetValue()) : CFixedPoint();
+    return slider ? PercentOf(CFixedPoint(m_totalIc), slider->GetPercentage()) : CFixedPoint();
 }
 
 int CCountry::GetAllowedResearchSlots() const
 {
     const CDistributionSetting* research = GetLeadershipDistributionAt(kResearchSlider);
-    return research ? PercentOf(m_totalLeadership, research->GetValue()).GetRounded() : 0;
+    return research ? PercentOf(m_totalLeadership, research->GetPercentage()).GetRounded() : 0;
 }
 
 CKovDate CCountry::GetMissionCooldownEnd() const

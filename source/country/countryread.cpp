@@ -90,7 +90,7 @@ void ReadSliderValues(CTokenReader& reader, const CArray<CDistributionSetting*>&
     CArray<CFixedPoint> values;
     reader.ReadFixedPointVectorAppend(values);
     for (int index = 0; index < values.GetSize() && index < sliders.GetSize(); ++index)
-        sliders.GetAt(index)->SetValue(values.GetAt(index));
+        sliders.GetAt(index)->SetPercentage(values.GetAt(index));
 }
 
 void LogReadError(CTokenReader& reader, const char* message, const CString& value, const char* where)

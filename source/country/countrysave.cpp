@@ -32,7 +32,7 @@ CList<CFixedPoint> SliderValues(const CArray<CDistributionSetting*>& sliders)
 {
     CList<CFixedPoint> values;
     for (const CDistributionSetting* slider : sliders)
-        values.AddTail(slider->GetValue());
+        values.AddTail(slider->GetPercentage());
     return values;
 }
 

@@ -53,6 +53,7 @@ public:
     CFixedPoint GetMetalProduction() const { return GetValue(kTechMetalProduction); }
     CFixedPoint GetRaresProduction() const { return GetValue(kTechRaresProduction); }
     CFixedPoint GetEnergyProduction() const { return GetValue(kTechEnergyProduction); }
+    CFixedPoint GetIcToSupplies() const { return GetValue(kTechIcToSupplies); }
 
     // Rebuilds every derived field from the levels.
     void Recompute();

@@ -1,6 +1,7 @@
 #include "source/game/headlessgame.h"
 
 #include "source/config/defines.h"
+#include "source/country/country.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
 #include "source/history/historydatabase.h"
@@ -20,6 +21,19 @@ CSessionParameters OfflineSession()
     parameters.name = "SESSION";
     parameters.mode = kSessionModeOffline;
     return parameters;
+}
+
+// Each country's sliders once with a zero budget, so that their needs are
+// known before the first day; a new game first takes its shares from the
+// demand for consumer goods.
+void PrimeSliders(const CCurrentGameState& state)
+{
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        if (CCountry* country = state.GetCountryByIndex(index)) {
+            country->UpdateRelationLists();
+            country->PrimeSliders(!state.IsLoadedFromSave());
+        }
+    }
 }
 
 } // namespace
@@ -80,6 +94,7 @@ void CHeadlessGame::Launch()
     BuildAllOwnerAreas();
     RebuildAreaGroups();
     GetState().StartProvinceTime();
+    PrimeSliders(GetState());
     if (!GetState().IsLoadedFromSave() && !GetState().IsTutorial())
         GetState().WarmUpWeather();
     GetState().SetHasInterface(true);

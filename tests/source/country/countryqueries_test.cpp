@@ -100,7 +100,7 @@ TEST_F(CountryQueriesTest, IndexesOutsideTheirTablesAnswerNothing)
 TEST_F(CountryQueriesTest, AProductionSliderTakesItsShareOfTheIC)
 {
     Germany().SetIndustry(7, 7);
-    Germany().GetProductionDistributionAt(1)->SetValue(CFixedPoint(20));
+    Germany().GetProductionDistributionAt(1)->SetPercentage(CFixedPoint(20));
     EXPECT_EQ(Germany().GetICPart(1), Raw(1400));
     EXPECT_EQ(Germany().GetTotalIC(), 7);
 }

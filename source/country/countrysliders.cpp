@@ -1,0 +1,90 @@
+#include <algorithm>
+#include <utility>
+
+#include "source/country/country.h"
+#include "source/economy/distributionsetting.h"
+#include "source/economy/goodspool.h"
+#include "source/modifiers/modifiertype.h"
+
+namespace
+{
+
+constexpr int kConsumerGoodsSlider = 0;
+
+void UpdateAll(const CArray<CDistributionSetting*>& sliders, CFixedPoint amount, bool priming)
+{
+    for (CDistributionSetting* slider : sliders)
+        slider->DailyUpdate(amount, priming);
+}
+
+} // namespace
+
+bool CCountry::SetProductionDistribution(const CArray<CFixedPoint>& values)
+{
+    return SetDistribution(m_distribution, values);
+}
+
+bool CCountry::SetLeadershipDistribution(const CArray<CFixedPoint>& values)
+{
+    return SetDistribution(m_leadership, values);
+}
+
+void CCountry::ShareSliders()
+{
+    UpdateAll(m_distribution, CFixedPoint(m_totalIc), false);
+    UpdateAll(m_leadership, m_totalLeadership, false);
+}
+
+void CCountry::PrimeSliders(bool newGame)
+{
+    if (newGame) {
+        const CFixedPoint consumerGoods = GetConsumerGoodsDemand() * CFixedPoint(100);
+        const CFixedPoint rest = (CFixedPoint(100) - consumerGoods) / CFixedPoint(kProductionSliderCount - 1);
+        for (int index = 0; index < m_distribution.GetSize(); ++index)
+            m_distribution.GetAt(index)->SetPercentage(index == kConsumerGoodsSlider ? consumerGoods : rest);
+    }
+    UpdateAll(m_distribution, CFixedPoint(), true);
+    UpdateAll(m_leadership, CFixedPoint(), true);
+}
+
+// The army's share of the demand in peacetime comes with the unit totals.
+CFixedPoint CCountry::GetConsumerGoodsDemand() const
+{
+    const int type = m_atWar ? kModifierWarConsumerGoodsDemand : kModifierPeaceConsumerGoodsDemand;
+    return std::clamp(m_globalModifier.GetValue(type), CFixedPoint(0.01f), CFixedPoint(0.99f));
+}
+
+void CCountry::SpendIC(CFixedPoint ic)
+{
+    const std::pair<int, CFixedPoint> uses[] = {
+        {kGoodsEnergy, ic * CFixedPoint(2)},
+        {kGoodsMetal, ic},
+        {kGoodsRareMaterials, ic * CFixedPoint(0.5f)},
+    };
+    CGoodsPool* pool = GetPool();
+    for (const auto& [category, amount] : uses) {
+        m_ledgers[kLedgerUsage].Add(category, amount);
+        pool->Add(category, amount.Negate());
+    }
+}
+
+void CCountry::AddProducedGoods(int category, CFixedPoint amount)
+{
+    m_ledgers[kLedgerHome].Add(category, amount);
+    GetPool()->Add(category, amount);
+}
+
+void CCountry::SetDissent(CFixedPoint dissent)
+{
+    m_dissent = std::max(dissent, CFixedPoint());
+}
+
+void CCountry::AddOfficers(CFixedPoint delta)
+{
+    m_officers = std::max(m_officers + delta, CFixedPoint());
+}
+
+void CCountry::ChangeDiplomaticInfluence(CFixedPoint delta)
+{
+    m_diploInfluence = std::max(m_diploInfluence + delta, CFixedPoint());
+}

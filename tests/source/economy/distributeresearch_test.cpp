@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "morvanelib/tokens/id.h"
+#include "source/app/messagehandler.h"
+#include "source/country/country.h"
+#include "source/country/countrydatabase.h"
+#include "source/economy/distributionsetting.h"
+#include "source/economy/technologystatus.h"
+#include "source/game/gamestate.h"
+#include "tests/source/economy/technologyworld.h"
+
+namespace
+{
+
+CFixedPoint Raw(int raw)
+{
+    CFixedPoint value;
+    value.SetRaw(raw);
+    return value;
+}
+
+// Hard technologies that a day's point cannot finish, and easy ones that
+// one point finishes, with one level or more.
+constexpr const char* kTechnologies =
+    "hard1 = { difficulty = 20 }\nhard2 = { difficulty = 20 }\nhard3 = { difficulty = 20 }\n"
+    "hard4 = { difficulty = 20 }\nhard5 = { difficulty = 20 }\n"
+    "once = { difficulty = -10 on_completion = infantry_practical }\n"
+    "repeat = { difficulty = -10 start_year = 1930 first_offset = 1930 additional_offset = 1 }\n";
+
+class DistributeResearchTest : public CTechnologyWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        CTechnologyWorldTest::SetUp();
+        LoadTechnologies("all.txt", kTechnologies);
+        InitIDSystem(0, 1);
+        WriteGameFile("common/countries.txt", "GER = { color = { 1 2 3 } }\n");
+        GetCountryDataBase().Load(OpenDataFile("common/countries.txt"));
+        GetCurrentGameState().SetDate(CKovDate(1936, 6, 1));
+        Research().SetPercentage(CFixedPoint(100));
+    }
+
+    void TearDown() override
+    {
+        CCurrentGameState::DestroyInstance();
+        ShutdownCountryDataBase();
+        ShutdownIDSystem();
+        CTechnologyWorldTest::TearDown();
+    }
+
+    static CCountry& Germany() { return *GetCountryDataBase().GetCountry(1); }
+    static CDistributionSetting& Research() { return *Germany().GetLeadershipDistributionAt(3); }
+    static const CTechnology& Technology(const char* key) { return *GetTechnologyDataBase().GetTechnologyByName(key); }
+    static void Queue(std::initializer_list<const char*> keys)
+    {
+        for (const char* key : keys)
+            Germany().GetResearchQueue().AddTail(&Technology(key));
+    }
+    static std::string QueueKeys()
+    {
+        std::string keys;
+        for (auto* node = Germany().GetResearchQueue().GetHead(); node; node = node->next)
+            keys += std::string(node->value->GetKey().GetString()) + " ";
+        return keys;
+    }
+};
+
+TEST_F(DistributeResearchTest, EachQueuedTechnologyGetsAtMostOnePointADayFrontToBack)
+{
+    Queue({"hard1", "hard2", "hard3", "hard4", "hard5"});
+    EXPECT_EQ(Research().GetNeeded(), CFixedPoint(5));
+    Research().DailyUpdate(Raw(2600), false);
+    const CFixedPoint expected[] = {CFixedPoint(1), CFixedPoint(1), Raw(600), CFixedPoint(), CFixedPoint()};
+    const char* keys[] = {"hard1", "hard2", "hard3", "hard4", "hard5"};
+    for (int index = 0; index < 5; ++index)
+        EXPECT_EQ(Germany().GetTechnologyStatus().GetProgress(Technology(keys[index])), expected[index]) << keys[index];
+    EXPECT_EQ(QueueKeys(), "hard1 hard2 hard3 hard4 hard5 ");
+
+    Research().SetPercentage(CFixedPoint());
+    Research().DailyUpdate(CFixedPoint(100), false);
+    EXPECT_EQ(Germany().GetTechnologyStatus().GetProgress(Technology("hard4")), CFixedPoint());
+}
+
+TEST_F(DistributeResearchTest, AOneLevelTechnologyLeavesTheQueueAndARepeatingOneGoesLast)
+{
+    GetCurrentGameState().SetPlayerCountry(Germany().GetCountryTag());
+    Queue({"once", "hard1", "repeat", "hard2"});
+    CMessageHandler& messages = CMessageHandler::GetInstance();
+    const int shown = messages.GetShownMessageCount();
+    Research().DailyUpdate(CFixedPoint(3), false);
+    EXPECT_EQ(QueueKeys(), "hard1 hard2 repeat ");
+    EXPECT_EQ(Germany().GetTechnologyStatus().GetLevel(Technology("once")), 1);
+    EXPECT_EQ(Germany().GetTechnologyStatus().GetLevel(Technology("repeat")), 1);
+    EXPECT_EQ(Germany().GetAbility(*GetTechnologyDataBase().GetCategoryByName("infantry_practical")), CFixedPoint(1));
+    EXPECT_EQ(messages.GetShownMessageCount(), shown + 2);
+    EXPECT_EQ(messages.GetLastMessageType(), CString("TECH_REPEAT"));
+}
+
+} // namespace

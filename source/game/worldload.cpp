@@ -25,6 +25,7 @@
 #include "source/map/building.h"
 #include "source/map/area.h"
 #include "source/map/map.h"
+#include "source/map/rebeltype.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/units/subunitdatabase.h"
@@ -103,6 +104,8 @@ void LoadDatabases()
     GetCountryDataBase().Load(OpenCommonFile("countries.txt"));
     GetCountryDataBase().ReadColors(OpenCommonFile("country_colors.txt"));
     LogLoaded("CountryDatabase");
+    GetRebelTypeDataBase().Load(OpenCommonFile("rebel_types.txt"));
+    LogLoaded("Rebel Types");
     // After the countries, which hold the model lists.
     LoadUnitModels();
     LogLoaded("UnitModels");
@@ -146,6 +149,7 @@ void ReleaseWorld()
     CCurrentGameState::DestroyInstance();
     DestroyTriggeredModifierDataBase();
     ShutdownCountryDataBase();
+    DestroyRebelTypeDataBase();
     DestroyCombatEventDataBase();
     FreeSubUnitDataBase();
     DestroyMap();

@@ -43,3 +43,13 @@ void CMeanTimeToHappen::ReadField(CTokenReader& reader, int key)
         reader.SkipValue();
     }
 }
+
+CFixedPoint CMeanTimeToHappen::Calculate(CEventScope& scope) const
+{
+    CFixedPoint value(m_base);
+    for (const auto* node = m_modifiers.GetHead(); node; node = node->next) {
+        if (node->value->IsTrue(scope))
+            value = value * node->value->GetFactor();
+    }
+    return value;
+}

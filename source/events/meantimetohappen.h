@@ -5,6 +5,8 @@
 #include "morvanelib/tokens/persistent.h"
 #include "source/script/trigger.h"
 
+class CEventScope;
+
 // Conditions with a factor that applies when they all hold.
 class CMTTHModifier : public CAndTrigger
 {
@@ -17,8 +19,8 @@ private:
     CFixedPoint m_factor{1};
 };
 
-// A base and modifiers. Only what rebel types read so far: the events
-// bring the chances.
+// A base and modifiers. Only the weights of rebel types and songs so far:
+// the events bring the chances.
 class CMeanTimeToHappen : public CPersistent
 {
 public:
@@ -30,6 +32,10 @@ public:
     // "days", "factor", "months", "years" set the base (the last one read
     // holds); "modifier" adds one. Unknown keys are logged and skipped.
     void ReadField(CTokenReader& reader, int key) override;
+
+    // As a weight: the base in thousandths times the factor of each
+    // modifier that holds in the scope, each product truncated.
+    CFixedPoint Calculate(CEventScope& scope) const;
 
     int GetBase() const { return m_base; }
     const CList<CMTTHModifier*>& GetModifiers() const { return m_modifiers; }

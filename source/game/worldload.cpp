@@ -15,6 +15,7 @@
 #include "source/combat/combatevent.h"
 #include "source/config/defines.h"
 #include "source/config/directorysettings.h"
+#include "source/config/musicmanager.h"
 #include "source/config/rule.h"
 #include "source/country/countrydatabase.h"
 #include "source/country/graphicalculturetype.h"
@@ -114,6 +115,8 @@ void LoadDatabases()
     // After the map and the countries, whose provinces and tags it holds.
     GetHistoryDataBase().LoadHistory();
     LogLoaded("HistoryDataBase");
+    // From the program folder: a mod brings no music.
+    GetMusicManager().LoadMusicFolder("music");
 }
 
 } // namespace
@@ -149,6 +152,7 @@ void ReleaseWorld()
     CCurrentGameState::DestroyInstance();
     DestroyTriggeredModifierDataBase();
     ShutdownCountryDataBase();
+    DestroyMusicManager();
     DestroyRebelTypeDataBase();
     DestroyCombatEventDataBase();
     FreeSubUnitDataBase();

@@ -31,16 +31,6 @@ bool IsYes(const CTokenReader& reader)
     return reader.GetValue().type == kKeywordYes;
 }
 
-CFixedPoint Evaluate(const CMeanTimeToHappen& weight, CEventScope& scope)
-{
-    CFixedPoint value(weight.GetBase());
-    for (const auto* node = weight.GetModifiers().GetHead(); node; node = node->next) {
-        if (node->value->IsTrue(scope))
-            value = value * node->value->GetFactor();
-    }
-    return value;
-}
-
 } // namespace
 
 CRebelType::CRebelType(const CString& key, int keyId)
@@ -117,12 +107,12 @@ CString CRebelType::GetTitle() const
 
 CFixedPoint CRebelType::EvaluateSpawnChance(CEventScope& scope)
 {
-    return Evaluate(m_spawnChance, scope);
+    return m_spawnChance.Calculate(scope);
 }
 
 CFixedPoint CRebelType::EvaluateMovement(CEventScope& scope)
 {
-    return Evaluate(m_movementEvaluation, scope);
+    return m_movementEvaluation.Calculate(scope);
 }
 
 CRebelTypeDataBase::~CRebelTypeDataBase()

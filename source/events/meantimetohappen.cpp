@@ -97,7 +97,7 @@ void CAIMTTHChance::ReadField(CTokenReader& reader, int key)
         CMeanTimeToHappen::ReadField(reader, key);
 }
 
-CFixedPoint CAIMTTHChance::Calculate(CEventScope& scope)
+CFixedPoint CMeanTimeToHappen::Calculate(CEventScope& scope) const
 {
     auto weight = static_cast<std::int32_t>(static_cast<std::int64_t>(GetBase()) * 1000);
     for (const auto* node = GetModifiers().GetHead(); node; node = node->next) {

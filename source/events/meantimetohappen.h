@@ -37,6 +37,9 @@ public:
     // The chance, in [0, 1], of happening within the days in the scope.
     // Every step is rounded to float, so every machine gets the same bits.
     float GetChance(CEventScope& scope, int days);
+    // As a weight: the base in thousandths times the factor of each
+    // modifier that holds in the scope, each product in 64 bits, truncated.
+    CFixedPoint Calculate(CEventScope& scope) const;
 
     int GetBase() const { return m_base; }
     const CList<CMTTHModifier*>& GetModifiers() const { return m_modifiers; }
@@ -54,8 +57,6 @@ public:
     // "factor" is the float factor here; the rest as for the base class.
     void ReadField(CTokenReader& reader, int key) override;
 
-    // Integer throughout: each product in 64 bits, truncated per step.
-    CFixedPoint Calculate(CEventScope& scope);
     float GetWeight(CEventScope& scope);
     float GetFactor() const { return m_factor; }
 

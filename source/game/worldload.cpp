@@ -15,6 +15,7 @@
 #include "source/combat/combatevent.h"
 #include "source/config/defines.h"
 #include "source/config/directorysettings.h"
+#include "source/config/musicmanager.h"
 #include "source/config/rule.h"
 #include "source/country/countrydatabase.h"
 #include "source/country/graphicalculturetype.h"
@@ -32,6 +33,7 @@
 #include "source/map/building.h"
 #include "source/map/area.h"
 #include "source/map/map.h"
+#include "source/map/rebeltype.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/units/subunitdatabase.h"
@@ -119,6 +121,8 @@ void LoadDatabases()
     GetCountryDataBase().Load(OpenCommonFile("countries.txt"));
     GetCountryDataBase().ReadColors(OpenCommonFile("country_colors.txt"));
     LogLoaded("CountryDatabase");
+    GetRebelTypeDataBase().Load(OpenCommonFile("rebel_types.txt"));
+    LogLoaded("Rebel Types");
     // After the countries, which hold the model lists.
     LoadUnitModels();
     LogLoaded("UnitModels");
@@ -135,6 +139,8 @@ void LoadDatabases()
     const CString onActions = GetDirectorySettings()->GetFilePath(kFolderCommon, "on_actions.txt");
     if (GetSystemInterface()->FileExists(onActions))
         LoadOnActions(*OpenDataFile(onActions));
+    // From the program folder: a mod brings no music.
+    GetMusicManager().LoadMusicFolder("music");
 }
 
 } // namespace
@@ -172,6 +178,8 @@ void ReleaseWorld()
     CCurrentGameState::DestroyInstance();
     DestroyTriggeredModifierDataBase();
     ShutdownCountryDataBase();
+    DestroyMusicManager();
+    DestroyRebelTypeDataBase();
     DestroyCombatEventDataBase();
     FreeSubUnitDataBase();
     DestroyMap();

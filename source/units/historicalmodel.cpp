@@ -1,12 +1,11 @@
 #include "source/units/historicalmodel.h"
 
-#include <utility>
-
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/localisedtext.h"
+#include "source/config/romannumeral.h"
 #include "source/country/country.h"
 #include "source/economy/faction.h"
 #include "source/economy/technology.h"
@@ -33,20 +32,6 @@ void CHistoricalModel::ReadField(CTokenReader& reader, int)
 }
 
 namespace {
-
-CString RomanNumeral(int number)
-{
-    static const std::pair<int, const char*> kDigits[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"},
-                                                          {100, "C"},  {90, "XC"},  {50, "L"},  {40, "XL"},
-                                                          {10, "X"},   {9, "IX"},   {5, "V"},   {4, "IV"},
-                                                          {1, "I"}};
-    CString text;
-    for (const auto& [value, digits] : kDigits) {
-        for (; number >= value; number -= value)
-            text += digits;
-    }
-    return text;
-}
 
 // The text of a key, or empty when the key has none of its own.
 CString OwnText(const CString& key)
@@ -78,6 +63,6 @@ CString CHistoricalModel::GetName() const
     if (name.IsEmpty())
         name = OwnText(key);
     if (name.IsEmpty())
-        name = m_type->GetName() + " (" + RomanNumeral(m_number + 1) + ")";
+        name = m_type->GetName() + " (" + ToRomanNumeral(m_number + 1) + ")";
     return name;
 }

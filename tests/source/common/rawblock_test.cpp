@@ -83,8 +83,9 @@ TEST(RawBlockTest, MalformedInputIsDroppedWithoutFault)
     for (const Case& c : cases) {
         CRawBlock block;
         Read(block, c.input);
-        if (!c.written.empty())
+        if (!c.written.empty()) {
             EXPECT_EQ(Write(block), c.written) << c.input;
+        }
     }
 }
 

@@ -5,14 +5,14 @@
 
 The description's lines are explained at its head (tools/history/europe1936.txt).
 Province ids and names come from the map's definition.csv. The provinces,
-countries, diplomacy and wars sub-folders are written anew.
+countries, diplomacy, wars and leaders sub-folders are written anew.
 """
 
 import os
 import shutil
 import sys
 
-SUBFOLDERS = ("provinces", "countries", "diplomacy", "wars")
+SUBFOLDERS = ("provinces", "countries", "diplomacy", "wars", "leaders")
 RELATIONS = ("alliance", "guarantee", "vassal", "casus_belli")
 
 
@@ -54,6 +54,7 @@ class Scenario:
         self.changes = {}
         self.relations = []
         self.wars = []
+        self.leaders = []
 
     def province_id(self, name):
         if name not in self.ids:
@@ -116,12 +117,14 @@ class Scenario:
         self.relations.append((kind, countries[0], countries[1], dates))
 
     def read_war(self, head, body):
-        blocks = []
-        for part in body.split(";"):
-            words = part.split()
-            if words:
-                blocks.append((words[0], pairs(words[1:])))
-        self.wars.append((head, blocks))
+        self.wars.append((head, dated_blocks(body.split(";"))))
+
+    def read_leader(self, head, body):
+        words = head.split(None, 3)
+        if len(words) != 4 or not words[0].isdigit():
+            raise DescriptionError("a leader line is: leader NUMBER TAG TYPE Name")
+        parts = body.split(";")
+        self.leaders.append((words, pairs(parts[0].split()), dated_blocks(parts[1:])))
 
     def capitals(self):
         result = set()
@@ -130,6 +133,15 @@ class Scenario:
                 if key == "capital":
                     result.add(self.province_id(value))
         return result
+
+
+def dated_blocks(parts):
+    blocks = []
+    for part in parts:
+        words = part.split()
+        if words:
+            blocks.append((words[0], pairs(words[1:])))
+    return blocks
 
 
 def quoted(value):
@@ -188,6 +200,17 @@ def write_wars(scenario, folder):
         write_file(os.path.join(folder, "wars", name + ".txt"), lines)
 
 
+def write_leaders(scenario, folder):
+    by_country = {}
+    for (number, tag, kind, name), keys, blocks in scenario.leaders:
+        lines = ["%s = {" % number, "\tname = %s" % quoted(name), "\tcountry = %s" % tag, "\ttype = %s" % kind]
+        lines += ["\t%s = %s" % pair for pair in keys]
+        lines += ["\thistory = {"] + ["\t\t" + block(date, pairs) for date, pairs in blocks] + ["\t}", "}"]
+        by_country.setdefault(tag, []).extend(lines)
+    for tag, lines in by_country.items():
+        write_file(os.path.join(folder, "leaders", tag + ".txt"), lines)
+
+
 def main(arguments):
     if len(arguments) != 4:
         sys.stderr.write(__doc__)
@@ -205,6 +228,7 @@ def main(arguments):
     write_countries(scenario, folder)
     write_diplomacy(scenario, folder)
     write_wars(scenario, folder)
+    write_leaders(scenario, folder)
     return 0
 
 

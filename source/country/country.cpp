@@ -126,6 +126,14 @@ void CCountry::DeleteOwnedRecords()
     m_usedNames.RemoveAll();
 }
 
+void CCountry::DeleteLeaders()
+{
+    for (auto* node = m_leaders.GetHead(); node; node = node->next)
+        node->value->UnassignFromUnit(nullptr);
+    m_activeLeaders.RemoveAll();
+    m_leaders.DeleteAll();
+}
+
 void CCountry::DeleteUnits()
 {
     m_units.DeleteAll();

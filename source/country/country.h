@@ -422,6 +422,10 @@ public:
     CKovIdler* GetIdler() const { return m_idler; }
     const CList<CTimedModifier*>& GetModifierList() const { return m_modifierList; }
     const CList<CLeader*>& GetLeaders() const { return m_leaders; }
+    // The country owns the leader from then on.
+    void AddLeader(CLeader* leader) { m_leaders.AddTail(leader); }
+    // Every leader leaves its unit and the active list and is deleted.
+    void DeleteLeaders();
     const CList<CLeader*>& GetActiveLeaders() const { return m_activeLeaders; }
     const CList<const CTechnology*>& GetResearchQueue() const { return m_researchQueue; }
     const CList<CConstruction*>& GetProductionQueue() const { return m_productionQueue; }

@@ -1,6 +1,7 @@
 #include "source/history/historydatabase.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <set>
 
@@ -9,6 +10,7 @@
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
+#include "source/common/fieldreading.h"
 #include "source/config/directorysettings.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
@@ -20,6 +22,7 @@
 #include "source/map/area.h"
 #include "source/map/map.h"
 #include "source/map/province.h"
+#include "source/units/leader.h"
 
 namespace
 {
@@ -113,6 +116,51 @@ void ExecuteHistory(CHistoryContainer* history, const CKovDate& from, const CKov
         history->ExecuteBetween(from, to);
 }
 
+void ExecuteLeaders(const CCountryHistory* history, const CKovDate& from, const CKovDate& to)
+{
+    if (!history)
+        return;
+    for (const auto* node = history->GetOwner()->GetLeaders().GetHead(); node; node = node->next)
+        node->value->GetHistory().ExecuteBetween(from, to);
+}
+
+// A number of 1 or more, below the largest, keeps numbering going after it;
+// a leader without a known country is dropped.
+bool ReadLeader(CTokenReader& reader)
+{
+    const int number = reader.GetKey().GetInt();
+    if (number <= 0 || number == INT_MAX) {
+        LogDataError(reader, CString("Bad leader number ") + reader.GetKey().text);
+        reader.SkipValue();
+        return false;
+    }
+    auto leader = std::make_unique<CLeader>();
+    leader->SetID(CID{CLeader::kIdType, static_cast<unsigned int>(number)});
+    if (GetNextLeaderId() <= number)
+        SetNextLeaderId(number + 1);
+    if (!ReadBlockInto(reader, *leader))
+        return false;
+    const CCountryTag& tag = leader->GetCountryTag();
+    CCountry* country = tag.IsNull() ? nullptr : tag.GetCountry();
+    if (!country) {
+        LogDataError(reader, "Leader " + CString::FromInt(number) + " has no known country");
+        return false;
+    }
+    country->AddLeader(leader.release());
+    return true;
+}
+
+// The scenario numbers its leaders anew.
+void DeleteLeaders()
+{
+    const CCountryDataBase& countries = GetCountryDataBase();
+    for (int index = 0; index < countries.GetCount(); ++index) {
+        if (CCountry* country = countries.GetCountry(index))
+            country->DeleteLeaders();
+    }
+    SetNextLeaderId(1);
+}
+
 } // namespace
 
 CHistoryDataBase::CHistoryDataBase() : m_diplomacy(std::make_unique<CDiplomaticHistory>())
@@ -131,11 +179,13 @@ CHistoryDataBase::~CHistoryDataBase()
 void CHistoryDataBase::LoadHistory()
 {
     Reset();
+    DeleteLeaders();
     CreateHistories();
     LoadProvinces();
     LoadCountries();
     LoadDiplomacy();
     LoadWars();
+    LoadLeaders();
 }
 
 void CHistoryDataBase::CreateHistories()
@@ -221,6 +271,19 @@ void CHistoryDataBase::LoadWars()
     }
 }
 
+// Each key of a leader file is a leader's number, its block the leader.
+void CHistoryDataBase::LoadLeaders()
+{
+    for (const CHistoryFile& file : ListHistoryFiles("leaders", false)) {
+        int leaders = 0;
+        ReadPairs(*OpenDataFile(file.path), [&leaders](CTokenReader& reader, int) {
+            if (ReadLeader(reader))
+                ++leaders;
+        });
+        LogLoaded(file.path, " leaders = ", leaders);
+    }
+}
+
 void CHistoryDataBase::Execute(const CKovDate& from, const CKovDate& to)
 {
     if (m_handedOver) {
@@ -234,8 +297,10 @@ void CHistoryDataBase::Execute(const CKovDate& from, const CKovDate& to)
             << "Executing History from " << from.ToString() << " to  " << to.ToString() << "\n";
         for (const auto& history : m_provinces)
             ExecuteHistory(history.get(), from, to);
-        for (const auto& history : m_countries)
+        for (const auto& history : m_countries) {
             ExecuteHistory(history.get(), from, to);
+            ExecuteLeaders(history.get(), from, to);
+        }
         m_diplomacy->ExecuteBetween(from, to);
         m_wars.ExecuteBetween(from, to);
         SortWars();

@@ -25,10 +25,11 @@ public:
     CHistoryDataBase& operator=(const CHistoryDataBase&) = delete;
     ~CHistoryDataBase();
 
-    // Reads the provinces, countries, diplomacy and wars sub-folders, base
-    // files first, each in the order of their lower-cased names.
+    // Deletes the countries' leaders, then reads the provinces, countries,
+    // diplomacy, wars and leaders sub-folders, base files first, each in the
+    // order of their lower-cased names.
     void LoadHistory();
-    // Provinces, countries, diplomacy, then wars, whose lists are sorted
+    // Provinces, countries each with its leaders, diplomacy, then wars, whose lists are sorted
     // anew; the owner areas are rebuilt even for equal dates. Once handed
     // over, only logs until Reset and LoadHistory.
     void Execute(const CKovDate& from, const CKovDate& to);
@@ -56,6 +57,7 @@ private:
     void LoadCountries();
     void LoadDiplomacy();
     void LoadWars();
+    void LoadLeaders();
     void ReportMissingCountries() const;
     void SortWars();
 

@@ -91,7 +91,7 @@ private:
     int m_maxSkill = 0;
     CFixedPoint m_experience;
     CFixedPoint m_loyalty;
-    CLeaderHistory m_history;
+    CLeaderHistory m_history{this};
     CString m_picture = "empty_position";
     int m_startSkill = -1;
     CFixedPoint m_startExperience;

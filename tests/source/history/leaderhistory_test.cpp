@@ -1,0 +1,108 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "source/country/country.h"
+#include "source/game/headlessgame.h"
+#include "source/game/kovdate.h"
+#include "source/history/historydatabase.h"
+#include "source/history/leaderhistory.h"
+#include "source/units/leader.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/game/samplegame.h"
+
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+
+namespace
+{
+
+const CKovDate kStart(1936, 1, 1);
+
+class LeaderHistoryTest : public CSampleGameTest
+{
+protected:
+    static CCountry& Country(const char* letters) { return *LookupCountryTag(letters).GetCountry(); }
+
+    std::vector<std::string> ErrorsAbout(const char* text) const
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : m_log.GetLines(LOG_ERROR)) {
+            if (line.find(text) != std::string::npos)
+                lines.push_back(line);
+        }
+        return lines;
+    }
+
+    CLogRecorder m_log;
+    CHeadlessGame m_game;
+};
+
+TEST_F(LeaderHistoryTest, TheSampleLeadersTakeTheirRanksWithTheDateAndGiveThemBack)
+{
+    m_game.StartNewGame();
+    EXPECT_THAT(m_log.GetLines(LOG_ERROR), IsEmpty());
+    EXPECT_THAT(m_log.GetLines(LOG_SETUP), Contains("History loaded for #history/leaders/GER.txt leaders = 3\n"));
+    ASSERT_EQ(Country("GER").GetLeaders().GetSize(), 3);
+    CLeader* rundstedt = FindLeader(1);
+    ASSERT_NE(rundstedt, nullptr);
+    EXPECT_EQ(rundstedt->GetCountryTag(), LookupCountryTag("GER"));
+    EXPECT_EQ(rundstedt->GetRank(), 2);
+    EXPECT_EQ(FindLeader(11)->GetRank(), 0);
+    EXPECT_GE(GetNextLeaderId(), 43);
+
+    GetHistoryDataBase().Execute(kStart, CKovDate(1941, 1, 1));
+    EXPECT_EQ(rundstedt->GetRank(), 4);
+    EXPECT_EQ(FindLeader(11)->GetRank(), 3);
+    GetHistoryDataBase().Execute(CKovDate(1941, 1, 1), kStart);
+    EXPECT_EQ(rundstedt->GetRank(), 2);
+    EXPECT_EQ(FindLeader(11)->GetRank(), 0);
+}
+
+TEST_F(LeaderHistoryTest, LeaderNumbersGoOnAfterTheHighestAndBadOnesAreSkipped)
+{
+    std::filesystem::remove_all("history/leaders");
+    WriteGameFile("history/leaders/test.txt",
+                  "5 = { country = GER name = \"A\" history = { 1936.1.1 = { rank = 1 } } }\n"
+                  "12 = { country = FRA name = \"B\" }\n"
+                  "0 = { country = GER name = \"Zero\" }\n"
+                  "-3 = { country = GER name = \"Below\" }\n"
+                  "2147483647 = { country = GER name = \"Last\" }\n"
+                  "7 = { country = XXX name = \"Nowhere\" }\n");
+    m_game.StartNewGame();
+    EXPECT_EQ(GetNextLeaderId(), 13);
+    ASSERT_NE(FindLeader(5), nullptr);
+    EXPECT_EQ(FindLeader(5)->GetRank(), 1);
+    EXPECT_EQ(Country("FRA").GetLeaders().GetSize(), 1);
+    EXPECT_EQ(Country("GER").GetLeaders().GetSize(), 1);
+    EXPECT_EQ(ErrorsAbout("Bad leader number").size(), 3u);
+    EXPECT_THAT(m_log.GetLines(LOG_ERROR), Contains(HasSubstr("Leader 7 has no known country")));
+    EXPECT_THAT(m_log.GetLines(LOG_SETUP), Contains("History loaded for #history/leaders/test.txt leaders = 2\n"));
+}
+
+TEST_F(LeaderHistoryTest, UnknownKeysAndTraitsMakeNoEntryAndSkillIsOnlyKept)
+{
+    std::filesystem::remove_all("history/leaders");
+    WriteGameFile("history/leaders/test.txt",
+                  "5 = { country = GER skill = 2 history = {\n"
+                  "  1937.1.1 = { medal = { rank = 9 } add_trait = nobody rank = 3 skill = 5 loyalty = 0.5 }\n"
+                  "} }\n");
+    m_game.StartNewGame();
+    CLeader& leader = *FindLeader(5);
+    EXPECT_EQ(leader.GetHistory().GetEntryCount(), 3);
+    GetHistoryDataBase().Execute(kStart, CKovDate(1938, 1, 1));
+    EXPECT_EQ(leader.GetRank(), 3);
+    EXPECT_EQ(leader.GetSkill(), 2);
+    EXPECT_EQ(leader.GetLoyalty().GetRaw(), 500);
+    GetHistoryDataBase().Execute(CKovDate(1938, 1, 1), kStart);
+    EXPECT_EQ(leader.GetRank(), 0);
+    EXPECT_EQ(leader.GetLoyalty().GetRaw(), 0);
+    EXPECT_EQ(leader.GetPromotionDate().ToString(), CKovDate(1937, 1, 1).ToString());
+}
+
+} // namespace

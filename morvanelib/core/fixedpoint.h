@@ -19,6 +19,12 @@ public:
     int GetRaw() const { return m_raw; }
     void SetRaw(int raw) { m_raw = raw; }
     static int GetScale() { return kScale; }
+    // Thousandths beyond the 32-bit range stop at its bounds instead of
+    // wrapping, for sums a script may push past them.
+    static CFixedPoint FromRawSaturated(std::int64_t raw)
+    {
+        return FromRaw(static_cast<int>(raw < INT32_MIN ? INT32_MIN : (raw > INT32_MAX ? INT32_MAX : raw)));
+    }
 
     float Get() const { return static_cast<float>(static_cast<double>(m_raw) / kScale); }
     int GetTruncated() const { return m_raw / kScale; }

@@ -25,17 +25,10 @@ constexpr int kScale = 1000;
 constexpr std::int64_t kLeastUnity = 1 * kScale;
 constexpr std::int64_t kMostUnity = 100 * kScale;
 
-CFixedPoint FromRaw(std::int64_t raw)
-{
-    CFixedPoint value;
-    value.SetRaw(static_cast<int>(std::clamp<std::int64_t>(raw, INT_MIN, INT_MAX)));
-    return value;
-}
-
 // A sum that stops at 0 below and at the largest value above.
 CFixedPoint AddAtLeastZero(CFixedPoint base, CFixedPoint amount)
 {
-    return FromRaw(std::max<std::int64_t>(std::int64_t{base.GetRaw()} + amount.GetRaw(), 0));
+    return CFixedPoint::FromRawSaturated(std::max<std::int64_t>(std::int64_t{base.GetRaw()} + amount.GetRaw(), 0));
 }
 
 CInternationalizedText GetEffectKeyText(const CString& key)
@@ -99,7 +92,7 @@ void CNationalUnityEffect::Execute(CEventScope& scope, int)
     if (!country || m_value == 0)
         return;
     const std::int64_t unity = country->GetNationalUnity().GetRaw() + ScaleUnity(m_value, country);
-    country->SetNationalUnity(FromRaw(std::max(std::min(unity, kMostUnity), kLeastUnity)));
+    country->SetNationalUnity(CFixedPoint::FromRawSaturated(std::max(std::min(unity, kMostUnity), kLeastUnity)));
 }
 
 CString CNationalUnityEffect::GetDescription(CEventScope& scope, const CString&, int)

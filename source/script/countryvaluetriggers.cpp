@@ -20,13 +20,6 @@ namespace
 
 constexpr int kScale = 1000;
 
-CFixedPoint FromRaw(std::int64_t raw)
-{
-    CFixedPoint value;
-    value.SetRaw(static_cast<int>(raw < INT_MIN ? INT_MIN : (raw > INT_MAX ? INT_MAX : raw)));
-    return value;
-}
-
 template <int TCategory>
 bool ReadStockpile(CCountry& country, CFixedPoint& value)
 {
@@ -47,7 +40,7 @@ bool ReadManpowerShare(CCountry& country, CFixedPoint& value)
     const std::int64_t ceiling = country.GetMaxManpower().GetRaw();
     if (ceiling <= 0)
         return false;
-    value = FromRaw(std::int64_t{country.GetManpower().GetRaw()} * kScale / ceiling);
+    value = CFixedPoint::FromRawSaturated(std::int64_t{country.GetManpower().GetRaw()} * kScale / ceiling);
     return true;
 }
 
@@ -106,7 +99,7 @@ CString CCountryValueTrigger::GetDescription(CEventScope&, bool negated, int)
     }
     CString shown = OneDecimal(m_value);
     if (m_keyword.shown == kShownShareAsPercent)
-        shown = OneDecimal(FromRaw(std::int64_t{m_value.GetRaw()} * 100));
+        shown = OneDecimal(CFixedPoint::FromRawSaturated(std::int64_t{m_value.GetRaw()} * 100));
     if (m_keyword.shown != kShownOneDecimal)
         shown += "%";
     return GetLocalisedText(location, key) + kColourNeutral + shown + kColourEnd + "\n";

@@ -20,10 +20,7 @@ CVariables* FindCountryVariables(const CEventScope& scope)
 
 CFixedPoint AddSaturated(CFixedPoint a, CFixedPoint b)
 {
-    const std::int64_t sum = static_cast<std::int64_t>(a.GetRaw()) + b.GetRaw();
-    CFixedPoint result;
-    result.SetRaw(static_cast<int>(std::clamp<std::int64_t>(sum, INT_MIN, INT_MAX)));
-    return result;
+    return CFixedPoint::FromRawSaturated(static_cast<std::int64_t>(a.GetRaw()) + b.GetRaw());
 }
 
 } // namespace

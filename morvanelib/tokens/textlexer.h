@@ -9,8 +9,8 @@ class CString;
 // tokens of their own; "!", "#" and ";" start a comment to the end of the
 // line; a double quote starts a string that runs to the next one, line feeds
 // included; every other run of non-blank bytes is a word: a number (code 12),
-// a keyword (its id) or a string (code 15). Texts longer than 255 characters
-// are cut; the rest of such a word or string is read and dropped.
+// a keyword (its id) or a string (code 15). A word longer than 255 characters
+// goes on in the following tokens; a longer string is cut and its rest dropped.
 //
 // The lexer works on the blocks its source lends (the whole buffer of a
 // memory file, the chunks of a buffered file) through a table of character

@@ -38,13 +38,6 @@ void CTagTrigger::HandleValue(const CToken& value)
         m_tag = LookupCountryTag(value.text);
 }
 
-CCountryTag CTagTrigger::GetTag(const CEventScope& scope) const
-{
-    if (IsThisValue())
-        return scope.GetCountry();
-    return IsFromValue() ? scope.GetThisScope().GetFromCountry() : m_tag;
-}
-
 CCountryTag CTagTrigger::GetDirectTag(const CEventScope& scope) const
 {
     if (IsThisValue())

@@ -66,8 +66,6 @@ public:
     const char* GetClassName() const override { return "CTagTrigger"; }
 
     const CCountryTag& GetStoredTag() const { return m_tag; }
-    // THIS is the scope's THIS country, FROM the THIS scope's FROM country.
-    CCountryTag GetTag(const CEventScope& scope) const;
 
 protected:
     // THIS and FROM taken from the THIS scope as they stand, without the

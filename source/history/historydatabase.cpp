@@ -308,22 +308,20 @@ void CHistoryDataBase::Execute(const CKovDate& from, const CKovDate& to)
     BuildAllOwnerAreas();
 }
 
-// Wars that began move to the active list, wars that ended (and did not
-// just begin) to the inactive one.
+// Wars that began move to the active list, wars that ended to the inactive
+// one.
 void CHistoryDataBase::SortWars()
 {
-    CList<CWar*> started;
     const CList<CWar*> inactive = m_inactiveWars;
     for (const auto* node = inactive.GetHead(); node; node = node->next) {
         if (node->value->IsActive()) {
             m_inactiveWars.Remove(node->value);
             m_activeWars.AddTail(node->value);
-            started.AddTail(node->value);
         }
     }
     const CList<CWar*> active = m_activeWars;
     for (const auto* node = active.GetHead(); node; node = node->next) {
-        if (!started.Contains(node->value) && !node->value->IsActive()) {
+        if (!node->value->IsActive()) {
             m_activeWars.Remove(node->value);
             m_inactiveWars.AddTail(node->value);
         }

@@ -111,5 +111,5 @@ int CCountry::FindCapitalConnection(CProvince* province, CList<int>&, const CCou
 {
     const CProvince* capital = GetCurrentGameState().GetProvince(m_capital);
     const COwnerArea* area = province->GetOwnerArea();
-    return capital && area && area->Contains(capital) ? m_capital : 0;
+    return capital && area && capital->GetOwnerArea() == area ? m_capital : 0;
 }

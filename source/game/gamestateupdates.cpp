@@ -111,6 +111,7 @@ void CCurrentGameState::DailyUpdate()
     RunProvinceSteps(1, &CProvince::DailyUpdate);
     if (!IsTutorial())
         DailyEventPulse();
+    RecomputeIntel();
 }
 
 // The null province at index 0 takes no monthly step.

@@ -94,6 +94,8 @@ void CHeadlessGame::Launch()
     BuildAllOwnerAreas();
     RebuildAreaGroups();
     GetState().StartProvinceTime();
+    GetState().RecomputeIntel();
+    GetState().CheckConsistency();
     PrimeSliders(GetState());
     if (!GetState().IsLoadedFromSave() && !GetState().IsTutorial())
         GetState().WarmUpWeather();

@@ -328,3 +328,11 @@ private:
 
 // The game state, made on first use.
 CCurrentGameState& GetCurrentGameState();
+// The game state whose save is being read, else the running game: records
+// read from a save look their provinces up there.
+CGameState& GetStateBeingRead();
+// A save is being read into scratch copies, not into the running game, so
+// its records take no identities of their own.
+bool IsCheckingSaveGame();
+// A save, checked or not, is being read.
+bool IsReadingSaveGame();

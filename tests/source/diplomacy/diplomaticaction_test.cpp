@@ -191,6 +191,30 @@ TEST_F(DiplomaticActionCommandTest, ACallIsAnsweredOnceWhileTheWarMarksIt)
     EXPECT_TRUE(again.CreateCommand()->IsValid());
 }
 
+TEST_F(DiplomaticActionCommandTest, TheAIAnswersByItsScoresAndTakesOneTradeADay)
+{
+    CKovAI hungary("HUN", kHun);
+    CCountry& country = Country(kHun);
+    country.SetAI(&hungary);
+    const auto propose = [&country](int score, int token, bool answered = true) {
+        auto* action = new CTestAction(Tag(kGer), Tag(kHun), kDay, CDiplomaticAction::PROPOSE, answered);
+        action->score = score;
+        action->token = token;
+        country.AddPendingDiplomaticAction(action);
+        return action;
+    };
+    propose(100, kKeywordTradeAction);
+    propose(0, kKeywordNap);
+    const CTestAction* secondTrade = propose(100, kKeywordTradeAction);
+    propose(100, kKeywordNap, false);
+    country.AnswerPendingProposals(GetCurrentGameState());
+    ASSERT_EQ(country.GetPendingDiplomaticActions().GetSize(), 1);
+    EXPECT_EQ(country.GetPendingDiplomaticActions().GetHeadData(), secondTrade);
+    EXPECT_EQ(secondTrade->GetType(), CDiplomaticAction::PROPOSE) << "held back, not declined";
+    country.AnswerPendingProposals(GetCurrentGameState());
+    EXPECT_TRUE(country.GetPendingDiplomaticActions().IsEmpty());
+}
+
 TEST_F(DiplomaticActionCommandTest, TheInsultOfTheNewsFollowsTheActorsIndex)
 {
     const struct

@@ -7,7 +7,8 @@
 
 // A proposal of the tests: it counts its runs, asks for an answer while its
 // value flag is set and is valid while the test says so. It travels under
-// the keyword of a pact, which no command reader turns into it.
+// the keyword of a pact, or another the test gives, which no command reader
+// turns into it.
 class CTestAction : public CDiplomaticAction
 {
 public:
@@ -19,7 +20,7 @@ public:
 
     void Execute() override { ++executed; }
     bool IsValid() const override { return valid; }
-    int GetTypeToken() const override { return kKeywordNap; }
+    int GetTypeToken() const override { return token; }
     std::unique_ptr<CDiplomaticAction> Clone() const override { return std::make_unique<CTestAction>(*this); }
     int GetAIAcceptance() const override { return score; }
     bool RequiresAnswer() const override { return GetValue(); }
@@ -28,4 +29,5 @@ public:
     int executed = 0;
     bool valid = true;
     int score = 0;
+    int token = kKeywordNap;
 };

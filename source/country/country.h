@@ -187,9 +187,15 @@ public:
     void ChangeRelation(const CCountryTag& tag, CFixedPoint delta);
     // Nothing towards itself or an unknown country.
     void AddCasusBelli(const CCountryTag& tag);
+    // Stand-in until units, supply and battles follow war and peace.
+    void OnWarStateChanged() {}
+    // Stand-in until threat spreads over the map: the threat other countries
+    // feel from this one, from the start province outwards.
+    void SpreadThreatByDistance(CFixedPoint, CFixedPoint, const CProvince*) {}
     // A diplomat sent after an action is away for a week from its date.
     bool HasDiplomatEnroute(const CCountryTag& tag) const;
     void SendDiplomat(int recipientIndex, const CKovDate& actionDate);
+    static CKovDate GetDiplomatArrival(CKovDate actionDate);
     // Itself, its overlord, its subjects and its fellow subjects.
     bool IsMasterOrSubject(const CCountryTag& tag) const;
     CAIStrategy& GetStrategy() { return m_ai; }
@@ -484,6 +490,9 @@ public:
     // In a tutorial: a country of the AI accepts what it may and forgets the
     // rest.
     void AnswerPendingActionsForTutorial();
+    // Where the country's AI answers for it: every open proposal is accepted
+    // or declined by a draw against its score, and the answer posted.
+    void AnswerPendingProposals(CCurrentGameState& state);
 
 private:
     void RefreshDerivedState();

@@ -31,7 +31,8 @@ public:
         CTempDirectory folder;
         std::string countries;
         for (int index = 0; index < kCountries; ++index)
-            countries += "C" + std::to_string(100 + index) + " = { }\n";
+            countries += std::string{'X', static_cast<char>('A' + index / 26), static_cast<char>('A' + index % 26)} +
+                         " = { }\n";
         WriteFileBytes(folder / "countries.txt", countries);
         GetCountryDataBase().Load(OpenDataFile((folder / "countries.txt").c_str()));
         for (int index = 1; index < GetCountryDataBase().GetCount(); ++index) {
@@ -59,6 +60,10 @@ private:
 void BM_DivisionConditionForEveryCountry(benchmark::State& state)
 {
     CDivisionWorld world;
+    if (GetCountryDataBase().GetCount() <= kCountries) {
+        state.SkipWithError("the countries did not load");
+        return;
+    }
     for (auto _ : state) {
         int holding = 0;
         for (int index = 1; index < GetCountryDataBase().GetCount(); ++index) {

@@ -264,6 +264,12 @@ public:
     // The null minister for a position outside the table.
     CMinister* GetMinister(const CGovernmentPosition& position) const;
     void SetMinister(const CGovernmentPosition& position, CMinister* minister);
+    // Fills each position from the first with the first available minister
+    // whose ideology the government allows and who may hold it (the head of
+    // state needs no post of his own). Only empty positions unless all; with
+    // checkGovernment, only positions the government has. A position nobody
+    // may fill keeps its minister.
+    void AutoAppointMinisters(bool all, bool checkGovernment);
     // The ministers available now.
     CList<CMinister*>& GetMinisters() { return m_ministers; }
     const CAlignment& GetAlignment() const { return m_alignment; }
@@ -284,6 +290,8 @@ public:
     void ApplyInfluenceUpkeep() {}
     // Neither change records a history entry.
     void ChangeNeutrality(CFixedPoint delta);
+    // War exhaustion never below 0.
+    void ChangeWarExhaustion(CFixedPoint delta);
     void ChangeNationalUnity(CFixedPoint delta);
     // Within 1 to 100.
     void SetNationalUnity(CFixedPoint unity);
@@ -370,6 +378,8 @@ public:
     CAlignment& GetAlignment() { return m_alignment; }
     CFixedPoint GetDiplomaticInfluence() const { return m_diploInfluence; }
     CFixedPoint GetWarExhaustion() const { return m_warExhaustion; }
+    // What play records of the country.
+    CCountryHistory& GetHistory() { return m_history; }
     CFixedPoint GetMaxManpower() const { return m_maxManpower; }
     // Officers per officer needed, at most 2; 1 while none are needed.
     CFixedPoint GetOfficerRatio() const;

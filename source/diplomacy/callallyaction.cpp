@@ -68,6 +68,19 @@ bool CCallAllyAction::IsSelectable() const
     return war->GetAttackers().GetHeadData() == GetActor() || war->GetDefenders().GetHeadData() == GetActor();
 }
 
+CString CCallAllyAction::GetRequirementText() const
+{
+    const CCountry* actor = CountryOf(GetActor());
+    if (actor == nullptr || GetRecipient().IsNull())
+        return CString();
+    const CFixedPoint cost = GetDefines()->GetDiplomacy(kCallAllyInfluenceCostDefine);
+    if (actor->HasDiplomatEnroute(GetRecipient()))
+        return DiplomatEnrouteText();
+    if (actor->GetDiplomaticInfluence() < cost)
+        return NoInfluenceText(cost);
+    return RequirementText("CALLDESC");
+}
+
 int CCallAllyAction::GetTypeToken() const
 {
     return kKeywordCallaction;

@@ -24,6 +24,9 @@ public:
     // call to it waits.
     bool IsValid() const override;
     bool IsSelectable() const override;
+    // The actor's diplomat on its way, too little influence, else the
+    // call's short description.
+    CString GetRequirementText() const override;
     int GetTypeToken() const override;
     std::unique_ptr<CDiplomaticAction> Clone() const override;
     int GetAIAcceptance() const override;

@@ -96,6 +96,37 @@ bool CDeclareWarAction::IsSelectable() const
     return actor->GetMaxNeutralityForWarWith(GetRecipient().GetIndex()) >= actor->GetNeutrality();
 }
 
+CString CDeclareWarAction::GetRequirementText() const
+{
+    const CCountry* actor = CountryOf(GetActor());
+    const CCountry* recipient = CountryOf(GetRecipient());
+    const CDiplomacyStatus* mine = FindStatus(GetActor(), GetRecipient());
+    const CDiplomacyStatus* theirs = FindStatus(GetRecipient(), GetActor());
+    if (GetActor().GetIndex() == GetRecipient().GetIndex())
+        return RequirementText("ACT_NO_SELF");
+    if (actor == nullptr || recipient == nullptr || mine == nullptr || theirs == nullptr)
+        return CString();
+    if (theirs->IsGuaranting())
+        return RequirementText("DECLWAR_GUARANTEE");
+    if (actor->HasDiplomatEnroute(GetRecipient()))
+        return DiplomatEnrouteText();
+    if (mine->HasNap())
+        return RequirementText("NO_WAR_NAP");
+    if ((recipient->HasFaction() && recipient->GetFaction() == actor->GetFaction()) || mine->HasAlliance())
+        return RequirementText("NO_WAR_ALLIED");
+    if (actor->GetDiplomaticInfluence() < Define(kInfluenceCostDefine))
+        return NoInfluenceText(Define(kInfluenceCostDefine));
+    const CFixedPoint limit = actor->GetMaxNeutralityForWarWith(GetRecipient().GetIndex());
+    if (actor->GetNeutrality() <= limit)
+        return RequirementText("ACT_WARDESC");
+    const CSourceLocation here(__FILE__, __LINE__);
+    CInternationalizedText text = GetText(here, "DIP_WAR_NEUTR");
+    text.AddString("NEUT", CString::FromFixedPointDecimals(actor->GetNeutrality(), 2));
+    text.AddText("THEM", GetText(here, GetRecipient().GetName()));
+    text.AddString("THREAT", CString::FromFixedPointDecimals(limit, 2));
+    return text.GetString(GetSettings()->GetGuiBlock());
+}
+
 const char* CDeclareWarAction::GetBadWordKey(const CCountryTag& actor)
 {
     static const char* const kKeys[] = {"MESS_BADWORDS1", "MESS_BADWORDS2", "MESS_BADWORDS3"};

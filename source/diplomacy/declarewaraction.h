@@ -21,6 +21,9 @@ public:
     // Neither at war with each other nor allied.
     bool IsValid() const override;
     bool IsSelectable() const override;
+    // Self, guarantor, diplomat, pact, faction, alliance, influence, then
+    // whether the actor's neutrality allows the war.
+    CString GetRequirementText() const override;
     int GetTypeToken() const override;
     // The lists of the copy start empty.
     std::unique_ptr<CDiplomaticAction> Clone() const override;

@@ -5,8 +5,11 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "morvanelib/text/internationalizedtext.h"
+#include "morvanelib/text/textdatabase.h"
 #include "source/common/fieldforms.h"
 #include "source/common/localisedtext.h"
+#include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/declarewaraction.h"
@@ -108,6 +111,27 @@ CString CDiplomaticAction::GetTitle() const
 {
     const CString key = GetMessageKey();
     return key.IsEmpty() ? CString() : GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key + "TITLE");
+}
+
+CString CDiplomaticAction::RequirementText(const char* key)
+{
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
+}
+
+CString CDiplomaticAction::DiplomatEnrouteText() const
+{
+    const CSourceLocation here(__FILE__, __LINE__);
+    const CCountry* actor = CountryOf(m_actor);
+    CInternationalizedText text = GetText(here, "ENROUTE");
+    text.AddString("DATE", actor ? actor->GetDiplomatDate(m_recipient.GetIndex()).ToDisplayText() : CString());
+    return text.GetString(GetSettings()->GetGuiBlock());
+}
+
+CString CDiplomaticAction::NoInfluenceText(CFixedPoint cost)
+{
+    CInternationalizedText text = GetText(CSourceLocation(__FILE__, __LINE__), "DIP_NO_INFL");
+    text.AddString("INF", CString::FromFixedPointDecimals(cost, 2));
+    return text.GetString(GetSettings()->GetGuiBlock());
 }
 
 CNullDiplomaticAction::CNullDiplomaticAction()

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/persistent.h"
 #include "source/country/countrytag.h"
@@ -59,6 +60,9 @@ public:
     virtual bool IsAnswerAwaited() const;
     // The localised text of the message key with "TITLE" appended.
     CString GetTitle() const;
+    // The text of the first requirement of the kind that is not met, or its
+    // short description when all are; empty for kinds without texts yet.
+    virtual CString GetRequirementText() const { return CString(); }
 
     const CCountryTag& GetActor() const { return m_actor; }
     const CCountryTag& GetRecipient() const { return m_recipient; }
@@ -78,6 +82,13 @@ public:
 protected:
     // What Clone copies: all but the last command date, which becomes the date.
     CDiplomaticAction(const CDiplomaticAction& other);
+
+    // The requirement texts that kinds share: a key without variables, the
+    // actor's diplomat on its way to the recipient with its arrival, and
+    // too little influence for the cost.
+    static CString RequirementText(const char* key);
+    CString DiplomatEnrouteText() const;
+    static CString NoInfluenceText(CFixedPoint cost);
 
 private:
     CCountryTag m_actor;

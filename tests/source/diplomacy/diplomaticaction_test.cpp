@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -213,6 +214,41 @@ TEST_F(DiplomaticActionCommandTest, TheAIAnswersByItsScoresAndTakesOneTradeADay)
     EXPECT_EQ(secondTrade->GetType(), CDiplomaticAction::PROPOSE) << "held back, not declined";
     country.AnswerPendingProposals(GetCurrentGameState());
     EXPECT_TRUE(country.GetPendingDiplomaticActions().IsEmpty());
+}
+
+// Each situation adds a requirement that is tested before the ones already
+// failing, so the text moves up the list.
+TEST_F(DiplomaticActionCommandTest, TheRequirementTextNamesTheFirstRequirementThatFails)
+{
+    CreateTextDatabase(MakeBuffer("CZE;Czechoslovakia;x\nACT_NO_SELF;self;x\nDECLWAR_GUARANTEE;guarantor;x\n"
+                                  "ENROUTE;until $DATE$;x\nNO_WAR_NAP;pact;x\nNO_WAR_ALLIED;allied;x\n"
+                                  "DIP_NO_INFL;need $INF$;x\nACT_WARDESC;possible;x\n"
+                                  "DIP_WAR_NEUTR;$NEUT$ against $THEM$ at most $THREAT$;x\nCALLDESC;call;x\n"),
+                       1);
+    const CDeclareWarAction war(Tag(kGer), Tag(kCze), kDay);
+    const CCallAllyAction call(Tag(kGer), Tag(kHun), Tag(kCze), kDay);
+    const std::string until = "until " + std::string(HoursAfter(kDay, 168).ToDisplayText().GetString());
+    const struct
+    {
+        std::function<void()> change;
+        std::string text;
+    } steps[] = {
+        {[] { Country(kGer).ChangeNeutrality(CFixedPoint(-100)); }, "possible"},
+        {[] { Country(kGer).ChangeNeutrality(CFixedPoint(50)); }, "50.00 against Czechoslovakia at most 0.00"},
+        {[] { Country(kGer).ChangeDiplomaticInfluence(CFixedPoint(-60)); }, "need 50.00"},
+        {[] { Add<CAlliance>(kGer, kCze); }, "allied"},
+        {[] { Add<CNap>(kGer, kCze); }, "pact"},
+        {[] { Country(kGer).SendDiplomat(kCze, kDay); }, until},
+        {[] { Add<CGuarantee>(kCze, kGer); }, "guarantor"},
+    };
+    for (const auto& step : steps) {
+        step.change();
+        EXPECT_EQ(std::string(war.GetRequirementText().GetString()), step.text);
+    }
+    EXPECT_EQ(CDeclareWarAction(Tag(kGer), Tag(kGer), kDay).GetRequirementText(), "self");
+    EXPECT_EQ(call.GetRequirementText(), "call");
+    Country(kGer).SendDiplomat(kHun, kDay);
+    EXPECT_EQ(std::string(call.GetRequirementText().GetString()), until);
 }
 
 TEST_F(DiplomaticActionCommandTest, TheInsultOfTheNewsFollowsTheActorsIndex)

@@ -443,6 +443,9 @@ public:
     // Every leader leaves its unit and the active list and is deleted.
     void DeleteLeaders();
     const CList<CLeader*>& GetActiveLeaders() const { return m_activeLeaders; }
+    // Out of service; the leader stays the country's.
+    void RemoveActiveLeader(CLeader* leader) { m_activeLeaders.Remove(leader); }
+    const CList<CConvoy*>& GetConvoys() const { return m_convoyList; }
     const CList<const CTechnology*>& GetResearchQueue() const { return m_researchQueue; }
     const CList<CConstruction*>& GetProductionQueue() const { return m_productionQueue; }
     const CList<CDeployment*>& GetDeploymentQueue() const { return m_deploymentQueue; }

@@ -55,6 +55,12 @@ bool ReadImpact(CCountry& country, CFixedPoint& value)
     return true;
 }
 
+bool ReadConvoys(CCountry& country, CFixedPoint& value)
+{
+    value = CFixedPoint(country.GetConvoys().GetSize());
+    return true;
+}
+
 bool ReadTotalIc(CCountry& country, CFixedPoint& value)
 {
     value = CFixedPoint(country.GetTotalIC());
@@ -159,6 +165,8 @@ constexpr CCountryValueKeyword kCountryValueKeywords[] = {
     {"CNumOfRevoltsFractionTrigger", ReadRevoltShare, "THE_NUMBER_OF_REVOLT_FRACTION_IS_MORE_THAN",
      "THE_NUMBER_OF_REVOLT_FRACTION_IS_LESS_THAN", kShownShareThenPercent},
     {"CTotalICTrigger", ReadTotalIc, "TOTAL_IC_IS_ATLEAST_TRIGGER", "TOTAL_IC_IS_NOT_TRIGGER", kShownAsTextVariable, true},
+    {"CNumOfConvoysTrigger", ReadConvoys, "NUM_OF_CONVOYS_IS_ATLEAST_TRIGGER", "NUM_OF_CONVOYS_IS_NOT_TRIGGER",
+     kShownAsTextVariable, true},
     {"CTotalAmountOfShipsTrigger", ReadSubUnitsOf<&CUnit::IsNavy>, "TOTAL_AMOUNT_OF_SHIPS_IS_ATLEAST_TRIGGER",
      "TOTAL_AMOUNT_OF_SHIPS_IS_NOT_TRIGGER", kShownAsTextVariable, true},
     {"CTotalAmountOfPlanesTrigger", ReadSubUnitsOf<&CUnit::IsAir>, "TOTAL_AMOUNT_OF_PLANES_IS_ATLEAST_TRIGGER",

@@ -22,6 +22,7 @@
 #include "source/script/randomeffects.h"
 #include "source/script/standineffect.h"
 #include "source/script/targeteffects.h"
+#include "source/script/uniteffects.h"
 #include "source/script/variableeffects.h"
 #include "source/units/subunitdatabase.h"
 
@@ -111,7 +112,7 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordGuarantee, "CGuaranteeEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordInherit, "CInheritEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordJoinFaction, "CJoinFactionEffect", Built<CJoinFactionEffect>, kScalar},
-    {kKeywordKillLeader, "CKillLeaderEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordKillLeader, "CKillLeaderEffect", Built<CKillLeaderEffect>, kScalar},
     {kKeywordLeaveAlliance, "CLeaveAllianceEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordLeaveFaction, "CLeaveFactionEffect", Built<CLeaveFactionEffect>, kScalar},
     {kKeywordManpower, "CManpowerEffect", Built<CManpowerEffect>, kScalar},

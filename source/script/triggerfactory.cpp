@@ -126,7 +126,7 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordNumInFaction, "CNumInFactionTrigger", StandIn<CIntTrigger>, false},
     {kKeywordNumOfAllies, "CNumOfAlliesTrigger", StandIn<CIntTrigger>, false},
     {kKeywordNumOfCities, "CNumOfCitiesTrigger", StandIn<CIntTrigger>, false},
-    {kKeywordNumOfConvoys, "CNumOfConvoysTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordNumOfConvoys, "CNumOfConvoysTrigger", MakeCountryValueTrigger, false},
     {kKeywordNumOfPorts, "CNumOfPortsTrigger", StandIn<CIntTrigger>, false},
     {kKeywordNumOfRevolts, "CNumOfRevoltsTrigger", MakeCountryValueTrigger, false},
     {kKeywordNumOfVassals, "CNumOfVassalsTrigger", StandIn<CIntTrigger>, false},

@@ -97,6 +97,7 @@ TEST_F(CountryValueTriggersTest, StatisticsCountWholeUnitsAndImpactsKeepTheirDec
         {"total_amount_of_planes = 2", true},    {"total_amount_of_planes = 3", false},
         {"strat_bomb_impact = 0.5", true},       {"strat_bomb_impact = 0.501", false},
         {"strat_convoy_impact = 0", true},       {"strat_allies_impact = 0.001", false},
+        {"num_of_convoys = 0.5", true},          {"num_of_convoys = 1", false},
     };
     for (const auto& row : cases)
         EXPECT_EQ(IsTrueIn(row.text, CountryScope(kGer)), row.expected) << row.text;

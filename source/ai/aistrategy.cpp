@@ -1,5 +1,8 @@
 #include "source/ai/aistrategy.h"
 
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
+
 namespace
 {
 
@@ -34,4 +37,13 @@ void CAIStrategy::AddGoal(CList<CCountryGoal>& goals, const CCountryTag& tag, in
     InsertByValue(goals, goal);
     while (goals.GetSize() > bound)
         goals.RemoveTail();
+}
+
+void CAIStrategy::AddConquerProvince(int province, int weight)
+{
+    const CProvince* found = GetCurrentGameState().GetProvince(province);
+    if (found && found->GetOwner() == m_tag)
+        return;
+    if (m_conquer.GetSize() < (m_kind == kConquerorKind ? 60 : 40))
+        m_conquer.AddTail({province, weight});
 }

@@ -16,6 +16,13 @@ public:
         int value = 0;
     };
 
+    // A province the strategy wants to take, and how much.
+    struct CProvinceGoal
+    {
+        int province = 0;
+        int weight = 0;
+    };
+
     explicit CAIStrategy(const CCountryTag& tag) : m_tag(tag) {}
 
     const CCountryTag& GetTag() const { return m_tag; }
@@ -34,6 +41,9 @@ public:
     const CList<CCountryGoal>& GetAntagonize() const { return m_antagonize; }
     const CList<CCountryGoal>& GetBefriend() const { return m_befriend; }
     const CList<CCountryGoal>& GetVassals() const { return m_vassals; }
+    // Nothing for a province the country owns, nor past the list's bound.
+    void AddConquerProvince(int province, int weight);
+    const CList<CProvinceGoal>& GetConquerProvinces() const { return m_conquer; }
     // The strategy kind 3.
     bool IsDiplomat() const { return m_kind == kDiplomatKind; }
     void SetKind(int kind) { m_kind = kind; }
@@ -42,6 +52,7 @@ private:
     static constexpr int kDiplomatKind = 3;
     static constexpr int kAntagonizeBound = 7;
     static constexpr int kVassalBound = 10;
+    static constexpr int kConquerorKind = 1;
 
     void AddGoal(CList<CCountryGoal>& goals, const CCountryTag& tag, int value, int bound) const;
 
@@ -50,4 +61,5 @@ private:
     CList<CCountryGoal> m_antagonize;
     CList<CCountryGoal> m_befriend;
     CList<CCountryGoal> m_vassals;
+    CList<CProvinceGoal> m_conquer;
 };

@@ -24,6 +24,8 @@ public:
     // reads its value or block.
     virtual void HandleToken(CTokenReader& reader, int key);
     virtual void HandleValue(const CToken&) {}
+    // After the value: logs with the file and line a value it cannot use.
+    virtual void CheckValue(CTokenReader&) {}
 
     virtual bool IsTrue(CEventScope& scope) = 0;
     // The trigger's own line; blocks have none.

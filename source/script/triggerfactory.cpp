@@ -20,6 +20,7 @@
 #include "source/script/diplomacytriggers.h"
 #include "source/script/flagtriggers.h"
 #include "source/script/iteratingtriggers.h"
+#include "source/script/provincetriggers.h"
 #include "source/script/standintrigger.h"
 #include "source/script/trigger.h"
 #include "source/script/valuetriggers.h"
@@ -64,16 +65,16 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordAnyOwnedProvince, "CAnyOwnedProvinceTrigger", Built<CAnyOwnedProvinceTrigger>, true},
     {kKeywordBlockade, "CBlockadeTrigger", StandIn<CValueTrigger>, false},
     {kKeywordCanCreateVassals, "CCanCreateVassalsTrigger", MakeCountryStandingTrigger, false},
-    {kKeywordCapital, "CCapitalTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordCapital, "CCapitalTrigger", MakeProvinceTrigger, false},
     {kKeywordCasusBelli, "CCasusBelliTrigger", MakeCountryLinkTrigger, false},
     {kKeywordCheckVariable, "CVariableTrigger", Built<CVariableTrigger>, true},
     {kKeywordContinent, "CContinentTrigger", StandIn<CStringTrigger>, false},
-    {kKeywordControlledBy, "CControlledByTrigger", StandIn<CTagTrigger>, false},
-    {kKeywordControls, "CControlsTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordControlledBy, "CControlledByTrigger", Built<CControlledByTrigger>, false},
+    {kKeywordControls, "CControlsTrigger", MakeProvinceTrigger, false},
     {kKeywordCountryUnitsInProvince, "CCountryUnitsInProvinceTrigger", StandIn<CTagTrigger>, false},
     {kKeywordCrudeOil, "CCrudeOilTrigger", MakeCountryValueTrigger, false},
     {kKeywordDissent, "CDissentTrigger", MakeCountryValueTrigger, false},
-    {kKeywordEmpty, "CEmptyTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordEmpty, "CEmptyTrigger", MakeProvinceTrigger, false},
     {kKeywordEnergy, "CEnergyTrigger", MakeCountryValueTrigger, false},
     {kKeywordExists, "CExistsTrigger", Built<CExistsTrigger>, false},
     {kKeywordFaction, "CFactionTrigger", Built<CFactionTrigger>, false},
@@ -84,15 +85,15 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordHasBuilding, "CHasBuildingTrigger", StandIn<CStringTrigger>, false},
     {kKeywordHasCountryFlag, "CHasCountryFlagTrigger", Built<CHasCountryFlagTrigger>, false},
     {kKeywordHasCountryModifier, "CHasCountryModifierTrigger", StandIn<CStringTrigger>, false},
-    {kKeywordHasEmptyAdjacentProvince, "CHasEmptyAdjacentProvinceTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordHasEmptyAdjacentProvince, "CHasEmptyAdjacentProvinceTrigger", MakeProvinceTrigger, false},
     {kKeywordHasGlobalFlag, "CHasGlobalFlagTrigger", Built<CHasGlobalFlagTrigger>, false},
     {kKeywordHasLeader, "CHasLeaderTrigger", StandIn<CStringTrigger>, false},
     {kKeywordHasProvinceModifier, "CHasProvinceModifierTrigger", StandIn<CStringTrigger>, false},
     {kKeywordIdeology, "CIsIdeologyEqualTrigger", StandIn<CStringTrigger>, false},
     {kKeywordIdeologyGroup, "CIdeologyGroupTrigger", StandIn<CStringTrigger>, false},
     {kKeywordIsBlockaded, "CIsBlockadedTrigger", StandIn<CBoolTrigger>, false},
-    {kKeywordIsCapital, "CIsCapitalTrigger", StandIn<CBoolTrigger>, false},
-    {kKeywordIsCore, "CIsCoreTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordIsCapital, "CIsCapitalTrigger", MakeProvinceTrigger, false},
+    {kKeywordIsCore, "CIsCoreTrigger", Built<CIsCoreTrigger>, false},
     {kKeywordIsInAnyFaction, "CIsInAnyFactionTrigger", MakeCountryStandingTrigger, false},
     {kKeywordIsMissionCountry, "CIsMissionCountryTrigger", StandIn<CBoolTrigger>, false},
     {kKeywordIsMissionProvince, "CIsMissionProvinceTrigger", StandIn<CBoolTrigger>, false},
@@ -119,18 +120,18 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordNot, "CNotTrigger", Built<CNotTrigger>, true},
     {kKeywordNumInFaction, "CNumInFactionTrigger", MakeCountryStandingTrigger, false},
     {kKeywordNumOfAllies, "CNumOfAlliesTrigger", MakeCountryStandingTrigger, false},
-    {kKeywordNumOfCities, "CNumOfCitiesTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordNumOfCities, "CNumOfCitiesTrigger", Built<CNumOfCitiesTrigger>, false},
     {kKeywordNumOfConvoys, "CNumOfConvoysTrigger", StandIn<CValueTrigger>, false},
-    {kKeywordNumOfPorts, "CNumOfPortsTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordNumOfPorts, "CNumOfPortsTrigger", MakeProvinceTrigger, false},
     {kKeywordNumOfRevolts, "CNumOfRevoltsTrigger", StandIn<CIntTrigger>, false},
     {kKeywordNumOfVassals, "CNumOfVassalsTrigger", MakeCountryStandingTrigger, false},
     {kKeywordOr, "COrTrigger", Built<COrTrigger>, true},
     {kKeywordOrganisation, "CRulingOrganisationTrigger", StandIn<CValueTrigger>, false},
-    {kKeywordOwnedBy, "COwnedByTrigger", StandIn<CTagTrigger>, false},
-    {kKeywordOwns, "COwnsTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordOwnedBy, "COwnedByTrigger", Built<COwnedByTrigger>, false},
+    {kKeywordOwns, "COwnsTrigger", Built<COwnsTrigger>, false},
     {kKeywordPopularity, "CRulingPopularityTrigger", StandIn<CValueTrigger>, false},
     {kKeywordPort, "CPortTrigger", StandIn<CBoolTrigger>, false},
-    {kKeywordProvinceId, "CProvinceIdTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordProvinceId, "CProvinceIdTrigger", MakeProvinceTrigger, false},
     {kKeywordPureRevoltRisk, "CPureRevoltRiskTrigger", StandIn<CIntTrigger>, false},
     {kKeywordRareMaterials, "CRareMaterialsTrigger", MakeCountryValueTrigger, false},
     {kKeywordRegion, "CRegionTrigger", StandIn<CStringTrigger>, false},
@@ -149,7 +150,7 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordTotalAmountOfShips, "CTotalAmountOfShipsTrigger", StandIn<CValueTrigger>, false},
     {kKeywordTotalDefensives, "CTotalDefensivesTrigger", StandIn<CValueTrigger>, false},
     {kKeywordTotalIc, "CTotalICTrigger", StandIn<CValueTrigger>, false},
-    {kKeywordTotalNumOfPorts, "CTotalNumOfPortsTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordTotalNumOfPorts, "CTotalNumOfPortsTrigger", MakeProvinceTrigger, false},
     {kKeywordTotalOfOursSunk, "CTotalOfOursSunkTrigger", StandIn<CValueTrigger>, false},
     {kKeywordTotalOffensives, "CTotalOffensivesTrigger", StandIn<CValueTrigger>, false},
     {kKeywordTotalSeaBattles, "CTotalSeaBattlesTrigger", StandIn<CValueTrigger>, false},
@@ -271,6 +272,7 @@ void ReadChild(CTokenReader& reader, CTrigger& child, bool readsBlock)
         reader.SkipValue();
     } else {
         child.HandleValue(reader.GetValue());
+        child.CheckValue(reader);
     }
 }
 

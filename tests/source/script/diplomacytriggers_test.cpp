@@ -1,54 +1,16 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "morvanelib/tokens/keywordids.h"
-#include "morvanelib/tokens/tokenreader.h"
 #include "source/ai/aistrategy.h"
 #include "source/common/colourmark.h"
-#include "source/common/fieldreading.h"
 #include "source/economy/faction.h"
+#include "tests/source/script/conditioncases.h"
 #include "tests/source/script/diplomacyscriptworld.h"
 
 namespace
 {
-
-// One case of tests/fixtures/script/diplomacy.txt.
-struct CDiplomacyCase : public CPersistent
-{
-    void ReadField(CTokenReader& reader, int) override
-    {
-        const std::string key = reader.GetKey().text;
-        if (key == "condition")
-            ReadBlockInto(reader, *condition);
-        else if (key == "scope")
-            scope = reader.GetValue().text;
-        else if (key == "holds")
-            holds = reader.GetValue().IsType(kKeywordYes);
-        else
-            reader.SkipValue();
-    }
-
-    std::string scope;
-    bool holds = false;
-    std::shared_ptr<CAndTrigger> condition = std::make_shared<CAndTrigger>();
-    int line = 0;
-};
-
-struct CDiplomacyCases : public CPersistent
-{
-    void ReadField(CTokenReader& reader, int) override
-    {
-        CDiplomacyCase entry;
-        entry.line = reader.GetLineNumber();
-        ReadBlockInto(reader, entry);
-        cases.push_back(entry);
-    }
-
-    std::vector<CDiplomacyCase> cases;
-};
 
 // The world the fixture describes.
 class DiplomacyTriggersTest : public CDiplomacyScriptTest
@@ -78,11 +40,11 @@ protected:
 
 TEST_F(DiplomacyTriggersTest, EveryFixtureCaseHoldsAsWritten)
 {
-    CDiplomacyCases fixture;
+    CConditionCases fixture;
     const std::string path = std::string(MORVANE_FIXTURES) + "/script/diplomacy.txt";
     fixture.Read(*OpenDataFile(path.c_str()));
     ASSERT_GT(fixture.cases.size(), 40u);
-    for (const CDiplomacyCase& entry : fixture.cases) {
+    for (const CConditionCase& entry : fixture.cases) {
         CEventScope scope(0);
         scope.SetCountry(LookupCountryTag(entry.scope.c_str()));
         EXPECT_EQ(entry.condition->IsTrue(scope), entry.holds) << "line " << entry.line;

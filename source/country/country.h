@@ -489,6 +489,18 @@ public:
     bool IsNeighbourToFactionHostile(const CFaction& faction) const;
     // Provinces of the tag that this country holds go back to it.
     void ReturnOccupiedProvinces(const CCountryTag& tag);
+    // Countries without land that this one could release: each has a core
+    // on a province this one owns and controls, not its capital, and its
+    // own capital among this one's provinces. Listed once each, in the
+    // order of the provinces.
+    CList<CCountryTag> GetPossiblePuppets() const;
+    // Ends the tag's country: its provinces pass to this country, or to
+    // their occupiers, its wars and agreements end.
+    void Annex(const CCountryTag& tag);
+    // Every other country's threat from this one changes by the amount
+    // times the factor, less with the distance from the province to its
+    // capital, never below a twentieth; threat stays 0 or above.
+    void SpreadThreat(CFixedPoint amount, CFixedPoint factor, const CProvince& province);
     // The diplomacy screen's lines on what the neutrality for war depends on.
     CString& GetThreatWarningText(CString& out, const CCountryTag& other) const;
 

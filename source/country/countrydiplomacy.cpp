@@ -317,3 +317,20 @@ CString& CCountry::GetThreatWarningText(CString& out, const CCountryTag& otherTa
     }
     return out;
 }
+
+CList<CCountryTag> CCountry::GetPossiblePuppets() const
+{
+    CList<CCountryTag> puppets;
+    for (const auto* owned = m_ownedProvinces.GetHead(); owned; owned = owned->next) {
+        const CProvince* province = GetCurrentGameState().GetProvince(owned->value);
+        if (province == nullptr || owned->value == m_capital || !(province->GetController() == m_tag))
+            continue;
+        for (const auto* core = province->GetCores().GetHead(); core; core = core->next) {
+            const CCountry* other = CountryOf(core->value);
+            if (other && other != this && !other->Exists() && !puppets.Contains(core->value) &&
+                m_ownedProvinces.Contains(other->m_capital))
+                puppets.AddTail(core->value);
+        }
+    }
+    return puppets;
+}

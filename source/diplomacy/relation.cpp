@@ -5,6 +5,7 @@
 #include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
 #include "source/country/country.h"
+#include "source/diplomacy/diplomacy.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/game/gamestate.h"
 
@@ -94,6 +95,12 @@ CDiplomacyStatus* FindStatus(const CCountryTag& from, const CCountryTag& to)
 {
     const CCountry* country = CountryOf(from);
     return country && !to.IsNull() ? country->GetRelation(to) : nullptr;
+}
+
+void EndRelationInSlot(CDiplomacyStatus& status, ERelationSlot slot)
+{
+    if (CRelation* relation = status.GetSlot(slot))
+        GetCurrentGameState().GetDiplomacy().EndRelation(relation);
 }
 
 void RefreshDiplomacyScreens()

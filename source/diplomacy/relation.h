@@ -88,6 +88,9 @@ private:
 // A country's status record towards another; null when either tag names no
 // country.
 CDiplomacyStatus* FindStatus(const CCountryTag& from, const CCountryTag& to);
+// Ends the relation the record points to in the slot, if any: it leaves the
+// game's relation list, both records and memory.
+void EndRelationInSlot(CDiplomacyStatus& status, ERelationSlot slot);
 // Queues a full refresh of the screens and the diplomacy refresh, while the
 // game has screens.
 void RefreshDiplomacyScreens();

@@ -115,6 +115,14 @@ void CWar::RemoveDefender(const CCountryTag& tag, bool recordHistory)
     Leave(kDefenders, tag, recordHistory);
 }
 
+void CWar::RemoveParticipant(const CCountryTag& tag, bool recordHistory)
+{
+    if (IsAttacker(tag))
+        RemoveAttacker(tag, recordHistory);
+    else if (IsDefender(tag))
+        RemoveDefender(tag, recordHistory);
+}
+
 void CWar::LeaveAllSides()
 {
     while (!m_attackers.IsEmpty())

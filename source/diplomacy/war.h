@@ -52,6 +52,8 @@ public:
     // war between them.
     void RemoveAttacker(const CCountryTag& tag, bool recordHistory);
     void RemoveDefender(const CCountryTag& tag, bool recordHistory);
+    // Leaves whichever side the country is on; nothing when on none.
+    void RemoveParticipant(const CCountryTag& tag, bool recordHistory);
     // Every country leaves, without history.
     void LeaveAllSides();
     // The first name of the template, with its ordinal, that no war has.

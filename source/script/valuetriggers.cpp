@@ -45,6 +45,13 @@ CCountryTag CTagTrigger::GetDirectTag(const CEventScope& scope) const
     return IsFromValue() ? scope.GetThisScope().GetFromCountry() : m_tag;
 }
 
+CCountryTag CTagTrigger::GetTag(const CEventScope& scope) const
+{
+    if (IsThisValue())
+        return scope.GetCountry();
+    return IsFromValue() ? scope.GetThisScope().GetFromCountry() : m_tag;
+}
+
 bool CTagTrigger::IsTrue(CEventScope& scope)
 {
     return scope.GetOwnCountry() == GetDirectTag(scope);

@@ -71,6 +71,9 @@ protected:
     // THIS and FROM taken from the THIS scope as they stand, without the
     // owner of its province.
     CCountryTag GetDirectTag(const CEventScope& scope) const;
+    // THIS as the THIS scope's country, else its province's owner; FROM as
+    // the THIS scope's FROM country.
+    CCountryTag GetTag(const CEventScope& scope) const;
 
 private:
     CCountryTag m_tag;

@@ -6,6 +6,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/net/session.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "source/country/country.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomacy.h"
@@ -126,8 +127,15 @@ TEST_F(DiplomacySampleTest, AGameYearEndsTheClaimInfluenceAndAlignmentAndKeepsTh
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 1, 1)));
     WriteSaveGame(m_game.GetState(), "save games/year.brel");
     const std::string save = ReadGameFile("save games/year.brel");
-    for (const char* lost : {"casus_belli={", "influence={", "align={"})
+    for (const char* lost : {"influence={", "align={"})
         EXPECT_THAT(save, Not(HasSubstr(lost)));
+    // The claim of 1935 has ended; one an event of the year made stays.
+    const CList<CRelation*>& relations = m_game.GetState().GetDiplomacy().GetRelations();
+    for (const auto* node = relations.GetHead(); node; node = node->next) {
+        if (node->value->GetTypeToken() == kKeywordCasusBelli) {
+            EXPECT_GE(node->value->GetStartDate(), CKovDate(1936, 1, 1));
+        }
+    }
     for (const char* kept : {"alliance={", "guarantee={", "nap={", "vassal={", "embargo={", "warning={", "trade={",
                              "active_war={"})
         EXPECT_THAT(save, HasSubstr(kept));

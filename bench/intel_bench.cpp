@@ -1,0 +1,47 @@
+// Intel levels on the generated world of 10,000 provinces and 150 countries,
+// each province controlled by its owner: the daily full pass, and the hourly
+// refresh of 100 queued provinces.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/countryworld.h"
+#include "source/game/gamestate.h"
+#include "source/map/map.h"
+#include "source/map/province.h"
+
+namespace
+{
+
+void ControlEveryOwnedProvince()
+{
+    const CMap& map = *GetMap();
+    for (int id = 1; id < map.GetNumProvinces(); ++id) {
+        CProvince* province = map.GetProvince(id);
+        if (province && !province->GetOwner().IsNull())
+            province->SetController(province->GetOwner(), CKovDate(), false, false);
+    }
+}
+
+void BM_IntelFullPass(benchmark::State& state)
+{
+    GetCountryWorld();
+    ControlEveryOwnedProvince();
+    for (auto _ : state)
+        GetCurrentGameState().RecomputeIntel();
+}
+BENCHMARK(BM_IntelFullPass)->Unit(benchmark::kMillisecond);
+
+void BM_IntelRefreshOfHundredProvinces(benchmark::State& state)
+{
+    GetCountryWorld();
+    ControlEveryOwnedProvince();
+    CCurrentGameState& game = GetCurrentGameState();
+    for (auto _ : state) {
+        for (int id = 1; id <= 100; ++id)
+            game.QueueRefresh(id * 97);
+        game.RefreshQueuedIntel();
+    }
+}
+BENCHMARK(BM_IntelRefreshOfHundredProvinces)->Unit(benchmark::kMicrosecond);
+
+} // namespace

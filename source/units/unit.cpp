@@ -118,6 +118,11 @@ void CUnit::RegisterIdentity()
     RegisterUnitIdentity(*this);
 }
 
+void CUnit::SetExpelled(bool expelled)
+{
+    m_expelled = expelled && m_owner.GetString() != "REB";
+}
+
 void CUnit::AddCombat(CCombat* combat)
 {
     if (!m_combats.Contains(combat))

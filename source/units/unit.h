@@ -150,6 +150,9 @@ public:
     // The keyword of the unit's order kind.
     int GetOrderType() const { return m_orderType; }
     void SetOrderType(int keyword) { m_orderType = keyword; }
+    // Stands where its country may no longer go; rebels never are.
+    bool IsExpelled() const { return m_expelled; }
+    void SetExpelled(bool expelled);
     bool IsRetreating() const { return m_retreating; }
     void SetRetreating(bool retreating) { m_retreating = retreating; }
 
@@ -240,8 +243,9 @@ public:
     void ResetParries() { m_parries = 0; }
     // Shares the damage out by each sub-unit's part of the maximum strength.
     void ShareDamage(CFixedPoint strengthDamage, CFixedPoint organisationDamage);
-    void ApplyPendingDamage();
-    void ApplyPendingDamageOf(const CSubUnitDefinition& type);
+    // Both answer the men lost.
+    CFixedPoint ApplyPendingDamage();
+    CFixedPoint ApplyPendingDamageOf(const CSubUnitDefinition& type);
     void RegainOrganisation();
     void ResetBattleModifiers();
     void AddBattleModifier(int kind, CFixedPoint attack, CFixedPoint defence);
@@ -329,6 +333,7 @@ private:
     bool m_new = false;
     CString m_name;
     int m_arrowState = 0;
+    bool m_expelled = false;
     CFixedPoint m_digIn;
     CUnit* m_parent = nullptr;
     CList<CUnit*> m_children;

@@ -427,6 +427,7 @@ public:
     // Every leader leaves its unit and the active list and is deleted.
     void DeleteLeaders();
     const CList<CLeader*>& GetActiveLeaders() const { return m_activeLeaders; }
+    void AddActiveLeader(CLeader* leader) { m_activeLeaders.AddTail(leader); }
     const CList<const CTechnology*>& GetResearchQueue() const { return m_researchQueue; }
     const CList<CConstruction*>& GetProductionQueue() const { return m_productionQueue; }
     const CList<CDeployment*>& GetDeploymentQueue() const { return m_deploymentQueue; }

@@ -424,6 +424,9 @@ public:
 
     const CList<CUnit*>& GetLoadedUnits() const { return m_loadedUnits; }
     bool HasLoadedUnits() const { return !m_loadedUnits.IsEmpty(); }
+    // The army's own, not fighting, not moving, not retreating, and its
+    // transport weight fits beside the cargo's within the capacity.
+    bool CanLoadUnit(const CArmy& army) const;
     // Once each.
     void LoadUnit(CArmy& army);
     void UnloadUnit(CArmy& army);
@@ -432,6 +435,8 @@ public:
 
 protected:
     int GetRatingDivisor(bool) const override { return 10; }
+    // Whether the carrier can take an army of such sub-units at all.
+    virtual bool CanCarry(const CArmy&) const { return true; }
     // A land unit's level keyword reads a carried army.
     bool ReadCargo(CTokenReader& reader, int key);
 
@@ -468,6 +473,8 @@ public:
     bool IsAir() const override { return true; }
 
 protected:
+    // Paratroopers only.
+    bool CanCarry(const CArmy& army) const override;
     CFixedPoint GetAttackRatingSum() const override;
     CFixedPoint GetDefenceRatingSum() const override;
     int GetOrganisationModifier() const override;

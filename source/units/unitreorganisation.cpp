@@ -6,6 +6,7 @@
 #include "source/units/subunitdefinition.h"
 #include "source/units/trait.h"
 #include "source/units/unit.h"
+#include "source/units/unitlist.h"
 
 namespace {
 
@@ -152,6 +153,24 @@ void CUnit::Merge(CUnit& other)
     }
     RecalculateStatistics();
     SetLocation(m_location);
+}
+
+bool CCarrierUnit::CanLoadUnit(const CArmy& army) const
+{
+    if (army.GetOwner().GetIndex() != GetOwner().GetIndex() || IsInCombat() || IsMoving() || IsRetreating())
+        return false;
+    if (!CanCarry(army))
+        return false;
+    return GetTransportCapacity() >= CUnitList(m_loadedUnits).GetTotalTransportWeight() + army.GetTransportWeight();
+}
+
+bool CAir::CanCarry(const CArmy& army) const
+{
+    for (const auto* node = army.GetSubUnitList().GetHead(); node; node = node->next) {
+        if (!node->value->GetDefinition().CanParadrop())
+            return false;
+    }
+    return true;
 }
 
 void CCarrierUnit::TakeCargo(CCarrierUnit& other)

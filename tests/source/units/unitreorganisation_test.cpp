@@ -83,6 +83,30 @@ TEST_F(UnitReorganisationTest, AMergedFleetBringsItsCargoAndTheBetterLeader)
     EXPECT_EQ(own.GetUnit(), nullptr);
 }
 
+TEST_F(UnitReorganisationTest, CargoMustFitTheTransportCapacity)
+{
+    CNavy& fleet = Unit<CNavy>();
+    AddSubUnitOf(fleet, MakeSubUnitType({{kStatTransportCapability, 10}}));
+    CArmy& loaded = Unit<CArmy>();
+    AddSubUnitOf(loaded, MakeSubUnitType({{kStatTransportWeight, 6}}));
+    fleet.LoadUnit(loaded);
+    const struct {
+        float weight;
+        bool fits;
+    } cases[] = {{4, true}, {5, false}};
+    for (const auto& c : cases) {
+        CArmy& army = Unit<CArmy>();
+        AddSubUnitOf(army, MakeSubUnitType({{kStatTransportWeight, c.weight}}));
+        EXPECT_EQ(fleet.CanLoadUnit(army), c.fits) << c.weight;
+    }
+    CArmy& foreign = Unit<CArmy>(kFra);
+    EXPECT_FALSE(fleet.CanLoadUnit(foreign));
+    CAir& planes = Unit<CAir>();
+    AddSubUnitOf(planes, MakeSubUnitType({{kStatTransportCapability, 10}}));
+    EXPECT_FALSE(planes.CanLoadUnit(loaded)) << "no paratroopers";
+    Country(kFra).Reset();
+}
+
 TEST_F(UnitReorganisationTest, AMergeRefusesTheUnitItselfAndAnotherOwnersUnit)
 {
     CArmy& army = Unit<CArmy>();

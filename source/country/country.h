@@ -446,6 +446,7 @@ public:
     // Out of service; the leader stays the country's.
     void RemoveActiveLeader(CLeader* leader) { m_activeLeaders.Remove(leader); }
     const CList<CConvoy*>& GetConvoys() const { return m_convoyList; }
+    void AddActiveLeader(CLeader* leader) { m_activeLeaders.AddTail(leader); }
     const CList<const CTechnology*>& GetResearchQueue() const { return m_researchQueue; }
     const CList<CConstruction*>& GetProductionQueue() const { return m_productionQueue; }
     const CList<CDeployment*>& GetDeploymentQueue() const { return m_deploymentQueue; }

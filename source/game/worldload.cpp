@@ -37,6 +37,7 @@
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/units/subunitdatabase.h"
+#include "source/units/trait.h"
 #include "source/units/unitmodelfiles.h"
 
 namespace
@@ -113,6 +114,9 @@ void LoadDatabases()
     LogLoaded("SubUnitDatabase");
     LoadCombatEvents(OpenCommonFile("combat_events.txt"));
     LogLoaded("CombatEvents");
+    // Before the history, whose leaders name their traits.
+    LoadTraits(*OpenCommonFile("traits.txt"));
+    LogLoaded("Traits Modifiers");
     LoadTechnologyDatabase();
     LogLoaded("TechnologyDataBase");
     // Before the countries, which hold a law per group.
@@ -180,6 +184,7 @@ void ReleaseWorld()
     ShutdownCountryDataBase();
     DestroyMusicManager();
     DestroyRebelTypeDataBase();
+    FreeTraitDataBase();
     DestroyCombatEventDataBase();
     FreeSubUnitDataBase();
     DestroyMap();

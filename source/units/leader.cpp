@@ -199,7 +199,7 @@ void CLeader::AssignNewId()
 
 void CLeader::UnassignFromUnit(CUnit* unit)
 {
-    if (m_unit)
+    if (m_unit && m_unit != unit)
         m_unit->SetLeader(GetNullLeader());
     m_unit = unit;
 }

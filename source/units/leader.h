@@ -57,6 +57,8 @@ public:
     void AddTrait(const CTrait* trait) { m_traits.AddTail(trait); }
     void RemoveTrait(const CTrait* trait) { m_traits.Remove(trait); }
     CUnit* GetUnit() const { return m_unit; }
+    // Binds the leader to the unit, or to none; the unit is not told.
+    void SetUnit(CUnit* unit) { m_unit = unit; }
 
     // Skill x 2.
     CFixedPoint GetSkillRating() const;
@@ -71,8 +73,8 @@ public:
     void ResetToStart();
     // The next leader id, which the counter then passes.
     void AssignNewId();
-    // The unit commanded so far gets the null leader; then the leader
-    // commands the given unit, or none.
+    // The unit commanded so far, unless it is the given one, gets the null
+    // leader; then the leader commands the given unit, or none.
     void UnassignFromUnit(CUnit* unit);
     // The rank title of the type and rank.
     CString GetStatusText() const;

@@ -1,19 +1,36 @@
 #pragma once
 
-#include "morvanelib/core/fixedpoint.h"
-#include "morvanelib/core/string.h"
+#include <memory>
 
-// A leader trait: its name, and one kind of effect with its value. The
-// trait file is not read yet.
-class CTrait
+#include "morvanelib/core/array.h"
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/hashtable.h"
+#include "morvanelib/core/string.h"
+#include "morvanelib/tokens/persistent.h"
+
+class CTokenReader;
+
+// The kind of a trait that names no effect: it counts towards no kind.
+constexpr int kTraitKindNone = -1;
+// Kind 12, disengage_timer, is a number of hours; every other a fraction.
+constexpr int kTraitKindDisengageTimer = 12;
+
+// A leader trait of "traits.txt": one effect of one kind with its value.
+class CTrait : public CPersistent
 {
 public:
-    explicit CTrait(const CString& name) : m_name(name) {}
-    virtual ~CTrait() = default;
+    // The name is the key's localised text; number is the place in the
+    // database.
+    CTrait(const CString& key, int number);
     CTrait(const CTrait&) = delete;
     CTrait& operator=(const CTrait&) = delete;
 
+    // An effect key sets the kind and reads the value; the last one counts.
+    void ReadField(CTokenReader& reader, int key) override;
+
+    const CString& GetKey() const { return m_key; }
     const CString& GetName() const { return m_name; }
+    int GetNumber() const { return m_number; }
     virtual bool IsValid() const { return true; }
     int GetKind() const { return m_kind; }
     CFixedPoint GetValue() const { return m_value; }
@@ -22,28 +39,56 @@ public:
         m_kind = kind;
         m_value = value;
     }
+    // The kind's text, then the value in green when it helps, else red: a
+    // percentage, or hours for the disengage timer.
+    CString GetDescription() const;
 
 private:
+    CString m_key;
     CString m_name;
-    int m_kind = 0;
+    int m_number;
+    int m_kind = kTraitKindNone;
     CFixedPoint m_value;
 };
 
-// The trait that stands for none.
+// The trait that stands for none: "nulltrait", number 0.
 class CNullTrait : public CTrait
 {
 public:
-    CNullTrait() : CTrait(CString()) {}
+    CNullTrait() : CTrait("nulltrait", 0) {}
     bool IsValid() const override { return false; }
 };
 
-// Stand-in until traits come: no trait file is read yet, so every name
-// gives the null trait.
+struct CTraitKey
+{
+    const CString& operator()(const CTrait& trait) const { return trait.GetKey(); }
+};
+
+// The traits by key and in file order, the null trait first.
 class CTraitDataBase
 {
 public:
-    const CTrait* GetTrait(const CString& name) const;
+    CTraitDataBase() = default;
+    CTraitDataBase(const CTraitDataBase&) = delete;
+    CTraitDataBase& operator=(const CTraitDataBase&) = delete;
+    ~CTraitDataBase();
+
+    // The trait of the key, the later of two with one key; the null trait
+    // when none has it.
+    const CTrait* GetTrait(const CString& key) const;
+    int GetCount() const { return m_traits.GetSize(); }
+    // Replaces the traits by those of the file and logs each.
+    void Load(CTokenReader& reader);
+
+private:
+    void RemoveAll();
+
+    CHashTable<CTrait, CTraitKey> m_names{511};
+    CArray<CTrait*> m_traits;
 };
 
 CTraitDataBase& GetTraitDataBase();
+void FreeTraitDataBase();
 const CTrait* GetNullTrait();
+// Fills the trait database from the reader.
+void LoadTraits(CTokenReader& reader);

@@ -90,7 +90,9 @@ CUnit::~CUnit()
     for (const auto* node = m_children.GetHead(); node; node = node->next)
         node->value->m_parent = nullptr;
     if (m_leader && m_leader->GetUnit() == this)
-        m_leader->UnassignFromUnit(nullptr);
+        m_leader->SetUnit(nullptr);
+    if (CCountry* owner = GetOwnerCountry())
+        owner->RemoveUsedName(m_name);
     while (!m_subUnits.IsEmpty()) {
         CSubUnit* subUnit = m_subUnits.GetHeadData();
         m_subUnits.RemoveHead();
@@ -116,6 +118,11 @@ void CUnit::AfterRead()
 void CUnit::RegisterIdentity()
 {
     RegisterUnitIdentity(*this);
+}
+
+void CUnit::SetExpelled(bool expelled)
+{
+    m_expelled = expelled && m_owner.GetString() != "REB";
 }
 
 void CUnit::AddCombat(CCombat* combat)
@@ -346,9 +353,14 @@ bool CUnit::HasQualifiedLeader() const
         return true;
     if (m_level > kLevelNone || m_level < kTheatre)
         return false;
+    return GetSubUnitCount() >= GetSubUnitsForRank(rank);
+}
+
+int CUnit::GetSubUnitsForRank(int rank) const
+{
     const int* defines = m_level == kFleet ? kNavalRankDefines : kAirRankDefines;
     const int define = defines[rank >= 2 && rank <= 4 ? rank - 1 : 0];
-    return GetSubUnitCount() >= GetDefines()->GetMilitary(define).GetTruncated();
+    return GetDefines()->GetMilitary(define).GetTruncated();
 }
 
 bool CUnit::IsOutOfCommandRange() const
@@ -400,6 +412,21 @@ void CUnit::SetLocation(CProvince* province)
     m_location = province;
     if (m_location)
         m_location->AddUnit(this, false);
+}
+
+void CUnit::SetLeader(CLeader* leader)
+{
+    if (leader == GetNullLeader())
+        leader = nullptr;
+    if (!m_checkOnly && m_leader && m_leader->GetUnit() == this)
+        m_leader->SetUnit(nullptr);
+    m_leader = leader;
+    if (m_checkOnly || !m_leader)
+        return;
+    // A leader commands one unit at a time.
+    if (CUnit* previous = m_leader->GetUnit(); previous && previous != this)
+        previous->m_leader = nullptr;
+    m_leader->SetUnit(this);
 }
 
 CLeader* CUnit::GetLeader() const

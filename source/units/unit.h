@@ -95,12 +95,19 @@ public:
     const CCountryTag& GetOwner() const { return m_owner; }
     // Null for the null tag.
     CCountry* GetOwnerCountry() const;
-    void SetOwner(const CCountryTag& owner) { m_owner = owner; }
+    // The sub-units take the owner too.
+    void SetOwner(const CCountryTag& owner);
     void SetMapObject(CKovIdler* idler) { m_idler = idler; }
     void MarkNew() { m_new = true; }
     // The null leader when the unit has none.
     CLeader* GetLeader() const;
-    void SetLeader(CLeader* leader) { m_leader = leader; }
+    // The old leader leaves the unit and the new one, unless null or the
+    // null leader, is bound to it.
+    void SetLeader(CLeader* leader);
+    // The best free active leader of the owner that the unit may take,
+    // judged by skill and by how its traits suit the unit; on equal scores
+    // the first. Nothing changes without one.
+    void AutoAssignLeader();
     // A real leader, not the null one.
     bool HasLeader() const;
     // A ranked leader of the unit's branch; with checkAssignment, also one
@@ -113,7 +120,16 @@ public:
     // sub-unit count that the rank's define asks for.
     bool HasQualifiedLeader() const;
     const CString& GetName() const { return m_name; }
-    void SetName(const CString& name) { m_name = name; }
+    // Moves the name in the owner's name registry.
+    void SetName(const CString& name);
+    // Moves the other unit's sub-units, cargo and, when better, leader to
+    // this unit; nothing for the unit itself or another owner's.
+    void Merge(CUnit& other);
+    // The unit's sub-units, then its children's, recursively.
+    CList<CSubUnit*> CollectSubUnits() const;
+    // Adds the unit's ships to five groups: 0 submarines, 1 transports, 2
+    // other ships, 3 carriers, 4 capital ships.
+    void CountShipsByCategory(std::vector<int>& counters, bool reset) const;
     // The name cut to maxLength with "..." when longer and maxLength is
     // above 2; the whole name otherwise.
     CString GetShortName(int maxLength) const;
@@ -150,6 +166,9 @@ public:
     // The keyword of the unit's order kind.
     int GetOrderType() const { return m_orderType; }
     void SetOrderType(int keyword) { m_orderType = keyword; }
+    // Stands where its country may no longer go; rebels never are.
+    bool IsExpelled() const { return m_expelled; }
+    void SetExpelled(bool expelled);
     bool IsRetreating() const { return m_retreating; }
     void SetRetreating(bool retreating) { m_retreating = retreating; }
 
@@ -240,8 +259,9 @@ public:
     void ResetParries() { m_parries = 0; }
     // Shares the damage out by each sub-unit's part of the maximum strength.
     void ShareDamage(CFixedPoint strengthDamage, CFixedPoint organisationDamage);
-    void ApplyPendingDamage();
-    void ApplyPendingDamageOf(const CSubUnitDefinition& type);
+    // Both answer the men lost.
+    CFixedPoint ApplyPendingDamage();
+    CFixedPoint ApplyPendingDamageOf(const CSubUnitDefinition& type);
     void RegainOrganisation();
     void ResetBattleModifiers();
     void AddBattleModifier(int kind, CFixedPoint attack, CFixedPoint defence);
@@ -274,6 +294,10 @@ protected:
 private:
     const CUnit* FindUpwards(int level) const;
     int CountLandChildren() const;
+    // A fleet's or air group's sub-units that a leader of the rank asks for.
+    int GetSubUnitsForRank(int rank) const;
+    int ScoreLeader(const CLeader& leader) const;
+    int ScoreTrait(int kind) const;
     CFixedPoint SumOverSubUnits(CFixedPoint (*value)(const CSubUnit&)) const;
     CFixedPoint AverageOverSubUnits(CFixedPoint (*value)(const CSubUnit&)) const;
     void RegisterIdentity();
@@ -329,6 +353,7 @@ private:
     bool m_new = false;
     CString m_name;
     int m_arrowState = 0;
+    bool m_expelled = false;
     CFixedPoint m_digIn;
     CUnit* m_parent = nullptr;
     CList<CUnit*> m_children;
@@ -399,12 +424,19 @@ public:
 
     const CList<CUnit*>& GetLoadedUnits() const { return m_loadedUnits; }
     bool HasLoadedUnits() const { return !m_loadedUnits.IsEmpty(); }
+    // The army's own, not fighting, not moving, not retreating, and its
+    // transport weight fits beside the cargo's within the capacity.
+    bool CanLoadUnit(const CArmy& army) const;
     // Once each.
     void LoadUnit(CArmy& army);
     void UnloadUnit(CArmy& army);
+    // Takes over the other's cargo.
+    void TakeCargo(CCarrierUnit& other);
 
 protected:
     int GetRatingDivisor(bool) const override { return 10; }
+    // Whether the carrier can take an army of such sub-units at all.
+    virtual bool CanCarry(const CArmy&) const { return true; }
     // A land unit's level keyword reads a carried army.
     bool ReadCargo(CTokenReader& reader, int key);
 
@@ -441,6 +473,8 @@ public:
     bool IsAir() const override { return true; }
 
 protected:
+    // Paratroopers only.
+    bool CanCarry(const CArmy& army) const override;
     CFixedPoint GetAttackRatingSum() const override;
     CFixedPoint GetDefenceRatingSum() const override;
     int GetOrganisationModifier() const override;

@@ -433,26 +433,29 @@ void CUnit::ShareDamage(CFixedPoint strengthDamage, CFixedPoint organisationDama
 
 // The country's shattering of a unit comes with the country's unit steps;
 // until then applied damage only counts.
-void CUnit::ApplyPendingDamage()
+CFixedPoint CUnit::ApplyPendingDamage()
 {
+    CFixedPoint men;
     for (const auto* node = m_subUnits.GetHead(); node; node = node->next)
-        node->value->ApplyPendingDamage();
+        men += node->value->ApplyPendingDamage();
+    return men;
 }
 
-void CUnit::ApplyPendingDamageOf(const CSubUnitDefinition& type)
+CFixedPoint CUnit::ApplyPendingDamageOf(const CSubUnitDefinition& type)
 {
     for (const auto* node = m_subUnits.GetHead(); node; node = node->next) {
         if (&node->value->GetDefinition() != &type)
             continue;
         const CFixedPoint men = node->value->ApplyPendingDamage();
         CCountry* owner = GetOwnerCountry();
-        if (!owner || !IsArmy())
-            return;
-        const CFixedPoint trickle = men * OwnerTechnology(owner, kTechCasualtyTrickleback);
-        owner->SetManpower(owner->GetManpower() + std::max(trickle, CFixedPoint()));
-        owner->AddOfficers(std::max(men * Military(kMilitaryOfficerCombatLoss), CFixedPoint()).Negate());
-        return;
+        if (owner && IsArmy()) {
+            const CFixedPoint trickle = men * OwnerTechnology(owner, kTechCasualtyTrickleback);
+            owner->SetManpower(owner->GetManpower() + std::max(trickle, CFixedPoint()));
+            owner->AddOfficers(std::max(men * Military(kMilitaryOfficerCombatLoss), CFixedPoint()).Negate());
+        }
+        return men;
     }
+    return CFixedPoint();
 }
 
 void CUnit::RegainOrganisation()

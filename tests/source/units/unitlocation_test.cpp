@@ -155,7 +155,7 @@ TEST_F(CommandRangeTest, LeaderTraitsHalveDownTheChainInRange)
     m_division.AttachChild(corps);
     SetArmyRadio(m_distance);
     CLeader leader;
-    CTrait trait("offensive");
+    CTrait trait("offensive", 1);
     leader.AddTrait(&trait);
     m_army.SetLeader(&leader);
     const struct {

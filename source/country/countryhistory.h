@@ -7,6 +7,8 @@
 
 class CCountry;
 class CFaction;
+class CGovernment;
+class CIdeology;
 class CTechnology;
 class CTechnologyCategory;
 
@@ -22,6 +24,15 @@ public:
     // Keys of their own first, then the technology categories and the
     // technologies by name; anything else is logged and skipped.
     void ParseCommand(const CKovDate& date, CTokenReader& reader, int key) override;
+
+    // The changes that play records, dated the day they happened.
+    void AddCapitalChange(const CKovDate& date, int province);
+    void AddGovernmentChange(const CKovDate& date, CGovernment* government);
+    void AddIdeologyChange(const CKovDate& date, CIdeology* ideology);
+    void AddNeutralityChange(const CKovDate& date, CFixedPoint neutrality);
+    void AddFactionLeave(const CKovDate& date, CFaction* faction);
+    // The province of the first capital entry, else the fallback.
+    int GetFirstCapital(int fallback) const;
 
 private:
     bool ParseOwnKey(const CKovDate& date, CTokenReader& reader, int key);
@@ -57,6 +68,7 @@ public:
 
     int GetToken() const override { return TField::kKey; }
     void SetNewValue(TValue value) { m_newValue = value; }
+    TValue GetNewValue() const { return m_newValue; }
     void Execute(bool forward) override;
     void WriteFields(CTokenWriter& writer) override;
 

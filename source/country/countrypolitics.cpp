@@ -42,6 +42,7 @@ void CCountry::ChangeLaw(const CLawGroup& group, CLaw* law)
     const CCurrentGameState* state = CCurrentGameState::GetInstance();
     if (state && state->GetPlayerCountry() == m_tag)
         CMessageHandler::GetInstance().ShowGameMessage("LAW_APPOINTED", m_tag, CCountryTag());
+    UpdateGlobalModifier();
     for (auto* node = m_productionQueue.GetHead(); node; node = node->next)
         node->value->RecomputeCost();
     for (auto* node = m_units.GetHead(); node; node = node->next)
@@ -65,6 +66,9 @@ void CCountry::KeepStartPolitics()
     m_startLaws = m_laws;
     m_startElection = m_lastElection;
     m_startAlignment = m_alignment.GetPosition();
+    m_startNationalUnity = m_nationalUnity;
+    m_startOrganization = m_organization;
+    m_startPopularity = m_popularity;
 }
 
 void CCountry::RestoreStartPolitics()
@@ -75,4 +79,7 @@ void CCountry::RestoreStartPolitics()
     m_lastElection = m_startElection;
     m_alignment.Reset();
     m_alignment.SetPosition(m_startAlignment);
+    m_nationalUnity = m_startNationalUnity;
+    m_organization = m_startOrganization;
+    m_popularity = m_startPopularity;
 }

@@ -29,6 +29,15 @@ public:
     // Whether the country may aim at the tag's country; until the AI comes,
     // at every real country but itself.
     bool MayTarget(const CCountryTag& tag) const { return !tag.IsNull() && !(tag == m_tag); }
+    // What the country's steps drive; until the AI comes a strategy is never
+    // initialized or static, has no dirty theatres, and its steps do nothing.
+    bool IsInitialized() const { return false; }
+    bool IsStatic() const { return false; }
+    bool AreTheatresDirty() const { return false; }
+    void Update() {}
+    void UpdateMilitaryIntel() {}
+    void PlanTheatres(bool) {}
+    void UpdateTheatrePriorities(bool) {}
 
     // The goals scripts give: the value is added to the country's entry,
     // which goes when it falls below 1; without an entry only a value of at

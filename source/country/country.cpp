@@ -158,6 +158,7 @@ void CCountry::Reset()
     DeleteOwnedRecords();
     ClearRelationLists();
     m_takenDecisions.RemoveAll();
+    m_triggeredModifiers.RemoveAll();
     m_faction = GetNullFaction();
     m_aiObject = nullptr;
     m_idler = nullptr;
@@ -237,13 +238,6 @@ void CCountry::ResetSliders()
     SetEvenShares(m_leadership);
 }
 
-// The month's changes of the parties start again from nothing.
-void CCountry::MonthlyUpdate()
-{
-    m_organization.ClearCauses();
-    m_popularity.ClearCauses();
-}
-
 // A member already listed keeps its place.
 void CCountry::JoinFaction(CFaction* faction)
 {
@@ -253,13 +247,6 @@ void CCountry::JoinFaction(CFaction* faction)
         return;
     m_faction = faction;
     m_faction->AddMember(m_tag, false);
-}
-
-void CCountry::LeaveFaction()
-{
-    if (m_faction->IsValid())
-        m_faction->RemoveMember(m_tag);
-    m_faction = GetNullFaction();
 }
 
 const CSpyPresence* CCountry::GetSpyPresence(const CCountryTag& target) const
@@ -375,10 +362,4 @@ CFixedPoint CCountry::GetAbility(const CTechnologyCategory& category) const
 {
     const int index = category.GetIndex();
     return index >= 0 && index < m_abilities.GetSize() ? m_abilities.GetAt(index) : CFixedPoint();
-}
-
-void CCountry::AddAbility(const CTechnologyCategory& category, CFixedPoint delta)
-{
-    const CFixedPoint ability = m_abilities.GetAt(category.GetIndex()) + delta;
-    m_abilities.SetAt(category.GetIndex(), std::clamp(ability, CFixedPoint(), CFixedPoint(99)));
 }

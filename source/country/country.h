@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 #include "morvanelib/core/array.h"
@@ -112,7 +113,16 @@ public:
     // while the country is in exile or has lost it.
     int GetCapital() const { return m_actingCapital; }
     int GetTrueCapital() const { return m_capital; }
-    void SetCapital(int province) { m_capital = province; }
+    // An id outside the map stores 0; with record, the history gains the
+    // change first.
+    void SetCapital(int province, bool record);
+    void SetCapital(int province) { SetCapital(province, false); }
+    // The province of the first capital entry of the history, else the
+    // capital.
+    int GetHistoricalCapital() const;
+    // While the country does not control its acting capital: the faction
+    // leader's without provinces, else its best-scoring province.
+    void RelocateActingCapital();
     CFixedPoint GetManpower() const { return m_manpower; }
     void SetManpower(CFixedPoint manpower) { m_manpower = manpower; }
     bool HasColor() const { return m_hasColor; }
@@ -174,7 +184,9 @@ public:
     // The named numbers its scripts set and test.
     CVariables& GetVariables() { return m_variables; }
     // A timed modifier of the static modifier of the name, for whole days
-    // from today; an unknown name is logged.
+    // from today (never ending for a negative count); an unknown name is
+    // logged and refers to nothing. The national modifier and the manpower
+    // ceiling follow at once.
     void AddTimedModifier(const CString& name, int days);
     // Removes the timed modifiers of the modifier.
     void RemoveCountryModifier(const CStaticModifier* modifier);
@@ -235,9 +247,19 @@ public:
     // The steps that time makes the country take; the game state calls them
     // for every country in index order. The hourly step clears the victory
     // points that the provinces' hourly steps, run after it, add up again.
-    void HourlyUpdate() { m_provVp = CFixedPoint(); }
+    void HourlyUpdate();
     void DailyUpdate(CCurrentGameState& state);
     void MonthlyUpdate();
+    // Activates the triggered modifiers that now hold and drops those that
+    // no longer do.
+    void UpdateTriggeredModifiers();
+    const CList<CTriggeredModifier*>& GetTriggeredModifiers() const { return m_triggeredModifiers; }
+    // The hour of the day and the day of the month of the country's daily AI
+    // strategy work, by its tag index.
+    bool IsStrategyHour(const CKovDate& date) const;
+    bool IsStrategyDay(const CKovDate& date) const;
+    // Takes the unit out of the unit list; the unit is not deleted.
+    void RemoveUnit(CUnit* unit) { m_units.Remove(unit); }
     CIdeologyData& AccessIdeologyOrganization() { return m_organization; }
     CIdeologyData& AccessIdeologyPopularity() { return m_popularity; }
     // The country's spies in the target; null for a tag of no country.
@@ -248,12 +270,15 @@ public:
     int GetSpiesCaught() const { return m_spiesCaught; }
     // The null ideology when the country has no ruling party.
     CIdeology* GetRulingIdeology() const { return m_ideology; }
-    void SetRulingIdeology(CIdeology* ideology) { m_ideology = ideology; }
+    // With record, the history gains the change.
+    void SetRulingIdeology(CIdeology* ideology, bool record = false);
 
     // Politics: the government, the law of each law group, the minister of
     // each government position, and the point on the alignment triangle.
     CGovernment* GetGovernment() const { return m_government; }
-    void SetGovernment(CGovernment* government) { m_government = government; }
+    // With record, the history gains the change and the AI strategy is
+    // updated at once.
+    void SetGovernment(CGovernment* government, bool record = false);
     const CKovDate& GetLastElectionDate() const { return m_lastElection; }
     // The null law for a group index outside the table.
     CLaw* GetLawFromIndex(int group) const;
@@ -264,34 +289,61 @@ public:
     // The null minister for a position outside the table.
     CMinister* GetMinister(const CGovernmentPosition& position) const;
     void SetMinister(const CGovernmentPosition& position, CMinister* minister);
-    // Fills each position from the first with the first available minister
-    // whose ideology the government allows and who may hold it (the head of
-    // state needs no post of his own). Only empty positions unless all; with
-    // checkGovernment, only positions the government has. A position nobody
-    // may fill keeps its minister.
-    void AutoAppointMinisters(bool all, bool checkGovernment);
     // The ministers available now.
     CList<CMinister*>& GetMinisters() { return m_ministers; }
     const CAlignment& GetAlignment() const { return m_alignment; }
     const CAlignmentPoint& GetAlignmentCord() const { return m_alignment.GetPosition(); }
     void UpdateAlignment(const CAlignmentPoint& position) { m_alignment.SetPosition(position); }
-    // What the definition file set of these is what a new game starts from.
+    // What the definition file set of these, and of unity and the parties,
+    // is what a new game starts from.
     void KeepStartPolitics();
     int GetMaxIC() const { return m_maxIc; }
     // The null faction when the country is in none.
     CFaction* GetFaction() const { return m_faction; }
     // Leaves the old faction first, then stands last in the new one.
     void JoinFaction(CFaction* faction);
-    void LeaveFaction();
+    // Nothing outside a faction; otherwise the national modifier and the
+    // rules are rebuilt without it.
+    void LeaveFaction(bool recordHistory = false);
+    // Clears the national modifier and adds every source again, in a fixed
+    // order; also sums the ministers' experience decay per category.
+    void UpdateGlobalModifier();
+    // The per-category decay values of the ministers in office, raw.
+    const CArray<int>& GetCategoryValues() const { return m_categoryValues; }
+    const CList<CString>& GetTakenDecisions() const { return m_takenDecisions; }
+    // What play has recorded of the country, after its scenario history.
+    const CCountryHistory& GetHistory() const { return m_history; }
+    void AddTakenDecision(const CString& name);
+    // The first equal entry goes.
+    void RemoveTakenDecision(const CString& name);
+    // The active mission ends as cancelled today.
+    void CancelMission();
     // The day's flows start from zero before the countries' daily steps.
     void ResetDailyUsage();
     void ResetDailyTrade();
     // Spends a day's influence points on every country this one influences.
     void ApplyInfluenceUpkeep() {}
-    // Neither change records a history entry.
+    // Neutrality and unity keep their ranges; only a recorded neutrality
+    // change adds a history entry.
     void ChangeNeutrality(CFixedPoint delta);
     // War exhaustion never below 0.
     void ChangeWarExhaustion(CFixedPoint delta);
+    void ChangeNeutrality(CFixedPoint delta, bool record);
+    // Once a month: each party drifts towards its organisation, with one
+    // random draw per ideology.
+    void UpdatePartyPopularity();
+    // Fills the government positions from the available ministers; answers
+    // the number of positions.
+    int AutoAppointMinisters(bool all, bool checkGovernment);
+    // Lifts the fog of war over the tag's country for the months from today;
+    // an entry for it is renewed.
+    void RemoveFogOfWarFor(const CCountryTag& tag, int months);
+    // Before the end date, not on it.
+    bool HasFogOfWarRemovedFor(int tagIndex) const;
+    // Drops the entries that ended today or earlier.
+    void UpdateRemoveFow();
+    // The combat bonus of a human country's difficulty; 0 for the AI.
+    CFixedPoint GetDifficultyBonus() const;
     void ChangeNationalUnity(CFixedPoint delta);
     // Within 1 to 100.
     void SetNationalUnity(CFixedPoint unity);
@@ -313,10 +365,12 @@ public:
     CTechnologyStatus& GetTechnologyStatus() const { return *m_technology; }
     // Practical experience in a technology category, within 0 to 99.
     CFixedPoint GetAbility(const CTechnologyCategory& category) const;
+    void SetAbility(const CTechnologyCategory& category, CFixedPoint value);
     void AddAbility(const CTechnologyCategory& category, CFixedPoint delta);
     // Null while the country has no acting capital.
     CProvince* GetActingCapitalLocation() const;
-    void SetActingCapitalId(int province) { m_actingCapital = province; }
+    // An id outside the map stores 0.
+    void SetActingCapitalId(int province);
     // Lists of province ids, without duplicates.
     void AddCoreProvince(int province) { AddInIdOrder(m_coreProvinces, province); }
     const CList<int>& GetCoreProvinces() const { return m_coreProvinces; }
@@ -417,6 +471,19 @@ public:
     void PrimeSliders(bool newGame);
     // The share of the IC that consumer goods should take, 0.01 to 0.99.
     CFixedPoint GetConsumerGoodsDemand() const;
+    // The army's part of it: 0 at war or without IC.
+    CFixedPoint GetTroopConsumerGoodsDemand() const;
+    // Manpower, leadership and unit totals (source/country/countrymanpower.cpp).
+    // The ceiling is at least 1.
+    void UpdateMaxManpower();
+    // A twelfth of the year's manpower.
+    CFixedPoint GetMonthlyManpower() const;
+    // At least 1.
+    void UpdateTotalLeadership();
+    // Sub-units, officers needed and active brigades of the units.
+    void UpdateUnitTotals();
+    int GetActiveBrigades() const { return m_activeBrigades; }
+    CFixedPoint GetSubUnitCount() const { return m_subunitCount; }
     // IC turned into output uses energy 2, metal 1 and rare materials 0.5
     // per IC from the stockpile in use, and is booked under "usage".
     void SpendIC(CFixedPoint ic);
@@ -540,7 +607,6 @@ private:
     void AddDailyUnity();
     void AppointDueMinistersAndLeaders(const CKovDate&) {}
     void UpdateConvoys() {}
-    void UpdateTotalLeadership() {}
     void CheckDiplomacyStatus(const CCurrentGameState& state);
     bool DropsStaleProposals(CCurrentGameState& state) const;
     void DropStaleProposals(const CKovDate& today);
@@ -551,9 +617,30 @@ private:
     void ShareSliders();
     void ClampPool() {}
     void RunConvoyAutomation() {}
-    void UpdateAIStrategy(const CKovDate&) {}
+    void UpdateAIStrategy(const CKovDate& today);
     void UpdateMission() {}
     void RunSpyMissions(const CCurrentGameState& state);
+    void AddNamedSource(int slot);
+    void AddMinisterSources();
+    void AddForeignSpySources(const CCurrentGameState& state);
+    // Overwrites the working table with the named modifier scaled by the
+    // factor and adds it.
+    void AddScaledCopy(int table, int slot, CFixedPoint factor);
+    CFixedPoint GetNeutralityFactor() const;
+    void AddDifficultySource(CCurrentGameState& state);
+    CFixedPoint GetManpowerBase() const;
+    void DecayAbilities();
+    void GrowManpower(CFixedPoint gain);
+    void UpdateWarExhaustion();
+    void DriftRelations(const CCurrentGameState& state);
+    void RemoveEmptyAIArmies(CCurrentGameState& state);
+    void FollowFactionLeaderInExile();
+    std::int64_t GetCapitalScore(const CProvince& province, const CProvince* acting) const;
+    void MoveToFactionLeaderCapital();
+    static void LogZeroDriftRateOnce();
+    int CountMinistersOf(const CIdeology& ideology) const;
+    CMinister* FindMinisterFor(const CGovernmentPosition& position, int index) const;
+    static CKovDate MonthsFromToday(int months);
     void UpdateSupplyBalance(const CKovDate& today);
     void ResetSupplyBalanceBounds();
     void RunRebelMessages() {}
@@ -632,6 +719,10 @@ private:
     CArray<CLaw*> m_startLaws;
     CKovDate m_startElection;
     CAlignmentPoint m_startAlignment;
+    // What the monthly and daily steps move of the definition file.
+    CFixedPoint m_startNationalUnity;
+    CIdeologyData m_startOrganization;
+    CIdeologyData m_startPopularity;
     CList<const CTechnology*> m_researchQueue;
     CList<CTimedModifier*> m_modifierList;
     CList<CTriggeredModifier*> m_triggeredModifiers;

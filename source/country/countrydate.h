@@ -18,6 +18,7 @@ public:
 
     const CCountryTag& GetTag() const { return m_tag; }
     const CKovDate& GetDate() const { return m_date; }
+    void SetDate(const CKovDate& date) { m_date = date; }
 
 private:
     CCountryTag m_tag;

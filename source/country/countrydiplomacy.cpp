@@ -119,14 +119,13 @@ void CCountry::RebuildWarList()
 void CCountry::AddTimedModifier(const CString& name, int days)
 {
     CStaticModifier* modifier = GetStaticModifierDataBase().GetModifier(name);
-    if (!modifier) {
+    if (!modifier)
         CLogStream(__FILE__, __LINE__, LOG_ERROR)
             << "Unknown modifier '" << name << "' for country " << m_tag.GetString() << "\n";
-        return;
-    }
-    CKovDate expiry = GetCurrentGameState().GetDate();
-    expiry.AddDays(days);
+    const CKovDate expiry = CTimedModifier::ExpiryAfter(GetCurrentGameState().GetDate(), days);
     m_modifierList.AddTail(new CTimedModifier(modifier, expiry));
+    UpdateGlobalModifier();
+    UpdateMaxManpower();
 }
 
 void CCountry::RemoveCountryModifier(const CStaticModifier* modifier)

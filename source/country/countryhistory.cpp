@@ -195,6 +195,40 @@ void LogValueError(const CString& text)
 
 } // namespace
 
+void CCountryHistory::AddCapitalChange(const CKovDate& date, int province)
+{
+    AddDated(MakeChange<CCountryCapitalChange>(m_owner, province), date);
+}
+
+void CCountryHistory::AddGovernmentChange(const CKovDate& date, CGovernment* government)
+{
+    AddDated(MakeChange<CGovernmentChange>(m_owner, government), date);
+}
+
+void CCountryHistory::AddIdeologyChange(const CKovDate& date, CIdeology* ideology)
+{
+    AddDated(MakeChange<CIdeologyChange>(m_owner, ideology), date);
+}
+
+void CCountryHistory::AddNeutralityChange(const CKovDate& date, CFixedPoint neutrality)
+{
+    AddDated(MakeChange<CNeutralityChange>(m_owner, neutrality), date);
+}
+
+void CCountryHistory::AddFactionLeave(const CKovDate& date, CFaction* faction)
+{
+    AddDated(new CFactionLeave(m_owner, faction), date);
+}
+
+int CCountryHistory::GetFirstCapital(int fallback) const
+{
+    for (const auto* node = GetEntries().GetHead(); node; node = node->next) {
+        if (node->value->GetToken() == kKeywordCapital)
+            return static_cast<const CCountryCapitalChange*>(node->value)->GetNewValue();
+    }
+    return fallback;
+}
+
 void CCountryHistory::ParseCommand(const CKovDate& date, CTokenReader& reader, int key)
 {
     if (ParseOwnKey(date, reader, key) || ParseFlag(date, reader, key) || ParseFaction(date, reader, key) ||
@@ -238,16 +272,6 @@ bool CCountryHistory::ParseOwnKey(const CKovDate& date, CTokenReader& reader, in
     default:
         return false;
     }
-}
-
-void CCountryHistory::RecordGovernment(CGovernment* government, const CKovDate& date)
-{
-    AddDated(MakeChange<CGovernmentChange>(m_owner, government), date);
-}
-
-void CCountryHistory::RecordNeutrality(CFixedPoint neutrality, const CKovDate& date)
-{
-    AddDated(MakeChange<CNeutralityChange>(m_owner, neutrality), date);
 }
 
 bool CCountryHistory::ParseFlag(const CKovDate& date, CTokenReader& reader, int key)

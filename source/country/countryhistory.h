@@ -8,6 +8,7 @@
 class CCountry;
 class CFaction;
 class CGovernment;
+class CIdeology;
 class CTechnology;
 class CTechnologyCategory;
 
@@ -24,9 +25,14 @@ public:
     // technologies by name; anything else is logged and skipped.
     void ParseCommand(const CKovDate& date, CTokenReader& reader, int key) override;
 
-    // Changes made in play, dated the day they happen.
-    void RecordGovernment(CGovernment* government, const CKovDate& date);
-    void RecordNeutrality(CFixedPoint neutrality, const CKovDate& date);
+    // The changes that play records, dated the day they happened.
+    void AddCapitalChange(const CKovDate& date, int province);
+    void AddGovernmentChange(const CKovDate& date, CGovernment* government);
+    void AddIdeologyChange(const CKovDate& date, CIdeology* ideology);
+    void AddNeutralityChange(const CKovDate& date, CFixedPoint neutrality);
+    void AddFactionLeave(const CKovDate& date, CFaction* faction);
+    // The province of the first capital entry, else the fallback.
+    int GetFirstCapital(int fallback) const;
 
 private:
     bool ParseOwnKey(const CKovDate& date, CTokenReader& reader, int key);
@@ -62,6 +68,7 @@ public:
 
     int GetToken() const override { return TField::kKey; }
     void SetNewValue(TValue value) { m_newValue = value; }
+    TValue GetNewValue() const { return m_newValue; }
     void Execute(bool forward) override;
     void WriteFields(CTokenWriter& writer) override;
 

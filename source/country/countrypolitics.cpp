@@ -42,6 +42,7 @@ void CCountry::ChangeLaw(const CLawGroup& group, CLaw* law)
     const CCurrentGameState* state = CCurrentGameState::GetInstance();
     if (state && state->GetPlayerCountry() == m_tag)
         CMessageHandler::GetInstance().ShowGameMessage("LAW_APPOINTED", m_tag, CCountryTag());
+    UpdateGlobalModifier();
     for (auto* node = m_productionQueue.GetHead(); node; node = node->next)
         node->value->RecomputeCost();
     for (auto* node = m_units.GetHead(); node; node = node->next)
@@ -58,24 +59,6 @@ void CCountry::SetMinister(const CGovernmentPosition& position, CMinister* minis
     SetEntry(m_positionMinisters, position.GetIndex(), minister);
 }
 
-void CCountry::AutoAppointMinisters(bool all, bool checkGovernment)
-{
-    const CGovernmentPositionDataBase& positions = GetGovernmentPositionDataBase();
-    for (int index = 1; index < positions.GetCount() && index < m_positionMinisters.GetSize(); ++index) {
-        const CGovernmentPosition* position = positions.GetByIndex(index);
-        if ((!all && m_positionMinisters.GetAt(index)->IsValid()) ||
-            (checkGovernment && !m_government->HasPosition(*position)))
-            continue;
-        for (const auto* node = m_ministers.GetHead(); node; node = node->next) {
-            CMinister* minister = node->value;
-            if (m_government->HasEntry(minister->GetIdeology()) && (index == 1 || minister->HasPosition(position))) {
-                m_positionMinisters.SetAt(index, minister);
-                break;
-            }
-        }
-    }
-}
-
 void CCountry::KeepStartPolitics()
 {
     m_startGovernment = m_government;
@@ -83,6 +66,9 @@ void CCountry::KeepStartPolitics()
     m_startLaws = m_laws;
     m_startElection = m_lastElection;
     m_startAlignment = m_alignment.GetPosition();
+    m_startNationalUnity = m_nationalUnity;
+    m_startOrganization = m_organization;
+    m_startPopularity = m_popularity;
 }
 
 void CCountry::RestoreStartPolitics()
@@ -93,4 +79,7 @@ void CCountry::RestoreStartPolitics()
     m_lastElection = m_startElection;
     m_alignment.Reset();
     m_alignment.SetPosition(m_startAlignment);
+    m_nationalUnity = m_startNationalUnity;
+    m_organization = m_startOrganization;
+    m_popularity = m_startPopularity;
 }

@@ -40,6 +40,7 @@ void CCountry::RefreshDerivedState()
 {
     UpdateRelationLists();
     CheckCapital();
+    UpdateGlobalModifier();
 }
 
 // Later steps read the lists earlier steps built, so the order is fixed.

@@ -47,11 +47,11 @@ void CCountry::PrimeSliders(bool newGame)
     UpdateAll(m_leadership, CFixedPoint(), true);
 }
 
-// The army's share of the demand in peacetime comes with the unit totals.
 CFixedPoint CCountry::GetConsumerGoodsDemand() const
 {
     const int type = m_atWar ? kModifierWarConsumerGoodsDemand : kModifierPeaceConsumerGoodsDemand;
-    return std::clamp(m_globalModifier.GetValue(type), CFixedPoint(0.01f), CFixedPoint(0.99f));
+    const CFixedPoint demand = m_globalModifier.GetValue(type) + GetTroopConsumerGoodsDemand();
+    return std::clamp(demand, CFixedPoint(0.01f), CFixedPoint(0.99f));
 }
 
 void CCountry::SpendIC(CFixedPoint ic)

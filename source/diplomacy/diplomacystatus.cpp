@@ -49,7 +49,8 @@ CDiplomacyStatus::CDiplomacyStatus(const CCountryTag& target) : m_target(target)
 
 void CDiplomacyStatus::WriteFields(CTokenWriter& writer)
 {
-    writer.WriteInt(kKeywordValue, m_value.GetTruncated());
+    // With its thousandths: a loaded game must go on as the saved one would.
+    writer.WriteFixedPoint(kKeywordValue, m_value);
     writer.WriteFixedPoint(kKeywordThreat, m_threat);
     WriteFlag(writer, kKeywordMilitaryAccess, m_militaryAccess);
     WriteDateIfSet(writer, kKeywordLastSendDiplomat, m_lastSendDiplomat);

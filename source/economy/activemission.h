@@ -1,5 +1,6 @@
 #pragma once
 
+#include "morvanelib/core/string.h"
 #include "source/common/rawblock.h"
 
 // Stand-in until missions come: a country's running mission, kept as its
@@ -8,4 +9,6 @@ class CActiveMission : public CRawBlock
 {
 public:
     bool HasMission() const { return !IsEmpty(); }
+    // The mission's key; empty until missions are read.
+    CString GetKey() const { return CString(); }
 };

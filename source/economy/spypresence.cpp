@@ -162,10 +162,11 @@ void CSpyPresence::ApplyMissionModifier(CModifier& national)
     const CStaticModifier* named = FindMissionModifier(m_mission);
     if (!named)
         return;
-    auto modifier = std::make_shared<CStaticModifier>();
-    *modifier = *named;
-    modifier->Scale(m_level);
-    m_missionModifier = modifier;
+    // The working copy is reused: the target's total may still list it.
+    if (!m_missionModifier)
+        m_missionModifier = std::make_shared<CStaticModifier>();
+    *m_missionModifier = *named;
+    m_missionModifier->Scale(m_level);
     national.AddSource(m_missionModifier.get());
 }
 

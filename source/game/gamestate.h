@@ -27,6 +27,7 @@ class CFaction;
 class CWar;
 class CKovAI;
 class CProvince;
+class CUnit;
 class CRebelFaction;
 
 // The running world: the date, the players, the countries and provinces and
@@ -259,6 +260,11 @@ public:
     // that it starts settled; each round the large-scale step, then every
     // province's.
     void WarmUpWeather();
+    // Stand-in until units leave battles, bases and the AI's plans: the unit
+    // leaves its country's list, its parent and its province, and is deleted.
+    void DeleteUnit(CUnit* unit);
+    // Counts, for every building type, the provinces that have it.
+    void RecountBuildings();
 
     // Makes the AI objects when the game's screen is built: on the machine
     // that drives the clock one that runs each AI country, and on every

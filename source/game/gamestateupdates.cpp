@@ -8,8 +8,10 @@
 #include "source/economy/faction.h"
 #include "source/events/eventregistry.h"
 #include "source/game/gamestate.h"
+#include "source/map/building.h"
 #include "source/map/climateclock.h"
 #include "source/map/province.h"
+#include "source/units/unit.h"
 
 bool CCurrentGameState::IsTickMaster() const
 {
@@ -118,6 +120,7 @@ void CCurrentGameState::DailyUpdate()
 // The null province at index 0 takes no monthly step.
 void CCurrentGameState::MonthlyUpdate()
 {
+    RecountBuildings();
     RunProvinceSteps(1, &CProvince::MonthlyUpdate);
     RunCountrySteps(1, [](CCountry& country) { country.MonthlyUpdate(); });
     RebuildEventCandidates();
@@ -132,4 +135,26 @@ void CCurrentGameState::YearlyUpdate()
                                                    country.GetOwnedProvinces().GetSize(), year);
     });
     ++m_yearCount;
+}
+
+void CCurrentGameState::DeleteUnit(CUnit* unit)
+{
+    if (CCountry* country = unit->GetOwner().GetCountry())
+        country->RemoveUnit(unit);
+    delete unit;
+}
+
+void CCurrentGameState::RecountBuildings()
+{
+    const CBuildingDataBase& buildings = GetBuildingDataBase();
+    for (int index = 0; index < buildings.GetBuildingCount(); ++index)
+        buildings.GetBuilding(index)->ResetProvinceCount();
+    for (int id = 0; id < GetNumProvinces(); ++id) {
+        const CProvince* province = GetProvince(id);
+        for (int index = 0; province && index < buildings.GetBuildingCount(); ++index) {
+            CBuilding* building = buildings.GetBuilding(index);
+            if (province->HasBuilding(building))
+                building->AddProvince();
+        }
+    }
 }

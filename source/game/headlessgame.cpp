@@ -24,14 +24,17 @@ CSessionParameters OfflineSession()
     return parameters;
 }
 
-// Each country's sliders once with a zero budget, so that their needs are
-// known before the first day; a new game first takes its shares from the
-// demand for consumer goods.
+// Each country's national modifier with the triggered modifiers that hold,
+// and its sliders once with a zero budget, so that their needs are known
+// before the first day; a new game first takes its shares from the demand
+// for consumer goods.
 void PrimeSliders(const CCurrentGameState& state)
 {
     for (int index = 0; index < state.GetNumCountries(); ++index) {
         if (CCountry* country = state.GetCountryByIndex(index)) {
             country->UpdateRelationLists();
+            country->UpdateTriggeredModifiers();
+            country->UpdateGlobalModifier();
             country->PrimeSliders(!state.IsLoadedFromSave());
         }
     }

@@ -121,25 +121,9 @@ void CProvince::AddOccupationPolicy()
         AddModifier(relation->GetOccupationPolicy());
 }
 
-// Expired modifiers are dropped; those whose year is 1 or less never expire.
 void CProvince::AddTimedModifiersToTotals()
 {
-    const CKovDate& now = GetCurrentGameState().GetDate();
-    m_timedModifiers.BeginWalk();
-    for (auto* node = m_timedModifiers.GetHead(); node;) {
-        auto* next = node->next;
-        CTimedModifier* timed = node->value;
-        if (!node->deleted) {
-            if (now > timed->GetExpiry() && timed->GetExpiry().GetYear() > 1) {
-                m_timedModifiers.RemoveNode(node);
-                delete timed;
-            } else {
-                AddModifier(timed->GetModifier());
-            }
-        }
-        node = next;
-    }
-    m_timedModifiers.RemoveMarked();
+    AddUnexpiredTimedModifiers(m_timedModifiers, GetCurrentGameState().GetDate(), m_modifiers);
 }
 
 void CProvince::UpdateRadarLevel()
@@ -166,11 +150,7 @@ void CProvince::AddTimedModifier(const CString& name, int days)
             << "Unknown modifier '" << name << "' for province " << m_id << "\n";
         return;
     }
-    CKovDate expiry = GetCurrentGameState().GetDate();
-    if (days < 0)
-        expiry.SetYear(1);
-    else
-        expiry.AddDays(days);
+    const CKovDate expiry = CTimedModifier::ExpiryAfter(GetCurrentGameState().GetDate(), days);
     m_timedModifiers.AddTail(new CTimedModifier(modifier, expiry));
     RecalculateModifiers();
 }

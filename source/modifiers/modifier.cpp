@@ -127,7 +127,7 @@ void CModifier::Scale(CFixedPoint factor)
     }
 }
 
-void CModifier::AddSource(CModifier* source)
+void CModifier::AddSource(const CModifier* source)
 {
     const int count = std::min(m_values.GetSize(), source->m_values.GetSize());
     for (int index = 0; index < count; ++index) {

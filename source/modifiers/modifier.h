@@ -44,10 +44,10 @@ public:
     void AddValue(const CModifierEntry& entry);
     void CopyValues(const CModifier& other);
     void Scale(CFixedPoint factor);
-    void AddSource(CModifier* source);
+    void AddSource(const CModifier* source);
 
     int GetIcon() const { return m_icon; }
-    const CList<CModifier*>& GetSources() const { return m_sources; }
+    const CList<const CModifier*>& GetSources() const { return m_sources; }
 
     CString GetValueText(int typeIndex, CFixedPoint scale) const;
     CString GetValueBreakdown(int typeIndex, CFixedPoint scale) const;
@@ -56,7 +56,7 @@ public:
     CFixedPoint GetWeight() const;
 
 private:
-    CList<CModifier*> m_sources;
+    CList<const CModifier*> m_sources;
     CArray<CModifierEntry> m_values;
     int m_icon = 0;
 };

@@ -1,5 +1,8 @@
 #include "source/modifiers/timedmodifier.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
@@ -30,4 +33,40 @@ void CTimedModifier::ReadField(CTokenReader& reader, int key)
     default:
         CPersistent::ReadField(reader, key);
     }
+}
+
+bool CTimedModifier::HasExpired(const CKovDate& now) const
+{
+    return now > m_expiry && m_expiry.GetYear() > 1;
+}
+
+CKovDate CTimedModifier::ExpiryAfter(const CKovDate& now, int days)
+{
+    CKovDate expiry = now;
+    if (days < 0) {
+        expiry.SetYear(1);
+        return expiry;
+    }
+    const int lastDay = (std::numeric_limits<int>::max() - now.GetHourCount()) / CKovDate::kHoursPerDay;
+    expiry.AddDays(std::min(days, lastDay));
+    return expiry;
+}
+
+void AddUnexpiredTimedModifiers(CList<CTimedModifier*>& list, const CKovDate& now, CModifier& total)
+{
+    list.BeginWalk();
+    for (auto* node = list.GetHead(); node;) {
+        auto* next = node->next;
+        CTimedModifier* timed = node->value;
+        if (!node->deleted) {
+            if (timed->HasExpired(now)) {
+                list.RemoveNode(node);
+                delete timed;
+            } else if (timed->GetModifier()) {
+                total.AddSource(timed->GetModifier());
+            }
+        }
+        node = next;
+    }
+    list.RemoveMarked();
 }

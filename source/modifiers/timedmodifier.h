@@ -1,8 +1,10 @@
 #pragma once
 
+#include "morvanelib/core/list.h"
 #include "morvanelib/tokens/persistent.h"
 #include "source/game/kovdate.h"
 
+class CModifier;
 class CStaticModifier;
 
 // A country's or province's reference to a named modifier until a date.
@@ -22,8 +24,19 @@ public:
 
     CStaticModifier* GetModifier() const { return m_modifier; }
     const CKovDate& GetExpiry() const { return m_expiry; }
+    // Later than the expiry, unless the expiry lies in year 1 or before:
+    // such a modifier never expires.
+    bool HasExpired(const CKovDate& now) const;
+
+    // The expiry of a modifier for the days from now: year 1 for a negative
+    // count; a count past the last representable hour stops there.
+    static CKovDate ExpiryAfter(const CKovDate& now, int days);
 
 private:
     CStaticModifier* m_modifier = nullptr;
     CKovDate m_expiry;
 };
+
+// Adds the modifiers of the list to the total, in list order; expired entries
+// are deleted instead (only marked while another walk is under way).
+void AddUnexpiredTimedModifiers(CList<CTimedModifier*>& list, const CKovDate& now, CModifier& total);

@@ -150,7 +150,7 @@ void CNeutralityEffect::Execute(CEventScope& scope, int)
     if (!country || m_value == CFixedPoint())
         return;
     country->ChangeNeutrality(m_value);
-    country->GetHistory().RecordNeutrality(country->GetNeutrality(), GetCurrentGameState().GetDate());
+    country->GetHistory().AddNeutralityChange(GetCurrentGameState().GetDate(), country->GetNeutrality());
 }
 
 CString CNeutralityEffect::GetDescription(CEventScope& scope, const CString&, int)

@@ -118,7 +118,7 @@ void CGovernmentEffect::Execute(CEventScope& scope, int)
     if (!country || !government)
         return;
     country->SetGovernment(government);
-    country->GetHistory().RecordGovernment(government, Today());
+    country->GetHistory().AddGovernmentChange(Today(), government);
     country->AutoAppointMinisters(true, false);
 }
 

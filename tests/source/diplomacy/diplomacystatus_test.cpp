@@ -18,7 +18,7 @@ constexpr int kYearsToRepayDebt = 49;
 
 using DiplomacyStatusTest = CDiplomacyWorldTest;
 
-TEST_F(DiplomacyStatusTest, TheValueIsClampedWhenReadAndSavedAsItsWholePart)
+TEST_F(DiplomacyStatusTest, TheValueIsClampedWhenReadAndSavedWithItsThousandths)
 {
     CDiplomacyStatus status(Tag(kCze));
     ReadFromText(status, "value = 250");
@@ -26,7 +26,7 @@ TEST_F(DiplomacyStatusTest, TheValueIsClampedWhenReadAndSavedAsItsWholePart)
     ReadFromText(status, "value = -250");
     EXPECT_EQ(status.GetValue(), CFixedPoint(-200));
     status.SetValue(CFixedPoint(-12.7));
-    EXPECT_EQ(WriteToText(status), "value=-12\nthreat=0.000\n") << "a fresh record writes only these two";
+    EXPECT_EQ(WriteToText(status), "value=-12.700\nthreat=0.000\n") << "a fresh record writes only these two";
 }
 
 TEST_F(DiplomacyStatusTest, EveryKeyComesBackAndUnknownKeysArePassedOver)
@@ -36,7 +36,7 @@ TEST_F(DiplomacyStatusTest, EveryKeyComesBackAndUnknownKeysArePassedOver)
                          "last_war = \"1920.1.1.0\" mood = { a = b } debtaction_action = yes debt = 12.5 "
                          "dailyrepay = 0.25");
     const std::string written = WriteToText(status);
-    EXPECT_EQ(written, "value=12\nthreat=3.500\nmilitary_access=yes\nlast_send_diplomat=\"1935.4.2.0\"\n"
+    EXPECT_EQ(written, "value=12.000\nthreat=3.500\nmilitary_access=yes\nlast_send_diplomat=\"1935.4.2.0\"\n"
                        "last_war=\"1920.1.1.0\"\ndebtaction_action=yes\ndebt=12.500\ndailyrepay=0.250\n");
     CDiplomacyStatus copy(Tag(kCze));
     ReadFromText(copy, written);

@@ -174,16 +174,19 @@ TEST_F(SpyGameTest, PartyMissionsRaiseOrganisationForTheSpyCause)
     CSpyPresence presence = *Country("SOV").GetSpyPresence(ger);
     presence.SetLevel(CFixedPoint(4));
     presence.SetMission(SPYMISSION_BOOST_OUR_PARTY);
-    presence.RunDailyMission(sov, ger);
     const CIdeology& stalinist = *GetIdeologyDataBase().GetIdeologyByName("stalinist");
+    const CIdeology& ruling = *GetIdeologyDataBase().GetIdeologyByName("national_socialist");
     const CIdeologyData& organisation = Country("GER").AccessIdeologyOrganization();
+    const CFixedPoint stalinistBefore = organisation.GetValue(stalinist);
+    const CFixedPoint rulingBefore = organisation.GetValue(ruling);
+    presence.RunDailyMission(sov, ger);
     // SPY_PARTY_ORGANIZATION_BOOST 0.25 × 4 spies.
-    EXPECT_EQ(organisation.GetValue(stalinist), CFixedPoint(1));
+    EXPECT_EQ(organisation.GetValue(stalinist), stalinistBefore + CFixedPoint(1));
     EXPECT_EQ(organisation.GetCause(stalinist, kCauseSpies), CFixedPoint(1));
 
     presence.SetMission(SPYMISSION_BOOST_RULING_PARTY);
     presence.RunDailyMission(sov, ger);
-    EXPECT_EQ(organisation.GetValue(*GetIdeologyDataBase().GetIdeologyByName("national_socialist")), CFixedPoint(1));
+    EXPECT_EQ(organisation.GetValue(ruling), rulingBefore + CFixedPoint(1));
 }
 
 TEST_F(SpyGameTest, ModifierMissionsAddTheirModifierScaledByTheLevel)

@@ -12,6 +12,7 @@
 #include "source/game/savegamefile.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/common/tokentext.h"
 #include "tests/source/game/testworld.h"
 #include "tests/source/map/mapfixture.h"
 
@@ -53,7 +54,8 @@ protected:
         for (int counter = 0; counter < kIdCounterCount; ++counter)
             SetNextId(static_cast<EIdCounter>(counter), nextIds[counter]);
         for (int index = 1; index <= m_world.GetCountryCount(); ++index) {
-            m_world.GetCountry(index).SetCapital(index * 3);
+            // Read, as from a save: this state is not the one the countries ask.
+            ReadFromText(m_world.GetCountry(index), "capital = " + std::to_string(index * 3));
             CFixedPoint manpower;
             manpower.SetRaw(index * 1500 + 7);
             m_world.GetCountry(index).SetManpower(manpower);

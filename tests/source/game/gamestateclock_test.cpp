@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/commandregistry.h"
@@ -11,6 +13,7 @@
 #include "source/game/gamestate.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/net/offlinesession.h"
+#include "tests/source/common/tokentext.h"
 #include "tests/source/game/testworld.h"
 
 namespace
@@ -38,10 +41,11 @@ protected:
         SetGlobalRandomSeed(44);
         ResyncGlobalRandom();
         m_world.Install(m_state);
-        // The AI works only for countries with land.
+        // The AI works only for countries with land. The capitals are read,
+        // as from a save: this state is not the one the countries ask.
         for (int index = 1; index <= m_world.GetCountryCount(); ++index) {
             m_world.GetCountry(index).AddOwnedProvince(index);
-            m_world.GetCountry(index).SetCapital(index);
+            ReadFromText(m_world.GetCountry(index), "capital = " + std::to_string(index));
         }
         m_idler.SetSession(&m_session);
         SetCurrentIdler(&m_idler);

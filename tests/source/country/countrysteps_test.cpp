@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "source/country/country.h"
+#include "source/economy/ideology.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/map/province.h"
+#include "source/modifiers/modifierdatabase.h"
+#include "source/units/unit.h"
+#include "tests/source/common/tokentext.h"
+#include "tests/source/game/samplegame.h"
+
+namespace
+{
+
+CCountry& Country(const char* tag)
+{
+    return *LookupCountryTag(tag).GetCountry();
+}
+
+class CountryStepsTest : public CSampleGameTest
+{
+protected:
+    void SetUp() override
+    {
+        CSampleGameTest::SetUp();
+        m_game.StartNewGame();
+    }
+
+    CCurrentGameState& State() { return GetCurrentGameState(); }
+
+    CHeadlessGame m_game;
+};
+
+TEST_F(CountryStepsTest, RangedChangesKeepTheirRanges)
+{
+    CCountry& country = Country("SWI");
+    const int provinces = State().GetNumProvinces();
+    for (int id : {provinces, provinces + 5, -1}) {
+        country.SetCapital(id, false);
+        country.SetActingCapitalId(id);
+        EXPECT_EQ(country.GetTrueCapital(), 0) << id;
+        EXPECT_EQ(country.GetCapital(), 0) << id;
+    }
+    country.SetNationalUnity(CFixedPoint(99));
+    country.ChangeNationalUnity(CFixedPoint(5));
+    EXPECT_EQ(country.GetNationalUnity(), CFixedPoint(100));
+    country.ChangeNationalUnity(CFixedPoint(-500));
+    EXPECT_EQ(country.GetNationalUnity(), CFixedPoint(1));
+    ReadFromText(country, "neutrality = 3");
+    const int entries = country.GetHistory().GetEntryCount();
+    country.ChangeNeutrality(CFixedPoint(-5), true);
+    EXPECT_EQ(country.GetNeutrality(), CFixedPoint());
+    EXPECT_EQ(country.GetHistory().GetEntryCount(), entries + 1);
+}
+
+TEST_F(CountryStepsTest, FogOfWarIsLiftedUntilItsEndDateAndRenewed)
+{
+    CCountry& germany = Country("GER");
+    const CCountryTag poland = LookupCountryTag("POL");
+    germany.RemoveFogOfWarFor(poland, 1);
+    germany.RemoveFogOfWarFor(poland, 2);
+    EXPECT_TRUE(germany.HasFogOfWarRemovedFor(poland.GetIndex()));
+    CKovDate end = State().GetDate();
+    end.AddMonths(2);
+    State().SetDate(end);
+    EXPECT_FALSE(germany.HasFogOfWarRemovedFor(poland.GetIndex())) << "false on the end date";
+    germany.UpdateRemoveFow();
+    EXPECT_FALSE(germany.HasFogOfWarRemovedFor(poland.GetIndex()));
+    germany.RemoveFogOfWarFor(poland, 2147483647);
+    EXPECT_TRUE(germany.HasFogOfWarRemovedFor(poland.GetIndex())) << "a huge count stops at the last hour";
+}
+
+TEST_F(CountryStepsTest, WithoutProvincesCeilingAndLeadershipAreOne)
+{
+    CCountry& rebels = Country("REB");
+    rebels.UpdateGlobalModifier();
+    rebels.UpdateMaxManpower();
+    rebels.UpdateTotalLeadership();
+    EXPECT_EQ(rebels.GetMaxManpower(), CFixedPoint(1));
+    EXPECT_EQ(rebels.GetTotalLeadership(), CFixedPoint(1));
+}
+
+TEST_F(CountryStepsTest, ThreeActiveBrigadesAddNine)
+{
+    CCountry& country = Country("SWI");
+    auto* division = new CArmy();
+    division->SetOwner(country.GetCountryTag());
+    division->SetSubUnitCount(3);
+    country.AddUnit(division);
+    auto* fleet = new CNavy();
+    fleet->SetOwner(country.GetCountryTag());
+    fleet->SetSubUnitCount(2);
+    country.AddUnit(fleet);
+    country.UpdateUnitTotals();
+    EXPECT_EQ(country.GetActiveBrigades(), 9);
+    EXPECT_EQ(country.GetSubUnitCount(), CFixedPoint(5));
+}
+
+// An AI country's empty army goes within the hour, even as the walk stands
+// on it; its empty fleet and a player's empty army stay.
+TEST_F(CountryStepsTest, TheHourlyStepDeletesOnlyTheAIsEmptyArmies)
+{
+    for (const char* tag : {"SWI", "LUX"}) {
+        CCountry& country = Country(tag);
+        for (CUnit* unit : {static_cast<CUnit*>(new CArmy()), static_cast<CUnit*>(new CNavy()),
+                            static_cast<CUnit*>(new CArmy())}) {
+            unit->SetOwner(country.GetCountryTag());
+            country.AddUnit(unit);
+        }
+        country.GetUnits().GetTail()->value->SetSubUnitCount(1);
+    }
+    State().SetController(LookupCountryTag("LUX"), CGameState::kLocalController);
+    Country("SWI").HourlyUpdate();
+    Country("LUX").HourlyUpdate();
+    EXPECT_EQ(Country("SWI").GetUnits().GetSize(), 2);
+    EXPECT_TRUE(Country("SWI").GetUnits().GetHead()->value->IsNavy());
+    EXPECT_EQ(Country("LUX").GetUnits().GetSize(), 3);
+}
+
+TEST_F(CountryStepsTest, EachCountryHasItsStrategyHourAndDay)
+{
+    const CCountryTag thirty("XXX", 30);
+    const CCountryTag forty("YYY", 40);
+    CCountry first(thirty);
+    CCountry second(forty);
+    EXPECT_TRUE(first.IsStrategyHour(CKovDate(1936, 5, 3, 6)));
+    EXPECT_FALSE(first.IsStrategyHour(CKovDate(1936, 5, 3, 7)));
+    EXPECT_TRUE(second.IsStrategyDay(CKovDate(1936, 1, 10)));
+    EXPECT_FALSE(second.IsStrategyDay(CKovDate(1936, 1, 9)));
+    EXPECT_TRUE(second.IsStrategyDay(CKovDate(1936, 2, 13))) << "40 mod 28 is day 12 of February";
+}
+
+TEST_F(CountryStepsTest, TheMonthGrowsManpowerAndTurnsPeacefulExhaustionIntoNeutrality)
+{
+    CCountry& country = Country("SWI");
+    ReadFromText(country, "neutrality = 50 war_exhaustion = 4 manpower = 0");
+    country.MonthlyUpdate();
+    EXPECT_GT(country.GetManpower(), CFixedPoint());
+    EXPECT_LE(country.GetManpower(), country.GetMaxManpower());
+    EXPECT_EQ(country.GetWarExhaustion(), CFixedPoint());
+    EXPECT_EQ(country.GetNeutrality(), CFixedPoint(54));
+
+    const CFixedPoint above = country.GetMaxManpower() + CFixedPoint(7);
+    country.SetManpower(above);
+    country.MonthlyUpdate();
+    EXPECT_EQ(country.GetManpower(), above) << "never cut";
+
+    CCountry& rebels = Country("REB");
+    ReadFromText(rebels, "war_exhaustion = 4 neutrality = 10");
+    rebels.MonthlyUpdate();
+    EXPECT_EQ(rebels.GetWarExhaustion(), CFixedPoint());
+    EXPECT_EQ(rebels.GetNeutrality(), CFixedPoint(10));
+}
+
+TEST_F(CountryStepsTest, APartyWhoseResultIsNegativeKeepsItsPopularity)
+{
+    CCountry& country = Country("SWI");
+    const CIdeology& ideology = *GetIdeologyDataBase().GetByIndex(1);
+    country.AccessIdeologyPopularity().SetValue(ideology, CFixedPoint(), kCauseHistory);
+    country.AccessIdeologyOrganization().SetValue(ideology, CFixedPoint(), kCauseHistory);
+    for (int month = 0; month < 12; ++month) {
+        country.UpdatePartyPopularity();
+        EXPECT_GE(country.AccessIdeologyPopularity().GetValue(ideology), CFixedPoint());
+    }
+}
+
+TEST_F(CountryStepsTest, TriggeredModifiersComeAndGoWithTheirConditions)
+{
+    CCountry& germany = Country("GER");
+    germany.UpdateTriggeredModifiers();
+    const int active = germany.GetTriggeredModifiers().GetSize();
+    EXPECT_GT(active, 0) << "the sample's continental hegemony holds for Germany";
+    germany.UpdateTriggeredModifiers();
+    EXPECT_EQ(germany.GetTriggeredModifiers().GetSize(), active) << "none twice";
+    germany.Reset();
+    EXPECT_TRUE(germany.GetTriggeredModifiers().IsEmpty());
+}
+
+} // namespace

@@ -331,6 +331,12 @@ public:
     CFixedPoint GetEscortBuildCost() const;
     CFixedPoint GetEscortBuildTime() const;
     bool IsBuildingAllowed(const CBuilding& building, const CProvince& province) const;
+    // Convoys (source/country/countryconvoys.cpp): a first stock of half the
+    // base IC in transports, kept when there is one already; and whether
+    // trade with the tag's country must go by sea.
+    void InitTransports();
+    bool NeedConvoyToTradeWith(const CCountryTag& tag) const;
+    int GetTransports() const { return m_convoys; }
 
     // What the provinces ask of their owners and controllers.
     // The summed national modifier, one value per modifier type.

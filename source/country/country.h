@@ -27,6 +27,7 @@
 #include "source/modifiers/modifier.h"
 #include "source/modifiers/staticmodifier.h"
 
+class CBuilding;
 class CConstruction;
 class CCurrentGameState;
 class CConvoy;
@@ -55,6 +56,7 @@ class CTechnology;
 class CTechnologyCategory;
 class CTechnologyStatus;
 class CTimedModifier;
+class CTradeRoute;
 class CTokenReader;
 class CTokenWriter;
 class CTriggeredModifier;
@@ -201,9 +203,6 @@ public:
     void AddCasusBelli(const CCountryTag& tag);
     // Stand-in until units, supply and battles follow war and peace.
     void OnWarStateChanged() {}
-    // Stand-in until threat spreads over the map: the threat other countries
-    // feel from this one, from the start province outwards.
-    void SpreadThreatByDistance(CFixedPoint, CFixedPoint, const CProvince*) {}
     // A diplomat sent after an action is away for a week from its date.
     bool HasDiplomatEnroute(const CCountryTag& tag) const;
     void SendDiplomat(int recipientIndex, const CKovDate& actionDate);
@@ -354,9 +353,53 @@ public:
     CFixedPoint GetSupplyBalanceMin() const { return m_supplyBalanceMin; }
     CFixedPoint GetSupplyBalanceMax() const { return m_supplyBalanceMax; }
     CFixedPoint GetSupplyBalanceAverage() const { return m_supplyBalanceAverage; }
-    // Today's income less expense of a goods.
-    CFixedPoint GetDailyBalance(int) const { return CFixedPoint(); }
     void TrackSupplyBalance();
+
+    // The day's goods and industry (source/country/countryindustry.cpp).
+    // Today's flows of a goods from the ledgers, and income less expense.
+    CFixedPoint GetDailyIncome(int goods) const;
+    CFixedPoint GetDailyExpense(int goods) const;
+    CFixedPoint GetDailyBalance(int goods) const;
+    // The day's IC from the controlled provinces; with resources, energy
+    // turns into crude oil and the IC is cut to what the stockpile runs.
+    void UpdateIndustry(bool withResources);
+    // Whole IC that the stockpile's metal, energy and rare materials run.
+    CFixedPoint GetRunnableIndustry();
+    bool CanRunIndustry(CFixedPoint ic);
+    void RefineOil();
+    // The provinces' output into the stockpile, the surplus of a subject to
+    // its master, and the day's debt repayments.
+    void CollectResources();
+    void SendSurplusToMaster();
+    // Runs every trade route whose first country this is
+    // (source/country/countrytrade.cpp).
+    void UpdateTrade();
+    // Threat that the other countries feel from this one
+    // (source/country/countrythreat.cpp): a share for each by the distance
+    // of its acting capital, or a walk over the map that charges each
+    // controller once, at the first of its provinces it reaches.
+    void SpreadThreat(CFixedPoint amount, CFixedPoint factor, const CProvince& province);
+    void SpreadThreatByDistance(CFixedPoint amount, CFixedPoint factor, const CProvince& start);
+    // What units, buildings, convoys and escorts cost this country and how
+    // long they take (source/country/countrybuildcosts.cpp). The level sum
+    // of a design adds 1% per level to IC cost and time.
+    CFixedPoint GetCostReduction(const CTechnologyCategory* category) const;
+    CFixedPoint GetBuildCostIC(const CSubUnitDefinition& type, int levels, bool reserve) const;
+    CFixedPoint GetBuildCostMP(const CSubUnitDefinition& type, bool reserve) const;
+    int GetBuildTime(const CSubUnitDefinition& type, int levels) const;
+    CFixedPoint GetBuildCost(const CBuilding& building) const;
+    int GetBuildingTime(const CBuilding& building) const;
+    CFixedPoint GetConvoyBuildCost() const;
+    CFixedPoint GetConvoyBuildTime() const;
+    CFixedPoint GetEscortBuildCost() const;
+    CFixedPoint GetEscortBuildTime() const;
+    bool IsBuildingAllowed(const CBuilding& building, const CProvince& province) const;
+    // Convoys (source/country/countryconvoys.cpp): a first stock of half the
+    // base IC in transports, kept when there is one already; and whether
+    // trade with the tag's country must go by sea.
+    void InitTransports();
+    bool NeedConvoyToTradeWith(const CCountryTag& tag) const;
+    int GetTransports() const { return m_convoys; }
 
     // What the provinces ask of their owners and controllers.
     // The summed national modifier, one value per modifier type.
@@ -381,10 +424,10 @@ public:
     // area or on its continent, that are blockaded or held by another.
     void UpdateBlockadeRatio();
     CFixedPoint GetBlockadeRatio() const { return m_blockadeRatio; }
-    // The province through which the province reaches this country's
-    // capital: the capital's id, a linking province's id or 0. So far only
-    // the owner area of the capital connects.
-    int FindCapitalConnection(CProvince* province, CList<int>& visited, const CCountryTag& start) const;
+    // The province from which the province's supplies flow, 0 for none
+    // (source/country/countrysupply.cpp). The visited areas are shared by
+    // every step of one search; a null requester is this country.
+    int FindSupplySource(CProvince& province, CList<COwnerArea*>& visited, CCountry* requester);
 
     void ReadTemplates(CArray<CDivisionTemplate*>& list, CTokenReader& reader);
     // The saved templates become copies of the default templates, filled up
@@ -487,6 +530,8 @@ public:
     // IC turned into output uses energy 2, metal 1 and rare materials 0.5
     // per IC from the stockpile in use, and is booked under "usage".
     void SpendIC(CFixedPoint ic);
+    // Goods the day used up, booked under "usage".
+    void AddUsage(int goods, CFixedPoint amount) { m_ledgers[kLedgerUsage].Add(goods, amount); }
     // Goods made at home: to the "home" ledger and the stockpile in use.
     void AddProducedGoods(int category, CFixedPoint amount);
     // The three keep 0 or above.
@@ -565,10 +610,6 @@ public:
     // Ends the tag's country: its provinces pass to this country, or to
     // their occupiers, its wars and agreements end.
     void Annex(const CCountryTag& tag);
-    // Every other country's threat from this one changes by the amount
-    // times the factor, less with the distance from the province to its
-    // capital, never below a twentieth; threat stays 0 or above.
-    void SpreadThreat(CFixedPoint amount, CFixedPoint factor, const CProvince& province);
     // The diplomacy screen's lines on what the neutrality for war depends on.
     CString& GetThreatWarningText(CString& out, const CCountryTag& other) const;
 
@@ -611,11 +652,21 @@ private:
     bool DropsStaleProposals(CCurrentGameState& state) const;
     void DropStaleProposals(const CKovDate& today);
     void UpdateUnitsAndReturnExpeditions(const CKovDate&) {}
-    void UpdateGoodsAndIndustry() {}
+    void UpdateGoodsAndIndustry();
+    void ConvertEnergyToOil();
+    void CollectOutputOf(CProvince& province, const COwnerArea* capitalArea);
+    void RepayDebts();
+    void RunTradeRoute(CTradeRoute& route);
+    CFixedPoint GetThreatAmount(CFixedPoint amount) const;
+    void RaiseThreatFrom(CCountry& other, CFixedPoint amount) const;
+    CFixedPoint GetReservePenalty(bool reserve) const;
+    int FindSourceFromArea(COwnerArea& area, CList<COwnerArea*>& visited, CCountry& asker);
+    template <typename TAccepts>
+    int SearchNeighbourAreas(const COwnerArea& area, CList<COwnerArea*>& visited, TAccepts accepts);
     void SendExileGoods() {}
     // Every slider spends its share of the day's IC or leadership.
     void ShareSliders();
-    void ClampPool() {}
+    void ClampPool();
     void RunConvoyAutomation() {}
     void UpdateAIStrategy(const CKovDate& today);
     void UpdateMission() {}

@@ -106,10 +106,3 @@ void CCountry::UpdateBlockadeRatio()
     }
     m_blockadeRatio = ports > 0 ? CFixedPoint(blockaded) / CFixedPoint(ports) : CFixedPoint();
 }
-
-int CCountry::FindCapitalConnection(CProvince* province, CList<int>&, const CCountryTag&) const
-{
-    const CProvince* capital = GetCurrentGameState().GetProvince(m_capital);
-    const COwnerArea* area = province->GetOwnerArea();
-    return capital && area && capital->GetOwnerArea() == area ? m_capital : 0;
-}

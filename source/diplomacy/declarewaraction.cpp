@@ -143,7 +143,8 @@ void CDeclareWarAction::Execute()
     actor->ChangeRelation(GetRecipient(), CFixedPoint() - Define(kWarDiplomacyHitDefine));
     m_attackers.RemoveAll();
     m_defenders.RemoveAll();
-    actor->SpreadThreatByDistance(Define(kBelligerencyDefine), CFixedPoint(1), recipient->GetActingCapitalLocation());
+    if (const CProvince* capital = recipient->GetActingCapitalLocation())
+        actor->SpreadThreatByDistance(Define(kBelligerencyDefine), CFixedPoint(1), *capital);
     actor->ChangeDiplomaticInfluence(CFixedPoint() - Define(kInfluenceCostDefine));
     BringInSubjectsAndGuarantors(war);
     for (const auto& [from, to] : {std::pair(GetActor(), GetRecipient()), std::pair(GetRecipient(), GetActor())}) {

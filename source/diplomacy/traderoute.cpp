@@ -11,7 +11,9 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/fieldforms.h"
+#include "morvanelib/text/textdatabase.h"
 #include "source/common/localisedtext.h"
+#include "source/config/settings.h"
 #include "source/config/defines.h"
 #include "source/config/rule.h"
 #include "source/country/country.h"
@@ -28,6 +30,7 @@ constexpr const char* kInactiveKey = "inactive";
 constexpr const char* kInactiveCauseKey = "inactive_cause";
 constexpr const char* kInactiveTextKey = "inactive_text";
 constexpr const char* kLastInactiveKey = "last_inactive";
+constexpr const char* kInactiveGoodsKey = "inactive_goods";
 
 constexpr int kRelationRange = 200;
 constexpr int kRelationSpan = 400;
@@ -84,7 +87,8 @@ CTradeRoute::CTradeRoute(const CTradeRoute& other)
       m_fromAmounts(other.m_fromAmounts),
       m_inactive(other.m_inactive),
       m_inactiveCause(other.m_inactiveCause),
-      m_inactiveKey(other.m_inactiveKey)
+      m_inactiveKey(other.m_inactiveKey),
+      m_inactiveGoods(other.m_inactiveGoods)
 {
 }
 
@@ -130,6 +134,8 @@ void CTradeRoute::WriteFields(CTokenWriter& writer)
         writer.WriteStringNamed(kInactiveCauseKey, m_inactiveCause.GetString());
         writer.WriteStringNamed(kInactiveTextKey, m_inactiveKey);
         writer.WriteStringNamed(kLastInactiveKey, m_lastInactive.ToString());
+        if (m_inactiveGoods >= 0)
+            writer.WriteUnsignedNamed(kInactiveGoodsKey, static_cast<unsigned int>(m_inactiveGoods));
     }
     CRelation::WriteFields(writer);
 }
@@ -171,6 +177,12 @@ void CTradeRoute::ReadField(CTokenReader& reader, int key)
             m_lastInactive = ReadDate(reader);
             return;
         }
+        if (std::strcmp(name, kInactiveGoodsKey) == 0) {
+            int goods = -1;
+            const bool read = reader.GetValue().GetIntChecked(goods);
+            m_inactiveGoods = read && goods >= 0 && goods < kGoodsKinds ? goods : -1;
+            return;
+        }
         break;
     default:
         break;
@@ -187,7 +199,12 @@ void CTradeRoute::SetInactive(bool inactive)
 
 CString CTradeRoute::GetInactiveText() const
 {
-    return m_inactiveKey.IsEmpty() ? CString() : GetLocalisedText(CSourceLocation(__FILE__, __LINE__), m_inactiveKey);
+    if (m_inactiveKey.IsEmpty())
+        return CString();
+    CInternationalizedText text = GetText(CSourceLocation(__FILE__, __LINE__), m_inactiveKey);
+    text.AddString("COUNTRY", m_inactiveCause.GetName());
+    text.AddString("RES", GetGoodsKey(m_inactiveGoods));
+    return text.GetString(GetSettings()->GetGuiBlock());
 }
 
 CCountryTag CTradeRoute::GetConvoyResponsible() const

@@ -53,6 +53,10 @@ public:
     // The reason is kept as its text key, so that it is saved in no
     // language and shown in the player's.
     void SetInactiveText(const CString& key) { m_inactiveKey = key; }
+    // The goods that one side could not pay, -1 for none; the reason names it.
+    void SetInactiveGoods(int goods) { m_inactiveGoods = goods; }
+    int GetInactiveGoods() const { return m_inactiveGoods; }
+    // The reason with the blamed country's name and the goods' name.
     CString GetInactiveText() const;
     // The side that pays money arranges the convoy.
     CCountryTag GetConvoyResponsible() const;
@@ -83,6 +87,7 @@ private:
     bool m_inactive = false;
     CCountryTag m_inactiveCause;
     CString m_inactiveKey;
+    int m_inactiveGoods = -1;
     CID m_convoy;
     CKovDate m_lastInactive;
 };

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
 #include "morvanelib/core/random.h"
 #include "morvanelib/tokens/cid.h"
@@ -29,6 +30,7 @@ class CKovAI;
 class CProvince;
 class CUnit;
 class CRebelFaction;
+struct CSupplyPair;
 
 // The running world: the date, the players, the countries and provinces and
 // the game-wide records. A saved game is this record written at the top
@@ -244,6 +246,17 @@ public:
     // Set when the supply routes must be found again.
     bool IsSupplyChanged() const { return m_supplyChanged; }
     void SetSupplyChanged(bool changed) { m_supplyChanged = changed; }
+    // The supply network (source/game/gamestatesupply.cpp): every province's
+    // distance from its supply source, spread inside each source's region;
+    // the daily order of provinces, farthest first; and the day's flow of
+    // supplies and fuel from the sources outwards.
+    // Every province finds its supply source, then the distances follow.
+    void BuildSupplyNetwork();
+    void RecomputeSupplyDistances();
+    void FloodSupplyDistance(int source, int start, int distance);
+    void SortProvinceOrder();
+    const std::vector<CProvince*>& GetProvinceOrder() const { return m_provinceOrder; }
+    void DailySupplyFlow();
     // Set when a change of controller asks for the map to be drawn again.
     bool IsMapRefresh() const { return m_mapRefresh; }
     void SetMapRefresh(bool refresh) { m_mapRefresh = refresh; }
@@ -319,6 +332,13 @@ private:
     template <typename Step>
     void RunCountrySteps(int firstIndex, Step step);
 
+    void RequestSupplies(CProvince& province, int days);
+    int DrawFromNearer(CProvince& province, CSupplyPair& request, CFixedPoint overhead);
+    static void TakeFrom(CProvince& neighbour, CProvince& province, int goods, CFixedPoint& request,
+                         CFixedPoint take, CFixedPoint overhead);
+    void SpreadRequest(CProvince& province, CSupplyPair& request, int nearer);
+    void ReturnSurplus(CProvince& province, int days);
+
     std::vector<std::unique_ptr<CKovAI>> m_aiObjects;
     std::deque<int> m_refreshQueue;
     int m_yearCount = 0;
@@ -330,6 +350,7 @@ private:
     bool m_fogOfWar = true;
     bool m_mapRefresh = false;
     bool m_supplyChanged = false;
+    std::vector<CProvince*> m_provinceOrder;
 };
 
 // The game state, made on first use.

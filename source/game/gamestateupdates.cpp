@@ -74,6 +74,8 @@ void CCurrentGameState::HourlyUpdate()
 {
     ClearFactionProgress();
     SetClimateClock(GetDate());
+    if (IsSupplyChanged())
+        RecomputeSupplyDistances();
     GetWeather().HourlyUpdate();
     RunCountrySteps(0, [](CCountry& country) { country.HourlyUpdate(); });
     RunProvinceSteps(0, &CProvince::HourlyUpdate);
@@ -107,7 +109,11 @@ void CCurrentGameState::QueueHourlyAIWork()
 // The null province at index 0 takes no daily step.
 void CCurrentGameState::DailyUpdate()
 {
+    if (IsSupplyChanged())
+        RecomputeSupplyDistances();
+    SortProvinceOrder();
     RunCountrySteps(0, [](CCountry& country) { country.ResetDailyUsage(); });
+    DailySupplyFlow();
     RunCountrySteps(0, [](CCountry& country) { country.ResetDailyTrade(); });
     RunCountrySteps(0, [this](CCountry& country) { country.DailyUpdate(*this); });
     RunCountrySteps(0, [this](CCountry& country) { country.AnswerPendingProposals(*this); });

@@ -104,7 +104,8 @@ void CHeadlessGame::RequestStart()
 }
 
 // The scenario's wars and relations go to the game, and the owner areas and
-// the provinces' time are set up, as the game's screen does when it opens.
+// the provinces' time and the supply network are set up, as the game's
+// screen does when it opens.
 void CHeadlessGame::Launch()
 {
     GetHistoryDataBase().MoveToGameState(GetState().GetDate());
@@ -115,6 +116,7 @@ void CHeadlessGame::Launch()
     GetState().RecomputeIntel();
     GetState().CheckConsistency();
     PrimeSliders(GetState());
+    GetState().BuildSupplyNetwork();
     if (!GetState().IsLoadedFromSave() && !GetState().IsTutorial())
         GetState().WarmUpWeather();
     GetState().SetHasInterface(true);

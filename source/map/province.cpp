@@ -93,6 +93,8 @@ void CProvince::Reset()
         building->SetLevel(CFixedPoint());
     }
     m_capitalConnection = 0;
+    m_supplyDistance = 0;
+    m_lastPool.Clear();
     m_logisticsValue = 0;
     m_revoltType = 0;
     m_revoltSize = 0;

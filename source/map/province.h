@@ -250,6 +250,11 @@ public:
 
     int GetCapitalConnection() const { return m_capitalConnection; }
     bool IsCapitalConnectionSelf() const { return m_capitalConnection == m_id; }
+    // The supply network's distance from the supply source, rebuilt by the
+    // game state; and the stock as the last daily request step left it.
+    int GetSupplyDistance() const { return m_supplyDistance; }
+    void SetSupplyDistance(int distance) { m_supplyDistance = distance; }
+    CGoodsPool& GetLastPool() { return m_lastPool; }
 
     // Intelligence a country has on the province, 0 to 9.
     int GetIntelLevel(const CCountryTag& country) const;
@@ -359,6 +364,8 @@ private:
     int m_points = 0;
     CList<CConvoy*> m_convoys;
     int m_capitalConnection = 0;
+    int m_supplyDistance = 0;
+    CGoodsPool m_lastPool;
     int m_logisticsValue = 0;
     std::unique_ptr<CUnitBaseProvince> m_airBase;
     std::unique_ptr<CUnitBaseProvince> m_navalBase;

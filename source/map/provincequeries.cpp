@@ -371,8 +371,8 @@ void CProvince::UpdateCapitalConnection()
 {
     if (!m_owner.IsNull()) {
         CCountry* controller = CountryOf(m_controller);
-        CList<int> visited;
-        m_capitalConnection = controller ? controller->FindCapitalConnection(this, visited, m_controller) : 0;
+        CList<COwnerArea*> visited;
+        m_capitalConnection = controller ? controller->FindSupplySource(*this, visited, nullptr) : 0;
     }
     GetCurrentGameState().SetSupplyChanged(true);
 }

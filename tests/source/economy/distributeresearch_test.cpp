@@ -29,29 +29,17 @@ constexpr const char* kTechnologies =
     "once = { difficulty = -10 on_completion = infantry_practical }\n"
     "repeat = { difficulty = -10 start_year = 1930 first_offset = 1930 additional_offset = 1 }\n";
 
-class DistributeResearchTest : public CTechnologyWorldTest
+class DistributeResearchTest : public CTechnologyCountryTest
 {
 protected:
     void SetUp() override
     {
-        CTechnologyWorldTest::SetUp();
-        LoadTechnologies("all.txt", kTechnologies);
-        InitIDSystem(0, 1);
-        WriteGameFile("common/countries.txt", "GER = { color = { 1 2 3 } }\n");
-        GetCountryDataBase().Load(OpenDataFile("common/countries.txt"));
+        CTechnologyCountryTest::SetUp();
+        SetUpCountry(kTechnologies);
         GetCurrentGameState().SetDate(CKovDate(1936, 6, 1));
         Research().SetPercentage(CFixedPoint(100));
     }
 
-    void TearDown() override
-    {
-        CCurrentGameState::DestroyInstance();
-        ShutdownCountryDataBase();
-        ShutdownIDSystem();
-        CTechnologyWorldTest::TearDown();
-    }
-
-    static CCountry& Germany() { return *GetCountryDataBase().GetCountry(1); }
     static CDistributionSetting& Research() { return *Germany().GetLeadershipDistributionAt(3); }
     static const CTechnology& Technology(const char* key) { return *GetTechnologyDataBase().GetTechnologyByName(key); }
     static void Queue(std::initializer_list<const char*> keys)

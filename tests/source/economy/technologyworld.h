@@ -2,8 +2,12 @@
 
 #include <string>
 
+#include "morvanelib/tokens/id.h"
 #include "source/combat/combatevent.h"
+#include "source/country/country.h"
+#include "source/country/countrydatabase.h"
 #include "source/economy/technology.h"
+#include "source/game/gamestate.h"
 #include "source/units/subunitdatabase.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/map/mapfixture.h"
@@ -42,4 +46,27 @@ protected:
         LoadTechnologyDatabase();
         return GetTechnologyDataBase();
     }
+};
+
+// The technologies of one file and one country, GER, made after them.
+class CTechnologyCountryTest : public CTechnologyWorldTest
+{
+protected:
+    void SetUpCountry(const std::string& technologies)
+    {
+        LoadTechnologies("all.txt", technologies);
+        InitIDSystem(0, 1);
+        WriteGameFile("common/countries.txt", "GER = { color = { 1 2 3 } }\n");
+        GetCountryDataBase().Load(OpenDataFile("common/countries.txt"));
+    }
+
+    void TearDown() override
+    {
+        CCurrentGameState::DestroyInstance();
+        ShutdownCountryDataBase();
+        ShutdownIDSystem();
+        CTechnologyWorldTest::TearDown();
+    }
+
+    static CCountry& Germany() { return *GetCountryDataBase().GetCountry(1); }
 };

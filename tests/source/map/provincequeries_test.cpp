@@ -316,6 +316,7 @@ TEST_F(ProvinceQueriesTest, CapitalConnectionAndSupplyOrigin)
     MakeArea({kWestmark, kNorthcape});
     MakeArea({kRiverbend, kMidfield});
     Country(kGer).SetCapital(kNorthcape);
+    Country(kGer).SetActingCapitalId(kNorthcape);
     Province(kMidfield).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), false);
 
     Province(kWestmark).UpdateCapitalConnection();
@@ -325,9 +326,10 @@ TEST_F(ProvinceQueriesTest, CapitalConnectionAndSupplyOrigin)
     Province(kNorthcape).UpdateCapitalConnection();
     EXPECT_TRUE(Province(kNorthcape).IsCapitalConnectionSelf());
 
+    // A cut-off area with a port draws on its best-connected province.
     Province(kRiverbend).UpdateCapitalConnection();
-    EXPECT_EQ(Province(kRiverbend).GetCapitalConnection(), 0);
-    EXPECT_EQ(Province(kRiverbend).GetSupplyOrigin(), kMidfield);
+    EXPECT_EQ(Province(kRiverbend).GetCapitalConnection(), kRiverbend);
+    EXPECT_EQ(Province(kRiverbend).GetSupplyOrigin(), kRiverbend);
     EXPECT_EQ(Province(kOpenSea).GetSupplyOrigin(), 0);
 }
 

@@ -1,0 +1,124 @@
+// The daily economy on the generated world of 10,000 provinces shared among
+// 150 countries: the supply distances, one day's province order and supply
+// flow with an army in every third land province, the threat walk, and
+// every country's goods and industry.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "bench/countryworld.h"
+#include "source/country/country.h"
+#include "source/country/countrydatabase.h"
+#include "source/game/gamestate.h"
+#include "source/map/area.h"
+#include "source/map/province.h"
+#include "source/units/unit.h"
+
+namespace
+{
+
+constexpr int kArmySpacing = 3;
+
+// Each country's first province becomes its capital with a stockpile; the
+// supply network is built and armies stand in the land.
+class CEconomyWorld
+{
+public:
+    CEconomyWorld()
+    {
+        GetCountryWorld();
+        BuildAllOwnerAreas();
+        CCurrentGameState& state = GetCurrentGameState();
+        for (int index = 1; index < state.GetNumCountries(); ++index) {
+            CCountry* country = state.GetCountryByIndex(index);
+            if (!country->Exists())
+                continue;
+            const int capital = country->GetOwnedProvinces().GetHeadData();
+            country->SetActingCapitalId(capital);
+            state.GetProvince(capital)->GetPool().Set(kGoodsSupplies, CFixedPoint(100000));
+            state.GetProvince(capital)->GetPool().Set(kGoodsFuel, CFixedPoint(100000));
+        }
+        int land = 0;
+        for (int id = 1; id < state.GetNumProvinces(); ++id) {
+            CProvince* province = state.GetProvince(id);
+            if (province->IsLand() && ++land % kArmySpacing == 0)
+                AddArmy(*province);
+        }
+        state.BuildSupplyNetwork();
+    }
+
+    ~CEconomyWorld()
+    {
+        for (const auto& [province, army] : m_armies)
+            province->GetUnits().Remove(army.get());
+        DestroyAllOwnerAreas();
+    }
+
+private:
+    void AddArmy(CProvince& province)
+    {
+        auto army = std::make_unique<CArmy>(4);
+        army->SetOwner(province.GetOwner());
+        army->SetSubUnitCount(1);
+        army->SetConsumption(CFixedPoint(1), CFixedPoint(0.5));
+        province.GetUnits().AddTail(army.get());
+        m_armies.emplace_back(&province, std::move(army));
+    }
+
+    std::vector<std::pair<CProvince*, std::unique_ptr<CArmy>>> m_armies;
+};
+
+CEconomyWorld& GetEconomyWorld()
+{
+    static CEconomyWorld world;
+    return world;
+}
+
+void BM_RecomputeSupplyDistances(benchmark::State& state)
+{
+    GetEconomyWorld();
+    for (auto _ : state)
+        GetCurrentGameState().RecomputeSupplyDistances();
+}
+BENCHMARK(BM_RecomputeSupplyDistances)->Unit(benchmark::kMillisecond);
+
+void BM_DailySortAndSupplyFlow(benchmark::State& state)
+{
+    GetEconomyWorld();
+    for (auto _ : state) {
+        GetCurrentGameState().SortProvinceOrder();
+        GetCurrentGameState().DailySupplyFlow();
+    }
+}
+BENCHMARK(BM_DailySortAndSupplyFlow)->Unit(benchmark::kMillisecond);
+
+void BM_SpreadThreatByDistance(benchmark::State& state)
+{
+    GetEconomyWorld();
+    CCountry& country = *GetCountryDataBase().GetCountry(1);
+    const CProvince& start = *country.GetActingCapitalLocation();
+    for (auto _ : state)
+        country.SpreadThreatByDistance(CFixedPoint(1), CFixedPoint(1), start);
+}
+BENCHMARK(BM_SpreadThreatByDistance)->Unit(benchmark::kMillisecond);
+
+void BM_AllCountriesGoodsAndIndustry(benchmark::State& state)
+{
+    GetEconomyWorld();
+    const CCountryDataBase& database = GetCountryDataBase();
+    for (auto _ : state) {
+        for (int index = 0; index < database.GetCount(); ++index) {
+            CCountry& country = *database.GetCountry(index);
+            country.CollectResources();
+            country.UpdateTrade();
+            country.UpdateIndustry(true);
+            country.RefineOil();
+        }
+    }
+}
+BENCHMARK(BM_AllCountriesGoodsAndIndustry)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -94,6 +94,7 @@ void CHeadlessGame::Launch()
     BuildAllOwnerAreas();
     RebuildAreaGroups();
     GetState().StartProvinceTime();
+    GetState().ExecuteTakenDecisions();
     PrimeSliders(GetState());
     if (!GetState().IsLoadedFromSave() && !GetState().IsTutorial())
         GetState().WarmUpWeather();

@@ -28,26 +28,24 @@ void AddTo(T& entry, int amount)
 // After every entry of a greater or equal score: equal scores stay in the
 // order they came.
 template <class T>
-void InsertSorted(CList<T*>& list, T* entry)
+typename CList<T*>::CNode* InsertSorted(CList<T*>& list, T* entry)
 {
     auto* node = list.GetTail();
     while (node && node->value->GetValue() < entry->GetValue())
         node = node->prev;
-    if (node)
-        list.InsertAfter(entry, node);
-    else
-        list.AddHead(entry);
+    return node ? list.InsertAfter(entry, node) : list.AddHead(entry);
 }
 
 // Drops the lowest entries, the newest of equal ones first, beyond the
-// bound; the callback forgets each before it is deleted.
+// bound; the callback forgets each node before it goes.
 template <class T, class TForget>
 void TrimToBound(CList<T*>& list, int bound, TForget forget)
 {
     while (list.GetSize() > bound) {
-        T* last = list.GetTailData();
+        auto* node = list.GetTail();
+        T* last = node->value;
+        forget(node);
         list.RemoveTail();
-        forget(last);
         delete last;
     }
 }
@@ -85,7 +83,7 @@ void AddScore(CList<T*>& list, int amount, int bound, TMatch match, TMake make)
         return;
     }
     InsertSorted(list, entry);
-    TrimToBound(list, bound, [](T*) {});
+    TrimToBound(list, bound, [](auto*) {});
 }
 
 // A value record read from its block; null when the value is no block.
@@ -161,20 +159,21 @@ CCountryValueList::CCountryValueList() : m_table(511)
 
 int CCountryValueList::GetValue(const CCountryTag& tag) const
 {
-    const CCountryValue* entry = m_table.Find(tag);
-    return entry ? entry->GetValue() : 0;
+    const CNode* node = m_table.Find(tag);
+    return node ? node->value->GetValue() : 0;
 }
 
 void CCountryValueList::Add(const CCountryTag& tag, int amount, int bound)
 {
     if (tag.IsNull() || amount == 0)
         return;
-    CCountryValue* entry = m_table.Find(tag);
-    if (entry) {
-        m_list.Remove(entry);
+    CCountryValue* entry = nullptr;
+    if (CNode* node = m_table.Find(tag)) {
+        entry = node->value;
+        m_table.RemoveItem(node);
+        m_list.RemoveNode(node);
         AddTo(*entry, amount);
         if (entry->GetValue() < 1) {
-            m_table.RemoveItem(entry);
             delete entry;
             return;
         }
@@ -182,22 +181,19 @@ void CCountryValueList::Add(const CCountryTag& tag, int amount, int bound)
         if (amount < 1)
             return;
         entry = new CCountryValue(tag, amount);
-        m_table.Insert(entry);
     }
-    InsertSorted(m_list, entry);
-    Trim(bound);
+    Insert(entry, bound);
 }
 
 void CCountryValueList::Insert(CCountryValue* entry, int bound)
 {
-    m_table.Insert(entry);
-    InsertSorted(m_list, entry);
+    m_table.Insert(InsertSorted(m_list, entry));
     Trim(bound);
 }
 
 void CCountryValueList::Trim(int bound)
 {
-    TrimToBound(m_list, bound, [this](CCountryValue* entry) { m_table.RemoveItem(entry); });
+    TrimToBound(m_list, bound, [this](CNode* node) { m_table.RemoveItem(node); });
 }
 
 void CCountryValueList::Clear()
@@ -445,7 +441,7 @@ void CAIStrategy::ReadProvinceValue(CTokenReader& reader, CList<CProvinceValue*>
         return;
     }
     InsertSorted(list, entry);
-    TrimToBound(list, bound, [](CProvinceValue*) {});
+    TrimToBound(list, bound, [](auto*) {});
 }
 
 void CAIStrategy::ReadBuildingValue(CTokenReader& reader)

@@ -67,13 +67,15 @@ public:
 private:
     void Trim(int bound);
 
+    using CNode = CList<CCountryValue*>::CNode;
+    // The table finds an entry's node, so that it leaves the list at once.
     struct CTagOf
     {
-        const CCountryTag& operator()(const CCountryValue& value) const { return value.GetTag(); }
+        const CCountryTag& operator()(const CNode& node) const { return node.value->GetTag(); }
     };
 
     CList<CCountryValue*> m_list;
-    CHashTable<CCountryValue, CTagOf> m_table;
+    CHashTable<CNode, CTagOf> m_table;
 };
 
 // A country's AI intentions: its personality, the countries it fears,

@@ -1,49 +1,473 @@
 #include "source/ai/aistrategy.h"
 
-#include "source/game/gamestate.h"
+#include <algorithm>
+#include <cstdint>
+
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/common/fieldforms.h"
+#include "source/country/countrydatabase.h"
+#include "source/events/decisiondatabase.h"
 #include "source/map/province.h"
+#include "source/script/eventscope.h"
+#include "source/units/subunitdatabase.h"
+#include "source/units/subunitdefinition.h"
 
 namespace
 {
 
-// Highest value first; a new entry goes after those of the same value.
-void InsertByValue(CList<CAIStrategy::CCountryGoal>& goals, const CAIStrategy::CCountryGoal& goal)
+// Scores stop at the 32-bit bounds.
+template <class T>
+void AddTo(T& entry, int amount)
 {
-    for (auto* node = goals.GetHead(); node; node = node->next) {
-        if (node->value.value < goal.value) {
-            goals.InsertBefore(goal, node);
-            return;
-        }
-    }
-    goals.AddTail(goal);
+    const std::int64_t sum = static_cast<std::int64_t>(entry.GetValue()) + amount;
+    entry.SetValue(static_cast<int>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
+
+// After every entry of a greater or equal score: equal scores stay in the
+// order they came.
+template <class T>
+typename CList<T*>::CNode* InsertSorted(CList<T*>& list, T* entry)
+{
+    auto* node = list.GetTail();
+    while (node && node->value->GetValue() < entry->GetValue())
+        node = node->prev;
+    return node ? list.InsertAfter(entry, node) : list.AddHead(entry);
+}
+
+// Drops the lowest entries, the newest of equal ones first, beyond the
+// bound; the callback forgets each node before it goes.
+template <class T, class TForget>
+void TrimToBound(CList<T*>& list, int bound, TForget forget)
+{
+    while (list.GetSize() > bound) {
+        auto* node = list.GetTail();
+        T* last = node->value;
+        forget(node);
+        list.RemoveTail();
+        delete last;
+    }
+}
+
+template <class T, class TMatch>
+typename CList<T*>::CNode* FindNode(const CList<T*>& list, TMatch match)
+{
+    for (auto* node = list.GetHead(); node; node = node->next) {
+        if (match(*node->value))
+            return node;
+    }
+    return nullptr;
+}
+
+// The adders' common step for the province lists: an entry found is taken
+// out and changed, a new one made; below 1 it goes, else it goes back to
+// its place and the bound applies.
+template <class T, class TMatch, class TMake>
+void AddScore(CList<T*>& list, int amount, int bound, TMatch match, TMake make)
+{
+    if (amount == 0)
+        return;
+    T* entry = nullptr;
+    if (auto* node = FindNode(list, match)) {
+        entry = node->value;
+        list.RemoveNode(node);
+        AddTo(*entry, amount);
+    } else if (amount >= 1) {
+        entry = make();
+    }
+    if (entry == nullptr)
+        return;
+    if (entry->GetValue() < 1) {
+        delete entry;
+        return;
+    }
+    InsertSorted(list, entry);
+    TrimToBound(list, bound, [](auto*) {});
+}
+
+// A value record read from its block; null when the value is no block.
+template <class T>
+T* ReadRecord(CTokenReader& reader)
+{
+    if (reader.GetValue().type != kTokenOpenBrace)
+        return nullptr;
+    auto* record = new T;
+    reader.ReadObject(record);
+    return record;
+}
+
+int PersonalityKeyword(CAIStrategy::AIPersonality personality)
+{
+    switch (personality) {
+    case CAIStrategy::kMilitarist:
+        return kKeywordMilitary;
+    case CAIStrategy::kIndustrialist:
+        return kKeywordCapital;
+    case CAIStrategy::kDiplomat:
+        return kKeywordDiplomacy;
+    default:
+        return kKeywordBalanced;
+    }
+}
+
+CAIStrategy::AIPersonality PersonalityOf(int keyword)
+{
+    switch (keyword) {
+    case kKeywordMilitary:
+        return CAIStrategy::kMilitarist;
+    case kKeywordCapital:
+        return CAIStrategy::kIndustrialist;
+    case kKeywordDiplomacy:
+        return CAIStrategy::kDiplomat;
+    default:
+        return CAIStrategy::kBalanced;
+    }
+}
+
+
+constexpr int kDefendBound = 1000;
 
 } // namespace
 
-void CAIStrategy::AddGoal(CList<CCountryGoal>& goals, const CCountryTag& tag, int value, int bound) const
+void CCountryWarTargetValue::WriteFields(CTokenWriter& writer)
 {
-    if (tag == m_tag || value == 0)
-        return;
-    CCountryGoal goal{tag, value};
-    for (auto* node = goals.GetHead(); node; node = node->next) {
-        if (node->value.country == tag) {
-            goal.value += node->value.value;
-            goals.RemoveNode(node);
-            break;
-        }
-    }
-    if (goal.value < 1)
-        return;
-    InsertByValue(goals, goal);
-    while (goals.GetSize() > bound)
-        goals.RemoveTail();
+    WriteCountryTag(writer, kKeywordId, m_tag);
+    writer.WriteFloat(kKeywordValue, m_score);
+    if (m_decision)
+        writer.WriteString(kKeywordDecision, m_decision->GetKey());
 }
 
-void CAIStrategy::AddConquerProvince(int province, int weight)
+void CCountryWarTargetValue::ReadField(CTokenReader& reader, int key)
 {
-    const CProvince* found = GetCurrentGameState().GetProvince(province);
-    if (found && found->GetOwner() == m_tag)
+    if (key == kKeywordId) {
+        m_tag = ReadCountryTag(reader);
+    } else if (key == kKeywordValue) {
+        reader.ReadFloat(m_score);
+    } else if (key == kKeywordDecision) {
+        CString name;
+        reader.ReadString(name);
+        m_decision = GetDecisionDataBase().GetDiplomaticDecision(name);
+    } else {
+        reader.SkipValue();
+    }
+}
+
+CCountryValueList::CCountryValueList() : m_table(511)
+{
+}
+
+int CCountryValueList::GetValue(const CCountryTag& tag) const
+{
+    const CNode* node = m_table.Find(tag);
+    return node ? node->value->GetValue() : 0;
+}
+
+void CCountryValueList::Add(const CCountryTag& tag, int amount, int bound)
+{
+    if (tag.IsNull() || amount == 0)
         return;
-    if (m_conquer.GetSize() < (m_kind == kConquerorKind ? 60 : 40))
-        m_conquer.AddTail({province, weight});
+    CCountryValue* entry = nullptr;
+    if (CNode* node = m_table.Find(tag)) {
+        entry = node->value;
+        m_table.RemoveItem(node);
+        m_list.RemoveNode(node);
+        AddTo(*entry, amount);
+        if (entry->GetValue() < 1) {
+            delete entry;
+            return;
+        }
+    } else {
+        if (amount < 1)
+            return;
+        entry = new CCountryValue(tag, amount);
+    }
+    Insert(entry, bound);
+}
+
+void CCountryValueList::Insert(CCountryValue* entry, int bound)
+{
+    m_table.Insert(InsertSorted(m_list, entry));
+    Trim(bound);
+}
+
+void CCountryValueList::Trim(int bound)
+{
+    TrimToBound(m_list, bound, [this](CNode* node) { m_table.RemoveItem(node); });
+}
+
+void CCountryValueList::Clear()
+{
+    m_table.RemoveAll();
+    m_list.DeleteAll();
+}
+
+CAIStrategy::CAIStrategy(const CCountryTag& tag) : m_tag(tag)
+{
+    for (int index = 0; index < GetSubUnitDataBase().GetCount(); ++index)
+        m_wantedSubUnits.Add(0);
+}
+
+CAIStrategy::~CAIStrategy()
+{
+    Reset();
+}
+
+CCountry* CAIStrategy::GetCountry() const
+{
+    return CountryOf(m_tag);
+}
+
+void CAIStrategy::Clear(bool full)
+{
+    m_conquerProv.DeleteAll();
+    m_defendProv.DeleteAll();
+    m_buildingProv.DeleteAll();
+    for (CCountryValueList* list : {&m_threat, &m_antagonize, &m_befriend, &m_protect, &m_rival, &m_vassal,
+                                    &m_militaryAccess})
+        list->Clear();
+    for (int index = 0; index < m_wantedSubUnits.GetSize(); ++index)
+        m_wantedSubUnits.SetAt(index, 0);
+    if (full) {
+        m_theatresDirty = true;
+        m_militaryIntel.RemoveAll();
+    }
+}
+
+void CAIStrategy::Reset()
+{
+    Clear(true);
+    m_warTargets.DeleteAll();
+    m_initialized = m_static = m_consolidate = false;
+    m_personality = kUndefined;
+}
+
+void CAIStrategy::Merge(const CAIStrategy& other)
+{
+    for (const auto* node = other.m_conquerProv.GetHead(); node; node = node->next)
+        AddConquerProvince(node->value->GetId(), node->value->GetValue());
+    for (const auto* node = other.m_defendProv.GetHead(); node; node = node->next)
+        AddDefendProvince(node->value->GetId(), node->value->GetValue());
+    for (const auto* node = other.m_buildingProv.GetHead(); node; node = node->next)
+        AddBuildingProvince(node->value->GetKey(), node->value->GetId(), node->value->GetValue());
+    using CAdder = void (CAIStrategy::*)(const CCountryTag&, int);
+    const struct
+    {
+        const CCountryValueList& list;
+        CAdder add;
+    } lists[] = {
+        {other.m_threat, &CAIStrategy::AddThreat},      {other.m_antagonize, &CAIStrategy::AddAntagonize},
+        {other.m_befriend, &CAIStrategy::AddBefriend},  {other.m_protect, &CAIStrategy::AddProtect},
+        {other.m_rival, &CAIStrategy::AddRival},        {other.m_vassal, &CAIStrategy::AddVassal},
+        {other.m_militaryAccess, &CAIStrategy::AddMilitaryAccess},
+    };
+    for (const auto& entry : lists) {
+        for (const auto* node = entry.list.GetList().GetHead(); node; node = node->next)
+            (this->*entry.add)(node->value->GetTag(), node->value->GetValue());
+    }
+}
+
+void CAIStrategy::AddConquerProvince(int province, int amount)
+{
+    const CProvince* target = FindScopeProvince(province);
+    if (target == nullptr || target->GetOwner() == m_tag)
+        return;
+    AddScore(
+        m_conquerProv, amount, ConquerBound(), [province](const CProvinceValue& entry) { return entry.GetId() == province; },
+        [&] { return new CProvinceValue(province, amount); });
+}
+
+void CAIStrategy::AddDefendProvince(int province, int amount)
+{
+    const CProvince* target = FindScopeProvince(province);
+    if (target == nullptr || !(target->GetController() == m_tag))
+        return;
+    AddScore(
+        m_defendProv, amount, kDefendBound, [province](const CProvinceValue& entry) { return entry.GetId() == province; },
+        [&] { return new CProvinceValue(province, amount); });
+}
+
+void CAIStrategy::AddBuildingProvince(const CString& building, int province, int amount)
+{
+    if (FindScopeProvince(province) == nullptr)
+        return;
+    AddScore(
+        m_buildingProv, amount, kUnbounded,
+        [&](const CStringIntInt& entry) { return entry.GetId() == province && entry.GetKey() == building; },
+        [&] { return new CStringIntInt(province, building, amount); });
+}
+
+int CAIStrategy::GetMilitaryIntel(int countryIndex) const
+{
+    return countryIndex >= 0 && countryIndex < m_militaryIntel.GetSize() ? m_militaryIntel.GetAt(countryIndex) : 0;
+}
+
+int CAIStrategy::GetWantedSubUnits(const CSubUnitDefinition& type) const
+{
+    const int index = type.GetIndex();
+    return index >= 0 && index < m_wantedSubUnits.GetSize() ? m_wantedSubUnits.GetAt(index) : 0;
+}
+
+void CAIStrategy::AddSubUnit(const CSubUnitDefinition& type, int count)
+{
+    const int index = type.GetIndex();
+    if (index >= 0 && index < m_wantedSubUnits.GetSize())
+        m_wantedSubUnits.SetAt(index, m_wantedSubUnits.GetAt(index) + count);
+}
+
+void CAIStrategy::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteBool(kKeywordInitialized, m_initialized);
+    writer.WriteBool(kKeywordConsolidate, m_consolidate);
+    writer.WriteBool(kKeywordStatic, m_static);
+    writer.WriteKeyword(kKeywordPersonality, PersonalityKeyword(m_personality));
+    for (auto* node = m_conquerProv.GetHead(); node; node = node->next)
+        writer.WriteObject(kKeywordConquerProv, *node->value);
+    for (auto* node = m_defendProv.GetHead(); node; node = node->next)
+        writer.WriteObject(kKeywordDefendProv, *node->value);
+    for (auto* node = m_buildingProv.GetHead(); node; node = node->next)
+        writer.WriteObject(kKeywordBuildingProv, *node->value);
+    const struct
+    {
+        int key;
+        const CCountryValueList& list;
+    } lists[] = {
+        {kKeywordThreat, m_threat}, {kKeywordAntagonize, m_antagonize}, {kKeywordBefriend, m_befriend},
+        {kKeywordProtect, m_protect}, {kKeywordRival, m_rival}, {kKeywordVassal, m_vassal},
+        {kKeywordMilitaryAccess, m_militaryAccess},
+    };
+    for (const auto& entry : lists) {
+        for (auto* node = entry.list.GetList().GetHead(); node; node = node->next)
+            writer.WriteObject(entry.key, *node->value);
+    }
+    writer.WriteIntVector(kKeywordMilitaryIntel, m_militaryIntel);
+    for (auto* node = m_warTargets.GetHead(); node; node = node->next)
+        writer.WriteObject(kKeywordWarWith, *node->value);
+}
+
+void CAIStrategy::ReadField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordInitialized:
+        reader.ReadBool(m_initialized);
+        break;
+    case kKeywordConsolidate:
+        reader.ReadBool(m_consolidate);
+        break;
+    case kKeywordStatic:
+        reader.ReadBool(m_static);
+        break;
+    case kKeywordPersonality:
+        m_personality = PersonalityOf(reader.GetValue().type);
+        break;
+    case kKeywordConquerProv:
+        ReadProvinceValue(reader, m_conquerProv, ConquerBound());
+        break;
+    case kKeywordDefendProv:
+        ReadProvinceValue(reader, m_defendProv, kDefendBound);
+        break;
+    case kKeywordBuildingProv:
+        ReadBuildingValue(reader);
+        break;
+    case kKeywordMilitaryIntel:
+        m_militaryIntel.RemoveAll();
+        reader.ReadIntVectorAppend(m_militaryIntel);
+        while (m_militaryIntel.GetSize() > GetCountryDataBase().GetCount())
+            m_militaryIntel.RemoveAt(m_militaryIntel.GetSize() - 1);
+        break;
+    case kKeywordWarWith:
+        ReadWarTarget(reader);
+        break;
+    default:
+        if (!ReadCountryValue(reader, key))
+            reader.SkipValue();
+        break;
+    }
+}
+
+CCountryValueList* CAIStrategy::FindCountryList(int key)
+{
+    switch (key) {
+    case kKeywordThreat:
+        return &m_threat;
+    case kKeywordAntagonize:
+        return &m_antagonize;
+    case kKeywordBefriend:
+        return &m_befriend;
+    case kKeywordProtect:
+        return &m_protect;
+    case kKeywordRival:
+        return &m_rival;
+    case kKeywordVassal:
+        return &m_vassal;
+    case kKeywordMilitaryAccess:
+        return &m_militaryAccess;
+    default:
+        return nullptr;
+    }
+}
+
+bool CAIStrategy::ReadCountryValue(CTokenReader& reader, int key)
+{
+    CCountryValueList* list = FindCountryList(key);
+    if (list == nullptr)
+        return false;
+    CCountryValue* entry = ReadRecord<CCountryValue>(reader);
+    if (entry == nullptr)
+        return true;
+    const CCountryTag tag = Checked(entry->GetTag());
+    if (tag.IsNull() || CountryOf(tag) == nullptr || list->Contains(tag)) {
+        delete entry;
+        return true;
+    }
+    const int bound = list == &m_antagonize ? 7
+                    : list == &m_befriend   ? BefriendBound()
+                    : list == &m_protect    ? ProtectBound()
+                    : list == &m_rival      ? 4
+                    : list == &m_threat     ? kUnbounded
+                                            : 10;
+    list->Insert(entry, bound);
+    return true;
+}
+
+void CAIStrategy::ReadProvinceValue(CTokenReader& reader, CList<CProvinceValue*>& list, int bound)
+{
+    CProvinceValue* entry = ReadRecord<CProvinceValue>(reader);
+    if (entry == nullptr)
+        return;
+    const int id = entry->GetId();
+    if (FindScopeProvince(id) == nullptr || FindNode(list, [id](const CProvinceValue& other) { return other.GetId() == id; })) {
+        delete entry;
+        return;
+    }
+    InsertSorted(list, entry);
+    TrimToBound(list, bound, [](auto*) {});
+}
+
+void CAIStrategy::ReadBuildingValue(CTokenReader& reader)
+{
+    CStringIntInt* entry = ReadRecord<CStringIntInt>(reader);
+    if (entry == nullptr)
+        return;
+    const auto same = [entry](const CStringIntInt& other) {
+        return other.GetId() == entry->GetId() && other.GetKey() == entry->GetKey();
+    };
+    if (FindScopeProvince(entry->GetId()) == nullptr || FindNode(m_buildingProv, same)) {
+        delete entry;
+        return;
+    }
+    InsertSorted(m_buildingProv, entry);
+}
+
+void CAIStrategy::ReadWarTarget(CTokenReader& reader)
+{
+    CCountryWarTargetValue* entry = ReadRecord<CCountryWarTargetValue>(reader);
+    if (entry == nullptr)
+        return;
+    const CCountryTag tag = Checked(entry->GetTag());
+    if (tag.IsNull() || CountryOf(tag) == nullptr || IsPreparingWarWith(tag)) {
+        delete entry;
+        return;
+    }
+    m_warTargets.AddTail(entry);
 }

@@ -1,74 +1,218 @@
 #pragma once
 
+#include "morvanelib/core/array.h"
+#include "morvanelib/core/hashtable.h"
 #include "morvanelib/core/list.h"
-#include "source/common/rawblock.h"
+#include "morvanelib/core/string.h"
+#include "morvanelib/tokens/persistent.h"
+#include "source/config/valuerecords.h"
 #include "source/country/countrytag.h"
 
-// Stand-in until the AI comes: a country's AI strategy record, kept as its
-// saved block.
-class CAIStrategy : public CRawBlock
+class CCountry;
+class CDecision;
+class CSubUnitDefinition;
+
+// Country lists of the strategy are hashed by country index.
+inline unsigned int GetKeyHash(const CCountryTag& tag)
+{
+    return static_cast<unsigned int>(tag.GetIndex());
+}
+
+// A war the country prepares: its score, and the decision to take in place
+// of a plain declaration, if any.
+class CCountryWarTargetValue : public CPersistent
 {
 public:
-    // A country the strategy wants something of, and how much.
-    struct CCountryGoal
+    CCountryWarTargetValue() = default;
+    CCountryWarTargetValue(const CCountryTag& tag, float score, CDecision* decision)
+        : m_tag(tag), m_score(score), m_decision(decision)
     {
-        CCountryTag country;
-        int value = 0;
-    };
+    }
 
-    // A province the strategy wants to take, and how much.
-    struct CProvinceGoal
-    {
-        int province = 0;
-        int weight = 0;
-    };
-
-    explicit CAIStrategy(const CCountryTag& tag) : m_tag(tag) {}
+    void WriteFields(CTokenWriter& writer) override;
+    // A decision name that names no diplomatic decision leaves none.
+    void ReadField(CTokenReader& reader, int key) override;
 
     const CCountryTag& GetTag() const { return m_tag; }
-    // Whether the country may aim at the tag's country; until the AI comes,
-    // at every real country but itself.
-    bool MayTarget(const CCountryTag& tag) const { return !tag.IsNull() && !(tag == m_tag); }
-    // What the country's steps drive; until the AI comes a strategy is never
-    // initialized or static, has no dirty theatres, and its steps do nothing.
-    bool IsInitialized() const { return false; }
-    bool IsStatic() const { return false; }
-    bool AreTheatresDirty() const { return false; }
+    float GetScore() const { return m_score; }
+    void SetScore(float score) { m_score = score; }
+    CDecision* GetDecision() const { return m_decision; }
+
+private:
+    CCountryTag m_tag;
+    float m_score = 0.0f;
+    CDecision* m_decision = nullptr;
+};
+
+// A sorted list of country scores, highest first (equal scores oldest
+// first), with a table over the same entries for lookups; it owns them.
+class CCountryValueList
+{
+public:
+    CCountryValueList();
+    CCountryValueList(const CCountryValueList&) = delete;
+    CCountryValueList& operator=(const CCountryValueList&) = delete;
+    ~CCountryValueList() { Clear(); }
+
+    const CList<CCountryValue*>& GetList() const { return m_list; }
+    int GetValue(const CCountryTag& tag) const;
+    bool Contains(const CCountryTag& tag) const { return m_table.Find(tag) != nullptr; }
+    // Adds to the country's score: an entry whose score falls below 1 goes,
+    // then the lowest entries beyond the bound.
+    void Add(const CCountryTag& tag, int amount, int bound);
+    // An entry as read; the caller has checked the country.
+    void Insert(CCountryValue* entry, int bound);
+    void Clear();
+
+private:
+    void Trim(int bound);
+
+    using CNode = CList<CCountryValue*>::CNode;
+    // The table finds an entry's node, so that it leaves the list at once.
+    struct CTagOf
+    {
+        const CCountryTag& operator()(const CNode& node) const { return node.value->GetTag(); }
+    };
+
+    CList<CCountryValue*> m_list;
+    CHashTable<CNode, CTagOf> m_table;
+};
+
+// A country's AI intentions: its personality, the countries it fears,
+// wants to antagonise, befriend, protect, make rivals, vassals or ask for
+// access, the provinces it wants to take, hold or build in, the sub-units it
+// wants and the wars it prepares. Each country has a hard strategy that
+// scripts fill and the working one that the AI rebuilds from it.
+class CAIStrategy : public CPersistent
+{
+public:
+    enum AIPersonality
+    {
+        kUndefined = 0,
+        kMilitarist = 1,
+        kIndustrialist = 2,
+        kDiplomat = 3,
+        kBalanced = 4,
+    };
+
+    explicit CAIStrategy(const CCountryTag& tag);
+    CAIStrategy(const CAIStrategy&) = delete;
+    CAIStrategy& operator=(const CAIStrategy&) = delete;
+    ~CAIStrategy() override;
+
+    void WriteFields(CTokenWriter& writer) override;
+    // Entries naming no country, the own country, a province outside the
+    // map or an entry already held are dropped; the bounds apply.
+    void ReadField(CTokenReader& reader, int key) override;
+
+    const CCountryTag& GetTag() const { return m_tag; }
+    CCountryTag GetCountryTag() const { return m_tag; }
+    CCountry* GetCountry() const;
+
+    // Empties the score lists and the wanted sub-units; a full clear also
+    // drops the military intelligence and marks the theatres out of date.
+    // The war targets, the flags and the personality stay.
+    void Clear(bool full = true);
+    // Everything back to a new record, the war targets too.
+    void Reset();
+    // Adds the other's score lists through the adders.
+    void Merge(const CAIStrategy& other);
+
+    void AddConquerProvince(int province, int amount);
+    void AddDefendProvince(int province, int amount);
+    void AddBuildingProvince(const CString& building, int province, int amount);
+    void AddThreat(const CCountryTag& tag, int amount) { m_threat.Add(Checked(tag), amount, kUnbounded); }
+    void AddAntagonize(const CCountryTag& tag, int amount) { m_antagonize.Add(Checked(tag), amount, 7); }
+    void AddBefriend(const CCountryTag& tag, int amount) { m_befriend.Add(Checked(tag), amount, BefriendBound()); }
+    void AddProtect(const CCountryTag& tag, int amount) { m_protect.Add(Checked(tag), amount, ProtectBound()); }
+    void AddRival(const CCountryTag& tag, int amount) { m_rival.Add(Checked(tag), amount, 4); }
+    void AddVassal(const CCountryTag& tag, int amount) { m_vassal.Add(Checked(tag), amount, 10); }
+    void AddMilitaryAccess(const CCountryTag& tag, int amount) { m_militaryAccess.Add(Checked(tag), amount, 10); }
+
+    int GetThreat(const CCountryTag& tag) const { return m_threat.GetValue(tag); }
+    int GetAntagonism(const CCountryTag& tag) const { return m_antagonize.GetValue(tag); }
+    int GetFriendliness(const CCountryTag& tag) const { return m_befriend.GetValue(tag); }
+    int GetProtectionism(const CCountryTag& tag) const { return m_protect.GetValue(tag); }
+    int GetAccessScore(const CCountryTag& tag) const { return m_militaryAccess.GetValue(tag); }
+    int GetMilitaryIntel(int countryIndex) const;
+    int GetWantedSubUnits(const CSubUnitDefinition& type) const;
+    void AddSubUnit(const CSubUnitDefinition& type, int count);
+
+    const CList<CCountryValue*>& GetThreats() const { return m_threat.GetList(); }
+    const CList<CCountryValue*>& GetAntagonizeList() const { return m_antagonize.GetList(); }
+    const CList<CCountryValue*>& GetRivals() const { return m_rival.GetList(); }
+    const CList<CProvinceValue*>& GetConquerProvinces() const { return m_conquerProv; }
+    const CList<CProvinceValue*>& GetDefendProvinces() const { return m_defendProv; }
+    const CList<CStringIntInt*>& GetBuildingProvinces() const { return m_buildingProv; }
+
+    AIPersonality GetPersonality() const { return m_personality; }
+    void SetPersonality(AIPersonality personality) { m_personality = personality; }
+    bool IsMilitarist() const { return m_personality == kMilitarist; }
+    bool IsIndustrialist() const { return m_personality == kIndustrialist; }
+    bool IsDiplomat() const { return m_personality == kDiplomat; }
+    bool IsBalanced() const { return m_personality == kBalanced; }
+    bool IsStatic() const { return m_static; }
+    void SetStatic(bool value) { m_static = value; }
+    bool IsInitialized() const { return m_initialized; }
+    bool AreTheatresDirty() const { return m_theatresDirty; }
+    // The strategy's evaluation and theatre planning come with the AI's
+    // own evaluation; until then the country's steps call these in vain.
     void Update() {}
     void UpdateMilitaryIntel() {}
     void PlanTheatres(bool) {}
     void UpdateTheatrePriorities(bool) {}
+    void SetTheatresDirty(bool dirty) { m_theatresDirty = dirty; }
 
-    // The goals scripts give: the value is added to the country's entry,
-    // which goes when it falls below 1; without an entry only a value of at
-    // least 1 makes one. The own country and the value 0 change nothing.
-    // Entries stand highest value first, cut to the list's bound.
-    // Not saved until the AI's record replaces the kept block.
-    void AddAntagonize(const CCountryTag& tag, int value) { AddGoal(m_antagonize, tag, value, kAntagonizeBound); }
-    void AddBefriend(const CCountryTag& tag, int value) { AddGoal(m_befriend, tag, value, IsDiplomat() ? 14 : 7); }
-    void AddVassal(const CCountryTag& tag, int value) { AddGoal(m_vassals, tag, value, kVassalBound); }
-    const CList<CCountryGoal>& GetAntagonize() const { return m_antagonize; }
-    const CList<CCountryGoal>& GetBefriend() const { return m_befriend; }
-    const CList<CCountryGoal>& GetVassals() const { return m_vassals; }
-    // Nothing for a province the country owns, nor past the list's bound.
-    void AddConquerProvince(int province, int weight);
-    const CList<CProvinceGoal>& GetConquerProvinces() const { return m_conquer; }
-    // The strategy kind 3.
-    bool IsDiplomat() const { return m_kind == kDiplomatKind; }
-    void SetKind(int kind) { m_kind = kind; }
+    // The wars it prepares, in the order begun; one entry per country.
+    void PrepareWar(const CCountryTag& tag, float score) { PrepareWarDecision(tag, score, nullptr); }
+    // A second call for a country changes its score and keeps its decision.
+    void PrepareWarDecision(const CCountryTag& tag, float score, CDecision* decision);
+    void CancelPrepareWar(const CCountryTag& tag);
+    bool IsPreparingWar() const { return m_warTargets.GetSize() > 0; }
+    bool IsPreparingWarWith(const CCountryTag& tag) const { return GetWarTarget(tag) != nullptr; }
+    // -1 when no war is prepared with the country.
+    float GetWarScoreWith(const CCountryTag& tag) const;
+    CCountryWarTargetValue* GetWarTarget(const CCountryTag& tag) const;
+    const CList<CCountryWarTargetValue*>& GetWarTargets() const { return m_warTargets; }
+
+    // The armies on the own side of the common border at least match the
+    // target's across it.
+    bool IsReadyForWar(const CCountryTag& tag) const;
+    bool IsHostile(const CCountryTag& tag) const;
+    // Whether the AI may plan against the country at all.
+    bool MayTarget(const CCountryTag& tag) const;
 
 private:
-    static constexpr int kDiplomatKind = 3;
-    static constexpr int kAntagonizeBound = 7;
-    static constexpr int kVassalBound = 10;
-    static constexpr int kConquerorKind = 1;
+    static constexpr int kUnbounded = 0x7fffffff;
 
-    void AddGoal(CList<CCountryGoal>& goals, const CCountryTag& tag, int value, int bound) const;
+    // The own country takes no entry: it reads as the null tag.
+    CCountryTag Checked(const CCountryTag& tag) const { return tag == m_tag ? kNullCountryTag : tag; }
+    int BefriendBound() const { return IsDiplomat() ? 14 : 7; }
+    int ProtectBound() const { return IsDiplomat() ? 12 : 6; }
+    int ConquerBound() const { return IsMilitarist() ? 60 : 40; }
+    bool ReadCountryValue(CTokenReader& reader, int key);
+    void ReadProvinceValue(CTokenReader& reader, CList<CProvinceValue*>& list, int bound);
+    void ReadBuildingValue(CTokenReader& reader);
+    void ReadWarTarget(CTokenReader& reader);
+    CCountryValueList* FindCountryList(int key);
 
     CCountryTag m_tag;
-    int m_kind = 0;
-    CList<CCountryGoal> m_antagonize;
-    CList<CCountryGoal> m_befriend;
-    CList<CCountryGoal> m_vassals;
-    CList<CProvinceGoal> m_conquer;
+    bool m_initialized = false;
+    bool m_static = false;
+    bool m_consolidate = false;
+    AIPersonality m_personality = kUndefined;
+    CList<CProvinceValue*> m_conquerProv;
+    CList<CProvinceValue*> m_defendProv;
+    CCountryValueList m_threat;
+    CCountryValueList m_antagonize;
+    CCountryValueList m_befriend;
+    CCountryValueList m_protect;
+    CCountryValueList m_vassal;
+    CCountryValueList m_militaryAccess;
+    CArray<int> m_militaryIntel;
+    bool m_theatresDirty = true;
+    CList<CStringIntInt*> m_buildingProv;
+    CCountryValueList m_rival;
+    CArray<int> m_wantedSubUnits;
+    CList<CCountryWarTargetValue*> m_warTargets;
 };

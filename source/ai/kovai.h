@@ -10,11 +10,7 @@ public:
     CKovAI(const char* tagLetters, int countryIndex);
 
     // One AI job: the country's AI step of the hour, while the AI runs it.
-    void Update()
-    {
-        if (m_active)
-            ++m_updates;
-    }
+    void Update();
     bool IsActive() const { return m_active; }
     void SetActive(bool active) { m_active = active; }
     const char* GetTagLetters() const { return m_tagLetters; }
@@ -25,6 +21,10 @@ public:
     int GetUpdateCount() const { return m_updates; }
 
 private:
+    // Stands for the foreign minister until it comes: once a day a computer
+    // country takes every diplomatic decision offered to it and allowed.
+    void TakeOfferedDecisions();
+
     char m_tagLetters[4] = {};
     int m_countryIndex;
     bool m_active = true;

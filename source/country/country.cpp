@@ -169,8 +169,8 @@ void CCountry::Reset()
     for (CGoodsPool& ledger : m_ledgers)
         ledger.Clear();
     m_activeMission.Clear();
-    m_aiHardStrategy.Clear();
-    m_ai.Clear();
+    m_aiHardStrategy.Reset();
+    m_ai.Reset();
     m_globalModifier.Clear();
     m_rules.Clear();
     m_blockadeRatio = m_diploInfluence = m_warExhaustion = m_manpower = m_maxManpower = CFixedPoint();

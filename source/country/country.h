@@ -148,6 +148,7 @@ public:
     const CList<int>& GetUniqueIds() const { return m_uniqueIds; }
     // Relation lists, in the order the relation-list update builds them.
     CList<CCountryTag>& GetAllies() { return m_allies; }
+    const CList<CCountryTag>& GetAllies() const { return m_allies; }
     CList<CCountryTag>& GetNeighbours() { return m_neighbours; }
     // The null tag when the country is nobody's subject.
     const CCountryTag& GetOverlord() const { return m_overlord; }
@@ -211,6 +212,18 @@ public:
     bool IsMasterOrSubject(const CCountryTag& tag) const;
     CAIStrategy& GetStrategy() { return m_ai; }
     const CAIStrategy& GetStrategy() const { return m_ai; }
+    CAIStrategy& GetHardStrategy() { return m_aiHardStrategy; }
+
+    // The decisions the country's history lists as taken, in the order
+    // taken; a new game runs their effects once (countrydecisions.cpp).
+    void AddDecision(const CString& key) { m_takenDecisions.AddTail(key); }
+    void RemoveDecision(const CString& key) { m_takenDecisions.Remove(key); }
+    const CList<CString>& GetTakenDecisions() const { return m_takenDecisions; }
+    void ExecuteTakenDecisions();
+    // What play records: the entry, stamped with the date, joins the
+    // country's own history without being run.
+    void AddHistoryEntry(CHistoryEntry* entry, const CKovDate& date);
+    const CCountryHistory& GetHistory() const { return m_history; }
     bool IsGovernmentInExile() const { return m_governmentInExile; }
     // The null tag makes the country free again.
     void SetOverlord(const CCountryTag& overlord)

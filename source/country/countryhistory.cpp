@@ -137,6 +137,19 @@ void CFlagChange::WriteFields(CTokenWriter& writer)
     writer.WriteString(m_key, m_flag);
 }
 
+void CCountryDecisionChange::Execute(bool forward)
+{
+    if ((m_key == kKeywordDecision) == forward)
+        GetCountry()->AddDecision(m_decision);
+    else
+        GetCountry()->RemoveDecision(m_decision);
+}
+
+void CCountryDecisionChange::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteString(m_key, m_decision);
+}
+
 void CCategoryChange::Execute(bool forward)
 {
     CCountry& country = *GetCountry();
@@ -232,7 +245,7 @@ int CCountryHistory::GetFirstCapital(int fallback) const
 void CCountryHistory::ParseCommand(const CKovDate& date, CTokenReader& reader, int key)
 {
     if (ParseOwnKey(date, reader, key) || ParseFlag(date, reader, key) || ParseFaction(date, reader, key) ||
-        ParseTechnology(date, reader))
+        ParseDecision(date, reader, key) || ParseTechnology(date, reader))
         return;
     CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Unknown History Command ==>'" << reader.GetKey().text
                                               << "'<==  for Country" << reader.GetFileName() << "\n";
@@ -295,6 +308,14 @@ bool CCountryHistory::ParseFaction(const CKovDate& date, CTokenReader& reader, i
         AddDated(new CFactionJoin(m_owner, faction), date);
     else
         AddDated(new CFactionLeave(m_owner, faction), date);
+    return true;
+}
+
+bool CCountryHistory::ParseDecision(const CKovDate& date, CTokenReader& reader, int key)
+{
+    if (key != kKeywordDecision && key != kKeywordRemoveDecision)
+        return false;
+    AddDated(new CCountryDecisionChange(m_owner, key, ReadName(reader)), date);
     return true;
 }
 

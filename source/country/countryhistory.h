@@ -38,6 +38,7 @@ private:
     bool ParseOwnKey(const CKovDate& date, CTokenReader& reader, int key);
     bool ParseFlag(const CKovDate& date, CTokenReader& reader, int key);
     bool ParseFaction(const CKovDate& date, CTokenReader& reader, int key);
+    bool ParseDecision(const CKovDate& date, CTokenReader& reader, int key);
     bool ParseTechnology(const CKovDate& date, CTokenReader& reader);
 
     CCountry* m_owner;
@@ -150,6 +151,26 @@ public:
 private:
     int m_key;
     CString m_flag;
+};
+
+// Adds a decision to the country's taken ones ("decision") or removes it
+// ("remove_decision"); backward does the opposite.
+class CCountryDecisionChange : public CCountryHistoryEntry
+{
+public:
+    CCountryDecisionChange(CCountry* country, int key, const CString& decision)
+        : CCountryHistoryEntry(country), m_key(key), m_decision(decision)
+    {
+    }
+
+    int GetToken() const override { return m_key; }
+    const CString& GetDecision() const { return m_decision; }
+    void Execute(bool forward) override;
+    void WriteFields(CTokenWriter& writer) override;
+
+private:
+    int m_key;
+    CString m_decision;
 };
 
 // The country's practical experience in a technology category.

@@ -58,6 +58,12 @@ void CCurrentGameState::StartProvinceTime()
         RunProvinceSteps(1, &CProvince::StartHistoricalRevolt);
 }
 
+void CCurrentGameState::ExecuteTakenDecisions()
+{
+    if (!IsLoadedFromSave())
+        RunCountrySteps(0, [](CCountry& country) { country.ExecuteTakenDecisions(); });
+}
+
 void CCurrentGameState::WarmUpWeather()
 {
     constexpr int kWarmUpHours = 240;

@@ -113,6 +113,7 @@ void CHeadlessGame::Launch()
     RebuildAreaGroups();
     GetState().StartProvinceTime();
     ResolveParentLinks(GetState());
+    GetState().ExecuteTakenDecisions();
     GetState().RecomputeIntel();
     GetState().CheckConsistency();
     PrimeSliders(GetState());

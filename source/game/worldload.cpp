@@ -26,6 +26,7 @@
 #include "source/economy/ministertype.h"
 #include "source/economy/occupation.h"
 #include "source/economy/technology.h"
+#include "source/events/decisiondatabase.h"
 #include "source/events/eventregistry.h"
 #include "source/events/onactions.h"
 #include "source/game/gamestate.h"
@@ -134,6 +135,8 @@ void LoadDatabases()
     LogLoaded("Triggered Modifiers");
     LoadOccupationPolicies(OpenCommonFile("occupation_policies.txt"));
     LogLoaded("Occupation Policies");
+    GetDecisionDataBase().Load();
+    LogLoaded("Decisions");
     // After the map and the countries, whose provinces and tags it holds.
     GetHistoryDataBase().LoadHistory();
     LogLoaded("HistoryDataBase");
@@ -177,6 +180,7 @@ void ReleaseWorld()
     DestroyOnActions();
     DestroyEventRegistry();
     GetHistoryDataBase().Reset();
+    DestroyDecisionDataBase();
     if (CCurrentGameState::GetInstance())
         DestroyAllOwnerAreas();
     CCurrentGameState::DestroyInstance();

@@ -78,7 +78,7 @@ TEST_F(StraitsTest, RebelsHoldingABlockerCloseItsPassageToEveryone)
 
 TEST_F(StraitsTest, WithinOneSeaAndOutsideTheInnerSeasEveryMoveIsOpen)
 {
-    DeclareWar("GER", "DEN");
+    DeclareWar("GER", "DAN");
     EXPECT_TRUE(Open("GER", kWesternBaltic, kSouthernBaltic));
     EXPECT_FALSE(Open("GER", kWesternBaltic, kKattegat));
     EXPECT_TRUE(Open("SWE", kWesternBaltic, kKattegat));

@@ -16,6 +16,7 @@
 #include "source/map/area.h"
 #include "source/map/province.h"
 #include "source/units/unit.h"
+#include "tests/source/units/unitbuilder.h"
 
 namespace
 {
@@ -62,12 +63,12 @@ private:
     {
         auto army = std::make_unique<CArmy>(4);
         army->SetOwner(province.GetOwner());
-        army->SetSubUnitCount(1);
-        army->SetConsumption(CFixedPoint(1), CFixedPoint(0.5));
+        AddSubUnitOf(*army, m_brigade);
         province.GetUnits().AddTail(army.get());
         m_armies.emplace_back(&province, std::move(army));
     }
 
+    const CSubUnitDefinition m_brigade = MakeSubUnitType({{kStatSupplyConsumption, 1.0f}, {kStatFuelConsumption, 0.5f}});
     std::vector<std::pair<CProvince*, std::unique_ptr<CArmy>>> m_armies;
 };
 

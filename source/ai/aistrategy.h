@@ -141,6 +141,7 @@ public:
     const CList<CCountryValue*>& GetThreats() const { return m_threat.GetList(); }
     const CList<CCountryValue*>& GetAntagonizeList() const { return m_antagonize.GetList(); }
     const CList<CCountryValue*>& GetRivals() const { return m_rival.GetList(); }
+    const CList<CCountryValue*>& GetVassals() const { return m_vassal.GetList(); }
     const CList<CProvinceValue*>& GetConquerProvinces() const { return m_conquerProv; }
     const CList<CProvinceValue*>& GetDefendProvinces() const { return m_defendProv; }
     const CList<CStringIntInt*>& GetBuildingProvinces() const { return m_buildingProv; }

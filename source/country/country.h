@@ -216,8 +216,9 @@ public:
 
     // The decisions the country's history lists as taken, in the order
     // taken; a new game runs their effects once (countrydecisions.cpp).
-    void AddDecision(const CString& key) { m_takenDecisions.AddTail(key); }
-    void RemoveDecision(const CString& key) { m_takenDecisions.Remove(key); }
+    void AddTakenDecision(const CString& name);
+    // The first equal entry goes.
+    void RemoveTakenDecision(const CString& name);
     const CList<CString>& GetTakenDecisions() const { return m_takenDecisions; }
     void ExecuteTakenDecisions();
     // What play records: the entry, stamped with the date, joins the
@@ -322,12 +323,6 @@ public:
     void UpdateGlobalModifier();
     // The per-category decay values of the ministers in office, raw.
     const CArray<int>& GetCategoryValues() const { return m_categoryValues; }
-    const CList<CString>& GetTakenDecisions() const { return m_takenDecisions; }
-    // What play has recorded of the country, after its scenario history.
-    const CCountryHistory& GetHistory() const { return m_history; }
-    void AddTakenDecision(const CString& name);
-    // The first equal entry goes.
-    void RemoveTakenDecision(const CString& name);
     // The active mission ends as cancelled today.
     void CancelMission();
     // The day's flows start from zero before the countries' daily steps.

@@ -140,9 +140,9 @@ void CFlagChange::WriteFields(CTokenWriter& writer)
 void CCountryDecisionChange::Execute(bool forward)
 {
     if ((m_key == kKeywordDecision) == forward)
-        GetCountry()->AddDecision(m_decision);
+        GetCountry()->AddTakenDecision(m_decision);
     else
-        GetCountry()->RemoveDecision(m_decision);
+        GetCountry()->RemoveTakenDecision(m_decision);
 }
 
 void CCountryDecisionChange::WriteFields(CTokenWriter& writer)

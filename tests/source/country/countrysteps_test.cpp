@@ -9,6 +9,7 @@
 #include "source/map/province.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "source/units/unit.h"
+#include "tests/source/units/unitbuilder.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/game/samplegame.h"
 
@@ -88,11 +89,11 @@ TEST_F(CountryStepsTest, ThreeActiveBrigadesAddNine)
     CCountry& country = Country("SWI");
     auto* division = new CArmy();
     division->SetOwner(country.GetCountryTag());
-    division->SetSubUnitCount(3);
+    AddSubUnits(*division, 3);
     country.AddUnit(division);
     auto* fleet = new CNavy();
     fleet->SetOwner(country.GetCountryTag());
-    fleet->SetSubUnitCount(2);
+    AddSubUnits(*fleet, 2);
     country.AddUnit(fleet);
     country.UpdateUnitTotals();
     EXPECT_EQ(country.GetActiveBrigades(), 9);
@@ -110,7 +111,7 @@ TEST_F(CountryStepsTest, TheHourlyStepDeletesOnlyTheAIsEmptyArmies)
             unit->SetOwner(country.GetCountryTag());
             country.AddUnit(unit);
         }
-        country.GetUnits().GetTail()->value->SetSubUnitCount(1);
+        AddSubUnits(*country.GetUnits().GetTail()->value, 1);
     }
     State().SetController(LookupCountryTag("LUX"), CGameState::kLocalController);
     Country("SWI").HourlyUpdate();

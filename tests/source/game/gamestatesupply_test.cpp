@@ -5,6 +5,7 @@
 #include "source/map/provincebuilding.h"
 #include "source/map/provincetemplate.h"
 #include "source/units/unit.h"
+#include "tests/source/units/unitbuilder.h"
 #include "tests/source/map/provinceworld.h"
 
 namespace
@@ -46,8 +47,7 @@ protected:
     {
         m_army = std::make_unique<CArmy>(4);
         m_army->SetOwner(Tag(kGer));
-        m_army->SetSubUnitCount(1);
-        m_army->SetConsumption(CFixedPoint(supplies), CFixedPoint());
+        AddSubUnitOf(*m_army, MakeSubUnitType({{kStatSupplyConsumption, static_cast<float>(supplies)}}));
         Province(id).GetUnits().AddTail(m_army.get());
         return *m_army;
     }

@@ -123,19 +123,18 @@ TEST_F(DiplomacyTriggersTest, GoalsGoToTheOtherSideOfTheAIsOwnLinks)
     // "not alliance_with GER" asked by Germany in Italy's scope.
     CEventScope italy = CountryScope(kIta);
     ReadCondition("not = { alliance_with = GER }")->AddAIGoals(&strategy, italy, false, kWeight);
-    ASSERT_EQ(strategy.GetBefriend().GetSize(), 1);
-    EXPECT_EQ(strategy.GetBefriend().GetHeadData().value, kWeight);
-    ASSERT_EQ(strategy.GetAntagonize().GetSize(), 1);
-    EXPECT_EQ(strategy.GetAntagonize().GetHeadData().value, kWeight);
+    EXPECT_EQ(strategy.GetFriendliness(Tag(kIta)), kWeight);
+    ASSERT_EQ(strategy.GetAntagonizeList().GetSize(), 1);
+    EXPECT_EQ(strategy.GetAntagonism(Tag(kIta)), kWeight);
     // France's war with Italy is none of Germany's business.
     CEventScope france = CountryScope(kFra);
     ReadCondition("war_with = ITA")->AddAIGoals(&strategy, france, false, kWeight);
-    EXPECT_EQ(strategy.GetAntagonize().GetSize(), 1);
+    EXPECT_EQ(strategy.GetAntagonizeList().GetSize(), 1);
     // Germany wants France as a vassal and presses it.
     ReadCondition("vassal_of = GER")->AddAIGoals(&strategy, france, false, kWeight);
     ASSERT_EQ(strategy.GetVassals().GetSize(), 1);
-    EXPECT_TRUE(strategy.GetVassals().GetHeadData().country == Tag(kFra));
-    EXPECT_EQ(strategy.GetAntagonize().GetSize(), 2);
+    EXPECT_TRUE(strategy.GetVassals().GetHeadData()->GetTag() == Tag(kFra));
+    EXPECT_EQ(strategy.GetAntagonizeList().GetSize(), 2);
 }
 
 } // namespace

@@ -87,11 +87,11 @@ TEST_F(ProvinceTriggersTest, OwnershipGoalsAimTheAIAtTheProvince)
     // Riverbend is France's: owned_by = FRA holds there, so no goal.
     CEventScope riverbend = Scope("GER", kRiverbend);
     ReadCondition("owned_by = FRA")->AddAIGoals(&strategy, riverbend, false, 50);
-    const CList<CAIStrategy::CProvinceGoal>& goals = strategy.GetConquerProvinces();
-    ASSERT_EQ(goals.GetSize(), 2);
-    EXPECT_EQ(goals.GetHeadData().province, kNorthcape);
-    EXPECT_EQ(goals.GetHeadData().weight, 30);
-    EXPECT_EQ(goals.GetTail()->value.weight, 40);
+    // Both goals name Northcape (province 2): their weights add up.
+    const CList<CProvinceValue*>& goals = strategy.GetConquerProvinces();
+    ASSERT_EQ(goals.GetSize(), 1);
+    EXPECT_EQ(goals.GetHeadData()->GetId(), kNorthcape);
+    EXPECT_EQ(goals.GetHeadData()->GetValue(), 70);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "source/script/eventscope.h"
 #include "source/script/trigger.h"
 #include "source/units/unit.h"
+#include "tests/source/units/unitbuilder.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/source/common/tokentext.h"
 
@@ -39,7 +40,7 @@ public:
             CCountry& country = *GetCountryDataBase().GetCountry(index);
             for (int unit = 0; unit < kUnitsPerCountry; ++unit) {
                 auto* army = new CArmy();
-                army->SetSubUnitCount(unit % 3 == 0 ? 1 : 3);
+                AddSubUnits(*army, unit % 3 == 0 ? 1 : 3);
                 country.AddUnit(army);
             }
         }

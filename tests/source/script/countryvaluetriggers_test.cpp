@@ -11,6 +11,7 @@
 #include "source/economy/goodspool.h"
 #include "source/economy/strategicwarfare.h"
 #include "source/units/unit.h"
+#include "tests/source/units/unitbuilder.h"
 #include "tests/source/script/scriptworld.h"
 
 namespace
@@ -81,10 +82,10 @@ TEST_F(CountryValueTriggersTest, StatisticsCountWholeUnitsAndImpactsKeepTheirDec
     CCountry& germany = Country(kGer);
     germany.SetIndustry(99, 120);
     auto* fleet = new CNavy();
-    fleet->SetSubUnitCount(4);
+    AddSubUnits(*fleet, 4);
     germany.AddUnit(fleet);
     auto* wing = new CAir();
-    wing->SetSubUnitCount(2);
+    AddSubUnits(*wing, 2);
     germany.AddUnit(wing);
     germany.GetStrategicWarfare().AddBombingImpact(CKovDate(1936, 1, 1), CFixedPoint(0.5f));
     struct

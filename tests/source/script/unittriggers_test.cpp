@@ -3,10 +3,12 @@
 #include <string>
 
 #include "source/common/colourmark.h"
+#include "source/combat/combat.h"
 #include "source/country/country.h"
 #include "source/units/leader.h"
 #include "source/units/unit.h"
 #include "tests/source/script/scriptworld.h"
+#include "tests/source/units/unitbuilder.h"
 
 namespace
 {
@@ -21,7 +23,7 @@ protected:
         CLoggedScriptTest::SetUp();
         CUnit& division = AddUnit(kGer, kWestmark, 3);
         division.SetLeader(&m_leader);
-        AddUnit(kFra, kWestmark, 1).SetInCombat(true);
+        AddUnit(kFra, kWestmark, 1).AddCombat(&m_battle);
         AddUnit(kGer, kNorthcape, 1);
     }
 
@@ -29,7 +31,7 @@ protected:
     {
         auto* unit = new CArmy();
         unit->SetOwner(Tag(country));
-        unit->SetSubUnitCount(subUnits);
+        AddSubUnits(*unit, subUnits);
         unit->SetLocation(&Province(province));
         Country(country).AddUnit(unit);
         return *unit;
@@ -44,6 +46,7 @@ protected:
 
 private:
     CLeader m_leader;
+    CCombat m_battle{kCombatLand};
 };
 
 TEST_F(UnitTriggersTest, ProvinceUnitsAndDivisionsCompareWithTheirValues)

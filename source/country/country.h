@@ -571,6 +571,8 @@ public:
     const CList<CConstruction*>& GetProductionQueue() const { return m_productionQueue; }
     const CList<CDeployment*>& GetDeploymentQueue() const { return m_deploymentQueue; }
     const CList<CMinister*>& GetMinisters() const { return m_ministers; }
+    // A minister of the country's own file.
+    bool DefinesMinister(CMinister* minister) const { return m_ministerDefinitions.Contains(minister); }
     int GetTotalOffensives() const { return m_offensives; }
     int GetTotalDefensives() const { return m_defensives; }
     int GetTotalWeBomb() const { return m_airMissions; }

@@ -58,14 +58,18 @@ CArray<CFixedPoint> NormaliseDistribution(const CArray<CFixedPoint>& values)
     return normalised;
 }
 
-bool SetDistribution(const CArray<CDistributionSetting*>& sliders, const CArray<CFixedPoint>& values)
+bool FitsDistribution(const CArray<CDistributionSetting*>& sliders, const CArray<CFixedPoint>& values)
 {
     if (values.GetSize() != sliders.GetSize())
         return false;
-    for (CFixedPoint value : values) {
-        if (value < CFixedPoint() || value > CFixedPoint(100))
-            return false;
-    }
+    return std::all_of(values.begin(), values.end(),
+                       [](CFixedPoint value) { return value >= CFixedPoint() && value <= CFixedPoint(100); });
+}
+
+bool SetDistribution(const CArray<CDistributionSetting*>& sliders, const CArray<CFixedPoint>& values)
+{
+    if (!FitsDistribution(sliders, values))
+        return false;
     for (int index = 0; index < sliders.GetSize(); ++index)
         sliders.GetAt(index)->SetPercentage(values.GetAt(index));
     return true;

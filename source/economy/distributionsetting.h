@@ -37,8 +37,10 @@ private:
 // The values scaled by s = sum / 100, so that they sum to 100 up to
 // truncation; a sum below 0.1 gives s = 0 and every value -0.001.
 CArray<CFixedPoint> NormaliseDistribution(const CArray<CFixedPoint>& values);
-// Writes value i into slider i when there is exactly one value per slider,
-// each within 0 to 100; answers whether it did.
+// Exactly one value per slider, each within 0 to 100.
+bool FitsDistribution(const CArray<CDistributionSetting*>& sliders, const CArray<CFixedPoint>& values);
+// Writes value i into slider i when the values fit the sliders; answers
+// whether it did.
 bool SetDistribution(const CArray<CDistributionSetting*>& sliders, const CArray<CFixedPoint>& values);
 
 // The leadership sliders.

@@ -100,6 +100,16 @@ public:
     // the allow conditions hold for the country.
     bool CanResearch(const CCountryTag& tag) const;
 
+    // The texts of the technology screen and the research message
+    // (source/economy/technologytexts.cpp).
+    // The country's own text of the level, else the level's, else the key's.
+    CString GetDescriptionText(const CCountryTag& tag, int level) const;
+    // Why the country cannot research it.
+    CString GetResearchBlockText(const CCountryTag& tag) const;
+    // What levels of it enable and add, for every sub-unit type or only for
+    // the filter's.
+    CString GetEnablesText(int levels, const CSubUnitDefinition* filter = nullptr) const;
+
     int GetKeywordId() const { return m_keywordId; }
     const CString& GetKey() const { return m_key; }
     int GetIndex() const { return m_index; }

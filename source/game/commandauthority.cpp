@@ -48,3 +48,8 @@ bool IsPlayerOfSender(const CCommandSender& sender, const CString& name)
 {
     return AnyPlayerOfSender(sender, [&name](const CPlayer& player) { return player.name == name; });
 }
+
+CCountry* GetCommandCountry(const CCountryTag& tag)
+{
+    return tag.IsNull() ? nullptr : GetCurrentGameState().GetCountryByIndex(tag.GetIndex());
+}

@@ -1,5 +1,6 @@
 #pragma once
 
+class CCountry;
 class CCountryTag;
 class CString;
 struct CCommandSender;
@@ -19,3 +20,6 @@ bool SenderHoldsCountry(const CCommandSender& sender, const CCountryTag& tag);
 bool HasPlayerOfSender(const CCommandSender& sender);
 // A player of the sender's machine goes by that name.
 bool IsPlayerOfSender(const CCommandSender& sender, const CString& name);
+// The country of the running game that a command names: null for the null
+// tag and for an index outside the game.
+CCountry* GetCommandCountry(const CCountryTag& tag);

@@ -2,6 +2,8 @@
 
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/net/largefilecommands.h"
+#include "source/country/countrycommands.h"
+#include "source/country/slidercommands.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
 #include "source/events/executedecisioncommand.h"
 #include "source/events/selecteventoptioncommand.h"
@@ -231,6 +233,16 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CDiplomaticActionCommand>();
     case CExecuteDecisionCommand::kType:
         return std::make_unique<CExecuteDecisionCommand>();
+    case CChangeMinisterCommand::kType:
+        return std::make_unique<CChangeMinisterCommand>();
+    case CChangeLawCommand::kType:
+        return std::make_unique<CChangeLawCommand>();
+    case CChangeOccupationPolicyCommand::kType:
+        return std::make_unique<CChangeOccupationPolicyCommand>();
+    case CChangeInvestmentCommand::kType:
+        return std::make_unique<CChangeInvestmentCommand>();
+    case CChangeLeadershipCommand::kType:
+        return std::make_unique<CChangeLeadershipCommand>();
     default:
         return std::make_unique<CStandInCommand>(entry.type, entry.kind == kMessage, entry.kind != kGameCommand);
     }

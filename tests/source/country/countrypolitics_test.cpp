@@ -5,6 +5,10 @@
 
 #include "morvanelib/text/textdatabase.h"
 #include "source/app/messagehandler.h"
+#include "source/country/countrycommands.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/economy/distributionsetting.h"
+#include "source/country/slidercommands.h"
 #include "source/economy/government.h"
 #include "source/economy/governmentposition.h"
 #include "source/economy/ideology.h"
@@ -14,6 +18,7 @@
 #include "source/game/gamestate.h"
 #include "source/modifiers/modifiertype.h"
 #include "tests/source/common/testtexts.h"
+#include "tests/source/common/tokentext.h"
 #include "tests/source/country/countryworld.h"
 #include "tests/source/economy/politicsworld.h"
 
@@ -45,6 +50,11 @@ protected:
                       "head = 7\nforeign = 8\n");
         WriteGameFile("common/countries/Nordia.txt", "color = { 1 2 3 }\n");
         LoadCountries("GAL = \"countries/Gallia.txt\"\nNOR = \"countries/Nordia.txt\"\n");
+        std::vector<CCountry*> countries;
+        for (int index = 0; index < GetCountryDataBase().GetCount(); ++index)
+            countries.push_back(GetCountryDataBase().GetCountry(index));
+        GetCurrentGameState().SetCountries(countries);
+        GetCurrentGameState().SetDate(CKovDate(1936, 6, 1));
     }
 
     void TearDown() override
@@ -159,6 +169,125 @@ TEST_F(CountryPoliticsTest, AChangedLawIsToldToTheCountrysPlayerOnly)
     EXPECT_EQ(CMessageHandler::GetInstance().GetLastMessageType(), "LAW_APPOINTED");
     EXPECT_EQ(CMessageHandler::GetInstance().GetShownMessageCount(), shown + 1);
     EXPECT_EQ(gallia.GetLawFromIndex(3), GetNullLaw());
+}
+
+// The commands that change a country's politics: every index, id and key is
+// checked, and only the machine that leads the country may send one.
+TEST_F(CountryPoliticsTest, ALawCommandTakesOnlyALawOfItsGroup)
+{
+    const CCountryTag gallia = Gallia().GetCountryTag();
+    struct Case
+    {
+        const char* country;
+        int law;
+        int group;
+        bool valid;
+    } const cases[] = {
+        {"GAL", 2, 1, true},  {"GAL", 4, 2, true},   {"GAL", 4, 1, false}, {"GAL", 0, 0, false},
+        {"GAL", -1, 1, false}, {"GAL", 99, 1, false}, {"GAL", 1, 7, false}, {"XXX", 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        CChangeLawCommand command;
+        const std::string text = "law = " + std::to_string(c.law) + " position = " + std::to_string(c.group) +
+                                 " country = " + c.country;
+        ReadFromText(command, text);
+        EXPECT_EQ(command.IsValid(), c.valid) << text;
+    }
+    CChangeLawCommand command(gallia, *GetLawDataBase().GetLawByName("war"), Group("economy"));
+    ASSERT_TRUE(command.IsValid());
+    command.Execute();
+    EXPECT_EQ(Gallia().GetLaw(Group("economy"))->GetKey(), "war");
+}
+
+TEST_F(CountryPoliticsTest, AMinisterCommandTakesALivingMinisterOfTheCountryTheGovernmentAllows)
+{
+    const CCountryTag gallia = Gallia().GetCountryTag();
+    CMinister& anne = *FindMinister(7);
+    CMinister& paul = *FindMinister(8);
+    EXPECT_TRUE(CChangeMinisterCommand(gallia, anne, Position("head")).IsValid());
+    // The government has no foreign minister; Paul's ideology is none it allows.
+    EXPECT_FALSE(CChangeMinisterCommand(gallia, anne, Position("foreign")).IsValid());
+    EXPECT_FALSE(CChangeMinisterCommand(gallia, paul, Position("head")).IsValid());
+    EXPECT_FALSE(CChangeMinisterCommand(LookupCountryTag("NOR"), anne, Position("head")).IsValid());
+    EXPECT_FALSE(CChangeMinisterCommand(gallia, *GetNullMinister(), Position("head")).IsValid());
+    for (const char* text : {"id = { type = 38 id = 7 } position = 9 country = GAL",
+                             "id = { type = 38 id = 7 } position = -1 country = GAL",
+                             "id = { type = 12 id = 7 } position = 1 country = GAL",
+                             "id = { type = 38 id = 99 } position = 1 country = GAL"}) {
+        CChangeMinisterCommand command;
+        ReadFromText(command, text);
+        EXPECT_FALSE(command.IsValid()) << text;
+    }
+}
+
+TEST_F(CountryPoliticsTest, OnlyTheMachineLeadingTheCountrySendsItsPolitics)
+{
+    const CCommandSender host{1, true};
+    const CCommandSender client{2, false};
+    const CCountryTag gallia = Gallia().GetCountryTag();
+    CChangeLawCommand law(gallia, *GetLawDataBase().GetLawByName("war"), Group("economy"));
+    CChangeMinisterCommand minister(gallia, *FindMinister(7), Position("head"));
+    CArray<CFixedPoint> values;
+    for (int index = 0; index < 4; ++index)
+        values.Add(CFixedPoint(25));
+    CChangeLeadershipCommand sliders(gallia, values);
+    for (CCommand* command : std::initializer_list<CCommand*>{&law, &minister, &sliders}) {
+        EXPECT_TRUE(command->IsAllowedFrom(host));
+        EXPECT_FALSE(command->IsAllowedFrom(client));
+    }
+    CChangeLawCommand nobody(CCountryTag(), *GetLawDataBase().GetLawByName("war"), Group("economy"));
+    EXPECT_FALSE(nobody.IsAllowedFrom(host));
+}
+
+TEST_F(CountryPoliticsTest, ASliderCommandCarriesOneShareOfZeroToHundredPerSlider)
+{
+    const CCountryTag gallia = Gallia().GetCountryTag();
+    struct Case
+    {
+        const char* data;
+        bool valid;
+    } const cases[] = {
+        {"{ 10.000 20.000 30.000 40.000 }", true},
+        {"{ 10.000 20.000 30.000 40.000 0.000 }", false},
+        {"{ 50.000 50.000 }", false},
+        {"{ -10.000 60.000 25.000 25.000 }", false},
+        {"{ 110.000 0.000 0.000 0.000 }", false},
+        {"{ }", false},
+    };
+    for (const Case& c : cases) {
+        CChangeLeadershipCommand command;
+        ReadFromText(command, std::string("country = GAL data = ") + c.data);
+        EXPECT_EQ(command.IsValid(), c.valid) << c.data;
+    }
+    CArray<CFixedPoint> values;
+    for (int index = 0; index < 5; ++index)
+        values.Add(CFixedPoint(30));
+    CChangeInvestmentCommand investment(gallia, values);
+    ASSERT_TRUE(investment.IsValid());
+    investment.Execute();
+    EXPECT_EQ(Gallia().GetProductionDistributionAt(4)->GetPercentage(), CFixedPoint(20));
+    CChangeLeadershipCommand tooFew(gallia, values);
+    EXPECT_FALSE(tooFew.IsValid());
+}
+
+TEST_F(CountryPoliticsTest, APolicyCommandNeedsALoadedPolicyAndTwoCountries)
+{
+    Load("occupation_policies.txt", "military_administration = { }\n", &LoadOccupationPolicies);
+    COccupationPolicy& policy = *FindOccupationPolicy("military_administration");
+    const CCountryTag gallia = Gallia().GetCountryTag();
+    const CCountryTag nordia = LookupCountryTag("NOR");
+    EXPECT_FALSE(CChangeOccupationPolicyCommand(gallia, gallia, policy).IsValid());
+    EXPECT_FALSE(CChangeOccupationPolicyCommand(gallia, CCountryTag(), policy).IsValid());
+    EXPECT_FALSE(CChangeOccupationPolicyCommand(gallia, nordia, *GetNullOccupationPolicy()).IsValid());
+    CChangeOccupationPolicyCommand unknown;
+    ReadFromText(unknown, "which = GAL target = NOR occupation_policy = never_loaded");
+    EXPECT_FALSE(unknown.IsValid());
+    CChangeOccupationPolicyCommand command(gallia, nordia, policy);
+    ASSERT_EQ(command.IsValid(), Gallia().GetRelation(nordia) != nullptr);
+    if (command.IsValid()) {
+        command.Execute();
+        EXPECT_EQ(Gallia().GetRelation(nordia)->GetOccupationPolicy(), &policy);
+    }
 }
 
 } // namespace

@@ -78,6 +78,7 @@ CUnit::~CUnit()
         node->value->m_parent = nullptr;
     SetLocation(nullptr);
     SetBase(nullptr);
+    ReleaseOrder();
 }
 
 bool CUnit::CanAttach(const CUnit& parent) const

@@ -5,6 +5,7 @@
 #include "morvanelib/core/string.h"
 #include "source/common/rawblock.h"
 #include "source/country/countrytag.h"
+#include "source/game/kovdate.h"
 
 // The counter type key of a unit whose counter shows no brigade type.
 extern const CString kUnknownCounterType;
@@ -19,6 +20,7 @@ extern const CString kDefaultGraphicalCulture;
 class CArmy;
 class CKovIdler;
 class CLeader;
+class COrder;
 class CProvince;
 class CUnitBase;
 
@@ -156,8 +158,54 @@ public:
     // province's controller.
     bool CanBlockade(const CProvince& province) const;
 
+    // What orders and path searches use of the unit (unitorders.cpp); least
+    // forms where the unit's statistics and movement are still to come.
+    // The unit owns its order; null until the first one is set.
+    COrder* GetOrder() const { return m_order; }
+    // Destroys the old order, stores the new one and starts it.
+    void SetOrder(COrder* order);
+    // Runs the order's hour: a finished order gives way to a "none" order,
+    // and an idle air group on a carrier protects it.
+    void UpdateOrderHourly();
+    // The order's day, while it is active.
+    void UpdateOrderDaily();
+    const CKovDate& GetStartDate() const { return m_startDate; }
+    const CKovDate& GetEndDate() const { return m_endDate; }
+    void SetDatePair(const CKovDate& start, const CKovDate& end);
+    // The provinces still to walk, the next first.
+    const CList<int>& GetPath() const { return m_path; }
+    bool IsMoving() const { return !m_path.IsEmpty(); }
+    // With reset the path is replaced, else the provinces are appended.
+    void AddMovementProgress(const CList<int>& path, bool reset);
+    // Halts the unit: default dates, no path; with resetOrder also a "none"
+    // order in place of the old one, which is destroyed.
+    void EnterProvince(bool resetOrder);
+    // True without a base; else the province within the unit's range of the
+    // base's province, by sea for a fleet and by map distance otherwise.
+    bool IsInRangeOfBase(int provinceId) const;
+    // Set by hand until the unit's statistics come: the RANGE statistic.
+    CFixedPoint GetRange() const { return m_range; }
+    void SetRange(CFixedPoint range) { m_range = range; }
+    // Stand-in until the unit's own rules come: land for an army, any
+    // province for a fleet or an air group.
+    bool CanEnter(const CProvince& province) const;
+    bool CanMoveTo(const CProvince& province) const { return CanEnter(province); }
+    CFixedPoint GetFuel() const { return m_fuel; }
+    void SetFuel(CFixedPoint fuel) { m_fuel = fuel; }
+    // Set by hand until the unit's statistics come.
+    CFixedPoint GetShatterThreshold() const { return m_shatterThreshold; }
+    void SetShatterThreshold(CFixedPoint threshold) { m_shatterThreshold = threshold; }
+    CFixedPoint GetAttackDelay() const { return m_attackDelay; }
+    void SetAttackDelay(CFixedPoint delay) { m_attackDelay = delay; }
+    // Takes over the other unit's sub-units (their count and strength until
+    // sub-units are listed); nothing happens for itself or another owner's.
+    void Merge(CUnit& other);
+    bool IsAwaitingReinforcement() const { return m_awaitingReinforcement; }
+    void SetAwaitingReinforcement(bool awaiting) { m_awaitingReinforcement = awaiting; }
+
 private:
     const CUnit* FindUpwards(int level) const;
+    void ReleaseOrder();
     int CountLandChildren() const;
 
     int m_level;
@@ -183,6 +231,15 @@ private:
     CFixedPoint m_fuelConsumption;
     CFixedPoint m_radioValue;
     CFixedPoint m_radioStatistic;
+    CFixedPoint m_fuel = CFixedPoint(1);
+    CFixedPoint m_shatterThreshold;
+    COrder* m_order = nullptr;
+    CKovDate m_startDate;
+    CKovDate m_endDate;
+    CList<int> m_path;
+    CFixedPoint m_range;
+    CFixedPoint m_attackDelay;
+    bool m_awaitingReinforcement = false;
 };
 
 class CArmy : public CUnit

@@ -71,12 +71,14 @@ struct CScratch
 {
     std::vector<unsigned char> seen;
     std::vector<CProvincePathNode> nodes;
+    CDynamicHeap<CProvincePathNode> open;
 
     void Clear(int provinces)
     {
         seen.assign(static_cast<size_t>(provinces), 0);
         if (nodes.size() != seen.size())
             nodes.resize(seen.size());
+        open.RemoveAll();
     }
 };
 
@@ -124,7 +126,7 @@ bool Search(CProvince* from, CProvince* goal, TIsGoal isGoal, TMayExpand mayExpa
     if (from->GetId() < 0 || from->GetId() >= static_cast<int>(scratch.seen.size()))
         return false;
     const int mapWidth = map.GetMapWidth();
-    CDynamicHeap<CProvincePathNode> open;
+    CDynamicHeap<CProvincePathNode>& open = scratch.open;
     scratch.seen[from->GetId()] = 1;
     CProvincePathNode& start = scratch.nodes[from->GetId()];
     start = {from, 0, 0, nullptr};

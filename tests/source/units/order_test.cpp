@@ -312,4 +312,30 @@ TEST_F(OrderTest, AnIdleAirGroupFliesHomeAndAnIdleArmyStays)
     EXPECT_EQ(air.GetOrder(), &idle);
 }
 
+// A carrier standing in a province.
+class CTestCarrier : public CUnitBase
+{
+public:
+    explicit CTestCarrier(CProvince* province) : m_province(province) {}
+    CProvince* GetProvince() const override { return m_province; }
+    bool IsCarrier() const override { return true; }
+
+private:
+    CProvince* m_province;
+};
+
+TEST_F(OrderTest, AnIdleAirGroupOnACarrierProtectsItWithinTheHourItsOrderEnded)
+{
+    CTestCarrier carrier(&Province(kOpenSea));
+    CAir air;
+    Place(air, kGer, kOpenSea);
+    air.SetBase(&carrier);
+    Give(air, kKeywordMoveOrder, &Province(kOpenSea), CKovDate(1936, 5, 1));
+    air.UpdateOrderHourly();
+    EXPECT_EQ(air.GetOrderType(), kKeywordCarrierProtection);
+    EXPECT_EQ(air.GetOrder()->GetTargetProvince(), &Province(kOpenSea));
+    EXPECT_EQ(air.GetStartDate(), CKovDate());
+    air.SetBase(nullptr);
+}
+
 } // namespace

@@ -35,28 +35,29 @@ int Scale(int cost, int factor)
     return static_cast<int>(static_cast<std::int64_t>(cost) * factor / 1000);
 }
 
-CCountry* Country(const CCountryTag& tag)
+// A cost below 0 closes the neighbour for the rest of the search.
+int AsStep(int cost)
 {
-    return CountryOf(tag);
+    return cost < 0 ? kClosed : cost;
 }
 
 bool IsEnemy(const CCountryTag& of, const CCountryTag& other)
 {
-    const CCountry* country = Country(of);
+    const CCountry* country = CountryOf(of);
     return country && country->IsEnemy(other);
 }
 
 // Their relation holds a war (unlike IsEnemy, rebels count for nothing).
 bool AreAtWar(const CCountryTag& a, const CCountryTag& b)
 {
-    const CCountry* country = Country(a);
+    const CCountry* country = CountryOf(a);
     const CDiplomacyStatus* relation = country ? country->GetRelation(b) : nullptr;
     return relation && relation->GetWar();
 }
 
 bool HasMilitaryAccess(const CCountryTag& of, const CCountryTag& from)
 {
-    const CCountry* country = Country(of);
+    const CCountry* country = CountryOf(of);
     const CDiplomacyStatus* relation = country ? country->GetRelation(from) : nullptr;
     return relation && relation->HasMilitaryAccess();
 }
@@ -251,7 +252,7 @@ int CountryStepCost(const CCountry& country, const CAdjacency& adjacency, const 
 {
     if (adjacency.kind == kAdjacencyImpassable || !country.HasAccessToProvince(neighbour))
         return kRefused;
-    return adjacency.crossingCost;
+    return AsStep(adjacency.crossingCost);
 }
 
 } // namespace
@@ -350,15 +351,14 @@ bool CPathFind::FindPath(const CPathFind& strategy, const CUnit* unit, CProvince
         [&](const CProvince& current, int index, const CAdjacency& adjacency, const CProvince& neighbour) {
             if (!strategy.CanPass(*unit, *goal, current, neighbour, adjacency))
                 return kRefused;
-            const int cost = strategy.GetStepCost(current, index, map, *unit);
-            return cost < 0 ? kClosed : cost;
+            return AsStep(strategy.GetStepCost(current, index, map, *unit));
         },
         path);
 }
 
 bool CPathFind::FindPathAvoiding(const CCountryTag& country, CProvince* from, CProvince* goal, CList<int>& path)
 {
-    const CCountry* searcher = Country(country);
+    const CCountry* searcher = CountryOf(country);
     if (!searcher || !from || !goal || !searcher->HasAccessToProvince(*goal))
         return false;
     if (from == goal)
@@ -376,7 +376,7 @@ bool CPathFind::FindPathAvoiding(const CCountryTag& country, CProvince* from, CP
 
 bool CPathFind::FindPathWithLimits(const CCountryTag& country, CProvince* from, CProvince* goal, CList<int>& path)
 {
-    const CCountry* searcher = Country(country);
+    const CCountry* searcher = CountryOf(country);
     if (!searcher || !from || !goal || !searcher->HasAccessToProvince(*goal))
         return false;
     return Search(
@@ -403,7 +403,7 @@ bool CPathFind::FindNearest(CProvince* from, CProvince* goal, CList<int>& path)
                 return kRefused;
             if (neighbour.IsPassageBlockedFor(country))
                 return kRefused;
-            return GetConvoyStepCost(current, adjacency);
+            return AsStep(GetConvoyStepCost(current, adjacency));
         },
         path);
 }

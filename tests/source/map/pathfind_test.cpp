@@ -9,7 +9,7 @@
 #include "source/map/provincetemplate.h"
 #include "source/units/unit.h"
 #include "tests/source/game/samplegame.h"
-#include "tests/source/map/provinceworld.h"
+#include "tests/source/units/unitworld.h"
 
 namespace {
 
@@ -32,25 +32,14 @@ TEST(IntegerSquareRootTest, TakesTheFloorAndKeepsSmallValues)
         EXPECT_EQ(IntegerSquareRoot(c.n), c.root) << c.n;
 }
 
-// The test world with every land province held by Germany, the date in 1936.
-class PathFindTest : public CProvinceWorldTest
+// The unit world with the date in 1936.
+class PathFindTest : public CUnitWorldTest
 {
 protected:
     void SetUp() override
     {
-        CProvinceWorldTest::SetUp();
-        for (int id = kWestmark; id <= kSandreach; ++id)
-            SetHolders(id, kGer, kGer);
+        CUnitWorldTest::SetUp();
         GetCurrentGameState().SetDate(CKovDate(1936, 1, 1));
-    }
-
-    template <typename TUnit>
-    void Place(TUnit& unit, int country, int province)
-    {
-        unit.SetOwner(Tag(country));
-        unit.SetSubUnitCount(1);
-        unit.SetStrength(CFixedPoint(3), CFixedPoint(3));
-        unit.SetLocation(&Province(province));
     }
 
     std::vector<int> Path(const CPathFind& strategy, const CUnit& unit, int from, int to, bool found = true)

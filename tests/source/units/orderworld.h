@@ -6,7 +6,7 @@
 
 #include "source/units/order.h"
 #include "source/units/unit.h"
-#include "tests/source/map/provinceworld.h"
+#include "tests/source/units/unitworld.h"
 
 // A naval block: return_to_base and priority a second time with the naval
 // values, then the naval counts.
@@ -15,27 +15,16 @@ inline const std::string kNavalBlock =
     "return_to_base=yes\ntime=2\npriority=0\nstop=-1.000\nreturn_to_base=no\npriority=3\n"
     "capital=1\nsub_unit=2\nother=3\n";
 
-// The test world held by Germany, the clock at noon of a day in 1936.
-class COrderWorldTest : public CProvinceWorldTest
+// The unit world with the clock at noon of a day in 1936.
+class COrderWorldTest : public CUnitWorldTest
 {
 protected:
     static constexpr CKovDate kNow = CKovDate(1936, 3, 1, 12);
 
     void SetUp() override
     {
-        CProvinceWorldTest::SetUp();
-        for (int id = kWestmark; id <= kSandreach; ++id)
-            SetHolders(id, kGer, kGer);
+        CUnitWorldTest::SetUp();
         GetCurrentGameState().SetDate(kNow);
-    }
-
-    template <typename TUnit>
-    void Place(TUnit& unit, int country, int province)
-    {
-        unit.SetOwner(Tag(country));
-        unit.SetSubUnitCount(1);
-        unit.SetStrength(CFixedPoint(3), CFixedPoint(3));
-        unit.SetLocation(&Province(province));
     }
 
     // Gives the unit an order of the kind as the set-order command does.

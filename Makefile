@@ -19,7 +19,7 @@ test: build
 # A game year on the sample world, run by the AI without screens; the driver
 # says where it saved the game.
 run: build
-	@$(BUILD)/tools/gamedriver game
+	@$(BUILD)/tools/gamedriver --declare-war HUN CZE 1936.2.1 game
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b; done

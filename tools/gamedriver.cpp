@@ -28,6 +28,8 @@
 #include "source/game/commandtable.h"
 #include "source/game/gamestate.h"
 #include "source/country/countrytag.h"
+#include "source/diplomacy/declarewaraction.h"
+#include "source/game/kovdate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/playercommands.h"
 #include "source/game/savegamefile.h"
@@ -58,7 +60,17 @@ constexpr const char* kUsage =
     "  --join ADDRESS:PORT  join a hosted game\n"
     "  --country TAG  the country a joining driver plays\n"
     "  --foreign-command TAG  a command it sends for a country not its own\n"
+    "  --declare-war ACTOR RECIPIENT DATE  the host declares ACTOR's war on\n"
+    "               RECIPIENT at the date (\"1936.2.1\")\n"
     "  --help       this text\n";
+
+// A declaration of war that the host posts when the game reaches its date.
+struct CDeclaration
+{
+    std::string actor;
+    std::string recipient;
+    CKovDate date;
+};
 
 struct COptions
 {
@@ -74,6 +86,7 @@ struct COptions
     std::string foreignCountry;
     std::string load;
     std::optional<int> filePort;
+    std::optional<CDeclaration> declaration;
 };
 
 // Every wait for another machine ends.
@@ -154,6 +167,16 @@ bool IsOptionWithValue(const std::string& argument)
     return false;
 }
 
+// Two tags and a date text that reads back as written.
+std::optional<CDeclaration> ReadDeclaration(const std::string& actor, const std::string& recipient,
+                                            const std::string& date)
+{
+    const CKovDate parsed(CString(date.c_str()));
+    if (actor.size() != 3 || recipient.size() != 3 || parsed.ToString() != CString((date + ".0").c_str()))
+        return std::nullopt;
+    return CDeclaration{actor, recipient, parsed};
+}
+
 // Only a joining driver plays a country, and only one that plays sends a
 // foreign command; only a host loads a saved game.
 bool AreConsistent(const COptions& options)
@@ -162,7 +185,7 @@ bool AreConsistent(const COptions& options)
     if (options.hostPort && joins)
         return false;
     return (joins || options.country.empty()) && (!options.country.empty() || options.foreignCountry.empty()) &&
-           (options.hostPort || options.load.empty());
+           (options.hostPort || options.load.empty()) && !(joins && options.declaration);
 }
 
 // The options, or nothing after a usage error, which is reported.
@@ -176,7 +199,14 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
             help = true;
             return options;
         }
-        if (IsOptionWithValue(argument)) {
+        if (argument == "--declare-war") {
+            if (index + 3 >= argc || !(options.declaration = ReadDeclaration(argv[index + 1], argv[index + 2],
+                                                                              argv[index + 3]))) {
+                std::cerr << "gamedriver: --declare-war wants two country tags and a date\n";
+                return std::nullopt;
+            }
+            index += 3;
+        } else if (IsOptionWithValue(argument)) {
             if (index + 1 >= argc) {
                 std::cerr << "gamedriver: " << argument << " wants a value\n";
                 return std::nullopt;
@@ -194,7 +224,8 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
         }
     }
     if (!AreConsistent(options)) {
-        std::cerr << "gamedriver: --country goes with --join, --load with --host, and the two do not go together\n";
+        std::cerr << "gamedriver: --country goes with --join, --load with --host, --declare-war without --join, and "
+                     "--host and --join do not go together\n";
         return std::nullopt;
     }
     if (options.save.empty())
@@ -283,13 +314,36 @@ void Save(CDriverGame& game, const COptions& options)
               << options.save.string() << "\n";
 }
 
+CCountryTag FindCountry(const std::string& letters)
+{
+    const CCountryTag tag = LookupCountryTag(letters.c_str());
+    if (tag.IsNull() || tag.GetCountry() == nullptr)
+        Fail("no country " + letters);
+    return tag;
+}
+
+// The game to its end, with the declaration posted on its date when that
+// comes before the end.
+bool RunToEnd(CDriverGame& game, const COptions& options, const CKovDate& end)
+{
+    if (options.declaration && options.declaration->date < end) {
+        const CDeclaration& declaration = *options.declaration;
+        if (!game.RunUntil(declaration.date))
+            return false;
+        CDeclareWarAction action(FindCountry(declaration.actor), FindCountry(declaration.recipient),
+                                 game.GetState().GetDate());
+        game.GetGameSession().PostCommand(action.CreateCommand().release());
+    }
+    return game.RunUntil(end);
+}
+
 void RunGame(const COptions& options)
 {
     CDriverGame game;
     game.StartNewGame();
     game.SetUp(options.seed);
     const CKovDate end = GetEndDate(game, options);
-    if (!game.RunUntil(end))
+    if (!RunToEnd(game, options, end))
         Fail("the game was paused on " + std::string(game.GetState().GetDate().ToString().GetString()));
     Save(game, options);
 }
@@ -364,19 +418,11 @@ void RunHostedGame(const COptions& options)
     }
     game.SetUp(options.seed);
     const CKovDate end = GetEndDate(game, options);
-    if (!game.RunUntil(end))
+    if (!RunToEnd(game, options, end))
         Fail("the game was paused on " + std::string(game.GetState().GetDate().ToString().GetString()));
     Save(game, options);
     game.WaitFor("players leaving", [&] { return session.GetMachines().GetSize() == 1; });
     session.Disconnect(kDisconnectWaitMilliseconds);
-}
-
-CCountryTag FindCountry(const std::string& letters)
-{
-    const CCountryTag tag = LookupCountryTag(letters.c_str());
-    if (tag.IsNull() || tag.GetCountry() == nullptr)
-        Fail("no country " + letters);
-    return tag;
 }
 
 // Checks the host's version, joins before the set-up, replays what the host

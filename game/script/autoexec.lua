@@ -2,3 +2,6 @@
 
 -- The game's tunable constants: the global table "defines".
 dofile("common/defines.lua")
+
+-- How the AI answers the proposals it receives.
+dofile("script/diploscore.lua")

@@ -187,9 +187,15 @@ public:
     void ChangeRelation(const CCountryTag& tag, CFixedPoint delta);
     // Nothing towards itself or an unknown country.
     void AddCasusBelli(const CCountryTag& tag);
+    // Stand-in until units, supply and battles follow war and peace.
+    void OnWarStateChanged() {}
+    // Stand-in until threat spreads over the map: the threat other countries
+    // feel from this one, from the start province outwards.
+    void SpreadThreatByDistance(CFixedPoint, CFixedPoint, const CProvince*) {}
     // A diplomat sent after an action is away for a week from its date.
     bool HasDiplomatEnroute(const CCountryTag& tag) const;
     void SendDiplomat(int recipientIndex, const CKovDate& actionDate);
+    static CKovDate GetDiplomatArrival(CKovDate actionDate);
     // Itself, its overlord, its subjects and its fellow subjects.
     bool IsMasterOrSubject(const CCountryTag& tag) const;
     CAIStrategy& GetStrategy() { return m_ai; }
@@ -258,6 +264,12 @@ public:
     // The null minister for a position outside the table.
     CMinister* GetMinister(const CGovernmentPosition& position) const;
     void SetMinister(const CGovernmentPosition& position, CMinister* minister);
+    // Fills each position from the first with the first available minister
+    // whose ideology the government allows and who may hold it (the head of
+    // state needs no post of his own). Only empty positions unless all; with
+    // checkGovernment, only positions the government has. A position nobody
+    // may fill keeps its minister.
+    void AutoAppointMinisters(bool all, bool checkGovernment);
     // The ministers available now.
     CList<CMinister*>& GetMinisters() { return m_ministers; }
     const CAlignment& GetAlignment() const { return m_alignment; }
@@ -278,6 +290,8 @@ public:
     void ApplyInfluenceUpkeep() {}
     // Neither change records a history entry.
     void ChangeNeutrality(CFixedPoint delta);
+    // War exhaustion never below 0.
+    void ChangeWarExhaustion(CFixedPoint delta);
     void ChangeNationalUnity(CFixedPoint delta);
     // Within 1 to 100.
     void SetNationalUnity(CFixedPoint unity);
@@ -364,6 +378,8 @@ public:
     CAlignment& GetAlignment() { return m_alignment; }
     CFixedPoint GetDiplomaticInfluence() const { return m_diploInfluence; }
     CFixedPoint GetWarExhaustion() const { return m_warExhaustion; }
+    // What play records of the country.
+    CCountryHistory& GetHistory() { return m_history; }
     CFixedPoint GetMaxManpower() const { return m_maxManpower; }
     // Officers per officer needed, at most 2; 1 while none are needed.
     CFixedPoint GetOfficerRatio() const;
@@ -484,6 +500,9 @@ public:
     // In a tutorial: a country of the AI accepts what it may and forgets the
     // rest.
     void AnswerPendingActionsForTutorial();
+    // Where the country's AI answers for it: every open proposal is accepted
+    // or declined by a draw against its score, and the answer posted.
+    void AnswerPendingProposals(CCurrentGameState& state);
 
 private:
     void RefreshDerivedState();

@@ -111,6 +111,11 @@ void CCountry::ChangeNeutrality(CFixedPoint delta)
     m_neutrality = std::max(m_neutrality + delta, CFixedPoint());
 }
 
+void CCountry::ChangeWarExhaustion(CFixedPoint delta)
+{
+    m_warExhaustion = std::max(m_warExhaustion + delta, CFixedPoint());
+}
+
 void CCountry::ChangeNationalUnity(CFixedPoint delta)
 {
     const CFixedPoint effect = CFixedPoint(1) + m_globalModifier.GetValue(kModifierNationalUnityEffect);

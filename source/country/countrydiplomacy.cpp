@@ -70,13 +70,17 @@ bool CCountry::HasDiplomatEnroute(const CCountryTag& tag) const
     return relation && relation->GetLastSendDiplomat() >= GetCurrentGameState().GetDate();
 }
 
+CKovDate CCountry::GetDiplomatArrival(CKovDate actionDate)
+{
+    actionDate.AddHours(kDiplomatTravelHours);
+    return actionDate;
+}
+
 void CCountry::SendDiplomat(int recipientIndex, const CKovDate& actionDate)
 {
     if (recipientIndex < 0 || recipientIndex >= m_diplomacyStatus.GetSize())
         return;
-    CKovDate arrival = actionDate;
-    arrival.AddHours(kDiplomatTravelHours);
-    m_diplomacyStatus.GetAt(recipientIndex)->SetLastSendDiplomat(arrival);
+    m_diplomacyStatus.GetAt(recipientIndex)->SetLastSendDiplomat(GetDiplomatArrival(actionDate));
 }
 
 void CCountry::UpdateOverlord()

@@ -240,6 +240,16 @@ bool CCountryHistory::ParseOwnKey(const CKovDate& date, CTokenReader& reader, in
     }
 }
 
+void CCountryHistory::RecordGovernment(CGovernment* government, const CKovDate& date)
+{
+    AddDated(MakeChange<CGovernmentChange>(m_owner, government), date);
+}
+
+void CCountryHistory::RecordNeutrality(CFixedPoint neutrality, const CKovDate& date)
+{
+    AddDated(MakeChange<CNeutralityChange>(m_owner, neutrality), date);
+}
+
 bool CCountryHistory::ParseFlag(const CKovDate& date, CTokenReader& reader, int key)
 {
     if (key != kKeywordSetCountryFlag && key != kKeywordClrCountryFlag && key != kKeywordSetGlobalFlag &&

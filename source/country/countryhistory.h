@@ -7,6 +7,7 @@
 
 class CCountry;
 class CFaction;
+class CGovernment;
 class CTechnology;
 class CTechnologyCategory;
 
@@ -22,6 +23,10 @@ public:
     // Keys of their own first, then the technology categories and the
     // technologies by name; anything else is logged and skipped.
     void ParseCommand(const CKovDate& date, CTokenReader& reader, int key) override;
+
+    // Changes made in play, dated the day they happen.
+    void RecordGovernment(CGovernment* government, const CKovDate& date);
+    void RecordNeutrality(CFixedPoint neutrality, const CKovDate& date);
 
 private:
     bool ParseOwnKey(const CKovDate& date, CTokenReader& reader, int key);

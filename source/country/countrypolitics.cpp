@@ -58,6 +58,24 @@ void CCountry::SetMinister(const CGovernmentPosition& position, CMinister* minis
     SetEntry(m_positionMinisters, position.GetIndex(), minister);
 }
 
+void CCountry::AutoAppointMinisters(bool all, bool checkGovernment)
+{
+    const CGovernmentPositionDataBase& positions = GetGovernmentPositionDataBase();
+    for (int index = 1; index < positions.GetCount() && index < m_positionMinisters.GetSize(); ++index) {
+        const CGovernmentPosition* position = positions.GetByIndex(index);
+        if ((!all && m_positionMinisters.GetAt(index)->IsValid()) ||
+            (checkGovernment && !m_government->HasPosition(*position)))
+            continue;
+        for (const auto* node = m_ministers.GetHead(); node; node = node->next) {
+            CMinister* minister = node->value;
+            if (m_government->HasEntry(minister->GetIdeology()) && (index == 1 || minister->HasPosition(position))) {
+                m_positionMinisters.SetAt(index, minister);
+                break;
+            }
+        }
+    }
+}
+
 void CCountry::KeepStartPolitics()
 {
     m_startGovernment = m_government;

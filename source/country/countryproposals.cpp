@@ -1,5 +1,9 @@
+#include "morvanelib/core/random.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/net/session.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "source/app/kovidler.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomaticaction.h"
@@ -9,7 +13,16 @@ namespace
 {
 
 constexpr int kProposalLifetimeHours = 72;
-constexpr int kAnsweredByTutorial = 2;
+
+// The answer goes to every machine through this machine's session.
+void PostAnswer(CDiplomaticAction& action)
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    CSession* session = idler ? idler->GetSession() : nullptr;
+    std::unique_ptr<CCommand> command = action.CreateCommand();
+    if (session != nullptr)
+        session->PostCommand(command.release());
+}
 
 } // namespace
 
@@ -63,15 +76,41 @@ void CCountry::DropStaleProposals(const CKovDate& today)
 
 void CCountry::AnswerPendingActionsForTutorial()
 {
-    CSession* session = m_idler ? m_idler->GetSession() : nullptr;
     for (const auto* node = m_pendingActions.GetHead(); node; node = node->next) {
         CDiplomaticAction* action = node->value;
-        if (!action->IsAcceptable() || action->GetAnswerState() != 0)
+        if (!action->RequiresAnswer() || action->GetType() != CDiplomaticAction::PROPOSE)
             continue;
-        action->SetAnswerState(kAnsweredByTutorial);
-        std::unique_ptr<CCommand> command = action->CreateCommand();
-        if (session != nullptr)
-            session->PostCommand(command.release());
+        action->SetType(CDiplomaticAction::ACCEPT);
+        PostAnswer(*action);
     }
     ClearPendingDiplomaticActions();
+}
+
+// The foreign minister's daily pass: each open proposal is accepted with the
+// chance of its score. Only one trade is taken a day; a further trade that
+// would be taken waits for the next pass, every other copy is dropped.
+void CCountry::AnswerPendingProposals(CCurrentGameState& state)
+{
+    if (!DropsStaleProposals(state) || m_pendingActions.IsEmpty())
+        return;
+    CList<CDiplomaticAction*> heldBack;
+    bool tradeTaken = false;
+    for (const auto* node = m_pendingActions.GetHead(); node; node = node->next) {
+        CDiplomaticAction* action = node->value;
+        if (!action->RequiresAnswer() || action->GetType() != CDiplomaticAction::PROPOSE)
+            continue;
+        const bool accept = state.GetAIRandom().GetInteger() % 100 < action->GetAIAcceptance();
+        const bool trade = action->GetTypeToken() == kKeywordTradeAction;
+        if (accept && trade && tradeTaken) {
+            heldBack.AddTail(action);
+            continue;
+        }
+        tradeTaken = tradeTaken || (accept && trade);
+        action->SetType(accept ? CDiplomaticAction::ACCEPT : CDiplomaticAction::DECLINE);
+        CLogStream(__FILE__, __LINE__, LOG_GAME) << m_tag.GetLetters() << (accept ? " accepts " : " declines ")
+                                                 << action->GetMessageKey() << " of " << action->GetActor().GetLetters()
+                                                 << "\n";
+        PostAnswer(*action);
+    }
+    SetPendingDiplomaticActions(heldBack);
 }

@@ -60,22 +60,6 @@ bool ReadMemberField(CCountry& country, const CMemberField<T> (&fields)[N], int 
     return false;
 }
 
-constexpr int kDiplomaticActionKeys[] = {
-    kKeywordDeclarewar,   kKeywordAllianceaction,  kKeywordGuaranteeaction, kKeywordMilaccess,         kKeywordOffermilaccess,
-    kKeywordCallaction,   kKeywordInfluence,       kKeywordNap,             kKeywordInfluenceLeaders,  kKeywordEmbargoAction,
-    kKeywordFactionAction, kKeywordTradeAction,    kKeywordSendExpedition,  kKeywordLicenceTechnology, kKeywordDebtactionAction,
-    kKeywordPeaceAction,
-};
-
-bool IsDiplomaticActionKey(int key)
-{
-    for (int actionKey : kDiplomaticActionKeys) {
-        if (actionKey == key)
-            return true;
-    }
-    return false;
-}
-
 CString ValueText(CTokenReader& reader)
 {
     CString text;
@@ -373,8 +357,8 @@ bool CCountry::ReadRecordField(CTokenReader& reader, int key)
         ReadUnit(reader, key);
         return true;
     }
-    if (IsDiplomaticActionKey(key)) {
-        ReadRecordInto(reader, m_pendingActions, std::make_unique<CDiplomaticAction>(key));
+    if (std::unique_ptr<CDiplomaticAction> action = CreateDiplomaticAction(key)) {
+        ReadRecordInto(reader, m_pendingActions, std::move(action));
         return true;
     }
     switch (key) {

@@ -198,7 +198,8 @@ void CCountry::WriteRelations(CTokenWriter& writer)
         if (other && other->Exists())
             writer.WriteObjectNamed(status->GetTarget().GetString(), *status);
     }
-    WriteEachOfType(writer, m_pendingActions);
+    for (const auto* node = m_pendingActions.GetHead(); node; node = node->next)
+        writer.WriteObject(node->value->GetTypeToken(), *node->value);
     WriteMinisterIds(writer, m_ministers);
 }
 

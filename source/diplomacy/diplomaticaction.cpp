@@ -1,35 +1,123 @@
 #include "source/diplomacy/diplomaticaction.h"
 
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/platform/processholder.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/common/fieldforms.h"
+#include "source/common/localisedtext.h"
+#include "source/country/country.h"
+#include "source/diplomacy/callallyaction.h"
+#include "source/diplomacy/declarewaraction.h"
+#include "source/diplomacy/diplomaticactioncommand.h"
+#include "source/diplomacy/standindiplomaticaction.h"
 #include "source/game/gamestate.h"
-#include "source/game/standincommand.h"
 
-namespace {
+namespace
+{
 
 CProcessHolder<CNullDiplomaticAction> g_nullAction;
 
+// The kinds whose behaviour comes later keep their blocks as read.
+constexpr int kStandInKinds[] = {
+    kKeywordAllianceaction,    kKeywordGuaranteeaction,
+    kKeywordMilaccess,      kKeywordOffermilaccess, kKeywordInfluence,       kKeywordNap,
+    kKeywordInfluenceLeaders, kKeywordEmbargoAction, kKeywordFactionAction,  kKeywordTradeAction,
+    kKeywordSendExpedition, kKeywordLicenceTechnology, kKeywordDebtactionAction, kKeywordPeaceAction,
+};
+
+bool IsStandInKind(int token)
+{
+    for (int kind : kStandInKinds) {
+        if (kind == token)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
-CDiplomaticAction::CDiplomaticAction(const CCountryTag& actor, const CCountryTag& recipient)
-    : m_actor(actor), m_recipient(recipient)
+CDiplomaticAction::CDiplomaticAction(const CCountryTag& actor, const CCountryTag& recipient, const CKovDate& date,
+                                     EType type, bool value)
+    : m_actor(actor), m_recipient(recipient), m_type(type), m_date(date), m_lastCommandDate(date), m_value(value)
 {
 }
 
-CDiplomaticAction::CDiplomaticAction(int type) : m_type(type)
+CDiplomaticAction::CDiplomaticAction(const CDiplomaticAction& other)
+    : CPersistent(other), m_actor(other.m_actor), m_recipient(other.m_recipient), m_type(other.m_type),
+      m_date(other.m_date), m_lastCommandDate(other.m_date), m_value(other.m_value)
 {
 }
 
-// The command of diplomatic actions comes with them; until then its
-// stand-in keeps the place, and no machine executes it.
+void CDiplomaticAction::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteInt(kKeywordType, m_type);
+    WriteCountryTag(writer, kKeywordActor, m_actor);
+    WriteCountryTag(writer, kKeywordRecipient, m_recipient);
+    WriteDate(writer, kKeywordDate, m_date);
+    writer.WriteBool(kKeywordValue, m_value);
+    WriteDate(writer, kKeywordLastCommandDate, m_lastCommandDate);
+}
+
+void CDiplomaticAction::ReadField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordType:
+        reader.ReadInt(m_type);
+        break;
+    case kKeywordActor:
+        m_actor = ReadCountryTag(reader);
+        break;
+    case kKeywordRecipient:
+        m_recipient = ReadCountryTag(reader);
+        break;
+    case kKeywordDate:
+        m_date = ReadDate(reader);
+        break;
+    case kKeywordValue:
+        reader.ReadBool(m_value);
+        break;
+    case kKeywordLastCommandDate:
+        m_lastCommandDate = ReadDate(reader);
+        break;
+    default:
+        CPersistent::ReadField(reader, key);
+        break;
+    }
+}
+
 std::unique_ptr<CCommand> CDiplomaticAction::CreateCommand()
 {
     m_lastCommandDate = GetCurrentGameState().GetDate();
-    return std::make_unique<CStandInCommand>(kKeywordDiplomaticactioncommand, false, false);
+    return std::make_unique<CDiplomaticActionCommand>(Clone());
 }
 
-CNullDiplomaticAction::CNullDiplomaticAction() : CDiplomaticAction(kNullCountryTag, kNullCountryTag)
+bool CDiplomaticAction::IsSelectable() const
 {
+    return m_actor.GetIndex() != m_recipient.GetIndex();
+}
+
+bool CDiplomaticAction::IsAnswerAwaited() const
+{
+    const CCountry* actor = CountryOf(m_actor);
+    return actor != nullptr && actor->GetDiplomatDate(m_recipient.GetIndex()) == CCountry::GetDiplomatArrival(m_date);
+}
+
+CString CDiplomaticAction::GetTitle() const
+{
+    const CString key = GetMessageKey();
+    return key.IsEmpty() ? CString() : GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key + "TITLE");
+}
+
+CNullDiplomaticAction::CNullDiplomaticAction()
+    : CDiplomaticAction(kNullCountryTag, kNullCountryTag, CKovDate(), PROPOSE, true)
+{
+}
+
+std::unique_ptr<CDiplomaticAction> CNullDiplomaticAction::Clone() const
+{
+    return std::make_unique<CNullDiplomaticAction>();
 }
 
 CNullDiplomaticAction* GetNullDiplomaticAction()
@@ -40,4 +128,24 @@ CNullDiplomaticAction* GetNullDiplomaticAction()
 void DestroyNullDiplomaticAction()
 {
     g_nullAction.Release();
+}
+
+std::unique_ptr<CDiplomaticAction> CreateDiplomaticAction(int token)
+{
+    switch (token) {
+    case kKeywordDeclarewar:
+        return std::make_unique<CDeclareWarAction>(kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordLimitedWar: {
+        auto limited = std::make_unique<CDeclareWarAction>(kNullCountryTag, kNullCountryTag, CKovDate());
+        limited->SetValue(false);
+        return limited;
+    }
+    case kKeywordCallaction:
+        return std::make_unique<CCallAllyAction>(kNullCountryTag, kNullCountryTag, kNullCountryTag, CKovDate());
+    default:
+        break;
+    }
+    if (IsStandInKind(token))
+        return std::make_unique<CStandInDiplomaticAction>(token);
+    return nullptr;
 }

@@ -2,58 +2,114 @@
 
 #include <memory>
 
-#include "source/common/rawblock.h"
+#include "morvanelib/core/string.h"
+#include "morvanelib/tokens/persistent.h"
 #include "source/country/countrytag.h"
 #include "source/game/kovdate.h"
 
 class CCommand;
 
 // A diplomatic step of one country, the actor, towards another, the
-// recipient. Until diplomacy comes one class stands for every kind: an action
-// read from a saved block remembers the keyword of its kind and keeps its
-// block as read.
-class CDiplomaticAction : public CRawBlock
+// recipient: a one-sided act or a proposal and, on a copy, its answer. It
+// reaches every machine inside a CDiplomaticActionCommand, so that its
+// effects happen everywhere in the same order.
+class CDiplomaticAction : public CPersistent
 {
 public:
-    CDiplomaticAction(const CCountryTag& actor, const CCountryTag& recipient);
-    // An action of the kind of the keyword, between the null tags until its
-    // block is read.
-    explicit CDiplomaticAction(int type);
+    enum EType
+    {
+        PROPOSE = 0,
+        DECLINE = 1,
+        ACCEPT = 2,
+    };
+
+    CDiplomaticAction(const CCountryTag& actor, const CCountryTag& recipient, const CKovDate& date, EType type,
+                      bool value);
+    CDiplomaticAction& operator=(const CDiplomaticAction&) = delete;
+
+    // "type", "actor", "recipient", "date", "value", "last_command_date";
+    // kinds with members append their keys.
+    void WriteFields(CTokenWriter& writer) override;
+    // Letters naming no country read as the null tag.
+    void ReadField(CTokenReader& reader, int key) override;
+
+    // Dates the action's sending today and wraps a copy of it in the command
+    // that carries it to every machine.
+    std::unique_ptr<CCommand> CreateCommand();
+    // The effects, messages and sounds of the answer state it carries.
+    virtual void Execute() = 0;
+    // Whether the action can still take effect now.
+    virtual bool IsValid() const = 0;
+    // The full check before an action is offered.
+    virtual bool IsSelectable() const;
+    // The keyword of the kind; 0 for the null action.
+    virtual int GetTypeToken() const = 0;
+    // The same kind, tags, date, answer state and value flag; the copy's
+    // last command date is its date.
+    virtual std::unique_ptr<CDiplomaticAction> Clone() const = 0;
+    // The chance in percent with which a recipient of the AI accepts.
+    virtual int GetAIAcceptance() const = 0;
+    virtual bool RequiresAnswer() const = 0;
+    // The key the title and texts are built from; empty for the null action.
+    virtual CString GetMessageKey() const = 0;
+    // Whether a proposal waits for the actor's diplomat to the recipient.
+    virtual bool UsesDiplomat() const { return true; }
+    // Whether the proposal that this copy answers is still open: the actor's
+    // diplomat to the recipient is the one this proposal sent.
+    virtual bool IsAnswerAwaited() const;
+    // The localised text of the message key with "TITLE" appended.
+    CString GetTitle() const;
 
     const CCountryTag& GetActor() const { return m_actor; }
     const CCountryTag& GetRecipient() const { return m_recipient; }
+    void SetActor(const CCountryTag& actor) { m_actor = actor; }
+    void SetRecipient(const CCountryTag& recipient) { m_recipient = recipient; }
+    // The answer state; a value read from outside may be none of EType.
     int GetType() const { return m_type; }
-
-    // 0 while the recipient has not answered.
-    int GetAnswerState() const { return m_answerState; }
-    void SetAnswerState(int state) { m_answerState = state; }
-    // When the action last went out as a command.
+    void SetType(EType type) { m_type = type; }
+    bool HasKnownType() const { return m_type >= PROPOSE && m_type <= ACCEPT; }
+    const CKovDate& GetDate() const { return m_date; }
+    void SetDate(const CKovDate& date) { m_date = date; }
     const CKovDate& GetLastCommandDate() const { return m_lastCommandDate; }
     void SetLastCommandDate(const CKovDate& date) { m_lastCommandDate = date; }
-    // Whether the recipient may take it up as it stands: for most kinds,
-    // whether its value flag is set.
-    virtual bool IsAcceptable() const { return m_value; }
+    bool GetValue() const { return m_value; }
     void SetValue(bool value) { m_value = value; }
-    // Dates the action today and wraps it in the command that carries it to
-    // every machine.
-    std::unique_ptr<CCommand> CreateCommand();
+
+protected:
+    // What Clone copies: all but the last command date, which becomes the date.
+    CDiplomaticAction(const CDiplomaticAction& other);
 
 private:
     CCountryTag m_actor;
     CCountryTag m_recipient;
-    int m_type = 0;
-    int m_answerState = 0;
+    int m_type;
+    CKovDate m_date;
     CKovDate m_lastCommandDate;
-    bool m_value = false;
+    bool m_value;
 };
 
-// The action that stands for none, between the null tags.
+// The action that stands for none: both tags null, never valid, and it does
+// nothing.
 class CNullDiplomaticAction : public CDiplomaticAction
 {
 public:
     CNullDiplomaticAction();
+
+    void Execute() override {}
+    bool IsValid() const override { return false; }
+    bool IsSelectable() const override { return false; }
+    int GetTypeToken() const override { return 0; }
+    std::unique_ptr<CDiplomaticAction> Clone() const override;
+    int GetAIAcceptance() const override { return 0; }
+    bool RequiresAnswer() const override { return false; }
+    CString GetMessageKey() const override { return CString(); }
 };
 
 // The one shared null action, made on first use. Its holders never delete it.
 CNullDiplomaticAction* GetNullDiplomaticAction();
 void DestroyNullDiplomaticAction();
+
+// A new empty action of the kind the keyword names, between the null tags:
+// "limited_war" gives a declaration of war with the value flag clear. Null
+// for a keyword that names no kind; the holder then keeps the null action.
+std::unique_ptr<CDiplomaticAction> CreateDiplomaticAction(int token);

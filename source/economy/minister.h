@@ -39,6 +39,8 @@ public:
     const CString& GetPicture() const { return m_picture; }
 
     bool HasPosition(const CGovernmentPosition* position) const;
+    // Started on or before the date and dead on or after it.
+    bool IsAliveOn(const CKovDate& date) const { return m_startDate <= date && date <= m_deathDate; }
     // The type of the first post of the position, else the null type.
     CMinisterType* GetTypeForPosition(const CGovernmentPosition* position) const;
     // Takes the minister out of the country's cabinet and its available

@@ -2,6 +2,7 @@
 
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/net/largefilecommands.h"
+#include "source/diplomacy/diplomaticactioncommand.h"
 #include "source/events/selecteventoptioncommand.h"
 #include "source/game/clockcommands.h"
 #include "source/game/controlcommands.h"
@@ -225,6 +226,8 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CChunkReceived>();
     case CSelectEventOptionCommand::kType:
         return std::make_unique<CSelectEventOptionCommand>();
+    case CDiplomaticActionCommand::kType:
+        return std::make_unique<CDiplomaticActionCommand>();
     default:
         return std::make_unique<CStandInCommand>(entry.type, entry.kind == kMessage, entry.kind != kGameCommand);
     }

@@ -134,6 +134,21 @@ CCurrentGameState*& Instance()
     return instance;
 }
 
+CGameState* g_stateBeingRead = nullptr;
+
+// Marks the state as being read for as long as it lives.
+class CReadingState
+{
+public:
+    explicit CReadingState(CGameState& state) : m_previous(g_stateBeingRead) { g_stateBeingRead = &state; }
+    ~CReadingState() { g_stateBeingRead = m_previous; }
+    CReadingState(const CReadingState&) = delete;
+    CReadingState& operator=(const CReadingState&) = delete;
+
+private:
+    CGameState* m_previous;
+};
+
 } // namespace
 
 CGameState::CGameState()
@@ -540,6 +555,7 @@ void CGameState::RejectValue(CTokenReader& reader, const char* what)
 
 CString CGameState::ReadSaveGame(CTokenReader& reader)
 {
+    const CReadingState reading(*this);
     m_rejection = CString();
     CLexer& lexer = *reader.GetLexer();
     for (;;) {
@@ -630,6 +646,21 @@ CCurrentGameState& GetCurrentGameState()
         SetRunningGame(Instance());
     }
     return *Instance();
+}
+
+CGameState& GetStateBeingRead()
+{
+    return g_stateBeingRead ? *g_stateBeingRead : GetCurrentGameState();
+}
+
+bool IsReadingSaveGame()
+{
+    return g_stateBeingRead != nullptr;
+}
+
+bool IsCheckingSaveGame()
+{
+    return g_stateBeingRead && g_stateBeingRead != Instance();
 }
 
 void CCurrentGameState::Reset()

@@ -72,6 +72,14 @@ public:
     bool HasWarNamed(const CString& name) const;
     // The faction whose tag is the name; the null faction when none is.
     CFaction* FindFactionByName(const CString& name) const;
+    // The ledger screens' statistic slots, 0 to 23; other indexes are
+    // refused and read as empty.
+    static constexpr int kLedgerSlotCount = 24;
+    void SetLedgerSlot(int index, const CString& key, bool set);
+    CString GetLedgerKey(int index) const;
+    bool IsLedgerSlotSet(int index) const;
+    // The same country, members of one faction, or allies.
+    bool AreFriendly(const CCountryTag& first, const CCountryTag& second) const;
     // The game state's own generator, apart from the shared one.
     CSimpleRandom& GetAIRandom() { return m_aiRandom; }
 
@@ -186,6 +194,8 @@ private:
     CGraphStatistics m_nationSizeStatistics;
     CGraphStatistics m_inflationStatistics;
     CGamePlaySettings m_gamePlaySettings;
+    std::array<CString, kLedgerSlotCount> m_ledgerKeys;
+    std::array<int, kLedgerSlotCount> m_ledgerFlags{};
     bool m_multiplayer = false;
     CLoadedGlobals m_loaded;
     CString m_rejection;
@@ -272,6 +282,13 @@ public:
     void RecomputeRelationsAndIntel();
     void QueueRefresh(int provinceId);
     const std::deque<int>& GetRefreshQueue() const { return m_refreshQueue; }
+    // Reports on the error channel what the loaded world contradicts itself
+    // in: too much IC, naval bases without port, occupation in peace, allies
+    // or vassals at war. Nothing is mended.
+    void CheckConsistency() const;
+    // The requests of the hour, then an empty queue: a full pass when one
+    // was asked for, else what the queued provinces themselves show.
+    void RefreshQueuedIntel() override;
 
 protected:
     CKovDate GetGameDate() const override { return GetDate(); }
@@ -283,13 +300,14 @@ protected:
     void DailyUpdate() override;
     void MonthlyUpdate() override;
     void YearlyUpdate() override;
-    void RefreshQueuedIntel() override;
 
 private:
     // What keeps the save from loading, or the empty text.
     CString CheckSaveGame(const CByteBuffer& content, const CString& name) const;
     CKovAI& MakeAI(const CCountryTag& tag, bool active);
     void QueueHourlyAIWork();
+    void CheckProvince(const CProvince& province, int industryLimit) const;
+    void CheckRelations(const CCountry& country) const;
     void AnswerAIProposalsForTutorial();
     void RunProvinceSteps(int firstId, void (CProvince::*step)());
     template <typename Step>
@@ -310,3 +328,11 @@ private:
 
 // The game state, made on first use.
 CCurrentGameState& GetCurrentGameState();
+// The game state whose save is being read, else the running game: records
+// read from a save look their provinces up there.
+CGameState& GetStateBeingRead();
+// A save is being read into scratch copies, not into the running game, so
+// its records take no identities of their own.
+bool IsCheckingSaveGame();
+// A save, checked or not, is being read.
+bool IsReadingSaveGame();

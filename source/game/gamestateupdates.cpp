@@ -108,9 +108,11 @@ void CCurrentGameState::DailyUpdate()
     RunCountrySteps(0, [](CCountry& country) { country.ResetDailyUsage(); });
     RunCountrySteps(0, [](CCountry& country) { country.ResetDailyTrade(); });
     RunCountrySteps(0, [this](CCountry& country) { country.DailyUpdate(*this); });
+    RunCountrySteps(0, [this](CCountry& country) { country.AnswerPendingProposals(*this); });
     RunProvinceSteps(1, &CProvince::DailyUpdate);
     if (!IsTutorial())
         DailyEventPulse();
+    RecomputeIntel();
 }
 
 // The null province at index 0 takes no monthly step.

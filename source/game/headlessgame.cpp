@@ -6,6 +6,7 @@
 #include "source/game/gamestate.h"
 #include "source/history/historydatabase.h"
 #include "source/map/area.h"
+#include "source/units/unit.h"
 
 namespace
 {
@@ -32,6 +33,19 @@ void PrimeSliders(const CCurrentGameState& state)
         if (CCountry* country = state.GetCountryByIndex(index)) {
             country->UpdateRelationLists();
             country->PrimeSliders(!state.IsLoadedFromSave());
+        }
+    }
+}
+
+// Armies carried by a fleet or air units were saved inside their carrier;
+// they go back under their commanders once every unit is read.
+void ResolveParentLinks(const CCurrentGameState& state)
+{
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        const CCountry* country = state.GetCountryByIndex(index);
+        for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next) {
+            if (CArmy* army = node->value->AsArmy())
+                army->ResolveParentLink();
         }
     }
 }
@@ -94,6 +108,9 @@ void CHeadlessGame::Launch()
     BuildAllOwnerAreas();
     RebuildAreaGroups();
     GetState().StartProvinceTime();
+    ResolveParentLinks(GetState());
+    GetState().RecomputeIntel();
+    GetState().CheckConsistency();
     PrimeSliders(GetState());
     if (!GetState().IsLoadedFromSave() && !GetState().IsTutorial())
         GetState().WarmUpWeather();

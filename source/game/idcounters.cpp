@@ -2,6 +2,12 @@
 
 #include <array>
 
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/referenceobject.h"
+#include "source/game/gamestate.h"
+
 namespace
 {
 
@@ -41,6 +47,25 @@ CID NewTheatreId()
 CID NewUnitId()
 {
     return TakeNextId(kUnitIds, kUnitIdType);
+}
+
+void RegisterUnitIdentity(CReferenceObject& object)
+{
+    if (IsCheckingSaveGame() || object.IsRegistered())
+        return;
+    const CID id = object.GetID();
+    if (id == CID()) {
+        object.SetID(NewUnitId());
+        return;
+    }
+    const CReferenceObject* holder = LookupPersistentObject(id);
+    if (holder && holder != &object) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR)
+            << "Identity " << id.number << " " << id.type << " is held already; a new one is given\n";
+        object.SetID(NewUnitId());
+        return;
+    }
+    object.SetID(id);
 }
 
 void ResetIdCounters()

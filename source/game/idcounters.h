@@ -2,6 +2,8 @@
 
 #include "morvanelib/tokens/cid.h"
 
+class CReferenceObject;
+
 // Process-wide counters of the game's own id types, each the next free
 // number; saved with the game so that numbering goes on after loading.
 enum EIdCounter
@@ -21,6 +23,11 @@ void SetNextId(EIdCounter counter, int next);
 CID NewConvoyId();
 CID NewTheatreId();
 CID NewUnitId();
+// Registers a unit's or sub-unit's identity as read, or the next unit id
+// when it has none. An identity another object holds already is logged and
+// replaced by the next unit id. Records read while a save is only checked
+// take no identity.
+void RegisterUnitIdentity(CReferenceObject& object);
 
 // Starts the rebel, convoy, theatre and unit numbers again at 1. The leader
 // numbers go on: the scenario history sets them.

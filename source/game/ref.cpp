@@ -5,6 +5,7 @@
 #include "morvanelib/tokens/token.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/units/unit.h"
 
 CRef::CRef(CReferenceObject* object, const CString& name)
     : m_object(object), m_id(object != nullptr ? object->GetID() : CID()), m_name(name)
@@ -15,6 +16,11 @@ CReferenceObject* CRef::Resolve()
 {
     m_object = LookupPersistentObject(m_id);
     return m_object;
+}
+
+CUnit* CRef::ResolveUnit()
+{
+    return ResolveAs<CUnit>();
 }
 
 void CRef::Write(CTokenWriter& writer, int key) const

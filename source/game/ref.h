@@ -7,6 +7,7 @@
 class CReferenceObject;
 class CTokenReader;
 class CTokenWriter;
+class CUnit;
 
 // A command's reference to a registered object: the object's CID, which
 // travels, and the object it was last resolved to, which never does. Every
@@ -31,6 +32,9 @@ public:
         m_object = object;
         return object;
     }
+    // The unit of the id; null for any other object, and for an id that
+    // names nothing.
+    CUnit* ResolveUnit();
     // The object found by the last resolution.
     CReferenceObject* GetObject() const { return m_object; }
     const CID& GetID() const { return m_id; }

@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kMaxIntelLevel = 9;
 constexpr int kRefreshVisibility = 2;
 constexpr int kRefreshDeselect = 0x200;
 

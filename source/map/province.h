@@ -408,6 +408,9 @@ private:
     CID m_theatre;
 };
 
+// Intel levels run from nothing known (0) to everything (9).
+constexpr int kMaxIntelLevel = 9;
+
 // The name of an intelligence level, 0 to 9, in the player's language; the
 // empty text for any other level (source/map/provincetooltip.cpp).
 CString GetIntelLevelText(int level);

@@ -10,6 +10,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/localisedtext.h"
 #include "source/map/building.h"
+#include "source/map/province.h"
 #include "source/map/map.h"
 
 namespace {
@@ -287,4 +288,15 @@ void CProvinceTemplate::WriteBuildingNudges(CTokenWriter& writer) const
             writer.WriteFloat(buildings.GetBuilding(index)->GetKeywordId(), m_buildingNudges[index]);
     }
     writer.EndBlock();
+}
+
+void CProvinceTemplate::SetDisplayLevel(int level)
+{
+    m_displayLevel = std::min(level, kMaxIntelLevel);
+}
+
+void CProvinceTemplate::RaiseDisplayLevel(int level)
+{
+    if (std::min(level, kMaxIntelLevel) > m_displayLevel)
+        SetDisplayLevel(level);
 }

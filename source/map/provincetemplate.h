@@ -131,6 +131,12 @@ public:
     void SetVisible(bool visible) { m_isVisible = visible; }
     int GetRenderMark() const { return m_renderFlag; }
     void SetRenderMark(int mark) { m_renderFlag = mark; }
+    // How much of the province's units the local player's side sees, 0 to 9:
+    // below 2 they are hidden, above 2 shown in detail.
+    int GetDisplayLevel() const { return m_displayLevel; }
+    void SetDisplayLevel(int level);
+    // Stored only when above the current level.
+    void RaiseDisplayLevel(int level);
 
 private:
     // An index into the building vectors, or -1 for a type they do not hold.
@@ -163,6 +169,7 @@ private:
     bool m_coastalSeaMark = false;
     int m_navalBaseSeaZone = 0;
     int m_renderFlag = 0;
+    int m_displayLevel = 0;
     bool m_isVisible = false;
     int m_navalIndex = -1;
     CString m_name;

@@ -12,6 +12,7 @@
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/economy/goodspool.h"
+#include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/modifiers/modifier.h"
 #include "source/modifiers/modifiertype.h"
@@ -130,4 +131,48 @@ CString CChangeManpowerEffect::GetDescription(CEventScope& scope, const CString&
     CInternationalizedText text = GetEffectKeyText("PROV_MANPOWER");
     text.AddString("VALUE", CString(GetSignColour(sign, true)) + FormatStrengthText(m_value) + kColourEnd);
     return RenderValueText(text, scope, sign >= 0);
+}
+
+void CWarexhaustionEffect::Execute(CEventScope& scope, int)
+{
+    if (CCountry* country = CountryOf(scope.GetOwnCountry()))
+        country->ChangeWarExhaustion(m_value);
+}
+
+CString CWarexhaustionEffect::GetDescription(CEventScope& scope, const CString&, int)
+{
+    return GetValueDescription(scope, "WAREXHAUSTION_EFFECT");
+}
+
+void CNeutralityEffect::Execute(CEventScope& scope, int)
+{
+    CCountry* country = CountryOf(scope.GetOwnCountry());
+    if (!country || m_value == CFixedPoint())
+        return;
+    country->ChangeNeutrality(m_value);
+    country->GetHistory().RecordNeutrality(country->GetNeutrality(), GetCurrentGameState().GetDate());
+}
+
+CString CNeutralityEffect::GetDescription(CEventScope& scope, const CString&, int)
+{
+    CInternationalizedText text =
+        GetEffectKeyText(m_value >= CFixedPoint() ? "ADD_NEUTRALITY_EFFECT" : "REMOVE_NEUTRALITY_EFFECT");
+    text.AddString("COUNTRY", scope.GetOwnCountry().GetName());
+    text.AddString("VALUE", CString::FromFixedPoint(m_value));
+    return Render(text);
+}
+
+void CDissentEffect::Execute(CEventScope& scope, int)
+{
+    CCountry* country = CountryOf(scope.GetOwnCountry());
+    if (country && m_value != CFixedPoint())
+        country->SetDissent(AddAtLeastZero(country->GetDissent(), m_value));
+}
+
+CString CDissentEffect::GetDescription(CEventScope&, const CString&, int)
+{
+    const bool gain = m_value >= CFixedPoint();
+    CInternationalizedText text = GetEffectKeyText(gain ? "ADD_DISSENT_EFFECT" : "REMOVE_DISSENT_EFFECT");
+    text.AddString("VALUE", CString::FromFixedPoint(gain ? m_value : m_value.Negate()));
+    return Render(text);
 }

@@ -101,3 +101,31 @@ public:
     CString GetDescription(CEventScope& scope, const CString& prefix, int extra) override;
     const char* GetClassName() const override { return "CChangeManpowerEffect"; }
 };
+
+// "war_exhaustion": the country's war exhaustion, never below 0.
+class CWarexhaustionEffect final : public CValueEffect
+{
+public:
+    void Execute(CEventScope& scope, int argument) override;
+    CString GetDescription(CEventScope& scope, const CString& prefix, int extra) override;
+    const char* GetClassName() const override { return "CWarexhaustionEffect"; }
+};
+
+// "neutrality": the country's neutrality, never below 0, recorded in its
+// history.
+class CNeutralityEffect final : public CValueEffect
+{
+public:
+    void Execute(CEventScope& scope, int argument) override;
+    CString GetDescription(CEventScope& scope, const CString& prefix, int extra) override;
+    const char* GetClassName() const override { return "CNeutralityEffect"; }
+};
+
+// "dissent": the country's dissent, never below 0.
+class CDissentEffect final : public CValueEffect
+{
+public:
+    void Execute(CEventScope& scope, int argument) override;
+    CString GetDescription(CEventScope& scope, const CString& prefix, int extra) override;
+    const char* GetClassName() const override { return "CDissentEffect"; }
+};

@@ -13,7 +13,11 @@
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/economy/goodspool.h"
+#include "source/economy/strategicwarfare.h"
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
 #include "source/script/eventscope.h"
+#include "source/units/unit.h"
 
 namespace
 {
@@ -41,6 +45,78 @@ bool ReadManpowerShare(CCountry& country, CFixedPoint& value)
     if (ceiling <= 0)
         return false;
     value = CFixedPoint::FromRawSaturated(std::int64_t{country.GetManpower().GetRaw()} * kScale / ceiling);
+    return true;
+}
+
+template <CFixedPoint (CStrategicWarfare::*TGetter)() const>
+bool ReadImpact(CCountry& country, CFixedPoint& value)
+{
+    value = (country.GetStrategicWarfare().*TGetter)();
+    return true;
+}
+
+bool ReadTotalIc(CCountry& country, CFixedPoint& value)
+{
+    value = CFixedPoint(country.GetTotalIC());
+    return true;
+}
+
+// The sub-units of the country's fleets, or of its air groups.
+template <bool (CUnit::*TIsKind)() const>
+bool ReadSubUnitsOf(CCountry& country, CFixedPoint& value)
+{
+    int count = 0;
+    for (const auto* node = country.GetUnits().GetHead(); node; node = node->next) {
+        if ((node->value->*TIsKind)())
+            count += node->value->GetSubUnitCount();
+    }
+    value = CFixedPoint(count);
+    return true;
+}
+
+// The owned provinces held by rebels.
+int CountRevolts(const CCountry& country)
+{
+    int revolts = 0;
+    for (const auto* node = country.GetOwnedProvinces().GetHead(); node; node = node->next) {
+        const CProvince* province = GetCurrentGameState().GetProvince(node->value);
+        if (province && province->GetController().IsRebelTag())
+            ++revolts;
+    }
+    return revolts;
+}
+
+bool ReadRevolts(CCountry& country, CFixedPoint& value)
+{
+    value = CFixedPoint(CountRevolts(country));
+    return true;
+}
+
+// A country that owns no province has no share.
+bool ReadRevoltShare(CCountry& country, CFixedPoint& value)
+{
+    const int owned = country.GetOwnedProvinces().GetSize();
+    if (owned == 0)
+        return false;
+    value = CFixedPoint::FromRawSaturated(std::int64_t{CountRevolts(country)} * kScale / owned);
+    return true;
+}
+
+// The share of the owned core provinces that another country controls; 0
+// without any.
+bool ReadLostCoreShare(CCountry& country, CFixedPoint& value)
+{
+    int owned = 0;
+    int lost = 0;
+    for (const auto* node = country.GetCoreProvinces().GetHead(); node; node = node->next) {
+        const CProvince* province = GetCurrentGameState().GetProvince(node->value);
+        if (!province || !(province->GetOwner() == country.GetCountryTag()))
+            continue;
+        ++owned;
+        if (!(province->GetController() == country.GetCountryTag()))
+            ++lost;
+    }
+    value = owned > 0 ? CFixedPoint::FromRawSaturated(std::int64_t{lost} * kScale / owned) : CFixedPoint();
     return true;
 }
 
@@ -72,7 +148,35 @@ constexpr CCountryValueKeyword kCountryValueKeywords[] = {
     {"CDissentTrigger", ReadCountry<&CCountry::GetDissent>, "DISSENT_IS_ATLEAST_TRIGGER", "DISSENT_IS_NOT_TRIGGER", kShownAsTextVariable},
     {"CNeutralityTrigger", ReadCountry<&CCountry::GetNeutrality>, "NEUTRALITY_IS_ATLEAST_TRIGGER", "NEUTRALITY_IS_NOT_TRIGGER",
      kShownAsTextVariable},
+    {"CBlockadeTrigger", ReadCountry<&CCountry::GetBlockadeRatio>, "BLOCKADE_PENALTY_MORE_THAN", "BLOCKADE_PENALTY_LESS_THAN",
+     kShownOneDecimal},
+    {"CLostICTrigger", ReadCountry<&CCountry::GetOccupiedIcShare>, "LOST_IC_IS_ATLEAST_TRIGGER", "LOST_IC_IS_NOT_TRIGGER",
+     kShownShareOfCountry},
+    {"CNationalProvinceTigger", ReadLostCoreShare, "LOST_NATIONAL_PROVINCES_ATLEAST_TRIGGER",
+     "LOST_NATIONAL_PROVINCES_NOT_TRIGGER", kShownShareOfCountry},
+    {"CNumOfRevoltsTrigger", ReadRevolts, "THEN_NUMBER_OF_REVOLTS_ARE_MORE_THAN", "THEN_NUMBER_OF_REVOLTS_ARE_LESS_THAN",
+     kShownWhole, true},
+    {"CNumOfRevoltsFractionTrigger", ReadRevoltShare, "THE_NUMBER_OF_REVOLT_FRACTION_IS_MORE_THAN",
+     "THE_NUMBER_OF_REVOLT_FRACTION_IS_LESS_THAN", kShownShareThenPercent},
+    {"CTotalICTrigger", ReadTotalIc, "TOTAL_IC_IS_ATLEAST_TRIGGER", "TOTAL_IC_IS_NOT_TRIGGER", kShownAsTextVariable, true},
+    {"CTotalAmountOfShipsTrigger", ReadSubUnitsOf<&CUnit::IsNavy>, "TOTAL_AMOUNT_OF_SHIPS_IS_ATLEAST_TRIGGER",
+     "TOTAL_AMOUNT_OF_SHIPS_IS_NOT_TRIGGER", kShownAsTextVariable, true},
+    {"CTotalAmountOfPlanesTrigger", ReadSubUnitsOf<&CUnit::IsAir>, "TOTAL_AMOUNT_OF_PLANES_IS_ATLEAST_TRIGGER",
+     "TOTAL_AMOUNT_OF_PLANES_IS_NOT_TRIGGER", kShownAsTextVariable, true},
+    {"CStratConvoyImpactTrigger", ReadImpact<&CStrategicWarfare::GetConvoyImpact>, "STRAT_CONVOY_IMPACT_IS_ATLEAST_TRIGGER",
+     "STRAT_CONVOY_IMPACT_IS_NOT_TRIGGER", kShownAsTextVariable},
+    {"CStratAlliesImpactTrigger", ReadImpact<&CStrategicWarfare::GetAlliesImpact>, "STRAT_ALLIES_IMPACT_IS_ATLEAST_TRIGGER",
+     "STRAT_ALLIES_IMPACT_IS_NOT_TRIGGER", kShownAsTextVariable},
+    {"CStatBombImpactTrigger", ReadImpact<&CStrategicWarfare::GetBombingImpact>, "STRAT_BOMB_IMPACT_IS_ATLEAST_TRIGGER",
+     "STRAT_BOMB_IMPACT_IS_NOT_TRIGGER", kShownAsTextVariable},
 };
+
+// The value a row compares with: a count's is cut towards zero to whole
+// units.
+CFixedPoint Threshold(const CCountryValueKeyword& keyword, CFixedPoint value)
+{
+    return keyword.isCount ? CFixedPoint(value.GetRaw() / kScale) : value;
+}
 
 CString OneDecimal(CFixedPoint value)
 {
@@ -85,24 +189,31 @@ bool CCountryValueTrigger::IsTrue(CEventScope& scope)
 {
     CCountry* country = CountryOf(scope.GetOwnCountry());
     CFixedPoint value;
-    return country && m_keyword.read(*country, value) && value >= m_value;
+    return country && m_keyword.read(*country, value) && value >= Threshold(m_keyword, m_value);
 }
 
-CString CCountryValueTrigger::GetDescription(CEventScope&, bool negated, int)
+CString CCountryValueTrigger::GetDescription(CEventScope& scope, bool negated, int)
 {
     const CSourceLocation location(__FILE__, __LINE__);
     const char* key = negated ? m_keyword.negatedKey : m_keyword.key;
-    if (m_keyword.shown == kShownAsTextVariable) {
+    const ECountryValueShown shown = m_keyword.shown;
+    const CString percent = OneDecimal(CFixedPoint::FromRawSaturated(std::int64_t{m_value.GetRaw()} * 100));
+    if (shown == kShownAsTextVariable || shown == kShownShareOfCountry) {
         CInternationalizedText text = GetText(location, key);
-        text.AddString("VALUE", CString::FromFixedPoint(m_value));
+        if (shown == kShownShareOfCountry)
+            text.AddString("COUNTRY", scope.GetOwnCountry().GetName());
+        text.AddString("VALUE", shown == kShownShareOfCountry ? percent : CString::FromFixedPoint(Threshold(m_keyword, m_value)));
         return text.GetString(GetSettings()->GetGuiBlock());
     }
-    CString shown = OneDecimal(m_value);
-    if (m_keyword.shown == kShownShareAsPercent)
-        shown = OneDecimal(CFixedPoint::FromRawSaturated(std::int64_t{m_value.GetRaw()} * 100));
-    if (m_keyword.shown != kShownOneDecimal)
-        shown += "%";
-    return GetLocalisedText(location, key) + kColourNeutral + shown + kColourEnd + "\n";
+    CString value = OneDecimal(m_value);
+    if (shown == kShownWhole)
+        value = CString::FromInt(m_value.GetRaw() / kScale);
+    else if (shown == kShownShareAsPercent || shown == kShownShareThenPercent)
+        value = percent;
+    if (shown == kShownPercent || shown == kShownShareAsPercent)
+        value += "%";
+    const CString after = shown == kShownShareThenPercent ? "%\n" : "\n";
+    return GetLocalisedText(location, key) + kColourNeutral + value + kColourEnd + after;
 }
 
 CTrigger* MakeCountryValueTrigger(const char* className)

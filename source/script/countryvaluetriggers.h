@@ -11,6 +11,9 @@ enum ECountryValueShown
     kShownPercent,         // text, the value with one decimal and a percent sign
     kShownShareAsPercent,  // text, the share x 100 with one decimal and a percent sign
     kShownAsTextVariable,  // the key's text with $VALUE$ set to the value
+    kShownWhole,           // text, the value as a whole number
+    kShownShareThenPercent,  // text, the share x 100 with one decimal, then a percent sign after the colour
+    kShownShareOfCountry,  // the key's text with $COUNTRY$ and $VALUE$, the share x 100 with one decimal
 };
 
 // One keyword of a number of the scope's own country.
@@ -22,6 +25,8 @@ struct CCountryValueKeyword
     const char* key;
     const char* negatedKey;
     ECountryValueShown shown;
+    // A count: the value is cut to a whole number before the comparison.
+    bool isCount = false;
 };
 
 // A number of the scope's own country is at least the value; a scope

@@ -10,6 +10,7 @@
 #include "morvanelib/text/internationalizedtext.h"
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/token.h"
 #include "source/common/colourmark.h"
 #include "source/config/settings.h"
@@ -95,6 +96,11 @@ CFixedPoint ReadClampedFixedPoint(const CToken& value)
 CEffect::~CEffect()
 {
     DeleteAll();
+}
+
+void CEffect::ReadValue(CTokenReader& reader)
+{
+    HandleValue(reader.GetValue());
 }
 
 bool CEffect::ReadScopeWord(const CToken& value)

@@ -26,6 +26,8 @@ public:
     // reads its value or block.
     virtual void HandleToken(CTokenReader& reader, int key);
     virtual void HandleValue(const CToken&) {}
+    // A single value after the key; the reader tells where bad data stands.
+    virtual void ReadValue(CTokenReader& reader);
 
     // The block's own line and those of its children, a run of like effects
     // described once by its last member.

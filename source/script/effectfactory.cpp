@@ -18,6 +18,7 @@
 #include "source/script/countryvalueeffects.h"
 #include "source/script/effect.h"
 #include "source/script/flageffects.h"
+#include "source/script/politicseffects.h"
 #include "source/script/randomeffects.h"
 #include "source/script/standineffect.h"
 #include "source/script/targeteffects.h"
@@ -45,6 +46,12 @@ template <class TKind>
 CEffect* StandIn(const char* className)
 {
     return new CStandInEffect<TKind>(className);
+}
+
+template <const CRulingPartyEffect::CKind& TKind>
+CEffect* RulingParty(const char*)
+{
+    return new CRulingPartyEffect(TKind);
 }
 
 // How a keyword takes what follows it: one value, a block, or a form of its
@@ -92,7 +99,7 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordCreateRevolt, "CCreateRevoltEffect", StandIn<CIntEffect>, kScalar},
     {kKeywordCreateVassal, "CCreateVassalEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordCrudeOil, "COilPoolEffect", Built<COilPoolEffect>, kScalar},
-    {kKeywordDissent, "CDissentEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordDissent, "CDissentEffect", Built<CDissentEffect>, kScalar},
     {kKeywordEndGuarantee, "CEndGuaranteeEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordEndMilitaryAccess, "CRevokeMilitaryAccessEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordEndNonAggressionPact, "CEndNonAggressionEffect", StandIn<CCountryTargetEffect>, kScalar},
@@ -100,22 +107,22 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordEnergy, "CEnergyPoolEffect", Built<CEnergyPoolEffect>, kScalar},
     {kKeywordFixedAiStrategy, "CFixedAIStrategyEffect", StandIn<CBoolEffect>, kScalar},
     {kKeywordFormGovernmentInExile, "CFormGovernmentInExileAction", StandIn<CBoolEffect>, kScalar},
-    {kKeywordGovernment, "CGovernmentEffect", StandIn<CWordEffect>, kOwn},
+    {kKeywordGovernment, "CGovernmentEffect", Built<CGovernmentEffect>, kScalar},
     {kKeywordGuarantee, "CGuaranteeEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordInherit, "CInheritEffect", StandIn<CCountryTargetEffect>, kScalar},
-    {kKeywordJoinFaction, "CJoinFactionEffect", StandIn<CWordEffect>, kOwn},
+    {kKeywordJoinFaction, "CJoinFactionEffect", Built<CJoinFactionEffect>, kScalar},
     {kKeywordKillLeader, "CKillLeaderEffect", StandIn<CIntEffect>, kScalar},
     {kKeywordLeaveAlliance, "CLeaveAllianceEffect", StandIn<CCountryTargetEffect>, kScalar},
-    {kKeywordLeaveFaction, "CLeaveFactionEffect", StandIn<CWordEffect>, kOwn},
+    {kKeywordLeaveFaction, "CLeaveFactionEffect", Built<CLeaveFactionEffect>, kScalar},
     {kKeywordManpower, "CManpowerEffect", Built<CManpowerEffect>, kScalar},
     {kKeywordMetal, "CMetalPoolEffect", Built<CMetalPoolEffect>, kScalar},
     {kKeywordMilitaryAccess, "CGrantMilitaryAccessEffect", StandIn<CCountryTargetEffect>, kScalar},
     {kKeywordMoney, "CMoneyPoolEffect", Built<CMoneyPoolEffect>, kScalar},
     {kKeywordNationalUnity, "CNationalUnityEffect", Built<CNationalUnityEffect>, kScalar},
-    {kKeywordNeutrality, "CNeutralityEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordNeutrality, "CNeutralityEffect", Built<CNeutralityEffect>, kScalar},
     {kKeywordNonAggressionPact, "CStartNonAggressionEffect", StandIn<CCountryTargetEffect>, kScalar},
-    {kKeywordOrganisation, "COrganisationEffect", StandIn<CValueEffect>, kScalar},
-    {kKeywordPopularity, "CPopularityEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordOrganisation, "COrganisationEffect", RulingParty<CRulingPartyEffect::kOrganisation>, kScalar},
+    {kKeywordPopularity, "CPopularityEffect", RulingParty<CRulingPartyEffect::kPopularity>, kScalar},
     {kKeywordProvinceEvent, "CProvinceEventEffect", StandIn<CIntEffect>, kScalar},
     {kKeywordRandom, "CRandomEffect", Built<CRandomEffect>, kBlock},
     {kKeywordRandomCountry, "CRandomCountryEffect", RandomTarget<CAnyCountryEffect>, kBlock},
@@ -131,7 +138,7 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordRemoveCore, "CRemCoreEffect", StandIn<CWordEffect>, kOwn},
     {kKeywordRemoveCountryModifier, "CRemoveCountryModifierEffect", StandIn<CWordEffect>, kOwn},
     {kKeywordRemoveFow, "CRemoveFoWEffect", StandIn<CIntEffect>, kScalar},
-    {kKeywordRemoveMinister, "CRemoveMinisterEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordRemoveMinister, "CRemoveMinisterEffect", Built<CRemoveMinisterEffect>, kScalar},
     {kKeywordRemoveProvinceModifier, "CRemoveProvinceModifierEffect", StandIn<CWordEffect>, kOwn},
     {kKeywordRevoltRisk, "CRevoltRiskEffect", StandIn<CValueEffect>, kScalar},
     {kKeywordSecedeProvince, "CSecedeProvinceEffect", StandIn<CCountryTargetEffect>, kScalar},
@@ -142,7 +149,7 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordSupplies, "CSuppliesPoolEffect", Built<CSuppliesPoolEffect>, kScalar},
     {kKeywordThreat, "CThreatEffect", StandIn<COwnBlockEffect>, kBlock},
     {kKeywordWar, "CWarEffect", StandIn<CCountryTargetEffect>, kScalar},
-    {kKeywordWarExhaustion, "CWarexhaustionEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordWarExhaustion, "CWarexhaustionEffect", Built<CWarexhaustionEffect>, kScalar},
 };
 
 const CEffectKeyword* FindEffectKeyword(int keyword)
@@ -158,28 +165,58 @@ const CEffectKeyword* FindEffectKeyword(int keyword)
 // the first that knows it makes the child.
 struct CNamedEffect
 {
-    bool (*isKnown)(const CString& name);
-    const char* className;
-    CMakeEffect make;
+    // The child for the name, or null when the database knows no such entry.
+    CEffect* (*make)(const CString& name);
     CValueForm form;
 };
 
+template <class TEffect, class TEntry>
+CEffect* MakeHolding(TEntry* entry)
+{
+    return entry ? new TEffect(*entry) : nullptr;
+}
+
+// A stand-in for every name the test knows.
+template <bool (*TIsKnown)(const CString&), class TKind>
+CEffect* StandInFor(const CString& name, const char* className)
+{
+    return TIsKnown(name) ? StandIn<TKind>(className) : nullptr;
+}
+
+bool IsBuilding(const CString& name)
+{
+    return GetBuildingDataBase().GetBuildingByName(name) != nullptr;
+}
+
+bool IsRebelType(const CString& name)
+{
+    return GetRebelTypeDataBase().Find(name) != nullptr;
+}
+
+bool IsSubUnit(const CString& name)
+{
+    return GetSubUnitDataBase().GetSubUnit(name) != nullptr;
+}
+
 const CNamedEffect kEntriesBeforeRegions[] = {
-    {[](const CString& name) { return GetGovernmentPositionDataBase().GetByName(name) != nullptr; }, "CReplaceMinisterEffect",
-     StandIn<CIntEffect>, kScalar},
-    {[](const CString& name) { return GetBuildingDataBase().GetBuildingByName(name) != nullptr; }, "CBuildingEffect",
-     StandIn<CIntEffect>, kScalar},
-    {[](const CString& name) { return GetIdeologyDataBase().GetIdeologyByName(name) != nullptr; },
-     "CAllOrganisationPopularityEffect", StandIn<COwnBlockEffect>, kBlock},
-    {[](const CString& name) { return GetTechnologyDataBase().GetTechnologyByName(name) != nullptr; },
-     "CTechnologyInvestmentEffect", StandIn<CIntEffect>, kScalar},
-    {[](const CString& name) { return GetRebelTypeDataBase().Find(name) != nullptr; }, "CCreateRebelsEffect",
-     StandIn<CIntEffect>, kScalar},
+    {[](const CString& name) {
+         return MakeHolding<CReplaceMinisterEffect>(GetGovernmentPositionDataBase().GetByName(name));
+     },
+     kScalar},
+    {[](const CString& name) { return StandInFor<IsBuilding, CIntEffect>(name, "CBuildingEffect"); }, kScalar},
+    {[](const CString& name) {
+         return MakeHolding<CAllOrganisationPopularityEffect>(GetIdeologyDataBase().GetIdeologyByName(name));
+     },
+     kBlock},
+    {[](const CString& name) {
+         return MakeHolding<CTechnologyInvestmentEffect>(GetTechnologyDataBase().GetTechnologyByName(name));
+     },
+     kScalar},
+    {[](const CString& name) { return StandInFor<IsRebelType, CIntEffect>(name, "CCreateRebelsEffect"); }, kScalar},
 };
 
 const CNamedEffect kEntriesAfterRegions[] = {
-    {[](const CString& name) { return GetSubUnitDataBase().GetSubUnit(name) != nullptr; }, "CAddSubUnitEffect",
-     StandIn<CIntEffect>, kScalar},
+    {[](const CString& name) { return StandInFor<IsSubUnit, CIntEffect>(name, "CAddSubUnitEffect"); }, kScalar},
 };
 
 struct CMadeEffect
@@ -192,8 +229,8 @@ template <size_t N>
 CMadeEffect MakeFromEntries(const CNamedEffect (&entries)[N], const CString& name)
 {
     for (const CNamedEffect& entry : entries) {
-        if (entry.isKnown(name))
-            return {entry.make(entry.className), entry.form};
+        if (CEffect* effect = entry.make(name))
+            return {effect, entry.form};
     }
     return {};
 }
@@ -254,7 +291,7 @@ void ReadChild(CTokenReader& reader, CEffect& child, CValueForm form)
         LogDataError(reader, CString("The effect ") + reader.GetKey().text + " takes a value, not a block");
         reader.SkipValue();
     } else {
-        child.HandleValue(reader.GetValue());
+        child.ReadValue(reader);
     }
 }
 

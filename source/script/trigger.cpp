@@ -4,6 +4,7 @@
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/token.h"
+#include "morvanelib/tokens/tokenreader.h"
 #include "source/common/colourmark.h"
 #include "source/common/localisedtext.h"
 #include "source/script/eventscope.h"
@@ -11,6 +12,11 @@
 CTrigger::~CTrigger()
 {
     DeleteAll();
+}
+
+void CTrigger::ReadValue(CTokenReader& reader)
+{
+    HandleValue(reader.GetValue());
 }
 
 bool CTrigger::ReadScopeWord(const CToken& value)

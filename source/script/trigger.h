@@ -24,6 +24,8 @@ public:
     // reads its value or block.
     virtual void HandleToken(CTokenReader& reader, int key);
     virtual void HandleValue(const CToken&) {}
+    // A single value after the key; the reader tells where bad data stands.
+    virtual void ReadValue(CTokenReader& reader);
 
     virtual bool IsTrue(CEventScope& scope) = 0;
     // The trigger's own line; blocks have none.

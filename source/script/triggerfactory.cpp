@@ -18,8 +18,10 @@
 #include "source/script/datetriggers.h"
 #include "source/script/flagtriggers.h"
 #include "source/script/iteratingtriggers.h"
+#include "source/script/politicstriggers.h"
 #include "source/script/standintrigger.h"
 #include "source/script/trigger.h"
+#include "source/script/unittriggers.h"
 #include "source/script/valuetriggers.h"
 #include "source/units/subunitdatabase.h"
 
@@ -38,6 +40,12 @@ template <class TKind>
 CTrigger* StandIn(const char* className)
 {
     return new CStandInTrigger<TKind>(className);
+}
+
+template <const CRulingPartyTrigger::CKind& TKind>
+CTrigger* RulingParty(const char*)
+{
+    return new CRulingPartyTrigger(TKind);
 }
 
 struct CTriggerKeyword
@@ -60,7 +68,7 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordAnyNeighborCountry, "CAnyNeighborCountryTrigger", Built<CAnyNeighborCountryTrigger>, true},
     {kKeywordAnyNeighborProvince, "CAnyNeighborProvinceTrigger", Built<CAnyNeighborProvinceTrigger>, true},
     {kKeywordAnyOwnedProvince, "CAnyOwnedProvinceTrigger", Built<CAnyOwnedProvinceTrigger>, true},
-    {kKeywordBlockade, "CBlockadeTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordBlockade, "CBlockadeTrigger", MakeCountryValueTrigger, false},
     {kKeywordCanCreateVassals, "CCanCreateVassalsTrigger", StandIn<CBoolTrigger>, false},
     {kKeywordCapital, "CCapitalTrigger", StandIn<CIntTrigger>, false},
     {kKeywordCasusBelli, "CCasusBelliTrigger", StandIn<CTagTrigger>, false},
@@ -68,7 +76,7 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordContinent, "CContinentTrigger", StandIn<CStringTrigger>, false},
     {kKeywordControlledBy, "CControlledByTrigger", StandIn<CTagTrigger>, false},
     {kKeywordControls, "CControlsTrigger", StandIn<CIntTrigger>, false},
-    {kKeywordCountryUnitsInProvince, "CCountryUnitsInProvinceTrigger", StandIn<CTagTrigger>, false},
+    {kKeywordCountryUnitsInProvince, "CCountryUnitsInProvinceTrigger", Built<CCountryUnitsInProvinceTrigger>, false},
     {kKeywordCrudeOil, "CCrudeOilTrigger", MakeCountryValueTrigger, false},
     {kKeywordDissent, "CDissentTrigger", MakeCountryValueTrigger, false},
     {kKeywordEmpty, "CEmptyTrigger", StandIn<CBoolTrigger>, false},
@@ -76,18 +84,18 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordExists, "CExistsTrigger", StandIn<CStringTrigger>, false},
     {kKeywordFaction, "CFactionTrigger", StandIn<CStringTrigger>, false},
     {kKeywordFactionProgress, "CFactionProgressTrigger", StandIn<CValueTrigger>, false},
-    {kKeywordGovernment, "CGovernmentTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordGovernment, "CGovernmentTrigger", Built<CGovernmentTrigger>, false},
     {kKeywordGovernmentInExile, "CIsGovernmentInExileTrigger", Built<CIsGovernmentInExileTrigger>, false},
     {kKeywordGuarantee, "CGuaranteeTrigger", StandIn<CTagTrigger>, false},
     {kKeywordHasBuilding, "CHasBuildingTrigger", StandIn<CStringTrigger>, false},
     {kKeywordHasCountryFlag, "CHasCountryFlagTrigger", Built<CHasCountryFlagTrigger>, false},
-    {kKeywordHasCountryModifier, "CHasCountryModifierTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordHasCountryModifier, "CHasCountryModifierTrigger", Built<CHasCountryModifierTrigger>, false},
     {kKeywordHasEmptyAdjacentProvince, "CHasEmptyAdjacentProvinceTrigger", StandIn<CBoolTrigger>, false},
     {kKeywordHasGlobalFlag, "CHasGlobalFlagTrigger", Built<CHasGlobalFlagTrigger>, false},
-    {kKeywordHasLeader, "CHasLeaderTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordHasLeader, "CHasLeaderTrigger", Built<CHasLeaderTrigger>, false},
     {kKeywordHasProvinceModifier, "CHasProvinceModifierTrigger", StandIn<CStringTrigger>, false},
-    {kKeywordIdeology, "CIsIdeologyEqualTrigger", StandIn<CStringTrigger>, false},
-    {kKeywordIdeologyGroup, "CIdeologyGroupTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordIdeology, "CIsIdeologyEqualTrigger", Built<CIsIdeologyEqualTrigger>, false},
+    {kKeywordIdeologyGroup, "CIdeologyGroupTrigger", Built<CIdeologyGroupTrigger>, false},
     {kKeywordIsBlockaded, "CIsBlockadedTrigger", StandIn<CBoolTrigger>, false},
     {kKeywordIsCapital, "CIsCapitalTrigger", StandIn<CBoolTrigger>, false},
     {kKeywordIsCore, "CIsCoreTrigger", StandIn<CStringTrigger>, false},
@@ -98,15 +106,15 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordIsSubject, "CIsSubjectTrigger", StandIn<CBoolTrigger>, false},
     {kKeywordIsThreatend, "CIsThreatendTrigger", StandIn<CValueTrigger>, false},
     {kKeywordLastMission, "CLastMissionTrigger", StandIn<CStringTrigger>, false},
-    {kKeywordLostIC, "CLostICTrigger", StandIn<CValueTrigger>, false},
-    {kKeywordLostNational, "CNationalProvinceTigger", StandIn<CValueTrigger>, false},
+    {kKeywordLostIC, "CLostICTrigger", MakeCountryValueTrigger, false},
+    {kKeywordLostNational, "CNationalProvinceTigger", MakeCountryValueTrigger, false},
     {kKeywordManpower, "CManpowerTrigger", MakeCountryValueTrigger, false},
     {kKeywordManpowerPercentage, "CManpowerPercentTrigger", MakeCountryValueTrigger, false},
     {kKeywordMaxManpower, "CMaxManpowerTrigger", MakeCountryValueTrigger, false},
     {kKeywordMaxManpowerGreaterThan, "CMaxManpowerGreaterThanTrigger", MakeCountryValueTrigger, false},
     {kKeywordMetal, "CMetalTrigger", MakeCountryValueTrigger, false},
     {kKeywordMilitaryAccess, "CGrantsMilitaryAccessTrigger", StandIn<CTagTrigger>, false},
-    {kKeywordMinisterAlive, "CIsMinisterAliveTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordMinisterAlive, "CIsMinisterAliveTrigger", Built<CIsMinisterAliveTrigger>, false},
     {kKeywordMoney, "CMoneyTrigger", MakeCountryValueTrigger, false},
     {kKeywordMonth, "CMonthTrigger", Built<CMonthTrigger>, false},
     {kKeywordNationalUnity, "CNationalUnityTrigger", MakeCountryValueTrigger, false},
@@ -120,13 +128,13 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordNumOfCities, "CNumOfCitiesTrigger", StandIn<CIntTrigger>, false},
     {kKeywordNumOfConvoys, "CNumOfConvoysTrigger", StandIn<CValueTrigger>, false},
     {kKeywordNumOfPorts, "CNumOfPortsTrigger", StandIn<CIntTrigger>, false},
-    {kKeywordNumOfRevolts, "CNumOfRevoltsTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordNumOfRevolts, "CNumOfRevoltsTrigger", MakeCountryValueTrigger, false},
     {kKeywordNumOfVassals, "CNumOfVassalsTrigger", StandIn<CIntTrigger>, false},
     {kKeywordOr, "COrTrigger", Built<COrTrigger>, true},
-    {kKeywordOrganisation, "CRulingOrganisationTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordOrganisation, "CRulingOrganisationTrigger", RulingParty<CRulingPartyTrigger::kOrganisation>, false},
     {kKeywordOwnedBy, "COwnedByTrigger", StandIn<CTagTrigger>, false},
     {kKeywordOwns, "COwnsTrigger", StandIn<CIntTrigger>, false},
-    {kKeywordPopularity, "CRulingPopularityTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordPopularity, "CRulingPopularityTrigger", RulingParty<CRulingPartyTrigger::kPopularity>, false},
     {kKeywordPort, "CPortTrigger", StandIn<CBoolTrigger>, false},
     {kKeywordProvinceId, "CProvinceIdTrigger", StandIn<CIntTrigger>, false},
     {kKeywordPureRevoltRisk, "CPureRevoltRiskTrigger", StandIn<CIntTrigger>, false},
@@ -134,19 +142,19 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordRegion, "CRegionTrigger", StandIn<CStringTrigger>, false},
     {kKeywordRelation, "CRelationTrigger", StandIn<COwnBlockTrigger>, true},
     {kKeywordRemoveFow, "CFoWRemovedTrigger", StandIn<CBoolTrigger>, false},
-    {kKeywordRevoltPercentage, "CNumOfRevoltsFractionTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordRevoltPercentage, "CNumOfRevoltsFractionTrigger", MakeCountryValueTrigger, false},
     {kKeywordRevoltRisk, "CRevoltRiskTrigger", StandIn<CIntTrigger>, false},
-    {kKeywordStratAlliesImpact, "CStratAlliesImpactTrigger", StandIn<CValueTrigger>, false},
-    {kKeywordStratBombImpact, "CStatBombImpactTrigger", StandIn<CValueTrigger>, false},
-    {kKeywordStratConvoyImpact, "CStratConvoyImpactTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordStratAlliesImpact, "CStratAlliesImpactTrigger", MakeCountryValueTrigger, false},
+    {kKeywordStratBombImpact, "CStatBombImpactTrigger", MakeCountryValueTrigger, false},
+    {kKeywordStratConvoyImpact, "CStratConvoyImpactTrigger", MakeCountryValueTrigger, false},
     {kKeywordSupplies, "CSuppliesTrigger", MakeCountryValueTrigger, false},
     {kKeywordTag, "CTagTrigger", Built<CTagTrigger>, false},
     {kKeywordThreat, "CThreatTrigger", StandIn<COwnBlockTrigger>, true},
-    {kKeywordTotalAmountOfDivisions, "CAmountOfDivisionsTrigger", StandIn<CIntTrigger>, false},
-    {kKeywordTotalAmountOfPlanes, "CTotalAmountOfPlanesTrigger", StandIn<CValueTrigger>, false},
-    {kKeywordTotalAmountOfShips, "CTotalAmountOfShipsTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTotalAmountOfDivisions, "CAmountOfDivisionsTrigger", Built<CAmountOfDivisionsTrigger>, false},
+    {kKeywordTotalAmountOfPlanes, "CTotalAmountOfPlanesTrigger", MakeCountryValueTrigger, false},
+    {kKeywordTotalAmountOfShips, "CTotalAmountOfShipsTrigger", MakeCountryValueTrigger, false},
     {kKeywordTotalDefensives, "CTotalDefensivesTrigger", StandIn<CValueTrigger>, false},
-    {kKeywordTotalIc, "CTotalICTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTotalIc, "CTotalICTrigger", MakeCountryValueTrigger, false},
     {kKeywordTotalNumOfPorts, "CTotalNumOfPortsTrigger", StandIn<CIntTrigger>, false},
     {kKeywordTotalOfOursSunk, "CTotalOfOursSunkTrigger", StandIn<CValueTrigger>, false},
     {kKeywordTotalOffensives, "CTotalOffensivesTrigger", StandIn<CValueTrigger>, false},
@@ -154,9 +162,9 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordTotalSunkByUs, "CTotalSunkByUsTrigger", StandIn<CValueTrigger>, false},
     {kKeywordTotalWeBomb, "CTotalWeBombTrigger", StandIn<CValueTrigger>, false},
     {kKeywordTruceWith, "CTruceWithTrigger", StandIn<CTagTrigger>, false},
-    {kKeywordUnitHasLeader, "CUnitHasLeaderTrigger", StandIn<CBoolTrigger>, false},
-    {kKeywordUnitInBattle, "CUnitInBattleTrigger", StandIn<CBoolTrigger>, false},
-    {kKeywordUnitsInProvince, "CUnitsInProvinceTrigger", StandIn<CIntTrigger>, false},
+    {kKeywordUnitHasLeader, "CUnitHasLeaderTrigger", Built<CUnitHasLeaderTrigger>, false},
+    {kKeywordUnitInBattle, "CUnitInBattleTrigger", Built<CUnitInBattleTrigger>, false},
+    {kKeywordUnitsInProvince, "CUnitsInProvinceTrigger", Built<CUnitsInProvinceTrigger>, false},
     {kKeywordVassalOf, "CVassalOfTrigger", StandIn<CTagTrigger>, false},
     {kKeywordWar, "CAtWarTrigger", StandIn<CBoolTrigger>, false},
     {kKeywordWarExhaustion, "CWarexhaustionTrigger", MakeCountryValueTrigger, false},
@@ -177,30 +185,38 @@ const CTriggerKeyword* FindTriggerKeyword(int keyword)
 // the first that knows it makes the child.
 struct CNamedTrigger
 {
-    bool (*isKnown)(const CString& name);
-    const char* className;
-    CMakeTrigger make;
+    // The child for the name, or null when the database knows no such entry.
+    CTrigger* (*make)(const CString& name);
     bool readsBlock;
 };
 
-bool IsLaw(const CString& name)
+template <class TTrigger, class TEntry>
+CTrigger* MakeHolding(TEntry* entry)
 {
-    return GetLawDataBase().GetLawByName(name) != nullptr;
+    return entry ? new TTrigger(*entry) : nullptr;
 }
 
 const CNamedTrigger kEntriesBeforeRegions[] = {
-    {[](const CString& name) { return GetGovernmentPositionDataBase().GetByName(name) != nullptr; }, "CGovernmentPositionTrigger",
-     StandIn<CIntTrigger>, false},
-    {[](const CString& name) { return GetIdeologyDataBase().GetIdeologyByName(name) != nullptr; },
-     "CAllOrganisationPopularityTrigger", StandIn<COwnBlockTrigger>, true},
-    {[](const CString& name) { return GetTechnologyDataBase().GetTechnologyByName(name) != nullptr; },
-     "CTechnologyTrigger", StandIn<CIntTrigger>, false},
+    {[](const CString& name) {
+         return MakeHolding<CGovernmentPositionTrigger>(GetGovernmentPositionDataBase().GetByName(name));
+     },
+     false},
+    {[](const CString& name) {
+         return MakeHolding<CAllOrganisationPopularityTrigger>(GetIdeologyDataBase().GetIdeologyByName(name));
+     },
+     true},
+    {[](const CString& name) {
+         return MakeHolding<CTechnologyTrigger>(GetTechnologyDataBase().GetTechnologyByName(name));
+     },
+     false},
 };
 
 const CNamedTrigger kEntriesAfterRegions[] = {
-    {[](const CString& name) { return GetSubUnitDataBase().GetSubUnit(name) != nullptr; }, "CSubUnitTrigger",
-     StandIn<CIntTrigger>, false},
-    {IsLaw, "CLawTrigger", StandIn<CStringTrigger>, false},
+    {[](const CString& name) {
+         return GetSubUnitDataBase().GetSubUnit(name) ? StandIn<CIntTrigger>("CSubUnitTrigger") : nullptr;
+     },
+     false},
+    {[](const CString& name) { return MakeHolding<CLawTrigger>(GetLawDataBase().GetLawGroupByName(name)); }, false},
 };
 
 struct CMadeTrigger
@@ -213,8 +229,8 @@ template <size_t N>
 CMadeTrigger MakeFromEntries(const CNamedTrigger (&entries)[N], const CString& name)
 {
     for (const CNamedTrigger& entry : entries) {
-        if (entry.isKnown(name))
-            return {entry.make(entry.className), entry.readsBlock};
+        if (CTrigger* trigger = entry.make(name))
+            return {trigger, entry.readsBlock};
     }
     return {};
 }
@@ -268,7 +284,7 @@ void ReadChild(CTokenReader& reader, CTrigger& child, bool readsBlock)
         LogDataError(reader, CString("The trigger ") + reader.GetKey().text + " takes a value, not a block");
         reader.SkipValue();
     } else {
-        child.HandleValue(reader.GetValue());
+        child.ReadValue(reader);
     }
 }
 

@@ -58,7 +58,7 @@ CFixedPoint CountryModifier(const CCountry& country, int type)
 } // namespace
 
 CSubUnit::CSubUnit()
-    : m_type(std::make_unique<CSubUnitDefinition>()), m_strength(CFixedPoint(100)), m_organisation(CFixedPoint(100))
+    : m_checkOnly(IsCheckingSaveGame()), m_type(std::make_unique<CSubUnitDefinition>()), m_strength(CFixedPoint(100)), m_organisation(CFixedPoint(100))
 {
 }
 
@@ -70,7 +70,7 @@ CSubUnit::~CSubUnit()
 
 CCountry* CSubUnit::GetOwner() const
 {
-    return m_owner.IsNull() ? nullptr : m_owner.GetCountry();
+    return m_owner.IsNull() || m_checkOnly ? nullptr : m_owner.GetCountry();
 }
 
 CSubUnit::CTechnologyEntry* CSubUnit::FindEntry(const CTechnology& technology)
@@ -438,7 +438,7 @@ void CSubUnit::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordHome:
         reader.ReadInt(number);
-        m_home = GetCurrentGameState().GetProvince(number);
+        m_home = GetStateBeingRead().GetProvince(number);
         if (!m_home)
             LogDataError(reader, "no province " + CString::FromInt(number) + " as home of a sub-unit");
         return;
@@ -489,10 +489,7 @@ void CSubUnit::ReadField(CTokenReader& reader, int key)
 
 void CSubUnit::AfterRead()
 {
-    if (GetID() == CID())
-        SetID(NewUnitId());
-    else if (!IsRegistered())
-        SetID(GetID());
+    RegisterUnitIdentity(*this);
     if (m_historicalModel >= 0)
         ApplyHistoricalModel();
     RebuildDefinition();
@@ -545,7 +542,7 @@ void CShip::ReadField(CTokenReader& reader, int key)
 // The air group joins the owner's units and takes the ship as its base.
 void CShip::ReadCarriedAir(CTokenReader& reader)
 {
-    CCountry* owner = GetOwner();
+    CCountry* owner = GetCountryBeingRead(GetOwnerTag());
     if (!owner) {
         LogDataError(reader, "air group on a ship without an owner");
         reader.SkipValue();

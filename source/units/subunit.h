@@ -154,6 +154,8 @@ private:
     CString GetEquipmentLine(const CTechnologyEntry& entry, bool levelName) const;
     CCountry* GetTextCountry() const;
 
+    // Read while a save is only checked: the sub-unit touches no country.
+    const bool m_checkOnly;
     CFixedPoint m_highest;
     CCountryTag m_builder;
     CFixedPoint m_experience;

@@ -1,16 +1,23 @@
 #include "source/units/unit.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 #include <utility>
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/combat/combat.h"
+#include "source/common/rawblock.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
+#include "source/game/gamestate.h"
+#include "source/game/idcounters.h"
 #include "source/map/province.h"
 #include "source/units/leader.h"
+#include "source/units/subunit.h"
+#include "source/units/subunitdefinition.h"
 #include "source/units/trait.h"
 #include "source/units/unitbase.h"
 
@@ -69,16 +76,92 @@ int GetUnitLevelFromToken(int keyword)
     return -1;
 }
 
-CUnit::CUnit(int level) : m_level(level), m_orderType(kKeywordNone) {}
+CUnit::CUnit(int level)
+    : m_checkOnly(IsCheckingSaveGame()), m_statistics(std::make_unique<CSubUnitDefinition>("---", 0)),
+      m_supplies(CFixedPoint(1)), m_fuel(CFixedPoint(1)), m_level(level),
+      m_expeditionaryDate(GetDefines()->GetEndDate())
+{
+}
 
 CUnit::~CUnit()
 {
+    LeaveAllCombats();
     DetachFromParent();
     for (const auto* node = m_children.GetHead(); node; node = node->next)
         node->value->m_parent = nullptr;
+    if (m_leader && m_leader->GetUnit() == this)
+        m_leader->UnassignFromUnit(nullptr);
+    while (!m_subUnits.IsEmpty()) {
+        CSubUnit* subUnit = m_subUnits.GetHeadData();
+        m_subUnits.RemoveHead();
+        delete subUnit;
+    }
     SetLocation(nullptr);
     SetBase(nullptr);
     ReleaseOrder();
+}
+
+CCountry* CUnit::GetOwnerCountry() const
+{
+    return m_owner.IsNull() || m_checkOnly ? nullptr : m_owner.GetCountry();
+}
+
+void CUnit::AfterRead()
+{
+    RegisterIdentity();
+    m_loading = false;
+    if (m_location)
+        RecalculateStatistics();
+}
+
+void CUnit::RegisterIdentity()
+{
+    RegisterUnitIdentity(*this);
+}
+
+void CUnit::AddCombat(CCombat* combat)
+{
+    if (!m_combats.Contains(combat))
+        m_combats.AddTail(combat);
+}
+
+void CUnit::RemoveCombat(CCombat* combat)
+{
+    m_combats.Remove(combat);
+}
+
+void CUnit::LeaveAllCombats()
+{
+    m_combats.RemoveAll();
+}
+
+void CUnit::AddSubUnit(CSubUnit* subUnit)
+{
+    const int priority = subUnit->GetDefinition().GetPriority();
+    auto* node = m_subUnits.GetTail();
+    while (node && node->value->GetDefinition().GetPriority() < priority)
+        node = node->prev;
+    if (node)
+        m_subUnits.InsertAfter(subUnit, node);
+    else
+        m_subUnits.AddHead(subUnit);
+    subUnit->SetOwnerTag(m_owner);
+    subUnit->SetUnit(this);
+    RecalculateStatistics();
+}
+
+void CUnit::RemoveSubUnit(CSubUnit* subUnit)
+{
+    if (!m_subUnits.Remove(subUnit))
+        return;
+    subUnit->SetUnit(nullptr);
+    if (!m_loading)
+        RecalculateStatistics();
+}
+
+const CSubUnitDefinition* CUnit::GetFirstSubUnitDefinition() const
+{
+    return m_subUnits.IsEmpty() ? nullptr : &m_subUnits.GetHeadData()->GetDefinition();
 }
 
 bool CUnit::CanAttach(const CUnit& parent) const
@@ -167,7 +250,7 @@ CUnit* CUnit::GetArmyHQ()
     return const_cast<CUnit*>(std::as_const(*this).GetArmyHQ());
 }
 
-CUnit* CUnit::GetCorps()
+const CUnit* CUnit::GetCorps() const
 {
     if (m_level == kCorps)
         return this;
@@ -176,12 +259,17 @@ CUnit* CUnit::GetCorps()
     return nullptr;
 }
 
+CUnit* CUnit::GetCorps()
+{
+    return const_cast<CUnit*>(std::as_const(*this).GetCorps());
+}
+
 int CUnit::GetEchelonSize() const
 {
     if (m_level < kDivision)
         return kDivision + 1 - m_level;
     if (m_level == kDivision)
-        return m_subUnitCount > 1 ? 1 : 0;
+        return GetSubUnitCount() > 1 ? 1 : 0;
     return m_level == kFleet ? 1 : 0;
 }
 
@@ -213,9 +301,10 @@ bool CUnit::CanAssignLeader(const CLeader& leader, bool checkAssignment) const
 
 CFixedPoint CUnit::GetRadioStrength() const
 {
+    const CFixedPoint radio = m_statistics->GetStatistic(kStatRadioStrength);
     if (m_level < kTheatre || m_level > kCorps)
-        return m_radioStatistic;
-    return m_radioStatistic * GetDefines()->GetMilitary(kRadioDistanceDefines[m_level]);
+        return radio;
+    return radio * GetDefines()->GetMilitary(kRadioDistanceDefines[m_level]);
 }
 
 CFixedPoint CUnit::GetCommandRangeFactor(const CUnit& headquarters) const
@@ -260,7 +349,7 @@ bool CUnit::HasQualifiedLeader() const
         return false;
     const int* defines = m_level == kFleet ? kNavalRankDefines : kAirRankDefines;
     const int define = defines[rank >= 2 && rank <= 4 ? rank - 1 : 0];
-    return m_subUnitCount >= GetDefines()->GetMilitary(define).GetTruncated();
+    return GetSubUnitCount() >= GetDefines()->GetMilitary(define).GetTruncated();
 }
 
 bool CUnit::IsOutOfCommandRange() const
@@ -319,22 +408,107 @@ CLeader* CUnit::GetLeader() const
     return m_leader ? m_leader : GetNullLeader();
 }
 
-void CUnit::SetStrength(CFixedPoint strength, CFixedPoint maxStrength)
-{
-    m_strength = strength;
-    m_maxStrength = maxStrength;
-}
-
-void CUnit::SetConsumption(CFixedPoint supplies, CFixedPoint fuel)
-{
-    m_supplyConsumption = supplies;
-    m_fuelConsumption = fuel;
-}
-
 bool CUnit::CanBlockade(const CProvince& province) const
 {
-    if (m_inCombat || m_retreating || m_subUnitCount < 1)
+    if (IsInCombat() || m_retreating || m_subUnits.IsEmpty())
         return false;
-    const CCountry* owner = m_owner.GetCountry();
+    const CCountry* owner = GetOwnerCountry();
     return owner && owner->IsEnemy(province.GetController());
+}
+
+CCarrierUnit::~CCarrierUnit()
+{
+    while (!m_loadedUnits.IsEmpty())
+        UnloadUnit(*m_loadedUnits.GetHeadData()->AsArmy());
+}
+
+void CCarrierUnit::LoadUnit(CArmy& army)
+{
+    if (m_loadedUnits.Contains(&army))
+        return;
+    m_loadedUnits.AddTail(&army);
+    army.SetCarrier(this);
+}
+
+void CCarrierUnit::UnloadUnit(CArmy& army)
+{
+    if (m_loadedUnits.Remove(&army))
+        army.SetCarrier(nullptr);
+}
+
+CArmy::~CArmy()
+{
+    if (m_carrier)
+        m_carrier->UnloadUnit(*this);
+}
+
+CNavy* CArmy::GetTransport() const
+{
+    return m_carrier && m_carrier->GetLevel() == kFleet ? static_cast<CNavy*>(m_carrier) : nullptr;
+}
+
+CAir* CArmy::GetTransportPlane() const
+{
+    return m_carrier && m_carrier->GetLevel() != kFleet ? static_cast<CAir*>(m_carrier) : nullptr;
+}
+
+namespace {
+
+enum EComposition
+{
+    kCompositionHeadquarters = 0,
+    kCompositionInfantry = 1,
+    kCompositionSupport = 2,
+    kCompositionArmour = 3,
+    kCompositionFast = 4,
+    kCompositionPolice = 5,
+    kCompositionMountain = 6,
+    kCompositionMarines = 7,
+    kCompositionParatroopers = 8,
+    kCompositionEmpty = 9,
+};
+
+bool HasTypeOf(const CList<CSubUnit*>& subUnits, std::initializer_list<const char*> keys)
+{
+    for (const auto* node = subUnits.GetHead(); node; node = node->next) {
+        for (const char* key : keys) {
+            if (node->value->GetDefinition().GetKey() == key)
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int CArmy::GetCompositionType() const
+{
+    const CList<CSubUnit*>& subUnits = GetSubUnitList();
+    if (subUnits.IsEmpty())
+        return kCompositionEmpty;
+    if (HasTypeOf(subUnits, {"hq_brigade"}))
+        return kCompositionHeadquarters;
+    CFixedPoint softness;
+    CFixedPoint speed;
+    int narrow = 0;
+    for (const auto* node = subUnits.GetHead(); node; node = node->next) {
+        const CSubUnitDefinition& type = node->value->GetDefinition();
+        softness += type.GetSoftness();
+        speed += type.GetStatistic(kStatMaximumSpeed);
+        narrow += type.GetCombatWidth() < CFixedPoint(1) ? 1 : 0;
+    }
+    const CFixedPoint count(subUnits.GetSize());
+    if (softness / count < CFixedPoint(0.5f))
+        return kCompositionArmour;
+    if (HasTypeOf(subUnits, {"police_brigade", "garrison_brigade", "militia_brigade"}))
+        return kCompositionPolice;
+    if (HasTypeOf(subUnits, {"bergsjaeger_brigade"}))
+        return kCompositionMountain;
+    if (HasTypeOf(subUnits, {"marine_brigade"}))
+        return kCompositionMarines;
+    if (HasTypeOf(subUnits, {"paratrooper_brigade"}))
+        return kCompositionParatroopers;
+    if (speed / count > CFixedPoint::FromRawSaturated(5999))
+        return kCompositionFast;
+    return narrow * 2 < subUnits.GetSize() ? kCompositionSupport : kCompositionInfantry;
 }

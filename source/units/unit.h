@@ -1,9 +1,13 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
 #include "morvanelib/core/string.h"
-#include "source/common/rawblock.h"
+#include "morvanelib/tokens/cid.h"
+#include "morvanelib/tokens/referenceobject.h"
 #include "source/country/countrytag.h"
 #include "source/game/kovdate.h"
 
@@ -18,24 +22,37 @@ extern const CString kDefaultAirTypeName;
 extern const CString kDefaultGraphicalCulture;
 
 class CArmy;
+class CCombat;
+class CCountry;
 class CKovIdler;
 class CLeader;
 class COrder;
 class CProvince;
+class CRawBlock;
+class CSubUnit;
+class CSubUnitDefinition;
 class CUnitBase;
 
-// A node of a country's order of battle. Until unit blocks are read field by
-// field, a read unit keeps its saved block as read and stands at the top.
-class CUnit : public CRawBlock
+// A node of a country's order of battle: a theatre down to a division, a
+// fleet or an air group, with its sub-units in falling priority order.
+class CUnit : public CReferenceObject
 {
 public:
+    static constexpr unsigned int kIdType = 41;
+
     // Levels 0 theatre, 1 army group, 2 army, 3 corps, 4 division, 5 fleet, 6 air group.
     explicit CUnit(int level);
     CUnit(const CUnit&) = delete;
     CUnit& operator=(const CUnit&) = delete;
-    // Leaves its parent, its province and its base; its children are left at
-    // the top.
+    // Leaves its parent, its children, its province, its base and its
+    // battles, and deletes its sub-units.
     ~CUnit() override;
+
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+    // Registers the identity (type 41 and the next unit number when it has
+    // none) and rebuilds the statistics.
+    void AfterRead() override;
 
     int GetLevel() const { return m_level; }
     void SetLevel(int level) { m_level = level; }
@@ -63,6 +80,7 @@ public:
     const CUnit* GetArmyHQ() const;
     // The corps being or directly above a corps or division.
     CUnit* GetCorps();
+    const CUnit* GetCorps() const;
     // The display size: theatre 5 down to a division of several sub-units 1,
     // fleet 1, anything else 0.
     int GetEchelonSize() const;
@@ -76,6 +94,8 @@ public:
     virtual bool IsAir() const { return false; }
 
     const CCountryTag& GetOwner() const { return m_owner; }
+    // Null for the null tag.
+    CCountry* GetOwnerCountry() const;
     void SetOwner(const CCountryTag& owner) { m_owner = owner; }
     void SetMapObject(CKovIdler* idler) { m_idler = idler; }
     void MarkNew() { m_new = true; }
@@ -98,11 +118,108 @@ public:
     // The name cut to maxLength with "..." when longer and maxLength is
     // above 2; the whole name otherwise.
     CString GetShortName(int maxLength) const;
+    // 0 to 9; 9 for own and friendly units.
+    int GetIntelLevel() const { return m_intelLevel; }
+    void SetIntelLevel(int level) { m_intelLevel = level; }
+
+    // The province id, 0 for none.
+    int GetLocation() const;
+    CProvince* GetLocationProvince() const { return m_location; }
+    // Moves the unit out of its old province's unit lists into the new
+    // one's (a fleet in a land province also into the port); null leaves it
+    // nowhere.
+    void SetLocation(CProvince* province);
+    // The provinces still to pass, the next first.
+    const CList<int>& GetPath() const { return m_path; }
+    void SetPath(const CList<int>& path) { m_path = path; }
+    bool IsMoving() const { return !m_path.IsEmpty(); }
+    CFixedPoint GetMovementProgress() const { return m_movementProgress; }
+    void SetMovementProgress(CFixedPoint progress) { m_movementProgress = progress; }
+    // Null without a base.
+    CUnitBase* GetBase() const { return m_base; }
+    // Moves the unit from its old base to the new one.
+    void SetBase(CUnitBase* base);
+    // Stands in its base's province.
+    bool IsAtBase() const;
+    bool CanReinforce() const { return m_canReinforce; }
+    void ToggleReinforce() { m_canReinforce = !m_canReinforce; }
+    bool CanUpgrade() const { return m_canUpgrade; }
+    CFixedPoint GetSupplies() const { return m_supplies; }
+    void SetSupplies(CFixedPoint supplies) { m_supplies = supplies; }
+    CFixedPoint GetFuel() const { return m_fuel; }
+    void SetFuel(CFixedPoint fuel) { m_fuel = fuel; }
+    // The keyword of the unit's order kind; "none" without an order.
+    int GetOrderType() const;
+    bool IsRetreating() const { return m_retreating; }
+    void SetRetreating(bool retreating) { m_retreating = retreating; }
+
+    // Battle membership. The battles keep no sides yet, so leaving one only
+    // drops it from the unit's list.
+    const CList<CCombat*>& GetCombats() const { return m_combats; }
+    // Once each.
+    void AddCombat(CCombat* combat);
+    void RemoveCombat(CCombat* combat);
+    void LeaveAllCombats();
+    bool IsInCombat() const { return !m_combats.IsEmpty(); }
+
+    // The sub-unit list, in falling priority order.
+    const CList<CSubUnit*>& GetSubUnitList() const { return m_subUnits; }
+    int GetSubUnitCount() const { return m_subUnits.GetSize(); }
+    // Takes the sub-unit after the last one of at least its priority, gives
+    // it the unit's owner and rebuilds the statistics.
+    void AddSubUnit(CSubUnit* subUnit);
+    // Unlinks the sub-unit, which the caller then owns, and rebuilds the
+    // statistics.
+    void RemoveSubUnit(CSubUnit* subUnit);
+    // The type of the first sub-unit; null without sub-units.
+    const CSubUnitDefinition* GetFirstSubUnitDefinition() const;
+
+    // Unit statistics: the combined block and what derives from it.
+    // The sums, means and minimums of the sub-units' rebuilt types.
+    void RecalculateStatistics();
+    const CSubUnitDefinition& GetStatistics() const { return *m_statistics; }
+    CFixedPoint GetAverageOrganisation() const;
+    CFixedPoint GetAverageStrength() const;
+    CFixedPoint GetAverageExperience() const;
+    CFixedPoint GetMaxStrength() const;
+    CFixedPoint GetHighestStrength() const;
+    CFixedPoint GetStrengthFraction() const;
+    CFixedPoint GetOrganisationFraction() const;
+    CFixedPoint GetCombatValue() const;
+    virtual bool CanFight() const;
+    CFixedPoint GetMaxOrganisation() const;
+    CFixedPoint GetStrength() const;
+    // 100.000 without sub-units.
+    CFixedPoint GetMinOrganisation() const;
+    // 100000.000 without sub-units.
+    CFixedPoint GetMinStrength() const;
+    CFixedPoint GetStrengthOfType(const CSubUnitDefinition& type) const;
+    int CountSubUnitsOfType(const CSubUnitDefinition& type) const;
+    // Strength / maximum rounded down to a tenth, at least 0.100.
+    CFixedPoint GetStrengthRatio() const;
+    bool AllSubUnitsBelowThreshold() const;
+    int GetTransportWeight() const;
+    int GetTransportCapacity() const;
+    CFixedPoint GetSoftness() const;
+    CFixedPoint GetSuppression() const;
+    // The sub-units' daily supply and fuel use.
+    CFixedPoint GetSupplyConsumption() const;
+    CFixedPoint GetFuelConsumption() const;
+    // Each sub-unit's strength above its maximum is cut, and its
+    // organisation is cut to its maximum.
+    void FitSubUnitsToMaxima();
+    // The radio value of the definition of the unit's first sub-unit.
+    CFixedPoint GetFirstSubUnitRadioValue() const;
+    // The counter's ratings; -1 below intel level 7, at most 9.
+    int GetAttackRating() const;
+    int GetDefenceRating() const;
+    CFixedPoint GetCombatWidth() const;
+    CFixedPoint GetCombatPower() const;
+    // The strength fraction below which a land unit shatters.
+    CFixedPoint GetShatterThreshold() const;
     // The RADIO_STRENGTH statistic, stretched by the leader distance define
     // of a headquarters level.
     CFixedPoint GetRadioStrength() const;
-    // Stand-in until the combined statistics come: the RADIO_STRENGTH sum.
-    void SetRadioStatistic(CFixedPoint value) { m_radioStatistic = value; }
     // How well the unit stands within the headquarters' radio range: 1.000
     // within it (or without a location to measure from), 0 for a negative
     // range, else -(d - r) / d, between 0 and -1.
@@ -112,54 +229,37 @@ public:
     // The unit's leader's traits of the kind, plus half of a positive value
     // of the parent's, scaled by the command-range factor towards it.
     CFixedPoint GetLeaderTraitValue(int kind) const;
-    // The province id, 0 for none.
-    int GetLocation() const;
-    // Moves the unit out of its old province's unit lists into the new
-    // one's (a fleet in a land province also into the port); null leaves it
-    // nowhere.
-    void SetLocation(CProvince* province);
-    // Null without a base.
-    CUnitBase* GetBase() const { return m_base; }
-    // Moves the unit from its old base to the new one.
-    void SetBase(CUnitBase* base);
-    // Stands in its base's province.
-    bool IsAtBase() const;
-    bool CanReinforce() const { return m_reinforce; }
-    void ToggleReinforce() { m_reinforce = !m_reinforce; }
-    CFixedPoint GetSupplies() const { return m_supplies; }
-    void SetSupplies(CFixedPoint supplies) { m_supplies = supplies; }
-    // The keyword of the unit's order kind.
-    int GetOrderType() const { return m_orderType; }
-    void SetOrderType(int keyword) { m_orderType = keyword; }
+    CFixedPoint GetBattleReinforceChance(bool attacking) const;
+    CFixedPoint GetAttackDelay() const { return m_attackDelay; }
+    // One draw: the define's hours plus a random part, less the owner's
+    // technology; at least 12 hours.
+    void ResetAttackDelay();
+    // Two draws, the parry fraction then the hit: true when the hit lands.
+    bool RollHitAgainstDefence(CFixedPoint defence);
+    int GetParries() const { return m_parries; }
+    void ResetParries() { m_parries = 0; }
+    // Shares the damage out by each sub-unit's part of the maximum strength.
+    void ShareDamage(CFixedPoint strengthDamage, CFixedPoint organisationDamage);
+    void ApplyPendingDamage();
+    void ApplyPendingDamageOf(const CSubUnitDefinition& type);
+    void RegainOrganisation();
+    void ResetBattleModifiers();
+    void AddBattleModifier(int kind, CFixedPoint attack, CFixedPoint defence);
+    CFixedPoint GetAttackFactor() const { return m_attackFactor; }
+    CFixedPoint GetDefenceFactor() const { return m_defenceFactor; }
+    // 0 without a path, 12.000 for a land unit changing between land and
+    // sea, else the adjacency's cost or 1.000.
+    CFixedPoint GetNextStepCost() const;
+    CFixedPoint GetMovementProgressFraction() const;
+    void SetMovementProgressFraction(CFixedPoint fraction);
+    // Whether the unit takes up a fight with the other unit.
+    bool WillEngage(const CUnit& other) const;
 
-    // The values the provinces read, set by hand until the sub-units come.
-    bool IsInCombat() const { return m_inCombat; }
-    void SetInCombat(bool inCombat) { m_inCombat = inCombat; }
-    bool IsRetreating() const { return m_retreating; }
-    void SetRetreating(bool retreating) { m_retreating = retreating; }
-    int GetSubUnitCount() const { return m_subUnitCount; }
-    void SetSubUnitCount(int count) { m_subUnitCount = count; }
-    CFixedPoint GetStrength() const { return m_strength; }
-    // Stand-in until the sub-units come: each sub-unit's strength above its
-    // maximum is cut and returned to the owner's manpower, and its
-    // organisation is cut to its maximum.
-    void FitSubUnitsToMaxima() {}
-    CFixedPoint GetMaxStrength() const { return m_maxStrength; }
-    void SetStrength(CFixedPoint strength, CFixedPoint maxStrength);
-    CFixedPoint GetSuppression() const { return m_suppression; }
-    void SetSuppression(CFixedPoint suppression) { m_suppression = suppression; }
-    CFixedPoint GetSupplyConsumption() const { return m_supplyConsumption; }
-    CFixedPoint GetFuelConsumption() const { return m_fuelConsumption; }
-    void SetConsumption(CFixedPoint supplies, CFixedPoint fuel);
-    // The radio value of the definition of the unit's first sub-unit.
-    CFixedPoint GetFirstSubUnitRadioValue() const { return m_radioValue; }
-    void SetFirstSubUnitRadioValue(CFixedPoint value) { m_radioValue = value; }
     // Not fighting, not retreating, not empty, and owned by an enemy of the
     // province's controller.
     bool CanBlockade(const CProvince& province) const;
 
-    // What orders and path searches use of the unit (unitorders.cpp); least
-    // forms where the unit's statistics and movement are still to come.
+    // The unit's order and its movement along its path (unitorders.cpp).
     // The unit owns its order; null until the first one is set.
     COrder* GetOrder() const { return m_order; }
     // Destroys the old order, stores the new one and starts it.
@@ -172,9 +272,6 @@ public:
     const CKovDate& GetStartDate() const { return m_startDate; }
     const CKovDate& GetEndDate() const { return m_endDate; }
     void SetDatePair(const CKovDate& start, const CKovDate& end);
-    // The provinces still to walk, the next first.
-    const CList<int>& GetPath() const { return m_path; }
-    bool IsMoving() const { return !m_path.IsEmpty(); }
     // With reset the path is replaced, else the provinces are appended.
     void AddMovementProgress(const CList<int>& path, bool reset);
     // Halts the unit: default dates, no path; with resetOrder also a "none"
@@ -183,96 +280,200 @@ public:
     // True without a base; else the province within the unit's range of the
     // base's province, by sea for a fleet and by map distance otherwise.
     bool IsInRangeOfBase(int provinceId) const;
-    // Set by hand until the unit's statistics come: the RANGE statistic.
-    CFixedPoint GetRange() const { return m_range; }
-    void SetRange(CFixedPoint range) { m_range = range; }
-    // Stand-in until the unit's own rules come: land for an army, any
-    // province for a fleet or an air group.
+    // Land for an army, any province for a fleet or an air group.
     bool CanEnter(const CProvince& province) const;
     bool CanMoveTo(const CProvince& province) const { return CanEnter(province); }
-    CFixedPoint GetFuel() const { return m_fuel; }
-    void SetFuel(CFixedPoint fuel) { m_fuel = fuel; }
-    // Set by hand until the unit's statistics come.
-    CFixedPoint GetShatterThreshold() const { return m_shatterThreshold; }
-    void SetShatterThreshold(CFixedPoint threshold) { m_shatterThreshold = threshold; }
-    CFixedPoint GetAttackDelay() const { return m_attackDelay; }
-    void SetAttackDelay(CFixedPoint delay) { m_attackDelay = delay; }
-    // Takes over the other unit's sub-units (their count and strength until
-    // sub-units are listed); nothing happens for itself or another owner's.
-    void Merge(CUnit& other);
-    bool IsAwaitingReinforcement() const { return m_awaitingReinforcement; }
-    void SetAwaitingReinforcement(bool awaiting) { m_awaitingReinforcement = awaiting; }
+
+protected:
+    // The counter ratings' sums and divisors of the unit's branch.
+    virtual CFixedPoint GetAttackRatingSum() const = 0;
+    virtual CFixedPoint GetDefenceRatingSum() const = 0;
+    virtual int GetRatingDivisor(bool attack) const = 0;
+    // The owner's organisation modifier of the unit's branch.
+    virtual int GetOrganisationModifier() const = 0;
+    // The keys of a subclass, tried before the unit's own.
+    virtual bool ReadOwnField(CTokenReader&, int) { return false; }
+    // Creates and reads a child unit under the keyword.
+    CUnit* ReadChildUnit(CTokenReader& reader, int key);
 
 private:
     const CUnit* FindUpwards(int level) const;
     void ReleaseOrder();
     int CountLandChildren() const;
+    CFixedPoint SumOverSubUnits(CFixedPoint (*value)(const CSubUnit&)) const;
+    CFixedPoint AverageOverSubUnits(CFixedPoint (*value)(const CSubUnit&)) const;
+    void RegisterIdentity();
+    void ReadSubUnit(CTokenReader& reader, int key);
+    void ReadLocation(CTokenReader& reader, CProvince*& province);
+    void ReadPath(CTokenReader& reader);
+    void ReadLeader(CTokenReader& reader);
+    void ReadOrder(CTokenReader& reader, int key);
+    void WriteStateFields(CTokenWriter& writer);
+    void WriteTailFields(CTokenWriter& writer);
 
-    int m_level;
-    CUnit* m_parent = nullptr;
-    CList<CUnit*> m_children;
-    CString m_name;
-    CCountryTag m_owner;
-    CProvince* m_location = nullptr;
-    CKovIdler* m_idler = nullptr;
-    bool m_new = false;
-    CLeader* m_leader = nullptr;
+    CList<CSubUnit*> m_subUnits;
+    // Read while a save is only checked: the unit touches no country.
+    const bool m_checkOnly;
+    bool m_loading = false;
+    bool m_track = false;
+    bool m_isReserve = false;
+    bool m_wasParadropped = false;
     CUnitBase* m_base = nullptr;
-    bool m_reinforce = true;
-    CFixedPoint m_supplies;
-    int m_orderType;
-    bool m_inCombat = false;
-    bool m_retreating = false;
-    int m_subUnitCount = 0;
-    CFixedPoint m_strength;
-    CFixedPoint m_maxStrength;
-    CFixedPoint m_suppression;
-    CFixedPoint m_supplyConsumption;
-    CFixedPoint m_fuelConsumption;
-    CFixedPoint m_radioValue;
-    CFixedPoint m_radioStatistic;
-    CFixedPoint m_fuel = CFixedPoint(1);
-    CFixedPoint m_shatterThreshold;
+    bool m_isPrioritized = false;
+    bool m_canUpgrade = true;
+    bool m_canReinforce = true;
+    int m_disengage = 0;
+    int m_possibleRetreat = 0;
     COrder* m_order = nullptr;
+    std::unique_ptr<CSubUnitDefinition> m_statistics;
     CKovDate m_startDate;
     CKovDate m_endDate;
-    CList<int> m_path;
-    CFixedPoint m_range;
     CFixedPoint m_attackDelay;
-    bool m_awaitingReinforcement = false;
+    struct CHourModifier
+    {
+        int kind;
+        CFixedPoint attack;
+        CFixedPoint defence;
+    };
+    std::vector<CHourModifier> m_hourModifiers;
+    CFixedPoint m_attackFactor;
+    CFixedPoint m_defenceFactor;
+    CFixedPoint m_supplies;
+    CFixedPoint m_fuel;
+    CList<CCombat*> m_combats;
+    CCountryTag m_owner;
+    CLeader* m_leader = nullptr;
+    CProvince* m_location = nullptr;
+    CProvince* m_previous = nullptr;
+    CList<int> m_path;
+    CFixedPoint m_movementProgress;
+    bool m_retreating = false;
+    int m_parries = 0;
+    CKovIdler* m_idler = nullptr;
+    bool m_new = false;
+    CString m_name;
+    int m_arrowState = 0;
+    CFixedPoint m_digIn;
+    CUnit* m_parent = nullptr;
+    CList<CUnit*> m_children;
+    int m_level;
+    int m_intelLevel = 0;
+    // The plan's block, kept as read until plans come.
+    std::unique_ptr<CRawBlock> m_plan;
+    CCountryTag m_expeditionaryOwner;
+    CKovDate m_expeditionaryDate;
 };
+
+class CCarrierUnit;
+class CNavy;
+class CAir;
 
 class CArmy : public CUnit
 {
 public:
     // A division unless another level is given.
     explicit CArmy(int level = 4) : CUnit(level) {}
+    // Leaves the fleet or air group that carries it.
+    ~CArmy() override;
+
+    void WriteFields(CTokenWriter& writer) override;
 
     bool IsArmy() const override { return true; }
     CArmy* AsArmy() override { return this; }
-    // Carried by a fleet or by air units, which write the army; there are no
-    // carriers yet.
-    bool IsOnTransport() const { return false; }
-    bool IsOnPlane() const { return false; }
+    bool CanFight() const override;
+    // Carried by a fleet or by air units, which write the army.
+    CNavy* GetTransport() const;
+    bool IsOnTransport() const { return GetTransport() != nullptr; }
+    CAir* GetTransportPlane() const;
+    bool IsOnPlane() const { return GetTransportPlane() != nullptr; }
+    CCarrierUnit* GetCarrier() const { return m_carrier; }
+    void SetCarrier(CCarrierUnit* carrier) { m_carrier = carrier; }
+    // Attaches a carried army under the parent read from its save.
+    void ResolveParentLink();
+    // The class the computer players group land units by: 9 without
+    // sub-units, 0 headquarters, 3 armour, 5 police, 6 mountain, 7 marines,
+    // 8 paratroopers, 4 fast; else 2 when fewer than half the sub-units are
+    // narrower than 1, otherwise 1.
+    int GetCompositionType() const;
+
+protected:
+    CFixedPoint GetAttackRatingSum() const override;
+    CFixedPoint GetDefenceRatingSum() const override;
+    int GetRatingDivisor(bool attack) const override { return attack ? 6 : 16; }
+    int GetOrganisationModifier() const override;
+    bool ReadOwnField(CTokenReader& reader, int key) override;
+
+private:
+    int m_stagingProvince = 0;
+    int m_target = 0;
+    CCarrierUnit* m_carrier = nullptr;
+    CID m_pendingParent;
 };
 
-class CNavy : public CUnit
+// A fleet or an air group, which carries armies and writes them in its own
+// block.
+class CCarrierUnit : public CUnit
 {
 public:
-    CNavy() : CUnit(5) {}
+    using CUnit::CUnit;
+    // Lets its cargo go.
+    ~CCarrierUnit() override;
+
+    void WriteFields(CTokenWriter& writer) override;
+
+    const CList<CUnit*>& GetLoadedUnits() const { return m_loadedUnits; }
+    bool HasLoadedUnits() const { return !m_loadedUnits.IsEmpty(); }
+    // Once each.
+    void LoadUnit(CArmy& army);
+    void UnloadUnit(CArmy& army);
+
+protected:
+    int GetRatingDivisor(bool) const override { return 10; }
+    // A land unit's level keyword reads a carried army.
+    bool ReadCargo(CTokenReader& reader, int key);
+
+private:
+    CList<CUnit*> m_loadedUnits;
+};
+
+class CNavy : public CCarrierUnit
+{
+public:
+    CNavy() : CCarrierUnit(5) {}
     // Leaves its province while still a fleet, so a port lets it go too.
     ~CNavy() override { SetLocation(nullptr); }
 
+    void WriteFields(CTokenWriter& writer) override;
+
     bool IsNavy() const override { return true; }
+
+protected:
+    CFixedPoint GetAttackRatingSum() const override;
+    CFixedPoint GetDefenceRatingSum() const override;
+    int GetOrganisationModifier() const override;
+    bool ReadOwnField(CTokenReader& reader, int key) override;
+
+private:
+    int m_atSea = 0;
 };
 
-class CAir : public CUnit
+class CAir : public CCarrierUnit
 {
 public:
-    CAir() : CUnit(6) {}
+    CAir() : CCarrierUnit(6) {}
 
     bool IsAir() const override { return true; }
+
+protected:
+    CFixedPoint GetAttackRatingSum() const override;
+    CFixedPoint GetDefenceRatingSum() const override;
+    int GetOrganisationModifier() const override;
+    bool ReadOwnField(CTokenReader& reader, int key) override;
 };
+
+// The country a unit of the tag joins while it is read: the scratch copy
+// while a save is checked.
+CCountry* GetCountryBeingRead(const CCountryTag& tag);
 
 // The level of a level keyword (theatre, armygroup, army, corps, division,
 // navy, air), -1 for any other keyword.

@@ -4,6 +4,7 @@
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/units/order.h"
+#include "source/units/subunitdefinition.h"
 #include "source/units/unitbase.h"
 
 bool CUnit::CanEnter(const CProvince& province) const
@@ -15,17 +16,19 @@ void CUnit::SetOrder(COrder* order)
 {
     ReleaseOrder();
     m_order = order;
-    if (!m_order)
-        return;
-    m_orderType = m_order->GetType();
-    m_order->OnStart();
+    if (m_order)
+        m_order->OnStart();
 }
 
 void CUnit::ReleaseOrder()
 {
     delete m_order;
     m_order = nullptr;
-    m_orderType = kKeywordNone;
+}
+
+int CUnit::GetOrderType() const
+{
+    return m_order ? m_order->GetType() : kKeywordNone;
 }
 
 void CUnit::UpdateOrderHourly()
@@ -76,15 +79,5 @@ bool CUnit::IsInRangeOfBase(int provinceId) const
     if (!home || !target)
         return true;
     const CFixedPoint distance = IsNavy() ? home->GetNavalDistanceTo(*target) : home->GetDistanceTo(*target);
-    return !(m_range < distance);
-}
-
-void CUnit::Merge(CUnit& other)
-{
-    if (&other == this || !(other.m_owner == m_owner))
-        return;
-    m_subUnitCount += other.m_subUnitCount;
-    SetStrength(m_strength + other.m_strength, m_maxStrength + other.m_maxStrength);
-    other.m_subUnitCount = 0;
-    other.SetStrength(CFixedPoint(), CFixedPoint());
+    return !(GetStatistics().GetStatistic(kStatRange) < distance);
 }

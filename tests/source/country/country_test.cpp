@@ -307,7 +307,9 @@ TEST_F(CountryTest, EveryBlockOfASaveReadsAndWritesAgainAlike)
     Germany().Reset();
     ReadCountry(Germany(), first);
     EXPECT_EQ(WriteCountry(Germany()), first);
-    ReadCountry(England(), WriteCountry(Germany(), true), true);
+    const std::string binary = WriteCountry(Germany(), true);
+    Germany().Reset();
+    ReadCountry(England(), binary, true);
     std::string english = WriteCountry(England());
     english.replace(0, 3, "GER");
     EXPECT_EQ(english, first) << "the binary form keeps every block";

@@ -7,6 +7,7 @@
 #include "source/diplomacy/diplomaticaction.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "tests/source/diplomacy/testaction.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -36,7 +37,8 @@ protected:
 
     CDiplomaticAction* Proposal(const char* to)
     {
-        return new CDiplomaticAction(LookupCountryTag("POL"), LookupCountryTag(to));
+        return new CTestAction(LookupCountryTag("POL"), LookupCountryTag(to), CKovDate(), CDiplomaticAction::PROPOSE,
+                               false);
     }
 
     CHeadlessGame m_game;

@@ -4,7 +4,10 @@
 #include <string>
 
 #include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/net/command.h"
+#include "morvanelib/net/session.h"
 #include "source/country/country.h"
+#include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomacy.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/relationkinds.h"
@@ -52,6 +55,30 @@ TEST_F(DiplomacySampleTest, TheStartRelationsAndWarAreRegisteredAndSurviveASave)
     EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/start.brel"));
     EXPECT_EQ(m_game.GetState().GetActiveWars().GetSize(), 1);
     EXPECT_TRUE(Status("FRA", "ENG").HasAlliance());
+}
+
+// The declaration goes through the session like a player's; the AI of each
+// ally answers its call to arms on the next day, which clears the mark.
+TEST_F(DiplomacySampleTest, ADeclarationStartsAWarWhoseCallsTheAIAnswers)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(7);
+    CCurrentGameState& state = m_game.GetState();
+    CDeclareWarAction action(LookupCountryTag("HUN"), LookupCountryTag("CZE"), state.GetDate());
+    m_game.GetGameSession().PostCommand(action.CreateCommand().release());
+    CKovDate date = state.GetDate();
+    date.AddHours(1);
+    ASSERT_TRUE(m_game.RunUntil(date));
+    CWar* war = Status("HUN", "CZE").GetWar();
+    ASSERT_NE(war, nullptr);
+    EXPECT_FALSE(war->IsLimited());
+    for (const char* ally : {"FRA", "SOV", "ROM", "YUG"})
+        EXPECT_TRUE(war->IsCalledToArms(LookupCountryTag(ally))) << ally;
+    date.AddDays(2);
+    ASSERT_TRUE(m_game.RunUntil(date));
+    for (const char* ally : {"FRA", "SOV", "ROM", "YUG"})
+        EXPECT_FALSE(war->IsCalledToArms(LookupCountryTag(ally))) << ally;
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
 // Its start gave the influenced country a timed modifier, saved with that

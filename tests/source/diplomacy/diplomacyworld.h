@@ -31,13 +31,19 @@ protected:
                                       "NORMAL_WAR_NAME;$ORDER$$FIRST$-$SECOND$ War;x\n"
                                       "AGRESSION_WAR_NAME;$FIRST$ Aggression;x\nND;nd;x\nTH;th;x\nST;st;x\nRD;rd;x\n"),
                            1);
-        LoadCountries("GER = { color = { 1 2 3 } }\nCZE = { color = { 4 5 6 } }\nHUN = { color = { 7 8 9 } }\n"
-                      "SWE = { color = { 1 5 9 } }\n");
+        LoadCountries(CountryDefinitions());
         std::vector<CCountry*> countries;
         for (int index = 0; index < GetCountryDataBase().GetCount(); ++index)
             countries.push_back(GetCountryDataBase().GetCountry(index));
         GetCurrentGameState().SetCountries(countries);
         GetCurrentGameState().SetDate(CKovDate(1936, 1, 1));
+    }
+
+    // The four countries; a test may add more after them.
+    virtual std::string CountryDefinitions() const
+    {
+        return "GER = { color = { 1 2 3 } }\nCZE = { color = { 4 5 6 } }\nHUN = { color = { 7 8 9 } }\n"
+               "SWE = { color = { 1 5 9 } }\n";
     }
 
     void TearDown() override

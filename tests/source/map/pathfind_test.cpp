@@ -165,7 +165,7 @@ TEST_F(PathFindTest, MilitaryAccessLeadsIntoNoEnemyOfTheOwnerUnlessTheHostFights
     DeclareWar(kIta, kFra);
     EXPECT_TRUE(plain.CanPass(army, Province(kHighcrag), Province(kNorthcape), Province(kHighcrag), step));
     // A shattered army attacks nowhere.
-    army.SetShatterThreshold(CFixedPoint(2));
+    army.GetSubUnitList().GetHeadData()->SetStrength(CFixedPoint(1));
     EXPECT_FALSE(plain.CanPass(army, Province(kHighcrag), Province(kNorthcape), Province(kHighcrag), step));
 }
 
@@ -193,7 +193,7 @@ TEST_F(PathFindTest, SafeSearchesKeepOutOfStrongerEnemies)
     Place(fleet, kGer, kNarrows);
     CNavy enemy;
     Place(enemy, kFra, kOpenSea);
-    enemy.SetStrength(CFixedPoint(5), CFixedPoint(5));
+    AddSubUnits(enemy, 1);
     // The Open Sea is the only way to Highcrag, and its own goal passes.
     EXPECT_EQ(Path(CSafePathFind(), fleet, kNarrows, kOpenSea), std::vector<int>{kOpenSea});
     Path(CSafePathFind(), fleet, kNarrows, kHighcrag, false);
@@ -282,7 +282,7 @@ TEST_F(SamplePathFindTest, AnArmyCrossesTheDoverStraitInOneStepUnlessAnEnemyFlee
     germany.GetCountry()->GetRelation(england)->SetWar(&m_war);
     CNavy fleet;
     fleet.SetOwner(germany);
-    fleet.SetSubUnitCount(1);
+    AddSubUnits(fleet, 1);
     fleet.SetLocation(Province(kDoverStrait));
     path.RemoveAll();
     CPathFind::FindPath(CPathFind(), &army, Province(kKent), Province(kLille), path);

@@ -10,6 +10,7 @@
 #include "source/modifiers/timedmodifier.h"
 #include "source/units/unit.h"
 #include "tests/source/map/provinceworld.h"
+#include "tests/source/units/unitbuilder.h"
 
 namespace {
 
@@ -126,7 +127,7 @@ TEST_F(ProvinceModifiersTest, OverseasProvincesWithoutAFreePortAreBlockaded)
     DeclareWar(kGer, kFra);
     CNavy fleet;
     fleet.SetOwner(Tag(kFra));
-    fleet.SetSubUnitCount(2);
+    AddSubUnits(fleet, 2);
     Province(kOpenSea).GetUnits().AddTail(&fleet);
     Province(kRiverbend).UpdateBlockade();
     EXPECT_EQ(Total(kRiverbend, kBlockaded), CFixedPoint(1));

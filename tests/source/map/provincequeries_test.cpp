@@ -11,8 +11,21 @@
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
 #include "tests/source/map/provinceworld.h"
+#include "source/combat/combat.h"
+#include "tests/source/units/unitbuilder.h"
 
 namespace {
+
+// A type of maximum strength 10 with the SUPPRESSION statistic.
+CSubUnitDefinition Suppressing(float suppression)
+{
+    return MakeSubUnitType({{kStatSuppression, suppression}, {kStatMaxStrength, 10}});
+}
+
+CSubUnitDefinition Consuming(float supplies, float fuel)
+{
+    return MakeSubUnitType({{kStatSupplyConsumption, supplies}, {kStatFuelConsumption, fuel}});
+}
 
 class ProvinceQueriesTest : public CProvinceWorldTest
 {
@@ -40,7 +53,7 @@ protected:
             m_units.push_back(std::make_unique<CAir>());
         CUnit& unit = *m_units.back();
         unit.SetOwner(Tag(owner));
-        unit.SetSubUnitCount(subUnits);
+        AddSubUnits(unit, subUnits);
         Province(id).GetUnits().AddTail(&unit);
         return unit;
     }
@@ -99,16 +112,10 @@ TEST_F(ProvinceQueriesTest, SuppressionComesFromFriendlyUnitsHereAndNextDoor)
     SetHolders(kWestmark, kGer, kGer);
     SetHolders(kNorthcape, kGer, kGer);
     SetHolders(kEastmark, kFra, kFra);
-    CUnit& german = AddUnit(kWestmark, kArmy, kGer);
-    german.SetSuppression(CFixedPoint(2));
-    german.SetStrength(CFixedPoint(5), CFixedPoint(10));
-    CUnit& french = AddUnit(kWestmark, kArmy, kFra);
-    french.SetSuppression(CFixedPoint(4));
-    french.SetStrength(CFixedPoint(10), CFixedPoint(10));
-    CUnit& neighbour = AddUnit(kNorthcape, kArmy, kGer);
-    neighbour.SetSuppression(CFixedPoint(1));
-    neighbour.SetStrength(CFixedPoint(10), CFixedPoint(10));
-    AddUnit(kEastmark, kArmy, kFra).SetSuppression(CFixedPoint(7));
+    AddSubUnitOf(AddUnit(kWestmark, kArmy, kGer, 0), Suppressing(2)).SetStrength(CFixedPoint(5));
+    AddSubUnitOf(AddUnit(kWestmark, kArmy, kFra, 0), Suppressing(4));
+    AddSubUnitOf(AddUnit(kNorthcape, kArmy, kGer, 0), Suppressing(1));
+    AddSubUnitOf(AddUnit(kEastmark, kArmy, kFra, 0), Suppressing(7));
 
     EXPECT_EQ(Province(kWestmark).GetLocalSuppression(), CFixedPoint(0.1f));
     EXPECT_EQ(Province(kWestmark).GetSuppression(), CFixedPoint(0.2f));
@@ -160,13 +167,13 @@ TEST_F(ProvinceQueriesTest, SupplyNeedCountsFriendlyArmiesAndEveryBasedUnit)
 {
     DeclareWar(kGer, kFra);
     SetHolders(kWestmark, kGer, kGer);
-    AddUnit(kWestmark, kArmy, kGer).SetConsumption(CFixedPoint(1), CFixedPoint(0.5f));
-    AddUnit(kWestmark, kArmy, kIta).SetConsumption(CFixedPoint(2), CFixedPoint(1));
-    AddUnit(kWestmark, kArmy, kFra).SetConsumption(CFixedPoint(4), CFixedPoint(4));
-    AddUnit(kWestmark, kNavy, kGer).SetConsumption(CFixedPoint(8), CFixedPoint(8));
+    AddSubUnitOf(AddUnit(kWestmark, kArmy, kGer, 0), Consuming(1, 0.5f));
+    AddSubUnitOf(AddUnit(kWestmark, kArmy, kIta, 0), Consuming(2, 1));
+    AddSubUnitOf(AddUnit(kWestmark, kArmy, kFra, 0), Consuming(4, 4));
+    AddSubUnitOf(AddUnit(kWestmark, kNavy, kGer, 0), Consuming(8, 8));
     CAir plane;
     plane.SetOwner(Tag(kFra));
-    plane.SetConsumption(CFixedPoint(0.25f), CFixedPoint(3));
+    AddSubUnitOf(plane, Consuming(0.25f, 3));
     Province(kWestmark).GetAirBase()->GetUnits().AddTail(&plane);
     CFixedPoint supplies(99);
     CFixedPoint fuel(99);
@@ -202,8 +209,8 @@ TEST_F(ProvinceQueriesTest, PortCapacityAndRadioStrength)
     EXPECT_EQ(Province(kWestmark).GetPortCapacity(), CFixedPoint(9));
 
     EXPECT_EQ(Province(kWestmark).GetRadioStrength(), CFixedPoint(1));
-    AddUnit(kWestmark, kArmy, kGer).SetFirstSubUnitRadioValue(CFixedPoint(2.5f));
-    AddUnit(kWestmark, kArmy, kGer).SetFirstSubUnitRadioValue(CFixedPoint(0.5f));
+    AddSubUnitOf(AddUnit(kWestmark, kArmy, kGer, 0), MakeSubUnitType({{kStatRadioStrength, 2.5f}}));
+    AddSubUnitOf(AddUnit(kWestmark, kArmy, kGer, 0), MakeSubUnitType({{kStatRadioStrength, 0.5f}}));
     // 1 + max(0 / 100, 0.1) x 2.5 x 0.4, then 1 + 0.5 x 2.5 x 0.4.
     EXPECT_EQ(Province(kWestmark).GetRadioStrength(), CFixedPoint(1.1f));
     Country(kGer).GetTechnologyStatus().SetValue(kTechRadioStrength, CFixedPoint(50));
@@ -291,11 +298,12 @@ TEST_F(ProvinceQueriesTest, AnEnemyFleetOffThePortBlockadesIt)
     }
     Province(kWestmark).UpdateBlockade();
     EXPECT_EQ(Country(kGer).GetBlockadeRatio().GetRaw(), 666);
-    fleet.SetInCombat(true);
+    CCombat battle(kCombatNaval);
+    fleet.AddCombat(&battle);
     Province(kWestmark).UpdateBlockade();
     EXPECT_FALSE(Province(kWestmark).IsBlockaded());
     EXPECT_EQ(Country(kGer).GetBlockadeRatio().GetRaw(), 333);
-    fleet.SetInCombat(false);
+    fleet.RemoveCombat(&battle);
     Province(kWestmark).SetBuildingLevel(Building("naval_base"), CFixedPoint(0.5f), false);
     Province(kWestmark).UpdateBlockade();
     EXPECT_FALSE(Province(kWestmark).IsBlockaded());

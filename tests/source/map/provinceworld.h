@@ -89,6 +89,15 @@ protected:
         Province(id).SetController(Tag(controller), CKovDate(), false, false);
     }
 
+    // Every land province owned and controlled by the country.
+    void GiveAllLandTo(int country)
+    {
+        for (int id = 1; id < kProvinceCount; ++id) {
+            if (Province(id).IsLand())
+                SetHolders(id, country, country);
+        }
+    }
+
     // Countries at war with each other, in both directions.
     void DeclareWar(int a, int b)
     {

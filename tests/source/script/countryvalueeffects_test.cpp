@@ -136,4 +136,36 @@ TEST_F(CountryValueEffectsTest, GoodsLinesPickTheirKeyByPlaceAndSign)
               province.GetString(GetSettings()->GetGuiBlock()).GetCharPtr());
 }
 
+TEST_F(CountryValueEffectsTest, ExhaustionNeutralityAndDissentStopAtZeroAndZeroChangesNothing)
+{
+    CCountry& germany = Country(kGer);
+    const int entries = germany.GetHistory().GetEntryCount();
+    Run("neutrality = 0 dissent = 0", CountryScope(kGer));
+    EXPECT_EQ(germany.GetHistory().GetEntryCount(), entries);
+    Run("neutrality = 20 neutrality = -200 war_exhaustion = 2.5 dissent = 3", CountryScope(kGer));
+    EXPECT_EQ(germany.GetNeutrality(), CFixedPoint());
+    EXPECT_EQ(germany.GetHistory().GetEntryCount(), entries + 2);
+    EXPECT_EQ(germany.GetWarExhaustion(), Raw(2500));
+    EXPECT_EQ(germany.GetDissent(), CFixedPoint(3));
+    Run("war_exhaustion = -5 dissent = -4", CountryScope(kGer));
+    EXPECT_EQ(germany.GetWarExhaustion(), CFixedPoint());
+    EXPECT_EQ(germany.GetDissent(), CFixedPoint());
+    CEventScope provinceOnly(0);
+    provinceOnly.SetProvince(kWestmark);
+    Run("neutrality = 5 dissent = 5 war_exhaustion = 5", provinceOnly);
+    EXPECT_EQ(Country(0).GetDissent(), CFixedPoint());
+}
+
+TEST_F(CountryValueEffectsTest, DissentShowsTheAmountWithoutSignAndNeutralityWithIt)
+{
+    CInternationalizedText dissent = GetText(CSourceLocation(__FILE__, __LINE__), "REMOVE_DISSENT_EFFECT");
+    dissent.AddString("VALUE", "3");
+    EXPECT_EQ(Run("dissent = -3", CountryScope(kGer)), dissent.GetString(GetSettings()->GetGuiBlock()).GetCharPtr());
+    CInternationalizedText neutrality = GetText(CSourceLocation(__FILE__, __LINE__), "REMOVE_NEUTRALITY_EFFECT");
+    neutrality.AddString("COUNTRY", Tag(kGer).GetName());
+    neutrality.AddString("VALUE", "-3");
+    EXPECT_EQ(Run("neutrality = -3", CountryScope(kGer)),
+              neutrality.GetString(GetSettings()->GetGuiBlock()).GetCharPtr());
+}
+
 } // namespace

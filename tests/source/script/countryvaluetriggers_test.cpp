@@ -9,7 +9,10 @@
 #include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/economy/goodspool.h"
+#include "source/economy/strategicwarfare.h"
+#include "source/units/unit.h"
 #include "tests/source/script/scriptworld.h"
+#include "tests/source/units/unitbuilder.h"
 
 namespace
 {
@@ -72,6 +75,61 @@ TEST_F(CountryValueTriggersTest, LinesShowTheValueInTheirForm)
     CInternationalizedText money = GetText(CSourceLocation(__FILE__, __LINE__), "MONEY_IS_NOT_TRIGGER");
     money.AddString("VALUE", CString::FromFixedPoint(CFixedPoint(150)));
     EXPECT_EQ(DescribeFirst("money = 150", true), money.GetString(GetSettings()->GetGuiBlock()).GetCharPtr());
+}
+
+TEST_F(CountryValueTriggersTest, StatisticsCountWholeUnitsAndImpactsKeepTheirDecimals)
+{
+    CCountry& germany = Country(kGer);
+    germany.SetIndustry(99, 120);
+    auto* fleet = new CNavy();
+    AddSubUnits(*fleet, 4);
+    germany.AddUnit(fleet);
+    auto* wing = new CAir();
+    AddSubUnits(*wing, 2);
+    germany.AddUnit(wing);
+    germany.GetStrategicWarfare().AddBombingImpact(CKovDate(1936, 1, 1), CFixedPoint(0.5f));
+    struct
+    {
+        const char* text;
+        bool expected;
+    } const cases[] = {
+        {"total_ic = 99.9", true},               {"total_ic = 100", false},
+        {"total_amount_of_ships = 4.9", true},   {"total_amount_of_ships = 5", false},
+        {"total_amount_of_planes = 2", true},    {"total_amount_of_planes = 3", false},
+        {"strat_bomb_impact = 0.5", true},       {"strat_bomb_impact = 0.501", false},
+        {"strat_convoy_impact = 0", true},       {"strat_allies_impact = 0.001", false},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(IsTrueIn(row.text, CountryScope(kGer)), row.expected) << row.text;
+    CInternationalizedText line = GetText(CSourceLocation(__FILE__, __LINE__), "TOTAL_IC_IS_ATLEAST_TRIGGER");
+    line.AddString("VALUE", "99");
+    EXPECT_EQ(DescribeFirst("total_ic = 99.9", false), line.GetString(GetSettings()->GetGuiBlock()).GetCharPtr());
+}
+
+TEST_F(CountryValueTriggersTest, RevoltsAndLostCoresCountTheProvincesHeldByOthers)
+{
+    CCountry& germany = Country(kGer);
+    germany.AddCoreProvince(kWestmark);
+    germany.AddCoreProvince(kNorthcape);
+    EXPECT_TRUE(IsTrueIn("lost_national = 0 revolt_percentage = 0", CountryScope(kGer)));
+    EXPECT_FALSE(IsTrueIn("lost_national = 0.001", CountryScope(kGer)));
+    SetHolders(kWestmark, kGer, kReb);
+    struct
+    {
+        const char* text;
+        bool expected;
+    } const cases[] = {
+        {"lost_national = 0.5", true},        {"lost_national = 0.501", false},
+        {"num_of_revolts = 1.9", true},       {"num_of_revolts = 2", false},
+        {"revolt_percentage = 0.333", true},  {"revolt_percentage = 0.334", false},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(IsTrueIn(row.text, CountryScope(kGer)), row.expected) << row.text;
+    EXPECT_FALSE(IsTrueIn("revolt_percentage = 0", CountryScope(kIta)));
+    EXPECT_EQ(DescribeFirst("revolt_percentage = 0.25", false),
+              LocalText("THE_NUMBER_OF_REVOLT_FRACTION_IS_MORE_THAN") + kColourNeutral + "25.0" + kColourEnd + "%\n");
+    EXPECT_EQ(DescribeFirst("num_of_revolts = 2.5", true),
+              LocalText("THEN_NUMBER_OF_REVOLTS_ARE_LESS_THAN") + kColourNeutral + "2" + kColourEnd + "\n");
 }
 
 } // namespace

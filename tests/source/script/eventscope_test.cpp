@@ -11,6 +11,7 @@
 #include "source/script/eventscope.h"
 #include "source/script/scopekey.h"
 #include "tests/source/script/scriptworld.h"
+#include "source/combat/combat.h"
 
 namespace
 {
@@ -221,10 +222,12 @@ TEST_F(EventScopeTest, LocalEnemyDrawsAmongUnitsFightingTheOwner)
     };
     const Unit units[] = {{kGer, true}, {kFra, true}, {kIta, false}, {kGer, true}, {kIta, true}};
     std::vector<std::unique_ptr<CUnit>> kept;
+    CCombat battle(kCombatLand);
     for (const Unit& unit : units) {
-        kept.push_back(std::make_unique<CUnit>(4));
+        kept.push_back(std::make_unique<CArmy>(4));
         kept.back()->SetOwner(Tag(unit.owner));
-        kept.back()->SetInCombat(unit.inCombat);
+        if (unit.inCombat)
+            kept.back()->AddCombat(&battle);
         Province(kRiverbend).GetUnits().AddTail(kept.back().get());
     }
     CSimpleRandom reference;

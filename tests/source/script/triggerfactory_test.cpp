@@ -107,7 +107,8 @@ TEST_F(TriggerFactoryTest, EveryKeywordMakesItsOwnClass)
     const std::vector<std::string> names = ClassNames(*condition);
     EXPECT_EQ(names.size(), 111u);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 111u);
-    EXPECT_TRUE(Errors().empty());
+    // Only has_country_modifier, for which "1" names no modifier.
+    EXPECT_EQ(Errors().size(), 1u);
     for (const char* name : {"CAlwaysTrigger", "CTagTrigger", "CUnitInBattleTrigger", "CNotTrigger", "CThreatTrigger"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }

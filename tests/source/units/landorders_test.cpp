@@ -50,7 +50,8 @@ TEST_F(LandOrderTest, AnArmyInBattleOrNotNextToTheTargetGetsNoMove)
     const std::unique_ptr<COrder> far(CreateOrderByType(&army, kKeywordMoveOrder, &Province(kHighcrag)));
     EXPECT_FALSE(far->CanExecute());
     const std::unique_ptr<COrder> near(CreateOrderByType(&army, kKeywordMoveOrder, &Province(kMidfield)));
-    army.SetInCombat(true);
+    CCombat battle(kCombatLand);
+    army.AddCombat(&battle);
     EXPECT_FALSE(near->CanExecute());
 }
 
@@ -72,10 +73,10 @@ TEST_F(LandOrderTest, ASupportAttackSavesCombatOnlyOnceItFought)
     EXPECT_TRUE(order.HourlyUpdate());
     EXPECT_TRUE(army.IsMoving());
     EXPECT_EQ(WriteToText(order).find("combat"), std::string::npos);
-    army.SetInCombat(true);
+    army.AddCombat(&battle);
     EXPECT_TRUE(order.HourlyUpdate());
     EXPECT_NE(WriteToText(order).find("combat=yes\n"), std::string::npos);
-    army.SetInCombat(false);
+    army.RemoveCombat(&battle);
     army.UpdateOrderHourly();
     EXPECT_EQ(army.GetOrder()->GetType(), kKeywordNone);
     EXPECT_FALSE(army.IsMoving());

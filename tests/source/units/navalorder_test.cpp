@@ -60,7 +60,7 @@ TEST_F(NavalOrderTest, AReserveLiesInItsPortUntilTheFleetIsMovedAway)
     Province(kIsle).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), false);
     CNavy fleet;
     Place(fleet, kGer, kIsle);
-    fleet.SetRange(CFixedPoint(1000));
+    CSubUnit& ranged = AddSubUnitOf(fleet, MakeSubUnitType({{kStatRange, 1000}}));
     COrder& order = Give(fleet, kKeywordReserves, &Province(kIsle));
     EXPECT_TRUE(order.CanExecute());
     EXPECT_EQ(fleet.GetBase(), Province(kIsle).GetNavalBase());
@@ -76,7 +76,8 @@ TEST_F(NavalOrderTest, AReserveLiesInItsPortUntilTheFleetIsMovedAway)
     fleet.SetLocation(&Province(kIsle));
     fleet.EnterProvince(false);
     EXPECT_TRUE(home.HourlyUpdate());
-    fleet.SetRange(CFixedPoint());
+    fleet.RemoveSubUnit(&ranged);
+    delete &ranged;
     fleet.SetBase(Province(kWestmark).GetNavalBase());
     EXPECT_FALSE(home.CanExecute()) << "out of range of the base";
 }

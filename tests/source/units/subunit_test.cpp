@@ -13,10 +13,12 @@
 #include "source/modifiers/modifiertype.h"
 #include "source/units/historicalmodel.h"
 #include "source/units/historicalmodellist.h"
+#include "source/units/order.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
 #include "tests/source/common/blockbytes.h"
 #include "tests/source/units/subunitworld.h"
+#include "source/combat/combat.h"
 
 namespace {
 
@@ -121,8 +123,11 @@ TEST_F(SubUnitTest, ASavedSubUnitRoundTripsByteForByte)
     regiment->AddExperience(Raw(12345));
     regiment->SetStrength(CFixedPoint(4));
     EXPECT_TRUE(Germany().IsNameUsed("1st Rifles"));
+    const std::string text = WriteNamedBlock("regiment", *regiment);
+    const std::string binaryText = WriteNamedBlock("regiment", *regiment, true);
+    regiment->Unregister();
     for (const bool binary : {false, true}) {
-        const std::string written = WriteNamedBlock("regiment", *regiment, binary);
+        const std::string& written = binary ? binaryText : text;
         CRegiment read;
         read.SetOwnerTag(LookupCountryTag("GER"));
         ReadBlockBytes(read, written, binary);
@@ -130,7 +135,6 @@ TEST_F(SubUnitTest, ASavedSubUnitRoundTripsByteForByte)
         EXPECT_EQ(read.GetTechnologyLevelSum(), 3);
         EXPECT_EQ(read.GetBuilderTag(), LookupCountryTag("FRA"));
     }
-    const std::string text = WriteNamedBlock("regiment", *regiment);
     EXPECT_NE(text.find("name=\"1st Rifles\"\n"), std::string::npos) << text;
     EXPECT_NE(text.find("rifles={2 0.250}\n"), std::string::npos) << text;
     EXPECT_NE(text.find("is_reserve=yes\n"), std::string::npos) << text;
@@ -217,7 +221,7 @@ TEST_F(SubUnitTest, SuppliesFollowLevelsStrengthAndRedeployment)
     EXPECT_EQ(regiment->GetSupplyConsumption(true), Raw(510));
     EXPECT_EQ(regiment->GetFuelConsumption(true), Raw(260));
     CArmy army(4);
-    army.SetOrderType(kKeywordStrategicRedeployment);
+    army.SetOrder(CreateOrderByType(&army, kKeywordStrategicRedeployment, nullptr));
     regiment->SetUnit(&army);
     EXPECT_EQ(regiment->GetSupplyConsumption(true), Raw(1020));
     EXPECT_EQ(regiment->GetFuelConsumption(true), CFixedPoint());
@@ -258,9 +262,10 @@ TEST_F(SubUnitTest, ReinforcementNeedsAUnitThatCanTakeIt)
     CArmy army(4);
     regiment->SetUnit(&army);
     EXPECT_TRUE(regiment->NeedsReinforcement());
-    army.SetInCombat(true);
+    CCombat battle(kCombatLand);
+    army.AddCombat(&battle);
     EXPECT_FALSE(regiment->NeedsReinforcement());
-    army.SetInCombat(false);
+    army.RemoveCombat(&battle);
     Germany().SetManpower(CFixedPoint(10));
     army.SetSupplies(CFixedPoint(1));
     // 0.5 missing x 2 IC x (1 x 1 x 1 x 0.03)
@@ -288,7 +293,9 @@ TEST_F(SubUnitTest, AShipWritesAndReadsTheAirGroupsItCarries)
     EXPECT_TRUE(air->IsBasedOnCarrier());
     EXPECT_EQ(air->GetOwner(), LookupCountryTag("GER"));
     const std::string written = WriteNamedBlock("s", ship);
-    EXPECT_NE(written.find("\nair={\n    name=Wing\n}\nair={\n    name=Two\n}\n}"), std::string::npos) << written;
+    const size_t first = written.find("\nair={\n    id={");
+    ASSERT_NE(first, std::string::npos) << written;
+    EXPECT_LT(written.find("name=\"Wing\""), written.find("name=\"Two\"")) << written;
 }
 
 TEST_F(SubUnitTest, AShipGoneLeavesItsAirGroupsWithoutABase)

@@ -3,10 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "source/game/idcounters.h"
+#include "source/game/ref.h"
 #include "source/units/leader.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/common/blockbytes.h"
+#include "tests/source/common/tokentext.h"
+#include "tests/source/units/unitbuilder.h"
 
 namespace {
 
@@ -48,6 +57,66 @@ TEST_F(UnitTreeTest, NewArmyIsDivisionWithNullLeaderAtTheTop)
     EXPECT_FALSE(army.HasLeader());
     EXPECT_EQ(army.GetLeader(), GetNullLeader());
     EXPECT_TRUE(army.GetChildren().IsEmpty());
+    EXPECT_EQ(army.GetSupplies(), CFixedPoint(1));
+    EXPECT_EQ(army.GetFuel(), CFixedPoint(1));
+    EXPECT_TRUE(army.CanUpgrade());
+    EXPECT_TRUE(army.CanReinforce());
+    EXPECT_EQ(army.GetOrderType(), kKeywordNone);
+    EXPECT_EQ(army.GetID(), CID());
+    EXPECT_FALSE(army.IsRegistered());
+    const int next = GetNextId(kUnitIds);
+    army.AfterRead();
+    EXPECT_EQ(army.GetID(), (CID{41, static_cast<unsigned int>(next)}));
+    EXPECT_EQ(GetNextId(kUnitIds), next + 1);
+}
+
+TEST_F(UnitTreeTest, ReferencesResolveOnlyToLiveUnits)
+{
+    auto army = std::make_unique<CArmy>();
+    army->AfterRead();
+    CRef ref(army.get());
+    EXPECT_EQ(ref.ResolveUnit(), army.get());
+    army.reset();
+    EXPECT_EQ(ref.ResolveUnit(), nullptr);
+    EXPECT_EQ(ref.GetObject(), nullptr);
+
+    CRegiment regiment;
+    regiment.AfterRead();
+    EXPECT_EQ(regiment.GetID().type, 41u) << "sub-units share the unit counter";
+    EXPECT_EQ(CRef(&regiment).ResolveUnit(), nullptr);
+    CLeader leader;
+    leader.AssignNewId();
+    EXPECT_EQ(CRef(&leader).ResolveUnit(), nullptr);
+    EXPECT_EQ(CRef().ResolveUnit(), nullptr);
+}
+
+TEST_F(UnitTreeTest, AnIdentityHeldAlreadyIsLoggedAndReplaced)
+{
+    CLogRecorder log;
+    CArmy first;
+    first.AfterRead();
+    CArmy second;
+    ReadBlockBytes(second, "division = { id = { id = " + std::to_string(first.GetID().number) + " type = 41 } }");
+    EXPECT_NE(second.GetID(), first.GetID());
+    EXPECT_EQ(CRef(&first).ResolveUnit(), &first);
+    EXPECT_EQ(log.GetLines(LOG_ERROR).size(), 1u);
+}
+
+TEST_F(UnitTreeTest, SubUnitsKeepFallingPriorityOrder)
+{
+    CArmy army;
+    army.SetOwner(CCountryTag("GER", 1));
+    for (int priority : {1, 3, 1, 2}) {
+        CSubUnitDefinition type = MakeSubUnitType({});
+        ReadObjectFromText(type, "t = { priority = " + std::to_string(priority) + " }");
+        AddSubUnitOf(army, type);
+    }
+    std::vector<int> order;
+    for (const auto* node = army.GetSubUnitList().GetHead(); node; node = node->next) {
+        EXPECT_EQ(node->value->GetUnit(), &army);
+        order.push_back(node->value->GetDefinition().GetPriority());
+    }
+    EXPECT_EQ(order, (std::vector<int>{3, 2, 1, 1}));
 }
 
 TEST_F(UnitTreeTest, AttachmentRules)
@@ -145,7 +214,7 @@ TEST_F(UnitTreeTest, EchelonSizes)
     } cases[] = {{0, 0, 5}, {1, 0, 4}, {2, 0, 3}, {3, 0, 2}, {4, 1, 0}, {4, 2, 1}};
     for (const auto& c : cases) {
         CArmy unit(c.level);
-        unit.SetSubUnitCount(c.subUnits);
+        AddSubUnits(unit, c.subUnits);
         EXPECT_EQ(unit.GetEchelonSize(), c.size) << c.level << " " << c.subUnits;
     }
     EXPECT_EQ(CNavy().GetEchelonSize(), 1);
@@ -167,7 +236,7 @@ TEST_F(UnitTreeTest, LeaderRules)
     };
     for (const auto& c : cases) {
         CArmy unit(c.level);
-        unit.SetSubUnitCount(c.subUnits);
+        AddSubUnits(unit, c.subUnits);
         leader.SetRank(c.rank);
         EXPECT_EQ(unit.CanAssignLeader(leader, false), c.assignable) << c.level << " " << c.rank;
     }

@@ -8,6 +8,7 @@
 #include "source/units/trait.h"
 #include "source/units/unit.h"
 #include "tests/source/map/provinceworld.h"
+#include "tests/source/units/unitbuilder.h"
 
 namespace {
 
@@ -70,13 +71,13 @@ TEST_F(UnitLocationTest, QualifiedLeaders)
     admiral.SetRank(3);
     CNavy fleet;
     fleet.SetLeader(&admiral);
-    fleet.SetSubUnitCount(2);
+    AddSubUnits(fleet, 2);
     EXPECT_FALSE(fleet.HasQualifiedLeader());
-    fleet.SetSubUnitCount(3);
+    AddSubUnits(fleet, 1);
     EXPECT_TRUE(fleet.HasQualifiedLeader());
     CAir air;
     air.SetLeader(&admiral);
-    air.SetSubUnitCount(5);
+    AddSubUnits(air, 5);
     EXPECT_FALSE(air.HasQualifiedLeader());
     fleet.SetLeader(nullptr);
     air.SetLeader(nullptr);
@@ -111,6 +112,19 @@ protected:
         m_distance = Province(kEastmark).GetDistanceTo(Province(kWestmark));
     }
 
+    // Replaces the army's sub-units by one of the radio strength.
+    void SetArmyRadio(CFixedPoint radio)
+    {
+        while (!m_army.GetSubUnitList().IsEmpty()) {
+            CSubUnit* subUnit = m_army.GetSubUnitList().GetHeadData();
+            m_army.RemoveSubUnit(subUnit);
+            delete subUnit;
+        }
+        CSubUnitDefinition type = MakeSubUnitType({});
+        type.SetStatistic(kStatRadioStrength, radio);
+        AddSubUnitOf(m_army, type);
+    }
+
     CArmy m_army{2};
     CArmy m_division;
     CFixedPoint m_distance;
@@ -120,13 +134,13 @@ TEST_F(CommandRangeTest, FactorFallsBeyondTheRadioRange)
 {
     ASSERT_GT(m_distance, CFixedPoint(1));
     m_division.AttachChild(m_army);
-    m_army.SetRadioStatistic(m_distance * CFixedPoint(0.8f));
+    SetArmyRadio(m_distance * CFixedPoint(0.8f));
     EXPECT_EQ(m_division.GetCommandRangeFactor(m_army), CFixedPoint(-0.2f));
     EXPECT_TRUE(m_division.IsOutOfCommandRange());
-    m_army.SetRadioStatistic(m_distance);
+    SetArmyRadio(m_distance);
     EXPECT_EQ(m_division.GetCommandRangeFactor(m_army), CFixedPoint(1));
     EXPECT_FALSE(m_division.IsOutOfCommandRange());
-    m_army.SetRadioStatistic(CFixedPoint(-1));
+    SetArmyRadio(CFixedPoint(-1));
     EXPECT_EQ(m_division.GetCommandRangeFactor(m_army), CFixedPoint());
     // A division as headquarters is always in range.
     CArmy otherDivision;
@@ -139,7 +153,7 @@ TEST_F(CommandRangeTest, LeaderTraitsHalveDownTheChainInRange)
     corps.SetLocation(&Province(kEastmark));
     corps.AttachChild(m_army);
     m_division.AttachChild(corps);
-    m_army.SetRadioStatistic(m_distance);
+    SetArmyRadio(m_distance);
     CLeader leader;
     CTrait trait("offensive");
     leader.AddTrait(&trait);
@@ -156,7 +170,7 @@ TEST_F(CommandRangeTest, LeaderTraitsHalveDownTheChainInRange)
         EXPECT_EQ(m_division.GetLeaderTraitValue(4), CFixedPoint()) << c.value;
     }
     // Out of range the army's trait no longer reaches down.
-    m_army.SetRadioStatistic(CFixedPoint(-1));
+    SetArmyRadio(CFixedPoint(-1));
     trait.SetEffect(3, CFixedPoint(0.2f));
     EXPECT_EQ(corps.GetLeaderTraitValue(3), CFixedPoint());
     m_army.SetLeader(nullptr);

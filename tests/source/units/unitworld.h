@@ -2,6 +2,7 @@
 
 #include "morvanelib/core/fixedpoint.h"
 #include "tests/source/map/provinceworld.h"
+#include "tests/source/units/unitbuilder.h"
 
 // The test world with all its land held by Germany, where units are placed.
 class CUnitWorldTest : public CProvinceWorldTest
@@ -14,14 +15,13 @@ protected:
             SetHolders(id, kGer, kGer);
     }
 
-    // The unit of the country in the province, with one sub-unit's worth of
+    // The unit of the country in the province, with one plain sub-unit of
     // strength 3.
     template <typename TUnit>
     void Place(TUnit& unit, int country, int province)
     {
         unit.SetOwner(Tag(country));
-        unit.SetSubUnitCount(1);
-        unit.SetStrength(CFixedPoint(3), CFixedPoint(3));
+        AddSubUnits(unit, 1);
         unit.SetLocation(&Province(province));
     }
 };

@@ -1,0 +1,49 @@
+#include "source/diplomacy/diploscore.h"
+
+#include <lua.hpp>
+
+#include <climits>
+
+#include "morvanelib/core/truncate.h"
+#include "morvanelib/lua/luainterface.h"
+#include "source/country/countrytag.h"
+
+namespace
+{
+
+// Scores beyond the int range stay on their side of every draw; NaN is none.
+int ScoreOf(double number)
+{
+    if (number != number)
+        return 0;
+    if (number >= static_cast<double>(INT_MAX))
+        return INT_MAX;
+    if (number <= static_cast<double>(INT_MIN))
+        return INT_MIN;
+    return TruncateToInt(number);
+}
+
+} // namespace
+
+// Until the Lua classes of the AI, the tags and the actions are bound, a
+// country travels as its letters, and the AI object and the action as nil.
+int CallDiploScore(const CCountryTag& recipient, const char* function, const CCountryTag& first,
+                   const CCountryTag& second, const CCountryTag& third, const CDiplomaticAction* action)
+{
+    lua_State* state = GetLuaState(static_cast<unsigned>(recipient.GetIndex()) % GetLuaStateCount())->m_state;
+    const int top = lua_gettop(state);
+    lua_getglobal(state, function);
+    lua_pushnil(state);
+    for (const CCountryTag* tag : {&first, &second, &third})
+        lua_pushstring(state, tag->GetLetters());
+    if (action != nullptr)
+        lua_pushnil(state);
+    if (lua_pcall(state, action != nullptr ? 5 : 4, 1, 0) != LUA_OK) {
+        ReportLuaError(state);
+        lua_settop(state, top);
+        return 0;
+    }
+    const int score = lua_type(state, -1) == LUA_TNUMBER ? ScoreOf(lua_tonumber(state, -1)) : 0;
+    lua_settop(state, top);
+    return score;
+}

@@ -1,0 +1,13 @@
+#include "source/diplomacy/standindiplomaticaction.h"
+
+CStandInDiplomaticAction::CStandInDiplomaticAction(int token)
+    : CDiplomaticAction(kNullCountryTag, kNullCountryTag, CKovDate(), PROPOSE, true), m_token(token)
+{
+}
+
+std::unique_ptr<CDiplomaticAction> CStandInDiplomaticAction::Clone() const
+{
+    auto copy = std::make_unique<CStandInDiplomaticAction>(m_token);
+    copy->m_block = m_block;
+    return copy;
+}

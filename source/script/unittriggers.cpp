@@ -1,0 +1,145 @@
+#include "source/script/unittriggers.h"
+
+#include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/text/internationalizedtext.h"
+#include "morvanelib/text/textdatabase.h"
+#include "source/common/colourmark.h"
+#include "source/common/localisedtext.h"
+#include "source/config/settings.h"
+#include "source/country/country.h"
+#include "source/map/province.h"
+#include "source/script/eventscope.h"
+#include "source/units/unit.h"
+
+namespace
+{
+
+CProvince* ScopeProvince(const CEventScope& scope)
+{
+    return FindScopeProvince(scope.GetProvince());
+}
+
+bool HasUnitOf(const CProvince& province, const CCountryTag& country)
+{
+    for (const auto* node = province.GetUnits().GetHead(); node; node = node->next) {
+        if (node->value->GetOwner() == country)
+            return true;
+    }
+    return false;
+}
+
+CString Highlighted(const CString& text)
+{
+    return CString(kColourNeutral) + text + kColourEnd;
+}
+
+CString ProvinceName(const CEventScope& scope)
+{
+    const CProvince* province = ScopeProvince(scope);
+    return province ? province->GetName() : CString();
+}
+
+CString Render(CInternationalizedText& text)
+{
+    return text.GetString(GetSettings()->GetGuiBlock());
+}
+
+CInternationalizedText KeyText(bool negated, const char* key, const char* negatedKey)
+{
+    return GetText(CSourceLocation(__FILE__, __LINE__), negated ? negatedKey : key);
+}
+
+} // namespace
+
+bool CAmountOfDivisionsTrigger::IsTrue(CEventScope& scope)
+{
+    const CCountry* country = CountryOf(scope.GetOwnCountry());
+    if (!country)
+        return false;
+    int divisions = 0;
+    for (const auto* node = country->GetUnits().GetHead(); node; node = node->next) {
+        if (node->value->IsArmy() && node->value->GetSubUnitCount() >= 2)
+            ++divisions;
+    }
+    return divisions >= m_value;
+}
+
+CString CAmountOfDivisionsTrigger::GetDescription(CEventScope& scope, bool negated, int)
+{
+    CInternationalizedText text =
+        KeyText(negated, "AMOUNT_OF_DIVISIONS_IS_ATLEAST_TRIGGER", "AMOUNT_OF_DIVISIONS_IS_NOT_TRIGGER");
+    text.AddString("COUNTRY", scope.GetOwnCountry().GetName());
+    text.AddInt("VALUE", m_value);
+    return Render(text);
+}
+
+CCountryTag CUnitsInProvinceTrigger::GetCountry(const CEventScope& scope) const
+{
+    return IsFromValue() ? scope.GetFromCountry() : scope.GetCountry();
+}
+
+bool CUnitsInProvinceTrigger::IsTrue(CEventScope& scope)
+{
+    const CProvince* province = ScopeProvince(scope);
+    if (!province)
+        return false;
+    if (IsThisValue() || IsFromValue())
+        return HasUnitOf(*province, GetCountry(scope));
+    return province->GetUnits().GetSize() >= m_value;
+}
+
+CString CUnitsInProvinceTrigger::GetDescription(CEventScope& scope, bool negated, int)
+{
+    if (IsThisValue() || IsFromValue()) {
+        CInternationalizedText text = KeyText(negated, "HAVE_UNITS_IN", "HAVE_NO_UNITS_IN");
+        text.AddString("PROVINCE", Highlighted(ProvinceName(scope)));
+        text.AddString("COUNTRY", Highlighted(GetCountry(scope).GetName()));
+        return Render(text) + kColourEnd + "\n";
+    }
+    CInternationalizedText text = KeyText(negated, "HAVE_MORE_UNITS_IN_THAN", "HAVE_LESS_UNITS_IN_THAN");
+    text.AddString("PROVINCE", Highlighted(ProvinceName(scope)));
+    return Render(text) + Highlighted(CString::FromInt(m_value)) + "\n";
+}
+
+bool CCountryUnitsInProvinceTrigger::IsTrue(CEventScope& scope)
+{
+    const CProvince* province = ScopeProvince(scope);
+    return province && HasUnitOf(*province, GetDirectTag(scope));
+}
+
+CString CCountryUnitsInProvinceTrigger::GetDescription(CEventScope& scope, bool negated, int)
+{
+    CInternationalizedText text =
+        KeyText(negated, "COUNTRY_HAS_UNITS_IN_PROVINCE_TRIGGER", "COUNTRY_HAS_NO_UNITS_IN_PROVINCE_TRIGGER");
+    text.AddString("COUNTRY", GetDirectTag(scope).GetName());
+    text.AddString("PROVINCE", ProvinceName(scope));
+    return Render(text);
+}
+
+bool CProvinceUnitsQuestion::IsTrue(CEventScope& scope)
+{
+    const CProvince* province = ScopeProvince(scope);
+    if (!province)
+        return false;
+    bool answer = false;
+    for (const auto* node = province->GetUnits().GetHead(); node && !answer; node = node->next)
+        answer = Counts(*node->value, *province);
+    return answer == m_value;
+}
+
+// The "no" key when the negation equals the value, as for the other yes/no
+// conditions.
+CString CProvinceUnitsQuestion::GetDescription(CEventScope&, bool negated, int)
+{
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), negated == m_value ? m_notKey : m_key) + "\n";
+}
+
+bool CUnitInBattleTrigger::Counts(const CUnit& unit, const CProvince& province) const
+{
+    return unit.IsInCombat() && unit.GetOwner() == province.GetOwner();
+}
+
+bool CUnitHasLeaderTrigger::Counts(const CUnit& unit, const CProvince&) const
+{
+    return unit.HasLeader();
+}

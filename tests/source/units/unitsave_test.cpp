@@ -1,0 +1,132 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "source/country/country.h"
+#include "source/map/provincebuilding.h"
+#include "source/units/subunit.h"
+#include "source/units/subunitdatabase.h"
+#include "source/units/unit.h"
+#include "source/units/unitbase.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/common/blockbytes.h"
+#include "tests/source/map/provinceworld.h"
+
+namespace {
+
+using ::testing::ContainsRegex;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// A corps with two divisions, one of three brigades (the third unnamed), and
+// a fleet based in Westmark carrying a division that belongs under the corps.
+const char* const kTree =
+    "corps = { id = { id = 900 type = 41 } name = \"II Corps\" location = 1"
+    " division = { name = \"1st\" location = 1 path = { 2 3 } movement_progress = 0.500"
+    "  regiment = { type = infantry_brigade name = \"A\" } regiment = { type = infantry_brigade name = \"B\" }"
+    "  regiment = { type = infantry_brigade } patrol = { area = { 1 2 } } }"
+    " division = { name = \"2nd\" location = 1 dig_in = 1.500 track = yes }"
+    " navy = { name = \"Fleet\" location = 11 base = 1 ship = { type = destroyer name = \"Z1\" }"
+    "  division = { name = \"Aboard\" location = 11 parent = { id = 900 type = 41 } } at_sea = 4 }"
+    " }";
+
+class UnitSaveTest : public CProvinceWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        CProvinceWorldTest::SetUp();
+        WriteGameFile("units/types.txt", "infantry_brigade = { type = land max_strength = 3 default_organisation = 30 }\n"
+                                         "destroyer = { type = naval max_strength = 100 default_organisation = 40 }\n");
+        GetSubUnitDataBase().Reset();
+        LoadSubUnitDatabase();
+        Province(kWestmark).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), false);
+    }
+
+    void TearDown() override
+    {
+        m_top.reset();
+        Country(kGer).Reset();
+        GetSubUnitDataBase().Reset();
+        CProvinceWorldTest::TearDown();
+    }
+
+    // Reads the top unit of the text; the units inside join Germany.
+    CUnit& Read(const std::string& text)
+    {
+        m_top = std::make_unique<CArmy>(3);
+        m_top->SetOwner(Tag(kGer));
+        ReadBlockBytes(*m_top, text);
+        for (const auto* node = Country(kGer).GetUnits().GetHead(); node; node = node->next) {
+            if (CArmy* army = node->value->AsArmy())
+                army->ResolveParentLink();
+        }
+        return *m_top;
+    }
+
+    std::unique_ptr<CArmy> m_top;
+};
+
+TEST_F(UnitSaveTest, ATreeReadsIntoItsPlacesAndWritesBackAlike)
+{
+    CLogRecorder log;
+    CUnit& corps = Read(kTree);
+    ASSERT_EQ(corps.GetChildren().GetSize(), 4);
+    const CUnit& first = *corps.GetChildren().GetHeadData();
+    ASSERT_EQ(first.GetSubUnitCount(), 3);
+    EXPECT_EQ(first.GetSubUnitList().GetTailData()->GetName(), CString("3. 1st"));
+    EXPECT_EQ(first.GetOrderType(), kKeywordPatrol);
+    EXPECT_TRUE(Province(kWestmark).GetUnits().Contains(const_cast<CUnit*>(&first)));
+    const CNavy* fleet = nullptr;
+    for (const auto* node = corps.GetChildren().GetHead(); node; node = node->next)
+        fleet = node->value->IsNavy() ? static_cast<const CNavy*>(node->value) : fleet;
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_EQ(fleet->GetLoadedUnits().GetSize(), 1);
+    CUnit* aboard = fleet->GetLoadedUnits().GetHeadData();
+    EXPECT_EQ(aboard->GetParent(), &corps);
+    EXPECT_EQ(fleet->GetBase(), Province(kWestmark).GetNavalBase());
+    EXPECT_TRUE(log.GetLines(LOG_ERROR).empty()) << log.GetLines(LOG_ERROR).front();
+
+    const std::string written = WriteNamedBlock("corps", corps);
+    EXPECT_THAT(written, Not(ContainsRegex("\n {0,4}start_date"))) << "the orders' own dates aside";
+    EXPECT_THAT(written, Not(HasSubstr("disengage")));
+    EXPECT_EQ(written.find("name=Aboard"), written.rfind("name=Aboard")) << "a carried army is written once";
+    EXPECT_THAT(written, HasSubstr("parent={"));
+    m_top.reset();
+    Country(kGer).Reset();
+    EXPECT_TRUE(Province(kWestmark).GetUnits().IsEmpty());
+    EXPECT_EQ(WriteNamedBlock("corps", Read(written)), written);
+    EXPECT_EQ(WriteNamedBlock("corps", *m_top, true), WriteNamedBlock("corps", Read(WriteNamedBlock("corps", *m_top, true)), true));
+}
+
+TEST_F(UnitSaveTest, BadPlacesAreLoggedAndSkipped)
+{
+    CLogRecorder log;
+    Read("corps = { name = \"X\" location = 99 previous = 0"
+         " navy = { name = \"Lost\" base = 2 } air = { name = \"Wings\" base = 1 } bogus = { a = 1 } }");
+    EXPECT_EQ(m_top->GetLocation(), 0);
+    const auto errors = log.GetLines(LOG_ERROR);
+    ASSERT_EQ(errors.size(), 5u);
+    EXPECT_THAT(errors[0], HasSubstr("no province 99 for unit X"));
+    EXPECT_THAT(errors[1], HasSubstr("no province 0 for unit X"));
+    EXPECT_EQ(errors[2], "Unit Lost can not find NAVAL base at 2\n");
+    EXPECT_THAT(errors[3], HasSubstr("no air base at 1 for unit Wings"));
+    EXPECT_THAT(errors[4], HasSubstr("unknown unit key 'bogus'"));
+}
+
+TEST_F(UnitSaveTest, DeletingUnitsLeavesNoListHoldingThem)
+{
+    CUnit& corps = Read(kTree);
+    Country(kGer).Reset();
+    EXPECT_TRUE(corps.GetChildren().IsEmpty());
+    EXPECT_TRUE(Province(kOpenSea).GetUnits().IsEmpty());
+    EXPECT_TRUE(Province(kWestmark).GetNavalBase()->GetUnits().IsEmpty());
+    m_top.reset();
+    EXPECT_TRUE(Province(kWestmark).GetUnits().IsEmpty());
+}
+
+} // namespace

@@ -13,6 +13,7 @@
 #include "tests/source/units/unitbuilder.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/source/common/tokentext.h"
+#include "tests/source/units/unitbuilder.h"
 
 namespace
 {

@@ -43,6 +43,15 @@ void CRawBlock::Read(CTokenReader& reader)
     lexer.NextToken();
 }
 
+void CRawBlock::KeepPair(CTokenReader& reader)
+{
+    CEntry entry;
+    entry.first = reader.GetKey();
+    entry.pair = true;
+    ReadValue(reader, entry, reader.GetValue());
+    m_entries.Add(entry);
+}
+
 void CRawBlock::ReadValue(CTokenReader& reader, CEntry& entry, const CToken& token)
 {
     entry.value = token;

@@ -16,6 +16,8 @@ public:
     // the reader has taken its "{".
     void Read(CTokenReader& reader) override;
     void WriteFields(CTokenWriter& writer) override;
+    // Keeps the pair whose key the reader has just read, with its value.
+    void KeepPair(CTokenReader& reader);
 
     bool IsEmpty() const { return m_entries.GetSize() == 0; }
     void Clear() { m_entries.RemoveAll(); }

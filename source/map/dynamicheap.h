@@ -1,13 +1,16 @@
 #pragma once
 
 #include <functional>
+#include <utility>
+#include <vector>
 
-// A binary min-heap of payload pointers built from linked nodes: the node
-// numbers follow the usual heap numbering (the root is 1, the children of k
-// are 2k and 2k + 1), so the tree grows and shrinks one node at a time. The
-// key of a payload is its member `cost`; equal keys are never swapped, so
-// the heap pops them in the order the sifts leave them. Payloads belong to
-// the caller.
+// A binary min-heap of payload pointers in the usual heap numbering (the
+// root is 1, the children of k are 2k and 2k + 1), kept in one array so the
+// tree grows and shrinks one position at a time without allocating. The key
+// of a payload is its member `cost`. A new payload moves up while strictly
+// below its parent; taking the minimum puts the last payload at the root and
+// moves it towards the smaller child (the left one on equal keys) while that
+// child is strictly smaller. Payloads belong to the caller.
 template <typename T>
 class CDynamicHeap
 {
@@ -15,139 +18,85 @@ public:
     CDynamicHeap() = default;
     CDynamicHeap(const CDynamicHeap&) = delete;
     CDynamicHeap& operator=(const CDynamicHeap&) = delete;
-    virtual ~CDynamicHeap() { RemoveAll(); }
+    virtual ~CDynamicHeap() = default;
 
-    virtual T* Top() const { return m_root ? m_root->payload : nullptr; }
-    virtual int GetCount() const { return m_count; }
-    virtual bool IsEmpty() const { return m_count == 0; }
+    virtual T* Top() const { return m_items.empty() ? nullptr : m_items.front(); }
+    virtual int GetCount() const { return static_cast<int>(m_items.size()); }
+    virtual bool IsEmpty() const { return m_items.empty(); }
     // The largest power of two not above the count: the first node of the
     // deepest row; 0 when empty.
-    unsigned int GetLevel() const { return m_level; }
+    unsigned int GetLevel() const
+    {
+        if (m_items.empty())
+            return 0;
+        unsigned int level = 1;
+        while (level * 2 <= m_items.size())
+            level *= 2;
+        return level;
+    }
 
     virtual T* Pop()
     {
-        if (m_count == 0)
+        if (m_items.empty())
             return nullptr;
-        T* last = RemoveLast();
-        if (!m_root)
+        T* last = m_items.back();
+        m_items.pop_back();
+        if (m_items.empty())
             return last;
-        T* top = m_root->payload;
+        T* top = m_items.front();
         SiftDown(last);
         return top;
     }
 
-    virtual void RemoveAll()
-    {
-        while (m_root)
-            RemoveLast();
-    }
+    virtual void RemoveAll() { m_items.clear(); }
 
     // The root, then its left subtree, then its right subtree.
-    virtual void ForEach(const std::function<void(T*)>& visit) const { Visit(m_root, visit); }
+    virtual void ForEach(const std::function<void(T*)>& visit) const { Visit(1, visit); }
 
     void Insert(T* payload)
     {
-        if (!m_root) {
-            m_count = 1;
-            m_level = 1;
-            m_root = new CNode{payload};
-            return;
+        m_items.push_back(payload);
+        size_t node = m_items.size();
+        while (node > 1 && Key(At(node / 2)) > Key(payload)) {
+            At(node) = At(node / 2);
+            node /= 2;
         }
-        ++m_count;
-        if (static_cast<unsigned int>(m_count) >= 2 * m_level)
-            m_level *= 2;
-        CNode* path[kMaxDepth];
-        const int depth = PathTo(m_count, path);
-        CNode*& link = m_count % 2 == 0 ? path[depth - 1]->left : path[depth - 1]->right;
-        link = new CNode{payload};
-        path[depth] = link;
-        for (int index = depth - 1; index >= 0; --index) {
-            if (!(Key(path[index]->payload) > Key(path[index + 1]->payload)))
-                break;
-            std::swap(path[index]->payload, path[index + 1]->payload);
-        }
+        At(node) = payload;
     }
 
 private:
-    struct CNode
-    {
-        T* payload;
-        CNode* left = nullptr;
-        CNode* right = nullptr;
-    };
-
-    static constexpr int kMaxDepth = 33;
-
     static auto Key(const T* payload) { return payload->cost; }
 
-    // Fills path with the nodes from the root down to the parent of node k
-    // and answers how many there are.
-    int PathTo(int k, CNode** path) const
-    {
-        unsigned int base = m_level;
-        unsigned int span = m_level;
-        const unsigned int target = static_cast<unsigned int>(k);
-        int depth = 0;
-        CNode* node = m_root;
-        while (span > 1) {
-            path[depth++] = node;
-            span /= 2;
-            if (target < base + span) {
-                node = node->left;
-            } else {
-                node = node->right;
-                base += span;
-            }
-        }
-        return depth;
-    }
-
-    T* RemoveLast()
-    {
-        T* payload = nullptr;
-        if (m_count == 1) {
-            payload = m_root->payload;
-            delete m_root;
-            m_root = nullptr;
-        } else {
-            CNode* path[kMaxDepth];
-            const int depth = PathTo(m_count, path);
-            CNode*& link = m_count % 2 == 0 ? path[depth - 1]->left : path[depth - 1]->right;
-            payload = link->payload;
-            delete link;
-            link = nullptr;
-        }
-        --m_count;
-        if (static_cast<unsigned int>(m_count) < m_level)
-            m_level /= 2;
-        return payload;
-    }
+    // By heap number, from 1.
+    T*& At(size_t node) { return m_items[node - 1]; }
+    T* At(size_t node) const { return m_items[node - 1]; }
 
     void SiftDown(T* payload)
     {
-        CNode* node = m_root;
+        const size_t count = m_items.size();
+        size_t node = 1;
         for (;;) {
-            CNode* child = node->left;
-            if (node->right && Key(node->right->payload) < Key(node->left->payload))
-                child = node->right;
-            if (!child || !(Key(child->payload) < Key(payload)))
+            size_t child = 2 * node;
+            if (child > count)
                 break;
-            node->payload = child->payload;
+            if (child + 1 <= count && Key(At(child + 1)) < Key(At(child)))
+                ++child;
+            if (!(Key(At(child)) < Key(payload)))
+                break;
+            At(node) = At(child);
             node = child;
         }
-        node->payload = payload;
+        At(node) = payload;
     }
 
-    static void Visit(const CNode* node, const std::function<void(T*)>& visit)
+    void Visit(size_t node, const std::function<void(T*)>& visit) const
     {
-        if (!node)
+        if (node > m_items.size())
             return;
-        visit(node->payload);
-        Visit(node->left, visit);
-        Visit(node->right, visit);
+        visit(At(node));
+        Visit(2 * node, visit);
+        Visit(2 * node + 1, visit);
     }
 
-    CNode* m_root = nullptr;
-    int m_count = 0;
-    unsigned int m_level = 0;
+    std::vector<T*> m_items;
 };

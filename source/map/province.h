@@ -168,6 +168,7 @@ public:
     void SetSuppression(CFixedPoint suppression) { m_suppression = suppression; }
     void SetRevolt(int type, int size);
     void SetLastConvoyAttack(const CKovDate& date) { m_lastConvoyAttack = date; }
+    const CKovDate& GetLastConvoyAttack() const { return m_lastConvoyAttack; }
 
     CProvinceHistory& GetHistory() { return m_history; }
     void AddHistoryEntry(CHistoryEntry* entry, const CKovDate& date);

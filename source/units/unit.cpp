@@ -77,7 +77,7 @@ int GetUnitLevelFromToken(int keyword)
 }
 
 CUnit::CUnit(int level)
-    : m_checkOnly(IsCheckingSaveGame()), m_orderType(kKeywordNone), m_statistics(std::make_unique<CSubUnitDefinition>("---", 0)),
+    : m_checkOnly(IsCheckingSaveGame()), m_statistics(std::make_unique<CSubUnitDefinition>("---", 0)),
       m_supplies(CFixedPoint(1)), m_fuel(CFixedPoint(1)), m_level(level),
       m_expeditionaryDate(GetDefines()->GetEndDate())
 {
@@ -100,6 +100,7 @@ CUnit::~CUnit()
     }
     SetLocation(nullptr);
     SetBase(nullptr);
+    ReleaseOrder();
 }
 
 CCountry* CUnit::GetOwnerCountry() const

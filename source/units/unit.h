@@ -26,6 +26,7 @@ class CCombat;
 class CCountry;
 class CKovIdler;
 class CLeader;
+class COrder;
 class CProvince;
 class CRawBlock;
 class CSubUnit;
@@ -163,9 +164,8 @@ public:
     void SetSupplies(CFixedPoint supplies) { m_supplies = supplies; }
     CFixedPoint GetFuel() const { return m_fuel; }
     void SetFuel(CFixedPoint fuel) { m_fuel = fuel; }
-    // The keyword of the unit's order kind.
-    int GetOrderType() const { return m_orderType; }
-    void SetOrderType(int keyword) { m_orderType = keyword; }
+    // The keyword of the unit's order kind; "none" without an order.
+    int GetOrderType() const;
     // Stands where its country may no longer go; rebels never are.
     bool IsExpelled() const { return m_expelled; }
     void SetExpelled(bool expelled);
@@ -279,6 +279,31 @@ public:
     // province's controller.
     bool CanBlockade(const CProvince& province) const;
 
+    // The unit's order and its movement along its path (unitorders.cpp).
+    // The unit owns its order; null until the first one is set.
+    COrder* GetOrder() const { return m_order; }
+    // Destroys the old order, stores the new one and starts it.
+    void SetOrder(COrder* order);
+    // Runs the order's hour: a finished order gives way to a "none" order,
+    // and an idle air group on a carrier protects it.
+    void UpdateOrderHourly();
+    // The order's day, while it is active.
+    void UpdateOrderDaily();
+    const CKovDate& GetStartDate() const { return m_startDate; }
+    const CKovDate& GetEndDate() const { return m_endDate; }
+    void SetDatePair(const CKovDate& start, const CKovDate& end);
+    // With reset the path is replaced, else the provinces are appended.
+    void AddMovementProgress(const CList<int>& path, bool reset);
+    // Halts the unit: default dates, no path; with resetOrder also a "none"
+    // order in place of the old one, which is destroyed.
+    void EnterProvince(bool resetOrder);
+    // True without a base; else the province within the unit's range of the
+    // base's province, by sea for a fleet and by map distance otherwise.
+    bool IsInRangeOfBase(int provinceId) const;
+    // Land for an army, any province for a fleet or an air group.
+    bool CanEnter(const CProvince& province) const;
+    bool CanMoveTo(const CProvince& province) const { return CanEnter(province); }
+
 protected:
     // The counter ratings' sums and divisors of the unit's branch.
     virtual CFixedPoint GetAttackRatingSum() const = 0;
@@ -293,6 +318,7 @@ protected:
 
 private:
     const CUnit* FindUpwards(int level) const;
+    void ReleaseOrder();
     int CountLandChildren() const;
     // A fleet's or air group's sub-units that a leader of the rank asks for.
     int GetSubUnitsForRank(int rank) const;
@@ -322,9 +348,7 @@ private:
     bool m_canReinforce = true;
     int m_disengage = 0;
     int m_possibleRetreat = 0;
-    int m_orderType;
-    // The order's block, kept as read until orders read their own.
-    std::unique_ptr<CRawBlock> m_orderBlock;
+    COrder* m_order = nullptr;
     std::unique_ptr<CSubUnitDefinition> m_statistics;
     CKovDate m_startDate;
     CKovDate m_endDate;

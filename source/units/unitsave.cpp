@@ -15,6 +15,7 @@
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
 #include "source/units/leader.h"
+#include "source/units/order.h"
 #include "source/units/orderkinds.h"
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
@@ -105,8 +106,8 @@ void CUnit::WriteFields(CTokenWriter& writer)
             continue;
         writer.WriteObject(child.GetLevelToken(), child);
     }
-    if (m_orderBlock)
-        writer.WriteObject(m_orderType, *m_orderBlock);
+    if (m_order && m_order->IsActive())
+        writer.WriteObject(m_order->GetType(), *m_order);
     WriteTailFields(writer);
 }
 
@@ -314,8 +315,8 @@ void CUnit::ReadLeader(CTokenReader& reader)
         SetLeader(leader);
 }
 
-// The order's block is kept as read until orders read their own; a key that
-// names no order is logged and its value skipped.
+// A key that names no order is logged and its value skipped. The order read
+// is not started: it goes on where the save left it.
 void CUnit::ReadOrder(CTokenReader& reader, int key)
 {
     if (GetOrderTypeIndex(key) >= kOrderKindCount || reader.GetValue().type != kTokenOpenBrace) {
@@ -323,10 +324,10 @@ void CUnit::ReadOrder(CTokenReader& reader, int key)
         reader.SkipValue();
         return;
     }
-    auto block = std::make_unique<CRawBlock>();
-    reader.ReadObject(block.get());
-    m_orderBlock = std::move(block);
-    m_orderType = key;
+    std::unique_ptr<COrder> order(CreateOrderByType(this, key, nullptr));
+    reader.ReadObject(order.get());
+    ReleaseOrder();
+    m_order = order.release();
 }
 
 void CUnit::ReadSubUnit(CTokenReader& reader, int key)

@@ -515,5 +515,5 @@ void CUnit::SetMovementProgressFraction(CFixedPoint fraction)
 // engages as with setting 0.
 bool CUnit::WillEngage(const CUnit&) const
 {
-    return m_orderType != kKeywordConvoyRaid && m_orderType != kKeywordTransport;
+    return GetOrderType() != kKeywordConvoyRaid && GetOrderType() != kKeywordTransport;
 }

@@ -13,6 +13,7 @@
 #include "source/units/unit.h"
 #include "tests/source/units/unitbuilder.h"
 #include "tests/source/script/scriptworld.h"
+#include "tests/source/units/unitbuilder.h"
 
 namespace
 {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "source/combat/combat.h"
 #include "source/common/colourmark.h"
 #include "source/combat/combat.h"
 #include "source/country/country.h"

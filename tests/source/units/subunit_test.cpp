@@ -13,6 +13,7 @@
 #include "source/modifiers/modifiertype.h"
 #include "source/units/historicalmodel.h"
 #include "source/units/historicalmodellist.h"
+#include "source/units/order.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
 #include "tests/source/common/blockbytes.h"
@@ -220,7 +221,7 @@ TEST_F(SubUnitTest, SuppliesFollowLevelsStrengthAndRedeployment)
     EXPECT_EQ(regiment->GetSupplyConsumption(true), Raw(510));
     EXPECT_EQ(regiment->GetFuelConsumption(true), Raw(260));
     CArmy army(4);
-    army.SetOrderType(kKeywordStrategicRedeployment);
+    army.SetOrder(CreateOrderByType(&army, kKeywordStrategicRedeployment, nullptr));
     regiment->SetUnit(&army);
     EXPECT_EQ(regiment->GetSupplyConsumption(true), Raw(1020));
     EXPECT_EQ(regiment->GetFuelConsumption(true), CFixedPoint());

@@ -18,6 +18,7 @@
 
 namespace {
 
+using ::testing::ContainsRegex;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
@@ -91,7 +92,7 @@ TEST_F(UnitSaveTest, ATreeReadsIntoItsPlacesAndWritesBackAlike)
     EXPECT_TRUE(log.GetLines(LOG_ERROR).empty()) << log.GetLines(LOG_ERROR).front();
 
     const std::string written = WriteNamedBlock("corps", corps);
-    EXPECT_THAT(written, Not(HasSubstr("start_date")));
+    EXPECT_THAT(written, Not(ContainsRegex("\n {0,4}start_date"))) << "the orders' own dates aside";
     EXPECT_THAT(written, Not(HasSubstr("disengage")));
     EXPECT_EQ(written.find("name=Aboard"), written.rfind("name=Aboard")) << "a carried army is written once";
     EXPECT_THAT(written, HasSubstr("parent={"));

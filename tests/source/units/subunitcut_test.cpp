@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "source/country/country.h"
-#include "source/economy/law.h"
 #include "source/modifiers/modifier.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/units/unit.h"
@@ -23,8 +22,8 @@ protected:
     static CCountry& Germany() { return *LookupCountryTag("GER").GetCountry(); }
 };
 
-// A change of law fits every sub-unit of the country to its new maxima: the
-// cut strength goes back to manpower, the cut organisation is lost.
+// Fitting sub-units to lowered maxima (as a change of law does for every
+// unit): the cut strength goes back to manpower, the cut organisation is lost.
 TEST_F(SubUnitCutTest, ALoweredMaximumCutsStrengthAndReturnsTheMenOfTheExcess)
 {
     const CSubUnitDefinition type =
@@ -39,7 +38,7 @@ TEST_F(SubUnitCutTest, ALoweredMaximumCutsStrengthAndReturnsTheMenOfTheExcess)
     Germany().GetGlobalModifier().AddValue(
         CModifierEntry(CFixedPoint::FromRawSaturated(-500), GetModifierDefinition(kModifierReservesPenaltySize)));
 
-    Germany().ChangeLaw(*GetNullLawGroup(), GetNullLaw());
+    army->FitSubUnitsToMaxima();
 
     // 1.5 men cut from the reserve, at 2 manpower per 1000 men.
     EXPECT_EQ(reserve.GetStrength(), CFixedPoint::FromRawSaturated(1500));
@@ -48,7 +47,7 @@ TEST_F(SubUnitCutTest, ALoweredMaximumCutsStrengthAndReturnsTheMenOfTheExcess)
     EXPECT_EQ(active.GetStrength(), CFixedPoint(3));
     EXPECT_EQ(active.GetOrganisation(), CFixedPoint(30));
 
-    Germany().ChangeLaw(*GetNullLawGroup(), GetNullLaw());
+    army->FitSubUnitsToMaxima();
     EXPECT_EQ(Germany().GetManpower(), CFixedPoint::FromRawSaturated(10003));
 }
 

@@ -102,7 +102,9 @@ void CChangeMinisterCommand::Execute()
 {
     if (!IsValid())
         return;
-    GetCommandCountry(m_country)->SetMinister(*ResolvePosition(), ResolveMinister());
+    CCountry* country = GetCommandCountry(m_country);
+    country->SetMinister(*ResolvePosition(), ResolveMinister());
+    country->UpdateGlobalModifier();
     if (IsLocalPlayerCountry(m_country))
         CMessageHandler::GetInstance().ShowGameMessage("MINISTER_APPOINTED", m_country, CCountryTag());
 }

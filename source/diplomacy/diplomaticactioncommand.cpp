@@ -9,6 +9,7 @@
 #include "source/diplomacy/diplomaticaction.h"
 #include "source/diplomacy/relation.h"
 #include "source/game/commandauthority.h"
+#include "source/game/gamestate.h"
 
 CDiplomaticActionCommand::CDiplomaticActionCommand() : CCommand(kType)
 {
@@ -65,10 +66,22 @@ bool CDiplomaticActionCommand::NamesTwoCountries() const
            action.GetActor().GetIndex() != action.GetRecipient().GetIndex();
 }
 
+// An answer only to a kind of action that awaits one: a declaration answered
+// "accepted" would otherwise run again for its actor.
+bool CDiplomaticActionCommand::IsAnswerableIfAnswer() const
+{
+    const CDiplomaticAction& action = GetAction();
+    if (!action.HasKnownType() || action.GetType() == CDiplomaticAction::PROPOSE)
+        return action.HasKnownType();
+    const std::unique_ptr<CDiplomaticAction> proposal = action.Clone();
+    proposal->SetType(CDiplomaticAction::PROPOSE);
+    return proposal->RequiresAnswer();
+}
+
 bool CDiplomaticActionCommand::IsAllowedFrom(const CCommandSender& sender)
 {
     const CDiplomaticAction& action = GetAction();
-    if (m_refused || !NamesTwoCountries() || !action.HasKnownType())
+    if (m_refused || !NamesTwoCountries() || !IsAnswerableIfAnswer())
         return false;
     return ControlsCountry(sender, action.GetType() == CDiplomaticAction::PROPOSE ? action.GetActor()
                                                                                 : action.GetRecipient());
@@ -77,7 +90,7 @@ bool CDiplomaticActionCommand::IsAllowedFrom(const CCommandSender& sender)
 bool CDiplomaticActionCommand::IsValid()
 {
     const CDiplomaticAction& action = GetAction();
-    if (m_refused || !NamesTwoCountries() || !action.HasKnownType())
+    if (m_refused || !NamesTwoCountries() || !IsAnswerableIfAnswer())
         return false;
     if (action.GetType() != CDiplomaticAction::PROPOSE) {
         if (!action.IsAnswerAwaited())
@@ -97,6 +110,9 @@ void CDiplomaticActionCommand::Execute()
     CCountry* recipient = CountryOf(action.GetRecipient());
     if (actor != nullptr && recipient != nullptr && action.IsValid()) {
         const bool proposal = action.GetType() == CDiplomaticAction::PROPOSE;
+        // A proposal is made today, whatever date its sender wrote.
+        if (proposal)
+            action.SetDate(GetCurrentGameState().GetDate());
         if (proposal && action.GetTypeToken() != kKeywordCallaction)
             actor->SendDiplomat(action.GetRecipient().GetIndex(), action.GetDate());
         action.Execute();

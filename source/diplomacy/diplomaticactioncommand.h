@@ -42,6 +42,7 @@ private:
     CDiplomaticActionCommand(const CDiplomaticActionCommand& other);
     CDiplomaticAction& Action();
     bool NamesTwoCountries() const;
+    bool IsAnswerableIfAnswer() const;
 
     std::unique_ptr<CDiplomaticAction> m_action;
     bool m_refused = false;

@@ -1,6 +1,7 @@
 #include "source/economy/distributionsetting.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "source/config/defines.h"
 #include "source/country/country.h"
@@ -62,8 +63,15 @@ bool FitsDistribution(const CArray<CDistributionSetting*>& sliders, const CArray
 {
     if (values.GetSize() != sliders.GetSize())
         return false;
-    return std::all_of(values.begin(), values.end(),
-                       [](CFixedPoint value) { return value >= CFixedPoint() && value <= CFixedPoint(100); });
+    if (!std::all_of(values.begin(), values.end(),
+                     [](CFixedPoint value) { return value >= CFixedPoint() && value <= CFixedPoint(100); }))
+        return false;
+    // The shares are of one whole: at most 100, a thousandth per slider
+    // above for the rounding of normalised values.
+    std::int64_t total = 0;
+    for (const CFixedPoint value : values)
+        total += value.GetRaw();
+    return total <= CFixedPoint(100).GetRaw() + values.GetSize();
 }
 
 bool SetDistribution(const CArray<CDistributionSetting*>& sliders, const CArray<CFixedPoint>& values)

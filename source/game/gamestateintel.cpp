@@ -17,7 +17,8 @@ namespace
 constexpr int kMilitaryRadarRange = 16;
 // What a country learns of the land next to a province it controls.
 constexpr int kBorderIntel = 3;
-// What a unit at sea learns of its own province while not fighting there.
+// What a unit at sea learns of its own province unless a land battle
+// (a landing) runs there.
 constexpr int kSeaUnitIntel = 2;
 // The level a code-breaking edge starts from.
 constexpr int kDecryptionBaseIntel = 2;
@@ -217,27 +218,21 @@ void CCurrentGameState::RecomputeIntel()
 {
     const int count = GetNumProvinces();
     for (int id = 1; id < count; ++id) {
-        CProvince* province = GetProvince(id);
-        province->ResetIntelLevels();
-        if (province->GetTemplate())
-            province->GetTemplate()->SetDisplayLevel(0);
-    }
-    if (!m_fogOfWar) {
-        for (int id = 1; id < count; ++id) {
-            if (CProvinceTemplate* place = GetProvince(id)->GetTemplate())
-                place->RaiseDisplayLevel(kMaxIntelLevel);
+        if (CProvince* province = GetProvince(id)) {
+            province->ResetIntelLevels();
+            if (CProvinceTemplate* place = province->GetTemplate())
+                place->SetDisplayLevel(m_fogOfWar ? 0 : kMaxIntelLevel);
         }
-        return;
     }
-    if (!GetMap())
+    if (!m_fogOfWar || !GetMap())
         return;
     CIntelPass pass(*this, false);
     for (int id = 1; id < count; ++id) {
-        CProvince& province = *GetProvince(id);
-        if (!province.GetTemplate())
+        CProvince* province = GetProvince(id);
+        if (!province || !province->GetTemplate())
             continue;
-        pass.RunLocalSteps(province);
-        pass.AddListeningStations(province);
+        pass.RunLocalSteps(*province);
+        pass.AddListeningStations(*province);
     }
 }
 

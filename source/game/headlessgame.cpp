@@ -114,9 +114,11 @@ void CHeadlessGame::Launch()
     GetState().StartProvinceTime();
     ResolveParentLinks(GetState());
     GetState().ExecuteTakenDecisions();
+    PrimeSliders(GetState());
+    // After the sliders' priming, which builds the relation lists that
+    // intel shares with friends.
     GetState().RecomputeIntel();
     GetState().CheckConsistency();
-    PrimeSliders(GetState());
     GetState().BuildSupplyNetwork();
     if (!GetState().IsLoadedFromSave() && !GetState().IsTutorial())
         GetState().WarmUpWeather();

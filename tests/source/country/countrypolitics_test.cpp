@@ -252,6 +252,8 @@ TEST_F(CountryPoliticsTest, ASliderCommandCarriesOneShareOfZeroToHundredPerSlide
         {"{ 50.000 50.000 }", false},
         {"{ -10.000 60.000 25.000 25.000 }", false},
         {"{ 110.000 0.000 0.000 0.000 }", false},
+        {"{ 40.000 40.000 40.000 0.000 }", false},
+        {"{ 33.334 33.334 33.334 0.000 }", true},
         {"{ }", false},
     };
     for (const Case& c : cases) {

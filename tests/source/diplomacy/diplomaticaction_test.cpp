@@ -150,6 +150,19 @@ TEST_F(DiplomaticActionCommandTest, AnAnswerIsValidOnlyWhileItsProposalIsOpen)
     EXPECT_FALSE(older.CreateCommand()->IsValid()) << "another proposal's diplomat";
 }
 
+// A declaration awaits no answer: an "accepted" one from the recipient's
+// machine would make the actor declare war again.
+TEST_F(DiplomaticActionCommandTest, ADeclarationTakesNoAnswer)
+{
+    std::unique_ptr<CCommand> declaration = Declaration();
+    ASSERT_TRUE(declaration->IsValid());
+    declaration->Execute();
+    CDeclareWarAction accepted(Tag(kGer), Tag(kCze), kDay);
+    accepted.SetType(CDiplomaticAction::ACCEPT);
+    EXPECT_FALSE(accepted.CreateCommand()->IsAllowedFrom(kClient));
+    EXPECT_FALSE(accepted.CreateCommand()->IsValid());
+}
+
 TEST_F(DiplomaticActionCommandTest, ADeclarationSendsADiplomatForAWeekAndItsCallsSendNone)
 {
     Add<CAlliance>(kCze, kHun);

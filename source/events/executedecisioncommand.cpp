@@ -71,7 +71,23 @@ CDecision* CExecuteDecisionCommand::Resolve()
         return nullptr;
     if (!IsScopeProvinceId(m_scope.GetProvince()) || !IsScopeProvinceId(m_scope.GetFromProvince()))
         return nullptr;
+    if (!ActsOnlyForItsCountry())
+        return nullptr;
     return GetDecisionDataBase().GetDiplomaticDecision(m_key);
+}
+
+// The sending machine leads the scope's country and nothing more: no other
+// country as FROM, no province another country holds, no rebels.
+bool CExecuteDecisionCommand::ActsOnlyForItsCountry() const
+{
+    const CCountryTag& country = m_scope.GetOwnCountry();
+    const auto heldByCountry = [&country](int id) {
+        const CProvince* province = FindScopeProvince(id);
+        return id == 0 || (province && province->GetController() == country);
+    };
+    const CCountryTag& from = m_scope.GetFromCountry();
+    return (from.IsNull() || from == country) && heldByCountry(m_scope.GetProvince()) &&
+           heldByCountry(m_scope.GetFromProvince()) && m_scope.GetRebelFaction() == CID();
 }
 
 bool CExecuteDecisionCommand::IsValid()

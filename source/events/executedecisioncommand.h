@@ -34,6 +34,7 @@ public:
 
 private:
     // The decision the key names, once the scope is found sound.
+    bool ActsOnlyForItsCountry() const;
     CDecision* Resolve();
     void ShowNews(const CDecision& decision);
     void RecordHistory();

@@ -178,6 +178,7 @@ TEST_F(ExecuteDecisionTest, CommandsOutsideTheirCountryOrTheOfferedDecisionsAreR
 {
     const CCommandSender host{1, true};
     const CCommandSender client{2, false};
+    SetHolders(kRiverbend, kFra, kFra);
     CExecuteDecisionCommand own("pact", CountryScope(kGer, 1));
     EXPECT_TRUE(own.IsAllowedFrom(host));
     EXPECT_FALSE(own.IsAllowedFrom(client));
@@ -194,6 +195,9 @@ TEST_F(ExecuteDecisionTest, CommandsOutsideTheirCountryOrTheOfferedDecisionsAreR
         {Command("missing", "country = \"GER\" seed = 3"), false},
         {Command("pact", "province = " + std::to_string(kWestmark) + " seed = 3"), false},
         {Command("pact", "country = \"GER\" province = 99 seed = 3"), false},
+        {Command("pact", "country = \"GER\" from_country = \"FRA\" seed = 3"), false},
+        {Command("pact", "country = \"GER\" province = " + std::to_string(kWestmark) + " seed = 3"), true},
+        {Command("pact", "country = \"GER\" province = " + std::to_string(kRiverbend) + " seed = 3"), false},
     };
     for (const Case& c : cases) {
         CExecuteDecisionCommand command;

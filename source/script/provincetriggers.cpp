@@ -97,8 +97,9 @@ void CheckProvinceId(CTokenReader& reader, int id)
 
 } // namespace
 
-void CProvinceIdTrigger::CheckValue(CTokenReader& reader)
+void CProvinceIdTrigger::ReadValue(CTokenReader& reader)
 {
+    CIntTrigger::ReadValue(reader);
     if (m_keyword.namesProvince && !IsThisValue() && !IsFromValue())
         CheckProvinceId(reader, m_value);
 }
@@ -176,8 +177,9 @@ void CIsCoreTrigger::HandleValue(const CToken& value)
         m_tag = LookupCountryTag(value.text);
 }
 
-void CIsCoreTrigger::CheckValue(CTokenReader& reader)
+void CIsCoreTrigger::ReadValue(CTokenReader& reader)
 {
+    CIntTrigger::ReadValue(reader);
     if (m_value != 0)
         CheckProvinceId(reader, m_value);
 }

@@ -24,7 +24,7 @@ class CProvinceIdTrigger : public CIntTrigger
 public:
     explicit CProvinceIdTrigger(const CProvinceIdKeyword& keyword) : m_keyword(keyword) {}
 
-    void CheckValue(CTokenReader& reader) override;
+    void ReadValue(CTokenReader& reader) override;
     bool IsTrue(CEventScope& scope) override;
     CString GetDescription(CEventScope& scope, bool negated, int indent) override;
     const char* GetClassName() const override { return m_keyword.className; }
@@ -74,7 +74,7 @@ class CIsCoreTrigger final : public CIntTrigger
 {
 public:
     void HandleValue(const CToken& value) override;
-    void CheckValue(CTokenReader& reader) override;
+    void ReadValue(CTokenReader& reader) override;
     bool IsTrue(CEventScope& scope) override;
     CString GetDescription(CEventScope& scope, bool negated, int indent) override;
     const char* GetClassName() const override { return "CIsCoreTrigger"; }

@@ -26,8 +26,6 @@ public:
     virtual void HandleValue(const CToken&) {}
     // A single value after the key; the reader tells where bad data stands.
     virtual void ReadValue(CTokenReader& reader);
-    // After the value: logs with the file and line a value it cannot use.
-    virtual void CheckValue(CTokenReader&) {}
 
     virtual bool IsTrue(CEventScope& scope) = 0;
     // The trigger's own line; blocks have none.

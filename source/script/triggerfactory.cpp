@@ -288,7 +288,6 @@ void ReadChild(CTokenReader& reader, CTrigger& child, bool readsBlock)
         reader.SkipValue();
     } else {
         child.ReadValue(reader);
-        child.CheckValue(reader);
     }
 }
 

@@ -12,7 +12,6 @@
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/economy/goodspool.h"
-#include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/modifiers/modifier.h"
 #include "source/modifiers/modifiertype.h"
@@ -149,8 +148,7 @@ void CNeutralityEffect::Execute(CEventScope& scope, int)
     CCountry* country = CountryOf(scope.GetOwnCountry());
     if (!country || m_value == CFixedPoint())
         return;
-    country->ChangeNeutrality(m_value);
-    country->GetHistory().AddNeutralityChange(GetCurrentGameState().GetDate(), country->GetNeutrality());
+    country->ChangeNeutrality(m_value, true);
 }
 
 CString CNeutralityEffect::GetDescription(CEventScope& scope, const CString&, int)

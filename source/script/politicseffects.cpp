@@ -117,8 +117,7 @@ void CGovernmentEffect::Execute(CEventScope& scope, int)
     CGovernment* government = Resolve(scope);
     if (!country || !government)
         return;
-    country->SetGovernment(government);
-    country->GetHistory().AddGovernmentChange(Today(), government);
+    country->SetGovernment(government, true);
     country->AutoAppointMinisters(true, false);
 }
 

@@ -7,6 +7,7 @@
 #include "source/economy/faction.h"
 #include "source/economy/technologystatus.h"
 #include "source/map/map.h"
+#include "source/map/neighbours.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/units/unit.h"
@@ -86,7 +87,7 @@ public:
         // The open sea is nobody's: it lends no one its control or borders.
         if (!province.GetController().IsNull()) {
             AddControl(province, *place);
-            AddBorders(province, *place);
+            AddBorders(province);
         }
         AddUnits(province, *place);
     }
@@ -115,20 +116,17 @@ private:
         }
     }
 
-    void AddBorders(const CProvince& province, const CProvinceTemplate& place)
+    void AddBorders(const CProvince& province)
     {
         const CCountryTag& controller = province.GetController();
         const CCountry* country = CountryOf(controller);
-        for (const CAdjacency& adjacency : place.GetAdjacencies()) {
-            CProvince* neighbour = m_map.GetProvince(adjacency.province);
-            if (!neighbour || !neighbour->IsLand() || !neighbour->GetTemplate())
-                continue;
-            Raise(*neighbour, controller, kBorderIntel);
+        ForEachLandNeighbour(province, [&](CProvince& neighbour) {
+            Raise(neighbour, controller, kBorderIntel);
             if (!country)
-                continue;
+                return;
             for (const auto* node = country->GetFriendlyCountries().GetHead(); node; node = node->next)
-                Raise(*neighbour, node->value, kBorderIntel);
-        }
+                Raise(neighbour, node->value, kBorderIntel);
+        });
     }
 
     void AddUnits(CProvince& province, CProvinceTemplate& place)
@@ -144,22 +142,29 @@ private:
                 province.RaiseIntelLevel(owner, kSeaUnitIntel);
             if (IsPlayerSide(owner))
                 place.RaiseDisplayLevel(kMaxIntelLevel);
-            AddNeighbourDecryption(place, owner);
+            AddNeighbourDecryption(province, owner);
         }
     }
 
-    void AddNeighbourDecryption(const CProvinceTemplate& place, const CCountryTag& owner)
+    void AddNeighbourDecryption(const CProvince& province, const CCountryTag& owner)
     {
         const CFixedPoint decryption = TechnologyValue(CountryOf(owner), kTechDecryption);
-        for (const CAdjacency& adjacency : place.GetAdjacencies()) {
-            CProvince* neighbour = m_map.GetProvince(adjacency.province);
-            if (!neighbour || !neighbour->IsLand() || !neighbour->GetTemplate())
-                continue;
-            const CFixedPoint encryption = Encryption(neighbour->GetController());
+        ForEachLandNeighbour(province, [&](CProvince& neighbour) {
+            const CFixedPoint encryption = Encryption(neighbour.GetController());
             const int bonus = m_refresh ? RefreshDecryptionBonus(decryption, encryption)
                                         : NeighbourDecryptionBonus(decryption, encryption);
-            Raise(*neighbour, owner, kDecryptionBaseIntel + bonus);
-        }
+            Raise(neighbour, owner, kDecryptionBaseIntel + bonus);
+        });
+    }
+
+    // Only land gains intel from what stands next to it.
+    template <typename TVisit>
+    static void ForEachLandNeighbour(const CProvince& province, TVisit visit)
+    {
+        ForEachNeighbour(province, false, [&visit](CProvince& neighbour) {
+            if (neighbour.IsLand() && neighbour.GetTemplate())
+                visit(neighbour);
+        });
     }
 
     CCurrentGameState& m_state;

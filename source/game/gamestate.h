@@ -282,6 +282,12 @@ public:
     // Counts, for every building type, the provinces that have it.
     void RecountBuildings();
 
+    // Units deleted after the tick that queued them, once each, in the order
+    // they were queued; until then they stay where they are.
+    void QueueUnitForDeletion(CUnit* unit);
+    bool IsQueuedForDeletion(const CUnit* unit) const;
+    void DeleteQueuedUnits();
+
     // Makes the AI objects when the game's screen is built: on the machine
     // that drives the clock one that runs each AI country, and on every
     // machine an idle one for the local player's country, which takes the
@@ -354,6 +360,7 @@ private:
     bool m_mapRefresh = false;
     bool m_supplyChanged = false;
     std::vector<CProvince*> m_provinceOrder;
+    std::vector<CUnit*> m_unitsToDelete;
 };
 
 // The game state, made on first use.

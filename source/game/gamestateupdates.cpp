@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "morvanelib/core/random.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/net/session.h"
@@ -12,6 +14,7 @@
 #include "source/map/climateclock.h"
 #include "source/map/province.h"
 #include "source/units/unit.h"
+#include "source/units/unitupdate.h"
 
 bool CCurrentGameState::IsTickMaster() const
 {
@@ -83,9 +86,13 @@ void CCurrentGameState::HourlyUpdate()
     if (IsSupplyChanged())
         RecomputeSupplyDistances();
     GetWeather().HourlyUpdate();
-    RunCountrySteps(0, [](CCountry& country) { country.HourlyUpdate(); });
+    RunCountrySteps(0, [](CCountry& country) {
+        country.HourlyUpdate();
+        RunHourlyUnitUpdates(country.GetUnits());
+    });
     RunProvinceSteps(0, &CProvince::HourlyUpdate);
     HourlyCombatUpdate(GetCurrentIdler());
+    DeleteQueuedUnits();
     // In a tutorial the AI answers its proposals at once instead of working.
     if (IsTutorial())
         AnswerAIProposalsForTutorial();
@@ -121,7 +128,11 @@ void CCurrentGameState::DailyUpdate()
     RunCountrySteps(0, [](CCountry& country) { country.ResetDailyUsage(); });
     DailySupplyFlow();
     RunCountrySteps(0, [](CCountry& country) { country.ResetDailyTrade(); });
-    RunCountrySteps(0, [this](CCountry& country) { country.DailyUpdate(*this); });
+    RunCountrySteps(0, [this](CCountry& country) {
+        country.DailyUpdate(*this);
+        RunDailyUnitUpdates(country.GetUnits());
+    });
+    DeleteQueuedUnits();
     RunCountrySteps(0, [this](CCountry& country) { country.AnswerPendingProposals(*this); });
     RunProvinceSteps(1, &CProvince::DailyUpdate);
     if (!IsTutorial())
@@ -154,6 +165,25 @@ void CCurrentGameState::DeleteUnit(CUnit* unit)
     if (CCountry* country = unit->GetOwner().GetCountry())
         country->RemoveUnit(unit);
     delete unit;
+}
+
+void CCurrentGameState::QueueUnitForDeletion(CUnit* unit)
+{
+    if (!IsQueuedForDeletion(unit))
+        m_unitsToDelete.push_back(unit);
+}
+
+bool CCurrentGameState::IsQueuedForDeletion(const CUnit* unit) const
+{
+    return std::find(m_unitsToDelete.begin(), m_unitsToDelete.end(), unit) != m_unitsToDelete.end();
+}
+
+void CCurrentGameState::DeleteQueuedUnits()
+{
+    std::vector<CUnit*> units;
+    units.swap(m_unitsToDelete);
+    for (CUnit* unit : units)
+        DeleteUnit(unit);
 }
 
 void CCurrentGameState::RecountBuildings()

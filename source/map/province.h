@@ -30,6 +30,7 @@ class CProvinceBuilding;
 class CProvinceTemplate;
 class CRegion;
 class CStaticModifier;
+class CSubUnit;
 class CTerrain;
 class CTimedModifier;
 class CUnit;
@@ -287,6 +288,9 @@ public:
     CFixedPoint GetPortCapacity() const;
     CFixedPoint GetRadioStrength() const;
     int GetProvinceValue() const;
+    // The attrition percentage a sub-unit suffers here; 0 for ships and
+    // planes and never below 0 (provinceattrition.cpp).
+    CFixedPoint GetAttrition(const CSubUnit& subUnit) const;
 
     // Questions about the neighbours, asked over the template's adjacencies.
     bool IsFrontier() const;

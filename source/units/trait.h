@@ -14,6 +14,8 @@ class CTokenReader;
 constexpr int kTraitKindNone = -1;
 // Kind 12, disengage_timer, is a number of hours; every other a fraction.
 constexpr int kTraitKindDisengageTimer = 12;
+constexpr int kTraitKindXpGain = 0;
+constexpr int kTraitKindCombatMoveSpeed = 5;
 
 // A leader trait of "traits.txt": one effect of one kind with its value.
 class CTrait : public CPersistent

@@ -23,6 +23,7 @@ extern const CString kDefaultGraphicalCulture;
 
 class CArmy;
 class CCombat;
+struct CAdjacency;
 class CCountry;
 class CKovIdler;
 class CLeader;
@@ -302,7 +303,48 @@ public:
     bool IsInRangeOfBase(int provinceId) const;
     // Land for an army, any province for a fleet or an air group.
     bool CanEnter(const CProvince& province) const;
-    bool CanMoveTo(const CProvince& province) const { return CanEnter(province); }
+
+    // The hourly and daily step (unitupdate.cpp), movement (unitmovement.cpp)
+    // and the retreat search (unitretreat.cpp).
+    virtual void HourlyUpdate();
+    void DailyUpdate();
+    // Experience from fighting; a basis of 0 is taken from the battles, and
+    // a basis that stays 0 draws nothing.
+    void CombatHourly(CFixedPoint basis);
+    // The province holds an enemy army that is not retreating.
+    bool HasEnemyArmyIn(const CProvince& province) const;
+    // An army's daily losses out of battle; answers the strength lost.
+    CFixedPoint ApplyAttrition();
+    // The progress of one hour towards the next province.
+    CFixedPoint GetMovementSpeed() const;
+    // One hour's movement; with add the hour's speed is earned first. True
+    // when a further step can be taken in the same hour.
+    bool ProgressMovement(bool add);
+    // When the unit reaches its next province; never before the end date.
+    CKovDate GetEstimatedArrival() const;
+    // The summed step costs of the plain path between the provinces; 0
+    // without one.
+    CFixedPoint GetPathLength(const CProvince& start, const CProvince& target) const;
+    // Whether the unit may stand in the province: the kind of province and
+    // the controller's leave.
+    virtual bool MayStayIn(const CProvince* province) const;
+    // Whether the unit may be sent into the province now.
+    virtual bool CanMoveTo(const CProvince& province) const;
+    // The path's last province is held by an enemy.
+    bool IsDestinationHostile() const;
+    CFixedPoint GetDigIn() const { return m_digIn; }
+    void SetDigIn(CFixedPoint digIn) { m_digIn = digIn; }
+    void SetAttackDelay(CFixedPoint delay) { m_attackDelay = delay; }
+    CProvince* GetPreviousProvince() const { return m_previous; }
+    int GetDisengageCounter() const { return m_disengage; }
+    void SetDisengageCounter(int hours) { m_disengage = hours; }
+    // The disengage counter has reached 5 hours scaled by the leader.
+    bool CanDisengage() const;
+    // Where a beaten unit falls back to; null when nowhere. With randomise
+    // each land candidate draws once.
+    CProvince* FindRetreatProvince(bool randomise) const;
+    // Not into enemy land while disorganised, nor among enemies of strength.
+    bool CanRetreatInto(const CProvince& province) const;
 
 protected:
     // The counter ratings' sums and divisors of the unit's branch.
@@ -317,6 +359,20 @@ protected:
     CUnit* ReadChildUnit(CTokenReader& reader, int key);
 
 private:
+    void RunAttackTimer();
+    void AttackNextProvince();
+    void ResetDigInWhenMoving();
+    void GrowDigIn();
+    void RotateManpower();
+    bool IsNextProvinceAcross() const;
+    CFixedPoint GetOrderedSpeed() const;
+    // Steps 4 to 6 of an hour's movement: false when the unit stops.
+    bool EarnProgress(bool add, CProvince& next);
+    bool TakeStep(CProvince& next, CFixedPoint cost);
+    void ArriveIn(CProvince& next, CFixedPoint cost);
+    bool BoardFleetIn(CProvince& sea);
+    void MoveCarriedUnits();
+    bool AcceptsRetreatCandidate(const CProvince& candidate, const CAdjacency& adjacency) const;
     const CUnit* FindUpwards(int level) const;
     void ReleaseOrder();
     int CountLandChildren() const;
@@ -383,6 +439,10 @@ private:
     CList<CUnit*> m_children;
     int m_level;
     int m_intelLevel = 0;
+    // Hours in which the unit still counts as bombing or as having fought
+    // in the air.
+    int m_bombingMarker = 0;
+    int m_airCombatMarker = 0;
     // The plan's block, kept as read until plans come.
     std::unique_ptr<CRawBlock> m_plan;
     CCountryTag m_expeditionaryOwner;
@@ -405,6 +465,9 @@ public:
 
     bool IsArmy() const override { return true; }
     CArmy* AsArmy() override { return this; }
+    // At sea only beside a fleet that can take it aboard; an expelled army
+    // stays within its location's owner's land.
+    bool MayStayIn(const CProvince* province) const override;
     bool CanFight() const override;
     // Carried by a fleet or by air units, which write the army.
     CNavy* GetTransport() const;
@@ -478,6 +541,15 @@ public:
     void WriteFields(CTokenWriter& writer) override;
 
     bool IsNavy() const override { return true; }
+    // Counts the hours at sea down, then the unit's hour.
+    void HourlyUpdate() override;
+    // In port only where a friendly owner keeps a naval base the fleet may use.
+    bool MayStayIn(const CProvince* province) const override;
+    bool CanMoveTo(const CProvince& province) const override;
+    // Sheds brigades of the cargo until it fits the transport capability.
+    void DropExcessCargo();
+    int GetAtSea() const { return m_atSea; }
+    void SetAtSea(int hours) { m_atSea = hours; }
 
 protected:
     CFixedPoint GetAttackRatingSum() const override;
@@ -486,6 +558,8 @@ protected:
     bool ReadOwnField(CTokenReader& reader, int key) override;
 
 private:
+    void LeaveUnsafePort();
+
     int m_atSea = 0;
 };
 

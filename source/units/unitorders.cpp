@@ -57,21 +57,6 @@ void CUnit::SetDatePair(const CKovDate& start, const CKovDate& end)
     m_endDate = end;
 }
 
-void CUnit::AddMovementProgress(const CList<int>& path, bool reset)
-{
-    if (reset)
-        m_path.RemoveAll();
-    m_path.AppendAll(path);
-}
-
-void CUnit::EnterProvince(bool resetOrder)
-{
-    SetDatePair(CKovDate(), CKovDate());
-    if (resetOrder)
-        SetOrder(CreateOrderByType(this, kKeywordNone, nullptr));
-    m_path.RemoveAll();
-}
-
 bool CUnit::IsInRangeOfBase(int provinceId) const
 {
     const CProvince* home = m_base ? m_base->GetProvince() : nullptr;

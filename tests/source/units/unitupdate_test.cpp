@@ -1,0 +1,227 @@
+#include "source/units/unitupdate.h"
+
+#include <gtest/gtest.h>
+
+#include "morvanelib/core/random.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "source/combat/combat.h"
+#include "source/economy/technologystatus.h"
+#include "source/units/leader.h"
+#include "source/units/order.h"
+#include "source/units/unit.h"
+#include "tests/source/units/orderworld.h"
+
+namespace {
+
+class UnitUpdateTest : public COrderWorldTest
+{
+protected:
+    void PlaceArmy(CArmy& army, int country, int province)
+    {
+        army.SetOwner(Tag(country));
+        AddSubUnitOf(army, m_brigade);
+        army.SetLocation(&Province(province));
+    }
+
+    static CList<int> Path(int id)
+    {
+        CList<int> path;
+        path.AddTail(id);
+        return path;
+    }
+
+    CSubUnitDefinition m_brigade = MakeSubUnitType({{kStatMaximumSpeed, 1}});
+};
+
+TEST_F(UnitUpdateTest, AFinishedOrderGivesTheNullOrderAndDefaultDatesThatHour)
+{
+    CArmy army;
+    PlaceArmy(army, kGer, kRiverbend);
+    CKovDate start = kNow;
+    start.AddHours(-5);
+    Give(army, kKeywordMoveOrder, &Province(kRiverbend), start);
+    army.HourlyUpdate();
+    EXPECT_EQ(army.GetOrderType(), kKeywordNone);
+    EXPECT_EQ(army.GetStartDate(), CKovDate());
+    EXPECT_EQ(army.GetEndDate(), CKovDate());
+}
+
+TEST_F(UnitUpdateTest, DigInGrowsByADayAtWarUpToTheCapAndDropsWhenMovingOrAtPeace)
+{
+    SetMilitaryDefines({{34, "2"}});
+    Country(kGer).GetTechnologyStatus().SetValue(kTechDigInCap, CFixedPoint(0.5f));
+    CArmy army;
+    PlaceArmy(army, kGer, kRiverbend);
+    army.DailyUpdate();
+    EXPECT_EQ(army.GetDigIn(), CFixedPoint()) << "at peace";
+
+    SetHolders(kSandreach, kFra, kFra);
+    DeclareWar(kGer, kFra);
+    Country(kGer).RebuildWarList();
+    for (int day = 0; day < 5; ++day)
+        army.DailyUpdate();
+    EXPECT_EQ(army.GetDigIn(), CFixedPoint(3)) << "whole steps, up to one above a cap of 2.5";
+
+    army.HourlyUpdate();
+    EXPECT_EQ(army.GetDigIn(), CFixedPoint(3)) << "idle at war keeps it";
+    army.AddMovementProgress(Path(kMidfield), true);
+    army.HourlyUpdate();
+    EXPECT_EQ(army.GetDigIn(), CFixedPoint());
+}
+
+TEST_F(UnitUpdateTest, TheAttackTimerStaysAtOneHourDuringAnAttackAndRunsOutOtherwise)
+{
+    SetMilitaryDefines({{32, "12"}, {33, "1"}});
+    CArmy army;
+    PlaceArmy(army, kGer, kRiverbend);
+    army.AddMovementProgress(Path(kMidfield), true);
+    army.SetMovementProgress(CFixedPoint(0.1f));
+    CCombat battle(kCombatLand);
+    army.AddCombat(&battle);
+    army.HourlyUpdate();
+    EXPECT_EQ(army.GetAttackDelay(), CFixedPoint(11.75f)) << "started at 12, then a quarter hour";
+    for (int hour = 0; hour < 60; ++hour)
+        army.HourlyUpdate();
+    EXPECT_EQ(army.GetAttackDelay(), CFixedPoint(1));
+
+    army.SetMovementProgress(CFixedPoint());
+    army.HourlyUpdate();
+    EXPECT_EQ(army.GetAttackDelay(), CFixedPoint()) << "no attack under way";
+    army.RemoveCombat(&battle);
+}
+
+TEST_F(UnitUpdateTest, ExperienceFromABasisOfNoneDrawsNothing)
+{
+    CArmy army;
+    PlaceArmy(army, kGer, kRiverbend);
+    const int draws = GetGlobalRandomCount();
+    army.CombatHourly(CFixedPoint());
+    EXPECT_EQ(GetGlobalRandomCount(), draws);
+    EXPECT_EQ(army.GetAverageExperience(), CFixedPoint());
+
+    SetMilitaryDefines({{18, "1"}, {21, "1"}});
+    army.CombatHourly(CFixedPoint(30));
+    EXPECT_EQ(GetGlobalRandomCount(), draws + 1);
+    EXPECT_GE(army.GetAverageExperience(), CFixedPoint(0.05f)) << "basis capped at 12: 4 plus 1 to 6, a hundredth";
+    EXPECT_LE(army.GetAverageExperience(), CFixedPoint(0.1f));
+}
+
+TEST_F(UnitUpdateTest, ARetreatingArmyCaughtBetweenEnemyArmiesIsLostUnlessOutOfSupply)
+{
+    DeclareWar(kGer, kFra);
+    CArmy enemyAhead;
+    PlaceArmy(enemyAhead, kFra, kMidfield);
+    CArmy enemyHere;
+    PlaceArmy(enemyHere, kFra, kRiverbend);
+    CArmy army;
+    PlaceArmy(army, kGer, kRiverbend);
+    army.AddMovementProgress(Path(kMidfield), true);
+    army.SetRetreating(true);
+    army.SetSupplies(CFixedPoint());
+    army.HourlyUpdate();
+    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(&army)) << "supplies 0 start no attack";
+
+    army.SetSupplies(CFixedPoint(1));
+    army.AddMovementProgress(Path(kMidfield), true);
+    army.SetRetreating(true);
+    army.HourlyUpdate();
+    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(&army));
+    EXPECT_TRUE(army.HasEnemyArmyIn(Province(kMidfield)));
+    enemyAhead.SetRetreating(true);
+    EXPECT_FALSE(army.HasEnemyArmyIn(Province(kMidfield))) << "a retreating army does not count";
+}
+
+TEST_F(UnitUpdateTest, AttritionThatDestroysTheLastBrigadeFreesTheLeader)
+{
+    CArmy army;
+    army.SetOwner(Tag(kIta));
+    AddSubUnitOf(army, MakeSubUnitType({{kStatMaxStrength, 100}})).SetStrength(CFixedPoint(0.02f));
+    army.SetLocation(&Province(kRiverbend));
+    CLeader leader;
+    army.SetLeader(&leader);
+    ASSERT_TRUE(army.HasLeader());
+    EXPECT_GT(army.ApplyAttrition(), CFixedPoint());
+    EXPECT_EQ(army.GetSubUnitCount(), 0);
+    EXPECT_FALSE(army.HasLeader());
+    EXPECT_EQ(leader.GetUnit(), nullptr);
+    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(&army));
+}
+
+TEST_F(UnitUpdateTest, OwnLandBehindTheFrontWearsNobodyDown)
+{
+    CArmy army;
+    PlaceArmy(army, kGer, kRiverbend);
+    EXPECT_EQ(army.ApplyAttrition(), CFixedPoint());
+    CCombat battle(kCombatLand);
+    army.AddCombat(&battle);
+    army.SetOwner(Tag(kIta));
+    EXPECT_EQ(army.ApplyAttrition(), CFixedPoint()) << "none in battle";
+    army.RemoveCombat(&battle);
+}
+
+TEST_F(UnitUpdateTest, ARebelRemnantOutOfBattleIsQueuedForDeletion)
+{
+    CArmy rebels;
+    rebels.SetOwner(Tag(kReb));
+    AddSubUnitOf(rebels, m_brigade).SetStrength(CFixedPoint(0.05f));
+    rebels.SetLocation(&Province(kRiverbend));
+    CArmy weak;
+    weak.SetOwner(Tag(kGer));
+    AddSubUnitOf(weak, m_brigade).SetStrength(CFixedPoint(0.05f));
+    weak.SetLocation(&Province(kRiverbend));
+    rebels.HourlyUpdate();
+    weak.HourlyUpdate();
+    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(&rebels));
+    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(&weak));
+}
+
+TEST_F(UnitUpdateTest, AFleetDropsTheCargoItCannotCarry)
+{
+    CNavy fleet;
+    fleet.SetOwner(Tag(kGer));
+    AddSubUnitOf(fleet, MakeSubUnitType({{kStatTransportCapability, 2}}, "test_ship"));
+    fleet.SetLocation(&Province(kOpenSea));
+    CArmy army;
+    army.SetOwner(Tag(kGer));
+    const CSubUnitDefinition heavy = MakeSubUnitType({{kStatTransportWeight, 1}});
+    for (int brigade = 0; brigade < 3; ++brigade)
+        AddSubUnitOf(army, heavy);
+    army.SetLocation(&Province(kOpenSea));
+    fleet.LoadUnit(army);
+    fleet.DropExcessCargo();
+    EXPECT_EQ(army.GetSubUnitCount(), 2);
+    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(&army));
+}
+
+TEST_F(UnitUpdateTest, TheGameDeletesQueuedUnitsOnceAfterTheTick)
+{
+    auto* army = new CArmy();
+    PlaceArmy(*army, kGer, kRiverbend);
+    Country(kGer).AddUnit(army);
+    GetCurrentGameState().QueueUnitForDeletion(army);
+    GetCurrentGameState().QueueUnitForDeletion(army);
+    EXPECT_EQ(Province(kRiverbend).GetUnits().GetSize(), 1);
+    GetCurrentGameState().DeleteQueuedUnits();
+    EXPECT_EQ(Province(kRiverbend).GetUnits().GetSize(), 0);
+    EXPECT_TRUE(Country(kGer).GetUnits().IsEmpty());
+}
+
+TEST_F(UnitUpdateTest, TheCountrysUnitsMoveInListOrder)
+{
+    auto* first = new CArmy();
+    PlaceArmy(*first, kGer, kRiverbend);
+    Country(kGer).AddUnit(first);
+    auto* second = new CArmy();
+    PlaceArmy(*second, kGer, kRiverbend);
+    Country(kGer).AddUnit(second);
+    first->AddMovementProgress(Path(kMidfield), true);
+    first->SetMovementProgress(CFixedPoint(100));
+    RunHourlyUnitUpdates(Country(kGer).GetUnits());
+    EXPECT_EQ(first->GetLocation(), kMidfield);
+    EXPECT_EQ(second->GetLocation(), kRiverbend);
+    GetCurrentGameState().QueueUnitForDeletion(first);
+    GetCurrentGameState().QueueUnitForDeletion(second);
+    GetCurrentGameState().DeleteQueuedUnits();
+}
+
+} // namespace

@@ -41,8 +41,8 @@ class CUnitWorld
 public:
     CUnitWorld()
     {
-        const CMap& map = *GetMap();
         GetCountryWorld();
+        const CMap& map = *GetMap();
         // LAND_SPEED_MODIFIER 1.
         ReadFromText(*GetDefines(), DefinesGroupText("military", CDefines::kMilitaryCount, {{23, "1"}}) + "}");
         std::vector<CProvince*> land;

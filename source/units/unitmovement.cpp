@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "morvanelib/tokens/keywordids.h"
+#include "source/app/messagehandler.h"
 #include "source/country/country.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
@@ -64,6 +65,15 @@ CFixedPoint KindSpeedModifier(const CUnit& unit)
     return MilitaryDefine(unit.IsAir() ? kMilitaryAirSpeedModifier : kMilitaryNavalSpeedModifier);
 }
 
+// Only the owner's player hears of it, and it changes nothing the other
+// machines keep.
+void ShowArrivalMessage(const CUnit& unit)
+{
+    if (!(unit.GetOwner() == GetCurrentGameState().GetPlayerCountry()) || (unit.IsAir() && !unit.IsAtBase()))
+        return;
+    CMessageHandler::GetInstance().ShowGameMessage("UNITARRIVED", unit.GetOwner(), unit.GetOwner());
+}
+
 // Hours rounded up.
 int CeilingHours(CFixedPoint hours)
 {
@@ -98,7 +108,6 @@ void CUnit::EnterProvince(bool resetOrder)
     WithdrawFromAttacks(*this);
     m_movementProgress = CFixedPoint();
     m_path.RemoveAll();
-    m_arrowState = 0;
     const CCountry* owner = GetOwnerCountry();
     if (m_location && owner && owner->IsEnemy(m_location->GetController()) && !m_retreating && !IsInCombat())
         EngageUnitsInProvince(*this, *m_location);
@@ -229,7 +238,6 @@ void CUnit::ArriveIn(CProvince& next, CFixedPoint cost)
     m_movementProgress -= cost;
     if (m_attackDelay > CFixedPoint())
         m_movementProgress = CFixedPoint();
-    m_arrowState = 0;
     m_retreating = false;
     CArmy* army = AsArmy();
     CNavy* lastCarrier = army ? army->GetTransport() : nullptr;
@@ -251,6 +259,10 @@ void CUnit::ArriveIn(CProvince& next, CFixedPoint cost)
         if (lastCarrier)
             lastCarrier->LoadUnit(*army);
     }
+    if (!IsInCombat() && m_path.IsEmpty()) {
+        ShowArrivalMessage(*this);
+        m_arrowState = 0;
+    }
 }
 
 // The first of the owner's fleets in the sea zone with room takes the army
@@ -266,6 +278,7 @@ bool CUnit::BoardFleetIn(CProvince& sea)
         m_previous = m_location;
         SetLocation(&sea);
         m_path.RemoveAll();
+        ShowArrivalMessage(*this);
         return true;
     }
     return false;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "morvanelib/tokens/keywordids.h"
+#include "source/app/messagehandler.h"
 #include "source/combat/combat.h"
 #include "source/map/provincetemplate.h"
 #include "source/units/order.h"
@@ -98,6 +99,8 @@ TEST_F(UnitMovementTest, ANewRouteKeepsProgressOnlyThroughTheSameNextProvince)
 
 TEST_F(UnitMovementTest, SavedUpProgressCrossesSeveralProvincesInOneHour)
 {
+    GetCurrentGameState().SetPlayerCountry(Tag(kGer));
+    const int messages = CMessageHandler::GetInstance().GetShownMessageCount();
     CArmy army;
     PlaceUnit(army, kRiverbend, m_brigade);
     army.AddMovementProgress(Path({kMidfield, kSandreach}), true);
@@ -117,6 +120,8 @@ TEST_F(UnitMovementTest, SavedUpProgressCrossesSeveralProvincesInOneHour)
     EXPECT_EQ(army.GetLocation(), kSandreach);
     EXPECT_EQ(army.GetPreviousProvince(), &Province(kMidfield));
     EXPECT_EQ(army.GetMovementProgress(), CFixedPoint());
+    EXPECT_EQ(CMessageHandler::GetInstance().GetShownMessageCount(), messages + 1) << "at the destination only";
+    EXPECT_EQ(CMessageHandler::GetInstance().GetLastMessageType(), CString("UNITARRIVED"));
 }
 
 TEST_F(UnitMovementTest, ALaterEndDateHoldsTheUnitAtTheBorderUntilTheHourAfter)

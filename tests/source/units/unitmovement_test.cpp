@@ -272,3 +272,16 @@ TEST_F(UnitMovementTest, TheDestinationIsHostileWhenAnEnemyHoldsTheLastProvince)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UnitMovementTest, APathLengthIsZeroWithoutAPath)
+{
+    CArmy army;
+    PlaceUnit(army, kRiverbend, m_brigade);
+    EXPECT_GT(army.GetPathLength(Province(kRiverbend), Province(kSandreach)), CFixedPoint());
+    EXPECT_EQ(army.GetPathLength(Province(kRiverbend), Province(kRiverbend)), CFixedPoint());
+    EXPECT_EQ(army.GetPathLength(Province(kRiverbend), Province(kOpenSea)), CFixedPoint()) << "no way for an army";
+}
+
+} // namespace

@@ -225,3 +225,52 @@ TEST_F(UnitUpdateTest, TheCountrysUnitsMoveInListOrder)
 }
 
 } // namespace
+
+namespace {
+
+class FleetUpdateTest : public UnitUpdateTest
+{
+protected:
+    // A fleet of Germany in Isle's port, which has a naval base.
+    void DockFleet(CNavy& fleet, float organisation)
+    {
+        Province(kIsle).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), false);
+        fleet.SetOwner(Tag(kGer));
+        AddSubUnitOf(fleet, MakeSubUnitType({{kStatDefaultOrganisation, organisation}}, "test_ship"));
+        fleet.SetLocation(&Province(kIsle));
+    }
+};
+
+TEST_F(FleetUpdateTest, AFleetInAPortItMayNoLongerUsePutsToSeaOrIsLost)
+{
+    CNavy sound;
+    DockFleet(sound, 30);
+    EXPECT_TRUE(sound.MayStayIn(&Province(kIsle)));
+    SetHolders(kIsle, kFra, kFra);
+    DeclareWar(kGer, kFra);
+    EXPECT_FALSE(sound.MayStayIn(&Province(kIsle)));
+    sound.HourlyUpdate();
+    ASSERT_TRUE(sound.IsMoving());
+    EXPECT_EQ(sound.GetPath().GetHeadData(), kOpenSea);
+    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(&sound));
+
+    CNavy damaged;
+    DockFleet(damaged, 0);
+    damaged.HourlyUpdate();
+    EXPECT_FALSE(damaged.IsMoving());
+    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(&damaged));
+}
+
+TEST_F(FleetUpdateTest, TheHoursAtSeaCountDownAndEndInPort)
+{
+    CNavy fleet;
+    DockFleet(fleet, 30);
+    fleet.SetLocation(&Province(kOpenSea));
+    fleet.SetAtSea(2);
+    fleet.HourlyUpdate();
+    EXPECT_EQ(fleet.GetAtSea(), 1);
+    fleet.SetLocation(&Province(kIsle));
+    EXPECT_EQ(fleet.GetAtSea(), 0);
+}
+
+} // namespace

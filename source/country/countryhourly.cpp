@@ -13,6 +13,8 @@ void CCountry::HourlyUpdate()
 {
     CCurrentGameState& state = GetCurrentGameState();
     RemoveEmptyAIArmies(state);
+    // Stands for the units' own hour until it comes: they engage where they stand.
+    state.GetCombatManager().EngageIdleUnits(*this, true);
     UpdateUnitTotals();
     if (m_ai.AreTheatresDirty())
         m_ai.PlanTheatres(false);

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "morvanelib/log/logchanneltable.h"
+#include "source/app/messagehandler.h"
 #include "source/combat/combatkinds.h"
+#include "source/map/terrain.h"
 #include "source/game/idcounters.h"
 #include "source/units/subunit.h"
 #include "tests/morvanelib/io/tempdirectory.h"
@@ -89,6 +91,45 @@ TEST_F(CombatTest, ABattleIsValidOnlyWhileEachCountryFightsTheOtherSide)
     EXPECT_FALSE(battle.IsValid()) << "enemies on one side";
     CLandCombat empty;
     EXPECT_FALSE(empty.IsValid());
+}
+
+TEST_F(CombatTest, TheTerrainFavoursEachSideByItsOwnValue)
+{
+    DeclareWar(kGer, kFra);
+    CArmy& attacker = Deploy(kGer, kStonepeak);
+    CArmy& defender = Deploy(kFra, kStonepeak);
+    CCombat& battle = *Manager().CreateCombat(Province(kStonepeak), kCombatLand, attacker, &defender);
+    ASSERT_NE(battle.GetTerrain(), nullptr);
+    for (CCombatant* side : {battle.GetAttacker(), battle.GetDefender()}) {
+        side->PrepareHour(side == battle.GetAttacker() ? *battle.GetDefender() : *battle.GetAttacker());
+        side->ApplyTerrain(*side->GetUnits().GetHeadData());
+        EXPECT_TRUE(side->HasModifierFlag(kBattleModifierTerrain));
+    }
+    ASSERT_EQ(battle.GetTerrain()->GetName(), "mountain");
+    EXPECT_EQ(attacker.GetAttackFactor(), CFixedPoint::FromRawSaturated(700)) << "-0.3 in attack";
+    EXPECT_EQ(defender.GetDefenceFactor(), CFixedPoint::FromRawSaturated(1500)) << "0.5 in defence";
+}
+
+TEST_F(CombatTest, OnlyTheLocalPlayersBattlesAreAnnounced)
+{
+    DeclareWar(kGer, kFra);
+    CCombat& battle = Fight(Regiment(kGer, 30, 3), Regiment(kFra, 30, 3));
+    const struct
+    {
+        int player;
+        const char* message;
+    } cases[] = {{kGer, "ATTACKTHEM"}, {kFra, "ATTACKUS"}, {kIta, nullptr}};
+    for (const auto& entry : cases) {
+        GetCurrentGameState().SetPlayerCountry(Tag(entry.player));
+        CMessageHandler& messages = CMessageHandler::GetInstance();
+        const int before = messages.GetShownMessageCount();
+        battle.Start();
+        EXPECT_TRUE(battle.IsStarted());
+        EXPECT_EQ(messages.GetShownMessageCount(), before + (entry.message ? 1 : 0)) << entry.player;
+        if (entry.message) {
+            EXPECT_EQ(messages.GetLastMessageType(), entry.message);
+        }
+    }
 }
 
 TEST_F(CombatTest, RebelsFightEveryone)

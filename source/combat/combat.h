@@ -1,24 +1,203 @@
 #pragma once
 
-// The kinds of battle.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/list.h"
+#include "morvanelib/tokens/persistent.h"
+#include "source/country/countrylist.h"
+#include "source/game/ref.h"
+
+class CCombat;
+class CCombatEvent;
+class CLeader;
+class CProvince;
+class CSubUnit;
+class CTerrain;
+class CUnit;
+
+// The kinds of battle; a bombing raid is 4 to 6.
 enum ECombatKind
 {
     kCombatLand = 1,
     kCombatNaval = 2,
     kCombatAir = 3,
+    kCombatGroundBombing = 4,
+    kCombatLandBombing = 5,
+    kCombatNavalBombing = 6,
 };
 
-// A battle in a province. So far only its kind.
-class CCombat
+// The kinds of battle modifier a side may apply in an hour; 23 is terrain.
+constexpr int kBattleModifierKindCount = 27;
+constexpr int kBattleModifierTerrain = 23;
+
+// One side of a battle: its units and the countries they belong to.
+class CCombatant : public CPersistent
 {
 public:
-    explicit CCombat(ECombatKind kind) : m_kind(kind) {}
-    CCombat(const CCombat&) = delete;
-    CCombat& operator=(const CCombat&) = delete;
-    virtual ~CCombat() = default;
+    CCombatant(CCombat& combat, bool attacker);
+    CCombatant(const CCombatant&) = delete;
+    CCombatant& operator=(const CCombatant&) = delete;
 
-    virtual int GetKind() const { return m_kind; }
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+
+    virtual bool IsNavalSide() const { return false; }
+    virtual bool IsAirSide() const { return false; }
+    virtual void OnBattleEnd() {}
+    // Organisation x strength of every sub-unit, weighted by its hour's
+    // attack and defence factors.
+    virtual CFixedPoint GetPower() const;
+    // The unit joins once; its sub-units forget their targets.
+    virtual void AddUnit(CUnit& unit);
+    // The countries are rebuilt from the units left.
+    virtual void RemoveUnit(CUnit& unit, bool destroyed);
+    virtual void OnSubUnitDestroyed(CSubUnit&) {}
+    virtual void Attack(CCombatant&) {}
+    // Forced, without strength, or disorganised.
+    virtual bool IsBeaten() const;
+    // Every unit of the side can fight the unit.
+    virtual bool CanEngage(const CUnit& unit) const;
+    virtual void PrepareHour(CCombatant& enemy);
+    // The terrain's and the unit's adjuster's value for this side, as a
+    // battle modifier when not 0.
+    void ApplyTerrain(CUnit& unit);
+    virtual CFixedPoint GetOrganisation() const;
+    virtual bool IsDisorganised() const;
+    bool IsWavering() const;
+    virtual bool HasFrontline() const { return true; }
+
+    // The most skilled real leader of the side's units; the first on ties.
+    CLeader* GetCommander() const;
+    // Every country of the side gains in the technology category of the
+    // name; nothing when none has it.
+    void AddTechnologyGain(const CString& categoryName, CFixedPoint amount);
+    // Every unit leaves the battle.
+    void ReleaseUnits();
+    // Applies the units' pending damage: the hour's casualties.
+    CFixedPoint ApplyHourLosses();
+
+    bool IsAttacker() const { return m_attacker; }
+    CCombat& GetCombat() const { return m_combat; }
+    const CList<CUnit*>& GetUnits() const { return m_units; }
+    const CCountryList& GetCountries() const { return m_countries; }
+    void AddCountry(const CCountryTag& tag);
+    int GetDice() const { return m_dice; }
+    void RollDice();
+    CFixedPoint GetLosses() const { return m_losses; }
+    CFixedPoint GetLossesOfType(int typeIndex) const;
+    const std::vector<int>& GetSize() const { return m_size; }
+    void SetBeaten() { m_beaten = true; }
+    bool HasModifierFlag(int kind) const { return m_modifierFlags.at(kind); }
+    const CList<CRef>& GetSunkShips() const { return m_sunkShips; }
+    void AddSunkShip(CSubUnit& ship);
 
 private:
-    ECombatKind m_kind;
+    void ReadUnit(CTokenReader& reader);
+    void ReadSunkShip(CTokenReader& reader);
+    void ReadSize(CTokenReader& reader);
+    void ReadDice(CTokenReader& reader);
+    CFixedPoint ApplyLandLosses(CUnit& unit);
+
+    std::array<bool, kBattleModifierKindCount> m_modifierFlags{};
+    CList<CRef> m_sunkShips;
+    bool m_attacker;
+    CCombat& m_combat;
+    CList<CUnit*> m_units;
+    int m_dice = 0;
+    CCountryList m_countries;
+    std::vector<int> m_size;
+    CFixedPoint m_losses;
+    std::vector<CFixedPoint> m_lossesByType;
+    bool m_beaten = false;
 };
+
+// A battle in one province between an attacking and a defending side.
+class CCombat : public CPersistent
+{
+public:
+    CCombat();
+    CCombat(const CCombat&) = delete;
+    CCombat& operator=(const CCombat&) = delete;
+    // Every unit of both sides leaves the battle first.
+    ~CCombat() override;
+
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+    // Started, each unit told, registered with the province.
+    void AfterRead() override;
+
+    virtual void CreateCombatants();
+    virtual bool IsBombing() const { return false; }
+    // Both sides have countries, none at war within its side and each at
+    // war with a country of the other side.
+    virtual bool IsValid() const;
+    virtual int GetTypeToken() const = 0;
+    virtual int GetKind() const = 0;
+    // Tells the local player that the battle began.
+    virtual void Start();
+    // Both sides let their units go; the province forgets the battle.
+    virtual void End();
+    // One combat hour; true when the battle ended.
+    virtual bool HourlyRound();
+    virtual void SetProvince(CProvince* province);
+    // The attacker's part of both sides' power, each at least 0.001.
+    virtual CFixedPoint GetAttackerShare() const;
+    // A unit arriving while the battle runs takes the side whose units it
+    // can all fight; refused when it could fight either or neither.
+    virtual bool JoinUnit(CUnit& unit);
+
+    CCombatant* GetAttacker() const { return m_attacker.get(); }
+    CCombatant* GetDefender() const { return m_defender.get(); }
+    CProvince* GetProvince() const { return m_province; }
+    CTerrain* GetTerrain() const { return m_terrain; }
+    const CCombatEvent* GetEvent() const { return m_event; }
+    bool IsStarted() const { return m_started; }
+    bool IsReported() const { return m_reported; }
+    int GetElapsed() const { return m_elapsed; }
+    int GetDuration() const { return m_duration; }
+    bool IsInterception() const { return m_interception; }
+    void SetInterception() { m_interception = true; }
+
+    void AddAttackerUnit(CUnit& unit);
+    // Nothing for null.
+    void AddDefenderUnit(CUnit* unit);
+    // The unit moved away or was destroyed: it leaves both sides.
+    void UnitLeft(CUnit& unit, bool destroyed);
+    // Every war between the two sides' countries is dated today.
+    void UpdateWarDates();
+    // Both sides' units, attackers first.
+    void ForEachUnit(void (*visit)(CUnit&)) const;
+
+protected:
+    // The common combat hour after the kind's own opening.
+    bool RunCommonHour();
+    // The end-of-battle report; made once.
+    void Report(bool attackerLost);
+    void RegisterWithProvince();
+
+private:
+    void ReadLocation(CTokenReader& reader);
+    void ReadTerrain(CTokenReader& reader);
+    void ReadEvent(CTokenReader& reader);
+    void SendStartMessage();
+
+    std::unique_ptr<CCombatant> m_attacker;
+    std::unique_ptr<CCombatant> m_defender;
+    CProvince* m_province = nullptr;
+    int m_elapsed = -1;
+    int m_duration = 0;
+    CTerrain* m_terrain = nullptr;
+    bool m_reported = false;
+    const CCombatEvent* m_event;
+    int m_eventCounter = 0;
+    bool m_started = false;
+    bool m_interception = false;
+};
+
+// A battle of the kind; null for a kind outside 1 to 6.
+std::unique_ptr<CCombat> MakeCombat(int kind);
+// The kind saved under the keyword; 0 for any other.
+int GetCombatKindOfToken(int keyword);

@@ -5,6 +5,7 @@
 #include "morvanelib/tokens/lexer.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
+#include "source/game/gamestate.h"
 
 std::unique_ptr<CTokenReader> OpenDataFile(const CString& path)
 {
@@ -42,4 +43,13 @@ void LogDataError(CTokenReader& reader, const CString& problem)
 {
     CLogStream(__FILE__, __LINE__, LOG_ERROR) << problem << " in file " << reader.GetFileName()
                                               << " near line " << reader.GetLineNumber() << "\n";
+}
+
+void RejectValue(CTokenReader& reader, const CString& problem)
+{
+    LogDataError(reader, problem);
+    if (IsReadingSaveGame())
+        reader.SkipUnexpected();
+    else
+        reader.SkipValue();
 }

@@ -22,3 +22,6 @@ bool ExpectBlock(CTokenReader& reader);
 // Reports bad data on the error channel with the reader's file and line:
 // the problem, " in file ", the file, " near line ", the line.
 void LogDataError(CTokenReader& reader, const CString& problem);
+// Logs the bad value as LogDataError does and passes over it; in a save it
+// also refuses the save.
+void RejectValue(CTokenReader& reader, const CString& problem);

@@ -202,8 +202,8 @@ public:
     void ChangeRelation(const CCountryTag& tag, CFixedPoint delta);
     // Nothing towards itself or an unknown country.
     void AddCasusBelli(const CCountryTag& tag);
-    // Stand-in until units, supply and battles follow war and peace.
-    void OnWarStateChanged() {}
+    // Battles that no longer apply end and the country's units engage anew.
+    void OnWarStateChanged();
     // A diplomat sent after an action is away for a week from its date.
     bool HasDiplomatEnroute(const CCountryTag& tag) const;
     void SendDiplomat(int recipientIndex, const CKovDate& actionDate);
@@ -480,6 +480,8 @@ public:
     // The owner area of the acting capital; null without one.
     COwnerArea* GetCapitalArea() const;
     const CList<CUnit*>& GetUnits() const { return m_units; }
+    // Locked by a walk while battles are re-evaluated.
+    CList<CUnit*>& GetUnits() { return m_units; }
     CAlignment& GetAlignment() { return m_alignment; }
     CFixedPoint GetDiplomaticInfluence() const { return m_diploInfluence; }
     CFixedPoint GetWarExhaustion() const { return m_warExhaustion; }

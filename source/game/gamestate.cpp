@@ -599,6 +599,8 @@ void CGameState::ApplyLoadedGlobals()
 // into them.
 void CGameState::ResetRecords()
 {
+    // Battles point at units and provinces: they go first.
+    m_combat.Reset();
     EndWars();
     ResetProvinces();
     for (CCountry* country : m_countries) {
@@ -608,7 +610,6 @@ void CGameState::ResetRecords()
     ResetProvinces();
     ClearFactionMembers();
     m_diplomacy.Reset();
-    m_combat.Reset();
     m_flags.RemoveAll();
     m_weather.Clear();
     m_incomeStatistics.Clear();

@@ -86,6 +86,9 @@ public:
     // The game state's own generator, apart from the shared one.
     CSimpleRandom& GetAIRandom() { return m_aiRandom; }
 
+    // The running battles.
+    CCombatManager& GetCombatManager() { return m_combat; }
+
     // The record of the player on this machine, or the default player when
     // this machine has none.
     CPlayer& GetLocalPlayer();

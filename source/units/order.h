@@ -59,6 +59,17 @@ public:
     // status line to the unit.
     virtual bool IsActive() const { return true; }
 
+    // What the order lets its unit fight; the orders of each mission say.
+    virtual bool AttacksShips() const { return false; }
+    virtual bool AttacksAirUnits() const { return false; }
+    virtual bool FightsInAir() const { return false; }
+    virtual bool CanFlyNow() const { return false; }
+    // The province lies in the order's target area.
+    virtual bool AcceptsProvince(const CProvince*) const { return false; }
+    // The country's setting for the order's mission, which weighs convoy
+    // escorts against raiders.
+    virtual CFixedPoint GetCountryOrderValue() const { return CFixedPoint(); }
+
     CUnit* GetUnit() const { return m_unit; }
     CProvince* GetTargetProvince() const { return m_target; }
     const CID& GetTargetId() const { return m_targetId; }

@@ -126,21 +126,6 @@ void CUnit::SetExpelled(bool expelled)
     m_expelled = expelled && m_owner.GetString() != "REB";
 }
 
-void CUnit::AddCombat(CCombat* combat)
-{
-    if (!m_combats.Contains(combat))
-        m_combats.AddTail(combat);
-}
-
-void CUnit::RemoveCombat(CCombat* combat)
-{
-    m_combats.Remove(combat);
-}
-
-void CUnit::LeaveAllCombats()
-{
-    m_combats.RemoveAll();
-}
 
 void CUnit::AddSubUnit(CSubUnit* subUnit)
 {

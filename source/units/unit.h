@@ -173,14 +173,35 @@ public:
     bool IsRetreating() const { return m_retreating; }
     void SetRetreating(bool retreating) { m_retreating = retreating; }
 
-    // Battle membership. The battles keep no sides yet, so leaving one only
-    // drops it from the unit's list.
+    // Battle membership: a bombing raid is kept apart from the battle list.
     const CList<CCombat*>& GetCombats() const { return m_combats; }
     // Once each.
     void AddCombat(CCombat* combat);
     void RemoveCombat(CCombat* combat);
-    void LeaveAllCombats();
     bool IsInCombat() const { return !m_combats.IsEmpty(); }
+
+    // Engagement (unitcombat.cpp).
+    // Whether the unit can fight the other one in the province, in the air
+    // or on the surface.
+    bool CanEngage(const CUnit& other, bool air, const CProvince& province) const;
+    // Its own country, one of the owner's faction, or an ally of the owner.
+    bool IsFriendlyTo(const CCountryTag& tag) const;
+    // The unit's part in a battle begins: its break-off count starts again.
+    void EnterCombat(bool attacking);
+    // Ships, and unless spared brigades and wings, below 0.1 strength leave
+    // the unit and its battles and are disposed of.
+    void RemoveDestroyedSubUnits(bool spareBrigades);
+    // Out of battle: a fleet, unless its count is kept, stays at sea for 8
+    // to 15 hours.
+    void PlayIdleAnimation(bool keepAtSea);
+    CCombat* GetBombingRaid() const { return m_bombingRaid; }
+    bool IsInBombing() const { return m_bombingRaid != nullptr; }
+    // One of its battles is fought in the province.
+    bool IsFightingIn(const CProvince& province) const;
+    bool IsTracked() const { return m_track; }
+    // Part of the men lost come back to the owner's manpower, and officers
+    // fall with them.
+    void ReturnCasualties(CFixedPoint men);
 
     // The sub-unit list, in falling priority order.
     const CList<CSubUnit*>& GetSubUnitList() const { return m_subUnits; }
@@ -373,6 +394,8 @@ private:
     bool BoardFleetIn(CProvince& sea);
     void MoveCarriedUnits();
     bool AcceptsRetreatCandidate(const CProvince& candidate, const CAdjacency& adjacency) const;
+    // Leaves every battle and the raid as a destroyed unit.
+    void LeaveAllCombats();
     const CUnit* FindUpwards(int level) const;
     void ReleaseOrder();
     int CountLandChildren() const;
@@ -421,6 +444,7 @@ private:
     CFixedPoint m_supplies;
     CFixedPoint m_fuel;
     CList<CCombat*> m_combats;
+    CCombat* m_bombingRaid = nullptr;
     CCountryTag m_owner;
     CLeader* m_leader = nullptr;
     CProvince* m_location = nullptr;
@@ -548,6 +572,7 @@ public:
     bool CanMoveTo(const CProvince& province) const override;
     // Sheds brigades of the cargo until it fits the transport capability.
     void DropExcessCargo();
+    // Hours the fleet stays at sea, out of reach of searches.
     int GetAtSea() const { return m_atSea; }
     void SetAtSea(int hours) { m_atSea = hours; }
 

@@ -5,18 +5,11 @@
 
 class CProvince;
 
-// What a unit's hour asks of the battles. The battles keep no sides and the
-// combat manager starts none yet, so these answer as a unit in no battle
-// would, and the combat manager replaces them.
+// What a unit's hour asks of the battles. Those the land battles do not
+// answer yet answer as a unit in no such battle would.
 
 // Starts the battles the unit can fight in the province.
-inline void EngageUnitsInProvince(CUnit&, CProvince&) {}
-
-// Whether the unit fights a battle in the province.
-inline bool IsFightingIn(const CUnit&, const CProvince&)
-{
-    return false;
-}
+void EngageUnitsInProvince(CUnit& unit, CProvince& province);
 
 // Whether an enemy still stands against the unit in one of its battles.
 inline bool HasEnemyInCombat(const CUnit& unit)

@@ -160,3 +160,18 @@ void CUnitList::ExpelFromInaccessibleProvinces() const
             unit.SetExpelled(true);
     }
 }
+
+bool CUnitList::CanAllEngage(const CUnit& unit, bool air, const CProvince& province) const
+{
+    for (const auto* node = m_units.GetHead(); node; node = node->next) {
+        if (!node->value->CanEngage(unit, air, province))
+            return false;
+    }
+    return true;
+}
+
+void CUnitList::RemoveDestroyedSubUnits() const
+{
+    for (const auto* node = m_units.GetHead(); node; node = node->next)
+        node->value->RemoveDestroyedSubUnits(true);
+}

@@ -4,6 +4,7 @@
 #include "morvanelib/core/list.h"
 
 class CCountryTag;
+class CProvince;
 class CSubUnitDefinition;
 class CUnit;
 
@@ -41,6 +42,12 @@ public:
     CFixedPoint ApplyPendingDamageOf(const CSubUnitDefinition& type) const;
     // Every unit whose country may no longer enter its location is expelled.
     void ExpelFromInaccessibleProvinces() const;
+
+    // Every unit of the list can fight the unit in the province, in the air
+    // or on the surface.
+    bool CanAllEngage(const CUnit& unit, bool air, const CProvince& province) const;
+    // Each unit loses its sunk ships; brigades and wings are spared.
+    void RemoveDestroyedSubUnits() const;
 
 private:
     template <class TValue>

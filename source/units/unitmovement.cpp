@@ -191,7 +191,7 @@ bool CUnit::ProgressMovement(bool add)
 bool CUnit::EarnProgress(bool add, CProvince& next)
 {
     const CCountry* owner = GetOwnerCountry();
-    if (IsArmy() && owner && owner->IsEnemy(next.GetController()) && !IsFightingIn(*this, next) &&
+    if (IsArmy() && owner && owner->IsEnemy(next.GetController()) && !IsFightingIn(next) &&
         m_supplies == CFixedPoint()) {
         if (m_retreating)
             GetCurrentGameState().QueueUnitForDeletion(this);
@@ -215,7 +215,7 @@ bool CUnit::EarnProgress(bool add, CProvince& next)
 // True when the unit entered the next province.
 bool CUnit::TakeStep(CProvince& next, CFixedPoint cost)
 {
-    if (IsFightingIn(*this, next))
+    if (IsFightingIn(next))
         return false;
     const CAdjacency* adjacency = m_location ? FindAdjacency(*m_location, next.GetId()) : nullptr;
     if (!adjacency || IsCrossingBlocked(this, *adjacency)) {

@@ -35,17 +35,6 @@ void WriteSetDate(CTokenWriter& writer, int key, const CKovDate& date)
         WriteDate(writer, key, date);
 }
 
-// A bad value is logged with its file and line; in a save it also refuses
-// the save.
-void RejectValue(CTokenReader& reader, const CString& problem)
-{
-    LogDataError(reader, problem);
-    if (IsReadingSaveGame())
-        reader.SkipUnexpected();
-    else
-        reader.SkipValue();
-}
-
 bool HasBuilding(const CProvinceBuilding* building)
 {
     return building && building->GetLevel() > CFixedPoint();

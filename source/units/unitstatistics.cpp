@@ -447,15 +447,20 @@ CFixedPoint CUnit::ApplyPendingDamageOf(const CSubUnitDefinition& type)
         if (&node->value->GetDefinition() != &type)
             continue;
         const CFixedPoint men = node->value->ApplyPendingDamage();
-        CCountry* owner = GetOwnerCountry();
-        if (owner && IsArmy()) {
-            const CFixedPoint trickle = men * OwnerTechnology(owner, kTechCasualtyTrickleback);
-            owner->SetManpower(owner->GetManpower() + std::max(trickle, CFixedPoint()));
-            owner->AddOfficers(std::max(men * Military(kMilitaryOfficerCombatLoss), CFixedPoint()).Negate());
-        }
+        ReturnCasualties(men);
         return men;
     }
     return CFixedPoint();
+}
+
+void CUnit::ReturnCasualties(CFixedPoint men)
+{
+    CCountry* owner = GetOwnerCountry();
+    if (!owner || !IsArmy())
+        return;
+    const CFixedPoint trickle = men * OwnerTechnology(owner, kTechCasualtyTrickleback);
+    owner->SetManpower(owner->GetManpower() + std::max(trickle, CFixedPoint()));
+    owner->AddOfficers(std::max(men * Military(kMilitaryOfficerCombatLoss), CFixedPoint()).Negate());
 }
 
 void CUnit::RegainOrganisation()

@@ -118,7 +118,7 @@ void CUnit::AttackNextProvince()
     if (!IsArmy() || m_path.IsEmpty())
         return;
     CProvince* next = GetCurrentGameState().GetProvince(m_path.GetHeadData());
-    if (!next || !HasEnemyArmyIn(*next) || IsFightingIn(*this, *next) || m_supplies <= CFixedPoint())
+    if (!next || !HasEnemyArmyIn(*next) || IsFightingIn(*next) || m_supplies <= CFixedPoint())
         return;
     if (m_retreating) {
         if (m_location && HasEnemyArmyIn(*m_location)) {

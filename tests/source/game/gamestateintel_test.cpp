@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "source/combat/combat.h"
+#include "source/combat/combatkinds.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
 #include "source/map/provincetemplate.h"
@@ -142,7 +142,7 @@ TEST_F(GameStateIntelTest, AUnitAtSeaSeesLittleUnlessALandBattleRunsThere)
     EXPECT_EQ(Level(kOpenSea, kFra), 2);
     EXPECT_EQ(Display(kOpenSea), 9);
 
-    CCombat battle(kCombatLand);
+    CLandCombat battle;
     Province(kOpenSea).AddCombat(&battle);
     State().RecomputeIntel();
     Province(kOpenSea).RemoveCombat(&battle);

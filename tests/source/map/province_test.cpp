@@ -7,7 +7,7 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "source/app/kovidler.h"
-#include "source/combat/combat.h"
+#include "source/combat/combatkinds.h"
 #include "source/config/selection.h"
 #include "source/map/provincebuilding.h"
 #include "source/map/provincetemplate.h"
@@ -232,8 +232,8 @@ TEST_F(ProvinceTest, BattlesKeepTheFirstAsTheShownOne)
 {
     CRecordingIdler idler;
     SetCurrentIdler(&idler);
-    CCombat land(kCombatLand);
-    CCombat air(kCombatAir);
+    CLandCombat land;
+    CAirCombat air;
     EXPECT_FALSE(Province(1).OpenMainCombat());
     Province(1).AddCombat(&land);
     Province(1).AddCombat(&air);

@@ -11,7 +11,7 @@
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
 #include "tests/source/map/provinceworld.h"
-#include "source/combat/combat.h"
+#include "source/combat/combatkinds.h"
 #include "tests/source/units/unitbuilder.h"
 
 namespace {
@@ -298,7 +298,7 @@ TEST_F(ProvinceQueriesTest, AnEnemyFleetOffThePortBlockadesIt)
     }
     Province(kWestmark).UpdateBlockade();
     EXPECT_EQ(Country(kGer).GetBlockadeRatio().GetRaw(), 666);
-    CCombat battle(kCombatNaval);
+    CNavalCombat battle;
     fleet.AddCombat(&battle);
     Province(kWestmark).UpdateBlockade();
     EXPECT_FALSE(Province(kWestmark).IsBlockaded());

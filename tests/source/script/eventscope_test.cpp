@@ -11,7 +11,7 @@
 #include "source/script/eventscope.h"
 #include "source/script/scopekey.h"
 #include "tests/source/script/scriptworld.h"
-#include "source/combat/combat.h"
+#include "source/combat/combatkinds.h"
 
 namespace
 {
@@ -222,12 +222,12 @@ TEST_F(EventScopeTest, LocalEnemyDrawsAmongUnitsFightingTheOwner)
     };
     const Unit units[] = {{kGer, true}, {kFra, true}, {kIta, false}, {kGer, true}, {kIta, true}};
     std::vector<std::unique_ptr<CUnit>> kept;
-    CCombat battle(kCombatLand);
+    CLandCombat battle;
     for (const Unit& unit : units) {
         kept.push_back(std::make_unique<CArmy>(4));
         kept.back()->SetOwner(Tag(unit.owner));
         if (unit.inCombat)
-            kept.back()->AddCombat(&battle);
+            battle.AddAttackerUnit(*kept.back());
         Province(kRiverbend).GetUnits().AddTail(kept.back().get());
     }
     CSimpleRandom reference;

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "source/combat/combat.h"
+#include "source/combat/combatkinds.h"
 #include "source/common/colourmark.h"
-#include "source/combat/combat.h"
+#include "source/combat/combatkinds.h"
 #include "source/country/country.h"
 #include "source/units/leader.h"
 #include "source/units/unit.h"
@@ -47,7 +47,7 @@ protected:
 
 private:
     CLeader m_leader;
-    CCombat m_battle{kCombatLand};
+    CLandCombat m_battle;
 };
 
 TEST_F(UnitTriggersTest, ProvinceUnitsAndDivisionsCompareWithTheirValues)

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "morvanelib/tokens/keywordids.h"
-#include "source/combat/combat.h"
+#include "source/combat/combatkinds.h"
 #include "source/units/unit.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/units/orderworld.h"
@@ -50,8 +50,8 @@ TEST_F(LandOrderTest, AnArmyInBattleOrNotNextToTheTargetGetsNoMove)
     const std::unique_ptr<COrder> far(CreateOrderByType(&army, kKeywordMoveOrder, &Province(kHighcrag)));
     EXPECT_FALSE(far->CanExecute());
     const std::unique_ptr<COrder> near(CreateOrderByType(&army, kKeywordMoveOrder, &Province(kMidfield)));
-    CCombat battle(kCombatLand);
-    army.AddCombat(&battle);
+    CLandCombat battle;
+    battle.AddAttackerUnit(army);
     EXPECT_FALSE(near->CanExecute());
 }
 
@@ -68,7 +68,7 @@ TEST_F(LandOrderTest, ASupportAttackSavesCombatOnlyOnceItFought)
     COrder& order = Give(army, kKeywordSupportAttack, &Province(kMidfield));
     EXPECT_TRUE(order.HourlyUpdate());
     EXPECT_FALSE(army.IsMoving()) << "no battle to join yet";
-    CCombat battle(kCombatLand);
+    CLandCombat battle;
     Province(kMidfield).AddCombat(&battle);
     EXPECT_TRUE(order.HourlyUpdate());
     EXPECT_TRUE(army.IsMoving());
@@ -90,7 +90,7 @@ TEST_F(LandOrderTest, ASupportAttackWhoseBattleEndsOnTheWayHaltsTheArmy)
     CArmy army;
     Place(army, kGer, kRiverbend);
     COrder& order = Give(army, kKeywordSupportAttack, &Province(kMidfield));
-    CCombat battle(kCombatLand);
+    CLandCombat battle;
     Province(kMidfield).AddCombat(&battle);
     order.HourlyUpdate();
     ASSERT_TRUE(army.IsMoving());

@@ -18,7 +18,7 @@
 #include "source/units/unitbase.h"
 #include "tests/source/common/blockbytes.h"
 #include "tests/source/units/subunitworld.h"
-#include "source/combat/combat.h"
+#include "source/combat/combatkinds.h"
 
 namespace {
 
@@ -262,7 +262,7 @@ TEST_F(SubUnitTest, ReinforcementNeedsAUnitThatCanTakeIt)
     CArmy army(4);
     regiment->SetUnit(&army);
     EXPECT_TRUE(regiment->NeedsReinforcement());
-    CCombat battle(kCombatLand);
+    CLandCombat battle;
     army.AddCombat(&battle);
     EXPECT_FALSE(regiment->NeedsReinforcement());
     army.RemoveCombat(&battle);

@@ -2,7 +2,7 @@
 
 #include "morvanelib/tokens/keywordids.h"
 #include "source/app/messagehandler.h"
-#include "source/combat/combat.h"
+#include "source/combat/combatkinds.h"
 #include "source/map/provincetemplate.h"
 #include "source/units/order.h"
 #include "source/units/unit.h"
@@ -228,7 +228,7 @@ TEST_F(UnitMovementTest, AFightingUnitSavesAtMostOneStep)
     PlaceUnit(army, kRiverbend, MakeSubUnitType({{kStatMaximumSpeed, 100}}));
     army.AddMovementProgress(Path({kMidfield}), true);
     army.SetMovementProgress(CFixedPoint(100));
-    CCombat battle(kCombatLand);
+    CLandCombat battle;
     army.AddCombat(&battle);
     EXPECT_FALSE(army.ProgressMovement(true));
     EXPECT_EQ(army.GetMovementProgress(), army.GetNextStepCost());

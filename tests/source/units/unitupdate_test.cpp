@@ -4,7 +4,7 @@
 
 #include "morvanelib/core/random.h"
 #include "morvanelib/tokens/keywordids.h"
-#include "source/combat/combat.h"
+#include "source/combat/combatkinds.h"
 #include "source/economy/technologystatus.h"
 #include "source/units/leader.h"
 #include "source/units/order.h"
@@ -76,7 +76,7 @@ TEST_F(UnitUpdateTest, TheAttackTimerStaysAtOneHourDuringAnAttackAndRunsOutOther
     PlaceArmy(army, kGer, kRiverbend);
     army.AddMovementProgress(Path(kMidfield), true);
     army.SetMovementProgress(CFixedPoint(0.1f));
-    CCombat battle(kCombatLand);
+    CLandCombat battle;
     army.AddCombat(&battle);
     army.HourlyUpdate();
     EXPECT_EQ(army.GetAttackDelay(), CFixedPoint(11.75f)) << "started at 12, then a quarter hour";
@@ -152,7 +152,7 @@ TEST_F(UnitUpdateTest, OwnLandBehindTheFrontWearsNobodyDown)
     CArmy army;
     PlaceArmy(army, kGer, kRiverbend);
     EXPECT_EQ(army.ApplyAttrition(), CFixedPoint());
-    CCombat battle(kCombatLand);
+    CLandCombat battle;
     army.AddCombat(&battle);
     army.SetOwner(Tag(kIta));
     EXPECT_EQ(army.ApplyAttrition(), CFixedPoint()) << "none in battle";
@@ -168,7 +168,8 @@ TEST_F(UnitUpdateTest, ARebelRemnantOutOfBattleIsQueuedForDeletion)
     CArmy weak;
     weak.SetOwner(Tag(kGer));
     AddSubUnitOf(weak, m_brigade).SetStrength(CFixedPoint(0.05f));
-    weak.SetLocation(&Province(kRiverbend));
+    // Elsewhere, or the two would meet in battle.
+    weak.SetLocation(&Province(kMidfield));
     rebels.HourlyUpdate();
     weak.HourlyUpdate();
     EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(&rebels));

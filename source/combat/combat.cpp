@@ -1,0 +1,681 @@
+#include "source/combat/combat.h"
+
+#include <algorithm>
+
+#include "morvanelib/core/array.h"
+#include "morvanelib/core/random.h"
+#include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/app/messagehandler.h"
+#include "source/combat/combatevent.h"
+#include "source/combat/combatkinds.h"
+#include "source/common/datafile.h"
+#include "source/country/country.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/war.h"
+#include "source/economy/technology.h"
+#include "source/game/gamestate.h"
+#include "source/map/map.h"
+#include "source/map/province.h"
+#include "source/map/terrain.h"
+#include "source/units/leader.h"
+#include "source/units/subunit.h"
+#include "source/units/subunitdatabase.h"
+#include "source/units/subunitdefinition.h"
+#include "source/units/unit.h"
+#include "source/units/unitadjuster.h"
+#include "source/units/unitlist.h"
+
+namespace {
+
+// The draw site of the battles' dice.
+constexpr int kDiceDrawSite = 5;
+constexpr int kDiceSides = 10;
+const CFixedPoint kOne(1);
+
+CFixedPoint Thousandths(int raw)
+{
+    return CFixedPoint::FromRawSaturated(raw);
+}
+
+// A value already taken from the reader that a save must not hold: logged
+// with its line, and the save is refused.
+void RefuseReadValue(CTokenReader& reader, const CString& problem)
+{
+    LogDataError(reader, problem);
+    reader.SetMalformed();
+}
+
+int SubUnitTypeCount()
+{
+    return GetSubUnitDataBase().GetCount();
+}
+
+bool ContainsCountry(const CCountryList& countries, const CCountryTag& tag)
+{
+    return countries.Contains(tag);
+}
+
+} // namespace
+
+CCombatant::CCombatant(CCombat& combat, bool attacker)
+    : m_attacker(attacker), m_combat(combat), m_size(SubUnitTypeCount(), 0),
+      m_lossesByType(SubUnitTypeCount())
+{
+}
+
+void CCombatant::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteInt(kKeywordDice, m_dice);
+    for (const auto* node = m_units.GetHead(); node; node = node->next)
+        CRef(node->value).Write(writer, kKeywordUnit);
+    for (const auto* node = m_sunkShips.GetHead(); node; node = node->next)
+        writer.WriteUnsigned(kKeywordSunkShip, node->value.GetID().number);
+    writer.WriteFixedPoint(kKeywordLosses, m_losses);
+    CArray<int> size;
+    for (int value : m_size)
+        size.Add(value);
+    writer.WriteIntVector(kKeywordSize, size);
+}
+
+void CCombatant::ReadField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordUnit:
+        ReadUnit(reader);
+        return;
+    case kKeywordSunkShip:
+        ReadSunkShip(reader);
+        return;
+    case kKeywordLosses:
+        reader.ReadFixedPoint(m_losses);
+        return;
+    case kKeywordSize:
+        ReadSize(reader);
+        return;
+    case kKeywordDice:
+        ReadDice(reader);
+        return;
+    default:
+        CPersistent::ReadField(reader, key);
+    }
+}
+
+// A save being checked names the running game's units: they are left alone.
+void CCombatant::ReadUnit(CTokenReader& reader)
+{
+    CRef ref;
+    ref.Read(reader);
+    if (IsCheckingSaveGame())
+        return;
+    if (CUnit* unit = ref.ResolveUnit())
+        AddUnit(*unit);
+}
+
+void CCombatant::ReadSunkShip(CTokenReader& reader)
+{
+    unsigned int number = 0;
+    reader.ReadUnsigned(number);
+    CRef ref;
+    CReferenceObject* object = LookupPersistentObject(CID{CUnit::kIdType, number});
+    const auto* subUnit = dynamic_cast<CSubUnit*>(object);
+    if (subUnit && subUnit->IsShip())
+        m_sunkShips.AddTail(CRef(object));
+}
+
+void CCombatant::ReadSize(CTokenReader& reader)
+{
+    CArray<int> values;
+    reader.ReadIntVectorAppend(values);
+    if (values.GetSize() != static_cast<int>(m_size.size())) {
+        RefuseReadValue(reader, "a size list of " + CString::FromInt(values.GetSize()) + " entries for " +
+                                    CString::FromInt(static_cast<int>(m_size.size())) + " sub-unit types");
+        return;
+    }
+    for (int index = 0; index < values.GetSize(); ++index)
+        m_size[index] = values.GetAt(index);
+}
+
+void CCombatant::ReadDice(CTokenReader& reader)
+{
+    int dice = 0;
+    reader.ReadInt(dice);
+    if (dice < 0 || dice >= kDiceSides) {
+        RefuseReadValue(reader, "dice " + CString::FromInt(dice) + " outside 0 to 9");
+        return;
+    }
+    m_dice = dice;
+}
+
+CFixedPoint CCombatant::GetPower() const
+{
+    CFixedPoint power;
+    for (const auto* node = m_units.GetHead(); node; node = node->next) {
+        const CUnit& unit = *node->value;
+        for (const auto* sub = unit.GetSubUnitList().GetHead(); sub; sub = sub->next) {
+            const CSubUnit& subUnit = *sub->value;
+            const CFixedPoint presence = subUnit.GetOrganisation() * subUnit.GetStrength();
+            CFixedPoint weight = subUnit.GetAttackFactor() * subUnit.GetDefenceFactor();
+            if (subUnit.IsRegiment()) {
+                weight = unit.GetAttackFactor() * unit.GetDefenceFactor();
+                const CSubUnitDefinition& type = subUnit.GetDefinition();
+                const CFixedPoint sum = m_attacker ? type.GetStatistic(kStatSoftAttack) +
+                                                         type.GetStatistic(kStatHardAttack) +
+                                                         type.GetStatistic(kStatToughness)
+                                                   : type.GetStatistic(kStatDefensiveness);
+                const CFixedPoint value = sum / CFixedPoint(10);
+                if (value > kOne)
+                    weight *= value;
+            }
+            power += presence * weight;
+        }
+    }
+    return power;
+}
+
+void CCombatant::AddUnit(CUnit& unit)
+{
+    for (const auto* node = unit.GetSubUnitList().GetHead(); node; node = node->next)
+        node->value->SetTargetUnit(nullptr);
+    if (!m_units.Contains(&unit))
+        m_units.AddTail(&unit);
+    AddCountry(unit.GetOwner());
+}
+
+void CCombatant::AddCountry(const CCountryTag& tag)
+{
+    if (!ContainsCountry(m_countries, tag))
+        m_countries.AddTail(tag);
+}
+
+void CCombatant::RemoveUnit(CUnit& unit, bool)
+{
+    m_units.Remove(&unit);
+    m_countries.RemoveAll();
+    for (const auto* node = m_units.GetHead(); node; node = node->next)
+        AddCountry(node->value->GetOwner());
+}
+
+bool CCombatant::IsBeaten() const
+{
+    if (m_beaten)
+        return true;
+    if (CUnitList(m_units).GetTotalStrength() < Thousandths(10))
+        return true;
+    return IsDisorganised();
+}
+
+bool CCombatant::CanEngage(const CUnit& unit) const
+{
+    const CProvince* province = m_combat.GetProvince();
+    return province && CUnitList(m_units).CanAllEngage(unit, m_combat.IsBombing(), *province);
+}
+
+void CCombatant::PrepareHour(CCombatant&)
+{
+    m_modifierFlags.fill(false);
+    for (const auto* node = m_units.GetHead(); node; node = node->next) {
+        CUnit& unit = *node->value;
+        unit.ResetBattleModifiers();
+        unit.ResetParries();
+        for (const auto* sub = unit.GetSubUnitList().GetHead(); sub; sub = sub->next)
+            sub->value->ResetTechnologyList();
+    }
+}
+
+void CCombatant::ApplyTerrain(CUnit& unit)
+{
+    const CTerrain* terrain = m_combat.GetTerrain();
+    if (!terrain)
+        return;
+    CFixedPoint value = m_attacker ? terrain->GetAttack() : terrain->GetDefence();
+    const CSubUnitDefinition& statistics = unit.GetStatistics();
+    if (terrain->GetIndex() >= 0 && terrain->GetIndex() < statistics.GetTerrainAdjusterCount()) {
+        const CUnitAdjuster& adjuster = statistics.GetTerrainAdjuster(terrain->GetIndex());
+        value += m_attacker ? adjuster.GetAttack() : adjuster.GetDefence();
+    }
+    if (value == CFixedPoint())
+        return;
+    m_modifierFlags.at(kBattleModifierTerrain) = true;
+    unit.AddBattleModifier(kBattleModifierTerrain, value, value);
+}
+
+CFixedPoint CCombatant::GetOrganisation() const
+{
+    return CUnitList(m_units).GetAverageOrganisation();
+}
+
+bool CCombatant::IsDisorganised() const
+{
+    return GetOrganisation() < kOne;
+}
+
+bool CCombatant::IsWavering() const
+{
+    return GetOrganisation() < CFixedPoint(5) || !HasFrontline();
+}
+
+CLeader* CCombatant::GetCommander() const
+{
+    CLeader* best = nullptr;
+    for (const auto* node = m_units.GetHead(); node; node = node->next) {
+        if (!node->value->HasLeader())
+            continue;
+        CLeader* leader = node->value->GetLeader();
+        if (!best || leader->GetSkill() > best->GetSkill())
+            best = leader;
+    }
+    return best;
+}
+
+void CCombatant::AddTechnologyGain(const CString& categoryName, CFixedPoint amount)
+{
+    const CTechnologyCategory* category = GetTechnologyDataBase().GetCategoryByName(categoryName);
+    if (!category)
+        return;
+    for (const auto* node = m_countries.GetHead(); node; node = node->next) {
+        if (CCountry* country = node->value.GetCountry())
+            country->AddAbility(*category, amount);
+    }
+}
+
+void CCombatant::ReleaseUnits()
+{
+    const bool bombing = m_combat.IsBombing();
+    for (const auto* node = m_units.GetHead(); node; node = node->next) {
+        node->value->RemoveCombat(&m_combat);
+        node->value->PlayIdleAnimation(bombing);
+    }
+    m_units.RemoveAll();
+}
+
+// A naval side counts ships, not men: its damage is applied without casualties.
+CFixedPoint CCombatant::ApplyHourLosses()
+{
+    if (m_combat.GetKind() == kCombatNaval) {
+        for (const auto* node = m_units.GetHead(); node; node = node->next) {
+            for (const auto* sub = node->value->GetSubUnitList().GetHead(); sub; sub = sub->next) {
+                if (!sub->value->IsBelowStrengthThreshold())
+                    continue;
+                const int index = sub->value->GetDefinition().GetIndex();
+                if (index >= 0 && index < static_cast<int>(m_lossesByType.size()))
+                    m_lossesByType[index] += kOne;
+                m_losses += kOne;
+            }
+            node->value->ApplyPendingDamage();
+        }
+        return CFixedPoint();
+    }
+    CFixedPoint casualties;
+    for (const auto* node = m_units.GetHead(); node; node = node->next)
+        casualties += node->value->IsArmy() ? ApplyLandLosses(*node->value) : node->value->ApplyPendingDamage();
+    m_losses += casualties;
+    return casualties;
+}
+
+// Each regiment's men lost count by its type, and part of them come back
+// to the owner's manpower while officers fall.
+CFixedPoint CCombatant::ApplyLandLosses(CUnit& unit)
+{
+    CFixedPoint casualties;
+    for (const auto* sub = unit.GetSubUnitList().GetHead(); sub; sub = sub->next) {
+        const CFixedPoint men = sub->value->ApplyPendingDamage();
+        unit.ReturnCasualties(men);
+        const int index = sub->value->GetDefinition().GetIndex();
+        if (index >= 0 && index < static_cast<int>(m_lossesByType.size()))
+            m_lossesByType[index] += men;
+        casualties += men;
+    }
+    return casualties;
+}
+
+CFixedPoint CCombatant::GetLossesOfType(int typeIndex) const
+{
+    return typeIndex >= 0 && typeIndex < static_cast<int>(m_lossesByType.size()) ? m_lossesByType[typeIndex]
+                                                                                  : CFixedPoint();
+}
+
+void CCombatant::RollDice()
+{
+    m_dice = GetRandomInteger(kDiceDrawSite) % kDiceSides;
+}
+
+void CCombatant::AddSunkShip(CSubUnit& ship)
+{
+    m_sunkShips.AddTail(CRef(&ship));
+}
+
+// Every battle has two sides from the start; a kind may replace them.
+CCombat::CCombat()
+    : m_attacker(std::make_unique<CCombatant>(*this, true)),
+      m_defender(std::make_unique<CCombatant>(*this, false)), m_event(GetNullCombatEvent())
+{
+}
+
+CCombat::~CCombat()
+{
+    for (CCombatant* side : {m_attacker.get(), m_defender.get()}) {
+        for (const auto* node = side->GetUnits().GetHead(); node; node = node->next)
+            node->value->RemoveCombat(this);
+    }
+}
+
+void CCombat::CreateCombatants()
+{
+    m_attacker = std::make_unique<CCombatant>(*this, true);
+    m_defender = std::make_unique<CCombatant>(*this, false);
+}
+
+void CCombat::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteInt(kKeywordLocation, m_province ? m_province->GetId() : 0);
+    writer.WriteInt(kKeywordDay, m_elapsed);
+    writer.WriteInt(kKeywordDuration, m_duration);
+    writer.WriteObject(kKeywordAttacker, *m_attacker);
+    writer.WriteObject(kKeywordDefender, *m_defender);
+    if (m_terrain)
+        writer.WriteString(kKeywordTerrain, m_terrain->GetName());
+    if (m_event->IsValid()) {
+        writer.WriteString(kKeywordCombatEvent, m_event->GetName());
+        writer.WriteInt(kKeywordCounter, m_eventCounter);
+    }
+}
+
+void CCombat::ReadField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordDuration:
+        reader.ReadInt(m_duration);
+        return;
+    case kKeywordDay:
+        reader.ReadInt(m_elapsed);
+        return;
+    case kKeywordCounter:
+        reader.ReadInt(m_eventCounter);
+        return;
+    case kKeywordTerrain:
+        ReadTerrain(reader);
+        return;
+    case kKeywordLocation:
+        ReadLocation(reader);
+        return;
+    case kKeywordAttacker:
+    case kKeywordDefender:
+        if (ExpectBlock(reader))
+            reader.ReadObject(key == kKeywordAttacker ? m_attacker.get() : m_defender.get());
+        return;
+    case kKeywordCombatEvent:
+        ReadEvent(reader);
+        return;
+    default:
+        CPersistent::ReadField(reader, key);
+    }
+}
+
+void CCombat::ReadLocation(CTokenReader& reader)
+{
+    int id = 0;
+    reader.ReadInt(id);
+    CProvince* province = id > 0 ? GetStateBeingRead().GetProvince(id) : nullptr;
+    if (!province) {
+        RefuseReadValue(reader, "a battle in province " + CString::FromInt(id) + " outside the map");
+        return;
+    }
+    m_province = province;
+}
+
+void CCombat::ReadTerrain(CTokenReader& reader)
+{
+    CString name;
+    reader.ReadString(name);
+    m_terrain = GetMap() ? GetMap()->FindTerrain(name) : nullptr;
+}
+
+void CCombat::ReadEvent(CTokenReader& reader)
+{
+    CString name;
+    reader.ReadString(name);
+    m_event = GetCombatEventDataBase().GetByName(name);
+}
+
+// A battle only checked in a save touches neither the units nor the provinces.
+void CCombat::AfterRead()
+{
+    m_started = true;
+    if (IsCheckingSaveGame())
+        return;
+    for (CCombatant* side : {m_attacker.get(), m_defender.get()}) {
+        for (const auto* node = side->GetUnits().GetHead(); node; node = node->next)
+            node->value->AddCombat(this);
+    }
+    RegisterWithProvince();
+}
+
+void CCombat::RegisterWithProvince()
+{
+    if (!m_province)
+        return;
+    if (IsBombing())
+        m_province->SetMainCombat(this);
+    else
+        m_province->AddCombat(this);
+}
+
+bool CCombat::IsValid() const
+{
+    const CCountryList& attackers = m_attacker->GetCountries();
+    const CCountryList& defenders = m_defender->GetCountries();
+    if (attackers.IsEmpty() || defenders.IsEmpty())
+        return false;
+    for (const CCountryList* own : {&attackers, &defenders}) {
+        const CCountryList& other = own == &attackers ? defenders : attackers;
+        for (const auto* node = own->GetHead(); node; node = node->next) {
+            if (own->IsEnemy(node->value) || !other.IsEnemy(node->value))
+                return false;
+        }
+    }
+    return true;
+}
+
+void CCombat::SetProvince(CProvince* province)
+{
+    m_province = province;
+    m_terrain = province ? province->GetTerrain() : nullptr;
+}
+
+CFixedPoint CCombat::GetAttackerShare() const
+{
+    const CFixedPoint least = Thousandths(1);
+    const CFixedPoint attack = std::max(m_attacker->GetPower(), least);
+    const CFixedPoint defence = std::max(m_defender->GetPower(), least);
+    return attack / (attack + defence);
+}
+
+bool CCombat::JoinUnit(CUnit& unit)
+{
+    const bool attackers = m_attacker->CanEngage(unit);
+    const bool defenders = m_defender->CanEngage(unit);
+    if (attackers == defenders)
+        return false;
+    if (!defenders && unit.IsAir() && IsBombing() && !unit.IsAtBase())
+        return false;
+    // A unit that can fight the defenders attacks.
+    CCombatant& side = defenders ? *m_attacker : *m_defender;
+    side.AddUnit(unit);
+    unit.AddCombat(this);
+    unit.EnterCombat(defenders);
+    return true;
+}
+
+void CCombat::AddAttackerUnit(CUnit& unit)
+{
+    m_attacker->AddUnit(unit);
+    unit.AddCombat(this);
+    unit.EnterCombat(true);
+}
+
+void CCombat::AddDefenderUnit(CUnit* unit)
+{
+    if (!unit)
+        return;
+    m_defender->AddUnit(*unit);
+    unit->AddCombat(this);
+    unit->EnterCombat(false);
+}
+
+void CCombat::UnitLeft(CUnit& unit, bool destroyed)
+{
+    for (CCombatant* side : {m_attacker.get(), m_defender.get()}) {
+        const CList<CUnit*>& units = side->GetUnits();
+        if (units.GetSize() == 1 && units.GetHeadData() == &unit) {
+            Report(side->IsAttacker());
+            break;
+        }
+    }
+    unit.RemoveCombat(this);
+    if (!destroyed)
+        unit.PlayIdleAnimation(IsBombing());
+    m_attacker->RemoveUnit(unit, destroyed);
+    m_defender->RemoveUnit(unit, destroyed);
+}
+
+// The report itself comes with the battle-over messages.
+void CCombat::Report(bool)
+{
+    m_reported = true;
+}
+
+void CCombat::Start()
+{
+    m_started = true;
+    if (m_interception)
+        return;
+    SendStartMessage();
+}
+
+// The local player is told only of a battle his country fights in.
+void CCombat::SendStartMessage()
+{
+    const CCountryList& attackers = m_attacker->GetCountries();
+    const CCountryList& defenders = m_defender->GetCountries();
+    if (attackers.IsEmpty() || defenders.IsEmpty())
+        return;
+    const CCountryTag& player = GetCurrentGameState().GetPlayerCountry();
+    if (player.IsNull())
+        return;
+    const bool land = GetKind() == kCombatLand;
+    const bool air = GetKind() == kCombatAir;
+    if (ContainsCountry(attackers, player)) {
+        const char* type = land ? "ATTACKTHEM" : air ? "AIRATTACKTHEM" : "NAVALATTACKTHEM";
+        CMessageHandler::GetInstance().ShowGameMessage(type, player, defenders.GetHeadData());
+    } else if (ContainsCountry(defenders, player)) {
+        const char* type = land ? "ATTACKUS" : air ? "AIRATTACKUS" : "NAVALATTACKUS";
+        CMessageHandler::GetInstance().ShowGameMessage(type, attackers.GetHeadData(), player);
+    }
+}
+
+void CCombat::End()
+{
+    m_attacker->OnBattleEnd();
+    m_defender->OnBattleEnd();
+    m_attacker->ReleaseUnits();
+    m_defender->ReleaseUnits();
+    if (!m_province)
+        return;
+    if (IsBombing())
+        m_province->ClearMainCombat();
+    else
+        m_province->RemoveCombat(this);
+}
+
+bool CCombat::HourlyRound()
+{
+    return RunCommonHour();
+}
+
+void CCombat::UpdateWarDates()
+{
+    const CKovDate& today = GetCurrentGameState().GetDate();
+    for (const auto* attacker = m_attacker->GetCountries().GetHead(); attacker; attacker = attacker->next) {
+        const CCountry* country = attacker->value.GetCountry();
+        if (!country)
+            continue;
+        for (const auto* defender = m_defender->GetCountries().GetHead(); defender; defender = defender->next) {
+            const CDiplomacyStatus* relation = country->GetRelation(defender->value);
+            if (relation && relation->GetWar())
+                relation->GetWar()->SetDate(today);
+        }
+    }
+}
+
+void CCombat::ForEachUnit(void (*visit)(CUnit&)) const
+{
+    for (CCombatant* side : {m_attacker.get(), m_defender.get()}) {
+        for (const auto* node = side->GetUnits().GetHead(); node; node = node->next)
+            visit(*node->value);
+    }
+}
+
+// The combat event of the hour and the beaten side's retreat come with land
+// combat.
+bool CCombat::RunCommonHour()
+{
+    UpdateWarDates();
+    ++m_duration;
+    if (m_elapsed == -1) {
+        m_attacker->RollDice();
+        m_defender->RollDice();
+        m_elapsed = 0;
+    }
+    m_attacker->RollDice();
+    m_defender->RollDice();
+    m_attacker->PrepareHour(*m_defender);
+    m_defender->PrepareHour(*m_attacker);
+    m_attacker->Attack(*m_defender);
+    m_defender->Attack(*m_attacker);
+    m_attacker->ApplyHourLosses();
+    m_defender->ApplyHourLosses();
+    CUnitList(m_attacker->GetUnits()).RemoveDestroyedSubUnits();
+    CUnitList(m_defender->GetUnits()).RemoveDestroyedSubUnits();
+    if (!m_interception) {
+        for (CCombatant* side : {m_attacker.get(), m_defender.get()}) {
+            if (side->IsBeaten()) {
+                Report(side->IsAttacker());
+                return true;
+            }
+        }
+    }
+    ++m_elapsed;
+    return false;
+}
+
+std::unique_ptr<CCombat> MakeCombat(int kind)
+{
+    switch (kind) {
+    case kCombatLand:
+        return std::make_unique<CLandCombat>();
+    case kCombatNaval:
+        return std::make_unique<CNavalCombat>();
+    case kCombatAir:
+        return std::make_unique<CAirCombat>();
+    case kCombatGroundBombing:
+        return std::make_unique<CGroundBombing>();
+    case kCombatLandBombing:
+        return std::make_unique<CLandBombing>();
+    case kCombatNavalBombing:
+        return std::make_unique<CNavalBombing>();
+    default:
+        return nullptr;
+    }
+}
+
+int GetCombatKindOfToken(int keyword)
+{
+    for (int kind = kCombatLand; kind <= kCombatNavalBombing; ++kind) {
+        if (MakeCombat(kind)->GetTypeToken() == keyword)
+            return kind;
+    }
+    return 0;
+}

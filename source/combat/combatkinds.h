@@ -1,0 +1,36 @@
+#pragma once
+
+#include "morvanelib/tokens/keywordids.h"
+#include "source/combat/combat.h"
+
+// A land battle. Until land combat comes its sides neither deploy nor fire:
+// they only hold their units through the common combat hour.
+class CLandCombat : public CCombat
+{
+public:
+    int GetTypeToken() const override { return kKeywordLandCombat; }
+    int GetKind() const override { return kCombatLand; }
+    bool HourlyRound() override { return RunCommonHour(); }
+};
+
+// A naval or air battle or a bombing raid, until their own rules come: none
+// is made or joined, and one read from a save is kept as it was read, its
+// hours not fought.
+template <int TKind, int TToken>
+class CKeptCombat : public CCombat
+{
+public:
+    int GetTypeToken() const override { return TToken; }
+    int GetKind() const override { return TKind; }
+    bool IsBombing() const override { return TKind >= kCombatGroundBombing; }
+    // A ground bombing is fought against the province itself.
+    bool IsValid() const override { return TKind == kCombatGroundBombing || CCombat::IsValid(); }
+    bool HourlyRound() override { return false; }
+    bool JoinUnit(CUnit&) override { return false; }
+};
+
+using CNavalCombat = CKeptCombat<kCombatNaval, kKeywordNavalCombat>;
+using CAirCombat = CKeptCombat<kCombatAir, kKeywordAirCombat>;
+using CGroundBombing = CKeptCombat<kCombatGroundBombing, kKeywordGroundBombing>;
+using CLandBombing = CKeptCombat<kCombatLandBombing, kKeywordLandBombing>;
+using CNavalBombing = CKeptCombat<kCombatNavalBombing, kKeywordNavalBombing>;

@@ -1,0 +1,80 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "source/combat/combat.h"
+#include "source/combat/combatmanager.h"
+#include "source/country/country.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/game/idcounters.h"
+#include "source/game/savegamefile.h"
+#include "source/map/province.h"
+#include "source/units/subunitdatabase.h"
+#include "source/units/unit.h"
+#include "tests/source/game/samplegame.h"
+#include "tests/source/units/unitbuilder.h"
+
+namespace
+{
+
+// Berlin in the sample world.
+constexpr int kBerlin = 89;
+
+class CombatSampleTest : public CSampleGameTest
+{
+protected:
+    void SetUp() override
+    {
+        CSampleGameTest::SetUp();
+        m_game.StartNewGame();
+        m_game.SetUp(77);
+    }
+
+    // A division of two infantry brigades of the country in the province.
+    static CUnit& Division(const char* tag, int province)
+    {
+        auto* unit = new CArmy();
+        unit->SetOwner(LookupCountryTag(tag));
+        unit->SetName(CString(tag) + " Division");
+        const CSubUnitDefinition& infantry = *GetSubUnitDataBase().FindByKey("infantry_brigade");
+        RegisterUnitIdentity(AddSubUnitOf(*unit, infantry));
+        RegisterUnitIdentity(AddSubUnitOf(*unit, infantry));
+        RegisterUnitIdentity(*unit);
+        unit->SetLocation(GetCurrentGameState().GetProvince(province));
+        LookupCountryTag(tag).GetCountry()->AddUnit(unit);
+        return *unit;
+    }
+
+    CHeadlessGame m_game;
+};
+
+TEST_F(CombatSampleTest, ARebelBattleInTheSampleWorldSurvivesSavingAndLoading)
+{
+    CUnit& army = Division("GER", kBerlin);
+    Division("REB", kBerlin);
+    CCombatManager& manager = GetCurrentGameState().GetCombatManager();
+    manager.EngageUnitsInProvince(army, GetCurrentGameState().GetProvince(kBerlin));
+    manager.HourlyCombatUpdate();
+    ASSERT_EQ(manager.GetCombats().GetSize(), 1);
+    WriteSaveGame(m_game.GetState(), "save games/battle.brel");
+    EXPECT_THAT(ReadGameFile("save games/battle.brel"), ::testing::HasSubstr("land_combat"));
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/battle.brel"));
+    m_game.Launch();
+    ASSERT_EQ(manager.GetCombats().GetSize(), 1);
+    const CCombat& battle = *manager.GetCombats().GetHeadData();
+    EXPECT_EQ(battle.GetAttacker()->GetUnits().GetSize(), 1);
+    EXPECT_EQ(battle.GetDefender()->GetUnits().GetSize(), 1);
+    EXPECT_EQ(GetCurrentGameState().GetProvince(kBerlin)->GetCombats().GetSize(), 1);
+    // The brigades made here take their names and their saved form from
+    // the first load on; the battle reads back as written from then on.
+    WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/loaded.brel"));
+    m_game.Launch();
+    WriteSaveGame(m_game.GetState(), "save games/reloaded.brel");
+    EXPECT_EQ(ReadGameFile("save games/reloaded.brel"), ReadGameFile("save games/loaded.brel"));
+}
+
+} // namespace

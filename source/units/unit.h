@@ -351,6 +351,9 @@ public:
     virtual bool MayStayIn(const CProvince* province) const;
     // Whether the unit may be sent into the province now.
     virtual bool CanMoveTo(const CProvince& province) const;
+    // Whether the unit can be sent there and find a way; safe keeps to
+    // safe routes, notIntoEnemy out of enemy-held land.
+    bool CanReach(const CProvince& province, bool safe, bool notIntoEnemy) const;
     // The path's last province is held by an enemy.
     bool IsDestinationHostile() const;
     CFixedPoint GetDigIn() const { return m_digIn; }

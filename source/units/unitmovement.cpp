@@ -414,6 +414,31 @@ bool CNavy::CanMoveTo(const CProvince& province) const
     return true;
 }
 
+// Armies go by the owner areas; a fleet needs a sea route. The command
+// record that keeps an army from being sent twice into one area within two
+// days comes with the move command.
+bool CUnit::CanReach(const CProvince& province, bool safe, bool notIntoEnemy) const
+{
+    if (m_location == &province)
+        return true;
+    if (!m_location || m_retreating || m_subUnits.IsEmpty() || (!IsNavy() && !CUnit::CanFight()) ||
+        !CanMoveTo(province))
+        return false;
+    if (IsAir())
+        return true;
+    CList<int> path;
+    auto* target = const_cast<CProvince*>(&province);
+    if (IsNavy())
+        return safe ? CPathFind::FindPath(CSafePathFind(), this, m_location, target, path)
+                    : CPathFind::FindPath(CPathFind(), this, m_location, target, path);
+    const CCountry* owner = GetOwnerCountry();
+    if ((IsInCombat() && HasEnemyArmyIn(province)) || !owner)
+        return false;
+    if (notIntoEnemy && owner->IsEnemy(province.GetController()))
+        return false;
+    return owner->CanReachProvince(*m_location, province, safe);
+}
+
 bool CUnit::IsDestinationHostile() const
 {
     const CCountry* owner = GetOwnerCountry();

@@ -285,3 +285,24 @@ TEST_F(UnitMovementTest, APathLengthIsZeroWithoutAPath)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UnitMovementTest, AnArmyReachesWhatItsOwnerAreasJoinUnlessTheEnemyHoldsIt)
+{
+    CArmy army;
+    PlaceUnit(army, kRiverbend, MakeSubUnitType({{kStatDefaultOrganisation, 30}}));
+    EXPECT_FALSE(army.CanReach(Province(kSandreach), false, false)) << "no owner areas yet";
+    MakeArea({kRiverbend, kMidfield, kSandreach});
+    EXPECT_TRUE(army.CanReach(Province(kSandreach), false, false));
+    EXPECT_TRUE(army.CanReach(Province(kRiverbend), false, false)) << "where it stands";
+    SetHolders(kMidfield, kFra, kFra);
+    DeclareWar(kGer, kFra);
+    army.SetSupplies(CFixedPoint(1));
+    EXPECT_TRUE(army.CanReach(Province(kMidfield), false, false));
+    EXPECT_FALSE(army.CanReach(Province(kMidfield), false, true));
+    army.SetRetreating(true);
+    EXPECT_FALSE(army.CanReach(Province(kSandreach), false, false));
+}
+
+} // namespace

@@ -560,10 +560,14 @@ void CCombat::SendStartMessage()
 {
     const CCountryList& attackers = m_attacker->GetCountries();
     const CCountryList& defenders = m_defender->GetCountries();
-    if (attackers.IsEmpty() || defenders.IsEmpty())
-        return;
     const CCountryTag& player = GetCurrentGameState().GetPlayerCountry();
     if (player.IsNull())
+        return;
+    if (IsBombing()) {
+        SendBombingMessage(player);
+        return;
+    }
+    if (attackers.IsEmpty() || defenders.IsEmpty())
         return;
     const bool land = GetKind() == kCombatLand;
     const bool air = GetKind() == kCombatAir;
@@ -573,6 +577,21 @@ void CCombat::SendStartMessage()
     } else if (ContainsCountry(defenders, player)) {
         const char* type = land ? "ATTACKUS" : air ? "AIRATTACKUS" : "NAVALATTACKUS";
         CMessageHandler::GetInstance().ShowGameMessage(type, attackers.GetHeadData(), player);
+    }
+}
+
+// A raid without a side's country names the province's controller instead.
+void CCombat::SendBombingMessage(const CCountryTag& player)
+{
+    const CCountryTag controller = m_province ? m_province->GetController() : CCountryTag();
+    const CCountryList& attackers = m_attacker->GetCountries();
+    const CCountryList& defenders = m_defender->GetCountries();
+    if (ContainsCountry(attackers, player)) {
+        const CCountryTag target = defenders.IsEmpty() ? controller : defenders.GetHeadData();
+        CMessageHandler::GetInstance().ShowGameMessage("BOMBTHEM", player, target);
+    } else if (ContainsCountry(defenders, player)) {
+        const CCountryTag bomber = attackers.IsEmpty() ? controller : attackers.GetHeadData();
+        CMessageHandler::GetInstance().ShowGameMessage("BOMBUS", bomber, player);
     }
 }
 

@@ -183,6 +183,7 @@ private:
     void ReadTerrain(CTokenReader& reader);
     void ReadEvent(CTokenReader& reader);
     void SendStartMessage();
+    void SendBombingMessage(const CCountryTag& player);
 
     std::unique_ptr<CCombatant> m_attacker;
     std::unique_ptr<CCombatant> m_defender;

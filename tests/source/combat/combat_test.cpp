@@ -132,6 +132,20 @@ TEST_F(CombatTest, OnlyTheLocalPlayersBattlesAreAnnounced)
     }
 }
 
+TEST_F(CombatTest, ARaidTellsThePlayerItBombsOrIsBombed)
+{
+    DeclareWar(kGer, kFra);
+    CAir& bombers = Deploy<CAir>(kGer, kMidfield);
+    CCombat& raid = *Manager().CreateCombat(Province(kMidfield), kCombatLandBombing, bombers, &Regiment(kFra, 30, 3));
+    CMessageHandler& messages = CMessageHandler::GetInstance();
+    GetCurrentGameState().SetPlayerCountry(Tag(kGer));
+    raid.Start();
+    EXPECT_EQ(messages.GetLastMessageType(), "BOMBTHEM");
+    GetCurrentGameState().SetPlayerCountry(Tag(kFra));
+    raid.Start();
+    EXPECT_EQ(messages.GetLastMessageType(), "BOMBUS");
+}
+
 TEST_F(CombatTest, RebelsFightEveryone)
 {
     CCombat& battle = Fight(Regiment(kReb, 30, 3), Regiment(kGer, 30, 3));

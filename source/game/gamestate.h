@@ -28,6 +28,7 @@ class CFaction;
 class CWar;
 class CKovAI;
 class CProvince;
+class CSubUnit;
 class CUnit;
 class CRebelFaction;
 struct CSupplyPair;
@@ -127,6 +128,11 @@ public:
     void SetMultiplayer(bool multiplayer) { m_multiplayer = multiplayer; }
     bool IsMultiplayer() const { return m_multiplayer; }
 
+    // Ships sunk in the game, each under its owner's tag; the list owns them.
+    // A ship joins the list, any other sub-unit is deleted.
+    void AddSunkShip(CSubUnit* subUnit);
+    const CList<CSubUnit*>& GetSunkShips() const { return m_sunkShips; }
+
 protected:
     // Reads a whole saved game through the reader: the top-level pairs up to
     // the "}" that ends the game state. The empty text when it read cleanly,
@@ -159,6 +165,9 @@ private:
     void WriteIdCounters(CTokenWriter& writer);
     void WriteMachineIds(CTokenWriter& writer);
     void WriteWorld(CTokenWriter& writer);
+    void WriteSunkShips(CTokenWriter& writer);
+    void ReadSunkShips(CTokenReader& reader);
+    void DeleteSunkShips();
     bool ReadGlobal(CTokenReader& reader, int key);
     void ReadDate(CTokenReader& reader);
     void ReadLocalAutomation(CTokenReader& reader);
@@ -202,6 +211,7 @@ private:
     bool m_multiplayer = false;
     CLoadedGlobals m_loaded;
     CString m_rejection;
+    CList<CSubUnit*> m_sunkShips;
 };
 
 // The one game state of the process.
@@ -276,9 +286,13 @@ public:
     // that it starts settled; each round the large-scale step, then every
     // province's.
     void WarmUpWeather();
-    // Stand-in until units leave battles, bases and the AI's plans: the unit
-    // leaves its country's list, its parent and its province, and is deleted.
+    // Unit deletion (source/game/gamestatedeletion.cpp). A queued unit dies
+    // after the hour's updates; DeleteUnit deletes it at once: it leaves its
+    // battles, tree, country, province and base, a fleet's ships are sunk
+    // and its cargo deleted with it.
+    void QueueUnitForDeletion(const CUnit& unit);
     void DeleteUnit(CUnit* unit);
+    bool IsDeletingUnit() const { return m_deletingUnit; }
     // Counts, for every building type, the provinces that have it.
     void RecountBuildings();
 
@@ -311,6 +325,7 @@ public:
     // The requests of the hour, then an empty queue: a full pass when one
     // was asked for, else what the queued provinces themselves show.
     void RefreshQueuedIntel() override;
+    void DeleteQueuedUnits() override;
 
 protected:
     CKovDate GetGameDate() const override { return GetDate(); }
@@ -344,6 +359,8 @@ private:
 
     std::vector<std::unique_ptr<CKovAI>> m_aiObjects;
     std::deque<int> m_refreshQueue;
+    std::deque<CID> m_unitsToDelete;
+    bool m_deletingUnit = false;
     int m_yearCount = 0;
 
     bool m_loadedFromSave = false;

@@ -149,13 +149,6 @@ void CCurrentGameState::YearlyUpdate()
     ++m_yearCount;
 }
 
-void CCurrentGameState::DeleteUnit(CUnit* unit)
-{
-    if (CCountry* country = unit->GetOwner().GetCountry())
-        country->RemoveUnit(unit);
-    delete unit;
-}
-
 void CCurrentGameState::RecountBuildings()
 {
     const CBuildingDataBase& buildings = GetBuildingDataBase();

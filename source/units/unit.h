@@ -304,6 +304,11 @@ public:
     bool CanEnter(const CProvince& province) const;
     bool CanMoveTo(const CProvince& province) const { return CanEnter(province); }
 
+    // Lent to another country: the country it serves, the null tag when at home.
+    const CCountryTag& GetExpeditionaryOwner() const { return m_expeditionaryOwner; }
+    void SetExpeditionaryOwner(const CCountryTag& tag) { m_expeditionaryOwner = tag; }
+    bool IsExpeditionary() const { return !m_expeditionaryOwner.IsNull(); }
+
 protected:
     // The counter ratings' sums and divisors of the unit's branch.
     virtual CFixedPoint GetAttackRatingSum() const = 0;

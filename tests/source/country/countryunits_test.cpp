@@ -138,6 +138,17 @@ TEST_F(CountryUnitsTest, SubUnitsMoveOnlyToTheirBranchAndLeaveALedDivisionWhole)
     EXPECT_FALSE(Country(kGer).CanTransferSubUnit(regiment, target)) << "the target is full";
 }
 
+TEST_F(CountryUnitsTest, ADivisionDesignHoldsTwoToTheLimitOfTypes)
+{
+    const CSubUnitDefinition type = MakeSubUnitType({});
+    CList<const CSubUnitDefinition*> design;
+    design.AddTail(&type);
+    EXPECT_FALSE(Country(kGer).CanMergeDivisions(design)) << "one type";
+    for (int added = 1; added < 8; ++added)
+        design.AddTail(&type);
+    EXPECT_FALSE(Country(kGer).CanMergeDivisions(design)) << "eight types over a limit of seven";
+}
+
 TEST_F(CountryUnitsTest, AnEqualSkillGoesAfterTheActiveLeader)
 {
     CLeader& first = Leader(3);

@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "morvanelib/tokens/keywordids.h"
 #include "source/game/idcounters.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
+#include "source/units/unitbase.h"
 #include "tests/source/map/provinceworld.h"
 #include "tests/source/units/unitbuilder.h"
 
@@ -71,6 +73,19 @@ TEST_F(GameStateDeletionTest, ADeletedFleetSinksItsShipsAndTakesItsCargo)
     EXPECT_EQ(State().GetSunkShips().GetHeadData()->GetName(), CString("Z1"));
     EXPECT_EQ(State().GetSunkShips().GetHeadData()->GetOwnerTag(), Tag(kGer));
     EXPECT_TRUE(Province(kWestmark).GetUnits().IsEmpty());
+}
+
+TEST_F(GameStateDeletionTest, AirGroupsOnASunkCarrierStayWithoutBase)
+{
+    CNavy& fleet = LoadedFleet();
+    CAir& air = Unit<CAir>();
+    auto& carrier = static_cast<CShip&>(*fleet.GetSubUnitList().GetHeadData());
+    air.SetBase(&carrier.GetCarrierBase());
+    State().DeleteUnit(&fleet);
+    EXPECT_EQ(air.GetBase(), nullptr);
+    EXPECT_EQ(air.GetOrderType(), kKeywordNone);
+    EXPECT_EQ(air.GetLocation(), kWestmark);
+    EXPECT_TRUE(Country(kGer).GetUnits().Contains(&air));
 }
 
 TEST_F(GameStateDeletionTest, SunkShipsSurviveASaveByteForByte)

@@ -339,25 +339,6 @@ CString CCountry::GetModelName(const CTechnology& technology, int level) const
     return own != ownKey ? own : GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
 }
 
-void CCountry::AddUsedName(const CString& name)
-{
-    if (!IsNameUsed(name))
-        m_usedNames.Insert(new CString(name));
-}
-
-void CCountry::RemoveUsedName(const CString& name)
-{
-    if (CString* used = m_usedNames.Find(name)) {
-        m_usedNames.RemoveItem(used);
-        delete used;
-    }
-}
-
-void CCountry::AddUnit(CUnit* unit)
-{
-    m_units.AddTail(unit);
-}
-
 CFixedPoint CCountry::GetAbility(const CTechnologyCategory& category) const
 {
     const int index = category.GetIndex();

@@ -51,6 +51,7 @@ class CLeader;
 class CMinister;
 class COwnerArea;
 class CProvince;
+class CSubUnit;
 class CSubUnitDefinition;
 class CTechnology;
 class CTechnologyCategory;
@@ -255,7 +256,35 @@ public:
     bool NeedsRefresh() const { return m_needsRefresh; }
     void SetIdler(CKovIdler* idler) { m_idler = idler; }
 
+    // Units, merging rules, names and leaders (source/country/countryunits.cpp).
+    // Hands the unit the country's map object and makes the country its owner.
     void AddUnit(CUnit* unit);
+    // The most sub-units a merged army may hold.
+    int GetMergeLimit() const;
+    bool CanMergeUnits(const CList<CUnit*>& units) const;
+    // Exactly two units that may swap sub-units.
+    bool CanReorganizePair(const CList<CUnit*>& units) const;
+    bool CanTransferSubUnit(const CSubUnit& subUnit, const CUnit& target) const;
+    // Whether a design of these sub-unit types may be built as one division.
+    bool CanMergeDivisions(const CList<const CSubUnitDefinition*>& design) const;
+    // Keeps the list ordered by skill, highest first; an equal skill goes
+    // after the leaders already there.
+    void AddActiveLeader(CLeader* leader);
+    // At the start of a new game: every leader holding a rank, in list order.
+    void RebuildActiveLeaders();
+    // Names of new units and sub-units (source/country/countryunitnames.cpp);
+    // none is marked as used. The name filter, when given, reports names
+    // about to be taken.
+    CString GetSubUnitName(const CSubUnitDefinition& type, const CProvince* home,
+                           const CHashTable<CString>* filter);
+    CString GetUnitNameByType(const CSubUnitDefinition* type, int level, const CProvince* province);
+    // Empty for a unit without sub-units.
+    CString GetUnitName(const CUnit& unit, const CProvince* province);
+    // The history names the file; units, leaders and what else the file
+    // holds join the country (source/country/countryoob.cpp).
+    void SetOrderOfBattleFile(const CString& name) { m_oobFile = name; }
+    const CString& GetOrderOfBattleFile() const { return m_oobFile; }
+    void LoadOrderOfBattle();
 
     // The steps that time makes the country take; the game state calls them
     // for every country in index order. The hourly step clears the victory
@@ -568,7 +597,6 @@ public:
     // Out of service; the leader stays the country's.
     void RemoveActiveLeader(CLeader* leader) { m_activeLeaders.Remove(leader); }
     const CList<CConvoy*>& GetConvoys() const { return m_convoyList; }
-    void AddActiveLeader(CLeader* leader) { m_activeLeaders.AddTail(leader); }
     const CList<const CTechnology*>& GetResearchQueue() const { return m_researchQueue; }
     const CList<CConstruction*>& GetProductionQueue() const { return m_productionQueue; }
     const CList<CDeployment*>& GetDeploymentQueue() const { return m_deploymentQueue; }
@@ -711,6 +739,10 @@ private:
     void CheckSurrenderOrExile() {}
 
     static void AddInIdOrder(CList<int>& list, int province);
+    // The first free name of the type's list from the stored position on;
+    // empty when every name is used.
+    CString FindFreeListName(const CSubUnitDefinition& type, const CHashTable<CString>* filter);
+    bool IsNameTaken(const CString& name, const CHashTable<CString>* filter) const;
     void CreateSliders();
     void ClearRelationLists();
     void DeleteOwnedRecords();

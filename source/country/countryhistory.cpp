@@ -53,6 +53,16 @@ struct CNationalUnityField
     static void Write(CTokenWriter& writer, CFixedPoint unity) { writer.WriteFixedPoint(kKey, unity); }
 };
 
+// The file name is the scenario's; it is never written back.
+struct COrderOfBattleField
+{
+    using TValue = CString;
+    static constexpr int kKey = kKeywordOob;
+    static CString Get(const CCountry& country) { return country.GetOrderOfBattleFile(); }
+    static void Set(CCountry& country, const CString& name) { country.SetOrderOfBattleFile(name); }
+    static void Write(CTokenWriter&, const CString&) {}
+};
+
 template <typename TField>
 void CCountryValueChange<TField>::Execute(bool forward)
 {
@@ -71,6 +81,7 @@ template class CCountryValueChange<CCapitalField>;
 template class CCountryValueChange<CGovernmentField>;
 template class CCountryValueChange<CIdeologyField>;
 template class CCountryValueChange<CNationalUnityField>;
+template class CCountryValueChange<COrderOfBattleField>;
 
 void CNeutralityChange::Execute(bool forward)
 {
@@ -281,6 +292,9 @@ bool CCountryHistory::ParseOwnKey(const CKovDate& date, CTokenReader& reader, in
         return true;
     case kKeywordNeutrality:
         AddDated(MakeChange<CNeutralityChange>(m_owner, ReadFixed(reader)), date);
+        return true;
+    case kKeywordOob:
+        AddDated(MakeChange<COOBChange>(m_owner, ReadName(reader)), date);
         return true;
     default:
         return false;

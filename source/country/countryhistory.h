@@ -86,6 +86,8 @@ using CCountryCapitalChange = CCountryValueChange<CCapitalField>;
 using CGovernmentChange = CCountryValueChange<CGovernmentField>;
 using CIdeologyChange = CCountryValueChange<CIdeologyField>;
 using CNationalUnityChange = CCountryValueChange<CNationalUnityField>;
+struct COrderOfBattleField;
+using COOBChange = CCountryValueChange<COrderOfBattleField>;
 
 // Applied as the difference to what the country held, so that other
 // changes of neutrality survive a step back.

@@ -19,6 +19,7 @@
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
+#include "source/units/unitname.h"
 
 namespace
 {
@@ -63,21 +64,10 @@ void LogWarError(const CString& text)
     CLogStream(__FILE__, __LINE__, LOG_ERROR) << text << "\n";
 }
 
+// A war's ordinal excepts 111 to 113 as well: only its last two digits count.
 const char* OrdinalSuffixKey(int ordinal)
 {
-    const int lastTwo = ordinal % 100;
-    if (lastTwo >= 11 && lastTwo <= 13)
-        return "TH";
-    switch (ordinal % 10) {
-    case 1:
-        return "ST";
-    case 2:
-        return "ND";
-    case 3:
-        return "RD";
-    default:
-        return "TH";
-    }
+    return GetOrdinalSuffixKey(ordinal % 100);
 }
 
 } // namespace

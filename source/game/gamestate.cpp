@@ -28,6 +28,7 @@
 #include "source/events/eventsave.h"
 #include "source/history/historydatabase.h"
 #include "source/map/area.h"
+#include "source/map/port.h"
 #include "source/map/province.h"
 
 namespace
@@ -81,10 +82,8 @@ public:
     CSaveGameCheck(const CGameState& world, bool multiplayer)
     {
         std::vector<CProvince*> provinces;
-        for (int id = 0; id < world.GetNumProvinces(); ++id) {
-            auto province = world.GetProvince(id) ? std::make_unique<CProvince>(id, CProvince::kLeavesWorld) : nullptr;
-            provinces.push_back(Keep(m_provinces, std::move(province)));
-        }
+        for (int id = 0; id < world.GetNumProvinces(); ++id)
+            provinces.push_back(Keep(m_provinces, ScratchCopy(world.GetProvince(id))));
         std::vector<CCountry*> countries;
         for (int index = 0; index < world.GetNumCountries(); ++index) {
             const CCountry* country = world.GetCountryByIndex(index);
@@ -94,6 +93,17 @@ public:
         SetCountries(countries);
         SetMultiplayer(multiplayer);
         LeaveCountriesAlone();
+    }
+
+    // The map gives a province its port, where the saved fleets lie.
+    static std::unique_ptr<CProvince> ScratchCopy(const CProvince* province)
+    {
+        if (!province)
+            return nullptr;
+        auto copy = std::make_unique<CProvince>(province->GetId(), CProvince::kLeavesWorld);
+        if (const CPort* port = province->GetPort())
+            copy->CreatePort(port->GetSeaZone());
+        return copy;
     }
 
     // The country file's fields a save does not hold come from the world.
@@ -165,6 +175,7 @@ CGameState::~CGameState()
             ForgetHistoryWar(node->value);
         owned.DeleteAll();
     }
+    DeleteSunkShips();
 }
 
 void CGameState::LeaveCountriesAlone()
@@ -317,8 +328,7 @@ void CGameState::WriteMachineIds(CTokenWriter& writer)
     }
 }
 
-// The provinces, the countries and the records around them. Sunk ships are
-// written as an empty block until their model exists.
+// The provinces, the countries and the records around them.
 void CGameState::WriteWorld(CTokenWriter& writer)
 {
     for (CProvince* province : m_provinces) {
@@ -329,9 +339,7 @@ void CGameState::WriteWorld(CTokenWriter& writer)
         if (CCountry* country = m_countries[index])
             writer.WriteObjectNamed(LettersOf(country->GetCountryTag()), *country);
     }
-    writer.WriteKey(kKeywordSunkShips);
-    writer.BeginBlock();
-    writer.EndBlock();
+    WriteSunkShips(writer);
     writer.WriteObject(kKeywordWeather, m_weather);
     writer.WriteKey(kKeywordFaction);
     writer.BeginBlock();
@@ -384,6 +392,10 @@ void CGameState::ReadField(CTokenReader& reader, int key)
     case kKeywordCombat:
         member = &m_combat;
         break;
+    case kKeywordSunkShips:
+        if (ExpectBlock(reader))
+            ReadSunkShips(reader);
+        return;
     case kKeywordActiveWar:
     case kKeywordPreviousWar:
         if (ExpectBlock(reader))
@@ -615,6 +627,7 @@ void CGameState::ResetRecords()
     m_incomeStatistics.Clear();
     m_nationSizeStatistics.Clear();
     m_inflationStatistics.Clear();
+    DeleteSunkShips();
 }
 
 void CGameState::ResetProvinces()
@@ -674,6 +687,7 @@ void CCurrentGameState::Reset()
     ResetClock();
     m_aiObjects.clear();
     m_refreshQueue.clear();
+    m_unitsToDelete.clear();
 }
 
 bool CCurrentGameState::LoadSaveFile(const CString& fileName)

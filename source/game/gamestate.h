@@ -28,6 +28,7 @@ class CFaction;
 class CWar;
 class CKovAI;
 class CProvince;
+class CSubUnit;
 class CUnit;
 class CRebelFaction;
 struct CSupplyPair;
@@ -130,6 +131,11 @@ public:
     void SetMultiplayer(bool multiplayer) { m_multiplayer = multiplayer; }
     bool IsMultiplayer() const { return m_multiplayer; }
 
+    // Ships sunk in the game, each under its owner's tag; the list owns them.
+    // A ship joins the list, any other sub-unit is deleted.
+    void AddSunkShip(CSubUnit* subUnit);
+    const CList<CSubUnit*>& GetSunkShips() const { return m_sunkShips; }
+
 protected:
     // Reads a whole saved game through the reader: the top-level pairs up to
     // the "}" that ends the game state. The empty text when it read cleanly,
@@ -162,6 +168,9 @@ private:
     void WriteIdCounters(CTokenWriter& writer);
     void WriteMachineIds(CTokenWriter& writer);
     void WriteWorld(CTokenWriter& writer);
+    void WriteSunkShips(CTokenWriter& writer);
+    void ReadSunkShips(CTokenReader& reader);
+    void DeleteSunkShips();
     bool ReadGlobal(CTokenReader& reader, int key);
     void ReadDate(CTokenReader& reader);
     void ReadLocalAutomation(CTokenReader& reader);
@@ -205,6 +214,7 @@ private:
     bool m_multiplayer = false;
     CLoadedGlobals m_loaded;
     CString m_rejection;
+    CList<CSubUnit*> m_sunkShips;
 };
 
 // The one game state of the process.
@@ -279,17 +289,17 @@ public:
     // that it starts settled; each round the large-scale step, then every
     // province's.
     void WarmUpWeather();
-    // Stand-in until units leave battles, bases and the AI's plans: the unit
-    // leaves its country's list, its parent and its province, and is deleted.
+    // Unit deletion (source/game/gamestatedeletion.cpp). A queued unit dies
+    // after the tick that queued it, once, in queue order; until then it
+    // stays where it is. DeleteUnit deletes it at once: it leaves the queue,
+    // its battles, tree, country, province and base, a fleet's ships are
+    // sunk and its cargo deleted with it.
+    void QueueUnitForDeletion(CUnit& unit);
+    bool IsQueuedForDeletion(const CUnit& unit) const;
     void DeleteUnit(CUnit* unit);
+    bool IsDeletingUnit() const { return m_deletingUnit; }
     // Counts, for every building type, the provinces that have it.
     void RecountBuildings();
-
-    // Units deleted after the tick that queued them, once each, in the order
-    // they were queued; until then they stay where they are.
-    void QueueUnitForDeletion(CUnit* unit);
-    bool IsQueuedForDeletion(const CUnit* unit) const;
-    void DeleteQueuedUnits();
 
     // Makes the AI objects when the game's screen is built: on the machine
     // that drives the clock one that runs each AI country, and on every
@@ -320,6 +330,7 @@ public:
     // The requests of the hour, then an empty queue: a full pass when one
     // was asked for, else what the queued provinces themselves show.
     void RefreshQueuedIntel() override;
+    void DeleteQueuedUnits() override;
 
 protected:
     CKovDate GetGameDate() const override { return GetDate(); }
@@ -353,6 +364,8 @@ private:
 
     std::vector<std::unique_ptr<CKovAI>> m_aiObjects;
     std::deque<int> m_refreshQueue;
+    std::deque<CUnit*> m_unitsToDelete;
+    bool m_deletingUnit = false;
     int m_yearCount = 0;
 
     bool m_loadedFromSave = false;
@@ -363,7 +376,6 @@ private:
     bool m_mapRefresh = false;
     bool m_supplyChanged = false;
     std::vector<CProvince*> m_provinceOrder;
-    std::vector<CUnit*> m_unitsToDelete;
 };
 
 // The game state, made on first use.

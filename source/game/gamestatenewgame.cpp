@@ -10,6 +10,7 @@
 #include "source/config/settings.h"
 #include "source/country/countrydatabase.h"
 #include "source/game/gamestate.h"
+#include "source/game/idcounters.h"
 #include "source/map/map.h"
 #include "source/map/regioncolors.h"
 
@@ -68,6 +69,8 @@ void CCurrentGameState::InitNewGame()
     m_hasInterface = false;
     m_tutorialChapter = 0;
     Reset();
+    // The orders of battle number their units from 1 in every new game.
+    ResetIdCounters();
     SetProvinces(ProvincesOf(*map));
     SetCountries(CountriesOf(GetCountryDataBase()));
     LoadRegionColors(*map);

@@ -160,32 +160,6 @@ void CCurrentGameState::YearlyUpdate()
     ++m_yearCount;
 }
 
-void CCurrentGameState::DeleteUnit(CUnit* unit)
-{
-    if (CCountry* country = unit->GetOwner().GetCountry())
-        country->RemoveUnit(unit);
-    delete unit;
-}
-
-void CCurrentGameState::QueueUnitForDeletion(CUnit* unit)
-{
-    if (!IsQueuedForDeletion(unit))
-        m_unitsToDelete.push_back(unit);
-}
-
-bool CCurrentGameState::IsQueuedForDeletion(const CUnit* unit) const
-{
-    return std::find(m_unitsToDelete.begin(), m_unitsToDelete.end(), unit) != m_unitsToDelete.end();
-}
-
-void CCurrentGameState::DeleteQueuedUnits()
-{
-    std::vector<CUnit*> units;
-    units.swap(m_unitsToDelete);
-    for (CUnit* unit : units)
-        DeleteUnit(unit);
-}
-
 void CCurrentGameState::RecountBuildings()
 {
     const CBuildingDataBase& buildings = GetBuildingDataBase();

@@ -53,6 +53,27 @@ void ResolveParentLinks(const CCurrentGameState& state)
     }
 }
 
+// A new game's countries read their orders of battle; their ranked leaders
+// take up service, and every unit without a name or a leader gets one.
+void LoadOrdersOfBattle(const CCurrentGameState& state)
+{
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        CCountry* country = state.GetCountryByIndex(index);
+        if (!country)
+            continue;
+        country->LoadOrderOfBattle();
+        country->RebuildActiveLeaders();
+        for (const auto* node = country->GetUnits().GetHead(); node; node = node->next) {
+            CUnit& unit = *node->value;
+            if (unit.GetName().IsEmpty())
+                unit.SetName(country->GetUnitName(unit, unit.GetLocationProvince()));
+            if (!unit.HasLeader())
+                unit.AutoAssignLeader();
+        }
+        country->UpdateUnitTotals();
+    }
+}
+
 } // namespace
 
 CHeadlessGame::CHeadlessGame() : CHeadlessGame(OfflineSession())
@@ -112,6 +133,8 @@ void CHeadlessGame::Launch()
     BuildAllOwnerAreas();
     RebuildAreaGroups();
     GetState().StartProvinceTime();
+    if (!GetState().IsLoadedFromSave())
+        LoadOrdersOfBattle(GetState());
     ResolveParentLinks(GetState());
     GetState().ExecuteTakenDecisions();
     PrimeSliders(GetState());

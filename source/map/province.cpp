@@ -222,7 +222,10 @@ void CProvince::ReadField(CTokenReader& reader, int key)
         reader.ReadObject(&m_weather);
         break;
     case kKeywordPool:
+        // The last pool is not saved; a loaded game's first supply flow
+        // caps its draws by the pool instead.
         reader.ReadObject(&m_pool);
+        m_lastPool = m_pool;
         break;
     case kKeywordThroughput:
         reader.ReadObject(&m_throughput);

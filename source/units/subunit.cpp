@@ -213,7 +213,10 @@ void CSubUnit::RebuildDefinition()
     for (const CTechnologyEntry& entry : m_entries)
         m_levelSum += entry.level;
     m_strength = std::min(m_strength, GetMaxStrength(false));
-    m_organisation = std::min(m_organisation, m_type->GetStatistic(kStatDefaultOrganisation));
+    // A saved organisation stands as saved: bonuses above the type's default
+    // (the army's commander) are not linked yet while the save is read.
+    if (!IsReadingSaveGame())
+        m_organisation = std::min(m_organisation, m_type->GetStatistic(kStatDefaultOrganisation));
     m_highest = std::max(m_highest, m_strength);
 }
 

@@ -179,6 +179,8 @@ public:
     void AddCombat(CCombat* combat);
     void RemoveCombat(CCombat* combat);
     bool IsInCombat() const { return !m_combats.IsEmpty(); }
+    // Leaves every battle and the raid as a destroyed unit.
+    void LeaveAllCombats();
 
     // Engagement (unitcombat.cpp).
     // Whether the unit can fight the other one in the province, in the air
@@ -370,6 +372,11 @@ public:
     // Not into enemy land while disorganised, nor among enemies of strength.
     bool CanRetreatInto(const CProvince& province) const;
 
+    // Lent to another country: the country it serves, the null tag when at home.
+    const CCountryTag& GetExpeditionaryOwner() const { return m_expeditionaryOwner; }
+    void SetExpeditionaryOwner(const CCountryTag& tag) { m_expeditionaryOwner = tag; }
+    bool IsExpeditionary() const { return !m_expeditionaryOwner.IsNull(); }
+
 protected:
     // The counter ratings' sums and divisors of the unit's branch.
     virtual CFixedPoint GetAttackRatingSum() const = 0;
@@ -397,8 +404,6 @@ private:
     bool BoardFleetIn(CProvince& sea);
     void MoveCarriedUnits();
     bool AcceptsRetreatCandidate(const CProvince& candidate, const CAdjacency& adjacency) const;
-    // Leaves every battle and the raid as a destroyed unit.
-    void LeaveAllCombats();
     const CUnit* FindUpwards(int level) const;
     void ReleaseOrder();
     int CountLandChildren() const;

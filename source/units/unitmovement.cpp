@@ -194,7 +194,7 @@ bool CUnit::EarnProgress(bool add, CProvince& next)
     if (IsArmy() && owner && owner->IsEnemy(next.GetController()) && !IsFightingIn(next) &&
         m_supplies == CFixedPoint()) {
         if (m_retreating)
-            GetCurrentGameState().QueueUnitForDeletion(this);
+            GetCurrentGameState().QueueUnitForDeletion(*this);
         else
             EnterProvince(true);
         return false;

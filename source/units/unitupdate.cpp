@@ -97,7 +97,7 @@ void CUnit::HourlyUpdate()
     if (m_retreating && !IsMoving())
         m_retreating = false;
     if (!IsInCombat() && GetStrength() < kTenth && m_owner.IsRebelTag())
-        GetCurrentGameState().QueueUnitForDeletion(this);
+        GetCurrentGameState().QueueUnitForDeletion(*this);
     --m_bombingMarker;
     --m_airCombatMarker;
 }
@@ -122,7 +122,7 @@ void CUnit::AttackNextProvince()
         return;
     if (m_retreating) {
         if (m_location && HasEnemyArmyIn(*m_location)) {
-            GetCurrentGameState().QueueUnitForDeletion(this);
+            GetCurrentGameState().QueueUnitForDeletion(*this);
             return;
         }
         m_retreating = false;
@@ -271,7 +271,7 @@ CFixedPoint CUnit::ApplyAttrition()
         if (owner && HasLeader())
             owner->RemoveActiveLeader(m_leader);
         SetLeader(GetNullLeader());
-        GetCurrentGameState().QueueUnitForDeletion(this);
+        GetCurrentGameState().QueueUnitForDeletion(*this);
     }
     return total;
 }
@@ -290,7 +290,7 @@ void CNavy::DropExcessCargo()
         cargo.RemoveSubUnit(brigade);
         delete brigade;
         if (cargo.GetSubUnitList().IsEmpty())
-            GetCurrentGameState().QueueUnitForDeletion(&cargo);
+            GetCurrentGameState().QueueUnitForDeletion(cargo);
     }
 }
 
@@ -309,6 +309,6 @@ void CNavy::LeaveUnsafePort()
         path.AddTail(location->GetPort()->GetSeaZone());
         AddMovementProgress(path, true);
     } else {
-        GetCurrentGameState().QueueUnitForDeletion(this);
+        GetCurrentGameState().QueueUnitForDeletion(*this);
     }
 }

@@ -58,6 +58,8 @@ TEST_F(CombatSampleTest, ARebelBattleInTheSampleWorldSurvivesSavingAndLoading)
     manager.EngageUnitsInProvince(army, GetCurrentGameState().GetProvince(kBerlin));
     manager.HourlyCombatUpdate();
     ASSERT_EQ(manager.GetCombats().GetSize(), 1);
+    // The sample's own armies in Berlin join the German side.
+    const int attackers = manager.GetCombats().GetHeadData()->GetAttacker()->GetUnits().GetSize();
     WriteSaveGame(m_game.GetState(), "save games/battle.brel");
     EXPECT_THAT(ReadGameFile("save games/battle.brel"), ::testing::HasSubstr("land_combat"));
 
@@ -65,7 +67,7 @@ TEST_F(CombatSampleTest, ARebelBattleInTheSampleWorldSurvivesSavingAndLoading)
     m_game.Launch();
     ASSERT_EQ(manager.GetCombats().GetSize(), 1);
     const CCombat& battle = *manager.GetCombats().GetHeadData();
-    EXPECT_EQ(battle.GetAttacker()->GetUnits().GetSize(), 1);
+    EXPECT_EQ(battle.GetAttacker()->GetUnits().GetSize(), attackers);
     EXPECT_EQ(battle.GetDefender()->GetUnits().GetSize(), 1);
     EXPECT_EQ(GetCurrentGameState().GetProvince(kBerlin)->GetCombats().GetSize(), 1);
     // The brigades made here take their names and their saved form from

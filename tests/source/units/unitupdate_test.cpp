@@ -119,13 +119,13 @@ TEST_F(UnitUpdateTest, ARetreatingArmyCaughtBetweenEnemyArmiesIsLostUnlessOutOfS
     army.SetRetreating(true);
     army.SetSupplies(CFixedPoint());
     army.HourlyUpdate();
-    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(&army)) << "supplies 0 start no attack";
+    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(army)) << "supplies 0 start no attack";
 
     army.SetSupplies(CFixedPoint(1));
     army.AddMovementProgress(Path(kMidfield), true);
     army.SetRetreating(true);
     army.HourlyUpdate();
-    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(&army));
+    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(army));
     EXPECT_TRUE(army.HasEnemyArmyIn(Province(kMidfield)));
     enemyAhead.SetRetreating(true);
     EXPECT_FALSE(army.HasEnemyArmyIn(Province(kMidfield))) << "a retreating army does not count";
@@ -144,7 +144,7 @@ TEST_F(UnitUpdateTest, AttritionThatDestroysTheLastBrigadeFreesTheLeader)
     EXPECT_EQ(army.GetSubUnitCount(), 0);
     EXPECT_FALSE(army.HasLeader());
     EXPECT_EQ(leader.GetUnit(), nullptr);
-    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(&army));
+    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(army));
 }
 
 TEST_F(UnitUpdateTest, OwnLandBehindTheFrontWearsNobodyDown)
@@ -172,8 +172,8 @@ TEST_F(UnitUpdateTest, ARebelRemnantOutOfBattleIsQueuedForDeletion)
     weak.SetLocation(&Province(kMidfield));
     rebels.HourlyUpdate();
     weak.HourlyUpdate();
-    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(&rebels));
-    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(&weak));
+    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(rebels));
+    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(weak));
 }
 
 TEST_F(UnitUpdateTest, AFleetDropsTheCargoItCannotCarry)
@@ -191,7 +191,7 @@ TEST_F(UnitUpdateTest, AFleetDropsTheCargoItCannotCarry)
     fleet.LoadUnit(army);
     fleet.DropExcessCargo();
     EXPECT_EQ(army.GetSubUnitCount(), 2);
-    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(&army));
+    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(army));
 }
 
 TEST_F(UnitUpdateTest, TheGameDeletesQueuedUnitsOnceAfterTheTick)
@@ -199,8 +199,8 @@ TEST_F(UnitUpdateTest, TheGameDeletesQueuedUnitsOnceAfterTheTick)
     auto* army = new CArmy();
     PlaceArmy(*army, kGer, kRiverbend);
     Country(kGer).AddUnit(army);
-    GetCurrentGameState().QueueUnitForDeletion(army);
-    GetCurrentGameState().QueueUnitForDeletion(army);
+    GetCurrentGameState().QueueUnitForDeletion(*army);
+    GetCurrentGameState().QueueUnitForDeletion(*army);
     EXPECT_EQ(Province(kRiverbend).GetUnits().GetSize(), 1);
     GetCurrentGameState().DeleteQueuedUnits();
     EXPECT_EQ(Province(kRiverbend).GetUnits().GetSize(), 0);
@@ -220,8 +220,8 @@ TEST_F(UnitUpdateTest, TheCountrysUnitsMoveInListOrder)
     RunHourlyUnitUpdates(Country(kGer).GetUnits());
     EXPECT_EQ(first->GetLocation(), kMidfield);
     EXPECT_EQ(second->GetLocation(), kRiverbend);
-    GetCurrentGameState().QueueUnitForDeletion(first);
-    GetCurrentGameState().QueueUnitForDeletion(second);
+    GetCurrentGameState().QueueUnitForDeletion(*first);
+    GetCurrentGameState().QueueUnitForDeletion(*second);
     GetCurrentGameState().DeleteQueuedUnits();
 }
 
@@ -253,13 +253,13 @@ TEST_F(FleetUpdateTest, AFleetInAPortItMayNoLongerUsePutsToSeaOrIsLost)
     sound.HourlyUpdate();
     ASSERT_TRUE(sound.IsMoving());
     EXPECT_EQ(sound.GetPath().GetHeadData(), kOpenSea);
-    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(&sound));
+    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(sound));
 
     CNavy damaged;
     DockFleet(damaged, 0);
     damaged.HourlyUpdate();
     EXPECT_FALSE(damaged.IsMoving());
-    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(&damaged));
+    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(damaged));
 }
 
 TEST_F(FleetUpdateTest, TheHoursAtSeaCountDownAndEndInPort)

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "source/country/country.h"
+#include "source/country/countrydatabase.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/units/leader.h"
+#include "source/units/unit.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/game/samplegame.h"
+
+namespace
+{
+
+class CountryUnitsSampleTest : public CSampleGameTest
+{
+protected:
+    static const CCountry& Country(const char* tag) { return *LookupCountryTag(tag).GetCountry(); }
+
+    CLogRecorder m_log;
+    CHeadlessGame m_game;
+};
+
+TEST_F(CountryUnitsSampleTest, TheGameStartsWithEveryOrderOfBattleNamedAndLed)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(1936);
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>()) << "the consistency check among them";
+    for (const char* tag : {"GER", "ENG", "FRA", "ITA", "SOV", "POL", "SPA", "CZE"}) {
+        const CCountry& country = Country(tag);
+        EXPECT_FALSE(country.GetUnits().IsEmpty()) << tag;
+        std::set<std::string> names;
+        for (const auto* node = country.GetUnits().GetHead(); node; node = node->next) {
+            const std::string name = node->value->GetName().GetString();
+            EXPECT_FALSE(name.empty()) << tag;
+            EXPECT_TRUE(names.insert(name).second) << tag << " has two units named " << name;
+            EXPECT_NE(node->value->GetLocation(), 0) << name;
+        }
+    }
+    EXPECT_TRUE(Country("SWE").GetUnits().IsEmpty()) << "a country without a file";
+    const CCountry& germany = Country("GER");
+    EXPECT_EQ(germany.GetActiveLeaders().GetSize(), 3);
+    int led = 0;
+    for (const auto* node = germany.GetUnits().GetHead(); node; node = node->next)
+        led += node->value->HasLeader() ? 1 : 0;
+    EXPECT_EQ(led, 3);
+    EXPECT_TRUE(germany.IsNameUsed("1st German Infantry")) << "an unnamed division takes the list's first";
+}
+
+} // namespace

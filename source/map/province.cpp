@@ -96,6 +96,7 @@ void CProvince::Reset()
     m_supplyDistance = 0;
     m_lastPool.Clear();
     m_logisticsValue = 0;
+    m_givenName = CString();
     m_revoltType = 0;
     m_revoltSize = 0;
     m_points = 0;
@@ -323,7 +324,7 @@ void CProvince::PostRefreshToCurrentIdler(int bits) const
 
 CString CProvince::GetName() const
 {
-    return GetTemplateName();
+    return m_givenName.IsEmpty() ? GetTemplateName() : m_givenName;
 }
 
 bool CProvince::IsLand() const

@@ -147,6 +147,8 @@ void CProvince::ClearModifierTotals()
 
 void CProvince::WriteFields(CTokenWriter& writer)
 {
+    if (!m_givenName.IsEmpty())
+        writer.WriteString(kKeywordName, m_givenName);
     WriteTagIfReal(writer, kKeywordOwner, m_owner);
     WriteTagIfReal(writer, kKeywordController, m_controller);
     for (const auto* node = m_cores.GetHead(); node; node = node->next)
@@ -184,9 +186,7 @@ void CProvince::ReadField(CTokenReader& reader, int key)
     CString text;
     switch (key) {
     case kKeywordName:
-        reader.ReadString(text);
-        if (CProvinceTemplate* named = GetChangeableTemplate())
-            named->SetName(text);
+        reader.ReadString(m_givenName);
         break;
     case kKeywordHistory:
         reader.ReadObject(&m_history);

@@ -126,7 +126,8 @@ public:
     void OnDeselect() override;
     void ShowOrders(CProvince*, int) override {}
     CString GetName() const override;
-    // A name given in play in place of the map's; a new game forgets it.
+    // A name given in play in place of the map's, saved with the province;
+    // a new game forgets it.
     void SetName(const CString& name) { m_givenName = name; }
 
     int GetId() const { return m_id; }

@@ -9,4 +9,6 @@ public:
     void SetPoliticalColors() {}
     // Hands the colour table to the map texture.
     void ApplyMapModeColors() {}
+    // Writes the province's name anew at its place.
+    void RefreshProvinceText(int) {}
 };

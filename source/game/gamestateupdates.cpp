@@ -57,6 +57,9 @@ void CCurrentGameState::StartProvinceTime()
     RunProvinceSteps(0, &CProvince::UpdateLatitudeFactor);
     RunProvinceSteps(0, &CProvince::UpdateSeason);
     RunProvinceSteps(0, &CProvince::UpdateNight);
+    // The totals are not saved: a loaded game rebuilds them as the running
+    // one has them.
+    RunProvinceSteps(0, &CProvince::RecalculateModifiers);
     if (!IsLoadedFromSave())
         RunProvinceSteps(1, &CProvince::StartHistoricalRevolt);
 }

@@ -96,6 +96,7 @@ void CProvince::Reset()
     m_supplyDistance = 0;
     m_lastPool.Clear();
     m_logisticsValue = 0;
+    m_givenName = CString();
     m_revoltType = 0;
     m_revoltSize = 0;
     m_points = 0;
@@ -146,6 +147,8 @@ void CProvince::ClearModifierTotals()
 
 void CProvince::WriteFields(CTokenWriter& writer)
 {
+    if (!m_givenName.IsEmpty())
+        writer.WriteString(kKeywordName, m_givenName);
     WriteTagIfReal(writer, kKeywordOwner, m_owner);
     WriteTagIfReal(writer, kKeywordController, m_controller);
     for (const auto* node = m_cores.GetHead(); node; node = node->next)
@@ -183,9 +186,7 @@ void CProvince::ReadField(CTokenReader& reader, int key)
     CString text;
     switch (key) {
     case kKeywordName:
-        reader.ReadString(text);
-        if (CProvinceTemplate* named = GetChangeableTemplate())
-            named->SetName(text);
+        reader.ReadString(m_givenName);
         break;
     case kKeywordHistory:
         reader.ReadObject(&m_history);
@@ -326,7 +327,7 @@ void CProvince::PostRefreshToCurrentIdler(int bits) const
 
 CString CProvince::GetName() const
 {
-    return GetTemplateName();
+    return m_givenName.IsEmpty() ? GetTemplateName() : m_givenName;
 }
 
 bool CProvince::IsLand() const

@@ -127,6 +127,9 @@ public:
     void OnDeselect() override;
     void ShowOrders(CProvince*, int) override {}
     CString GetName() const override;
+    // A name given in play in place of the map's, saved with the province;
+    // a new game forgets it.
+    void SetName(const CString& name) { m_givenName = name; }
 
     int GetId() const { return m_id; }
     CProvinceTemplate* GetTemplate() const { return m_template; }
@@ -375,6 +378,7 @@ private:
     std::unique_ptr<CUnitBaseProvince> m_airBase;
     std::unique_ptr<CUnitBaseProvince> m_navalBase;
     int m_infrastructureBase = 0;
+    CString m_givenName;
     int m_revoltType = 0;
     int m_revoltSize = 0;
     CWeather m_weather;

@@ -20,6 +20,8 @@
 #include "source/script/effect.h"
 #include "source/script/flageffects.h"
 #include "source/script/politicseffects.h"
+#include "source/script/provinceeffects.h"
+#include "source/script/provincemodifiereffects.h"
 #include "source/script/randomeffects.h"
 #include "source/script/standineffect.h"
 #include "source/script/targeteffects.h"
@@ -81,24 +83,24 @@ struct CEffectKeyword
 constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordAddAiStrategy, "CAddAIStrategyEffect", StandIn<COwnBlockEffect>, kBlock},
     {kKeywordAddCasusBelli, "CReversedCasusBelliEffect", MakeDiplomacyEffect, kScalar},
-    {kKeywordAddCore, "CAddCoreEffect", StandIn<CWordEffect>, kOwn},
-    {kKeywordAddCountryModifier, "CAddCountryModifierEffect", StandIn<COwnBlockEffect>, kBlock},
-    {kKeywordAddProvinceModifier, "CAddProvinceModifierEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordAddCore, "CAddCoreEffect", MakeCoreEffect, kOwn},
+    {kKeywordAddCountryModifier, "CAddCountryModifierEffect", MakeModifierEffect, kBlock},
+    {kKeywordAddProvinceModifier, "CAddProvinceModifierEffect", MakeModifierEffect, kBlock},
     {kKeywordAnyCountry, "CAnyCountryEffect", Built<CAnyCountryEffect>, kBlock},
     {kKeywordAnyNeighborCountry, "CAnyNeighborCountryEffect", Built<CAnyNeighborCountryEffect>, kBlock},
     {kKeywordAnyNeighborProvince, "CAnyNeighborProvinceEffect", Built<CAnyNeighborProvinceEffect>, kBlock},
     {kKeywordAnyOwned, "CAnyOwnedEffect", Built<CAnyOwnedEffect>, kBlock},
-    {kKeywordCapital, "CCapitalEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordCapital, "CCapitalEffect", Built<CCapitalEffect>, kScalar},
     {kKeywordCasusBelli, "CCasusBelliEffect", MakeDiplomacyEffect, kScalar},
     {kKeywordChangeController, "CChangeControllerEffect", Built<CChangeControllerEffect>, kScalar},
     {kKeywordChangeManpower, "CChangeManpowerEffect", Built<CChangeManpowerEffect>, kScalar},
-    {kKeywordChangeProvinceName, "CRenameProvinceEffect", StandIn<CWordEffect>, kOwn},
+    {kKeywordChangeProvinceName, "CRenameProvinceEffect", Built<CRenameProvinceEffect>, kOwn},
     {kKeywordChangeVariable, "CChangeVariableEffect", Built<CChangeVariableEffect>, kBlock},
     {kKeywordClrCountryFlag, "CClrCountryFlagEffect", Built<CClrCountryFlagEffect>, kScalar},
     {kKeywordClrGlobalFlag, "CClrGlobalFlagEffect", Built<CClrGlobalFlagEffect>, kScalar},
     {kKeywordCountryEvent, "CCountryEventEffect", Built<CCountryEventEffect>, kScalar},
     {kKeywordCreateAlliance, "CCreateAllianceEffect", Built<CCreateAllianceEffect>, kScalar},
-    {kKeywordCreateRevolt, "CCreateRevoltEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordCreateRevolt, "CCreateRevoltEffect", Built<CCreateRevoltEffect>, kScalar},
     {kKeywordCreateVassal, "CCreateVassalEffect", Built<CCreateVassalEffect>, kScalar},
     {kKeywordCrudeOil, "COilPoolEffect", Built<COilPoolEffect>, kScalar},
     {kKeywordDissent, "CDissentEffect", Built<CDissentEffect>, kScalar},
@@ -137,12 +139,12 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordRelation, "CRelationEffect", Built<CRelationEffect>, kBlock},
     {kKeywordRelease, "CReleaseEffect", Built<CReleaseEffect>, kScalar},
     {kKeywordReleaseVassal, "CReleaseVassalEffect", Built<CReleaseVassalEffect>, kOwn},
-    {kKeywordRemoveCore, "CRemCoreEffect", StandIn<CWordEffect>, kOwn},
-    {kKeywordRemoveCountryModifier, "CRemoveCountryModifierEffect", StandIn<CWordEffect>, kOwn},
-    {kKeywordRemoveFow, "CRemoveFoWEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordRemoveCore, "CRemCoreEffect", MakeCoreEffect, kOwn},
+    {kKeywordRemoveCountryModifier, "CRemoveCountryModifierEffect", MakeModifierEffect, kOwn},
+    {kKeywordRemoveFow, "CRemoveFoWEffect", Built<CRemoveFoWEffect>, kScalar},
     {kKeywordRemoveMinister, "CRemoveMinisterEffect", Built<CRemoveMinisterEffect>, kScalar},
-    {kKeywordRemoveProvinceModifier, "CRemoveProvinceModifierEffect", StandIn<CWordEffect>, kOwn},
-    {kKeywordRevoltRisk, "CRevoltRiskEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordRemoveProvinceModifier, "CRemoveProvinceModifierEffect", MakeModifierEffect, kOwn},
+    {kKeywordRevoltRisk, "CRevoltRiskEffect", Built<CRevoltRiskEffect>, kScalar},
     {kKeywordSecedeProvince, "CSecedeProvinceEffect", Built<CSecedeProvinceEffect>, kScalar},
     {kKeywordSetCountryFlag, "CSetCountryFlagEffect", Built<CSetCountryFlagEffect>, kScalar},
     {kKeywordSetGlobalFlag, "CSetGlobalFlagEffect", Built<CSetGlobalFlagEffect>, kScalar},
@@ -185,16 +187,6 @@ CEffect* StandInFor(const CString& name, const char* className)
     return TIsKnown(name) ? StandIn<TKind>(className) : nullptr;
 }
 
-bool IsBuilding(const CString& name)
-{
-    return GetBuildingDataBase().GetBuildingByName(name) != nullptr;
-}
-
-bool IsRebelType(const CString& name)
-{
-    return GetRebelTypeDataBase().Find(name) != nullptr;
-}
-
 bool IsSubUnit(const CString& name)
 {
     return GetSubUnitDataBase().GetSubUnit(name) != nullptr;
@@ -205,7 +197,8 @@ const CNamedEffect kEntriesBeforeRegions[] = {
          return MakeHolding<CReplaceMinisterEffect>(GetGovernmentPositionDataBase().GetByName(name));
      },
      kScalar},
-    {[](const CString& name) { return StandInFor<IsBuilding, CIntEffect>(name, "CBuildingEffect"); }, kScalar},
+    {[](const CString& name) { return MakeHolding<CBuildingEffect>(GetBuildingDataBase().GetBuildingByName(name)); },
+     kScalar},
     {[](const CString& name) {
          return MakeHolding<CAllOrganisationPopularityEffect>(GetIdeologyDataBase().GetIdeologyByName(name));
      },
@@ -214,7 +207,7 @@ const CNamedEffect kEntriesBeforeRegions[] = {
          return MakeHolding<CTechnologyInvestmentEffect>(GetTechnologyDataBase().GetTechnologyByName(name));
      },
      kScalar},
-    {[](const CString& name) { return StandInFor<IsRebelType, CIntEffect>(name, "CCreateRebelsEffect"); }, kScalar},
+    {[](const CString& name) { return MakeHolding<CCreateRevoltEffect>(GetRebelTypeDataBase().Find(name)); }, kScalar},
 };
 
 const CNamedEffect kEntriesAfterRegions[] = {

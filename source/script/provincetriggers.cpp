@@ -80,11 +80,23 @@ constexpr CStandingCountKeyword kPortCountKeywords[] = {
      "HAVE_MORE_TOTAL_PORTS_THAN", "HAVE_LESS_TOTAL_PORTS_THAN", false},
 };
 
+bool HasPort(const CEventScope&, const CProvince& province)
+{
+    return province.GetPort() != nullptr;
+}
+
+bool IsBlockaded(const CEventScope&, const CProvince& province)
+{
+    return province.IsBlockaded();
+}
+
 constexpr CProvinceStateKeyword kProvinceStateKeywords[] = {
-    {"CIsCapitalTrigger", IsCapital, "IS_CAPITAL", "IS_NOT_CAPITAL", true},
-    {"CEmptyTrigger", IsEmpty, "IS_EMPTY", "IS_NOT_EMPTY", true},
+    {"CIsCapitalTrigger", IsCapital, "IS_CAPITAL", "IS_NOT_CAPITAL", CProvinceNamePlace::kBefore},
+    {"CEmptyTrigger", IsEmpty, "IS_EMPTY", "IS_NOT_EMPTY", CProvinceNamePlace::kBefore},
     {"CHasEmptyAdjacentProvinceTrigger", HasEmptyNeighbour, "HAVE_EMPTY_ADJACENT_PROVINCE",
-     "HAVE_NO_EMPTY_ADJACENT_PROVINCE", false},
+     "HAVE_NO_EMPTY_ADJACENT_PROVINCE", CProvinceNamePlace::kNowhere},
+    {"CPortTrigger", HasPort, "HAVE_A_PORT_IN", "HAVE_NOT_A_IN", CProvinceNamePlace::kAfter},
+    {"CIsBlockadedTrigger", IsBlockaded, "HAVE_BLOCKADE_IN", "HAVE_NO_BLOCKADED", CProvinceNamePlace::kBeforeSpaced},
 };
 
 // A province id of a value must name a province of the list.
@@ -244,11 +256,34 @@ bool CProvinceStateTrigger::IsTrue(CEventScope& scope)
 
 CString CProvinceStateTrigger::GetDescription(CEventScope& scope, bool negated, int)
 {
-    const CString text = GetScriptText(negated != m_value ? m_keyword.key : m_keyword.notKey) + "\n";
-    if (!m_keyword.namesProvince)
-        return text;
+    const CString text = GetScriptText(negated != m_value ? m_keyword.key : m_keyword.notKey);
     const CProvince* province = FindScopeProvince(scope.GetProvince());
-    return Highlighted(province ? province->GetName() : CString()) + text;
+    const CString name = Highlighted(province ? province->GetName() : CString());
+    switch (m_keyword.namePlace) {
+    case CProvinceNamePlace::kBefore:
+        return name + text + "\n";
+    case CProvinceNamePlace::kBeforeSpaced:
+        return name + " " + text + "\n";
+    case CProvinceNamePlace::kAfter:
+        return text + name + "\n";
+    case CProvinceNamePlace::kNowhere:
+        break;
+    }
+    return text + "\n";
+}
+
+// The province's owner is asked, else the scope's own country.
+bool CFoWRemovedTrigger::IsTrue(CEventScope& scope)
+{
+    const CProvince* province = FindScopeProvince(scope.GetProvince());
+    const CCountry* tested = CountryOf(province ? province->GetOwner() : scope.GetOwnCountry());
+    const bool lifted = tested && tested->HasFogOfWarRemovedFor(scope.GetCountry().GetIndex());
+    return lifted == m_value;
+}
+
+CString CFoWRemovedTrigger::GetDescription(CEventScope&, bool negated, int)
+{
+    return GetScriptText(negated != m_value ? "FOW_IS_LIFTED" : "FOW_IS_NOT_LIFTED") + "\n";
 }
 
 CTrigger* MakeProvinceTrigger(const char* className)

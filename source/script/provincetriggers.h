@@ -101,6 +101,16 @@ private:
     int GetReferenceCount(const CEventScope& scope) const;
 };
 
+// Where a state's line names the scope's province: nowhere, before the
+// key's text (directly or after a space), or after it.
+enum class CProvinceNamePlace
+{
+    kNowhere,
+    kBefore,
+    kBeforeSpaced,
+    kAfter,
+};
+
 // One yes/no keyword of the scope's province; a scope without a province
 // fails.
 struct CProvinceStateKeyword
@@ -111,12 +121,12 @@ struct CProvinceStateKeyword
     // does not.
     const char* key;
     const char* notKey;
-    // The province's name leads the line.
-    bool namesProvince;
+    // Where the line names the province.
+    CProvinceNamePlace namePlace;
 };
 
 // The state of the scope's province equals the value: "is_capital",
-// "empty", "has_empty_adjacent_province", "remove_fow".
+// "empty", "has_empty_adjacent_province", "port", "is_blockaded".
 class CProvinceStateTrigger final : public CBoolTrigger
 {
 public:
@@ -128,6 +138,17 @@ public:
 
 private:
     const CProvinceStateKeyword& m_keyword;
+};
+
+// "remove_fow": the owner of the scope's province, or without a province
+// the scope's own country, has lifted its fog of war for THIS country
+// exactly when the value is yes.
+class CFoWRemovedTrigger final : public CBoolTrigger
+{
+public:
+    bool IsTrue(CEventScope& scope) override;
+    CString GetDescription(CEventScope& scope, bool negated, int indent) override;
+    const char* GetClassName() const override { return "CFoWRemovedTrigger"; }
 };
 
 // The trigger of the class name, or none when no province id, state or

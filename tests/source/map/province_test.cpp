@@ -136,7 +136,11 @@ TEST_F(ProvinceTest, ASavedNameRenamesTheProvince)
     EXPECT_EQ(Province(kWestmark).GetName(), "Westmark");
     ReadFromText(Province(kWestmark), "name = \"Marchland\" }");
     EXPECT_EQ(Province(kWestmark).GetName(), "Marchland");
-    EXPECT_EQ(Province(kWestmark).GetTemplateName(), "Marchland");
+    // The map keeps its name for the next game, and the save the given one.
+    EXPECT_EQ(Province(kWestmark).GetTemplateName(), "Westmark");
+    EXPECT_EQ(WriteToText(Province(kWestmark)).find("name=\"Marchland\"\n"), 0u);
+    Province(kWestmark).Reset();
+    EXPECT_EQ(Province(kWestmark).GetName(), "Westmark");
 }
 
 TEST_F(ProvinceTest, LastConvoyAttackIsWrittenFromYearTwo)

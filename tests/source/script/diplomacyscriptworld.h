@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "morvanelib/core/sourcelocation.h"
-#include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/text/internationalizedtext.h"
 #include "morvanelib/text/textdatabase.h"
 #include "source/common/colourmark.h"
@@ -22,12 +21,7 @@ protected:
     void SetUp() override
     {
         CLoggedScriptTest::SetUp();
-        std::string texts = ReadFileBytes(std::string(MORVANE_FIXTURES) + "/world/localisation/map.csv");
-        texts += ReadFileBytes(std::string(MORVANE_FIXTURES) + "/../../game/localisation/diplomacyscript.csv");
-        CByteBuffer buffer;
-        buffer.Append(texts.data(), static_cast<int>(texts.size()));
-        SetTextDatabase(nullptr);
-        CreateTextDatabase(buffer, 1);
+        UseScriptTexts("diplomacyscript.csv");
     }
 
     template <class TRelation>

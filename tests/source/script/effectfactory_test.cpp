@@ -62,8 +62,9 @@ TEST_F(EffectFactoryTest, EveryKeywordMakesItsOwnClass)
     const std::vector<std::string> names = ClassNames(block);
     EXPECT_EQ(names.size(), 72u);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 72u);
-    // Only the two faction keywords, for which "1" names no faction.
-    EXPECT_EQ(Errors().size(), 2u);
+    // Only the two faction keywords and the two modifier removals, for which
+    // "1" names no faction and no modifier.
+    EXPECT_EQ(Errors().size(), 4u);
     EXPECT_EQ(block.GetHeadData()->GetKeywordId(), kKeywordManpower);
     EXPECT_EQ(dynamic_cast<CValueEffect&>(*block.GetHeadData()).GetValue().GetRaw(), 1000);
 }

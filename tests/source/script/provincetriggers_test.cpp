@@ -5,6 +5,7 @@
 
 #include "source/ai/aistrategy.h"
 #include "source/common/colourmark.h"
+#include "source/map/provincebuilding.h"
 #include "tests/source/script/conditioncases.h"
 #include "tests/source/script/scriptworld.h"
 
@@ -24,6 +25,18 @@ protected:
             Province(id).AddCore(Tag(kGer), false);
         for (int id : {kRiverbend, kMidfield})
             Province(id).AddCore(Tag(kFra), false);
+        Country(kFra).SetCapital(kMidfield);
+        Province(kWestmark).SetBuildingLevel(Building("fort"), CFixedPoint(1), false);
+        Province(kWestmark).GetProvinceBuilding(Building("fort"))->SetLevel(CFixedPoint());
+        Province(kNorthcape).AddTimedModifier("unrest", -1);
+        Province(kRiverbend).SetNationalism(CFixedPoint(3));
+    }
+
+    // Northcape's revolt risk, from its timed modifier alone.
+    void SetUnrest(const char* risk)
+    {
+        SetValues(*GetStaticModifierDataBase().GetModifier("unrest"), std::string("local_revolt_risk = ") + risk);
+        Province(kNorthcape).RecalculateModifiers();
     }
 
     static CEventScope Scope(const std::string& country, int province)
@@ -92,6 +105,74 @@ TEST_F(ProvinceTriggersTest, OwnershipGoalsAimTheAIAtTheProvince)
     ASSERT_EQ(goals.GetSize(), 1);
     EXPECT_EQ(goals.GetHeadData()->GetId(), kNorthcape);
     EXPECT_EQ(goals.GetHeadData()->GetValue(), 70);
+}
+
+TEST_F(ProvinceTriggersTest, RevoltRiskMustBeHigherThanTheValue)
+{
+    const CEventScope northcape = Scope("GER", kNorthcape);
+    SetUnrest("5");
+    EXPECT_FALSE(IsTrueIn("revolt_risk = 5", northcape));
+    SetUnrest("5.001");
+    EXPECT_TRUE(IsTrueIn("revolt_risk = 5", northcape));
+    EXPECT_FALSE(IsTrueIn("revolt_risk = 5", Scope("GER", 0)));
+    // Below zero only the pure risk goes.
+    SetUnrest("-3");
+    EXPECT_TRUE(IsTrueIn("revolt_risk = -1", northcape));
+    EXPECT_FALSE(IsTrueIn("pure_revolt_risk = -1", northcape));
+    EXPECT_EQ(DescribeFirst("nationalism = 4", true),
+              LocalText("NATIONALISM_LOWER_THAN") + kColourNeutral + "4" + kColourEnd + "\n");
+}
+
+TEST_F(ProvinceTriggersTest, ContinentOfThisFollowsTheNamedCapital)
+{
+    // Germany acts from Riverbend in the south; its capital stays Westmark.
+    Country(kGer).SetActingCapitalId(kRiverbend);
+    EXPECT_TRUE(IsTrueIn("continent = this", Scope("GER", kNorthcape)));
+    EXPECT_FALSE(IsTrueIn("continent = this", Scope("GER", kMidfield)));
+    CEventScope fromFrance = Scope("GER", kMidfield);
+    fromFrance.SetFromCountry(Tag(kFra));
+    EXPECT_TRUE(IsTrueIn("continent = from", fromFrance));
+}
+
+TEST_F(ProvinceTriggersTest, UnknownNamesAreLoggedOnceAndNeverHold)
+{
+    auto condition = ReadCondition("has_province_modifier = calm\nhas_building = castle\ncontinent = North\n");
+    const std::vector<std::string> errors = Errors();
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_NE(errors[0].find("Unknown modifier 'calm' referred to in has_province_modifier trigger."),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[1].find(" near line 2"), std::string::npos) << errors[1];
+    for (int id : {kWestmark, kNorthcape, kRiverbend}) {
+        CEventScope scope = Scope("GER", id);
+        for (auto* node = condition->GetHead(); node; node = node->next)
+            EXPECT_FALSE(node->value->IsTrue(scope)) << node->value->GetClassName() << " in " << id;
+    }
+    // The line shows the name as written.
+    CEventScope westmark = Scope("GER", kWestmark);
+    const std::string line = condition->GetHead()->value->GetDescription(westmark, false, 0).GetCharPtr();
+    EXPECT_EQ(line, LocalText("HAVE_THE_PROVINCE_MODIFIER") + kColourNeutral + "calm" + kColourEnd + "\n");
+    EXPECT_EQ(Errors().size(), 3u);
+}
+
+TEST_F(ProvinceTriggersTest, AMissingBuildingIsTheAIsGoal)
+{
+    CAIStrategy& strategy = Country(kGer).GetStrategy();
+    CEventScope northcape = Scope("GER", kNorthcape);
+    ReadCondition("has_building = fort")->AddAIGoals(&strategy, northcape, false, 25);
+    ReadCondition("not = { has_building = fort }")->AddAIGoals(&strategy, northcape, false, 25);
+    CEventScope westmark = Scope("GER", kWestmark);
+    ReadCondition("has_building = fort")->AddAIGoals(&strategy, westmark, false, 25);
+    const CList<CStringIntInt*>& goals = strategy.GetBuildingProvinces();
+    ASSERT_EQ(goals.GetSize(), 1);
+}
+
+TEST_F(ProvinceTriggersTest, FogOfWarIsAskedOfTheProvincesOwner)
+{
+    Country(kGer).RemoveFogOfWarFor(Tag(kFra), 2);
+    EXPECT_TRUE(IsTrueIn("remove_fow = yes", Scope("FRA", kNorthcape)));
+    EXPECT_FALSE(IsTrueIn("remove_fow = yes", Scope("FRA", kMidfield)));
+    EXPECT_FALSE(IsTrueIn("remove_fow = yes", Scope("GER", 0)));
 }
 
 } // namespace

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/token.h"
 #include "source/common/datafile.h"
@@ -14,6 +16,7 @@
 #include "source/script/effect.h"
 #include "source/script/eventscope.h"
 #include "source/script/trigger.h"
+#include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/map/provinceworld.h"
@@ -83,6 +86,18 @@ protected:
         ReadFromText(block, text);
         block.Execute(scope, 0);
         return DescribeEffects(block, scope).GetCharPtr();
+    }
+
+    // The texts of the test world and of one file of the game's script
+    // texts, in place of the world's alone.
+    static void UseScriptTexts(const char* file)
+    {
+        std::string texts = ReadFileBytes(std::string(MORVANE_FIXTURES) + "/world/localisation/map.csv");
+        texts += ReadFileBytes(std::string(MORVANE_FIXTURES) + "/../../game/localisation/" + file);
+        CByteBuffer buffer;
+        buffer.Append(texts.data(), static_cast<int>(texts.size()));
+        SetTextDatabase(nullptr);
+        CreateTextDatabase(buffer, 1);
     }
 
     static bool IsTrueIn(const std::string& text, CEventScope scope) { return ReadCondition(text)->IsTrue(scope); }

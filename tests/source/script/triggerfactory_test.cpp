@@ -107,8 +107,9 @@ TEST_F(TriggerFactoryTest, EveryKeywordMakesItsOwnClass)
     const std::vector<std::string> names = ClassNames(*condition);
     EXPECT_EQ(names.size(), 111u);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 111u);
-    // Only has_country_modifier, for which "1" names no modifier.
-    EXPECT_EQ(Errors().size(), 1u);
+    // Only the keywords naming a modifier, building, region or continent,
+    // for which "1" names none.
+    EXPECT_EQ(Errors().size(), 5u);
     for (const char* name : {"CAlwaysTrigger", "CTagTrigger", "CUnitInBattleTrigger", "CNotTrigger", "CThreatTrigger"})
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name;
 }

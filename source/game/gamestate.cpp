@@ -29,6 +29,7 @@
 #include "source/history/historydatabase.h"
 #include "source/map/area.h"
 #include "source/map/province.h"
+#include "source/units/subunit.h"
 
 namespace
 {
@@ -614,6 +615,12 @@ void CGameState::ResetRecords()
     m_incomeStatistics.Clear();
     m_nationSizeStatistics.Clear();
     m_inflationStatistics.Clear();
+    m_sunkShips.clear();
+}
+
+void CGameState::AddSunkShip(std::unique_ptr<CSubUnit> ship)
+{
+    m_sunkShips.push_back(std::move(ship));
 }
 
 void CGameState::ResetProvinces()

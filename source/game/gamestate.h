@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,6 +31,7 @@ class CKovAI;
 class CProvince;
 class CUnit;
 class CRebelFaction;
+class CSubUnit;
 struct CSupplyPair;
 
 // The running world: the date, the players, the countries and provinces and
@@ -85,6 +87,11 @@ public:
     bool AreFriendly(const CCountryTag& first, const CCountryTag& second) const;
     // The game state's own generator, apart from the shared one.
     CSimpleRandom& GetAIRandom() { return m_aiRandom; }
+
+    // Ships lost at sea, each with its owner and sinker, for the sunk-ship
+    // statistics. Naval combat hands them over; their save comes with it.
+    const std::vector<std::unique_ptr<CSubUnit>>& GetSunkShips() const { return m_sunkShips; }
+    void AddSunkShip(std::unique_ptr<CSubUnit> ship);
 
     // The record of the player on this machine, or the default player when
     // this machine has none.
@@ -202,6 +209,7 @@ private:
     bool m_multiplayer = false;
     CLoadedGlobals m_loaded;
     CString m_rejection;
+    std::vector<std::unique_ptr<CSubUnit>> m_sunkShips;
 };
 
 // The one game state of the process.

@@ -9,6 +9,7 @@
 #include "source/country/countrydatabase.h"
 #include "source/script/eventscope.h"
 #include "source/script/trigger.h"
+#include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "tests/source/units/unitbuilder.h"
 #include "tests/morvanelib/io/tempdirectory.h"
@@ -21,8 +22,9 @@ namespace
 constexpr int kCountries = 150;
 constexpr int kUnitsPerCountry = 200;
 
-// 150 countries of 200 land units each, every third a single brigade; the
-// division condition is asked of every country.
+// 150 countries of 200 land units each, every third a single brigade of
+// the database's militia; the division and sub-unit conditions are asked of
+// every country.
 class CDivisionWorld
 {
 public:
@@ -37,27 +39,49 @@ public:
                          " = { }\n";
         WriteFileBytes(folder / "countries.txt", countries);
         GetCountryDataBase().Load(OpenDataFile((folder / "countries.txt").c_str()));
+        WriteFileBytes(folder / "units.txt", "militia_brigade = { type = land }\n");
+        GetSubUnitDataBase().LoadFile(*OpenDataFile((folder / "units.txt").c_str()));
+        const CSubUnitDefinition& militia = *GetSubUnitDataBase().GetSubUnit("militia_brigade");
         for (int index = 1; index < GetCountryDataBase().GetCount(); ++index) {
             CCountry& country = *GetCountryDataBase().GetCountry(index);
             for (int unit = 0; unit < kUnitsPerCountry; ++unit) {
                 auto* army = new CArmy();
-                AddSubUnits(*army, unit % 3 == 0 ? 1 : 3);
+                if (unit % 3 == 0)
+                    AddSubUnitOf(*army, militia);
+                else
+                    AddSubUnits(*army, 3);
                 country.AddUnit(army);
             }
         }
-        ReadFromText(m_condition, "total_amount_of_divisions = 134");
+        ReadFromText(m_divisions, "total_amount_of_divisions = 134");
+        ReadFromText(m_subUnits, "militia_brigade = 6700");
     }
     ~CDivisionWorld()
     {
         ShutdownCountryDataBase();
+        FreeSubUnitDataBase();
         ShutdownIDSystem();
     }
 
-    CAndTrigger& GetCondition() { return m_condition; }
+    CAndTrigger& GetDivisionCondition() { return m_divisions; }
+    CAndTrigger& GetSubUnitCondition() { return m_subUnits; }
 
 private:
-    CAndTrigger m_condition;
+    CAndTrigger m_divisions;
+    CAndTrigger m_subUnits;
 };
+
+// How many countries the condition holds for.
+int CountHolding(CAndTrigger& condition)
+{
+    int holding = 0;
+    for (int index = 1; index < GetCountryDataBase().GetCount(); ++index) {
+        CEventScope scope(0);
+        scope.SetCountry(GetCountryDataBase().GetTagOfIndex(index));
+        holding += condition.IsTrue(scope) ? 1 : 0;
+    }
+    return holding;
+}
 
 void BM_DivisionConditionForEveryCountry(benchmark::State& state)
 {
@@ -66,16 +90,17 @@ void BM_DivisionConditionForEveryCountry(benchmark::State& state)
         state.SkipWithError("the countries did not load");
         return;
     }
-    for (auto _ : state) {
-        int holding = 0;
-        for (int index = 1; index < GetCountryDataBase().GetCount(); ++index) {
-            CEventScope scope(0);
-            scope.SetCountry(GetCountryDataBase().GetTagOfIndex(index));
-            holding += world.GetCondition().IsTrue(scope) ? 1 : 0;
-        }
-        benchmark::DoNotOptimize(holding);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CountHolding(world.GetDivisionCondition()));
 }
 BENCHMARK(BM_DivisionConditionForEveryCountry)->Unit(benchmark::kMicrosecond);
+
+void BM_SubUnitConditionForEveryCountry(benchmark::State& state)
+{
+    CDivisionWorld world;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(CountHolding(world.GetSubUnitCondition()));
+}
+BENCHMARK(BM_SubUnitConditionForEveryCountry)->Unit(benchmark::kMicrosecond);
 
 } // namespace

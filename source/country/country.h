@@ -610,6 +610,9 @@ public:
     // Five years after the last cancelled mission.
     CKovDate GetMissionCooldownEnd() const;
     CActiveMission& GetActiveMission() { return m_activeMission; }
+    // The key of the mission the country ran last, as written.
+    const CString& GetLastMission() const { return m_lastMission; }
+    CFixedPoint GetOfficers() const { return m_officers; }
     CFixedPoint GetOffmapVictoryPoints() const { return m_offmapVp; }
     void SetSpiesCaught(int caught) { m_spiesCaught = caught; }
     void SetLastRebelAcceptance();

@@ -30,6 +30,7 @@
 #include "source/map/area.h"
 #include "source/map/port.h"
 #include "source/map/province.h"
+#include "source/units/subunit.h"
 
 namespace
 {

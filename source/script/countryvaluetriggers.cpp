@@ -17,6 +17,7 @@
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/script/eventscope.h"
+#include "source/units/subunit.h"
 #include "source/units/unit.h"
 
 namespace
@@ -55,15 +56,16 @@ bool ReadImpact(CCountry& country, CFixedPoint& value)
     return true;
 }
 
-bool ReadConvoys(CCountry& country, CFixedPoint& value)
+template <int (CCountry::*TGetter)() const>
+bool ReadCount(CCountry& country, CFixedPoint& value)
 {
-    value = CFixedPoint(country.GetConvoys().GetSize());
+    value = CFixedPoint((country.*TGetter)());
     return true;
 }
 
-bool ReadTotalIc(CCountry& country, CFixedPoint& value)
+bool ReadConvoys(CCountry& country, CFixedPoint& value)
 {
-    value = CFixedPoint(country.GetTotalIC());
+    value = CFixedPoint(country.GetConvoys().GetSize());
     return true;
 }
 
@@ -75,6 +77,30 @@ bool ReadSubUnitsOf(CCountry& country, CFixedPoint& value)
     for (const auto* node = country.GetUnits().GetHead(); node; node = node->next) {
         if ((node->value->*TIsKind)())
             count += node->value->GetSubUnitCount();
+    }
+    value = CFixedPoint(count);
+    return true;
+}
+
+bool OwnedBy(const CSubUnit& ship, const CCountry& country)
+{
+    return ship.GetOwnerTag() == country.GetCountryTag();
+}
+
+bool SunkByShipOf(const CSubUnit& ship, const CCountry& country)
+{
+    const auto* sinker = dynamic_cast<const CSubUnit*>(ship.GetSunkBy());
+    return sinker && OwnedBy(*sinker, country);
+}
+
+// The game's sunk ships that pass the test for the country.
+template <bool (*TCounts)(const CSubUnit&, const CCountry&)>
+bool ReadSunkShips(CCountry& country, CFixedPoint& value)
+{
+    int count = 0;
+    for (const auto* node = GetCurrentGameState().GetSunkShips().GetHead(); node; node = node->next) {
+        if (TCounts(*node->value, country))
+            ++count;
     }
     value = CFixedPoint(count);
     return true;
@@ -164,7 +190,7 @@ constexpr CCountryValueKeyword kCountryValueKeywords[] = {
      kShownWhole, true},
     {"CNumOfRevoltsFractionTrigger", ReadRevoltShare, "THE_NUMBER_OF_REVOLT_FRACTION_IS_MORE_THAN",
      "THE_NUMBER_OF_REVOLT_FRACTION_IS_LESS_THAN", kShownShareThenPercent},
-    {"CTotalICTrigger", ReadTotalIc, "TOTAL_IC_IS_ATLEAST_TRIGGER", "TOTAL_IC_IS_NOT_TRIGGER", kShownAsTextVariable, true},
+    {"CTotalICTrigger", ReadCount<&CCountry::GetTotalIC>, "TOTAL_IC_IS_ATLEAST_TRIGGER", "TOTAL_IC_IS_NOT_TRIGGER", kShownAsTextVariable, true},
     {"CNumOfConvoysTrigger", ReadConvoys, "NUM_OF_CONVOYS_IS_ATLEAST_TRIGGER", "NUM_OF_CONVOYS_IS_NOT_TRIGGER",
      kShownAsTextVariable, true},
     {"CTotalAmountOfShipsTrigger", ReadSubUnitsOf<&CUnit::IsNavy>, "TOTAL_AMOUNT_OF_SHIPS_IS_ATLEAST_TRIGGER",
@@ -177,6 +203,18 @@ constexpr CCountryValueKeyword kCountryValueKeywords[] = {
      "STRAT_ALLIES_IMPACT_IS_NOT_TRIGGER", kShownAsTextVariable},
     {"CStatBombImpactTrigger", ReadImpact<&CStrategicWarfare::GetBombingImpact>, "STRAT_BOMB_IMPACT_IS_ATLEAST_TRIGGER",
      "STRAT_BOMB_IMPACT_IS_NOT_TRIGGER", kShownAsTextVariable},
+    {"CTotalSunkByUsTrigger", ReadSunkShips<SunkByShipOf>, "TOTAL_SUNK_BY_US_IS_ATLEAST_TRIGGER",
+     "TOTAL_SUNK_BY_US_IS_NOT_TRIGGER", kShownAsTextVariable, true},
+    {"CTotalOfOursSunkTrigger", ReadSunkShips<OwnedBy>, "TOTAL_OF_OURS_SUNK_IS_ATLEAST_TRIGGER",
+     "TOTAL_OF_OURS_SUNK_IS_NOT_TRIGGER", kShownAsTextVariable, true},
+    {"CTotalSeaBattlesTrigger", ReadCount<&CCountry::GetSeaBattles>, "TOTAL_SEA_BATTLES_IS_ATLEAST_TRIGGER",
+     "TOTAL_SEA_BATTLES_IS_NOT_TRIGGER", kShownAsTextVariable, true},
+    {"CTotalOffensivesTrigger", ReadCount<&CCountry::GetTotalOffensives>, "TOTAL_OFFENSIVES_IS_ATLEAST_TRIGGER",
+     "TOTAL_OFFENSIVES_IS_NOT_TRIGGER", kShownAsTextVariable, true},
+    {"CTotalDefensivesTrigger", ReadCount<&CCountry::GetTotalDefensives>, "TOTAL_DEFENSIVES_IS_ATLEAST_TRIGGER",
+     "TOTAL_DEFENSIVES_IS_NOT_TRIGGER", kShownAsTextVariable, true},
+    {"CTotalWeBombTrigger", ReadCount<&CCountry::GetTotalWeBomb>, "TOTAL_WE_BOMB_IS_ATLEAST_TRIGGER",
+     "TOTAL_WE_BOMB_IS_NOT_TRIGGER", kShownAsTextVariable, true},
 };
 
 // The value a row compares with: a count's is cut towards zero to whole

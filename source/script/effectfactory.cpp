@@ -14,6 +14,7 @@
 #include "source/map/building.h"
 #include "source/map/map.h"
 #include "source/map/rebeltype.h"
+#include "source/script/aistrategyeffects.h"
 #include "source/script/contexteffect.h"
 #include "source/script/countryvalueeffects.h"
 #include "source/script/diplomacyeffects.h"
@@ -81,7 +82,7 @@ struct CEffectKeyword
 
 // The keywords of effects, with the class each makes and what it reads.
 constexpr CEffectKeyword kEffectKeywords[] = {
-    {kKeywordAddAiStrategy, "CAddAIStrategyEffect", StandIn<COwnBlockEffect>, kBlock},
+    {kKeywordAddAiStrategy, "CAddAIStrategyEffect", Built<CAddAIStrategyEffect>, kBlock},
     {kKeywordAddCasusBelli, "CReversedCasusBelliEffect", MakeDiplomacyEffect, kScalar},
     {kKeywordAddCore, "CAddCoreEffect", MakeCoreEffect, kOwn},
     {kKeywordAddCountryModifier, "CAddCountryModifierEffect", MakeModifierEffect, kBlock},
@@ -109,7 +110,7 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordEndNonAggressionPact, "CEndNonAggressionEffect", MakeDiplomacyEffect, kScalar},
     {kKeywordEndWar, "CEndWarEffect", MakeDiplomacyEffect, kScalar},
     {kKeywordEnergy, "CEnergyPoolEffect", Built<CEnergyPoolEffect>, kScalar},
-    {kKeywordFixedAiStrategy, "CFixedAIStrategyEffect", StandIn<CBoolEffect>, kScalar},
+    {kKeywordFixedAiStrategy, "CFixedAIStrategyEffect", Built<CFixedAIStrategyEffect>, kScalar},
     {kKeywordFormGovernmentInExile, "CFormGovernmentInExileAction", StandIn<CBoolEffect>, kScalar},
     {kKeywordGovernment, "CGovernmentEffect", Built<CGovernmentEffect>, kScalar},
     {kKeywordGuarantee, "CGuaranteeEffect", MakeDiplomacyEffect, kScalar},
@@ -127,7 +128,7 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordNonAggressionPact, "CStartNonAggressionEffect", MakeDiplomacyEffect, kScalar},
     {kKeywordOrganisation, "COrganisationEffect", RulingParty<CRulingPartyEffect::kOrganisation>, kScalar},
     {kKeywordPopularity, "CPopularityEffect", RulingParty<CRulingPartyEffect::kPopularity>, kScalar},
-    {kKeywordProvinceEvent, "CProvinceEventEffect", StandIn<CIntEffect>, kScalar},
+    {kKeywordProvinceEvent, "CProvinceEventEffect", Built<CProvinceEventEffect>, kScalar},
     {kKeywordRandom, "CRandomEffect", Built<CRandomEffect>, kBlock},
     {kKeywordRandomCountry, "CRandomCountryEffect", RandomTarget<CAnyCountryEffect>, kBlock},
     {kKeywordRandomEmptyNeighborProvince, "CRandomEmptyNeighborProvinceEffect",
@@ -149,7 +150,7 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordSetCountryFlag, "CSetCountryFlagEffect", Built<CSetCountryFlagEffect>, kScalar},
     {kKeywordSetGlobalFlag, "CSetGlobalFlagEffect", Built<CSetGlobalFlagEffect>, kScalar},
     {kKeywordSetVariable, "CSetVariableEffect", Built<CSetVariableEffect>, kBlock},
-    {kKeywordSplitTroops, "CSplitTroopsEffect", StandIn<CValueEffect>, kScalar},
+    {kKeywordSplitTroops, "CSplitTroopsEffect", Built<CSplitTroopsEffect>, kScalar},
     {kKeywordSupplies, "CSuppliesPoolEffect", Built<CSuppliesPoolEffect>, kScalar},
     {kKeywordThreat, "CThreatEffect", Built<CThreatEffect>, kBlock},
     {kKeywordWar, "CWarEffect", Built<CWarEffect>, kScalar},
@@ -187,11 +188,6 @@ CEffect* StandInFor(const CString& name, const char* className)
     return TIsKnown(name) ? StandIn<TKind>(className) : nullptr;
 }
 
-bool IsSubUnit(const CString& name)
-{
-    return GetSubUnitDataBase().GetSubUnit(name) != nullptr;
-}
-
 const CNamedEffect kEntriesBeforeRegions[] = {
     {[](const CString& name) {
          return MakeHolding<CReplaceMinisterEffect>(GetGovernmentPositionDataBase().GetByName(name));
@@ -211,7 +207,8 @@ const CNamedEffect kEntriesBeforeRegions[] = {
 };
 
 const CNamedEffect kEntriesAfterRegions[] = {
-    {[](const CString& name) { return StandInFor<IsSubUnit, CIntEffect>(name, "CAddSubUnitEffect"); }, kScalar},
+    {[](const CString& name) { return MakeHolding<CAddSubUnitEffect>(GetSubUnitDataBase().GetSubUnit(name)); },
+     kScalar},
 };
 
 struct CMadeEffect

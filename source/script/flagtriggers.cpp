@@ -58,3 +58,14 @@ CString CVariableTrigger::GetDescription(CEventScope&, bool negated, int)
     return GetTriggerText("VARIABLE") + m_keys.name + GetTriggerText(negated ? "IS_EQUAL_OR_LESS_THAN" : "IS_GREATER_THAN") +
            kColourNeutral + CString::FromFixedPointDecimals(m_keys.value, 2) + kColourEnd + "\n";
 }
+
+bool CLastMissionTrigger::IsTrue(CEventScope& scope)
+{
+    const CCountry* country = CountryOf(scope.GetOwnCountry());
+    return country && country->GetLastMission() == m_value;
+}
+
+CString CLastMissionTrigger::GetDescription(CEventScope&, bool negated, int)
+{
+    return DescribeFlag(negated ? "PREVIOUS_MISSION_WASNT" : "PREVIOUS_MISSION_WAS", m_value);
+}

@@ -37,3 +37,13 @@ public:
 private:
     CVariableKeys m_keys;
 };
+
+// "last_mission": the mission the scope's own country ran last has exactly
+// that key.
+class CLastMissionTrigger final : public CStringTrigger
+{
+public:
+    bool IsTrue(CEventScope& scope) override;
+    CString GetDescription(CEventScope& scope, bool negated, int indent) override;
+    const char* GetClassName() const override { return "CLastMissionTrigger"; }
+};

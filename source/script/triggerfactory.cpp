@@ -109,7 +109,7 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordIsPossibleVassal, "CIsPossibleVassalTrigger", MakeCountryLinkTrigger, false},
     {kKeywordIsSubject, "CIsSubjectTrigger", MakeCountryStandingTrigger, false},
     {kKeywordIsThreatend, "CIsThreatendTrigger", Built<CIsThreatendTrigger>, false},
-    {kKeywordLastMission, "CLastMissionTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordLastMission, "CLastMissionTrigger", Built<CLastMissionTrigger>, false},
     {kKeywordLostIC, "CLostICTrigger", MakeCountryValueTrigger, false},
     {kKeywordLostNational, "CNationalProvinceTigger", MakeCountryValueTrigger, false},
     {kKeywordManpower, "CManpowerTrigger", MakeCountryValueTrigger, false},
@@ -157,14 +157,14 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordTotalAmountOfDivisions, "CAmountOfDivisionsTrigger", Built<CAmountOfDivisionsTrigger>, false},
     {kKeywordTotalAmountOfPlanes, "CTotalAmountOfPlanesTrigger", MakeCountryValueTrigger, false},
     {kKeywordTotalAmountOfShips, "CTotalAmountOfShipsTrigger", MakeCountryValueTrigger, false},
-    {kKeywordTotalDefensives, "CTotalDefensivesTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTotalDefensives, "CTotalDefensivesTrigger", MakeCountryValueTrigger, false},
     {kKeywordTotalIc, "CTotalICTrigger", MakeCountryValueTrigger, false},
     {kKeywordTotalNumOfPorts, "CTotalNumOfPortsTrigger", MakeProvinceTrigger, false},
-    {kKeywordTotalOfOursSunk, "CTotalOfOursSunkTrigger", StandIn<CValueTrigger>, false},
-    {kKeywordTotalOffensives, "CTotalOffensivesTrigger", StandIn<CValueTrigger>, false},
-    {kKeywordTotalSeaBattles, "CTotalSeaBattlesTrigger", StandIn<CValueTrigger>, false},
-    {kKeywordTotalSunkByUs, "CTotalSunkByUsTrigger", StandIn<CValueTrigger>, false},
-    {kKeywordTotalWeBomb, "CTotalWeBombTrigger", StandIn<CValueTrigger>, false},
+    {kKeywordTotalOfOursSunk, "CTotalOfOursSunkTrigger", MakeCountryValueTrigger, false},
+    {kKeywordTotalOffensives, "CTotalOffensivesTrigger", MakeCountryValueTrigger, false},
+    {kKeywordTotalSeaBattles, "CTotalSeaBattlesTrigger", MakeCountryValueTrigger, false},
+    {kKeywordTotalSunkByUs, "CTotalSunkByUsTrigger", MakeCountryValueTrigger, false},
+    {kKeywordTotalWeBomb, "CTotalWeBombTrigger", MakeCountryValueTrigger, false},
     {kKeywordTruceWith, "CTruceWithTrigger", MakeCountryLinkTrigger, false},
     {kKeywordUnitHasLeader, "CUnitHasLeaderTrigger", Built<CUnitHasLeaderTrigger>, false},
     {kKeywordUnitInBattle, "CUnitInBattleTrigger", Built<CUnitInBattleTrigger>, false},
@@ -217,7 +217,7 @@ const CNamedTrigger kEntriesBeforeRegions[] = {
 
 const CNamedTrigger kEntriesAfterRegions[] = {
     {[](const CString& name) {
-         return GetSubUnitDataBase().GetSubUnit(name) ? StandIn<CIntTrigger>("CSubUnitTrigger") : nullptr;
+         return MakeHolding<CSubUnitTrigger>(GetSubUnitDataBase().GetSubUnit(name));
      },
      false},
     {[](const CString& name) { return MakeHolding<CLawTrigger>(GetLawDataBase().GetLawGroupByName(name)); }, false},

@@ -9,7 +9,10 @@
 #include "source/country/country.h"
 #include "source/map/province.h"
 #include "source/script/eventscope.h"
+#include "source/ai/aistrategy.h"
+#include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
+#include "source/units/unitlist.h"
 
 namespace
 {
@@ -50,6 +53,44 @@ CInternationalizedText KeyText(bool negated, const char* key, const char* negate
 }
 
 } // namespace
+
+CFixedPoint CSubUnitTrigger::GetAmount(const CCountryTag& tag) const
+{
+    const CCountry* country = CountryOf(tag);
+    return country ? CUnitList(country->GetUnits()).GetTotalOfType(m_type) : CFixedPoint();
+}
+
+CCountryTag CSubUnitTrigger::GetOtherCountry(const CEventScope& scope) const
+{
+    return IsThisValue() ? scope.GetCountry() : scope.GetFromCountry();
+}
+
+CFixedPoint CSubUnitTrigger::GetThreshold(const CEventScope& scope) const
+{
+    if (IsThisValue() || IsFromValue())
+        return CFixedPoint(GetAmount(GetOtherCountry(scope)).GetRaw() / CFixedPoint::GetScale());
+    return CFixedPoint(m_value);
+}
+
+bool CSubUnitTrigger::IsTrue(CEventScope& scope)
+{
+    return CountryOf(scope.GetOwnCountry()) && GetAmount(scope.GetOwnCountry()) >= GetThreshold(scope);
+}
+
+CString CSubUnitTrigger::GetDescription(CEventScope& scope, bool negated, int)
+{
+    const CSourceLocation location(__FILE__, __LINE__);
+    const CString amount = IsThisValue() || IsFromValue() ? GetOtherCountry(scope).GetName() : CString::FromInt(m_value);
+    return GetLocalisedText(location, negated ? "HAVE_LESS" : "HAVE_MORE") + " " + Highlighted(m_type.GetName()) + " " +
+           GetLocalisedText(location, "THAN") + Highlighted(amount) + "\n";
+}
+
+void CSubUnitTrigger::AddAIGoals(CAIStrategy* strategy, CEventScope& scope, bool negated, int)
+{
+    if (negated || !(strategy->GetTag() == scope.GetOwnCountry()) || IsTrue(scope))
+        return;
+    strategy->AddSubUnit(m_type, GetThreshold(scope).GetRaw() / CFixedPoint::GetScale());
+}
 
 bool CAmountOfDivisionsTrigger::IsTrue(CEventScope& scope)
 {

@@ -2,12 +2,37 @@
 
 #include "source/script/valuetriggers.h"
 
+class CCountry;
 class CProvince;
+class CSubUnitDefinition;
 class CUnit;
 
 // Conditions on military units: the scope country's divisions and the units
 // standing in the scope's province. A scope without the province or country
 // a trigger reads fails.
+
+// A sub-unit type's name: the country fields at least that many of the
+// type (ships whole, other sub-units by strength); "this" and "from" ask for
+// what that country fields, cut to whole units.
+class CSubUnitTrigger final : public CIntTrigger
+{
+public:
+    explicit CSubUnitTrigger(const CSubUnitDefinition& type) : m_type(type) {}
+
+    bool IsTrue(CEventScope& scope) override;
+    CString GetDescription(CEventScope& scope, bool negated, int indent) override;
+    // Asks the strategy of the scope's country for the missing sub-units.
+    void AddAIGoals(CAIStrategy* strategy, CEventScope& scope, bool negated, int weight) override;
+    const char* GetClassName() const override { return "CSubUnitTrigger"; }
+
+private:
+    CFixedPoint GetAmount(const CCountryTag& tag) const;
+    // THIS or FROM for "this" and "from".
+    CCountryTag GetOtherCountry(const CEventScope& scope) const;
+    CFixedPoint GetThreshold(const CEventScope& scope) const;
+
+    const CSubUnitDefinition& m_type;
+};
 
 // "total_amount_of_divisions": the country's land units of two or more
 // sub-units number at least the value.

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/text/internationalizedtext.h"
@@ -10,6 +12,8 @@
 #include "source/country/country.h"
 #include "source/economy/goodspool.h"
 #include "source/economy/strategicwarfare.h"
+#include "source/game/gamestate.h"
+#include "source/units/subunit.h"
 #include "source/units/unit.h"
 #include "tests/source/units/unitbuilder.h"
 #include "tests/source/script/scriptworld.h"
@@ -132,6 +136,43 @@ TEST_F(CountryValueTriggersTest, RevoltsAndLostCoresCountTheProvincesHeldByOther
               LocalText("THE_NUMBER_OF_REVOLT_FRACTION_IS_MORE_THAN") + kColourNeutral + "25.0" + kColourEnd + "%\n");
     EXPECT_EQ(DescribeFirst("num_of_revolts = 2.5", true),
               LocalText("THEN_NUMBER_OF_REVOLTS_ARE_LESS_THAN") + kColourNeutral + "2" + kColourEnd + "\n");
+}
+
+TEST_F(CountryValueTriggersTest, SunkShipsCountByOwnerAndBySinkersOwner)
+{
+    auto sinker = std::make_unique<CShip>();
+    sinker->SetOwnerTag(Tag(kGer));
+    sinker->AssignNewID();
+    for (int owner : {kIta, kIta, kGer}) {
+        auto ship = std::make_unique<CShip>();
+        ship->SetOwnerTag(Tag(owner));
+        if (owner == kIta)
+            ship->SetSunkBy(sinker.get());
+        GetCurrentGameState().AddSunkShip(ship.release());
+    }
+    struct
+    {
+        int country;
+        const char* text;
+        bool expected;
+    } const cases[] = {
+        {kGer, "total_sunk_by_us = 2.9", true}, {kGer, "total_sunk_by_us = 3", false},
+        {kGer, "total_of_ours_sunk = 1", true}, {kGer, "total_of_ours_sunk = 2", false},
+        {kIta, "total_of_ours_sunk = 2", true}, {kIta, "total_sunk_by_us = 1", false},
+        {kFra, "total_sunk_by_us = 0", true},   {kFra, "total_of_ours_sunk = 1", false},
+        // Battles and bombing missions are counted by combat, none so far.
+        {kGer, "total_sea_battles = 0.9", true}, {kGer, "total_sea_battles = 1", false},
+        {kGer, "total_offensives = 0", true},    {kGer, "total_defensives = 1", false},
+        {kGer, "total_we_bomb = 0", true},       {kGer, "total_we_bomb = 1", false},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(IsTrueIn(row.text, CountryScope(row.country)), row.expected) << row.text;
+    CEventScope provinceOnly(0);
+    provinceOnly.SetProvince(kWestmark);
+    EXPECT_FALSE(IsTrueIn("total_sunk_by_us = 0", provinceOnly));
+    CInternationalizedText line = GetText(CSourceLocation(__FILE__, __LINE__), "TOTAL_SUNK_BY_US_IS_NOT_TRIGGER");
+    line.AddString("VALUE", "2");
+    EXPECT_EQ(DescribeFirst("total_sunk_by_us = 2.5", true), line.GetString(GetSettings()->GetGuiBlock()).GetCharPtr());
 }
 
 } // namespace

@@ -99,4 +99,15 @@ TEST_F(FlagTriggersTest, LinesQuoteTheNameOrShowTheThresholdWithTwoDecimals)
               LocalText("VARIABLE") + "tension" + LocalText("IS_EQUAL_OR_LESS_THAN") + yellow + "-0.25" + white + "\n");
 }
 
+TEST_F(FlagTriggersTest, LastMissionComparesTheKeyExactly)
+{
+    ReadFromText(Country(kGer), "last_mission = take_the_rhine");
+    EXPECT_TRUE(IsTrueIn("last_mission = take_the_rhine", CountryScope(kGer)));
+    EXPECT_FALSE(IsTrueIn("last_mission = Take_the_Rhine", CountryScope(kGer)));
+    EXPECT_FALSE(IsTrueIn("last_mission = take_the_rhine", CountryScope(kFra)));
+    EXPECT_FALSE(IsTrueIn("last_mission = \"\"", NoCountry()));
+    EXPECT_EQ(DescribeFirst("last_mission = take_the_rhine", true),
+              LocalText("PREVIOUS_MISSION_WASNT") + "'" + kColourNeutral + "take_the_rhine" + kColourEnd + "'\n");
+}
+
 } // namespace

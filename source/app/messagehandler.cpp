@@ -31,8 +31,17 @@ void CMessageHandler::ShowInfoDialog(const CString& titleKey, const CString& des
 
 void CMessageHandler::ShowGameMessage(const CString& type, const CCountryTag& actor, const CCountryTag& other)
 {
+    ShowGameMessage(type, actor, other, {});
+}
+
+void CMessageHandler::ShowGameMessage(const CString& type, const CCountryTag& actor, const CCountryTag& other,
+                                      const std::vector<std::pair<CString, CString>>& variables)
+{
     ++m_shownMessages;
     m_lastMessageType = type;
-    CLogStream(__FILE__, __LINE__, LOG_GAME) << "Message " << type << ": " << actor.GetString() << " "
-                                             << other.GetString() << "\n";
+    CLogStream line(__FILE__, __LINE__, LOG_GAME);
+    line << "Message " << type << ": " << actor.GetString() << " " << other.GetString();
+    for (const auto& [key, value] : variables)
+        line << " " << key << "=" << value;
+    line << "\n";
 }

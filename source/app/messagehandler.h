@@ -1,5 +1,8 @@
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "morvanelib/core/string.h"
 
 class CCountryTag;
@@ -27,6 +30,9 @@ public:
     // A game message of the type (a key of the message types) that names
     // two countries, the actor first.
     void ShowGameMessage(const CString& type, const CCountryTag& actor, const CCountryTag& other);
+    // The same with the text variables (key, value) that fill its text.
+    void ShowGameMessage(const CString& type, const CCountryTag& actor, const CCountryTag& other,
+                         const std::vector<std::pair<CString, CString>>& variables);
     int GetShownMessageCount() const { return m_shownMessages; }
     const CString& GetLastMessageType() const { return m_lastMessageType; }
 

@@ -11,6 +11,7 @@
 #include "source/economy/construction.h"
 #include "source/economy/convoy.h"
 #include "source/economy/distributionsetting.h"
+#include "source/economy/distributeproduction.h"
 #include "source/economy/faction.h"
 #include "source/economy/government.h"
 #include "source/economy/governmentposition.h"

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 #include "morvanelib/core/array.h"
@@ -534,6 +535,14 @@ public:
     // Whole IC, in all and before modifiers, as the day's industry finds them.
     void SetIndustry(int totalIc, int maxIc);
     bool HasConstruction() const { return !m_productionQueue.IsEmpty(); }
+    // Production and deployment queues (source/country/countryproduction.cpp).
+    // The country owns what it is given; removing deletes the item.
+    void AddToProductionQueue(CConstruction* item);
+    void RemoveFromProductionQueue(CConstruction* item);
+    void AddToDeploymentQueue(std::unique_ptr<CDeployment> deployment);
+    void AddSpareTransports(int count) { m_convoys += count; }
+    void AddSpareEscorts(int count) { m_escorts += count; }
+    bool IsAutoAssigningLeaders() const { return m_autoAssignLeaders; }
     CDistributionSetting* GetProductionDistributionAt(int index) const;
     CDistributionSetting* GetLeadershipDistributionAt(int index) const;
     const CArray<CDistributionSetting*>& GetProductionDistribution() const { return m_distribution; }

@@ -40,6 +40,15 @@ void ReadRecordInto(CTokenReader& reader, CList<TEntry*>& list, std::unique_ptr<
     list.AddTail(record.release());
 }
 
+// An item of the country's own queue belongs to it unless it names another.
+template <typename TItem>
+std::unique_ptr<TItem> MakeQueuedItem(const CCountryTag& tag)
+{
+    auto item = std::make_unique<TItem>();
+    item->SetCountry(tag);
+    return item;
+}
+
 template <typename T>
 struct CMemberField
 {
@@ -367,13 +376,13 @@ bool CCountry::ReadRecordField(CTokenReader& reader, int key)
             m_activeLeaders.AddTail(leader);
         return true;
     case kKeywordBuildingConstruction:
-        ReadRecordInto(reader, m_productionQueue, std::make_unique<CBuildingConstruction>());
+        ReadRecordInto(reader, m_productionQueue, MakeQueuedItem<CBuildingConstruction>(m_tag));
         return true;
     case kKeywordMilitaryConstruction:
-        ReadRecordInto(reader, m_productionQueue, std::make_unique<CMilitaryConstruction>());
+        ReadRecordInto(reader, m_productionQueue, MakeQueuedItem<CMilitaryConstruction>(m_tag));
         return true;
     case kKeywordConvoyConstruction:
-        ReadRecordInto(reader, m_productionQueue, std::make_unique<CConvoyConstruction>());
+        ReadRecordInto(reader, m_productionQueue, MakeQueuedItem<CConvoyConstruction>(m_tag));
         return true;
     case kKeywordUnitDeployment:
         ReadRecordInto(reader, m_deploymentQueue, std::make_unique<CUnitDeployment>(m_tag));
@@ -401,14 +410,7 @@ bool CCountry::ReadRecordField(CTokenReader& reader, int key)
 
 void CCountry::ReadUnit(CTokenReader& reader, int key)
 {
-    const int level = GetUnitLevelFromToken(key);
-    std::unique_ptr<CUnit> unit;
-    if (key == kKeywordNavy)
-        unit = std::make_unique<CNavy>();
-    else if (key == kKeywordAir)
-        unit = std::make_unique<CAir>();
-    else
-        unit = std::make_unique<CArmy>(level);
+    std::unique_ptr<CUnit> unit = MakeUnitOfToken(key);
     unit->MarkNew();
     unit->SetMapObject(m_idler);
     unit->SetOwner(m_tag);

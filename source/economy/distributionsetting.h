@@ -89,13 +89,8 @@ public:
     CFixedPoint GetDissentChange(CFixedPoint percentage) const;
 };
 
-// Stand-in until production items carry costs: the share is not spent.
-class CDistributeProduction : public CDistributionSetting
-{
-public:
-    using CDistributionSetting::CDistributionSetting;
-    void DailyUpdate(CFixedPoint, bool) override {}
-};
+// CDistributeProduction pays the production queue
+// (source/economy/distributeproduction.h).
 
 // Its need, the supply deficit, comes with the daily expense.
 class CDistributeSupply : public CDistributionSetting

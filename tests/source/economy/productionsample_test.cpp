@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "source/country/country.h"
+#include "source/economy/construction.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/map/building.h"
+#include "source/map/province.h"
+#include "source/map/provincebuilding.h"
+#include "source/units/deployment.h"
+#include "source/units/subunitdatabase.h"
+#include "source/units/unit.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/game/samplegame.h"
+
+namespace
+{
+
+class ProductionSampleTest : public CSampleGameTest
+{
+protected:
+    static CCountry& Country(const char* tag) { return *LookupCountryTag(tag).GetCountry(); }
+
+    static std::vector<const CUnit*> DeployedUnits(const CCountry& country)
+    {
+        std::vector<const CUnit*> units;
+        for (const auto* node = country.GetDeploymentQueue().GetHead(); node; node = node->next) {
+            if (const auto* deployment = dynamic_cast<const CUnitDeployment*>(node->value))
+                units.push_back(deployment->GetUnit());
+        }
+        return units;
+    }
+
+    // An item of count brigades of the type, its ids far from the game's.
+    static CMilitaryConstruction* MakeUnitItem(CCountry& country, const char* type, int count, int size, int days)
+    {
+        static unsigned int nextNumber = 900000;
+        auto* item = new CMilitaryConstruction();
+        item->SetCountry(country.GetCountryTag());
+        item->SetReference(CID{41, nextNumber});
+        item->SetName("1. Infanterie-Division");
+        item->SetSize(size);
+        item->SetDuration(CFixedPoint(days));
+        item->SetCost(CFixedPoint(0.05f));
+        for (int index = 0; index < count; ++index) {
+            CBrigadeConstructionDefinition brigade(country.GetCountryTag());
+            brigade.SetType(GetSubUnitDataBase().GetSubUnit(type));
+            brigade.SetID(CID{41, nextNumber + 100 + 10 * static_cast<unsigned int>(index)});
+            item->AddBrigade(brigade);
+        }
+        nextNumber += 1000;
+        return item;
+    }
+
+    CLogRecorder m_log;
+    CHeadlessGame m_game;
+};
+
+// Germany queues a division, a level of industry in Berlin, two batches of
+// transports and two destroyers, at daily costs its small industry pays.
+TEST_F(ProductionSampleTest, TheQueuedItemsOfTheYearAreBuiltAndWaitToBeDeployed)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(7);
+    CCountry& germany = Country("GER");
+    const CBuilding* industry = GetBuildingDataBase().GetBuildingByName("industry");
+    CProvince& berlin = *GetCurrentGameState().GetProvince(89);
+    const CFixedPoint startLevel = berlin.GetProvinceBuilding(industry)->GetSize();
+    const int startTransports = germany.GetTransports();
+    germany.AddToProductionQueue(MakeUnitItem(germany, "infantry_brigade", 3, 1, 90));
+    auto* building = new CBuildingConstruction();
+    building->SetCountry(germany.GetCountryTag());
+    building->SetBuilding(industry);
+    building->SetLocation(&berlin);
+    building->SetDuration(CFixedPoint(150));
+    building->SetCost(CFixedPoint(0.05f));
+    germany.AddToProductionQueue(building);
+    auto* convoys = new CConvoyConstruction();
+    convoys->SetCountry(germany.GetCountryTag());
+    convoys->SetSize(2);
+    convoys->SetDuration(CFixedPoint(60));
+    convoys->SetCost(CFixedPoint(0.05f));
+    germany.AddToProductionQueue(convoys);
+    germany.AddToProductionQueue(MakeUnitItem(germany, "destroyer", 1, 2, 120));
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 12, 31)));
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
+
+    EXPECT_EQ(berlin.GetProvinceBuilding(industry)->GetSize(), startLevel + CFixedPoint(1));
+    EXPECT_EQ(germany.GetTransports(), startTransports + 10);
+    const std::vector<const CUnit*> units = DeployedUnits(germany);
+    ASSERT_GE(units.size(), 2u);
+    EXPECT_EQ(units[0]->GetName(), "1. Infanterie-Division");
+    EXPECT_EQ(units[0]->GetSubUnitCount(), 3);
+    EXPECT_TRUE(units[1]->IsNavy());
+    EXPECT_NE(units[0]->GetID().number, units[1]->GetID().number);
+}
+
+} // namespace

@@ -434,8 +434,8 @@ public:
     CFixedPoint GetBlockadeRatio() const { return m_blockadeRatio; }
     // The province from which the province's supplies flow, 0 for none
     // (source/country/countrysupply.cpp). The visited areas are shared by
-    // every step of one search; a null requester is this country.
-    int FindSupplySource(CProvince& province, CList<COwnerArea*>& visited, CCountry* requester);
+    // every step of one search.
+    int FindSupplySource(CProvince& province, CList<COwnerArea*>& visited);
 
     void ReadTemplates(CArray<CDivisionTemplate*>& list, CTokenReader& reader);
     // The saved templates become copies of the default templates, filled up
@@ -670,7 +670,7 @@ private:
     CFixedPoint GetThreatAmount(CFixedPoint amount) const;
     void RaiseThreatFrom(CCountry& other, CFixedPoint amount) const;
     CFixedPoint GetReservePenalty(bool reserve) const;
-    int FindSourceFromArea(COwnerArea& area, CList<COwnerArea*>& visited, CCountry& asker);
+    int FindSourceFromArea(COwnerArea& area, CList<COwnerArea*>& visited);
     template <typename TAccepts>
     int SearchNeighbourAreas(const COwnerArea& area, CList<COwnerArea*>& visited, TAccepts accepts);
     void SendExileGoods() {}

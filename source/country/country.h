@@ -35,6 +35,7 @@ class CCountryDate;
 class CDeployment;
 class CDiplomacyStatus;
 class CDiplomaticAction;
+class CDistributeEspionage;
 class CDistributionSetting;
 class CDivisionTemplate;
 class CFaction;
@@ -542,6 +543,14 @@ public:
     void AddUsage(int goods, CFixedPoint amount) { m_ledgers[kLedgerUsage].Add(goods, amount); }
     // Goods made at home: to the "home" ledger and the stockpile in use.
     void AddProducedGoods(int category, CFixedPoint amount);
+
+    // Spy points not yet placed as spies; kept at 0 or above.
+    CFixedPoint GetSpyPoints() const { return m_spies; }
+    void SetSpyPoints(CFixedPoint points);
+    CDistributeEspionage& GetEspionageDistribution() const { return *m_espionage; }
+    // INFLUENCE_UPKEEP for every country this country influences.
+    CFixedPoint GetInfluenceUpkeep() const;
+
     // The three keep 0 or above.
     void SetDissent(CFixedPoint dissent);
     void AddOfficers(CFixedPoint delta);
@@ -890,4 +899,8 @@ private:
     CFixedPoint m_supplyBalanceMin;
     CFixedPoint m_supplyBalanceMax;
     CFixedPoint m_supplyBalanceAverage;
+
+    // The espionage slider of the leadership list, which the save reads and
+    // writes beyond its percentage.
+    CDistributeEspionage* m_espionage = nullptr;
 };

@@ -74,6 +74,17 @@ public:
         return true;
     }
 
+    // Moves the node to just after the position (to the head when the
+    // position is null) without allocating. Not while the list is walked: a
+    // walker could visit the node twice or miss nodes.
+    void MoveAfter(CNode* node, CNode* position)
+    {
+        if (node == position || node->prev == position)
+            return;
+        Detach(node);
+        Attach(node, position, position ? position->next : m_head);
+    }
+
     bool RemoveHead() { return RemoveNode(m_head); }
     bool RemoveTail() { return RemoveNode(m_tail); }
 
@@ -140,19 +151,31 @@ public:
 private:
     CNode* Link(const T& value, CNode* prev, CNode* next)
     {
-        CNode* node = new CNode{value, prev, next};
-        (prev ? prev->next : m_head) = node;
-        (next ? next->prev : m_tail) = node;
+        CNode* node = new CNode{value};
+        Attach(node, prev, next);
         ++m_count;
         return node;
     }
 
     void Unlink(CNode* node)
     {
-        (node->prev ? node->prev->next : m_head) = node->next;
-        (node->next ? node->next->prev : m_tail) = node->prev;
+        Detach(node);
         delete node;
         --m_count;
+    }
+
+    void Attach(CNode* node, CNode* prev, CNode* next)
+    {
+        node->prev = prev;
+        node->next = next;
+        (prev ? prev->next : m_head) = node;
+        (next ? next->prev : m_tail) = node;
+    }
+
+    void Detach(CNode* node)
+    {
+        (node->prev ? node->prev->next : m_head) = node->next;
+        (node->next ? node->next->prev : m_tail) = node->prev;
     }
 
     CNode* m_head = nullptr;

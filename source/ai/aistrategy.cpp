@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <memory>
 
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -36,6 +38,34 @@ typename CList<T*>::CNode* InsertSorted(CList<T*>& list, T* entry)
     return node ? list.InsertAfter(entry, node) : list.AddHead(entry);
 }
 
+// Moves an entry whose score changed to where InsertSorted would put it,
+// the node itself, so that tables holding it stay good: the rest of the
+// list is sorted, so the move is a short walk up or down from where it was.
+template <class T>
+void Reposition(CList<T*>& list, typename CList<T*>::CNode* node)
+{
+    const int value = node->value->GetValue();
+    auto* before = node->prev;
+    while (before && before->value->GetValue() < value)
+        before = before->prev;
+    if (before != node->prev) {
+        list.MoveAfter(node, before);
+        return;
+    }
+    auto* after = node;
+    while (after->next && after->next->value->GetValue() >= value)
+        after = after->next;
+    list.MoveAfter(node, after);
+}
+
+// Whether a new entry of the value would only be trimmed again: the list is
+// full and it would go last.
+template <class T>
+bool WouldBeTrimmed(const CList<T*>& list, int value, int bound)
+{
+    return list.GetSize() == bound && list.GetTail() && list.GetTail()->value->GetValue() >= value;
+}
+
 // Drops the lowest entries, the newest of equal ones first, beyond the
 // bound; the callback forgets each node before it goes.
 template <class T, class TForget>
@@ -68,21 +98,20 @@ void AddScore(CList<T*>& list, int amount, int bound, TMatch match, TMake make)
 {
     if (amount == 0)
         return;
-    T* entry = nullptr;
     if (auto* node = FindNode(list, match)) {
-        entry = node->value;
-        list.RemoveNode(node);
+        T* entry = node->value;
         AddTo(*entry, amount);
-    } else if (amount >= 1) {
-        entry = make();
+        if (entry->GetValue() < 1) {
+            list.RemoveNode(node);
+            delete entry;
+            return;
+        }
+        Reposition(list, node);
+    } else {
+        if (amount < 1 || WouldBeTrimmed(list, amount, bound))
+            return;
+        InsertSorted(list, make());
     }
-    if (entry == nullptr)
-        return;
-    if (entry->GetValue() < 1) {
-        delete entry;
-        return;
-    }
-    InsertSorted(list, entry);
     TrimToBound(list, bound, [](auto*) {});
 }
 
@@ -167,22 +196,20 @@ void CCountryValueList::Add(const CCountryTag& tag, int amount, int bound)
 {
     if (tag.IsNull() || amount == 0)
         return;
-    CCountryValue* entry = nullptr;
     if (CNode* node = m_table.Find(tag)) {
-        entry = node->value;
-        m_table.RemoveItem(node);
-        m_list.RemoveNode(node);
+        CCountryValue* entry = node->value;
         AddTo(*entry, amount);
         if (entry->GetValue() < 1) {
+            m_table.RemoveItem(node);
+            m_list.RemoveNode(node);
             delete entry;
             return;
         }
-    } else {
-        if (amount < 1)
-            return;
-        entry = new CCountryValue(tag, amount);
+        Reposition(m_list, node);
+        Trim(bound);
+    } else if (amount >= 1 && !WouldBeTrimmed(m_list, amount, bound)) {
+        Insert(new CCountryValue(tag, amount), bound);
     }
-    Insert(entry, bound);
 }
 
 void CCountryValueList::Insert(CCountryValue* entry, int bound)
@@ -242,6 +269,17 @@ void CAIStrategy::Reset()
     m_personality = kUndefined;
 }
 
+// The country lists in their save order, with the adder of each.
+const CAIStrategy::CCountryListField CAIStrategy::kCountryListFields[] = {
+    {kKeywordThreat, &CAIStrategy::m_threat, &CAIStrategy::AddThreat},
+    {kKeywordAntagonize, &CAIStrategy::m_antagonize, &CAIStrategy::AddAntagonize},
+    {kKeywordBefriend, &CAIStrategy::m_befriend, &CAIStrategy::AddBefriend},
+    {kKeywordProtect, &CAIStrategy::m_protect, &CAIStrategy::AddProtect},
+    {kKeywordRival, &CAIStrategy::m_rival, &CAIStrategy::AddRival},
+    {kKeywordVassal, &CAIStrategy::m_vassal, &CAIStrategy::AddVassal},
+    {kKeywordMilitaryAccess, &CAIStrategy::m_militaryAccess, &CAIStrategy::AddMilitaryAccess},
+};
+
 void CAIStrategy::Merge(const CAIStrategy& other)
 {
     for (const auto* node = other.m_conquerProv.GetHead(); node; node = node->next)
@@ -250,20 +288,9 @@ void CAIStrategy::Merge(const CAIStrategy& other)
         AddDefendProvince(node->value->GetId(), node->value->GetValue());
     for (const auto* node = other.m_buildingProv.GetHead(); node; node = node->next)
         AddBuildingProvince(node->value->GetKey(), node->value->GetId(), node->value->GetValue());
-    using CAdder = void (CAIStrategy::*)(const CCountryTag&, int);
-    const struct
-    {
-        const CCountryValueList& list;
-        CAdder add;
-    } lists[] = {
-        {other.m_threat, &CAIStrategy::AddThreat},      {other.m_antagonize, &CAIStrategy::AddAntagonize},
-        {other.m_befriend, &CAIStrategy::AddBefriend},  {other.m_protect, &CAIStrategy::AddProtect},
-        {other.m_rival, &CAIStrategy::AddRival},        {other.m_vassal, &CAIStrategy::AddVassal},
-        {other.m_militaryAccess, &CAIStrategy::AddMilitaryAccess},
-    };
-    for (const auto& entry : lists) {
-        for (const auto* node = entry.list.GetList().GetHead(); node; node = node->next)
-            (this->*entry.add)(node->value->GetTag(), node->value->GetValue());
+    for (const CCountryListField& field : kCountryListFields) {
+        for (const auto* node = (other.*field.list).GetList().GetHead(); node; node = node->next)
+            (this->*field.add)(node->value->GetTag(), node->value->GetValue());
     }
 }
 
@@ -327,18 +354,9 @@ void CAIStrategy::WriteFields(CTokenWriter& writer)
         writer.WriteObject(kKeywordDefendProv, *node->value);
     for (auto* node = m_buildingProv.GetHead(); node; node = node->next)
         writer.WriteObject(kKeywordBuildingProv, *node->value);
-    const struct
-    {
-        int key;
-        const CCountryValueList& list;
-    } lists[] = {
-        {kKeywordThreat, m_threat}, {kKeywordAntagonize, m_antagonize}, {kKeywordBefriend, m_befriend},
-        {kKeywordProtect, m_protect}, {kKeywordRival, m_rival}, {kKeywordVassal, m_vassal},
-        {kKeywordMilitaryAccess, m_militaryAccess},
-    };
-    for (const auto& entry : lists) {
-        for (auto* node = entry.list.GetList().GetHead(); node; node = node->next)
-            writer.WriteObject(entry.key, *node->value);
+    for (const CCountryListField& field : kCountryListFields) {
+        for (auto* node = (this->*field.list).GetList().GetHead(); node; node = node->next)
+            writer.WriteObject(field.key, *node->value);
     }
     writer.WriteIntVector(kKeywordMilitaryIntel, m_militaryIntel);
     for (auto* node = m_warTargets.GetHead(); node; node = node->next)
@@ -385,48 +403,21 @@ void CAIStrategy::ReadField(CTokenReader& reader, int key)
     }
 }
 
-CCountryValueList* CAIStrategy::FindCountryList(int key)
-{
-    switch (key) {
-    case kKeywordThreat:
-        return &m_threat;
-    case kKeywordAntagonize:
-        return &m_antagonize;
-    case kKeywordBefriend:
-        return &m_befriend;
-    case kKeywordProtect:
-        return &m_protect;
-    case kKeywordRival:
-        return &m_rival;
-    case kKeywordVassal:
-        return &m_vassal;
-    case kKeywordMilitaryAccess:
-        return &m_militaryAccess;
-    default:
-        return nullptr;
-    }
-}
-
+// An entry is added through its list's adder, which applies the bounds and
+// refuses the own country and scores below 1; a second entry for a country
+// would add up, so it is dropped.
 bool CAIStrategy::ReadCountryValue(CTokenReader& reader, int key)
 {
-    CCountryValueList* list = FindCountryList(key);
-    if (list == nullptr)
+    const auto field = std::find_if(std::begin(kCountryListFields), std::end(kCountryListFields),
+                                    [key](const CCountryListField& candidate) { return candidate.key == key; });
+    if (field == std::end(kCountryListFields))
         return false;
-    CCountryValue* entry = ReadRecord<CCountryValue>(reader);
+    const std::unique_ptr<CCountryValue> entry(ReadRecord<CCountryValue>(reader));
     if (entry == nullptr)
         return true;
-    const CCountryTag tag = Checked(entry->GetTag());
-    if (tag.IsNull() || CountryOf(tag) == nullptr || list->Contains(tag)) {
-        delete entry;
-        return true;
-    }
-    const int bound = list == &m_antagonize ? 7
-                    : list == &m_befriend   ? BefriendBound()
-                    : list == &m_protect    ? ProtectBound()
-                    : list == &m_rival      ? 4
-                    : list == &m_threat     ? kUnbounded
-                                            : 10;
-    list->Insert(entry, bound);
+    const CCountryTag& tag = entry->GetTag();
+    if (CountryOf(tag) != nullptr && !(this->*field->list).Contains(tag))
+        (this->*field->add)(tag, entry->GetValue());
     return true;
 }
 
@@ -436,7 +427,8 @@ void CAIStrategy::ReadProvinceValue(CTokenReader& reader, CList<CProvinceValue*>
     if (entry == nullptr)
         return;
     const int id = entry->GetId();
-    if (FindScopeProvince(id) == nullptr || FindNode(list, [id](const CProvinceValue& other) { return other.GetId() == id; })) {
+    if (entry->GetValue() < 1 || FindScopeProvince(id) == nullptr ||
+        FindNode(list, [id](const CProvinceValue& other) { return other.GetId() == id; })) {
         delete entry;
         return;
     }
@@ -452,7 +444,7 @@ void CAIStrategy::ReadBuildingValue(CTokenReader& reader)
     const auto same = [entry](const CStringIntInt& other) {
         return other.GetId() == entry->GetId() && other.GetKey() == entry->GetKey();
     };
-    if (FindScopeProvince(entry->GetId()) == nullptr || FindNode(m_buildingProv, same)) {
+    if (entry->GetValue() < 1 || FindScopeProvince(entry->GetId()) == nullptr || FindNode(m_buildingProv, same)) {
         delete entry;
         return;
     }

@@ -60,11 +60,10 @@ public:
     // Adds to the country's score: an entry whose score falls below 1 goes,
     // then the lowest entries beyond the bound.
     void Add(const CCountryTag& tag, int amount, int bound);
-    // An entry as read; the caller has checked the country.
-    void Insert(CCountryValue* entry, int bound);
     void Clear();
 
 private:
+    void Insert(CCountryValue* entry, int bound);
     void Trim(int bound);
 
     using CNode = CList<CCountryValue*>::CNode;
@@ -191,11 +190,19 @@ private:
     int BefriendBound() const { return IsDiplomat() ? 14 : 7; }
     int ProtectBound() const { return IsDiplomat() ? 12 : 6; }
     int ConquerBound() const { return IsMilitarist() ? 60 : 40; }
+    // A score list of countries as saved and merged.
+    struct CCountryListField
+    {
+        int key;
+        CCountryValueList CAIStrategy::*list;
+        void (CAIStrategy::*add)(const CCountryTag&, int);
+    };
+    static const CCountryListField kCountryListFields[];
+
     bool ReadCountryValue(CTokenReader& reader, int key);
     void ReadProvinceValue(CTokenReader& reader, CList<CProvinceValue*>& list, int bound);
     void ReadBuildingValue(CTokenReader& reader);
     void ReadWarTarget(CTokenReader& reader);
-    CCountryValueList* FindCountryList(int key);
 
     CCountryTag m_tag;
     bool m_initialized = false;

@@ -17,3 +17,12 @@ CString GetLocalisedText(const CSourceLocation& location, const CString& key,
     text.AddString(variable, value);
     return text.GetString(GetSettings()->GetGuiBlock());
 }
+
+CString GetLocalisedText(const CSourceLocation& location, const CString& key,
+                         std::initializer_list<std::pair<const char*, CString>> variables)
+{
+    CInternationalizedText text = GetText(location, key);
+    for (const auto& [variable, value] : variables)
+        text.AddString(variable, value);
+    return text.GetString(GetSettings()->GetGuiBlock());
+}

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <initializer_list>
+#include <utility>
+
 #include "morvanelib/core/string.h"
 
 class CSourceLocation;
@@ -11,3 +14,7 @@ CString GetLocalisedText(const CSourceLocation& location, const CString& key);
 // The same with one variable of the text set to a value.
 CString GetLocalisedText(const CSourceLocation& location, const CString& key,
                          const CString& variable, const CString& value);
+
+// The same with several variables set.
+CString GetLocalisedText(const CSourceLocation& location, const CString& key,
+                         std::initializer_list<std::pair<const char*, CString>> variables);

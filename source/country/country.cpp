@@ -93,7 +93,8 @@ void CCountry::CreateSliders()
     m_sliderLocks.SetSize(kProductionSliderCount, 0);
     m_leadership.Add(new CDistributeNCO(this));
     m_leadership.Add(new CDistributeDiplomacy(this));
-    m_leadership.Add(new CDistributeEspionage(this));
+    m_espionage = new CDistributeEspionage(this);
+    m_leadership.Add(m_espionage);
     m_leadership.Add(new CDistributeResearch(this));
 }
 
@@ -237,6 +238,7 @@ void CCountry::ResetSliders()
     m_sliderLocks.RemoveAll();
     m_sliderLocks.SetSize(m_distribution.GetSize(), 0);
     SetEvenShares(m_leadership);
+    m_espionage->ResetCursors();
 }
 
 // A member already listed keeps its place.

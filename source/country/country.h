@@ -36,6 +36,7 @@ class CCountryDate;
 class CDeployment;
 class CDiplomacyStatus;
 class CDiplomaticAction;
+class CDistributeEspionage;
 class CDistributionSetting;
 class CDivisionTemplate;
 class CFaction;
@@ -464,8 +465,8 @@ public:
     CFixedPoint GetBlockadeRatio() const { return m_blockadeRatio; }
     // The province from which the province's supplies flow, 0 for none
     // (source/country/countrysupply.cpp). The visited areas are shared by
-    // every step of one search; a null requester is this country.
-    int FindSupplySource(CProvince& province, CList<COwnerArea*>& visited, CCountry* requester);
+    // every step of one search.
+    int FindSupplySource(CProvince& province, CList<COwnerArea*>& visited);
 
     void ReadTemplates(CArray<CDivisionTemplate*>& list, CTokenReader& reader);
     // The saved templates become copies of the default templates, filled up
@@ -582,6 +583,14 @@ public:
     void AddUsage(int goods, CFixedPoint amount) { m_ledgers[kLedgerUsage].Add(goods, amount); }
     // Goods made at home: to the "home" ledger and the stockpile in use.
     void AddProducedGoods(int category, CFixedPoint amount);
+
+    // Spy points not yet placed as spies; kept at 0 or above.
+    CFixedPoint GetSpyPoints() const { return m_spies; }
+    void SetSpyPoints(CFixedPoint points);
+    CDistributeEspionage& GetEspionageDistribution() const { return *m_espionage; }
+    // INFLUENCE_UPKEEP for every country this country influences.
+    CFixedPoint GetInfluenceUpkeep() const;
+
     // The three keep 0 or above.
     void SetDissent(CFixedPoint dissent);
     void AddOfficers(CFixedPoint delta);
@@ -712,7 +721,7 @@ private:
     CFixedPoint GetThreatAmount(CFixedPoint amount) const;
     void RaiseThreatFrom(CCountry& other, CFixedPoint amount) const;
     CFixedPoint GetReservePenalty(bool reserve) const;
-    int FindSourceFromArea(COwnerArea& area, CList<COwnerArea*>& visited, CCountry& asker);
+    int FindSourceFromArea(COwnerArea& area, CList<COwnerArea*>& visited);
     template <typename TAccepts>
     int SearchNeighbourAreas(const COwnerArea& area, CList<COwnerArea*>& visited, TAccepts accepts);
     void SendExileGoods() {}
@@ -936,4 +945,8 @@ private:
     CFixedPoint m_supplyBalanceMin;
     CFixedPoint m_supplyBalanceMax;
     CFixedPoint m_supplyBalanceAverage;
+
+    // The espionage slider of the leadership list, which the save reads and
+    // writes beyond its percentage.
+    CDistributeEspionage* m_espionage = nullptr;
 };

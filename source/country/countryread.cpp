@@ -431,7 +431,7 @@ void CCountry::ReadOtherField(CTokenReader& reader)
         m_abilities.SetAt(category->GetIndex(), ability);
         return;
     }
-    if (ReadLawField(reader, key) || ReadPositionField(reader, key))
+    if (ReadLawField(reader, key) || ReadPositionField(reader, key) || m_espionage->ReadCursor(reader, key))
         return;
     LogReadError(reader, "Unknown tag ==>'", key, "country file ");
     reader.SkipValue();

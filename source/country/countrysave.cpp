@@ -131,6 +131,7 @@ void CCountry::WriteFields(CTokenWriter& writer)
     WriteEach(writer, kKeywordConvoy, m_convoyList);
     writer.WriteFixedPoint(kKeywordSpies, m_spies);
     WriteSpyLists(writer);
+    m_espionage->WriteCursors(writer);
     writer.WriteFixedPoint(kKeywordProvVp, m_provVp);
     writer.WriteFixedPoint(kKeywordOffmapVp, m_offmapVp);
 }

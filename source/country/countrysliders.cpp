@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "source/config/defines.h"
 #include "source/country/country.h"
+#include "source/country/countrydatabase.h"
+#include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/distributionsetting.h"
 #include "source/economy/goodspool.h"
 #include "source/modifiers/modifiertype.h"
@@ -10,6 +13,7 @@ namespace
 {
 
 constexpr int kConsumerGoodsSlider = 0;
+constexpr int kDiplomacyInfluenceUpkeep = 50;
 
 void UpdateAll(const CArray<CDistributionSetting*>& sliders, CFixedPoint amount, bool priming)
 {
@@ -82,6 +86,24 @@ void CCountry::SetDissent(CFixedPoint dissent)
 void CCountry::AddOfficers(CFixedPoint delta)
 {
     m_officers = std::max(m_officers + delta, CFixedPoint());
+}
+
+CFixedPoint CCountry::GetInfluenceUpkeep() const
+{
+    const CCountryDataBase& countries = GetCountryDataBase();
+    int influenced = 0;
+    for (int index = 0; index < countries.GetCount(); ++index) {
+        const CCountry* other = countries.GetCountry(index);
+        const CDiplomacyStatus* status = other ? other->GetRelation(m_tag) : nullptr;
+        if (status && status->IsBeingInfluenced())
+            ++influenced;
+    }
+    return GetDefines()->GetDiplomacy(kDiplomacyInfluenceUpkeep) * CFixedPoint(influenced);
+}
+
+void CCountry::SetSpyPoints(CFixedPoint points)
+{
+    m_spies = std::max(points, CFixedPoint());
 }
 
 void CCountry::ChangeDiplomaticInfluence(CFixedPoint delta)

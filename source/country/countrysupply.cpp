@@ -43,56 +43,50 @@ CProvince* GetFirstProvince(const COwnerArea& area)
 
 } // namespace
 
-// A depth-first search over owner areas: the requester's capital first, then
-// its overlord's, its own and its friends' areas, else the province's own
-// area. Each area is entered once per search.
-int CCountry::FindSupplySource(CProvince& province, CList<COwnerArea*>& visited, CCountry* requester)
+// A depth-first search over owner areas: the capital first, then the
+// overlord's, the own and the friends' areas, else the province's own area.
+// Each area is entered once per search.
+int CCountry::FindSupplySource(CProvince& province, CList<COwnerArea*>& visited)
 {
-    CCountry& asker = requester ? *requester : *this;
     COwnerArea* area = province.GetOwnerArea();
     if (area) {
         if (visited.Contains(area))
             return 0;
         visited.AddTail(area);
     }
-    if (province.GetOwner().IsNull())
+    if (province.GetOwner().IsNull() || !area)
         return 0;
     if (province.GetController() == m_tag) {
-        if (!area)
-            return 0;
-        if (const int source = FindSourceFromArea(*area, visited, asker))
+        if (const int source = FindSourceFromArea(*area, visited))
             return source;
     }
-    if (&asker != this || !area)
-        return 0;
     const int port = area->GetFirstNavalBaseId();
     return port != 0 ? port : FindBestConnectedProvince(*area);
 }
 
-int CCountry::FindSourceFromArea(COwnerArea& area, CList<COwnerArea*>& visited, CCountry& asker)
+int CCountry::FindSourceFromArea(COwnerArea& area, CList<COwnerArea*>& visited)
 {
-    const bool inCapitalArea = &area == asker.GetCapitalArea();
-    if (asker.m_isSubject) {
-        CCountry* overlord = asker.m_overlord.GetCountry();
+    if (m_isSubject) {
+        CCountry* overlord = m_overlord.GetCountry();
         const int source = SearchNeighbourAreas(area, visited, [&](const CCountry& controller) {
             return &controller == overlord;
         });
         if (source > 0)
             return source;
     }
-    if (inCapitalArea)
-        return asker.m_actingCapital;
-    if (&asker == this && area.GetFirstNavalBaseId() != 0) {
+    if (&area == GetCapitalArea())
+        return m_actingCapital;
+    if (area.GetFirstNavalBaseId() != 0) {
         if (const int best = FindBestConnectedProvince(area))
             return best;
     }
     const int own = SearchNeighbourAreas(area, visited, [&](const CCountry& controller) {
-        return &controller == &asker || controller.m_overlord == asker.m_tag;
+        return &controller == this || controller.m_overlord == m_tag;
     });
     if (own > 0)
         return own;
     return SearchNeighbourAreas(area, visited, [&](const CCountry& controller) {
-        return asker.IsFriend(controller.m_tag, true);
+        return IsFriend(controller.m_tag, true);
     });
 }
 
@@ -108,7 +102,7 @@ int CCountry::SearchNeighbourAreas(const COwnerArea& area, CList<COwnerArea*>& v
         if (!controller || neighbour->GetController().IsNull() || !first || visited.Contains(neighbour) ||
             !accepts(*controller))
             continue;
-        if (const int source = controller->FindSupplySource(*first, visited, controller); source > 0)
+        if (const int source = controller->FindSupplySource(*first, visited); source > 0)
             return source;
     }
     return 0;

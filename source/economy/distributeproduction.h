@@ -15,6 +15,11 @@ public:
     // The sum of the daily costs of the queue.
     void RecountNeed();
     CFixedPoint GetUsedToday() const { return m_usedToday; }
+    CString GetNeedColor(float share) const override;
+    CTextLine GetDetailText(float share) const override;
+
+protected:
+    const char* GetNameKey() const override { return "DISTRIBUTE_PRODUCTION"; }
 
 private:
     // Answers whether the item is done and left the queue.

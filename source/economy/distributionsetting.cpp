@@ -3,41 +3,42 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "morvanelib/core/string.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
+#include "source/country/countrydatabase.h"
+#include "source/economy/distributiondefines.h"
 #include "source/economy/goodspool.h"
+#include "source/economy/spypresence.h"
 #include "source/economy/technologystatus.h"
 #include "source/modifiers/modifiertype.h"
 
 namespace
 {
 
-constexpr int kEconomyLeadershipToDiplomacy = 1;
-constexpr int kEconomyConsumerGoodsDissentMod = 2;
-constexpr int kEconomyIcToMoney = 3;
-constexpr int kEconomyIcToSupplies = 5;
-constexpr int kEconomyLeadershipToOfficers = 12;
+constexpr int kCountryMaxNumberOfSpies = 7;
 
-CFixedPoint Hundredth()
+// The most spies a country places in another, and the mark from which a
+// record counts one priority lower: 70 % of the most, in integers (equal to
+// the whole part of M x 0.7 + 0.01 up to 20 spies).
+struct CSpyLimits
 {
-    CFixedPoint hundredth;
-    hundredth.SetRaw(10);
-    return hundredth;
-}
+    int most = GetDefines()->GetCountry(kCountryMaxNumberOfSpies).GetTruncated();
+    int mark = 7 * most / 10;
 
-CFixedPoint EconomyDefine(int index)
-{
-    return GetDefines()->GetEconomy(index);
-}
+    bool HasRoom(const CSpyPresence& record) const { return record.GetLevel() < CFixedPoint(most); }
+    int EffectivePriority(const CSpyPresence& record) const
+    {
+        const int lowered = record.GetPriority() - (record.GetLevel() >= CFixedPoint(mark) ? 1 : 0);
+        return std::clamp(lowered, 0, kMaxSpyPriority);
+    }
+};
 
-CFixedPoint Modifier(const CCountry& country, int type)
+CString CursorKey(int priority)
 {
-    return country.GetGlobalModifier().GetValue(type);
-}
-
-CFixedPoint AtLeastZero(CFixedPoint value)
-{
-    return std::max(value, CFixedPoint());
+    return CString("spy_cursor_") + CString::FromInt(priority);
 }
 
 } // namespace
@@ -83,12 +84,15 @@ bool SetDistribution(const CArray<CDistributionSetting*>& sliders, const CArray<
     return true;
 }
 
+CFixedPoint CDistributeNCO::GetOfficers(CFixedPoint leadership) const
+{
+    return leadership * EconomyDefine(kEconomyLeadershipToOfficers) *
+           (CFixedPoint(1) + NationalModifier(*GetCountry(), kModifierOfficerRecruitment));
+}
+
 void CDistributeNCO::DailyUpdate(CFixedPoint amount, bool)
 {
-    CCountry& country = *GetCountry();
-    const CFixedPoint officers = GetShare(amount) * EconomyDefine(kEconomyLeadershipToOfficers) *
-                                 (CFixedPoint(1) + Modifier(country, kModifierOfficerRecruitment));
-    country.AddOfficers(officers);
+    GetCountry()->AddOfficers(GetOfficers(GetShare(amount)));
 }
 
 void CDistributeDiplomacy::DailyUpdate(CFixedPoint amount, bool)
@@ -96,13 +100,21 @@ void CDistributeDiplomacy::DailyUpdate(CFixedPoint amount, bool)
     GetCountry()->ChangeDiplomaticInfluence(GetShare(amount) * EconomyDefine(kEconomyLeadershipToDiplomacy));
 }
 
-CFixedPoint CDistributeConsumerGoods::GetNeeded() const
+CFixedPoint CDistributeDiplomacy::GetNeeded() const
+{
+    return GetCountry()->GetInfluenceUpkeep() / EconomyDefine(kEconomyLeadershipToDiplomacy);
+}
+
+CFixedPoint CDistributeConsumerGoods::GetNeedShare() const
 {
     const CCountry& country = *GetCountry();
-    const CFixedPoint share = AtLeastZero(country.GetConsumerGoodsDemand() +
-                                          Modifier(country, kModifierDissent) /
-                                              EconomyDefine(kEconomyConsumerGoodsDissentMod));
-    return share * CFixedPoint(country.GetTotalIC());
+    return AtLeastZero(country.GetConsumerGoodsDemand() +
+                       NationalModifier(country, kModifierDissent) / EconomyDefine(kEconomyConsumerGoodsDissentMod));
+}
+
+CFixedPoint CDistributeConsumerGoods::GetNeeded() const
+{
+    return GetNeedShare() * CFixedPoint(GetCountry()->GetTotalIC());
 }
 
 CFixedPoint CDistributeConsumerGoods::GetMoney(CFixedPoint percentage, CFixedPoint amount) const
@@ -111,14 +123,14 @@ CFixedPoint CDistributeConsumerGoods::GetMoney(CFixedPoint percentage, CFixedPoi
     money = AtLeastZero(money - GetNeeded() / Hundredth());
     money = money * EconomyDefine(kEconomyIcToMoney);
     money = money * Hundredth();
-    return money * (CFixedPoint(1) + Modifier(*GetCountry(), kModifierGlobalMoney));
+    return money * (CFixedPoint(1) + NationalModifier(*GetCountry(), kModifierGlobalMoney));
 }
 
 CFixedPoint CDistributeConsumerGoods::GetDissentChange(CFixedPoint percentage) const
 {
     const CCountry& country = *GetCountry();
     const CFixedPoint gap = percentage * Hundredth() - country.GetConsumerGoodsDemand();
-    return gap * EconomyDefine(kEconomyConsumerGoodsDissentMod).Negate() + Modifier(country, kModifierDissent);
+    return gap * EconomyDefine(kEconomyConsumerGoodsDissentMod).Negate() + NationalModifier(country, kModifierDissent);
 }
 
 void CDistributeConsumerGoods::DailyUpdate(CFixedPoint amount, bool priming)
@@ -138,7 +150,7 @@ CFixedPoint CDistributeSupply::GetSupplies(CFixedPoint percentage, CFixedPoint a
     const CCountry& country = *GetCountry();
     CFixedPoint supplies = percentage * amount;
     supplies = supplies * EconomyDefine(kEconomyIcToSupplies);
-    supplies = supplies * (CFixedPoint(1) + Modifier(country, kModifierGlobalSupplies) +
+    supplies = supplies * (CFixedPoint(1) + NationalModifier(country, kModifierGlobalSupplies) +
                            country.GetTechnologyStatus().GetIcToSupplies());
     return supplies * Hundredth();
 }
@@ -148,4 +160,86 @@ void CDistributeSupply::DailyUpdate(CFixedPoint amount, bool)
     CCountry& country = *GetCountry();
     country.AddProducedGoods(kGoodsSupplies, GetSupplies(GetPercentage(), amount));
     country.SpendIC(GetShare(amount));
+}
+
+CDistributeEspionage::CDistributeEspionage(CCountry* country) : CDistributionSetting(country)
+{
+    ResetCursors();
+}
+
+void CDistributeEspionage::ResetCursors()
+{
+    m_cursors.fill(1);
+}
+
+void CDistributeEspionage::WriteCursors(CTokenWriter& writer) const
+{
+    for (int priority = 0; priority < kPriorityCount; ++priority) {
+        if (m_cursors[priority] != 1)
+            writer.WriteUnsignedNamed(CursorKey(priority), static_cast<unsigned int>(m_cursors[priority]));
+    }
+}
+
+bool CDistributeEspionage::ReadCursor(CTokenReader& reader, const CString& key)
+{
+    for (int priority = 0; priority < kPriorityCount; ++priority) {
+        if (key != CursorKey(priority))
+            continue;
+        int cursor = 1;
+        reader.ReadInt(cursor);
+        m_cursors[priority] = cursor >= 1 && cursor < GetCountryDataBase().GetCount() ? cursor : 1;
+        return true;
+    }
+    return false;
+}
+
+void CDistributeEspionage::DailyUpdate(CFixedPoint amount, bool)
+{
+    CCountry& country = *GetCountry();
+    country.SetSpyPoints(country.GetSpyPoints() + GetShare(amount) * EconomyDefine(kEconomyLeadershipToSpies));
+    const CSpyLimits limits;
+    const CCountryDataBase& countries = GetCountryDataBase();
+    std::array<int, kPriorityCount> counts{};
+    for (int index = 1; index < countries.GetCount(); ++index) {
+        const CSpyPresence* record = country.GetSpyPresence(countries.GetTagOfIndex(index));
+        if (record && limits.HasRoom(*record))
+            ++counts[limits.EffectivePriority(*record)];
+    }
+    // Priority 0 gets no spies.
+    for (int priority = kMaxSpyPriority; priority > 0; --priority) {
+        const int available = country.GetSpyPoints().GetTruncated();
+        if (available < 1 || counts[priority] == 0)
+            continue;
+        PlaceSpies(priority, std::max(available / counts[priority], 1));
+    }
+}
+
+// At most one share per country, from the priority's cursor on.
+void CDistributeEspionage::PlaceSpies(int priority, int share)
+{
+    CCountry& country = *GetCountry();
+    const CSpyLimits limits;
+    const CCountryDataBase& countries = GetCountryDataBase();
+    int& cursor = m_cursors[priority];
+    bool placed = false;
+    for (int index = std::max(cursor, 1); index < countries.GetCount(); ++index) {
+        if (country.GetSpyPoints().GetTruncated() < 1)
+            break;
+        CCountry* target = countries.GetCountry(index);
+        const CSpyPresence* found = target ? country.GetSpyPresence(target->GetCountryTag()) : nullptr;
+        if (!found || !target->Exists() || limits.EffectivePriority(*found) != priority || !limits.HasRoom(*found))
+            continue;
+        const int spies = std::min(limits.most - found->GetLevel().GetTruncated(), share);
+        if (spies <= 0)
+            continue;
+        cursor = index + 1;
+        CSpyPresence record = *found;
+        record.AddLevel(CFixedPoint(spies));
+        country.SetSpyPresence(record);
+        country.SetSpyPoints(country.GetSpyPoints() - CFixedPoint(spies));
+        target->UpdateGlobalModifier();
+        placed = true;
+    }
+    if (!placed || cursor >= countries.GetCount())
+        cursor = 1;
 }

@@ -1,9 +1,15 @@
 #pragma once
 
+#include <array>
+
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/string.h"
+#include "source/common/textline.h"
 
 class CCountry;
+class CTokenReader;
+class CTokenWriter;
 
 // One of the country's sliders: its share in percent of a daily budget (IC
 // for the production sliders, leadership for the leadership sliders) and how
@@ -21,6 +27,17 @@ public:
     // What the slider needs per day, in the units of its budget.
     virtual CFixedPoint GetNeeded() const { return CFixedPoint(); }
 
+    // The screens' texts (source/economy/slidertexts.cpp). The share is the
+    // position the player looks at, 0 to 1 of the budget; floats serve the
+    // display only and nothing changes.
+    CString GetName() const;
+    // "SLIDER_NEED" and the need.
+    virtual CString GetNeedText() const;
+    // White when the share meets the need, else red; empty where the slider
+    // has no need to meet.
+    virtual CString GetNeedColor(float) const { return CString(); }
+    virtual CTextLine GetDetailText(float share) const = 0;
+
     CCountry* GetCountry() const { return m_country; }
     CFixedPoint GetPercentage() const { return m_percentage; }
     void SetPercentage(CFixedPoint percentage) { m_percentage = percentage; }
@@ -28,6 +45,7 @@ public:
 protected:
     // (percentage x amount) x 0.01, one truncating step at a time.
     CFixedPoint GetShare(CFixedPoint amount) const;
+    virtual const char* GetNameKey() const = 0;
 
 private:
     CCountry* m_country;
@@ -49,22 +67,61 @@ class CDistributeNCO : public CDistributionSetting
 public:
     using CDistributionSetting::CDistributionSetting;
     void DailyUpdate(CFixedPoint amount, bool priming) override;
+    CString GetNeedText() const override { return CString(); }
+    CTextLine GetDetailText(float share) const override;
+    // The officers that leadership recruits.
+    CFixedPoint GetOfficers(CFixedPoint leadership) const;
+
+protected:
+    const char* GetNameKey() const override { return "DISTRIBUTE_NCO"; }
 };
 
-// Its need, the influence upkeep, comes with the influence upkeep.
+// Its need is the influence upkeep in leadership.
 class CDistributeDiplomacy : public CDistributionSetting
 {
 public:
     using CDistributionSetting::CDistributionSetting;
     void DailyUpdate(CFixedPoint amount, bool priming) override;
+    CFixedPoint GetNeeded() const override;
+    CString GetNeedColor(float share) const override;
+    CTextLine GetDetailText(float share) const override;
+
+protected:
+    const char* GetNameKey() const override { return "DISTRIBUTE_DIPLOMACY"; }
 };
 
-// Stand-in until spies are placed: the share is not spent.
+// Turns the share into spy points and places whole spies in the countries
+// of the highest priority first, in rotation across days through one cursor
+// per priority.
 class CDistributeEspionage : public CDistributionSetting
 {
 public:
-    using CDistributionSetting::CDistributionSetting;
-    void DailyUpdate(CFixedPoint, bool) override {}
+    static constexpr int kPriorityCount = 4;
+    using CCursors = std::array<int, kPriorityCount>;
+
+    explicit CDistributeEspionage(CCountry* country);
+    void DailyUpdate(CFixedPoint amount, bool priming) override;
+    CString GetNeedText() const override { return CString(); }
+    CTextLine GetDetailText(float share) const override;
+
+    // The country index each priority looks at next; all 1 at the start.
+    const CCursors& GetCursors() const { return m_cursors; }
+    void ResetCursors();
+    // A cursor that moved is saved in the country block under a key of its
+    // own, so that a loaded game places spies as the running one would; a
+    // save without it starts the cursor at 1.
+    void WriteCursors(CTokenWriter& writer) const;
+    // False when the key names no cursor; a cursor naming no country reads
+    // as 1.
+    bool ReadCursor(CTokenReader& reader, const CString& key);
+
+protected:
+    const char* GetNameKey() const override { return "DISTRIBUTE_ESPIONAGE"; }
+
+private:
+    void PlaceSpies(int priority, int share);
+
+    CCursors m_cursors;
 };
 
 // Turns the share into research points, at most 1.0 a day per queued
@@ -75,6 +132,10 @@ public:
     using CDistributionSetting::CDistributionSetting;
     void DailyUpdate(CFixedPoint amount, bool priming) override;
     CFixedPoint GetNeeded() const override;
+    CTextLine GetDetailText(float share) const override;
+
+protected:
+    const char* GetNameKey() const override { return "DISTRIBUTE_RESEARCH"; }
 };
 
 // The production sliders.
@@ -84,9 +145,16 @@ public:
     using CDistributionSetting::CDistributionSetting;
     void DailyUpdate(CFixedPoint amount, bool priming) override;
     CFixedPoint GetNeeded() const override;
+    CString GetNeedColor(float share) const override;
+    CTextLine GetDetailText(float share) const override;
+    // The demand share plus the dissent's part, at least 0.
+    CFixedPoint GetNeedShare() const;
     // The IC above the need, turned into money.
     CFixedPoint GetMoney(CFixedPoint percentage, CFixedPoint amount) const;
     CFixedPoint GetDissentChange(CFixedPoint percentage) const;
+
+protected:
+    const char* GetNameKey() const override { return "DISTRIBUTE_CONSUMER_GOODS"; }
 };
 
 // CDistributeProduction pays the production queue
@@ -98,21 +166,40 @@ class CDistributeSupply : public CDistributionSetting
 public:
     using CDistributionSetting::CDistributionSetting;
     void DailyUpdate(CFixedPoint amount, bool priming) override;
+    CString GetNeedColor(float share) const override;
+    CTextLine GetDetailText(float share) const override;
     CFixedPoint GetSupplies(CFixedPoint percentage, CFixedPoint amount) const;
+
+protected:
+    const char* GetNameKey() const override { return "DISTRIBUTE_SUPPLY"; }
 };
 
-// Stand-in until units are reinforced: the share is not spent.
+// Stand-in until units are reinforced: the share is not spent and nothing is
+// needed.
 class CDistributeReinforcement : public CDistributionSetting
 {
 public:
     using CDistributionSetting::CDistributionSetting;
     void DailyUpdate(CFixedPoint, bool) override {}
+    CString GetNeedColor(float share) const override;
+    CTextLine GetDetailText(float share) const override;
+
+protected:
+    const char* GetNameKey() const override { return "DISTRIBUTE_REINFORCE"; }
 };
 
-// Stand-in until units are upgraded: the share is not spent.
+// Stand-in until units are upgraded: the share is not spent and no sub-unit
+// waits for an upgrade.
 class CDistributeUpgrade : public CDistributionSetting
 {
 public:
     using CDistributionSetting::CDistributionSetting;
     void DailyUpdate(CFixedPoint, bool) override {}
+    CString GetNeedColor(float share) const override;
+    CTextLine GetDetailText(float share) const override;
+    // Sub-units that lacked a technology level in the last daily step.
+    CFixedPoint GetSubUnitsToUpgrade() const { return CFixedPoint(); }
+
+protected:
+    const char* GetNameKey() const override { return "DISTRIBUTE_UPGRADE"; }
 };

@@ -1,5 +1,6 @@
 #include "source/events/executedecisioncommand.h"
 
+#include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -111,7 +112,9 @@ void CExecuteDecisionCommand::Execute()
     if (decision == nullptr)
         return;
     ShowNews(*decision);
-    m_scope.ReseedRandom();
+    // The effects' chances draw from a seed of the shared generator, not the
+    // sender's, which a player could pick by trying seeds.
+    m_scope.ReseedRandom(GetRandomInteger(kDecisionSeedSite));
     decision->Execute(m_scope);
     CCountry& country = *CountryOf(m_scope.GetOwnCountry());
     country.UpdateRelationLists();

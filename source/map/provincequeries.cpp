@@ -372,7 +372,7 @@ void CProvince::UpdateCapitalConnection()
     if (!m_owner.IsNull()) {
         CCountry* controller = CountryOf(m_controller);
         CList<COwnerArea*> visited;
-        m_capitalConnection = controller ? controller->FindSupplySource(*this, visited, nullptr) : 0;
+        m_capitalConnection = controller ? controller->FindSupplySource(*this, visited) : 0;
     }
     GetCurrentGameState().SetSupplyChanged(true);
 }

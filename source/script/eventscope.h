@@ -15,6 +15,7 @@ struct CCommandSender;
 constexpr int kEventPulseSeedSite = 32;
 constexpr int kSurrenderSeedSite = 5;
 constexpr int kMissionSeedSite = 45;
+constexpr int kDecisionSeedSite = 46;
 
 // The context in which a script's triggers are tested and its effects run:
 // the country and province it speaks of, what caused it (FROM), the rebel
@@ -76,6 +77,12 @@ public:
     int DrawInteger();
     // The generator starts again from the seed.
     void ReseedRandom();
+    // The generator starts again from a new seed.
+    void ReseedRandom(int seed)
+    {
+        m_seed = seed;
+        ReseedRandom();
+    }
 
     // A scope from another machine acts only for a country that machine
     // controls: its own country, else its province's owner.

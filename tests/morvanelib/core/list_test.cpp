@@ -150,6 +150,26 @@ TEST(ListTest, InsertAtEndsFallsBackToAddHeadAndAddTail)
     EXPECT_EQ(list.GetTailData(), 12);
 }
 
+// The node itself moves: pointers to it stay good, the ends follow.
+TEST(ListTest, MoveAfterRelinksTheSameNode)
+{
+    CIntList list;
+    Fill(list, 4);
+    auto* last = list.GetTail();
+    list.MoveAfter(last, nullptr);
+    EXPECT_EQ(Values(list), (std::vector<int>{3, 0, 1, 2}));
+    EXPECT_EQ(list.GetHead(), last);
+    list.MoveAfter(last, list.GetTail());
+    EXPECT_EQ(Values(list), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_EQ(list.GetTail(), last);
+    auto* first = list.GetHead();
+    list.MoveAfter(first, first->next->next);
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 2, 0, 3}));
+    list.MoveAfter(first, first->prev);
+    list.MoveAfter(first, first);
+    EXPECT_EQ(Values(list), (std::vector<int>{1, 2, 0, 3}));
+}
+
 TEST(ListTest, AssignmentCopiesMarkedNodesAndEndsTheWalk)
 {
     CIntList source;

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "morvanelib/core/random.h"
 #include "source/ai/aistrategy.h"
+#include "source/country/countrydatabase.h"
 #include "source/country/country.h"
 #include "source/economy/ideology.h"
 #include "tests/source/common/tokentext.h"
@@ -62,6 +67,88 @@ TEST_F(AIStrategyTest, BoundedListsKeepTheHighestAndDropTheNewestOfTheLowest)
     EXPECT_EQ(strategy.GetThreats().GetSize(), 1);
 }
 
+// The score lists as first written: take the entry out, change it, put it
+// back after every entry of a greater or equal score, drop the tail beyond
+// the bound.
+class CScoreListModel
+{
+public:
+    void Add(int country, int amount, int bound)
+    {
+        if (amount == 0)
+            return;
+        auto found = std::find_if(m_entries.begin(), m_entries.end(), [&](auto& entry) { return entry.first == country; });
+        int value = amount;
+        if (found != m_entries.end()) {
+            value += found->second;
+            m_entries.erase(found);
+        }
+        if (value < 1)
+            return;
+        auto position = m_entries.end();
+        while (position != m_entries.begin() && std::prev(position)->second < value)
+            --position;
+        m_entries.insert(position, {country, value});
+        while (static_cast<int>(m_entries.size()) > bound)
+            m_entries.pop_back();
+    }
+
+    std::vector<std::pair<int, int>> m_entries;
+};
+
+std::vector<std::pair<int, int>> Entries(const CList<CCountryValue*>& list)
+{
+    std::vector<std::pair<int, int>> entries;
+    for (const auto* node = list.GetHead(); node; node = node->next)
+        entries.emplace_back(node->value->GetTag().GetIndex(), node->value->GetValue());
+    return entries;
+}
+
+// Random adds of both signs, with the befriend bound halved half-way, keep
+// every list as the first way of adding kept it.
+TEST_F(AIStrategyTest, TheAddersKeepTheListsInTheirOrder)
+{
+    const int own = Tag("GER").GetIndex();
+    const int countries = GetCountryDataBase().GetCount();
+    CAIStrategy strategy(Tag("GER"));
+    strategy.SetPersonality(CAIStrategy::kDiplomat);
+    CScoreListModel threat, antagonize, befriend, rival;
+    CSimpleRandom random;
+    random.Seed(11);
+    for (int call = 0; call < 20000; ++call) {
+        if (call == 10000)
+            strategy.SetPersonality(CAIStrategy::kBalanced);
+        const int country = 1 + static_cast<int>(random.GetInteger() % static_cast<unsigned>(countries - 1));
+        const int amount = static_cast<int>(random.GetInteger() % 21) - 6;
+        const CCountryTag tag = GetCountryDataBase().GetTagOfIndex(country);
+        const int modelled = country == own ? 0 : amount;
+        switch (random.GetInteger() % 4) {
+        case 0:
+            strategy.AddThreat(tag, amount);
+            threat.Add(country, modelled, 0x7fffffff);
+            break;
+        case 1:
+            strategy.AddAntagonize(tag, amount);
+            antagonize.Add(country, modelled, 7);
+            break;
+        case 2:
+            strategy.AddBefriend(tag, amount);
+            befriend.Add(country, modelled, call < 10000 ? 14 : 7);
+            break;
+        default:
+            strategy.AddRival(tag, amount);
+            rival.Add(country, modelled, 4);
+            break;
+        }
+    }
+    EXPECT_EQ(Entries(strategy.GetThreats()), threat.m_entries);
+    EXPECT_EQ(Entries(strategy.GetAntagonizeList()), antagonize.m_entries);
+    EXPECT_EQ(Entries(strategy.GetRivals()), rival.m_entries);
+    EXPECT_EQ(static_cast<int>(befriend.m_entries.size()), 7);
+    for (const auto& [country, value] : befriend.m_entries)
+        EXPECT_EQ(strategy.GetFriendliness(GetCountryDataBase().GetTagOfIndex(country)), value) << country;
+}
+
 TEST_F(AIStrategyTest, ThePersonalitySetsTheBounds)
 {
     const char* countries[] = {"FRA", "ENG", "ITA", "SOV", "POL", "CZE", "AUS", "HOL",
@@ -111,8 +198,11 @@ TEST_F(AIStrategyTest, ASaveReadsBackAlikeAndBadEntriesAreDropped)
                       "rival = { id = \"SOV\" value = 1 } rival = { id = \"POL\" value = 0 }\n"
                       "conquer_prov = { id = 999999 value = 4 } building_prov = { key = fort id = -1 value = 2 }\n"
                       "war_with = { id = \"GER\" value = 1.0 } war_with = { id = \"POL\" value = 1.0 }\n"
-                      "war_with = { id = \"POL\" value = 2.0 } rival = 7\n");
+                      "war_with = { id = \"POL\" value = 2.0 } rival = 7\n"
+                      "threat = { id = \"POL\" value = 0 } threat = { id = \"ITA\" value = -4 }\n"
+                      "threat = { id = \"ENG\" value = 2 } building_prov = { key = fort id = 10 value = 0 }\n");
     EXPECT_EQ(Letters(bad.GetRivals()), (std::vector<std::string>{"FRA", "ITA", "ENG", "SOV"}));
+    EXPECT_EQ(Letters(bad.GetThreats()), (std::vector<std::string>{"ENG"})) << "scores below 1 are refused";
     EXPECT_EQ(bad.GetConquerProvinces().GetSize(), 0);
     EXPECT_EQ(bad.GetBuildingProvinces().GetSize(), 0);
     EXPECT_EQ(bad.GetWarTargets().GetSize(), 1);
@@ -146,6 +236,27 @@ TEST_F(AIStrategyTest, InAFactionOnlyTheFixedRulesDecideAgainstTheUnaligned)
     germany.GetStrategy().PrepareWar(Tag("NOR"), 1.0f);
     EXPECT_TRUE(strategy.IsHostile(Tag("NOR")));
     EXPECT_TRUE(strategy.MayTarget(Tag("NOR")));
+}
+
+// France guards Belgium and Luxembourg against a Germany outside its
+// faction, but not its own subjects, nor once Germany shares its faction.
+TEST_F(AIStrategyTest, FranceMayAimAtTheLowCountriesWhileGermanyStandsApart)
+{
+    CFaction* allies = GetIdeologyDataBase().GetFactionByName("allies");
+    CCountry& france = *Tag("FRA").GetCountry();
+    france.JoinFaction(allies);
+    const CAIStrategy& strategy = france.GetStrategy();
+    CCountry& germany = *Tag("GER").GetCountry();
+    ASSERT_EQ(germany.GetNumberOfOwnedProvinces(), 0);
+    EXPECT_FALSE(strategy.MayTarget(Tag("BEL"))) << "Germany holds no land";
+    germany.AddOwnedProvince(1);
+    EXPECT_TRUE(strategy.MayTarget(Tag("BEL")));
+    EXPECT_TRUE(strategy.MayTarget(Tag("LUX")));
+    EXPECT_FALSE(strategy.MayTarget(Tag("HOL")));
+    Tag("LUX").GetCountry()->SetOverlord(Tag("FRA"));
+    EXPECT_FALSE(strategy.MayTarget(Tag("LUX")));
+    germany.JoinFaction(allies);
+    EXPECT_FALSE(strategy.MayTarget(Tag("BEL")));
 }
 
 } // namespace

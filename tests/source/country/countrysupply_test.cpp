@@ -27,10 +27,10 @@ protected:
         Country(kIta).SetActingCapitalId(kMidfield);
     }
 
-    int Source(int askedIndex, int id, CCountry* requester = nullptr)
+    int Source(int askedIndex, int id)
     {
         CList<COwnerArea*> visited;
-        return Country(askedIndex).FindSupplySource(Province(id), visited, requester);
+        return Country(askedIndex).FindSupplySource(Province(id), visited);
     }
 };
 
@@ -43,8 +43,7 @@ TEST_F(CountrySupplyTest, AProvinceInItsControllersCapitalAreaIsSuppliedFromTheC
 TEST_F(CountrySupplyTest, ACutOffProvinceWithoutFriendsFallsBackToItsOwnArea)
 {
     EXPECT_EQ(Source(kGer, kSandreach), kSandreach);
-    EXPECT_EQ(Source(kGer, kMidfield, &Country(kIta)), 0) << "controlled by another than the one asked";
-    EXPECT_EQ(Source(kGer, kMidfield), kRiverbend) << "unless the one asked is the requester: the first of equals";
+    EXPECT_EQ(Source(kGer, kMidfield), kRiverbend) << "controlled by another: the first of equals in its area";
 }
 
 TEST_F(CountrySupplyTest, ASubjectIsSuppliedThroughItsOverlordFirst)
@@ -58,7 +57,7 @@ TEST_F(CountrySupplyTest, EachAreaIsEnteredOncePerSearch)
 {
     CList<COwnerArea*> visited;
     visited.AddTail(Province(kNorthcape).GetOwnerArea());
-    EXPECT_EQ(Country(kGer).FindSupplySource(Province(kNorthcape), visited, nullptr), 0);
+    EXPECT_EQ(Country(kGer).FindSupplySource(Province(kNorthcape), visited), 0);
     Province(kSandreach).UpdateCapitalConnection();
     EXPECT_EQ(Province(kSandreach).GetCapitalConnection(), kSandreach) << "the province asks its controller";
 }

@@ -4,13 +4,7 @@
 
 #include <string>
 
-#include "morvanelib/lua/luainterface.h"
-#include "source/config/defines.h"
-#include "source/country/country.h"
-#include "source/economy/goodspool.h"
-#include "source/modifiers/modifier.h"
-#include "source/modifiers/modifiertype.h"
-#include "tests/source/country/countryworld.h"
+#include "tests/source/economy/distributionworld.h"
 
 namespace
 {
@@ -42,40 +36,14 @@ TEST(DistributionSetting, ListsAreScaledToAHundred)
         EXPECT_EQ(value, Raw(-1));
 }
 
-// The defines the sliders read, and a country with its IC.
-class DistributionSettingTest : public CCountryWorldTest
+class DistributionSettingTest : public CDistributionWorldTest
 {
 protected:
     void SetUp() override
     {
-        CCountryWorldTest::SetUp();
-        LoadCountries("GER = { color = { 1 2 3 } }\n");
-        RegisterModifierTypes();
-        Lua("defines = { start_date = '1936.1.1', end_date = '1948.12.31', land_combat = 'land', naval_combat = 'naval',"
-            " air_combat = 'air', bombing = 'bomb', base_militia = 'militia', economy = { IC_TO_MONEY = 1.0,"
-            " CONSUMER_GOODS_DISSENT_MOD = 2.0, IC_TO_SUPPLIES = 1.5, LEADERSHIP_TO_OFFICERS = 10.0,"
-            " LEADERSHIP_TO_DIPLOMACY = 0.5 } }");
-        GetDefines()->LoadFromLua();
-        Germany().SetIndustry(100, 100);
+        CDistributionWorldTest::SetUp();
+        SetUpWorld("GER = { color = { 1 2 3 } }\n");
     }
-
-    void TearDown() override
-    {
-        Lua("defines = nil");
-        DestroyDefines();
-        CCountryWorldTest::TearDown();
-    }
-
-    static void Lua(const std::string& text) { GetLuaState(0)->RunString(text.c_str()); }
-    static CCountry& Germany() { return *GetCountryDataBase().GetCountry(1); }
-    static CDistributionSetting& Production(int index) { return *Germany().GetProductionDistributionAt(index); }
-    static CDistributionSetting& Leadership(int index) { return *Germany().GetLeadershipDistributionAt(index); }
-    static void SetModifier(int type, CFixedPoint value)
-    {
-        Germany().GetGlobalModifier().AddValue(CModifierEntry(value, GetModifierDefinition(type)));
-    }
-    static CFixedPoint Pool(int category) { return Germany().GetPool()->Get(category); }
-    static CFixedPoint Ledger(EGoodsLedger ledger, int category) { return Germany().GetLedger(ledger).Get(category); }
 };
 
 TEST_F(DistributionSettingTest, TheListSettersTakeOneValueOfZeroToAHundredPerSlider)

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
+#include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/command.h"
 #include "source/app/messagehandler.h"
@@ -135,12 +137,22 @@ protected:
     }
 };
 
+// Every machine stands at the same draw of the shared generator when the
+// command runs.
+void RestartSharedGenerator()
+{
+    SetGlobalRandomSeed(1234);
+    SetGlobalRandomCount(0);
+    ResyncGlobalRandom();
+}
+
 TEST_F(ExecuteDecisionTest, TheCommandSurvivesWriteReadWriteAndActsAlikeFromOneText)
 {
     CExecuteDecisionCommand command("pact", CountryScope(kGer, 5));
     const std::string written = WriteToText(command);
     bool lucky[2];
     for (bool& result : lucky) {
+        RestartSharedGenerator();
         Country(kGer).GetFlags().ClrFlag("lucky");
         CExecuteDecisionCommand read;
         ReadFromText(read, written);
@@ -151,6 +163,22 @@ TEST_F(ExecuteDecisionTest, TheCommandSurvivesWriteReadWriteAndActsAlikeFromOneT
     }
     EXPECT_EQ(lucky[0], lucky[1]);
     EXPECT_TRUE(Country(kGer).GetFlags().HasFlag("pact"));
+}
+
+// The sender's seed does not choose among the effects' chances: the shared
+// generator does, one draw per command.
+TEST_F(ExecuteDecisionTest, TheSendersSeedDoesNotPickTheChances)
+{
+    std::set<bool> outcomes;
+    for (int seed = 1; seed <= 16; ++seed) {
+        RestartSharedGenerator();
+        Country(kGer).GetFlags().ClrFlag("lucky");
+        CExecuteDecisionCommand command("pact", CountryScope(kGer, seed));
+        command.Execute();
+        EXPECT_EQ(GetGlobalRandomCount(), 1);
+        outcomes.insert(Country(kGer).GetFlags().HasFlag("lucky"));
+    }
+    EXPECT_EQ(outcomes.size(), 1u);
 }
 
 TEST_F(ExecuteDecisionTest, TheDecidingMachineHearsUsOthersOtherAndTheHistoryKeepsADatedEntry)

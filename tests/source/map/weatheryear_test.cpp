@@ -72,7 +72,7 @@ protected:
     std::string SaveOfYear(CWeatherWatch& game, const std::string& name)
     {
         game.StartNewGame();
-        game.SetUp(1936);
+        game.SetUp(1937);
         EXPECT_TRUE(game.RunUntil(CKovDate(1937, 1, 1)));
         WriteSaveGame(game.GetState(), ("save games/" + name).c_str());
         return ReadGameFile("save games/" + name);
@@ -112,7 +112,7 @@ TEST_F(WeatherYearTest, AGameSavedAtAnOddHourGoesOnWithTheSameWeatherOnceLoaded)
 {
     CWeatherWatch game;
     game.StartNewGame();
-    game.SetUp(1936);
+    game.SetUp(1937);
     ASSERT_TRUE(game.RunUntil(CKovDate(1936, 10, 14, 17)));
     ASSERT_FALSE(game.GetState().GetWeather().GetFronts().empty());
     WriteSaveGame(game.GetState(), "save games/odd hour.brel");

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <algorithm>
+
+#include "morvanelib/core/fixedpoint.h"
+#include "source/config/defines.h"
+#include "source/country/country.h"
+#include "source/modifiers/modifier.h"
+
+// What the sliders' steps and texts read: economy defines by index, the
+// country's national modifier, and the 0.01 of the percentages.
+
+inline constexpr int kEconomyLeadershipToDiplomacy = 1;
+inline constexpr int kEconomyConsumerGoodsDissentMod = 2;
+inline constexpr int kEconomyIcToMoney = 3;
+inline constexpr int kEconomyIcToSupplies = 5;
+inline constexpr int kEconomyLeadershipToSpies = 10;
+inline constexpr int kEconomyLeadershipToOfficers = 12;
+
+inline CFixedPoint Hundredth()
+{
+    CFixedPoint hundredth;
+    hundredth.SetRaw(10);
+    return hundredth;
+}
+
+inline CFixedPoint EconomyDefine(int index)
+{
+    return GetDefines()->GetEconomy(index);
+}
+
+inline CFixedPoint NationalModifier(const CCountry& country, int type)
+{
+    return country.GetGlobalModifier().GetValue(type);
+}
+
+inline CFixedPoint AtLeastZero(CFixedPoint value)
+{
+    return std::max(value, CFixedPoint());
+}

@@ -113,7 +113,7 @@ void CHeadlessGame::Launch()
     RebuildAreaGroups();
     GetState().StartProvinceTime();
     ResolveParentLinks(GetState());
-    GetState().ExecuteTakenDecisions();
+    GetState().PrepareCountriesForNewGame();
     PrimeSliders(GetState());
     // After the sliders' priming, which builds the relation lists that
     // intel shares with friends.

@@ -5,3 +5,6 @@ dofile("common/defines.lua")
 
 -- How the AI answers the proposals it receives.
 dofile("script/diploscore.lua")
+
+-- The starting relations of a new game.
+dofile("script/relations.lua")

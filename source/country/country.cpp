@@ -241,17 +241,6 @@ void CCountry::ResetSliders()
     m_espionage->ResetCursors();
 }
 
-// A member already listed keeps its place.
-void CCountry::JoinFaction(CFaction* faction)
-{
-    if (faction != m_faction)
-        LeaveFaction();
-    if (!faction->IsValid())
-        return;
-    m_faction = faction;
-    m_faction->AddMember(m_tag, false);
-}
-
 const CSpyPresence* CCountry::GetSpyPresence(const CCountryTag& target) const
 {
     const int index = target.GetIndex();

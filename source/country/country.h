@@ -344,8 +344,9 @@ public:
     int GetMaxIC() const { return m_maxIc; }
     // The null faction when the country is in none.
     CFaction* GetFaction() const { return m_faction; }
-    // Leaves the old faction first, then stands last in the new one.
-    void JoinFaction(CFaction* faction);
+    // Leaves the old faction first, then stands last in the new one
+    // (countryfactions.cpp).
+    void JoinFaction(CFaction* faction, bool record = false, bool joinWars = false);
     // Nothing outside a faction; otherwise the national modifier and the
     // rules are rebuilt without it.
     void LeaveFaction(bool recordHistory = false);
@@ -359,8 +360,6 @@ public:
     // The day's flows start from zero before the countries' daily steps.
     void ResetDailyUsage();
     void ResetDailyTrade();
-    // Spends a day's influence points on every country this one influences.
-    void ApplyInfluenceUpkeep() {}
     // Neutrality and unity keep their ranges; only a recorded neutrality
     // change adds a history entry.
     void ChangeNeutrality(CFixedPoint delta);
@@ -689,7 +688,85 @@ public:
     // or declined by a draw against its score, and the answer posted.
     void AnswerPendingProposals(CCurrentGameState& state);
 
+    // Country politics: elections (countryelections.cpp).
+    // A government that holds elections votes when its term has run since
+    // the last one, at once when it never voted.
+    bool IsElectionDue(const CKovDate& today) const;
+    // The parties' popularity, each shaken by a draw, elects the ruling
+    // party; the cabinet is refilled. With show, the result is announced.
+    void UpdateElections(bool show);
+    // Factions and influence (countryfactions.cpp). A null faction pointer
+    // is refused; joining with join wars takes the country into the
+    // leader's unlimited wars.
+    // Ends this country's influence on the target, and its alignment
+    // towards the leader.
+    void StopInfluence(const CCountryTag& target);
+    void StopAlign(const CCountryTag& leader);
+    // The daily cost of the running influences, also written to upkeep.
+    CFixedPoint GetInfluenceUpkeep(CFixedPoint& upkeep) const;
+    // Spends a day's influence points on every country this one influences.
+    void ApplyInfluenceUpkeep();
+    bool IsInfluencing(const CCountry& other) const;
+    // Exile and surrender (countryexile.cpp). The share of its victory
+    // points it has lost control of, 0 to 1.
+    CFixedPoint GetOccupiedShare() const;
+    // 0 to 1; 0 in exile, 1 without land under control.
+    CFixedPoint GetSurrenderLevel() const;
+    // Marks the country surrendered and runs "on_surrender" against the
+    // enemy that did most to defeat it.
+    void CheckSurrender();
+    bool HasSurrendered() const { return m_surrendered; }
+    // Entering exile takes the money home and cuts manpower, officers,
+    // production and stranded units once; leaving changes only the flag.
+    void SetGovernmentInExile(bool on);
+    // Governments in exile whose capital this country owns and that are not
+    // its enemies; the list is shared and refilled by each call.
+    CList<CCountryTag>& GetPossibleLiberations();
+    bool MayLiberateCountries();
+    bool CanCreatePuppet() const;
+    // The exile's supplies and fuel go to the host of its acting capital.
+    void SendExileGoods();
+    // Missions (countrymissions.cpp): the daily step ends a mission that
+    // succeeded or lost its target, or picks one when there is none.
+    void UpdateMission();
+    // The mission cancelled within the last five years, else empty.
+    CString GetExcludedMission(const CKovDate& today) const;
+    // A new game, never a loaded one, gives each country once what its
+    // scenario implies (countrynewgame.cpp); the Lua hook
+    // "AI_GenerateNonHistoricalRelation" gives the starting relations.
+    void PrepareNewGame();
+    // Its stockpile step: days of industry and army by the months at war.
+    void FillStartingStockpile(int monthsAtWar);
+    // Diplomatic actions (countryactions.cpp): an action of the keyword's
+    // kind from this country to the recipient, null for an unknown keyword;
+    // and the new actions this country could offer the recipient now, owned
+    // by the caller.
+    std::unique_ptr<CDiplomaticAction> CreateOwnDiplomaticAction(int token, const CCountryTag& recipient,
+                                                                 bool value) const;
+    CList<CDiplomaticAction*> GetAvailableDiplomaticActions(const CCountryTag& recipient) const;
+
 private:
+    void JoinFactionLeaderWars();
+    void RefreshAfterFactionJoin();
+    CCountryTag ChooseSurrenderEnemy() const;
+    void EnterExile();
+    void DeleteUnitsAmongStrangers();
+    void HandOverFactionLead();
+    void CheckSurrenderOrExile();
+    void EndMission();
+    void PickMission();
+    void MakeMinistersAvailable(const CKovDate& today);
+    void SetTruceDates(const CKovDate& today);
+    int SetStartingWarExhaustion(const CKovDate& today);
+    void SetStartingRelations();
+    void SetStartingSpies(const CCountry& other, const CDiplomacyStatus& status, int relation);
+    void SetStartingManpower(int monthsAtWar);
+    CIdeology* GetHeadOfStateIdeology() const;
+    void DeleteAllUnits();
+    void AddWarActions(CList<CDiplomaticAction*>& actions, const CCountry& other, const CDiplomacyStatus& ours,
+                       bool sameFaction) const;
+    void RecallSpiesFrom(const CCountryTag& target);
+
     void RefreshDerivedState();
     void ResetRelationLists();
     void CountUnitsInCombat();
@@ -724,13 +801,11 @@ private:
     int FindSourceFromArea(COwnerArea& area, CList<COwnerArea*>& visited);
     template <typename TAccepts>
     int SearchNeighbourAreas(const COwnerArea& area, CList<COwnerArea*>& visited, TAccepts accepts);
-    void SendExileGoods() {}
     // Every slider spends its share of the day's IC or leadership.
     void ShareSliders();
     void ClampPool();
     void RunConvoyAutomation() {}
     void UpdateAIStrategy(const CKovDate& today);
-    void UpdateMission() {}
     void RunSpyMissions(const CCurrentGameState& state);
     void AddNamedSource(int slot);
     void AddMinisterSources();
@@ -756,8 +831,6 @@ private:
     void UpdateSupplyBalance(const CKovDate& today);
     void ResetSupplyBalanceBounds();
     void RunRebelMessages() {}
-    void UpdateElections(const CKovDate&) {}
-    void CheckSurrenderOrExile() {}
 
     static void AddInIdOrder(CList<int>& list, int province);
     // The first free name of the type's list from the stored position on;

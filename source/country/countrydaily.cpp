@@ -55,7 +55,8 @@ void CCountry::DailyUpdate(CCurrentGameState& state)
     UpdateSupplyBalance(today);
     if (Exists() && !m_tag.IsRebelTag())
         RunRebelMessages();
-    UpdateElections(today);
+    if (IsElectionDue(today))
+        UpdateElections(m_tag == state.GetPlayerCountry());
     CheckSurrenderOrExile();
 }
 

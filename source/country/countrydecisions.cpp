@@ -14,7 +14,7 @@ void CCountry::ExecuteTakenDecisions()
             decision = decisions.GetDiplomaticDecision(node->value);
         if (decision == nullptr) {
             CLogStream(__FILE__, __LINE__, LOG_ERROR)
-                << "Unknown decision " << node->value << " taken by " << m_tag.GetLetters() << "\n";
+                << m_tag.GetLetters() << " has unknown decision '" << node->value << "'\n";
             continue;
         }
         CEventScope scope(0);

@@ -99,15 +99,17 @@ void CNeutralityChange::WriteFields(CTokenWriter& writer)
     writer.WriteFixedPoint(kKeywordNeutrality, m_newValue);
 }
 
+// A run that finds the country where the entry puts it changes nothing.
 void CFactionJoin::Execute(bool forward)
 {
     CCountry& country = *GetCountry();
     if (!forward) {
-        country.JoinFaction(m_remembered);
+        if (m_remembered && country.GetFaction() != m_remembered)
+            country.JoinFaction(m_remembered);
         return;
     }
     m_remembered = country.GetFaction();
-    if (m_newValue->IsValid())
+    if (m_newValue->IsValid() && country.GetFaction() != m_newValue)
         country.JoinFaction(m_newValue);
 }
 
@@ -122,7 +124,7 @@ void CFactionLeave::Execute(bool forward)
     if (forward) {
         m_remembered = country.GetFaction();
         country.LeaveFaction();
-    } else if (m_remembered && m_remembered->IsValid()) {
+    } else if (m_remembered && m_remembered->IsValid() && country.GetFaction() != m_remembered) {
         country.JoinFaction(m_remembered);
     }
 }

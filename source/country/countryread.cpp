@@ -22,6 +22,7 @@
 #include "source/economy/minister.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
+#include "source/game/gamestate.h"
 #include "source/modifiers/timedmodifier.h"
 #include "source/units/deployment.h"
 #include "source/units/divisiontemplate.h"
@@ -304,9 +305,11 @@ void CCountry::ReadSpyField(CTokenReader& reader, int key)
 // While the country has no minister definitions the block defines them
 // (id = { minister }); afterwards it lists the ids of the available
 // ministers, and anything that names no minister is skipped.
+// A definition file defines the ministers; a save, even one checked in
+// scratch countries without definitions, lists the ids of those available.
 void CCountry::ReadMinisters(CTokenReader& reader)
 {
-    if (m_ministerDefinitions.IsEmpty()) {
+    if (m_ministerDefinitions.IsEmpty() && !IsReadingSaveGame()) {
         ReadEachField(reader, [this](CTokenReader& entryReader, int) {
             unsigned int id = 0;
             if (!entryReader.GetKey().GetUnsigned(id)) {

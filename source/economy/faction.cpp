@@ -78,7 +78,7 @@ void CFaction::ReadField(CTokenReader& reader, int key)
 }
 
 // A country joins through its own operation, which leaves its old faction
-// first; one not yet in the game is only listed.
+// first; one not yet in the game, or already a member, is only listed.
 void CFaction::ReadMember(CTokenReader& reader)
 {
     const CCountryTag country = LookupCountryTag(reader.GetValue().text);
@@ -86,7 +86,8 @@ void CFaction::ReadMember(CTokenReader& reader)
         LogDataError(reader, "faction '" + m_tag + "' names no country '" + reader.GetValue().text + "'");
         return;
     }
-    if (CCountry* member = CountryOf(country))
+    CCountry* member = CountryOf(country);
+    if (member && member->GetFaction() != this)
         member->JoinFaction(this);
     else
         AddMember(country, false);

@@ -279,9 +279,10 @@ public:
     // a loaded one is opened; a new game's provinces then start their
     // historical revolts (a loaded game has its revolts in the save).
     void StartProvinceTime();
-    // A new game, not a loaded one, runs the decisions each country's
-    // history lists as taken.
-    void ExecuteTakenDecisions();
+    // A new game, not a loaded one, prepares each country once: the
+    // decisions its history lists as taken, ministers, truces, stockpiles,
+    // relations and spies.
+    void PrepareCountriesForNewGame();
     // Rebel factions come with the rebels: until then the game holds none,
     // finds none and makes none.
     CRebelFaction* FindRebelFaction(const CProvince&, int) const { return nullptr; }

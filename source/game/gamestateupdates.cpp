@@ -64,10 +64,10 @@ void CCurrentGameState::StartProvinceTime()
         RunProvinceSteps(1, &CProvince::StartHistoricalRevolt);
 }
 
-void CCurrentGameState::ExecuteTakenDecisions()
+void CCurrentGameState::PrepareCountriesForNewGame()
 {
     if (!IsLoadedFromSave())
-        RunCountrySteps(0, [](CCountry& country) { country.ExecuteTakenDecisions(); });
+        RunCountrySteps(0, [](CCountry& country) { country.PrepareNewGame(); });
 }
 
 void CCurrentGameState::WarmUpWeather()
@@ -84,11 +84,11 @@ void CCurrentGameState::WarmUpWeather()
 
 void CCurrentGameState::HourlyUpdate()
 {
-    ClearFactionProgress();
     SetClimateClock(GetDate());
     if (IsSupplyChanged())
         RecomputeSupplyDistances();
     GetWeather().HourlyUpdate();
+    ClearFactionProgress();
     RunCountrySteps(0, [](CCountry& country) {
         country.HourlyUpdate();
         RunHourlyUnitUpdates(country.GetUnits());

@@ -136,7 +136,7 @@ void CHeadlessGame::Launch()
     if (!GetState().IsLoadedFromSave())
         LoadOrdersOfBattle(GetState());
     ResolveParentLinks(GetState());
-    GetState().ExecuteTakenDecisions();
+    GetState().PrepareCountriesForNewGame();
     PrimeSliders(GetState());
     // After the sliders' priming, which builds the relation lists that
     // intel shares with friends.

@@ -105,7 +105,7 @@ TEST_F(DecisionTest, ANewGameRunsTheDecisionsTheHistoryLists)
     EXPECT_TRUE(Country(kGer).GetFlags().HasFlag("pact"));
     const std::vector<std::string> errors = Errors();
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_NE(errors[0].find("Unknown decision gone taken by GER"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("GER has unknown decision 'gone'"), std::string::npos) << errors[0];
     history.Execute(false);
     EXPECT_EQ(Country(kGer).GetTakenDecisions().GetSize(), 0);
 }

@@ -114,6 +114,12 @@ TEST_F(WeatherYearTest, AGameSavedAtAnOddHourGoesOnWithTheSameWeatherOnceLoaded)
     game.StartNewGame();
     game.SetUp(1937);
     ASSERT_TRUE(game.RunUntil(CKovDate(1936, 10, 14, 17)));
+    // On to the next odd hour with fronts: the draws of other steps move them.
+    for (int hours = 0; hours < 1000 && game.GetState().GetWeather().GetFronts().empty(); hours += 2) {
+        CKovDate next = game.GetState().GetDate();
+        next.AddHours(2);
+        ASSERT_TRUE(game.RunUntil(next));
+    }
     ASSERT_FALSE(game.GetState().GetWeather().GetFronts().empty());
     WriteSaveGame(game.GetState(), "save games/odd hour.brel");
     CKovDate later = game.GetState().GetDate();

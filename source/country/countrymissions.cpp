@@ -1,0 +1,69 @@
+#include "morvanelib/core/random.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "source/app/messagehandler.h"
+#include "source/country/country.h"
+#include "source/game/gamestate.h"
+
+namespace
+{
+
+void LogMission(const CCountryTag& tag, const char* what, const CActiveMission& mission)
+{
+    if (!IsDebugLogEnabled())
+        return;
+    CLogStream(__FILE__, __LINE__, LOG_RANDOM) << tag.GetString() << what << mission.GetKey() << " with "
+                                                        << mission.GetScopeCountry().GetString() << "\n";
+}
+
+bool IsLocalPlayer(const CCountryTag& tag)
+{
+    return GetCurrentGameState().GetPlayerCountry() == tag;
+}
+
+} // namespace
+
+// A mission that ends today is replaced no earlier than tomorrow.
+void CCountry::UpdateMission()
+{
+    if (!m_activeMission.HasMission()) {
+        PickMission();
+        return;
+    }
+    if (m_activeMission.IsSuccessful()) {
+        LogMission(m_tag, " was successful with ", m_activeMission);
+        m_lastMission = m_activeMission.GetKey();
+        m_activeMission.Execute();
+        CMessageHandler::GetInstance().ShowGameMessage(IsLocalPlayer(m_tag) ? "MISSIONDONEUS" : "MISSIONDONEOTHER",
+                                                       m_tag, CCountryTag());
+        EndMission();
+    } else if (m_activeMission.IsOwnerGone()) {
+        LogMission(m_tag, " aborts mission ", m_activeMission);
+        m_lastMission = m_activeMission.GetKey();
+        if (IsLocalPlayer(m_tag))
+            CMessageHandler::GetInstance().ShowGameMessage("MISSIONFAILEDUS", m_tag, CCountryTag());
+        EndMission();
+    }
+}
+
+void CCountry::EndMission()
+{
+    m_activeMission.Clear();
+    m_ai.Update();
+}
+
+CString CCountry::GetExcludedMission(const CKovDate& today) const
+{
+    return GetMissionCooldownEnd() > today ? m_cancelledMission : CString();
+}
+
+void CCountry::PickMission()
+{
+    m_activeMission.PickNewMission(m_tag, GetExcludedMission(GetCurrentGameState().GetDate()));
+    LogMission(m_tag, " picked the new mission - ", m_activeMission);
+    if (!m_activeMission.HasMission())
+        return;
+    if (IsLocalPlayer(m_tag))
+        CMessageHandler::GetInstance().ShowGameMessage("NEWMISSIONUS", m_tag, CCountryTag());
+    m_ai.Update();
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "source/country/country.h"
+#include "source/economy/faction.h"
+#include "source/economy/ideology.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/map/province.h"
+#include "tests/source/game/samplegame.h"
+
+namespace
+{
+
+CCountry& Country(const char* tag)
+{
+    return *LookupCountryTag(tag).GetCountry();
+}
+
+CProvince& Province(int id)
+{
+    return *GetCurrentGameState().GetProvince(id);
+}
+
+class CountryExileTest : public CSampleGameTest
+{
+protected:
+    void SetUp() override
+    {
+        CSampleGameTest::SetUp();
+        m_game.StartNewGame();
+        m_game.SetUp(7);
+    }
+
+    CHeadlessGame m_game;
+};
+
+// Two provinces of 5 points each, one of them held by France.
+TEST_F(CountryExileTest, TheSurrenderLevelIsTheLossOverUnity)
+{
+    CCountry& germany = Country("GER");
+    ASSERT_GE(germany.GetOwnedProvinces().GetSize(), 2);
+    for (const auto* node = germany.GetOwnedProvinces().GetHead(); node; node = node->next)
+        Province(node->value).SetVictoryPoints(0);
+    const int kept = germany.GetOwnedProvinces().GetHeadData();
+    const int lost = germany.GetOwnedProvinces().GetHead()->next->value;
+    Province(kept).SetVictoryPoints(5);
+    Province(lost).SetVictoryPoints(5);
+    Province(lost).SetController(LookupCountryTag("FRA"), GetCurrentGameState().GetDate(), false, false);
+    germany.UpdateRelationLists();
+    EXPECT_EQ(germany.GetOccupiedShare(), CFixedPoint(0.5f));
+    germany.SetNationalUnity(CFixedPoint(100));
+    EXPECT_EQ(germany.GetSurrenderLevel(), CFixedPoint(0.5f));
+    germany.SetNationalUnity(CFixedPoint(50));
+    EXPECT_EQ(germany.GetSurrenderLevel(), CFixedPoint(1));
+    germany.SetNationalUnity(CFixedPoint(25));
+    EXPECT_EQ(germany.GetSurrenderLevel(), CFixedPoint(1));
+    germany.SetGovernmentInExile(true);
+    EXPECT_EQ(germany.GetSurrenderLevel(), CFixedPoint());
+}
+
+TEST_F(CountryExileTest, ProvincesWithoutPointsAreNoLoss)
+{
+    CCountry& swiss = Country("SWI");
+    for (const auto* node = swiss.GetOwnedProvinces().GetHead(); node; node = node->next)
+        Province(node->value).SetVictoryPoints(0);
+    swiss.UpdateRelationLists();
+    EXPECT_EQ(swiss.GetOccupiedShare(), CFixedPoint());
+}
+
+// The second entry changes nothing; the money goes home with the
+// government.
+TEST_F(CountryExileTest, ExileIsEnteredOnce)
+{
+    CCountry& poland = Country("POL");
+    poland.SetManpower(CFixedPoint(100));
+    CGoodsPool& stockpile = *poland.GetPool();
+    stockpile.Set(2, CFixedPoint(40));
+    poland.SetGovernmentInExile(true);
+    poland.SetGovernmentInExile(true);
+    EXPECT_TRUE(poland.IsGovernmentInExile());
+    EXPECT_EQ(poland.GetManpower(), CFixedPoint(10));
+    EXPECT_EQ(stockpile.Get(2), CFixedPoint());
+    EXPECT_EQ(poland.GetPool()->Get(2), CFixedPoint(40));
+    poland.SetGovernmentInExile(false);
+    EXPECT_FALSE(poland.IsGovernmentInExile());
+    EXPECT_EQ(poland.GetManpower(), CFixedPoint(10));
+}
+
+// The leader alone stays leader; with members, the strongest one at home
+// takes the lead.
+TEST_F(CountryExileTest, AFactionLeaderInExileHandsOverTheLead)
+{
+    CFaction& comintern = *GetIdeologyDataBase().GetFactionByName("comintern");
+    Country("SOV").SetGovernmentInExile(true);
+    EXPECT_EQ(comintern.GetFactionLeader(), LookupCountryTag("SOV"));
+    CFaction& axis = *GetIdeologyDataBase().GetFactionByName("axis");
+    Country("HUN").JoinFaction(&axis);
+    Country("ITA").SetIndustry(50, 50);
+    Country("HUN").SetIndustry(20, 20);
+    Country("GER").SetGovernmentInExile(true);
+    EXPECT_EQ(axis.GetFactionLeader(), LookupCountryTag("ITA"));
+    EXPECT_EQ(axis.GetMembers().GetSize(), 3);
+}
+
+TEST_F(CountryExileTest, AnExileSendsSuppliesAndFuelToItsHost)
+{
+    CCountry& poland = Country("POL");
+    poland.SetGovernmentInExile(true);
+    const int london = Country("ENG").GetTrueCapital();
+    poland.SetActingCapitalId(london);
+    const CFixedPoint hostSupplies = Province(london).GetPool().Get(0);
+    CGoodsPool& own = *poland.GetPool();
+    own.Set(0, CFixedPoint(50));
+    own.Set(1, CFixedPoint(10));
+    own.Set(2, CFixedPoint(7));
+    poland.SendExileGoods();
+    EXPECT_EQ(own.Get(0), CFixedPoint());
+    EXPECT_EQ(own.Get(1), CFixedPoint());
+    EXPECT_EQ(own.Get(2), CFixedPoint(7));
+    EXPECT_EQ(Country("ENG").GetLedger(kLedgerFromExiles).Get(0), CFixedPoint(50));
+    EXPECT_EQ(Country("ENG").GetLedger(kLedgerFromExiles).Get(1), CFixedPoint(10));
+    EXPECT_EQ(Province(london).GetPool().Get(0), hostSupplies + CFixedPoint(50));
+}
+
+// Poland in exile, its capital in German hands: Germany may liberate it,
+// France may not.
+TEST_F(CountryExileTest, AnExileWhoseCapitalAnotherOwnsMayBeLiberated)
+{
+    CCountry& poland = Country("POL");
+    ASSERT_GE(poland.GetOwnedProvinces().GetSize(), 2);
+    EXPECT_FALSE(Country("GER").MayLiberateCountries());
+    poland.SetGovernmentInExile(true);
+    EXPECT_FALSE(Country("GER").MayLiberateCountries()) << "Poland still owns its capital";
+    Province(poland.GetTrueCapital()).TransferTo(LookupCountryTag("GER"), GetCurrentGameState().GetDate(), false,
+                                                  false);
+    ASSERT_TRUE(poland.Exists());
+    EXPECT_TRUE(Country("GER").GetPossibleLiberations().Contains(LookupCountryTag("POL")));
+    EXPECT_FALSE(Country("FRA").MayLiberateCountries());
+}
+
+} // namespace

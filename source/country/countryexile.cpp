@@ -110,12 +110,15 @@ void CCountry::EnterExile()
 }
 
 // Units standing where the controller does not count the country a friend
-// cannot stay.
+// cannot stay. Deleting a transport deletes its cargo too, which then is no
+// longer in the list.
 void CCountry::DeleteUnitsAmongStrangers()
 {
     CCurrentGameState& state = GetCurrentGameState();
     const CList<CUnit*> units = m_units;
     for (const auto* node = units.GetHead(); node; node = node->next) {
+        if (!m_units.Contains(node->value))
+            continue;
         const CProvince* location = node->value->GetLocationProvince();
         const CCountry* controller = location ? location->GetController().GetCountry() : nullptr;
         if (controller && controller->GetCountryTag().GetIndex() != 0 && !controller->IsFriend(m_tag, true))

@@ -37,11 +37,6 @@ int MonthsBetween(const CKovDate& from, const CKovDate& to)
     return 12 * to.GetYear() + to.GetMonthOfYear() - (12 * from.GetYear() + from.GetMonthOfYear());
 }
 
-bool TakesPart(const CWar& war, const CCountryTag& tag)
-{
-    return war.IsAttacker(tag) || war.IsDefender(tag);
-}
-
 bool OnSameContinent(const CProvince* first, const CProvince* second)
 {
     return first && second && first->GetContinent() == second->GetContinent();
@@ -134,7 +129,7 @@ int CCountry::SetStartingWarExhaustion(const CKovDate& today)
     if (m_atWar) {
         CKovDate start = today;
         for (const auto* node = state.GetActiveWars().GetHead(); node; node = node->next) {
-            if (TakesPart(*node->value, m_tag))
+            if (node->value->IsPartOfWar(m_tag))
                 start = std::min(start, node->value->GetFirstHistoryDate());
         }
         const int months = MonthsBetween(start, today);
@@ -143,7 +138,7 @@ int CCountry::SetStartingWarExhaustion(const CKovDate& today)
     }
     CKovDate end;
     for (const auto* node = state.GetPreviousWars().GetHead(); node; node = node->next) {
-        if (TakesPart(*node->value, m_tag))
+        if (node->value->IsPartOfWar(m_tag))
             end = std::max(end, node->value->GetLastHistoryDate());
     }
     const CFixedPoint decay = perMonth * CFixedPoint(MonthsBetween(end, today));

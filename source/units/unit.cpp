@@ -8,8 +8,8 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/ai/unitplan.h"
 #include "source/combat/combat.h"
-#include "source/common/rawblock.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
@@ -79,7 +79,7 @@ int GetUnitLevelFromToken(int keyword)
 CUnit::CUnit(int level)
     : m_checkOnly(IsCheckingSaveGame()), m_statistics(std::make_unique<CSubUnitDefinition>("---", 0)),
       m_supplies(CFixedPoint(1)), m_fuel(CFixedPoint(1)), m_level(level),
-      m_expeditionaryDate(GetDefines()->GetEndDate())
+      m_plan(std::make_unique<CUnitPlan>()), m_expeditionaryDate(GetDefines()->GetEndDate())
 {
 }
 

@@ -29,10 +29,10 @@ class CKovIdler;
 class CLeader;
 class COrder;
 class CProvince;
-class CRawBlock;
 class CSubUnit;
 class CSubUnitDefinition;
 class CUnitBase;
+class CUnitPlan;
 
 // A node of a country's order of battle: a theatre down to a division, a
 // fleet or an air group, with its sub-units in falling priority order.
@@ -78,6 +78,10 @@ public:
     CUnit* GetArmyGroup();
     // The army above (or being) an army, corps or division; null otherwise.
     CUnit* GetArmyHQ();
+
+    // The AI's plan for the unit, made and deleted with it.
+    CUnitPlan& GetPlan() { return *m_plan; }
+    const CUnitPlan& GetPlan() const { return *m_plan; }
     const CUnit* GetArmyHQ() const;
     // The corps being or directly above a corps or division.
     CUnit* GetCorps();
@@ -475,8 +479,8 @@ private:
     // in the air.
     int m_bombingMarker = 0;
     int m_airCombatMarker = 0;
-    // The plan's block, kept as read until plans come.
-    std::unique_ptr<CRawBlock> m_plan;
+    // Made with the unit; saved while active.
+    std::unique_ptr<CUnitPlan> m_plan;
     CCountryTag m_expeditionaryOwner;
     CKovDate m_expeditionaryDate;
 };

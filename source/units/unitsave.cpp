@@ -6,10 +6,10 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/ai/unitplan.h"
 #include "source/common/datafile.h"
 #include "source/common/fieldforms.h"
 #include "source/common/fieldreading.h"
-#include "source/common/rawblock.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
@@ -125,7 +125,7 @@ void CUnit::WriteTailFields(CTokenWriter& writer)
         writer.WriteBool(kKeywordTrack, true);
     if (m_wasParadropped)
         writer.WriteBool(kKeywordWasParadropped, true);
-    if (m_plan)
+    if (m_plan->IsActive())
         writer.WriteObject(kKeywordPlan, *m_plan);
     WriteCountryTag(writer, kKeywordExpeditionaryOwner, m_expeditionaryOwner);
     WriteDate(writer, kKeywordExpeditionaryDate, m_expeditionaryDate);
@@ -252,9 +252,7 @@ void CUnit::ReadField(CTokenReader& reader, int key)
         reader.ReadBool(m_wasParadropped);
         return;
     case kKeywordPlan:
-        m_plan = std::make_unique<CRawBlock>();
-        if (!ReadBlockInto(reader, *m_plan))
-            m_plan.reset();
+        ReadBlockInto(reader, *m_plan);
         return;
     default:
         ReadOrder(reader, key);

@@ -1,0 +1,202 @@
+#include "source/ai/unitplan.h"
+
+#include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/common/datafile.h"
+#include "source/common/fieldreading.h"
+#include "source/common/localisedtext.h"
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
+#include "source/units/subunitdatabase.h"
+
+namespace
+{
+
+constexpr int kObjectiveFields = 3;
+
+const char* const kStanceKeys[] = {"STANCE_PREPARE", "STANCE_DEFEND", "STANCE_ATTACK", "STANCE_BLITZ"};
+constexpr int kStanceCount = sizeof(kStanceKeys) / sizeof(kStanceKeys[0]);
+
+CString GetStanceText(int stance, const char* suffix)
+{
+    if (stance < 0 || stance >= kStanceCount)
+        return CString();
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), CString(kStanceKeys[stance]) + suffix);
+}
+
+} // namespace
+
+CObjective::CObjective(int province, int priority, bool hold, int invasion)
+    : m_province(province), m_priority(priority), m_invasion(invasion), m_hold(hold)
+{
+}
+
+void CObjective::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteInt(kKeywordProvince, m_province);
+    if (m_priority > 0)
+        writer.WriteInt(kKeywordPriority, m_priority);
+    if (m_invasion > 0)
+        writer.WriteInt(kKeywordInvasion, m_invasion);
+    if (m_hold)
+        writer.WriteBool(kKeywordHold, true);
+}
+
+void CObjective::ReadField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordProvince:
+        reader.ReadInt(m_province);
+        return;
+    case kKeywordPriority:
+        reader.ReadInt(m_priority);
+        return;
+    case kKeywordInvasion:
+        reader.ReadInt(m_invasion);
+        return;
+    case kKeywordHold:
+        reader.ReadBool(m_hold);
+        return;
+    default:
+        CPersistent::ReadField(reader, key);
+    }
+}
+
+CUnitPlan::CUnitPlan()
+{
+    const int types = GetSubUnitDataBase().GetCount();
+    m_minForce.SetSize(types);
+    m_optForce.SetSize(types);
+}
+
+void CUnitPlan::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteBool(kKeywordActive, m_active);
+    writer.WriteInt(kKeywordStance, m_stance);
+    writer.WriteIntList(kKeywordPath, m_path);
+    writer.WriteIntList(kKeywordPath2, m_path2);
+    writer.WriteFixedPoint(kKeywordOurPower, m_ourPower);
+    writer.WriteFixedPoint(kKeywordTheirPower, m_theirPower);
+    writer.WriteInt(kKeywordEmbark, m_embark);
+    writer.WriteInt(kKeywordDebark, m_debark);
+    CList<int> area;
+    for (const auto* node = m_operationsArea.GetHead(); node; node = node->next)
+        area.AddTail(node->value->GetId());
+    writer.WriteIntList(kKeywordOpsArea, area);
+    for (auto* node = m_objectives.GetHead(); node; node = node->next)
+        writer.WriteObject(kKeywordObjective, node->value);
+    writer.WriteIntVector(kKeywordMin, m_minForce);
+    writer.WriteIntVector(kKeywordOptForce, m_optForce);
+}
+
+void CUnitPlan::ReadField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordActive:
+        reader.ReadBool(m_active);
+        return;
+    case kKeywordStance:
+        reader.ReadInt(m_stance);
+        return;
+    case kKeywordPath:
+        reader.ReadIntList(m_path);
+        return;
+    case kKeywordPath2:
+        reader.ReadIntList(m_path2);
+        return;
+    case kKeywordOurPower:
+        reader.ReadFixedPoint(m_ourPower);
+        return;
+    case kKeywordTheirPower:
+        reader.ReadFixedPoint(m_theirPower);
+        return;
+    case kKeywordEmbark:
+        reader.ReadInt(m_embark);
+        return;
+    case kKeywordDebark:
+        reader.ReadInt(m_debark);
+        return;
+    case kKeywordOpsArea:
+        ReadOperationsArea(reader);
+        return;
+    case kKeywordObjective: {
+        CObjective objective;
+        if (ReadBlockInto(reader, objective))
+            m_objectives.AddTail(objective);
+        return;
+    }
+    case kKeywordObjectives:
+        ReadObjectiveTriples(reader);
+        return;
+    case kKeywordMin:
+        ReadForce(reader, m_minForce);
+        return;
+    case kKeywordOptForce:
+        ReadForce(reader, m_optForce);
+        return;
+    default:
+        CPersistent::ReadField(reader, key);
+    }
+}
+
+void CUnitPlan::ReadOperationsArea(CTokenReader& reader)
+{
+    CArray<int> ids;
+    reader.ReadIntVectorAppend(ids);
+    const CGameState& state = GetStateBeingRead();
+    for (int id : ids) {
+        CProvince* province = id > 0 ? state.GetProvince(id) : nullptr;
+        if (province)
+            m_operationsArea.AddTail(province);
+        else
+            ReportProblem(reader, "no province " + CString::FromInt(id) + " for the operations area of a plan");
+    }
+}
+
+// A flat list of (province, priority, hold flag); the hold flag is 1 for true.
+void CUnitPlan::ReadObjectiveTriples(CTokenReader& reader)
+{
+    CArray<int> numbers;
+    reader.ReadIntVectorAppend(numbers);
+    const int complete = numbers.GetSize() - numbers.GetSize() % kObjectiveFields;
+    if (complete != numbers.GetSize())
+        ReportProblem(reader, "an incomplete objective at the end of a plan's objectives");
+    for (int index = 0; index < complete; index += kObjectiveFields)
+        m_objectives.AddTail(CObjective(numbers.GetAt(index), numbers.GetAt(index + 1),
+                                        numbers.GetAt(index + 2) == 1, 0));
+}
+
+// One count per sub-unit type: a shorter list is filled with zeros, a longer
+// one cut, so that the counts can be indexed by every type.
+void CUnitPlan::ReadForce(CTokenReader& reader, CArray<int>& counts)
+{
+    counts.RemoveAll();
+    reader.ReadIntVectorAppend(counts);
+    const int types = GetSubUnitDataBase().GetCount();
+    if (counts.GetSize() == types)
+        return;
+    ReportProblem(reader, "a plan's force has " + CString::FromInt(counts.GetSize()) + " counts for "
+                              + CString::FromInt(types) + " sub-unit types");
+    if (counts.GetSize() > types)
+        counts.RemoveAt(types, counts.GetSize() - types);
+    else
+        counts.SetSize(types);
+}
+
+void CUnitPlan::ReportProblem(CTokenReader& reader, const CString& problem)
+{
+    LogDataError(reader, problem);
+    m_readCleanly = false;
+}
+
+CString GetPlanStanceName(int stance)
+{
+    return GetStanceText(stance, "");
+}
+
+CString GetPlanStanceDescription(int stance)
+{
+    return GetStanceText(stance, "_DESC");
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "morvanelib/core/array.h"
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/list.h"
+#include "morvanelib/core/string.h"
+#include "morvanelib/tokens/persistent.h"
+
+class CProvince;
+
+// A province a unit plan is to take or hold.
+class CObjective : public CPersistent
+{
+public:
+    CObjective() = default;
+    CObjective(int province, int priority, bool hold, int invasion);
+
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+
+    int GetProvince() const { return m_province; }
+    int GetPriority() const { return m_priority; }
+    int GetInvasion() const { return m_invasion; }
+    bool IsHold() const { return m_hold; }
+
+private:
+    int m_province = 0;
+    int m_priority = 0;
+    int m_invasion = 0;
+    bool m_hold = false;
+};
+
+// What a unit is meant to do: its stance, the area it operates in, the
+// provinces to take or hold and the forces it needs per sub-unit type. Plans
+// change only through commands, so that every machine changes them alike.
+class CUnitPlan : public CPersistent
+{
+public:
+    static constexpr int kStancePrepare = 0;
+    static constexpr int kStanceDefend = 1;
+    static constexpr int kStanceAttack = 2;
+    static constexpr int kStanceBlitz = 3;
+
+    // The force vectors get one zero per type of the sub-unit database.
+    CUnitPlan();
+
+    void WriteFields(CTokenWriter& writer) override;
+    // Bad province ids, force vectors of the wrong length and incomplete
+    // objective triples are logged and skipped or fitted; the plan then
+    // reports the read as faulty.
+    void ReadField(CTokenReader& reader, int key) override;
+    // Whether every value read since the plan was made fitted.
+    bool WasReadCleanly() const { return m_readCleanly; }
+
+    bool IsActive() const { return m_active; }
+    void SetActive(bool active) { m_active = active; }
+    int GetStance() const { return m_stance; }
+    void SetStance(int stance) { m_stance = stance; }
+    const CList<CProvince*>& GetOperationsArea() const { return m_operationsArea; }
+    const CList<CObjective>& GetObjectives() const { return m_objectives; }
+    CList<CObjective>& GetObjectives() { return m_objectives; }
+    const CList<int>& GetPath() const { return m_path; }
+    const CList<int>& GetPath2() const { return m_path2; }
+    const CArray<int>& GetMinForce() const { return m_minForce; }
+    const CArray<int>& GetOptForce() const { return m_optForce; }
+    void SetMinForce(const CArray<int>& counts) { m_minForce = counts; }
+    void SetOptForce(const CArray<int>& counts) { m_optForce = counts; }
+    CFixedPoint GetOurPower() const { return m_ourPower; }
+    CFixedPoint GetTheirPower() const { return m_theirPower; }
+    int GetEmbark() const { return m_embark; }
+    int GetDebark() const { return m_debark; }
+
+private:
+    void ReadOperationsArea(CTokenReader& reader);
+    void ReadObjectiveTriples(CTokenReader& reader);
+    void ReadForce(CTokenReader& reader, CArray<int>& counts);
+    void ReportProblem(CTokenReader& reader, const CString& problem);
+
+    bool m_active = false;
+    int m_stance = kStanceDefend;
+    CList<CProvince*> m_operationsArea;
+    CList<CObjective> m_objectives;
+    CList<int> m_path;
+    CList<int> m_path2;
+    CArray<int> m_minForce;
+    CArray<int> m_optForce;
+    CFixedPoint m_ourPower;
+    CFixedPoint m_theirPower;
+    int m_embark = 0;
+    int m_debark = 0;
+    bool m_readCleanly = true;
+};
+
+// The localised name and description of a stance; empty for a value that
+// names no stance.
+CString GetPlanStanceName(int stance);
+CString GetPlanStanceDescription(int stance);

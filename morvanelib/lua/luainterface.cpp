@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -17,8 +18,13 @@ namespace
 {
 const int LUA_STATE_COUNT = 1;
 const int MAX_RELOADS_IN_A_ROW = 10;
+// Instructions between two looks at the budget of a call.
+const int INSTRUCTIONS_PER_HOOK = 100000;
 
 int g_reloadAllowance = MAX_RELOADS_IN_A_ROW;
+// All Lua work runs on the main thread: one budget for the outermost call.
+int g_callDepth = 0;
+long long g_instructionsLeft = kMaxLuaInstructions;
 
 std::vector<CLuaState*>& GetPool()
 {
@@ -55,6 +61,7 @@ void RemoveField(lua_State* state, const char* table, const char* field)
 void RemoveUnsafeFunctions(lua_State* state)
 {
     RemoveField(state, "os", "execute");
+    RemoveField(state, "os", "exit");
     RemoveField(state, "io", "popen");
     RemoveField(state, "package", "loadlib");
     lua_getglobal(state, "package");
@@ -82,6 +89,35 @@ void LoadTextOnly(lua_State* state)
     lua_call(state, 0, 0);
 }
 
+// A runaway script would stop the game: past its budget the call fails at
+// the line it has reached. Counting instructions keeps every machine alike.
+// Calls made by others than CallLuaProtected have no budget.
+void CountInstructions(lua_State* state, lua_Debug* frame)
+{
+    if (g_callDepth == 0)
+        return;
+    g_instructionsLeft -= INSTRUCTIONS_PER_HOOK;
+    if (g_instructionsLeft > 0)
+        return;
+    lua_getinfo(state, "Sl", frame);
+    lua_pushfstring(state, "%s:%d: the script ran longer than %d million instructions", frame->short_src,
+                    frame->currentline, static_cast<int>(kMaxLuaInstructions / 1000000));
+    lua_error(state);
+}
+
+// The nearest script line on the stack, from the given level up; false when
+// no script is running.
+bool FindScriptLine(lua_State* state, int level, lua_Debug& frame)
+{
+    for (; lua_getstack(state, level, &frame); ++level)
+    {
+        lua_getinfo(state, "Sl", &frame);
+        if (frame.currentline > 0)
+            return true;
+    }
+    return false;
+}
+
 void SpendReloadAllowance(const CString& scriptName)
 {
     if (scriptName.IsEmpty() || g_reloadAllowance <= 0)
@@ -103,37 +139,74 @@ CLuaState::CLuaState()
     luaL_openlibs(m_state);
     RemoveUnsafeFunctions(m_state);
     LoadTextOnly(m_state);
+    lua_sethook(m_state, CountInstructions, LUA_MASKCOUNT, INSTRUCTIONS_PER_HOOK);
 }
 
 void CLuaState::RunString(const CString& text)
 {
     if (luaL_loadbufferx(m_state, text.GetCharPtr(), text.GetLength(), text.GetCharPtr(), "t") != LUA_OK
-        || lua_pcall(m_state, 0, 0, 0) != LUA_OK)
+        || CallLuaProtected(m_state, 0, 0) != LUA_STATUS_OK)
         ReportLuaError(m_state);
 }
 
 int CLuaState::CallGlobal(const CString& name)
 {
     lua_getglobal(m_state, name.GetCharPtr());
-    const int status = lua_pcall(m_state, 0, 0, 0);
-    if (status != LUA_OK)
+    const int status = CallLuaProtected(m_state, 0, 0);
+    if (status != LUA_STATUS_OK)
         ReportLuaError(m_state);
-    return ToEngineStatus(status);
+    return status;
 }
 
 int CLuaState::RunFile(const CString& fileName, const CString& functionName)
 {
-    int status = luaL_loadfilex(m_state, FindPathIgnoringCase(fileName).GetCharPtr(), "t");
-    if (status == LUA_OK)
-        status = lua_pcall(m_state, 0, 0, 0);
-    if (status != LUA_OK)
+    int status = ToEngineStatus(luaL_loadfilex(m_state, FindPathIgnoringCase(fileName).GetCharPtr(), "t"));
+    if (status == LUA_STATUS_OK)
+        status = CallLuaProtected(m_state, 0, 0);
+    if (status != LUA_STATUS_OK)
     {
         ReportLuaError(m_state);
-        return ToEngineStatus(status);
+        return status;
     }
     if (!functionName.IsEmpty())
         CallGlobal(functionName);
     return LUA_STATUS_OK;
+}
+
+int AddScriptPosition(lua_State* state)
+{
+    lua_Debug frame;
+    // Lua code that fails, and the library functions that raise errors,
+    // name their line themselves; the game's bound functions do not.
+    if (!lua_isstring(state, 1) || !lua_getstack(state, 1, &frame))
+        return 1;
+    lua_getinfo(state, "S", &frame);
+    if (std::strcmp(frame.what, "C") != 0 || !FindScriptLine(state, 2, frame))
+        return 1;
+    lua_pushfstring(state, "%s:%d: ", frame.short_src, frame.currentline);
+    size_t length = 0;
+    const char* position = lua_tolstring(state, -1, &length);
+    if (std::strncmp(lua_tostring(state, 1), position, length) == 0)
+    {
+        lua_settop(state, 1);
+        return 1;
+    }
+    lua_pushvalue(state, 1);
+    lua_concat(state, 2);
+    return 1;
+}
+
+int CallLuaProtected(lua_State* state, int arguments, int results)
+{
+    const int handler = lua_gettop(state) - arguments;
+    lua_pushcfunction(state, AddScriptPosition);
+    lua_insert(state, handler);
+    if (g_callDepth++ == 0)
+        g_instructionsLeft = kMaxLuaInstructions;
+    const int status = lua_pcall(state, arguments, results, handler);
+    --g_callDepth;
+    lua_remove(state, handler);
+    return ToEngineStatus(status);
 }
 
 int GetLuaStateCount()

@@ -38,6 +38,20 @@ public:
     lua_State* m_state;
 };
 
+// Calls the function below its arguments on top of the stack, in protected
+// mode, as lua_pcall does, and gives an engine status. An error raised by a C
+// function (a bound game function among them) gets the position of the
+// calling script line in front of its text, and a call that runs more than
+// kMaxLuaInstructions instructions is stopped with an error. Every call from
+// the game into Lua goes through here; calls from Lua back into the game and
+// on into Lua share the budget of the outermost call.
+int CallLuaProtected(lua_State* state, int arguments, int results);
+// The message handler of CallLuaProtected, for callers of lua_pcall made by a
+// library.
+int AddScriptPosition(lua_State* state);
+
+constexpr long long kMaxLuaInstructions = 100000000;
+
 int GetLuaStateCount();
 // The state of an index below GetLuaStateCount, made on first use and never
 // closed. An index out of range throws std::out_of_range.

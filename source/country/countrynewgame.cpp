@@ -52,7 +52,7 @@ int CallRelationHook(const CCountryTag& country, const CCountryTag& other)
     lua_pushstring(state, country.GetLetters());
     lua_pushstring(state, other.GetLetters());
     int relation = kDefaultRelation;
-    if (lua_pcall(state, 2, 1, 0) != LUA_OK) {
+    if (CallLuaProtected(state, 2, 1) != LUA_STATUS_OK) {
         ReportLuaError(state);
     } else if (lua_type(state, -1) != LUA_TNUMBER) {
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << kRelationHook << " gave no number for " << country.GetLetters()

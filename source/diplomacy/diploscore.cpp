@@ -38,7 +38,7 @@ int CallDiploScore(const CCountryTag& recipient, const char* function, const CCo
         lua_pushstring(state, tag->GetLetters());
     if (action != nullptr)
         lua_pushnil(state);
-    if (lua_pcall(state, action != nullptr ? 5 : 4, 1, 0) != LUA_OK) {
+    if (CallLuaProtected(state, action != nullptr ? 5 : 4, 1) != LUA_STATUS_OK) {
         ReportLuaError(state);
         lua_settop(state, top);
         return 0;

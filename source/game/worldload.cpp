@@ -11,6 +11,7 @@
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/tokenreader.h"
+#include "source/ai/luaapi.h"
 #include "source/common/datafile.h"
 #include "source/combat/combatevent.h"
 #include "source/config/defines.h"
@@ -162,8 +163,10 @@ void LoadTexts(int language)
 
 void LoadDefines()
 {
-    for (int index = 0; index < GetLuaStateCount(); ++index)
+    for (int index = 0; index < GetLuaStateCount(); ++index) {
+        RegisterLuaAPI(index);
         GetLuaState(index)->RunFile("script/autoexec.lua", CString());
+    }
     CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Initialise Defines\n";
     GetDefines()->LoadFromLua();
 }

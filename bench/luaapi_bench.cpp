@@ -1,0 +1,73 @@
+// The Lua interface as the AI scripts use it: a getter called from Lua, a
+// fixed-point addition in Lua, and a call from the game into a Lua function
+// that takes a country tag. Each reports the time per call.
+
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <string>
+
+#include <luabind/luabind.hpp>
+
+#include "morvanelib/lua/luainterface.h"
+#include "source/ai/luaapi.h"
+#include "source/country/countrytag.h"
+
+namespace
+{
+
+constexpr int kCallsPerRun = 1000;
+
+lua_State* MakeState()
+{
+    lua_State* state = luaL_newstate();
+    luaL_openlibs(state);
+    RegisterLuaAPI(state);
+    luaL_dostring(state, "function GetIndices(tag) local n = 0 for i = 1, 1000 do n = tag:GetIndex() end return n end\n"
+                         "function AddFixedPoints(a, b) for i = 1, 1000 do a = a + b end return a end\n"
+                         "function TakeTag(tag) return tag end\n");
+    return state;
+}
+
+void RunLoop(benchmark::State& state, const char* function, const char* arguments)
+{
+    lua_State* lua = MakeState();
+    luaL_dostring(lua, (std::string("loop = function() return ") + function + "(" + arguments + ") end").c_str());
+    for (auto _ : state) {
+        lua_getglobal(lua, "loop");
+        CallLuaProtected(lua, 0, 1);
+        lua_pop(lua, 1);
+    }
+    state.SetItemsProcessed(state.iterations() * kCallsPerRun);
+    lua_close(lua);
+}
+
+void BM_LuaTagGetter(benchmark::State& state)
+{
+    RunLoop(state, "GetIndices", "CNullTag()");
+}
+BENCHMARK(BM_LuaTagGetter);
+
+void BM_LuaFixedPointAddition(benchmark::State& state)
+{
+    RunLoop(state, "AddFixedPoints", "CFixedPoint(1), CFixedPoint(0.5)");
+}
+BENCHMARK(BM_LuaFixedPointAddition);
+
+void BM_CallLuaFunctionWithTag(benchmark::State& state)
+{
+    lua_State* lua = MakeState();
+    const CCountryTag tag("GER", 1);
+    for (auto _ : state) {
+        lua_getglobal(lua, "TakeTag");
+        luabind::object(lua, tag).push(lua);
+        CallLuaProtected(lua, 1, 1);
+        lua_pop(lua, 1);
+    }
+    state.SetItemsProcessed(state.iterations());
+    lua_close(lua);
+}
+BENCHMARK(BM_CallLuaFunctionWithTag);
+
+} // namespace

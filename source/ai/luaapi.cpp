@@ -1,0 +1,252 @@
+#include "source/ai/luaapi.h"
+
+#include <stdexcept>
+
+#include "morvanelib/core/array.h"
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/list.h"
+#include "morvanelib/lua/luainterface.h"
+#include "morvanelib/net/command.h"
+#include "source/ai/aistrategy.h"
+#include "source/ai/kovai.h"
+#include "source/ai/luabinding.h"
+#include "source/config/rule.h"
+#include "source/country/country.h"
+#include "source/country/countrycommands.h"
+#include "source/country/countrylist.h"
+#include "source/country/countrytag.h"
+#include "source/country/slidercommands.h"
+#include "source/diplomacy/callallyaction.h"
+#include "source/diplomacy/declarewaraction.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/diplomaticaction.h"
+#include "source/diplomacy/traderoute.h"
+#include "source/diplomacy/war.h"
+#include "source/economy/alignment.h"
+#include "source/economy/convoy.h"
+#include "source/economy/distributionsetting.h"
+#include "source/economy/faction.h"
+#include "source/economy/goodspool.h"
+#include "source/economy/government.h"
+#include "source/economy/ideology.h"
+#include "source/economy/ideologydata.h"
+#include "source/economy/law.h"
+#include "source/economy/spypresence.h"
+#include "source/economy/strategicwarfare.h"
+#include "source/economy/technology.h"
+#include "source/economy/technologystatus.h"
+#include "source/events/decision.h"
+#include "source/game/gamestate.h"
+#include "source/map/building.h"
+#include "source/map/continent.h"
+#include "source/map/province.h"
+#include "source/map/theatre.h"
+#include "source/modifiers/modifier.h"
+#include "source/script/eventscope.h"
+#include "source/units/subunitdatabase.h"
+#include "source/units/subunitdefinition.h"
+#include "source/units/unit.h"
+#include "source/units/unitlist.h"
+
+namespace
+{
+
+// Stands for a game class that is not built yet, so that the class keeps its
+// place and its Lua name; each position gives a type of its own.
+template <int kPosition>
+class CPendingClass
+{
+};
+
+template <int kPosition, class TBase>
+class CPendingDerivedClass : public TBase
+{
+};
+
+// A class whose members come with a later part of the interface.
+template <class T>
+luabind::scope Empty(const char* name)
+{
+    return luabind::class_<T>(name);
+}
+
+template <class T, class TBase>
+luabind::scope EmptyDerived(const char* name)
+{
+    return luabind::class_<T, TBase>(name);
+}
+
+template <int kPosition>
+luabind::scope Pending(const char* name)
+{
+    return Empty<CPendingClass<kPosition>>(name);
+}
+
+template <int kPosition, class TBase>
+luabind::scope PendingDerived(const char* name)
+{
+    return EmptyDerived<CPendingDerivedClass<kPosition, TBase>, TBase>(name);
+}
+
+struct CLuaClass
+{
+    const char* name;
+    luabind::scope (*bind)(const char* name);
+};
+
+using CCountryTagList = CList<CCountryTag>;
+using CAISubscriberClass = CPendingClass<49>;
+using CAIAgentClass = CPendingDerivedClass<50, CAISubscriberClass>;
+
+// Every base comes before the classes derived from it.
+const CLuaClass kLuaClasses[] = {
+    {"CID", BindID},
+    {"CArrayFloat", Empty<CArray<float>>},
+    {"CArrayFix", Empty<CArray<CFixedPoint>>},
+    {"CList_CSubUnitConstructionEntry", Pending<4>},
+    {"CAI", Empty<CKovAI>},
+    {"CFixedPoint", BindFixedPoint},
+    {"CString", BindString},
+    {"CDate", BindDate},
+    {"CCountryTag", BindCountryTag},
+    {"CNullTag", BindNullTag},
+    {"CCountryDataBase", BindCountryDataBase},
+    {"CCountry", Empty<CCountry>},
+    {"CLawGroup", Empty<CLawGroup>},
+    {"CLaw", Empty<CLaw>},
+    {"CIdeologyData", Empty<CIdeologyData>},
+    {"CGovernment", Empty<CGovernment>},
+    {"CModifier", Empty<CModifier>},
+    {"CRule", Empty<CRule>},
+    {"CCountryTagList", Empty<CCountryTagList>},
+    {"CCountryList", EmptyDerived<CCountryList, CCountryTagList>},
+    {"CAIStrategy", Empty<CAIStrategy>},
+    {"CSubUnitDataBase", Empty<CSubUnitDataBase>},
+    {"CSubUnitDefinition", Empty<CSubUnitDefinition>},
+    {"CUnit", Empty<CUnit>},
+    {"CContinent", Empty<CContinent>},
+    {"CProvince", Empty<CProvince>},
+    {"CDiplomacyStatus", Empty<CDiplomacyStatus>},
+    {"CWar", Empty<CWar>},
+    {"CIdeologyGroup", Empty<CIdeologyGroup>},
+    {"CIdeology", Empty<CIdeology>},
+    {"CFaction", Empty<CFaction>},
+    {"CAlignment", Empty<CAlignment>},
+    {"CGoodsPool", Empty<CGoodsPool>},
+    {"CCurrentGameState", Empty<CCurrentGameState>},
+    {"CTradeRoute", Empty<CTradeRoute>},
+    {"CDiplomaticAction", Empty<CDiplomaticAction>},
+    {"CTradeAction", PendingDerived<37, CDiplomaticAction>},
+    {"CDeclareWarAction", EmptyDerived<CDeclareWarAction, CDiplomaticAction>},
+    {"CGuaranteeAction", PendingDerived<39, CDiplomaticAction>},
+    {"CInfluenceNation", PendingDerived<40, CDiplomaticAction>},
+    {"CMilitaryAccessAction", PendingDerived<41, CDiplomaticAction>},
+    {"CAllianceAction", PendingDerived<42, CDiplomaticAction>},
+    {"COfferMilitaryAccessAction", PendingDerived<43, CDiplomaticAction>},
+    {"CCallAllyAction", EmptyDerived<CCallAllyAction, CDiplomaticAction>},
+    {"CNapAction", PendingDerived<45, CDiplomaticAction>},
+    {"CInfluenceAllianceLeader", PendingDerived<46, CDiplomaticAction>},
+    {"CEmbargoAction", PendingDerived<47, CDiplomaticAction>},
+    {"CFactionAction", PendingDerived<48, CDiplomaticAction>},
+    {"CAISubscriber", Empty<CAISubscriberClass>},
+    {"CAIAgent", EmptyDerived<CAIAgentClass, CAISubscriberClass>},
+    {"CAIForeignMinister", PendingDerived<51, CAIAgentClass>},
+    {"CAIProductionMinister", PendingDerived<52, CAIAgentClass>},
+    {"CAIEspionageMinister", PendingDerived<53, CAIAgentClass>},
+    {"CAITechMinister", PendingDerived<54, CAIAgentClass>},
+    {"CAIPoliticsMinister", PendingDerived<55, CAIAgentClass>},
+    {"CEventScope", Empty<CEventScope>},
+    {"CDecision", Empty<CDecision>},
+    {"CSimpleRandom", BindSimpleRandom},
+    {"CAIIntel", Pending<59>},
+    {"CUnitList", Empty<CUnitList>},
+    {"CDistributionSetting", Empty<CDistributionSetting>},
+    {"CCommand", Empty<CCommand>},
+    {"CConstructSingleUnitCommand", PendingDerived<63, CCommand>},
+    {"CConstructUnitCommand", PendingDerived<64, CCommand>},
+    {"CCancelUnitConstructionCommand", PendingDerived<65, CCommand>},
+    {"SubUnitList", Empty<CList<const CSubUnitDefinition*>>},
+    {"CChangeInvestmentCommand", EmptyDerived<CChangeInvestmentCommand, CCommand>},
+    {"CChangeLeadershipCommand", EmptyDerived<CChangeLeadershipCommand, CCommand>},
+    {"CSubUnitConstructionEntry", Pending<69>},
+    {"CBuilding", Empty<CBuilding>},
+    {"CConstructBuildingCommand", PendingDerived<71, CCommand>},
+    {"CBuildingDataBase", Empty<CBuildingDataBase>},
+    {"CStrategicWarfare", Empty<CStrategicWarfare>},
+    {"CChangeSpyPriority", PendingDerived<74, CCommand>},
+    {"CChangeSpyMission", PendingDerived<75, CCommand>},
+    {"SpyMission", Pending<76>},
+    {"CSpyPresence", Empty<CSpyPresence>},
+    {"CTechnologyCategory", Empty<CTechnologyCategory>},
+    {"CTechnologyStatus", Empty<CTechnologyStatus>},
+    {"CResearchBonus", Empty<CResearchBonus>},
+    {"CTechnologyFolder", Empty<CTechnologyFolder>},
+    {"CTechnology", Empty<CTechnology>},
+    {"CNullTechnology", EmptyDerived<CNullTechnology, CTechnology>},
+    {"CTechnologyDataBase", Empty<CTechnologyDataBase>},
+    {"CStartResearchCommand", PendingDerived<85, CCommand>},
+    {"CLawDataBase", Empty<CLawDataBase>},
+    {"CChangeLawCommand", EmptyDerived<CChangeLawCommand, CCommand>},
+    {"CLiberateCountryCommand", PendingDerived<88, CCommand>},
+    {"CToggleMobilizationCommand", PendingDerived<89, CCommand>},
+    {"CConstructConvoyCommand", PendingDerived<90, CCommand>},
+    {"CConvoy", Empty<CConvoy>},
+    {"CPeaceAction", PendingDerived<92, CDiplomaticAction>},
+    {"CSendExpeditionaryForceAction", PendingDerived<93, CDiplomaticAction>},
+    {"CLicenceTechnologyAction", PendingDerived<94, CDiplomaticAction>},
+    {"CDebtAction", PendingDerived<95, CDiplomaticAction>},
+    {"CTheatre", Empty<CTheatre>},
+};
+
+constexpr int kLuaClassCount = sizeof(kLuaClasses) / sizeof(kLuaClasses[0]);
+static_assert(kLuaClassCount == 96);
+
+// The address is the key of the state's registration mark.
+const char kRegisteredMark = 0;
+
+bool IsRegistered(lua_State* state)
+{
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &kRegisteredMark);
+    const bool registered = lua_toboolean(state, -1);
+    lua_pop(state, 1);
+    return registered;
+}
+
+void MarkRegistered(lua_State* state)
+{
+    lua_pushboolean(state, 1);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &kRegisteredMark);
+}
+
+} // namespace
+
+void RegisterLuaAPI(int index)
+{
+    RegisterLuaAPI(GetLuaState(static_cast<unsigned>(index))->m_state);
+}
+
+void RegisterLuaAPI(lua_State* state)
+{
+    if (IsRegistered(state))
+        return;
+    // Errors of calls that luabind makes name the script line as ours do.
+    luabind::set_pcall_callback(AddScriptPosition);
+    luabind::open(state);
+    luabind::scope classes;
+    for (const CLuaClass& entry : kLuaClasses)
+        classes, entry.bind(entry.name);
+    luabind::module(state)[classes];
+    MarkRegistered(state);
+}
+
+int GetLuaAPIClassCount()
+{
+    return kLuaClassCount;
+}
+
+const char* GetLuaAPIClassName(int position)
+{
+    if (position < 0 || position >= kLuaClassCount)
+        throw std::out_of_range("no Lua class at this position");
+    return kLuaClasses[position].name;
+}

@@ -1,0 +1,135 @@
+#pragma once
+
+// The frame of the game's Lua classes, for the .cpp files that bind them
+// only: it brings luabind, which no other header may include.
+
+#include <lua.hpp>
+
+#include <luabind/luabind.hpp>
+
+// A Lua number passed for a 32-bit integer, cut towards zero. NaN, the
+// infinities and numbers beyond the integer's range raise a Lua error instead
+// of becoming an arbitrary value.
+struct CScriptInt
+{
+    int value;
+    operator int() const { return value; }
+};
+
+struct CScriptUnsigned
+{
+    unsigned int value;
+    operator unsigned int() const { return value; }
+};
+
+// A Lua string passed for a text; nil raises a Lua error instead of becoming
+// a null pointer.
+struct CScriptText
+{
+    const char* text;
+    operator const char*() const { return text; }
+};
+
+CScriptInt ToScriptInt(double number);
+CScriptUnsigned ToScriptUnsigned(double number);
+
+namespace luabind
+{
+
+template <class T>
+struct script_number_converter : native_converter_base<T>
+{
+    static int compute_score(lua_State* state, int index) { return lua_type(state, index) == LUA_TNUMBER ? 0 : -1; }
+    void to(lua_State* state, const T& value) { lua_pushnumber(state, static_cast<lua_Number>(value.value)); }
+};
+
+template <>
+struct default_converter<CScriptInt> : script_number_converter<CScriptInt>
+{
+    CScriptInt from(lua_State* state, int index) { return ToScriptInt(lua_tonumber(state, index)); }
+};
+
+template <>
+struct default_converter<CScriptUnsigned> : script_number_converter<CScriptUnsigned>
+{
+    CScriptUnsigned from(lua_State* state, int index) { return ToScriptUnsigned(lua_tonumber(state, index)); }
+};
+
+template <>
+struct default_converter<CScriptText> : native_converter_base<CScriptText>
+{
+    static int compute_score(lua_State* state, int index) { return lua_type(state, index) == LUA_TSTRING ? 0 : -1; }
+    CScriptText from(lua_State* state, int index) { return {lua_tostring(state, index)}; }
+    void to(lua_State* state, const CScriptText& value) { lua_pushstring(state, value.text); }
+};
+
+} // namespace luabind
+
+// The type a bound function takes from Lua for a parameter of type T.
+template <class T>
+struct CScriptArgument
+{
+    using Type = T;
+};
+
+template <>
+struct CScriptArgument<int>
+{
+    using Type = CScriptInt;
+};
+
+template <>
+struct CScriptArgument<unsigned int>
+{
+    using Type = CScriptUnsigned;
+};
+
+template <>
+struct CScriptArgument<const char*>
+{
+    using Type = CScriptText;
+};
+
+// A member function as Lua calls it: on an object of TSelf (the class as
+// registered, which may derive from the function's class), with its integer
+// and text parameters checked. A non-constant function does not match a
+// constant object.
+template <class TSelf, auto kMethod>
+struct CScriptMethod;
+
+template <class TSelf, class TClass, class TResult, class... TArguments, TResult (TClass::*kMethod)(TArguments...)>
+struct CScriptMethod<TSelf, kMethod>
+{
+    static TResult Call(TSelf& self, typename CScriptArgument<TArguments>::Type... arguments)
+    {
+        TClass& object = self;
+        return (object.*kMethod)(arguments...);
+    }
+};
+
+template <class TSelf, class TClass, class TResult, class... TArguments,
+          TResult (TClass::*kMethod)(TArguments...) const>
+struct CScriptMethod<TSelf, kMethod>
+{
+    static TResult Call(const TSelf& self, typename CScriptArgument<TArguments>::Type... arguments)
+    {
+        const TClass& object = self;
+        return (object.*kMethod)(arguments...);
+    }
+};
+
+// Binds a member function of the registered class TSelf for Lua:
+// .def("AddDays", &ScriptMethod<CKovDate, &CGregorianDate::AddDays>).
+template <class TSelf, auto kMethod>
+constexpr auto ScriptMethod = &CScriptMethod<TSelf, kMethod>::Call;
+
+// The classes of the game's Lua interface, each registered under the name
+// given, in the order of RegisterLuaAPI.
+luabind::scope BindID(const char* name);
+luabind::scope BindFixedPoint(const char* name);
+luabind::scope BindString(const char* name);
+luabind::scope BindDate(const char* name);
+luabind::scope BindCountryTag(const char* name);
+luabind::scope BindNullTag(const char* name);
+luabind::scope BindCountryDataBase(const char* name);
+luabind::scope BindSimpleRandom(const char* name);

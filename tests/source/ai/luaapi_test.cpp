@@ -1,0 +1,269 @@
+#include "source/ai/luaapi.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <luabind/luabind.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "morvanelib/core/random.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/lua/luainterface.h"
+#include "source/country/countrytag.h"
+#include "source/game/kovdate.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/country/countryworld.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// The API in a state of its own, made as the game makes its states, with the
+// countries GER, FRA and REB.
+class LuaApiTest : public CCountryWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        CCountryWorldTest::SetUp();
+        LoadCountries("GER = { }\nFRA = { }\nREB = { }\n");
+        m_state = CLuaState().m_state;
+        RegisterLuaAPI(m_state);
+    }
+
+    void TearDown() override
+    {
+        lua_close(m_state);
+        CCountryWorldTest::TearDown();
+    }
+
+    // Runs a chunk named "test.lua" and gives its one result as
+    // "type value", or "error" after reporting the error.
+    std::string Run(const std::string& code)
+    {
+        if (luaL_loadbufferx(m_state, code.data(), code.size(), "@test.lua", "t") != LUA_OK
+            || CallLuaProtected(m_state, 0, 1) != LUA_STATUS_OK) {
+            ReportLuaError(m_state);
+            return "error";
+        }
+        const std::string type = luaL_typename(m_state, -1);
+        const std::string value = luaL_tolstring(m_state, -1, nullptr);
+        lua_pop(m_state, 2);
+        return type + " " + value;
+    }
+
+    lua_State* m_state = nullptr;
+};
+
+TEST_F(LuaApiTest, FixedPointsConvertCountAndPrintAsTheGameDoes)
+{
+    struct Case
+    {
+        const char* code;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"return CFixedPoint(0.0004)", "userdata 0"},
+        {"return CFixedPoint(0.0005)", "userdata 0.001"},
+        {"return CFixedPoint(-0.0004)", "userdata 0"},
+        {"return CFixedPoint(-0.0006)", "userdata -0.001"},
+        {"return CFixedPoint()", "userdata 0"},
+        {"return CFixedPoint(1) / CFixedPoint(0)", "userdata -0.001"},
+        {"return CFixedPoint(2) * CFixedPoint(1.5)", "userdata 3"},
+        {"return CFixedPoint(0.001) * CFixedPoint(0.001)", "userdata 0"},
+        {"return CFixedPoint(0.25) - CFixedPoint(0.5)", "userdata -0.25"},
+        {"return CFixedPoint(1234.567)", "userdata 1234.57"},
+        {"return CFixedPoint(1.5) + 1", "userdata 2.5"},
+        {"return CFixedPoint(3) / 2", "userdata 1.5"},
+        {"return 10 - CFixedPoint(4)", "number 6"},
+        {"return 10 / CFixedPoint(4)", "number 2.5"},
+        {"return 2 * CFixedPoint(4)", "number 8"},
+        {"return 1 + CFixedPoint(0.5)", "number 1.5"},
+        {"return CFixedPoint(1) == 1", "boolean false"},
+        {"return CFixedPoint(1) == CFixedPoint(1)", "boolean true"},
+        {"return CFixedPoint(0.5) < CFixedPoint(1)", "boolean true"},
+        {"return CFixedPoint(1) <= CFixedPoint(0.999)", "boolean false"},
+        {"return CFixedPoint(2.5):Get()", "number 2.5"},
+        {"return CFixedPoint(-2.5):GetTruncated()", "number -2"},
+        {"return CFixedPoint(2.5):GetRounded()", "number 2"},
+        {"return CFixedPoint(3.5):GetRounded()", "number 4"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.code), c.result) << c.code;
+}
+
+TEST_F(LuaApiTest, StringsTagsIdentitiesAndGeneratorsAnswerScripts)
+{
+    CSimpleRandom generator;
+    generator.Seed(5);
+    const int firstDraw = generator.GetInteger();
+    struct Case
+    {
+        const char* code;
+        std::string result;
+    };
+    const Case cases[] = {
+        {"return CString('Abc')", "userdata Abc"},
+        {"return CString('Abc'):GetCharPtr()", "string Abc"},
+        {"return CString('Abc'):GetString()", "string Abc"},
+        {"return CString('a') == CString('a')", "boolean true"},
+        {"return CString('a') == CString('A')", "boolean false"},
+        {"return CCountryDataBase.GetTag('ger')", "userdata GER"},
+        {"return CCountryDataBase.GetTag('fRa'):GetTag()", "string FRA"},
+        {"return CCountryDataBase.GetTag('GER'):GetIndex()", "number " + std::to_string(LookupCountryTag("GER").GetIndex())},
+        {"return CCountryDataBase.GetTag('GER') == CCountryDataBase.GetTag('ger')", "boolean true"},
+        {"return CCountryDataBase.GetTag('GER') == CCountryDataBase.GetTag('FRA')", "boolean false"},
+        {"return CCountryDataBase.GetTag('GER'):IsValid()", "boolean true"},
+        {"return CCountryDataBase.GetTag('GER'):GetCountry() ~= nil", "boolean true"},
+        {"return CCountryDataBase.GetTag('REB'):IsReal()", "boolean false"},
+        {"return CCountryDataBase.GetTag('xyz')", "userdata ---"},
+        {"return CCountryDataBase.GetTag('xyz'):IsValid()", "boolean false"},
+        {"return CCountryDataBase.GetTag('xyz'):IsReal()", "boolean true"},
+        {"return CNullTag()", "userdata ---"},
+        {"return CNullTag():GetIndex()", "number 0"},
+        {"return CNullTag() == CCountryDataBase.GetTag('xyz')", "boolean true"},
+        {"return type(CID())", "string userdata"},
+        {"local r = CSimpleRandom() r:Seed(5) return r:GetInteger()", "number " + std::to_string(firstDraw)},
+        {"local r = CSimpleRandom() r:Seed(3000000000) local n = r:GetNumber() return n >= 0 and n <= 1",
+         "boolean true"},
+        {"local r = CSimpleRandom() r:Seed(7) local f = r:GetFixedPoint()"
+         " return f >= CFixedPoint(0) and f < CFixedPoint(1)",
+         "boolean true"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Run(c.code), c.result) << c.code;
+}
+
+// Dates come from the game; these stand for a date the game hands over and
+// one it hands over read-only.
+CKovDate g_date(1936, 1, 1);
+
+CKovDate& GetTestDate()
+{
+    return g_date;
+}
+
+const CKovDate& GetConstantTestDate()
+{
+    return g_date;
+}
+
+TEST_F(LuaApiTest, DatesReadTheirFieldsAndOnlyChangeWhenTheGameAllows)
+{
+    luabind::module(m_state)[(luabind::def("GetTestDate", &GetTestDate),
+                              luabind::def("GetConstantTestDate", &GetConstantTestDate))];
+    g_date = CKovDate(1936, 3, 5);
+    EXPECT_EQ(Run("return GetConstantTestDate():GetYear()"), "number 1936");
+    EXPECT_EQ(Run("return GetConstantTestDate():GetMonthOfYear()"), "number 2");
+    EXPECT_EQ(Run("return GetConstantTestDate():GetDayOfMonth()"), "number 4");
+    EXPECT_EQ(Run("GetTestDate():AddDays(27.9) return GetTestDate():GetMonthOfYear()"), "number 3");
+    EXPECT_EQ(g_date, CKovDate(1936, 4, 1));
+
+    CLogRecorder log;
+    EXPECT_EQ(Run("GetConstantTestDate():AddDays(1)"), "error");
+    EXPECT_EQ(g_date, CKovDate(1936, 4, 1));
+    ASSERT_EQ(log.GetLines(LOG_KERNEL_DEBUG).size(), 1u);
+    EXPECT_THAT(log.GetLines(LOG_KERNEL_DEBUG)[0], StartsWith("LUA Error: test.lua:1: "));
+}
+
+TEST_F(LuaApiTest, BadCallsReportTheScriptLineAndTheNextCallWorks)
+{
+    struct Case
+    {
+        const char* code;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"local tag = CCountryDataBase.GetTag('GER')\nreturn tag.IsValid(CFixedPoint(1))", "No matching overload"},
+        {"local r = CSimpleRandom()\nr:Seed(nil)", "No matching overload"},
+        {"local r = CSimpleRandom()\nr:Seed(2^40)", "is no unsigned 32-bit integer"},
+        {"local r = CSimpleRandom()\nr:Seed(0/0)", "is no unsigned 32-bit integer"},
+        {"local x = CFixedPoint(0.5)\nreturn x < 1", "attempt to compare userdata with number"},
+        {"local x = CFixedPoint(0.5)\nreturn 1 <= x", "attempt to compare number with userdata"},
+        {"local tag = CCountryDataBase.GetTag('GER')\nreturn tag.GetIndex(nil)", "No matching overload"},
+        {"local text = 'x'\nreturn CString(nil)", "No matching overload"},
+        {"local name = nil\nreturn CCountryDataBase.GetTag(name)", "No matching overload"},
+        {"local f = os.exit\nf(1)", "attempt to call local 'f'"},
+    };
+    for (const Case& c : cases) {
+        CLogRecorder log;
+        EXPECT_EQ(Run(c.code), "error") << c.code;
+        const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_DEBUG);
+        ASSERT_EQ(lines.size(), 1u) << c.code;
+        EXPECT_THAT(lines[0], StartsWith("LUA Error: test.lua:2: ")) << c.code;
+        EXPECT_THAT(lines[0], HasSubstr(c.error)) << c.code;
+        EXPECT_EQ(Run("return CFixedPoint(1) + CFixedPoint(2)"), "userdata 3") << "after " << c.code;
+    }
+}
+
+TEST_F(LuaApiTest, ARunawayScriptStopsAtItsLine)
+{
+    CLuaState& state = *GetLuaState(0);
+    RegisterLuaAPI(0);
+    CLogRecorder log;
+    state.RunString("local n = 0\nwhile true do n = n + 1 end");
+    const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_DEBUG);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_THAT(lines[0], HasSubstr("\"]:2: the script ran longer than 100 million instructions"));
+    state.RunString("local f = CFixedPoint(1) for i = 1, 1000 do f = f + CFixedPoint(1) end");
+    EXPECT_EQ(log.GetLines(LOG_KERNEL_DEBUG).size(), 1u);
+}
+
+TEST(LuaApiRegistrationTest, TheClassesBecomeGlobalsInTheirOrderOnce)
+{
+    const std::vector<std::string> expected = {
+        "CID", "CArrayFloat", "CArrayFix", "CList_CSubUnitConstructionEntry", "CAI", "CFixedPoint", "CString",
+        "CDate", "CCountryTag", "CNullTag", "CCountryDataBase", "CCountry", "CLawGroup", "CLaw", "CIdeologyData",
+        "CGovernment", "CModifier", "CRule", "CCountryTagList", "CCountryList", "CAIStrategy", "CSubUnitDataBase",
+        "CSubUnitDefinition", "CUnit", "CContinent", "CProvince", "CDiplomacyStatus", "CWar", "CIdeologyGroup",
+        "CIdeology", "CFaction", "CAlignment", "CGoodsPool", "CCurrentGameState", "CTradeRoute",
+        "CDiplomaticAction", "CTradeAction", "CDeclareWarAction", "CGuaranteeAction", "CInfluenceNation",
+        "CMilitaryAccessAction", "CAllianceAction", "COfferMilitaryAccessAction", "CCallAllyAction", "CNapAction",
+        "CInfluenceAllianceLeader", "CEmbargoAction", "CFactionAction", "CAISubscriber", "CAIAgent",
+        "CAIForeignMinister", "CAIProductionMinister", "CAIEspionageMinister", "CAITechMinister",
+        "CAIPoliticsMinister", "CEventScope", "CDecision", "CSimpleRandom", "CAIIntel", "CUnitList",
+        "CDistributionSetting", "CCommand", "CConstructSingleUnitCommand", "CConstructUnitCommand",
+        "CCancelUnitConstructionCommand", "SubUnitList", "CChangeInvestmentCommand", "CChangeLeadershipCommand",
+        "CSubUnitConstructionEntry", "CBuilding", "CConstructBuildingCommand", "CBuildingDataBase",
+        "CStrategicWarfare", "CChangeSpyPriority", "CChangeSpyMission", "SpyMission", "CSpyPresence",
+        "CTechnologyCategory", "CTechnologyStatus", "CResearchBonus", "CTechnologyFolder", "CTechnology",
+        "CNullTechnology", "CTechnologyDataBase", "CStartResearchCommand", "CLawDataBase", "CChangeLawCommand",
+        "CLiberateCountryCommand", "CToggleMobilizationCommand", "CConstructConvoyCommand", "CConvoy",
+        "CPeaceAction", "CSendExpeditionaryForceAction", "CLicenceTechnologyAction", "CDebtAction", "CTheatre"};
+    ASSERT_EQ(GetLuaAPIClassCount(), static_cast<int>(expected.size()));
+    for (int position = 0; position < GetLuaAPIClassCount(); ++position)
+        EXPECT_EQ(GetLuaAPIClassName(position), expected[position]) << position;
+
+    // Each new global is recorded, in the order it is set.
+    lua_State* state = luaL_newstate();
+    luaL_openlibs(state);
+    luaL_dostring(state, "registered = {}\n"
+                         "setmetatable(_G, { __newindex = function(t, k, v)\n"
+                         "  table.insert(registered, k) rawset(t, k, v) end })");
+    RegisterLuaAPI(state);
+    luaL_dostring(state, "first = CFixedPoint");
+    RegisterLuaAPI(state);
+    luaL_dostring(state, "return registered, rawequal(first, CFixedPoint)");
+    EXPECT_TRUE(lua_toboolean(state, -1)) << "registered once";
+    std::vector<std::string> globals;
+    for (int index = 1; lua_rawgeti(state, -2, index), !lua_isnil(state, -1); ++index) {
+        globals.emplace_back(lua_tostring(state, -1));
+        lua_pop(state, 1);
+    }
+    lua_close(state);
+    // luabind's own globals aside.
+    globals.erase(std::remove_if(globals.begin(), globals.end(),
+                                 [&](const std::string& name) {
+                                     return std::find(expected.begin(), expected.end(), name) == expected.end();
+                                 }),
+                  globals.end());
+    EXPECT_EQ(globals, expected);
+}
+
+} // namespace

@@ -15,13 +15,13 @@
 #include "source/country/countrytag.h"
 #include "source/game/kovdate.h"
 
+namespace
+{
+
 // The null tag as scripts make it: "---" with index 0.
 class CNullTag : public CCountryTag
 {
 };
-
-namespace
-{
 
 // Lua 5.1 never called an order metamethod for a number and a userdata; 5.2
 // does, and scripts must fail there as they did.

@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "morvanelib/core/random.h"
+#include "morvanelib/log/logchanneltable.h"
 #include "source/combat/combatevent.h"
 #include "source/game/idcounters.h"
 #include "source/units/subunit.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/combat/combatworld.h"
 #include "tests/source/common/tokentext.h"
 
@@ -222,7 +224,7 @@ TEST_F(LandCombatTest, ADisorganisedUnitWithNowhereToGoIsDeletedFromEveryBattle)
     EXPECT_FALSE(other.GetDefender()->GetUnits().Contains(&defender));
 }
 
-TEST_F(LandCombatTest, AnEventLastsTheDurationsWholeHoursAfterItsOwn)
+TEST_F(LandCombatTest, AnEventLastsTheDurationsWholeHoursAfterItsOwnAndOutlivesAReloadWhileBattlesRun)
 {
     SetMilitaryDefines({{kBaseCombatWidth, "8"}, {kCombatEventDuration, "2.9"}});
     CTempDirectory directory;
@@ -244,6 +246,12 @@ TEST_F(LandCombatTest, AnEventLastsTheDurationsWholeHoursAfterItsOwn)
     EXPECT_EQ(GetGlobalRandomCount(), draws) << "no draw while the event lasts";
     DrawCombatEvent(battle);
     EXPECT_EQ(GetGlobalRandomCount(), draws + 1);
+
+    CLogRecorder log;
+    WriteFileBytes(directory / "combat_events.txt", "");
+    LoadCombatEvents(OpenDataFile((directory / "combat_events.txt").c_str()));
+    EXPECT_EQ(GetDataBaseCount(GetCombatEventDataBase()), 2) << "battles would hold deleted events";
+    EXPECT_EQ(log.GetLines(LOG_ERROR).size(), 1u);
     Manager().RemoveBattle(&battle);
     DestroyCombatEventDataBase();
 }

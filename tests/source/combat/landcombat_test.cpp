@@ -8,6 +8,7 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "source/combat/combatevent.h"
+#include "source/economy/technologystatus.h"
 #include "source/game/idcounters.h"
 #include "source/units/subunit.h"
 #include "tests/morvanelib/io/tempdirectory.h"
@@ -187,6 +188,30 @@ TEST_F(LandCombatTest, DeploymentFillsTheWidthWithTheStrongestAndKeepsTheRestInR
     CArmy& late = Division(kGer, kMidfield, m_plain);
     battle.AddAttackerUnit(late);
     EXPECT_EQ(attackers.GetReserves().GetTailData(), &late) << "with or without an interface";
+}
+
+// A frontline unit that can no longer fight falls back; the reserve fills
+// its place from the second combat hour on.
+TEST_F(LandCombatTest, NoReserveMovesUpInTheFirstCombatHour)
+{
+    SetMilitaryDefines({{kBaseCombatWidth, "0.01"}});
+    Country(kGer).GetTechnologyStatus().SetValue(kTechReinforceChance, CFixedPoint(1000));
+    CArmy& first = Division(kGer, kMidfield, m_plain);
+    Division(kGer, kMidfield, m_plain);
+    CArmy& reserve = Division(kGer, kMidfield, m_plain);
+    CLandCombat& battle = Fight(first, Division(kFra, kMidfield, m_plain));
+    battle.Start();
+    const CLandCombatant& attackers = Side(battle.GetAttacker());
+    ASSERT_EQ(attackers.GetFrontline().GetSize(), 2);
+    ASSERT_EQ(attackers.GetReserves().GetHeadData(), &reserve);
+    first.GetSubUnitList().GetHeadData()->SetOrganisation(Raw(500));
+    EXPECT_FALSE(battle.HourlyRound());
+    EXPECT_TRUE(first.IsRetreating());
+    EXPECT_EQ(attackers.GetFrontline().GetSize(), 1);
+    EXPECT_EQ(attackers.GetReserves().GetSize(), 1);
+    EXPECT_FALSE(battle.HourlyRound());
+    EXPECT_EQ(attackers.GetFrontline().GetTailData(), &reserve);
+    EXPECT_TRUE(attackers.GetReserves().IsEmpty());
 }
 
 TEST_F(LandCombatTest, ABeatenSideFallsBackAndAnAttackerFromOutsideStaysWhereItStands)

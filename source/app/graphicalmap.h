@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvanelib/core/string.h"
+
 // The world map's drawing, as far as the game state reaches it. Stands for
 // the map renderer until it comes: there are no colours to set yet.
 class CGraphicalMap
@@ -11,4 +13,7 @@ public:
     void ApplyMapModeColors() {}
     // Writes the province's name anew at its place.
     void RefreshProvinceText(int) {}
+    // Floats the text over the province, towards the attacker's or the
+    // defender's corner.
+    void ShowFloatingText(int, const CString&, bool) {}
 };

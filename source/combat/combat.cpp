@@ -8,19 +8,27 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/app/graphicalmap.h"
+#include "source/app/kovidler.h"
 #include "source/app/messagehandler.h"
 #include "source/combat/combatevent.h"
 #include "source/combat/combatkinds.h"
+#include "source/combat/combatprovinces.h"
 #include "source/common/datafile.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/war.h"
 #include "source/economy/technology.h"
 #include "source/game/gamestate.h"
+#include "source/map/building.h"
 #include "source/map/map.h"
+#include "source/map/pathfind.h"
 #include "source/map/province.h"
+#include "source/map/provincebuilding.h"
 #include "source/map/terrain.h"
 #include "source/units/leader.h"
+#include "source/units/militarydefines.h"
+#include "source/units/order.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
@@ -33,6 +41,8 @@ namespace {
 // The draw site of the battles' dice.
 constexpr int kDiceDrawSite = 5;
 constexpr int kDiceSides = 10;
+// The draw site of the damage to buildings when a defender is pushed back.
+constexpr int kPushbackDrawSite = 0;
 const CFixedPoint kOne(1);
 
 CFixedPoint Thousandths(int raw)
@@ -56,6 +66,16 @@ int SubUnitTypeCount()
 bool ContainsCountry(const CCountryList& countries, const CCountryTag& tag)
 {
     return countries.Contains(tag);
+}
+
+// A retreating army starts on its way as far as the define's part of the
+// defenders' furthest progress.
+CFixedPoint RetreatProgressOf(const CCombatant& defender)
+{
+    CFixedPoint furthest;
+    for (const auto* node = defender.GetUnits().GetHead(); node; node = node->next)
+        furthest = std::max(furthest, node->value->GetMovementProgressFraction());
+    return MilitaryDefine(kMilitaryRetreatProgress) * furthest;
 }
 
 } // namespace
@@ -238,8 +258,19 @@ void CCombatant::ApplyTerrain(CUnit& unit)
     }
     if (value == CFixedPoint())
         return;
-    m_modifierFlags.at(kBattleModifierTerrain) = true;
-    unit.AddBattleModifier(kBattleModifierTerrain, value, value);
+    AddModifier(unit, kBattleModifierTerrain, value, value);
+}
+
+void CCombatant::AddModifier(CUnit& unit, int kind, CFixedPoint attack, CFixedPoint defence)
+{
+    m_modifierFlags.at(kind) = true;
+    unit.AddBattleModifier(kind, attack, defence);
+}
+
+void CCombatant::AddToSize(int typeIndex, int amount)
+{
+    if (typeIndex >= 0 && typeIndex < static_cast<int>(m_size.size()))
+        m_size[typeIndex] += amount;
 }
 
 CFixedPoint CCombatant::GetOrganisation() const
@@ -337,6 +368,53 @@ CFixedPoint CCombatant::GetLossesOfType(int typeIndex) const
                                                                                   : CFixedPoint();
 }
 
+// An attacker standing outside the battle's province falls back where it
+// stands.
+void CCombatant::RetreatUnit(CUnit& unit)
+{
+    CProvince* location = unit.GetLocationProvince();
+    CProvince* retreat = unit.FindRetreatProvince(true);
+    if (location != m_combat.GetProvince())
+        retreat = location;
+    unit.RemoveCombat(&m_combat);
+    RemoveUnit(unit, false);
+    CCurrentGameState& state = GetCurrentGameState();
+    CList<int> path;
+    if (!retreat || !CPathFind::FindPath(CPathFind(), &unit, location, retreat, path)) {
+        state.DeleteUnit(&unit);
+        return;
+    }
+    if (unit.IsArmy())
+        unit.SetOrder(CreateOrderByType(&unit, kKeywordNone, nullptr));
+    if (retreat == location) {
+        unit.EnterProvince(true);
+        return;
+    }
+    unit.AddMovementProgress(path, true);
+    unit.SetDatePair(state.GetDate(), state.GetDate());
+    if (unit.IsArmy())
+        unit.SetMovementProgressFraction(RetreatProgressOf(*m_combat.GetDefender()));
+    unit.SetRetreating(true);
+}
+
+// A unit deleted on the way leaves every battle before it goes.
+void CCombatant::RetreatAll()
+{
+    const CList<CUnit*> units = m_units;
+    for (const auto* node = units.GetHead(); node; node = node->next) {
+        if (m_units.Contains(node->value))
+            RetreatUnit(*node->value);
+    }
+}
+
+void CCombatant::ShowFloatingText(const CString& text) const
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    CGraphicalMap* map = idler ? idler->GetGraphicalMap() : nullptr;
+    if (map && m_combat.GetProvince())
+        map->ShowFloatingText(m_combat.GetProvince()->GetId(), text, m_attacker);
+}
+
 void CCombatant::RollDice()
 {
     m_dice = GetRandomInteger(kDiceDrawSite) % kDiceSides;
@@ -364,8 +442,13 @@ CCombat::~CCombat()
 
 void CCombat::CreateCombatants()
 {
-    m_attacker = std::make_unique<CCombatant>(*this, true);
-    m_defender = std::make_unique<CCombatant>(*this, false);
+    SetCombatants(std::make_unique<CCombatant>(*this, true), std::make_unique<CCombatant>(*this, false));
+}
+
+void CCombat::SetCombatants(std::unique_ptr<CCombatant> attacker, std::unique_ptr<CCombatant> defender)
+{
+    m_attacker = std::move(attacker);
+    m_defender = std::move(defender);
 }
 
 void CCombat::WriteFields(CTokenWriter& writer)
@@ -378,7 +461,7 @@ void CCombat::WriteFields(CTokenWriter& writer)
     if (m_terrain)
         writer.WriteString(kKeywordTerrain, m_terrain->GetName());
     if (m_event->IsValid()) {
-        writer.WriteString(kKeywordCombatEvent, m_event->GetName());
+        writer.WriteString(kKeywordCombatEvent, m_event->GetKey());
         writer.WriteInt(kKeywordCounter, m_eventCounter);
     }
 }
@@ -637,11 +720,11 @@ void CCombat::ForEachUnit(void (*visit)(CUnit&)) const
     }
 }
 
-// The combat event of the hour and the beaten side's retreat come with land
-// combat.
 bool CCombat::RunCommonHour()
 {
     UpdateWarDates();
+    if (GetKind() == kCombatLand)
+        DrawCombatEvent(*this);
     ++m_duration;
     if (m_elapsed == -1) {
         m_attacker->RollDice();
@@ -662,12 +745,50 @@ bool CCombat::RunCommonHour()
         for (CCombatant* side : {m_attacker.get(), m_defender.get()}) {
             if (side->IsBeaten()) {
                 Report(side->IsAttacker());
+                side->RetreatAll();
                 return true;
             }
         }
     }
     ++m_elapsed;
     return false;
+}
+
+void CCombat::SetEvent(const CCombatEvent& event, int counter)
+{
+    m_event = &event;
+    m_eventCounter = counter;
+}
+
+CFixedPoint CCombat::GetCombatWidth() const
+{
+    CFixedPoint width = m_event->GetCombatWidth();
+    const int origins = CountDistinctProvinces(m_attacker->GetUnits(),
+                                               [this](const CUnit& unit) { return GetOriginProvince(unit, m_province); });
+    if (origins > 0)
+        width += MilitaryDefine(kMilitaryBaseCombatWidth) +
+                 MilitaryDefine(kMilitaryAdditionalCombatWidth) * CFixedPoint(origins - 1);
+    return width;
+}
+
+CFixedPoint CCombat::GetMovementSpeed() const
+{
+    return MilitaryDefine(kMilitaryCombatMovementSpeed) + m_event->GetMovementSpeed();
+}
+
+void CCombat::DamageProvinceBuildings()
+{
+    if (!m_province)
+        return;
+    const int chance = MilitaryDefine(kMilitaryCombatPushbackChanceForDamage).GetTruncated();
+    const CBuildingDataBase& buildings = GetBuildingDataBase();
+    for (int index = 0; index < buildings.GetBuildingCount(); ++index) {
+        CProvinceBuilding* building = m_province->GetProvinceBuilding(buildings.GetBuilding(index));
+        if (!building || building->GetLevel() <= CFixedPoint())
+            continue;
+        if (GetRandomInteger(kPushbackDrawSite) % 100 < chance)
+            building->Damage(building->GetLevel() * MilitaryDefine(kMilitaryCombatPushbackDamage));
+    }
 }
 
 std::unique_ptr<CCombat> MakeCombat(int kind)

@@ -68,6 +68,20 @@ public:
     virtual bool IsDisorganised() const;
     bool IsWavering() const;
     virtual bool HasFrontline() const { return true; }
+    // The distinct provinces the side fights from.
+    virtual int GetAttackDirectionCount() const { return 1; }
+    // The unit leaves the side's own lists, not its units.
+    virtual void RemoveFromLists(CUnit&) {}
+    // The crossing, landing and fort modifiers of an attacking unit.
+    virtual void ApplyUnitModifiers(CUnit&, CCombatant&) {}
+
+    // The beaten unit leaves the battle and falls back, or is deleted when
+    // it finds no way back.
+    void RetreatUnit(CUnit& unit);
+    void RetreatAll();
+    // Floats the text over the battle's province on the side's corner, for
+    // the local player only.
+    void ShowFloatingText(const CString& text) const;
 
     // The most skilled real leader of the side's units; the first on ties.
     CLeader* GetCommander() const;
@@ -93,6 +107,11 @@ public:
     bool HasModifierFlag(int kind) const { return m_modifierFlags.at(kind); }
     const CList<CRef>& GetSunkShips() const { return m_sunkShips; }
     void AddSunkShip(CSubUnit& ship);
+
+protected:
+    // Applies the modifier to the unit and marks its kind for the hour.
+    void AddModifier(CUnit& unit, int kind, CFixedPoint attack, CFixedPoint defence);
+    void AddToSize(int typeIndex, int amount);
 
 private:
     void ReadUnit(CTokenReader& reader);
@@ -171,7 +190,20 @@ public:
     // Both sides' units, attackers first.
     void ForEachUnit(void (*visit)(CUnit&)) const;
 
+    // The front's width of both sides: the event's, then the base width for
+    // the attackers' first province of origin and more for each other one.
+    CFixedPoint GetCombatWidth() const;
+    // Of the units attacking in the battle.
+    CFixedPoint GetMovementSpeed() const;
+    // A defender pushed back damages each standing building by chance.
+    void DamageProvinceBuildings();
+    // The event's hours left, one fewer.
+    int CountDownEvent() { return --m_eventCounter; }
+    int GetEventCounter() const { return m_eventCounter; }
+    void SetEvent(const CCombatEvent& event, int counter);
+
 protected:
+    void SetCombatants(std::unique_ptr<CCombatant> attacker, std::unique_ptr<CCombatant> defender);
     // The common combat hour after the kind's own opening.
     bool RunCommonHour();
     // The end-of-battle report; made once.

@@ -2,16 +2,7 @@
 
 #include "morvanelib/tokens/keywordids.h"
 #include "source/combat/combat.h"
-
-// A land battle. Until land combat comes its sides neither deploy nor fire:
-// they only hold their units through the common combat hour.
-class CLandCombat : public CCombat
-{
-public:
-    int GetTypeToken() const override { return kKeywordLandCombat; }
-    int GetKind() const override { return kCombatLand; }
-    bool HourlyRound() override { return RunCommonHour(); }
-};
+#include "source/combat/landcombat.h"
 
 // A naval or air battle or a bombing raid, until their own rules come: none
 // is made or joined, and one read from a save is kept as it was read, its

@@ -130,6 +130,10 @@ const char* const kGoodsCostKeys[] = {
     "SUPPLIES", "FUEL", "MONEY", "CRUDE_OIL", "METAL", "ENERGY", "RARE_MATERIALS",
 };
 
+// LAND_COMBAT_ORG_DICE_SIZE to LAND_COMBAT_ORG_ARMOR_ON_SOFT_DICE_SIZE.
+constexpr int kFirstLandDiceSize = 69;
+constexpr int kLastLandDiceSize = 72;
+
 CDefines* g_defines = nullptr;
 
 template <int N>
@@ -226,11 +230,24 @@ void CDefines::LoadFromLua()
     ReadLuaGroup(defines, "country", kCountryKeys, m_country, ReadLuaFixedPoint);
     ReadLuaGroup(defines, "economy", kEconomyKeys, m_economy, ReadLuaFixedPoint);
     ReadLuaGroup(defines, "military", kMilitaryKeys, m_military, ReadLuaFixedPoint);
+    MendDiceSizes();
     ReadLuaGroup(defines, "diplomacy", kDiplomacyKeys, m_diplomacy, ReadLuaFixedPoint);
     ReadLuaGroup(defines, "alignment", kAlignmentKeys, m_alignment, ReadLuaFixedPoint);
     ReadLuaGroup(defines, "map", kMapKeys, m_map, ReadLuaInt);
     ReadLuaGroup(defines, "weather", kWeatherKeys, m_weather, ReadLuaFixedPoint);
     ReadLuaGroup(defines, "goods_cost", kGoodsCostKeys, m_goodsCost, ReadLuaFixedPoint);
+}
+
+// The land battles take their dice sizes as moduli.
+void CDefines::MendDiceSizes()
+{
+    for (int index = kFirstLandDiceSize; index <= kLastLandDiceSize; ++index) {
+        if (m_military.GetAt(index) >= CFixedPoint(1))
+            continue;
+        CLogStream(__FILE__, __LINE__, LOG_ERROR)
+            << "defines.military." << kMilitaryKeys[index] << " below 1 is taken as 1.\n";
+        m_military.SetAt(index, CFixedPoint(1));
+    }
 }
 
 void CDefines::ReadField(CTokenReader& reader, int key)

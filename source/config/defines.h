@@ -54,6 +54,9 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
 
 private:
+    // A dice size below 1 is logged and taken as 1.
+    void MendDiceSizes();
+
     CKovDate m_startDate;
     CKovDate m_endDate;
     CString m_landCombat;

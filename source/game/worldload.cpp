@@ -115,7 +115,7 @@ void LoadDatabases()
     LoadSubUnitDatabase();
     LogLoaded("SubUnitDatabase");
     LoadCombatEvents(OpenCommonFile("combat_events.txt"));
-    LogLoaded("CombatEvents");
+    LogLoaded("CombatEvents Modifiers");
     // Before the history, whose leaders name their traits.
     LoadTraits(*OpenCommonFile("traits.txt"));
     LogLoaded("Traits Modifiers");

@@ -4,7 +4,7 @@
 #include "source/config/defines.h"
 
 // Positions of the military defines that the units' hourly and daily steps
-// read.
+// and the land battles read.
 enum EUnitMilitaryDefine
 {
     kMilitaryExpGainLand = 18,
@@ -17,6 +17,37 @@ enum EUnitMilitaryDefine
     kMilitaryAirSpeedModifier = 25,
     kMilitaryUnitDiginCap = 34,
     kMilitaryStratRedepBaseSpeed = 95,
+    // Read by the land battles.
+    kMilitaryRiverCrossingPenalty = 4,
+    kMilitaryAmphibiousLandingPenalty = 5,
+    kMilitaryParadropPenalty = 6,
+    kMilitaryMultipleCombatsPenalty = 7,
+    kMilitaryEnvelopmentPenalty = 8,
+    kMilitaryEncircledPenalty = 9,
+    kMilitaryDigInFactor = 10,
+    kMilitaryCombatSupplyLackImpact = 11,
+    kMilitaryCombatDissentImpact = 12,
+    kMilitaryCombinedArmsBonus = 13,
+    kMilitaryCombatLeaderImpact = 28,
+    kMilitaryCombatMovementSpeed = 29,
+    kMilitaryCombatPushbackDamage = 30,
+    kMilitaryCombatPushbackChanceForDamage = 31,
+    kMilitaryLandDoctrineIncrease = 49,
+    kMilitaryBaseCombatWidth = 54,
+    kMilitaryAdditionalCombatWidth = 55,
+    kMilitaryRetreatProgress = 56,
+    kMilitaryBaseNightPenalty = 57,
+    kMilitaryBaseFortPenalty = 58,
+    kMilitaryBaseStackingPenalty = 59,
+    kMilitaryCombatEventDuration = 61,
+    kMilitaryLandCombatOrgDiceSize = 69,
+    kMilitaryLandCombatStrDiceSize = 70,
+    kMilitaryLandCombatStrArmorOnSoftDiceSize = 71,
+    kMilitaryLandCombatOrgArmorOnSoftDiceSize = 72,
+    kMilitaryLandCombatStrDamageModifier = 73,
+    kMilitaryLandCombatOrgDamageModifier = 74,
+    kMilitaryShoreBombardmentMod = 91,
+    kMilitaryShoreBombardmentCap = 92,
 };
 
 inline CFixedPoint MilitaryDefine(EUnitMilitaryDefine index)

@@ -16,6 +16,21 @@ constexpr int kTraitKindNone = -1;
 constexpr int kTraitKindDisengageTimer = 12;
 constexpr int kTraitKindXpGain = 0;
 constexpr int kTraitKindCombatMoveSpeed = 5;
+// The kinds the land battles' modifiers read.
+constexpr int kTraitKindDefenceModifier = 3;
+constexpr int kTraitKindOffenceModifier = 4;
+constexpr int kTraitKindRiverAttack = 7;
+constexpr int kTraitKindFortAttack = 8;
+constexpr int kTraitKindCombinedArmsBonus = 9;
+constexpr int kTraitKindOutOfSupplyModifier = 10;
+constexpr int kTraitKindNightAttack = 18;
+constexpr int kTraitKindDissentImpact = 20;
+constexpr int kTraitKindEncirclementBonus = 21;
+constexpr int kTraitKindEnvelopmentBonus = 22;
+constexpr int kTraitKindExperienceBonus = 23;
+constexpr int kTraitKindAmphibiousAttack = 25;
+constexpr int kTraitKindDigInBonus = 26;
+constexpr int kTraitKindParadropMission = 27;
 
 // A leader trait of "traits.txt": one effect of one kind with its value.
 class CTrait : public CPersistent

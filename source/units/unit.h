@@ -176,6 +176,8 @@ public:
     void SetExpelled(bool expelled);
     bool IsRetreating() const { return m_retreating; }
     void SetRetreating(bool retreating) { m_retreating = retreating; }
+    // Came down by parachute into its current attack.
+    bool WasParadropped() const { return m_wasParadropped; }
 
     // Battle membership: a bombing raid is kept apart from the battle list.
     const CList<CCombat*>& GetCombats() const { return m_combats; }

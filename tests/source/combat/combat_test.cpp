@@ -102,7 +102,6 @@ TEST_F(CombatTest, TheTerrainFavoursEachSideByItsOwnValue)
     ASSERT_NE(battle.GetTerrain(), nullptr);
     for (CCombatant* side : {battle.GetAttacker(), battle.GetDefender()}) {
         side->PrepareHour(side == battle.GetAttacker() ? *battle.GetDefender() : *battle.GetAttacker());
-        side->ApplyTerrain(*side->GetUnits().GetHeadData());
         EXPECT_TRUE(side->HasModifierFlag(kBattleModifierTerrain));
     }
     ASSERT_EQ(battle.GetTerrain()->GetName(), "mountain");

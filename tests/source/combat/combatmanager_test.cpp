@@ -83,18 +83,20 @@ TEST_F(CombatManagerTest, TheFirstHourDrawsTheDiceTwiceAndLaterHoursOnce)
     const int attackerDice = reference.GetInteger() % 10;
     const int defenderDice = reference.GetInteger() % 10;
 
+    // Besides the dice, each side's one frontline unit draws its target and
+    // its extra shot.
     Manager().HourlyCombatUpdate();
-    EXPECT_EQ(GetGlobalRandomCount(), 4);
+    EXPECT_EQ(GetGlobalRandomCount(), 8);
     EXPECT_EQ(battle.GetAttacker()->GetDice(), attackerDice) << "the second draw stands";
     EXPECT_EQ(battle.GetDefender()->GetDice(), defenderDice);
     EXPECT_EQ(battle.GetElapsed(), 1);
     EXPECT_EQ(battle.GetDuration(), 1);
     Manager().HourlyCombatUpdate();
-    EXPECT_EQ(GetGlobalRandomCount(), 6);
+    EXPECT_EQ(GetGlobalRandomCount(), 14);
     EXPECT_EQ(battle.GetDuration(), 2);
 }
 
-TEST_F(CombatManagerTest, WhenBothSidesAreBeatenTheAttackerLosesAndSurvivorsEngageOnceEach)
+TEST_F(CombatManagerTest, WhenBothSidesAreBeatenTheAttackerFallsBackAndTheDefenderTakesTheProvince)
 {
     DeclareWar(kGer, kFra);
     CArmy& german = Deploy(kGer, kMidfield);
@@ -103,16 +105,12 @@ TEST_F(CombatManagerTest, WhenBothSidesAreBeatenTheAttackerLosesAndSurvivorsEnga
     CCombat& battle = OnlyBattle();
     battle.GetAttacker()->SetBeaten();
     battle.GetDefender()->SetBeaten();
-    // Beaten units that do not retreat meet again at once, in a new battle
-    // that waits for the next hour.
     Manager().HourlyCombatUpdate();
-    ASSERT_EQ(Manager().GetCombats().GetSize(), 1);
-    CCombat& next = *Manager().GetCombats().GetHeadData();
-    EXPECT_FALSE(next.IsStarted()) << "a new battle";
-    EXPECT_EQ(next.GetDuration(), 0);
-    EXPECT_EQ(german.GetCombats().GetSize(), 1);
-    EXPECT_EQ(french.GetCombats().GetSize(), 1);
-    EXPECT_EQ(next.GetAttacker()->GetUnits().GetHeadData(), &german) << "the first unit of the list engages";
+    EXPECT_TRUE(Manager().GetCombats().IsEmpty());
+    EXPECT_TRUE(german.IsRetreating());
+    EXPECT_FALSE(german.GetPath().IsEmpty());
+    EXPECT_FALSE(french.IsInCombat()) << "a retreating army is not engaged";
+    EXPECT_EQ(Province(kMidfield).GetController(), Tag(kFra));
 }
 
 TEST_F(CombatManagerTest, TheBeatenAttackerIsReportedFirst)

@@ -2,10 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/net/command.h"
+#include "morvanelib/net/session.h"
 #include "source/combat/combat.h"
 #include "source/combat/combatmanager.h"
 #include "source/country/country.h"
+#include "source/diplomacy/declarewaraction.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/idcounters.h"
@@ -13,6 +18,7 @@
 #include "source/map/province.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/game/samplegame.h"
 #include "tests/source/units/unitbuilder.h"
 
@@ -77,6 +83,57 @@ TEST_F(CombatSampleTest, ARebelBattleInTheSampleWorldSurvivesSavingAndLoading)
     m_game.Launch();
     WriteSaveGame(m_game.GetState(), "save games/reloaded.brel");
     EXPECT_EQ(ReadGameFile("save games/reloaded.brel"), ReadGameFile("save games/loaded.brel"));
+}
+
+// Hours of the battles alone, without the rest of the game's hour.
+void FightHours(int hours)
+{
+    for (int hour = 0; hour < hours; ++hour)
+        GetCurrentGameState().GetCombatManager().HourlyCombatUpdate();
+}
+
+TEST_F(CombatSampleTest, ABattleLoadedInMidFightGoesOnAsTheGameThatSavedIt)
+{
+    CUnit& army = Division("GER", kBerlin);
+    Division("REB", kBerlin);
+    GetCurrentGameState().GetCombatManager().EngageUnitsInProvince(army, GetCurrentGameState().GetProvince(kBerlin));
+    FightHours(3);
+    ASSERT_EQ(GetCurrentGameState().GetCombatManager().GetCombats().GetSize(), 1);
+    WriteSaveGame(m_game.GetState(), "save games/first.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/first.brel"));
+    m_game.Launch();
+    WriteSaveGame(m_game.GetState(), "save games/middle.brel");
+    EXPECT_THAT(ReadGameFile("save games/middle.brel"), ::testing::HasSubstr("front"));
+    FightHours(6);
+    WriteSaveGame(m_game.GetState(), "save games/ran.brel");
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/middle.brel"));
+    m_game.Launch();
+    FightHours(6);
+    WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
+    EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/ran.brel"));
+}
+
+// The sample's Hungarian division stands in Brno beside a Czechoslovak
+// one: Hungary's declaration of war starts a battle there, fought until one
+// side falls back or is destroyed.
+TEST_F(CombatSampleTest, TheSampleWarFightsABattleInBrnoUntilOneSideGivesWay)
+{
+    constexpr int kBrno = 219;
+    CLogRecorder log;
+    const CProvince& brno = *GetCurrentGameState().GetProvince(kBrno);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1)));
+    CDeclareWarAction action(LookupCountryTag("HUN"), LookupCountryTag("CZE"), m_game.GetState().GetDate());
+    m_game.GetGameSession().PostCommand(action.CreateCommand().release());
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1, 3)));
+    ASSERT_EQ(brno.GetCombats().GetSize(), 1);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 3, 1)));
+    EXPECT_TRUE(brno.GetCombats().IsEmpty());
+    int armies = 0;
+    for (const auto* node = brno.GetUnits().GetHead(); node; node = node->next)
+        armies += node->value->IsArmy() && !node->value->IsRetreating();
+    EXPECT_EQ(armies, 1) << "the winner holds the province";
+    EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>{});
 }
 
 } // namespace

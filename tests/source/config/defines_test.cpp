@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/lua/luainterface.h"
@@ -80,6 +81,26 @@ TEST_F(DefinesTest, KeysAreCaseSensitiveAndOnlyThoseOfTheListAreRead)
     EXPECT_EQ(defines.GetLandCombat(), "land");
     EXPECT_EQ(defines.GetBaseMilitia(), "militia");
     EXPECT_THROW(defines.GetMilitary(CDefines::kMilitaryCount), std::out_of_range);
+}
+
+// The land battles take them as moduli.
+TEST_F(DefinesTest, LandDiceSizesBelowOneAreTakenAsOneWithALogLine)
+{
+    const CDefines& defines =
+        Load("military = { LAND_COMBAT_ORG_DICE_SIZE = 0.5, LAND_COMBAT_STR_DICE_SIZE = 2,"
+             " LAND_COMBAT_STR_ARMOR_ON_SOFT_DICE_SIZE = -3, LAND_COMBAT_ORG_ARMOR_ON_SOFT_DICE_SIZE = 1 }");
+    EXPECT_EQ(defines.GetMilitary(69), CFixedPoint(1));
+    EXPECT_EQ(defines.GetMilitary(70), CFixedPoint(2));
+    EXPECT_EQ(defines.GetMilitary(71), CFixedPoint(1));
+    EXPECT_EQ(defines.GetMilitary(72), CFixedPoint(1));
+    std::vector<std::string> dice;
+    for (const std::string& line : log.GetLines(LOG_ERROR)) {
+        if (line.find("DICE") != std::string::npos)
+            dice.push_back(line);
+    }
+    EXPECT_EQ(dice, (std::vector<std::string>{
+                        "defines.military.LAND_COMBAT_ORG_DICE_SIZE below 1 is taken as 1.\n",
+                        "defines.military.LAND_COMBAT_STR_ARMOR_ON_SOFT_DICE_SIZE below 1 is taken as 1.\n"}));
 }
 
 TEST_F(DefinesTest, MapEntriesAreProvinceIdsCutTowardZero)

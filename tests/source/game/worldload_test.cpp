@@ -49,7 +49,7 @@ TEST_F(WorldLoadTest, TheSampleWorldLoadsWholeAndLoadsAgainOnceReleased)
         for (int index = 1; index < GetBuildingDataBase().GetBuildingCount(); ++index)
             EXPECT_TRUE(GetBuildingDataBase().GetBuilding(index)->GetCompletionCategory()->IsValid()) << index;
         EXPECT_EQ(GetSubUnitDataBase().GetCount(), 21);
-        EXPECT_EQ(GetCombatEventDataBase().GetCount(), 8);
+        EXPECT_EQ(GetCombatEventDataBase().GetCount(), 9);
         EXPECT_EQ(GetTechnologyDataBase().GetNumberOfTechnologies(), 14);
         EXPECT_EQ(GetBuildingDataBase().GetBuildingByName("radar_station")->GetEnablingTechnology(),
                   GetTechnologyDataBase().GetTechnologyByName("radar"));

@@ -17,11 +17,13 @@
 #include "source/config/directorysettings.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
+#include "source/economy/technology.h"
 #include "source/game/gamestate.h"
 #include "source/map/building.h"
 #include "source/map/map.h"
 #include "source/map/neighbours.h"
 #include "source/modifiers/modifiertype.h"
+#include "source/units/subunitdatabase.h"
 
 inline constexpr int kCountryCount = 150;
 inline constexpr int kLargeArea = 2000;
@@ -39,7 +41,32 @@ inline std::string MakeCountries()
     return text;
 }
 
-// The world loaded once, with its land shared out.
+inline constexpr int kBrigadeTechnologies = 8;
+
+// Reads the text as a data file of the database.
+template <class TDataBase>
+void LoadDataText(TDataBase& dataBase, const std::string& text)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "morvane-bench-data.txt";
+    std::ofstream(file) << text;
+    dataBase.LoadFile(*OpenDataFile(file.c_str()));
+    std::filesystem::remove(file);
+}
+
+// A brigade type, "bench_brigade", and eight technologies that improve it.
+inline void LoadBrigadeTechnologies()
+{
+    LoadDataText(GetSubUnitDataBase(), "bench_brigade = { type = land max_strength = 100 build_time = 100"
+                                       " build_cost_ic = 2 build_cost_manpower = 1000 }\n");
+    std::string technologies;
+    for (int index = 0; index < kBrigadeTechnologies; ++index)
+        technologies += "bench_tech" + std::to_string(index) + " = { bench_brigade = { soft_attack = 0.1 } }\n";
+    LoadDataText(GetTechnologyDataBase(), technologies);
+}
+
+// The world loaded once, with its land shared out, and the brigade
+// technologies loaded before the countries so that their research knows
+// them.
 class CCountryWorld
 {
 public:
@@ -51,6 +78,7 @@ public:
         CreateDirectorySettings();
         RegisterModifierTypes();
         GetBuildingDataBase().Load(OpenDataFile("common/buildings.txt"));
+        LoadBrigadeTechnologies();
         std::ofstream("common/countries.txt") << MakeCountries();
         GetCountryDataBase().Load(OpenDataFile("common/countries.txt"));
         CMap* map = CreateMap(nullptr);

@@ -11,7 +11,7 @@
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/script/eventscope.h"
-#include "source/units/unit.h"
+#include "source/units/unitlist.h"
 
 namespace
 {
@@ -19,16 +19,6 @@ namespace
 // Countries in no faction may aim at each other from this far apart on the
 // alignment triangle.
 constexpr std::int64_t kTargetAlignmentDistance = 180;
-
-int CountArmies(const CProvince& province)
-{
-    int armies = 0;
-    for (const auto* node = province.GetUnits().GetHead(); node; node = node->next) {
-        if (node->value->IsArmy())
-            ++armies;
-    }
-    return armies;
-}
 
 bool Contains(const CList<CCountryTag>& tags, const CCountryTag& tag)
 {
@@ -58,6 +48,15 @@ bool InFaction(const CCountry& country)
 bool ShareFaction(const CCountry& a, const CCountry& b)
 {
     return InFaction(a) && a.GetFaction() == b.GetFaction();
+}
+
+// The province's armies unless it was counted before; it is counted now.
+int CountArmiesOnce(const CProvince& province, CList<int>& counted)
+{
+    if (counted.Contains(province.GetId()))
+        return 0;
+    counted.AddTail(province.GetId());
+    return CUnitList(province.GetUnits()).CountArmies();
 }
 
 bool HasNeighbourControlledBy(const COwnerArea& area, const CCountryTag& tag)
@@ -190,6 +189,8 @@ bool CAIStrategy::IsReadyForWar(const CCountryTag& tag) const
         return true;
     int ownArmies = 0;
     int targetArmies = 0;
+    // Both sides' provinces, each counted once: a province lies on a land
+    // and a coastal border, or faces several of the other side's.
     CList<int> counted;
     for (const auto* areaNode = own->GetOwnerAreas().GetHead(); areaNode; areaNode = areaNode->next) {
         const COwnerArea& area = *areaNode->value;
@@ -206,13 +207,10 @@ bool CAIStrategy::IsReadyForWar(const CCountryTag& tag) const
                             !(across->GetController() == tag))
                             continue;
                         facing = true;
-                        if (!counted.Contains(adjacency.province)) {
-                            counted.AddTail(adjacency.province);
-                            targetArmies += CountArmies(*across);
-                        }
+                        targetArmies += CountArmiesOnce(*across, counted);
                     }
                     if (facing)
-                        ownArmies += CountArmies(province);
+                        ownArmies += CountArmiesOnce(province, counted);
                 }
             }
         }

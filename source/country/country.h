@@ -552,6 +552,9 @@ public:
     CFixedPoint GetTotalLeadership() const { return m_totalLeadership; }
     // Leadership on research in whole slots, rounded half to even.
     int GetAllowedResearchSlots() const;
+    // The IC the production, reinforcement and upgrade sliders leave
+    // unspent above their needs, in whole IC.
+    int GetAvailableIC() const;
     // What the distribution sliders read and write (source/country/countrysliders.cpp).
     // Exactly five (four) percentages of 0 to 100, else refused; answers
     // whether they were set.

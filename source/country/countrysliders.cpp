@@ -13,6 +13,9 @@ namespace
 {
 
 constexpr int kConsumerGoodsSlider = 0;
+constexpr int kProductionSlider = 1;
+constexpr int kReinforcementSlider = 3;
+constexpr int kUpgradeSlider = 4;
 constexpr int kDiplomacyInfluenceUpkeep = 50;
 
 void UpdateAll(const CArray<CDistributionSetting*>& sliders, CFixedPoint amount, bool priming)
@@ -37,6 +40,14 @@ void CCountry::ShareSliders()
 {
     UpdateAll(m_distribution, CFixedPoint(m_totalIc), false);
     UpdateAll(m_leadership, m_totalLeadership, false);
+}
+
+int CCountry::GetAvailableIC() const
+{
+    CFixedPoint unspent;
+    for (int index : {kProductionSlider, kReinforcementSlider, kUpgradeSlider})
+        unspent += std::max(GetICPart(index) - m_distribution.GetAt(index)->GetNeeded(), CFixedPoint());
+    return unspent.GetTruncated();
 }
 
 void CCountry::PrimeSliders(bool newGame)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/fixedpoint.h"
@@ -8,6 +9,8 @@
 #include "source/common/textline.h"
 
 class CCountry;
+class CSubUnit;
+class CUnit;
 class CTokenReader;
 class CTokenWriter;
 
@@ -174,32 +177,60 @@ protected:
     const char* GetNameKey() const override { return "DISTRIBUTE_SUPPLY"; }
 };
 
-// Stand-in until units are reinforced: the share is not spent and nothing is
-// needed.
+// Refills sub-units that lost strength, paying IC and manpower, along the
+// units' spending order (source/economy/distributeunits.cpp).
 class CDistributeReinforcement : public CDistributionSetting
 {
 public:
     using CDistributionSetting::CDistributionSetting;
-    void DailyUpdate(CFixedPoint, bool) override {}
+    void DailyUpdate(CFixedPoint amount, bool priming) override;
+    // The full-speed daily IC of the sub-units the last step left short.
+    CFixedPoint GetNeeded() const override { return m_icNeed; }
+    // The manpower those sub-units lack.
+    CFixedPoint GetManpowerNeed() const { return m_manpowerNeed; }
+    CFixedPoint GetManpowerUsedToday() const { return m_manpowerUsed; }
     CString GetNeedColor(float share) const override;
     CTextLine GetDetailText(float share) const override;
 
 protected:
     const char* GetNameKey() const override { return "DISTRIBUTE_REINFORCE"; }
+
+private:
+    // The unit's factors are its supplies and the room at its base.
+    void Reinforce(CSubUnit& subUnit, CFixedPoint supplies, CFixedPoint baseFactor, CFixedPoint& budget);
+
+    // 1 - "unit_repair" of the running step.
+    CFixedPoint m_repair;
+    CFixedPoint m_icNeed;
+    CFixedPoint m_manpowerNeed;
+    CFixedPoint m_manpowerUsed;
 };
 
-// Stand-in until units are upgraded: the share is not spent and no sub-unit
-// waits for an upgrade.
+// Raises the technology levels of sub-units towards the country's, along
+// the units' spending order; upgrades use no resources.
 class CDistributeUpgrade : public CDistributionSetting
 {
 public:
     using CDistributionSetting::CDistributionSetting;
-    void DailyUpdate(CFixedPoint, bool) override {}
+    void DailyUpdate(CFixedPoint amount, bool priming) override;
+    // The IC a day of every step that sub-units lack.
+    CFixedPoint GetNeeded() const override { return m_icNeed; }
     CString GetNeedColor(float share) const override;
     CTextLine GetDetailText(float share) const override;
     // Sub-units that lacked a technology level in the last daily step.
-    CFixedPoint GetSubUnitsToUpgrade() const { return CFixedPoint(); }
+    CFixedPoint GetSubUnitsToUpgrade() const { return m_subUnitsToUpgrade; }
 
 protected:
     const char* GetNameKey() const override { return "DISTRIBUTE_UPGRADE"; }
+
+private:
+    void Upgrade(CSubUnit& subUnit, CFixedPoint& budget);
+
+    CFixedPoint m_icNeed;
+    CFixedPoint m_subUnitsToUpgrade;
 };
+
+// The country's units whose flag is set, in the order the reinforcement and
+// upgrade sliders serve them: the prioritized first, the latest of them
+// first, then the others in the country's order.
+std::vector<CUnit*> GetSpendingOrder(const CCountry& country, bool (CUnit::*flag)() const);

@@ -165,6 +165,10 @@ public:
     bool CanReinforce() const { return m_canReinforce; }
     void ToggleReinforce() { m_canReinforce = !m_canReinforce; }
     bool CanUpgrade() const { return m_canUpgrade; }
+    void SetCanUpgrade(bool canUpgrade) { m_canUpgrade = canUpgrade; }
+    // Served first by reinforcement and upgrade.
+    bool IsPrioritized() const { return m_isPrioritized; }
+    void SetPrioritized(bool prioritized) { m_isPrioritized = prioritized; }
     CFixedPoint GetSupplies() const { return m_supplies; }
     void SetSupplies(CFixedPoint supplies) { m_supplies = supplies; }
     CFixedPoint GetFuel() const { return m_fuel; }

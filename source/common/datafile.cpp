@@ -39,6 +39,12 @@ bool ExpectBlock(CTokenReader& reader)
     return false;
 }
 
+void ReadDataBlock(CTokenReader& reader, CPersistent& object)
+{
+    if (ExpectBlock(reader))
+        reader.ReadObject(&object);
+}
+
 void LogDataError(CTokenReader& reader, const CString& problem)
 {
     CLogStream(__FILE__, __LINE__, LOG_ERROR) << problem << " in file " << reader.GetFileName()

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+class CPersistent;
 class CString;
 class CTokenReader;
 
@@ -18,6 +19,9 @@ bool NextBlockEntry(CTokenReader& reader);
 // True when the value of the current pair is a block; otherwise reports
 // that the key wants one.
 bool ExpectBlock(CTokenReader& reader);
+// Reads the current pair's block into the object; a key that wants a block
+// and has none is reported and its value dropped.
+void ReadDataBlock(CTokenReader& reader, CPersistent& object);
 
 // Reports bad data on the error channel with the reader's file and line:
 // the problem, " in file ", the file, " near line ", the line.

@@ -181,6 +181,7 @@ void CCountry::Reset()
     FillArray(m_abilities, CFixedPoint());
     FillArray(m_modelCounters, 0);
     m_cancelledMission = m_lastMission = CString();
+    m_activeMission.Clear();
     m_history.DeleteAll();
     m_lastMissionCancel = m_lastRebelAcceptance = CKovDate();
     RestoreStartPolitics();

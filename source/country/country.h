@@ -630,6 +630,7 @@ public:
     // Five years after the last cancelled mission.
     CKovDate GetMissionCooldownEnd() const;
     CActiveMission& GetActiveMission() { return m_activeMission; }
+    const CActiveMission& GetActiveMission() const { return m_activeMission; }
     // The key of the mission the country ran last, as written.
     const CString& GetLastMission() const { return m_lastMission; }
     CFixedPoint GetOfficers() const { return m_officers; }
@@ -673,6 +674,9 @@ public:
     // Ends the tag's country: its provinces pass to this country, or to
     // their occupiers, its wars and agreements end.
     void Annex(const CCountryTag& tag);
+    // A unit of the country shattered in battle retreats home weakened, or
+    // dissolves when it has nowhere to go.
+    void OnUnitShattered(CUnit& unit);
     // The diplomacy screen's lines on what the neutrality for war depends on.
     CString& GetThreatWarningText(CString& out, const CCountryTag& other) const;
 
@@ -787,7 +791,7 @@ private:
     void UpdateOccupiedIcShare();
     void UpdateControlledCoreShare();
     void AddDailyUnity();
-    void AppointDueMinistersAndLeaders(const CKovDate&) {}
+    void AppointDueMinistersAndLeaders(const CKovDate& today);
     void UpdateConvoys() {}
     void CheckDiplomacyStatus(const CCurrentGameState& state);
     bool DropsStaleProposals(CCurrentGameState& state) const;
@@ -825,6 +829,9 @@ private:
     void DriftRelations(const CCurrentGameState& state);
     void RemoveEmptyAIArmies(CCurrentGameState& state);
     void FollowFactionLeaderInExile();
+    void RaiseMilitiaOnReturn();
+    CProvince* FindShatteredUnitHome(CUnit& unit, const CProvince* location) const;
+    void DissolveShatteredUnit(CUnit& unit);
     std::int64_t GetCapitalScore(const CProvince& province, const CProvince* acting) const;
     void MoveToFactionLeaderCapital();
     static void LogZeroDriftRateOnce();

@@ -4,8 +4,10 @@
 #include "source/app/kovidler.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
+#include "source/economy/minister.h"
 #include "source/game/gamestate.h"
 #include "source/modifiers/modifiertype.h"
+#include "source/units/leader.h"
 
 namespace
 {
@@ -58,6 +60,24 @@ void CCountry::DailyUpdate(CCurrentGameState& state)
     if (IsElectionDue(today))
         UpdateElections(m_tag == state.GetPlayerCountry());
     CheckSurrenderOrExile();
+}
+
+// Ministers and leaders whose day has come join those the country may
+// appoint and command; one made available already stays listed once.
+void CCountry::AppointDueMinistersAndLeaders(const CKovDate& today)
+{
+    const int day = today.GetTotalDays();
+    for (const auto* node = m_ministerDefinitions.GetHead(); node; node = node->next) {
+        if (node->value->GetStartDate().GetTotalDays() == day && !m_ministers.Contains(node->value))
+            m_ministers.AddTail(node->value);
+    }
+    for (const auto* node = m_leaders.GetHead(); node; node = node->next) {
+        CLeader* leader = node->value;
+        if (leader->GetPromotionDate().GetTotalDays() == day && !m_activeLeaders.Contains(leader)) {
+            leader->SetRank(1);
+            AddActiveLeader(leader);
+        }
+    }
 }
 
 void CCountry::CheckDiplomacyStatus(const CCurrentGameState& state)

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "morvanelib/core/random.h"
+#include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/construction.h"
 #include "source/economy/faction.h"
@@ -9,6 +10,9 @@
 #include "source/map/province.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/script/eventscope.h"
+#include "source/units/subunit.h"
+#include "source/units/subunitdatabase.h"
+#include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
 
 namespace
@@ -89,7 +93,27 @@ void CCountry::SetGovernmentInExile(bool on)
 {
     if (on && !m_governmentInExile)
         EnterExile();
+    else if (!on && m_governmentInExile)
+        RaiseMilitiaOnReturn();
     m_governmentInExile = on;
+}
+
+// Troops that lived off their hosts come home as militia.
+void CCountry::RaiseMilitiaOnReturn()
+{
+    const CSubUnitDefinition* militia = GetSubUnitDataBase().GetSubUnit(GetDefines()->GetBaseMilitia());
+    if (militia == nullptr)
+        return;
+    for (const auto* node = m_units.GetHead(); node; node = node->next) {
+        CUnit* unit = node->value;
+        if (!unit->IsArmy())
+            continue;
+        for (const auto* sub = unit->GetSubUnitList().GetHead(); sub; sub = sub->next) {
+            if (sub->value->GetDefinition().GetStatistic(kStatSupplyConsumption) <= CFixedPoint())
+                sub->value->ChangeType(*militia);
+        }
+        unit->RecalculateStatistics();
+    }
 }
 
 void CCountry::EnterExile()

@@ -1,3 +1,6 @@
+#include <utility>
+#include <vector>
+
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
@@ -8,17 +11,25 @@
 namespace
 {
 
+using CMessageVariables = std::vector<std::pair<CString, CString>>;
+
 void LogMission(const CCountryTag& tag, const char* what, const CActiveMission& mission)
 {
     if (!IsDebugLogEnabled())
         return;
     CLogStream(__FILE__, __LINE__, LOG_RANDOM) << tag.GetString() << what << mission.GetKey() << " with "
-                                                        << mission.GetScopeCountry().GetString() << "\n";
+                                               << mission.GetScopeCountry().GetString() << "\n";
 }
 
 bool IsLocalPlayer(const CCountryTag& tag)
 {
     return GetCurrentGameState().GetPlayerCountry() == tag;
+}
+
+// The country, the mission's name and what it gives.
+CMessageVariables OutcomeVariables(const CCountryTag& tag, CActiveMission& mission)
+{
+    return {{"COUNTRY", tag.GetName()}, {"MISSION", mission.GetName()}, {"DESC", mission.GetEffectDescription()}};
 }
 
 } // namespace
@@ -30,18 +41,20 @@ void CCountry::UpdateMission()
         PickMission();
         return;
     }
+    CMessageHandler& messages = CMessageHandler::GetInstance();
     if (m_activeMission.IsSuccessful()) {
         LogMission(m_tag, " was successful with ", m_activeMission);
         m_lastMission = m_activeMission.GetKey();
         m_activeMission.Execute();
-        CMessageHandler::GetInstance().ShowGameMessage(IsLocalPlayer(m_tag) ? "MISSIONDONEUS" : "MISSIONDONEOTHER",
-                                                       m_tag, CCountryTag());
+        messages.ShowGameMessage(IsLocalPlayer(m_tag) ? "MISSIONDONEUS" : "MISSIONDONEOTHER", m_tag, kNullCountryTag,
+                                 OutcomeVariables(m_tag, m_activeMission));
         EndMission();
-    } else if (m_activeMission.IsOwnerGone()) {
+    } else if (m_activeMission.ShouldAbort()) {
         LogMission(m_tag, " aborts mission ", m_activeMission);
         m_lastMission = m_activeMission.GetKey();
         if (IsLocalPlayer(m_tag))
-            CMessageHandler::GetInstance().ShowGameMessage("MISSIONFAILEDUS", m_tag, CCountryTag());
+            messages.ShowGameMessage("MISSIONFAILEDUS", m_tag, kNullCountryTag,
+                                     OutcomeVariables(m_tag, m_activeMission));
         EndMission();
     }
 }
@@ -59,11 +72,16 @@ CString CCountry::GetExcludedMission(const CKovDate& today) const
 
 void CCountry::PickMission()
 {
-    m_activeMission.PickNewMission(m_tag, GetExcludedMission(GetCurrentGameState().GetDate()));
+    m_activeMission.ChooseNew(m_tag, GetExcludedMission(GetCurrentGameState().GetDate()));
     LogMission(m_tag, " picked the new mission - ", m_activeMission);
     if (!m_activeMission.HasMission())
         return;
     if (IsLocalPlayer(m_tag))
-        CMessageHandler::GetInstance().ShowGameMessage("NEWMISSIONUS", m_tag, CCountryTag());
+        CMessageHandler::GetInstance().ShowGameMessage(
+            "NEWMISSIONUS", m_tag, kNullCountryTag,
+            {{"COUNTRY", m_tag.GetName()},
+             {"HEADER", m_activeMission.GetHeader()},
+             {"MISSION", m_activeMission.GetName()},
+             {"DESC", m_activeMission.GetDescriptionText()}});
     m_ai.Update();
 }

@@ -7,31 +7,20 @@
 #include "source/events/eventtext.h"
 #include "source/script/eventscope.h"
 
-namespace
-{
-
-void ReadBlock(CTokenReader& reader, CPersistent& object)
-{
-    if (ExpectBlock(reader))
-        reader.ReadObject(&object);
-}
-
-} // namespace
-
 void CDecision::ReadField(CTokenReader& reader, int key)
 {
     switch (key) {
     case kKeywordPotential:
-        ReadBlock(reader, m_potential);
+        ReadDataBlock(reader, m_potential);
         break;
     case kKeywordAllow:
-        ReadBlock(reader, m_allow);
+        ReadDataBlock(reader, m_allow);
         break;
     case kKeywordEffect:
-        ReadBlock(reader, m_effect);
+        ReadDataBlock(reader, m_effect);
         break;
     case kKeywordAiWillDo:
-        ReadBlock(reader, m_aiWillDo);
+        ReadDataBlock(reader, m_aiWillDo);
         break;
     default:
         LogDataError(reader, CString("Unknown key ") + reader.GetKey().text + " in decision " + m_key);

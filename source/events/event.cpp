@@ -13,14 +13,6 @@ bool IsYes(const CToken& value)
     return value.type == kKeywordYes;
 }
 
-// Reads a block value into the object; a key that wants a block and has
-// none is reported and its value dropped.
-void ReadBlock(CTokenReader& reader, CPersistent& object)
-{
-    if (ExpectBlock(reader))
-        reader.ReadObject(&object);
-}
-
 } // namespace
 
 void CEventOption::ReadField(CTokenReader& reader, int key)
@@ -30,7 +22,7 @@ void CEventOption::ReadField(CTokenReader& reader, int key)
         reader.ReadString(m_name);
         break;
     case kKeywordAiChance:
-        ReadBlock(reader, m_aiChance);
+        ReadDataBlock(reader, m_aiChance);
         break;
     default:
         m_effects.HandleToken(reader, key);
@@ -65,10 +57,10 @@ void CEvent::ReadField(CTokenReader& reader, int key)
         break;
     }
     case kKeywordTrigger:
-        ReadBlock(reader, m_trigger);
+        ReadDataBlock(reader, m_trigger);
         break;
     case kKeywordMeanTimeToHappen:
-        ReadBlock(reader, m_meanTimeToHappen);
+        ReadDataBlock(reader, m_meanTimeToHappen);
         break;
     case kKeywordOption:
         if (ExpectBlock(reader)) {
@@ -78,7 +70,7 @@ void CEvent::ReadField(CTokenReader& reader, int key)
         }
         break;
     case kKeywordImmediate:
-        ReadBlock(reader, m_immediate);
+        ReadDataBlock(reader, m_immediate);
         break;
     case kKeywordTitle:
         reader.ReadString(m_title);

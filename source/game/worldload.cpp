@@ -28,6 +28,7 @@
 #include "source/economy/occupation.h"
 #include "source/economy/technology.h"
 #include "source/events/decisiondatabase.h"
+#include "source/events/missiondatabase.h"
 #include "source/events/eventregistry.h"
 #include "source/events/onactions.h"
 #include "source/game/gamestate.h"
@@ -138,6 +139,8 @@ void LoadDatabases()
     LogLoaded("Occupation Policies");
     GetDecisionDataBase().Load();
     LogLoaded("Decisions");
+    GetMissionDataBase().Load();
+    LogLoaded("Missions");
     // After the map and the countries, whose provinces and tags it holds.
     GetHistoryDataBase().LoadHistory();
     LogLoaded("HistoryDataBase");
@@ -184,6 +187,7 @@ void ReleaseWorld()
     DestroyEventRegistry();
     GetHistoryDataBase().Reset();
     DestroyDecisionDataBase();
+    DestroyMissionDataBase();
     if (CCurrentGameState::GetInstance())
         DestroyAllOwnerAreas();
     CCurrentGameState::DestroyInstance();

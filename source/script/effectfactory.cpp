@@ -111,7 +111,7 @@ constexpr CEffectKeyword kEffectKeywords[] = {
     {kKeywordEndWar, "CEndWarEffect", MakeDiplomacyEffect, kScalar},
     {kKeywordEnergy, "CEnergyPoolEffect", Built<CEnergyPoolEffect>, kScalar},
     {kKeywordFixedAiStrategy, "CFixedAIStrategyEffect", Built<CFixedAIStrategyEffect>, kScalar},
-    {kKeywordFormGovernmentInExile, "CFormGovernmentInExileAction", StandIn<CBoolEffect>, kScalar},
+    {kKeywordFormGovernmentInExile, "CFormGovernmentInExileAction", Built<CFormGovernmentInExileAction>, kScalar},
     {kKeywordGovernment, "CGovernmentEffect", Built<CGovernmentEffect>, kScalar},
     {kKeywordGuarantee, "CGuaranteeEffect", MakeDiplomacyEffect, kScalar},
     {kKeywordInherit, "CInheritEffect", MakeDiplomacyEffect, kScalar},

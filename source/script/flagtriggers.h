@@ -47,3 +47,40 @@ public:
     CString GetDescription(CEventScope& scope, bool negated, int indent) override;
     const char* GetClassName() const override { return "CLastMissionTrigger"; }
 };
+
+class CMission;
+
+// "active_mission": the scope's own country runs the named mission; a name
+// no mission has stands for none.
+class CActiveMissionTrigger final : public CTrigger
+{
+public:
+    void HandleValue(const CToken& value) override;
+    bool IsTrue(CEventScope& scope) override;
+    CString GetDescription(CEventScope& scope, bool negated, int indent) override;
+    const char* GetClassName() const override { return "CActiveMissionTrigger"; }
+
+private:
+    CString m_name;
+    const CMission* m_mission = nullptr;
+};
+
+// "is_mission_country": the scope's own country is the target of the THIS
+// country's running mission, as the value says.
+class CIsMissionCountryTrigger final : public CBoolTrigger
+{
+public:
+    bool IsTrue(CEventScope& scope) override;
+    CString GetDescription(CEventScope& scope, bool negated, int indent) override;
+    const char* GetClassName() const override { return "CIsMissionCountryTrigger"; }
+};
+
+// "is_mission_province": the scope's province is the target of the THIS
+// country's running mission, as the value says.
+class CIsMissionProvinceTrigger final : public CBoolTrigger
+{
+public:
+    bool IsTrue(CEventScope& scope) override;
+    CString GetDescription(CEventScope& scope, bool negated, int indent) override;
+    const char* GetClassName() const override { return "CIsMissionProvinceTrigger"; }
+};

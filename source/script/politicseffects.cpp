@@ -23,6 +23,9 @@
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
+#include "source/map/area.h"
+#include "source/map/continent.h"
+#include "source/map/province.h"
 #include "source/script/eventscope.h"
 #include "source/script/politicsvalues.h"
 
@@ -326,5 +329,38 @@ CString CTechnologyInvestmentEffect::GetDescription(CEventScope&, const CString&
     text.AddString("TECH", m_technology.GetName());
     text.AddText("DIRECTION", KeyText(m_value >= 0 ? "GAIN" : "LOSE"));
     text.AddString("VALUE", CString(GetSignColour(sign, true)) + CString::FromFixedPoint(points) + kColourEnd);
+    return Render(text);
+}
+
+void CFormGovernmentInExileAction::Execute(CEventScope& scope, int)
+{
+    CCountry* country = ScopeCountry(scope);
+    if (!country)
+        return;
+    const CCountryTag& from = scope.GetFromCountry();
+    const CCountry* host = CountryOf(from);
+    if (host) {
+        const CProvince* capital = host->GetCapitalLocation();
+        const CContinent* continent = capital ? capital->GetContinent() : nullptr;
+        CList<CProvince*> handed;
+        for (const auto* node = country->GetControlledProvinces().GetHead(); node; node = node->next) {
+            CProvince* province = GetCurrentGameState().GetProvince(node->value);
+            if (province == nullptr)
+                continue;
+            const COwnerArea* area = province->GetOwnerArea();
+            if ((continent && province->GetContinent() == continent) ||
+                (area && area->BordersAreaControlledBy(from)))
+                handed.AddTail(province);
+        }
+        // Areas follow each change, as with any change of control.
+        for (const auto* node = handed.GetHead(); node; node = node->next)
+            node->value->SetController(from, Today(), true, true);
+    }
+    country->SetGovernmentInExile(m_value);
+}
+
+CString CFormGovernmentInExileAction::GetDescription(CEventScope&, const CString&, int)
+{
+    CInternationalizedText text = KeyText(m_value ? "FORM_GOVERMENT_IN_EXILE" : "REVOKE_GOVERMENT_IN_EXILE");
     return Render(text);
 }

@@ -159,3 +159,14 @@ public:
 private:
     const CTechnology& m_technology;
 };
+
+// "form_government_in_exile": with a FROM country, hands it the provinces
+// the scope's country controls on the continent of its capital or beside
+// its land; then sets or ends the exile as the value says.
+class CFormGovernmentInExileAction final : public CBoolEffect
+{
+public:
+    void Execute(CEventScope& scope, int argument) override;
+    CString GetDescription(CEventScope& scope, const CString& prefix, int index) override;
+    const char* GetClassName() const override { return "CFormGovernmentInExileAction"; }
+};

@@ -63,7 +63,7 @@ struct CTriggerKeyword
 // The keywords of conditions, with the class each makes and whether it reads
 // a block or a single value.
 constexpr CTriggerKeyword kTriggerKeywords[] = {
-    {kKeywordActiveMission, "CActiveMissionTrigger", StandIn<CStringTrigger>, false},
+    {kKeywordActiveMission, "CActiveMissionTrigger", Built<CActiveMissionTrigger>, false},
     {kKeywordAi, "CIsAiTrigger", Built<CIsAiTrigger>, false},
     {kKeywordAllianceWith, "CAllianceWithTrigger", Built<CAllianceWithTrigger>, false},
     {kKeywordAlways, "CAlwaysTrigger", Built<CAlwaysTrigger>, false},
@@ -104,8 +104,8 @@ constexpr CTriggerKeyword kTriggerKeywords[] = {
     {kKeywordIsCapital, "CIsCapitalTrigger", MakeProvinceTrigger, false},
     {kKeywordIsCore, "CIsCoreTrigger", Built<CIsCoreTrigger>, false},
     {kKeywordIsInAnyFaction, "CIsInAnyFactionTrigger", MakeCountryStandingTrigger, false},
-    {kKeywordIsMissionCountry, "CIsMissionCountryTrigger", StandIn<CBoolTrigger>, false},
-    {kKeywordIsMissionProvince, "CIsMissionProvinceTrigger", StandIn<CBoolTrigger>, false},
+    {kKeywordIsMissionCountry, "CIsMissionCountryTrigger", Built<CIsMissionCountryTrigger>, false},
+    {kKeywordIsMissionProvince, "CIsMissionProvinceTrigger", Built<CIsMissionProvinceTrigger>, false},
     {kKeywordIsPossibleVassal, "CIsPossibleVassalTrigger", MakeCountryLinkTrigger, false},
     {kKeywordIsSubject, "CIsSubjectTrigger", MakeCountryStandingTrigger, false},
     {kKeywordIsThreatend, "CIsThreatendTrigger", Built<CIsThreatendTrigger>, false},

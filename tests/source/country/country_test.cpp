@@ -1,4 +1,5 @@
 #include "source/country/country.h"
+#include "source/events/missiondatabase.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -297,6 +298,8 @@ TEST_F(CountryTest, EveryBlockOfASaveReadsAndWritesAgainAlike)
 {
     WriteGameFile("common/event_modifiers.txt", "war_economy = { }\n");
     LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile("common/event_modifiers.txt"));
+    WriteGameFile("missions/rhine.txt", "secure_the_rhine = { }\n");
+    GetMissionDataBase().Load();
     const std::string first = AfterReading(ReadFixture("saved_country_input.txt"));
     EXPECT_THAT(first, Not(HasSubstr("forgotten_modifier"))) << "a modifier that no longer exists is dropped";
     for (const char* key : {"technology={", "army={", "corps={", "navy={", "air={", "military_construction={",
@@ -316,6 +319,7 @@ TEST_F(CountryTest, EveryBlockOfASaveReadsAndWritesAgainAlike)
     Germany().Reset();
     England().Reset();
     DestroyStaticModifierDataBase();
+    DestroyMissionDataBase();
 }
 
 } // namespace

@@ -3,9 +3,14 @@
 #include "source/country/country.h"
 #include "source/economy/faction.h"
 #include "source/economy/ideology.h"
+#include "source/economy/minister.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/map/province.h"
+#include "source/units/subunit.h"
+#include "source/units/unit.h"
+#include "tests/source/common/tokentext.h"
+#include "tests/source/units/unitbuilder.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -136,6 +141,75 @@ TEST_F(CountryExileTest, AnExileWhoseCapitalAnotherOwnsMayBeLiberated)
     ASSERT_TRUE(poland.Exists());
     EXPECT_TRUE(Country("GER").GetPossibleLiberations().Contains(LookupCountryTag("POL")));
     EXPECT_FALSE(Country("FRA").MayLiberateCountries());
+}
+
+// A regiment that draws no supplies comes home as militia; the others stay
+// what they are, and fleets are left alone.
+TEST_F(CountryExileTest, LeavingExileTurnsUnsuppliedRegimentsIntoMilitia)
+{
+    CCountry& germany = Country("GER");
+    CUnit* army = nullptr;
+    for (const auto* node = germany.GetUnits().GetHead(); node && !army; node = node->next) {
+        if (node->value->IsArmy() && !node->value->GetSubUnitList().IsEmpty())
+            army = node->value;
+    }
+    ASSERT_NE(army, nullptr);
+    const CString kept = army->GetSubUnitList().GetHeadData()->GetDefinition().GetKey();
+    const CSubUnitDefinition unsupplied = MakeSubUnitType({});
+    CSubUnit& added = AddSubUnitOf(*army, unsupplied);
+    germany.SetGovernmentInExile(false);
+    EXPECT_EQ(added.GetDefinition().GetKey(), "test_brigade") << "a country at home raises nothing";
+    ReadFromText(germany, "government_in_exile = yes");
+    germany.SetGovernmentInExile(false);
+    EXPECT_EQ(added.GetDefinition().GetKey(), "militia_brigade");
+    EXPECT_EQ(army->GetSubUnitList().GetHeadData()->GetDefinition().GetKey(), kept);
+}
+
+// Germany's chief of staff of 1936 enters the country's list on his first
+// day, once.
+TEST_F(CountryExileTest, AMinisterBecomesAvailableOnHisFirstDay)
+{
+    CCountry& germany = Country("GER");
+    CMinister* minister = FindMinister(906);
+    ASSERT_NE(minister, nullptr);
+    EXPECT_FALSE(germany.GetMinisters().Contains(minister));
+    for (const CKovDate& date : {CKovDate(1936, 2, 28), CKovDate(1936, 3, 1), CKovDate(1936, 3, 2)}) {
+        GetCurrentGameState().SetDate(date);
+        germany.DailyUpdate(GetCurrentGameState());
+        EXPECT_EQ(germany.GetMinisters().Contains(minister), date == CKovDate(1936, 3, 1) || date > CKovDate(1936, 3, 1));
+    }
+    int listed = 0;
+    for (const auto* node = germany.GetMinisters().GetHead(); node; node = node->next)
+        listed += node->value == minister ? 1 : 0;
+    EXPECT_EQ(listed, 1);
+}
+
+// A division away from any theatre falls back to the acting capital at a
+// tenth of its strength; shattered again there, it dissolves.
+TEST_F(CountryExileTest, AShatteredUnitFallsBackToTheCapitalOrDissolves)
+{
+    CCountry& germany = Country("GER");
+    CProvince* capital = germany.GetActingCapitalLocation();
+    ASSERT_NE(capital, nullptr);
+    CUnit* division = nullptr;
+    for (const auto* node = germany.GetUnits().GetHead(); node && !division; node = node->next) {
+        if (node->value->IsArmy() && node->value->GetLevel() > 1 && !node->value->GetSubUnitList().IsEmpty())
+            division = node->value;
+    }
+    ASSERT_NE(division, nullptr);
+    division->DetachFromParent();
+    int away = 0;
+    for (const auto* node = germany.GetOwnedProvinces().GetHead(); node && !away; node = node->next)
+        away = node->value != capital->GetId() ? node->value : 0;
+    division->SetLocation(&Province(away));
+    CSubUnit& first = *division->GetSubUnitList().GetHeadData();
+    first.SetStrength(CFixedPoint(3));
+    germany.OnUnitShattered(*division);
+    EXPECT_EQ(division->GetLocationProvince(), capital);
+    EXPECT_EQ(first.GetStrength(), CFixedPoint(0.3f));
+    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(*division));
+    germany.OnUnitShattered(*division);
+    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(*division)) << "nowhere else to go";
 }
 
 } // namespace

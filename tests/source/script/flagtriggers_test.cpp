@@ -6,6 +6,8 @@
 #include "source/config/flags.h"
 #include "source/config/variables.h"
 #include "source/country/country.h"
+#include "source/economy/activemission.h"
+#include "source/events/missiondatabase.h"
 #include "tests/source/script/scriptworld.h"
 
 namespace
@@ -108,6 +110,61 @@ TEST_F(FlagTriggersTest, LastMissionComparesTheKeyExactly)
     EXPECT_FALSE(IsTrueIn("last_mission = \"\"", NoCountry()));
     EXPECT_EQ(DescribeFirst("last_mission = take_the_rhine", true),
               LocalText("PREVIOUS_MISSION_WASNT") + "'" + kColourNeutral + "take_the_rhine" + kColourEnd + "'\n");
+}
+
+// Germany runs "hold" on Riverbend; THIS of a scope on France or Riverbend
+// is Germany.
+TEST_F(FlagTriggersTest, MissionConditionsAskTheRunningMissionAndItsTarget)
+{
+    WriteGameFile("missions/test.txt", "hold = { type = neighbor_provinces allow = { province_id = 8 } }\n"
+                                       "other = { allow = { tag = FRA } }\n");
+    GetMissionDataBase().Load();
+    Country(kGer).GetActiveMission().ChooseNew(Tag(kGer), CString());
+    ASSERT_EQ(Country(kGer).GetActiveMission().GetScopeProvince(), kRiverbend);
+    CEventScope germany = CountryScope(kGer);
+    auto from = [&germany](int country, int province) {
+        CEventScope scope(0);
+        scope.SetCountry(country ? Tag(country) : CCountryTag());
+        scope.SetProvince(province);
+        scope.SetOrigin(germany);
+        return scope;
+    };
+    struct
+    {
+        const char* text;
+        CEventScope scope;
+        bool expected;
+    } cases[] = {
+        {"active_mission = hold", CountryScope(kGer), true},
+        {"active_mission = other", CountryScope(kGer), false},
+        {"active_mission = unknown", CountryScope(kGer), false},
+        {"active_mission = unknown", CountryScope(kFra), true},
+        {"active_mission = hold", NoCountry(), false},
+        {"is_mission_country = yes", from(kGer, 0), true},
+        {"is_mission_country = yes", from(kFra, 0), false},
+        {"is_mission_country = no", from(kFra, 0), true},
+        {"is_mission_country = yes", CountryScope(kFra), false},
+        {"is_mission_province = yes", from(0, kRiverbend), true},
+        {"is_mission_province = yes", from(0, kMidfield), false},
+        {"is_mission_province = no", from(0, kMidfield), true},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(IsTrueIn(c.text, c.scope), c.expected) << c.text;
+    const std::string target = LocalText("IS_MISSION_TARGET");
+    const std::string notTarget = LocalText("IS_NOT_MISSION_TARGET");
+    CEventScope scope = from(kFra, 0);
+    auto describe = [&scope](const char* text, bool negated) {
+        return std::string(ReadCondition(text)->GetHead()->value->GetDescription(scope, negated, 0).GetCharPtr());
+    };
+    const std::string france = Tag(kFra).GetName().GetCharPtr();
+    const std::string germanyName = Tag(kGer).GetName().GetCharPtr();
+    EXPECT_EQ(describe("is_mission_country = no", true), std::string(kColourNeutral) + france + kColourEnd + " " +
+                                                             target + " " + kColourNeutral + germanyName +
+                                                             kColourEnd + "\n");
+    EXPECT_NE(describe("is_mission_country = yes", true).find(notTarget), std::string::npos);
+    EXPECT_NE(describe("active_mission = unknown", false).find("unknown"), std::string::npos)
+        << "a name of no mission is shown as written";
+    DestroyMissionDataBase();
 }
 
 } // namespace

@@ -142,3 +142,22 @@ TEST_F(PoliticsEffectsTest, ResearchPointsGoToTheTechnologyNamed)
 }
 
 } // namespace
+
+// Germany holds Midfield, on France's continent, besides its own northern
+// land.
+TEST_F(PoliticsEffectsTest, AGovernmentInExileHandsItsHostTheLandNearTheHost)
+{
+    Country(kFra).SetCapital(kRiverbend);
+    SetHolders(kMidfield, kFra, kGer);
+    CEventScope scope = CountryScope(kGer);
+    scope.SetFromCountry(Tag(kFra));
+    EXPECT_EQ(Run("form_government_in_exile = yes", scope), Rendered("FORM_GOVERMENT_IN_EXILE", {}));
+    EXPECT_TRUE(Country(kGer).IsGovernmentInExile());
+    EXPECT_EQ(Province(kMidfield).GetController(), Tag(kFra));
+    EXPECT_EQ(Province(kWestmark).GetController(), Tag(kGer)) << "the north is another continent";
+    EXPECT_EQ(Run("form_government_in_exile = no", CountryScope(kGer)), Rendered("REVOKE_GOVERMENT_IN_EXILE", {}));
+    EXPECT_FALSE(Country(kGer).IsGovernmentInExile());
+    EXPECT_EQ(Province(kWestmark).GetController(), Tag(kGer));
+    EXPECT_EQ(Run("form_government_in_exile = yes", CEventScope(0)), Rendered("FORM_GOVERMENT_IN_EXILE", {}));
+    EXPECT_FALSE(Country(kGer).IsGovernmentInExile()) << "a scope without a country changes nothing";
+}

@@ -5,6 +5,7 @@
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/game/gamestate.h"
+#include "source/map/rebelmessages.h"
 #include "source/modifiers/modifiertype.h"
 
 namespace
@@ -54,7 +55,7 @@ void CCountry::DailyUpdate(CCurrentGameState& state)
     RunSpyMissions(state);
     UpdateSupplyBalance(today);
     if (Exists() && !m_tag.IsRebelTag())
-        RunRebelMessages();
+        GetRebelMessageHandler().CheckRevolts(*this);
     if (IsElectionDue(today))
         UpdateElections(m_tag == state.GetPlayerCountry());
     CheckSurrenderOrExile();

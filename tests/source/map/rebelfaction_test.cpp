@@ -296,3 +296,39 @@ TEST_F(RebelFactionTest, ASavedFactionOfAnUnknownTypeOrProvinceRefusesTheSave)
 }
 
 } // namespace
+
+namespace
+{
+
+class RebelSampleYearTest : public CSampleGameTest
+{
+protected:
+    CHeadlessGame m_game;
+};
+
+TEST_F(RebelSampleYearTest, TheSeededYearRaisesRebelsThatALoadedGameCarriesOnAlike)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(1936);
+    CLogRecorder log;
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 8, 1)));
+    const CList<CRebelFaction*>& factions = GetCurrentGameState().GetRebelFactions();
+    ASSERT_FALSE(factions.IsEmpty());
+    std::vector<CArmy*> armies;
+    factions.GetHeadData()->CollectArmyUnits(armies);
+    EXPECT_FALSE(armies.empty());
+    WriteSaveGame(m_game.GetState(), "save games/rebels.brel");
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 8, 4)));
+    WriteSaveGame(m_game.GetState(), "save games/without stop.brel");
+    EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>{});
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/rebels.brel"));
+    WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
+    EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/rebels.brel"));
+    m_game.Launch();
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 8, 4)));
+    WriteSaveGame(m_game.GetState(), "save games/after load.brel");
+    EXPECT_EQ(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel"));
+}
+
+} // namespace

@@ -187,6 +187,16 @@ void CRebelFaction::ReadField(CTokenReader& reader, int key)
     }
 }
 
+CCountryTag CRebelFaction::GetScriptCountry(const CProvince* province) const
+{
+    return HasIndependence() ? m_independence : GetDefectionTarget(province);
+}
+
+CRebelFaction* FindRebelFactionById(const CID& id)
+{
+    return id == CID() ? nullptr : dynamic_cast<CRebelFaction*>(LookupPersistentObject(id));
+}
+
 CString CRebelFaction::GetLocalisedText(const CString& key) const
 {
     CInternationalizedText text = GetText(CSourceLocation(__FILE__, __LINE__), key);

@@ -102,6 +102,9 @@ public:
     // The existing country a province of a defection type goes to; the null
     // tag when none.
     CCountryTag GetDefectionTarget(const CProvince* province) const;
+    // The country scripts mean by "REB" for the province: the one an
+    // independence faction frees, else the one the province defects to.
+    CCountryTag GetScriptCountry(const CProvince* province) const;
     // Frees the country: 0 for the faction's own provinces and wars with the
     // former owners, else the breakaway provinces of that country and no war.
     bool DeclareIndependence(int countryIndex);
@@ -134,3 +137,6 @@ private:
     bool m_ended = false;
     CList<int> m_provinces;
 };
+
+// The registered faction of the id; null for any other id.
+CRebelFaction* FindRebelFactionById(const CID& id);

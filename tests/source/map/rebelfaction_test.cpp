@@ -19,7 +19,11 @@
 #include "source/map/rebeltype.h"
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
+#include "source/script/effect.h"
+#include "source/script/eventscope.h"
+#include "source/script/trigger.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/common/tokentext.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -191,6 +195,27 @@ TEST_F(RebelFactionTest, ACoreAndABorderWeighMostForADefection)
     // Without the defection flag no country is chosen.
     CRebelFaction& anarchists = Revolt(kValencia, "anarchist", 1);
     EXPECT_EQ(anarchists.GetDefectionTarget(&catalonia), kNullCountryTag);
+}
+
+TEST_F(RebelFactionTest, ScriptsNameTheCountryAFactionFreesOrDefectsToByTheRebelTag)
+{
+    CRebelFaction& faction = Revolt(kNavarre, "separatist", 1);
+    CEventScope scope(0);
+    scope.SetProvince(kNavarre);
+    scope.SetRebelFaction(faction.GetID());
+    const CCountryTag target = faction.GetDefectionTarget(&Province(kNavarre));
+    ASSERT_NE(target.GetIndex(), 0);
+    CAndTrigger condition;
+    ReadFromText(condition, "is_core = REB }");
+    EXPECT_FALSE(condition.IsTrue(scope));
+    CEffect effect;
+    ReadFromText(effect, "add_core = REB }");
+    effect.Execute(scope, 0);
+    EXPECT_TRUE(Province(kNavarre).IsCore(target));
+    EXPECT_TRUE(condition.IsTrue(scope));
+    // Without a faction in the scope the rebel tag names nobody.
+    scope.SetRebelFaction(CID());
+    EXPECT_FALSE(condition.IsTrue(scope));
 }
 
 TEST_F(RebelFactionTest, AHeldProvinceDefectsOnceHeldForTheDelay)

@@ -218,6 +218,35 @@ TEST_F(RebelFactionTest, ScriptsNameTheCountryAFactionFreesOrDefectsToByTheRebel
     EXPECT_FALSE(condition.IsTrue(scope));
 }
 
+TEST_F(RebelFactionTest, TheRebelTagSecedesToTheDefectionTargetAndReleasesTheFreedCountry)
+{
+    CRebelFaction& separatists = Revolt(kNavarre, "separatist", 1);
+    const CCountryTag target = separatists.GetDefectionTarget(&Province(kNavarre));
+    CEventScope scope(0);
+    scope.SetCountry(LookupCountryTag("SPA"));
+    scope.SetProvince(kNavarre);
+    CEffect secede;
+    ReadFromText(secede, "secede_province = REB }");
+    secede.Execute(scope, 0);
+    EXPECT_EQ(Province(kNavarre).GetOwner(), LookupCountryTag("SPA"));
+    scope.SetRebelFaction(separatists.GetID());
+    secede.Execute(scope, 0);
+    EXPECT_EQ(Province(kNavarre).GetOwner(), target);
+
+    AnnexLuxembourg();
+    CRebelFaction& nationalists = Revolt(kLuxembourg, "nationalist", 1);
+    const int wars = State().GetActiveWars().GetSize();
+    CEventScope belgian(0);
+    belgian.SetCountry(LookupCountryTag("BEL"));
+    belgian.SetRebelFaction(nationalists.GetID());
+    CEffect release;
+    ReadFromText(release, "release_vassal = REB }");
+    release.Execute(belgian, 0);
+    EXPECT_EQ(Province(kLuxembourg).GetOwner(), LookupCountryTag("LUX"));
+    EXPECT_TRUE(nationalists.IsEnded());
+    EXPECT_EQ(State().GetActiveWars().GetSize(), wars);
+}
+
 TEST_F(RebelFactionTest, AHeldProvinceDefectsOnceHeldForTheDelay)
 {
     CRebelFaction& faction = Revolt(kNavarre, "separatist", 1);

@@ -6,6 +6,7 @@
 
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "source/common/datafile.h"
 #include "source/country/country.h"
 #include "source/diplomacy/war.h"
 #include "source/economy/technology.h"
@@ -153,6 +154,19 @@ TEST_F(RebelFactionTest, TheDefaultTypeOfAProvinceIsTheLikeliestThatCanRiseThere
 
     AnnexLuxembourg();
     EXPECT_EQ(Type("nationalist").ChooseIndependenceTag(&Province(kLuxembourg)), LookupCountryTag("LUX"));
+}
+
+TEST_F(RebelFactionTest, OfTypesEquallyLikelyTheEarlierRises)
+{
+    WriteGameFile("equal.txt", "late = { spawn_chance = { factor = 2 } }\n"
+                               "first = { spawn_chance = { factor = 3 } }\n"
+                               "second = { spawn_chance = { factor = 3 } }\n"
+                               "never = { spawn_chance = { factor = 0 } }\n");
+    GetRebelTypeDataBase().Load(OpenDataFile("equal.txt"));
+    EXPECT_EQ(GetRebelTypeDataBase().GetRebelTypeForProvince(Province(kCatalonia)), &Type("first"));
+    WriteGameFile("none.txt", "never = { spawn_chance = { factor = 0 } }\n");
+    GetRebelTypeDataBase().Load(OpenDataFile("none.txt"));
+    EXPECT_EQ(GetRebelTypeDataBase().GetRebelTypeForProvince(Province(kCatalonia)), nullptr);
 }
 
 TEST_F(RebelFactionTest, TakingAProvinceListsItAndLosingItRemovesIt)

@@ -840,7 +840,6 @@ private:
     static CKovDate MonthsFromToday(int months);
     void UpdateSupplyBalance(const CKovDate& today);
     void ResetSupplyBalanceBounds();
-    void RunRebelMessages() {}
 
     static void AddInIdOrder(CList<int>& list, int province);
     // The first free name of the type's list from the stored position on;

@@ -6,6 +6,7 @@
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/minister.h"
 #include "source/game/gamestate.h"
+#include "source/map/rebelmessages.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/units/leader.h"
 
@@ -56,7 +57,7 @@ void CCountry::DailyUpdate(CCurrentGameState& state)
     RunSpyMissions(state);
     UpdateSupplyBalance(today);
     if (Exists() && !m_tag.IsRebelTag())
-        RunRebelMessages();
+        GetRebelMessageHandler().CheckRevolts(*this);
     if (IsElectionDue(today))
         UpdateElections(m_tag == state.GetPlayerCountry());
     CheckSurrenderOrExile();

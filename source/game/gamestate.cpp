@@ -30,6 +30,7 @@
 #include "source/map/area.h"
 #include "source/map/port.h"
 #include "source/map/province.h"
+#include "source/map/rebelfaction.h"
 #include "source/units/subunit.h"
 
 namespace
@@ -177,6 +178,7 @@ CGameState::~CGameState()
         owned.DeleteAll();
     }
     DeleteSunkShips();
+    DiscardRebelFactions();
 }
 
 void CGameState::LeaveCountriesAlone()
@@ -288,6 +290,7 @@ void CGameState::WriteFields(CTokenWriter& writer)
     writer.WriteObject(kKeywordFlags, m_flags);
     writer.WriteObject(kKeywordGameplaysettings, m_gamePlaySettings);
     WriteMachineIds(writer);
+    WriteRebelFactions(writer);
     WriteWorld(writer);
     writer.WriteObject(kKeywordDiplomacy, m_diplomacy);
     writer.WriteObject(kKeywordCombat, m_combat);
@@ -396,6 +399,10 @@ void CGameState::ReadField(CTokenReader& reader, int key)
     case kKeywordSunkShips:
         if (ExpectBlock(reader))
             ReadSunkShips(reader);
+        return;
+    case kKeywordRebelFaction:
+        if (ExpectBlock(reader))
+            ReadRebelFaction(reader);
         return;
     case kKeywordActiveWar:
     case kKeywordPreviousWar:
@@ -614,6 +621,7 @@ void CGameState::ResetRecords()
 {
     // Battles point at units and provinces: they go first.
     m_combat.Reset();
+    DiscardRebelFactions();
     EndWars();
     ResetProvinces();
     for (CCountry* country : m_countries) {

@@ -32,6 +32,7 @@ class CProvince;
 class CSubUnit;
 class CUnit;
 class CRebelFaction;
+class CRebelType;
 struct CSupplyPair;
 
 // The running world: the date, the players, the countries and provinces and
@@ -132,12 +133,33 @@ public:
     void SetMultiplayer(bool multiplayer) { m_multiplayer = multiplayer; }
     bool IsMultiplayer() const { return m_multiplayer; }
 
+    // Rebel factions (source/game/gamestaterebels.cpp). The faction that a
+    // revolt of the type in the province joins: of an independence type the
+    // first freeing the same country, of a nation-bound type the last of the
+    // province owner's country, of a roaming type none.
+    CRebelFaction* FindRebelFaction(const CProvince& province, const CRebelType& type) const;
+    // A new faction for the province's controller to fight, which rises up
+    // with the size; an independence type without a country to free there
+    // gives way to the type most likely to rise. The name is not used: a
+    // faction names itself.
+    CRebelFaction* CreateRebelFaction(CProvince& province, CRebelType& type, int size, const CString& name);
+    // The rebel factions in order of creation; the list owns them.
+    const CList<CRebelFaction*>& GetRebelFactions() const { return m_rebelFactions; }
+    // The first faction that holds the province, or whose army list holds
+    // the unit; null when none does.
+    CRebelFaction* FindRebelFactionForProvince(const CProvince& province) const;
+    CRebelFaction* FindRebelFactionOfUnit(const CUnit& unit) const;
+
     // Ships sunk in the game, each under its owner's tag; the list owns them.
     // A ship joins the list, any other sub-unit is deleted.
     void AddSunkShip(CSubUnit* subUnit);
     const CList<CSubUnit*>& GetSunkShips() const { return m_sunkShips; }
 
 protected:
+    // Each rebel faction's day in list order; an ended one is deleted after
+    // its day.
+    void RunRebelFactionsDaily();
+    void RunRebelFactionsMonthly();
     // Reads a whole saved game through the reader: the top-level pairs up to
     // the "}" that ends the game state. The empty text when it read cleanly,
     // else what is wrong with the save, with its line.
@@ -169,6 +191,12 @@ private:
     void WriteIdCounters(CTokenWriter& writer);
     void WriteMachineIds(CTokenWriter& writer);
     void WriteWorld(CTokenWriter& writer);
+    void WriteRebelFactions(CTokenWriter& writer);
+    // A faction without a known type or a home province on the map refuses
+    // the save.
+    void ReadRebelFaction(CTokenReader& reader);
+    // Deletes the factions without touching the world, which is reset.
+    void DiscardRebelFactions();
     void WriteSunkShips(CTokenWriter& writer);
     void ReadSunkShips(CTokenReader& reader);
     void DeleteSunkShips();
@@ -216,6 +244,7 @@ private:
     CLoadedGlobals m_loaded;
     CString m_rejection;
     CList<CSubUnit*> m_sunkShips;
+    CList<CRebelFaction*> m_rebelFactions;
 };
 
 // The one game state of the process.
@@ -283,10 +312,6 @@ public:
     // decisions its history lists as taken, ministers, truces, stockpiles,
     // relations and spies.
     void PrepareCountriesForNewGame();
-    // Rebel factions come with the rebels: until then the game holds none,
-    // finds none and makes none.
-    CRebelFaction* FindRebelFaction(const CProvince&, int) const { return nullptr; }
-    CRebelFaction* CreateRebelFaction(CProvince&, int, int, const CString&) { return nullptr; }
     // A new game's weather is run for ten days before the first hour, so
     // that it starts settled; each round the large-scale step, then every
     // province's.

@@ -138,6 +138,7 @@ void CCurrentGameState::DailyUpdate()
     DeleteQueuedUnits();
     RunCountrySteps(0, [this](CCountry& country) { country.AnswerPendingProposals(*this); });
     RunProvinceSteps(1, &CProvince::DailyUpdate);
+    RunRebelFactionsDaily();
     if (!IsTutorial())
         DailyEventPulse();
     RecomputeIntel();
@@ -150,6 +151,7 @@ void CCurrentGameState::MonthlyUpdate()
     RunProvinceSteps(1, &CProvince::MonthlyUpdate);
     RunCountrySteps(1, [](CCountry& country) { country.MonthlyUpdate(); });
     RebuildEventCandidates();
+    RunRebelFactionsMonthly();
 }
 
 // The null country at index 0 is sampled too.

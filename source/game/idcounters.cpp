@@ -14,6 +14,7 @@ namespace
 constexpr unsigned int kConvoyIdType = 42;
 constexpr unsigned int kTheatreIdType = 45;
 constexpr unsigned int kUnitIdType = 41;
+constexpr unsigned int kRebelIdType = 39;
 
 std::array<int, kIdCounterCount> g_next = {1, 1, 1, 1, 1};
 
@@ -47,6 +48,11 @@ CID NewTheatreId()
 CID NewUnitId()
 {
     return TakeNextId(kUnitIds, kUnitIdType);
+}
+
+CID NewRebelId()
+{
+    return TakeNextId(kRebelIds, kRebelIdType);
 }
 
 void RegisterUnitIdentity(CReferenceObject& object)

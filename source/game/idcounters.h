@@ -23,6 +23,8 @@ void SetNextId(EIdCounter counter, int next);
 CID NewConvoyId();
 CID NewTheatreId();
 CID NewUnitId();
+// Rebel factions, their armies and regiments.
+CID NewRebelId();
 // Registers a unit's or sub-unit's identity as read, or the next unit id
 // when it has none. An identity another object holds already is logged and
 // replaced by the next unit id. Records read while a save is only checked

@@ -340,6 +340,8 @@ private:
     void PostRefreshToCurrentIdler(int bits) const;
     void PostOwnershipRefresh();
     void ApplyCaptureEffects(const CCountryTag& controller, const CKovDate& date);
+    void LeaveRebelFaction();
+    void JoinRebelFaction();
     template <typename TEntry, typename TValue>
     void RecordChange(const TValue& value);
     bool IsControllerEnemyOfOwner() const;

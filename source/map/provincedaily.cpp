@@ -6,6 +6,8 @@
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
 #include "source/map/provincebuilding.h"
+#include "source/map/rebelfaction.h"
+#include "source/map/rebeltype.h"
 #include "source/modifiers/modifiertype.h"
 
 namespace {
@@ -81,10 +83,16 @@ void CProvince::StartHistoricalRevolt()
         m_revoltRisk = GetModifierTotal(kModifierLocalPartisanSupport);
     if (m_revoltType == 0)
         return;
+    CRebelType* type = GetRebelTypeDataBase().FindByKeyId(m_revoltType);
+    if (!type)
+        return;
     const int size = m_revoltSize * std::max(1, m_manpower.GetTruncated());
     CCurrentGameState& state = GetCurrentGameState();
-    // The faction found rises up here, and takes the province when rebels
-    // hold it, once the factions exist.
-    if (state.FindRebelFaction(*this, m_revoltType) == nullptr)
-        state.CreateRebelFaction(*this, m_revoltType, size, CString());
+    CRebelFaction* faction = state.FindRebelFaction(*this, *type);
+    if (faction)
+        faction->RiseUp(*this, size);
+    else
+        faction = state.CreateRebelFaction(*this, *type, size, CString());
+    if (faction && m_controller.IsRebelTag())
+        faction->OnProvinceTaken(m_id);
 }

@@ -9,6 +9,8 @@
 #include "source/map/area.h"
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
+#include "source/map/rebelfaction.h"
+#include "source/units/unit.h"
 #include "source/modifiers/timedmodifier.h"
 
 // The four operations that change a province's owner and controller, and
@@ -86,6 +88,29 @@ void CProvince::PostOwnershipRefresh()
     GetCurrentGameState().QueueRefresh(CCurrentGameState::kRefreshAll);
 }
 
+// The faction holding the province lets it go as the rebels lose it.
+void CProvince::LeaveRebelFaction()
+{
+    if (CRebelFaction* faction = GetCurrentGameState().FindRebelFactionForProvince(*this))
+        faction->RemoveProvince(m_id);
+}
+
+// The first rebel army here whose faction does not list the province yet
+// takes it for its faction.
+void CProvince::JoinRebelFaction()
+{
+    const CCurrentGameState& state = GetCurrentGameState();
+    for (const auto* node = m_units.GetHead(); node; node = node->next) {
+        if (!node->value->GetOwner().IsRebelTag())
+            continue;
+        CRebelFaction* faction = state.FindRebelFactionOfUnit(*node->value);
+        if (faction && !faction->GetProvinces().Contains(m_id)) {
+            faction->OnProvinceTaken(m_id);
+            return;
+        }
+    }
+}
+
 void CProvince::SetController(const CCountryTag& controller, const CKovDate& date, bool applyEffects,
                               bool rebuildAreas)
 {
@@ -99,9 +124,13 @@ void CProvince::SetController(const CCountryTag& controller, const CKovDate& dat
     const bool listsChange = m_worldUse == kChangesWorld;
     if (CCountry* country = listsChange ? CountryOf(oldController) : nullptr)
         country->RemoveControlledProvince(m_id);
+    if (listsChange && oldController.IsRebelTag())
+        LeaveRebelFaction();
     m_controller = controller;
     if (CCountry* country = listsChange ? CountryOf(controller) : nullptr)
         country->AddControlledProvince(m_id);
+    if (listsChange && controller.IsRebelTag() && !oldController.IsRebelTag() && !m_owner.IsNull())
+        JoinRebelFaction();
     if (m_owner.IsNull() && !controller.IsNull() && !controller.IsRebelTag())
         SetOwner(controller, date, false, false);
     if (m_worldUse == kLeavesWorld)

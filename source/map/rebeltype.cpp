@@ -8,7 +8,14 @@
 #include "source/common/datafile.h"
 #include "source/common/localisedtext.h"
 #include "source/config/defines.h"
+#include "source/country/country.h"
 #include "source/economy/ideology.h"
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
+#include "source/map/provincetemplate.h"
+#include "source/map/rebelfaction.h"
+#include "source/script/effect.h"
+#include "source/script/eventscope.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
 
@@ -115,6 +122,70 @@ CFixedPoint CRebelType::EvaluateMovement(CEventScope& scope)
     return m_movementEvaluation.Calculate(scope);
 }
 
+CString CRebelType::GetSiegeWonEffectText(const CEventScope& scope)
+{
+    return DescribeEffects(m_siegeWonEffect, scope);
+}
+
+namespace
+{
+
+// A candidate of an independence: not the rebels, and no country that owns
+// land.
+bool IsFreeable(const CCountryTag& tag)
+{
+    const CCountry* country = CountryOf(tag);
+    return !tag.IsRebelTag() && tag.GetIndex() != 0 && !(country && country->Exists());
+}
+
+void AddCandidate(std::vector<CCountryTag>& candidates, const CCountryTag& tag)
+{
+    for (const CCountryTag& listed : candidates) {
+        if (listed.GetIndex() == tag.GetIndex())
+            return;
+    }
+    candidates.push_back(tag);
+}
+
+} // namespace
+
+// Cores first, then countries whose capital is the province or beside it;
+// being a core and being the capital weigh, the first best wins.
+CCountryTag CRebelType::ChooseIndependenceTag(const CProvince* province) const
+{
+    if (!province || !province->GetOwnerArea() || m_independence == 0)
+        return kNullCountryTag;
+    std::vector<CCountryTag> candidates;
+    for (const auto* node = province->GetCores().GetHead(); node; node = node->next) {
+        if (IsFreeable(node->value))
+            AddCandidate(candidates, node->value);
+    }
+    const CCurrentGameState& state = GetCurrentGameState();
+    const CProvinceTemplate* shape = province->GetTemplate();
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        const CCountry* country = state.GetCountryByIndex(index);
+        if (!country || !IsFreeable(country->GetCountryTag()))
+            continue;
+        const int capital = country->GetHistoricalCapital();
+        if (capital == province->GetId() || (shape && capital != 0 && shape->IsAdjacentTo(capital)))
+            AddCandidate(candidates, country->GetCountryTag());
+    }
+    CCountryTag chosen = kNullCountryTag;
+    CFixedPoint best;
+    for (const CCountryTag& candidate : candidates) {
+        CFixedPoint score = CFixedPoint(1);
+        if (province->IsCore(candidate))
+            score += CFixedPoint(200);
+        if (CountryOf(candidate)->GetHistoricalCapital() == province->GetId())
+            score += CFixedPoint(300);
+        if (chosen.GetIndex() == 0 || score > best) {
+            chosen = candidate;
+            best = score;
+        }
+    }
+    return chosen;
+}
+
 CRebelTypeDataBase::~CRebelTypeDataBase()
 {
     RemoveAll();
@@ -133,6 +204,39 @@ void CRebelTypeDataBase::Load(std::unique_ptr<CTokenReader> reader)
         CLogStream(__FILE__, __LINE__, LOG_SETUP)
             << "Rebel Type #" << index << " tag = " << m_types.GetAt(index)->GetKey() << "\n";
     }
+}
+
+CRebelType* CRebelTypeDataBase::FindByKeyId(int keyId) const
+{
+    for (CRebelType* type : m_types) {
+        if (type->GetKeyId() == keyId)
+            return type;
+    }
+    return nullptr;
+}
+
+CRebelType* CRebelTypeDataBase::GetRebelTypeForProvince(const CProvince& province) const
+{
+    CCurrentGameState& state = GetCurrentGameState();
+    if (province.GetController().IsRebelTag()) {
+        if (const CRebelFaction* faction = state.FindRebelFactionForProvince(province))
+            return faction->GetType();
+    }
+    CEventScope scope(0);
+    scope.SetCountry(province.GetOwner());
+    scope.SetProvince(province.GetId());
+    CFixedPoint best;
+    CRebelType* chosen = nullptr;
+    for (CRebelType* type : m_types) {
+        if (type->GetIndependence() != 0 && type->ChooseIndependenceTag(&province).GetIndex() == 0)
+            continue;
+        const CFixedPoint score = type->EvaluateSpawnChance(scope);
+        if (score > best) {
+            best = score;
+            chosen = type;
+        }
+    }
+    return chosen;
 }
 
 void CRebelTypeDataBase::RemoveAll()

@@ -11,8 +11,10 @@
 #include "source/script/effect.h"
 #include "source/script/trigger.h"
 
+class CCountryTag;
 class CEventScope;
 class CIdeology;
+class CProvince;
 class CSubUnitDefinition;
 class CTokenReader;
 
@@ -39,6 +41,11 @@ public:
     CFixedPoint EvaluateMovement(CEventScope& scope);
     bool IsSiegeWon(CEventScope& scope) { return m_siegeWonTrigger.IsTrue(scope); }
     void ApplySiegeWonEffect(CEventScope& scope) { m_siegeWonEffect.Execute(scope, 0); }
+    CString GetSiegeWonEffectText(const CEventScope& scope);
+    // The country rebels of an independence type would free in the
+    // province: a core, or a country whose capital is the province or beside
+    // it, that does not exist; the null tag when none.
+    CCountryTag ChooseIndependenceTag(const CProvince* province) const;
 
     const CMeanTimeToHappen& GetSpawnChance() const { return m_spawnChance; }
     const CMeanTimeToHappen& GetMovementEvaluation() const { return m_movementEvaluation; }
@@ -101,6 +108,12 @@ public:
     CRebelType* Find(const CString& key) const { return m_names.Find(key); }
     int GetCount() const { return m_types.GetSize(); }
     CRebelType* GetAt(int index) const { return m_types.GetAt(index); }
+    // Null when no type was read under the key's keyword id.
+    CRebelType* FindByKeyId(int keyId) const;
+    // The type of the faction holding a rebel-held province, else the type
+    // most likely to rise there (the first on a tie); null when none scores
+    // above 0.
+    CRebelType* GetRebelTypeForProvince(const CProvince& province) const;
 
 private:
     void RemoveAll();

@@ -16,6 +16,7 @@
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
+#include "source/map/rebelfaction.h"
 #include "source/script/scripttext.h"
 
 namespace
@@ -315,7 +316,16 @@ CCountryTag CReleaseVassalEffect::ResolveTarget(CEventScope& scope) const
     return node->value;
 }
 
-// Rebel factions do not exist yet, so the rebels are released by none.
+void CReleaseVassalEffect::Execute(CEventScope& scope, int argument)
+{
+    if (!GetTarget(scope).IsRebelTag()) {
+        CPairEffect::Execute(scope, argument);
+        return;
+    }
+    if (CRebelFaction* faction = FindRebelFactionById(scope.GetRebelFaction()))
+        faction->DeclareIndependence(scope.GetOwnCountry().GetIndex());
+}
+
 bool CReleaseVassalEffect::WouldChange(const CEffectPair& pair, const CEventScope&) const
 {
     return !pair.targetTag.IsRebelTag() && pair.actor->GetPossiblePuppets().Contains(pair.targetTag);
@@ -446,7 +456,15 @@ CCountryTag CSecedeProvinceEffect::ResolveActor(const CEventScope& scope) const
     return scope.GetOwnCountry().IsNull() ? scope.GetCountry() : scope.GetOwnCountry();
 }
 
-// Rebel factions do not exist yet, so no province secedes to the rebels.
+CCountryTag CSecedeProvinceEffect::ResolveTarget(CEventScope& scope) const
+{
+    const CCountryTag target = GetDiplomaticTarget(scope);
+    if (!target.IsRebelTag())
+        return target;
+    const CRebelFaction* faction = FindRebelFactionById(scope.GetRebelFaction());
+    return faction ? faction->GetDefectionTarget(FindScopeProvince(scope.GetProvince())) : kNullCountryTag;
+}
+
 bool CSecedeProvinceEffect::WouldChange(const CEffectPair& pair, const CEventScope& scope) const
 {
     const CProvince* province = FindScopeProvince(scope.GetProvince());

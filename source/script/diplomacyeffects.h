@@ -117,6 +117,9 @@ class CReleaseVassalEffect final : public CPairEffect
 {
 public:
     void HandleValue(const CToken& value) override;
+    // The rebel tag frees the country of the scope's rebel faction from the
+    // scope's own country.
+    void Execute(CEventScope& scope, int argument) override;
     const char* GetClassName() const override { return "CReleaseVassalEffect"; }
 
 private:
@@ -214,7 +217,9 @@ public:
     const char* GetClassName() const override { return "CSecedeProvinceEffect"; }
 
 private:
-    CCountryTag ResolveTarget(CEventScope& scope) const override { return GetDiplomaticTarget(scope); }
+    // The rebel tag names the country the province defects to for the
+    // scope's rebel faction; none without a faction.
+    CCountryTag ResolveTarget(CEventScope& scope) const override;
     // Without a country of its own, the THIS scope's country.
     CCountryTag ResolveActor(const CEventScope& scope) const override;
     bool WouldChange(const CEffectPair& pair, const CEventScope& scope) const override;

@@ -16,6 +16,7 @@
 #include "source/map/building.h"
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
+#include "source/map/rebelfaction.h"
 #include "source/map/rebelmessages.h"
 #include "source/map/rebeltype.h"
 #include "source/script/eventscope.h"
@@ -66,8 +67,8 @@ void CCoreEffect::ReadValue(CTokenReader& reader)
         CheckProvinceId(reader, m_province);
 }
 
-// A rebel target stays the rebel tag while no rebel faction exists to name
-// its own country or the one it defects to.
+// "REB" names the country the scope's rebel faction frees or hands the
+// province to; none without a faction.
 CCoreEffect::CTarget CCoreEffect::Resolve(const CEventScope& scope) const
 {
     CTarget target;
@@ -78,6 +79,10 @@ CCoreEffect::CTarget CCoreEffect::Resolve(const CEventScope& scope) const
     target.country = m_country.IsNull() ? scope.GetOwnCountry() : m_country;
     if (IsThisValue())
         target.country = scope.GetCountry();
+    if (target.country.IsRebelTag()) {
+        const CRebelFaction* faction = FindRebelFactionById(scope.GetRebelFaction());
+        target.country = faction ? faction->GetScriptCountry(target.province) : kNullCountryTag;
+    }
     return target;
 }
 

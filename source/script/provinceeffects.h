@@ -78,7 +78,7 @@ class CCreateRevoltEffect final : public CIntEffect
 {
 public:
     CCreateRevoltEffect() = default;
-    explicit CCreateRevoltEffect(const CRebelType& type) : m_type(&type) {}
+    explicit CCreateRevoltEffect(CRebelType& type) : m_type(&type) {}
 
     void Execute(CEventScope& scope, int argument) override;
     CString GetDescription(CEventScope& scope, const CString& prefix, int extra) override;
@@ -87,7 +87,7 @@ public:
 private:
     int GetSize(const CEventScope& scope) const;
 
-    const CRebelType* m_type = nullptr;
+    CRebelType* m_type = nullptr;
 };
 
 // A building type's name: the scope's province gains (or loses) built

@@ -11,6 +11,7 @@
 #include "source/country/countrytag.h"
 #include "source/map/neighbours.h"
 #include "source/map/province.h"
+#include "source/map/rebelfaction.h"
 #include "source/script/countrystandingtriggers.h"
 #include "source/script/eventscope.h"
 #include "source/script/scripttext.h"
@@ -196,21 +197,28 @@ void CIsCoreTrigger::ReadValue(CTokenReader& reader)
         CheckProvinceId(reader, m_value);
 }
 
-CCountryTag CIsCoreTrigger::GetCountry(const CEventScope& scope) const
+CCountryTag CIsCoreTrigger::GetCountry(const CEventScope& scope, const CProvince* province) const
 {
     if (IsThisValue())
         return scope.GetCountry();
     if (IsFromValue())
         return scope.GetFromCountry();
-    if (m_rebel)
-        return kNullCountryTag;
+    if (m_rebel) {
+        const CRebelFaction* faction = FindRebelFactionById(scope.GetRebelFaction());
+        return faction ? faction->GetScriptCountry(province) : kNullCountryTag;
+    }
     return m_tag.IsNull() ? scope.GetOwnCountry() : m_tag;
+}
+
+const CProvince* CIsCoreTrigger::GetProvince(const CEventScope& scope) const
+{
+    return FindScopeProvince(m_value != 0 ? m_value : scope.GetProvince());
 }
 
 bool CIsCoreTrigger::IsTrue(CEventScope& scope)
 {
-    const CProvince* province = FindScopeProvince(m_value != 0 ? m_value : scope.GetProvince());
-    const CCountryTag country = GetCountry(scope);
+    const CProvince* province = GetProvince(scope);
+    const CCountryTag country = GetCountry(scope, province);
     return province && !country.IsNull() && province->IsCore(country);
 }
 
@@ -218,7 +226,7 @@ CString CIsCoreTrigger::GetDescription(CEventScope& scope, bool negated, int)
 {
     if (m_value > 0)
         return GetScriptText(negated ? "HAVENT_CORE" : "HAVE_CORE_IN") + Highlighted(ProvinceName(m_value)) + "\n";
-    const CCountryTag country = GetCountry(scope);
+    const CCountryTag country = GetCountry(scope, GetProvince(scope));
     if (country.IsNull())
         return CString();
     CInternationalizedText text = GetScriptTemplate(negated ? "IS_NOT_COUNTRY_CORE" : "IS_COUNTRY_CORE");

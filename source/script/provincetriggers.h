@@ -80,9 +80,10 @@ public:
     const char* GetClassName() const override { return "CIsCoreTrigger"; }
 
 private:
-    // The country tested; rebel factions do not exist yet, so "REB" names
-    // none.
-    CCountryTag GetCountry(const CEventScope& scope) const;
+    // The country tested; "REB" names the country the scope's rebel faction
+    // frees or hands the province to, none without a faction.
+    CCountryTag GetCountry(const CEventScope& scope, const CProvince* province) const;
+    const CProvince* GetProvince(const CEventScope& scope) const;
 
     bool m_rebel = false;
     CCountryTag m_tag;

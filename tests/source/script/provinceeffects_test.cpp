@@ -3,10 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "source/app/messagehandler.h"
 #include "source/common/colourmark.h"
 #include "source/config/defines.h"
+#include "source/game/gamestate.h"
 #include "source/map/provincebuilding.h"
+#include "source/map/rebelfaction.h"
 #include "source/map/rebeltype.h"
 #include "source/modifiers/timedmodifier.h"
 #include "tests/source/script/scriptworld.h"
@@ -140,17 +141,18 @@ TEST_F(ProvinceEffectsTest, RebelsRiseAndTheRiskReturnsToZero)
 {
     LoadRebelTypes();
     Province(kNorthcape).SetRevoltRisk(CFixedPoint(4), false);
-    const int before = CMessageHandler::GetInstance().GetShownMessageCount();
+    const CList<CRebelFaction*>& factions = GetCurrentGameState().GetRebelFactions();
+    const int before = factions.GetSize();
     Run("create_revolt = 1", ProvinceScope(kGer, kNorthcape));
     EXPECT_EQ(Province(kNorthcape).GetBaseRevoltRisk(), CFixedPoint());
-    EXPECT_EQ(CMessageHandler::GetInstance().GetShownMessageCount(), before + 1);
+    EXPECT_EQ(factions.GetSize(), before + 1);
     // A rebel type's name raises its own kind.
     const std::string line = Run("anarchist = 2", ProvinceScope(kGer, kNorthcape));
     EXPECT_NE(line.find(GetRebelTypeDataBase().Find("anarchist")->GetTitle().GetCharPtr()), std::string::npos)
         << line;
     // Nothing happens without a province.
     Run("create_revolt = 1", CountryScope(kGer));
-    EXPECT_EQ(CMessageHandler::GetInstance().GetShownMessageCount(), before + 2);
+    EXPECT_EQ(factions.GetSize(), before + 2);
 }
 
 TEST_F(ProvinceEffectsTest, RevoltRiskStopsAtZero)

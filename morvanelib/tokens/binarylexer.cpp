@@ -22,9 +22,18 @@ std::uint32_t Uint32At(const unsigned char* bytes)
     return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
+// Of the lexical codes, only punctuation and "id" stand for themselves.
+bool IsTextId(int id)
+{
+    const bool punctuation = id == kTokenEquals || (id >= kTokenOpenBrace && id <= kTokenCloseParenthesis) ||
+                             id == kTokenComma || id == kTokenId;
+    return id > kTokenUnsigned || punctuation;
+}
+
 } // namespace
 
-CBinaryLexer::CBinaryLexer(CAbstractStream* source) : CLexer(source), m_texts(GetKeywordTextTable())
+CBinaryLexer::CBinaryLexer(CAbstractStream* source)
+    : CLexer(source), m_texts(GetKeywordTextTable()), m_records(GetKeywordRecordTable())
 {
 }
 
@@ -33,11 +42,23 @@ CBinaryLexer::CBinaryLexer(CAbstractStream* source) : CLexer(source), m_texts(Ge
 // The registry's own text, so that no token costs an allocation.
 const CString& CBinaryLexer::KnownIdText(int id) const
 {
-    const bool punctuation = id == kTokenEquals || (id >= kTokenOpenBrace && id <= kTokenCloseParenthesis) ||
-                             id == kTokenComma || id == kTokenId;
-    if ((id <= kTokenUnsigned && !punctuation) || id >= static_cast<int>(m_texts.size()) || m_texts[id].IsEmpty())
+    if (!IsTextId(id) || id >= static_cast<int>(m_texts.size()) || m_texts[id].IsEmpty())
         Reject("unknown token id " + CString::FromInt(id));
     return m_texts[id];
+}
+
+bool CBinaryLexer::TakeRecordText(int id)
+{
+    if (!IsTextId(id) || id >= static_cast<int>(m_records.size()))
+        return false;
+    const CKeywordRecord& record = m_records[id];
+    const int length = record.GetLength();
+    if (length == 0)
+        return false;
+    std::memcpy(m_token.text, record.text, CKeywordRecord::kSize);
+    m_token.length = length;
+    m_token.type = id;
+    return true;
 }
 
 bool CBinaryLexer::NextBlock()
@@ -131,7 +152,8 @@ bool CBinaryLexer::ReadToken()
         token.type = kTokenNumber;
         break;
     default:
-        token.SetKeyword(id, KnownIdText(id));
+        if (!TakeRecordText(id))
+            token.SetKeyword(id, KnownIdText(id));
     }
     return true;
 }

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <vector>
 
+#include "morvanelib/tokens/keywordregistry.h"
 #include "morvanelib/tokens/lexer.h"
 
 // Reads the binary token form: a 2-byte id per token and typed payloads for
@@ -35,8 +37,12 @@ private:
     void ReadString();
     bool NextBlock();
     const CString& KnownIdText(int id) const;
+    // Sets a punctuation or keyword token from its record; false, with the
+    // token untouched, for every other id and for long texts.
+    bool TakeRecordText(int id);
 
     const unsigned char* m_cursor = nullptr;
     const unsigned char* m_end = nullptr;
     const std::deque<CString>& m_texts;
+    const std::vector<CKeywordRecord>& m_records;
 };

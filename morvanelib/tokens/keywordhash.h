@@ -39,9 +39,11 @@ public:
     // The same for a text in a buffer that may be read in whole 8-byte
     // chunks up to the first multiple of 8 at or past its end, as a token's
     // text may: a lexer hashes a word only once it knows it is no number.
-    int FindPadded(const char* text, int length) const
+    int FindPadded(const char* text, int length) const { return FindPadded(text, length, text); }
+    // The same with the hash made from a padded copy of the text elsewhere.
+    int FindPadded(const char* text, int length, const char* paddedCopy) const
     {
-        return length > m_longest ? -1 : Find(text, length, HashOfPadded(text, length));
+        return length > m_longest ? -1 : Find(text, length, HashOfPadded(paddedCopy, length));
     }
 
     static std::uint32_t HashOfPadded(const char* text, int length)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -25,6 +26,8 @@ struct CKeywordRegistry
     // Empty until first asked for, then extended with every run-time word;
     // never moved, so that a text handed out stays in place.
     std::deque<CString> texts;
+    // The same texts as records, id for id.
+    std::vector<CKeywordRecord> records;
 };
 
 CKeywordRegistry& Registry()
@@ -73,6 +76,23 @@ void SetLexicalCodeTexts(std::deque<CString>& texts)
             texts[code] = CString(text.data(), static_cast<int>(text.size()));
         }
     }
+}
+
+CKeywordRecord MakeRecord(const CString& text)
+{
+    CKeywordRecord record{};
+    if (text.GetLength() <= CKeywordRecord::kMaxLength)
+    {
+        std::memcpy(record.text, text.GetCharPtr(), static_cast<std::size_t>(text.GetLength()));
+        record.text[CKeywordRecord::kSize - 1] = static_cast<char>(text.GetLength());
+    }
+    return record;
+}
+
+void AddText(CKeywordRegistry& registry, const char* text)
+{
+    registry.texts.emplace_back(text);
+    registry.records.push_back(MakeRecord(registry.texts.back()));
 }
 
 } // namespace
@@ -140,7 +160,7 @@ int GetOrAddKeywordId(const CString& word)
     registry.runTimeWords.push_back(record);
     if (!registry.texts.empty())
     {
-        registry.texts.emplace_back(record.text);
+        AddText(registry, record.text);
     }
     return record.type;
 }
@@ -160,10 +180,14 @@ void BuildKeywordTextTable()
             texts[keyword.type] = CString(keyword.text);
         }
         SetLexicalCodeTexts(texts);
+        for (const CString& text : texts)
+        {
+            registry.records.push_back(MakeRecord(text));
+        }
     }
     for (int id = static_cast<int>(texts.size()); id < NextFreeId(); ++id)
     {
-        texts.emplace_back(registry.runTimeWords[id - firstRunTimeId].text);
+        AddText(registry, registry.runTimeWords[id - firstRunTimeId].text);
     }
 }
 
@@ -177,6 +201,12 @@ const std::deque<CString>& GetKeywordTextTable()
         BuildKeywordTextTable();
     }
     return texts;
+}
+
+const std::vector<CKeywordRecord>& GetKeywordRecordTable()
+{
+    GetKeywordTextTable();
+    return Registry().records;
 }
 
 const CString& GetKeywordText(int id)
@@ -195,6 +225,7 @@ void FreeKeywordTree()
     CKeywordRegistry& registry = Registry();
     registry.runTimeWords.clear();
     registry.texts.clear();
+    registry.records.clear();
     registry.words.Clear();
     registry.built.store(false, std::memory_order_release);
 }

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <optional>
+#include <vector>
 
 class CKeywordHash;
 class CString;
@@ -31,6 +32,24 @@ void BuildKeywordTextTable();
 // The texts by id, built, for a lexer that takes one with every token: it
 // grows with every word registered, and its texts stay in place.
 const std::deque<CString>& GetKeywordTextTable();
+
+// A keyword's text in a record that one wide move copies into a token: the
+// text, its NUL, and in the last byte its length; a length of 0 for an id
+// without text and for a text too long for the record.
+struct CKeywordRecord
+{
+    static constexpr int kSize = 32;
+    static constexpr int kMaxLength = kSize - 2;
+
+    char text[kSize];
+
+    int GetLength() const { return static_cast<unsigned char>(text[kSize - 1]); }
+};
+
+// The records by id, for a lexer that copies one into every token; built and
+// grown with the text table. Indexed anew for every token, as it may move
+// when a word is registered.
+const std::vector<CKeywordRecord>& GetKeywordRecordTable();
 
 // Forgets the hash and the run-time words; the next lexer builds again.
 void FreeKeywordTree();

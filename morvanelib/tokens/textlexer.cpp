@@ -199,6 +199,8 @@ void CTextLexer::ReadWord()
     char* const text = m_token.text;
     char* out = text;
     unsigned char classesSeen = kWordChar;
+    const char* const begin = m_cursor;
+    bool inOneBlock = true;
     for (;;)
     {
         const char* next = m_cursor;
@@ -213,13 +215,21 @@ void CTextLexer::ReadWord()
             *out++ = *next;
         }
         m_cursor = next;
-        if (next != limit || out == text + kMaxTextLength || !NextBlock())
+        if (next != limit || out == text + kMaxTextLength)
+            break;
+        inOneBlock = false;
+        if (!NextBlock())
             break;
     }
     *out = '\0';
     const int length = static_cast<int>(out - text);
     m_token.length = length;
-    ClassifyWord(classesSeen == kWordChar ? length : static_cast<int>(std::strlen(text)));
+    const int keywordLength = classesSeen == kWordChar ? length : static_cast<int>(std::strlen(text));
+    // The hash reads whole chunks: from the input where they lie in the one
+    // block, as the token's bytes, just stored one by one, are slow to load
+    // back eight at a time.
+    const bool hashInput = inOneBlock && m_end - begin >= ((keywordLength + 7) & ~7);
+    ClassifyWord(keywordLength, hashInput ? begin : text);
 }
 
 int CTextLexer::AppendText(int length, const char* begin, const char* end)
@@ -233,7 +243,7 @@ int CTextLexer::AppendText(int length, const char* begin, const char* end)
 // A leading digit or "-" makes a number whatever follows; otherwise keywords
 // come before the numbers that start with ".". A NUL byte ends the text
 // that names a keyword.
-void CTextLexer::ClassifyWord(int keywordLength)
+void CTextLexer::ClassifyWord(int keywordLength, const char* hashSource)
 {
     const char* text = m_token.text;
     const int length = m_token.length;
@@ -242,7 +252,7 @@ void CTextLexer::ClassifyWord(int keywordLength)
         m_token.type = kTokenNumber;
         return;
     }
-    if (const int id = m_keywords.FindPadded(text, keywordLength); id >= 0)
+    if (const int id = m_keywords.FindPadded(text, keywordLength, hashSource); id >= 0)
     {
         m_token.type = id;
         return;

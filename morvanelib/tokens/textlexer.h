@@ -42,8 +42,9 @@ private:
     // Appends the bytes to the token text from the given length on, as far as
     // they fit; answers the new length.
     int AppendText(int length, const char* begin, const char* end);
-    // The keyword length is that of the text up to a NUL byte in it.
-    void ClassifyWord(int keywordLength);
+    // The keyword length is that of the text up to a NUL byte in it; the
+    // hash is made from the same bytes at the hash source.
+    void ClassifyWord(int keywordLength, const char* hashSource);
 
     const CKeywordHash& m_keywords;
     const char* m_cursor = nullptr;

@@ -66,6 +66,31 @@ int ScanDecimals(const char* digits)
     return static_cast<int>(decimals);
 }
 
+// Most numbers of a file are plain decimals, read here without the general
+// scan (blanks, signs, octal, hexadecimal); the digits stop before the sum
+// could pass 32 bits, and a longer number is left to the general scan.
+bool ScanPlainDecimal(const char* text, std::uint32_t& value)
+{
+    constexpr int kSafeDigits = 9;
+    const bool negative = text[0] == '-';
+    const char* digit = negative ? text + 1 : text;
+    if (*digit < '1' || *digit > '9')
+        return false;
+    std::uint32_t magnitude = 0;
+    for (int count = 0; count < kSafeDigits && IsDigit(*digit); ++count, ++digit)
+        magnitude = magnitude * 10 + static_cast<std::uint32_t>(*digit - '0');
+    if (IsDigit(*digit))
+        return false;
+    value = negative ? 0u - magnitude : magnitude;
+    return true;
+}
+
+// The integer with its base taken from its prefix.
+bool ScanAnyBase(const char* text, std::uint32_t& value)
+{
+    return ScanPlainDecimal(text, value) || ScanInteger(text, 0, value);
+}
+
 } // namespace
 
 // The value may be the token's own text, gathered there by a lexer.
@@ -167,7 +192,7 @@ bool CToken::GetFloat(float& value) const
 bool CToken::GetIntChecked(int& value) const
 {
     std::uint32_t number = 0;
-    if (!ScanInteger(text, 0, number))
+    if (!ScanAnyBase(text, number))
         return false;
     value = static_cast<int>(number);
     return true;
@@ -228,7 +253,7 @@ CFixedPoint CToken::GetFixedPoint() const
 bool CToken::ParseFixedPoint(CFixedPoint& value)
 {
     std::uint32_t scanned = 0;
-    if (!ScanInteger(text, 0, scanned))
+    if (!ScanAnyBase(text, scanned))
         return false;
     const int integer = static_cast<int>(scanned);
     char* point = std::strchr(text, '.');

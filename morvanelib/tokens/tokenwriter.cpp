@@ -20,6 +20,10 @@ constexpr int kBase64PieceLength = 254;
 // Large enough that the sink is called rarely, small enough to stay in the
 // cache.
 constexpr std::size_t kBlockSize = 1 << 16;
+// Room past a block for the wide moves of short texts.
+constexpr std::size_t kPaddedCopy = 32;
+constexpr std::size_t kBufferSize = kBlockSize + 1024;
+static_assert(kPaddedCopy <= CKeywordRecord::kSize && kPaddedCopy <= sizeof(CToken::text));
 
 // The indents of sixteen levels.
 constexpr std::string_view kBlanks = "                                                                ";
@@ -69,12 +73,15 @@ bool IsInteger(const char* text)
 
 } // namespace
 
-CTokenWriter::CTokenWriter(CAbstractStream* sink) : m_depth(0), m_sink(sink), m_binary(sink->IsBinary())
+CTokenWriter::CTokenWriter(CAbstractStream* sink)
+    : m_depth(0), m_sink(sink), m_binary(sink->IsBinary()), m_buffer(new char[kBufferSize]),
+      m_records(GetKeywordRecordTable())
 {
 }
 
 CTokenWriter::CTokenWriter(const CString& fileName, bool wide, bool binary, int depth)
-    : m_depth(depth), m_sink(new CDiscFile(fileName, FileMode(wide, binary), true)), m_binary(binary)
+    : m_depth(depth), m_sink(new CDiscFile(fileName, FileMode(wide, binary), true)), m_binary(binary),
+      m_buffer(new char[kBufferSize]), m_records(GetKeywordRecordTable())
 {
 }
 
@@ -98,11 +105,52 @@ CTokenWriter::CObjectScope::~CObjectScope() noexcept(false)
         m_writer.FlushBuffer();
 }
 
+// A text longer than the room left goes to the sink in pieces.
 void CTokenWriter::Append(const char* text, std::size_t length)
 {
-    m_buffer.append(text, length);
-    if (m_objectsOpen == 0 || m_buffer.size() >= kBlockSize)
+    while (length > kBufferSize - m_used) {
+        const std::size_t piece = kBufferSize - m_used;
+        std::memcpy(m_buffer.get() + m_used, text, piece);
+        m_used += piece;
+        text += piece;
+        length -= piece;
         FlushBuffer();
+    }
+    std::memcpy(m_buffer.get() + m_used, text, length);
+    m_used += length;
+    if (m_objectsOpen == 0 || m_used >= kBlockSize)
+        FlushBuffer();
+}
+
+void CTokenWriter::AppendPadded(const char* text, std::size_t length)
+{
+    if (length > kPaddedCopy || kBufferSize - m_used < kPaddedCopy) {
+        Append(text, length);
+        return;
+    }
+    std::memcpy(m_buffer.get() + m_used, text, kPaddedCopy);
+    m_used += length;
+    if (m_objectsOpen == 0 || m_used >= kBlockSize)
+        FlushBuffer();
+}
+
+void CTokenWriter::AppendByte(char byte)
+{
+    m_buffer[m_used++] = byte;
+    if (m_objectsOpen == 0 || m_used >= kBlockSize)
+        FlushBuffer();
+}
+
+void CTokenWriter::AppendKeyword(int id)
+{
+    if (id >= 0 && id < static_cast<int>(m_records.size())) {
+        const CKeywordRecord& record = m_records[static_cast<std::size_t>(id)];
+        if (record.GetLength() > 0) {
+            AppendPadded(record.text, static_cast<std::size_t>(record.GetLength()));
+            return;
+        }
+    }
+    Append(GetKeywordText(id));
 }
 
 void CTokenWriter::Append(const CString& text)
@@ -114,17 +162,16 @@ void CTokenWriter::Append(const CString& text)
 // files get their line ends from Write as from WriteString.
 void CTokenWriter::FlushBuffer()
 {
-    if (m_buffer.empty())
+    if (m_used == 0)
         return;
-    // Taken out first, so that bytes a failing sink refused are not written
+    // Emptied first, so that bytes a failing sink refused are not written
     // again by a later call.
-    std::string pending;
-    pending.swap(m_buffer);
-    m_buffer.reserve(kBlockSize);
+    const int pending = static_cast<int>(m_used);
+    m_used = 0;
     if (m_sink->IsWide())
-        m_sink->WriteString(CString(pending.data(), static_cast<int>(pending.size())));
+        m_sink->WriteString(CString(m_buffer.get(), pending));
     else
-        m_sink->Write(pending.data(), static_cast<int>(pending.size()));
+        m_sink->Write(m_buffer.get(), pending);
 }
 
 void CTokenWriter::WriteToken(const CToken& token)
@@ -147,7 +194,9 @@ void CTokenWriter::WriteTokenId(int id)
     if (!m_binary) {
         const std::string_view code = id >= 0 && id <= kTokenUnsigned ? kLexicalCodeTexts[id] : std::string_view();
         if (code.empty())
-            Append(GetKeywordText(id));
+            AppendKeyword(id);
+        else if (code.size() == 1)
+            AppendByte(code[0]);
         else
             Append(code.data(), code.size());
         return;
@@ -202,7 +251,7 @@ void CTokenWriter::WriteKey(int keyId)
     if (m_binary)
         WriteTokenId(keyId);
     else
-        Append(GetKeywordText(keyId));
+        AppendKeyword(keyId);
     WriteTokenId(kTokenEquals);
 }
 
@@ -433,7 +482,7 @@ void CTokenWriter::WriteByteBuffer(int keyId, const CByteBuffer& buffer)
 void CTokenWriter::WriteValueLine(int keyId, const CToken& value)
 {
     WriteKey(keyId);
-    WriteToken(value);
+    WriteFormattedToken(value);
     WriteTokenId(kTokenLineBreak);
 }
 
@@ -441,8 +490,16 @@ void CTokenWriter::WriteNamedValueLine(const CString& name, const CToken& value)
 {
     WriteIndent();
     WriteNameKey(name);
-    WriteToken(value);
+    WriteFormattedToken(value);
     WriteTokenId(kTokenLineBreak);
+}
+
+void CTokenWriter::WriteFormattedToken(const CToken& token)
+{
+    if (m_binary)
+        WriteToken(token);
+    else
+        AppendPadded(token.text, static_cast<std::size_t>(token.length));
 }
 
 void CTokenWriter::WriteNameKey(const CString& name)
@@ -461,8 +518,6 @@ CToken CTokenWriter::FixedPointToken(CFixedPoint value) const
 void CTokenWriter::WriteListValue(const CToken& value)
 {
     WriteToken(value);
-    if (!m_binary) {
-        CToken separator;
-        WriteToken(separator.SetString(" "));
-    }
+    if (!m_binary)
+        AppendByte(' ');
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
+#include <memory>
+#include <vector>
 
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/fixedpoint.h"
@@ -12,6 +14,7 @@ class CAbstractStream;
 class CByteBuffer;
 class CID;
 class CPersistent;
+struct CKeywordRecord;
 
 // Writes the keyword-token format to a sink it owns: as text, with keys at
 // the current depth, "=" without spaces, one pair per line and nested blocks
@@ -146,13 +149,23 @@ private:
 
     void Append(const char* text, std::size_t length);
     void Append(const CString& text);
+    // The same for a text followed by at least 32 readable bytes, as in a
+    // token or a keyword record: a short one goes in one wide move.
+    void AppendPadded(const char* text, std::size_t length);
+    void AppendKeyword(int id);
+    void AppendByte(char byte);
+    // A token a formatter made: no NUL of its own, so its length is that of
+    // its text.
+    void WriteFormattedToken(const CToken& token);
     void FlushBuffer();
 
     int m_depth;
     CAbstractStream* m_sink;
     bool m_binary;
     int m_objectsOpen = 0;
-    std::string m_buffer;
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_used = 0;
+    const std::vector<CKeywordRecord>& m_records;
 };
 
 template <typename TContainer, typename TMakeToken>

@@ -333,6 +333,18 @@ public:
     // The null minister for a position outside the table.
     CMinister* GetMinister(const CGovernmentPosition& position) const;
     void SetMinister(const CGovernmentPosition& position, CMinister* minister);
+    // The government admits the minister's ideology and the minister may
+    // hold the post.
+    bool CanAppoint(const CMinister& minister, const CGovernmentPosition& position) const;
+
+    // The texts that messages about the country fill in: its name, its
+    // ruler's title and one line per minister of the cabinet.
+    using CTextVariableList = CList<std::pair<CString, CString>>;
+    CString GetLocalisedName() const;
+    CString GetRulerTitle() const;
+    const CTextVariableList& GetTextVariables();
+    const CTextVariableList& AddMinisterTextVariables();
+    void ClearTextVariables();
     // The ministers available now.
     CList<CMinister*>& GetMinisters() { return m_ministers; }
     const CAlignment& GetAlignment() const { return m_alignment; }
@@ -549,6 +561,10 @@ public:
     const CArray<CDistributionSetting*>& GetLeadershipDistribution() const { return m_leadership; }
     // The IC that a production slider takes.
     CFixedPoint GetICPart(int index) const;
+    // The cost of every item of the production queue together.
+    CFixedPoint GetUsedIC() const;
+    // Ships of the type in fleets, strength of the type in other units.
+    CFixedPoint GetSubUnitTotal(const CSubUnitDefinition& type) const;
     CFixedPoint GetTotalLeadership() const { return m_totalLeadership; }
     // Leadership on research in whole slots, rounded half to even.
     int GetAllowedResearchSlots() const;
@@ -879,7 +895,7 @@ private:
     bool ReadPositionField(CTokenReader& reader, const CString& key);
 
     bool m_threatReached = false;
-    CList<std::pair<CString, CString>> m_textVariables;
+    CTextVariableList m_textVariables;
     CArray<CHistoricalModelList*> m_subunitModels;
     CString m_oobFile;
     CHashTable<CString> m_usedNames;

@@ -88,9 +88,8 @@ bool CChangeMinisterCommand::IsValid()
     const CGovernmentPosition* position = ResolvePosition();
     if (!country || !minister || !position || !country->DefinesMinister(minister))
         return false;
-    const CGovernment* government = country->GetGovernment();
-    return minister->IsAliveOn(GetCurrentGameState().GetDate()) && minister->HasPosition(position) &&
-           government && government->HasEntry(minister->GetIdeology()) && government->HasPosition(*position);
+    return minister->IsAliveOn(GetCurrentGameState().GetDate()) && country->CanAppoint(*minister, *position) &&
+           country->GetGovernment()->HasPosition(*position);
 }
 
 bool CChangeMinisterCommand::IsAllowedFrom(const CCommandSender& sender)

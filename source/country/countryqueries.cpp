@@ -5,6 +5,7 @@
 #include "source/common/arrayentry.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
+#include "source/economy/construction.h"
 #include "source/economy/distributionsetting.h"
 #include "source/economy/faction.h"
 #include "source/economy/law.h"
@@ -13,6 +14,7 @@
 #include "source/map/province.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
+#include "source/units/unitlist.h"
 
 namespace
 {
@@ -99,6 +101,19 @@ CFixedPoint CCountry::GetICPart(int index) const
 {
     const CDistributionSetting* slider = GetProductionDistributionAt(index);
     return slider ? PercentOf(CFixedPoint(m_totalIc), slider->GetPercentage()) : CFixedPoint();
+}
+
+CFixedPoint CCountry::GetUsedIC() const
+{
+    CFixedPoint used;
+    for (const auto* node = m_productionQueue.GetHead(); node; node = node->next)
+        used = used + node->value->GetCost();
+    return used;
+}
+
+CFixedPoint CCountry::GetSubUnitTotal(const CSubUnitDefinition& type) const
+{
+    return CUnitList(m_units).GetTotalOfType(type);
 }
 
 int CCountry::GetAllowedResearchSlots() const

@@ -12,7 +12,6 @@
 #include "source/ai/aistrategy.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
-#include "source/units/unitlist.h"
 
 namespace
 {
@@ -57,7 +56,7 @@ CInternationalizedText KeyText(bool negated, const char* key, const char* negate
 CFixedPoint CSubUnitTrigger::GetAmount(const CCountryTag& tag) const
 {
     const CCountry* country = CountryOf(tag);
-    return country ? CUnitList(country->GetUnits()).GetTotalOfType(m_type) : CFixedPoint();
+    return country ? country->GetSubUnitTotal(m_type) : CFixedPoint();
 }
 
 CCountryTag CSubUnitTrigger::GetOtherCountry(const CEventScope& scope) const

@@ -147,6 +147,19 @@ TEST(TokenWriterTest, RootObjectHasNoOpeningBraceAndEndsWithOne)
     ShutdownIDSystem();
 }
 
+// The buffer goes to the sink in blocks, in the middle of an object too.
+TEST(TokenWriterTest, AnObjectLargerThanABlockIsWrittenWhole)
+{
+    std::string expected;
+    for (int value = 0; value < 20000; ++value)
+        expected += "tickstamp=" + std::to_string(value) + "\n";
+    const std::string text = WrittenInRoot([&](CTokenWriter& w) {
+        for (int value = 0; value < 20000; ++value)
+            w.WriteInt(kKeywordTickstamp, value);
+    });
+    EXPECT_EQ(text, expected + "}\n");
+}
+
 TEST(TokenWriterTest, ListsAndPoints)
 {
     CList<int> list;

@@ -292,4 +292,39 @@ TEST_F(CountryPoliticsTest, APolicyCommandNeedsALoadedPolicyAndTwoCountries)
     }
 }
 
+TEST_F(CountryPoliticsTest, TextVariablesNameTheCountryItsRulerAndEveryPostButTheFirst)
+{
+    CreateEnglishTexts("republic_ruler;President;x\nhead;Head of State;x\nforeign;Foreign Minister;x\n"
+                       "MINISTER_MESSAGE_ENTRY;$TITLE$: $NAME$;x\n");
+    CCountry& gallia = Gallia();
+    gallia.SetMinister(Position("foreign"), GetNullMinister());
+    gallia.GetTextVariables();
+    // Rebuilt, not appended to, by a second call.
+    std::vector<std::pair<std::string, std::string>> variables;
+    for (const auto* node = gallia.GetTextVariables().GetHead(); node; node = node->next)
+        variables.emplace_back(node->value.first.GetCharPtr(), node->value.second.GetCharPtr());
+    const std::string vacant = "Foreign Minister: " + std::string(GetNullMinister()->GetName().GetCharPtr());
+    EXPECT_EQ(variables, (std::vector<std::pair<std::string, std::string>>{
+                             {"COUNTRY", gallia.GetCountryTag().GetName().GetCharPtr()},
+                             {"MONARCHTITLE", "President"},
+                             {"TITLE", "President"},
+                             {"head", "Head of State: Anne"},
+                             {"foreign", vacant},
+                         }));
+    gallia.ClearTextVariables();
+    EXPECT_EQ(gallia.AddMinisterTextVariables().GetSize(), 2);
+}
+
+TEST_F(CountryPoliticsTest, AMinisterIsAppointableWhereTheGovernmentAdmitsHisIdeologyAndHeMayHoldThePost)
+{
+    const CCountry& gallia = Gallia();
+    const CMinister& anne = *FindMinister(7);
+    const CMinister& paul = *FindMinister(8);
+    EXPECT_TRUE(gallia.CanAppoint(anne, Position("foreign")));
+    EXPECT_FALSE(gallia.CanAppoint(paul, Position("foreign")));
+    EXPECT_FALSE(gallia.CanAppoint(anne, *GetNullGovernmentPosition()));
+    Gallia().SetGovernment(GetNullGovernment());
+    EXPECT_FALSE(gallia.CanAppoint(anne, Position("head")));
+}
+
 } // namespace

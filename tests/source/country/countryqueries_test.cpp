@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "source/country/country.h"
+#include "source/economy/construction.h"
 #include "source/economy/distributionsetting.h"
 #include "source/economy/faction.h"
 #include "source/economy/law.h"
@@ -106,6 +107,17 @@ TEST_F(CountryQueriesTest, AProductionSliderTakesItsShareOfTheIC)
 }
 
 // Two countries without an acting capital do not share one stockpile.
+TEST_F(CountryQueriesTest, TheUsedICIsTheCostOfTheWholeProductionQueue)
+{
+    EXPECT_EQ(Germany().GetUsedIC(), CFixedPoint());
+    for (const float cost : {2.5f, 0.75f}) {
+        auto* item = new CConvoyConstruction;
+        item->SetCost(CFixedPoint(cost));
+        Germany().AddToProductionQueue(item);
+    }
+    EXPECT_EQ(Germany().GetUsedIC(), CFixedPoint(3.25f));
+}
+
 TEST_F(CountryQueriesTest, ACountryWithoutActingCapitalKeepsItsOwnPool)
 {
     ASSERT_EQ(Germany().GetCapital(), 0);

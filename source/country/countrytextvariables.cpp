@@ -1,0 +1,54 @@
+#include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/text/internationalizedtext.h"
+#include "morvanelib/text/textdatabase.h"
+#include "source/config/settings.h"
+#include "source/country/country.h"
+#include "source/economy/government.h"
+#include "source/economy/governmentposition.h"
+#include "source/economy/minister.h"
+
+bool CCountry::CanAppoint(const CMinister& minister, const CGovernmentPosition& position) const
+{
+    return m_government->HasEntry(minister.GetIdeology()) && minister.HasPosition(&position);
+}
+
+CString CCountry::GetLocalisedName() const
+{
+    return m_tag.GetName();
+}
+
+CString CCountry::GetRulerTitle() const
+{
+    return m_government->GetRulerTitle(false, false);
+}
+
+// Both title keys name the same text.
+const CCountry::CTextVariableList& CCountry::GetTextVariables()
+{
+    ClearTextVariables();
+    m_textVariables.AddTail({CString("COUNTRY"), GetLocalisedName()});
+    const CString title = GetRulerTitle();
+    m_textVariables.AddTail({CString("MONARCHTITLE"), title});
+    m_textVariables.AddTail({CString("TITLE"), title});
+    return AddMinisterTextVariables();
+}
+
+// The first post is left out; a post without a minister shows the null
+// minister's name.
+const CCountry::CTextVariableList& CCountry::AddMinisterTextVariables()
+{
+    const CGovernmentPositionDataBase& positions = GetGovernmentPositionDataBase();
+    for (int index = 1; index < positions.GetCount(); ++index) {
+        const CGovernmentPosition& position = *positions.GetByIndex(index);
+        CInternationalizedText line = GetText(CSourceLocation(__FILE__, __LINE__), "MINISTER_MESSAGE_ENTRY");
+        line.AddString("TITLE", position.GetName());
+        line.AddString("NAME", GetMinister(position)->GetName());
+        m_textVariables.AddTail({position.GetKey(), line.GetString(GetSettings()->GetGuiBlock())});
+    }
+    return m_textVariables;
+}
+
+void CCountry::ClearTextVariables()
+{
+    m_textVariables.RemoveAll();
+}

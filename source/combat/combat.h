@@ -209,6 +209,8 @@ protected:
     // The end-of-battle report; made once.
     void Report(bool attackerLost);
     void RegisterWithProvince();
+    // A battle saved before its first hour opens on that hour once loaded.
+    void MarkNotStarted() { m_started = false; }
 
 private:
     void ReadLocation(CTokenReader& reader);

@@ -281,8 +281,14 @@ void CLandCombat::AfterRead()
     CCombat::AfterRead();
     if (IsCheckingSaveGame())
         return;
-    static_cast<CLandCombatant*>(GetAttacker())->Deploy();
-    static_cast<CLandCombatant*>(GetDefender())->Deploy();
+    auto* attacker = static_cast<CLandCombatant*>(GetAttacker());
+    auto* defender = static_cast<CLandCombatant*>(GetDefender());
+    if (!attacker->IsDeployed() && !defender->IsDeployed()) {
+        MarkNotStarted();
+        return;
+    }
+    attacker->Deploy();
+    defender->Deploy();
 }
 
 void CLandCombat::Start()

@@ -108,6 +108,25 @@ void CSimpleRandom::StepForward(uint32_t count)
     m_index = static_cast<int>((static_cast<uint64_t>(m_index) + count) % STATE_SIZE);
 }
 
+void CCountedRandom::Seed(int seed)
+{
+    Restore(seed, 0);
+}
+
+void CCountedRandom::Restore(int seed, uint32_t count)
+{
+    m_random.Seed(seed);
+    m_random.StepForward(count);
+    m_seed = seed;
+    m_count = count;
+}
+
+int CCountedRandom::GetInteger()
+{
+    ++m_count;
+    return m_random.GetInteger();
+}
+
 int GetRandomInteger(int site)
 {
     ++g_globalCount;

@@ -33,6 +33,25 @@ private:
     int m_index = 0;
 };
 
+// A generator that remembers its seed and how many numbers it gave, so that a
+// saved game can bring it back to the same place.
+class CCountedRandom
+{
+public:
+    void Seed(int seed);
+    // The generator as it stands after `count` draws from `seed`.
+    void Restore(int seed, uint32_t count);
+    int GetInteger();
+
+    int GetSeed() const { return m_seed; }
+    uint32_t GetCount() const { return m_count; }
+
+private:
+    CSimpleRandom m_random;
+    int m_seed = 0;
+    uint32_t m_count = 0;
+};
+
 // Draws of the simulation's shared generator; each counts once. The site
 // only identifies the caller in the draw log.
 int GetRandomInteger(int site);

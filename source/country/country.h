@@ -739,6 +739,9 @@ public:
     // enemy that did most to defeat it.
     void CheckSurrender();
     bool HasSurrendered() const { return m_surrendered; }
+    // The save holds no surrender mark: a loaded country at war at its
+    // surrender level has surrendered already.
+    void RestoreSurrendered();
     // Entering exile takes the money home and cuts manpower, officers,
     // production and stranded units once; leaving changes only the flag.
     void SetGovernmentInExile(bool on);

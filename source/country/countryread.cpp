@@ -112,6 +112,7 @@ bool CCountry::ReadValueField(CTokenReader& reader, int key)
         {kKeywordNeutrality, &CCountry::m_neutrality},     {kKeywordDiploInfluence, &CCountry::m_diploInfluence},
         {kKeywordProvVp, &CCountry::m_provVp},             {kKeywordOffmapVp, &CCountry::m_offmapVp},
         {kKeywordOfficers, &CCountry::m_officers},
+        {kKeywordMaxManpower, &CCountry::m_maxManpower},
     };
     static const CMemberField<int> intFields[] = {
         {kKeywordCapital, &CCountry::m_capital}, {kKeywordActingCapital, &CCountry::m_actingCapital},
@@ -233,6 +234,9 @@ bool CCountry::ReadListField(CTokenReader& reader, int key)
         return true;
     case kKeywordLeadership:
         ReadSliderValues(reader, m_leadership);
+        return true;
+    case kKeywordCounter:
+        reader.ReadIntsIntoArray(m_modelCounters);
         return true;
     case kKeywordSliderLocks:
         m_sliderLocks.RemoveAll();

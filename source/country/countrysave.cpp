@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "source/country/country.h"
 
 #include "morvanelib/tokens/keywordids.h"
@@ -103,11 +105,16 @@ void CCountry::WriteFields(CTokenWriter& writer)
     WriteGovernment(writer);
     WriteEach(writer, kKeywordModifier, m_modifierList);
     writer.WriteFixedPoint(kKeywordManpower, m_manpower);
+    writer.WriteFixedPoint(kKeywordMaxManpower, m_maxManpower);
     writer.WriteFixedPoint(kKeywordNukes, m_nukes);
     WriteEachOfType(writer, m_productionQueue);
     WriteForces(writer);
     WriteRelations(writer);
     WriteTemplates(writer);
+    // Where each unit-name list goes on, so that a loaded game names its
+    // next units as the saved one would.
+    if (std::any_of(m_modelCounters.begin(), m_modelCounters.end(), [](int position) { return position != 0; }))
+        writer.WriteIntVector(kKeywordCounter, m_modelCounters);
     if (m_activeMission.HasMission())
         writer.WriteObject(kKeywordActiveMission, m_activeMission);
     WriteDate(writer, kKeywordLastMissionCancel, m_lastMissionCancel);

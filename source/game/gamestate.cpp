@@ -11,6 +11,8 @@
 #include "morvanelib/io/memoryfile.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/net/sessionconfiguration.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -161,6 +163,45 @@ private:
     CGameState* m_previous;
 };
 
+// Only a game this machine plays alone keeps the AI's generator in its save:
+// the machines of a session draw from theirs apart.
+bool IsPlayedAlone()
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    const CSession* session = idler ? idler->GetSession() : nullptr;
+    return session == nullptr || session->GetConfiguration().GetBasicType() == kSessionModeOffline;
+}
+
+// The block under "ai_seed".
+class CAIRandomBlock : public CPersistent
+{
+public:
+    CAIRandomBlock(int seed, uint32_t count) : m_seed(seed), m_count(count) {}
+
+    void WriteFields(CTokenWriter& writer) override
+    {
+        writer.WriteInt(kKeywordSeed, m_seed);
+        writer.WriteUnsigned(kKeywordCount, m_count);
+    }
+
+    void ReadField(CTokenReader& reader, int key) override
+    {
+        if (key == kKeywordSeed)
+            reader.ReadInt(m_seed);
+        else if (key == kKeywordCount)
+            reader.ReadUnsigned(m_count);
+        else
+            CPersistent::ReadField(reader, key);
+    }
+
+    int GetSeed() const { return m_seed; }
+    uint32_t GetCount() const { return m_count; }
+
+private:
+    int m_seed;
+    uint32_t m_count;
+};
+
 } // namespace
 
 CGameState::CGameState()
@@ -287,6 +328,8 @@ void CGameState::WriteFields(CTokenWriter& writer)
     if (!m_multiplayer)
         WriteLocalAutomation(writer);
     WriteIdCounters(writer);
+    if (IsPlayedAlone())
+        WriteAIRandom(writer);
     writer.WriteObject(kKeywordFlags, m_flags);
     writer.WriteObject(kKeywordGameplaysettings, m_gamePlaySettings);
     WriteMachineIds(writer);
@@ -320,6 +363,25 @@ void CGameState::WriteIdCounters(CTokenWriter& writer)
         writer.WriteInt(key, GetNextId(counter));
     writer.WriteInt(kKeywordSeed, GetGlobalRandomSeed());
     writer.WriteUnsigned(kKeywordCount, static_cast<unsigned int>(GetGlobalRandomCount()));
+}
+
+void CGameState::WriteAIRandom(CTokenWriter& writer)
+{
+    CAIRandomBlock block(m_aiRandom.GetSeed(), m_aiRandom.GetCount());
+    writer.WriteObject(kKeywordAiSeed, block);
+}
+
+void CGameState::ReadAIRandom(CTokenReader& reader)
+{
+    if (reader.GetValue().type != kTokenOpenBrace) {
+        int seed = 0;
+        reader.ReadInt(seed);
+        m_aiRandom.Seed(seed);
+        return;
+    }
+    CAIRandomBlock block(0, 0);
+    reader.ReadObject(&block);
+    m_aiRandom.Restore(block.GetSeed(), block.GetCount());
 }
 
 void CGameState::WriteMachineIds(CTokenWriter& writer)
@@ -375,12 +437,9 @@ void CGameState::ReadField(CTokenReader& reader, int key)
         if (ExpectBlock(reader))
             ReadFactions(reader);
         return;
-    case kKeywordAiSeed: {
-        int seed = 0;
-        reader.ReadInt(seed);
-        m_aiRandom.Seed(seed);
+    case kKeywordAiSeed:
+        ReadAIRandom(reader);
         return;
-    }
     case kKeywordFlags:
         member = &m_flags;
         break;
@@ -725,6 +784,7 @@ bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& 
     m_loadedFromSave = true;
     ReadSaveGame(*MakeSaveReader(content, name));
     ApplyLoadedGlobals();
+    KeepUnitsInOneRaid();
     return true;
 }
 

@@ -87,7 +87,7 @@ public:
     // The same country, members of one faction, or allies.
     bool AreFriendly(const CCountryTag& first, const CCountryTag& second) const;
     // The game state's own generator, apart from the shared one.
-    CSimpleRandom& GetAIRandom() { return m_aiRandom; }
+    CCountedRandom& GetAIRandom() { return m_aiRandom; }
 
     // The running battles.
     CCombatManager& GetCombatManager() { return m_combat; }
@@ -206,6 +206,11 @@ private:
     void ReadAutomationFlags(CTokenReader& reader);
     void ReadIdCounter(CTokenReader& reader, EIdCounter counter);
     void ReadMachineId(CTokenReader& reader);
+
+    // The AI generator's seed and draws under "ai_seed"; a lone number is
+    // a seed with no draws taken.
+    void WriteAIRandom(CTokenWriter& writer);
+    void ReadAIRandom(CTokenReader& reader);
     void ReadWorldBlock(CTokenReader& reader);
     void ReadWar(CTokenReader& reader, CList<CWar*>& wars);
     void WriteWars(CTokenWriter& writer);
@@ -223,7 +228,7 @@ private:
     bool m_playersChanged = false;
     std::vector<int> m_controllers;
     CFlags m_flags;
-    CSimpleRandom m_aiRandom;
+    CCountedRandom m_aiRandom;
     CWeatherManager m_weather{*this};
     CDiplomacy m_diplomacy;
     CList<CWar*> m_activeWars;
@@ -316,6 +321,12 @@ public:
     // that it starts settled; each round the large-scale step, then every
     // province's.
     void WarmUpWeather();
+
+    // The national modifiers, the provinces' modifier totals built from
+    // them, then the national modifiers from those totals: at the end of
+    // every day and as a game opens, so that the totals a running game
+    // holds are those a game loaded from its save rebuilds.
+    void RefreshModifierTotals();
     // Unit deletion (source/game/gamestatedeletion.cpp). A queued unit dies
     // after the tick that queued it, once, in queue order; until then it
     // stays where it is. DeleteUnit deletes it at once: it leaves the queue,
@@ -373,6 +384,10 @@ protected:
 private:
     // What keeps the save from loading, or the empty text.
     CString CheckSaveGame(const CByteBuffer& content, const CString& name) const;
+    // A unit serves one raid at a time: one that a save names in several
+    // stays in the first, and the later raids lose it
+    // (source/game/gamestateraids.cpp).
+    void KeepUnitsInOneRaid();
     CKovAI& MakeAI(const CCountryTag& tag, bool active);
     void QueueHourlyAIWork();
     void CheckProvince(const CProvince& province, int industryLimit) const;

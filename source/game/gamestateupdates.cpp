@@ -142,6 +142,14 @@ void CCurrentGameState::DailyUpdate()
     if (!IsTutorial())
         DailyEventPulse();
     RecomputeIntel();
+    RefreshModifierTotals();
+}
+
+void CCurrentGameState::RefreshModifierTotals()
+{
+    RunCountrySteps(0, [](CCountry& country) { country.UpdateGlobalModifier(); });
+    RunProvinceSteps(0, &CProvince::RecalculateModifiers);
+    RunCountrySteps(0, [](CCountry& country) { country.UpdateGlobalModifier(); });
 }
 
 // The null province at index 0 takes no monthly step.

@@ -40,6 +40,14 @@ void PrimeSliders(const CCurrentGameState& state)
     }
 }
 
+void RestoreSurrenders(const CCurrentGameState& state)
+{
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        if (CCountry* country = state.GetCountryByIndex(index))
+            country->RestoreSurrendered();
+    }
+}
+
 // Armies carried by a fleet or air units were saved inside their carrier;
 // they go back under their commanders once every unit is read.
 void ResolveParentLinks(const CCurrentGameState& state)
@@ -138,6 +146,9 @@ void CHeadlessGame::Launch()
     ResolveParentLinks(GetState());
     GetState().PrepareCountriesForNewGame();
     PrimeSliders(GetState());
+    GetState().RefreshModifierTotals();
+    if (GetState().IsLoadedFromSave())
+        RestoreSurrenders(GetState());
     // After the sliders' priming, which builds the relation lists that
     // intel shares with friends.
     GetState().RecomputeIntel();

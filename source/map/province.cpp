@@ -110,6 +110,7 @@ void CProvince::Reset()
     m_manpower = CFixedPoint();
     m_leadership = CFixedPoint();
     m_revoltRisk = CFixedPoint();
+    m_suppression = CFixedPoint();
     m_owner = CCountryTag();
     m_controller = CCountryTag();
     m_isBlockaded = false;
@@ -154,7 +155,7 @@ void CProvince::WriteFields(CTokenWriter& writer)
     for (const auto* node = m_cores.GetHead(); node; node = node->next)
         writer.WriteString(kKeywordCore, node->value.GetLetters());
     for (const auto& [key, value] : {std::pair{kKeywordManpower, m_manpower}, {kKeywordLeadership, m_leadership},
-                                     {kKeywordRevoltRisk, m_revoltRisk}}) {
+                                     {kKeywordRevoltRisk, m_revoltRisk}, {kKeywordSuppression, m_suppression}}) {
         if (value > CFixedPoint())
             writer.WriteFixedPoint(key, value);
     }
@@ -208,6 +209,9 @@ void CProvince::ReadField(CTokenReader& reader, int key)
         break;
     case kKeywordRevoltRisk:
         reader.ReadFixedPoint(m_revoltRisk);
+        break;
+    case kKeywordSuppression:
+        reader.ReadFixedPoint(m_suppression);
         break;
     case kKeywordNationalism:
         reader.ReadFixedPoint(m_nationalism);

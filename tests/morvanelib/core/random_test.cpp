@@ -124,6 +124,21 @@ TEST(SimpleRandom, SteppingForwardEqualsDrawing)
     }
 }
 
+TEST(CountedRandom, RestoringTheSeedAndCountGoesOnWithTheSameDraws)
+{
+    for (const uint32_t count : {0u, 1u, 624u, 1300u}) {
+        CCountedRandom drawn;
+        drawn.Seed(17);
+        for (uint32_t i = 0; i < count; ++i)
+            drawn.GetInteger();
+        ASSERT_EQ(drawn.GetCount(), count);
+        CCountedRandom restored;
+        restored.Restore(drawn.GetSeed(), drawn.GetCount());
+        EXPECT_EQ(restored.GetInteger(), drawn.GetInteger()) << count;
+        EXPECT_EQ(restored.GetCount(), count + 1);
+    }
+}
+
 TEST(GlobalRandom, ResyncReachesTheStateOfTheCountedDraws)
 {
     for (const int count : {0, 1, 623, 624, 625, 1300}) {

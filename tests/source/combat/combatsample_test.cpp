@@ -134,6 +134,51 @@ TEST_F(CombatSampleTest, TheSampleWarFightsABattleInBrnoUntilOneSideGivesWay)
         armies += node->value->IsArmy() && !node->value->IsRetreating();
     EXPECT_EQ(armies, 1) << "the winner holds the province";
     EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>{});
+// The block of the first battle of a save, from its key to its brace.
+std::string FirstBlock(const std::string& text, const std::string& key)
+{
+    const std::size_t start = text.find(key + "={");
+    int depth = 0;
+    for (std::size_t at = start + key.size() + 1; at < text.size(); ++at) {
+        depth += text[at] == '{' ? 1 : text[at] == '}' ? -1 : 0;
+        if (depth == 0)
+            return text.substr(start, at + 1 - start);
+    }
+    return std::string();
+}
+
+// A unit serves one raid at a time: one that a save names in two stays in
+// the first, and the second loses it.
+TEST_F(CombatSampleTest, AUnitThatASaveNamesInTwoRaidsStaysInTheFirst)
+{
+    CUnit& army = Division("GER", kBerlin);
+    Division("REB", kBerlin);
+    CCombatManager& manager = GetCurrentGameState().GetCombatManager();
+    manager.EngageUnitsInProvince(army, GetCurrentGameState().GetProvince(kBerlin));
+    manager.HourlyCombatUpdate();
+    WriteSaveGame(m_game.GetState(), "save games/battle.brel");
+    std::string text = ReadGameFile("save games/battle.brel");
+    const std::string battle = FirstBlock(text, "land_combat");
+    ASSERT_FALSE(battle.empty());
+    const std::string raid = "land_bombing" + battle.substr(std::string("land_combat").size());
+    text.replace(text.find(battle), battle.size(), raid + "\r\n" + raid);
+    WriteGameFile("save games/raids.brel", text);
+
+    CLogRecorder log;
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/raids.brel"));
+    m_game.Launch();
+    ASSERT_EQ(manager.GetCombats().GetSize(), 2);
+    const CCombat& first = *manager.GetCombats().GetHeadData();
+    const CCombat& second = *manager.GetCombats().GetHead()->next->value;
+    ASSERT_TRUE(first.IsBombing());
+    for (const CCombatant* side : {first.GetAttacker(), first.GetDefender()}) {
+        EXPECT_FALSE(side->GetUnits().IsEmpty());
+        for (const auto* node = side->GetUnits().GetHead(); node; node = node->next)
+            EXPECT_EQ(node->value->GetBombingRaid(), &first);
+    }
+    EXPECT_TRUE(second.GetAttacker()->GetUnits().IsEmpty());
+    EXPECT_TRUE(second.GetDefender()->GetUnits().IsEmpty());
+    EXPECT_THAT(log.GetLines(LOG_ERROR), ::testing::Contains(::testing::HasSubstr("more than one raid")));
 }
 
 } // namespace

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include "morvanelib/net/command.h"
 #include "source/country/country.h"
+#include "source/diplomacy/declarewaraction.h"
 #include "source/economy/faction.h"
 #include "source/economy/ideology.h"
 #include "source/economy/minister.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "source/game/savegamefile.h"
 #include "source/map/province.h"
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
@@ -61,6 +64,32 @@ TEST_F(CountryExileTest, TheSurrenderLevelIsTheLossOverUnity)
     EXPECT_EQ(germany.GetSurrenderLevel(), CFixedPoint(1));
     germany.SetGovernmentInExile(true);
     EXPECT_EQ(germany.GetSurrenderLevel(), CFixedPoint());
+}
+
+// The save holds no surrender mark: a loaded country at war at its
+// surrender level has surrendered already; one short of it has not.
+TEST_F(CountryExileTest, ACountryThatSurrenderedBeforeTheSaveHasSurrenderedOnceLoaded)
+{
+    CDeclareWarAction declaration(LookupCountryTag("HUN"), LookupCountryTag("CZE"), GetCurrentGameState().GetDate());
+    m_game.GetGameSession().PostCommand(declaration.CreateCommand().release());
+    m_game.RunFrame();
+    CCountry& czechs = Country("CZE");
+    ASSERT_TRUE(czechs.IsAtWar());
+    CProvince& lost = Province(czechs.GetOwnedProvinces().GetHeadData());
+    lost.SetVictoryPoints(5);
+    lost.SetController(LookupCountryTag("HUN"), GetCurrentGameState().GetDate(), false, false);
+    czechs.SetNationalUnity(CFixedPoint(1));
+    czechs.UpdateRelationLists();
+    ASSERT_EQ(czechs.GetSurrenderLevel(), CFixedPoint(1));
+    czechs.CheckSurrender();
+    ASSERT_LT(Country("HUN").GetSurrenderLevel(), CFixedPoint(1));
+    WriteSaveGame(m_game.GetState(), "save games/surrendered.brel");
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/surrendered.brel"));
+    m_game.Launch();
+    ASSERT_TRUE(czechs.IsAtWar());
+    EXPECT_TRUE(czechs.HasSurrendered());
+    EXPECT_FALSE(Country("HUN").HasSurrendered());
 }
 
 TEST_F(CountryExileTest, ProvincesWithoutPointsAreNoLoss)

@@ -9,7 +9,9 @@
 #include "source/country/countrydatabase.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "source/game/savegamefile.h"
 #include "source/units/leader.h"
+#include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/game/samplegame.h"
@@ -50,6 +52,28 @@ TEST_F(CountryUnitsSampleTest, TheGameStartsWithEveryOrderOfBattleNamedAndLed)
         led += node->value->HasLeader() ? 1 : 0;
     EXPECT_EQ(led, 3);
     EXPECT_TRUE(germany.IsNameUsed("1st German Infantry")) << "an unnamed division takes the list's first";
+}
+
+// The position in a unit-name list is saved: a loaded country passes over
+// the names the saved one had passed, even once they are free again.
+TEST_F(CountryUnitsSampleTest, ALoadedCountryGoesOnWithItsNameListWhereTheSavedOneStood)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(1936);
+    CCountry& ireland = *LookupCountryTag("IRE").GetCountry();
+    const CSubUnitDefinition* infantry = GetSubUnitDataBase().FindByKey("infantry_brigade");
+    const CString third("3rd Irish Infantry");
+    for (const char* name : {"1st Irish Infantry", "2nd Irish Infantry"})
+        ireland.AddUsedName(name);
+    ASSERT_EQ(ireland.GetUnitNameByType(infantry, 4, nullptr), third);
+    for (const char* name : {"1st Irish Infantry", "2nd Irish Infantry"})
+        ireland.RemoveUsedName(name);
+    ASSERT_EQ(ireland.GetUnitNameByType(infantry, 4, nullptr), third) << "the list goes on from there";
+    WriteSaveGame(m_game.GetState(), "save games/names.brel");
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/names.brel"));
+    m_game.Launch();
+    EXPECT_EQ(ireland.GetUnitNameByType(infantry, 4, nullptr), third);
 }
 
 } // namespace

@@ -134,6 +134,34 @@ TEST_F(GameStateTest, SavedGameLoadsAndContinuesAsTheSavedOneWould)
     EXPECT_EQ(m_world.GetCountry(2).GetTrueCapital(), 6);
 }
 
+// The AI's choices draw from the game state's own generator: a loaded game
+// draws on where the saved one stood. A lone number is a seed with no draws.
+TEST_F(GameStateTest, TheAIGeneratorGoesOnFromWhereTheSaveLeftIt)
+{
+    Play();
+    CCountedRandom& ai = m_state.GetAIRandom();
+    ai.Seed(77);
+    for (int draw = 0; draw < 700; ++draw)
+        ai.GetInteger();
+    const std::string saved = Save("saved.brel");
+    ASSERT_NE(saved.find("ai_seed={\r\n    seed=77\r\n    count=700\r\n}"), std::string::npos);
+    const int next = ai.GetInteger();
+    CCountedRandom fresh;
+    fresh.Seed(77);
+    const int first = fresh.GetInteger();
+
+    ai.Seed(5);
+    ASSERT_TRUE(Load("saved.brel"));
+    EXPECT_EQ(ai.GetInteger(), next);
+
+    std::string seedOnly = saved;
+    const std::size_t block = seedOnly.find("ai_seed={");
+    seedOnly.replace(block, seedOnly.find('}', block) + 1 - block, "ai_seed=77");
+    WriteFileBytes(m_directory / "seed only.brel", seedOnly);
+    ASSERT_TRUE(Load("seed only.brel"));
+    EXPECT_EQ(ai.GetInteger(), first);
+}
+
 TEST_F(GameStateTest, SaveHoldsTheBlocksInTheirOrder)
 {
     Play();

@@ -61,6 +61,7 @@ protected:
         province.GetCurrentProducing().Set(kGoodsMetal, CFixedPoint(6));
         province.GetMaxProducing().Set(kGoodsMetal, CFixedPoint(7));
         province.SetLastConvoyAttack(CKovDate(1938, 2, 3));
+        province.SetSuppression(CFixedPoint(1.5f));
         province.AddTimedModifier("unrest", 30);
         province.AddTimedModifier("radar", -1);
     }
@@ -78,7 +79,7 @@ TEST_F(ProvinceTest, SaveBlockHoldsTheKeysInOrderWhenTheirConditionsHold)
     Play(Province(1));
     EXPECT_EQ(WriteToText(Province(1)),
               "owner=\"GER\"\ncontroller=\"FRA\"\ncore=\"GER\"\ncore=\"ITA\"\n"
-              "manpower=2.500\nleadership=0.250\nrevolt_risk=3.000\n"
+              "manpower=2.500\nleadership=0.250\nrevolt_risk=3.000\nsuppression=1.500\n"
               "roads={\n3.000 3.000 }\nnaval_base={\n1.500 2.000 }\n"
               "history={\n1938.3.12.7={\n    add_core=\"ITA\"\n}\n1938.3.12.7={\n    manpower=2.500\n}\n}\n"
               "points=5\nnationalism=-1.000\n"

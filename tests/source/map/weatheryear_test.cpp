@@ -108,11 +108,7 @@ TEST_F(WeatherYearTest, EachZoneSpawnsInItsSeasonsTheNorthFreezesInWinterOnlyAnd
     EXPECT_GT(game.m_muddyHours[3] + game.m_muddyHours[9], 0);
 }
 
-// Disabled while a known fault stands: since armies take their hours, a game
-// loaded from an odd-hour save drifts from the unbroken one within weeks
-// (the capital's fuel and energy, the alignments' positions, a country's
-// manpower). Enable it with the mending of that fault.
-TEST_F(WeatherYearTest, DISABLED_AGameSavedAtAnOddHourGoesOnWithTheSameWeatherOnceLoaded)
+TEST_F(WeatherYearTest, AGameSavedAtAnOddHourGoesOnWithTheSameWeatherOnceLoaded)
 {
     CWeatherWatch game;
     game.StartNewGame();

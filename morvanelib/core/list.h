@@ -63,6 +63,17 @@ public:
     bool Contains(const T& value) const { return Find(value) != nullptr; }
     bool Remove(const T& value) { return RemoveNode(Find(value)); }
 
+    // Every node holding the value, also while the list is walked.
+    void RemoveEvery(const T& value)
+    {
+        for (CNode* node = m_head; node;) {
+            CNode* next = node->next;
+            if (!node->deleted && node->value == value)
+                RemoveNode(node);
+            node = next;
+        }
+    }
+
     bool RemoveNode(CNode* node)
     {
         if (!node)

@@ -53,6 +53,10 @@ public:
     CSession* GetSession() const { return m_session; }
     void SetSession(CSession* session) { m_session = session; }
 
+    // Set while the game's start-up runs its first-day passes.
+    bool IsStartingUp() const { return m_startingUp; }
+    void SetStartingUp(bool startingUp) { m_startingUp = startingUp; }
+
     bool IsPaused() const { return m_paused; }
     // A normal request toggles the pause but never lifts a forced one; a
     // forced request sets a forced pause, or lifts the one that is set.
@@ -62,6 +66,7 @@ public:
 private:
     CSession* m_session = nullptr;
     bool m_paused = false;
+    bool m_startingUp = false;
     bool m_forced = false;
     CString m_pausingPlayer;
 };

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <utility>
 
@@ -32,6 +33,7 @@ class CBuilding;
 class CConstruction;
 class CCurrentGameState;
 class CConvoy;
+class CID;
 class CCountryDate;
 class CDeployment;
 class CDiplomacyStatus;
@@ -449,6 +451,23 @@ public:
     // trade with the tag's country must go by sea.
     void InitTransports();
     bool NeedConvoyToTradeWith(const CCountryTag& tag) const;
+    // A convoy of this country between the two ports, registered under the
+    // id; the two numbers are not used. During the game's start-up it sails
+    // full with one escort.
+    CConvoy* CreateConvoy(const CID& id, CProvince& from, CProvince& to, int, int, bool supply);
+    // Its ships go back to the stock; it leaves every list and is deleted.
+    void DissolveConvoy(CConvoy* convoy);
+    // The daily redistribution of ships among the convoys, and the
+    // automatic supply and resource convoys with their clean-ups.
+    void BalanceConvoys();
+    // The daily step's deliveries, route searches and dissolving of convoys
+    // whose home port is lost.
+    void UpdateConvoys();
+    void UpdateAutoSupplyConvoys();
+    void UpdateAutoResourceConvoys();
+    CGoodsPool& GetConvoyedInPool() { return m_ledgers[kLedgerConvoyedIn]; }
+    CGoodsPool& GetConvoyedOutPool() { return m_ledgers[kLedgerConvoyedOut]; }
+    void SetSpareShips(int transports, int escorts) { m_convoys = transports; m_escorts = escorts; }
     int GetTransports() const { return m_convoys; }
 
     // What the provinces ask of their owners and controllers.
@@ -811,7 +830,15 @@ private:
     void UpdateControlledCoreShare();
     void AddDailyUnity();
     void AppointDueMinistersAndLeaders(const CKovDate& today);
-    void UpdateConvoys() {}
+    template <typename TDissolves>
+    void DissolveConvoysWhere(TDissolves dissolves);
+    bool RunsConvoyAutomation() const;
+    void CreateSupplyConvoys(const COwnerArea& area, CFixedPoint need, const COwnerArea& home);
+    void CreateResourceConvoy(CProvince& port, const COwnerArea& home);
+    bool CountsAsFriend(const CProvince* province) const;
+    void FreeLowPriorityTransports(const std::deque<CConvoy*>& low, int& missing);
+    void FreeHighPriorityTransports(const std::deque<CConvoy*>& high);
+    void ShareEscorts(int totalEscorts, int wantedEscorts);
     void CheckDiplomacyStatus(const CCurrentGameState& state);
     bool DropsStaleProposals(CCurrentGameState& state) const;
     void DropStaleProposals(const CKovDate& today);
@@ -830,7 +857,7 @@ private:
     // Every slider spends its share of the day's IC or leadership.
     void ShareSliders();
     void ClampPool();
-    void RunConvoyAutomation() {}
+    void RunConvoyAutomation();
     void UpdateAIStrategy(const CKovDate& today);
     void RunSpyMissions(const CCurrentGameState& state);
     void AddNamedSource(int slot);

@@ -338,6 +338,9 @@ public:
     bool IsDeletingUnit() const { return m_deletingUnit; }
     // Counts, for every building type, the provinces that have it.
     void RecountBuildings();
+    // The provinces' and owner areas' convoy lists built afresh from the
+    // convoys of the countries that own land (source/game/convoylinks.cpp).
+    void RebuildConvoyLinks();
 
     // Makes the AI objects when the game's screen is built: on the machine
     // that drives the clock one that runs each AI country, and on every

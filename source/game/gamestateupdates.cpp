@@ -89,12 +89,14 @@ void CCurrentGameState::HourlyUpdate()
         RecomputeSupplyDistances();
     GetWeather().HourlyUpdate();
     ClearFactionProgress();
+    RebuildConvoyLinks();
     RunCountrySteps(0, [](CCountry& country) {
         country.HourlyUpdate();
         RunHourlyUnitUpdates(country.GetUnits());
     });
     RunProvinceSteps(0, &CProvince::HourlyUpdate);
     HourlyCombatUpdate(GetCurrentIdler());
+    RebuildConvoyLinks();
     DeleteQueuedUnits();
     // In a tutorial the AI answers its proposals at once instead of working.
     if (IsTutorial())
@@ -131,6 +133,7 @@ void CCurrentGameState::DailyUpdate()
     RunCountrySteps(0, [](CCountry& country) { country.ResetDailyUsage(); });
     DailySupplyFlow();
     RunCountrySteps(0, [](CCountry& country) { country.ResetDailyTrade(); });
+    RebuildConvoyLinks();
     RunCountrySteps(0, [this](CCountry& country) {
         country.DailyUpdate(*this);
         RunDailyUnitUpdates(country.GetUnits());

@@ -86,8 +86,8 @@ public:
 
     void AddOutgoingConvoy(CConvoy* convoy) { m_outgoingConvoys.AddTail(convoy); }
     void AddIncomingConvoy(CConvoy* convoy) { m_incomingConvoys.AddTail(convoy); }
-    void RemoveOutgoingConvoy(CConvoy* convoy) { m_outgoingConvoys.Remove(convoy); }
-    void RemoveIncomingConvoy(CConvoy* convoy) { m_incomingConvoys.Remove(convoy); }
+    void RemoveOutgoingConvoy(CConvoy* convoy) { m_outgoingConvoys.RemoveEvery(convoy); }
+    void RemoveIncomingConvoy(CConvoy* convoy) { m_incomingConvoys.RemoveEvery(convoy); }
     void ClearOutgoingConvoys() { m_outgoingConvoys.RemoveAll(); }
     void ClearIncomingConvoys() { m_incomingConvoys.RemoveAll(); }
     const CList<CConvoy*>& GetOutgoingConvoys() const { return m_outgoingConvoys; }

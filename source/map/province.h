@@ -251,7 +251,7 @@ public:
     const CList<CConvoy*>& GetConvoys() const { return m_convoys; }
     void ClearConvoys() { m_convoys.RemoveAll(); }
     void AddConvoy(CConvoy* convoy) { m_convoys.AddTail(convoy); }
-    void RemoveConvoy(CConvoy* convoy) { m_convoys.Remove(convoy); }
+    void RemoveConvoy(CConvoy* convoy) { m_convoys.RemoveEvery(convoy); }
 
     int GetCapitalConnection() const { return m_capitalConnection; }
     bool IsCapitalConnectionSelf() const { return m_capitalConnection == m_id; }

@@ -1,11 +1,42 @@
 #include <gtest/gtest.h>
 
+#include "source/app/kovidler.h"
+#include "source/economy/convoy.h"
 #include "tests/source/map/provinceworld.h"
 
 namespace
 {
 
-using CountryConvoysTest = CProvinceWorldTest;
+class CountryConvoysTest : public CProvinceWorldTest
+{
+protected:
+    // Germany holds the north around its capital Westmark (but Eastmark,
+    // which touches Sandreach) and Sandreach over the sea, both with naval
+    // bases.
+    void HoldNorthAndSandreach()
+    {
+        for (int id : {kWestmark, kNorthcape, kHighcrag, kStonepeak, kLakeland, kSandreach})
+            SetHolders(id, kGer, kGer);
+        for (int id : {kWestmark, kSandreach})
+            Province(id).SetBuildingLevel(Building("naval_base"), CFixedPoint(4), false);
+        BuildAllOwnerAreas();
+        for (int id : {kWestmark, kSandreach})
+            Province(id).GetOwnerArea()->RefreshNavalBases();
+        Country(kGer).SetActingCapitalId(kWestmark);
+    }
+
+    CConvoy& SupplyConvoyOverseas()
+    {
+        return *Country(kGer).CreateConvoy(CID{42, 1}, Province(kWestmark), Province(kSandreach), 0, 0, true);
+    }
+
+    static bool Lists(const CList<CConvoy*>& list, const CConvoy* convoy)
+    {
+        return list.Contains(const_cast<CConvoy*>(convoy));
+    }
+
+    CKovIdler m_idler;
+};
 
 TEST_F(CountryConvoysTest, TheFirstTransportStockIsHalfTheBaseICWhenThereIsNone)
 {
@@ -37,6 +68,90 @@ TEST_F(CountryConvoysTest, TradeGoesBySeaBetweenContinentsUnlessTheCapitalAreasT
     SetHolders(kSandreach, kIta, kIta);
     BuildAllOwnerAreas();
     EXPECT_FALSE(Country(kGer).NeedConvoyToTradeWith(Tag(kIta))) << "Riverbend touches Westmark";
+}
+
+TEST_F(CountryConvoysTest, ANewConvoyIsListedEverywhereAndSailsFullOnlyAtStartUp)
+{
+    HoldNorthAndSandreach();
+    SetCurrentIdler(&m_idler);
+    CConvoy& convoy = SupplyConvoyOverseas();
+    EXPECT_EQ(convoy.GetID(), (CID{42, 1}));
+    EXPECT_TRUE(convoy.IsActive());
+    EXPECT_GE(convoy.GetPath().GetSize(), 2);
+    EXPECT_EQ(convoy.GetTransports(), 0);
+    EXPECT_TRUE(Lists(Country(kGer).GetConvoys(), &convoy));
+    EXPECT_TRUE(Lists(Province(kWestmark).GetOwnerArea()->GetOutgoingConvoys(), &convoy));
+    EXPECT_TRUE(Lists(Province(kSandreach).GetOwnerArea()->GetIncomingConvoys(), &convoy));
+    m_idler.SetStartingUp(true);
+    CConvoy& full = *Country(kGer).CreateConvoy(CID{42, 2}, Province(kSandreach), Province(kWestmark), 0, 0, false);
+    m_idler.SetStartingUp(false);
+    EXPECT_EQ(full.GetTransports(), full.GetCapacity());
+    EXPECT_EQ(full.GetEscorts(), 1);
+    EXPECT_FALSE(full.IsActive());
+    EXPECT_TRUE(full.IsShipped(kGoodsMetal));
+    SetCurrentIdler(nullptr);
+}
+
+TEST_F(CountryConvoysTest, ALostHomePortDissolvesTheConvoyOffEveryListWithItsShipsKept)
+{
+    HoldNorthAndSandreach();
+    CConvoy& convoy = SupplyConvoyOverseas();
+    convoy.SetTransports(3);
+    convoy.SetEscorts(2);
+    Country(kGer).SetSpareShips(1, 0);
+    const CList<int> path = convoy.GetPath();
+    Country(kGer).UpdateConvoys();
+    ASSERT_EQ(Country(kGer).GetConvoys().GetSize(), 1) << "still held";
+    SetHolders(kSandreach, kFra, kFra);
+    COwnerArea* start = Province(kWestmark).GetOwnerArea();
+    Country(kGer).UpdateConvoys();
+    EXPECT_TRUE(Country(kGer).GetConvoys().IsEmpty());
+    EXPECT_EQ(Country(kGer).GetTransports(), 4);
+    EXPECT_EQ(Country(kGer).GetEscorts(), 2);
+    EXPECT_TRUE(start->GetOutgoingConvoys().IsEmpty());
+    for (const auto* node = path.GetHead(); node; node = node->next)
+        EXPECT_TRUE(Province(node->value).GetConvoys().IsEmpty()) << node->value;
+}
+
+TEST_F(CountryConvoysTest, BalancingStripsUnneededConvoysAndTheirEscortsAtPeace)
+{
+    HoldNorthAndSandreach();
+    CConvoy& convoy = SupplyConvoyOverseas();
+    convoy.SetTransports(2);
+    convoy.SetEscorts(3);
+    Country(kGer).BalanceConvoys();
+    EXPECT_EQ(convoy.GetTransports(), 0) << "no supply hub asks for it";
+    EXPECT_EQ(Country(kGer).GetTransports(), 2);
+    EXPECT_EQ(convoy.GetEscorts(), 0);
+    EXPECT_EQ(Country(kGer).GetEscorts(), 3);
+}
+
+TEST_F(CountryConvoysTest, ASingleAreaWithoutConvoysIsLeftToItself)
+{
+    for (int id : {kWestmark, kNorthcape, kHighcrag, kStonepeak, kLakeland, kEastmark})
+        SetHolders(id, kGer, kGer);
+    Province(kWestmark).SetBuildingLevel(Building("naval_base"), CFixedPoint(4), false);
+    BuildAllOwnerAreas();
+    Country(kGer).SetActingCapitalId(kWestmark);
+    Province(kWestmark).GetPool().Set(kGoodsMetal, CFixedPoint(50));
+    Country(kGer).UpdateAutoSupplyConvoys();
+    Country(kGer).UpdateAutoResourceConvoys();
+    EXPECT_TRUE(Country(kGer).GetConvoys().IsEmpty());
+}
+
+TEST_F(CountryConvoysTest, AnOverseasPortWithGoodsGetsOneResourceConvoyHome)
+{
+    HoldNorthAndSandreach();
+    Province(kSandreach).GetPool().Set(kGoodsMetal, CFixedPoint(5));
+    Country(kGer).UpdateAutoResourceConvoys();
+    Country(kGer).UpdateAutoResourceConvoys();
+    ASSERT_EQ(Country(kGer).GetConvoys().GetSize(), 1);
+    const CConvoy& convoy = *Country(kGer).GetConvoys().GetHeadData();
+    EXPECT_EQ(convoy.GetStartId(), kSandreach);
+    EXPECT_EQ(convoy.GetEndId(), kWestmark);
+    SetHolders(kSandreach, kFra, kFra);
+    Country(kGer).UpdateAutoResourceConvoys();
+    EXPECT_TRUE(Country(kGer).GetConvoys().IsEmpty()) << "France lends no access";
 }
 
 } // namespace

@@ -1,0 +1,53 @@
+#include "source/country/country.h"
+#include "source/economy/convoy.h"
+#include "source/game/gamestate.h"
+#include "source/map/area.h"
+#include "source/map/province.h"
+
+namespace
+{
+
+void ClearAreaConvoys(const CCurrentGameState& state)
+{
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        const CCountry* country = state.GetCountryByIndex(index);
+        for (const auto* node = country ? country->GetOwnerAreas().GetHead() : nullptr; node; node = node->next) {
+            node->value->ClearOutgoingConvoys();
+            node->value->ClearIncomingConvoys();
+        }
+    }
+}
+
+void LinkConvoy(CConvoy& convoy)
+{
+    const CProvince* start = convoy.GetStartProvince();
+    const CProvince* end = convoy.GetEndProvince();
+    if (COwnerArea* area = start ? start->GetOwnerArea() : nullptr)
+        area->AddOutgoingConvoy(&convoy);
+    if (COwnerArea* area = end ? end->GetOwnerArea() : nullptr)
+        area->AddIncomingConvoy(&convoy);
+    for (const auto* node = convoy.GetPath().GetHead(); node; node = node->next) {
+        if (CProvince* province = GetCurrentGameState().GetProvince(node->value))
+            province->AddConvoy(&convoy);
+    }
+}
+
+} // namespace
+
+void CCurrentGameState::RebuildConvoyLinks()
+{
+    for (int id = 0; id < GetNumProvinces(); ++id) {
+        if (CProvince* province = GetProvince(id))
+            province->ClearConvoys();
+    }
+    ClearAreaConvoys(*this);
+    for (int index = 0; index < GetNumCountries(); ++index) {
+        const CCountry* country = GetCountryByIndex(index);
+        if (!country || !country->Exists())
+            continue;
+        for (const auto* node = country->GetConvoys().GetHead(); node; node = node->next) {
+            if (!node->deleted)
+                LinkConvoy(*node->value);
+        }
+    }
+}

@@ -140,6 +140,8 @@ TEST_F(CombatSampleTest, TheSampleWarFightsABattleInBrnoUntilOneSideGivesWay)
 std::string FirstBlock(const std::string& text, const std::string& key)
 {
     const std::size_t start = text.find(key + "={");
+    if (start == std::string::npos)
+        return std::string();
     int depth = 0;
     for (std::size_t at = start + key.size() + 1; at < text.size(); ++at) {
         depth += text[at] == '{' ? 1 : text[at] == '}' ? -1 : 0;
@@ -162,7 +164,12 @@ TEST_F(CombatSampleTest, AUnitThatASaveNamesInTwoRaidsStaysInTheFirst)
     std::string text = ReadGameFile("save games/battle.brel");
     const std::string battle = FirstBlock(text, "land_combat");
     ASSERT_FALSE(battle.empty());
-    const std::string raid = "land_bombing" + battle.substr(std::string("land_combat").size());
+    std::string raid = "land_bombing" + battle.substr(std::string("land_combat").size());
+    // A raid has no lines of battle.
+    for (const char* key : {"front", "reserves", "retreat"}) {
+        for (std::string block = FirstBlock(raid, key); !block.empty(); block = FirstBlock(raid, key))
+            raid.erase(raid.find(block), block.size());
+    }
     text.replace(text.find(battle), battle.size(), raid + "\r\n" + raid);
     WriteGameFile("save games/raids.brel", text);
 

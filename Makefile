@@ -21,8 +21,14 @@ test: build
 run: build
 	@$(BUILD)/tools/gamedriver --declare-war HUN CZE 1936.2.1 game
 
+# Each benchmark in a process of its own: some set up and tear down the
+# game's global databases, which others share for the whole process.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do $$b; done
+	@for b in $(BUILD)/bench/bench_*; do \
+	  for name in $$($$b --benchmark_list_tests | sed 's|/.*||' | awk '!seen[$$0]++'); do \
+	    $$b --benchmark_filter="^$$name(/|$$)" || exit 1; \
+	  done; \
+	done
 
 # The libFuzzer targets, built with clang++ and the sanitizers in their own tree.
 fuzz: deps

@@ -17,6 +17,14 @@ enum EUnitMilitaryDefine
     kMilitaryAirSpeedModifier = 25,
     kMilitaryUnitDiginCap = 34,
     kMilitaryStratRedepBaseSpeed = 95,
+    kMilitaryStratRedepSupplyMod = 96,
+    kMilitaryStratRedepOrgLoss = 97,
+    // Read by the units' hit rolls, attack delays and losses.
+    kMilitaryBaseChanceToAvoidHit = 2,
+    kMilitaryChanceToAvoidHitAtNoDef = 3,
+    kMilitaryUnitAttackDelay = 32,
+    kMilitaryUnitAttackDelayModify = 33,
+    kMilitaryOfficerCombatLoss = 38,
     // Read by the land battles.
     kMilitaryRiverCrossingPenalty = 4,
     kMilitaryAmphibiousLandingPenalty = 5,

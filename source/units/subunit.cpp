@@ -22,15 +22,13 @@
 #include "source/units/historicalmodel.h"
 #include "source/units/historicalmodellist.h"
 #include "source/units/leader.h"
+#include "source/units/militarydefines.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
 
 namespace {
 
-constexpr int kMilitaryChanceToAvoidHitAtNoDef = 3;
-constexpr int kMilitaryStratRedepSupplyMod = 96;
-constexpr int kMilitaryStratRedepOrgLoss = 97;
 // The leader trait kind that changes consumption.
 constexpr int kConsumptionTraitKind = 2;
 // The draw site of the hit roll in the draw log.
@@ -44,11 +42,6 @@ CFixedPoint Thousandths(int raw)
 }
 
 const CFixedPoint kOne(1);
-
-CFixedPoint Military(int index)
-{
-    return GetDefines()->GetMilitary(index);
-}
 
 CFixedPoint CountryModifier(const CCountry& country, int type)
 {
@@ -267,7 +260,7 @@ void CSubUnit::RegainOrganisation(CFixedPoint factor)
 {
     m_organisation += m_type->GetStatistic(kStatDefaultMorale) * factor * Thousandths(200);
     if (IsStrategicallyRedeploying())
-        m_organisation -= Military(kMilitaryStratRedepOrgLoss);
+        m_organisation -= MilitaryDefine(kMilitaryStratRedepOrgLoss);
     m_organisation = std::max(std::min(m_organisation, GetMaxOrganisation(false)), CFixedPoint());
 }
 
@@ -278,7 +271,7 @@ bool CSubUnit::IsCombatReady() const
 
 bool CSubUnit::FailsToAvoidHit(CFixedPoint) const
 {
-    const CFixedPoint chance = std::min(Military(kMilitaryChanceToAvoidHitAtNoDef), CFixedPoint(99));
+    const CFixedPoint chance = std::min(MilitaryDefine(kMilitaryChanceToAvoidHitAtNoDef), CFixedPoint(99));
     return GetRandomInteger(kHitRollSite) % 100 >= chance.GetTruncated();
 }
 
@@ -363,7 +356,7 @@ CFixedPoint CSubUnit::GetSupplyConsumption(bool withoutModifiers) const
                            GetConsumptionFactor(withoutModifiers) * m_type->GetStatistic(kStatSupplyConsumption);
     supplies = ScaleByStrength(supplies);
     if (IsStrategicallyRedeploying())
-        supplies = supplies * Military(kMilitaryStratRedepSupplyMod);
+        supplies = supplies * MilitaryDefine(kMilitaryStratRedepSupplyMod);
     return supplies;
 }
 

@@ -12,17 +12,13 @@
 #include "source/modifiers/modifiertype.h"
 #include "source/units/leader.h"
 #include "source/units/subunit.h"
+#include "source/units/militarydefines.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
 
 namespace {
 
-constexpr int kMilitaryBaseChanceToAvoidHit = 2;
-constexpr int kMilitaryChanceToAvoidHitAtNoDef = 3;
-constexpr int kMilitaryUnitAttackDelay = 32;
-constexpr int kMilitaryUnitAttackDelayModify = 33;
-constexpr int kMilitaryOfficerCombatLoss = 38;
 // The draw site of the unit's combat rolls.
 constexpr int kUnitDrawSite = 0;
 constexpr int kHighestRating = 9;
@@ -38,11 +34,6 @@ CFixedPoint Thousandths(int raw)
 }
 
 const CFixedPoint kOne(1);
-
-CFixedPoint Military(int index)
-{
-    return GetDefines()->GetMilitary(index);
-}
 
 CFixedPoint OwnerModifier(const CCountry* owner, int type)
 {
@@ -396,8 +387,8 @@ CFixedPoint CUnit::GetBattleReinforceChance(bool attacking) const
 
 void CUnit::ResetAttackDelay()
 {
-    const int modulus = std::max(Military(kMilitaryUnitAttackDelayModify).GetTruncated(), 1);
-    int hours = Military(kMilitaryUnitAttackDelay).GetTruncated() + GetRandomInteger(kUnitDrawSite) % modulus;
+    const int modulus = std::max(MilitaryDefine(kMilitaryUnitAttackDelayModify).GetTruncated(), 1);
+    int hours = MilitaryDefine(kMilitaryUnitAttackDelay).GetTruncated() + GetRandomInteger(kUnitDrawSite) % modulus;
     hours -= OwnerTechnology(GetOwnerCountry(), kTechAttackDelay).GetTruncated();
     m_attackDelay = CFixedPoint(std::max(hours, kLowestAttackDelayHours));
 }
@@ -410,9 +401,9 @@ bool CUnit::RollHitAgainstDefence(CFixedPoint defence)
         ++shots;
     CFixedPoint chance;
     if (shots - m_parries < 1) {
-        chance = Military(kMilitaryChanceToAvoidHitAtNoDef);
+        chance = MilitaryDefine(kMilitaryChanceToAvoidHitAtNoDef);
     } else {
-        chance = Military(kMilitaryBaseChanceToAvoidHit);
+        chance = MilitaryDefine(kMilitaryBaseChanceToAvoidHit);
         if (IsArmy())
             chance += OwnerTechnology(GetOwnerCountry(), kTechGroundDefenceEfficiency);
         ++m_parries;
@@ -461,7 +452,7 @@ void CUnit::ReturnCasualties(CFixedPoint men)
         return;
     const CFixedPoint trickle = men * OwnerTechnology(owner, kTechCasualtyTrickleback);
     owner->SetManpower(owner->GetManpower() + std::max(trickle, CFixedPoint()));
-    owner->AddOfficers(std::max(men * Military(kMilitaryOfficerCombatLoss), CFixedPoint()).Negate());
+    owner->AddOfficers(std::max(men * MilitaryDefine(kMilitaryOfficerCombatLoss), CFixedPoint()).Negate());
 }
 
 void CUnit::RegainOrganisation()

@@ -12,6 +12,7 @@
 #include "source/ai/aistrategy.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
+#include "source/units/unitlist.h"
 
 namespace
 {
@@ -94,14 +95,7 @@ void CSubUnitTrigger::AddAIGoals(CAIStrategy* strategy, CEventScope& scope, bool
 bool CAmountOfDivisionsTrigger::IsTrue(CEventScope& scope)
 {
     const CCountry* country = CountryOf(scope.GetOwnCountry());
-    if (!country)
-        return false;
-    int divisions = 0;
-    for (const auto* node = country->GetUnits().GetHead(); node; node = node->next) {
-        if (node->value->IsArmy() && node->value->GetSubUnitCount() >= 2)
-            ++divisions;
-    }
-    return divisions >= m_value;
+    return country && CUnitList(country->GetUnits()).CountDivisions() >= m_value;
 }
 
 CString CAmountOfDivisionsTrigger::GetDescription(CEventScope& scope, bool negated, int)

@@ -51,7 +51,8 @@ CFixedPoint CountryModifier(const CCountry& country, int type)
 } // namespace
 
 CSubUnit::CSubUnit()
-    : m_checkOnly(IsCheckingSaveGame()), m_type(std::make_unique<CSubUnitDefinition>()), m_strength(CFixedPoint(100)), m_organisation(CFixedPoint(100))
+    : m_checkOnly(IsCheckingSaveGame()), m_type(std::make_unique<CSubUnitDefinition>()), m_strength(CFixedPoint(100)),
+      m_typeIndex(m_type->GetIndex()), m_organisation(CFixedPoint(100))
 {
 }
 
@@ -167,6 +168,7 @@ CReferenceObject* CSubUnit::GetTargetUnit() const
 void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
 {
     *m_type = type;
+    m_typeIndex = type.GetIndex();
     for (const auto* node = type.GetTechnologies().GetHead(); node; node = node->next)
         m_entries.push_back({node->value, 0, CFixedPoint()});
 }
@@ -192,6 +194,7 @@ void CSubUnit::RebuildDefinition()
 {
     if (const CSubUnitDefinition* base = GetSubUnitDataBase().GetSubUnit(m_type->GetKey())) {
         *m_type = *base;
+        m_typeIndex = base->GetIndex();
         for (const CTechnologyEntry& entry : m_entries) {
             for (const auto* node = entry.technology->GetUnitBlocks().GetHead(); node; node = node->next) {
                 if (node->value->GetKey() != base->GetKey())

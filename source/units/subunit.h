@@ -79,6 +79,9 @@ public:
     bool IsReserve() const { return m_reserve; }
     void SetReserve(bool reserve) { m_reserve = reserve; }
     const CSubUnitDefinition& GetDefinition() const { return *m_type; }
+    // The type's index, kept beside the strength so that totals over many
+    // sub-units need not reach the type itself.
+    int GetTypeIndex() const { return m_typeIndex; }
     std::vector<CTechnologyEntry>& GetTechnologyEntries() { return m_entries; }
     const std::vector<CTechnologyEntry>& GetTechnologyEntries() const { return m_entries; }
     // Null when the sub-unit carries no such technology.
@@ -164,6 +167,7 @@ private:
     CFixedPoint m_defenceFactor;
     std::unique_ptr<CSubUnitDefinition> m_type;
     CFixedPoint m_strength;
+    int m_typeIndex;
     CFixedPoint m_organisation;
     CProvince* m_home = nullptr;
     CString m_name;

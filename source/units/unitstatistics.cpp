@@ -214,12 +214,13 @@ CFixedPoint CUnit::GetMinStrength() const
     return lowest;
 }
 
-// A sub-unit holds its own copy of its type: types match by index.
+// A sub-unit holds its own copy of its type: types match by the index it
+// keeps at hand.
 CFixedPoint CUnit::GetStrengthOfType(const CSubUnitDefinition& type) const
 {
     CFixedPoint sum;
     for (const auto* node = m_subUnits.GetHead(); node; node = node->next) {
-        if (node->value->GetDefinition().GetIndex() == type.GetIndex())
+        if (node->value->GetTypeIndex() == type.GetIndex())
             sum += node->value->GetStrength();
     }
     return sum;
@@ -229,7 +230,7 @@ int CUnit::CountSubUnitsOfType(const CSubUnitDefinition& type) const
 {
     int count = 0;
     for (const auto* node = m_subUnits.GetHead(); node; node = node->next)
-        count += node->value->GetDefinition().GetIndex() == type.GetIndex() ? 1 : 0;
+        count += node->value->GetTypeIndex() == type.GetIndex() ? 1 : 0;
     return count;
 }
 

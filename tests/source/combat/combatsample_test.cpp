@@ -134,6 +134,8 @@ TEST_F(CombatSampleTest, TheSampleWarFightsABattleInBrnoUntilOneSideGivesWay)
         armies += node->value->IsArmy() && !node->value->IsRetreating();
     EXPECT_EQ(armies, 1) << "the winner holds the province";
     EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>{});
+}
+
 // The block of the first battle of a save, from its key to its brace.
 std::string FirstBlock(const std::string& text, const std::string& key)
 {

@@ -36,6 +36,7 @@ class CConvoy;
 class CID;
 class CCountryDate;
 class CDeployment;
+class CUnitDeployment;
 class CDiplomacyStatus;
 class CDiplomaticAction;
 class CDistributeEspionage;
@@ -571,6 +572,17 @@ public:
     void AddToProductionQueue(CConstruction* item);
     void RemoveFromProductionQueue(CConstruction* item);
     void AddToDeploymentQueue(std::unique_ptr<CDeployment> deployment);
+    // Deployment (source/country/countrydeploy.cpp). Places the waiting unit
+    // where the parent stands, or in the nearest controlled province that
+    // takes it, and puts it under the parent; a lone sub-unit of the
+    // parent's kind joins the parent itself. Where no province takes it the
+    // deployment stays queued.
+    void DeployUnit(CUnitDeployment& deployment, CUnit& parent);
+    // Takes the deployment off the queue and deletes it.
+    void RemoveDeployment(CDeployment* deployment);
+    // The province itself when the deployment may be placed there, else the
+    // nearest controlled one that takes it, the first on equal distances.
+    CProvince* FindDeploymentProvince(const CDeployment& deployment, CProvince& wanted) const;
     void AddSpareTransports(int count) { m_convoys += count; }
     void AddSpareEscorts(int count) { m_escorts += count; }
     bool IsAutoAssigningLeaders() const { return m_autoAssignLeaders; }

@@ -14,6 +14,7 @@ class CCountry;
 class CProvince;
 class CSubUnit;
 class CSubUnitDefinition;
+class CUnit;
 
 // One entry of a country's production queue: what it costs a day, how many
 // days one piece takes, how far it has come and how many pieces of the run
@@ -146,6 +147,8 @@ public:
 
 private:
     void BuildUnit(CCountry& country);
+    // The target when it is a unit of the item's country.
+    CUnit* FindTargetUnit() const;
 
     CID m_unit;
     CString m_name;

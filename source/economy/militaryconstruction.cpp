@@ -273,6 +273,14 @@ bool CMilitaryConstruction::Complete()
     return false;
 }
 
+CUnit* CMilitaryConstruction::FindTargetUnit() const
+{
+    if (m_target == CID())
+        return nullptr;
+    auto* unit = dynamic_cast<CUnit*>(LookupPersistentObject(m_target));
+    return unit && unit->GetOwner() == GetCountryTag() ? unit : nullptr;
+}
+
 void CMilitaryConstruction::BuildUnit(CCountry& country)
 {
     CProvince* place = GetLocation();
@@ -315,6 +323,9 @@ void CMilitaryConstruction::BuildUnit(CCountry& country)
     auto deployment = std::make_unique<CUnitDeployment>(GetCountryTag());
     deployment->SetID({m_unit.type, m_unit.number + 1});
     deployment->SetUnit(std::move(unit));
+    CUnitDeployment& queued = *deployment;
     country.AddToDeploymentQueue(std::move(deployment));
     m_unit.number += 2;
+    if (CUnit* target = FindTargetUnit())
+        country.DeployUnit(queued, *target);
 }

@@ -3,6 +3,7 @@
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/net/largefilecommands.h"
 #include "source/country/countrycommands.h"
+#include "source/country/deployunitcommand.h"
 #include "source/country/slidercommands.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
 #include "source/events/executedecisioncommand.h"
@@ -221,6 +222,8 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CDecreaseGameSpeedCommand>();
     case CConquerProvinceCommand::kType:
         return std::make_unique<CConquerProvinceCommand>();
+    case CDeployUnitCommand::kType:
+        return std::make_unique<CDeployUnitCommand>();
     case CStartFileTransfer::kType:
         return std::make_unique<CStartFileTransfer>();
     case CSendChunk::kType:

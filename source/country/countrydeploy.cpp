@@ -1,0 +1,77 @@
+#include "morvanelib/core/fixedpoint.h"
+#include "source/app/messagehandler.h"
+#include "source/country/country.h"
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
+#include "source/units/deployment.h"
+#include "source/units/subunit.h"
+#include "source/units/unit.h"
+
+namespace
+{
+
+bool IsSameKind(const CUnit& first, const CUnit& second)
+{
+    return first.IsArmy() == second.IsArmy() && first.IsNavy() == second.IsNavy() && first.IsAir() == second.IsAir();
+}
+
+bool IsLocalPlayer(const CCountryTag& tag)
+{
+    const CCurrentGameState* state = CCurrentGameState::GetInstance();
+    return state && state->GetPlayerCountry() == tag;
+}
+
+} // namespace
+
+CProvince* CCountry::FindDeploymentProvince(const CDeployment& deployment, CProvince& wanted) const
+{
+    if (deployment.CanDeployIn(wanted))
+        return &wanted;
+    CProvince* nearest = nullptr;
+    CFixedPoint nearestDistance;
+    for (const auto* node = m_controlledProvinces.GetHead(); node; node = node->next) {
+        CProvince* province = GetCurrentGameState().GetProvince(node->value);
+        if (!province || !deployment.CanDeployIn(*province))
+            continue;
+        const CFixedPoint distance = wanted.GetDistanceTo(*province);
+        if (!nearest || distance < nearestDistance) {
+            nearest = province;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+void CCountry::RemoveDeployment(CDeployment* deployment)
+{
+    if (m_deploymentQueue.Remove(deployment))
+        delete deployment;
+}
+
+void CCountry::DeployUnit(CUnitDeployment& deployment, CUnit& parent)
+{
+    CUnit* unit = deployment.GetUnit();
+    CProvince* wanted = parent.GetLocationProvince();
+    CProvince* place = unit && wanted ? FindDeploymentProvince(deployment, *wanted) : nullptr;
+    if (!place)
+        return;
+    deployment.Deploy(*place);
+    RemoveDeployment(&deployment);
+    if (unit->GetSubUnitCount() == 1 && IsSameKind(*unit, parent)) {
+        CSubUnit* subUnit = unit->GetSubUnitList().GetHead()->value;
+        unit->RemoveSubUnit(subUnit);
+        parent.AddSubUnit(subUnit);
+        if (IsLocalPlayer(m_tag)) {
+            CMessageHandler::GetInstance().ShowGameMessage(
+                "TRANSFEREDSUBUNIT", unit->GetOwner(), CCountryTag(),
+                {{"SUB", subUnit->GetName()}, {"OLD", unit->GetName()}, {"NEW", parent.GetName()}});
+        }
+        GetCurrentGameState().DeleteUnit(unit);
+        return;
+    }
+    unit->AttachChild(parent);
+    if (IsLocalPlayer(m_tag)) {
+        CMessageHandler::GetInstance().ShowGameMessage("ATTACHEDUNIT", unit->GetOwner(), CCountryTag(),
+                                                       {{"UNIT", unit->GetName()}, {"PARENT", parent.GetName()}});
+    }
+}

@@ -258,7 +258,8 @@ void CRebelFaction::MoveArmies()
             continue;
         }
         const std::vector<CProvince*> walked = WalkedPath(*army, location, *target);
-        std::size_t last = 0;
+        // The first province on the way, not the one the army stands in.
+        std::size_t last = 1;
         while (last < walked.size() && !(walked[last] && CanEnter(*walked[last])))
             ++last;
         GiveSteps(*army, walked, last < walked.size() ? last : 0);

@@ -323,6 +323,18 @@ TEST_F(RebelFactionTest, IndependenceThroughACountryStartsNoWar)
     EXPECT_EQ(Province(kBrussels).GetOwner(), LookupCountryTag("BEL"));
 }
 
+// An idle army that may stand where it is still sets out for its target,
+// stopping in the first province on the way where it may stand.
+TEST_F(RebelFactionTest, AnIdleArmyThatMayStayWhereItStandsMarchesOnItsWay)
+{
+    CRebelFaction& faction = Revolt(kNavarre, "anarchist", 1);
+    ASSERT_EQ(Armies(faction).size(), 1u);
+    CArmy& army = *Armies(faction)[0];
+    ASSERT_TRUE(faction.CanEnter(Province(kNavarre)));
+    faction.MoveArmies();
+    EXPECT_TRUE(army.IsMoving());
+}
+
 TEST_F(RebelFactionTest, FactionsSurviveSavingAndLoadingInOrder)
 {
     CRebelFaction& first = Revolt(kCatalonia, "anarchist", 2);

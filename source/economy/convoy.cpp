@@ -93,10 +93,10 @@ void CConvoy::ReadField(CTokenReader& reader, int key)
         return;
     }
     case kKeywordEscorts:
-        reader.ReadInt(m_escorts);
+        ReadShipCount(reader, m_escorts);
         return;
     case kKeywordConvoys:
-        reader.ReadInt(m_transports);
+        ReadShipCount(reader, m_transports);
         return;
     case kKeywordPath:
         ReadPath(reader);
@@ -134,6 +134,19 @@ void CConvoy::ReadPath(CTokenReader& reader)
             return;
     }
     m_path = path;
+}
+
+// A negative count would take ships from the owner's stock when the convoy
+// is dissolved or crewed: it is refused and the count stays.
+void CConvoy::ReadShipCount(CTokenReader& reader, int& count)
+{
+    int value = 0;
+    reader.ReadInt(value);
+    if (value < 0) {
+        RejectValue(reader, "negative ship count " + CString::FromInt(value) + " for convoy");
+        return;
+    }
+    count = value;
 }
 
 void CConvoy::ReadShipFlags(CTokenReader& reader)

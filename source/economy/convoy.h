@@ -103,6 +103,7 @@ private:
     bool IsHeldByOwnerSide(const CProvince& province) const;
     CCountry* GetOwner() const;
     void ReadPath(CTokenReader& reader);
+    void ReadShipCount(CTokenReader& reader, int& count);
     void ReadShipFlags(CTokenReader& reader);
     void LeavePathProvinces();
     void LimitToHubNeed(CGoodsPool& amounts, int goods) const;

@@ -151,6 +151,11 @@ TEST_F(ConvoyTest, TheSavedFormRoundTripsAndRefusesUnknownProvinces)
     EXPECT_TRUE(bad.GetPath().IsEmpty());
     EXPECT_TRUE(bad.IsShipped(kGoodsRareMaterials));
     EXPECT_FALSE(bad.IsShipped(kGoodsSupplies));
+
+    CConvoy negative(Tag(kGer));
+    ReadFromText(negative, "escorts = -3 convoys = -5\n}");
+    EXPECT_EQ(negative.GetEscorts(), 0);
+    EXPECT_EQ(negative.GetTransports(), 0);
 }
 
 TEST_F(ConvoyTest, ADeliveryMovesTheCarriedGoodsIntoTheOwnersStockpile)

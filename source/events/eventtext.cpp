@@ -25,11 +25,9 @@ void AddLookedUp(CInternationalizedText& text, const char* name, const CString& 
     text.AddText(name, Lookup(value));
 }
 
-// Governments carry no ruler titles yet: the plain title stays empty until
-// they do.
-CString RulerTitleOf(const CCountry*)
+CString RulerTitleOf(const CCountry* country)
 {
-    return CString();
+    return country ? country->GetRulerTitle() : CString();
 }
 
 // The scope's own country, else its province's controller.
@@ -46,7 +44,7 @@ void AddCountry(CInternationalizedText& text, const CCountryTag& tag)
     AddLookedUp(text, "COUNTRY", tag.GetName());
     AddLookedUp(text, "COUNTRYNAME", tag.GetName());
     const CCountry* country = tag.GetCountry();
-    AddLookedUp(text, "MONARCHTITLE", RulerTitleOf(country));
+    text.AddString("MONARCHTITLE", RulerTitleOf(country));
     text.AddString("COUNTRY_ADJ", tag.GetAdjective());
     const CProvince* capital = country ? FindScopeProvince(country->GetCapital()) : nullptr;
     AddLookedUp(text, "CAPITAL", capital ? capital->GetName() : CString());

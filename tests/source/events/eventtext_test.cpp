@@ -3,6 +3,8 @@
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/text/texttable.h"
 #include "source/config/settings.h"
+#include "source/country/country.h"
+#include "source/economy/government.h"
 #include "source/events/eventtext.h"
 #include "source/game/gamestate.h"
 #include "source/game/kovdate.h"
@@ -20,8 +22,10 @@ protected:
     {
         CScriptWorldTest::SetUp();
         CString table;
-        for (const char* variable : {"YEAR", "COUNTRY", "OWNERNAME", "PROVINCENAME", "THISCOUNTRY", "FROMCOUNTRY"})
+        for (const char* variable :
+             {"YEAR", "COUNTRY", "OWNERNAME", "PROVINCENAME", "THISCOUNTRY", "FROMCOUNTRY", "MONARCHTITLE"})
             table += CString("SHOW_") + variable + ";[$" + variable + "$];\n";
+        table += "republic_ruler;President;\n";
         auto* texts = new CTextDatabase();
         texts->Load(CTextTable(table, 1), 1);
         SetTextDatabase(texts);
@@ -77,6 +81,14 @@ TEST_F(EventTextTest, WithoutCountryOrProvinceOnlyYearAndTheScopeCountriesAreSet
     EXPECT_EQ(Show(inner, "COUNTRY"), Unset("COUNTRY"));
     EXPECT_EQ(Show(inner, "THISCOUNTRY"), "[" + Tag(kGer).GetName() + "]");
     EXPECT_EQ(Show(inner, "FROMCOUNTRY"), "[" + Tag(kIta).GetName() + "]");
+}
+
+TEST_F(EventTextTest, TheRulerTitleIsTheCountrysGovernmentsTitle)
+{
+    CGovernment republic("republic", 1);
+    Tag(kGer).GetCountry()->SetGovernment(&republic);
+    EXPECT_EQ(Show(CountryScope(kGer), "MONARCHTITLE"), "[President]");
+    Tag(kGer).GetCountry()->SetGovernment(GetNullGovernment());
 }
 
 TEST_F(EventTextTest, ProvinceIdsOutsideTheTableNameNoProvince)

@@ -16,6 +16,7 @@
 // list still links it, so a freed node is never touched. Nodes appended are
 // visited; an array's end is read anew on each step.
 
+#include <exception>
 #include <new>
 
 #include "morvanelib/core/array.h"
@@ -62,11 +63,18 @@ void RefuseStaleIterator(lua_State* state, unsigned int call);
 
 // A pointer element becomes a reference to the game's object (nil for a null
 // pointer), an element held by value a Lua object holding a copy, a number a
-// number.
+// number. What the conversion throws becomes a Lua error: no C++ exception
+// may cross Lua's own frames.
 template <class T>
-void PushIteratorElement(lua_State* state, const T& element)
+int PushIteratorElement(lua_State* state, const T& element)
 {
-    luabind::detail::convert_to_lua(state, element);
+    try {
+        luabind::detail::convert_to_lua(state, element);
+        return 1;
+    } catch (const std::exception& error) {
+        lua_pushstring(state, error.what());
+    }
+    return lua_error(state);
 }
 
 template <class T>
@@ -83,8 +91,7 @@ int ListIteratorNext(lua_State* state)
     }
     iterator->next = node->next;
     iterator->count = iterator->list->GetSize();
-    PushIteratorElement(state, node->value);
-    return 1;
+    return PushIteratorElement(state, node->value);
 }
 
 template <class T>
@@ -97,8 +104,7 @@ int ArrayIteratorNext(lua_State* state)
         lua_pushnil(state);
         return 1;
     }
-    PushIteratorElement(state, iterator->array->GetAt(iterator->position++));
-    return 1;
+    return PushIteratorElement(state, iterator->array->GetAt(iterator->position++));
 }
 
 // Pushes the iterator function over the list, starting at its present head.

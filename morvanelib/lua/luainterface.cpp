@@ -25,6 +25,8 @@ int g_reloadAllowance = MAX_RELOADS_IN_A_ROW;
 // All Lua work runs on the main thread: one budget for the outermost call.
 int g_callDepth = 0;
 long long g_instructionsLeft = kMaxLuaInstructions;
+// Grows as an outermost call begins and as it ends.
+unsigned int g_callSerial = 0;
 
 std::vector<CLuaState*>& GetPool()
 {
@@ -202,11 +204,20 @@ int CallLuaProtected(lua_State* state, int arguments, int results)
     lua_pushcfunction(state, AddScriptPosition);
     lua_insert(state, handler);
     if (g_callDepth++ == 0)
+    {
         g_instructionsLeft = kMaxLuaInstructions;
+        ++g_callSerial;
+    }
     const int status = lua_pcall(state, arguments, results, handler);
-    --g_callDepth;
+    if (--g_callDepth == 0)
+        ++g_callSerial;
     lua_remove(state, handler);
     return ToEngineStatus(status);
+}
+
+unsigned int GetLuaCallSerial()
+{
+    return g_callSerial;
 }
 
 int GetLuaStateCount()

@@ -52,6 +52,11 @@ int AddScriptPosition(lua_State* state);
 
 constexpr long long kMaxLuaInstructions = 100000000;
 
+// Names the outermost call from the game into Lua that runs, and changes
+// when it ends: what a script keeps from one call to the next (an iterator
+// over a container that may be gone) can tell that it is stale.
+unsigned int GetLuaCallSerial();
+
 int GetLuaStateCount();
 // The state of an index below GetLuaStateCount, made on first use and never
 // closed. An index out of range throws std::out_of_range.

@@ -17,6 +17,7 @@
 #include "source/country/countrytag.h"
 #include "source/game/kovdate.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/ai/luachunk.h"
 #include "tests/source/country/countryworld.h"
 
 namespace {
@@ -45,18 +46,7 @@ protected:
 
     // Runs a chunk named "test.lua" and gives its one result as
     // "type value", or "error" after reporting the error.
-    std::string Run(const std::string& code)
-    {
-        if (luaL_loadbufferx(m_state, code.data(), code.size(), "@test.lua", "t") != LUA_OK
-            || CallLuaProtected(m_state, 0, 1) != LUA_STATUS_OK) {
-            ReportLuaError(m_state);
-            return "error";
-        }
-        const std::string type = luaL_typename(m_state, -1);
-        const std::string value = luaL_tolstring(m_state, -1, nullptr);
-        lua_pop(m_state, 2);
-        return type + " " + value;
-    }
+    std::string Run(const std::string& code) { return RunLuaChunk(m_state, code); }
 
     lua_State* m_state = nullptr;
 };

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "morvanelib/platform/system.h"
+#include "morvanelib/platform/systeminterface.h"
+#include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/source/game/loadedworld.h"
+#include "tests/source/game/samplegamecopy.h"
+
+// The sample world loaded from a copy of the game folder, which is the
+// working directory meanwhile.
+class CLoadedSampleWorld
+{
+public:
+    CLoadedSampleWorld() : m_previousFolder(std::filesystem::current_path())
+    {
+        CopySampleGame(m_folder / "game");
+        std::filesystem::current_path(m_folder / "game");
+        SetSystemInterface(new CSystem());
+        m_world.emplace();
+    }
+    ~CLoadedSampleWorld()
+    {
+        m_world.reset();
+        ReleaseSystemInterface();
+        std::filesystem::current_path(m_previousFolder);
+    }
+    CLoadedSampleWorld(const CLoadedSampleWorld&) = delete;
+    CLoadedSampleWorld& operator=(const CLoadedSampleWorld&) = delete;
+
+private:
+    CTempDirectory m_folder;
+    std::filesystem::path m_previousFolder;
+    std::optional<CLoadedWorld> m_world;
+};

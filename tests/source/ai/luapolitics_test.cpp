@@ -6,6 +6,7 @@
 #include <luabind/luabind.hpp>
 
 #include <cctype>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "source/economy/goodspool.h"
 #include "source/economy/government.h"
 #include "source/economy/ideology.h"
+#include "source/economy/ideologydata.h"
 #include "source/economy/law.h"
 #include "source/economy/spypresence.h"
 #include "source/modifiers/modifier.h"
@@ -35,6 +37,7 @@ using ::testing::StartsWith;
 CAlignment g_alignment;
 CGoodsPool g_goods;
 CSpyPresence g_spies;
+const CIdeologyData* g_parties = nullptr;
 const CModifier* g_modifier = nullptr;
 const CRule* g_rule = nullptr;
 
@@ -83,6 +86,23 @@ const CSpyPresence& Spies()
     return g_spies;
 }
 
+const CIdeologyData& Parties()
+{
+    return *g_parties;
+}
+
+// An ideology the tests' database does not hold: its index lies beyond the tables.
+const CIdeology& Stranger()
+{
+    static CIdeology stranger(nullptr, "stranger", 99);
+    return stranger;
+}
+
+const CIdeology* Ideology(const char* key)
+{
+    return GetIdeologyDataBase().GetIdeologyByName(key);
+}
+
 const CModifier& Modifier()
 {
     return *g_modifier;
@@ -100,17 +120,21 @@ class LuaPoliticsTest : public CPoliticsTest
 protected:
     LuaPoliticsTest()
     {
-        LoadIdeologies(File("ideologies.txt", "A = { position = { x = 0 y = 0 } faction = { tag = axis } }\n"
+        LoadIdeologies(File("ideologies.txt", "A = { position = { x = 0 y = 0 } faction = { tag = axis } a1 = { } a2 = { } }\n"
                                               "B = { position = { x = 30 y = 40 } }\n"));
+        m_parties = std::make_unique<CIdeologyData>();
         LoadLaws(File("laws.txt", "press = { free_press = { } censored_press = { } }\n"));
         luabind::module(m_script.Get())[(
             luabind::def("Tag", &Tag), luabind::def("NullLaw", &NullLaw), luabind::def("NullLawGroup", &NullLawGroup),
             luabind::def("NullGovernment", &NullGovernment), luabind::def("NullFaction", &NullFaction),
             luabind::def("Group", &Group), luabind::def("Alignment", &Alignment), luabind::def("Goods", &Goods),
-            luabind::def("Spies", &Spies), luabind::def("Modifier", &Modifier), luabind::def("Rule", &Rule))];
+            luabind::def("Spies", &Spies), luabind::def("Modifier", &Modifier), luabind::def("Rule", &Rule),
+            luabind::def("Parties", &Parties), luabind::def("Stranger", &Stranger),
+            luabind::def("Ideology", &Ideology))];
         RegisterRules();
         g_modifier = &m_modifier;
         g_rule = &m_rule;
+        g_parties = m_parties.get();
         g_alignment.Reset();
         g_goods.Clear();
         g_spies.Reset();
@@ -121,6 +145,7 @@ protected:
     CScriptState m_script;
     CModifier m_modifier;
     CRule m_rule;
+    std::unique_ptr<CIdeologyData> m_parties;
 };
 
 TEST_F(LuaPoliticsTest, ConstantsStandOnTheClassesScriptsUse)
@@ -255,6 +280,11 @@ TEST_F(LuaPoliticsTest, StocksAndSpiesReadTheirFields)
     EXPECT_EQ(Run("return Modifier():GetValue(CModifier._MODIFIER_IC_)"), "userdata 0");
     EXPECT_EQ(Run("return Rule():GetValue(CRule._RULE_LIMITED_WAR_)"), "boolean false");
     EXPECT_EQ(Run("return Goods():Get(CGoodsPool._METAL_)"), "userdata 12.5");
+    m_parties->SetValue(*Ideology("a1"), CFixedPoint(30), kCauseHistory);
+    m_parties->SetValue(*Ideology("a2"), CFixedPoint(20), kCauseHistory);
+    EXPECT_EQ(Run("return Parties():GetValue(Ideology('a2'))"), "userdata 20");
+    EXPECT_EQ(Run("return Parties():CalculateTotalSum()"), "userdata 50");
+    EXPECT_EQ(Run("return Ideology('a1'):GetGroup() == Group('A')"), "boolean true");
     EXPECT_EQ(Run("return Spies():GetPriority()"), "number 2");
     EXPECT_EQ(Run("return Spies():GetMission()"), "number 0");
     g_spies.SetMission(SPYMISSION_TECH);
@@ -272,6 +302,7 @@ TEST_F(LuaPoliticsTest, IndexesOutsideTheTablesRaiseAnErrorAtTheScriptLine)
         "local m = CModifier._MODIFIER_IC_\nreturn Modifier():GetValue(m + 100)",
         "local m = Modifier()\nreturn m:GetValue(-1)",
         "local r = Rule()\nreturn r:GetValue(4)",
+        "local parties = Parties()\nreturn parties:GetValue(Stranger())",
         "local tag = Tag(1)\nreturn CLawDataBase.GetLaw(1):ValidFor(tag)",
     };
     for (const char* code : cases) {

@@ -1,47 +1,113 @@
 -- The chance in percent with which a country of the AI accepts a proposal.
 -- Each function is given the AI object, the three countries of the proposal
--- and, for alliances, calls to arms, trade and licences, the proposal.
+-- and, for alliances, calls to arms, trade and licences, the proposal, which
+-- it may read but not change.
+--
+-- A proposal scores from what the recipient thinks of the actor: their
+-- relation value, the threat the actor poses, whether they share a faction
+-- or an ideology group, and the wars they fight. Where the game does not
+-- open its countries to scripts, only the kind's base score counts.
+
+local function Clamp(score)
+	return math.max(0, math.min(100, score))
+end
+
+-- The recipient's country, when its members are open to scripts.
+local function CountryOf(tag)
+	local country = tag:GetCountry()
+	if country == nil or country.GetRelation == nil then
+		return nil
+	end
+	return country
+end
+
+-- Points for sharing a camp with the actor, and against standing in another.
+local function CampScore(country, other)
+	local ours = country:GetFaction()
+	local theirs = other:GetFaction()
+	local score = 0
+	if ours:IsValid() and ours == theirs then
+		score = score + 25
+	elseif ours:IsValid() and theirs:IsValid() then
+		score = score - 25
+	end
+	if country:GetRulingIdeology():GetGroup() == other:GetRulingIdeology():GetGroup() then
+		score = score + 10
+	end
+	return score
+end
+
+-- The base score moved by the recipient's view of the actor; nothing for an
+-- enemy.
+local function Score(base, actor, recipient)
+	local country = CountryOf(recipient)
+	if country == nil then
+		return base
+	end
+	local relation = country:GetRelation(actor)
+	if relation:HasWar() then
+		return 0
+	end
+	local score = base + relation:GetValue():Get() / 10 - relation:GetThreat():Get() / 5
+	if relation:IsFightingWarTogether() then
+		score = score + 15
+	end
+	return Clamp(score + CampScore(country, actor:GetCountry()))
+end
 
 function DiploScore_CallAlly(ai, actor, recipient, target, action)
-	return 60
+	local score = Score(50, actor, recipient)
+	local country = CountryOf(recipient)
+	if country == nil or score == 0 then
+		return score
+	end
+	-- A call against a country the recipient already dislikes is easier to
+	-- answer; one against a friend or a limited war is not.
+	local enemy = country:GetRelation(action:GetVersus())
+	score = score - enemy:GetValue():Get() / 10 + enemy:GetThreat():Get() / 5
+	local war = enemy:GetWar()
+	if war ~= nil and war:IsLimited() then
+		score = score - 10
+	end
+	return Clamp(score)
 end
 
 function DiploScore_Alliance(ai, actor, recipient, target, action)
-	return 20
+	return Score(20, actor, recipient)
 end
 
 function DiploScore_NonAgression(ai, actor, recipient, target)
-	return 40
+	return Score(40, actor, recipient)
 end
 
 function DiploScore_DemandMilitaryAccess(ai, actor, recipient, target)
-	return 10
+	return Score(10, actor, recipient)
 end
 
 function DiploScore_OfferMilitaryAccess(ai, actor, recipient, target)
-	return 50
+	return Score(50, actor, recipient)
 end
 
 function DiploScore_InviteToFaction(ai, actor, recipient, target)
-	return 30
+	return Score(30, actor, recipient)
 end
 
 function DiploScore_SendExpeditionaryForce(ai, actor, recipient, target)
-	return 20
+	return Score(20, actor, recipient)
 end
 
 function DiploScore_Debt(ai, actor, recipient, target)
-	return 30
+	return Score(30, actor, recipient)
 end
 
 function DiploScore_PeaceAction(ai, actor, recipient, target)
-	return 25
+	return Score(25, actor, recipient)
 end
 
 function DiploScore_OfferTrade(ai, actor, recipient, target, action)
-	return 50
+	return Score(50, actor, recipient)
 end
 
 function DiploScore_LicenceTechnology(ai, actor, recipient, target, action)
-	return 40
+	return Score(40, actor, recipient)
 end

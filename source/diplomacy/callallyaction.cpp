@@ -8,6 +8,7 @@
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/relation.h"
 #include "source/diplomacy/war.h"
+#include "source/game/gamestate.h"
 
 namespace
 {
@@ -19,6 +20,11 @@ constexpr int kCallAllyInfluenceCostDefine = 7;
 CCallAllyAction::CCallAllyAction(const CCountryTag& actor, const CCountryTag& recipient, const CCountryTag& versus,
                                  const CKovDate& date)
     : CDiplomaticAction(actor, recipient, date, PROPOSE, true), m_versus(versus)
+{
+}
+
+CCallAllyAction::CCallAllyAction(const CCountryTag& actor, const CCountryTag& recipient, const CCountryTag& versus)
+    : CCallAllyAction(actor, recipient, versus, GetCurrentGameState().GetDate())
 {
 }
 

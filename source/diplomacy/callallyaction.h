@@ -12,6 +12,8 @@ class CCallAllyAction : public CDiplomaticAction
 public:
     CCallAllyAction(const CCountryTag& actor, const CCountryTag& recipient, const CCountryTag& versus,
                     const CKovDate& date);
+    // Dated today.
+    CCallAllyAction(const CCountryTag& actor, const CCountryTag& recipient, const CCountryTag& versus);
 
     // The base keys, then "versus".
     void WriteFields(CTokenWriter& writer) override;

@@ -55,6 +55,11 @@ CDeclareWarAction::CDeclareWarAction(const CCountryTag& actor, const CCountryTag
 {
 }
 
+CDeclareWarAction::CDeclareWarAction(const CCountryTag& actor, const CCountryTag& recipient)
+    : CDeclareWarAction(actor, recipient, GetCurrentGameState().GetDate())
+{
+}
+
 CDeclareWarAction::CDeclareWarAction(const CDeclareWarAction& other) : CDiplomaticAction(other)
 {
 }

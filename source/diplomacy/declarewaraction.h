@@ -16,6 +16,8 @@ class CDeclareWarAction : public CDiplomaticAction
 {
 public:
     CDeclareWarAction(const CCountryTag& actor, const CCountryTag& recipient, const CKovDate& date);
+    // Dated today.
+    CDeclareWarAction(const CCountryTag& actor, const CCountryTag& recipient);
 
     void Execute() override;
     // Neither at war with each other nor allied.

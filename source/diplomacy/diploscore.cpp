@@ -6,6 +6,8 @@
 
 #include "morvanelib/core/truncate.h"
 #include "morvanelib/lua/luainterface.h"
+#include "source/ai/luaapi.h"
+#include "source/ai/luadiplomacy.h"
 #include "source/country/countrytag.h"
 
 namespace
@@ -25,19 +27,21 @@ int ScoreOf(double number)
 
 } // namespace
 
-// Until the Lua classes of the AI, the tags and the actions are bound, a
-// country travels as its letters, and the AI object and the action as nil.
+// Until the AI's Lua class is bound, the AI object travels as nil.
 int CallDiploScore(const CCountryTag& recipient, const char* function, const CCountryTag& first,
                    const CCountryTag& second, const CCountryTag& third, const CDiplomaticAction* action)
 {
     lua_State* state = GetLuaState(static_cast<unsigned>(recipient.GetIndex()) % GetLuaStateCount())->m_state;
+    // The tags and the action cross as objects of the game's classes, which
+    // a state made without the game's start-up does not have yet.
+    RegisterLuaAPI(state);
     const int top = lua_gettop(state);
     lua_getglobal(state, function);
     lua_pushnil(state);
     for (const CCountryTag* tag : {&first, &second, &third})
-        lua_pushstring(state, tag->GetLetters());
+        PushScriptTag(state, *tag);
     if (action != nullptr)
-        lua_pushnil(state);
+        PushScriptProposal(state, *action);
     if (CallLuaProtected(state, action != nullptr ? 5 : 4, 1) != LUA_STATUS_OK) {
         ReportLuaError(state);
         lua_settop(state, top);

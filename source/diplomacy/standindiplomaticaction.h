@@ -11,6 +11,8 @@ class CStandInDiplomaticAction : public CDiplomaticAction
 {
 public:
     explicit CStandInDiplomaticAction(int token);
+    // A proposal between the two countries, dated today.
+    CStandInDiplomaticAction(int token, const CCountryTag& actor, const CCountryTag& recipient);
 
     void Read(CTokenReader& reader) override { m_block.Read(reader); }
     void WriteFields(CTokenWriter& writer) override { m_block.WriteFields(writer); }

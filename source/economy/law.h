@@ -96,6 +96,8 @@ public:
     CLawGroup* GetLawGroupAt(int index) const { return m_groups.GetAt(index); }
     int GetNumberOfLaws() const { return GetCount(); }
     int GetNumberOfLawGroups() const { return m_groups.GetSize(); }
+    const CArray<CLaw*>& GetLawList() const { return GetItems(); }
+    const CArray<CLawGroup*>& GetGroups() const { return m_groups; }
 
 private:
     void AddGroup(CLawGroup* group);

@@ -72,6 +72,7 @@ public:
     // The index must be below the count.
     TItem* GetByIndex(int index) const { return m_items.GetAt(index); }
     int GetCount() const { return m_items.GetSize(); }
+    const CArray<TItem*>& GetItems() const { return m_items; }
 
 private:
     CHashTable<TItem, CPoliticsKey> m_names{kBucketCount};

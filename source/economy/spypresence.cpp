@@ -21,7 +21,7 @@ constexpr int kDefineSpyMissionChangeDays = 9;
 constexpr int kDefineSpyPartyOrganizationBoost = 14;
 
 // Ten spies at the most.
-const CFixedPoint kMaxSpyLevel(10);
+const CFixedPoint kHighestLevel(kMaxSpyLevel);
 
 enum EMissionPlace
 {
@@ -138,7 +138,7 @@ void CSpyPresence::Reset()
 
 void CSpyPresence::SetLevel(CFixedPoint level)
 {
-    m_level = std::clamp(level, CFixedPoint(), kMaxSpyLevel);
+    m_level = std::clamp(level, CFixedPoint(), kHighestLevel);
 }
 
 void CSpyPresence::AddLevel(CFixedPoint amount)
@@ -148,7 +148,7 @@ void CSpyPresence::AddLevel(CFixedPoint amount)
 
 CFixedPoint CSpyPresence::GetEffectiveRatio(CFixedPoint counterIntelligence) const
 {
-    return m_level / kMaxSpyLevel - counterIntelligence;
+    return m_level / kHighestLevel - counterIntelligence;
 }
 
 CFixedPoint CSpyPresence::GetEffectiveRatio() const

@@ -31,6 +31,7 @@ enum ESpyMission : int
 };
 
 inline constexpr int kMaxSpyPriority = 3;
+inline constexpr int kMaxSpyLevel = 10;
 
 // The localised title and description of a mission; a value out of range
 // gives those of no mission.

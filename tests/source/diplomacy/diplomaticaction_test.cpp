@@ -282,7 +282,8 @@ TEST_F(DiplomaticActionCommandTest, TheScriptsScoreIsCutTowardZeroAndAFailureSco
                               "function DiploScore_Text() return 'yes' end\n"
                               "function DiploScore_Broken() error('no') end\n"
                               "function DiploScore_Args(ai, a, b, c, action)\n"
-                              "  if ai == nil and a == 'GER' and b == 'CZE' and c == 'HUN' then return 42 end\n"
+                              "  if ai == nil and a:GetTag() == 'GER' and b:GetTag() == 'CZE' and c:GetTag() == 'HUN'\n"
+                              "    and action == nil then return 42 end\n"
                               "  return 1 end\n");
     const struct
     {

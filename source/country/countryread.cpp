@@ -23,6 +23,7 @@
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
+#include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/timedmodifier.h"
 #include "source/units/deployment.h"
 #include "source/units/divisiontemplate.h"
@@ -92,6 +93,18 @@ void LogReadError(CTokenReader& reader, const char* message, const CString& valu
     CLogStream(__FILE__, __LINE__, LOG_ERROR) << message << value << "'<==  in " << where
                                               << reader.GetFileName() << " # " << reader.GetLineNumber()
                                               << "\n";
+}
+
+// A key naming a triggered modifier that was active when the game was saved.
+bool ReadTriggeredModifier(CTokenReader& reader, const CString& key, CList<CTriggeredModifier*>& active)
+{
+    CTriggeredModifier* modifier = GetTriggeredModifierDataBase().GetModifier(key);
+    if (modifier == nullptr)
+        return false;
+    reader.SkipValue();
+    if (!active.Contains(modifier))
+        active.AddTail(modifier);
+    return true;
 }
 
 } // namespace
@@ -426,7 +439,8 @@ void CCountry::ReadUnit(CTokenReader& reader, int key)
 }
 
 // Keys that are no keyword of a country block: a tag, a technology category,
-// a law group or a government position, tried in this order.
+// an active triggered modifier, a law group or a government position, tried
+// in this order.
 void CCountry::ReadOtherField(CTokenReader& reader)
 {
     const CString key(reader.GetKey().text);
@@ -438,7 +452,8 @@ void CCountry::ReadOtherField(CTokenReader& reader)
         m_abilities.SetAt(category->GetIndex(), ability);
         return;
     }
-    if (ReadLawField(reader, key) || ReadPositionField(reader, key) || m_espionage->ReadCursor(reader, key))
+    if (ReadTriggeredModifier(reader, key, m_triggeredModifiers) || ReadLawField(reader, key) ||
+        ReadPositionField(reader, key) || m_espionage->ReadCursor(reader, key))
         return;
     LogReadError(reader, "Unknown tag ==>'", key, "country file ");
     reader.SkipValue();

@@ -6,8 +6,10 @@
 #include "source/economy/ideology.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "source/game/savegamefile.h"
 #include "source/map/province.h"
 #include "source/modifiers/modifierdatabase.h"
+#include "source/modifiers/staticmodifier.h"
 #include "source/units/unit.h"
 #include "tests/source/units/unitbuilder.h"
 #include "tests/source/common/tokentext.h"
@@ -178,6 +180,29 @@ TEST_F(CountryStepsTest, TriggeredModifiersComeAndGoWithTheirConditions)
     EXPECT_EQ(germany.GetTriggeredModifiers().GetSize(), active) << "none twice";
     germany.Reset();
     EXPECT_TRUE(germany.GetTriggeredModifiers().IsEmpty());
+}
+
+// Triggered modifiers are looked at again only monthly: a game loaded
+// after a condition lapsed keeps the modifier as the unbroken game does.
+TEST_F(CountryStepsTest, ALoadedGameKeepsTheTriggeredModifiersThatHeldAtTheSave)
+{
+    m_game.SetUp(1936);
+    CCountry& spain = Country("SPA");
+    CTriggeredModifier* isolated = GetTriggeredModifierDataBase().GetModifier("isolated_nation");
+    ASSERT_NE(isolated, nullptr);
+    ASSERT_TRUE(spain.GetTriggeredModifiers().Contains(isolated)) << "the sample's Spain starts isolated";
+    spain.ChangeNeutrality(CFixedPoint(-30));
+    WriteSaveGame(State(), "save games/isolated.brel");
+    const std::string saved = ReadGameFile("save games/isolated.brel");
+
+    ASSERT_TRUE(State().LoadSaveFile("save games/isolated.brel"));
+    m_game.Launch();
+    EXPECT_EQ(spain.GetTriggeredModifiers().GetSize(), 1);
+    EXPECT_TRUE(spain.GetTriggeredModifiers().Contains(isolated));
+    WriteSaveGame(State(), "save games/isolated again.brel");
+    EXPECT_EQ(ReadGameFile("save games/isolated again.brel"), saved);
+    spain.UpdateTriggeredModifiers();
+    EXPECT_FALSE(spain.GetTriggeredModifiers().Contains(isolated)) << "the monthly look drops it";
 }
 
 } // namespace

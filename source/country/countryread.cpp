@@ -131,6 +131,7 @@ bool CCountry::ReadValueField(CTokenReader& reader, int key)
         {kKeywordCapital, &CCountry::m_capital}, {kKeywordActingCapital, &CCountry::m_actingCapital},
         {kKeywordEscorts, &CCountry::m_escorts}, {kKeywordConvoys, &CCountry::m_convoys},
         {kKeywordSpiescaught, &CCountry::m_spiesCaught},
+        {kKeywordIc, &CCountry::m_maxIc}, {kKeywordTotalIc, &CCountry::m_totalIc},
     };
     static const CMemberField<bool> boolFields[] = {
         {kKeywordMobilize, &CCountry::m_mobilize},

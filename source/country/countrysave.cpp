@@ -97,6 +97,10 @@ void CCountry::WriteFields(CTokenWriter& writer)
     writer.WriteFixedPoint(kKeywordWarExhaustion, m_warExhaustion);
     writer.WriteFixedPoint(kKeywordDiploInfluence, m_diploInfluence);
     writer.WriteInt(kKeywordSpiescaught, m_spiesCaught);
+    // The day's industry, which other countries and the triggers read before
+    // the next daily step works it out again.
+    writer.WriteInt(kKeywordIc, m_maxIc);
+    writer.WriteInt(kKeywordTotalIc, m_totalIc);
     writer.WriteFixedPointList(kKeywordDistribution, SliderValues(m_distribution));
     writer.WriteFixedPointList(kKeywordLeadership, SliderValues(m_leadership));
     writer.WriteObject(kKeywordOrganization, m_organization);

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "source/country/country.h"
 #include "source/economy/ideology.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "source/game/kovdate.h"
 #include "source/game/savegamefile.h"
 #include "source/map/province.h"
 #include "source/modifiers/modifierdatabase.h"
@@ -203,6 +206,28 @@ TEST_F(CountryStepsTest, ALoadedGameKeepsTheTriggeredModifiersThatHeldAtTheSave)
     EXPECT_EQ(ReadGameFile("save games/isolated again.brel"), saved);
     spain.UpdateTriggeredModifiers();
     EXPECT_FALSE(spain.GetTriggeredModifiers().Contains(isolated)) << "the monthly look drops it";
+}
+
+// Other countries and the triggers read a country's industry before its
+// next daily step works it out again.
+TEST_F(CountryStepsTest, ALoadedGameHasTheIndustryOfTheSavedDay)
+{
+    m_game.SetUp(1936);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 3, 5)));
+    std::vector<std::pair<int, int>> industry;
+    for (int index = 0; index < State().GetNumCountries(); ++index) {
+        const CCountry* country = State().GetCountryByIndex(index);
+        industry.emplace_back(country->GetMaxIC(), country->GetTotalIC());
+    }
+    ASSERT_GT(Country("GER").GetTotalIC(), 0);
+    WriteSaveGame(State(), "save games/industry.brel");
+
+    ASSERT_TRUE(State().LoadSaveFile("save games/industry.brel"));
+    m_game.Launch();
+    for (int index = 0; index < State().GetNumCountries(); ++index) {
+        const CCountry* country = State().GetCountryByIndex(index);
+        EXPECT_EQ(std::make_pair(country->GetMaxIC(), country->GetTotalIC()), industry[index]) << index;
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
+#include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/timedmodifier.h"
 #include "source/units/deployment.h"
 #include "source/units/divisiontemplate.h"
@@ -94,6 +95,18 @@ void LogReadError(CTokenReader& reader, const char* message, const CString& valu
                                               << "\n";
 }
 
+// A key naming a triggered modifier that was active when the game was saved.
+bool ReadTriggeredModifier(CTokenReader& reader, const CString& key, CList<CTriggeredModifier*>& active)
+{
+    CTriggeredModifier* modifier = GetTriggeredModifierDataBase().GetModifier(key);
+    if (modifier == nullptr)
+        return false;
+    reader.SkipValue();
+    if (!active.Contains(modifier))
+        active.AddTail(modifier);
+    return true;
+}
+
 } // namespace
 
 void CCountry::ReadField(CTokenReader& reader, int key)
@@ -118,6 +131,7 @@ bool CCountry::ReadValueField(CTokenReader& reader, int key)
         {kKeywordCapital, &CCountry::m_capital}, {kKeywordActingCapital, &CCountry::m_actingCapital},
         {kKeywordEscorts, &CCountry::m_escorts}, {kKeywordConvoys, &CCountry::m_convoys},
         {kKeywordSpiescaught, &CCountry::m_spiesCaught},
+        {kKeywordIc, &CCountry::m_maxIc}, {kKeywordTotalIc, &CCountry::m_totalIc},
     };
     static const CMemberField<bool> boolFields[] = {
         {kKeywordMobilize, &CCountry::m_mobilize},
@@ -426,7 +440,8 @@ void CCountry::ReadUnit(CTokenReader& reader, int key)
 }
 
 // Keys that are no keyword of a country block: a tag, a technology category,
-// a law group or a government position, tried in this order.
+// an active triggered modifier, a law group or a government position, tried
+// in this order.
 void CCountry::ReadOtherField(CTokenReader& reader)
 {
     const CString key(reader.GetKey().text);
@@ -438,7 +453,8 @@ void CCountry::ReadOtherField(CTokenReader& reader)
         m_abilities.SetAt(category->GetIndex(), ability);
         return;
     }
-    if (ReadLawField(reader, key) || ReadPositionField(reader, key) || m_espionage->ReadCursor(reader, key))
+    if (ReadTriggeredModifier(reader, key, m_triggeredModifiers) || ReadLawField(reader, key) ||
+        ReadPositionField(reader, key) || m_espionage->ReadCursor(reader, key))
         return;
     LogReadError(reader, "Unknown tag ==>'", key, "country file ");
     reader.SkipValue();

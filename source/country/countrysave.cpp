@@ -20,6 +20,7 @@
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
+#include "source/modifiers/staticmodifier.h"
 #include "source/modifiers/timedmodifier.h"
 #include "source/units/deployment.h"
 #include "source/units/divisiontemplate.h"
@@ -96,6 +97,10 @@ void CCountry::WriteFields(CTokenWriter& writer)
     writer.WriteFixedPoint(kKeywordWarExhaustion, m_warExhaustion);
     writer.WriteFixedPoint(kKeywordDiploInfluence, m_diploInfluence);
     writer.WriteInt(kKeywordSpiescaught, m_spiesCaught);
+    // The day's industry, which other countries and the triggers read before
+    // the next daily step works it out again.
+    writer.WriteInt(kKeywordIc, m_maxIc);
+    writer.WriteInt(kKeywordTotalIc, m_totalIc);
     writer.WriteFixedPointList(kKeywordDistribution, SliderValues(m_distribution));
     writer.WriteFixedPointList(kKeywordLeadership, SliderValues(m_leadership));
     writer.WriteObject(kKeywordOrganization, m_organization);
@@ -104,6 +109,10 @@ void CCountry::WriteFields(CTokenWriter& writer)
     writer.WriteFixedPoint(kKeywordOfficers, m_officers);
     WriteGovernment(writer);
     WriteEach(writer, kKeywordModifier, m_modifierList);
+    // Held until the monthly step looks again, though their conditions may
+    // have lapsed: a load must not look at them anew.
+    for (const auto* node = m_triggeredModifiers.GetHead(); node; node = node->next)
+        writer.WriteKeywordNamed(node->value->GetKey(), kKeywordYes);
     writer.WriteFixedPoint(kKeywordManpower, m_manpower);
     writer.WriteFixedPoint(kKeywordMaxManpower, m_maxManpower);
     writer.WriteFixedPoint(kKeywordNukes, m_nukes);

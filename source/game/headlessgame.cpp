@@ -24,16 +24,18 @@ CSessionParameters OfflineSession()
     return parameters;
 }
 
-// Each country's national modifier with the triggered modifiers that hold,
-// and its sliders once with a zero budget, so that their needs are known
-// before the first day; a new game first takes its shares from the demand
-// for consumer goods.
+// Each country's national modifier with the triggered modifiers that hold
+// (a loaded game keeps those it saved until the monthly step), and its
+// sliders once with a zero budget, so that their needs are known before the
+// first day; a new game first takes its shares from the demand for consumer
+// goods.
 void PrimeSliders(const CCurrentGameState& state)
 {
     for (int index = 0; index < state.GetNumCountries(); ++index) {
         if (CCountry* country = state.GetCountryByIndex(index)) {
             country->UpdateRelationLists();
-            country->UpdateTriggeredModifiers();
+            if (!state.IsLoadedFromSave())
+                country->UpdateTriggeredModifiers();
             country->UpdateGlobalModifier();
             country->PrimeSliders(!state.IsLoadedFromSave());
         }

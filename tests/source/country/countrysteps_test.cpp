@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "source/country/country.h"
 #include "source/economy/ideology.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "source/game/kovdate.h"
+#include "source/game/savegamefile.h"
 #include "source/map/province.h"
 #include "source/modifiers/modifierdatabase.h"
+#include "source/modifiers/staticmodifier.h"
 #include "source/units/unit.h"
 #include "tests/source/units/unitbuilder.h"
 #include "tests/source/common/tokentext.h"
@@ -178,6 +183,51 @@ TEST_F(CountryStepsTest, TriggeredModifiersComeAndGoWithTheirConditions)
     EXPECT_EQ(germany.GetTriggeredModifiers().GetSize(), active) << "none twice";
     germany.Reset();
     EXPECT_TRUE(germany.GetTriggeredModifiers().IsEmpty());
+}
+
+// Triggered modifiers are looked at again only monthly: a game loaded
+// after a condition lapsed keeps the modifier as the unbroken game does.
+TEST_F(CountryStepsTest, ALoadedGameKeepsTheTriggeredModifiersThatHeldAtTheSave)
+{
+    m_game.SetUp(1936);
+    CCountry& spain = Country("SPA");
+    CTriggeredModifier* isolated = GetTriggeredModifierDataBase().GetModifier("isolated_nation");
+    ASSERT_NE(isolated, nullptr);
+    ASSERT_TRUE(spain.GetTriggeredModifiers().Contains(isolated)) << "the sample's Spain starts isolated";
+    spain.ChangeNeutrality(CFixedPoint(-30));
+    WriteSaveGame(State(), "save games/isolated.brel");
+    const std::string saved = ReadGameFile("save games/isolated.brel");
+
+    ASSERT_TRUE(State().LoadSaveFile("save games/isolated.brel"));
+    m_game.Launch();
+    EXPECT_EQ(spain.GetTriggeredModifiers().GetSize(), 1);
+    EXPECT_TRUE(spain.GetTriggeredModifiers().Contains(isolated));
+    WriteSaveGame(State(), "save games/isolated again.brel");
+    EXPECT_EQ(ReadGameFile("save games/isolated again.brel"), saved);
+    spain.UpdateTriggeredModifiers();
+    EXPECT_FALSE(spain.GetTriggeredModifiers().Contains(isolated)) << "the monthly look drops it";
+}
+
+// Other countries and the triggers read a country's industry before its
+// next daily step works it out again.
+TEST_F(CountryStepsTest, ALoadedGameHasTheIndustryOfTheSavedDay)
+{
+    m_game.SetUp(1936);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 3, 5)));
+    std::vector<std::pair<int, int>> industry;
+    for (int index = 0; index < State().GetNumCountries(); ++index) {
+        const CCountry* country = State().GetCountryByIndex(index);
+        industry.emplace_back(country->GetMaxIC(), country->GetTotalIC());
+    }
+    ASSERT_GT(Country("GER").GetTotalIC(), 0);
+    WriteSaveGame(State(), "save games/industry.brel");
+
+    ASSERT_TRUE(State().LoadSaveFile("save games/industry.brel"));
+    m_game.Launch();
+    for (int index = 0; index < State().GetNumCountries(); ++index) {
+        const CCountry* country = State().GetCountryByIndex(index);
+        EXPECT_EQ(std::make_pair(country->GetMaxIC(), country->GetTotalIC()), industry[index]) << index;
+    }
 }
 
 } // namespace

@@ -38,6 +38,31 @@ protected:
         ASSERT_TRUE(m_game.RunUntil(date));
     }
 
+    // The sample game saved in the fifth hour of the division's march.
+    void StartAndSaveOnTheMarch()
+    {
+        m_game.StartNewGame();
+        m_game.SetUp(1936);
+        ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 3, 5)));
+        const CUnit* division = MovingDivision();
+        ASSERT_NE(division, nullptr);
+        ASSERT_TRUE(division->IsMoving());
+        WriteSaveGame(m_game.GetState(), "save games/marching.brel");
+    }
+
+    // Runs on to the date, then loads the save and runs it to the same date:
+    // both games save the same bytes.
+    void ExpectTheLoadedGameToGoOnAsTheUnbrokenOne(const CKovDate& later)
+    {
+        ASSERT_TRUE(m_game.RunUntil(later));
+        WriteSaveGame(m_game.GetState(), "save games/without stop.brel");
+        ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/marching.brel"));
+        m_game.Launch();
+        ASSERT_TRUE(m_game.RunUntil(later));
+        WriteSaveGame(m_game.GetState(), "save games/after load.brel");
+        EXPECT_EQ(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel"));
+    }
+
     CHeadlessGame m_game;
 };
 
@@ -67,25 +92,15 @@ TEST_F(UnitMoveSampleTest, TheDivisionSetsOutOnItsStartDayAndArrivesAtTheHourItE
 
 TEST_F(UnitMoveSampleTest, AGameSavedWhileTheDivisionMarchesGoesOnAsTheUnbrokenOneThroughItsArrival)
 {
-    m_game.StartNewGame();
-    m_game.SetUp(1936);
-    // Within the day: across a day's end a loaded game's capitals' money
-    // pools still part from the unbroken game's, with or without the march.
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 3, 5)));
-    const CUnit* division = MovingDivision();
-    ASSERT_NE(division, nullptr);
-    ASSERT_TRUE(division->IsMoving());
-    WriteSaveGame(m_game.GetState(), "save games/marching.brel");
-    const CKovDate later(1936, 1, 3, 23);
-    ASSERT_TRUE(m_game.RunUntil(later));
-    ASSERT_EQ(MovingDivision(), nullptr) << "arrived within the day";
-    WriteSaveGame(m_game.GetState(), "save games/without stop.brel");
+    StartAndSaveOnTheMarch();
+    ExpectTheLoadedGameToGoOnAsTheUnbrokenOne(CKovDate(1936, 1, 3, 23));
+    EXPECT_EQ(MovingDivision(), nullptr) << "arrived within the day";
+}
 
-    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/marching.brel"));
-    m_game.Launch();
-    ASSERT_TRUE(m_game.RunUntil(later));
-    WriteSaveGame(m_game.GetState(), "save games/after load.brel");
-    EXPECT_EQ(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel"));
+TEST_F(UnitMoveSampleTest, AGameSavedWhileTheDivisionMarchesGoesOnAsTheUnbrokenOneForThirtyDays)
+{
+    StartAndSaveOnTheMarch();
+    ExpectTheLoadedGameToGoOnAsTheUnbrokenOne(CKovDate(1936, 2, 2, 5));
 }
 
 } // namespace

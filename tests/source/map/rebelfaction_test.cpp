@@ -156,6 +156,18 @@ TEST_F(RebelFactionTest, TheDefaultTypeOfAProvinceIsTheLikeliestThatCanRiseThere
     EXPECT_EQ(Type("nationalist").ChooseIndependenceTag(&Province(kLuxembourg)), LookupCountryTag("LUX"));
 }
 
+// A core of a tag no country stands behind cannot be freed.
+TEST_F(RebelFactionTest, ACoreOfATagWithoutACountryIsNoCandidateOfIndependence)
+{
+    AnnexLuxembourg();
+    CProvince& luxembourg = Province(kLuxembourg);
+    luxembourg.AddCore(CCountryTag("ZZZ", 9999), false);
+    EXPECT_EQ(Type("nationalist").ChooseIndependenceTag(&luxembourg), LookupCountryTag("LUX"));
+    // Alone it leaves no candidate at all.
+    Province(kCatalonia).AddCore(CCountryTag("ZZZ", 9999), false);
+    EXPECT_EQ(Type("nationalist").ChooseIndependenceTag(&Province(kCatalonia)), kNullCountryTag);
+}
+
 TEST_F(RebelFactionTest, OfTypesEquallyLikelyTheEarlierRises)
 {
     WriteGameFile("equal.txt", "late = { spawn_chance = { factor = 2 } }\n"

@@ -324,6 +324,25 @@ TEST_F(RebelFactionTest, IndependenceFreesTheCountryWithCoresTechnologyAndARevol
     EXPECT_TRUE(faction.GetArmies().IsEmpty());
 }
 
+// The faction lives until the next daily update removes it, in a loaded
+// game as in the one that was saved.
+TEST_F(RebelFactionTest, AFactionThatFreedItsCountryIsSavedAsEnded)
+{
+    AnnexLuxembourg();
+    CRebelFaction& faction = Revolt(kLuxembourg, "nationalist", 1);
+    Province(kLuxembourg).SetController(LookupCountryTag("REB"), State().GetDate(), true, true);
+    ASSERT_TRUE(faction.DeclareIndependence(0));
+    WriteSaveGame(m_game.GetState(), "save games/freed.brel");
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/freed.brel"));
+    ASSERT_EQ(State().GetRebelFactions().GetSize(), 1);
+    EXPECT_TRUE(State().GetRebelFactions().GetHeadData()->IsEnded());
+    WriteSaveGame(m_game.GetState(), "save games/again.brel");
+    EXPECT_EQ(ReadGameFile("save games/again.brel"), ReadGameFile("save games/freed.brel"));
+    ASSERT_TRUE(m_game.RunUntil(HoursLater(25)));
+    EXPECT_EQ(State().GetRebelFactions().GetSize(), 0);
+}
+
 TEST_F(RebelFactionTest, IndependenceThroughACountryStartsNoWar)
 {
     AnnexLuxembourg();

@@ -181,6 +181,22 @@ TEST_F(RebelFactionTest, OfTypesEquallyLikelyTheEarlierRises)
     EXPECT_EQ(GetRebelTypeDataBase().GetRebelTypeForProvince(Province(kCatalonia)), nullptr);
 }
 
+TEST_F(RebelFactionTest, OnlyRebelsOfATypeThatPullsOutOfBattlesRetreatAndOnlyWhereTheyMayStand)
+{
+    WriteGameFile("retreat.txt", "stubborn = { unit = militia_brigade }\n"
+                                 "wary = { unit = militia_brigade area = nation resilient = yes }\n");
+    GetRebelTypeDataBase().Load(OpenDataFile("retreat.txt"));
+    CRebelFaction& stubborn = Revolt(kCatalonia, "stubborn", 1);
+    EXPECT_EQ(Armies(stubborn)[0]->FindRetreatProvince(false), nullptr);
+
+    CRebelFaction& wary = Revolt(kValencia, "wary", 1);
+    const CProvince* retreat = Armies(wary)[0]->FindRetreatProvince(false);
+    ASSERT_NE(retreat, nullptr);
+    EXPECT_TRUE(retreat->IsLand());
+    EXPECT_TRUE(wary.CanEnter(*retreat));
+    EXPECT_EQ(retreat->GetOwner(), LookupCountryTag("SPA"));
+}
+
 TEST_F(RebelFactionTest, TakingAProvinceListsItAndLosingItRemovesIt)
 {
     CRebelFaction& faction = Revolt(kCatalonia, "anarchist", 1);

@@ -126,6 +126,20 @@ TEST_F(CountryConvoysTest, BalancingStripsUnneededConvoysAndTheirEscortsAtPeace)
     EXPECT_EQ(Country(kGer).GetEscorts(), 3);
 }
 
+TEST_F(CountryConvoysTest, AConvoyWhoseRouteWasNotFoundSearchesItAgainNextDay)
+{
+    HoldNorthAndSandreach();
+    CloseOpenSeaToGermany();
+    CConvoy& convoy = SupplyConvoyOverseas();
+    ASSERT_TRUE(convoy.GetPath().IsEmpty());
+    Country(kGer).UpdateConvoys();
+    EXPECT_TRUE(convoy.GetPath().IsEmpty());
+    SetHolders(kMidfield, kGer, kGer);
+    Country(kGer).UpdateConvoys();
+    EXPECT_GE(convoy.GetPath().GetSize(), 2);
+    EXPECT_EQ(Country(kGer).GetConvoys().GetSize(), 1);
+}
+
 TEST_F(CountryConvoysTest, ASingleAreaWithoutConvoysIsLeftToItself)
 {
     for (int id : {kWestmark, kNorthcape, kHighcrag, kStonepeak, kLakeland, kEastmark})

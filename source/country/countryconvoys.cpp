@@ -369,10 +369,13 @@ void CCountry::BalanceConvoys()
             low.push_back(&convoy);
         wantedEscorts += convoy.GetDesiredEscorts();
     }
+    // A stripped convoy's wish from an earlier day (none after a load) must
+    // not draw escorts back to it.
     for (CConvoy* convoy : strip) {
         TakeTransports(*convoy, convoy->GetTransports(), m_convoys);
         m_escorts += convoy->GetEscorts();
         convoy->SetEscorts(0);
+        convoy->ClearDesiredEscorts();
     }
     missing -= m_convoys;
     FreeLowPriorityTransports(low, missing);

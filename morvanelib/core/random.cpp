@@ -113,12 +113,17 @@ void CCountedRandom::Seed(int seed)
     Restore(seed, 0);
 }
 
-void CCountedRandom::Restore(int seed, uint32_t count)
+bool CCountedRandom::Restore(int seed, uint32_t count)
 {
+    if (count > kMaxCount) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Refused a random draw count of " << count << "\n";
+        return false;
+    }
     m_random.Seed(seed);
     m_random.StepForward(count);
     m_seed = seed;
     m_count = count;
+    return true;
 }
 
 int CCountedRandom::GetInteger()

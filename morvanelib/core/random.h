@@ -38,9 +38,15 @@ private:
 class CCountedRandom
 {
 public:
+    // The most draws a game counts: the shared generator's counter is a
+    // signed int. Replaying more would take minutes.
+    static constexpr uint32_t kMaxCount = 0x7FFFFFFFu;
+
     void Seed(int seed);
-    // The generator as it stands after `count` draws from `seed`.
-    void Restore(int seed, uint32_t count);
+    // The generator as it stands after `count` draws from `seed`. A count
+    // above kMaxCount is corrupt data: it is logged and refused (false),
+    // leaving the generator as it was.
+    bool Restore(int seed, uint32_t count);
     int GetInteger();
 
     int GetSeed() const { return m_seed; }

@@ -208,19 +208,19 @@ void CCountry::DissolveConvoysWhere(TDissolves dissolves)
     m_convoyList.RemoveMarked();
 }
 
-// Supply convoys deliver, broken routes are searched again, and a convoy
-// whose home port is lost is dissolved.
+// Supply convoys deliver, broken or missing routes are searched again, and a
+// convoy whose home port is lost is dissolved. A route found empty once may
+// open later (a closed strait opens), so it is searched daily.
 void CCountry::UpdateConvoys()
 {
     DissolveConvoysWhere([this](CConvoy& convoy) {
-        if (!convoy.GetPath().IsEmpty()) {
-            if (!convoy.IsForTradeRoute() && convoy.IsValidRoute())
-                convoy.Deliver();
-            else if (convoy.HasNoRoute() || convoy.IsRouteBlocked())
-                convoy.FindRoute();
-            if (convoy.IsForTradeRoute())
-                return false;
-        }
+        const bool routed = !convoy.GetPath().IsEmpty();
+        if (!convoy.IsForTradeRoute() && convoy.IsValidRoute())
+            convoy.Deliver();
+        else if (convoy.HasNoRoute() || convoy.IsRouteBlocked())
+            convoy.FindRoute();
+        if (routed && convoy.IsForTradeRoute())
+            return false;
         const CProvince* home = convoy.IsActive() ? convoy.GetEndProvince() : convoy.GetStartProvince();
         return !home || !(home->GetController() == m_tag);
     });
@@ -369,10 +369,13 @@ void CCountry::BalanceConvoys()
             low.push_back(&convoy);
         wantedEscorts += convoy.GetDesiredEscorts();
     }
+    // A stripped convoy's wish from an earlier day (none after a load) must
+    // not draw escorts back to it.
     for (CConvoy* convoy : strip) {
         TakeTransports(*convoy, convoy->GetTransports(), m_convoys);
         m_escorts += convoy->GetEscorts();
         convoy->SetEscorts(0);
+        convoy->ClearDesiredEscorts();
     }
     missing -= m_convoys;
     FreeLowPriorityTransports(low, missing);

@@ -369,7 +369,8 @@ void CConvoy::Deliver()
             amounts.Set(goods, amounts.Get(goods) - CFixedPoint(kVassalReserve));
         amounts.ClampAll(CFixedPoint(kVassalCeiling));
     }
-    const CFixedPoint efficiency = GetEfficiency();
+    // Spare transports carry nothing more than the source holds.
+    const CFixedPoint efficiency = std::min(GetEfficiency(), kOne);
     const bool atHome = IsInCapitalArea(*end, end->GetController().GetCountry());
     for (int goods = 0; goods < kGoodsCount; ++goods) {
         amounts.Set(goods, amounts.Get(goods) * efficiency);

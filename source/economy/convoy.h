@@ -87,6 +87,8 @@ public:
     // attacked convoy.
     void UpdateDesiredEscorts();
     int GetDesiredEscorts() const { return m_desiredEscorts; }
+    // A convoy stripped of its ships wants no escorts back.
+    void ClearDesiredEscorts() { m_desiredEscorts = 0; }
     // The worth of the tradeable goods moved, which ranks convoys.
     CFixedPoint GetShipmentValue() const;
     // The day's delivery of a supply convoy along a valid route.

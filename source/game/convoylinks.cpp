@@ -18,16 +18,22 @@ void ClearAreaConvoys(const CCurrentGameState& state)
     }
 }
 
+// Along its route and at both ends, as a new convoy is listed, so that a
+// convoy without a route still holds its ports.
 void LinkConvoy(CConvoy& convoy)
 {
-    const CProvince* start = convoy.GetStartProvince();
-    const CProvince* end = convoy.GetEndProvince();
+    CProvince* start = convoy.GetStartProvince();
+    CProvince* end = convoy.GetEndProvince();
     if (COwnerArea* area = start ? start->GetOwnerArea() : nullptr)
         area->AddOutgoingConvoy(&convoy);
     if (COwnerArea* area = end ? end->GetOwnerArea() : nullptr)
         area->AddIncomingConvoy(&convoy);
     for (const auto* node = convoy.GetPath().GetHead(); node; node = node->next) {
         if (CProvince* province = GetCurrentGameState().GetProvince(node->value))
+            province->AddConvoy(&convoy);
+    }
+    for (CProvince* province : {start, end}) {
+        if (province && !province->GetConvoys().Contains(&convoy))
             province->AddConvoy(&convoy);
     }
 }

@@ -51,6 +51,9 @@ constexpr int kMachineIdTypeCount = 4711;
 // The automation entry that carries the delegation level in the save.
 constexpr int kDelegationEntry = 5;
 
+// A saved draw count no game reaches: replaying it would stall the load.
+constexpr const char* kBadRandomCount = "a random draw count beyond any game's";
+
 CString LettersOf(const CCountryTag& tag)
 {
     return CString(tag.GetLetters());
@@ -381,7 +384,8 @@ void CGameState::ReadAIRandom(CTokenReader& reader)
     }
     CAIRandomBlock block(0, 0);
     reader.ReadObject(&block);
-    m_aiRandom.Restore(block.GetSeed(), block.GetCount());
+    if (!m_aiRandom.Restore(block.GetSeed(), block.GetCount()))
+        RejectValue(reader, kBadRandomCount);
 }
 
 void CGameState::WriteMachineIds(CTokenWriter& writer)
@@ -525,6 +529,8 @@ bool CGameState::ReadGlobal(CTokenReader& reader, int key)
     case kKeywordCount: {
         unsigned int count = 0;
         reader.ReadUnsigned(count);
+        if (count > CCountedRandom::kMaxCount)
+            RejectValue(reader, kBadRandomCount);
         m_loaded.randomCount = count;
         return true;
     }

@@ -131,6 +131,10 @@ void CRebelFaction::WriteFields(CTokenWriter& writer)
             writer.WriteKeyID(kKeywordArmy, node->value);
     }
     writer.WriteIntList(kKeywordProvinces, m_provinces);
+    // A faction that ended after the day's update is deleted by the next
+    // one; a loaded game must know it too.
+    if (m_ended)
+        writer.WriteBool(kKeywordEnd, true);
 }
 
 CCountryTag CRebelFaction::ReadTag(CTokenReader& reader)
@@ -179,6 +183,9 @@ void CRebelFaction::ReadField(CTokenReader& reader, int key)
             reader.ReadIntList(m_provinces);
         else
             reader.SkipValue();
+        return;
+    case kKeywordEnd:
+        reader.ReadBool(m_ended);
         return;
     default:
         CReferenceObject::ReadField(reader, key);

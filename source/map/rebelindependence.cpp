@@ -162,9 +162,12 @@ CCountryTag CRebelFaction::GetDefectionTarget(const CProvince* province) const
     return result;
 }
 
+// Without a country to take them, the provinces and armies stay with the
+// rebels.
 bool CRebelFaction::DeclareIndependence(int countryIndex)
 {
-    if (!HasIndependence())
+    CCountry* freed = HasIndependence() ? CountryOf(m_independence) : nullptr;
+    if (!freed)
         return false;
     std::vector<CProvince*> provinces;
     CollectBreakawayProvinces(provinces, countryIndex);
@@ -179,15 +182,12 @@ bool CRebelFaction::DeclareIndependence(int countryIndex)
             owners.push_back(province->GetOwner());
     }
     GetRebelMessageHandler().GrantIndependence(m_independence, provinces);
-    CCountry* freed = CountryOf(m_independence);
     std::vector<CArmy*> armies;
     CollectArmyUnits(armies);
     m_armies.RemoveAll();
-    for (CArmy* army : armies) {
-        if (freed)
-            HandArmyTo(*army, *freed);
-    }
-    if (freed && m_government)
+    for (CArmy* army : armies)
+        HandArmyTo(*army, *freed);
+    if (m_government)
         freed->SetGovernment(m_government, false);
     if (countryIndex == 0) {
         CCurrentGameState& state = GetCurrentGameState();

@@ -130,12 +130,12 @@ CString CRebelType::GetSiegeWonEffectText(const CEventScope& scope)
 namespace
 {
 
-// A candidate of an independence: not the rebels, and no country that owns
-// land.
+// A candidate of an independence: a country other than the rebels that
+// owns no land.
 bool IsFreeable(const CCountryTag& tag)
 {
     const CCountry* country = CountryOf(tag);
-    return !tag.IsRebelTag() && tag.GetIndex() != 0 && !(country && country->Exists());
+    return !tag.IsRebelTag() && country && !country->Exists();
 }
 
 void AddCandidate(std::vector<CCountryTag>& candidates, const CCountryTag& tag)

@@ -6,6 +6,8 @@
 #include "source/map/port.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
+#include "source/map/rebelfaction.h"
+#include "source/map/rebeltype.h"
 #include "source/units/trait.h"
 #include "source/units/unit.h"
 #include "source/units/unitlist.h"
@@ -49,6 +51,13 @@ CFixedPoint ScoreByHolders(const CProvince& province, const CCountryTag& owner)
     return kOne;
 }
 
+// The faction of a rebel unit, when its type lets the rebels fall back.
+const CRebelFaction* FindRetreatingRebels(const CUnit& unit)
+{
+    const CRebelFaction* faction = GetCurrentGameState().FindRebelFactionOfUnit(unit);
+    return faction && faction->GetType() && faction->GetType()->IsResilient() ? faction : nullptr;
+}
+
 } // namespace
 
 bool CUnit::CanDisengage() const
@@ -58,17 +67,20 @@ bool CUnit::CanDisengage() const
 }
 
 // Neighbours in adjacency order; the first of the best scores wins. Rebels
-// retreat only as their faction allows, and the factions are not kept yet.
+// retreat only as their faction allows, over land they may stand on.
 CProvince* CUnit::FindRetreatProvince(bool randomise) const
 {
     const CProvinceTemplate* shape = m_location ? m_location->GetTemplate() : nullptr;
-    if (!shape || m_owner.IsRebelTag())
+    const CRebelFaction* rebels = m_owner.IsRebelTag() ? FindRetreatingRebels(*this) : nullptr;
+    if (!shape || (m_owner.IsRebelTag() && !rebels))
         return nullptr;
     CProvince* best = nullptr;
     CFixedPoint bestScore;
     for (const CAdjacency& adjacency : shape->GetAdjacencies()) {
         CProvince* candidate = GetCurrentGameState().GetProvince(adjacency.province);
         if (!candidate || !AcceptsRetreatCandidate(*candidate, adjacency))
+            continue;
+        if (rebels && (!candidate->IsLand() || !rebels->CanEnter(*candidate)))
             continue;
         CFixedPoint score = kSeaScore;
         if (candidate->IsLand()) {

@@ -4,6 +4,9 @@
 
 #include <vector>
 
+#include "morvanelib/log/logchanneltable.h"
+#include "tests/morvanelib/log/logrecorder.h"
+
 namespace {
 
 std::vector<int> Draws(int seed, int count)
@@ -137,6 +140,27 @@ TEST(CountedRandom, RestoringTheSeedAndCountGoesOnWithTheSameDraws)
         EXPECT_EQ(restored.GetInteger(), drawn.GetInteger()) << count;
         EXPECT_EQ(restored.GetCount(), count + 1);
     }
+}
+
+// A corrupt count would replay for minutes; it is refused and the generator
+// goes on where it stood.
+TEST(CountedRandom, ACountBeyondAnyGamesIsRefusedAndChangesNothing)
+{
+    CCountedRandom expected;
+    expected.Seed(17);
+    expected.GetInteger();
+    CCountedRandom restored;
+    restored.Seed(17);
+    restored.GetInteger();
+    CLogRecorder log;
+    for (const uint32_t count : {CCountedRandom::kMaxCount + 1, 0xFFFFFFFFu}) {
+        EXPECT_FALSE(restored.Restore(5, count)) << count;
+        EXPECT_EQ(restored.GetSeed(), 17);
+        EXPECT_EQ(restored.GetCount(), 1u);
+    }
+    EXPECT_EQ(log.GetLines(LOG_ERROR).size(), 2u);
+    EXPECT_EQ(restored.GetInteger(), expected.GetInteger());
+    EXPECT_TRUE(restored.Restore(5, 624));
 }
 
 TEST(GlobalRandom, ResyncReachesTheStateOfTheCountedDraws)

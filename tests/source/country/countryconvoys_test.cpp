@@ -126,6 +126,43 @@ TEST_F(CountryConvoysTest, BalancingStripsUnneededConvoysAndTheirEscortsAtPeace)
     EXPECT_EQ(Country(kGer).GetEscorts(), 3);
 }
 
+TEST_F(CountryConvoysTest, AConvoyWhoseRouteWasNotFoundSearchesItAgainNextDay)
+{
+    HoldNorthAndSandreach();
+    CloseOpenSeaToGermany();
+    CConvoy& convoy = SupplyConvoyOverseas();
+    ASSERT_TRUE(convoy.GetPath().IsEmpty());
+    Country(kGer).UpdateConvoys();
+    EXPECT_TRUE(convoy.GetPath().IsEmpty());
+    SetHolders(kMidfield, kGer, kGer);
+    Country(kGer).UpdateConvoys();
+    EXPECT_GE(convoy.GetPath().GetSize(), 2);
+    EXPECT_EQ(Country(kGer).GetConvoys().GetSize(), 1);
+}
+
+// Escorts are shared by what each convoy wants today: a convoy stripped for
+// want of need keeps none, whatever it wanted on an earlier day.
+TEST_F(CountryConvoysTest, AStrippedConvoyDrawsNoEscortsBack)
+{
+    HoldNorthAndSandreach();
+    DeclareWar(kGer, kFra);
+    Country(kGer).UpdateWarState();
+    const CKovDate today = GetCurrentGameState().GetDate();
+    Province(kSandreach).GetCurrentProducing().Set(kGoodsMetal, CFixedPoint(50));
+    CConvoy& resources = *Country(kGer).CreateConvoy(CID{42, 2}, Province(kSandreach), Province(kWestmark), 0, 0, false);
+    CConvoy& unneeded = SupplyConvoyOverseas();
+    for (CConvoy* convoy : {&resources, &unneeded})
+        convoy->SetLastAttack(today);
+    unneeded.UpdateDesiredEscorts();
+    ASSERT_GT(unneeded.GetDesiredEscorts(), 0);
+    Country(kGer).SetSpareShips(0, 30);
+    Country(kGer).BalanceConvoys();
+    EXPECT_EQ(unneeded.GetEscorts(), 0);
+    EXPECT_EQ(unneeded.GetDesiredEscorts(), 0);
+    EXPECT_EQ(resources.GetEscorts(), resources.GetDesiredEscorts());
+    EXPECT_GT(resources.GetEscorts(), 0);
+}
+
 TEST_F(CountryConvoysTest, ASingleAreaWithoutConvoysIsLeftToItself)
 {
     for (int id : {kWestmark, kNorthcape, kHighcrag, kStonepeak, kLakeland, kEastmark})

@@ -176,6 +176,17 @@ TEST_F(ConvoyTest, ADeliveryMovesTheCarriedGoodsIntoTheOwnersStockpile)
     EXPECT_FALSE(convoy->GetDaily().HasAny()) << "no transports, no route";
 }
 
+TEST_F(ConvoyTest, MoreTransportsThanTheRouteNeedsMoveNoMoreThanTheSourceHolds)
+{
+    HoldNorthAndSandreach(kGer);
+    std::unique_ptr<CConvoy> convoy = SandreachConvoy();
+    convoy->SetTransports(convoy->GetCapacity() * 3);
+    Province(kSandreach).GetPool().Set(kGoodsMetal, CFixedPoint(10));
+    convoy->Deliver();
+    EXPECT_EQ(Province(kSandreach).GetPool().Get(kGoodsMetal), CFixedPoint());
+    EXPECT_EQ(Country(kGer).GetPool()->Get(kGoodsMetal), CFixedPoint(10));
+}
+
 TEST_F(ConvoyTest, AVassalsStockpileKeepsAThousandOfEachGood)
 {
     HoldNorthAndSandreach(kFra);

@@ -197,8 +197,13 @@ TEST_F(GameStateTest, BadSaveIsRefusedAndLeavesTheRunningGameAlone)
         const char* name;
         std::string content;
     };
+    std::string aiCount = saved;
+    const std::size_t aiBlock = aiCount.find("count=", aiCount.find("ai_seed={"));
+    aiCount.replace(aiBlock, aiCount.find('\r', aiBlock) - aiBlock, "count=4294967295");
     const Case cases[] = {
         {"cut in the middle", saved.substr(0, saved.size() / 2)},
+        {"draw count beyond any game's", replaced("count=700", "count=4294967295")},
+        {"AI draw count beyond any game's", aiCount},
         {"cut before the last brace", saved.substr(0, saved.size() - 3)},
         {"bad number in a country", replaced("capital=3", "capital=three")},
         {"id counter below 1", replaced("unit=8", "unit=-4")},

@@ -123,6 +123,16 @@ protected:
         ReadFromText(*GetDefines(), DefinesGroupText("military", CDefines::kMilitaryCount, values) + "}");
     }
 
+    // The Open Sea becomes a passage that Midfield's controller closes to
+    // its enemies, and France holds Midfield at war with Germany. Whoever
+    // takes Midfield from France opens it again.
+    void CloseOpenSeaToGermany()
+    {
+        ReadFromText(*GetDefines(), DefinesGroupText("map", CDefines::kMapCount, {{0, "11"}, {1, "9"}}) + "}");
+        SetHolders(kMidfield, kFra, kFra);
+        DeclareWar(kGer, kFra);
+    }
+
     // Reads modifier values such as "global_revolt_risk = 1.5" into a modifier.
     static void SetValues(CModifier& modifier, const std::string& values)
     {

@@ -156,6 +156,18 @@ TEST_F(RebelFactionTest, TheDefaultTypeOfAProvinceIsTheLikeliestThatCanRiseThere
     EXPECT_EQ(Type("nationalist").ChooseIndependenceTag(&Province(kLuxembourg)), LookupCountryTag("LUX"));
 }
 
+// A core of a tag no country stands behind cannot be freed.
+TEST_F(RebelFactionTest, ACoreOfATagWithoutACountryIsNoCandidateOfIndependence)
+{
+    AnnexLuxembourg();
+    CProvince& luxembourg = Province(kLuxembourg);
+    luxembourg.AddCore(CCountryTag("ZZZ", 9999), false);
+    EXPECT_EQ(Type("nationalist").ChooseIndependenceTag(&luxembourg), LookupCountryTag("LUX"));
+    // Alone it leaves no candidate at all.
+    Province(kCatalonia).AddCore(CCountryTag("ZZZ", 9999), false);
+    EXPECT_EQ(Type("nationalist").ChooseIndependenceTag(&Province(kCatalonia)), kNullCountryTag);
+}
+
 TEST_F(RebelFactionTest, OfTypesEquallyLikelyTheEarlierRises)
 {
     WriteGameFile("equal.txt", "late = { spawn_chance = { factor = 2 } }\n"
@@ -167,6 +179,22 @@ TEST_F(RebelFactionTest, OfTypesEquallyLikelyTheEarlierRises)
     WriteGameFile("none.txt", "never = { spawn_chance = { factor = 0 } }\n");
     GetRebelTypeDataBase().Load(OpenDataFile("none.txt"));
     EXPECT_EQ(GetRebelTypeDataBase().GetRebelTypeForProvince(Province(kCatalonia)), nullptr);
+}
+
+TEST_F(RebelFactionTest, OnlyRebelsOfATypeThatPullsOutOfBattlesRetreatAndOnlyWhereTheyMayStand)
+{
+    WriteGameFile("retreat.txt", "stubborn = { unit = militia_brigade }\n"
+                                 "wary = { unit = militia_brigade area = nation resilient = yes }\n");
+    GetRebelTypeDataBase().Load(OpenDataFile("retreat.txt"));
+    CRebelFaction& stubborn = Revolt(kCatalonia, "stubborn", 1);
+    EXPECT_EQ(Armies(stubborn)[0]->FindRetreatProvince(false), nullptr);
+
+    CRebelFaction& wary = Revolt(kValencia, "wary", 1);
+    const CProvince* retreat = Armies(wary)[0]->FindRetreatProvince(false);
+    ASSERT_NE(retreat, nullptr);
+    EXPECT_TRUE(retreat->IsLand());
+    EXPECT_TRUE(wary.CanEnter(*retreat));
+    EXPECT_EQ(retreat->GetOwner(), LookupCountryTag("SPA"));
 }
 
 TEST_F(RebelFactionTest, TakingAProvinceListsItAndLosingItRemovesIt)
@@ -310,6 +338,25 @@ TEST_F(RebelFactionTest, IndependenceFreesTheCountryWithCoresTechnologyAndARevol
     EXPECT_TRUE(war.IsAttacker(LookupCountryTag("LUX")));
     EXPECT_TRUE(war.IsDefender(LookupCountryTag("BEL")));
     EXPECT_TRUE(faction.GetArmies().IsEmpty());
+}
+
+// The faction lives until the next daily update removes it, in a loaded
+// game as in the one that was saved.
+TEST_F(RebelFactionTest, AFactionThatFreedItsCountryIsSavedAsEnded)
+{
+    AnnexLuxembourg();
+    CRebelFaction& faction = Revolt(kLuxembourg, "nationalist", 1);
+    Province(kLuxembourg).SetController(LookupCountryTag("REB"), State().GetDate(), true, true);
+    ASSERT_TRUE(faction.DeclareIndependence(0));
+    WriteSaveGame(m_game.GetState(), "save games/freed.brel");
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/freed.brel"));
+    ASSERT_EQ(State().GetRebelFactions().GetSize(), 1);
+    EXPECT_TRUE(State().GetRebelFactions().GetHeadData()->IsEnded());
+    WriteSaveGame(m_game.GetState(), "save games/again.brel");
+    EXPECT_EQ(ReadGameFile("save games/again.brel"), ReadGameFile("save games/freed.brel"));
+    ASSERT_TRUE(m_game.RunUntil(HoursLater(25)));
+    EXPECT_EQ(State().GetRebelFactions().GetSize(), 0);
 }
 
 TEST_F(RebelFactionTest, IndependenceThroughACountryStartsNoWar)

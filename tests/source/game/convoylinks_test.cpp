@@ -1,0 +1,49 @@
+#include <gtest/gtest.h>
+
+#include "source/economy/convoy.h"
+#include "tests/source/map/provinceworld.h"
+
+namespace
+{
+
+class ConvoyLinksTest : public CProvinceWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        CProvinceWorldTest::SetUp();
+        for (int id : {kWestmark, kNorthcape, kHighcrag, kStonepeak, kLakeland, kSandreach})
+            SetHolders(id, kGer, kGer);
+        BuildAllOwnerAreas();
+        Country(kGer).SetActingCapitalId(kWestmark);
+    }
+
+    int Listings(int province, const CConvoy& convoy)
+    {
+        int count = 0;
+        for (const auto* node = Province(province).GetConvoys().GetHead(); node; node = node->next)
+            count += node->value == &convoy ? 1 : 0;
+        return count;
+    }
+};
+
+// A convoy whose route was not found stays listed in its ports, which keeps
+// the automation from sending a second convoy there.
+TEST_F(ConvoyLinksTest, TheRebuildListsEveryConvoyOnceAtBothEndsAndAlongItsRoute)
+{
+    CCountry& germany = Country(kGer);
+    CloseOpenSeaToGermany();
+    CConvoy& stranded = *germany.CreateConvoy(CID{42, 1}, Province(kWestmark), Province(kSandreach), 0, 0, true);
+    ASSERT_TRUE(stranded.GetPath().IsEmpty());
+    SetHolders(kMidfield, kGer, kGer);
+    CConvoy& routed = *germany.CreateConvoy(CID{42, 2}, Province(kSandreach), Province(kWestmark), 0, 0, false);
+    ASSERT_GE(routed.GetPath().GetSize(), 2);
+
+    GetCurrentGameState().RebuildConvoyLinks();
+    EXPECT_EQ(Listings(kWestmark, stranded), 1);
+    EXPECT_EQ(Listings(kSandreach, stranded), 1);
+    for (const auto* node = routed.GetPath().GetHead(); node; node = node->next)
+        EXPECT_EQ(Listings(node->value, routed), 1) << node->value;
+}
+
+} // namespace

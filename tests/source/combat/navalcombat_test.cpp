@@ -26,6 +26,7 @@ constexpr int kNavalOrgDice = 81;
 constexpr int kNavalStrDice = 82;
 constexpr int kNavalStrDamage = 85;
 constexpr int kNavalOrgDamage = 86;
+constexpr int kNavalStackingPenalty = 94;
 
 constexpr int kSeed = 7;
 
@@ -177,6 +178,41 @@ TEST_F(NavalCombatTest, AFleetArrivingLateIsPlacedFurtherOut)
     ASSERT_TRUE(late.IsInCombat());
     EXPECT_GE(FirstShip(late).GetCurrentDistance(), CFixedPoint(101));
     EXPECT_LE(FirstShip(late).GetCurrentDistance(), CFixedPoint(102));
+    ClearAll();
+}
+
+// Without commanders each side starts at 0.3 and a hundredth for each of
+// the draw's remainder by 20, attackers first.
+TEST_F(NavalCombatTest, EachSideStartsWithADrawnPositioning)
+{
+    const CSubUnitDefinition type = ShipType({});
+    CNavalCombat& battle = Fight(Fleet(kGer, type), Fleet(kFra, type));
+    CSimpleRandom reference;
+    reference.Seed(kSeed);
+    for (long long draw = 0; draw < GetGlobalRandomCount(); ++draw)
+        reference.GetInteger();
+    battle.Start();
+    for (CCombatant* side : {battle.GetAttacker(), battle.GetDefender()})
+        EXPECT_EQ(Side(side).GetPositioning(), Raw(300 + 10 * (reference.GetInteger() % 20)));
+    ClearAll();
+}
+
+// Experience 50 gives 1.5, then three ships stack at -0.02 each: 1.5 x 0.94.
+TEST_F(NavalCombatTest, EveryShipTakesTheHoursModifiersInOrder)
+{
+    SetMilitaryDefines({{kNavalStackingPenalty, "-0.02"}});
+    CNavy& german = Fleet(kGer, ShipType({}), 3);
+    CNavalCombat& battle = Fight(german, Fleet(kFra, ShipType({})));
+    FirstShip(german).SetExperience(CFixedPoint(50));
+    CNavalCombatant& attackers = Side(battle.GetAttacker());
+    attackers.PrepareHour(*battle.GetDefender());
+    EXPECT_EQ(FirstShip(german).GetAttackFactor(), Raw(1410));
+    EXPECT_EQ(FirstShip(german).GetDefenceFactor(), Raw(1410));
+    EXPECT_EQ(german.GetSubUnitList().GetTailData()->GetAttackFactor(), Raw(940));
+    EXPECT_TRUE(attackers.HasModifierFlag(kBattleModifierExperience));
+    EXPECT_TRUE(attackers.HasModifierFlag(kBattleModifierStacking));
+    EXPECT_FALSE(attackers.HasModifierFlag(kBattleModifierNight)) << "by day";
+    EXPECT_FALSE(attackers.HasModifierFlag(kBattleModifierTerrain)) << "no terrain at sea";
     ClearAll();
 }
 

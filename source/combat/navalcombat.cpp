@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "morvanelib/core/random.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -91,8 +93,15 @@ void CNavalCombatant::ReadField(CTokenReader& reader, int key)
                                  " of a naval battle is not a fleet");
         return;
     }
-    if (unit)
-        Enlist(*unit);
+    if (!unit)
+        return;
+    // Its ships keep the targets the save gives them.
+    std::vector<std::pair<CSubUnit*, CReferenceObject*>> targets;
+    for (const auto* node = unit->GetSubUnitList().GetHead(); node; node = node->next)
+        targets.emplace_back(node->value, node->value->GetTargetUnit());
+    Enlist(*unit);
+    for (const auto& [ship, target] : targets)
+        ship->SetTargetUnit(target);
 }
 
 void CNavalCombatant::SetInitialPositioning()

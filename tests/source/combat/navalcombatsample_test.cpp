@@ -54,6 +54,12 @@ protected:
         return *fleet;
     }
 
+    static void FightHours(int hours)
+    {
+        for (int hour = 0; hour < hours; ++hour)
+            GetCurrentGameState().GetCombatManager().HourlyCombatUpdate();
+    }
+
     CHeadlessGame m_game;
 };
 
@@ -86,6 +92,32 @@ TEST_F(NavalCombatSampleTest, ANavalBattleWithASunkShipSurvivesSavingAndLoading)
     m_game.Launch();
     WriteSaveGame(m_game.GetState(), "save games/reloaded.brel");
     EXPECT_EQ(ReadGameFile("save games/reloaded.brel"), ReadGameFile("save games/loaded.brel"));
+}
+
+// Once the fleets' ships have their saved form (a first load), a game
+// loaded in mid-fight draws as the unbroken game does: the ships keep the
+// targets they had.
+TEST_F(NavalCombatSampleTest, ANavalBattleLoadedInMidFightGoesOnAsTheUnbrokenGame)
+{
+    CProvince& sea = FirstSea();
+    CNavy& german = Fleet("GER", sea);
+    CNavy& rebels = Fleet("REB", sea);
+    CCombatManager& manager = GetCurrentGameState().GetCombatManager();
+    manager.CreateCombat(sea, kCombatNaval, german, &rebels);
+    WriteSaveGame(m_game.GetState(), "save games/first.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/first.brel"));
+    m_game.Launch();
+    FightHours(3);
+    WriteSaveGame(m_game.GetState(), "save games/middle.brel");
+    EXPECT_THAT(ReadGameFile("save games/middle.brel"), ::testing::HasSubstr("target="));
+    FightHours(6);
+    WriteSaveGame(m_game.GetState(), "save games/ran.brel");
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/middle.brel"));
+    m_game.Launch();
+    FightHours(6);
+    WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
+    EXPECT_TRUE(ReadGameFile("save games/loaded.brel") == ReadGameFile("save games/ran.brel"));
 }
 
 } // namespace

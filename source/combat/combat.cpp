@@ -267,6 +267,12 @@ void CCombatant::AddModifier(CUnit& unit, int kind, CFixedPoint attack, CFixedPo
     unit.AddBattleModifier(kind, attack, defence);
 }
 
+void CCombatant::AddModifier(CSubUnit& subUnit, int kind, CFixedPoint attack, CFixedPoint defence)
+{
+    m_modifierFlags.at(kind) = true;
+    subUnit.AddBattleModifier(kind, attack, defence);
+}
+
 void CCombatant::AddToSize(int typeIndex, int amount)
 {
     if (typeIndex >= 0 && typeIndex < static_cast<int>(m_size.size()))

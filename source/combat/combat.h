@@ -7,6 +7,7 @@
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
 #include "morvanelib/tokens/persistent.h"
+#include "source/combat/battlemodifierkinds.h"
 #include "source/country/countrylist.h"
 #include "source/game/ref.h"
 
@@ -28,10 +29,6 @@ enum ECombatKind
     kCombatLandBombing = 5,
     kCombatNavalBombing = 6,
 };
-
-// The kinds of battle modifier a side may apply in an hour; 23 is terrain.
-constexpr int kBattleModifierKindCount = 27;
-constexpr int kBattleModifierTerrain = 23;
 
 // One side of a battle: its units and the countries they belong to.
 class CCombatant : public CPersistent
@@ -111,6 +108,8 @@ public:
 protected:
     // Applies the modifier to the unit and marks its kind for the hour.
     void AddModifier(CUnit& unit, int kind, CFixedPoint attack, CFixedPoint defence);
+    // The same for one ship or wing.
+    void AddModifier(CSubUnit& subUnit, int kind, CFixedPoint attack, CFixedPoint defence);
     void AddToSize(int typeIndex, int amount);
 
 private:

@@ -3,8 +3,9 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/combat/combat.h"
 #include "source/combat/landcombat.h"
+#include "source/combat/navalcombat.h"
 
-// A naval or air battle or a bombing raid, until their own rules come: none
+// An air battle or a bombing raid, until their own rules come: none
 // is made or joined, and one read from a save is kept as it was read, its
 // hours not fought.
 template <int TKind, int TToken>
@@ -20,7 +21,6 @@ public:
     bool JoinUnit(CUnit&) override { return false; }
 };
 
-using CNavalCombat = CKeptCombat<kCombatNaval, kKeywordNavalCombat>;
 using CAirCombat = CKeptCombat<kCombatAir, kKeywordAirCombat>;
 using CGroundBombing = CKeptCombat<kCombatGroundBombing, kKeywordGroundBombing>;
 using CLandBombing = CKeptCombat<kCombatLandBombing, kKeywordLandBombing>;

@@ -226,8 +226,8 @@ int CCombatManager::StartBattle(CProvince& province, CUnit& unit)
             return 0;
         if (province.HasCombatOfKind(kind))
             return kind;
-        // Naval and air battles come with their own rules.
-        if (kind != kCombatLand)
+        // Air battles come with their own rules.
+        if (kind == kCombatAir)
             return 0;
         CCountry* owner = unit.GetOwnerCountry();
         if (owner && (province.GetController().IsNull() || owner->IsEnemy(province.GetOwner())))

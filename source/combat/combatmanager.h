@@ -36,8 +36,8 @@ public:
     // The kind of the province's battle the unit joined; 0 for none.
     int JoinExistingBattle(CProvince& province, CUnit& unit);
     // The kind of the battle the unit fights in the province, made when the
-    // province has none of the kind; 0 for none. Only land battles are
-    // made until naval and air combat come.
+    // province has none of the kind; 0 for none. No air battle is made
+    // until air combat comes.
     int StartBattle(CProvince& province, CUnit& unit);
     // Bombing raids come with their own rules: none is started yet.
     int StartBombing(CProvince&, CUnit&) { return 0; }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "source/combat/battlemodifierkinds.h"
 #include "source/combat/combatprovinces.h"
 #include "source/combat/landcombat.h"
 #include "source/country/country.h"
@@ -17,30 +18,6 @@
 #include "source/units/unitadjuster.h"
 
 namespace {
-
-// The battle-modifier kinds of the land battles.
-enum EBattleModifierKind
-{
-    kBattleModifierDissent = 0,
-    kBattleModifierLeader = 1,
-    kBattleModifierDifficulty = 2,
-    kBattleModifierEncirclement = 3,
-    kBattleModifierEnvelopment = 4,
-    kBattleModifierStacking = 5,
-    kBattleModifierExperience = 6,
-    kBattleModifierMissionEfficiency = 7,
-    kBattleModifierDigIn = 10,
-    kBattleModifierAmphibious = 11,
-    kBattleModifierFort = 12,
-    kBattleModifierParadrop = 13,
-    kBattleModifierRiver = 14,
-    kBattleModifierShoreBombardment = 15,
-    kBattleModifierSupply = 16,
-    kBattleModifierMultipleBattles = 17,
-    kBattleModifierCombinedArms = 18,
-    kBattleModifierWeather = 24,
-    kBattleModifierNight = 25,
-};
 
 // A side's stacking factor is multiplied at most this often, less one.
 constexpr int kMostStackedUnits = 100;

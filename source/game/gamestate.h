@@ -153,6 +153,9 @@ public:
     // Ships sunk in the game, each under its owner's tag; the list owns them.
     // A ship joins the list, any other sub-unit is deleted.
     void AddSunkShip(CSubUnit* subUnit);
+    // A sub-unit taken from its unit: a ship's carried air groups stay
+    // where they stand without a base, and the ship joins the sunk ships.
+    void DisposeSubUnit(CSubUnit* subUnit);
     const CList<CSubUnit*>& GetSunkShips() const { return m_sunkShips; }
 
 protected:

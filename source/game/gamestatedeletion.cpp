@@ -53,6 +53,13 @@ void CGameState::AddSunkShip(CSubUnit* subUnit)
         delete subUnit;
 }
 
+void CGameState::DisposeSubUnit(CSubUnit* subUnit)
+{
+    if (auto* ship = dynamic_cast<CShip*>(subUnit))
+        ReleaseCarriedAir(*ship);
+    AddSunkShip(subUnit);
+}
+
 void CGameState::WriteSunkShips(CTokenWriter& writer)
 {
     writer.WriteKey(kKeywordSunkShips);
@@ -114,9 +121,7 @@ void CCurrentGameState::DeleteUnit(CUnit* unit)
         while (!unit->GetSubUnitList().IsEmpty()) {
             CSubUnit* subUnit = unit->GetSubUnitList().GetHeadData();
             unit->RemoveSubUnit(subUnit);
-            if (auto* ship = dynamic_cast<CShip*>(subUnit))
-                ReleaseCarriedAir(*ship);
-            AddSunkShip(subUnit);
+            DisposeSubUnit(subUnit);
         }
     }
     CArmy* army = unit->AsArmy();

@@ -25,6 +25,16 @@ enum EUnitMilitaryDefine
     kMilitaryUnitAttackDelay = 32,
     kMilitaryUnitAttackDelayModify = 33,
     kMilitaryOfficerCombatLoss = 38,
+    // Read by the naval battles.
+    kMilitaryNavalDoctrineIncrease = 50,
+    kMilitaryStratRaiderFoughtImpact = 62,
+    kMilitaryNavalCombatOrgDiceSize = 81,
+    kMilitaryNavalCombatStrDiceSize = 82,
+    kMilitaryNavalCombatCriticalHitDamageChance = 83,
+    kMilitaryNavalCombatCriticalHitDamageMul = 84,
+    kMilitaryNavalCombatStrDamageModifier = 85,
+    kMilitaryNavalCombatOrgDamageModifier = 86,
+    kMilitaryNavalStackingPenalty = 94,
     // Read by the land battles.
     kMilitaryRiverCrossingPenalty = 4,
     kMilitaryAmphibiousLandingPenalty = 5,

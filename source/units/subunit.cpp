@@ -411,6 +411,9 @@ void CSubUnit::WriteFields(CTokenWriter& writer)
         writer.WriteBool(kKeywordIsReserve, true);
     if (m_unit && m_unit->IsInCombat())
         writer.WriteFixedPoint(kKeywordCurrentDistance, m_currentDistance);
+    // A battle loaded in mid-fight goes on with the targets it had.
+    if (m_unit && m_unit->IsInCombat() && !(m_targetUnit == CID()))
+        writer.WriteKeyID(kKeywordTarget, m_targetUnit);
     if (!m_builder.IsNull())
         WriteCountryTag(writer, kKeywordBuilder, m_builder);
     if (!(m_sunkBy == CID()))
@@ -464,6 +467,9 @@ void CSubUnit::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordSunkBy:
         m_sunkBy = reader.ReadID();
+        return;
+    case kKeywordTarget:
+        m_targetUnit = reader.ReadID();
         return;
     case kKeywordHistoricalModel:
         reader.ReadInt(m_historicalModel);

@@ -31,6 +31,9 @@ constexpr int kTraitKindExperienceBonus = 23;
 constexpr int kTraitKindAmphibiousAttack = 25;
 constexpr int kTraitKindDigInBonus = 26;
 constexpr int kTraitKindParadropMission = 27;
+// The kinds the naval battles read besides.
+constexpr int kTraitKindSubmarineAttack = 11;
+constexpr int kTraitKindSpreadOut = 13;
 
 // A leader trait of "traits.txt": one effect of one kind with its value.
 class CTrait : public CPersistent

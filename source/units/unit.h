@@ -374,6 +374,8 @@ public:
     CProvince* GetPreviousProvince() const { return m_previous; }
     int GetDisengageCounter() const { return m_disengage; }
     void SetDisengageCounter(int hours) { m_disengage = hours; }
+    // The province id a fleet breaks off towards; 0 for none.
+    int GetPossibleRetreat() const { return m_possibleRetreat; }
     // The disengage counter has reached 5 hours scaled by the leader.
     bool CanDisengage() const;
     // Where a beaten unit falls back to; null when nowhere. With randomise

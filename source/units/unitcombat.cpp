@@ -118,8 +118,8 @@ void CUnit::EnterCombat(bool)
     }
 }
 
-// Sunk ships are kept nowhere yet: like any destroyed sub-unit they are
-// deleted, and the sides' lists keep only their identities.
+// A sunk ship is kept by the game state, so that the side's list of sunk
+// ships still finds it, in a save too.
 void CUnit::RemoveDestroyedSubUnits(bool spareBrigades)
 {
     const CFixedPoint least = CFixedPoint::FromRawSaturated(100);
@@ -142,7 +142,7 @@ void CUnit::RemoveDestroyedSubUnits(bool spareBrigades)
                 }
             }
         }
-        delete subUnit;
+        GetCurrentGameState().DisposeSubUnit(subUnit);
     }
 }
 

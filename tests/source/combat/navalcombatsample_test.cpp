@@ -1,0 +1,123 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "source/combat/combat.h"
+#include "source/combat/combatmanager.h"
+#include "source/country/country.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/game/idcounters.h"
+#include "source/game/savegamefile.h"
+#include "source/map/province.h"
+#include "source/units/subunitdatabase.h"
+#include "source/units/unit.h"
+#include "source/units/unitlist.h"
+#include "tests/source/game/samplegame.h"
+#include "tests/source/units/unitbuilder.h"
+
+namespace
+{
+
+class NavalCombatSampleTest : public CSampleGameTest
+{
+protected:
+    void SetUp() override
+    {
+        CSampleGameTest::SetUp();
+        m_game.StartNewGame();
+        m_game.SetUp(77);
+    }
+
+    // The first sea zone of the sample map.
+    static CProvince& FirstSea()
+    {
+        CCurrentGameState& state = GetCurrentGameState();
+        for (int id = 1;; ++id) {
+            CProvince* province = state.GetProvince(id);
+            if (province && !province->IsLand())
+                return *province;
+        }
+    }
+
+    // A fleet of the country in the sea of a battleship and two destroyers.
+    static CNavy& Fleet(const char* tag, CProvince& sea)
+    {
+        auto* fleet = new CNavy();
+        fleet->SetOwner(LookupCountryTag(tag));
+        fleet->SetName(CString(tag) + " Fleet");
+        for (const char* type : {"battleship", "destroyer", "destroyer"})
+            RegisterUnitIdentity(AddSubUnitOf(*fleet, *GetSubUnitDataBase().FindByKey(type)));
+        RegisterUnitIdentity(*fleet);
+        fleet->SetLocation(&sea);
+        fleet->SetSupplies(CFixedPoint(1));
+        LookupCountryTag(tag).GetCountry()->AddUnit(fleet);
+        return *fleet;
+    }
+
+    static void FightHours(int hours)
+    {
+        for (int hour = 0; hour < hours; ++hour)
+            GetCurrentGameState().GetCombatManager().HourlyCombatUpdate();
+    }
+
+    CHeadlessGame m_game;
+};
+
+// Ships made here take their names and saved form from the first load on;
+// the game, with a sunk ship, reads back as written from then on.
+TEST_F(NavalCombatSampleTest, ANavalBattleWithASunkShipSurvivesSavingAndLoading)
+{
+    CProvince& sea = FirstSea();
+    CNavy& german = Fleet("GER", sea);
+    CNavy& rebels = Fleet("REB", sea);
+    CCombatManager& manager = GetCurrentGameState().GetCombatManager();
+    CCombat& battle = *manager.CreateCombat(sea, kCombatNaval, german, &rebels);
+    manager.HourlyCombatUpdate();
+    rebels.GetSubUnitList().GetTailData()->SetStrength(CFixedPoint());
+    CUnitList(battle.GetDefender()->GetUnits()).RemoveDestroyedSubUnits();
+    ASSERT_EQ(battle.GetDefender()->GetSunkShips().GetSize(), 1);
+    WriteSaveGame(m_game.GetState(), "save games/naval.brel");
+    EXPECT_THAT(ReadGameFile("save games/naval.brel"), ::testing::HasSubstr("naval_combat"));
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/naval.brel"));
+    m_game.Launch();
+    ASSERT_EQ(manager.GetCombats().GetSize(), 1);
+    const CCombat& read = *manager.GetCombats().GetHeadData();
+    EXPECT_EQ(read.GetKind(), kCombatNaval);
+    EXPECT_EQ(read.GetAttacker()->GetUnits().GetSize(), 1);
+    EXPECT_EQ(read.GetDefender()->GetUnits().GetSize(), 1);
+    EXPECT_EQ(read.GetDefender()->GetSunkShips().GetSize(), 1) << "the sunk ship is kept by the game";
+    WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/loaded.brel"));
+    m_game.Launch();
+    WriteSaveGame(m_game.GetState(), "save games/reloaded.brel");
+    EXPECT_EQ(ReadGameFile("save games/reloaded.brel"), ReadGameFile("save games/loaded.brel"));
+}
+
+// Once the fleets' ships have their saved form (a first load), a game
+// loaded in mid-fight draws as the unbroken game does: the ships keep the
+// targets they had.
+TEST_F(NavalCombatSampleTest, ANavalBattleLoadedInMidFightGoesOnAsTheUnbrokenGame)
+{
+    CProvince& sea = FirstSea();
+    CNavy& german = Fleet("GER", sea);
+    CNavy& rebels = Fleet("REB", sea);
+    CCombatManager& manager = GetCurrentGameState().GetCombatManager();
+    manager.CreateCombat(sea, kCombatNaval, german, &rebels);
+    WriteSaveGame(m_game.GetState(), "save games/first.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/first.brel"));
+    m_game.Launch();
+    FightHours(3);
+    WriteSaveGame(m_game.GetState(), "save games/middle.brel");
+    EXPECT_THAT(ReadGameFile("save games/middle.brel"), ::testing::HasSubstr("target="));
+    FightHours(6);
+    WriteSaveGame(m_game.GetState(), "save games/ran.brel");
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/middle.brel"));
+    m_game.Launch();
+    FightHours(6);
+    WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
+    EXPECT_TRUE(ReadGameFile("save games/loaded.brel") == ReadGameFile("save games/ran.brel"));
+}
+
+} // namespace

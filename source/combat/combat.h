@@ -112,11 +112,16 @@ protected:
     // Applies the modifier to the unit and marks its kind for the hour.
     void AddModifier(CUnit& unit, int kind, CFixedPoint attack, CFixedPoint defence);
     void AddToSize(int typeIndex, int amount);
+    // The same for one sub-unit, as the air and raid sides apply them.
+    void AddSubUnitModifier(CSubUnit& subUnit, int kind, CFixedPoint attack, CFixedPoint defence);
+    // Reads an integer list of exactly the values' count into them; another
+    // count is logged with its line and refuses the save.
+    static void ReadFixedCountList(CTokenReader& reader, std::vector<int>& values, const char* name,
+                                   const char* entries);
 
 private:
     void ReadUnit(CTokenReader& reader);
     void ReadSunkShip(CTokenReader& reader);
-    void ReadSize(CTokenReader& reader);
     void ReadDice(CTokenReader& reader);
     CFixedPoint ApplyLandLosses(CUnit& unit);
 

@@ -1,12 +1,13 @@
 #pragma once
 
 #include "morvanelib/tokens/keywordids.h"
+#include "source/combat/aircombat.h"
+#include "source/combat/bombingraid.h"
 #include "source/combat/combat.h"
 #include "source/combat/landcombat.h"
 
-// A naval or air battle or a bombing raid, until their own rules come: none
-// is made or joined, and one read from a save is kept as it was read, its
-// hours not fought.
+// A naval battle, until its own rules come: none is made or joined, and one
+// read from a save is kept as it was read, its hours not fought.
 template <int TKind, int TToken>
 class CKeptCombat : public CCombat
 {
@@ -21,7 +22,3 @@ public:
 };
 
 using CNavalCombat = CKeptCombat<kCombatNaval, kKeywordNavalCombat>;
-using CAirCombat = CKeptCombat<kCombatAir, kKeywordAirCombat>;
-using CGroundBombing = CKeptCombat<kCombatGroundBombing, kKeywordGroundBombing>;
-using CLandBombing = CKeptCombat<kCombatLandBombing, kKeywordLandBombing>;
-using CNavalBombing = CKeptCombat<kCombatNavalBombing, kKeywordNavalBombing>;

@@ -31,6 +31,11 @@ constexpr int kTraitKindExperienceBonus = 23;
 constexpr int kTraitKindAmphibiousAttack = 25;
 constexpr int kTraitKindDigInBonus = 26;
 constexpr int kTraitKindParadropMission = 27;
+// Read by the bombing raids.
+constexpr int kTraitKindDefenderSoftness = 15;
+constexpr int kTraitKindStrategicAttack = 16;
+constexpr int kTraitKindNavalAttack = 17;
+constexpr int kTraitKindTacticalAttack = 19;
 
 // A leader trait of "traits.txt": one effect of one kind with its value.
 class CTrait : public CPersistent

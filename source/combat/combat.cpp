@@ -113,7 +113,7 @@ void CCombatant::ReadField(CTokenReader& reader, int key)
         reader.ReadFixedPoint(m_losses);
         return;
     case kKeywordSize:
-        ReadSize(reader);
+        ReadFixedCountList(reader, m_size, "size", "sub-unit types");
         return;
     case kKeywordDice:
         ReadDice(reader);
@@ -145,17 +145,19 @@ void CCombatant::ReadSunkShip(CTokenReader& reader)
         m_sunkShips.AddTail(CRef(object));
 }
 
-void CCombatant::ReadSize(CTokenReader& reader)
+void CCombatant::ReadFixedCountList(CTokenReader& reader, std::vector<int>& values, const char* name,
+                                    const char* entries)
 {
-    CArray<int> values;
-    reader.ReadIntVectorAppend(values);
-    if (values.GetSize() != static_cast<int>(m_size.size())) {
-        RefuseReadValue(reader, "a size list of " + CString::FromInt(values.GetSize()) + " entries for " +
-                                    CString::FromInt(static_cast<int>(m_size.size())) + " sub-unit types");
+    CArray<int> read;
+    reader.ReadIntVectorAppend(read);
+    if (read.GetSize() != static_cast<int>(values.size())) {
+        RefuseReadValue(reader, CString("a ") + name + " list of " + CString::FromInt(read.GetSize()) +
+                                    " entries for " + CString::FromInt(static_cast<int>(values.size())) + " " +
+                                    entries);
         return;
     }
-    for (int index = 0; index < values.GetSize(); ++index)
-        m_size[index] = values.GetAt(index);
+    for (int index = 0; index < read.GetSize(); ++index)
+        values[index] = read.GetAt(index);
 }
 
 void CCombatant::ReadDice(CTokenReader& reader)
@@ -227,9 +229,14 @@ bool CCombatant::IsBeaten() const
     return IsDisorganised();
 }
 
+// A side fought only as a country, the province of a ground bombing, is
+// engaged by that country's enemies alone: else any unit, the province's
+// own air groups too, would join the bombers.
 bool CCombatant::CanEngage(const CUnit& unit) const
 {
     const CProvince* province = m_combat.GetProvince();
+    if (m_units.IsEmpty() && !m_countries.IsEmpty())
+        return province && m_countries.IsEnemy(unit.GetOwner());
     return province && CUnitList(m_units).CanAllEngage(unit, m_combat.IsBombing(), *province);
 }
 

@@ -111,11 +111,14 @@ protected:
     // The same for one ship or wing.
     void AddModifier(CSubUnit& subUnit, int kind, CFixedPoint attack, CFixedPoint defence);
     void AddToSize(int typeIndex, int amount);
+    // Reads an integer list of exactly the values' count into them; another
+    // count is logged with its line and refuses the save.
+    static void ReadFixedCountList(CTokenReader& reader, std::vector<int>& values, const char* name,
+                                   const char* entries);
 
 private:
     void ReadUnit(CTokenReader& reader);
     void ReadSunkShip(CTokenReader& reader);
-    void ReadSize(CTokenReader& reader);
     void ReadDice(CTokenReader& reader);
     CFixedPoint ApplyLandLosses(CUnit& unit);
 

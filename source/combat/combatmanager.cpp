@@ -15,8 +15,12 @@
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
+#include "source/economy/strategicwarfare.h"
+#include "source/map/port.h"
 #include "source/map/province.h"
+#include "source/map/provincebuilding.h"
 #include "source/map/weather.h"
+#include "source/units/militarydefines.h"
 #include "source/units/order.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
@@ -120,7 +124,72 @@ bool IsOfferedTo(const CCombat& battle, const CUnit& unit)
 bool StaysOutOfBattle(const CUnit& unit)
 {
     const COrder* order = unit.GetOrder();
-    return unit.IsAir() && !(order && order->FightsInAir());
+    return unit.GetAirCombatMarker() > 0 || (unit.IsAir() && !(order && order->FightsInAir()));
+}
+
+bool OrderSays(const CUnit& unit, bool (COrder::*query)() const)
+{
+    const COrder* order = unit.GetOrder();
+    return order && (order->*query)();
+}
+
+// Whether the mission of the air group over the province strikes the unit.
+bool IsBombingTarget(CUnit& bomber, CUnit& target, CProvince& province)
+{
+    if (target.IsAir() && !(target.IsAtBase() && OrderSays(bomber, &COrder::AttacksAirUnits) &&
+                            bomber.GetOrder()->AcceptsProvince(bomber.GetLocationProvince())))
+        return false;
+    if (target.IsNavy() && !OrderSays(bomber, &COrder::AttacksShips))
+        return false;
+    if (target.IsArmy() && !OrderSays(bomber, &COrder::AttacksLandUnits))
+        return false;
+    if (!province.IsLand() && target.IsNavy() && !CCombatManager::GetAttackOdds(bomber, target))
+        return false;
+    return bomber.CanEngage(target, true, province) && bomber.WillEngage(target);
+}
+
+// The province's controller is bombed when the raid has no target unit.
+void AddStrategicBombing(CUnit& bomber, const CUnit* target, const CProvince& province)
+{
+    CCountry* owner = bomber.GetOwnerCountry();
+    if (owner)
+        owner->SpreadThreat(MilitaryDefine(kMilitaryBombingThreatImpact), kOne, province);
+    const CCountryTag bombed = target ? target->GetOwner() : province.GetController();
+    if (CCountry* country = bombed.IsNull() ? nullptr : bombed.GetCountry())
+        country->GetStrategicWarfare().AddBombingImpact(GetCurrentGameState().GetDate(),
+                                                        MilitaryDefine(kMilitaryStratBombingPenalty));
+}
+
+// A strike on ships in a province holding a naval base reaches the fleets
+// docked in its port.
+void OfferDockedFleets(CCombat& raid, const CProvince& province, const CUnit& attacker, const CUnit* defender)
+{
+    const CProvinceBuilding* base = province.GetNavalBaseBuilding();
+    if (!OrderSays(attacker, &COrder::AttacksShips) || province.GetOwner().IsNull() || !province.GetPort() || !base ||
+        base->GetLevel() <= CFixedPoint())
+        return;
+    const CList<CUnit*> docked = province.GetPort()->GetUnits();
+    for (const auto* node = docked.GetHead(); node; node = node->next) {
+        if (node->value != &attacker && node->value != defender)
+            raid.JoinUnit(*node->value);
+    }
+}
+
+// Read raids keep their saved order ahead of the other battles, so that a
+// loaded game fights them in the order the saved one did.
+void AddReadBattle(CList<CCombat*>& battles, CCombat* battle)
+{
+    if (!battle->IsBombing()) {
+        battles.AddTail(battle);
+        return;
+    }
+    auto* node = battles.GetHead();
+    while (node && node->value->IsBombing())
+        node = node->next;
+    if (node)
+        battles.InsertBefore(battle, node);
+    else
+        battles.AddTail(battle);
 }
 
 } // namespace
@@ -156,7 +225,7 @@ void CCombatManager::ReadField(CTokenReader& reader, int key)
     std::unique_ptr<CCombat> battle = MakeCombat(kind);
     battle->CreateCombatants();
     CCombat* added = battle.release();
-    Add(added);
+    AddReadBattle(m_combats, added);
     reader.ReadObject(added);
     if (kind == kCombatGroundBombing && added->GetProvince())
         added->GetDefender()->AddCountry(added->GetProvince()->GetController());
@@ -194,6 +263,8 @@ CCombat* CCombatManager::CreateCombat(CProvince& province, int kind, CUnit& atta
         battle->JoinUnit(unit);
     }
     if (battle->IsBombing())
+        OfferDockedFleets(*battle, province, attacker, defender);
+    if (battle->IsBombing())
         province.SetMainCombat(battle);
     else
         province.AddCombat(battle);
@@ -226,9 +297,6 @@ int CCombatManager::StartBattle(CProvince& province, CUnit& unit)
             return 0;
         if (province.HasCombatOfKind(kind))
             return kind;
-        // Air battles come with their own rules.
-        if (kind == kCombatAir)
-            return 0;
         CCountry* owner = unit.GetOwnerCountry();
         if (owner && (province.GetController().IsNull() || owner->IsEnemy(province.GetOwner())))
             owner->SpreadThreat(GetDefines()->GetMilitary(ThreatImpactOf(kind)), kOne, province);
@@ -236,6 +304,44 @@ int CCombatManager::StartBattle(CProvince& province, CUnit& unit)
         return kind;
     }
     return 0;
+}
+
+int CCombatManager::StartBombing(CProvince& province, CUnit& unit)
+{
+    if (unit.IsInBombing() || unit.GetBombingMarker() > 0)
+        return 0;
+    const CCountry* owner = unit.GetOwnerCountry();
+    int kind = 0;
+    CUnit* target = nullptr;
+    if (province.IsLand() && OrderSays(unit, &COrder::BombsProvince) && owner &&
+        owner->IsEnemy(province.GetController())) {
+        kind = kCombatGroundBombing;
+    } else {
+        for (const auto* node = province.GetUnits().GetHead(); node && !target; node = node->next) {
+            if (IsBombingTarget(unit, *node->value, province))
+                target = node->value;
+        }
+        if (!target)
+            return 0;
+        kind = target->IsNavy() ? kCombatNavalBombing : kCombatLandBombing;
+    }
+    if (province.GetMainCombat())
+        return kind;
+    CreateCombat(province, kind, unit, target);
+    if (unit.GetOrderType() == kKeywordStrategicBomb)
+        AddStrategicBombing(unit, target, province);
+    return kind;
+}
+
+int CCombatManager::JoinBombingRaid(CProvince& province, CUnit& unit)
+{
+    CCombat* raid = province.GetMainCombat();
+    if (!raid || unit.GetBombingMarker() > 0 || unit.IsInBombing())
+        return 0;
+    if ((unit.IsArmy() && raid->GetKind() != kCombatLandBombing) ||
+        (unit.IsNavy() && raid->GetKind() != kCombatNavalBombing))
+        return 0;
+    return raid->JoinUnit(unit) ? raid->GetKind() : 0;
 }
 
 bool CCombatManager::GetAttackOdds(const CUnit& unit, const CUnit& target)

@@ -39,9 +39,12 @@ public:
     // province has none of the kind; 0 for none. No air battle is made
     // until air combat comes.
     int StartBattle(CProvince& province, CUnit& unit);
-    // Bombing raids come with their own rules: none is started yet.
-    int StartBombing(CProvince&, CUnit&) { return 0; }
-    void JoinBombingRaid(CProvince&, CUnit&) {}
+    // The kind of the raid (4 to 6) the air group starts over the province:
+    // on the province itself or on its first unit the mission strikes; a
+    // raid already there is not doubled. 0 for none.
+    int StartBombing(CProvince& province, CUnit& unit);
+    // The kind of the province's raid the unit joined; 0 for none.
+    int JoinBombingRaid(CProvince& province, CUnit& unit);
     // The naval search: whether the fleet finds the target fleet.
     static bool GetAttackOdds(const CUnit& unit, const CUnit& target);
     // The unit arrives in or stands in the province: it joins or starts a

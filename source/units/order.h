@@ -6,6 +6,7 @@
 #include "morvanelib/tokens/persistent.h"
 #include "source/game/kovdate.h"
 
+class CBuilding;
 class CProvince;
 class CUnit;
 
@@ -66,6 +67,15 @@ public:
     virtual bool CanFlyNow() const { return false; }
     // The province lies in the order's target area.
     virtual bool AcceptsProvince(const CProvince*) const { return false; }
+    // What a bombing mission strikes: units on land, the province itself,
+    // units at the front first, and which buildings and goods (by index)
+    // of the province; the missions say.
+    virtual bool AttacksLandUnits() const { return false; }
+    virtual bool BombsProvince() const { return false; }
+    virtual bool FocusesFrontline() const { return false; }
+    virtual bool TargetsBuilding(const CBuilding&) const { return false; }
+    virtual bool TargetsStockpile(int) const { return false; }
+    virtual bool TargetsProduction(int) const { return false; }
     // The country's setting for the order's mission, which weighs convoy
     // escorts against raiders.
     virtual CFixedPoint GetCountryOrderValue() const { return CFixedPoint(); }

@@ -34,6 +34,11 @@ constexpr int kTraitKindParadropMission = 27;
 // The kinds the naval battles read besides.
 constexpr int kTraitKindSubmarineAttack = 11;
 constexpr int kTraitKindSpreadOut = 13;
+// Read by the bombing raids.
+constexpr int kTraitKindDefenderSoftness = 15;
+constexpr int kTraitKindStrategicAttack = 16;
+constexpr int kTraitKindNavalAttack = 17;
+constexpr int kTraitKindTacticalAttack = 19;
 
 // A leader trait of "traits.txt": one effect of one kind with its value.
 class CTrait : public CPersistent

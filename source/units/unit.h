@@ -208,6 +208,10 @@ public:
     void PlayIdleAnimation(bool keepAtSea);
     CCombat* GetBombingRaid() const { return m_bombingRaid; }
     bool IsInBombing() const { return m_bombingRaid != nullptr; }
+    // Above 0 in the hours after the unit bombed or, an air group, fought
+    // in the air.
+    int GetBombingMarker() const { return m_bombingMarker; }
+    int GetAirCombatMarker() const { return m_airCombatMarker; }
     // One of its battles is fought in the province.
     bool IsFightingIn(const CProvince& province) const;
     bool IsTracked() const { return m_track; }

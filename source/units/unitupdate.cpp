@@ -74,6 +74,8 @@ void RunDailyUnitUpdates(const CList<CUnit*>& units)
 // Every step reads what the steps before it left.
 void CUnit::HourlyUpdate()
 {
+    if (IsInBombing())
+        m_bombingMarker = kMarkerHours;
     if (IsAir() && IsInCombat())
         m_airCombatMarker = kMarkerHours;
     UpdateOrderHourly();

@@ -39,26 +39,6 @@ protected:
         RegisterUnitIdentity(defender);
         return *Manager().CreateCombat(Province(kMidfield), kCombatLand, attacker, &defender);
     }
-
-    // As a reset does: the battles go, and the provinces forget them.
-    void ForgetBattles()
-    {
-        Manager().Clear();
-        for (int id : {kMidfield, kOpenSea}) {
-            while (!Province(id).GetCombats().IsEmpty())
-                Province(id).RemoveCombat(Province(id).GetCombats().GetHeadData());
-        }
-    }
-
-    // Reads the text into the manager; false when the reader found it bad.
-    bool ReadManager(const std::string& text)
-    {
-        CTempDirectory directory;
-        WriteFileBytes(directory / "save.txt", text);
-        const std::unique_ptr<CTokenReader> reader = OpenDataFile((directory / "save.txt").c_str());
-        Manager().Read(*reader);
-        return reader->IsOk();
-    }
 };
 
 TEST_F(CombatTest, TheAttackerShareWeighsBothSidesPower)
@@ -205,6 +185,10 @@ TEST_F(CombatTest, BadBattleValuesRefuseTheSave)
         {"land_combat = { location = 99 }", "a battle in province 99 outside the map"},
         {"land_combat = { location = 9 attacker = { dice = 10 } }", "dice 10 outside 0 to 9"},
         {"land_combat = { location = 9 attacker = { size = { 1 2 } } }", "a size list of 2 entries"},
+        {"ground_bombing = { location = 8 attacker = { pool = { 1 2 } } }", "a pool list of 2 entries for 7 goods"},
+        {"land_bombing = { location = 8 attacker = { current_producing = { 1 } } }",
+         "a current_producing list of 1 entries for 7 goods"},
+        {"naval_bombing = { location = 8 attacker = { building = { 1 } } }", "a building list of 1 entries"},
     };
     for (const auto& entry : cases) {
         CLogRecorder log;

@@ -466,6 +466,13 @@ public:
     void UpdateConvoys();
     void UpdateAutoSupplyConvoys();
     void UpdateAutoResourceConvoys();
+    // The automatic convoy switches of the convoy settings.
+    bool IsAutoSupplyConvoyOn() const { return m_autoSupplyConvoy; }
+    bool IsAutoResourceConvoyOn() const { return m_autoResourceConvoy; }
+    bool IsAutoMaintainConvoyOn() const { return m_autoMaintainConvoy; }
+    void ToggleAutoSupplyConvoy() { m_autoSupplyConvoy = !m_autoSupplyConvoy; }
+    void ToggleAutoResourceConvoy() { m_autoResourceConvoy = !m_autoResourceConvoy; }
+    void ToggleAutoMaintainConvoy() { m_autoMaintainConvoy = !m_autoMaintainConvoy; }
     CGoodsPool& GetConvoyedInPool() { return m_ledgers[kLedgerConvoyedIn]; }
     CGoodsPool& GetConvoyedOutPool() { return m_ledgers[kLedgerConvoyedOut]; }
     void SetSpareShips(int transports, int escorts) { m_convoys = transports; m_escorts = escorts; }
@@ -571,13 +578,20 @@ public:
     // The country owns what it is given; removing deletes the item.
     void AddToProductionQueue(CConstruction* item);
     void RemoveFromProductionQueue(CConstruction* item);
+    // Moves a queued item: below -1 to the front, -1 one place up, 1 one
+    // place down, above 1 to the end.
+    void MoveInProductionQueue(CConstruction* item, int direction);
     void AddToDeploymentQueue(std::unique_ptr<CDeployment> deployment);
     // Deployment (source/country/countrydeploy.cpp). Places the waiting unit
     // where the parent stands, or in the nearest controlled province that
     // takes it, and puts it under the parent; a lone sub-unit of the
-    // parent's kind joins the parent itself. Where no province takes it the
-    // deployment stays queued.
+    // parent's kind joins the parent itself. A unit placed elsewhere than the
+    // parent stands alone. Where no province takes it the deployment stays
+    // queued.
     void DeployUnit(CUnitDeployment& deployment, CUnit& parent);
+    // The parent takes the unit: as a lone sub-unit of its kind, or as a
+    // child of a level below it.
+    static bool CanDeployUnder(const CUnit& unit, const CUnit& parent);
     // Takes the deployment off the queue and deletes it.
     void RemoveDeployment(CDeployment* deployment);
     // The province itself when the deployment may be placed there, else the

@@ -21,6 +21,26 @@ bool IsLocalPlayer(const CCountryTag& tag)
     return state && state->GetPlayerCountry() == tag;
 }
 
+// A lone sub-unit of the parent's kind joins the parent itself.
+bool IsMergedInto(const CUnit& unit, const CUnit& parent)
+{
+    return unit.GetSubUnitCount() == 1 && IsSameKind(unit, parent);
+}
+
+// The unit's sub-unit moves to the parent and the emptied unit goes.
+void MergeInto(CUnit& unit, CUnit& parent, bool tellPlayer)
+{
+    CSubUnit* subUnit = unit.GetSubUnitList().GetHead()->value;
+    unit.RemoveSubUnit(subUnit);
+    parent.AddSubUnit(subUnit);
+    if (tellPlayer) {
+        CMessageHandler::GetInstance().ShowGameMessage(
+            "TRANSFEREDSUBUNIT", unit.GetOwner(), CCountryTag(),
+            {{"SUB", subUnit->GetName()}, {"OLD", unit.GetName()}, {"NEW", parent.GetName()}});
+    }
+    GetCurrentGameState().DeleteUnit(&unit);
+}
+
 } // namespace
 
 CProvince* CCountry::FindDeploymentProvince(const CDeployment& deployment, CProvince& wanted) const
@@ -57,21 +77,22 @@ void CCountry::DeployUnit(CUnitDeployment& deployment, CUnit& parent)
         return;
     deployment.Deploy(*place);
     RemoveDeployment(&deployment);
-    if (unit->GetSubUnitCount() == 1 && IsSameKind(*unit, parent)) {
-        CSubUnit* subUnit = unit->GetSubUnitList().GetHead()->value;
-        unit->RemoveSubUnit(subUnit);
-        parent.AddSubUnit(subUnit);
-        if (IsLocalPlayer(m_tag)) {
-            CMessageHandler::GetInstance().ShowGameMessage(
-                "TRANSFEREDSUBUNIT", unit->GetOwner(), CCountryTag(),
-                {{"SUB", subUnit->GetName()}, {"OLD", unit->GetName()}, {"NEW", parent.GetName()}});
-        }
-        GetCurrentGameState().DeleteUnit(unit);
+    // A unit sent elsewhere stands on its own: a parent provinces away
+    // could neither take its sub-unit nor lead it.
+    if (place != wanted)
+        return;
+    if (IsMergedInto(*unit, parent)) {
+        MergeInto(*unit, parent, IsLocalPlayer(m_tag));
         return;
     }
     unit->AttachChild(parent);
-    if (IsLocalPlayer(m_tag)) {
+    if (unit->GetParent() == &parent && IsLocalPlayer(m_tag)) {
         CMessageHandler::GetInstance().ShowGameMessage("ATTACHEDUNIT", unit->GetOwner(), CCountryTag(),
                                                        {{"UNIT", unit->GetName()}, {"PARENT", parent.GetName()}});
     }
+}
+
+bool CCountry::CanDeployUnder(const CUnit& unit, const CUnit& parent)
+{
+    return IsMergedInto(unit, parent) || unit.CanAttach(parent);
 }

@@ -74,7 +74,8 @@ bool CDeployUnitCommand::IsValid()
         return false;
     if (const CUnit* target = FindTarget()) {
         const auto* units = dynamic_cast<const CUnitDeployment*>(deployment);
-        return target->GetOwner() == m_country && units && units->GetUnit();
+        return target->GetOwner() == m_country && units && units->GetUnit() &&
+               CCountry::CanDeployUnder(*units->GetUnit(), *target);
     }
     return FindLocation(*deployment) != nullptr;
 }

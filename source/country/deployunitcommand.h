@@ -10,8 +10,8 @@ class CProvince;
 class CUnit;
 
 // Places a waiting deployment of the country's queue: under a unit of the
-// country when the target names one, else in the location, which must take
-// it. Only the machine that leads the country may send it.
+// country that can take it when the target names one, else in the location,
+// which must take it. Only the machine that leads the country may send it.
 class CDeployUnitCommand : public CCommand
 {
 public:

@@ -6,6 +6,8 @@
 #include "source/country/deployunitcommand.h"
 #include "source/country/slidercommands.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
+#include "source/economy/convoycommands.h"
+#include "source/economy/productioncommands.h"
 #include "source/events/executedecisioncommand.h"
 #include "source/events/selecteventoptioncommand.h"
 #include "source/game/clockcommands.h"
@@ -224,6 +226,34 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CConquerProvinceCommand>();
     case CDeployUnitCommand::kType:
         return std::make_unique<CDeployUnitCommand>();
+    case CConstructBuildingCommand::kType:
+        return std::make_unique<CConstructBuildingCommand>();
+    case CConstructUnitCommand::kType:
+        return std::make_unique<CConstructUnitCommand>();
+    case CConstructSingleUnitCommand::kType:
+        return std::make_unique<CConstructSingleUnitCommand>();
+    case CConstructConvoyCommand::kType:
+        return std::make_unique<CConstructConvoyCommand>();
+    case CCancelUnitConstructionCommand::kType:
+        return std::make_unique<CCancelUnitConstructionCommand>();
+    case CChangePriorityCommand::kType:
+        return std::make_unique<CChangePriorityCommand>();
+    case CCreateConvoyCommand::kType:
+        return std::make_unique<CCreateConvoyCommand>();
+    case CCancelConvoyCommand::kType:
+        return std::make_unique<CCancelConvoyCommand>();
+    case CChangeEscortsInConvoyCommand::kType:
+        return std::make_unique<CChangeEscortsInConvoyCommand>();
+    case CChangeTransportsInConvoyCommand::kType:
+        return std::make_unique<CChangeTransportsInConvoyCommand>();
+    case CChangeResourcesInConvoyCommand::kType:
+        return std::make_unique<CChangeResourcesInConvoyCommand>();
+    case CToggleAutoSupplyConvoysCommand::kType:
+        return std::make_unique<CToggleAutoSupplyConvoysCommand>();
+    case CToggleAutoResourceConvoysCommand::kType:
+        return std::make_unique<CToggleAutoResourceConvoysCommand>();
+    case CToggleAutoMaintainConvoysCommand::kType:
+        return std::make_unique<CToggleAutoMaintainConvoysCommand>();
     case CStartFileTransfer::kType:
         return std::make_unique<CStartFileTransfer>();
     case CSendChunk::kType:

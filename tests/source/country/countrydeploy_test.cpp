@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "morvanelib/net/command.h"
+#include "source/app/messagehandler.h"
 #include "source/country/country.h"
 #include "source/country/deployunitcommand.h"
 #include "source/economy/construction.h"
@@ -135,6 +136,44 @@ TEST_F(CountryDeployTest, ARefusedProvinceGivesWayToTheNearestControlledOneThatT
     EXPECT_NE(unit->GetLocation(), kBerlin);
     EXPECT_EQ(unit->GetLocationProvince()->GetController(), germany.GetCountryTag());
     EXPECT_GT(unit->GetLocationProvince()->GetNavalBaseBuilding()->GetLevel(), CFixedPoint());
+    EXPECT_EQ(unit->GetParent(), nullptr);
+}
+
+TEST_F(CountryDeployTest, ALoneShipSentToAFarPortStaysAFleetOfItsOwn)
+{
+    CCountry& germany = Country("GER");
+    CUnit& inland = Place(germany, MakeUnit(germany, std::make_unique<CNavy>(), "destroyer", 1), kBerlin);
+    CUnitDeployment& ship = Queue(germany, MakeUnit(germany, std::make_unique<CNavy>(), "destroyer", 1));
+    CUnit* fleet = ship.GetUnit();
+
+    germany.DeployUnit(ship, inland);
+
+    EXPECT_EQ(inland.GetSubUnitCount(), 1);
+    EXPECT_TRUE(germany.GetUnits().Contains(fleet));
+    EXPECT_EQ(fleet->GetSubUnitCount(), 1);
+    EXPECT_NE(fleet->GetLocation(), kBerlin);
+    EXPECT_EQ(fleet->GetParent(), nullptr);
+}
+
+TEST_F(CountryDeployTest, AParentThatCannotLeadTheUnitLeavesItAloneAndSilent)
+{
+    CCountry& germany = Country("GER");
+    GetCurrentGameState().SetPlayerCountry(germany.GetCountryTag());
+    CUnit& division = Place(germany, MakeUnit(germany, std::make_unique<CArmy>(), "infantry_brigade", 2), kBerlin);
+    CUnitDeployment& deployment = Queue(germany, MakeUnit(germany, std::make_unique<CArmy>(), "infantry_brigade", 3));
+    CUnit* unit = deployment.GetUnit();
+    EXPECT_FALSE(CCountry::CanDeployUnder(*unit, division));
+
+    germany.DeployUnit(deployment, division);
+
+    EXPECT_EQ(unit->GetLocation(), kBerlin);
+    EXPECT_EQ(unit->GetParent(), nullptr);
+    EXPECT_TRUE(division.GetChildren().IsEmpty());
+    EXPECT_NE(CMessageHandler::GetInstance().GetLastMessageType(), CString("ATTACHEDUNIT"));
+
+    CUnitDeployment& next = Queue(germany, MakeUnit(germany, std::make_unique<CArmy>(), "infantry_brigade", 3));
+    germany.DeployUnit(next, Corps(germany, kBerlin));
+    EXPECT_EQ(CMessageHandler::GetInstance().GetLastMessageType(), CString("ATTACHEDUNIT"));
 }
 
 TEST_F(CountryDeployTest, AUnitThatNoProvinceTakesStaysQueued)
@@ -199,6 +238,12 @@ TEST_F(CountryDeployTest, TheCommandRefusesWhatItsCountryMayNotDeploy)
     const CUnitDeployment& german = Queue(germany, MakeUnit(germany, std::make_unique<CArmy>(), "infantry_brigade", 1));
     const CUnitDeployment& french = Queue(france, MakeUnit(france, std::make_unique<CArmy>(), "infantry_brigade", 1));
     const CID frenchCorps = Corps(france, kParis).GetID();
+    const CUnitDeployment& division =
+        Queue(germany, MakeUnit(germany, std::make_unique<CArmy>(), "infantry_brigade", 3));
+    const CID germanDivision =
+        Place(germany, MakeUnit(germany, std::make_unique<CArmy>(), "infantry_brigade", 2), kBerlin).GetID();
+    const CID germanFleet =
+        Place(germany, MakeUnit(germany, std::make_unique<CNavy>(), "destroyer", 2), kHamburg).GetID();
     const CCountryTag ger = germany.GetCountryTag();
     struct Case
     {
@@ -214,6 +259,8 @@ TEST_F(CountryDeployTest, TheCommandRefusesWhatItsCountryMayNotDeploy)
         {"another country's unit as target", {ger, german.GetID(), frenchCorps, kBerlin}},
         {"a country outside the game", {CCountryTag(), german.GetID(), CID(), kBerlin}},
         {"an id that names no deployment", {ger, frenchCorps, CID(), kBerlin}},
+        {"a division as a division's parent", {ger, division.GetID(), germanDivision, kBerlin}},
+        {"a brigade as a fleet's sub-unit", {ger, german.GetID(), germanFleet, kBerlin}},
     };
     for (Case& entry : cases)
         EXPECT_FALSE(entry.command.IsValid()) << entry.what;

@@ -67,6 +67,9 @@ TEST_F(ProductionSampleTest, TheQueuedItemsOfTheYearAreBuiltAndWaitToBeDeployed)
     m_game.StartNewGame();
     m_game.SetUp(7);
     CCountry& germany = Country("GER");
+    // The sample's own queue is pinned below; this test builds only its items.
+    while (!germany.GetProductionQueue().IsEmpty())
+        germany.RemoveFromProductionQueue(germany.GetProductionQueue().GetHead()->value);
     const CBuilding* industry = GetBuildingDataBase().GetBuildingByName("industry");
     CProvince& berlin = *GetCurrentGameState().GetProvince(89);
     const CFixedPoint startLevel = berlin.GetProvinceBuilding(industry)->GetSize();
@@ -97,6 +100,46 @@ TEST_F(ProductionSampleTest, TheQueuedItemsOfTheYearAreBuiltAndWaitToBeDeployed)
     EXPECT_EQ(units[0]->GetSubUnitCount(), 3);
     EXPECT_TRUE(units[1]->IsNavy());
     EXPECT_NE(units[0]->GetID().number, units[1]->GetID().number);
+}
+
+// Each great power of the sample orders a division, two destroyers one
+// after the other, a level of industry in its capital and two batches of
+// transports; by the end of the year they are built, the division waiting
+// to be deployed.
+TEST_F(ProductionSampleTest, TheGreatPowersFinishTheirQueuesOfTheYear)
+{
+    struct Power
+    {
+        const char* tag;
+        const char* division;
+    };
+    const Power powers[] = {
+        {"GER", "31. Infanterie-Division"}, {"ENG", "3rd Infantry Division"}, {"FRA", "3e Division d'Infanterie"},
+        {"ITA", "3a Divisione Ravenna"},    {"SOV", "4th Rifle Division"},
+    };
+    const CBuilding* industry = GetBuildingDataBase().GetBuildingByName("industry");
+    m_game.StartNewGame();
+    m_game.SetUp(7);
+    std::vector<CFixedPoint> levels;
+    for (const Power& power : powers) {
+        const CCountry& country = Country(power.tag);
+        ASSERT_EQ(country.GetProductionQueue().GetSize(), 5) << power.tag;
+        levels.push_back(country.GetCapitalLocation()->GetProvinceBuilding(industry)->GetSize());
+    }
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 12, 31)));
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
+
+    for (size_t index = 0; index < std::size(powers); ++index) {
+        const CCountry& country = Country(powers[index].tag);
+        EXPECT_EQ(country.GetCapitalLocation()->GetProvinceBuilding(industry)->GetSize(), levels[index] + CFixedPoint(1))
+            << powers[index].tag;
+        const std::vector<const CUnit*> units = DeployedUnits(country);
+        ASSERT_EQ(units.size(), 3u) << powers[index].tag;
+        EXPECT_TRUE(units[0]->IsNavy()) << "a destroyer takes 60 days, the division 90";
+        EXPECT_TRUE(units[1]->IsNavy());
+        EXPECT_EQ(units[2]->GetName(), powers[index].division);
+        EXPECT_EQ(units[2]->GetSubUnitCount(), 3);
+    }
 }
 
 } // namespace

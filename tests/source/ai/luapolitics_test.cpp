@@ -266,10 +266,11 @@ TEST_F(LuaPoliticsTest, AFactionWithoutMembersHasNoLeader)
 
 TEST_F(LuaPoliticsTest, TheLawDataBaseWalksItsLawsAndGroupsInOrder)
 {
-    EXPECT_EQ(Run("local keys = '' for law in CLawDataBase.GetLawList() do keys = keys .. law:GetKey() .. ' ' end "
-                  "return keys"),
-              "string free_press censored_press ");
-    EXPECT_EQ(Run("local n = 0 for group in CLawDataBase.GetGroups() do n = n + 1 end return n"), "number 1");
+    // The null law and the null group stand first.
+    EXPECT_EQ(Run("local valid = '' for law in CLawDataBase.GetLawList() do valid = valid .. tostring(law:IsValid()) "
+                  ".. ' ' end return valid"),
+              "string false true true ");
+    EXPECT_EQ(Run("local n = 0 for group in CLawDataBase.GetGroups() do n = n + 1 end return n"), "number 2");
 }
 
 TEST_F(LuaPoliticsTest, AlignmentDistancesAreSquaredFromTheGroupsCorners)

@@ -163,6 +163,20 @@ TEST_F(MinistersTest, AReadyPreparedWarIsDeclaredOnce)
     EXPECT_EQ(State().GetActiveWars().GetSize(), wars + 1);
 }
 
+TEST_F(MinistersTest, TheAIsScriptsReadNoClockAndDrawFromTheAIGenerator)
+{
+    RunLua("clockless = (os.time == nil and os.clock == nil and os.date == nil) and 1 or 0");
+    EXPECT_EQ(LuaNumber("clockless"), 1);
+    State().GetAIRandom().Seed(5);
+    RunLua("first = math.random(1, 1000)");
+    EXPECT_EQ(State().GetAIRandom().GetCount(), 1u);
+    State().GetAIRandom().Seed(5);
+    RunLua("second = math.random(1, 1000)");
+    EXPECT_EQ(LuaNumber("first"), LuaNumber("second"));
+    EXPECT_GE(LuaNumber("first"), 1);
+    EXPECT_LE(LuaNumber("first"), 1000);
+}
+
 TEST_F(MinistersTest, TheSpamPenaltyCountsWholeDaysAcrossTheYearsEnd)
 {
     const CCountryTag france = LookupCountryTag("FRA");

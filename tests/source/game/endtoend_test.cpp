@@ -16,6 +16,7 @@
 #include "tests/morvanelib/log/logrecorder.h"
 #include "source/map/province.h"
 #include "tests/source/game/samplegame.h"
+#include "tests/source/game/savetext.h"
 
 namespace
 {
@@ -39,7 +40,7 @@ protected:
     CDrawingGame m_game;
 };
 
-TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndEveryLoadGoesOnAlike)
+TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStopped)
 {
     m_game.StartNewGame();
     m_game.SetUp(77);
@@ -70,10 +71,11 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndEveryLoadGoesOnAlike)
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 2, 5)));
     EXPECT_EQ(SyncWords(), wordsWithoutStop);
     WriteSaveGame(m_game.GetState(), "save games/after load.brel");
-    EXPECT_NE(ReadGameFile("save games/without stop.brel").find("ai_seed"), std::string::npos);
+    EXPECT_EQ(WithoutAISeed(ReadGameFile("save games/after load.brel")),
+              WithoutAISeed(ReadGameFile("save games/without stop.brel")));
 
-    // The AI keeps no state in the save: its ministers start afresh on every
-    // load, so two loads of one save go on alike.
+    // Every load starts the AI afresh, so two loads of one save go on alike,
+    // the AI generator included.
     ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/new year.brel"));
     m_game.Launch();
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 2, 5)));

@@ -8,3 +8,6 @@ dofile("script/diploscore.lua")
 
 -- The starting relations of a new game.
 dofile("script/relations.lua")
+
+-- The ministers of the country AI.
+dofile("script/ai_country.lua")

@@ -159,7 +159,8 @@ public:
     // own evaluation; until then the country's steps call these in vain.
     void Update() {}
     void UpdateMilitaryIntel() {}
-    void PlanTheatres(bool) {}
+    // Planning nothing yet, it leaves the theatres up to date.
+    void PlanTheatres(bool) { m_theatresDirty = false; }
     void UpdateTheatrePriorities(bool) {}
     void SetTheatresDirty(bool dirty) { m_theatresDirty = dirty; }
 

@@ -1,47 +1,251 @@
 #include "source/ai/kovai.h"
 
-#include "morvanelib/log/logchanneltable.h"
-#include "morvanelib/log/logstream.h"
-#include "morvanelib/core/random.h"
-#include "source/country/countrytag.h"
-#include "source/events/decisiondatabase.h"
+#include "morvanelib/net/command.h"
+#include "morvanelib/net/session.h"
+#include "source/ai/aistrategy.h"
+#include "source/ai/ministers.h"
+#include "source/app/kovidler.h"
+#include "source/country/country.h"
+#include "source/diplomacy/diplomaticaction.h"
+#include "source/game/commandauthority.h"
 #include "source/game/gamestate.h"
-#include "source/script/eventscope.h"
+#include "source/game/player.h"
 
-CKovAI::CKovAI(const char* tagLetters, int countryIndex) : m_countryIndex(countryIndex)
+namespace
 {
-    for (int position = 0; position < 3 && tagLetters[position] != '\0'; ++position)
-        m_tagLetters[position] = tagLetters[position];
+
+// The automation flag of each minister, in the order of their creation.
+constexpr int kMinisterFlags[] = {0, 1, 4, 2, 3};
+constexpr int kDeploymentFlag = 6;
+constexpr int kDayHours = 24;
+constexpr int kPhaseOffset = 8;
+
+CSession* GetPostingSession()
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    return idler ? idler->GetSession() : nullptr;
+}
+
+} // namespace
+
+CKovAI::CKovAI(const char* tagLetters, int countryIndex) : m_country(tagLetters, countryIndex)
+{
+    CreateMinisters();
+}
+
+CKovAI::~CKovAI()
+{
+    m_theatreAgents.DeleteAll();
+    while (!m_ministers.IsEmpty()) {
+        CAIAgent* minister = m_ministers.GetHeadData();
+        m_ministers.RemoveHead();
+        minister->Release();
+        delete minister;
+    }
+    for (CAIAgent*& office : m_offices)
+        office = nullptr;
+}
+
+CCountry* CKovAI::GetCountry() const
+{
+    return GetCommandCountry(m_country);
+}
+
+void CKovAI::CreateMinisters()
+{
+    for (int minister = 0; minister < kMinisterCount; ++minister) {
+        if (!IsLocalPlayers() || IsMinisterAutomated(static_cast<EMinister>(minister)))
+            AddMinister(static_cast<EMinister>(minister));
+    }
+}
+
+void CKovAI::ApplyAutomationFlags()
+{
+    for (int index = 0; index < kMinisterCount; ++index) {
+        const auto minister = static_cast<EMinister>(index);
+        const bool automated = IsMinisterAutomated(minister);
+        if (automated && m_offices[minister] == nullptr)
+            AddMinister(minister);
+        else if (!automated && m_offices[minister] != nullptr)
+            RemoveMinister(minister);
+    }
+}
+
+bool CKovAI::IsLocalPlayers() const
+{
+    return m_country.GetIndex() == GetCurrentGameState().GetPlayerCountry().GetIndex();
+}
+
+bool CKovAI::IsMinisterAutomated(EMinister minister) const
+{
+    return GetCurrentGameState().GetLocalPlayer().GetAutomationFlag(kMinisterFlags[minister]) == 1;
+}
+
+CAIForeignMinister* CKovAI::GetForeignMinister() const
+{
+    return static_cast<CAIForeignMinister*>(m_offices[kForeign]);
+}
+
+CAIProductionMinister* CKovAI::GetProductionMinister() const
+{
+    return static_cast<CAIProductionMinister*>(m_offices[kProduction]);
+}
+
+CAIEspionageMinister* CKovAI::GetEspionageMinister() const
+{
+    return static_cast<CAIEspionageMinister*>(m_offices[kEspionage]);
+}
+
+CAITechMinister* CKovAI::GetTechMinister() const
+{
+    return static_cast<CAITechMinister*>(m_offices[kResearch]);
+}
+
+CAIPoliticsMinister* CKovAI::GetPoliticsMinister() const
+{
+    return static_cast<CAIPoliticsMinister*>(m_offices[kPolitics]);
+}
+
+void CKovAI::AddMinister(EMinister minister)
+{
+    CAIAgent* agent = nullptr;
+    switch (minister) {
+    case kForeign:
+        agent = new CAIForeignMinister(*this);
+        break;
+    case kProduction:
+        agent = new CAIProductionMinister(*this);
+        break;
+    case kEspionage:
+        agent = new CAIEspionageMinister(*this);
+        break;
+    case kResearch:
+        agent = new CAITechMinister(*this);
+        break;
+    default:
+        agent = new CAIPoliticsMinister(*this);
+        break;
+    }
+    m_offices[minister] = agent;
+    m_ministers.AddTail(agent);
+    agent->Activate();
+}
+
+void CKovAI::RemoveMinister(EMinister minister)
+{
+    CAIAgent* agent = m_offices[minister];
+    m_ministers.Remove(agent);
+    agent->Release();
+    delete agent;
+    m_offices[minister] = nullptr;
 }
 
 void CKovAI::Update()
 {
-    if (!m_active)
-        return;
+    m_jobCalls.clear();
     ++m_updates;
-    if (GetCurrentGameState().GetDate().GetHour() == 0)
-        TakeOfferedDecisions();
+    const CCurrentGameState& state = GetCurrentGameState();
+    const CCountry* country = GetCountry();
+    if (country == nullptr || country->GetStrategy().AreTheatresDirty())
+        return;
+    const bool local = IsLocalPlayers();
+    if (local)
+        m_computerControlled = false;
+    RunJob(kJobRefreshDestinations);
+    if (!country->Exists() && !country->IsGovernmentInExile())
+        return;
+    if (!m_started) {
+        m_started = true;
+        m_initialSetUpPending = m_initialSetUpPending && !state.IsLoadedFromSave();
+    }
+    TickMinisters();
+    if (local && GetCurrentGameState().GetLocalPlayer().GetAutomationFlag(kDeploymentFlag) == 1)
+        RunJob(kJobDeployment);
+    if (local && m_theatreAgents.IsEmpty() && state.IsLoadedFromSave())
+        RunJob(kJobRecreateAgents);
+    // The strategy plans no theatres yet, so none waits for a headquarters.
+    if (m_initialSetUpPending) {
+        RunJob(kJobInitialSetUp);
+        m_initialSetUpPending = false;
+        return;
+    }
+    RunMilitaryJobs(state.GetDate().GetHour());
 }
 
-void CKovAI::TakeOfferedDecisions()
+void CKovAI::TickMinisters()
 {
-    CCurrentGameState& state = GetCurrentGameState();
-    const CCountryTag tag = CCountryTag::GetTagOfIndex(m_countryIndex);
-    const CDecisionDataBase& decisions = GetDecisionDataBase();
-    if (tag.IsNull() || !state.IsAIControlled(tag) || decisions.GetDiplomaticDecisions().IsEmpty())
+    m_ministers.BeginWalk();
+    for (const auto* node = m_ministers.GetHead(); node; node = node->next) {
+        if (!node->deleted && node->value->IsActive())
+            node->value->Update();
+    }
+    m_ministers.RemoveMarked();
+}
+
+void CKovAI::RunMilitaryJobs(int hour)
+{
+    for (const auto* node = m_theatreAgents.GetHead(); node; node = node->next)
+        node->value->Update();
+    const int phaseA = m_country.GetIndex() % kDayHours;
+    if (hour == phaseA)
+        RunJob(kJobTargetAssignment);
+    if (IsLocalPlayers()) {
+        if (hour == (phaseA + kPhaseOffset) % kDayHours)
+            RunJob(kJobSubUnitRequests);
         return;
-    CEventScope scope(state.GetAIRandom().GetInteger());
-    scope.SetCountry(tag);
-    scope.MakeOwnOrigin();
-    for (const auto* node = decisions.GetDiplomaticDecisions().GetHead(); node; node = node->next) {
-        CDecision& decision = *node->value;
-        if (decision.IsPotential(scope) && decision.IsAllowed(scope))
-            decisions.PostExecuteDecision(&decision, scope);
+    }
+    if (hour == (phaseA + 2 * kPhaseOffset) % kDayHours)
+        RunJob(kJobStrandedArmies);
+    RunJob(kJobCreateTheatreAgents);
+    RunJob(kJobPrepareTheatreAgents);
+    RunPhaseJobs(hour);
+    RunJob(kJobStances);
+}
+
+void CKovAI::RunPhaseJobs(int hour)
+{
+    const int phaseA = m_country.GetIndex() % kDayHours;
+    if (hour == phaseA) {
+        for (const char* job : {kJobDivisionBalancing, kJobTargetAreas, kJobObjectives})
+            RunJob(job);
+    } else if (hour == (phaseA + kPhaseOffset) % kDayHours) {
+        for (const char* job : {kJobTransports, kJobDeployment, kJobLeaderAssignment, kJobSubUnitRequests})
+            RunJob(job);
+    } else if (hour == (phaseA + 2 * kPhaseOffset) % kDayHours) {
+        RunJob(kJobFleets);
+        RunJob(kJobUnitAllocation);
+        if (m_leadersAssigned)
+            RunJob(kJobLeaderPromotion);
     }
 }
 
-void NotifyAISubscribers(int event, const CCountryTag& first, const CCountryTag& second)
+void CKovAI::RequestSubUnit(const CSubUnitDefinition* type, int priority)
 {
-    CLogStream(__FILE__, __LINE__, LOG_AI) << "AI event " << event << ": " << first.GetString() << " "
-                                           << second.GetString() << "\n";
+    auto* position = m_requests.GetTail();
+    while (position != nullptr && position->value.priority < priority)
+        position = position->prev;
+    if (position == nullptr)
+        m_requests.AddHead({type, priority});
+    else
+        m_requests.InsertAfter({type, priority}, position);
+}
+
+bool CKovAI::Post(const CCommand& command) const
+{
+    CSession* session = GetPostingSession();
+    if (session == nullptr)
+        return false;
+    std::unique_ptr<CCommand> copy = command.Clone(CString());
+    if (!copy->IsAllowedFrom({session->GetMachineId(), session->IsHost()}))
+        return false;
+    session->PostCommand(copy.release());
+    return true;
+}
+
+// Only the AI's own country proposes or answers through it.
+bool CKovAI::PostAction(CDiplomaticAction& action) const
+{
+    if (!(action.GetActor() == m_country) && !(action.GetRecipient() == m_country))
+        return false;
+    return Post(*action.CreateCommand());
 }

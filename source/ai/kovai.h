@@ -1,37 +1,132 @@
 #pragma once
 
-class CCountryTag;
+#include <vector>
 
-// The AI of one country. Stands for the AI until it comes: it knows its
-// country and whether it runs it, and its hourly job does nothing.
+#include "morvanelib/core/list.h"
+#include "source/country/countrytag.h"
+
+class CAIAgent;
+class CAIEspionageMinister;
+class CAIForeignMinister;
+class CAIPoliticsMinister;
+class CAIProductionMinister;
+class CAITechMinister;
+class CCommand;
+class CCountry;
+class CDiplomaticAction;
+class CSubUnitDefinition;
+
+// A request of the AI for a sub-unit type, with its priority.
+struct CSubUnitRequest
+{
+    const CSubUnitDefinition* type;
+    int priority;
+};
+
+// The AI of one country: its five ministers and its theatre agents, run once
+// a game hour from the AI job list, with the heavy military jobs spread over
+// three hours of the day that depend on the country index. Lua calls it "CAI".
+// It changes the game only by posting commands; it is never saved.
 class CKovAI
 {
 public:
-    CKovAI(const char* tagLetters, int countryIndex);
+    // The jobs of the hourly update, by the name they are recorded under.
+    static constexpr const char* kJobRefreshDestinations = "refresh_destinations";
+    static constexpr const char* kJobDeployment = "deployment";
+    static constexpr const char* kJobRecreateAgents = "recreate_agents";
+    static constexpr const char* kJobInitialSetUp = "initial_setup";
+    static constexpr const char* kJobTargetAssignment = "target_assignment";
+    static constexpr const char* kJobSubUnitRequests = "subunit_requests";
+    static constexpr const char* kJobStrandedArmies = "stranded_armies";
+    static constexpr const char* kJobCreateTheatreAgents = "create_theatre_agents";
+    static constexpr const char* kJobPrepareTheatreAgents = "prepare_theatre_agents";
+    static constexpr const char* kJobDivisionBalancing = "division_balancing";
+    static constexpr const char* kJobTargetAreas = "target_areas";
+    static constexpr const char* kJobObjectives = "objectives";
+    static constexpr const char* kJobTransports = "transports";
+    static constexpr const char* kJobLeaderAssignment = "leader_assignment";
+    static constexpr const char* kJobFleets = "fleets";
+    static constexpr const char* kJobUnitAllocation = "unit_allocation";
+    static constexpr const char* kJobLeaderPromotion = "leader_promotion";
+    static constexpr const char* kJobStances = "stances";
 
-    // One AI job: the country's AI step of the hour, while the AI runs it.
+    CKovAI(const char* tagLetters, int countryIndex);
+    CKovAI(const CKovAI&) = delete;
+    CKovAI& operator=(const CKovAI&) = delete;
+    // Releases and deletes the ministers, in list order.
+    ~CKovAI();
+
+    // The AI's hour: the ministers' ticks, then the heavy jobs of the hour.
     void Update();
-    bool IsActive() const { return m_active; }
-    void SetActive(bool active) { m_active = active; }
-    const char* GetTagLetters() const { return m_tagLetters; }
-    int GetCountryIndex() const { return m_countryIndex; }
+    // The ministers of a computer country, or those the local player has
+    // handed to the AI.
+    void CreateMinisters();
+    // Creates or removes the local player's ministers as the flags now say.
+    void ApplyAutomationFlags();
+
+    bool IsComputerControlled() const { return m_computerControlled; }
+    void SetComputerControlled(bool value) { m_computerControlled = value; }
+    const CCountryTag& GetCountryTag() const { return m_country; }
+    CCountry* GetCountry() const;
+    const char* GetTagLetters() const { return m_country.GetLetters(); }
+    int GetCountryIndex() const { return m_country.GetIndex(); }
     // Chooses the list of AI jobs the object's hourly work goes to.
     int GetJobNumber() const { return 0; }
-    // The hours that the AI ran its country.
+    // The hours for which the AI was run.
     int GetUpdateCount() const { return m_updates; }
 
+    CAIForeignMinister* GetForeignMinister() const;
+    CAIProductionMinister* GetProductionMinister() const;
+    CAIEspionageMinister* GetEspionageMinister() const;
+    CAITechMinister* GetTechMinister() const;
+    CAIPoliticsMinister* GetPoliticsMinister() const;
+    const CList<CAIAgent*>& GetMinisters() const { return m_ministers; }
+    // The jobs the last update ran, in order.
+    const std::vector<const char*>& GetJobCalls() const { return m_jobCalls; }
+
+    // The operations the scripts call.
+    // Keeps the requests in falling priority; an equal one goes after.
+    void RequestSubUnit(const CSubUnitDefinition* type, int priority);
+    const CList<CSubUnitRequest>& GetReqProdQueue() const { return m_requests; }
+    // Posts the command through this machine's session, when it acts for
+    // the AI's own country and its own test admits it from here.
+    bool Post(const CCommand& command) const;
+    bool PostAction(CDiplomaticAction& action) const;
+
 private:
-    // Stands for the foreign minister until it comes: once a day a computer
-    // country takes every diplomatic decision offered to it and allowed.
-    void TakeOfferedDecisions();
+    enum EMinister
+    {
+        kForeign,
+        kProduction,
+        kEspionage,
+        kResearch,
+        kPolitics,
+        kMinisterCount,
+    };
 
-    char m_tagLetters[4] = {};
-    int m_countryIndex;
-    bool m_active = true;
+    bool IsLocalPlayers() const;
+    bool IsMinisterAutomated(EMinister minister) const;
+    void AddMinister(EMinister minister);
+    void RemoveMinister(EMinister minister);
+    void TickMinisters();
+    // Steps 9 to 16 of the hour, past the ministers.
+    void RunMilitaryJobs(int hour);
+    void RunPhaseJobs(int hour);
+
+    // The jobs of the hour. Their work comes with the theatre and force
+    // allocation jobs; each records its call until then.
+    void RunJob(const char* name) { m_jobCalls.push_back(name); }
+
+    CCountryTag m_country;
+    bool m_computerControlled = true;
+    CList<CSubUnitRequest> m_requests;
+    CList<CAIAgent*> m_theatreAgents;
+    // The five ministers by office, null where absent.
+    CAIAgent* m_offices[kMinisterCount] = {};
+    CList<CAIAgent*> m_ministers;
+    bool m_leadersAssigned = false;
+    bool m_started = false;
+    bool m_initialSetUpPending = true;
     int m_updates = 0;
+    std::vector<const char*> m_jobCalls;
 };
-
-// Tells the AI of an event between two countries (20: they went to war with
-// each other, 19: their war ended). Until the AI subscribes to events the
-// notice is logged on the AI channel.
-void NotifyAISubscribers(int event, const CCountryTag& first, const CCountryTag& second);

@@ -8,7 +8,6 @@
 #include "morvanelib/lua/luainterface.h"
 #include "morvanelib/net/command.h"
 #include "source/ai/aistrategy.h"
-#include "source/ai/kovai.h"
 #include "source/ai/luabinding.h"
 #include "source/ai/luacontainers.h"
 #include "source/ai/luadiplomacy.h"
@@ -39,14 +38,12 @@
 #include "source/economy/strategicwarfare.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
-#include "source/events/decision.h"
 #include "source/game/gamestate.h"
 #include "source/map/building.h"
 #include "source/map/continent.h"
 #include "source/map/province.h"
 #include "source/map/theatre.h"
 #include "source/modifiers/modifier.h"
-#include "source/script/eventscope.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
@@ -99,8 +96,6 @@ struct CLuaClass
 };
 
 using CCountryTagList = CList<CCountryTag>;
-using CAISubscriberClass = CPendingClass<49>;
-using CAIAgentClass = CPendingDerivedClass<50, CAISubscriberClass>;
 
 // Every base comes before the classes derived from it.
 const CLuaClass kLuaClasses[] = {
@@ -108,7 +103,7 @@ const CLuaClass kLuaClasses[] = {
     {"CArrayFloat", BindArrayFloat},
     {"CArrayFix", BindArrayFix},
     {"CList_CSubUnitConstructionEntry", BindSubUnitConstructionQueue},
-    {"CAI", Empty<CKovAI>},
+    {"CAI", BindAI},
     {"CFixedPoint", BindFixedPoint},
     {"CString", BindString},
     {"CDate", BindDate},
@@ -152,15 +147,15 @@ const CLuaClass kLuaClasses[] = {
     {"CInfluenceAllianceLeader", BindInfluenceAllianceLeader},
     {"CEmbargoAction", BindEmbargoAction},
     {"CFactionAction", BindFactionAction},
-    {"CAISubscriber", Empty<CAISubscriberClass>},
-    {"CAIAgent", EmptyDerived<CAIAgentClass, CAISubscriberClass>},
-    {"CAIForeignMinister", PendingDerived<51, CAIAgentClass>},
-    {"CAIProductionMinister", PendingDerived<52, CAIAgentClass>},
-    {"CAIEspionageMinister", PendingDerived<53, CAIAgentClass>},
-    {"CAITechMinister", PendingDerived<54, CAIAgentClass>},
-    {"CAIPoliticsMinister", PendingDerived<55, CAIAgentClass>},
-    {"CEventScope", Empty<CEventScope>},
-    {"CDecision", Empty<CDecision>},
+    {"CAISubscriber", BindAISubscriber},
+    {"CAIAgent", BindAIAgent},
+    {"CAIForeignMinister", BindForeignMinister},
+    {"CAIProductionMinister", BindProductionMinister},
+    {"CAIEspionageMinister", BindEspionageMinister},
+    {"CAITechMinister", BindTechMinister},
+    {"CAIPoliticsMinister", BindPoliticsMinister},
+    {"CEventScope", BindEventScope},
+    {"CDecision", BindDecision},
     {"CSimpleRandom", BindSimpleRandom},
     {"CAIIntel", Pending<59>},
     {"CUnitList", BindUnitList},

@@ -133,3 +133,16 @@ luabind::scope BindCountryTag(const char* name);
 luabind::scope BindNullTag(const char* name);
 luabind::scope BindCountryDataBase(const char* name);
 luabind::scope BindSimpleRandom(const char* name);
+
+// The country AI, its agents and ministers, and the decisions and scopes
+// they weigh (source/ai/luaai.cpp).
+luabind::scope BindAI(const char* name);
+luabind::scope BindAISubscriber(const char* name);
+luabind::scope BindAIAgent(const char* name);
+luabind::scope BindForeignMinister(const char* name);
+luabind::scope BindProductionMinister(const char* name);
+luabind::scope BindEspionageMinister(const char* name);
+luabind::scope BindTechMinister(const char* name);
+luabind::scope BindPoliticsMinister(const char* name);
+luabind::scope BindDecision(const char* name);
+luabind::scope BindEventScope(const char* name);

@@ -8,7 +8,7 @@
 #include "morvanelib/tokens/token.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
-#include "source/ai/kovai.h"
+#include "source/ai/aisubscriber.h"
 #include "source/app/messagehandler.h"
 #include "source/common/datafile.h"
 #include "source/common/fieldforms.h"
@@ -27,9 +27,6 @@ namespace
 // The key of the countries called to arms, saved so that a loaded game
 // answers calls alike.
 constexpr const char* kCalledToArmsKey = "called_to_arms";
-
-constexpr int kAIWarStarted = 20;
-constexpr int kAIWarEnded = 19;
 
 bool IsSubject(const CCountryTag& tag)
 {
@@ -199,7 +196,7 @@ void CWar::StartFighting(ESide side, const CCountryTag& tag, const CCountryTag& 
         return;
     }
     ForBoth(tag, enemy, &CCountry::UpdateWarState);
-    NotifyAISubscribers(kAIWarStarted, tag, enemy);
+    NotifyAISubscribers(kAIEventWarJoined, &CAISubscriber::OnWarJoined, tag, enemy);
 }
 
 void CWar::Leave(ESide side, CCountryTag tag, bool recordHistory)
@@ -227,7 +224,7 @@ void CWar::StopFighting(ESide side, const CCountryTag& tag, const CCountryTag& e
     SetWarBothWays(tag, enemy, other);
     ForBoth(tag, enemy, &CCountry::UpdateWarState);
     if (!other)
-        NotifyAISubscribers(kAIWarEnded, tag, enemy);
+        NotifyAISubscribers(kAIEventWarLeft, &CAISubscriber::OnWarLeft, tag, enemy);
 }
 
 CWar* CWar::FindOtherWar(const CCountryTag& a, const CCountryTag& b) const

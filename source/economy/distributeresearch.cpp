@@ -51,6 +51,6 @@ void CDistributeResearch::DailyUpdate(CFixedPoint amount, bool)
     }
     for (auto* node = requeue.GetHead(); node != nullptr; node = node->next) {
         queue.AddTail(node->value);
-        NotifyAISubscribers(kAIEventTechnologyRequeued, &country, node->value);
+        NotifyAISubscribers(kAIEventTechnologyRequeued, &CAISubscriber::OnTechnologyRequeued, &country, node->value);
     }
 }

@@ -350,6 +350,8 @@ public:
     // machine an idle one for the local player's country, which takes the
     // units that the player delegates.
     void StartAI();
+    // Raises the AI's war event for every attacker and defender pair.
+    void NotifyRunningWars();
     // Hands the country to the AI; only the machine that drives the clock
     // makes its AI object.
     void SetAIController(const CCountryTag& tag);

@@ -1,8 +1,10 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "source/ai/aisubscriber.h"
 #include "source/ai/kovai.h"
 #include "source/country/country.h"
+#include "source/diplomacy/war.h"
 #include "source/game/gamestate.h"
 
 void CGameState::RemovePlayer(const CPlayer& player)
@@ -84,6 +86,18 @@ void CCurrentGameState::StartAI()
         CLogStream(__FILE__, __LINE__, LOG_AI) << "AI created for " << country->GetCountryTag().GetName() << "\n";
     }
     SetUnitCreationFlag(false);
+    NotifyRunningWars();
+}
+
+// The AI learns of the wars under way as if each pair had just met.
+void CCurrentGameState::NotifyRunningWars()
+{
+    for (const auto* war = GetActiveWars().GetHead(); war; war = war->next) {
+        for (const auto* attacker = war->value->GetAttackers().GetHead(); attacker; attacker = attacker->next) {
+            for (const auto* defender = war->value->GetDefenders().GetHead(); defender; defender = defender->next)
+                NotifyAISubscribers(kAIEventWarJoined, &CAISubscriber::OnWarJoined, attacker->value, defender->value);
+        }
+    }
 }
 
 void CCurrentGameState::SetAIController(const CCountryTag& tag)
@@ -127,7 +141,7 @@ CKovAI* CCurrentGameState::FindAI(int countryIndex) const
 CKovAI& CCurrentGameState::MakeAI(const CCountryTag& tag, bool active)
 {
     m_aiObjects.push_back(std::make_unique<CKovAI>(tag.GetLetters(), tag.GetIndex()));
-    m_aiObjects.back()->SetActive(active);
+    m_aiObjects.back()->SetComputerControlled(active);
     if (CCountry* country = GetCountryByIndex(tag.GetIndex()))
         country->SetAI(m_aiObjects.back().get());
     return *m_aiObjects.back();

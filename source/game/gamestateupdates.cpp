@@ -139,7 +139,6 @@ void CCurrentGameState::DailyUpdate()
         RunDailyUnitUpdates(country.GetUnits());
     });
     DeleteQueuedUnits();
-    RunCountrySteps(0, [this](CCountry& country) { country.AnswerPendingProposals(*this); });
     RunProvinceSteps(1, &CProvince::DailyUpdate);
     RunRebelFactionsDaily();
     if (!IsTutorial())

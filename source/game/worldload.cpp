@@ -11,6 +11,7 @@
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/tokenreader.h"
+#include "source/ai/luaai.h"
 #include "source/ai/luaapi.h"
 #include "source/common/datafile.h"
 #include "source/combat/combatevent.h"
@@ -168,6 +169,7 @@ void LoadDefines()
 {
     for (int index = 0; index < GetLuaStateCount(); ++index) {
         RegisterLuaAPI(index);
+        PrepareAILuaState(GetLuaState(index)->m_state);
         GetLuaState(index)->RunFile("script/autoexec.lua", CString());
     }
     CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Initialise Defines\n";

@@ -154,7 +154,8 @@ void CProvince::SetController(const CCountryTag& controller, const CKovDate& dat
         m_interface->PostRefresh(kRefreshProvince, m_id);
         PostOwnershipRefresh();
     }
-    NotifyAISubscribers(kAIEventControlLost, oldCountry, this);
+    NotifyAISubscribers(kAIEventControllerChanged, &CAISubscriber::OnProvinceControllerChanged, CountryOf(controller),
+                        this);
 }
 
 // What a change of controller does in play: war damage, lost production,
@@ -187,8 +188,9 @@ void CProvince::TransferTo(const CCountryTag& tag, const CKovDate& date, bool ap
     const CCountryTag oldOwner = m_owner;
     SetController(tag, date, applyEffects, rebuildAreas);
     SetOwner(tag, date, applyEffects, false);
+    if (!tag.IsNull())
+        NotifyAISubscribers(kAIEventOwnerChanged, &CAISubscriber::OnProvinceOwnerChanged, CountryOf(tag), this);
     if (!oldOwner.IsNull()) {
-        NotifyAISubscribers(kAIEventProvinceLost, CountryOf(oldOwner), this);
         m_nationalism = GetDefines()->GetCountry(kCountryYearsOfNationalism);
     }
     if (m_worldUse == kChangesWorld && GetCurrentGameState().HasInterface()) {

@@ -21,6 +21,7 @@ extern const CString kDefaultAirTypeName;
 // The graphical culture of a unit without sub-units.
 extern const CString kDefaultGraphicalCulture;
 
+class CAIAgent;
 class CArmy;
 class CCombat;
 struct CAdjacency;
@@ -82,6 +83,10 @@ public:
     // The AI's plan for the unit, made and deleted with it.
     CUnitPlan& GetPlan() { return *m_plan; }
     const CUnitPlan& GetPlan() const { return *m_plan; }
+
+    // The AI agent that commands the unit, or null; never saved.
+    CAIAgent* GetAIUnit() const { return m_aiUnit; }
+    void SetAIUnit(CAIAgent* agent) { m_aiUnit = agent; }
     const CUnit* GetArmyHQ() const;
     // The corps being or directly above a corps or division.
     CUnit* GetCorps();
@@ -493,6 +498,7 @@ private:
     int m_airCombatMarker = 0;
     // Made with the unit; saved while active.
     std::unique_ptr<CUnitPlan> m_plan;
+    CAIAgent* m_aiUnit = nullptr;
     CCountryTag m_expeditionaryOwner;
     CKovDate m_expeditionaryDate;
 };

@@ -1,7 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "source/ai/aisubscriber.h"
 #include "source/app/messagehandler.h"
+#include "source/country/countrytag.h"
 #include "source/diplomacy/war.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/diplomacy/diplomacyworld.h"
@@ -11,6 +16,28 @@ using ::testing::HasSubstr;
 
 namespace
 {
+
+// Writes down the pairs of the war events it hears of.
+class CWarListener : public CAISubscriber
+{
+public:
+    CWarListener()
+    {
+        Subscribe(kAIEventWarJoined, false);
+        Subscribe(kAIEventWarLeft, false);
+    }
+
+    void OnWarJoined(const CCountryTag& tag, const CCountryTag& enemy) override { Note("joined", tag, enemy); }
+    void OnWarLeft(const CCountryTag& tag, const CCountryTag& enemy) override { Note("left", tag, enemy); }
+
+    std::vector<std::string> notices;
+
+private:
+    void Note(const char* what, const CCountryTag& tag, const CCountryTag& enemy)
+    {
+        notices.push_back(std::string(tag.GetLetters()) + " " + what + " " + enemy.GetLetters());
+    }
+};
 
 class WarTest : public CDiplomacyWorldTest
 {
@@ -28,7 +55,9 @@ protected:
         return *war;
     }
 
-    std::vector<std::string> AINotices() const { return log.GetLines(LOG_AI); }
+    std::vector<std::string> AINotices() const { return m_listener.notices; }
+
+    CWarListener m_listener;
 
     // Takes the countries out of the war and deletes it.
     static void EndWar(CWar& war)
@@ -49,13 +78,14 @@ TEST_F(WarTest, AnAttackerIsPutAtWarWithEachDefenderInTurn)
         EXPECT_EQ(Status(kGer, defender).GetWar(), &war);
         EXPECT_EQ(Status(defender, kGer).GetWar(), &war);
     }
-    EXPECT_THAT(AINotices(), ElementsAre("AI event 20: GER CZE\n", "AI event 20: GER HUN\n"));
+    EXPECT_THAT(AINotices(), ElementsAre("GER joined CZE", "GER joined HUN"));
     EXPECT_TRUE(Country(kGer).IsAtWar());
     EXPECT_EQ(Status(kGer, kHun).GetLastWarDate(), CKovDate(1936, 1, 1)) << "the war goes on today";
     EXPECT_THAT(Country(kGer).GetCurrentAtWarWith().GetSize(), 2);
     EXPECT_TRUE(Status(kCze, kHun).IsFightingWarTogether());
     EXPECT_EQ(war.GetHistory().GetEntryCount(), 3);
     war.RemoveAttacker(Tag(kGer), true);
+    EXPECT_THAT(AINotices(), ElementsAre("GER joined CZE", "GER joined HUN", "GER left CZE", "GER left HUN"));
     EXPECT_FALSE(Status(kCze, kGer).HasWar());
     EXPECT_FALSE(Country(kCze).IsAtWar());
     EXPECT_TRUE(Errors().empty());

@@ -91,9 +91,9 @@ TEST_F(GameStateClockTest, TheGameAdvancesHourByHourThroughItsTicks)
     EXPECT_EQ(m_idler.months, 1);
     EXPECT_EQ(m_idler.years, 1);
     EXPECT_TRUE(log.GetLines(LOG_ERROR).empty());
-    // The AI ran each AI country once an hour; the player's idle AI never.
+    // The AI ran once an hour for each country, the player's own included.
     EXPECT_EQ(m_state.FindAI(2)->GetUpdateCount(), 28);
-    EXPECT_EQ(m_state.FindAI(1)->GetUpdateCount(), 0);
+    EXPECT_EQ(m_state.FindAI(1)->GetUpdateCount(), 28);
 }
 
 TEST_F(GameStateClockTest, ATutorialQueuesNoAIWork)

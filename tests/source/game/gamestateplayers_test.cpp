@@ -122,9 +122,9 @@ TEST_F(GameStatePlayersTest, TheDrivingMachineRunsEveryAICountry)
     m_state.StartAI();
     // Every country but the other machine's player's, the null one included.
     EXPECT_EQ(m_state.GetAIObjectCount(), m_world.GetCountryCount());
-    EXPECT_FALSE(m_state.FindAI(1)->IsActive());
+    EXPECT_FALSE(m_state.FindAI(1)->IsComputerControlled());
     EXPECT_EQ(m_state.FindAI(2), nullptr);
-    EXPECT_TRUE(m_state.FindAI(3)->IsActive());
+    EXPECT_TRUE(m_state.FindAI(3)->IsComputerControlled());
     const std::vector<std::string> lines = log.GetLines(LOG_AI);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), "Starting AI\n");
@@ -136,7 +136,7 @@ TEST_F(GameStatePlayersTest, AClientMakesOnlyTheIdleAIOfItsOwnCountry)
     m_state.SetController(m_world.GetCountry(4).GetCountryTag(), CGameState::kLocalController);
     m_state.StartAI();
     ASSERT_EQ(m_state.GetAIObjectCount(), 1);
-    EXPECT_FALSE(m_state.FindAI(4)->IsActive());
+    EXPECT_FALSE(m_state.FindAI(4)->IsComputerControlled());
 
     // Handing a country to the AI on a client only changes its controller.
     m_state.SetAIController(m_world.GetCountry(4).GetCountryTag());
@@ -153,7 +153,7 @@ TEST_F(GameStatePlayersTest, TheAITakesOverOnTheDrivingMachineOnce)
     m_state.SetAIController(italy);
     m_state.SetAIController(italy);
     EXPECT_EQ(m_state.GetAIObjectCount(), 1);
-    EXPECT_TRUE(m_state.FindAI(4)->IsActive());
+    EXPECT_TRUE(m_state.FindAI(4)->IsComputerControlled());
     EXPECT_EQ(log.GetLines(LOG_AI), std::vector<std::string>{"AI takes over control of ITA\n"});
     m_state.Reset();
     EXPECT_EQ(m_state.GetAIObjectCount(), 0);

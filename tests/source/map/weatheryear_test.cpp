@@ -12,6 +12,7 @@
 #include "source/map/provincetemplate.h"
 #include "source/map/weathermanager.h"
 #include "tests/source/game/samplegame.h"
+#include "tests/source/game/savetext.h"
 
 namespace {
 
@@ -131,7 +132,8 @@ TEST_F(WeatherYearTest, AGameSavedAtAnOddHourGoesOnWithTheSameWeatherOnceLoaded)
     game.Launch();
     ASSERT_TRUE(game.RunUntil(later));
     WriteSaveGame(game.GetState(), "save games/after load.brel");
-    EXPECT_EQ(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel"));
+    EXPECT_EQ(WithoutAISeed(ReadGameFile("save games/after load.brel")),
+              WithoutAISeed(ReadGameFile("save games/without stop.brel")));
 }
 
 } // namespace

@@ -1,0 +1,55 @@
+// A game hour of the country AI in a world of 150 countries with the sample
+// AI script: every country's update with its five ministers, the Lua calls
+// of their ticks and the jobs of the hour. The goal is below 1 ms an hour.
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <vector>
+
+#include "bench/countryworld.h"
+#include "morvanelib/lua/luainterface.h"
+#include "source/ai/aistrategy.h"
+#include "source/ai/kovai.h"
+#include "source/ai/luaai.h"
+#include "source/ai/luaapi.h"
+
+namespace
+{
+
+void LoadSampleScript()
+{
+    std::ifstream file(MORVANE_FIXTURES "/../../game/script/ai_country.lua");
+    std::stringstream text;
+    text << file.rdbuf();
+    RegisterLuaAPI(0);
+    PrepareAILuaState(GetLuaState(0)->m_state);
+    GetLuaState(0)->RunString(text.str().c_str());
+}
+
+void BM_CountryAIHour(benchmark::State& state)
+{
+    GetCountryWorld();
+    LoadSampleScript();
+    CCurrentGameState& game = GetCurrentGameState();
+    game.GetAIRandom().Seed(1);
+    std::vector<std::unique_ptr<CKovAI>> ais;
+    for (int index = 1; index < game.GetNumCountries(); ++index) {
+        CCountry* country = game.GetCountryByIndex(index);
+        country->GetStrategy().SetTheatresDirty(false);
+        ais.push_back(std::make_unique<CKovAI>(country->GetCountryTag().GetLetters(), index));
+    }
+    CKovDate date(1936, 1, 1);
+    for (auto _ : state) {
+        date.AddHours(1);
+        game.SetDate(date);
+        for (const std::unique_ptr<CKovAI>& ai : ais)
+            ai->Update();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CountryAIHour)->Unit(benchmark::kMicrosecond);
+
+} // namespace

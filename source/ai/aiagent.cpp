@@ -1,0 +1,91 @@
+#include "source/ai/aiagent.h"
+
+#include "source/country/country.h"
+#include "source/game/commandauthority.h"
+#include "source/units/unit.h"
+
+CAIAgent::~CAIAgent()
+{
+    while (!m_children.IsEmpty()) {
+        CAIAgent* child = m_children.GetHeadData();
+        m_children.RemoveHead();
+        delete child;
+    }
+    if (const CCountry* country = GetCountry()) {
+        for (const auto* node = country->GetUnits().GetHead(); node; node = node->next) {
+            if (node->value->GetAIUnit() == this)
+                node->value->SetAIUnit(nullptr);
+        }
+    }
+}
+
+void CAIAgent::Update()
+{
+    CAISubscriber::Update();
+    for (const auto* node = m_children.GetHead(); node; node = node->next) {
+        if (!node->deleted)
+            node->value->Update();
+    }
+}
+
+void CAIAgent::SetParent(CAIAgent* parent)
+{
+    m_parent = parent;
+    AssignNewID();
+}
+
+void CAIAgent::Deactivate()
+{
+    m_active = false;
+    while (!m_children.IsEmpty()) {
+        CAIAgent* child = m_children.GetHeadData();
+        if (child->IsActive())
+            child->Release();
+        else
+            ReleaseChild(child);
+        // A parent that does not give the child up still ends the loop.
+        if (!m_children.IsEmpty() && m_children.GetHeadData() == child)
+            m_children.RemoveHead();
+    }
+}
+
+void CAIAgent::Finish()
+{
+    m_finished = true;
+    Deactivate();
+    if (m_parent != nullptr)
+        m_parent->OnChildFinished(this);
+}
+
+void CAIAgent::Release()
+{
+    m_released = true;
+    Deactivate();
+    if (m_parent != nullptr)
+        m_parent->OnChildReleased(this);
+    else
+        OnReleased();
+}
+
+void CAIAgent::RemoveChild(CAIAgent* agent)
+{
+    m_children.Remove(agent);
+}
+
+void CAIAgent::ReleaseChild(CAIAgent* agent)
+{
+    RemoveChild(agent);
+    if (agent->m_parent == this)
+        agent->OnReleased();
+}
+
+void CAIAgent::DeleteChild(CAIAgent* agent)
+{
+    if (m_children.Remove(agent))
+        delete agent;
+}
+
+CCountry* CAIAgent::GetCountry() const
+{
+    return GetCommandCountry(m_country);
+}

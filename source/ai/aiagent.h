@@ -1,0 +1,63 @@
+#pragma once
+
+#include "morvanelib/core/list.h"
+#include "source/ai/aisubscriber.h"
+#include "source/country/countrytag.h"
+
+class CCountry;
+class CUnit;
+
+// An agent of one country's AI. Agents form trees: a parent owns its
+// children, updates them after itself and deletes those still listed when
+// it goes. Agents are never saved.
+class CAIAgent : public CAISubscriber
+{
+public:
+    explicit CAIAgent(const CCountryTag& country) : m_country(country) {}
+    // Deletes the children still listed and clears the AI link of every unit
+    // of the country that still points here.
+    ~CAIAgent() override;
+
+    bool WantTicks() const override { return m_active; }
+    // Itself, then every child in list order, whether or not this one is
+    // active.
+    void Update() override;
+
+    // Stores the parent and takes a new identity.
+    virtual void SetParent(CAIAgent* parent);
+    // Leaves active; an active child is released, an inactive one handed to
+    // ReleaseChild, until no child is left.
+    virtual void Deactivate();
+    virtual void OnReleased() {}
+    virtual void Activate() { m_active = true; }
+    void Finish();
+    void Release();
+    virtual const char* GetTypeName() const { return "Agent"; }
+
+    void AddChild(CAIAgent* agent) { m_children.AddTail(agent); }
+    void RemoveChild(CAIAgent* agent);
+    void ReleaseChild(CAIAgent* agent);
+    void DeleteChild(CAIAgent* agent);
+    virtual bool AttachUnit(CUnit*) { return false; }
+    virtual void DetachUnit(CUnit*) {}
+    virtual bool IsUnitAgent() const { return false; }
+    virtual bool IsTacticalAgent() const { return false; }
+    virtual void OnChildFinished(CAIAgent* agent) { ReleaseChild(agent); }
+    virtual void OnChildReleased(CAIAgent* agent) { ReleaseChild(agent); }
+
+    CCountry* GetCountry() const;
+    const CCountryTag& GetCountryTag() const { return m_country; }
+    bool IsActive() const { return m_active; }
+    bool IsReleased() const { return m_released; }
+    bool IsFinished() const { return m_finished; }
+    CAIAgent* GetParent() const { return m_parent; }
+    const CList<CAIAgent*>& GetChildren() const { return m_children; }
+
+private:
+    CCountryTag m_country;
+    bool m_active = false;
+    bool m_released = false;
+    bool m_finished = false;
+    CAIAgent* m_parent = nullptr;
+    CList<CAIAgent*> m_children;
+};

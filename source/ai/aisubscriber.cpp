@@ -1,0 +1,142 @@
+#include "source/ai/aisubscriber.h"
+
+#include <array>
+#include <stdexcept>
+
+#include "source/ai/aiagent.h"
+#include "source/units/unit.h"
+
+namespace
+{
+
+std::array<CList<CAISubscriber*>, kAIEventCount>& GetRegistry()
+{
+    // Never freed: subscribers held by static objects may leave at exit.
+    static auto* registry = new std::array<CList<CAISubscriber*>, kAIEventCount>();
+    return *registry;
+}
+
+std::uint64_t BitOf(int eventId)
+{
+    return std::uint64_t{1} << eventId;
+}
+
+void NotifyNewUnit(int eventId, void (CAISubscriber::*handler)(CUnit*), CUnit* unit)
+{
+    if (CAIAgent* agent = unit->GetAIUnit())
+        agent->AttachUnit(unit);
+    NotifyAIUnitEvent(eventId, handler, unit);
+}
+
+void NotifyDeletedUnit(int eventId, void (CAISubscriber::*handler)(CUnit*), CUnit* unit)
+{
+    if (CAIAgent* agent = unit->GetAIUnit()) {
+        unit->SetAIUnit(nullptr);
+        agent->DetachUnit(unit);
+    }
+    NotifyAIUnitEvent(eventId, handler, unit);
+}
+
+} // namespace
+
+CList<CAISubscriber*>& GetAIEventList(int eventId)
+{
+    if (eventId < 0 || eventId >= kAIEventCount)
+        throw std::out_of_range("no AI event of this id");
+    return GetRegistry()[static_cast<std::size_t>(eventId)];
+}
+
+// Nodes are blanked and marked, never freed here: a walk of the list may be
+// standing on one.
+CAISubscriber::~CAISubscriber()
+{
+    for (int eventId = 0; eventId < kAIEventCount && m_subscribed != 0; ++eventId) {
+        if ((m_subscribed & BitOf(eventId)) == 0)
+            continue;
+        CList<CAISubscriber*>& list = GetAIEventList(eventId);
+        list.BeginWalk();
+        for (auto* node = list.GetHead(); node; node = node->next) {
+            if (node->value == this) {
+                node->value = nullptr;
+                list.RemoveNode(node);
+            }
+        }
+        list.RemoveMarked();
+    }
+}
+
+void CAISubscriber::Subscribe(int eventId, bool atHead)
+{
+    CList<CAISubscriber*>& list = GetAIEventList(eventId);
+    if (atHead)
+        list.AddHead(this);
+    else
+        list.AddTail(this);
+    m_subscribed |= BitOf(eventId);
+}
+
+void CAISubscriber::Unsubscribe(int eventId)
+{
+    CList<CAISubscriber*>& list = GetAIEventList(eventId);
+    for (auto* node = list.GetHead(); node; node = node->next) {
+        if (node->value == this) {
+            node->value = nullptr;
+            return;
+        }
+    }
+}
+
+void CAISubscriber::Update()
+{
+    if (!WantTicks())
+        return;
+    if (--m_countdown == 0)
+        Tick();
+}
+
+void NotifyAIUnitEvent(int eventId, void (CAISubscriber::*handler)(CUnit*), CUnit* unit)
+{
+    if (CAIAgent* agent = unit->GetAIUnit())
+        (agent->*handler)(unit);
+    NotifyAISubscribersWithArg(eventId, handler, unit);
+}
+
+void NotifyAINewArmy(CUnit* unit)
+{
+    NotifyNewUnit(kAIEventNewArmy, &CAISubscriber::OnNewArmy, unit);
+}
+
+void NotifyAINewNavy(CUnit* unit)
+{
+    NotifyNewUnit(kAIEventNewNavy, &CAISubscriber::OnNewNavy, unit);
+}
+
+void NotifyAINewAir(CUnit* unit)
+{
+    NotifyNewUnit(kAIEventNewAir, &CAISubscriber::OnNewAir, unit);
+}
+
+void NotifyAIArmyDeleted(CUnit* unit)
+{
+    NotifyDeletedUnit(kAIEventArmyDeleted, &CAISubscriber::OnArmyDeleted, unit);
+}
+
+void NotifyAINavyDeleted(CUnit* unit)
+{
+    NotifyDeletedUnit(kAIEventNavyDeleted, &CAISubscriber::OnNavyDeleted, unit);
+}
+
+void NotifyAIAirDeleted(CUnit* unit)
+{
+    NotifyDeletedUnit(kAIEventAirDeleted, &CAISubscriber::OnAirDeleted, unit);
+}
+
+void NotifyAIArmyArrived(CUnit* army)
+{
+    NotifyAIUnitEvent(kAIEventArmyArrived, &CAISubscriber::OnArmyArrived, army);
+}
+
+void NotifyAINavyArrived(CUnit* fleet)
+{
+    NotifyAIUnitEvent(kAIEventNavyArrived, &CAISubscriber::OnNavyArrived, fleet);
+}

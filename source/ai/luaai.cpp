@@ -1,0 +1,401 @@
+#include "source/ai/luaai.h"
+
+#include <lua.hpp>
+
+#include <stdexcept>
+#include <string>
+
+#include "morvanelib/core/random.h"
+#include "morvanelib/lua/luainterface.h"
+#include "morvanelib/net/command.h"
+#include "source/ai/aiagent.h"
+#include "source/ai/kovai.h"
+#include "source/ai/luabinding.h"
+#include "source/ai/ministers.h"
+#include "source/country/country.h"
+#include "source/diplomacy/declarewaraction.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/diplomaticaction.h"
+#include "source/diplomacy/traderoute.h"
+#include "source/diplomacy/war.h"
+#include "source/economy/technology.h"
+#include "source/events/decision.h"
+#include "source/game/gamestate.h"
+#include "source/script/eventscope.h"
+#include "source/units/subunitdefinition.h"
+
+namespace
+{
+
+constexpr const char* kOnWarFunction = "ForeignMinister_OnWar";
+constexpr const char* kEvaluateFunction = "ForeignMinister_EvaluateDecision";
+
+// A script's tag must name a country of the game: anything else is the
+// script's error, raised in Lua.
+CCountry& ScriptCountry(const CCountryTag& tag)
+{
+    CCountry* country = tag.IsNull() ? nullptr : GetCurrentGameState().GetCountryByIndex(tag.GetIndex());
+    if (country == nullptr)
+        throw std::range_error(std::string(tag.GetLetters()) + " is no country of the game");
+    return *country;
+}
+
+int ScriptGoods(int goods)
+{
+    if (goods < 0 || goods >= CTradeRoute::kGoodsKinds)
+        throw std::range_error(std::to_string(goods) + " is no goods index");
+    return goods;
+}
+
+template <class T>
+T& ScriptObject(T* object, const char* kind)
+{
+    if (object == nullptr)
+        throw std::invalid_argument(std::string("nil passed for a ") + kind);
+    return *object;
+}
+
+CCountry* AICountry(const CKovAI& ai)
+{
+    return ai.GetCountry();
+}
+
+CKovDate CurrentDate(const CKovAI&)
+{
+    return GetCurrentGameState().GetDate();
+}
+
+luabind::object ReqProdQueue(const CKovAI& ai, lua_State* state)
+{
+    luabind::object list = luabind::newtable(state);
+    int position = 1;
+    for (const auto* node = ai.GetReqProdQueue().GetHead(); node; node = node->next) {
+        luabind::object entry = luabind::newtable(state);
+        entry[1] = node->value.type;
+        entry[2] = node->value.priority;
+        list[position++] = entry;
+    }
+    return list;
+}
+
+void RequestSubUnit(CKovAI& ai, const CSubUnitDefinition* type, CScriptInt priority)
+{
+    ai.RequestSubUnit(&ScriptObject(type, "sub-unit type"), priority);
+}
+
+CDiplomacyStatus* Relation(const CKovAI&, const CCountryTag& first, const CCountryTag& second)
+{
+    ScriptCountry(second);
+    return ScriptCountry(first).GetRelation(second);
+}
+
+int OwnedProvinces(const CKovAI&, const CCountryTag& tag)
+{
+    return ScriptCountry(tag).GetNumberOfOwnedProvinces();
+}
+
+void PrintConsole(const CKovAI&, CScriptText)
+{
+    // The game has no developer console yet to show the line in.
+}
+
+void MoveToNeighbor(const CKovAI&, const luabind::object&)
+{
+}
+
+void Post(const CKovAI& ai, const CCommand* command)
+{
+    ai.Post(ScriptObject(command, "command"));
+}
+
+void PostAction(const CKovAI& ai, CDiplomaticAction* action)
+{
+    ai.PostAction(ScriptObject(action, "diplomatic action"));
+}
+
+bool CanDeclareWar(const CKovAI&, const CCountryTag& first, const CCountryTag& second)
+{
+    ScriptCountry(first);
+    ScriptCountry(second);
+    return CDeclareWarAction(first, second, GetCurrentGameState().GetDate()).IsSelectable();
+}
+
+CFixedPoint SumRoutes(const CDiplomacyStatus* status, int goods, bool from)
+{
+    CFixedPoint sum;
+    for (const auto* node = status ? status->GetTradeRoutes().GetHead() : nullptr; node; node = node->next)
+        sum += from ? node->value->GetTradedFromOf(goods) : node->value->GetTradedToOf(goods);
+    return sum;
+}
+
+CFixedPoint AmountTradedFrom(const CKovAI&, CScriptInt goods, const CCountryTag& first, const CCountryTag& second)
+{
+    ScriptGoods(goods);
+    const CCountry& a = ScriptCountry(first);
+    const CCountry& b = ScriptCountry(second);
+    return SumRoutes(b.GetRelation(first), goods, true) + SumRoutes(a.GetRelation(second), goods, false);
+}
+
+CCountry* AgentCountry(const CAIAgent& agent)
+{
+    return agent.GetCountry();
+}
+
+void Propose(CAIForeignMinister& minister, const CDiplomaticAction* action, float score)
+{
+    minister.Propose(ScriptObject(action, "diplomatic action"), score);
+}
+
+void ProposeWar(CAIForeignMinister& minister, const CCountryTag& tag, float score)
+{
+    ScriptCountry(tag);
+    minister.ProposeWar(tag, score);
+}
+
+int PercOccupied(const CAIForeignMinister& minister, const CCountryTag& tag)
+{
+    ScriptCountry(tag);
+    return minister.PercOccupied(tag);
+}
+
+bool HasTradeGoneStale(const CAIForeignMinister& minister, const CTradeRoute* route)
+{
+    return minister.HasTradeGoneStale(ScriptObject(route, "trade route"));
+}
+
+float SpamPenalty(const CAIForeignMinister& minister, const CCountryTag& tag)
+{
+    ScriptCountry(tag);
+    return minister.GetSpamPenalty(tag);
+}
+
+bool CapitalSafe(const CAIPoliticsMinister& minister, const CCountryTag& tag)
+{
+    ScriptCountry(tag);
+    return minister.IsCapitalSafeToLiberate(tag);
+}
+
+luabind::object FolderModifiers(const CAITechMinister& minister, lua_State* state)
+{
+    luabind::object list = luabind::newtable(state);
+    int position = 1;
+    for (float entry : minister.GetFolderModifers())
+        list[position++] = entry;
+    return list;
+}
+
+CCountryTag ScopeCountry(const CEventScope& scope)
+{
+    return scope.GetOwnCountry();
+}
+
+int ScopeProvince(const CEventScope& scope)
+{
+    return scope.GetProvince();
+}
+
+template <class TMinister>
+luabind::class_<TMinister, CAIAgent> MinisterClass(const char* name)
+{
+    return std::move(luabind::class_<TMinister, CAIAgent>(name).def("GetOwnerAI", &TMinister::GetOwnerAI));
+}
+
+// The Lua error text on top of the stack, popped.
+std::string PopError(lua_State* state)
+{
+    const char* text = lua_tostring(state, -1);
+    std::string error = text ? text : "an error without text";
+    lua_pop(state, 1);
+    return error;
+}
+
+// math.random as Lua defines it, drawn from the AI generator.
+int DrawAIRandom(lua_State* state)
+{
+    CCountedRandom& random = GetCurrentGameState().GetAIRandom();
+    const int arguments = lua_gettop(state);
+    if (arguments == 0) {
+        lua_pushnumber(state, static_cast<lua_Number>(random.GetInteger()) / 2147483648.0);
+        return 1;
+    }
+    const lua_Integer low = arguments >= 2 ? luaL_checkinteger(state, 1) : 1;
+    const lua_Integer high = luaL_checkinteger(state, arguments >= 2 ? 2 : 1);
+    luaL_argcheck(state, low <= high && high - low < 2147483647, arguments >= 2 ? 2 : 1, "interval is empty");
+    lua_pushinteger(state, low + random.GetInteger() % (high - low + 1));
+    return 1;
+}
+
+void RemoveField(lua_State* state, const char* table, const char* field)
+{
+    lua_getglobal(state, table);
+    if (lua_istable(state, -1)) {
+        lua_pushnil(state);
+        lua_setfield(state, -2, field);
+    }
+    lua_pop(state, 1);
+}
+
+} // namespace
+
+luabind::scope BindAI(const char* name)
+{
+    return luabind::class_<CKovAI>(name)
+        .def("GetCountry", &AICountry)
+        .def("MoveToNeighbor", &MoveToNeighbor)
+        .def("GetReqProdQueue", &ReqProdQueue)
+        .def("RequestSubUnit", &RequestSubUnit)
+        .def("GetCurrentDate", &CurrentDate)
+        .def("GetRelation", &Relation)
+        .def("GetNumberOfOwnedProvinces", &OwnedProvinces)
+        .def("PrintConsole", &PrintConsole)
+        .def("Post", &Post)
+        .def("PostAction", &PostAction)
+        .def("CanDeclareWar", &CanDeclareWar)
+        .def("GetAmountTradedFrom", &AmountTradedFrom);
+}
+
+luabind::scope BindAISubscriber(const char* name)
+{
+    return luabind::class_<CAISubscriber>(name).def("WantTicks", &CAISubscriber::WantTicks);
+}
+
+luabind::scope BindAIAgent(const char* name)
+{
+    return luabind::class_<CAIAgent, CAISubscriber>(name)
+        .def("GetCountry", &AgentCountry)
+        .def("GetCountryTag", &CAIAgent::GetCountryTag);
+}
+
+luabind::scope BindForeignMinister(const char* name)
+{
+    return MinisterClass<CAIForeignMinister>(name)
+        .def("Propose", &Propose)
+        .def("ProposeWar", &ProposeWar)
+        .def("ClearWarProposal", &CAIForeignMinister::ClearWarProposal)
+        .def("GetProposedWarTarget", &CAIForeignMinister::GetProposedWarTarget)
+        .def("ExecuteDiploDecisions", &CAIForeignMinister::ExecuteDiploDecisions)
+        .def("PercOccupied", &PercOccupied)
+        .def("HasTradeGoneStale", &HasTradeGoneStale)
+        .def("GetSpamPenalty", &SpamPenalty);
+}
+
+luabind::scope BindProductionMinister(const char* name)
+{
+    return MinisterClass<CAIProductionMinister>(name)
+        .def("CountTransportsUnderConstruction", &CAIProductionMinister::CountTransportsUnderConstruction)
+        .def("CountEscortsUnderConstruction", &CAIProductionMinister::CountEscortsUnderConstruction)
+        .def("CountTotalDesiredEscorts", &CAIProductionMinister::CountTotalDesiredEscorts);
+}
+
+luabind::scope BindEspionageMinister(const char* name)
+{
+    return MinisterClass<CAIEspionageMinister>(name);
+}
+
+luabind::scope BindTechMinister(const char* name)
+{
+    return MinisterClass<CAITechMinister>(name)
+        .def("CanResearch", &CAITechMinister::CanResearch)
+        .def("GetFolderModifers", &FolderModifiers);
+}
+
+luabind::scope BindPoliticsMinister(const char* name)
+{
+    return MinisterClass<CAIPoliticsMinister>(name).def("IsCapitalSafeToLiberate", &CapitalSafe);
+}
+
+luabind::scope BindDecision(const char* name)
+{
+    return luabind::class_<CDecision>(name)
+        .def("GetKey", &CDecision::GetKey)
+        .def("IsPotential", &CDecision::IsPotential)
+        .def("IsAllowed", &CDecision::IsAllowed);
+}
+
+luabind::scope BindEventScope(const char* name)
+{
+    return luabind::class_<CEventScope>(name)
+        .property("_Country", &ScopeCountry)
+        .property("_nProvince", &ScopeProvince);
+}
+
+void CAIForeignMinister::PushToLua(lua_State* state)
+{
+    luabind::object(state, this).push(state);
+}
+
+void CAIProductionMinister::PushToLua(lua_State* state)
+{
+    luabind::object(state, this).push(state);
+}
+
+void CAIEspionageMinister::PushToLua(lua_State* state)
+{
+    luabind::object(state, this).push(state);
+}
+
+void CAITechMinister::PushToLua(lua_State* state)
+{
+    luabind::object(state, this).push(state);
+}
+
+void CAIPoliticsMinister::PushToLua(lua_State* state)
+{
+    luabind::object(state, this).push(state);
+}
+
+void CallForeignMinisterOnWar(CAIForeignMinister& minister, const CCountryTag& joining, const CCountryTag& enemy,
+                              CWar* war)
+{
+    lua_State* state = GetAILuaState(minister.GetCountryTag());
+    const int top = lua_gettop(state);
+    lua_getglobal(state, kOnWarFunction);
+    if (lua_isfunction(state, -1)) {
+        minister.PushToLua(state);
+        luabind::object(state, joining).push(state);
+        luabind::object(state, enemy).push(state);
+        luabind::object(state, war).push(state);
+        if (CallLuaProtected(state, 4, 0) != LUA_STATUS_OK)
+            ReportLuaError(state);
+    }
+    lua_settop(state, top);
+}
+
+double CallEvaluateDecision(CAIForeignMinister& minister, CDecision& decision, CEventScope& scope)
+{
+    lua_State* state = GetAILuaState(minister.GetCountryTag());
+    const int top = lua_gettop(state);
+    lua_getglobal(state, kEvaluateFunction);
+    minister.PushToLua(state);
+    luabind::object(state, &decision).push(state);
+    luabind::object(state, &scope).push(state);
+    if (CallLuaProtected(state, 3, 1) != LUA_STATUS_OK) {
+        const std::string error = PopError(state);
+        lua_settop(state, top);
+        throw std::runtime_error(error);
+    }
+    const bool number = lua_type(state, -1) == LUA_TNUMBER;
+    const double value = number ? lua_tonumber(state, -1) : 0.0;
+    lua_settop(state, top);
+    if (!number)
+        throw std::runtime_error(std::string(kEvaluateFunction) + " gave no number for " +
+                                 decision.GetKey().GetCharPtr());
+    return value;
+}
+
+void PrepareAILuaState(lua_State* state)
+{
+    for (const char* field : {"time", "clock", "date"})
+        RemoveField(state, "os", field);
+    lua_getglobal(state, "math");
+    if (lua_istable(state, -1)) {
+        lua_pushcfunction(state, DrawAIRandom);
+        lua_setfield(state, -2, "random");
+    }
+    lua_pop(state, 1);
+}
+
+lua_State* GetAILuaState(const CCountryTag& tag)
+{
+    return GetLuaState(static_cast<unsigned>(tag.GetIndex()) % static_cast<unsigned>(GetLuaStateCount()))->m_state;
+}

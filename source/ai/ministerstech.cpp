@@ -1,0 +1,67 @@
+#include <algorithm>
+
+#include "source/ai/ministers.h"
+#include "source/country/country.h"
+#include "source/economy/technology.h"
+#include "source/game/gamestate.h"
+#include "source/units/subunit.h"
+#include "source/units/subunitdefinition.h"
+#include "source/units/unit.h"
+
+namespace
+{
+
+const CAIMinister::CTiming kTechTiming = {"TechMinister_Tick", 3, 17, {kAIEventTechnologyRequeued}};
+
+constexpr float kUpgradeWeight = 1.0f;
+constexpr float kOtherWeight = 0.2f;
+constexpr float kNoSpread = 0.01f;
+
+} // namespace
+
+CAITechMinister::CAITechMinister(CKovAI& owner) : CAIMinister(owner, kTechTiming)
+{
+}
+
+void CAITechMinister::OnTechnologyRequeued(CCountry* country, const CTechnology* technology)
+{
+    if (country != nullptr && country->GetCountryTag() == GetCountryTag())
+        country->GetResearchQueue().Remove(technology);
+}
+
+bool CAITechMinister::CanResearch(const CTechnology* technology) const
+{
+    const CCountry* country = GetCountry();
+    return technology != nullptr && technology->IsValid() && country != nullptr &&
+           technology->CanResearch(GetCountryTag()) && !country->GetResearchQueue().Contains(technology);
+}
+
+// Again at the first call of a month.
+void CAITechMinister::BeforeCall(int previousDay)
+{
+    if (m_folderModifiers.empty() || GetCurrentGameState().GetDate().GetDayOfMonth() < previousDay)
+        ComputeFolderModifiers();
+}
+
+void CAITechMinister::ComputeFolderModifiers()
+{
+    m_folderModifiers.assign(static_cast<std::size_t>(GetTechnologyDataBase().GetNumberOfFolders()) + 1, 0.0f);
+    const CCountry* country = GetCountry();
+    for (const auto* unit = country ? country->GetUnits().GetHead() : nullptr; unit; unit = unit->next) {
+        for (const auto* sub = unit->value->GetSubUnitList().GetHead(); sub; sub = sub->next) {
+            const CSubUnitDefinition& type = sub->value->GetDefinition();
+            const float weight = std::max(static_cast<float>(type.GetCompletionSize().GetRaw()) / 1000.0f, 1.0f);
+            for (const auto* node = type.GetTechnologies().GetHead(); node; node = node->next) {
+                const CTechnologyFolder* folder = node->value->GetFolder();
+                const auto index = folder ? static_cast<std::size_t>(folder->GetIndex()) : m_folderModifiers.size();
+                if (index < m_folderModifiers.size())
+                    m_folderModifiers[index] += weight * (node->value->CanUpgrade() ? kUpgradeWeight : kOtherWeight);
+            }
+        }
+    }
+    float sum = 0.0f;
+    for (float entry : m_folderModifiers)
+        sum += entry;
+    for (float& entry : m_folderModifiers)
+        entry = sum > -kNoSpread && sum < kNoSpread ? 1.0f : entry / sum;
+}

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "source/ai/aiagent.h"
+#include "source/ai/aisubscriber.h"
+#include "source/country/countrytag.h"
+#include "source/units/unit.h"
+
+namespace
+{
+
+// An agent that writes down its ticks and the unit events it gets.
+class CRecordingAgent : public CAIAgent
+{
+public:
+    CRecordingAgent(const char* name, std::vector<std::string>& calls)
+        : CAIAgent(CCountryTag("GER", 1)), m_name(name), m_calls(calls)
+    {
+    }
+
+    void Tick() override { m_calls.push_back(m_name + " tick"); }
+    void OnArmyArrived(CUnit*) override
+    {
+        m_calls.push_back(m_name + " arrived");
+        if (m_unsubscribeOnCall)
+            Unsubscribe(kAIEventArmyArrived);
+    }
+    void OnReleased() override { m_calls.push_back(m_name + " released"); }
+
+    bool m_unsubscribeOnCall = false;
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_calls;
+};
+
+int CountNodes(int eventId)
+{
+    return GetAIEventList(eventId).GetSize();
+}
+
+TEST(AIAgentTest, ACountdownTicksWhenItReachesZeroOnly)
+{
+    std::vector<std::string> calls;
+    CRecordingAgent agent("a", calls);
+    agent.Update();
+    EXPECT_TRUE(calls.empty()) << "an inactive agent takes no ticks";
+    agent.Activate();
+    agent.SetCountdown(3);
+    for (int hour = 1; hour <= 5; ++hour) {
+        agent.Update();
+        EXPECT_EQ(calls.size(), hour >= 3 ? 1u : 0u) << "update " << hour;
+    }
+    agent.SetCountdown(1);
+    agent.Update();
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+TEST(AIAgentTest, AUnitEventCallsTheUnitsAgentFirstAndAgainWhenSubscribed)
+{
+    std::vector<std::string> calls;
+    CRecordingAgent own("own", calls);
+    CRecordingAgent other("other", calls);
+    CArmy army;
+    army.SetAIUnit(&own);
+    other.Subscribe(kAIEventArmyArrived, false);
+    own.Subscribe(kAIEventArmyArrived, false);
+    NotifyAIArmyArrived(&army);
+    EXPECT_EQ(calls, (std::vector<std::string>{"own arrived", "other arrived", "own arrived"}));
+
+    calls.clear();
+    NotifyAIArmyDeleted(&army);
+    EXPECT_EQ(army.GetAIUnit(), nullptr);
+    EXPECT_TRUE(calls.empty()) << "no one listens to event 9";
+    own.Unsubscribe(kAIEventArmyArrived);
+    other.Unsubscribe(kAIEventArmyArrived);
+    NotifyAIArmyArrived(&army);
+    EXPECT_EQ(CountNodes(kAIEventArmyArrived), 0) << "blanked nodes go on the next walk";
+}
+
+TEST(AIAgentTest, LeavingALeavesNoNodeEvenDuringAWalk)
+{
+    std::vector<std::string> calls;
+    auto* first = new CRecordingAgent("first", calls);
+    CRecordingAgent second("second", calls);
+    first->Subscribe(kAIEventArmyArrived, false);
+    first->Subscribe(kAIEventWarJoined, false);
+    second.Subscribe(kAIEventArmyArrived, false);
+    delete first;
+    EXPECT_EQ(CountNodes(kAIEventWarJoined), 0);
+    EXPECT_EQ(CountNodes(kAIEventArmyArrived), 1);
+
+    // A handler that unsubscribes: the walk goes on to the next node.
+    CRecordingAgent third("third", calls);
+    third.Subscribe(kAIEventArmyArrived, false);
+    second.m_unsubscribeOnCall = true;
+    CArmy army;
+    NotifyAIArmyArrived(&army);
+    EXPECT_EQ(calls, (std::vector<std::string>{"second arrived", "third arrived"}));
+    EXPECT_EQ(CountNodes(kAIEventArmyArrived), 2) << "the blanked node goes on a later walk";
+    third.Unsubscribe(kAIEventArmyArrived);
+    NotifyAIArmyArrived(&army);
+    EXPECT_EQ(CountNodes(kAIEventArmyArrived), 0);
+}
+
+TEST(AIAgentTest, ReleasingAParentHandsItsChildrenBackAndDeletingItDeletesThem)
+{
+    std::vector<std::string> calls;
+    CRecordingAgent parent("parent", calls);
+    CRecordingAgent active("active", calls);
+    CRecordingAgent idle("idle", calls);
+    for (CRecordingAgent* child : {&active, &idle}) {
+        child->SetParent(&parent);
+        parent.AddChild(child);
+    }
+    parent.Activate();
+    active.Activate();
+    parent.Release();
+    EXPECT_TRUE(parent.GetChildren().IsEmpty());
+    EXPECT_TRUE(active.IsReleased());
+    EXPECT_FALSE(idle.IsReleased());
+    EXPECT_EQ(calls, (std::vector<std::string>{"active released", "idle released", "parent released"}));
+
+    std::vector<std::string> deleted;
+    auto* owner = new CRecordingAgent("owner", deleted);
+    auto* child = new CRecordingAgent("child", deleted);
+    child->Subscribe(kAIEventWarLeft, false);
+    owner->AddChild(child);
+    delete owner;
+    EXPECT_EQ(CountNodes(kAIEventWarLeft), 0) << "the child was deleted and left its list";
+}
+
+} // namespace

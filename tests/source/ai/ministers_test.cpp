@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <string>
+
+#include "morvanelib/core/random.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/lua/luainterface.h"
+#include "morvanelib/net/session.h"
+#include "source/ai/aistrategy.h"
+#include "source/ai/kovai.h"
+#include "source/ai/ministers.h"
+#include "source/config/flags.h"
+#include "source/country/country.h"
+#include "source/diplomacy/declarewaraction.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/game/samplegame.h"
+
+namespace
+{
+
+// The sample game under way, with the AI of its computer countries, whose
+// scripts the tests replace.
+class MinistersTest : public CSampleGameTest
+{
+protected:
+    void SetUp() override
+    {
+        CSampleGameTest::SetUp();
+        m_game.StartNewGame();
+        m_game.SetUp(7);
+    }
+
+    static CCurrentGameState& State() { return GetCurrentGameState(); }
+
+    CAIForeignMinister& ForeignMinister(const char* tag)
+    {
+        return *State().FindAI(LookupCountryTag(tag).GetIndex())->GetForeignMinister();
+    }
+
+    static void RunLua(const std::string& code) { GetLuaState(0)->RunString(code.c_str()); }
+
+    static double LuaNumber(const char* name)
+    {
+        lua_State* state = GetLuaState(0)->m_state;
+        lua_getglobal(state, name);
+        const double number = lua_tonumber(state, -1);
+        lua_pop(state, 1);
+        return number;
+    }
+
+    // The day after the date, at the same hour.
+    void NextDay()
+    {
+        CKovDate date = State().GetDate();
+        date.AddHours(24);
+        State().SetDate(date);
+    }
+
+    // Runs what the AI posted.
+    void RunCommands() { m_game.RunFrame(); }
+
+    CHeadlessGame m_game;
+};
+
+TEST_F(MinistersTest, AMinisterCallsItsScriptOnceADayAndCarriesOnAfterAnError)
+{
+    RunLua("calls = 0\nfunction ForeignMinister_Tick(minister) calls = calls + 1 end");
+    CAIForeignMinister& minister = ForeignMinister("GER");
+    NextDay();
+    const uint32_t draws = State().GetAIRandom().GetCount();
+    minister.Tick();
+    minister.Tick();
+    EXPECT_EQ(State().GetAIRandom().GetCount(), draws + 2) << "each tick draws its countdown";
+    EXPECT_EQ(LuaNumber("calls"), 1);
+    EXPECT_GE(minister.GetCountdown(), 10);
+    EXPECT_LE(minister.GetCountdown(), 24);
+
+    CLogRecorder log;
+    RunLua("function ForeignMinister_Tick(minister) calls = calls + 1; error('no plan') end");
+    NextDay();
+    minister.Tick();
+    NextDay();
+    minister.Tick();
+    int errors = 0;
+    for (const std::string& line : log.GetLines(LOG_KERNEL_DEBUG))
+        errors += line.find("no plan") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(errors, 2);
+    EXPECT_EQ(LuaNumber("calls"), 3);
+}
+
+TEST_F(MinistersTest, AScriptsBadTagIsALuaError)
+{
+    CLogRecorder log;
+    RunLua("function ForeignMinister_Tick(minister) minister:ProposeWar(CNullTag(), 90) end");
+    CAIForeignMinister& minister = ForeignMinister("GER");
+    minister.Tick();
+    bool reported = false;
+    for (const std::string& line : log.GetLines(LOG_KERNEL_DEBUG))
+        reported = reported || line.find("--- is no country of the game") != std::string::npos;
+    EXPECT_TRUE(reported);
+    EXPECT_TRUE(minister.GetProposedWarTarget().IsNull());
+}
+
+TEST_F(MinistersTest, AWarTargetMustBeatTheHeldOneByMoreThanForty)
+{
+    CAIForeignMinister& minister = ForeignMinister("GER");
+    const CCountryTag france = LookupCountryTag("FRA");
+    const CCountryTag poland = LookupCountryTag("POL");
+    minister.ProposeWar(france, 30.0f);
+    EXPECT_TRUE(minister.GetProposedWarTarget().IsNull());
+    minister.ProposeWar(france, 60.0f);
+    EXPECT_EQ(minister.GetProposedWarTarget(), france);
+    minister.ProposeWar(poland, 90.0f);
+    EXPECT_EQ(minister.GetProposedWarTarget(), france);
+    minister.ClearWarProposal();
+    EXPECT_TRUE(minister.GetProposedWarTarget().IsNull());
+}
+
+TEST_F(MinistersTest, ADecisionWeighedOneOrMoreIsTakenByCommand)
+{
+    State().SetDate(CKovDate(1936, 6, 2, 5));
+    CCountry& yugoslavia = *LookupCountryTag("YUG").GetCountry();
+    CAIForeignMinister& minister = ForeignMinister("YUG");
+    RunLua("function ForeignMinister_EvaluateDecision(minister, decision, scope) return 0.9 end");
+    minister.ExecuteDiploDecisions();
+    RunCommands();
+    EXPECT_FALSE(yugoslavia.GetFlags().HasFlag("balkan_entente"));
+
+    RunLua("function ForeignMinister_EvaluateDecision() return 'yes' end");
+    EXPECT_THROW(minister.ExecuteDiploDecisions(), std::runtime_error);
+
+    RunLua("function ForeignMinister_EvaluateDecision(minister, decision, scope)\n"
+           "  return decision:GetKey():GetCharPtr() == 'balkan_entente' and 1.0 or 0 end");
+    minister.ExecuteDiploDecisions();
+    RunCommands();
+    EXPECT_TRUE(yugoslavia.GetFlags().HasFlag("balkan_entente"));
+}
+
+TEST_F(MinistersTest, AReadyPreparedWarIsDeclaredOnce)
+{
+    CCountry& hungary = *LookupCountryTag("HUN").GetCountry();
+    const CCountryTag czechoslovakia = LookupCountryTag("CZE");
+    hungary.GetStrategy().PrepareWar(czechoslovakia, 100.0f);
+    hungary.ChangeNeutrality(CFixedPoint(-100));
+    hungary.ChangeDiplomaticInfluence(CFixedPoint(100));
+    ASSERT_TRUE(hungary.GetStrategy().IsReadyForWar(czechoslovakia));
+    ASSERT_TRUE(CDeclareWarAction(hungary.GetCountryTag(), czechoslovakia, State().GetDate()).IsSelectable());
+    ASSERT_EQ(hungary.GetStrategy().GetWarTargets().GetSize(), 1);
+    const int wars = State().GetActiveWars().GetSize();
+    CAIForeignMinister& minister = ForeignMinister("HUN");
+    NextDay();
+    minister.Tick();
+    RunCommands();
+    EXPECT_TRUE(hungary.IsEnemy(czechoslovakia));
+    NextDay();
+    minister.Tick();
+    RunCommands();
+    EXPECT_EQ(State().GetActiveWars().GetSize(), wars + 1);
+}
+
+TEST_F(MinistersTest, TheAIsScriptsReadNoClockAndDrawFromTheAIGenerator)
+{
+    RunLua("clockless = (os.time == nil and os.clock == nil and os.date == nil) and 1 or 0");
+    EXPECT_EQ(LuaNumber("clockless"), 1);
+    State().GetAIRandom().Seed(5);
+    RunLua("first = math.random(1, 1000)");
+    EXPECT_EQ(State().GetAIRandom().GetCount(), 1u);
+    State().GetAIRandom().Seed(5);
+    RunLua("second = math.random(1, 1000)");
+    EXPECT_EQ(LuaNumber("first"), LuaNumber("second"));
+    EXPECT_GE(LuaNumber("first"), 1);
+    EXPECT_LE(LuaNumber("first"), 1000);
+}
+
+TEST_F(MinistersTest, TheSpamPenaltyCountsWholeDaysAcrossTheYearsEnd)
+{
+    const CCountryTag france = LookupCountryTag("FRA");
+    CAIForeignMinister& minister = ForeignMinister("GER");
+    CDiplomacyStatus& status = *LookupCountryTag("GER").GetCountry()->GetRelation(france);
+    EXPECT_EQ(minister.GetSpamPenalty(france), 0.0f) << "France has no human player";
+    State().SetController(france, CGameState::kLocalController);
+    struct Case
+    {
+        CKovDate sent;
+        CKovDate today;
+        float penalty;
+    };
+    const Case cases[] = {
+        {CKovDate(1937, 3, 1), CKovDate(1937, 3, 6), 190.0f},
+        {CKovDate(1936, 12, 27), CKovDate(1937, 1, 3), 170.0f},
+        {CKovDate(1936, 1, 1), CKovDate(1937, 1, 3), 0.0f},
+        {CKovDate(1937, 3, 1), CKovDate(1937, 4, 1), 0.0f},
+    };
+    for (const Case& test : cases) {
+        status.SetLastSendDiplomat(test.sent);
+        State().SetDate(test.today);
+        EXPECT_EQ(minister.GetSpamPenalty(france), test.penalty) << test.today.GetTotalDays();
+    }
+    State().SetController(france, CGameState::kAIController);
+}
+
+} // namespace

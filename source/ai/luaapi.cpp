@@ -10,14 +10,13 @@
 #include "source/ai/aistrategy.h"
 #include "source/ai/kovai.h"
 #include "source/ai/luabinding.h"
+#include "source/ai/luacommands.h"
 #include "source/ai/luacontainers.h"
+#include "source/ai/luacountry.h"
 #include "source/ai/luamapunits.h"
 #include "source/config/rule.h"
-#include "source/country/country.h"
-#include "source/country/countrycommands.h"
 #include "source/country/countrylist.h"
 #include "source/country/countrytag.h"
-#include "source/country/slidercommands.h"
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -38,7 +37,6 @@
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/events/decision.h"
-#include "source/game/gamestate.h"
 #include "source/map/building.h"
 #include "source/map/continent.h"
 #include "source/map/province.h"
@@ -113,7 +111,7 @@ const CLuaClass kLuaClasses[] = {
     {"CCountryTag", BindCountryTag},
     {"CNullTag", BindNullTag},
     {"CCountryDataBase", BindCountryDataBase},
-    {"CCountry", Empty<CCountry>},
+    {"CCountry", BindCountry},
     {"CLawGroup", Empty<CLawGroup>},
     {"CLaw", Empty<CLaw>},
     {"CIdeologyData", Empty<CIdeologyData>},
@@ -135,7 +133,7 @@ const CLuaClass kLuaClasses[] = {
     {"CFaction", Empty<CFaction>},
     {"CAlignment", Empty<CAlignment>},
     {"CGoodsPool", Empty<CGoodsPool>},
-    {"CCurrentGameState", Empty<CCurrentGameState>},
+    {"CCurrentGameState", BindCurrentGameState},
     {"CTradeRoute", Empty<CTradeRoute>},
     {"CDiplomaticAction", Empty<CDiplomaticAction>},
     {"CTradeAction", PendingDerived<37, CDiplomaticAction>},
@@ -163,13 +161,13 @@ const CLuaClass kLuaClasses[] = {
     {"CAIIntel", Pending<59>},
     {"CUnitList", BindUnitList},
     {"CDistributionSetting", Empty<CDistributionSetting>},
-    {"CCommand", Empty<CCommand>},
+    {"CCommand", BindCommand},
     {"CConstructSingleUnitCommand", PendingDerived<63, CCommand>},
     {"CConstructUnitCommand", PendingDerived<64, CCommand>},
     {"CCancelUnitConstructionCommand", PendingDerived<65, CCommand>},
     {"SubUnitList", BindSubUnitList},
-    {"CChangeInvestmentCommand", EmptyDerived<CChangeInvestmentCommand, CCommand>},
-    {"CChangeLeadershipCommand", EmptyDerived<CChangeLeadershipCommand, CCommand>},
+    {"CChangeInvestmentCommand", BindChangeInvestmentCommand},
+    {"CChangeLeadershipCommand", BindChangeLeadershipCommand},
     {"CSubUnitConstructionEntry", BindSubUnitConstructionEntry},
     {"CBuilding", BindBuilding},
     {"CConstructBuildingCommand", PendingDerived<71, CCommand>},
@@ -188,7 +186,7 @@ const CLuaClass kLuaClasses[] = {
     {"CTechnologyDataBase", BindTechnologyDataBase},
     {"CStartResearchCommand", PendingDerived<85, CCommand>},
     {"CLawDataBase", Empty<CLawDataBase>},
-    {"CChangeLawCommand", EmptyDerived<CChangeLawCommand, CCommand>},
+    {"CChangeLawCommand", BindChangeLawCommand},
     {"CLiberateCountryCommand", PendingDerived<88, CCommand>},
     {"CToggleMobilizationCommand", PendingDerived<89, CCommand>},
     {"CConstructConvoyCommand", PendingDerived<90, CCommand>},

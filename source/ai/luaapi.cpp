@@ -9,16 +9,15 @@
 #include "morvanelib/net/command.h"
 #include "source/ai/aistrategy.h"
 #include "source/ai/luabinding.h"
+#include "source/ai/luacommands.h"
 #include "source/ai/luacontainers.h"
+#include "source/ai/luacountry.h"
 #include "source/ai/luadiplomacy.h"
 #include "source/ai/luamapunits.h"
 #include "source/ai/luapolitics.h"
 #include "source/config/rule.h"
-#include "source/country/country.h"
-#include "source/country/countrycommands.h"
 #include "source/country/countrylist.h"
 #include "source/country/countrytag.h"
-#include "source/country/slidercommands.h"
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -38,6 +37,7 @@
 #include "source/economy/strategicwarfare.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
+#include "source/events/decision.h"
 #include "source/game/gamestate.h"
 #include "source/map/building.h"
 #include "source/map/continent.h"
@@ -110,7 +110,7 @@ const CLuaClass kLuaClasses[] = {
     {"CCountryTag", BindCountryTag},
     {"CNullTag", BindNullTag},
     {"CCountryDataBase", BindCountryDataBase},
-    {"CCountry", Empty<CCountry>},
+    {"CCountry", BindCountry},
     {"CLawGroup", BindLawGroup},
     {"CLaw", BindLaw},
     {"CIdeologyData", BindIdeologyData},
@@ -132,7 +132,7 @@ const CLuaClass kLuaClasses[] = {
     {"CFaction", BindFaction},
     {"CAlignment", BindAlignment},
     {"CGoodsPool", BindGoodsPool},
-    {"CCurrentGameState", Empty<CCurrentGameState>},
+    {"CCurrentGameState", BindCurrentGameState},
     {"CTradeRoute", BindTradeRoute},
     {"CDiplomaticAction", BindDiplomaticAction},
     {"CTradeAction", BindTradeAction},
@@ -160,13 +160,13 @@ const CLuaClass kLuaClasses[] = {
     {"CAIIntel", Pending<59>},
     {"CUnitList", BindUnitList},
     {"CDistributionSetting", BindDistributionSetting},
-    {"CCommand", Empty<CCommand>},
+    {"CCommand", BindCommand},
     {"CConstructSingleUnitCommand", PendingDerived<63, CCommand>},
     {"CConstructUnitCommand", PendingDerived<64, CCommand>},
     {"CCancelUnitConstructionCommand", PendingDerived<65, CCommand>},
     {"SubUnitList", BindSubUnitList},
-    {"CChangeInvestmentCommand", EmptyDerived<CChangeInvestmentCommand, CCommand>},
-    {"CChangeLeadershipCommand", EmptyDerived<CChangeLeadershipCommand, CCommand>},
+    {"CChangeInvestmentCommand", BindChangeInvestmentCommand},
+    {"CChangeLeadershipCommand", BindChangeLeadershipCommand},
     {"CSubUnitConstructionEntry", BindSubUnitConstructionEntry},
     {"CBuilding", BindBuilding},
     {"CConstructBuildingCommand", PendingDerived<71, CCommand>},
@@ -185,7 +185,7 @@ const CLuaClass kLuaClasses[] = {
     {"CTechnologyDataBase", BindTechnologyDataBase},
     {"CStartResearchCommand", PendingDerived<85, CCommand>},
     {"CLawDataBase", BindLawDataBase},
-    {"CChangeLawCommand", EmptyDerived<CChangeLawCommand, CCommand>},
+    {"CChangeLawCommand", BindChangeLawCommand},
     {"CLiberateCountryCommand", PendingDerived<88, CCommand>},
     {"CToggleMobilizationCommand", PendingDerived<89, CCommand>},
     {"CConstructConvoyCommand", PendingDerived<90, CCommand>},

@@ -78,6 +78,13 @@ int PushIteratorElement(lua_State* state, const T& element)
 }
 
 template <class T>
+const T& SameElement(const T& element)
+{
+    return element;
+}
+
+// kConvert gives what Lua sees of an element (a province for its id).
+template <class T, auto kConvert = &SameElement<T>>
 int ListIteratorNext(lua_State* state)
 {
     auto* iterator = static_cast<CListIteratorState<T>*>(lua_touserdata(state, lua_upvalueindex(1)));
@@ -91,7 +98,7 @@ int ListIteratorNext(lua_State* state)
     }
     iterator->next = node->next;
     iterator->count = iterator->list->GetSize();
-    return PushIteratorElement(state, node->value);
+    return PushIteratorElement(state, kConvert(node->value));
 }
 
 template <class T>
@@ -108,12 +115,12 @@ int ArrayIteratorNext(lua_State* state)
 }
 
 // Pushes the iterator function over the list, starting at its present head.
-template <class T>
+template <class T, auto kConvert = &SameElement<T>>
 void MakeListIterator(lua_State* state, const CList<T>& list)
 {
     void* storage = lua_newuserdata(state, sizeof(CListIteratorState<T>));
     new (storage) CListIteratorState<T>{&list, list.GetHead(), list.GetSize(), list.GetHead(), GetLuaCallSerial()};
-    lua_pushcclosure(state, &ListIteratorNext<T>, 1);
+    lua_pushcclosure(state, &ListIteratorNext<T, kConvert>, 1);
 }
 
 template <class T>

@@ -795,6 +795,8 @@ public:
     CList<CCountryTag>& GetPossibleLiberations();
     bool MayLiberateCountries();
     bool CanCreatePuppet() const;
+    // GetPossiblePuppets into the list GetPossibleLiberations shares.
+    CList<CCountryTag>& RefillPossiblePuppets();
     // The exile's supplies and fuel go to the host of its acting capital.
     void SendExileGoods();
     // Missions (countrymissions.cpp): the daily step ends a mission that

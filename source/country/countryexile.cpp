@@ -196,6 +196,12 @@ bool CCountry::MayLiberateCountries()
     return !GetPossibleLiberations().IsEmpty();
 }
 
+CList<CCountryTag>& CCountry::RefillPossiblePuppets()
+{
+    m_candidateList = GetPossiblePuppets();
+    return m_candidateList;
+}
+
 bool CCountry::CanCreatePuppet() const
 {
     return !GetPossiblePuppets().IsEmpty();

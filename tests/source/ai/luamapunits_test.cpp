@@ -10,21 +10,18 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/lua/luainterface.h"
-#include "source/ai/luaapi.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
-#include "source/game/headlessgame.h"
 #include "source/map/building.h"
 #include "source/map/continent.h"
 #include "source/map/province.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "tests/morvanelib/log/logrecorder.h"
-#include "tests/source/ai/luachunk.h"
-#include "tests/source/game/samplegame.h"
+#include "tests/source/ai/luasamplegame.h"
 
 namespace
 {
@@ -34,24 +31,18 @@ using ::testing::StartsWith;
 
 // The sample world on its first day, with the API in the game's Lua state
 // and a Lua function find_technology(key).
-class LuaMapUnitsTest : public CSampleGameTest
+class LuaMapUnitsTest : public CLuaSampleGameTest
 {
 protected:
     void SetUp() override
     {
-        CSampleGameTest::SetUp();
-        m_game.StartNewGame();
-        m_game.SetUp(1936);
-        RegisterLuaAPI(0);
-        m_state = GetLuaState(0)->m_state;
+        CLuaSampleGameTest::SetUp();
         Run("function find_technology(key)\n"
             "  for technology in CTechnologyDataBase.GetTechnologies() do\n"
             "    if tostring(technology:GetKey()) == key then return technology end\n"
             "  end\n"
             "end");
     }
-
-    std::string Run(const std::string& code) { return RunLuaChunk(m_state, code); }
 
     template <class T>
     void SetGlobal(const char* name, const T& value)
@@ -90,9 +81,6 @@ protected:
         return nullptr;
     }
 
-    CLogRecorder m_log;
-    CHeadlessGame m_game;
-    lua_State* m_state = nullptr;
 };
 
 TEST_F(LuaMapUnitsTest, ProvincesAnswerAsTheGameSeesThem)

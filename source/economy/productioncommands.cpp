@@ -117,14 +117,15 @@ const CBuilding* CConstructBuildingCommand::ResolveBuilding() const
     return m_building >= 1 && m_building < buildings.GetBuildingCount() ? buildings.GetBuilding(m_building) : nullptr;
 }
 
-// Province 0 places nothing: the item waits as a deployment when done. A
-// country builds only where it holds the province.
+// Province 0 places nothing: the item waits as a deployment when done, which
+// only a building without a fixed place can. A country builds only where it
+// holds the province.
 bool CConstructBuildingCommand::IsValid()
 {
     if (!GetCommandCountry(m_country) || !ResolveBuilding() || !IsRunLength(m_amount) || !IsFreeId(m_id))
         return false;
     if (m_province == 0)
-        return true;
+        return ResolveBuilding()->IsCapital();
     const CProvince* province = GetCurrentGameState().GetProvince(m_province);
     return province && province->GetController() == m_country;
 }
@@ -157,19 +158,24 @@ void CConstructBuildingCommand::Execute()
     const CBuilding& building = *ResolveBuilding();
     CProvince* province = m_province == 0 ? nullptr : GetCurrentGameState().GetProvince(m_province);
     CConstruction* item = nullptr;
+    int amount = m_amount;
     if (province) {
         const CProvinceBuilding* standing = province->GetProvinceBuilding(&building);
         int level = standing ? standing->GetSize().GetTruncated() : 0;
         item = FindQueuedItem(country, building, level);
+        // Levels past the building's maximum would cost industry and raise nothing.
+        amount = std::max(0, std::min(m_amount, building.GetMaxLevel() - level));
         if (item)
-            item->SetSize(item->GetSize() + std::min(m_amount, building.GetMaxLevel() - level));
+            item->SetSize(item->GetSize() + amount);
+        else if (amount == 0)
+            return;
     }
     if (!item) {
         auto made = std::make_unique<CBuildingConstruction>();
         made->SetID(m_id);
         made->SetCountry(m_country);
         made->SetBuilding(&building);
-        made->SetSize(m_amount);
+        made->SetSize(amount);
         made->SetCost(country.GetBuildCost(building));
         made->SetDuration(CFixedPoint(country.GetBuildingTime(building)));
         item = made.get();
@@ -386,10 +392,11 @@ void CConstructUnitCommand::ReadField(CTokenReader& reader, int key)
     }
 }
 
-// A licensed design is built to the levels of the country that sold it.
+// A licensed design would be built to the levels of the country that sold
+// it; no licence can be held yet, so another country's designs are refused.
 const CCountry* CConstructUnitCommand::GetDesigner() const
 {
-    return m_builder.GetIndex() == 0 ? CUnitOrderCommand::GetDesigner() : GetCommandCountry(m_builder);
+    return m_builder.GetIndex() == 0 || m_builder == m_country ? CUnitOrderCommand::GetDesigner() : nullptr;
 }
 
 void CConstructUnitCommand::Execute()

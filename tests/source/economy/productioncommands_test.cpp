@@ -122,11 +122,13 @@ TEST_F(ProductionCommandsTest, ABuildingOrderQueuesLevelsAndASecondOneJoinsIt)
     Run(past);
     const int standing = GetCurrentGameState().GetProvince(kHamburg)->GetProvinceBuilding(&industry)->GetSize().GetTruncated();
     EXPECT_EQ(item->GetSize(), industry.GetMaxLevel() - standing) << "no level passes the maximum";
+    CConstructBuildingCommand full(germany.GetCountryTag(), industry, kHamburg, 1);
+    Run(full);
+    EXPECT_EQ(item->GetSize(), industry.GetMaxLevel() - standing) << "a full building takes no more";
+    EXPECT_EQ(germany.GetProductionQueue().GetSize(), queued + 1);
 
     CConstructBuildingCommand nowhere(germany.GetCountryTag(), industry, 0, 1);
-    Run(nowhere);
-    EXPECT_EQ(germany.GetProductionQueue().GetSize(), queued + 2);
-    EXPECT_EQ(Last(germany)->GetLocation(), nullptr);
+    EXPECT_FALSE(nowhere.IsValid()) << "a building with a fixed place needs its province";
 }
 
 TEST_F(ProductionCommandsTest, ADivisionOrderIsNamedChargedAndRefundedWhenCancelled)
@@ -262,6 +264,8 @@ TEST_F(ProductionCommandsTest, OrdersWithBadTypesCountsOrPlacesAreRefused)
         new CConstructUnitCommand(ger, Types({"infantry_brigade"}), kBerlin, 1, false, CCountryTag(),
                                   Country("FRA").GetUnits().GetHead()->value->GetID()));
     add("a unit whose ids name an item", new CConstructUnitCommand(usedIds));
+    add("a unit of another country's design",
+        new CConstructUnitCommand(ger, Types({"infantry_brigade"}), kBerlin, 1, false, LookupCountryTag("FRA"), CID()));
     add("levels beyond research", new CConstructSingleUnitCommand(ger, infantry, kBerlin, 1, tooHigh, CID()));
     add("more levels than technologies", new CConstructSingleUnitCommand(ger, infantry, kBerlin, 1, tooMany, CID()));
     add("no transports", new CConstructConvoyCommand(ger, false, 0));

@@ -242,10 +242,12 @@ bool CKovAI::Post(const CCommand& command) const
     return true;
 }
 
-// Only the AI's own country proposes or answers through it.
+// Only the AI's own country proposes (as actor) or answers (as recipient)
+// through it.
 bool CKovAI::PostAction(CDiplomaticAction& action) const
 {
-    if (!(action.GetActor() == m_country) && !(action.GetRecipient() == m_country))
+    const bool proposal = action.GetType() == CDiplomaticAction::PROPOSE;
+    if (!((proposal ? action.GetActor() : action.GetRecipient()) == m_country))
         return false;
     return Post(*action.CreateCommand());
 }

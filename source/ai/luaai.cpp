@@ -212,16 +212,15 @@ std::string PopError(lua_State* state)
 // math.random as Lua defines it, drawn from the AI generator.
 int DrawAIRandom(lua_State* state)
 {
-    CCountedRandom& random = GetCurrentGameState().GetAIRandom();
     const int arguments = lua_gettop(state);
     if (arguments == 0) {
-        lua_pushnumber(state, static_cast<lua_Number>(random.GetInteger()) / 2147483648.0);
+        lua_pushnumber(state, static_cast<lua_Number>(DrawAI()) / 2147483648.0);
         return 1;
     }
     const lua_Integer low = arguments >= 2 ? luaL_checkinteger(state, 1) : 1;
     const lua_Integer high = luaL_checkinteger(state, arguments >= 2 ? 2 : 1);
     luaL_argcheck(state, low <= high && high - low < 2147483647, arguments >= 2 ? 2 : 1, "interval is empty");
-    lua_pushinteger(state, low + random.GetInteger() % (high - low + 1));
+    lua_pushinteger(state, low + DrawAI() % (high - low + 1));
     return 1;
 }
 

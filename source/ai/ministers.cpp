@@ -14,9 +14,11 @@
 
 const std::vector<int> kWarAndControlEvents = {kAIEventWarLeft, kAIEventWarJoined, kAIEventControllerChanged};
 
+// The generator's draws run over the whole signed range: a negative one
+// would make a countdown that never reaches 0 again.
 int DrawAI()
 {
-    return GetCurrentGameState().GetAIRandom().GetInteger();
+    return GetCurrentGameState().GetAIRandom().GetInteger() & 0x7FFFFFFF;
 }
 
 CAIMinister::CAIMinister(CKovAI& owner, const CTiming& timing)

@@ -20,7 +20,7 @@ struct lua_State;
 // The events the foreign, production and espionage ministers listen to.
 extern const std::vector<int> kWarAndControlEvents;
 
-// One draw from the game state's AI generator.
+// One draw from the game state's AI generator, 0 to 2147483647.
 int DrawAI();
 
 class CAIMinister : public CAIAgent

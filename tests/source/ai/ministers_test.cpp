@@ -141,6 +141,21 @@ TEST_F(MinistersTest, ADecisionWeighedOneOrMoreIsTakenByCommand)
     EXPECT_TRUE(yugoslavia.GetFlags().HasFlag("balkan_entente"));
 }
 
+TEST_F(MinistersTest, AnAIPostsNoProposalInAnotherCountrysName)
+{
+    const CCountryTag hungary = LookupCountryTag("HUN");
+    const CCountryTag czechoslovakia = LookupCountryTag("CZE");
+    CKovAI& czechAI = *State().FindAI(czechoslovakia.GetIndex());
+    hungary.GetCountry()->ChangeNeutrality(CFixedPoint(-100));
+    hungary.GetCountry()->ChangeDiplomaticInfluence(CFixedPoint(100));
+    CDeclareWarAction declaration(hungary, czechoslovakia, State().GetDate());
+    ASSERT_TRUE(declaration.IsSelectable());
+    EXPECT_FALSE(czechAI.PostAction(declaration));
+    RunCommands();
+    EXPECT_FALSE(hungary.GetCountry()->IsEnemy(czechoslovakia));
+    EXPECT_TRUE(State().FindAI(hungary.GetIndex())->PostAction(declaration)) << "Hungary's own AI may";
+}
+
 TEST_F(MinistersTest, AReadyPreparedWarIsDeclaredOnce)
 {
     CCountry& hungary = *LookupCountryTag("HUN").GetCountry();
@@ -161,6 +176,22 @@ TEST_F(MinistersTest, AReadyPreparedWarIsDeclaredOnce)
     minister.Tick();
     RunCommands();
     EXPECT_EQ(State().GetActiveWars().GetSize(), wars + 1);
+}
+
+TEST_F(MinistersTest, EveryCountdownAndScriptDrawStaysInItsRangeWhateverTheGeneratorGives)
+{
+    CAIForeignMinister& minister = ForeignMinister("GER");
+    State().GetAIRandom().Seed(11);
+    for (int tick = 0; tick < 200; ++tick) {
+        minister.Tick();
+        ASSERT_GE(minister.GetCountdown(), 10) << tick;
+        ASSERT_LE(minister.GetCountdown(), 26) << tick;
+    }
+    RunLua("low, high = 2, 0 for i = 1, 200 do local d = math.random(3) local f = math.random() "
+           "if d < low then low = d end if d > high then high = d end "
+           "if f < 0 or f >= 1 then high = 99 end end");
+    EXPECT_EQ(LuaNumber("low"), 1);
+    EXPECT_EQ(LuaNumber("high"), 3);
 }
 
 TEST_F(MinistersTest, TheAIsScriptsReadNoClockAndDrawFromTheAIGenerator)

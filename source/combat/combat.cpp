@@ -130,8 +130,26 @@ void CCombatant::ReadUnit(CTokenReader& reader)
     ref.Read(reader);
     if (IsCheckingSaveGame())
         return;
-    if (CUnit* unit = ref.ResolveUnit())
-        AddUnit(*unit);
+    CUnit* unit = ref.ResolveUnit();
+    if (!unit)
+        return;
+    const CSubUnitTargets targets = GetSubUnitTargets(*unit);
+    AddUnit(*unit);
+    RestoreSubUnitTargets(targets);
+}
+
+CCombatant::CSubUnitTargets CCombatant::GetSubUnitTargets(const CUnit& unit)
+{
+    CSubUnitTargets targets;
+    for (const auto* node = unit.GetSubUnitList().GetHead(); node; node = node->next)
+        targets.emplace_back(node->value, node->value->GetTargetUnit());
+    return targets;
+}
+
+void CCombatant::RestoreSubUnitTargets(const CSubUnitTargets& targets)
+{
+    for (const auto& [subUnit, target] : targets)
+        subUnit->SetTargetUnit(target);
 }
 
 void CCombatant::ReadSunkShip(CTokenReader& reader)

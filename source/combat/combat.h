@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "morvanelib/core/fixedpoint.h"
@@ -15,6 +16,7 @@ class CCombat;
 class CCombatEvent;
 class CLeader;
 class CProvince;
+class CReferenceObject;
 class CSubUnit;
 class CTerrain;
 class CUnit;
@@ -111,6 +113,11 @@ protected:
     // The same for one ship or wing.
     void AddModifier(CSubUnit& subUnit, int kind, CFixedPoint attack, CFixedPoint defence);
     void AddToSize(int typeIndex, int amount);
+    // The targets of a read unit's sub-units, to set back once adding the
+    // unit to the side has cleared them.
+    using CSubUnitTargets = std::vector<std::pair<CSubUnit*, CReferenceObject*>>;
+    static CSubUnitTargets GetSubUnitTargets(const CUnit& unit);
+    static void RestoreSubUnitTargets(const CSubUnitTargets& targets);
     // Reads an integer list of exactly the values' count into them; another
     // count is logged with its line and refuses the save.
     static void ReadFixedCountList(CTokenReader& reader, std::vector<int>& values, const char* name,

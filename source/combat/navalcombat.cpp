@@ -95,13 +95,9 @@ void CNavalCombatant::ReadField(CTokenReader& reader, int key)
     }
     if (!unit)
         return;
-    // Its ships keep the targets the save gives them.
-    std::vector<std::pair<CSubUnit*, CReferenceObject*>> targets;
-    for (const auto* node = unit->GetSubUnitList().GetHead(); node; node = node->next)
-        targets.emplace_back(node->value, node->value->GetTargetUnit());
+    const CSubUnitTargets targets = GetSubUnitTargets(*unit);
     Enlist(*unit);
-    for (const auto& [ship, target] : targets)
-        ship->SetTargetUnit(target);
+    RestoreSubUnitTargets(targets);
 }
 
 void CNavalCombatant::SetInitialPositioning()
@@ -258,6 +254,13 @@ void CNavalCombat::Start()
     static_cast<CNavalCombatant*>(GetAttacker())->SetInitialPositioning();
     static_cast<CNavalCombatant*>(GetDefender())->SetInitialPositioning();
     CCombat::Start();
+}
+
+void CNavalCombat::AfterRead()
+{
+    CCombat::AfterRead();
+    if (GetElapsed() == -1)
+        MarkNotStarted();
 }
 
 bool CNavalCombat::HourlyRound()

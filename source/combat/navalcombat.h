@@ -89,6 +89,8 @@ public:
     int GetKind() const override { return kCombatNaval; }
     // Both sides take their first positioning, attackers first.
     void Start() override;
+    // A battle saved before its first hour still draws its positioning then.
+    void AfterRead() override;
     // The common hour, then the chance that the fleets break off.
     bool HourlyRound() override;
 

@@ -120,6 +120,21 @@ TEST_F(AirCombatTest, AWingKeepsItsTargetUntilTheTargetLeaves)
     EXPECT_NE(next->GetUnit(), target->GetUnit());
 }
 
+TEST_F(AirCombatTest, AWingKeepsItsTargetAcrossASaveAndLoad)
+{
+    CAir& fighters = AirGroup(kGer, kMidfield, WingType({{kStatAirAttack, 1}}), Fighting());
+    CAir& enemy = AirGroup(kFra, kMidfield, WingType({}), Fighting());
+    CCombat& battle = AirBattle(fighters, enemy);
+    CSubUnit& wing = FirstSubUnit(fighters);
+    CSubUnit* target = static_cast<CAirCombatant&>(*battle.GetAttacker()).ChooseTarget(*battle.GetDefender(), wing);
+    ASSERT_NE(target, nullptr);
+    const std::string written = WriteToText(Manager());
+    ForgetBattles();
+    ASSERT_TRUE(ReadManager(written));
+    EXPECT_EQ(wing.GetTargetUnit(), target);
+    EXPECT_EQ(WriteToText(Manager()), written);
+}
+
 // Groups that do not seek a fight in the air do not start another one.
 TEST_F(AirCombatTest, AnUndecidedAirBattleEndsAfterItsFourthHourWithoutAReport)
 {

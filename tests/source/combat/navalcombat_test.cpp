@@ -445,6 +445,22 @@ TEST_F(NavalCombatTest, ANavalBattleReadsBackAsItWasWrittenWithoutDrawing)
     ClearAll();
 }
 
+TEST_F(NavalCombatTest, ABattleSavedBeforeItsFirstHourDrawsItsPositioningOnceLoaded)
+{
+    const CSubUnitDefinition type = ShipType({});
+    Fight(Fleet(kGer, type), Fleet(kFra, type));
+    const std::string written = WriteToText(Manager());
+    ForgetBattles();
+    ASSERT_TRUE(ReadManager(written));
+    CCombat& read = *Manager().GetCombats().GetHeadData();
+    EXPECT_FALSE(read.IsStarted());
+    const long long draws = GetGlobalRandomCount();
+    Manager().HourlyCombatUpdate();
+    EXPECT_GE(GetGlobalRandomCount(), draws + 2) << "each side's positioning is drawn";
+    EXPECT_GT(Side(read.GetAttacker()).GetPositioning(), CFixedPoint());
+    ClearAll();
+}
+
 TEST_F(NavalCombatTest, AnArmyNamedInANavalBattleIsPassedOver)
 {
     CArmy& army = Deploy(kGer, kMidfield);

@@ -19,13 +19,16 @@ CAIAgent::~CAIAgent()
     }
 }
 
+// A child finishing in its own update leaves the list only after the walk.
 void CAIAgent::Update()
 {
     CAISubscriber::Update();
+    m_children.BeginWalk();
     for (const auto* node = m_children.GetHead(); node; node = node->next) {
         if (!node->deleted)
             node->value->Update();
     }
+    m_children.RemoveMarked();
 }
 
 void CAIAgent::SetParent(CAIAgent* parent)

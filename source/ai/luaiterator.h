@@ -92,6 +92,10 @@ int ListIteratorNext(lua_State* state)
     if (iterator->next && !iterator->IsNextLinked())
         iterator->next = nullptr;
     const auto* node = iterator->next;
+    // A node removed while the game walks the list stays linked until the
+    // walk ends; its value may be gone already.
+    while (node && node->deleted)
+        node = node->next;
     if (!node) {
         lua_pushnil(state);
         return 1;

@@ -20,7 +20,12 @@ public:
     {
     }
 
-    void Tick() override { m_calls.push_back(m_name + " tick"); }
+    void Tick() override
+    {
+        m_calls.push_back(m_name + " tick");
+        if (m_finishOnTick)
+            Finish();
+    }
     void OnArmyArrived(CUnit*) override
     {
         m_calls.push_back(m_name + " arrived");
@@ -30,6 +35,7 @@ public:
     void OnReleased() override { m_calls.push_back(m_name + " released"); }
 
     bool m_unsubscribeOnCall = false;
+    bool m_finishOnTick = false;
 
 private:
     std::string m_name;
@@ -103,6 +109,28 @@ TEST(AIAgentTest, LeavingALeavesNoNodeEvenDuringAWalk)
     third.Unsubscribe(kAIEventArmyArrived);
     NotifyAIArmyArrived(&army);
     EXPECT_EQ(CountNodes(kAIEventArmyArrived), 0);
+}
+
+TEST(AIAgentTest, AChildFinishingInItsTickLeavesTheParentOnceTheWalkEnds)
+{
+    std::vector<std::string> calls;
+    CRecordingAgent parent("parent", calls);
+    auto* first = new CRecordingAgent("first", calls);
+    auto* second = new CRecordingAgent("second", calls);
+    first->m_finishOnTick = true;
+    for (CRecordingAgent* child : {first, second}) {
+        child->SetParent(&parent);
+        parent.AddChild(child);
+        child->Activate();
+        child->SetCountdown(1);
+    }
+    parent.Activate();
+    parent.SetCountdown(5);
+    parent.Update();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first tick", "first released", "second tick"}));
+    ASSERT_EQ(parent.GetChildren().GetSize(), 1);
+    EXPECT_EQ(parent.GetChildren().GetHeadData(), second);
+    delete first;
 }
 
 TEST(AIAgentTest, ReleasingAParentHandsItsChildrenBackAndDeletingItDeletesThem)

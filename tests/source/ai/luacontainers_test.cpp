@@ -226,6 +226,17 @@ TEST_F(LuaContainersTest, IteratorsWalkTheLiveContainerAndEndWithNil)
         EXPECT_EQ(Run(c.code), c.result) << c.code;
 }
 
+TEST_F(LuaContainersTest, NodesRemovedDuringTheGamesOwnWalkAreSkipped)
+{
+    for (int id : {5, 3, 9, 7})
+        g_ids.AddTail(id);
+    g_ids.BeginWalk();
+    g_ids.Remove(3);
+    g_ids.Remove(7);
+    EXPECT_EQ(Run("local s = '' for id in GetIds() do s = s .. id .. ' ' end return s"), "string 5 9 ");
+    g_ids.RemoveMarked();
+}
+
 TEST_F(LuaContainersTest, ElementsHeldByValueAreCopies)
 {
     g_tags.AddTail(LookupCountryTag("GER"));

@@ -5,7 +5,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "morvanelib/core/random.h"
 #include "morvanelib/lua/luainterface.h"
 #include "morvanelib/net/command.h"
 #include "source/ai/aiagent.h"

@@ -2,9 +2,6 @@
 
 #include <stdexcept>
 
-#include "morvanelib/core/array.h"
-#include "morvanelib/core/fixedpoint.h"
-#include "morvanelib/core/list.h"
 #include "morvanelib/lua/luainterface.h"
 #include "morvanelib/net/command.h"
 #include "source/ai/aistrategy.h"
@@ -15,39 +12,6 @@
 #include "source/ai/luadiplomacy.h"
 #include "source/ai/luamapunits.h"
 #include "source/ai/luapolitics.h"
-#include "source/config/rule.h"
-#include "source/country/countrylist.h"
-#include "source/country/countrytag.h"
-#include "source/diplomacy/callallyaction.h"
-#include "source/diplomacy/declarewaraction.h"
-#include "source/diplomacy/diplomacystatus.h"
-#include "source/diplomacy/diplomaticaction.h"
-#include "source/diplomacy/traderoute.h"
-#include "source/diplomacy/war.h"
-#include "source/economy/alignment.h"
-#include "source/economy/convoy.h"
-#include "source/economy/distributionsetting.h"
-#include "source/economy/faction.h"
-#include "source/economy/goodspool.h"
-#include "source/economy/government.h"
-#include "source/economy/ideology.h"
-#include "source/economy/ideologydata.h"
-#include "source/economy/law.h"
-#include "source/economy/spypresence.h"
-#include "source/economy/strategicwarfare.h"
-#include "source/economy/technology.h"
-#include "source/economy/technologystatus.h"
-#include "source/events/decision.h"
-#include "source/game/gamestate.h"
-#include "source/map/building.h"
-#include "source/map/continent.h"
-#include "source/map/province.h"
-#include "source/map/theatre.h"
-#include "source/modifiers/modifier.h"
-#include "source/units/subunitdatabase.h"
-#include "source/units/subunitdefinition.h"
-#include "source/units/unit.h"
-#include "source/units/unitlist.h"
 
 namespace
 {
@@ -94,8 +58,6 @@ struct CLuaClass
     const char* name;
     luabind::scope (*bind)(const char* name);
 };
-
-using CCountryTagList = CList<CCountryTag>;
 
 // Every base comes before the classes derived from it.
 const CLuaClass kLuaClasses[] = {

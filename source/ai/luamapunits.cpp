@@ -112,9 +112,9 @@ const CList<CResearchBonus>& GetResearchBonus(const CTechnology& technology)
 
 luabind::scope BindSubUnitDataBase(const char* name)
 {
-    return luabind::class_<CSubUnitDataBase>(name).scope[
+    return luabind::class_<CSubUnitDataBase>(name).scope[(
         luabind::def("GetSubUnitList", &GetSubUnitTypes, morvane_iterator_policy),
-        luabind::def("GetSubUnit", &FindSubUnit)];
+        luabind::def("GetSubUnit", &FindSubUnit))];
 }
 
 luabind::scope BindSubUnitDefinition(const char* name)
@@ -203,9 +203,9 @@ luabind::scope BindBuilding(const char* name)
 
 luabind::scope BindBuildingDataBase(const char* name)
 {
-    return luabind::class_<CBuildingDataBase>(name).scope[
+    return luabind::class_<CBuildingDataBase>(name).scope[(
         luabind::def("GetBuilding", &FindBuilding),
-        luabind::def("GetBuildingFromIndex", &GetBuildingFromIndex)];
+        luabind::def("GetBuildingFromIndex", &GetBuildingFromIndex))];
 }
 
 luabind::scope BindTechnologyCategory(const char* name)
@@ -269,7 +269,7 @@ luabind::scope BindNullTechnology(const char* name)
 
 luabind::scope BindTechnologyDataBase(const char* name)
 {
-    return luabind::class_<CTechnologyDataBase>(name).scope[
+    return luabind::class_<CTechnologyDataBase>(name).scope[(
         luabind::def("GetTechnologies", &CTechnologyDataBase::GetTechnologies, morvane_iterator_policy),
-        luabind::def("GetCategories", &CTechnologyDataBase::GetCategories, morvane_iterator_policy)];
+        luabind::def("GetCategories", &CTechnologyDataBase::GetCategories, morvane_iterator_policy))];
 }

@@ -439,11 +439,11 @@ luabind::scope BindSpyPresence(const char* name)
 luabind::scope BindLawDataBase(const char* name)
 {
     using luabind::def;
-    return luabind::class_<CLawDataBase>(name).scope[def("GetLawList", &LawList, morvane_iterator_policy),
+    return luabind::class_<CLawDataBase>(name).scope[(def("GetLawList", &LawList, morvane_iterator_policy),
                                                       def("GetGroups", &LawGroups, morvane_iterator_policy),
                                                       def("GetNumberOfLaws", &NumberOfLaws),
                                                       def("GetNumberOfLawGroups", &NumberOfLawGroups),
-                                                      def("GetLawGroup", &LawGroupAt), def("GetLaw", &LawAt)];
+                                                      def("GetLawGroup", &LawGroupAt), def("GetLaw", &LawAt))];
 }
 
 luabind::scope BindConvoy(const char* name)

@@ -123,11 +123,19 @@ void CGameServer::PostCommand(CCommand* posted)
             SendCommandPacket(*GetPeer(peer), WriteCommandPacket(*command));
         return;
     }
-    command->SetIdentity(++m_commandCounter);
-    m_outgoingBatch.AddTail(new CByteBuffer(WriteCommandPacket(*command)));
-    std::unique_ptr<CCommand> clone = command->Clone(m_session->GetNameString());
-    clone->SetIdentity(command->GetIdentity());
-    m_pendingOwnCommands.AddTail(clone.release());
+    // The host runs what the clients read from the packet, not the object
+    // it posted, so that a field the packet leaves out is missing everywhere.
+    command->SetIdentity(m_commandCounter + 1);
+    CByteBuffer packet = WriteCommandPacket(*command);
+    std::unique_ptr<CCommand> sent = ReadCommandPacket(packet.GetData(), packet.GetSize(), m_session->GetNameString());
+    if (!sent) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR)
+            << "Own command " << command->GetType() << " not sent: its packet does not read back\n";
+        return;
+    }
+    sent->SetIdentity(++m_commandCounter);
+    m_outgoingBatch.AddTail(new CByteBuffer(packet));
+    m_pendingOwnCommands.AddTail(sent.release());
 }
 
 void CGameServer::Update(bool)
@@ -154,12 +162,8 @@ void CGameServer::SendOwnCommands()
 {
     if (m_outgoingBatch.IsEmpty())
         return;
-    for (auto* node = m_pendingOwnCommands.GetHead(); node != nullptr; node = node->next) {
-        std::unique_ptr<CCommand> clone = node->value->Clone(m_session->GetNameString());
-        clone->SetIdentity(node->value->GetIdentity());
-        m_receivedCommands.AddTail(clone.release());
-    }
-    m_pendingOwnCommands.DeleteAll();
+    m_receivedCommands.AppendAll(m_pendingOwnCommands);
+    m_pendingOwnCommands.RemoveAll();
     SendTickCommands();
 }
 
@@ -285,9 +289,21 @@ void CGameServer::AcceptClient(ENetPeer& peer)
     peer.data = new int(machineId);
     enet_host_flush(m_host);
     SendGameState(peerIndex);
+    ResendUnexecutedCommands(peer);
     m_session->NotifyPeerJoined(peerIndex);
     enet_host_flush(m_host);
     Log(__LINE__) << "New Client Connected\n";
+}
+
+// Commands numbered before this machine had an id reached it too early to
+// be kept, and are in the game state only once they have run here: those
+// still waiting to run go to it again, to follow the game state.
+void CGameServer::ResendUnexecutedCommands(ENetPeer& peer)
+{
+    for (auto* node = m_receivedCommands.GetHead(); node != nullptr; node = node->next) {
+        if (!node->value->IsTargetAsynchronous())
+            SendCommandPacket(peer, WriteCommandPacket(*node->value));
+    }
 }
 
 void CGameServer::SetBackupHost(int machineId, unsigned int address)

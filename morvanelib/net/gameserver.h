@@ -48,6 +48,7 @@ private:
     void SendVersion(int peerIndex);
     void SendGameInfo(int peerIndex);
     void AcceptClient(ENetPeer& peer);
+    void ResendUnexecutedCommands(ENetPeer& peer);
     void SetBackupHost(int machineId, unsigned int address);
     void RelayCommand(ENetPeer& peer, const unsigned char* data, int length);
     // The record of the machine whose id the peer carries; null, logged, for

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "morvanelib/net/command.h"
@@ -270,6 +272,40 @@ TEST_F(GameServerTest, RelayNumbersAdmittedCommandsFromOneCounter)
     EXPECT_TRUE(std::any_of(m_log.begin(), m_log.end(), [](const CString& line) {
         return line.Find("COMMAND LOST! 1790; Sent: 65535; Received: ", 0) == 0;
     }));
+}
+
+// A machine admitted in the update that relays a command got that command
+// before its id, which a client drops, and the game state holds it only once
+// it has run: it must come again after the id.
+TEST_F(GameServerTest, CommandRelayedInTheUpdateOfAnAdmissionReachesTheNewMachine)
+{
+    CRawPeer& first = AddPeer();
+    Join(first);
+    CRawPeer& second = AddPeer();
+    CTestCommand command(10);
+    command.SetIdentity(2);
+    first.SendCommand(command);
+    second.SendRecord(EControlType::ConnectionRequest);
+    // Both packets wait at the host, to be handled in one update.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::deque<CPeerPacket> packets;
+    EXPECT_TRUE(StepUntil([&] {
+        for (CPeerPacket& packet : second.Take())
+            packets.push_back(packet);
+        return !Commands(packets).empty() && !Records(packets).empty();
+    }));
+    for (int step = 0; step < 5; ++step)
+        Step();
+    for (CPeerPacket& packet : second.Take())
+        packets.push_back(packet);
+    const auto id = std::find_if(packets.begin(), packets.end(), [](const CPeerPacket& packet) {
+        return packet.channel == CNetConnection::kControlChannel && packet.GetRecord().type == EControlType::MachineId;
+    });
+    ASSERT_NE(id, packets.end());
+    const std::vector<std::unique_ptr<CCommand>> afterId = Commands(std::deque<CPeerPacket>(id, packets.end()));
+    ASSERT_EQ(afterId.size(), 1u);
+    EXPECT_EQ(static_cast<CTestCommand&>(*afterId[0]).GetValue(), 10);
+    EXPECT_EQ(afterId[0]->GetIdentity(), 2u);
 }
 
 TEST_F(GameServerTest, AsynchronousOwnCommandGoesToItsTargetOnly)

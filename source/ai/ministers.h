@@ -135,7 +135,6 @@ public:
     explicit CAITechMinister(CKovAI& owner);
     void PushToLua(lua_State* state) override;
     // A further level is researched only when the script asks again.
-    void OnTechnologyRequeued(CCountry* country, const CTechnology* technology) override;
 
     bool CanResearch(const CTechnology* technology) const;
     // One weight per technology folder and one more: how the country's

@@ -11,7 +11,7 @@
 namespace
 {
 
-const CAIMinister::CTiming kTechTiming = {"TechMinister_Tick", 3, 17, {kAIEventTechnologyRequeued}};
+const CAIMinister::CTiming kTechTiming = {"TechMinister_Tick", 3, 17, {}};
 
 constexpr float kUpgradeWeight = 1.0f;
 constexpr float kOtherWeight = 0.2f;
@@ -21,12 +21,6 @@ constexpr float kNoSpread = 0.01f;
 
 CAITechMinister::CAITechMinister(CKovAI& owner) : CAIMinister(owner, kTechTiming)
 {
-}
-
-void CAITechMinister::OnTechnologyRequeued(CCountry* country, const CTechnology* technology)
-{
-    if (country != nullptr && country->GetCountryTag() == GetCountryTag())
-        country->GetResearchQueue().Remove(technology);
 }
 
 bool CAITechMinister::CanResearch(const CTechnology* technology) const

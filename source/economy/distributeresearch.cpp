@@ -49,8 +49,14 @@ void CDistributeResearch::DailyUpdate(CFixedPoint amount, bool)
         }
         node = next;
     }
+    // A computer country researches a further level only when its script
+    // asks again. Decided here from what every machine knows: its research
+    // minister lives on one machine only, and a change it made to the queue
+    // would put the machines out of step.
+    const bool requeues = !GetCurrentGameState().IsAIControlled(country.GetCountryTag());
     for (auto* node = requeue.GetHead(); node != nullptr; node = node->next) {
-        queue.AddTail(node->value);
+        if (requeues)
+            queue.AddTail(node->value);
         NotifyAISubscribers(kAIEventTechnologyRequeued, &CAISubscriber::OnTechnologyRequeued, &country, node->value);
     }
 }

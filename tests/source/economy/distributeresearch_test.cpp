@@ -36,6 +36,7 @@ protected:
     {
         CTechnologyCountryTest::SetUp();
         SetUpCountry(kTechnologies);
+        GetCurrentGameState().SetCountries({nullptr, &Germany()});
         GetCurrentGameState().SetDate(CKovDate(1936, 6, 1));
         Research().SetPercentage(CFixedPoint(100));
     }
@@ -74,7 +75,7 @@ TEST_F(DistributeResearchTest, EachQueuedTechnologyGetsAtMostOnePointADayFrontTo
 
 TEST_F(DistributeResearchTest, AOneLevelTechnologyLeavesTheQueueAndARepeatingOneGoesLast)
 {
-    GetCurrentGameState().SetPlayerCountry(Germany().GetCountryTag());
+    GetCurrentGameState().SetController(Germany().GetCountryTag(), CGameState::kLocalController);
     Queue({"once", "hard1", "repeat", "hard2"});
     CMessageHandler& messages = CMessageHandler::GetInstance();
     const int shown = messages.GetShownMessageCount();
@@ -85,6 +86,17 @@ TEST_F(DistributeResearchTest, AOneLevelTechnologyLeavesTheQueueAndARepeatingOne
     EXPECT_EQ(Germany().GetAbility(*GetTechnologyDataBase().GetCategoryByName("infantry_practical")), CFixedPoint(1));
     EXPECT_EQ(messages.GetShownMessageCount(), shown + 2);
     EXPECT_EQ(messages.GetLastMessageType(), CString("TECH_REPEAT"));
+}
+
+// Every machine must agree on the queue: the computer's further level waits
+// for its script, whichever machine runs that country's AI.
+TEST_F(DistributeResearchTest, AComputerCountryDoesNotQueueAFurtherLevelAgain)
+{
+    GetCurrentGameState().SetAIController(Germany().GetCountryTag());
+    Queue({"repeat", "hard1"});
+    Research().DailyUpdate(CFixedPoint(2), false);
+    EXPECT_EQ(QueueKeys(), "hard1 ");
+    EXPECT_EQ(Germany().GetTechnologyStatus().GetLevel(Technology("repeat")), 1);
 }
 
 } // namespace

@@ -61,7 +61,8 @@ public:
     // The ministers of a computer country, or those the local player has
     // handed to the AI.
     void CreateMinisters();
-    // Creates or removes the local player's ministers as the flags now say.
+    // Creates or removes ministers as the country's control and the local
+    // player's flags now say; run every hour.
     void ApplyAutomationFlags();
 
     bool IsComputerControlled() const { return m_computerControlled; }
@@ -106,6 +107,7 @@ private:
 
     bool IsLocalPlayers() const;
     bool IsMinisterAutomated(EMinister minister) const;
+    bool WantsMinister(EMinister minister) const;
     void AddMinister(EMinister minister);
     void RemoveMinister(EMinister minister);
     void TickMinisters();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
 #include "source/country/countrytag.h"
 
@@ -15,6 +16,7 @@ class CCommand;
 class CCountry;
 class CDiplomaticAction;
 class CSubUnitDefinition;
+class CTradeRoute;
 
 // A request of the AI for a sub-unit type, with its priority.
 struct CSubUnitRequest
@@ -93,6 +95,14 @@ public:
     // the AI's own country and its own test admits it from here.
     bool Post(const CCommand& command) const;
     bool PostAction(CDiplomaticAction& action) const;
+
+    // The squared distance of the two countries' alignment points over the
+    // faction join distance, and the straight-line distance.
+    CFixedPoint GetNormalizedAlignmentDistance(const CCountry& a, const CCountry& b) const;
+    CFixedPoint GetCountryAlignmentDistance(const CCountry& a, const CCountry& b) const;
+    // The route moves some goods (money aside) one way while the country
+    // already trades it the other way today.
+    bool AlreadyTradingResourceOtherWay(const CTradeRoute& route) const;
 
 private:
     enum EMinister

@@ -11,10 +11,13 @@
 
 #include "bench/countryworld.h"
 #include "morvanelib/lua/luainterface.h"
+#include "morvanelib/net/session.h"
 #include "source/ai/aistrategy.h"
 #include "source/ai/kovai.h"
 #include "source/ai/luaai.h"
 #include "source/ai/luaapi.h"
+#include "source/app/kovidler.h"
+#include "tests/morvanelib/net/offlinesession.h"
 
 namespace
 {
@@ -33,6 +36,11 @@ void BM_CountryAIHour(benchmark::State& state)
 {
     GetCountryWorld();
     LoadSampleScript();
+    // The computer countries' ministers work where the clock runs.
+    CSession session(OfflineSessionParameters("BENCH"));
+    CKovIdler idler;
+    idler.SetSession(&session);
+    SetCurrentIdler(&idler);
     CCurrentGameState& game = GetCurrentGameState();
     game.GetAIRandom().Seed(1);
     std::vector<std::unique_ptr<CKovAI>> ais;
@@ -49,6 +57,8 @@ void BM_CountryAIHour(benchmark::State& state)
             ai->Update();
     }
     state.SetItemsProcessed(state.iterations());
+    ais.clear();
+    SetCurrentIdler(nullptr);
 }
 BENCHMARK(BM_CountryAIHour)->Unit(benchmark::kMicrosecond);
 

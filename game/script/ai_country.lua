@@ -24,8 +24,17 @@ function ForeignMinister_OnWar(minister, joining, enemy, war)
 	end
 end
 
+-- Until the AI orders what it requests, one infantry brigade stands on the
+-- list of every country.
 function ProductionMinister_Tick(minister)
 	minister:CountTotalDesiredEscorts()
+	local ai = minister:GetOwnerAI()
+	if #ai:GetReqProdQueue() == 0 then
+		local infantry = CSubUnitDataBase.GetSubUnit("infantry_brigade")
+		if infantry then
+			ai:RequestSubUnit(infantry, 10)
+		end
+	end
 end
 
 function IntelligenceMinister_Tick(minister)

@@ -60,6 +60,11 @@ public:
     // command, so a refused one reaches no machine. The engine's own messages
     // answer yes; the game's commands say who may send them.
     virtual bool IsAllowedFrom(const CCommandSender&) { return true; }
+    // The index of the country the command acts for in the game's country
+    // table, so that a country's AI posts only for its own; kNoActingCountry
+    // for the engine's messages and the commands of the game as a whole.
+    static constexpr int kNoActingCountry = -1;
+    virtual int GetActingCountryIndex() { return kNoActingCountry; }
 
     // The keyword id of the command's class: its key in the written form and
     // the key under which the registry files its prototype.

@@ -6,6 +6,7 @@
 
 CAIAgent::~CAIAgent()
 {
+    m_givenUp.clear();
     while (!m_children.IsEmpty()) {
         CAIAgent* child = m_children.GetHeadData();
         m_children.RemoveHead();
@@ -29,6 +30,7 @@ void CAIAgent::Update()
             node->value->Update();
     }
     m_children.RemoveMarked();
+    m_givenUp.clear();
 }
 
 void CAIAgent::SetParent(CAIAgent* parent)
@@ -48,7 +50,7 @@ void CAIAgent::Deactivate()
             ReleaseChild(child);
         // A parent that does not give the child up still ends the loop.
         if (!m_children.IsEmpty() && m_children.GetHeadData() == child)
-            m_children.RemoveHead();
+            GiveUpChild(child);
     }
 }
 
@@ -77,9 +79,15 @@ void CAIAgent::RemoveChild(CAIAgent* agent)
 
 void CAIAgent::ReleaseChild(CAIAgent* agent)
 {
-    RemoveChild(agent);
+    GiveUpChild(agent);
     if (agent->m_parent == this)
         agent->OnReleased();
+}
+
+void CAIAgent::GiveUpChild(CAIAgent* agent)
+{
+    if (m_children.Remove(agent))
+        m_givenUp.emplace_back(agent);
 }
 
 void CAIAgent::DeleteChild(CAIAgent* agent)

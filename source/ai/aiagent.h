@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "morvanelib/core/list.h"
 #include "source/ai/aisubscriber.h"
 #include "source/country/countrytag.h"
@@ -14,13 +17,13 @@ class CAIAgent : public CAISubscriber
 {
 public:
     explicit CAIAgent(const CCountryTag& country) : m_country(country) {}
-    // Deletes the children still listed and clears the AI link of every unit
-    // of the country that still points here.
+    // Deletes the children still listed and those given up, and clears the
+    // AI link of every unit of the country that still points here.
     ~CAIAgent() override;
 
     bool WantTicks() const override { return m_active; }
     // Itself, then every child in list order, whether or not this one is
-    // active.
+    // active; then deletes the children given up since the last update.
     void Update() override;
 
     // Stores the parent and takes a new identity.
@@ -36,6 +39,8 @@ public:
 
     void AddChild(CAIAgent* agent) { m_children.AddTail(agent); }
     void RemoveChild(CAIAgent* agent);
+    // Gives the child up; it lives on until this agent's next update, as the
+    // caller may still be inside it.
     void ReleaseChild(CAIAgent* agent);
     void DeleteChild(CAIAgent* agent);
     virtual bool AttachUnit(CUnit*) { return false; }
@@ -54,10 +59,15 @@ public:
     const CList<CAIAgent*>& GetChildren() const { return m_children; }
 
 private:
+    // Takes the child out of the list and deletes it at the next update.
+    void GiveUpChild(CAIAgent* agent);
+
     CCountryTag m_country;
     bool m_active = false;
     bool m_released = false;
     bool m_finished = false;
     CAIAgent* m_parent = nullptr;
     CList<CAIAgent*> m_children;
+    // Children given up and not yet deleted.
+    std::vector<std::unique_ptr<CAIAgent>> m_givenUp;
 };

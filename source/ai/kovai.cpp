@@ -26,6 +26,13 @@ CSession* GetPostingSession()
     return idler ? idler->GetSession() : nullptr;
 }
 
+// The machine that runs the clock holds the computer countries' AI.
+bool RunsTheClock()
+{
+    const CSession* session = GetPostingSession();
+    return session != nullptr && session->IsHost();
+}
+
 } // namespace
 
 CKovAI::CKovAI(const char* tagLetters, int countryIndex) : m_country(tagLetters, countryIndex)
@@ -54,7 +61,7 @@ CCountry* CKovAI::GetCountry() const
 void CKovAI::CreateMinisters()
 {
     for (int minister = 0; minister < kMinisterCount; ++minister) {
-        if (!IsLocalPlayers() || IsMinisterAutomated(static_cast<EMinister>(minister)))
+        if (WantsMinister(static_cast<EMinister>(minister)))
             AddMinister(static_cast<EMinister>(minister));
     }
 }
@@ -63,12 +70,21 @@ void CKovAI::ApplyAutomationFlags()
 {
     for (int index = 0; index < kMinisterCount; ++index) {
         const auto minister = static_cast<EMinister>(index);
-        const bool automated = IsMinisterAutomated(minister);
-        if (automated && m_offices[minister] == nullptr)
+        const bool wanted = WantsMinister(minister);
+        if (wanted && m_offices[minister] == nullptr)
             AddMinister(minister);
-        else if (!automated && m_offices[minister] != nullptr)
+        else if (!wanted && m_offices[minister] != nullptr)
             RemoveMinister(minister);
     }
+}
+
+// Every minister of a computer country where the clock runs, the automated
+// ones of the local player's country, none of another machine's player's.
+bool CKovAI::WantsMinister(EMinister minister) const
+{
+    if (IsLocalPlayers())
+        return IsMinisterAutomated(minister);
+    return GetCurrentGameState().IsAIControlled(m_country) && RunsTheClock();
 }
 
 bool CKovAI::IsLocalPlayers() const
@@ -148,9 +164,10 @@ void CKovAI::Update()
     const CCountry* country = GetCountry();
     if (country == nullptr || country->GetStrategy().AreTheatresDirty())
         return;
+    // Control may have changed hands since the last hour.
     const bool local = IsLocalPlayers();
-    if (local)
-        m_computerControlled = false;
+    m_computerControlled = !local && state.IsAIControlled(m_country);
+    ApplyAutomationFlags();
     RunJob(kJobRefreshDestinations);
     if (!country->Exists() && !country->IsGovernmentInExile())
         return;
@@ -236,7 +253,8 @@ bool CKovAI::Post(const CCommand& command) const
     if (session == nullptr)
         return false;
     std::unique_ptr<CCommand> copy = command.Clone(CString());
-    if (!copy->IsAllowedFrom({session->GetMachineId(), session->IsHost()}))
+    if (copy->GetActingCountryIndex() != m_country.GetIndex() ||
+        !copy->IsAllowedFrom({session->GetMachineId(), session->IsHost()}))
         return false;
     session->PostCommand(copy.release());
     return true;
@@ -246,8 +264,5 @@ bool CKovAI::Post(const CCommand& command) const
 // through it.
 bool CKovAI::PostAction(CDiplomaticAction& action) const
 {
-    const bool proposal = action.GetType() == CDiplomaticAction::PROPOSE;
-    if (!((proposal ? action.GetActor() : action.GetRecipient()) == m_country))
-        return false;
     return Post(*action.CreateCommand());
 }

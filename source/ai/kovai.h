@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
 #include "source/country/countrytag.h"
 
@@ -15,6 +16,7 @@ class CCommand;
 class CCountry;
 class CDiplomaticAction;
 class CSubUnitDefinition;
+class CTradeRoute;
 
 // A request of the AI for a sub-unit type, with its priority.
 struct CSubUnitRequest
@@ -61,7 +63,8 @@ public:
     // The ministers of a computer country, or those the local player has
     // handed to the AI.
     void CreateMinisters();
-    // Creates or removes the local player's ministers as the flags now say.
+    // Creates or removes ministers as the country's control and the local
+    // player's flags now say; run every hour.
     void ApplyAutomationFlags();
 
     bool IsComputerControlled() const { return m_computerControlled; }
@@ -93,6 +96,14 @@ public:
     bool Post(const CCommand& command) const;
     bool PostAction(CDiplomaticAction& action) const;
 
+    // The squared distance of the two countries' alignment points over the
+    // faction join distance, and the straight-line distance.
+    CFixedPoint GetNormalizedAlignmentDistance(const CCountry& a, const CCountry& b) const;
+    CFixedPoint GetCountryAlignmentDistance(const CCountry& a, const CCountry& b) const;
+    // The route moves some goods (money aside) one way while the country
+    // already trades it the other way today.
+    bool AlreadyTradingResourceOtherWay(const CTradeRoute& route) const;
+
 private:
     enum EMinister
     {
@@ -106,6 +117,7 @@ private:
 
     bool IsLocalPlayers() const;
     bool IsMinisterAutomated(EMinister minister) const;
+    bool WantsMinister(EMinister minister) const;
     void AddMinister(EMinister minister);
     void RemoveMinister(EMinister minister);
     void TickMinisters();

@@ -8,8 +8,10 @@
 #include "morvanelib/lua/luainterface.h"
 #include "morvanelib/net/command.h"
 #include "source/ai/aiagent.h"
+#include "source/ai/aiintel.h"
 #include "source/ai/kovai.h"
 #include "source/ai/luabinding.h"
+#include "source/ai/luaiterator.h"
 #include "source/ai/ministers.h"
 #include "source/country/country.h"
 #include "source/diplomacy/declarewaraction.h"
@@ -77,6 +79,11 @@ luabind::object ReqProdQueue(const CKovAI& ai, lua_State* state)
     return list;
 }
 
+const CList<CSubUnitRequest>& ReqProdQueueList(const CKovAI& ai)
+{
+    return ai.GetReqProdQueue();
+}
+
 void RequestSubUnit(CKovAI& ai, const CSubUnitDefinition* type, CScriptInt priority)
 {
     ai.RequestSubUnit(&ScriptObject(type, "sub-unit type"), priority);
@@ -134,6 +141,34 @@ CFixedPoint AmountTradedFrom(const CKovAI&, CScriptInt goods, const CCountryTag&
     const CCountry& b = ScriptCountry(second);
     return SumRoutes(b.GetRelation(first), goods, true) + SumRoutes(a.GetRelation(second), goods, false);
 }
+
+CFixedPoint NormalizedAlignmentDistance(const CKovAI& ai, const CCountry* first, const CCountry* second)
+{
+    return ai.GetNormalizedAlignmentDistance(ScriptObject(first, "country"), ScriptObject(second, "country"));
+}
+
+CFixedPoint CountryAlignmentDistance(const CKovAI& ai, const CCountry* first, const CCountry* second)
+{
+    return ai.GetCountryAlignmentDistance(ScriptObject(first, "country"), ScriptObject(second, "country"));
+}
+
+bool AlreadyTradingOtherWay(const CKovAI& ai, const CTradeRoute* route)
+{
+    return ai.AlreadyTradingResourceOtherWay(ScriptObject(route, "trade route"));
+}
+
+const CCountryTag& ScriptTag(const CCountryTag& tag)
+{
+    ScriptCountry(tag);
+    return tag;
+}
+
+// The estimate a script makes, of countries of the game only.
+class CScriptIntel : public CAIIntel
+{
+public:
+    CScriptIntel(const CCountryTag& ours, const CCountryTag& theirs) : CAIIntel(ScriptTag(ours), ScriptTag(theirs)) {}
+};
 
 CCountry* AgentCountry(const CAIAgent& agent)
 {
@@ -237,10 +272,15 @@ void RemoveField(lua_State* state, const char* table, const char* field)
 
 luabind::scope BindAI(const char* name)
 {
+    // The iterator's requests show their "type" and "priority".
     return luabind::class_<CKovAI>(name)
+        .scope[luabind::class_<CSubUnitRequest>("Request")
+                   .def_readonly("type", &CSubUnitRequest::type)
+                   .def_readonly("priority", &CSubUnitRequest::priority)]
         .def("GetCountry", &AICountry)
         .def("MoveToNeighbor", &MoveToNeighbor)
         .def("GetReqProdQueue", &ReqProdQueue)
+        .def("GetReqProdQueueIter", &ReqProdQueueList, morvane_iterator_policy)
         .def("RequestSubUnit", &RequestSubUnit)
         .def("GetCurrentDate", &CurrentDate)
         .def("GetRelation", &Relation)
@@ -249,7 +289,10 @@ luabind::scope BindAI(const char* name)
         .def("Post", &Post)
         .def("PostAction", &PostAction)
         .def("CanDeclareWar", &CanDeclareWar)
-        .def("GetAmountTradedFrom", &AmountTradedFrom);
+        .def("GetAmountTradedFrom", &AmountTradedFrom)
+        .def("GetNormalizedAlignmentDistance", &NormalizedAlignmentDistance)
+        .def("GetCountryAlignmentDistance", &CountryAlignmentDistance)
+        .def("AlreadyTradingResourceOtherWay", &AlreadyTradingOtherWay);
 }
 
 luabind::scope BindAISubscriber(const char* name)
@@ -300,6 +343,18 @@ luabind::scope BindTechMinister(const char* name)
 luabind::scope BindPoliticsMinister(const char* name)
 {
     return MinisterClass<CAIPoliticsMinister>(name).def("IsCapitalSafeToLiberate", &CapitalSafe);
+}
+
+luabind::scope BindAIIntel(const char* name)
+{
+    return luabind::class_<CScriptIntel>(name)
+        .def(luabind::constructor<const CCountryTag&, const CCountryTag&>())
+        .def("GetFactor", &CAIIntel::GetFactor)
+        .def("GetUncertaintyFactor", &CAIIntel::GetUncertaintyFactor)
+        .def("GetTheirFactor", &CAIIntel::GetTheirFactor)
+        .def("HasNoIntel", &CAIIntel::HasNoIntel)
+        .def("CalculateOurMilitaryStrength", &CAIIntel::CalculateOurMilitaryStrength)
+        .def("CalculateTheirPercievedMilitaryStrengh", &CAIIntel::CalculateTheirPercievedMilitaryStrengh);
 }
 
 luabind::scope BindDecision(const char* name)

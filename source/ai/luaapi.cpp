@@ -119,7 +119,7 @@ const CLuaClass kLuaClasses[] = {
     {"CEventScope", BindEventScope},
     {"CDecision", BindDecision},
     {"CSimpleRandom", BindSimpleRandom},
-    {"CAIIntel", Pending<59>},
+    {"CAIIntel", BindAIIntel},
     {"CUnitList", BindUnitList},
     {"CDistributionSetting", BindDistributionSetting},
     {"CCommand", BindCommand},

@@ -144,5 +144,6 @@ luabind::scope BindProductionMinister(const char* name);
 luabind::scope BindEspionageMinister(const char* name);
 luabind::scope BindTechMinister(const char* name);
 luabind::scope BindPoliticsMinister(const char* name);
+luabind::scope BindAIIntel(const char* name);
 luabind::scope BindDecision(const char* name);
 luabind::scope BindEventScope(const char* name);

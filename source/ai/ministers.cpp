@@ -7,6 +7,7 @@
 #include "source/ai/kovai.h"
 #include "source/ai/luaai.h"
 #include "source/country/country.h"
+#include "source/economy/construction.h"
 #include "source/economy/convoy.h"
 #include "source/game/commandauthority.h"
 #include "source/game/gamestate.h"
@@ -92,6 +93,18 @@ int CAIProductionMinister::CountTotalDesiredEscorts() const
     for (const auto* node = country ? country->GetConvoys().GetHead() : nullptr; node; node = node->next)
         total += node->value->GetDesiredEscorts();
     return total;
+}
+
+int CAIProductionMinister::CountConvoyShipsUnderConstruction(bool escorts) const
+{
+    const CCountry* country = GetCountry();
+    int pieces = 0;
+    for (const auto* node = country ? country->GetProductionQueue().GetHead() : nullptr; node; node = node->next) {
+        const CConstruction* item = node->value;
+        if (item->IsConvoy() && static_cast<const CConvoyConstruction*>(item)->IsEscort() == escorts)
+            pieces += item->GetSize();
+    }
+    return pieces * CConvoyConstruction::GetShipsPerPiece();
 }
 
 CAIEspionageMinister::CAIEspionageMinister(CKovAI& owner) : CAIMinister(owner, kEspionageTiming)

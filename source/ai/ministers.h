@@ -116,10 +116,13 @@ public:
     explicit CAIProductionMinister(CKovAI& owner);
     void PushToLua(lua_State* state) override;
 
-    // Production queues come with production; until then none is building.
-    int CountTransportsUnderConstruction() const { return 0; }
-    int CountEscortsUnderConstruction() const { return 0; }
+    // The ships the country's queued convoy items will still make.
+    int CountTransportsUnderConstruction() const { return CountConvoyShipsUnderConstruction(false); }
+    int CountEscortsUnderConstruction() const { return CountConvoyShipsUnderConstruction(true); }
     int CountTotalDesiredEscorts() const;
+
+private:
+    int CountConvoyShipsUnderConstruction(bool escorts) const;
 };
 
 class CAIEspionageMinister : public CAIMinister

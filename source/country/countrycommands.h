@@ -28,6 +28,7 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     bool IsValid() override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    int GetActingCountryIndex() override { return m_country.GetIndex(); }
     void Execute() override;
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
@@ -55,6 +56,7 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     bool IsValid() override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    int GetActingCountryIndex() override { return m_country.GetIndex(); }
     void Execute() override;
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
@@ -83,6 +85,7 @@ public:
     // may choose.
     bool IsValid() override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    int GetActingCountryIndex() override { return m_occupier.GetIndex(); }
     void Execute() override;
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;

@@ -19,6 +19,7 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     bool IsValid() override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    int GetActingCountryIndex() override { return m_country.GetIndex(); }
     void Execute() override;
     bool IsSessionCommand() const override { return false; }
 

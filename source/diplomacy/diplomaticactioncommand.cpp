@@ -80,11 +80,20 @@ bool CDiplomaticActionCommand::IsAnswerableIfAnswer() const
 
 bool CDiplomaticActionCommand::IsAllowedFrom(const CCommandSender& sender)
 {
-    const CDiplomaticAction& action = GetAction();
     if (m_refused || !NamesTwoCountries() || !IsAnswerableIfAnswer())
         return false;
-    return ControlsCountry(sender, action.GetType() == CDiplomaticAction::PROPOSE ? action.GetActor()
-                                                                                : action.GetRecipient());
+    return ControlsCountry(sender, GetActingCountry());
+}
+
+int CDiplomaticActionCommand::GetActingCountryIndex()
+{
+    return GetActingCountry().GetIndex();
+}
+
+const CCountryTag& CDiplomaticActionCommand::GetActingCountry() const
+{
+    const CDiplomaticAction& action = GetAction();
+    return action.GetType() == CDiplomaticAction::PROPOSE ? action.GetActor() : action.GetRecipient();
 }
 
 bool CDiplomaticActionCommand::IsValid()

@@ -4,6 +4,7 @@
 
 #include "morvanelib/net/command.h"
 
+class CCountryTag;
 class CDiplomaticAction;
 
 // Carries one diplomatic action to every machine, where it takes effect in
@@ -28,6 +29,8 @@ public:
     // A proposal only from the machine that leads the actor, an answer only
     // from the one that leads the recipient.
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    // The actor of a proposal, the recipient of an answer.
+    int GetActingCountryIndex() override;
     // Two real countries, a known answer state, no diplomat of the actor on
     // its way for a proposal, an open proposal for an answer, and a valid
     // action.
@@ -41,6 +44,7 @@ public:
 private:
     CDiplomaticActionCommand(const CDiplomaticActionCommand& other);
     CDiplomaticAction& Action();
+    const CCountryTag& GetActingCountry() const;
     bool NamesTwoCountries() const;
     bool IsAnswerableIfAnswer() const;
 

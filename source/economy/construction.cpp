@@ -232,10 +232,15 @@ void CConvoyConstruction::ReadField(CTokenReader& reader, int key)
     CConstruction::ReadField(reader, key);
 }
 
+int CConvoyConstruction::GetShipsPerPiece()
+{
+    return GetDefines()->GetEconomy(kEconomyConvoyConstructionSize).GetTruncated();
+}
+
 bool CConvoyConstruction::Complete()
 {
     if (CCountry* country = GetBuildingCountry()) {
-        const int ships = GetDefines()->GetEconomy(kEconomyConvoyConstructionSize).GetTruncated();
+        const int ships = GetShipsPerPiece();
         if (m_escort)
             country->AddSpareEscorts(ships);
         else

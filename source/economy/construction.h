@@ -193,6 +193,8 @@ public:
 
     bool IsEscort() const { return m_escort; }
     void SetEscort(bool escort) { m_escort = escort; }
+    // The ships each piece of the run makes.
+    static int GetShipsPerPiece();
 
 private:
     bool m_escort = false;

@@ -65,6 +65,12 @@ bool CCreateConvoyCommand::IsAllowedFrom(const CCommandSender& sender)
     return owner && ControlsCountry(sender, owner->GetCountryTag());
 }
 
+int CCreateConvoyCommand::GetActingCountryIndex()
+{
+    const CCountry* owner = GetOwner();
+    return owner ? owner->GetCountryTag().GetIndex() : kNoActingCountry;
+}
+
 void CCreateConvoyCommand::Execute()
 {
     if (!IsValid())
@@ -115,6 +121,12 @@ bool CConvoyCommand::IsAllowedFrom(const CCommandSender& sender)
 {
     const CConvoy* convoy = ResolveConvoy();
     return convoy && ControlsCountry(sender, convoy->GetCountryTag());
+}
+
+int CConvoyCommand::GetActingCountryIndex()
+{
+    const CConvoy* convoy = ResolveConvoy();
+    return convoy ? convoy->GetCountryTag().GetIndex() : kNoActingCountry;
 }
 
 void CCancelConvoyCommand::Execute()

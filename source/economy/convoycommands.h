@@ -29,6 +29,7 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     bool IsValid() override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    int GetActingCountryIndex() override;
     void Execute() override;
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
@@ -50,6 +51,7 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     bool IsValid() override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    int GetActingCountryIndex() override;
     bool IsSessionCommand() const override { return false; }
 
 protected:
@@ -162,6 +164,7 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     bool IsValid() override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    int GetActingCountryIndex() override { return m_country.GetIndex(); }
     void Execute() override;
     bool IsSessionCommand() const override { return false; }
 

@@ -36,6 +36,7 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     bool IsValid() override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    int GetActingCountryIndex() override { return m_country.GetIndex(); }
     void Execute() override;
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
@@ -64,6 +65,7 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     bool IsValid() override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    int GetActingCountryIndex() override { return m_country.GetIndex(); }
     bool IsSessionCommand() const override { return false; }
 
     const CList<CBrigadeConstructionDefinition*>& GetBrigades() const { return m_brigades; }
@@ -157,6 +159,7 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     bool IsValid() override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    int GetActingCountryIndex() override { return m_country.GetIndex(); }
     void Execute() override;
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
@@ -177,6 +180,7 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     bool IsValid() override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    int GetActingCountryIndex() override { return m_country.GetIndex(); }
     bool IsSessionCommand() const override { return false; }
 
 protected:

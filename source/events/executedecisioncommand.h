@@ -25,6 +25,7 @@ public:
     bool IsValid() override;
     // Only the machine that leads the deciding country takes its decisions.
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    int GetActingCountryIndex() override { return m_scope.GetOwnCountry().GetIndex(); }
     void Execute() override;
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;

@@ -101,6 +101,11 @@ bool CSelectEventOptionCommand::IsAllowedFrom(const CCommandSender& sender)
     return !country.IsNull() && ControlsCountry(sender, country);
 }
 
+int CSelectEventOptionCommand::GetActingCountryIndex()
+{
+    return IsScopeProvinceId(m_scope.GetProvince()) ? GetEventCountry(m_scope).GetIndex() : kNoActingCountry;
+}
+
 void CSelectEventOptionCommand::Execute()
 {
     CEvent* event = Resolve();

@@ -56,6 +56,12 @@ bool CConquerProvinceCommand::IsAllowedFrom(const CCommandSender& sender)
     return ControlsCountry(sender, province->GetOwner());
 }
 
+int CConquerProvinceCommand::GetActingCountryIndex()
+{
+    const CProvince* province = LandProvince(m_province);
+    return province && !province->GetOwner().IsNull() ? province->GetOwner().GetIndex() : kNoActingCountry;
+}
+
 void CConquerProvinceCommand::Execute()
 {
     if (CProvince* province = LandProvince(m_province))

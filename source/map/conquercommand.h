@@ -24,6 +24,8 @@ public:
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    // The owner of the province, none for an unowned one.
+    int GetActingCountryIndex() override;
 
     int GetProvinceId() const { return m_province; }
     const CCountryTag& GetOwner() const { return m_owner; }

@@ -19,6 +19,7 @@ public:
         : CAIAgent(CCountryTag("GER", 1)), m_name(name), m_calls(calls)
     {
     }
+    ~CRecordingAgent() override { m_calls.push_back(m_name + " deleted"); }
 
     void Tick() override
     {
@@ -104,7 +105,7 @@ TEST(AIAgentTest, LeavingALeavesNoNodeEvenDuringAWalk)
     second.m_unsubscribeOnCall = true;
     CArmy army;
     NotifyAIArmyArrived(&army);
-    EXPECT_EQ(calls, (std::vector<std::string>{"second arrived", "third arrived"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first deleted", "second arrived", "third arrived"}));
     EXPECT_EQ(CountNodes(kAIEventArmyArrived), 2) << "the blanked node goes on a later walk";
     third.Unsubscribe(kAIEventArmyArrived);
     NotifyAIArmyArrived(&army);
@@ -127,29 +128,33 @@ TEST(AIAgentTest, AChildFinishingInItsTickLeavesTheParentOnceTheWalkEnds)
     parent.Activate();
     parent.SetCountdown(5);
     parent.Update();
-    EXPECT_EQ(calls, (std::vector<std::string>{"first tick", "first released", "second tick"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first tick", "first released", "second tick", "first deleted"}))
+        << "the parent deletes the child it gave up once its walk is over";
     ASSERT_EQ(parent.GetChildren().GetSize(), 1);
     EXPECT_EQ(parent.GetChildren().GetHeadData(), second);
-    delete first;
 }
 
 TEST(AIAgentTest, ReleasingAParentHandsItsChildrenBackAndDeletingItDeletesThem)
 {
     std::vector<std::string> calls;
     CRecordingAgent parent("parent", calls);
-    CRecordingAgent active("active", calls);
-    CRecordingAgent idle("idle", calls);
-    for (CRecordingAgent* child : {&active, &idle}) {
+    auto* active = new CRecordingAgent("active", calls);
+    auto* idle = new CRecordingAgent("idle", calls);
+    for (CRecordingAgent* child : {active, idle}) {
         child->SetParent(&parent);
         parent.AddChild(child);
     }
     parent.Activate();
-    active.Activate();
+    active->Activate();
     parent.Release();
     EXPECT_TRUE(parent.GetChildren().IsEmpty());
-    EXPECT_TRUE(active.IsReleased());
-    EXPECT_FALSE(idle.IsReleased());
-    EXPECT_EQ(calls, (std::vector<std::string>{"active released", "idle released", "parent released"}));
+    EXPECT_TRUE(active->IsReleased());
+    EXPECT_FALSE(idle->IsReleased());
+    EXPECT_EQ(calls, (std::vector<std::string>{"active released", "idle released", "parent released"}))
+        << "the children live on after the release";
+    calls.clear();
+    parent.Update();
+    EXPECT_EQ(calls, (std::vector<std::string>{"active deleted", "idle deleted"})) << "and go at the next update";
 
     std::vector<std::string> deleted;
     auto* owner = new CRecordingAgent("owner", deleted);
@@ -158,6 +163,20 @@ TEST(AIAgentTest, ReleasingAParentHandsItsChildrenBackAndDeletingItDeletesThem)
     owner->AddChild(child);
     delete owner;
     EXPECT_EQ(CountNodes(kAIEventWarLeft), 0) << "the child was deleted and left its list";
+}
+
+TEST(AIAgentTest, AParentGoneBeforeItsNextUpdateDeletesTheChildrenItGaveUp)
+{
+    std::vector<std::string> calls;
+    auto* parent = new CRecordingAgent("parent", calls);
+    auto* child = new CRecordingAgent("child", calls);
+    child->SetParent(parent);
+    parent->AddChild(child);
+    child->Activate();
+    child->Release();
+    EXPECT_TRUE(parent->GetChildren().IsEmpty());
+    delete parent;
+    EXPECT_EQ(calls, (std::vector<std::string>{"child released", "parent deleted", "child deleted"}));
 }
 
 } // namespace

@@ -10,6 +10,8 @@
 #include "source/ai/kovai.h"
 #include "source/ai/ministers.h"
 #include "source/app/kovidler.h"
+#include "source/economy/convoycommands.h"
+#include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
 #include "source/game/player.h"
 #include "tests/morvanelib/net/offlinesession.h"
@@ -144,6 +146,50 @@ TEST_F(KovAITest, TheLocalPlayerHasOnlyTheMinistersItAutomates)
     EXPECT_EQ(JobsAt(own, 3), std::vector<std::string>({CKovAI::kJobRefreshDestinations, CKovAI::kJobTargetAssignment}));
     EXPECT_EQ(JobsAt(own, 11), std::vector<std::string>({CKovAI::kJobRefreshDestinations, CKovAI::kJobSubUnitRequests}));
     EXPECT_EQ(JobsAt(own, 19), std::vector<std::string>{CKovAI::kJobRefreshDestinations});
+}
+
+TEST_F(KovAITest, TheMinistersFollowWhoLeadsTheCountryEveryHour)
+{
+    const CCountryTag tag = m_world.GetCountry(3).GetCountryTag();
+    CKovAI ai(tag.GetLetters(), 3);
+    ASSERT_EQ(ai.GetMinisters().GetSize(), 5);
+
+    // The local player takes the country with research automated.
+    m_state.GetLocalPlayer().SetAutomationFlag(2, 1);
+    m_state.SetController(tag, CGameState::kLocalController);
+    JobsAt(ai, 0);
+    EXPECT_EQ(ai.GetMinisters().GetSize(), 1);
+    EXPECT_NE(ai.GetTechMinister(), nullptr);
+    EXPECT_EQ(ai.GetForeignMinister(), nullptr);
+    EXPECT_FALSE(ai.IsComputerControlled());
+
+    // The player moves on and another machine's player takes the country.
+    m_state.SetController(m_world.GetCountry(4).GetCountryTag(), CGameState::kLocalController);
+    m_state.SetController(tag, CGameState::kRemoteController);
+    JobsAt(ai, 1);
+    EXPECT_TRUE(ai.GetMinisters().IsEmpty());
+    EXPECT_FALSE(ai.IsComputerControlled());
+
+    m_state.SetController(tag, CGameState::kAIController);
+    JobsAt(ai, 2);
+    EXPECT_EQ(ai.GetMinisters().GetSize(), 5);
+    EXPECT_TRUE(ai.IsComputerControlled());
+    for (const auto* node = ai.GetMinisters().GetHead(); node; node = node->next)
+        EXPECT_TRUE(node->value->IsActive());
+
+    // A machine that does not run the clock runs no computer country.
+    m_idler.SetSession(nullptr);
+    JobsAt(ai, 3);
+    EXPECT_TRUE(ai.GetMinisters().IsEmpty());
+}
+
+TEST_F(KovAITest, AnAIPostsOnlyForItsOwnCountry)
+{
+    CKovAI ai("C13", 3);
+    EXPECT_TRUE(ai.Post(CToggleAutoSupplyConvoysCommand(m_world.GetCountry(3).GetCountryTag())));
+    EXPECT_FALSE(ai.Post(CToggleAutoSupplyConvoysCommand(m_world.GetCountry(4).GetCountryTag())))
+        << "another computer country's, which the host may send";
+    EXPECT_FALSE(ai.Post(CPauseGame(CString("C13"), true, false))) << "one that acts for no country";
 }
 
 TEST_F(KovAITest, RequestsStayInFallingPriority)

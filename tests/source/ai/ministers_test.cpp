@@ -15,8 +15,10 @@
 #include "source/country/country.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomacystatus.h"
+#include "source/economy/construction.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "source/units/subunitdatabase.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/game/samplegame.h"
 
@@ -43,6 +45,16 @@ protected:
     }
 
     static void RunLua(const std::string& code) { GetLuaState(0)->RunString(code.c_str()); }
+
+    static std::string LuaText(const char* name)
+    {
+        lua_State* state = GetLuaState(0)->m_state;
+        lua_getglobal(state, name);
+        const char* text = lua_tostring(state, -1);
+        std::string result = text ? text : "nil";
+        lua_pop(state, 1);
+        return result;
+    }
 
     static double LuaNumber(const char* name)
     {
@@ -233,6 +245,70 @@ TEST_F(MinistersTest, TheSpamPenaltyCountsWholeDaysAcrossTheYearsEnd)
         EXPECT_EQ(minister.GetSpamPenalty(france), test.penalty) << test.today.GetTotalDays();
     }
     State().SetController(france, CGameState::kAIController);
+}
+
+TEST_F(MinistersTest, TheProductionMinisterCountsTheConvoyShipsOnTheQueue)
+{
+    CCountry& germany = *LookupCountryTag("GER").GetCountry();
+    const CAIProductionMinister& minister = *State().FindAI(germany.GetCountryTag().GetIndex())->GetProductionMinister();
+    const int transports = minister.CountTransportsUnderConstruction();
+    const int escorts = minister.CountEscortsUnderConstruction();
+    for (const bool escort : {true, false, true}) {
+        auto* item = new CConvoyConstruction();
+        item->SetCountry(germany.GetCountryTag());
+        item->SetEscort(escort);
+        item->SetSize(escort ? 3 : 2);
+        germany.AddToProductionQueue(item);
+    }
+    // Five ships a piece in the sample's defines.
+    EXPECT_EQ(minister.CountTransportsUnderConstruction(), transports + 2 * 5);
+    EXPECT_EQ(minister.CountEscortsUnderConstruction(), escorts + 6 * 5);
+}
+
+TEST_F(MinistersTest, AlignmentDistancesAreStraightOrSquaredOverTheJoinDistance)
+{
+    CCountry& germany = *LookupCountryTag("GER").GetCountry();
+    CCountry& france = *LookupCountryTag("FRA").GetCountry();
+    const CKovAI& ai = *State().FindAI(germany.GetCountryTag().GetIndex());
+    germany.UpdateAlignment({CFixedPoint(10), CFixedPoint(20)});
+    france.UpdateAlignment({CFixedPoint(13), CFixedPoint(24)});
+    EXPECT_EQ(ai.GetCountryAlignmentDistance(germany, france), CFixedPoint(5));
+    // 25 over the sample's join distance of 20.
+    EXPECT_EQ(ai.GetNormalizedAlignmentDistance(france, germany), CFixedPoint(1.25f));
+    EXPECT_EQ(ai.GetCountryAlignmentDistance(france, france), CFixedPoint());
+}
+
+TEST_F(MinistersTest, TheSampleProductionMinisterAsksForOneInfantryBrigade)
+{
+    const CKovAI& ai = *State().FindAI(LookupCountryTag("GER").GetIndex());
+    CAIProductionMinister& minister = *ai.GetProductionMinister();
+    for (int day = 0; day < 2; ++day) {
+        NextDay();
+        minister.Tick();
+    }
+    ASSERT_EQ(ai.GetReqProdQueue().GetSize(), 1);
+    EXPECT_EQ(ai.GetReqProdQueue().GetHeadData().type, GetSubUnitDataBase().GetSubUnit(CString("infantry_brigade")));
+}
+
+TEST_F(MinistersTest, AScriptWalksTheRequestsInFallingPriority)
+{
+    RunLua("function ProductionMinister_Tick(minister)\n"
+           "  local ai = minister:GetOwnerAI()\n"
+           "  ai:RequestSubUnit(CSubUnitDataBase.GetSubUnit('infantry_brigade'), 3)\n"
+           "  ai:RequestSubUnit(CSubUnitDataBase.GetSubUnit('artillery_brigade'), 7)\n"
+           "  walked = ''\n"
+           "  for request in ai:GetReqProdQueueIter() do\n"
+           "    walked = walked .. request.type:GetKey():GetCharPtr() .. ' ' .. request.priority .. ';'\n"
+           "  end\n"
+           "end");
+    const CKovAI& ai = *State().FindAI(LookupCountryTag("GER").GetIndex());
+    NextDay();
+    ai.GetProductionMinister()->Tick();
+    std::string expected;
+    for (const auto* node = ai.GetReqProdQueue().GetHead(); node; node = node->next)
+        expected += std::string(node->value.type->GetKey().GetCharPtr()) + " " + std::to_string(node->value.priority) + ";";
+    EXPECT_NE(expected.find("artillery_brigade 7;infantry_brigade 3;"), std::string::npos) << expected;
+    EXPECT_EQ(LuaText("walked"), expected);
 }
 
 } // namespace

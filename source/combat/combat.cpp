@@ -770,8 +770,8 @@ bool CCombat::RunCommonHour()
     m_defender->Attack(*m_attacker);
     m_attacker->ApplyHourLosses();
     m_defender->ApplyHourLosses();
-    CUnitList(m_attacker->GetUnits()).RemoveDestroyedSubUnits();
-    CUnitList(m_defender->GetUnits()).RemoveDestroyedSubUnits();
+    CUnitList(m_attacker->GetUnits()).RemoveDestroyedSubUnits(true);
+    CUnitList(m_defender->GetUnits()).RemoveDestroyedSubUnits(true);
     if (!m_interception) {
         for (CCombatant* side : {m_attacker.get(), m_defender.get()}) {
             if (side->IsBeaten()) {

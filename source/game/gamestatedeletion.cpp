@@ -134,7 +134,7 @@ void CCurrentGameState::DeleteUnit(CUnit* unit)
     if (unit->HasLeader())
         unit->SetLeader(nullptr);
     if (army && army->GetCarrier())
-        army->GetCarrier()->UnloadUnit(*army);
+        army->GetCarrier()->ReleaseCargo(*army);
     if (auto* carrier = dynamic_cast<CCarrierUnit*>(unit)) {
         const CList<CUnit*> cargo = carrier->GetLoadedUnits();
         for (const auto* node = cargo.GetHead(); node; node = node->next)

@@ -249,13 +249,13 @@ CSubUnitDefinition& CSubUnitDefinition::operator+=(const CSubUnitDefinition& oth
 {
     for (int statistic = kStatCompletionSize + 1; statistic < kSubUnitStatisticCount; ++statistic)
         m_statistics[statistic] += other.m_statistics[statistic];
-    m_night += other.m_night;
-    m_fort += other.m_fort;
-    m_river += other.m_river;
-    m_amphibious += other.m_amphibious;
+    m_night.Add(other.m_night);
+    m_fort.Add(other.m_fort);
+    m_river.Add(other.m_river);
+    m_amphibious.Add(other.m_amphibious);
     const size_t terrains = std::min(m_terrainAdjusters.size(), other.m_terrainAdjusters.size());
     for (size_t terrain = 0; terrain < terrains; ++terrain)
-        m_terrainAdjusters[terrain] += other.m_terrainAdjusters[terrain];
+        m_terrainAdjusters[terrain].Add(other.m_terrainAdjusters[terrain]);
     if (other.m_priority > m_priority) {
         m_priority = other.m_priority;
         m_sprite = other.m_sprite;
@@ -278,14 +278,14 @@ void CSubUnitDefinition::Scale(CFixedPoint factor)
 {
     for (int statistic = kStatCompletionSize + 1; statistic < kSubUnitStatisticCount; ++statistic)
         m_statistics[statistic] *= factor;
-    ForEachAdjuster([](CUnitAdjuster& adjuster, CFixedPoint value) { adjuster *= value; }, factor);
+    ForEachAdjuster([](CUnitAdjuster& adjuster, CFixedPoint value) { adjuster.Scale(value); }, factor);
 }
 
 void CSubUnitDefinition::DivideAveragedStatistics(CFixedPoint count)
 {
     for (ESubUnitStatistic statistic : {kStatDefaultOrganisation, kStatDefaultMorale, kStatSoftness})
         m_statistics[statistic] /= count;
-    ForEachAdjuster([](CUnitAdjuster& adjuster, CFixedPoint value) { adjuster /= value; }, count);
+    ForEachAdjuster([](CUnitAdjuster& adjuster, CFixedPoint value) { adjuster.Divide(value); }, count);
 }
 
 void CSubUnitDefinition::ClampBuildCosts()

@@ -114,6 +114,7 @@ void CUnit::AfterRead()
     m_loading = false;
     if (m_location)
         RecalculateStatistics();
+    AssignNearestBase();
 }
 
 void CUnit::RegisterIdentity()
@@ -379,11 +380,6 @@ void CUnit::SetBase(CUnitBase* base)
         m_base->GetUnits().AddTail(this);
 }
 
-bool CUnit::IsAtBase() const
-{
-    return m_location && m_base && m_base->GetProvince() == m_location;
-}
-
 int CUnit::GetLocation() const
 {
     return m_location ? m_location->GetId() : 0;
@@ -436,27 +432,13 @@ bool CUnit::CanBlockade(const CProvince& province) const
 CCarrierUnit::~CCarrierUnit()
 {
     while (!m_loadedUnits.IsEmpty())
-        UnloadUnit(*m_loadedUnits.GetHeadData()->AsArmy());
-}
-
-void CCarrierUnit::LoadUnit(CArmy& army)
-{
-    if (m_loadedUnits.Contains(&army))
-        return;
-    m_loadedUnits.AddTail(&army);
-    army.SetCarrier(this);
-}
-
-void CCarrierUnit::UnloadUnit(CArmy& army)
-{
-    if (m_loadedUnits.Remove(&army))
-        army.SetCarrier(nullptr);
+        ReleaseCargo(*m_loadedUnits.GetHeadData()->AsArmy());
 }
 
 CArmy::~CArmy()
 {
     if (m_carrier)
-        m_carrier->UnloadUnit(*this);
+        m_carrier->ReleaseCargo(*this);
 }
 
 CNavy* CArmy::GetTransport() const

@@ -398,6 +398,43 @@ public:
     void SetExpeditionaryOwner(const CCountryTag& tag) { m_expeditionaryOwner = tag; }
     bool IsExpeditionary() const { return !m_expeditionaryOwner.IsNull(); }
 
+    // Queries of the tree, its agents and its battles (unitqueries.cpp).
+    // The most hours a bombing or air-combat marker holds.
+    static constexpr int kCombatMarkerHours = 2;
+    // The first sub-unit's type key above intel level 2; "unknown" otherwise
+    // or without sub-units.
+    const CString& GetCounterTypeKey() const;
+    const CString& GetCounterTypeKeyForLevel(int intelLevel) const;
+    // The agent of the highest unit up the tree that has one; the unit's own
+    // (perhaps null) when no ancestor has one.
+    CAIAgent* GetControllingAIUnit() const;
+    // The first agent on the unit or, walking up, an ancestor.
+    CAIAgent* FindAIUnit() const;
+    bool IsAIControlled() const { return FindAIUnit() != nullptr; }
+    // One count per sub-unit type index; the array is reset first.
+    void CountSubUnitsByType(std::vector<int>& counts) const;
+    // Adds the unit's and its children's sub-units, recursively; with
+    // skipAIRun, children that have an agent of their own are left out.
+    void CountSubUnitsByTypeRecursive(std::vector<int>& counts, bool skipAIRun) const;
+    // On land: while it has a path; at sea: whether the owner is among the
+    // attackers of the province's first naval battle, or else of the unit's
+    // first battle.
+    bool IsAttackerInCombat() const;
+    // The local player's country takes part in one of the unit's battles.
+    bool IsLocalPlayerInBattle() const;
+    // Retreating, fighting, or holding sub-units that can fight.
+    bool IsEngaged() const;
+    // The names of the active plan's objective provinces, ", " between them.
+    CString GetPlanObjectivesText() const;
+
+    // Bases and range (unittransport.cpp).
+    // A fleet or air group without a base takes the owner's nearest.
+    virtual void AssignNearestBase() {}
+    bool IsProvinceInRangeOfBase(const CProvince& province) const;
+    // Every sub-unit is a carrier air group.
+    bool IsCarrierAirGroup() const;
+    void SetWasParadropped(bool paradropped) { m_wasParadropped = paradropped; }
+
 protected:
     // The counter ratings' sums and divisors of the unit's branch.
     virtual CFixedPoint GetAttackRatingSum() const = 0;
@@ -437,6 +474,8 @@ private:
     void RegisterIdentity();
     void ReadSubUnit(CTokenReader& reader, int key);
     void ReadLocation(CTokenReader& reader, CProvince*& province);
+    void ReadCombatMarker(CTokenReader& reader, int& marker);
+    void NameSubUnit(CSubUnit& subUnit, int key);
     void ReadPath(CTokenReader& reader);
     void ReadLeader(CTokenReader& reader);
     void ReadOrder(CTokenReader& reader, int key);
@@ -532,6 +571,12 @@ public:
     void SetCarrier(CCarrierUnit* carrier) { m_carrier = carrier; }
     // Attaches a carried army under the parent read from its save.
     void ResolveParentLink();
+    // The province the army gathers in for a landing, and its target; 0
+    // for none.
+    int GetStagingProvince() const { return m_stagingProvince; }
+    void SetStagingProvince(int province) { m_stagingProvince = province; }
+    int GetTarget() const { return m_target; }
+    void SetTarget(int province) { m_target = province; }
     // The class the computer players group land units by: 9 without
     // sub-units, 0 headquarters, 3 armour, 5 police, 6 mountain, 7 marines,
     // 8 paratroopers, 4 fast; else 2 when fewer than half the sub-units are
@@ -568,11 +613,20 @@ public:
     // The army's own, not fighting, not moving, not retreating, and its
     // transport weight fits beside the cargo's within the capacity.
     bool CanLoadUnit(const CArmy& army) const;
-    // Once each.
-    void LoadUnit(CArmy& army);
-    void UnloadUnit(CArmy& army);
+    // Takes the army aboard, once each.
+    virtual void LoadUnit(CArmy& army);
+    // Takes the army off, which then fights in its location; land also
+    // lets it bring supplies ashore.
+    virtual void UnloadUnit(CArmy& army, bool land = true);
+    // Unlinks the army and nothing more.
+    void ReleaseCargo(CArmy& army);
     // Takes over the other's cargo.
     void TakeCargo(CCarrierUnit& other);
+    // The whole transport weights of the cargo.
+    int GetLoadedWeight() const;
+    // From the owner's bases of the unit's kind, the nearest by sea for a
+    // fleet and by map distance otherwise; a later base only when nearer.
+    void AssignNearestBase() override;
 
 protected:
     int GetRatingDivisor(bool) const override { return 10; }
@@ -580,6 +634,8 @@ protected:
     virtual bool CanCarry(const CArmy&) const { return true; }
     // A land unit's level keyword reads a carried army.
     bool ReadCargo(CTokenReader& reader, int key);
+    // Links the army once and leaves no one else told.
+    void AddCargo(CArmy& army);
 
 private:
     CList<CUnit*> m_loadedUnits;
@@ -602,6 +658,12 @@ public:
     bool CanMoveTo(const CProvince& province) const override;
     // Sheds brigades of the cargo until it fits the transport capability.
     void DropExcessCargo();
+    // The army's staging province is cleared and the AI told.
+    void LoadUnit(CArmy& army) override;
+    // The AI is told and the army's staging province and target cleared.
+    void UnloadUnit(CArmy& army, bool land = true) override;
+    // Every army aboard lands, in cargo order.
+    void UnloadAll();
     // Hours the fleet stays at sea, out of reach of searches.
     int GetAtSea() const { return m_atSea; }
     void SetAtSea(int hours) { m_atSea = hours; }
@@ -624,6 +686,8 @@ public:
     CAir() : CCarrierUnit(6) {}
 
     bool IsAir() const override { return true; }
+    // Every army aboard comes down by parachute where the air group stands.
+    void DropAll();
 
 protected:
     // Paratroopers only.

@@ -28,29 +28,26 @@ void CUnitAdjuster::ReadField(CTokenReader& reader, int key)
     }
 }
 
-CUnitAdjuster& CUnitAdjuster::operator+=(const CUnitAdjuster& other)
+void CUnitAdjuster::Add(const CUnitAdjuster& other)
 {
     m_attack += other.m_attack;
     m_defence += other.m_defence;
     m_movement += other.m_movement;
     m_attrition += other.m_attrition;
-    return *this;
 }
 
-CUnitAdjuster& CUnitAdjuster::operator*=(CFixedPoint factor)
+void CUnitAdjuster::Scale(CFixedPoint factor)
 {
     m_attack *= factor;
     m_defence *= factor;
     m_movement *= factor;
     m_attrition *= factor;
-    return *this;
 }
 
-CUnitAdjuster& CUnitAdjuster::operator/=(CFixedPoint count)
+void CUnitAdjuster::Divide(CFixedPoint divisor)
 {
-    m_attack /= count;
-    m_defence /= count;
-    m_movement /= count;
-    m_attrition /= count;
-    return *this;
+    m_attack /= divisor;
+    m_defence /= divisor;
+    m_movement /= divisor;
+    m_attrition /= divisor;
 }

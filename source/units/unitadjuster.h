@@ -20,10 +20,11 @@ public:
     // by whether it helps; empty when all are 0.
     CString GetText() const;
 
-    CUnitAdjuster& operator+=(const CUnitAdjuster& other);
-    // Each value x factor, then / count, one fixed-point step each.
-    CUnitAdjuster& operator*=(CFixedPoint factor);
-    CUnitAdjuster& operator/=(CFixedPoint count);
+    void Add(const CUnitAdjuster& other);
+    // Each value x factor, truncated.
+    void Scale(CFixedPoint factor);
+    // Each value / divisor, truncated; averages pass the count x 1000.
+    void Divide(CFixedPoint divisor);
 
 private:
     CFixedPoint m_attack;

@@ -163,6 +163,8 @@ void CUnitList::ExpelFromInaccessibleProvinces() const
 
 bool CUnitList::CanAllEngage(const CUnit& unit, bool air, const CProvince& province) const
 {
+    if (m_units.IsEmpty())
+        return false;
     for (const auto* node = m_units.GetHead(); node; node = node->next) {
         if (!node->value->CanEngage(unit, air, province))
             return false;
@@ -170,8 +172,11 @@ bool CUnitList::CanAllEngage(const CUnit& unit, bool air, const CProvince& provi
     return true;
 }
 
-void CUnitList::RemoveDestroyedSubUnits() const
+void CUnitList::RemoveDestroyedSubUnits(bool spareBrigades) const
 {
-    for (const auto* node = m_units.GetHead(); node; node = node->next)
-        node->value->RemoveDestroyedSubUnits(true);
+    for (const auto* node = m_units.GetHead(); node; node = node->next) {
+        node->value->RemoveDestroyedSubUnits(spareBrigades);
+        if (node->value->IsNavy())
+            static_cast<CNavy*>(node->value)->DropExcessCargo();
+    }
 }

@@ -44,10 +44,12 @@ public:
     void ExpelFromInaccessibleProvinces() const;
 
     // Every unit of the list can fight the unit in the province, in the air
-    // or on the surface.
+    // or on the surface; false for an empty list.
     bool CanAllEngage(const CUnit& unit, bool air, const CProvince& province) const;
-    // Each unit loses its sunk ships; brigades and wings are spared.
-    void RemoveDestroyedSubUnits() const;
+    // Each unit loses its sunk ships and, unless spared, its destroyed
+    // brigades and wings; a fleet then drops the cargo it can no longer
+    // carry.
+    void RemoveDestroyedSubUnits(bool spareBrigades) const;
 
 private:
     template <class TValue>

@@ -177,8 +177,8 @@ void CCarrierUnit::TakeCargo(CCarrierUnit& other)
 {
     while (other.HasLoadedUnits()) {
         CArmy& army = *other.GetLoadedUnits().GetHeadData()->AsArmy();
-        other.UnloadUnit(army);
-        LoadUnit(army);
+        other.ReleaseCargo(army);
+        AddCargo(army);
     }
 }
 

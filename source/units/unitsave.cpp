@@ -125,6 +125,10 @@ void CUnit::WriteTailFields(CTokenWriter& writer)
         writer.WriteBool(kKeywordTrack, true);
     if (m_wasParadropped)
         writer.WriteBool(kKeywordWasParadropped, true);
+    if (m_bombingMarker > 0)
+        writer.WriteInt(kKeywordGroundBombing, m_bombingMarker);
+    if (m_airCombatMarker > 0)
+        writer.WriteInt(kKeywordAirCombat, m_airCombatMarker);
     if (m_plan->IsActive())
         writer.WriteObject(kKeywordPlan, *m_plan);
     WriteCountryTag(writer, kKeywordExpeditionaryOwner, m_expeditionaryOwner);
@@ -254,6 +258,12 @@ void CUnit::ReadField(CTokenReader& reader, int key)
     case kKeywordPlan:
         ReadBlockInto(reader, *m_plan);
         return;
+    case kKeywordGroundBombing:
+        ReadCombatMarker(reader, m_bombingMarker);
+        return;
+    case kKeywordAirCombat:
+        ReadCombatMarker(reader, m_airCombatMarker);
+        return;
     default:
         ReadOrder(reader, key);
     }
@@ -273,6 +283,17 @@ void CUnit::ReadPath(CTokenReader& reader)
         }
     }
     m_path = path;
+}
+
+void CUnit::ReadCombatMarker(CTokenReader& reader, int& marker)
+{
+    int hours = 0;
+    reader.ReadInt(hours);
+    if (hours < 0 || hours > kCombatMarkerHours) {
+        RejectValue(reader, "combat marker " + CString::FromInt(hours) + " of unit " + m_name);
+        return;
+    }
+    marker = hours;
 }
 
 void CUnit::ReadLocation(CTokenReader& reader, CProvince*& province)
@@ -334,8 +355,19 @@ void CUnit::ReadSubUnit(CTokenReader& reader, int key)
         return;
     CSubUnit* added = subUnit.release();
     AddSubUnit(added);
-    if (key == kKeywordRegiment && added->GetName().IsEmpty())
-        added->SetName(CString::FromInt(GetSubUnitCount()) + ". " + m_name);
+    NameSubUnit(*added, key);
+}
+
+// An unnamed brigade is numbered after the unit; an unnamed ship or wing
+// takes the owner's next name for its type.
+void CUnit::NameSubUnit(CSubUnit& subUnit, int key)
+{
+    if (!subUnit.GetName().IsEmpty())
+        return;
+    if (key == kKeywordRegiment)
+        subUnit.SetName(CString::FromInt(GetSubUnitCount()) + ". " + m_name);
+    else if (CCountry* owner = GetOwnerCountry())
+        subUnit.SetName(owner->GetSubUnitName(subUnit.GetDefinition(), nullptr, nullptr));
 }
 
 CUnit* CUnit::ReadChildUnit(CTokenReader& reader, int key)
@@ -422,7 +454,7 @@ bool CCarrierUnit::ReadCargo(CTokenReader& reader, int key)
     if (level < 0 || level > kLastLandLevel)
         return false;
     if (CUnit* army = ReadChildUnit(reader, key))
-        LoadUnit(*army->AsArmy());
+        AddCargo(*army->AsArmy());
     return true;
 }
 

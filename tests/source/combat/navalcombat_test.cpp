@@ -288,7 +288,7 @@ TEST_F(NavalCombatTest, ASunkShipIsKeptByTheGameAndListedByItsSide)
     CNavalCombat& battle = Fight(german, french);
     CSubUnit& lost = FirstShip(french);
     lost.SetStrength(CFixedPoint());
-    CUnitList(battle.GetDefender()->GetUnits()).RemoveDestroyedSubUnits();
+    CUnitList(battle.GetDefender()->GetUnits()).RemoveDestroyedSubUnits(true);
     EXPECT_EQ(french.GetSubUnitCount(), 1);
     ASSERT_EQ(battle.GetDefender()->GetSunkShips().GetSize(), 1);
     EXPECT_EQ(battle.GetDefender()->GetSunkShips().GetHeadData().GetID(), lost.GetID());
@@ -425,7 +425,7 @@ TEST_F(NavalCombatTest, ANavalBattleReadsBackAsItWasWrittenWithoutDrawing)
     Manager().HourlyCombatUpdate();
     CSubUnit& lost = FirstShip(french);
     lost.SetStrength(CFixedPoint());
-    CUnitList(battle.GetDefender()->GetUnits()).RemoveDestroyedSubUnits();
+    CUnitList(battle.GetDefender()->GetUnits()).RemoveDestroyedSubUnits(true);
     const CFixedPoint positioning = Side(battle.GetAttacker()).GetPositioning();
     const CFixedPoint place = FirstShip(german).GetCurrentDistance();
     const std::string written = WriteToText(Manager());

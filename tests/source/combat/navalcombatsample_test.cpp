@@ -74,7 +74,7 @@ TEST_F(NavalCombatSampleTest, ANavalBattleWithASunkShipSurvivesSavingAndLoading)
     CCombat& battle = *manager.CreateCombat(sea, kCombatNaval, german, &rebels);
     manager.HourlyCombatUpdate();
     rebels.GetSubUnitList().GetTailData()->SetStrength(CFixedPoint());
-    CUnitList(battle.GetDefender()->GetUnits()).RemoveDestroyedSubUnits();
+    CUnitList(battle.GetDefender()->GetUnits()).RemoveDestroyedSubUnits(true);
     ASSERT_EQ(battle.GetDefender()->GetSunkShips().GetSize(), 1);
     WriteSaveGame(m_game.GetState(), "save games/naval.brel");
     EXPECT_THAT(ReadGameFile("save games/naval.brel"), ::testing::HasSubstr("naval_combat"));

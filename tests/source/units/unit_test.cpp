@@ -9,6 +9,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/ai/aiagent.h"
 #include "source/game/idcounters.h"
 #include "source/game/ref.h"
 #include "source/units/leader.h"
@@ -256,6 +257,81 @@ TEST_F(UnitTreeTest, ShortName)
     EXPECT_EQ(unit.GetShortName(2), CString("Abcdefghijk"));
     EXPECT_EQ(unit.GetShortName(11), CString("Abcdefghijk"));
     EXPECT_EQ(unit.GetShortName(10), CString("Abcdefg..."));
+}
+
+TEST_F(UnitTreeTest, AgentsAreFoundUpTheTree)
+{
+    CArmy& theatre = Make<CArmy>(0);
+    CArmy& army = Under(theatre, 2);
+    CArmy& division = Under(army, 4);
+    EXPECT_EQ(division.GetControllingAIUnit(), nullptr);
+    EXPECT_FALSE(division.IsAIControlled());
+    CAIAgent own{CCountryTag()};
+    CAIAgent middle{CCountryTag()};
+    CAIAgent top{CCountryTag()};
+    division.SetAIUnit(&own);
+    EXPECT_EQ(division.GetControllingAIUnit(), &own) << "its own while none above has one";
+    army.SetAIUnit(&middle);
+    theatre.SetAIUnit(&top);
+    EXPECT_EQ(division.GetControllingAIUnit(), &top) << "the highest";
+    EXPECT_EQ(division.FindAIUnit(), &own) << "the nearest";
+    division.SetAIUnit(nullptr);
+    EXPECT_EQ(division.FindAIUnit(), &middle);
+    EXPECT_TRUE(division.IsAIControlled());
+    EXPECT_EQ(theatre.FindAIUnit(), &top);
+}
+
+TEST_F(UnitTreeTest, SubUnitsAreCountedByTypeDownTheTree)
+{
+    std::vector<CSubUnitDefinition> types;
+    for (int index = 0; index < 3; ++index) {
+        types.emplace_back(CString("type") + CString::FromInt(index), index);
+        types.back().SetStatistic(kStatMaxStrength, CFixedPoint(3));
+    }
+    CArmy& corps = Make<CArmy>(3);
+    AddSubUnitOf(corps, types[0]);
+    CArmy& first = Under(corps, 4);
+    AddSubUnitOf(first, types[1]);
+    AddSubUnitOf(first, types[1]);
+    CArmy& second = Under(corps, 4);
+    AddSubUnitOf(second, types[2]);
+    CAIAgent agent{CCountryTag()};
+    second.SetAIUnit(&agent);
+    std::vector<int> counts(3, 0);
+    corps.CountSubUnitsByTypeRecursive(counts, false);
+    EXPECT_EQ(counts, (std::vector<int>{1, 2, 1}));
+    corps.CountSubUnitsByTypeRecursive(counts, true);
+    EXPECT_EQ(counts, (std::vector<int>{2, 4, 1})) << "added on; the AI-run child left out";
+    second.SetAIUnit(nullptr);
+}
+
+TEST_F(UnitTreeTest, CountersShowTheFirstTypeFromIntelLevelThree)
+{
+    CArmy unit;
+    EXPECT_EQ(unit.GetCounterTypeKeyForLevel(9), kUnknownCounterType) << "no sub-units";
+    AddSubUnits(unit, 1);
+    const struct {
+        int level;
+        const char* key;
+    } cases[] = {{2, "unknown"}, {3, "test_brigade"}, {9, "test_brigade"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(unit.GetCounterTypeKeyForLevel(c.level), CString(c.key)) << c.level;
+        unit.SetIntelLevel(c.level);
+        EXPECT_EQ(unit.GetCounterTypeKey(), CString(c.key)) << c.level;
+    }
+}
+
+TEST_F(UnitTreeTest, EngagedWhileRetreatingOrAbleToFight)
+{
+    CArmy army;
+    EXPECT_FALSE(army.IsEngaged()) << "no sub-units";
+    army.SetRetreating(true);
+    EXPECT_TRUE(army.IsEngaged());
+    army.SetRetreating(false);
+    AddSubUnitOf(army, MakeSubUnitType({{kStatDefaultOrganisation, 30}}));
+    EXPECT_TRUE(army.IsEngaged());
+    army.GetSubUnitList().GetHeadData()->SetOrganisation(CFixedPoint(0.5f));
+    EXPECT_FALSE(army.IsEngaged()) << "disorganised";
 }
 
 } // namespace

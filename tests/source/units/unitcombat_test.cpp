@@ -3,6 +3,7 @@
 #include "morvanelib/core/random.h"
 #include "source/combat/combatkinds.h"
 #include "source/diplomacy/diplomacystatus.h"
+#include "source/game/player.h"
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
 #include "tests/source/combat/combatworld.h"
@@ -119,6 +120,33 @@ TEST_F(UnitCombatTest, ABlockadeNeedsAnIdleEnemyWithSubUnits)
     CLandCombat battle;
     battle.AddAttackerUnit(fleet);
     EXPECT_FALSE(fleet.CanBlockade(Province(kWestmark)));
+}
+
+TEST_F(UnitCombatTest, AttackersAreArmiesOnTheMoveAndAtSeaTheAttackingCountries)
+{
+    CArmy& german = Deploy(kGer, kMidfield);
+    CArmy& french = Deploy(kFra, kMidfield);
+    EXPECT_FALSE(german.IsAttackerInCombat()) << "no battle";
+    Manager().EngageUnitsInProvince(german, &Province(kMidfield));
+    ASSERT_TRUE(german.IsInCombat());
+    EXPECT_FALSE(german.IsAttackerInCombat()) << "on land only while it has a path";
+    CList<int> path;
+    path.AddTail(kRiverbend);
+    german.SetPath(path);
+    EXPECT_TRUE(german.IsAttackerInCombat());
+
+    CNavy& raider = Deploy<CNavy>(kGer, kOpenSea);
+    CNavy& convoy = Deploy<CNavy>(kFra, kOpenSea);
+    Manager().EngageUnitsInProvince(raider, &Province(kOpenSea));
+    ASSERT_TRUE(raider.IsInCombat());
+    EXPECT_TRUE(raider.IsAttackerInCombat());
+    EXPECT_FALSE(convoy.IsAttackerInCombat());
+
+    GetCurrentGameState().GetLocalPlayer().tag = Tag(kIta);
+    EXPECT_FALSE(french.IsLocalPlayerInBattle());
+    GetCurrentGameState().GetLocalPlayer().tag = Tag(kGer);
+    EXPECT_TRUE(french.IsLocalPlayerInBattle());
+    EXPECT_FALSE(Deploy(kGer, kWestmark).IsLocalPlayerInBattle()) << "no battle";
 }
 
 } // namespace

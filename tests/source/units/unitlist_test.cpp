@@ -45,6 +45,7 @@ TEST_F(UnitListTest, AnEmptyListGivesNothing)
     EXPECT_EQ(list.GetAverageOrganisation(), CFixedPoint());
     EXPECT_EQ(list.GetSubUnitCount(), 0);
     EXPECT_EQ(list.CountArmies(), 0);
+    EXPECT_FALSE(list.CanAllEngage(CArmy(), false, Province(kMidfield)));
 }
 
 TEST_F(UnitListTest, EnemyStrengthWithoutFleetsIsCutToWholeUnits)
@@ -73,6 +74,25 @@ TEST_F(UnitListTest, ADivisionNeedsMoreThanOneSubUnit)
     EXPECT_EQ(list.GetArmySubUnitCount(), 3);
     EXPECT_EQ(list.GetNavySubUnitCount(), 1);
     EXPECT_EQ(list.GetTotalStrength(), CFixedPoint(6));
+}
+
+TEST_F(UnitListTest, DestroyedSubUnitsGoAndFleetsShedCargoTheyCannotCarry)
+{
+    CNavy& fleet = Add<CNavy>(kGer, 1);
+    for (float strength : {1.0f, 0.05f})
+        AddSubUnitOf(fleet, MakeSubUnitType({{kStatTransportCapability, 10}})).SetStrength(CFixedPoint(strength));
+    CArmy& cargo = Add<CArmy>(kGer, 1);
+    for (int brigade = 0; brigade < 2; ++brigade)
+        AddSubUnitOf(cargo, MakeSubUnitType({{kStatTransportWeight, 6}}));
+    fleet.LoadUnit(cargo);
+    CArmy& army = Add<CArmy>(kGer, 0.05f);
+    const CUnitList list(m_list);
+    list.RemoveDestroyedSubUnits(true);
+    EXPECT_EQ(fleet.GetSubUnitCount(), 2) << "the sunk transport is gone";
+    EXPECT_EQ(cargo.GetTransportWeight(), 6) << "one brigade of 6 fits a capability of 10";
+    EXPECT_EQ(army.GetSubUnitCount(), 1) << "spared";
+    list.RemoveDestroyedSubUnits(false);
+    EXPECT_EQ(army.GetSubUnitCount(), 0);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "source/ai/unitplan.h"
 #include "source/country/country.h"
 #include "source/units/leader.h"
 #include "source/units/trait.h"
@@ -132,6 +133,16 @@ TEST_F(UnitReorganisationTest, NamesAndOwnersReachTheRegistryAndTheSubUnits)
     army.SetOwner(Tag(kIta));
     EXPECT_EQ(army.GetSubUnitList().GetHeadData()->GetOwnerTag(), Tag(kIta));
     army.SetOwner(Tag(kGer));
+}
+
+TEST_F(UnitReorganisationTest, PlanObjectivesAreNamedInPlanOrderWhileThePlanIsActive)
+{
+    CArmy& army = Unit<CArmy>();
+    army.GetPlan().GetObjectives().AddTail(CObjective(kMidfield, 1, false, 0));
+    army.GetPlan().GetObjectives().AddTail(CObjective(kWestmark, 2, true, 0));
+    EXPECT_EQ(army.GetPlanObjectivesText(), CString());
+    army.GetPlan().SetActive(true);
+    EXPECT_EQ(army.GetPlanObjectivesText(), Province(kMidfield).GetName() + ", " + Province(kWestmark).GetName());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/country/country.h"
 #include "source/map/provincebuilding.h"
@@ -12,6 +13,7 @@
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
+#include "tests/morvanelib/io/bufferbytes.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/blockbytes.h"
 #include "tests/source/map/provinceworld.h"
@@ -127,6 +129,44 @@ TEST_F(UnitSaveTest, DeletingUnitsLeavesNoListHoldingThem)
     EXPECT_TRUE(Province(kWestmark).GetNavalBase()->GetUnits().IsEmpty());
     m_top.reset();
     EXPECT_TRUE(Province(kWestmark).GetUnits().IsEmpty());
+}
+
+TEST_F(UnitSaveTest, CombatMarkersAreKeptAndBadOnesRefused)
+{
+    CLogRecorder log;
+    CUnit& corps = Read("corps = { name = \"II Corps\" air = { name = \"Wings\" ground_bombing = 2 air_combat = 1 } }");
+    ASSERT_EQ(corps.GetChildren().GetSize(), 1);
+    const CUnit& wings = *corps.GetChildren().GetHeadData();
+    EXPECT_EQ(wings.GetBombingMarker(), 2);
+    EXPECT_EQ(wings.GetAirCombatMarker(), 1);
+    const std::string written = WriteNamedBlock("corps", corps);
+    EXPECT_THAT(written, HasSubstr("ground_bombing=2"));
+    EXPECT_THAT(written, HasSubstr("air_combat=1"));
+    m_top.reset();
+    Country(kGer).Reset();
+    EXPECT_EQ(WriteNamedBlock("corps", Read(written)), written);
+    EXPECT_TRUE(log.GetLines(LOG_ERROR).empty());
+
+    Read("corps = { name = \"X\" ground_bombing = 3 air_combat = -1 }");
+    EXPECT_EQ(m_top->GetBombingMarker(), 0);
+    const auto errors = log.GetLines(LOG_ERROR);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[0], HasSubstr("combat marker 3 of unit X"));
+    EXPECT_THAT(errors[1], HasSubstr("combat marker -1 of unit X"));
+}
+
+TEST_F(UnitSaveTest, UnnamedShipsTakeTheOwnersNextNames)
+{
+    const std::string names = ReadFileBytes(std::string(MORVANE_FIXTURES) + "/world/localisation/map.csv") +
+                              "SUBUNIT_NAME;$NUM$$ORDER$ $TYPE$;x\nST;st;x\nND;nd;x\ndestroyer_short;Dd;x\n";
+    CreateTextDatabase(MakeBuffer(names), 1);
+    CUnit& corps = Read("corps = { name = \"II Corps\" navy = { name = \"Fleet\""
+                        " ship = { type = destroyer } ship = { type = destroyer name = \"Z1\" } ship = { type = destroyer } } }");
+    const CList<CSubUnit*>& ships = corps.GetChildren().GetHeadData()->GetSubUnitList();
+    ASSERT_EQ(ships.GetSize(), 3);
+    EXPECT_EQ(ships.GetHeadData()->GetName(), CString("1st Dd"));
+    EXPECT_EQ(ships.GetTailData()->GetName(), CString("2nd Dd"));
+    EXPECT_TRUE(Country(kGer).IsNameUsed("2nd Dd"));
 }
 
 } // namespace

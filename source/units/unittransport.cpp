@@ -1,0 +1,147 @@
+#include "source/ai/aisubscriber.h"
+#include "source/country/country.h"
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
+#include "source/units/subunit.h"
+#include "source/units/subunitdefinition.h"
+#include "source/units/unit.h"
+#include "source/units/unitbase.h"
+#include "source/units/unitbattles.h"
+#include "source/units/unitlist.h"
+
+namespace {
+
+// The base search starts from this distance, so that a base this far away
+// or farther is never taken.
+constexpr int kFarthestBase = 99999;
+
+// An army set down fights whoever stands in its location.
+void EngageWhereItStands(CArmy& army)
+{
+    if (CProvince* location = army.GetLocationProvince())
+        EngageUnitsInProvince(army, *location);
+}
+
+bool IsBaseBusy(const CUnitBase& base)
+{
+    if (!base.IsCarrier())
+        return false;
+    const CUnit* fleet = static_cast<const CUnitBaseCarrier&>(base).GetShip()->GetUnit();
+    return fleet && (fleet->IsInCombat() || fleet->IsInBombing());
+}
+
+} // namespace
+
+bool CUnit::IsAtBase() const
+{
+    return m_location && m_base && m_base->GetProvince() == m_location && !IsBaseBusy(*m_base);
+}
+
+bool CUnit::IsProvinceInRangeOfBase(const CProvince& province) const
+{
+    return IsInRangeOfBase(province.GetId());
+}
+
+bool CUnit::IsCarrierAirGroup() const
+{
+    if (m_subUnits.IsEmpty())
+        return false;
+    for (const auto* node = m_subUnits.GetHead(); node; node = node->next) {
+        if (!node->value->GetDefinition().IsCag())
+            return false;
+    }
+    return true;
+}
+
+void CCarrierUnit::AddCargo(CArmy& army)
+{
+    if (!m_loadedUnits.Contains(&army))
+        m_loadedUnits.AddTail(&army);
+    army.SetCarrier(this);
+}
+
+void CCarrierUnit::ReleaseCargo(CArmy& army)
+{
+    if (m_loadedUnits.Remove(&army))
+        army.SetCarrier(nullptr);
+}
+
+void CCarrierUnit::LoadUnit(CArmy& army)
+{
+    AddCargo(army);
+}
+
+// Bringing supplies ashore comes with the units' supply stocks.
+void CCarrierUnit::UnloadUnit(CArmy& army, bool)
+{
+    if (army.GetCarrier() != this)
+        return;
+    ReleaseCargo(army);
+    EngageWhereItStands(army);
+}
+
+int CCarrierUnit::GetLoadedWeight() const
+{
+    return CUnitList(m_loadedUnits).GetTotalTransportWeight();
+}
+
+void CCarrierUnit::AssignNearestBase()
+{
+    const CCountry* owner = GetOwnerCountry();
+    const CProvince* location = GetLocationProvince();
+    if (GetBase() || !owner || !location)
+        return;
+    const CList<int>& bases = IsNavy() ? owner->GetNavalBases() : owner->GetAirBases();
+    CProvince* nearest = nullptr;
+    CFixedPoint nearestDistance(kFarthestBase);
+    for (const auto* node = bases.GetHead(); node; node = node->next) {
+        CProvince* province = GetCurrentGameState().GetProvince(node->value);
+        if (!province)
+            continue;
+        const CFixedPoint distance =
+            IsNavy() ? location->GetNavalDistanceTo(*province) : location->GetDistanceTo(*province);
+        if (distance < nearestDistance) {
+            nearest = province;
+            nearestDistance = distance;
+        }
+    }
+    if (nearest)
+        SetBase(IsNavy() ? nearest->GetNavalBase() : nearest->GetAirBase());
+}
+
+void CNavy::LoadUnit(CArmy& army)
+{
+    AddCargo(army);
+    army.SetStagingProvince(0);
+    NotifyAIUnitEvent(kAIEventArmyLoaded, &CAISubscriber::OnArmyLoaded, &army);
+}
+
+void CNavy::UnloadUnit(CArmy& army, bool land)
+{
+    if (army.GetCarrier() != this)
+        return;
+    NotifyAIUnitEvent(kAIEventArmyUnloaded, &CAISubscriber::OnArmyUnloaded, &army);
+    army.SetStagingProvince(0);
+    army.SetTarget(0);
+    CCarrierUnit::UnloadUnit(army, land);
+}
+
+void CNavy::UnloadAll()
+{
+    const CList<CUnit*> cargo = GetLoadedUnits();
+    for (const auto* node = cargo.GetHead(); node; node = node->next)
+        UnloadUnit(*node->value->AsArmy(), true);
+}
+
+void CAir::DropAll()
+{
+    const CList<CUnit*> cargo = GetLoadedUnits();
+    for (const auto* node = cargo.GetHead(); node; node = node->next) {
+        CArmy& army = *node->value->AsArmy();
+        if (army.GetCarrier() != this)
+            continue;
+        army.SetWasParadropped(true);
+        ReleaseCargo(army);
+        EngageWhereItStands(army);
+    }
+}

@@ -3,10 +3,13 @@
 #include <string>
 
 #include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/net/command.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
+#include "source/diplomacy/declarewaraction.h"
 #include "source/events/event.h"
 #include "source/events/eventregistry.h"
+#include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
 #include "source/game/playercommands.h"
@@ -64,6 +67,24 @@ TEST_F(EventWindowSampleTest, ThePlayersEventWaitsInItsWindowAndTakesTheFirstOpt
     // The first option fires the sequel, which waits in a window of its own.
     EXPECT_TRUE(m_game.IsEventOpen(*LookupEvent(1005)));
     EXPECT_EQ(m_game.GetUpdateableCount(), 1);
+}
+
+// A country that surrenders runs "on_surrender": the first listed event
+// whose trigger holds fires, and a computer country answers it at once.
+TEST_F(EventWindowSampleTest, ASurrenderFiresTheOnActionsEventWhichTheAIAnswers)
+{
+    CDeclareWarAction declaration(LookupCountryTag("HUN"), LookupCountryTag("CZE"), GetCurrentGameState().GetDate());
+    m_game.GetGameSession().PostCommand(declaration.CreateCommand().release());
+    m_game.RunFrame();
+    CCountry& czechs = *LookupCountryTag("CZE").GetCountry();
+    ASSERT_TRUE(czechs.IsAtWar());
+    CLogRecorder log;
+    czechs.CheckSurrender();
+    m_game.RunFrame();
+    EXPECT_EQ(CountLines(log.GetLines(LOG_GAME), "Event 1101 fires for CZE"), 1);
+    EXPECT_EQ(CountLines(log.GetLines(LOG_GAME), "select_event_option: event 1101 "), 1);
+    EXPECT_TRUE(HasFlag("CZE", "surrendered"));
+    EXPECT_EQ(m_game.GetUpdateableCount(), 0);
 }
 
 } // namespace

@@ -37,8 +37,8 @@ bool RunsAIHere(const CCountryTag& country)
     return !country.IsNull() && state.IsAIControlled(country) && state.FindAI(country.GetIndex()) != nullptr;
 }
 
-// The local player answers in a window: only an active player, whose
-// country it is, and only once for an event whose window is open.
+// The local player answers in a window: the active player of the event's
+// country, and not while a window of the same event is open.
 bool OpensWindowHere(const CEvent& event, const CCountryTag& country)
 {
     CCurrentGameState& state = GetCurrentGameState();

@@ -1,6 +1,7 @@
 #include "source/app/kovidler.h"
 
 #include "morvanelib/net/session.h"
+#include "source/app/updateable.h"
 
 namespace
 {
@@ -8,6 +9,37 @@ namespace
 CKovIdler* g_currentIdler = nullptr;
 
 } // namespace
+
+CKovIdler::~CKovIdler()
+{
+    m_updateables.DeleteAll();
+}
+
+void CKovIdler::Update(float frameSeconds)
+{
+    m_realTime += frameSeconds;
+    auto* node = m_updateables.GetHead();
+    while (node) {
+        auto* next = node->next;
+        CUpdateable* updateable = node->value;
+        if (!updateable->Update()) {
+            m_updateables.RemoveNode(node);
+            delete updateable;
+        }
+        node = next;
+    }
+}
+
+void CKovIdler::AddUpdateable(std::unique_ptr<CUpdateable> updateable)
+{
+    m_updateables.AddTail(updateable.release());
+}
+
+void CKovIdler::OnButtonClicked(int button)
+{
+    for (const auto* node = m_updateables.GetHead(); node; node = node->next)
+        node->value->OnButtonClicked(button);
+}
 
 void CKovIdler::Pause(bool forced, const CString& playerName)
 {

@@ -1,13 +1,19 @@
 #pragma once
 
+#include <memory>
+
+#include "morvanelib/core/list.h"
 #include "morvanelib/core/string.h"
+#include "source/app/guitypes.h"
 
 class CBookmark;
 class CCombat;
 class CCountryTag;
+class CEvent;
 class CGraphicalMap;
 class CProvince;
 class CSession;
+class CUpdateable;
 struct CMapCamera;
 
 // The part of the game's screens that the game state calls: notifications
@@ -17,7 +23,11 @@ struct CMapCamera;
 class CKovIdler
 {
 public:
-    virtual ~CKovIdler() = default;
+    CKovIdler() = default;
+    CKovIdler(const CKovIdler&) = delete;
+    CKovIdler& operator=(const CKovIdler&) = delete;
+    // Deletes the updateables still listed.
+    virtual ~CKovIdler();
 
     virtual void OnHour() {}
     virtual void OnDay() {}
@@ -63,7 +73,46 @@ public:
     void Pause(bool forced, const CString& playerName);
     const CString& GetPausingPlayer() const { return m_pausingPlayer; }
 
+    // One frame of the screens: the real-time clock moves on by the frame's
+    // seconds, then every updateable is updated once, in the order added,
+    // and those that are finished are deleted.
+    void Update(float frameSeconds);
+    // The idler owns the updateable from now on.
+    void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
+    int GetUpdateableCount() const { return m_updateables.GetSize(); }
+    // Hands the screens' click on a button to the updateables.
+    void OnButtonClicked(int button);
+    // Seconds of the frames run so far: what popups time themselves by.
+    float GetRealTimeClock() const { return m_realTime; }
+
+    // The events that have an event window open.
+    bool IsEventOpen(const CEvent& event) const { return m_openEvents.Contains(&event); }
+    void AddOpenEvent(const CEvent& event) { m_openEvents.AddTail(&event); }
+    void RemoveOpenEvent(const CEvent& event) { m_openEvents.Remove(&event); }
+
+    // What popups ask of the screens, by the handles the screens give to
+    // windows and buttons. Without screens nothing is shown: every handle is
+    // 0, every size and position type (0, 0), and no click ever comes.
+    virtual int CreateChildWindow(const CString&) { return 0; }
+    virtual void ShowWindow(int) {}
+    virtual void CloseWindow(int) {}
+    virtual CGuiPoint GetWindowSize(int) const { return {}; }
+    virtual void ResizeWindowBackground(int, const CGuiPoint&) {}
+    virtual void SetWindowText(int, const CString& /*textBox*/, const CString& /*text*/) {}
+    // The icon shows the picture file on the sprite type; an empty path
+    // shows the sprite type's own picture.
+    virtual void SetWindowPicture(int, const CString& /*icon*/, const CString& /*path*/, const CString& /*sprite*/) {}
+    virtual int AddButton(int, const CGuiButton&) { return 0; }
+    // A disabled button takes no clicks.
+    virtual void EnableButton(int, bool) {}
+    // A position type of the layout.
+    virtual CGuiPoint FindPositionType(const CString&) const { return {}; }
+    virtual void PlaySound(const CString&) {}
+
 private:
+    CList<CUpdateable*> m_updateables;
+    CList<const CEvent*> m_openEvents;
+    float m_realTime = 0.0f;
     CSession* m_session = nullptr;
     bool m_paused = false;
     bool m_startingUp = false;

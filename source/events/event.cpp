@@ -1,5 +1,6 @@
 #include "source/events/event.h"
 
+#include "morvanelib/io/safepath.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -79,7 +80,7 @@ void CEvent::ReadField(CTokenReader& reader, int key)
         reader.ReadString(m_description);
         break;
     case kKeywordPicture:
-        reader.ReadString(m_picture);
+        ReadPicture(reader);
         break;
     case kKeywordIsTriggeredOnly:
         m_triggeredOnly = IsYes(reader.GetValue());
@@ -91,6 +92,17 @@ void CEvent::ReadField(CTokenReader& reader, int key)
         reader.SkipValue();
         break;
     }
+}
+
+// The picture becomes part of a file path: only a plain file name is kept.
+void CEvent::ReadPicture(CTokenReader& reader)
+{
+    CString picture;
+    reader.ReadString(picture);
+    if (IsPlainName(picture))
+        m_picture = picture;
+    else
+        LogDataError(reader, CString("Event picture \"") + picture + "\" is no plain file name");
 }
 
 void CEvent::ExecuteOption(CEventScope& scope, int index)

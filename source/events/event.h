@@ -63,6 +63,8 @@ public:
     CEventOption& GetOption(int index) { return *m_options.GetAt(index); }
 
 private:
+    void ReadPicture(CTokenReader& reader);
+
     CAndTrigger m_trigger;
     CEventOption m_immediate;
     CArray<CEventOption*> m_options;

@@ -10,8 +10,10 @@
 #include "source/app/kovidler.h"
 #include "source/country/countrytag.h"
 #include "source/events/event.h"
+#include "source/events/eventwindow.h"
 #include "source/events/selecteventoptioncommand.h"
 #include "source/game/gamestate.h"
+#include "source/game/player.h"
 #include "source/map/province.h"
 #include "source/script/eventscope.h"
 
@@ -33,6 +35,16 @@ bool RunsAIHere(const CCountryTag& country)
 {
     CCurrentGameState& state = GetCurrentGameState();
     return !country.IsNull() && state.IsAIControlled(country) && state.FindAI(country.GetIndex()) != nullptr;
+}
+
+// The local player answers in a window: the active player of the event's
+// country, and not while a window of the same event is open.
+bool OpensWindowHere(const CEvent& event, const CCountryTag& country)
+{
+    CCurrentGameState& state = GetCurrentGameState();
+    const CKovIdler* idler = GetCurrentIdler();
+    return !country.IsNull() && country == state.GetPlayerCountry() && state.GetLocalPlayer().primaryLocal &&
+           idler != nullptr && !idler->IsEventOpen(event);
 }
 
 // The choice goes to every machine through the session of this one.
@@ -81,6 +93,9 @@ void FireEvent(CEvent& event, const CEventScope& scope)
         const int draw = GetCurrentGameState().GetAIRandom().GetInteger() % 100;
         const int option = ChooseAIOption(event, fired, draw);
         PostChoice(std::make_unique<CSelectEventOptionCommand>(event, fired, option));
+    } else if (OpensWindowHere(event, country)) {
+        CKovIdler& idler = *GetCurrentIdler();
+        idler.AddUpdateable(std::make_unique<CEventWindow>(idler, event, fired));
     }
     event.ExecuteImmediate(fired);
 }

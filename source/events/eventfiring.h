@@ -7,7 +7,8 @@ class CEvent;
 class CEventScope;
 
 // Fires the event in the scope on every machine: the AI's choice is posted
-// as a command from the machine that runs the country's AI, and the
+// as a command from the machine that runs the country's AI, the local
+// player's from the event window that opens on the player's machine, and the
 // immediate effects run at once. Neither trigger nor triggered-only flag is
 // looked at. The firing is recorded until its option command consumes it.
 void FireEvent(CEvent& event, const CEventScope& scope);

@@ -197,4 +197,5 @@ void CHeadlessGame::RunFrame()
     GetState().AdvanceClock(kFrameSeconds);
     m_session.Update();
     GetState().RunAIJobs();
+    Update(kFrameSeconds);
 }

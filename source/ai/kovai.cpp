@@ -26,13 +26,6 @@ CSession* GetPostingSession()
     return idler ? idler->GetSession() : nullptr;
 }
 
-// The machine that runs the clock holds the computer countries' AI.
-bool RunsTheClock()
-{
-    const CSession* session = GetPostingSession();
-    return session != nullptr && session->IsHost();
-}
-
 } // namespace
 
 CKovAI::CKovAI(const char* tagLetters, int countryIndex) : m_country(tagLetters, countryIndex)
@@ -84,7 +77,7 @@ bool CKovAI::WantsMinister(EMinister minister) const
 {
     if (IsLocalPlayers())
         return IsMinisterAutomated(minister);
-    return GetCurrentGameState().IsAIControlled(m_country) && RunsTheClock();
+    return GetCurrentGameState().IsAIControlled(m_country) && GetCurrentGameState().IsTickMaster();
 }
 
 bool CKovAI::IsLocalPlayers() const

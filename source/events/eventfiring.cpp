@@ -34,7 +34,8 @@ CList<CFiring>& PendingFirings()
 bool RunsAIHere(const CCountryTag& country)
 {
     CCurrentGameState& state = GetCurrentGameState();
-    return !country.IsNull() && state.IsAIControlled(country) && state.FindAI(country.GetIndex()) != nullptr;
+    return !country.IsNull() && state.IsAIControlled(country) && state.IsTickMaster() &&
+           state.FindAI(country.GetIndex()) != nullptr;
 }
 
 // The local player answers in a window: the active player of the event's

@@ -378,10 +378,12 @@ public:
     void RefreshQueuedIntel() override;
     void DeleteQueuedUnits() override;
 
+    // This machine runs the clock, and with it the computer countries' AI.
+    bool IsTickMaster() const override;
+
 protected:
     CKovDate GetGameDate() const override { return GetDate(); }
     void SetGameDate(const CKovDate& date) override { SetDate(date); }
-    bool IsTickMaster() const override;
     void Post(std::unique_ptr<CCommand> command) override;
     CString GetLocalPlayerName() override { return GetLocalPlayer().name; }
     void HourlyUpdate() override;

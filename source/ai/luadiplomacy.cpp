@@ -18,6 +18,7 @@
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/diplomaticaction.h"
 #include "source/diplomacy/pendingactions.h"
+#include "source/diplomacy/sendexpeditionaryforceaction.h"
 #include "source/diplomacy/traderoute.h"
 #include "source/diplomacy/war.h"
 #include "source/game/kovdate.h"

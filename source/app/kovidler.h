@@ -51,6 +51,10 @@ public:
     // Null while no world map is drawn.
     virtual CGraphicalMap* GetGraphicalMap() const { return nullptr; }
 
+    // Turns the map camera to the province; without a map there is nothing
+    // to turn.
+    virtual void CenterOnProvince(CProvince*) {}
+
     // What the set-up commands ask of the screens: the front end starts the
     // game and hands bookmarks to its set-up view, the in-game screen keeps
     // the autosave request (no also ends an autosave in progress).

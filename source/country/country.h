@@ -348,6 +348,14 @@ public:
     const CTextVariableList& GetTextVariables();
     const CTextVariableList& AddMinisterTextVariables();
     void ClearTextVariables();
+    // The politics view's texts: the head of state's title (its subject
+    // form for a subject) and the sources of the national unity modifier.
+    CString GetHeadOfStateTitle() const;
+    CString GetGlobalModifierText() const;
+    // A country message's answer: the map turns to the acting capital of
+    // the country the message names, when that is a real country. Always
+    // true, so the message stays open.
+    static bool CenterMapOnCapital(const CCountryTag& messageCountry);
     // The ministers available now.
     CList<CMinister*>& GetMinisters() { return m_ministers; }
     const CAlignment& GetAlignment() const { return m_alignment; }
@@ -838,6 +846,7 @@ private:
     void DeleteAllUnits();
     void AddWarActions(CList<CDiplomaticAction*>& actions, const CCountry& other, const CDiplomacyStatus& ours,
                        bool sameFaction) const;
+    void AddExpeditionActions(CList<CDiplomaticAction*>& actions, const CCountry& other) const;
     void RecallSpiesFrom(const CCountryTag& target);
 
     void RefreshDerivedState();
@@ -870,7 +879,9 @@ private:
     void CheckDiplomacyStatus(const CCurrentGameState& state);
     bool DropsStaleProposals(CCurrentGameState& state) const;
     void DropStaleProposals(const CKovDate& today);
-    void UpdateUnitsAndReturnExpeditions(const CKovDate&) {}
+    // At most one force lent to this country whose service ended before
+    // today goes home a day (countryexpeditions.cpp).
+    void UpdateUnitsAndReturnExpeditions(const CKovDate& today);
     void UpdateGoodsAndIndustry();
     void ConvertEnergyToOil();
     void CollectOutputOf(CProvince& province, const COwnerArea* capitalArea);

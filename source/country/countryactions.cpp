@@ -3,9 +3,11 @@
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/diplomaticaction.h"
+#include "source/diplomacy/sendexpeditionaryforceaction.h"
 #include "source/diplomacy/war.h"
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
+#include "source/units/unit.h"
 
 namespace
 {
@@ -13,6 +15,15 @@ namespace
 bool IsFirstOfASide(const CWar& war, const CCountryTag& tag)
 {
     return war.GetAttackers().GetHeadData() == tag || war.GetDefenders().GetHeadData() == tag;
+}
+
+CUnit* FirstUnitLentBy(const CList<CUnit*>& units, const CCountryTag& lender)
+{
+    for (const auto* node = units.GetHead(); node; node = node->next) {
+        if (node->value->GetExpeditionaryOwner() == lender)
+            return node->value;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -54,7 +65,7 @@ CList<CDiplomaticAction*> CCountry::GetAvailableDiplomaticActions(const CCountry
     if (!ours->HasWar())
         AddWarActions(actions, *other, *ours, sameFaction);
     if (allied)
-        add(kKeywordSendExpedition, true);
+        AddExpeditionActions(actions, *other);
     if (ours->HasWar() && (IsFirstOfASide(*ours->GetWar(), m_tag) || IsFirstOfASide(*ours->GetWar(), recipient)))
         add(kKeywordPeaceAction, true);
     if (ours->HasAlliance())
@@ -109,4 +120,23 @@ void CCountry::AddWarActions(CList<CDiplomaticAction*>& actions, const CCountry&
         }
         return;
     }
+}
+
+// An offer of a force; the return of the first force lent by the recipient,
+// sent home, and of the first lent to it, taken back.
+void CCountry::AddExpeditionActions(CList<CDiplomaticAction*>& actions, const CCountry& other) const
+{
+    const CCountryTag& recipient = other.GetCountryTag();
+    actions.AddTail(CreateOwnDiplomaticAction(kKeywordSendExpedition, recipient, true).release());
+    const auto addReturn = [&](CUnit* unit, CSendExpeditionaryForceAction::EClaimType claim) {
+        auto* action = new CSendExpeditionaryForceAction(m_tag, recipient, CKovDate());
+        action->SetValue(false);
+        action->SetClaimType(claim);
+        action->SetUnit(unit);
+        actions.AddTail(action);
+    };
+    if (CUnit* borrowed = FirstUnitLentBy(m_units, recipient))
+        addReturn(borrowed, CSendExpeditionaryForceAction::SEND);
+    if (CUnit* lent = FirstUnitLentBy(other.m_units, m_tag))
+        addReturn(lent, CSendExpeditionaryForceAction::TAKE);
 }

@@ -1,7 +1,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "source/app/kovidler.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/minister.h"
@@ -30,9 +29,7 @@ void CCountry::DailyUpdate(CCurrentGameState& state)
     m_neutrality = Clamp(m_neutrality, 0, 100);
     m_strategicWarfare.DailyUpdate(today);
     AddDailyUnity();
-    const CKovIdler* idler = GetCurrentIdler();
-    if (idler == nullptr || idler->AreUnitMessagesShown())
-        AppointDueMinistersAndLeaders(today);
+    AppointDueMinistersAndLeaders(today);
     UpdateConvoys();
     ChangeNeutrality(m_globalModifier.GetValue(kModifierNeutralityChange));
     UpdateTotalLeadership();

@@ -1,11 +1,13 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/text/internationalizedtext.h"
 #include "morvanelib/text/textdatabase.h"
+#include "source/app/kovidler.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/economy/government.h"
 #include "source/economy/governmentposition.h"
 #include "source/economy/minister.h"
+#include "source/modifiers/modifiertype.h"
 
 bool CCountry::CanAppoint(const CMinister& minister, const CGovernmentPosition& position) const
 {
@@ -20,6 +22,27 @@ CString CCountry::GetLocalisedName() const
 CString CCountry::GetRulerTitle() const
 {
     return m_government->GetRulerTitle(false, false);
+}
+
+CString CCountry::GetHeadOfStateTitle() const
+{
+    return m_government->GetRulerTitle(false, m_isSubject);
+}
+
+CString CCountry::GetGlobalModifierText() const
+{
+    return m_globalModifier.GetValueBreakdown(kModifierNationalUnity, CFixedPoint(1));
+}
+
+bool CCountry::CenterMapOnCapital(const CCountryTag& messageCountry)
+{
+    const CCountry* country = messageCountry.IsNull() ? nullptr : messageCountry.GetCountry();
+    CKovIdler* idler = GetCurrentIdler();
+    if (country != nullptr && idler != nullptr) {
+        if (CProvince* capital = country->GetActingCapitalLocation())
+            idler->CenterOnProvince(capital);
+    }
+    return true;
 }
 
 // Both title keys name the same text.

@@ -51,6 +51,16 @@ bool MayLeave(const CUnit& from, const CUnit& target)
     return !target.IsArmy() || !from.HasLeader() || from.GetSubUnitCount() >= 3;
 }
 
+void MoveUnitTo(CUnit& unit, const CCountryTag& owner, bool lent)
+{
+    unit.DetachFromParent();
+    unit.SetExpeditionaryOwner(lent ? unit.GetOwner() : CCountryTag());
+    if (CCountry* old = unit.GetOwnerCountry())
+        old->RemoveUnit(&unit);
+    if (CCountry* country = owner.GetCountry())
+        country->AddUnit(&unit);
+}
+
 } // namespace
 
 void CCountry::AddUnit(CUnit* unit)
@@ -119,22 +129,22 @@ bool CCountry::CanMergeDivisions(const CList<const CSubUnitDefinition*>& design)
     return strength >= GetDefines()->GetMilitary(kMilitaryMinimumStrength);
 }
 
-void TransferUnitChildren(CUnit& parent, const CCountryTag& owner)
+void TransferUnitChildren(CUnit& parent, const CCountryTag& owner, bool lent)
 {
-    CCountry* country = owner.GetCountry();
     const CList<CUnit*> children = parent.GetChildren();
     for (const auto* node = children.GetHead(); node; node = node->next) {
         CUnit& child = *node->value;
-        child.DetachFromParent();
-        if (CCountry* old = child.GetOwnerCountry())
-            old->RemoveUnit(&child);
-        if (country)
-            country->AddUnit(&child);
-        child.SetExpeditionaryOwner(CCountryTag());
+        MoveUnitTo(child, owner, lent);
         child.AttachChild(parent);
         if (!child.GetChildren().IsEmpty())
-            TransferUnitChildren(child, owner);
+            TransferUnitChildren(child, owner, lent);
     }
+}
+
+void HandOverUnitTree(CUnit& unit, const CCountryTag& owner, bool lent)
+{
+    MoveUnitTo(unit, owner, lent);
+    TransferUnitChildren(unit, owner, lent);
 }
 
 // A copy per call: the set may hold a name more than once, and removing it

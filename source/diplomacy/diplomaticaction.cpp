@@ -14,6 +14,7 @@
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
+#include "source/diplomacy/sendexpeditionaryforceaction.h"
 #include "source/diplomacy/standindiplomaticaction.h"
 #include "source/game/gamestate.h"
 
@@ -27,7 +28,7 @@ constexpr int kStandInKinds[] = {
     kKeywordAllianceaction,    kKeywordGuaranteeaction,
     kKeywordMilaccess,      kKeywordOffermilaccess, kKeywordInfluence,       kKeywordNap,
     kKeywordInfluenceLeaders, kKeywordEmbargoAction, kKeywordFactionAction,  kKeywordTradeAction,
-    kKeywordSendExpedition, kKeywordLicenceTechnology, kKeywordDebtactionAction, kKeywordPeaceAction,
+    kKeywordLicenceTechnology, kKeywordDebtactionAction, kKeywordPeaceAction,
 };
 
 bool IsStandInKind(int token)
@@ -127,10 +128,10 @@ CString CDiplomaticAction::DiplomatEnrouteText() const
     return text.GetString(GetSettings()->GetGuiBlock());
 }
 
-CString CDiplomaticAction::NoInfluenceText(CFixedPoint cost)
+CString CDiplomaticAction::NoInfluenceText(CFixedPoint cost, int decimals)
 {
     CInternationalizedText text = GetText(CSourceLocation(__FILE__, __LINE__), "DIP_NO_INFL");
-    text.AddString("INF", CString::FromFixedPointDecimals(cost, 2));
+    text.AddString("INF", CString::FromFixedPointDecimals(cost, decimals));
     return text.GetString(GetSettings()->GetGuiBlock());
 }
 
@@ -166,6 +167,8 @@ std::unique_ptr<CDiplomaticAction> CreateDiplomaticAction(int token)
     }
     case kKeywordCallaction:
         return std::make_unique<CCallAllyAction>(kNullCountryTag, kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordSendExpedition:
+        return std::make_unique<CSendExpeditionaryForceAction>(kNullCountryTag, kNullCountryTag, CKovDate());
     default:
         break;
     }

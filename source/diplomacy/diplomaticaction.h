@@ -85,10 +85,10 @@ protected:
 
     // The requirement texts that kinds share: a key without variables, the
     // actor's diplomat on its way to the recipient with its arrival, and
-    // too little influence for the cost.
+    // too little influence for the cost, shown with the decimals.
     static CString RequirementText(const char* key);
     CString DiplomatEnrouteText() const;
-    static CString NoInfluenceText(CFixedPoint cost);
+    static CString NoInfluenceText(CFixedPoint cost, int decimals = 2);
 
 private:
     CCountryTag m_actor;

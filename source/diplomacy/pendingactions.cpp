@@ -1,7 +1,5 @@
 #include "source/diplomacy/pendingactions.h"
 
-#include "morvanelib/core/sourcelocation.h"
-#include "source/common/localisedtext.h"
 #include "source/diplomacy/traderoute.h"
 
 CTradeAction::CTradeAction(const CCountryTag& actor, const CCountryTag& recipient)
@@ -24,10 +22,4 @@ void CTradeAction::SetTrading(CFixedPoint amount, int goods)
 void CTradeAction::SetRoute(const CTradeRoute& route)
 {
     m_route = std::make_unique<CTradeRoute>(route);
-}
-
-CString CSendExpeditionaryForceAction::GetTag() const
-{
-    const char* key = GetValue() ? "SENDEXPED" : m_claimType == SEND ? "RESENDEXPED" : "RETRIEVEEXPED";
-    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
 }

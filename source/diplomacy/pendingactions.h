@@ -9,7 +9,6 @@
 
 class CSubUnitDefinition;
 class CTradeRoute;
-class CUnit;
 
 // Stands for a kind of diplomatic action that scripts may build before the
 // kind's behaviour comes: a proposal between two countries, dated today,
@@ -56,28 +55,6 @@ public:
 
 private:
     std::unique_ptr<CTradeRoute> m_route;
-};
-
-// An offer to send units to the recipient, or to take them back; it carries
-// no unit until expeditions come.
-class CSendExpeditionaryForceAction : public CPendingDiplomaticAction<kKeywordSendExpedition>
-{
-public:
-    enum EClaimType
-    {
-        TAKE = 0,
-        SEND = 1,
-    };
-
-    using CPendingDiplomaticAction::CPendingDiplomaticAction;
-    // The localised title: "SENDEXPED" while the value flag is set, else
-    // "RESENDEXPED" for sending and "RETRIEVEEXPED" for taking back.
-    CString GetTag() const;
-    CUnit* GetUnit() const { return nullptr; }
-    int GetClaimType() const { return m_claimType; }
-
-private:
-    int m_claimType = TAKE;
 };
 
 // A licence of a sub-unit type for money; it names no type until licences

@@ -53,7 +53,5 @@ bool CDistributeProduction::Fund(CConstruction& item, CFixedPoint& available)
 
 void CDistributeProduction::RecountNeed()
 {
-    m_need = CFixedPoint();
-    for (const auto* node = GetCountry()->GetProductionQueue().GetHead(); node; node = node->next)
-        m_need = m_need + node->value->GetCost();
+    m_need = GetCountry()->GetUsedIC();
 }

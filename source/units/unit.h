@@ -397,6 +397,9 @@ public:
     const CCountryTag& GetExpeditionaryOwner() const { return m_expeditionaryOwner; }
     void SetExpeditionaryOwner(const CCountryTag& tag) { m_expeditionaryOwner = tag; }
     bool IsExpeditionary() const { return !m_expeditionaryOwner.IsNull(); }
+    // The day a lent unit goes back to its lender.
+    const CKovDate& GetExpeditionaryDate() const { return m_expeditionaryDate; }
+    void SetExpeditionaryDate(const CKovDate& date) { m_expeditionaryDate = date; }
 
     // Queries of the tree, its agents and its battles (unitqueries.cpp).
     // The most hours a bombing or air-combat marker holds.

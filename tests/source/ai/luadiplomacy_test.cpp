@@ -13,6 +13,7 @@
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/pendingactions.h"
+#include "source/diplomacy/sendexpeditionaryforceaction.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/ai/luascript.h"
 
@@ -107,7 +108,7 @@ TEST_F(LuaDiplomacyTest, ScriptsFillInTheirOwnActions)
               "userdata 3");
     EXPECT_EQ(Run("local a = CTradeAction(Tag(1), Tag(2)) return a:GetRoute():GetTo():GetIndex()"), "number 2");
     EXPECT_EQ(Run("return CSendExpeditionaryForceAction(Tag(1), Tag(2)):GetUnit()"), "nil nil");
-    EXPECT_EQ(Run("return CSendExpeditionaryForceAction(Tag(1), Tag(2)):GetClaimType()"), "number 0");
+    EXPECT_EQ(Run("return CSendExpeditionaryForceAction(Tag(1), Tag(2)):GetClaimType()"), "number 1");
     EXPECT_EQ(Run("return CSendExpeditionaryForceAction.SEND"), "number 1");
     EXPECT_EQ(Run("return CLicenceTechnologyAction(Tag(1), Tag(2)):GetSubunit()"), "nil nil");
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "morvanelib/net/command.h"
+#include "source/app/kovidler.h"
 #include "source/country/country.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/economy/faction.h"
@@ -194,19 +195,30 @@ TEST_F(CountryExileTest, LeavingExileTurnsUnsuppliedRegimentsIntoMilitia)
     EXPECT_EQ(army->GetSubUnitList().GetHeadData()->GetDefinition().GetKey(), kept);
 }
 
+// A screen that shows no unit messages, as a multiplayer game's may.
+class CQuietIdler : public CKovIdler
+{
+public:
+    bool AreUnitMessagesShown() const override { return false; }
+};
+
 // Germany's chief of staff of 1936 enters the country's list on his first
-// day, once.
+// day, once, on every machine whatever its screen shows.
 TEST_F(CountryExileTest, AMinisterBecomesAvailableOnHisFirstDay)
 {
     CCountry& germany = Country("GER");
     CMinister* minister = FindMinister(906);
     ASSERT_NE(minister, nullptr);
     EXPECT_FALSE(germany.GetMinisters().Contains(minister));
+    CQuietIdler quiet;
+    CKovIdler* previous = GetCurrentIdler();
+    SetCurrentIdler(&quiet);
     for (const CKovDate& date : {CKovDate(1936, 2, 28), CKovDate(1936, 3, 1), CKovDate(1936, 3, 2)}) {
         GetCurrentGameState().SetDate(date);
         germany.DailyUpdate(GetCurrentGameState());
         EXPECT_EQ(germany.GetMinisters().Contains(minister), date == CKovDate(1936, 3, 1) || date > CKovDate(1936, 3, 1));
     }
+    SetCurrentIdler(previous);
     int listed = 0;
     for (const auto* node = germany.GetMinisters().GetHead(); node; node = node->next)
         listed += node->value == minister ? 1 : 0;

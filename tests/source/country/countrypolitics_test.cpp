@@ -16,6 +16,7 @@
 #include "source/economy/minister.h"
 #include "source/economy/ministertype.h"
 #include "source/game/gamestate.h"
+#include "source/modifiers/modifier.h"
 #include "source/modifiers/modifiertype.h"
 #include "tests/source/common/testtexts.h"
 #include "tests/source/common/tokentext.h"
@@ -313,6 +314,50 @@ TEST_F(CountryPoliticsTest, TextVariablesNameTheCountryItsRulerAndEveryPostButTh
                          }));
     gallia.ClearTextVariables();
     EXPECT_EQ(gallia.AddMinisterTextVariables().GetSize(), 2);
+}
+
+// A subject's head of state takes the government's subject title when the
+// texts have one.
+TEST_F(CountryPoliticsTest, TheHeadOfStateOfASubjectTakesTheSubjectTitle)
+{
+    CreateEnglishTexts("republic_ruler;President;x\nrepublic_ruler_vassal;Governor;x\n");
+    CCountry& gallia = Gallia();
+    EXPECT_EQ(gallia.GetHeadOfStateTitle(), "President");
+    gallia.SetOverlord(LookupCountryTag("NOR"));
+    EXPECT_EQ(gallia.GetHeadOfStateTitle(), "Governor");
+    EXPECT_EQ(gallia.GetRulerTitle(), "President") << "messages keep the plain title";
+    gallia.SetOverlord(CCountryTag());
+}
+
+// A named source of the country's modifiers, as laws and ministers are.
+class CNamedSource : public CModifier
+{
+public:
+    CNamedSource(const char* name, int type, float value) : m_name(name)
+    {
+        AddValue(CModifierEntry(CFixedPoint(value), GetModifierDefinition(type)));
+    }
+    CString GetName() const override { return m_name; }
+
+private:
+    CString m_name;
+};
+
+// The unity text lists each source of national unity and nothing else.
+TEST_F(CountryPoliticsTest, TheGlobalModifierTextListsTheSourcesOfNationalUnity)
+{
+    CModifier& total = Gallia().GetGlobalModifier();
+    EXPECT_EQ(Gallia().GetGlobalModifierText(), "");
+    const CNamedSource rally("Rally", kModifierNationalUnity, 5.0f);
+    const CNamedSource strike("Strike", kModifierDissent, 2.0f);
+    const CNamedSource purge("Purge", kModifierNationalUnity, -1.5f);
+    for (const CModifier* source : {&rally, &strike, &purge})
+        total.AddSource(source);
+    const std::string text = Gallia().GetGlobalModifierText().GetCharPtr();
+    total.Clear();
+    EXPECT_EQ(text, std::string(rally.GetValueText(kModifierNationalUnity, CFixedPoint(1)).GetCharPtr()) + "\n" +
+                        purge.GetValueText(kModifierNationalUnity, CFixedPoint(1)).GetCharPtr());
+    EXPECT_NE(text.find("Rally: "), std::string::npos);
 }
 
 TEST_F(CountryPoliticsTest, AMinisterIsAppointableWhereTheGovernmentAdmitsHisIdeologyAndHeMayHoldThePost)

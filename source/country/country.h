@@ -466,6 +466,8 @@ public:
     void UpdateConvoys();
     void UpdateAutoSupplyConvoys();
     void UpdateAutoResourceConvoys();
+    // A new game's convoys and transport stock, whatever the switches.
+    void StartConvoys();
     // The automatic convoy switches of the convoy settings.
     bool IsAutoSupplyConvoyOn() const { return m_autoSupplyConvoy; }
     bool IsAutoResourceConvoyOn() const { return m_autoResourceConvoy; }

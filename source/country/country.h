@@ -903,6 +903,7 @@ private:
     void GrowManpower(CFixedPoint gain);
     void UpdateWarExhaustion();
     void DriftRelations(const CCurrentGameState& state);
+    void ShowTriggeredModifierMessage(const CString& type, const CTriggeredModifier& modifier);
     void RemoveEmptyAIArmies(CCurrentGameState& state);
     void FollowFactionLeaderInExile();
     void RaiseMilitiaOnReturn();

@@ -641,6 +641,9 @@ public:
     void UpdateUnitTotals();
     int GetActiveBrigades() const { return m_activeBrigades; }
     CFixedPoint GetSubUnitCount() const { return m_subunitCount; }
+    // A new game's research of the years since the start date, paid from
+    // the core provinces' leadership; run once as the game starts.
+    void GrantStartingResearch();
     // IC turned into output uses energy 2, metal 1 and rare materials 0.5
     // per IC from the stockpile in use, and is booked under "usage".
     void SpendIC(CFixedPoint ic);

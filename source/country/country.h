@@ -474,6 +474,8 @@ public:
     void UpdateConvoys();
     void UpdateAutoSupplyConvoys();
     void UpdateAutoResourceConvoys();
+    // A new game's convoys and transport stock, whatever the switches.
+    void StartConvoys();
     // The automatic convoy switches of the convoy settings.
     bool IsAutoSupplyConvoyOn() const { return m_autoSupplyConvoy; }
     bool IsAutoResourceConvoyOn() const { return m_autoResourceConvoy; }
@@ -647,6 +649,9 @@ public:
     void UpdateUnitTotals();
     int GetActiveBrigades() const { return m_activeBrigades; }
     CFixedPoint GetSubUnitCount() const { return m_subunitCount; }
+    // A new game's research of the years since the start date, paid from
+    // the core provinces' leadership; run once as the game starts.
+    void GrantStartingResearch();
     // IC turned into output uses energy 2, metal 1 and rare materials 0.5
     // per IC from the stockpile in use, and is booked under "usage".
     void SpendIC(CFixedPoint ic);
@@ -912,6 +917,7 @@ private:
     void GrowManpower(CFixedPoint gain);
     void UpdateWarExhaustion();
     void DriftRelations(const CCurrentGameState& state);
+    void ShowTriggeredModifierMessage(const CString& type, const CTriggeredModifier& modifier);
     void RemoveEmptyAIArmies(CCurrentGameState& state);
     void FollowFactionLeaderInExile();
     void RaiseMilitiaOnReturn();

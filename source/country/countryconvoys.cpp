@@ -80,15 +80,18 @@ CProvince* FindSupplyPort(const COwnerArea& area)
 }
 
 // The supplies and fuel the area's hub needs a day, less what the naval
-// bases of the convoys already ending there bring.
+// bases of the convoys already ending there bring. A convoy without a route
+// brings nothing, though its port stays taken.
 CFixedPoint GetUncoveredNeed(const COwnerArea& area, const CProvince& hub)
 {
     CFixedPoint supplies;
     CFixedPoint fuel;
     hub.GetSupplyNeed(supplies, fuel);
     CFixedPoint need = std::max(supplies, fuel);
-    for (const auto* node = area.GetIncomingConvoys().GetHead(); node; node = node->next)
-        need -= NavalBaseMaxLevel(node->value->GetEndProvince());
+    for (const auto* node = area.GetIncomingConvoys().GetHead(); node; node = node->next) {
+        if (!node->value->HasNoRoute())
+            need -= NavalBaseMaxLevel(node->value->GetEndProvince());
+    }
     return need;
 }
 
@@ -172,8 +175,6 @@ CConvoy* CCountry::CreateConvoy(const CID& id, CProvince& from, CProvince& to, i
     convoy->SetID(id);
     convoy->SetEnds(from.GetId(), to.GetId());
     convoy->FindRoute();
-    from.AddConvoy(convoy);
-    to.AddConvoy(convoy);
     m_convoyList.AddTail(convoy);
     const CKovIdler* idler = GetCurrentIdler();
     if (idler && idler->IsStartingUp()) {
@@ -224,6 +225,14 @@ void CCountry::UpdateConvoys()
         const CProvince* home = convoy.IsActive() ? convoy.GetEndProvince() : convoy.GetStartProvince();
         return !home || !(home->GetController() == m_tag);
     });
+}
+
+void CCountry::StartConvoys()
+{
+    UpdateAutoSupplyConvoys();
+    UpdateAutoResourceConvoys();
+    InitTransports();
+    BalanceConvoys();
 }
 
 void CCountry::RunConvoyAutomation()

@@ -4,8 +4,10 @@
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
+#include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
+#include "source/game/kovdate.h"
 #include "source/map/province.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/units/unit.h"
@@ -93,4 +95,70 @@ CFixedPoint CCountry::GetTroopConsumerGoodsDemand() const
     const CFixedPoint distance = m_neutrality - (threat ? threat->GetThreat() : CFixedPoint());
     const CFixedPoint share = std::clamp(distance * CFixedPoint(kNeutralityShare), CFixedPoint(), CFixedPoint(1));
     return brigades * share;
+}
+
+namespace
+{
+
+// Costs at or above it are never granted.
+constexpr int kUnaffordableResearch = 99999;
+constexpr int kMostGrantingLeadership = 5;
+constexpr float kGrantDaysPerLeadership = 3.65f;
+constexpr int kResearchCostsPerGrantPoint = 100;
+
+// Years of research the grant stands for: those since the start date's year,
+// and two more.
+CFixedPoint GrantedYears(const CKovDate& today)
+{
+    const int years = today.GetYear() - GetDefines()->GetStartDate().GetYear();
+    return CFixedPoint(years) + CFixedPoint(today.GetMonthOfYear() - 1) / CFixedPoint(kMonthsPerYear) +
+           CFixedPoint(2);
+}
+
+// The researchable technology, of a year up to the latest, whose next level
+// costs least; the first of equal costs. Null when none costs less than the
+// unaffordable.
+const CTechnology* FindCheapestResearch(const CTechnologyStatus& status, const CCountryTag& tag, int latestYear,
+                                        CFixedPoint& lowest)
+{
+    const CTechnologyDataBase& technologies = GetTechnologyDataBase();
+    const CTechnology* cheapest = nullptr;
+    lowest = CFixedPoint(kUnaffordableResearch);
+    for (int index = 0; index < technologies.GetNumberOfTechnologies(); ++index) {
+        const CTechnology& technology = *technologies.GetTechnology(index);
+        const int level = status.GetLevel(technology);
+        if (!technology.IsValid() || !status.CanResearch(technology) || !technology.CanResearch(tag) ||
+            CTechnologyStatus::GetYear(technology, level) > latestYear)
+            continue;
+        const CFixedPoint cost = status.GetCost(technology, level + 1);
+        if (cost < lowest) {
+            cheapest = &technology;
+            lowest = cost;
+        }
+    }
+    return cheapest;
+}
+
+} // namespace
+
+// The cheapest technology of this year or the next, one level at a time,
+// until the budget is spent; the level that overdraws it is still granted.
+void CCountry::GrantStartingResearch()
+{
+    const CKovDate today = GetCurrentGameState().GetDate();
+    const CFixedPoint leadership = std::min(
+        SumOverProvinces(m_coreProvinces, [](const CProvince& province) { return province.GetLeadership(); }),
+        CFixedPoint(kMostGrantingLeadership));
+    CFixedPoint budget = leadership * (CFixedPoint(kGrantDaysPerLeadership) * GrantedYears(today));
+    while (budget > CFixedPoint()) {
+        CFixedPoint cost;
+        const CTechnology* cheapest = FindCheapestResearch(*m_technology, m_tag, today.GetYear() + 1, cost);
+        if (!cheapest)
+            break;
+        budget -= cost / CFixedPoint(kResearchCostsPerGrantPoint);
+        m_technology->SetLevel(*cheapest, m_technology->GetLevel(*cheapest) + 1);
+    }
+    m_technology->Recompute();
+    UpdateGlobalModifier();
+    UpdateMaxManpower();
 }

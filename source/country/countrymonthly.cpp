@@ -1,6 +1,10 @@
 #include <algorithm>
+#include <utility>
+#include <vector>
 
+#include "morvanelib/core/sourcelocation.h"
 #include "source/app/messagehandler.h"
+#include "source/common/localisedtext.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/technologystatus.h"
@@ -105,7 +109,7 @@ void CCountry::UpdateTriggeredModifiers()
         if (!modifier->IsActive(m_tag) || m_triggeredModifiers.Contains(modifier))
             continue;
         if (local)
-            CMessageHandler::GetInstance().ShowGameMessage("TRIGMOD", m_tag, CCountryTag());
+            ShowTriggeredModifierMessage("TRIGMOD", *modifier);
         m_triggeredModifiers.AddTail(modifier);
     }
     m_triggeredModifiers.BeginWalk();
@@ -113,8 +117,23 @@ void CCountry::UpdateTriggeredModifiers()
         if (node->deleted || node->value->IsActive(m_tag))
             continue;
         if (local)
-            CMessageHandler::GetInstance().ShowGameMessage("TRIGMODLOST", m_tag, CCountryTag());
+            ShowTriggeredModifierMessage("TRIGMODLOST", *node->value);
         m_triggeredModifiers.RemoveNode(node);
     }
     m_triggeredModifiers.RemoveMarked();
+}
+
+// From the government, with the modifier's name and value lines; a new
+// modifier also explains itself.
+void CCountry::ShowTriggeredModifierMessage(const CString& type, const CTriggeredModifier& modifier)
+{
+    std::vector<std::pair<CString, CString>> variables;
+    for (const auto* node = GetTextVariables().GetHead(); node; node = node->next)
+        variables.push_back(node->value);
+    variables.emplace_back("MESSENGER", GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "MESSAGE_HEAD_GOV"));
+    variables.emplace_back("NAME", modifier.GetName());
+    variables.emplace_back("EFFECT", modifier.GetDescription());
+    if (type == "TRIGMOD")
+        variables.emplace_back("EXPLANATION", modifier.GetDescriptionText());
+    CMessageHandler::GetInstance().ShowGameMessage(type, m_tag, CCountryTag(), variables);
 }

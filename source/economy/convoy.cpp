@@ -204,12 +204,21 @@ void CConvoy::FindRoute()
     m_path.RemoveAll();
     CProvince* start = GetStartProvince();
     CList<int> found;
-    if (!start || !CPathFind::FindNearest(start, GetEndProvince(), found))
-        return;
-    m_path.AddTail(m_start);
-    m_path.AppendAll(found);
-    for (const auto* node = m_path.GetHead(); node; node = node->next) {
-        if (CProvince* province = ProvinceOf(node->value))
+    if (start && CPathFind::FindNearest(start, GetEndProvince(), found)) {
+        m_path.AddTail(m_start);
+        m_path.AppendAll(found);
+        for (const auto* node = m_path.GetHead(); node; node = node->next) {
+            if (CProvince* province = ProvinceOf(node->value))
+                province->AddConvoy(this);
+        }
+    }
+    ListAtEnds();
+}
+
+void CConvoy::ListAtEnds()
+{
+    for (CProvince* province : {GetStartProvince(), GetEndProvince()}) {
+        if (province && !province->GetConvoys().Contains(this))
             province->AddConvoy(this);
     }
 }

@@ -59,8 +59,10 @@ public:
 
     // A new route from the start to the end; empty when there is none. The
     // provinces of the old route forget the convoy, those of the new one
-    // list it.
+    // list it, and both ends keep it, found or not.
     void FindRoute();
+    // Lists the convoy at its start and end provinces where it is not yet.
+    void ListAtEnds();
     bool IsValidRoute() const;
     // A sea province of the route is closed to the owner.
     bool IsRouteBlocked() const;

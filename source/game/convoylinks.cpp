@@ -32,10 +32,7 @@ void LinkConvoy(CConvoy& convoy)
         if (CProvince* province = GetCurrentGameState().GetProvince(node->value))
             province->AddConvoy(&convoy);
     }
-    for (CProvince* province : {start, end}) {
-        if (province && !province->GetConvoys().Contains(&convoy))
-            province->AddConvoy(&convoy);
-    }
+    convoy.ListAtEnds();
 }
 
 } // namespace

@@ -308,6 +308,11 @@ public:
     void SortProvinceOrder();
     const std::vector<CProvince*>& GetProvinceOrder() const { return m_provinceOrder; }
     void DailySupplyFlow();
+    // The goods moving at the start of every day: the supply network's flow,
+    // with the day's ledgers of usage and trade cleared first.
+    void MoveDailyGoods();
+    // A new game's start-up: the first day's goods move in several passes.
+    void MoveFirstDayGoods();
     // Set when a change of controller asks for the map to be drawn again.
     bool IsMapRefresh() const { return m_mapRefresh; }
     void SetMapRefresh(bool refresh) { m_mapRefresh = refresh; }

@@ -124,8 +124,7 @@ void CCurrentGameState::QueueHourlyAIWork()
     SetUnitCreationFlag(false);
 }
 
-// The null province at index 0 takes no daily step.
-void CCurrentGameState::DailyUpdate()
+void CCurrentGameState::MoveDailyGoods()
 {
     if (IsSupplyChanged())
         RecomputeSupplyDistances();
@@ -134,6 +133,29 @@ void CCurrentGameState::DailyUpdate()
     DailySupplyFlow();
     RunCountrySteps(0, [](CCountry& country) { country.ResetDailyTrade(); });
     RebuildConvoyLinks();
+}
+
+// Before the first day, its goods move in passes so that supplies stand
+// along the network and the convoys sail from the first day; in the second
+// pass the countries set up their convoys whatever their switches. A
+// tutorial takes one pass.
+void CCurrentGameState::MoveFirstDayGoods()
+{
+    constexpr int kFirstDayPasses = 5;
+    constexpr int kConvoyPass = 2;
+    const int passes = IsTutorial() ? 1 : kFirstDayPasses;
+    for (int pass = 1; pass <= passes; ++pass) {
+        MoveDailyGoods();
+        if (pass == kConvoyPass)
+            RunCountrySteps(0, [](CCountry& country) { country.StartConvoys(); });
+        RunCountrySteps(0, [](CCountry& country) { country.UpdateConvoys(); });
+    }
+}
+
+// The null province at index 0 takes no daily step.
+void CCurrentGameState::DailyUpdate()
+{
+    MoveDailyGoods();
     RunCountrySteps(0, [this](CCountry& country) {
         country.DailyUpdate(*this);
         RunDailyUnitUpdates(country.GetUnits());

@@ -84,22 +84,6 @@ void LoadOrdersOfBattle(const CCurrentGameState& state)
     }
 }
 
-// The start-up's convoy pass, whatever the countries' switches: a new game's
-// convoys sail full from the first day.
-void StartConvoys(CKovIdler& idler, const CCurrentGameState& state)
-{
-    idler.SetStartingUp(true);
-    for (int index = 0; index < state.GetNumCountries(); ++index) {
-        if (CCountry* country = state.GetCountryByIndex(index)) {
-            country->UpdateAutoSupplyConvoys();
-            country->UpdateAutoResourceConvoys();
-            country->InitTransports();
-            country->BalanceConvoys();
-        }
-    }
-    idler.SetStartingUp(false);
-}
-
 } // namespace
 
 CHeadlessGame::CHeadlessGame() : CHeadlessGame(OfflineSession())
@@ -173,8 +157,12 @@ void CHeadlessGame::Launch()
     GetState().CheckConsistency();
     GetState().BuildSupplyNetwork();
     GetState().RebuildConvoyLinks();
-    if (!GetState().IsLoadedFromSave())
-        StartConvoys(*this, GetState());
+    if (!GetState().IsLoadedFromSave()) {
+        // New convoys sail full while the flag is set.
+        SetStartingUp(true);
+        GetState().MoveFirstDayGoods();
+        SetStartingUp(false);
+    }
     if (!GetState().IsLoadedFromSave() && !GetState().IsTutorial())
         GetState().WarmUpWeather();
     GetState().SetHasInterface(true);

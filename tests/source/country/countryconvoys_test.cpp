@@ -2,6 +2,8 @@
 
 #include "source/app/kovidler.h"
 #include "source/economy/convoy.h"
+#include "source/units/unit.h"
+#include "tests/source/units/unitbuilder.h"
 #include "tests/source/map/provinceworld.h"
 
 namespace
@@ -80,6 +82,10 @@ TEST_F(CountryConvoysTest, ANewConvoyIsListedEverywhereAndSailsFullOnlyAtStartUp
     EXPECT_GE(convoy.GetPath().GetSize(), 2);
     EXPECT_EQ(convoy.GetTransports(), 0);
     EXPECT_TRUE(Lists(Country(kGer).GetConvoys(), &convoy));
+    for (const auto* node = convoy.GetPath().GetHead(); node; node = node->next)
+        EXPECT_EQ(ConvoyListings(node->value, convoy), 1) << node->value;
+    EXPECT_EQ(convoy.GetPath().GetHeadData(), kWestmark);
+    EXPECT_EQ(convoy.GetPath().GetTailData(), kSandreach);
     EXPECT_TRUE(Lists(Province(kWestmark).GetOwnerArea()->GetOutgoingConvoys(), &convoy));
     EXPECT_TRUE(Lists(Province(kSandreach).GetOwnerArea()->GetIncomingConvoys(), &convoy));
     m_idler.SetStartingUp(true);
@@ -90,6 +96,11 @@ TEST_F(CountryConvoysTest, ANewConvoyIsListedEverywhereAndSailsFullOnlyAtStartUp
     EXPECT_FALSE(full.IsActive());
     EXPECT_TRUE(full.IsShipped(kGoodsMetal));
     SetCurrentIdler(nullptr);
+    CloseOpenSeaToGermany();
+    convoy.FindRoute();
+    EXPECT_TRUE(convoy.HasNoRoute());
+    for (int id : {kWestmark, kSandreach})
+        EXPECT_EQ(ConvoyListings(id, convoy), 1) << "a route lost keeps the ports";
 }
 
 TEST_F(CountryConvoysTest, ALostHomePortDissolvesTheConvoyOffEveryListWithItsShipsKept)
@@ -124,6 +135,43 @@ TEST_F(CountryConvoysTest, BalancingStripsUnneededConvoysAndTheirEscortsAtPeace)
     EXPECT_EQ(Country(kGer).GetTransports(), 2);
     EXPECT_EQ(convoy.GetEscorts(), 0);
     EXPECT_EQ(Country(kGer).GetEscorts(), 3);
+}
+
+// A supply convoy that found no route brings nothing: the area's other
+// port gets a convoy for the need, while its own port stays taken.
+TEST_F(CountryConvoysTest, AConvoyWithoutRouteDoesNotCoverItsAreasNeed)
+{
+    for (int id : {kNorthcape, kHighcrag, kStonepeak, kLakeland, kRiverbend, kSandreach})
+        SetHolders(id, kGer, kGer);
+    for (int id : {kNorthcape, kRiverbend, kSandreach})
+        Province(id).SetBuildingLevel(Building("naval_base"), CFixedPoint(4), false);
+    BuildAllOwnerAreas();
+    for (int id : {kNorthcape, kRiverbend})
+        Province(id).GetOwnerArea()->RefreshNavalBases();
+    Country(kGer).SetActingCapitalId(kNorthcape);
+    COwnerArea& overseas = *Province(kRiverbend).GetOwnerArea();
+    ASSERT_EQ(overseas.GetNavalBases().GetSize(), 2);
+    for (int id : {kRiverbend, kSandreach})
+        Province(id).UpdateCapitalConnection();
+    CProvince& hub = Province(overseas.GetProvinces().GetHeadData()->GetSupplyOrigin());
+    CProvince& port = Province(overseas.GetFirstNavalBaseId());
+    CArmy army(4);
+    army.SetOwner(Tag(kGer));
+    AddSubUnitOf(army, MakeSubUnitType({{kStatSupplyConsumption, 3}}));
+    hub.GetUnits().AddTail(&army);
+    CloseOpenSeaToGermany();
+    for (int id : {kNorthcape, kRiverbend, kSandreach})
+        ASSERT_EQ(Province(id).GetController(), Tag(kGer));
+    CConvoy& stranded = *Country(kGer).CreateConvoy(CID{42, 1}, Province(kNorthcape), port, 0, 0, true);
+    ASSERT_TRUE(stranded.HasNoRoute());
+    ReadFromText(*GetDefines(), DefinesGroupText("map", CDefines::kMapCount, {}) + "}");
+
+    Country(kGer).UpdateAutoSupplyConvoys();
+    ASSERT_EQ(Country(kGer).GetConvoys().GetSize(), 2);
+    const CConvoy& added = *Country(kGer).GetConvoys().GetTailData();
+    EXPECT_NE(added.GetEndId(), port.GetId()) << "the stranded convoy's port stays taken";
+    EXPECT_FALSE(added.HasNoRoute());
+    hub.GetUnits().Remove(&army);
 }
 
 TEST_F(CountryConvoysTest, AConvoyWhoseRouteWasNotFoundSearchesItAgainNextDay)

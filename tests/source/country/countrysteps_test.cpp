@@ -1,11 +1,15 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "morvanelib/log/logchanneltable.h"
 #include "source/country/country.h"
 #include "source/economy/ideology.h"
+#include "source/economy/technology.h"
+#include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
@@ -15,6 +19,7 @@
 #include "source/modifiers/staticmodifier.h"
 #include "source/units/unit.h"
 #include "tests/source/units/unitbuilder.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/game/samplegame.h"
 
@@ -24,6 +29,24 @@ namespace
 CCountry& Country(const char* tag)
 {
     return *LookupCountryTag(tag).GetCountry();
+}
+
+// Every technology level the country holds, by technology index.
+std::vector<int> LevelsOf(const CCountry& country)
+{
+    std::vector<int> levels;
+    const CTechnologyDataBase& technologies = GetTechnologyDataBase();
+    for (int index = 0; index < technologies.GetNumberOfTechnologies(); ++index)
+        levels.push_back(country.GetTechnologyStatus().GetLevel(*technologies.GetTechnology(index)));
+    return levels;
+}
+
+int SumOf(const std::vector<int>& levels)
+{
+    int sum = 0;
+    for (int level : levels)
+        sum += level;
+    return sum;
 }
 
 class CountryStepsTest : public CSampleGameTest
@@ -87,6 +110,38 @@ TEST_F(CountryStepsTest, WithoutProvincesCeilingAndLeadershipAreOne)
     rebels.UpdateTotalLeadership();
     EXPECT_EQ(rebels.GetMaxManpower(), CFixedPoint(1));
     EXPECT_EQ(rebels.GetTotalLeadership(), CFixedPoint(1));
+}
+
+TEST_F(CountryStepsTest, TheStartingResearchIsPaidFromTheCoresLeadership)
+{
+    CCountry& rebels = Country("REB");
+    const std::vector<int> rebelLevels = LevelsOf(rebels);
+    rebels.GrantStartingResearch();
+    EXPECT_EQ(LevelsOf(rebels), rebelLevels) << "no cores, no budget";
+
+    CCountry& swiss = Country("SWI");
+    ASSERT_FALSE(swiss.GetCoreProvinces().IsEmpty());
+    for (const auto* node = swiss.GetCoreProvinces().GetHead(); node; node = node->next)
+        State().GetProvince(node->value)->SetLeadership(CFixedPoint(), false);
+    State().GetProvince(swiss.GetCoreProvinces().GetHeadData())->SetLeadership(CFixedPoint(0.1f), false);
+    const int swissLevels = SumOf(LevelsOf(swiss));
+    swiss.GrantStartingResearch();
+    EXPECT_EQ(SumOf(LevelsOf(swiss)), swissLevels + 1) << "the level that overdraws the budget is still granted";
+
+    CCountry& germany = Country("GER");
+    const std::vector<int> before = LevelsOf(germany);
+    germany.GrantStartingResearch();
+    const std::vector<int> after = LevelsOf(germany);
+    EXPECT_GT(SumOf(after), SumOf(before) + 1);
+    const int latestYear = State().GetDate().GetYear() + 1;
+    for (size_t index = 0; index < after.size(); ++index) {
+        const CTechnology& technology = *GetTechnologyDataBase().GetTechnology(static_cast<int>(index));
+        if (after[index] == before[index])
+            continue;
+        EXPECT_LE(CTechnologyStatus::GetYear(technology, after[index] - 1), latestYear) << technology.GetKey();
+        if (technology.IsOneLevelOnly())
+            EXPECT_EQ(after[index], 1) << technology.GetKey();
+    }
 }
 
 TEST_F(CountryStepsTest, ThreeActiveBrigadesAddNine)
@@ -183,6 +238,30 @@ TEST_F(CountryStepsTest, TriggeredModifiersComeAndGoWithTheirConditions)
     EXPECT_EQ(germany.GetTriggeredModifiers().GetSize(), active) << "none twice";
     germany.Reset();
     EXPECT_TRUE(germany.GetTriggeredModifiers().IsEmpty());
+}
+
+// The local player hears from the government what a modifier does when it
+// comes, and that it went.
+TEST_F(CountryStepsTest, TheLocalPlayerIsToldOfTriggeredModifiersWithTheirTexts)
+{
+    using testing::HasSubstr;
+    CCountry& spain = Country("SPA");
+    State().SetPlayerCountry(spain.GetCountryTag());
+    CLogRecorder log;
+    spain.UpdateTriggeredModifiers();
+    spain.ChangeNeutrality(CFixedPoint(-30));
+    spain.UpdateTriggeredModifiers();
+    const std::vector<std::string> lines = log.GetLines(LOG_GAME);
+    ASSERT_EQ(lines.size(), 2u);
+    const std::string& gained = lines[0];
+    EXPECT_THAT(gained, testing::StartsWith("Message TRIGMOD: SPA ---"));
+    for (const char* text : {" COUNTRY=", " MESSENGER=The Government", " NAME=Isolated nation", " EFFECT=",
+                             " EXPLANATION=The effects of isolated nation."})
+        EXPECT_THAT(gained, HasSubstr(text));
+    const std::string& lost = lines[1];
+    EXPECT_THAT(lost, testing::StartsWith("Message TRIGMODLOST: SPA ---"));
+    EXPECT_THAT(lost, HasSubstr(" NAME=Isolated nation"));
+    EXPECT_THAT(lost, testing::Not(HasSubstr("EXPLANATION")));
 }
 
 // Triggered modifiers are looked at again only monthly: a game loaded

@@ -17,14 +17,6 @@ protected:
         BuildAllOwnerAreas();
         Country(kGer).SetActingCapitalId(kWestmark);
     }
-
-    int Listings(int province, const CConvoy& convoy)
-    {
-        int count = 0;
-        for (const auto* node = Province(province).GetConvoys().GetHead(); node; node = node->next)
-            count += node->value == &convoy ? 1 : 0;
-        return count;
-    }
 };
 
 // A convoy whose route was not found stays listed in its ports, which keeps
@@ -40,10 +32,10 @@ TEST_F(ConvoyLinksTest, TheRebuildListsEveryConvoyOnceAtBothEndsAndAlongItsRoute
     ASSERT_GE(routed.GetPath().GetSize(), 2);
 
     GetCurrentGameState().RebuildConvoyLinks();
-    EXPECT_EQ(Listings(kWestmark, stranded), 1);
-    EXPECT_EQ(Listings(kSandreach, stranded), 1);
+    EXPECT_EQ(ConvoyListings(kWestmark, stranded), 1);
+    EXPECT_EQ(ConvoyListings(kSandreach, stranded), 1);
     for (const auto* node = routed.GetPath().GetHead(); node; node = node->next)
-        EXPECT_EQ(Listings(node->value, routed), 1) << node->value;
+        EXPECT_EQ(ConvoyListings(node->value, routed), 1) << node->value;
 }
 
 } // namespace

@@ -7,6 +7,9 @@
 #include "morvanelib/core/random.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
+#include "source/config/defines.h"
+#include "source/economy/convoy.h"
+#include "source/economy/goodspool.h"
 #include "source/events/eventfiring.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
@@ -81,6 +84,29 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 2, 5)));
     WriteSaveGame(m_game.GetState(), "save games/after second load.brel");
     EXPECT_EQ(ReadGameFile("save games/after second load.brel"), ReadGameFile("save games/after load.brel"));
+}
+
+// Goods stand along the supply network and the convoys have sailed before
+// the first day begins.
+TEST_F(EndToEndTest, ANewGameMovesItsFirstDaysGoodsBeforeTheFirstDay)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(77);
+    const CCurrentGameState& state = m_game.GetState();
+    ASSERT_EQ(state.GetDate(), GetDefines()->GetStartDate());
+    int passing = 0;
+    for (int id = 1; id < state.GetNumProvinces(); ++id)
+        passing += state.GetProvince(id)->GetThroughput().Get(kGoodsSupplies) > CFixedPoint() ? 1 : 0;
+    EXPECT_GT(passing, 0);
+    int delivered = 0;
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        const CCountry* country = state.GetCountryByIndex(index);
+        for (const auto* node = country ? country->GetConvoys().GetHead() : nullptr; node; node = node->next) {
+            for (int goods = 0; goods < kGoodsCount; ++goods)
+                delivered += node->value->GetDaily().Get(goods) > CFixedPoint() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(delivered, 0);
 }
 
 TEST_F(EndToEndTest, ARefusedSaveLeavesTheCountriesTheMapAndTheEventsOfTheRunningGameAlone)

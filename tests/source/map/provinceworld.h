@@ -133,6 +133,15 @@ protected:
         DeclareWar(kGer, kFra);
     }
 
+    // How often the province lists the convoy.
+    int ConvoyListings(int id, const CConvoy& convoy)
+    {
+        int count = 0;
+        for (const auto* node = Province(id).GetConvoys().GetHead(); node; node = node->next)
+            count += node->value == &convoy ? 1 : 0;
+        return count;
+    }
+
     // Reads modifier values such as "global_revolt_risk = 1.5" into a modifier.
     static void SetValues(CModifier& modifier, const std::string& values)
     {

@@ -52,6 +52,7 @@ class Scenario:
         self.provinces = {}
         self.folders = {}
         self.changes = {}
+        self.country_changes = {}
         self.relations = []
         self.wars = []
         self.leaders = []
@@ -109,6 +110,18 @@ class Scenario:
         keys = pairs(words[1:])
         for name in names_list(body):
             self.changes.setdefault(self.province_id(name), []).append((words[0], keys))
+
+    def read_country_change(self, head, body):
+        words = head.split()
+        keys = pairs(words[1:])
+        for tag in names_list(body):
+            self.country_changes.setdefault(tag, []).append((words[0], keys))
+
+    def read_revolt(self, head, body):
+        words = head.split()
+        revolt = "{ %s }" % " ".join("%s = %s" % pair for pair in pairs(words[1:]))
+        for name in names_list(body):
+            self.changes.setdefault(self.province_id(name), []).append((words[0], [("revolt", revolt)]))
 
     def read_relation(self, kind, countries, keys):
         if len(countries) != 2:
@@ -179,6 +192,7 @@ def write_countries(scenario, folder):
             if key == "capital":
                 value = str(scenario.province_id(value))
             lines.append("%s = %s" % (key, value))
+        lines += [block(date, changes) for date, changes in scenario.country_changes.get(tag, [])]
         write_file(os.path.join(folder, "countries", "%s - %s.txt" % (tag, name)), lines)
 
 

@@ -151,6 +151,7 @@ void CCountry::Reset()
     m_overlord = CCountryTag();
     m_highestThreat = CCountryTag();
     m_provVp = m_offmapVp = m_officers = m_dissent = m_spies = m_nukes = CFixedPoint();
+    m_startThreat = m_startOfficerRatio = CFixedPoint();
     m_mobilize = m_governmentInExile = m_surrendered = false;
     m_actingCapital = 0;
     DeleteUnits();

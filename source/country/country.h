@@ -273,8 +273,9 @@ public:
     // Whether a design of these sub-unit types may be built as one division.
     bool CanMergeDivisions(const CList<const CSubUnitDefinition*>& design) const;
     // Keeps the list ordered by skill, highest first; an equal skill goes
-    // after the leaders already there.
-    void AddActiveLeader(CLeader* leader);
+    // after the leaders already there. With record, the history gains the
+    // change.
+    void AddActiveLeader(CLeader* leader, bool record = false);
     // At the start of a new game: every leader holding a rank, in list order.
     void RebuildActiveLeaders();
     // Names of new units and sub-units (source/country/countryunitnames.cpp);
@@ -831,6 +832,20 @@ public:
                                                                  bool value) const;
     CList<CDiplomaticAction*> GetAvailableDiplomaticActions(const CCountryTag& recipient) const;
 
+    // What the scenario history sets directly (countryhistory.cpp). The
+    // threat the country spreads and the officer ratio its first units take
+    // are a new game's start values.
+    CFixedPoint GetStartThreat() const { return m_startThreat; }
+    void SetStartThreat(CFixedPoint threat) { m_startThreat = threat; }
+    CFixedPoint GetStartOfficerRatio() const { return m_startOfficerRatio; }
+    void SetStartOfficerRatio(CFixedPoint ratio) { m_startOfficerRatio = ratio; }
+    CFixedPoint GetNukes() const { return m_nukes; }
+    void SetNukes(CFixedPoint nukes) { m_nukes = nukes; }
+    const CList<CCountryTag>& GetHistoricalFriends() const { return m_historicalFriends; }
+    void AddHistoricalFriend(const CCountryTag& tag) { m_historicalFriends.AddTail(tag); }
+    // The first equal entry goes.
+    void RemoveHistoricalFriend(const CCountryTag& tag) { m_historicalFriends.Remove(tag); }
+
 private:
     void JoinFactionLeaderWars();
     void RefreshAfterFactionJoin();
@@ -1118,6 +1133,9 @@ private:
     CFixedPoint m_supplyBalanceMin;
     CFixedPoint m_supplyBalanceMax;
     CFixedPoint m_supplyBalanceAverage;
+
+    CFixedPoint m_startThreat;
+    CFixedPoint m_startOfficerRatio;
 
     // The espionage slider of the leadership list, which the save reads and
     // writes beyond its percentage.

@@ -3,14 +3,14 @@
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/country/countrytag.h"
 #include "source/history/history.h"
 
 class CCountry;
 class CFaction;
 class CGovernment;
 class CIdeology;
-class CTechnology;
-class CTechnologyCategory;
+class CLeader;
 
 // A country's history: the scenario's, held by the history database, or
 // what play records of it. Read from saves, never written into them.
@@ -21,8 +21,9 @@ public:
 
     CCountry* GetOwner() const { return m_owner; }
     bool KeepsEntryDates() const override { return true; }
-    // Keys of their own first, then the technology categories and the
-    // technologies by name; anything else is logged and skipped.
+    // Keys of their own first, then by name the technology categories, the
+    // technologies, the government positions, the law groups and the
+    // occupation policies; anything else is logged and skipped.
     void ParseCommand(const CKovDate& date, CTokenReader& reader, int key) override;
 
     // The changes that play records, dated the day they happened.
@@ -31,15 +32,25 @@ public:
     void AddIdeologyChange(const CKovDate& date, CIdeology* ideology);
     void AddNeutralityChange(const CKovDate& date, CFixedPoint neutrality);
     void AddFactionLeave(const CKovDate& date, CFaction* faction);
+    void AddLeaderChange(const CKovDate& date, CLeader* leader);
     // The province of the first capital entry, else the fallback.
     int GetFirstCapital(int fallback) const;
 
 private:
     bool ParseOwnKey(const CKovDate& date, CTokenReader& reader, int key);
+    bool ParseValueKey(const CKovDate& date, CTokenReader& reader, int key);
+    bool ParseBlockKey(const CKovDate& date, CTokenReader& reader, int key);
     bool ParseFlag(const CKovDate& date, CTokenReader& reader, int key);
     bool ParseFaction(const CKovDate& date, CTokenReader& reader, int key);
     bool ParseDecision(const CKovDate& date, CTokenReader& reader, int key);
-    bool ParseTechnology(const CKovDate& date, CTokenReader& reader);
+    void ParseHistoricalFriend(const CKovDate& date, CTokenReader& reader);
+    void ParseLeader(const CKovDate& date, CTokenReader& reader);
+    // One entry per party of the block; unknown parties make none.
+    template <typename TSlot>
+    void ParseParties(const CKovDate& date, CTokenReader& reader);
+    bool ParseNamedKey(const CKovDate& date, CTokenReader& reader);
+    bool ParseTechnology(const CKovDate& date, CTokenReader& reader, const CString& key);
+    bool ParsePolitics(const CKovDate& date, CTokenReader& reader, const CString& key);
 
     CCountry* m_owner;
 };
@@ -88,6 +99,67 @@ using CIdeologyChange = CCountryValueChange<CIdeologyField>;
 using CNationalUnityChange = CCountryValueChange<CNationalUnityField>;
 struct COrderOfBattleField;
 using COOBChange = CCountryValueChange<COrderOfBattleField>;
+struct CDissentField;
+struct COfficersField;
+struct COfficerRatioField;
+struct CThreatField;
+struct CNukeField;
+struct CExileStatusField;
+struct CAlignmentField;
+using CDissentChange = CCountryValueChange<CDissentField>;
+using COfficersChange = CCountryValueChange<COfficersField>;
+using COfficerRatioChange = CCountryValueChange<COfficerRatioField>;
+using CThreatChange = CCountryValueChange<CThreatField>;
+using CNukeChange = CCountryValueChange<CNukeField>;
+using CExileStatusChange = CCountryValueChange<CExileStatusField>;
+using CAlignmentPosition = CCountryValueChange<CAlignmentField>;
+
+// The value of one slot of the country, such as a cabinet post, a law group
+// or a party's organisation: forward remembers and replaces it, backward
+// restores it. TSlot names the slot's kind and how the country holds it.
+// Made for the slots of countryhistory.cpp only.
+template <typename TSlot>
+class CCountrySlotChange : public CCountryHistoryEntry
+{
+public:
+    using TKey = typename TSlot::TKey;
+    using TValue = typename TSlot::TValue;
+
+    CCountrySlotChange(CCountry* country, TKey slot, TValue value)
+        : CCountryHistoryEntry(country), m_slot(slot), m_newValue(value), m_remembered()
+    {
+    }
+
+    int GetToken() const override { return TSlot::kKey; }
+    void Execute(bool forward) override;
+    void WriteFields(CTokenWriter& writer) override;
+
+private:
+    TKey m_slot;
+    TValue m_newValue;
+    TValue m_remembered;
+};
+
+// The country's practical experience in a technology category.
+struct CCategorySlot;
+// A technology's level.
+struct CTechnologySlot;
+// The minister of a government position.
+struct CMinisterSlot;
+// The law of a law group.
+struct CLawSlot;
+// The occupation policy towards another country.
+struct COccupationSlot;
+// A party's organisation and popularity.
+struct COrganizationSlot;
+struct CPopularitySlot;
+using CCategoryChange = CCountrySlotChange<CCategorySlot>;
+using CTechnologyChange = CCountrySlotChange<CTechnologySlot>;
+using CMinisterChange = CCountrySlotChange<CMinisterSlot>;
+using CLawChange = CCountrySlotChange<CLawSlot>;
+using COccupationChange = CCountrySlotChange<COccupationSlot>;
+using COrganizationChange = CCountrySlotChange<COrganizationSlot>;
+using CPopularityChange = CCountrySlotChange<CPopularitySlot>;
 
 // Applied as the difference to what the country held, so that other
 // changes of neutrality survive a step back.
@@ -175,37 +247,31 @@ private:
     CString m_decision;
 };
 
-// The country's practical experience in a technology category.
-class CCategoryChange : public CCountryHistoryEntry
+// A tag joins the country's historical friends; backward it leaves them.
+class CHistoricalFriendChange : public CCountryHistoryEntry
 {
 public:
-    CCategoryChange(CCountry* country, const CTechnologyCategory* category, CFixedPoint value)
-        : CCountryHistoryEntry(country), m_category(category), m_newValue(value)
-    {
-    }
+    CHistoricalFriendChange(CCountry* country, const CCountryTag& tag) : CCountryHistoryEntry(country), m_tag(tag) {}
 
+    int GetToken() const override { return kKeywordHistoricalFriend; }
     void Execute(bool forward) override;
     void WriteFields(CTokenWriter& writer) override;
 
 private:
-    const CTechnologyCategory* m_category;
-    CFixedPoint m_newValue;
-    CFixedPoint m_remembered;
+    CCountryTag m_tag;
 };
 
-class CTechnologyChange : public CCountryHistoryEntry
+// A leader takes service with the country; backward leaves it. The leader
+// belongs to the country's leaders, not to the entry.
+class CLeaderChange : public CCountryHistoryEntry
 {
 public:
-    CTechnologyChange(CCountry* country, const CTechnology* technology, int level)
-        : CCountryHistoryEntry(country), m_technology(technology), m_newValue(level)
-    {
-    }
+    CLeaderChange(CCountry* country, CLeader* leader) : CCountryHistoryEntry(country), m_leader(leader) {}
 
+    int GetToken() const override { return kKeywordLeader; }
     void Execute(bool forward) override;
     void WriteFields(CTokenWriter& writer) override;
 
 private:
-    const CTechnology* m_technology;
-    int m_newValue;
-    int m_remembered = 0;
+    CLeader* m_leader;
 };

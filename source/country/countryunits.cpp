@@ -3,6 +3,7 @@
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/technologystatus.h"
+#include "source/game/gamestate.h"
 #include "source/units/leader.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
@@ -162,8 +163,10 @@ void CCountry::RemoveUsedName(const CString& name)
     }
 }
 
-void CCountry::AddActiveLeader(CLeader* leader)
+void CCountry::AddActiveLeader(CLeader* leader, bool record)
 {
+    if (record)
+        m_history.AddLeaderChange(GetCurrentGameState().GetDate(), leader);
     for (auto* node = m_activeLeaders.GetTail(); node; node = node->prev) {
         if (node->value->GetSkill() >= leader->GetSkill()) {
             m_activeLeaders.InsertAfter(leader, node);

@@ -170,7 +170,11 @@ public:
     CFixedPoint GetNationalism() const { return m_nationalism; }
     void SetNationalism(CFixedPoint nationalism) { m_nationalism = nationalism; }
     void SetSuppression(CFixedPoint suppression) { m_suppression = suppression; }
+    // The revolt the scenario has rise here: the rebel type's keyword id, 0
+    // for none, and its size.
     void SetRevolt(int type, int size);
+    int GetRevoltType() const { return m_revoltType; }
+    int GetRevoltSize() const { return m_revoltSize; }
     void SetLastConvoyAttack(const CKovDate& date) { m_lastConvoyAttack = date; }
     const CKovDate& GetLastConvoyAttack() const { return m_lastConvoyAttack; }
 

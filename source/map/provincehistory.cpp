@@ -4,10 +4,13 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/common/datafile.h"
+#include "source/common/fieldreading.h"
 #include "source/economy/goodspool.h"
 #include "source/map/building.h"
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
+#include "source/map/rebeltype.h"
 
 namespace
 {
@@ -191,6 +194,57 @@ void CBuildingChange::WriteFields(CTokenWriter& writer)
     writer.WriteFixedPointNamed(m_building->GetKey(), m_newValue);
 }
 
+void CRevoltChange::CRevolt::ReadField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordType: {
+        CString typeKey;
+        reader.ReadString(typeKey);
+        type = GetRebelTypeDataBase().Find(typeKey);
+        if (!type)
+            LogDataError(reader, "Unknown rebel type " + typeKey);
+        return;
+    }
+    case kKeywordName:
+        reader.ReadString(name);
+        return;
+    case kKeywordLeader:
+        reader.ReadString(leader);
+        return;
+    case kKeywordSize:
+        reader.ReadInt(size);
+        return;
+    default:
+        CPersistent::ReadField(reader, key);
+    }
+}
+
+void CRevoltChange::CRevolt::WriteFields(CTokenWriter& writer)
+{
+    writer.WriteString(kKeywordType, type->GetKey());
+    writer.WriteString(kKeywordName, name);
+    writer.WriteString(kKeywordLeader, leader);
+    writer.WriteInt(kKeywordSize, size);
+}
+
+void CRevoltChange::Execute(bool forward)
+{
+    CProvince& province = *GetProvince();
+    if (!forward) {
+        province.SetRevolt(m_rememberedType, m_rememberedSize);
+        return;
+    }
+    m_rememberedType = province.GetRevoltType();
+    m_rememberedSize = province.GetRevoltSize();
+    province.SetRevolt(m_revolt.type ? m_revolt.type->GetKeyId() : 0, m_revolt.size);
+}
+
+void CRevoltChange::WriteFields(CTokenWriter& writer)
+{
+    if (m_revolt.type)
+        writer.WriteObject(kKeywordRevolt, m_revolt);
+}
+
 void CProvinceHistory::ParseCommand(const CKovDate& date, CTokenReader& reader, int key)
 {
     switch (key) {
@@ -218,6 +272,9 @@ void CProvinceHistory::ParseCommand(const CKovDate& date, CTokenReader& reader, 
     case kKeywordRemoveCore:
         AddNewEntry(*this, new CRemoveCoreChange(m_province), date, ParseTag(reader, "", " for remove-core"));
         return;
+    case kKeywordRevolt:
+        ParseRevolt(date, reader);
+        return;
     default:
         break;
     }
@@ -236,6 +293,13 @@ void CProvinceHistory::ParseCommand(const CKovDate& date, CTokenReader& reader, 
 void CProvinceHistory::ParseGoods(const CKovDate& date, CTokenReader& reader, int good)
 {
     AddNewEntry(*this, new CProvinceDataChange(m_province, good), date, ReadFixed(reader));
+}
+
+void CProvinceHistory::ParseRevolt(const CKovDate& date, CTokenReader& reader)
+{
+    auto* entry = new CRevoltChange(m_province);
+    ReadBlockInto(reader, entry->GetRevolt());
+    AddDated(entry, date);
 }
 
 bool CProvinceHistory::ParseBuilding(const CKovDate& date, CTokenReader& reader)

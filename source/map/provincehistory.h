@@ -1,12 +1,14 @@
 #pragma once
 
 #include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/string.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/country/countrytag.h"
 #include "source/history/history.h"
 
 class CBuilding;
 class CProvince;
+class CRebelType;
 
 // The history of one province: the scenario's, held by the history
 // database, or what play records of it, written into save games.
@@ -27,6 +29,7 @@ private:
     void ParseGoods(const CKovDate& date, CTokenReader& reader, int good);
     // A building type's key; false when the key names none.
     bool ParseBuilding(const CKovDate& date, CTokenReader& reader);
+    void ParseRevolt(const CKovDate& date, CTokenReader& reader);
 
     CProvince* m_province;
 };
@@ -170,4 +173,37 @@ private:
     CFixedPoint m_remembered;
     CFixedPoint m_newValue;
     const CBuilding* m_building;
+};
+
+// The revolt the province starts with: only its type and size act on the
+// province, its name and leader are kept for writing. Without a type it
+// clears the revolt and writes nothing.
+class CRevoltChange : public CProvinceHistoryEntry
+{
+public:
+    using CProvinceHistoryEntry::CProvinceHistoryEntry;
+
+    // The "revolt" block: "type" (a rebel type's name), "name", "leader"
+    // and "size".
+    struct CRevolt : public CPersistent
+    {
+        void ReadField(CTokenReader& reader, int key) override;
+        void WriteFields(CTokenWriter& writer) override;
+
+        const CRebelType* type = nullptr;
+        int size = 0;
+        CString name;
+        CString leader;
+    };
+
+    CRevolt& GetRevolt() { return m_revolt; }
+    int GetToken() const override { return kKeywordRevolt; }
+    void Execute(bool forward) override;
+    void WriteFields(CTokenWriter& writer) override;
+
+private:
+    CRevolt m_revolt;
+    // What the province held: the type's keyword id and the size.
+    int m_rememberedType = 0;
+    int m_rememberedSize = 0;
 };

@@ -9,7 +9,11 @@
 #include "source/economy/goodspool.h"
 #include "source/map/provincebuilding.h"
 #include "source/map/provincehistory.h"
+#include "source/map/rebeltype.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "source/common/datafile.h"
+#include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/map/provinceworld.h"
 
@@ -133,6 +137,35 @@ TEST_F(ProvinceHistoryTest, RecordedHistoryIsWrittenAndReadBackUnchanged)
     EXPECT_THAT(text, HasSubstr("1937.3.1.0={\nowner=\"GER\"\n}"));
     Read(text);
     EXPECT_EQ(WriteToText(*m_history), text);
+}
+
+// Only the type and the size reach the province; the name and the leader
+// are only written back. Without a type the revolt is cleared and nothing
+// is written.
+TEST_F(ProvinceHistoryTest, ARevoltSetsTypeAndSizeAndWritesItsBlockOnlyWithAType)
+{
+    CTempDirectory directory;
+    WriteFileBytes(directory / "rebel_types.txt", "partisans = { }\n");
+    GetRebelTypeDataBase().Load(OpenDataFile((directory / "rebel_types.txt").c_str()));
+    const int partisans = GetRebelTypeDataBase().Find("partisans")->GetKeyId();
+    Westmark().SetRevolt(0, 1);
+    Read("revolt = { size = 3 type = partisans name = \"Free Westmark\" leader = \"Anna Berg\" }\n"
+         "1937.1.1 = { revolt = { size = 2 } }\n"
+         "1938.1.1 = { revolt = { type = nobody } }");
+    ASSERT_EQ(m_history->GetEntryCount(), 3);
+    EXPECT_THAT(Errors(), ElementsAre(DataErrorLine("Unknown rebel type nobody", m_path, 3)));
+    m_history->ExecuteBetween(kHistoryFirstRunStart, kHistoryFirstRunEnd);
+    EXPECT_EQ(Westmark().GetRevoltType(), partisans);
+    EXPECT_EQ(Westmark().GetRevoltSize(), 3);
+    m_history->ExecuteBetween(kHistoryFirstRunEnd, CKovDate(1937, 6, 1));
+    EXPECT_EQ(Westmark().GetRevoltType(), 0);
+    EXPECT_EQ(Westmark().GetRevoltSize(), 2);
+    m_history->ExecuteBetween(CKovDate(1937, 6, 1), kHistoryFirstRunStart);
+    EXPECT_EQ(Westmark().GetRevoltType(), 0);
+    EXPECT_EQ(Westmark().GetRevoltSize(), 1);
+    EXPECT_EQ(WriteToText(*m_history), "revolt={\ntype=\"partisans\"\nname=\"Free Westmark\"\n"
+                                       "leader=\"Anna Berg\"\nsize=3\n}\n1937.1.1.0={\n}\n1938.1.1.0={\n}\n");
+    DestroyRebelTypeDataBase();
 }
 
 } // namespace

@@ -378,6 +378,12 @@ public:
     void RefreshQueuedIntel() override;
     void DeleteQueuedUnits() override;
 
+    // For the model's own commands: the machine with the session's authority
+    // (the host), which alone posts what every machine decides alike, and
+    // the posting itself (nothing without a session).
+    bool HasSessionAuthority() const { return IsTickMaster(); }
+    void PostCommand(std::unique_ptr<CCommand> command);
+
 protected:
     CKovDate GetGameDate() const override { return GetDate(); }
     void SetGameDate(const CKovDate& date) override { SetDate(date); }

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "morvanelib/core/random.h"
 #include "morvanelib/net/command.h"
@@ -27,6 +28,11 @@ void CCurrentGameState::Post(std::unique_ptr<CCommand> command)
     const CKovIdler* idler = GetCurrentIdler();
     if (idler != nullptr && idler->GetSession() != nullptr)
         idler->GetSession()->PostCommand(command.release());
+}
+
+void CCurrentGameState::PostCommand(std::unique_ptr<CCommand> command)
+{
+    Post(std::move(command));
 }
 
 void CCurrentGameState::RunProvinceSteps(int firstId, void (CProvince::*step)())

@@ -398,6 +398,14 @@ public:
     void SetExpeditionaryOwner(const CCountryTag& tag) { m_expeditionaryOwner = tag; }
     bool IsExpeditionary() const { return !m_expeditionaryOwner.IsNull(); }
 
+    // Withdrawal and move records (unitretreat.cpp, unitmovement.cpp).
+    // The province a fleet that may not yet break off withdraws to; its
+    // break-off count starts when it stood at 0.
+    void SetRetreatTarget(int provinceId);
+    // A move command found no path to the province on the date: for two
+    // days the army is not sent into that owner area again.
+    void RecordFailedMove(int provinceId, const CKovDate& date);
+
 protected:
     // The counter ratings' sums and divisors of the unit's branch.
     virtual CFixedPoint GetAttackRatingSum() const = 0;
@@ -423,7 +431,7 @@ private:
     bool TakeStep(CProvince& next, CFixedPoint cost);
     void ArriveIn(CProvince& next, CFixedPoint cost);
     bool BoardFleetIn(CProvince& sea);
-    void MoveCarriedUnits();
+    void MoveCarriedUnits(const CProvince* old);
     bool AcceptsRetreatCandidate(const CProvince& candidate, const CAdjacency& adjacency) const;
     const CUnit* FindUpwards(int level) const;
     void ReleaseOrder();
@@ -501,6 +509,11 @@ private:
     CAIAgent* m_aiUnit = nullptr;
     CCountryTag m_expeditionaryOwner;
     CKovDate m_expeditionaryDate;
+
+    // The last move whose path search failed (not saved).
+    int m_failedMoveProvince = 0;
+    CKovDate m_failedMoveDate;
+    bool IsRecentlyFailedMove(const CProvince& target) const;
 };
 
 class CCarrierUnit;
@@ -605,6 +618,10 @@ public:
     // Hours the fleet stays at sea, out of reach of searches.
     int GetAtSea() const { return m_atSea; }
     void SetAtSea(int hours) { m_atSea = hours; }
+    // Steps of the fleet's hour: it puts to sea from a port it may no longer
+    // use, or is lost; without ships at sea it is disbanded.
+    void LeaveUnsafePort();
+    void DisbandWhenEmptyAtSea();
 
 protected:
     CFixedPoint GetAttackRatingSum() const override;
@@ -613,8 +630,6 @@ protected:
     bool ReadOwnField(CTokenReader& reader, int key) override;
 
 private:
-    void LeaveUnsafePort();
-
     int m_atSea = 0;
 };
 

@@ -400,7 +400,7 @@ CFixedPoint CCombatant::GetLossesOfType(int typeIndex) const
 }
 
 // An attacker standing outside the battle's province falls back where it
-// stands.
+// stands; a fleet still held in another battle withdraws from it first.
 void CCombatant::RetreatUnit(CUnit& unit)
 {
     CProvince* location = unit.GetLocationProvince();
@@ -411,7 +411,16 @@ void CCombatant::RetreatUnit(CUnit& unit)
     RemoveUnit(unit, false);
     CCurrentGameState& state = GetCurrentGameState();
     CList<int> path;
-    if (!retreat || !CPathFind::FindPath(CPathFind(), &unit, location, retreat, path)) {
+    if (!retreat) {
+        state.DeleteUnit(&unit);
+        return;
+    }
+    if (unit.IsNavy() && unit.IsInCombat() && !unit.CanDisengage()) {
+        unit.SetRetreatTarget(retreat->GetId());
+        unit.SetRetreating(true);
+        return;
+    }
+    if (!CPathFind::FindPath(CPathFind(), &unit, location, retreat, path)) {
         state.DeleteUnit(&unit);
         return;
     }

@@ -136,9 +136,13 @@ void CNavalCombatant::Enlist(CUnit& unit)
 }
 
 // The position of the side's first capital ship that has one; 0 for none.
-CFixedPoint CNavalCombatant::GetFormationReference() const
+// The joining unit's own ships are left out: what they kept from an earlier
+// battle is not saved, so a loaded game would place the fleet elsewhere.
+CFixedPoint CNavalCombatant::GetFormationReference(const CUnit& joining) const
 {
     for (const auto* node = GetUnits().GetHead(); node; node = node->next) {
+        if (node->value == &joining)
+            continue;
         const CSubUnit* capital = FirstCapitalShip(*node->value);
         if (capital && capital->GetCurrentDistance() > CFixedPoint())
             return capital->GetCurrentDistance();
@@ -152,7 +156,7 @@ void CNavalCombatant::PlaceShips(CUnit& unit)
 {
     const bool late = GetCombat().GetElapsed() != -1 && !GetUnits().IsEmpty();
     const CFixedPoint lateDistance = late ? CFixedPoint(kLateArrivalDistance) : CFixedPoint();
-    CFixedPoint reference = late ? GetFormationReference() : CFixedPoint();
+    CFixedPoint reference = late ? GetFormationReference(unit) : CFixedPoint();
     const CFixedPoint command = CFixedPoint(std::max(kFormationSkill - unit.GetLeader()->GetSkill(), 0));
     const CFixedPoint spreading = std::max(kStartPositioning - Trait(unit, kTraitKindSpreadOut), kNarrowestSpread);
     for (const auto* node = unit.GetSubUnitList().GetHead(); node; node = node->next) {

@@ -58,7 +58,7 @@ private:
     // The unit joins and its ships count in the size, without places.
     void Enlist(CUnit& unit);
     void PlaceShips(CUnit& unit);
-    CFixedPoint GetFormationReference() const;
+    CFixedPoint GetFormationReference(const CUnit& joining) const;
     void FireShip(CSubUnit& ship, CSubUnit& target);
     void Manoeuvre(const CUnit& unit, CSubUnit& ship, bool hasTarget) const;
     // Units breaking off long enough set out for their retreat.

@@ -16,6 +16,7 @@
 #include "source/game/setupcommands.h"
 #include "source/game/standincommand.h"
 #include "source/map/conquercommand.h"
+#include "source/units/unitcommands.h"
 
 namespace
 {
@@ -276,6 +277,10 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CChangeInvestmentCommand>();
     case CChangeLeadershipCommand::kType:
         return std::make_unique<CChangeLeadershipCommand>();
+    case CMoveCommand::kType:
+        return std::make_unique<CMoveCommand>();
+    case CDisbandCommand::kType:
+        return std::make_unique<CDisbandCommand>();
     default:
         return std::make_unique<CStandInCommand>(entry.type, entry.kind == kMessage, entry.kind != kGameCommand);
     }

@@ -383,13 +383,15 @@ public:
     void RefreshQueuedIntel() override;
     void DeleteQueuedUnits() override;
 
-    // This machine runs the clock, and with it the computer countries' AI.
+    // This machine runs the clock, and with it the computer countries' AI;
+    // it alone posts what every machine decides alike.
     bool IsTickMaster() const override;
+    // Through this machine's session; nothing without one.
+    void Post(std::unique_ptr<CCommand> command) override;
 
 protected:
     CKovDate GetGameDate() const override { return GetDate(); }
     void SetGameDate(const CKovDate& date) override { SetDate(date); }
-    void Post(std::unique_ptr<CCommand> command) override;
     CString GetLocalPlayerName() override { return GetLocalPlayer().name; }
     void HourlyUpdate() override;
     void DailyUpdate() override;

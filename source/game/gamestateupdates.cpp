@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "morvanelib/core/random.h"
 #include "morvanelib/net/command.h"

@@ -1,10 +1,15 @@
 #include "source/units/navalorder.h"
 
+#include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/country/country.h"
+#include "source/common/localisedtext.h"
 #include "source/country/countrytag.h"
+#include "source/game/gamestate.h"
+#include "source/map/pathfind.h"
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
 #include "source/units/orderkinds.h"
@@ -158,4 +163,87 @@ bool CReserveOrder::HourlyUpdate()
 int CReserveOrder::GetType() const
 {
     return kKeywordReserves;
+}
+
+void CJoinFleetOrder::WriteFields(CTokenWriter& writer)
+{
+    CNavalOrder::WriteFields(writer);
+    m_targetFleet.Write(writer, kKeywordJoinFleet);
+}
+
+void CJoinFleetOrder::ReadField(CTokenReader& reader, int key)
+{
+    if (key == kKeywordJoinFleet)
+        m_targetFleet.Read(reader);
+    else
+        CNavalOrder::ReadField(reader, key);
+}
+
+CNavy* CJoinFleetOrder::GetTargetFleet() const
+{
+    return m_targetFleet.ResolveAs<CNavy>();
+}
+
+void CJoinFleetOrder::Chase()
+{
+    const CNavy* target = GetTargetFleet();
+    if (!target)
+        return;
+    CUnit& fleet = *GetUnit();
+    CProvince* where = target->GetLocationProvince();
+    const bool there = fleet.IsMoving() ? fleet.GetPath().GetTailData() == target->GetLocation()
+                                        : fleet.GetLocation() == target->GetLocation();
+    if (!there) {
+        CList<int> path;
+        if (CPathFind::FindPath(CPathFind(), &fleet, fleet.GetLocationProvince(), where, path))
+            fleet.AddMovementProgress(path, true);
+    }
+    SetTargetProvince(where);
+}
+
+void CJoinFleetOrder::OnStart()
+{
+    if (!GetTargetFleet())
+        m_targetFleet = CRef(LookupPersistentObject(GetTargetId()));
+    Chase();
+}
+
+void CJoinFleetOrder::DailyUpdate()
+{
+    Chase();
+}
+
+// The target takes the ships where both stand; this fleet, emptied, goes
+// after the hour.
+bool CJoinFleetOrder::HourlyUpdate()
+{
+    CUnit& fleet = *GetUnit();
+    if (!fleet.GetBase())
+        return false;
+    if (IsNavalReturn() && fleet.IsAtBase()) {
+        ClearReturnAtBase();
+        return false;
+    }
+    CNavy* target = GetTargetFleet();
+    if (!target) {
+        ReturnToBase();
+        return false;
+    }
+    if (target->GetLocation() != fleet.GetLocation())
+        return true;
+    target->Merge(fleet);
+    GetCurrentGameState().QueueUnitForDeletion(fleet);
+    return false;
+}
+
+CString CJoinFleetOrder::GetStatusText() const
+{
+    const CNavy* target = GetTargetFleet();
+    return target ? GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "ORDER_JOIN_FLEET_S", "NAME", target->GetName())
+                  : CString();
+}
+
+int CJoinFleetOrder::GetType() const
+{
+    return kKeywordJoinFleet;
 }

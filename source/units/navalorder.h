@@ -1,6 +1,9 @@
 #pragma once
 
+#include "source/game/ref.h"
 #include "source/units/order.h"
+
+class CNavy;
 
 // The base of the fleets' missions: the naval settings, the range test of
 // the base and the naval status line. Its block repeats "return_to_base"
@@ -64,4 +67,34 @@ public:
     void OnStart() override;
     bool HourlyUpdate() override;
     int GetType() const override;
+};
+
+// Chases another fleet of the country and, once in its province, hands it
+// the ships; a fleet whose target is gone goes home.
+class CJoinFleetOrder : public CNavalOrder
+{
+public:
+    using CNavalOrder::CNavalOrder;
+
+    // The base keys, then "join_fleet" with the target fleet's id.
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+
+    bool CanExecute() override { return IsTargetInRange(); }
+    // Takes the order's target id when its own names no fleet, then chases.
+    void OnStart() override;
+    bool HourlyUpdate() override;
+    void DailyUpdate() override;
+    // "ORDER_JOIN_FLEET_S" with the target's name; empty once it is gone.
+    CString GetStatusText() const override;
+    int GetType() const override;
+    // The fleet to join while it exists; an id naming anything else is no
+    // fleet.
+    CNavy* GetTargetFleet() const;
+
+private:
+    // A new path when the fleet is not bound for where the target stands.
+    void Chase();
+
+    mutable CRef m_targetFleet;
 };

@@ -81,6 +81,8 @@ COrder* CreateOrderByType(CUnit* unit, int type, CProvince* target)
         return new CRebaseOrder(unit, target);
     case kKeywordReserves:
         return new CReserveOrder(unit, target);
+    case kKeywordJoinFleet:
+        return new CJoinFleetOrder(unit, target);
     default:
         break;
     }

@@ -391,14 +391,15 @@ void CUnit::SetLocation(CProvince* province)
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << m_name << " is located in illegal province 0!\n";
     if (m_location)
         m_location->RemoveUnit(this, false);
-    const bool moved = m_location != province;
+    CProvince* old = m_location;
+    const bool moved = old != province;
     m_location = province;
     if (m_location)
         m_location->AddUnit(this, false);
     if (moved && IsNavy())
         static_cast<CNavy*>(this)->SetAtSea(0);
     if (moved)
-        MoveCarriedUnits();
+        MoveCarriedUnits(old);
 }
 
 void CUnit::SetLeader(CLeader* leader)

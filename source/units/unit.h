@@ -438,6 +438,14 @@ public:
     bool IsCarrierAirGroup() const;
     void SetWasParadropped(bool paradropped) { m_wasParadropped = paradropped; }
 
+    // Withdrawal and move records (unitretreat.cpp, unitmovement.cpp).
+    // The province a fleet that may not yet break off withdraws to; its
+    // break-off count starts when it stood at 0.
+    void SetRetreatTarget(int provinceId);
+    // A move command found no path to the province on the date: for two
+    // days the army is not sent into that owner area again.
+    void RecordFailedMove(int provinceId, const CKovDate& date);
+
 protected:
     // The counter ratings' sums and divisors of the unit's branch.
     virtual CFixedPoint GetAttackRatingSum() const = 0;
@@ -463,7 +471,7 @@ private:
     bool TakeStep(CProvince& next, CFixedPoint cost);
     void ArriveIn(CProvince& next, CFixedPoint cost);
     bool BoardFleetIn(CProvince& sea);
-    void MoveCarriedUnits();
+    void MoveCarriedUnits(const CProvince* old);
     bool AcceptsRetreatCandidate(const CProvince& candidate, const CAdjacency& adjacency) const;
     const CUnit* FindUpwards(int level) const;
     void ReleaseOrder();
@@ -543,6 +551,11 @@ private:
     CAIAgent* m_aiUnit = nullptr;
     CCountryTag m_expeditionaryOwner;
     CKovDate m_expeditionaryDate;
+
+    // The last move whose path search failed (not saved).
+    int m_failedMoveProvince = 0;
+    CKovDate m_failedMoveDate;
+    bool IsRecentlyFailedMove(const CProvince& target) const;
 };
 
 class CCarrierUnit;
@@ -670,6 +683,10 @@ public:
     // Hours the fleet stays at sea, out of reach of searches.
     int GetAtSea() const { return m_atSea; }
     void SetAtSea(int hours) { m_atSea = hours; }
+    // Steps of the fleet's hour: it puts to sea from a port it may no longer
+    // use, or is lost; without ships at sea it is disbanded.
+    void LeaveUnsafePort();
+    void DisbandWhenEmptyAtSea();
 
 protected:
     CFixedPoint GetAttackRatingSum() const override;
@@ -678,8 +695,6 @@ protected:
     bool ReadOwnField(CTokenReader& reader, int key) override;
 
 private:
-    void LeaveUnsafePort();
-
     int m_atSea = 0;
 };
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "morvanelib/tokens/keywordids.h"
+#include "source/ai/aisubscriber.h"
 #include "source/app/messagehandler.h"
 #include "source/country/country.h"
 #include "source/economy/technologystatus.h"
@@ -15,10 +16,12 @@
 #include "source/modifiers/modifiertype.h"
 #include "source/units/militarydefines.h"
 #include "source/units/order.h"
+#include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/trait.h"
 #include "source/units/unit.h"
 #include "source/units/unitadjuster.h"
+#include "source/units/unitbase.h"
 #include "source/units/unitbattles.h"
 
 namespace {
@@ -72,6 +75,23 @@ void ShowArrivalMessage(const CUnit& unit)
     if (!(unit.GetOwner() == GetCurrentGameState().GetPlayerCountry()) || (unit.IsAir() && !unit.IsAtBase()))
         return;
     CMessageHandler::GetInstance().ShowGameMessage("UNITARRIVED", unit.GetOwner(), unit.GetOwner());
+}
+
+// Air groups on the fleet's carriers that are idle where the fleet was, or
+// nowhere, sail along with it.
+void MoveCarrierAir(const CUnit& fleet, const CProvince* old)
+{
+    for (const auto* node = fleet.GetSubUnitList().GetHead(); node; node = node->next) {
+        if (!node->value->IsShip() || !node->value->GetDefinition().IsCarrier())
+            continue;
+        const CList<CUnit*> based = static_cast<CShip*>(node->value)->GetCarrierBase().GetUnits();
+        for (const auto* air = based.GetHead(); air; air = air->next) {
+            CUnit& group = *air->value;
+            const CProvince* where = group.GetLocationProvince();
+            if (!group.IsMoving() && !group.IsInCombat() && !group.IsInBombing() && (!where || where == old))
+                group.SetLocation(fleet.GetLocationProvince());
+        }
+    }
 }
 
 // Hours rounded up.
@@ -254,6 +274,10 @@ void CUnit::ArriveIn(CProvince& next, CFixedPoint cost)
         m_previous = m_location;
         SetLocation(&next);
         EngageUnitsInProvince(*this, next);
+        if (IsArmy())
+            NotifyAIArmyArrived(this);
+        else if (IsNavy())
+            NotifyAINavyArrived(this);
     } else {
         EnterProvince(true);
         if (lastCarrier)
@@ -285,8 +309,9 @@ bool CUnit::BoardFleetIn(CProvince& sea)
 }
 
 // A fleet's cargo goes along, and lands when the fleet ends its way in a
-// port; an air group's cargo goes along.
-void CUnit::MoveCarriedUnits()
+// port; air groups waiting on its carriers go along; an air group's cargo
+// goes along.
+void CUnit::MoveCarriedUnits(const CProvince* old)
 {
     if (!m_location || (!IsNavy() && !IsAir()) || IsReadingSaveGame())
         return;
@@ -303,6 +328,8 @@ void CUnit::MoveCarriedUnits()
         if (lands)
             EngageUnitsInProvince(unit, *m_location);
     }
+    if (IsNavy())
+        MoveCarrierAir(*this, old);
 }
 
 CKovDate CUnit::GetEstimatedArrival() const
@@ -414,9 +441,8 @@ bool CNavy::CanMoveTo(const CProvince& province) const
     return true;
 }
 
-// Armies go by the owner areas; a fleet needs a sea route. The command
-// record that keeps an army from being sent twice into one area within two
-// days comes with the move command.
+// Armies go by the owner areas, but not into one where a move found no way
+// within two days; a fleet needs a sea route.
 bool CUnit::CanReach(const CProvince& province, bool safe, bool notIntoEnemy) const
 {
     if (m_location == &province)
@@ -436,7 +462,23 @@ bool CUnit::CanReach(const CProvince& province, bool safe, bool notIntoEnemy) co
         return false;
     if (notIntoEnemy && owner->IsEnemy(province.GetController()))
         return false;
-    return owner->CanReachProvince(*m_location, province, safe);
+    return !IsRecentlyFailedMove(province) && owner->CanReachProvince(*m_location, province, safe);
+}
+
+void CUnit::RecordFailedMove(int provinceId, const CKovDate& date)
+{
+    m_failedMoveProvince = provinceId;
+    m_failedMoveDate = date;
+}
+
+// Within two calendar days of a move that found no path into the target's
+// owner area.
+bool CUnit::IsRecentlyFailedMove(const CProvince& target) const
+{
+    const CProvince* failed = GetCurrentGameState().GetProvince(m_failedMoveProvince);
+    if (!failed || !failed->GetOwnerArea() || failed->GetOwnerArea() != target.GetOwnerArea())
+        return false;
+    return GetCurrentGameState().GetDate().GetTotalDays() - m_failedMoveDate.GetTotalDays() < 2;
 }
 
 bool CUnit::IsDestinationHostile() const

@@ -66,6 +66,13 @@ bool CUnit::CanDisengage() const
     return m_disengage >= hours.GetTruncated();
 }
 
+void CUnit::SetRetreatTarget(int provinceId)
+{
+    m_possibleRetreat = provinceId;
+    if (m_disengage == 0)
+        m_disengage = 1;
+}
+
 // Neighbours in adjacency order; the first of the best scores wins. Rebels
 // retreat only as their faction allows, over land they may stand on.
 CProvince* CUnit::FindRetreatProvince(bool randomise) const

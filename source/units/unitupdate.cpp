@@ -1,6 +1,7 @@
 #include "source/units/unitupdate.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "morvanelib/core/random.h"
 #include "source/country/country.h"
@@ -16,6 +17,7 @@
 #include "source/units/trait.h"
 #include "source/units/unit.h"
 #include "source/units/unitbattles.h"
+#include "source/units/unitcommands.h"
 #include "source/units/unitlist.h"
 
 namespace {
@@ -98,8 +100,15 @@ void CUnit::HourlyUpdate()
         EngageUnitsInProvince(*this, *m_location);
     if (m_retreating && !IsMoving())
         m_retreating = false;
+    auto* fleet = IsNavy() ? static_cast<CNavy*>(this) : nullptr;
+    if (fleet)
+        fleet->LeaveUnsafePort();
     if (!IsInCombat() && GetStrength() < kTenth && m_owner.IsRebelTag())
         GetCurrentGameState().QueueUnitForDeletion(*this);
+    if (fleet) {
+        fleet->DropExcessCargo();
+        fleet->DisbandWhenEmptyAtSea();
+    }
     --m_bombingMarker;
     --m_airCombatMarker;
 }
@@ -109,8 +118,6 @@ void CNavy::HourlyUpdate()
     if (m_atSea > 0)
         --m_atSea;
     CUnit::HourlyUpdate();
-    LeaveUnsafePort();
-    DropExcessCargo();
 }
 
 // An army attacks the enemy army in its next province unless it is out of
@@ -297,7 +304,8 @@ void CNavy::DropExcessCargo()
 }
 
 // A fleet in a port it may no longer use puts to sea when it can fight, and
-// is lost otherwise. Every machine sends it out alike.
+// is lost otherwise. The hosting machine alone sends it out, by a command
+// that every machine then runs.
 void CNavy::LeaveUnsafePort()
 {
     CProvince* location = GetLocationProvince();
@@ -306,11 +314,22 @@ void CNavy::LeaveUnsafePort()
     const CProvinceBuilding* base = location->GetNavalBaseBuilding();
     if (location->GetOwner().IsNull() || !location->GetPort() || !base || base->GetLevel() <= CFixedPoint())
         return;
-    if (GetSubUnitCount() > 0 && (IsRetreating() || IsInCombat() || CanFight())) {
-        CList<int> path;
-        path.AddTail(location->GetPort()->GetSeaZone());
-        AddMovementProgress(path, true);
-    } else {
-        GetCurrentGameState().QueueUnitForDeletion(*this);
-    }
+    CCurrentGameState& state = GetCurrentGameState();
+    if (GetSubUnitCount() == 0 || !(IsRetreating() || IsInCombat() || CanFight()))
+        state.QueueUnitForDeletion(*this);
+    else if (state.IsTickMaster())
+        state.Post(std::make_unique<CMoveCommand>(*this, location->GetPort()->GetSeaZone(), true, false, false));
+}
+
+// The owner's player, or for a country of the computer the hosting machine,
+// has a fleet left without ships at sea disbanded. Units are not selectable
+// on the map yet, so none is spared for being selected.
+void CNavy::DisbandWhenEmptyAtSea()
+{
+    const CProvince* location = GetLocationProvince();
+    if (GetSubUnitCount() > 0 || !location || location->IsLand())
+        return;
+    CCurrentGameState& state = GetCurrentGameState();
+    if (GetOwner() == state.GetPlayerCountry() || (state.IsTickMaster() && state.IsAIControlled(GetOwner())))
+        state.Post(std::make_unique<CDisbandCommand>(*this));
 }

@@ -181,6 +181,56 @@ TEST_F(NavalCombatTest, AFleetArrivingLateIsPlacedFurtherOut)
     ClearAll();
 }
 
+// A joining fleet forms up around its own capital ship as it is placed now,
+// not around the place that ship kept from an earlier battle (which a loaded
+// game would not know).
+TEST_F(NavalCombatTest, AJoiningFleetIgnoresWhereItsShipsStoodInAnEarlierBattle)
+{
+    const CSubUnitDefinition escort = ShipType({{kStatDistance, 2}});
+    const CSubUnitDefinition capital = ShipType({{kStatDistance, 2}}, "capital = yes");
+    CNavy& german = Fleet(kGer, escort);
+    Fight(german, Fleet(kFra, escort));
+    Manager().HourlyCombatUpdate();
+    CNavy& late = Fleet(kGer, capital);
+    AddSubUnitOf(late, escort).SetOrganisation(CFixedPoint(30));
+    FirstShip(late).SetCurrentDistance(CFixedPoint(50));
+    Manager().EngageUnitsInProvince(late, &Province(kOpenSea));
+    ASSERT_TRUE(late.IsInCombat());
+    const CSubUnit& second = *late.GetSubUnitList().GetHead()->next->value;
+    EXPECT_GE(second.GetCurrentDistance(), CFixedPoint(100));
+    EXPECT_LE(second.GetCurrentDistance(), CFixedPoint(104));
+    ClearAll();
+}
+
+// Beaten in one battle while another holds it, a fleet takes the retreat as
+// its withdrawal target there and sets out once it may break off.
+TEST_F(NavalCombatTest, AFleetBeatenWhileHeldInAnotherBattleWithdrawsFromItLater)
+{
+    const CSubUnitDefinition type = ShipType({});
+    CNavy& german = Fleet(kGer, type);
+    CNavy& distant = Fleet(kFra, type);
+    distant.SetLocation(&Province(kNarrows));
+    CCombat& held = *Manager().CreateCombat(Province(kNarrows), kCombatNaval, distant, &german);
+    CNavalCombat& beaten = Fight(Fleet(kFra, type), german);
+    const CProvince* retreat = german.FindRetreatProvince(false);
+    ASSERT_NE(retreat, nullptr);
+    Reseed(kSeed);
+    beaten.GetDefender()->RetreatUnit(german);
+    EXPECT_TRUE(german.IsInCombat());
+    EXPECT_FALSE(german.IsMoving());
+    EXPECT_TRUE(german.IsRetreating());
+    EXPECT_EQ(german.GetDisengageCounter(), 1);
+    EXPECT_NE(german.GetPossibleRetreat(), 0);
+    EXPECT_NE(german.GetPossibleRetreat(), kOpenSea);
+
+    german.SetDisengageCounter(5);
+    Manager().HourlyCombatUpdate();
+    ASSERT_TRUE(german.IsMoving()) << "the battle that held it lets it go towards its target";
+    EXPECT_EQ(german.GetPath().GetTailData(), german.GetPossibleRetreat());
+    EXPECT_TRUE(held.GetDefender()->GetUnits().Contains(&german) || !german.IsInCombat());
+    ClearAll();
+}
+
 // Without commanders each side starts at 0.3 and a hundredth for each of
 // the draw's remainder by 20, attackers first.
 TEST_F(NavalCombatTest, EachSideStartsWithADrawnPositioning)

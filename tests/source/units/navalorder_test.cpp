@@ -4,8 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "morvanelib/tokens/keywordids.h"
+#include "source/game/gamestate.h"
+#include "source/game/idcounters.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
 #include "tests/source/common/tokentext.h"
@@ -15,6 +18,35 @@ namespace {
 
 class NavalOrderTest : public COrderWorldTest
 {
+protected:
+    // A registered fleet of the country, which the country deletes.
+    CNavy& Fleet(int province)
+    {
+        auto* fleet = new CNavy();
+        Place(*fleet, kGer, province);
+        Country(kGer).AddUnit(fleet);
+        RegisterUnitIdentity(*fleet);
+        return *fleet;
+    }
+
+    // A fleet in the Narrows to join, and one at open sea based on the Isle.
+    std::pair<CNavy*, CNavy*> TargetAndJoiner()
+    {
+        Province(kIsle).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), false);
+        CNavy& target = Fleet(kNarrows);
+        CNavy& joiner = Fleet(kOpenSea);
+        joiner.SetBase(Province(kIsle).GetNavalBase());
+        return {&target, &joiner};
+    }
+
+    // A join order aimed at the target, given as the set-order command does.
+    static CJoinFleetOrder& Join(CNavy& fleet, const CUnit& target)
+    {
+        auto* order = static_cast<CJoinFleetOrder*>(CreateOrderByType(&fleet, kKeywordJoinFleet, nullptr));
+        order->SetTargetId(target.GetID());
+        fleet.SetOrder(order);
+        return *order;
+    }
 };
 
 TEST_F(NavalOrderTest, ANavalOrderReadsTheRepeatedKeysIntoTheirOwnFields)
@@ -90,6 +122,55 @@ TEST_F(NavalOrderTest, ANavalOrderEndsInTheFirstHourOfAFleetWithoutBase)
     COrder& order = Give(fleet, kKeywordRebase, &Province(kIsle));
     fleet.SetBase(nullptr);
     EXPECT_FALSE(order.HourlyUpdate());
+}
+
+TEST_F(NavalOrderTest, AJoiningFleetChasesItsTargetMergesIntoItAndIsDeletedAfterTheHour)
+{
+    auto [target, joiner] = TargetAndJoiner();
+    CJoinFleetOrder& order = Join(*joiner, *target);
+    EXPECT_EQ(order.GetTargetFleet(), target);
+    EXPECT_EQ(order.GetTargetProvince(), &Province(kNarrows));
+    EXPECT_EQ(joiner->GetPath().GetTailData(), kNarrows);
+    EXPECT_TRUE(order.HourlyUpdate()) << "chasing";
+
+    const std::string saved = WriteToText(order);
+    EXPECT_NE(saved.find("join_fleet="), std::string::npos);
+    const std::unique_ptr<COrder> copy(CreateOrderByType(joiner, kKeywordJoinFleet, nullptr));
+    ReadFromText(*copy, saved + "}");
+    EXPECT_EQ(static_cast<CJoinFleetOrder&>(*copy).GetTargetFleet(), target);
+    EXPECT_EQ(WriteToText(*copy), saved);
+
+    target->SetLocation(&Province(kOpenSea));
+    order.DailyUpdate();
+    EXPECT_EQ(order.GetTargetProvince(), &Province(kOpenSea)) << "the chase follows the target";
+    EXPECT_FALSE(order.HourlyUpdate());
+    EXPECT_EQ(target->GetSubUnitCount(), 2);
+    EXPECT_EQ(joiner->GetSubUnitCount(), 0);
+    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(*joiner));
+    GetCurrentGameState().DeleteQueuedUnits();
+    EXPECT_EQ(Country(kGer).GetUnits().GetSize(), 1);
+    GetCurrentGameState().DeleteUnit(target);
+}
+
+TEST_F(NavalOrderTest, AJoiningFleetWhoseTargetIsGoneGoesHome)
+{
+    auto [target, joiner] = TargetAndJoiner();
+    CJoinFleetOrder& order = Join(*joiner, *target);
+    GetCurrentGameState().DeleteUnit(target);
+    EXPECT_EQ(order.GetTargetFleet(), nullptr);
+    EXPECT_EQ(order.GetStatusText(), CString());
+    EXPECT_FALSE(order.HourlyUpdate());
+    EXPECT_TRUE(order.IsReturningToBase());
+    EXPECT_EQ(joiner->GetPath().GetTailData(), kIsle);
+
+    // An id naming an army is no fleet to join.
+    auto* army = new CArmy();
+    Place(*army, kGer, kWestmark);
+    Country(kGer).AddUnit(army);
+    RegisterUnitIdentity(*army);
+    EXPECT_EQ(Join(*joiner, *army).GetTargetFleet(), nullptr);
+    GetCurrentGameState().DeleteUnit(army);
+    GetCurrentGameState().DeleteUnit(joiner);
 }
 
 } // namespace

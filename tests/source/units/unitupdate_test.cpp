@@ -3,12 +3,21 @@
 #include <gtest/gtest.h>
 
 #include "morvanelib/core/random.h"
+#include "morvanelib/net/commandregistry.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/tokens/keywordregistry.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/combat/combatkinds.h"
+#include "source/app/kovidler.h"
 #include "source/economy/technologystatus.h"
+#include "source/game/commandtable.h"
+#include "source/game/idcounters.h"
 #include "source/units/leader.h"
 #include "source/units/order.h"
+#include "source/units/subunit.h"
 #include "source/units/unit.h"
+#include "source/units/unitbase.h"
+#include "tests/morvanelib/net/offlinesession.h"
 #include "tests/source/units/orderworld.h"
 
 namespace {
@@ -229,9 +238,26 @@ TEST_F(UnitUpdateTest, TheCountrysUnitsMoveInListOrder)
 
 namespace {
 
+// An offline game, which hosts itself, runs the fleets' commands.
 class FleetUpdateTest : public UnitUpdateTest
 {
 protected:
+    void SetUp() override
+    {
+        UnitUpdateTest::SetUp();
+        InitKeywordTree();
+        RegisterAllCommands();
+        m_idler.SetSession(&m_session);
+        SetCurrentIdler(&m_idler);
+    }
+
+    void TearDown() override
+    {
+        SetCurrentIdler(nullptr);
+        DestroyCommandRegistry();
+        UnitUpdateTest::TearDown();
+    }
+
     // A fleet of Germany in Isle's port, which has a naval base.
     void DockFleet(CNavy& fleet, float organisation)
     {
@@ -239,7 +265,11 @@ protected:
         fleet.SetOwner(Tag(kGer));
         AddSubUnitOf(fleet, MakeSubUnitType({{kStatDefaultOrganisation, organisation}}, "test_ship"));
         fleet.SetLocation(&Province(kIsle));
+        RegisterUnitIdentity(fleet);
     }
+
+    CSession m_session{OfflineSessionParameters("SESSION")};
+    CKovIdler m_idler;
 };
 
 TEST_F(FleetUpdateTest, AFleetInAPortItMayNoLongerUsePutsToSeaOrIsLost)
@@ -251,6 +281,8 @@ TEST_F(FleetUpdateTest, AFleetInAPortItMayNoLongerUsePutsToSeaOrIsLost)
     DeclareWar(kGer, kFra);
     EXPECT_FALSE(sound.MayStayIn(&Province(kIsle)));
     sound.HourlyUpdate();
+    EXPECT_FALSE(sound.IsMoving()) << "sent out by a command";
+    m_session.Update();
     ASSERT_TRUE(sound.IsMoving());
     EXPECT_EQ(sound.GetPath().GetHeadData(), kOpenSea);
     EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(sound));
@@ -272,6 +304,55 @@ TEST_F(FleetUpdateTest, TheHoursAtSeaCountDownAndEndInPort)
     EXPECT_EQ(fleet.GetAtSea(), 1);
     fleet.SetLocation(&Province(kIsle));
     EXPECT_EQ(fleet.GetAtSea(), 0);
+}
+
+// The computer's empty fleet at sea is disbanded by a command from the
+// hosting machine; one in port stays.
+TEST_F(FleetUpdateTest, AFleetWithoutShipsAtSeaIsDisbanded)
+{
+    auto* fleet = new CNavy();
+    fleet->SetOwner(Tag(kGer));
+    fleet->SetLocation(&Province(kOpenSea));
+    Country(kGer).AddUnit(fleet);
+    RegisterUnitIdentity(*fleet);
+    GetCurrentGameState().SetController(Tag(kGer), CGameState::kAIController);
+    fleet->SetLocation(&Province(kIsle));
+    fleet->HourlyUpdate();
+    m_session.Update();
+    ASSERT_EQ(Country(kGer).GetUnits().GetSize(), 1) << "in port";
+    fleet->SetLocation(&Province(kOpenSea));
+    fleet->HourlyUpdate();
+    m_session.Update();
+    EXPECT_EQ(Country(kGer).GetUnits().GetSize(), 0);
+}
+
+// Air groups waiting on a carrier sail with its fleet; one flying elsewhere
+// or on its way stays.
+TEST_F(FleetUpdateTest, IdleAirGroupsOnAFleetsCarrierSailAlong)
+{
+    CNavy fleet;
+    fleet.SetOwner(Tag(kGer));
+    CSubUnit& carrier = AddSubUnitOf(fleet, MakeSubUnitType({{kStatCarrierSize, 1}}, "test_ship"));
+    fleet.SetLocation(&Province(kOpenSea));
+    CUnitBase& deck = static_cast<CShip&>(carrier).GetCarrierBase();
+    CAir waiting;
+    CAir away;
+    CAir flying;
+    for (CAir* group : {&waiting, &away, &flying}) {
+        group->SetOwner(Tag(kGer));
+        group->SetLocation(&Province(kOpenSea));
+        group->SetBase(&deck);
+    }
+    away.SetLocation(&Province(kIsle));
+    flying.AddMovementProgress(Path(kNarrows), true);
+    fleet.SetLocation(&Province(kNarrows));
+    EXPECT_EQ(waiting.GetLocation(), kNarrows);
+    EXPECT_EQ(away.GetLocation(), kIsle);
+    EXPECT_EQ(flying.GetLocation(), kOpenSea);
+    for (CAir* group : {&waiting, &away, &flying}) {
+        group->SetBase(nullptr);
+        group->SetLocation(nullptr);
+    }
 }
 
 } // namespace

@@ -4,9 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fstream>
+#include <filesystem>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "bench/countryworld.h"
@@ -22,14 +21,15 @@
 namespace
 {
 
+// The script loads the ministers' files from the game folder.
 void LoadSampleScript()
 {
-    std::ifstream file(MORVANE_FIXTURES "/../../game/script/ai_country.lua");
-    std::stringstream text;
-    text << file.rdbuf();
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
     RegisterLuaAPI(0);
     PrepareAILuaState(GetLuaState(0)->m_state);
-    GetLuaState(0)->RunString(text.str().c_str());
+    GetLuaState(0)->RunString("dofile('script/ai_country.lua')");
+    std::filesystem::current_path(previous);
 }
 
 void BM_CountryAIHour(benchmark::State& state)

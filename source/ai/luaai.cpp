@@ -9,10 +9,14 @@
 #include "morvanelib/net/command.h"
 #include "source/ai/aiagent.h"
 #include "source/ai/aiintel.h"
+#include "source/ai/aistrategy.h"
 #include "source/ai/kovai.h"
 #include "source/ai/luabinding.h"
+#include "source/ai/luacommands.h"
 #include "source/ai/luaiterator.h"
 #include "source/ai/ministers.h"
+#include "source/ai/preparewarcommand.h"
+#include "source/ai/subunitconstructionentry.h"
 #include "source/country/country.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -21,7 +25,9 @@
 #include "source/diplomacy/war.h"
 #include "source/economy/technology.h"
 #include "source/events/decision.h"
+#include "source/events/decisiondatabase.h"
 #include "source/game/gamestate.h"
+#include "source/map/theatre.h"
 #include "source/script/eventscope.h"
 #include "source/units/subunitdefinition.h"
 
@@ -79,9 +85,14 @@ luabind::object ReqProdQueue(const CKovAI& ai, lua_State* state)
     return list;
 }
 
-const CList<CSubUnitRequest>& ReqProdQueueList(const CKovAI& ai)
+CSubUnitConstructionEntry ToEntry(const CSubUnitRequest& request)
 {
-    return ai.GetReqProdQueue();
+    return {request.type, request.priority};
+}
+
+luabind::object ReqProdQueueIter(const CKovAI& ai, lua_State* state)
+{
+    return ListIteratorObject<CSubUnitRequest, &ToEntry>(state, ai.GetReqProdQueue());
 }
 
 void RequestSubUnit(CKovAI& ai, const CSubUnitDefinition* type, CScriptInt priority)
@@ -109,14 +120,26 @@ void MoveToNeighbor(const CKovAI&, const luabind::object&)
 {
 }
 
-void Post(const CKovAI& ai, const CCommand* command)
+// An AI acts only for its own country; anything else is the script's error.
+void RefuseOtherCountry(const CKovAI& ai, const CCountryTag& tag)
 {
-    ai.Post(ScriptObject(command, "command"));
+    if (!(tag == ai.GetCountryTag()))
+        throw std::invalid_argument(std::string("the AI of ") + ai.GetTagLetters() + " acts not for " +
+                                    tag.GetLetters());
 }
 
+void Post(const CKovAI& ai, const CCommand* command)
+{
+    RefuseOtherCountry(ai, GetScriptCommandCountry(ScriptObject(command, "command")));
+    ai.Post(*command);
+}
+
+// A proposal is the actor's, an answer the recipient's.
 void PostAction(const CKovAI& ai, CDiplomaticAction* action)
 {
-    ai.PostAction(ScriptObject(action, "diplomatic action"));
+    const CDiplomaticAction& own = ScriptObject(action, "diplomatic action");
+    RefuseOtherCountry(ai, own.GetType() == CDiplomaticAction::PROPOSE ? own.GetActor() : own.GetRecipient());
+    ai.PostAction(*action);
 }
 
 bool CanDeclareWar(const CKovAI&, const CCountryTag& first, const CCountryTag& second)
@@ -218,6 +241,84 @@ luabind::object FolderModifiers(const CAITechMinister& minister, lua_State* stat
     return list;
 }
 
+CCountry* StrategyCountry(const CAIStrategy& strategy)
+{
+    return strategy.GetCountry();
+}
+
+int Personality(const CAIStrategy& strategy)
+{
+    return strategy.GetPersonality();
+}
+
+// The strategy plans no theatres yet: scripts walk an empty list.
+luabind::object Theatres(const CAIStrategy&, lua_State* state)
+{
+    static const CList<CTheatre*> kNoTheatres;
+    return ListIteratorObject(state, kNoTheatres);
+}
+
+void AddSubUnit(CAIStrategy& strategy, const CSubUnitDefinition& type, CScriptInt count)
+{
+    strategy.AddSubUnit(type, count);
+}
+
+// Every machine reads the prepared wars, but the AI runs only where the
+// country is led: a script changes them through a command that the
+// country's AI posts.
+CKovAI& StrategyAI(const CAIStrategy& strategy)
+{
+    const CCountry* country = strategy.GetCountry();
+    CKovAI* ai = country ? country->GetAI() : nullptr;
+    if (ai == nullptr)
+        throw std::invalid_argument(std::string("no AI runs ") + strategy.GetTag().GetLetters());
+    return *ai;
+}
+
+// A war score as the command carries it, to a thousandth.
+CFixedPoint WarScore(double score)
+{
+    constexpr double kLargestScore = 1000000.0;
+    if (!(score >= -kLargestScore && score <= kLargestScore))
+        throw std::range_error(std::to_string(score) + " is no war score");
+    return CFixedPoint(static_cast<float>(score));
+}
+
+// The null tag asks for nothing.
+void PrepareWarDecision(const CAIStrategy& strategy, const CCountryTag& tag, double score, const CDecision* decision)
+{
+    if (tag.IsNull())
+        return;
+    ScriptCountry(tag);
+    if (decision != nullptr && GetDecisionDataBase().GetDiplomaticDecision(decision->GetKey()) != decision)
+        throw std::invalid_argument(std::string(decision->GetKey().GetCharPtr()) + " is no diplomatic decision");
+    StrategyAI(strategy).Post(CPrepareWarCommand(strategy.GetTag(), tag, WarScore(score), decision));
+}
+
+void PrepareWar(const CAIStrategy& strategy, const CCountryTag& tag, double score)
+{
+    PrepareWarDecision(strategy, tag, score, nullptr);
+}
+
+void CancelPrepareWar(const CAIStrategy& strategy, const CCountryTag& tag)
+{
+    if (!strategy.IsPreparingWarWith(tag))
+        return;
+    StrategyAI(strategy).Post(CPrepareWarCommand(strategy.GetTag(), tag));
+}
+
+// The war-target records are no class of the interface: scripts read the
+// targets through IsPreparingWarWith and GetWarScoreWith.
+luabind::object NoWarTarget(const CAIStrategy&, const CCountryTag&)
+{
+    return luabind::object();
+}
+
+luabind::object NoWarTargets(const CAIStrategy&)
+{
+    return luabind::object();
+}
+
 CCountryTag ScopeCountry(const CEventScope& scope)
 {
     return scope.GetOwnCountry();
@@ -272,15 +373,11 @@ void RemoveField(lua_State* state, const char* table, const char* field)
 
 luabind::scope BindAI(const char* name)
 {
-    // The iterator's requests show their "type" and "priority".
     return luabind::class_<CKovAI>(name)
-        .scope[luabind::class_<CSubUnitRequest>("Request")
-                   .def_readonly("type", &CSubUnitRequest::type)
-                   .def_readonly("priority", &CSubUnitRequest::priority)]
         .def("GetCountry", &AICountry)
         .def("MoveToNeighbor", &MoveToNeighbor)
         .def("GetReqProdQueue", &ReqProdQueue)
-        .def("GetReqProdQueueIter", &ReqProdQueueList, morvane_iterator_policy)
+        .def("GetReqProdQueueIter", &ReqProdQueueIter)
         .def("RequestSubUnit", &RequestSubUnit)
         .def("GetCurrentDate", &CurrentDate)
         .def("GetRelation", &Relation)
@@ -293,6 +390,39 @@ luabind::scope BindAI(const char* name)
         .def("GetNormalizedAlignmentDistance", &NormalizedAlignmentDistance)
         .def("GetCountryAlignmentDistance", &CountryAlignmentDistance)
         .def("AlreadyTradingResourceOtherWay", &AlreadyTradingOtherWay);
+}
+
+luabind::scope BindAIStrategy(const char* name)
+{
+    using T = CAIStrategy;
+    using luabind::value;
+    return luabind::class_<T>(name)
+        .def("GetCountry", &StrategyCountry)
+        .def("GetCountryTag", &T::GetCountryTag)
+        .def("GetFriendliness", &T::GetFriendliness)
+        .def("GetThreat", &T::GetThreat)
+        .def("GetAntagonism", &T::GetAntagonism)
+        .def("GetProtectionism", &T::GetProtectionism)
+        .def("GetAccessScore", &T::GetAccessScore)
+        .def("GetPersonality", &Personality)
+        .def("IsMilitarist", &T::IsMilitarist)
+        .def("IsIndustrialist", &T::IsIndustrialist)
+        .def("IsDiplomat", &T::IsDiplomat)
+        .def("IsBalanced", &T::IsBalanced)
+        .def("GetTheatres", &Theatres)
+        .def("GetWantedSubUnits", &T::GetWantedSubUnits)
+        .def("AddSubUnit", &AddSubUnit)
+        .def("PrepareWar", &PrepareWar)
+        .def("PrepareWarDecision", &PrepareWarDecision)
+        .def("CancelPrepareWar", &CancelPrepareWar)
+        .def("IsPreparingWar", &T::IsPreparingWar)
+        .def("IsPreparingWarWith", &T::IsPreparingWarWith)
+        .def("GetWarScoreWith", &T::GetWarScoreWith)
+        .def("GetWarTarget", &NoWarTarget)
+        .def("GetWarTargets", &NoWarTargets)
+        .enum_("constants")[(value("_AI_UNDEFINED_", T::kUndefined), value("_AI_MILITARIST_", T::kMilitarist),
+                             value("_AI_INDUSTRIALIST_", T::kIndustrialist), value("_AI_DIPLOMAT_", T::kDiplomat),
+                             value("_AI_BALANCED_", T::kBalanced))];
 }
 
 luabind::scope BindAISubscriber(const char* name)

@@ -3,8 +3,6 @@
 #include <stdexcept>
 
 #include "morvanelib/lua/luainterface.h"
-#include "morvanelib/net/command.h"
-#include "source/ai/aistrategy.h"
 #include "source/ai/luabinding.h"
 #include "source/ai/luacommands.h"
 #include "source/ai/luacontainers.h"
@@ -23,34 +21,10 @@ class CPendingClass
 {
 };
 
-template <int kPosition, class TBase>
-class CPendingDerivedClass : public TBase
-{
-};
-
-// A class whose members come with a later part of the interface.
-template <class T>
-luabind::scope Empty(const char* name)
-{
-    return luabind::class_<T>(name);
-}
-
-template <class T, class TBase>
-luabind::scope EmptyDerived(const char* name)
-{
-    return luabind::class_<T, TBase>(name);
-}
-
 template <int kPosition>
 luabind::scope Pending(const char* name)
 {
-    return Empty<CPendingClass<kPosition>>(name);
-}
-
-template <int kPosition, class TBase>
-luabind::scope PendingDerived(const char* name)
-{
-    return EmptyDerived<CPendingDerivedClass<kPosition, TBase>, TBase>(name);
+    return luabind::class_<CPendingClass<kPosition>>(name);
 }
 
 struct CLuaClass
@@ -81,7 +55,7 @@ const CLuaClass kLuaClasses[] = {
     {"CRule", BindRule},
     {"CCountryTagList", BindCountryTagList},
     {"CCountryList", BindCountryList},
-    {"CAIStrategy", Empty<CAIStrategy>},
+    {"CAIStrategy", BindAIStrategy},
     {"CSubUnitDataBase", BindSubUnitDataBase},
     {"CSubUnitDefinition", BindSubUnitDefinition},
     {"CUnit", BindUnit},
@@ -123,19 +97,19 @@ const CLuaClass kLuaClasses[] = {
     {"CUnitList", BindUnitList},
     {"CDistributionSetting", BindDistributionSetting},
     {"CCommand", BindCommand},
-    {"CConstructSingleUnitCommand", PendingDerived<63, CCommand>},
-    {"CConstructUnitCommand", PendingDerived<64, CCommand>},
-    {"CCancelUnitConstructionCommand", PendingDerived<65, CCommand>},
+    {"CConstructSingleUnitCommand", BindConstructSingleUnitCommand},
+    {"CConstructUnitCommand", BindConstructUnitCommand},
+    {"CCancelUnitConstructionCommand", BindCancelUnitConstructionCommand},
     {"SubUnitList", BindSubUnitList},
     {"CChangeInvestmentCommand", BindChangeInvestmentCommand},
     {"CChangeLeadershipCommand", BindChangeLeadershipCommand},
     {"CSubUnitConstructionEntry", BindSubUnitConstructionEntry},
     {"CBuilding", BindBuilding},
-    {"CConstructBuildingCommand", PendingDerived<71, CCommand>},
+    {"CConstructBuildingCommand", BindConstructBuildingCommand},
     {"CBuildingDataBase", BindBuildingDataBase},
     {"CStrategicWarfare", BindStrategicWarfare},
-    {"CChangeSpyPriority", PendingDerived<74, CCommand>},
-    {"CChangeSpyMission", PendingDerived<75, CCommand>},
+    {"CChangeSpyPriority", BindChangeSpyPriority},
+    {"CChangeSpyMission", BindChangeSpyMission},
     {"SpyMission", BindSpyMission},
     {"CSpyPresence", BindSpyPresence},
     {"CTechnologyCategory", BindTechnologyCategory},
@@ -145,12 +119,12 @@ const CLuaClass kLuaClasses[] = {
     {"CTechnology", BindTechnology},
     {"CNullTechnology", BindNullTechnology},
     {"CTechnologyDataBase", BindTechnologyDataBase},
-    {"CStartResearchCommand", PendingDerived<85, CCommand>},
+    {"CStartResearchCommand", BindStartResearchCommand},
     {"CLawDataBase", BindLawDataBase},
     {"CChangeLawCommand", BindChangeLawCommand},
-    {"CLiberateCountryCommand", PendingDerived<88, CCommand>},
-    {"CToggleMobilizationCommand", PendingDerived<89, CCommand>},
-    {"CConstructConvoyCommand", PendingDerived<90, CCommand>},
+    {"CLiberateCountryCommand", BindLiberateCountryCommand},
+    {"CToggleMobilizationCommand", BindToggleMobilizationCommand},
+    {"CConstructConvoyCommand", BindConstructConvoyCommand},
     {"CConvoy", BindConvoy},
     {"CPeaceAction", BindPeaceAction},
     {"CSendExpeditionaryForceAction", BindSendExpeditionaryForceAction},

@@ -137,6 +137,7 @@ luabind::scope BindSimpleRandom(const char* name);
 // The country AI, its agents and ministers, and the decisions and scopes
 // they weigh (source/ai/luaai.cpp).
 luabind::scope BindAI(const char* name);
+luabind::scope BindAIStrategy(const char* name);
 luabind::scope BindAISubscriber(const char* name);
 luabind::scope BindAIAgent(const char* name);
 luabind::scope BindForeignMinister(const char* name);

@@ -265,8 +265,7 @@ int GetNumberOfCurrentResearch(const CCountry& country)
 template <const CList<int>& (CCountry::*kIds)() const>
 luabind::object GetProvinces(const CCountry& country, lua_State* state)
 {
-    MakeListIterator<int, &ProvinceOfId>(state, (country.*kIds)());
-    return PopObject(state);
+    return ListIteratorObject<int, &ProvinceOfId>(state, (country.*kIds)());
 }
 
 // Puppets and liberations share the country's candidate list, so that a walk

@@ -127,6 +127,16 @@ void MakeListIterator(lua_State* state, const CList<T>& list)
     lua_pushcclosure(state, &ListIteratorNext<T, kConvert>, 1);
 }
 
+// The same iterator function as a value to return from a bound function.
+template <class T, auto kConvert = &SameElement<T>>
+luabind::object ListIteratorObject(lua_State* state, const CList<T>& list)
+{
+    MakeListIterator<T, kConvert>(state, list);
+    luabind::object iterator(luabind::from_stack(state, -1));
+    lua_pop(state, 1);
+    return iterator;
+}
+
 template <class T>
 void MakeArrayIterator(lua_State* state, const CArray<T>& array)
 {

@@ -2,6 +2,7 @@
 
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/net/largefilecommands.h"
+#include "source/ai/preparewarcommand.h"
 #include "source/country/countrycommands.h"
 #include "source/country/deployunitcommand.h"
 #include "source/country/slidercommands.h"
@@ -109,6 +110,8 @@ constexpr CCommandTableEntry kCommands[] = {
     {"execute_decision_command", 1512, kGameCommand}, // CExecuteDecisionCommand
     {"select_event_option", 797, kGameCommand}, // CSelectEventOptionCommand
     {"diplomaticactioncommand", 692, kGameCommand}, // CDiplomaticActionCommand
+    // The AI's prepared wars
+    {"war_with", 954, kGameCommand}, // CPrepareWarCommand
     // Game-flow and control commands
     {"set_controller", 850, kSessionCommand}, // CSetCountryControllerCommand
     {"clear_all_controllers", 851, kSessionCommand}, // CClearAllControllersCommand
@@ -281,6 +284,8 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CMoveCommand>();
     case CDisbandCommand::kType:
         return std::make_unique<CDisbandCommand>();
+    case CPrepareWarCommand::kType:
+        return std::make_unique<CPrepareWarCommand>();
     default:
         return std::make_unique<CStandInCommand>(entry.type, entry.kind == kMessage, entry.kind != kGameCommand);
     }

@@ -9,11 +9,14 @@
 #include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
+#include "source/ai/kovai.h"
 #include "source/country/country.h"
 #include "source/country/countrycommands.h"
 #include "source/country/countrydatabase.h"
 #include "source/country/countrytag.h"
 #include "source/economy/law.h"
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/ai/luasamplegame.h"
 
@@ -23,8 +26,9 @@ namespace
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-// The sample world with Germany's tag as "ger" and a function shares(n)
-// giving n shares of 20.
+// The sample world with Germany's tag as "ger", its AI as "ai", its
+// capital's province id as "capital", a function shares(n) giving n shares
+// of 20 and a function types(...) giving a list of the sub-unit types.
 class LuaCommandsTest : public CLuaSampleGameTest
 {
 protected:
@@ -33,11 +37,19 @@ protected:
         CLuaSampleGameTest::SetUp();
         m_germany = CCountryDataBase::GetTag("GER").GetCountry();
         ASSERT_NE(m_germany, nullptr);
-        luabind::globals(m_state)["ger"] = m_germany->GetCountryTag();
+        luabind::object globals = luabind::globals(m_state);
+        globals["ger"] = m_germany->GetCountryTag();
+        globals["ai"] = GetCurrentGameState().FindAI(m_germany->GetCountryTag().GetIndex());
+        globals["capital"] = m_germany->GetCapitalLocation()->GetId();
         Run("function shares(n)\n"
             "  local values = CArrayFix(n)\n"
             "  for i = 0, n - 1 do values:SetAt(i, CFixedPoint(20)) end\n"
             "  return values\n"
+            "end\n"
+            "function types(...)\n"
+            "  local list = SubUnitList()\n"
+            "  for _, key in ipairs({...}) do SubUnitList.Append(list, CSubUnitDataBase.GetSubUnit(key)) end\n"
+            "  return list\n"
             "end");
     }
 
@@ -50,6 +62,8 @@ protected:
             sliders.push_back(m_germany->GetLeadershipSlider(index));
         return sliders;
     }
+
+    int QueueSize() const { return m_germany->GetProductionQueue().GetSize(); }
 
     CCountry* m_germany = nullptr;
 };
@@ -78,7 +92,7 @@ TEST_F(LuaCommandsTest, CommandsNeverPostedChangeNothing)
     EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
 }
 
-TEST_F(LuaCommandsTest, ConstructorsRefuseShortSharesAndNilObjects)
+TEST_F(LuaCommandsTest, ConstructorsRefuseShortSharesEmptyListsRunsTheGameNeverQueuesAndNil)
 {
     luabind::globals(m_state)["group"] = GetLawDataBase().GetLawGroupAt(0);
     struct Case
@@ -93,6 +107,20 @@ TEST_F(LuaCommandsTest, ConstructorsRefuseShortSharesAndNilObjects)
         {"CChangeLeadershipCommand(ger, nil)", "No matching overload"},
         {"CChangeLawCommand(ger, nil, group)", "No matching overload"},
         {"CChangeInvestmentCommand(ger, shares(5)):Clone(nil)", "No matching overload"},
+        {"CConstructUnitCommand(ger, SubUnitList(), capital, 1, false, CNullTag(), CID())",
+         "a unit needs at least one sub-unit type"},
+        {"CConstructUnitCommand(ger, types('infantry_brigade', 'no_such_type'), capital, 1, false, CNullTag(), CID())",
+         "nil stands among the sub-unit types"},
+        {"CConstructUnitCommand(ger, types('infantry_brigade'), capital, 0, false, CNullTag(), CID())",
+         "0 is no run of 1 to 1000"},
+        {"CConstructConvoyCommand(ger, false, 1001)", "1001 is no run of 1 to 1000"},
+        {"CConstructBuildingCommand(ger, CBuildingDataBase.GetBuilding('industry'), capital, -1)",
+         "-1 is no run of 1 to 1000"},
+        {"CConstructBuildingCommand(ger, nil, capital, 1)", "No matching overload"},
+        {"CConstructUnitCommand(ger, nil, capital, 1, false, CNullTag(), CID())", "No matching overload"},
+        {"CCancelUnitConstructionCommand(ger, nil)", "No matching overload"},
+        {"CStartResearchCommand(ger, nil)", "No matching overload"},
+        {"CChangeSpyPriority(ger, nil, 1)", "No matching overload"},
     };
     for (const Case& c : cases) {
         CLogRecorder log;
@@ -101,6 +129,48 @@ TEST_F(LuaCommandsTest, ConstructorsRefuseShortSharesAndNilObjects)
         EXPECT_THAT(log.GetLines(LOG_KERNEL_DEBUG)[0], StartsWith("LUA Error: test.lua:2: ")) << c.code;
         EXPECT_THAT(log.GetLines(LOG_KERNEL_DEBUG)[0], HasSubstr(c.message)) << c.code;
     }
+}
+
+TEST_F(LuaCommandsTest, ProductionOrdersQueueOnlyOncePosted)
+{
+    Run("unit = CConstructUnitCommand(ger, types('infantry_brigade', 'artillery_brigade'), capital, 2, false,"
+        " CNullTag(), CID())\n"
+        "building = CConstructBuildingCommand(ger, CBuildingDataBase.GetBuilding('industry'), capital, 1)\n"
+        "convoy = CConstructConvoyCommand(ger, true, 3)");
+    EXPECT_EQ(Run("return unit:IsValid() and building:IsValid() and convoy:IsValid()"), "boolean true");
+    const int before = QueueSize();
+    m_game.RunFrame();
+    EXPECT_EQ(QueueSize(), before) << "built, never posted";
+
+    // The building joins the industry queued in the capital already.
+    Run("ai:Post(unit) ai:Post(building) ai:Post(convoy)");
+    m_game.RunFrame();
+    EXPECT_EQ(QueueSize(), before + 2);
+    EXPECT_EQ(Run("return CCancelUnitConstructionCommand(ger, CID()):IsValid()"), "boolean false");
+    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
+}
+
+// Research, espionage, liberation and mobilisation orders come with their
+// parts of the game: until then a script's order is never valid.
+TEST_F(LuaCommandsTest, OrdersOfLaterPartsAreNeverValidNorRun)
+{
+    const std::string orders[] = {
+        "CStartResearchCommand(ger, CTechnologyDataBase.GetTechnologies()())",
+        "CChangeSpyPriority(ger, CCountryDataBase.GetTag('FRA'), 3)",
+        "CChangeSpyMission(ger, CCountryDataBase.GetTag('FRA'), SpyMission.SPYMISSION_TECH)",
+        "CLiberateCountryCommand(ger, CCountryDataBase.GetTag('AUS'))",
+        "CToggleMobilizationCommand(ger, true)",
+    };
+    for (const std::string& order : orders) {
+        EXPECT_EQ(Run("local order = " + order + "\n"
+                      "ai:Post(order) ai:Post(order:Clone(CString('')))\n"
+                      "return order:IsValid() or order:Clone(CString('')):IsValid()"),
+                  "boolean false")
+            << order;
+    }
+    m_game.RunFrame();
+    EXPECT_FALSE(m_germany->IsMobilized());
+    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
 }
 
 } // namespace

@@ -270,6 +270,9 @@ TEST_F(LuaPoliticsTest, TheLawDataBaseWalksItsLawsAndGroupsInOrder)
     EXPECT_EQ(Run("local valid = '' for law in CLawDataBase.GetLawList() do valid = valid .. tostring(law:IsValid()) "
                   ".. ' ' end return valid"),
               "string false true true ");
+    EXPECT_EQ(Run("local keys = '' for law in CLawDataBase.GetLawList() do keys = keys .. law:GetKey():GetCharPtr() "
+                  ".. ' ' end return keys"),
+              "string noLaw free_press censored_press ");
     EXPECT_EQ(Run("local n = 0 for group in CLawDataBase.GetGroups() do n = n + 1 end return n"), "number 2");
 }
 

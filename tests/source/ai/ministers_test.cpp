@@ -298,7 +298,7 @@ TEST_F(MinistersTest, AScriptWalksTheRequestsInFallingPriority)
            "  ai:RequestSubUnit(CSubUnitDataBase.GetSubUnit('artillery_brigade'), 7)\n"
            "  walked = ''\n"
            "  for request in ai:GetReqProdQueueIter() do\n"
-           "    walked = walked .. request.type:GetKey():GetCharPtr() .. ' ' .. request.priority .. ';'\n"
+           "    walked = walked .. request.pUnit:GetKey():GetCharPtr() .. ' ' .. request.nPrio .. ';'\n"
            "  end\n"
            "end");
     const CKovAI& ai = *State().FindAI(LookupCountryTag("GER").GetIndex());

@@ -133,8 +133,9 @@ TEST_F(ProductionSampleTest, TheGreatPowersFinishTheirQueuesOfTheYear)
         const CCountry& country = Country(powers[index].tag);
         EXPECT_EQ(country.GetCapitalLocation()->GetProvinceBuilding(industry)->GetSize(), levels[index] + CFixedPoint(1))
             << powers[index].tag;
+        // What the country's AI orders once the queue stands empty comes after.
         const std::vector<const CUnit*> units = DeployedUnits(country);
-        ASSERT_EQ(units.size(), 3u) << powers[index].tag;
+        ASSERT_GE(units.size(), 3u) << powers[index].tag;
         EXPECT_TRUE(units[0]->IsNavy()) << "a destroyer takes 60 days, the division 90";
         EXPECT_TRUE(units[1]->IsNavy());
         EXPECT_EQ(units[2]->GetName(), powers[index].division);

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "morvanelib/tokens/id.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/savegamefile.h"
@@ -69,9 +70,13 @@ private:
 class WeatherYearTest : public CSampleGameTest
 {
 protected:
-    // Runs a new game of the seed through 1936 and saves it.
+    // Runs a new game of the seed through 1936 and saves it. A new game goes
+    // on with the object ids the process handed out before (the AI's
+    // production orders take some), so each run starts from the same ones.
     std::string SaveOfYear(CWeatherWatch& game, const std::string& name)
     {
+        constexpr int kFirstIdOfARun = 100000;
+        InitIDSystem(kFirstIdOfARun, 1);
         game.StartNewGame();
         game.SetUp(1937);
         EXPECT_TRUE(game.RunUntil(CKovDate(1937, 1, 1)));

@@ -1,0 +1,127 @@
+// The AI scripts' costs on the sample world's first days: a call from the
+// game into an empty minister function, country getters called from Lua,
+// and one game day of every minister of the countries the AI runs, with the
+// sample scripts. The goals are below 1 µs a call, 0.2 µs a getter and 10 ms
+// a day; a getter whose result Lua must hold as an object of its own (a
+// fixed-point value) takes the collector's time on top.
+
+#include <benchmark/benchmark.h>
+
+#include <lua.hpp>
+
+#include <string>
+
+#include <luabind/luabind.hpp>
+
+#include "bench/loadedsampleworld.h"
+#include "morvanelib/lua/luainterface.h"
+#include "morvanelib/net/session.h"
+#include "source/ai/kovai.h"
+#include "source/ai/luaai.h"
+#include "source/ai/ministers.h"
+#include "source/country/country.h"
+#include "source/country/countrydatabase.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+
+namespace
+{
+
+constexpr int kGettersPerCall = 1000;
+
+// A new game on the sample world, whose Lua state holds the sample scripts.
+class CAIScriptWorld
+{
+public:
+    CAIScriptWorld()
+    {
+        m_game.StartNewGame();
+        m_game.SetUp(1936);
+    }
+
+    CHeadlessGame& GetGame() { return m_game; }
+    CKovAI& GetAI(const char* tag) const
+    {
+        return *GetCurrentGameState().FindAI(CCountryDataBase::GetTag(tag).GetIndex());
+    }
+
+private:
+    CLoadedSampleWorld m_world;
+    CHeadlessGame m_game;
+};
+
+void BM_CallEmptyMinisterFunction(benchmark::State& state)
+{
+    CAIScriptWorld world;
+    CAIForeignMinister& minister = *world.GetAI("GER").GetForeignMinister();
+    lua_State* lua = GetAILuaState(minister.GetCountryTag());
+    luaL_dostring(lua, "function EmptyMinister_Tick(minister) end");
+    for (auto _ : state) {
+        lua_getglobal(lua, "EmptyMinister_Tick");
+        minister.PushToLua(lua);
+        CallLuaProtected(lua, 1, 0);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_CallEmptyMinisterFunction);
+
+// A getter of a number, and one of a fixed-point value, which Lua receives
+// as a new object of its own.
+void RunCountryGetter(benchmark::State& state, const char* getter)
+{
+    CAIScriptWorld world;
+    lua_State* lua = GetLuaState(0)->m_state;
+    luabind::globals(lua)["germany"] = world.GetAI("GER").GetCountry();
+    luaL_dostring(lua, (std::string("function ReadGetter() local d for i = 1, 1000 do d = germany:") + getter +
+                        "() end return d end")
+                           .c_str());
+    for (auto _ : state) {
+        lua_getglobal(lua, "ReadGetter");
+        CallLuaProtected(lua, 0, 1);
+        lua_pop(lua, 1);
+    }
+    state.SetItemsProcessed(state.iterations() * kGettersPerCall);
+}
+
+void BM_LuaCountryNumberGetter(benchmark::State& state)
+{
+    RunCountryGetter(state, "GetNumOfAllies");
+}
+BENCHMARK(BM_LuaCountryNumberGetter);
+
+void BM_LuaCountryFixedPointGetter(benchmark::State& state)
+{
+    RunCountryGetter(state, "GetDissent");
+}
+BENCHMARK(BM_LuaCountryFixedPointGetter);
+
+// Each minister's tick, its Lua function included, once on a new day; what
+// they post runs outside the measure.
+void BM_MinisterDayOfAllAICountries(benchmark::State& state)
+{
+    CAIScriptWorld world;
+    CCurrentGameState& game = GetCurrentGameState();
+    int ministers = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CKovDate date = game.GetDate();
+        date.AddHours(24);
+        game.SetDate(date);
+        ministers = 0;
+        state.ResumeTiming();
+        for (int index = 1; index < game.GetNumCountries(); ++index) {
+            const CKovAI* ai = game.FindAI(index);
+            for (const auto* node = ai ? ai->GetMinisters().GetHead() : nullptr; node; node = node->next) {
+                node->value->Tick();
+                ++ministers;
+            }
+        }
+        state.PauseTiming();
+        world.GetGame().GetGameSession().Update();
+        state.ResumeTiming();
+    }
+    state.counters["ministers"] = ministers;
+}
+BENCHMARK(BM_MinisterDayOfAllAICountries)->Unit(benchmark::kMillisecond);
+
+} // namespace

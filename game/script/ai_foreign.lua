@@ -1,0 +1,65 @@
+-- The foreign minister: diplomatic decisions, a trade proposal and the war
+-- the country prepares.
+
+-- The diplomatic decisions a country takes as soon as they are open to it,
+-- with their weight: a weight of 1 or more takes the decision.
+local wantedDecisions = {
+	balkan_entente = 2,
+	baltic_entente = 2,
+}
+
+-- A trade agreement with the leaning's partner, kept by the minister until
+-- it is sent.
+local function ProposeTrade(minister, tag, partner)
+	local country = tag:GetCountry()
+	if not partner:IsValid() or country:IsEnemy(partner) or country:HasDiplomatEnroute(partner) then
+		return
+	end
+	local action = CTradeAction(tag, partner)
+	minister:Propose(action, 60 - minister:GetSpamPenalty(partner))
+end
+
+-- Prepares the war against the leaning's rival, the more eagerly once a
+-- declaration is open, and gives the plan up once the two fight or the
+-- country is largely occupied.
+local function PlanWar(minister, tag, rival)
+	local country = tag:GetCountry()
+	local strategy = country:GetStrategy()
+	if not rival:IsValid() or rival == tag then
+		return
+	end
+	if country:GetRelation(rival):HasWar() or minister:PercOccupied(tag) > 25 then
+		strategy:CancelPrepareWar(rival)
+		return
+	end
+	local score = 40
+	if minister:GetOwnerAI():CanDeclareWar(tag, rival) then
+		score = 60
+	end
+	if strategy:GetWarScoreWith(rival) ~= score then
+		strategy:PrepareWar(rival, score)
+	end
+end
+
+function ForeignMinister_Tick(minister)
+	local tag = minister:GetCountryTag()
+	local leaning = GetLeaning(tag)
+	minister:ExecuteDiploDecisions()
+	if leaning.trade then
+		ProposeTrade(minister, tag, CCountryDataBase.GetTag(leaning.trade))
+	end
+	if leaning.rival then
+		PlanWar(minister, tag, CCountryDataBase.GetTag(leaning.rival))
+	end
+end
+
+function ForeignMinister_EvaluateDecision(minister, decision, scope)
+	return wantedDecisions[decision:GetKey():GetCharPtr()] or 0
+end
+
+-- A war that the country joins settles its plans against that enemy.
+function ForeignMinister_OnWar(minister, joining, enemy, war)
+	if joining == minister:GetCountryTag() and minister:GetProposedWarTarget() == enemy then
+		minister:ClearWarProposal()
+	end
+end

@@ -1,0 +1,70 @@
+-- What the AI of each country leans to. A country not named here takes the
+-- default; a named one changes only the entries it gives.
+--
+-- investment: the production slider shares (consumer goods, production,
+--   supplies, reinforcement, upgrades), where the country's own do not
+--   serve; leadership: the leadership shares (officers, diplomacy,
+--   espionage, research); each set adds up to 100
+-- laws: the law the country adopts in each law group
+-- units: the sub-unit types the production minister asks for, each with its
+--   priority, in the order asked
+-- building: the building raised in the capital
+-- spyOn: the country whose secrets the spies are sent after
+-- rival: the country against which a war is prepared
+-- trade: the country asked for a trade agreement
+
+local default = {
+	laws = {},
+	units = { { "infantry_brigade", 5 }, { "artillery_brigade", 3 } },
+	building = "industry",
+}
+
+local leanings = {
+	GER = {
+		investment = { 15, 45, 20, 15, 5 },
+		leadership = { 20, 20, 10, 50 },
+		laws = { conscription_law = "two_year_draft", economic_law = "basic_mobilisation" },
+		units = { { "infantry_brigade", 5 }, { "armor_brigade", 4 }, { "interceptor", 2 } },
+		spyOn = "FRA",
+	},
+	ITA = {
+		units = { { "infantry_brigade", 5 }, { "destroyer", 3 } },
+		spyOn = "ENG",
+	},
+	SOV = { spyOn = "GER" },
+	ENG = {
+		units = { { "destroyer", 5 }, { "infantry_brigade", 3 } },
+		building = "naval_base",
+		spyOn = "GER",
+		trade = "SWE",
+	},
+	FRA = {
+		units = { { "infantry_brigade", 5 }, { "artillery_brigade", 4 } },
+		building = "land_fort",
+		spyOn = "GER",
+	},
+	HUN = { rival = "CZE" },
+	POL = { spyOn = "GER" },
+	CZE = { spyOn = "HUN", building = "land_fort" },
+	SWE = { trade = "GER" },
+}
+
+-- The leaning of the country of the tag, the default filling what it leaves.
+function GetLeaning(tag)
+	local own = leanings[tag:GetTag()] or {}
+	local leaning = {}
+	for key, value in pairs(default) do
+		leaning[key] = own[key] or value
+	end
+	for key, value in pairs(own) do
+		leaning[key] = value
+	end
+	return leaning
+end
+
+-- What a minister works with: its AI, its country's tag and country, and the
+-- country's leaning.
+function MinisterContext(minister)
+	local tag = minister:GetCountryTag()
+	return minister:GetOwnerAI(), tag, tag:GetCountry(), GetLeaning(tag)
+end

@@ -121,7 +121,8 @@ const CExpectedClass kExpectedClasses[] = {
     {"CArrayFix", 1, "GetAt SetAt", "", "", "", ""},
     {"CList_CSubUnitConstructionEntry", 0, "GetHeadData GetTailData IsEmpty RemoveHead RemoveTail", "", "", "", ""},
     {"CAI", 0,
-     "CanDeclareWar GetAmountTradedFrom GetCountry GetCurrentDate "
+     "AlreadyTradingResourceOtherWay CanDeclareWar GetAmountTradedFrom GetCountry "
+     "GetCountryAlignmentDistance GetCurrentDate GetNormalizedAlignmentDistance "
      "GetNumberOfOwnedProvinces GetRelation GetReqProdQueue "
      "GetReqProdQueueIter MoveToNeighbor Post PostAction PrintConsole "
      "RequestSubUnit",
@@ -247,7 +248,10 @@ const CExpectedClass kExpectedClasses[] = {
     {"CEventScope", 0, "", "", "_Country _nProvince", "", ""},
     {"CDecision", 0, "GetKey IsAllowed IsPotential", "", "", "", ""},
     {"CSimpleRandom", 1, "GetFixedPoint GetInteger GetNumber Seed", "", "", "", ""},
-    {"CAIIntel", 0, "", "", "", "", ""},
+    {"CAIIntel", 1,
+     "CalculateOurMilitaryStrength CalculateTheirPercievedMilitaryStrengh GetFactor GetTheirFactor "
+     "GetUncertaintyFactor HasNoIntel",
+     "", "", "", ""},
     {"CUnitList", 0, "GetTotalStrength", "", "", "", ""},
     {"CDistributionSetting", 0, "GetNeeded GetPercentage", "", "", "",
      "_PRODUCTION_CONSUMER_ _PRODUCTION_PRODUCTION_ _PRODUCTION_SUPPLY_ "
@@ -315,12 +319,8 @@ struct CMissingMembers
 };
 
 const CMissingMembers kMissingMembers[] = {
-    // CAIIntel: its constructor and six methods come with the AI's
-    // intelligence estimate.
-    {"CAIIntel", 1, 6, 0},
-    // CAI: MoveUnit, the two alignment distances and
-    // AlreadyTradingResourceOtherWay come with the AI's own operations.
-    {"CAI", 0, 4, 0},
+    // CAI: MoveUnit comes with the unit orders the AI posts.
+    {"CAI", 0, 1, 0},
     // Clone is bound once, on CCommand, for every command: the three
     // command classes that name it share that one.
     {"Clone", 0, 2, 0},

@@ -278,7 +278,7 @@ TEST_F(MinistersTest, AlignmentDistancesAreStraightOrSquaredOverTheJoinDistance)
     EXPECT_EQ(ai.GetCountryAlignmentDistance(france, france), CFixedPoint());
 }
 
-TEST_F(MinistersTest, TheSampleProductionMinisterAsksForOneInfantryBrigade)
+TEST_F(MinistersTest, TheSampleProductionMinisterAsksForItsCountrysUnitsOnce)
 {
     const CKovAI& ai = *State().FindAI(LookupCountryTag("GER").GetIndex());
     CAIProductionMinister& minister = *ai.GetProductionMinister();
@@ -286,7 +286,7 @@ TEST_F(MinistersTest, TheSampleProductionMinisterAsksForOneInfantryBrigade)
         NextDay();
         minister.Tick();
     }
-    ASSERT_EQ(ai.GetReqProdQueue().GetSize(), 1);
+    ASSERT_EQ(ai.GetReqProdQueue().GetSize(), 3);
     EXPECT_EQ(ai.GetReqProdQueue().GetHeadData().type, GetSubUnitDataBase().GetSubUnit(CString("infantry_brigade")));
 }
 

@@ -1,5 +1,6 @@
 #include "morvanelib/net/session.h"
 
+#include <set>
 #include <stdexcept>
 
 #include "morvanelib/core/random.h"
@@ -333,9 +334,16 @@ void CSession::RunPreSynchCommands()
     auto* firstEarly = m_sessionCommands.GetTail();
     m_sessionCommands.AppendAll(early);
     early.RemoveAll();
+    // The host may send a command again that this machine also got in time.
+    std::set<unsigned int> seen;
     for (auto* node = firstEarly ? firstEarly->next : m_sessionCommands.GetHead(); node != nullptr;
-         node = node->next)
-        ExecuteIfValid(*node->value);
+         node = node->next) {
+        CCommand& command = *node->value;
+        const unsigned int identity = command.GetIdentity();
+        if (identity != 0 && !command.IsTargetAsynchronous() && !seen.insert(identity).second)
+            continue;
+        ExecuteIfValid(command);
+    }
 }
 
 void CSession::SetState(int state)

@@ -12,7 +12,9 @@ namespace
 CUnit* FirstDueExpedition(const CList<CUnit*>& units, const CKovDate& today)
 {
     for (const auto* node = units.GetHead(); node; node = node->next) {
-        if (node->value->IsExpeditionary() && node->value->GetExpeditionaryDate() < today)
+        // A force whose lender is gone stays: it must not hold up the others.
+        if (node->value->IsExpeditionary() && node->value->GetExpeditionaryDate() < today &&
+            node->value->GetExpeditionaryOwner().GetCountry() != nullptr)
             return node->value;
     }
     return nullptr;
@@ -28,8 +30,6 @@ void CCountry::UpdateUnitsAndReturnExpeditions(const CKovDate& today)
     if (due == nullptr || !(due->GetOwner() == m_tag))
         return;
     const CCountryTag origin = due->GetExpeditionaryOwner();
-    if (origin.GetCountry() == nullptr)
-        return;
     HandOverUnitTree(*due, origin, false);
     const CCountryTag& player = GetCurrentGameState().GetPlayerCountry();
     if (player.IsNull() || !(player == m_tag || player == origin))

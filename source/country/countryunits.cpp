@@ -56,6 +56,8 @@ void MoveUnitTo(CUnit& unit, const CCountryTag& owner, bool lent)
 {
     unit.DetachFromParent();
     unit.SetExpeditionaryOwner(lent ? unit.GetOwner() : CCountryTag());
+    // A force lent again is not due home on its earlier loan's date.
+    unit.SetExpeditionaryDate(GetDefines()->GetEndDate());
     if (CCountry* old = unit.GetOwnerCountry())
         old->RemoveUnit(&unit);
     if (CCountry* country = owner.GetCountry())

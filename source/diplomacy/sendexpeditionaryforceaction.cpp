@@ -92,8 +92,10 @@ int CSendExpeditionaryForceAction::GetAIAcceptance() const
 // call home, never any unit of the game.
 bool CSendExpeditionaryForceAction::IsUnitInPlace(const CUnit& unit) const
 {
+    // A borrowed force is not the borrower's to lend on: its lender would
+    // lose the claim on it.
     if (IsOffer())
-        return unit.GetOwner() == GetActor();
+        return unit.GetOwner() == GetActor() && !unit.IsExpeditionary();
     if (m_claimType == TAKE)
         return unit.GetOwner() == GetRecipient() && unit.GetExpeditionaryOwner() == GetActor();
     return unit.GetOwner() == GetActor() && unit.GetExpeditionaryOwner() == GetRecipient();
@@ -108,6 +110,9 @@ bool CSendExpeditionaryForceAction::IsValid() const
     if (IsOffer()) {
         const CDiplomacyStatus* status = FindStatus(GetActor(), GetRecipient());
         if (actor->GetFaction() != recipient->GetFaction() && !(status != nullptr && status->HasAlliance()))
+            return false;
+        // Paid when taken, so checked again when the answer runs.
+        if (actor->GetDiplomaticInfluence() < InfluenceCost())
             return false;
     }
     const CUnit* unit = GetUnit();

@@ -179,9 +179,15 @@ void CJoinFleetOrder::ReadField(CTokenReader& reader, int key)
         CNavalOrder::ReadField(reader, key);
 }
 
+// Only another fleet of the same country: the merge refuses any other, and
+// the joining fleet would be deleted with its ships.
 CNavy* CJoinFleetOrder::GetTargetFleet() const
 {
-    return m_targetFleet.ResolveAs<CNavy>();
+    CNavy* target = m_targetFleet.ResolveAs<CNavy>();
+    const CUnit* fleet = GetUnit();
+    if (!target || !fleet || target == fleet || target->GetOwner().GetIndex() != fleet->GetOwner().GetIndex())
+        return nullptr;
+    return target;
 }
 
 void CJoinFleetOrder::Chase()
@@ -190,6 +196,9 @@ void CJoinFleetOrder::Chase()
     if (!target)
         return;
     CUnit& fleet = *GetUnit();
+    // Setting out would leave a battle without breaking off.
+    if (fleet.IsInCombat())
+        return;
     CProvince* where = target->GetLocationProvince();
     const bool there = fleet.IsMoving() ? fleet.GetPath().GetTailData() == target->GetLocation()
                                         : fleet.GetLocation() == target->GetLocation();
@@ -232,7 +241,8 @@ bool CJoinFleetOrder::HourlyUpdate()
     if (target->GetLocation() != fleet.GetLocation())
         return true;
     target->Merge(fleet);
-    GetCurrentGameState().QueueUnitForDeletion(fleet);
+    if (fleet.GetSubUnitCount() == 0)
+        GetCurrentGameState().QueueUnitForDeletion(fleet);
     return false;
 }
 

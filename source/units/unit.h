@@ -26,6 +26,7 @@ class CArmy;
 class CCombat;
 struct CAdjacency;
 class CCountry;
+class CCurrentGameState;
 class CKovIdler;
 class CLeader;
 class COrder;
@@ -687,6 +688,7 @@ public:
     // use, or is lost; without ships at sea it is disbanded.
     void LeaveUnsafePort();
     void DisbandWhenEmptyAtSea();
+    bool IsPostedFromHere(const CCurrentGameState& state) const;
 
 protected:
     CFixedPoint GetAttackRatingSum() const override;

@@ -317,12 +317,18 @@ void CNavy::LeaveUnsafePort()
     CCurrentGameState& state = GetCurrentGameState();
     if (GetSubUnitCount() == 0 || !(IsRetreating() || IsInCombat() || CanFight()))
         state.QueueUnitForDeletion(*this);
-    else if (state.IsTickMaster())
+    else if (IsPostedFromHere(state))
         state.Post(std::make_unique<CMoveCommand>(*this, location->GetPort()->GetSeaZone(), true, false, false));
 }
 
-// The owner's player, or for a country of the computer the hosting machine,
-// has a fleet left without ships at sea disbanded. Units are not selectable
+// A fleet's own orders come from the machine that may send them: its owner's
+// player, or for a country of the computer the hosting machine.
+bool CNavy::IsPostedFromHere(const CCurrentGameState& state) const
+{
+    return GetOwner() == state.GetPlayerCountry() || (state.IsTickMaster() && state.IsAIControlled(GetOwner()));
+}
+
+// A fleet left without ships at sea is disbanded. Units are not selectable
 // on the map yet, so none is spared for being selected.
 void CNavy::DisbandWhenEmptyAtSea()
 {
@@ -330,6 +336,6 @@ void CNavy::DisbandWhenEmptyAtSea()
     if (GetSubUnitCount() > 0 || !location || location->IsLand())
         return;
     CCurrentGameState& state = GetCurrentGameState();
-    if (GetOwner() == state.GetPlayerCountry() || (state.IsTickMaster() && state.IsAIControlled(GetOwner())))
+    if (IsPostedFromHere(state))
         state.Post(std::make_unique<CDisbandCommand>(*this));
 }

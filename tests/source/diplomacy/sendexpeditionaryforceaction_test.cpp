@@ -9,7 +9,9 @@
 #include "morvanelib/net/command.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/app/messagehandler.h"
+#include "source/config/defines.h"
 #include "source/country/country.h"
+#include "source/country/countryunits.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
@@ -134,11 +136,26 @@ TEST_F(SendExpeditionaryForceTest, AnOfferNeedsAnAllyAndAUnitOfTheActor)
     EXPECT_FALSE(Action("ENG", "FRA", army)->IsValid()) << "a unit of the recipient";
     ASSERT_FALSE(Country("HUN").HasFaction());
     ASSERT_FALSE(Country("SPA").HasFaction());
-    EXPECT_TRUE(Action("HUN", "SPA", *Country("HUN").GetUnits().GetHeadData())->IsValid());
+    CUnit& hungarian = *Country("HUN").GetUnits().GetHeadData();
+    EXPECT_FALSE(Action("HUN", "SPA", hungarian)->IsValid()) << "no influence to pay with";
+    Country("HUN").ChangeDiplomaticInfluence(CFixedPoint(50));
+    EXPECT_TRUE(Action("HUN", "SPA", hungarian)->IsValid());
     auto empty = std::make_unique<CAction>(Tag("FRA"), Tag("ENG"));
     EXPECT_FALSE(empty->IsValid()) << "no unit";
     std::unique_ptr<CAction> odd = Action("FRA", "ENG", army, false);
     EXPECT_FALSE(odd->IsValid()) << "nothing of England's to send home";
+}
+
+// A force called home and lent again is not due on its first loan's date.
+TEST_F(SendExpeditionaryForceTest, AForceLentAgainHasNoReturnDate)
+{
+    CUnit& army = LendTheArmy();
+    army.SetExpeditionaryDate(CKovDate(1936, 1, 1));
+    HandOverUnitTree(army, Tag("FRA"), false);
+    EXPECT_EQ(army.GetExpeditionaryDate(), GetDefines()->GetEndDate());
+    army.SetExpeditionaryDate(CKovDate(1936, 1, 1));
+    HandOverUnitTree(army, Tag("ENG"), true);
+    EXPECT_EQ(army.GetExpeditionaryDate(), GetDefines()->GetEndDate());
 }
 
 // The whole tree changes hands and keeps its shape; each unit remembers
@@ -154,6 +171,8 @@ TEST_F(SendExpeditionaryForceTest, AnAcceptedOfferMovesTheWholeTreeToTheBorrower
         parents.push_back(unit->GetParent());
     LendTheArmy();
     EXPECT_EQ(Tree(army), tree);
+    Country("ENG").ChangeDiplomaticInfluence(CFixedPoint(50));
+    EXPECT_FALSE(Action("ENG", "FRA", army)->IsValid()) << "a borrowed force is not lent on";
     for (size_t index = 0; index < tree.size(); ++index) {
         const CUnit& unit = *tree[index];
         EXPECT_EQ(unit.GetOwner(), Tag("ENG")) << unit.GetName();

@@ -170,6 +170,9 @@ TEST_F(NavalOrderTest, AJoiningFleetWhoseTargetIsGoneGoesHome)
     RegisterUnitIdentity(*army);
     EXPECT_EQ(Join(*joiner, *army).GetTargetFleet(), nullptr);
     GetCurrentGameState().DeleteUnit(army);
+    // Nor is the fleet itself: it would be deleted with its ships.
+    EXPECT_EQ(Join(*joiner, *joiner).GetTargetFleet(), nullptr);
+    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(*joiner));
     GetCurrentGameState().DeleteUnit(joiner);
 }
 

@@ -100,3 +100,15 @@ CCountry* CAIAgent::GetCountry() const
 {
     return GetCommandCountry(m_country);
 }
+
+void CAIAgent::AddChild(CAIAgent* agent)
+{
+    for (auto kept = m_givenUp.begin(); kept != m_givenUp.end(); ++kept) {
+        if (kept->get() == agent) {
+            static_cast<void>(kept->release());
+            m_givenUp.erase(kept);
+            break;
+        }
+    }
+    m_children.AddTail(agent);
+}

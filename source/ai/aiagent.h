@@ -37,7 +37,8 @@ public:
     void Release();
     virtual const char* GetTypeName() const { return "Agent"; }
 
-    void AddChild(CAIAgent* agent) { m_children.AddTail(agent); }
+    // An agent given up and taken back is no longer the parent's to delete.
+    void AddChild(CAIAgent* agent);
     void RemoveChild(CAIAgent* agent);
     // Gives the child up; it lives on until this agent's next update, as the
     // caller may still be inside it.

@@ -401,14 +401,18 @@ void CHistoricalFriendChange::WriteFields(CTokenWriter& writer)
     writer.WriteString(kKeywordHistoricalFriend, m_tag.GetLetters());
 }
 
-// A leader active already is not listed twice.
+// A leader active already is not listed twice, nor taken off going back.
 void CLeaderChange::Execute(bool forward)
 {
     CCountry& country = *GetCountry();
-    if (!forward)
-        country.RemoveActiveLeader(m_leader);
-    else if (!country.GetActiveLeaders().Contains(m_leader))
+    if (!forward) {
+        if (m_added)
+            country.RemoveActiveLeader(m_leader);
+        m_added = false;
+    } else if (!country.GetActiveLeaders().Contains(m_leader)) {
         country.AddActiveLeader(m_leader);
+        m_added = true;
+    }
 }
 
 void CLeaderChange::WriteFields(CTokenWriter& writer)
@@ -697,7 +701,8 @@ bool CCountryHistory::ParsePolitics(const CKovDate& date, CTokenReader& reader, 
         unsigned int number = 0;
         reader.ReadUnsigned(number);
         CMinister* minister = FindMinister(number);
-        if (!minister) {
+        // Only one of the country's own ministers, for a post he may hold.
+        if (!minister || !m_owner->DefinesMinister(minister) || !minister->HasPosition(position)) {
             LogValueError("Unknown minister " + CString::FromUnsigned(number) + " in " +
                           m_owner->GetCountryTag().GetName());
             minister = GetNullMinister();

@@ -274,4 +274,5 @@ public:
 
 private:
     CLeader* m_leader;
+    bool m_added = false;
 };

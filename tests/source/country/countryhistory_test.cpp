@@ -179,6 +179,11 @@ TEST_F(CountryHistoryTest, ALeaderBlockMakesALeaderOfTheCountryThatTakesService)
     EXPECT_TRUE(Germany().GetActiveLeaders().Contains(leader));
     History().ExecuteBetween(CKovDate(1936, 3, 1), CKovDate(1936, 1, 1));
     EXPECT_FALSE(Germany().GetActiveLeaders().Contains(leader));
+    Germany().AddActiveLeader(leader);
+    History().ExecuteBetween(CKovDate(1936, 1, 1), CKovDate(1936, 3, 1));
+    History().ExecuteBetween(CKovDate(1936, 3, 1), CKovDate(1936, 1, 1));
+    EXPECT_TRUE(Germany().GetActiveLeaders().Contains(leader)) << "in service before the entry";
+    Germany().RemoveActiveLeader(leader);
 
     GetCurrentGameState().SetDate(CKovDate(1937, 5, 1));
     const int recorded = Germany().GetHistory().GetEntryCount();

@@ -258,8 +258,21 @@ luabind::object Theatres(const CAIStrategy&, lua_State* state)
     return ListIteratorObject(state, kNoTheatres);
 }
 
+
+
+// The country index of the minister whose script runs, or -1.
+int g_scriptCaller = -1;
+
+void RefuseOtherCountrysStrategy(const CAIStrategy& strategy)
+{
+    if (g_scriptCaller >= 0 && strategy.GetTag().GetIndex() != g_scriptCaller)
+        throw std::invalid_argument(std::string("a script may not change the strategy of ") +
+                                    strategy.GetTag().GetLetters());
+}
+
 void AddSubUnit(CAIStrategy& strategy, const CSubUnitDefinition& type, CScriptInt count)
 {
+    RefuseOtherCountrysStrategy(strategy);
     strategy.AddSubUnit(type, count);
 }
 
@@ -268,6 +281,7 @@ void AddSubUnit(CAIStrategy& strategy, const CSubUnitDefinition& type, CScriptIn
 // country's AI posts.
 CKovAI& StrategyAI(const CAIStrategy& strategy)
 {
+    RefuseOtherCountrysStrategy(strategy);
     const CCountry* country = strategy.GetCountry();
     CKovAI* ai = country ? country->GetAI() : nullptr;
     if (ai == nullptr)
@@ -527,6 +541,16 @@ void CAIPoliticsMinister::PushToLua(lua_State* state)
     luabind::object(state, this).push(state);
 }
 
+CScriptCallerScope::CScriptCallerScope(const CCountryTag& tag) : m_previous(g_scriptCaller)
+{
+    g_scriptCaller = tag.GetIndex();
+}
+
+CScriptCallerScope::~CScriptCallerScope()
+{
+    g_scriptCaller = m_previous;
+}
+
 void CallForeignMinisterOnWar(CAIForeignMinister& minister, const CCountryTag& joining, const CCountryTag& enemy,
                               CWar* war)
 {
@@ -534,6 +558,7 @@ void CallForeignMinisterOnWar(CAIForeignMinister& minister, const CCountryTag& j
     const int top = lua_gettop(state);
     lua_getglobal(state, kOnWarFunction);
     if (lua_isfunction(state, -1)) {
+        const CScriptCallerScope caller(minister.GetCountryTag());
         minister.PushToLua(state);
         luabind::object(state, joining).push(state);
         luabind::object(state, enemy).push(state);
@@ -552,6 +577,7 @@ double CallEvaluateDecision(CAIForeignMinister& minister, CDecision& decision, C
     minister.PushToLua(state);
     luabind::object(state, &decision).push(state);
     luabind::object(state, &scope).push(state);
+    const CScriptCallerScope caller(minister.GetCountryTag());
     if (CallLuaProtected(state, 3, 1) != LUA_STATUS_OK) {
         const std::string error = PopError(state);
         lua_settop(state, top);

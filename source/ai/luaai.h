@@ -9,6 +9,20 @@ struct lua_State;
 
 // The calls of the AI into its scripts.
 
+// While it lives, the scripts run for the country's minister: a script then
+// changes no other country's strategy. Outside, nothing is checked.
+class CScriptCallerScope
+{
+public:
+    explicit CScriptCallerScope(const CCountryTag& tag);
+    ~CScriptCallerScope();
+    CScriptCallerScope(const CScriptCallerScope&) = delete;
+    CScriptCallerScope& operator=(const CScriptCallerScope&) = delete;
+
+private:
+    int m_previous;
+};
+
 // "ForeignMinister_OnWar" with the minister, the two countries and their
 // war; an error is reported and the AI goes on.
 void CallForeignMinisterOnWar(CAIForeignMinister& minister, const CCountryTag& joining, const CCountryTag& enemy,

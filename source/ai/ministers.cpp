@@ -65,6 +65,7 @@ void CAIMinister::Tick()
     // A game without AI scripts leaves its ministers idle.
     lua_getglobal(state, m_timing.function);
     if (lua_isfunction(state, -1)) {
+        const CScriptCallerScope caller(GetCountryTag());
         PushToLua(state);
         if (CallLuaProtected(state, 1, 0) != LUA_STATUS_OK)
             ReportLuaError(state);

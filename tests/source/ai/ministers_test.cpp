@@ -168,6 +168,24 @@ TEST_F(MinistersTest, AnAIPostsNoProposalInAnotherCountrysName)
     EXPECT_TRUE(State().FindAI(hungary.GetIndex())->PostAction(declaration)) << "Hungary's own AI may";
 }
 
+// A minister's script plans only its own country's wars: another country's
+// AI would post the plan in that country's name.
+TEST_F(MinistersTest, AScriptChangesNoOtherCountrysStrategy)
+{
+    CLogRecorder log;
+    RunLua("function ForeignMinister_Tick(minister)\n"
+           "  local france = CCountryDataBase.GetTag('FRA')\n"
+           "  CCountryDataBase.GetTag('HUN'):GetCountry():GetStrategy():PrepareWar(france, 60)\n"
+           "end");
+    ForeignMinister("GER").Tick();
+    RunCommands();
+    bool reported = false;
+    for (const std::string& line : log.GetLines(LOG_KERNEL_DEBUG))
+        reported = reported || line.find("may not change the strategy of HUN") != std::string::npos;
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(LookupCountryTag("HUN").GetCountry()->GetStrategy().IsPreparingWarWith(LookupCountryTag("FRA")));
+}
+
 TEST_F(MinistersTest, AReadyPreparedWarIsDeclaredOnce)
 {
     CCountry& hungary = *LookupCountryTag("HUN").GetCountry();

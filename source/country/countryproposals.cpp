@@ -2,9 +2,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/command.h"
-#include "morvanelib/net/session.h"
 #include "morvanelib/tokens/keywordids.h"
-#include "source/app/kovidler.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomaticaction.h"
 #include "source/game/gamestate.h"
@@ -17,11 +15,7 @@ constexpr int kProposalLifetimeHours = 72;
 // The answer goes to every machine through this machine's session.
 void PostAnswer(CDiplomaticAction& action)
 {
-    const CKovIdler* idler = GetCurrentIdler();
-    CSession* session = idler ? idler->GetSession() : nullptr;
-    std::unique_ptr<CCommand> command = action.CreateCommand();
-    if (session != nullptr)
-        session->PostCommand(command.release());
+    GetCurrentGameState().Post(action.CreateCommand());
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
-#include "morvanelib/net/session.h"
 #include "source/app/kovidler.h"
 #include "source/country/countrytag.h"
 #include "source/events/event.h"
@@ -48,14 +47,6 @@ bool OpensWindowHere(const CEvent& event, const CCountryTag& country)
            idler != nullptr && !idler->IsEventOpen(event);
 }
 
-// The choice goes to every machine through the session of this one.
-void PostChoice(std::unique_ptr<CCommand> command)
-{
-    const CKovIdler* idler = GetCurrentIdler();
-    if (idler != nullptr && idler->GetSession() != nullptr)
-        idler->GetSession()->PostCommand(command.release());
-}
-
 } // namespace
 
 CCountryTag GetEventCountry(const CEventScope& scope)
@@ -93,7 +84,7 @@ void FireEvent(CEvent& event, const CEventScope& scope)
     if (RunsAIHere(country)) {
         const int draw = GetCurrentGameState().GetAIRandom().GetInteger() % 100;
         const int option = ChooseAIOption(event, fired, draw);
-        PostChoice(std::make_unique<CSelectEventOptionCommand>(event, fired, option));
+        GetCurrentGameState().Post(std::make_unique<CSelectEventOptionCommand>(event, fired, option));
     } else if (OpensWindowHere(event, country)) {
         CKovIdler& idler = *GetCurrentIdler();
         idler.AddUpdateable(std::make_unique<CEventWindow>(idler, event, fired));

@@ -257,9 +257,8 @@ bool CKovAI::Post(const CCommand& command) const
 // through it.
 bool CKovAI::PostAction(CDiplomaticAction& action) const
 {
-    const bool proposal = action.GetType() == CDiplomaticAction::PROPOSE;
     // Checked before the command is made, which stamps the action as sent.
-    if (!((proposal ? action.GetActor() : action.GetRecipient()) == m_country))
+    if (!(action.GetActingCountry() == m_country))
         return false;
     return Post(*action.CreateCommand());
 }

@@ -138,7 +138,7 @@ void Post(const CKovAI& ai, const CCommand* command)
 void PostAction(const CKovAI& ai, CDiplomaticAction* action)
 {
     const CDiplomaticAction& own = ScriptObject(action, "diplomatic action");
-    RefuseOtherCountry(ai, own.GetType() == CDiplomaticAction::PROPOSE ? own.GetActor() : own.GetRecipient());
+    RefuseOtherCountry(ai, own.GetActingCountry());
     ai.PostAction(*action);
 }
 

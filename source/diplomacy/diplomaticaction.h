@@ -66,6 +66,8 @@ public:
 
     const CCountryTag& GetActor() const { return m_actor; }
     const CCountryTag& GetRecipient() const { return m_recipient; }
+    // Who sends it: the actor proposes, the recipient answers.
+    const CCountryTag& GetActingCountry() const { return m_type == PROPOSE ? m_actor : m_recipient; }
     void SetActor(const CCountryTag& actor) { m_actor = actor; }
     void SetRecipient(const CCountryTag& recipient) { m_recipient = recipient; }
     // The answer state; a value read from outside may be none of EType.

@@ -92,8 +92,7 @@ int CDiplomaticActionCommand::GetActingCountryIndex()
 
 const CCountryTag& CDiplomaticActionCommand::GetActingCountry() const
 {
-    const CDiplomaticAction& action = GetAction();
-    return action.GetType() == CDiplomaticAction::PROPOSE ? action.GetActor() : action.GetRecipient();
+    return GetAction().GetActingCountry();
 }
 
 bool CDiplomaticActionCommand::IsValid()

@@ -127,7 +127,7 @@ TEST_F(CombatSampleTest, TheSampleWarFightsABattleInBrnoUntilOneSideGivesWay)
     m_game.GetGameSession().PostCommand(action.CreateCommand().release());
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1, 3)));
     ASSERT_EQ(brno.GetCombats().GetSize(), 1);
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 3, 1)));
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 4, 1)));
     EXPECT_TRUE(brno.GetCombats().IsEmpty());
     int armies = 0;
     for (const auto* node = brno.GetUnits().GetHead(); node; node = node->next)

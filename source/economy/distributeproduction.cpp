@@ -22,8 +22,11 @@ void CDistributeProduction::DailyUpdate(CFixedPoint amount, bool priming)
     for (const auto* node = queue.GetHead(); node; node = node->next) {
         CConstruction& item = *node->value;
         const CProvince* location = item.GetLocation();
+        // A loaded game primes with the queue as saved: the item goes at the
+        // next day's step, as in the game that never stopped.
         if (location && location->GetController() != country.GetCountryTag()) {
-            country.RemoveFromProductionQueue(&item);
+            if (!priming)
+                country.RemoveFromProductionQueue(&item);
             continue;
         }
         if (available > CFixedPoint()) {

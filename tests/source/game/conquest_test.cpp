@@ -4,7 +4,6 @@
 
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
-#include "source/economy/construction.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
@@ -106,14 +105,8 @@ TEST_F(ConquestTest, AConquestMovesTheProvinceAndItsAreaAndSurvivesSaving)
     for (int id : {203, 204, 205, 207, 208})
         Conquer(id, "GER");
     Conquer(kBerlin, "SOV");
-    // Germany's queued industry in Berlin is dropped by the next production
-    // step, which a loaded game runs at once to prime its sliders.
-    CCountry& germany = *LookupCountryTag("GER").GetCountry();
-    const CList<CConstruction*> queue = germany.GetProductionQueue();
-    for (const auto* node = queue.GetHead(); node; node = node->next) {
-        if (node->value->GetLocation() && node->value->GetLocation()->GetId() == kBerlin)
-            germany.RemoveFromProductionQueue(node->value);
-    }
+    // Germany's queued industry in Berlin stays queued until the next day's
+    // production step, in the loaded game as in the unbroken one.
     const std::string areas = DescribeAreas();
     WriteSaveGame(m_game.GetState(), "save games/conquered.brel");
 

@@ -12,6 +12,7 @@
 -- spyOn: the country whose secrets the spies are sent after
 -- rival: the country against which a war is prepared
 -- trade: the country asked for a trade agreement
+-- garrison: the province id that one of the country's units holds
 
 local default = {
 	laws = {},
@@ -26,6 +27,7 @@ local leanings = {
 		laws = { conscription_law = "two_year_draft", economic_law = "basic_mobilisation" },
 		units = { { "infantry_brigade", 5 }, { "armor_brigade", 4 }, { "interceptor", 2 } },
 		spyOn = "FRA",
+		garrison = 110,
 	},
 	ITA = {
 		units = { { "infantry_brigade", 5 }, { "destroyer", 3 } },
@@ -42,6 +44,7 @@ local leanings = {
 		units = { { "infantry_brigade", 5 }, { "artillery_brigade", 4 } },
 		building = "land_fort",
 		spyOn = "GER",
+		garrison = 39,
 	},
 	HUN = { rival = "CZE" },
 	POL = { spyOn = "GER" },

@@ -1,6 +1,7 @@
 -- The production minister: the sub-units the country asks for, and from
 -- that request queue and the free industry, units, a building in the capital
--- and transports while the production queue stands empty.
+-- and transports while the production queue stands empty; it also puts a
+-- unit where the leaning wants one held.
 
 -- A production order is placed only on an empty queue, so that a country
 -- of little industry does not pile orders up it cannot pay for.
@@ -50,6 +51,7 @@ end
 function ProductionMinister_Tick(minister)
 	local ai, tag, country, leaning = MinisterContext(minister)
 	RequestUnits(ai, leaning)
+	HoldGarrison(ai, country, leaning)
 	if country:HasConstruction() or country:GetAvailableIC() < 0 then
 		return
 	end

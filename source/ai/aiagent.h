@@ -34,7 +34,7 @@ public:
     virtual void OnReleased() {}
     virtual void Activate() { m_active = true; }
     void Finish();
-    void Release();
+    virtual void Release();
     virtual const char* GetTypeName() const { return "Agent"; }
 
     // An agent given up and taken back is no longer the parent's to delete.

@@ -28,7 +28,8 @@ CSession* GetPostingSession()
 
 } // namespace
 
-CKovAI::CKovAI(const char* tagLetters, int countryIndex) : m_country(tagLetters, countryIndex)
+CKovAI::CKovAI(const char* tagLetters, int countryIndex)
+    : CReloadableInterface("script/ai_country.lua"), m_country(tagLetters, countryIndex)
 {
     CreateMinisters();
 }
@@ -162,6 +163,7 @@ void CKovAI::Update()
     m_computerControlled = !local && state.IsAIControlled(m_country);
     ApplyAutomationFlags();
     RunJob(kJobRefreshDestinations);
+    RefreshUnitDestinations();
     if (!country->Exists() && !country->IsGovernmentInExile())
         return;
     if (!m_started) {
@@ -242,14 +244,16 @@ void CKovAI::RequestSubUnit(const CSubUnitDefinition* type, int priority)
 
 bool CKovAI::Post(const CCommand& command) const
 {
-    CSession* session = GetPostingSession();
-    if (session == nullptr)
-        return false;
     std::unique_ptr<CCommand> copy = command.Clone(CString());
-    if (copy->GetActingCountryIndex() != m_country.GetIndex() ||
-        !copy->IsAllowedFrom({session->GetMachineId(), session->IsHost()}))
+    return copy->GetActingCountryIndex() == m_country.GetIndex() && PostOwnCommand(std::move(copy));
+}
+
+bool CKovAI::PostOwnCommand(std::unique_ptr<CCommand> command) const
+{
+    CSession* session = GetPostingSession();
+    if (session == nullptr || !command->IsAllowedFrom({session->GetMachineId(), session->IsHost()}))
         return false;
-    session->PostCommand(copy.release());
+    session->PostCommand(command.release());
     return true;
 }
 

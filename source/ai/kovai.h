@@ -1,12 +1,17 @@
 #pragma once
 
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
+#include "morvanelib/lua/reloadableinterface.h"
 #include "source/country/countrytag.h"
 
 class CAIAgent;
+class CAITacticalUnit;
 class CAIEspionageMinister;
 class CAIForeignMinister;
 class CAIPoliticsMinister;
@@ -15,8 +20,11 @@ class CAITechMinister;
 class CCommand;
 class CCountry;
 class CDiplomaticAction;
+class CProvince;
 class CSubUnitDefinition;
+class CTheatre;
 class CTradeRoute;
+class CUnit;
 
 // A request of the AI for a sub-unit type, with its priority.
 struct CSubUnitRequest
@@ -29,7 +37,7 @@ struct CSubUnitRequest
 // a game hour from the AI job list, with the heavy military jobs spread over
 // three hours of the day that depend on the country index. Lua calls it "CAI".
 // It changes the game only by posting commands; it is never saved.
-class CKovAI
+class CKovAI : public CReloadableInterface
 {
 public:
     // The jobs of the hourly update, by the name they are recorded under.
@@ -56,7 +64,10 @@ public:
     CKovAI(const CKovAI&) = delete;
     CKovAI& operator=(const CKovAI&) = delete;
     // Releases and deletes the ministers, in list order.
-    ~CKovAI();
+    ~CKovAI() override;
+
+    // The scripts were read again: the AI keeps what it holds.
+    bool Reload() override { return true; }
 
     // The AI's hour: the ministers' ticks, then the heavy jobs of the hour.
     void Update();
@@ -96,6 +107,39 @@ public:
     bool Post(const CCommand& command) const;
     bool PostAction(CDiplomaticAction& action) const;
 
+    // Sends the unit of the AI's country towards the province and records it
+    // as the unit's destination; with recordOnly of 1 or more it only
+    // records. True for a retreating unit, false when the unit may not go
+    // there or the move is not posted.
+    bool MoveUnit(CUnit& unit, int provinceId, int recordOnly, bool allowRedeployment, bool moveFlag);
+    // The province id the AI last sent the unit to, 0 for none; rewritten
+    // from the units' paths every hour.
+    int GetRecordedDestination(const CUnit& unit) const;
+    // The unit has a recorded destination or an active order of its own.
+    bool IsUnitBusy(const CUnit& unit) const;
+    // The province the unit's recorded destination or active order aims
+    // at; 0 for none and for a unit supporting an attack.
+    int GetOrderTargetProvince(const CUnit& unit) const;
+    // Clears the recorded destination and cancels the unit's movement.
+    bool StopUnit(const CUnit& unit);
+    // Gives the unit the order with the province as its target.
+    bool PostOrder(int orderKeyword, const CUnit& unit, int provinceId);
+    // The names of the commands the AI would have posted whose classes the
+    // game does not have yet, in order.
+    const std::vector<const char*>& GetUnbuiltCommands() const { return m_unbuiltCommands; }
+    void RecordUnbuiltCommand(const char* name) { m_unbuiltCommands.push_back(name); }
+
+    // The agents of the country's units, outside the ministers.
+    // A new active agent holding the unit, when one is given.
+    CAITacticalUnit* CreateUnitAgent(CUnit* unit);
+    // A child agent goes through its parent, a theatre agent is deleted.
+    void RemoveAgent(CAIAgent* agent);
+    // Removes the theatre agents whose unit lies below the unit.
+    void RemoveAgentsUnder(const CUnit& unit);
+    // The strategy changed or removed the theatre.
+    void OnTheatreChanged(CTheatre& theatre, bool removed);
+    const CList<CAIAgent*>& GetTheatreAgents() const { return m_theatreAgents; }
+
     // The squared distance of the two countries' alignment points over the
     // faction join distance, and the straight-line distance.
     CFixedPoint GetNormalizedAlignmentDistance(const CCountry& a, const CCountry& b) const;
@@ -128,6 +172,13 @@ private:
     // The jobs of the hour. Their work comes with the theatre and force
     // allocation jobs; each records its call until then.
     void RunJob(const char* name) { m_jobCalls.push_back(name); }
+    // Every unit's recorded destination becomes the end of its path.
+    void RefreshUnitDestinations();
+    // Posts a command that acts for the AI's own country, when this machine
+    // may send it.
+    bool PostOwnCommand(std::unique_ptr<CCommand> command) const;
+    bool IsRedeploymentWorthIt(const CUnit& unit, const CProvince& target) const;
+    void SetRecordedDestination(const CUnit& unit, int provinceId);
 
     CCountryTag m_country;
     bool m_computerControlled = true;
@@ -141,4 +192,7 @@ private:
     bool m_initialSetUpPending = true;
     int m_updates = 0;
     std::vector<const char*> m_jobCalls;
+    std::vector<const char*> m_unbuiltCommands;
+    // The recorded destinations by the unit's identity (type, number).
+    std::map<std::pair<unsigned int, unsigned int>, int> m_destinations;
 };

@@ -30,6 +30,7 @@
 #include "source/map/theatre.h"
 #include "source/script/eventscope.h"
 #include "source/units/subunitdefinition.h"
+#include "source/units/unit.h"
 
 namespace
 {
@@ -128,18 +129,31 @@ void RefuseOtherCountry(const CKovAI& ai, const CCountryTag& tag)
                                     tag.GetLetters());
 }
 
-void Post(const CKovAI& ai, const CCommand* command)
+// A unit of the AI's own country, to a province of the map.
+bool MoveUnit(CKovAI& ai, CUnit* unit, CScriptInt province, CScriptInt recordOnly, bool allowRedeployment,
+              bool moveFlag)
+{
+    CUnit& own = ScriptObject(unit, "unit");
+    RefuseOtherCountry(ai, own.GetOwner());
+    if (GetCurrentGameState().GetProvince(province) == nullptr)
+        throw std::range_error(std::to_string(province) + " is no province of the map");
+    return ai.MoveUnit(own, province, recordOnly, allowRedeployment, moveFlag);
+}
+
+// False when this machine may not send the command, so that a script sees
+// its post refused.
+bool Post(const CKovAI& ai, const CCommand* command)
 {
     RefuseOtherCountry(ai, GetScriptCommandCountry(ScriptObject(command, "command")));
-    ai.Post(*command);
+    return ai.Post(*command);
 }
 
 // A proposal is the actor's, an answer the recipient's.
-void PostAction(const CKovAI& ai, CDiplomaticAction* action)
+bool PostAction(const CKovAI& ai, CDiplomaticAction* action)
 {
     const CDiplomaticAction& own = ScriptObject(action, "diplomatic action");
     RefuseOtherCountry(ai, own.GetActingCountry());
-    ai.PostAction(*action);
+    return ai.PostAction(*action);
 }
 
 bool CanDeclareWar(const CKovAI&, const CCountryTag& first, const CCountryTag& second)
@@ -389,6 +403,7 @@ luabind::scope BindAI(const char* name)
 {
     return luabind::class_<CKovAI>(name)
         .def("GetCountry", &AICountry)
+        .def("MoveUnit", &MoveUnit)
         .def("MoveToNeighbor", &MoveToNeighbor)
         .def("GetReqProdQueue", &ReqProdQueue)
         .def("GetReqProdQueueIter", &ReqProdQueueIter)

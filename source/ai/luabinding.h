@@ -7,6 +7,8 @@
 
 #include <luabind/luabind.hpp>
 
+#include "morvanelib/core/fixedpoint.h"
+
 // A Lua number passed for a 32-bit integer, cut towards zero. NaN, the
 // infinities and numbers beyond the integer's range raise a Lua error instead
 // of becoming an arbitrary value.
@@ -33,6 +35,10 @@ struct CScriptText
 CScriptInt ToScriptInt(double number);
 CScriptUnsigned ToScriptUnsigned(double number);
 
+// Pushes a new Lua object of the class CFixedPoint that holds the value in
+// place, with no copy on the heap behind it.
+void PushFixedPoint(lua_State* state, const CFixedPoint& value);
+
 namespace luabind
 {
 
@@ -53,6 +59,16 @@ template <>
 struct default_converter<CScriptUnsigned> : script_number_converter<CScriptUnsigned>
 {
     CScriptUnsigned from(lua_State* state, int index) { return ToScriptUnsigned(lua_tonumber(state, index)); }
+};
+
+// A fixed-point result is a new object of its own, as every result is; it
+// is only made without a heap copy. Scripts' objects come back as before.
+template <>
+struct default_converter<CFixedPoint> : detail::value_converter
+{
+    using type = default_converter;
+    using detail::value_converter::apply;
+    void apply(lua_State* state, const CFixedPoint& value) { PushFixedPoint(state, value); }
 };
 
 template <>

@@ -1,8 +1,10 @@
 // The small value types every other Lua class takes or returns: fixed-point
 // numbers, engine strings, dates, country tags, identities and generators.
 
+#include <new>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/numberformat.h"
@@ -17,6 +19,30 @@
 
 namespace
 {
+
+// The holder of a fixed-point object's value, inside the object's own
+// block: a result costs Lua one allocation, not a second one on the heap.
+class CFixedPointHolder final : public luabind::detail::instance_holder
+{
+public:
+    explicit CFixedPointHolder(const CFixedPoint& value) : instance_holder(false), m_value(value) {}
+
+    std::pair<void*, int> get(const luabind::detail::cast_graph& casts,
+                              luabind::detail::class_id target) const override
+    {
+        const luabind::detail::class_id own = luabind::detail::registered_class<CFixedPoint>::id;
+        void* value = const_cast<CFixedPoint*>(&m_value);
+        if (target == own)
+            return {value, 0};
+        return casts.cast(value, own, target, own, value);
+    }
+
+    // Lua keeps the value; nothing can take it over.
+    void release() override { throw std::runtime_error("a fixed-point value cannot be adopted"); }
+
+private:
+    CFixedPoint m_value;
+};
 
 // The null tag as scripts make it: "---" with index 0.
 class CNullTag : public CCountryTag
@@ -145,6 +171,19 @@ CScriptUnsigned ToScriptUnsigned(double number)
     if (!(number > -1.0 && number < 4294967296.0))
         RefuseNumber(number, "unsigned 32-bit integer");
     return {static_cast<unsigned int>(number)};
+}
+
+void PushFixedPoint(lua_State* state, const CFixedPoint& value)
+{
+    using namespace luabind::detail;
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &class_map_tag);
+    const class_map& classes = *static_cast<const class_map*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    class_rep* fixedPointClass = classes.get(registered_class<CFixedPoint>::id);
+    if (fixedPointClass == nullptr)
+        throw std::runtime_error("CFixedPoint is not registered in this Lua state");
+    object_rep* instance = push_new_instance(state, fixedPointClass);
+    instance->set_instance(new (instance->allocate(sizeof(CFixedPointHolder))) CFixedPointHolder(value));
 }
 
 luabind::scope BindID(const char* name)

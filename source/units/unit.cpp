@@ -8,6 +8,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/ai/aiunit.h"
 #include "source/ai/unitplan.h"
 #include "source/combat/combat.h"
 #include "source/config/defines.h"
@@ -173,6 +174,7 @@ void CUnit::AttachChild(CUnit& parent)
     DetachFromParent();
     parent.m_children.AddTail(this);
     m_parent = &parent;
+    ReleaseAgentOfMovedUnit(*this);
 }
 
 void CUnit::DetachFromParent()
@@ -180,6 +182,7 @@ void CUnit::DetachFromParent()
     if (!m_parent)
         return;
     m_parent->m_children.Remove(this);
+    ReleaseAgentOfMovedUnit(*this);
     m_parent = nullptr;
 }
 

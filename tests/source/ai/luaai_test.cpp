@@ -25,8 +25,6 @@
 namespace
 {
 
-using ::testing::HasSubstr;
-
 // The sample world with Germany's AI as "ai", its strategy as "strategy",
 // its foreign minister as "minister", the tags "ger" and "fra", and a
 // function shares(n) giving n shares of 20.
@@ -38,7 +36,7 @@ protected:
         CLuaSampleGameTest::SetUp();
         m_germany = CCountryDataBase::GetTag("GER").GetCountry();
         ASSERT_NE(m_germany, nullptr);
-        m_ai = GetCurrentGameState().FindAI(m_germany->GetCountryTag().GetIndex());
+        m_ai = FindAIOf("GER");
         ASSERT_NE(m_ai, nullptr);
         luabind::object globals = luabind::globals(m_state);
         globals["ai"] = m_ai;
@@ -59,17 +57,6 @@ protected:
         const std::string result = Run(code);
         m_game.RunFrame();
         return result;
-    }
-
-    // The code fails with a Lua error naming its second line and the text.
-    void ExpectError(const std::string& code, const std::string& text)
-    {
-        CLogRecorder log;
-        EXPECT_EQ(Run("local x = 0\n" + code), "error") << code;
-        const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_DEBUG);
-        ASSERT_EQ(lines.size(), 1u) << code;
-        EXPECT_THAT(lines[0], HasSubstr("test.lua:2: ")) << code;
-        EXPECT_THAT(lines[0], HasSubstr(text)) << code;
     }
 
     CCountry* m_germany = nullptr;
@@ -157,18 +144,21 @@ TEST_F(LuaAITest, AnAIPostsCopiesForItsOwnCountryOnly)
     ExpectError("ai:Post(nil)", "nil passed for a command");
     ExpectError("ai:PostAction(CDeclareWarAction(fra, ger))", "the AI of GER acts not for FRA");
 
+    // A script sees whether its post went out: without a session it cannot.
+    CKovIdler idler;
+    SetCurrentIdler(&idler);
+    EXPECT_EQ(Run("return ai:Post(CChangeInvestmentCommand(ger, shares(5)))"), "boolean false");
+
     // The posts go to a session of their own, which numbers what it runs.
     CSession session{OfflineSessionParameters("SESSION")};
-    CKovIdler idler;
     idler.SetSession(&session);
-    SetCurrentIdler(&idler);
     const auto postedBy = [&](const std::string& code) {
         const int before = session.GetLastIdentity();
         Run(code);
         session.Update();
         return session.GetLastIdentity() - before;
     };
-    EXPECT_EQ(postedBy("ai:Post(CChangeInvestmentCommand(ger, shares(5)))"), 1);
+    EXPECT_EQ(postedBy("assert(ai:Post(CChangeInvestmentCommand(ger, shares(5))) == true)"), 1);
     EXPECT_EQ(postedBy("local command = CChangeLeadershipCommand(ger, shares(4))\n"
                        "ai:Post(command) ai:Post(command) ai:Post(command:Clone(CString('')))"),
               3);

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/lua/reload.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/net/session.h"
 #include "source/ai/aistrategy.h"
+#include "source/ai/kovai.h"
+#include "source/ai/luaai.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/diplomacy/declarewaraction.h"
@@ -15,6 +21,8 @@
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
+#include "source/map/province.h"
+#include "source/units/unit.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/game/samplegame.h"
 
@@ -57,6 +65,35 @@ TEST_F(LuaAIScriptsTest, TheMinistersFollowTheirCountrysLeaningByCommand)
 
     const CCountryTag czechoslovakia = CCountryDataBase::GetTag("CZE");
     EXPECT_TRUE(Country("HUN").GetStrategy().IsPreparingWarWith(czechoslovakia));
+
+    // Germany's leaning holds Saarbrucken: a unit stands there or is on its way.
+    constexpr int kGarrison = 110;
+    bool held = !GetCurrentGameState().GetProvince(kGarrison)->GetUnits().IsEmpty();
+    for (const auto* node = germany.GetUnits().GetHead(); node && !held; node = node->next)
+        held = node->value->IsMoving() && node->value->GetPath().GetTailData() == kGarrison;
+    EXPECT_TRUE(held);
+}
+
+TEST_F(LuaAIScriptsTest, TheAIScriptsAreReadAgainWhileTheAIsGoOn)
+{
+    {
+        std::ofstream script("script/ai_country.lua", std::ios::app);
+        script << "\nScriptReads = (ScriptReads or 0) + 1\n";
+    }
+    const CCountryTag germany = CCountryDataBase::GetTag("GER");
+    const CKovAI* ai = GetCurrentGameState().FindAI(germany.GetIndex());
+    ASSERT_NE(ai, nullptr);
+    const int ministers = ai->GetMinisters().GetSize();
+
+    EXPECT_TRUE(ReloadFile("ai_country.lua"));
+    lua_State* state = GetAILuaState(germany);
+    lua_getglobal(state, "ScriptReads");
+    EXPECT_EQ(lua_tointeger(state, -1), 1);
+    lua_pop(state, 1);
+    EXPECT_EQ(GetCurrentGameState().FindAI(germany.GetIndex()), ai);
+    EXPECT_EQ(ai->GetMinisters().GetSize(), ministers);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 5)));
+    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>()) << "no Lua errors";
 }
 
 TEST_F(LuaAIScriptsTest, APreparedWarIsGivenUpOnceItIsFought)

@@ -124,7 +124,7 @@ const CExpectedClass kExpectedClasses[] = {
      "AlreadyTradingResourceOtherWay CanDeclareWar GetAmountTradedFrom GetCountry "
      "GetCountryAlignmentDistance GetCurrentDate GetNormalizedAlignmentDistance "
      "GetNumberOfOwnedProvinces GetRelation GetReqProdQueue "
-     "GetReqProdQueueIter MoveToNeighbor Post PostAction PrintConsole "
+     "GetReqProdQueueIter MoveToNeighbor MoveUnit Post PostAction PrintConsole "
      "RequestSubUnit",
      "", "", "", ""},
     {"CFixedPoint", 2, "Get GetRounded GetTruncated",
@@ -319,8 +319,6 @@ struct CMissingMembers
 };
 
 const CMissingMembers kMissingMembers[] = {
-    // CAI: MoveUnit comes with the unit orders the AI posts.
-    {"CAI", 0, 1, 0},
     // Clone is bound once, on CCommand, for every command: the three
     // command classes that name it share that one.
     {"Clone", 0, 2, 0},

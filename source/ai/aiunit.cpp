@@ -1,0 +1,101 @@
+#include "source/ai/aiunit.h"
+
+#include "morvanelib/tokens/id.h"
+#include "source/ai/kovai.h"
+#include "source/country/country.h"
+#include "source/map/theatre.h"
+#include "source/units/unit.h"
+
+namespace
+{
+
+// The unit events every unit agent listens to, in the order it joins them.
+constexpr int kUnitAgentEvents[] = {
+    kAIEventArmyArrived,  kAIEventArmyUnloaded, kAIEventArmyLoaded, kAIEventNavyArrived,
+    kAIEventArmyDeleted,  kAIEventAirDeleted,   kAIEventNavyDeleted, kAIEventNewNavy,
+    kAIEventNewArmy,      kAIEventNewAir,       kAIEventConvoyAttacked, kAIEventControllerChanged,
+};
+
+// The plan command's class comes with the unit plans' commands.
+constexpr const char* kActivatePlanCommand = "activate_unit_plan_command";
+constexpr const char* kSetAIParamCommand = "set_ai_param_command";
+
+} // namespace
+
+CAIUnit::CAIUnit(CKovAI& countryAI) : CAIAgent(countryAI.GetCountryTag()), m_countryAI(countryAI)
+{
+}
+
+CAIUnit::~CAIUnit()
+{
+    if (m_unit != nullptr)
+        DetachUnit(m_unit);
+}
+
+void CAIUnit::Activate()
+{
+    CAIAgent::Activate();
+    for (int eventId : kUnitAgentEvents)
+        Subscribe(eventId, false);
+    SetCountdown(1);
+}
+
+// The planning cycle comes with the military AI.
+void CAIUnit::Tick()
+{
+    SetCountdown(1);
+}
+
+void CAIUnit::Release()
+{
+    if (m_unit != nullptr)
+        m_countryAI.RecordUnbuiltCommand(kActivatePlanCommand);
+}
+
+bool CAIUnit::AttachUnit(CUnit* unit)
+{
+    if (m_unit != nullptr || unit == nullptr)
+        return false;
+    CAIAgent* holder = unit->GetAIUnit();
+    if (holder != nullptr && holder != this)
+        holder->DetachUnit(unit);
+    if (!IsReleased() && !IsFinished())
+        unit->SetAIUnit(this);
+    m_unit = unit;
+    SetUpFromTheatre(GetTheatre());
+    m_countryAI.RecordUnbuiltCommand(kActivatePlanCommand);
+    return true;
+}
+
+// The army's landing target is cleared at once, as its command would only
+// run later.
+void CAIUnit::DetachUnit(CUnit* unit)
+{
+    if (unit == nullptr || unit != m_unit)
+        return;
+    CArmy* army = unit->AsArmy();
+    if (army != nullptr && army->GetTarget() > 0) {
+        army->SetTarget(0);
+        m_countryAI.RecordUnbuiltCommand(kSetAIParamCommand);
+    }
+    m_countryAI.RecordUnbuiltCommand(kActivatePlanCommand);
+    if (unit->GetAIUnit() == this)
+        unit->SetAIUnit(nullptr);
+    m_unit = nullptr;
+}
+
+CTheatre* CAIUnit::GetTheatre() const
+{
+    return HasTheatre() ? dynamic_cast<CTheatre*>(LookupPersistentObject(m_theatreId)) : nullptr;
+}
+
+void ReleaseAgentOfMovedUnit(CUnit& unit)
+{
+    CAIAgent* agent = unit.GetAIUnit();
+    if (agent == nullptr || !(agent->IsReleased() || agent->IsFinished()))
+        return;
+    const CCountry* owner = unit.GetOwnerCountry();
+    if (owner != nullptr && owner->GetAI() != nullptr)
+        owner->GetAI()->RemoveAgent(agent);
+    unit.SetAIUnit(nullptr);
+}

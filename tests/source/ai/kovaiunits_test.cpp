@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <lua.hpp>
+
+#include <luabind/luabind.hpp>
+
+#include <string>
+#include <vector>
+
+#include "morvanelib/net/session.h"
+#include "source/ai/aistrategy.h"
+#include "source/ai/aisubscriber.h"
+#include "source/ai/aiunit.h"
+#include "source/ai/kovai.h"
+#include "source/country/country.h"
+#include "source/country/countrydatabase.h"
+#include "source/game/gamestate.h"
+#include "source/map/neighbours.h"
+#include "source/map/province.h"
+#include "source/map/theatre.h"
+#include "source/units/unit.h"
+#include "tests/source/ai/luasamplegame.h"
+
+namespace
+{
+
+constexpr const char* kDivision = "1. Panzer-Division";
+constexpr const char* kCorps = "XIX. Armeekorps";
+
+// Germany's AI on the sample world's first day, with the panzer division
+// (in Cologne, under the XIX corps) as "division" and France's first unit
+// as "french" in Lua.
+class KovAIUnitsTest : public CLuaSampleGameTest
+{
+protected:
+    void SetUp() override
+    {
+        CLuaSampleGameTest::SetUp();
+        m_germany = CCountryDataBase::GetTag("GER").GetCountry();
+        ASSERT_NE(m_germany, nullptr);
+        m_ai = FindAIOf("GER");
+        ASSERT_NE(m_ai, nullptr);
+        m_division = FindUnit(*m_germany, kDivision);
+        ASSERT_NE(m_division, nullptr);
+        const CCountry* france = CCountryDataBase::GetTag("FRA").GetCountry();
+        ASSERT_NE(france, nullptr);
+        ASSERT_FALSE(france->GetUnits().IsEmpty());
+        luabind::object globals = luabind::globals(m_state);
+        globals["ai"] = m_ai;
+        globals["division"] = m_division;
+        globals["french"] = france->GetUnits().GetHeadData();
+    }
+
+    static CUnit* FindUnit(const CCountry& country, const char* name)
+    {
+        for (const auto* node = country.GetUnits().GetHead(); node; node = node->next) {
+            if (node->value->GetName() == CString(name))
+                return node->value;
+        }
+        return nullptr;
+    }
+
+    // A land province next to the unit that it may move to.
+    int NeighbourOf(const CUnit& unit) const
+    {
+        int found = 0;
+        ForEachNeighbour(*unit.GetLocationProvince(), true, [&](const CProvince& province) {
+            if (found == 0 && province.IsLand() && unit.CanMoveTo(province))
+                found = province.GetId();
+        });
+        return found;
+    }
+
+    // How many commands the call posted; the session runs them.
+    template <class TCall>
+    int CountPosted(TCall call)
+    {
+        CSession& session = m_game.GetGameSession();
+        session.Update();
+        const int before = session.GetLastIdentity();
+        call();
+        session.Update();
+        return session.GetLastIdentity() - before;
+    }
+
+    CCountry* m_germany = nullptr;
+    CKovAI* m_ai = nullptr;
+    CUnit* m_division = nullptr;
+};
+
+TEST_F(KovAIUnitsTest, AMovedUnitSetsOutAndIsNotSentTwice)
+{
+    const int target = NeighbourOf(*m_division);
+    ASSERT_NE(target, 0);
+    EXPECT_EQ(CountPosted([&] { EXPECT_TRUE(m_ai->MoveUnit(*m_division, target, 0, false, false)); }), 1);
+    EXPECT_EQ(m_ai->GetRecordedDestination(*m_division), target);
+    EXPECT_TRUE(m_ai->IsUnitBusy(*m_division));
+    EXPECT_EQ(m_ai->GetOrderTargetProvince(*m_division), target);
+    ASSERT_TRUE(m_division->IsMoving());
+    EXPECT_EQ(m_division->GetPath().GetTailData(), target);
+
+    // On its way it is not sent again.
+    EXPECT_EQ(CountPosted([&] { EXPECT_TRUE(m_ai->MoveUnit(*m_division, target, 0, false, false)); }), 0);
+    EXPECT_TRUE(m_ai->GetUnbuiltCommands().empty());
+}
+
+TEST_F(KovAIUnitsTest, RecordingStoppingAndRefusals)
+{
+    const int target = NeighbourOf(*m_division);
+    const int location = m_division->GetLocation();
+
+    // An idle unit asked to stay where it is: nothing to stop.
+    EXPECT_FALSE(m_ai->MoveUnit(*m_division, location, 0, false, false));
+    EXPECT_TRUE(m_ai->GetUnbuiltCommands().empty());
+
+    // Recorded only: a destination, no move.
+    EXPECT_EQ(CountPosted([&] { EXPECT_TRUE(m_ai->MoveUnit(*m_division, target, 1, false, false)); }), 0);
+    EXPECT_EQ(m_ai->GetRecordedDestination(*m_division), target);
+    EXPECT_FALSE(m_division->IsMoving());
+
+    // A busy unit asked to stay is stopped: its destination goes, and the
+    // cancel command waits for its class.
+    EXPECT_FALSE(m_ai->MoveUnit(*m_division, location, 0, false, false));
+    EXPECT_EQ(m_ai->GetRecordedDestination(*m_division), 0);
+    EXPECT_EQ(m_ai->GetUnbuiltCommands(), std::vector<const char*>({"cancel_movement"}));
+
+    // Into the sea, another country's unit: refused. A retreating unit is
+    // left alone and counts as done.
+    int sea = 0;
+    for (int id = 1; id < GetCurrentGameState().GetNumProvinces() && sea == 0; ++id) {
+        if (!GetCurrentGameState().GetProvince(id)->IsLand())
+            sea = id;
+    }
+    ASSERT_NE(sea, 0);
+    EXPECT_FALSE(m_ai->MoveUnit(*m_division, sea, 0, false, false));
+    CUnit& french = *CCountryDataBase::GetTag("FRA").GetCountry()->GetUnits().GetHeadData();
+    EXPECT_FALSE(m_ai->MoveUnit(french, target, 1, false, false));
+    EXPECT_EQ(m_ai->GetRecordedDestination(french), 0);
+    m_division->SetRetreating(true);
+    EXPECT_TRUE(m_ai->MoveUnit(*m_division, target, 0, false, false));
+    m_division->SetRetreating(false);
+    EXPECT_EQ(m_ai->GetRecordedDestination(*m_division), 0);
+}
+
+TEST_F(KovAIUnitsTest, TheUpdateRecordsWhereUnitsAreGoing)
+{
+    const int target = NeighbourOf(*m_division);
+    m_germany->GetStrategy().SetTheatresDirty(false);
+    m_ai->MoveUnit(*m_division, target, 1, false, false);
+    m_ai->Update();
+    EXPECT_EQ(m_ai->GetRecordedDestination(*m_division), 0);
+    CountPosted([&] { m_ai->MoveUnit(*m_division, target, 0, false, false); });
+    m_ai->Update();
+    EXPECT_EQ(m_ai->GetRecordedDestination(*m_division), target);
+}
+
+TEST_F(KovAIUnitsTest, ScriptsMoveTheirOwnUnitsToProvincesOfTheMap)
+{
+    const std::string target = std::to_string(NeighbourOf(*m_division));
+    EXPECT_EQ(CountPosted([&] { EXPECT_EQ(Run("return ai:MoveUnit(division, " + target + ", 0, false, false)"),
+                                          "boolean true"); }),
+              1);
+    EXPECT_TRUE(m_division->IsMoving());
+
+    struct Case
+    {
+        std::string code;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"ai:MoveUnit(french, " + target + ", 0, false, false)", "the AI of GER acts not for FRA"},
+        {"ai:MoveUnit(nil, " + target + ", 0, false, false)", "nil passed for a unit"},
+        {"ai:MoveUnit(division, 0.5e9, 0, false, false)", "is no province of the map"},
+        {"ai:MoveUnit(division, -1, 0, false, false)", "is no province of the map"},
+        {"ai:MoveUnit(division, 0/0, 0, false, false)", "is no 32-bit integer"},
+    };
+    for (const Case& c : cases)
+        ExpectError(c.code, c.error);
+}
+
+TEST_F(KovAIUnitsTest, AUnitAgentHoldsItsUnitUntilAnotherTakesIt)
+{
+    CAITacticalUnit* first = m_ai->CreateUnitAgent(m_division);
+    EXPECT_TRUE(first->IsActive());
+    EXPECT_TRUE(first->IsUnitAgent());
+    EXPECT_TRUE(first->IsTacticalAgent());
+    EXPECT_EQ(first->GetUnit(), m_division);
+    EXPECT_EQ(m_division->GetAIUnit(), first);
+    EXPECT_EQ(first->GetCountdown(), 1);
+    EXPECT_FALSE(first->AttachUnit(m_division));
+    const CList<CAISubscriber*>& arrivals = GetAIEventList(kAIEventArmyArrived);
+    EXPECT_NE(arrivals.Find(first), nullptr);
+
+    CAITacticalUnit* second = m_ai->CreateUnitAgent(nullptr);
+    EXPECT_TRUE(second->AttachUnit(m_division));
+    EXPECT_EQ(first->GetUnit(), nullptr);
+    EXPECT_EQ(m_division->GetAIUnit(), second);
+    EXPECT_EQ(m_ai->GetTheatreAgents().GetSize(), 2);
+
+    // A released agent takes the unit without claiming it.
+    CAITacticalUnit* third = m_ai->CreateUnitAgent(nullptr);
+    third->Finish();
+    second->DetachUnit(m_division);
+    EXPECT_TRUE(third->AttachUnit(m_division));
+    EXPECT_EQ(m_division->GetAIUnit(), nullptr);
+
+    m_ai->RemoveAgent(first);
+    m_ai->RemoveAgent(second);
+    m_ai->RemoveAgent(third);
+    EXPECT_TRUE(m_ai->GetTheatreAgents().IsEmpty());
+    EXPECT_EQ(arrivals.Find(first), nullptr);
+}
+
+TEST_F(KovAIUnitsTest, AFinishedAgentGoesWhenItsUnitChangesParent)
+{
+    CUnit* corps = FindUnit(*m_germany, kCorps);
+    ASSERT_NE(corps, nullptr);
+    ASSERT_EQ(m_division->GetParent(), corps);
+
+    // An active agent stays with the unit through a move in the tree.
+    CAITacticalUnit* agent = m_ai->CreateUnitAgent(m_division);
+    m_division->DetachFromParent();
+    m_division->AttachChild(*corps);
+    EXPECT_EQ(m_division->GetAIUnit(), agent);
+    EXPECT_EQ(m_ai->GetTheatreAgents().GetSize(), 1);
+
+    agent->Finish();
+    m_division->DetachFromParent();
+    EXPECT_EQ(m_division->GetAIUnit(), nullptr);
+    EXPECT_TRUE(m_ai->GetTheatreAgents().IsEmpty());
+
+    // The same through an attachment, and for the agents below a unit.
+    m_ai->CreateUnitAgent(m_division)->Finish();
+    m_division->AttachChild(*corps);
+    EXPECT_TRUE(m_ai->GetTheatreAgents().IsEmpty());
+    m_ai->CreateUnitAgent(m_division);
+    m_ai->CreateUnitAgent(corps);
+    m_ai->RemoveAgentsUnder(*corps);
+    ASSERT_EQ(m_ai->GetTheatreAgents().GetSize(), 1);
+    EXPECT_EQ(corps->GetAIUnit(), m_ai->GetTheatreAgents().GetHeadData());
+    EXPECT_EQ(m_division->GetAIUnit(), nullptr);
+}
+
+TEST_F(KovAIUnitsTest, AChildAgentIsRemovedByItsParent)
+{
+    CAITacticalUnit* parent = m_ai->CreateUnitAgent(nullptr);
+    auto* child = new CAITacticalUnit(*m_ai);
+    child->SetParent(parent);
+    parent->AddChild(child);
+    child->AttachUnit(m_division);
+    m_ai->RemoveAgent(child);
+    EXPECT_TRUE(parent->GetChildren().IsEmpty());
+    EXPECT_EQ(m_division->GetAIUnit(), nullptr);
+    EXPECT_EQ(m_ai->GetTheatreAgents().GetSize(), 1);
+}
+
+TEST_F(KovAIUnitsTest, ATheatreGetsOneAgentWhileItExists)
+{
+    CTheatre theatre(m_germany->GetCountryTag());
+    theatre.AssignNewID();
+    m_ai->OnTheatreChanged(theatre, false);
+    ASSERT_EQ(m_ai->GetTheatreAgents().GetSize(), 1);
+    const auto* agent = static_cast<const CAITacticalUnit*>(m_ai->GetTheatreAgents().GetHeadData());
+    EXPECT_EQ(agent->GetTheatre(), &theatre);
+    EXPECT_TRUE(agent->IsActive());
+
+    m_ai->OnTheatreChanged(theatre, false);
+    EXPECT_EQ(m_ai->GetTheatreAgents().GetSize(), 1);
+    m_ai->OnTheatreChanged(theatre, true);
+    EXPECT_TRUE(m_ai->GetTheatreAgents().IsEmpty());
+
+    // A country the player leads gets none.
+    m_ai->SetComputerControlled(false);
+    m_ai->OnTheatreChanged(theatre, false);
+    EXPECT_TRUE(m_ai->GetTheatreAgents().IsEmpty());
+}
+
+} // namespace

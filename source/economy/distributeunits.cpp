@@ -168,15 +168,20 @@ void CDistributeUpgrade::DailyUpdate(CFixedPoint amount, bool)
     m_icNeed = CFixedPoint();
     m_subUnitsToUpgrade = CFixedPoint();
     for (CUnit* unit : GetSpendingOrder(*GetCountry(), &CUnit::CanUpgrade)) {
+        bool changed = false;
         for (const auto* node = unit->GetSubUnitList().GetHead(); node; node = node->next)
-            Upgrade(*node->value, budget);
+            changed |= Upgrade(*node->value, budget);
+        // The unit's combined statistics follow its sub-units' new levels,
+        // as a loaded game builds them from the saved levels.
+        if (changed)
+            unit->RecalculateStatistics();
     }
 }
 
 // Each technology the sub-unit lags in advances by a step a day; a step
 // costs half the sub-unit's build cost per technology, divided by how many
-// levels it lags.
-void CDistributeUpgrade::Upgrade(CSubUnit& subUnit, CFixedPoint& budget)
+// levels it lags. Answers whether a level was gained.
+bool CDistributeUpgrade::Upgrade(CSubUnit& subUnit, CFixedPoint& budget)
 {
     const CCountry& country = *GetCountry();
     const CTechnologyStatus& technologies = country.GetTechnologyStatus();
@@ -228,4 +233,5 @@ void CDistributeUpgrade::Upgrade(CSubUnit& subUnit, CFixedPoint& budget)
         m_subUnitsToUpgrade += kOne;
     if (changed)
         subUnit.RebuildDefinition();
+    return changed;
 }

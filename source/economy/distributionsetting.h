@@ -224,7 +224,7 @@ protected:
     const char* GetNameKey() const override { return "DISTRIBUTE_UPGRADE"; }
 
 private:
-    void Upgrade(CSubUnit& subUnit, CFixedPoint& budget);
+    bool Upgrade(CSubUnit& subUnit, CFixedPoint& budget);
 
     CFixedPoint m_icNeed;
     CFixedPoint m_subUnitsToUpgrade;

@@ -2,6 +2,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <string>
 
 #include "morvanelib/log/logchanneltable.h"
@@ -11,6 +12,9 @@
 #include "source/diplomacy/war.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "source/map/building.h"
+#include "source/map/province.h"
+#include "source/modifiers/modifiertype.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/game/samplegame.h"
@@ -168,6 +172,38 @@ TEST_F(CountryNewGameTest, TrucesMinistersAndManpowerAreSet)
     ReadFromText(luxemburg, "last_election = 1.1.1");
     luxemburg.PrepareNewGame();
     EXPECT_EQ(luxemburg.GetLastElectionDate(), State().GetDate());
+}
+
+// The sample countries' industries all divide by five, so the factories of
+// Czechoslovakia's provinces are rebuilt to the wanted total: each province
+// up to the building's highest level, its IC being the level times its own
+// IC factor (a core's bonus).
+TEST_F(CountryNewGameTest, InfluenceIsAFifthOfTheIndustryRoundedDown)
+{
+    const CBuilding* industry = GetBuildingDataBase().GetBuildingByName("industry");
+    ASSERT_NE(industry, nullptr);
+    CCountry& czechs = Country("CZE");
+    // As the game's start builds them: the core bonus counts from the first province on.
+    State().RefreshModifierTotals();
+    const struct
+    {
+        int ic;
+        int influence;
+    } cases[] = {{123, 24}, {125, 25}, {4, 0}, {0, 0}};
+    for (const auto& c : cases) {
+        CFixedPoint left(c.ic);
+        for (const auto* node = czechs.GetControlledProvinces().GetHead(); node; node = node->next) {
+            CProvince& province = *State().GetProvince(node->value);
+            const CFixedPoint factor = CFixedPoint(1) + province.GetModifierTotal(kModifierLocalIc);
+            const CFixedPoint level = std::min(left / factor, CFixedPoint(industry->GetMaxLevel()));
+            province.SetBuildingLevel(industry, level, true);
+            left -= level * factor;
+        }
+        ASSERT_EQ(left, CFixedPoint()) << c.ic;
+        czechs.PrepareNewGame();
+        EXPECT_EQ(czechs.GetMaxIC(), c.ic);
+        EXPECT_EQ(czechs.GetDiplomaticInfluence(), CFixedPoint(c.influence)) << c.ic;
+    }
 }
 
 TEST_F(CountryNewGameTest, AMinisterWhoDiesTodayIsNotMadeAvailable)

@@ -139,8 +139,9 @@ TEST_F(CountryStepsTest, TheStartingResearchIsPaidFromTheCoresLeadership)
         if (after[index] == before[index])
             continue;
         EXPECT_LE(CTechnologyStatus::GetYear(technology, after[index] - 1), latestYear) << technology.GetKey();
-        if (technology.IsOneLevelOnly())
+        if (technology.IsOneLevelOnly()) {
             EXPECT_EQ(after[index], 1) << technology.GetKey();
+        }
     }
 }
 

@@ -327,7 +327,9 @@ TEST_F(UpgradeTest, AStepCostsLessTheMoreLevelsItLagsAndAdvancesByTheBuildTime)
     EXPECT_EQ(Germany().GetLedger(kLedgerUsage).Get(kGoodsMetal), CFixedPoint());
 }
 
-TEST_F(UpgradeTest, AFinishedStepRaisesTheLevelAndRebuildsTheSubUnit)
+// The army's combined statistics follow at once: a loaded game builds them
+// from the saved levels.
+TEST_F(UpgradeTest, AFinishedStepRaisesTheLevelAndRebuildsTheSubUnitAndItsArmy)
 {
     CArmy& army = AddArmy(1);
     CSubUnit& regiment = SubUnit(army, 0);
@@ -340,6 +342,7 @@ TEST_F(UpgradeTest, AFinishedStepRaisesTheLevelAndRebuildsTheSubUnit)
     EXPECT_EQ(Entry(regiment, "rifles").progress, CFixedPoint());
     EXPECT_EQ(regiment.GetBuilderTag(), LookupCountryTag("GER"));
     EXPECT_EQ(regiment.GetMaxStrength(false), CFixedPoint(5)); // 3 + 2 of the rifles' level
+    EXPECT_EQ(army.GetStatistics().GetStatistic(kStatMaxStrength), CFixedPoint(5));
     EXPECT_EQ(Upgrade().GetNeeded(), Raw(125)); // still two levels behind when the day began
 }
 

@@ -232,6 +232,8 @@ public:
     void AddHistoryEntry(CHistoryEntry* entry, const CKovDate& date);
     const CCountryHistory& GetHistory() const { return m_history; }
     bool IsGovernmentInExile() const { return m_governmentInExile; }
+    // The exile as history dates it, without entering or leaving it.
+    void SetGovernmentInExileFlag(bool on) { m_governmentInExile = on; }
     // The null tag makes the country free again.
     void SetOverlord(const CCountryTag& overlord)
     {

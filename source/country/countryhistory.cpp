@@ -154,7 +154,7 @@ struct CExileStatusField
     using TValue = bool;
     static constexpr int kKey = kKeywordGovernmentInExile;
     static bool Get(const CCountry& country) { return country.IsGovernmentInExile(); }
-    static void Set(CCountry& country, bool exile) { country.SetGovernmentInExile(exile); }
+    static void Set(CCountry& country, bool exile) { country.SetGovernmentInExileFlag(exile); }
     static void Write(CTokenWriter&, bool) {}
 };
 
@@ -621,13 +621,13 @@ void CCountryHistory::ParseHistoricalFriend(const CKovDate& date, CTokenReader& 
 }
 
 // The leader joins the country's leaders, which own it; a block without a
-// number gets the next one.
+// number gets the next one, unless the scenario numbers it later.
 void CCountryHistory::ParseLeader(const CKovDate& date, CTokenReader& reader)
 {
     auto leader = std::make_unique<CLeader>();
     if (!ReadBlockInto(reader, *leader))
         return;
-    if (!leader->IsRegistered())
+    if (!leader->IsRegistered() && m_numbersLeaders)
         leader->AssignNewId();
     leader->SetCountryTag(m_owner->GetCountryTag());
     CLeader* added = leader.release();

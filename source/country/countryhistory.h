@@ -35,6 +35,9 @@ public:
     void AddLeaderChange(const CKovDate& date, CLeader* leader);
     // The province of the first capital entry, else the fallback.
     int GetFirstCapital(int fallback) const;
+    // A leader block without a number leaves its leader unnumbered, for the
+    // scenario to number once every numbered leader is read.
+    void LeaveLeadersUnnumbered() { m_numbersLeaders = false; }
 
 private:
     bool ParseOwnKey(const CKovDate& date, CTokenReader& reader, int key);
@@ -53,6 +56,7 @@ private:
     bool ParsePolitics(const CKovDate& date, CTokenReader& reader, const CString& key);
 
     CCountry* m_owner;
+    bool m_numbersLeaders = true;
 };
 
 class CCountryHistoryEntry : public CHistoryEntry

@@ -186,6 +186,7 @@ void CHistoryDataBase::LoadHistory()
     LoadDiplomacy();
     LoadWars();
     LoadLeaders();
+    NumberCountryLeaders();
 }
 
 void CHistoryDataBase::CreateHistories()
@@ -200,8 +201,10 @@ void CHistoryDataBase::CreateHistories()
     const CCountryDataBase& countries = GetCountryDataBase();
     m_countries.resize(countries.GetCount());
     for (int index = 0; index < countries.GetCount(); ++index) {
-        if (CCountry* country = countries.GetCountry(index))
+        if (CCountry* country = countries.GetCountry(index)) {
             m_countries[index] = std::make_unique<CCountryHistory>(country);
+            m_countries[index]->LeaveLeadersUnnumbered();
+        }
     }
 }
 
@@ -281,6 +284,20 @@ void CHistoryDataBase::LoadLeaders()
                 ++leaders;
         });
         LogLoaded(file.path, " leaders = ", leaders);
+    }
+}
+
+// The countries' own leader blocks without a number are numbered after
+// every number the leaders folder gave, so that none shadows another.
+void CHistoryDataBase::NumberCountryLeaders()
+{
+    for (const auto& history : m_countries) {
+        if (!history)
+            continue;
+        for (const auto* node = history->GetOwner()->GetLeaders().GetHead(); node; node = node->next) {
+            if (!node->value->IsRegistered())
+                node->value->AssignNewId();
+        }
     }
 }
 

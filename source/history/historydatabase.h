@@ -27,7 +27,8 @@ public:
 
     // Deletes the countries' leaders, then reads the provinces, countries,
     // diplomacy, wars and leaders sub-folders, base files first, each in the
-    // order of their lower-cased names.
+    // order of their lower-cased names; country leaders given no number are
+    // numbered last.
     void LoadHistory();
     // Provinces, countries each with its leaders, diplomacy, then wars, whose lists are sorted
     // anew; the owner areas are rebuilt even for equal dates. Once handed
@@ -58,6 +59,7 @@ private:
     void LoadDiplomacy();
     void LoadWars();
     void LoadLeaders();
+    void NumberCountryLeaders();
     void ReportMissingCountries() const;
     void SortWars();
 

@@ -9,6 +9,7 @@
 #include "source/country/country.h"
 #include "source/country/countryhistory.h"
 #include "source/diplomacy/diplomacystatus.h"
+#include "source/economy/goodspool.h"
 #include "source/economy/governmentposition.h"
 #include "source/economy/ideology.h"
 #include "source/economy/law.h"
@@ -17,9 +18,12 @@
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/units/leader.h"
+#include "source/units/subunit.h"
+#include "source/units/unit.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/game/samplegame.h"
+#include "tests/source/units/unitbuilder.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -192,6 +196,43 @@ TEST_F(CountryHistoryTest, ALeaderBlockMakesALeaderOfTheCountryThatTakesService)
     const CHistoryEntry& entry = *Germany().GetHistory().GetEntries().GetTailData();
     EXPECT_EQ(entry.GetToken(), kKeywordLeader);
     EXPECT_EQ(entry.GetDate(), CKovDate(1937, 5, 1));
+}
+
+// History dates the exile: going into it and back out of it keeps the
+// money where it is, the manpower, the production and the units, and
+// raises no militia.
+TEST_F(CountryHistoryTest, ExileIsSetAndRestoredWithoutEnteringOrLeavingIt)
+{
+    m_game.SetUp(7);
+    CCountry& germany = Germany();
+    CUnit* army = nullptr;
+    for (const auto* node = germany.GetUnits().GetHead(); node && !army; node = node->next) {
+        if (node->value->IsArmy())
+            army = node->value;
+    }
+    ASSERT_NE(army, nullptr);
+    const CSubUnitDefinition unsupplied = MakeSubUnitType({});
+    CSubUnit& regiment = AddSubUnitOf(*army, unsupplied);
+    germany.SetManpower(CFixedPoint(100));
+    CGoodsPool& stockpile = *germany.GetPool();
+    stockpile.Set(kGoodsMoney, CFixedPoint(40));
+    const int units = germany.GetUnits().GetSize();
+    const int queued = germany.GetProductionQueue().GetSize();
+    Read("1936.3.1 = { government_in_exile = yes }");
+    ASSERT_EQ(History().GetEntryCount(), 1);
+
+    History().ExecuteBetween(CKovDate(1936, 1, 1), CKovDate(1936, 4, 1));
+    EXPECT_TRUE(germany.IsGovernmentInExile());
+    EXPECT_EQ(germany.GetManpower(), CFixedPoint(100));
+    EXPECT_EQ(stockpile.Get(kGoodsMoney), CFixedPoint(40));
+    EXPECT_EQ(germany.GetUnits().GetSize(), units);
+    EXPECT_EQ(germany.GetProductionQueue().GetSize(), queued);
+    EXPECT_EQ(WriteToText(History()), "1936.3.1.0={\n}\n");
+
+    History().ExecuteBetween(CKovDate(1936, 4, 1), CKovDate(1936, 1, 1));
+    EXPECT_FALSE(germany.IsGovernmentInExile());
+    EXPECT_EQ(regiment.GetDefinition().GetKey(), "test_brigade");
+    EXPECT_EQ(germany.GetManpower(), CFixedPoint(100));
 }
 
 TEST_F(CountryHistoryTest, UnknownKeysAreLoggedWithTheFileAndTheBlockGoesOn)

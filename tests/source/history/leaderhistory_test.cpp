@@ -85,6 +85,31 @@ TEST_F(LeaderHistoryTest, LeaderNumbersGoOnAfterTheHighestAndBadOnesAreSkipped)
     EXPECT_THAT(m_log.GetLines(LOG_SETUP), Contains("History loaded for #history/leaders/test.txt leaders = 2\n"));
 }
 
+// The countries are read before the leaders folder: a leader a country's
+// history gives no number is numbered after the folder's, which would
+// otherwise shadow it.
+TEST_F(LeaderHistoryTest, ACountryLeaderWithoutANumberTakesNoneOfTheFolders)
+{
+    std::filesystem::remove_all("history/leaders");
+    WriteGameFile("history/leaders/test.txt", "1 = { country = GER name = \"Filed\" }\n"
+                                              "2 = { country = FRA name = \"Second\" }\n");
+    const std::string germany = "history/countries/GER - Germany.txt";
+    WriteGameFile(germany, ReadGameFile(germany) + "1936.2.1 = { leader = { name = \"Unnumbered\" type = land } }\n");
+    m_game.StartNewGame();
+    EXPECT_THAT(m_log.GetLines(LOG_ERROR), IsEmpty());
+    ASSERT_NE(FindLeader(1), nullptr);
+    EXPECT_EQ(FindLeader(1)->GetName(), "Filed");
+    EXPECT_EQ(FindLeader(2)->GetName(), "Second");
+    CLeader* unnumbered = FindLeader(3);
+    ASSERT_NE(unnumbered, nullptr);
+    EXPECT_EQ(unnumbered->GetName(), "Unnumbered");
+    EXPECT_EQ(unnumbered->GetCountryTag(), LookupCountryTag("GER"));
+    EXPECT_EQ(GetNextLeaderId(), 4);
+
+    GetHistoryDataBase().Execute(kStart, CKovDate(1936, 3, 1));
+    EXPECT_TRUE(Country("GER").GetActiveLeaders().Contains(unnumbered));
+}
+
 TEST_F(LeaderHistoryTest, UnknownKeysAndTraitsMakeNoEntryAndSkillIsOnlyKept)
 {
     std::filesystem::remove_all("history/leaders");

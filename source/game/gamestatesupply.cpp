@@ -1,11 +1,11 @@
 #include <algorithm>
 #include <deque>
 
-#include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
+#include "source/units/militarydefines.h"
 
 // Amounts of the two goods the network moves.
 struct CSupplyPair
@@ -19,7 +19,6 @@ struct CSupplyPair
 namespace
 {
 
-constexpr int kMilitarySupplyPoolDays = 15;
 // Every province with a source starts this far from it.
 constexpr int kUnreachedDistance = 100000;
 // A province this far from its source looks for a nearer one.
@@ -145,7 +144,7 @@ void CCurrentGameState::SortProvinceOrder()
 
 void CCurrentGameState::DailySupplyFlow()
 {
-    const int days = std::max(GetDefines()->GetMilitary(kMilitarySupplyPoolDays).GetTruncated(), 1);
+    const int days = GetSupplyPoolDays();
     for (CProvince* province : m_provinceOrder) {
         province->GetLastDrawn() = province->GetDrawn();
         province->GetLastThroughput() = province->GetThroughput();

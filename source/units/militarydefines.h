@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 #include "morvanelib/core/fixedpoint.h"
 #include "source/config/defines.h"
 
@@ -16,6 +18,7 @@ enum EUnitMilitaryDefine
     kMilitaryNavalSpeedModifier = 24,
     kMilitaryAirSpeedModifier = 25,
     kMilitaryUnitDiginCap = 34,
+    kMilitarySupplyPoolDays = 15,
     kMilitaryStratRedepBaseSpeed = 95,
     kMilitaryStratRedepSupplyMod = 96,
     kMilitaryStratRedepOrgLoss = 97,
@@ -93,4 +96,11 @@ enum EUnitMilitaryDefine
 inline CFixedPoint MilitaryDefine(EUnitMilitaryDefine index)
 {
     return GetDefines()->GetMilitary(index);
+}
+
+// The days of supplies that units keep in store: the whole days of
+// SUPPLYPOOL_DAYS, at least one.
+inline int GetSupplyPoolDays()
+{
+    return std::max(MilitaryDefine(kMilitarySupplyPoolDays).GetTruncated(), 1);
 }

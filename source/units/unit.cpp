@@ -115,7 +115,10 @@ void CUnit::AfterRead()
     m_loading = false;
     if (m_location)
         RecalculateStatistics();
-    AssignNearestBase();
+    // A saved unit keeps the base it was saved with, none included: the
+    // running game held it so.
+    if (!IsReadingSaveGame())
+        AssignNearestBase();
 }
 
 void CUnit::RegisterIdentity()

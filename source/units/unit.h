@@ -8,6 +8,7 @@
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/cid.h"
 #include "morvanelib/tokens/referenceobject.h"
+#include "source/config/selectable.h"
 #include "source/country/countrytag.h"
 #include "source/game/kovdate.h"
 
@@ -33,12 +34,13 @@ class COrder;
 class CProvince;
 class CSubUnit;
 class CSubUnitDefinition;
+class CTheatre;
 class CUnitBase;
 class CUnitPlan;
 
 // A node of a country's order of battle: a theatre down to a division, a
 // fleet or an air group, with its sub-units in falling priority order.
-class CUnit : public CReferenceObject
+class CUnit : public CSelectable, public CReferenceObject
 {
 public:
     static constexpr unsigned int kIdType = 41;
@@ -131,7 +133,7 @@ public:
     // group, 2 for an army, 1 for a corps; a fleet or air group needs the
     // sub-unit count that the rank's define asks for.
     bool HasQualifiedLeader() const;
-    const CString& GetName() const { return m_name; }
+    CString GetName() const override { return m_name; }
     // Moves the name in the owner's name registry.
     void SetName(const CString& name);
     // Moves the other unit's sub-units, cargo and, when better, leader to
@@ -430,6 +432,19 @@ public:
     bool IsEngaged() const;
     // The names of the active plan's objective provinces, ", " between them.
     CString GetPlanObjectivesText() const;
+    // The area theatre of the owner's AI strategy that the unit's root
+    // commands; null when none.
+    CTheatre* GetAreaTheatre() const;
+
+    // The unit on the map (unitselection.cpp): 0 for an army, 1 for a fleet,
+    // 2 for an air group. Only the local player's own units shown by an
+    // interface are selected; without a map view the rest does nothing.
+    int GetSelectableType() const override { return IsArmy() ? 0 : IsNavy() ? 1 : 2; }
+    bool CanBeSelected() const override;
+    CString GetTooltip() const override;
+    void OnSelect(CSelection& selection) override;
+    void OnDeselect() override;
+    void ShowOrders(CProvince* province, int modifier) override;
 
     // Bases and range (unittransport.cpp).
     // A fleet or air group without a base takes the owner's nearest.
@@ -438,6 +453,10 @@ public:
     // Every sub-unit is a carrier air group.
     bool IsCarrierAirGroup() const;
     void SetWasParadropped(bool paradropped) { m_wasParadropped = paradropped; }
+    // Brings SUPPLYPOOL_DAYS (at least one) of the unit's daily supplies and
+    // fuel into a land province's pool, as much as the source holds: the
+    // pool of the land province the unit came from, else the owner's.
+    void DepositSupplies(CProvince& province);
 
     // Withdrawal and move records (unitretreat.cpp, unitmovement.cpp).
     // The province a fleet that may not yet break off withdraws to; its

@@ -1,6 +1,9 @@
 #include "source/units/unitbase.h"
 
+#include "source/config/selection.h"
 #include "source/game/gamestate.h"
+#include "source/game/player.h"
+#include "source/map/province.h"
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
 
@@ -14,4 +17,40 @@ CProvince* CUnitBaseCarrier::GetProvince() const
 {
     const CUnit* unit = m_ship->GetUnit();
     return unit ? GetCurrentGameState().GetProvince(unit->GetLocation()) : nullptr;
+}
+
+CString CUnitBaseProvince::GetTooltip() const
+{
+    return GetUnits().IsEmpty() ? CString() : GetUnits().GetHeadData()->GetTooltip();
+}
+
+void CUnitBaseProvince::OnSelect(CSelection& selection)
+{
+    selection.Remove(this);
+    CList<CUnit*>& units = GetUnits();
+    if (units.IsEmpty())
+        return;
+    const CCountryTag local = GetCurrentGameState().GetLocalPlayer().tag;
+    const auto isLocal = [&](const CUnit* unit) { return unit->GetOwner() == local; };
+    if (units.GetSize() > 1 || !isLocal(units.GetHeadData())) {
+        units.AddTail(units.GetHeadData());
+        units.RemoveHead();
+        const CList<CUnit*> order = units;
+        for (const auto* node = order.GetHead(); node; node = node->next) {
+            if (!isLocal(node->value)) {
+                units.Remove(node->value);
+                units.AddTail(node->value);
+            }
+        }
+        if (!isLocal(units.GetHeadData()))
+            return;
+    }
+    CUnit* first = units.GetHeadData();
+    if (selection.CanAdd(first))
+        selection.Add(first);
+}
+
+CString CUnitBaseProvince::GetName() const
+{
+    return m_province ? m_province->GetName() : CString();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "morvanelib/core/list.h"
+#include "source/config/selectable.h"
 
 class CProvince;
 class CUnit;
@@ -27,14 +28,28 @@ private:
 };
 
 // A province seen as a base for units; each province owns two, its air base
-// and its naval base.
-class CUnitBaseProvince : public CUnitBase
+// and its naval base. Clicked on the map, it steps through the local
+// player's units stationed there.
+class CUnitBaseProvince : public CUnitBase, public CSelectable
 {
 public:
+    static constexpr int kSelectableBase = 4;
+
     explicit CUnitBaseProvince(CProvince* province) : m_province(province) {}
 
     CProvince* GetProvince() const override { return m_province; }
     bool IsCarrier() const override { return false; }
+
+    int GetSelectableType() const override { return kSelectableBase; }
+    bool CanBeSelected() const override { return true; }
+    // The first stationed unit's.
+    CString GetTooltip() const override;
+    // Leaves the selection; the local player's unit that comes first after
+    // the units went round by one, the player's own ahead, is selected.
+    void OnSelect(CSelection& selection) override;
+    void OnDeselect() override {}
+    void ShowOrders(CProvince*, int) override {}
+    CString GetName() const override;
 
 private:
     CProvince* m_province;

@@ -14,6 +14,7 @@
 #include "source/map/provincetemplate.h"
 #include "source/map/terrain.h"
 #include "source/modifiers/modifiertype.h"
+#include "source/units/landreach.h"
 #include "source/units/militarydefines.h"
 #include "source/units/order.h"
 #include "source/units/subunit.h"
@@ -462,7 +463,7 @@ bool CUnit::CanReach(const CProvince& province, bool safe, bool notIntoEnemy) co
         return false;
     if (notIntoEnemy && owner->IsEnemy(province.GetController()))
         return false;
-    return !IsRecentlyFailedMove(province) && owner->CanReachProvince(*m_location, province, safe);
+    return !IsRecentlyFailedMove(province) && CanReachProvince(*owner, *m_location, province, safe, m_expelled);
 }
 
 void CUnit::RecordFailedMove(int provinceId, const CKovDate& date)

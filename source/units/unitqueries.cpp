@@ -128,3 +128,10 @@ CString CUnit::GetPlanObjectivesText() const
     }
     return text;
 }
+
+// The owner's AI strategy plans no area theatres yet, so no unit commands
+// one.
+CTheatre* CUnit::GetAreaTheatre() const
+{
+    return nullptr;
+}

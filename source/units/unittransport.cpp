@@ -1,7 +1,11 @@
+#include <algorithm>
+
 #include "source/ai/aisubscriber.h"
 #include "source/country/country.h"
+#include "source/economy/goodspool.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
+#include "source/units/militarydefines.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
@@ -20,6 +24,20 @@ void EngageWhereItStands(CArmy& army)
 {
     if (CProvince* location = army.GetLocationProvince())
         EngageUnitsInProvince(army, *location);
+}
+
+void DepositWhereItStands(CArmy& army)
+{
+    if (CProvince* location = army.GetLocationProvince())
+        army.DepositSupplies(*location);
+}
+
+// Moves up to amount of the good, no more than the source holds.
+void MoveGoods(CGoodsPool& source, CGoodsPool& target, int good, CFixedPoint amount)
+{
+    const CFixedPoint moved = std::min(amount, source.Get(good));
+    target.Add(good, moved);
+    source.Set(good, source.Get(good) - moved);
 }
 
 bool IsBaseBusy(const CUnitBase& base)
@@ -53,6 +71,22 @@ bool CUnit::IsCarrierAirGroup() const
     return true;
 }
 
+void CUnit::DepositSupplies(CProvince& province)
+{
+    if (!province.IsLand())
+        return;
+    CCountry* owner = GetOwnerCountry();
+    CGoodsPool* source = m_previous && m_previous->IsLand() ? &m_previous->GetPool() : nullptr;
+    if (!source && owner)
+        source = owner->GetPool();
+    if (!source)
+        return;
+    const CFixedPoint days(GetSupplyPoolDays());
+    CGoodsPool& target = province.GetPool();
+    MoveGoods(*source, target, kGoodsSupplies, days * GetSupplyConsumption());
+    MoveGoods(*source, target, kGoodsFuel, days * GetFuelConsumption());
+}
+
 void CCarrierUnit::AddCargo(CArmy& army)
 {
     if (!m_loadedUnits.Contains(&army))
@@ -71,12 +105,13 @@ void CCarrierUnit::LoadUnit(CArmy& army)
     AddCargo(army);
 }
 
-// Bringing supplies ashore comes with the units' supply stocks.
-void CCarrierUnit::UnloadUnit(CArmy& army, bool)
+void CCarrierUnit::UnloadUnit(CArmy& army, bool land)
 {
     if (army.GetCarrier() != this)
         return;
     ReleaseCargo(army);
+    if (land)
+        DepositWhereItStands(army);
     EngageWhereItStands(army);
 }
 
@@ -142,6 +177,7 @@ void CAir::DropAll()
             continue;
         army.SetWasParadropped(true);
         ReleaseCargo(army);
+        DepositWhereItStands(army);
         EngageWhereItStands(army);
     }
 }

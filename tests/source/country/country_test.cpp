@@ -11,7 +11,6 @@
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/log/logchanneltable.h"
-#include "source/app/kovidler.h"
 #include "source/country/graphicalculturetype.h"
 #include "source/economy/minister.h"
 #include "source/game/gamestate.h"
@@ -20,6 +19,7 @@
 #include "source/units/leader.h"
 #include "source/units/subunitdatabase.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/app/playeridler.h"
 #include "tests/source/country/countryworld.h"
 
 using testing::HasSubstr;
@@ -34,17 +34,6 @@ std::string ReadFixture(const std::string& name)
     bytes << file.rdbuf();
     return bytes.str();
 }
-
-// Reports one country as the player's, as the in-game idler does.
-class CPlayerIdler : public CKovIdler
-{
-public:
-    explicit CPlayerIdler(const CCountryTag& player) : m_player(player) {}
-    const CCountryTag* GetPlayerCountry() const override { return &m_player; }
-
-private:
-    CCountryTag m_player;
-};
 
 class CountryTest : public CCountryWorldTest
 {

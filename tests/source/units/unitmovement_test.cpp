@@ -292,7 +292,7 @@ TEST_F(UnitMovementTest, AnArmyReachesWhatItsOwnerAreasJoinUnlessTheEnemyHoldsIt
 {
     CArmy army;
     PlaceUnit(army, kRiverbend, MakeSubUnitType({{kStatDefaultOrganisation, 30}}));
-    EXPECT_FALSE(army.CanReach(Province(kSandreach), false, false)) << "no owner areas yet";
+    EXPECT_FALSE(army.CanReach(Province(kLakeland), false, false)) << "no owner areas yet";
     MakeArea({kRiverbend, kMidfield, kSandreach});
     EXPECT_TRUE(army.CanReach(Province(kSandreach), false, false));
     EXPECT_TRUE(army.CanReach(Province(kRiverbend), false, false)) << "where it stands";

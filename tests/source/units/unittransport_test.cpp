@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "source/ai/aisubscriber.h"
+#include "source/economy/goodspool.h"
 #include "source/map/provincebuilding.h"
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
@@ -42,6 +43,24 @@ protected:
     void SetBaseLevel(int province, const char* building)
     {
         Province(province).SetBuildingLevel(Building(building), CFixedPoint(1), false);
+    }
+
+    // An army that uses 2 supplies and 1 fuel a day at full strength,
+    // standing in the province.
+    CArmy& DeploySupplied(int province)
+    {
+        CArmy& army = Deploy(kGer, province);
+        CSubUnit* plain = army.GetSubUnitList().GetHeadData();
+        AddSubUnitOf(army, MakeSubUnitType({{kStatSupplyConsumption, 2}, {kStatFuelConsumption, 1}}));
+        army.RemoveSubUnit(plain);
+        delete plain;
+        return army;
+    }
+
+    static void Stock(CGoodsPool& pool, float supplies, float fuel)
+    {
+        pool.Set(kGoodsSupplies, CFixedPoint(supplies));
+        pool.Set(kGoodsFuel, CFixedPoint(fuel));
     }
 };
 
@@ -157,6 +176,57 @@ TEST_F(UnitTransportTest, ACarrierAirGroupHoldsOnlyCarrierWings)
     EXPECT_FALSE(planes.IsCarrierAirGroup()) << "no wings";
     AddSubUnitOf(planes, cag);
     EXPECT_TRUE(planes.IsCarrierAirGroup());
+}
+
+TEST_F(UnitTransportTest, ALandedArmyBringsItsDaysOfSuppliesFromTheOwnersPool)
+{
+    SetMilitaryDefines({{15, "0.5"}});
+    CGoodsPool& national = *Country(kGer).GetPool();
+    Stock(national, 100, 0.5f);
+    CNavy& fleet = Deploy<CNavy>(kGer, kOpenSea);
+    CArmy& army = DeploySupplied(kOpenSea);
+    army.SetLocation(&Province(kWestmark));
+    const CFixedPoint supplies = army.GetSupplyConsumption();
+    ASSERT_GT(supplies, CFixedPoint());
+    ASSERT_GT(army.GetFuelConsumption(), CFixedPoint(0.5f));
+    fleet.LoadUnit(army);
+    fleet.UnloadUnit(army, false);
+    EXPECT_EQ(Province(kWestmark).GetPool().Get(kGoodsSupplies), CFixedPoint()) << "set down without landing";
+
+    fleet.LoadUnit(army);
+    fleet.UnloadUnit(army, true);
+    EXPECT_EQ(Province(kWestmark).GetPool().Get(kGoodsSupplies), supplies) << "one day when the define is below 1";
+    EXPECT_EQ(national.Get(kGoodsSupplies), CFixedPoint(100) - supplies);
+    EXPECT_EQ(Province(kWestmark).GetPool().Get(kGoodsFuel), CFixedPoint(0.5f)) << "no more than the pool holds";
+    EXPECT_EQ(national.Get(kGoodsFuel), CFixedPoint());
+}
+
+TEST_F(UnitTransportTest, AnArmyFromLandTakesItsStockFromWhereItCameAndNoneGoesToSea)
+{
+    SetMilitaryDefines({{15, "3.9"}});
+    Stock(*Country(kGer).GetPool(), 100, 100);
+    Stock(Province(kRiverbend).GetPool(), 100, 100);
+    CArmy& army = DeploySupplied(kRiverbend);
+    ReadFromText(army, "previous = 8 location = 9");
+    ASSERT_EQ(army.GetPreviousProvince(), &Province(kRiverbend));
+    const CFixedPoint supplies = army.GetSupplyConsumption();
+    army.DepositSupplies(Province(kMidfield));
+    EXPECT_EQ(Province(kMidfield).GetPool().Get(kGoodsSupplies), CFixedPoint(3) * supplies) << "whole days";
+    EXPECT_EQ(Province(kRiverbend).GetPool().Get(kGoodsSupplies), CFixedPoint(100) - CFixedPoint(3) * supplies);
+    EXPECT_EQ(Country(kGer).GetPool()->Get(kGoodsSupplies), CFixedPoint(100));
+    army.DepositSupplies(Province(kOpenSea));
+    EXPECT_EQ(Province(kOpenSea).GetPool().Get(kGoodsSupplies), CFixedPoint());
+}
+
+TEST_F(UnitTransportTest, ParatroopersBringSuppliesWhereTheyComeDown)
+{
+    SetMilitaryDefines({{15, "1"}});
+    Stock(*Country(kGer).GetPool(), 100, 100);
+    CAir& planes = Deploy<CAir>(kGer, kMidfield);
+    CArmy& paratroopers = DeploySupplied(kMidfield);
+    planes.LoadUnit(paratroopers);
+    planes.DropAll();
+    EXPECT_EQ(Province(kMidfield).GetPool().Get(kGoodsSupplies), paratroopers.GetSupplyConsumption());
 }
 
 } // namespace

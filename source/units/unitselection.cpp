@@ -1,0 +1,28 @@
+#include "source/app/kovidler.h"
+#include "source/country/countrytag.h"
+#include "source/units/unit.h"
+
+bool CUnit::CanBeSelected() const
+{
+    const CCountryTag* player = m_idler ? m_idler->GetPlayerCountry() : nullptr;
+    return player && player->GetIndex() == m_owner.GetIndex();
+}
+
+// The unit's tooltip, its selection mark, arrows and orders come with the
+// map view.
+CString CUnit::GetTooltip() const
+{
+    return CString();
+}
+
+void CUnit::OnSelect(CSelection&)
+{
+}
+
+void CUnit::OnDeselect()
+{
+}
+
+void CUnit::ShowOrders(CProvince*, int)
+{
+}

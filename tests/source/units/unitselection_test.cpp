@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "source/config/selection.h"
+#include "source/game/player.h"
+#include "source/units/unit.h"
+#include "source/units/unitbase.h"
+#include "tests/source/app/playeridler.h"
+#include "tests/source/combat/combatworld.h"
+
+namespace {
+
+// Air groups based in Westmark, shown on the screen of Germany's player,
+// the local one.
+class UnitSelectionTest : public CCombatWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        CCombatWorldTest::SetUp();
+        GetCurrentGameState().GetLocalPlayer().tag = Tag(kGer);
+        m_screen = std::make_unique<CPlayerIdler>(Tag(kGer));
+    }
+
+    // The selection lets its units go before they are deleted.
+    void TearDown() override
+    {
+        m_selection.Clear();
+        CCombatWorldTest::TearDown();
+    }
+
+    CAir& Based(int country, const char* name)
+    {
+        CAir& planes = Deploy<CAir>(country, kWestmark);
+        planes.SetName(name);
+        planes.SetMapObject(m_screen.get());
+        planes.SetBase(Base());
+        return planes;
+    }
+
+    CUnitBaseProvince* Base() { return Province(kWestmark).GetAirBase(); }
+
+    // The names of the selected units after a click on the base.
+    std::string Click()
+    {
+        m_selection.Clear();
+        m_selection.Add(Base());
+        std::string names;
+        for (const auto* node = Base()->GetUnits().GetHead(); node; node = node->next) {
+            if (node->value->IsSelected())
+                names += node->value->GetName().GetCharPtr();
+        }
+        return names;
+    }
+
+    std::unique_ptr<CPlayerIdler> m_screen;
+    CSelection m_selection;
+};
+
+TEST_F(UnitSelectionTest, OnlyTheLocalPlayersUnitsOnAScreenAreSelected)
+{
+    CArmy& own = Deploy(kGer, kWestmark);
+    CArmy& foreign = Deploy(kFra, kWestmark);
+    EXPECT_FALSE(own.CanBeSelected()) << "on no screen";
+    own.SetMapObject(m_screen.get());
+    foreign.SetMapObject(m_screen.get());
+    EXPECT_TRUE(own.CanBeSelected());
+    EXPECT_FALSE(foreign.CanBeSelected());
+    const CAir& planes = Deploy<CAir>(kGer, kWestmark);
+    EXPECT_EQ(own.GetSelectableType(), 0);
+    EXPECT_EQ(Deploy<CNavy>(kGer, kOpenSea).GetSelectableType(), 1);
+    EXPECT_EQ(planes.GetSelectableType(), 2);
+}
+
+TEST_F(UnitSelectionTest, ClickingABaseStepsThroughThePlayersUnitsThere)
+{
+    EXPECT_EQ(Click(), "") << "an empty base";
+    EXPECT_FALSE(Base()->IsSelected());
+    EXPECT_EQ(m_selection.GetCount(), 0);
+
+    Based(kGer, "A");
+    EXPECT_EQ(Click(), "A") << "the only unit";
+    Based(kFra, "F");
+    Based(kGer, "B");
+    Based(kGer, "C");
+    EXPECT_EQ(Click(), "B");
+    EXPECT_EQ(Click(), "C");
+    EXPECT_EQ(Click(), "A");
+    EXPECT_EQ(Click(), "B");
+    EXPECT_EQ(m_selection.GetCount(), 1);
+    EXPECT_EQ(Base()->GetUnits().GetTailData()->GetName(), CString("F")) << "the foreign unit goes last";
+}
+
+TEST_F(UnitSelectionTest, ABaseOfOnlyForeignUnitsSelectsNothing)
+{
+    Based(kFra, "F");
+    EXPECT_EQ(Click(), "");
+    Based(kFra, "G");
+    EXPECT_EQ(Click(), "");
+    EXPECT_EQ(m_selection.GetCount(), 0);
+}
+
+} // namespace

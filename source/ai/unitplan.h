@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/persistent.h"
 
 class CProvince;
+class CUnit;
 
 // A province a unit plan is to take or hold.
 class CObjective : public CPersistent
@@ -69,6 +70,13 @@ public:
     CFixedPoint GetTheirPower() const { return m_theirPower; }
     int GetEmbark() const { return m_embark; }
     int GetDebark() const { return m_debark; }
+
+    // The two axes, each replaced by a copy of the list.
+    void SetFirstAxis(const CList<int>& path) { m_path = path; }
+    void SetSecondAxis(const CList<int>& path) { m_path2 = path; }
+    // Stand-in: the computer players' force recount for the plan's unit
+    // comes with their unit agents; until then the targets stay as set.
+    void Recount(const CUnit&) {}
 
 private:
     void ReadOperationsArea(CTokenReader& reader);

@@ -62,7 +62,7 @@ void CCountry::JoinFaction(CFaction* faction, bool record, bool joinWars)
         AddHistoryEntry(new CFactionJoin(this, faction), GetCurrentGameState().GetDate());
     if (joinWars)
         JoinFactionLeaderWars();
-    if (GetCurrentGameState().HasInterface())
+    if (GetCurrentGameState().IsInPlay())
         RefreshAfterFactionJoin();
 }
 

@@ -27,7 +27,7 @@ void CCountry::MonthlyUpdate()
 {
     CCurrentGameState& state = GetCurrentGameState();
     m_spiesCaught = 0;
-    if (state.HasInterface())
+    if (state.IsInPlay())
         DecayAbilities();
     UpdateRemoveFow();
     m_nukes += m_technology->GetValue(kTechNuclearProduction);

@@ -106,9 +106,10 @@ void EndRelationInSlot(CDiplomacyStatus& status, ERelationSlot slot)
 void RefreshDiplomacyScreens()
 {
     CCurrentGameState& state = GetCurrentGameState();
+    if (state.IsInPlay())
+        state.QueueRefresh(CCurrentGameState::kRefreshAll);
     if (!state.HasInterface())
         return;
-    state.QueueRefresh(CCurrentGameState::kRefreshAll);
     if (CKovIdler* idler = GetCurrentIdler())
         idler->PostRefresh(kDiplomacyRefreshBit, 0);
 }

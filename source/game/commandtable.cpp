@@ -284,6 +284,10 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CMoveCommand>();
     case CDisbandCommand::kType:
         return std::make_unique<CDisbandCommand>();
+    case CSetOrderCommand::kType:
+        return std::make_unique<CSetOrderCommand>();
+    case CSetPlanAxisCommand::kType:
+        return std::make_unique<CSetPlanAxisCommand>();
     case CPrepareWarCommand::kType:
         return std::make_unique<CPrepareWarCommand>();
     default:

@@ -435,6 +435,15 @@ private:
     bool m_mapRefresh = false;
     bool m_supplyChanged = false;
     std::vector<CProvince*> m_provinceOrder;
+
+    // Play as against setting up: alike on every machine of a game, with
+    // or without screens, while HasInterface is a machine's own.
+public:
+    bool IsInPlay() const { return m_inPlay; }
+    void SetInPlay(bool inPlay) { m_inPlay = inPlay; }
+
+private:
+    bool m_inPlay = false;
 };
 
 // The game state, made on first use.

@@ -67,6 +67,7 @@ void CCurrentGameState::InitNewGame()
     if (!map)
         throw std::logic_error("a new game needs the map loaded");
     m_hasInterface = false;
+    m_inPlay = false;
     m_tutorialChapter = 0;
     Reset();
     // The orders of battle number their units from 1 in every new game.

@@ -7,6 +7,7 @@
 #include "source/history/historydatabase.h"
 #include "source/map/area.h"
 #include "source/units/unit.h"
+#include "source/units/unitlist.h"
 
 namespace
 {
@@ -64,7 +65,8 @@ void ResolveParentLinks(const CCurrentGameState& state)
 }
 
 // A new game's countries read their orders of battle; their ranked leaders
-// take up service, and every unit without a name or a leader gets one.
+// take up service, every unit without a name or a leader gets one, and units
+// standing where their country has no access are expelled.
 void LoadOrdersOfBattle(const CCurrentGameState& state)
 {
     for (int index = 0; index < state.GetNumCountries(); ++index) {
@@ -81,6 +83,7 @@ void LoadOrdersOfBattle(const CCurrentGameState& state)
                 unit.AutoAssignLeader();
         }
         country->UpdateUnitTotals();
+        CUnitList(country->GetUnits()).ExpelFromInaccessibleProvinces();
     }
 }
 
@@ -100,6 +103,7 @@ CHeadlessGame::CHeadlessGame(const CSessionParameters& session) : m_session(sess
 CHeadlessGame::~CHeadlessGame()
 {
     GetState().SetHasInterface(false);
+    GetState().SetInPlay(false);
     SetRunningGame(nullptr);
     SetCurrentIdler(nullptr);
 }
@@ -166,6 +170,7 @@ void CHeadlessGame::Launch()
     if (!GetState().IsLoadedFromSave() && !GetState().IsTutorial())
         GetState().WarmUpWeather();
     GetState().SetHasInterface(true);
+    GetState().SetInPlay(true);
     GetState().StartAI();
     GetState().SetGameSpeed(CGameClock::kFastestSpeed);
 }

@@ -116,7 +116,7 @@ void CProvince::SetController(const CCountryTag& controller, const CKovDate& dat
 {
     if (controller.GetIndex() == m_controller.GetIndex())
         return;
-    if (m_owner.IsNull() && !controller.IsNull() && GetCurrentGameState().HasInterface())
+    if (m_owner.IsNull() && !controller.IsNull() && GetCurrentGameState().IsInPlay())
         return;
     const CCountryTag oldController = m_controller;
     if (applyEffects)
@@ -193,7 +193,7 @@ void CProvince::TransferTo(const CCountryTag& tag, const CKovDate& date, bool ap
     if (!oldOwner.IsNull()) {
         m_nationalism = GetDefines()->GetCountry(kCountryYearsOfNationalism);
     }
-    if (m_worldUse == kChangesWorld && GetCurrentGameState().HasInterface()) {
+    if (m_worldUse == kChangesWorld && GetCurrentGameState().IsInPlay()) {
         m_timedModifiers.DeleteAll();
         RecalculateModifiers();
     }

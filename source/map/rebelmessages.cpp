@@ -35,7 +35,7 @@ int RevoltSize(const CProvince& province)
 void CRebelMessageHandler::CheckRevolts(const CCountry& country)
 {
     CCurrentGameState& state = GetCurrentGameState();
-    if (!country.Exists() || !state.HasInterface())
+    if (!country.Exists() || !state.IsInPlay())
         return;
     const int range = state.IsAIControlled(country.GetCountryTag()) ? 2000 : 1000;
     const CList<int> controlled = country.GetControlledProvinces();

@@ -466,6 +466,22 @@ public:
     // days the army is not sent into that owner area again.
     void RecordFailedMove(int provinceId, const CKovDate& date);
 
+    // Plans of headquarters (unitplanning.cpp).
+    // The land levels above the division: theatre to corps.
+    bool IsHeadquarters() const;
+    // Posts the plan's axis: the planned path to the province from the
+    // location, or with append from the end of the axis, after it. False for
+    // a unit that is no headquarters with sub-units, or without a path.
+    bool PlanAxis(CProvince& target, bool append);
+    // The plan's counts per sub-unit type against what the unit and its
+    // descendants hold, for the computer players.
+    void RecountSubUnitTypes();
+    // Per sub-unit type index, from the last recount.
+    const std::vector<int>& GetFirstShortfall() const { return m_firstShortfall; }
+    const std::vector<int>& GetSecondShortfall() const { return m_secondShortfall; }
+    const std::vector<int>& GetGroupShortfall() const { return m_groupShortfall; }
+    const std::vector<int>& GetAssignableCount() const { return m_assignableCount; }
+
 protected:
     // The counter ratings' sums and divisors of the unit's branch.
     virtual CFixedPoint GetAttackRatingSum() const = 0;
@@ -572,10 +588,22 @@ private:
     CCountryTag m_expeditionaryOwner;
     CKovDate m_expeditionaryDate;
 
-    // The last move whose path search failed (not saved).
+    // The last move whose path search failed, saved while set.
     int m_failedMoveProvince = 0;
     CKovDate m_failedMoveDate;
     bool IsRecentlyFailedMove(const CProvince& target) const;
+
+    // Where the unit may go or stay (unitaccessrecord.cpp): the expelled
+    // flag and the failed move, written only when set.
+    void WriteAccessRecord(CTokenWriter& writer) const;
+    // Reads a key of the record; false for any other key.
+    bool ReadAccessRecord(CTokenReader& reader);
+
+    // The plan's force bookkeeping (not saved: recounted daily).
+    std::vector<int> m_firstShortfall;
+    std::vector<int> m_secondShortfall;
+    std::vector<int> m_groupShortfall;
+    std::vector<int> m_assignableCount;
 };
 
 class CCarrierUnit;

@@ -2,17 +2,22 @@
 
 #include <algorithm>
 
+#include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/ai/unitplan.h"
 #include "source/app/messagehandler.h"
+#include "source/common/fieldforms.h"
 #include "source/country/country.h"
 #include "source/game/commandauthority.h"
 #include "source/game/gamestate.h"
 #include "source/map/pathfind.h"
 #include "source/map/province.h"
 #include "source/units/leader.h"
+#include "source/units/militarydefines.h"
 #include "source/units/order.h"
+#include "source/units/orderkinds.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
 
@@ -34,11 +39,30 @@ bool FindPathWith(bool avoid, bool safe, CUnit& unit, CProvince* start, CProvinc
     return CPathFind::FindPath(CPathFind(), &unit, start, target, path);
 }
 
-void WriteFlag(CTokenWriter& writer, int key, bool value)
+void WriteSetBool(CTokenWriter& writer, int key, bool value)
 {
     if (value)
         writer.WriteBool(key, true);
 }
+
+// A province id of the map; 0 and other ids name none.
+CProvince* MapProvince(int id)
+{
+    return id > 0 ? GetCurrentGameState().GetProvince(id) : nullptr;
+}
+
+bool AreMapProvinces(const CList<int>& provinces)
+{
+    for (const auto* node = provinces.GetHead(); node; node = node->next) {
+        if (!MapProvince(node->value))
+            return false;
+    }
+    return true;
+}
+
+// The organisation limits of the stances, by stance.
+constexpr EUnitMilitaryDefine kStanceOrganisationLimits[] = {
+    kMilitaryAggressiveOrganisationLimit, kMilitaryDefensiveOrganisationLimit, kMilitaryPassiveOrganisationLimit};
 
 } // namespace
 
@@ -53,9 +77,9 @@ void CMoveCommand::WriteFields(CTokenWriter& writer)
     m_unit.Write(writer, kKeywordUnit);
     writer.WriteInt(kKeywordProvince, m_province);
     writer.WriteInt(kKeywordLocation, m_location);
-    WriteFlag(writer, kKeywordClear, m_clear);
-    WriteFlag(writer, kKeywordSafe, m_safe);
-    WriteFlag(writer, kKeywordAvoid, m_avoid);
+    WriteSetBool(writer, kKeywordClear, m_clear);
+    WriteSetBool(writer, kKeywordSafe, m_safe);
+    WriteSetBool(writer, kKeywordAvoid, m_avoid);
     CCommand::WriteFields(writer);
 }
 
@@ -191,4 +215,186 @@ void CDisbandCommand::Execute()
 std::unique_ptr<CCommand> CDisbandCommand::Clone(const CString&) const
 {
     return std::make_unique<CDisbandCommand>(*this);
+}
+
+CSetOrderCommand::CSetOrderCommand() : CCommand(kType), m_which(kKeywordNone)
+{
+}
+
+CSetOrderCommand::CSetOrderCommand(CUnit& unit, int which, int province, const CKovDate& startDate,
+                                   const CKovDate& deathDate, const CID& target)
+    : CCommand(kType), m_unit(&unit), m_which(which), m_province(province), m_startDate(startDate),
+      m_deathDate(deathDate), m_target(target), m_stance(kStanceDefensive), m_time(2), m_stop(CFixedPoint(-1))
+{
+}
+
+void CSetOrderCommand::WriteFields(CTokenWriter& writer)
+{
+    m_unit.Write(writer, kKeywordUnit);
+    writer.WriteInt(kKeywordProvince, m_province);
+    writer.WriteKeyword(kKeywordWhich, m_which);
+    WriteDate(writer, kKeywordStartDate, m_startDate);
+    WriteDate(writer, kKeywordDeathDate, m_deathDate);
+    writer.WriteKeyID(kKeywordTarget, m_target);
+    writer.WriteInt(kKeywordStance, m_stance);
+    writer.WriteInt(kKeywordTime, m_time);
+    WriteDate(writer, kKeywordActivationDate, m_activationDate);
+    WriteDate(writer, kKeywordEndDate, m_endDate);
+    for (const auto* node = m_objectives.GetHead(); node; node = node->next)
+        writer.WriteInt(kKeywordObjectives, node->value);
+    if (m_stop > CFixedPoint())
+        writer.WriteFixedPoint(kKeywordStop, m_stop);
+    CCommand::WriteFields(writer);
+}
+
+void CSetOrderCommand::ReadField(CTokenReader& reader, int key)
+{
+    int objective = 0;
+    switch (key) {
+    case kKeywordUnit:
+        m_unit.Read(reader);
+        break;
+    case kKeywordProvince:
+        reader.ReadInt(m_province);
+        break;
+    case kKeywordWhich:
+        m_which = reader.GetValue().type;
+        break;
+    case kKeywordStartDate:
+        m_startDate = ReadDate(reader);
+        break;
+    case kKeywordDeathDate:
+        m_deathDate = ReadDate(reader);
+        break;
+    case kKeywordTarget:
+        m_target = reader.ReadID();
+        break;
+    case kKeywordStance:
+        reader.ReadInt(m_stance);
+        break;
+    case kKeywordTime:
+        reader.ReadInt(m_time);
+        break;
+    case kKeywordActivationDate:
+        m_activationDate = ReadDate(reader);
+        break;
+    case kKeywordEndDate:
+        m_endDate = ReadDate(reader);
+        break;
+    case kKeywordObjectives:
+        reader.ReadInt(objective);
+        m_objectives.AddTail(objective);
+        break;
+    case kKeywordStop:
+        reader.ReadFixedPoint(m_stop);
+        break;
+    default:
+        CCommand::ReadField(reader, key);
+        break;
+    }
+}
+
+bool CSetOrderCommand::IsValid()
+{
+    CUnit* unit = m_unit.ResolveUnit();
+    if (!unit || !MapProvince(m_province) || GetOrderTypeIndex(m_which) >= kOrderKindCount)
+        return false;
+    if (!unit->IsArmy() && !unit->GetBase())
+        return false;
+    return AreMapProvinces(m_objectives) && (m_target == CID() || LookupPersistentObject(m_target));
+}
+
+bool CSetOrderCommand::IsAllowedFrom(const CCommandSender& sender)
+{
+    return ControlsUnitOf(sender, m_unit);
+}
+
+// The unit's planned dates change only with an order it can take.
+void CSetOrderCommand::Execute()
+{
+    if (!IsValid())
+        return;
+    CUnit& unit = *m_unit.ResolveUnit();
+    std::unique_ptr<COrder> order = MakeOrder(unit);
+    if (!order || !order->CanExecute())
+        return;
+    unit.SetDatePair(m_startDate, m_deathDate);
+    unit.SetOrder(order.release());
+}
+
+std::unique_ptr<COrder> CSetOrderCommand::MakeOrder(CUnit& unit)
+{
+    std::unique_ptr<COrder> order(CreateOrderByType(&unit, m_which, MapProvince(m_province)));
+    if (!order)
+        return nullptr;
+    order->SetTargetId(m_target);
+    order->SetStance(m_stance);
+    order->SetStartDate(m_activationDate);
+    order->SetEndDate(m_endDate);
+    order->SetTime(m_time);
+    if (m_stop > CFixedPoint())
+        order->SetStop(m_stop);
+    else if (m_stance >= kStanceAggressive && m_stance <= kStancePassive)
+        order->SetStop(MilitaryDefine(kStanceOrganisationLimits[m_stance]));
+    return order;
+}
+
+std::unique_ptr<CCommand> CSetOrderCommand::Clone(const CString&) const
+{
+    return std::make_unique<CSetOrderCommand>(*this);
+}
+
+CSetPlanAxisCommand::CSetPlanAxisCommand(CUnit& unit, const CList<int>& path, const CList<int>& path2)
+    : CCommand(kType), m_unit(&unit), m_path(path), m_path2(path2)
+{
+}
+
+void CSetPlanAxisCommand::WriteFields(CTokenWriter& writer)
+{
+    m_unit.Write(writer, kKeywordUnit);
+    writer.WriteIntList(kKeywordPath, m_path);
+    writer.WriteIntList(kKeywordPath2, m_path2);
+    CCommand::WriteFields(writer);
+}
+
+void CSetPlanAxisCommand::ReadField(CTokenReader& reader, int key)
+{
+    switch (key) {
+    case kKeywordUnit:
+        m_unit.Read(reader);
+        break;
+    case kKeywordPath:
+        reader.ReadIntList(m_path);
+        break;
+    case kKeywordPath2:
+        reader.ReadIntList(m_path2);
+        break;
+    default:
+        CCommand::ReadField(reader, key);
+        break;
+    }
+}
+
+bool CSetPlanAxisCommand::IsValid()
+{
+    return m_unit.ResolveUnit() && AreMapProvinces(m_path) && AreMapProvinces(m_path2);
+}
+
+bool CSetPlanAxisCommand::IsAllowedFrom(const CCommandSender& sender)
+{
+    return ControlsUnitOf(sender, m_unit);
+}
+
+void CSetPlanAxisCommand::Execute()
+{
+    if (!IsValid())
+        return;
+    CUnitPlan& plan = m_unit.ResolveUnit()->GetPlan();
+    plan.SetFirstAxis(m_path);
+    plan.SetSecondAxis(m_path2);
+}
+
+std::unique_ptr<CCommand> CSetPlanAxisCommand::Clone(const CString&) const
+{
+    return std::make_unique<CSetPlanAxisCommand>(*this);
 }

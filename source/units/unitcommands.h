@@ -1,8 +1,13 @@
 #pragma once
 
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/list.h"
 #include "morvanelib/net/command.h"
+#include "morvanelib/tokens/cid.h"
+#include "source/game/kovdate.h"
 #include "source/game/ref.h"
 
+class COrder;
 class CUnit;
 
 // Sends a unit towards a province along a path searched now; a fleet held
@@ -61,4 +66,83 @@ public:
 
 private:
     CRef m_unit;
+};
+
+// Gives a unit a new order of a kind, towards a province and a target
+// object, with its dates, stance, hours and organisation limit. Only the
+// machine that leads the unit's country may send it; an order that cannot
+// be given now is refused and the unit keeps its own.
+class CSetOrderCommand : public CCommand
+{
+public:
+    static constexpr int kType = 1197;
+
+    // Of the "none" kind, so that the empty command streams.
+    CSetOrderCommand();
+    // Stance defensive, any hour, the stance's organisation limit.
+    CSetOrderCommand(CUnit& unit, int which, int province, const CKovDate& startDate, const CKovDate& deathDate,
+                     const CID& target);
+
+    void SetStance(int stance) { m_stance = stance; }
+    void SetActivationDate(const CKovDate& date) { m_activationDate = date; }
+    void SetEndDate(const CKovDate& date) { m_endDate = date; }
+    void SetTime(int time) { m_time = time; }
+    void SetStop(CFixedPoint stop) { m_stop = stop; }
+    void AddObjective(int province) { m_objectives.AddTail(province); }
+
+    // "unit", "province", "which", "start_date", "death_date", "target",
+    // "stance", "time", "activation_date", "end_date", one "objectives" per
+    // province, "stop" when above 0, then the base keys.
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+    // The unit exists, the kind is an order, the provinces are of the map, a
+    // target id names a live object, and a fleet or air group has a base.
+    bool IsValid() override;
+    bool IsAllowedFrom(const CCommandSender& sender) override;
+    void Execute() override;
+    bool IsSessionCommand() const override { return false; }
+    std::unique_ptr<CCommand> Clone(const CString& name) const override;
+
+private:
+    // The order as the command describes it, not yet given.
+    std::unique_ptr<COrder> MakeOrder(CUnit& unit);
+
+    CRef m_unit;
+    int m_which = 0;
+    int m_province = 0;
+    CKovDate m_startDate;
+    CKovDate m_deathDate;
+    CKovDate m_activationDate;
+    CKovDate m_endDate;
+    CID m_target;
+    CList<int> m_objectives;
+    int m_stance = 0;
+    int m_time = 0;
+    CFixedPoint m_stop;
+};
+
+// Replaces the two axes of a unit's plan. Only the machine that leads the
+// unit's country may send it, and every province of both axes must be one of
+// the map.
+class CSetPlanAxisCommand : public CCommand
+{
+public:
+    static constexpr int kType = 1719;
+
+    CSetPlanAxisCommand() : CCommand(kType) {}
+    CSetPlanAxisCommand(CUnit& unit, const CList<int>& path, const CList<int>& path2);
+
+    // "unit", then "path" and "path2" when not empty, then the base keys.
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+    bool IsValid() override;
+    bool IsAllowedFrom(const CCommandSender& sender) override;
+    void Execute() override;
+    bool IsSessionCommand() const override { return false; }
+    std::unique_ptr<CCommand> Clone(const CString& name) const override;
+
+private:
+    CRef m_unit;
+    CList<int> m_path;
+    CList<int> m_path2;
 };

@@ -133,6 +133,7 @@ void CUnit::WriteTailFields(CTokenWriter& writer)
         writer.WriteObject(kKeywordPlan, *m_plan);
     WriteCountryTag(writer, kKeywordExpeditionaryOwner, m_expeditionaryOwner);
     WriteDate(writer, kKeywordExpeditionaryDate, m_expeditionaryDate);
+    WriteAccessRecord(writer);
 }
 
 void CArmy::WriteFields(CTokenWriter& writer)
@@ -265,7 +266,8 @@ void CUnit::ReadField(CTokenReader& reader, int key)
         ReadCombatMarker(reader, m_airCombatMarker);
         return;
     default:
-        ReadOrder(reader, key);
+        if (!ReadAccessRecord(reader))
+            ReadOrder(reader, key);
     }
 }
 

@@ -219,6 +219,8 @@ void CUnit::DailyUpdate()
     if (IsArmy()) {
         GrowDigIn();
         RotateManpower();
+        if (IsHeadquarters())
+            RecountSubUnitTypes();
     }
     if (IsInCombat())
         return;

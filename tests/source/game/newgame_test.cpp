@@ -72,6 +72,7 @@ protected:
 TEST_F(NewGameTest, ANewGameTakesTheMapTheCountriesAndAnEmptyWorld)
 {
     m_state.SetHasInterface(true);
+    m_state.SetInPlay(true);
     m_state.SetTutorialChapter(3);
     m_state.GetNationSizeStatistics().TakeYearlySample("GER", 4, 1937);
     const CMap& map = *CreateMap(nullptr);
@@ -92,6 +93,7 @@ TEST_F(NewGameTest, ANewGameTakesTheMapTheCountriesAndAnEmptyWorld)
     EXPECT_EQ(m_state.GetProvince(5)->GetIntelLevel(france), 6);
     EXPECT_FALSE(m_state.IsLoadedFromSave());
     EXPECT_FALSE(m_state.HasInterface());
+    EXPECT_FALSE(m_state.IsInPlay());
     EXPECT_EQ(m_state.GetTutorialChapter(), 0);
     EXPECT_TRUE(m_state.GetNationSizeStatistics().GetItems().IsEmpty());
     EXPECT_EQ(ColoursTaken(map), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));

@@ -51,10 +51,10 @@ TEST_F(ProvinceOwnershipTest, RebelsNeverOwnAndUnownedLandIsNotTakenInPlay)
     Province(kSandreach).SetController(Tag(kReb), CKovDate(), false, false);
     EXPECT_TRUE(Province(kSandreach).GetOwner().IsNull());
 
-    GetCurrentGameState().SetHasInterface(true);
+    GetCurrentGameState().SetInPlay(true);
     Province(kRiverbend).SetController(Tag(kFra), CKovDate(), true, true);
     EXPECT_TRUE(Province(kRiverbend).GetController().IsNull());
-    GetCurrentGameState().SetHasInterface(false);
+    GetCurrentGameState().SetInPlay(false);
 }
 
 TEST_F(ProvinceOwnershipTest, TakingAnEnemysActingCapitalCarriesOffAQuarterOfItsGoods)

@@ -70,7 +70,7 @@ TEST_F(StraitsTest, LeavingTheMediterraneanNeedsGibraltarWhileSuezIsUnnamed)
 
 TEST_F(StraitsTest, RebelsHoldingABlockerCloseItsPassageToEveryone)
 {
-    m_game.GetState().SetHasInterface(true);
+    m_game.GetState().SetInPlay(true);
     Province(kSeville).SetController(Tag("REB"), m_game.GetState().GetDate(), false, false);
     for (const char* country : {"FRA", "SPA", "ENG"})
         EXPECT_FALSE(Open(country, kAlboranSea, kGulfOfCadiz)) << country;

@@ -4,12 +4,15 @@
 
 #include <string>
 
+#include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/app/messagehandler.h"
 #include "source/game/idcounters.h"
 #include "source/game/player.h"
 #include "source/units/order.h"
 #include "source/units/unit.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/common/blockbytes.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/units/orderworld.h"
 
@@ -133,6 +136,133 @@ TEST_F(UnitCommandsTest, AnArmyIsNotSentAgainWithinTwoDaysWhereAMoveFoundNoWay)
     EXPECT_FALSE(army.CanReach(Province(kMidfield), false, false)) << "one day on";
     Advance(12);
     EXPECT_TRUE(army.CanReach(Province(kMidfield), false, false)) << "two calendar days on";
+}
+
+// A game loaded within the two days refuses the same move, in text and in
+// binary; without a record nothing is written.
+TEST_F(UnitCommandsTest, TheFailedMoveAndTheExpelledFlagOutliveASave)
+{
+    for (const bool binary : {false, true}) {
+        CArmy& army = Division(kRiverbend, m_brigade);
+        EXPECT_EQ(WriteNamedBlock("division", army).find("failed_move"), std::string::npos);
+        army.RecordFailedMove(kSandreach, kNow);
+        army.SetExpelled(true);
+        const std::string written = WriteNamedBlock("division", army, binary);
+
+        CArmy loaded;
+        loaded.SetOwner(Tag(kGer));
+        ReadBlockBytes(loaded, written, binary);
+        EXPECT_FALSE(loaded.CanReach(Province(kMidfield), false, false)) << binary;
+        EXPECT_TRUE(loaded.IsExpelled());
+        EXPECT_NE(WriteNamedBlock("division", loaded).find("expelled=yes\nfailed_move=10\nfailed_move_date=\"1936.3.1.12\""),
+                  std::string::npos);
+        GetCurrentGameState().DeleteUnit(&army);
+    }
+}
+
+TEST_F(UnitCommandsTest, AFailedMoveOutsideTheMapIsLoggedAndSkipped)
+{
+    CLogRecorder log;
+    CArmy& army = Division(kRiverbend, m_brigade);
+    ReadBlockBytes(army, "division = { failed_move = 999 failed_move_date = \"1936.3.1.12\" }");
+    EXPECT_TRUE(army.CanReach(Province(kMidfield), false, false));
+    ASSERT_EQ(log.GetLines(LOG_ERROR).size(), 1u);
+    EXPECT_NE(log.GetLines(LOG_ERROR).front().find("no province 999 for the failed move"), std::string::npos);
+}
+
+// The order's organisation limit: the command's own above 0, else the
+// stance's; a stance that names none leaves the order's.
+TEST_F(UnitCommandsTest, ASetOrderGivesTheOrderItsDatesStanceAndLimit)
+{
+    SetMilitaryDefines({{39, "0.300"}, {40, "0.500"}, {41, "0.700"}});
+    struct Case
+    {
+        int stance;
+        float stop;
+        float expected;
+    };
+    for (const Case& test : {Case{1, -1, 0.5f}, Case{2, 0, 0.7f}, Case{0, -1, 0.3f}, Case{7, 0, -1}, Case{2, 0.25f, 0.25f}}) {
+        CArmy& army = Division(kRiverbend, m_brigade);
+        const CKovDate start(1936, 3, 2);
+        CSetOrderCommand command(army, kKeywordMoveOrder, kMidfield, start, CKovDate(1936, 4, 1), CID());
+        command.SetStance(test.stance);
+        command.SetStop(CFixedPoint(test.stop));
+        command.SetTime(1);
+        command.SetActivationDate(CKovDate(1936, 3, 3));
+        ASSERT_TRUE(command.IsValid());
+        command.Execute();
+        ASSERT_EQ(army.GetOrderType(), kKeywordMoveOrder);
+        const COrder& order = *army.GetOrder();
+        EXPECT_EQ(order.GetStop(), CFixedPoint(test.expected)) << test.stance;
+        EXPECT_EQ(order.GetStance(), test.stance);
+        EXPECT_EQ(order.GetTime(), 1);
+        EXPECT_EQ(order.GetStartDate(), CKovDate(1936, 3, 3));
+        EXPECT_EQ(army.GetStartDate(), start);
+        EXPECT_EQ(army.GetEndDate(), CKovDate(1936, 4, 1));
+        EXPECT_EQ(order.GetTargetProvince(), &Province(kMidfield));
+    }
+}
+
+// Bad ids and orders the unit cannot take now change nothing.
+TEST_F(UnitCommandsTest, ASetOrderNamingNoOrderProvinceOrObjectIsRefused)
+{
+    CArmy& army = Division(kRiverbend, m_brigade);
+    const CKovDate start(1936, 3, 2);
+    const auto make = [&](int which, int province) {
+        return CSetOrderCommand(army, which, province, start, CKovDate(), CID());
+    };
+    EXPECT_FALSE(make(kKeywordProvince, kMidfield).IsValid()) << "no order kind";
+    EXPECT_FALSE(make(kKeywordMoveOrder, 0).IsValid());
+    EXPECT_FALSE(make(kKeywordMoveOrder, kProvinceCount).IsValid());
+    CSetOrderCommand objective = make(kKeywordMoveOrder, kMidfield);
+    objective.AddObjective(kProvinceCount + 4);
+    EXPECT_FALSE(objective.IsValid());
+    EXPECT_FALSE(CSetOrderCommand(army, kKeywordMoveOrder, kMidfield, start, CKovDate(), CID{4714, 99999}).IsValid());
+    EXPECT_TRUE(CSetOrderCommand(army, kKeywordMoveOrder, kMidfield, start, CKovDate(), army.GetID()).IsValid());
+
+    CSetOrderCommand far = make(kKeywordMoveOrder, kHighcrag);
+    ASSERT_TRUE(far.IsValid());
+    far.Execute();
+    EXPECT_EQ(army.GetOrderType(), kKeywordNone) << "not next to the unit";
+    EXPECT_EQ(army.GetStartDate(), CKovDate()) << "the dates stay";
+
+    auto* fleet = new CNavy();
+    fleet->SetOwner(Tag(kGer));
+    fleet->SetLocation(&Province(kOpenSea));
+    Country(kGer).AddUnit(fleet);
+    RegisterUnitIdentity(*fleet);
+    EXPECT_FALSE(CSetOrderCommand(*fleet, kKeywordRebase, kWestmark, start, CKovDate(), CID()).IsValid())
+        << "a fleet without a base";
+
+    CSetOrderCommand command = make(kKeywordMoveOrder, kMidfield);
+    GetCurrentGameState().SetController(Tag(kGer), CGameState::kAIController);
+    EXPECT_TRUE(command.IsAllowedFrom(kHost));
+    EXPECT_FALSE(command.IsAllowedFrom(kClient));
+}
+
+TEST_F(UnitCommandsTest, ASetOrderWritesItsKeysInOrderAndReadsBack)
+{
+    CArmy& army = Division(kRiverbend, m_brigade);
+    CSetOrderCommand command(army, kKeywordMoveOrder, kMidfield, CKovDate(1936, 3, 2), CKovDate(), army.GetID());
+    command.AddObjective(kSandreach);
+    command.AddObjective(kMidfield);
+    const std::string fresh = WriteToText(command);
+    EXPECT_EQ(fresh.find("stop="), std::string::npos) << "the stance's limit";
+    command.SetStop(CFixedPoint(0.5));
+    const std::string text = WriteToText(command);
+    std::string::size_type last = 0;
+    for (const char* key : {"unit=", "province=9", "which=move_order", "start_date=\"1936.3.2", "death_date=",
+                            "target=", "stance=1", "time=2", "activation_date=", "end_date=", "objectives=10",
+                            "objectives=9", "stop=0.500"}) {
+        const std::string::size_type at = text.find(key, last);
+        ASSERT_NE(at, std::string::npos) << key;
+        last = at;
+    }
+    CSetOrderCommand copy;
+    ReadFromText(copy, text + "}");
+    EXPECT_EQ(WriteToText(copy), text);
+    EXPECT_EQ(WriteToText(*copy.Clone(CString())), text);
+    EXPECT_TRUE(copy.IsValid());
 }
 
 TEST_F(UnitCommandsTest, DisbandingReturnsTheMenByStrengthAndTellsTheOwnersPlayer)

@@ -14,6 +14,7 @@
 #include "morvanelib/net/session.h"
 #include "morvanelib/net/sessionpayload.h"
 #include "morvanelib/net/version.h"
+#include "morvanelib/tokens/machineidtype.h"
 
 namespace {
 
@@ -328,6 +329,9 @@ void CGameClient::HandleMachineId(int machineId)
         return;
     }
     m_session->AssignMachineId(machineId);
+    // The ids this machine reserves for its commands must differ from every
+    // other machine's.
+    SetIDMachineType(machineId);
     m_session->SetNextMachineId(machineId + 1);
     m_session->SetState(kSessionJoined);
     Log(__LINE__) << "ASYNCHRONOUSLY_CONNECTED\n";

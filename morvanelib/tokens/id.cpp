@@ -6,6 +6,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/machineidtype.h"
 #include "morvanelib/tokens/referenceobject.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
@@ -108,6 +109,16 @@ void SyncIDCounter(const CID& id)
     if (id.type - kBaseType != g_ids.machineType || id.number == 0)
         return;
     InitIDSystem(static_cast<int>(id.number), g_ids.machineType);
+}
+
+void SetIDMachineType(int machineType)
+{
+    g_ids.machineType = static_cast<unsigned short>(machineType);
+}
+
+bool IsIDOfMachine(const CID& id, int machineType)
+{
+    return machineType >= 0 && id.type >= kBaseType && id.type - kBaseType == static_cast<unsigned int>(machineType);
 }
 
 void InitMachineIdTable(CArray<CID>& table, int count)

@@ -54,6 +54,8 @@ void CDiplomacyStatus::WriteFields(CTokenWriter& writer)
     writer.WriteFixedPoint(kKeywordThreat, m_threat);
     WriteFlag(writer, kKeywordMilitaryAccess, m_militaryAccess);
     WriteDateIfSet(writer, kKeywordLastSendDiplomat, m_lastSendDiplomat);
+    if (!(m_offeredExpedition == CID()))
+        writer.WriteKeyID(kKeywordSendExpedition, m_offeredExpedition);
     WriteDateIfSet(writer, kKeywordLastWar, m_lastWar);
     if (m_occupationPolicy && m_occupationPolicy->IsValid())
         writer.WriteString(kKeywordOccupationPolicy, m_occupationPolicy->GetKey());
@@ -82,6 +84,9 @@ void CDiplomacyStatus::ReadField(CTokenReader& reader, int key)
         break;
     case kKeywordLastWar:
         m_lastWar = ReadDate(reader);
+        break;
+    case kKeywordSendExpedition:
+        m_offeredExpedition = reader.ReadID();
         break;
     case kKeywordOccupationPolicy: {
         CString name;
@@ -115,6 +120,7 @@ void CDiplomacyStatus::Reset()
     m_casusBelli.RemoveAll();
     m_claim = m_militaryAccess = m_fightingTogether = false;
     m_lastWar = m_lastSendDiplomat = CKovDate();
+    m_offeredExpedition = CID();
     m_debt = m_dailyRepay = CFixedPoint();
     m_debtsAllowed = false;
 }

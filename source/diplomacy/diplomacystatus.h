@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/persistent.h"
 #include "source/country/countrytag.h"
 #include "source/diplomacy/relation.h"
+#include "morvanelib/tokens/cid.h"
 #include "source/game/kovdate.h"
 
 class CAlign;
@@ -77,6 +78,10 @@ public:
     const CKovDate& GetLastWarDate() const { return m_lastWar; }
     void SetLastSendDiplomat(const CKovDate& date) { m_lastSendDiplomat = date; }
     const CKovDate& GetLastSendDiplomat() const { return m_lastSendDiplomat; }
+    // The unit this country's open expeditionary offer to the target names;
+    // an answer must name the same one.
+    const CID& GetOfferedExpedition() const { return m_offeredExpedition; }
+    void SetOfferedExpedition(const CID& unit) { m_offeredExpedition = unit; }
 
     bool HasMilitaryAccess() const { return m_militaryAccess; }
     void SetMilitaryAccess(bool access);
@@ -133,6 +138,7 @@ private:
     bool m_claim = false;
     bool m_militaryAccess = false;
     CKovDate m_lastSendDiplomat;
+    CID m_offeredExpedition;
     CKovDate m_lastWar;
     bool m_fightingTogether = false;
     CFixedPoint m_threat;

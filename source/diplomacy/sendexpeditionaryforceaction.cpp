@@ -141,6 +141,24 @@ CString CSendExpeditionaryForceAction::GetRequirementText() const
     return RequirementText((GetMessageKey() + "DESC").GetCharPtr());
 }
 
+bool CSendExpeditionaryForceAction::IsAnswerAwaited() const
+{
+    if (!CDiplomaticAction::IsAnswerAwaited())
+        return false;
+    if (!IsOffer())
+        return true;
+    const CDiplomacyStatus* status = FindStatus(GetActor(), GetRecipient());
+    return status != nullptr && !(m_unit.GetID() == CID()) && status->GetOfferedExpedition() == m_unit.GetID();
+}
+
+void CSendExpeditionaryForceAction::RecordOffer(const CID& unit)
+{
+    if (CDiplomacyStatus* status = FindStatus(GetActor(), GetRecipient()))
+        status->SetOfferedExpedition(unit);
+}
+
+// An offer is recorded when made and closed by its answer, so one offer
+// takes one answer.
 void CSendExpeditionaryForceAction::Execute()
 {
     CUnit* unit = GetUnit();
@@ -152,6 +170,7 @@ void CSendExpeditionaryForceAction::Execute()
         unit->SetExpeditionaryDate(returnDate);
         return;
     }
+    RecordOffer(GetType() == PROPOSE ? m_unit.GetID() : CID());
     if (GetType() == ACCEPT) {
         LendUnit(*unit);
         ShowAnswerMessage(true);

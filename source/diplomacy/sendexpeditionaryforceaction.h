@@ -40,6 +40,8 @@ public:
     std::unique_ptr<CDiplomaticAction> Clone() const override;
     int GetAIAcceptance() const override;
     bool RequiresAnswer() const override { return GetValue(); }
+    // An answer to an offer names the unit that the open offer named.
+    bool IsAnswerAwaited() const override;
     CString GetMessageKey() const override;
 
     // The message key, under the name the scripts know.
@@ -57,6 +59,9 @@ private:
     // Whether the unit belongs where the kind of action needs it.
     bool IsUnitInPlace(const CUnit& unit) const;
     void LendUnit(CUnit& unit);
+    // The unit named by the actor's open offer to the recipient, recorded
+    // where every machine keeps the offer's diplomat.
+    void RecordOffer(const CID& unit);
     void ShowAnswerMessage(bool accepted) const;
 
     int m_claimType = SEND;

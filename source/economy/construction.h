@@ -144,6 +144,10 @@ public:
     void SetReserve(bool reserve) { m_reserve = reserve; }
     const CID& GetTarget() const { return m_target; }
     void SetTarget(const CID& target) { m_target = target; }
+    // The manpower each piece was charged when ordered; a cancel refunds it
+    // for the pieces not yet built.
+    CFixedPoint GetChargedManpower() const { return m_chargedManpower; }
+    void SetChargedManpower(CFixedPoint perPiece) { m_chargedManpower = perPiece; }
 
 private:
     void BuildUnit(CCountry& country);
@@ -155,6 +159,7 @@ private:
     CList<CBrigadeConstructionDefinition*> m_brigades;
     bool m_reserve = false;
     CID m_target;
+    CFixedPoint m_chargedManpower;
 };
 
 // A level of a building in the item's province, or for a building type

@@ -158,6 +158,8 @@ void CMilitaryConstruction::WriteFields(CTokenWriter& writer)
     if (!(m_target == CID()))
         writer.WriteKeyID(kKeywordTarget, m_target);
     WriteFlag(writer, kKeywordIsReserve, m_reserve);
+    if (m_chargedManpower != CFixedPoint())
+        writer.WriteFixedPoint(kKeywordManpower, m_chargedManpower);
     for (const auto* node = m_brigades.GetHead(); node; node = node->next)
         writer.WriteObjectNamed(node->value->GetType()->GetKey(), *node->value);
 }
@@ -179,6 +181,9 @@ void CMilitaryConstruction::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordIsReserve:
         m_reserve = ReadFlag(reader);
+        return;
+    case kKeywordManpower:
+        reader.ReadFixedPoint(m_chargedManpower);
         return;
     default:
         break;

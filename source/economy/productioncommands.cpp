@@ -1,9 +1,12 @@
 #include "source/economy/productioncommands.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/machineidtype.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/fieldforms.h"
@@ -33,28 +36,81 @@ bool IsRunLength(int amount)
     return amount >= 1 && amount <= kMaxRun;
 }
 
+// The ids each piece of a run takes beyond the first of its block.
+constexpr unsigned int kBuildingIdsPerPiece = 3;
+constexpr unsigned int kUnitIdsPerPiece = 2;
+constexpr unsigned int kBrigadeIdsPerPiece = 1;
+constexpr unsigned int kConvoyIdsPerPiece = 2;
+
+unsigned int ExtraIds(int amount, unsigned int perPiece)
+{
+    return perPiece * static_cast<unsigned int>(std::max(amount, 0));
+}
+
+CID ReserveIds(int amount, unsigned int perPiece)
+{
+    return CID::Reserve(ExtraIds(amount, perPiece));
+}
+
 // A reserved id that names nothing yet.
 bool IsFreeId(const CID& id)
 {
     return !(id == CID()) && !LookupPersistentObject(id);
 }
 
-// The manpower of the given number of pieces of a brigade built to the
-// statistics goes to the pool (a negative number takes it), never below 0.
-void AddManpower(CCountry& country, const CSubUnitDefinition& statistics, bool reserve, int pieces)
+// Every id of every block names nothing yet, no two blocks share one and
+// none runs past the last number: each id becomes one object everywhere.
+bool AreIdsFree(std::vector<CReservedIds> blocks)
 {
-    const std::int64_t change = static_cast<std::int64_t>(country.GetBuildCostMP(statistics, reserve).GetRaw()) * pieces;
-    const std::int64_t manpower = country.GetManpower().GetRaw() + change;
-    country.SetManpower(CFixedPoint::FromRawSaturated(std::max<std::int64_t>(manpower, 0)));
+    std::sort(blocks.begin(), blocks.end(), [](const CReservedIds& a, const CReservedIds& b) {
+        return a.first.type != b.first.type ? a.first.type < b.first.type : a.first.number < b.first.number;
+    });
+    for (size_t index = 0; index < blocks.size(); ++index) {
+        const CID& first = blocks[index].first;
+        if (first.number > std::numeric_limits<unsigned int>::max() - blocks[index].extra)
+            return false;
+        const CReservedIds* previous = index > 0 ? &blocks[index - 1] : nullptr;
+        if (previous && previous->first.type == first.type &&
+            first.number <= previous->first.number + previous->extra)
+            return false;
+        for (unsigned int offset = 0; offset <= blocks[index].extra; ++offset) {
+            if (!IsFreeId(CID{first.type, first.number + offset}))
+                return false;
+        }
+    }
+    return true;
 }
 
-void AddBrigadesManpower(CCountry& country, const CMilitaryConstruction& item, int pieces)
+// Ids the sending machine made: another machine's could be taken by its own
+// orders.
+bool AreIdsOfSender(const std::vector<CReservedIds>& blocks, const CCommandSender& sender)
 {
+    return std::all_of(blocks.begin(), blocks.end(),
+                       [&sender](const CReservedIds& block) { return IsIDOfMachine(block.first, sender.machineId); });
+}
+
+// Takes the manpower of the run's brigades from the pool, never below 0, and
+// records on the item what each piece was charged.
+void ChargeManpower(CCountry& country, CMilitaryConstruction& item, int pieces)
+{
+    std::int64_t cost = 0;
     for (const auto* node = item.GetBrigades().GetHead(); node; node = node->next) {
         int levelSum = 0;
         const std::unique_ptr<CSubUnitDefinition> statistics = node->value->BuildStatistics(levelSum);
-        AddManpower(country, *statistics, item.IsReserve(), pieces);
+        cost += static_cast<std::int64_t>(country.GetBuildCostMP(*statistics, item.IsReserve()).GetRaw()) * pieces;
     }
+    const std::int64_t before = country.GetManpower().GetRaw();
+    country.SetManpower(CFixedPoint::FromRawSaturated(std::max<std::int64_t>(before - cost, 0)));
+    const std::int64_t charged = before - country.GetManpower().GetRaw();
+    item.SetChargedManpower(CFixedPoint::FromRawSaturated(charged / std::max(pieces, 1)));
+}
+
+// What the pieces not yet built were charged goes back to the pool.
+void RefundManpower(CCountry& country, const CMilitaryConstruction& item)
+{
+    const std::int64_t refund = static_cast<std::int64_t>(item.GetChargedManpower().GetRaw()) * item.GetSize();
+    const std::int64_t manpower = country.GetManpower().GetRaw() + refund;
+    country.SetManpower(CFixedPoint::FromRawSaturated(std::max<std::int64_t>(manpower, 0)));
 }
 
 // No province (0 or -1), or one of the map.
@@ -73,7 +129,7 @@ bool IsSameKind(const CSubUnitDefinition& first, const CSubUnitDefinition& secon
 CConstructBuildingCommand::CConstructBuildingCommand(const CCountryTag& country, const CBuilding& building,
                                                      int province, int amount)
     : CCommand(kType), m_country(country), m_building(building.GetIndex()), m_province(province),
-      m_id(CID::Reserve(3 * static_cast<unsigned int>(std::max(amount, 0)))), m_amount(amount)
+      m_id(ReserveIds(amount, kBuildingIdsPerPiece)), m_amount(amount)
 {
 }
 
@@ -122,7 +178,8 @@ const CBuilding* CConstructBuildingCommand::ResolveBuilding() const
 // holds the province.
 bool CConstructBuildingCommand::IsValid()
 {
-    if (!GetCommandCountry(m_country) || !ResolveBuilding() || !IsRunLength(m_amount) || !IsFreeId(m_id))
+    if (!GetCommandCountry(m_country) || !ResolveBuilding() || !IsRunLength(m_amount) ||
+        !AreIdsFree({{m_id, ExtraIds(m_amount, kBuildingIdsPerPiece)}}))
         return false;
     if (m_province == 0)
         return ResolveBuilding()->IsCapital();
@@ -132,7 +189,7 @@ bool CConstructBuildingCommand::IsValid()
 
 bool CConstructBuildingCommand::IsAllowedFrom(const CCommandSender& sender)
 {
-    return ControlsCountry(sender, m_country);
+    return ControlsCountry(sender, m_country) && AreIdsOfSender({{m_id}}, sender);
 }
 
 CConstruction* CConstructBuildingCommand::FindQueuedItem(const CCountry& country, const CBuilding& building,
@@ -194,7 +251,7 @@ std::unique_ptr<CCommand> CConstructBuildingCommand::Clone(const CString&) const
 CUnitOrderCommand::CUnitOrderCommand(int type, const CCountryTag& country, int province, int amount,
                                      const CID& target)
     : CCommand(type), m_country(country), m_province(province), m_item(CID::New()),
-      m_unit(CID::Reserve(2 * static_cast<unsigned int>(std::max(amount, 0)))), m_amount(amount), m_target(target)
+      m_unit(ReserveIds(amount, kUnitIdsPerPiece)), m_amount(amount), m_target(target)
 {
 }
 
@@ -218,7 +275,7 @@ CBrigadeConstructionDefinition& CUnitOrderCommand::AddBrigade(const CSubUnitDefi
 {
     auto* brigade = new CBrigadeConstructionDefinition(m_country);
     brigade->SetType(&type);
-    brigade->SetID(CID::Reserve(static_cast<unsigned int>(std::max(m_amount, 0))));
+    brigade->SetID(ReserveIds(m_amount, kBrigadeIdsPerPiece));
     m_brigades.AddTail(brigade);
     return *brigade;
 }
@@ -307,15 +364,12 @@ bool CUnitOrderCommand::AreBrigadesValid() const
     return true;
 }
 
-bool CUnitOrderCommand::AreIdsFree() const
+std::vector<CReservedIds> CUnitOrderCommand::GetReservedIds() const
 {
-    if (!IsFreeId(m_item) || !IsFreeId(m_unit))
-        return false;
-    for (const auto* node = m_brigades.GetHead(); node; node = node->next) {
-        if (!IsFreeId(node->value->GetID()))
-            return false;
-    }
-    return true;
+    std::vector<CReservedIds> blocks{{m_item}, {m_unit, ExtraIds(m_amount, kUnitIdsPerPiece)}};
+    for (const auto* node = m_brigades.GetHead(); node; node = node->next)
+        blocks.push_back({node->value->GetID(), ExtraIds(m_amount, kBrigadeIdsPerPiece)});
+    return blocks;
 }
 
 bool CUnitOrderCommand::IsValid()
@@ -327,12 +381,12 @@ bool CUnitOrderCommand::IsValid()
         if (!target || target->GetOwner() != m_country)
             return false;
     }
-    return AreBrigadesValid() && AreIdsFree();
+    return AreBrigadesValid() && AreIdsFree(GetReservedIds());
 }
 
 bool CUnitOrderCommand::IsAllowedFrom(const CCommandSender& sender)
 {
-    return ControlsCountry(sender, m_country);
+    return ControlsCountry(sender, m_country) && AreIdsOfSender(GetReservedIds(), sender);
 }
 
 const CProvince* CUnitOrderCommand::GetProvince() const
@@ -415,7 +469,7 @@ void CConstructUnitCommand::Execute()
         brigade.SetName(country.GetSubUnitName(*brigade.GetType(), province, nullptr));
         item->AddBrigade(brigade);
     }
-    AddBrigadesManpower(country, *item, -m_amount);
+    ChargeManpower(country, *item, m_amount);
     item->RecomputeCost();
     country.AddToProductionQueue(item.release());
 }
@@ -450,7 +504,7 @@ void CConstructSingleUnitCommand::Execute()
     std::unique_ptr<CMilitaryConstruction> item = MakeItem();
     item->SetBuilder(m_country);
     item->AddBrigade(*m_brigades.GetHead()->value);
-    AddBrigadesManpower(country, *item, -m_amount);
+    ChargeManpower(country, *item, m_amount);
     int levelSum = 0;
     const std::unique_ptr<CSubUnitDefinition> statistics = m_brigades.GetHead()->value->BuildStatistics(levelSum);
     item->SetCost(country.GetBuildCostIC(*statistics, levelSum, false));
@@ -464,7 +518,7 @@ std::unique_ptr<CCommand> CConstructSingleUnitCommand::Clone(const CString&) con
 }
 
 CConstructConvoyCommand::CConstructConvoyCommand(const CCountryTag& country, bool escort, int amount)
-    : CCommand(kType), m_country(country), m_id(CID::Reserve(2 * static_cast<unsigned int>(std::max(amount, 0)))),
+    : CCommand(kType), m_country(country), m_id(ReserveIds(amount, kConvoyIdsPerPiece)),
       m_escort(escort), m_amount(amount)
 {
 }
@@ -501,12 +555,13 @@ void CConstructConvoyCommand::ReadField(CTokenReader& reader, int key)
 
 bool CConstructConvoyCommand::IsValid()
 {
-    return GetCommandCountry(m_country) && IsRunLength(m_amount) && IsFreeId(m_id);
+    return GetCommandCountry(m_country) && IsRunLength(m_amount) &&
+           AreIdsFree({{m_id, ExtraIds(m_amount, kConvoyIdsPerPiece)}});
 }
 
 bool CConstructConvoyCommand::IsAllowedFrom(const CCommandSender& sender)
 {
-    return ControlsCountry(sender, m_country);
+    return ControlsCountry(sender, m_country) && AreIdsOfSender({{m_id}}, sender);
 }
 
 // Whole days only.
@@ -583,7 +638,7 @@ void CCancelUnitConstructionCommand::Execute()
     CCountry& country = *GetCommandCountry(m_country);
     CConstruction* item = FindItem(country);
     if (const auto* military = dynamic_cast<const CMilitaryConstruction*>(item))
-        AddBrigadesManpower(country, *military, military->GetSize());
+        RefundManpower(country, *military);
     country.RemoveFromProductionQueue(item);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "morvanelib/core/list.h"
 #include "morvanelib/net/command.h"
@@ -14,6 +15,14 @@ class CCountry;
 class CMilitaryConstruction;
 class CProvince;
 class CSubUnitDefinition;
+
+// A block of ids reserved for an order: the first and the extra ones that
+// follow it.
+struct CReservedIds
+{
+    CID first;
+    unsigned int extra = 0;
+};
 
 // The commands that fill, empty and reorder a country's production queue.
 // Each acts for one country, so only the machine that leads it may send one.
@@ -98,7 +107,8 @@ protected:
 
 private:
     bool AreBrigadesValid() const;
-    bool AreIdsFree() const;
+    // The item's id, the units' block and each brigade's block.
+    std::vector<CReservedIds> GetReservedIds() const;
 };
 
 // A division, fleet or air group of several brigades, built the given

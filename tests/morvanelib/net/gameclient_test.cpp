@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "morvanelib/net/command.h"
+#include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/machineidtype.h"
+#include "morvanelib/tokens/referenceobject.h"
 #include "tests/morvanelib/net/networkpeers.h"
 #include "tests/morvanelib/net/testcommands.h"
 
@@ -92,6 +95,27 @@ TEST_F(GameClientTest, ClientsJoinAndRunTheHostsNumbering)
     EXPECT_TRUE(StepUntil([&] { return CTestCommand::ExecutionLog().size() == 6; }));
     for (CSession* session : {&m_server, &first, &second})
         EXPECT_EQ(session->GetLastIdentity(), 3);
+}
+
+// Each joining machine makes ids of its own type from then on, so that the
+// ids two machines reserve never meet; what was registered stays.
+TEST_F(GameClientTest, AJoiningMachineMakesIdsOfItsOwnType)
+{
+    SetIDMachineType(1);
+    const CReferenceObject before(CID::New());
+    EXPECT_EQ(before.GetID().type, 4713u);
+    CSession& first = Join();
+    const CID firstId = CID::New();
+    EXPECT_EQ(firstId.type, 4712u + static_cast<unsigned int>(first.GetMachineId()));
+    EXPECT_GT(firstId.number, before.GetID().number);
+    EXPECT_TRUE(IsIDOfMachine(firstId, first.GetMachineId()));
+    EXPECT_FALSE(IsIDOfMachine(firstId, 1));
+    EXPECT_EQ(LookupPersistentObject(before.GetID()), &before);
+
+    CSession& second = Join();
+    const CID secondId = CID::Reserve(4);
+    EXPECT_EQ(secondId.type, 4712u + static_cast<unsigned int>(second.GetMachineId()));
+    EXPECT_NE(secondId.type, firstId.type);
 }
 
 // With or without a history, what the host relays while the client joins

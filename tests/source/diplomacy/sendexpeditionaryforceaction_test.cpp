@@ -12,7 +12,9 @@
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/country/countryunits.h"
+#include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
+#include "source/diplomacy/relation.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/units/unit.h"
@@ -182,6 +184,34 @@ TEST_F(SendExpeditionaryForceTest, AnAcceptedOfferMovesTheWholeTreeToTheBorrower
         EXPECT_FALSE(Country("FRA").GetUnits().Contains(tree[index]));
     }
     EXPECT_EQ(Country("FRA").GetDiplomaticInfluence(), influence - CFixedPoint(10));
+}
+
+// The answering machine may name only the unit that was offered, and only
+// once; the open offer is kept with the lender's relation, which a save keeps.
+TEST_F(SendExpeditionaryForceTest, AnAnswerTakesOnlyTheUnitOfferedAndOnlyOnce)
+{
+    CUnit& army = Army("FRA");
+    CUnit& fleet = FirstFleet("FRA");
+    std::unique_ptr<CAction> offer = Action("FRA", "ENG", fleet);
+    ASSERT_TRUE(Post(*offer));
+    CDiplomacyStatus& status = *FindStatus(Tag("FRA"), Tag("ENG"));
+    EXPECT_EQ(status.GetOfferedExpedition(), fleet.GetID());
+    CDiplomacyStatus reloaded(Tag("ENG"));
+    ReadFromText(reloaded, WriteToText(status));
+    EXPECT_EQ(reloaded.GetOfferedExpedition(), fleet.GetID());
+
+    std::unique_ptr<CAction> other = Action("FRA", "ENG", army);
+    other->SetDate(offer->GetDate());
+    other->SetType(CDiplomaticAction::ACCEPT);
+    EXPECT_FALSE(Post(*other)) << "a unit the lender did not offer";
+    EXPECT_EQ(army.GetOwner(), Tag("FRA"));
+
+    offer->SetType(CDiplomaticAction::DECLINE);
+    EXPECT_TRUE(Post(*offer));
+    EXPECT_EQ(status.GetOfferedExpedition(), CID()) << "the answer closes the offer";
+    offer->SetType(CDiplomaticAction::ACCEPT);
+    EXPECT_FALSE(Post(*offer)) << "a second answer to the same offer";
+    EXPECT_EQ(fleet.GetOwner(), Tag("FRA"));
 }
 
 // Only the lender's player hears of a refusal.

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "morvanelib/net/command.h"
+#include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/machineidtype.h"
+#include "morvanelib/tokens/referenceobject.h"
 #include "source/country/country.h"
 #include "source/economy/construction.h"
 #include "source/economy/productioncommands.h"
@@ -285,6 +288,106 @@ TEST_F(ProductionCommandsTest, OrdersCountOnlyFromTheMachineLeadingTheCountry)
     for (CCommand* command : std::initializer_list<CCommand*>{&convoys, &division, &priority}) {
         EXPECT_TRUE(command->IsAllowedFrom(CCommandSender{1, true}));
         EXPECT_FALSE(command->IsAllowedFrom(CCommandSender{2, false}));
+    }
+}
+
+// The id a command built next reserves first.
+CID NextReserved()
+{
+    const CID last = CID::New();
+    return CID{last.type, last.number + 1};
+}
+
+// Each id of a reserved block becomes an object on every machine: one
+// already in use anywhere in the block, or two blocks sharing ids, refuse
+// the order.
+TEST_F(ProductionCommandsTest, OrdersWhoseReservedBlocksAreTakenAnywhereAreRefused)
+{
+    const CCountryTag ger = Country("GER").GetCountryTag();
+    const CID convoyIds = NextReserved();
+    CConstructConvoyCommand convoys(ger, false, 2);
+    const CID buildingIds = NextReserved();
+    CConstructBuildingCommand building(ger, Building("industry"), kHamburg, 2);
+    EXPECT_TRUE(convoys.IsValid());
+    EXPECT_TRUE(building.IsValid());
+    const CReferenceObject convoyTaken(CID{convoyIds.type, convoyIds.number + 4});
+    const CReferenceObject buildingTaken(CID{buildingIds.type, buildingIds.number + 6});
+    EXPECT_FALSE(convoys.IsValid()) << "the block's last id is taken";
+    EXPECT_FALSE(building.IsValid()) << "the block's last id is taken";
+
+    const CID itemId = NextReserved();
+    CConstructUnitCommand division = Division(Country("GER"), 2);
+    EXPECT_TRUE(division.IsValid());
+    CBrigadeConstructionDefinition& brigade = *division.GetBrigades().GetTail()->value;
+    const CID brigadeIds = brigade.GetID();
+    const CReferenceObject brigadeTaken(CID{brigadeIds.type, brigadeIds.number + 1});
+    EXPECT_FALSE(division.IsValid()) << "a brigade's second id is taken";
+    // Moved into the units' block, which follows the item's id.
+    brigade.SetID(CID{itemId.type, itemId.number + 3});
+    EXPECT_FALSE(division.IsValid()) << "a brigade's block inside the units'";
+}
+
+// A machine's orders carry ids of its own type only: another machine's type
+// could collide with what that machine reserves.
+TEST_F(ProductionCommandsTest, OrdersCarryOnlyIdsOfTheSendingMachine)
+{
+    const CCountryTag ger = Country("GER").GetCountryTag();
+    SetIDMachineType(2);
+    CConstructConvoyCommand second(ger, false, 1);
+    CConstructUnitCommand secondDivision = Division(Country("GER"));
+    SetIDMachineType(1);
+    CConstructConvoyCommand first(ger, false, 1);
+    CConstructBuildingCommand building(ger, Building("industry"), kHamburg, 1);
+    CConstructUnitCommand mixed = Division(Country("GER"));
+    mixed.GetBrigades().GetTail()->value->SetID(secondDivision.GetBrigades().GetTail()->value->GetID());
+
+    const CCommandSender hostOne{1, true};
+    const CCommandSender hostTwo{2, true};
+    EXPECT_TRUE(first.IsAllowedFrom(hostOne));
+    EXPECT_TRUE(building.IsAllowedFrom(hostOne));
+    EXPECT_FALSE(second.IsAllowedFrom(hostOne)) << "ids of machine 2 from machine 1";
+    EXPECT_FALSE(secondDivision.IsAllowedFrom(hostOne));
+    EXPECT_FALSE(mixed.IsAllowedFrom(hostOne)) << "one brigade of machine 2";
+    EXPECT_TRUE(second.IsAllowedFrom(hostTwo));
+    EXPECT_TRUE(secondDivision.IsAllowedFrom(hostTwo));
+    EXPECT_FALSE(first.IsAllowedFrom(hostTwo));
+    EXPECT_FALSE(building.IsAllowedFrom(hostTwo));
+}
+
+// A cancel gives back what the order took, never more: an order placed with
+// an empty pool refunds nothing.
+TEST_F(ProductionCommandsTest, ACancelRefundsWhatTheOrderWasCharged)
+{
+    CCountry& germany = Country("GER");
+    germany.SetManpower(CFixedPoint(500));
+    CConstructUnitCommand priced = Division(germany);
+    Run(priced);
+    const CFixedPoint piece = CFixedPoint(500) - germany.GetManpower();
+    ASSERT_GT(piece, CFixedPoint());
+    const struct
+    {
+        CFixedPoint pool;
+        CFixedPoint refunded;
+    } cases[] = {{CFixedPoint(), CFixedPoint()}, {piece / CFixedPoint(2), piece / CFixedPoint(2)}, {piece, piece}};
+    for (const auto& c : cases) {
+        germany.SetManpower(c.pool);
+        CConstructUnitCommand order = Division(germany);
+        Run(order);
+        EXPECT_EQ(germany.GetManpower(), CFixedPoint());
+        auto* item = dynamic_cast<CMilitaryConstruction*>(Last(germany));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->GetChargedManpower(), c.refunded);
+
+        {
+            // Gone before the cancel, which must find the queued item under the id.
+            CMilitaryConstruction reloaded;
+            ReadFromText(reloaded, WriteToText(*item));
+            EXPECT_EQ(reloaded.GetChargedManpower(), c.refunded) << "a save keeps the charge";
+        }
+
+        CCancelUnitConstructionCommand cancel(germany.GetCountryTag(), item->GetID());
+        Run(cancel);
+        EXPECT_EQ(germany.GetManpower(), c.refunded) << c.pool.GetRaw();
     }
 }
 

@@ -55,6 +55,11 @@ public:
     // to turn.
     virtual void CenterOnProvince(CProvince*) {}
 
+    // What the province tooltip asks of the in-game screen: the map mode
+    // shown, 0 to 11, and whether the regions' mode leaves out their names.
+    virtual int GetMapMode() const { return 0; }
+    virtual bool IsRegionTextSuppressed() const { return false; }
+
     // What the set-up commands ask of the screens: the front end starts the
     // game and hands bookmarks to its set-up view, the in-game screen keeps
     // the autosave request (no also ends an autosave in progress).

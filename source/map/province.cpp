@@ -301,11 +301,6 @@ CString CProvince::GetTemplateName() const
 }
 
 // The province tooltip comes with the tooltips of the map.
-CString CProvince::GetTooltip() const
-{
-    return CString();
-}
-
 void CProvince::OnSelect(CSelection&)
 {
     CKovIdler* currentIdler = GetCurrentIdler();

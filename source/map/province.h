@@ -121,6 +121,10 @@ public:
 
     int GetSelectableType() const override { return kSelectableProvince; }
     bool CanBeSelected() const override { return true; }
+    // With an army selected, first why it may not or should not come here;
+    // then the name and the block of the interface's map mode; for a
+    // selected fleet or air unit the distance from its base
+    // (provincetooltip.cpp). Empty without an interface.
     CString GetTooltip() const override;
     // A click: the screen selects a land province, or clears the selection.
     void OnSelect(CSelection& selection) override;
@@ -298,6 +302,15 @@ public:
     // The attrition percentage a sub-unit suffers here; 0 for ships and
     // planes and never below 0 (provinceattrition.cpp).
     CFixedPoint GetAttrition(const CSubUnit& subUnit) const;
+    // Line by line what makes that attrition, for the unit panel.
+    CString GetAttritionTooltip(const CSubUnit& subUnit) const;
+    // The rebels' part of the province view: who would rise, what feeds and
+    // what holds down the revolt risk (provincetooltip.cpp).
+    CString GetRevoltTooltip() const;
+    // The click on a battle message about the province: shows its first air
+    // battle for an air attack, else its first battle. False when there is
+    // none to show.
+    bool ShowCombatForMessage(const CString& messageType) const;
 
     // Questions about the neighbours, asked over the template's adjacencies.
     bool IsFrontier() const;
@@ -331,6 +344,15 @@ private:
     // Half the length of the day at the month, in whole hours.
     int GetHalfDayHours(int month) const;
     bool IsNightAtTime(int month, int hour) const;
+
+    // The tooltip's block of a map mode and its parts.
+    CString GetMapModeText(int mapMode) const;
+    CString GetOwnershipLine() const;
+    CString GetRegionsText() const;
+    CString GetSupplyText(int intel) const;
+    CString GetConvoysText() const;
+    CString GetTheatreText() const;
+    CString GetResourcesText() const;
 
     // The template, unless this province must leave the world as it is.
     CProvinceTemplate* GetChangeableTemplate() const;

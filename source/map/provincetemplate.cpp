@@ -12,6 +12,7 @@
 #include "source/map/building.h"
 #include "source/map/province.h"
 #include "source/map/map.h"
+#include "source/map/unitmarkers.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
+
+#include <glm/fwd.hpp>
 
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/point.h"
@@ -10,10 +13,14 @@
 #include "source/map/mappoint.h"
 
 class CBuilding;
+class CCounterStack;
 class CMap;
 class CProvince;
+class CShield3dObject;
 class CTerrain;
 class CTokenWriter;
+class CUnit;
+struct CUnitMarkers;
 
 enum EAdjacencyKind
 {
@@ -51,6 +58,7 @@ class CProvinceTemplate : public CPersistent
 {
 public:
     CProvinceTemplate(int id, int colour, bool isLand);
+    ~CProvinceTemplate() override;
 
     // The province's record of the positions file, leaving out what is at
     // its default; written positions are rounded to one decimal first.
@@ -138,7 +146,39 @@ public:
     // Stored only when above the current level.
     void RaiseDisplayLevel(int level);
 
+    // The markers of the units in the province (source/map/unitmarkers.cpp):
+    // a shield per unit, fanned out over the anchor of its category, and a
+    // counter stack per category. Categories: 0 standing, 1 moving, 2
+    // attacking and 3 defending in a battle, 4 air units in flight. Naval
+    // units in a land province and air units at their base get none.
+    static constexpr int kMarkerCategoryCount = 5;
+    // The anchors from the unit position, at the map's height on land.
+    void ComputeModelAnchors();
+    // The anchor of a category, as (x, height, z) from the centre.
+    glm::vec3 GetUnitPosition(int category) const;
+    // A unit that finds its category's seven shields taken gets none.
+    void PlaceUnitModel(const CUnit& unit);
+    // Files the unit under its category anew, after it started or stopped
+    // moving or fighting.
+    void UpdateUnitModelSlot(const CUnit& unit);
+    void RemoveUnitModel(const CUnit& unit);
+    // Below 2 the counters are hidden, at 2 shown, above 2 shown in detail.
+    void SetCounterDetailLevel(int level);
+    // Stored only when above the current level.
+    void RaiseCounterDetailLevel(int level);
+    int GetCounterDetailLevel() const;
+    // Whether the ray hits any of the counter stacks.
+    bool HitTestCounters(const glm::vec3& origin, const glm::vec3& direction) const;
+    // Deletes every shield and empties the stacks, which stay.
+    void ClearModels();
+    // Null for a unit without a shield, or a category without a stack.
+    const CShield3dObject* GetUnitShield(const CUnit& unit) const;
+    const CCounterStack* GetCounterStack(int category) const;
+
 private:
+    // Made when a unit first takes a marker or the anchors are computed.
+    CUnitMarkers& GetMarkers();
+
     // An index into the building vectors, or -1 for a type they do not hold.
     int GetBuildingSlot(const CBuilding& building) const;
     int WalkCrossing(const CMap& map, CPoint<int> from, CPoint<int> to, int& kind) const;
@@ -175,4 +215,5 @@ private:
     CString m_name;
     std::vector<CMapPoint> m_buildingPositions;
     std::vector<float> m_buildingNudges;
+    std::unique_ptr<CUnitMarkers> m_markers;
 };

@@ -39,6 +39,8 @@ constexpr int kTraitKindDefenderSoftness = 15;
 constexpr int kTraitKindStrategicAttack = 16;
 constexpr int kTraitKindNavalAttack = 17;
 constexpr int kTraitKindTacticalAttack = 19;
+// Read by the provinces' attrition below freezing.
+constexpr int kTraitKindWinter = 6;
 
 // A leader trait of "traits.txt": one effect of one kind with its value.
 class CTrait : public CPersistent

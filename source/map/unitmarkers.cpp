@@ -1,0 +1,302 @@
+#include "source/map/unitmarkers.h"
+
+#include <glm/vec3.hpp>
+
+#include "source/map/map.h"
+#include "source/units/unit.h"
+
+namespace {
+
+enum EMarkerCategory
+{
+    kStanding,
+    kMoving,
+    kAttacking,
+    kDefending,
+    kInFlight,
+};
+
+constexpr int kCategories = CUnitMarkers::kCategoryCount;
+constexpr int kRowSize = CUnitMarkers::kRowSize;
+// An empty entry below this one takes the first filled entry after it, up
+// to this one; the last entry never moves up.
+constexpr int kLastCompacted = 5;
+constexpr float kShieldScale = 1.0f;
+constexpr float kShieldHeightScale = 0.7f;
+constexpr float kArmyShieldLift = 5.5f;
+constexpr float kOtherShieldLift = 2.5f;
+constexpr float kAnchorLift = 0.5f;
+// Each category's anchor from the standing one.
+constexpr float kBattleSpread = 3.0f * 0.8f;
+const glm::vec3 kAnchorOffsets[kCategories] = {{0.0f, 0.0f, 0.0f},
+                                               {2.5f, 0.0f, 1.0f},
+                                               {-kBattleSpread, 0.0f, -kBattleSpread},
+                                               {kBattleSpread, 0.0f, kBattleSpread},
+                                               {0.0f, 0.0f, 0.0f}};
+// The fan of a row's shields around their anchor.
+const glm::vec3 kFanOffsets[kRowSize] = {{0.0f, 0.0f, 1.0f},  {0.3f, -0.1f, 1.0f}, {-0.3f, -0.2f, 1.0f},
+                                         {0.6f, -0.3f, 1.0f}, {-0.6f, -0.4f, 1.0f}, {0.9f, -0.5f, 1.0f},
+                                         {-0.9f, -0.5f, 1.0f}};
+constexpr int kLevelShown = 2;
+
+int GetGroundCategory(const CUnit& unit)
+{
+    if (unit.IsInCombat())
+        return unit.IsAttackerInCombat() ? kAttacking : kDefending;
+    return unit.IsMoving() ? kMoving : kStanding;
+}
+
+} // namespace
+
+CUnitMarkers::CEntry* CUnitMarkers::FindFreeEntry(int category)
+{
+    for (CEntry& entry : rows[category]) {
+        if (!entry.unit)
+            return &entry;
+    }
+    return nullptr;
+}
+
+CUnitMarkers::CEntry* CUnitMarkers::FindEntry(int category, const CUnit& unit)
+{
+    for (CEntry& entry : rows[category]) {
+        if (entry.unit == &unit)
+            return &entry;
+    }
+    return nullptr;
+}
+
+void CUnitMarkers::LayOutRow(int category)
+{
+    CRow& row = rows[category];
+    for (int empty = 0; empty < kLastCompacted; ++empty) {
+        for (int filled = empty + 1; !row[empty].unit && filled <= kLastCompacted; ++filled) {
+            if (row[filled].unit)
+                std::swap(row[empty], row[filled]);
+        }
+    }
+    for (int slot = 0; slot < kRowSize; ++slot) {
+        const CEntry& entry = row[slot];
+        if (!entry.shield)
+            continue;
+        const float lift = entry.unit->IsArmy() ? kArmyShieldLift : kOtherShieldLift;
+        const glm::vec3 position = anchors[category] + kFanOffsets[slot];
+        entry.shield->SetPosition(position.x, position.y + lift, position.z);
+    }
+}
+
+CCounterStack& CUnitMarkers::GetStack(int category)
+{
+    if (!stacks[category]) {
+        stacks[category] = std::make_unique<CCounterStack>();
+        stacks[category]->SetPosition(anchors[category]);
+        RefreshVisibility();
+    }
+    return *stacks[category];
+}
+
+void CUnitMarkers::TakeFromStack(int category, const CUnit& unit)
+{
+    if (CCounterStack* stack = stacks[category].get()) {
+        stack->RemoveUnit(&unit);
+        if (stack->GetUnitCount() == 0)
+            stack->Hide();
+    }
+}
+
+void CUnitMarkers::ApplyVisibility(CCounterStack& stack) const
+{
+    if (detailLevel < kLevelShown)
+        stack.Hide();
+    else
+        stack.Show();
+    stack.SetDetail(detailLevel > kLevelShown);
+}
+
+void CUnitMarkers::RefreshVisibility()
+{
+    for (const std::unique_ptr<CCounterStack>& stack : stacks) {
+        if (stack)
+            ApplyVisibility(*stack);
+    }
+}
+
+namespace {
+
+// Ships in port and planes at their base show nothing on the map.
+bool GetsMarker(const CUnit& unit, bool inLandProvince)
+{
+    return !(unit.IsNavy() && inLandProvince) && !(unit.IsAir() && unit.IsAtBase());
+}
+
+} // namespace
+
+CProvinceTemplate::~CProvinceTemplate() = default;
+
+CUnitMarkers& CProvinceTemplate::GetMarkers()
+{
+    if (!m_markers)
+        m_markers = std::make_unique<CUnitMarkers>();
+    return *m_markers;
+}
+
+void CProvinceTemplate::ComputeModelAnchors()
+{
+    CUnitMarkers& markers = GetMarkers();
+    const glm::vec3 standing(static_cast<float>(m_unitPosition.x - m_centre.x), 0.0f,
+                             static_cast<float>(m_unitPosition.y - m_centre.y));
+    const CMap* map = GetMap();
+    for (int category = 0; category < kCategories; ++category) {
+        glm::vec3& anchor = markers.anchors[category];
+        anchor = standing + kAnchorOffsets[category];
+        if (m_isLand && map && category != kInFlight) {
+            const float x = static_cast<float>(m_centre.x) + anchor.x;
+            const float z = static_cast<float>(m_centre.y) + anchor.z;
+            anchor.y = map->GetHeightAtPoint(x, z) + kAnchorLift;
+        }
+    }
+    markers.anchors[kInFlight].y = markers.anchors[kStanding].y;
+}
+
+glm::vec3 CProvinceTemplate::GetUnitPosition(int category) const
+{
+    if (!m_markers || category < 0 || category >= kCategories)
+        return glm::vec3(0.0f);
+    return m_markers->anchors[category];
+}
+
+void CProvinceTemplate::PlaceUnitModel(const CUnit& unit)
+{
+    if (!GetsMarker(unit, m_isLand))
+        return;
+    CUnitMarkers& markers = GetMarkers();
+    const int category = unit.IsAir() ? kInFlight : GetGroundCategory(unit);
+    markers.categories[&unit] = category;
+    if (CUnitMarkers::CEntry* entry = markers.FindFreeEntry(category)) {
+        entry->unit = &unit;
+        entry->shield = std::make_unique<CShield3dObject>(kShieldScale, kShieldHeightScale);
+        entry->shield->SetOwner(unit.GetOwner());
+        entry->shield->Show();
+        markers.LayOutRow(category);
+    }
+    // Every unit counts on its stack until units have map objects of
+    // their own; its intelligence level is its detail level.
+    CCounterStack& stack = markers.GetStack(category);
+    stack.AddUnit(&unit);
+    stack.Refresh();
+    markers.detailLevel = unit.GetIntelLevel();
+    markers.RefreshVisibility();
+}
+
+// A stack that was left empty and hidden shows again as the unit joins it.
+void CProvinceTemplate::UpdateUnitModelSlot(const CUnit& unit)
+{
+    if (!m_markers || !GetsMarker(unit, m_isLand))
+        return;
+    CUnitMarkers& markers = *m_markers;
+    const auto found = markers.categories.find(&unit);
+    if (found == markers.categories.end())
+        return;
+    const int oldCategory = found->second;
+    const int newCategory = GetGroundCategory(unit);
+    found->second = newCategory;
+    markers.TakeFromStack(oldCategory, unit);
+    CCounterStack& stack = markers.GetStack(newCategory);
+    stack.AddUnit(&unit);
+    markers.ApplyVisibility(stack);
+
+    CUnitMarkers::CEntry* entry = markers.FindEntry(oldCategory, unit);
+    if (!entry)
+        return;
+    std::unique_ptr<CShield3dObject> shield = std::move(entry->shield);
+    entry->unit = nullptr;
+    shield->SetLook(unit.IsRetreating() ? CShield3dObject::kLookRetreating : CShield3dObject::kLookNormal);
+    if (CUnitMarkers::CEntry* freeEntry = markers.FindFreeEntry(newCategory)) {
+        freeEntry->unit = &unit;
+        freeEntry->shield = std::move(shield);
+    }
+    markers.LayOutRow(oldCategory);
+    markers.LayOutRow(newCategory);
+}
+
+void CProvinceTemplate::RemoveUnitModel(const CUnit& unit)
+{
+    if (!m_markers || (unit.IsNavy() && m_isLand))
+        return;
+    CUnitMarkers& markers = *m_markers;
+    const auto found = markers.categories.find(&unit);
+    if (found == markers.categories.end())
+        return;
+    const int category = found->second;
+    markers.TakeFromStack(category, unit);
+    if (CUnitMarkers::CEntry* entry = markers.FindEntry(category, unit)) {
+        entry->shield->Hide();
+        entry->shield.reset();
+        entry->unit = nullptr;
+    }
+    markers.categories.erase(found);
+}
+
+void CProvinceTemplate::SetCounterDetailLevel(int level)
+{
+    CUnitMarkers& markers = GetMarkers();
+    markers.detailLevel = level;
+    markers.RefreshVisibility();
+}
+
+void CProvinceTemplate::RaiseCounterDetailLevel(int level)
+{
+    CUnitMarkers& markers = GetMarkers();
+    if (level > markers.detailLevel)
+        markers.detailLevel = level;
+    markers.RefreshVisibility();
+}
+
+int CProvinceTemplate::GetCounterDetailLevel() const
+{
+    return m_markers ? m_markers->detailLevel : 0;
+}
+
+bool CProvinceTemplate::HitTestCounters(const glm::vec3& origin, const glm::vec3& direction) const
+{
+    if (!m_markers)
+        return false;
+    for (const std::unique_ptr<CCounterStack>& stack : m_markers->stacks) {
+        if (stack && stack->HitTest(origin, direction))
+            return true;
+    }
+    return false;
+}
+
+void CProvinceTemplate::ClearModels()
+{
+    if (!m_markers)
+        return;
+    for (CUnitMarkers::CRow& row : m_markers->rows) {
+        for (CUnitMarkers::CEntry& entry : row)
+            entry = CUnitMarkers::CEntry();
+    }
+    m_markers->categories.clear();
+    for (const std::unique_ptr<CCounterStack>& stack : m_markers->stacks) {
+        if (stack)
+            stack->RemoveAllUnits();
+    }
+}
+
+const CShield3dObject* CProvinceTemplate::GetUnitShield(const CUnit& unit) const
+{
+    if (!m_markers)
+        return nullptr;
+    const auto found = m_markers->categories.find(&unit);
+    if (found == m_markers->categories.end())
+        return nullptr;
+    const CUnitMarkers::CEntry* entry = m_markers->FindEntry(found->second, unit);
+    return entry ? entry->shield.get() : nullptr;
+}
+
+const CCounterStack* CProvinceTemplate::GetCounterStack(int category) const
+{
+    if (!m_markers || category < 0 || category >= kCategories)
+        return nullptr;
+    return m_markers->stacks[category].get();
+}

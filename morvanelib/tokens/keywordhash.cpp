@@ -21,6 +21,21 @@ char Fold(char character)
     return kFolded[static_cast<unsigned char>(character)];
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+// Folds A to Z in every byte of the chunk, and only those: bit 0x20 is set
+// in the bytes from 'A' to 'Z'; no carry crosses bytes.
+std::uint64_t FoldChunkExactly(std::uint64_t chunk)
+{
+    const std::uint64_t low7 = chunk & kLowBits;
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
+    const std::uint64_t aboveZ = low7 + (0x7F - 'Z') * kOnes;
+    const std::uint64_t upper = atLeastA & ~aboveZ & ~chunk & kHighBits;
+    return chunk | (upper >> 2);
+}
+
 } // namespace
 
 CKeywordHash::CKeywordHash() : m_slots(kInitialSlots) {}
@@ -49,6 +64,7 @@ void CKeywordHash::Add(const char* text, int id)
     entry.id = id;
     for (int index = 0; index < length; ++index)
         m_texts.push_back(Fold(text[index]));
+    m_texts.resize(m_texts.size() + (-length & 7), '\0');
     Place(entry);
     ++m_count;
     m_longest = std::max(m_longest, length);
@@ -64,6 +80,18 @@ int CKeywordHash::Find(const char* text, int length) const
     return length > m_longest ? -1 : Find(text, length, HashOf(text, length));
 }
 
+// The bytes after the last whole chunk are copied out, as the text may end
+// anywhere.
+int CKeywordHash::Find(const char* text, int length, std::uint32_t hash) const
+{
+    if (length > m_longest)
+        return -1;
+    const int whole = length & ~7;
+    char tail[8] = {};
+    std::memcpy(tail, text + whole, static_cast<std::size_t>(length - whole));
+    return FindWithTail(text, length, tail, hash);
+}
+
 void CKeywordHash::Clear()
 {
     m_texts.clear();
@@ -72,17 +100,18 @@ void CKeywordHash::Clear()
     m_longest = 0;
 }
 
-bool CKeywordHash::Matches(const CSlot& slot, const char* text, int length) const
+bool CKeywordHash::Matches(const CSlot& slot, const char* text, const char* tail) const
 {
-    if (slot.length != length)
-        return false;
     const char* folded = &m_texts[slot.offset];
-    for (int index = 0; index < length; ++index)
+    const int whole = slot.length & ~7;
+    for (int index = 0; index < whole; index += 8)
     {
-        if (Fold(text[index]) != folded[index])
+        if (FoldChunkExactly(LoadChunk(text + index)) != LoadChunk(folded + index))
             return false;
     }
-    return true;
+    if (whole == slot.length)
+        return true;
+    return FirstBytes(FoldChunkExactly(LoadChunk(tail)), slot.length - whole) == LoadChunk(folded + whole);
 }
 
 void CKeywordHash::Grow()

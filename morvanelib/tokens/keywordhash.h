@@ -18,23 +18,8 @@ public:
     int Find(const char* text) const;
     // The same for a text of the given length, without a NUL in it.
     int Find(const char* text, int length) const;
-    // The same with the text's hash made beforehand, as a lexer makes it
-    // while it scans the word. Linear probing; the table is at most half
-    // full, so a run ends soon at an empty slot.
-    int Find(const char* text, int length, std::uint32_t hash) const
-    {
-        if (length > m_longest)
-            return -1;
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t index = hash & mask;; index = (index + 1) & mask)
-        {
-            const CSlot& slot = m_slots[index];
-            if (slot.id < 0)
-                return -1;
-            if (slot.hash == hash && Matches(slot, text, length))
-                return slot.id;
-        }
-    }
+    // The same with the text's hash made beforehand.
+    int Find(const char* text, int length, std::uint32_t hash) const;
 
     // The same for a text in a buffer that may be read in whole 8-byte
     // chunks up to the first multiple of 8 at or past its end, as a token's
@@ -43,7 +28,8 @@ public:
     // The same with the hash made from a padded copy of the text elsewhere.
     int FindPadded(const char* text, int length, const char* paddedCopy) const
     {
-        return length > m_longest ? -1 : Find(text, length, HashOfPadded(paddedCopy, length));
+        return length > m_longest ? -1
+                                  : FindWithTail(text, length, text + (length & ~7), HashOfPadded(paddedCopy, length));
     }
 
     static std::uint32_t HashOfPadded(const char* text, int length)
@@ -79,8 +65,12 @@ private:
     // others cleared.
     static std::uint64_t FoldedChunk(std::uint64_t chunk, int count)
     {
+        return FirstBytes(chunk | 0x2020202020202020ull, count);
+    }
+    static std::uint64_t FirstBytes(std::uint64_t chunk, int count)
+    {
         const std::uint64_t kept = count == 8 ? ~0ull : (1ull << (8 * count)) - 1;
-        return (chunk | 0x2020202020202020ull) & kept;
+        return chunk & kept;
     }
     static std::uint64_t HashChunk(std::uint64_t hash, std::uint64_t chunk)
     {
@@ -101,11 +91,28 @@ private:
         int id = -1;
     };
 
-    bool Matches(const CSlot& slot, const char* text, int length) const;
+    // Linear probing; the table is at most half full, so a run ends soon at
+    // an empty slot. The text's bytes after its last whole chunk are read
+    // as a chunk from the tail.
+    int FindWithTail(const char* text, int length, const char* tail, std::uint32_t hash) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t index = hash & mask;; index = (index + 1) & mask)
+        {
+            const CSlot& slot = m_slots[index];
+            if (slot.id < 0)
+                return -1;
+            if (slot.hash == hash && slot.length == length && Matches(slot, text, tail))
+                return slot.id;
+        }
+    }
+    // Compares a chunk at a time with the folded text, stored with zero
+    // bytes up to a whole chunk.
+    bool Matches(const CSlot& slot, const char* text, const char* tail) const;
     void Grow();
     void Place(const CSlot& entry);
 
-    // The folded texts, one after another.
+    // The folded texts, one after another, each padded to whole chunks.
     std::vector<char> m_texts;
     std::vector<CSlot> m_slots;
     int m_count = 0;

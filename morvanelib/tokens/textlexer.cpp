@@ -196,6 +196,8 @@ void CTextLexer::ReadQuoted()
 // afterwards, up to a limit that is both the block's end and the token's.
 void CTextLexer::ReadWord()
 {
+    if (ReadShortWord())
+        return;
     char* const text = m_token.text;
     char* out = text;
     unsigned char classesSeen = kWordChar;
@@ -230,6 +232,37 @@ void CTextLexer::ReadWord()
     // back eight at a time.
     const bool hashInput = inOneBlock && m_end - begin >= ((keywordLength + 7) & ~7);
     ClassifyWord(keywordLength, hashInput ? begin : text);
+}
+
+// Most words are short and end well inside the block: their end is found
+// first, then they are copied in one move of a fixed size. False, with
+// nothing taken, for the others.
+bool CTextLexer::ReadShortWord()
+{
+    constexpr int kShortWord = 32;
+    const char* const begin = m_cursor;
+    if (m_end - begin <= kShortWord)
+        return false;
+    const char* const limit = begin + kShortWord;
+    unsigned char classesSeen = kWordChar;
+    const char* next = begin;
+    for (; next != limit; ++next)
+    {
+        const ECharClass charClass = ClassOf(*next);
+        if (charClass > kNul)
+            break;
+        classesSeen |= charClass;
+    }
+    if (next == limit)
+        return false;
+    char* const text = m_token.text;
+    std::memcpy(text, begin, kShortWord);
+    const int length = static_cast<int>(next - begin);
+    text[length] = '\0';
+    m_token.length = length;
+    m_cursor = next;
+    ClassifyWord(classesSeen == kWordChar ? length : static_cast<int>(std::strlen(text)), begin);
+    return true;
 }
 
 int CTextLexer::AppendText(int length, const char* begin, const char* end)

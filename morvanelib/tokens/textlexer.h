@@ -39,6 +39,7 @@ private:
     void SkipComment();
     void ReadQuoted();
     void ReadWord();
+    bool ReadShortWord();
     // Appends the bytes to the token text from the given length on, as far as
     // they fit; answers the new length.
     int AppendText(int length, const char* begin, const char* end);

@@ -68,12 +68,18 @@ int ScanDecimals(const char* digits)
 
 // Most numbers of a file are plain decimals, read here without the general
 // scan (blanks, signs, octal, hexadecimal); the digits stop before the sum
-// could pass 32 bits, and a longer number is left to the general scan.
+// could pass 32 bits, and a longer number is left to the general scan. A
+// lone 0 is 0 in every base, unless an "x" makes it hexadecimal.
 bool ScanPlainDecimal(const char* text, std::uint32_t& value)
 {
     constexpr int kSafeDigits = 9;
     const bool negative = text[0] == '-';
     const char* digit = negative ? text + 1 : text;
+    if (digit[0] == '0' && !IsDigit(digit[1]) && digit[1] != 'x' && digit[1] != 'X')
+    {
+        value = 0;
+        return true;
+    }
     if (*digit < '1' || *digit > '9')
         return false;
     std::uint32_t magnitude = 0;
@@ -89,6 +95,11 @@ bool ScanPlainDecimal(const char* text, std::uint32_t& value)
 bool ScanAnyBase(const char* text, std::uint32_t& value)
 {
     return ScanPlainDecimal(text, value) || ScanInteger(text, 0, value);
+}
+
+bool ScanDecimal(const char* text, std::uint32_t& value)
+{
+    return ScanPlainDecimal(text, value) || ScanInteger(text, 10, value);
 }
 
 } // namespace
@@ -205,13 +216,13 @@ bool CToken::GetHex(unsigned int& value) const
 
 bool CToken::GetUnsigned(unsigned int& value) const
 {
-    return ScanInteger(text, 10, value);
+    return ScanDecimal(text, value);
 }
 
 bool CToken::GetShort(short& value) const
 {
     std::uint32_t number = 0;
-    const bool found = ScanInteger(text, 10, number);
+    const bool found = ScanDecimal(text, number);
     value = static_cast<short>(static_cast<std::uint16_t>(number));
     return found;
 }

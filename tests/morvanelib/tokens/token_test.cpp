@@ -148,6 +148,34 @@ TEST(TokenTest, ShortKeepsTheLow16Bits)
     EXPECT_EQ(value, 0);
 }
 
+// A leading zero is read apart from other numbers: octal or hexadecimal for
+// the readers of any base, decimal for the others.
+TEST(TokenTest, LeadingZeroKeepsItsBase)
+{
+    struct Case
+    {
+        const char* text;
+        int anyBase;
+        unsigned int decimal;
+    };
+    const Case cases[] = {
+        {"0", 0, 0},       {"-0", 0, 0},     {"0.5", 0, 0},     {"08", 0, 8},     {"010", 8, 10},
+        {"0x1F", 31, 0},   {"0X1f", 31, 0},  {"0xg", 0, 0},     {"0abc", 0, 0},   {"-010", -8, 4294967286u},
+    };
+    for (const Case& c : cases)
+    {
+        int anyBase = 99;
+        unsigned int decimal = 99;
+        short low = 99;
+        EXPECT_TRUE(Text(c.text).GetIntChecked(anyBase)) << c.text;
+        EXPECT_EQ(anyBase, c.anyBase) << c.text;
+        EXPECT_TRUE(Text(c.text).GetUnsigned(decimal)) << c.text;
+        EXPECT_EQ(decimal, c.decimal) << c.text;
+        EXPECT_TRUE(Text(c.text).GetShort(low)) << c.text;
+        EXPECT_EQ(low, static_cast<short>(c.decimal)) << c.text;
+    }
+}
+
 TEST(TokenTest, OtherReaders)
 {
     float number = 0.0f;

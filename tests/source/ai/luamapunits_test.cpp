@@ -175,7 +175,7 @@ TEST_F(LuaMapUnitsTest, SubUnitTypesAndBuildingsAreFoundByKeyOrNil)
     for (const Case& c : cases)
         EXPECT_EQ(Run(c.code), c.result) << c.code;
 
-    for (const std::string index : {std::string("-1"), std::to_string(buildings.GetBuildingCount())}) {
+    for (const std::string& index : {std::string("-1"), std::to_string(buildings.GetBuildingCount())}) {
         CLogRecorder log;
         EXPECT_EQ(Run("local index = " + index + "\nreturn CBuildingDataBase.GetBuildingFromIndex(index)"), "error");
         ASSERT_EQ(log.GetLines(LOG_KERNEL_DEBUG).size(), 1u) << index;

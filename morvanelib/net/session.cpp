@@ -13,6 +13,7 @@
 #include "morvanelib/net/localconnection.h"
 #include "morvanelib/net/sessionpayload.h"
 #include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/machineidtype.h"
 #include "morvanelib/tokens/keywordregistry.h"
 
 namespace {
@@ -129,6 +130,9 @@ void CSession::Init(const CString& name, int mode, int sessionType)
         m_state = kSessionRunning;
     if (mode == kSessionModeServer)
         m_machines.AddTail(m_machineId);
+    // A process that joined another game before makes ids of its own type
+    // again; a joining machine takes its type when the host names it.
+    SetIDMachineType(m_machineId);
     RegisterNamedReference(GetNameString(), this);
 }
 

@@ -62,26 +62,34 @@ bool CAIUnit::AttachUnit(CUnit* unit)
     if (!IsReleased() && !IsFinished())
         unit->SetAIUnit(this);
     m_unit = unit;
+    m_unitId = unit->GetID();
     SetUpFromTheatre(GetTheatre());
     m_countryAI.RecordUnbuiltCommand(kActivatePlanCommand);
     return true;
 }
 
-// The army's landing target is cleared at once, as its command would only
-// run later.
+// The army's landing target is cleared by a command not built yet: the AI
+// changes no shared state of its own accord.
 void CAIUnit::DetachUnit(CUnit* unit)
 {
     if (unit == nullptr || unit != m_unit)
         return;
-    CArmy* army = unit->AsArmy();
-    if (army != nullptr && army->GetTarget() > 0) {
-        army->SetTarget(0);
-        m_countryAI.RecordUnbuiltCommand(kSetAIParamCommand);
+    if (!HoldsLiveUnit()) {
+        m_unit = nullptr;
+        return;
     }
+    const CArmy* army = unit->AsArmy();
+    if (army != nullptr && army->GetTarget() > 0)
+        m_countryAI.RecordUnbuiltCommand(kSetAIParamCommand);
     m_countryAI.RecordUnbuiltCommand(kActivatePlanCommand);
     if (unit->GetAIUnit() == this)
         unit->SetAIUnit(nullptr);
     m_unit = nullptr;
+}
+
+bool CAIUnit::HoldsLiveUnit() const
+{
+    return m_unit != nullptr && LookupPersistentObject(m_unitId) == static_cast<CReferenceObject*>(m_unit);
 }
 
 CTheatre* CAIUnit::GetTheatre() const

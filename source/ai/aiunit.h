@@ -42,8 +42,13 @@ protected:
     CID m_theatreId;
 
 private:
+    // Whether the unit held is still the one registered under its id: a unit
+    // held without claiming it is not detached from here when it is deleted.
+    bool HoldsLiveUnit() const;
+
     CKovAI& m_countryAI;
     CUnit* m_unit = nullptr;
+    CID m_unitId;
 };
 
 // A top-level unit agent of the country AI: the agent of a theatre or of a

@@ -164,7 +164,7 @@ void CProvince::ApplyCaptureEffects(const CCountryTag& controller, const CKovDat
 {
     if (AreEnemies(controller, m_controller)) {
         const CDefines& defines = *GetDefines();
-        const int chance = defines.GetMilitary(kMilitaryCombatPushbackChanceForDamage).GetRaw() / 10;
+        const int chance = defines.GetMilitary(kMilitaryCombatPushbackChanceForDamage).GetTruncated();
         const CFixedPoint damage = defines.GetMilitary(kMilitaryCombatPushbackDamage);
         for (CProvinceBuilding* building : m_buildings) {
             if (building->GetSize() <= CFixedPoint())

@@ -169,6 +169,10 @@ void CProvinceTemplate::PlaceUnitModel(const CUnit& unit)
 {
     if (!GetsMarker(unit, m_isLand))
         return;
+    // Placed again, a unit first leaves its old row and stack, so that no
+    // entry keeps it once it is gone.
+    if (GetMarkers().categories.count(&unit) != 0)
+        RemoveUnitModel(unit);
     CUnitMarkers& markers = GetMarkers();
     const int category = unit.IsAir() ? kInFlight : GetGroundCategory(unit);
     markers.categories[&unit] = category;

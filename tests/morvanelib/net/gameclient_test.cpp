@@ -9,6 +9,7 @@
 #include "morvanelib/net/command.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/machineidtype.h"
+#include "tests/morvanelib/net/offlinesession.h"
 #include "morvanelib/tokens/referenceobject.h"
 #include "tests/morvanelib/net/networkpeers.h"
 #include "tests/morvanelib/net/testcommands.h"
@@ -116,6 +117,11 @@ TEST_F(GameClientTest, AJoiningMachineMakesIdsOfItsOwnType)
     const CID secondId = CID::Reserve(4);
     EXPECT_EQ(secondId.type, 4712u + static_cast<unsigned int>(second.GetMachineId()));
     EXPECT_NE(secondId.type, firstId.type);
+
+    // A game of this process's own, after the joined one, makes the ids of
+    // machine 1 again.
+    CSession offline(OfflineSessionParameters("Offline"));
+    EXPECT_EQ(CID::New().type, 4713u);
 }
 
 // With or without a history, what the host relays while the client joins

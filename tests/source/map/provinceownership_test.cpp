@@ -106,7 +106,8 @@ TEST_F(ProvinceOwnershipTest, OccupationGoesToTheWarringOverlordOrFreesTheOwner)
 
 TEST_F(ProvinceOwnershipTest, AnEnemysCaptureDrawsOncePerBuildingAndDamagesIt)
 {
-    SetMilitaryDefines({{30, "0.5"}, {31, "1"}});
+    // The chance is a whole percentage.
+    SetMilitaryDefines({{30, "0.5"}, {31, "100"}});
     SetHolders(kWestmark, kFra, kFra);
     Province(kWestmark).SetBuildingLevel(Building("fort"), CFixedPoint(4), false);
     Province(kWestmark).SetBuildingLevel(Building("roads"), CFixedPoint(2), false);
@@ -122,6 +123,11 @@ TEST_F(ProvinceOwnershipTest, AnEnemysCaptureDrawsOncePerBuildingAndDamagesIt)
     EXPECT_EQ(Province(kWestmark).GetProvinceBuilding(Building("fort"))->GetLevel(), CFixedPoint(2));
     EXPECT_EQ(Province(kWestmark).GetProvinceBuilding(Building("roads"))->GetLevel(), CFixedPoint(1));
     EXPECT_EQ(Province(kWestmark).GetProvinceBuilding(Building("fort"))->GetSize(), CFixedPoint(4));
+
+    SetMilitaryDefines({{30, "0.5"}, {31, "0.99"}});
+    Province(kWestmark).SetController(Tag(kIta), CKovDate(), true, false);
+    EXPECT_EQ(Province(kWestmark).GetProvinceBuilding(Building("fort"))->GetLevel(), CFixedPoint(2))
+        << "a chance below one percent never damages";
 }
 
 TEST_F(ProvinceOwnershipTest, RemovingACoreTwiceLogsTheSecondTime)

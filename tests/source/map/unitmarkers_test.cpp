@@ -158,6 +158,17 @@ TEST_F(UnitMarkersTest, AShieldMovingBetweenCategoriesKeepsItsObject)
     EXPECT_TRUE(m_land.GetCounterStack(kStanding)->IsShown()) << "the returning unit shows its stack again";
 }
 
+TEST_F(UnitMarkersTest, AUnitPlacedTwiceHoldsOneEntryAndLeavesNoneWhenRemoved)
+{
+    CArmy& army = Make<CArmy>();
+    m_land.PlaceUnitModel(army);
+    m_land.PlaceUnitModel(army);
+    EXPECT_EQ(m_land.GetCounterStack(kStanding)->GetUnitCount(), 1);
+    m_land.RemoveUnitModel(army);
+    EXPECT_EQ(m_land.GetCounterStack(kStanding)->GetUnitCount(), 0);
+    EXPECT_EQ(m_land.GetUnitShield(army), nullptr);
+}
+
 TEST_F(UnitMarkersTest, ARowClosesUpBehindAShieldThatLeftIt)
 {
     CArmy& first = Make<CArmy>();

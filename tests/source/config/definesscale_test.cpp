@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,26 @@ const DefineRange kRanges[] = {
     {"economy", "ESCORT_BUILD_COST", 0.01, kAny},
 };
 
+// The number under defines[group][key]; nothing when a step is missing or
+// not a table, so that a missing group is reported rather than raised.
+std::optional<double> ReadDefine(lua_State* state, const char* group, const char* key)
+{
+    std::optional<double> value;
+    lua_getglobal(state, "defines");
+    if (lua_istable(state, -1)) {
+        lua_getfield(state, -1, group);
+        if (lua_istable(state, -1)) {
+            lua_getfield(state, -1, key);
+            if (lua_type(state, -1) == LUA_TNUMBER)
+                value = lua_tonumber(state, -1);
+            lua_pop(state, 1);
+        }
+        lua_pop(state, 1);
+    }
+    lua_pop(state, 1);
+    return value;
+}
+
 class DefinesScaleTest : public CGameFolderTest
 {
 protected:
@@ -170,13 +191,8 @@ protected:
         lua_State* state = GetLuaState(0)->m_state;
         std::vector<std::string> found;
         for (const DefineRange& range : kRanges) {
-            lua_getglobal(state, "defines");
-            lua_getfield(state, -1, range.group);
-            lua_getfield(state, -1, range.key);
-            const bool number = lua_type(state, -1) == LUA_TNUMBER;
-            const double value = number ? lua_tonumber(state, -1) : 0;
-            lua_pop(state, 3);
-            if (!number || value < range.least || value > range.most)
+            const std::optional<double> value = ReadDefine(state, range.group, range.key);
+            if (!value || *value < range.least || *value > range.most)
                 found.push_back(std::string(range.group) + "." + range.key);
         }
         return found;
@@ -212,6 +228,9 @@ TEST_F(DefinesScaleTest, AValueOnTheWrongScaleOrWithTheWrongSignIsFound)
         LoadSample(c.edit);
         EXPECT_EQ(OutOfRange(), std::vector<std::string>{c.found}) << c.edit;
     }
+    LoadSample("defines.economy = nil");
+    EXPECT_EQ(OutOfRange(), (std::vector<std::string>{"economy.CONVOY_BUILD_COST", "economy.ESCORT_BUILD_COST"}))
+        << "a missing group";
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
 #include "source/map/rebelfaction.h"
+#include "source/units/militarydefines.h"
 #include "source/units/unit.h"
 #include "source/modifiers/timedmodifier.h"
 
@@ -19,8 +20,6 @@
 namespace
 {
 
-constexpr int kMilitaryCombatPushbackDamage = 30;
-constexpr int kMilitaryCombatPushbackChanceForDamage = 31;
 constexpr int kCountryYearsOfNationalism = 2;
 constexpr int kRefreshProvince = 1;
 constexpr int kRefreshOwnership = 0x100;

@@ -126,18 +126,20 @@ void InitMachineIdTable(CArray<CID>& table, int count)
     table.SetSize(count > 0 ? count : 0);
     for (int index = 0; index < table.GetSize(); ++index)
         table.SetAt(index, CID{kBaseType + index, 0});
-    const auto raise = [&table](CReferenceObject* object) {
-        const CID id = object->GetID();
-        const unsigned int entry = id.type - kBaseType;
-        if (id.type < kBaseType || entry >= static_cast<unsigned int>(table.GetSize()))
-            return;
-        if (id.number > table.GetAt(entry).number)
-            table.SetAt(entry, id);
-    };
+    const auto raise = [&table](CReferenceObject* object) { RaiseMachineIdTable(table, object->GetID()); };
     for (const CIdentityTable* identities : {g_ids.runtimeTable, g_ids.baseTable}) {
         if (identities)
             identities->ForEach(raise);
     }
+}
+
+void RaiseMachineIdTable(CArray<CID>& table, const CID& id)
+{
+    const unsigned int entry = id.type - kBaseType;
+    if (id.type < kBaseType || entry >= static_cast<unsigned int>(table.GetSize()))
+        return;
+    if (id.number > table.GetAt(entry).number)
+        table.SetAt(entry, id);
 }
 
 CReferenceObject* LookupPersistentObject(const CID& id)

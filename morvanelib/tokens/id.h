@@ -22,6 +22,9 @@ void SyncIDCounter(const CID& id);
 // Sizes the table to count and sets entry i to {4712 + i, the highest number
 // registered under that type}.
 void InitMachineIdTable(CArray<CID>& table, int count);
+// Raises the table's entry for the id's type to the id's number; ids of
+// other types are left out.
+void RaiseMachineIdTable(CArray<CID>& table, const CID& id);
 // The object registered last under the id, or null.
 CReferenceObject* LookupPersistentObject(const CID& id);
 

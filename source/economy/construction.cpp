@@ -1,6 +1,7 @@
 #include "source/economy/construction.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -149,6 +150,13 @@ CCountry* CConstruction::GetBuildingCountry() const
     return country;
 }
 
+CID CConstruction::IdAfter(const CID& first, std::int64_t count)
+{
+    constexpr std::int64_t kLastNumber = std::numeric_limits<unsigned int>::max();
+    const std::int64_t number = std::clamp<std::int64_t>(first.number + count, 0, kLastNumber);
+    return CID{first.type, static_cast<unsigned int>(number)};
+}
+
 bool CConstruction::FinishPiece()
 {
     m_progress = m_progress - m_duration;
@@ -197,6 +205,12 @@ bool CBuildingConstruction::Complete()
         ShowBuildingDone(location->GetOwner(), *m_building, *location);
     }
     return FinishPiece();
+}
+
+// A building without a fixed place deploys each piece under the next id.
+void CBuildingConstruction::ForEachLastHeldId(const std::function<void(const CID&)>& visit) const
+{
+    visit(IdAfter(GetID(), m_count + std::max(GetSize(), 0)));
 }
 
 int CBuildingConstruction::GetType() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "morvanelib/core/fixedpoint.h"
@@ -38,6 +40,9 @@ public:
     virtual bool IsConvoy() const { return false; }
     virtual bool IsBuilding() const { return false; }
     virtual bool IsMilitary() const { return false; }
+    // Visits the last id of each block of ids the item holds for the pieces
+    // still to come, so that a save keeps the id counters past them.
+    virtual void ForEachLastHeldId(const std::function<void(const CID&)>& visit) const { visit(GetID()); }
 
     // The share of the day's need that was paid, 0 to 1.0.
     void AddProgress(CFixedPoint share);
@@ -61,6 +66,8 @@ public:
     void SetBuilder(const CCountryTag& builder) { m_builder = builder; }
 
 protected:
+    // The id count ids after first, never past the last number.
+    static CID IdAfter(const CID& first, std::int64_t count);
     // Null when the country is gone and nothing is to be built (the rebels
     // always build).
     CCountry* GetBuildingCountry() const;
@@ -132,6 +139,7 @@ public:
     CString GetName() const override;
     void RecomputeCost() override;
     bool IsMilitary() const override { return true; }
+    void ForEachLastHeldId(const std::function<void(const CID&)>& visit) const override;
 
     const CID& GetReference() const { return m_unit; }
     void SetReference(const CID& unit) { m_unit = unit; }
@@ -174,6 +182,7 @@ public:
     int GetType() const override;
     CString GetName() const override;
     bool IsBuilding() const override { return true; }
+    void ForEachLastHeldId(const std::function<void(const CID&)>& visit) const override;
 
     const CBuilding* GetBuilding() const { return m_building; }
     void SetBuilding(const CBuilding* building) { m_building = building; }

@@ -266,6 +266,19 @@ void CMilitaryConstruction::RecomputeCost()
     SetCost(total);
 }
 
+// Each piece takes two ids from the units' block (unit and deployment) and
+// one from each brigade's.
+void CMilitaryConstruction::ForEachLastHeldId(const std::function<void(const CID&)>& visit) const
+{
+    const std::int64_t pieces = std::max(GetSize(), 0);
+    visit(GetID());
+    if (pieces == 0)
+        return;
+    visit(IdAfter(m_unit, 2 * pieces - 1));
+    for (const auto* node = m_brigades.GetHead(); node; node = node->next)
+        visit(IdAfter(node->value->GetID(), pieces - 1));
+}
+
 bool CMilitaryConstruction::Complete()
 {
     CCountry* country = GetBuildingCountry();

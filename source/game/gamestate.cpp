@@ -24,6 +24,7 @@
 #include "source/common/datafile.h"
 #include "source/common/fieldreading.h"
 #include "source/country/country.h"
+#include "source/economy/construction.h"
 #include "source/diplomacy/war.h"
 #include "source/economy/faction.h"
 #include "source/economy/ideology.h"
@@ -392,6 +393,13 @@ void CGameState::WriteMachineIds(CTokenWriter& writer)
 {
     CArray<CID> highest;
     InitMachineIdTable(highest, kMachineIdTypeCount);
+    const auto raise = [&highest](const CID& id) { RaiseMachineIdTable(highest, id); };
+    for (int index = 1; index < GetNumCountries(); ++index) {
+        if (const CCountry* country = m_countries[index]) {
+            for (const auto* node = country->GetProductionQueue().GetHead(); node; node = node->next)
+                node->value->ForEachLastHeldId(raise);
+        }
+    }
     for (const CID& id : highest) {
         if (id.number != 0)
             writer.WriteKeyID(kTokenId, id);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "source/game/savegamefile.h"
 #include "source/map/building.h"
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
@@ -389,6 +391,28 @@ TEST_F(ProductionCommandsTest, ACancelRefundsWhatTheOrderWasCharged)
         Run(cancel);
         EXPECT_EQ(germany.GetManpower(), c.refunded) << c.pool.GetRaw();
     }
+}
+
+TEST_F(ProductionCommandsTest, ALoadedGameReservesNoIdThatAQueuedOrderHolds)
+{
+    CCountry& germany = Country("GER");
+    germany.SetManpower(CFixedPoint(500));
+    CConstructUnitCommand division = Division(germany, 3);
+    Run(division);
+    auto* item = dynamic_cast<CMilitaryConstruction*>(Last(germany));
+    ASSERT_NE(item, nullptr);
+    // The last piece's unit comes from the units' block, its brigades from
+    // blocks reserved after it.
+    const unsigned int type = item->GetReference().type;
+    unsigned int held = item->GetReference().number + 5;
+    for (const auto* node = item->GetBrigades().GetHead(); node; node = node->next)
+        held = std::max(held, node->value->GetID().number + 2);
+
+    WriteSaveGame(m_game.GetState(), "save games/queued.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/queued.brel"));
+    const CID next = CID::Reserve(0);
+    EXPECT_EQ(next.type, type);
+    EXPECT_GT(next.number, held);
 }
 
 TEST_F(ProductionCommandsTest, AUnitOrderReadBackKeepsItsBrigadesAndLevels)

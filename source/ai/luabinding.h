@@ -36,7 +36,7 @@ CScriptInt ToScriptInt(double number);
 CScriptUnsigned ToScriptUnsigned(double number);
 
 // Pushes a new Lua object of the class CFixedPoint that holds the value in
-// place, with no copy on the heap behind it.
+// place, with no copy on the heap behind it and no finaliser.
 void PushFixedPoint(lua_State* state, const CFixedPoint& value);
 
 namespace luabind
@@ -62,7 +62,8 @@ struct default_converter<CScriptUnsigned> : script_number_converter<CScriptUnsig
 };
 
 // A fixed-point result is a new object of its own, as every result is; it
-// is only made without a heap copy. Scripts' objects come back as before.
+// is only made without a heap copy or a finaliser. Scripts' objects come
+// back as before.
 template <>
 struct default_converter<CFixedPoint> : detail::value_converter
 {

@@ -138,7 +138,7 @@ TEST_F(LuaAITest, BadWarPlansAreLuaErrors)
         ExpectError(c.code, c.error);
 }
 
-TEST_F(LuaAITest, AnAIPostsCopiesForItsOwnCountryOnly)
+TEST_F(LuaAITest, AnAIPostsCopiesForItsOwnCountryOnlyAndNoWarPlanOnTheNullTag)
 {
     ExpectError("ai:Post(CChangeInvestmentCommand(fra, shares(5)))", "the AI of GER acts not for FRA");
     ExpectError("ai:Post(nil)", "nil passed for a command");
@@ -162,6 +162,8 @@ TEST_F(LuaAITest, AnAIPostsCopiesForItsOwnCountryOnly)
     EXPECT_EQ(postedBy("local command = CChangeLeadershipCommand(ger, shares(4))\n"
                        "ai:Post(command) ai:Post(command) ai:Post(command:Clone(CString('')))"),
               3);
+    EXPECT_EQ(postedBy("strategy:PrepareWar(fra, 40)"), 1);
+    EXPECT_EQ(postedBy("strategy:PrepareWar(CNullTag(), 70) strategy:PrepareWarDecision(CNullTag(), 70, nil)"), 0);
     SetCurrentIdler(&m_game);
     EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
 }

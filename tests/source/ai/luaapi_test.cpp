@@ -83,9 +83,38 @@ TEST_F(LuaApiTest, FixedPointsConvertCountAndPrintAsTheGameDoes)
         {"return CFixedPoint(-2.5):GetTruncated()", "number -2"},
         {"return CFixedPoint(2.5):GetRounded()", "number 2"},
         {"return CFixedPoint(3.5):GetRounded()", "number 4"},
+        // A result of the game's functions (here of arithmetic) meets values
+        // the script made as their like.
+        {"return CFixedPoint(0.5) + 0 == CFixedPoint(0.5)", "boolean true"},
+        {"return CFixedPoint(0.5) == CFixedPoint(1) / 2", "boolean true"},
+        {"return CFixedPoint(1) * 1 < CFixedPoint(2)", "boolean true"},
+        {"return CFixedPoint(2) <= CFixedPoint(1) + 1", "boolean true"},
+        {"return CFixedPoint(2) < CFixedPoint(1) + 1", "boolean false"},
+        {"return (CFixedPoint(1.25) + 1):Get()", "number 2.25"},
+        {"return (CFixedPoint(1) / 3):GetTruncated()", "number 0"},
+        {"return tostring(CFixedPoint(1) / 3)", "string 0.333"},
+        {"return CFixedPoint(1) + (CFixedPoint(1) / 4)", "userdata 1.25"},
+        {"return 1 + (CFixedPoint(1) / 4)", "number 1.25"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Run(c.code), c.result) << c.code;
+}
+
+// A result the script keeps survives collections; one it drops is freed.
+TEST_F(LuaApiTest, FixedPointResultsLiveWhileHeldAndAreFreedAfter)
+{
+    EXPECT_EQ(Run("local kept = {}\n"
+                  "for i = 1, 1000 do kept[i] = CFixedPoint(i) + 0 local drop = CFixedPoint(i) * 2 end\n"
+                  "collectgarbage()\n"
+                  "local sum = CFixedPoint()\n"
+                  "for i = 1, 1000 do sum = sum + kept[i] end\n"
+                  "return sum"),
+              "userdata 500500");
+    EXPECT_EQ(Run("local first = CFixedPoint(1) + 0\n"
+                  "collectgarbage() local before = collectgarbage('count')\n"
+                  "for i = 1, 100000 do local x = CFixedPoint(1) + i end\n"
+                  "collectgarbage() return collectgarbage('count') - before < 64"),
+              "boolean true");
 }
 
 TEST_F(LuaApiTest, StringsTagsIdentitiesAndGeneratorsAnswerScripts)
@@ -176,6 +205,8 @@ TEST_F(LuaApiTest, BadCallsReportTheScriptLineAndTheNextCallWorks)
         {"local r = CSimpleRandom()\nr:Seed(0/0)", "is no unsigned 32-bit integer"},
         {"local x = CFixedPoint(0.5)\nreturn x < 1", "attempt to compare userdata with number"},
         {"local x = CFixedPoint(0.5)\nreturn 1 <= x", "attempt to compare number with userdata"},
+        {"local x = CFixedPoint(0.5) + 0\nreturn x < 1", "attempt to compare userdata with number"},
+        {"local x = CFixedPoint(0.5) + 0\nreturn x:Missing()", "attempt to call method 'Missing'"},
         {"local tag = CCountryDataBase.GetTag('GER')\nreturn tag.GetIndex(nil)", "No matching overload"},
         {"local text = 'x'\nreturn CString(nil)", "No matching overload"},
         {"local name = nil\nreturn CCountryDataBase.GetTag(name)", "No matching overload"},

@@ -99,6 +99,7 @@ TEST_F(LuaCountryTest, MembersAnswerAsTheGameSeesGermany)
     const CAlignmentPoint& cord = m_germany->GetAlignmentCord();
     luabind::globals(m_state)["cord_x"] = cord.x;
     luabind::globals(m_state)["cord_y"] = cord.y;
+    luabind::globals(m_state)["dissent"] = m_germany->GetDissent().Get();
     const CProvince* capital = m_germany->GetCapitalLocation();
     ASSERT_NE(capital, nullptr);
     std::string bases;
@@ -115,6 +116,10 @@ TEST_F(LuaCountryTest, MembersAnswerAsTheGameSeesGermany)
         {"return ger:IsEnemy(CCountryDataBase.GetTag('REB'))", "boolean true"},
         {"return ger:isPuppet() == ger:IsSubject()", "boolean true"},
         {"local x, y = ger:GetAlignmentCord() return x == cord_x and y == cord_y", "boolean true"},
+        {"return ger:GetDissent():Get() == dissent", "boolean true"},
+        {"return ger:GetDissent() == CFixedPoint(dissent)", "boolean true"},
+        {"return ger:GetDissent() + 1 > ger:GetDissent()", "boolean true"},
+        {"return tostring(ger:GetDissent()) == tostring(CFixedPoint(dissent))", "boolean true"},
         {"return ger:GetNumberOfOwnedProvinces()", "number " + std::to_string(m_germany->GetNumberOfOwnedProvinces())},
         {"return ger:GetCapitalLocation():GetProvinceID()", "number " + std::to_string(capital->GetId())},
         {"return CCurrentGameState.GetProvince(ger:GetCapital()):GetOwner()", "userdata GER"},

@@ -129,6 +129,10 @@ TEST_F(MinistersTest, AWarTargetMustBeatTheHeldOneByMoreThanForty)
     EXPECT_EQ(minister.GetProposedWarTarget(), france);
     minister.ProposeWar(poland, 90.0f);
     EXPECT_EQ(minister.GetProposedWarTarget(), france);
+    minister.ProposeWar(poland, 100.0f);
+    EXPECT_EQ(minister.GetProposedWarTarget(), france) << "forty more keeps the held target";
+    minister.ProposeWar(poland, 100.5f);
+    EXPECT_EQ(minister.GetProposedWarTarget(), poland);
     minister.ClearWarProposal();
     EXPECT_TRUE(minister.GetProposedWarTarget().IsNull());
 }

@@ -13,6 +13,7 @@
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/war.h"
 #include "source/economy/faction.h"
+#include "source/economy/government.h"
 #include "source/economy/ideology.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
@@ -207,6 +208,39 @@ TEST_F(HistoryDataBaseTest, CountryValuesClampAndNeutralityMovesByItsDifference)
     EXPECT_EQ(germany.GetNationalUnity(), unity);
     EXPECT_EQ(germany.GetNeutrality(), CFixedPoint(45));
     EXPECT_THAT(m_log.GetLines(LOG_ERROR), ElementsAre(HasSubstr("Unknown faction nowhere for ")));
+}
+
+// As the program starts a game: every land province owned and controlled
+// by its 1936 country, capitals and governments set, France and Poland
+// allied, the war on Albania dated by its history; a save keeps them.
+TEST_F(HistoryDataBaseTest, AStartedGameHoldsThe1936WorldAndItsSaveKeepsIt)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(5);
+    ASSERT_TRUE(History().IsHandedOver());
+    const auto expectStart = [this](const char* when) {
+        int held = 0;
+        for (int id = 0; id < m_game.GetState().GetNumProvinces(); ++id) {
+            const CProvince* province = m_game.GetState().GetProvince(id);
+            if (province && province->IsLand() && !province->GetOwner().IsNull() &&
+                province->GetOwner() == province->GetController())
+                ++held;
+        }
+        EXPECT_EQ(held, 351) << when;
+        EXPECT_EQ(Province(kVienna).GetController(), Tag("AUS")) << when;
+        EXPECT_EQ(Province(kPilsen).GetOwner(), Tag("CZE")) << when;
+        EXPECT_EQ(Country("FRA").GetCapital(), 28) << when;
+        EXPECT_EQ(Country("GER").GetGovernment(), GetGovernmentByName("fascist_dictatorship")) << when;
+        EXPECT_TRUE(Status("POL", "FRA").HasAlliance()) << when;
+        const CWar* war = Status("ITA", "ALB").GetWar();
+        ASSERT_NE(war, nullptr) << when;
+        EXPECT_EQ(war->GetDate(), CKovDate(1935, 12, 1)) << when;
+    };
+    expectStart("started");
+    WriteSaveGame(m_game.GetState(), "save games/start.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/start.brel"));
+    expectStart("loaded");
+    EXPECT_THAT(m_log.GetLines(LOG_ERROR), IsEmpty());
 }
 
 TEST_F(HistoryDataBaseTest, RecordedProvinceHistorySurvivesASave)

@@ -70,6 +70,8 @@ void CCurrentGameState::InitNewGame()
     m_inPlay = false;
     m_tutorialChapter = 0;
     Reset();
+    // Else the last game's date would date what the scenario history does.
+    SetDate(CKovDate());
     // The orders of battle number their units from 1 in every new game.
     ResetIdCounters();
     SetProvinces(ProvincesOf(*map));

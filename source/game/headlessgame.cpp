@@ -114,12 +114,14 @@ CCurrentGameState& CHeadlessGame::GetState() const
 }
 
 // The scenario read afresh, its undated history first, then the dated
-// history up to the start date.
+// history up to the start date. The last scenario's wars leave their sides
+// before the countries are reset, which clears what leaving them dated.
 void CHeadlessGame::StartNewGame()
 {
+    CHistoryDataBase& history = GetHistoryDataBase();
+    history.Reset();
     GetState().InitNewGame();
     const CKovDate start = GetDefines()->GetStartDate();
-    CHistoryDataBase& history = GetHistoryDataBase();
     history.LoadHistory();
     history.Execute(kHistoryFirstRunStart, kHistoryFirstRunEnd);
     history.Execute(kHistoryFirstRunEnd, start);

@@ -345,8 +345,13 @@ void CHistoryDataBase::SortWars()
     }
 }
 
+// A second hand-over would list the wars and relations twice.
 void CHistoryDataBase::MoveToGameState(const CKovDate& date)
 {
+    if (m_handedOver) {
+        CLogStream(__FILE__, __LINE__, LOG_GAME) << "History already handed over to the game\n";
+        return;
+    }
     CCurrentGameState& state = GetCurrentGameState();
     CDiplomaticHistory& relations = state.GetDiplomacy().GetHistory();
     for (const auto* node = m_diplomacy->GetEntries().GetHead(); node; node = node->next) {

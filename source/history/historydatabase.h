@@ -36,7 +36,7 @@ public:
     void Execute(const CKovDate& from, const CKovDate& to);
     // The relations up to the date go to the game's diplomatic history, the
     // wars begun by then to the game state; active wars lose their later
-    // entries.
+    // entries. Once handed over, nothing more until Reset and LoadHistory.
     void MoveToGameState(const CKovDate& date);
     bool IsHandedOver() const { return m_handedOver; }
     // Forgets the war without deleting it.

@@ -52,7 +52,21 @@ void CChangeLimited::WriteFields(CTokenWriter& writer)
 
 void CWarSideChange::Execute(bool forward)
 {
-    Apply(IsJoin(m_token) == forward);
+    CWar& war = *GetWar();
+    if (!forward) {
+        Apply(!IsJoin(m_token));
+        if (m_startedWar)
+            war.SetDate(m_rememberedDate);
+        m_startedWar = false;
+        return;
+    }
+    const bool wasActive = war.IsActive();
+    Apply(IsJoin(m_token));
+    m_startedWar = !wasActive && war.IsActive();
+    if (m_startedWar) {
+        m_rememberedDate = war.GetDate();
+        war.SetDate(GetDate());
+    }
 }
 
 void CWarSideChange::Apply(bool join)

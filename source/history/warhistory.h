@@ -3,6 +3,7 @@
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/country/countrytag.h"
+#include "source/game/kovdate.h"
 #include "source/history/history.h"
 
 class CWar;
@@ -71,6 +72,8 @@ private:
 };
 
 // One country joining or leaving a side of a war; backward the opposite.
+// The change that starts the war dates it, and backward gives the war its
+// earlier date again.
 class CWarSideChange : public CWarHistoryEntry
 {
 public:
@@ -88,6 +91,8 @@ private:
 
     int m_token;
     CCountryTag m_tag;
+    CKovDate m_rememberedDate;
+    bool m_startedWar = false;
 };
 
 class CAddAttackerChange : public CWarSideChange

@@ -9,6 +9,7 @@
 #include "source/diplomacy/war.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "tests/source/game/handedovergame.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -51,7 +52,7 @@ protected:
     void SetUp() override
     {
         CSampleGameTest::SetUp();
-        m_game.StartNewGame();
+        StartHandedOverGame(m_game);
     }
 
     CHeadlessGame m_game;
@@ -104,7 +105,9 @@ TEST_F(CountryActionsTest, AtWarOnlyTheLeadersMayMakePeace)
 TEST_F(CountryActionsTest, OnlyALimitedWarBringsACallToArms)
 {
     EXPECT_FALSE(Offer("ITA", "GER").Has(kKeywordCallaction));
-    GetCurrentGameState().GetActiveWars().GetHeadData()->SetLimited(true);
+    CWar* war = WarBetween("ITA", "ALB");
+    ASSERT_NE(war, nullptr);
+    war->SetLimited(true);
     const COffer limited = Offer("ITA", "GER");
     ASSERT_TRUE(limited.Has(kKeywordCallaction));
     EXPECT_FALSE(limited.Value(kKeywordCallaction));

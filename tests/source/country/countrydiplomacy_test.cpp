@@ -13,6 +13,7 @@
 #include "source/map/province.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
+#include "tests/source/game/handedovergame.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -41,7 +42,7 @@ protected:
     void SetUp() override
     {
         CSampleGameTest::SetUp();
-        m_game.StartNewGame();
+        StartHandedOverGame(m_game);
     }
 
     CHeadlessGame m_game;
@@ -84,7 +85,9 @@ TEST_F(CountryDiplomacyTest, AnAllyIsAFriendOnlyAtWarAndAccessOnlyWhenAsked)
     EXPECT_TRUE(france.IsFriend(england, true));
     Status("FRA", "ENG").SetMilitaryAccess(false);
 
-    GetCurrentGameState().GetActiveWars().GetHeadData()->AddAttacker(france.GetCountryTag(), false, false);
+    CWar* war = WarBetween("ITA", "ALB");
+    ASSERT_NE(war, nullptr);
+    war->AddAttacker(france.GetCountryTag(), false, false);
     france.UpdateWarState();
     ASSERT_TRUE(france.IsAtWar());
     EXPECT_TRUE(france.IsFriend(england, false));

@@ -16,6 +16,7 @@
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/config/definestext.h"
+#include "tests/source/game/handedovergame.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -40,7 +41,7 @@ protected:
     void SetUp() override
     {
         CSampleGameTest::SetUp();
-        m_game.StartNewGame();
+        StartHandedOverGame(m_game);
     }
 
     static void SetDiplomacyDefine(int index, const char* value)
@@ -56,8 +57,6 @@ protected:
         GetCurrentGameState().GetDiplomacy().AddRelation(influence);
         influence->Register();
     }
-
-    static CWar& ItalianWar() { return *GetCurrentGameState().GetActiveWars().GetHeadData(); }
 
     // The error lines on joining factions.
     std::vector<std::string> JoinErrors() const
@@ -116,7 +115,9 @@ TEST_F(CountryFactionsTest, JoiningWithWarsTakesTheLeadersUnlimitedWars)
 {
     SetDiplomacyDefine(kWarDiplomacyHit, "10");
     Country("GER").JoinFaction(GetNullFaction());
-    CWar& war = ItalianWar();
+    CWar* italianWar = WarBetween("ITA", "ALB");
+    ASSERT_NE(italianWar, nullptr);
+    CWar& war = *italianWar;
     ASSERT_EQ(war.GetAttackers().GetHeadData(), LookupCountryTag("ITA"));
     const CFixedPoint before = Country("ALB").GetRelation(LookupCountryTag("HUN"))->GetValue();
     Country("IRE").JoinFaction(&Faction("axis"), false, true);

@@ -17,6 +17,7 @@
 #include "source/modifiers/modifiertype.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
+#include "tests/source/game/handedovergame.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -38,12 +39,11 @@ protected:
     void SetUp() override
     {
         CSampleGameTest::SetUp();
-        m_game.StartNewGame();
+        StartHandedOverGame(m_game);
     }
 
     static CCurrentGameState& State() { return GetCurrentGameState(); }
 
-    static CWar& ItalianWar() { return *State().GetActiveWars().GetHeadData(); }
 
     // A war between France and Switzerland that ended on 1934.5.10.
     static void AddPreviousWar()
@@ -79,7 +79,10 @@ TEST_F(CountryNewGameTest, WarExhaustionFollowsTheMonthsOfWarAndPeace)
     Country("GER").PrepareNewGame();
     EXPECT_EQ(Country("GER").GetWarExhaustion(), CFixedPoint()) << "never fought";
     ASSERT_TRUE(Country("ITA").IsAtWar());
-    ReadFromText(ItalianWar(), "history = { 1933.7.20 = { add_attacker = \"ITA\" } }");
+    CWar* war = WarBetween("ITA", "ALB");
+    ASSERT_NE(war, nullptr);
+    ASSERT_TRUE(State().GetActiveWars().Contains(war));
+    ReadFromText(*war, "history = { 1933.7.20 = { add_attacker = \"ITA\" } }");
     Country("ITA").PrepareNewGame();
     EXPECT_EQ(Country("ITA").GetWarExhaustion(), CFixedPoint(1.5f)) << "30 months at war";
     State().SetDate(CKovDate(1950, 3, 1));

@@ -17,6 +17,7 @@
 #include "source/game/headlessgame.h"
 #include "source/game/savegamefile.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/game/handedovergame.h"
 #include "tests/source/game/samplegame.h"
 
 using ::testing::HasSubstr;
@@ -37,9 +38,10 @@ protected:
     CHeadlessGame m_game;
 };
 
+// As the scenario history leaves them at the start, dated as it dates them.
 TEST_F(DiplomacySampleTest, TheStartRelationsAndWarAreRegisteredAndSurviveASave)
 {
-    m_game.StartNewGame();
+    StartHandedOverGame(m_game);
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
     EXPECT_TRUE(Status("FRA", "ENG").HasAlliance());
     EXPECT_TRUE(Status("POL", "FRA").IsGuaranteed());
@@ -48,7 +50,9 @@ TEST_F(DiplomacySampleTest, TheStartRelationsAndWarAreRegisteredAndSurviveASave)
     EXPECT_EQ(Status("GER", "SWE").GetTradeRoutes().GetSize(), 1);
     ASSERT_EQ(m_game.GetState().GetActiveWars().GetSize(), 1);
     EXPECT_EQ(Status("ALB", "ITA").GetWar(), m_game.GetState().GetActiveWars().GetHeadData());
+    EXPECT_EQ(m_game.GetState().GetActiveWars().GetHeadData()->GetDate(), CKovDate(1935, 12, 1));
     EXPECT_TRUE(LookupCountryTag("ITA").GetCountry()->IsAtWar());
+    EXPECT_TRUE(Status("GER", "CZE").HasCasusBelli());
 
     WriteSaveGame(m_game.GetState(), "save games/start.brel");
     ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/start.brel"));
@@ -56,6 +60,8 @@ TEST_F(DiplomacySampleTest, TheStartRelationsAndWarAreRegisteredAndSurviveASave)
     EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/start.brel"));
     EXPECT_EQ(m_game.GetState().GetActiveWars().GetSize(), 1);
     EXPECT_TRUE(Status("FRA", "ENG").HasAlliance());
+    EXPECT_TRUE(Status("FRA", "POL").HasAlliance());
+    EXPECT_EQ(m_game.GetState().GetActiveWars().GetHeadData()->GetDate(), CKovDate(1935, 12, 1));
 }
 
 // The declaration goes through the session like a player's; the AI of each
@@ -86,7 +92,7 @@ TEST_F(DiplomacySampleTest, ADeclarationStartsAWarWhoseCallsTheAIAnswers)
 // country: loading the influence must not give it a second.
 TEST_F(DiplomacySampleTest, AnInfluenceReadFromASaveGivesItsModifierOnlyOnce)
 {
-    m_game.StartNewGame();
+    StartHandedOverGame(m_game);
     auto* influence = new CInfluence();
     influence->Init(LookupCountryTag("ITA"), LookupCountryTag("BUL"), m_game.GetState().GetDate());
     m_game.GetState().GetDiplomacy().AddRelation(influence);
@@ -101,7 +107,7 @@ TEST_F(DiplomacySampleTest, AnInfluenceReadFromASaveGivesItsModifierOnlyOnce)
 
 TEST_F(DiplomacySampleTest, ARefusedSaveRegistersNoneOfItsRelationsAndWars)
 {
-    m_game.StartNewGame();
+    StartHandedOverGame(m_game);
     WriteSaveGame(m_game.GetState(), "save games/start.brel");
     std::string bad = ReadGameFile("save games/start.brel");
     bad.replace(bad.find("diplomacy={"), 11, "diplomacy={ alliance={ first=\"GER\" second=\"SOV\" }");

@@ -89,6 +89,10 @@ protected:
         const char* owners[] = {"ENG", "FRA", "GER", "SOV", "SWE", "POL"};
         for (const char* owner : owners)
             Country(owner).AddOwnedProvince(1);
+        // Allies of one faction do not hunt each other's spies.
+        CFaction* allies = GetIdeologyDataBase().GetFactionByName("allies");
+        Country("ENG").JoinFaction(allies);
+        Country("FRA").JoinFaction(allies);
     }
 
     static CCountry& Country(const char* letters) { return *LookupCountryTag(letters).GetCountry(); }

@@ -14,6 +14,7 @@
 #include "source/economy/faction.h"
 #include "source/economy/ideology.h"
 #include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
 #include "source/map/province.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/log/logrecorder.h"
@@ -21,14 +22,14 @@
 
 namespace {
 
-// The sample game's factions in a new game.
+// The sample game's factions in a new game, which runs the scenario history.
 class GameStateFactionsTest : public CSampleGameTest
 {
 protected:
     void SetUp() override
     {
         CSampleGameTest::SetUp();
-        m_state.InitNewGame();
+        m_game.StartNewGame();
     }
 
     static CFaction& Faction(const char* tag) { return *GetIdeologyDataBase().GetFactionByName(tag); }
@@ -62,10 +63,11 @@ protected:
         m_state.Read(*OpenDataFile("factions.txt"));
     }
 
+    CHeadlessGame m_game;
     CCurrentGameState& m_state = GetCurrentGameState();
 };
 
-TEST_F(GameStateFactionsTest, ANewGameTakesItsFactionsFromTheGamePlaySettings)
+TEST_F(GameStateFactionsTest, ANewGameTakesItsFactionsFromTheScenarioHistory)
 {
     EXPECT_EQ(Members(Faction("allies")), "ENG FRA ");
     EXPECT_EQ(Members(Faction("axis")), "GER ITA ");

@@ -13,6 +13,7 @@
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/war.h"
 #include "source/economy/faction.h"
+#include "source/economy/government.h"
 #include "source/economy/ideology.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
@@ -69,11 +70,12 @@ TEST_F(HistoryDataBaseTest, TheSampleLoadsAFileALineWithoutErrorsAndStartsIn1936
     m_game.StartNewGame();
     EXPECT_THAT(m_log.GetLines(LOG_ERROR), IsEmpty());
     const std::vector<std::string> lines = LoadedLines();
-    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), 351u + 29u + 1u + 5u);
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), 351u + 29u + 2u + 5u);
     EXPECT_THAT(lines, Contains("History loaded for #117 filename = history/provinces/austria/117 - Vienna.txt "
                                 "entires = 10\n"));
     EXPECT_THAT(lines, Contains("History loaded for #GER filename = history/countries/GER - Germany.txt entires = 11\n"));
     EXPECT_THAT(lines, Contains("History loaded for #history/wars/German-Polish War.txt entries = 5\n"));
+    EXPECT_THAT(lines, Contains("History loaded for #history/wars/Italian-Albanian War.txt entries = 3\n"));
 
     EXPECT_EQ(Province(kVienna).GetOwner(), Tag("AUS"));
     EXPECT_EQ(Province(kVienna).GetController(), Tag("AUS"));
@@ -85,8 +87,19 @@ TEST_F(HistoryDataBaseTest, TheSampleLoadsAFileALineWithoutErrorsAndStartsIn1936
     EXPECT_TRUE(Status("FRA", "POL").HasAlliance());
     EXPECT_TRUE(Status("CZE", "FRA").HasAlliance());
     EXPECT_FALSE(Status("POL", "ENG").IsGuaranteed());
+    EXPECT_TRUE(Status("POL", "FRA").IsGuaranteed());
+    EXPECT_TRUE(Status("FRA", "ENG").HasAlliance());
+    EXPECT_TRUE(Status("IRE", "ENG").IsVassal());
+    EXPECT_TRUE(Status("GER", "CZE").HasCasusBelli());
     EXPECT_EQ(Country("SOV").GetFaction(), GetIdeologyDataBase().GetFactionByName("comintern"));
+    EXPECT_EQ(Country("ENG").GetFaction()->GetFactionLeader(), Tag("ENG"));
+    EXPECT_EQ(Country("ITA").GetFaction()->GetFactionLeader(), Tag("GER"));
     EXPECT_THAT(History().GetInactiveWars().GetSize(), 1);
+    ASSERT_THAT(History().GetActiveWars().GetSize(), 1);
+    const CWar& war = *History().GetActiveWars().GetHeadData();
+    EXPECT_EQ(war.GetName(), "Italian-Albanian War");
+    EXPECT_EQ(war.GetDate(), CKovDate(1935, 12, 1));
+    EXPECT_EQ(Status("ALB", "ITA").GetWar(), &war);
 }
 
 TEST_F(HistoryDataBaseTest, MovingToADateAndBackAppliesAndUndoesTheChangesBetween)
@@ -118,19 +131,25 @@ TEST_F(HistoryDataBaseTest, TheWarBeginsWithItsDateAndEndsWhenTheHistoryGoesBack
     m_game.StartNewGame();
     const CKovDate invasion(1939, 9, 2);
     History().Execute(kStart, invasion);
-    ASSERT_EQ(History().GetActiveWars().GetSize(), 1);
-    const CWar& war = *History().GetActiveWars().GetHeadData();
+    ASSERT_EQ(History().GetActiveWars().GetSize(), 2);
+    CWar* invading = Status("GER", "POL").GetWar();
+    ASSERT_NE(invading, nullptr);
+    ASSERT_TRUE(History().GetActiveWars().Contains(invading));
+    const CWar& war = *invading;
     EXPECT_EQ(war.GetName(), "German-Polish War");
-    EXPECT_EQ(Status("GER", "POL").GetWar(), &war);
+    EXPECT_EQ(war.GetDate(), CKovDate(1939, 9, 1));
     EXPECT_FALSE(war.IsDefender(Tag("ENG")));
 
     History().Execute(invasion, CKovDate(1939, 9, 4));
     EXPECT_TRUE(war.IsDefender(Tag("ENG")));
     EXPECT_TRUE(Status("POL", "ENG").IsGuaranteed());
 
+    EXPECT_EQ(war.GetDate(), CKovDate(1939, 9, 1)) << "a country joining later leaves the date";
+
     History().Execute(CKovDate(1939, 9, 4), kStart);
-    EXPECT_TRUE(History().GetActiveWars().IsEmpty());
-    EXPECT_EQ(History().GetInactiveWars().GetSize(), 1);
+    EXPECT_EQ(History().GetActiveWars().GetSize(), 1);
+    EXPECT_TRUE(History().GetInactiveWars().Contains(invading));
+    EXPECT_EQ(war.GetDate(), CKovDate()) << "the date it had before";
     EXPECT_FALSE(Status("GER", "POL").HasWar());
     EXPECT_FALSE(Status("POL", "ENG").IsGuaranteed());
 }
@@ -146,7 +165,7 @@ TEST_F(HistoryDataBaseTest, OnceTheGameStartsTheHistoryDateCannotBeSetAgain)
     History().Execute(kStart, CKovDate(1938, 4, 1));
     EXPECT_EQ(Province(kVienna).GetOwner(), Tag("AUS"));
     EXPECT_THAT(m_log.GetLines(LOG_ERROR), ElementsAre(HasSubstr("not executed again")));
-    EXPECT_EQ(m_game.GetState().GetDiplomacy().GetHistory().GetEntryCount(), 9);
+    EXPECT_EQ(m_game.GetState().GetDiplomacy().GetHistory().GetEntryCount(), 13);
 
     m_game.StartNewGame();
     EXPECT_FALSE(History().IsHandedOver());
@@ -189,6 +208,39 @@ TEST_F(HistoryDataBaseTest, CountryValuesClampAndNeutralityMovesByItsDifference)
     EXPECT_EQ(germany.GetNationalUnity(), unity);
     EXPECT_EQ(germany.GetNeutrality(), CFixedPoint(45));
     EXPECT_THAT(m_log.GetLines(LOG_ERROR), ElementsAre(HasSubstr("Unknown faction nowhere for ")));
+}
+
+// As the program starts a game: every land province owned and controlled
+// by its 1936 country, capitals and governments set, France and Poland
+// allied, the war on Albania dated by its history; a save keeps them.
+TEST_F(HistoryDataBaseTest, AStartedGameHoldsThe1936WorldAndItsSaveKeepsIt)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(5);
+    ASSERT_TRUE(History().IsHandedOver());
+    const auto expectStart = [this](const char* when) {
+        int held = 0;
+        for (int id = 0; id < m_game.GetState().GetNumProvinces(); ++id) {
+            const CProvince* province = m_game.GetState().GetProvince(id);
+            if (province && province->IsLand() && !province->GetOwner().IsNull() &&
+                province->GetOwner() == province->GetController())
+                ++held;
+        }
+        EXPECT_EQ(held, 351) << when;
+        EXPECT_EQ(Province(kVienna).GetController(), Tag("AUS")) << when;
+        EXPECT_EQ(Province(kPilsen).GetOwner(), Tag("CZE")) << when;
+        EXPECT_EQ(Country("FRA").GetCapital(), 28) << when;
+        EXPECT_EQ(Country("GER").GetGovernment(), GetGovernmentByName("fascist_dictatorship")) << when;
+        EXPECT_TRUE(Status("POL", "FRA").HasAlliance()) << when;
+        const CWar* war = Status("ITA", "ALB").GetWar();
+        ASSERT_NE(war, nullptr) << when;
+        EXPECT_EQ(war->GetDate(), CKovDate(1935, 12, 1)) << when;
+    };
+    expectStart("started");
+    WriteSaveGame(m_game.GetState(), "save games/start.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/start.brel"));
+    expectStart("loaded");
+    EXPECT_THAT(m_log.GetLines(LOG_ERROR), IsEmpty());
 }
 
 TEST_F(HistoryDataBaseTest, RecordedProvinceHistorySurvivesASave)

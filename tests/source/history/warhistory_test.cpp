@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -60,6 +62,29 @@ TEST_F(WarHistoryTest, SidesJoinForwardAndLeaveBackAndUnknownTagsAreLogged)
     EXPECT_FALSE(Status("SWE", "NOR").HasWar());
 }
 
+// The entry that gives the war its second side dates it; a later joiner
+// leaves the date, and stepping back gives the war its earlier one again.
+TEST_F(WarHistoryTest, TheEntryThatStartsTheWarDatesIt)
+{
+    CWar war;
+    const CKovDate earlier(1930, 1, 1);
+    war.SetDate(earlier);
+    ReadFromText(war.GetHistory(), "1939.9.1 = { add_attacker = SWE }\n1939.9.5 = { add_defender = NOR }\n"
+                                   "1939.9.10 = { add_defender = DAN }");
+    war.GetHistory().ExecuteBetween(kHistoryFirstRunStart, CKovDate(1939, 9, 2));
+    EXPECT_FALSE(war.IsActive());
+    EXPECT_EQ(war.GetDate(), earlier);
+    war.GetHistory().ExecuteBetween(CKovDate(1939, 9, 2), CKovDate(1939, 9, 11));
+    EXPECT_TRUE(war.IsDefender(LookupCountryTag("DAN")));
+    EXPECT_EQ(war.GetDate(), CKovDate(1939, 9, 5));
+    war.GetHistory().ExecuteBetween(CKovDate(1939, 9, 11), CKovDate(1939, 9, 6));
+    EXPECT_EQ(war.GetDate(), CKovDate(1939, 9, 5));
+    war.GetHistory().ExecuteBetween(CKovDate(1939, 9, 6), kHistoryFirstRunStart);
+    EXPECT_FALSE(war.IsActive());
+    EXPECT_EQ(war.GetDate(), earlier);
+    EXPECT_THAT(m_log->GetLines(LOG_ERROR), ElementsAre());
+}
+
 // A dated block takes only alliances; "cancel" makes it an end.
 TEST_F(WarHistoryTest, DatedDiplomaticBlocksStartOrEndAlliancesAndWriteBackAsRead)
 {
@@ -81,6 +106,26 @@ TEST_F(WarHistoryTest, DatedDiplomaticBlocksStartOrEndAlliancesAndWriteBackAsRea
     EXPECT_FALSE(m_game.GetState().GetDiplomacy().GetRelations().GetTailData()->GetFlag()) << "saved as a start";
     const std::string written = WriteToText(history);
     EXPECT_THAT(written.substr(written.find("1938.1.1.0")), HasSubstr("cancel=yes"));
+}
+
+// A relation of a diplomacy file with both dates starts at the first and
+// ends at the second, and starts again when the history steps back.
+TEST_F(WarHistoryTest, ADatedAllianceStartsEndsAndStartsAgainGoingBack)
+{
+    CDiplomaticHistory history;
+    CTempDirectory directory;
+    WriteFileBytes(directory / "alliance.txt",
+                   "alliance = { first = \"SWE\" second = \"NOR\" start_date = \"1936.1.1\" end_date = \"1938.6.1\" }");
+    history.ParseBlock(*OpenDataFile((directory / "alliance.txt").c_str()));
+    ASSERT_EQ(history.GetEntryCount(), 2);
+    const CKovDate dates[] = {CKovDate(1935, 6, 1), CKovDate(1937, 1, 1), CKovDate(1938, 7, 1), CKovDate(1937, 1, 1),
+                              CKovDate(1935, 6, 1)};
+    const bool allied[] = {false, true, false, true, false};
+    for (std::size_t step = 1; step < std::size(dates); ++step) {
+        history.ExecuteBetween(dates[step - 1], dates[step]);
+        EXPECT_EQ(Status("NOR", "SWE").HasAlliance(), allied[step]) << dates[step].ToString();
+    }
+    EXPECT_THAT(m_log->GetLines(LOG_ERROR), ElementsAre());
 }
 
 } // namespace

@@ -47,6 +47,9 @@ private:
 };
 
 static_assert(std::is_trivially_destructible_v<CFixedPoint>);
+// Held in the 32-byte buffer inside luabind's object (its allocate takes
+// the heap beyond that, which only the finaliser would free).
+static_assert(sizeof(CFixedPointHolder) <= 32);
 
 // What a state needs to make fixed-point results, in the registry under
 // this key's address: the class, its member table and the metatable.

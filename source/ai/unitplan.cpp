@@ -1,5 +1,7 @@
 #include "source/ai/unitplan.h"
 
+#include <algorithm>
+
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -69,6 +71,17 @@ CUnitPlan::CUnitPlan()
     const int types = GetSubUnitDataBase().GetCount();
     m_minForce.SetSize(types);
     m_optForce.SetSize(types);
+}
+
+bool CUnitPlan::HoldsData() const
+{
+    const auto counted = [](const CArray<int>& counts) {
+        return std::any_of(counts.begin(), counts.end(), [](int count) { return count != 0; });
+    };
+    return m_active || m_stance != kStanceDefend || !m_path.IsEmpty() || !m_path2.IsEmpty() ||
+           !m_operationsArea.IsEmpty() || !m_objectives.IsEmpty() || m_ourPower != CFixedPoint() ||
+           m_theirPower != CFixedPoint() || m_embark != 0 || m_debark != 0 || counted(m_minForce) ||
+           counted(m_optForce);
 }
 
 void CUnitPlan::WriteFields(CTokenWriter& writer)

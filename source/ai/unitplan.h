@@ -54,6 +54,9 @@ public:
     bool WasReadCleanly() const { return m_readCleanly; }
 
     bool IsActive() const { return m_active; }
+    // Whether anything differs from a new plan: such a plan is saved, active
+    // or not.
+    bool HoldsData() const;
     void SetActive(bool active) { m_active = active; }
     int GetStance() const { return m_stance; }
     void SetStance(int stance) { m_stance = stance; }

@@ -370,9 +370,13 @@ CFixedPoint CCombatant::ApplyHourLosses()
         }
         return CFixedPoint();
     }
+    // A shattered army leaves the side: the walk steps past it first.
     CFixedPoint casualties;
-    for (const auto* node = m_units.GetHead(); node; node = node->next)
-        casualties += node->value->IsArmy() ? ApplyLandLosses(*node->value) : node->value->ApplyPendingDamage();
+    for (const auto* node = m_units.GetHead(); node;) {
+        CUnit& unit = *node->value;
+        node = node->next;
+        casualties += unit.IsArmy() ? ApplyLandLosses(unit) : unit.ApplyPendingDamage();
+    }
     m_losses += casualties;
     return casualties;
 }
@@ -390,6 +394,7 @@ CFixedPoint CCombatant::ApplyLandLosses(CUnit& unit)
             m_lossesByType[index] += men;
         casualties += men;
     }
+    unit.ShatterIfBroken(casualties);
     return casualties;
 }
 

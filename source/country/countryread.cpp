@@ -433,7 +433,7 @@ void CCountry::ReadUnit(CTokenReader& reader, int key)
 {
     std::unique_ptr<CUnit> unit = MakeUnitOfToken(key);
     unit->MarkNew();
-    unit->SetMapObject(m_idler);
+    unit->SetIdler(m_idler);
     unit->SetOwner(m_tag);
     ReadBlockInto(reader, *unit);
     AddUnit(unit.release());

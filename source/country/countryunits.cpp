@@ -70,7 +70,7 @@ void CCountry::AddUnit(CUnit* unit)
 {
     m_units.AddTail(unit);
     if (m_idler)
-        unit->SetMapObject(m_idler);
+        unit->SetIdler(m_idler);
     unit->SetOwner(m_tag);
 }
 

@@ -307,7 +307,7 @@ void CMilitaryConstruction::BuildUnit(CCountry& country)
     std::unique_ptr<CUnit> unit = MakeUnitFor(*m_brigades.GetHead()->value->GetType());
     unit->SetID(m_unit);
     unit->SetOwner(GetCountryTag());
-    unit->SetMapObject(country.GetIdler());
+    unit->SetIdler(country.GetIdler());
     CString name = unit->IsArmy() ? m_name : CString();
     const CModifier& modifiers = country.GetGlobalModifier();
     const CFixedPoint reserveFactor = kOne + modifiers.GetValue(kModifierReservesPenaltySize);

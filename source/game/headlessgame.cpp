@@ -87,6 +87,17 @@ void LoadOrdersOfBattle(const CCurrentGameState& state)
     }
 }
 
+// A new game's fleets and air groups take their owners' nearest bases once
+// the countries' base lists are built; a loaded game keeps the saved ones.
+void AssignNearestBases(const CCurrentGameState& state)
+{
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        const CCountry* country = state.GetCountryByIndex(index);
+        for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next)
+            node->value->AssignNearestBase();
+    }
+}
+
 } // namespace
 
 CHeadlessGame::CHeadlessGame() : CHeadlessGame(OfflineSession())
@@ -154,6 +165,8 @@ void CHeadlessGame::Launch()
     ResolveParentLinks(GetState());
     GetState().PrepareCountriesForNewGame();
     PrimeSliders(GetState());
+    if (!GetState().IsLoadedFromSave())
+        AssignNearestBases(GetState());
     GetState().RefreshModifierTotals();
     if (GetState().IsLoadedFromSave())
         RestoreSurrenders(GetState());

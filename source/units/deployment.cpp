@@ -71,7 +71,7 @@ void CUnitDeployment::ReadUnit(CTokenReader& reader, int key)
 {
     std::unique_ptr<CUnit> unit = MakeUnitOfToken(key);
     if (CCountry* country = GetCountryTag().GetCountry())
-        unit->SetMapObject(country->GetIdler());
+        unit->SetIdler(country->GetIdler());
     unit->SetOwner(GetCountryTag());
     if (ReadBlockInto(reader, *unit))
         m_unit = std::move(unit);
@@ -137,7 +137,7 @@ CString CUnitDeployment::GetName() const
 void CUnitDeployment::BindScreen(CKovIdler* idler)
 {
     if (m_unit)
-        m_unit->SetMapObject(idler);
+        m_unit->SetIdler(idler);
 }
 
 void CBuildingDeployment::WriteFields(CTokenWriter& writer)

@@ -111,7 +111,8 @@ public:
     CCountry* GetOwnerCountry() const;
     // The sub-units take the owner too.
     void SetOwner(const CCountryTag& owner);
-    void SetMapObject(CKovIdler* idler) { m_idler = idler; }
+    // The screen the unit is shown on; null on a machine without one.
+    virtual void SetIdler(CKovIdler* idler) { m_idler = idler; }
     void MarkNew() { m_new = true; }
     // The null leader when the unit has none.
     CLeader* GetLeader() const;
@@ -305,9 +306,11 @@ public:
     void ResetParries() { m_parries = 0; }
     // Shares the damage out by each sub-unit's part of the maximum strength.
     void ShareDamage(CFixedPoint strengthDamage, CFixedPoint organisationDamage);
-    // Both answer the men lost.
+    // Both answer the men lost. A land unit that lost men and stands below
+    // its shatter threshold is shattered by its owner.
     CFixedPoint ApplyPendingDamage();
     CFixedPoint ApplyPendingDamageOf(const CSubUnitDefinition& type);
+    void ShatterIfBroken(CFixedPoint menLost);
     void RegainOrganisation();
     void ResetBattleModifiers();
     void AddBattleModifier(int kind, CFixedPoint attack, CFixedPoint defence);
@@ -722,6 +725,8 @@ public:
     bool CanMoveTo(const CProvince& province) const override;
     // Sheds brigades of the cargo until it fits the transport capability.
     void DropExcessCargo();
+    // The armies aboard are shown on the same screen.
+    void SetIdler(CKovIdler* idler) override;
     // The army's staging province is cleared and the AI told.
     void LoadUnit(CArmy& army) override;
     // The AI is told and the army's staging province and target cleared.

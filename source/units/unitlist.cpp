@@ -135,11 +135,15 @@ CFixedPoint CUnitList::GetEnemyStrengthWithoutArmies(const CCountryTag& country)
     return GetEnemyStrength(country, [](const CUnit& unit) { return !unit.IsArmy(); });
 }
 
+// A shattered unit may leave the list: the walk steps past it first.
 CFixedPoint CUnitList::ApplyPendingDamage() const
 {
     CFixedPoint men;
-    for (const auto* node = m_units.GetHead(); node; node = node->next)
-        men += node->value->ApplyPendingDamage();
+    for (const auto* node = m_units.GetHead(); node;) {
+        CUnit& unit = *node->value;
+        node = node->next;
+        men += unit.ApplyPendingDamage();
+    }
     return men;
 }
 

@@ -129,7 +129,7 @@ void CUnit::WriteTailFields(CTokenWriter& writer)
         writer.WriteInt(kKeywordGroundBombing, m_bombingMarker);
     if (m_airCombatMarker > 0)
         writer.WriteInt(kKeywordAirCombat, m_airCombatMarker);
-    if (m_plan->IsActive())
+    if (m_plan->HoldsData())
         writer.WriteObject(kKeywordPlan, *m_plan);
     WriteCountryTag(writer, kKeywordExpeditionaryOwner, m_expeditionaryOwner);
     WriteDate(writer, kKeywordExpeditionaryDate, m_expeditionaryDate);
@@ -382,7 +382,7 @@ CUnit* CUnit::ReadChildUnit(CTokenReader& reader, int key)
     else
         child = std::make_unique<CArmy>(GetUnitLevelFromToken(key));
     child->m_loading = true;
-    child->SetMapObject(m_idler);
+    child->SetIdler(m_idler);
     child->SetOwner(m_owner);
     if (!ReadBlockInto(reader, *child))
         return nullptr;

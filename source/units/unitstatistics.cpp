@@ -424,14 +424,26 @@ void CUnit::ShareDamage(CFixedPoint strengthDamage, CFixedPoint organisationDama
     }
 }
 
-// The country's shattering of a unit comes with the country's unit steps;
-// until then applied damage only counts.
 CFixedPoint CUnit::ApplyPendingDamage()
 {
     CFixedPoint men;
     for (const auto* node = m_subUnits.GetHead(); node; node = node->next)
         men += node->value->ApplyPendingDamage();
+    ShatterIfBroken(men);
     return men;
+}
+
+// The unit leaves its battles or is dissolved: callers walking a battle's
+// units step past it first.
+void CUnit::ShatterIfBroken(CFixedPoint menLost)
+{
+    if (menLost <= CFixedPoint() || !IsArmy())
+        return;
+    const CFixedPoint maximum = GetMaxStrength();
+    const CFixedPoint ratio = maximum == CFixedPoint() ? CFixedPoint(-1) : GetStrength() / maximum;
+    CCountry* owner = GetOwnerCountry();
+    if (owner && ratio < GetShatterThreshold())
+        owner->OnUnitShattered(*this);
 }
 
 CFixedPoint CUnit::ApplyPendingDamageOf(const CSubUnitDefinition& type)

@@ -144,6 +144,13 @@ void CCarrierUnit::AssignNearestBase()
         SetBase(IsNavy() ? nearest->GetNavalBase() : nearest->GetAirBase());
 }
 
+void CNavy::SetIdler(CKovIdler* idler)
+{
+    CUnit::SetIdler(idler);
+    for (const auto* node = GetLoadedUnits().GetHead(); node; node = node->next)
+        node->value->SetIdler(idler);
+}
+
 void CNavy::LoadUnit(CArmy& army)
 {
     AddCargo(army);

@@ -5,6 +5,7 @@
 #include "source/game/headlessgame.h"
 #include "source/game/savegamefile.h"
 #include "source/units/unit.h"
+#include "source/units/unitbase.h"
 #include "tests/source/game/samplegame.h"
 #include "tests/source/game/savetext.h"
 
@@ -14,15 +15,17 @@ namespace
 class UnitBaseSampleTest : public CSampleGameTest
 {
 protected:
-    static CUnit* HomeFleet()
+    static CUnit* Find(const char* tag, const char* name)
     {
-        const CCountry& england = *LookupCountryTag("ENG").GetCountry();
-        for (const auto* node = england.GetUnits().GetHead(); node; node = node->next) {
-            if (node->value->GetName() == CString("Home Fleet"))
+        const CCountry& country = *LookupCountryTag(tag).GetCountry();
+        for (const auto* node = country.GetUnits().GetHead(); node; node = node->next) {
+            if (node->value->GetName() == CString(name))
                 return node->value;
         }
         return nullptr;
     }
+
+    static CUnit* HomeFleet() { return Find("ENG", "Home Fleet"); }
 
     void Start()
     {
@@ -32,6 +35,18 @@ protected:
 
     CHeadlessGame m_game;
 };
+
+// The order of battle gives Poland's fleet no base: the new game gives it
+// the nearest naval base of Poland, the port it lies in.
+TEST_F(UnitBaseSampleTest, AFleetOfTheOrderOfBattleWithoutABaseTakesTheNearest)
+{
+    Start();
+    const CUnit* fleet = Find("POL", "Polish Navy");
+    ASSERT_NE(fleet, nullptr);
+    ASSERT_NE(fleet->GetBase(), nullptr);
+    EXPECT_EQ(fleet->GetBase()->GetProvince(), fleet->GetLocationProvince());
+    EXPECT_FALSE(fleet->GetBase()->IsCarrier());
+}
 
 TEST_F(UnitBaseSampleTest, AFleetSavedWithoutABaseLoadsWithoutOneAndGoesOnAsTheUnbrokenGame)
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "morvanelib/core/random.h"
+#include "source/combat/combat.h"
 #include "source/combat/combatkinds.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/game/player.h"
@@ -147,6 +148,63 @@ TEST_F(UnitCombatTest, AttackersAreArmiesOnTheMoveAndAtSeaTheAttackingCountries)
     GetCurrentGameState().GetLocalPlayer().tag = Tag(kGer);
     EXPECT_TRUE(french.IsLocalPlayerInBattle());
     EXPECT_FALSE(Deploy(kGer, kWestmark).IsLocalPlayerInBattle()) << "no battle";
+}
+
+// With no officers and no leader the threshold is half the strength: a land
+// unit that loses men and falls below it falls back to the acting capital
+// at a tenth of its strength; standing there already, it is dissolved.
+TEST_F(UnitCombatTest, AnArmyBelowItsShatterThresholdAfterLossesFallsBack)
+{
+    Country(kGer).SetActingCapitalId(kRiverbend);
+    const struct {
+        const char* name;
+        int province;
+        float strength;
+        int damage;
+        bool navy;
+        int location;
+        float after;
+        bool dissolved;
+    } cases[] = {
+        {"above the threshold", kMidfield, 3, 100, false, kMidfield, 2, false},
+        {"below it after losses", kMidfield, 3, 200, false, kRiverbend, 0.1f, false},
+        {"below it without losses", kMidfield, 1, 0, false, kMidfield, 1, false},
+        {"a fleet, whose ships take damage whole", kOpenSea, 3, 2, true, kOpenSea, 1, false},
+        {"at the acting capital", kRiverbend, 3, 200, false, kRiverbend, 1, true},
+    };
+    for (const auto& c : cases) {
+        CUnit& unit = c.navy ? static_cast<CUnit&>(Deploy<CNavy>(kGer, c.province)) : Deploy(kGer, c.province);
+        CSubUnit& brigade = *unit.GetSubUnitList().GetHeadData();
+        brigade.SetStrength(CFixedPoint(c.strength));
+        unit.ShareDamage(CFixedPoint(c.damage), CFixedPoint());
+        unit.ApplyPendingDamage();
+        EXPECT_EQ(unit.GetLocation(), c.location) << c.name;
+        EXPECT_EQ(brigade.GetStrength(), CFixedPoint(c.after)) << c.name;
+        EXPECT_EQ(GetCurrentGameState().IsQueuedForDeletion(unit), c.dissolved) << c.name;
+    }
+}
+
+// Every army of a side may shatter in one hour: each leaves the battle.
+TEST_F(UnitCombatTest, ShatteredArmiesLeaveTheirBattle)
+{
+    Country(kFra).SetActingCapitalId(kSandreach);
+    CArmy& german = Deploy(kGer, kMidfield);
+    CArmy& first = Deploy(kFra, kMidfield);
+    Manager().EngageUnitsInProvince(german, &Province(kMidfield));
+    ASSERT_TRUE(first.IsInCombat());
+    CCombat& battle = *first.GetCombats().GetHeadData();
+    CArmy& second = Deploy(kFra, kMidfield);
+    battle.AddDefenderUnit(&second);
+    for (CArmy* french : {&first, &second})
+        french->ShareDamage(CFixedPoint(200), CFixedPoint());
+    CCombatant& defenders =
+        battle.GetDefender()->GetUnits().Contains(&first) ? *battle.GetDefender() : *battle.GetAttacker();
+    defenders.ApplyHourLosses();
+    EXPECT_TRUE(defenders.GetUnits().IsEmpty());
+    for (CArmy* french : {&first, &second}) {
+        EXPECT_FALSE(french->IsInCombat());
+        EXPECT_EQ(french->GetLocation(), kSandreach);
+    }
 }
 
 } // namespace

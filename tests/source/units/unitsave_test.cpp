@@ -7,6 +7,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/ai/unitplan.h"
 #include "source/country/country.h"
 #include "source/map/provincebuilding.h"
 #include "source/units/subunit.h"
@@ -57,12 +58,12 @@ protected:
         CProvinceWorldTest::TearDown();
     }
 
-    // Reads the top unit of the text; the units inside join Germany.
-    CUnit& Read(const std::string& text)
+    // Reads the top unit of the bytes; the units inside join Germany.
+    CUnit& Read(const std::string& bytes, bool binary = false)
     {
         m_top = std::make_unique<CArmy>(3);
         m_top->SetOwner(Tag(kGer));
-        ReadBlockBytes(*m_top, text);
+        ReadBlockBytes(*m_top, bytes, binary);
         for (const auto* node = Country(kGer).GetUnits().GetHead(); node; node = node->next) {
             if (CArmy* army = node->value->AsArmy())
                 army->ResolveParentLink();
@@ -153,6 +154,50 @@ TEST_F(UnitSaveTest, CombatMarkersAreKeptAndBadOnesRefused)
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_THAT(errors[0], HasSubstr("combat marker 3 of unit X"));
     EXPECT_THAT(errors[1], HasSubstr("combat marker -1 of unit X"));
+}
+
+// A plan is saved whenever it differs from a new one, active or not (an axis
+// set while the plan is inactive included), and reads back as written.
+TEST_F(UnitSaveTest, APlanHoldingDataIsSavedActiveOrNot)
+{
+    const struct {
+        const char* plan;
+        bool saved;
+    } cases[] = {
+        {"", false},
+        {"plan = { active = no }", false},
+        {"plan = { active = yes }", true},
+        {"plan = { active = no path = { 1 2 } }", true},
+        {"plan = { active = no path2 = { 2 } }", true},
+        {"plan = { active = no stance = 2 }", true},
+        {"plan = { active = no embark = 11 }", true},
+        {"plan = { active = no ops_area = { 1 } }", true},
+        {"plan = { active = no objective = { province = 2 hold = yes } }", true},
+        {"plan = { active = no min = { 0 1 } }", true},
+        {"plan = { active = no opt_force = { 2 0 } }", true},
+    };
+    for (const auto& c : cases) {
+        for (bool binary : {false, true}) {
+            Read(std::string("corps = { name = \"HQ\" location = 1 ") + c.plan + " }");
+            const std::string written = WriteNamedBlock("corps", *m_top, binary);
+            EXPECT_EQ(WriteNamedBlock("corps", *m_top).find("plan=") != std::string::npos, c.saved) << c.plan;
+            m_top.reset();
+            EXPECT_EQ(WriteNamedBlock("corps", Read(written, binary), binary), written) << c.plan << " binary " << binary;
+            m_top.reset();
+        }
+    }
+
+    CUnit& corps = Read("corps = { name = \"HQ\" location = 1 }");
+    CList<int> axis;
+    axis.AddTail(kWestmark);
+    axis.AddTail(2);
+    corps.GetPlan().SetFirstAxis(axis);
+    const std::string written = WriteNamedBlock("corps", corps);
+    m_top.reset();
+    const CList<int>& read = Read(written).GetPlan().GetPath();
+    ASSERT_EQ(read.GetSize(), 2) << "an axis of an inactive plan";
+    EXPECT_EQ(read.GetTailData(), 2);
+    EXPECT_FALSE(m_top->GetPlan().IsActive());
 }
 
 TEST_F(UnitSaveTest, UnnamedShipsTakeTheOwnersNextNames)

@@ -35,7 +35,7 @@ protected:
     {
         CAir& planes = Deploy<CAir>(country, kWestmark);
         planes.SetName(name);
-        planes.SetMapObject(m_screen.get());
+        planes.SetIdler(m_screen.get());
         planes.SetBase(Base());
         return planes;
     }
@@ -64,14 +64,33 @@ TEST_F(UnitSelectionTest, OnlyTheLocalPlayersUnitsOnAScreenAreSelected)
     CArmy& own = Deploy(kGer, kWestmark);
     CArmy& foreign = Deploy(kFra, kWestmark);
     EXPECT_FALSE(own.CanBeSelected()) << "on no screen";
-    own.SetMapObject(m_screen.get());
-    foreign.SetMapObject(m_screen.get());
+    own.SetIdler(m_screen.get());
+    foreign.SetIdler(m_screen.get());
     EXPECT_TRUE(own.CanBeSelected());
     EXPECT_FALSE(foreign.CanBeSelected());
     const CAir& planes = Deploy<CAir>(kGer, kWestmark);
     EXPECT_EQ(own.GetSelectableType(), 0);
     EXPECT_EQ(Deploy<CNavy>(kGer, kOpenSea).GetSelectableType(), 1);
     EXPECT_EQ(planes.GetSelectableType(), 2);
+}
+
+// The armies aboard a fleet are shown, and selectable, on the fleet's screen;
+// air units pass theirs to no one.
+TEST_F(UnitSelectionTest, AFleetPutsItsCargoOnItsScreen)
+{
+    CNavy& fleet = Deploy<CNavy>(kGer, kOpenSea);
+    CArmy& aboard = Deploy(kGer, kOpenSea);
+    fleet.LoadUnit(aboard);
+    fleet.SetIdler(m_screen.get());
+    EXPECT_TRUE(aboard.CanBeSelected());
+    fleet.SetIdler(nullptr);
+    EXPECT_FALSE(aboard.CanBeSelected()) << "taken off the screen with its fleet";
+
+    CAir& planes = Deploy<CAir>(kGer, kWestmark);
+    CArmy& paratroopers = Deploy(kGer, kWestmark);
+    planes.LoadUnit(paratroopers);
+    planes.SetIdler(m_screen.get());
+    EXPECT_FALSE(paratroopers.CanBeSelected());
 }
 
 TEST_F(UnitSelectionTest, ClickingABaseStepsThroughThePlayersUnitsThere)

@@ -28,6 +28,7 @@
 #include "source/game/kovdate.h"
 #include "source/modifiers/modifier.h"
 #include "source/modifiers/staticmodifier.h"
+#include "source/units/unittotals.h"
 
 class CBuilding;
 class CConstruction;
@@ -309,7 +310,7 @@ public:
     bool IsStrategyHour(const CKovDate& date) const;
     bool IsStrategyDay(const CKovDate& date) const;
     // Takes the unit out of the unit list; the unit is not deleted.
-    void RemoveUnit(CUnit* unit) { m_units.Remove(unit); }
+    void RemoveUnit(CUnit* unit);
     CIdeologyData& AccessIdeologyOrganization() { return m_organization; }
     CIdeologyData& AccessIdeologyPopularity() { return m_popularity; }
     // The country's spies in the target; null for a tag of no country.
@@ -1142,4 +1143,11 @@ private:
     // The espionage slider of the leadership list, which the save reads and
     // writes beyond its percentage.
     CDistributeEspionage* m_espionage = nullptr;
+
+public:
+    // Sub-unit amounts and divisions of the unit list, kept as it changes.
+    const CUnitTotals& GetUnitTotals() const { return m_unitTotals; }
+
+private:
+    CUnitTotals m_unitTotals;
 };

@@ -14,7 +14,6 @@
 #include "source/map/province.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
-#include "source/units/unitlist.h"
 
 namespace
 {
@@ -113,7 +112,7 @@ CFixedPoint CCountry::GetUsedIC() const
 
 CFixedPoint CCountry::GetSubUnitTotal(const CSubUnitDefinition& type) const
 {
-    return CUnitList(m_units).GetTotalOfType(type);
+    return m_unitTotals.GetAmount(type.GetIndex());
 }
 
 int CCountry::GetAllowedResearchSlots() const

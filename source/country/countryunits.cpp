@@ -69,9 +69,16 @@ void MoveUnitTo(CUnit& unit, const CCountryTag& owner, bool lent)
 void CCountry::AddUnit(CUnit* unit)
 {
     m_units.AddTail(unit);
+    m_unitTotals.Enter(*unit);
     if (m_idler)
         unit->SetIdler(m_idler);
     unit->SetOwner(m_tag);
+}
+
+void CCountry::RemoveUnit(CUnit* unit)
+{
+    if (m_units.Remove(unit))
+        m_unitTotals.Leave(*unit);
 }
 
 int CCountry::GetMergeLimit() const

@@ -12,7 +12,6 @@
 #include "source/ai/aistrategy.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
-#include "source/units/unitlist.h"
 
 namespace
 {
@@ -95,7 +94,7 @@ void CSubUnitTrigger::AddAIGoals(CAIStrategy* strategy, CEventScope& scope, bool
 bool CAmountOfDivisionsTrigger::IsTrue(CEventScope& scope)
 {
     const CCountry* country = CountryOf(scope.GetOwnCountry());
-    return country && CUnitList(country->GetUnits()).CountDivisions() >= m_value;
+    return country && country->GetUnitTotals().GetDivisions() >= m_value;
 }
 
 CString CAmountOfDivisionsTrigger::GetDescription(CEventScope& scope, bool negated, int)

@@ -26,6 +26,7 @@
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
+#include "source/units/unittotals.h"
 
 namespace {
 
@@ -58,8 +59,23 @@ CSubUnit::CSubUnit()
 
 CSubUnit::~CSubUnit()
 {
+    CUnitTotals::Release(*this);
     if (CCountry* owner = GetOwner())
         owner->RemoveUsedName(m_name);
+}
+
+void CSubUnit::StoreStrength(CFixedPoint strength)
+{
+    CUnitTotals::Withdraw(*this);
+    m_strength = strength;
+    CUnitTotals::Deposit(*this);
+}
+
+void CSubUnit::StoreTypeIndex(int index)
+{
+    CUnitTotals::Withdraw(*this);
+    m_typeIndex = index;
+    CUnitTotals::Deposit(*this);
 }
 
 CCountry* CSubUnit::GetOwner() const
@@ -116,7 +132,7 @@ CFixedPoint CSubUnit::GetMaxOrganisation(bool ignoreWar) const
 
 void CSubUnit::SetStrength(CFixedPoint strength)
 {
-    m_strength = std::max(std::min(strength, GetMaxStrength(false)), CFixedPoint());
+    StoreStrength(std::max(std::min(strength, GetMaxStrength(false)), CFixedPoint()));
     m_highest = std::max(m_highest, m_strength);
 }
 
@@ -168,7 +184,7 @@ CReferenceObject* CSubUnit::GetTargetUnit() const
 void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
 {
     *m_type = type;
-    m_typeIndex = type.GetIndex();
+    StoreTypeIndex(type.GetIndex());
     for (const auto* node = type.GetTechnologies().GetHead(); node; node = node->next)
         m_entries.push_back({node->value, 0, CFixedPoint()});
 }
@@ -194,7 +210,7 @@ void CSubUnit::RebuildDefinition()
 {
     if (const CSubUnitDefinition* base = GetSubUnitDataBase().GetSubUnit(m_type->GetKey())) {
         *m_type = *base;
-        m_typeIndex = base->GetIndex();
+        StoreTypeIndex(base->GetIndex());
         for (const CTechnologyEntry& entry : m_entries) {
             for (const auto* node = entry.technology->GetUnitBlocks().GetHead(); node; node = node->next) {
                 if (node->value->GetKey() != base->GetKey())
@@ -208,7 +224,7 @@ void CSubUnit::RebuildDefinition()
     m_levelSum = 0;
     for (const CTechnologyEntry& entry : m_entries)
         m_levelSum += entry.level;
-    m_strength = std::min(m_strength, GetMaxStrength(false));
+    StoreStrength(std::min(m_strength, GetMaxStrength(false)));
     // A saved organisation stands as saved: bonuses above the type's default
     // (the army's commander) are not linked yet while the save is read.
     if (!IsReadingSaveGame())
@@ -229,7 +245,7 @@ CFixedPoint CSubUnit::ApplyPendingDamage()
         m_pendingOrganisation = m_pendingOrganisation * Thousandths(10);
     }
     const CFixedPoint strengthLoss = std::min(m_pendingStrength, m_strength);
-    m_strength -= strengthLoss;
+    StoreStrength(m_strength - strengthLoss);
     m_organisation -= std::min(m_pendingOrganisation, m_organisation);
     m_pendingStrength = m_pendingOrganisation = CFixedPoint();
     return strengthLoss * GetManpowerFactor();
@@ -450,9 +466,12 @@ void CSubUnit::ReadField(CTokenReader& reader, int key)
     case kKeywordOrganisation:
         reader.ReadFixedPoint(m_organisation);
         return;
-    case kKeywordStrength:
-        reader.ReadFixedPoint(m_strength);
+    case kKeywordStrength: {
+        CFixedPoint strength = m_strength;
+        reader.ReadFixedPoint(strength);
+        StoreStrength(strength);
         return;
+    }
     case kKeywordHighest:
         reader.ReadFixedPoint(m_highest);
         return;
@@ -500,7 +519,7 @@ void CSubUnit::AfterRead()
     RebuildDefinition();
     if (m_historicalModel >= 0) {
         m_highest = CFixedPoint();
-        m_strength = GetMaxStrength(true);
+        StoreStrength(GetMaxStrength(true));
         m_organisation = GetMaxOrganisation(true);
     }
 }

@@ -15,6 +15,7 @@ class CProvince;
 class CTechnology;
 class CUnit;
 class CUnitBaseCarrier;
+class CUnitTotals;
 
 // The men of a strength: strength x 100, "123K" from 100000 on, "1,234"
 // from 1000 on.
@@ -182,6 +183,14 @@ private:
     CFixedPoint m_currentDistance;
     int m_levelSum = 0;
     int m_historicalModel = -1;
+
+    // Strength and type change only through these, which keep the totals
+    // the sub-unit counts in (unittotals.cpp; not saved).
+    void StoreStrength(CFixedPoint strength);
+    void StoreTypeIndex(int index);
+    friend class CUnitTotals;
+    CUnitTotals* m_countedIn = nullptr;
+    bool m_countedWhole = false;
 };
 
 class CRegiment : public CSubUnit

@@ -21,6 +21,7 @@
 #include "source/units/subunitdefinition.h"
 #include "source/units/trait.h"
 #include "source/units/unitbase.h"
+#include "source/units/unittotals.h"
 
 const CString kUnknownCounterType = "unknown";
 const CString kDefaultLandTypeName = "Infantry";
@@ -86,6 +87,7 @@ CUnit::CUnit(int level)
 
 CUnit::~CUnit()
 {
+    CUnitTotals::Release(*this);
     LeaveAllCombats();
     DetachFromParent();
     for (const auto* node = m_children.GetHead(); node; node = node->next)
@@ -144,6 +146,7 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
         m_subUnits.AddHead(subUnit);
     subUnit->SetOwnerTag(m_owner);
     subUnit->SetUnit(this);
+    CUnitTotals::OnSubUnitAdded(*this, *subUnit);
     RecalculateStatistics();
 }
 
@@ -152,6 +155,7 @@ void CUnit::RemoveSubUnit(CSubUnit* subUnit)
     if (!m_subUnits.Remove(subUnit))
         return;
     subUnit->SetUnit(nullptr);
+    CUnitTotals::OnSubUnitRemoved(*this, *subUnit);
     if (!m_loading)
         RecalculateStatistics();
 }

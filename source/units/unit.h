@@ -37,6 +37,7 @@ class CSubUnitDefinition;
 class CTheatre;
 class CUnitBase;
 class CUnitPlan;
+class CUnitTotals;
 
 // A node of a country's order of battle: a theatre down to a division, a
 // fleet or an air group, with its sub-units in falling priority order.
@@ -607,6 +608,12 @@ private:
     std::vector<int> m_secondShortfall;
     std::vector<int> m_groupShortfall;
     std::vector<int> m_assignableCount;
+
+    // The country totals the unit counts in, and whether as a division
+    // (unittotals.cpp; not saved: rebuilt as units join their country).
+    friend class CUnitTotals;
+    CUnitTotals* m_countedIn = nullptr;
+    bool m_countedAsDivision = false;
 };
 
 class CCarrierUnit;

@@ -6,7 +6,6 @@
 #include "source/game/savegamefile.h"
 #include "source/units/unit.h"
 #include "tests/source/game/samplegame.h"
-#include "tests/source/game/savetext.h"
 
 namespace
 {
@@ -49,8 +48,8 @@ TEST_F(UnitBaseSampleTest, AFleetSavedWithoutABaseLoadsWithoutOneAndGoesOnAsTheU
     m_game.Launch();
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 5)));
     WriteSaveGame(m_game.GetState(), "save games/after load.brel");
-    EXPECT_EQ(WithoutAISeed(ReadGameFile("save games/after load.brel")),
-              WithoutAISeed(ReadGameFile("save games/without stop.brel")));
+    EXPECT_EQ(ReadGameFile("save games/after load.brel"),
+              ReadGameFile("save games/without stop.brel"));
 }
 
 } // namespace

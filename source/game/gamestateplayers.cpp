@@ -86,12 +86,12 @@ void CCurrentGameState::StartAI()
         if (!runsHere && country->GetCountryTag().GetIndex() != GetPlayerCountry().GetIndex())
             continue;
         CKovAI& ai = MakeAI(country->GetCountryTag(), kind == kAIController);
-        if (saved == nullptr)
-            continue;
-        ai.RestoreState(*saved);
-        // The saved hour's work that had not run yet runs first.
-        if (saved->IsQueued())
-            QueueAIJob(ai);
+        if (saved != nullptr) {
+            ai.RestoreState(*saved);
+            // The saved hour's work that had not run yet runs first.
+            if (saved->IsQueued())
+                QueueAIJob(ai);
+        }
         CLogStream(__FILE__, __LINE__, LOG_AI) << "AI created for " << country->GetCountryTag().GetName() << "\n";
     }
     SetUnitCreationFlag(false);

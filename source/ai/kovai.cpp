@@ -2,6 +2,7 @@
 
 #include "morvanelib/net/command.h"
 #include "morvanelib/net/session.h"
+#include "source/ai/aisavedstate.h"
 #include "source/ai/aistrategy.h"
 #include "source/ai/ministers.h"
 #include "source/app/kovidler.h"
@@ -141,6 +142,29 @@ void CKovAI::AddMinister(EMinister minister)
     agent->Activate();
 }
 
+void CKovAI::SaveState(CSavedAIState& saved) const
+{
+    static_assert(kMinisterCount == CSavedAIState::kOffices, "one saved record per minister office");
+    for (int office = 0; office < kMinisterCount; ++office) {
+        if (m_offices[office] != nullptr)
+            static_cast<const CAIMinister*>(m_offices[office])->SaveState(saved.GetMinister(office));
+    }
+    for (const auto* node = m_requests.GetHead(); node; node = node->next)
+        saved.GetRequests().push_back({node->value.type, node->value.priority});
+    saved.SetQueued(m_queued);
+}
+
+void CKovAI::RestoreState(const CSavedAIState& saved)
+{
+    for (int office = 0; office < kMinisterCount; ++office) {
+        if (m_offices[office] != nullptr && saved.GetMinister(office).present)
+            static_cast<CAIMinister*>(m_offices[office])->RestoreState(saved.GetMinister(office));
+    }
+    m_requests.RemoveAll();
+    for (const CSavedSubUnitRequest& request : saved.GetRequests())
+        m_requests.AddTail({request.type, request.priority});
+}
+
 void CKovAI::RemoveMinister(EMinister minister)
 {
     CAIAgent* agent = m_offices[minister];
@@ -153,6 +177,7 @@ void CKovAI::RemoveMinister(EMinister minister)
 void CKovAI::Update()
 {
     m_jobCalls.clear();
+    m_queued = false;
     ++m_updates;
     const CCurrentGameState& state = GetCurrentGameState();
     const CCountry* country = GetCountry();

@@ -21,6 +21,7 @@ class CCommand;
 class CCountry;
 class CDiplomaticAction;
 class CProvince;
+class CSavedAIState;
 class CSubUnitDefinition;
 class CTheatre;
 class CTradeRoute;
@@ -36,7 +37,8 @@ struct CSubUnitRequest
 // The AI of one country: its five ministers and its theatre agents, run once
 // a game hour from the AI job list, with the heavy military jobs spread over
 // three hours of the day that depend on the country index. Lua calls it "CAI".
-// It changes the game only by posting commands; it is never saved.
+// It changes the game only by posting commands; what its later decisions
+// depend on is saved with its country.
 class CKovAI : public CReloadableInterface
 {
 public:
@@ -77,6 +79,16 @@ public:
     // Creates or removes ministers as the country's control and the local
     // player's flags now say; run every hour.
     void ApplyAutomationFlags();
+    // Whether there is anything for the save: a minister, a request or the
+    // hour's work still queued.
+    bool HasStateToSave() const { return !m_ministers.IsEmpty() || !m_requests.IsEmpty() || m_queued; }
+    // The hour's work is queued and has not run yet.
+    void SetQueued(bool queued) { m_queued = queued; }
+    bool IsQueued() const { return m_queued; }
+    // The ministers' state and the sub-unit requests, for the save; a loaded
+    // game's AI takes them back for the ministers it has.
+    void SaveState(CSavedAIState& saved) const;
+    void RestoreState(const CSavedAIState& saved);
 
     bool IsComputerControlled() const { return m_computerControlled; }
     void SetComputerControlled(bool value) { m_computerControlled = value; }
@@ -195,4 +207,5 @@ private:
     std::vector<const char*> m_unbuiltCommands;
     // The recorded destinations by the unit's identity (type, number).
     std::map<std::pair<unsigned int, unsigned int>, int> m_destinations;
+    bool m_queued = false;
 };

@@ -4,6 +4,7 @@
 
 #include "morvanelib/core/random.h"
 #include "morvanelib/lua/luainterface.h"
+#include "source/ai/aisavedstate.h"
 #include "source/ai/kovai.h"
 #include "source/ai/luaai.h"
 #include "source/country/country.h"
@@ -41,6 +42,22 @@ void CAIMinister::Update()
         SetCountdown(DrawAI() % m_timing.firstSpread + 1);
     }
     CAIAgent::Update();
+}
+
+void CAIMinister::SaveState(CSavedMinister& saved) const
+{
+    saved.present = true;
+    saved.countdown = m_firstCountdownDrawn ? GetCountdown() : 0;
+    saved.lastDay = m_lastDay;
+}
+
+// A countdown still to be drawn is drawn at the next update, as in the game
+// that was saved.
+void CAIMinister::RestoreState(const CSavedMinister& saved)
+{
+    m_firstCountdownDrawn = saved.countdown > 0;
+    SetCountdown(saved.countdown);
+    m_lastDay = saved.lastDay;
 }
 
 void CAIMinister::Deactivate()

@@ -10,6 +10,7 @@ class CDecision;
 class CDiplomaticAction;
 class CEventScope;
 class CKovAI;
+class CSavedMinister;
 class CTechnology;
 class CTradeRoute;
 struct lua_State;
@@ -35,6 +36,10 @@ public:
     void Tick() override;
 
     CKovAI* GetOwnerAI() const { return &m_owner; }
+    // What the minister's later calls depend on, for the save, and taken
+    // back from it in a loaded game.
+    virtual void SaveState(CSavedMinister& saved) const;
+    virtual void RestoreState(const CSavedMinister& saved);
     // Pushes the minister as an object of its own Lua class.
     virtual void PushToLua(lua_State* state) = 0;
 
@@ -70,6 +75,8 @@ public:
     ~CAIForeignMinister() override;
 
     void PushToLua(lua_State* state) override;
+    void SaveState(CSavedMinister& saved) const override;
+    void RestoreState(const CSavedMinister& saved) override;
     // Calls "ForeignMinister_OnWar" with the two countries and their war.
     void OnWarJoined(const CCountryTag& joining, const CCountryTag& enemy) override;
 
@@ -137,6 +144,9 @@ class CAITechMinister : public CAIMinister
 public:
     explicit CAITechMinister(CKovAI& owner);
     void PushToLua(lua_State* state) override;
+    void SaveState(CSavedMinister& saved) const override;
+    // Saved weights that do not fit the folders are worked out again.
+    void RestoreState(const CSavedMinister& saved) override;
     // A further level is researched only when the script asks again.
 
     bool CanResearch(const CTechnology* technology) const;

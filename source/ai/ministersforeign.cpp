@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "source/ai/aisavedstate.h"
 #include "source/ai/aistrategy.h"
 #include "source/ai/kovai.h"
 #include "source/ai/luaai.h"
@@ -40,6 +41,24 @@ void CAIForeignMinister::OnWarJoined(const CCountryTag& joining, const CCountryT
     const CCountry* country = GetCommandCountry(joining);
     const CDiplomacyStatus* status = country ? country->GetRelation(enemy) : nullptr;
     CallForeignMinisterOnWar(*this, joining, enemy, status ? status->GetWar() : nullptr);
+}
+
+void CAIForeignMinister::SaveState(CSavedMinister& saved) const
+{
+    CAIMinister::SaveState(saved);
+    saved.proposal = m_proposal ? m_proposal->Clone() : nullptr;
+    saved.proposalScore = m_proposalScore;
+    saved.warTarget = m_warTarget;
+    saved.warTargetScore = m_warTargetScore;
+}
+
+void CAIForeignMinister::RestoreState(const CSavedMinister& saved)
+{
+    CAIMinister::RestoreState(saved);
+    m_proposal = saved.proposal ? saved.proposal->Clone() : nullptr;
+    m_proposalScore = saved.proposalScore;
+    m_warTarget = saved.warTarget;
+    m_warTargetScore = saved.warTargetScore;
 }
 
 void CAIForeignMinister::Propose(const CDiplomaticAction& action, float score)

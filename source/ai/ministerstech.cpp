@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "source/ai/aisavedstate.h"
 #include "source/ai/ministers.h"
 #include "source/country/country.h"
 #include "source/economy/technology.h"
@@ -28,6 +29,22 @@ bool CAITechMinister::CanResearch(const CTechnology* technology) const
     const CCountry* country = GetCountry();
     return technology != nullptr && technology->IsValid() && country != nullptr &&
            technology->CanResearch(GetCountryTag()) && !country->GetResearchQueue().Contains(technology);
+}
+
+void CAITechMinister::SaveState(CSavedMinister& saved) const
+{
+    CAIMinister::SaveState(saved);
+    saved.folderWeights = m_folderModifiers;
+}
+
+void CAITechMinister::RestoreState(const CSavedMinister& saved)
+{
+    CAIMinister::RestoreState(saved);
+    const auto folders = static_cast<std::size_t>(GetTechnologyDataBase().GetNumberOfFolders()) + 1;
+    if (saved.folderWeights.size() == folders)
+        m_folderModifiers = saved.folderWeights;
+    else
+        m_folderModifiers.clear();
 }
 
 // Again at the first call of a month.

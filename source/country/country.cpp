@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "morvanelib/core/sourcelocation.h"
+#include "source/ai/aisavedstate.h"
 #include "source/common/localisedtext.h"
 #include "source/country/countrydatabase.h"
 #include "source/country/countrydate.h"
@@ -164,6 +165,7 @@ void CCountry::Reset()
     m_triggeredModifiers.RemoveAll();
     m_faction = GetNullFaction();
     m_aiObject = nullptr;
+    m_savedAI.reset();
     m_idler = nullptr;
     m_atWar = m_isSubject = false;
     m_autoMaintainConvoy = m_autoSupplyConvoy = m_autoResourceConvoy = m_autoAssignLeaders = true;

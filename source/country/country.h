@@ -52,6 +52,7 @@ class CIdeology;
 class CKovAI;
 class CKovIdler;
 class CLaw;
+class CSavedAIState;
 class CLawGroup;
 class CLeader;
 class CMinister;
@@ -684,6 +685,10 @@ public:
     void SetAI(CKovAI* ai) { m_aiObject = ai; }
     CKovAI* GetAI() const { return m_aiObject; }
     bool HasAI() const { return m_aiObject != nullptr; }
+
+    // What the country's AI saved, held from the read of a save until the
+    // AI starts; null when the save held none.
+    std::unique_ptr<CSavedAIState> TakeSavedAIState();
     CKovIdler* GetIdler() const { return m_idler; }
     const CList<CTimedModifier*>& GetModifierList() const { return m_modifierList; }
     const CList<CLeader*>& GetLeaders() const { return m_leaders; }
@@ -984,6 +989,8 @@ private:
     void ReadSpyField(CTokenReader& reader, int key);
     void ReadOtherField(CTokenReader& reader);
     bool ReadRelationField(CTokenReader& reader, const CString& key);
+    void WriteAIState(CTokenWriter& writer) const;
+    bool ReadAIState(CTokenReader& reader, const CString& key);
     bool ReadLawField(CTokenReader& reader, const CString& key);
     bool ReadPositionField(CTokenReader& reader, const CString& key);
 
@@ -1012,6 +1019,7 @@ private:
     CFlags m_flags;
     CVariables m_variables;
     CKovAI* m_aiObject = nullptr;
+    std::unique_ptr<CSavedAIState> m_savedAI;
     CAIStrategy m_aiHardStrategy;
     CAIStrategy m_ai;
     CArray<CDistributionSetting*> m_leadership;

@@ -445,7 +445,7 @@ void CCountry::ReadUnit(CTokenReader& reader, int key)
 void CCountry::ReadOtherField(CTokenReader& reader)
 {
     const CString key(reader.GetKey().text);
-    if (ReadRelationField(reader, key))
+    if (ReadRelationField(reader, key) || ReadAIState(reader, key))
         return;
     if (const CTechnologyCategory* category = GetTechnologyDataBase().GetCategoryByName(key)) {
         CFixedPoint ability = m_abilities.GetAt(category->GetIndex());

@@ -131,6 +131,7 @@ void CCountry::WriteFields(CTokenWriter& writer)
         writer.WriteString(kKeywordLastMission, m_lastMission);
     writer.WriteObject(kKeywordAiHardStrategy, m_aiHardStrategy);
     writer.WriteObject(kKeywordAi, m_ai);
+    WriteAIState(writer);
     if (IsSliderLockSaved())
         writer.WriteIntVector(kKeywordSliderLocks, m_sliderLocks);
     CArray<CString> friends;

@@ -1,4 +1,5 @@
 #include "source/game/gamestate.h"
+#include "source/game/savegamefile.h"
 
 #include <climits>
 #include <cstring>
@@ -167,15 +168,6 @@ private:
     CGameState* m_previous;
 };
 
-// Only a game this machine plays alone keeps the AI's generator in its save:
-// the machines of a session draw from theirs apart.
-bool IsPlayedAlone()
-{
-    const CKovIdler* idler = GetCurrentIdler();
-    const CSession* session = idler ? idler->GetSession() : nullptr;
-    return session == nullptr || session->GetConfiguration().GetBasicType() == kSessionModeOffline;
-}
-
 // The block under "ai_seed".
 class CAIRandomBlock : public CPersistent
 {
@@ -207,6 +199,13 @@ private:
 };
 
 } // namespace
+
+bool IsPlayedAlone()
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    const CSession* session = idler ? idler->GetSession() : nullptr;
+    return session == nullptr || session->GetConfiguration().GetBasicType() == kSessionModeOffline;
+}
 
 CGameState::CGameState()
 {

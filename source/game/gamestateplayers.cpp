@@ -1,6 +1,7 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "source/ai/aisavedstate.h"
 #include "source/ai/aisubscriber.h"
 #include "source/ai/kovai.h"
 #include "source/country/country.h"
@@ -75,14 +76,22 @@ void CCurrentGameState::StartAI()
     SetUnitCreationFlag(true);
     const bool tickMaster = IsTickMaster();
     for (int index = 0; index < GetNumCountries(); ++index) {
-        const CCountry* country = GetCountryByIndex(index);
+        CCountry* country = GetCountryByIndex(index);
         if (country == nullptr)
             continue;
+        // A save's AI state serves only the AI started from it.
+        const std::unique_ptr<CSavedAIState> saved = country->TakeSavedAIState();
         const int kind = GetController(index);
         const bool runsHere = kind == kAIController && tickMaster;
         if (!runsHere && country->GetCountryTag().GetIndex() != GetPlayerCountry().GetIndex())
             continue;
-        MakeAI(country->GetCountryTag(), kind == kAIController);
+        CKovAI& ai = MakeAI(country->GetCountryTag(), kind == kAIController);
+        if (saved != nullptr) {
+            ai.RestoreState(*saved);
+            // The saved hour's work that had not run yet runs first.
+            if (saved->IsQueued())
+                QueueAIJob(ai);
+        }
         CLogStream(__FILE__, __LINE__, LOG_AI) << "AI created for " << country->GetCountryTag().GetName() << "\n";
     }
     SetUnitCreationFlag(false);

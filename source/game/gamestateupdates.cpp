@@ -67,8 +67,13 @@ void CCurrentGameState::StartProvinceTime()
 
 void CCurrentGameState::PrepareCountriesForNewGame()
 {
-    if (!IsLoadedFromSave())
-        RunCountrySteps(0, [](CCountry& country) { country.PrepareNewGame(); });
+    if (IsLoadedFromSave())
+        return;
+    // The granted technologies count in what the preparation works out.
+    RunCountrySteps(0, [](CCountry& country) {
+        country.GrantStartingResearch();
+        country.PrepareNewGame();
+    });
 }
 
 void CCurrentGameState::WarmUpWeather()

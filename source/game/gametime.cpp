@@ -97,6 +97,7 @@ void CGameTime::RunAIJobs()
 
 void CGameTime::QueueAIJob(CKovAI& ai)
 {
+    ai.SetQueued(true);
     m_aiJobs[static_cast<std::size_t>(ai.GetJobNumber()) % m_aiJobs.size()].AddTail(&ai);
 }
 

@@ -23,3 +23,8 @@ void WriteSaveGameContent(const CByteBuffer& content, const CString& path);
 // Writes "autosave.brel" in the folder; the autosave it replaces becomes
 // "oldautosave.brel". Throws CFileException.
 void WriteAutosave(CGameState& state, const CString& folder);
+
+// No session with other machines: only then does a save keep the AI's own
+// state (its generator, its ministers), which the machines of a session
+// hold apart.
+bool IsPlayedAlone();

@@ -7,6 +7,7 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "source/country/country.h"
+#include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/ideology.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
@@ -47,6 +48,29 @@ int SumOf(const std::vector<int>& levels)
     for (int level : levels)
         sum += level;
     return sum;
+}
+
+// Over every country with land: manpower, neutrality, the relation values
+// and the parties' popularity, one list each. The sample's war exhaustion
+// has no monthly source: the two countries at war hold theirs.
+std::vector<std::vector<CFixedPoint>> MonthlyValues(const CCurrentGameState& state)
+{
+    std::vector<std::vector<CFixedPoint>> values(4);
+    const CIdeologyDataBase& ideologies = GetIdeologyDataBase();
+    for (int index = 1; index < state.GetNumCountries(); ++index) {
+        CCountry* country = state.GetCountryByIndex(index);
+        if (country == nullptr || !country->Exists())
+            continue;
+        values[0].push_back(country->GetManpower());
+        values[1].push_back(country->GetNeutrality());
+        for (int other = 1; other < state.GetNumCountries(); ++other) {
+            if (const CDiplomacyStatus* status = country->GetRelation(CCountryTag::GetTagOfIndex(other)))
+                values[2].push_back(status->GetValue());
+        }
+        for (int ideology = 0; ideology < ideologies.GetCount(); ++ideology)
+            values[3].push_back(country->AccessIdeologyPopularity().GetValue(*ideologies.GetByIndex(ideology)));
+    }
+    return values;
 }
 
 class CountryStepsTest : public CSampleGameTest
@@ -307,6 +331,50 @@ TEST_F(CountryStepsTest, ALoadedGameHasTheIndustryOfTheSavedDay)
     for (int index = 0; index < State().GetNumCountries(); ++index) {
         const CCountry* country = State().GetCountryByIndex(index);
         EXPECT_EQ(std::make_pair(country->GetMaxIC(), country->GetTotalIC()), industry[index]) << index;
+    }
+}
+
+// The grant comes with a new game only; a game saved with the granted
+// levels goes on as the one that never stopped, its AI and the AI's
+// generator included.
+TEST_F(CountryStepsTest, ANewGameGrantsTheStartingResearchAndALoadedGameGoesOnAlike)
+{
+    const int before = SumOf(LevelsOf(Country("GER")));
+    m_game.SetUp(1936);
+    EXPECT_GT(SumOf(LevelsOf(Country("GER"))), before + 1);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 10, 5)));
+    const std::vector<int> saved = LevelsOf(Country("GER"));
+    WriteSaveGame(State(), "save games/granted.brel");
+    const CKovDate later(1936, 3, 20, 11);
+    ASSERT_TRUE(m_game.RunUntil(later));
+    WriteSaveGame(State(), "save games/without stop.brel");
+
+    ASSERT_TRUE(State().LoadSaveFile("save games/granted.brel"));
+    m_game.Launch();
+    EXPECT_EQ(LevelsOf(Country("GER")), saved) << "a load grants nothing again";
+    ASSERT_TRUE(m_game.RunUntil(later));
+    WriteSaveGame(State(), "save games/after load.brel");
+    EXPECT_EQ(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel"));
+}
+
+// Each month's edge moves them in the sample game.
+TEST_F(CountryStepsTest, TheSampleGamesMonthsMoveManpowerNeutralityRelationsAndPopularity)
+{
+    const char* const names[] = {"manpower", "neutrality", "relations", "popularity"};
+    m_game.SetUp(1936);
+    for (int month = 1; month <= 3; ++month) {
+        ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, month, 28, 0)));
+        std::vector<std::vector<CFixedPoint>> before;
+        const int monthBefore = State().GetDate().GetMonthOfYear();
+        while (State().GetDate().GetMonthOfYear() == monthBefore) {
+            before = MonthlyValues(State());
+            CKovDate next = State().GetDate();
+            next.AddHours(1);
+            ASSERT_TRUE(m_game.RunUntil(next));
+        }
+        const std::vector<std::vector<CFixedPoint>> after = MonthlyValues(State());
+        for (std::size_t kind = 0; kind < after.size(); ++kind)
+            EXPECT_NE(after[kind], before[kind]) << names[kind] << " at the end of month " << month;
     }
 }
 

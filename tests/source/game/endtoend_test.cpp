@@ -19,7 +19,6 @@
 #include "tests/morvanelib/log/logrecorder.h"
 #include "source/map/province.h"
 #include "tests/source/game/samplegame.h"
-#include "tests/source/game/savetext.h"
 
 namespace
 {
@@ -74,11 +73,10 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 2, 5)));
     EXPECT_EQ(SyncWords(), wordsWithoutStop);
     WriteSaveGame(m_game.GetState(), "save games/after load.brel");
-    EXPECT_EQ(WithoutAISeed(ReadGameFile("save games/after load.brel")),
-              WithoutAISeed(ReadGameFile("save games/without stop.brel")));
+    EXPECT_EQ(ReadGameFile("save games/after load.brel"),
+              ReadGameFile("save games/without stop.brel"));
 
-    // Every load starts the AI afresh, so two loads of one save go on alike,
-    // the AI generator included.
+    // Two loads of one save go on alike, the AI generator included.
     ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/new year.brel"));
     m_game.Launch();
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 2, 5)));

@@ -26,7 +26,6 @@
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/game/samplegame.h"
-#include "tests/source/game/savetext.h"
 
 namespace
 {
@@ -456,8 +455,8 @@ TEST_F(RebelSampleYearTest, TheSeededYearRaisesRebelsThatALoadedGameCarriesOnAli
     m_game.Launch();
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 8, 4)));
     WriteSaveGame(m_game.GetState(), "save games/after load.brel");
-    EXPECT_EQ(WithoutAISeed(ReadGameFile("save games/after load.brel")),
-              WithoutAISeed(ReadGameFile("save games/without stop.brel")));
+    EXPECT_EQ(ReadGameFile("save games/after load.brel"),
+              ReadGameFile("save games/without stop.brel"));
 }
 
 } // namespace

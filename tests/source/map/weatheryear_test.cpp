@@ -137,8 +137,8 @@ TEST_F(WeatherYearTest, AGameSavedAtAnOddHourGoesOnWithTheSameWeatherOnceLoaded)
     game.Launch();
     ASSERT_TRUE(game.RunUntil(later));
     WriteSaveGame(game.GetState(), "save games/after load.brel");
-    EXPECT_EQ(WithoutObjectIds(WithoutAISeed(ReadGameFile("save games/after load.brel"))),
-              WithoutObjectIds(WithoutAISeed(ReadGameFile("save games/without stop.brel"))));
+    EXPECT_EQ(WithoutObjectIds(ReadGameFile("save games/after load.brel")),
+              WithoutObjectIds(ReadGameFile("save games/without stop.brel")));
 }
 
 } // namespace

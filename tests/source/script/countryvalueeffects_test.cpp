@@ -98,6 +98,18 @@ TEST_F(CountryValueEffectsTest, NationalUnityIsScaledByItsModifierAndKeptWithinB
     EXPECT_EQ(Country(kGer).GetNationalUnity(), CFixedPoint(100));
 }
 
+// An effect modifier of -1 scales every change to nothing.
+TEST_F(CountryValueEffectsTest, NationalUnityHoldsUnderAUnityEffectOfMinusOne)
+{
+    const CModifierEntry minusOne(CFixedPoint(-1), GetModifierDefinition(kModifierNationalUnityEffect));
+    Country(kGer).GetGlobalModifier().AddValue(minusOne);
+    Country(kGer).SetNationalUnity(CFixedPoint(50));
+    for (const char* effect : {"national_unity = 5", "national_unity = -200", "national_unity = 2147483"}) {
+        Run(effect, CountryScope(kGer));
+        EXPECT_EQ(Country(kGer).GetNationalUnity(), CFixedPoint(50)) << effect;
+    }
+}
+
 TEST_F(CountryValueEffectsTest, ManpowerNeverFallsBelowZero)
 {
     Country(kGer).SetManpower(CFixedPoint(3));

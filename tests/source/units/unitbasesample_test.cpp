@@ -7,7 +7,6 @@
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
 #include "tests/source/game/samplegame.h"
-#include "tests/source/game/savetext.h"
 
 namespace
 {
@@ -64,8 +63,8 @@ TEST_F(UnitBaseSampleTest, AFleetSavedWithoutABaseLoadsWithoutOneAndGoesOnAsTheU
     m_game.Launch();
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 5)));
     WriteSaveGame(m_game.GetState(), "save games/after load.brel");
-    EXPECT_EQ(WithoutAISeed(ReadGameFile("save games/after load.brel")),
-              WithoutAISeed(ReadGameFile("save games/without stop.brel")));
+    EXPECT_EQ(ReadGameFile("save games/after load.brel"),
+              ReadGameFile("save games/without stop.brel"));
 }
 
 } // namespace

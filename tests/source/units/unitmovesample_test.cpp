@@ -9,7 +9,6 @@
 #include "source/units/order.h"
 #include "source/units/unit.h"
 #include "tests/source/game/samplegame.h"
-#include "tests/source/game/savetext.h"
 
 namespace
 {
@@ -61,8 +60,8 @@ protected:
         m_game.Launch();
         ASSERT_TRUE(m_game.RunUntil(later));
         WriteSaveGame(m_game.GetState(), "save games/after load.brel");
-        EXPECT_EQ(WithoutAISeed(ReadGameFile("save games/after load.brel")),
-                  WithoutAISeed(ReadGameFile("save games/without stop.brel")));
+        EXPECT_EQ(ReadGameFile("save games/after load.brel"),
+                  ReadGameFile("save games/without stop.brel"));
     }
 
     CHeadlessGame m_game;

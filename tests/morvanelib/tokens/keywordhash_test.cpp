@@ -37,7 +37,9 @@ TEST(KeywordHashTest, FindsWordsWithoutRegardToTheCaseOfAToZOnly)
         const std::string padded = c.text + std::string(16, 'Q');
         EXPECT_EQ(hash.FindPadded(padded.data(), length), c.id) << c.text;
         if (length > 0)
+        {
             EXPECT_EQ(hash.FindShort(padded.data(), length), c.id) << c.text;
+        }
     }
 }
 

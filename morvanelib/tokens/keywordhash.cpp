@@ -21,21 +21,6 @@ char Fold(char character)
     return kFolded[static_cast<unsigned char>(character)];
 }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-// Folds A to Z in every byte of the chunk, and only those: bit 0x20 is set
-// in the bytes from 'A' to 'Z'; no carry crosses bytes.
-std::uint64_t FoldChunkExactly(std::uint64_t chunk)
-{
-    const std::uint64_t low7 = chunk & kLowBits;
-    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
-    const std::uint64_t aboveZ = low7 + (0x7F - 'Z') * kOnes;
-    const std::uint64_t upper = atLeastA & ~aboveZ & ~chunk & kHighBits;
-    return chunk | (upper >> 2);
-}
-
 } // namespace
 
 CKeywordHash::CKeywordHash() : m_slots(kInitialSlots) {}
@@ -100,7 +85,7 @@ void CKeywordHash::Clear()
     m_longest = 0;
 }
 
-bool CKeywordHash::Matches(const CSlot& slot, const char* text, const char* tail) const
+bool CKeywordHash::MatchesLong(const CSlot& slot, const char* text, const char* tail) const
 {
     const char* folded = &m_texts[slot.offset];
     const int whole = slot.length & ~7;

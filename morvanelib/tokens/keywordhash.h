@@ -32,6 +32,24 @@ public:
                                   : FindWithTail(text, length, text + (length & ~7), HashOfPadded(paddedCopy, length));
     }
 
+    // The same for a text of 1 to 8 bytes, whose hash and comparison
+    // both come from the one chunk at the source: most keywords are short.
+    int FindShort(const char* paddedText, int length) const
+    {
+        const std::uint64_t chunk = LoadChunk(paddedText);
+        const std::uint32_t hash = HashEnd(HashChunk(0, FoldedChunk(chunk, length)), length);
+        const std::uint64_t folded = FirstBytes(FoldChunkExactly(chunk), length);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t index = hash & mask;; index = (index + 1) & mask)
+        {
+            const CSlot& slot = m_slots[index];
+            if (slot.id < 0)
+                return -1;
+            if (slot.hash == hash && slot.length == length && LoadChunk(&m_texts[slot.offset]) == folded)
+                return slot.id;
+        }
+    }
+
     static std::uint32_t HashOfPadded(const char* text, int length)
     {
         return HashWithTail(text, length, text + (length & ~7));
@@ -107,8 +125,29 @@ private:
         }
     }
     // Compares a chunk at a time with the folded text, stored with zero
-    // bytes up to a whole chunk.
-    bool Matches(const CSlot& slot, const char* text, const char* tail) const;
+    // bytes up to a whole chunk. Most keywords fit in one chunk, compared
+    // here without a call.
+    bool Matches(const CSlot& slot, const char* text, const char* tail) const
+    {
+        if (slot.length > 8)
+            return MatchesLong(slot, text, tail);
+        const std::uint64_t chunk = LoadChunk(slot.length < 8 ? tail : text);
+        return FirstBytes(FoldChunkExactly(chunk), slot.length) == LoadChunk(&m_texts[slot.offset]);
+    }
+    bool MatchesLong(const CSlot& slot, const char* text, const char* tail) const;
+    // Folds A to Z in every byte of the chunk, and only those: bit 0x20 is
+    // set in the bytes from 'A' to 'Z'; no carry crosses bytes.
+    static std::uint64_t FoldChunkExactly(std::uint64_t chunk)
+    {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+        constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
+        constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+        const std::uint64_t low7 = chunk & kLowBits;
+        const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
+        const std::uint64_t aboveZ = low7 + (0x7F - 'Z') * kOnes;
+        const std::uint64_t upper = atLeastA & ~aboveZ & ~chunk & kHighBits;
+        return chunk | (upper >> 2);
+    }
     void Grow();
     void Place(const CSlot& entry);
 

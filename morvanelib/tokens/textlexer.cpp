@@ -50,28 +50,33 @@ ECharClass ClassOf(char c)
     return static_cast<ECharClass>(kCharClasses[static_cast<unsigned char>(c)]);
 }
 
+constexpr std::array<unsigned char, 256> kPunctuationCodes = [] {
+    std::array<unsigned char, 256> codes{};
+    codes['='] = kTokenEquals;
+    codes['{'] = kTokenOpenBrace;
+    codes['}'] = kTokenCloseBrace;
+    codes['('] = kTokenOpenParenthesis;
+    codes[')'] = kTokenCloseParenthesis;
+    codes[','] = kTokenComma;
+    return codes;
+}();
+
+// A table rather than a switch: punctuation follows words in no fixed
+// order, and a jump on the character would often be guessed wrong.
 int PunctuationCode(char c)
 {
-    switch (c)
-    {
-    case '=':
-        return kTokenEquals;
-    case '{':
-        return kTokenOpenBrace;
-    case '}':
-        return kTokenCloseBrace;
-    case '(':
-        return kTokenOpenParenthesis;
-    case ')':
-        return kTokenCloseParenthesis;
-    default:
-        return kTokenComma;
-    }
+    return kPunctuationCodes[static_cast<unsigned char>(c)];
 }
 
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
+}
+
+// A word that starts so is a number, whatever follows.
+bool StartsNumber(char c)
+{
+    return IsDigit(c) || c == '-';
 }
 
 constexpr int kMaxTextLength = CToken::kMaxTextLength;
@@ -127,9 +132,6 @@ bool CTextLexer::ReadToken()
             continue;
         }
         const char c = *next;
-        m_token.text[0] = c;
-        m_token.text[1] = '\0';
-        m_token.length = 1;
         switch (ClassOf(c))
         {
         case kCommentStart:
@@ -142,10 +144,14 @@ bool CTextLexer::ReadToken()
             return true;
         case kPunctuation:
             ++m_cursor;
+            m_token.text[0] = c;
+            m_token.text[1] = '\0';
+            m_token.length = 1;
             m_token.type = PunctuationCode(c);
             return true;
         default:
-            ReadWord();
+            if (!ReadShortWord())
+                ReadWord();
             return true;
         }
     }
@@ -188,16 +194,15 @@ void CTextLexer::ReadQuoted()
     m_token.type = kTokenString;
 }
 
-// A word may run on into the next block, and to the very end of the input:
-// it is still delivered, and the next call reports the end. A word longer
-// than a token goes on in the next tokens, so that nothing of it is lost
-// (byte buffers are written as one word). Short words are the common case,
-// so the bytes are copied as they are scanned rather than by a call
-// afterwards, up to a limit that is both the block's end and the token's.
+// The words ReadShortWord leaves: long ones, those holding a NUL byte and
+// those near a block's end. A word may run on into the next block, and to
+// the very end of the input: it is still delivered, and the next call
+// reports the end. A word longer than a token goes on in the next tokens,
+// so that nothing of it is lost (byte buffers are written as one word). The
+// bytes are copied as they are scanned, up to a limit that is both the
+// block's end and the token's.
 void CTextLexer::ReadWord()
 {
-    if (ReadShortWord())
-        return;
     char* const text = m_token.text;
     char* out = text;
     unsigned char classesSeen = kWordChar;
@@ -234,9 +239,10 @@ void CTextLexer::ReadWord()
     ClassifyWord(keywordLength, hashInput ? begin : text);
 }
 
-// Most words are short and end well inside the block: their end is found
-// first, then they are copied in one move of a fixed size. False, with
-// nothing taken, for the others.
+// Most words are short, hold no NUL byte and end well inside the block:
+// their end is found first, then they are copied in one move of a fixed
+// size, and a number among them is known by its first byte without a
+// call. False, with nothing taken, for the others.
 bool CTextLexer::ReadShortWord()
 {
     constexpr int kShortWord = 32;
@@ -244,16 +250,10 @@ bool CTextLexer::ReadShortWord()
     if (m_end - begin <= kShortWord)
         return false;
     const char* const limit = begin + kShortWord;
-    unsigned char classesSeen = kWordChar;
     const char* next = begin;
-    for (; next != limit; ++next)
-    {
-        const ECharClass charClass = ClassOf(*next);
-        if (charClass > kNul)
-            break;
-        classesSeen |= charClass;
-    }
-    if (next == limit)
+    while (next != limit && ClassOf(*next) == kWordChar)
+        ++next;
+    if (next == limit || *next == '\0')
         return false;
     char* const text = m_token.text;
     std::memcpy(text, begin, kShortWord);
@@ -261,7 +261,10 @@ bool CTextLexer::ReadShortWord()
     text[length] = '\0';
     m_token.length = length;
     m_cursor = next;
-    ClassifyWord(classesSeen == kWordChar ? length : static_cast<int>(std::strlen(text)), begin);
+    if (StartsNumber(text[0]))
+        m_token.type = kTokenNumber;
+    else
+        ClassifyWord(length, begin);
     return true;
 }
 
@@ -280,12 +283,17 @@ void CTextLexer::ClassifyWord(int keywordLength, const char* hashSource)
 {
     const char* text = m_token.text;
     const int length = m_token.length;
-    if (IsDigit(text[0]) || text[0] == '-')
+    if (StartsNumber(text[0]))
     {
         m_token.type = kTokenNumber;
         return;
     }
-    if (const int id = m_keywords.FindPadded(text, keywordLength, hashSource); id >= 0)
+    // A word that starts with a NUL byte names no keyword, and its source
+    // may hold fewer than 8 bytes.
+    const bool oneChunk = keywordLength > 0 && keywordLength <= 8;
+    const int id = oneChunk ? m_keywords.FindShort(hashSource, keywordLength)
+                            : m_keywords.FindPadded(text, keywordLength, hashSource);
+    if (id >= 0)
     {
         m_token.type = id;
         return;

@@ -55,9 +55,12 @@ int ReadDecimals(const char* text)
 }
 
 // The three characters after the point as scanf's %i reads them, leading
-// zeros skipped so that they do not make it octal.
+// zeros skipped so that they do not make it octal; three digits, the common
+// form, are read at once.
 int ScanDecimals(const char* digits)
 {
+    if (IsDigit(digits[0]) && IsDigit(digits[1]) && IsDigit(digits[2]))
+        return (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
     while (*digits == '0')
         ++digits;
     std::uint32_t decimals = 0;
@@ -69,8 +72,9 @@ int ScanDecimals(const char* digits)
 // Most numbers of a file are plain decimals, read here without the general
 // scan (blanks, signs, octal, hexadecimal); the digits stop before the sum
 // could pass 32 bits, and a longer number is left to the general scan. A
-// lone 0 is 0 in every base, unless an "x" makes it hexadecimal.
-bool ScanPlainDecimal(const char* text, std::uint32_t& value)
+// lone 0 is 0 in every base, unless an "x" makes it hexadecimal. Answers
+// where the digits end, or null for a text left to the general scan.
+const char* ScanPlainDecimal(const char* text, std::uint32_t& value)
 {
     constexpr int kSafeDigits = 9;
     const bool negative = text[0] == '-';
@@ -78,28 +82,28 @@ bool ScanPlainDecimal(const char* text, std::uint32_t& value)
     if (digit[0] == '0' && !IsDigit(digit[1]) && digit[1] != 'x' && digit[1] != 'X')
     {
         value = 0;
-        return true;
+        return digit + 1;
     }
     if (*digit < '1' || *digit > '9')
-        return false;
+        return nullptr;
     std::uint32_t magnitude = 0;
     for (int count = 0; count < kSafeDigits && IsDigit(*digit); ++count, ++digit)
         magnitude = magnitude * 10 + static_cast<std::uint32_t>(*digit - '0');
     if (IsDigit(*digit))
-        return false;
+        return nullptr;
     value = negative ? 0u - magnitude : magnitude;
-    return true;
+    return digit;
 }
 
 // The integer with its base taken from its prefix.
 bool ScanAnyBase(const char* text, std::uint32_t& value)
 {
-    return ScanPlainDecimal(text, value) || ScanInteger(text, 0, value);
+    return ScanPlainDecimal(text, value) != nullptr || ScanInteger(text, 0, value);
 }
 
 bool ScanDecimal(const char* text, std::uint32_t& value)
 {
-    return ScanPlainDecimal(text, value) || ScanInteger(text, 10, value);
+    return ScanPlainDecimal(text, value) != nullptr || ScanInteger(text, 10, value);
 }
 
 } // namespace
@@ -264,10 +268,12 @@ CFixedPoint CToken::GetFixedPoint() const
 bool CToken::ParseFixedPoint(CFixedPoint& value)
 {
     std::uint32_t scanned = 0;
-    if (!ScanAnyBase(text, scanned))
+    // The point is looked for only past the digits a plain decimal scanned.
+    const char* plainEnd = ScanPlainDecimal(text, scanned);
+    if (!plainEnd && !ScanInteger(text, 0, scanned))
         return false;
     const int integer = static_cast<int>(scanned);
-    char* point = std::strchr(text, '.');
+    char* point = std::strchr(text + (plainEnd ? plainEnd - text : 0), '.');
     if (!point)
     {
         value = FromParts(integer, 0);

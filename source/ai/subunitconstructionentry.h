@@ -6,6 +6,11 @@ class CSubUnitDefinition;
 // priority.
 struct CSubUnitConstructionEntry
 {
+    // Spelt out for the scripts' constructor binding: not every compiler
+    // builds an aggregate from parentheses.
+    CSubUnitConstructionEntry() = default;
+    CSubUnitConstructionEntry(const CSubUnitDefinition* type, int priorityValue) : unit(type), priority(priorityValue) {}
+
     const CSubUnitDefinition* unit;
     int priority;
 };

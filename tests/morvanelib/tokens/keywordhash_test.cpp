@@ -31,6 +31,15 @@ TEST(KeywordHashTest, FindsWordsWithoutRegardToTheCaseOfAToZOnly)
                             CKeywordHash::HashOf(c.text, static_cast<int>(std::string(c.text).size()))),
                   c.id)
             << c.text;
+        // The lexers' lookups read whole chunks past the text's end, which
+        // must not count.
+        const int length = static_cast<int>(std::string(c.text).size());
+        const std::string padded = c.text + std::string(16, 'Q');
+        EXPECT_EQ(hash.FindPadded(padded.data(), length), c.id) << c.text;
+        if (length > 0)
+        {
+            EXPECT_EQ(hash.FindShort(padded.data(), length), c.id) << c.text;
+        }
     }
 }
 

@@ -67,13 +67,8 @@ void CCurrentGameState::StartProvinceTime()
 
 void CCurrentGameState::PrepareCountriesForNewGame()
 {
-    if (IsLoadedFromSave())
-        return;
-    // The granted technologies count in what the preparation works out.
-    RunCountrySteps(0, [](CCountry& country) {
-        country.GrantStartingResearch();
-        country.PrepareNewGame();
-    });
+    if (!IsLoadedFromSave())
+        RunCountrySteps(0, [](CCountry& country) { country.PrepareNewGame(); });
 }
 
 void CCurrentGameState::WarmUpWeather()

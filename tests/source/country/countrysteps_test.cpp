@@ -334,29 +334,6 @@ TEST_F(CountryStepsTest, ALoadedGameHasTheIndustryOfTheSavedDay)
     }
 }
 
-// The grant comes with a new game only; a game saved with the granted
-// levels goes on as the one that never stopped, its AI and the AI's
-// generator included.
-TEST_F(CountryStepsTest, ANewGameGrantsTheStartingResearchAndALoadedGameGoesOnAlike)
-{
-    const int before = SumOf(LevelsOf(Country("GER")));
-    m_game.SetUp(1936);
-    EXPECT_GT(SumOf(LevelsOf(Country("GER"))), before + 1);
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 10, 5)));
-    const std::vector<int> saved = LevelsOf(Country("GER"));
-    WriteSaveGame(State(), "save games/granted.brel");
-    const CKovDate later(1936, 3, 20, 11);
-    ASSERT_TRUE(m_game.RunUntil(later));
-    WriteSaveGame(State(), "save games/without stop.brel");
-
-    ASSERT_TRUE(State().LoadSaveFile("save games/granted.brel"));
-    m_game.Launch();
-    EXPECT_EQ(LevelsOf(Country("GER")), saved) << "a load grants nothing again";
-    ASSERT_TRUE(m_game.RunUntil(later));
-    WriteSaveGame(State(), "save games/after load.brel");
-    EXPECT_EQ(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel"));
-}
-
 // Each month's edge moves them in the sample game.
 TEST_F(CountryStepsTest, TheSampleGamesMonthsMoveManpowerNeutralityRelationsAndPopularity)
 {

@@ -13,7 +13,6 @@
 #include "source/map/provincetemplate.h"
 #include "source/map/weathermanager.h"
 #include "tests/source/game/samplegame.h"
-#include "tests/source/game/savetext.h"
 
 namespace {
 
@@ -137,8 +136,7 @@ TEST_F(WeatherYearTest, AGameSavedAtAnOddHourGoesOnWithTheSameWeatherOnceLoaded)
     game.Launch();
     ASSERT_TRUE(game.RunUntil(later));
     WriteSaveGame(game.GetState(), "save games/after load.brel");
-    EXPECT_EQ(WithoutObjectIds(ReadGameFile("save games/after load.brel")),
-              WithoutObjectIds(ReadGameFile("save games/without stop.brel")));
+    EXPECT_EQ(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel"));
 }
 
 } // namespace

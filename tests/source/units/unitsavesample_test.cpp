@@ -15,7 +15,6 @@
 #include "source/units/unitbase.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/game/samplegame.h"
-#include "tests/source/game/savetext.h"
 
 namespace
 {
@@ -120,8 +119,7 @@ TEST_F(UnitSaveSampleTest, AUnitTreeOfEveryKindLoadsAndSavesAgainAlike)
     EXPECT_EQ(Find("Test Army")->GetPlan().GetPath().GetSize(), 2);
     EXPECT_EQ(Find("Test Fleet")->GetBase()->GetProvince()->GetId(), 93);
     WriteSaveGame(m_game.GetState(), "save games/again.brel");
-    EXPECT_EQ(WithoutAISeed(ReadGameFile("save games/again.brel")),
-              WithoutAISeed(ReadGameFile("save games/every kind.brel")));
+    EXPECT_EQ(ReadGameFile("save games/again.brel"), ReadGameFile("save games/every kind.brel"));
 }
 
 } // namespace

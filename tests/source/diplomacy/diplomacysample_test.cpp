@@ -64,6 +64,16 @@ TEST_F(DiplomacySampleTest, TheStartRelationsAndWarAreRegisteredAndSurviveASave)
     EXPECT_EQ(m_game.GetState().GetActiveWars().GetHeadData()->GetDate(), CKovDate(1935, 12, 1));
 }
 
+// The first game holds the wars it was handed; the second reads its own.
+TEST_F(DiplomacySampleTest, ASecondNewGameAfterAHandOverStartsWithTheScenarioWarOnce)
+{
+    StartHandedOverGame(m_game);
+    StartHandedOverGame(m_game);
+    ASSERT_EQ(m_game.GetState().GetActiveWars().GetSize(), 1);
+    EXPECT_EQ(Status("ALB", "ITA").GetWar(), m_game.GetState().GetActiveWars().GetHeadData());
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
+}
+
 // The declaration goes through the session like a player's; the AI of each
 // ally answers its call to arms on the next day, which clears the mark.
 TEST_F(DiplomacySampleTest, ADeclarationStartsAWarWhoseCallsTheAIAnswers)

@@ -62,6 +62,11 @@ bool ReadBounded(CTokenReader& reader, int low, int high, int& value)
 
 } // namespace
 
+std::size_t GetFolderWeightCount()
+{
+    return static_cast<std::size_t>(GetTechnologyDataBase().GetNumberOfFolders()) + 1;
+}
+
 CSavedMinister::CSavedMinister(const CCountryTag& country) : m_country(country)
 {
 }
@@ -126,8 +131,7 @@ void CSavedMinister::ReadProposal(CTokenReader& reader, std::unique_ptr<CDiploma
 void CSavedMinister::ReadFolderWeight(CTokenReader& reader)
 {
     float weight = 0.0f;
-    const auto most = static_cast<std::size_t>(GetTechnologyDataBase().GetNumberOfFolders()) + 1;
-    if (!ReadFloatBits(reader, weight) || weight < 0.0f || weight > 1.0f || folderWeights.size() >= most)
+    if (!ReadFloatBits(reader, weight) || weight < 0.0f || weight > 1.0f || folderWeights.size() >= GetFolderWeightCount())
         RejectValue(reader, "a research folder weight out of bounds");
     else
         folderWeights.push_back(weight);

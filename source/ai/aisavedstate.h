@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -12,6 +13,9 @@ class CSubUnitDefinition;
 // The longest countdown a minister draws: the widest spread after a tick,
 // 17, plus 9.
 constexpr int kLongestMinisterCountdown = 26;
+
+// The research minister's weights: one per technology folder and one more.
+std::size_t GetFolderWeightCount();
 
 // What one minister's later decisions depend on. Fields a minister does not
 // have stay at their defaults; absent keys read as a minister that has not

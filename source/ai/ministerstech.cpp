@@ -40,8 +40,7 @@ void CAITechMinister::SaveState(CSavedMinister& saved) const
 void CAITechMinister::RestoreState(const CSavedMinister& saved)
 {
     CAIMinister::RestoreState(saved);
-    const auto folders = static_cast<std::size_t>(GetTechnologyDataBase().GetNumberOfFolders()) + 1;
-    if (saved.folderWeights.size() == folders)
+    if (saved.folderWeights.size() == GetFolderWeightCount())
         m_folderModifiers = saved.folderWeights;
     else
         m_folderModifiers.clear();
@@ -56,7 +55,7 @@ void CAITechMinister::BeforeCall(int previousDay)
 
 void CAITechMinister::ComputeFolderModifiers()
 {
-    m_folderModifiers.assign(static_cast<std::size_t>(GetTechnologyDataBase().GetNumberOfFolders()) + 1, 0.0f);
+    m_folderModifiers.assign(GetFolderWeightCount(), 0.0f);
     const CCountry* country = GetCountry();
     for (const auto* unit = country ? country->GetUnits().GetHead() : nullptr; unit; unit = unit->next) {
         for (const auto* sub = unit->value->GetSubUnitList().GetHead(); sub; sub = sub->next) {

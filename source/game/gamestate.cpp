@@ -1,5 +1,4 @@
 #include "source/game/gamestate.h"
-#include "source/game/savegamefile.h"
 
 #include <climits>
 #include <cstring>
@@ -25,11 +24,12 @@
 #include "source/common/datafile.h"
 #include "source/common/fieldreading.h"
 #include "source/country/country.h"
-#include "source/economy/construction.h"
 #include "source/diplomacy/war.h"
+#include "source/economy/construction.h"
 #include "source/economy/faction.h"
 #include "source/economy/ideology.h"
 #include "source/events/eventsave.h"
+#include "source/game/savegamefile.h"
 #include "source/history/historydatabase.h"
 #include "source/map/area.h"
 #include "source/map/port.h"

@@ -11,6 +11,7 @@
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/modifiers/modifierdatabase.h"
+#include "source/modifiers/modifiertype.h"
 #include "source/modifiers/timedmodifier.h"
 
 namespace
@@ -43,6 +44,7 @@ const CStaticModifier* Named(EStaticModifierSlot slot)
 // the sources is what the tooltips show, so it is fixed.
 void CCountry::UpdateGlobalModifier()
 {
+    const CFixedPoint revoltRisk = m_globalModifier.GetValue(kModifierGlobalRevoltRisk);
     m_globalModifier.Clear();
     AddNamedSource(kStaticModifierBaseValues);
     if (m_faction->IsValid())
@@ -68,6 +70,8 @@ void CCountry::UpdateGlobalModifier()
     for (const auto* node = m_triggeredModifiers.GetHead(); node; node = node->next)
         m_globalModifier.AddSource(node->value);
     AddDifficultySource(state);
+    if (m_globalModifier.GetValue(kModifierGlobalRevoltRisk) != revoltRisk)
+        state.SetModifierTotalsStale();
 }
 
 void CCountry::AddNamedSource(int slot)

@@ -297,6 +297,9 @@ public:
     // Set when the supply routes must be found again.
     bool IsSupplyChanged() const { return m_supplyChanged; }
     void SetSupplyChanged(bool changed) { m_supplyChanged = changed; }
+    // Set when a country's revolt risk changed after the provinces' modifier
+    // totals were built from it.
+    void SetModifierTotalsStale() { m_modifierTotalsStale = true; }
     // The supply network (source/game/gamestatesupply.cpp): every province's
     // distance from its supply source, spread inside each source's region;
     // the daily order of provinces, farthest first; and the day's flow of
@@ -335,6 +338,7 @@ public:
     // every day and as a game opens, so that the totals a running game
     // holds are those a game loaded from its save rebuilds.
     void RefreshModifierTotals();
+    void RefreshStaleModifierTotals() override;
     // Unit deletion (source/game/gamestatedeletion.cpp). A queued unit dies
     // after the tick that queued it, once, in queue order; until then it
     // stays where it is. DeleteUnit deletes it at once: it leaves the queue,
@@ -434,6 +438,7 @@ private:
     bool m_fogOfWar = true;
     bool m_mapRefresh = false;
     bool m_supplyChanged = false;
+    bool m_modifierTotalsStale = false;
     std::vector<CProvince*> m_provinceOrder;
 
     // Play as against setting up: alike on every machine of a game, with

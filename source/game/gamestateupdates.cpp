@@ -68,7 +68,10 @@ void CCurrentGameState::StartProvinceTime()
 void CCurrentGameState::PrepareCountriesForNewGame()
 {
     if (!IsLoadedFromSave())
-        RunCountrySteps(0, [](CCountry& country) { country.PrepareNewGame(); });
+        RunCountrySteps(0, [](CCountry& country) {
+            country.GrantStartingResearch();
+            country.PrepareNewGame();
+        });
 }
 
 void CCurrentGameState::WarmUpWeather()
@@ -175,6 +178,15 @@ void CCurrentGameState::RefreshModifierTotals()
     RunCountrySteps(0, [](CCountry& country) { country.UpdateGlobalModifier(); });
     RunProvinceSteps(0, &CProvince::RecalculateModifiers);
     RunCountrySteps(0, [](CCountry& country) { country.UpdateGlobalModifier(); });
+    m_modifierTotalsStale = false;
+}
+
+// Rebuilt whole, as a game loaded from a save rebuilds them: a loaded game
+// then holds the totals of the game that never stopped.
+void CCurrentGameState::RefreshStaleModifierTotals()
+{
+    if (m_modifierTotalsStale)
+        RefreshModifierTotals();
 }
 
 // The null province at index 0 takes no monthly step.

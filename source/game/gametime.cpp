@@ -60,6 +60,8 @@ void CGameTime::RunUpdates(const CKovDate& before)
 {
     const CKovDate now = GetGameDate();
     CKovIdler* idler = GetCurrentIdler();
+    // A command between the hours may have changed what the totals read.
+    RefreshStaleModifierTotals();
     HourlyUpdate();
     if (now.GetDayOfMonth() != before.GetDayOfMonth()) {
         DailyUpdate();
@@ -78,6 +80,7 @@ void CGameTime::RunUpdates(const CKovDate& before)
     }
     DeleteQueuedUnits();
     RefreshQueuedIntel();
+    RefreshStaleModifierTotals();
     if (idler != nullptr)
         idler->OnHour();
 }

@@ -58,6 +58,9 @@ protected:
     // changed, once the updates are done.
     virtual void DeleteQueuedUnits() {}
     virtual void RefreshQueuedIntel() {}
+    // The modifier totals again, when a national value that the provinces'
+    // totals read changed since they were built.
+    virtual void RefreshStaleModifierTotals() {}
 
 private:
     void ReportOutOfSync();

@@ -17,6 +17,7 @@
 #include "source/game/savegamefile.h"
 #include "source/map/province.h"
 #include "source/modifiers/modifierdatabase.h"
+#include "source/modifiers/modifiertype.h"
 #include "source/modifiers/staticmodifier.h"
 #include "source/units/unit.h"
 #include "tests/source/units/unitbuilder.h"
@@ -332,6 +333,55 @@ TEST_F(CountryStepsTest, ALoadedGameHasTheIndustryOfTheSavedDay)
         const CCountry* country = State().GetCountryByIndex(index);
         EXPECT_EQ(std::make_pair(country->GetMaxIC(), country->GetTotalIC()), industry[index]) << index;
     }
+}
+
+// The granted levels are saved: a loaded game neither grants them again
+// nor goes on otherwise than the unbroken game.
+TEST_F(CountryStepsTest, ANewGameGrantsTheStartingResearchAndALoadedGameGoesOnAlike)
+{
+    const int historyLevels = SumOf(LevelsOf(Country("GER")));
+    m_game.SetUp(1936);
+    EXPECT_GT(SumOf(LevelsOf(Country("GER"))), historyLevels + 1);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 10, 5)));
+    const std::vector<int> savedLevels = LevelsOf(Country("GER"));
+    WriteSaveGame(State(), "save games/granted.brel");
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 3, 20, 11)));
+    WriteSaveGame(State(), "save games/granted unbroken.brel");
+
+    ASSERT_TRUE(State().LoadSaveFile("save games/granted.brel"));
+    m_game.Launch();
+    EXPECT_EQ(LevelsOf(Country("GER")), savedLevels);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 3, 20, 11)));
+    WriteSaveGame(State(), "save games/granted loaded.brel");
+    EXPECT_EQ(ReadGameFile("save games/granted loaded.brel"), ReadGameFile("save games/granted unbroken.brel"));
+}
+
+// A province's totals read its controller's revolt risk. Changed within an
+// hour, it reaches them by the hour's end, as a game loaded from a save of
+// that moment rebuilds them.
+TEST_F(CountryStepsTest, ARevoltRiskChangedWithinTheHourReachesTheProvincesTotalsByItsEnd)
+{
+    const auto localIndustry = [this] {
+        std::vector<CFixedPoint> totals;
+        for (int id = 0; id < State().GetNumProvinces(); ++id) {
+            if (const CProvince* province = State().GetProvince(id))
+                totals.push_back(province->GetModifierTotal(kModifierLocalIc));
+        }
+        return totals;
+    };
+    m_game.SetUp(1936);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 2, 3)));
+    const CProvince& paris = *Country("FRA").GetCapitalLocation();
+    const CFixedPoint before = paris.GetModifierTotal(kModifierLocalIc);
+    Country("FRA").AddTimedModifier("hard_player", 30);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 2, 4)));
+    EXPECT_LT(paris.GetModifierTotal(kModifierLocalIc), before) << "a revolt risk takes local industry";
+    const std::vector<CFixedPoint> saved = localIndustry();
+    WriteSaveGame(State(), "save games/revolt risk.brel");
+
+    ASSERT_TRUE(State().LoadSaveFile("save games/revolt risk.brel"));
+    m_game.Launch();
+    EXPECT_EQ(localIndustry(), saved);
 }
 
 // Each month's edge moves them in the sample game.

@@ -155,6 +155,9 @@ TEST_F(CountryDiplomacyTest, RelationsDriftByLinksAndStopAboveAHundredButBetween
     EXPECT_EQ(germany.GetRelationDrift(poland), Raw(50));
     Status("GER", "POL").SetMilitaryAccess(true);
     EXPECT_EQ(germany.GetRelationDrift(poland), Raw(75));
+    Status("GER", "POL").SetValue(CFixedPoint());
+    germany.MonthlyUpdate();
+    EXPECT_EQ(Status("GER", "POL").GetValue(), Raw(37)) << "the month applies half, truncated";
     Status("GER", "POL").SetValue(CFixedPoint(101));
     EXPECT_EQ(germany.GetRelationDrift(poland), CFixedPoint());
     EXPECT_EQ(germany.GetRelationDrift(-1), CFixedPoint());

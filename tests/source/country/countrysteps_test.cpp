@@ -51,12 +51,11 @@ int SumOf(const std::vector<int>& levels)
     return sum;
 }
 
-// Over every country with land: manpower, neutrality, the relation values
-// and the parties' popularity, one list each. The sample's war exhaustion
-// has no monthly source: the two countries at war hold theirs.
+// Over every country with land: manpower, neutrality, the relation values,
+// the parties' popularity and war exhaustion, one list each.
 std::vector<std::vector<CFixedPoint>> MonthlyValues(const CCurrentGameState& state)
 {
-    std::vector<std::vector<CFixedPoint>> values(4);
+    std::vector<std::vector<CFixedPoint>> values(5);
     const CIdeologyDataBase& ideologies = GetIdeologyDataBase();
     for (int index = 1; index < state.GetNumCountries(); ++index) {
         CCountry* country = state.GetCountryByIndex(index);
@@ -70,6 +69,7 @@ std::vector<std::vector<CFixedPoint>> MonthlyValues(const CCurrentGameState& sta
         }
         for (int ideology = 0; ideology < ideologies.GetCount(); ++ideology)
             values[3].push_back(country->AccessIdeologyPopularity().GetValue(*ideologies.GetByIndex(ideology)));
+        values[4].push_back(country->GetWarExhaustion());
     }
     return values;
 }
@@ -387,7 +387,7 @@ TEST_F(CountryStepsTest, ARevoltRiskChangedWithinTheHourReachesTheProvincesTotal
 // Each month's edge moves them in the sample game.
 TEST_F(CountryStepsTest, TheSampleGamesMonthsMoveManpowerNeutralityRelationsAndPopularity)
 {
-    const char* const names[] = {"manpower", "neutrality", "relations", "popularity"};
+    const char* const names[] = {"manpower", "neutrality", "relations", "popularity", "war exhaustion"};
     m_game.SetUp(1936);
     for (int month = 1; month <= 3; ++month) {
         ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, month, 28, 0)));

@@ -335,8 +335,9 @@ public:
 
     // The national modifiers, the provinces' modifier totals built from
     // them, then the national modifiers from those totals: at the end of
-    // every day and as a game opens, so that the totals a running game
-    // holds are those a game loaded from its save rebuilds.
+    // every day, as a game opens, and at the next start or end of an hour
+    // once a country's revolt risk changed, so that the totals a running
+    // game holds are those a game loaded from its save rebuilds.
     void RefreshModifierTotals();
     void RefreshStaleModifierTotals() override;
     // Unit deletion (source/game/gamestatedeletion.cpp). A queued unit dies

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
@@ -147,11 +149,17 @@ CKovAI* CCurrentGameState::FindAI(int countryIndex) const
     return nullptr;
 }
 
+// In country order, as a loaded game makes them: the hour's AI work runs
+// in this order, so an AI that takes over in play works in its country's
+// turn.
 CKovAI& CCurrentGameState::MakeAI(const CCountryTag& tag, bool active)
 {
-    m_aiObjects.push_back(std::make_unique<CKovAI>(tag.GetLetters(), tag.GetIndex()));
-    m_aiObjects.back()->SetComputerControlled(active);
+    const auto place = std::find_if(m_aiObjects.begin(), m_aiObjects.end(), [&tag](const std::unique_ptr<CKovAI>& ai) {
+        return ai->GetCountryIndex() > tag.GetIndex();
+    });
+    CKovAI& ai = **m_aiObjects.insert(place, std::make_unique<CKovAI>(tag.GetLetters(), tag.GetIndex()));
+    ai.SetComputerControlled(active);
     if (CCountry* country = GetCountryByIndex(tag.GetIndex()))
-        country->SetAI(m_aiObjects.back().get());
-    return *m_aiObjects.back();
+        country->SetAI(&ai);
+    return ai;
 }

@@ -84,6 +84,31 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
     EXPECT_EQ(ReadGameFile("save games/after second load.brel"), ReadGameFile("save games/after load.brel"));
 }
 
+// The AI that takes over a player's country works in its country's turn,
+// as it does once the game is loaded.
+TEST_F(EndToEndTest, AGameWhoseCountryTheAITookOverGoesOnAlikeFromItsSave)
+{
+    m_game.StartNewGame();
+    const CCountryTag england = LookupCountryTag("ENG");
+    m_game.GetState().SetController(england, CGameState::kRemoteController);
+    m_game.SetUp(77);
+    ASSERT_EQ(m_game.GetState().FindAI(england.GetIndex()), nullptr);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 3, 0)));
+    m_game.GetState().SetAIController(england);
+    ASSERT_NE(m_game.GetState().FindAI(england.GetIndex()), nullptr);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 10, 0)));
+    WriteSaveGame(m_game.GetState(), "save games/taken over.brel");
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 10, 0)));
+    WriteSaveGame(m_game.GetState(), "save games/taken over unbroken.brel");
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/taken over.brel"));
+    m_game.Launch();
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 10, 0)));
+    WriteSaveGame(m_game.GetState(), "save games/taken over loaded.brel");
+    EXPECT_EQ(ReadGameFile("save games/taken over loaded.brel"),
+              ReadGameFile("save games/taken over unbroken.brel"));
+}
+
 // Goods stand along the supply network and the convoys have sailed before
 // the first day begins.
 TEST_F(EndToEndTest, ANewGameMovesItsFirstDaysGoodsBeforeTheFirstDay)

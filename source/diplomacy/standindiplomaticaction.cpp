@@ -14,7 +14,5 @@ CStandInDiplomaticAction::CStandInDiplomaticAction(int token, const CCountryTag&
 
 std::unique_ptr<CDiplomaticAction> CStandInDiplomaticAction::Clone() const
 {
-    auto copy = std::make_unique<CStandInDiplomaticAction>(m_token);
-    copy->m_block = m_block;
-    return copy;
+    return std::unique_ptr<CDiplomaticAction>(new CStandInDiplomaticAction(*this));
 }

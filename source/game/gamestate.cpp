@@ -11,8 +11,6 @@
 #include "morvanelib/io/memoryfile.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
-#include "morvanelib/net/session.h"
-#include "morvanelib/net/sessionconfiguration.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -199,13 +197,6 @@ private:
 };
 
 } // namespace
-
-bool IsPlayedAlone()
-{
-    const CKovIdler* idler = GetCurrentIdler();
-    const CSession* session = idler ? idler->GetSession() : nullptr;
-    return session == nullptr || session->GetConfiguration().GetBasicType() == kSessionModeOffline;
-}
 
 CGameState::CGameState()
 {

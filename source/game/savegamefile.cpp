@@ -9,7 +9,10 @@
 #include "morvanelib/io/discfile.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/filepath.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/net/sessionconfiguration.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/app/kovidler.h"
 #include "source/game/gamestate.h"
 
 const char kSaveGameFolder[] = "save games";
@@ -90,4 +93,11 @@ void WriteAutosave(CGameState& state, const CString& folder)
     const CString temporary = WriteTemporary(state, path);
     Rename(path, GetSaveGamePath(folder, "oldautosave"));
     Rename(temporary, path);
+}
+
+bool IsPlayedAlone()
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    const CSession* session = idler ? idler->GetSession() : nullptr;
+    return session == nullptr || session->GetConfiguration().GetBasicType() == kSessionModeOffline;
 }

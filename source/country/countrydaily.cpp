@@ -125,14 +125,17 @@ void CCountry::AddDailyUnity()
     ChangeNationalUnity(delta);
 }
 
+// Both are sources of the national modifier.
 void CCountry::ChangeNeutrality(CFixedPoint delta)
 {
     m_neutrality = std::max(m_neutrality + delta, CFixedPoint());
+    GetCurrentGameState().SetModifierTotalsStale();
 }
 
 void CCountry::ChangeWarExhaustion(CFixedPoint delta)
 {
     m_warExhaustion = std::max(m_warExhaustion + delta, CFixedPoint());
+    GetCurrentGameState().SetModifierTotalsStale();
 }
 
 void CCountry::ChangeNationalUnity(CFixedPoint delta)

@@ -297,8 +297,9 @@ public:
     // Set when the supply routes must be found again.
     bool IsSupplyChanged() const { return m_supplyChanged; }
     void SetSupplyChanged(bool changed) { m_supplyChanged = changed; }
-    // Set when a country's revolt risk changed after the provinces' modifier
-    // totals were built from it.
+    // Set when a source of the modifier totals changed after they were
+    // built: a country's revolt risk, neutrality or war exhaustion, or the
+    // month's steps.
     void SetModifierTotalsStale() { m_modifierTotalsStale = true; }
     // The supply network (source/game/gamestatesupply.cpp): every province's
     // distance from its supply source, spread inside each source's region;
@@ -336,8 +337,8 @@ public:
     // The national modifiers, the provinces' modifier totals built from
     // them, then the national modifiers from those totals: at the end of
     // every day, as a game opens, and at the next start or end of an hour
-    // once a country's revolt risk changed, so that the totals a running
-    // game holds are those a game loaded from its save rebuilds.
+    // once one of their sources changed, so that the totals a running game
+    // holds are those a game loaded from its save rebuilds.
     void RefreshModifierTotals();
     void RefreshStaleModifierTotals() override;
     // Unit deletion (source/game/gamestatedeletion.cpp). A queued unit dies

@@ -195,6 +195,9 @@ void CCurrentGameState::MonthlyUpdate()
     RecountBuildings();
     RunProvinceSteps(1, &CProvince::MonthlyUpdate);
     RunCountrySteps(1, [](CCountry& country) { country.MonthlyUpdate(); });
+    // The month's war exhaustion and neutrality change after the national
+    // modifiers that read them were rebuilt.
+    SetModifierTotalsStale();
     RebuildEventCandidates();
     RunRebelFactionsMonthly();
 }

@@ -23,6 +23,7 @@
 #include "tests/source/units/unitbuilder.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
+#include "tests/source/game/continuedgame.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -345,15 +346,11 @@ TEST_F(CountryStepsTest, ANewGameGrantsTheStartingResearchAndALoadedGameGoesOnAl
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 10, 5)));
     const std::vector<int> savedLevels = LevelsOf(Country("GER"));
     WriteSaveGame(State(), "save games/granted.brel");
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 3, 20, 11)));
-    WriteSaveGame(State(), "save games/granted unbroken.brel");
-
+    const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/granted.brel", CKovDate(1936, 3, 20, 11));
+    EXPECT_EQ(loaded, unbroken);
     ASSERT_TRUE(State().LoadSaveFile("save games/granted.brel"));
     m_game.Launch();
-    EXPECT_EQ(LevelsOf(Country("GER")), savedLevels);
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 3, 20, 11)));
-    WriteSaveGame(State(), "save games/granted loaded.brel");
-    EXPECT_EQ(ReadGameFile("save games/granted loaded.brel"), ReadGameFile("save games/granted unbroken.brel"));
+    EXPECT_EQ(LevelsOf(Country("GER")), savedLevels) << "granted once";
 }
 
 // A province's totals read its controller's revolt risk. Changed within an

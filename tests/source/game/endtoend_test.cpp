@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "morvanelib/core/random.h"
+#include "morvanelib/net/command.h"
+#include "morvanelib/net/session.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/config/defines.h"
+#include "source/diplomacy/declarewaraction.h"
 #include "source/economy/convoy.h"
 #include "source/economy/goodspool.h"
 #include "source/events/eventfiring.h"
@@ -18,6 +21,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "source/map/province.h"
+#include "tests/source/game/continuedgame.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -84,6 +88,31 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
     EXPECT_EQ(ReadGameFile("save games/after second load.brel"), ReadGameFile("save games/after load.brel"));
 }
 
+// Saved at odd hours through a year of wars, months' edges among them, the
+// game goes on from each save as it did without the stop: nothing it built
+// before the save depends on when it was last rebuilt.
+TEST_F(EndToEndTest, AGameSavedAtAnyHourOfAYearOfWarsGoesOnAlikeFromEachSave)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(77);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1, 0)));
+    for (const auto& [actor, recipient] : {std::pair{"HUN", "CZE"}, {"GER", "POL"}, {"SOV", "FIN"}}) {
+        CDeclareWarAction war(LookupCountryTag(actor), LookupCountryTag(recipient), m_game.GetState().GetDate());
+        m_game.GetGameSession().PostCommand(war.CreateCommand().release());
+    }
+    std::vector<std::string> differing;
+    for (CKovDate save(1936, 2, 5, 7); save < CKovDate(1936, 12, 20, 0); save.AddHours(24 * 10 + 11)) {
+        ASSERT_TRUE(m_game.RunUntil(save));
+        WriteSaveGame(m_game.GetState(), "save games/stop.brel");
+        CKovDate later = save;
+        later.AddHours(30);
+        const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/stop.brel", later);
+        if (loaded != unbroken)
+            differing.push_back(save.ToString().GetString());
+    }
+    EXPECT_EQ(differing, std::vector<std::string>{});
+}
+
 // The AI that takes over a player's country works in its country's turn,
 // as it does once the game is loaded.
 TEST_F(EndToEndTest, AGameWhoseCountryTheAITookOverGoesOnAlikeFromItsSave)
@@ -98,15 +127,8 @@ TEST_F(EndToEndTest, AGameWhoseCountryTheAITookOverGoesOnAlikeFromItsSave)
     ASSERT_NE(m_game.GetState().FindAI(england.GetIndex()), nullptr);
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 10, 0)));
     WriteSaveGame(m_game.GetState(), "save games/taken over.brel");
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 10, 0)));
-    WriteSaveGame(m_game.GetState(), "save games/taken over unbroken.brel");
-
-    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/taken over.brel"));
-    m_game.Launch();
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 10, 0)));
-    WriteSaveGame(m_game.GetState(), "save games/taken over loaded.brel");
-    EXPECT_EQ(ReadGameFile("save games/taken over loaded.brel"),
-              ReadGameFile("save games/taken over unbroken.brel"));
+    const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/taken over.brel", CKovDate(1936, 2, 10, 0));
+    EXPECT_EQ(loaded, unbroken);
 }
 
 // Goods stand along the supply network and the convoys have sailed before

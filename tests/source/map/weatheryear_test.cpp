@@ -12,6 +12,7 @@
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/map/weathermanager.h"
+#include "tests/source/game/continuedgame.h"
 #include "tests/source/game/samplegame.h"
 
 namespace {
@@ -129,14 +130,8 @@ TEST_F(WeatherYearTest, AGameSavedAtAnOddHourGoesOnWithTheSameWeatherOnceLoaded)
     WriteSaveGame(game.GetState(), "save games/odd hour.brel");
     CKovDate later = game.GetState().GetDate();
     later.AddHours(500);
-    ASSERT_TRUE(game.RunUntil(later));
-    WriteSaveGame(game.GetState(), "save games/without stop.brel");
-
-    ASSERT_TRUE(game.GetState().LoadSaveFile("save games/odd hour.brel"));
-    game.Launch();
-    ASSERT_TRUE(game.RunUntil(later));
-    WriteSaveGame(game.GetState(), "save games/after load.brel");
-    EXPECT_EQ(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel"));
+    const auto [unbroken, loaded] = SavesWithoutAndWithStop(game, "save games/odd hour.brel", later);
+    EXPECT_EQ(loaded, unbroken);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "source/game/savegamefile.h"
 #include "source/units/order.h"
 #include "source/units/unit.h"
+#include "tests/source/game/continuedgame.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -50,18 +51,10 @@ protected:
         WriteSaveGame(m_game.GetState(), "save games/marching.brel");
     }
 
-    // Runs on to the date, then loads the save and runs it to the same date:
-    // both games save the same bytes.
     void ExpectTheLoadedGameToGoOnAsTheUnbrokenOne(const CKovDate& later)
     {
-        ASSERT_TRUE(m_game.RunUntil(later));
-        WriteSaveGame(m_game.GetState(), "save games/without stop.brel");
-        ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/marching.brel"));
-        m_game.Launch();
-        ASSERT_TRUE(m_game.RunUntil(later));
-        WriteSaveGame(m_game.GetState(), "save games/after load.brel");
-        EXPECT_EQ(ReadGameFile("save games/after load.brel"),
-                  ReadGameFile("save games/without stop.brel"));
+        const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/marching.brel", later);
+        EXPECT_EQ(loaded, unbroken);
     }
 
     CHeadlessGame m_game;

@@ -1,7 +1,10 @@
 #include "morvanelib/tokens/textlexer.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "morvanelib/core/string.h"
@@ -80,6 +83,30 @@ bool StartsNumber(char c)
 }
 
 constexpr int kMaxTextLength = CToken::kMaxTextLength;
+
+// The end of a short word is looked for 16 bytes at a time: a loop per byte
+// ends at a point that varies from word to word, and its last test is often
+// guessed wrong.
+constexpr int kVectorBytes = 16;
+
+__m128i Bytes(char c)
+{
+    return _mm_set1_epi8(c);
+}
+
+// A superset of the bytes that end a word: every byte up to ",", which holds
+// the NUL, the blanks, "!", "\"", "#", "(", ")" and "," with a few word
+// bytes, and ";", "=", "{" and "}", which differ from ";" and "=" only in
+// bit 0x40. ClassOf tells the few word bytes among them apart.
+unsigned WordEndCandidates(const char* begin)
+{
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, Bytes(',')), bytes);
+    const __m128i withoutBit6 = _mm_and_si128(bytes, Bytes(static_cast<char>(0xBF)));
+    const __m128i others =
+        _mm_or_si128(_mm_cmpeq_epi8(withoutBit6, Bytes(';')), _mm_cmpeq_epi8(withoutBit6, Bytes('=')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, others)));
+}
 
 } // namespace
 
@@ -245,15 +272,17 @@ void CTextLexer::ReadWord()
 // call. False, with nothing taken, for the others.
 bool CTextLexer::ReadShortWord()
 {
-    constexpr int kShortWord = 32;
+    constexpr int kShortWord = 2 * kVectorBytes;
     const char* const begin = m_cursor;
     if (m_end - begin <= kShortWord)
         return false;
-    const char* const limit = begin + kShortWord;
-    const char* next = begin;
-    while (next != limit && ClassOf(*next) == kWordChar)
-        ++next;
-    if (next == limit || *next == '\0')
+    unsigned ends = WordEndCandidates(begin) | WordEndCandidates(begin + kVectorBytes) << kVectorBytes;
+    while (ends != 0 && ClassOf(begin[std::countr_zero(ends)]) == kWordChar)
+        ends &= ends - 1;
+    if (ends == 0)
+        return false;
+    const char* const next = begin + std::countr_zero(ends);
+    if (*next == '\0')
         return false;
     char* const text = m_token.text;
     std::memcpy(text, begin, kShortWord);

@@ -24,6 +24,8 @@ enum ECharClass : unsigned char
     // A word character too, but one that cuts the keyword text short.
     kNul,
     kBlank,
+    // A blank that ends a line, counted as it is skipped.
+    kLineFeed,
     kCommentStart,
     kQuote,
     kPunctuation
@@ -36,6 +38,7 @@ constexpr std::array<unsigned char, 256> kCharClasses = [] {
     {
         classes[c] = kBlank;
     }
+    classes['\n'] = kLineFeed;
     for (unsigned char c : {'!', '#', ';'})
     {
         classes[c] = kCommentStart;
@@ -141,16 +144,15 @@ bool CTextLexer::NextBlock()
 // A blank, or the line feed that ends a comment, is left where it is until
 // the next token, so that the line number stays that of the token's end:
 // line feeds are counted as blanks are skipped and strings read, the only
-// places where they can stand.
+// places where they can stand. The other blanks are skipped in a loop of
+// their own, without a count per byte.
 bool CTextLexer::ReadToken()
 {
     for (;;)
     {
         const char* next = m_cursor;
-        int lineFeeds = 0;
-        for (; next != m_end && ClassOf(*next) == kBlank; ++next)
-            lineFeeds += *next == '\n';
-        m_line += lineFeeds;
+        while (next != m_end && ClassOf(*next) == kBlank)
+            ++next;
         m_cursor = next;
         if (next == m_end)
         {
@@ -161,6 +163,10 @@ bool CTextLexer::ReadToken()
         const char c = *next;
         switch (ClassOf(c))
         {
+        case kLineFeed:
+            ++m_line;
+            ++m_cursor;
+            break;
         case kCommentStart:
             ++m_cursor;
             SkipComment();

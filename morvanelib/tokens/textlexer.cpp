@@ -89,12 +89,35 @@ constexpr int kMaxTextLength = CToken::kMaxTextLength;
 
 // The end of a short word is looked for 16 bytes at a time: a loop per byte
 // ends at a point that varies from word to word, and its last test is often
-// guessed wrong.
+// guessed wrong. Blanks are still skipped a byte at a time: there the loop's
+// end is guessed right, and a search on vectors would make each token wait
+// for the one before.
 constexpr int kVectorBytes = 16;
 
 __m128i Bytes(char c)
 {
     return _mm_set1_epi8(c);
+}
+
+__m128i LoadVector(const char* bytes)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+// A token's text is stored in whole vectors, its NUL among them, as the
+// reader copies it in whole vectors right after: a load that spans several
+// smaller stores waits for them all to be written.
+void StoreVector(char* destination, __m128i bytes)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), bytes);
+}
+
+// The first count bytes, the others cleared; a count of 0 or less keeps
+// none, one of 16 to 127 keeps all.
+__m128i KeepFirst(__m128i bytes, int count)
+{
+    const __m128i indexes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm_and_si128(bytes, _mm_cmpgt_epi8(Bytes(static_cast<char>(count)), indexes));
 }
 
 // A superset of the bytes that end a word: every byte up to ",", which holds
@@ -103,7 +126,7 @@ __m128i Bytes(char c)
 // bit 0x40. ClassOf tells the few word bytes among them apart.
 unsigned WordEndCandidates(const char* begin)
 {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
+    const __m128i bytes = LoadVector(begin);
     const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, Bytes(',')), bytes);
     const __m128i withoutBit6 = _mm_and_si128(bytes, Bytes(static_cast<char>(0xBF)));
     const __m128i others =
@@ -177,8 +200,7 @@ bool CTextLexer::ReadToken()
             return true;
         case kPunctuation:
             ++m_cursor;
-            m_token.text[0] = c;
-            m_token.text[1] = '\0';
+            StoreVector(m_token.text, _mm_cvtsi32_si128(static_cast<unsigned char>(c)));
             m_token.length = 1;
             m_token.type = PunctuationCode(c);
             return true;
@@ -291,9 +313,9 @@ bool CTextLexer::ReadShortWord()
     if (*next == '\0')
         return false;
     char* const text = m_token.text;
-    std::memcpy(text, begin, kShortWord);
     const int length = static_cast<int>(next - begin);
-    text[length] = '\0';
+    StoreVector(text, KeepFirst(LoadVector(begin), length));
+    StoreVector(text + kVectorBytes, KeepFirst(LoadVector(begin + kVectorBytes), length - kVectorBytes));
     m_token.length = length;
     m_cursor = next;
     if (StartsNumber(text[0]))

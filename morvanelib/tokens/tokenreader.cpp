@@ -1,6 +1,5 @@
 #include "morvanelib/tokens/tokenreader.h"
 
-#include <cstring>
 
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/io/bytebuffer.h"
@@ -193,7 +192,7 @@ void CTokenReader::ReadFixedPoint(CFixedPoint& value)
 
 void CTokenReader::ReadString(CString& value, bool allowLineBreaks)
 {
-    if (!allowLineBreaks && std::strchr(m_value.text, '\n'))
+    if (!allowLineBreaks && m_value.HasLineFeed())
     {
         SetMalformed();
         value = CString("Unreadable String");

@@ -21,7 +21,7 @@ const char kMalformed[] = "Malformed";
 } // namespace
 
 CTokenReader::CTokenReader(CLexer* lexer, const CString& sessionName)
-    : m_lexer(lexer), m_key(), m_value(), m_sessionName(sessionName)
+    : m_lexer(lexer), m_binary(lexer->IsBinary()), m_key(), m_value(), m_sessionName(sessionName)
 {
 }
 
@@ -178,7 +178,7 @@ void CTokenReader::ReadFloat(float& value)
 // The binary form carries fixed-point values as their raw integers.
 void CTokenReader::ReadFixedPoint(CFixedPoint& value)
 {
-    if (!m_lexer->IsBinary())
+    if (!m_binary)
     {
         CheckConverted(m_value.ParseFixedPoint(value));
         return;
@@ -279,11 +279,10 @@ void CTokenReader::ReadFloatPoint(float& x, float& y)
 // ReadFixedPoint.
 void CTokenReader::ReadFixedPointPoint(CFixedPoint& x, CFixedPoint& y)
 {
-    const bool binary = m_lexer->IsBinary();
-    ReadPointBlock(x, y, [binary](CToken& token) {
+    ReadPointBlock(x, y, [this](CToken& token) {
         CFixedPoint value;
         int raw = 0;
-        if (!binary)
+        if (!m_binary)
             token.ParseFixedPoint(value);
         else if (token.GetIntChecked(raw))
             value.SetRaw(raw);

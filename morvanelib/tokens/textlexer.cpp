@@ -295,9 +295,9 @@ void CTextLexer::ReadWord()
 }
 
 // Most words are short, hold no NUL byte and end well inside the block:
-// their end is found first, then they are copied in one move of a fixed
-// size, and a number among them is known by its first byte without a
-// call. False, with nothing taken, for the others.
+// their end is found first, then they are copied, with the NUL after
+// them, in two vector moves of a fixed size, and a number among them is
+// known by its first byte without a call. False, with nothing taken, for the others.
 bool CTextLexer::ReadShortWord()
 {
     constexpr int kShortWord = 2 * kVectorBytes;

@@ -1,6 +1,5 @@
 #include "morvanelib/tokens/tokenreader.h"
 
-
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/tokens/keywordids.h"

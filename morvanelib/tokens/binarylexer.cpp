@@ -47,7 +47,7 @@ const CString& CBinaryLexer::KnownIdText(int id) const
     return m_texts[id];
 }
 
-bool CBinaryLexer::TakeRecordText(int id)
+inline bool CBinaryLexer::TakeRecordText(int id)
 {
     if (!IsTextId(id) || id >= static_cast<int>(m_records.size()))
         return false;
@@ -72,7 +72,10 @@ bool CBinaryLexer::NextBlock()
     return true;
 }
 
-const unsigned char* CBinaryLexer::Take(int count, unsigned char* scratch)
+// Take, TakePayload, TakeUint32 and TakeRecordText are declared inline so
+// that they are built into ReadToken: a call per field cost a third of the
+// lexer's time, more than the field itself.
+inline const unsigned char* CBinaryLexer::Take(int count, unsigned char* scratch)
 {
     if (m_end - m_cursor < count)
         return TakeAcrossBlocks(scratch, count) ? scratch : nullptr;
@@ -102,7 +105,7 @@ bool CBinaryLexer::TakeAcrossBlocks(unsigned char* destination, int count)
     }
 }
 
-const unsigned char* CBinaryLexer::TakePayload(int count, unsigned char* scratch)
+inline const unsigned char* CBinaryLexer::TakePayload(int count, unsigned char* scratch)
 {
     const unsigned char* bytes = Take(count, scratch);
     if (!bytes)
@@ -110,7 +113,7 @@ const unsigned char* CBinaryLexer::TakePayload(int count, unsigned char* scratch
     return bytes;
 }
 
-std::uint32_t CBinaryLexer::TakeUint32()
+inline std::uint32_t CBinaryLexer::TakeUint32()
 {
     unsigned char scratch[4];
     return Uint32At(TakePayload(4, scratch));

@@ -1,7 +1,10 @@
 #include "morvanelib/tokens/textlexer.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "morvanelib/core/string.h"
@@ -21,6 +24,8 @@ enum ECharClass : unsigned char
     // A word character too, but one that cuts the keyword text short.
     kNul,
     kBlank,
+    // A blank that ends a line, counted as it is skipped.
+    kLineFeed,
     kCommentStart,
     kQuote,
     kPunctuation
@@ -33,6 +38,7 @@ constexpr std::array<unsigned char, 256> kCharClasses = [] {
     {
         classes[c] = kBlank;
     }
+    classes['\n'] = kLineFeed;
     for (unsigned char c : {'!', '#', ';'})
     {
         classes[c] = kCommentStart;
@@ -81,6 +87,53 @@ bool StartsNumber(char c)
 
 constexpr int kMaxTextLength = CToken::kMaxTextLength;
 
+// The end of a short word is looked for 16 bytes at a time: a loop per byte
+// ends at a point that varies from word to word, and its last test is often
+// guessed wrong. Blanks are still skipped a byte at a time: there the loop's
+// end is guessed right, and a search on vectors would make each token wait
+// for the one before.
+constexpr int kVectorBytes = 16;
+
+__m128i Bytes(char c)
+{
+    return _mm_set1_epi8(c);
+}
+
+__m128i LoadVector(const char* bytes)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+// A token's text is stored in whole vectors, its NUL among them, as the
+// reader copies it in whole vectors right after: a load that spans several
+// smaller stores waits for them all to be written.
+void StoreVector(char* destination, __m128i bytes)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), bytes);
+}
+
+// The first count bytes, the others cleared; a count of 0 or less keeps
+// none, one of 16 to 127 keeps all.
+__m128i KeepFirst(__m128i bytes, int count)
+{
+    const __m128i indexes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    return _mm_and_si128(bytes, _mm_cmpgt_epi8(Bytes(static_cast<char>(count)), indexes));
+}
+
+// A superset of the bytes that end a word: every byte up to ",", which holds
+// the NUL, the blanks, "!", "\"", "#", "(", ")" and "," with a few word
+// bytes, and ";", "=", "{" and "}", which differ from ";" and "=" only in
+// bit 0x40. ClassOf tells the few word bytes among them apart.
+unsigned WordEndCandidates(const char* begin)
+{
+    const __m128i bytes = LoadVector(begin);
+    const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(bytes, Bytes(',')), bytes);
+    const __m128i withoutBit6 = _mm_and_si128(bytes, Bytes(static_cast<char>(0xBF)));
+    const __m128i others =
+        _mm_or_si128(_mm_cmpeq_epi8(withoutBit6, Bytes(';')), _mm_cmpeq_epi8(withoutBit6, Bytes('=')));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, others)));
+}
+
 } // namespace
 
 CTextLexer::CTextLexer(const CString& fileName)
@@ -114,16 +167,15 @@ bool CTextLexer::NextBlock()
 // A blank, or the line feed that ends a comment, is left where it is until
 // the next token, so that the line number stays that of the token's end:
 // line feeds are counted as blanks are skipped and strings read, the only
-// places where they can stand.
+// places where they can stand. The other blanks are skipped in a loop of
+// their own, without a count per byte.
 bool CTextLexer::ReadToken()
 {
     for (;;)
     {
         const char* next = m_cursor;
-        int lineFeeds = 0;
-        for (; next != m_end && ClassOf(*next) == kBlank; ++next)
-            lineFeeds += *next == '\n';
-        m_line += lineFeeds;
+        while (next != m_end && ClassOf(*next) == kBlank)
+            ++next;
         m_cursor = next;
         if (next == m_end)
         {
@@ -134,6 +186,10 @@ bool CTextLexer::ReadToken()
         const char c = *next;
         switch (ClassOf(c))
         {
+        case kLineFeed:
+            ++m_line;
+            ++m_cursor;
+            break;
         case kCommentStart:
             ++m_cursor;
             SkipComment();
@@ -144,8 +200,7 @@ bool CTextLexer::ReadToken()
             return true;
         case kPunctuation:
             ++m_cursor;
-            m_token.text[0] = c;
-            m_token.text[1] = '\0';
+            StoreVector(m_token.text, _mm_cvtsi32_si128(static_cast<unsigned char>(c)));
             m_token.length = 1;
             m_token.type = PunctuationCode(c);
             return true;
@@ -240,25 +295,27 @@ void CTextLexer::ReadWord()
 }
 
 // Most words are short, hold no NUL byte and end well inside the block:
-// their end is found first, then they are copied in one move of a fixed
-// size, and a number among them is known by its first byte without a
-// call. False, with nothing taken, for the others.
+// their end is found first, then they are copied, with the NUL after
+// them, in two vector moves of a fixed size, and a number among them is
+// known by its first byte without a call. False, with nothing taken, for the others.
 bool CTextLexer::ReadShortWord()
 {
-    constexpr int kShortWord = 32;
+    constexpr int kShortWord = 2 * kVectorBytes;
     const char* const begin = m_cursor;
     if (m_end - begin <= kShortWord)
         return false;
-    const char* const limit = begin + kShortWord;
-    const char* next = begin;
-    while (next != limit && ClassOf(*next) == kWordChar)
-        ++next;
-    if (next == limit || *next == '\0')
+    unsigned ends = WordEndCandidates(begin) | WordEndCandidates(begin + kVectorBytes) << kVectorBytes;
+    while (ends != 0 && ClassOf(begin[std::countr_zero(ends)]) == kWordChar)
+        ends &= ends - 1;
+    if (ends == 0)
+        return false;
+    const char* const next = begin + std::countr_zero(ends);
+    if (*next == '\0')
         return false;
     char* const text = m_token.text;
-    std::memcpy(text, begin, kShortWord);
     const int length = static_cast<int>(next - begin);
-    text[length] = '\0';
+    StoreVector(text, KeepFirst(LoadVector(begin), length));
+    StoreVector(text + kVectorBytes, KeepFirst(LoadVector(begin + kVectorBytes), length - kVectorBytes));
     m_token.length = length;
     m_cursor = next;
     if (StartsNumber(text[0]))

@@ -1,5 +1,8 @@
 #include "morvanelib/tokens/token.h"
 
+#include <emmintrin.h>
+
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
@@ -104,6 +107,27 @@ bool ScanAnyBase(const char* text, std::uint32_t& value)
 bool ScanDecimal(const char* text, std::uint32_t& value)
 {
     return ScanPlainDecimal(text, value) != nullptr || ScanInteger(text, 10, value);
+}
+
+// The bytes equal to c among the first 32 of a token's text, as a mask. The
+// text is looked at as the lexers and CopyFrom store it, in two vectors of
+// 16 bytes: a C function that loads more at once would wait for both
+// stores to finish.
+unsigned FirstBytesEqualTo(const char* text, char c)
+{
+    const __m128i wanted = _mm_set1_epi8(c);
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + 16));
+    const unsigned lowMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, wanted)));
+    const unsigned highMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, wanted)));
+    return lowMask | highMask << 16;
+}
+
+// strlen's answer, found at once for the short texts most tokens have.
+int LengthUpToNul(const char* text)
+{
+    const unsigned nuls = FirstBytesEqualTo(text, '\0');
+    return nuls != 0 ? std::countr_zero(nuls) : 32 + static_cast<int>(std::strlen(text + 32));
 }
 
 } // namespace
@@ -252,8 +276,17 @@ bool CToken::GetBool(bool& value) const
 
 bool CToken::GetString(CString& value) const
 {
-    value = CString(text);
+    value = CString(text, LengthUpToNul(text));
     return true;
+}
+
+bool CToken::HasLineFeed() const
+{
+    const unsigned nuls = FirstBytesEqualTo(text, '\0');
+    if (nuls == 0)
+        return std::strchr(text, '\n') != nullptr;
+    const unsigned beforeNul = (nuls & (0u - nuls)) - 1;
+    return (FirstBytesEqualTo(text, '\n') & beforeNul) != 0;
 }
 
 CFixedPoint CToken::GetFixedPoint() const
@@ -273,7 +306,9 @@ bool CToken::ParseFixedPoint(CFixedPoint& value)
     if (!plainEnd && !ScanInteger(text, 0, scanned))
         return false;
     const int integer = static_cast<int>(scanned);
-    char* point = std::strchr(text + (plainEnd ? plainEnd - text : 0), '.');
+    // Most often the point follows the digits at once.
+    char* const digitsEnd = text + (plainEnd ? plainEnd - text : 0);
+    char* point = *digitsEnd == '.' ? digitsEnd : std::strchr(digitsEnd, '.');
     if (!point)
     {
         value = FromParts(integer, 0);

@@ -95,7 +95,10 @@ struct CToken
     bool GetDigit(char& value) const;
     // "yes" or "no" in any case.
     bool GetBool(bool& value) const;
+    // The text up to its first NUL, as C functions see it.
     bool GetString(CString& value) const;
+    // A line feed in the text before its first NUL.
+    bool HasLineFeed() const;
 
     // Never fails: decimal integer part, at most three decimals; .5 is 0.5.
     CFixedPoint GetFixedPoint() const;

@@ -1,7 +1,5 @@
 #include "morvanelib/tokens/tokenreader.h"
 
-#include <cstring>
-
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -22,7 +20,7 @@ const char kMalformed[] = "Malformed";
 } // namespace
 
 CTokenReader::CTokenReader(CLexer* lexer, const CString& sessionName)
-    : m_lexer(lexer), m_key(), m_value(), m_sessionName(sessionName)
+    : m_lexer(lexer), m_binary(lexer->IsBinary()), m_key(), m_value(), m_sessionName(sessionName)
 {
 }
 
@@ -179,7 +177,7 @@ void CTokenReader::ReadFloat(float& value)
 // The binary form carries fixed-point values as their raw integers.
 void CTokenReader::ReadFixedPoint(CFixedPoint& value)
 {
-    if (!m_lexer->IsBinary())
+    if (!m_binary)
     {
         CheckConverted(m_value.ParseFixedPoint(value));
         return;
@@ -193,7 +191,7 @@ void CTokenReader::ReadFixedPoint(CFixedPoint& value)
 
 void CTokenReader::ReadString(CString& value, bool allowLineBreaks)
 {
-    if (!allowLineBreaks && std::strchr(m_value.text, '\n'))
+    if (!allowLineBreaks && m_value.HasLineFeed())
     {
         SetMalformed();
         value = CString("Unreadable String");
@@ -280,11 +278,10 @@ void CTokenReader::ReadFloatPoint(float& x, float& y)
 // ReadFixedPoint.
 void CTokenReader::ReadFixedPointPoint(CFixedPoint& x, CFixedPoint& y)
 {
-    const bool binary = m_lexer->IsBinary();
-    ReadPointBlock(x, y, [binary](CToken& token) {
+    ReadPointBlock(x, y, [this](CToken& token) {
         CFixedPoint value;
         int raw = 0;
-        if (!binary)
+        if (!m_binary)
             token.ParseFixedPoint(value);
         else if (token.GetIntChecked(raw))
             value.SetRaw(raw);

@@ -188,6 +188,8 @@ private:
 
     CList<CReadError> m_errors;
     std::unique_ptr<CLexer> m_lexer;
+    // The lexer's form, asked once rather than for every value.
+    bool m_binary;
     CToken m_key;
     CToken m_value;
     CString m_sessionName;

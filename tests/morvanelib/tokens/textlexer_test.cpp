@@ -242,3 +242,21 @@ TEST(TextLexerTest, EveryByteValueLexesWithinTokenBounds)
     }
     EXPECT_GT(count, 0);
 }
+
+// Every byte value inside a word, with room after it for the lexer's fast
+// path: only blanks and the characters that start a comment, a string or a
+// punctuation token end the word.
+TEST(TextLexerTest, EveryByteThatEndsNoWordStaysInIt)
+{
+    const std::string wordEnds = std::string(" \t\n\v\f\r") + "!#;\"={}(),";
+    for (int byte = 0; byte < 256; ++byte)
+    {
+        const char c = static_cast<char>(byte);
+        const std::string input = std::string("ab") + c + "cd = 1" + std::string(40, ' ') + "x";
+        CTextLexer lexer(MakeTextSource(input));
+        ASSERT_TRUE(lexer.NextToken());
+        const CToken& token = lexer.GetToken();
+        const std::string expected = wordEnds.find(c) != std::string::npos ? "ab" : input.substr(0, 5);
+        EXPECT_EQ(std::string(token.text, token.length), expected) << "byte " << byte;
+    }
+}

@@ -206,6 +206,35 @@ TEST(TokenTest, OtherReaders)
     EXPECT_EQ(string, CString("word"));
 }
 
+// A text is read as C functions see it, up to its first NUL, in short and
+// long texts alike.
+TEST(TokenTest, StringAndLineFeedStopAtTheFirstNul)
+{
+    const std::string longText(40, 'w');
+    struct Case
+    {
+        std::string text;
+        bool lineFeed;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"a\nb", true},
+        {std::string("ab\0\ncd", 6), false},
+        {longText.substr(0, 35) + "\n" + longText.substr(0, 4), true},
+        {longText.substr(0, 33) + std::string(1, '\0') + "\nw", false},
+        {longText, false},
+    };
+    for (const Case& c : cases)
+    {
+        CToken token{};
+        token.SetText(kTokenString, c.text.data(), static_cast<int>(c.text.size()));
+        CString string;
+        EXPECT_TRUE(token.GetString(string));
+        EXPECT_EQ(string, CString(c.text.substr(0, c.text.find('\0')).c_str())) << c.text;
+        EXPECT_EQ(token.HasLineFeed(), c.lineFeed) << c.text;
+    }
+}
+
 TEST(TokenTest, GetFixedPointNeverFails)
 {
     struct Case

@@ -86,8 +86,9 @@ TEST_F(AirCombatTest, EachHitDamagesTheTargetByTheDefines)
         CCombat& battle = AirBattle(fighters, enemy);
         Reseed(3);
         FireAttackers(battle);
-        if (entry.draws >= 0)
+        if (entry.draws >= 0) {
             EXPECT_EQ(GetGlobalRandomCount(), entry.draws) << entry.airAttack;
+        }
         CSubUnit& target = FirstSubUnit(enemy);
         target.ApplyPendingDamage();
         const int shots = entry.draws >= 0 ? 1 : (GetGlobalRandomCount() - 3) / 4;

@@ -115,8 +115,9 @@ TEST_F(DistributeEspionageTest, MovedCursorsAreSavedAndReadBack)
     ASSERT_EQ(Cursor(3), 4);
     for (bool binary : {false, true}) {
         const std::string saved = WriteCountry(Germany(), binary);
-        if (!binary)
+        if (!binary) {
             EXPECT_NE(saved.find("spy_cursor_3=4"), std::string::npos);
+        }
         Espionage().ResetCursors();
         ReadCountry(Germany(), saved, binary);
         EXPECT_EQ(Cursor(3), 4) << binary;

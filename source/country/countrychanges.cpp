@@ -49,9 +49,13 @@ void CCountry::SetCapital(int province, bool record)
     m_capital = ValidProvinceId(province);
 }
 
+// The provinces' totals read which of them lie overseas from it.
 void CCountry::SetActingCapitalId(int province)
 {
-    m_actingCapital = ValidProvinceId(province);
+    const int acting = ValidProvinceId(province);
+    if (acting != m_actingCapital)
+        GetCurrentGameState().SetModifierTotalsStale();
+    m_actingCapital = acting;
 }
 
 int CCountry::GetHistoricalCapital() const
@@ -131,7 +135,7 @@ void CCountry::RelocateActingCapital()
         }
     }
     if (best != 0)
-        m_actingCapital = best;
+        SetActingCapitalId(best);
 }
 
 std::int64_t CCountry::GetCapitalScore(const CProvince& province, const CProvince* acting) const

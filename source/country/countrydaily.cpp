@@ -19,6 +19,15 @@ CFixedPoint Clamp(CFixedPoint value, int low, int high)
     return std::clamp(value, CFixedPoint(low), CFixedPoint(high));
 }
 
+// A source of the national modifier: a change marks the totals for a
+// rebuild.
+void SetModifierSource(CFixedPoint& source, CFixedPoint value)
+{
+    if (value != source)
+        GetCurrentGameState().SetModifierTotalsStale();
+    source = value;
+}
+
 } // namespace
 
 // Later steps read what earlier steps wrote, so the order is fixed.
@@ -125,18 +134,16 @@ void CCountry::AddDailyUnity()
     ChangeNationalUnity(delta);
 }
 
-// Both are sources of the national modifier.
 void CCountry::ChangeNeutrality(CFixedPoint delta)
 {
-    m_neutrality = std::max(m_neutrality + delta, CFixedPoint());
-    GetCurrentGameState().SetModifierTotalsStale();
+    SetModifierSource(m_neutrality, std::max(m_neutrality + delta, CFixedPoint()));
 }
 
 void CCountry::ChangeWarExhaustion(CFixedPoint delta)
 {
-    m_warExhaustion = std::max(m_warExhaustion + delta, CFixedPoint());
-    GetCurrentGameState().SetModifierTotalsStale();
+    SetModifierSource(m_warExhaustion, std::max(m_warExhaustion + delta, CFixedPoint()));
 }
+
 
 void CCountry::ChangeNationalUnity(CFixedPoint delta)
 {

@@ -52,7 +52,7 @@ void CCountry::CheckActingCapital()
         return;
     const CProvince* capital = GetCurrentGameState().GetProvince(m_capital);
     if (capital && capital->GetController() == m_tag)
-        m_actingCapital = m_capital;
+        SetActingCapitalId(m_capital);
 }
 
 void CCountry::AddInIdOrder(CList<int>& list, int province)

@@ -298,8 +298,8 @@ public:
     bool IsSupplyChanged() const { return m_supplyChanged; }
     void SetSupplyChanged(bool changed) { m_supplyChanged = changed; }
     // Set when a source of the modifier totals changed after they were
-    // built: a country's revolt risk, neutrality or war exhaustion, or the
-    // month's steps.
+    // built: a country's revolt risk, neutrality, war exhaustion or acting
+    // capital, a province's controller, or the month's steps.
     void SetModifierTotalsStale() { m_modifierTotalsStale = true; }
     // The supply network (source/game/gamestatesupply.cpp): every province's
     // distance from its supply source, spread inside each source's region;
@@ -337,8 +337,8 @@ public:
     // The national modifiers, the provinces' modifier totals built from
     // them, then the national modifiers from those totals: at the end of
     // every day, as a game opens, and at the next start or end of an hour
-    // once one of their sources changed, so that the totals a running game
-    // holds are those a game loaded from its save rebuilds.
+    // once a source that marks them stale changed, so that the totals a
+    // running game holds are those a game loaded from its save rebuilds.
     void RefreshModifierTotals();
     void RefreshStaleModifierTotals() override;
     // Unit deletion (source/game/gamestatedeletion.cpp). A queued unit dies

@@ -36,6 +36,9 @@ void CGameTime::AdvanceClock(float seconds)
 
 void CGameTime::HourlyTick(int seed, int count)
 {
+    // A command between the hours may have changed what the modifier totals
+    // read: rebuilt at the date a game loaded in that gap rebuilds them at.
+    RefreshStaleModifierTotals();
     const CKovDate before = GetGameDate();
     CKovDate date = before;
     date.AddHours(1);
@@ -60,8 +63,6 @@ void CGameTime::RunUpdates(const CKovDate& before)
 {
     const CKovDate now = GetGameDate();
     CKovIdler* idler = GetCurrentIdler();
-    // A command between the hours may have changed what the totals read.
-    RefreshStaleModifierTotals();
     HourlyUpdate();
     if (now.GetDayOfMonth() != before.GetDayOfMonth()) {
         DailyUpdate();

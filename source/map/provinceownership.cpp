@@ -128,6 +128,10 @@ void CProvince::SetController(const CCountryTag& controller, const CKovDate& dat
     m_controller = controller;
     if (CCountry* country = listsChange ? CountryOf(controller) : nullptr)
         country->AddControlledProvince(m_id);
+    // Both national modifiers sum their provinces, and the neighbours' totals
+    // read who controls this one.
+    if (listsChange)
+        GetCurrentGameState().SetModifierTotalsStale();
     if (listsChange && controller.IsRebelTag() && !oldController.IsRebelTag() && !m_owner.IsNull())
         JoinRebelFaction();
     if (m_owner.IsNull() && !controller.IsNull() && !controller.IsRebelTag())

@@ -353,10 +353,10 @@ TEST_F(CountryStepsTest, ANewGameGrantsTheStartingResearchAndALoadedGameGoesOnAl
     EXPECT_EQ(LevelsOf(Country("GER")), savedLevels) << "granted once";
 }
 
-// A province's totals read its controller's revolt risk. Changed within an
-// hour, it reaches them by the hour's end, as a game loaded from a save of
-// that moment rebuilds them.
-TEST_F(CountryStepsTest, ARevoltRiskChangedWithinTheHourReachesTheProvincesTotalsByItsEnd)
+// A province's totals read its controller's revolt risk. Changed between
+// two hours, it reaches them as the next hour starts, as a game loaded from
+// a save of that moment rebuilds them.
+TEST_F(CountryStepsTest, ARevoltRiskChangedBetweenTheHoursReachesTheProvincesTotalsByTheNext)
 {
     const auto localIndustry = [this] {
         std::vector<CFixedPoint> totals;

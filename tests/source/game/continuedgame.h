@@ -23,5 +23,9 @@ inline std::pair<std::string, std::string> SavesWithoutAndWithStop(CHeadlessGame
     game.Launch();
     EXPECT_TRUE(game.RunUntil(later));
     WriteSaveGame(game.GetState(), "save games/after load.brel");
-    return {ReadFileBytes("save games/without stop.brel"), ReadFileBytes("save games/after load.brel")};
+    std::pair<std::string, std::string> saves{ReadFileBytes("save games/without stop.brel"),
+                                              ReadFileBytes("save games/after load.brel")};
+    if (saves.first.empty() || saves.second.empty())
+        ADD_FAILURE() << "a save was not written";
+    return saves;
 }

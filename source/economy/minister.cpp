@@ -160,3 +160,8 @@ void RaiseHighestMinisterId(unsigned int id)
     if (id > g_highestMinisterId)
         g_highestMinisterId = id;
 }
+
+void ResetHighestMinisterId()
+{
+    g_highestMinisterId = 0;
+}

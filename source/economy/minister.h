@@ -79,3 +79,5 @@ CMinister* FindMinister(unsigned int id);
 // The highest minister id given out by the definitions read so far.
 unsigned int GetHighestMinisterId();
 void RaiseHighestMinisterId(unsigned int id);
+// Forgets the definitions read so far: the highest id goes back to 0.
+void ResetHighestMinisterId();

@@ -3,6 +3,7 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/platform/processholder.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -14,6 +15,7 @@
 namespace {
 
 std::unique_ptr<CBuildingDataBase> g_buildingDataBase;
+CProcessHolder<CNullBuilding> g_nullBuilding;
 
 bool IsYes(const CTokenReader& reader)
 {
@@ -134,8 +136,12 @@ void CBuilding::ResolveCompletionCategory()
 
 CBuilding* GetNullBuilding()
 {
-    static CNullBuilding nullBuilding;
-    return &nullBuilding;
+    return &g_nullBuilding.Get();
+}
+
+void DestroyNullBuilding()
+{
+    g_nullBuilding.Release();
 }
 
 CBuildingDataBase::CBuildingDataBase()

@@ -89,6 +89,8 @@ public:
 };
 
 CBuilding* GetNullBuilding();
+// Made again on next use, with the display name of the texts then installed.
+void DestroyNullBuilding();
 
 struct CBuildingKey
 {

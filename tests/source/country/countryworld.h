@@ -14,6 +14,7 @@
 #include "source/config/directorysettings.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
+#include "source/economy/minister.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/tokens/textsource.h"
 #include "tests/morvanelib/tokens/writtenbytes.h"
@@ -21,7 +22,8 @@
 #include "tests/source/game/gamefolder.h"
 
 // A game folder with the data folders, the identity system and a country
-// database that is shut down after each test.
+// database that is shut down after each test; the minister ids read start
+// from none and are forgotten again.
 class CCountryWorldTest : public CGameFolderTest
 {
 protected:
@@ -30,11 +32,13 @@ protected:
         CGameFolderTest::SetUp();
         InitIDSystem(0, 1);
         CreateDirectorySettings();
+        ResetHighestMinisterId();
     }
 
     void TearDown() override
     {
         ShutdownCountryDataBase();
+        ResetHighestMinisterId();
         DestroyDirectorySettings();
         ShutdownIDSystem();
         CGameFolderTest::TearDown();

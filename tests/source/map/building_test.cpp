@@ -22,10 +22,17 @@ CFixedPoint Raw(int raw)
     return value;
 }
 
+// The null type is made anew for each test, so that no texts installed
+// before name it.
 class BuildingDataBase : public CRegistriesTest
 {
 protected:
-    ~BuildingDataBase() override { DestroyBuildingDataBase(); }
+    BuildingDataBase() { DestroyNullBuilding(); }
+    ~BuildingDataBase() override
+    {
+        DestroyBuildingDataBase();
+        DestroyNullBuilding();
+    }
 
     static CBuildingDataBase& Load(const std::string& name)
     {

@@ -125,6 +125,9 @@ TEST_F(UnitCombatTest, ABlockadeNeedsAnIdleEnemyWithSubUnits)
 
 TEST_F(UnitCombatTest, AttackersAreArmiesOnTheMoveAndAtSeaTheAttackingCountries)
 {
+    // Without fog of war the enemies see each other: the battles start
+    // whatever the shared generator draws.
+    GetCurrentGameState().SetFogOfWar(false);
     CArmy& german = Deploy(kGer, kMidfield);
     CArmy& french = Deploy(kFra, kMidfield);
     EXPECT_FALSE(german.IsAttackerInCombat()) << "no battle";

@@ -126,6 +126,8 @@ TEST_F(UnitTransportTest, TheLoadedWeightCountsWholeWeights)
 TEST_F(UnitTransportTest, AnAirGroupOnACarrierIsNotAtBaseWhileTheCarrierFights)
 {
     DeclareWar(kGer, kFra);
+    // The fleets see each other whatever the shared generator draws.
+    GetCurrentGameState().SetFogOfWar(false);
     CNavy& fleet = Deploy<CNavy>(kGer, kOpenSea);
     auto& carrier = static_cast<CShip&>(AddSubUnitOf(fleet, MakeSubUnitType({{kStatCarrierSize, 2}})));
     CAir& wing = Deploy<CAir>(kGer, kOpenSea);

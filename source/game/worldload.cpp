@@ -25,6 +25,7 @@
 #include "source/economy/governmentposition.h"
 #include "source/economy/ideology.h"
 #include "source/economy/law.h"
+#include "source/economy/minister.h"
 #include "source/economy/ministertype.h"
 #include "source/economy/occupation.h"
 #include "source/economy/technology.h"
@@ -195,6 +196,8 @@ void ReleaseWorld()
     CCurrentGameState::DestroyInstance();
     DestroyTriggeredModifierDataBase();
     ShutdownCountryDataBase();
+    // A world loaded next numbers its ministers afresh.
+    ResetHighestMinisterId();
     DestroyMusicManager();
     DestroyRebelTypeDataBase();
     FreeTraitDataBase();
@@ -208,6 +211,8 @@ void ReleaseWorld()
     DestroyGovernmentPositionDataBase();
     DestroyMinisterTypeDataBase();
     DestroyBuildingDataBase();
+    // Named in this world's texts.
+    DestroyNullBuilding();
     DestroyStaticModifierDataBase();
     DestroyIdeologyDataBase();
     DestroyRules();

@@ -4,15 +4,12 @@
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "source/config/directorysettings.h"
-#include "source/economy/minister.h"
 #include "source/game/commandtable.h"
 #include "source/game/worldload.h"
-#include "source/map/building.h"
 
 // The world of the game folder in the working directory, loaded as the
 // program loads it, for as long as this lives; the platform is installed by
-// the owner beforehand. It leaves nothing of the world behind: not the null
-// building named in its texts, nor the minister ids of its countries.
+// the owner beforehand.
 class CLoadedWorld
 {
 public:
@@ -27,8 +24,6 @@ public:
     ~CLoadedWorld()
     {
         ReleaseWorld();
-        DestroyNullBuilding();
-        ResetHighestMinisterId();
         DestroyDirectorySettings();
         DestroyCommandRegistry();
         ShutdownIDSystem();

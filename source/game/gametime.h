@@ -58,8 +58,8 @@ protected:
     // changed, once the updates are done.
     virtual void DeleteQueuedUnits() {}
     virtual void RefreshQueuedIntel() {}
-    // The modifier totals again, when a national value that the provinces'
-    // totals read changed since they were built.
+    // The modifier totals again, when one of their sources changed since
+    // they were built.
     virtual void RefreshStaleModifierTotals() {}
 
 private:

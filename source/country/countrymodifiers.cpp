@@ -66,7 +66,7 @@ void CCountry::UpdateGlobalModifier()
     AddScaledCopy(kTableDissent, kStaticModifierDissent, m_dissent);
     AddScaledCopy(kTableNeutrality, kStaticModifierNeutrality, GetNeutralityFactor());
     m_globalModifier.AddSource(&m_attritionModifier);
-    AddUnexpiredTimedModifiers(m_modifierList, state.GetDate(), m_globalModifier);
+    state.NoteTimedModifierExpiry(AddUnexpiredTimedModifiers(m_modifierList, state.GetDate(), m_globalModifier));
     for (const auto* node = m_triggeredModifiers.GetHead(); node; node = node->next)
         m_globalModifier.AddSource(node->value);
     AddDifficultySource(state);

@@ -299,8 +299,12 @@ public:
     void SetSupplyChanged(bool changed) { m_supplyChanged = changed; }
     // Set when a source of the modifier totals changed after they were
     // built: a country's revolt risk, neutrality, war exhaustion or acting
-    // capital, a province's controller, or the month's steps.
+    // capital, a province's controller, or the month's steps. A timed
+    // modifier's expiry counts as a change once its hour has passed.
     void SetModifierTotalsStale() { m_modifierTotalsStale = true; }
+    // A timed modifier counted in the totals until the expiry: once it has
+    // passed, the totals are rebuilt at the hour's end.
+    void NoteTimedModifierExpiry(const CKovDate& expiry);
     // The supply network (source/game/gamestatesupply.cpp): every province's
     // distance from its supply source, spread inside each source's region;
     // the daily order of provinces, farthest first; and the day's flow of
@@ -441,6 +445,8 @@ private:
     bool m_mapRefresh = false;
     bool m_supplyChanged = false;
     bool m_modifierTotalsStale = false;
+    // Year 1 while no counted timed modifier expires.
+    CKovDate m_nextTimedExpiry;
     std::vector<CProvince*> m_provinceOrder;
 
     // Play as against setting up: alike on every machine of a game, with

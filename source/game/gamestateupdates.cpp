@@ -14,6 +14,7 @@
 #include "source/map/building.h"
 #include "source/map/climateclock.h"
 #include "source/map/province.h"
+#include "source/modifiers/timedmodifier.h"
 #include "source/units/unit.h"
 #include "source/units/unitupdate.h"
 
@@ -175,6 +176,8 @@ void CCurrentGameState::DailyUpdate()
 
 void CCurrentGameState::RefreshModifierTotals()
 {
+    // The rebuild notes the expiries of the modifiers it keeps.
+    m_nextTimedExpiry = TimedModifierNeverExpiring();
     RunCountrySteps(0, [](CCountry& country) { country.UpdateGlobalModifier(); });
     RunProvinceSteps(0, &CProvince::RecalculateModifiers);
     RunCountrySteps(0, [](CCountry& country) { country.UpdateGlobalModifier(); });
@@ -185,8 +188,14 @@ void CCurrentGameState::RefreshModifierTotals()
 // then holds the totals of the game that never stopped.
 void CCurrentGameState::RefreshStaleModifierTotals()
 {
-    if (m_modifierTotalsStale)
+    const bool expired = m_nextTimedExpiry.GetYear() > 1 && GetDate() > m_nextTimedExpiry;
+    if (m_modifierTotalsStale || expired)
         RefreshModifierTotals();
+}
+
+void CCurrentGameState::NoteTimedModifierExpiry(const CKovDate& expiry)
+{
+    m_nextTimedExpiry = EarlierExpiry(m_nextTimedExpiry, expiry);
 }
 
 // The null province at index 0 takes no monthly step.

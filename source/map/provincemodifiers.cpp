@@ -123,7 +123,8 @@ void CProvince::AddOccupationPolicy()
 
 void CProvince::AddTimedModifiersToTotals()
 {
-    AddUnexpiredTimedModifiers(m_timedModifiers, GetCurrentGameState().GetDate(), m_modifiers);
+    CCurrentGameState& state = GetCurrentGameState();
+    state.NoteTimedModifierExpiry(AddUnexpiredTimedModifiers(m_timedModifiers, state.GetDate(), m_modifiers));
 }
 
 void CProvince::UpdateRadarLevel()

@@ -40,6 +40,20 @@ bool CTimedModifier::HasExpired(const CKovDate& now) const
     return now > m_expiry && m_expiry.GetYear() > 1;
 }
 
+CKovDate TimedModifierNeverExpiring()
+{
+    return CKovDate();
+}
+
+CKovDate EarlierExpiry(const CKovDate& first, const CKovDate& second)
+{
+    if (first.GetYear() <= 1)
+        return second;
+    if (second.GetYear() <= 1)
+        return first;
+    return second < first ? second : first;
+}
+
 CKovDate CTimedModifier::ExpiryAfter(const CKovDate& now, int days)
 {
     CKovDate expiry = now;
@@ -52,8 +66,9 @@ CKovDate CTimedModifier::ExpiryAfter(const CKovDate& now, int days)
     return expiry;
 }
 
-void AddUnexpiredTimedModifiers(CList<CTimedModifier*>& list, const CKovDate& now, CModifier& total)
+CKovDate AddUnexpiredTimedModifiers(CList<CTimedModifier*>& list, const CKovDate& now, CModifier& total)
 {
+    CKovDate earliest = TimedModifierNeverExpiring();
     list.BeginWalk();
     for (auto* node = list.GetHead(); node;) {
         auto* next = node->next;
@@ -64,9 +79,11 @@ void AddUnexpiredTimedModifiers(CList<CTimedModifier*>& list, const CKovDate& no
                 delete timed;
             } else if (timed->GetModifier()) {
                 total.AddSource(timed->GetModifier());
+                earliest = EarlierExpiry(earliest, timed->GetExpiry());
             }
         }
         node = next;
     }
     list.RemoveMarked();
+    return earliest;
 }

@@ -37,6 +37,12 @@ private:
     CKovDate m_expiry;
 };
 
+// An expiry in year 1: never reached.
+CKovDate TimedModifierNeverExpiring();
+// The earlier of two expiries, one that never comes counting as latest.
+CKovDate EarlierExpiry(const CKovDate& first, const CKovDate& second);
+
 // Adds the modifiers of the list to the total, in list order; expired entries
-// are deleted instead (only marked while another walk is under way).
-void AddUnexpiredTimedModifiers(CList<CTimedModifier*>& list, const CKovDate& now, CModifier& total);
+// are deleted instead (only marked while another walk is under way). Gives
+// the earliest expiry of those kept, in year 1 when none of them expires.
+CKovDate AddUnexpiredTimedModifiers(CList<CTimedModifier*>& list, const CKovDate& now, CModifier& total);

@@ -381,6 +381,24 @@ TEST_F(CountryStepsTest, ARevoltRiskChangedBetweenTheHoursReachesTheProvincesTot
     EXPECT_EQ(localIndustry(), saved);
 }
 
+// Gone at the first rebuild after its hour, which the end of the next hour
+// makes, as a game loaded then rebuilds without it.
+TEST_F(CountryStepsTest, ATimedModifierLeavesTheTotalsAtTheEndOfTheHourAfterItsLast)
+{
+    m_game.SetUp(1936);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 2, 3)));
+    CCountry& france = Country("FRA");
+    const auto revoltRisk = [&france] { return france.GetGlobalModifier().GetValue(kModifierGlobalRevoltRisk); };
+    const CFixedPoint before = revoltRisk();
+    france.AddTimedModifier("hard_player", 0);
+    EXPECT_EQ(revoltRisk(), before + CFixedPoint(1));
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 2, 4)));
+    EXPECT_EQ(revoltRisk(), before);
+    WriteSaveGame(State(), "save games/expired.brel");
+    const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/expired.brel", CKovDate(1936, 1, 3, 2));
+    EXPECT_EQ(loaded, unbroken);
+}
+
 // Each month's edge moves them in the sample game.
 TEST_F(CountryStepsTest, TheSampleGamesMonthsMoveManpowerNeutralityRelationsAndPopularity)
 {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "morvanelib/core/string.h"
@@ -89,9 +90,7 @@ constexpr int kMaxTextLength = CToken::kMaxTextLength;
 
 // The end of a short word is looked for 16 bytes at a time: a loop per byte
 // ends at a point that varies from word to word, and its last test is often
-// guessed wrong. Blanks are still skipped a byte at a time: there the loop's
-// end is guessed right, and a search on vectors would make each token wait
-// for the one before.
+// guessed wrong.
 constexpr int kVectorBytes = 16;
 
 __m128i Bytes(char c)
@@ -112,12 +111,20 @@ void StoreVector(char* destination, __m128i bytes)
     _mm_storeu_si128(reinterpret_cast<__m128i*>(destination), bytes);
 }
 
-// The first count bytes, the others cleared; a count of 0 or less keeps
-// none, one of 16 to 127 keeps all.
+// Two vectors of set bytes, then two of clear ones: the 16 bytes from index
+// 32 - count on keep the first count bytes of a vector.
+constexpr std::array<char, 4 * kVectorBytes> kKeptFirst = [] {
+    std::array<char, 4 * kVectorBytes> kept{};
+    for (int index = 0; index < 2 * kVectorBytes; ++index)
+        kept[index] = static_cast<char>(0xFF);
+    return kept;
+}();
+
+// The first count bytes, the others cleared, for a count from -16 to 31: a
+// count of 0 or less keeps none, one of 16 or more keeps all.
 __m128i KeepFirst(__m128i bytes, int count)
 {
-    const __m128i indexes = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    return _mm_and_si128(bytes, _mm_cmpgt_epi8(Bytes(static_cast<char>(count)), indexes));
+    return _mm_and_si128(bytes, LoadVector(&kKeptFirst[2 * kVectorBytes - count]));
 }
 
 // A superset of the bytes that end a word: every byte up to ",", which holds
@@ -134,6 +141,32 @@ unsigned WordEndCandidates(const char* begin)
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(low, others)));
 }
 
+// The lexer's window, read as four vectors; as the block must hold it all,
+// the last 64 bytes of a block are read byte-wise.
+constexpr int kWindowBytes = 64;
+
+// Most words fit in two vectors.
+constexpr int kShortWord = 2 * kVectorBytes;
+
+std::uint64_t MaskBits(__m128i mask)
+{
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(mask));
+}
+
+// Stored as a short word is, in a whole vector.
+void StorePunctuation(CToken& token, char c)
+{
+    StoreVector(token.text, _mm_cvtsi32_si128(static_cast<unsigned char>(c)));
+    token.length = 1;
+    token.type = PunctuationCode(c);
+}
+
+// The bits below the given position, of up to all 64.
+std::uint64_t BitsBelow(std::uint64_t position)
+{
+    return position >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << position) - 1;
+}
+
 } // namespace
 
 CTextLexer::CTextLexer(const CString& fileName)
@@ -145,7 +178,14 @@ CTextLexer::CTextLexer(CAbstractStream* source) : CLexer(source), m_keywords(Get
 
 int CTextLexer::GetLineNumber() const
 {
-    return m_line;
+    return m_line + WindowLineFeeds();
+}
+
+int CTextLexer::WindowLineFeeds() const
+{
+    if (!m_windowOpen)
+        return 0;
+    return std::popcount(m_lineFeeds & BitsBelow(static_cast<std::uint64_t>(m_cursor - m_window)));
 }
 
 bool CTextLexer::HasByte()
@@ -164,12 +204,97 @@ bool CTextLexer::NextBlock()
     return data != nullptr;
 }
 
+bool CTextLexer::OpenWindow()
+{
+    if (m_end - m_cursor < kWindowBytes)
+        return false;
+    m_window = m_cursor;
+    m_windowOpen = true;
+    std::uint64_t blanks = 0;
+    m_wordEnds = 0;
+    m_lineFeeds = 0;
+    for (int offset = 0; offset < kWindowBytes; offset += kVectorBytes)
+    {
+        const __m128i bytes = LoadVector(m_window + offset);
+        // "\t" to "\r" in one unsigned comparison, " " in another.
+        const __m128i fromTab = _mm_sub_epi8(bytes, Bytes('\t'));
+        const __m128i control = _mm_cmpeq_epi8(_mm_min_epu8(fromTab, Bytes('\r' - '\t')), fromTab);
+        blanks |= MaskBits(_mm_or_si128(control, _mm_cmpeq_epi8(bytes, Bytes(' ')))) << offset;
+        m_wordEnds |= static_cast<std::uint64_t>(WordEndCandidates(m_window + offset)) << offset;
+        m_lineFeeds |= MaskBits(_mm_cmpeq_epi8(bytes, Bytes('\n'))) << offset;
+    }
+    // A token starts at every byte but blanks and the word bytes that
+    // follow word bytes; the window's first byte follows none.
+    const std::uint64_t wordBytes = ~m_wordEnds;
+    m_starts = ~blanks & ~(wordBytes & wordBytes << 1);
+    return true;
+}
+
+void CTextLexer::CloseWindow()
+{
+    m_line += WindowLineFeeds();
+    m_windowOpen = false;
+    m_starts = 0;
+}
+
+// The window's masks give each token's start and a word's end without a
+// branch per byte, and without waiting for the token before: a token's
+// start is the next in the mask, not one searched for from the cursor.
+// Line feeds in the window are counted only as it closes. Anything else
+// goes to the byte-wise reading, which the window gives the same tokens as.
+bool CTextLexer::ReadToken()
+{
+    for (;;)
+    {
+        if (m_starts == 0)
+        {
+            // Only blanks are left in the window.
+            if (m_windowOpen)
+                m_cursor = m_window + kWindowBytes;
+            CloseWindow();
+            if (!OpenWindow())
+                return ReadTokenByBytes();
+            continue;
+        }
+        const int start = std::countr_zero(m_starts);
+        const char* const begin = m_window + start;
+        const char c = *begin;
+        const ECharClass charClass = ClassOf(c);
+        if (charClass == kPunctuation)
+        {
+            m_starts &= m_starts - 1;
+            m_cursor = begin + 1;
+            StorePunctuation(m_token, c);
+            return true;
+        }
+        if (charClass == kWordChar)
+        {
+            const std::uint64_t ends = m_wordEnds >> start;
+            if (ends != 0 && TakeShortWord(begin, std::countr_zero(ends)))
+            {
+                m_starts &= m_starts - 1;
+                return true;
+            }
+            if (ends == 0 && start != 0)
+            {
+                // The word may end past the window: one from its start tells.
+                m_cursor = begin;
+                CloseWindow();
+                continue;
+            }
+        }
+        m_cursor = begin;
+        CloseWindow();
+        return ReadTokenByBytes();
+    }
+}
+
 // A blank, or the line feed that ends a comment, is left where it is until
 // the next token, so that the line number stays that of the token's end:
 // line feeds are counted as blanks are skipped and strings read, the only
 // places where they can stand. The other blanks are skipped in a loop of
 // their own, without a count per byte.
-bool CTextLexer::ReadToken()
+bool CTextLexer::ReadTokenByBytes()
 {
     for (;;)
     {
@@ -200,9 +325,7 @@ bool CTextLexer::ReadToken()
             return true;
         case kPunctuation:
             ++m_cursor;
-            StoreVector(m_token.text, _mm_cvtsi32_si128(static_cast<unsigned char>(c)));
-            m_token.length = 1;
-            m_token.type = PunctuationCode(c);
+            StorePunctuation(m_token, c);
             return true;
         default:
             if (!ReadShortWord())
@@ -295,30 +418,32 @@ void CTextLexer::ReadWord()
 }
 
 // Most words are short, hold no NUL byte and end well inside the block:
-// their end is found first, then they are copied, with the NUL after
-// them, in two vector moves of a fixed size, and a number among them is
-// known by its first byte without a call. False, with nothing taken, for the others.
+// their end is found first, among the bytes that may end a word, then they
+// are taken whole. False, with nothing taken, for the others.
 bool CTextLexer::ReadShortWord()
 {
-    constexpr int kShortWord = 2 * kVectorBytes;
     const char* const begin = m_cursor;
     if (m_end - begin <= kShortWord)
         return false;
     unsigned ends = WordEndCandidates(begin) | WordEndCandidates(begin + kVectorBytes) << kVectorBytes;
     while (ends != 0 && ClassOf(begin[std::countr_zero(ends)]) == kWordChar)
         ends &= ends - 1;
-    if (ends == 0)
-        return false;
-    const char* const next = begin + std::countr_zero(ends);
-    if (*next == '\0')
+    return ends != 0 && TakeShortWord(begin, std::countr_zero(ends));
+}
+
+// A short word is copied, with the NUL after it, in two vector moves of a
+// fixed size, and a number among them is known by its first byte without a
+// call.
+inline bool CTextLexer::TakeShortWord(const char* begin, int length)
+{
+    if (length >= kShortWord || m_end - begin <= kShortWord || ClassOf(begin[length]) <= kNul)
         return false;
     char* const text = m_token.text;
-    const int length = static_cast<int>(next - begin);
     StoreVector(text, KeepFirst(LoadVector(begin), length));
     StoreVector(text + kVectorBytes, KeepFirst(LoadVector(begin + kVectorBytes), length - kVectorBytes));
     m_token.length = length;
-    m_cursor = next;
-    if (StartsNumber(text[0]))
+    m_cursor = begin + length;
+    if (StartsNumber(*begin))
         m_token.type = kTokenNumber;
     else
         ClassifyWord(length, begin);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "morvanelib/tokens/lexer.h"
 
 class CKeywordHash;
@@ -13,7 +15,8 @@ class CString;
 // goes on in the following tokens; a longer string is cut and its rest dropped.
 //
 // The lexer works on the blocks its source lends (the whole buffer of a
-// memory file, the chunks of a buffered file) through a table of character
+// memory file, the chunks of a buffered file): the common tokens through
+// masks of a window of the block, the others through a table of character
 // classes.
 class CTextLexer : public CLexer
 {
@@ -32,6 +35,16 @@ protected:
     bool ReadToken() override;
 
 private:
+    // The token at the cursor, classified a byte at a time: near a block's
+    // end, for comments and strings, and for words the window cannot take.
+    bool ReadTokenByBytes();
+    // Opens a window at the cursor: false, with none open, when the block
+    // ends before its end.
+    bool OpenWindow();
+    // Counts the line feeds before the cursor, which may then leave the window.
+    void CloseWindow();
+    // The window's line feeds before the cursor.
+    int WindowLineFeeds() const;
     // Takes the next block when the current one is used up; false at the end
     // of the input.
     bool HasByte();
@@ -40,6 +53,9 @@ private:
     void ReadQuoted();
     void ReadWord();
     bool ReadShortWord();
+    // Takes the word of the given length at begin when it is short, ends
+    // in a byte that ends words, not a NUL, and lies well inside the block.
+    bool TakeShortWord(const char* begin, int length);
     // Appends the bytes to the token text from the given length on, as far as
     // they fit; answers the new length.
     int AppendText(int length, const char* begin, const char* end);
@@ -50,6 +66,16 @@ private:
     const CKeywordHash& m_keywords;
     const char* m_cursor = nullptr;
     const char* m_end = nullptr;
-    // One more than the line feeds before the cursor.
+    // One more than the line feeds before the cursor, or before the window
+    // while one is open.
     int m_line = 1;
+    // A window of the block with a bit per byte in each mask: the starts of
+    // the tokens not yet taken, the bytes that may end a word (the class
+    // table tells the few word bytes among them apart), and the line feeds.
+    // While one is open, the cursor lies within it or just after.
+    const char* m_window = nullptr;
+    bool m_windowOpen = false;
+    std::uint64_t m_starts = 0;
+    std::uint64_t m_wordEnds = 0;
+    std::uint64_t m_lineFeeds = 0;
 };

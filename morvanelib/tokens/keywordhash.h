@@ -32,22 +32,22 @@ public:
                                   : FindWithTail(text, length, text + (length & ~7), HashOfPadded(paddedCopy, length));
     }
 
-    // The same for a text of 1 to 8 bytes, whose hash and comparison
-    // both come from the one chunk at the source: most keywords are short.
+    // The same for a text of 1 to 16 bytes, whose hash and comparison
+    // both come from the one or two chunks at the source: most keywords are
+    // short.
     int FindShort(const char* paddedText, int length) const
     {
-        const std::uint64_t chunk = LoadChunk(paddedText);
-        const std::uint32_t hash = HashEnd(HashChunk(0, FoldedChunk(chunk, length)), length);
-        const std::uint64_t folded = FirstBytes(FoldChunkExactly(chunk), length);
-        const std::size_t mask = m_slots.size() - 1;
-        for (std::size_t index = hash & mask;; index = (index + 1) & mask)
+        const std::uint64_t first = LoadChunk(paddedText);
+        if (length <= 8)
         {
-            const CSlot& slot = m_slots[index];
-            if (slot.id < 0)
-                return -1;
-            if (slot.hash == hash && slot.length == length && LoadChunk(&m_texts[slot.offset]) == folded)
-                return slot.id;
+            const std::uint32_t hash = HashEnd(HashChunk(0, FoldedChunk(first, length)), length);
+            return FindChunks(hash, length, FirstBytes(FoldChunkExactly(first), length), 0);
         }
+        const std::uint64_t second = LoadChunk(paddedText + 8);
+        const int rest = length - 8;
+        const std::uint32_t hash =
+            HashEnd(HashChunk(HashChunk(0, FoldedChunk(first, 8)), FoldedChunk(second, rest)), length);
+        return FindChunks(hash, length, FoldChunkExactly(first), FirstBytes(FoldChunkExactly(second), rest));
     }
 
     static std::uint32_t HashOfPadded(const char* text, int length)
@@ -135,6 +135,21 @@ private:
         return FirstBytes(FoldChunkExactly(chunk), slot.length) == LoadChunk(&m_texts[slot.offset]);
     }
     bool MatchesLong(const CSlot& slot, const char* text, const char* tail) const;
+    // The probe for a folded text of up to two chunks, the second 0 for a
+    // text of up to 8 bytes, whose stored text has no second chunk.
+    int FindChunks(std::uint32_t hash, int length, std::uint64_t first, std::uint64_t second) const
+    {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t index = hash & mask;; index = (index + 1) & mask)
+        {
+            const CSlot& slot = m_slots[index];
+            if (slot.id < 0)
+                return -1;
+            if (slot.hash == hash && slot.length == length && LoadChunk(&m_texts[slot.offset]) == first &&
+                (length <= 8 || LoadChunk(&m_texts[slot.offset + 8]) == second))
+                return slot.id;
+        }
+    }
     // Folds A to Z in every byte of the chunk, and only those: bit 0x20 is
     // set in the bytes from 'A' to 'Z'; no carry crosses bytes.
     static std::uint64_t FoldChunkExactly(std::uint64_t chunk)

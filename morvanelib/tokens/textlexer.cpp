@@ -472,9 +472,9 @@ void CTextLexer::ClassifyWord(int keywordLength, const char* hashSource)
     }
     // A word that starts with a NUL byte names no keyword, and its source
     // may hold fewer than 8 bytes.
-    const bool oneChunk = keywordLength > 0 && keywordLength <= 8;
-    const int id = oneChunk ? m_keywords.FindShort(hashSource, keywordLength)
-                            : m_keywords.FindPadded(text, keywordLength, hashSource);
+    const bool shortText = keywordLength > 0 && keywordLength <= 16;
+    const int id = shortText ? m_keywords.FindShort(hashSource, keywordLength)
+                             : m_keywords.FindPadded(text, keywordLength, hashSource);
     if (id >= 0)
     {
         m_token.type = id;

@@ -13,6 +13,10 @@ TEST(KeywordHashTest, FindsWordsWithoutRegardToTheCaseOfAToZOnly)
     hash.Add("a@b", 22);
     hash.Add("x[", 23);
     hash.Add("\xC9t\xE9", 24);
+    hash.Add("Organisation", 25);
+    hash.Add("nine_byte", 26);
+    hash.Add("sixteen_bytes_16", 27);
+    hash.Add("seventeen_bytes17", 28);
     hash.Add("COUNTRY", 99);
     hash.Add("", 98);
     struct Case
@@ -23,6 +27,9 @@ TEST(KeywordHashTest, FindsWordsWithoutRegardToTheCaseOfAToZOnly)
         {"country", 21}, {"COUNTRY", 21}, {"cOuNtRy", 21}, {"countr", -1}, {"countryy", -1},
         {"A@B", 22},     {"a`b", -1},     {"X[", 23},      {"x{", -1},     {"\xC9T\xE9", 24},
         {"\xE9t\xE9", -1}, {"", -1},
+        {"ORGANISATION", 25}, {"organisatioN", 25}, {"organisatio", -1}, {"organisation_", -1},
+        {"organisatiOM", -1}, {"Nine_Byte", 26}, {"nine_bytf", -1}, {"SIXTEEN_BYTES_16", 27},
+        {"sixteen_bytes_1", -1}, {"sixteen_bytes_17", -1}, {"Seventeen_Bytes17", 28},
     };
     for (const Case& c : cases)
     {
@@ -36,7 +43,7 @@ TEST(KeywordHashTest, FindsWordsWithoutRegardToTheCaseOfAToZOnly)
         const int length = static_cast<int>(std::string(c.text).size());
         const std::string padded = c.text + std::string(16, 'Q');
         EXPECT_EQ(hash.FindPadded(padded.data(), length), c.id) << c.text;
-        if (length > 0)
+        if (length > 0 && length <= 16)
         {
             EXPECT_EQ(hash.FindShort(padded.data(), length), c.id) << c.text;
         }

@@ -87,7 +87,9 @@ int ScanDecimals(const char* digits)
 // could pass 32 bits, and a longer number is left to the general scan. A
 // lone 0 is 0 in every base, unless an "x" makes it hexadecimal. Answers
 // where the digits end, or null for a text left to the general scan.
-const char* ScanPlainDecimal(const char* text, std::uint32_t& value)
+// Declared inline so that it is built into each reader: the call cost more
+// than the short numbers most values are.
+inline const char* ScanPlainDecimal(const char* text, std::uint32_t& value)
 {
     constexpr int kSafeDigits = 9;
     const bool negative = text[0] == '-';

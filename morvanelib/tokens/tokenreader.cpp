@@ -128,16 +128,6 @@ void CTokenReader::ReadNewObject(CPersistent** slot, CFactory& factory)
         ReadObject(*slot);
 }
 
-bool CTokenReader::TakeBlockEnd()
-{
-    m_lexer->Peek();
-    const int type = m_lexer->GetToken().type;
-    if (type != kTokenCloseBrace && type != kTokenEnd)
-        return false;
-    m_lexer->NextToken();
-    return true;
-}
-
 void CTokenReader::CheckConverted(bool converted)
 {
     if (!converted)

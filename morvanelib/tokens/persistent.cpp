@@ -12,6 +12,21 @@ void CPersistent::Write(CTokenWriter& writer)
     writer.EndBlock();
 }
 
+namespace
+{
+
+// Kept out of Read, which runs for every block: the log stream's room on
+// the stack made each nested Read's frame ten times as large, and the whole
+// read measurably slower.
+[[gnu::noinline]] void LogReadErrors(const CTokenReader& reader)
+{
+    CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR)
+        << "Error: \"" << reader.GetErrorText() << "\" in file: \"" << reader.GetFileName()
+        << "\".\n";
+}
+
+} // namespace
+
 // Every block that ends after an error logs all errors so far: the reader
 // keeps them until it is deleted.
 void CPersistent::Read(CTokenReader& reader)
@@ -32,9 +47,7 @@ void CPersistent::Read(CTokenReader& reader)
         AfterRead();
         return;
     }
-    CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR)
-        << "Error: \"" << reader.GetErrorText() << "\" in file: \"" << reader.GetFileName()
-        << "\".\n";
+    LogReadErrors(reader);
 }
 
 void CPersistent::ReadField(CTokenReader& reader, int)

@@ -57,13 +57,23 @@ int ReadDecimals(const char* text)
     return decimals;
 }
 
+bool AreThreeDigits(const char* text)
+{
+    return IsDigit(text[0]) && IsDigit(text[1]) && IsDigit(text[2]);
+}
+
+int ThreeDigitsValue(const char* digits)
+{
+    return (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
+}
+
 // The three characters after the point as scanf's %i reads them, leading
 // zeros skipped so that they do not make it octal; three digits, the common
 // form, are read at once.
 int ScanDecimals(const char* digits)
 {
-    if (IsDigit(digits[0]) && IsDigit(digits[1]) && IsDigit(digits[2]))
-        return (digits[0] - '0') * 100 + (digits[1] - '0') * 10 + (digits[2] - '0');
+    if (AreThreeDigits(digits))
+        return ThreeDigitsValue(digits);
     while (*digits == '0')
         ++digits;
     std::uint32_t decimals = 0;
@@ -77,7 +87,9 @@ int ScanDecimals(const char* digits)
 // could pass 32 bits, and a longer number is left to the general scan. A
 // lone 0 is 0 in every base, unless an "x" makes it hexadecimal. Answers
 // where the digits end, or null for a text left to the general scan.
-const char* ScanPlainDecimal(const char* text, std::uint32_t& value)
+// Declared inline so that it is built into each reader: the call cost more
+// than the short numbers most values are.
+inline const char* ScanPlainDecimal(const char* text, std::uint32_t& value)
 {
     constexpr int kSafeDigits = 9;
     const bool negative = text[0] == '-';
@@ -96,6 +108,27 @@ const char* ScanPlainDecimal(const char* text, std::uint32_t& value)
         return nullptr;
     value = negative ? 0u - magnitude : magnitude;
     return digit;
+}
+
+// The common form of a fixed-point text: a point and three decimals right
+// after the digits of a plain decimal.
+bool IsPlainPoint(const char* digitsEnd)
+{
+    return digitsEnd[0] == '.' && AreThreeDigits(digitsEnd + 1);
+}
+
+// The value of that form from the integer a plain decimal scanned: the
+// sign stands for the whole value, "-0.5" included, and the sum wraps as
+// FromParts does.
+CFixedPoint PlainFixedPoint(const char* text, std::uint32_t scanned, const char* point)
+{
+    const bool negative = text[0] == '-';
+    const std::uint32_t magnitude = negative ? 0u - scanned : scanned;
+    const std::uint32_t decimals = static_cast<std::uint32_t>(ThreeDigitsValue(point + 1));
+    const std::uint32_t raw = magnitude * static_cast<std::uint32_t>(CFixedPoint::GetScale()) + decimals;
+    CFixedPoint value;
+    value.SetRaw(static_cast<int>(negative ? 0u - raw : raw));
+    return value;
 }
 
 // The integer with its base taken from its prefix.
@@ -303,6 +336,14 @@ bool CToken::ParseFixedPoint(CFixedPoint& value)
     std::uint32_t scanned = 0;
     // The point is looked for only past the digits a plain decimal scanned.
     const char* plainEnd = ScanPlainDecimal(text, scanned);
+    if (plainEnd && IsPlainPoint(plainEnd))
+    {
+        value = PlainFixedPoint(text, scanned, plainEnd);
+        // The three decimals stay; what follows them is cut.
+        length = static_cast<int>(plainEnd - text) + 1 + kDecimals;
+        text[length] = '\0';
+        return true;
+    }
     if (!plainEnd && !ScanInteger(text, 0, scanned))
         return false;
     const int integer = static_cast<int>(scanned);

@@ -60,23 +60,28 @@ void CTokenReader::SkipUnexpected()
 // the value is empty, so that no stale value is read twice.
 void CTokenReader::NextKey()
 {
-    m_lexer->Peek();
-    if (!m_lexer->NextToken())
+    CLexer& lexer = *m_lexer;
+    lexer.Peek();
+    if (!lexer.NextToken())
         return;
-    m_key.CopyFrom(m_lexer->GetToken());
-    m_lexer->Peek();
-    const int next = m_lexer->GetToken().type;
+    m_key.CopyFrom(lexer.GetToken());
+    lexer.Peek();
+    const int next = lexer.GetToken().type;
     if (next == kTokenEquals)
-        m_lexer->NextToken();
-    else
-        SetMalformed();
+    {
+        lexer.NextToken();
+        lexer.NextToken();
+        m_value.CopyFrom(lexer.GetToken());
+        return;
+    }
+    SetMalformed();
     if (next == kTokenCloseBrace || next == kTokenEnd)
     {
         m_value = CToken();
         return;
     }
-    m_lexer->NextToken();
-    m_value.CopyFrom(m_lexer->GetToken());
+    lexer.NextToken();
+    m_value.CopyFrom(lexer.GetToken());
 }
 
 void CTokenReader::SkipValue()
@@ -121,16 +126,6 @@ void CTokenReader::ReadNewObject(CPersistent** slot, CFactory& factory)
     *slot = factory.Create(*this, m_key.type);
     if (*slot)
         ReadObject(*slot);
-}
-
-bool CTokenReader::TakeBlockEnd()
-{
-    m_lexer->Peek();
-    const int type = m_lexer->GetToken().type;
-    if (type != kTokenCloseBrace && type != kTokenEnd)
-        return false;
-    m_lexer->NextToken();
-    return true;
 }
 
 void CTokenReader::CheckConverted(bool converted)

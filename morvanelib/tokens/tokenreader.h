@@ -146,8 +146,18 @@ public:
 
 private:
     // Takes the "}" or the end of the input that closes a block and answers
-    // true, or answers false when an entry follows.
-    bool TakeBlockEnd();
+    // true, or answers false when an entry follows. Inline, as it is asked
+    // before every entry of a list or a block of objects.
+    bool TakeBlockEnd()
+    {
+        CLexer& lexer = *m_lexer;
+        lexer.Peek();
+        const int type = lexer.GetToken().type;
+        if (type != kTokenCloseBrace && type != kTokenEnd)
+            return false;
+        lexer.NextToken();
+        return true;
+    }
     // Records "Malformed" for the current token when a conversion failed.
     void CheckConverted(bool converted);
     template <class Handle>

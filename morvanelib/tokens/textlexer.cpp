@@ -283,6 +283,16 @@ bool CTextLexer::ReadToken()
                 continue;
             }
         }
+        else if (charClass == kQuote && TakeShortString(begin))
+        {
+            // No token starts inside the string; one that ends past the
+            // window closes it, with no line feed in its part beyond.
+            const std::uint64_t end = static_cast<std::uint64_t>(m_cursor - m_window);
+            m_starts &= ~BitsBelow(end);
+            if (end > kWindowBytes)
+                CloseWindow();
+            return true;
+        }
         m_cursor = begin;
         CloseWindow();
         return ReadTokenByBytes();
@@ -320,8 +330,11 @@ bool CTextLexer::ReadTokenByBytes()
             SkipComment();
             break;
         case kQuote:
-            ++m_cursor;
-            ReadQuoted();
+            if (!TakeShortString(next))
+            {
+                ++m_cursor;
+                ReadQuoted();
+            }
             return true;
         case kPunctuation:
             ++m_cursor;
@@ -447,6 +460,33 @@ inline bool CTextLexer::TakeShortWord(const char* begin, int length)
         m_token.type = kTokenNumber;
     else
         ClassifyWord(length, begin);
+    return true;
+}
+
+// Most strings are short names on one line: their closing quote is found
+// in two vectors, and they are copied as short words are, without a call.
+bool CTextLexer::TakeShortString(const char* begin)
+{
+    const char* const first = begin + 1;
+    if (m_end - first < kShortWord)
+        return false;
+    const __m128i low = LoadVector(first);
+    const __m128i high = LoadVector(first + kVectorBytes);
+    const auto bitsOf = [&](char c) {
+        return MaskBits(_mm_cmpeq_epi8(low, Bytes(c))) | MaskBits(_mm_cmpeq_epi8(high, Bytes(c))) << kVectorBytes;
+    };
+    const std::uint64_t quotes = bitsOf('"');
+    if (quotes == 0)
+        return false;
+    const int length = std::countr_zero(quotes);
+    if ((bitsOf('\n') & BitsBelow(static_cast<std::uint64_t>(length))) != 0)
+        return false;
+    char* const text = m_token.text;
+    StoreVector(text, KeepFirst(low, length));
+    StoreVector(text + kVectorBytes, KeepFirst(high, length - kVectorBytes));
+    m_token.length = length;
+    m_token.type = kTokenString;
+    m_cursor = first + length + 1;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -32,12 +33,17 @@ public:
                                   : FindWithTail(text, length, text + (length & ~7), HashOfPadded(paddedCopy, length));
     }
 
-    // The same for a text of 1 to 16 bytes, whose hash and comparison
-    // both come from the one or two chunks at the source: most keywords are
-    // short.
+    // The same for a text of 1 to 16 bytes in a buffer that may be read in
+    // 16 bytes from its start, whose hash and comparison both come from the
+    // two chunks there: most keywords are short. The bytes past the end are
+    // cleared by shifts rather than by a branch on the length, which varies
+    // from word to word.
     int FindShort(const char* paddedText, int length) const
     {
-        const CChunks chunks = ShortChunks(paddedText, length, paddedText + (length & ~7));
+        const int secondCount = std::max(length, 9) - 8;
+        const std::uint64_t secondKept = length > 8 ? ~0ull >> (64 - 8 * secondCount) : 0;
+        const CChunks chunks = {LoadChunk(paddedText) & ~0ull >> (64 - 8 * std::min(length, 8)),
+                                LoadChunk(paddedText + 8) & secondKept};
         return FindChunks(HashOfChunks(chunks), length, chunks);
     }
 

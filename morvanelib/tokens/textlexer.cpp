@@ -145,6 +145,10 @@ unsigned WordEndCandidates(const char* begin)
 // the last 64 bytes of a block are read byte-wise.
 constexpr int kWindowBytes = 64;
 
+// Keywords of up to this many bytes are looked up from the 16 bytes at
+// their start.
+constexpr int kShortKeyword = 16;
+
 // Most words fit in two vectors.
 constexpr int kShortWord = 2 * kVectorBytes;
 
@@ -423,10 +427,10 @@ void CTextLexer::ReadWord()
     const int length = static_cast<int>(out - text);
     m_token.length = length;
     const int keywordLength = classesSeen == kWordChar ? length : static_cast<int>(std::strlen(text));
-    // The hash reads whole chunks: from the input where they lie in the one
-    // block, as the token's bytes, just stored one by one, are slow to load
-    // back eight at a time.
-    const bool hashInput = inOneBlock && m_end - begin >= ((keywordLength + 7) & ~7);
+    // The lookup reads whole chunks, at least two: from the input where they
+    // lie in the one block, as the token's bytes, just stored one by one,
+    // are slow to load back eight at a time.
+    const bool hashInput = inOneBlock && m_end - begin >= std::max(kShortKeyword, (keywordLength + 7) & ~7);
     ClassifyWord(keywordLength, hashInput ? begin : text);
 }
 
@@ -512,7 +516,7 @@ void CTextLexer::ClassifyWord(int keywordLength, const char* hashSource)
     }
     // A word that starts with a NUL byte names no keyword, and its source
     // may hold fewer than 8 bytes.
-    const bool shortText = keywordLength > 0 && keywordLength <= 16;
+    const bool shortText = keywordLength > 0 && keywordLength <= kShortKeyword;
     const int id = shortText ? m_keywords.FindShort(hashSource, keywordLength)
                              : m_keywords.FindPadded(text, keywordLength, hashSource);
     if (id >= 0)

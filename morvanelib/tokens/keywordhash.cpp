@@ -47,9 +47,18 @@ void CKeywordHash::Add(const char* text, int id)
     entry.offset = static_cast<std::uint32_t>(m_texts.size());
     entry.length = length;
     entry.id = id;
-    for (int index = 0; index < length; ++index)
-        m_texts.push_back(Fold(text[index]));
-    m_texts.resize(m_texts.size() + (-length & 7), '\0');
+    for (int chunk = 0; chunk < length; chunk += 8)
+    {
+        char folded[8] = {};
+        char letters[8] = {};
+        for (int index = 0; index < 8 && chunk + index < length; ++index)
+        {
+            folded[index] = Fold(text[chunk + index]);
+            letters[index] = folded[index] >= 'a' && folded[index] <= 'z' ? 0x20 : 0;
+        }
+        m_texts.insert(m_texts.end(), folded, folded + 8);
+        m_texts.insert(m_texts.end(), letters, letters + 8);
+    }
     Place(entry);
     ++m_count;
     m_longest = std::max(m_longest, length);
@@ -87,16 +96,14 @@ void CKeywordHash::Clear()
 
 bool CKeywordHash::MatchesLong(const CSlot& slot, const char* text, const char* tail) const
 {
-    const char* folded = &m_texts[slot.offset];
     const int whole = slot.length & ~7;
     for (int index = 0; index < whole; index += 8)
     {
-        if (FoldChunkExactly(LoadChunk(text + index)) != LoadChunk(folded + index))
+        if (!MatchesChunk(slot.offset, index / 8, LoadChunk(text + index)))
             return false;
     }
-    if (whole == slot.length)
-        return true;
-    return FirstBytes(FoldChunkExactly(LoadChunk(tail)), slot.length - whole) == LoadChunk(folded + whole);
+    return whole == slot.length ||
+           MatchesChunk(slot.offset, whole / 8, FirstBytes(LoadChunk(tail), slot.length - whole));
 }
 
 void CKeywordHash::Grow()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -32,22 +33,18 @@ public:
                                   : FindWithTail(text, length, text + (length & ~7), HashOfPadded(paddedCopy, length));
     }
 
-    // The same for a text of 1 to 16 bytes, whose hash and comparison
-    // both come from the one or two chunks at the source: most keywords are
-    // short.
+    // The same for a text of 1 to 16 bytes in a buffer that may be read in
+    // 16 bytes from its start, whose hash and comparison both come from the
+    // two chunks there: most keywords are short. The bytes past the end are
+    // cleared by shifts rather than by a branch on the length, which varies
+    // from word to word.
     int FindShort(const char* paddedText, int length) const
     {
-        const std::uint64_t first = LoadChunk(paddedText);
-        if (length <= 8)
-        {
-            const std::uint32_t hash = HashEnd(HashChunk(0, FoldedChunk(first, length)), length);
-            return FindChunks(hash, length, FirstBytes(FoldChunkExactly(first), length), 0);
-        }
-        const std::uint64_t second = LoadChunk(paddedText + 8);
-        const int rest = length - 8;
-        const std::uint32_t hash =
-            HashEnd(HashChunk(HashChunk(0, FoldedChunk(first, 8)), FoldedChunk(second, rest)), length);
-        return FindChunks(hash, length, FoldChunkExactly(first), FirstBytes(FoldChunkExactly(second), rest));
+        const int secondCount = std::max(length, 9) - 8;
+        const std::uint64_t secondKept = length > 8 ? ~0ull >> (64 - 8 * secondCount) : 0;
+        const CChunks chunks = {LoadChunk(paddedText) & ~0ull >> (64 - 8 * std::min(length, 8)),
+                                LoadChunk(paddedText + 8) & secondKept};
+        return FindChunks(HashOfChunks(chunks), length, chunks);
     }
 
     static std::uint32_t HashOfPadded(const char* text, int length)
@@ -58,13 +55,43 @@ public:
     void Clear();
 
 private:
-    // Eight bytes at a time, each with bit 0x20 set, which folds A to Z along
-    // with a few other bytes; those share a hash with their partners, and the
-    // comparison tells them apart. The bytes after the last whole chunk are
-    // read as a chunk from the tail, of which the bytes past the end are
-    // left out.
+    // Texts of up to this many bytes are hashed and compared as two chunks.
+    static constexpr int kShortLength = 16;
+
+    // The bytes of a text of up to 16 in two chunks, those past its end
+    // cleared; the second is 0 for a text of up to 8 bytes.
+    struct CChunks
+    {
+        std::uint64_t first;
+        std::uint64_t second;
+    };
+    // The bytes after the last whole chunk are read as a chunk from the
+    // tail.
+    static CChunks ShortChunks(const char* text, int length, const char* tail)
+    {
+        if (length <= 8)
+            return {FirstBytes(LoadChunk(length < 8 ? tail : text), length), 0};
+        return {LoadChunk(text), FirstBytes(LoadChunk(length < kShortLength ? tail : text + 8), length - 8)};
+    }
+    // Bit 0x20 cleared in every byte, which folds A to Z along with a few
+    // other bytes; those share a hash with their partners, and the
+    // comparison tells them apart. A short text takes one wide multiply of
+    // its two chunks, whose halves together depend on every bit of both.
+    static std::uint32_t HashOfChunks(CChunks chunks)
+    {
+        constexpr std::uint64_t kUnfolded = 0xDFDFDFDFDFDFDFDFull;
+        const unsigned __int128 product =
+            static_cast<unsigned __int128>((chunks.first & kUnfolded) ^ 0x9E3779B97F4A7C15ull) *
+            ((chunks.second & kUnfolded) ^ 0xBF58476D1CE4E5B9ull);
+        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(product) ^
+                                          static_cast<std::uint64_t>(product >> 64));
+    }
+    // A longer text eight bytes at a time, the bytes after the last whole
+    // chunk read as a chunk from the tail.
     static std::uint32_t HashWithTail(const char* text, int length, const char* tail)
     {
+        if (length <= kShortLength)
+            return HashOfChunks(ShortChunks(text, length, tail));
         const int whole = length & ~7;
         std::uint64_t hash = 0;
         for (int index = 0; index < whole; index += 8)
@@ -114,30 +141,22 @@ private:
     // as a chunk from the tail.
     int FindWithTail(const char* text, int length, const char* tail, std::uint32_t hash) const
     {
+        if (length <= kShortLength)
+            return FindChunks(hash, length, ShortChunks(text, length, tail));
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t index = hash & mask;; index = (index + 1) & mask)
         {
             const CSlot& slot = m_slots[index];
             if (slot.id < 0)
                 return -1;
-            if (slot.hash == hash && slot.length == length && Matches(slot, text, tail))
+            if (slot.hash == hash && slot.length == length && MatchesLong(slot, text, tail))
                 return slot.id;
         }
-    }
-    // Compares a chunk at a time with the folded text, stored with zero
-    // bytes up to a whole chunk. Most keywords fit in one chunk, compared
-    // here without a call.
-    bool Matches(const CSlot& slot, const char* text, const char* tail) const
-    {
-        if (slot.length > 8)
-            return MatchesLong(slot, text, tail);
-        const std::uint64_t chunk = LoadChunk(slot.length < 8 ? tail : text);
-        return FirstBytes(FoldChunkExactly(chunk), slot.length) == LoadChunk(&m_texts[slot.offset]);
     }
     bool MatchesLong(const CSlot& slot, const char* text, const char* tail) const;
-    // The probe for a folded text of up to two chunks, the second 0 for a
-    // text of up to 8 bytes, whose stored text has no second chunk.
-    int FindChunks(std::uint32_t hash, int length, std::uint64_t first, std::uint64_t second) const
+    // The probe for a text of up to two chunks, compared here without a
+    // call.
+    int FindChunks(std::uint32_t hash, int length, CChunks chunks) const
     {
         const std::size_t mask = m_slots.size() - 1;
         for (std::size_t index = hash & mask;; index = (index + 1) & mask)
@@ -145,28 +164,25 @@ private:
             const CSlot& slot = m_slots[index];
             if (slot.id < 0)
                 return -1;
-            if (slot.hash == hash && slot.length == length && LoadChunk(&m_texts[slot.offset]) == first &&
-                (length <= 8 || LoadChunk(&m_texts[slot.offset + 8]) == second))
+            if (slot.hash == hash && slot.length == length && MatchesChunk(slot.offset, 0, chunks.first) &&
+                (length <= 8 || MatchesChunk(slot.offset, 1, chunks.second)))
                 return slot.id;
         }
     }
-    // Folds A to Z in every byte of the chunk, and only those: bit 0x20 is
-    // set in the bytes from 'A' to 'Z'; no carry crosses bytes.
-    static std::uint64_t FoldChunkExactly(std::uint64_t chunk)
+    // The stored text's chunk of the given index, folded, is followed by
+    // the bits 0x20 of its bytes from 'a' to 'z': setting those in the
+    // text's chunk folds exactly the bytes where that matters, as a byte
+    // that is no letter must match as it is.
+    bool MatchesChunk(std::uint32_t offset, int index, std::uint64_t chunk) const
     {
-        constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-        constexpr std::uint64_t kLowBits = 0x7F7F7F7F7F7F7F7Full;
-        constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-        const std::uint64_t low7 = chunk & kLowBits;
-        const std::uint64_t atLeastA = low7 + (0x80 - 'A') * kOnes;
-        const std::uint64_t aboveZ = low7 + (0x7F - 'Z') * kOnes;
-        const std::uint64_t upper = atLeastA & ~aboveZ & ~chunk & kHighBits;
-        return chunk | (upper >> 2);
+        const char* stored = &m_texts[offset + 16 * index];
+        return (chunk | LoadChunk(stored + 8)) == LoadChunk(stored);
     }
     void Grow();
     void Place(const CSlot& entry);
 
-    // The folded texts, one after another, each padded to whole chunks.
+    // The folded texts, one after another, each padded to whole chunks and
+    // each chunk followed by the bits that fold its letters.
     std::vector<char> m_texts;
     std::vector<CSlot> m_slots;
     int m_count = 0;

@@ -145,6 +145,10 @@ unsigned WordEndCandidates(const char* begin)
 // the last 64 bytes of a block are read byte-wise.
 constexpr int kWindowBytes = 64;
 
+// Keywords of up to this many bytes are looked up from the 16 bytes at
+// their start.
+constexpr int kShortKeyword = 16;
+
 // Most words fit in two vectors.
 constexpr int kShortWord = 2 * kVectorBytes;
 
@@ -283,6 +287,16 @@ bool CTextLexer::ReadToken()
                 continue;
             }
         }
+        else if (charClass == kQuote && TakeShortString(begin))
+        {
+            // No token starts inside the string; one that ends past the
+            // window closes it, with no line feed in its part beyond.
+            const std::uint64_t end = static_cast<std::uint64_t>(m_cursor - m_window);
+            m_starts &= ~BitsBelow(end);
+            if (end > kWindowBytes)
+                CloseWindow();
+            return true;
+        }
         m_cursor = begin;
         CloseWindow();
         return ReadTokenByBytes();
@@ -320,8 +334,11 @@ bool CTextLexer::ReadTokenByBytes()
             SkipComment();
             break;
         case kQuote:
-            ++m_cursor;
-            ReadQuoted();
+            if (!TakeShortString(next))
+            {
+                ++m_cursor;
+                ReadQuoted();
+            }
             return true;
         case kPunctuation:
             ++m_cursor;
@@ -410,10 +427,10 @@ void CTextLexer::ReadWord()
     const int length = static_cast<int>(out - text);
     m_token.length = length;
     const int keywordLength = classesSeen == kWordChar ? length : static_cast<int>(std::strlen(text));
-    // The hash reads whole chunks: from the input where they lie in the one
-    // block, as the token's bytes, just stored one by one, are slow to load
-    // back eight at a time.
-    const bool hashInput = inOneBlock && m_end - begin >= ((keywordLength + 7) & ~7);
+    // The lookup reads whole chunks, at least two: from the input where they
+    // lie in the one block, as the token's bytes, just stored one by one,
+    // are slow to load back eight at a time.
+    const bool hashInput = inOneBlock && m_end - begin >= std::max(kShortKeyword, (keywordLength + 7) & ~7);
     ClassifyWord(keywordLength, hashInput ? begin : text);
 }
 
@@ -450,6 +467,33 @@ inline bool CTextLexer::TakeShortWord(const char* begin, int length)
     return true;
 }
 
+// Most strings are short names on one line: their closing quote is found
+// in two vectors, and they are copied as short words are, without a call.
+bool CTextLexer::TakeShortString(const char* begin)
+{
+    const char* const first = begin + 1;
+    if (m_end - first < kShortWord)
+        return false;
+    const __m128i low = LoadVector(first);
+    const __m128i high = LoadVector(first + kVectorBytes);
+    const auto bitsOf = [&](char c) {
+        return MaskBits(_mm_cmpeq_epi8(low, Bytes(c))) | MaskBits(_mm_cmpeq_epi8(high, Bytes(c))) << kVectorBytes;
+    };
+    const std::uint64_t quotes = bitsOf('"');
+    if (quotes == 0)
+        return false;
+    const int length = std::countr_zero(quotes);
+    if ((bitsOf('\n') & BitsBelow(static_cast<std::uint64_t>(length))) != 0)
+        return false;
+    char* const text = m_token.text;
+    StoreVector(text, KeepFirst(low, length));
+    StoreVector(text + kVectorBytes, KeepFirst(high, length - kVectorBytes));
+    m_token.length = length;
+    m_token.type = kTokenString;
+    m_cursor = first + length + 1;
+    return true;
+}
+
 int CTextLexer::AppendText(int length, const char* begin, const char* end)
 {
     const int count = static_cast<int>(std::min<std::ptrdiff_t>(end - begin, kMaxTextLength - length));
@@ -472,7 +516,7 @@ void CTextLexer::ClassifyWord(int keywordLength, const char* hashSource)
     }
     // A word that starts with a NUL byte names no keyword, and its source
     // may hold fewer than 8 bytes.
-    const bool shortText = keywordLength > 0 && keywordLength <= 16;
+    const bool shortText = keywordLength > 0 && keywordLength <= kShortKeyword;
     const int id = shortText ? m_keywords.FindShort(hashSource, keywordLength)
                              : m_keywords.FindPadded(text, keywordLength, hashSource);
     if (id >= 0)

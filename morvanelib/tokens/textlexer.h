@@ -51,6 +51,9 @@ private:
     bool NextBlock();
     void SkipComment();
     void ReadQuoted();
+    // Takes the string whose opening quote is at begin when it closes
+    // within 32 bytes, holds no line feed and lies well inside the block.
+    bool TakeShortString(const char* begin);
     void ReadWord();
     bool ReadShortWord();
     // Takes the word of the given length at begin when it is short, ends

@@ -4,8 +4,9 @@
 
 #include <string>
 
-// Bytes that only setting bit 0x20 would fold ('@' and '`', '[' and '{')
-// share a hash but never match; letters outside A to Z never fold.
+// Bytes that only setting bit 0x20 would fold ('@' and '`', '[' and '{',
+// '_' and DEL, digits and control bytes) share a hash but never match;
+// letters outside A to Z never fold.
 TEST(KeywordHashTest, FindsWordsWithoutRegardToTheCaseOfAToZOnly)
 {
     CKeywordHash hash;
@@ -17,6 +18,8 @@ TEST(KeywordHashTest, FindsWordsWithoutRegardToTheCaseOfAToZOnly)
     hash.Add("nine_byte", 26);
     hash.Add("sixteen_bytes_16", 27);
     hash.Add("seventeen_bytes17", 28);
+    hash.Add("v_0", 29);
+    hash.Add("long_name_with_digit_9", 30);
     hash.Add("COUNTRY", 99);
     hash.Add("", 98);
     struct Case
@@ -30,6 +33,8 @@ TEST(KeywordHashTest, FindsWordsWithoutRegardToTheCaseOfAToZOnly)
         {"ORGANISATION", 25}, {"organisatioN", 25}, {"organisatio", -1}, {"organisation_", -1},
         {"organisatiOM", -1}, {"Nine_Byte", 26}, {"nine_bytf", -1}, {"SIXTEEN_BYTES_16", 27},
         {"sixteen_bytes_1", -1}, {"sixteen_bytes_17", -1}, {"Seventeen_Bytes17", 28},
+        {"V_0", 29}, {"v\x7F" "0", -1}, {"v_\x10", -1}, {"LONG_NAME_WITH_DIGIT_9", 30},
+        {"long_name_with_digit_\x19", -1}, {"long_name\x7Fwith_digit_9", -1},
     };
     for (const Case& c : cases)
     {

@@ -376,16 +376,20 @@ TEST(LexerDifferentialTest, TextLexerMatchesTheByteModel)
     ExpectLikeModel<CTextLexer>(7, 1, ModelTextLexer, RandomText);
 }
 
-// The text lexer reads most tokens from masks of 64-byte windows: every
-// kind of token, and runs of blanks and line feeds longer than a window,
-// at every offset to the windows' edges.
+// The text lexer reads most tokens from masks of 64-byte windows, and short
+// strings from the vectors after their quote: every kind of token, and runs
+// of blanks and line feeds longer than a window, at every offset to the
+// windows' edges.
 TEST(LexerDifferentialTest, TextLexerMatchesTheByteModelAtEveryWindowEdge)
 {
     InitKeywordTree();
     const std::string pieces[] = {std::string(70, ' '), std::string(130, '\n'), "\r\n\t\t", "country = { 1.5 }",
                                   std::string(31, 'k'), std::string(32, 'k'), std::string(33, '7'),
                                   std::string(63, 'z'), std::string(64, 'Z'), std::string(65, 'z'), "a+b", "$x",
-                                  std::string("x") + '\0' + "y", "\"two\nlines\"", "# note\n", "last_election"};
+                                  std::string("x") + '\0' + "y", "\"two\nlines\"", "# note\n", "last_election",
+                                  "\"\"", "\"123. Infanterie-Division\"", std::string("\"a\0b\"", 5),
+                                  '"' + std::string(31, 's') + '"', '"' + std::string(32, 's') + '"',
+                                  '"' + std::string(30, 's') + "\n\""};
     std::string pattern;
     for (const std::string& piece : pieces)
         pattern += piece + " = " + piece + "\n";

@@ -515,7 +515,7 @@ void CTextLexer::ClassifyWord(int keywordLength, const char* hashSource)
         return;
     }
     // A word that starts with a NUL byte names no keyword, and its source
-    // may hold fewer than 8 bytes.
+    // may hold fewer than the 16 bytes a short keyword is read from.
     const bool shortText = keywordLength > 0 && keywordLength <= kShortKeyword;
     const int id = shortText ? m_keywords.FindShort(hashSource, keywordLength)
                              : m_keywords.FindPadded(text, keywordLength, hashSource);

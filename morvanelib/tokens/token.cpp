@@ -118,17 +118,11 @@ bool IsPlainPoint(const char* digitsEnd)
 }
 
 // The value of that form from the integer a plain decimal scanned: the
-// sign stands for the whole value, "-0.5" included, and the sum wraps as
-// FromParts does.
+// sign stands for the whole value, "-0.5" included.
 CFixedPoint PlainFixedPoint(const char* text, std::uint32_t scanned, const char* point)
 {
-    const bool negative = text[0] == '-';
-    const std::uint32_t magnitude = negative ? 0u - scanned : scanned;
-    const std::uint32_t decimals = static_cast<std::uint32_t>(ThreeDigitsValue(point + 1));
-    const std::uint32_t raw = magnitude * static_cast<std::uint32_t>(CFixedPoint::GetScale()) + decimals;
-    CFixedPoint value;
-    value.SetRaw(static_cast<int>(negative ? 0u - raw : raw));
-    return value;
+    const int decimals = ThreeDigitsValue(point + 1);
+    return FromParts(static_cast<int>(scanned), text[0] == '-' ? -decimals : decimals);
 }
 
 // The integer with its base taken from its prefix.

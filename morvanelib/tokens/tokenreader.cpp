@@ -70,15 +70,15 @@ void CTokenReader::NextKey()
     if (next == kTokenEquals)
     {
         lexer.NextToken();
-        lexer.NextToken();
-        m_value.CopyFrom(lexer.GetToken());
-        return;
     }
-    SetMalformed();
-    if (next == kTokenCloseBrace || next == kTokenEnd)
+    else
     {
-        m_value = CToken();
-        return;
+        SetMalformed();
+        if (next == kTokenCloseBrace || next == kTokenEnd)
+        {
+            m_value = CToken();
+            return;
+        }
     }
     lexer.NextToken();
     m_value.CopyFrom(lexer.GetToken());

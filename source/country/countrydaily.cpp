@@ -144,7 +144,6 @@ void CCountry::ChangeWarExhaustion(CFixedPoint delta)
     SetModifierSource(m_warExhaustion, std::max(m_warExhaustion + delta, CFixedPoint()));
 }
 
-
 void CCountry::ChangeNationalUnity(CFixedPoint delta)
 {
     const CFixedPoint effect = CFixedPoint(1) + m_globalModifier.GetValue(kModifierNationalUnityEffect);

@@ -188,8 +188,7 @@ void CCurrentGameState::RefreshModifierTotals()
 // then holds the totals of the game that never stopped.
 void CCurrentGameState::RefreshStaleModifierTotals()
 {
-    const bool expired = m_nextTimedExpiry.GetYear() > 1 && GetDate() > m_nextTimedExpiry;
-    if (m_modifierTotalsStale || expired)
+    if (m_modifierTotalsStale || HasExpiryPassed(m_nextTimedExpiry, GetDate()))
         RefreshModifierTotals();
 }
 

@@ -37,7 +37,7 @@ void CTimedModifier::ReadField(CTokenReader& reader, int key)
 
 bool CTimedModifier::HasExpired(const CKovDate& now) const
 {
-    return now > m_expiry && m_expiry.GetYear() > 1;
+    return HasExpiryPassed(m_expiry, now);
 }
 
 CKovDate TimedModifierNeverExpiring()
@@ -52,6 +52,11 @@ CKovDate EarlierExpiry(const CKovDate& first, const CKovDate& second)
     if (second.GetYear() <= 1)
         return first;
     return second < first ? second : first;
+}
+
+bool HasExpiryPassed(const CKovDate& expiry, const CKovDate& now)
+{
+    return now > expiry && expiry.GetYear() > 1;
 }
 
 CKovDate CTimedModifier::ExpiryAfter(const CKovDate& now, int days)

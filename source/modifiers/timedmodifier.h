@@ -41,6 +41,8 @@ private:
 CKovDate TimedModifierNeverExpiring();
 // The earlier of two expiries, one that never comes counting as latest.
 CKovDate EarlierExpiry(const CKovDate& first, const CKovDate& second);
+// Whether the expiry lies before the date; a never-expiring one never does.
+bool HasExpiryPassed(const CKovDate& expiry, const CKovDate& now);
 
 // Adds the modifiers of the list to the total, in list order; expired entries
 // are deleted instead (only marked while another walk is under way). Gives

@@ -9,6 +9,16 @@
 #include "source/common/datafile.h"
 #include "source/modifiers/modifierdatabase.h"
 
+namespace {
+
+// An expiry in year 1 never comes.
+bool NeverComes(const CKovDate& expiry)
+{
+    return expiry.GetYear() <= 1;
+}
+
+} // namespace
+
 void CTimedModifier::WriteFields(CTokenWriter& writer)
 {
     if (m_modifier)
@@ -47,16 +57,16 @@ CKovDate TimedModifierNeverExpiring()
 
 CKovDate EarlierExpiry(const CKovDate& first, const CKovDate& second)
 {
-    if (first.GetYear() <= 1)
+    if (NeverComes(first))
         return second;
-    if (second.GetYear() <= 1)
+    if (NeverComes(second))
         return first;
     return second < first ? second : first;
 }
 
 bool HasExpiryPassed(const CKovDate& expiry, const CKovDate& now)
 {
-    return now > expiry && expiry.GetYear() > 1;
+    return now > expiry && !NeverComes(expiry);
 }
 
 CKovDate CTimedModifier::ExpiryAfter(const CKovDate& now, int days)

@@ -1,14 +1,30 @@
 #pragma once
 
-// Base of every keyboard device. Its key operations come with the input
-// devices; until then the platform makes only the null keyboard.
+#include <cstdint>
+
+// Base of every keyboard device: the key state that the main window's
+// messages feed and the screens query by virtual-key code.
 class CKeyboardDevice
 {
 public:
     virtual ~CKeyboardDevice() = default;
+
+    virtual void OnWindowMessage(unsigned int message, int key, std::intptr_t lParam) = 0;
+    virtual void Refresh() = 0;
+    virtual bool IsKeyDown(int code) const = 0;
+    virtual bool IsKeyPressed(int code) const = 0;
+    virtual bool IsAltDown() const = 0;
+    virtual bool IsControlDown() const = 0;
 };
 
 // The keyboard of a run without devices: every key is up.
 class CNullKeyboard : public CKeyboardDevice
 {
+public:
+    void OnWindowMessage(unsigned int, int, std::intptr_t) override {}
+    void Refresh() override {}
+    bool IsKeyDown(int) const override { return false; }
+    bool IsKeyPressed(int) const override { return false; }
+    bool IsAltDown() const override { return false; }
+    bool IsControlDown() const override { return false; }
 };

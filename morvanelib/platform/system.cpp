@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "morvanelib/input/windowkeyboard.h"
 #include "morvanelib/io/directorylisting.h"
 #include "morvanelib/io/discfile.h"
 #include "morvanelib/io/filepath.h"
 #include "morvanelib/platform/highperformanceclock.h"
+#include "morvanelib/platform/linuxsysteminformation.h"
 #include "morvanelib/platform/namedlock.h"
 #include "morvanelib/platform/process.h"
 #include "morvanelib/platform/thread.h"
@@ -60,6 +62,19 @@ CSystem::~CSystem()
 std::unique_ptr<TTimer> CSystem::CreateTimer()
 {
     return std::make_unique<CHighPerformanceClock>();
+}
+
+std::unique_ptr<CKeyboardDevice> CSystem::CreateKeyboard()
+{
+    return std::make_unique<CWindowKeyboard>();
+}
+
+TSystemInformation* CSystem::GetSystemInformation()
+{
+    CSystemLockGuard guard(*m_systemLock);
+    if (!m_systemInformation)
+        m_systemInformation = std::make_unique<CLinuxSystemInformation>();
+    return m_systemInformation.get();
 }
 
 std::unique_ptr<TProcess> CSystem::StartProcess(CString commandLine)

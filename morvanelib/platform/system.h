@@ -6,8 +6,8 @@
 #include "morvanelib/platform/nullsystem.h"
 
 // The Linux platform: monotonic clock, named locks, worker threads,
-// processes and the file system. Input devices, sound, music and system
-// information are still those of the null platform.
+// processes, the file system, the window's keyboard and system information.
+// The pointer device, sound and music are still those of the null platform.
 class CSystem : public CNullSystem
 {
 public:
@@ -17,7 +17,10 @@ public:
     CSystem& operator=(const CSystem&) = delete;
 
     std::unique_ptr<TTimer> CreateTimer() override;
+    std::unique_ptr<CKeyboardDevice> CreateKeyboard() override;
     std::unique_ptr<TProcess> StartProcess(CString commandLine) override;
+    // Made on first request.
+    TSystemInformation* GetSystemInformation() override;
 
     bool DeleteFile(const CString& path) override;
     bool FileExists(const CString& path) override;
@@ -37,5 +40,6 @@ public:
 
 private:
     std::unique_ptr<TCriticalSection> m_systemLock;
+    std::unique_ptr<TSystemInformation> m_systemInformation;
     std::map<std::thread::id, std::map<CString, CString>> m_threadValues;
 };

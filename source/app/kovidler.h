@@ -4,6 +4,7 @@
 
 #include "morvanelib/core/list.h"
 #include "morvanelib/core/string.h"
+#include "morvanelib/window/idler.h"
 #include "source/app/guitypes.h"
 
 class CBookmark;
@@ -19,8 +20,8 @@ struct CMapCamera;
 // The part of the game's screens that the game state calls: notifications
 // after the updates, the test for unit messages and the pause. Stands for
 // the idlers of the screens until they come; every notification of the base
-// does nothing.
-class CKovIdler
+// does nothing, and so does every step the main loop drives.
+class CKovIdler : public CIdler
 {
 public:
     CKovIdler() = default;
@@ -28,6 +29,11 @@ public:
     CKovIdler& operator=(const CKovIdler&) = delete;
     // Deletes the updateables still listed.
     virtual ~CKovIdler();
+
+    void Update() override {}
+    void SetContext(CCursorDevice*, CKeyboardDevice*) override {}
+    void Enter() override {}
+    void Leave() override {}
 
     virtual void OnHour() {}
     virtual void OnDay() {}

@@ -1,11 +1,15 @@
+#include <cstdlib>
 #include <exception>
 #include <iostream>
+#include <memory>
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/system.h"
 #include "morvanelib/tokens/id.h"
+#include "morvanelib/window/messagebox.h"
+#include "source/app/kovapplication.h"
 #include "source/app/programobjects.h"
 #include "source/config/defines.h"
 #include "source/config/directorysettings.h"
@@ -35,6 +39,34 @@ void LoadMod(const CString& name)
     }
 }
 
+// Opens the window, runs the screens until the player quits and saves the
+// settings; 1 when the start-up failed to read a file.
+int RunApplication()
+{
+    CLogStream(__FILE__, __LINE__, LOG_SETUP) << "Creating application...\n";
+    const auto application = std::make_unique<CKovApplication>(GetSystemInterface(), GetSettings());
+    try {
+        application->Init();
+    } catch (const CFileException& failure) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "File exception: " << failure.GetText() << "\n";
+        ShowMessageBox("Error!", failure.GetText());
+        return 1;
+    }
+    CLogStream(__FILE__, __LINE__, LOG_SETUP) << "Run Application...\n";
+    application->Run();
+    GetSettings()->Save();
+    return 0;
+}
+
+// Tests that start the program turn message boxes off with
+// MORVANE_MESSAGE_BOXES=off, so that nothing waits for a click.
+void ReadMessageBoxSwitch()
+{
+    const char* value = std::getenv("MORVANE_MESSAGE_BOXES");
+    if (value != nullptr && CString(value) == "off")
+        SetMessageBoxesShown(false);
+}
+
 int Run(int argc, char** argv)
 {
     GetSettings()->Load();
@@ -44,11 +76,10 @@ int Run(int argc, char** argv)
         LoadMod(modName);
     CDefinesReloader definesReloader;
     LoadWorld(GetSettings()->GetGuiBlock().m_language);
-    std::cout << "morvane: the game data is loaded; the program does not yet open a window.\n";
-    GetSettings()->Save();
+    const int result = RunApplication();
     ReleaseWorld();
     DestroyDirectorySettings();
-    return 0;
+    return result;
 }
 
 } // namespace
@@ -56,6 +87,7 @@ int Run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     const CProgramObjects programObjects;
+    ReadMessageBoxSwitch();
     SetSystemInterface(new CSystem());
     InitIDSystem(0, 1);
     RegisterAllCommands();
@@ -63,6 +95,7 @@ int main(int argc, char** argv)
     try {
         result = Run(argc, argv);
     } catch (const CException& failure) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << failure.GetText() << "\n";
         std::cerr << "morvane: " << failure.GetText() << "\n";
     } catch (const std::exception& failure) {
         std::cerr << "morvane: " << failure.what() << "\n";

@@ -83,7 +83,7 @@ void DestroyDefines();
 class CDefinesReloader : public CReloadableInterface
 {
 public:
-    CDefinesReloader() : CReloadableInterface("defines") {}
+    CDefinesReloader() : CReloadableInterface("common/defines.lua") {}
 
     bool Reload() override;
 };

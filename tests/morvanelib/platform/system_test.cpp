@@ -10,9 +10,11 @@
 #include <thread>
 #include <vector>
 
+#include "morvanelib/input/windowkeyboard.h"
 #include "morvanelib/platform/highperformanceclock.h"
 #include "morvanelib/platform/namedlock.h"
 #include "morvanelib/platform/process.h"
+#include "morvanelib/platform/systeminformation.h"
 #include "morvanelib/platform/thread.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 
@@ -200,4 +202,12 @@ TEST_F(System, StartsAndTerminatesAProcess)
     EXPECT_TRUE(process->IsRunning());
     process->Terminate();
     EXPECT_FALSE(process->IsRunning());
+}
+
+TEST_F(System, MakesTheWindowKeyboardAndKeepsOneSystemInformation)
+{
+    EXPECT_NE(dynamic_cast<CWindowKeyboard*>(m_system.CreateKeyboard().get()), nullptr);
+    TSystemInformation* information = m_system.GetSystemInformation();
+    EXPECT_EQ(m_system.GetSystemInformation(), information);
+    EXPECT_GT(information->GetTotalPhysicalMemory(), 0);
 }

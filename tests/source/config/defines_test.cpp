@@ -9,6 +9,7 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/lua/luainterface.h"
+#include "morvanelib/lua/reload.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "tests/morvanelib/log/logrecorder.h"
@@ -153,6 +154,19 @@ TEST_F(DefinesTest, AReloadRunsTheFileAgainAndStartsFromAnEmptyObject)
     WriteGameFile("common/defines.lua", "defines = { start_date = false }");
     EXPECT_FALSE(reloader.Reload());
     EXPECT_EQ(log.GetLines(LOG_ERROR).back(), "Reloading the defines failed: unable to make cast\n");
+}
+
+TEST_F(DefinesTest, ReloadingTheDefinesFileRenewsTheDefines)
+{
+    WriteGameFile("common/defines.lua",
+                  std::string("defines = { ") + kTexts + ", country = { CORE_GAIN = 2 } }");
+    Load("country = { CORE_LOSE = 1, CORE_GAIN = 1 }");
+    ASSERT_EQ(GetDefines()->GetCountry(1).GetRaw(), 1000);
+    CDefinesReloader reloader;
+
+    EXPECT_TRUE(ReloadFile("common/defines.lua"));
+
+    EXPECT_EQ(GetDefines()->GetCountry(1).GetRaw(), 2000);
 }
 
 TEST_F(DefinesTest, TheTextFormReplacesTheLeadingElementsOfTheListedGroups)

@@ -10,6 +10,8 @@
 #include "morvanelib/platform/namedlock.h"
 #include "morvanelib/platform/process.h"
 #include "morvanelib/platform/thread.h"
+#include "morvanelib/sound/devicemusic.h"
+#include "morvanelib/sound/devicesound.h"
 
 namespace {
 
@@ -60,6 +62,16 @@ CSystem::~CSystem()
 std::unique_ptr<TTimer> CSystem::CreateTimer()
 {
     return std::make_unique<CHighPerformanceClock>();
+}
+
+std::unique_ptr<CSound> CSystem::CreateSound()
+{
+    return std::make_unique<CDeviceSound>();
+}
+
+std::unique_ptr<CMusic> CSystem::CreateMusic()
+{
+    return std::make_unique<CDeviceMusic>();
 }
 
 std::unique_ptr<TProcess> CSystem::StartProcess(CString commandLine)

@@ -6,8 +6,8 @@
 #include "morvanelib/platform/nullsystem.h"
 
 // The Linux platform: monotonic clock, named locks, worker threads,
-// processes and the file system. Input devices, sound, music and system
-// information are still those of the null platform.
+// processes, the file system, and sound and music through OpenAL. Input
+// devices and system information are still those of the null platform.
 class CSystem : public CNullSystem
 {
 public:
@@ -17,6 +17,8 @@ public:
     CSystem& operator=(const CSystem&) = delete;
 
     std::unique_ptr<TTimer> CreateTimer() override;
+    std::unique_ptr<CSound> CreateSound() override;
+    std::unique_ptr<CMusic> CreateMusic() override;
     std::unique_ptr<TProcess> StartProcess(CString commandLine) override;
 
     bool DeleteFile(const CString& path) override;

@@ -462,7 +462,7 @@ void CDeviceSound::Update(float timeInSeconds)
 int CDeviceSound::GetAttenuation(int id, int instance) const
 {
     const CSlot* slot = FindSlot(id);
-    return slot ? slot->instances[instance].attenuation : 0;
+    return slot && instance >= 0 && instance < kMaxInstances ? slot->instances[instance].attenuation : 0;
 }
 
 int CDeviceSound::GetFrequency(int id) const
@@ -482,5 +482,5 @@ int CDeviceSound::GetPan(int id) const
 float CDeviceSound::GetVolumeFactor(int id, int instance) const
 {
     const CSlot* slot = FindSlot(id);
-    return slot ? slot->instances[instance].factor : 0.0f;
+    return slot && instance >= 0 && instance < kMaxInstances ? slot->instances[instance].factor : 0.0f;
 }

@@ -51,7 +51,8 @@ public:
     void Update(float timeInSeconds) override;
 
     bool HasDevice() const { return m_device != nullptr; }
-    // What a copy or a sound was last set to; 0 for an id without a slot.
+    // What a copy or a sound was last set to; 0 for an id without a slot or
+    // a copy out of range.
     int GetAttenuation(int id, int instance) const;
     int GetFrequency(int id) const;
     int GetPan(int id) const;

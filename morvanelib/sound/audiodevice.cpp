@@ -23,6 +23,10 @@ CAudioDevice::CAudioDevice(ALCdevice* device, ALCcontext* context)
 {
     if (alcIsExtensionPresent(device, "ALC_EXT_thread_local_context"))
         m_setThreadContext = reinterpret_cast<CSetThreadContext>(alcGetProcAddress(device, "alcSetThreadContext"));
+    if (alIsExtensionPresent("AL_SOFT_deferred_updates")) {
+        m_deferUpdates = reinterpret_cast<CUpdateCall>(alGetProcAddress("alDeferUpdatesSOFT"));
+        m_processUpdates = reinterpret_cast<CUpdateCall>(alGetProcAddress("alProcessUpdatesSOFT"));
+    }
 }
 
 CAudioDevice::~CAudioDevice()
@@ -31,6 +35,18 @@ CAudioDevice::~CAudioDevice()
     alcMakeContextCurrent(nullptr);
     alcDestroyContext(m_context);
     alcCloseDevice(m_device);
+}
+
+void CAudioDevice::DeferUpdates()
+{
+    if (m_deferUpdates && m_processUpdates)
+        m_deferUpdates();
+}
+
+void CAudioDevice::ProcessUpdates()
+{
+    if (m_deferUpdates && m_processUpdates)
+        m_processUpdates();
 }
 
 void CAudioDevice::BindToThisThread()

@@ -14,8 +14,14 @@ typedef struct ALCcontext_struct ALCcontext;
 class CAudioDevice
 {
 public:
+    // Needs the context current.
     CAudioDevice(ALCdevice* device, ALCcontext* context);
     ~CAudioDevice();
+
+    // Changes of sources between the two take effect together, and each
+    // costs less.
+    void DeferUpdates();
+    void ProcessUpdates();
 
     void BindToThisThread();
     // Before the thread ends, so that it holds the context no longer.
@@ -30,10 +36,13 @@ public:
 
 private:
     using CSetThreadContext = char (*)(ALCcontext* context);
+    using CUpdateCall = void (*)();
 
     ALCdevice* m_device;
     ALCcontext* m_context;
     CSetThreadContext m_setThreadContext = nullptr;
+    CUpdateCall m_deferUpdates = nullptr;
+    CUpdateCall m_processUpdates = nullptr;
 };
 
 // The gain of an attenuation in hundredths of a decibel.

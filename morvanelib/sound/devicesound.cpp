@@ -443,6 +443,9 @@ void CDeviceSound::Update(float timeInSeconds)
     const float elapsed = timeInSeconds - m_lastUpdateTime;
     m_lastUpdateTime = timeInSeconds;
     const double step = std::trunc(static_cast<double>(elapsed) * kFullVolume / kFadeSeconds);
+    if (m_fades.IsEmpty() || !m_device)
+        return;
+    m_device->DeferUpdates();
     m_fades.BeginWalk();
     for (auto* node = m_fades.GetHead(); node;) {
         auto* next = node->next;
@@ -457,6 +460,7 @@ void CDeviceSound::Update(float timeInSeconds)
         node = next;
     }
     m_fades.RemoveMarked();
+    m_device->ProcessUpdates();
 }
 
 int CDeviceSound::GetAttenuation(int id, int instance) const

@@ -115,7 +115,8 @@ TEST(SampleSoundsTest, EveryDefinitionOfTheSampleGameLoadsAndPlays)
     for (const char* name : {"click", "mouseover", "message", "alert", "gunfire", "menu_click"}) {
         const int id = CSound::FindSound(name, true);
         ASSERT_GE(id, 0) << name;
-        sound.PlaySound(id);
+        // Looping: the shortest sound could end in the mixer's next pass.
+        sound.PlaySoundEx(id, true);
         EXPECT_TRUE(sound.IsSoundPlaying(id)) << name;
     }
     const int gunfire = CSound::FindSound("gunfire", false);

@@ -6,6 +6,8 @@
 #include "morvanelib/log/logmanager.h"
 #include "morvanelib/log/logrouter.h"
 #include "morvanelib/net/commandregistry.h"
+#include "morvanelib/platform/music.h"
+#include "morvanelib/platform/sound.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/settings/metaserversettings.h"
 #include "morvanelib/text/colorcodetable.h"
@@ -45,6 +47,12 @@ void CreateEngineStartupObjects()
     AddStartupRelease(&DestroyLogChannels);
     AddStartupRelease(&ReleaseLogOutputs);
     AddStartupRelease(&ReleaseSystemInterface);
+    // The sound and music objects close the audio device before the
+    // platform goes.
+    AddStartupRelease(&ReleaseSoundNames);
+    AddStartupRelease(&ReleaseMusicPlaylist);
+    AddStartupRelease(&ReleaseSound);
+    AddStartupRelease(&ReleaseMusic);
     InitKeywordTokens();
     AddStartupRelease(&FreeKeywordTree);
     AddStartupRelease(&ReleaseTextDatabase);

@@ -12,6 +12,8 @@
 #include "morvanelib/platform/namedlock.h"
 #include "morvanelib/platform/process.h"
 #include "morvanelib/platform/thread.h"
+#include "morvanelib/sound/devicemusic.h"
+#include "morvanelib/sound/devicesound.h"
 
 namespace {
 
@@ -75,6 +77,16 @@ TSystemInformation* CSystem::GetSystemInformation()
     if (!m_systemInformation)
         m_systemInformation = std::make_unique<CLinuxSystemInformation>();
     return m_systemInformation.get();
+}
+
+std::unique_ptr<CSound> CSystem::CreateSound()
+{
+    return std::make_unique<CDeviceSound>();
+}
+
+std::unique_ptr<CMusic> CSystem::CreateMusic()
+{
+    return std::make_unique<CDeviceMusic>();
 }
 
 std::unique_ptr<TProcess> CSystem::StartProcess(CString commandLine)

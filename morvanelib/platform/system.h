@@ -6,8 +6,9 @@
 #include "morvanelib/platform/nullsystem.h"
 
 // The Linux platform: monotonic clock, named locks, worker threads,
-// processes, the file system, the window's keyboard and system information.
-// The pointer device, sound and music are still those of the null platform.
+// processes, the file system, the window's keyboard, system information,
+// and sound and music through OpenAL. The pointer device is still that of
+// the null platform.
 class CSystem : public CNullSystem
 {
 public:
@@ -18,6 +19,8 @@ public:
 
     std::unique_ptr<TTimer> CreateTimer() override;
     std::unique_ptr<CKeyboardDevice> CreateKeyboard() override;
+    std::unique_ptr<CSound> CreateSound() override;
+    std::unique_ptr<CMusic> CreateMusic() override;
     std::unique_ptr<TProcess> StartProcess(CString commandLine) override;
     // Made on first request.
     TSystemInformation* GetSystemInformation() override;

@@ -108,7 +108,11 @@ public:
 class CRecordingMusic : public CNullMusic
 {
 public:
-    void SetVolumeFloat(float volume) override { volumes.push_back(volume); }
+    bool SetVolumeFloat(float volume) override
+    {
+        volumes.push_back(volume);
+        return true;
+    }
 
     std::vector<float> volumes;
 };
@@ -128,17 +132,19 @@ protected:
         SetMessageBoxesShown(false);
         SetSystemInterface(new CTestSystem());
         m_settings.m_graphics.m_fullScreen = false;
-        m_sound = new CRecordingSound();
-        SetSound(m_sound);
-        m_music = new CRecordingMusic();
-        SetMusic(m_music);
+        auto sound = std::make_unique<CRecordingSound>();
+        m_sound = sound.get();
+        SetSound(std::move(sound));
+        auto music = std::make_unique<CRecordingMusic>();
+        m_music = music.get();
+        SetMusic(std::move(music));
     }
 
     void TearDown() override
     {
         m_application.reset();
-        SetSound(new CNullSound());
-        SetMusic(new CNullMusic());
+        ReleaseSound();
+        ReleaseMusic();
         ReleaseSystemInterface();
         ReleaseAllVirtualKeys();
     }

@@ -36,8 +36,8 @@ void CGuiGroupType::ReadField(CTokenReader& reader, int key)
 
 void CGuiGroupType::Describe(CGuiTypeDescription& description) const
 {
-    description.Text("parent", m_parent);
-    description.Int("priority", m_priority);
+    description.Key("parent", m_parent);
+    description.Key("priority", m_priority);
     description.Names("members", m_members);
     m_memberTypes.Walk([&](const CGuiType& member) { description.Type(member); });
 }

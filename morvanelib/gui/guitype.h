@@ -47,8 +47,9 @@ protected:
         {
             if (entry.keyword == key)
             {
-                std::visit([&](auto member) { ReadValue(reader, static_cast<T*>(this)->*member, entry.form); },
-                           entry.member);
+                std::visit(
+                    [&](auto member) { ReadValue(reader, static_cast<T*>(this)->*member, entry.form); },
+                    entry.member);
                 return true;
             }
         }
@@ -65,8 +66,9 @@ protected:
                 return earlier.member == entry->member;
             });
             if (!alias)
-                std::visit([&](auto member) { DescribeValue(description, entry->name, static_cast<const T*>(this)->*member); },
-                           entry->member);
+                std::visit(
+                    [&](auto member) { description.Key(entry->name, static_cast<const T*>(this)->*member); },
+                    entry->member);
         }
     }
 
@@ -78,15 +80,6 @@ private:
     void ReadValue(CTokenReader& reader, bool& value, EGuiKeyForm form) const;
     void ReadValue(CTokenReader& reader, CPoint<int>& value, EGuiKeyForm form) const;
     void ReadValue(CTokenReader& reader, float (&value)[3], EGuiKeyForm form) const;
-    static void DescribeValue(CGuiTypeDescription& description, const char* name, const CString& value);
-    static void DescribeValue(CGuiTypeDescription& description, const char* name, int value);
-    static void DescribeValue(CGuiTypeDescription& description, const char* name, short value);
-    static void DescribeValue(CGuiTypeDescription& description, const char* name, float value);
-    static void DescribeValue(CGuiTypeDescription& description, const char* name, bool value);
-    static void DescribeValue(CGuiTypeDescription& description, const char* name,
-                              const CPoint<int>& value);
-    static void DescribeValue(CGuiTypeDescription& description, const char* name,
-                              const float (&value)[3]);
 
     CGraphics* m_graphics;
     CGui* m_gui;

@@ -21,33 +21,33 @@ void CGuiTypeDescription::Type(const CGuiType& type)
     --m_depth;
 }
 
-void CGuiTypeDescription::Text(const char* key, const CString& value)
+void CGuiTypeDescription::Key(const char* key, const CString& value)
 {
     Line(CString(key) + CString(" = ") + Quoted(value));
 }
 
-void CGuiTypeDescription::Int(const char* key, int value)
+void CGuiTypeDescription::Key(const char* key, int value)
 {
     Line(CString(key) + CString(" = ") + CString::FromInt(value));
 }
 
-void CGuiTypeDescription::Float(const char* key, float value)
+void CGuiTypeDescription::Key(const char* key, float value)
 {
     Line(CString(key) + CString(" = ") + CString::FromFloat(value));
 }
 
-void CGuiTypeDescription::Flag(const char* key, bool value)
+void CGuiTypeDescription::Key(const char* key, bool value)
 {
     Line(CString(key) + CString(value ? " = yes" : " = no"));
 }
 
-void CGuiTypeDescription::Point(const char* key, const CPoint<int>& value)
+void CGuiTypeDescription::Key(const char* key, const CPoint<int>& value)
 {
     Line(CString(key) + CString(" = ") + CString::FromInt(value.x) + CString(" ")
          + CString::FromInt(value.y));
 }
 
-void CGuiTypeDescription::Triple(const char* key, const float (&value)[3])
+void CGuiTypeDescription::Key(const char* key, const float (&value)[3])
 {
     Line(CString(key) + CString(" = ") + CString::FromFloat(value[0]) + CString(" ")
          + CString::FromFloat(value[1]) + CString(" ") + CString::FromFloat(value[2]));

@@ -14,12 +14,13 @@ public:
     // A line with the type's class and name, then its keys one level deeper.
     void Type(const CGuiType& type);
 
-    void Text(const char* key, const CString& value);
-    void Int(const char* key, int value);
-    void Float(const char* key, float value);
-    void Flag(const char* key, bool value);
-    void Point(const char* key, const CPoint<int>& value);
-    void Triple(const char* key, const float (&value)[3]);
+    // A key and its value: texts quoted, flags as yes or no.
+    void Key(const char* key, const CString& value);
+    void Key(const char* key, int value);
+    void Key(const char* key, float value);
+    void Key(const char* key, bool value);
+    void Key(const char* key, const CPoint<int>& value);
+    void Key(const char* key, const float (&value)[3]);
     void Names(const char* key, const CList<CString>& names);
     // A line of its own for a record nested in the type, its keys under it.
     void Begin(const char* record);

@@ -26,5 +26,5 @@ void CIconType::ReadField(CTokenReader& reader, int key)
 void CIconType::Describe(CGuiTypeDescription& description) const
 {
     DescribeKeys<CIconType>(description, kKeys);
-    description.Flag("3d", m_3d);
+    description.Key("3d", m_3d);
 }

@@ -53,14 +53,14 @@ void CTextBoxType::Describe(CGuiTypeDescription& description) const
     for (const auto& textBlock : m_textBlocks)
     {
         description.Begin("textblock");
-        description.Text("font", textBlock->GetFont());
-        description.Point("size", textBlock->GetSize());
-        description.Point("position", textBlock->GetPosition());
+        description.Key("font", textBlock->GetFont());
+        description.Key("size", textBlock->GetSize());
+        description.Key("position", textBlock->GetPosition());
         const CColor::RGBA color = textBlock->GetColor().GetRGBA();
         const float rgb[3] = {color.r, color.g, color.b};
-        description.Triple("color", rgb);
-        description.Int("format", textBlock->GetFormat());
-        description.Text("text", textBlock->GetText());
+        description.Key("color", rgb);
+        description.Key("format", textBlock->GetFormat());
+        description.Key("text", textBlock->GetText());
         description.End();
     }
 }

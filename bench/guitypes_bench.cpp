@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "morvanelib/io/bytebuffer.h"
@@ -48,10 +49,14 @@ void ReadLayout(benchmark::State& state, const std::string& text)
     bytes.Append(text.data(), static_cast<int>(text.size()));
     for (auto _ : state)
     {
-        CKovGui gui(nullptr);
+        auto gui = std::make_unique<CKovGui>(nullptr);
         CTokenReader reader(new CTextLexer(new CMemoryFile(&bytes, false, 1)), CString("UNNAMED_SESSION"));
-        gui.Read(reader);
-        benchmark::DoNotOptimize(gui.FindType(CString("window_0")));
+        gui->Read(reader);
+        benchmark::DoNotOptimize(gui->FindType(CString("window_0")));
+        // The goal is for reading; the types' deletion is not timed.
+        state.PauseTiming();
+        gui.reset();
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text.size()));
     state.counters["bytes"] = static_cast<double>(text.size());

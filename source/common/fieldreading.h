@@ -1,5 +1,6 @@
 #pragma once
 
+#include "morvanelib/tokens/blockvalue.h"
 #include "morvanelib/tokens/persistent.h"
 #include "morvanelib/tokens/token.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -23,28 +24,10 @@ void ReadPairs(CTokenReader& reader, TRead read)
     reader.ReadObject(&pairs);
 }
 
-// A value that is no block is recorded as "Malformed" and read as nothing:
-// reading pairs on would take those of the enclosing block.
-inline bool IsBlockValue(CTokenReader& reader)
-{
-    if (reader.GetValue().type == kTokenOpenBrace)
-        return true;
-    reader.SetMalformed();
-    return false;
-}
-
 // The pairs of the current pair's block value.
 template <class TRead>
 void ReadEachField(CTokenReader& reader, TRead read)
 {
     if (IsBlockValue(reader))
         ReadPairs(reader, read);
-}
-
-inline bool ReadBlockInto(CTokenReader& reader, CPersistent& object)
-{
-    if (!IsBlockValue(reader))
-        return false;
-    reader.ReadObject(&object);
-    return true;
 }

@@ -184,4 +184,56 @@ TEST(TernaryTest, OwningTreeFreesItsValuesOnce)
     EXPECT_EQ(destroyed, 3);
 }
 
+// A value that notes every store into a node, so that a test sees the order
+// in which Rebuild inserts its records.
+std::vector<int> g_stores;
+
+struct CTracked {
+    int id = -1;
+    CTracked& operator=(const CTracked& other)
+    {
+        id = other.id;
+        g_stores.push_back(id);
+        return *this;
+    }
+};
+
+TEST(TernaryTest, RebuildInsertsInBalancedOrder)
+{
+    struct Case {
+        int count;
+        std::vector<int> order;
+    };
+    const Case cases[] = {
+        {5, {2, 1, 3, 0, 4}},
+        {7, {3, 1, 5, 0, 2, 4, 6}},
+        {10, {5, 2, 8, 1, 3, 7, 9, 0, 4, 6}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        CTernary<CTracked> tree;
+        tree.SetBulkMode();
+        // Added in reverse, the list sorts them to "k0" ... "k9".
+        for (int index = c.count - 1; index >= 0; --index)
+            tree.Add(CString(("k" + std::to_string(index)).c_str()), CTracked{index});
+        g_stores.clear();
+        tree.Rebuild();
+        EXPECT_EQ(g_stores, c.order);
+    }
+}
+
+TEST(TernaryTest, FirstBulkInsertIsTheRoot)
+{
+    CTernary<CTracked> tree;
+    tree.SetBulkMode();
+    tree.Add("b", CTracked{1});
+    tree.Add("a", CTracked{0});
+    tree.Add("c", CTracked{2});
+    g_stores.clear();
+    tree.Rebuild();
+    EXPECT_EQ(g_stores, (std::vector<int>{1, 0, 2})) << "'b' is inserted first, at the root";
+    EXPECT_EQ(tree.Find("a").id, 0);
+    EXPECT_EQ(tree.Find("c").id, 2);
+}
+
 }  // namespace

@@ -1,0 +1,28 @@
+#include "morvanelib/gui/3dbuttontype.h"
+
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+
+const CGuiKey<C3dButtonType> C3dButtonType::kKeys[] = {
+    {kKeywordButtonMesh, "buttonMesh", &C3dButtonType::m_buttonMesh},
+    {kKeywordTextureFile, "textureFile", &C3dButtonType::m_textureFile},
+    {kKeywordPosition, "position", &C3dButtonType::m_position},
+    {kKeyword3dposition, "3dposition", &C3dButtonType::m_position3d},
+    {kKeywordButtonText, "buttonText", &C3dButtonType::m_buttonText},
+    {kKeywordButtonFont, "buttonFont", &C3dButtonType::m_buttonFont},
+    {kKeywordTooltip, "tooltip", &C3dButtonType::m_tooltip},
+    {kKeywordTooltipText, "tooltipText", &C3dButtonType::m_tooltipText},
+    {kKeywordDelayedTooltipText, "delayedTooltipText", &C3dButtonType::m_delayedTooltipText},
+    {kKeywordParent, "parent", &C3dButtonType::m_parent},
+};
+
+void C3dButtonType::ReadField(CTokenReader& reader, int key)
+{
+    if (!ReadKey<C3dButtonType>(reader, key, kKeys))
+        CGuiType::ReadField(reader, key);
+}
+
+void C3dButtonType::Describe(CGuiTypeDescription& description) const
+{
+    DescribeKeys<C3dButtonType>(description, kKeys);
+}

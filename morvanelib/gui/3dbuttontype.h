@@ -1,0 +1,30 @@
+#pragma once
+
+#include "morvanelib/core/point.h"
+#include "morvanelib/gui/guitype.h"
+
+// A button drawn as a mesh. Its texts stay keys until the button is built.
+class C3dButtonType : public CGuiType
+{
+public:
+    C3dButtonType(CGraphics* graphics, CGui* gui) : CGuiType(graphics, gui) {}
+
+    void ReadField(CTokenReader& reader, int key) override;
+    CString GetParentName() const override { return m_parent; }
+    const char* GetClassName() const override { return "C3dButtonType"; }
+    void Describe(CGuiTypeDescription& description) const override;
+
+private:
+    static const CGuiKey<C3dButtonType> kKeys[];
+
+    CString m_buttonMesh;
+    CString m_textureFile;
+    CPoint<int> m_position;
+    float m_position3d[3] = {0.0f, 0.0f, 0.0f};
+    CString m_buttonText;
+    CString m_buttonFont;
+    CString m_tooltip;
+    CString m_tooltipText;
+    CString m_delayedTooltipText;
+    CString m_parent;
+};

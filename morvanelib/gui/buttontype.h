@@ -1,0 +1,51 @@
+#pragma once
+
+#include "morvanelib/core/point.h"
+#include "morvanelib/gui/guitype.h"
+
+// A button, check box or multi-sprite button: the window's list decides
+// which of them is built.
+class CButtonType : public CGuiType
+{
+public:
+    CButtonType(CGraphics* graphics, CGui* gui) : CGuiType(graphics, gui) {}
+
+    void ReadField(CTokenReader& reader, int key) override;
+    CString GetParentName() const override { return m_parent; }
+    CString GetLuaClick() const override { return m_luaClick; }
+    const char* GetClassName() const override { return "CButtonType"; }
+    void Describe(CGuiTypeDescription& description) const override;
+
+    // Already in the GUI's language.
+    const CString& GetButtonText() const { return m_buttonText; }
+    const CString& GetQuadTextureSprite() const { return m_quadTextureSprite; }
+    const CPoint<int>& GetPosition() const { return m_position; }
+    const CPoint<int>& GetSize() const { return m_size; }
+    int GetFormat() const { return m_format; }
+
+private:
+    static const CGuiKey<CButtonType> kKeys[];
+
+    CPoint<int> m_position;
+    CPoint<int> m_size;
+    CString m_orientation = CString("UPPER_LEFT");
+    CString m_quadTextureSprite;
+    CString m_upSprite;
+    CString m_downSprite;
+    CString m_overSprite;
+    CString m_dissableSprite;
+    CString m_buttonText;
+    CString m_buttonFont;
+    int m_format = 2;
+    CString m_tooltip;
+    CString m_tooltipText;
+    CString m_delayedTooltipText;
+    CString m_parent;
+    CString m_upsound;
+    CString m_downsound;
+    CString m_oversound;
+    CString m_clicksound;
+    CString m_shortcut;
+    CString m_luaClick;
+    float m_rotation = 0.0f;
+};

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "morvanelib/core/point.h"
+#include "morvanelib/gui/guitype.h"
+
+// A box the player types into.
+class CEditBoxType : public CGuiType
+{
+public:
+    CEditBoxType(CGraphics* graphics, CGui* gui) : CGuiType(graphics, gui) {}
+
+    void ReadField(CTokenReader& reader, int key) override;
+    const char* GetClassName() const override { return "CEditBoxType"; }
+    void Describe(CGuiTypeDescription& description) const override;
+
+private:
+    static const CGuiKey<CEditBoxType> kKeys[];
+
+    CPoint<int> m_position;
+    CPoint<int> m_size;
+    CString m_orientation;
+    CString m_font;
+    CString m_text;
+    CPoint<int> m_borderSize;
+    CString m_textureFile;
+};

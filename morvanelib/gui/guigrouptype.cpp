@@ -1,0 +1,43 @@
+#include "morvanelib/gui/guigrouptype.h"
+
+#include <memory>
+
+#include "morvanelib/gui/guitypedescription.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+
+void CGuiGroupType::ReadField(CTokenReader& reader, int key)
+{
+    if (key == kKeywordParent)
+    {
+        reader.ReadString(m_parent);
+    }
+    else if (key == kKeywordPriority)
+    {
+        reader.ReadShort(m_priority);
+    }
+    else if (key == m_memberKey)
+    {
+        CString member;
+        reader.ReadString(member);
+        if (!member.IsEmpty())
+            m_members.AddTail(member);
+    }
+    else if (key == m_memberTypeKey)
+    {
+        m_memberTypes.ReadType(reader,
+                               std::unique_ptr<CGuiType>(static_cast<CGuiType*>(Create(reader, key))));
+    }
+    else
+    {
+        CGuiType::ReadField(reader, key);
+    }
+}
+
+void CGuiGroupType::Describe(CGuiTypeDescription& description) const
+{
+    description.Key("parent", m_parent);
+    description.Key("priority", m_priority);
+    description.Names("members", m_members);
+    m_memberTypes.Walk([&](const CGuiType& member) { description.Type(member); });
+}

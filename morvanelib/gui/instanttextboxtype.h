@@ -1,0 +1,31 @@
+#pragma once
+
+#include "morvanelib/core/point.h"
+#include "morvanelib/gui/guitype.h"
+
+// A single-line text.
+class CInstantTextBoxType : public CGuiType
+{
+public:
+    CInstantTextBoxType(CGraphics* graphics, CGui* gui) : CGuiType(graphics, gui) {}
+
+    void ReadField(CTokenReader& reader, int key) override;
+    const char* GetClassName() const override { return "CInstantTextBoxType"; }
+    void Describe(CGuiTypeDescription& description) const override;
+
+    int GetFormat() const { return m_format; }
+
+private:
+    static const CGuiKey<CInstantTextBoxType> kKeys[];
+
+    CPoint<int> m_position;
+    CString m_orientation;
+    CString m_font;
+    CString m_text;
+    int m_format = 0;
+    CPoint<int> m_borderSize;
+    short m_maxWidth = 0;
+    short m_maxHeight = 0;
+    bool m_fixedSize = false;
+    bool m_alwaysTransparent = false;
+};

@@ -1,0 +1,49 @@
+#include "morvanelib/gui/scrollbartype.h"
+
+#include <memory>
+
+#include "morvanelib/gui/buttontype.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+
+const CGuiKey<CScrollbarType> CScrollbarType::kKeys[] = {
+    {kKeywordParent, "parent", &CScrollbarType::m_parent},
+    {kKeywordPosition, "position", &CScrollbarType::m_position},
+    {kKeywordSize, "size", &CScrollbarType::m_size},
+    {kKeywordBorderSize, "borderSize", &CScrollbarType::m_borderSize},
+    {kKeywordLeftButton, "leftButton", &CScrollbarType::m_leftButton},
+    {kKeywordRightButton, "rightButton", &CScrollbarType::m_rightButton},
+    {kKeywordSlider, "slider", &CScrollbarType::m_slider},
+    {kKeywordTrack, "track", &CScrollbarType::m_track},
+    {kKeywordPriority, "priority", &CScrollbarType::m_priority},
+    {kKeywordMaxValue, "maxValue", &CScrollbarType::m_maxValue},
+    {kKeywordMinValue, "minValue", &CScrollbarType::m_minValue},
+    {kKeywordStepSize, "stepSize", &CScrollbarType::m_stepSize},
+    {kKeywordStartValue, "startValue", &CScrollbarType::m_startValue},
+    {kKeywordHorizontal, "horizontal", &CScrollbarType::m_horizontal},
+    {kKeywordLockable, "lockable", &CScrollbarType::m_lockable},
+    {kKeywordDrag, "drag", &CScrollbarType::m_drag},
+};
+
+void CScrollbarType::ReadField(CTokenReader& reader, int key)
+{
+    if (ReadKey<CScrollbarType>(reader, key, kKeys))
+        return;
+    if (key == kKeywordGuiButtonType)
+        m_parts.ReadType(reader, std::unique_ptr<CGuiType>(static_cast<CGuiType*>(Create(reader, key))));
+    else
+        CGuiType::ReadField(reader, key);
+}
+
+CPersistent* CScrollbarType::Create(CTokenReader& reader, int key)
+{
+    if (key != kKeywordGuiButtonType)
+        return CFactory::Create(reader, key);
+    return new CButtonType(GetGraphics(), GetGui());
+}
+
+void CScrollbarType::Describe(CGuiTypeDescription& description) const
+{
+    DescribeKeys<CScrollbarType>(description, kKeys);
+    m_parts.Walk([&](const CGuiType& part) { description.Type(part); });
+}

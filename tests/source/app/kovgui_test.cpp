@@ -1,0 +1,76 @@
+#include "source/app/kovgui.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "morvanelib/gui/icontype.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "source/app/kovdialogguitype.h"
+#include "tests/morvanelib/gui/guireading.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/morvanelib/tokens/readertestsupport.h"
+
+namespace {
+
+const char kDialog[] = R"(guitypes = { kovdialogtype = { name = "Dialog" background = "Back"
+    guiButtonType = { name = "Back" }
+    shieldtype = { name = "Left" spriteType = "GFX_shield" }
+    guiButtonType = { name = "Agree" }
+    shieldtype = { name = "Right" }
+} })";
+
+TEST(KovGuiTest, DialogTypesListTheirShieldsApartFromTheirChildren)
+{
+    CKovGui gui(nullptr);
+    const auto reader = MakeTextReader(kDialog);
+    gui.Read(*reader);
+    EXPECT_TRUE(reader->IsOk()) << reader->GetErrorText().GetString();
+    const auto* dialog = dynamic_cast<const CKovDialogGuiType*>(gui.FindType("Dialog"));
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Names(dialog->GetShieldNames()), (std::vector<std::string>{"Left", "Right"}));
+    EXPECT_EQ(Names(dialog->GetAllChildNames()), (std::vector<std::string>{"Agree"}));
+    EXPECT_NE(dynamic_cast<const CIconType*>(dialog->FindChildType("Left")), nullptr);
+    EXPECT_EQ(dialog->GetBackground().GetString(), "Back");
+}
+
+TEST(KovGuiTest, OnlyTheGamesManagerKnowsDialogTypes)
+{
+    CGui gui(nullptr);
+    const auto reader = MakeTextReader(kDialog);
+    gui.Read(*reader);
+    EXPECT_EQ(reader->GetErrorText().GetString(), "Unexpected token: kovdialogtype, near line: 1\n");
+    EXPECT_EQ(gui.FindType("Dialog"), nullptr);
+}
+
+// No layout file of the sample game may log an error.
+TEST(KovGuiTest, TheSampleLayoutsReadCleanly)
+{
+    CLogRecorder log;
+    CKovGui gui(nullptr);
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(MORVANE_FIXTURES "/../../game/interface")) {
+        if (entry.path().extension() == ".gui") {
+            gui.ReadLayoutFile(CString(entry.path().c_str()));
+            ++files;
+        }
+    }
+    EXPECT_GT(files, 0);
+    for (unsigned int channel : {LOG_KERNEL_DEBUG, LOG_MORVANE_ERROR, LOG_ERROR}) {
+        const auto lines = log.GetLines(channel);
+        EXPECT_TRUE(lines.empty()) << channel << ": " << lines.front();
+    }
+    const auto* confirm = dynamic_cast<const CKovDialogGuiType*>(gui.FindType("DefaultConfirm"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(Names(confirm->GetAllChildNames()),
+              (std::vector<std::string>{"Title", "Description", "AgreeButton", "DeclineButton"}));
+    for (const char* name : {"defaultTextBox", "ToolTip", "StandardButton", "StandardCheckBox",
+                             "StandardSlider", "StandardScrollbar", "StandardRadioGroup",
+                             "ScreenLayout"})
+        EXPECT_NE(gui.FindType(name), nullptr) << name;
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
 // The records and codes through which the graphics object speaks to its
 // device. Values keep the numbers of the 3D interface the game was written
@@ -126,6 +127,34 @@ struct CMaterial
     float power = 0.0f;
 };
 
+enum class ELightType
+{
+    kPoint = 1,
+    kSpot,
+    kDirectional,
+};
+
+struct CDeviceLight
+{
+    ELightType type = ELightType::kDirectional;
+    CColorValue diffuse;
+    CColorValue specular;
+    CColorValue ambient;
+    glm::vec3 position{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+    float range = 0.0f;
+    float falloff = 0.0f;
+    float attenuation0 = 0.0f;
+    float attenuation1 = 0.0f;
+    float attenuation2 = 0.0f;
+    // Inner and outer cone angles of a spot light, in radians.
+    float theta = 0.0f;
+    float phi = 0.0f;
+    bool enabled = false;
+};
+
+constexpr int kLightCount = 8;
+
 enum ETransform
 {
     kTransformWorld,
@@ -160,6 +189,7 @@ struct CDeviceStates
     std::uint32_t render[kRenderStateCount] = {};
     std::uint32_t stages[kTextureStageCount][kTextureStageStateCount] = {};
     CMaterial material;
+    CDeviceLight lights[kLightCount];
     glm::mat4 transforms[kTransformCount] = {glm::mat4(1.0f), glm::mat4(1.0f), glm::mat4(1.0f)};
     CViewport viewport;
 };

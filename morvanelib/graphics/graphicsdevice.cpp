@@ -94,6 +94,21 @@ void CGraphicsDevice::SetMaterial(const CMaterial& material)
     m_states.material = material;
 }
 
+void CGraphicsDevice::SetLight(int index, const CDeviceLight& light)
+{
+    if (index < 0 || index >= kLightCount)
+        return;
+    const bool enabled = m_states.lights[index].enabled;
+    m_states.lights[index] = light;
+    m_states.lights[index].enabled = enabled;
+}
+
+void CGraphicsDevice::LightEnable(int index, bool enabled)
+{
+    if (index >= 0 && index < kLightCount)
+        m_states.lights[index].enabled = enabled;
+}
+
 void CGraphicsDevice::SetTransform(ETransform transform, const glm::mat4& matrix)
 {
     m_states.transforms[transform] = matrix;

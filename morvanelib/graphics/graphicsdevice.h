@@ -35,6 +35,9 @@ public:
     virtual void SetRenderState(ERenderState state, std::uint32_t value);
     void SetTextureStageState(int stage, ETextureStageState state, std::uint32_t value);
     void SetMaterial(const CMaterial& material);
+    // The light keeps whether it is enabled; indexes outside 0..7 are ignored.
+    void SetLight(int index, const CDeviceLight& light);
+    void LightEnable(int index, bool enabled);
     void SetTransform(ETransform transform, const glm::mat4& matrix);
     virtual void SetViewport(const CViewport& viewport);
     const CDeviceStates& GetStates() const { return m_states; }

@@ -26,13 +26,8 @@ constexpr int kMultisampleEntries = 15;
 // One table for the process, entry i for i + 2 samples.
 CMultisampleEntry* GetMultisampleTable()
 {
-    static CMultisampleEntry table[kMultisampleEntries];
-    static const bool numbered = [] {
-        for (int index = 0; index < kMultisampleEntries; ++index)
-            table[index].samples = index + 2;
-        return true;
-    }();
-    (void)numbered;
+    static CMultisampleEntry table[kMultisampleEntries] = {{2}, {3},  {4},  {5},  {6},  {7},  {8}, {9},
+                                                           {10}, {11}, {12}, {13}, {14}, {15}, {16}};
     return table;
 }
 

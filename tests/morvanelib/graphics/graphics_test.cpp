@@ -407,3 +407,22 @@ TEST_F(GraphicsTest, TheVideoMemoryReportListsEveryKindInKilobytes)
                                                          "\t          Total: 6144 KB\n"));
 }
 } // namespace
+
+namespace
+{
+TEST(GraphicsDeviceTest, LightsKeepWhetherTheyAreOnAcrossNewSettings)
+{
+    CNullGraphicsDevice device({});
+    CDeviceLight light;
+    light.type = ELightType::kPoint;
+    light.range = 12.0f;
+    device.LightEnable(2, true);
+    device.SetLight(2, light);
+    device.SetLight(8, light);
+    device.LightEnable(-1, true);
+    EXPECT_TRUE(device.GetStates().lights[2].enabled);
+    EXPECT_EQ(device.GetStates().lights[2].range, 12.0f);
+    EXPECT_EQ(device.GetStates().lights[2].type, ELightType::kPoint);
+    EXPECT_FALSE(device.GetStates().lights[1].enabled);
+}
+} // namespace

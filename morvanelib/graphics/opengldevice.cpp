@@ -76,7 +76,11 @@ int COpenGLDevice::ResetBuffers(const CPresentParameters& parameters)
     if (parameters.windowed && (width == 0 || height == 0))
         SDL_GL_GetDrawableSize(m_window, &width, &height);
     SDL_GL_SetSwapInterval(parameters.vsync ? 1 : 0);
-    return MakeBuffers(width, height, parameters.multiSampleType) ? kDeviceOk : kDeviceOutOfVideoMemory;
+    if (!MakeBuffers(width, height, parameters.multiSampleType))
+        return kDeviceOutOfVideoMemory;
+    // As after the reset of the game's 3D interface, the viewport is the whole back buffer.
+    SetViewport({0, 0, width, height, 0.0f, 1.0f});
+    return kDeviceOk;
 }
 
 bool COpenGLDevice::MakeBuffers(int width, int height, int samples)

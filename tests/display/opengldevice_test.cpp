@@ -133,8 +133,9 @@ TEST_F(OpenGLDeviceTest, AWindowedResetTakesTheWindowsNewSize)
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(m_window, &width, &height);
-    EXPECT_EQ(frame.width, width);
-    EXPECT_EQ(frame.height, height);
+    ASSERT_EQ(frame.width, width);
+    ASSERT_EQ(frame.height, height);
+    EXPECT_LE(GetLargestDifference(frame, 0, 0, width, height, {1, 2, 3, 255}), 1);
     EXPECT_EQ(m_graphics->GetScreenSize(), std::make_pair(320, 240));
 }
 

@@ -52,17 +52,20 @@ CFrameComparison CompareFrames(const CFrameImage& actual, const CFrameImage& exp
             return ::testing::AssertionFailure() << "cannot write " << referencePath;
         return ::testing::AssertionSuccess();
     }
+    CFrameImage reference;
+    const bool found = ReadPng(referencePath, reference);
+    const CFrameComparison comparison = CompareFrames(frame, reference, tolerance);
+    if (found && comparison.IsWithin(tolerance))
+        return ::testing::AssertionSuccess();
     const std::string actualPath = std::filesystem::path(referencePath).stem().string() + ".actual.png";
     WritePng(frame, actualPath);
-    CFrameImage reference;
-    if (!ReadPng(referencePath, reference))
-        return ::testing::AssertionFailure() << "no reference " << referencePath;
-    const CFrameComparison comparison = CompareFrames(frame, reference, tolerance);
-    if (!comparison.sameSize)
-        return ::testing::AssertionFailure() << "the frame is " << frame.width << "x" << frame.height
-                                             << ", the reference " << reference.width << "x" << reference.height;
-    if (!comparison.IsWithin(tolerance))
-        return ::testing::AssertionFailure() << comparison.differingPixels << " pixels differ by up to "
-                                             << comparison.largestDifference << " (see " << actualPath << ")";
-    return ::testing::AssertionSuccess();
+    ::testing::AssertionResult failure = ::testing::AssertionFailure();
+    if (!found)
+        failure << "no reference " << referencePath;
+    else if (!comparison.sameSize)
+        failure << "the frame is " << frame.width << "x" << frame.height << ", the reference " << reference.width
+                << "x" << reference.height;
+    else
+        failure << comparison.differingPixels << " pixels differ by up to " << comparison.largestDifference;
+    return failure << " (the frame is in " << actualPath << ")";
 }

@@ -33,9 +33,9 @@ bool WritePng(const CFrameImage& image, const std::string& path);
 bool ReadPng(const std::string& path, CFrameImage& image);
 CFrameComparison CompareFrames(const CFrameImage& actual, const CFrameImage& expected, const CFrameTolerance& tolerance);
 
-// Compares a frame read back from a device with a reference PNG. The frame is
-// written as "<reference name>.actual.png" in the working directory, so that
-// a failure can be looked at. With MORVANE_WRITE_REFERENCES set in the
-// environment, the frame becomes the reference instead.
+// Compares a frame read back from a device with a reference PNG. A frame that
+// fails is written as "<reference name>.actual.png" in the working directory,
+// to be looked at. With MORVANE_WRITE_REFERENCES set in the environment, the
+// frame becomes the reference instead.
 ::testing::AssertionResult MatchesReference(const CFrameImage& frame, const std::string& referencePath,
                                             const CFrameTolerance& tolerance = {});

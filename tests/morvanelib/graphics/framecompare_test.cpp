@@ -2,10 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/morvanelib/io/tempdirectory.h"
 
 namespace
 {
+// Failed frames are written to the working directory: this one for a while.
+class CWorkingDirectory
+{
+public:
+    explicit CWorkingDirectory(const std::string& path) : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(path);
+    }
+    ~CWorkingDirectory() { std::filesystem::current_path(m_previous); }
+
+private:
+    std::filesystem::path m_previous;
+};
+
 CFrameImage MakeFrame(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue)
 {
     CFrameImage frame{width, height, {}};
@@ -41,6 +57,7 @@ TEST(FrameCompareTest, PixelsDifferOnlyBeyondTheChannelTolerance)
 TEST(FrameCompareTest, AFrameSurvivesThePngFileAndIsFoundAgainstIt)
 {
     CTempDirectory directory;
+    const CWorkingDirectory inside(directory / "");
     const std::string path = directory / "frame.png";
     const CFrameImage frame = MakeFrame(3, 2, 10, 20, 30);
     ASSERT_TRUE(WritePng(frame, path));
@@ -50,7 +67,11 @@ TEST(FrameCompareTest, AFrameSurvivesThePngFileAndIsFoundAgainstIt)
     EXPECT_EQ(read.height, 2);
     EXPECT_EQ(read.pixels, frame.pixels);
     EXPECT_TRUE(MatchesReference(frame, path));
+    EXPECT_FALSE(std::filesystem::exists(directory / "frame.actual.png"));
     EXPECT_FALSE(MatchesReference(MakeFrame(3, 2, 10, 20, 40), path));
+    CFrameImage failed;
+    EXPECT_TRUE(ReadPng(directory / "frame.actual.png", failed));
+    EXPECT_EQ(failed.pixels[2], 40);
     EXPECT_FALSE(MatchesReference(frame, directory / "missing.png"));
 }
 } // namespace

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "morvanelib/graphics/graphics.h"
+
 class CString;
 
-// The game's graphics device. So far only the loading screen that the map
-// load draws while it computes paths; the base draws nothing.
-class CKovGraphics
+// The game's graphics device.
+class CKovGraphics : public CGraphics
 {
 public:
-    virtual ~CKovGraphics() = default;
+    using CGraphics::CGraphics;
 
-    // Draws and presents one frame of the loading screen with the text.
+    // Draws and presents one frame of the loading screen with the text; so
+    // far it draws nothing.
     virtual void ShowLoadingScreen(const CString& text, bool showText);
 };

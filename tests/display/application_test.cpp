@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/nullgraphicsdevice.h"
 #include "morvanelib/input/inputevent.h"
 #include "morvanelib/input/keystate.h"
 #include "morvanelib/log/logchanneltable.h"
@@ -120,6 +121,10 @@ public:
 class CStandInGraphics : public CGraphics
 {
 public:
+    explicit CStandInGraphics(CGraphicsSettings& settings)
+        : CGraphics(std::make_unique<CNullGraphicsSystem>(), settings)
+    {
+    }
     void SetDeviceUsable(bool usable) { m_deviceUsable = usable; }
 };
 
@@ -423,7 +428,7 @@ TEST_F(ApplicationTest, ThePassSleepsByActivityAndDevice)
     application.WindowProc(window, WM_ACTIVATE, 2, 0);
     EXPECT_EQ(application.GetPassSleep(), 0);
 
-    CStandInGraphics graphics;
+    CStandInGraphics graphics(m_settings.m_graphics);
     EXPECT_EQ(application.GetPassSleep(), 0);
     graphics.SetDeviceUsable(false);
     EXPECT_EQ(application.GetPassSleep(), 100);

@@ -171,17 +171,18 @@ TEST_F(SystemSettings, SaveReplacesAReadOnlyFile)
     EXPECT_EQ(std::filesystem::status(path).permissions() & writable, writable);
 }
 
-TEST_F(SystemSettings, ReportsTheMachine)
+TEST_F(SystemSettings, ReportsTheMachineAndThenProbesTheGraphicsCard)
 {
     CLogRecorder log;
     CSystemSettings().Load(MeasureCpuSpeedAtOnce);
     const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_RELEASE);
-    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_GT(lines.size(), 4u);
     EXPECT_EQ(lines[0], "System memory:   " + std::to_string(GetReportedMemoryMegabytes(GetTotalPhysicalMemory())) +
                             "MB\n");
     EXPECT_EQ(lines[1], "CPU speed:       " + std::to_string(kInstantCpuSpeed) + "MHz\n");
     EXPECT_EQ(lines[2], "Number of processors: " + std::to_string(GetProcessorCount()) + "\n");
     EXPECT_EQ(lines[3].rfind("CPU type: ", 0), 0u);
+    EXPECT_EQ(lines[4], "Graphic Adapters: \n");
 }
 
 #if defined(__x86_64__) || defined(__i386__)

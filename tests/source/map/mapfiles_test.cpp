@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "morvanelib/core/exception.h"
+#include "morvanelib/graphics/nullgraphicsdevice.h"
 #include "morvanelib/io/bitmap.h"
 #include "morvanelib/io/discfile.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/settings/graphicssettings.h"
 #include "source/app/kovgraphics.h"
 #include "source/map/continent.h"
 #include "source/map/map.h"
@@ -245,9 +247,17 @@ TEST_F(MapFilesTest, RegionsSharingABucketAreBothFound)
     EXPECT_EQ(GetMap()->GetRegionByName(names[1].c_str())->GetSize(), 2);
 }
 
-class CRecordingGraphics : public CKovGraphics
+struct CGraphicsSettingsHolder
+{
+    CGraphicsSettings settings;
+};
+
+// Draws on the null device; the settings live as long as the device.
+class CRecordingGraphics : private CGraphicsSettingsHolder, public CKovGraphics
 {
 public:
+    CRecordingGraphics() : CKovGraphics(std::make_unique<CNullGraphicsSystem>(), settings) {}
+
     void ShowLoadingScreen(const CString& text, bool showText) override
     {
         if (showText)

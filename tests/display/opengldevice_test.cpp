@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+
+#include "morvanelib/graphics/frameimage.h"
+#include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/graphics/openglsystem.h"
+#include "morvanelib/settings/graphicssettings.h"
+#include "tests/display/displaywindow.h"
+#include "tests/morvanelib/graphics/framecompare.h"
+
+namespace
+{
+const std::string kReferences = MORVANE_FIXTURES "/graphics/";
+
+void WaitForNothing(int) {}
+
+// A windowed device in a window of that size, without samples unless asked.
+class OpenGLDeviceTest : public DisplayTest
+{
+protected:
+    OpenGLDeviceTest()
+    {
+        m_settings.SetFullScreen(false);
+        m_settings.m_multisampling = 0;
+        m_settings.m_videoMemory = 256;
+    }
+
+    void Make(int width, int height)
+    {
+        ASSERT_NE(MakeWindow(width, height), nullptr) << SDL_GetError();
+        m_settings.SetWindowResolution(width, height);
+        m_graphics = std::make_unique<CGraphics>(m_window, m_settings);
+        m_graphics->SetSleepFunction(WaitForNothing);
+    }
+
+    void DrawCleared(int red, int green, int blue)
+    {
+        m_graphics->BeginScene(false);
+        m_graphics->ClearToColor(red, green, blue);
+        m_graphics->EndScene();
+        EXPECT_EQ(m_graphics->Present(), kDeviceOk);
+    }
+
+    CFrameImage ReadFrame() const
+    {
+        CFrameImage frame;
+        EXPECT_TRUE(m_graphics->GetDevice()->ReadFrame(frame));
+        return frame;
+    }
+
+    // The largest channel difference of a rectangle from the colour.
+    static int GetLargestDifference(const CFrameImage& frame, int left, int top, int right, int bottom,
+                                    std::initializer_list<int> color)
+    {
+        int largest = 0;
+        for (int y = top; y < bottom; ++y)
+        {
+            for (int x = left; x < right; ++x)
+            {
+                const std::uint8_t* pixel = frame.GetPixel(x, y);
+                int channel = 0;
+                for (int value : color)
+                    largest = std::max(largest, std::abs(pixel[channel++] - value));
+            }
+        }
+        return largest;
+    }
+
+    CGraphicsSettings m_settings;
+    std::unique_ptr<CGraphics> m_graphics;
+};
+
+TEST_F(OpenGLDeviceTest, AClearedFrameReadsBackAsItsColour)
+{
+    Make(320, 240);
+    EXPECT_LE(GetLargestDifference(ReadFrame(), 0, 0, 320, 240, {0, 0, 0, 255}), 1) << "creation shows black";
+    DrawCleared(64, 128, 191);
+    const CFrameImage frame = ReadFrame();
+    ASSERT_EQ(frame.width, 320);
+    ASSERT_EQ(frame.height, 240);
+    EXPECT_LE(GetLargestDifference(frame, 0, 0, 320, 240, {64, 128, 191, 255}), 1);
+    EXPECT_TRUE(MatchesReference(frame, kReferences + "clear_320x240.png"));
+}
+
+TEST_F(OpenGLDeviceTest, AClearTouchesOnlyTheViewportCountedFromTheTop)
+{
+    for (int samples : {0, 4})
+    {
+        for (int index = 0; index < 15; ++index)
+            CGraphicsSettings::GetMultisampleEntry(index).supported = index + 2 == samples;
+        m_settings.m_multisampling = samples;
+        Make(320, 240);
+        DrawCleared(0, 0, 255);
+        m_graphics->GetDevice()->SetViewport({0, 0, 160, 60, 0.0f, 1.0f});
+        m_graphics->ClearToColor(255, 0, 0);
+        m_graphics->Present();
+        const CFrameImage frame = ReadFrame();
+        EXPECT_LE(GetLargestDifference(frame, 0, 0, 160, 60, {255, 0, 0, 255}), 1) << samples;
+        EXPECT_LE(GetLargestDifference(frame, 160, 0, 320, 240, {0, 0, 255, 255}), 1) << samples;
+        EXPECT_LE(GetLargestDifference(frame, 0, 60, 160, 240, {0, 0, 255, 255}), 1) << samples;
+        m_graphics.reset();
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+    }
+}
+
+TEST_F(OpenGLDeviceTest, ALostDeviceIsResetAndDrawsAgain)
+{
+    Make(320, 240);
+    DrawCleared(10, 20, 30);
+    m_graphics->GetDevice()->SimulateLoss();
+    EXPECT_FALSE(m_graphics->TestDevice());
+    EXPECT_EQ(m_graphics->Present(), 0);
+    EXPECT_FALSE(m_graphics->TestDevice());
+    EXPECT_TRUE(m_graphics->WasDeviceReset());
+    ASSERT_TRUE(m_graphics->TestDevice());
+    DrawCleared(200, 100, 50);
+    EXPECT_LE(GetLargestDifference(ReadFrame(), 0, 0, 320, 240, {200, 100, 50, 255}), 1);
+}
+
+TEST_F(OpenGLDeviceTest, AWindowedResetTakesTheWindowsNewSize)
+{
+    Make(320, 240);
+    SDL_SetWindowSize(m_window, 200, 100);
+    m_graphics->ResetDevice({1024, 768}, 60, false);
+    ASSERT_TRUE(m_graphics->TestDevice());
+    DrawCleared(1, 2, 3);
+    const CFrameImage frame = ReadFrame();
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(m_window, &width, &height);
+    ASSERT_EQ(frame.width, width);
+    ASSERT_EQ(frame.height, height);
+    EXPECT_LE(GetLargestDifference(frame, 0, 0, width, height, {1, 2, 3, 255}), 1);
+    EXPECT_EQ(m_graphics->GetScreenSize(), std::make_pair(320, 240));
+}
+
+TEST_F(OpenGLDeviceTest, TheScreenOffersItsModesWithAnUntoldRateAs60)
+{
+    ASSERT_NE(MakeWindow(64, 64), nullptr);
+    COpenGLSystem system(m_window);
+    const std::vector<CScreenMode> modes = system.GetScreenModes();
+    ASSERT_FALSE(modes.empty());
+    EXPECT_TRUE(std::any_of(modes.begin(), modes.end(), [](const CScreenMode& mode) {
+        return mode.width == 1280 && mode.height == 1024 && mode.refreshRate >= 50;
+    }));
+    const CScreenMode desktop = system.GetDesktopMode();
+    EXPECT_EQ(std::make_pair(desktop.width, desktop.height), std::make_pair(1280, 1024));
+    EXPECT_GE(desktop.refreshRate, 50);
+    int result = 0;
+    EXPECT_EQ(system.CreateDevice(1, 0x40, {}, result), nullptr);
+    EXPECT_EQ(result, kDeviceInvalidCall);
+}
+} // namespace

@@ -88,15 +88,25 @@ void CGameTime::RunUpdates(const CKovDate& before)
 
 void CGameTime::RunAIJobs()
 {
+    const double start = GetTimeInSeconds();
+    RunAIJobsWhile([start] { return GetTimeInSeconds() - start <= kAIBudgetSeconds; });
+}
+
+void CGameTime::RunAllAIJobs()
+{
+    RunAIJobsWhile([] { return true; });
+}
+
+void CGameTime::RunAIJobsWhile(const std::function<bool()>& withinBudget)
+{
     CList<CKovAI*>& jobs = m_aiJobs.front();
     if (jobs.IsEmpty())
         return;
-    const double start = GetTimeInSeconds();
     do {
         CKovAI* ai = jobs.GetHeadData();
         jobs.RemoveHead();
         ai->Update();
-    } while (!jobs.IsEmpty() && GetTimeInSeconds() - start <= kAIBudgetSeconds);
+    } while (!jobs.IsEmpty() && withinBudget());
 }
 
 void CGameTime::QueueAIJob(CKovAI& ai)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,10 @@ public:
     // Once a frame: runs queued AI jobs of the first list for about 0.02 s,
     // at least one when any is queued.
     void RunAIJobs();
+    // Every queued AI job at once: what a job sees of the others' commands
+    // then never depends on how fast the machine is, so a game without
+    // screens plays alike on every run and from every save.
+    void RunAllAIJobs();
     // The hour's AI work; no new hour is posted until it has run.
     void QueueAIJob(CKovAI& ai);
     bool IsAIWorkQueued() const;
@@ -64,6 +69,7 @@ protected:
 
 private:
     void ReportOutOfSync();
+    void RunAIJobsWhile(const std::function<bool()>& withinBudget);
     void RunUpdates(const CKovDate& before);
 
     CGameClock m_clock;

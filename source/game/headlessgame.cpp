@@ -204,6 +204,6 @@ void CHeadlessGame::RunFrame()
 {
     GetState().AdvanceClock(kFrameSeconds);
     m_session.Update();
-    GetState().RunAIJobs();
+    GetState().RunAllAIJobs();
     Update(kFrameSeconds);
 }

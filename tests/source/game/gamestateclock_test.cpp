@@ -65,7 +65,7 @@ protected:
         for (int frame = 0; frame < 1000 && m_state.GetDate() < date; ++frame) {
             m_state.AdvanceClock(0.001f);
             m_session.Update();
-            m_state.RunAIJobs();
+            m_state.RunAllAIJobs();
         }
     }
 

@@ -8,6 +8,9 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/commandregistry.h"
+#include "morvanelib/platform/nullsystem.h"
+#include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/platform/timer.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "source/ai/kovai.h"
 #include "source/app/kovidler.h"
@@ -281,6 +284,44 @@ TEST_F(GameTimeTest, TheHourWaitsForQueuedAIWork)
     EXPECT_FALSE(game.IsAIWorkQueued());
     game.AdvanceClock(0.0f);
     EXPECT_EQ(game.posted.size(), 1u);
+}
+
+// A clock a whole second later at every reading, as on a machine so busy that
+// each AI job overruns the frame's share.
+class CSlowTimer : public CNullTimer
+{
+public:
+    double GetTime() override { return m_seconds += 1.0; }
+
+private:
+    double m_seconds = 0.0;
+};
+
+class CSlowSystem : public CNullSystem
+{
+public:
+    std::unique_ptr<TTimer> CreateTimer() override { return std::make_unique<CSlowTimer>(); }
+};
+
+TEST_F(GameTimeTest, ABusyMachineSpreadsTheAIOverFramesUnlessEveryJobIsRun)
+{
+    SetSystemInterface(new CSlowSystem());
+    CRecordingGame game(CKovDate(1936, 1, 1), true);
+    CKovAI first("GER", 1);
+    CKovAI second("ENG", 2);
+    CKovAI third("FRA", 3);
+    game.QueueAIJob(first);
+    game.QueueAIJob(second);
+    game.RunAIJobs();
+    EXPECT_EQ(second.GetUpdateCount(), 0);
+    EXPECT_TRUE(game.IsAIWorkQueued());
+    game.QueueAIJob(third);
+    game.RunAllAIJobs();
+    EXPECT_EQ(first.GetUpdateCount(), 1);
+    EXPECT_EQ(second.GetUpdateCount(), 1);
+    EXPECT_EQ(third.GetUpdateCount(), 1);
+    EXPECT_FALSE(game.IsAIWorkQueued());
+    ReleaseSystemInterface();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "source/app/kovapplication.h"
 
+#include "source/app/kovgraphics.h"
 #include "source/config/settings.h"
 #include "source/frontend/frontend.h"
 
@@ -8,8 +9,11 @@ CKovApplication::CKovApplication(CSystemInterface* system, CSettings* settings)
 {
 }
 
+CKovApplication::~CKovApplication() = default;
+
 void CKovApplication::Init()
 {
     CApplication::Init();
+    m_graphics = std::make_unique<CKovGraphics>(GetWindowHandle(), GetSettings()->m_graphics);
     SetIdler(new CFrontEnd());
 }

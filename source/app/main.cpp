@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "morvanelib/core/exception.h"
+#include "morvanelib/graphics/displayhardwareprobe.h"
+#include "morvanelib/graphics/graphicsexception.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/system.h"
@@ -51,6 +53,10 @@ int RunApplication()
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "File exception: " << failure.GetText() << "\n";
         ShowMessageBox("Error!", failure.GetText());
         return 1;
+    } catch (const CGraphicsException& failure) {
+        CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR) << failure.GetText() << "\n";
+        ShowMessageBox("Error!", failure.GetText());
+        return 1;
     }
     CLogStream(__FILE__, __LINE__, LOG_SETUP) << "Run Application...\n";
     application->Run();
@@ -69,6 +75,9 @@ void ReadMessageBoxSwitch()
 
 int Run(int argc, char** argv)
 {
+    // The settings' hardware check asks the display; the headless driver and
+    // the tests keep the fixed answers that need none.
+    GetSettings()->m_graphics.SetHardwareProbe(std::make_shared<CDisplayHardwareProbe>());
     GetSettings()->Load();
     CreateDirectorySettings();
     const CString modName = GetModName(argc, argv);

@@ -1,0 +1,13 @@
+#include "source/frontend/frontend.h"
+
+#include "morvanelib/graphics/graphics.h"
+
+void CFrontEnd::Update()
+{
+    CGraphics* graphics = GetGraphics();
+    if (graphics == nullptr || !graphics->TestDevice())
+        return;
+    graphics->BeginScene(true);
+    graphics->EndScene();
+    graphics->Present();
+}

@@ -118,15 +118,6 @@ public:
     std::vector<float> volumes;
 };
 
-class CStandInGraphics : public CGraphics
-{
-public:
-    explicit CStandInGraphics(CGraphicsSettings& settings)
-        : CGraphics(std::make_unique<CNullGraphicsSystem>(), settings)
-    {
-    }
-    void SetDeviceUsable(bool usable) { m_deviceUsable = usable; }
-};
 
 class ApplicationTest : public testing::Test
 {
@@ -428,9 +419,11 @@ TEST_F(ApplicationTest, ThePassSleepsByActivityAndDevice)
     application.WindowProc(window, WM_ACTIVATE, 2, 0);
     EXPECT_EQ(application.GetPassSleep(), 0);
 
-    CStandInGraphics graphics(m_settings.m_graphics);
+    CGraphics graphics(std::make_unique<CNullGraphicsSystem>(), m_settings.m_graphics);
+    graphics.SetSleepFunction([](int) {});
     EXPECT_EQ(application.GetPassSleep(), 0);
-    graphics.SetDeviceUsable(false);
+    graphics.GetDevice()->SimulateLoss();
+    EXPECT_FALSE(graphics.TestDevice());
     EXPECT_EQ(application.GetPassSleep(), 100);
     application.WindowProc(window, WM_ACTIVATE, 0, 0);
     EXPECT_EQ(application.GetPassSleep(), 100);

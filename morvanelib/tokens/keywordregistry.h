@@ -8,7 +8,8 @@ class CKeywordHash;
 class CString;
 
 // The process-wide map between keyword texts and ids: the fixed keywords and
-// the words registered at run time (ids from 1800 in registration order).
+// the words registered at run time (ids from kFirstRunTimeKeywordId in
+// registration order).
 // Texts are matched without regard to the case of A to Z, through a hash.
 
 // Builds the hash from the fixed keywords once, under the lock

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "morvanelib/core/string.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/token.h"
 
 namespace
@@ -18,10 +19,10 @@ constexpr CKeywordEntry kKeywordEntries[] = {
 #include "morvanelib/tokens/keywordentries.inc"
 };
 
-constexpr int kKeywordCount = sizeof(kKeywordEntries) / sizeof(kKeywordEntries[0]);
-static_assert(kKeywordCount == 1780, "the fixed vocabulary has 1780 keywords");
+constexpr int kEntryCount = sizeof(kKeywordEntries) / sizeof(kKeywordEntries[0]);
+static_assert(kEntryCount == kFirstRunTimeKeywordId - 20, "the table runs from id 21 to the run-time words without a gap");
 
-using CKeywordTokens = std::array<CToken, kKeywordCount>;
+using CKeywordTokens = std::array<CToken, kEntryCount>;
 
 // Filled on first use, so that words registered by static initialisers of
 // other files never see an empty table.
@@ -29,7 +30,7 @@ const CKeywordTokens& KeywordTokens()
 {
     static const CKeywordTokens tokens = [] {
         CKeywordTokens filled{};
-        for (int i = 0; i < kKeywordCount; ++i)
+        for (int i = 0; i < kEntryCount; ++i)
         {
             filled[i].SetKeyword(kKeywordEntries[i].id, CString(kKeywordEntries[i].text));
         }
@@ -47,13 +48,13 @@ void InitKeywordTokens()
 
 int GetKeywordCount()
 {
-    return kKeywordCount;
+    return kEntryCount;
 }
 
 const CToken& GetKeyword(int index)
 {
     static const CToken empty{};
-    if (index < 0 || index >= kKeywordCount)
+    if (index < 0 || index >= kEntryCount)
     {
         return empty;
     }

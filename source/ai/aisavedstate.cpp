@@ -14,28 +14,21 @@
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
 
-// No keyword names these keys: an older save, which lacks them, reads as
-// before.
+// An older save, which lacks these keys, reads as before.
 namespace
 {
 
-const char* const kOfficeKeys[CSavedAIState::kOffices] = {"foreign", "production", "espionage", "tech", "politics"};
-const char* const kCountdownKey = "countdown";
-const char* const kLastDayKey = "last_day";
-const char* const kProposalScoreKey = "proposal_score";
-const char* const kWarTargetKey = "war_target";
-const char* const kWarTargetScoreKey = "war_target_score";
-const char* const kFolderWeightKey = "folder_weight";
-const char* const kQueuedKey = "queued";
+constexpr int kOfficeKeys[CSavedAIState::kOffices] = {kKeywordForeign, kKeywordProduction, kKeywordEspionage,
+                                                      kKeywordTech, kKeywordPolitics};
 
 // Days of the month count from 0.
 constexpr int kLastDayOfMonth = 30;
 
 // Scores and weights are kept as their bits: a decimal text would round
 // them, and the scripts compare them exactly.
-void WriteFloatBits(CTokenWriter& writer, const char* key, float value)
+void WriteFloatBits(CTokenWriter& writer, int key, float value)
 {
-    writer.WriteUnsignedNamed(key, std::bit_cast<unsigned int>(value));
+    writer.WriteUnsigned(key, std::bit_cast<unsigned int>(value));
 }
 
 bool ReadFloatBits(CTokenReader& reader, float& value)
@@ -76,19 +69,19 @@ CSavedMinister::~CSavedMinister() = default;
 void CSavedMinister::WriteFields(CTokenWriter& writer)
 {
     if (countdown > 0)
-        writer.WriteUnsignedNamed(kCountdownKey, static_cast<unsigned int>(countdown));
+        writer.WriteUnsigned(kKeywordCountdown, static_cast<unsigned int>(countdown));
     if (lastDay >= 0)
-        writer.WriteUnsignedNamed(kLastDayKey, static_cast<unsigned int>(lastDay));
+        writer.WriteUnsigned(kKeywordLastDay, static_cast<unsigned int>(lastDay));
     if (proposal != nullptr)
         writer.WriteObject(proposal->GetTypeToken(), *proposal);
     if (proposalScore != 0.0f)
-        WriteFloatBits(writer, kProposalScoreKey, proposalScore);
+        WriteFloatBits(writer, kKeywordProposalScore, proposalScore);
     if (warTarget.GetIndex() != 0)
-        writer.WriteStringNamed(kWarTargetKey, warTarget.GetString());
+        writer.WriteString(kKeywordWarTarget, warTarget.GetString());
     if (warTargetScore != 0.0f)
-        WriteFloatBits(writer, kWarTargetScoreKey, warTargetScore);
+        WriteFloatBits(writer, kKeywordWarTargetScore, warTargetScore);
     for (float weight : folderWeights)
-        WriteFloatBits(writer, kFolderWeightKey, weight);
+        WriteFloatBits(writer, kKeywordFolderWeight, weight);
 }
 
 void CSavedMinister::ReadField(CTokenReader& reader, int key)
@@ -97,23 +90,22 @@ void CSavedMinister::ReadField(CTokenReader& reader, int key)
         ReadProposal(reader, std::move(action));
         return;
     }
-    const CString name(reader.GetKey().text);
-    if (name == kCountdownKey) {
+    if (key == kKeywordCountdown) {
         if (!ReadBounded(reader, 1, kLongestMinisterCountdown, countdown))
             RejectValue(reader, "a minister's countdown beyond its longest");
-    } else if (name == kLastDayKey) {
+    } else if (key == kKeywordLastDay) {
         if (!ReadBounded(reader, 0, kLastDayOfMonth, lastDay))
             RejectValue(reader, "no day of the month for a minister's last call");
-    } else if (name == kProposalScoreKey || name == kWarTargetScoreKey) {
-        if (!ReadFloatBits(reader, name == kProposalScoreKey ? proposalScore : warTargetScore))
+    } else if (key == kKeywordProposalScore || key == kKeywordWarTargetScore) {
+        if (!ReadFloatBits(reader, key == kKeywordProposalScore ? proposalScore : warTargetScore))
             RejectValue(reader, "no finite score for the foreign minister");
-    } else if (name == kWarTargetKey) {
+    } else if (key == kKeywordWarTarget) {
         CString letters;
         reader.ReadString(letters);
         warTarget = LookupCountryTag(letters);
         if (warTarget.GetIndex() == 0 || warTarget == m_country)
             RejectValue(reader, "no other country as the foreign minister's war target: " + letters);
-    } else if (name == kFolderWeightKey) {
+    } else if (key == kKeywordFolderWeight) {
         ReadFolderWeight(reader);
     } else {
         CPersistent::ReadField(reader, key);
@@ -148,7 +140,7 @@ void CSavedAIState::WriteFields(CTokenWriter& writer)
 {
     for (int office = 0; office < kOffices; ++office) {
         if (GetMinister(office).present)
-            writer.WriteObjectNamed(kOfficeKeys[office], GetMinister(office));
+            writer.WriteObject(kOfficeKeys[office], GetMinister(office));
     }
     for (const CSavedSubUnitRequest& request : m_requests) {
         writer.WriteKey(kKeywordRequest);
@@ -159,7 +151,7 @@ void CSavedAIState::WriteFields(CTokenWriter& writer)
         writer.WriteTokenId(kTokenLineBreak);
     }
     if (m_queued)
-        writer.WriteKeywordNamed(kQueuedKey, kKeywordYes);
+        writer.WriteKeyword(kKeywordQueued, kKeywordYes);
 }
 
 void CSavedAIState::ReadField(CTokenReader& reader, int key)
@@ -168,13 +160,12 @@ void CSavedAIState::ReadField(CTokenReader& reader, int key)
         ReadRequest(reader);
         return;
     }
-    const CString name(reader.GetKey().text);
-    if (name == kQueuedKey) {
+    if (key == kKeywordQueued) {
         m_queued = ReadFlag(reader);
         return;
     }
     for (int office = 0; office < kOffices; ++office) {
-        if (name == kOfficeKeys[office]) {
+        if (key == kOfficeKeys[office]) {
             GetMinister(office).present = ReadBlockInto(reader, GetMinister(office));
             return;
         }

@@ -69,8 +69,6 @@ public:
     // The ministers by office: foreign, production, espionage, research,
     // politics.
     static constexpr int kOffices = 5;
-    // The key of the block in the country's save.
-    static constexpr const char* kSaveKey = "ai_ministers";
 
     explicit CSavedAIState(const CCountryTag& country);
 

@@ -14,19 +14,6 @@
 namespace
 {
 
-// Stands for a game class that is not built yet, so that the class keeps its
-// place and its Lua name; each position gives a type of its own.
-template <int kPosition>
-class CPendingClass
-{
-};
-
-template <int kPosition>
-luabind::scope Pending(const char* name)
-{
-    return luabind::class_<CPendingClass<kPosition>>(name);
-}
-
 struct CLuaClass
 {
     const char* name;

@@ -14,8 +14,8 @@
 #include "source/history/historydatabase.h"
 
 // The null law group comes first of the game's objects: its name must be the
-// first word registered at run time, keyword 1800. The groups make the
-// settings, which go after them.
+// first word registered at run time, the first id after the keyword table.
+// The groups make the settings, which go after them.
 CProgramObjects::CProgramObjects()
 {
     CreateEngineStartupObjects();

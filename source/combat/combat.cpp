@@ -6,6 +6,7 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/keywordregistry.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/graphicalmap.h"
@@ -479,10 +480,21 @@ CCombat::CCombat()
 
 CCombat::~CCombat()
 {
+    UnlinkUnits();
+}
+
+void CCombat::UnlinkUnits()
+{
     for (CCombatant* side : {m_attacker.get(), m_defender.get()}) {
         for (const auto* node = side->GetUnits().GetHead(); node; node = node->next)
             node->value->RemoveCombat(this);
     }
+}
+
+void CCombat::Unlink()
+{
+    UnlinkUnits();
+    UnregisterFromProvince();
 }
 
 void CCombat::CreateCombatants()
@@ -506,7 +518,7 @@ void CCombat::WriteFields(CTokenWriter& writer)
     if (m_terrain)
         writer.WriteString(kKeywordTerrain, m_terrain->GetName());
     if (m_event->IsValid()) {
-        writer.WriteString(kKeywordCombatEvent, m_event->GetKey());
+        writer.WriteKeyword(kKeywordCombatEvent, GetOrAddKeywordId(m_event->GetKey()));
         writer.WriteInt(kKeywordCounter, m_eventCounter);
     }
 }
@@ -579,6 +591,15 @@ void CCombat::AfterRead()
             node->value->AddCombat(this);
     }
     RegisterWithProvince();
+}
+
+void CCombat::UnregisterFromProvince()
+{
+    if (!m_province)
+        return;
+    if (m_province->GetMainCombat() == this)
+        m_province->ClearMainCombat();
+    m_province->RemoveCombat(this);
 }
 
 void CCombat::RegisterWithProvince()
@@ -729,12 +750,7 @@ void CCombat::End()
     m_defender->OnBattleEnd();
     m_attacker->ReleaseUnits();
     m_defender->ReleaseUnits();
-    if (!m_province)
-        return;
-    if (IsBombing())
-        m_province->ClearMainCombat();
-    else
-        m_province->RemoveCombat(this);
+    UnregisterFromProvince();
 }
 
 bool CCombat::HourlyRound()

@@ -168,6 +168,9 @@ public:
     virtual void Start();
     // Both sides let their units go; the province forgets the battle.
     virtual void End();
+    // The province and every unit of both sides forget the battle, which
+    // may then be deleted.
+    void Unlink();
     // One combat hour; true when the battle ended.
     virtual bool HourlyRound();
     virtual void SetProvince(CProvince* province);
@@ -218,6 +221,8 @@ protected:
     // The end-of-battle report; made once.
     void Report(bool attackerLost);
     void RegisterWithProvince();
+    void UnregisterFromProvince();
+    void UnlinkUnits();
     // A battle saved before its first hour opens on that hour once loaded.
     void MarkNotStarted() { m_started = false; }
 

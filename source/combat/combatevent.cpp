@@ -7,6 +7,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/keywordregistry.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/combat/combat.h"
 #include "source/combat/combatmanager.h"
@@ -138,6 +139,8 @@ void CCombatEventDataBase::Load(CTokenReader& reader)
     }
     RemoveAll();
     while (NextBlockEntry(reader)) {
+        // Battles save their event as the keyword of its name.
+        GetOrAddKeywordId(CString(reader.GetKey().text));
         auto* event = new CCombatEvent(reader.GetKey().text, m_events.GetSize());
         m_names.Insert(event);
         m_events.Add(event);

@@ -203,8 +203,10 @@ void CCombatManager::Clear()
 {
     const CList<CCombat*> battles = m_combats;
     m_combats.RemoveAll();
-    for (const auto* node = battles.GetHead(); node; node = node->next)
+    for (const auto* node = battles.GetHead(); node; node = node->next) {
+        node->value->Unlink();
         delete node->value;
+    }
 }
 
 void CCombatManager::WriteFields(CTokenWriter& writer)

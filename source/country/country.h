@@ -806,9 +806,6 @@ public:
     // enemy that did most to defeat it.
     void CheckSurrender();
     bool HasSurrendered() const { return m_surrendered; }
-    // The save holds no surrender mark: a loaded country at war at its
-    // surrender level has surrendered already.
-    void RestoreSurrendered();
     // Entering exile takes the money home and cuts manpower, officers,
     // production and stranded units once; leaving changes only the flag.
     void SetGovernmentInExile(bool on);
@@ -990,7 +987,7 @@ private:
     void ReadOtherField(CTokenReader& reader);
     bool ReadRelationField(CTokenReader& reader, const CString& key);
     void WriteAIState(CTokenWriter& writer) const;
-    bool ReadAIState(CTokenReader& reader, const CString& key);
+    bool ReadAIState(CTokenReader& reader);
     bool ReadLawField(CTokenReader& reader, const CString& key);
     bool ReadPositionField(CTokenReader& reader, const CString& key);
 

@@ -1,6 +1,8 @@
 // The country's AI state in its save: written from the running AI, held
 // from the read until the AI starts.
 
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/ai/aisavedstate.h"
 #include "source/ai/kovai.h"
@@ -15,19 +17,19 @@ void CCountry::WriteAIState(CTokenWriter& writer) const
         return;
     if (m_aiObject == nullptr) {
         if (m_savedAI != nullptr)
-            writer.WriteObjectNamed(CSavedAIState::kSaveKey, *m_savedAI);
+            writer.WriteObject(kKeywordAiMinisters, *m_savedAI);
         return;
     }
     if (!m_aiObject->HasStateToSave())
         return;
     CSavedAIState saved(m_tag);
     m_aiObject->SaveState(saved);
-    writer.WriteObjectNamed(CSavedAIState::kSaveKey, saved);
+    writer.WriteObject(kKeywordAiMinisters, saved);
 }
 
-bool CCountry::ReadAIState(CTokenReader& reader, const CString& key)
+bool CCountry::ReadAIState(CTokenReader& reader)
 {
-    if (key != CSavedAIState::kSaveKey)
+    if (reader.GetKey().type != kKeywordAiMinisters)
         return false;
     auto saved = std::make_unique<CSavedAIState>(m_tag);
     if (ReadBlockInto(reader, *saved))

@@ -89,11 +89,6 @@ void CCountry::CheckSurrender()
     RunOnAction("on_surrender", scope);
 }
 
-void CCountry::RestoreSurrendered()
-{
-    m_surrendered = Exists() && m_atWar && GetSurrenderLevel() >= CFixedPoint(1);
-}
-
 void CCountry::SetGovernmentInExile(bool on)
 {
     if (on && !m_governmentInExile)

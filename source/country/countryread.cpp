@@ -136,6 +136,7 @@ bool CCountry::ReadValueField(CTokenReader& reader, int key)
     static const CMemberField<bool> boolFields[] = {
         {kKeywordMobilize, &CCountry::m_mobilize},
         {kKeywordGovernmentInExile, &CCountry::m_governmentInExile},
+        {kKeywordSurrendered, &CCountry::m_surrendered},
         {kKeywordAutoMaintainConvoy, &CCountry::m_autoMaintainConvoy},
         {kKeywordAutoSupplyConvoy, &CCountry::m_autoSupplyConvoy},
         {kKeywordAutoResourceConvoy, &CCountry::m_autoResourceConvoy},
@@ -383,7 +384,7 @@ void CCountry::ReadActiveLeaders(CTokenReader& reader)
 
 bool CCountry::ReadRecordField(CTokenReader& reader, int key)
 {
-    if (GetUnitLevelFromToken(key) >= 0) {
+    if (IsUnitLevelToken(key)) {
         ReadUnit(reader, key);
         return true;
     }
@@ -432,7 +433,6 @@ bool CCountry::ReadRecordField(CTokenReader& reader, int key)
 void CCountry::ReadUnit(CTokenReader& reader, int key)
 {
     std::unique_ptr<CUnit> unit = MakeUnitOfToken(key);
-    unit->MarkNew();
     unit->SetIdler(m_idler);
     unit->SetOwner(m_tag);
     ReadBlockInto(reader, *unit);
@@ -445,7 +445,7 @@ void CCountry::ReadUnit(CTokenReader& reader, int key)
 void CCountry::ReadOtherField(CTokenReader& reader)
 {
     const CString key(reader.GetKey().text);
-    if (ReadRelationField(reader, key) || ReadAIState(reader, key))
+    if (ReadRelationField(reader, key) || ReadAIState(reader))
         return;
     if (const CTechnologyCategory* category = GetTechnologyDataBase().GetCategoryByName(key)) {
         CFixedPoint ability = m_abilities.GetAt(category->GetIndex());
@@ -454,7 +454,7 @@ void CCountry::ReadOtherField(CTokenReader& reader)
         return;
     }
     if (ReadTriggeredModifier(reader, key, m_triggeredModifiers) || ReadLawField(reader, key) ||
-        ReadPositionField(reader, key) || m_espionage->ReadCursor(reader, key))
+        ReadPositionField(reader, key) || m_espionage->ReadCursor(reader))
         return;
     LogReadError(reader, "Unknown tag ==>'", key, "country file ");
     reader.SkipValue();

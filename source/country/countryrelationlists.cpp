@@ -61,6 +61,7 @@ void CCountry::UpdateRelationLists()
     ShareBorders(borderTotal);
     UpdateOccupiedIcShare();
     UpdateControlledCoreShare();
+    UpdateUnitTotals();
 }
 
 // Units know only whether they fight so far: orders and the combats an army

@@ -76,6 +76,8 @@ void CCountry::WriteFields(CTokenWriter& writer)
     writer.WriteInt(kKeywordActingCapital, m_actingCapital);
     if (m_governmentInExile)
         writer.WriteBool(kKeywordGovernmentInExile, true);
+    if (m_surrendered)
+        writer.WriteBool(kKeywordSurrendered, true);
     writer.WriteObject(kKeywordStrategicWarfare, m_strategicWarfare);
     writer.WriteObject(kKeywordPool, m_ledgers[kLedgerPool]);
     writer.WriteObject(kKeywordHome, m_ledgers[kLedgerHome]);

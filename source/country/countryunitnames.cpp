@@ -20,7 +20,6 @@ namespace
 constexpr const char* kLevelNameKeys[] = {"THEATRE_NAME", "ARMYGROUP_NAME", "ARMY_NAME", "CORPS_NAME",
                                           "DIVISION_NAME", "NAVY_NAME", "AIR_NAME"};
 constexpr int kTheatreLevel = 0;
-constexpr int kDivisionLevel = 4;
 
 const char* LevelNameKey(int level)
 {

@@ -186,12 +186,12 @@ void CCountry::AddActiveLeader(CLeader* leader, bool record)
 }
 
 // A list that a load or an earlier game filled is started afresh, so no
-// leader is listed twice.
+// leader is listed twice; it is ordered by skill as additions keep it.
 void CCountry::RebuildActiveLeaders()
 {
     m_activeLeaders.RemoveAll();
     for (const auto* node = m_leaders.GetHead(); node; node = node->next) {
         if (node->value->HasRank())
-            m_activeLeaders.AddTail(node->value);
+            AddActiveLeader(node->value, false);
     }
 }

@@ -246,7 +246,7 @@ void CDeclareWarAction::BringInSubjectsAndGuarantors(CWar& war)
             return;
         if (status->GetGuarantee()->IsFactionGuarantee() && !(overlord == GetActor()))
             return;
-        CallToArms(GetRecipient(), tag, GetActor());
+        CallToArms(GetRecipient(), tag, GetActor(), true);
         m_defenders.AddTail(tag);
     });
 }
@@ -254,9 +254,10 @@ void CDeclareWarAction::BringInSubjectsAndGuarantors(CWar& war)
 // The call runs in place through its command, without the session: every
 // machine makes it alike while it runs this declaration.
 void CDeclareWarAction::CallToArms(const CCountryTag& caller, const CCountryTag& called,
-                                   const CCountryTag& enemy) const
+                                   const CCountryTag& enemy, bool value) const
 {
     CCallAllyAction call(caller, called, enemy, GetCurrentGameState().GetDate());
+    call.SetValue(value);
     call.CreateCommand()->Execute();
 }
 
@@ -285,7 +286,7 @@ void CDeclareWarAction::CallOverlord(const CCountry& recipient)
     const CCountryTag overlord = recipient.GetOverlord();
     if (!recipient.IsSubject() || overlord.IsNull() || m_defenders.Contains(overlord))
         return;
-    CallToArms(GetRecipient(), overlord, GetActor());
+    CallToArms(GetRecipient(), overlord, GetActor(), true);
     m_defenders.AddTail(overlord);
 }
 
@@ -318,8 +319,9 @@ void CDeclareWarAction::BringFactionIntoWar(CWar& war, const CCountryTag& side, 
     }
 }
 
-// Every ally of the side that does not fight the enemy yet is called; the
-// call is marked whatever the kind of war, so that no later call repeats it.
+// Every ally of the side that does not fight the enemy yet is called, with
+// the value flag set in a limited war; the call is marked whatever the kind
+// of war, so that no later call repeats it.
 void CDeclareWarAction::CallAllies(const CWar& war, const CCountryTag& side, const CCountryTag& enemy) const
 {
     ForEachCountry([&](const CCountry& country) {
@@ -330,6 +332,6 @@ void CDeclareWarAction::CallAllies(const CWar& war, const CCountryTag& side, con
             return;
         const CDiplomacyStatus* status = FindStatus(side, tag);
         if (status != nullptr && status->HasAlliance() && !HasWarWith(tag, enemy))
-            CallToArms(side, tag, enemy);
+            CallToArms(side, tag, enemy, war.IsLimited());
     });
 }

@@ -49,7 +49,8 @@ private:
     bool IsOnSide(const CWar& war, const CCountryTag& tag, bool recipientSide) const;
     // Subjects of both and guarantors of the recipient.
     void BringInSubjectsAndGuarantors(CWar& war);
-    void CallToArms(const CCountryTag& caller, const CCountryTag& called, const CCountryTag& enemy) const;
+    // The call's value flag is the given one.
+    void CallToArms(const CCountryTag& caller, const CCountryTag& called, const CCountryTag& enemy, bool value) const;
     void ShowNews(const CWar& war) const;
     void CallOverlord(const CCountry& recipient);
     void BringFactionsIntoWar(CWar& war);

@@ -1,7 +1,5 @@
 #include "source/diplomacy/traderoute.h"
 
-#include <cstring>
-
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/id.h"
@@ -24,13 +22,6 @@
 
 namespace
 {
-
-// The keys of the inactivity, which only a save of an inactive route holds.
-constexpr const char* kInactiveKey = "inactive";
-constexpr const char* kInactiveCauseKey = "inactive_cause";
-constexpr const char* kInactiveTextKey = "inactive_text";
-constexpr const char* kLastInactiveKey = "last_inactive";
-constexpr const char* kInactiveGoodsKey = "inactive_goods";
 
 constexpr int kRelationRange = 200;
 constexpr int kRelationSpan = 400;
@@ -129,20 +120,20 @@ void CTradeRoute::WriteFields(CTokenWriter& writer)
     writer.WriteFixedPointVector(kKeywordTradeTo, ToArray(m_toAmounts));
     if (m_convoy.number != 0)
         writer.WriteKeyID(kKeywordConvoy, m_convoy);
+    // Only a save of an inactive route holds its inactivity.
     if (m_inactive) {
-        writer.WriteKeywordNamed(kInactiveKey, kKeywordYes);
-        writer.WriteStringNamed(kInactiveCauseKey, m_inactiveCause.GetString());
-        writer.WriteStringNamed(kInactiveTextKey, m_inactiveKey);
-        writer.WriteStringNamed(kLastInactiveKey, m_lastInactive.ToString());
+        writer.WriteKeyword(kKeywordInactive, kKeywordYes);
+        writer.WriteString(kKeywordInactiveCause, m_inactiveCause.GetString());
+        writer.WriteString(kKeywordInactiveText, m_inactiveKey);
+        writer.WriteString(kKeywordLastInactive, m_lastInactive.ToString());
         if (m_inactiveGoods >= 0)
-            writer.WriteUnsignedNamed(kInactiveGoodsKey, static_cast<unsigned int>(m_inactiveGoods));
+            writer.WriteUnsigned(kKeywordInactiveGoods, static_cast<unsigned int>(m_inactiveGoods));
     }
     CRelation::WriteFields(writer);
 }
 
 void CTradeRoute::ReadField(CTokenReader& reader, int key)
 {
-    const char* name = reader.GetKey().text;
     switch (key) {
     case kKeywordTo:
         SetSecond(ReadCountryTag(reader));
@@ -160,30 +151,24 @@ void CTradeRoute::ReadField(CTokenReader& reader, int key)
         if (reader.GetValue().type == kTokenOpenBrace)
             m_convoy = reader.ReadID();
         return;
-    case kTokenString:
-        if (std::strcmp(name, kInactiveKey) == 0) {
-            m_inactive = ReadFlag(reader);
-            return;
-        }
-        if (std::strcmp(name, kInactiveCauseKey) == 0) {
-            m_inactiveCause = ReadCountryTag(reader);
-            return;
-        }
-        if (std::strcmp(name, kInactiveTextKey) == 0) {
-            reader.ReadString(m_inactiveKey);
-            return;
-        }
-        if (std::strcmp(name, kLastInactiveKey) == 0) {
-            m_lastInactive = ReadDate(reader);
-            return;
-        }
-        if (std::strcmp(name, kInactiveGoodsKey) == 0) {
-            int goods = -1;
-            const bool read = reader.GetValue().GetIntChecked(goods);
-            m_inactiveGoods = read && goods >= 0 && goods < kGoodsKinds ? goods : -1;
-            return;
-        }
-        break;
+    case kKeywordInactive:
+        m_inactive = ReadFlag(reader);
+        return;
+    case kKeywordInactiveCause:
+        m_inactiveCause = ReadCountryTag(reader);
+        return;
+    case kKeywordInactiveText:
+        reader.ReadString(m_inactiveKey);
+        return;
+    case kKeywordLastInactive:
+        m_lastInactive = ReadDate(reader);
+        return;
+    case kKeywordInactiveGoods: {
+        int goods = -1;
+        const bool read = reader.GetValue().GetIntChecked(goods);
+        m_inactiveGoods = read && goods >= 0 && goods < kGoodsKinds ? goods : -1;
+        return;
+    }
     default:
         break;
     }

@@ -24,10 +24,6 @@
 namespace
 {
 
-// The key of the countries called to arms, saved so that a loaded game
-// answers calls alike.
-constexpr const char* kCalledToArmsKey = "called_to_arms";
-
 bool IsSubject(const CCountryTag& tag)
 {
     const CCountry* country = CountryOf(tag);
@@ -303,9 +299,10 @@ void CWar::WriteFields(CTokenWriter& writer)
         WriteCountryTag(writer, kKeywordDefender, node->value);
     WriteFlag(writer, kKeywordRevolutionaryWar, m_revolutionary);
     WriteDate(writer, kKeywordAction, m_date);
+    // Saved so that a loaded game answers calls alike.
     for (const auto& [index, called] : m_calledToArms) {
         if (called)
-            writer.WriteStringNamed(kCalledToArmsKey, CCountryTag::GetTagOfIndex(index).GetString());
+            writer.WriteString(kKeywordCalledToArms, CCountryTag::GetTagOfIndex(index).GetString());
     }
 }
 
@@ -333,14 +330,14 @@ void CWar::ReadField(CTokenReader& reader, int key)
     case kKeywordHistory:
         ReadBlockInto(reader, m_history);
         return;
-    default:
-        break;
-    }
-    if (key == kTokenString && CString(reader.GetKey().text) == kCalledToArmsKey) {
+    case kKeywordCalledToArms: {
         const CCountryTag tag = ReadCountryTag(reader);
         if (!tag.IsNull())
             SetCalledToArms(tag, true);
         return;
+    }
+    default:
+        break;
     }
     LogDataError(reader, CString("Unknown statement ") + reader.GetKey().text + " in war -" + m_name);
     reader.SkipValue();

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "morvanelib/core/string.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/config/defines.h"
@@ -36,10 +37,8 @@ struct CSpyLimits
     }
 };
 
-CString CursorKey(int priority)
-{
-    return CString("spy_cursor_") + CString::FromInt(priority);
-}
+constexpr int kCursorKeys[CDistributeEspionage::kPriorityCount] = {kKeywordSpyCursor0, kKeywordSpyCursor1,
+                                                                     kKeywordSpyCursor2, kKeywordSpyCursor3};
 
 } // namespace
 
@@ -176,14 +175,14 @@ void CDistributeEspionage::WriteCursors(CTokenWriter& writer) const
 {
     for (int priority = 0; priority < kPriorityCount; ++priority) {
         if (m_cursors[priority] != 1)
-            writer.WriteUnsignedNamed(CursorKey(priority), static_cast<unsigned int>(m_cursors[priority]));
+            writer.WriteUnsigned(kCursorKeys[priority], static_cast<unsigned int>(m_cursors[priority]));
     }
 }
 
-bool CDistributeEspionage::ReadCursor(CTokenReader& reader, const CString& key)
+bool CDistributeEspionage::ReadCursor(CTokenReader& reader)
 {
     for (int priority = 0; priority < kPriorityCount; ++priority) {
-        if (key != CursorKey(priority))
+        if (reader.GetKey().type != kCursorKeys[priority])
             continue;
         int cursor = 1;
         reader.ReadInt(cursor);

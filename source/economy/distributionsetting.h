@@ -116,7 +116,7 @@ public:
     void WriteCursors(CTokenWriter& writer) const;
     // False when the key names no cursor; a cursor naming no country reads
     // as 1.
-    bool ReadCursor(CTokenReader& reader, const CString& key);
+    bool ReadCursor(CTokenReader& reader);
 
 protected:
     const char* GetNameKey() const override { return "DISTRIBUTE_ESPIONAGE"; }

@@ -29,7 +29,6 @@ namespace
 // Longer than any run a screen or script orders; keeps sizes, reserved id
 // blocks and manpower charges far from overflow.
 constexpr int kMaxRun = 1000;
-constexpr int kDivisionLevel = 4;
 
 bool IsRunLength(int amount)
 {

@@ -6,6 +6,7 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/lexer.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/app/kovidler.h"
 #include "source/common/datafile.h"
@@ -72,18 +73,23 @@ void CDecisionDataBase::Load()
         LoadFile(node->value);
 }
 
+// A stray "}" at the top level ends the file without a message; a key other
+// than the two blocks ends it with one. The decisions read before stay.
 void CDecisionDataBase::LoadFile(const CString& path)
 {
     std::unique_ptr<CTokenReader> reader = OpenDataFile(path);
+    CLexer& lexer = *reader->GetLexer();
     int count = 0;
-    while (NextBlockEntry(*reader)) {
+    for (lexer.Peek(); lexer.GetToken().type != kTokenEnd && lexer.GetToken().type != kTokenCloseBrace; lexer.Peek()) {
+        reader->NextKey();
         const int key = reader->GetKey().type;
         if (key != kKeywordPoliticalDecisions && key != kKeywordDiplomaticDecisions) {
             CLogStream("decision", __LINE__, LOG_ERROR) << "Corrupt Decision Table Entry - " << reader->GetKey().text
                                                         << " in " << path << "\n";
-            reader->SkipValue();
-            continue;
+            break;
         }
+        if (!ExpectBlock(*reader))
+            continue;
         const bool political = key == kKeywordPoliticalDecisions;
         CDecisionBlock block(political ? m_political : m_diplomatic, political ? m_politicalList : m_diplomaticList);
         reader->ReadObject(&block);

@@ -121,8 +121,13 @@ public:
         return copy;
     }
 
-    // The fronts read mark the scratch provinces, which go first.
-    ~CSaveGameCheck() override { GetWeather().Clear(); }
+    // The fronts and battles read mark the scratch provinces and units,
+    // which go first.
+    ~CSaveGameCheck() override
+    {
+        GetWeather().Clear();
+        GetCombatManager().Clear();
+    }
 
     CString Check(const CByteBuffer& content, const CString& name)
     {

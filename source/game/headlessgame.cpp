@@ -43,14 +43,6 @@ void PrimeSliders(const CCurrentGameState& state)
     }
 }
 
-void RestoreSurrenders(const CCurrentGameState& state)
-{
-    for (int index = 0; index < state.GetNumCountries(); ++index) {
-        if (CCountry* country = state.GetCountryByIndex(index))
-            country->RestoreSurrendered();
-    }
-}
-
 // Armies carried by a fleet or air units were saved inside their carrier;
 // they go back under their commanders once every unit is read.
 void ResolveParentLinks(const CCurrentGameState& state)
@@ -168,8 +160,6 @@ void CHeadlessGame::Launch()
     if (!GetState().IsLoadedFromSave())
         AssignNearestBases(GetState());
     GetState().RefreshModifierTotals();
-    if (GetState().IsLoadedFromSave())
-        RestoreSurrenders(GetState());
     // After the sliders' priming, which builds the relation lists that
     // intel shares with friends.
     GetState().RecomputeIntel();

@@ -100,7 +100,6 @@ CID CRebelFaction::RiseUp(CProvince& province, int size)
         army->AddSubUnit(regiment.release());
     }
     army->SetLocation(&province);
-    army->MarkNew();
 
     if (IsDebugLogEnabled())
         CLogStream(__FILE__, __LINE__, LOG_RANDOM)

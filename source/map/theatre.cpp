@@ -17,6 +17,7 @@
 #include "source/map/areaborder.h"
 #include "source/map/neighbours.h"
 #include "source/map/provincebuilding.h"
+#include "source/units/unit.h"
 
 namespace
 {
@@ -397,15 +398,16 @@ bool CTheatre::FrontsMeet(const CTheatre& other, bool onlyTargets) const
     return false;
 }
 
-// Whether the other's headquarters can reach this one's comes with the
-// units' movement; until then only a shared area counts.
 bool CTheatre::SharesAreaOrReach(const CTheatre& other) const
 {
     for (const auto* node = m_areas.GetHead(); node; node = node->next) {
         if (other.m_areas.Contains(node->value))
             return true;
     }
-    return false;
+    const auto* own = dynamic_cast<const CUnit*>(GetHeadquarters());
+    const auto* theirs = dynamic_cast<const CUnit*>(other.GetHeadquarters());
+    const CProvince* location = own ? own->GetLocationProvince() : nullptr;
+    return theirs && location && theirs->CanReach(*location, false, false);
 }
 
 bool CTheatre::HasSelfBorderingArea() const

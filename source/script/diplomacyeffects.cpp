@@ -9,6 +9,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/colourmark.h"
 #include "source/country/country.h"
+#include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomacy.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/relationkinds.h"
@@ -80,19 +81,6 @@ void GiveProvinces(const CCountryTag& tag, const CList<int>& provinces)
         if (CProvince* province = GetCurrentGameState().GetProvince(node->value))
             province->TransferTo(tag, Today(), true, true);
     }
-}
-
-// Stand-in until the declare-war action comes: a new unlimited war with the
-// actor attacking and the target defending.
-void DeclareWar(const CEffectPair& pair)
-{
-    auto* war = new CWar();
-    war->SetDate(Today());
-    war->SetLimited(false);
-    GetCurrentGameState().GetActiveWars().AddTail(war);
-    war->AddAttacker(pair.actorTag, true, false);
-    war->AddDefender(pair.targetTag, true, false);
-    war->BuildName(true);
 }
 
 void EndWar(const CEffectPair& pair, CDiplomacyStatus& status)
@@ -231,9 +219,13 @@ bool CWarEffect::WouldChange(const CEffectPair& pair, const CEventScope&) const
     return !pair.actor->IsEnemy(pair.targetTag);
 }
 
+// A limited war, declared at once without a command: the target's allies
+// are called, the actor's stay out.
 void CWarEffect::Change(const CEffectPair& pair, CEventScope&)
 {
-    DeclareWar(pair);
+    CDeclareWarAction declaration(pair.actorTag, pair.targetTag, Today());
+    declaration.SetValue(false);
+    declaration.Execute();
 }
 
 CString CWarEffect::Describe(const CEffectPair& pair, const CEventScope&) const

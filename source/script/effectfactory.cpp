@@ -24,7 +24,6 @@
 #include "source/script/provinceeffects.h"
 #include "source/script/provincemodifiereffects.h"
 #include "source/script/randomeffects.h"
-#include "source/script/standineffect.h"
 #include "source/script/targeteffects.h"
 #include "source/script/uniteffects.h"
 #include "source/script/variableeffects.h"
@@ -45,12 +44,6 @@ template <class TAny>
 CEffect* RandomTarget(const char* className)
 {
     return new CRandomTargetEffect<TAny>(className);
-}
-
-template <class TKind>
-CEffect* StandIn(const char* className)
-{
-    return new CStandInEffect<TKind>(className);
 }
 
 template <const CRulingPartyEffect::CKind& TKind>
@@ -179,13 +172,6 @@ template <class TEffect, class TEntry>
 CEffect* MakeHolding(TEntry* entry)
 {
     return entry ? new TEffect(*entry) : nullptr;
-}
-
-// A stand-in for every name the test knows.
-template <bool (*TIsKnown)(const CString&), class TKind>
-CEffect* StandInFor(const CString& name, const char* className)
-{
-    return TIsKnown(name) ? StandIn<TKind>(className) : nullptr;
 }
 
 const CNamedEffect kEntriesBeforeRegions[] = {

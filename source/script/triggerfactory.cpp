@@ -23,7 +23,6 @@
 #include "source/script/politicstriggers.h"
 #include "source/script/provincefeaturetriggers.h"
 #include "source/script/provincetriggers.h"
-#include "source/script/standintrigger.h"
 #include "source/script/trigger.h"
 #include "source/script/unittriggers.h"
 #include "source/script/valuetriggers.h"
@@ -38,12 +37,6 @@ template <class T>
 CTrigger* Built(const char*)
 {
     return new T();
-}
-
-template <class TKind>
-CTrigger* StandIn(const char* className)
-{
-    return new CStandInTrigger<TKind>(className);
 }
 
 template <const CRulingPartyTrigger::CKind& TKind>

@@ -125,7 +125,6 @@ void CAddSubUnitEffect::Execute(CEventScope& scope, int)
     unit->AddSubUnit(subUnit.release());
     NameNewUnit(*unit, added);
     unit->SetLocation(province);
-    unit->MarkNew();
     country->AddUnit(unit.release());
 }
 

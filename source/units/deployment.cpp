@@ -60,7 +60,7 @@ void CUnitDeployment::WriteFields(CTokenWriter& writer)
 
 void CUnitDeployment::ReadField(CTokenReader& reader, int key)
 {
-    if (GetUnitLevelFromToken(key) >= 0) {
+    if (IsUnitLevelToken(key)) {
         ReadUnit(reader, key);
         return;
     }
@@ -112,7 +112,6 @@ void CUnitDeployment::Deploy(CProvince& province)
         unit->SetBase(province.GetNavalBase());
     else if (unit->IsAir())
         unit->SetBase(province.GetAirBase());
-    unit->MarkNew();
     unit->SetLocation(&province);
     if (country->IsAutoAssigningLeaders())
         unit->AutoAssignLeader();

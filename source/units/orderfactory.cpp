@@ -1,3 +1,7 @@
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/rawblock.h"
@@ -7,6 +11,29 @@
 #include "source/units/orderkinds.h"
 
 namespace {
+
+// The kinds whose classes come later, by what they answer.
+constexpr int kNavalKinds[] = {kKeywordPatrol,     kKeywordIntercept, kKeywordSortie,  kKeywordConvoyEscort,
+                               kKeywordConvoyRaid, kKeywordTransport, kKeywordInvasion};
+constexpr int kEngagementKinds[] = {kKeywordConvoyRaid,         kKeywordTransport,        kKeywordInvasion,
+                                    kKeywordPatrol,             kKeywordIntercept,        kKeywordConvoyEscort,
+                                    kKeywordAirConvoyRaid,      kKeywordAirIntercept,     kKeywordInterdiction,
+                                    kKeywordAirSuperiority,     kKeywordStrategicBomb,    kKeywordLogisticalStrike,
+                                    kKeywordRunwayCratering,    kKeywordInstallationStrike, kKeywordGroundAttack,
+                                    kKeywordNavalStrike,        kKeywordPortStrike,       kKeywordTransportSuppliesMission};
+// Every air kind but the air reserve and joining another air group.
+constexpr int kTargetProvinceKinds[] = {kKeywordStrategicBomb,    kKeywordLogisticalStrike, kKeywordRunwayCratering,
+                                        kKeywordInstallationStrike, kKeywordPortStrike,     kKeywordInterdiction,
+                                        kKeywordGroundAttack,     kKeywordNavalStrike,      kKeywordAirConvoyRaid,
+                                        kKeywordAirIntercept,     kKeywordAirSuperiority,   kKeywordCarrierProtection,
+                                        kKeywordTransportSuppliesMission, kKeywordParadropMission,
+                                        kKeywordNukeMission,      kKeywordRebaseAir,        kKeywordRebaseToCarrier};
+
+template <std::size_t TCount>
+bool IsOneOf(int type, const int (&kinds)[TCount])
+{
+    return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
+}
 
 // A kind whose rules come later: it is never given, runs for ever, and
 // keeps the pairs after the base keys as read, so a save holding it is
@@ -39,6 +66,9 @@ public:
     bool HourlyUpdate() override { return true; }
     CString GetStatusText() const override { return GetName(); }
     int GetType() const override { return m_type; }
+    bool IsEngagementMission() const override { return IsOneOf(m_type, kEngagementKinds); }
+    bool IsNavalOrder() const override { return IsOneOf(m_type, kNavalKinds); }
+    bool TakesTargetProvinces() const override { return IsOneOf(m_type, kTargetProvinceKinds); }
 
 private:
     static bool IsBaseKey(int key)

@@ -42,7 +42,6 @@ enum EUnitLevel
     kCorps = 3,
     kDivision = 4,
     kFleet = 5,
-    kLevelNone = 7,
 };
 
 // Below anything but a theatre a unit holds at most this many land children.
@@ -66,7 +65,7 @@ constexpr int kRadioDistanceDefines[] = {109, 108, 107, 106};
 
 int CUnit::GetLevelToken() const
 {
-    return m_level >= 0 && m_level < static_cast<int>(std::size(kLevelTokens)) ? kLevelTokens[m_level] : kKeywordArmy;
+    return m_level >= 0 && m_level < static_cast<int>(std::size(kLevelTokens)) ? kLevelTokens[m_level] : kKeywordNone;
 }
 
 int GetUnitLevelFromToken(int keyword)
@@ -75,7 +74,7 @@ int GetUnitLevelFromToken(int keyword)
         if (kLevelTokens[level] == keyword)
             return level;
     }
-    return -1;
+    return kNoUnitLevel;
 }
 
 CUnit::CUnit(int level)
@@ -346,9 +345,9 @@ bool CUnit::HasQualifiedLeader() const
     const int rank = GetLeader()->GetRank();
     if (m_level >= kTheatre && m_level < kDivision)
         return rank >= kQualifiedLandRanks[m_level];
-    if (m_level == kDivision || m_level == kLevelNone)
+    if (m_level == kDivision || m_level == kNoUnitLevel)
         return true;
-    if (m_level > kLevelNone || m_level < kTheatre)
+    if (m_level > kNoUnitLevel || m_level < kTheatre)
         return false;
     return GetSubUnitCount() >= GetSubUnitsForRank(rank);
 }

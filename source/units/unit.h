@@ -114,7 +114,6 @@ public:
     void SetOwner(const CCountryTag& owner);
     // The screen the unit is shown on; null on a machine without one.
     virtual void SetIdler(CKovIdler* idler) { m_idler = idler; }
-    void MarkNew() { m_new = true; }
     // The null leader when the unit has none.
     CLeader* GetLeader() const;
     // The old leader leaves the unit and the new one, unless null or the
@@ -262,6 +261,11 @@ public:
     CFixedPoint GetMinStrength() const;
     CFixedPoint GetStrengthOfType(const CSubUnitDefinition& type) const;
     int CountSubUnitsOfType(const CSubUnitDefinition& type) const;
+    // The sub-units of the unit and of all its descendants. The unit's own
+    // are left out when it is no land unit and only land units are asked
+    // for, or when it is a headquarters and its own are not asked for; the
+    // descendants' headquarters always are.
+    int CountSubUnitsRecursive(bool landOnly, bool ownHeadquarters) const;
     // Strength / maximum rounded down to a tenth, at least 0.100.
     CFixedPoint GetStrengthRatio() const;
     bool AllSubUnitsBelowThreshold() const;
@@ -573,7 +577,6 @@ private:
     bool m_retreating = false;
     int m_parries = 0;
     CKovIdler* m_idler = nullptr;
-    bool m_new = false;
     CString m_name;
     int m_arrowState = 0;
     bool m_expelled = false;
@@ -782,5 +785,12 @@ protected:
 CCountry* GetCountryBeingRead(const CCountryTag& tag);
 
 // The level of a level keyword (theatre, armygroup, army, corps, division,
-// navy, air), -1 for any other keyword.
+// navy, air: 0 to 6), kNoUnitLevel for any other keyword.
+constexpr int kNoUnitLevel = 7;
+// The lowest land level; the ones above it are headquarters.
+constexpr int kDivisionLevel = 4;
 int GetUnitLevelFromToken(int keyword);
+inline bool IsUnitLevelToken(int keyword)
+{
+    return GetUnitLevelFromToken(keyword) != kNoUnitLevel;
+}

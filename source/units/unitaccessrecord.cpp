@@ -6,39 +6,30 @@
 #include "source/game/gamestate.h"
 #include "source/units/unit.h"
 
-// No keyword names these keys: an older save, which lacks them, reads as
-// before.
-namespace {
-
-const char* const kExpelledKey = "expelled";
-const char* const kFailedMoveKey = "failed_move";
-const char* const kFailedMoveDateKey = "failed_move_date";
-
-} // namespace
-
+// An older save, which lacks these keys, reads as before.
 void CUnit::WriteAccessRecord(CTokenWriter& writer) const
 {
     if (m_expelled)
-        writer.WriteKeywordNamed(kExpelledKey, kKeywordYes);
+        writer.WriteKeyword(kKeywordExpelled, kKeywordYes);
     if (m_failedMoveProvince > 0) {
-        writer.WriteUnsignedNamed(kFailedMoveKey, static_cast<unsigned int>(m_failedMoveProvince));
-        writer.WriteStringNamed(kFailedMoveDateKey, m_failedMoveDate.ToString());
+        writer.WriteUnsigned(kKeywordFailedMove, static_cast<unsigned int>(m_failedMoveProvince));
+        writer.WriteString(kKeywordFailedMoveDate, m_failedMoveDate.ToString());
     }
 }
 
 // The failed move's province must be one of the map.
 bool CUnit::ReadAccessRecord(CTokenReader& reader)
 {
-    const CString key(reader.GetKey().text);
-    if (key == kExpelledKey) {
+    const int key = reader.GetKey().type;
+    if (key == kKeywordExpelled) {
         SetExpelled(ReadFlag(reader));
         return true;
     }
-    if (key == kFailedMoveDateKey) {
+    if (key == kKeywordFailedMoveDate) {
         m_failedMoveDate = ReadDate(reader);
         return true;
     }
-    if (key != kFailedMoveKey)
+    if (key != kKeywordFailedMove)
         return false;
     int id = 0;
     reader.ReadInt(id);

@@ -11,9 +11,6 @@
 
 namespace {
 
-// Headquarters are the land levels above the division.
-constexpr int kDivisionLevel = 4;
-
 // At least one entry per type; the entries held keep their values.
 CArray<int> FittedToTypes(const CArray<int>& counts, int types)
 {

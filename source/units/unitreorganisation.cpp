@@ -42,12 +42,32 @@ CFixedPoint Thousandths(int raw)
     return CFixedPoint::FromRawSaturated(raw);
 }
 
+// A name goes with its unit, so that the new owner does not hand it out
+// again and the old one does not keep it.
+void MoveUsedName(const CString& name, CCountry* from, CCountry* to)
+{
+    if (name.IsEmpty())
+        return;
+    if (from)
+        from->RemoveUsedName(name);
+    if (to)
+        to->AddUsedName(name);
+}
+
 } // namespace
 
 void CUnit::SetOwner(const CCountryTag& owner)
 {
-    for (const auto* node = m_subUnits.GetHead(); node; node = node->next)
+    CCountry* from = GetOwnerCountry();
+    CCountry* to = owner.IsNull() || m_checkOnly ? nullptr : owner.GetCountry();
+    const bool changes = from != to;
+    for (const auto* node = m_subUnits.GetHead(); node; node = node->next) {
+        if (changes)
+            MoveUsedName(node->value->GetName(), from, to);
         node->value->SetOwnerTag(owner);
+    }
+    if (changes)
+        MoveUsedName(m_name, from, to);
     m_owner = owner;
 }
 

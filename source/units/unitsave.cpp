@@ -23,9 +23,6 @@
 
 namespace {
 
-// Land units have the levels 0 to 4.
-constexpr int kLastLandLevel = 4;
-
 // Dates before year 2 are unset and not written.
 constexpr int kFirstSetYear = 2;
 
@@ -163,8 +160,7 @@ void CUnit::ReadField(CTokenReader& reader, int key)
 {
     if (ReadOwnField(reader, key))
         return;
-    const int level = GetUnitLevelFromToken(key);
-    if (level >= 0) {
+    if (IsUnitLevelToken(key)) {
         if (CUnit* child = ReadChildUnit(reader, key); child && (IsArmy() || !child->IsArmy()))
             child->AttachChild(*this);
         return;
@@ -453,7 +449,7 @@ bool CAir::ReadOwnField(CTokenReader& reader, int key)
 bool CCarrierUnit::ReadCargo(CTokenReader& reader, int key)
 {
     const int level = GetUnitLevelFromToken(key);
-    if (level < 0 || level > kLastLandLevel)
+    if (level < 0 || level > kDivisionLevel)
         return false;
     if (CUnit* army = ReadChildUnit(reader, key))
         AddCargo(*army->AsArmy());

@@ -234,6 +234,15 @@ int CUnit::CountSubUnitsOfType(const CSubUnitDefinition& type) const
     return count;
 }
 
+int CUnit::CountSubUnitsRecursive(bool landOnly, bool ownHeadquarters) const
+{
+    const bool leftOut = (landOnly && !IsArmy()) || (m_level < kDivisionLevel && !ownHeadquarters);
+    int count = leftOut ? 0 : GetSubUnitCount();
+    for (const auto* node = m_children.GetHead(); node; node = node->next)
+        count += node->value->CountSubUnitsRecursive(landOnly, false);
+    return count;
+}
+
 CFixedPoint CUnit::GetStrengthRatio() const
 {
     const CFixedPoint maximum = GetMaxStrength();

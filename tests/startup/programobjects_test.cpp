@@ -9,6 +9,7 @@
 #include "morvanelib/settings/metaserversettings.h"
 #include "morvanelib/text/colorcodetable.h"
 #include "morvanelib/text/textdatabase.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "morvanelib/tokens/keywordtable.h"
 #include "morvanelib/tokens/token.h"
@@ -28,19 +29,20 @@ TEST(ProgramObjectsTest, LogChannelsAndKeywordsExist)
     ASSERT_NE(FindLogChannel(LOG_TEXT_WARNINGS), nullptr);
     EXPECT_EQ(FindLogChannel(LOG_TEXT_WARNINGS)->GetName(), "Text warnings");
 
-    ASSERT_EQ(GetKeywordCount(), 1780);
+    ASSERT_EQ(GetKeywordCount(), kFirstRunTimeKeywordId - 20);
     EXPECT_EQ(GetKeyword(0).type, 11);
     EXPECT_EQ(GetKeyword(1779).type, 1799);
+    EXPECT_EQ(GetKeyword(1780).type, kFirstOwnKeywordId);
     EXPECT_EQ(FindKeywordId("name"), std::optional<int>(26));
 }
 
 TEST(ProgramObjectsTest, TheNullLawGroupNameIsTheFirstRunTimeKeyword)
 {
-    EXPECT_EQ(FindKeywordId("noLawgroup"), std::optional<int>(1800));
-    EXPECT_EQ(FindKeywordId("NOLAWGROUP"), std::optional<int>(1800));
-    EXPECT_EQ(GetKeywordText(1800), "noLawgroup");
-    EXPECT_EQ(GetKeywordText(1801), "");
-    EXPECT_EQ(GetNullLawGroup()->GetKeywordId(), 1800);
+    EXPECT_EQ(FindKeywordId("noLawgroup"), std::optional<int>(kFirstRunTimeKeywordId));
+    EXPECT_EQ(FindKeywordId("NOLAWGROUP"), std::optional<int>(kFirstRunTimeKeywordId));
+    EXPECT_EQ(GetKeywordText(kFirstRunTimeKeywordId), "noLawgroup");
+    EXPECT_EQ(GetKeywordText(kFirstRunTimeKeywordId + 1), "");
+    EXPECT_EQ(GetNullLawGroup()->GetKeywordId(), kFirstRunTimeKeywordId);
 }
 
 TEST(ProgramObjectsTest, NullObjectsExist)
@@ -87,7 +89,7 @@ void RecordFirstRelease()
 {
     g_releaseOrder.push_back(1);
     g_objectsWereThereAtFirstRelease =
-        GetKeywordText(1800) == "noLawgroup" && FindLogChannel(LOG_SETUP) != nullptr;
+        GetKeywordText(kFirstRunTimeKeywordId) == "noLawgroup" && FindLogChannel(LOG_SETUP) != nullptr;
 }
 
 void RecordSecondRelease()
@@ -105,7 +107,7 @@ TEST(ProgramObjectsTest, ShutDownReleasesInReverseOrder)
 
     EXPECT_EQ(g_releaseOrder, (std::vector<int>{2, 1}));
     EXPECT_TRUE(g_objectsWereThereAtFirstRelease);
-    EXPECT_EQ(GetKeywordText(1800), "");
+    EXPECT_EQ(GetKeywordText(kFirstRunTimeKeywordId), "");
     ReleaseStartupObjects();
     EXPECT_EQ(g_releaseOrder.size(), 2u);
 }

@@ -51,7 +51,7 @@ TEST(BinaryTokenTest, EncodesEachKindOfToken)
         {"line break", Made(kTokenLineBreak, "\n"), std::string()},
         {"indent", Made(kTokenIndent, "    "), std::string()},
         {"space", Made(kTokenSpace, " "), std::string()},
-        {"run-time keyword", Made(1800, "noLawgroup"), "\x08\x07"s},
+        {"own keyword", Made(1800, "called_to_arms"), "\x08\x07"s},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Encoded(c.token), c.bytes) << c.name;

@@ -11,6 +11,7 @@
 #include "morvanelib/platform/criticalsection.h"
 #include "morvanelib/platform/nullsystem.h"
 #include "morvanelib/platform/system.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/keywordtable.h"
 #include "morvanelib/tokens/token.h"
 
@@ -43,6 +44,7 @@ TEST_F(KeywordRegistryTest, FixedKeywordsResolveInAnyCase)
         {"Country", 531},    {"tickstamp", 195},
         {"TickStamp", 195},  {"id", 11},
         {"ID", 11},          {"args", 1799},
+        {"CALLED_TO_ARMS", kKeywordCalledToArms},
         {"idtype", 21},      {"DISSABLESPRITE", 127},
         {"3dposition", 172},
     };
@@ -62,27 +64,27 @@ TEST_F(KeywordRegistryTest, EveryFixedKeywordResolvesBothWays)
     }
 }
 
-TEST_F(KeywordRegistryTest, NewWordsGetConsecutiveIdsFrom1800)
+TEST_F(KeywordRegistryTest, NewWordsGetConsecutiveIdsAfterTheTable)
 {
     EXPECT_EQ(GetOrAddKeywordId(CString("Infantry")), 516);
-    EXPECT_EQ(GetOrAddKeywordId(CString("alphaWord")), 1800);
-    EXPECT_EQ(GetOrAddKeywordId(CString("betaWord")), 1801);
-    EXPECT_EQ(GetOrAddKeywordId(CString("ALPHAWORD")), 1800);
-    EXPECT_EQ(GetOrAddKeywordId(CString("gammaWord")), 1802);
-    EXPECT_EQ(FindKeywordId("BetaWord"), 1801);
-    EXPECT_EQ(GetKeywordText(1800), CString("alphaWord"));
-    EXPECT_EQ(GetKeywordText(1802), CString("gammaWord"));
-    EXPECT_EQ(GetKeywordText(1803), CString());
+    EXPECT_EQ(GetOrAddKeywordId(CString("alphaWord")), kFirstRunTimeKeywordId);
+    EXPECT_EQ(GetOrAddKeywordId(CString("betaWord")), kFirstRunTimeKeywordId + 1);
+    EXPECT_EQ(GetOrAddKeywordId(CString("ALPHAWORD")), kFirstRunTimeKeywordId);
+    EXPECT_EQ(GetOrAddKeywordId(CString("gammaWord")), kFirstRunTimeKeywordId + 2);
+    EXPECT_EQ(FindKeywordId("BetaWord"), kFirstRunTimeKeywordId + 1);
+    EXPECT_EQ(GetKeywordText(kFirstRunTimeKeywordId), CString("alphaWord"));
+    EXPECT_EQ(GetKeywordText(kFirstRunTimeKeywordId + 2), CString("gammaWord"));
+    EXPECT_EQ(GetKeywordText(kFirstRunTimeKeywordId + 3), CString());
 }
 
 TEST_F(KeywordRegistryTest, WordRegisteredBeforeTheBuildKeepsItsId)
 {
     FreeKeywordTree();
-    EXPECT_EQ(GetOrAddKeywordId(CString("noLawgroup")), 1800);
+    EXPECT_EQ(GetOrAddKeywordId(CString("noLawgroup")), kFirstRunTimeKeywordId);
     InitKeywordTree();
-    EXPECT_EQ(FindKeywordId("nolawgroup"), 1800);
+    EXPECT_EQ(FindKeywordId("nolawgroup"), kFirstRunTimeKeywordId);
     EXPECT_EQ(FindKeywordId("country"), 531);
-    EXPECT_EQ(GetOrAddKeywordId(CString("nextWord")), 1801);
+    EXPECT_EQ(GetOrAddKeywordId(CString("nextWord")), kFirstRunTimeKeywordId + 1);
 }
 
 TEST_F(KeywordRegistryTest, FreeingForgetsRunTimeWordsAndKeepsFixedIds)
@@ -91,8 +93,8 @@ TEST_F(KeywordRegistryTest, FreeingForgetsRunTimeWordsAndKeepsFixedIds)
     FreeKeywordTree();
     EXPECT_EQ(FindKeywordId("tickstamp"), 195);
     EXPECT_EQ(FindKeywordId("firstWord"), std::nullopt);
-    EXPECT_EQ(GetOrAddKeywordId(CString("otherWord")), 1800);
-    EXPECT_EQ(GetKeywordText(1800), CString("otherWord"));
+    EXPECT_EQ(GetOrAddKeywordId(CString("otherWord")), kFirstRunTimeKeywordId);
+    EXPECT_EQ(GetKeywordText(kFirstRunTimeKeywordId), CString("otherWord"));
 }
 
 TEST_F(KeywordRegistryTest, LexicalCodesHaveTheirWriterTexts)
@@ -182,6 +184,6 @@ TEST_F(KeywordRegistryTest, LexersMadeAtOnceOnTheRealPlatformBuildOneTree)
     for (std::thread& thread : threads)
         thread.join();
     EXPECT_EQ(FindKeywordId("tickstamp"), 195);
-    EXPECT_EQ(GetOrAddKeywordId(CString("afterThreads")), 1800);
+    EXPECT_EQ(GetOrAddKeywordId(CString("afterThreads")), kFirstRunTimeKeywordId);
     ReleaseSystemInterface();
 }

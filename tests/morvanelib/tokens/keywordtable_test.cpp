@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/token.h"
 
 TEST(KeywordTableTest, RecordsHoldTheListedIdsAndTexts)
@@ -23,6 +24,7 @@ TEST(KeywordTableTest, RecordsHoldTheListedIdsAndTexts)
         {175, 195, "tickstamp"},
         {511, 531, "country"},
         {1779, 1799, "args"},
+        {1780, 1800, "called_to_arms"},
         {107, 127, "dissableSprite"},
         {98, 118, "gregoriandat"},
         {503, 523, "maneuver"},
@@ -31,7 +33,7 @@ TEST(KeywordTableTest, RecordsHoldTheListedIdsAndTexts)
         {377, 397, "additative"},
         {423, 443, "yes"},
     };
-    ASSERT_EQ(GetKeywordCount(), 1780);
+    ASSERT_EQ(GetKeywordCount(), kFirstRunTimeKeywordId - 20);
     for (const Case& c : cases)
     {
         EXPECT_EQ(GetKeyword(c.index).type, c.id) << c.text;
@@ -57,7 +59,7 @@ TEST(KeywordTableTest, IdsRunWithoutGapAndTextsAreDistinctIgnoringCase)
 
 TEST(KeywordTableTest, IndexOutsideTheTableGivesAnEmptyToken)
 {
-    for (int index : {-1, 1780, 100000})
+    for (int index : {-1, kFirstRunTimeKeywordId - 20, 100000})
     {
         EXPECT_EQ(GetKeyword(index).type, 0);
         EXPECT_STREQ(GetKeyword(index).text, "");

@@ -183,7 +183,7 @@ TEST_F(CombatManagerTest, AProvinceLostByThePlayerIsReported)
     EXPECT_EQ(CMessageHandler::GetInstance().GetLastMessageType(), "PROVINCELOST");
 }
 
-TEST_F(CombatManagerTest, ClearUnlinksEveryKindOfBattleFromItsUnits)
+TEST_F(CombatManagerTest, ClearUnlinksEveryKindOfBattleFromItsUnitsAndProvinces)
 {
     DeclareWar(kGer, kFra);
     CArmy& german = Deploy(kGer, kMidfield);
@@ -200,6 +200,9 @@ TEST_F(CombatManagerTest, ClearUnlinksEveryKindOfBattleFromItsUnits)
     EXPECT_FALSE(bombers.IsInBombing());
     EXPECT_FALSE(fleet.IsInCombat());
     EXPECT_FALSE(enemy.IsInCombat());
+    EXPECT_TRUE(Province(kMidfield).GetCombats().IsEmpty());
+    EXPECT_EQ(Province(kRiverbend).GetMainCombat(), nullptr);
+    EXPECT_TRUE(Province(kOpenSea).GetCombats().IsEmpty());
 }
 
 TEST_F(CombatManagerTest, ADeletedUnitLeavesItsBattles)

@@ -14,6 +14,7 @@
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/combat/combatworld.h"
+#include "tests/source/common/blockbytes.h"
 #include "tests/source/common/tokentext.h"
 
 namespace {
@@ -262,6 +263,9 @@ TEST_F(LandCombatTest, AnEventLastsTheDurationsWholeHoursAfterItsOwnAndOutlivesA
         ++hours;
     }
     ASSERT_TRUE(battle.GetEvent()->IsValid());
+    EXPECT_NE(WriteToText(battle).find("combat_event=delay\n"), std::string::npos);
+    EXPECT_EQ(WriteNamedBlock("combat", battle, true).find("delay"), std::string::npos)
+        << "binary saves carry the event's keyword id";
     EXPECT_EQ(battle.GetEventCounter(), 2);
     EXPECT_EQ(battle.GetCombatWidth(), CFixedPoint(6));
     const int draws = GetGlobalRandomCount();

@@ -67,30 +67,56 @@ TEST_F(CountryExileTest, TheSurrenderLevelIsTheLossOverUnity)
     EXPECT_EQ(germany.GetSurrenderLevel(), CFixedPoint());
 }
 
-// The save holds no surrender mark: a loaded country at war at its
-// surrender level has surrendered already; one short of it has not.
-TEST_F(CountryExileTest, ACountryThatSurrenderedBeforeTheSaveHasSurrenderedOnceLoaded)
+// Czechoslovakia at war with Hungary and at its surrender level.
+class CountrySurrenderSaveTest : public CountryExileTest
 {
-    CDeclareWarAction declaration(LookupCountryTag("HUN"), LookupCountryTag("CZE"), GetCurrentGameState().GetDate());
-    m_game.GetGameSession().PostCommand(declaration.CreateCommand().release());
-    m_game.RunFrame();
-    CCountry& czechs = Country("CZE");
-    ASSERT_TRUE(czechs.IsAtWar());
-    CProvince& lost = Province(czechs.GetOwnedProvinces().GetHeadData());
-    lost.SetVictoryPoints(5);
-    lost.SetController(LookupCountryTag("HUN"), GetCurrentGameState().GetDate(), false, false);
-    czechs.SetNationalUnity(CFixedPoint(1));
-    czechs.UpdateRelationLists();
-    ASSERT_EQ(czechs.GetSurrenderLevel(), CFixedPoint(1));
-    czechs.CheckSurrender();
-    ASSERT_LT(Country("HUN").GetSurrenderLevel(), CFixedPoint(1));
-    WriteSaveGame(m_game.GetState(), "save games/surrendered.brel");
+protected:
+    CCountry& BeatenCzechs()
+    {
+        CDeclareWarAction declaration(LookupCountryTag("HUN"), LookupCountryTag("CZE"),
+                                      GetCurrentGameState().GetDate());
+        m_game.GetGameSession().PostCommand(declaration.CreateCommand().release());
+        m_game.RunFrame();
+        CCountry& czechs = Country("CZE");
+        EXPECT_TRUE(czechs.IsAtWar());
+        CProvince& lost = Province(czechs.GetOwnedProvinces().GetHeadData());
+        lost.SetVictoryPoints(5);
+        lost.SetController(LookupCountryTag("HUN"), GetCurrentGameState().GetDate(), false, false);
+        czechs.SetNationalUnity(CFixedPoint(1));
+        czechs.UpdateRelationLists();
+        EXPECT_EQ(czechs.GetSurrenderLevel(), CFixedPoint(1));
+        return czechs;
+    }
 
-    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/surrendered.brel"));
-    m_game.Launch();
-    ASSERT_TRUE(czechs.IsAtWar());
+    void SaveAndLoad(const char* name)
+    {
+        WriteSaveGame(m_game.GetState(), name);
+        ASSERT_TRUE(m_game.GetState().LoadSaveFile(name));
+        m_game.Launch();
+    }
+};
+
+TEST_F(CountrySurrenderSaveTest, TheSurrenderMarkSurvivesSaveLoadSaveByteForByte)
+{
+    CCountry& czechs = BeatenCzechs();
+    czechs.CheckSurrender();
+    SaveAndLoad("save games/surrendered.brel");
     EXPECT_TRUE(czechs.HasSurrendered());
     EXPECT_FALSE(Country("HUN").HasSurrendered());
+    WriteSaveGame(m_game.GetState(), "save games/surrendered again.brel");
+    EXPECT_EQ(ReadFileBytes("save games/surrendered again.brel"), ReadFileBytes("save games/surrendered.brel"));
+}
+
+// The mark is set by the midnight check alone: a country that reached its
+// level after it is still due to surrender once loaded, and its on-actions
+// are still to run.
+TEST_F(CountrySurrenderSaveTest, ASurrenderDueAtTheSaveIsStillDueOnceLoaded)
+{
+    CCountry& czechs = BeatenCzechs();
+    SaveAndLoad("save games/due.brel");
+    EXPECT_FALSE(czechs.HasSurrendered());
+    EXPECT_TRUE(czechs.IsAtWar());
+    EXPECT_EQ(czechs.GetSurrenderLevel(), CFixedPoint(1));
 }
 
 TEST_F(CountryExileTest, ProvincesWithoutPointsAreNoLoss)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "source/country/country.h"
 #include "source/country/countryunits.h"
@@ -163,6 +164,19 @@ TEST_F(CountryUnitsTest, AnEqualSkillGoesAfterTheActiveLeader)
     EXPECT_EQ(order, (std::vector<CLeader*>{&best, &first, &equal, &weaker}));
 }
 
+TEST_F(CountryUnitsTest, RebuildingOrdersTheLeadersAsAddingDoes)
+{
+    CLeader& first = Leader(3);
+    CLeader& weaker = Leader(1);
+    CLeader& equal = Leader(3);
+    CLeader& best = Leader(5);
+    Country(kGer).RebuildActiveLeaders();
+    std::vector<CLeader*> order;
+    for (const auto* node = Country(kGer).GetActiveLeaders().GetHead(); node; node = node->next)
+        order.push_back(node->value);
+    EXPECT_EQ(order, (std::vector<CLeader*>{&best, &first, &equal, &weaker}));
+}
+
 TEST_F(CountryUnitsTest, RebuildingListsTheRankedLeadersOnce)
 {
     CLeader& ranked = Leader(2);
@@ -172,6 +186,19 @@ TEST_F(CountryUnitsTest, RebuildingListsTheRankedLeadersOnce)
     Country(kGer).RebuildActiveLeaders();
     EXPECT_EQ(Country(kGer).GetActiveLeaders().GetSize(), 1);
     EXPECT_EQ(Country(kGer).GetActiveLeaders().GetHeadData(), &ranked);
+}
+
+TEST_F(CountryUnitsTest, ANewOwnerTakesTheNamesOfTheUnitAndItsSubUnits)
+{
+    CArmy& army = Unit<CArmy>(1);
+    army.SetName("1. Armee");
+    army.GetSubUnitList().GetHeadData()->SetName("1. Regiment");
+    Country(kGer).RemoveUnit(&army);
+    Country(kFra).AddUnit(&army);
+    for (const char* name : {"1. Armee", "1. Regiment"}) {
+        EXPECT_FALSE(Country(kGer).IsNameUsed(name)) << name;
+        EXPECT_TRUE(Country(kFra).IsNameUsed(name)) << name;
+    }
 }
 
 TEST_F(CountryUnitsTest, ANameAddedTwiceIsRemovedWhole)

@@ -193,6 +193,7 @@ TEST_F(DiplomaticActionCommandTest, ADeclarationSendsADiplomatForAWeekAndItsCall
     EXPECT_EQ(Country(kCze).GetDiplomatDate(kHun), CKovDate()) << "the call to arms";
     ASSERT_EQ(Country(kHun).GetPendingDiplomaticActions().GetSize(), 1);
     EXPECT_EQ(Country(kHun).GetPendingDiplomaticActions().GetHeadData()->GetTypeToken(), kKeywordCallaction);
+    EXPECT_FALSE(Country(kHun).GetPendingDiplomaticActions().GetHeadData()->GetValue()) << "a full war";
 
     CTestAction next(Tag(kGer), Tag(kSwe), kDay);
     CTestAction again(Tag(kGer), Tag(kCze), kDay);

@@ -2,6 +2,7 @@
 
 #include "source/diplomacy/traderoute.h"
 #include "source/economy/goodspool.h"
+#include "tests/source/common/blockbytes.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/diplomacy/diplomacyworld.h"
 
@@ -76,6 +77,11 @@ TEST_F(TradeRouteTest, AnInactiveRouteKeepsItsStateThroughASaveButNotThroughACop
     EXPECT_EQ(loaded.GetLastInactive(), CKovDate(1936, 2, 1));
     EXPECT_EQ(WriteToText(loaded), WriteToText(route));
     EXPECT_TRUE(loaded.IsEqual(route));
+    const std::string binary = WriteNamedBlock("trade", route, true);
+    EXPECT_EQ(binary.find("inactive"), std::string::npos) << "its keys cross binary saves as keyword ids";
+    CTradeRoute fromBinary;
+    ReadBlockBytes(fromBinary, binary, true);
+    EXPECT_EQ(WriteToText(fromBinary), WriteToText(route));
     const CTradeRoute copy(route);
     EXPECT_TRUE(copy.IsInactive());
     EXPECT_EQ(copy.GetLastInactive(), CKovDate());

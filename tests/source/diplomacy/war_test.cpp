@@ -8,6 +8,7 @@
 #include "source/app/messagehandler.h"
 #include "source/country/countrytag.h"
 #include "source/diplomacy/war.h"
+#include "tests/source/common/blockbytes.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/diplomacy/diplomacyworld.h"
 
@@ -171,6 +172,21 @@ TEST_F(WarTest, ASavedWarComesBackWithItsCallsAndWithoutHistoryOrMessages)
     EXPECT_EQ(CMessageHandler::GetInstance().GetShownMessageCount(), shown);
     EXPECT_EQ(Status(kCze, kHun).GetWar(), loaded);
     EXPECT_EQ(Errors().size(), 2u) << "the unknown tag and the unknown key";
+}
+
+// Binary saves carry the key as a keyword id, not as its text.
+TEST_F(WarTest, TheCallsToArmsCrossTheBinaryFormUnderTheirKeyword)
+{
+    CWar& war = StartWar({kGer}, {kCze});
+    war.SetCalledToArms(Tag(kSwe), true);
+    const std::string binary = WriteNamedBlock("war", war, true);
+    EXPECT_EQ(binary.find("called_to_arms"), std::string::npos);
+    EndWar(war);
+    auto* loaded = new CWar();
+    GetCurrentGameState().GetActiveWars().AddTail(loaded);
+    ReadBlockBytes(*loaded, binary, true);
+    EXPECT_TRUE(loaded->IsCalledToArms(Tag(kSwe)));
+    EXPECT_TRUE(Errors().empty());
 }
 
 } // namespace

@@ -117,6 +117,8 @@ TEST_F(DistributeEspionageTest, MovedCursorsAreSavedAndReadBack)
         const std::string saved = WriteCountry(Germany(), binary);
         if (!binary) {
             EXPECT_NE(saved.find("spy_cursor_3=4"), std::string::npos);
+        } else {
+            EXPECT_EQ(saved.find("spy_cursor"), std::string::npos) << "binary saves carry keyword ids";
         }
         Espionage().ResetCursors();
         ReadCountry(Germany(), saved, binary);

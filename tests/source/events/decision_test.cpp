@@ -64,23 +64,28 @@ TEST_F(DecisionTest, BlocksFillTheirKindAndTheLogCountsTheFile)
     EXPECT_EQ(decisions.GetDecision("REARM"), nullptr);
 }
 
-TEST_F(DecisionTest, CorruptEntriesAreReportedAndPassedOverWhole)
+// A corrupt top-level entry ends its file: what came before stays, the next
+// file is read; a stray "}" ends its file silently.
+TEST_F(DecisionTest, ACorruptEntryOrAStrayBraceEndsTheFile)
 {
-    WriteGameFile("decisions/bad.txt",
+    WriteGameFile("decisions/a_bad.txt",
                   "political_decisions = { first = { } }\n"
                   "country_decisions = { hidden = { effect = { set_country_flag = no } } }\n"
+                  "political_decisions = { lost = { } }\n");
+    WriteGameFile("decisions/b_stray.txt", "political_decisions = { kept = { } }\n}\npolitical_decisions = { gone = { } }\n");
+    WriteGameFile("decisions/c_good.txt",
                   "diplomatic_decisions = { second = { unknown = { effect = { set_country_flag = x } } potential = { tag = GER } }\n"
                   "  third = { } }\n");
     GetDecisionDataBase().Load();
     const CDecisionDataBase& decisions = GetDecisionDataBase();
-    EXPECT_EQ(Keys(decisions.GetPoliticalDecisions()), (std::vector<std::string>{"first"}));
+    EXPECT_EQ(Keys(decisions.GetPoliticalDecisions()), (std::vector<std::string>{"first", "kept"}));
     EXPECT_EQ(Keys(decisions.GetDiplomaticDecisions()), (std::vector<std::string>{"second", "third"}));
     const std::vector<std::string> errors = Errors();
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("Corrupt Decision Table Entry - country_decisions in decisions/bad.txt"),
+    EXPECT_NE(errors[0].find("Corrupt Decision Table Entry - country_decisions in decisions/a_bad.txt"),
               std::string::npos)
         << errors[0];
-    EXPECT_NE(errors[1].find("Unknown key unknown in decision second in file decisions/bad.txt near line 3"),
+    EXPECT_NE(errors[1].find("Unknown key unknown in decision second in file decisions/c_good.txt near line 1"),
               std::string::npos)
         << errors[1];
     CEventScope scope = CountryScope(kFra);

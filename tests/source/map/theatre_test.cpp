@@ -4,8 +4,11 @@
 
 #include "morvanelib/core/exception.h"
 #include "source/map/areaborder.h"
+#include "source/game/gamestate.h"
 #include "source/map/theatre.h"
+#include "source/units/unit.h"
 #include "tests/source/map/provinceworld.h"
+#include "tests/source/units/unitbuilder.h"
 
 namespace {
 
@@ -76,6 +79,25 @@ TEST_F(TheatreTest, ResetKeepsTheFrontsFacingTheEnemyAndPicksAHeadquartersBehind
     const CProvince* headquarters = theatre.PickHeadquartersProvince();
     ASSERT_NE(headquarters, nullptr);
     EXPECT_FALSE(headquarters->IsFrontProvince(false));
+}
+
+TEST_F(TheatreTest, TheatresMeetWhereTheOtherHeadquartersCanReachThisOnes)
+{
+    CTheatre first(Tag(kGer));
+    CTheatre second(Tag(kGer));
+    EXPECT_FALSE(first.SharesAreaOrReach(second)) << "no area and no headquarters";
+    CArmy* headquarters[2] = {new CArmy(0), new CArmy(0)};
+    for (CArmy* unit : headquarters) {
+        Country(kGer).AddUnit(unit);
+        unit->AssignNewID();
+        unit->SetLocation(&Province(kWestmark));
+        AddSubUnits(*unit, 1);
+    }
+    first.SetHeadquartersId(headquarters[0]->GetID());
+    second.SetHeadquartersId(headquarters[1]->GetID());
+    EXPECT_TRUE(first.SharesAreaOrReach(second));
+    for (CArmy* unit : headquarters)
+        GetCurrentGameState().DeleteUnit(unit);
 }
 
 TEST_F(TheatreTest, EmptyTheatresAreFarFromEverything)

@@ -4,7 +4,10 @@
 #include <tuple>
 #include <vector>
 
+#include "morvanelib/tokens/keywordids.h"
 #include "source/common/colourmark.h"
+#include "source/diplomacy/diplomaticaction.h"
+#include "source/diplomacy/war.h"
 #include "tests/source/script/diplomacyscriptworld.h"
 
 namespace
@@ -135,6 +138,22 @@ TEST_F(DiplomacyEffectsTest, EndWarTakesOnlyTheTargetOutOfTheWar)
     EXPECT_FALSE(Status(kGer, kFra).HasWar());
     EXPECT_TRUE(Status(kGer, kIta).HasWar());
     EXPECT_TRUE(war.IsAttacker(Tag(kGer)));
+}
+
+TEST_F(DiplomacyEffectsTest, WarIsALimitedDeclarationThatCallsTheTargetsAllies)
+{
+    Link<CAlliance>(kFra, kIta);
+    Country(kFra).UpdateRelationLists();
+    // The player's country keeps the call to answer.
+    GetCurrentGameState().SetPlayerCountry(Tag(kIta));
+    DescribeAndRun("war = FRA", CountryScope(kGer));
+    GetCurrentGameState().SetPlayerCountry(CCountryTag());
+    ASSERT_TRUE(Status(kGer, kFra).HasWar());
+    EXPECT_TRUE(Status(kGer, kFra).GetWar()->IsLimited());
+    EXPECT_TRUE(Status(kGer, kFra).GetWar()->IsCalledToArms(Tag(kIta)));
+    ASSERT_EQ(Country(kIta).GetPendingDiplomaticActions().GetSize(), 1);
+    EXPECT_EQ(Country(kIta).GetPendingDiplomaticActions().GetHeadData()->GetTypeToken(), kKeywordCallaction);
+    EXPECT_TRUE(Country(kIta).GetPendingDiplomaticActions().GetHeadData()->GetValue()) << "a limited war";
 }
 
 TEST_F(DiplomacyEffectsTest, ANewVassalLeavesItsTiesAndFollowsItsOverlord)

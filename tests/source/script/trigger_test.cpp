@@ -5,8 +5,9 @@
 
 #include "source/ai/aistrategy.h"
 #include "source/common/colourmark.h"
+#include "source/script/countrystandingtriggers.h"
+#include "source/script/datetriggers.h"
 #include "source/script/scopekey.h"
-#include "source/script/standintrigger.h"
 #include "source/script/valuetriggers.h"
 #include "tests/source/script/scriptworld.h"
 
@@ -122,10 +123,10 @@ TEST_F(TriggerTest, OrSharesTheGoalWeightAndNotFlipsIt)
 
 TEST_F(TriggerTest, ValueKindsReadTheirValues)
 {
-    CStandInTrigger<CValueTrigger> fixed("CMoneyTrigger");
+    CIsThreatendTrigger fixed;
     fixed.HandleValue(Word("2.5"));
     EXPECT_EQ(fixed.GetValue().GetRaw(), 2500);
-    CStandInTrigger<CIntTrigger> whole("CYearTrigger");
+    CYearTrigger whole;
     whole.HandleValue(Word("abc"));
     EXPECT_EQ(whole.GetValue(), 0);
     whole.HandleValue(Number(12));

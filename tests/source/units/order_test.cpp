@@ -50,6 +50,33 @@ TEST_F(OrderTest, EveryKindIsBuiltAndRoundTrips)
     EXPECT_EQ(CreateOrderByType(nullptr, kKeywordProvince, nullptr), nullptr);
 }
 
+// Naval kinds, engagement missions and the air kinds that take target
+// provinces answer so, whether their class exists yet or not.
+TEST_F(OrderTest, EveryKindAnswersTheQueriesOfItsKind)
+{
+    const struct
+    {
+        int type;
+        bool naval;
+        bool engagement;
+        bool targets;
+    } cases[] = {
+        {kKeywordNone, false, false, false},          {kKeywordMoveOrder, false, false, false},
+        {kKeywordRebase, true, false, false},         {kKeywordJoinFleet, true, false, false},
+        {kKeywordPatrol, true, true, false},          {kKeywordSortie, true, false, false},
+        {kKeywordConvoyRaid, true, true, false},      {kKeywordStrategicBomb, false, true, true},
+        {kKeywordCarrierProtection, false, false, true}, {kKeywordRebaseAir, false, false, true},
+        {kKeywordAirReserve, false, false, false},    {kKeywordTransportSuppliesMission, false, true, true},
+    };
+    for (const auto& c : cases) {
+        const std::unique_ptr<COrder> order(CreateOrderByType(nullptr, c.type, nullptr));
+        ASSERT_NE(order, nullptr) << c.type;
+        EXPECT_EQ(order->IsNavalOrder(), c.naval) << c.type;
+        EXPECT_EQ(order->IsEngagementMission(), c.engagement) << c.type;
+        EXPECT_EQ(order->TakesTargetProvinces(), c.targets) << c.type;
+    }
+}
+
 TEST_F(OrderTest, AKindStillToComeKeepsItsOwnPairsAfterTheBaseKeys)
 {
     const std::unique_ptr<COrder> order(CreateOrderByType(nullptr, kKeywordPatrol, nullptr));

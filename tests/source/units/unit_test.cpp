@@ -50,6 +50,42 @@ protected:
     std::vector<std::unique_ptr<CUnit>> m_units;
 };
 
+// The seven level keywords name levels 0 to 6; any other keyword level 7,
+// which writes as "none".
+TEST_F(UnitTreeTest, LevelsAndTheirKeywordsMapBothWays)
+{
+    const int tokens[] = {kKeywordTheatre, kKeywordArmygroup, kKeywordArmy, kKeywordCorps,
+                          kKeywordDivision, kKeywordNavy, kKeywordAir};
+    CArmy army;
+    for (int level = 0; level < 7; ++level) {
+        EXPECT_EQ(GetUnitLevelFromToken(tokens[level]), level);
+        army.SetLevel(level);
+        EXPECT_EQ(army.GetLevelToken(), tokens[level]);
+    }
+    for (int other : {kKeywordNone, kKeywordCountry, 0})
+        EXPECT_EQ(GetUnitLevelFromToken(other), kNoUnitLevel) << other;
+    for (int level : {-1, 7, 12}) {
+        army.SetLevel(level);
+        EXPECT_EQ(army.GetLevelToken(), kKeywordNone) << level;
+    }
+}
+
+// A corps of two divisions with a fleet beside them.
+TEST_F(UnitTreeTest, SubUnitsAreCountedDownTheTreeWithoutHeadquartersOrNonLand)
+{
+    CArmy& corps = Make<CArmy>(3);
+    AddSubUnits(corps, 1);
+    for (int divisions = 0; divisions < 2; ++divisions)
+        AddSubUnits(Under(corps, 4), 3);
+    CNavy& fleet = Make<CNavy>();
+    AddSubUnits(fleet, 2);
+    fleet.AttachChild(corps);
+    ASSERT_EQ(fleet.GetParent(), &corps);
+    EXPECT_EQ(corps.CountSubUnitsRecursive(false, false), 8);
+    EXPECT_EQ(corps.CountSubUnitsRecursive(true, false), 6);
+    EXPECT_EQ(corps.CountSubUnitsRecursive(true, true), 7);
+}
+
 TEST_F(UnitTreeTest, NewArmyIsDivisionWithNullLeaderAtTheTop)
 {
     CArmy army;

@@ -148,6 +148,7 @@ TEST_F(UnitCommandsTest, TheFailedMoveAndTheExpelledFlagOutliveASave)
         army.RecordFailedMove(kSandreach, kNow);
         army.SetExpelled(true);
         const std::string written = WriteNamedBlock("division", army, binary);
+        EXPECT_EQ(written.find("failed_move") == std::string::npos, binary) << "binary saves carry keyword ids";
 
         CArmy loaded;
         loaded.SetOwner(Tag(kGer));

@@ -239,16 +239,24 @@ TEST_F(LobbyMessagesTest, DigitFieldsKeepTheFirstDigitAndOwnIdentitiesWin)
     EXPECT_EQ(read->loginResult, 1);
 
     CMetaserverLaunch launch(7, std::make_unique<CByteBuffer>(Pattern(20)), "bob", "secret");
+    CMetaserverUpdateGame update;
+    update.identity = 7;
     CMetaserverUpdateGameStatus status;
     status.identity = 7;
-    for (CCommand* message : std::vector<CCommand*>{&launch, &status}) {
+    const auto ownIdentity = [](CCommand& message) {
+        if (auto* data = dynamic_cast<CMetaserverLaunch*>(&message))
+            return data->identity;
+        if (auto* data = dynamic_cast<CMetaserverUpdateGame*>(&message))
+            return data->identity;
+        return dynamic_cast<CMetaserverUpdateGameStatus&>(message).identity;
+    };
+    for (CCommand* message : std::vector<CCommand*>{&launch, &update, &status}) {
         message->SetIdentity(3);
         for (bool binary : {false, true}) {
             std::unique_ptr<CCommand> copy = ReadBack(WrittenCommand(*message, binary), binary);
             ASSERT_TRUE(copy);
-            const int identity = message == &launch ? dynamic_cast<CMetaserverLaunch&>(*copy).identity
-                                                    : dynamic_cast<CMetaserverUpdateGameStatus&>(*copy).identity;
-            EXPECT_EQ(identity, 7) << message->GetType();
+            EXPECT_EQ(ownIdentity(*copy), 7) << message->GetType();
+            EXPECT_EQ(copy->GetIdentity(), 0u) << message->GetType();
         }
     }
 }

@@ -42,14 +42,10 @@ void CMetaserverChannelListReply::ReadField(CTokenReader& reader, int key)
         CCommand::ReadField(reader, key);
         return;
     }
-    if (!IsLobbyBlock(reader))
-        return;
     CMetaserverChannelFactory channels;
-    CBoundedListFactory bounded(channels);
-    CArray<CMetaserverChannel*> read;
-    reader.ReadNewObjectVector(read, bounded);
-    for (CMetaserverChannel* channel : read)
-        m_channels.AddOwned(std::unique_ptr<CMetaserverChannel>(channel));
+    ReadLobbyRecords<CMetaserverChannel>(reader, channels, [this](std::unique_ptr<CMetaserverChannel> channel) {
+        m_channels.AddOwned(std::move(channel));
+    });
 }
 
 void CMetaserverChannelListReply::Dispatch()

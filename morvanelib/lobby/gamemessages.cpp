@@ -50,14 +50,10 @@ void CMetaserverGameList::ReadField(CTokenReader& reader, int key)
         CCommand::ReadField(reader, key);
         return;
     }
-    if (!IsLobbyBlock(reader))
-        return;
     CMetaserverGameFactory games;
-    CBoundedListFactory bounded(games);
-    CArray<CMetaserverGame*> read;
-    reader.ReadNewObjectVector(read, bounded);
-    for (CMetaserverGame* game : read)
-        m_games.AddOwned(std::unique_ptr<CMetaserverGame>(game));
+    ReadLobbyRecords<CMetaserverGame>(reader, games, [this](std::unique_ptr<CMetaserverGame> game) {
+        m_games.AddOwned(std::move(game));
+    });
 }
 
 void CMetaserverGameList::Dispatch()

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <memory>
+
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/factory.h"
 #include "morvanelib/tokens/token.h"
+#include "morvanelib/tokens/tokenreader.h"
 
 class CByteBuffer;
 class CTokenReader;
@@ -38,3 +41,24 @@ private:
     CFactory& m_items;
     int m_count = 0;
 };
+
+// Reads a list block of records that the factory makes, within the list
+// bound, and hands each to store; a reading broken off by an exception
+// frees what it had read.
+template <class TRecord, class TStore>
+void ReadLobbyRecords(CTokenReader& reader, CFactory& items, TStore store)
+{
+    if (!IsLobbyBlock(reader))
+        return;
+    CBoundedListFactory bounded(items);
+    CArray<TRecord*> read;
+    try {
+        reader.ReadNewObjectVector(read, bounded);
+    } catch (...) {
+        for (TRecord* record : read)
+            delete record;
+        throw;
+    }
+    for (TRecord* record : read)
+        store(std::unique_ptr<TRecord>(record));
+}

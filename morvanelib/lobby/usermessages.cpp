@@ -31,16 +31,10 @@ void CMetaserverAllUserList::ReadField(CTokenReader& reader, int key)
         CCommand::ReadField(reader, key);
         return;
     }
-    if (!IsLobbyBlock(reader))
-        return;
     CMetaserverUserInfoFactory records;
-    CBoundedListFactory bounded(records);
-    CArray<CMetaserverUserInfo*> read;
-    reader.ReadNewObjectVector(read, bounded);
-    for (CMetaserverUserInfo* user : read) {
+    ReadLobbyRecords<CMetaserverUserInfo>(reader, records, [this](std::unique_ptr<CMetaserverUserInfo> user) {
         users.push_back(*user);
-        delete user;
-    }
+    });
 }
 
 void CMetaserverAllUserList::Dispatch()

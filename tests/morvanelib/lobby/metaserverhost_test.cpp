@@ -39,6 +39,19 @@ public:
     }
 };
 
+// A message for everybody, counting where it runs.
+int g_broadcastRuns = 0;
+
+class CBroadcast : public CCommand
+{
+public:
+    CBroadcast() : CCommand(kEchoType) {}
+    void Execute() override { ++g_broadcastRuns; }
+    bool IsValid() override { return true; }
+    bool IsSessionCommand() const override { return false; }
+    std::unique_ptr<CCommand> Clone(const CString&) const override { return std::make_unique<CBroadcast>(); }
+};
+
 class MetaserverHostTest : public testing::Test
 {
 protected:
@@ -240,6 +253,29 @@ TEST_F(MetaserverHostTest, ThePumpAnswersTheSenderOnly)
         Step();
     EXPECT_TRUE(other.received.empty());
     RemoveNamedReference(m_session.get());
+}
+
+TEST_F(MetaserverHostTest, MessagesForEverybodyRunHereAndGoToEveryPeer)
+{
+    StartHost(kSessionModeLobbyHost);
+    CRawPeer& first = AddPeer();
+    CRawPeer& second = AddPeer();
+    Admit(first);
+    Admit(second);
+    g_broadcastRuns = 0;
+    m_session->PostCommand(new CBroadcast);
+    // A message for one peer that no peer has goes nowhere.
+    m_session->PostCommand(new CEchoAnswer(0x0100007F, 1));
+    for (CRawPeer* peer : {&first, &second}) {
+        const std::deque<CPeerPacket> packets = Receive(*peer, 1);
+        ASSERT_EQ(packets.size(), 1u);
+        EXPECT_EQ(packets[0].channel, CNetConnection::kCommandChannel);
+    }
+    EXPECT_EQ(g_broadcastRuns, 1);
+    for (int step = 0; step < 20; ++step)
+        Step();
+    EXPECT_TRUE(first.received.empty());
+    EXPECT_TRUE(second.received.empty());
 }
 
 TEST_F(MetaserverHostTest, UnreadableEntriesAreDroppedByThePump)

@@ -1,26 +1,10 @@
 #include "morvanelib/io/bytebuffer.h"
 
 #include <algorithm>
-#include <array>
-#include <stdexcept>
+#include <string>
 #include <utility>
 
-namespace {
-
-const char BASE64_ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=";
-const unsigned char BASE64_PAD = 64;
-const unsigned char BASE64_OTHER = 255;
-
-std::array<unsigned char, 256> MakeDecodeTable()
-{
-    std::array<unsigned char, 256> table;
-    table.fill(BASE64_OTHER);
-    for (unsigned char value = 0; value <= BASE64_PAD; ++value)
-        table[static_cast<unsigned char>(BASE64_ALPHABET[value])] = value;
-    return table;
-}
-
-} // namespace
+#include "morvanelib/io/base64.h"
 
 CByteBuffer::CByteBuffer(int reserve)
 {
@@ -78,47 +62,18 @@ CByteBuffer CByteBuffer::CopyRange(int from, int to) const
 
 CString CByteBuffer::EncodeBase64() const
 {
-    std::string text;
-    text.reserve((m_bytes.size() + 2) / 3 * 4);
-    for (std::size_t index = 0; index < m_bytes.size(); index += 3) {
-        const std::size_t count = std::min<std::size_t>(3, m_bytes.size() - index);
-        unsigned int group = static_cast<unsigned int>(m_bytes[index]) << 16;
-        if (count > 1)
-            group |= static_cast<unsigned int>(m_bytes[index + 1]) << 8;
-        if (count > 2)
-            group |= m_bytes[index + 2];
-        for (std::size_t digit = 0; digit < 4; ++digit) {
-            const unsigned int value = digit <= count ? (group >> (18 - 6 * digit)) & 63 : BASE64_PAD;
-            text += BASE64_ALPHABET[value];
-        }
-    }
-    return CString(text.data(), static_cast<int>(text.size()));
+    if (m_bytes.empty())
+        return CString();
+    std::string text(Base64EncodedLength(static_cast<unsigned int>(m_bytes.size())), '\0');
+    const int length = Base64Encode(text.data(), m_bytes.data(), static_cast<unsigned int>(m_bytes.size()));
+    return CString(text.data(), length);
 }
 
 void CByteBuffer::AppendBase64(const CString& text)
 {
-    static const std::array<unsigned char, 256> decode = MakeDecodeTable();
-    const int length = text.GetLength();
-    if (length % 4 != 0)
-        throw std::runtime_error("Invalid source, size is not a multiple of 4");
-    if (length == 0)
-        return;
-    auto value = [&](int index) { return decode[static_cast<unsigned char>(text.GetAt(index))]; };
-    std::vector<unsigned char> bytes;
-    bytes.reserve(length / 4 * 3);
-    for (int index = 0; index < length; index += 4) {
-        const unsigned int a = value(index), b = value(index + 1);
-        const unsigned int c = value(index + 2), d = value(index + 3);
-        bytes.push_back(static_cast<unsigned char>((a << 2) | ((b >> 4) & 3)));
-        bytes.push_back(static_cast<unsigned char>((b << 4) | ((c >> 2) & 15)));
-        bytes.push_back(static_cast<unsigned char>((c << 6) | (d & 63)));
-    }
-    std::size_t count = bytes.size();
-    if (value(length - 1) == BASE64_PAD) {
-        --count;
-        if (value(length - 2) == BASE64_PAD)
-            --count;
-    }
+    const auto length = static_cast<unsigned int>(text.GetLength());
+    std::vector<unsigned char> bytes(length / 4 * 3 + 1);
+    const int count = Base64Decode(bytes.data(), text.GetCharPtr(), length);
     m_bytes.insert(m_bytes.end(), bytes.begin(), bytes.begin() + count);
 }
 

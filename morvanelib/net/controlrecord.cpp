@@ -36,6 +36,7 @@ bool IsKnownType(int type)
     case EControlType::VersionMessage:
     case EControlType::GameStatus:
     case EControlType::GameInfoRequest:
+    case EControlType::LoginChallenge:
         return true;
     }
     return false;
@@ -43,7 +44,8 @@ bool IsKnownType(int type)
 
 bool HasPayload(EControlType type)
 {
-    return type == EControlType::GameState || type == EControlType::VersionMessage;
+    return type == EControlType::GameState || type == EControlType::VersionMessage ||
+           type == EControlType::LoginChallenge;
 }
 
 void LogRefused(const char* reason, int length)
@@ -87,6 +89,23 @@ bool DecodeControlRecord(const unsigned char* data, int length, ControlRecord& r
     record.value = ReadInt32(data + 4);
     payload = CByteBuffer();
     payload.Append(data + kControlRecordSize, length - kControlRecordSize);
+    return true;
+}
+
+CByteBuffer EncodeLoginChallenge(const CLoginChallenge& challenge)
+{
+    CByteBuffer payload(CLoginChallenge::kNonceSize + 4);
+    payload.Append(challenge.nonce, CLoginChallenge::kNonceSize);
+    payload.AppendInt32(challenge.passwordCost);
+    return payload;
+}
+
+bool DecodeLoginChallenge(const CByteBuffer& payload, CLoginChallenge& challenge)
+{
+    if (payload.GetSize() != CLoginChallenge::kNonceSize + 4)
+        return false;
+    std::memcpy(challenge.nonce, payload.GetData(), CLoginChallenge::kNonceSize);
+    challenge.passwordCost = ReadInt32(payload.GetData() + CLoginChallenge::kNonceSize);
     return true;
 }
 

@@ -3,8 +3,8 @@
 #include "morvanelib/io/bytebuffer.h"
 
 // The control records of the game session protocol: 8 bytes on channel 1, a
-// little-endian int32 type and int32 value; GameState and VersionMessage
-// carry a payload after them.
+// little-endian int32 type and int32 value; GameState, VersionMessage and
+// LoginChallenge carry a payload after them.
 enum class EControlType : int
 {
     MachineId = 0,
@@ -26,6 +26,9 @@ enum class EControlType : int
     VersionMessage = 18,
     GameStatus = 20,
     GameInfoRequest = 21,
+    // A lobby host's fresh challenge for a peer it admitted, which the
+    // peer's login proof answers.
+    LoginChallenge = 22,
 };
 
 struct ControlRecord
@@ -48,6 +51,21 @@ CByteBuffer EncodeControlRecord(const ControlRecord& record, const CByteBuffer& 
 // The payload of GameState and VersionMessage goes to payload.
 bool DecodeControlRecord(const unsigned char* data, int length, ControlRecord& record,
                          CByteBuffer& payload);
+
+// The payload of LoginChallenge: the challenge's random bytes, then the
+// work factor the lobby server asks of the proof, as a little-endian int32.
+struct CLoginChallenge
+{
+    static constexpr int kNonceSize = 16;
+    unsigned char nonce[kNonceSize] = {};
+    int passwordCost = 0;
+
+    friend bool operator==(const CLoginChallenge&, const CLoginChallenge&) = default;
+};
+
+CByteBuffer EncodeLoginChallenge(const CLoginChallenge& challenge);
+// False for a payload of another size.
+bool DecodeLoginChallenge(const CByteBuffer& payload, CLoginChallenge& challenge);
 
 // The third packet of a game-info answer, the game's name without a
 // terminating zero, is told from the records before it by its length or its

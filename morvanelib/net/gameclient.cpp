@@ -316,9 +316,21 @@ void CGameClient::HandleControlRecord(const unsigned char* data, int length)
         Log(__LINE__) << "Application Message received\n";
         m_session->AddApplicationMessage(new CByteBuffer(payload));
         return;
+    case EControlType::LoginChallenge:
+        HandleLoginChallenge(payload);
+        return;
     default:
         return;
     }
+}
+
+void CGameClient::HandleLoginChallenge(const CByteBuffer& payload)
+{
+    CLoginChallenge challenge;
+    if (DecodeLoginChallenge(payload, challenge))
+        m_loginChallenge = challenge;
+    else
+        Log(__LINE__) << "Malformed login challenge dropped\n";
 }
 
 // Only a machine that is not yet in a game takes an id.

@@ -45,6 +45,10 @@ public:
     unsigned int GetHostAddress() override { return m_serverAddress; }
     void SendTickCommands() override;
 
+    // The lobby host's latest challenge to this machine, which the login
+    // proof answers; none before the host sent one.
+    const std::optional<CLoginChallenge>& GetLoginChallenge() const { return m_loginChallenge; }
+
     // A packet from the host, as the update hands each on.
     void ReceivePacket(int channel, const unsigned char* data, int length);
 
@@ -77,6 +81,7 @@ private:
     void HandleHeartbeat(int tick);
     void HandleGameState(const CByteBuffer& payload);
     void HandleDropMachine(int machineId);
+    void HandleLoginChallenge(const CByteBuffer& payload);
     // The answers to a type query on its own link.
     void HandleQueryAnswer(const ENetEvent& event, ENetPeer& link, int& type);
     void CompareVersion(const CByteBuffer& payload);
@@ -128,4 +133,5 @@ private:
     bool m_searching = false;
     std::optional<std::chrono::steady_clock::time_point> m_retryStart;
     int m_cursor = 0;
+    std::optional<CLoginChallenge> m_loginChallenge;
 };

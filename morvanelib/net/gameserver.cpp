@@ -22,16 +22,6 @@ CLogStream Log(int line)
     return CLogStream(__FILE__, line, LOG_MESSAGING_DEBUG);
 }
 
-ENetAddress ResolveAddress(const CString& text, unsigned short port)
-{
-    ENetAddress address{};
-    address.host = ENET_HOST_ANY;
-    address.port = port;
-    if (text != "localhost" && enet_address_set_host(&address, text.GetCharPtr()) != 0)
-        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Could not resolve the host address " << text << "\n";
-    return address;
-}
-
 // The machine id that the host gave the peer when it admitted it.
 const int* GetMachineCell(const ENetPeer& peer)
 {
@@ -44,7 +34,7 @@ CGameServer::CGameServer(CSession* session, const CString& address, unsigned sho
                          int peerCount, int incomingBandwidth, int outgoingBandwidth)
     : CNetConnection(session, port)
 {
-    CreateHost(ResolveAddress(address, port), peerCount, incomingBandwidth, outgoingBandwidth);
+    CreateHost(ResolveBindAddress(address, port), peerCount, incomingBandwidth, outgoingBandwidth);
 }
 
 CGameServer::CGameServer(CSession* session, unsigned int address, unsigned short port,
@@ -245,15 +235,6 @@ void CGameServer::HandleConnectionRequest(ENetPeer& peer)
     }
     Log(__LINE__) << "Connection request received\n";
     AcceptClient(peer);
-}
-
-void CGameServer::SendVersion(int peerIndex)
-{
-    CVersion version = m_session->GetLocalVersion();
-    const CByteBuffer packet =
-        EncodeControlRecord({EControlType::VersionMessage, 0}, WriteVersionPayload(version));
-    if (!SendToPeer(packet.GetData(), packet.GetSize(), peerIndex, true, nullptr))
-        Log(__LINE__) << "Failed to send version\n";
 }
 
 void CGameServer::SendGameInfo(int peerIndex)

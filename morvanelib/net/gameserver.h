@@ -45,7 +45,6 @@ private:
     void HandleEvent(const ENetEvent& event);
     void HandleControlRecord(ENetPeer& peer, const unsigned char* data, int length);
     void HandleConnectionRequest(ENetPeer& peer);
-    void SendVersion(int peerIndex);
     void SendGameInfo(int peerIndex);
     void AcceptClient(ENetPeer& peer);
     void ResendUnexecutedCommands(ENetPeer& peer);

@@ -226,3 +226,22 @@ void CNetConnection::ApplyPeerTimeouts(ENetPeer* peer)
 {
     enet_peer_timeout(peer, 0, kPeerTimeoutMinimum, kPeerTimeoutMaximum);
 }
+
+ENetAddress CNetConnection::ResolveBindAddress(const CString& text, unsigned short port)
+{
+    ENetAddress address{};
+    address.host = ENET_HOST_ANY;
+    address.port = port;
+    if (text != "localhost" && enet_address_set_host(&address, text.GetCharPtr()) != 0)
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Could not resolve the host address " << text << "\n";
+    return address;
+}
+
+void CNetConnection::SendVersion(int peerIndex)
+{
+    CVersion version = m_session->GetLocalVersion();
+    const CByteBuffer packet =
+        EncodeControlRecord({EControlType::VersionMessage, 0}, WriteVersionPayload(version));
+    if (!SendToPeer(packet.GetData(), packet.GetSize(), peerIndex, true, nullptr))
+        CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG) << "Failed to send version\n";
+}

@@ -92,6 +92,12 @@ protected:
     bool CreateHost(const ENetAddress* address, int peerCount, int incomingBandwidth,
                     int outgoingBandwidth);
     static void ApplyPeerTimeouts(ENetPeer* peer);
+    // The address a host binds to: every local address for "localhost",
+    // else the address the text resolves to, logged when it resolves to none.
+    static ENetAddress ResolveBindAddress(const CString& text, unsigned short port);
+    // The session's version record to the peer; "Failed to send version"
+    // is logged when it cannot go.
+    void SendVersion(int peerIndex);
     ENetPeer* GetPeer(int peerIndex) const;
     // False when the peer does not exist or the library refused the packet;
     // the failure text, when given, is logged with the peer.

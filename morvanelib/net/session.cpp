@@ -6,6 +6,7 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/lobby/metaserverhost.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/net/gameclient.h"
@@ -70,7 +71,11 @@ std::unique_ptr<CNetConnection> CreateConnection(CSession& session, int mode, co
     case kSessionModeOffline:
         return std::make_unique<CLocalConnection>(&session, where.port);
     default:
-        throw std::invalid_argument("No network role for session mode " + std::to_string(mode));
+        if (mode < kSessionModeLobbyHost)
+            throw std::invalid_argument("No network role for session mode " + std::to_string(mode));
+        if (where.text.IsEmpty())
+            return std::make_unique<CMetaserverHost>(&session, where.number, where.port, where.peerLimit);
+        return std::make_unique<CMetaserverHost>(&session, where.text, where.port, where.peerLimit);
     }
 }
 
@@ -126,7 +131,7 @@ void CSession::Init(const CString& name, int mode, int sessionType)
     m_isHost = mode == kSessionModeServer || mode == kSessionModeOffline;
     m_sessionType = sessionType;
     m_name = name;
-    if (mode == kSessionModeOffline || mode == kSessionModeServer)
+    if (mode == kSessionModeOffline || mode == kSessionModeServer || mode >= kSessionModeLobbyHost)
         m_state = kSessionRunning;
     if (mode == kSessionModeServer)
         m_machines.AddTail(m_machineId);

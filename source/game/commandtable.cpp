@@ -1,5 +1,6 @@
 #include "source/game/commandtable.h"
 
+#include "morvanelib/lobby/lobbymessagetable.h"
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/net/largefilecommands.h"
 #include "source/ai/preparewarcommand.h"
@@ -142,39 +143,39 @@ constexpr CCommandTableEntry kCommands[] = {
     {"sendchunk", 345, kMessage}, // CSendChunk
     {"chunkreceived", 346, kSessionCommand}, // CChunkReceived
     // Lobby messages
-    {"requestlogin", 210, kMessage}, // CMetaserverRequestLogin
-    {"ingamelogin", 247, kMessage}, // CMetaserverInGameLogin
-    {"loginresponce", 211, kMessage}, // CMetaserverLoginResponse
-    {"logout", 215, kMessage}, // CMetaserverLogout
-    {"request", 219, kMessage}, // CMetaserverListRequest
-    {"channellistreply", 218, kMessage}, // CMetaserverChannelListReply
-    {"channeluserlist", 234, kMessage}, // CMetaserverChannelUserList
-    {"joinchannel", 222, kMessage}, // CMetaserverJoinChannel
-    {"message", 225, kMessage}, // CMetaserverChatMessage
-    {"distributechat", 227, kMessage}, // CMetaserverDistributeChat
-    {"chatuserschange", 236, kMessage}, // CMetaserverChatUsersChange
-    {"gamelist", 238, kMessage}, // CMetaserverGameList
-    {"announce", 239, kMessage}, // CMetaserverAnnounceGame
-    {"announcedone", 244, kMessage}, // CMetaserverAnnounceDone
-    {"removegame", 241, kMessage}, // CMetaserverRemoveGame
-    {"joingame", 242, kMessage}, // CMetaserverJoinGame
-    {"launch", 245, kMessage}, // CMetaserverLaunch
-    {"gamelaunched", 246, kMessage}, // CMetaserverGameLaunched
-    {"keepalive", 248, kMessage}, // CMetaserverKeepAlive
-    {"updategame", 249, kMessage}, // CMetaserverUpdateGame
-    {"alluserlist", 251, kMessage}, // CMetaserverAllUserList
-    {"finduser", 252, kMessage}, // CMetaserverFindUser
-    {"finduserresponce", 253, kMessage}, // CMetaserverFindUserResponse
-    {"banuser", 254, kMessage}, // CMetaserverBanUser
-    {"notconnected", 255, kMessage}, // CMetaserverNotConnected
-    {"motd", 256, kMessage}, // CMetaserverMotd
-    {"updategamestatus", 257, kMessage}, // CMetaserverUpdateGameStatus
-    {"requeststartown", 281, kMessage}, // CMetaserverRequestStartOwn
-    {"startown", 282, kMessage}, // CMetaserverStartOwn
-    {"changeowner", 283, kMessage}, // CMetaserverChangeOwner
-    {"requestusersgames", 303, kMessage}, // CMetaserverRequestUsersGames
-    {"requestgame", 304, kMessage}, // CMetaserverRequestGame
-    {"sendgame", 305, kMessage}, // CMetaserverSendGame
+    {"requestlogin", 210, kLobbyMessage}, // CMetaserverRequestLogin
+    {"ingamelogin", 247, kLobbyMessage}, // CMetaserverInGameLogin
+    {"loginresponce", 211, kLobbyMessage}, // CMetaserverLoginResponse
+    {"logout", 215, kLobbyMessage}, // CMetaserverLogout
+    {"request", 219, kLobbyMessage}, // CMetaserverListRequest
+    {"channellistreply", 218, kLobbyMessage}, // CMetaserverChannelListReply
+    {"channeluserlist", 234, kLobbyMessage}, // CMetaserverChannelUserList
+    {"joinchannel", 222, kLobbyMessage}, // CMetaserverJoinChannel
+    {"message", 225, kLobbyMessage}, // CMetaserverChatMessage
+    {"distributechat", 227, kLobbyMessage}, // CMetaserverDistributeChat
+    {"chatuserschange", 236, kLobbyMessage}, // CMetaserverChatUsersChange
+    {"gamelist", 238, kLobbyMessage}, // CMetaserverGameList
+    {"announce", 239, kLobbyMessage}, // CMetaserverAnnounceGame
+    {"announcedone", 244, kLobbyMessage}, // CMetaserverAnnounceDone
+    {"removegame", 241, kLobbyMessage}, // CMetaserverRemoveGame
+    {"joingame", 242, kLobbyMessage}, // CMetaserverJoinGame
+    {"launch", 245, kLobbyMessage}, // CMetaserverLaunch
+    {"gamelaunched", 246, kLobbyMessage}, // CMetaserverGameLaunched
+    {"keepalive", 248, kLobbyMessage}, // CMetaserverKeepAlive
+    {"updategame", 249, kLobbyMessage}, // CMetaserverUpdateGame
+    {"alluserlist", 251, kLobbyMessage}, // CMetaserverAllUserList
+    {"finduser", 252, kLobbyMessage}, // CMetaserverFindUser
+    {"finduserresponce", 253, kLobbyMessage}, // CMetaserverFindUserResponse
+    {"banuser", 254, kLobbyMessage}, // CMetaserverBanUser
+    {"notconnected", 255, kLobbyMessage}, // CMetaserverNotConnected
+    {"motd", 256, kLobbyMessage}, // CMetaserverMotd
+    {"updategamestatus", 257, kLobbyMessage}, // CMetaserverUpdateGameStatus
+    {"requeststartown", 281, kLobbyMessage}, // CMetaserverRequestStartOwn
+    {"startown", 282, kLobbyMessage}, // CMetaserverStartOwn
+    {"changeowner", 283, kLobbyMessage}, // CMetaserverChangeOwner
+    {"requestusersgames", 303, kLobbyMessage}, // CMetaserverRequestUsersGames
+    {"requestgame", 304, kLobbyMessage}, // CMetaserverRequestGame
+    {"sendgame", 305, kLobbyMessage}, // CMetaserverSendGame
 };
 
 } // namespace
@@ -291,6 +292,8 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
     case CPrepareWarCommand::kType:
         return std::make_unique<CPrepareWarCommand>();
     default:
+        if (std::unique_ptr<CCommand> message = CreateLobbyMessage(entry.type))
+            return message;
         return std::make_unique<CStandInCommand>(entry.type, entry.kind == kMessage, entry.kind != kGameCommand);
     }
 }

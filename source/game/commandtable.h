@@ -8,9 +8,10 @@ enum ECommandKind
     kGameCommand,
     // Set-up commands, also replayed to machines that join later.
     kSessionCommand,
-    // Lobby and file-transfer messages: sent to one peer and executed on
-    // arrival.
+    // File-transfer messages: sent to one peer and executed on arrival.
     kMessage,
+    // Lobby messages: sent to one peer, executed on arrival and never kept.
+    kLobbyMessage,
 };
 
 struct CCommandTableEntry

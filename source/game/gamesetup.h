@@ -1,19 +1,20 @@
 #pragma once
 
-#include "morvanelib/tokens/referenceobject.h"
+#include "morvanelib/lobby/lobbyinterfaces.h"
 
 struct CPlayer;
 
-// The game set-up screen, as far as the set-up commands reach it: every
-// machine registers it under the same fixed id, and the commands tell it
-// what they changed. Stands for the screen until the front end comes; its
-// notifications do nothing.
-class CGameSetup : public CReferenceObject
+// The game set-up screen, as far as the set-up commands and the lobby reach
+// it: every machine registers it under the same fixed id, and the commands
+// tell it what they changed. Stands for the screen until the front end
+// comes; its notifications do nothing.
+class CGameSetup : public CLobbyInterface
 {
 public:
-    static constexpr CID kID{28, 32};
+    CGameSetup() : CLobbyInterface(kID) {}
 
-    CGameSetup() : CReferenceObject(kID) {}
+    // The lobby server started the game this machine hosts or joins.
+    void OnGameLaunched() override {}
 
     virtual void OnPlayerAdded(const CPlayer&) {}
     virtual void OnPlayerRemoved(const CPlayer&) {}

@@ -15,24 +15,12 @@
 
 namespace {
 
-using Record = std::pair<EControlType, int>;
-
 class CEventRecorder : public CSessionInfoObserver
 {
 public:
     void OnSessionEvent(int event) override { events.push_back(event); }
     std::vector<int> events;
 };
-
-std::vector<Record> Records(const std::deque<CPeerPacket>& packets)
-{
-    std::vector<Record> records;
-    for (const CPeerPacket& packet : packets) {
-        if (packet.channel == CNetConnection::kControlChannel)
-            records.emplace_back(packet.GetRecord().type, packet.GetRecord().value);
-    }
-    return records;
-}
 
 std::vector<std::unique_ptr<CCommand>> Commands(const std::deque<CPeerPacket>& packets)
 {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/log/logmanager.h"
@@ -33,6 +34,19 @@ struct CPeerPacket
         return record;
     }
 };
+
+using Record = std::pair<EControlType, int>;
+
+// The control records among the packets, in order.
+inline std::vector<Record> Records(const std::deque<CPeerPacket>& packets)
+{
+    std::vector<Record> records;
+    for (const CPeerPacket& packet : packets) {
+        if (packet.channel == CNetConnection::kControlChannel)
+            records.emplace_back(packet.GetRecord().type, packet.GetRecord().value);
+    }
+    return records;
+}
 
 // Steps until done holds; false after five seconds.
 inline bool StepUntil(const std::function<void()>& step, const std::function<bool()>& done)

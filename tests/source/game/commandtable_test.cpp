@@ -11,6 +11,11 @@
 namespace
 {
 
+bool IsLobbyMessageWithOwnIdentity(int type)
+{
+    return type == kKeywordLaunch || type == kKeywordUpdategame || type == kKeywordUpdategamestatus;
+}
+
 class CommandTableTest : public ::testing::Test
 {
 protected:
@@ -45,7 +50,10 @@ TEST_F(CommandTableTest, EveryRegisteredCommandSurvivesTheStream)
             ASSERT_TRUE(command) << entry.keyword;
             EXPECT_EQ(command->GetTickstamp(), CCommand::kUnstamped) << entry.keyword;
             command->StampTick(17);
-            command->SetIdentity(entry.type * 3);
+            // Lobby messages that carry an identity of their own read the
+            // key into it, never into the command's.
+            if (!IsLobbyMessageWithOwnIdentity(entry.type))
+                command->SetIdentity(entry.type * 3);
             const std::string written = WrittenCommand(*command, binary);
 
             std::unique_ptr<CTokenReader> reader = MakeReader(written, binary);
@@ -54,8 +62,10 @@ TEST_F(CommandTableTest, EveryRegisteredCommandSurvivesTheStream)
             std::unique_ptr<CCommand> received(static_cast<CCommand*>(read));
             ASSERT_TRUE(received) << entry.keyword;
             EXPECT_TRUE(reader->IsOk()) << entry.keyword;
-            EXPECT_EQ(received->IsTargetAsynchronous(), entry.kind == kMessage) << entry.keyword;
-            EXPECT_EQ(received->IsSessionCommand(), entry.kind != kGameCommand) << entry.keyword;
+            EXPECT_EQ(received->IsTargetAsynchronous(), entry.kind == kMessage || entry.kind == kLobbyMessage)
+                << entry.keyword;
+            EXPECT_EQ(received->IsSessionCommand(), entry.kind == kSessionCommand || entry.kind == kMessage)
+                << entry.keyword;
             EXPECT_EQ(WrittenCommand(*received, binary), written) << entry.keyword << " binary " << binary;
         }
     }

@@ -1,0 +1,308 @@
+#include "morvanelib/lobby/metaserverhost.h"
+
+#include <enet/enet.h>
+#include <sodium.h>
+
+#include "morvanelib/core/exception.h"
+#include "morvanelib/io/memoryfile.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/net/command.h"
+#include "morvanelib/net/controlrecord.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/net/sessionpayload.h"
+#include "morvanelib/tokens/tokenwriter.h"
+
+namespace {
+
+constexpr int kLobbyServerType = 4;
+
+CLogStream Log(int line)
+{
+    return CLogStream(__FILE__, line, LOG_MESSAGING_DEBUG);
+}
+
+} // namespace
+
+// What the host keeps of a connected peer: the machine id it gave the peer
+// (0 until it admitted it) and the peer's entries waiting in the inbox.
+struct CMetaserverHost::CPeerCell
+{
+    int machineId = 0;
+    int pending = 0;
+    bool dropLogged = false;
+};
+
+CMetaserverHost::CMetaserverHost(CSession* session, const CString& address, unsigned short port, int peerCount)
+    : CNetConnection(session, port)
+{
+    CreateHost(ResolveBindAddress(address, port), peerCount);
+}
+
+CMetaserverHost::CMetaserverHost(CSession* session, unsigned int address, unsigned short port, int peerCount)
+    : CNetConnection(session, port)
+{
+    CreateHost(ENetAddress{address, port}, peerCount);
+}
+
+void CMetaserverHost::CreateHost(const ENetAddress& address, int peerCount)
+{
+    if (sodium_init() < 0)
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "The random source for login challenges failed\n";
+    if (!CNetConnection::CreateHost(&address, peerCount, 0, 0)) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Could not host the lobby on port " << address.port << "\n";
+        return;
+    }
+    Log(__LINE__) << "META SERVER STARTED\n";
+}
+
+CMetaserverHost::~CMetaserverHost()
+{
+    ReleasePeerCells();
+    if (m_host != nullptr) {
+        enet_host_destroy(m_host);
+        m_host = nullptr;
+    }
+    m_machines.ForEach([](CMachineRecord* record) { delete record; });
+    m_machines.RemoveAll();
+    m_inbox.DeleteAll();
+}
+
+void CMetaserverHost::ReleasePeerCells()
+{
+    for (size_t index = 0; m_host != nullptr && index < m_host->peerCount; ++index) {
+        ENetPeer& peer = m_host->peers[index];
+        delete GetCell(peer);
+        peer.data = nullptr;
+    }
+}
+
+CMetaserverHost::CPeerCell* CMetaserverHost::GetCell(const ENetPeer& peer)
+{
+    return static_cast<CPeerCell*>(peer.data);
+}
+
+bool CMetaserverHost::Connect(bool, int)
+{
+    if (m_host == nullptr)
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "The lobby host is not bound and serves no one\n";
+    return m_host != nullptr;
+}
+
+// A message that cannot be written is not sent in part.
+void CMetaserverHost::PostCommand(CCommand* posted)
+{
+    std::unique_ptr<CCommand> message(posted);
+    if (!message)
+        return;
+    message->StampTick(m_session->GetTick());
+    CByteBuffer packet;
+    try {
+        CTokenWriter writer(new CMemoryFile(&packet, true, 0));
+        writer.WriteObject(message->GetType(), *message);
+    } catch (const CFileException& exception) {
+        Log(__LINE__) << "Message " << message->GetType() << " dropped: " << exception.GetText() << "\n";
+        return;
+    }
+    if (message->IsTargetAsynchronous()) {
+        const int peer = FindPeer(message->GetTargetAddress(), message->GetTargetPort());
+        if (peer != -1)
+            SendCommandPacket(*GetPeer(peer), packet);
+        return;
+    }
+    m_receivedCommands.AddTail(message.release());
+    m_outgoingBatch.AddTail(new CByteBuffer(packet));
+}
+
+void CMetaserverHost::Update(bool)
+{
+    if (m_host != nullptr) {
+        ENetEvent event;
+        int result = 0;
+        // Each service call walks every peer; the events one call took in
+        // are handed on without another walk.
+        while ((result = enet_host_service(m_host, &event, m_serviceWait)) > 0) {
+            do
+                HandleEvent(event);
+            while ((result = enet_host_check_events(m_host, &event)) > 0);
+            if (result < 0)
+                break;
+        }
+        if (result < 0)
+            Log(__LINE__) << "Error while updating\n";
+    }
+    SendTickCommands();
+    if (m_host != nullptr)
+        enet_host_flush(m_host);
+    if (m_peersDeparted) {
+        m_peersDeparted = false;
+        m_session->NotifyPeersDeparted();
+    }
+}
+
+void CMetaserverHost::HandleEvent(const ENetEvent& event)
+{
+    switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT:
+        OnConnectionDetected(event);
+        event.peer->data = new CPeerCell;
+        return;
+    case ENET_EVENT_TYPE_DISCONNECT:
+        HandleDeparture(*event.peer);
+        return;
+    case ENET_EVENT_TYPE_RECEIVE:
+        ReceivePacket(GetPeerIndex(*event.peer), event.channelID, event.packet->data,
+                      static_cast<int>(event.packet->dataLength));
+        enet_packet_destroy(event.packet);
+        return;
+    default:
+        return;
+    }
+}
+
+void CMetaserverHost::ReceivePacket(int peerIndex, int channel, const unsigned char* data, int length)
+{
+    ENetPeer* peer = GetPeer(peerIndex);
+    if (peer == nullptr)
+        return;
+    if (channel == kControlChannel)
+        HandleControlRecord(*peer, data, length);
+    else if (channel == kCommandChannel)
+        QueueMessage(*peer, data, length);
+}
+
+void CMetaserverHost::HandleControlRecord(ENetPeer& peer, const unsigned char* data, int length)
+{
+    ControlRecord record;
+    CByteBuffer payload;
+    if (!DecodeControlRecord(data, length, record, payload))
+        return;
+    const int peerIndex = GetPeerIndex(peer);
+    switch (record.type) {
+    case EControlType::ConnectionRequest:
+        if (m_session->IsBanned(peer.address.host))
+            SendRecord(EControlType::Banned, 0, peerIndex, nullptr);
+        else if (GetCell(peer) != nullptr && GetCell(peer)->machineId == 0)
+            AcceptClient(peer);
+        return;
+    case EControlType::TypeRequest:
+        Log(__LINE__) << "Type requested\n";
+        SendRecord(EControlType::TypeReply, m_session->GetSessionType(), peerIndex, nullptr);
+        return;
+    case EControlType::VersionRequest:
+        Log(__LINE__) << "Sending Version...\n";
+        SendVersion(peerIndex);
+        Log(__LINE__) << "Sending Type...\n";
+        SendRecord(EControlType::TypeReply, m_session->GetSessionType(), peerIndex, "Failed to send type to ");
+        return;
+    default:
+        return;
+    }
+}
+
+void CMetaserverHost::AcceptClient(ENetPeer& peer)
+{
+    const int machineId = m_session->AllocateMachineId();
+    const int peerIndex = GetPeerIndex(peer);
+    SendRecord(EControlType::MachineId, machineId, peerIndex, nullptr);
+    SendLoginChallenge(peerIndex);
+    Log(__LINE__) << "Assigning machine id " << machineId << "\n";
+    auto* record = new CMachineRecord;
+    record->address = peer.address.host;
+    record->port = peer.address.port;
+    record->machineId = machineId;
+    m_machines.Insert(record);
+    m_session->AddMachine(machineId);
+    GetCell(peer)->machineId = machineId;
+    enet_host_flush(m_host);
+    SendGameState(peerIndex);
+    m_session->NotifyPeerJoined(peerIndex);
+    enet_host_flush(m_host);
+    Log(__LINE__) << "New Client Connected\n";
+}
+
+// Each admission draws a new challenge, so that no proof made for one
+// connection serves another.
+void CMetaserverHost::SendLoginChallenge(int peerIndex)
+{
+    CLoginChallenge challenge;
+    randombytes_buf(challenge.nonce, sizeof challenge.nonce);
+    challenge.passwordCost = m_passwordCost;
+    const CByteBuffer packet =
+        EncodeControlRecord({EControlType::LoginChallenge, 0}, EncodeLoginChallenge(challenge));
+    SendToPeer(packet.GetData(), packet.GetSize(), peerIndex, true, "Failed to send login challenge to ");
+}
+
+// Only an admitted peer's messages reach the server, and only as many as
+// it may have waiting; the first refusal of a peer is logged.
+void CMetaserverHost::QueueMessage(ENetPeer& peer, const unsigned char* data, int length)
+{
+    CPeerCell* cell = GetCell(peer);
+    if (cell == nullptr)
+        return;
+    const char* refusal = cell->machineId == 0                  ? "it was never admitted"
+                          : cell->pending >= kMaxPendingPerPeer ? "too many of its messages wait"
+                                                                : nullptr;
+    if (refusal != nullptr) {
+        if (!cell->dropLogged)
+            Log(__LINE__) << "Dropped a message from " << peer.address.host << " " << peer.address.port << ": "
+                          << refusal << "\n";
+        cell->dropLogged = true;
+        return;
+    }
+    Log(__LINE__) << "COMMAND RECEIVED\n";
+    auto* entry = new CLobbyInboxEntry;
+    entry->senderAddress = peer.address.host;
+    entry->senderPort = peer.address.port;
+    entry->data.Append(data, length);
+    entry->sessionName = m_session->GetNameString();
+    entry->peerIndex = GetPeerIndex(peer);
+    entry->machineId = cell->machineId;
+    ++cell->pending;
+    m_inbox.AddTail(entry);
+}
+
+std::unique_ptr<CLobbyInboxEntry> CMetaserverHost::TakeInboxEntry()
+{
+    if (m_inbox.IsEmpty())
+        return nullptr;
+    std::unique_ptr<CLobbyInboxEntry> entry(m_inbox.GetHeadData());
+    m_inbox.RemoveHead();
+    const ENetPeer* peer = GetPeer(entry->peerIndex);
+    CPeerCell* cell = peer != nullptr ? GetCell(*peer) : nullptr;
+    if (cell != nullptr && cell->machineId == entry->machineId)
+        --cell->pending;
+    return entry;
+}
+
+void CMetaserverHost::HandleDeparture(ENetPeer& peer)
+{
+    CPeerCell* cell = GetCell(peer);
+    peer.data = nullptr;
+    if (cell == nullptr)
+        return;
+    const int machineId = cell->machineId;
+    delete cell;
+    if (machineId == 0)
+        return;
+    m_session->RemoveMachine(machineId);
+    CMachineRecord* record = m_machines.Find({machineId});
+    if (record != nullptr) {
+        m_session->AddDepartedPeer(machineId, record->address, record->port);
+        m_machines.Remove({machineId});
+        delete record;
+    }
+    Log(__LINE__) << "Client Dissconnneced\n";
+    m_peersDeparted = true;
+}
+
+int CMetaserverHost::GetServerType()
+{
+    return kLobbyServerType;
+}
+
+int CMetaserverHost::GetMachineAddress(int machineId)
+{
+    const CMachineRecord* record = m_machines.Find({machineId});
+    return record != nullptr ? static_cast<int>(record->address) : -1;
+}

@@ -1,0 +1,334 @@
+#include "morvanelib/lobby/metaserverhost.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "morvanelib/lobby/lobbymessage.h"
+#include "morvanelib/lobby/lobbyrequestpump.h"
+#include "morvanelib/net/commandregistry.h"
+#include "morvanelib/net/gameclient.h"
+#include "morvanelib/tokens/id.h"
+#include "tests/morvanelib/log/recordinglog.h"
+#include "tests/morvanelib/net/networkpeers.h"
+
+namespace {
+
+constexpr int kEchoType = 1798;
+constexpr int kEchoAnswerType = 1799;
+
+// The server's answer to an echo, addressed to the echo's sender.
+class CEchoAnswer : public TLobbyMessage<CEchoAnswer, CLobbyMessage>
+{
+public:
+    CEchoAnswer(unsigned int address = 0, unsigned short port = 0) : TLobbyMessage(kEchoAnswerType, address, port) {}
+};
+
+// A request that the server answers through its named connection.
+class CEchoRequest : public TLobbyMessage<CEchoRequest, CLobbyMessage>
+{
+public:
+    CEchoRequest() : TLobbyMessage(kEchoType) {}
+
+    void Execute() override
+    {
+        if (CSession* session = FindNamedReference("METASESSION"))
+            session->PostCommand(new CEchoAnswer(GetTargetAddress(), GetTargetPort()));
+    }
+};
+
+// A message for everybody, counting where it runs.
+int g_broadcastRuns = 0;
+
+class CBroadcast : public CCommand
+{
+public:
+    CBroadcast() : CCommand(kEchoType) {}
+    void Execute() override { ++g_broadcastRuns; }
+    bool IsValid() override { return true; }
+    bool IsSessionCommand() const override { return false; }
+    std::unique_ptr<CCommand> Clone(const CString&) const override { return std::make_unique<CBroadcast>(); }
+};
+
+class MetaserverHostTest : public testing::Test
+{
+protected:
+    MetaserverHostTest()
+    {
+        InitIDSystem(0, 1);
+        RegisterCommandPrototype(std::make_unique<CEchoRequest>());
+        RegisterCommandPrototype(std::make_unique<CEchoAnswer>());
+        SetLogManager(new CRecordingLog(&m_log));
+    }
+    ~MetaserverHostTest() override
+    {
+        m_peers.clear();
+        m_session.reset();
+        SetLogManager(nullptr);
+        DestroyCommandRegistry();
+        ShutdownIDSystem();
+    }
+
+    CSession& StartHost(int mode)
+    {
+        m_session = std::make_unique<CSession>(NetworkSessionParameters("Lobby", mode, 0));
+        m_session->GetConnection().SetServiceWait(0);
+        return *m_session;
+    }
+    CMetaserverHost& Host() { return dynamic_cast<CMetaserverHost&>(m_session->GetConnection()); }
+
+    void Step()
+    {
+        m_session->Update();
+        for (auto& peer : m_peers)
+            peer->Service();
+    }
+    bool StepUntil(const std::function<bool()>& done) { return ::StepUntil([this] { Step(); }, done); }
+
+    CRawPeer& AddPeer()
+    {
+        // Bound, so that the test knows the port the host sees.
+        m_peers.push_back(std::make_unique<CRawPeer>(true));
+        CRawPeer& peer = *m_peers.back();
+        peer.ConnectTo(m_session->GetPort());
+        EXPECT_TRUE(StepUntil([&] { return peer.connected; }));
+        return peer;
+    }
+
+    // Steps until the peer has that many packets, and takes them.
+    std::deque<CPeerPacket> Receive(CRawPeer& peer, std::size_t count)
+    {
+        EXPECT_TRUE(StepUntil([&] { return peer.received.size() >= count; }));
+        return peer.Take();
+    }
+
+    // MachineId, LoginChallenge and GameState.
+    std::deque<CPeerPacket> Admit(CRawPeer& peer)
+    {
+        peer.SendRecord(EControlType::ConnectionRequest);
+        return Receive(peer, 3);
+    }
+
+    bool Logged(const char* text) const
+    {
+        return std::find(m_log.begin(), m_log.end(), CString(text)) != m_log.end();
+    }
+
+    std::vector<CString> m_log;
+    std::unique_ptr<CSession> m_session;
+    std::vector<std::unique_ptr<CRawPeer>> m_peers;
+};
+
+TEST_F(MetaserverHostTest, TypeRepliesTellTheSessionMode)
+{
+    for (const auto& [mode, type] : {std::pair{3, 4}, std::pair{4, 5}}) {
+        StartHost(mode);
+        EXPECT_TRUE(m_session->Connect(0));
+        EXPECT_EQ(Host().GetServerType(), 4);
+        CRawPeer& peer = AddPeer();
+        peer.SendRecord(EControlType::TypeRequest);
+        EXPECT_EQ(Records(Receive(peer, 1)), std::vector<Record>{Record(EControlType::TypeReply, type)});
+        peer.SendRecord(EControlType::VersionRequest);
+        const std::deque<CPeerPacket> answer = Receive(peer, 2);
+        EXPECT_EQ(Records(answer), (std::vector<Record>{Record(EControlType::VersionMessage, 0),
+                                                        Record(EControlType::TypeReply, type)}));
+        // Requests outside the host's duties get no answer.
+        peer.SendRecord(EControlType::Rejoin);
+        peer.SendRecord(EControlType::GameInfoRequest);
+        for (int step = 0; step < 20; ++step)
+            Step();
+        EXPECT_TRUE(peer.received.empty());
+        m_peers.clear();
+    }
+}
+
+TEST_F(MetaserverHostTest, AdmissionSendsIdChallengeAndGameState)
+{
+    StartHost(kSessionModeLobbyHost);
+    CRawPeer& peer = AddPeer();
+    const std::deque<CPeerPacket> answer = Admit(peer);
+    ASSERT_EQ(answer.size(), 3u);
+    EXPECT_EQ(answer[0].GetRecord().type, EControlType::MachineId);
+    EXPECT_EQ(answer[0].GetRecord().value, 2);
+    ControlRecord record;
+    CByteBuffer payload;
+    ASSERT_TRUE(DecodeControlRecord(answer[1].bytes.GetData(), answer[1].bytes.GetSize(), record, payload));
+    EXPECT_EQ(record.type, EControlType::LoginChallenge);
+    CLoginChallenge challenge;
+    ASSERT_TRUE(DecodeLoginChallenge(payload, challenge));
+    EXPECT_EQ(challenge.passwordCost, CMetaserverHost::kDefaultPasswordCost);
+    EXPECT_EQ(answer[2].GetRecord().type, EControlType::GameState);
+    EXPECT_EQ(m_session->GetLastJoinedPeer(), Host().FindPeer(0x0100007F, peer.GetPort()));
+
+    // A second admission draws a challenge of its own.
+    CRawPeer& other = AddPeer();
+    const std::deque<CPeerPacket> second = Admit(other);
+    ASSERT_EQ(second.size(), 3u);
+    EXPECT_NE(second[1].bytes.CopyRange(8, 24).EncodeBase64(), answer[1].bytes.CopyRange(8, 24).EncodeBase64());
+}
+
+TEST_F(MetaserverHostTest, BannedAndUnadmittedPeersReachNothing)
+{
+    StartHost(kSessionModeLobbyHost);
+    CRawPeer& early = AddPeer();
+    CEchoRequest echo;
+    early.SendCommand(echo);
+    for (int step = 0; step < 20; ++step)
+        Step();
+    EXPECT_EQ(Host().GetInboxSize(), 0);
+
+    Admit(early);
+    m_session->BanMachine(2);
+    CRawPeer& banned = AddPeer();
+    banned.SendRecord(EControlType::ConnectionRequest);
+    EXPECT_EQ(Records(Receive(banned, 1)), std::vector<Record>{Record(EControlType::Banned, 0)});
+}
+
+TEST_F(MetaserverHostTest, MessagesQueueInOrderWithTheirSender)
+{
+    StartHost(kSessionModeLobbyHost);
+    CRawPeer& peer = AddPeer();
+    Admit(peer);
+    CEchoRequest first;
+    first.SetIdentity(1);
+    CEchoRequest second;
+    second.SetIdentity(2);
+    peer.SendCommand(first);
+    peer.SendCommand(second);
+    ASSERT_TRUE(StepUntil([&] { return Host().GetInboxSize() == 2; }));
+    for (unsigned int identity : {1u, 2u}) {
+        std::unique_ptr<CLobbyInboxEntry> entry = Host().TakeInboxEntry();
+        ASSERT_TRUE(entry);
+        EXPECT_EQ(entry->senderAddress, 0x0100007Fu);
+        EXPECT_EQ(entry->senderPort, peer.GetPort());
+        EXPECT_EQ(entry->sessionName, "Lobby");
+        std::unique_ptr<CCommand> read = ReadCommandPacket(entry->data.GetData(), entry->data.GetSize(), "Lobby");
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->GetIdentity(), identity);
+    }
+    EXPECT_EQ(Host().TakeInboxEntry(), nullptr);
+}
+
+TEST_F(MetaserverHostTest, APeerMayHaveAtMost64MessagesWaiting)
+{
+    StartHost(kSessionModeLobbyHost);
+    CRawPeer& peer = AddPeer();
+    Admit(peer);
+    CEchoRequest echo;
+    for (int count = 0; count < CMetaserverHost::kMaxPendingPerPeer + 6; ++count)
+        peer.SendCommand(echo);
+    for (int step = 0; step < 50; ++step)
+        Step();
+    EXPECT_EQ(Host().GetInboxSize(), CMetaserverHost::kMaxPendingPerPeer);
+    EXPECT_EQ(std::count_if(m_log.begin(), m_log.end(),
+                            [](const CString& line) { return line.Find("too many", 0) >= 0; }),
+              1);
+    Host().TakeInboxEntry();
+    peer.SendCommand(echo);
+    ASSERT_TRUE(StepUntil([&] { return Host().GetInboxSize() == CMetaserverHost::kMaxPendingPerPeer; }));
+}
+
+TEST_F(MetaserverHostTest, ThePumpAnswersTheSenderOnly)
+{
+    StartHost(kSessionModeLobbyHost);
+    RegisterNamedReference("METASESSION", m_session.get());
+    CRawPeer& asking = AddPeer();
+    CRawPeer& other = AddPeer();
+    Admit(asking);
+    Admit(other);
+    CEchoRequest echo;
+    asking.SendCommand(echo);
+    ASSERT_TRUE(StepUntil([&] { return Host().GetInboxSize() == 1; }));
+    CLobbyRequestPump pump(Host());
+    EXPECT_EQ(pump.Run(), 1);
+    const std::deque<CPeerPacket> answer = Receive(asking, 1);
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0].channel, CNetConnection::kCommandChannel);
+    std::unique_ptr<CCommand> read = ReadCommandPacket(answer[0].bytes.GetData(), answer[0].bytes.GetSize(), "x");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetType(), kEchoAnswerType);
+    for (int step = 0; step < 20; ++step)
+        Step();
+    EXPECT_TRUE(other.received.empty());
+    RemoveNamedReference(m_session.get());
+}
+
+TEST_F(MetaserverHostTest, MessagesForEverybodyRunHereAndGoToEveryPeer)
+{
+    StartHost(kSessionModeLobbyHost);
+    CRawPeer& first = AddPeer();
+    CRawPeer& second = AddPeer();
+    Admit(first);
+    Admit(second);
+    g_broadcastRuns = 0;
+    m_session->PostCommand(new CBroadcast);
+    // A message for one peer that no peer has goes nowhere.
+    m_session->PostCommand(new CEchoAnswer(0x0100007F, 1));
+    for (CRawPeer* peer : {&first, &second}) {
+        const std::deque<CPeerPacket> packets = Receive(*peer, 1);
+        ASSERT_EQ(packets.size(), 1u);
+        EXPECT_EQ(packets[0].channel, CNetConnection::kCommandChannel);
+    }
+    EXPECT_EQ(g_broadcastRuns, 1);
+    for (int step = 0; step < 20; ++step)
+        Step();
+    EXPECT_TRUE(first.received.empty());
+    EXPECT_TRUE(second.received.empty());
+}
+
+TEST_F(MetaserverHostTest, UnreadableEntriesAreDroppedByThePump)
+{
+    StartHost(kSessionModeLobbyHost);
+    CRawPeer& peer = AddPeer();
+    Admit(peer);
+    CByteBuffer junk;
+    junk.Append("junk", 4);
+    peer.Send(CNetConnection::kCommandChannel, junk);
+    ASSERT_TRUE(StepUntil([&] { return Host().GetInboxSize() == 1; }));
+    CLobbyRequestPump pump(Host());
+    EXPECT_EQ(pump.Run(), 0);
+    EXPECT_EQ(Host().GetInboxSize(), 0);
+}
+
+TEST_F(MetaserverHostTest, DepartedClientsLeaveTheSession)
+{
+    StartHost(kSessionModeLobbyHost);
+    CRawPeer& peer = AddPeer();
+    Admit(peer);
+    EXPECT_EQ(Host().GetMachineAddress(2), 0x0100007F);
+    peer.Disconnect();
+    ASSERT_TRUE(StepUntil([&] { return m_session->GetDepartedPeers().size() == 1; }));
+    EXPECT_EQ(m_session->GetDepartedPeers()[0].machineId, 2);
+    EXPECT_EQ(m_session->GetDepartedPeers()[0].port, peer.GetPort());
+    EXPECT_TRUE(m_session->GetMachines().IsEmpty());
+    EXPECT_EQ(Host().GetMachineAddress(2), -1);
+    EXPECT_TRUE(Logged("Client Dissconnneced\n"));
+}
+
+TEST_F(MetaserverHostTest, AHostThatCannotBindDoesNotConnect)
+{
+    CSession& first = StartHost(kSessionModeLobbyHost);
+    CSession second(NetworkSessionParameters("Second", kSessionModeLobbyHost, first.GetPort()));
+    EXPECT_FALSE(second.Connect(0));
+    EXPECT_TRUE(first.Connect(0));
+}
+
+TEST_F(MetaserverHostTest, AJoiningClientKeepsTheChallenge)
+{
+    CSession& host = StartHost(kSessionModeLobbyHost);
+    CSession client(NetworkSessionParameters(kLobbyClientSessionName, kSessionModeClient, host.GetPort()));
+    {
+        CBackgroundLoop loop([&] { host.Update(); });
+        ASSERT_TRUE(client.Connect(0));
+    }
+    auto& role = dynamic_cast<CGameClient&>(client.GetConnection());
+    ASSERT_TRUE(StepUntil([&] {
+        client.Update();
+        return role.GetLoginChallenge().has_value();
+    }));
+    EXPECT_EQ(role.GetLoginChallenge()->passwordCost, CMetaserverHost::kDefaultPasswordCost);
+}
+
+} // namespace

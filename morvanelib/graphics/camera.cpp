@@ -41,8 +41,8 @@ void CCamera::SetProjection(bool orthographic, float width, float height)
 
 void CCamera::UpdateView()
 {
-    const glm::vec3 eye(m_world * glm::vec4(m_position, 1.0f));
-    const glm::vec3 target(m_world * glm::vec4(m_target, 1.0f));
+    const glm::vec3 eye(GetWorldMatrix() * glm::vec4(m_position, 1.0f));
+    const glm::vec3 target(GetWorldMatrix() * glm::vec4(m_target, 1.0f));
     m_view = glm::lookAtLH(eye, target, GetUsableUp(target - eye, m_up));
 }
 

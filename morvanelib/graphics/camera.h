@@ -4,25 +4,26 @@
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
+#include "morvanelib/graphics/3dobject.h"
+
 // The projection and view through which a pass looks. Matrices are GLM's
 // (column vectors, depth 0 to 1); the view is left-handed, an orthographic
 // projection right-handed with its planes at 40 and -40.
-class CCamera
+class CCamera : public C3dObject
 {
 public:
     CCamera(bool orthographic, float fieldOfView, float aspect, float nearPlane, float farPlane);
 
     // Width and height are used only by an orthographic projection.
     void SetProjection(bool orthographic, float width, float height);
-    // Looks from the position towards the target, both moved by the world
-    // transform, with the up vector as it is. An up vector along the view, or
+    // Looks from the position towards the target, both moved by the
+    // camera's world matrix, with the up vector as it is. An up vector along the view, or
     // zero, is replaced by y, or by z when y is along the view too.
     void UpdateView();
 
     void SetPosition(const glm::vec3& position) { m_position = position; }
     void SetTarget(const glm::vec3& target) { m_target = target; }
     void SetUp(const glm::vec3& up) { m_up = up; }
-    void SetWorldTransform(const glm::mat4& transform) { m_world = transform; }
 
     bool IsOrthographic() const { return m_orthographic; }
     const glm::mat4* GetProjectionMatrix() const { return &m_projection; }
@@ -39,7 +40,6 @@ private:
     glm::vec3 m_position{0.0f};
     glm::vec3 m_target{0.0f, 0.0f, 1.0f};
     glm::vec3 m_up{0.0f, 1.0f, 0.0f};
-    glm::mat4 m_world{1.0f};
 };
 
 // Divides the plane (a, b, c, d) by the length of its normal (a, b, c).

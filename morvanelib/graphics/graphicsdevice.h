@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "morvanelib/graphics/devicetypes.h"
+#include "morvanelib/graphics/light.h"
 
 struct CFrameImage;
 
@@ -10,12 +11,12 @@ struct CFrameImage;
 // shaders read, and emulates the loss of the device for tests: after
 // SimulateLoss the first test answers "lost", later ones "not reset", and
 // presents fail until a reset.
-class CGraphicsDevice
+class CGraphicsDevice : public TLightDevice
 {
 public:
     // The states start as a new device of the game's 3D interface has them.
     CGraphicsDevice();
-    virtual ~CGraphicsDevice() = default;
+    ~CGraphicsDevice() override = default;
 
     int TestCooperativeLevel();
     // Re-makes the buffers with the parameters; a failure leaves the device
@@ -36,8 +37,8 @@ public:
     void SetTextureStageState(int stage, ETextureStageState state, std::uint32_t value);
     void SetMaterial(const CMaterial& material);
     // The light keeps whether it is enabled; indexes outside 0..7 are ignored.
-    void SetLight(int index, const CDeviceLight& light);
-    void LightEnable(int index, bool enabled);
+    void SetLight(int index, const CDeviceLight& light) override;
+    void LightEnable(int index, bool enabled) override;
     void SetTransform(ETransform transform, const glm::mat4& matrix);
     virtual void SetViewport(const CViewport& viewport);
     const CDeviceStates& GetStates() const { return m_states; }

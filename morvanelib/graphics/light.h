@@ -1,28 +1,9 @@
 #pragma once
 
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-
-// What a device needs to light with one light.
-struct CLightRecord
-{
-    enum EType
-    {
-        TYPE_POINT = 1,
-        TYPE_SPOT = 2,
-        TYPE_DIRECTIONAL = 3,
-    };
-    int m_type = TYPE_DIRECTIONAL;
-    glm::vec4 m_diffuse{1.0f};
-    glm::vec4 m_specular{0.0f};
-    glm::vec4 m_ambient{0.0f};
-    glm::vec3 m_position{0.0f};
-    glm::vec3 m_direction{0.0f, 0.0f, 1.0f};
-    float m_range = 0.0f;
-};
+#include "morvanelib/graphics/devicetypes.h"
 
 // A light of the scene. Its kinds and shadows come with the light types;
-// so far a light is its record and whether it is on.
+// so far a light is the device's record of it and whether it is on.
 class CLight
 {
 public:
@@ -30,11 +11,11 @@ public:
 
     bool IsEnabled() const { return m_enabled; }
     void SetEnabled(bool enabled) { m_enabled = enabled; }
-    const CLightRecord& GetRecord() const { return m_record; }
-    CLightRecord& GetRecord() { return m_record; }
+    const CDeviceLight& GetRecord() const { return m_record; }
+    CDeviceLight& GetRecord() { return m_record; }
 
 private:
-    CLightRecord m_record;
+    CDeviceLight m_record;
     bool m_enabled = true;
 };
 
@@ -42,9 +23,9 @@ private:
 class TLightDevice
 {
 public:
-    static constexpr int LIGHT_SLOTS = 8;
+    static constexpr int LIGHT_SLOTS = kLightCount;
 
     virtual ~TLightDevice() = default;
-    virtual void SetLight(int index, const CLightRecord& record) = 0;
+    virtual void SetLight(int index, const CDeviceLight& light) = 0;
     virtual void LightEnable(int index, bool enabled) = 0;
 };

@@ -13,7 +13,7 @@ namespace {
 class CRecordingLightDevice : public TLightDevice
 {
 public:
-    void SetLight(int index, const CLightRecord&) override { calls.push_back("set " + std::to_string(index)); }
+    void SetLight(int index, const CDeviceLight&) override { calls.push_back("set " + std::to_string(index)); }
     void LightEnable(int index, bool enabled) override
     {
         calls.push_back((enabled ? "enable " : "disable ") + std::to_string(index));

@@ -57,7 +57,8 @@ TEST(CameraTest, TheViewLooksFromThePositionMovedByTheWorldTowardsTheTarget)
     camera.SetPosition({0.0f, 5.0f, -3.0f});
     camera.SetTarget({0.0f, 0.0f, 0.0f});
     camera.SetUp({0.0f, 1.0f, 0.0f});
-    camera.SetWorldTransform(glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 0.0f, 0.0f)));
+    camera.SetLocalMatrix(glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 0.0f, 0.0f)));
+    camera.UpdateWorldMatrices(glm::mat4(1.0f));
     camera.UpdateView();
     ExpectNear(*camera.GetViewMatrix(), glm::lookAtLH(glm::vec3(10.0f, 5.0f, -3.0f), glm::vec3(10.0f, 0.0f, 0.0f),
                                                       glm::vec3(0.0f, 1.0f, 0.0f)));

@@ -1,5 +1,7 @@
 #include "morvanelib/input/keystate.h"
 
+#include <SDL2/SDL.h>
+
 #include <array>
 
 namespace {
@@ -31,4 +33,14 @@ void SetVirtualKeyDown(int virtualKey, bool down)
 void ReleaseAllVirtualKeys()
 {
     GetKeyStates().fill(false);
+}
+
+bool IsShiftHeld()
+{
+    return (SDL_GetModState() & KMOD_SHIFT) != 0;
+}
+
+bool IsControlHeld()
+{
+    return (SDL_GetModState() & KMOD_CTRL) != 0;
 }

@@ -12,3 +12,7 @@ bool IsVirtualKeyDown(int virtualKey);
 // Codes outside 0..255 are ignored.
 void SetVirtualKeyDown(int virtualKey, bool down);
 void ReleaseAllVirtualKeys();
+
+// Shift and Control as SDL holds them at this moment, either side.
+bool IsShiftHeld();
+bool IsControlHeld();

@@ -1,5 +1,7 @@
 #include "morvanelib/input/keystroke.h"
 
+#include <cstring>
+
 #include "morvanelib/input/keystate.h"
 
 namespace {
@@ -13,6 +15,22 @@ constexpr int VK_INSERT = 45;
 constexpr int VK_DELETE = 46;
 constexpr int VK_F1 = 112;
 constexpr int VK_F24 = 135;
+
+struct CKeyName
+{
+    const char* name;
+    int key;
+    int message;
+};
+
+constexpr CKeyName kKeyNames[] = {
+    {"RIGHT", 39, WM_KEYDOWN},     {"LEFT", 37, WM_KEYDOWN},      {"UP", 38, WM_KEYDOWN},
+    {"DOWN", 40, WM_KEYDOWN},      {"ESCAPE", 27, WM_KEYDOWN},    {"SPACE", 32, WM_CHAR},
+    {"ENTER", 13, WM_CHAR},        {"PAGE_UP", 33, WM_KEYDOWN},   {"PAGE_DOWN", 34, WM_KEYDOWN},
+    {"F1", 112, WM_KEYDOWN},       {"F2", 113, WM_KEYDOWN},       {"F3", 114, WM_KEYDOWN},
+    {"F4", 115, WM_KEYDOWN},       {"F5", 116, WM_KEYDOWN},       {"F6", 117, WM_KEYDOWN},
+    {"F7", 118, WM_KEYDOWN},       {"F8", 119, WM_KEYDOWN},
+};
 
 bool IsSpecialKeyDown(int key)
 {
@@ -39,4 +57,15 @@ bool IsSpecialKey(const CKeyStroke& stroke)
     if (stroke.m_message == WM_CHAR)
         return stroke.m_key == VK_TAB;
     return IsSpecialKeyDown(stroke.m_key);
+}
+
+CKeyStroke ParseKeyName(const char* name)
+{
+    for (const CKeyName& entry : kKeyNames) {
+        if (std::strcmp(name, entry.name) == 0)
+            return CKeyStroke(entry.key, entry.message);
+    }
+    if (name[0] != '\0' && name[1] == '\0')
+        return CKeyStroke(static_cast<signed char>(name[0]), WM_CHAR);
+    return CKeyStroke();
 }

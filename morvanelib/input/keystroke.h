@@ -24,3 +24,8 @@ struct CKeyStroke
 // the keys that type no character, read with the live state of Shift and
 // Control. A character is special only as Tab, which arrives as a key-down.
 bool IsSpecialKey(const CKeyStroke& stroke);
+
+// The key stroke of a key name in a layout file: one of the named keys, or
+// a single character typed; anything else gives the empty stroke. The
+// character's byte counts as signed, as the layout files were written.
+CKeyStroke ParseKeyName(const char* name);

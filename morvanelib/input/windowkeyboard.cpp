@@ -48,9 +48,14 @@ bool CWindowKeyboard::IsKeyDown(int code) const
     return IsKeyCode(code) && m_down[Index(code)];
 }
 
-bool CWindowKeyboard::IsKeyPressed(int code) const
+bool CWindowKeyboard::WasPressed(int code) const
 {
     return IsKeyCode(code) && m_pressed[Index(code)];
+}
+
+bool CWindowKeyboard::IsShiftDown() const
+{
+    return m_down[VK_SHIFT];
 }
 
 bool CWindowKeyboard::IsAltDown() const

@@ -20,7 +20,8 @@ public:
     void Refresh() override;
 
     bool IsKeyDown(int code) const override;
-    bool IsKeyPressed(int code) const override;
+    bool WasPressed(int code) const override;
+    bool IsShiftDown() const override;
     bool IsAltDown() const override;
     bool IsControlDown() const override;
 

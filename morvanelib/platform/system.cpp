@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "morvanelib/input/windowcursordevice.h"
 #include "morvanelib/input/windowkeyboard.h"
 #include "morvanelib/io/directorylisting.h"
 #include "morvanelib/io/discfile.h"
@@ -69,6 +70,11 @@ std::unique_ptr<TTimer> CSystem::CreateTimer()
 std::unique_ptr<CKeyboardDevice> CSystem::CreateKeyboard()
 {
     return std::make_unique<CWindowKeyboard>();
+}
+
+std::unique_ptr<CCursorDevice> CSystem::CreateCursorDevice(void* window, int fullScreen)
+{
+    return std::make_unique<CWindowCursorDevice>(static_cast<SDL_Window*>(window), fullScreen != 0, 0, 0, 0, 0);
 }
 
 TSystemInformation* CSystem::GetSystemInformation()

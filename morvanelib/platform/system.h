@@ -7,8 +7,7 @@
 
 // The Linux platform: monotonic clock, named locks, worker threads,
 // processes, the file system, the window's keyboard, system information,
-// and sound and music through OpenAL. The pointer device is still that of
-// the null platform.
+// the window's mouse, and sound and music through OpenAL.
 class CSystem : public CNullSystem
 {
 public:
@@ -19,6 +18,7 @@ public:
 
     std::unique_ptr<TTimer> CreateTimer() override;
     std::unique_ptr<CKeyboardDevice> CreateKeyboard() override;
+    std::unique_ptr<CCursorDevice> CreateCursorDevice(void* window, int fullScreen) override;
     std::unique_ptr<CSound> CreateSound() override;
     std::unique_ptr<CMusic> CreateMusic() override;
     std::unique_ptr<TProcess> StartProcess(CString commandLine) override;

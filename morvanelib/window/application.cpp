@@ -94,9 +94,11 @@ CApplication::CApplication(CSystemInterface* system, CSystemSettings* settings, 
 
 CApplication::~CApplication()
 {
-    m_window.reset();
+    // The cursors go before the window, whose end frees whatever SDL still
+    // holds.
     m_keyboard.reset();
     m_input.reset();
+    m_window.reset();
     DropPendingIdler();
     m_idler.reset();
     if (g_application == this)

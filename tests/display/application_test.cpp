@@ -78,9 +78,10 @@ class CRecordingCursor : public CNullInput
 {
 public:
     void SetSpeed(int speed) override { speeds.push_back(speed); }
-    void OnWindowMessage(unsigned int message, std::uintptr_t, std::intptr_t) override
+    bool OnWindowMessage(unsigned int message, std::uintptr_t, std::intptr_t) override
     {
         messages.push_back(message);
+        return true;
     }
 
     std::vector<int> speeds;

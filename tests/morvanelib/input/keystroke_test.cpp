@@ -64,4 +64,29 @@ TEST(KeyStrokeTest, TheEmptyStrokeIsKeyAndMessageZero)
     EXPECT_FALSE(CKeyStroke(13, WM_KEYDOWN) == CKeyStroke(13, WM_CHAR));
 }
 
+struct CKeyNameCase
+{
+    const char* name;
+    CKeyStroke stroke;
+};
+
+class KeyNameTest : public testing::TestWithParam<CKeyNameCase>
+{
+};
+
+TEST_P(KeyNameTest, GivesTheStrokeOfTheName)
+{
+    EXPECT_EQ(ParseKeyName(GetParam().name), GetParam().stroke) << GetParam().name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, KeyNameTest,
+    testing::Values(CKeyNameCase{"RIGHT", {39, WM_KEYDOWN}}, CKeyNameCase{"UP", {38, WM_KEYDOWN}},
+                    CKeyNameCase{"ESCAPE", {27, WM_KEYDOWN}}, CKeyNameCase{"SPACE", {32, WM_CHAR}},
+                    CKeyNameCase{"ENTER", {13, WM_CHAR}}, CKeyNameCase{"PAGE_DOWN", {34, WM_KEYDOWN}},
+                    CKeyNameCase{"F1", {112, WM_KEYDOWN}}, CKeyNameCase{"F8", {119, WM_KEYDOWN}},
+                    CKeyNameCase{"a", {97, WM_CHAR}}, CKeyNameCase{"\xE9", {-23, WM_CHAR}},
+                    CKeyNameCase{"right", {}}, CKeyNameCase{"Escape", {}}, CKeyNameCase{"F9", {}},
+                    CKeyNameCase{"", {}}, CKeyNameCase{"ab", {}}));
+
 } // namespace

@@ -25,7 +25,7 @@ TEST_F(WindowKeyboardTest, KeyDownAndCharacterMarkTheirCodeAndOtherMessagesNothi
 
     EXPECT_TRUE(keyboard.IsControlDown());
     EXPECT_TRUE(keyboard.IsKeyDown(97));
-    EXPECT_TRUE(keyboard.IsKeyPressed(97));
+    EXPECT_TRUE(keyboard.WasPressed(97));
     EXPECT_FALSE(keyboard.IsKeyDown(66));
     EXPECT_FALSE(keyboard.IsAltDown());
 }
@@ -49,8 +49,30 @@ TEST_F(WindowKeyboardTest, RefreshClearsPressedAndKeepsKeysStillHeldDown)
     keyboard.Refresh();
 
     EXPECT_TRUE(keyboard.IsKeyDown(17));
-    EXPECT_FALSE(keyboard.IsKeyPressed(17));
+    EXPECT_FALSE(keyboard.WasPressed(17));
     EXPECT_FALSE(keyboard.IsKeyDown(83));
+}
+
+TEST_F(WindowKeyboardTest, ACharacterMarksTheKeyOfTheSameNumberUntilTheRefresh)
+{
+    keyboard.OnWindowMessage(WM_KEYDOWN, VK_SHIFT, 0);
+    keyboard.OnWindowMessage(WM_CHAR, 97, 0);
+    EXPECT_TRUE(keyboard.IsShiftDown());
+    EXPECT_TRUE(keyboard.WasPressed(97));
+
+    keyboard.Refresh();
+
+    EXPECT_FALSE(keyboard.WasPressed(97));
+    EXPECT_FALSE(keyboard.IsShiftDown());
+}
+
+TEST_F(WindowKeyboardTest, ReadsKeyNamesAndAnswersFalseForCodesANameCanGiveOutsideTheTable)
+{
+    const CKeyStroke stroke = keyboard.ParseKeyName("\xE9");
+    EXPECT_EQ(stroke, CKeyStroke(-23, WM_CHAR));
+    EXPECT_FALSE(keyboard.IsKeyDown(stroke.m_key));
+    EXPECT_FALSE(keyboard.WasPressed(stroke.m_key));
+    EXPECT_EQ(keyboard.ParseKeyName("UP"), CKeyStroke(38, WM_KEYDOWN));
 }
 
 TEST_F(WindowKeyboardTest, CodesOutsideTheTableAreLoggedAndIgnored)

@@ -68,9 +68,6 @@ public:
     // for nothing.
     void SetSleepFunction(void (*sleep)(int milliseconds)) { m_sleep = sleep; }
 
-protected:
-    bool m_deviceUsable = true;
-
 private:
     CPresentParameters MakePresentParameters();
     int ChooseMultisampling() const;
@@ -97,6 +94,7 @@ private:
     std::unique_ptr<CCameraView> m_mainCamera;
     int m_frameCount = 0;
     std::vector<CLostDeviceInterface*> m_lostDeviceObjects;
+    bool m_deviceUsable = true;
     CPresentParameters m_parameters;
     bool m_deviceWasReset = false;
     std::unique_ptr<TTimer> m_clock;

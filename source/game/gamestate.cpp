@@ -379,11 +379,14 @@ void CGameState::ReadAIRandom(CTokenReader& reader)
         RejectValue(reader, kBadRandomCount);
 }
 
+// This machine's entry is its counter: ids it gave out to objects that are
+// gone are not given out again after a load.
 void CGameState::WriteMachineIds(CTokenWriter& writer)
 {
     CArray<CID> highest;
     InitMachineIdTable(highest, kMachineIdTypeCount);
     const auto raise = [&highest](const CID& id) { RaiseMachineIdTable(highest, id); };
+    raise(CID::Last());
     for (int index = 1; index < GetNumCountries(); ++index) {
         if (const CCountry* country = m_countries[index]) {
             for (const auto* node = country->GetProductionQueue().GetHead(); node; node = node->next)
@@ -505,7 +508,14 @@ void CGameState::ReadDate(CTokenReader& reader)
     }
     CString text;
     reader.ReadString(text);
-    m_date.Parse(text);
+    CKovDate date;
+    date.Parse(text);
+    // A date reads back as written, the hour left out or not.
+    if (date.ToString() != text && date.ToString() != text + ".0") {
+        ::RejectValue(reader, CString("the date \"") + text + "\", which is no date");
+        return;
+    }
+    m_date = date;
 }
 
 bool CGameState::ReadGlobal(CTokenReader& reader, int key)

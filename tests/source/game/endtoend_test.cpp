@@ -43,6 +43,15 @@ protected:
         return {m_game.GetState().GetClock().GetSyncSeed(), m_game.GetState().GetClock().GetSyncCount()};
     }
 
+    // Three wars of the sample, declared today.
+    void DeclareWars()
+    {
+        for (const auto& [actor, recipient] : {std::pair{"HUN", "CZE"}, {"GER", "POL"}, {"SOV", "FIN"}}) {
+            CDeclareWarAction war(LookupCountryTag(actor), LookupCountryTag(recipient), m_game.GetState().GetDate());
+            m_game.GetGameSession().PostCommand(war.CreateCommand().release());
+        }
+    }
+
     CDrawingGame m_game;
 };
 
@@ -96,10 +105,7 @@ TEST_F(EndToEndTest, AGameSavedAtAnyHourOfAYearOfWarsGoesOnAlikeFromEachSave)
     m_game.StartNewGame();
     m_game.SetUp(77);
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1, 0)));
-    for (const auto& [actor, recipient] : {std::pair{"HUN", "CZE"}, {"GER", "POL"}, {"SOV", "FIN"}}) {
-        CDeclareWarAction war(LookupCountryTag(actor), LookupCountryTag(recipient), m_game.GetState().GetDate());
-        m_game.GetGameSession().PostCommand(war.CreateCommand().release());
-    }
+    DeclareWars();
     std::vector<std::string> differing;
     for (CKovDate save(1936, 2, 5, 7); save < CKovDate(1936, 12, 20, 0); save.AddHours(24 * 10 + 11)) {
         ASSERT_TRUE(m_game.RunUntil(save));
@@ -111,6 +117,47 @@ TEST_F(EndToEndTest, AGameSavedAtAnyHourOfAYearOfWarsGoesOnAlikeFromEachSave)
             differing.push_back(save.ToString().GetString());
     }
     EXPECT_EQ(differing, std::vector<std::string>{});
+}
+
+// Saved on days 20, 40, 200 and 300 of a year of wars, the second while a
+// battle is fought, the game goes on from each save to the same year's end
+// as the game that never stopped: nothing it holds from hour to hour, nor
+// any identity it gave out, is lost in the save.
+TEST_F(EndToEndTest, AGameSavedOnAnyDayOfAYearOfWarsEndsTheYearAsTheUnbrokenGame)
+{
+    const CKovDate stops[] = {CKovDate(1936, 1, 21, 7), CKovDate(1936, 2, 10, 13), CKovDate(1936, 7, 19, 19),
+                              CKovDate(1936, 10, 27, 2)};
+    const CKovDate warDate(1936, 2, 1, 0);
+    const CKovDate yearEnd(1937, 1, 1, 0);
+    // The wars come on their date also to a game loaded from before it.
+    const auto runTo = [&](const CKovDate& date) {
+        if (m_game.GetState().GetDate() < warDate && warDate < date) {
+            ASSERT_TRUE(m_game.RunUntil(warDate));
+            DeclareWars();
+        }
+        ASSERT_TRUE(m_game.RunUntil(date));
+    };
+    m_game.StartNewGame();
+    m_game.SetUp(77);
+    int stopsInBattle = 0;
+    for (const CKovDate& stop : stops) {
+        runTo(stop);
+        WriteSaveGame(m_game.GetState(), "save games/day " + stop.ToString() + ".brel");
+        stopsInBattle += m_game.GetState().GetCombatManager().GetCombats().IsEmpty() ? 0 : 1;
+    }
+    EXPECT_GE(stopsInBattle, 1);
+    runTo(yearEnd);
+    WriteSaveGame(m_game.GetState(), "save games/unbroken.brel");
+    const std::string unbroken = ReadGameFile("save games/unbroken.brel");
+
+    for (const CKovDate& stop : stops) {
+        ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/day " + stop.ToString() + ".brel"));
+        m_game.Launch();
+        runTo(yearEnd);
+        WriteSaveGame(m_game.GetState(), "save games/continued.brel");
+        EXPECT_TRUE(ReadGameFile("save games/continued.brel") == unbroken)
+            << "stopped on " << stop.ToString().GetString();
+    }
 }
 
 // The AI that takes over a player's country works in its country's turn,

@@ -379,14 +379,16 @@ void CGameState::ReadAIRandom(CTokenReader& reader)
         RejectValue(reader, kBadRandomCount);
 }
 
-// This machine's entry is its counter: ids it gave out to objects that are
-// gone are not given out again after a load.
+// A game played alone writes its counter: ids it gave out to objects that
+// are gone are not given out again after a load. The machines of a session
+// write only what they all hold alike.
 void CGameState::WriteMachineIds(CTokenWriter& writer)
 {
     CArray<CID> highest;
     InitMachineIdTable(highest, kMachineIdTypeCount);
     const auto raise = [&highest](const CID& id) { RaiseMachineIdTable(highest, id); };
-    raise(CID::Last());
+    if (IsPlayedAlone())
+        raise(CID::Last());
     for (int index = 1; index < GetNumCountries(); ++index) {
         if (const CCountry* country = m_countries[index]) {
             for (const auto* node = country->GetProductionQueue().GetHead(); node; node = node->next)

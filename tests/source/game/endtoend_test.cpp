@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/net/session.h"
+#include "morvanelib/platform/system.h"
+#include "morvanelib/platform/timer.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/config/defines.h"
@@ -33,6 +36,15 @@ class CDrawingGame : public CHeadlessGame
 {
 public:
     void OnHour() override { GetRandomInteger(0); }
+};
+
+// The platform with a clock that stands still: the AI's jobs of an hour
+// then all run in the frame that queued them, however loaded the machine,
+// so that where a save falls never depends on the machine's speed.
+class CStillClockSystem : public CSystem
+{
+public:
+    std::unique_ptr<TTimer> CreateTimer() override { return std::make_unique<CNullTimer>(); }
 };
 
 class EndToEndTest : public CSampleGameTest
@@ -127,6 +139,7 @@ TEST_F(EndToEndTest, AGameSavedOnAnyDayOfAYearOfWarsEndsTheYearAsTheUnbrokenGame
 {
     const CKovDate stops[] = {CKovDate(1936, 1, 21, 7), CKovDate(1936, 2, 10, 13), CKovDate(1936, 7, 19, 19),
                               CKovDate(1936, 10, 27, 2)};
+    SetSystemInterface(new CStillClockSystem());
     const CKovDate warDate(1936, 2, 1, 0);
     const CKovDate yearEnd(1937, 1, 1, 0);
     // The wars come on their date also to a game loaded from before it.

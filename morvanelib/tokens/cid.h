@@ -10,9 +10,6 @@ public:
 
     // The next id of this machine (the identity system, morvanelib/tokens/id.h).
     static CID New();
-    // The last id this machine gave out or reserved, also when its object
-    // is gone; number 0 before the first.
-    static CID Last();
     // The first of count + 1 consecutive ids, which New will not give out.
     static CID Reserve(unsigned int count);
 

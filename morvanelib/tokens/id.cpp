@@ -59,11 +59,6 @@ CID CID::New()
     return CID{kBaseType + g_ids.machineType, g_ids.counter};
 }
 
-CID CID::Last()
-{
-    return CID{kBaseType + g_ids.machineType, g_ids.counter};
-}
-
 CID CID::Reserve(unsigned int count)
 {
     const CID first{kBaseType + g_ids.machineType, g_ids.counter + 1};

@@ -379,16 +379,11 @@ void CGameState::ReadAIRandom(CTokenReader& reader)
         RejectValue(reader, kBadRandomCount);
 }
 
-// A game played alone writes its counter: ids it gave out to objects that
-// are gone are not given out again after a load. The machines of a session
-// write only what they all hold alike.
 void CGameState::WriteMachineIds(CTokenWriter& writer)
 {
     CArray<CID> highest;
     InitMachineIdTable(highest, kMachineIdTypeCount);
     const auto raise = [&highest](const CID& id) { RaiseMachineIdTable(highest, id); };
-    if (IsPlayedAlone())
-        raise(CID::Last());
     for (int index = 1; index < GetNumCountries(); ++index) {
         if (const CCountry* country = m_countries[index]) {
             for (const auto* node = country->GetProductionQueue().GetHead(); node; node = node->next)

@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run bench fuzz clean
+.PHONY: deps configure build test run bench fuzz asan-configure asan asan-libraries clean
 
 deps:
 	@scripts/install-deps
@@ -34,6 +34,27 @@ bench: build
 fuzz: deps
 	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_FUZZ=ON >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_targets
+
+# The address and undefined-behaviour sanitizers in their own tree: the whole
+# test suite and a two-year driver run, which end at the first report.
+# asan-libraries runs only the engine's and the game library's tests, which
+# is what CI has time for.
+ASAN_BUILD := $(BUILD)-asan
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+asan-configure: deps
+	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE=ON >/dev/null
+
+asan: asan-configure
+	@cmake --build $(ASAN_BUILD) -j $(JOBS)
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	@$(SANITIZER_ENV) $(ASAN_BUILD)/tools/gamedriver --days 730 \
+	  --save "$(CURDIR)/$(ASAN_BUILD)/two years.brel" game
+
+asan-libraries: asan-configure
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_morvanelib test_source
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L library
 
 clean:
 	@rm -rf $(BUILD)

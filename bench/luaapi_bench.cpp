@@ -21,7 +21,7 @@ constexpr int kCallsPerRun = 1000;
 
 lua_State* MakeState()
 {
-    lua_State* state = luaL_newstate();
+    lua_State* state = NewLuaState();
     luaL_openlibs(state);
     RegisterLuaAPI(state);
     luaL_dostring(state, "function GetIndices(tag) local n = 0 for i = 1, 1000 do n = tag:GetIndex() end return n end\n"

@@ -29,7 +29,7 @@ constexpr int kUnitsInProvince = 100;
 class CLuaMapWorld
 {
 public:
-    CLuaMapWorld() : m_lua(luaL_newstate())
+    CLuaMapWorld() : m_lua(NewLuaState())
     {
         m_game.StartNewGame();
         m_game.SetUp(1936);

@@ -43,18 +43,20 @@ constexpr const char* kUsage =
     "Usage: gamedriver [options] [game-folder]\n"
     "\n"
     "Starts a new game on the game folder (default: \"game\", the sample world,\n"
-    "relative to the working directory), leaves every country to the AI, runs it\n"
-    "at the fastest speed without screens and writes the saved game.\n"
+    "relative to the working directory), or goes on with a saved one, leaves every\n"
+    "country to the AI, runs it at the fastest speed without screens and writes\n"
+    "the saved game.\n"
     "\n"
     "Options:\n"
     "  --days N     game days to run (default 365)\n"
-    "  --seed N     seed of the game's random numbers (default 1936)\n"
+    "  --seed N     seed of a new game's random numbers (default 1936)\n"
     "  --save PATH  the saved game to write (default: \"save games/driver.brel\"\n"
     "               in the game folder)\n"
     "  --host PORT  host the game on the port (0: any) for --players drivers\n"
     "  --players N  drivers that join the hosted game (default 1)\n"
-    "  --load NAME  host the saved game \"save games/NAME.brel\" instead of a new\n"
-    "               one; the joining drivers get it over the file link\n"
+    "  --load NAME  go on with the saved game \"save games/NAME.brel\" instead of\n"
+    "               a new one; when hosting, the joining drivers get it over the\n"
+    "               file link\n"
     "  --file-port PORT  the port of the file link (0: any, which the host\n"
     "               prints); a joining driver given it receives the saved game\n"
     "  --join ADDRESS:PORT  join a hosted game\n"
@@ -178,14 +180,15 @@ std::optional<CDeclaration> ReadDeclaration(const std::string& actor, const std:
 }
 
 // Only a joining driver plays a country, and only one that plays sends a
-// foreign command; only a host loads a saved game.
+// foreign command; a joining driver takes the host's game rather than
+// loading one.
 bool AreConsistent(const COptions& options)
 {
     const bool joins = !options.joinAddress.empty();
     if (options.hostPort && joins)
         return false;
     return (joins || options.country.empty()) && (!options.country.empty() || options.foreignCountry.empty()) &&
-           (options.hostPort || options.load.empty()) && !(joins && options.declaration);
+           !(joins && !options.load.empty()) && !(joins && options.declaration);
 }
 
 // The options, or nothing after a usage error, which is reported.
@@ -224,7 +227,7 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
         }
     }
     if (!AreConsistent(options)) {
-        std::cerr << "gamedriver: --country goes with --join, --load with --host, --declare-war without --join, and "
+        std::cerr << "gamedriver: --country goes with --join, --load and --declare-war without it, and "
                      "--host and --join do not go together\n";
         return std::nullopt;
     }
@@ -323,10 +326,11 @@ CCountryTag FindCountry(const std::string& letters)
 }
 
 // The game to its end, with the declaration posted on its date when that
-// comes before the end.
+// comes before the end; a loaded game that has passed the date made it.
 bool RunToEnd(CDriverGame& game, const COptions& options, const CKovDate& end)
 {
-    if (options.declaration && options.declaration->date < end) {
+    if (options.declaration && options.declaration->date < end &&
+        !(options.declaration->date < game.GetState().GetDate())) {
         const CDeclaration& declaration = *options.declaration;
         if (!game.RunUntil(declaration.date))
             return false;
@@ -337,10 +341,19 @@ bool RunToEnd(CDriverGame& game, const COptions& options, const CKovDate& end)
     return game.RunUntil(end);
 }
 
+// The new game's scenario is read first: a save holds only what it changed.
+void StartOrLoad(CDriverGame& game, const COptions& options)
+{
+    game.StartNewGame();
+    if (!options.load.empty() &&
+        !game.GetState().LoadSaveFile(GetSaveGamePath(kSaveGameFolder, CString(options.load.c_str()))))
+        Fail("could not load the saved game " + options.load);
+}
+
 void RunGame(const COptions& options)
 {
     CDriverGame game;
-    game.StartNewGame();
+    StartOrLoad(game, options);
     game.SetUp(options.seed);
     const CKovDate end = GetEndDate(game, options);
     if (!RunToEnd(game, options, end))
@@ -372,14 +385,12 @@ void TransferUntil(CDriverGame& game, CSaveTransfers& transfers, const char* wha
     });
 }
 
-// The host loads the saved game and sends it to every player that joins;
-// the game starts once each has it.
-void HostLoadedGame(CDriverGame& game, const COptions& options)
+// The host sends its loaded game to every player that joins; the game
+// starts once each has it.
+void SendLoadedGame(CDriverGame& game, const COptions& options)
 {
     CSession& session = game.GetGameSession();
     const CString name = options.load.c_str();
-    if (!game.GetState().LoadSaveFile(GetSaveGamePath(kSaveGameFolder, name)))
-        Fail("could not load the saved game " + options.load);
     SetLargeFilePort(static_cast<unsigned short>(options.filePort.value_or(CTcpLink::kDefaultPort)));
     CSaveTransfers transfers(session);
     std::cout << "Files on port " << transfers.OpenLink() << "\n" << std::flush;
@@ -409,9 +420,9 @@ void RunHostedGame(const COptions& options)
     if (!session.Connect(0))
         Fail("could not host on port " + std::to_string(*options.hostPort));
     std::cout << "Hosting on port " << session.GetPort() << "\n" << std::flush;
-    game.StartNewGame();
+    StartOrLoad(game, options);
     if (!options.load.empty()) {
-        HostLoadedGame(game, options);
+        SendLoadedGame(game, options);
     } else {
         game.WaitFor("players joining", [&] { return session.GetMachines().GetSize() == options.players + 1; });
         game.WaitFor("countries taken", [&] { return HavePlayersTakenCountries(game); });

@@ -1,6 +1,7 @@
 #include "morvanelib/core/numberscan.h"
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <locale.h>
 #include <string>
@@ -105,10 +106,22 @@ bool ReadDecimalDouble(const char* text, double& value)
     return length > 0;
 }
 
-bool ScanInteger(const char* text, int base, std::uint32_t& value)
+namespace
+{
+
+// A number as the scanf conversions read it: its sign, its magnitude
+// modulo 2^32, and whether the magnitude went past 2^32 - 1.
+struct CScannedInteger
+{
+    bool negative = false;
+    std::uint32_t magnitude = 0;
+    bool exceeds32Bits = false;
+};
+
+bool ScanMagnitude(const char* text, int base, CScannedInteger& scanned)
 {
     const char* p = SkipSpace(text);
-    const bool negative = *p == '-';
+    scanned.negative = *p == '-';
     if (*p == '-' || *p == '+')
         ++p;
     const bool hexPrefix = p[0] == '0' && (p[1] == 'x' || p[1] == 'X') && DigitValue(p[2]) < 16;
@@ -118,9 +131,34 @@ bool ScanInteger(const char* text, int base, std::uint32_t& value)
         p += 2;
     if (DigitValue(*p) >= base)
         return false;
-    std::uint32_t magnitude = 0;
-    for (; DigitValue(*p) < base; ++p)
-        magnitude = magnitude * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(DigitValue(*p));
-    value = negative ? 0u - magnitude : magnitude;
+    std::uint64_t magnitude = 0;
+    for (; DigitValue(*p) < base; ++p) {
+        magnitude = (magnitude & UINT32_MAX) * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(DigitValue(*p));
+        scanned.exceeds32Bits = scanned.exceeds32Bits || magnitude > UINT32_MAX;
+    }
+    scanned.magnitude = static_cast<std::uint32_t>(magnitude);
+    return true;
+}
+
+} // namespace
+
+bool ScanInteger(const char* text, int base, std::uint32_t& value)
+{
+    CScannedInteger scanned;
+    if (!ScanMagnitude(text, base, scanned))
+        return false;
+    value = scanned.negative ? 0u - scanned.magnitude : scanned.magnitude;
+    return true;
+}
+
+bool ScanClampedInteger(const char* text, int& value, bool& clamped)
+{
+    CScannedInteger scanned;
+    if (!ScanMagnitude(text, 0, scanned))
+        return false;
+    const std::uint32_t limit = scanned.negative ? 0x80000000u : 0x7FFFFFFFu;
+    clamped = scanned.exceeds32Bits || scanned.magnitude > limit;
+    const std::uint32_t magnitude = clamped ? limit : scanned.magnitude;
+    value = scanned.negative ? static_cast<int>(0u - magnitude) : static_cast<int>(magnitude);
     return true;
 }

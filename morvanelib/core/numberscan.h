@@ -16,3 +16,7 @@ bool ReadDecimalDouble(const char* text, double& value);
 // after white space, does not begin with such a number, and then leaves
 // the value as it was.
 bool ScanInteger(const char* text, int base, std::uint32_t& value);
+
+// %i held to the 32-bit signed range; `clamped` tells whether the number
+// lay outside it. False as ScanInteger is, leaving both as they were.
+bool ScanClampedInteger(const char* text, int& value, bool& clamped);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -131,10 +132,43 @@ void SpendReloadAllowance(const CString& scriptName)
     if (!ReloadFile(scriptName))
         g_reloadAllowance = MAX_RELOADS_IN_A_ROW;
 }
+// Lua places a userdata's bytes a header of 8 modulo 16 bytes past the
+// start of its block, aligned only for pointers and doubles; the objects
+// the game and the binding put there want 16. Every block is therefore
+// handed out 8 bytes past a 16-byte boundary.
+constexpr std::size_t kBlockOffset = 8;
+
+void* AllocateShifted(void*, void* block, std::size_t, std::size_t size)
+{
+    char* const base = block ? static_cast<char*>(block) - kBlockOffset : nullptr;
+    if (size == 0)
+    {
+        std::free(base);
+        return nullptr;
+    }
+    char* const moved = static_cast<char*>(std::realloc(base, size + kBlockOffset));
+    return moved ? moved + kBlockOffset : nullptr;
+}
+
+int Panic(lua_State* state)
+{
+    const char* text = lua_tostring(state, -1);
+    CLogStream(__FILE__, __LINE__, LOG_ERROR) << "LUA Panic: " << (text ? text : "no message") << "\n";
+    return 0;
+}
+
 }  // namespace
 
+lua_State* NewLuaState()
+{
+    lua_State* state = lua_newstate(AllocateShifted, nullptr);
+    if (state != nullptr)
+        lua_atpanic(state, Panic);
+    return state;
+}
+
 CLuaState::CLuaState()
-    : m_state(luaL_newstate())
+    : m_state(NewLuaState())
 {
     if (m_state == nullptr)
         throw std::bad_alloc();
@@ -252,7 +286,7 @@ void ReportLuaError(lua_State* state)
     const CString scriptName = GetScriptNameFromError(text);
     if (scriptName.IsEmpty())
         text += CString(" - no script source to reload");
-    CLogStream(__FILE__, __LINE__, LOG_KERNEL_DEBUG) << "LUA Error: " << text << "\n";
+    CLogStream(__FILE__, __LINE__, LOG_ERROR) << "LUA Error: " << text << "\n";
     SpendReloadAllowance(scriptName);
 }
 

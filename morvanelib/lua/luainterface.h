@@ -38,6 +38,10 @@ public:
     lua_State* m_state;
 };
 
+// A fresh state, as luaL_newstate makes one, whose userdata is aligned for
+// any object; null when memory runs out.
+lua_State* NewLuaState();
+
 // Calls the function below its arguments on top of the stack, in protected
 // mode, as lua_pcall does, and gives an engine status. An error raised by a C
 // function (a bound game function among them) gets the position of the

@@ -2,6 +2,7 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/log/printabletext.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 
@@ -21,7 +22,7 @@ namespace
 [[gnu::noinline]] void LogReadErrors(const CTokenReader& reader)
 {
     CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR)
-        << "Error: \"" << reader.GetErrorText() << "\" in file: \"" << reader.GetFileName()
+        << "Error: \"" << PrintableText(reader.GetErrorText()) << "\" in file: \"" << reader.GetFileName()
         << "\".\n";
 }
 

@@ -125,12 +125,6 @@ CFixedPoint PlainFixedPoint(const char* text, std::uint32_t scanned, const char*
     return FromParts(static_cast<int>(scanned), text[0] == '-' ? -decimals : decimals);
 }
 
-// The integer with its base taken from its prefix.
-bool ScanAnyBase(const char* text, std::uint32_t& value)
-{
-    return ScanPlainDecimal(text, value) != nullptr || ScanInteger(text, 0, value);
-}
-
 bool ScanDecimal(const char* text, std::uint32_t& value)
 {
     return ScanPlainDecimal(text, value) != nullptr || ScanInteger(text, 10, value);
@@ -255,12 +249,16 @@ bool CToken::GetFloat(float& value) const
     return true;
 }
 
-bool CToken::GetIntChecked(int& value) const
+bool CToken::GetIntChecked(int& value, bool* clamped) const
 {
+    bool held = false;
     std::uint32_t number = 0;
-    if (!ScanAnyBase(text, number))
+    if (ScanPlainDecimal(text, number))
+        value = static_cast<int>(number);
+    else if (!ScanClampedInteger(text, value, held))
         return false;
-    value = static_cast<int>(number);
+    if (clamped)
+        *clamped = held;
     return true;
 }
 

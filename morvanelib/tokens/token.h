@@ -83,10 +83,12 @@ struct CToken
 
     // The scanf-like readers store nothing and answer false when the text,
     // after white space, does not begin with a number of their kind; they
-    // read as far as it fits ("12abc" is 12). Integers wrap modulo 2^32.
+    // read as far as it fits ("12abc" is 12). Unsigned integers wrap modulo
+    // 2^32.
     bool GetFloat(float& value) const;
-    // Hexadecimal after "0x", octal after a leading 0.
-    bool GetIntChecked(int& value) const;
+    // Hexadecimal after "0x", octal after a leading 0; held to the 32-bit
+    // signed range, which `clamped` tells when given.
+    bool GetIntChecked(int& value, bool* clamped = nullptr) const;
     bool GetHex(unsigned int& value) const;
     bool GetUnsigned(unsigned int& value) const;
     // The low 16 bits of an unsigned number; 0 when there is none.

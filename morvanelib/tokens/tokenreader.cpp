@@ -2,6 +2,9 @@
 
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/printabletext.h"
+#include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/persistent.h"
 
@@ -46,6 +49,12 @@ void CTokenReader::AddError(const char* message, const char* tokenText)
 void CTokenReader::SetMalformed()
 {
     AddError(kMalformed, m_lexer->GetToken().text);
+}
+
+void CTokenReader::LogProblem(const CString& problem) const
+{
+    CLogStream(__FILE__, __LINE__, LOG_ERROR) << PrintableText(problem) << " in file " << GetFileName()
+                                              << " near line " << GetLineNumber() << "\n";
 }
 
 void CTokenReader::SkipUnexpected()
@@ -117,7 +126,13 @@ void CTokenReader::ReadObject(CPersistent* object)
         explicit CDepthGuard(int& counter) : depth(++counter) {}
         ~CDepthGuard() { --depth; }
     } guard(m_depth);
+    const bool braced = m_lexer->GetToken().type == kTokenOpenBrace;
     object->Read(*this);
+    if (braced && m_lexer->GetToken().type == kTokenEnd && !m_cutReported)
+    {
+        m_cutReported = true;
+        LogProblem("The file ends inside a block");
+    }
 }
 
 void CTokenReader::ReadNewObject(CPersistent** slot, CFactory& factory)
@@ -141,7 +156,17 @@ void CTokenReader::ReadBool(bool& value)
 
 void CTokenReader::ReadInt(int& value)
 {
-    CheckConverted(m_value.GetIntChecked(value));
+    CheckConverted(ConvertInt(m_value, value));
+}
+
+bool CTokenReader::ConvertInt(const CToken& token, int& value) const
+{
+    bool clamped = false;
+    if (!token.GetIntChecked(value, &clamped))
+        return false;
+    if (clamped)
+        LogProblem("Number out of range, held to " + CString::FromInt(value));
+    return true;
 }
 
 void CTokenReader::ReadDigit(char& value)
@@ -253,9 +278,9 @@ void CTokenReader::ReadPointBlock(T& x, T& y, Convert convert)
 
 void CTokenReader::ReadPoint(int& x, int& y)
 {
-    ReadPointBlock(x, y, [](const CToken& token) {
+    ReadPointBlock(x, y, [this](const CToken& token) {
         int value = 0;
-        token.GetIntChecked(value);
+        ConvertInt(token, value);
         return value;
     });
 }

@@ -47,7 +47,8 @@ public:
     void NextKey();
     // Reads the block value of the current pair into the object, up to and
     // including its "}". Blocks nested deeper than any data file needs are
-    // recorded as "Malformed" and skipped.
+    // recorded as "Malformed" and skipped. A block that the end of the input
+    // cuts keeps what it read; the cut is logged with file and line.
     void ReadObject(CPersistent* object);
     // Reads the next pair into a new object made by the factory for its key;
     // the slot is null when the factory made none. The caller owns the object.
@@ -57,6 +58,8 @@ public:
     void SkipUnexpected();
     // Records "Malformed" for the lexer's current token.
     void SetMalformed();
+    // Logs a problem of the data at the reader's place, with file and line.
+    void LogProblem(const CString& problem) const;
 
     // Typed values: each converts the value token and records "Malformed",
     // leaving the output as it was, when it does not convert.
@@ -160,6 +163,8 @@ private:
     }
     // Records "Malformed" for the current token when a conversion failed.
     void CheckConverted(bool converted);
+    // The token's integer, a number outside 32 bits held to them and logged.
+    bool ConvertInt(const CToken& token, int& value) const;
     template <class Handle>
     void ReadValueEntries(Handle handle)
     {
@@ -204,4 +209,6 @@ private:
     CToken m_value;
     CString m_sessionName;
     int m_depth = 0;
+    // A file cut inside a block is reported once, by the innermost block.
+    bool m_cutReported = false;
 };

@@ -446,11 +446,7 @@ void CCombatant::RetreatUnit(CUnit& unit)
 // A unit deleted on the way leaves every battle before it goes.
 void CCombatant::RetreatAll()
 {
-    const CList<CUnit*> units = m_units;
-    for (const auto* node = units.GetHead(); node; node = node->next) {
-        if (m_units.Contains(node->value))
-            RetreatUnit(*node->value);
-    }
+    ForEachStayingUnit([this](CUnit& unit) { RetreatUnit(unit); });
 }
 
 void CCombatant::ShowFloatingText(const CString& text) const

@@ -78,6 +78,17 @@ public:
     // it finds no way back.
     void RetreatUnit(CUnit& unit);
     void RetreatAll();
+    // Visits each unit that is still on the side when its turn comes: a
+    // visit may make units leave the battle.
+    template <typename Visit>
+    void ForEachStayingUnit(Visit visit)
+    {
+        const CList<CUnit*> units = m_units;
+        for (const auto* node = units.GetHead(); node; node = node->next) {
+            if (m_units.Contains(node->value))
+                visit(*node->value);
+        }
+    }
     // Floats the text over the battle's province on the side's corner, for
     // the local player only.
     void ShowFloatingText(const CString& text) const;

@@ -63,6 +63,7 @@ private:
     void Manoeuvre(const CUnit& unit, CSubUnit& ship, bool hasTarget) const;
     // Units breaking off long enough set out for their retreat.
     void StartRetreats();
+    static void StartRetreat(CUnit& unit);
     // How well the ship is placed to choose: its type's and the side's
     // positioning, in percent, raised by the owner's targeting.
     CFixedPoint GetPlacing(const CSubUnit& ship) const;

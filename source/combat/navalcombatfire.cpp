@@ -155,24 +155,25 @@ void CNavalCombatant::Manoeuvre(const CUnit& unit, CSubUnit& ship, bool hasTarge
         ship.SetCurrentDistance(std::max(position - step / CFixedPoint(2), kOne));
 }
 
-// The unit stays in the battle until it ends or the unit leaves the
-// province.
+// A unit that sets out leaves every battle, this one too.
 void CNavalCombatant::StartRetreats()
 {
-    for (const auto* node = GetUnits().GetHead(); node; node = node->next) {
-        CUnit& unit = *node->value;
-        if (unit.GetDisengageCounter() > 0)
-            unit.SetDisengageCounter(unit.GetDisengageCounter() + 1);
-        if (!unit.CanDisengage() || unit.GetPossibleRetreat() == 0)
-            continue;
-        CProvince* retreat = GetCurrentGameState().GetProvince(unit.GetPossibleRetreat());
-        CList<int> path;
-        if (!retreat || !CPathFind::FindPath(CPathFind(), &unit, unit.GetLocationProvince(), retreat, path))
-            continue;
-        unit.AddMovementProgress(path, true);
-        unit.SetDatePair(CKovDate(), CKovDate());
-        unit.SetOrder(CreateOrderByType(&unit, kKeywordNone, nullptr));
-    }
+    ForEachStayingUnit([](CUnit& unit) { StartRetreat(unit); });
+}
+
+void CNavalCombatant::StartRetreat(CUnit& unit)
+{
+    if (unit.GetDisengageCounter() > 0)
+        unit.SetDisengageCounter(unit.GetDisengageCounter() + 1);
+    if (!unit.CanDisengage() || unit.GetPossibleRetreat() == 0)
+        return;
+    CProvince* retreat = GetCurrentGameState().GetProvince(unit.GetPossibleRetreat());
+    CList<int> path;
+    if (!retreat || !CPathFind::FindPath(CPathFind(), &unit, unit.GetLocationProvince(), retreat, path))
+        return;
+    unit.AddMovementProgress(path, true);
+    unit.SetDatePair(CKovDate(), CKovDate());
+    unit.SetOrder(CreateOrderByType(&unit, kKeywordNone, nullptr));
 }
 
 CFixedPoint CNavalCombatant::GetPlacing(const CSubUnit& ship) const

@@ -1,7 +1,5 @@
 #include "source/common/datafile.h"
 
-#include "morvanelib/log/logchanneltable.h"
-#include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/lexer.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -47,8 +45,7 @@ void ReadDataBlock(CTokenReader& reader, CPersistent& object)
 
 void LogDataError(CTokenReader& reader, const CString& problem)
 {
-    CLogStream(__FILE__, __LINE__, LOG_ERROR) << problem << " in file " << reader.GetFileName()
-                                              << " near line " << reader.GetLineNumber() << "\n";
+    reader.LogProblem(problem);
 }
 
 void RejectValue(CTokenReader& reader, const CString& problem)

@@ -23,6 +23,7 @@
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
+#include "source/map/map.h"
 #include "source/units/leader.h"
 
 namespace
@@ -507,6 +508,11 @@ bool CCountryHistory::ParseOwnKey(const CKovDate& date, CTokenReader& reader, in
     case kKeywordCapital: {
         int province = 0;
         reader.ReadInt(province);
+        const CMap* map = GetMap();
+        if (!map || !map->GetProvince(province)) {
+            LogDataError(reader, "capital " + CString::FromInt(province) + ", which the map does not have, left out");
+            return true;
+        }
         AddDated(MakeChange<CCountryCapitalChange>(m_owner, province), date);
         return true;
     }

@@ -7,6 +7,7 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
+#include "source/common/datafile.h"
 #include "source/common/fieldreading.h"
 #include "source/country/countrydate.h"
 #include "source/country/graphicalculturetype.h"
@@ -23,6 +24,7 @@
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
+#include "source/map/province.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/timedmodifier.h"
 #include "source/units/deployment.h"
@@ -430,12 +432,20 @@ bool CCountry::ReadRecordField(CTokenReader& reader, int key)
     }
 }
 
+// An order of battle that puts a land unit at sea is bad data: the unit is
+// left out.
 void CCountry::ReadUnit(CTokenReader& reader, int key)
 {
     std::unique_ptr<CUnit> unit = MakeUnitOfToken(key);
     unit->SetIdler(m_idler);
     unit->SetOwner(m_tag);
     ReadBlockInto(reader, *unit);
+    const CProvince* location = unit->GetLocationProvince();
+    if (!IsReadingSaveGame() && unit->IsArmy() && location && !location->IsLand()) {
+        LogDataError(reader, "land unit " + unit->GetName() + " in sea province " +
+                                  CString::FromInt(location->GetId()) + " left out");
+        return;
+    }
     AddUnit(unit.release());
 }
 

@@ -1,5 +1,6 @@
 #include "source/economy/ideology.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "morvanelib/core/sourcelocation.h"
@@ -175,10 +176,11 @@ void CIdeologyDataBase::LogIdeologies() const
 }
 
 // The factions' modifiers learn the susceptibility types added while loading.
+// The sums are wide: positions may hold any 32-bit value.
 void CIdeologyDataBase::FinishGroups()
 {
-    int sumX = 0;
-    int sumY = 0;
+    std::int64_t sumX = 0;
+    std::int64_t sumY = 0;
     int count = 0;
     for (CIdeologyGroup* group : m_groups) {
         if (group->IsValid()) {
@@ -188,8 +190,8 @@ void CIdeologyDataBase::FinishGroups()
         }
         group->GetFaction()->GrowModifier();
     }
-    m_centreX = count == 0 ? -1 : sumX / count;
-    m_centreY = count == 0 ? -1 : sumY / count;
+    m_centreX = count == 0 ? -1 : static_cast<int>(sumX / count);
+    m_centreY = count == 0 ? -1 : static_cast<int>(sumY / count);
 }
 
 CIdeologyGroup* CIdeologyDataBase::GetIdeologyGroupByName(const CString& key) const

@@ -510,7 +510,14 @@ void CGameState::ReadDate(CTokenReader& reader)
     }
     CString text;
     reader.ReadString(text);
-    m_date.Parse(text);
+    CKovDate date;
+    date.Parse(text);
+    // A date reads back as written, the hour left out or not.
+    if (date.ToString() != text && date.ToString() != text + ".0") {
+        ::RejectValue(reader, CString("the date \"") + text + "\", which is no date");
+        return;
+    }
+    m_date = date;
 }
 
 bool CGameState::ReadGlobal(CTokenReader& reader, int key)

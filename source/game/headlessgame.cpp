@@ -131,9 +131,11 @@ void CHeadlessGame::StartNewGame()
     GetState().SetDate(start);
 }
 
+// A loaded game goes on with the generators' state its save holds.
 void CHeadlessGame::SetUp(int seed)
 {
-    m_session.PostCommand(new CSetRandomSeed(seed, 0));
+    if (!GetState().IsLoadedFromSave())
+        m_session.PostCommand(new CSetRandomSeed(seed, 0));
     m_session.PostCommand(new CStartGame());
     m_session.Update();
 }

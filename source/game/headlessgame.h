@@ -25,8 +25,8 @@ public:
 
     // A new game on the loaded world at the defines' start date.
     void StartNewGame();
-    // The set-up commands of a game through the session: the shared random
-    // generator seeded, then the game started, which launches it.
+    // The set-up commands of a game through the session: a new game's shared
+    // random generator seeded, then the game started, which launches it.
     void SetUp(int seed);
     // The AI started for the countries it leads (every one, as no player
     // takes one) and the fastest speed; a loaded game is launched again.

@@ -214,8 +214,11 @@ void CHistoryDataBase::LoadProvinces()
     for (const CHistoryFile& file : ListHistoryFiles("provinces", true)) {
         const int id = FileNameOf(file.name.Mid(file.name.ReverseFind('\\', -1) + 1, file.name.GetLength())).ToInt();
         CProvinceHistory* history = GetProvinceHistory(id);
-        if (id < 1 || !history)
+        if (id < 1 || !history) {
+            CLogStream(__FILE__, __LINE__, LOG_ERROR)
+                << "No province " << id << " on the map for the history file " << file.path << "\n";
             continue;
+        }
         history->Read(*OpenDataFile(file.path));
         LogLoaded(CString::FromInt(id) + " filename = " + file.path, " entires = ", history->GetEntryCount());
     }

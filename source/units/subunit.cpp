@@ -49,6 +49,16 @@ CFixedPoint CountryModifier(const CCountry& country, int type)
     return country.GetGlobalModifier().GetValue(type);
 }
 
+// A negative amount is refused: what a save holds, the game never made.
+bool ReadNotNegative(CTokenReader& reader, CFixedPoint& value, const CString& subUnitName)
+{
+    reader.ReadFixedPoint(value);
+    if (value >= CFixedPoint())
+        return true;
+    RejectValue(reader, CString("a negative ") + reader.GetKey().text + " of sub-unit " + subUnitName);
+    return false;
+}
+
 } // namespace
 
 CSubUnit::CSubUnit()
@@ -463,13 +473,16 @@ void CSubUnit::ReadField(CTokenReader& reader, int key)
     case kKeywordBuilder:
         m_builder = ReadCountryTag(reader);
         return;
-    case kKeywordOrganisation:
-        reader.ReadFixedPoint(m_organisation);
+    case kKeywordOrganisation: {
+        CFixedPoint organisation = m_organisation;
+        if (ReadNotNegative(reader, organisation, m_name))
+            m_organisation = organisation;
         return;
+    }
     case kKeywordStrength: {
         CFixedPoint strength = m_strength;
-        reader.ReadFixedPoint(strength);
-        StoreStrength(strength);
+        if (ReadNotNegative(reader, strength, m_name))
+            StoreStrength(strength);
         return;
     }
     case kKeywordHighest:

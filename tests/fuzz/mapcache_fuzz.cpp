@@ -1,5 +1,7 @@
 // Parses arbitrary bytes as the renderer's map cache file for a small map;
 // a foreign or damaged file may only be refused, never crash or overflow.
+// Its seed, tests/fixtures/mapcache/small.cache, is a whole cache of that
+// map, which passes the format check.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,9 @@
 #include "morvanelib/lua/luainterface.h"
 
+#include <lua.hpp>
+
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 
@@ -183,6 +187,19 @@ TEST_F(LuaInterfaceTest, ErrorValueThatIsNoTextIsDroppedUnlogged)
     ReportLuaError(state);
     EXPECT_EQ(lua_gettop(state), top);
     EXPECT_TRUE(m_log.empty());
+}
+
+// The binding and the game place objects of any alignment in userdata.
+TEST(NewLuaStateTest, UserdataIsAlignedForAnyObject)
+{
+    lua_State* state = NewLuaState();
+    ASSERT_NE(state, nullptr);
+    for (std::size_t size : {1, 8, 24, 40, 100, 4096})
+    {
+        const void* block = lua_newuserdata(state, size);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % alignof(std::max_align_t), 0u) << size;
+    }
+    lua_close(state);
 }
 
 TEST(GetScriptNameFromErrorTest, FindsTheScriptFileInTheText)

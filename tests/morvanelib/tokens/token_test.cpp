@@ -108,16 +108,32 @@ TEST(TokenTest, IntegerReaders)
         const char* text;
         bool found;
         int value;
+        bool clamped;
     };
     const Case checked[] = {
-        {"010", true, 8}, {"0x1F", true, 31}, {"-12abc", true, -12}, {"0x", true, 0},
-        {"abc", false, 99}, {"", false, 99}, {"  ", false, 99}, {"4294967297", true, 1},
+        {"010", true, 8, false},
+        {"0x1F", true, 31, false},
+        {"-12abc", true, -12, false},
+        {"0x", true, 0, false},
+        {"abc", false, 99, false},
+        {"", false, 99, false},
+        {"  ", false, 99, false},
+        {"2147483647", true, INT_MAX, false},
+        {"-2147483648", true, INT_MIN, false},
+        {"2147483648", true, INT_MAX, true},
+        {"-2147483649", true, INT_MIN, true},
+        {"4294967297", true, INT_MAX, true},
+        {"33333333333", true, INT_MAX, true},
+        {"0xFFFFFFFF", true, INT_MAX, true},
+        {"-99999999999999999999999", true, INT_MIN, true},
     };
     for (const Case& c : checked)
     {
         int value = 99;
-        EXPECT_EQ(Text(c.text).GetIntChecked(value), c.found) << c.text;
+        bool clamped = false;
+        EXPECT_EQ(Text(c.text).GetIntChecked(value, &clamped), c.found) << c.text;
         EXPECT_EQ(value, c.value) << c.text;
+        EXPECT_EQ(clamped, c.clamped) << c.text;
     }
 
     unsigned int hex = 0;

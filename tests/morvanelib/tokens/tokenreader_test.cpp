@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/tokens/persistent.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/textlexer.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
 #include "tests/morvanelib/tokens/writtenbytes.h"
 
@@ -105,6 +108,42 @@ TEST(TokenReaderTest, MalformedErrorNamesTheValueAndLine)
     EXPECT_EQ(Errors(*reader), "Malformed token: abc, near line: 3\n");
 }
 
+// A number past 32 bits is no error of the file's form: it is held to the
+// range, one line says where, and the block stays good.
+TEST(TokenReaderTest, ANumberOutsideThirtyTwoBitsIsHeldToThemAndLogged)
+{
+    struct Case
+    {
+        const char* input;
+        int x;
+        int y;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"\np = { x = 3333333333 y = -2 }", INT_MAX, -2,
+         {"Number out of range, held to 2147483647 in file  near line 2\n"}},
+        {"p = { x = 1\ny = -0x80000001 }", 1, INT_MIN,
+         {"Number out of range, held to -2147483648 in file  near line 2\n"}},
+        {"p = { x = 2147483647 y = -2147483648 }", INT_MAX, INT_MIN, {}},
+    };
+    for (const Case& c : cases)
+    {
+        CLogRecorder log;
+        int x = 0, y = 0;
+        auto reader = ReadFirstValue(c.input, [&](CTokenReader& r) { r.ReadPoint(x, y); });
+        EXPECT_EQ(x, c.x) << c.input;
+        EXPECT_EQ(y, c.y) << c.input;
+        EXPECT_TRUE(reader->IsOk()) << c.input;
+        EXPECT_EQ(log.GetLines(LOG_ERROR), c.lines) << c.input;
+    }
+
+    CLogRecorder log;
+    CList<int> list;
+    auto reader = ReadFirstValue("l = { 1 99999999999 }", [&](CTokenReader& r) { r.ReadIntList(list); });
+    EXPECT_EQ(list.GetTailData(), INT_MAX);
+    EXPECT_EQ(log.GetLines(LOG_ERROR).size(), 1u);
+}
+
 TEST(TokenReaderTest, StringsWithLineFeedsNeedPermission)
 {
     CString text;
@@ -130,6 +169,34 @@ TEST(TokenReaderTest, ErrorTextListsErrorsOldestFirst)
     reader->SkipUnexpected();
     EXPECT_EQ(Errors(*reader),
               "Malformed token: x, near line: 1\nUnexpected token: b, near line: 2\n");
+}
+
+// The end of a file is no error of the outermost object; inside a block it
+// is told once, by the innermost block cut, and what was read stays.
+TEST(TokenReaderTest, AFileCutInsideABlockIsLoggedOnceWithItsLine)
+{
+    struct Case
+    {
+        const char* input;
+        int innerX;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"x = 1\ny = { x = 2 }\n", 2, {}},
+        {"x = 1\ny = {\nx = 2\n", 2, {"The file ends inside a block in file  near line 4\n"}},
+        {"x = 1\ny = { x = 2\ny = { x = 3", 2, {"The file ends inside a block in file  near line 3\n"}},
+    };
+    for (const Case& c : cases)
+    {
+        CLogRecorder log;
+        CTestBlock root;
+        auto reader = MakeTextReader(c.input);
+        reader->ReadObject(&root);
+        EXPECT_EQ(root.x, 1) << c.input;
+        ASSERT_FALSE(root.children.empty()) << c.input;
+        EXPECT_EQ(root.children[0]->x, c.innerX) << c.input;
+        EXPECT_EQ(log.GetLines(LOG_ERROR), c.lines) << c.input;
+    }
 }
 
 TEST(TokenReaderTest, OnlyTheFirstHundredErrorsAreKept)

@@ -117,7 +117,7 @@ TEST_F(LuaAITest, PreparedWarsChangeOnlyWhenTheirCommandRuns)
     RunAndExecute("strategy:CancelPrepareWar(fra)");
     EXPECT_FALSE(strategy.IsPreparingWarWith(france));
     EXPECT_EQ(Run("return strategy:GetWarScoreWith(fra)"), "number -1");
-    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
 TEST_F(LuaAITest, BadWarPlansAreLuaErrors)
@@ -165,7 +165,7 @@ TEST_F(LuaAITest, AnAIPostsCopiesForItsOwnCountryOnlyAndNoWarPlanOnTheNullTag)
     EXPECT_EQ(postedBy("strategy:PrepareWar(fra, 40)"), 1);
     EXPECT_EQ(postedBy("strategy:PrepareWar(CNullTag(), 70) strategy:PrepareWarDecision(CNullTag(), 70, nil)"), 0);
     SetCurrentIdler(&m_game);
-    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
 TEST_F(LuaAITest, TheRequestQueueWalksInTheAIsOrderAndAMinisterIsAnAgent)

@@ -49,7 +49,7 @@ protected:
 TEST_F(LuaAIScriptsTest, TheMinistersFollowTheirCountrysLeaningByCommand)
 {
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 25)));
-    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>()) << "no Lua errors";
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>()) << "no Lua errors";
 
     const CCountry& germany = Country("GER");
     EXPECT_EQ(germany.GetProductionSlider(1), CFixedPoint(45));
@@ -93,7 +93,7 @@ TEST_F(LuaAIScriptsTest, TheAIScriptsAreReadAgainWhileTheAIsGoOn)
     EXPECT_EQ(GetCurrentGameState().FindAI(germany.GetIndex()), ai);
     EXPECT_EQ(ai->GetMinisters().GetSize(), ministers);
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 5)));
-    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>()) << "no Lua errors";
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>()) << "no Lua errors";
 }
 
 TEST_F(LuaAIScriptsTest, APreparedWarIsGivenUpOnceItIsFought)
@@ -106,7 +106,7 @@ TEST_F(LuaAIScriptsTest, APreparedWarIsGivenUpOnceItIsFought)
     m_game.GetGameSession().PostCommand(declaration.CreateCommand().release());
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 20)));
     EXPECT_FALSE(hungary.GetStrategy().IsPreparingWarWith(czechoslovakia));
-    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
 } // namespace

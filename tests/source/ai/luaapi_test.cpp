@@ -187,8 +187,8 @@ TEST_F(LuaApiTest, DatesReadTheirFieldsAndOnlyChangeWhenTheGameAllows)
     CLogRecorder log;
     EXPECT_EQ(Run("GetConstantTestDate():AddDays(1)"), "error");
     EXPECT_EQ(g_date, CKovDate(1936, 4, 1));
-    ASSERT_EQ(log.GetLines(LOG_KERNEL_DEBUG).size(), 1u);
-    EXPECT_THAT(log.GetLines(LOG_KERNEL_DEBUG)[0], StartsWith("LUA Error: test.lua:1: "));
+    ASSERT_EQ(log.GetLines(LOG_ERROR).size(), 1u);
+    EXPECT_THAT(log.GetLines(LOG_ERROR)[0], StartsWith("LUA Error: test.lua:1: "));
 }
 
 TEST_F(LuaApiTest, BadCallsReportTheScriptLineAndTheNextCallWorks)
@@ -215,7 +215,7 @@ TEST_F(LuaApiTest, BadCallsReportTheScriptLineAndTheNextCallWorks)
     for (const Case& c : cases) {
         CLogRecorder log;
         EXPECT_EQ(Run(c.code), "error") << c.code;
-        const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_DEBUG);
+        const std::vector<std::string> lines = log.GetLines(LOG_ERROR);
         ASSERT_EQ(lines.size(), 1u) << c.code;
         EXPECT_THAT(lines[0], StartsWith("LUA Error: test.lua:2: ")) << c.code;
         EXPECT_THAT(lines[0], HasSubstr(c.error)) << c.code;
@@ -229,11 +229,11 @@ TEST_F(LuaApiTest, ARunawayScriptStopsAtItsLine)
     RegisterLuaAPI(0);
     CLogRecorder log;
     state.RunString("local n = 0\nwhile true do n = n + 1 end");
-    const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_DEBUG);
+    const std::vector<std::string> lines = log.GetLines(LOG_ERROR);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_THAT(lines[0], HasSubstr("\"]:2: the script ran longer than 100 million instructions"));
     state.RunString("local f = CFixedPoint(1) for i = 1, 1000 do f = f + CFixedPoint(1) end");
-    EXPECT_EQ(log.GetLines(LOG_KERNEL_DEBUG).size(), 1u);
+    EXPECT_EQ(log.GetLines(LOG_ERROR).size(), 1u);
 }
 
 TEST(LuaApiRegistrationTest, TheClassesBecomeGlobalsInTheirOrderOnce)
@@ -262,7 +262,7 @@ TEST(LuaApiRegistrationTest, TheClassesBecomeGlobalsInTheirOrderOnce)
         EXPECT_EQ(GetLuaAPIClassName(position), expected[position]) << position;
 
     // Each new global is recorded, in the order it is set.
-    lua_State* state = luaL_newstate();
+    lua_State* state = NewLuaState();
     luaL_openlibs(state);
     luaL_dostring(state, "registered = {}\n"
                          "setmetatable(_G, { __newindex = function(t, k, v)\n"

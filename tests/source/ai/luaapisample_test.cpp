@@ -30,7 +30,7 @@ TEST_F(LuaApiSampleTest, AutoexecFindsTheClassesAndALoadAgainRegistersNothingNew
     CLogRecorder log;
     LoadWorld(1);
     EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());
-    EXPECT_EQ(log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>()) << "no Lua errors";
+    EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>()) << "no Lua errors";
     lua_getglobal(state, "classes_at_autoexec");
     EXPECT_TRUE(lua_toboolean(state, -1));
     lua_getglobal(state, "fixed_point_class_before");

@@ -89,7 +89,7 @@ TEST_F(LuaCommandsTest, CommandsNeverPostedChangeNothing)
               "boolean true");
     EXPECT_EQ(Sliders(), before);
     EXPECT_EQ(m_germany->GetLaw(*group), law);
-    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
 TEST_F(LuaCommandsTest, ConstructorsRefuseShortSharesEmptyListsRunsTheGameNeverQueuesAndNil)
@@ -125,9 +125,9 @@ TEST_F(LuaCommandsTest, ConstructorsRefuseShortSharesEmptyListsRunsTheGameNeverQ
     for (const Case& c : cases) {
         CLogRecorder log;
         EXPECT_EQ(Run("local x = 0\nreturn " + c.code), "error") << c.code;
-        ASSERT_EQ(log.GetLines(LOG_KERNEL_DEBUG).size(), 1u) << c.code;
-        EXPECT_THAT(log.GetLines(LOG_KERNEL_DEBUG)[0], StartsWith("LUA Error: test.lua:2: ")) << c.code;
-        EXPECT_THAT(log.GetLines(LOG_KERNEL_DEBUG)[0], HasSubstr(c.message)) << c.code;
+        ASSERT_EQ(log.GetLines(LOG_ERROR).size(), 1u) << c.code;
+        EXPECT_THAT(log.GetLines(LOG_ERROR)[0], StartsWith("LUA Error: test.lua:2: ")) << c.code;
+        EXPECT_THAT(log.GetLines(LOG_ERROR)[0], HasSubstr(c.message)) << c.code;
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(LuaCommandsTest, ProductionOrdersQueueOnlyOncePosted)
     m_game.RunFrame();
     EXPECT_EQ(QueueSize(), before + 2);
     EXPECT_EQ(Run("return CCancelUnitConstructionCommand(ger, CID()):IsValid()"), "boolean false");
-    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
 // Research, espionage, liberation and mobilisation orders come with their
@@ -170,7 +170,7 @@ TEST_F(LuaCommandsTest, OrdersOfLaterPartsAreNeverValidNorRun)
     }
     m_game.RunFrame();
     EXPECT_FALSE(m_germany->IsMobilized());
-    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
 } // namespace

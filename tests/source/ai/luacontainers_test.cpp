@@ -110,7 +110,7 @@ protected:
     {
         CLogRecorder log;
         EXPECT_EQ(Run(code), "error") << code;
-        const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_DEBUG);
+        const std::vector<std::string> lines = log.GetLines(LOG_ERROR);
         if (lines.size() != 1u)
             return "no single error line";
         EXPECT_THAT(lines[0], StartsWith("LUA Error: test.lua:2: ")) << code;

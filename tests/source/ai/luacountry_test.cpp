@@ -63,9 +63,9 @@ protected:
     {
         CLogRecorder log;
         EXPECT_EQ(Run("local x = 0\n" + code), "error") << code;
-        ASSERT_EQ(log.GetLines(LOG_KERNEL_DEBUG).size(), 1u) << code;
-        EXPECT_THAT(log.GetLines(LOG_KERNEL_DEBUG)[0], StartsWith("LUA Error: test.lua:2: ")) << code;
-        EXPECT_THAT(log.GetLines(LOG_KERNEL_DEBUG)[0], HasSubstr(message)) << code;
+        ASSERT_EQ(log.GetLines(LOG_ERROR).size(), 1u) << code;
+        EXPECT_THAT(log.GetLines(LOG_ERROR)[0], StartsWith("LUA Error: test.lua:2: ")) << code;
+        EXPECT_THAT(log.GetLines(LOG_ERROR)[0], HasSubstr(message)) << code;
     }
 
     CCountry* m_germany = nullptr;
@@ -91,7 +91,7 @@ TEST_F(LuaCountryTest, GetCountriesVisitsEveryCountryWithOrWithoutProvinces)
     EXPECT_EQ(Run("for c in CCurrentGameState.GetCountries() do"
                   " if c:isPuppet() ~= c:IsSubject() then return c:GetCountryTag() end end return 'same'"),
               "string same");
-    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
 TEST_F(LuaCountryTest, MembersAnswerAsTheGameSeesGermany)
@@ -136,7 +136,7 @@ TEST_F(LuaCountryTest, MembersAnswerAsTheGameSeesGermany)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Run(c.code), c.result) << c.code;
-    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
 TEST_F(LuaCountryTest, BadTagsIndexesAndProvinceIdsRaiseLuaErrors)
@@ -195,7 +195,7 @@ TEST_F(LuaCountryTest, APuppetCallCutsALiberationWalkCleanly)
     EXPECT_EQ(Run("local n = 0 for t in ger:GetPossibleLiberations() do n = n + 1 end"
                   " for t in ger:GetPossiblePuppets() do n = n + 1 ger:CanCreatePuppet() end return n"),
               "number 1");
-    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
 } // namespace

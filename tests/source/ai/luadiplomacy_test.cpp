@@ -50,7 +50,7 @@ protected:
     {
         CLogRecorder log;
         EXPECT_EQ(Run(code), "error") << code;
-        const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_DEBUG);
+        const std::vector<std::string> lines = log.GetLines(LOG_ERROR);
         ASSERT_EQ(lines.size(), 1u) << code;
         EXPECT_THAT(lines[0], StartsWith("LUA Error: test.lua:2: ")) << code;
         EXPECT_THAT(lines[0], HasSubstr(text)) << code;

@@ -122,7 +122,7 @@ TEST_F(LuaMapUnitsTest, ProvincesAnswerAsTheGameSeesThem)
     };
     for (const Case& c : cases)
         EXPECT_EQ(Run(c.code), c.result) << c.code;
-    EXPECT_EQ(m_log.GetLines(LOG_KERNEL_DEBUG), std::vector<std::string>());
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
 TEST_F(LuaMapUnitsTest, UnitsAreWalkedInTheirListOrder)
@@ -178,9 +178,9 @@ TEST_F(LuaMapUnitsTest, SubUnitTypesAndBuildingsAreFoundByKeyOrNil)
     for (const std::string& index : {std::string("-1"), std::to_string(buildings.GetBuildingCount())}) {
         CLogRecorder log;
         EXPECT_EQ(Run("local index = " + index + "\nreturn CBuildingDataBase.GetBuildingFromIndex(index)"), "error");
-        ASSERT_EQ(log.GetLines(LOG_KERNEL_DEBUG).size(), 1u) << index;
-        EXPECT_THAT(log.GetLines(LOG_KERNEL_DEBUG)[0], StartsWith("LUA Error: test.lua:2: ")) << index;
-        EXPECT_THAT(log.GetLines(LOG_KERNEL_DEBUG)[0], HasSubstr("no building type has the index " + index));
+        ASSERT_EQ(log.GetLines(LOG_ERROR).size(), 1u) << index;
+        EXPECT_THAT(log.GetLines(LOG_ERROR)[0], StartsWith("LUA Error: test.lua:2: ")) << index;
+        EXPECT_THAT(log.GetLines(LOG_ERROR)[0], HasSubstr("no building type has the index " + index));
     }
 }
 

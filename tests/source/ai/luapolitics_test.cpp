@@ -322,7 +322,7 @@ TEST_F(LuaPoliticsTest, IndexesOutsideTheTablesRaiseAnErrorAtTheScriptLine)
     for (const char* code : cases) {
         CLogRecorder log;
         EXPECT_EQ(Run(code), "error") << code;
-        const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_DEBUG);
+        const std::vector<std::string> lines = log.GetLines(LOG_ERROR);
         ASSERT_EQ(lines.size(), 1u) << code;
         EXPECT_THAT(lines[0], StartsWith("LUA Error: test.lua:2: ")) << code;
     }

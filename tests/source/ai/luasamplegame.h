@@ -41,7 +41,7 @@ protected:
     {
         CLogRecorder log;
         EXPECT_EQ(Run("local x = 0\n" + code), "error") << code;
-        const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_DEBUG);
+        const std::vector<std::string> lines = log.GetLines(LOG_ERROR);
         ASSERT_EQ(lines.size(), 1u) << code;
         EXPECT_THAT(lines[0], ::testing::HasSubstr("test.lua:2: ")) << code;
         EXPECT_THAT(lines[0], ::testing::HasSubstr(text)) << code;

@@ -99,7 +99,7 @@ TEST_F(MinistersTest, AMinisterCallsItsScriptOnceADayAndCarriesOnAfterAnError)
     NextDay();
     minister.Tick();
     int errors = 0;
-    for (const std::string& line : log.GetLines(LOG_KERNEL_DEBUG))
+    for (const std::string& line : log.GetLines(LOG_ERROR))
         errors += line.find("no plan") != std::string::npos ? 1 : 0;
     EXPECT_EQ(errors, 2);
     EXPECT_EQ(LuaNumber("calls"), 3);
@@ -112,7 +112,7 @@ TEST_F(MinistersTest, AScriptsBadTagIsALuaError)
     CAIForeignMinister& minister = ForeignMinister("GER");
     minister.Tick();
     bool reported = false;
-    for (const std::string& line : log.GetLines(LOG_KERNEL_DEBUG))
+    for (const std::string& line : log.GetLines(LOG_ERROR))
         reported = reported || line.find("--- is no country of the game") != std::string::npos;
     EXPECT_TRUE(reported);
     EXPECT_TRUE(minister.GetProposedWarTarget().IsNull());
@@ -184,7 +184,7 @@ TEST_F(MinistersTest, AScriptChangesNoOtherCountrysStrategy)
     ForeignMinister("GER").Tick();
     RunCommands();
     bool reported = false;
-    for (const std::string& line : log.GetLines(LOG_KERNEL_DEBUG))
+    for (const std::string& line : log.GetLines(LOG_ERROR))
         reported = reported || line.find("may not change the strategy of HUN") != std::string::npos;
     EXPECT_TRUE(reported);
     EXPECT_FALSE(LookupCountryTag("HUN").GetCountry()->GetStrategy().IsPreparingWarWith(LookupCountryTag("FRA")));

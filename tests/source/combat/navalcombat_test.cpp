@@ -231,6 +231,30 @@ TEST_F(NavalCombatTest, AFleetBeatenWhileHeldInAnotherBattleWithdrawsFromItLater
     ClearAll();
 }
 
+// Each fleet that sets out leaves the battle as its turn comes; the walk
+// goes on with the fleets that stay, and every one of them sets out.
+TEST_F(NavalCombatTest, EveryFleetBreakingOffSetsOutThoughTheFirstLeavesTheBattle)
+{
+    const CSubUnitDefinition type = ShipType({});
+    CNavy& first = Fleet(kGer, type);
+    CNavy& second = Fleet(kGer, type);
+    CNavy& third = Fleet(kGer, type);
+    CNavalCombat& battle = Fight(first, Fleet(kFra, type));
+    for (CNavy* fleet : {&second, &third})
+        Manager().EngageUnitsInProvince(*fleet, &Province(kOpenSea));
+    ASSERT_EQ(battle.GetAttacker()->GetUnits().GetSize(), 3);
+    for (CNavy* fleet : {&first, &second, &third}) {
+        fleet->SetRetreatTarget(kNarrows);
+        fleet->SetDisengageCounter(5);
+    }
+    Side(battle.GetAttacker()).Attack(*battle.GetDefender());
+    for (CNavy* fleet : {&first, &second, &third}) {
+        EXPECT_TRUE(fleet->IsMoving());
+        EXPECT_FALSE(fleet->IsInCombat());
+    }
+    ClearAll();
+}
+
 // Without commanders each side starts at 0.3 and a hundredth for each of
 // the draw's remainder by 20, attackers first.
 TEST_F(NavalCombatTest, EachSideStartsWithADrawnPositioning)

@@ -314,7 +314,7 @@ TEST_F(DiplomaticActionCommandTest, TheScriptsScoreIsCutTowardZeroAndAFailureSco
     for (const auto& c : cases) {
         CLogRecorder log;
         EXPECT_EQ(CallDiploScore(Tag(kCze), c.function, Tag(kGer), Tag(kCze), Tag(kHun)), c.score) << c.function;
-        const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_DEBUG);
+        const std::vector<std::string> lines = log.GetLines(LOG_ERROR);
         EXPECT_EQ(!lines.empty() && lines.front().rfind("LUA Error: ", 0) == 0, c.error) << c.function;
     }
 }

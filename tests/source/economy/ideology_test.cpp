@@ -100,6 +100,17 @@ TEST_F(IdeologyDataBaseTest, TheCentreIsTheMeanOfTheValidGroupsCutTowardZero)
     EXPECT_EQ(DataBase().GetGroupCount(), 3);
 }
 
+// Positions at the ends of the 32-bit range (a larger number is held to
+// them) still make their mean.
+TEST_F(IdeologyDataBaseTest, TheCentreOfPositionsAtTheEndsOfTheRangeIsTheirMean)
+{
+    CLogRecorder log;
+    Load("A = { position = { x = 2147483647 y = -2147483648 } }\n"
+         "B = { position = { x = 33333333333 y = -2147483648 } }\n");
+    EXPECT_EQ(DataBase().GetCentreX(), 2147483647);
+    EXPECT_EQ(DataBase().GetCentreY(), -2147483647 - 1);
+}
+
 TEST_F(IdeologyDataBaseTest, OnlyExactKeysMakeTheNamedGroups)
 {
     Load("Fascism = { }\ndemocracy = { }\ncommunism = { }\n");

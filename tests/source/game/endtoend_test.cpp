@@ -43,6 +43,15 @@ protected:
         return {m_game.GetState().GetClock().GetSyncSeed(), m_game.GetState().GetClock().GetSyncCount()};
     }
 
+    // Three wars of the sample, declared today.
+    void DeclareWars()
+    {
+        for (const auto& [actor, recipient] : {std::pair{"HUN", "CZE"}, {"GER", "POL"}, {"SOV", "FIN"}}) {
+            CDeclareWarAction war(LookupCountryTag(actor), LookupCountryTag(recipient), m_game.GetState().GetDate());
+            m_game.GetGameSession().PostCommand(war.CreateCommand().release());
+        }
+    }
+
     CDrawingGame m_game;
 };
 
@@ -96,10 +105,7 @@ TEST_F(EndToEndTest, AGameSavedAtAnyHourOfAYearOfWarsGoesOnAlikeFromEachSave)
     m_game.StartNewGame();
     m_game.SetUp(77);
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1, 0)));
-    for (const auto& [actor, recipient] : {std::pair{"HUN", "CZE"}, {"GER", "POL"}, {"SOV", "FIN"}}) {
-        CDeclareWarAction war(LookupCountryTag(actor), LookupCountryTag(recipient), m_game.GetState().GetDate());
-        m_game.GetGameSession().PostCommand(war.CreateCommand().release());
-    }
+    DeclareWars();
     std::vector<std::string> differing;
     for (CKovDate save(1936, 2, 5, 7); save < CKovDate(1936, 12, 20, 0); save.AddHours(24 * 10 + 11)) {
         ASSERT_TRUE(m_game.RunUntil(save));

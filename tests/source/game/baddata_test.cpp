@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/game/savegamefile.h"
+#include "source/map/province.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/game/samplegame.h"
+
+namespace
+{
+
+class BadDataTest : public CSampleGameTest
+{
+protected:
+    // The error lines that hold the fragment.
+    static std::vector<std::string> LinesWith(const CLogRecorder& log, const std::string& fragment)
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : log.GetLines(LOG_ERROR)) {
+            if (line.find(fragment) != std::string::npos)
+                found.push_back(line);
+        }
+        return found;
+    }
+
+    // The text with the value of the first "key=" that begins a word
+    // replaced.
+    static std::string WithValue(std::string text, const std::string& key, const std::string& value)
+    {
+        std::size_t start = text.find(key + "=");
+        while (start != 0 && text.find_first_of(" \t\n", start - 1) != start - 1)
+            start = text.find(key + "=", start + 1);
+        start += key.size() + 1;
+        const std::size_t end = text.find_first_of(" \t\r\n", start);
+        return text.replace(start, end - start, value);
+    }
+
+    CHeadlessGame m_game;
+};
+
+// Each bad entry of the scenario gives one error line that names its file
+// (and, for a value in it, the line), and the game starts without it.
+TEST_F(BadDataTest, BadScenarioDataIsLoggedWithItsFileAndLeftOut)
+{
+    struct Case
+    {
+        const char* file;
+        const char* added;
+        const char* fragment;
+        bool namesLine;
+    };
+    const Case cases[] = {
+        {"history/provinces/99999 - Nowhere.txt", "owner = GER\n", "No province 99999 ", false},
+        {"history/provinces/-5 - Neg.txt", "owner = GER\n", "No province -5 ", false},
+        {"history/countries/HUN - Hungary.txt", "\ncapital = 99999\n", "capital 99999,", true},
+        {"history/units/HUN.txt",
+         "\ndivision = {\n\tname = \"Lost\"\n\tlocation = 352\n"
+         "\tregiment = { type = infantry_brigade historical_model = 0 }\n}\n",
+         "land unit Lost in sea province 352", true},
+    };
+    for (const Case& c : cases) {
+        const std::string original = ReadGameFile(c.file);
+        WriteGameFile(c.file, original + c.added);
+        CLogRecorder log;
+        m_game.StartNewGame();
+        m_game.SetUp(77);
+        const std::vector<std::string> lines = LinesWith(log, c.fragment);
+        ASSERT_EQ(lines.size(), 1u) << c.file;
+        EXPECT_NE(lines[0].find(c.file), std::string::npos) << lines[0];
+        EXPECT_EQ(lines[0].find("near line ") != std::string::npos, c.namesLine) << lines[0];
+        WriteGameFile(c.file, original);
+    }
+    EXPECT_TRUE(m_game.GetState().GetProvince(352)->GetUnits().IsEmpty());
+}
+
+// A save that holds what no game makes is refused with one line that names
+// the save and the line; no raw control byte reaches the log.
+TEST_F(BadDataTest, ASaveHoldingWhatNoGameMakesIsRefusedWithItsLine)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(77);
+    WriteSaveGame(m_game.GetState(), "save games/good.brel");
+    const std::string good = ReadGameFile("save games/good.brel");
+    struct Case
+    {
+        const char* key;
+        const char* value;
+        const char* fragment;
+    };
+    const Case cases[] = {
+        {"date", "\"banana\"", "the date \"banana\", which is no date"},
+        {"date", "\"1936.13.1.0\"", "which is no date"},
+        {"date", "\"19\x01\x02\"", "the date \"19??\", which is no date"},
+        {"strength", "-5.000", "a negative strength of sub-unit"},
+        {"organisation", "-0.001", "a negative organisation of sub-unit"},
+    };
+    for (const Case& c : cases) {
+        WriteGameFile("save games/bad.brel", WithValue(good, c.key, c.value));
+        CLogRecorder log;
+        EXPECT_FALSE(m_game.GetState().LoadSaveFile("save games/bad.brel")) << c.value;
+        const std::vector<std::string> lines = LinesWith(log, c.fragment);
+        ASSERT_EQ(lines.size(), 1u) << c.value;
+        EXPECT_NE(lines[0].find("save games/bad.brel near line "), std::string::npos) << lines[0];
+        for (const std::string& line : log.GetLines(LOG_ERROR))
+            EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char byte) { return byte > 0 && byte < '\t'; }), 0)
+                << line;
+    }
+}
+
+} // namespace

@@ -145,13 +145,12 @@ TEST_F(OpenGLDeviceTest, TheScreenOffersItsModesWithAnUntoldRateAs60)
     COpenGLSystem system(m_window);
     const std::vector<CScreenMode> modes = system.GetScreenModes();
     ASSERT_FALSE(modes.empty());
-    // The screen's size is the X server's (a server started for another test
-    // may have been resized); its own mode is among those offered.
+    EXPECT_TRUE(std::any_of(modes.begin(), modes.end(), [](const CScreenMode& mode) {
+        return mode.width == 1280 && mode.height == 1024 && mode.refreshRate >= 50;
+    }));
     const CScreenMode desktop = system.GetDesktopMode();
+    EXPECT_EQ(std::make_pair(desktop.width, desktop.height), std::make_pair(1280, 1024));
     EXPECT_GE(desktop.refreshRate, 50);
-    EXPECT_TRUE(std::any_of(modes.begin(), modes.end(), [&desktop](const CScreenMode& mode) {
-        return mode.width == desktop.width && mode.height == desktop.height && mode.refreshRate >= 50;
-    })) << desktop.width << "x" << desktop.height;
     int result = 0;
     EXPECT_EQ(system.CreateDevice(1, 0x40, {}, result), nullptr);
     EXPECT_EQ(result, kDeviceInvalidCall);

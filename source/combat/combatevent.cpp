@@ -125,9 +125,11 @@ CCombatEventDataBase::CCombatEventDataBase()
     RemoveAll();
 }
 
+// The shared null event may be gone already at the program's exit: it is
+// neither touched nor filed again.
 CCombatEventDataBase::~CCombatEventDataBase()
 {
-    RemoveAll();
+    DeleteEvents();
 }
 
 void CCombatEventDataBase::Load(CTokenReader& reader)
@@ -167,7 +169,7 @@ const CCombatEvent* CCombatEventDataBase::GetByName(const CString& name) const
 }
 
 // The null event is shared, not the database's.
-void CCombatEventDataBase::RemoveAll()
+void CCombatEventDataBase::DeleteEvents()
 {
     m_names.RemoveAll();
     for (CCombatEvent* event : m_events) {
@@ -175,6 +177,11 @@ void CCombatEventDataBase::RemoveAll()
             delete event;
     }
     m_events.RemoveAll();
+}
+
+void CCombatEventDataBase::RemoveAll()
+{
+    DeleteEvents();
     auto* nullEvent = const_cast<CCombatEvent*>(GetNullCombatEvent());
     m_names.Insert(nullEvent);
     m_events.Add(nullEvent);

@@ -79,6 +79,7 @@ public:
     const CCombatEvent* GetByName(const CString& name) const;
 
 private:
+    void DeleteEvents();
     void RemoveAll();
 
     CHashTable<CCombatEvent, CCombatEventKey> m_names{511};

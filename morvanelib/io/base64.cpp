@@ -59,14 +59,12 @@ int Base64Decode(unsigned char* output, const char* input, unsigned int characte
     for (unsigned int index = 0; index < characterCount; index += 4) {
         const unsigned int a = value(index), b = value(index + 1);
         const unsigned int c = value(index + 2), d = value(index + 3);
-        output[written++] = static_cast<unsigned char>((a << 2) | ((b >> 4) & 3));
-        output[written++] = static_cast<unsigned char>((b << 4) | ((c >> 2) & 15));
-        output[written++] = static_cast<unsigned char>((c << 6) | (d & 63));
-    }
-    if (characterCount > 0 && value(characterCount - 1) == kPad) {
-        --written;
-        if (value(characterCount - 2) == kPad)
-            --written;
+        unsigned char* bytes = output + index / 4 * 3;
+        bytes[0] = static_cast<unsigned char>((a << 2) | ((b >> 4) & 3));
+        bytes[1] = static_cast<unsigned char>((b << 4) | ((c >> 2) & 15));
+        bytes[2] = static_cast<unsigned char>((c << 6) | (d & 63));
+        // Padding is counted in every group, not only in the last.
+        written += 3 - (d == kPad ? 1 : 0) - (d == kPad && c == kPad ? 1 : 0);
     }
     return written;
 }

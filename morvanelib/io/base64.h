@@ -12,7 +12,7 @@ int Base64Encode(char* output, const unsigned char* input, unsigned int byteCoun
 
 // Decodes whole groups of four characters, writing three bytes for each, so
 // that output needs characterCount / 4 * 3 bytes; returns the count of data
-// bytes, less the padding. A count that is no multiple of 4 throws
+// bytes, less the padding of each group. A count that is no multiple of 4 throws
 // std::runtime_error "Invalid source, size is not a multiple of 4", a null
 // pointer "Invalid parameter", both before anything is written. A character
 // outside the alphabet decodes as the value 255.

@@ -4,7 +4,6 @@
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/io/bytebuffer.h"
-#include "morvanelib/io/discfile.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/lua/luainterface.h"
@@ -34,6 +33,7 @@
 #include "source/events/eventregistry.h"
 #include "source/events/onactions.h"
 #include "source/game/gamestate.h"
+#include "source/game/localisationfiles.h"
 #include "source/history/historydatabase.h"
 #include "source/map/building.h"
 #include "source/map/area.h"
@@ -47,35 +47,6 @@
 
 namespace
 {
-
-void AppendFile(CByteBuffer& bytes, const CString& path)
-{
-    CByteBuffer content;
-    CDiscFile(path, false).ReadIntoBuffer(content);
-    bytes.AppendBuffer(content);
-}
-
-// The base files that the mod does not replace (names compared exactly),
-// then the mod's files, each in listing order.
-CByteBuffer CollectTexts()
-{
-    const CDirectorySettings& folders = *GetDirectorySettings();
-    const int mode = folders.GetModMode(kFolderLocalisation);
-    const CString modPath = folders.GetModPath(kFolderLocalisation);
-    const CString basePath = folders.GetGamePath(kFolderLocalisation);
-    CList<CString> modNames;
-    if (mode != kModeBase)
-        modNames = GetSystemInterface()->ListFiles(modPath, ".csv", false);
-    CByteBuffer bytes;
-    if (mode != kModeReplace) {
-        const CList<CString> baseNames = GetSystemInterface()->ListFilesExcept(basePath, modNames, ".csv");
-        for (const auto* node = baseNames.GetHead(); node; node = node->next)
-            AppendFile(bytes, basePath + "/" + node->value);
-    }
-    for (const auto* node = modNames.GetHead(); node; node = node->next)
-        AppendFile(bytes, modPath + "/" + node->value);
-    return bytes;
-}
 
 // A file of the common folder, the mod's copy when the mod has one.
 std::unique_ptr<CTokenReader> OpenCommonFile(const char* name)
@@ -160,7 +131,7 @@ void LoadDatabases()
 
 void LoadTexts(int language)
 {
-    const CByteBuffer bytes = CollectTexts();
+    const CByteBuffer bytes = ReadLocalisationFiles(ListLocalisationFiles());
     if (bytes.GetSize() == 0)
         throw CFileException(__LINE__, __FILE__, "The working directory doesn't seem to be correct.");
     CreateTextDatabase(bytes, language);
@@ -177,14 +148,19 @@ void LoadDefines()
     GetDefines()->LoadFromLua();
 }
 
-void LoadWorld(int language)
+void LoadWorldData()
 {
-    LoadTexts(language);
     LoadDefines();
     LoadDatabases();
 }
 
-void ReleaseWorld()
+void LoadWorld(int language)
+{
+    LoadTexts(language);
+    LoadWorldData();
+}
+
+void ReleaseWorldData()
 {
     DestroyOnActions();
     DestroyEventRegistry();
@@ -219,5 +195,10 @@ void ReleaseWorld()
     DestroyModifierTypes();
     DestroyDefines();
     GetGraphicalCultureTypes().RemoveAll();
+}
+
+void ReleaseWorld()
+{
+    ReleaseWorldData();
     SetTextDatabase(nullptr);
 }

@@ -15,6 +15,11 @@ void LoadWorld(int language);
 // in the reverse order.
 void ReleaseWorld();
 
+// What LoadWorld loads after the texts, which the program entry loads before
+// the application exists; and its release, which leaves the texts.
+void LoadWorldData();
+void ReleaseWorldData();
+
 // The texts of every CSV file of the localisation folder, in one language:
 // the base files whose names (exactly, case included) the mod does not have,
 // then the mod's. Throws CFileException when there are none.

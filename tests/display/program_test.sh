@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the program windowed in a copy of the game folder (under a display):
-# it opens the window "Brel"; a second start meanwhile exits 1; SIGTERM ends
+# Runs the program windowed in a copy of the game folder (under a display),
+# with a mod that does not exist: it opens the window "Brel" and logs its
+# start and the missing mod; a second start meanwhile exits 1; SIGTERM ends
 # the first, which writes its settings and exits 0.
 set -euo pipefail
 program=$(realpath "$1")
@@ -17,7 +18,7 @@ export XDG_RUNTIME_DIR="$work/runtime"
 export MORVANE_MESSAGE_BOXES=off
 cd "$work/game"
 
-"$program" > "$work/first.out" 2>&1 &
+"$program" -mod x > "$work/first.out" 2>&1 &
 first=$!
 for _ in $(seq 1 600); do
   xwininfo -name Brel > "$work/window.txt" 2>/dev/null && break
@@ -26,6 +27,16 @@ for _ in $(seq 1 600); do
 done
 grep -q "Width: 1024" "$work/window.txt" && grep -q "Height: 768" "$work/window.txt" ||
   { cat "$work/window.txt"; echo "no 1024 x 768 window named Brel"; exit 1; }
+
+# The second start empties the log files again: read them before.
+for _ in $(seq 1 600); do
+  grep -q "Run Application..." logs/system.log 2>/dev/null && break
+  sleep 0.1
+done
+for line in "Brel Version " "$(printf '\tFailed to load mod: x')" "Init Application..." "Run Application..."; do
+  grep -qF "$line" logs/system.log || { cat logs/system.log; echo "the system log lacks: $line"; exit 1; }
+done
+grep -q "Total loadtime after app init" logs/time.log || { cat logs/time.log; echo "no load time logged"; exit 1; }
 
 rm settings.txt
 status=0

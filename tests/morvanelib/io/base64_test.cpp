@@ -35,6 +35,13 @@ TEST(Base64Test, ShortGroupsArePaddedAndDecodeToTheirDataCount)
     }
 }
 
+TEST(Base64Test, PaddingInsideTheTextCountsInItsOwnGroup)
+{
+    unsigned char bytes[9] = {};
+    EXPECT_EQ(Base64Decode(bytes, "TQ==TWE=TWFu", 12), 6);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 9), std::string("M\0\0Ma\0Man", 9));
+}
+
 TEST(Base64Test, EmptyInputWritesNothing)
 {
     char text[1] = {'x'};

@@ -64,6 +64,10 @@ void CountLogin(int userId)
 
 void CMetaserverRequestLogin::Execute()
 {
+    // Only a lobby server answers logins.
+    CMetaserverApplication* application = CMetaserverApplication::Get();
+    if (application == nullptr)
+        return;
     const unsigned int address = GetTargetAddress();
     const unsigned short port = GetTargetPort();
     int userId = 0;
@@ -74,9 +78,7 @@ void CMetaserverRequestLogin::Execute()
     PostLobbyMessage(GetSenderName(), std::make_unique<CMetaserverLoginResponse>(
                                           result, loginClient, address, port, static_cast<unsigned int>(userId),
                                           type));
-    if (result != kLobbyLoginAccepted)
-        return;
-    if (CMetaserverApplication* application = CMetaserverApplication::Get())
+    if (result == kLobbyLoginAccepted)
         PostLobbyMessage(GetSenderName(), std::make_unique<CMetaserverMotd>(application->GetMotd(), address, port));
 }
 

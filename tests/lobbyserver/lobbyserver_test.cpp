@@ -96,6 +96,15 @@ protected:
         return found;
     }
 
+    CMetaserverRequestLogin MakeLogin(const CLobbyCredentials::CChallenge& challenge) const
+    {
+        CMetaserverRequestLogin login;
+        login.name = "bob";
+        login.password = m_credentials.GetLoginPassword(challenge);
+        return login;
+    }
+
+    CLobbyCredentials m_credentials{"metaserver", "bob", "pw", CLobbyCredentials::kMinCost};
     CTempDirectory m_folder;
     std::unique_ptr<CSqliteDatabase> m_database;
     std::unique_ptr<CLobbyServer> m_server;
@@ -106,10 +115,7 @@ TEST_F(LobbyServerTest, AClientLogsInKeepsAliveAndIsLoggedOutWhenItLeaves)
 {
     ASSERT_TRUE(m_server->IsListening());
     const CLobbyCredentials::CChallenge challenge = Admit();
-    CLobbyCredentials credentials("metaserver", "bob", "pw", CLobbyCredentials::kMinCost);
-    CMetaserverRequestLogin login;
-    login.name = "bob";
-    login.password = credentials.GetLoginPassword(challenge);
+    CMetaserverRequestLogin login = MakeLogin(challenge);
     m_peer.SendCommand(login);
     const auto answer = Await<CMetaserverLoginResponse>();
     ASSERT_NE(answer, nullptr);
@@ -117,10 +123,10 @@ TEST_F(LobbyServerTest, AClientLogsInKeepsAliveAndIsLoggedOutWhenItLeaves)
     CMetaserverUser* bob = m_server->GetApplication().FindUser("bob");
     ASSERT_NE(bob, nullptr);
 
-    credentials.BeginSession(challenge);
+    m_credentials.BeginSession(challenge);
     bob->SetIdleCounter(3);
     CMetaserverKeepAlive keepAlive("bob", "");
-    keepAlive.SetVerifiedPassword(credentials.NextRequestProof(CMetaserverKeepAlive::kType));
+    keepAlive.SetVerifiedPassword(m_credentials.NextRequestProof(CMetaserverKeepAlive::kType));
     m_peer.SendCommand(keepAlive);
     EXPECT_TRUE(StepUntil([&] { return bob->GetIdleCounter() == 0; }));
     m_peer.SendCommand(keepAlive);
@@ -136,10 +142,7 @@ TEST_F(LobbyServerTest, AClientLogsInKeepsAliveAndIsLoggedOutWhenItLeaves)
 TEST_F(LobbyServerTest, AReplayedLoginIsRefused)
 {
     const CLobbyCredentials::CChallenge challenge = Admit();
-    CLobbyCredentials credentials("metaserver", "bob", "pw", CLobbyCredentials::kMinCost);
-    CMetaserverRequestLogin login;
-    login.name = "bob";
-    login.password = credentials.GetLoginPassword(challenge);
+    CMetaserverRequestLogin login = MakeLogin(challenge);
     m_peer.SendCommand(login);
     ASSERT_EQ(Await<CMetaserverLoginResponse>()->loginResult, 1);
     m_server->GetApplication().LogoutUser(m_server->GetApplication().FindUser("bob"));

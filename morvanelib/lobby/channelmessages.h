@@ -57,6 +57,9 @@ class CMetaserverJoinChannel final : public TLobbyMessage<CMetaserverJoinChannel
 public:
     static constexpr int kType = 222;
 
+    // The server's handling.
+    void Execute() override;
+
     CMetaserverJoinChannel() : TLobbyMessage(kType, CString(), CString()) {}
     CMetaserverJoinChannel(const CString& channel, unsigned int user, const CString& channelPassword,
                            const CString& userName, const CString& password, const CMetaserverHandlerRef& handler);
@@ -76,6 +79,9 @@ class CMetaserverChatMessage final : public TLobbyMessage<CMetaserverChatMessage
 {
 public:
     static constexpr int kType = 225;
+
+    // The server's handling.
+    void Execute() override;
 
     CMetaserverChatMessage() : TLobbyMessage(kType, CString(), CString()) {}
     CMetaserverChatMessage(const CString& chatText, unsigned int user, const CString& userName,

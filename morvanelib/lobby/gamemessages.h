@@ -144,6 +144,9 @@ class CMetaserverRemoveGame final : public TLobbyMessage<CMetaserverRemoveGame, 
 public:
     static constexpr int kType = 241;
 
+    // The server's handling.
+    void Execute() override;
+
     CMetaserverRemoveGame() : CMetaserverRemoveGame(CString("0"), CString(), CString()) {}
     CMetaserverRemoveGame(const CString& game, const CString& user, const CString& password)
         : TLobbyMessage(kType, user, password), game(game)
@@ -161,6 +164,9 @@ class CMetaserverJoinGame final : public TLobbyMessage<CMetaserverJoinGame, CMet
 {
 public:
     static constexpr int kType = 242;
+
+    // The server's handling.
+    void Execute() override;
 
     CMetaserverJoinGame() : TLobbyMessage(kType, CString(), CString()) {}
     CMetaserverJoinGame(const CString& game, const CString& user, bool join, const CString& gamePassword,

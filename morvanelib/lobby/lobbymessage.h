@@ -54,6 +54,8 @@ public:
 
     const CString& GetVerifiedUser() const { return m_verifiedUser; }
     const CString& GetVerifiedPassword() const { return m_verifiedPassword; }
+    // The proof of a logged-in client's request (CLobbyCredentials).
+    void SetVerifiedPassword(const CString& proof) { m_verifiedPassword = proof; }
 
 protected:
     // For the requests that carry no credentials of their own.

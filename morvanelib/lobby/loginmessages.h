@@ -9,6 +9,9 @@ class CMetaserverRequestLogin final : public TLobbyMessage<CMetaserverRequestLog
 {
 public:
     static constexpr int kType = 210;
+
+    // The server's handling.
+    void Execute() override;
     static constexpr char kPlaceholder[] = "UNLOGGED";
 
     CMetaserverRequestLogin();
@@ -50,6 +53,9 @@ class CMetaserverLogout final : public TLobbyMessage<CMetaserverLogout, CMetaser
 public:
     static constexpr int kType = 215;
 
+    // The server's handling.
+    void Execute() override;
+
     CMetaserverLogout() : CMetaserverLogout(CString(), CString()) {}
     CMetaserverLogout(const CString& user, const CString& password);
 
@@ -79,6 +85,9 @@ class CMetaserverKeepAlive final : public TLobbyMessage<CMetaserverKeepAlive, CM
 {
 public:
     static constexpr int kType = 248;
+
+    // The server's handling.
+    void Execute() override;
 
     CMetaserverKeepAlive() : CMetaserverKeepAlive(CString(), CString()) {}
     CMetaserverKeepAlive(const CString& user, const CString& password) : TLobbyMessage(kType, user, password) {}

@@ -1,11 +1,28 @@
 #include "morvanelib/lobby/metaserverchannel.h"
 
+#include "morvanelib/lobby/channelmessages.h"
+#include "morvanelib/lobby/lobbyinterfaces.h"
 #include "morvanelib/lobby/lobbylimits.h"
+#include "morvanelib/lobby/metaserveruser.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 
 namespace {
+
+constexpr char kChatYellow[] = "\xA7Y";
+constexpr char kChatWhite[] = "\xA7W";
+
+template <class TVisit>
+void ForEachMember(CList<CMetaserverUser*>& members, TVisit&& visit)
+{
+    for (auto* node = members.GetHead(); node != nullptr; node = node->next) {
+        if (!node->deleted)
+            visit(*node->value);
+    }
+}
 
 void WriteChannelFields(CTokenWriter& writer, const CMetaserverChannel& channel, const CString& password)
 {
@@ -42,6 +59,48 @@ void CMetaserverChannel::ReadField(CTokenReader& reader, int key)
         reader.SkipValue();
         break;
     }
+}
+
+bool CMetaserverChannel::Join(CMetaserverUser& user, const CString& givenPassword)
+{
+    if (!(givenPassword == password))
+        return false;
+    if (members.Contains(&user))
+        return true;
+    members.AddTail(&user);
+    CArray<CString> names;
+    ForEachMember(members, [&](CMetaserverUser& member) {
+        member.Post(std::make_unique<CMetaserverChatUsersChange>(true, user.GetName(), name, 0, 0));
+        names.Add(member.GetName());
+    });
+    CMetaserverHandlerRef handler;
+    handler.id = TChannelHandlerInterface::kID;
+    user.Post(std::make_unique<CMetaserverChannelUserList>(name, 0, 0, names, handler));
+    CLogStream(__FILE__, __LINE__, LOG_METASERVER) << "User " << user.GetName() << " joined channel " << name
+                                                   << "\n";
+    return true;
+}
+
+void CMetaserverChannel::Leave(CMetaserverUser& user)
+{
+    CLogStream(__FILE__, __LINE__, LOG_METASERVER) << "User " << user.GetName() << " left channel " << name
+                                                   << "\n";
+    ForEachMember(members, [&](CMetaserverUser& member) {
+        member.Post(std::make_unique<CMetaserverChatUsersChange>(false, user.GetName(), name, 0, 0));
+    });
+    members.Remove(&user);
+}
+
+void CMetaserverChannel::Distribute(CMetaserverUser& user, const CString& text)
+{
+    if (!text.IsEmpty() && text.GetAt(0) == '/') {
+        user.PostSystemLine("Illegal Command!");
+        return;
+    }
+    const CString line = kChatYellow + user.GetName() + kChatWhite + ": " + text;
+    ForEachMember(members, [&](CMetaserverUser& member) {
+        member.Post(std::make_unique<CMetaserverDistributeChat>(line, 0, 0, false));
+    });
 }
 
 void CPublicChannel::WriteFields(CTokenWriter& writer)

@@ -24,7 +24,17 @@ public:
 
     CString GetName() const { return name; }
 
-    // The users in the channel, not owned.
+    // The server's side. A wrong password joins nobody; a member joining
+    // again changes nothing and is told nothing.
+    bool Join(CMetaserverUser& user, const CString& password);
+    // Every member, the leaving one too, is told.
+    void Leave(CMetaserverUser& user);
+    // A chat line from the user to every member; a slash command that came
+    // this far is refused to its sender alone.
+    void Distribute(CMetaserverUser& user, const CString& text);
+
+    // The users in the channel, not owned. While the list is being walked,
+    // one who leaves is only marked.
     CList<CMetaserverUser*> members;
     CString name;
     int type = 1;

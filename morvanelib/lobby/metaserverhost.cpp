@@ -3,6 +3,10 @@
 #include <enet/enet.h>
 #include <sodium.h>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include "morvanelib/core/exception.h"
 #include "morvanelib/io/memoryfile.h"
 #include "morvanelib/log/logchanneltable.h"
@@ -30,6 +34,7 @@ struct CMetaserverHost::CPeerCell
 {
     int machineId = 0;
     int pending = 0;
+    std::optional<CLobbyCredentials::CChallenge> challenge;
     bool dropLogged = false;
 };
 
@@ -228,9 +233,26 @@ void CMetaserverHost::SendLoginChallenge(int peerIndex)
     CLoginChallenge challenge;
     randombytes_buf(challenge.nonce, sizeof challenge.nonce);
     challenge.passwordCost = m_passwordCost;
+    if (CPeerCell* cell = GetCell(*GetPeer(peerIndex))) {
+        cell->challenge.emplace();
+        std::copy(std::begin(challenge.nonce), std::end(challenge.nonce), cell->challenge->begin());
+    }
     const CByteBuffer packet =
         EncodeControlRecord({EControlType::LoginChallenge, 0}, EncodeLoginChallenge(challenge));
     SendToPeer(packet.GetData(), packet.GetSize(), peerIndex, true, "Failed to send login challenge to ");
+}
+
+std::optional<CLobbyCredentials::CChallenge> CMetaserverHost::TakeLoginChallenge(unsigned int address,
+                                                                                unsigned short port)
+{
+    const int peerIndex = FindPeer(address, port);
+    const ENetPeer* peer = peerIndex != -1 ? GetPeer(peerIndex) : nullptr;
+    CPeerCell* cell = peer != nullptr ? GetCell(*peer) : nullptr;
+    if (cell == nullptr || cell->machineId == 0 || !cell->challenge)
+        return std::nullopt;
+    const std::optional<CLobbyCredentials::CChallenge> taken = std::exchange(cell->challenge, std::nullopt);
+    SendLoginChallenge(peerIndex);
+    return taken;
 }
 
 // Only an admitted peer's messages reach the server, and only as many as

@@ -5,6 +5,7 @@
 #include "morvanelib/core/hashtable.h"
 #include "morvanelib/core/list.h"
 #include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/lobby/loginchallengesource.h"
 #include "morvanelib/net/machinerecord.h"
 #include "morvanelib/net/netconnection.h"
 
@@ -24,7 +25,7 @@ struct CLobbyInboxEntry
 // the lobby server. It admits lobby clients, answers their type and version
 // requests, queues each lobby message a client sends in its inbox for the
 // server, undecoded, and sends the server's messages to one client or to all.
-class CMetaserverHost : public CNetConnection
+class CMetaserverHost : public CNetConnection, public TLoginChallengeSource
 {
 public:
     static constexpr int kMachineBuckets = 511;
@@ -54,6 +55,10 @@ public:
     std::unique_ptr<CLobbyInboxEntry> TakeInboxEntry();
     int GetInboxSize() const { return m_inbox.GetSize(); }
     void SetPasswordCost(int cost) { m_passwordCost = cost; }
+    // The challenge the admitted peer at that address was sent last; the
+    // peer is sent a fresh one at once.
+    std::optional<CLobbyCredentials::CChallenge> TakeLoginChallenge(unsigned int address,
+                                                                    unsigned short port) override;
 
     // A packet from a peer of the host, as the update hands each on.
     void ReceivePacket(int peerIndex, int channel, const unsigned char* data, int length);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "morvanelib/core/list.h"
@@ -123,6 +124,8 @@ public:
     void TakeDepartedMachines(CList<int>& machines);
     void AddDepartedPeer(int machineId, unsigned int address, unsigned short port);
     const std::vector<CDepartedPeer>& GetDepartedPeers() const { return m_departedPeers; }
+    // The peers departed since the last call, for a server that outlives many.
+    std::vector<CDepartedPeer> TakeDepartedPeers() { return std::exchange(m_departedPeers, {}); }
 
     const CVersion& GetLocalVersion() const { return m_localVersion; }
     void SetLocalVersion(const CVersion& version) { m_localVersion = version; }

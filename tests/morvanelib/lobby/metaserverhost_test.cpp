@@ -169,6 +169,35 @@ TEST_F(MetaserverHostTest, AdmissionSendsIdChallengeAndGameState)
     EXPECT_NE(second[1].bytes.CopyRange(8, 24).EncodeBase64(), answer[1].bytes.CopyRange(8, 24).EncodeBase64());
 }
 
+// The server takes the challenge a peer was sent, once: the peer is sent a
+// fresh one, and an unadmitted peer has none.
+TEST_F(MetaserverHostTest, AChallengeServesOneLoginAttempt)
+{
+    StartHost(kSessionModeLobbyHost);
+    CRawPeer& peer = AddPeer();
+    EXPECT_FALSE(Host().TakeLoginChallenge(0x0100007F, peer.GetPort()));
+    const std::deque<CPeerPacket> answer = Admit(peer);
+    ASSERT_EQ(answer.size(), 3u);
+    ControlRecord record;
+    CByteBuffer payload;
+    ASSERT_TRUE(DecodeControlRecord(answer[1].bytes.GetData(), answer[1].bytes.GetSize(), record, payload));
+    CLoginChallenge sent;
+    ASSERT_TRUE(DecodeLoginChallenge(payload, sent));
+
+    const auto taken = Host().TakeLoginChallenge(0x0100007F, peer.GetPort());
+    ASSERT_TRUE(taken);
+    EXPECT_TRUE(std::equal(taken->begin(), taken->end(), std::begin(sent.nonce)));
+    const std::deque<CPeerPacket> fresh = Receive(peer, 1);
+    ASSERT_EQ(fresh.size(), 1u);
+    ASSERT_TRUE(DecodeControlRecord(fresh[0].bytes.GetData(), fresh[0].bytes.GetSize(), record, payload));
+    CLoginChallenge next;
+    ASSERT_TRUE(DecodeLoginChallenge(payload, next));
+    const auto second = Host().TakeLoginChallenge(0x0100007F, peer.GetPort());
+    ASSERT_TRUE(second);
+    EXPECT_TRUE(std::equal(second->begin(), second->end(), std::begin(next.nonce)));
+    EXPECT_NE(*second, *taken);
+}
+
 TEST_F(MetaserverHostTest, BannedAndUnadmittedPeersReachNothing)
 {
     StartHost(kSessionModeLobbyHost);

@@ -1,0 +1,110 @@
+#include "lobbyserver/lobbyserver.h"
+
+#include "lobbyserver/postgresdatabase.h"
+#include "lobbyserver/sqlitedatabase.h"
+#include "morvanelib/core/exception.h"
+#include "morvanelib/lobby/lobbyoutbox.h"
+#include "morvanelib/lobby/lobbyrequestpump.h"
+#include "morvanelib/lobby/metaserverapplication.h"
+#include "morvanelib/lobby/metaserverchannel.h"
+#include "morvanelib/lobby/metaserverhost.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/settings/metaserversettings.h"
+
+std::unique_ptr<CMetaserverDatabase> OpenLobbyDatabase(const CString& spec, ELobbyIdColumn& idColumn,
+                                                       CString& error)
+{
+    const int colon = spec.Find(':', 0);
+    const CString kind = colon == -1 ? spec : spec.Mid(0, colon);
+    const CString rest = colon == -1 ? CString() : spec.Mid(colon + 1, spec.GetLength());
+    try {
+        if (kind == "sqlite" && !rest.IsEmpty()) {
+            idColumn = ELobbyIdColumn::IntegerPrimaryKey;
+            return std::make_unique<CSqliteDatabase>(rest);
+        }
+        if (kind == "postgres") {
+            idColumn = ELobbyIdColumn::Identity;
+            return std::make_unique<CPostgresDatabase>(rest);
+        }
+        error = "The database must be sqlite:FILE or postgres:CONNINFO";
+    } catch (const CDatabaseException& exception) {
+        error = exception.GetText();
+    }
+    return nullptr;
+}
+
+namespace {
+
+CSessionParameters LobbySessionParameters(unsigned short port, int peerLimit)
+{
+    CSessionParameters parameters;
+    parameters.name = kMetaserverSessionName;
+    parameters.address = GetMetaserverSettings().GetAddress();
+    parameters.mode = kSessionModeLobbyHost;
+    parameters.port = port;
+    parameters.peerLimit = peerLimit;
+    return parameters;
+}
+
+} // namespace
+
+CLobbyServer::CLobbyServer(unsigned short port, int passwordCost)
+    : m_application(std::make_unique<CMetaserverApplication>()),
+      m_session(std::make_unique<CSession>(LobbySessionParameters(port, kPeerLimit)))
+{
+    for (auto& channel : GetMetaserverSettings().TakeChannels())
+        m_application->AddChannel(std::move(channel));
+    m_application->SetPasswordCost(passwordCost);
+    m_application->SetChallengeSource(&GetHost());
+    GetHost().SetPasswordCost(passwordCost);
+    m_pump = std::make_unique<CLobbyRequestPump>(GetHost());
+}
+
+// The users go first: logging them out still needs the session.
+CLobbyServer::~CLobbyServer()
+{
+    m_application.reset();
+    m_pump.reset();
+    m_session.reset();
+}
+
+CMetaserverHost& CLobbyServer::GetHost()
+{
+    return dynamic_cast<CMetaserverHost&>(m_session->GetConnection());
+}
+
+bool CLobbyServer::IsListening()
+{
+    return m_session->GetConnection().Connect(false, 0);
+}
+
+unsigned short CLobbyServer::GetPort()
+{
+    return static_cast<unsigned short>(m_session->GetPort());
+}
+
+void CLobbyServer::SetServiceWait(int milliseconds)
+{
+    m_session->GetConnection().SetServiceWait(milliseconds);
+}
+
+void CLobbyServer::Step()
+{
+    m_session->Update();
+    m_pump->Run();
+    LogOutDepartedPeers();
+}
+
+void CLobbyServer::LogOutDepartedPeers()
+{
+    for (const CDepartedPeer& peer : m_session->TakeDepartedPeers()) {
+        try {
+            m_application->LogoutUser(m_application->FindUserOfPeer(peer.address, peer.port));
+        } catch (const CDatabaseException& exception) {
+            CLogStream(__FILE__, __LINE__, LOG_METASERVER)
+                << "Failed to log out a departed user: " << exception.GetText() << "\n";
+        }
+    }
+}

@@ -1,0 +1,26 @@
+#include "morvanelib/lobby/lobbyoutbox.h"
+
+#include "morvanelib/net/command.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/tokens/id.h"
+
+namespace {
+
+TLobbyOutbox* g_outbox = nullptr;
+
+} // namespace
+
+void SetLobbyOutbox(TLobbyOutbox* outbox)
+{
+    g_outbox = outbox;
+}
+
+void PostLobbyMessage(const CString& sessionName, std::unique_ptr<CCommand> message)
+{
+    if (g_outbox != nullptr) {
+        g_outbox->Post(sessionName, std::move(message));
+        return;
+    }
+    if (CSession* session = FindNamedReference(sessionName))
+        session->PostCommand(message.release());
+}

@@ -1,3 +1,6 @@
+// The image requests of the in-game idler: screenshots and map looks.
+#include "source/app/ingameidler.h"
+
 #include <cstdint>
 
 #include "morvanelib/core/exception.h"
@@ -11,7 +14,6 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/keyboard.h"
 #include "morvanelib/platform/systeminterface.h"
-#include "source/app/ingameidler.h"
 #include "source/app/maplook.h"
 #include "source/game/gamestate.h"
 #include "source/map/map.h"

@@ -52,6 +52,19 @@ void CGui::ReadTypeBlock(CTokenReader& reader)
     m_types.SetBulkMode();
     reader.ReadObject(&entries);
     m_types.Rebuild();
+    ApplyParents();
+}
+
+// Each block read may name, or be, a parent of a type read before it.
+void CGui::ApplyParents()
+{
+    m_types.Walk([this](CGuiType& type) {
+        const CString parentName = type.GetParentName();
+        if (parentName.IsEmpty())
+            return;
+        if (const CGuiType* parent = FindType(parentName))
+            type.ApplyParent(*parent);
+    });
 }
 
 void CGui::ReadLayoutFile(const CString& path)

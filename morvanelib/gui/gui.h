@@ -34,6 +34,9 @@ public:
     void SetTextSettings(const CGrammarTags& settings) { m_textSettings = settings; }
 
 private:
+    // Hands every type its parent's values, where its parent exists.
+    void ApplyParents();
+
     CGraphics* m_graphics;
     CGrammarTags m_textSettings;
     CGuiTypeTable m_types;

@@ -24,6 +24,9 @@ public:
 
     const CString& GetName() const { return m_name; }
     virtual CString GetParentName() const { return CString(); }
+    // Takes over from the type that "parent" names what this type's own
+    // block left out; most types inherit nothing.
+    virtual void ApplyParent(const CGuiType&) {}
     virtual CString GetLuaClick() const { return CString(); }
 
     // The layout file the type was read from; empty for the part buttons of

@@ -42,7 +42,7 @@ const CGuiTypeKind kKinds[] = {
     {kKeywordScrollbarType, true, kWindowScrollbars, Make<CScrollbarType>},
     {kKeywordScrollbargroupType, true, -1, Make<CScrollbarGroupType>},
     {kKeywordRadioButtonGroupType, true, -1, Make<CRadioButtonGroupType>},
-    {kKeywordListBoxType, true, kWindowListBoxes, Make<CListboxType>},
+    {kKeywordListBoxType, true, kWindowListBoxes, Make<CListBoxType>},
     {kKeywordEditBoxType, true, kWindowEditBoxes, Make<CEditBoxType>},
     {kKeywordDropDownMenuType, true, -1, Make<CDropDownMenuType>},
     {kKeywordOverlappingElementsBoxType, false, kWindowOverlappingElementsBoxes,

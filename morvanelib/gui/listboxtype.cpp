@@ -1,34 +1,82 @@
 #include "morvanelib/gui/listboxtype.h"
 
+#include <algorithm>
+#include <iterator>
+#include <variant>
+
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
-const CGuiKey<CListboxType> CListboxType::kKeys[] = {
-    {kKeywordOrientation, "orientation", &CListboxType::m_orientation},
-    {kKeywordParent, "parent", &CListboxType::m_parent},
-    {kKeywordBackground, "background", &CListboxType::m_background},
-    {kKeywordDropDown, "dropDown", &CListboxType::m_dropDown},
-    {kKeywordHeading, "heading", &CListboxType::m_heading},
-    {kKeywordPosition, "position", &CListboxType::m_position},
-    {kKeywordOffset, "offset", &CListboxType::m_offset},
-    {kKeywordSize, "size", &CListboxType::m_size},
-    {kKeywordBorderSize, "borderSize", &CListboxType::m_borderSize},
-    {kKeywordPriority, "priority", &CListboxType::m_priority},
-    {kKeywordStep, "step", &CListboxType::m_step},
-    {kKeywordSpacing, "spacing", &CListboxType::m_step},
-    {kKeywordHorizontal, "horizontal", &CListboxType::m_horizontal},
-    {kKeywordScrollbarType, "scrollbarType", &CListboxType::m_scrollbarType},
-    {kKeywordMembername, "membername", &CListboxType::m_memberName},
-    {kKeywordAllwaystransparent, "allwaystransparent", &CListboxType::m_alwaysTransparent},
+namespace {
+
+template <class T>
+void CopyMember(T& to, const T& from)
+{
+    to = from;
+}
+
+void CopyMember(float (&to)[3], const float (&from)[3])
+{
+    std::copy(std::begin(from), std::end(from), std::begin(to));
+}
+
+} // namespace
+
+const CGuiKey<CListBoxType> CListBoxType::kKeys[] = {
+    {kKeywordOrientation, "orientation", &CListBoxType::m_orientation},
+    {kKeywordParent, "parent", &CListBoxType::m_parent},
+    {kKeywordBackground, "background", &CListBoxType::m_background},
+    {kKeywordDropDown, "dropDown", &CListBoxType::m_dropDown},
+    {kKeywordHeading, "heading", &CListBoxType::m_heading},
+    {kKeywordPosition, "position", &CListBoxType::m_position},
+    {kKeywordOffset, "offset", &CListBoxType::m_offset},
+    {kKeywordSize, "size", &CListBoxType::m_size},
+    {kKeywordBorderSize, "borderSize", &CListBoxType::m_borderSize},
+    {kKeywordPriority, "priority", &CListBoxType::m_priority},
+    {kKeywordStep, "step", &CListBoxType::m_step},
+    {kKeywordSpacing, "spacing", &CListBoxType::m_step},
+    {kKeywordHorizontal, "horizontal", &CListBoxType::m_horizontal},
+    {kKeywordScrollbarType, "scrollbarType", &CListBoxType::m_scrollbarType},
+    {kKeywordMembername, "membername", &CListBoxType::m_memberName},
+    {kKeywordAllwaystransparent, "allwaystransparent", &CListBoxType::m_alwaysTransparent},
 };
 
-void CListboxType::ReadField(CTokenReader& reader, int key)
+const int CListBoxType::kInheritedKeys[] = {kKeywordSize,  kKeywordPosition,   kKeywordBackground,
+                                            kKeywordStep,  kKeywordBorderSize, kKeywordOrientation};
+
+void CListBoxType::ReadField(CTokenReader& reader, int key)
 {
-    if (!ReadKey<CListboxType>(reader, key, kKeys))
+    if (ReadKey<CListBoxType>(reader, key, kKeys))
+        m_setKeys.push_back(key);
+    else
         CGuiType::ReadField(reader, key);
 }
 
-void* CListboxType::GetMemberByKeyword(int key)
+bool CListBoxType::IsSetByOwnBlock(int key) const
+{
+    return std::find(m_setKeys.begin(), m_setKeys.end(), key) != m_setKeys.end();
+}
+
+void CListBoxType::ApplyParent(const CGuiType& parent)
+{
+    const auto* listBoxParent = dynamic_cast<const CListBoxType*>(&parent);
+    if (listBoxParent == nullptr || listBoxParent == this)
+        return;
+    for (int key : kInheritedKeys) {
+        if (IsSetByOwnBlock(key) || listBoxParent->GetMemberByKeyword(key) == nullptr)
+            continue;
+        const auto entry = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                        [key](const CGuiKey<CListBoxType>& k) { return k.keyword == key; });
+        std::visit([&](auto member) { CopyMember(this->*member, listBoxParent->*member); }, entry->member);
+    }
+}
+
+const void* CListBoxType::GetMemberByKeyword(int key) const
+{
+    return const_cast<CListBoxType*>(this)->GetMemberByKeyword(key);
+}
+
+void* CListBoxType::GetMemberByKeyword(int key)
 {
     switch (key)
     {
@@ -55,7 +103,7 @@ void* CListboxType::GetMemberByKeyword(int key)
     }
 }
 
-void CListboxType::Describe(CGuiTypeDescription& description) const
+void CListBoxType::Describe(CGuiTypeDescription& description) const
 {
-    DescribeKeys<CListboxType>(description, kKeys);
+    DescribeKeys<CListBoxType>(description, kKeys);
 }

@@ -1,24 +1,31 @@
 #pragma once
 
+#include <vector>
+
 #include "morvanelib/core/point.h"
 #include "morvanelib/gui/guitype.h"
 #include "morvanelib/tokens/factory.h"
 
 // A scrolling list of rows. "step" and "spacing" set one value.
-class CListboxType : public CGuiType, public CFactory
+class CListBoxType : public CGuiType, public CFactory
 {
 public:
-    CListboxType(CGraphics* graphics, CGui* gui) : CGuiType(graphics, gui) {}
+    CListBoxType(CGraphics* graphics, CGui* gui) : CGuiType(graphics, gui) {}
 
     void ReadField(CTokenReader& reader, int key) override;
     CString GetParentName() const override { return m_parent; }
-    const char* GetClassName() const override { return "CListboxType"; }
+    // A list-box parent hands down "size", "position", "background",
+    // "borderSize" and "orientation"; "step" is inheritable but has no field
+    // to ask for, so it is never handed down.
+    void ApplyParent(const CGuiType& parent) override;
+    const char* GetClassName() const override { return "CListBoxType"; }
     void Describe(CGuiTypeDescription& description) const override;
 
     // The field of a key that a parent may hand down ("size", "position",
     // "borderSize", "parent", "priority", "background", "dropDown",
     // "heading", "orientation"); null for every other key.
     void* GetMemberByKeyword(int key);
+    const void* GetMemberByKeyword(int key) const;
 
     CPoint<int> GetPosition() const { return m_position; }
     const CPoint<int>* GetSize() const { return &m_size; }
@@ -31,7 +38,10 @@ public:
     bool IsHorizontal() const { return m_horizontal; }
 
 private:
-    static const CGuiKey<CListboxType> kKeys[];
+    static const CGuiKey<CListBoxType> kKeys[];
+    static const int kInheritedKeys[];
+
+    bool IsSetByOwnBlock(int key) const;
 
     CString m_orientation;
     CString m_parent;
@@ -48,4 +58,6 @@ private:
     CString m_scrollbarType;
     CString m_memberName;
     bool m_alwaysTransparent = false;
+    // The keys this type's own block gave.
+    std::vector<int> m_setKeys;
 };

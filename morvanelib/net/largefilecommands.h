@@ -81,7 +81,8 @@ public:
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     void Execute() override;
-    bool IsValid() override { return m_user != -1; }
+    // A named machine, and a share of the blob that is a number within 0..1.
+    bool IsValid() override { return m_user != -1 && m_progress >= 0.0f && m_progress <= 1.0f; }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
     // A machine reports only for itself.

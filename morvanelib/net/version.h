@@ -27,9 +27,22 @@ public:
     void SetDataChecksum(int checksum) { m_dataChecksum = checksum; }
     void SetMinimumValue(CFixedPoint value) { m_minimumValue = value; }
 
+    // Adds the file's SumFileBytes to the data checksum and answers it.
+    int AddFileChecksum(const CString& path);
+    // Adds the sums of the files that the pattern ("folder\*.txt") lists to
+    // the data checksum. With recurse, every sub-folder but ".svn" is summed
+    // whole, "*.*"; without, a folder the pattern lists adds nothing.
+    void AddFolderChecksum(const CString& pattern, bool recurse);
+
 private:
+    void AddToDataChecksum(int sum);
+
     CFixedPoint m_minimumValue;
     int m_executableChecksum = 0;
     int m_dataChecksum = 0;
     CString m_name;
 };
+
+// The sum of the file's bytes, each 0 to 255, wrapping at 32 bits; 0 for a
+// file that cannot be opened.
+int SumFileBytes(const CString& path);

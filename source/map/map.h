@@ -80,6 +80,9 @@ public:
     int GetMapHeight() const { return m_mapHeight; }
     // 0 outside the map.
     int GetProvinceIdAt(int x, int y) const;
+    // The province id of each pixel in its first two bytes, low byte first;
+    // null before the map is loaded.
+    const CBitmap* GetProvinceIdImage() const { return m_provinceIdMap.get(); }
     bool IsSeaProvinceId(int id) const;
     // 255, no river, outside the map or without a river map.
     int GetRiverValueAt(int x, int y) const;

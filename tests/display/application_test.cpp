@@ -197,6 +197,7 @@ TEST_F(ApplicationTest, OpensAFixedSizeWindowNamedAfterTheApplication)
     EXPECT_EQ(flags & SDL_WINDOW_FULLSCREEN, 0u);
     EXPECT_EQ(application.GetLobbyVersion().GetName(), "brel 1.0");
     EXPECT_EQ(application.GetLobbyVersion().GetExecutableChecksum(), 668);
+    EXPECT_EQ(application.GetLobbyVersion().ToString(), "brel 1.0 (JFFA)");
     EXPECT_EQ(application.GetVersion().GetName(), "Brel v1.1b");
 
     m_application.reset();

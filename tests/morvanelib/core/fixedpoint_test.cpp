@@ -47,7 +47,11 @@ TEST(FixedPointTest, ToNumbers)
         int raw;
         int rounded;
     };
-    const Case cases[] = {{2500, 2}, {3500, 4}, {-2500, -2}, {2501, 3}, {-2501, -3}};
+    // Through a single-precision quotient: past 32768 the float's own
+    // rounding shows.
+    const Case cases[] = {{2500, 2},  {3500, 4}, {-2500, -2}, {2501, 3},         {-2501, -3},
+                          {-1500, -2}, {1499, 1}, {500, 0},     {-500, 0},         {501, 1},
+                          {32768501, 32768}};
     for (const Case& c : cases)
         EXPECT_EQ(Raw(c.raw).GetRounded(), c.rounded) << c.raw;
 }

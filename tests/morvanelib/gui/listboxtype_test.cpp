@@ -9,7 +9,7 @@
 
 namespace {
 
-TEST(ListboxTypeTest, StepAndSpacingSetOneValueTheLastReadWins)
+TEST(ListBoxTypeTest, StepAndSpacingSetOneValueTheLastReadWins)
 {
     const CReadGui read(R"(guitypes = {
         listBoxType = { name = "none" }
@@ -22,10 +22,10 @@ TEST(ListboxTypeTest, StepAndSpacingSetOneValueTheLastReadWins)
     };
     const Case cases[] = {{"none", 1}, {"stepThenSpacing", 5}, {"spacingThenStep", 3}};
     for (const Case& c : cases)
-        EXPECT_EQ(dynamic_cast<CListboxType*>(read.gui.FindType(c.name))->GetStep(), c.step) << c.name;
+        EXPECT_EQ(dynamic_cast<CListBoxType*>(read.gui.FindType(c.name))->GetStep(), c.step) << c.name;
 }
 
-TEST(ListboxTypeTest, AccessorsAndFlags)
+TEST(ListBoxTypeTest, AccessorsAndFlags)
 {
     const CReadGui read(R"(guitypes = {
         listBoxType = { name = "plain" }
@@ -34,8 +34,8 @@ TEST(ListboxTypeTest, AccessorsAndFlags)
             horizontal = yes allwaystransparent = yes scrollbarType = "bar" priority = 3
             orientation = CENTER dropDown = "drop" heading = "head" membername = "row" parent = "plain" }
     })");
-    auto* plain = dynamic_cast<CListboxType*>(read.gui.FindType("plain"));
-    auto* full = dynamic_cast<CListboxType*>(read.gui.FindType("full"));
+    auto* plain = dynamic_cast<CListBoxType*>(read.gui.FindType("plain"));
+    auto* full = dynamic_cast<CListBoxType*>(read.gui.FindType("full"));
     ASSERT_TRUE(plain && full);
     EXPECT_FALSE(plain->IsHorizontal());
     EXPECT_TRUE(plain->IsNotAlwaysTransparent());
@@ -48,7 +48,7 @@ TEST(ListboxTypeTest, AccessorsAndFlags)
     EXPECT_EQ(full->GetBackground()->GetString(), "bg");
     EXPECT_EQ(full->GetParentName().GetString(), "plain");
     EXPECT_EQ(read.Describe("full"),
-              "CListboxType \"full\"\n  orientation = \"CENTER\"\n  parent = \"plain\"\n"
+              "CListBoxType \"full\"\n  orientation = \"CENTER\"\n  parent = \"plain\"\n"
               "  background = \"bg\"\n  dropDown = \"drop\"\n  heading = \"head\"\n"
               "  position = 1 2\n  offset = 7 8\n  size = 300 400\n  borderSize = 5 6\n"
               "  priority = 3\n  step = 1\n  horizontal = yes\n  scrollbarType = \"bar\"\n"
@@ -56,9 +56,9 @@ TEST(ListboxTypeTest, AccessorsAndFlags)
 }
 
 // Only the keys a parent may hand down have a field to ask for.
-TEST(ListboxTypeTest, MemberByKeyword)
+TEST(ListBoxTypeTest, MemberByKeyword)
 {
-    CListboxType type(nullptr, nullptr);
+    CListBoxType type(nullptr, nullptr);
     EXPECT_EQ(type.GetMemberByKeyword(kKeywordSize), type.GetSize());
     EXPECT_EQ(type.GetMemberByKeyword(kKeywordBorderSize), type.GetBorderSize());
     EXPECT_EQ(type.GetMemberByKeyword(kKeywordBackground), type.GetBackground());
@@ -68,6 +68,35 @@ TEST(ListboxTypeTest, MemberByKeyword)
     for (int key : {kKeywordStep, kKeywordSpacing, kKeywordScrollbarType, kKeywordHorizontal,
                     kKeywordMembername, kKeywordOffset, kKeywordAllwaystransparent, kKeywordName})
         EXPECT_EQ(type.GetMemberByKeyword(key), nullptr) << key;
+}
+
+// A child takes from its list-box parent the inheritable keys its own block
+// left out, wherever either was read; "step" has no field to ask for and stays.
+TEST(ListBoxTypeTest, AChildTakesTheInheritableKeysItLeftOut)
+{
+    const CReadGui read(R"(guitypes = {
+        listBoxType = { name = "child" parent = "base" position = { x = 9 y = 9 } }
+        listBoxType = { name = "orphan" parent = "nowhere" }
+        iconType = { name = "icon" position = { x = 3 y = 3 } }
+        listBoxType = { name = "ofIcon" parent = "icon" }
+    }
+    guitypes = {
+        listBoxType = { name = "base" position = { x = 1 y = 2 } size = { x = 30 y = 40 }
+            borderSize = { x = 5 y = 6 } background = "bg" orientation = CENTER step = 4
+            heading = "head" offset = { x = 7 y = 8 } }
+    })");
+    const auto* child = dynamic_cast<CListBoxType*>(read.gui.FindType("child"));
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->GetPosition(), (CPoint<int>{9, 9}));
+    EXPECT_EQ(*child->GetSize(), (CPoint<int>{30, 40}));
+    EXPECT_EQ(*child->GetBorderSize(), (CPoint<int>{5, 6}));
+    EXPECT_EQ(child->GetBackground()->GetString(), "bg");
+    EXPECT_EQ(*child->GetOffset(), (CPoint<int>{0, 0}));
+    EXPECT_EQ(child->GetStep(), 1);
+    EXPECT_TRUE(HasLine(read.Describe("child"), "  orientation = \"CENTER\""));
+    EXPECT_TRUE(HasLine(read.Describe("child"), "  heading = \"\""));
+    for (const char* name : {"orphan", "ofIcon"})
+        EXPECT_EQ(*dynamic_cast<CListBoxType*>(read.gui.FindType(name))->GetSize(), (CPoint<int>{0, 0})) << name;
 }
 
 TEST(ThreeDGuiTypeTest, KeepsItsOwnOrientationWord)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -256,6 +257,12 @@ TEST(LargeFileCommands, ValuesAndSendersAreChecked)
         {"one byte", std::make_unique<CSendChunk>(id, MakeBlob(1)), true},
         {"chunk too large", std::make_unique<CSendChunk>(id, MakeBlob(1025)), false},
         {"no user", std::make_unique<CChunkReceived>(-1, 0.0f, false), false},
+        {"nothing yet", std::make_unique<CChunkReceived>(3, 0.0f, false), true},
+        {"all", std::make_unique<CChunkReceived>(3, 1.0f, true), true},
+        {"below nothing", std::make_unique<CChunkReceived>(3, -0.01f, false), false},
+        {"beyond all", std::make_unique<CChunkReceived>(3, 1.5f, false), false},
+        {"not a number", std::make_unique<CChunkReceived>(3, std::numeric_limits<float>::quiet_NaN(), false), false},
+        {"endless", std::make_unique<CChunkReceived>(3, std::numeric_limits<float>::infinity(), false), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.command->IsValid(), c.valid) << c.name;

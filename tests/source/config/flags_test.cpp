@@ -46,6 +46,19 @@ TEST(Flags, SetFlagsAreWrittenInNameOrderAndReadBack)
     EXPECT_EQ(WriteToText(read), text);
 }
 
+// Letters compare lowered, so "_" (0x5F) sorts before "b" and a name before
+// the longer names it begins.
+TEST(Flags, NamesSortLoweredAndAPrefixFirst)
+{
+    CFlags flags;
+    flags.SetFlag("b");
+    flags.SetFlag("a");
+    flags.SetFlag("A_x");
+    flags.SetFlag("ab");
+    flags.ClrFlag("ab");
+    EXPECT_EQ(WriteToText(flags), "a=yes\nA_x=yes\nb=yes\n");
+}
+
 TEST(Flags, ALaterRecordOfTheSameNameWins)
 {
     CFlags flags;

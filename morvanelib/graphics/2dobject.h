@@ -6,7 +6,7 @@
 
 #include "morvanelib/core/string.h"
 
-class CEffect;
+class CShaderEffect;
 class CGraphicsDevice;
 
 // An object of a screen tree (and the base of the 3D objects), linked to
@@ -54,7 +54,7 @@ public:
     // matrix, through its effect (its own, else its type's) when it has one.
     virtual void PrepareForDraw() {}
     virtual void Draw(CGraphicsDevice&, const glm::mat4&, int) {}
-    virtual CEffect* GetEffect() const { return nullptr; }
+    virtual CShaderEffect* GetEffect() const { return nullptr; }
     virtual CString GetTechnique() const { return CString(); }
     virtual int GetCurrentFrame() const { return 0; }
     // Non-zero when the screen point (pixels from the top left) is on it.

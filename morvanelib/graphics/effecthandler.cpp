@@ -1,7 +1,7 @@
 #include "morvanelib/graphics/effecthandler.h"
 
 #include "morvanelib/core/exception.h"
-#include "morvanelib/graphics/effect.h"
+#include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/discfile.h"
 #include "morvanelib/log/logchanneltable.h"
@@ -44,7 +44,7 @@ int CEffectHandler::LoadEffect(const CString& fileName, const CString& effectNam
     return m_count;
 }
 
-std::unique_ptr<CEffect> CEffectHandler::CreateEffect(const CString& fileName, CGraphicsDevice* device) const
+std::unique_ptr<CShaderEffect> CEffectHandler::CreateEffect(const CString& fileName, CGraphicsDevice* device) const
 {
     CString text;
     if (!device || !ReadText(fileName, text))
@@ -54,21 +54,21 @@ std::unique_ptr<CEffect> CEffectHandler::CreateEffect(const CString& fileName, C
         return nullptr;
     }
     CString error;
-    std::unique_ptr<CEffect> effect = CEffect::Create(text, fileName, *device, error);
+    std::unique_ptr<CShaderEffect> effect = CShaderEffect::Create(text, fileName, *device, error);
     if (!effect)
         CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR)
             << "D3DXCreateEffectFromFile failed for file: " << fileName << " with error: " << error << "\n";
     return effect;
 }
 
-CEffect* CEffectHandler::GetEffect(int handle) const
+CShaderEffect* CEffectHandler::GetEffect(int handle) const
 {
     if (handle <= 0 || handle > m_count)
         return nullptr;
     return m_effects[handle - 1].get();
 }
 
-CEffect* CEffectHandler::FindEffect(const CString& effectName) const
+CShaderEffect* CEffectHandler::FindEffect(const CString& effectName) const
 {
     auto found = m_handles.find(effectName);
     return found == m_handles.end() ? nullptr : GetEffect(found->second);
@@ -79,7 +79,7 @@ bool CEffectHandler::ReloadEffect(const CString& effectName, CGraphicsDevice* de
     auto found = m_handles.find(effectName);
     if (found == m_handles.end())
         return false;
-    std::unique_ptr<CEffect> effect = CreateEffect(m_fileNames[found->second - 1], device);
+    std::unique_ptr<CShaderEffect> effect = CreateEffect(m_fileNames[found->second - 1], device);
     if (!effect)
         return false;
     m_effects[found->second - 1] = std::move(effect);
@@ -88,10 +88,10 @@ bool CEffectHandler::ReloadEffect(const CString& effectName, CGraphicsDevice* de
 
 void CEffectHandler::OnLostDevice()
 {
-    ForEachEffect([](CEffect& effect) { effect.OnLostDevice(); });
+    ForEachEffect([](CShaderEffect& effect) { effect.OnLostDevice(); });
 }
 
 void CEffectHandler::OnResetDevice()
 {
-    ForEachEffect([](CEffect& effect) { effect.OnResetDevice(); });
+    ForEachEffect([](CShaderEffect& effect) { effect.OnResetDevice(); });
 }

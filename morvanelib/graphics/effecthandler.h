@@ -6,7 +6,7 @@
 
 #include "morvanelib/core/string.h"
 
-class CEffect;
+class CShaderEffect;
 class CGraphicsDevice;
 
 // Every effect the program uses, each under a name its first loader chose,
@@ -24,9 +24,9 @@ public:
     // A name already loaded gives its handle; the file is not looked at.
     int LoadEffect(const CString& fileName, const CString& effectName, CGraphicsDevice* device);
     // Null, logged, when the file is missing or no effect.
-    std::unique_ptr<CEffect> CreateEffect(const CString& fileName, CGraphicsDevice* device) const;
-    CEffect* GetEffect(int handle) const;
-    CEffect* FindEffect(const CString& effectName) const;
+    std::unique_ptr<CShaderEffect> CreateEffect(const CString& fileName, CGraphicsDevice* device) const;
+    CShaderEffect* GetEffect(int handle) const;
+    CShaderEffect* FindEffect(const CString& effectName) const;
     // A failed reload keeps the effect there was.
     bool ReloadEffect(const CString& effectName, CGraphicsDevice* device);
     void OnLostDevice();
@@ -38,7 +38,7 @@ public:
     template <class TFunction>
     void ForEachEffect(TFunction&& function) const
     {
-        for (const std::unique_ptr<CEffect>& effect : m_effects)
+        for (const std::unique_ptr<CShaderEffect>& effect : m_effects)
         {
             if (effect)
                 function(*effect);
@@ -46,7 +46,7 @@ public:
     }
 
 private:
-    std::vector<std::unique_ptr<CEffect>> m_effects;
+    std::vector<std::unique_ptr<CShaderEffect>> m_effects;
     std::vector<CString> m_names;
     std::vector<CString> m_fileNames;
     std::map<CString, int> m_handles;

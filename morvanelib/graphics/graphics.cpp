@@ -10,7 +10,7 @@
 #include "morvanelib/graphics/graphicsexception.h"
 #include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/graphics/cameraview.h"
-#include "morvanelib/graphics/effect.h"
+#include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/light.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/graphicssystem.h"

@@ -25,7 +25,7 @@ class C3dObject;
 class C3dObjectGroup;
 class CCamera;
 class CCameraView;
-class CEffect;
+class CShaderEffect;
 class CGraphicsDevice;
 class CGraphicsSettings;
 class CGuiObject;
@@ -169,7 +169,7 @@ public:
     // Every visible object of the scene through the one effect, whose
     // technique and passes the caller owns.
     void DrawSceneWithEffect(C3dObjectGroup& scene, const glm::mat4& view, const glm::mat4& projection,
-                             CEffect& effect);
+                             CShaderEffect& effect);
     void SetPassStates(std::uint32_t color, bool add, bool textureColor, bool textureOnly);
     void RestorePassStates();
     float GetFramesPerSecond() const { return m_framesPerSecond; }
@@ -184,7 +184,7 @@ public:
     void RenderShadowMap(CCameraView& view, C3dObject& root, const void* ignored, float scale);
     bool BeginEffectPass(const CCamera& camera, const CLight& light);
     void EndEffectPass();
-    CEffect* GetShadowEffect() const { return m_shadowEffect.get(); }
+    CShaderEffect* GetShadowEffect() const { return m_shadowEffect.get(); }
     CTexture* GetShadowTexture() const { return m_shadowTexture.get(); }
     bool IsShadowMapUsable() const { return m_shadowMapUsable; }
 
@@ -211,10 +211,10 @@ private:
     void Walk2dTree(const glm::mat4& parentWorld, C2dObject* first, bool findCursor);
     void Begin2dPass();
     void DrawDrawnList();
-    void WalkScene(C3dObjectGroup& group, const glm::mat4* viewProjection, CEffect* effect);
-    void DrawSceneQueues(const glm::mat4* viewProjection, CEffect* effect);
-    void DrawPart(C3dObject& object, const CMeshPart& part, const glm::mat4* viewProjection, CEffect* effect);
-    void DrawQueuedParts(C3dObject& object, const glm::mat4* viewProjection, CEffect* effect);
+    void WalkScene(C3dObjectGroup& group, const glm::mat4* viewProjection, CShaderEffect* effect);
+    void DrawSceneQueues(const glm::mat4* viewProjection, CShaderEffect* effect);
+    void DrawPart(C3dObject& object, const CMeshPart& part, const glm::mat4* viewProjection, CShaderEffect* effect);
+    void DrawQueuedParts(C3dObject& object, const glm::mat4* viewProjection, CShaderEffect* effect);
     void UpdateFrameRate();
     void AddCreatedObject(C2dObject* object, C2dObject* parent, bool overlay);
     void Pick3dObjects(float x, float y);
@@ -282,7 +282,7 @@ private:
     bool m_shadowMapUsable = false;
     bool m_restoreShadowMap = false;
     std::unique_ptr<CTexture> m_shadowTexture;
-    std::unique_ptr<CEffect> m_shadowEffect;
+    std::unique_ptr<CShaderEffect> m_shadowEffect;
 };
 
 // Counters of the shadow map's dumps: one picture when the first reaches 0,

@@ -5,7 +5,7 @@
 #include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/cameraview.h"
-#include "morvanelib/graphics/effect.h"
+#include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/meshmaterial.h"
 #include "morvanelib/platform/timer.h"
@@ -32,7 +32,7 @@ void SetModulatedStage(CGraphicsDevice& device, int stage)
     SetStageArguments(device, stage, kStageArgTexture, kStageArgCurrent, kStageArgTexture, kStageArgCurrent);
 }
 
-void EndEffect(CEffect*& effect)
+void EndEffect(CShaderEffect*& effect)
 {
     if (!effect)
         return;
@@ -90,12 +90,12 @@ void CGraphics::Walk2dTree(const glm::mat4& parentWorld, C2dObject* first, bool 
 // Consecutive objects of one effect and technique share one begin.
 void CGraphics::DrawDrawnList()
 {
-    CEffect* active = nullptr;
+    CShaderEffect* active = nullptr;
     CString technique;
     for (CList<C2dObject*>::CNode* node = m_drawnList.GetHead(); node; node = node->next)
     {
         C2dObject& object = *node->value;
-        CEffect* effect = object.GetEffect();
+        CShaderEffect* effect = object.GetEffect();
         if (effect)
         {
             const CString objectTechnique = object.GetTechnique();
@@ -181,7 +181,7 @@ void CGraphics::RenderFrame(CCameraView& view, C3dObject& root, bool beginScene)
         device.SetRenderState(kStateLighting, lit ? 1 : 0);
         device.SetRenderState(kStateSpecularEnable, lit ? 1 : 0);
         device.SetRenderState(kStateAlphaBlendEnable, 1);
-        m_effectHandler.ForEachEffect([&view](CEffect& effect) {
+        m_effectHandler.ForEachEffect([&view](CShaderEffect& effect) {
             effect.SetMatrix("ViewMatrix", *view.camera.GetViewMatrix());
             effect.SetMatrix("ProjectionMatrix", *view.camera.GetProjectionMatrix());
         });
@@ -194,7 +194,7 @@ void CGraphics::RenderFrame(CCameraView& view, C3dObject& root, bool beginScene)
 }
 
 void CGraphics::DrawSceneWithEffect(C3dObjectGroup& scene, const glm::mat4& view, const glm::mat4& projection,
-                                    CEffect& effect)
+                                    CShaderEffect& effect)
 {
     effect.SetMatrix("ProjectionMatrix", projection);
     const glm::mat4 viewProjection = projection * view;
@@ -204,7 +204,7 @@ void CGraphics::DrawSceneWithEffect(C3dObjectGroup& scene, const glm::mat4& view
 
 // Objects without parts draw now; parts wait in the queues. With an effect
 // every draw goes through it with its world x view x projection matrix.
-void CGraphics::WalkScene(C3dObjectGroup& scene, const glm::mat4* viewProjection, CEffect* effect)
+void CGraphics::WalkScene(C3dObjectGroup& scene, const glm::mat4* viewProjection, CShaderEffect* effect)
 {
     m_textureQueue.clear();
     m_blendedQueue.clear();
@@ -255,7 +255,7 @@ void CGraphics::WalkScene(C3dObjectGroup& scene, const glm::mat4* viewProjection
     }
 }
 
-void CGraphics::DrawPart(C3dObject& object, const CMeshPart& part, const glm::mat4* viewProjection, CEffect* effect)
+void CGraphics::DrawPart(C3dObject& object, const CMeshPart& part, const glm::mat4* viewProjection, CShaderEffect* effect)
 {
     const int material = part.materialIndex;
     if (material < 0 || material >= static_cast<int>(m_materials.size()))
@@ -273,7 +273,7 @@ void CGraphics::DrawPart(C3dObject& object, const CMeshPart& part, const glm::ma
     m_materials[material]->Finish(kWhite, 1.0f);
 }
 
-void CGraphics::DrawQueuedParts(C3dObject& object, const glm::mat4* viewProjection, CEffect* effect)
+void CGraphics::DrawQueuedParts(C3dObject& object, const glm::mat4* viewProjection, CShaderEffect* effect)
 {
     const CMeshPart* parts = object.GetMeshParts();
     for (int index = 0; index < object.GetMeshPartCount(); ++index)
@@ -282,7 +282,7 @@ void CGraphics::DrawQueuedParts(C3dObject& object, const glm::mat4* viewProjecti
 
 // Each texture is bound once; blended objects follow, then those drawn
 // without depth.
-void CGraphics::DrawSceneQueues(const glm::mat4* viewProjection, CEffect* effect)
+void CGraphics::DrawSceneQueues(const glm::mat4* viewProjection, CShaderEffect* effect)
 {
     CGraphicsDevice& device = *m_device;
     for (const auto& [key, entries] : m_textureQueue)

@@ -22,11 +22,11 @@ constexpr int kTextTypeValues[4] = {0, 1, 120, 200};
 
 // Keywords whose kinds are not drawn yet: their types keep name and group.
 constexpr int kNamedOnlyKeywords[] = {
-    kKeywordFont,         kKeywordAnimatedMeshType,       kKeywordParticleType,  kKeywordFlareType,
+    kKeywordFont, kKeywordAnimatedMeshType, kKeywordParticleType, kKeywordFlareType,
     kKeywordResizeableSpriteType, kKeywordCorneredTileSpriteType, kKeywordArrowType, kKeywordPrimitiveType,
-    kKeywordMapTextType,  kKeywordPanelType,              kKeywordAnimatedType,  kKeywordAnimatedmaptext,
-    kKeywordProgressbartype, kKeywordBitmapfont,          kKeywordProgressbar3dType, kKeywordGunSmoke,
-    kKeywordTileSpriteType, kKeywordPieChartType,         kKeywordBillboardType,
+    kKeywordMapTextType, kKeywordPanelType, kKeywordAnimatedType, kKeywordAnimatedmaptext,
+    kKeywordProgressbartype, kKeywordBitmapfont, kKeywordProgressbar3dType, kKeywordGunSmoke,
+    kKeywordTileSpriteType, kKeywordPieChartType, kKeywordBillboardType,
 };
 
 void LogUnknownType(int line, const CString& name)

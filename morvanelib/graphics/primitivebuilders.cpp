@@ -41,6 +41,15 @@ private:
     int m_stride;
     std::vector<std::uint8_t> m_bytes;
 };
+void FillRecord(CStripRecord& record, CGraphicsDevice& device, const CVertexWriter& writer,
+                const CVertexLayout& layout, int count, const glm::mat4& matrix)
+{
+    record.device = &device;
+    record.vertexBuffer = device.CreateVertexBuffer(writer.GetBytes().data(), layout.stride * count);
+    record.layout = layout;
+    record.vertexCount = count;
+    record.matrix = matrix;
+}
 } // namespace
 
 std::unique_ptr<CStripRecord> CGraphics::CreateStripFromPoints(const CStripRequest& request)
@@ -68,11 +77,7 @@ std::unique_ptr<CStripRecord> CGraphics::CreateStripFromPoints(const CStripReque
             writer.Put(vertex, offset, request.textureCoordinates);
     }
     auto record = std::make_unique<CStripRecord>();
-    record->device = m_device.get();
-    record->vertexBuffer = m_device->CreateVertexBuffer(writer.GetBytes().data(), layout.stride * count);
-    record->layout = layout;
-    record->vertexCount = count;
-    record->matrix = request.matrix;
+    FillRecord(*record, *m_device, writer, layout, count, request.matrix);
     return record;
 }
 
@@ -113,11 +118,7 @@ std::unique_ptr<CPrimitiveRecord> CGraphics::CreatePrimitive(const CPrimitiveReq
             writer.Put(vertex, offset, request.secondTextureCoordinates);
     }
     auto record = std::make_unique<CPrimitiveRecord>();
-    record->device = m_device.get();
-    record->vertexBuffer = m_device->CreateVertexBuffer(writer.GetBytes().data(), layout.stride * count);
-    record->layout = layout;
-    record->vertexCount = count;
-    record->matrix = request.matrix;
+    FillRecord(*record, *m_device, writer, layout, count, request.matrix);
     if (first)
         record->firstTexture = m_textureHandler.LoadTexture(request.firstTexture, true);
     if (second)

@@ -44,14 +44,10 @@ struct CPrimitiveRequest
     glm::mat4 matrix{1.0f};
 };
 
-// Its texture slots are -1 for a texture the request did not name.
-struct CPrimitiveRecord
+// A vertex buffer with its textures' slots, -1 for a texture the request
+// did not name.
+struct CPrimitiveRecord : CStripRecord
 {
-    CGraphicsDevice* device = nullptr;
-    std::unique_ptr<CVertexBuffer> vertexBuffer;
-    CVertexLayout layout;
-    int vertexCount = 0;
-    glm::mat4 matrix{1.0f};
     int firstTexture = -1;
     int secondTexture = -1;
 };

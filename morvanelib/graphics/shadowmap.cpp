@@ -6,7 +6,7 @@
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/camera.h"
 #include "morvanelib/graphics/cameraview.h"
-#include "morvanelib/graphics/effect.h"
+#include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/light.h"
 #include "morvanelib/settings/graphicssettings.h"
@@ -86,7 +86,7 @@ void CGraphics::RenderShadowMap(CCameraView& view, C3dObject& root, const void*,
     device.SetRenderState(kStateAlphaBlendEnable, 0);
     device.SetRenderState(kStateLighting, 0);
     device.Clear(kClearTarget, kNoShadow, 1.0f, 0);
-    CEffect& effect = *m_shadowEffect;
+    CShaderEffect& effect = *m_shadowEffect;
     effect.SetTechnique("RenderShadow");
     effect.Begin(0);
     effect.BeginPass(0);
@@ -127,7 +127,7 @@ bool CGraphics::BeginEffectPass(const CCamera& camera, const CLight& light)
     device.SetRenderState(kStateAlphaBlendEnable, 1);
     device.SetRenderState(kStateSrcBlend, kBlendZero);
     device.SetRenderState(kStateDestBlend, kBlendInvSrcColor);
-    CEffect& effect = *m_shadowEffect;
+    CShaderEffect& effect = *m_shadowEffect;
     effect.SetTechnique("RenderShadowToScene");
     effect.Begin(0);
     effect.SetTexture("ShadowTexture", m_shadowTexture.get());

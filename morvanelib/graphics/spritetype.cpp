@@ -1,6 +1,6 @@
 #include "morvanelib/graphics/spritetype.h"
 
-#include "morvanelib/graphics/effect.h"
+#include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -68,14 +68,14 @@ std::pair<int, int> CSpriteObject::GetSize() const
     return {width / m_type->GetFrameCount(), height};
 }
 
-CEffect* CSpriteObject::GetEffect() const
+CShaderEffect* CSpriteObject::GetEffect() const
 {
     return m_graphics->GetEffectHandler().GetEffect(m_type->GetEffectHandle());
 }
 
 CString CSpriteObject::GetTechnique() const
 {
-    CEffect* effect = GetEffect();
+    CShaderEffect* effect = GetEffect();
     return effect ? effect->GetTechnique() : CString();
 }
 
@@ -92,7 +92,7 @@ void CSpriteObject::Draw(CGraphicsDevice& device, const glm::mat4& world, int fr
                                        {0.0f, -h, 0.0f, kWhite, left, 1.0f},
                                        {w, -h, 0.0f, kWhite, right, 1.0f}};
     device.SetTexture(0, m_graphics->GetTextureHandler().GetTexture(m_type->GetTextureSlot()));
-    if (CEffect* effect = GetEffect(); effect && effect->IsActive())
+    if (CShaderEffect* effect = GetEffect(); effect && effect->IsActive())
     {
         const CDeviceStates& states = device.GetStates();
         effect->SetMatrix("WorldMatrix", world);

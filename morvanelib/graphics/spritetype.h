@@ -3,7 +3,7 @@
 #include "morvanelib/graphics/2dobject.h"
 #include "morvanelib/graphics/objecttype.h"
 
-class CEffect;
+class CShaderEffect;
 
 // A 2D picture: a texture of one or more frames side by side, drawn as a
 // quad of one frame's size, through an effect when the type names one.
@@ -39,7 +39,7 @@ public:
     CSpriteObject(CSpriteType& type, CGraphics& graphics, std::pair<int, int> screenSize);
 
     void Draw(CGraphicsDevice& device, const glm::mat4& world, int frame) override;
-    CEffect* GetEffect() const override;
+    CShaderEffect* GetEffect() const override;
     CString GetTechnique() const override;
     int GetCurrentFrame() const override { return m_frame; }
     void SetFrame(int frame) { m_frame = frame; }

@@ -7,7 +7,7 @@
 
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/cameraview.h"
-#include "morvanelib/graphics/effect.h"
+#include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/effecthandler.h"
 #include "morvanelib/graphics/frameimage.h"
 #include "morvanelib/graphics/graphics.h"
@@ -91,7 +91,7 @@ TEST_F(FramePassesTest, AFrameLayersMapMeshSpritesAndOverlay)
         AddSprite("GFX_no_ship_selected", x, 170.0f, false);
     AddSprite("GFX_overlay_marker", -290.0f, 165.0f, true);
     auto* noShip = static_cast<CSpriteType*>(m_graphics->FindSpriteType("GFX_no_ship_selected"));
-    CEffect* buttonEffect = m_graphics->GetEffectHandler().GetEffect(noShip->GetEffectHandle());
+    CShaderEffect* buttonEffect = m_graphics->GetEffectHandler().GetEffect(noShip->GetEffectHandle());
     ASSERT_NE(buttonEffect, nullptr);
 
     ASSERT_TRUE(m_graphics->TestDevice());

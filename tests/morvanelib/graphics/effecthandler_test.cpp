@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "morvanelib/graphics/effect.h"
+#include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
 #include "tests/morvanelib/io/tempdirectory.h"
@@ -43,7 +43,7 @@ TEST_F(EffectHandlerTest, ANameIsReadOnceWhateverFileLaterLoadsName)
     EXPECT_EQ(m_handler.GetEffect(0), nullptr);
     const CString file = Write("buttonstate.fx", kEffect);
     EXPECT_EQ(m_handler.LoadEffect(file, "ButtonEffect", Device()), 1);
-    CEffect* effect = m_handler.GetEffect(1);
+    CShaderEffect* effect = m_handler.GetEffect(1);
     ASSERT_NE(effect, nullptr);
     std::remove((m_folder / "buttonstate.fx").c_str());
     EXPECT_EQ(m_handler.LoadEffect("elsewhere.fx", "ButtonEffect", Device()), 1);
@@ -72,7 +72,7 @@ TEST_F(EffectHandlerTest, AReloadWithASyntaxErrorKeepsTheEffectInUse)
 {
     const CString file = Write("map.fx", kEffect);
     m_handler.LoadEffect(file, "Map", Device());
-    CEffect* effect = m_handler.GetEffect(1);
+    CShaderEffect* effect = m_handler.GetEffect(1);
     Write("map.fx", std::string(kEffect) + "@shading\n");
     EXPECT_FALSE(m_handler.ReloadEffect("Map", Device()));
     EXPECT_EQ(m_handler.GetEffect(1), effect);
@@ -90,7 +90,7 @@ TEST_F(EffectHandlerTest, FilesOutOfFormAreNoEffects)
     for (const std::string& text : cases)
     {
         CString error;
-        EXPECT_EQ(CEffect::Create(text.c_str(), "bad.fx", *Device(), error), nullptr) << text;
+        EXPECT_EQ(CShaderEffect::Create(text.c_str(), "bad.fx", *Device(), error), nullptr) << text;
         EXPECT_NE(error.Find("syntax error", 0), -1) << text;
     }
 }

@@ -6,7 +6,7 @@
 
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/cameraview.h"
-#include "morvanelib/graphics/effect.h"
+#include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/meshmaterial.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
 #include "tests/morvanelib/io/tempdirectory.h"
@@ -17,8 +17,8 @@ namespace
 class CEffectSprite : public C2dObject
 {
 public:
-    CEffectSprite(CEffect* effect, const char* technique) : m_effect(effect), m_technique(technique) {}
-    CEffect* GetEffect() const override { return m_effect; }
+    CEffectSprite(CShaderEffect* effect, const char* technique) : m_effect(effect), m_technique(technique) {}
+    CShaderEffect* GetEffect() const override { return m_effect; }
     CString GetTechnique() const override { return m_technique; }
     void Draw(CGraphicsDevice& device, const glm::mat4&, int) override
     {
@@ -35,7 +35,7 @@ public:
     bool hideWhilePreparing = false;
 
 private:
-    CEffect* m_effect;
+    CShaderEffect* m_effect;
     CString m_technique;
 };
 
@@ -74,10 +74,10 @@ protected:
     {
         Make();
         CString error;
-        m_effect = CEffect::Create(kEffectText, "test.fx", *m_graphics->GetDevice(), error);
+        m_effect = CShaderEffect::Create(kEffectText, "test.fx", *m_graphics->GetDevice(), error);
     }
 
-    CEffectSprite* Add(CEffect* effect, const char* technique, C2dObject* parent = nullptr)
+    CEffectSprite* Add(CShaderEffect* effect, const char* technique, C2dObject* parent = nullptr)
     {
         auto* sprite = new CEffectSprite(effect, technique);
         m_sprites.emplace_back(sprite);
@@ -85,7 +85,7 @@ protected:
         return sprite;
     }
 
-    std::unique_ptr<CEffect> m_effect;
+    std::unique_ptr<CShaderEffect> m_effect;
     std::vector<std::unique_ptr<CEffectSprite>> m_sprites;
 };
 
@@ -171,7 +171,7 @@ TEST_F(GraphicsPassesTest, EveryEffectOfTheHandlerGetsTheViewsMatrices)
     CTempDirectory folder;
     std::ofstream(folder / "view.fx") << kEffectText;
     CEffectHandler& effects = m_graphics->GetEffectHandler();
-    CEffect* effect = effects.GetEffect(effects.LoadEffect((folder / "view.fx").c_str(), "View", &Device()));
+    CShaderEffect* effect = effects.GetEffect(effects.LoadEffect((folder / "view.fx").c_str(), "View", &Device()));
     ASSERT_NE(effect, nullptr);
     C3dObjectGroup scene;
     auto* object = new CPartObject(1, false);

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "morvanelib/graphics/3dobjectgroup.h"
-#include "morvanelib/graphics/effect.h"
+#include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/light.h"
 #include "morvanelib/graphics/meshtype.h"
 #include "morvanelib/graphics/spritetype.h"

@@ -7,7 +7,7 @@
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/deviceresources.h"
-#include "morvanelib/graphics/effect.h"
+#include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/light.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
 

@@ -26,16 +26,16 @@ class CGraphicsDevice;
 // Lines of "//" before the first section are comments. Every shader gets
 // "#version 330 core" and the common part in front of its own text. The
 // uniforms declared in the file are the effect's parameters, set by name.
-class CEffect
+class CShaderEffect
 {
 public:
-    ~CEffect();
-    CEffect(const CEffect&) = delete;
-    CEffect& operator=(const CEffect&) = delete;
+    ~CShaderEffect();
+    CShaderEffect(const CShaderEffect&) = delete;
+    CShaderEffect& operator=(const CShaderEffect&) = delete;
 
     // Null, with the reason (the file's line, or the compiler's text), when
     // the text is no effect or a shader does not compile.
-    static std::unique_ptr<CEffect> Create(const CString& text, const CString& fileName, CGraphicsDevice& device,
+    static std::unique_ptr<CShaderEffect> Create(const CString& text, const CString& fileName, CGraphicsDevice& device,
                                            CString& error);
 
     bool SetTechnique(const CString& name);
@@ -73,7 +73,7 @@ private:
         std::unique_ptr<CShaderProgram> program;
     };
 
-    CEffect(CGraphicsDevice& device) : m_device(&device) {}
+    CShaderEffect(CGraphicsDevice& device) : m_device(&device) {}
     CTechnique* FindTechnique(const CString& name);
     void SetValue(const CString& name, CUniformValue value);
 

@@ -1,4 +1,4 @@
-#include "morvanelib/graphics/effect.h"
+#include "morvanelib/graphics/shadereffect.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -121,15 +121,15 @@ void CollectUniforms(const CString& text, std::map<CString, int>& parameters)
 }
 } // namespace
 
-CEffect::~CEffect() = default;
+CShaderEffect::~CShaderEffect() = default;
 
-std::unique_ptr<CEffect> CEffect::Create(const CString& text, const CString& fileName, CGraphicsDevice& device,
+std::unique_ptr<CShaderEffect> CShaderEffect::Create(const CString& text, const CString& fileName, CGraphicsDevice& device,
                                          CString& error)
 {
     CEffectSource source;
     if (!ParseSections(text, fileName, source, error))
         return nullptr;
-    std::unique_ptr<CEffect> effect(new CEffect(device));
+    std::unique_ptr<CShaderEffect> effect(new CShaderEffect(device));
     CollectUniforms(source.common, effect->m_parameters);
     const CString prefix = CString(kVersionLine) + source.common;
     for (CTechniqueSource& technique : source.techniques)
@@ -149,7 +149,7 @@ std::unique_ptr<CEffect> CEffect::Create(const CString& text, const CString& fil
     return effect;
 }
 
-CEffect::CTechnique* CEffect::FindTechnique(const CString& name)
+CShaderEffect::CTechnique* CShaderEffect::FindTechnique(const CString& name)
 {
     for (CTechnique& technique : m_techniques)
     {
@@ -159,7 +159,7 @@ CEffect::CTechnique* CEffect::FindTechnique(const CString& name)
     return nullptr;
 }
 
-bool CEffect::SetTechnique(const CString& name)
+bool CShaderEffect::SetTechnique(const CString& name)
 {
     CTechnique* technique = FindTechnique(name);
     if (!technique)
@@ -169,76 +169,76 @@ bool CEffect::SetTechnique(const CString& name)
     return true;
 }
 
-bool CEffect::HasTechnique(const CString& name) const
+bool CShaderEffect::HasTechnique(const CString& name) const
 {
-    return const_cast<CEffect*>(this)->FindTechnique(name) != nullptr;
+    return const_cast<CShaderEffect*>(this)->FindTechnique(name) != nullptr;
 }
 
-bool CEffect::ValidateTechnique(const CString& name) const
+bool CShaderEffect::ValidateTechnique(const CString& name) const
 {
     return HasTechnique(name);
 }
 
-int CEffect::Begin(int)
+int CShaderEffect::Begin(int)
 {
     m_active = true;
     ++m_beginCount;
     return 1;
 }
 
-void CEffect::BeginPass(int)
+void CShaderEffect::BeginPass(int)
 {
     m_inPass = true;
     m_device->UseProgram(m_current->program.get(), &m_values);
 }
 
-void CEffect::CommitChanges()
+void CShaderEffect::CommitChanges()
 {
     if (m_inPass)
         m_device->UseProgram(m_current->program.get(), &m_values);
 }
 
-void CEffect::EndPass()
+void CShaderEffect::EndPass()
 {
     m_inPass = false;
     m_device->UseProgram(nullptr, nullptr);
 }
 
-void CEffect::End()
+void CShaderEffect::End()
 {
     if (m_inPass)
         EndPass();
     m_active = false;
 }
 
-bool CEffect::HasParameter(const CString& name) const
+bool CShaderEffect::HasParameter(const CString& name) const
 {
     return m_parameters.count(name) != 0;
 }
 
-void CEffect::SetValue(const CString& name, CUniformValue value)
+void CShaderEffect::SetValue(const CString& name, CUniformValue value)
 {
     if (HasParameter(name))
         m_values[name] = std::move(value);
 }
 
-void CEffect::SetMatrix(const CString& name, const glm::mat4& matrix)
+void CShaderEffect::SetMatrix(const CString& name, const glm::mat4& matrix)
 {
     const float* values = glm::value_ptr(matrix);
     SetValue(name, {std::vector<float>(values, values + 16), nullptr});
 }
 
-void CEffect::SetVector(const CString& name, const glm::vec4& vector)
+void CShaderEffect::SetVector(const CString& name, const glm::vec4& vector)
 {
     SetValue(name, {{vector.x, vector.y, vector.z, vector.w}, nullptr});
 }
 
-void CEffect::SetFloat(const CString& name, float value)
+void CShaderEffect::SetFloat(const CString& name, float value)
 {
     SetValue(name, {{value}, nullptr});
 }
 
-void CEffect::SetTexture(const CString& name, CTexture* texture)
+void CShaderEffect::SetTexture(const CString& name, CTexture* texture)
 {
     SetValue(name, {{}, texture});
 }

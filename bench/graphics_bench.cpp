@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include <SDL2/SDL.h>
 
@@ -8,7 +10,11 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/nullgraphicsdevice.h"
+#include "morvanelib/platform/system.h"
+#include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/settings/graphicssettings.h"
+#include "tests/morvanelib/graphics/texturebytes.h"
+#include "tests/morvanelib/io/tempdirectory.h"
 
 namespace
 {
@@ -87,6 +93,72 @@ void BM_OpenGLFrameReadBack(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenGLFrameReadBack)->Unit(benchmark::kMillisecond);
+
+// 1,000 sprites of 32 x 32 pixels from four textures, all through the
+// sample's sprite effect; the Linux platform finds the files.
+class CSpriteScene
+{
+public:
+    explicit CSpriteScene(CGraphics& graphics)
+    {
+        SetSystemInterface(new CSystem());
+        std::string types = "spriteTypes = {\n";
+        const std::string effect = MORVANE_FIXTURES "/../../game/gfx/FX/default2d.fx";
+        for (int index = 0; index < 4; ++index)
+        {
+            const std::uint8_t color[4] = {static_cast<std::uint8_t>(60 * index), 128, 200, 255};
+            const std::string texture = m_folder / ("sprite" + std::to_string(index) + ".tga");
+            std::ofstream(texture, std::ios::binary) << MakeTga(32, 32, color);
+            types += "spriteType = { name = \"sprite" + std::to_string(index) + "\" textureFile = \"" + texture +
+                     "\" effectFile = \"" + effect + "\" }\n";
+        }
+        std::ofstream(m_folder / "sprites.gfx") << types << "}\n";
+        graphics.ReadTypeFile((m_folder / "sprites.gfx").c_str());
+        graphics.LoadAlwaysLoadedTypes();
+        for (int index = 0; index < 1000; ++index)
+        {
+            C2dObject* sprite = graphics.CreateScreenObject(("sprite" + std::to_string(index % 4)).c_str(), nullptr,
+                                                            false, "");
+            sprite->SetPosition(static_cast<float>(index % 40 * 30 - 600), static_cast<float>(index / 40 * 28 - 350));
+        }
+    }
+
+    ~CSpriteScene() { ReleaseSystemInterface(); }
+
+private:
+    CTempDirectory m_folder;
+};
+
+// Goal: under 16 ms on llvmpipe.
+void BM_OpenGLSpriteFrame(benchmark::State& state)
+{
+    COpenGLFrame frame(state);
+    if (!frame.Get())
+        return;
+    CGraphics& graphics = *frame.Get();
+    CSpriteScene scene(graphics);
+    for (auto _ : state)
+    {
+        graphics.BeginScene(true);
+        graphics.DrawAll(false);
+        graphics.EndScene();
+        graphics.Present();
+    }
+}
+BENCHMARK(BM_OpenGLSpriteFrame)->Unit(benchmark::kMillisecond);
+
+// Goal: under 0.5 ms.
+void BM_NullDeviceSpritePass(benchmark::State& state)
+{
+    CGraphicsSettings settings;
+    settings.SetFullScreen(false);
+    settings.SetWindowResolution(1280, 720);
+    CGraphics graphics(std::make_unique<CNullGraphicsSystem>(), settings);
+    CSpriteScene scene(graphics);
+    for (auto _ : state)
+        graphics.DrawAll(true);
+}
+BENCHMARK(BM_NullDeviceSpritePass)->Unit(benchmark::kMillisecond);
 
 // Goal: under 5 microseconds.
 void BM_NullDeviceFrame(benchmark::State& state)

@@ -16,7 +16,7 @@ class C3dObjectGroup
 public:
     using CMembers = std::map<C3dObject*, C3dObject*>;
 
-    C3dObjectGroup() = default;
+    C3dObjectGroup() { m_root.SetGroup(this); }
     virtual ~C3dObjectGroup();
     C3dObjectGroup(const C3dObjectGroup&) = delete;
     C3dObjectGroup& operator=(const C3dObjectGroup&) = delete;

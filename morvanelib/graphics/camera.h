@@ -24,8 +24,13 @@ public:
     void SetPosition(const glm::vec3& position) { m_position = position; }
     void SetTarget(const glm::vec3& target) { m_target = target; }
     void SetUp(const glm::vec3& up) { m_up = up; }
+    const glm::vec3& GetPosition() const { return m_position; }
+    const glm::vec3& GetTarget() const { return m_target; }
 
     bool IsOrthographic() const { return m_orthographic; }
+    // An inactive camera's view takes no part in picking.
+    bool IsActive() const { return m_active; }
+    void SetActive(bool active) { m_active = active; }
     const glm::mat4* GetProjectionMatrix() const { return &m_projection; }
     const glm::mat4* GetViewMatrix() const { return &m_view; }
 
@@ -35,6 +40,7 @@ private:
     float m_nearPlane;
     float m_farPlane;
     bool m_orthographic;
+    bool m_active = true;
     glm::mat4 m_projection{1.0f};
     glm::mat4 m_view{1.0f};
     glm::vec3 m_position{0.0f};

@@ -70,6 +70,7 @@ enum ERenderState
     kStateZEnable,
     kStateZWriteEnable,
     kStateTextureFactor,
+    kStateScissorTestEnable,
     kRenderStateCount,
 };
 
@@ -96,14 +97,18 @@ constexpr std::uint32_t kCullNone = 1;
 constexpr std::uint32_t kCullClockwise = 2;
 constexpr std::uint32_t kCullCounterClockwise = 3;
 constexpr std::uint32_t kFilterPoint = 1;
+constexpr std::uint32_t kFilterLinear = 2;
+constexpr std::uint32_t kFilterAnisotropic = 3;
 constexpr std::uint32_t kBlendZero = 1;
 constexpr std::uint32_t kBlendOne = 2;
 constexpr std::uint32_t kBlendSrcAlpha = 5;
 constexpr std::uint32_t kBlendInvSrcAlpha = 6;
+constexpr std::uint32_t kBlendInvSrcColor = 4;
 constexpr std::uint32_t kFillWireframe = 2;
 constexpr std::uint32_t kFillSolid = 3;
 constexpr std::uint32_t kStageOpDisable = 1;
 constexpr std::uint32_t kStageOpSelectArg1 = 2;
+constexpr std::uint32_t kStageOpSelectArg2 = 3;
 constexpr std::uint32_t kStageOpModulate = 4;
 constexpr std::uint32_t kStageOpAdd = 7;
 constexpr std::uint32_t kStageArgCurrent = 1;
@@ -207,3 +212,33 @@ enum EResourceType
     kResourceIndexBuffer,
     kResourceTypeEnd,
 };
+
+// Kinds of primitives, by the 3D interface's numbers.
+enum class EPrimitiveType
+{
+    kPointList = 1,
+    kLineList,
+    kLineStrip,
+    kTriangleList,
+    kTriangleStrip,
+    kTriangleFan,
+};
+
+// Vertices consisting of, in this order, a position, a normal, a packed ARGB
+// colour and texture coordinates, as the flags say. The flags keep the
+// numbers of the 3D interface's vertex formats; the stride may exceed what
+// the flags declare.
+constexpr unsigned int kVertexPosition = 0x2;
+constexpr unsigned int kVertexNormal = 0x10;
+constexpr unsigned int kVertexDiffuse = 0x40;
+constexpr unsigned int kVertexTexture1 = 0x100;
+constexpr unsigned int kVertexTexture2 = 0x200;
+
+struct CVertexLayout
+{
+    int stride = 0;
+    unsigned int format = 0;
+};
+
+// Vertices a primitive count takes.
+int GetVertexCount(EPrimitiveType type, int primitives);

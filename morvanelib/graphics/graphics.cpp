@@ -8,7 +8,10 @@
 #include <glm/ext/scalar_constants.hpp>
 
 #include "morvanelib/graphics/graphicsexception.h"
+#include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/graphics/cameraview.h"
+#include "morvanelib/graphics/shadereffect.h"
+#include "morvanelib/graphics/light.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/graphicssystem.h"
 #include "morvanelib/graphics/lostdeviceinterface.h"
@@ -89,19 +92,48 @@ CGraphics::CGraphics(std::unique_ptr<TGraphicsSystem> system, CGraphicsSettings&
     if (parameters.refreshRate != 0)
         settings.SetRefreshRate(parameters.refreshRate);
     m_parameters = parameters;
+    m_textureHandler.SetDevice(m_device.get());
     SetDefaultRenderStates();
     UseDisplayFormat();
+    if (settings.GetShadowsFlag())
+        StartShadows();
     SetGamma(settings.GetGamma() / 50.0f);
     MakeMainCamera();
+    m_frameRateTime = m_clock->GetTime() * 1000.0;
 }
 
+void CGraphics::StartShadows()
+{
+    CreateShadowMap();
+    if (!m_shadowMapUsable)
+        m_settings->SetShadows(false);
+    else
+        Log(__LINE__) << "Hardware supports \"shadowmapping\", shadows enabled.\n";
+}
+
+// The handlers and the objects go before the device, which is destroyed
+// with the members declared before them.
 CGraphics::~CGraphics()
 {
     m_clock.reset();
+    for (CList<CLight*>::CNode* node = m_lights.GetHead(); node; node = node->next)
+        delete node->value;
+    m_lights.RemoveAll();
+    for (CList<C2dObject*>::CNode* node = m_createdObjects.GetHead(); node; node = node->next)
+        delete node->value;
+    m_createdObjects.RemoveAll();
+    for (CList<C2dObject*>::CNode* node = m_deferredDeletions.GetHead(); node; node = node->next)
+        delete node->value;
+    m_deferredDeletions.RemoveAll();
+    DeleteTypes();
+    ReleaseShadowMap();
+    for (CList<CCameraView*>::CNode* node = m_cameras.GetHead(); node; node = node->next)
+        delete node->value;
+    m_cameras.RemoveAll();
     m_mainCamera.reset();
     CLogStream(__FILE__, __LINE__, LOG_APPLICATION_DEBUG) << "Textures still loaded when Graphics exists:\n";
-    m_device.reset();
-    m_system.reset();
+    m_textureHandler.LogUsage();
+    m_textureHandler.ReleaseAll();
     g_graphics = nullptr;
 }
 
@@ -290,16 +322,33 @@ void CGraphics::ResetDevice(std::pair<int, int> size, int refreshRate, bool full
     SetDefaultRenderStates();
 }
 
-// Registered objects in registration order.
+// Registered objects in registration order. A loss twice without a reset
+// between keeps the shadow map's wish to come back.
 void CGraphics::ReleaseDeviceObjects()
 {
+    m_effectHandler.OnLostDevice();
+    if (m_shadowMapUsable)
+    {
+        ReleaseShadowMap();
+        m_restoreShadowMap = true;
+    }
+    m_spriteTypes.ForEach([](CObjectType* type) { type->OnDeviceLost(); });
+    m_objectTypes.ForEach([](CObjectType* type) { type->OnDeviceLost(); });
     for (CLostDeviceInterface* object : m_lostDeviceObjects)
         object->OnDeviceLost();
 }
 
 void CGraphics::RestoreDeviceObjects()
 {
+    m_effectHandler.OnResetDevice();
+    if (m_restoreShadowMap)
+    {
+        CreateShadowMap();
+        m_restoreShadowMap = false;
+    }
     SetDefaultRenderStates();
+    m_spriteTypes.ForEach([](CObjectType* type) { type->OnDeviceReset(); });
+    m_objectTypes.ForEach([](CObjectType* type) { type->OnDeviceReset(); });
     for (CLostDeviceInterface* object : m_lostDeviceObjects)
         object->OnDeviceReset();
 }

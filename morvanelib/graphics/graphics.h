@@ -1,16 +1,41 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
-#include "morvanelib/core/string.h"
-#include "morvanelib/graphics/devicetypes.h"
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 
+#include "morvanelib/core/hashtable.h"
+#include "morvanelib/core/list.h"
+#include "morvanelib/core/string.h"
+#include "morvanelib/graphics/2dobject.h"
+#include "morvanelib/graphics/devicetypes.h"
+#include "morvanelib/graphics/effecthandler.h"
+#include "morvanelib/graphics/graphicsobjectlink.h"
+#include "morvanelib/graphics/objecttype.h"
+#include "morvanelib/graphics/primitiverecords.h"
+#include "morvanelib/graphics/texturehandler.h"
+#include "morvanelib/tokens/factory.h"
+#include "morvanelib/tokens/persistent.h"
+
+class C3dObject;
+class C3dObjectGroup;
+class CCamera;
 class CCameraView;
+class CShaderEffect;
 class CGraphicsDevice;
 class CGraphicsSettings;
+class CGuiObject;
+class CLight;
+class CLightType;
 class CLostDeviceInterface;
+class CMeshMaterial;
+struct CMeshPart;
+class CPieChart;
+class CTexture;
 class TGraphicsSystem;
 class TTimer;
 struct SDL_Window;
@@ -19,9 +44,16 @@ struct SDL_Window;
 // is made after the window exists and the graphics settings are read, and is
 // reached anywhere through GetGraphics. A device that cannot be made throws
 // CGraphicsException.
-class CGraphics
+//
+// It is also the reader of the ".gfx" files (its persistent part takes their
+// top-level blocks, its factory the type keywords), the registry of the
+// types, of the screen trees and the links the hit test walks, and draws the
+// frame's passes.
+class CGraphics : public CFactory, public CPersistent
 {
 public:
+    static constexpr unsigned int kTypeBuckets = 511;
+
     // Draws with OpenGL into the window, which was made for OpenGL.
     CGraphics(SDL_Window* window, CGraphicsSettings& settings);
     // Draws with the devices the system makes (the null ones in tests).
@@ -64,6 +96,102 @@ public:
 
     CCameraView* GetMainCamera() const { return m_mainCamera.get(); }
     CGraphicsDevice* GetDevice() const { return m_device.get(); }
+    CTextureHandler& GetTextureHandler() { return m_textureHandler; }
+    CEffectHandler& GetEffectHandler() { return m_effectHandler; }
+    CGraphicsSettings& GetSettings() const { return *m_settings; }
+
+    // Types. The factory makes a type for a type keyword, or skips the entry
+    // and answers null; the game's graphics add their own keywords first.
+    virtual CObjectType* CreateObjectType(CTokenReader& reader, int key);
+    CPersistent* Create(CTokenReader& reader, int key) override;
+    // Reads one top-level block of a ".gfx" file into its table.
+    void ReadField(CTokenReader& reader, int key) override;
+    // Reads a whole ".gfx" file; false when it cannot be opened.
+    bool ReadTypeFile(const CString& fileName);
+    // The fonts table first, then the bitmap fonts.
+    CObjectType* GetFont(const CString& name) const;
+    CObjectType* FindSpriteType(const CString& name) const;
+    CObjectType* FindObjectType(const CString& name) const;
+    CObjectType* FindLightType(const CString& name) const;
+    // An unknown name is logged and gives null.
+    C3dObject* CreateObjectOfType(const CString& typeName, C3dObjectGroup& parent);
+    C2dObject* CreateScreenObject(const CString& typeName, C2dObject* parent, bool overlay, const CString& text);
+    // A type missing from the sprite types is made with default values.
+    C2dObject* CreateTextObject(const CString& typeName, const CString& text, const CString& font,
+                                const CString& format, const int values[6], C2dObject* parent);
+    void LoadTypeGroup(int group);
+    void UnloadTypeGroup(int group);
+    void LoadAlwaysLoadedTypes();
+    std::vector<CMeshMaterial*>& GetMaterials() { return m_materials; }
+
+    // Screen trees and links.
+    C2dObject& GetMainRoot() { return m_mainRoot; }
+    C2dObject& GetOverlayRoot() { return m_overlayRoot; }
+    void AttachToRoot(C2dObject* object);
+    void AttachToOverlay(C2dObject* object);
+    void Add2dObject(C2dObject* object, C2dObject* parent);
+    // Links the object in before the target (the parent, else the main
+    // root), or after the target's first child when the target ends its
+    // chain.
+    void Insert2dObject(C2dObject* object, C2dObject* parent);
+    CPieChart* CreatePieChartObject(C2dObject* parent);
+    // Hides the object and deletes it now, or with the keep flag at the next
+    // hit test.
+    void Remove2dObject(C2dObject* object, bool keep);
+    void DeleteObject(C3dObject* object, C3dObjectGroup* parent);
+    void RegisterGuiObject(C2dObject* object, CGuiObject* widget);
+    void InsertGuiObjectAfter(C2dObject* object, CGuiObject* widget, C2dObject* earlier);
+    bool UnregisterGuiObject(C2dObject* object, CGuiObject* widget);
+    void Register3dObject(C3dObject* object, CGuiObject* widget);
+    bool Unregister3dObject(C3dObject* object, CGuiObject* widget);
+    void RegisterHitTestLink(CGuiObject* widget);
+    void UnregisterHitTestLink(CGuiObject* widget);
+    void ClearWidgetLinks() { m_widgetLinks.RemoveAll(); }
+    void ClearPickLinks() { m_pickLinks.RemoveAll(); }
+    // Null when the light type is unknown.
+    CLight* AddLight(const CString& typeName, C3dObjectGroup* root);
+    void AddAnimatedObject(C3dObject* object, C3dObjectGroup* parent);
+    void UpdateAnimatedObjects();
+    // The links under the screen point (pixels from the top left), topmost
+    // 3D pick first; each widget found is told that it is hit.
+    const CList<CGraphicsObjectLink>& HitTest(float x, float y);
+    const CList<C2dObject*>& GetCreatedObjects() const { return m_createdObjects; }
+
+    // Camera views and the frame's passes.
+    CCameraView* AddCamera(std::pair<int, int> position, std::pair<int, int> size, const glm::vec3& eye,
+                           const glm::vec3& lookAt, const glm::vec3& up, bool orthographic, float fieldOfView,
+                           float aspect, float nearPlane, float farPlane, int pickObjects);
+    void RemoveCamera(CCameraView* view);
+    CCameraView* GetCurrentCameraView() const { return m_currentCameraView; }
+    void RenderFrame(CCameraView& view, C3dObject& root, bool beginScene);
+    void DrawAll(bool beginScene);
+    void DrawOverlay(bool beginScene);
+    // Every visible object of the scene through the one effect, whose
+    // technique and passes the caller owns.
+    void DrawSceneWithEffect(C3dObjectGroup& scene, const glm::mat4& view, const glm::mat4& projection,
+                             CShaderEffect& effect);
+    void SetPassStates(std::uint32_t color, bool add, bool textureColor, bool textureOnly);
+    void RestorePassStates();
+    float GetFramesPerSecond() const { return m_framesPerSecond; }
+    // The records the 2D pass draws as triangle strips after its tree; not
+    // owned.
+    void AddStrip(CStripRecord* strip) { m_strips.AddTail(strip); }
+    void ClearStrips() { m_strips.RemoveAll(); }
+
+    // The shadow map.
+    void CreateShadowMap();
+    void ReleaseShadowMap();
+    void RenderShadowMap(CCameraView& view, C3dObject& root, const void* ignored, float scale);
+    bool BeginEffectPass(const CCamera& camera, const CLight& light);
+    void EndEffectPass();
+    CShaderEffect* GetShadowEffect() const { return m_shadowEffect.get(); }
+    CTexture* GetShadowTexture() const { return m_shadowTexture.get(); }
+    bool IsShadowMapUsable() const { return m_shadowMapUsable; }
+
+    // Vertex buffers from lists of points, null when the request has no
+    // layout; the caller owns them.
+    std::unique_ptr<CStripRecord> CreateStripFromPoints(const CStripRequest& request);
+    std::unique_ptr<CPrimitiveRecord> CreatePrimitive(const CPrimitiveRequest& request);
     // The waits of a lost device go through this (milliseconds); tests wait
     // for nothing.
     void SetSleepFunction(void (*sleep)(int milliseconds)) { m_sleep = sleep; }
@@ -78,6 +206,21 @@ private:
     void ReleaseDeviceObjects();
     void RestoreDeviceObjects();
     void ClearBuffers(unsigned int flags, std::uint32_t color);
+    void ReadTypeBlock(CTokenReader& reader, CHashTable<CObjectType, CObjectTypeName>& table);
+    void DeleteTypes();
+    void Walk2dTree(const glm::mat4& parentWorld, C2dObject* first, bool findCursor);
+    void Begin2dPass();
+    void DrawDrawnList();
+    void WalkScene(C3dObjectGroup& group, const glm::mat4* viewProjection, CShaderEffect* effect);
+    void DrawSceneQueues(const glm::mat4* viewProjection, CShaderEffect* effect);
+    void DrawPart(C3dObject& object, const CMeshPart& part, const glm::mat4* viewProjection, CShaderEffect* effect);
+    void DrawQueuedParts(C3dObject& object, const glm::mat4* viewProjection, CShaderEffect* effect);
+    void UpdateFrameRate();
+    void AddCreatedObject(C2dObject* object, C2dObject* parent, bool overlay);
+    void Pick3dObjects(float x, float y);
+    void ForgetDrawnObject(C2dObject* object);
+    void DumpShadowMap();
+    void StartShadows();
 
     std::unique_ptr<TGraphicsSystem> m_system;
     std::unique_ptr<CGraphicsDevice> m_device;
@@ -99,7 +242,53 @@ private:
     bool m_deviceWasReset = false;
     std::unique_ptr<TTimer> m_clock;
     void (*m_sleep)(int milliseconds);
+
+    CTextureHandler m_textureHandler;
+    CEffectHandler m_effectHandler;
+    CHashTable<CObjectType, CObjectTypeName> m_fonts{kTypeBuckets};
+    CHashTable<CObjectType, CObjectTypeName> m_bitmapFonts{kTypeBuckets};
+    CHashTable<CObjectType, CObjectTypeName> m_spriteTypes{kTypeBuckets};
+    CHashTable<CObjectType, CObjectTypeName> m_lightTypes{kTypeBuckets};
+    CHashTable<CObjectType, CObjectTypeName> m_objectTypes{kTypeBuckets};
+    std::vector<CMeshMaterial*> m_materials;
+
+    C2dObject m_mainRoot;
+    C2dObject m_overlayRoot;
+    CList<C2dObject*> m_createdObjects;
+    CList<C2dObject*> m_deferredDeletions;
+    CList<CGraphicsObjectLink> m_hitTestLinks;
+    CList<CGraphicsObjectLink> m_widgetLinks;
+    CList<CGraphicsObjectLink> m_pickLinks;
+    CList<C2dObject*> m_drawnList;
+    CList<C2dObject*> m_underCursorList;
+    CList<CGraphicsObjectLink> m_hitResult;
+    CList<CCameraView*> m_cameras;
+    CList<CLight*> m_lights;
+    CList<CAnimatedEntry> m_animatedObjects;
+    CList<CStripRecord*> m_strips;
+    float m_hitX = 0.0f;
+    float m_hitY = 0.0f;
+
+    CCameraView* m_currentCameraView = nullptr;
+    float m_framesPerSecond = 0.0f;
+    int m_frameRateFrames = 0;
+    // Milliseconds of the clock at the last update of the figure.
+    double m_frameRateTime = 0.0;
+    // The 3D pass's queues: parts by texture, blended and depth-free objects.
+    std::map<int, std::vector<std::pair<C3dObject*, const CMeshPart*>>> m_textureQueue;
+    std::vector<C3dObject*> m_blendedQueue;
+    std::vector<C3dObject*> m_depthFreeQueue;
+
+    bool m_shadowMapUsable = false;
+    bool m_restoreShadowMap = false;
+    std::unique_ptr<CTexture> m_shadowTexture;
+    std::unique_ptr<CShaderEffect> m_shadowEffect;
 };
+
+// Counters of the shadow map's dumps: one picture when the first reaches 0,
+// one per pass while the second counts down.
+int& GetShadowDumpCounter();
+int& GetShadowSeriesCounter();
 
 // The live graphics object, or null.
 CGraphics* GetGraphics();

@@ -118,3 +118,22 @@ void CGraphicsDevice::SetViewport(const CViewport& viewport)
 {
     m_states.viewport = viewport;
 }
+
+int GetVertexCount(EPrimitiveType type, int primitives)
+{
+    switch (type)
+    {
+    case EPrimitiveType::kPointList:
+        return primitives;
+    case EPrimitiveType::kLineList:
+        return primitives * 2;
+    case EPrimitiveType::kLineStrip:
+        return primitives + 1;
+    case EPrimitiveType::kTriangleList:
+        return primitives * 3;
+    case EPrimitiveType::kTriangleStrip:
+    case EPrimitiveType::kTriangleFan:
+        return primitives + 2;
+    }
+    return 0;
+}

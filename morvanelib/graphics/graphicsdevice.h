@@ -1,11 +1,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "morvanelib/graphics/deviceresources.h"
 #include "morvanelib/graphics/devicetypes.h"
 #include "morvanelib/graphics/light.h"
 
 struct CFrameImage;
+struct CTextureImage;
 
 // The one device that draws. It keeps every state in a record the layer's
 // shaders read, and emulates the loss of the device for tests: after
@@ -32,6 +35,33 @@ public:
     virtual void SetGammaRamp(const CGammaRamp& ramp) = 0;
     // The back buffer as it stands; false when the device has none to read.
     virtual bool ReadFrame(CFrameImage& image) = 0;
+
+    // Resources; null when the device cannot make them.
+    virtual std::unique_ptr<CTexture> CreateTexture(const CTextureImage& image) = 0;
+    virtual bool IsRenderTargetFormatSupported(ERenderTargetFormat format) const = 0;
+    // A square colour target of one level.
+    virtual std::unique_ptr<CTexture> CreateRenderTarget(int size, ERenderTargetFormat format) = 0;
+    // Null with the compiler's text in the error when a shader fails.
+    virtual std::unique_ptr<CShaderProgram> CreateProgram(const CString& vertexSource, const CString& fragmentSource,
+                                                          CString& error) = 0;
+    virtual std::unique_ptr<CVertexBuffer> CreateVertexBuffer(const void* vertices, int bytes) = 0;
+    virtual std::unique_ptr<CIndexBuffer> CreateIndexBuffer(int bytes, bool sixteenBit) = 0;
+
+    // Draws go to the target until it is set back to null (the back buffer).
+    virtual bool SetRenderTarget(CTexture* target) = 0;
+    // Writes the texture's first level as a PNG file.
+    virtual bool SaveTexture(CTexture& texture, const CString& path) = 0;
+
+    // Draws take the program with its values until it is set to null; they
+    // then follow the render and texture-stage states.
+    virtual void UseProgram(CShaderProgram* program, const CUniformValues* values) = 0;
+    virtual void DrawPrimitiveUP(EPrimitiveType type, int primitives, const void* vertices,
+                                 const CVertexLayout& layout) = 0;
+    virtual void DrawPrimitive(EPrimitiveType type, const CVertexBuffer& buffer, const CVertexLayout& layout,
+                               int startVertex, int primitives) = 0;
+
+    void SetTexture(int stage, CTexture* texture) { m_textures[stage] = texture; }
+    CTexture* GetTexture(int stage) const { return m_textures[stage]; }
 
     virtual void SetRenderState(ERenderState state, std::uint32_t value);
     void SetTextureStageState(int stage, ETextureStageState state, std::uint32_t value);
@@ -62,6 +92,7 @@ private:
     };
 
     CDeviceStates m_states;
+    CTexture* m_textures[kTextureStageCount] = {};
     std::int64_t m_resourceBytes[kResourceTypeEnd] = {};
     ELoss m_loss = ELoss::kNone;
 };

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
+
 #include "morvanelib/graphics/devicetypes.h"
 
-// A light of the scene. Its kinds and shadows come with the light types;
-// so far a light is the device's record of it and whether it is on.
+class CCamera;
+
+// A light of the scene: the device's record of it, whether it is on, and
+// the view and projection it casts shadows with.
 class CLight
 {
 public:
@@ -14,9 +19,17 @@ public:
     const CDeviceLight& GetRecord() const { return m_record; }
     CDeviceLight& GetRecord() { return m_record; }
 
+    // Looks along the light's direction at the camera's target from the
+    // offset's length away, over a square of twice the scale.
+    void PrepareShadow(const CCamera& camera, const glm::vec3& offset, float scale);
+    const glm::mat4& GetShadowView() const { return m_shadowView; }
+    const glm::mat4& GetShadowProjection() const { return m_shadowProjection; }
+
 private:
     CDeviceLight m_record;
     bool m_enabled = true;
+    glm::mat4 m_shadowView{1.0f};
+    glm::mat4 m_shadowProjection{1.0f};
 };
 
 // The eight light slots of a graphics device.

@@ -1,5 +1,7 @@
 #include "morvanelib/graphics/nullgraphicsdevice.h"
 
+#include "morvanelib/graphics/textureimage.h"
+
 namespace
 {
 // Colour and depth of the back buffer, as a real device would hold them.
@@ -38,6 +40,76 @@ int CNullGraphicsDevice::PresentFrame()
 {
     ++m_calls.presents;
     return kDeviceOk;
+}
+
+std::unique_ptr<CTexture> CNullGraphicsDevice::CreateTexture(const CTextureImage& image)
+{
+    if (image.levels.empty())
+        return nullptr;
+    const CTextureLevel& level = image.levels.front();
+    return std::make_unique<CTexture>(level.width, level.height, image.volume ? level.depth : 1);
+}
+
+bool CNullGraphicsDevice::IsRenderTargetFormatSupported(ERenderTargetFormat format) const
+{
+    return m_renderTargetFormats.count(format) != 0;
+}
+
+std::unique_ptr<CTexture> CNullGraphicsDevice::CreateRenderTarget(int size, ERenderTargetFormat format)
+{
+    if (!IsRenderTargetFormatSupported(format))
+        return nullptr;
+    return std::make_unique<CTexture>(size, size, 1);
+}
+
+std::unique_ptr<CShaderProgram> CNullGraphicsDevice::CreateProgram(const CString&, const CString&, CString&)
+{
+    return std::make_unique<CShaderProgram>();
+}
+
+std::unique_ptr<CVertexBuffer> CNullGraphicsDevice::CreateVertexBuffer(const void*, int bytes)
+{
+    return std::make_unique<CVertexBuffer>(bytes);
+}
+
+std::unique_ptr<CIndexBuffer> CNullGraphicsDevice::CreateIndexBuffer(int bytes, bool sixteenBit)
+{
+    if (m_failIndexBuffers)
+        return nullptr;
+    return std::make_unique<CIndexBuffer>(bytes, sixteenBit);
+}
+
+bool CNullGraphicsDevice::SetRenderTarget(CTexture* target)
+{
+    m_renderTarget = target;
+    return true;
+}
+
+bool CNullGraphicsDevice::SaveTexture(CTexture&, const CString& path)
+{
+    m_savedTextures.push_back(path);
+    return true;
+}
+
+void CNullGraphicsDevice::UseProgram(CShaderProgram* program, const CUniformValues* values)
+{
+    m_program = program;
+    if (!program)
+        return;
+    ++m_calls.programsUsed;
+    m_uniforms = *values;
+}
+
+void CNullGraphicsDevice::DrawPrimitiveUP(EPrimitiveType type, int primitives, const void*,
+                                          const CVertexLayout& layout)
+{
+    m_draws.push_back({type, primitives, layout, m_program, GetTexture(0)});
+}
+
+void CNullGraphicsDevice::DrawPrimitive(EPrimitiveType type, const CVertexBuffer&, const CVertexLayout& layout, int,
+                                        int primitives)
+{
+    m_draws.push_back({type, primitives, layout, m_program, GetTexture(0)});
 }
 
 std::unique_ptr<CGraphicsDevice> CNullGraphicsSystem::CreateDevice(int adapter, int vertexProcessing,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <vector>
 
 #include "morvanelib/graphics/graphicsdevice.h"
@@ -16,15 +17,58 @@ public:
         int clears = 0;
         int presents = 0;
         int resets = 0;
+        int programsUsed = 0;
+    };
+
+    // One draw as it was asked.
+    struct CDraw
+    {
+        EPrimitiveType type;
+        int primitives;
+        CVertexLayout layout;
+        CShaderProgram* program;
+        CTexture* texture;
     };
 
     explicit CNullGraphicsDevice(const CPresentParameters& parameters);
 
-    void BeginScene() override { ++m_calls.beginScenes; }
+    void BeginScene() override
+    {
+        ++m_calls.beginScenes;
+        m_draws.clear();
+    }
     void EndScene() override { ++m_calls.endScenes; }
     void Clear(unsigned int flags, std::uint32_t color, float depth, int stencil) override;
     void SetGammaRamp(const CGammaRamp& ramp) override { m_gammaRamp = ramp; }
     bool ReadFrame(CFrameImage&) override { return false; }
+
+    std::unique_ptr<CTexture> CreateTexture(const CTextureImage& image) override;
+    bool IsRenderTargetFormatSupported(ERenderTargetFormat format) const override;
+    std::unique_ptr<CTexture> CreateRenderTarget(int size, ERenderTargetFormat format) override;
+    std::unique_ptr<CShaderProgram> CreateProgram(const CString& vertexSource, const CString& fragmentSource,
+                                                  CString& error) override;
+    std::unique_ptr<CVertexBuffer> CreateVertexBuffer(const void* vertices, int bytes) override;
+    std::unique_ptr<CIndexBuffer> CreateIndexBuffer(int bytes, bool sixteenBit) override;
+    bool SetRenderTarget(CTexture* target) override;
+    bool SaveTexture(CTexture& texture, const CString& path) override;
+    void UseProgram(CShaderProgram* program, const CUniformValues* values) override;
+    void DrawPrimitiveUP(EPrimitiveType type, int primitives, const void* vertices,
+                         const CVertexLayout& layout) override;
+    void DrawPrimitive(EPrimitiveType type, const CVertexBuffer& buffer, const CVertexLayout& layout,
+                       int startVertex, int primitives) override;
+
+    // The draws since the last scene began.
+    const std::vector<CDraw>& GetDraws() const { return m_draws; }
+    CShaderProgram* GetProgram() const { return m_program; }
+    const CUniformValues& GetUniforms() const { return m_uniforms; }
+    CTexture* GetRenderTarget() const { return m_renderTarget; }
+    // Only these formats can be render targets; all by default.
+    std::set<ERenderTargetFormat> m_renderTargetFormats{ERenderTargetFormat::kX1R5G5B5, ERenderTargetFormat::kX4R4G4B4,
+                                                        ERenderTargetFormat::kR16F, ERenderTargetFormat::kR32F};
+    // Names of the files SaveTexture was asked to write, which it does not.
+    std::vector<CString> m_savedTextures;
+    // Index buffers fail to be made while set.
+    bool m_failIndexBuffers = false;
 
     const CCalls& GetCalls() const { return m_calls; }
     const CPresentParameters& GetParameters() const { return m_parameters; }
@@ -43,6 +87,10 @@ private:
     CGammaRamp m_gammaRamp;
     std::uint32_t m_lastClearColor = 0;
     int m_failingResets = 0;
+    std::vector<CDraw> m_draws;
+    CShaderProgram* m_program = nullptr;
+    CUniformValues m_uniforms;
+    CTexture* m_renderTarget = nullptr;
 };
 
 // Screen modes and device failures as a test sets them.

@@ -31,6 +31,8 @@ GLenum ToBlendFactor(std::uint32_t blend)
         return GL_SRC_ALPHA;
     case kBlendInvSrcAlpha:
         return GL_ONE_MINUS_SRC_ALPHA;
+    case kBlendInvSrcColor:
+        return GL_ONE_MINUS_SRC_COLOR;
     default:
         return GL_ONE;
     }
@@ -58,10 +60,14 @@ COpenGLDevice::COpenGLDevice(SDL_Window* window, void* context) : m_window(windo
     glCullFace(GL_BACK);
     for (int state = 0; state < kRenderStateCount; ++state)
         SetRenderState(static_cast<ERenderState>(state), GetStates().render[state]);
+    MakeDrawingObjects();
 }
 
 COpenGLDevice::~COpenGLDevice()
 {
+    m_fixedProgram.reset();
+    glDeleteBuffers(1, &m_streamBuffer);
+    glDeleteVertexArrays(1, &m_vertexArray);
     DeleteBuffers();
     SDL_GL_DeleteContext(m_context);
 }
@@ -125,15 +131,23 @@ void COpenGLDevice::DeleteBuffers()
 
 void COpenGLDevice::BeginScene()
 {
-    glBindFramebuffer(GL_FRAMEBUFFER, m_drawFramebuffer);
+    if (!m_renderTarget)
+        glBindFramebuffer(GL_FRAMEBUFFER, m_drawFramebuffer);
 }
 
 void COpenGLDevice::Clear(unsigned int flags, std::uint32_t color, float depth, int stencil)
 {
     const CViewport& viewport = GetStates().viewport;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_drawFramebuffer);
     glEnable(GL_SCISSOR_TEST);
-    glScissor(viewport.x, m_height - viewport.y - viewport.height, viewport.width, viewport.height);
+    if (m_renderTarget)
+    {
+        glScissor(0, 0, m_renderTarget->GetWidth(), m_renderTarget->GetHeight());
+    }
+    else
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, m_drawFramebuffer);
+        glScissor(viewport.x, m_height - viewport.y - viewport.height, viewport.width, viewport.height);
+    }
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glClearColor(static_cast<float>(color >> 16 & 0xFF) / 255.0f, static_cast<float>(color >> 8 & 0xFF) / 255.0f,
@@ -146,7 +160,8 @@ void COpenGLDevice::Clear(unsigned int flags, std::uint32_t color, float depth, 
     if (flags & kClearDepth)
         mask |= GL_DEPTH_BUFFER_BIT;
     glClear(mask);
-    glDisable(GL_SCISSOR_TEST);
+    if (!GetStates().render[kStateScissorTestEnable])
+        glDisable(GL_SCISSOR_TEST);
     ApplyDepthWrite();
 }
 
@@ -225,6 +240,8 @@ void COpenGLDevice::SetRenderState(ERenderState state, std::uint32_t value)
         return value ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
     case kStateZWriteEnable:
         return ApplyDepthWrite();
+    case kStateScissorTestEnable:
+        return value ? glEnable(GL_SCISSOR_TEST) : glDisable(GL_SCISSOR_TEST);
     default:
         return;
     }

@@ -26,6 +26,21 @@ public:
     void SetRenderState(ERenderState state, std::uint32_t value) override;
     void SetViewport(const CViewport& viewport) override;
 
+    std::unique_ptr<CTexture> CreateTexture(const CTextureImage& image) override;
+    bool IsRenderTargetFormatSupported(ERenderTargetFormat format) const override;
+    std::unique_ptr<CTexture> CreateRenderTarget(int size, ERenderTargetFormat format) override;
+    std::unique_ptr<CShaderProgram> CreateProgram(const CString& vertexSource, const CString& fragmentSource,
+                                                  CString& error) override;
+    std::unique_ptr<CVertexBuffer> CreateVertexBuffer(const void* vertices, int bytes) override;
+    std::unique_ptr<CIndexBuffer> CreateIndexBuffer(int bytes, bool sixteenBit) override;
+    bool SetRenderTarget(CTexture* target) override;
+    bool SaveTexture(CTexture& texture, const CString& path) override;
+    void UseProgram(CShaderProgram* program, const CUniformValues* values) override;
+    void DrawPrimitiveUP(EPrimitiveType type, int primitives, const void* vertices,
+                         const CVertexLayout& layout) override;
+    void DrawPrimitive(EPrimitiveType type, const CVertexBuffer& buffer, const CVertexLayout& layout,
+                       int startVertex, int primitives) override;
+
 protected:
     int ResetBuffers(const CPresentParameters& parameters) override;
     int PresentFrame() override;
@@ -35,6 +50,12 @@ private:
     void DeleteBuffers();
     void Resolve();
     void ApplyDepthWrite();
+    void MakeDrawingObjects();
+    // Binds the attributes of the layout to the buffer bound now, and the
+    // program and textures the draw takes.
+    void PrepareDraw(const CVertexLayout& layout);
+    void ApplyFixedStates();
+    void BindStageTexture(int stage, int unit);
 
     SDL_Window* m_window;
     void* m_context;
@@ -47,4 +68,10 @@ private:
     int m_width = 0;
     int m_height = 0;
     int m_samples = 0;
+    bool m_compressedTextures = false;
+    unsigned int m_vertexArray = 0;
+    unsigned int m_streamBuffer = 0;
+    std::unique_ptr<CShaderProgram> m_fixedProgram;
+    CShaderProgram* m_program = nullptr;
+    CTexture* m_renderTarget = nullptr;
 };

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+#include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/deviceresources.h"
+#include "morvanelib/graphics/meshmaterial.h"
+#include "morvanelib/graphics/objecttype.h"
+
+// A 3D mesh read from a text mesh file (xFile) with one texture; its
+// objects are one part drawn by the type's material.
+class CMeshType : public CObjectType
+{
+public:
+    CMeshType();
+    ~CMeshType() override;
+
+    void ReadField(CTokenReader& reader, int key) override;
+    void RegisterMaterials(std::vector<CMeshMaterial*>& materials) override;
+    C3dObject* CreateObject(CGraphics& graphics) override;
+
+    int GetTextureSlot() const { return m_textureSlot; }
+    int GetMaterialIndex() const { return m_materialIndex; }
+    float GetRadius() const { return m_radius; }
+    // Draws the triangles with the states and transforms set now.
+    void DrawTriangles(CGraphicsDevice& device) const;
+
+protected:
+    void LoadResources(CGraphics& graphics) override;
+    void UnloadResources(CGraphics& graphics) override;
+
+private:
+    class CMaterial;
+
+    CString m_meshFile;
+    CString m_textureFile;
+    int m_textureSlot = -1;
+    int m_materialIndex = -1;
+    int m_vertexCount = 0;
+    float m_radius = 0.0f;
+    std::unique_ptr<CVertexBuffer> m_vertices;
+    std::unique_ptr<CMaterial> m_material;
+};
+
+class CMeshObject : public C3dObject
+{
+public:
+    explicit CMeshObject(CMeshType& type);
+
+    int GetMeshPartCount() const override { return 1; }
+    // The part follows its type's loads.
+    const CMeshPart* GetMeshParts() const override;
+    // Hits its bounding sphere.
+    float GetHitDistance(const glm::mat4& view, const glm::vec3& ray, bool orthographic) const override;
+
+private:
+    CMeshType* m_type;
+    mutable CMeshPart m_part;
+};

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <utility>
+#include <vector>
+
+#include "morvanelib/graphics/2dobject.h"
+#include "morvanelib/graphics/lostdeviceinterface.h"
+#include "morvanelib/tokens/color.h"
+
+class CGraphics;
+class CObjectType;
+
+// A chart of coloured slices, drawn as triangle fans round its centre.
+// Shares are percent of the full turn.
+class CPieChart : public C2dTextObject, public CLostDeviceInterface
+{
+public:
+    struct CSegment
+    {
+        int share = 0;
+        CColor color;
+    };
+
+    // The type is not owned and may be null.
+    CPieChart(std::pair<int, int> screenSize, CGraphics& graphics, CObjectType* type);
+
+    void SetSegments(std::vector<CSegment> segments) { m_segments = std::move(segments); }
+    const std::vector<CSegment>& GetSegments() const { return m_segments; }
+    void SetRadius(int xRadius, int yRadius);
+
+    void Draw(CGraphicsDevice& device, const glm::mat4& world, int frame) override;
+    // 1 when the screen point (pixels from the top left) lies within the
+    // radius of the centre, else 0.
+    float IsInside(float x, float y) const;
+    float HitTest(float x, float y) const override { return IsInside(x, y); }
+    static bool ContainsPoint(float centreX, float centreY, float x, float y, float radius);
+    // The slice under a point inside the chart, with its share; -1 for none.
+    std::pair<int, int> HitSlice(float x, float y) const;
+
+private:
+    std::pair<float, float> GetCentre() const;
+
+    short m_xRadius = 0;
+    short m_yRadius = 0;
+    std::vector<CSegment> m_segments;
+    CGraphics* m_graphics;
+    CObjectType* m_type;
+};

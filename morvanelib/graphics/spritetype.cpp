@@ -1,0 +1,117 @@
+#include "morvanelib/graphics/spritetype.h"
+
+#include "morvanelib/graphics/shadereffect.h"
+#include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+
+namespace
+{
+struct CSpriteVertex
+{
+    float x, y, z;
+    std::uint32_t color;
+    float u, v;
+};
+
+constexpr CVertexLayout kSpriteLayout{sizeof(CSpriteVertex), kVertexPosition | kVertexDiffuse | kVertexTexture1};
+constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+} // namespace
+
+void CSpriteType::ReadField(CTokenReader& reader, int key)
+{
+    switch (key)
+    {
+    case kKeywordTextureFile:
+        reader.ReadString(m_textureFile);
+        return;
+    case kKeywordEffectFile:
+        reader.ReadString(m_effectFile);
+        return;
+    case kKeywordNoOfFrames:
+        reader.ReadInt(m_frameCount);
+        if (m_frameCount < 1)
+            m_frameCount = 1;
+        return;
+    default:
+        ReadCommonField(reader, key);
+    }
+}
+
+void CSpriteType::LoadResources(CGraphics& graphics)
+{
+    m_textureSlot = graphics.GetTextureHandler().LoadTexture(m_textureFile, true);
+    if (!m_effectFile.IsEmpty())
+        m_effectHandle = graphics.GetEffectHandler().LoadEffect(m_effectFile, m_effectFile, graphics.GetDevice());
+}
+
+void CSpriteType::UnloadResources(CGraphics& graphics)
+{
+    graphics.GetTextureHandler().ReleaseTexture(m_textureSlot);
+    m_textureSlot = -1;
+}
+
+C2dObject* CSpriteType::CreateInstance(CGraphics& graphics, std::pair<int, int> screenSize)
+{
+    return new CSpriteObject(*this, graphics, screenSize);
+}
+
+CSpriteObject::CSpriteObject(CSpriteType& type, CGraphics& graphics, std::pair<int, int> screenSize)
+    : C2dTextObject(screenSize), m_type(&type), m_graphics(&graphics)
+{
+}
+
+std::pair<int, int> CSpriteObject::GetSize() const
+{
+    const auto [width, height] = m_graphics->GetTextureHandler().GetTextureSize(m_type->GetTextureSlot());
+    return {width / m_type->GetFrameCount(), height};
+}
+
+CShaderEffect* CSpriteObject::GetEffect() const
+{
+    return m_graphics->GetEffectHandler().GetEffect(m_type->GetEffectHandle());
+}
+
+CString CSpriteObject::GetTechnique() const
+{
+    CShaderEffect* effect = GetEffect();
+    return effect ? effect->GetTechnique() : CString();
+}
+
+void CSpriteObject::Draw(CGraphicsDevice& device, const glm::mat4& world, int frame)
+{
+    const auto [width, height] = GetSize();
+    const float frames = static_cast<float>(m_type->GetFrameCount());
+    const float left = static_cast<float>(frame % m_type->GetFrameCount()) / frames;
+    const float right = left + 1.0f / frames;
+    const auto w = static_cast<float>(width);
+    const auto h = static_cast<float>(height);
+    const CSpriteVertex vertices[4] = {{0.0f, 0.0f, 0.0f, kWhite, left, 0.0f},
+                                       {w, 0.0f, 0.0f, kWhite, right, 0.0f},
+                                       {0.0f, -h, 0.0f, kWhite, left, 1.0f},
+                                       {w, -h, 0.0f, kWhite, right, 1.0f}};
+    device.SetTexture(0, m_graphics->GetTextureHandler().GetTexture(m_type->GetTextureSlot()));
+    if (CShaderEffect* effect = GetEffect(); effect && effect->IsActive())
+    {
+        const CDeviceStates& states = device.GetStates();
+        effect->SetMatrix("WorldMatrix", world);
+        effect->SetMatrix("ViewProjectionMatrix",
+                          states.transforms[kTransformProjection] * states.transforms[kTransformView]);
+        effect->CommitChanges();
+    }
+    device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, vertices, kSpriteLayout);
+    device.SetTexture(0, nullptr);
+}
+
+float CSpriteObject::HitTest(float x, float y) const
+{
+    const auto [width, height] = GetSize();
+    const glm::mat4& world = GetWorldMatrix();
+    const std::pair<int, int> screen = GetScreenSize();
+    const float left = static_cast<float>(screen.first) / 2.0f + world[3][0];
+    const float top = static_cast<float>(screen.second) / 2.0f - world[3][1];
+    const bool inside = x >= left && x < left + static_cast<float>(width) && y >= top &&
+                        y < top + static_cast<float>(height);
+    return inside ? 1.0f : 0.0f;
+}

@@ -1,0 +1,268 @@
+#include "morvanelib/graphics/texturehandler.h"
+
+#include <sstream>
+
+#include "morvanelib/core/exception.h"
+#include "morvanelib/graphics/deviceresources.h"
+#include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/graphics/texturefile.h"
+#include "morvanelib/graphics/textureimage.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/discfile.h"
+#include "morvanelib/io/filepath.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/platform/systeminterface.h"
+
+namespace
+{
+bool FileExists(const CString& fileName)
+{
+    return GetSystemInterface()->FileExists(FindPathIgnoringCase(fileName));
+}
+
+bool ReadWholeFile(const CString& fileName, CByteBuffer& bytes)
+{
+    try
+    {
+        CDiscFile file(fileName, 0, false);
+        return file.ReadIntoBuffer(bytes);
+    }
+    catch (const CException&)
+    {
+        return false;
+    }
+}
+} // namespace
+
+CString GetTextureFilePath(const CString& fileName)
+{
+    CString path = fileName;
+    if (path.Replace(".tga", ".dds") && FileExists(path))
+        return path;
+    return fileName;
+}
+
+CTextureHandler::CTextureHandler() : m_slots(new CSlot[kSlotCount]) {}
+
+CTextureHandler::~CTextureHandler()
+{
+    ReleaseAll();
+}
+
+int& CTextureHandler::GetFreeSlotCursor()
+{
+    static int cursor = 0;
+    return cursor;
+}
+
+int CTextureHandler::FindFreeSlot()
+{
+    int& cursor = GetFreeSlotCursor();
+    int index = cursor >= kSlotCount ? 0 : cursor;
+    for (int looked = 0; looked < kSlotCount; ++looked)
+    {
+        if (m_slots[index].referenceCount == 0)
+        {
+            cursor = index + 1;
+            return index;
+        }
+        index = index + 1 == kSlotCount ? 0 : index + 1;
+    }
+    cursor = index;
+    return -1;
+}
+
+int CTextureHandler::LoadTexture(const CString& fileName, bool reportMissing)
+{
+    auto found = m_names.find(fileName);
+    if (found != m_names.end())
+    {
+        ++m_slots[found->second].referenceCount;
+        return found->second;
+    }
+    const int index = FindFreeSlot();
+    if (index < 0)
+    {
+        CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR)
+            << "No free texture slot for: " << fileName << ". All " << kSlotCount << " are in use.\n";
+        return -1;
+    }
+    CSlot& slot = m_slots[index];
+    slot.texture = LoadTextureFile(fileName, slot.width, slot.height, reportMissing);
+    slot.name = fileName;
+    slot.referenceCount = 1;
+    ++m_textureCount;
+    m_memoryTotal += slot.width * slot.height * 4;
+    m_names[fileName] = index;
+    return index;
+}
+
+std::unique_ptr<CTexture> CTextureHandler::LoadTextureFile(const CString& fileName, int& width, int& height,
+                                                           bool reportMissing)
+{
+    width = 0;
+    height = 0;
+    const CString path = GetTextureFilePath(fileName);
+    if (!FileExists(path))
+    {
+        if (reportMissing)
+        {
+            CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR) << "Couldn't find texture file: " << path << ".\n";
+            CLogStream(__FILE__, __LINE__, LOG_APPLICATION_DEBUG) << "Couldn't find texture: " << path << "\n";
+        }
+        return nullptr;
+    }
+    std::unique_ptr<CTexture> texture;
+    CString error;
+    if (!CreateTextureFromFile(path, fileName.Find("-VOLUME", 0) >= 0, texture, width, height, error))
+    {
+        CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR)
+            << "D3DXCreateTextureFromFileEx failed for file: " << path << " with error: " << error << "\n";
+        CLogStream(__FILE__, __LINE__, LOG_APPLICATION_DEBUG) << "Failed to load texture: " << path << "\n";
+        return nullptr;
+    }
+    return texture;
+}
+
+bool CTextureHandler::CreateTextureFromFile(const CString& path, bool volume, std::unique_ptr<CTexture>& texture,
+                                            int& width, int& height, CString& error) const
+{
+    CByteBuffer bytes;
+    CTextureImage image;
+    if (!ReadWholeFile(path, bytes))
+    {
+        error = "D3DXERR_INVALIDDATA: unreadable file";
+        return false;
+    }
+    if (!ReadTextureImage(bytes.GetData(), static_cast<std::size_t>(bytes.GetSize()), image, error))
+        return false;
+    width = image.GetWidth();
+    height = image.GetHeight();
+    if (!volume)
+    {
+        image.volume = false;
+        for (CTextureLevel& level : image.levels)
+        {
+            level.depth = 1;
+            level.bytes.resize(GetLevelSize(image.format, level.width, level.height, 1));
+        }
+    }
+    texture = m_device ? m_device->CreateTexture(image) : nullptr;
+    if (!texture)
+    {
+        error = "D3DERR_INVALIDCALL";
+        return false;
+    }
+    return true;
+}
+
+void CTextureHandler::ReleaseTexture(int slot)
+{
+    if (!IsValidSlot(slot) || m_slots[slot].referenceCount <= 0)
+        return;
+    CSlot& entry = m_slots[slot];
+    if (--entry.referenceCount > 0)
+        return;
+    --m_textureCount;
+    m_memoryTotal -= entry.width * entry.height * 4;
+    entry.texture.reset();
+    m_names.erase(entry.name);
+    entry.name = CString();
+}
+
+void CTextureHandler::ReleaseTextureByName(const CString& fileName)
+{
+    auto found = m_names.find(fileName);
+    if (found != m_names.end())
+        ReleaseTexture(found->second);
+}
+
+bool CTextureHandler::ReloadTexture(int slot)
+{
+    if (!IsValidSlot(slot) || m_slots[slot].referenceCount <= 0)
+        return false;
+    CSlot& entry = m_slots[slot];
+    entry.texture.reset();
+    int width = 0;
+    int height = 0;
+    CString error;
+    return CreateTextureFromFile(GetTextureFilePath(entry.name), false, entry.texture, width, height, error);
+}
+
+bool CTextureHandler::ReloadTextureByName(const CString& fileName)
+{
+    auto found = m_names.find(fileName);
+    if (found == m_names.end())
+    {
+        CString backslashed = fileName;
+        backslashed.ReplaceChar('/', '\\');
+        found = m_names.find(backslashed);
+    }
+    return found != m_names.end() && ReloadTexture(found->second);
+}
+
+void CTextureHandler::LogUsage() const
+{
+    std::ostringstream report;
+    report << "Texture manager info:\n--------------------\n\nNumber of textures: " << m_textureCount
+           << "\n\nTextures:\n";
+    for (int index = 0; index < kSlotCount; ++index)
+    {
+        const CSlot& slot = m_slots[index];
+        if (slot.referenceCount == 0)
+            continue;
+        if (slot.texture)
+            report << slot.name << " (" << slot.referenceCount << ")  [" << slot.width << "x" << slot.height << "]\n";
+        else
+            report << " *** ERROR *** " << slot.name << " (" << slot.referenceCount
+                   << ")  This texture wasn't loaded!\n";
+    }
+    report << "\nMemory (not very accurate): " << m_memoryTotal << "\n";
+    CLogStream(__FILE__, __LINE__, LOG_APPLICATION_DEBUG) << report.str().c_str();
+}
+
+void CTextureHandler::ReleaseAll()
+{
+    for (int index = 0; index < kSlotCount; ++index)
+        m_slots[index].texture.reset();
+    m_textureCount = 0;
+}
+
+CTexture* CTextureHandler::GetTexture(int slot) const
+{
+    return IsValidSlot(slot) ? m_slots[slot].texture.get() : nullptr;
+}
+
+std::pair<int, int> CTextureHandler::GetTextureSize(int slot) const
+{
+    if (!IsValidSlot(slot))
+        return {0, 0};
+    return {m_slots[slot].width, m_slots[slot].height};
+}
+
+CTexture* CTextureHandler::FindTexture(const CString& fileName) const
+{
+    return GetTexture(GetTextureIndex(fileName));
+}
+
+std::pair<int, int> CTextureHandler::GetTextureSizeByName(const CString& fileName) const
+{
+    return GetTextureSize(GetTextureIndex(fileName));
+}
+
+int CTextureHandler::GetTextureIndex(const CString& fileName) const
+{
+    auto found = m_names.find(fileName);
+    return found == m_names.end() ? -1 : found->second;
+}
+
+int CTextureHandler::GetReferenceCount(int slot) const
+{
+    return IsValidSlot(slot) ? m_slots[slot].referenceCount : 0;
+}
+
+const CString& CTextureHandler::GetTextureName(int slot) const
+{
+    return IsValidSlot(slot) ? m_slots[slot].name : GetEmptyString();
+}

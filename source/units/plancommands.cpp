@@ -72,6 +72,8 @@ bool CUnitPlanCommand::ReadOwnField(CTokenReader& reader, int key)
 {
     if (key != kKeywordPlan)
         return false;
+    // A new plan, whose forces have a count for every type loaded by now.
+    m_plan = CUnitPlan();
     ReadBlockInto(reader, m_plan);
     return true;
 }

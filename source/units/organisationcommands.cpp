@@ -11,7 +11,7 @@
 namespace
 {
 
-// The highest land level, a division, and the levels of fleets and air units.
+// The levels of fleets and air units; land units take 0 to kDivisionLevel.
 constexpr int kFleetLevel = 5;
 constexpr int kAirLevel = 6;
 

@@ -48,8 +48,6 @@ public:
 protected:
     explicit CUnitListCommand(int type) : CCommand(type) {}
     CUnitListCommand(int type, const CList<CUnit*>& units);
-    // The clone's fields with a fresh base part.
-    CUnitListCommand(int type, const CList<CRef>& units) : CCommand(type), m_units(units) {}
     // The units, resolved afresh; false when one is gone.
     bool ResolveUnits(CList<CUnit*>& units);
 

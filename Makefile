@@ -16,10 +16,10 @@ build: configure
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# A game year on the sample world, run by the AI without screens; the driver
-# says where it saved the game.
+# A game year on the sample world, run by the AI without screens, with the
+# scenario's dated commands; the driver says where it saved the game.
 run: build
-	@$(BUILD)/tools/gamedriver --declare-war HUN CZE 1936.2.1 game
+	@$(BUILD)/tools/gamedriver --declare-war HUN CZE 1936.2.1 --commands tools/scenarios/1936.txt game
 
 # Each benchmark in a process of its own: some set up and tear down the
 # game's global databases, which others share for the whole process.

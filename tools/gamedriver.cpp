@@ -25,6 +25,7 @@
 #include "source/app/programobjects.h"
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
+#include "source/game/commandschedule.h"
 #include "source/game/commandtable.h"
 #include "source/game/gamestate.h"
 #include "source/country/countrytag.h"
@@ -64,6 +65,10 @@ constexpr const char* kUsage =
     "  --foreign-command TAG  a command it sends for a country not its own\n"
     "  --declare-war ACTOR RECIPIENT DATE  the host declares ACTOR's war on\n"
     "               RECIPIENT at the date (\"1936.2.1\")\n"
+    "  --commands FILE  dated commands in their written form\n"
+    "               (\"1936.3.1 = { rename_unit = { ... } }\"), each posted at its\n"
+    "               date by the driver that controls its country (the host for\n"
+    "               the AI's)\n"
     "  --help       this text\n";
 
 // A declaration of war that the host posts when the game reaches its date.
@@ -89,6 +94,7 @@ struct COptions
     std::string load;
     std::optional<int> filePort;
     std::optional<CDeclaration> declaration;
+    std::filesystem::path commands;
 };
 
 // Every wait for another machine ends.
@@ -132,6 +138,10 @@ bool ReadOption(const std::string& argument, const std::string& value, COptions&
     }
     if (argument == "--join")
         return SplitAddress(value, options);
+    if (argument == "--commands") {
+        options.commands = value;
+        return !value.empty();
+    }
     if (argument == "--load") {
         options.load = value;
         return IsPlainName(CString(value.c_str()));
@@ -162,7 +172,7 @@ bool IsOptionWithValue(const std::string& argument)
 {
     for (const char* option :
          {"--days", "--seed", "--save", "--host", "--players", "--join", "--country", "--foreign-command", "--load",
-          "--file-port"}) {
+          "--file-port", "--commands"}) {
         if (argument == option)
             return true;
     }
@@ -254,6 +264,19 @@ public:
     ~CDriverGame() override { GetGameSession().RemoveObserver(this); }
 
     void OnMonth() override { std::cout << GetState().GetDate().ToString().GetString() << "\n" << std::flush; }
+    // The scheduled commands this machine may send are posted on their date.
+    void OnHour() override
+    {
+        CSession& session = GetGameSession();
+        for (auto& command : m_schedule.TakeDue(GetState().GetDate(), {session.GetMachineId(), session.IsHost()}))
+            session.PostCommand(command.release());
+    }
+    // Reads the dated commands of the file; a failure ends the driver.
+    void ScheduleCommands(const std::filesystem::path& path)
+    {
+        if (!path.empty() && !m_schedule.Load(CString(path.string().c_str())))
+            Fail("could not read the commands " + path.string());
+    }
 
     // Session updates until done holds; a failure after kNetworkWait.
     template <class Done>
@@ -285,6 +308,7 @@ private:
     }
 
     bool m_hostLost = false;
+    CCommandSchedule m_schedule;
 };
 
 CSessionParameters NetworkSession(int mode, const std::string& address, int port)
@@ -354,6 +378,7 @@ void RunGame(const COptions& options)
 {
     CDriverGame game;
     StartOrLoad(game, options);
+    game.ScheduleCommands(options.commands);
     game.SetUp(options.seed);
     const CKovDate end = GetEndDate(game, options);
     if (!RunToEnd(game, options, end))
@@ -421,6 +446,7 @@ void RunHostedGame(const COptions& options)
         Fail("could not host on port " + std::to_string(*options.hostPort));
     std::cout << "Hosting on port " << session.GetPort() << "\n" << std::flush;
     StartOrLoad(game, options);
+    game.ScheduleCommands(options.commands);
     if (!options.load.empty()) {
         SendLoadedGame(game, options);
     } else {
@@ -454,6 +480,7 @@ void RunJoinedGame(const COptions& options)
     session.SynchronizeWithServer();
     if (options.filePort)
         ReceiveLoadedGame(game, options);
+    game.ScheduleCommands(options.commands);
     const int machineId = session.GetMachineId();
     if (!options.country.empty()) {
         session.PostCommand(new CAddPlayer(CString("Player") + CString::FromInt(machineId), machineId, true));
@@ -473,6 +500,8 @@ void RunJoinedGame(const COptions& options)
 int Run(COptions options)
 {
     options.save = std::filesystem::absolute(options.save);
+    if (!options.commands.empty())
+        options.commands = std::filesystem::absolute(options.commands);
     std::filesystem::current_path(options.folder);
     SetSystemInterface(new CSystem());
     InitIDSystem(0, 1);

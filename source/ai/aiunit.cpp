@@ -4,6 +4,7 @@
 #include "source/ai/kovai.h"
 #include "source/country/country.h"
 #include "source/map/theatre.h"
+#include "source/units/plancommands.h"
 #include "source/units/unit.h"
 
 namespace
@@ -15,10 +16,6 @@ constexpr int kUnitAgentEvents[] = {
     kAIEventArmyDeleted,  kAIEventAirDeleted,   kAIEventNavyDeleted, kAIEventNewNavy,
     kAIEventNewArmy,      kAIEventNewAir,       kAIEventConvoyAttacked, kAIEventControllerChanged,
 };
-
-// The plan command's class comes with the unit plans' commands.
-constexpr const char* kActivatePlanCommand = "activate_unit_plan_command";
-constexpr const char* kSetAIParamCommand = "set_ai_param_command";
 
 } // namespace
 
@@ -49,7 +46,7 @@ void CAIUnit::Tick()
 void CAIUnit::Release()
 {
     if (m_unit != nullptr)
-        m_countryAI.RecordUnbuiltCommand(kActivatePlanCommand);
+        m_countryAI.Post(CActivateUnitPlanCommand(*m_unit, false));
 }
 
 bool CAIUnit::AttachUnit(CUnit* unit)
@@ -64,12 +61,12 @@ bool CAIUnit::AttachUnit(CUnit* unit)
     m_unit = unit;
     m_unitId = unit->GetID();
     SetUpFromTheatre(GetTheatre());
-    m_countryAI.RecordUnbuiltCommand(kActivatePlanCommand);
+    m_countryAI.Post(CActivateUnitPlanCommand(*unit, true));
     return true;
 }
 
-// The army's landing target is cleared by a command not built yet: the AI
-// changes no shared state of its own accord.
+// The army's landing target is cleared through a command: the AI changes no
+// shared state of its own accord.
 void CAIUnit::DetachUnit(CUnit* unit)
 {
     if (unit == nullptr || unit != m_unit)
@@ -80,8 +77,8 @@ void CAIUnit::DetachUnit(CUnit* unit)
     }
     const CArmy* army = unit->AsArmy();
     if (army != nullptr && army->GetTarget() > 0)
-        m_countryAI.RecordUnbuiltCommand(kSetAIParamCommand);
-    m_countryAI.RecordUnbuiltCommand(kActivatePlanCommand);
+        m_countryAI.Post(CSetAIParamCommand(*unit, 0, 0));
+    m_countryAI.Post(CActivateUnitPlanCommand(*unit, false));
     if (unit->GetAIUnit() == this)
         unit->SetAIUnit(nullptr);
     m_unit = nullptr;

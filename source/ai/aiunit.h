@@ -37,6 +37,10 @@ public:
     // The operations area from the theatre; it comes with the theatre
     // planning.
     void SetUpFromTheatre(CTheatre*) {}
+    // Stand-ins until the military unit agents come: no agent keeps a plan
+    // yet, so none reviews one.
+    virtual bool IsPlanner() const { return false; }
+    void ReviewPlan() {}
 
 protected:
     CID m_theatreId;

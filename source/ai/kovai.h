@@ -133,9 +133,9 @@ public:
     // at; 0 for none and for a unit supporting an attack.
     int GetOrderTargetProvince(const CUnit& unit) const;
     // Clears the recorded destination and cancels the unit's movement.
-    bool StopUnit(const CUnit& unit);
+    bool StopUnit(CUnit& unit);
     // Gives the unit the order with the province as its target.
-    bool PostOrder(int orderKeyword, const CUnit& unit, int provinceId);
+    bool PostOrder(int orderKeyword, CUnit& unit, int provinceId);
     // The names of the commands the AI would have posted whose classes the
     // game does not have yet, in order.
     const std::vector<const char*>& GetUnbuiltCommands() const { return m_unbuiltCommands; }

@@ -25,10 +25,6 @@ namespace
 constexpr int kRedeploymentFactorAtWar = 50;
 constexpr int kRedeploymentFactorInPeace = 150;
 
-// The commands whose classes come later.
-constexpr const char* kCancelMovementCommand = "cancel_movement";
-constexpr const char* kSetOrderCommand = "set_order";
-
 std::pair<unsigned int, unsigned int> UnitKey(const CUnit& unit)
 {
     return {unit.GetID().type, unit.GetID().number};
@@ -121,25 +117,22 @@ int CKovAI::GetOrderTargetProvince(const CUnit& unit) const
     return target ? target->GetId() : 0;
 }
 
-// The cancel-movement command comes with the unit orders; until then the
-// unit goes on.
-bool CKovAI::StopUnit(const CUnit& unit)
+bool CKovAI::StopUnit(CUnit& unit)
 {
     SetRecordedDestination(unit, 0);
-    RecordUnbuiltCommand(kCancelMovementCommand);
-    return false;
+    return PostOwnCommand(std::make_unique<CCancelMovementCommand>(unit));
 }
 
-// The set-order command comes with the unit orders; until then no order is
-// given.
-bool CKovAI::PostOrder(int orderKeyword, const CUnit& unit, int provinceId)
+// The order starts now and runs without an end date.
+bool CKovAI::PostOrder(int orderKeyword, CUnit& unit, int provinceId)
 {
     if (unit.IsRetreating())
         return false;
     if (orderKeyword != kKeywordSupportAttack)
         SetRecordedDestination(unit, provinceId);
-    RecordUnbuiltCommand(kSetOrderCommand);
-    return false;
+    const CKovDate& today = GetCurrentGameState().GetDate();
+    return PostOwnCommand(std::make_unique<CSetOrderCommand>(unit, orderKeyword, provinceId,
+                                                             today, CKovDate(), CID()));
 }
 
 // Far within one owner area, from an idle unit out of battle.

@@ -73,6 +73,55 @@ CUnitPlan::CUnitPlan()
     m_optForce.SetSize(types);
 }
 
+void CUnitPlan::SetActive(bool active)
+{
+    if (!active) {
+        m_operationsArea.RemoveAll();
+        m_objectives.BeginWalk();
+        for (auto* node = m_objectives.GetHead(); node; node = node->next)
+            m_objectives.RemoveNode(node);
+        m_objectives.RemoveMarked();
+        m_stance = kStanceDefend;
+        m_ourPower = m_theirPower = CFixedPoint();
+        m_embark = m_debark = 0;
+        for (int index = 0; index < m_minForce.GetSize(); ++index)
+            m_minForce.SetAt(index, 0);
+        for (int index = 0; index < m_optForce.GetSize(); ++index)
+            m_optForce.SetAt(index, 0);
+    }
+    m_active = active;
+}
+
+void CUnitPlan::SetOperationsArea(const CList<int>& provinces)
+{
+    m_operationsArea.RemoveAll();
+    const CGameState& state = GetCurrentGameState();
+    for (const auto* node = provinces.GetHead(); node; node = node->next) {
+        if (CProvince* province = node->value > 0 ? state.GetProvince(node->value) : nullptr)
+            m_operationsArea.AddTail(province);
+    }
+}
+
+const CObjective* CUnitPlan::FindObjective(int province) const
+{
+    for (const auto* node = m_objectives.GetHead(); node; node = node->next) {
+        if (!node->deleted && node->value.GetProvince() == province)
+            return &node->value;
+    }
+    return nullptr;
+}
+
+void CUnitPlan::ToggleObjective(int province)
+{
+    for (auto* node = m_objectives.GetHead(); node; node = node->next) {
+        if (!node->deleted && node->value.GetProvince() == province) {
+            m_objectives.RemoveNode(node);
+            return;
+        }
+    }
+    m_objectives.AddTail(CObjective(province, kToggledPriority, true, 0));
+}
+
 bool CUnitPlan::HoldsData() const
 {
     const auto counted = [](const CArray<int>& counts) {

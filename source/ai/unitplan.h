@@ -42,8 +42,14 @@ public:
     static constexpr int kStanceAttack = 2;
     static constexpr int kStanceBlitz = 3;
 
+    // The priority of an objective that the player toggles in.
+    static constexpr int kToggledPriority = 400;
+
     // The force vectors get one zero per type of the sub-unit database.
     CUnitPlan();
+    // Every list and vector is copied element by element, never shared.
+    CUnitPlan(const CUnitPlan& other) = default;
+    CUnitPlan& operator=(const CUnitPlan& other) = default;
 
     void WriteFields(CTokenWriter& writer) override;
     // Bad province ids, force vectors of the wrong length and incomplete
@@ -57,7 +63,9 @@ public:
     // Whether anything differs from a new plan: such a plan is saved, active
     // or not.
     bool HoldsData() const;
-    void SetActive(bool active) { m_active = active; }
+    // Switching the plan off clears it first: no area, no objectives, stance
+    // defend, no powers, no landing and no forces wanted.
+    void SetActive(bool active);
     int GetStance() const { return m_stance; }
     void SetStance(int stance) { m_stance = stance; }
     const CList<CProvince*>& GetOperationsArea() const { return m_operationsArea; }
@@ -71,8 +79,27 @@ public:
     void SetOptForce(const CArray<int>& counts) { m_optForce = counts; }
     CFixedPoint GetOurPower() const { return m_ourPower; }
     CFixedPoint GetTheirPower() const { return m_theirPower; }
+    void SetOurPower(CFixedPoint power) { m_ourPower = power; }
+    void SetTheirPower(CFixedPoint power) { m_theirPower = power; }
     int GetEmbark() const { return m_embark; }
     int GetDebark() const { return m_debark; }
+    void SetTransportState(int embark, int debark)
+    {
+        m_embark = embark;
+        m_debark = debark;
+    }
+    // The area becomes the provinces of the ids, in order; ids of no
+    // province are left out.
+    void SetOperationsArea(const CList<int>& provinces);
+    // A copy of each objective, in order.
+    void SetObjectives(const CList<CObjective>& objectives) { m_objectives = objectives; }
+    // Removes the objective of the province, or adds one to be held at the
+    // toggled priority. While the objectives are walked a removal only
+    // marks the objective, which is then no longer found.
+    void ToggleObjective(int province);
+    // The objective of the province that is not marked for removal; null
+    // when none.
+    const CObjective* FindObjective(int province) const;
 
     // The two axes, each replaced by a copy of the list.
     void SetFirstAxis(const CList<int>& path) { m_path = path; }

@@ -13,7 +13,9 @@ class CCountryTag;
 class CEvent;
 class CGraphicalMap;
 class CProvince;
+class CSelectable;
 class CSession;
+class CUnit;
 class CUpdateable;
 struct CMapCamera;
 
@@ -50,6 +52,10 @@ public:
     virtual void PostRefresh(int, int) {}
     virtual void SelectProvince(CProvince*) {}
     virtual void ClearSelection() {}
+    // Selects one more object besides those selected.
+    virtual void AddToSelection(CSelectable*) {}
+    // Refreshes the open view of the unit.
+    virtual void RefreshUnit(CUnit*) {}
     // Called when a province leaves the selection.
     virtual void OnDeselect() {}
     virtual void SelectAndShowCombat(CCombat*) {}

@@ -615,6 +615,7 @@ public:
     void AddSpareTransports(int count) { m_convoys += count; }
     void AddSpareEscorts(int count) { m_escorts += count; }
     bool IsAutoAssigningLeaders() const { return m_autoAssignLeaders; }
+    void SetAutoAssigningLeaders(bool automatic) { m_autoAssignLeaders = automatic; }
     CDistributionSetting* GetProductionDistributionAt(int index) const;
     CDistributionSetting* GetLeadershipDistributionAt(int index) const;
     const CArray<CDistributionSetting*>& GetProductionDistribution() const { return m_distribution; }

@@ -18,6 +18,11 @@
 #include "source/game/setupcommands.h"
 #include "source/game/standincommand.h"
 #include "source/map/conquercommand.h"
+#include "source/units/hierarchycommands.h"
+#include "source/units/leadercommands.h"
+#include "source/units/organisationcommands.h"
+#include "source/units/plancommands.h"
+#include "source/units/transportcommands.h"
 #include "source/units/unitcommands.h"
 
 namespace
@@ -289,6 +294,72 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CSetOrderCommand>();
     case CSetPlanAxisCommand::kType:
         return std::make_unique<CSetPlanAxisCommand>();
+    case CCancelMovementCommand::kType:
+        return std::make_unique<CCancelMovementCommand>();
+    case CLoadArmyCommand::kType:
+        return std::make_unique<CLoadArmyCommand>();
+    case CUnloadArmyCommand::kType:
+        return std::make_unique<CUnloadArmyCommand>();
+    case CLoadOnPlaneCommand::kType:
+        return std::make_unique<CLoadOnPlaneCommand>();
+    case CUnloadFromPlaneCommand::kType:
+        return std::make_unique<CUnloadFromPlaneCommand>();
+    case CSendExpeditionCommand::kType:
+        return std::make_unique<CSendExpeditionCommand>();
+    case CDisbandRegimentCommand::kType:
+        return std::make_unique<CDisbandRegimentCommand>();
+    case CMergeCommand::kType:
+        return std::make_unique<CMergeCommand>();
+    case CReinforceCommand::kType:
+        return std::make_unique<CReinforceCommand>();
+    case CRenameUnitCommand::kType:
+        return std::make_unique<CRenameUnitCommand>();
+    case CRenameSubUnitCommand::kType:
+        return std::make_unique<CRenameSubUnitCommand>();
+    case CToggleReinforceCommand::kType:
+        return std::make_unique<CToggleReinforceCommand>();
+    case CToggleUpgradeCommand::kType:
+        return std::make_unique<CToggleUpgradeCommand>();
+    case CTogglePrioritizeCommand::kType:
+        return std::make_unique<CTogglePrioritizeCommand>();
+    case CSetCommandLevel::kType:
+        return std::make_unique<CSetCommandLevel>();
+    case CAttachUnitCommand::kType:
+        return std::make_unique<CAttachUnitCommand>();
+    case CDetachUnitCommand::kType:
+        return std::make_unique<CDetachUnitCommand>();
+    case CTransferSubUnitCommand::kType:
+        return std::make_unique<CTransferSubUnitCommand>();
+    case CCreateHigherCommand::kType:
+        return std::make_unique<CCreateHigherCommand>();
+    case CCreateNewHQCommand::kType:
+        return std::make_unique<CCreateNewHQCommand>();
+    case CUnitPlanCommand::kType:
+        return std::make_unique<CUnitPlanCommand>();
+    case CActivateUnitPlanCommand::kType:
+        return std::make_unique<CActivateUnitPlanCommand>();
+    case CSetPlanAttributesCommand::kType:
+        return std::make_unique<CSetPlanAttributesCommand>();
+    case CSetPlanForcesCommand::kType:
+        return std::make_unique<CSetPlanForcesCommand>();
+    case CSetPlanOpsAreaCommand::kType:
+        return std::make_unique<CSetPlanOpsAreaCommand>();
+    case CSetPlanObjectivesCommand::kType:
+        return std::make_unique<CSetPlanObjectivesCommand>();
+    case CTogglePlanObjectiveCommand::kType:
+        return std::make_unique<CTogglePlanObjectiveCommand>();
+    case CSetPlanTransportStateCommand::kType:
+        return std::make_unique<CSetPlanTransportStateCommand>();
+    case CSetAIParamCommand::kType:
+        return std::make_unique<CSetAIParamCommand>();
+    case CCreateLeaderCommand::kType:
+        return std::make_unique<CCreateLeaderCommand>();
+    case CAssignLeaderCommand::kType:
+        return std::make_unique<CAssignLeaderCommand>();
+    case CPromoteLeaderCommand::kType:
+        return std::make_unique<CPromoteLeaderCommand>();
+    case CToggleAutoAssignLeadersCommand::kType:
+        return std::make_unique<CToggleAutoAssignLeadersCommand>();
     case CPrepareWarCommand::kType:
         return std::make_unique<CPrepareWarCommand>();
     default:

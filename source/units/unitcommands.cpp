@@ -6,11 +6,9 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
-#include "source/ai/unitplan.h"
 #include "source/app/messagehandler.h"
 #include "source/common/fieldforms.h"
 #include "source/country/country.h"
-#include "source/game/commandauthority.h"
 #include "source/game/gamestate.h"
 #include "source/map/pathfind.h"
 #include "source/map/province.h"
@@ -23,13 +21,6 @@
 
 namespace {
 
-// The machine leads the country of the unit the reference names.
-bool ControlsUnitOf(const CCommandSender& sender, CRef& reference)
-{
-    const CUnit* unit = reference.ResolveUnit();
-    return unit && ControlsCountry(sender, unit->GetOwner());
-}
-
 bool FindPathWith(bool avoid, bool safe, CUnit& unit, CProvince* start, CProvince* target, CList<int>& path)
 {
     if (avoid)
@@ -39,27 +30,6 @@ bool FindPathWith(bool avoid, bool safe, CUnit& unit, CProvince* start, CProvinc
     return CPathFind::FindPath(CPathFind(), &unit, start, target, path);
 }
 
-void WriteSetBool(CTokenWriter& writer, int key, bool value)
-{
-    if (value)
-        writer.WriteBool(key, true);
-}
-
-// A province id of the map; 0 and other ids name none.
-CProvince* MapProvince(int id)
-{
-    return id > 0 ? GetCurrentGameState().GetProvince(id) : nullptr;
-}
-
-bool AreMapProvinces(const CList<int>& provinces)
-{
-    for (const auto* node = provinces.GetHead(); node; node = node->next) {
-        if (!MapProvince(node->value))
-            return false;
-    }
-    return true;
-}
-
 // The organisation limits of the stances, by stance.
 constexpr EUnitMilitaryDefine kStanceOrganisationLimits[] = {
     kMilitaryAggressiveOrganisationLimit, kMilitaryDefensiveOrganisationLimit, kMilitaryPassiveOrganisationLimit};
@@ -67,28 +37,23 @@ constexpr EUnitMilitaryDefine kStanceOrganisationLimits[] = {
 } // namespace
 
 CMoveCommand::CMoveCommand(CUnit& unit, int province, bool clear, bool safe, bool avoid)
-    : CCommand(kType), m_unit(&unit), m_province(province), m_location(unit.GetLocation()), m_clear(clear),
+    : CUnitCommand(kType, unit), m_province(province), m_location(unit.GetLocation()), m_clear(clear),
       m_safe(safe), m_avoid(avoid)
 {
 }
 
-void CMoveCommand::WriteFields(CTokenWriter& writer)
+void CMoveCommand::WriteOwnFields(CTokenWriter& writer)
 {
-    m_unit.Write(writer, kKeywordUnit);
     writer.WriteInt(kKeywordProvince, m_province);
     writer.WriteInt(kKeywordLocation, m_location);
-    WriteSetBool(writer, kKeywordClear, m_clear);
-    WriteSetBool(writer, kKeywordSafe, m_safe);
-    WriteSetBool(writer, kKeywordAvoid, m_avoid);
-    CCommand::WriteFields(writer);
+    WriteFlag(writer, kKeywordClear, m_clear);
+    WriteFlag(writer, kKeywordSafe, m_safe);
+    WriteFlag(writer, kKeywordAvoid, m_avoid);
 }
 
-void CMoveCommand::ReadField(CTokenReader& reader, int key)
+bool CMoveCommand::ReadOwnField(CTokenReader& reader, int key)
 {
     switch (key) {
-    case kKeywordUnit:
-        m_unit.Read(reader);
-        break;
     case kKeywordProvince:
         reader.ReadInt(m_province);
         break;
@@ -105,21 +70,16 @@ void CMoveCommand::ReadField(CTokenReader& reader, int key)
         reader.ReadBool(m_avoid);
         break;
     default:
-        CCommand::ReadField(reader, key);
-        break;
+        return false;
     }
+    return true;
 }
 
 bool CMoveCommand::IsValid()
 {
-    const CUnit* unit = m_unit.ResolveUnit();
+    const CUnit* unit = ResolveUnit();
     const CProvince* target = m_province == 0 ? nullptr : GetCurrentGameState().GetProvince(m_province);
     return unit && target && unit->CanReach(*target, m_safe, false);
-}
-
-bool CMoveCommand::IsAllowedFrom(const CCommandSender& sender)
-{
-    return ControlsUnitOf(sender, m_unit);
 }
 
 // A fleet held in battle only withdraws towards the province; any other
@@ -128,7 +88,7 @@ void CMoveCommand::Execute()
 {
     if (!IsValid())
         return;
-    CUnit& unit = *m_unit.ResolveUnit();
+    CUnit& unit = *ResolveUnit();
     if (unit.IsNavy() && unit.IsInCombat() && !unit.CanDisengage()) {
         unit.SetRetreatTarget(m_province);
         return;
@@ -157,34 +117,11 @@ std::unique_ptr<CCommand> CMoveCommand::Clone(const CString&) const
     return std::make_unique<CMoveCommand>(*this);
 }
 
-CDisbandCommand::CDisbandCommand(CUnit& unit) : CCommand(kType), m_unit(&unit)
-{
-}
-
-void CDisbandCommand::WriteFields(CTokenWriter& writer)
-{
-    m_unit.Write(writer, kKeywordUnit);
-    CCommand::WriteFields(writer);
-}
-
-void CDisbandCommand::ReadField(CTokenReader& reader, int key)
-{
-    if (key == kKeywordUnit)
-        m_unit.Read(reader);
-    else
-        CCommand::ReadField(reader, key);
-}
-
 bool CDisbandCommand::IsValid()
 {
-    const CUnit* unit = m_unit.ResolveUnit();
+    const CUnit* unit = ResolveUnit();
     const CCountry* owner = unit ? unit->GetOwnerCountry() : nullptr;
     return owner && owner->CanDisbandUnit(*unit);
-}
-
-bool CDisbandCommand::IsAllowedFrom(const CCommandSender& sender)
-{
-    return ControlsUnitOf(sender, m_unit);
 }
 
 // The men of the unit's own brigades go home in proportion to their
@@ -193,7 +130,7 @@ void CDisbandCommand::Execute()
 {
     if (!IsValid())
         return;
-    CUnit& unit = *m_unit.ResolveUnit();
+    CUnit& unit = *ResolveUnit();
     CCountry& owner = *unit.GetOwnerCountry();
     CCurrentGameState& state = GetCurrentGameState();
     if (unit.GetOwner() == state.GetPlayerCountry() && unit.GetSubUnitCount() > 0)
@@ -217,20 +154,19 @@ std::unique_ptr<CCommand> CDisbandCommand::Clone(const CString&) const
     return std::make_unique<CDisbandCommand>(*this);
 }
 
-CSetOrderCommand::CSetOrderCommand() : CCommand(kType), m_which(kKeywordNone)
+CSetOrderCommand::CSetOrderCommand() : CUnitCommand(kType), m_which(kKeywordNone)
 {
 }
 
 CSetOrderCommand::CSetOrderCommand(CUnit& unit, int which, int province, const CKovDate& startDate,
                                    const CKovDate& deathDate, const CID& target)
-    : CCommand(kType), m_unit(&unit), m_which(which), m_province(province), m_startDate(startDate),
+    : CUnitCommand(kType, unit), m_which(which), m_province(province), m_startDate(startDate),
       m_deathDate(deathDate), m_target(target), m_stance(kStanceDefensive), m_time(2), m_stop(CFixedPoint(-1))
 {
 }
 
-void CSetOrderCommand::WriteFields(CTokenWriter& writer)
+void CSetOrderCommand::WriteOwnFields(CTokenWriter& writer)
 {
-    m_unit.Write(writer, kKeywordUnit);
     writer.WriteInt(kKeywordProvince, m_province);
     writer.WriteKeyword(kKeywordWhich, m_which);
     WriteDate(writer, kKeywordStartDate, m_startDate);
@@ -244,16 +180,12 @@ void CSetOrderCommand::WriteFields(CTokenWriter& writer)
         writer.WriteInt(kKeywordObjectives, node->value);
     if (m_stop > CFixedPoint())
         writer.WriteFixedPoint(kKeywordStop, m_stop);
-    CCommand::WriteFields(writer);
 }
 
-void CSetOrderCommand::ReadField(CTokenReader& reader, int key)
+bool CSetOrderCommand::ReadOwnField(CTokenReader& reader, int key)
 {
     int objective = 0;
     switch (key) {
-    case kKeywordUnit:
-        m_unit.Read(reader);
-        break;
     case kKeywordProvince:
         reader.ReadInt(m_province);
         break;
@@ -289,24 +221,19 @@ void CSetOrderCommand::ReadField(CTokenReader& reader, int key)
         reader.ReadFixedPoint(m_stop);
         break;
     default:
-        CCommand::ReadField(reader, key);
-        break;
+        return false;
     }
+    return true;
 }
 
 bool CSetOrderCommand::IsValid()
 {
-    CUnit* unit = m_unit.ResolveUnit();
-    if (!unit || !MapProvince(m_province) || GetOrderTypeIndex(m_which) >= kOrderKindCount)
+    CUnit* unit = ResolveUnit();
+    if (!unit || !FindMapProvince(m_province) || GetOrderTypeIndex(m_which) >= kOrderKindCount)
         return false;
     if (!unit->IsArmy() && !unit->GetBase())
         return false;
     return AreMapProvinces(m_objectives) && (m_target == CID() || LookupPersistentObject(m_target));
-}
-
-bool CSetOrderCommand::IsAllowedFrom(const CCommandSender& sender)
-{
-    return ControlsUnitOf(sender, m_unit);
 }
 
 // The unit's planned dates change only with an order it can take.
@@ -314,7 +241,7 @@ void CSetOrderCommand::Execute()
 {
     if (!IsValid())
         return;
-    CUnit& unit = *m_unit.ResolveUnit();
+    CUnit& unit = *ResolveUnit();
     std::unique_ptr<COrder> order = MakeOrder(unit);
     if (!order || !order->CanExecute())
         return;
@@ -324,7 +251,7 @@ void CSetOrderCommand::Execute()
 
 std::unique_ptr<COrder> CSetOrderCommand::MakeOrder(CUnit& unit)
 {
-    std::unique_ptr<COrder> order(CreateOrderByType(&unit, m_which, MapProvince(m_province)));
+    std::unique_ptr<COrder> order(CreateOrderByType(&unit, m_which, FindMapProvince(m_province)));
     if (!order)
         return nullptr;
     order->SetTargetId(m_target);
@@ -344,57 +271,13 @@ std::unique_ptr<CCommand> CSetOrderCommand::Clone(const CString&) const
     return std::make_unique<CSetOrderCommand>(*this);
 }
 
-CSetPlanAxisCommand::CSetPlanAxisCommand(CUnit& unit, const CList<int>& path, const CList<int>& path2)
-    : CCommand(kType), m_unit(&unit), m_path(path), m_path2(path2)
+void CCancelMovementCommand::Execute()
 {
+    if (CUnit* unit = ResolveUnit())
+        unit->EnterProvince(true);
 }
 
-void CSetPlanAxisCommand::WriteFields(CTokenWriter& writer)
+std::unique_ptr<CCommand> CCancelMovementCommand::Clone(const CString&) const
 {
-    m_unit.Write(writer, kKeywordUnit);
-    writer.WriteIntList(kKeywordPath, m_path);
-    writer.WriteIntList(kKeywordPath2, m_path2);
-    CCommand::WriteFields(writer);
-}
-
-void CSetPlanAxisCommand::ReadField(CTokenReader& reader, int key)
-{
-    switch (key) {
-    case kKeywordUnit:
-        m_unit.Read(reader);
-        break;
-    case kKeywordPath:
-        reader.ReadIntList(m_path);
-        break;
-    case kKeywordPath2:
-        reader.ReadIntList(m_path2);
-        break;
-    default:
-        CCommand::ReadField(reader, key);
-        break;
-    }
-}
-
-bool CSetPlanAxisCommand::IsValid()
-{
-    return m_unit.ResolveUnit() && AreMapProvinces(m_path) && AreMapProvinces(m_path2);
-}
-
-bool CSetPlanAxisCommand::IsAllowedFrom(const CCommandSender& sender)
-{
-    return ControlsUnitOf(sender, m_unit);
-}
-
-void CSetPlanAxisCommand::Execute()
-{
-    if (!IsValid())
-        return;
-    CUnitPlan& plan = m_unit.ResolveUnit()->GetPlan();
-    plan.SetFirstAxis(m_path);
-    plan.SetSecondAxis(m_path2);
-}
-
-std::unique_ptr<CCommand> CSetPlanAxisCommand::Clone(const CString&) const
-{
-    return std::make_unique<CSetPlanAxisCommand>(*this);
+    return std::make_unique<CCancelMovementCommand>(*this);
 }

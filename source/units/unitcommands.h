@@ -2,10 +2,9 @@
 
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
-#include "morvanelib/net/command.h"
 #include "morvanelib/tokens/cid.h"
 #include "source/game/kovdate.h"
-#include "source/game/ref.h"
+#include "source/units/unitcommand.h"
 
 class COrder;
 class CUnit;
@@ -13,31 +12,29 @@ class CUnit;
 // Sends a unit towards a province along a path searched now; a fleet held
 // in battle only takes it as its withdrawal target. Only the machine that
 // leads the unit's country may send it.
-class CMoveCommand : public CCommand
+class CMoveCommand : public CUnitCommand
 {
 public:
     static constexpr int kType = 539;
 
-    CMoveCommand() : CCommand(kType) {}
+    CMoveCommand() : CUnitCommand(kType) {}
     // With clear the route is replaced, else the new leg is appended; avoid
     // searches the very safe way, safe the safe way.
     CMoveCommand(CUnit& unit, int province, bool clear, bool safe, bool avoid);
 
-    // "unit", "province", "location", then "clear", "safe" and "avoid"
-    // when set, then the base keys.
-    void WriteFields(CTokenWriter& writer) override;
-    void ReadField(CTokenReader& reader, int key) override;
     // The unit exists and can reach the province of the map.
     bool IsValid() override;
-    bool IsAllowedFrom(const CCommandSender& sender) override;
     void Execute() override;
-    bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+
+protected:
+    // "province", "location", then "clear", "safe" and "avoid" when set.
+    void WriteOwnFields(CTokenWriter& writer) override;
+    bool ReadOwnField(CTokenReader& reader, int key) override;
 
 private:
     void SearchPath(CUnit& unit);
 
-    CRef m_unit;
     int m_province = 0;
     int m_location = 0;
     bool m_clear = false;
@@ -48,31 +45,24 @@ private:
 // Dissolves a unit out of battle: its men go back to the owner's manpower
 // and a leader lost with it at sea leaves the owner's leaders. Only the
 // machine that leads the unit's country may send it.
-class CDisbandCommand : public CCommand
+class CDisbandCommand : public CUnitCommand
 {
 public:
     static constexpr int kType = 841;
 
-    CDisbandCommand() : CCommand(kType) {}
-    explicit CDisbandCommand(CUnit& unit);
+    CDisbandCommand() : CUnitCommand(kType) {}
+    explicit CDisbandCommand(CUnit& unit) : CUnitCommand(kType, unit) {}
 
-    void WriteFields(CTokenWriter& writer) override;
-    void ReadField(CTokenReader& reader, int key) override;
     bool IsValid() override;
-    bool IsAllowedFrom(const CCommandSender& sender) override;
     void Execute() override;
-    bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
-
-private:
-    CRef m_unit;
 };
 
 // Gives a unit a new order of a kind, towards a province and a target
 // object, with its dates, stance, hours and organisation limit. Only the
 // machine that leads the unit's country may send it; an order that cannot
 // be given now is refused and the unit keeps its own.
-class CSetOrderCommand : public CCommand
+class CSetOrderCommand : public CUnitCommand
 {
 public:
     static constexpr int kType = 1197;
@@ -90,24 +80,23 @@ public:
     void SetStop(CFixedPoint stop) { m_stop = stop; }
     void AddObjective(int province) { m_objectives.AddTail(province); }
 
-    // "unit", "province", "which", "start_date", "death_date", "target",
-    // "stance", "time", "activation_date", "end_date", one "objectives" per
-    // province, "stop" when above 0, then the base keys.
-    void WriteFields(CTokenWriter& writer) override;
-    void ReadField(CTokenReader& reader, int key) override;
     // The unit exists, the kind is an order, the provinces are of the map, a
     // target id names a live object, and a fleet or air group has a base.
     bool IsValid() override;
-    bool IsAllowedFrom(const CCommandSender& sender) override;
     void Execute() override;
-    bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
+
+protected:
+    // "province", "which", "start_date", "death_date", "target", "stance",
+    // "time", "activation_date", "end_date", one "objectives" per province,
+    // "stop" when above 0.
+    void WriteOwnFields(CTokenWriter& writer) override;
+    bool ReadOwnField(CTokenReader& reader, int key) override;
 
 private:
     // The order as the command describes it, not yet given.
     std::unique_ptr<COrder> MakeOrder(CUnit& unit);
 
-    CRef m_unit;
     int m_which = 0;
     int m_province = 0;
     CKovDate m_startDate;
@@ -121,28 +110,16 @@ private:
     CFixedPoint m_stop;
 };
 
-// Replaces the two axes of a unit's plan. Only the machine that leads the
-// unit's country may send it, and every province of both axes must be one of
-// the map.
-class CSetPlanAxisCommand : public CCommand
+// Stops a unit where it stands: it arrives in its own province again with a
+// "none" order, leaves the battles it attacks in and drops its path.
+class CCancelMovementCommand : public CUnitCommand
 {
 public:
-    static constexpr int kType = 1719;
+    static constexpr int kType = 554;
 
-    CSetPlanAxisCommand() : CCommand(kType) {}
-    CSetPlanAxisCommand(CUnit& unit, const CList<int>& path, const CList<int>& path2);
+    CCancelMovementCommand() : CUnitCommand(kType) {}
+    explicit CCancelMovementCommand(CUnit& unit) : CUnitCommand(kType, unit) {}
 
-    // "unit", then "path" and "path2" when not empty, then the base keys.
-    void WriteFields(CTokenWriter& writer) override;
-    void ReadField(CTokenReader& reader, int key) override;
-    bool IsValid() override;
-    bool IsAllowedFrom(const CCommandSender& sender) override;
     void Execute() override;
-    bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
-
-private:
-    CRef m_unit;
-    CList<int> m_path;
-    CList<int> m_path2;
 };

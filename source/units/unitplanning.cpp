@@ -7,7 +7,7 @@
 #include "source/map/pathfind.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
-#include "source/units/unitcommands.h"
+#include "source/units/plancommands.h"
 
 namespace {
 

@@ -3,25 +3,29 @@
 # game year in which each joining driver plays a country of its own: the
 # three saved games agree but for the line naming the local player, no
 # machine falls out of step, and the host refuses the command that one of
-# them sends for a country it does not control.
+# them sends for a country it does not control. Every driver is handed the
+# scenario's dated commands and posts those of the countries it controls.
 # Usage: threedrivers_test.sh <gamedriver> <game folder>
 set -eu
 driver=$1
 game=$2
 . "$(dirname "$0")/drivers.sh"
 copy_game "$game" host first second
+commands="$(dirname "$0")/../../tools/scenarios/1936.txt"
 
-timeout 600 "$driver" --host 0 --players 2 --days 365 --seed 4711 "$work/host" \
+timeout 600 "$driver" --host 0 --players 2 --days 365 --seed 4711 --commands "$commands" "$work/host" \
     >"$work/host.out" 2>"$work/host.log" &
 host=$!
 pids="$host"
 
 port=$(read_printed "$work/host.out" "Hosting on port ") || { cat "$work/host.log"; exit 1; }
 
-timeout 600 "$driver" --join "127.0.0.1:$port" --country FRA --foreign-command GER --days 365 "$work/first" \
+timeout 600 "$driver" --join "127.0.0.1:$port" --country FRA --foreign-command GER --days 365 \
+    --commands "$commands" "$work/first" \
     >"$work/first.out" 2>"$work/first.log" &
 first=$!
-timeout 600 "$driver" --join "127.0.0.1:$port" --country ITA --days 365 "$work/second" \
+timeout 600 "$driver" --join "127.0.0.1:$port" --country ITA --days 365 --commands "$commands" \
+    "$work/second" \
     >"$work/second.out" 2>"$work/second.log" &
 second=$!
 pids="$host $first $second"

@@ -101,7 +101,6 @@ TEST_F(KovAIUnitsTest, AMovedUnitSetsOutAndIsNotSentTwice)
 
     // On its way it is not sent again.
     EXPECT_EQ(CountPosted([&] { EXPECT_TRUE(m_ai->MoveUnit(*m_division, target, 0, false, false)); }), 0);
-    EXPECT_TRUE(m_ai->GetUnbuiltCommands().empty());
 }
 
 TEST_F(KovAIUnitsTest, RecordingStoppingAndRefusals)
@@ -110,19 +109,17 @@ TEST_F(KovAIUnitsTest, RecordingStoppingAndRefusals)
     const int location = m_division->GetLocation();
 
     // An idle unit asked to stay where it is: nothing to stop.
-    EXPECT_FALSE(m_ai->MoveUnit(*m_division, location, 0, false, false));
-    EXPECT_TRUE(m_ai->GetUnbuiltCommands().empty());
+    EXPECT_EQ(CountPosted([&] { EXPECT_FALSE(m_ai->MoveUnit(*m_division, location, 0, false, false)); }), 0);
 
     // Recorded only: a destination, no move.
     EXPECT_EQ(CountPosted([&] { EXPECT_TRUE(m_ai->MoveUnit(*m_division, target, 1, false, false)); }), 0);
     EXPECT_EQ(m_ai->GetRecordedDestination(*m_division), target);
     EXPECT_FALSE(m_division->IsMoving());
 
-    // A busy unit asked to stay is stopped: its destination goes, and the
-    // cancel command waits for its class.
-    EXPECT_FALSE(m_ai->MoveUnit(*m_division, location, 0, false, false));
+    // A busy unit asked to stay is stopped: its destination goes and its
+    // movement is cancelled.
+    EXPECT_EQ(CountPosted([&] { EXPECT_TRUE(m_ai->MoveUnit(*m_division, location, 0, false, false)); }), 1);
     EXPECT_EQ(m_ai->GetRecordedDestination(*m_division), 0);
-    EXPECT_EQ(m_ai->GetUnbuiltCommands(), std::vector<const char*>({"cancel_movement"}));
 
     // Into the sea, another country's unit: refused. A retreating unit is
     // left alone and counts as done.

@@ -12,7 +12,7 @@
 #include "source/game/idcounters.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
-#include "source/units/unitcommands.h"
+#include "source/units/plancommands.h"
 #include "tests/morvanelib/net/offlinesession.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/units/orderworld.h"

@@ -7,6 +7,7 @@
 #include "morvanelib/net/command.h"
 #include "morvanelib/tokens/cid.h"
 #include "source/country/countrytag.h"
+#include "source/game/reservedids.h"
 
 class CBrigadeConstructionDefinition;
 class CBuilding;
@@ -15,14 +16,6 @@ class CCountry;
 class CMilitaryConstruction;
 class CProvince;
 class CSubUnitDefinition;
-
-// A block of ids reserved for an order: the first and the extra ones that
-// follow it.
-struct CReservedIds
-{
-    CID first;
-    unsigned int extra = 0;
-};
 
 // The commands that fill, empty and reorder a country's production queue.
 // Each acts for one country, so only the machine that leads it may send one.

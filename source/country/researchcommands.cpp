@@ -19,7 +19,7 @@ void CResearchCommand::WriteCountryAndTechnology(CTokenWriter& writer)
     CCommand::WriteFields(writer);
     WriteCountryTag(writer, kKeywordCountry, m_country);
     if (m_technology)
-        writer.WriteKeyword(kKeywordTechnology, m_technology->GetKeywordId());
+        writer.WriteString(kKeywordTechnology, m_technology->GetKey());
 }
 
 void CResearchCommand::ReadField(CTokenReader& reader, int key)

@@ -19,7 +19,7 @@ void CResearchCommand::WriteCountryAndTechnology(CTokenWriter& writer)
     CCommand::WriteFields(writer);
     WriteCountryTag(writer, kKeywordCountry, m_country);
     if (m_technology)
-        writer.WriteString(kKeywordTechnology, m_technology->GetKey());
+        writer.WriteKeyword(kKeywordTechnology, m_technology->GetKeywordId());
 }
 
 void CResearchCommand::ReadField(CTokenReader& reader, int key)

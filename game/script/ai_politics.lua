@@ -1,6 +1,6 @@
 -- The politics minister: the slider shares and laws of the country's
--- leaning, mobilisation at war, and the liberation of the countries whose
--- capital the country holds safely.
+-- leaning, mobilisation for a prepared war, and the liberation of the
+-- countries whose capital the country holds safely.
 
 local function Shares(values)
 	local shares = CArrayFix(#values)
@@ -55,7 +55,7 @@ local function Liberate(minister, ai, tag, country)
 	end
 	for liberated in country:GetPossibleLiberations() do
 		if minister:IsCapitalSafeToLiberate(liberated) then
-			ai:Post(CLiberateCountryCommand(tag, liberated))
+			ai:Post(CLiberateCountryCommand(liberated, tag))
 			return
 		end
 	end
@@ -65,7 +65,9 @@ function PoliticsMinister_Tick(minister)
 	local ai, tag, country, leaning = MinisterContext(minister)
 	SetSliders(ai, tag, country, leaning)
 	AdoptLaws(ai, tag, country, leaning)
-	if country:IsAtWar() and not country:IsMobilized() then
+	-- Mobilisation changes only in peace: the army is called up while the
+	-- war is prepared.
+	if not country:IsAtWar() and not country:IsMobilized() and country:GetStrategy():IsPreparingWar() then
 		ai:Post(CToggleMobilizationCommand(tag, true))
 	end
 	Liberate(minister, ai, tag, country)

@@ -9,9 +9,11 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/fieldforms.h"
+#include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/events/decisiondatabase.h"
 #include "source/map/province.h"
+#include "source/map/theatre.h"
 #include "source/script/eventscope.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
@@ -258,6 +260,7 @@ void CAIStrategy::Clear(bool full)
     if (full) {
         m_theatresDirty = true;
         m_militaryIntel.RemoveAll();
+        m_areaTheatres.DeleteAll();
     }
 }
 
@@ -359,6 +362,10 @@ void CAIStrategy::WriteFields(CTokenWriter& writer)
             writer.WriteObject(field.key, *node->value);
     }
     writer.WriteIntVector(kKeywordMilitaryIntel, m_militaryIntel);
+    if (ControlsProvinces()) {
+        for (auto* node = m_areaTheatres.GetHead(); node; node = node->next)
+            writer.WriteObject(kKeywordAreaTheatre, *node->value);
+    }
     for (auto* node = m_warTargets.GetHead(); node; node = node->next)
         writer.WriteObject(kKeywordWarWith, *node->value);
 }
@@ -395,6 +402,9 @@ void CAIStrategy::ReadField(CTokenReader& reader, int key)
         break;
     case kKeywordWarWith:
         ReadWarTarget(reader);
+        break;
+    case kKeywordAreaTheatre:
+        ReadAreaTheatre(reader);
         break;
     default:
         if (!ReadCountryValue(reader, key))
@@ -462,4 +472,23 @@ void CAIStrategy::ReadWarTarget(CTokenReader& reader)
         return;
     }
     m_warTargets.AddTail(entry);
+}
+
+// A country without provinces plans no theatres: its entries are skipped.
+void CAIStrategy::ReadAreaTheatre(CTokenReader& reader)
+{
+    if (!ControlsProvinces() || reader.GetValue().type != kTokenOpenBrace) {
+        reader.SkipValue();
+        return;
+    }
+    auto theatre = std::make_unique<CTheatre>(m_tag);
+    reader.ReadObject(theatre.get());
+    theatre->SetID(theatre->GetID());
+    m_areaTheatres.AddTail(theatre.release());
+}
+
+bool CAIStrategy::ControlsProvinces() const
+{
+    const CCountry* country = GetCountry();
+    return country && country->GetNumberOfControlledProvinces() > 0;
 }

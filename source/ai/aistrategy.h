@@ -11,6 +11,7 @@
 class CCountry;
 class CDecision;
 class CSubUnitDefinition;
+class CTheatre;
 
 // Country lists of the strategy are hashed by country index.
 inline unsigned int GetKeyHash(const CCountryTag& tag)
@@ -163,6 +164,11 @@ public:
     void PlanTheatres(bool) { m_theatresDirty = false; }
     void UpdateTheatrePriorities(bool) {}
     void SetTheatresDirty(bool dirty) { m_theatresDirty = dirty; }
+    // The theatres the country plans with, which the strategy owns.
+    const CList<CTheatre*>& GetAreaTheatres() const { return m_areaTheatres; }
+    void AddAreaTheatre(CTheatre* theatre) { m_areaTheatres.AddTail(theatre); }
+    // Takes the theatre out of the list, which no longer owns it.
+    bool RemoveAreaTheatre(CTheatre* theatre) { return m_areaTheatres.Remove(theatre); }
 
     // The wars it prepares, in the order begun; one entry per country.
     void PrepareWar(const CCountryTag& tag, float score) { PrepareWarDecision(tag, score, nullptr); }
@@ -204,6 +210,8 @@ private:
     void ReadProvinceValue(CTokenReader& reader, CList<CProvinceValue*>& list, int bound);
     void ReadBuildingValue(CTokenReader& reader);
     void ReadWarTarget(CTokenReader& reader);
+    void ReadAreaTheatre(CTokenReader& reader);
+    bool ControlsProvinces() const;
 
     CCountryTag m_tag;
     bool m_initialized = false;
@@ -224,4 +232,5 @@ private:
     CCountryValueList m_rival;
     CArray<int> m_wantedSubUnits;
     CList<CCountryWarTargetValue*> m_warTargets;
+    CList<CTheatre*> m_areaTheatres;
 };

@@ -265,11 +265,9 @@ int Personality(const CAIStrategy& strategy)
     return strategy.GetPersonality();
 }
 
-// The strategy plans no theatres yet: scripts walk an empty list.
-luabind::object Theatres(const CAIStrategy&, lua_State* state)
+luabind::object Theatres(const CAIStrategy& strategy, lua_State* state)
 {
-    static const CList<CTheatre*> kNoTheatres;
-    return ListIteratorObject(state, kNoTheatres);
+    return ListIteratorObject(state, strategy.GetAreaTheatres());
 }
 
 

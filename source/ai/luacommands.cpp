@@ -17,12 +17,15 @@
 #include "morvanelib/core/string.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/tokens/cid.h"
-#include "morvanelib/tokens/keywordids.h"
 #include "source/ai/luabinding.h"
 #include "source/country/country.h"
 #include "source/country/countrycommands.h"
 #include "source/country/countrytag.h"
+#include "source/country/mobilizecommand.h"
+#include "source/country/researchcommands.h"
 #include "source/country/slidercommands.h"
+#include "source/country/spycommands.h"
+#include "source/country/vassalcommands.h"
 #include "source/economy/law.h"
 #include "source/economy/productioncommands.h"
 #include "source/economy/technology.h"
@@ -91,9 +94,9 @@ public:
     CCommand* CloneForScript() const override { return new CScriptCommand(*this); }
 };
 
-// A command whose class comes with a later part of the game: the script's
-// arguments are checked and passed over, and the command is the registry's
-// stand-in of its type, which no machine executes.
+// A command that the AI may not yet run: the script's arguments are checked
+// and passed over, and the command is the registry's stand-in of its type,
+// which no machine executes.
 template <int kType>
 class CScriptStandInCommand final : public CStandInCommand, public CScriptCommandBase
 {
@@ -105,6 +108,19 @@ public:
     }
 
     CCommand* CloneForScript() const override { return new CScriptStandInCommand(*this); }
+};
+
+// The liberation built by a script: (liberated, liberator) as the command
+// takes them, for the liberator, whose AI posts it.
+class CScriptLiberateCountryCommand final : public CLiberateCountryCommand, public CScriptCommandBase
+{
+public:
+    CScriptLiberateCountryCommand(const CCountryTag& from, const CCountryTag& to)
+        : CLiberateCountryCommand(from, to), CScriptCommandBase(to)
+    {
+    }
+
+    CCommand* CloneForScript() const override { return new CScriptLiberateCountryCommand(*this); }
 };
 
 } // namespace
@@ -241,17 +257,17 @@ luabind::scope BindConstructBuildingCommand(const char* name)
 
 luabind::scope BindChangeSpyPriority(const char* name)
 {
-    return ScriptCommand<CScriptStandInCommand<kKeywordSpyPriority>, const CCountryTag&, CScriptInt>(name);
+    return ScriptCommand<CScriptCommand<CChangeSpyPriority>, const CCountryTag&, CScriptInt>(name);
 }
 
 luabind::scope BindChangeSpyMission(const char* name)
 {
-    return ScriptCommand<CScriptStandInCommand<kKeywordSpyMission>, const CCountryTag&, CScriptInt>(name);
+    return ScriptCommand<CScriptCommand<CChangeSpyMission>, const CCountryTag&, CScriptInt>(name);
 }
 
 luabind::scope BindStartResearchCommand(const char* name)
 {
-    return ScriptCommand<CScriptStandInCommand<kKeywordStartResearch>, const CTechnology&>(name);
+    return ScriptCommand<CScriptStandInCommand<CStartResearchCommand::kType>, const CTechnology&>(name);
 }
 
 luabind::scope BindChangeLawCommand(const char* name)
@@ -261,12 +277,12 @@ luabind::scope BindChangeLawCommand(const char* name)
 
 luabind::scope BindLiberateCountryCommand(const char* name)
 {
-    return ScriptCommand<CScriptStandInCommand<kKeywordLiberateCountry>, const CCountryTag&>(name);
+    return ScriptCommand<CScriptLiberateCountryCommand, const CCountryTag&>(name);
 }
 
 luabind::scope BindToggleMobilizationCommand(const char* name)
 {
-    return ScriptCommand<CScriptStandInCommand<kKeywordMobilize>, bool>(name);
+    return ScriptCommand<CScriptCommand<CToggleMobilizationCommand>, bool>(name);
 }
 
 luabind::scope BindConstructConvoyCommand(const char* name)

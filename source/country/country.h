@@ -153,6 +153,7 @@ public:
     void RemoveUsedName(const CString& name);
     bool IsNameUsed(const CString& name) const { return m_usedNames.Find(name) != nullptr; }
     bool IsMobilized() const { return m_mobilize; }
+    void SetMobilized(bool on) { m_mobilize = on; }
     const CList<int>& GetUniqueIds() const { return m_uniqueIds; }
     // Relation lists, in the order the relation-list update builds them.
     CList<CCountryTag>& GetAllies() { return m_allies; }

@@ -6,6 +6,7 @@
 #include "source/app/messagehandler.h"
 #include "source/common/fieldforms.h"
 #include "source/country/country.h"
+#include "source/country/countrymessages.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/government.h"
 #include "source/economy/governmentposition.h"
@@ -26,12 +27,6 @@ auto* RealItemAt(const TDataBase& items, int index)
 {
     auto* item = index >= 0 && index < items.GetCount() ? items.GetByIndex(index) : nullptr;
     return item && item->IsValid() ? item : nullptr;
-}
-
-bool IsLocalPlayerCountry(const CCountryTag& tag)
-{
-    const CCurrentGameState* state = CCurrentGameState::GetInstance();
-    return state && state->GetPlayerCountry() == tag;
 }
 
 } // namespace

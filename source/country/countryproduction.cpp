@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "source/common/queuemove.h"
 #include "source/country/country.h"
 #include "source/economy/construction.h"
 #include "source/economy/distributeproduction.h"
@@ -27,17 +28,7 @@ void CCountry::RemoveFromProductionQueue(CConstruction* item)
 
 void CCountry::MoveInProductionQueue(CConstruction* item, int direction)
 {
-    auto* node = m_productionQueue.Find(item);
-    if (!node)
-        return;
-    if (direction < -1)
-        m_productionQueue.MoveAfter(node, nullptr);
-    else if (direction == -1 && node->prev)
-        m_productionQueue.MoveAfter(node, node->prev->prev);
-    else if (direction == 1 && node->next)
-        m_productionQueue.MoveAfter(node, node->next);
-    else if (direction > 1)
-        m_productionQueue.MoveAfter(node, m_productionQueue.GetTail());
+    MoveInQueue(m_productionQueue, m_productionQueue.Find(item), direction);
 }
 
 void CCountry::AddToDeploymentQueue(std::unique_ptr<CDeployment> deployment)

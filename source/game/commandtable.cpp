@@ -4,9 +4,18 @@
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/net/largefilecommands.h"
 #include "source/ai/preparewarcommand.h"
+#include "source/ai/theatrecommands.h"
+#include "source/country/cancelmissioncommand.h"
 #include "source/country/countrycommands.h"
+#include "source/country/createunitcommand.h"
 #include "source/country/deployunitcommand.h"
+#include "source/country/mobilizecommand.h"
+#include "source/country/policycommands.h"
+#include "source/country/researchcommands.h"
 #include "source/country/slidercommands.h"
+#include "source/country/spycommands.h"
+#include "source/country/templatecommands.h"
+#include "source/country/vassalcommands.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
 #include "source/economy/convoycommands.h"
 #include "source/economy/productioncommands.h"
@@ -286,6 +295,40 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CChangeInvestmentCommand>();
     case CChangeLeadershipCommand::kType:
         return std::make_unique<CChangeLeadershipCommand>();
+    case CStartResearchCommand::kType:
+        return std::make_unique<CStartResearchCommand>();
+    case CStopResearchCommand::kType:
+        return std::make_unique<CStopResearchCommand>();
+    case CChangeTechPriorityCommand::kType:
+        return std::make_unique<CChangeTechPriorityCommand>();
+    case CChangeSpyPriority::kType:
+        return std::make_unique<CChangeSpyPriority>();
+    case CChangeSpyMission::kType:
+        return std::make_unique<CChangeSpyMission>();
+    case CToggleMobilizationCommand::kType:
+        return std::make_unique<CToggleMobilizationCommand>();
+    case CCreateVassalCommand::kType:
+        return std::make_unique<CCreateVassalCommand>();
+    case CLiberateCountryCommand::kType:
+        return std::make_unique<CLiberateCountryCommand>();
+    case CChangeFoG::kType:
+        return std::make_unique<CChangeFoG>();
+    case CExecuteRebelAcceptanceCommand::kType:
+        return std::make_unique<CExecuteRebelAcceptanceCommand>();
+    case CCancelMissionCommand::kType:
+        return std::make_unique<CCancelMissionCommand>();
+    case CChangeTemplateCommand::kType:
+        return std::make_unique<CChangeTemplateCommand>();
+    case CChangeProvinceNameCommand::kType:
+        return std::make_unique<CChangeProvinceNameCommand>();
+    case CCreateUnitCommand::kType:
+        return std::make_unique<CCreateUnitCommand>();
+    case CAddTheatreCommand::kType:
+        return std::make_unique<CAddTheatreCommand>();
+    case CRemoveTheatreCommand::kType:
+        return std::make_unique<CRemoveTheatreCommand>();
+    case CAlterTheatreCommand::kType:
+        return std::make_unique<CAlterTheatreCommand>();
     case CMoveCommand::kType:
         return std::make_unique<CMoveCommand>();
     case CDisbandCommand::kType:

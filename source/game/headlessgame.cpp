@@ -197,5 +197,8 @@ void CHeadlessGame::RunFrame()
     GetState().AdvanceClock(kFrameSeconds);
     m_session.Update();
     GetState().RunAllAIJobs();
+    // What the AI posted runs within its frame, so that a game saved after
+    // it holds the commands' effects rather than losing them with the queue.
+    m_session.Update();
     Update(kFrameSeconds);
 }

@@ -10,6 +10,7 @@
 namespace
 {
 
+// A reserved id that names nothing yet.
 bool IsFreeId(const CID& id)
 {
     return !(id == CID()) && !LookupPersistentObject(id);
@@ -17,6 +18,8 @@ bool IsFreeId(const CID& id)
 
 } // namespace
 
+// Every id of every block names nothing yet, no two blocks share one and
+// none runs past the last number: each id becomes one object everywhere.
 bool AreIdsFree(std::vector<CReservedIds> blocks)
 {
     std::sort(blocks.begin(), blocks.end(), [](const CReservedIds& a, const CReservedIds& b) {
@@ -38,6 +41,8 @@ bool AreIdsFree(std::vector<CReservedIds> blocks)
     return true;
 }
 
+// Ids the sending machine made: another machine's could be taken by its own
+// orders.
 bool AreIdsOfSender(const std::vector<CReservedIds>& blocks, const CCommandSender& sender)
 {
     return std::all_of(blocks.begin(), blocks.end(),

@@ -6,8 +6,8 @@
 
 struct CCommandSender;
 
-// A block of ids that a command reserved on its sending machine for what it
-// will make: the first and the extra ones that follow it.
+// A block of ids reserved for an order: the first and the extra ones that
+// follow it.
 struct CReservedIds
 {
     CID first;

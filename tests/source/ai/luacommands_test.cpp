@@ -14,6 +14,7 @@
 #include "source/country/countrycommands.h"
 #include "source/country/countrydatabase.h"
 #include "source/country/countrytag.h"
+#include "source/economy/spypresence.h"
 #include "source/economy/law.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
@@ -150,26 +151,30 @@ TEST_F(LuaCommandsTest, ProductionOrdersQueueOnlyOncePosted)
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
-// Research, espionage, liberation and mobilisation orders come with their
-// parts of the game: until then a script's order is never valid.
-TEST_F(LuaCommandsTest, OrdersOfLaterPartsAreNeverValidNorRun)
+// A script's espionage and mobilisation orders run once its AI posts them;
+// its research orders are not run yet; a liberation is the liberator's, so
+// only its AI posts one.
+TEST_F(LuaCommandsTest, SpyAndMobilisationOrdersRunAndALiberationIsTheLiberators)
 {
+    EXPECT_EQ(Run("local order = CStartResearchCommand(ger, CTechnologyDataBase.GetTechnologies()())\n"
+                  "ai:Post(order)\n"
+                  "return order:IsValid()"),
+              "boolean false");
     const std::string orders[] = {
-        "CStartResearchCommand(ger, CTechnologyDataBase.GetTechnologies()())",
         "CChangeSpyPriority(ger, CCountryDataBase.GetTag('FRA'), 3)",
         "CChangeSpyMission(ger, CCountryDataBase.GetTag('FRA'), SpyMission.SPYMISSION_TECH)",
-        "CLiberateCountryCommand(ger, CCountryDataBase.GetTag('AUS'))",
         "CToggleMobilizationCommand(ger, true)",
     };
-    for (const std::string& order : orders) {
-        EXPECT_EQ(Run("local order = " + order + "\n"
-                      "ai:Post(order) ai:Post(order:Clone(CString('')))\n"
-                      "return order:IsValid() or order:Clone(CString('')):IsValid()"),
-                  "boolean false")
-            << order;
-    }
+    for (const std::string& order : orders)
+        EXPECT_EQ(Run("return ai:Post(" + order + ")"), "boolean true") << order;
     m_game.RunFrame();
-    EXPECT_FALSE(m_germany->IsMobilized());
+    EXPECT_TRUE(m_germany->IsMobilized());
+    const CSpyPresence* spies = m_germany->GetSpyPresence(CCountryDataBase::GetTag("FRA"));
+    EXPECT_EQ(spies->GetPriority(), 3);
+    EXPECT_EQ(spies->GetMission(), SPYMISSION_TECH);
+    EXPECT_EQ(Run("return (pcall(function() ai:Post(CLiberateCountryCommand(ger, CCountryDataBase.GetTag('AUS'))) end))"),
+              "boolean false");
+    EXPECT_EQ(Run("return CLiberateCountryCommand(CCountryDataBase.GetTag('AUS'), ger):IsValid()"), "boolean false");
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 

@@ -74,8 +74,9 @@ TEST_F(DiplomacySampleTest, ASecondNewGameAfterAHandOverStartsWithTheScenarioWar
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
-// The declaration goes through the session like a player's; the AI of each
-// ally answers its call to arms on the next day, which clears the mark.
+// The declaration goes through the session like a player's and calls the
+// allies at once; the AI of each answers its call within two days, which
+// clears the mark.
 TEST_F(DiplomacySampleTest, ADeclarationStartsAWarWhoseCallsTheAIAnswers)
 {
     m_game.StartNewGame();
@@ -84,8 +85,7 @@ TEST_F(DiplomacySampleTest, ADeclarationStartsAWarWhoseCallsTheAIAnswers)
     CDeclareWarAction action(LookupCountryTag("HUN"), LookupCountryTag("CZE"), state.GetDate());
     m_game.GetGameSession().PostCommand(action.CreateCommand().release());
     CKovDate date = state.GetDate();
-    date.AddHours(1);
-    ASSERT_TRUE(m_game.RunUntil(date));
+    m_game.GetGameSession().Update();
     CWar* war = Status("HUN", "CZE").GetWar();
     ASSERT_NE(war, nullptr);
     EXPECT_FALSE(war->IsLimited());

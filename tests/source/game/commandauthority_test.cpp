@@ -10,6 +10,11 @@
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "source/app/kovidler.h"
+#include "source/country/country.h"
+#include "source/country/mobilizecommand.h"
+#include "source/country/researchcommands.h"
+#include "source/country/spycommands.h"
+#include "source/economy/technology.h"
 #include "source/game/clockcommands.h"
 #include "source/game/commandtable.h"
 #include "source/game/controlcommands.h"
@@ -233,6 +238,23 @@ TEST_F(CommandAdmissionOnHostTest, TheHostStillRunsItsOwnClock)
     m_session.PostCommand(new CHourlyTickCommand(State().GetClock().GetSyncSeed(), State().GetClock().GetSyncCount()));
     m_session.Update();
     EXPECT_EQ(State().GetDate(), next);
+}
+
+TEST_F(CommandAdmissionOnHostTest, AClientDirectsOnlyTheResearchAndSpiesOfItsOwnCountry)
+{
+    CLogRecorder log;
+    CTechnology technology("test_technology", 0);
+    ReceiveAndRun(new CStartResearchCommand(Tag(kHostCountry), technology), kClient.machineId);
+    ReceiveAndRun(new CChangeSpyPriority(Tag(kAICountry), Tag(kHostCountry), 1), kClient.machineId);
+    ReceiveAndRun(new CToggleMobilizationCommand(Tag(kHostCountry), true), kClient.machineId);
+    EXPECT_TRUE(State().GetCountryByIndex(kHostCountry)->GetResearchQueue().IsEmpty());
+    EXPECT_FALSE(State().GetCountryByIndex(kHostCountry)->IsMobilized());
+    ASSERT_EQ(log.GetLines(LOG_MESSAGING_DEBUG).size(), 3u);
+    EXPECT_EQ(log.GetLines(LOG_MESSAGING_DEBUG).front(),
+              "Refused command start_research (1131) from machine 2: it acts for what that machine does not control\n");
+
+    EXPECT_TRUE(CStartResearchCommand(Tag(kClientCountry), technology).IsAllowedFrom(kClient));
+    EXPECT_TRUE(CChangeSpyPriority(Tag(kAICountry), Tag(kHostCountry), 1).IsAllowedFrom(kHost));
 }
 
 } // namespace

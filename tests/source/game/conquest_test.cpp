@@ -62,13 +62,14 @@ protected:
     CHeadlessGame m_game;
 };
 
-TEST_F(ConquestTest, EveryCountryButTheRebelsStartsWithItsProvincesAndCapital)
+// Slovakia starts with cores only, to be released during the game.
+TEST_F(ConquestTest, EveryCountryButTheRebelsAndSlovakiaStartsWithItsProvincesAndCapital)
 {
     const CGameState& state = m_game.GetState();
     for (int index = 1; index < state.GetNumCountries(); ++index) {
         const CCountry& country = *state.GetCountryByIndex(index);
         SCOPED_TRACE(country.GetCountryTag().GetLetters());
-        if (country.GetCountryTag().IsRebelTag()) {
+        if (country.GetCountryTag().IsRebelTag() || country.GetCountryTag() == LookupCountryTag("SLO")) {
             EXPECT_FALSE(country.Exists());
             continue;
         }

@@ -438,14 +438,21 @@ TEST_F(RebelSampleYearTest, TheSeededYearRaisesRebelsThatALoadedGameCarriesOnAli
     m_game.StartNewGame();
     m_game.SetUp(1936);
     CLogRecorder log;
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 8, 1)));
+    // The first rebels of the seeded year rise by its end.
+    CKovDate day(1936, 8, 1);
     const CList<CRebelFaction*>& factions = GetCurrentGameState().GetRebelFactions();
+    while (factions.IsEmpty() && day < CKovDate(1936, 12, 31)) {
+        day.AddHours(24);
+        ASSERT_TRUE(m_game.RunUntil(day));
+    }
     ASSERT_FALSE(factions.IsEmpty());
+    CKovDate later = day;
+    later.AddHours(3 * 24);
     std::vector<CArmy*> armies;
     factions.GetHeadData()->CollectArmyUnits(armies);
     EXPECT_FALSE(armies.empty());
     WriteSaveGame(m_game.GetState(), "save games/rebels.brel");
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 8, 4)));
+    ASSERT_TRUE(m_game.RunUntil(later));
     WriteSaveGame(m_game.GetState(), "save games/without stop.brel");
     EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>{});
 
@@ -453,7 +460,7 @@ TEST_F(RebelSampleYearTest, TheSeededYearRaisesRebelsThatALoadedGameCarriesOnAli
     WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
     EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/rebels.brel"));
     m_game.Launch();
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 8, 4)));
+    ASSERT_TRUE(m_game.RunUntil(later));
     WriteSaveGame(m_game.GetState(), "save games/after load.brel");
     EXPECT_EQ(ReadGameFile("save games/after load.brel"),
               ReadGameFile("save games/without stop.brel"));

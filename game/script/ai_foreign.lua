@@ -41,6 +41,43 @@ local function PlanWar(minister, tag, rival)
 	end
 end
 
+-- Whether the country controls a province of the enemy that bears its core.
+local function HoldsCoredProvince(tag, enemy)
+	for id in enemy:GetCountry():GetOwnedProvinces() do
+		local province = CCurrentGameState.GetProvince(id)
+		if province:GetController() == tag and province:IsCore(tag) then
+			return true
+		end
+	end
+	return false
+end
+
+-- Peace with an enemy, once the country holds a province of it that bears
+-- its core, or after six months of war.
+local function OfferPeace(minister, tag)
+	local country = tag:GetCountry()
+	local today = CCurrentGameState.GetCurrentDate()
+	for enemy in country:GetCurrentAtWarWith() do
+		local war = country:GetRelation(enemy):GetWar()
+		local peace = CPeaceAction(tag, enemy)
+		if war ~= nil and peace:IsSelectable()
+				and (HoldsCoredProvince(tag, enemy) or MonthsBetween(war:GetFirstHistoryDate(), today) >= 6) then
+			minister:Propose(peace, 70)
+		end
+	end
+end
+
+-- An alliance with the leaning's partner, whenever it may be offered.
+local function OfferAlliance(minister, tag, partner)
+	if not partner:IsValid() then
+		return
+	end
+	local alliance = CAllianceAction(tag, partner)
+	if alliance:IsSelectable() then
+		minister:Propose(alliance, 60)
+	end
+end
+
 function ForeignMinister_Tick(minister)
 	local tag = minister:GetCountryTag()
 	local leaning = GetLeaning(tag)
@@ -51,6 +88,10 @@ function ForeignMinister_Tick(minister)
 	if leaning.rival then
 		PlanWar(minister, tag, CCountryDataBase.GetTag(leaning.rival))
 	end
+	if leaning.ally then
+		OfferAlliance(minister, tag, CCountryDataBase.GetTag(leaning.ally))
+	end
+	OfferPeace(minister, tag)
 end
 
 function ForeignMinister_EvaluateDecision(minister, decision, scope)

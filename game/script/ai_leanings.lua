@@ -12,6 +12,7 @@
 -- spyOn: the country whose secrets the spies are sent after
 -- rival: the country against which a war is prepared
 -- trade: the country asked for a trade agreement
+-- ally: the country offered an alliance
 -- garrison: the province id that one of the country's units holds
 
 local default = {
@@ -32,6 +33,7 @@ local leanings = {
 	ITA = {
 		units = { { "infantry_brigade", 5 }, { "destroyer", 3 } },
 		spyOn = "ENG",
+		ally = "AUS",
 	},
 	SOV = { spyOn = "GER" },
 	ENG = {

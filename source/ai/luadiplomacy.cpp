@@ -13,10 +13,12 @@
 
 #include "source/ai/luapolitics.h"
 #include "source/country/countrytag.h"
+#include "source/diplomacy/allianceaction.h"
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/diplomaticaction.h"
+#include "source/diplomacy/peaceaction.h"
 #include "source/diplomacy/pendingactions.h"
 #include "source/diplomacy/sendexpeditionaryforceaction.h"
 #include "source/diplomacy/traderoute.h"
@@ -147,6 +149,7 @@ luabind::scope BindWar(const char* name)
 {
     return luabind::class_<CWar>(name)
         .def("IsLimited", &CWar::IsLimited)
+        .def("GetFirstHistoryDate", &CWar::GetFirstHistoryDate)
         .def("GetAttackers", &Attackers)
         .def("GetDefenders", &Defenders)
         .def("IsPartOfWar", &CWar::IsPartOfWar);

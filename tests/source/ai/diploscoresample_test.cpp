@@ -95,4 +95,50 @@ TEST_F(DiploScoreSampleTest, ACallToArmsScoresFromRelationsThreatCampsAndWars)
     }
 }
 
+// CZE is offered peace by HUN, which holds some of CZE's four provinces.
+const char* const kPeace = R"(
+    function Date(year, month)
+        return { GetYear = function() return year end, GetMonthOfYear = function() return month end }
+    end
+    cze = { name = 'CZE' }
+    hun = { name = 'HUN' }
+    controllers = { cze, cze, cze, hun }
+    today = Date(1936, 2)
+    started = Date(1936, 2)
+    atWar = true
+    CCurrentGameState = {
+        GetCurrentDate = function() return today end,
+        GetProvince = function(id) return { GetController = function() return controllers[id] end } end }
+    local relation = { GetWar = function()
+        if not atWar then return nil end
+        return { GetFirstHistoryDate = function() return started end } end }
+    country = { GetRelation = function() return relation end,
+                GetOwnedProvinces = function()
+                    local id = 0
+                    return function() id = id + 1 if id <= #controllers then return id end end
+                end }
+    cze.GetCountry = function() return country end
+    function Score() return DiploScore_PeaceAction(nil, hun, cze, cze) end
+)";
+
+TEST_F(DiploScoreSampleTest, APeaceScoresByTheShareOccupiedAndTheMonthsAtWar)
+{
+    const struct
+    {
+        const char* what;
+        const char* setup;
+        const char* score;
+    } cases[] = {
+        {"a quarter occupied at once", "", "number 25"},
+        {"two months on", "today = Date(1936, 4)", "number 45"},
+        {"over the turn of a year", "started = Date(1935, 12) controllers[4] = cze", "number 20"},
+        {"at most 100", "today = Date(1937, 2)", "number 100"},
+        {"at peace", "atWar = false", "number 0"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(luaL_dostring(m_script.Get(), kPeace), LUA_OK);
+        EXPECT_EQ(m_script.Run(std::string(c.setup) + " return Score()"), c.score) << c.what;
+    }
+}
+
 } // namespace

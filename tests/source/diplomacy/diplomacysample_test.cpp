@@ -18,6 +18,7 @@
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/savegamefile.h"
+#include "source/map/province.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/game/handedovergame.h"
 #include "tests/source/game/samplegame.h"

@@ -9,6 +9,7 @@
 #include "source/diplomacy/diplomaticactioncommand.h"
 #include "source/diplomacy/peaceaction.h"
 #include "source/economy/faction.h"
+#include "source/history/warhistory.h"
 #include "tests/source/diplomacy/diplomacyworld.h"
 #include "tests/source/map/provinceworld.h"
 
@@ -82,6 +83,14 @@ TEST_F(PeaceActionTest, OneAgainstThreeRemovesOnlyTheAttackerAndTwoAgainstTwoRem
 
     CWar& pairs = War({kGer, kHun}, {kCze, kSwe});
     Accept(kCze, kGer);
+    std::string removed;
+    for (const auto* node = pairs.GetHistory().GetEntries().GetHead(); node; node = node->next) {
+        const auto* change = dynamic_cast<const CWarSideChange*>(node->value);
+        if (change != nullptr && (dynamic_cast<const CRemoveAttackerChange*>(change) != nullptr ||
+                                  dynamic_cast<const CRemoveDefenderChange*>(change) != nullptr))
+            removed += std::string(removed.empty() ? "" : " ") + change->GetTag().GetLetters();
+    }
+    EXPECT_EQ(removed, "CZE SWE GER HUN") << "defenders first";
     EXPECT_FALSE(pairs.IsActive());
     EXPECT_TRUE(pairs.GetAttackers().IsEmpty());
     EXPECT_TRUE(pairs.GetDefenders().IsEmpty());

@@ -41,27 +41,23 @@ local function PlanWar(minister, tag, rival)
 	end
 end
 
--- Whether the country controls a province of the enemy that bears its core.
-local function HoldsCoredProvince(tag, enemy)
-	for id in enemy:GetCountry():GetOwnedProvinces() do
+-- Whether the country controls one of its claims that the enemy owns.
+local function HoldsClaim(tag, enemy, claims)
+	for _, id in ipairs(claims) do
 		local province = CCurrentGameState.GetProvince(id)
-		if province:GetController() == tag and province:IsCore(tag) then
+		if province ~= nil and province:GetOwner() == enemy and province:GetController() == tag then
 			return true
 		end
 	end
 	return false
 end
 
--- Peace with an enemy, once the country holds a province of it that bears
--- its core, or after six months of war.
-local function OfferPeace(minister, tag)
-	local country = tag:GetCountry()
-	local today = CCurrentGameState.GetCurrentDate()
-	for enemy in country:GetCurrentAtWarWith() do
-		local war = country:GetRelation(enemy):GetWar()
+-- Peace with an enemy once the country holds a province of it that it
+-- claims.
+local function OfferPeace(minister, tag, claims)
+	for enemy in tag:GetCountry():GetCurrentAtWarWith() do
 		local peace = CPeaceAction(tag, enemy)
-		if war ~= nil and peace:IsSelectable()
-				and (HoldsCoredProvince(tag, enemy) or MonthsBetween(war:GetFirstHistoryDate(), today) >= 6) then
+		if peace:IsSelectable() and HoldsClaim(tag, enemy, claims) then
 			minister:Propose(peace, 70)
 		end
 	end
@@ -91,7 +87,9 @@ function ForeignMinister_Tick(minister)
 	if leaning.ally then
 		OfferAlliance(minister, tag, CCountryDataBase.GetTag(leaning.ally))
 	end
-	OfferPeace(minister, tag)
+	if leaning.claims then
+		OfferPeace(minister, tag, leaning.claims)
+	end
 end
 
 function ForeignMinister_EvaluateDecision(minister, decision, scope)

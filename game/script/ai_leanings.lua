@@ -13,6 +13,8 @@
 -- rival: the country against which a war is prepared
 -- trade: the country asked for a trade agreement
 -- ally: the country offered an alliance
+-- claims: the province ids, cores of the country held by others, whose
+--   occupation lets it offer peace
 -- garrison: the province id that one of the country's units holds
 
 local default = {
@@ -48,7 +50,7 @@ local leanings = {
 		spyOn = "GER",
 		garrison = 39,
 	},
-	HUN = { rival = "CZE" },
+	HUN = { rival = "CZE", claims = { 222, 223 } },
 	POL = { spyOn = "GER" },
 	CZE = { spyOn = "HUN", building = "land_fort" },
 	SWE = { trade = "GER" },

@@ -100,21 +100,15 @@ function DiploScore_Debt(ai, actor, recipient, target)
 	return Score(30, actor, recipient)
 end
 
--- Whole calendar months from the first date to the second.
-function MonthsBetween(from, to)
-	return (to:GetYear() - from:GetYear()) * 12 + to:GetMonthOfYear() - from:GetMonthOfYear()
-end
-
 -- Peace is the more welcome the more of the recipient's land the enemy
--- holds and the longer the war has lasted: the share occupied in percent,
--- and 10 for each month at war. Nothing between countries at peace.
+-- holds: a base of 10 and the share occupied in percent. Nothing between
+-- countries at peace.
 function DiploScore_PeaceAction(ai, actor, recipient, target)
 	local country = CountryOf(recipient)
 	if country == nil then
 		return 25
 	end
-	local war = country:GetRelation(actor):GetWar()
-	if war == nil then
+	if not country:GetRelation(actor):HasWar() then
 		return 0
 	end
 	local owned, occupied = 0, 0
@@ -124,7 +118,7 @@ function DiploScore_PeaceAction(ai, actor, recipient, target)
 			occupied = occupied + 1
 		end
 	end
-	local score = 10 * MonthsBetween(war:GetFirstHistoryDate(), CCurrentGameState.GetCurrentDate())
+	local score = 10
 	if owned > 0 then
 		score = score + 100 * occupied / owned
 	end

@@ -149,7 +149,6 @@ luabind::scope BindWar(const char* name)
 {
     return luabind::class_<CWar>(name)
         .def("IsLimited", &CWar::IsLimited)
-        .def("GetFirstHistoryDate", &CWar::GetFirstHistoryDate)
         .def("GetAttackers", &Attackers)
         .def("GetDefenders", &Defenders)
         .def("IsPartOfWar", &CWar::IsPartOfWar);

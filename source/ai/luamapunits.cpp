@@ -177,7 +177,6 @@ luabind::scope BindProvince(const char* name)
         .def("HasAdjacentEnemyOrCB", ScriptMethod<T, &T::HasAdjacentEnemyOrCB>)
         .def("GetController", ScriptMethod<T, &T::GetController>)
         .def("GetOwner", ScriptMethod<T, &T::GetOwner>)
-        .def("IsCore", ScriptMethod<T, &T::IsCore>)
         .def("GetIntelLevel", ScriptMethod<T, &T::GetIntelLevel>);
 }
 

@@ -97,21 +97,13 @@ TEST_F(DiploScoreSampleTest, ACallToArmsScoresFromRelationsThreatCampsAndWars)
 
 // CZE is offered peace by HUN, which holds some of CZE's four provinces.
 const char* const kPeace = R"(
-    function Date(year, month)
-        return { GetYear = function() return year end, GetMonthOfYear = function() return month end }
-    end
     cze = { name = 'CZE' }
     hun = { name = 'HUN' }
     controllers = { cze, cze, cze, hun }
-    today = Date(1936, 2)
-    started = Date(1936, 2)
     atWar = true
     CCurrentGameState = {
-        GetCurrentDate = function() return today end,
         GetProvince = function(id) return { GetController = function() return controllers[id] end } end }
-    local relation = { GetWar = function()
-        if not atWar then return nil end
-        return { GetFirstHistoryDate = function() return started end } end }
+    local relation = { HasWar = function() return atWar end }
     country = { GetRelation = function() return relation end,
                 GetOwnedProvinces = function()
                     local id = 0
@@ -121,7 +113,7 @@ const char* const kPeace = R"(
     function Score() return DiploScore_PeaceAction(nil, hun, cze, cze) end
 )";
 
-TEST_F(DiploScoreSampleTest, APeaceScoresByTheShareOccupiedAndTheMonthsAtWar)
+TEST_F(DiploScoreSampleTest, APeaceScoresByTheShareOccupied)
 {
     const struct
     {
@@ -129,10 +121,9 @@ TEST_F(DiploScoreSampleTest, APeaceScoresByTheShareOccupiedAndTheMonthsAtWar)
         const char* setup;
         const char* score;
     } cases[] = {
-        {"a quarter occupied at once", "", "number 25"},
-        {"two months on", "today = Date(1936, 4)", "number 45"},
-        {"over the turn of a year", "started = Date(1935, 12) controllers[4] = cze", "number 20"},
-        {"at most 100", "today = Date(1937, 2)", "number 100"},
+        {"a quarter occupied", "", "number 35"},
+        {"nothing occupied", "controllers[4] = cze", "number 10"},
+        {"at most 100", "controllers = { hun, hun }", "number 100"},
         {"at peace", "atWar = false", "number 0"},
     };
     for (const auto& c : cases) {

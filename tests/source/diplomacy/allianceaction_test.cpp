@@ -43,6 +43,8 @@ protected:
         answer.SetType(type);
         return answer;
     }
+
+    CFaction m_axis{nullptr};
 };
 
 TEST_F(AllianceActionTest, TheNeutralityLimitIsInclusive)
@@ -85,7 +87,7 @@ TEST_F(AllianceActionTest, AnAcceptedOfferAlliesAtTheOffersDateAndADeclinedOneCh
     EXPECT_EQ(Status(kCze, kGer).GetValue(), CFixedPoint(20));
     EXPECT_EQ(Country(kGer).GetDiplomaticInfluence(), CFixedPoint(95));
     EXPECT_EQ(Country(kCze).GetDiplomaticInfluence(), CFixedPoint(100));
-    EXPECT_TRUE(Country(kCze).GetAllies().Contains(Tag(kGer)));
+    EXPECT_TRUE(Status(kCze, kGer).HasAlliance());
     EXPECT_FALSE(CAllianceAction(Tag(kGer), Tag(kCze), kDay).IsValid()) << "allied already";
 }
 
@@ -145,13 +147,12 @@ TEST_F(AllianceActionTest, AnAcceptedAllianceLeavesNoNegativeInfluence)
 
 TEST_F(AllianceActionTest, SubjectsAndFellowFactionMembersAreRefused)
 {
-    CFaction axis(nullptr);
     Add<CVassal>(kHun, kSwe);
     EXPECT_TRUE(CAllianceAction(Tag(kHun), Tag(kSwe), kDay).IsValid()) << "its own subject";
     EXPECT_FALSE(CAllianceAction(Tag(kGer), Tag(kSwe), kDay).IsValid()) << "another's subject";
     EXPECT_FALSE(CAllianceAction(Tag(kSwe), Tag(kGer), kDay).IsValid()) << "a subject offers";
-    Country(kGer).JoinFaction(&axis);
-    Country(kCze).JoinFaction(&axis);
+    Country(kGer).JoinFaction(&m_axis);
+    Country(kCze).JoinFaction(&m_axis);
     const CAllianceAction members(Tag(kGer), Tag(kCze), kDay);
     EXPECT_TRUE(members.IsSelectable());
     EXPECT_FALSE(members.IsValid());

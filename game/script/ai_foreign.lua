@@ -52,6 +52,12 @@ local function HoldsClaim(tag, enemy, claims)
 	return false
 end
 
+-- Whether the month has come.
+local function HasCome(month)
+	local today = CCurrentGameState.GetCurrentDate()
+	return today:GetYear() * 12 + today:GetMonthOfYear() >= month.year * 12 + month.month
+end
+
 -- Peace with an enemy once the country holds a province of it that it
 -- claims.
 local function OfferPeace(minister, tag, claims)
@@ -87,7 +93,7 @@ function ForeignMinister_Tick(minister)
 	if leaning.ally then
 		OfferAlliance(minister, tag, CCountryDataBase.GetTag(leaning.ally))
 	end
-	if leaning.claims then
+	if leaning.claims and (leaning.peaceFrom == nil or HasCome(leaning.peaceFrom)) then
 		OfferPeace(minister, tag, leaning.claims)
 	end
 end

@@ -15,6 +15,7 @@
 -- ally: the country offered an alliance
 -- claims: the province ids, cores of the country held by others, whose
 --   occupation lets it offer peace
+-- peaceFrom: the month (year, month) from which it offers that peace
 -- garrison: the province id that one of the country's units holds
 
 local default = {
@@ -50,7 +51,7 @@ local leanings = {
 		spyOn = "GER",
 		garrison = 39,
 	},
-	HUN = { rival = "CZE", claims = { 222, 223 } },
+	HUN = { rival = "CZE", claims = { 222, 223 }, peaceFrom = { year = 1936, month = 6 } },
 	POL = { spyOn = "GER" },
 	CZE = { spyOn = "HUN", building = "land_fort" },
 	SWE = { trade = "GER" },

@@ -41,6 +41,45 @@ local function PlanWar(minister, tag, rival)
 	end
 end
 
+-- Whether the country controls one of its claims that the enemy owns.
+local function HoldsClaim(tag, enemy, claims)
+	for _, id in ipairs(claims) do
+		local province = CCurrentGameState.GetProvince(id)
+		if province ~= nil and province:GetOwner() == enemy and province:GetController() == tag then
+			return true
+		end
+	end
+	return false
+end
+
+-- Whether the month has come.
+local function HasCome(month)
+	local today = CCurrentGameState.GetCurrentDate()
+	return today:GetYear() * 12 + today:GetMonthOfYear() >= month.year * 12 + month.month
+end
+
+-- Peace with an enemy once the country holds a province of it that it
+-- claims.
+local function OfferPeace(minister, tag, claims)
+	for enemy in tag:GetCountry():GetCurrentAtWarWith() do
+		local peace = CPeaceAction(tag, enemy)
+		if peace:IsSelectable() and HoldsClaim(tag, enemy, claims) then
+			minister:Propose(peace, 70)
+		end
+	end
+end
+
+-- An alliance with the leaning's partner, whenever it may be offered.
+local function OfferAlliance(minister, tag, partner)
+	if not partner:IsValid() then
+		return
+	end
+	local alliance = CAllianceAction(tag, partner)
+	if alliance:IsSelectable() then
+		minister:Propose(alliance, 60)
+	end
+end
+
 function ForeignMinister_Tick(minister)
 	local tag = minister:GetCountryTag()
 	local leaning = GetLeaning(tag)
@@ -50,6 +89,12 @@ function ForeignMinister_Tick(minister)
 	end
 	if leaning.rival then
 		PlanWar(minister, tag, CCountryDataBase.GetTag(leaning.rival))
+	end
+	if leaning.ally then
+		OfferAlliance(minister, tag, CCountryDataBase.GetTag(leaning.ally))
+	end
+	if leaning.claims and (leaning.peaceFrom == nil or HasCome(leaning.peaceFrom)) then
+		OfferPeace(minister, tag, leaning.claims)
 	end
 end
 

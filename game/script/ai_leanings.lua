@@ -12,6 +12,10 @@
 -- spyOn: the country whose secrets the spies are sent after
 -- rival: the country against which a war is prepared
 -- trade: the country asked for a trade agreement
+-- ally: the country offered an alliance
+-- claims: the province ids, cores of the country held by others, whose
+--   occupation lets it offer peace
+-- peaceFrom: the month (year, month) from which it offers that peace
 -- garrison: the province id that one of the country's units holds
 
 local default = {
@@ -32,6 +36,7 @@ local leanings = {
 	ITA = {
 		units = { { "infantry_brigade", 5 }, { "destroyer", 3 } },
 		spyOn = "ENG",
+		ally = "AUS",
 	},
 	SOV = { spyOn = "GER" },
 	ENG = {
@@ -46,7 +51,7 @@ local leanings = {
 		spyOn = "GER",
 		garrison = 39,
 	},
-	HUN = { rival = "CZE" },
+	HUN = { rival = "CZE", claims = { 222, 223 }, peaceFrom = { year = 1936, month = 6 } },
 	POL = { spyOn = "GER" },
 	CZE = { spyOn = "HUN", building = "land_fort" },
 	SWE = { trade = "GER" },

@@ -100,8 +100,29 @@ function DiploScore_Debt(ai, actor, recipient, target)
 	return Score(30, actor, recipient)
 end
 
+-- Peace is the more welcome the more of the recipient's land the enemy
+-- holds: a base of 10 and the share occupied in percent. Nothing between
+-- countries at peace.
 function DiploScore_PeaceAction(ai, actor, recipient, target)
-	return Score(25, actor, recipient)
+	local country = CountryOf(recipient)
+	if country == nil then
+		return 25
+	end
+	if not country:GetRelation(actor):HasWar() then
+		return 0
+	end
+	local owned, occupied = 0, 0
+	for id in country:GetOwnedProvinces() do
+		owned = owned + 1
+		if not (CCurrentGameState.GetProvince(id):GetController() == recipient) then
+			occupied = occupied + 1
+		end
+	end
+	local score = 10
+	if owned > 0 then
+		score = score + 100 * occupied / owned
+	end
+	return Clamp(score)
 end
 
 function DiploScore_OfferTrade(ai, actor, recipient, target, action)

@@ -159,6 +159,7 @@ public:
     // The strategy's evaluation and theatre planning come with the AI's
     // own evaluation; until then the country's steps call these in vain.
     void Update() {}
+    void Evaluate(int) {}
     void UpdateMilitaryIntel() {}
     // Planning nothing yet, it leaves the theatres up to date.
     void PlanTheatres(bool) { m_theatresDirty = false; }

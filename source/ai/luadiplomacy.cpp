@@ -13,10 +13,12 @@
 
 #include "source/ai/luapolitics.h"
 #include "source/country/countrytag.h"
+#include "source/diplomacy/allianceaction.h"
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/diplomaticaction.h"
+#include "source/diplomacy/peaceaction.h"
 #include "source/diplomacy/pendingactions.h"
 #include "source/diplomacy/sendexpeditionaryforceaction.h"
 #include "source/diplomacy/traderoute.h"

@@ -2,6 +2,9 @@
 
 #include "morvanelib/net/session.h"
 #include "source/app/updateable.h"
+#include "source/country/country.h"
+#include "source/diplomacy/diplomaticaction.h"
+#include "source/game/gamestate.h"
 
 namespace
 {
@@ -18,6 +21,7 @@ CKovIdler::~CKovIdler()
 void CKovIdler::Update(float frameSeconds)
 {
     m_realTime += frameSeconds;
+    ShowPendingProposals();
     auto* node = m_updateables.GetHead();
     while (node) {
         auto* next = node->next;
@@ -33,6 +37,26 @@ void CKovIdler::Update(float frameSeconds)
 void CKovIdler::AddUpdateable(std::unique_ptr<CUpdateable> updateable)
 {
     m_updateables.AddTail(updateable.release());
+}
+
+void CKovIdler::AddIncomingOffer(int, const CCountryTag&, std::unique_ptr<CUpdateable> dialog)
+{
+    AddUpdateable(std::move(dialog));
+}
+
+void CKovIdler::ShowPendingProposals()
+{
+    constexpr int kDiplomacyAutomation = 0;
+    if (CCurrentGameState::GetInstance() == nullptr)
+        return;
+    CCurrentGameState& state = *CCurrentGameState::GetInstance();
+    CCountry* country = state.GetPlayerCountry().GetCountry();
+    if (!state.IsInPlay() || country == nullptr || state.GetPlayerCountry().IsNull() ||
+        state.GetLocalPlayer().GetAutomationFlag(kDiplomacyAutomation) == 1)
+        return;
+    for (const auto* node = country->GetPendingDiplomaticActions().GetHead(); node; node = node->next)
+        node->value->ShowProposal(*this);
+    country->ClearPendingDiplomaticActions();
 }
 
 void CKovIdler::OnButtonClicked(int button)

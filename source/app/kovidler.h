@@ -95,11 +95,16 @@ public:
     const CString& GetPausingPlayer() const { return m_pausingPlayer; }
 
     // One frame of the screens: the real-time clock moves on by the frame's
-    // seconds, then every updateable is updated once, in the order added,
-    // and those that are finished are deleted.
+    // seconds, the local player's pending proposals are offered, then every
+    // updateable is updated once, in the order added, and those that are
+    // finished are deleted.
     void Update(float frameSeconds);
     // The idler owns the updateable from now on.
     void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
+    // An offer of the country, with the icon of its kind, for the local
+    // player to answer. The diplomatic icons come with the message screens;
+    // until then only the dialog waits.
+    void AddIncomingOffer(int icon, const CCountryTag& from, std::unique_ptr<CUpdateable> dialog);
     int GetUpdateableCount() const { return m_updateables.GetSize(); }
     // Hands the screens' click on a button to the updateables.
     void OnButtonClicked(int button);
@@ -131,6 +136,10 @@ public:
     virtual void PlaySound(const CString&) {}
 
 private:
+    // Unless the player lets the AI answer, each proposal pending for the
+    // player's country is offered, and the pending list is emptied.
+    void ShowPendingProposals();
+
     CList<CUpdateable*> m_updateables;
     CList<const CEvent*> m_openEvents;
     float m_realTime = 0.0f;

@@ -751,6 +751,10 @@ public:
     bool IsNeighbourToFactionHostile(const CFaction& faction) const;
     // Provinces of the tag that this country holds go back to it.
     void ReturnOccupiedProvinces(const CCountryTag& tag);
+    // The provinces, by id, that this country gives up in a peace with the
+    // enemy, each with its receiver set as the province's peace claimant;
+    // none when the two are not at war.
+    CList<CProvince*> GetPeaceCessions(const CCountryTag& enemy) const;
     // Countries without land that this one could release: each has a core
     // on a province this one owns and controls, not its capital, and its
     // own capital among this one's provinces. Listed once each, in the

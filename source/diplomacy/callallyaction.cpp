@@ -1,19 +1,34 @@
 #include "source/diplomacy/callallyaction.h"
 
+#include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/net/command.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/common/fieldforms.h"
+#include "source/common/localisedtext.h"
 #include "source/config/defines.h"
+#include "source/config/rule.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diploscore.h"
 #include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/diplomaticnotice.h"
 #include "source/diplomacy/relation.h"
 #include "source/diplomacy/war.h"
+#include "source/economy/faction.h"
 #include "source/game/gamestate.h"
 
 namespace
 {
 
+constexpr int kWarDiplomacyHitDefine = 1;
 constexpr int kCallAllyInfluenceCostDefine = 7;
+constexpr int kRejectRelationChangeDefine = 17;
+constexpr int kJoinWarIcon = 6;
+constexpr int kOfferMonths = 2;
+
+CFixedPoint Define(int index)
+{
+    return GetDefines()->GetDiplomacy(index);
+}
 
 } // namespace
 
@@ -50,8 +65,98 @@ CWar* CCallAllyAction::FindWar() const
 
 void CCallAllyAction::Execute()
 {
-    if (CWar* war = FindWar())
-        war->SetCalledToArms(GetRecipient(), GetType() == PROPOSE);
+    CWar* war = FindWar();
+    CCountry* actor = GetActor().GetCountry();
+    CCountry* recipient = GetRecipient().GetCountry();
+    CCountry* versus = m_versus.GetCountry();
+    if (war == nullptr || actor == nullptr || recipient == nullptr || versus == nullptr)
+        return;
+    CNoticeVariables variables = GetNoticeVariables(*this);
+    variables.emplace_back("VERSUS", m_versus.GetName());
+    if (GetType() == PROPOSE)
+        war->SetCalledToArms(GetRecipient(), true, GetValue());
+    else if (GetType() == ACCEPT)
+        Honour(*war, *actor, *recipient, *versus, variables);
+    else if (GetType() == DECLINE)
+        Refuse(*war, *actor, *recipient, variables);
+}
+
+bool CCallAllyAction::TakesOver() const
+{
+    const CCountry* actor = GetActor().GetCountry();
+    const CCountry* recipient = GetRecipient().GetCountry();
+    if (actor == nullptr || recipient == nullptr)
+        return false;
+    if (actor->IsSubject() && actor->GetOverlord() == GetRecipient())
+        return true;
+    return !recipient->IsSubject() && actor->GetNumberOfOwnedProvinces() < recipient->GetNumberOfOwnedProvinces();
+}
+
+void CCallAllyAction::Honour(CWar& war, CCountry& actor, CCountry& recipient, CCountry& versus,
+                             CNoticeVariables& variables)
+{
+    if (!GetValue())
+        actor.ChangeDiplomaticInfluence(CFixedPoint() - Define(kCallAllyInfluenceCostDefine));
+    war.SetCalledToArms(GetRecipient(), false, false);
+    if (CDiplomacyStatus* status = recipient.GetRelation(m_versus)) {
+        EndRelationInSlot(*status, kSlotAlliance);
+        EndRelationInSlot(*status, kSlotGuarantee);
+    }
+    const bool takeOver = TakesOver();
+    for (const auto& [from, to] : {std::pair(GetRecipient(), m_versus), std::pair(m_versus, GetRecipient())}) {
+        if (CDiplomacyStatus* status = FindStatus(from, to))
+            status->SetMilitaryAccess(false);
+    }
+    const bool attacking = war.IsAttacker(GetActor());
+    if (attacking) {
+        war.AddAttacker(GetRecipient(), true, takeOver);
+        if (!(recipient.GetOverlord() == GetActor()))
+            recipient.AddCasusBelli(m_versus);
+    } else {
+        war.AddDefender(GetRecipient(), true, takeOver);
+    }
+    versus.ChangeRelation(GetRecipient(), CFixedPoint() - Define(kWarDiplomacyHitDefine));
+    actor.OnWarStateChanged();
+    recipient.OnWarStateChanged();
+    versus.OnWarStateChanged();
+    variables.emplace_back("TARGETLIST", JoinCountryNames(attacking ? war.GetDefenders() : war.GetAttackers()));
+    CallFaction(war, recipient);
+    const char* recipientKey = GetValue() ? "WEMILALLHONOUR" : attacking ? "FACTIONWAROFF" : "FACTIONWARDEF";
+    ShowDiplomaticNotice(*this, {"MILALLHONOUR", recipientKey, "OTHERMILALLHONOUR", "diplomaticsuccess"},
+                         variables);
+}
+
+// With the alliance-wide rule the recipient's faction follows it, each
+// member's call answered at once, so that validity decides alike on every
+// machine.
+void CCallAllyAction::CallFaction(const CWar& war, const CCountry& recipient) const
+{
+    if (!recipient.GetRules().GetValue(kRuleAllianceGuarantee) || !recipient.HasFaction())
+        return;
+    const CList<CCountryTag> members = recipient.GetFaction()->GetMembers();
+    for (const auto* node = members.GetHead(); node; node = node->next) {
+        if (war.IsDefender(node->value))
+            continue;
+        CCallAllyAction call(GetRecipient(), node->value, m_versus, GetCurrentGameState().GetDate());
+        call.SetType(ACCEPT);
+        call.CreateCommand()->Execute();
+    }
+}
+
+void CCallAllyAction::Refuse(CWar& war, CCountry& actor, CCountry& recipient, CNoticeVariables& variables)
+{
+    war.SetCalledToArms(GetRecipient(), false, false);
+    recipient.ChangeRelation(GetActor(), CFixedPoint() - Define(kRejectRelationChangeDefine));
+    actor.AddCasusBelli(GetRecipient());
+    CDiplomacyStatus* status = actor.GetRelation(GetRecipient());
+    if (status == nullptr || !status->HasAlliance())
+        return;
+    EndRelationInSlot(*status, kSlotAlliance);
+    variables.emplace_back("TARGETLIST",
+                           JoinCountryNames(war.IsAttacker(GetActor()) ? war.GetDefenders() : war.GetAttackers()));
+    ShowDiplomaticNotice(*this,
+                         {"MILALLDISHONOUR", "WEMILALLDISHONOUR", "OTHERMILALLDISHONOUR", "diplomaticfailure"},
+                         variables);
 }
 
 bool CCallAllyAction::IsValid() const
@@ -68,7 +173,7 @@ bool CCallAllyAction::IsSelectable() const
     const CCountry* actor = CountryOf(GetActor());
     const CWar* war = FindWar();
     if (!CDiplomaticAction::IsSelectable() || actor == nullptr || war == nullptr || !war->IsLimited() ||
-        actor->GetDiplomaticInfluence() < GetDefines()->GetDiplomacy(kCallAllyInfluenceCostDefine) ||
+        actor->GetDiplomaticInfluence() < Define(kCallAllyInfluenceCostDefine) ||
         !war->IsActive())
         return false;
     return war->GetAttackers().GetHeadData() == GetActor() || war->GetDefenders().GetHeadData() == GetActor();
@@ -79,7 +184,7 @@ CString CCallAllyAction::GetRequirementText() const
     const CCountry* actor = CountryOf(GetActor());
     if (actor == nullptr || GetRecipient().IsNull())
         return CString();
-    const CFixedPoint cost = GetDefines()->GetDiplomacy(kCallAllyInfluenceCostDefine);
+    const CFixedPoint cost = Define(kCallAllyInfluenceCostDefine);
     if (actor->HasDiplomatEnroute(GetRecipient()))
         return DiplomatEnrouteText();
     if (actor->GetDiplomaticInfluence() < cost)
@@ -105,5 +210,24 @@ int CCallAllyAction::GetAIAcceptance() const
 bool CCallAllyAction::IsAnswerAwaited() const
 {
     const CWar* war = FindWar();
-    return war != nullptr && war->IsCalledToArms(GetRecipient());
+    return war != nullptr && war->IsCalledToArms(GetRecipient(), GetValue());
+}
+
+CString CCallAllyAction::GetDescription() const
+{
+    const CSourceLocation here(__FILE__, __LINE__);
+    return GetLocalisedText(here, "CALLNEWDESC", "COUNTRY", GetLocalisedText(here, GetRecipient().GetName())) +
+           "\n" +
+           GetLocalisedText(here, "DIP_INFLUENCECOST", "COST",
+                            CString::FromFixedPointDecimals(Define(kCallAllyInfluenceCostDefine), 2));
+}
+
+void CCallAllyAction::ShowProposal(CKovIdler& idler) const
+{
+    const CWar* war = FindWar();
+    if (GetType() != PROPOSE || !GetValue() || war == nullptr || war->IsPartOfWar(GetRecipient()))
+        return;
+    CKovDate expiry = GetDate();
+    expiry.AddMonths(kOfferMonths);
+    OfferToPlayer(idler, kJoinWarIcon, expiry, false);
 }

@@ -11,12 +11,16 @@
 #include "source/common/localisedtext.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
+#include "source/diplomacy/allianceaction.h"
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
+#include "source/diplomacy/peaceaction.h"
 #include "source/diplomacy/sendexpeditionaryforceaction.h"
 #include "source/diplomacy/standindiplomaticaction.h"
+#include "source/app/kovidler.h"
 #include "source/game/gamestate.h"
+#include "source/views/diplomacy/diplomacydialog.h"
 
 namespace
 {
@@ -25,10 +29,10 @@ CProcessHolder<CNullDiplomaticAction> g_nullAction;
 
 // The kinds whose behaviour comes later keep their blocks as read.
 constexpr int kStandInKinds[] = {
-    kKeywordAllianceaction,    kKeywordGuaranteeaction,
+    kKeywordGuaranteeaction,
     kKeywordMilaccess,      kKeywordOffermilaccess, kKeywordInfluence,       kKeywordNap,
     kKeywordInfluenceLeaders, kKeywordEmbargoAction, kKeywordFactionAction,  kKeywordTradeAction,
-    kKeywordLicenceTechnology, kKeywordDebtactionAction, kKeywordPeaceAction,
+    kKeywordLicenceTechnology, kKeywordDebtactionAction,
 };
 
 bool IsStandInKind(int token)
@@ -135,6 +139,12 @@ CString CDiplomaticAction::NoInfluenceText(CFixedPoint cost, int decimals)
     return text.GetString(GetSettings()->GetGuiBlock());
 }
 
+void CDiplomaticAction::OfferToPlayer(CKovIdler& idler, int icon, const CKovDate& expiry,
+                                      bool declineWhenInvalid) const
+{
+    idler.AddIncomingOffer(icon, m_actor, std::make_unique<CDiplomacyDialog>(Clone(), expiry, declineWhenInvalid));
+}
+
 CNullDiplomaticAction::CNullDiplomaticAction()
     : CDiplomaticAction(kNullCountryTag, kNullCountryTag, CKovDate(), PROPOSE, true)
 {
@@ -167,6 +177,10 @@ std::unique_ptr<CDiplomaticAction> CreateDiplomaticAction(int token)
     }
     case kKeywordCallaction:
         return std::make_unique<CCallAllyAction>(kNullCountryTag, kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordPeaceAction:
+        return std::make_unique<CPeaceAction>(kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordAllianceaction:
+        return std::make_unique<CAllianceAction>(kNullCountryTag, kNullCountryTag, CKovDate());
     case kKeywordSendExpedition:
         return std::make_unique<CSendExpeditionaryForceAction>(kNullCountryTag, kNullCountryTag, CKovDate());
     default:

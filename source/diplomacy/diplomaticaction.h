@@ -9,6 +9,7 @@
 #include "source/game/kovdate.h"
 
 class CCommand;
+class CKovIdler;
 
 // A diplomatic step of one country, the actor, towards another, the
 // recipient: a one-sided act or a proposal and, on a copy, its answer. It
@@ -63,6 +64,11 @@ public:
     // The text of the first requirement of the kind that is not met, or its
     // short description when all are; empty for kinds without texts yet.
     virtual CString GetRequirementText() const { return CString(); }
+    // What the action does and costs; empty for kinds without texts yet.
+    virtual CString GetDescription() const { return CString(); }
+    // Hands the local player's idler the offer to answer, for the kinds
+    // and states a player answers; nothing otherwise.
+    virtual void ShowProposal(CKovIdler&) const {}
 
     const CCountryTag& GetActor() const { return m_actor; }
     const CCountryTag& GetRecipient() const { return m_recipient; }
@@ -91,6 +97,9 @@ protected:
     static CString RequirementText(const char* key);
     CString DiplomatEnrouteText() const;
     static CString NoInfluenceText(CFixedPoint cost, int decimals = 2);
+    // The offer of a copy of this proposal, with its icon, declined once the
+    // expiry has passed or, when asked, once it is no longer valid.
+    void OfferToPlayer(CKovIdler& idler, int icon, const CKovDate& expiry, bool declineWhenInvalid) const;
 
 private:
     CCountryTag m_actor;

@@ -27,13 +27,11 @@ public:
 using CGuaranteeAction = CPendingDiplomaticAction<kKeywordGuaranteeaction>;
 using CInfluenceNation = CPendingDiplomaticAction<kKeywordInfluence>;
 using CMilitaryAccessAction = CPendingDiplomaticAction<kKeywordMilaccess>;
-using CAllianceAction = CPendingDiplomaticAction<kKeywordAllianceaction>;
 using COfferMilitaryAccessAction = CPendingDiplomaticAction<kKeywordOffermilaccess>;
 using CNapAction = CPendingDiplomaticAction<kKeywordNap>;
 using CInfluenceAllianceLeader = CPendingDiplomaticAction<kKeywordInfluenceLeaders>;
 using CEmbargoAction = CPendingDiplomaticAction<kKeywordEmbargoAction>;
 using CFactionAction = CPendingDiplomaticAction<kKeywordFactionAction>;
-using CPeaceAction = CPendingDiplomaticAction<kKeywordPeaceAction>;
 using CDebtAction = CPendingDiplomaticAction<kKeywordDebtactionAction>;
 
 // A trade offer: the route it would set up, from the actor to the recipient,

@@ -278,15 +278,23 @@ CString CWar::RenderName(const CString& templateKey, int ordinal) const
     return text.GetString(GetSettings()->GetGuiBlock());
 }
 
-void CWar::SetCalledToArms(const CCountryTag& tag, bool called)
+void CWar::SetCalledToArms(const CCountryTag& tag, bool called, bool value)
 {
-    m_calledToArms[tag.GetIndex()] = called;
+    if (called)
+        m_calledToArms[tag.GetIndex()] = value;
+    else
+        m_calledToArms.erase(tag.GetIndex());
 }
 
 bool CWar::IsCalledToArms(const CCountryTag& tag) const
 {
+    return m_calledToArms.find(tag.GetIndex()) != m_calledToArms.end();
+}
+
+bool CWar::IsCalledToArms(const CCountryTag& tag, bool value) const
+{
     const auto found = m_calledToArms.find(tag.GetIndex());
-    return found != m_calledToArms.end() && found->second;
+    return found != m_calledToArms.end() && found->second == value;
 }
 
 void CWar::WriteFields(CTokenWriter& writer)
@@ -300,9 +308,10 @@ void CWar::WriteFields(CTokenWriter& writer)
     WriteFlag(writer, kKeywordRevolutionaryWar, m_revolutionary);
     WriteDate(writer, kKeywordAction, m_date);
     // Saved so that a loaded game answers calls alike.
-    for (const auto& [index, called] : m_calledToArms) {
-        if (called)
-            writer.WriteString(kKeywordCalledToArms, CCountryTag::GetTagOfIndex(index).GetString());
+    for (const auto& [index, value] : m_calledToArms) {
+        writer.WriteString(kKeywordCalledToArms, CCountryTag::GetTagOfIndex(index).GetString());
+        if (value)
+            writer.WriteString(kKeywordCalledToArmsValue, CCountryTag::GetTagOfIndex(index).GetString());
     }
 }
 
@@ -333,7 +342,13 @@ void CWar::ReadField(CTokenReader& reader, int key)
     case kKeywordCalledToArms: {
         const CCountryTag tag = ReadCountryTag(reader);
         if (!tag.IsNull())
-            SetCalledToArms(tag, true);
+            SetCalledToArms(tag, true, false);
+        return;
+    }
+    case kKeywordCalledToArmsValue: {
+        const CCountryTag tag = ReadCountryTag(reader);
+        if (!tag.IsNull() && IsCalledToArms(tag))
+            SetCalledToArms(tag, true, true);
         return;
     }
     default:

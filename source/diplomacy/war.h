@@ -59,8 +59,11 @@ public:
     // The first name of the template, with its ordinal, that no war has.
     void BuildName(bool normal);
 
-    void SetCalledToArms(const CCountryTag& tag, bool called);
+    // A call waits with its value flag, which its answer must carry.
+    void SetCalledToArms(const CCountryTag& tag, bool called, bool value);
     bool IsCalledToArms(const CCountryTag& tag) const;
+    // A call with that value flag waits.
+    bool IsCalledToArms(const CCountryTag& tag, bool value) const;
     CWarHistory& GetHistory() { return m_history; }
     CKovDate GetFirstHistoryDate() const { return m_history.GetFirstDate(); }
     CKovDate GetLastHistoryDate() const { return m_history.GetLastDate(); }
@@ -99,6 +102,7 @@ private:
     CList<CCountryTag> m_defenders;
     CWarHistory m_history;
     bool m_limited = false;
+    // The called countries by index, each with its call's value flag.
     std::map<int, bool> m_calledToArms;
     bool m_linksStatus = true;
     // Set while a save's sides are read: the links are restored as they were,

@@ -9,6 +9,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/colourmark.h"
 #include "source/country/country.h"
+#include "source/diplomacy/allianceaction.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomacy.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -238,11 +239,12 @@ bool CCreateAllianceEffect::WouldChange(const CEffectPair& pair, const CEventSco
     return !StatusOf(pair).HasAlliance();
 }
 
-// Stand-in until the alliance action comes: the accepted alliance itself.
+// An accepted offer, run without a command and whatever its validity.
 void CCreateAllianceEffect::Change(const CEffectPair& pair, CEventScope&)
 {
-    StartRelation<CAlliance>(pair);
-    Refresh(pair);
+    CAllianceAction alliance(pair.actorTag, pair.targetTag, Today());
+    alliance.SetType(CDiplomaticAction::ACCEPT);
+    alliance.Execute();
 }
 
 CString CCreateAllianceEffect::Describe(const CEffectPair& pair, const CEventScope&) const

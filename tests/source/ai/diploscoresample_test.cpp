@@ -95,4 +95,41 @@ TEST_F(DiploScoreSampleTest, ACallToArmsScoresFromRelationsThreatCampsAndWars)
     }
 }
 
+// CZE is offered peace by HUN, which holds some of CZE's four provinces.
+const char* const kPeace = R"(
+    cze = { name = 'CZE' }
+    hun = { name = 'HUN' }
+    controllers = { cze, cze, cze, hun }
+    atWar = true
+    CCurrentGameState = {
+        GetProvince = function(id) return { GetController = function() return controllers[id] end } end }
+    local relation = { HasWar = function() return atWar end }
+    country = { GetRelation = function() return relation end,
+                GetOwnedProvinces = function()
+                    local id = 0
+                    return function() id = id + 1 if id <= #controllers then return id end end
+                end }
+    cze.GetCountry = function() return country end
+    function Score() return DiploScore_PeaceAction(nil, hun, cze, cze) end
+)";
+
+TEST_F(DiploScoreSampleTest, APeaceScoresByTheShareOccupied)
+{
+    const struct
+    {
+        const char* what;
+        const char* setup;
+        const char* score;
+    } cases[] = {
+        {"a quarter occupied", "", "number 35"},
+        {"nothing occupied", "controllers[4] = cze", "number 10"},
+        {"at most 100", "controllers = { hun, hun }", "number 100"},
+        {"at peace", "atWar = false", "number 0"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(luaL_dostring(m_script.Get(), kPeace), LUA_OK);
+        EXPECT_EQ(m_script.Run(std::string(c.setup) + " return Score()"), c.score) << c.what;
+    }
+}
+
 } // namespace

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/command.h"
@@ -16,6 +18,7 @@
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/savegamefile.h"
+#include "source/map/province.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/game/handedovergame.h"
 #include "tests/source/game/samplegame.h"
@@ -155,6 +158,36 @@ TEST_F(DiplomacySampleTest, AGameYearEndsTheClaimInfluenceAndAlignmentAndKeepsTh
     for (const char* kept : {"alliance={", "guarantee={", "nap={", "vassal={", "embargo={", "warning={", "trade={",
                              "active_war={"})
         EXPECT_THAT(save, HasSubstr(kept));
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
+}
+
+// The sample's war as the driver runs it: HUN declares on CZE on 1936.2.1,
+// takes Kosice, a Hungarian core, with the division standing there, and
+// makes peace on it within the year; ITA offers AUS an alliance meanwhile.
+TEST_F(DiplomacySampleTest, TheSampleWarEndsInPeaceThatCedesKosice)
+{
+    constexpr int kKosice = 222;
+    m_game.StartNewGame();
+    m_game.SetUp(5);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1)));
+    CCurrentGameState& state = m_game.GetState();
+    CDeclareWarAction action(LookupCountryTag("HUN"), LookupCountryTag("CZE"), state.GetDate());
+    m_game.GetGameSession().PostCommand(action.CreateCommand().release());
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 1, 1)));
+    EXPECT_EQ(state.GetProvince(kKosice)->GetOwner(), LookupCountryTag("HUN"));
+    EXPECT_FALSE(Status("HUN", "CZE").HasWar());
+    for (const auto* node = state.GetActiveWars().GetHead(); node; node = node->next) {
+        for (const char* ally : {"FRA", "SOV", "ROM", "YUG"})
+            EXPECT_FALSE(node->value->IsCalledToArms(LookupCountryTag(ally))) << ally;
+    }
+    const std::vector<std::string> news = m_log.GetLines(LOG_GAME);
+    const auto answered = [&news](const std::string& answer) {
+        return std::find_if(news.begin(), news.end(), [&answer](const std::string& line) {
+                   return line.find(answer) != std::string::npos;
+               }) != news.end();
+    };
+    EXPECT_TRUE(answered("CZE accepts PEACE of HUN"));
+    EXPECT_TRUE(answered("AUS accepts ALLIANCE of ITA") || answered("AUS declines ALLIANCE of ITA"));
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 

@@ -216,6 +216,8 @@ TEST_F(DiplomaticActionCommandTest, ACallIsAnsweredOnceWhileTheWarMarksIt)
     EXPECT_FALSE(again.CreateCommand()->IsValid()) << "a call waits";
     CCallAllyAction answer(Tag(kCze), Tag(kHun), Tag(kGer), kDay);
     answer.SetType(CDiplomaticAction::DECLINE);
+    EXPECT_FALSE(answer.CreateCommand()->IsValid()) << "the call of a full war has its value flag clear";
+    answer.SetValue(false);
     std::unique_ptr<CCommand> command = answer.CreateCommand();
     ASSERT_TRUE(command->IsValid());
     command->Execute();

@@ -155,18 +155,20 @@ TEST_F(WarTest, ASavedWarComesBackWithItsCallsAndWithoutHistoryOrMessages)
     CWar& war = StartWar({kGer, kHun}, {kCze});
     war.SetLimited(true);
     war.SetDate(CKovDate(1936, 1, 1));
-    war.SetCalledToArms(Tag(kSwe), true);
-    war.SetCalledToArms(Tag(kHun), false);
+    war.SetCalledToArms(Tag(kSwe), true, true);
+    war.SetCalledToArms(Tag(kHun), true, false);
+    war.SetCalledToArms(Tag(kHun), false, false);
     const std::string written = WriteToText(war);
     EXPECT_EQ(written, "name=\"German-Czech War\"\nlimited=yes\nattacker=\"GER\"\nattacker=\"HUN\"\n"
-                       "defender=\"CZE\"\naction=\"1936.1.1.0\"\ncalled_to_arms=\"SWE\"\n");
+                       "defender=\"CZE\"\naction=\"1936.1.1.0\"\ncalled_to_arms=\"SWE\"\n"
+                       "called_to_arms_value=\"SWE\"\n");
     EndWar(war);
     const int shown = CMessageHandler::GetInstance().GetShownMessageCount();
     auto* loaded = new CWar();
     GetCurrentGameState().GetActiveWars().AddTail(loaded);
     ReadFromText(*loaded, written + "attacker = \"XXX\" mood = 3");
     EXPECT_EQ(WriteToText(*loaded), written);
-    EXPECT_TRUE(loaded->IsCalledToArms(Tag(kSwe)));
+    EXPECT_TRUE(loaded->IsCalledToArms(Tag(kSwe), true)) << "with the call's value flag";
     EXPECT_FALSE(loaded->IsCalledToArms(Tag(kHun)));
     EXPECT_EQ(loaded->GetHistory().GetEntryCount(), 0);
     EXPECT_EQ(CMessageHandler::GetInstance().GetShownMessageCount(), shown);
@@ -178,7 +180,7 @@ TEST_F(WarTest, ASavedWarComesBackWithItsCallsAndWithoutHistoryOrMessages)
 TEST_F(WarTest, TheCallsToArmsCrossTheBinaryFormUnderTheirKeyword)
 {
     CWar& war = StartWar({kGer}, {kCze});
-    war.SetCalledToArms(Tag(kSwe), true);
+    war.SetCalledToArms(Tag(kSwe), true, false);
     const std::string binary = WriteNamedBlock("war", war, true);
     EXPECT_EQ(binary.find("called_to_arms"), std::string::npos);
     EndWar(war);

@@ -122,7 +122,8 @@ TEST_F(KovAIUnitsTest, RecordingStoppingAndRefusals)
     // cancel command waits for its class.
     EXPECT_FALSE(m_ai->MoveUnit(*m_division, location, 0, false, false));
     EXPECT_EQ(m_ai->GetRecordedDestination(*m_division), 0);
-    EXPECT_EQ(m_ai->GetUnbuiltCommands(), std::vector<const char*>({"cancel_movement"}));
+    const std::vector<const char*>& unbuilt = m_ai->GetUnbuiltCommands();
+    EXPECT_EQ(std::vector<std::string>(unbuilt.begin(), unbuilt.end()), std::vector<std::string>{"cancel_movement"});
 
     // Into the sea, another country's unit: refused. A retreating unit is
     // left alone and counts as done.

@@ -35,10 +35,11 @@ fuzz: deps
 	@CXX=clang++ cmake -S . -B $(BUILD)-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_FUZZ=ON >/dev/null
 	@cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_targets
 
-# The address and undefined-behaviour sanitizers in their own tree: the whole
-# test suite and a two-year driver run, which end at the first report.
-# asan-libraries runs only the engine's and the game library's tests, which
-# is what CI has time for.
+# The address and undefined-behaviour sanitizers in their own tree: the test
+# suite but for the year-ahead saves (label "year", years of play that the
+# two-year driver run covers) and that driver run, which end at the first
+# report. asan-libraries runs only the engine's and the game library's tests.
+# Neither is in CI, whose two cores have not the time.
 ASAN_BUILD := $(BUILD)-asan
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -48,7 +49,7 @@ asan-configure: deps
 
 asan: asan-configure
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
-	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE year
 	@$(SANITIZER_ENV) $(ASAN_BUILD)/tools/gamedriver --days 730 \
 	  --save "$(CURDIR)/$(ASAN_BUILD)/two years.brel" game
 

@@ -116,6 +116,11 @@ void SetIDMachineType(int machineType)
     g_ids.machineType = static_cast<unsigned short>(machineType);
 }
 
+CID GetLastIDOfMachine()
+{
+    return CID{kBaseType + g_ids.machineType, g_ids.counter};
+}
+
 bool IsIDOfMachine(const CID& id, int machineType)
 {
     return machineType >= 0 && id.type >= kBaseType && id.type - kBaseType == static_cast<unsigned int>(machineType);

@@ -136,10 +136,6 @@ public:
     bool StopUnit(CUnit& unit);
     // Gives the unit the order with the province as its target.
     bool PostOrder(int orderKeyword, CUnit& unit, int provinceId);
-    // The names of the commands the AI would have posted whose classes the
-    // game does not have yet, in order.
-    const std::vector<const char*>& GetUnbuiltCommands() const { return m_unbuiltCommands; }
-    void RecordUnbuiltCommand(const char* name) { m_unbuiltCommands.push_back(name); }
 
     // The agents of the country's units, outside the ministers.
     // A new active agent holding the unit, when one is given.
@@ -204,7 +200,6 @@ private:
     bool m_initialSetUpPending = true;
     int m_updates = 0;
     std::vector<const char*> m_jobCalls;
-    std::vector<const char*> m_unbuiltCommands;
     // The recorded destinations by the unit's identity (type, number).
     std::map<std::pair<unsigned int, unsigned int>, int> m_destinations;
     bool m_queued = false;

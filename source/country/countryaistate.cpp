@@ -13,7 +13,7 @@
 // A game loaded and not yet started saves the state as it was read.
 void CCountry::WriteAIState(CTokenWriter& writer) const
 {
-    if (!IsPlayedAlone())
+    if (!RunsTheAI())
         return;
     if (m_aiObject == nullptr) {
         if (m_savedAI != nullptr)

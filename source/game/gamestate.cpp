@@ -13,6 +13,7 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/machineidtype.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -327,7 +328,7 @@ void CGameState::WriteFields(CTokenWriter& writer)
     if (!m_multiplayer)
         WriteLocalAutomation(writer);
     WriteIdCounters(writer);
-    if (IsPlayedAlone())
+    if (RunsTheAI())
         WriteAIRandom(writer);
     writer.WriteObject(kKeywordFlags, m_flags);
     writer.WriteObject(kKeywordGameplaysettings, m_gamePlaySettings);
@@ -384,11 +385,15 @@ void CGameState::ReadAIRandom(CTokenReader& reader)
         RejectValue(reader, kBadRandomCount);
 }
 
+// This machine's entry is its counter: ids it gave out to objects that are
+// gone are not given out again after a load, so a loaded game numbers what
+// it makes as the unbroken game does.
 void CGameState::WriteMachineIds(CTokenWriter& writer)
 {
     CArray<CID> highest;
     InitMachineIdTable(highest, kMachineIdTypeCount);
     const auto raise = [&highest](const CID& id) { RaiseMachineIdTable(highest, id); };
+    raise(GetLastIDOfMachine());
     for (int index = 1; index < GetNumCountries(); ++index) {
         if (const CCountry* country = m_countries[index]) {
             for (const auto* node = country->GetProductionQueue().GetHead(); node; node = node->next)

@@ -10,7 +10,6 @@
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/filepath.h"
 #include "morvanelib/net/session.h"
-#include "morvanelib/net/sessionconfiguration.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/kovidler.h"
 #include "source/game/gamestate.h"
@@ -95,9 +94,9 @@ void WriteAutosave(CGameState& state, const CString& folder)
     Rename(temporary, path);
 }
 
-bool IsPlayedAlone()
+bool RunsTheAI()
 {
     const CKovIdler* idler = GetCurrentIdler();
     const CSession* session = idler ? idler->GetSession() : nullptr;
-    return session == nullptr || session->GetConfiguration().GetBasicType() == kSessionModeOffline;
+    return session == nullptr || session->IsHost();
 }

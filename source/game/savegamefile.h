@@ -24,7 +24,7 @@ void WriteSaveGameContent(const CByteBuffer& content, const CString& path);
 // "oldautosave.brel". Throws CFileException.
 void WriteAutosave(CGameState& state, const CString& folder);
 
-// No session with other machines: only then does a save keep the AI's own
-// state (its generator, its ministers), which the machines of a session
-// hold apart.
-bool IsPlayedAlone();
+// This machine runs the AI: a game played alone or the host of a session.
+// Only then does a save keep the AI's own state (its generator, its
+// ministers), which no other machine of the session holds.
+bool RunsTheAI();

@@ -45,3 +45,13 @@ wait_drivers() {
         exit 1
     fi
 }
+
+# shared_state <save>: the saved game without what only the machine that
+# wrote it holds: the AI's state, which only the host has, and the id
+# counters, each machine knowing only its own.
+shared_state() {
+    awk '
+        skip { depth += gsub(/\{/, "{") - gsub(/\}/, "}"); if (depth <= 0) skip = 0; next }
+        /^[ \t]*ai_(ministers|seed)=\{/ || /^id=\{/ { depth = gsub(/\{/, "{") - gsub(/\}/, "}"); skip = depth > 0; next }
+        { print }' "$1"
+}

@@ -1,8 +1,9 @@
 #!/bin/sh
 # A hosting driver loads a saved game that the two drivers joining it do not
 # have; each gets it over the file link on 127.0.0.1, writes it into its save
-# folder and loads it, and the three play some days on to byte-identical
-# saved games. Usage: loadedgame_test.sh <gamedriver> <game folder>
+# folder and loads it, and the three play some days on to saved games alike
+# but for what only the host holds, which its save keeps.
+# Usage: loadedgame_test.sh <gamedriver> <game folder>
 set -eu
 driver=$1
 game=$2
@@ -26,9 +27,15 @@ done
 
 wait_drivers host first second
 
+shared_state "$work/host/save games/driver.brel" >"$work/host.shared"
 for side in first second; do
     cmp "$work/host/save games/loaded.brel" "$work/$side/save games/loaded.brel"
-    cmp "$work/host/save games/driver.brel" "$work/$side/save games/driver.brel"
+    shared_state "$work/$side/save games/driver.brel" >"$work/$side.shared"
+    cmp "$work/host.shared" "$work/$side.shared"
+    ! grep -q -e "ai_ministers=" -e "ai_seed=" "$work/$side/save games/driver.brel"
 done
+# The host runs the AI: its save keeps the AI's state, to go on from.
+grep -q "ai_ministers={" "$work/host/save games/driver.brel"
+grep -q "^ai_seed={" "$work/host/save games/driver.brel"
 grep -q '^date="1936.1.14.0"' "$work/host/save games/driver.brel"
 ! grep -q -e "Games out of synch" -e "Out of order" -e "Refused" "$work/host.log" "$work/first.log" "$work/second.log"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # A hosting driver and two that join it, three processes on 127.0.0.1, play a
 # game year in which each joining driver plays a country of its own: the
-# three saved games agree but for the line naming the local player, no
+# three saved games agree but for the line naming the local player and what
+# only the writing machine holds (shared_state), no
 # machine falls out of step, and the host refuses the command that one of
 # them sends for a country it does not control. Every driver is handed the
 # scenario's dated commands and posts those of the countries it controls.
@@ -34,8 +35,10 @@ wait_drivers host first second
 
 saves="$work/host/save games/driver.brel"
 grep -q '^date="1937.1.1.0"' "$saves"
+shared_state "$saves" >"$work/host.shared"
 for side in first second; do
-    diff "$saves" "$work/$side/save games/driver.brel" >"$work/$side.diff" || true
+    shared_state "$work/$side/save games/driver.brel" >"$work/$side.shared"
+    diff "$work/host.shared" "$work/$side.shared" >"$work/$side.diff" || true
     # One line apart: the local player's.
     if [ "$(grep -c '^[<>]' "$work/$side.diff")" -ne 2 ]; then
         head -n 40 "$work/$side.diff"

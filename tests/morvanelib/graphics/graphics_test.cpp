@@ -201,6 +201,13 @@ TEST_F(GraphicsTest, AFailedFullScreenFallsBackToTheDesktopOnce)
 
 TEST_F(GraphicsTest, WithoutADeviceTheGraphicsThrowsTheReason)
 {
+    // The graphics that fails destroys its system: the count is kept aside.
+    struct CCountingSystem : CNullGraphicsSystem
+    {
+        explicit CCountingSystem(size_t& count) : m_count(count) {}
+        ~CCountingSystem() override { m_count = m_creations.size(); }
+        size_t& m_count;
+    };
     struct Case
     {
         bool fullScreen;
@@ -212,10 +219,10 @@ TEST_F(GraphicsTest, WithoutADeviceTheGraphicsThrowsTheReason)
     {
         CGraphicsSettings settings;
         settings.SetFullScreen(c.fullScreen);
-        auto system = std::make_unique<CNullGraphicsSystem>();
+        size_t creations = 0;
+        auto system = std::make_unique<CCountingSystem>(creations);
         system->m_failingFullScreenCreations = c.failingFullScreen;
         system->m_failWindowedCreation = c.failWindowed;
-        CNullGraphicsSystem& made = *system;
         try
         {
             CGraphics graphics(std::move(system), settings);
@@ -225,7 +232,7 @@ TEST_F(GraphicsTest, WithoutADeviceTheGraphicsThrowsTheReason)
         {
             EXPECT_EQ(failure.GetDescription(), CString("Failed to create a graphics device: D3DERR_NOTAVAILABLE"));
         }
-        EXPECT_EQ(made.m_creations.size(), c.creations);
+        EXPECT_EQ(creations, c.creations);
         EXPECT_EQ(GetGraphics(), nullptr);
     }
 }

@@ -139,6 +139,7 @@ protected:
         g_goods.Clear();
         g_spies.Reset();
     }
+    ~LuaPoliticsTest() override { DestroyRules(); }
 
     std::string Run(const std::string& code) const { return m_script.Run(code); }
 

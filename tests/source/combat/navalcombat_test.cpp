@@ -227,7 +227,9 @@ TEST_F(NavalCombatTest, AFleetBeatenWhileHeldInAnotherBattleWithdrawsFromItLater
     Manager().HourlyCombatUpdate();
     ASSERT_TRUE(german.IsMoving()) << "the battle that held it lets it go towards its target";
     EXPECT_EQ(german.GetPath().GetTailData(), german.GetPossibleRetreat());
-    EXPECT_TRUE(held.GetDefender()->GetUnits().Contains(&german) || !german.IsInCombat());
+    // The battle that held it may have ended with it gone, and been freed.
+    const bool stillHeld = Manager().GetCombats().Contains(&held) && held.GetDefender()->GetUnits().Contains(&german);
+    EXPECT_TRUE(stillHeld || !german.IsInCombat());
     ClearAll();
 }
 

@@ -64,6 +64,7 @@ protected:
         ShutdownCountryDataBase();
         DestroyPoliticsDataBases();
         SetTextDatabase(nullptr);
+        DestroyModifierTypes();
         CCountryWorldTest::TearDown();
     }
 

@@ -33,6 +33,7 @@ protected:
     {
         Lua("defines = nil");
         DestroyDefines();
+        DestroyModifierTypes();
         CCountryWorldTest::TearDown();
     }
 

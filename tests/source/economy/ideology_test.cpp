@@ -29,6 +29,7 @@ protected:
     {
         DestroyIdeologyDataBase();
         SetTextDatabase(nullptr);
+        DestroyModifierTypes();
     }
 
     // Answers the file's path.

@@ -30,6 +30,7 @@ protected:
     {
         DestroyIdeologyDataBase();
         SetTextDatabase(nullptr);
+        DestroyModifierTypes();
     }
 
     static const CIdeology& At(int index) { return *GetIdeologyDataBase().GetByIndex(index); }

@@ -46,6 +46,7 @@ protected:
         DestroyPoliticsDataBases();
         DestroyTechnologyDataBase();
         SetTextDatabase(nullptr);
+        DestroyModifierTypes();
     }
 
     // A reader over a file of the text; the path is kept for log lines.

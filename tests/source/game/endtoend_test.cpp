@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/net/session.h"
+#include "morvanelib/platform/system.h"
+#include "morvanelib/platform/timer.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/config/defines.h"
@@ -33,6 +36,15 @@ class CDrawingGame : public CHeadlessGame
 {
 public:
     void OnHour() override { GetRandomInteger(0); }
+};
+
+// The platform with a clock that stands still: the AI's jobs of an hour
+// then all run in the frame that queued them, however loaded the machine,
+// so that where a save falls never depends on the machine's speed.
+class CStillClockSystem : public CSystem
+{
+public:
+    std::unique_ptr<TTimer> CreateTimer() override { return std::make_unique<CNullTimer>(); }
 };
 
 class EndToEndTest : public CSampleGameTest
@@ -117,6 +129,53 @@ TEST_F(EndToEndTest, AGameSavedAtAnyHourOfAYearOfWarsGoesOnAlikeFromEachSave)
             differing.push_back(save.ToString().GetString());
     }
     EXPECT_EQ(differing, std::vector<std::string>{});
+}
+
+// The year-ahead cases run apart from the others (their label is "year").
+class YearAheadTest : public EndToEndTest
+{
+};
+
+// Saved on days 20, 40, 200 and 300 of a year of wars, one of them while a
+// battle is fought, the game goes on from each save to the same year's end
+// as the game that never stopped: nothing it holds from hour to hour, nor
+// any identity it gave out, is lost in the save.
+TEST_F(YearAheadTest, AGameSavedOnAnyDayOfAYearOfWarsEndsTheYearAsTheUnbrokenGame)
+{
+    const CKovDate stops[] = {CKovDate(1936, 1, 21, 7), CKovDate(1936, 2, 10, 13), CKovDate(1936, 7, 19, 19),
+                              CKovDate(1936, 10, 27, 2)};
+    SetSystemInterface(new CStillClockSystem());
+    const CKovDate warDate(1936, 2, 1, 0);
+    const CKovDate yearEnd(1937, 1, 1, 0);
+    // The wars come on their date also to a game loaded from before it.
+    const auto runTo = [&](const CKovDate& date) {
+        if (m_game.GetState().GetDate() < warDate && warDate < date) {
+            ASSERT_TRUE(m_game.RunUntil(warDate));
+            DeclareWars();
+        }
+        ASSERT_TRUE(m_game.RunUntil(date));
+    };
+    m_game.StartNewGame();
+    m_game.SetUp(77);
+    int stopsInBattle = 0;
+    for (const CKovDate& stop : stops) {
+        runTo(stop);
+        WriteSaveGame(m_game.GetState(), "save games/day " + stop.ToString() + ".brel");
+        stopsInBattle += m_game.GetState().GetCombatManager().GetCombats().IsEmpty() ? 0 : 1;
+    }
+    EXPECT_GE(stopsInBattle, 1);
+    runTo(yearEnd);
+    WriteSaveGame(m_game.GetState(), "save games/unbroken.brel");
+    const std::string unbroken = ReadGameFile("save games/unbroken.brel");
+
+    for (const CKovDate& stop : stops) {
+        ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/day " + stop.ToString() + ".brel"));
+        m_game.Launch();
+        runTo(yearEnd);
+        WriteSaveGame(m_game.GetState(), "save games/continued.brel");
+        EXPECT_TRUE(ReadGameFile("save games/continued.brel") == unbroken)
+            << "stopped on " << stop.ToString().GetString();
+    }
 }
 
 // The AI that takes over a player's country works in its country's turn,

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -158,6 +160,19 @@ TEST_F(KovMapCacheNotchTest, CornersAreMarkedWhereTheMapHasThem)
     EXPECT_EQ(cache.GetCornerGrid(), expected);
     EXPECT_EQ(ReadGameFile("map/cache/map.bin"),
               kHeader + LittleEndian(0) + std::string(expected.begin(), expected.end()));
+}
+
+// The map cache fuzz target's seed passes the format check of the target's
+// 65 x 33 map, so that fuzzing starts from a file the reader takes whole.
+TEST(MapCacheFuzzSeedTest, TheSeedIsACacheOfTheFuzzedMapSize)
+{
+    std::ifstream file(std::string(MORVANE_FIXTURES) + "/mapcache/small.cache", std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::vector<CPoint<int>> pixels;
+    std::vector<std::uint8_t> grid;
+    ASSERT_TRUE(ParseMapCache(bytes.data(), bytes.size(), 65 * 33, pixels, grid));
+    EXPECT_EQ(pixels.size(), 2u);
+    EXPECT_EQ(grid.size(), 65u * 33u);
 }
 
 } // namespace

@@ -46,8 +46,12 @@ protected:
         m_setUpErrors = Errors().size();
     }
 
+    // The countries made again go before the politics databases they use,
+    // and their areas and the game state that lists them before them.
     void TearDown() override
     {
+        DestroyAllOwnerAreas();
+        CCurrentGameState::DestroyInstance();
         ShutdownCountryDataBase();
         DestroyPoliticsDataBases();
         CLoggedScriptTest::TearDown();

@@ -112,6 +112,14 @@ protected:
         m_distance = Province(kEastmark).GetDistanceTo(Province(kWestmark));
     }
 
+    // The armies leave the map before the map goes.
+    void TearDown() override
+    {
+        m_army.SetLocation(nullptr);
+        m_division.SetLocation(nullptr);
+        CProvinceWorldTest::TearDown();
+    }
+
     // Replaces the army's sub-units by one of the radio strength.
     void SetArmyRadio(CFixedPoint radio)
     {

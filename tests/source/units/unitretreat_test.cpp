@@ -21,6 +21,13 @@ protected:
         m_army.SetLocation(&Province(kRiverbend));
     }
 
+    // The army leaves the map before the map goes.
+    void TearDown() override
+    {
+        m_army.SetLocation(nullptr);
+        CUnitWorldTest::TearDown();
+    }
+
     // The land neighbours of Riverbend in adjacency order.
     std::vector<int> LandNeighbours()
     {

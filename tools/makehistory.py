@@ -139,12 +139,15 @@ class Scenario:
         parts = body.split(";")
         self.leaders.append((words, pairs(parts[0].split()), dated_blocks(parts[1:])))
 
+    # A country released later may name its capital before it owns it: that
+    # province gets no capital's points.
     def capitals(self):
         result = set()
-        for _, _, keys in self.countries:
+        for tag, _, keys in self.countries:
             for key, value in keys:
-                if key == "capital":
-                    result.add(self.province_id(value))
+                pid = self.province_id(value) if key == "capital" else None
+                if pid is not None and self.provinces.get(pid, (None, None))[1] == tag:
+                    result.add(pid)
         return result
 
 

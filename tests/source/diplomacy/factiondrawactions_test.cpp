@@ -113,6 +113,23 @@ TEST_F(FactionDrawActionsTest, AnAcceptedInvitationTakesTheJoinerAndItsSubjectsA
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
+// Only the asking country's player hears of a refusal, which costs nothing.
+TEST_F(FactionDrawActionsTest, ADeclinedJoinRequestIsToldOnlyToTheAsker)
+{
+    SetInfluence("HUN", CFixedPoint(60));
+    CFactionAction request(Tag("HUN"), Tag("GER"));
+    request.SetType(CDiplomaticAction::DECLINE);
+    GetCurrentGameState().SetPlayerCountry(Tag("GER"));
+    const int shown = CMessageHandler::GetInstance().GetShownMessageCount();
+    request.Execute();
+    EXPECT_EQ(CMessageHandler::GetInstance().GetShownMessageCount(), shown);
+    GetCurrentGameState().SetPlayerCountry(Tag("HUN"));
+    request.Execute();
+    EXPECT_EQ(CMessageHandler::GetInstance().GetLastMessageType(), "FACTIONJOINDECLINCE");
+    EXPECT_EQ(Country("HUN").GetDiplomaticInfluence(), CFixedPoint(60));
+    EXPECT_FALSE(Country("HUN").GetFaction()->IsValid());
+}
+
 TEST_F(FactionDrawActionsTest, AnAlignmentCostsItsInfluenceOnceAndItsStopWaitsForTheDiplomat)
 {
     SetInfluence("HUN", CFixedPoint(5));

@@ -80,6 +80,33 @@ local function OfferAlliance(minister, tag, partner)
 	end
 end
 
+-- The one-sided steps and offers of a leaning, in the order tried: each
+-- builds its action towards the country the leaning names.
+local steps = {
+	{ "guarantee", function(tag, other) return CGuaranteeAction(tag, other) end },
+	{ "pact", function(tag, other) return CNapAction(tag, other) end },
+	{ "align", function(tag, other) return CInfluenceAllianceLeader(tag, other) end },
+	{ "influence", function(tag, other) return CInfluenceNation(tag, other) end },
+	{ "invite", function(tag, other)
+		local invitation = CFactionAction(tag, other)
+		invitation:SetValue(false)
+		return invitation
+	end },
+}
+
+-- Each step the leaning names, whenever it may be taken.
+local function TakeSteps(minister, tag, leaning)
+	for _, step in ipairs(steps) do
+		local other = leaning[step[1]]
+		if other then
+			local action = step[2](tag, CCountryDataBase.GetTag(other))
+			if action:IsSelectable() then
+				minister:Propose(action, 55)
+			end
+		end
+	end
+end
+
 function ForeignMinister_Tick(minister)
 	local tag = minister:GetCountryTag()
 	local leaning = GetLeaning(tag)
@@ -93,6 +120,7 @@ function ForeignMinister_Tick(minister)
 	if leaning.ally then
 		OfferAlliance(minister, tag, CCountryDataBase.GetTag(leaning.ally))
 	end
+	TakeSteps(minister, tag, leaning)
 	if leaning.claims and (leaning.peaceFrom == nil or HasCome(leaning.peaceFrom)) then
 		OfferPeace(minister, tag, leaning.claims)
 	end

@@ -13,6 +13,11 @@
 -- rival: the country against which a war is prepared
 -- trade: the country asked for a trade agreement
 -- ally: the country offered an alliance
+-- guarantee: the country whose independence is guaranteed
+-- pact: the country offered a non-aggression pact
+-- align: the faction leader the country aligns towards
+-- influence: the country drawn towards the country's faction
+-- invite: the country invited into the faction the country leads
 -- claims: the province ids, cores of the country held by others, whose
 --   occupation lets it offer peace
 -- peaceFrom: the month (year, month) from which it offers that peace
@@ -32,6 +37,9 @@ local leanings = {
 		units = { { "infantry_brigade", 5 }, { "armor_brigade", 4 }, { "interceptor", 2 } },
 		spyOn = "FRA",
 		garrison = 110,
+		pact = "SOV",
+		influence = "AUS",
+		invite = "HUN",
 	},
 	ITA = {
 		units = { { "infantry_brigade", 5 }, { "destroyer", 3 } },
@@ -50,8 +58,9 @@ local leanings = {
 		building = "land_fort",
 		spyOn = "GER",
 		garrison = 39,
+		guarantee = "BEL",
 	},
-	HUN = { rival = "CZE", claims = { 222, 223 }, peaceFrom = { year = 1936, month = 6 } },
+	HUN = { align = "GER", rival = "CZE", claims = { 222, 223 }, peaceFrom = { year = 1936, month = 6 } },
 	POL = { spyOn = "GER" },
 	CZE = { spyOn = "HUN", building = "land_fort" },
 	SWE = { trade = "GER" },

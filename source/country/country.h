@@ -795,7 +795,7 @@ public:
     // is refused; joining with join wars takes the country into the
     // leader's unlimited wars.
     // Ends this country's influence on the target, and its alignment
-    // towards the leader.
+    // towards the leader; only an influence that held is told of.
     void StopInfluence(const CCountryTag& target);
     void StopAlign(const CCountryTag& leader);
     // The daily cost of the running influences, also written to upkeep.

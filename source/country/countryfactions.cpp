@@ -103,8 +103,10 @@ void CCountry::StopInfluence(const CCountryTag& target)
     CCountry* influenced = target.GetCountry();
     if (influenced == nullptr)
         return;
-    if (CDiplomacyStatus* status = influenced->GetRelation(m_tag))
-        EndRelationInSlot(*status, kSlotInfluence);
+    CDiplomacyStatus* status = influenced->GetRelation(m_tag);
+    if (status == nullptr || !status->IsBeingInfluenced())
+        return;
+    EndRelationInSlot(*status, kSlotInfluence);
     if (m_faction->IsValid())
         CMessageHandler::GetInstance().ShowGameMessage(StopMessageType(m_tag, target, "INFLUENCESTOP"), m_tag,
                                                        target);

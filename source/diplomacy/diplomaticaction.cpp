@@ -15,6 +15,11 @@
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
+#include "source/diplomacy/factionaction.h"
+#include "source/diplomacy/guaranteeaction.h"
+#include "source/diplomacy/influenceallianceleader.h"
+#include "source/diplomacy/influencenation.h"
+#include "source/diplomacy/napaction.h"
 #include "source/diplomacy/peaceaction.h"
 #include "source/diplomacy/sendexpeditionaryforceaction.h"
 #include "source/diplomacy/standindiplomaticaction.h"
@@ -29,10 +34,8 @@ CProcessHolder<CNullDiplomaticAction> g_nullAction;
 
 // The kinds whose behaviour comes later keep their blocks as read.
 constexpr int kStandInKinds[] = {
-    kKeywordGuaranteeaction,
-    kKeywordMilaccess,      kKeywordOffermilaccess, kKeywordInfluence,       kKeywordNap,
-    kKeywordInfluenceLeaders, kKeywordEmbargoAction, kKeywordFactionAction,  kKeywordTradeAction,
-    kKeywordLicenceTechnology, kKeywordDebtactionAction,
+    kKeywordMilaccess,   kKeywordOffermilaccess,    kKeywordEmbargoAction,
+    kKeywordTradeAction, kKeywordLicenceTechnology, kKeywordDebtactionAction,
 };
 
 bool IsStandInKind(int token)
@@ -181,6 +184,16 @@ std::unique_ptr<CDiplomaticAction> CreateDiplomaticAction(int token)
         return std::make_unique<CPeaceAction>(kNullCountryTag, kNullCountryTag, CKovDate());
     case kKeywordAllianceaction:
         return std::make_unique<CAllianceAction>(kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordGuaranteeaction:
+        return std::make_unique<CGuaranteeAction>(kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordNap:
+        return std::make_unique<CNapAction>(kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordFactionAction:
+        return std::make_unique<CFactionAction>(kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordInfluenceLeaders:
+        return std::make_unique<CInfluenceAllianceLeader>(kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordInfluence:
+        return std::make_unique<CInfluenceNation>(kNullCountryTag, kNullCountryTag, CKovDate());
     case kKeywordSendExpedition:
         return std::make_unique<CSendExpeditionaryForceAction>(kNullCountryTag, kNullCountryTag, CKovDate());
     default:

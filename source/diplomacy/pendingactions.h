@@ -24,14 +24,9 @@ public:
     }
 };
 
-using CGuaranteeAction = CPendingDiplomaticAction<kKeywordGuaranteeaction>;
-using CInfluenceNation = CPendingDiplomaticAction<kKeywordInfluence>;
 using CMilitaryAccessAction = CPendingDiplomaticAction<kKeywordMilaccess>;
 using COfferMilitaryAccessAction = CPendingDiplomaticAction<kKeywordOffermilaccess>;
-using CNapAction = CPendingDiplomaticAction<kKeywordNap>;
-using CInfluenceAllianceLeader = CPendingDiplomaticAction<kKeywordInfluenceLeaders>;
 using CEmbargoAction = CPendingDiplomaticAction<kKeywordEmbargoAction>;
-using CFactionAction = CPendingDiplomaticAction<kKeywordFactionAction>;
 using CDebtAction = CPendingDiplomaticAction<kKeywordDebtactionAction>;
 
 // A trade offer: the route it would set up, from the actor to the recipient,

@@ -24,7 +24,6 @@
 #include "tests/source/game/samplegame.h"
 
 using ::testing::HasSubstr;
-using ::testing::Not;
 
 namespace
 {
@@ -146,13 +145,15 @@ TEST_F(DiplomacySampleTest, AGameYearEndsTheClaimInfluenceAndAlignmentAndKeepsTh
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 1, 1)));
     WriteSaveGame(m_game.GetState(), "save games/year.brel");
     const std::string save = ReadGameFile("save games/year.brel");
-    for (const char* lost : {"influence={", "align={"})
-        EXPECT_THAT(save, Not(HasSubstr(lost)));
-    // The claim of 1935 has ended; one an event of the year made stays.
+    // The claim of 1935 has ended; one an event of the year made stays. The
+    // AI's influences and alignments that remain are within their period.
     const CList<CRelation*>& relations = m_game.GetState().GetDiplomacy().GetRelations();
     for (const auto* node = relations.GetHead(); node; node = node->next) {
         if (node->value->GetTypeToken() == kKeywordCasusBelli) {
             EXPECT_GE(node->value->GetStartDate(), CKovDate(1936, 1, 1));
+        }
+        if (const auto* draw = dynamic_cast<const CFactionDraw*>(node->value)) {
+            EXPECT_GE(draw->GetEndDate(), CKovDate(1937, 1, 1)) << draw->GetFirst().GetString();
         }
     }
     for (const char* kept : {"alliance={", "guarantee={", "nap={", "vassal={", "embargo={", "warning={", "trade={",
@@ -163,7 +164,8 @@ TEST_F(DiplomacySampleTest, AGameYearEndsTheClaimInfluenceAndAlignmentAndKeepsTh
 
 // The sample's war as the driver runs it: HUN declares on CZE on 1936.2.1,
 // takes Kosice, a Hungarian core, with the division standing there, and
-// makes peace on it within the year; ITA offers AUS an alliance meanwhile.
+// makes peace on it within the year; ITA offers AUS an alliance, GER SOV a
+// pact meanwhile.
 TEST_F(DiplomacySampleTest, TheSampleWarEndsInPeaceThatCedesKosice)
 {
     constexpr int kKosice = 222;
@@ -188,6 +190,13 @@ TEST_F(DiplomacySampleTest, TheSampleWarEndsInPeaceThatCedesKosice)
     };
     EXPECT_TRUE(answered("CZE accepts PEACE of HUN"));
     EXPECT_TRUE(answered("AUS accepts ALLIANCE of ITA") || answered("AUS declines ALLIANCE of ITA"));
+    EXPECT_TRUE(answered("SOV accepts NAP of GER") || answered("SOV declines NAP of GER"));
+    // The one-sided steps of the sample's AI: a guarantee that lasts, and
+    // alignments and influences that end after their month.
+    EXPECT_TRUE(Status("FRA", "BEL").IsGuaranting());
+    for (const char* news : {"Message GUARATOOTHER: FRA BEL", "Message OTHERALIGN: HUN GER",
+                             "Message OTHERINFLUENCE: GER AUS"})
+        EXPECT_TRUE(answered(news)) << news;
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 

@@ -3,7 +3,10 @@
 #include "source/app/kovidler.h"
 #include "source/diplomacy/allianceaction.h"
 #include "source/diplomacy/callallyaction.h"
+#include "source/diplomacy/factionaction.h"
+#include "source/diplomacy/napaction.h"
 #include "source/diplomacy/peaceaction.h"
+#include "source/diplomacy/relationkinds.h"
 #include "source/game/player.h"
 #include "tests/source/diplomacy/diplomacyworld.h"
 
@@ -54,6 +57,29 @@ TEST_F(DiplomaticOfferTest, ThePlayersOffersWaitUntilTheyExpireOrGoStale)
     SetDate(CKovDate(1936, 5, 7, 1));
     idler.Update(0.0f);
     EXPECT_EQ(idler.GetUpdateableCount(), 0) << "the peace after two months";
+}
+
+// A pact offer stays two months unless the two ally; an answered
+// invitation asks nothing.
+TEST_F(DiplomaticOfferTest, APactOfferLastsTwoMonthsUnlessTheTwoAlly)
+{
+    CKovIdler idler;
+    Receive(new CNapAction(Tag(kSwe), Tag(kCze), kDay));
+    Receive(new CNapAction(Tag(kHun), Tag(kCze), kDay));
+    auto* answered = new CFactionAction(Tag(kSwe), Tag(kCze), kDay);
+    answered->SetType(CDiplomaticAction::ACCEPT);
+    Receive(answered);
+    idler.Update(0.0f);
+    EXPECT_EQ(idler.GetUpdateableCount(), 2);
+    SetDate(HoursAfter(kDay, 169));
+    idler.Update(0.0f);
+    EXPECT_EQ(idler.GetUpdateableCount(), 2) << "still open after a week";
+    Add<CAlliance>(kHun, kCze);
+    idler.Update(0.0f);
+    EXPECT_EQ(idler.GetUpdateableCount(), 1) << "allies make no pact";
+    SetDate(CKovDate(1936, 5, 7, 1));
+    idler.Update(0.0f);
+    EXPECT_EQ(idler.GetUpdateableCount(), 0);
 }
 
 TEST_F(DiplomaticOfferTest, APeaceOfferGoesOnceTheWarIsOverAndAutomationAnswersItself)

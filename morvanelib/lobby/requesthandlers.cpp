@@ -73,8 +73,10 @@ void CMetaserverRequestLogin::Execute()
     int userId = 0;
     const int result = CheckLobbyLogin(name, password, userId, address, port);
     const int type = GetLoginUserType(userId);
-    if (result == kLobbyLoginAccepted)
+    if (result == kLobbyLoginAccepted) {
+        application->FindUserById(userId)->SetUserType(type);
         CountLogin(userId);
+    }
     PostLobbyMessage(GetSenderName(), std::make_unique<CMetaserverLoginResponse>(
                                           result, loginClient, address, port, static_cast<unsigned int>(userId),
                                           type));

@@ -255,10 +255,11 @@ void CMetaserverAnnounceGame::Execute()
         CMetaserverApplication::GetUtcDateTime(now);
         game->SetCreationTime(now);
         const CString table = GetCreatedGamesTable();
-        ExecuteLobbyStatement(CLobbyStatement("INSERT INTO " + table + " values (?,?,?,\"created\",?,?,?,?);")
+        ExecuteLobbyStatement(CLobbyStatement("INSERT INTO " + table + " values (?,?,?,?,?,?,?,?);")
                                   .NewId()
                                   .Text(game->name)
                                   .Text(game->creator)
+                                  .Text("created")
                                   .Number(game->ladder ? 1 : 0)
                                   .Text(game->password)
                                   .Text(FormatDateTime(now))

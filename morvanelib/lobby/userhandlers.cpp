@@ -142,14 +142,16 @@ void AppendGames(std::vector<CMetaserverGame*>& games, const CLobbyStatement& st
 void ListOwnGames(const CMetaserverListRequest& request, const CMetaserverUser& sender)
 {
     std::vector<CMetaserverGame*> games;
-    CLobbyStatement statement("SELECT * FROM " + GetCreatedGamesTable() + " WHERE creator = ? AND status = \"SAVED\";");
-    statement.Text(sender.GetName());
+    CLobbyStatement statement("SELECT * FROM " + GetCreatedGamesTable() + " WHERE creator = ? AND status = ?;");
+    statement.Text(sender.GetName()).Text(GameStatusText(kGameStatusSaved));
     try {
         AppendGames(games, statement, kGameStatusSaved);
         if (IsDefaultLobbyGame()) {
-            statement = CLobbyStatement("SELECT * FROM created_vellary_games WHERE creator = ? AND status = "
-                                        "\"FINNISHED\" AND type = \"VELLARY_TOURNY\";");
-            statement.Text(sender.GetName());
+            statement = CLobbyStatement(
+                "SELECT * FROM created_vellary_games WHERE creator = ? AND status = ? AND type = ?;");
+            statement.Text(sender.GetName())
+                .Text(GameStatusText(kGameStatusFinished))
+                .Text(GameKindText(kGameKindTournament));
             AppendGames(games, statement, kGameStatusFinished);
         }
     } catch (const CDatabaseException&) {

@@ -22,13 +22,6 @@ protected:
         outbox.posted.clear();
     }
 
-    template <class TRequest>
-    void Send(CTestClient& client, TRequest& request)
-    {
-        request.SetVerifiedUser(client.name);
-        client.Proven(request).Execute();
-    }
-
     void AnnounceAlicesGame()
     {
         auto game = std::make_unique<CMetaserverGame>();

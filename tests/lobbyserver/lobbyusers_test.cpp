@@ -23,13 +23,6 @@ protected:
         outbox.posted.clear();
     }
 
-    template <class TRequest>
-    void Send(CTestClient& client, TRequest& request)
-    {
-        request.SetVerifiedUser(client.name);
-        client.Proven(request).Execute();
-    }
-
     void Find(const char* name, int kind)
     {
         CMetaserverFindUser find;

@@ -250,6 +250,7 @@ void CMetaserverAnnounceGame::Execute()
     // creates, and players join.
     game->creator = sender->GetName();
     game->players.RemoveAll();
+    game->password = HashGamePassword(game->creator, game->password);
     if (type) {
         CMetaserverDateTime now;
         CMetaserverApplication::GetUtcDateTime(now);
@@ -274,11 +275,12 @@ void CMetaserverAnnounceGame::Execute()
     CMetaserverApplication* application = CMetaserverApplication::Get();
     application->AddGame(std::move(game));
     sender->JoinGame(*added);
-    if (type)
+    if (type) {
+        auto done = std::make_unique<CMetaserverGame>(*added);
+        done->password = MaskGamePassword(done->password);
         PostLobbyMessage(GetSenderName(),
-                         std::make_unique<CMetaserverAnnounceDone>(std::make_unique<CMetaserverGame>(*added),
-                                                                   GetTargetAddress(),
-                                                                   GetTargetPort()));
+                         std::make_unique<CMetaserverAnnounceDone>(std::move(done), GetTargetAddress(), GetTargetPort()));
+    }
     Log(__LINE__) << added->creator << " creates game " << added->name << " with id " << added->identity << "\n";
 }
 

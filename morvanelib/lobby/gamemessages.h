@@ -92,6 +92,8 @@ public:
         kOwnGames = 0,
         kAnnouncedGames = 1,
         kStoredGames = 2,
+        // The answer to a join: the game with its host's address, or none.
+        kJoinedGame = 3,
     };
 
     CMetaserverGameList() : TLobbyMessage(kType) {}

@@ -1,6 +1,7 @@
 #include "morvanelib/lobby/lobbyhandlerhelpers.h"
 
 #include "morvanelib/core/exception.h"
+#include "morvanelib/lobby/lobbylogin.h"
 #include "morvanelib/lobby/lobbytables.h"
 #include "morvanelib/lobby/metaserverapplication.h"
 #include "morvanelib/lobby/metaserverdatabase.h"
@@ -36,7 +37,7 @@ std::unique_ptr<CMetaserverGame> GameOfRow(const CQueryResult& rows, int row)
     game->creator = rows.GetCell(row, 2);
     game->status = GameStatusFromText(rows.GetCell(row, 3));
     game->ladder = rows.GetCell(row, 4).ToInt() != 0;
-    game->password = rows.GetCell(row, 5);
+    game->password = MaskGamePassword(rows.GetCell(row, 5));
     game->SetCreationTime(ParseDateTime(rows.GetCell(row, 6)));
     game->type = GameKindFromText(rows.GetCell(row, 7));
     return game;
@@ -121,4 +122,16 @@ std::vector<CMetaserverGame*> ReadLobbyGameRows(const CQueryResult& rows, bool l
     for (int index = 0; index < rows.GetRowCount(); ++index)
         games.push_back(GameOfRow(rows, lastFirst ? rows.GetRowCount() - 1 - index : index).release());
     return games;
+}
+
+CString HashGamePassword(const CString& creator, const CString& password)
+{
+    if (password.IsEmpty())
+        return password;
+    return MakeStoredLobbyPassword(creator, password, CMetaserverApplication::Get()->GetPasswordCost());
+}
+
+CString MaskGamePassword(const CString& stored)
+{
+    return stored.IsEmpty() ? CString() : CString("*");
 }

@@ -39,3 +39,9 @@ CMetaserverUserInfo ReadLobbyLadderRow(const CQueryResult::CRow& row);
 
 // Game records of rows of "created_<game>_games", for a game list to own.
 std::vector<CMetaserverGame*> ReadLobbyGameRows(const CQueryResult& rows, bool lastFirst);
+
+// A game's password as the server keeps it: a slow hash bound to the
+// creator; the empty text stays empty.
+CString HashGamePassword(const CString& creator, const CString& password);
+// A game's password as others see it: "*" when it has one.
+CString MaskGamePassword(const CString& stored);

@@ -109,7 +109,7 @@ std::vector<CMetaserverGame*> CopyAnnouncedGames()
     for (const CMetaserverGame* game : CMetaserverApplication::Get()->GetGames()) {
         auto copy = new CMetaserverGame(*game);
         copy->players = game->players;
-        copy->password = game->password.IsEmpty() ? CString() : CString("*");
+        copy->password = MaskGamePassword(game->password);
         copy->address = 0;
         games.push_back(copy);
     }
@@ -178,8 +178,10 @@ void ListPlayedGames(const CMetaserverListRequest& request, const CMetaserverUse
     std::vector<CMetaserverGame*> games;
     for (int row = 0; row < rows.GetRowCount(); ++row) {
         const CMetaserverGame* game = CMetaserverApplication::Get()->FindGame(rows.GetCell(row, 0));
-        if (game != nullptr && game->identity == rows.GetCell(row, 1).ToInt())
+        if (game != nullptr && game->identity == rows.GetCell(row, 1).ToInt()) {
             games.push_back(new CMetaserverGame(*game));
+            games.back()->password = MaskGamePassword(game->password);
+        }
     }
     PostGameList(request, std::move(games), CMetaserverGameList::kOwnGames);
 }

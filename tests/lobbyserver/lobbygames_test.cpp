@@ -218,4 +218,28 @@ TEST_F(LobbyGamesTest, AUsersGameListIsForThatUserAlone)
     EXPECT_EQ(lists[0]->GetGames()[1]->status, kGameStatusSaved);
 }
 
+TEST_F(LobbyGamesTest, OnlyTheServerChecksAGamePasswordAndTellsTheAddressToWhoPassed)
+{
+    auto game = new CMetaserverGame(1, 0, 4000, "war", "alice", true, "sesame", {});
+    CMetaserverAnnounceGame announce(game, "alice", "", true);
+    Send(alice, announce);
+    delete game;
+    for (const CString& statement : database.statements)
+        EXPECT_EQ(statement.Find(CString("sesame"), 0), -1) << statement;
+    EXPECT_EQ(outbox.Of<CMetaserverAnnounceDone>()[0]->GetGame()->password, "*");
+    outbox.posted.clear();
+    for (const char* password : {"wrong", "sesame"}) {
+        CMetaserverJoinGame join("alice", "bob", true, password, "");
+        Send(bob, join);
+    }
+    const auto answers = outbox.Of<CMetaserverGameList>();
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0]->type, CMetaserverGameList::kJoinedGame);
+    EXPECT_TRUE(answers[0]->GetGames().empty());
+    ASSERT_EQ(answers[1]->GetGames().size(), 1u);
+    EXPECT_EQ(answers[1]->GetGames()[0]->address, 1u);
+    EXPECT_EQ(answers[1]->GetGames()[0]->password, "*");
+    EXPECT_EQ(application->FindGame("alice")->players.GetSize(), 2);
+}
+
 } // namespace

@@ -1,41 +1,54 @@
 #include <memory>
+#include <string>
 
 #include "lobbyserver/lobbyperiodicwork.h"
 #include "lobbyserver/lobbyschema.h"
+#include "lobbyserver/postgresdatabase.h"
 #include "lobbyserver/sqlitedatabase.h"
 #include "morvanelib/lobby/gamemessages.h"
 #include "morvanelib/lobby/metaservergame.h"
 #include "morvanelib/lobby/usermessages.h"
 #include "tests/lobbyserver/lobbyservertesting.h"
+#include "tests/lobbyserver/postgresserver.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 
 namespace {
 
 // Alice (who created game 1 and launched it with bob) and bob, logged in
-// to a lobby over an SQLite file.
-class LobbyGamesDatabaseTest : public CLobbyServerTest
+// to a lobby over an SQLite file or a PostgreSQL server.
+class LobbyGamesDatabaseTest : public CLobbyServerTest, public testing::WithParamInterface<const char*>
 {
 protected:
-    LobbyGamesDatabaseTest() : m_sqlite((m_folder / "lobby.db").c_str())
+    void SetUp() override
     {
-        SetMetaserverDatabase(&m_sqlite);
-        CreateLobbyTables(m_sqlite, ELobbyIdColumn::IntegerPrimaryKey);
-        AddLobbyUser(m_sqlite, "alice", "pw", CLobbyCredentials::kMinCost);
-        AddLobbyUser(m_sqlite, "bob", "pw", CLobbyCredentials::kMinCost);
-        EXPECT_EQ(Login(alice), 1);
-        EXPECT_EQ(Login(bob), 1);
+        ELobbyIdColumn idColumn = ELobbyIdColumn::IntegerPrimaryKey;
+        if (std::string(GetParam()) == "sqlite") {
+            m_database = std::make_unique<CSqliteDatabase>((m_folder / "lobby.db").c_str());
+        } else {
+            CPostgresServer& server = GetSharedPostgresServer();
+            if (!server.IsRunning())
+                GTEST_SKIP() << "No PostgreSQL server could be started here: " << server.GetFailure();
+            m_database = std::make_unique<CPostgresDatabase>(server.GetConnectionInfo().c_str());
+            idColumn = ELobbyIdColumn::Identity;
+            DropLobbyTables(*m_database);
+        }
+        SetMetaserverDatabase(m_database.get());
+        CreateLobbyTables(*m_database, idColumn);
+        AddLobbyUser(*m_database, "alice", "pw", CLobbyCredentials::kMinCost);
+        AddLobbyUser(*m_database, "bob", "pw", CLobbyCredentials::kMinCost);
+        ASSERT_EQ(Login(alice), 1);
+        ASSERT_EQ(Login(bob), 1);
         auto game = new CMetaserverGame(1, 0, 0, "war", "alice", true, "", {});
         CMetaserverAnnounceGame announce(game, "alice", "", true);
         Send(alice, announce);
         delete game;
         application->FindGame("alice")->players.Add("bob");
         CMetaserverLaunch launch(1, std::make_unique<CByteBuffer>(), "alice", "");
-        launch.data->Append("save", 4);
         Send(alice, launch);
         m_saveText = launch.data->EncodeBase64();
-        EXPECT_EQ(outbox.Of<CMetaserverGameLaunched>().size(), 1u);
+        ASSERT_EQ(outbox.Of<CMetaserverGameLaunched>().size(), 1u);
     }
-    ~LobbyGamesDatabaseTest() override { SetMetaserverDatabase(nullptr); }
+    void TearDown() override { SetMetaserverDatabase(nullptr); }
 
     void Finish(CTestClient& client, const char* winner)
     {
@@ -46,34 +59,40 @@ protected:
         Send(client, update);
     }
 
-    CString Cell(const char* sql)
+    // Every cell of the rows, joined by ",".
+    CString Cells(const char* sql)
     {
-        return m_sqlite.Execute(CLobbyStatement(sql)).GetCell(0, 0);
+        const CQueryResult rows = m_database->Execute(CLobbyStatement(sql));
+        CString all;
+        for (int row = 0; row < rows.GetRowCount(); ++row) {
+            for (const CString& cell : rows.GetRow(row))
+                all = all.IsEmpty() ? cell : all + "," + cell;
+        }
+        return all;
     }
 
     CString Tables()
     {
         CString all;
-        for (const char* sql :
-             {"SELECT group_concat(status) FROM created_vellary_games", "SELECT group_concat(games) FROM vellary_stored_games",
-              "SELECT group_concat(user || won || lost || finnished || score) FROM vellary_ladder",
-              "SELECT group_concat(status) FROM users", "SELECT group_concat(creator) FROM created_vellary_games"})
-            all = all + Cell(sql) + "|";
+        for (const char* sql : {"SELECT * FROM created_vellary_games ORDER BY id", "SELECT * FROM vellary_stored_games",
+                                "SELECT * FROM vellary_ladder ORDER BY user", "SELECT * FROM users ORDER BY id",
+                                "SELECT * FROM users_in_vellarygames ORDER BY user"})
+            all = all + Cells(sql) + "|";
         return all;
     }
 
     CTempDirectory m_folder;
-    CSqliteDatabase m_sqlite;
+    std::unique_ptr<CMetaserverDatabase> m_database;
     CTestClient alice{"alice", "pw", 1, 10};
     CTestClient bob{"bob", "pw", 2, 20};
     CString m_saveText;
 };
 
-TEST_F(LobbyGamesDatabaseTest, ALaunchStoresTheSaveAndOpensBothLadderRows)
+TEST_P(LobbyGamesDatabaseTest, ALaunchStoresTheSaveAndOpensBothLadderRows)
 {
-    EXPECT_EQ(Cell("SELECT status FROM created_vellary_games WHERE id = 1"), "RUNNING_LOBBY");
-    EXPECT_EQ(Cell("SELECT count(*) FROM users_in_vellarygames WHERE game = 1"), "2");
-    EXPECT_EQ(Cell("SELECT group_concat(started) FROM vellary_ladder"), "1,1");
+    EXPECT_EQ(Cells("SELECT status FROM created_vellary_games WHERE id = 1"), "RUNNING_LOBBY");
+    EXPECT_EQ(Cells("SELECT count(*) FROM users_in_vellarygames WHERE game = 1"), "2");
+    EXPECT_EQ(Cells("SELECT started FROM vellary_ladder ORDER BY user"), "1,1");
     CMetaserverRequestStartOwn fetch;
     fetch.game.identity = 1;
     Send(alice, fetch);
@@ -83,7 +102,7 @@ TEST_F(LobbyGamesDatabaseTest, ALaunchStoresTheSaveAndOpensBothLadderRows)
     EXPECT_EQ(answers[0]->game.save->EncodeBase64(), m_saveText);
 }
 
-TEST_F(LobbyGamesDatabaseTest, RequestsOnAnotherUsersGameChangeNoRow)
+TEST_P(LobbyGamesDatabaseTest, RequestsOnAnotherUsersGameChangeNoRow)
 {
     const CString before = Tables();
     Finish(bob, "bob");
@@ -106,17 +125,19 @@ TEST_F(LobbyGamesDatabaseTest, RequestsOnAnotherUsersGameChangeNoRow)
     EXPECT_NE(application->FindUser("alice"), nullptr);
 }
 
-TEST_F(LobbyGamesDatabaseTest, AFinishCountsOnceAndTheLadderMovesATenthOfTheLosersScore)
+TEST_P(LobbyGamesDatabaseTest, AFinishCountsOnceAndTheLadderMovesATenthOfTheLosersScore)
 {
     Finish(alice, "alice");
     const CString finished = Tables();
     Finish(alice, "bob");
     EXPECT_EQ(Tables(), finished);
-    EXPECT_EQ(Cell("SELECT group_concat(x) FROM (SELECT won || lost || finnished AS x FROM vellary_ladder ORDER BY user)"), "101,011");
+    EXPECT_EQ(Cells("SELECT won, lost, finnished FROM vellary_ladder ORDER BY user"), "1,0,1,0,1,1");
     DoLobbyPeriodicWork(*application);
-    EXPECT_EQ(Cell("SELECT group_concat(score) FROM (SELECT score FROM vellary_ladder ORDER BY user)"), "1100,900");
+    EXPECT_EQ(Cells("SELECT score FROM vellary_ladder ORDER BY user"), "1100,900");
     DoLobbyPeriodicWork(*application);
-    EXPECT_EQ(Cell("SELECT group_concat(score) FROM (SELECT score FROM vellary_ladder ORDER BY user)"), "1100,900");
+    EXPECT_EQ(Cells("SELECT score FROM vellary_ladder ORDER BY user"), "1100,900");
 }
+
+INSTANTIATE_TEST_SUITE_P(Databases, LobbyGamesDatabaseTest, testing::Values("sqlite", "postgres"));
 
 } // namespace

@@ -45,6 +45,8 @@ void CreateLobbyTables(CMetaserverDatabase& database, ELobbyIdColumn idColumn)
     Create(database, "vellary_ladder",
            "user INTEGER PRIMARY KEY, started INTEGER, finnished INTEGER, won INTEGER, lost INTEGER, draw INTEGER, "
            "score INTEGER");
+    // The ladder list reads the best scores first.
+    database.Execute(CLobbyStatement("CREATE INDEX IF NOT EXISTS vellary_ladder_score ON vellary_ladder (score)"));
 }
 
 void ClearLobbyLoginMarks(CMetaserverDatabase& database)

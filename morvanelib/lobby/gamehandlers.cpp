@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr unsigned short kLobbyGamePort = 1638;
-
 CLogStream Log(int line)
 {
     return CLogStream(__FILE__, line, LOG_METASERVER);
@@ -270,7 +268,7 @@ void CMetaserverAnnounceGame::Execute()
         game->identity = ids.GetCell(ids.GetRowCount() - 1, 0).ToInt();
     }
     game->address = GetTargetAddress();
-    game->port = kLobbyGamePort;
+    game->port = GetMetaserverSettings().GetGamePort();
     CMetaserverGame* added = game.get();
     CMetaserverApplication* application = CMetaserverApplication::Get();
     application->AddGame(std::move(game));

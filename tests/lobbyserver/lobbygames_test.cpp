@@ -200,6 +200,18 @@ TEST_F(LobbyGamesTest, AnAnnounceTakesItsCreatorFromTheSenderAndItsIdFromTheLast
     EXPECT_TRUE(Logged("alice creates game war with id 9"));
 }
 
+TEST_F(LobbyGamesTest, AnAnnouncedGameTakesTheServersGamePort)
+{
+    GetMetaserverSettings().SetGamePort(4100);
+    auto game = new CMetaserverGame(1, 0, 4000, "war", "alice", true, "", {});
+    CMetaserverAnnounceGame announce(game, "alice", "", true);
+    Send(alice, announce);
+    delete game;
+    GetMetaserverSettings().SetGamePort(1638);
+    ASSERT_NE(application->FindGame("alice"), nullptr);
+    EXPECT_EQ(application->FindGame("alice")->port, 4100);
+}
+
 TEST_F(LobbyGamesTest, AUsersGameListIsForThatUserAlone)
 {
     database.Answer("SELECT * FROM created_vellary_games WHERE creator = \"alice\";",

@@ -34,16 +34,19 @@ void CreateLobbyTables(CMetaserverDatabase& database, ELobbyIdColumn idColumn)
                 "'', type TEXT NOT NULL DEFAULT '', status TEXT NOT NULL DEFAULT 'normal', idletime INTEGER NOT "
                 "NULL DEFAULT 0, salt TEXT NOT NULL DEFAULT '', loggedin INTEGER NOT NULL DEFAULT 0, started_games "
                 "INTEGER NOT NULL DEFAULT 0, joined_games INTEGER NOT NULL DEFAULT 0");
-    const CString gameColumns = id + ", name TEXT, creator TEXT, status TEXT";
-    Create(database, "created_vellary_games",
-           gameColumns + ", ladder INTEGER, password TEXT, datetime TEXT, type TEXT");
+    // Every game's table has the columns its lists read.
+    const CString gameColumns =
+        id + ", name TEXT, creator TEXT, status TEXT, ladder INTEGER, password TEXT, datetime TEXT, type TEXT";
+    Create(database, "created_vellary_games", gameColumns);
     if (!IsDefaultLobbyGame())
-        Create(database, "created_" + game + "_games", gameColumns + ", password TEXT, datetime TEXT");
+        Create(database, "created_" + game + "_games", gameColumns);
     Create(database, "vellary_stored_games", "id INTEGER PRIMARY KEY, games TEXT");
     Create(database, "users_in_vellarygames", "user INTEGER, game INTEGER");
     Create(database, "vellary_ladder",
            "user INTEGER PRIMARY KEY, started INTEGER, finnished INTEGER, won INTEGER, lost INTEGER, draw INTEGER, "
            "score INTEGER");
+    // The ladder list reads the best scores first.
+    database.Execute(CLobbyStatement("CREATE INDEX IF NOT EXISTS vellary_ladder_score ON vellary_ladder (score)"));
 }
 
 void ClearLobbyLoginMarks(CMetaserverDatabase& database)

@@ -1,5 +1,6 @@
 #include "lobbyserver/lobbyserver.h"
 
+#include "lobbyserver/lobbyperiodicwork.h"
 #include "lobbyserver/postgresdatabase.h"
 #include "lobbyserver/sqlitedatabase.h"
 #include "morvanelib/core/exception.h"
@@ -95,6 +96,11 @@ void CLobbyServer::Step()
     m_session->Update();
     m_pump->Run();
     LogOutDepartedPeers();
+    const auto now = std::chrono::steady_clock::now();
+    if (now - m_lastPeriod >= std::chrono::seconds(kLobbyPeriodSeconds)) {
+        m_lastPeriod = now;
+        DoLobbyPeriodicWork(*m_application);
+    }
 }
 
 void CLobbyServer::LogOutDepartedPeers()

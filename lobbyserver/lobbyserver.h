@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "morvanelib/core/string.h"
@@ -46,4 +47,5 @@ private:
     std::unique_ptr<CMetaserverApplication> m_application;
     std::unique_ptr<CSession> m_session;
     std::unique_ptr<CLobbyRequestPump> m_pump;
+    std::chrono::steady_clock::time_point m_lastPeriod = std::chrono::steady_clock::now();
 };

@@ -1,6 +1,8 @@
 // morvane-lobbyd: the lobby server.
 //   --db sqlite:FILE | postgres:CONNINFO   the database (sqlite:lobby.db)
 //   --port N                               the port to listen on (1638)
+//   --game-port N                          the port players reach a game's
+//                                          host on (1638)
 //   --add-user NAME                        adds an account, its password read
 //                                          from the first line of standard input
 #include <csignal>
@@ -48,11 +50,14 @@ bool ParseOptions(int argc, char** argv, COptions& options)
         const char* value = argv[++index];
         if (option == "--db") {
             options.database = value;
-        } else if (option == "--port") {
+        } else if (option == "--port" || option == "--game-port") {
             std::uint32_t port = 0;
             if (!ScanInteger(value, 10, port) || port == 0 || port > 65535)
                 return false;
-            options.port = static_cast<int>(port);
+            if (option == "--port")
+                options.port = static_cast<int>(port);
+            else
+                GetMetaserverSettings().SetGamePort(static_cast<unsigned short>(port));
         } else if (option == "--add-user") {
             options.addUser = value;
         } else {
@@ -125,7 +130,8 @@ int main(int argc, char** argv)
 {
     COptions options;
     if (!ParseOptions(argc, argv, options)) {
-        std::cerr << "Usage: morvane-lobbyd [--db sqlite:FILE|postgres:CONNINFO] [--port N] [--add-user NAME]\n";
+        std::cerr << "Usage: morvane-lobbyd [--db sqlite:FILE|postgres:CONNINFO] [--port N] [--game-port N] "
+                     "[--add-user NAME]\n";
         return 2;
     }
     std::signal(SIGINT, Stop);

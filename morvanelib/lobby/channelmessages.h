@@ -39,6 +39,9 @@ class CMetaserverListRequest final : public TLobbyMessage<CMetaserverListRequest
 public:
     static constexpr int kType = 219;
 
+    // The server's handling.
+    void Execute() override;
+
     CMetaserverListRequest() : CMetaserverListRequest(0, CString(), CString()) {}
     CMetaserverListRequest(int type, const CString& user, const CString& password)
         : TLobbyMessage(kType, user, password), type(type)

@@ -92,6 +92,8 @@ public:
         kOwnGames = 0,
         kAnnouncedGames = 1,
         kStoredGames = 2,
+        // The answer to a join: the game with its host's address, or none.
+        kJoinedGame = 3,
     };
 
     CMetaserverGameList() : TLobbyMessage(kType) {}
@@ -118,6 +120,9 @@ class CMetaserverAnnounceGame final : public TLobbyMessage<CMetaserverAnnounceGa
 {
 public:
     static constexpr int kType = 239;
+
+    // The server's handling.
+    void Execute() override;
 
     CMetaserverAnnounceGame() : TLobbyMessage(kType, CString(), CString()) {}
     CMetaserverAnnounceGame(CMetaserverGame* game, const CString& user, const CString& password, bool type)
@@ -194,6 +199,13 @@ public:
         : TLobbyMessage(kType, targetAddress, targetPort), m_game(game)
     {
     }
+    // The server's answer owns its copy of the game.
+    CMetaserverAnnounceDone(std::unique_ptr<CMetaserverGame> game, unsigned int targetAddress,
+                            unsigned short targetPort)
+        : TLobbyMessage(kType, targetAddress, targetPort)
+    {
+        m_game.SetOwned(std::move(game));
+    }
 
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
@@ -213,6 +225,9 @@ class CMetaserverLaunch final : public TGameDataMessage<CMetaserverLaunch>
 {
 public:
     static constexpr int kType = 245;
+
+    // The server's handling.
+    void Execute() override;
 
     CMetaserverLaunch() : TGameDataMessage(kType, CString(), CString()) {}
     // Takes the save over and keeps it compressed.
@@ -241,6 +256,9 @@ class CMetaserverUpdateGame final : public TGameDataMessage<CMetaserverUpdateGam
 public:
     static constexpr int kType = 249;
 
+    // The server's handling.
+    void Execute() override;
+
     CMetaserverUpdateGame() : TGameDataMessage(kType, CString(), CString()) {}
 };
 
@@ -249,6 +267,9 @@ class CMetaserverUpdateGameStatus final : public TLobbyMessage<CMetaserverUpdate
 {
 public:
     static constexpr int kType = 257;
+
+    // The server's handling.
+    void Execute() override;
 
     CMetaserverUpdateGameStatus() : TLobbyMessage(kType, CString(), CString()) {}
 
@@ -265,6 +286,9 @@ class CMetaserverRequestStartOwn final : public TGameRecordMessage<CMetaserverRe
 {
 public:
     static constexpr int kType = 281;
+
+    // The server's handling.
+    void Execute() override;
 
     CMetaserverRequestStartOwn() : TGameRecordMessage(kType, CString(), CString()) {}
 };
@@ -290,6 +314,9 @@ class CMetaserverChangeOwner final : public TLobbyMessage<CMetaserverChangeOwner
 public:
     static constexpr int kType = 283;
 
+    // The server's handling.
+    void Execute() override;
+
     CMetaserverChangeOwner() : TLobbyMessage(kType, CString(), CString()) {}
 
     void WriteFields(CTokenWriter& writer) override;
@@ -305,6 +332,9 @@ class CMetaserverRequestUsersGames final
 public:
     static constexpr int kType = 303;
 
+    // The server's handling.
+    void Execute() override;
+
     CMetaserverRequestUsersGames() : TLobbyMessage(kType, CString(), CString()) {}
 
     void WriteFields(CTokenWriter& writer) override;
@@ -317,6 +347,9 @@ class CMetaserverRequestGame final : public TGameRecordMessage<CMetaserverReques
 {
 public:
     static constexpr int kType = 304;
+
+    // The server's handling.
+    void Execute() override;
 
     CMetaserverRequestGame() : TGameRecordMessage(kType, CString(), CString()) {}
 };

@@ -56,6 +56,7 @@ public:
     const CString& GetVerifiedPassword() const { return m_verifiedPassword; }
     // The proof of a logged-in client's request (CLobbyCredentials).
     void SetVerifiedPassword(const CString& proof) { m_verifiedPassword = proof; }
+    void SetVerifiedUser(const CString& user) { m_verifiedUser = user; }
 
 protected:
     // For the requests that carry no credentials of their own.

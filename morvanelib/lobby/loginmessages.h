@@ -71,6 +71,9 @@ class CMetaserverInGameLogin final : public TLobbyMessage<CMetaserverInGameLogin
 public:
     static constexpr int kType = 247;
 
+    // The server's handling.
+    void Execute() override;
+
     CMetaserverInGameLogin() : TLobbyMessage(kType, CString(), CString()) {}
 
     void WriteFields(CTokenWriter& writer) override;

@@ -192,3 +192,27 @@ void CMetaserverApplication::QueueLadderCalculator(std::unique_ptr<CLadderCalcul
 {
     m_ladderQueue.AddTail(calculator.release());
 }
+
+std::vector<CMetaserverUser*> CMetaserverApplication::GetUsers() const
+{
+    std::vector<CMetaserverUser*> users;
+    for (const auto& [id, user] : m_usersById)
+        users.push_back(user);
+    return users;
+}
+
+void CMetaserverApplication::RemoveEmptyJoinedChannels()
+{
+    std::erase_if(m_channels, [](const auto& entry) {
+        return entry.second->createdOnJoin && entry.second->members.IsEmpty();
+    });
+}
+
+std::unique_ptr<CLadderCalculator> CMetaserverApplication::TakeLadderCalculator()
+{
+    if (m_ladderQueue.IsEmpty())
+        return nullptr;
+    std::unique_ptr<CLadderCalculator> calculator(m_ladderQueue.GetHeadData());
+    m_ladderQueue.RemoveHead();
+    return calculator;
+}

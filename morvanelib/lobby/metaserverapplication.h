@@ -50,6 +50,8 @@ public:
     void LogoutUser(CMetaserverUser* user);
     void LogoutUserById(int userId);
     int GetUserCount() const { return static_cast<int>(m_usersById.size()); }
+    // In the order they logged in.
+    std::vector<CMetaserverUser*> GetUsers() const;
 
     void AddGame(std::unique_ptr<CMetaserverGame> game);
     CMetaserverGame* FindGame(const CString& creator) const;
@@ -59,12 +61,16 @@ public:
     CMetaserverChannel* AddChannel(std::unique_ptr<CMetaserverChannel> channel);
     CMetaserverChannel* FindChannel(const CString& name) const;
     std::vector<CMetaserverChannel*> GetChannels() const;
+    // Channels a join made go once nobody is in them.
+    void RemoveEmptyJoinedChannels();
 
     const CString& GetMotd() const { return m_motd; }
     void SetMotd(const CString& motd) { m_motd = motd; }
 
     void QueueLadderCalculator(std::unique_ptr<CLadderCalculator> calculator);
     const CList<CLadderCalculator*>& GetLadderQueue() const { return m_ladderQueue; }
+    // The oldest queued calculator, or null.
+    std::unique_ptr<CLadderCalculator> TakeLadderCalculator();
 
     // The work factor of the login proofs, which the login challenge names.
     int GetPasswordCost() const { return m_passwordCost; }

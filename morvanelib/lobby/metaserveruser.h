@@ -27,7 +27,9 @@ public:
     unsigned int GetAddress() const { return m_address; }
     unsigned short GetPort() const { return m_port; }
     bool IsFromPeer(unsigned int address, unsigned short port) const;
+    // What the login answered: 1 staff, 2 administrator, else 0.
     int GetUserType() const { return m_userType; }
+    void SetUserType(int type) { m_userType = type; }
 
     // True, and counted, when the proof is the next one of this login for a
     // message of that type sent from the login's peer.

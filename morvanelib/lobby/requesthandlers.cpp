@@ -4,6 +4,7 @@
 #include "morvanelib/core/exception.h"
 #include "morvanelib/lobby/channelmessages.h"
 #include "morvanelib/lobby/gamemessages.h"
+#include "morvanelib/lobby/lobbyhandlerhelpers.h"
 #include "morvanelib/lobby/lobbylogin.h"
 #include "morvanelib/lobby/lobbyoutbox.h"
 #include "morvanelib/lobby/lobbytables.h"
@@ -73,8 +74,10 @@ void CMetaserverRequestLogin::Execute()
     int userId = 0;
     const int result = CheckLobbyLogin(name, password, userId, address, port);
     const int type = GetLoginUserType(userId);
-    if (result == kLobbyLoginAccepted)
+    if (result == kLobbyLoginAccepted) {
+        application->FindUserById(userId)->SetUserType(type);
         CountLogin(userId);
+    }
     PostLobbyMessage(GetSenderName(), std::make_unique<CMetaserverLoginResponse>(
                                           result, loginClient, address, port, static_cast<unsigned int>(userId),
                                           type));
@@ -151,8 +154,21 @@ void CMetaserverJoinGame::Execute()
         Log(__LINE__) << "Warning: Atempt to join non-existant game " << game << "\n";
         return;
     }
-    if (type)
-        sender->JoinGame(*found);
-    else
+    if (!type) {
         sender->LeaveGame(*found);
+        return;
+    }
+    // Only the server knows the password; a joiner learns the host's
+    // address from the answer alone.
+    std::vector<CMetaserverGame*> joined;
+    if (found->password.IsEmpty() || found->password == HashGamePassword(found->creator, gamePassword)) {
+        sender->JoinGame(*found);
+        joined.push_back(new CMetaserverGame(*found));
+        joined.back()->password = MaskGamePassword(found->password);
+    } else {
+        Log(__LINE__) << "Refused " << sender->GetName() << " the game of " << game << ": wrong password\n";
+    }
+    PostLobbyMessage(GetSenderName(), std::make_unique<CMetaserverGameList>(GetTargetAddress(), GetTargetPort(),
+                                                                            std::move(joined), true,
+                                                                            CMetaserverGameList::kJoinedGame));
 }

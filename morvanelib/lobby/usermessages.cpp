@@ -97,7 +97,7 @@ void CMetaserverFindUserResponse::Dispatch()
 
 void CMetaserverBanUser::WriteFields(CTokenWriter& writer)
 {
-    WriteCommandFields(writer);
+    CMetaserverCommand::WriteFields(writer);
     writer.WriteString(kKeywordUser, user);
     writer.WriteBool(kKeywordType, type);
 }
@@ -109,5 +109,5 @@ void CMetaserverBanUser::ReadField(CTokenReader& reader, int key)
     else if (key == kKeywordType)
         reader.ReadBool(type);
     else
-        ReadCommandField(reader, key);
+        CMetaserverCommand::ReadField(reader, key);
 }

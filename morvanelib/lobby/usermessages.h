@@ -34,6 +34,9 @@ class CMetaserverFindUser final : public TLobbyMessage<CMetaserverFindUser, CMet
 public:
     static constexpr int kType = 252;
 
+    // The server's handling.
+    void Execute() override;
+
     CMetaserverFindUser() : TLobbyMessage(kType, CString(), CString()) {}
 
     void WriteFields(CTokenWriter& writer) override;
@@ -66,11 +69,14 @@ protected:
     void Dispatch() override;
 };
 
-// "banuser": bans (type yes) or unbans a user; it carries no credentials.
+// "banuser": bans (type yes) or unbans a user, for a member of the staff.
 class CMetaserverBanUser final : public TLobbyMessage<CMetaserverBanUser, CMetaserverCommand>
 {
 public:
     static constexpr int kType = 254;
+
+    // The server's handling.
+    void Execute() override;
 
     CMetaserverBanUser() : TLobbyMessage(kType, CString(), CString()) {}
 

@@ -22,6 +22,8 @@ public:
     // Chooses the table names of the lobby database.
     const CString& GetGame() const { return m_game; }
     int GetPort() const { return m_port; }
+    // The port the lobby tells players to reach a game's host on.
+    unsigned short GetGamePort() const { return m_gamePort; }
     const CString& GetVersionText() const { return m_versionText; }
     const std::vector<std::unique_ptr<CMetaserverChannel>>& GetChannels() const { return m_channels; }
     // The channels, for the server to own; the settings keep none.
@@ -30,6 +32,7 @@ public:
     void SetName(const CString& name) { m_name = name; }
     void SetGame(const CString& game) { m_game = game; }
     void SetPort(int port) { m_port = port; }
+    void SetGamePort(unsigned short port) { m_gamePort = port; }
 
     // "channellist" when there are channels, "name", "address", "game",
     // "port" and "version", the version as its text both ways.
@@ -43,6 +46,7 @@ private:
     CString m_game = "vellary";
     CString m_versionText;
     int m_port = 1635;
+    unsigned short m_gamePort = 1638;
 };
 
 // The one settings object of the process, made with its defaults on first use.

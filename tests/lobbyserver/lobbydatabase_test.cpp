@@ -17,13 +17,6 @@
 
 namespace {
 
-// One server for every PostgreSQL case of the run.
-CPostgresServer& GetPostgresServer()
-{
-    static CPostgresServer server;
-    return server;
-}
-
 // The same cases on an SQLite file and on a PostgreSQL server; the tables
 // are made afresh for each case.
 class LobbyDatabaseTest : public testing::TestWithParam<const char*>
@@ -36,14 +29,12 @@ protected:
             m_database = std::make_unique<CSqliteDatabase>((m_folder / "lobby.db").c_str());
             m_idColumn = ELobbyIdColumn::IntegerPrimaryKey;
         } else {
-            CPostgresServer& server = GetPostgresServer();
+            CPostgresServer& server = GetSharedPostgresServer();
             if (!server.IsRunning())
                 GTEST_SKIP() << "No PostgreSQL server could be started here: " << server.GetFailure();
             m_database = std::make_unique<CPostgresDatabase>(server.GetConnectionInfo().c_str());
             m_idColumn = ELobbyIdColumn::Identity;
-            for (const char* table : {"users", "vellary_users", "created_vellary_games", "vellary_stored_games",
-                                      "users_in_vellarygames", "vellary_ladder"})
-                m_database->Execute(CLobbyStatement(CString("DROP TABLE IF EXISTS ") + table));
+            DropLobbyTables(*m_database);
         }
         CreateLobbyTables(*m_database, m_idColumn);
     }

@@ -193,6 +193,14 @@ protected:
         return answers.back()->loginResult;
     }
 
+    // Executes the request as the logged-in client sends it.
+    template <class TRequest>
+    void Send(CTestClient& client, TRequest& request)
+    {
+        request.SetVerifiedUser(client.name);
+        client.Proven(request).Execute();
+    }
+
     bool Logged(const char* text) const
     {
         for (const CString& line : log) {

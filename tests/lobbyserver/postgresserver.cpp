@@ -1,5 +1,7 @@
 #include "tests/lobbyserver/postgresserver.h"
 
+#include "morvanelib/lobby/metaserverdatabase.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -80,4 +82,17 @@ bool CPostgresServer::Run(const std::string& command)
 std::string CPostgresServer::GetConnectionInfo() const
 {
     return "host=127.0.0.1 port=" + std::to_string(m_port) + " user=postgres dbname=postgres";
+}
+
+CPostgresServer& GetSharedPostgresServer()
+{
+    static CPostgresServer server;
+    return server;
+}
+
+void DropLobbyTables(CMetaserverDatabase& database)
+{
+    for (const char* table : {"users", "vellary_users", "created_vellary_games", "vellary_stored_games",
+                              "users_in_vellarygames", "vellary_ladder"})
+        database.Execute(CLobbyStatement(CString("DROP TABLE IF EXISTS ") + table));
 }

@@ -2,6 +2,8 @@
 
 #include <string>
 
+class CMetaserverDatabase;
+
 // A PostgreSQL server of the test's own on a free 127.0.0.1 port, in a
 // temporary folder, run as the user postgres when the test runs as root.
 // Not running when no server could be started here.
@@ -28,3 +30,10 @@ private:
     bool m_running = false;
     std::string m_failure;
 };
+
+// One server for every PostgreSQL case of the test run.
+CPostgresServer& GetSharedPostgresServer();
+
+// Drops the lobby's tables of the default game, so that a case makes them
+// afresh on the shared server.
+void DropLobbyTables(CMetaserverDatabase& database);

@@ -3,8 +3,8 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/common/localisedtext.h"
-#include "source/config/defines.h"
 #include "source/country/country.h"
+#include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diploscore.h"
 #include "source/diplomacy/diplomacy.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -26,16 +26,6 @@ constexpr int kAllianceIcon = 2;
 constexpr int kOfferHours = 168;
 // What a broken alliance costs the relation beyond the define.
 const CFixedPoint kCancelRelationHit(30);
-
-CFixedPoint Define(int index)
-{
-    return GetDefines()->GetDiplomacy(index);
-}
-
-CString TwoDecimals(CFixedPoint value)
-{
-    return CString::FromFixedPointDecimals(value, 2);
-}
 
 } // namespace
 
@@ -72,7 +62,7 @@ CFixedPoint CAllianceAction::GetEffectiveNeutrality(const CCountry& country)
 
 CFixedPoint CAllianceAction::GetCost() const
 {
-    return Define(GetValue() ? kJoinCostDefine : kLeaveCostDefine);
+    return GetDiplomacyDefine(GetValue() ? kJoinCostDefine : kLeaveCostDefine);
 }
 
 bool CAllianceAction::IsAnothersSubject() const
@@ -102,7 +92,7 @@ bool CAllianceAction::IsSelectable() const
     if (!CDiplomaticAction::IsSelectable() || actor == nullptr || recipient == nullptr ||
         actor->HasDiplomatEnroute(GetRecipient()))
         return false;
-    const CFixedPoint limit = Define(kNeutralityLimitDefine);
+    const CFixedPoint limit = GetDiplomacyDefine(kNeutralityLimitDefine);
     if (GetValue() && (GetEffectiveNeutrality(*actor) > limit || GetEffectiveNeutrality(*recipient) > limit))
         return false;
     return !IsBarred();
@@ -134,7 +124,7 @@ CString CAllianceAction::GetRequirementText() const
     if (actor->IsSubject())
         return RequirementText("SUBJECT");
     const CSourceLocation here(__FILE__, __LINE__);
-    const CFixedPoint limit = Define(kNeutralityLimitDefine);
+    const CFixedPoint limit = GetDiplomacyDefine(kNeutralityLimitDefine);
     for (const auto& [country, key] : {std::pair(actor, "DIP_TO_NEUTR_THREAT"),
                                        std::pair(recipient, "DIP_THEY_TO_NEUTR_THREAT")}) {
         const CFixedPoint neutrality = GetEffectiveNeutrality(*country);
@@ -177,8 +167,8 @@ void CAllianceAction::Accept()
     alliance->Init(GetActor(), GetRecipient(), GetDate());
     alliance->Register();
     GetCurrentGameState().GetDiplomacy().AddRelation(alliance);
-    actor->ChangeRelation(GetRecipient(), Define(kRelationChangeDefine));
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - Define(kJoinCostDefine));
+    actor->ChangeRelation(GetRecipient(), GetDiplomacyDefine(kRelationChangeDefine));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kJoinCostDefine));
     ShowDiplomaticNotice(*this, {"MILALLACCEPT", "MILALLWEACCEPT", "MILLALLINVACCEPTOTHER", "diplomaticsuccess"},
                          GetNoticeVariables(*this));
     actor->UpdateRelationLists();
@@ -194,8 +184,8 @@ void CAllianceAction::Cancel()
     if (actor == nullptr || recipient == nullptr || status == nullptr || !status->HasAlliance())
         return;
     EndRelationInSlot(*status, kSlotAlliance);
-    actor->ChangeRelation(GetRecipient(), CFixedPoint() - Define(kRejectRelationChangeDefine));
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - Define(kLeaveCostDefine));
+    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kRejectRelationChangeDefine));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kLeaveCostDefine));
     ShowDiplomaticNotice(*this, {"MILALLWEBAN", "MILALLBAN", "MILALLBANOTHER"}, GetNoticeVariables(*this));
     actor->ChangeRelation(GetRecipient(), CFixedPoint() - kCancelRelationHit);
     actor->UpdateRelationLists();

@@ -5,9 +5,9 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/common/fieldforms.h"
 #include "source/common/localisedtext.h"
-#include "source/config/defines.h"
 #include "source/config/rule.h"
 #include "source/country/country.h"
+#include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diploscore.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/diplomaticnotice.h"
@@ -24,11 +24,6 @@ constexpr int kCallAllyInfluenceCostDefine = 7;
 constexpr int kRejectRelationChangeDefine = 17;
 constexpr int kJoinWarIcon = 6;
 constexpr int kOfferMonths = 2;
-
-CFixedPoint Define(int index)
-{
-    return GetDefines()->GetDiplomacy(index);
-}
 
 } // namespace
 
@@ -96,7 +91,7 @@ void CCallAllyAction::Honour(CWar& war, CCountry& actor, CCountry& recipient, CC
                              CNoticeVariables& variables)
 {
     if (!GetValue())
-        actor.ChangeDiplomaticInfluence(CFixedPoint() - Define(kCallAllyInfluenceCostDefine));
+        actor.ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kCallAllyInfluenceCostDefine));
     war.SetCalledToArms(GetRecipient(), false, false);
     if (CDiplomacyStatus* status = recipient.GetRelation(m_versus)) {
         EndRelationInSlot(*status, kSlotAlliance);
@@ -115,7 +110,7 @@ void CCallAllyAction::Honour(CWar& war, CCountry& actor, CCountry& recipient, CC
     } else {
         war.AddDefender(GetRecipient(), true, takeOver);
     }
-    versus.ChangeRelation(GetRecipient(), CFixedPoint() - Define(kWarDiplomacyHitDefine));
+    versus.ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kWarDiplomacyHitDefine));
     actor.OnWarStateChanged();
     recipient.OnWarStateChanged();
     versus.OnWarStateChanged();
@@ -146,7 +141,7 @@ void CCallAllyAction::CallFaction(const CWar& war, const CCountry& recipient) co
 void CCallAllyAction::Refuse(CWar& war, CCountry& actor, CCountry& recipient, CNoticeVariables& variables)
 {
     war.SetCalledToArms(GetRecipient(), false, false);
-    recipient.ChangeRelation(GetActor(), CFixedPoint() - Define(kRejectRelationChangeDefine));
+    recipient.ChangeRelation(GetActor(), CFixedPoint() - GetDiplomacyDefine(kRejectRelationChangeDefine));
     actor.AddCasusBelli(GetRecipient());
     CDiplomacyStatus* status = actor.GetRelation(GetRecipient());
     if (status == nullptr || !status->HasAlliance())
@@ -173,7 +168,7 @@ bool CCallAllyAction::IsSelectable() const
     const CCountry* actor = CountryOf(GetActor());
     const CWar* war = FindWar();
     if (!CDiplomaticAction::IsSelectable() || actor == nullptr || war == nullptr || !war->IsLimited() ||
-        actor->GetDiplomaticInfluence() < Define(kCallAllyInfluenceCostDefine) ||
+        actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kCallAllyInfluenceCostDefine) ||
         !war->IsActive())
         return false;
     return war->GetAttackers().GetHeadData() == GetActor() || war->GetDefenders().GetHeadData() == GetActor();
@@ -184,7 +179,7 @@ CString CCallAllyAction::GetRequirementText() const
     const CCountry* actor = CountryOf(GetActor());
     if (actor == nullptr || GetRecipient().IsNull())
         return CString();
-    const CFixedPoint cost = Define(kCallAllyInfluenceCostDefine);
+    const CFixedPoint cost = GetDiplomacyDefine(kCallAllyInfluenceCostDefine);
     if (actor->HasDiplomatEnroute(GetRecipient()))
         return DiplomatEnrouteText();
     if (actor->GetDiplomaticInfluence() < cost)
@@ -219,7 +214,7 @@ CString CCallAllyAction::GetDescription() const
     return GetLocalisedText(here, "CALLNEWDESC", "COUNTRY", GetLocalisedText(here, GetRecipient().GetName())) +
            "\n" +
            GetLocalisedText(here, "DIP_INFLUENCECOST", "COST",
-                            CString::FromFixedPointDecimals(Define(kCallAllyInfluenceCostDefine), 2));
+                            CString::FromFixedPointDecimals(GetDiplomacyDefine(kCallAllyInfluenceCostDefine), 2));
 }
 
 void CCallAllyAction::ShowProposal(CKovIdler& idler) const

@@ -9,10 +9,10 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
-#include "source/config/defines.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/diplomacy/callallyaction.h"
+#include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/relation.h"
 #include "source/diplomacy/relationkinds.h"
@@ -26,11 +26,6 @@ namespace
 constexpr int kBelligerencyDefine = 0;
 constexpr int kWarDiplomacyHitDefine = 1;
 constexpr int kInfluenceCostDefine = 2;
-
-CFixedPoint Define(int index)
-{
-    return GetDefines()->GetDiplomacy(index);
-}
 
 bool HasWarWith(const CCountryTag& from, const CCountryTag& to)
 {
@@ -89,7 +84,7 @@ bool CDeclareWarAction::IsSelectable() const
     if (!CDiplomaticAction::IsSelectable() || actor == nullptr || recipient == nullptr || mine == nullptr ||
         theirs == nullptr)
         return false;
-    if (theirs->IsGuaranting() || actor->GetDiplomaticInfluence() < Define(kInfluenceCostDefine) ||
+    if (theirs->IsGuaranting() || actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kInfluenceCostDefine) ||
         actor->HasDiplomatEnroute(GetRecipient()) || mine->HasWar() || mine->HasAlliance() ||
         GetRecipient().IsRebelTag() || mine->HasNap())
         return false;
@@ -119,8 +114,8 @@ CString CDeclareWarAction::GetRequirementText() const
         return RequirementText("NO_WAR_NAP");
     if ((recipient->HasFaction() && recipient->GetFaction() == actor->GetFaction()) || mine->HasAlliance())
         return RequirementText("NO_WAR_ALLIED");
-    if (actor->GetDiplomaticInfluence() < Define(kInfluenceCostDefine))
-        return NoInfluenceText(Define(kInfluenceCostDefine));
+    if (actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kInfluenceCostDefine))
+        return NoInfluenceText(GetDiplomacyDefine(kInfluenceCostDefine));
     const CFixedPoint limit = actor->GetMaxNeutralityForWarWith(GetRecipient().GetIndex());
     if (actor->GetNeutrality() <= limit)
         return RequirementText("ACT_WARDESC");
@@ -145,12 +140,12 @@ void CDeclareWarAction::Execute()
     if (actor == nullptr || recipient == nullptr)
         return;
     CWar& war = *TakeSides(*actor, *recipient);
-    actor->ChangeRelation(GetRecipient(), CFixedPoint() - Define(kWarDiplomacyHitDefine));
+    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kWarDiplomacyHitDefine));
     m_attackers.RemoveAll();
     m_defenders.RemoveAll();
     if (const CProvince* capital = recipient->GetActingCapitalLocation())
-        actor->SpreadThreatByDistance(Define(kBelligerencyDefine), CFixedPoint(1), *capital);
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - Define(kInfluenceCostDefine));
+        actor->SpreadThreatByDistance(GetDiplomacyDefine(kBelligerencyDefine), CFixedPoint(1), *capital);
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kInfluenceCostDefine));
     BringInSubjectsAndGuarantors(war);
     for (const auto& [from, to] : {std::pair(GetActor(), GetRecipient()), std::pair(GetRecipient(), GetActor())}) {
         if (CDiplomacyStatus* status = FindStatus(from, to))

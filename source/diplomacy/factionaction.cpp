@@ -9,6 +9,7 @@
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/allianceaction.h"
+#include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diploscore.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/diplomaticnotice.h"
@@ -27,16 +28,6 @@ constexpr int kInviteNeutralityDefine = 38;
 constexpr int kFactionJoinDistanceDefine = 7;
 constexpr int kFactionIcon = 8;
 constexpr int kOfferMonths = 2;
-
-CFixedPoint Define(int index)
-{
-    return GetDefines()->GetDiplomacy(index);
-}
-
-CString TwoDecimals(CFixedPoint value)
-{
-    return CString::FromFixedPointDecimals(value, 2);
-}
 
 CFaction* FactionOf(const CCountryTag& tag)
 {
@@ -84,7 +75,7 @@ int CFactionAction::GetAIAcceptance() const
 
 CFixedPoint CFactionAction::GetCost() const
 {
-    return Define(GetValue() ? kJoinCostDefine : kInviteCostDefine);
+    return GetDiplomacyDefine(GetValue() ? kJoinCostDefine : kInviteCostDefine);
 }
 
 bool CFactionAction::IsValid() const
@@ -116,7 +107,7 @@ const char* CFactionAction::GetFailedTest() const
     if (actor->GetDiplomaticInfluence() < GetCost())
         return "DIP_NO_INFL";
     const CCountry& joiner = GetValue() ? *actor : *recipient;
-    const CFixedPoint limit = Define(GetValue() ? kJoinNeutralityDefine : kInviteNeutralityDefine);
+    const CFixedPoint limit = GetDiplomacyDefine(GetValue() ? kJoinNeutralityDefine : kInviteNeutralityDefine);
     if (CAllianceAction::GetEffectiveNeutrality(joiner) > limit)
         return GetValue() ? "DIP_TO_NEUTR_THREAT" : "DIP_THEY_TO_NEUTR_THREAT";
     const CFaction* faction = FactionOf(GetLeader());
@@ -149,7 +140,7 @@ CString CFactionAction::GetFailureText(const char* key) const
         return NoInfluenceText(GetCost(), 0);
     const CCountry& joiner = GetValue() ? *actor : *recipient;
     if (std::strstr(key, "NEUTR_THREAT") != nullptr) {
-        const CFixedPoint limit = Define(GetValue() ? kJoinNeutralityDefine : kInviteNeutralityDefine);
+        const CFixedPoint limit = GetDiplomacyDefine(GetValue() ? kJoinNeutralityDefine : kInviteNeutralityDefine);
         return GetLocalisedText(here, key,
                                 {{"VAL", TwoDecimals(CAllianceAction::GetEffectiveNeutrality(joiner))},
                                  {"LIM", CString::FromFixedPoint(limit)}});

@@ -3,10 +3,10 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/common/localisedtext.h"
-#include "source/config/defines.h"
 #include "source/config/rule.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacy.h"
+#include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/diplomaticnotice.h"
 #include "source/diplomacy/relation.h"
@@ -21,11 +21,6 @@ constexpr int kGuaranteeCostDefine = 5;
 constexpr int kRevokeCostDefine = 6;
 constexpr int kNeutralityLimitDefine = 18;
 constexpr int kRevokeRelationChangeDefine = 28;
-
-CFixedPoint Define(int index)
-{
-    return GetDefines()->GetDiplomacy(index);
-}
 
 // A guarantee of the first to the second, registered with both.
 void AddGuarantee(const CCountryTag& guarantor, const CCountryTag& guaranteed, const CKovDate& date, bool faction)
@@ -72,8 +67,8 @@ bool CGuaranteeAction::IsSelectable() const
     const CCountry* actor = CountryOf(GetActor());
     if (!CDiplomaticAction::IsSelectable() || actor == nullptr || !IsValid())
         return false;
-    return actor->GetDiplomaticInfluence() >= Define(kGuaranteeCostDefine) &&
-           actor->GetNeutrality() <= Define(kNeutralityLimitDefine);
+    return actor->GetDiplomaticInfluence() >= GetDiplomacyDefine(kGuaranteeCostDefine) &&
+           actor->GetNeutrality() <= GetDiplomacyDefine(kNeutralityLimitDefine);
 }
 
 CString CGuaranteeAction::GetRequirementText() const
@@ -84,15 +79,15 @@ CString CGuaranteeAction::GetRequirementText() const
         return CString();
     if (actor->HasDiplomatEnroute(GetRecipient()))
         return DiplomatEnrouteText();
-    if (actor->GetDiplomaticInfluence() < Define(kGuaranteeCostDefine))
-        return NoInfluenceText(Define(kGuaranteeCostDefine));
+    if (actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kGuaranteeCostDefine))
+        return NoInfluenceText(GetDiplomacyDefine(kGuaranteeCostDefine));
     if (status->IsGuaranting())
         return RequirementText("HASGUARANT");
     if (status->IsGuaranteed())
         return RequirementText("THEYGUARANT");
     if (status->HasWar())
         return RequirementText("WEWAR");
-    const CFixedPoint limit = Define(kNeutralityLimitDefine);
+    const CFixedPoint limit = GetDiplomacyDefine(kNeutralityLimitDefine);
     if (actor->GetNeutrality() > limit)
         return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "DIP_TO_NEUTR_THREAT",
                                 {{"VAL", CString::FromFixedPointDecimals(actor->GetNeutrality(), 2)},
@@ -108,7 +103,7 @@ CString CGuaranteeAction::GetDescription() const
         text += "\n" + GetLocalisedText(here, "ALLIES_GUARANT");
     return text + "\n" +
            GetLocalisedText(here, "DIP_INFLUENCECOST", "COST",
-                            CString::FromFixedPointDecimals(Define(kGuaranteeCostDefine), 2));
+                            CString::FromFixedPointDecimals(GetDiplomacyDefine(kGuaranteeCostDefine), 2));
 }
 
 bool CGuaranteeAction::ExtendsToFaction() const
@@ -144,7 +139,7 @@ void CGuaranteeAction::Give()
             AddGuarantee(node->value, GetRecipient(), GetDate(), true);
         }
     }
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - Define(kGuaranteeCostDefine));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kGuaranteeCostDefine));
     ShowDiplomaticNotice(*this, {"WEGUARAT", "GUARATOUS", "GUARATOOTHER"}, GetNoticeVariables(*this));
     actor->UpdateRelationLists();
     recipient->UpdateRelationLists();
@@ -159,8 +154,8 @@ void CGuaranteeAction::Revoke()
     if (actor == nullptr || recipient == nullptr || status == nullptr || !status->IsGuaranting())
         return;
     EndRelationInSlot(*status, kSlotGuarantee);
-    actor->ChangeRelation(GetRecipient(), CFixedPoint() - Define(kRevokeRelationChangeDefine));
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - Define(kRevokeCostDefine));
+    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kRevokeRelationChangeDefine));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kRevokeCostDefine));
     ShowDiplomaticNotice(*this, {"GUARACANCELTOTHEM", "GUARACANCELTOUS", "GUARACANCELTOTHEM"},
                          GetNoticeVariables(*this));
     actor->UpdateRelationLists();

@@ -3,8 +3,8 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/common/localisedtext.h"
-#include "source/config/defines.h"
 #include "source/country/country.h"
+#include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diploscore.h"
 #include "source/diplomacy/diplomacy.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -25,16 +25,6 @@ constexpr int kLeaveCostDefine = 23;
 constexpr int kLeaveThreatDefine = 24;
 constexpr int kNapIcon = 7;
 constexpr int kOfferMonths = 2;
-
-CFixedPoint Define(int index)
-{
-    return GetDefines()->GetDiplomacy(index);
-}
-
-CString TwoDecimals(CFixedPoint value)
-{
-    return CString::FromFixedPointDecimals(value, 2);
-}
 
 } // namespace
 
@@ -65,7 +55,7 @@ int CNapAction::GetAIAcceptance() const
 
 CFixedPoint CNapAction::GetCost() const
 {
-    return Define(GetValue() ? kJoinCostDefine : kLeaveCostDefine);
+    return GetDiplomacyDefine(GetValue() ? kJoinCostDefine : kLeaveCostDefine);
 }
 
 // A proposal between countries that have a pact already is refused too.
@@ -121,7 +111,7 @@ CString CNapAction::GetDescription() const
     const CProvince* capital = recipient ? recipient->GetCapitalLocation() : nullptr;
     return GetLocalisedText(here, "BREAKNAPNEWDESC", "COUNTRY", country) + "\n" +
            GetLocalisedText(here, "DIP_THREAT",
-                            {{"AMOUNT", TwoDecimals(Define(kLeaveThreatDefine))},
+                            {{"AMOUNT", TwoDecimals(GetDiplomacyDefine(kLeaveThreatDefine))},
                              {"PROV", capital ? capital->GetName() : CString()}}) +
            "\n" + cost;
 }
@@ -134,7 +124,7 @@ void CNapAction::Execute()
         Accept();
     else if (GetType() == DECLINE) {
         if (CCountry* actor = CountryOf(GetActor()))
-            actor->ChangeRelation(GetRecipient(), Define(kRejectRelationChangeDefine));
+            actor->ChangeRelation(GetRecipient(), GetDiplomacyDefine(kRejectRelationChangeDefine));
         ShowDiplomaticNotice(*this, {"THEYREJECTNAP", "WEREJECTNAP", "OTHERREJECTNAP", "diplomaticfailure"},
                              GetNoticeVariables(*this));
     }
@@ -151,8 +141,8 @@ void CNapAction::Accept()
     nap->Init(GetActor(), GetRecipient(), GetDate());
     nap->Register();
     GetCurrentGameState().GetDiplomacy().AddRelation(nap);
-    actor->ChangeRelation(GetRecipient(), Define(kRelationChangeDefine));
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - Define(kJoinCostDefine));
+    actor->ChangeRelation(GetRecipient(), GetDiplomacyDefine(kRelationChangeDefine));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kJoinCostDefine));
     ShowDiplomaticNotice(*this, {"WENAP", "THEYNAP", "OTHERNAP", "diplomaticsuccess"}, GetNoticeVariables(*this));
     actor->UpdateRelationLists();
     recipient->UpdateRelationLists();
@@ -169,9 +159,9 @@ void CNapAction::Cancel()
         return;
     EndRelationInSlot(*status, kSlotNap);
     if (const CProvince* capital = recipient->GetCapitalLocation())
-        recipient->SpreadThreatByDistance(Define(kLeaveThreatDefine), CFixedPoint(1), *capital);
-    actor->ChangeRelation(GetRecipient(), CFixedPoint() - Define(kLeaveRelationChangeDefine));
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - Define(kLeaveCostDefine));
+        recipient->SpreadThreatByDistance(GetDiplomacyDefine(kLeaveThreatDefine), CFixedPoint(1), *capital);
+    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kLeaveRelationChangeDefine));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kLeaveCostDefine));
     ShowDiplomaticNotice(*this, {"WECANCELNAP", "THEYCANCELNAP", "OTHERCANCELNAP"}, GetNoticeVariables(*this));
     actor->UpdateRelationLists();
     recipient->UpdateRelationLists();

@@ -160,7 +160,7 @@ TEST_F(UnitCommandFamiliesTest, AHeadquartersAboveADivisionIsACorpsAndTheUnitGoe
 
 TEST_F(UnitCommandFamiliesTest, HeadquartersCommandsRefuseTakenIdsBadLevelsAndLandlessProvinces)
 {
-    CArmy& division = Army(kGer, kRiverbend, 4);
+    Army(kGer, kRiverbend, 4);
     Country(kGer).SetManpower(CFixedPoint(10));
     CArmy& theatre = Army(kGer, kRiverbend, 0);
     EXPECT_FALSE(CCreateHigherCommand(theatre).IsValid()) << "nothing above a theatre";

@@ -24,10 +24,12 @@ int NiceOffset(int level)
     }
 }
 
+// On the monotonic clock, so that a change of the wall clock neither
+// shortens nor stretches the wait.
 timespec Deadline(int milliseconds)
 {
     timespec deadline{};
-    clock_gettime(CLOCK_REALTIME, &deadline);
+    clock_gettime(CLOCK_MONOTONIC, &deadline);
     deadline.tv_sec += milliseconds / 1000;
     deadline.tv_nsec += (milliseconds % 1000) * 1000000L;
     if (deadline.tv_nsec >= 1000000000L) {
@@ -48,7 +50,7 @@ CThread::~CThread()
     if (!m_started || m_joined)
         return;
     const timespec deadline = Deadline(STOP_TIMEOUT_MILLISECONDS);
-    if (pthread_timedjoin_np(m_thread, nullptr, &deadline) != 0) {
+    if (pthread_clockjoin_np(m_thread, nullptr, CLOCK_MONOTONIC, &deadline) != 0) {
         pthread_cancel(m_thread);
         pthread_join(m_thread, nullptr);
     }

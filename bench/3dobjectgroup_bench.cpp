@@ -19,6 +19,7 @@ void BM_3dObjectGroupUpdate(benchmark::State& state)
             auto* child = new C3dObject();
             child->SetLocalMatrix(glm::translate(glm::mat4(1.0f), glm::vec3(0, static_cast<float>(childIndex), 0)));
             group.AddObject(child);
+            child->DetachFromParent();
             child->AttachToParent(parent);
         }
     }

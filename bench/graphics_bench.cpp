@@ -114,12 +114,13 @@ public:
         }
         std::ofstream(m_folder / "sprites.gfx") << types << "}\n";
         graphics.ReadTypeFile((m_folder / "sprites.gfx").c_str());
-        graphics.LoadAlwaysLoadedTypes();
+        graphics.LoadStartupTypes();
         for (int index = 0; index < 1000; ++index)
         {
             C2dObject* sprite = graphics.CreateScreenObject(("sprite" + std::to_string(index % 4)).c_str(), nullptr,
                                                             false, "");
             sprite->SetPosition(static_cast<float>(index % 40 * 30 - 600), static_cast<float>(index / 40 * 28 - 350));
+            sprite->Show();
         }
     }
 

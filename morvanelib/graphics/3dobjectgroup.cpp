@@ -29,7 +29,8 @@ void C3dObjectGroup::Update()
 {
     if (HasRootMoved())
         m_changed = true;
-    m_root.UpdateWorldMatrices(glm::mat4(1.0f));
+    m_root.SetWorldMatrix(m_root.GetLocalMatrix());
+    m_root.PropagateWorldTransform();
     m_lastRootTransform = m_root.GetLocalMatrix();
     m_changed = false;
 }
@@ -53,6 +54,7 @@ void C3dObjectGroup::AddObject(C3dObject* object)
 {
     m_changed = true;
     object->SetGroup(this);
+    object->DetachFromParent();
     object->AttachToParent(&m_root);
     m_members[object] = object;
 }

@@ -1,7 +1,8 @@
 #include "morvanelib/graphics/camera.h"
 
 #include <glm/geometric.hpp>
-#include <glm/gtc/matrix_transform.hpp>
+
+#include "morvanelib/graphics/matrixoperations.h"
 
 namespace
 {
@@ -14,6 +15,7 @@ bool IsAlong(const glm::vec3& direction, const glm::vec3& up)
     return scale == 0.0f || glm::length(glm::cross(direction, up)) <= scale * 1e-6f;
 }
 
+// A look-at with an up vector along the view has no sideways axis.
 glm::vec3 GetUsableUp(const glm::vec3& direction, const glm::vec3& up)
 {
     if (!IsAlong(direction, up))
@@ -21,29 +23,101 @@ glm::vec3 GetUsableUp(const glm::vec3& direction, const glm::vec3& up)
     const glm::vec3 y(0.0f, 1.0f, 0.0f);
     return IsAlong(direction, y) ? glm::vec3(0.0f, 0.0f, 1.0f) : y;
 }
+
+glm::vec3 TransformPoint(const glm::vec3& point, const glm::mat4& matrix)
+{
+    glm::vec4 row(point, 1.0f);
+    Vector4Transform(row, matrix);
+    return glm::vec3(row);
+}
 } // namespace
 
-CCamera::CCamera(bool orthographic, float fieldOfView, float aspect, float nearPlane, float farPlane)
-    : m_fieldOfView(fieldOfView), m_aspect(aspect), m_nearPlane(nearPlane), m_farPlane(farPlane),
-      m_orthographic(orthographic)
+CCamera::CCamera(bool orthographic, float a, float b, float nearPlane, float farPlane)
+    : m_fieldOfView(a), m_aspect(b), m_nearPlane(nearPlane), m_farPlane(farPlane), m_orthographic(orthographic)
 {
+    m_projection = orthographic ? MatrixOrthoRH(a, b, nearPlane, farPlane)
+                                : MatrixPerspectiveFovLH(a, b, nearPlane, farPlane);
+    CCamera::Translate(glm::vec3(0.0f));
+}
+
+void CCamera::Translate(const glm::vec3& offset)
+{
+    m_eye = m_baseEye + offset;
+    m_target = m_baseTarget + offset;
+    UpdateView();
 }
 
 void CCamera::SetProjection(bool orthographic, float width, float height)
 {
     m_orthographic = orthographic;
-    if (orthographic)
-        m_projection = glm::orthoRH_ZO(-width / 2.0f, width / 2.0f, -height / 2.0f, height / 2.0f, kOrthographicNear,
-                                       kOrthographicFar);
-    else
-        m_projection = glm::perspectiveLH_ZO(m_fieldOfView, m_aspect, m_nearPlane, m_farPlane);
+    m_projection = orthographic ? MatrixOrthoRH(width, height, kOrthographicNear, kOrthographicFar)
+                                : MatrixPerspectiveFovLH(m_fieldOfView, m_aspect, m_nearPlane, m_farPlane);
+}
+
+void CCamera::SetEye(const glm::vec3& eye)
+{
+    m_baseEye = m_eye = eye;
+    UpdateView();
+}
+
+void CCamera::SetTarget(const glm::vec3& target)
+{
+    m_baseTarget = m_target = target;
+    UpdateView();
+}
+
+void CCamera::SetUp(const glm::vec3& up)
+{
+    m_up = up;
+    UpdateView();
+}
+
+void CCamera::SetAspect(float aspect)
+{
+    m_aspect = aspect;
+    UpdateView();
+}
+
+void CCamera::Zoom(float factor)
+{
+    m_eye = m_baseTarget + factor * (m_baseEye - m_baseTarget);
+    UpdateView();
+}
+
+void CCamera::LookAround(const glm::vec2& angles)
+{
+    const glm::vec3 offset = m_baseTarget - m_baseEye;
+    glm::vec4 turned;
+    MatrixTimesColumn(turned, MatrixRotationYawPitchRoll(angles.x, angles.y, 0.0f), offset.x, offset.y, offset.z,
+                      1.0f);
+    m_target = m_eye + glm::vec3(turned);
+    UpdateView();
+}
+
+void CCamera::CopyFrom(const CCamera& other)
+{
+    m_eye = other.m_eye;
+    m_target = other.m_target;
+    m_up = other.m_up;
+    m_baseEye = other.m_baseEye;
+    m_baseTarget = other.m_baseTarget;
+    m_fieldOfView = other.m_fieldOfView;
+    m_aspect = other.m_aspect;
+    m_nearPlane = other.m_nearPlane;
+    m_farPlane = other.m_farPlane;
+    m_orthographic = other.m_orthographic;
+    m_projection = other.m_projection;
+    m_view = other.m_view;
+    SetLocalMatrix(other.GetLocalMatrix());
+    SetWorldMatrix(other.GetWorldMatrix());
+    UpdateView();
 }
 
 void CCamera::UpdateView()
 {
-    const glm::vec3 eye(GetWorldMatrix() * glm::vec4(m_position, 1.0f));
-    const glm::vec3 target(GetWorldMatrix() * glm::vec4(m_target, 1.0f));
-    m_view = glm::lookAtLH(eye, target, GetUsableUp(target - eye, m_up));
+    const glm::vec3 eye = TransformPoint(m_eye, GetWorldMatrix());
+    const glm::vec3 target = TransformPoint(m_target, GetWorldMatrix());
+    m_view = MatrixLookAtLH(eye, target, GetUsableUp(target - eye, m_up));
 }
 
 void NormalizePlane(glm::vec4& plane)

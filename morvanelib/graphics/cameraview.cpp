@@ -27,10 +27,9 @@ CCameraView::CCameraView(const CViewport& viewport, int pickObjects, bool orthog
       orthographic(orthographic)
 {
     camera.SetProjection(orthographic, static_cast<float>(viewport.width), static_cast<float>(viewport.height));
-    camera.SetPosition(eye);
+    camera.SetEye(eye);
     camera.SetTarget(lookAt);
     camera.SetUp(up);
-    camera.UpdateView();
     UpdateFrustumPlanes(*this);
 }
 

@@ -332,8 +332,8 @@ void CGraphics::ReleaseDeviceObjects()
         ReleaseShadowMap();
         m_restoreShadowMap = true;
     }
-    m_spriteTypes.ForEach([](CObjectType* type) { type->OnDeviceLost(); });
-    m_objectTypes.ForEach([](CObjectType* type) { type->OnDeviceLost(); });
+    m_spriteTypes.ForEach([](CObjectType* type) { type->OnLostDevice(); });
+    m_objectTypes.ForEach([](CObjectType* type) { type->OnLostDevice(); });
     for (CLostDeviceInterface* object : m_lostDeviceObjects)
         object->OnDeviceLost();
 }
@@ -347,8 +347,8 @@ void CGraphics::RestoreDeviceObjects()
         m_restoreShadowMap = false;
     }
     SetDefaultRenderStates();
-    m_spriteTypes.ForEach([](CObjectType* type) { type->OnDeviceReset(); });
-    m_objectTypes.ForEach([](CObjectType* type) { type->OnDeviceReset(); });
+    m_spriteTypes.ForEach([](CObjectType* type) { type->OnResetDevice(); });
+    m_objectTypes.ForEach([](CObjectType* type) { type->OnResetDevice(); });
     for (CLostDeviceInterface* object : m_lostDeviceObjects)
         object->OnDeviceReset();
 }

@@ -102,26 +102,37 @@ public:
 
     // Types. The factory makes a type for a type keyword, or skips the entry
     // and answers null; the game's graphics add their own keywords first.
+    // An entry whose value is no block is recorded as "Malformed" and
+    // makes nothing.
     virtual CObjectType* CreateObjectType(CTokenReader& reader, int key);
     CPersistent* Create(CTokenReader& reader, int key) override;
-    // Reads one top-level block of a ".gfx" file into its table.
+    // Reads one top-level block of a ".gfx" file into its registry.
     void ReadField(CTokenReader& reader, int key) override;
     // Reads a whole ".gfx" file; false when it cannot be opened.
     bool ReadTypeFile(const CString& fileName);
-    // The fonts table first, then the bitmap fonts.
+    // A registry holds every entry of a name; a lookup finds the last read.
+    // The fonts registry first, then the bitmap fonts.
     CObjectType* GetFont(const CString& name) const;
     CObjectType* FindSpriteType(const CString& name) const;
     CObjectType* FindObjectType(const CString& name) const;
     CObjectType* FindLightType(const CString& name) const;
-    // An unknown name is logged and gives null.
+    int GetSpriteTypeCount() const { return m_spriteTypes.GetSize(); }
+    int GetObjectTypeCount() const { return m_objectTypes.GetSize(); }
+    // A new instance of the 3D object type, added to the group; an unknown
+    // name is logged and gives null.
     C3dObject* CreateObjectOfType(const CString& typeName, C3dObjectGroup& parent);
     C2dObject* CreateScreenObject(const CString& typeName, C2dObject* parent, bool overlay, const CString& text);
     // A type missing from the sprite types is made with default values.
     C2dObject* CreateTextObject(const CString& typeName, const CString& text, const CString& font,
                                 const CString& format, const int values[6], C2dObject* parent);
-    void LoadTypeGroup(int group);
-    void UnloadTypeGroup(int group);
-    void LoadAlwaysLoadedTypes();
+    // After all ".gfx" files are read: every object type, then every sprite
+    // type, of phase 0 loads, redrawing the loading screen as it goes.
+    void LoadStartupTypes();
+    // The sprite types, then the object types, of the phase, bucket by
+    // bucket. Entering the game unloads phase 1 and loads phase 2; entering
+    // the front end the other way round.
+    void LoadTypes(int phase);
+    void UnloadTypes(int phase);
     std::vector<CMeshMaterial*>& GetMaterials() { return m_materials; }
 
     // Screen trees and links.
@@ -156,6 +167,12 @@ public:
     // 3D pick first; each widget found is told that it is hit.
     const CList<CGraphicsObjectLink>& HitTest(float x, float y);
     const CList<C2dObject*>& GetCreatedObjects() const { return m_createdObjects; }
+    // The shown objects the last 2D walk found under the cursor, topmost
+    // last.
+    const CList<C2dObject*>& GetObjectsUnderCursor() const { return m_underCursorList; }
+
+    // Draws one frame of the loading screen; the engine's draws nothing.
+    virtual void ShowLoadingProgress() {}
 
     // Camera views and the frame's passes.
     CCameraView* AddCamera(std::pair<int, int> position, std::pair<int, int> size, const glm::vec3& eye,
@@ -206,7 +223,8 @@ private:
     void ReleaseDeviceObjects();
     void RestoreDeviceObjects();
     void ClearBuffers(unsigned int flags, std::uint32_t color);
-    void ReadTypeBlock(CTokenReader& reader, CHashTable<CObjectType, CObjectTypeName>& table);
+    void ReadTypeGroup(CTokenReader& reader, CHashTable<CObjectType, CObjectTypeName>& registry);
+    void LoadTypeForPhase(CObjectType& type, int phase);
     void DeleteTypes();
     void Walk2dTree(const glm::mat4& parentWorld, C2dObject* first, bool findCursor);
     void Begin2dPass();

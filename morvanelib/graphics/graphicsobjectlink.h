@@ -1,6 +1,6 @@
 #pragma once
 
-class C2dObject;
+class CGraphicalObject;
 class C3dObject;
 class C3dObjectGroup;
 class CGuiObject;
@@ -11,7 +11,7 @@ class CGuiObject;
 struct CGraphicsObjectLink
 {
     CGuiObject* widget = nullptr;
-    C2dObject* object = nullptr;
+    CGraphicalObject* object = nullptr;
 
     friend bool operator==(const CGraphicsObjectLink& a, const CGraphicsObjectLink& b)
     {

@@ -67,19 +67,22 @@ void CGraphics::Begin2dPass()
 // under-cursor list ends with the topmost object.
 void CGraphics::Walk2dTree(const glm::mat4& parentWorld, C2dObject* first, bool findCursor)
 {
+    // Objects test the cursor in pixels from the screen's centre, y down.
+    const float halfWidth = static_cast<float>(m_screenSize.first) * 0.5f;
+    const float halfHeight = static_cast<float>(m_screenSize.second) * 0.5f;
     for (C2dObject* object = first; object; object = object->GetNextSibling())
     {
         glm::mat4 world = parentWorld;
         world[3] = object->GetLocalMatrix() * parentWorld[3];
         world[3][2] = k2dDepth;
         object->SetWorldMatrix(world);
-        if (object->IsVisible())
+        if (object->IsShown())
         {
             ++GetRendered2dObjectCount();
-            object->PrepareForDraw();
+            object->PrepareDraw();
             m_drawnList.AddTail(object);
-            if (findCursor && object->IsVisible() &&
-                (object->HitTest(m_hitX, m_hitY) != 0.0f || object->CatchesCursor()))
+            if (findCursor && object->IsShown() &&
+                (object->HitTest(m_hitX - halfWidth, m_hitY - halfHeight) != 0.0f || object->CatchesCursor()))
                 m_underCursorList.AddTail(object);
         }
         if (object->GetFirstChild())
@@ -116,7 +119,7 @@ void CGraphics::DrawDrawnList()
         }
         if (!active)
             m_device->SetTransform(kTransformWorld, object.GetWorldMatrix());
-        object.Draw(*m_device, object.GetWorldMatrix(), object.GetCurrentFrame());
+        object.Draw(*this, *m_device, object.GetWorldMatrix(), object.GetAnimationTime(), object.GetFrame(), 0);
     }
     EndEffect(active);
 }
@@ -222,7 +225,7 @@ void CGraphics::WalkScene(C3dObjectGroup& scene, const glm::mat4* viewProjection
             {
                 effect->SetMatrix("WorldViewProjectionMatrix", *viewProjection * object->GetWorldMatrix());
                 effect->CommitChanges();
-                object->Draw(device, object->GetWorldMatrix(), 0);
+                object->Draw(*this, device, object->GetWorldMatrix(), object->GetAnimationTime(), object->GetFrame(), 0);
                 continue;
             }
             device.SetTransform(kTransformWorld, object->GetWorldMatrix());
@@ -233,7 +236,7 @@ void CGraphics::WalkScene(C3dObjectGroup& scene, const glm::mat4* viewProjection
                 device.SetRenderState(kStateZEnable, 0);
             device.SetRenderState(kStateAlphaBlendEnable, 1);
             object->Update();
-            object->Draw(device, object->GetWorldMatrix(), 0);
+            object->Draw(*this, device, object->GetWorldMatrix(), object->GetAnimationTime(), object->GetFrame(), 0);
             device.SetRenderState(kStateZEnable, depth);
             device.SetRenderState(kStateAlphaBlendEnable, blend);
             continue;

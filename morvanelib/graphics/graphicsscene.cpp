@@ -33,6 +33,7 @@ bool ViewportHolds(const CViewport& viewport, float x, float y)
 
 void CGraphics::AttachToRoot(C2dObject* object)
 {
+    object->DetachFromParent();
     object->AttachToParent(&m_mainRoot);
 }
 
@@ -156,7 +157,7 @@ void CGraphics::Register3dObject(C3dObject* object, CGuiObject* widget)
 
 bool CGraphics::Unregister3dObject(C3dObject* object, CGuiObject* widget)
 {
-    return m_pickLinks.RemoveNode(FindNode(m_pickLinks, CGraphicsObjectLink{widget, static_cast<C2dObject*>(object)}));
+    return m_pickLinks.RemoveNode(FindNode(m_pickLinks, CGraphicsObjectLink{widget, object}));
 }
 
 void CGraphics::RegisterHitTestLink(CGuiObject* widget)

@@ -1,5 +1,7 @@
 #include "morvanelib/graphics/graphics.h"
 
+#include <algorithm>
+
 #include "morvanelib/core/exception.h"
 #include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
@@ -7,6 +9,7 @@
 #include "morvanelib/graphics/lighttype.h"
 #include "morvanelib/graphics/meshtype.h"
 #include "morvanelib/graphics/spritetype.h"
+#include "morvanelib/graphics/standinobjecttype.h"
 #include "morvanelib/graphics/textspritetype.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
@@ -20,14 +23,32 @@ namespace
 // The values a text sprite type made on first use takes.
 constexpr int kTextTypeValues[4] = {0, 1, 120, 200};
 
-// Keywords whose kinds are not drawn yet: their types keep name and group.
-constexpr int kNamedOnlyKeywords[] = {
-    kKeywordFont, kKeywordAnimatedMeshType, kKeywordParticleType, kKeywordFlareType,
-    kKeywordResizeableSpriteType, kKeywordCorneredTileSpriteType, kKeywordArrowType, kKeywordPrimitiveType,
-    kKeywordMapTextType, kKeywordPanelType, kKeywordAnimatedType, kKeywordAnimatedmaptext,
-    kKeywordProgressbartype, kKeywordBitmapfont, kKeywordProgressbar3dType, kKeywordGunSmoke,
-    kKeywordTileSpriteType, kKeywordPieChartType, kKeywordBillboardType,
+// The engine's keywords whose classes come later.
+constexpr CStandInKeyword kStandInKeywords[] = {
+    {kKeywordFont, EStandInBase::kFont},
+    {kKeywordAnimatedMeshType, EStandInBase::k3d},
+    {kKeywordParticleType, EStandInBase::k3d},
+    {kKeywordFlareType, EStandInBase::k3d},
+    {kKeywordResizeableSpriteType, EStandInBase::k2d},
+    {kKeywordCorneredTileSpriteType, EStandInBase::k2d},
+    {kKeywordArrowType, EStandInBase::k3d},
+    {kKeywordPrimitiveType, EStandInBase::k3d},
+    {kKeywordMapTextType, EStandInBase::k3d},
+    {kKeywordPanelType, EStandInBase::k3d},
+    {kKeywordAnimatedType, EStandInBase::k3d},
+    {kKeywordAnimatedmaptext, EStandInBase::k3d},
+    {kKeywordProgressbartype, EStandInBase::k2d},
+    {kKeywordBitmapfont, EStandInBase::kFont},
+    {kKeywordProgressbar3dType, EStandInBase::k3d},
+    {kKeywordGunSmoke, EStandInBase::k3d},
+    {kKeywordTileSpriteType, EStandInBase::k2d},
+    {kKeywordPieChartType, EStandInBase::k2d},
+    {kKeywordBillboardType, EStandInBase::k3d},
 };
+
+// The loading screen is redrawn after every fiftieth part of the types, and
+// at least after every type.
+constexpr int kLoadingScreenSteps = 50;
 
 void LogUnknownType(int line, const CString& name)
 {
@@ -50,18 +71,15 @@ CObjectType* CGraphics::CreateObjectType(CTokenReader& reader, int key)
     default:
         break;
     }
-    for (int named : kNamedOnlyKeywords)
-    {
-        if (named == key)
-            return new CNamedObjectType();
-    }
+    if (CObjectType* standIn = CreateStandInType(kStandInKeywords, key))
+        return standIn;
     CFactory::Create(reader, key);
     return nullptr;
 }
 
 CPersistent* CGraphics::Create(CTokenReader& reader, int key)
 {
-    return CreateObjectType(reader, key);
+    return IsBlockValue(reader) ? CreateObjectType(reader, key) : nullptr;
 }
 
 void CGraphics::ReadField(CTokenReader& reader, int key)
@@ -69,24 +87,24 @@ void CGraphics::ReadField(CTokenReader& reader, int key)
     switch (key)
     {
     case kKeywordFonts:
-        return ReadTypeBlock(reader, m_fonts);
+        return ReadTypeGroup(reader, m_fonts);
     case kKeywordSpriteTypes:
-        return ReadTypeBlock(reader, m_spriteTypes);
+        return ReadTypeGroup(reader, m_spriteTypes);
     case kKeywordObjectTypes:
-        return ReadTypeBlock(reader, m_objectTypes);
+        return ReadTypeGroup(reader, m_objectTypes);
     case kKeywordLightTypes:
-        return ReadTypeBlock(reader, m_lightTypes);
+        return ReadTypeGroup(reader, m_lightTypes);
     case kKeywordBitmapfonts:
-        return ReadTypeBlock(reader, m_bitmapFonts);
+        return ReadTypeGroup(reader, m_bitmapFonts);
     default:
         CPersistent::ReadField(reader, key);
     }
 }
 
-void CGraphics::ReadTypeBlock(CTokenReader& reader, CHashTable<CObjectType, CObjectTypeName>& table)
+void CGraphics::ReadTypeGroup(CTokenReader& reader, CHashTable<CObjectType, CObjectTypeName>& registry)
 {
     if (IsBlockValue(reader))
-        reader.ReadNewObjectTable(table, *this);
+        reader.ReadNewObjectTable(registry, *this);
 }
 
 bool CGraphics::ReadTypeFile(const CString& fileName)
@@ -127,8 +145,8 @@ CObjectType* CGraphics::FindLightType(const CString& name) const
 
 C3dObject* CGraphics::CreateObjectOfType(const CString& typeName, C3dObjectGroup& parent)
 {
-    CObjectType* type = FindObjectType(typeName);
-    C3dObject* object = type ? type->CreateObject(*this) : nullptr;
+    auto* type = dynamic_cast<C3dObjectType*>(FindObjectType(typeName));
+    C3dObject* object = type ? type->CreateInstance(*this) : nullptr;
     if (!object)
     {
         LogUnknownType(__LINE__, typeName);
@@ -150,15 +168,15 @@ void CGraphics::AddCreatedObject(C2dObject* object, C2dObject* parent, bool over
 C2dObject* CGraphics::CreateScreenObject(const CString& typeName, C2dObject* parent, bool overlay,
                                          const CString& text)
 {
-    CObjectType* type = FindSpriteType(typeName);
+    auto* type = dynamic_cast<C2dObjectType*>(FindSpriteType(typeName));
     C2dObject* object = type ? type->CreateInstance(*this, m_screenSize) : nullptr;
     if (!object)
     {
         LogUnknownType(__LINE__, typeName);
         return nullptr;
     }
-    if (auto* textObject = dynamic_cast<C2dTextObject*>(object); textObject && !text.IsEmpty())
-        textObject->SetText(text);
+    if (!text.IsEmpty())
+        object->SetText(text);
     AddCreatedObject(object, overlay ? nullptr : parent, overlay);
     return object;
 }
@@ -166,7 +184,7 @@ C2dObject* CGraphics::CreateScreenObject(const CString& typeName, C2dObject* par
 C2dObject* CGraphics::CreateTextObject(const CString& typeName, const CString& text, const CString& font,
                                        const CString& format, const int values[6], C2dObject* parent)
 {
-    CObjectType* type = FindSpriteType(typeName);
+    auto* type = dynamic_cast<C2dObjectType*>(FindSpriteType(typeName));
     if (!type)
     {
         type = new CTextSpriteType(typeName, kTextTypeValues[0], kTextTypeValues[1], kTextTypeValues[2],
@@ -187,39 +205,50 @@ C2dObject* CGraphics::CreateTextObject(const CString& typeName, const CString& t
     return object;
 }
 
-void CGraphics::LoadTypeGroup(int group)
+// An object type that loaded registers its resources.
+void CGraphics::LoadTypeForPhase(CObjectType& type, int phase)
 {
-    m_spriteTypes.ForEach([&](CObjectType* type) {
-        if (type->GetLoadGroup() == group)
-            type->Load(*this, group);
-    });
-    m_objectTypes.ForEach([&](CObjectType* type) {
-        if (type->GetLoadGroup() == group && type->Load(*this, group))
-            type->RegisterMaterials(m_materials);
-    });
+    if (!type.LoadForPhase(*this, phase))
+        return;
+    if (auto* type3d = dynamic_cast<C3dObjectType*>(&type))
+        type3d->RegisterResources(m_materials);
 }
 
-void CGraphics::UnloadTypeGroup(int group)
+void CGraphics::LoadTypes(int phase)
+{
+    const auto load = [&](CObjectType* type) {
+        if (type->GetLoadPhase() == phase)
+            LoadTypeForPhase(*type, phase);
+    };
+    m_spriteTypes.ForEach(load);
+    m_objectTypes.ForEach(load);
+}
+
+void CGraphics::UnloadTypes(int phase)
 {
     const auto unload = [&](CObjectType* type) {
-        if (type->GetLoadGroup() == group)
-            type->Unload(*this, group);
+        if (type->GetLoadPhase() == phase)
+            type->UnloadForPhase(*this, phase);
     };
     m_spriteTypes.ForEach(unload);
     m_objectTypes.ForEach(unload);
 }
 
 // Scissor on and depth off while the types make their resources.
-void CGraphics::LoadAlwaysLoadedTypes()
+void CGraphics::LoadStartupTypes()
 {
     const CViewport scissor = m_device->GetStates().viewport;
     m_device->SetRenderState(kStateScissorTestEnable, 1);
     m_device->SetRenderState(kStateZEnable, 0);
-    m_objectTypes.ForEach([&](CObjectType* type) {
-        if (type->Load(*this, kLoadGroupAlways))
-            type->RegisterMaterials(m_materials);
-    });
-    m_spriteTypes.ForEach([&](CObjectType* type) { type->Load(*this, kLoadGroupAlways); });
+    const int step = std::max(1, (m_objectTypes.GetSize() + m_spriteTypes.GetSize()) / kLoadingScreenSteps);
+    int done = 0;
+    const auto load = [&](CObjectType* type) {
+        LoadTypeForPhase(*type, kLoadPhaseStartup);
+        if (++done % step == 0)
+            ShowLoadingProgress();
+    };
+    m_objectTypes.ForEach(load);
+    m_spriteTypes.ForEach(load);
     m_device->SetViewport(scissor);
     m_device->SetRenderState(kStateScissorTestEnable, 0);
     m_device->SetRenderState(kStateZEnable, 1);

@@ -9,6 +9,9 @@ class CLightType : public CObjectType
 {
 public:
     void ReadField(CTokenReader& reader, int key) override;
+    // A light holds nothing of the device.
+    void Load(CGraphics&) override {}
+    void Unload(CGraphics&) override {}
     // A new light of the type, owned by the caller.
     CLight* CreateLight() const;
 

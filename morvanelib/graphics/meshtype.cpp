@@ -68,7 +68,7 @@ void CMeshType::ReadField(CTokenReader& reader, int key)
     }
 }
 
-void CMeshType::LoadResources(CGraphics& graphics)
+void CMeshType::Load(CGraphics& graphics)
 {
     if (!m_textureFile.IsEmpty())
         m_textureSlot = graphics.GetTextureHandler().LoadTexture(m_textureFile, true);
@@ -86,7 +86,7 @@ void CMeshType::LoadResources(CGraphics& graphics)
             mesh.triangles.data(), m_vertexCount * static_cast<int>(sizeof(CTextMeshVertex)));
 }
 
-void CMeshType::UnloadResources(CGraphics& graphics)
+void CMeshType::Unload(CGraphics& graphics)
 {
     graphics.GetTextureHandler().ReleaseTexture(m_textureSlot);
     m_textureSlot = -1;
@@ -94,7 +94,7 @@ void CMeshType::UnloadResources(CGraphics& graphics)
     m_vertexCount = 0;
 }
 
-void CMeshType::RegisterMaterials(std::vector<CMeshMaterial*>& materials)
+void CMeshType::RegisterResources(std::vector<CMeshMaterial*>& materials)
 {
     m_materialIndex = static_cast<int>(materials.size());
     materials.push_back(m_material.get());
@@ -106,12 +106,12 @@ void CMeshType::DrawTriangles(CGraphicsDevice& device) const
         device.DrawPrimitive(EPrimitiveType::kTriangleList, *m_vertices, kMeshLayout, 0, m_vertexCount / 3);
 }
 
-C3dObject* CMeshType::CreateObject(CGraphics&)
+C3dObject* CMeshType::CreateInstance(CGraphics&)
 {
     return new CMeshObject(*this);
 }
 
-CMeshObject::CMeshObject(CMeshType& type) : m_type(&type) {}
+CMeshObject::CMeshObject(CMeshType& type) : C3dVisibleObject(&type), m_type(&type) {}
 
 const CMeshPart* CMeshObject::GetMeshParts() const
 {

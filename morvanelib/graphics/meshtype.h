@@ -2,32 +2,30 @@
 
 #include <memory>
 
-#include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/3dobjecttype.h"
+#include "morvanelib/graphics/3dvisibleobject.h"
 #include "morvanelib/graphics/deviceresources.h"
 #include "morvanelib/graphics/meshmaterial.h"
-#include "morvanelib/graphics/objecttype.h"
 
 // A 3D mesh read from a text mesh file (xFile) with one texture; its
 // objects are one part drawn by the type's material.
-class CMeshType : public CObjectType
+class CMeshType : public C3dObjectType
 {
 public:
     CMeshType();
     ~CMeshType() override;
 
     void ReadField(CTokenReader& reader, int key) override;
-    void RegisterMaterials(std::vector<CMeshMaterial*>& materials) override;
-    C3dObject* CreateObject(CGraphics& graphics) override;
+    void Load(CGraphics& graphics) override;
+    void Unload(CGraphics& graphics) override;
+    void RegisterResources(std::vector<CMeshMaterial*>& materials) override;
+    C3dObject* CreateInstance(CGraphics& graphics) override;
 
     int GetTextureSlot() const { return m_textureSlot; }
     int GetMaterialIndex() const { return m_materialIndex; }
     float GetRadius() const { return m_radius; }
     // Draws the triangles with the states and transforms set now.
     void DrawTriangles(CGraphicsDevice& device) const;
-
-protected:
-    void LoadResources(CGraphics& graphics) override;
-    void UnloadResources(CGraphics& graphics) override;
 
 private:
     class CMaterial;
@@ -42,7 +40,7 @@ private:
     std::unique_ptr<CMaterial> m_material;
 };
 
-class CMeshObject : public C3dObject
+class CMeshObject : public C3dVisibleObject
 {
 public:
     explicit CMeshObject(CMeshType& type);

@@ -3,30 +3,6 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
-bool CObjectType::Load(CGraphics& graphics, int group)
-{
-    if (m_loaded || (m_loadGroup != kLoadGroupAlways && m_loadGroup != group))
-        return false;
-    m_loaded = true;
-    LoadResources(graphics);
-    return true;
-}
-
-bool CObjectType::Unload(CGraphics& graphics, int group)
-{
-    if (!m_loaded || (m_loadGroup != kLoadGroupAlways && m_loadGroup != group))
-        return false;
-    m_loaded = false;
-    UnloadResources(graphics);
-    return true;
-}
-
-void CObjectType::RemoveShownInstance()
-{
-    if (m_shownCount > 0)
-        --m_shownCount;
-}
-
 void CObjectType::ReadField(CTokenReader& reader, int key)
 {
     switch (key)
@@ -35,9 +11,9 @@ void CObjectType::ReadField(CTokenReader& reader, int key)
         reader.ReadString(m_name);
         return;
     case kKeywordLoadType: {
-        CString group;
-        reader.ReadString(group);
-        m_loadGroup = group == "FRONTEND" ? kLoadGroupFrontEnd : group == "INGAME" ? kLoadGroupInGame : kLoadGroupAlways;
+        CString phase;
+        reader.ReadString(phase);
+        m_loadPhase = phase == "FRONTEND" ? kLoadPhaseFrontEnd : phase == "INGAME" ? kLoadPhaseInGame : kLoadPhaseStartup;
         return;
     }
     case kKeywordNorefcount:
@@ -56,7 +32,26 @@ void CObjectType::ReadCommonField(CTokenReader& reader, int key)
         reader.SkipValue();
 }
 
-void CNamedObjectType::ReadField(CTokenReader& reader, int key)
+void CObjectType::Release()
 {
-    ReadCommonField(reader, key);
+    if (m_referenceCount > 0)
+        --m_referenceCount;
+}
+
+bool CObjectType::LoadForPhase(CGraphics& graphics, int phase)
+{
+    if (m_loaded || !AnswersPhase(phase))
+        return false;
+    m_loaded = true;
+    Load(graphics);
+    return true;
+}
+
+bool CObjectType::UnloadForPhase(CGraphics& graphics, int phase)
+{
+    if (!m_loaded || !AnswersPhase(phase))
+        return false;
+    m_loaded = false;
+    Unload(graphics);
+    return true;
 }

@@ -1,78 +1,72 @@
 #pragma once
 
-#include <utility>
-#include <vector>
+#include <glm/mat4x4.hpp>
 
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/persistent.h"
 
-class C2dObject;
-class C3dObject;
 class CGraphics;
-class CMeshMaterial;
+class CGraphicsDevice;
+class CShaderEffect;
 
-// Load groups of the types: 0 always loaded, 1 the front end's, 2 the
-// running game's.
-constexpr int kLoadGroupAlways = 0;
-constexpr int kLoadGroupFrontEnd = 1;
-constexpr int kLoadGroupInGame = 2;
+// Load phases of the types: 0 loaded at start-up and kept, 1 while the
+// front end runs, 2 while a game runs.
+constexpr int kLoadPhaseStartup = 0;
+constexpr int kLoadPhaseFrontEnd = 1;
+constexpr int kLoadPhaseInGame = 2;
 
-// A graphics object type read from a ".gfx" file: its name, its load group
-// ("FRONTEND" 1, "INGAME" 2, else 0) and whether its resources are loaded.
-// Kinds of types read their own keys and make their resources when loaded.
+// A named, shared description of something drawable, read from a ".gfx"
+// file: its name, its load phase ("FRONTEND" 1, "INGAME" 2, any other text
+// 0), its count of users and whether it is loaded. Kinds of types read their
+// own keys first and hand the others to this base.
 class CObjectType : public CPersistent
 {
 public:
-    const CString& GetName() const { return m_name; }
-    int GetLoadGroup() const { return m_loadGroup; }
-    bool IsLoaded() const { return m_loaded; }
-    bool IsNoRefCount() const { return m_noRefCount; }
-    int GetShownCount() const { return m_shownCount; }
-
-    // Loads when not loaded and the group is 0 or the argument.
-    bool Load(CGraphics& graphics, int group);
-    // Unloads when loaded and the group is 0 or the argument.
-    bool Unload(CGraphics& graphics, int group);
-    void AddShownInstance() { ++m_shownCount; }
-    // Never below 0.
-    void RemoveShownInstance();
-
     void ReadField(CTokenReader& reader, int key) override;
 
-    // Appends the type's materials once it is loaded.
-    virtual void RegisterMaterials(std::vector<CMeshMaterial*>&) {}
-    // A new object of the type, owned by the caller; null for kinds that
-    // make none.
-    virtual C2dObject* CreateInstance(CGraphics&, std::pair<int, int>) { return nullptr; }
-    virtual C3dObject* CreateObject(CGraphics&) { return nullptr; }
-    // Device resources of the default pool go with a lost device.
-    virtual void OnDeviceLost() {}
-    virtual void OnDeviceReset() {}
+    // Make and release the type's device and file resources.
+    virtual void Load(CGraphics& graphics) = 0;
+    virtual void Unload(CGraphics& graphics) = 0;
+    // Handed on unchanged from an instance's own draw.
+    virtual void Draw(CGraphics&, CGraphicsDevice&, const glm::mat4&, float, short, int) {}
+    virtual void DrawPlain(CGraphics&, int) {}
+    virtual void AddRef() { ++m_referenceCount; }
+    // Never below 0; the base frees nothing.
+    virtual void Release();
+    virtual void OnLostDevice() {}
+    virtual void OnResetDevice() {}
+    // The effect and technique that draw the type's instances.
+    virtual CShaderEffect* GetEffect() const { return nullptr; }
+    virtual CString GetTechniqueName() const { return CString(); }
+
+    // Loads when not loaded and the phase is 0 or the one asked for.
+    bool LoadForPhase(CGraphics& graphics, int phase);
+    // Unloads when loaded and the phase is 0 or the one asked for.
+    bool UnloadForPhase(CGraphics& graphics, int phase);
+
+    const CString& GetName() const { return m_name; }
+    int GetLoadPhase() const { return m_loadPhase; }
+    bool IsLoaded() const { return m_loaded; }
+    bool IsNoRefCount() const { return m_noRefCount; }
+    int GetReferenceCount() const { return m_referenceCount; }
 
 protected:
     void SetName(const CString& name) { m_name = name; }
-    // The keys every type has; a stand-in of a kind passes over the others.
+    // The keys every type reads (name, loadType, norefcount); a kind whose
+    // own keys come later passes over the others without an error.
     void ReadCommonField(CTokenReader& reader, int key);
-    virtual void LoadResources(CGraphics&) {}
-    virtual void UnloadResources(CGraphics&) {}
 
 private:
+    bool AnswersPhase(int phase) const { return m_loadPhase == kLoadPhaseStartup || m_loadPhase == phase; }
+
     CString m_name;
-    int m_loadGroup = kLoadGroupAlways;
-    bool m_loaded = false;
+    int m_referenceCount = 0;
     bool m_noRefCount = false;
-    int m_shownCount = 0;
+    int m_loadPhase = kLoadPhaseStartup;
+    bool m_loaded = false;
 };
 
-// A type of a kind that is not drawn yet: it keeps its name and group and
-// passes over its other keys.
-class CNamedObjectType : public CObjectType
-{
-public:
-    void ReadField(CTokenReader& reader, int key) override;
-};
-
-// The key of the type tables.
+// The key of the type registries.
 struct CObjectTypeName
 {
     const CString& operator()(const CObjectType& type) const { return type.GetName(); }

@@ -27,8 +27,9 @@ void DrawFan(CGraphicsDevice& device, const std::vector<CPieVertex>& fan)
 } // namespace
 
 CPieChart::CPieChart(std::pair<int, int> screenSize, CGraphics& graphics, CObjectType* type)
-    : C2dTextObject(screenSize), m_graphics(&graphics), m_type(type)
+    : C2dObject(screenSize), m_graphics(&graphics)
 {
+    SetObjectType(type);
 }
 
 void CPieChart::SetRadius(int xRadius, int yRadius)
@@ -39,7 +40,7 @@ void CPieChart::SetRadius(int xRadius, int yRadius)
 
 // A segment ends when the steps pass its share; an empty one is skipped,
 // and the last one takes whatever of the turn remains.
-void CPieChart::Draw(CGraphicsDevice& device, const glm::mat4&, int)
+void CPieChart::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4&, float, short, int)
 {
     if (m_segments.empty())
         return;
@@ -96,6 +97,12 @@ float CPieChart::IsInside(float x, float y) const
 {
     const auto [centreX, centreY] = GetCentre();
     return ContainsPoint(centreX, centreY, x, y, static_cast<float>(m_xRadius)) ? 1.0f : 0.0f;
+}
+
+float CPieChart::HitTest(float x, float y, const glm::mat4&, const glm::vec3&, void*, bool) const
+{
+    const auto [width, height] = GetScreenSize();
+    return IsInside(x + static_cast<float>(width) * 0.5f, y + static_cast<float>(height) * 0.5f);
 }
 
 std::pair<int, int> CPieChart::HitSlice(float x, float y) const

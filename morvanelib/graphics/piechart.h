@@ -12,7 +12,7 @@ class CObjectType;
 
 // A chart of coloured slices, drawn as triangle fans round its centre.
 // Shares are percent of the full turn.
-class CPieChart : public C2dTextObject, public CLostDeviceInterface
+class CPieChart : public C2dObject, public CLostDeviceInterface
 {
 public:
     struct CSegment
@@ -28,11 +28,16 @@ public:
     const std::vector<CSegment>& GetSegments() const { return m_segments; }
     void SetRadius(int xRadius, int yRadius);
 
-    void Draw(CGraphicsDevice& device, const glm::mat4& world, int frame) override;
+    void Draw(CGraphics& graphics, CGraphicsDevice& device, const glm::mat4& world, float time, short frame,
+              int extra) override;
     // 1 when the screen point (pixels from the top left) lies within the
     // radius of the centre, else 0.
     float IsInside(float x, float y) const;
-    float HitTest(float x, float y) const override { return IsInside(x, y); }
+    // The point in pixels from the screen's centre, y down, as the 2D walk
+    // gives it.
+    float HitTest(float x, float y, const glm::mat4& pick = glm::mat4(1.0f),
+                  const glm::vec3& vector = glm::vec3(0.0f), void* passed = nullptr,
+                  bool flag = false) const override;
     static bool ContainsPoint(float centreX, float centreY, float x, float y, float radius);
     // The slice under a point inside the chart, with its share; -1 for none.
     std::pair<int, int> HitSlice(float x, float y) const;
@@ -44,5 +49,4 @@ private:
     short m_yRadius = 0;
     std::vector<CSegment> m_segments;
     CGraphics* m_graphics;
-    CObjectType* m_type;
 };

@@ -39,14 +39,26 @@ void CSpriteType::ReadField(CTokenReader& reader, int key)
     }
 }
 
-void CSpriteType::LoadResources(CGraphics& graphics)
+void CSpriteType::Load(CGraphics& graphics)
 {
+    m_graphics = &graphics;
     m_textureSlot = graphics.GetTextureHandler().LoadTexture(m_textureFile, true);
     if (!m_effectFile.IsEmpty())
         m_effectHandle = graphics.GetEffectHandler().LoadEffect(m_effectFile, m_effectFile, graphics.GetDevice());
 }
 
-void CSpriteType::UnloadResources(CGraphics& graphics)
+CShaderEffect* CSpriteType::GetEffect() const
+{
+    return m_graphics ? m_graphics->GetEffectHandler().GetEffect(m_effectHandle) : nullptr;
+}
+
+CString CSpriteType::GetTechniqueName() const
+{
+    CShaderEffect* effect = GetEffect();
+    return effect ? effect->GetTechnique() : CString();
+}
+
+void CSpriteType::Unload(CGraphics& graphics)
 {
     graphics.GetTextureHandler().ReleaseTexture(m_textureSlot);
     m_textureSlot = -1;
@@ -58,30 +70,20 @@ C2dObject* CSpriteType::CreateInstance(CGraphics& graphics, std::pair<int, int> 
 }
 
 CSpriteObject::CSpriteObject(CSpriteType& type, CGraphics& graphics, std::pair<int, int> screenSize)
-    : C2dTextObject(screenSize), m_type(&type), m_graphics(&graphics)
+    : C2dObject(screenSize), m_type(&type), m_graphics(&graphics)
 {
+    SetObjectType(&type);
 }
 
-std::pair<int, int> CSpriteObject::GetSize() const
+std::pair<int, int> CSpriteObject::GetFrameSize() const
 {
     const auto [width, height] = m_graphics->GetTextureHandler().GetTextureSize(m_type->GetTextureSlot());
     return {width / m_type->GetFrameCount(), height};
 }
 
-CShaderEffect* CSpriteObject::GetEffect() const
+void CSpriteObject::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4& world, float, short frame, int)
 {
-    return m_graphics->GetEffectHandler().GetEffect(m_type->GetEffectHandle());
-}
-
-CString CSpriteObject::GetTechnique() const
-{
-    CShaderEffect* effect = GetEffect();
-    return effect ? effect->GetTechnique() : CString();
-}
-
-void CSpriteObject::Draw(CGraphicsDevice& device, const glm::mat4& world, int frame)
-{
-    const auto [width, height] = GetSize();
+    const auto [width, height] = GetFrameSize();
     const float frames = static_cast<float>(m_type->GetFrameCount());
     const float left = static_cast<float>(frame % m_type->GetFrameCount()) / frames;
     const float right = left + 1.0f / frames;
@@ -104,13 +106,12 @@ void CSpriteObject::Draw(CGraphicsDevice& device, const glm::mat4& world, int fr
     device.SetTexture(0, nullptr);
 }
 
-float CSpriteObject::HitTest(float x, float y) const
+float CSpriteObject::HitTest(float x, float y, const glm::mat4&, const glm::vec3&, void*, bool) const
 {
-    const auto [width, height] = GetSize();
+    const auto [width, height] = GetFrameSize();
     const glm::mat4& world = GetWorldMatrix();
-    const std::pair<int, int> screen = GetScreenSize();
-    const float left = static_cast<float>(screen.first) / 2.0f + world[3][0];
-    const float top = static_cast<float>(screen.second) / 2.0f - world[3][1];
+    const float left = world[3][0];
+    const float top = -world[3][1];
     const bool inside = x >= left && x < left + static_cast<float>(width) && y >= top &&
                         y < top + static_cast<float>(height);
     return inside ? 1.0f : 0.0f;

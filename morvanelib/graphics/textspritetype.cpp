@@ -16,7 +16,9 @@ void CTextSpriteType::ReadField(CTokenReader& reader, int key)
 
 C2dObject* CTextSpriteType::CreateInstance(CGraphics&, std::pair<int, int> screenSize)
 {
-    return new CTextObject(screenSize);
+    auto* object = new CTextObject(screenSize);
+    object->SetObjectType(this);
+    return object;
 }
 
 void CTextObject::SetLayout(const CString& font, const CString& format, const int values[6])

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "morvanelib/graphics/2dobject.h"
-#include "morvanelib/graphics/objecttype.h"
+#include "morvanelib/graphics/2dobjecttype.h"
 
 // A type of screen texts. Texts are not drawn yet: their objects keep the
 // text, font, format and layout values they are given.
-class CTextSpriteType : public CObjectType
+class CTextSpriteType : public C2dObjectType
 {
 public:
     CTextSpriteType() = default;
@@ -14,16 +14,18 @@ public:
 
     void ReadField(CTokenReader& reader, int key) override;
     C2dObject* CreateInstance(CGraphics& graphics, std::pair<int, int> screenSize) override;
+    void Load(CGraphics&) override {}
+    void Unload(CGraphics&) override {}
     const int* GetValues() const { return m_values; }
 
 private:
     int m_values[4] = {};
 };
 
-class CTextObject : public C2dTextObject
+class CTextObject : public C2dObject
 {
 public:
-    using C2dTextObject::C2dTextObject;
+    using C2dObject::C2dObject;
 
     void SetLayout(const CString& font, const CString& format, const int values[6]);
     const CString& GetFont() const { return m_font; }

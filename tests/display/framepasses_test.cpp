@@ -51,13 +51,14 @@ protected:
         ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
         m_graphics = std::make_unique<CGraphics>(m_window, m_settings);
         ASSERT_TRUE(m_graphics->ReadTypeFile("interface/core.gfx"));
-        m_graphics->LoadAlwaysLoadedTypes();
+        m_graphics->LoadStartupTypes();
     }
 
     C2dObject* AddSprite(const char* type, float x, float y, bool overlay)
     {
         C2dObject* sprite = m_graphics->CreateScreenObject(type, nullptr, overlay, "");
         sprite->SetPosition(x, y);
+        sprite->Show();
         return sprite;
     }
 
@@ -78,6 +79,8 @@ TEST_F(FramePassesTest, AFrameLayersMapMeshSpritesAndOverlay)
     C3dObject* crate = m_graphics->CreateObjectOfType("crate", units);
     ASSERT_NE(plane, nullptr);
     ASSERT_NE(crate, nullptr);
+    plane->Show();
+    crate->Show();
     crate->SetLocalMatrix(glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(0.0f, 3.0f, 0.0f)), 0.6f,
                                       glm::vec3(0.0f, 1.0f, 0.0f)) *
                           glm::scale(glm::mat4(1.0f), glm::vec3(3.0f)));
@@ -129,7 +132,9 @@ TEST_F(FramePassesTest, AShadowPassLeavesTheCastersDarkInItsTexture)
     Make();
     ASSERT_TRUE(m_graphics->IsShadowMapUsable());
     C3dObjectGroup units;
-    ASSERT_NE(m_graphics->CreateObjectOfType("crate", units), nullptr);
+    C3dObject* crate = m_graphics->CreateObjectOfType("crate", units);
+    ASSERT_NE(crate, nullptr);
+    crate->Show();
     ASSERT_NE(m_graphics->AddLight("sun", &units), nullptr);
     units.RebuildDrawList();
     units.Update();

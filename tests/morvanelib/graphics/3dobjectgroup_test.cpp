@@ -68,6 +68,7 @@ TEST(C3dObjectGroupTest, AChildIsPlacedByItsParentAndSiblingsStayApart)
     group.AddObject(parent);
     group.AddObject(sibling);
     group.AddObject(child);
+    child->DetachFromParent();
     child->AttachToParent(parent);
     group.GetRoot().SetLocalMatrix(Translation(0, 0, 100));
 

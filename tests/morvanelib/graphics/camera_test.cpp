@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include <glm/ext/scalar_constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "morvanelib/graphics/cameraview.h"
@@ -54,11 +55,10 @@ TEST(CameraTest, APerspectiveCameraIsLeftHandedWithDepthFromZeroToOne)
 TEST(CameraTest, TheViewLooksFromThePositionMovedByTheWorldTowardsTheTarget)
 {
     CCamera camera(false, 0.785f, 1.0f, 1.0f, 100.0f);
-    camera.SetPosition({0.0f, 5.0f, -3.0f});
+    camera.SetEye({0.0f, 5.0f, -3.0f});
     camera.SetTarget({0.0f, 0.0f, 0.0f});
     camera.SetUp({0.0f, 1.0f, 0.0f});
-    camera.SetLocalMatrix(glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 0.0f, 0.0f)));
-    camera.UpdateWorldMatrices(glm::mat4(1.0f));
+    camera.SetWorldMatrix(glm::translate(glm::mat4(1.0f), glm::vec3(10.0f, 0.0f, 0.0f)));
     camera.UpdateView();
     ExpectNear(*camera.GetViewMatrix(), glm::lookAtLH(glm::vec3(10.0f, 5.0f, -3.0f), glm::vec3(10.0f, 0.0f, 0.0f),
                                                       glm::vec3(0.0f, 1.0f, 0.0f)));
@@ -83,7 +83,7 @@ TEST(CameraTest, AnUpVectorAlongTheViewIsReplaced)
     for (const Case& c : cases)
     {
         CCamera camera(false, 0.785f, 1.0f, 1.0f, 100.0f);
-        camera.SetPosition(c.position);
+        camera.SetEye(c.position);
         camera.SetTarget(glm::vec3(0.0f));
         camera.SetUp(c.up);
         camera.UpdateView();
@@ -126,10 +126,76 @@ TEST(CameraViewTest, TheFrustumPlanesBoundWhatTheCameraSees)
     // From z = 1000 the point lies beyond the far plane, still before the near one.
     const float nearBefore = Distance(view.frustumPlanes[CCameraView::kNear], inside);
     const float farBefore = Distance(view.frustumPlanes[CCameraView::kFar], inside);
-    view.camera.SetPosition({0.0f, 0.0f, 1000.0f});
+    view.camera.SetEye({0.0f, 0.0f, 1000.0f});
     view.camera.UpdateView();
     UpdateFrustumPlanes(view);
     EXPECT_GT(Distance(view.frustumPlanes[CCameraView::kNear], inside) * nearBefore, 0.0f);
     EXPECT_LT(Distance(view.frustumPlanes[CCameraView::kFar], inside) * farBefore, 0.0f);
+}
+} // namespace
+
+namespace
+{
+const glm::vec3 kOrigin(0.0f);
+
+glm::mat4 ViewFrom(const glm::vec3& eye, const glm::vec3& target)
+{
+    return glm::lookAtLH(eye, target, glm::vec3(0.0f, 1.0f, 0.0f));
+}
+
+TEST(CameraTest, ANewCameraLooksFromItsBaseEyeAtTheOrigin)
+{
+    CCamera camera(false, 0.7853982f, 1.0f, 0.1f, 1000.0f);
+    EXPECT_EQ(camera.GetEye(), glm::vec3(5.0f, 0.0f, 5.0f));
+    EXPECT_EQ(camera.GetTarget(), kOrigin);
+    EXPECT_EQ(camera.GetUp(), glm::vec3(0.0f, 1.0f, 0.0f));
+    ExpectNear(*camera.GetViewMatrix(), ViewFrom({5.0f, 0.0f, 5.0f}, kOrigin));
+}
+
+TEST(CameraTest, MovesStartFromTheBaseEyeAndTarget)
+{
+    CCamera camera(false, 0.7853982f, 1.0f, 0.1f, 1000.0f);
+    camera.Translate({1.0f, 2.0f, 0.0f});
+    camera.Translate({1.0f, 2.0f, 0.0f});
+    EXPECT_EQ(camera.GetEye(), glm::vec3(6.0f, 2.0f, 5.0f));
+    EXPECT_EQ(camera.GetTarget(), glm::vec3(1.0f, 2.0f, 0.0f));
+
+    struct Case
+    {
+        float factor;
+        glm::vec3 eye;
+    };
+    const Case zooms[] = {{1.0f, {5.0f, 0.0f, 5.0f}}, {0.0f, kOrigin}, {2.0f, {10.0f, 0.0f, 10.0f}}};
+    for (const Case& c : zooms)
+    {
+        camera.Zoom(c.factor);
+        EXPECT_EQ(camera.GetEye(), c.eye) << c.factor;
+    }
+
+    // The base direction +z, turned by a quarter yaw as a column.
+    camera.SetEye({0.0f, 0.0f, 0.0f});
+    camera.SetTarget({0.0f, 0.0f, 1.0f});
+    camera.LookAround({glm::half_pi<float>(), 0.0f});
+    EXPECT_NEAR(camera.GetTarget().x, -1.0f, 1e-5f);
+    EXPECT_NEAR(camera.GetTarget().z, 0.0f, 1e-5f);
+}
+
+TEST(CameraTest, ProjectionChangesOnlyThroughSetProjection)
+{
+    CCamera camera(false, 0.7853982f, 1.0f, 0.1f, 1000.0f);
+    const glm::mat4 perspective = *camera.GetProjectionMatrix();
+    camera.SetAspect(2.0f);
+    EXPECT_EQ(*camera.GetProjectionMatrix(), perspective);
+    camera.SetProjection(false, 1.0f, 1.0f);
+    EXPECT_NEAR((*camera.GetProjectionMatrix())[0][0], perspective[0][0] / 2.0f, 1e-6f);
+    camera.SetProjection(true, 800.0f, 600.0f);
+    EXPECT_FLOAT_EQ((*camera.GetProjectionMatrix())[2][2], 1.0f / 80.0f);
+    EXPECT_FLOAT_EQ((*camera.GetProjectionMatrix())[3][2], 0.5f);
+
+    CCamera copy(true, 10.0f, 10.0f, 1.0f, 2.0f);
+    copy.CopyFrom(camera);
+    EXPECT_EQ(*copy.GetProjectionMatrix(), *camera.GetProjectionMatrix());
+    EXPECT_EQ(*copy.GetViewMatrix(), *camera.GetViewMatrix());
+    EXPECT_TRUE(copy.IsOrthographic());
 }
 } // namespace

@@ -17,26 +17,25 @@ namespace
 class CEffectSprite : public C2dObject
 {
 public:
-    CEffectSprite(CShaderEffect* effect, const char* technique) : m_effect(effect), m_technique(technique) {}
-    CShaderEffect* GetEffect() const override { return m_effect; }
-    CString GetTechnique() const override { return m_technique; }
-    void Draw(CGraphicsDevice& device, const glm::mat4&, int) override
+    CEffectSprite(CShaderEffect* effect, const char* technique)
+    {
+        SetEffectOverride(effect);
+        SetTechniqueName(technique);
+        Show();
+    }
+    void Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4&, float, short, int) override
     {
         const float vertex[9] = {};
         device.DrawPrimitiveUP(EPrimitiveType::kTriangleList, 1, vertex, {12, kVertexPosition});
     }
-    void PrepareForDraw() override
+    void PrepareDraw() override
     {
         if (hideWhilePreparing)
             Hide();
     }
-    float HitTest(float, float) const override { return 1.0f; }
+    float HitTest(float, float, const glm::mat4&, const glm::vec3&, void*, bool) const override { return 1.0f; }
 
     bool hideWhilePreparing = false;
-
-private:
-    CShaderEffect* m_effect;
-    CString m_technique;
 };
 
 // Counts its draws; parts sorted by texture report their key.
@@ -53,7 +52,7 @@ public:
 class CPartObject : public C3dObject
 {
 public:
-    CPartObject(int texture, bool blended) : m_part{texture, 0}, m_blended(blended) {}
+    CPartObject(int texture, bool blended) : m_part{texture, 0}, m_blended(blended) { Show(); }
     int GetMeshPartCount() const override { return 1; }
     const CMeshPart* GetMeshParts() const override { return &m_part; }
     bool DrawsBlended() const override { return m_blended; }

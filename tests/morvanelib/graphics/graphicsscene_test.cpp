@@ -15,11 +15,16 @@ namespace
 class CSquare : public C2dObject
 {
 public:
-    explicit CSquare(float x, float y) : C2dObject({1024, 768}) { SetPosition(x - 512.0f, 384.0f - y); }
-    float HitTest(float x, float y) const override
+    explicit CSquare(float x, float y) : C2dObject({1024, 768})
     {
-        const float left = 512.0f + GetWorldMatrix()[3][0];
-        const float top = 384.0f - GetWorldMatrix()[3][1];
+        SetPosition(x - 512.0f, 384.0f - y);
+        Show();
+    }
+    // The point counts from the screen's centre, y down.
+    float HitTest(float x, float y, const glm::mat4&, const glm::vec3&, void*, bool) const override
+    {
+        const float left = GetWorldMatrix()[3][0];
+        const float top = -GetWorldMatrix()[3][1];
         return x >= left && x < left + 100.0f && y >= top && y < top + 100.0f ? 1.0f : 0.0f;
     }
 };
@@ -28,7 +33,7 @@ public:
 class CTarget : public C3dObject
 {
 public:
-    explicit CTarget(float distance) : m_distance(distance) {}
+    explicit CTarget(float distance) : m_distance(distance) { Show(); }
     float GetHitDistance(const glm::mat4&, const glm::vec3&, bool) const override { return m_distance; }
 
 private:
@@ -168,6 +173,7 @@ TEST_F(GraphicsSceneTest, TheTopmostWidgetUnderTheCursorComesFirstAndHiddenOnesN
 TEST_F(GraphicsSceneTest, AWidgetRemovingItsObjectInItsClickKeepsItUntilTheNextHitTest)
 {
     C2dObject* object = m_graphics->CreatePieChartObject(nullptr);
+    object->Show();
     CWidget widget;
     widget.removeOnHit = object;
     m_graphics->RegisterGuiObject(object, &widget);

@@ -57,12 +57,12 @@ TEST_F(GraphicsTypesTest, TheSampleFilesFillTheTablesAndTheLaterDefinitionWins)
     ReadSample();
     CSpriteType* noShip = Sprite("GFX_no_ship_selected");
     ASSERT_NE(noShip, nullptr);
-    EXPECT_EQ(noShip->GetLoadGroup(), 0);
+    EXPECT_EQ(noShip->GetLoadPhase(), 0);
     EXPECT_EQ(noShip->GetTextureFile(), "gfx\\interface\\no_ship_selected.tga");
     ASSERT_NE(Sprite("GFX_button_frame"), nullptr);
     EXPECT_EQ(Sprite("GFX_button_frame")->GetEffectFile(), "gfx\\FX\\default2d.fx");
-    EXPECT_EQ(Sprite("GFX_button_frame")->GetLoadGroup(), 1);
-    EXPECT_EQ(Sprite("GFX_ingame_marker")->GetLoadGroup(), 2);
+    EXPECT_EQ(Sprite("GFX_button_frame")->GetLoadPhase(), 1);
+    EXPECT_EQ(Sprite("GFX_ingame_marker")->GetLoadPhase(), 2);
     EXPECT_NE(dynamic_cast<CMeshType*>(m_graphics->FindObjectType("crate")), nullptr);
     EXPECT_NE(m_graphics->FindLightType("sun"), nullptr);
     EXPECT_EQ(m_graphics->FindSpriteType("crate"), nullptr);
@@ -72,7 +72,7 @@ TEST_F(GraphicsTypesTest, TheSampleFilesFillTheTablesAndTheLaterDefinitionWins)
 TEST_F(GraphicsTypesTest, GroupsLoadOnlyTheirOwnTypesAndOnlyOnce)
 {
     ReadSample();
-    m_graphics->LoadAlwaysLoadedTypes();
+    m_graphics->LoadStartupTypes();
     EXPECT_TRUE(Sprite("GFX_no_ship_selected")->IsLoaded());
     EXPECT_TRUE(m_graphics->FindObjectType("crate")->IsLoaded());
     EXPECT_FALSE(Sprite("GFX_button_frame")->IsLoaded());
@@ -81,17 +81,17 @@ TEST_F(GraphicsTypesTest, GroupsLoadOnlyTheirOwnTypesAndOnlyOnce)
     const int noShipSlot = Sprite("GFX_no_ship_selected")->GetTextureSlot();
     EXPECT_EQ(m_graphics->GetTextureHandler().GetTextureSize(noShipSlot), std::make_pair(64, 32));
 
-    m_graphics->LoadTypeGroup(1);
+    m_graphics->LoadTypes(1);
     EXPECT_TRUE(Sprite("GFX_button_frame")->IsLoaded());
     EXPECT_FALSE(Sprite("GFX_ingame_marker")->IsLoaded());
     const int textures = m_graphics->GetTextureHandler().GetTextureCount();
     const int effects = m_graphics->GetEffectHandler().GetCount();
-    m_graphics->LoadTypeGroup(1);
+    m_graphics->LoadTypes(1);
     EXPECT_EQ(m_graphics->GetTextureHandler().GetTextureCount(), textures);
     EXPECT_EQ(m_graphics->GetEffectHandler().GetCount(), effects);
 
-    m_graphics->UnloadTypeGroup(1);
-    m_graphics->LoadTypeGroup(2);
+    m_graphics->UnloadTypes(1);
+    m_graphics->LoadTypes(2);
     EXPECT_FALSE(Sprite("GFX_button_frame")->IsLoaded());
     EXPECT_TRUE(Sprite("GFX_ingame_marker")->IsLoaded());
     EXPECT_TRUE(Sprite("GFX_no_ship_selected")->IsLoaded());
@@ -109,7 +109,7 @@ TEST_F(GraphicsTypesTest, TheFactoryKnowsItsKeywordsWhicheverBlockHoldsThem)
              "strangeBlock = { spriteType = { name = \"never\" } }\n");
     EXPECT_NE(dynamic_cast<CMeshType*>(m_graphics->FindSpriteType("mesh_in_sprites")), nullptr);
     ASSERT_NE(m_graphics->FindSpriteType("board"), nullptr);
-    EXPECT_EQ(m_graphics->FindSpriteType("board")->GetLoadGroup(), 2);
+    EXPECT_EQ(m_graphics->FindSpriteType("board")->GetLoadPhase(), 2);
     EXPECT_EQ(m_graphics->FindSpriteType("skipped"), nullptr);
     EXPECT_EQ(m_graphics->FindSpriteType("never"), nullptr);
     EXPECT_NE(m_graphics->GetFont("both"), nullptr);
@@ -120,7 +120,7 @@ TEST_F(GraphicsTypesTest, TheFactoryKnowsItsKeywordsWhicheverBlockHoldsThem)
 TEST_F(GraphicsTypesTest, ObjectsAreMadeOfKnownTypesOnly)
 {
     ReadSample();
-    m_graphics->LoadAlwaysLoadedTypes();
+    m_graphics->LoadStartupTypes();
     C3dObjectGroup scene;
     C3dObject* crate = m_graphics->CreateObjectOfType("crate", scene);
     ASSERT_NE(crate, nullptr);

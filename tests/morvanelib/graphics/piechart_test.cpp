@@ -26,7 +26,7 @@ protected:
             segments.push_back({shares[index], CColor(static_cast<float>(index) / 10.0f, 0.0f, 0.0f, 1.0f)});
         m_chart->SetSegments(segments);
         Device().BeginScene();
-        m_chart->Draw(Device(), glm::mat4(1.0f), 0);
+        m_chart->Draw(*m_graphics, Device(), glm::mat4(1.0f), 0.0f, 0, 0);
         std::vector<int> fans;
         for (const CNullGraphicsDevice::CDraw& draw : Device().GetDraws())
         {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <span>
+#include <utility>
+
+#include "morvanelib/graphics/2dobjecttype.h"
+#include "morvanelib/graphics/3dobjecttype.h"
+
+// Which base a type keyword's class has.
+enum class EStandInBase
+{
+    kFont,
+    k2d,
+    k3d,
+};
+
+// A type keyword whose class comes later, with the base its stand-in takes.
+struct CStandInKeyword
+{
+    int keyword;
+    EStandInBase base;
+};
+
+// The type of a keyword whose class comes later: it reads the keys every
+// type has, passes over the rest of its block without an error, loads
+// nothing and makes plain objects.
+template <class TBase>
+class CStandInType : public TBase
+{
+public:
+    void ReadField(CTokenReader& reader, int key) override { this->ReadCommonField(reader, key); }
+    void Load(CGraphics&) override {}
+    void Unload(CGraphics&) override {}
+};
+
+class CStandIn2dObjectType : public CStandInType<C2dObjectType>
+{
+public:
+    C2dObject* CreateInstance(CGraphics& graphics, std::pair<int, int> screenSize) override;
+};
+
+// A new stand-in for the keyword when the table lists it, else null.
+CObjectType* CreateStandInType(std::span<const CStandInKeyword> table, int keyword);

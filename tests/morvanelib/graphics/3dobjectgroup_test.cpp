@@ -110,6 +110,7 @@ TEST(C3dObjectGroupTest, DeleteAllDeletesMembersHungUnderEachOther)
         auto* child = new CCountedObject(deletions);
         group.AddObject(parent);
         group.AddObject(child);
+        child->DetachFromParent();
         child->AttachToParent(parent);
         group.RebuildDrawList();
         EXPECT_EQ(group.GetDrawList().size(), 2u);

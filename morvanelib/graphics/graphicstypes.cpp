@@ -3,6 +3,7 @@
 #include "morvanelib/core/exception.h"
 #include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
+#include "morvanelib/graphics/font.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/lighttype.h"
 #include "morvanelib/graphics/meshtype.h"
@@ -22,7 +23,7 @@ constexpr int kTextTypeValues[4] = {0, 1, 120, 200};
 
 // Keywords whose kinds are not drawn yet: their types keep name and group.
 constexpr int kNamedOnlyKeywords[] = {
-    kKeywordFont, kKeywordAnimatedMeshType, kKeywordParticleType, kKeywordFlareType,
+    kKeywordAnimatedMeshType, kKeywordParticleType, kKeywordFlareType,
     kKeywordResizeableSpriteType, kKeywordCorneredTileSpriteType, kKeywordArrowType, kKeywordPrimitiveType,
     kKeywordMapTextType, kKeywordPanelType, kKeywordAnimatedType, kKeywordAnimatedmaptext,
     kKeywordProgressbartype, kKeywordBitmapfont, kKeywordProgressbar3dType, kKeywordGunSmoke,
@@ -47,6 +48,8 @@ CObjectType* CGraphics::CreateObjectType(CTokenReader& reader, int key)
         return new CTextSpriteType();
     case kKeywordLightType:
         return new CLightType();
+    case kKeywordFont:
+        return new CFont();
     default:
         break;
     }

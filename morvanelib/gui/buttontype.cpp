@@ -1,7 +1,10 @@
 #include "morvanelib/gui/buttontype.h"
 
+#include "morvanelib/gui/orientation.h"
+
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/gui/guiresolve.h"
 
 const CGuiKey<CButtonType> CButtonType::kKeys[] = {
     {kKeywordPosition, "position", &CButtonType::m_position},
@@ -38,4 +41,18 @@ void CButtonType::ReadField(CTokenReader& reader, int key)
 void CButtonType::Describe(CGuiTypeDescription& description) const
 {
     DescribeKeys<CButtonType>(description, kKeys);
+}
+
+bool CButtonType::InheritKeys(const CButtonType* from)
+{
+    return InheritKey(*this, from, &CButtonType::m_quadTextureSprite) |
+           InheritKey(*this, from, &CButtonType::m_tooltipText) |
+           InheritKey(*this, from, &CButtonType::m_delayedTooltipText);
+}
+
+void CButtonType::Resolve(const CGuiTypeTable& table)
+{
+    if (ResolveParentChain(*this, table))
+        ApplyTooltipDefaults(m_tooltipText, m_delayedTooltipText);
+    m_orientationNumber = ::GetOrientationNumber(m_orientation);
 }

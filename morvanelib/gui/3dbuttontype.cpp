@@ -1,8 +1,8 @@
 #include "morvanelib/gui/3dbuttontype.h"
 
+#include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
-#include "morvanelib/gui/guiresolve.h"
 
 const CGuiKey<C3dButtonType> C3dButtonType::kKeys[] = {
     {kKeywordButtonMesh, "buttonMesh", &C3dButtonType::m_buttonMesh},

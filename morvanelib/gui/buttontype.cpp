@@ -1,10 +1,9 @@
 #include "morvanelib/gui/buttontype.h"
 
+#include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/gui/orientation.h"
-
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
-#include "morvanelib/gui/guiresolve.h"
 
 const CGuiKey<CButtonType> CButtonType::kKeys[] = {
     {kKeywordPosition, "position", &CButtonType::m_position},

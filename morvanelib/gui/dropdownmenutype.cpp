@@ -1,9 +1,9 @@
 #include "morvanelib/gui/dropdownmenutype.h"
 
-#include "morvanelib/tokens/keywordids.h"
-#include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/gui/orientation.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
 
 const CGuiKey<CDropDownMenuType> CDropDownMenuType::kKeys[] = {
     {kKeywordParent, "parent", &CDropDownMenuType::m_parent},

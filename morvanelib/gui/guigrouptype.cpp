@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/gui/guitypedescription.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
-#include "morvanelib/gui/guiresolve.h"
 
 void CGuiGroupType::ReadField(CTokenReader& reader, int key)
 {

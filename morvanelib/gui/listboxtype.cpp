@@ -1,8 +1,8 @@
 #include "morvanelib/gui/listboxtype.h"
 
+#include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
-#include "morvanelib/gui/guiresolve.h"
 
 const CGuiKey<CListBoxType> CListBoxType::kKeys[] = {
     {kKeywordOrientation, "orientation", &CListBoxType::m_orientation},

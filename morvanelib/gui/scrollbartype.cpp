@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "morvanelib/gui/buttontype.h"
+#include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
-#include "morvanelib/gui/guiresolve.h"
 
 const CGuiKey<CScrollbarType> CScrollbarType::kKeys[] = {
     {kKeywordParent, "parent", &CScrollbarType::m_parent},

@@ -1,8 +1,8 @@
 #include "morvanelib/gui/textboxtype.h"
 
+#include "morvanelib/graphics/textblock.h"
 #include "morvanelib/gui/orientation.h"
 #include "morvanelib/gui/textbox.h"
-#include "morvanelib/graphics/textblock.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/blockvalue.h"

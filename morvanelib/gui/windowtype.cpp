@@ -1,10 +1,10 @@
 #include "morvanelib/gui/windowtype.h"
 
+#include "morvanelib/graphics/graphics.h"
+#include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/gui/guitypefactory.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
-#include "morvanelib/gui/guiresolve.h"
-#include "morvanelib/graphics/graphics.h"
 
 namespace
 {

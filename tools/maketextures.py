@@ -152,6 +152,7 @@ def main():
         "overlay_marker": (frame(16, 16, (255, 255, 255, 255), (200, 30, 30, 255)), False),
         "crate": (make_picture(32, 32, crate), False),
         "map_plane": (make_picture(64, 64, map_plane), False),
+        "tooltip_background": (frame(32, 32, (200, 190, 150, 255), (30, 32, 40, 230)), False),
     }
     for name, (pixels, compressed) in pictures.items():
         write_tga(os.path.join(folder, name + ".tga"), pixels)

@@ -295,6 +295,6 @@ const CList<CGraphicsObjectLink>& CGraphics::HitTest(float x, float y)
         }
     }
     for (CList<CGraphicsObjectLink>::CNode* node = m_hitResult.GetTail(); node; node = node->prev)
-        node->value.widget->OnHit();
+        node->value.widget->SetHovered();
     return m_hitResult;
 }

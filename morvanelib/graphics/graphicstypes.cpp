@@ -5,6 +5,7 @@
 #include "morvanelib/core/exception.h"
 #include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
+#include "morvanelib/graphics/font.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/lighttype.h"
 #include "morvanelib/graphics/meshtype.h"
@@ -25,7 +26,6 @@ constexpr int kTextTypeValues[4] = {0, 1, 120, 200};
 
 // The engine's keywords whose classes come later.
 constexpr CStandInKeyword kStandInKeywords[] = {
-    {kKeywordFont, EStandInBase::kFont},
     {kKeywordAnimatedMeshType, EStandInBase::k3d},
     {kKeywordParticleType, EStandInBase::k3d},
     {kKeywordFlareType, EStandInBase::k3d},
@@ -68,6 +68,8 @@ CObjectType* CGraphics::CreateObjectType(CTokenReader& reader, int key)
         return new CTextSpriteType();
     case kKeywordLightType:
         return new CLightType();
+    case kKeywordFont:
+        return new CFont();
     default:
         break;
     }

@@ -1,5 +1,6 @@
 #include "morvanelib/gui/3dbuttontype.h"
 
+#include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -25,4 +26,25 @@ void C3dButtonType::ReadField(CTokenReader& reader, int key)
 void C3dButtonType::Describe(CGuiTypeDescription& description) const
 {
     DescribeKeys<C3dButtonType>(description, kKeys);
+}
+
+bool C3dButtonType::InheritKeys(const C3dButtonType* from)
+{
+    const auto negative = [](const CPoint<int>& point) { return point.x < 0 || point.y < 0; };
+    return InheritKey(*this, from, &C3dButtonType::m_buttonMesh) |
+           InheritKey(*this, from, &C3dButtonType::m_tooltip) |
+           InheritKey(*this, from, &C3dButtonType::m_tooltipText) |
+           InheritKey(*this, from, &C3dButtonType::m_delayedTooltipText) |
+           InheritKey(*this, from, &C3dButtonType::m_buttonText) |
+           InheritKey(*this, from, &C3dButtonType::m_buttonFont) |
+           InheritKey(*this, from, &C3dButtonType::m_position, negative);
+}
+
+void C3dButtonType::Resolve(const CGuiTypeTable& table)
+{
+    if (!ResolveParentChain(*this, table))
+        return;
+    ApplyTooltipDefaults(m_tooltipText, m_delayedTooltipText);
+    if (m_tooltip.IsEmpty())
+        m_tooltip = CString("NOTOOLTIP");
 }

@@ -11,8 +11,16 @@ public:
 
     void ReadField(CTokenReader& reader, int key) override;
     CString GetParentName() const override { return m_parent; }
+    void Resolve(const CGuiTypeTable& table) override;
+    // Copies the ancestor's values of the unset inheritable keys; true while
+    // any is still unset.
+    bool InheritKeys(const C3dButtonType* from);
     const char* GetClassName() const override { return "C3dButtonType"; }
     void Describe(CGuiTypeDescription& description) const override;
+
+    const CString& GetTooltip() const { return m_tooltip; }
+    const CString& GetTooltipTextKey() const { return m_tooltipText; }
+    const CString& GetDelayedTooltipTextKey() const { return m_delayedTooltipText; }
 
 private:
     static const CGuiKey<C3dButtonType> kKeys[];

@@ -1,5 +1,7 @@
 #include "morvanelib/gui/buttontype.h"
 
+#include "morvanelib/gui/guiresolve.h"
+#include "morvanelib/gui/orientation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -38,4 +40,18 @@ void CButtonType::ReadField(CTokenReader& reader, int key)
 void CButtonType::Describe(CGuiTypeDescription& description) const
 {
     DescribeKeys<CButtonType>(description, kKeys);
+}
+
+bool CButtonType::InheritKeys(const CButtonType* from)
+{
+    return InheritKey(*this, from, &CButtonType::m_quadTextureSprite) |
+           InheritKey(*this, from, &CButtonType::m_tooltipText) |
+           InheritKey(*this, from, &CButtonType::m_delayedTooltipText);
+}
+
+void CButtonType::Resolve(const CGuiTypeTable& table)
+{
+    if (ResolveParentChain(*this, table))
+        ApplyTooltipDefaults(m_tooltipText, m_delayedTooltipText);
+    m_orientationNumber = ::GetOrientationNumber(m_orientation);
 }

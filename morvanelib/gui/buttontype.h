@@ -12,6 +12,10 @@ public:
 
     void ReadField(CTokenReader& reader, int key) override;
     CString GetParentName() const override { return m_parent; }
+    void Resolve(const CGuiTypeTable& table) override;
+    // Copies the ancestor's values of the unset inheritable keys; true while
+    // any is still unset.
+    bool InheritKeys(const CButtonType* from);
     CString GetLuaClick() const override { return m_luaClick; }
     const char* GetClassName() const override { return "CButtonType"; }
     void Describe(CGuiTypeDescription& description) const override;
@@ -22,6 +26,10 @@ public:
     const CPoint<int>& GetPosition() const { return m_position; }
     const CPoint<int>& GetSize() const { return m_size; }
     int GetFormat() const { return m_format; }
+    const CString& GetTooltipTextKey() const { return m_tooltipText; }
+    const CString& GetDelayedTooltipTextKey() const { return m_delayedTooltipText; }
+    // The number of the orientation word, set by Resolve.
+    int GetOrientationNumber() const { return m_orientationNumber; }
 
 private:
     static const CGuiKey<CButtonType> kKeys[];
@@ -48,4 +56,5 @@ private:
     CString m_shortcut;
     CString m_luaClick;
     float m_rotation = 0.0f;
+    int m_orientationNumber = 0;
 };

@@ -1,5 +1,7 @@
 #include "morvanelib/gui/dropdownmenutype.h"
 
+#include "morvanelib/gui/guiresolve.h"
+#include "morvanelib/gui/orientation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -21,4 +23,17 @@ void CDropDownMenuType::ReadField(CTokenReader& reader, int key)
 void CDropDownMenuType::Describe(CGuiTypeDescription& description) const
 {
     DescribeKeys<CDropDownMenuType>(description, kKeys);
+}
+
+bool CDropDownMenuType::InheritKeys(const CDropDownMenuType* from)
+{
+    return InheritKey(*this, from, &CDropDownMenuType::m_position) |
+           InheritKey(*this, from, &CDropDownMenuType::m_size) |
+           InheritKey(*this, from, &CDropDownMenuType::m_background);
+}
+
+void CDropDownMenuType::Resolve(const CGuiTypeTable& table)
+{
+    ResolveParentChain(*this, table);
+    m_orientationNumber = ::GetOrientationNumber(m_orientation);
 }

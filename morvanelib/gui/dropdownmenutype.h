@@ -13,6 +13,10 @@ public:
 
     void ReadField(CTokenReader& reader, int key) override;
     CString GetParentName() const override { return m_parent; }
+    void Resolve(const CGuiTypeTable& table) override;
+    // Copies the ancestor's values of the unset inheritable keys; true while
+    // any is still unset.
+    bool InheritKeys(const CDropDownMenuType* from);
     const char* GetClassName() const override { return "CDropDownMenuType"; }
     void Describe(CGuiTypeDescription& description) const override;
 
@@ -27,4 +31,5 @@ private:
     float m_priority = 0.0f;
     CPoint<int> m_size;
     CString m_background;
+    int m_orientationNumber = 0;
 };

@@ -1,5 +1,6 @@
 #include "morvanelib/gui/editboxtype.h"
 
+#include "morvanelib/gui/orientation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -22,4 +23,9 @@ void CEditBoxType::ReadField(CTokenReader& reader, int key)
 void CEditBoxType::Describe(CGuiTypeDescription& description) const
 {
     DescribeKeys<CEditBoxType>(description, kKeys);
+}
+
+void CEditBoxType::Resolve(const CGuiTypeTable&)
+{
+    m_orientationNumber = ::GetOrientationNumber(m_orientation);
 }

@@ -12,6 +12,9 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     const char* GetClassName() const override { return "CEditBoxType"; }
     void Describe(CGuiTypeDescription& description) const override;
+    // The orientation word becomes its number.
+    void Resolve(const CGuiTypeTable& table) override;
+    int GetOrientationNumber() const { return m_orientationNumber; }
 
 private:
     static const CGuiKey<CEditBoxType> kKeys[];
@@ -19,6 +22,7 @@ private:
     CPoint<int> m_position;
     CPoint<int> m_size;
     CString m_orientation;
+    int m_orientationNumber = 0;
     CString m_font;
     CString m_text;
     CPoint<int> m_borderSize;

@@ -1,9 +1,17 @@
 #include "morvanelib/gui/gui.h"
 
-#include <memory>
+#include <vector>
 
+#include "morvanelib/graphics/3dobjectgroup.h"
+#include "morvanelib/graphics/graphics.h"
+#include "morvanelib/gui/guiobject.h"
 #include "morvanelib/gui/guitype.h"
 #include "morvanelib/gui/guitypefactory.h"
+#include "morvanelib/gui/textbox.h"
+#include "morvanelib/gui/textboxtype.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/platform/cursordevice.h"
 #include "morvanelib/tokens/blockvalue.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/textlexer.h"
@@ -11,6 +19,10 @@
 
 namespace
 {
+
+CGui* g_gui = nullptr;
+
+constexpr int kTabKey = 9;
 
 // The entries of a "guitypes" block, each a type block.
 class CTypeEntries : public CPersistent
@@ -30,11 +42,34 @@ private:
     CGuiTypeTable& m_types;
 };
 
+// Removes the event's node: only marked while the list is walked.
+void RemoveEvent(CInputEventList& events, CInputEventList::CNode* node)
+{
+    events.RemoveNode(node);
+}
+
 } // namespace
 
-CGui::CGui(CGraphics* graphics) : m_graphics(graphics) {}
+CGui* GetGui()
+{
+    return g_gui;
+}
 
-CGui::~CGui() = default;
+CGui::CGui(CGraphics* graphics, CGuiSettings* settings)
+    : m_graphics(graphics), m_settings(settings), m_rootGroup(std::make_unique<C3dObjectGroup>())
+{
+    g_gui = this;
+}
+
+CGui::~CGui()
+{
+    for (auto* node = m_objects.GetHead(); node; node = node->next)
+        node->value->Release();
+    DeleteObjects();
+    m_focus = nullptr;
+    if (g_gui == this)
+        g_gui = nullptr;
+}
 
 void CGui::ReadField(CTokenReader& reader, int key)
 {
@@ -52,19 +87,6 @@ void CGui::ReadTypeBlock(CTokenReader& reader)
     m_types.SetBulkMode();
     reader.ReadObject(&entries);
     m_types.Rebuild();
-    ApplyParents();
-}
-
-// Each block read may name, or be, a parent of a type read before it.
-void CGui::ApplyParents()
-{
-    m_types.Walk([this](CGuiType& type) {
-        const CString parentName = type.GetParentName();
-        if (parentName.IsEmpty())
-            return;
-        if (const CGuiType* parent = FindType(parentName))
-            type.ApplyParent(*parent);
-    });
 }
 
 void CGui::ReadLayoutFile(const CString& path)
@@ -73,8 +95,314 @@ void CGui::ReadLayoutFile(const CString& path)
     Read(reader);
 }
 
+void CGui::ForEachType()
+{
+    m_types.Walk([this](CGuiType& type) { type.Resolve(m_types); });
+}
+
 CGuiType* CGui::CreateType(CTokenReader& reader, int key)
 {
     CGuiTypeFactory factory(m_graphics, this);
     return static_cast<CGuiType*>(factory.Create(reader, key));
+}
+
+void CGui::LogCreatorType(const CString& name, bool otherKind)
+{
+    CLogStream(__FILE__, __LINE__, LOG_ERROR) << "GUI type " << name
+                                              << (otherKind ? " is of another kind" : " does not exist") << "\n";
+}
+
+std::pair<int, int> CGui::GetReferenceSize() const
+{
+    return m_graphics ? m_graphics->GetScreenSize() : std::pair<int, int>{0, 0};
+}
+
+template <typename TVisit>
+void CGui::WalkVisible(TVisit&& visit)
+{
+    m_objects.BeginWalk();
+    for (auto* node = m_objects.GetHead(); node && !m_stop; node = node->next)
+    {
+        if (node->deleted || !node->value->IsVisible())
+            continue;
+        // A visit may delete every object and node; the stop flag says so
+        // before the next link is read.
+        if (visit(node->value) || m_stop)
+            break;
+    }
+    m_objects.RemoveMarked();
+}
+
+void CGui::HandleInput(CCursorDevice* pointer, CKeyboardDevice* keyboard, CInputEventList& events)
+{
+    m_keyboard = keyboard;
+    DeleteReleasedObjects();
+
+    int cursorX = 0;
+    int cursorY = 0;
+    if (pointer)
+        pointer->GetPosition(cursorX, cursorY);
+    const float x = static_cast<float>(cursorX);
+    const float y = static_cast<float>(cursorY);
+    m_hovered = nullptr;
+    if (m_graphics)
+        m_graphics->HitTest(x, y);
+
+    events.BeginWalk();
+    for (auto* node = events.GetHead(); node;)
+    {
+        auto* next = node->next;
+        if (!node->deleted)
+        {
+            CInputEvent event = node->value;
+            if (event.m_kind == CInputEvent::KIND_KEYBOARD)
+                OfferKey(event, pointer);
+            else
+                OfferPointer(event, pointer, x, y);
+            if (event.IsHandled())
+                RemoveEvent(events, node);
+        }
+        node = next;
+    }
+    for (auto* node = events.GetHead(); node; node = node->next)
+    {
+        if (node->deleted)
+            continue;
+        HandleUnconsumed(node->value);
+        if (node->value.IsHandled())
+            RemoveEvent(events, node);
+    }
+    events.RemoveMarked();
+
+    UpdateObjects(pointer);
+    MoveFocusToRequest();
+    m_stop = false;
+}
+
+// Released objects go first, so a widget may release itself or its window
+// inside its own handler.
+void CGui::DeleteReleasedObjects()
+{
+    m_objects.BeginWalk();
+    for (auto* node = m_objects.GetHead(); node; node = node->next)
+    {
+        CGuiObject* object = node->value;
+        if (node->deleted || !object->IsReleased())
+            continue;
+        if (object == m_focus)
+            m_focus = nullptr;
+        m_objects.RemoveNode(node);
+        delete object;
+    }
+    m_objects.RemoveMarked();
+}
+
+// The focus object first; what it leaves goes to every visible object, the
+// focus object again among them.
+void CGui::OfferKey(CInputEvent& event, CCursorDevice* pointer)
+{
+    if (m_focus && m_focus->IsVisible() && !event.IsHandled())
+    {
+        m_focus->HandleInput(event, pointer);
+        if (event.IsHandled())
+            return;
+    }
+    WalkVisible([&](CGuiObject* object) {
+        object->HandleInput(event, pointer);
+        return event.IsHandled();
+    });
+}
+
+// The owners of what lies under the pointer, in the hit test's order. The
+// result is copied: a handler may run a dispatch of its own.
+void CGui::OfferPointer(CInputEvent& event, CCursorDevice* pointer, float x, float y)
+{
+    if (!m_graphics)
+        return;
+    std::vector<CGuiObject*> owners;
+    const CList<CGraphicsObjectLink>& hits = m_graphics->HitTest(x, y);
+    for (auto* node = hits.GetHead(); node; node = node->next)
+    {
+        if (!node->deleted)
+            owners.push_back(node->value.widget);
+    }
+    for (CGuiObject* owner : owners)
+    {
+        if (m_stop || event.IsHandled())
+            break;
+        if (owner->IsVisible())
+            owner->HandleInput(event, pointer);
+    }
+}
+
+void CGui::HandleUnconsumed(CInputEvent& event)
+{
+    if (event.m_kind != CInputEvent::KIND_KEYBOARD)
+    {
+        if (m_focus && event.m_device && event.m_device->IsLeftButtonDown())
+        {
+            m_focus->OnFocusLost();
+            m_focus = nullptr;
+        }
+        return;
+    }
+    if (event.m_keyStroke.m_key == kTabKey && FocusNext())
+        event.SetHandled();
+}
+
+void CGui::UpdateObjects(CCursorDevice* pointer)
+{
+    WalkVisible([&](CGuiObject* object) {
+        object->UpdateFrame(pointer);
+        return false;
+    });
+}
+
+// The request nearest the tail wins; every request is cleared.
+void CGui::MoveFocusToRequest()
+{
+    CGuiObject* candidate = nullptr;
+    WalkVisible([&](CGuiObject* object) {
+        if (object->TakeFocusRequest())
+            candidate = object;
+        return false;
+    });
+    if (!candidate || candidate->IsReleased())
+        return;
+    if (m_focus && m_focus->KeepsFocus())
+        return;
+    if (m_focus)
+        m_focus->OnFocusLost();
+    candidate->OnFocusGained();
+    m_focus = candidate;
+}
+
+void CGui::HandleKey(CCursorDevice* pointer, CKeyboardDevice* keyboard, const CKeyStroke& key)
+{
+    m_keyEvents.RemoveAll();
+    m_keyEvents.AddTail(CInputEvent::CInputEventFromKey(key));
+    HandleInput(pointer, keyboard, m_keyEvents);
+}
+
+CTextBox* CGui::CreateTextBox(const CString& typeName)
+{
+    auto* type = dynamic_cast<CTextBoxType*>(FindType(typeName));
+    const bool missing = type == nullptr;
+    if (missing)
+        type = dynamic_cast<CTextBoxType*>(FindType(CString("defaultTextBox")));
+    if (!type)
+    {
+        if (!m_builtInTextBoxType)
+            m_builtInTextBoxType = CTextBoxType::CreateBuiltInDefault(m_graphics, this);
+        type = m_builtInTextBoxType.get();
+    }
+    const auto [width, height] = GetReferenceSize();
+    CTextBox* box = type->CreateWidget(nullptr, width, height);
+    if (missing)
+        box->SetText(CString("ERROR: The textbox didn't exist") + typeName);
+    AddObject(box);
+    return box;
+}
+
+void CGui::AddObject(CGuiObject* object)
+{
+    m_objects.AddHead(object);
+}
+
+float CGui::GetTopDepth() const
+{
+    float top = -1.0f;
+    for (auto* node = m_objects.GetHead(); node; node = node->next)
+    {
+        if (top < node->value->GetDepth())
+            top = node->value->GetDepth();
+    }
+    return top;
+}
+
+void CGui::DeleteAll()
+{
+    m_stop = true;
+    m_focus = nullptr;
+    DeleteObjects();
+}
+
+void CGui::DeleteObjects()
+{
+    for (auto* node = m_objects.GetHead(); node;)
+    {
+        auto* next = node->next;
+        delete node->value;
+        node = next;
+    }
+    m_objects.RemoveAll();
+}
+
+void CGui::SetFocus(CGuiObject* object)
+{
+    if (m_focus)
+        m_focus->OnFocusLost();
+    m_focus = object;
+    object->OnFocusGained();
+}
+
+// While the list is walked the old node is only marked and a new one made.
+void CGui::MoveToHead(CGuiObject* object)
+{
+    auto* node = m_objects.Find(object);
+    if (!node)
+        return;
+    if (!m_objects.IsWalking())
+        return m_objects.MoveAfter(node, nullptr);
+    m_objects.RemoveNode(node);
+    m_objects.AddHead(object);
+}
+
+void CGui::MoveToTail(CGuiObject* object)
+{
+    auto* node = m_objects.Find(object);
+    if (!node)
+        return;
+    if (!m_objects.IsWalking())
+        return m_objects.MoveAfter(node, m_objects.GetTail());
+    m_objects.RemoveNode(node);
+    m_objects.AddTail(object);
+}
+
+void CGui::CloseAll()
+{
+    for (auto* node = m_objects.GetHead(); node; node = node->next)
+        node->value->Release();
+}
+
+bool CGui::HasWindow(const CGuiObject* object) const
+{
+    for (auto* node = m_objects.GetHead(); node; node = node->next)
+    {
+        if (!node->deleted && node->value == object)
+            return true;
+    }
+    return false;
+}
+
+bool CGui::FocusNext()
+{
+    if (m_stop)
+        return false;
+    auto takes = [this](CGuiObject* object) {
+        return object != m_focus && object->CanTakeFocus() && object->IsVisible();
+    };
+    auto* start = m_focus ? m_objects.Find(m_focus) : nullptr;
+    for (auto* from : {start, m_objects.GetTail()})
+    {
+        for (auto* node = from; node; node = node->prev)
+        {
+            if (!node->deleted && takes(node->value))
+            {
+                SetFocus(node->value);
+                return true;
+            }
+        }
+    }
+    return false;
 }

@@ -1,18 +1,49 @@
 #pragma once
 
+#include <memory>
+
+#include "morvanelib/core/list.h"
 #include "morvanelib/gui/guitypetable.h"
+#include "morvanelib/input/inputeventlist.h"
 #include "morvanelib/text/grammartags.h"
 #include "morvanelib/tokens/persistent.h"
 
+class C3dObjectGroup;
+class CCursorDevice;
 class CGraphics;
+class CGuiObject;
+class CGuiSettings;
 class CGuiType;
+class CKeyboardDevice;
+class CTextBox;
+class CTextBoxType;
 
-// The GUI manager: the types of the layout files by name. Its layout files
-// hold at the top level only "guitypes" blocks; other keys are skipped.
-class CGui : public CPersistent
+// The interface of the GUI manager: the per-frame dispatch and the objects
+// it builds by type name and keeps on screen.
+class TGui
 {
 public:
-    explicit CGui(CGraphics* graphics);
+    virtual ~TGui() = default;
+    virtual void HandleInput(CCursorDevice* pointer, CKeyboardDevice* keyboard, CInputEventList& events) = 0;
+    virtual void HandleKey(CCursorDevice* pointer, CKeyboardDevice* keyboard, const CKeyStroke& key) = 0;
+    virtual CTextBox* CreateTextBox(const CString& typeName) = 0;
+    virtual void AddObject(CGuiObject* object) = 0;
+    virtual CGuiType* FindType(const CString& name) const = 0;
+    virtual float GetTopDepth() const = 0;
+    virtual CString GetClipboardText() const = 0;
+    virtual void DeleteAll() = 0;
+    virtual void SetFocus(CGuiObject* object) = 0;
+    virtual void MoveToHead(CGuiObject* object) = 0;
+    virtual void HandleUnconsumed(CInputEvent& event) = 0;
+};
+
+// The GUI manager: the types of the layout files by name, the objects alive
+// on screen (it owns both), the keyboard focus and the shared clipboard
+// text. Layout files hold at the top level only "guitypes" blocks.
+class CGui : public TGui, public CPersistent
+{
+public:
+    CGui(CGraphics* graphics, CGuiSettings* settings = nullptr);
     ~CGui() override;
 
     void ReadField(CTokenReader& reader, int key) override;
@@ -20,24 +51,99 @@ public:
     void ReadTypeBlock(CTokenReader& reader);
     // Throws CFileException when the file cannot be opened.
     void ReadLayoutFile(const CString& path);
+    // Resolves every type of the table, in the order of their names; run
+    // after the layout files are read and after one is read again.
+    void ForEachType();
 
-    CGuiType* FindType(const CString& name) const { return m_types.Find(name); }
+    CGuiType* FindType(const CString& name) const override { return m_types.Find(name); }
     const CGuiTypeTable& GetTypes() const { return m_types; }
 
     // A new, empty type for a top-level keyword, with its source file set;
     // null for any other key, whose value is skipped as "Unexpected".
     virtual CGuiType* CreateType(CTokenReader& reader, int key);
 
+    // The dispatch of one frame's events (see the Tab, focus and deferred
+    // deletion rules in the source).
+    void HandleInput(CCursorDevice* pointer, CKeyboardDevice* keyboard, CInputEventList& events) override;
+    void HandleKey(CCursorDevice* pointer, CKeyboardDevice* keyboard, const CKeyStroke& key) override;
+    void HandleUnconsumed(CInputEvent& event) override;
+
+    // An unknown name or a type of another kind is logged and gives null;
+    // CreateTextBox falls back to "defaultTextBox", then to a built-in type.
+    CTextBox* CreateTextBox(const CString& typeName) override;
+
+    void AddObject(CGuiObject* object) override;
+    float GetTopDepth() const override;
+    CString GetClipboardText() const override { return m_clipboard; }
+    CString& GetClipboard() { return m_clipboard; }
+    void DeleteAll() override;
+    void SetFocus(CGuiObject* object) override;
+    void MoveToHead(CGuiObject* object) override;
+    void MoveToTail(CGuiObject* object);
+    void CloseAll();
+    bool HasWindow(const CGuiObject* object) const;
+    bool FocusNext();
+
+    CGuiObject* GetFocusObject() const { return m_focus; }
+    CGuiObject* GetHoveredObject() const { return m_hovered; }
+    void SetHoveredObject(CGuiObject* object) { m_hovered = object; }
+    CKeyboardDevice* GetKeyboard() const { return m_keyboard; }
+    const CList<CGuiObject*>& GetObjects() const { return m_objects; }
+    C3dObjectGroup& GetRootGroup() { return *m_rootGroup; }
+    CGuiSettings* GetSettings() const { return m_settings; }
+
     CGraphics* GetGraphics() const { return m_graphics; }
     // The language in which the layouts' texts are rendered.
     const CGrammarTags& GetTextSettings() const { return m_textSettings; }
     void SetTextSettings(const CGrammarTags& settings) { m_textSettings = settings; }
 
+    // The widget tree, one line per object of the list from head to tail.
+    CString DumpObjects() const;
+
+protected:
+    // The screen size handed to widgets as their reference area.
+    std::pair<int, int> GetReferenceSize() const;
+    // The type a creator builds from; an unknown name or a type of another
+    // kind is logged and gives null.
+    template <class T>
+    T* FindTypeOfKind(const CString& name) const
+    {
+        CGuiType* type = FindType(name);
+        auto* typed = dynamic_cast<T*>(type);
+        if (!typed)
+            LogCreatorType(name, type != nullptr);
+        return typed;
+    }
+
 private:
-    // Hands every type its parent's values, where its parent exists.
-    void ApplyParents();
+    static void LogCreatorType(const CString& name, bool otherKind);
+    void DeleteReleasedObjects();
+    void OfferKey(CInputEvent& event, CCursorDevice* pointer);
+    void OfferPointer(CInputEvent& event, CCursorDevice* pointer, float x, float y);
+    void UpdateObjects(CCursorDevice* pointer);
+    void MoveFocusToRequest();
+    void DeleteObjects();
+    // A walk of the object list from head to tail over the visible objects
+    // not removed, while the stop flag is clear; the visit answers true to
+    // end the walk.
+    template <typename TVisit>
+    void WalkVisible(TVisit&& visit);
 
     CGraphics* m_graphics;
+    CGuiSettings* m_settings;
     CGrammarTags m_textSettings;
     CGuiTypeTable m_types;
+    CList<CGuiObject*> m_objects;
+    CString m_clipboard;
+    CGuiObject* m_hovered = nullptr;
+    bool m_stop = false;
+    CGuiObject* m_focus = nullptr;
+    CKeyboardDevice* m_keyboard = nullptr;
+    CInputEventList m_keyEvents;
+    std::unique_ptr<C3dObjectGroup> m_rootGroup;
+    // The text box type of last resort, when no "defaultTextBox" is loaded.
+    std::unique_ptr<CTextBoxType> m_builtInTextBoxType;
 };
+
+// The live GUI manager, or null.
+CGui* GetGui();

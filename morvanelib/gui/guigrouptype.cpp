@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/gui/guitypedescription.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -40,4 +41,15 @@ void CGuiGroupType::Describe(CGuiTypeDescription& description) const
     description.Key("priority", m_priority);
     description.Names("members", m_members);
     m_memberTypes.Walk([&](const CGuiType& member) { description.Type(member); });
+}
+
+bool CGuiGroupType::InheritKeys(const CGuiGroupType* from)
+{
+    return InheritKey(*this, from, &CGuiGroupType::m_priority);
+}
+
+void CGuiGroupType::Resolve(const CGuiTypeTable& table)
+{
+    ResolveNestedTypes(m_memberTypes);
+    ResolveParentChain(*this, table);
 }

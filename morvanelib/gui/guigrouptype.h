@@ -13,6 +13,10 @@ class CGuiGroupType : public CGuiType, public CFactory
 public:
     void ReadField(CTokenReader& reader, int key) override;
     CString GetParentName() const override { return m_parent; }
+    void Resolve(const CGuiTypeTable& table) override;
+    // Copies the ancestor's values of the unset inheritable keys; true while
+    // any is still unset.
+    bool InheritKeys(const CGuiGroupType* from);
     void Describe(CGuiTypeDescription& description) const override;
 
     // Searches this group's own member types only.

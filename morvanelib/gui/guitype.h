@@ -12,6 +12,7 @@
 
 class CGraphics;
 class CGui;
+class CGuiTypeTable;
 
 // The settings of one block of a layout file, from which widgets are built.
 // Keys a type does not list are skipped, value and all, without an error.
@@ -24,9 +25,11 @@ public:
 
     const CString& GetName() const { return m_name; }
     virtual CString GetParentName() const { return CString(); }
-    // Takes over from the type that "parent" names what this type's own
-    // block left out; most types inherit nothing.
-    virtual void ApplyParent(const CGuiType&) {}
+    // After loading and after a reload: parents hand down what is unset,
+    // defaults and orientation numbers are set. The table holds the
+    // ancestors: the manager's for top-level types, the containing type's
+    // own for nested ones. Types with nothing to resolve keep this one.
+    virtual void Resolve(const CGuiTypeTable&) {}
     virtual CString GetLuaClick() const { return CString(); }
 
     // The layout file the type was read from; empty for the part buttons of
@@ -42,6 +45,8 @@ public:
     virtual void Describe(CGuiTypeDescription& description) const = 0;
 
 protected:
+    void SetName(const CString& name) { m_name = name; }
+
     // Reads the key into its field when the table lists it; false otherwise.
     template <class T>
     bool ReadKey(CTokenReader& reader, int key, std::span<const CGuiKey<T>> keys)

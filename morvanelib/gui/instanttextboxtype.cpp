@@ -1,5 +1,6 @@
 #include "morvanelib/gui/instanttextboxtype.h"
 
+#include "morvanelib/gui/orientation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -25,4 +26,9 @@ void CInstantTextBoxType::ReadField(CTokenReader& reader, int key)
 void CInstantTextBoxType::Describe(CGuiTypeDescription& description) const
 {
     DescribeKeys<CInstantTextBoxType>(description, kKeys);
+}
+
+void CInstantTextBoxType::Resolve(const CGuiTypeTable&)
+{
+    m_orientationNumber = ::GetOrientationNumber(m_orientation);
 }

@@ -12,6 +12,9 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     const char* GetClassName() const override { return "CInstantTextBoxType"; }
     void Describe(CGuiTypeDescription& description) const override;
+    // The orientation word becomes its number.
+    void Resolve(const CGuiTypeTable& table) override;
+    int GetOrientationNumber() const { return m_orientationNumber; }
 
     int GetFormat() const { return m_format; }
 
@@ -20,6 +23,7 @@ private:
 
     CPoint<int> m_position;
     CString m_orientation;
+    int m_orientationNumber = 0;
     CString m_font;
     CString m_text;
     int m_format = 0;

@@ -1,26 +1,8 @@
 #include "morvanelib/gui/listboxtype.h"
 
-#include <algorithm>
-#include <iterator>
-#include <variant>
-
+#include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
-
-namespace {
-
-template <class T>
-void CopyMember(T& to, const T& from)
-{
-    to = from;
-}
-
-void CopyMember(float (&to)[3], const float (&from)[3])
-{
-    std::copy(std::begin(from), std::end(from), std::begin(to));
-}
-
-} // namespace
 
 const CGuiKey<CListBoxType> CListBoxType::kKeys[] = {
     {kKeywordOrientation, "orientation", &CListBoxType::m_orientation},
@@ -41,34 +23,10 @@ const CGuiKey<CListBoxType> CListBoxType::kKeys[] = {
     {kKeywordAllwaystransparent, "allwaystransparent", &CListBoxType::m_alwaysTransparent},
 };
 
-const int CListBoxType::kInheritedKeys[] = {kKeywordSize,  kKeywordPosition,   kKeywordBackground,
-                                            kKeywordStep,  kKeywordBorderSize, kKeywordOrientation};
-
 void CListBoxType::ReadField(CTokenReader& reader, int key)
 {
-    if (ReadKey<CListBoxType>(reader, key, kKeys))
-        m_setKeys.push_back(key);
-    else
+    if (!ReadKey<CListBoxType>(reader, key, kKeys))
         CGuiType::ReadField(reader, key);
-}
-
-bool CListBoxType::IsSetByOwnBlock(int key) const
-{
-    return std::find(m_setKeys.begin(), m_setKeys.end(), key) != m_setKeys.end();
-}
-
-void CListBoxType::ApplyParent(const CGuiType& parent)
-{
-    const auto* listBoxParent = dynamic_cast<const CListBoxType*>(&parent);
-    if (listBoxParent == nullptr || listBoxParent == this)
-        return;
-    for (int key : kInheritedKeys) {
-        if (IsSetByOwnBlock(key) || listBoxParent->GetMemberByKeyword(key) == nullptr)
-            continue;
-        const auto entry = std::find_if(std::begin(kKeys), std::end(kKeys),
-                                        [key](const CGuiKey<CListBoxType>& k) { return k.keyword == key; });
-        std::visit([&](auto member) { CopyMember(this->*member, listBoxParent->*member); }, entry->member);
-    }
 }
 
 const void* CListBoxType::GetMemberByKeyword(int key) const
@@ -106,4 +64,17 @@ void* CListBoxType::GetMemberByKeyword(int key)
 void CListBoxType::Describe(CGuiTypeDescription& description) const
 {
     DescribeKeys<CListBoxType>(description, kKeys);
+}
+
+bool CListBoxType::InheritKeys(const CListBoxType* from)
+{
+    return InheritKey(*this, from, &CListBoxType::m_position) | InheritKey(*this, from, &CListBoxType::m_size) |
+           InheritKey(*this, from, &CListBoxType::m_borderSize) |
+           InheritKey(*this, from, &CListBoxType::m_background) |
+           InheritKey(*this, from, &CListBoxType::m_orientation);
+}
+
+void CListBoxType::Resolve(const CGuiTypeTable& table)
+{
+    ResolveParentChain(*this, table);
 }

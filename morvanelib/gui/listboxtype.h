@@ -17,7 +17,10 @@ public:
     // A list-box parent hands down "size", "position", "background",
     // "borderSize" and "orientation"; "step" is inheritable but has no field
     // to ask for, so it is never handed down.
-    void ApplyParent(const CGuiType& parent) override;
+    void Resolve(const CGuiTypeTable& table) override;
+    // Copies the ancestor's values of the unset inheritable keys; true while
+    // any is still unset.
+    bool InheritKeys(const CListBoxType* from);
     const char* GetClassName() const override { return "CListBoxType"; }
     void Describe(CGuiTypeDescription& description) const override;
 
@@ -39,9 +42,6 @@ public:
 
 private:
     static const CGuiKey<CListBoxType> kKeys[];
-    static const int kInheritedKeys[];
-
-    bool IsSetByOwnBlock(int key) const;
 
     CString m_orientation;
     CString m_parent;
@@ -58,6 +58,4 @@ private:
     CString m_scrollbarType;
     CString m_memberName;
     bool m_alwaysTransparent = false;
-    // The keys this type's own block gave.
-    std::vector<int> m_setKeys;
 };

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "morvanelib/gui/buttontype.h"
+#include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -46,4 +47,26 @@ void CScrollbarType::Describe(CGuiTypeDescription& description) const
 {
     DescribeKeys<CScrollbarType>(description, kKeys);
     m_parts.Walk([&](const CGuiType& part) { description.Type(part); });
+}
+
+bool CScrollbarType::InheritKeys(const CScrollbarType* from)
+{
+    const auto noDirection = [](int horizontal) { return horizontal == -10; };
+    return InheritKey(*this, from, &CScrollbarType::m_position) | InheritKey(*this, from, &CScrollbarType::m_size) |
+           InheritKey(*this, from, &CScrollbarType::m_borderSize) |
+           InheritKey(*this, from, &CScrollbarType::m_leftButton) |
+           InheritKey(*this, from, &CScrollbarType::m_rightButton) |
+           InheritKey(*this, from, &CScrollbarType::m_slider) | InheritKey(*this, from, &CScrollbarType::m_track) |
+           InheritKey(*this, from, &CScrollbarType::m_priority) |
+           InheritKey(*this, from, &CScrollbarType::m_maxValue) |
+           InheritKey(*this, from, &CScrollbarType::m_minValue) |
+           InheritKey(*this, from, &CScrollbarType::m_stepSize) |
+           InheritKey(*this, from, &CScrollbarType::m_startValue) |
+           InheritKey(*this, from, &CScrollbarType::m_horizontal, noDirection);
+}
+
+void CScrollbarType::Resolve(const CGuiTypeTable& table)
+{
+    ResolveNestedTypes(m_parts);
+    ResolveParentChain(*this, table);
 }

@@ -14,6 +14,10 @@ public:
 
     void ReadField(CTokenReader& reader, int key) override;
     CString GetParentName() const override { return m_parent; }
+    void Resolve(const CGuiTypeTable& table) override;
+    // Copies the ancestor's values of the unset inheritable keys; true while
+    // any is still unset.
+    bool InheritKeys(const CScrollbarType* from);
     const char* GetClassName() const override { return "CScrollbarType"; }
     void Describe(CGuiTypeDescription& description) const override;
     // A part button for "guiButtonType".

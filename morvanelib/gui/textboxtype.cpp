@@ -1,6 +1,8 @@
 #include "morvanelib/gui/textboxtype.h"
 
 #include "morvanelib/graphics/textblock.h"
+#include "morvanelib/gui/orientation.h"
+#include "morvanelib/gui/textbox.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/blockvalue.h"
@@ -10,6 +12,17 @@
 CTextBoxType::CTextBoxType(CGraphics* graphics, CGui* gui) : CGuiType(graphics, gui) {}
 
 CTextBoxType::~CTextBoxType() = default;
+
+std::unique_ptr<CTextBoxType> CTextBoxType::CreateBuiltInDefault(CGraphics* graphics, CGui* gui)
+{
+    auto type = std::make_unique<CTextBoxType>(graphics, gui);
+    type->SetName(CString("defaultTextBox"));
+    type->m_font = CString("Main_14");
+    type->m_borderSize = {4, 4};
+    type->m_maxWidth = 300;
+    type->m_maxHeight = 20;
+    return type;
+}
 
 const CGuiKey<CTextBoxType> CTextBoxType::kKeys[] = {
     {kKeywordPosition, "position", &CTextBoxType::m_position},
@@ -63,4 +76,28 @@ void CTextBoxType::Describe(CGuiTypeDescription& description) const
         description.Key("text", textBlock->GetText());
         description.End();
     }
+}
+
+void CTextBoxType::Resolve(const CGuiTypeTable&)
+{
+    m_orientationNumber = ::GetOrientationNumber(m_orientation);
+}
+
+CTextBox* CTextBoxType::CreateWidget(C2dObject* parent, int referenceWidth, int referenceHeight) const
+{
+    CTextBoxSettings settings;
+    settings.textureFile = m_textureFile;
+    settings.fontName = m_font;
+    settings.maxWidth = static_cast<std::uint16_t>(m_maxWidth);
+    settings.maxHeight = static_cast<std::uint16_t>(m_maxHeight);
+    settings.border = m_borderSize;
+    settings.position = {static_cast<short>(m_position.x), static_cast<short>(m_position.y)};
+    settings.text = m_text;
+    settings.typeName = GetName();
+    settings.parent = parent;
+    settings.format = m_format;
+    settings.fixedSize = m_fixedSize;
+    settings.orientation = m_orientationNumber;
+    settings.reference = {referenceWidth, referenceHeight};
+    return new CTextBox(this, GetGraphics(), GetGui(), settings);
 }

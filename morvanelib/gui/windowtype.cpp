@@ -1,5 +1,7 @@
 #include "morvanelib/gui/windowtype.h"
 
+#include "morvanelib/graphics/graphics.h"
+#include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/gui/guitypefactory.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -73,4 +75,23 @@ void CWindowType::Describe(CGuiTypeDescription& description) const
     }
     description.Names("children", m_allChildren);
     m_children.Walk([&](const CGuiType& child) { description.Type(child); });
+}
+
+bool CWindowType::InheritKeys(const CWindowType* from)
+{
+    return InheritKey(*this, from, &CWindowType::m_size) | InheritKey(*this, from, &CWindowType::m_position) |
+           InheritKey(*this, from, &CWindowType::m_background) |
+           InheritKey(*this, from, &CWindowType::m_verticalBorder) |
+           InheritKey(*this, from, &CWindowType::m_horizontalBorder);
+}
+
+void CWindowType::Resolve(const CGuiTypeTable& table)
+{
+    ResolveNestedTypes(m_children);
+    ResolveParentChain(*this, table);
+    if (m_fullScreen && GetGraphics())
+    {
+        const auto [width, height] = GetGraphics()->GetScreenSize();
+        m_size = {width, height};
+    }
 }

@@ -37,6 +37,10 @@ public:
 
     void ReadField(CTokenReader& reader, int key) override;
     CString GetParentName() const override { return m_parent; }
+    void Resolve(const CGuiTypeTable& table) override;
+    // Copies the ancestor's values of the unset inheritable keys; true while
+    // any is still unset.
+    bool InheritKeys(const CWindowType* from);
     const char* GetClassName() const override { return "CWindowType"; }
     void Describe(CGuiTypeDescription& description) const override;
 

@@ -1,8 +1,14 @@
 #include "source/app/kovgui.h"
 
+#include "morvanelib/core/exception.h"
+#include "morvanelib/gui/icontype.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
+#include "source/app/kovdialoggui.h"
 #include "source/app/kovdialogguitype.h"
+#include "source/views/kovminimap.h"
 
 CGuiType* CKovGui::CreateType(CTokenReader& reader, int key)
 {
@@ -11,4 +17,40 @@ CGuiType* CKovGui::CreateType(CTokenReader& reader, int key)
     CGuiType* type = new CKovDialogGuiType(GetGraphics(), this);
     type->SetSourceFile(reader.GetFileName());
     return type;
+}
+
+void CKovGui::LoadLayouts(const CList<CString>& files)
+{
+    for (auto* node = files.GetHead(); node; node = node->next)
+    {
+        try
+        {
+            ReadLayoutFile(node->value);
+        }
+        catch (const CException& failure)
+        {
+            CLogStream(__FILE__, __LINE__, LOG_ERROR) << failure.GetText() << "\n";
+        }
+    }
+    ForEachType();
+}
+
+CKovDialogGui* CKovGui::CreateDialog(const CString& typeName)
+{
+    const auto* type = FindTypeOfKind<CKovDialogGuiType>(typeName);
+    if (!type)
+        return nullptr;
+    auto* dialog = new CKovDialogGui(type, this);
+    AddObject(dialog);
+    return dialog;
+}
+
+CKovMinimap* CKovGui::CreateMinimap(const CString& iconTypeName)
+{
+    const auto* type = FindTypeOfKind<CIconType>(iconTypeName);
+    if (!type)
+        return nullptr;
+    auto* minimap = new CKovMinimap(type, this);
+    AddObject(minimap);
+    return minimap;
 }

@@ -13,3 +13,7 @@ diff -u "$fixtures/everykeyword.expected" "$out/types.txt"
 "$guidump" --mod patch "$fixtures/game" >"$out/files.txt"
 printf 'read interface/everykeyword.gui\nread mod/patch/interface/replaced.gui\n' >"$out/expected.txt"
 diff -u "$out/expected.txt" "$out/files.txt"
+
+"$guidump" --window TextBox "$fixtures/game" >"$out/window.txt"
+grep -qx 'textbox "TextBox" position 3 4 size 200 40 visible no focus no frame -1 text "TEXTBOX_TEXT"' "$out/window.txt"
+if "$guidump" --window nowhere "$fixtures/game" >/dev/null 2>&1; then exit 1; fi

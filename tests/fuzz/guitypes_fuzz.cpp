@@ -1,5 +1,6 @@
 // Reads arbitrary bytes as a layout file, in text and in the binary form,
-// into the game's GUI manager and describes every type it filed; bad input
+// into the game's GUI manager, resolves the types' parent chains and
+// describes every type it filed; bad input
 // may only end in recorded errors or the CFileException of a malformed
 // binary token, never in a crash, an overflow or a leak.
 
@@ -22,6 +23,7 @@ void ReadLayout(CLexer* lexer)
     CKovGui gui(nullptr);
     CTokenReader reader(lexer, CString("UNNAMED_SESSION"));
     gui.Read(reader);
+    gui.ForEachType();
     DescribeTypes(gui.GetTypes());
 }
 

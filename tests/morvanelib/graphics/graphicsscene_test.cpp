@@ -44,9 +44,15 @@ private:
 class CWidget : public CGuiObject
 {
 public:
-    void OnHit() override
+    CWidget() : CGuiObject(CString(), nullptr) { Show(); }
+
+    void HandleInput(CInputEvent&, CCursorDevice*) override {}
+    void Update(CCursorDevice*) override {}
+    void Show() override { SetVisibleFlag(true); }
+    void Hide() override { SetVisibleFlag(false); }
+    void SetHovered() override
     {
-        CGuiObject::OnHit();
+        CGuiObject::SetHovered();
         ++hits;
         if (removeOnHit)
             GetGraphics()->Remove2dObject(removeOnHit, true);
@@ -160,8 +166,8 @@ TEST_F(GraphicsSceneTest, TheTopmostWidgetUnderTheCursorComesFirstAndHiddenOnesN
     // No camera view is needed for 2D hits.
     EXPECT_EQ(Hit(160, 160), (std::vector<CGuiObject*>{&scroll, &aboveWidget, &belowWidget}));
     EXPECT_EQ(aboveWidget.hits, 1);
-    aboveWidget.SetVisible(false);
-    scroll.SetVisible(false);
+    aboveWidget.Hide();
+    scroll.Hide();
     EXPECT_EQ(Hit(160, 160), (std::vector<CGuiObject*>{&belowWidget}));
     m_graphics->UnregisterHitTestLink(&scroll);
     EXPECT_TRUE(m_graphics->UnregisterGuiObject(above, &aboveWidget));

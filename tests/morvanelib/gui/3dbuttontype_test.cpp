@@ -52,4 +52,36 @@ TEST(C3dButtonTypeTest, ReadsItsKeysFromTheBinaryForm)
     EXPECT_EQ(type->GetParentName().GetString(), "base");
 }
 
+// Without tooltips anywhere in its chain a 3D button takes the defaults,
+// "NOTOOLTIP" among them; one without a parent keeps its empty texts.
+TEST(C3dButtonTypeTest, AChainWithoutTooltipsEndsInTheDefaults)
+{
+    const std::string bytes = Written(true, [&](CTokenWriter& writer) {
+        writer.WriteKey(kKeywordGuitypes);
+        writer.BeginBlock();
+        for (const char* name : {"mesh", "base"}) {
+            writer.WriteKey(kKeyword3dButtonType);
+            writer.BeginBlock();
+            writer.WriteString(kKeywordName, CString(name));
+            if (std::string(name) == "mesh")
+                writer.WriteString(kKeywordParent, CString("base"));
+            else
+                writer.WriteString(kKeywordButtonMesh, CString("globe_mesh"));
+            writer.EndBlock();
+        }
+        writer.EndBlock();
+    });
+    CGui gui(nullptr);
+    CTokenReader reader(new CBinaryLexer(MakeBinarySource(bytes)), CString("UNNAMED_SESSION"));
+    gui.Read(reader);
+    gui.ForEachType();
+    const auto* mesh = dynamic_cast<const C3dButtonType*>(gui.FindType("mesh"));
+    const auto* base = dynamic_cast<const C3dButtonType*>(gui.FindType("base"));
+    ASSERT_TRUE(mesh && base);
+    EXPECT_EQ(mesh->GetTooltip().GetString(), "NOTOOLTIP");
+    EXPECT_EQ(mesh->GetTooltipTextKey().GetString(), "Please add Text");
+    EXPECT_EQ(mesh->GetDelayedTooltipTextKey().GetString(), "Please add Text To the delayTooltip");
+    EXPECT_EQ(base->GetTooltip().GetString(), "");
+}
+
 }  // namespace

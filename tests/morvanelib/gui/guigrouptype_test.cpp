@@ -65,12 +65,13 @@ TEST(ScrollbarTypeTest, KeysDefaultsAndPartButtons)
               "  startValue = 0\n  horizontal = 0\n  lockable = no\n  drag = yes\n");
     const auto* slider = dynamic_cast<const CScrollbarType*>(read.gui.FindType("slider"));
     ASSERT_NE(slider, nullptr);
-    EXPECT_EQ(slider->GetHorizontal(), -10);
+    // Its -10 took the parent's direction.
+    EXPECT_EQ(slider->GetHorizontal(), 0);
     ASSERT_NE(slider->FindPartType("knob"), nullptr);
     EXPECT_TRUE(slider->FindPartType("knob")->GetSourceFile().IsEmpty());
     EXPECT_EQ(slider->FindPartType("not a part"), nullptr);
     const std::string text = read.Describe("slider");
-    EXPECT_NE(text.find("  minValue = 1\n  stepSize = 0.5\n  startValue = 50\n  horizontal = -10\n"
+    EXPECT_NE(text.find("  minValue = 1\n  stepSize = 0.5\n  startValue = 50\n  horizontal = 0\n"
                         "  lockable = yes\n  drag = no\n  CButtonType \"knob\"\n"),
               std::string::npos)
         << text;

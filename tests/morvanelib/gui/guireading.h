@@ -11,13 +11,14 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
 
-// A GUI manager that has read the layout text, and the reader it read it
-// with, for its errors.
+// A GUI manager that has read the layout text and resolved its types, and
+// the reader it read it with, for its errors.
 struct CReadGui
 {
     explicit CReadGui(const std::string& text) : reader(MakeTextReader(text))
     {
         gui.Read(*reader);
+        gui.ForEachType();
     }
 
     // The settings of the type of that name as the layout dump prints them.

@@ -108,8 +108,9 @@ TEST(WindowTypeTest, KeysAndDefaults)
               "  background = \"\"\n  verticalScrollbar = \"\"\n  horizontalScrollbar = \"\"\n"
               "  horizontalBorder = \"\"\n  verticalBorder = \"\"\n  upsound = \"\"\n"
               "  downsound = \"\"\n  children =\n");
+    // (10, 0) counts as unset and takes the parent's point.
     EXPECT_EQ(read.Describe("full"),
-              "CWindowType \"full\"\n  position = 10 0\n  size = 300 200\n  fullScreen = yes\n"
+              "CWindowType \"full\"\n  position = 0 0\n  size = 300 200\n  fullScreen = yes\n"
               "  orientation = 3\n  moveable = 0\n  priority = 2.5\n  parent = \"plain\"\n"
               "  background = \"\"\n  verticalScrollbar = \"v\"\n  horizontalScrollbar = \"h\"\n"
               "  horizontalBorder = \"hb\"\n  verticalBorder = \"vb\"\n  upsound = \"up\"\n"

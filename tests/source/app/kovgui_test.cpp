@@ -8,7 +8,9 @@
 
 #include "morvanelib/gui/icontype.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "source/app/kovdialoggui.h"
 #include "source/app/kovdialogguitype.h"
+#include "source/views/kovminimap.h"
 #include "tests/morvanelib/gui/guireading.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
@@ -71,6 +73,39 @@ TEST(KovGuiTest, TheSampleLayoutsReadCleanly)
                              "StandardSlider", "StandardScrollbar", "StandardRadioGroup",
                              "ScreenLayout"})
         EXPECT_NE(gui.FindType(name), nullptr) << name;
+}
+
+// The application's one call: every file read, then every type resolved; a
+// file that cannot be read is logged and the others still load.
+TEST(KovGuiTest, LoadLayoutsReadsEveryFileThenResolves)
+{
+    CLogRecorder log;
+    CKovGui gui(nullptr);
+    CList<CString> files;
+    files.AddTail(CString(MORVANE_FIXTURES "/no/such/file.gui"));
+    files.AddTail(CString(MORVANE_FIXTURES "/../../game/interface/core.gui"));
+    gui.LoadLayouts(files);
+    EXPECT_FALSE(log.GetLines(LOG_ERROR).empty());
+    const auto* confirm = dynamic_cast<const CKovDialogGuiType*>(gui.FindType("DefaultConfirm"));
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->GetOrientation(), 4);
+}
+
+TEST(KovGuiTest, CreatorsRefuseUnknownNamesAndTypesOfAnotherKind)
+{
+    CLogRecorder log;
+    CKovGui gui(nullptr);
+    const auto reader = MakeTextReader(kDialog);
+    gui.Read(*reader);
+    gui.ForEachType();
+    EXPECT_EQ(gui.CreateDialog("missing"), nullptr);
+    EXPECT_EQ(gui.CreateMinimap("Dialog"), nullptr);
+    EXPECT_EQ(log.GetLines(LOG_ERROR).size(), 2u);
+    EXPECT_TRUE(gui.GetObjects().IsEmpty());
+    CKovDialogGui* dialog = gui.CreateDialog("Dialog");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(gui.GetObjects().GetHeadData(), dialog);
+    EXPECT_EQ(dialog->GetName().GetString(), "Dialog");
 }
 
 }  // namespace

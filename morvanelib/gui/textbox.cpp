@@ -1,0 +1,206 @@
+#include "morvanelib/gui/textbox.h"
+
+#include <algorithm>
+
+#include "morvanelib/graphics/font.h"
+#include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/textspritetype.h"
+#include "morvanelib/gui/fontlookup.h"
+#include "morvanelib/gui/gui.h"
+#include "morvanelib/gui/orientation.h"
+#include "morvanelib/gui/textboxtype.h"
+
+namespace
+{
+const char* const kFormatWords[] = {"left", "right", "centre"};
+
+CString FormatWord(int format)
+{
+    return CString(format >= 0 && format < 3 ? kFormatWords[format] : kFormatWords[0]);
+}
+} // namespace
+
+CTextBox::CTextBox(const CTextBoxType* type, CGraphics* graphics, CGui* gui, const CTextBoxSettings& settings)
+    : TTextBox(type, gui), m_graphics(graphics), m_parent(settings.parent), m_typeName(settings.typeName),
+      m_fontName(settings.fontName), m_textureFile(settings.textureFile), m_maxWidth(settings.maxWidth),
+      m_maxHeight(settings.maxHeight), m_border(settings.border), m_creationPosition(settings.position),
+      m_position(settings.position), m_format(settings.format), m_fixedSize(settings.fixedSize),
+      m_orientation(settings.orientation), m_reference(settings.reference), m_text(settings.text),
+      m_font(FindFontOrFallback(graphics, settings.fontName)), m_defaultColor(m_font.GetColor()),
+      m_textColor(m_font.GetColor())
+{
+    if (m_graphics)
+    {
+        const int values[6] = {m_maxWidth, m_maxHeight, m_border.x, m_border.y, m_format, m_fixedSize ? 1 : 0};
+        m_textObject = m_graphics->CreateTextObject(m_typeName, m_text, m_fontName, FormatWord(m_format), values,
+                                                    m_parent);
+    }
+    if (m_textObject)
+    {
+        m_textObject->Hide();
+        m_graphics->RegisterGuiObject(m_textObject, this);
+    }
+    SetPosition(m_position.x, m_position.y);
+}
+
+CTextBox::~CTextBox()
+{
+    if (!m_textObject)
+        return;
+    UnregisterFromGraphics();
+    m_graphics->Remove2dObject(m_textObject, false);
+}
+
+void CTextBox::Release()
+{
+    if (m_textObject)
+    {
+        m_textObject->DetachFromParent();
+        m_textObject->Hide();
+    }
+    TTextBox::Release();
+}
+
+void CTextBox::Show()
+{
+    SetVisibleFlag(true);
+    if (m_textObject)
+        m_textObject->Show();
+}
+
+void CTextBox::Hide()
+{
+    SetVisibleFlag(false);
+    if (m_textObject)
+        m_textObject->Hide();
+}
+
+void CTextBox::ShowPopup()
+{
+    if (!m_poppedUp && m_textObject)
+        m_textObject->Show();
+    m_poppedUp = true;
+}
+
+void CTextBox::HidePopup()
+{
+    if (m_poppedUp && m_textObject)
+        m_textObject->Hide();
+    m_poppedUp = false;
+}
+
+// Texts are not drawn yet: the size is the font's measure, kept to the
+// maximum width unless the size is fixed.
+CPoint<int> CTextBox::GetSize() const
+{
+    const int textWidth = m_font.GetTextWidth(m_text) + 2 * m_border.x;
+    const int width = m_fixedSize ? m_maxWidth : std::min<int>(textWidth, m_maxWidth);
+    const int height = m_fixedSize ? m_maxHeight : m_font.GetHeight() + 2 * m_border.y;
+    return {static_cast<short>(width), static_cast<short>(height)};
+}
+
+void CTextBox::AttachTo(C2dObject* parent)
+{
+    m_parent = parent;
+    if (!m_textObject)
+        return;
+    m_textObject->DetachFromParent();
+    m_textObject->AttachToParent(parent);
+}
+
+void CTextBox::BringToFront()
+{
+    if (m_textObject)
+    {
+        m_textObject->DetachFromParent();
+        m_graphics->Add2dObject(m_textObject, m_parent);
+    }
+    if (GetGui())
+        GetGui()->MoveToHead(this);
+}
+
+void CTextBox::SendToBack()
+{
+    if (m_textObject)
+    {
+        m_textObject->DetachFromParent();
+        m_graphics->Insert2dObject(m_textObject, m_parent);
+    }
+    if (GetGui())
+        GetGui()->MoveToTail(this);
+}
+
+void CTextBox::MoveToOverlay()
+{
+    if (!m_textObject)
+        return;
+    m_textObject->DetachFromParent();
+    m_graphics->AttachToOverlay(m_textObject);
+}
+
+bool CTextBox::SetText(const CString& text)
+{
+    if (text == m_text)
+        return false;
+    m_text = text;
+    Render();
+    return true;
+}
+
+void CTextBox::Render()
+{
+    m_font.SetColor(m_textColor);
+    if (auto* textObject = dynamic_cast<CTextObject*>(m_textObject))
+        textObject->SetText(m_text);
+    ++m_renderCount;
+    m_font.RestoreColor();
+}
+
+void CTextBox::SetPosition(int x, int y)
+{
+    m_position = {static_cast<short>(x), static_cast<short>(y)};
+    const int width = m_reference.x;
+    const int height = m_reference.y;
+    switch (m_orientation)
+    {
+    case kOrientationUpperRight:
+        m_placed = {x + width, y};
+        break;
+    case kOrientationLowerLeft:
+        m_placed = {x, y + height};
+        break;
+    case kOrientationLowerRight:
+        m_placed = {x + width, y + height};
+        break;
+    case kOrientationCenter:
+        m_placed = m_format == 2 ? CPoint<int>{width / 2 - static_cast<int>(m_maxWidth / 2u) + x, y + height / 2}
+                                 : CPoint<int>{x + width / 2, y + height / 2};
+        break;
+    case kOrientationCenterUp:
+        m_placed = {x + width / 2, y};
+        break;
+    case kOrientationCenterDown:
+        m_placed = {x + width / 2, y + height};
+        break;
+    default:
+        m_placed = {x, y};
+        break;
+    }
+    if (m_textObject)
+    {
+        const auto [screenWidth, screenHeight] = m_textObject->GetScreenSize();
+        m_textObject->SetPosition(static_cast<float>(m_placed.x - screenWidth / 2),
+                                  static_cast<float>(screenHeight / 2 - m_placed.y));
+    }
+}
+
+void CTextBox::ApplyColor()
+{
+    FindFontOrFallback(m_graphics, m_fontName).SetColor(m_defaultColor);
+}
+
+void CTextBox::UnregisterFromGraphics()
+{
+    if (m_textObject)
+        m_graphics->UnregisterGuiObject(m_textObject, this);
+}

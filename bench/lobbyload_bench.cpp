@@ -216,8 +216,9 @@ public:
         return ServiceUntil([&] { return CountClients([](CLoadClient& c) { return c.challenged; }) == kUsers; });
     }
 
-    // Every login sent at once; the seconds until the last was answered.
-    double LogIn()
+    // Every login sent at once; the seconds until the last was answered,
+    // -1 when not all were accepted in time.
+    double LogIn(int& accepted)
     {
         const auto start = CClock::now();
         for (auto& client : m_clients) {
@@ -227,11 +228,9 @@ public:
             client->loginChallenge = client->challenge;
             client->peer.SendCommand(login);
         }
-        if (!ServiceUntil([&] { return CountClients([](CLoadClient& c) { return c.loginResult != -1; }) == kUsers; }))
-            return -1;
-        const double seconds = Seconds(start);
-        return CountClients([](CLoadClient& c) { return c.loginResult == kLobbyLoginAccepted; }) == kUsers ? seconds
-                                                                                                            : -1;
+        ServiceUntil([&] { return CountClients([](CLoadClient& c) { return c.loginResult != -1; }) == kUsers; });
+        accepted = CountClients([](CLoadClient& c) { return c.loginResult == kLobbyLoginAccepted; });
+        return accepted == kUsers ? Seconds(start) : -1;
     }
 
     // Every user asks for GENERAL at once; the seconds until each has the
@@ -443,7 +442,9 @@ void BM_LobbyLoad(benchmark::State& state)
             state.SkipWithError("the clients were not all admitted");
             break;
         }
-        const double loginSeconds = run.LogIn();
+        int accepted = 0;
+        const double loginSeconds = run.LogIn(accepted);
+        state.counters["logins_accepted"] = accepted;
         const double joinSeconds = loginSeconds < 0 ? -1 : run.JoinChannel();
         const double drainSeconds = joinSeconds < 0 ? -1 : run.Drain();
         const long loadedKb = server.GetResidentKb();

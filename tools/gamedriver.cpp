@@ -244,8 +244,8 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
         }
     }
     if (!AreConsistent(options)) {
-        std::cerr << "gamedriver: --country goes with --join, --load and --declare-war without it, and "
-                     "--host and --join do not go together\n";
+        std::cerr << "gamedriver: --country goes with --join or --lobby, --load and --declare-war without them, "
+                     "--host goes with neither, and --lobby wants --user and --password-file\n";
         return std::nullopt;
     }
     if (options.save.empty())

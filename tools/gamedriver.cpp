@@ -36,6 +36,7 @@
 #include "source/game/savegamefile.h"
 #include "source/game/savetransfer.h"
 #include "source/game/worldload.h"
+#include "tools/gamedriverlobby.h"
 
 namespace
 {
@@ -95,6 +96,7 @@ struct COptions
     std::optional<int> filePort;
     std::optional<CDeclaration> declaration;
     std::filesystem::path commands;
+    CLobbyDriverOptions lobby;
 };
 
 // Every wait for another machine ends.
@@ -194,8 +196,8 @@ std::optional<CDeclaration> ReadDeclaration(const std::string& actor, const std:
 // loading one.
 bool AreConsistent(const COptions& options)
 {
-    const bool joins = !options.joinAddress.empty();
-    if (options.hostPort && joins)
+    const bool joins = !options.joinAddress.empty() || options.lobby.IsSet();
+    if ((options.hostPort && joins) || !options.lobby.IsComplete())
         return false;
     return (joins || options.country.empty()) && (!options.country.empty() || options.foreignCountry.empty()) &&
            !(joins && !options.load.empty()) && !(joins && options.declaration);
@@ -219,6 +221,11 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
                 return std::nullopt;
             }
             index += 3;
+        } else if (const std::optional<bool> read = ReadLobbyOption(argc, argv, index, options.lobby)) {
+            if (!*read) {
+                std::cerr << "gamedriver: " << argument << " wants a good value\n";
+                return std::nullopt;
+            }
         } else if (IsOptionWithValue(argument)) {
             if (index + 1 >= argc) {
                 std::cerr << "gamedriver: " << argument << " wants a value\n";
@@ -237,8 +244,8 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
         }
     }
     if (!AreConsistent(options)) {
-        std::cerr << "gamedriver: --country goes with --join, --load and --declare-war without it, and "
-                     "--host and --join do not go together\n";
+        std::cerr << "gamedriver: --country goes with --join or --lobby, --load and --declare-war without them, "
+                     "--host goes with neither, and --lobby wants --user and --password-file\n";
         return std::nullopt;
     }
     if (options.save.empty())
@@ -508,7 +515,9 @@ int Run(COptions options)
     RegisterAllCommands();
     CreateDirectorySettings();
     LoadWorld(GetSettings()->GetGuiBlock().m_language);
-    if (options.hostPort)
+    if (options.lobby.IsSet())
+        RunLobbyGame(options.lobby, {options.days, options.seed, options.save, options.country, options.players});
+    else if (options.hostPort)
         RunHostedGame(options);
     else if (!options.joinAddress.empty())
         RunJoinedGame(options);
@@ -527,11 +536,11 @@ int main(int argc, char** argv)
     bool help = false;
     const std::optional<COptions> options = ParseOptions(argc, argv, help);
     if (help) {
-        std::cout << kUsage;
+        std::cout << kUsage << kLobbyDriverUsage;
         return 0;
     }
     if (!options) {
-        std::cerr << kUsage;
+        std::cerr << kUsage << kLobbyDriverUsage;
         return 2;
     }
     // Outlives the program's objects, whose release ends the log.
@@ -543,7 +552,7 @@ int main(int argc, char** argv)
     RegisterLogOutput(LOG_GAME, &errors);
     // What the machines of a networked game tell each other, for whoever
     // follows it from a terminal.
-    if (options->hostPort || !options->joinAddress.empty())
+    if (options->hostPort || !options->joinAddress.empty() || options->lobby.IsSet())
         RegisterLogOutput(LOG_MESSAGING_DEBUG, &errors);
     try {
         return Run(*options);

@@ -71,6 +71,10 @@ void CMetaserverGameList::Dispatch()
         if (auto* observer = FindLobbyObserver<CLobbyStoredGamesObserver>(CLobbyStoredGamesObserver::kID))
             observer->OnGameList(m_games.Get());
         return;
+    case kJoinedGame:
+        if (auto* observer = FindLobbyObserver<CGameLaunchInterface>(CGameLaunchInterface::kID))
+            observer->OnGameJoined(m_games.Get().empty() ? nullptr : m_games.Get().front());
+        return;
     default:
         return;
     }

@@ -56,6 +56,9 @@ public:
     static constexpr CID kID{28, 31};
     using CReferenceObject::CReferenceObject;
     virtual void OnAnnounceDone(const CMetaserverGame& game) = 0;
+    // The server's answer to a join: the game with its host's address, or
+    // null when it refused.
+    virtual void OnGameJoined(const CMetaserverGame*) {}
 };
 
 class CLobbyInterface : public CReferenceObject

@@ -74,6 +74,10 @@ class CRecordingLauncher : public CGameLaunchInterface
 public:
     CRecordingLauncher() : CGameLaunchInterface(kID) {}
     void OnAnnounceDone(const CMetaserverGame& game) override { g_calls.push_back("announced " + game.name.GetString()); }
+    void OnGameJoined(const CMetaserverGame* game) override
+    {
+        g_calls.push_back("joined " + (game != nullptr ? game->name.GetString() : std::string("nothing")));
+    }
 };
 
 class CRecordingChat : public CMessageHandlerInterface
@@ -145,6 +149,21 @@ TEST_F(LobbyDispatchTest, AnswersReachTheObserverOfTheirId)
     EXPECT_EQ(g_calls, (std::vector<std::string>{"login 1 42 2", "channels 1", "users 1 Main", "change bob Main left",
                                                  "games 2", "announced G", "launched", "notconnected", "motd hello",
                                                  "chat hi notice"}));
+}
+
+// The answer to a join hands the launcher the game, or nothing when the
+// server refused; the game list is not touched.
+TEST_F(LobbyDispatchTest, AJoinAnswerReachesTheLauncher)
+{
+    CRecordingGames games;
+    CRecordingLauncher launcher;
+    CMetaserverGame game;
+    game.name = "G";
+    CMetaserverGameList joined(0, 0, {&game}, false, CMetaserverGameList::kJoinedGame);
+    CMetaserverGameList refused(0, 0, {}, false, CMetaserverGameList::kJoinedGame);
+    Receive(joined);
+    Receive(refused);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"joined G", "joined nothing"}));
 }
 
 TEST_F(LobbyDispatchTest, AnswersRunOnlyFromTheLobbySession)

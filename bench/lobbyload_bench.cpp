@@ -1,0 +1,467 @@
+#include <benchmark/benchmark.h>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "lobbyserver/lobbyschema.h"
+#include "lobbyserver/lobbyserver.h"
+#include "morvanelib/lobby/channelmessages.h"
+#include "morvanelib/lobby/lobbycredentials.h"
+#include "morvanelib/lobby/lobbylogin.h"
+#include "morvanelib/lobby/lobbymessagetable.h"
+#include "morvanelib/lobby/loginmessages.h"
+#include "morvanelib/lobby/metaserverapplication.h"
+#include "morvanelib/lobby/metaserverchannel.h"
+#include "morvanelib/lobby/metaserverdatabase.h"
+#include "morvanelib/net/commandregistry.h"
+#include "morvanelib/settings/metaserversettings.h"
+#include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/keywordregistry.h"
+#include "tests/lobbyserver/postgresserver.h"
+#include "tests/morvanelib/net/networkpeers.h"
+
+// The lobby server under a thousand users at once: the server runs in a
+// process of its own, so that its memory can be read, and the users each
+// have an ENet host of their own on 127.0.0.1, as the server tells its
+// clients apart by address and port.
+
+namespace
+{
+
+using CClock = std::chrono::steady_clock;
+
+constexpr int kUsers = 1000;
+constexpr char kPassword[] = "pw";
+constexpr char kChannel[] = "GENERAL";
+constexpr int kChatLinesPerSecond = 100;
+constexpr int kChatSeconds = 5;
+constexpr char kChatMarker[] = "#load#";
+// The server logs out a user silent for a minute.
+constexpr std::chrono::seconds kKeepAlivePeriod{20};
+// Every phase ends.
+constexpr std::chrono::seconds kPhaseLimit{60};
+
+CString UserName(int user)
+{
+    return "u" + CString::FromInt(user);
+}
+
+// The database the server is handed: "sqlite:FILE" or "postgres:CONNINFO",
+// its tables made afresh and the users added at the least password cost.
+std::string PrepareDatabase(bool postgres, std::string& sqlitePath)
+{
+    std::string spec;
+    if (postgres) {
+        spec = "postgres:" + GetSharedPostgresServer().GetConnectionInfo();
+    } else {
+        char pattern[] = "/tmp/morvane-lobbyload-XXXXXX";
+        close(mkstemp(pattern));
+        sqlitePath = pattern;
+        spec = "sqlite:" + sqlitePath;
+    }
+    ELobbyIdColumn idColumn = ELobbyIdColumn::IntegerPrimaryKey;
+    CString error;
+    std::unique_ptr<CMetaserverDatabase> database = OpenLobbyDatabase(spec.c_str(), idColumn, error);
+    if (!database)
+        throw std::runtime_error(error.GetString());
+    if (postgres)
+        DropLobbyTables(*database);
+    CreateLobbyTables(*database, idColumn);
+    database->Execute(CLobbyStatement("BEGIN"));
+    for (int user = 0; user < kUsers; ++user)
+        AddLobbyUser(*database, UserName(user), kPassword, CLobbyCredentials::kMinCost);
+    database->Execute(CLobbyStatement("COMMIT"));
+    return spec;
+}
+
+volatile sig_atomic_t g_serverStop = 0;
+
+void StopServer(int)
+{
+    g_serverStop = 1;
+}
+
+// The child's life: a lobby server with GENERAL on a free port, which it
+// writes to the pipe, until SIGTERM.
+[[noreturn]] void ServeInChild(const std::string& spec, int pipe)
+{
+    signal(SIGTERM, StopServer);
+    ELobbyIdColumn idColumn = ELobbyIdColumn::IntegerPrimaryKey;
+    CString error;
+    std::unique_ptr<CMetaserverDatabase> database = OpenLobbyDatabase(spec.c_str(), idColumn, error);
+    if (!database)
+        _exit(1);
+    SetMetaserverDatabase(database.get());
+    {
+        CLobbyServer server(0, CLobbyCredentials::kMinCost);
+        server.GetApplication().AddChannel(std::make_unique<CMetaserverChannel>(kChannel, 1, false));
+        server.SetServiceWait(1);
+        const unsigned short port = server.IsListening() ? server.GetPort() : 0;
+        if (write(pipe, &port, sizeof port) != sizeof port)
+            _exit(1);
+        close(pipe);
+        while (g_serverStop == 0)
+            server.Step();
+    }
+    SetMetaserverDatabase(nullptr);
+    _exit(0);
+}
+
+// The lobby server process.
+class CServerProcess
+{
+public:
+    explicit CServerProcess(const std::string& spec)
+    {
+        int ends[2];
+        if (pipe(ends) != 0)
+            throw std::runtime_error("no pipe");
+        m_pid = fork();
+        if (m_pid == 0) {
+            close(ends[0]);
+            ServeInChild(spec, ends[1]);
+        }
+        close(ends[1]);
+        if (read(ends[0], &m_port, sizeof m_port) != sizeof m_port || m_port == 0)
+            m_port = 0;
+        close(ends[0]);
+    }
+    ~CServerProcess()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+
+    unsigned short GetPort() const { return m_port; }
+    // The resident memory, in KB.
+    long GetResidentKb() const
+    {
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("VmRSS:", 0) == 0)
+                return std::atol(line.c_str() + 6);
+        }
+        return 0;
+    }
+
+private:
+    pid_t m_pid = -1;
+    unsigned short m_port = 0;
+};
+
+// One user's client: its ENet host, its login proofs and what it has heard.
+struct CLoadClient
+{
+    explicit CLoadClient(int index)
+        : name(UserName(index)),
+          credentials(GetMetaserverSettings().GetName(), name, kPassword, CLobbyCredentials::kMinCost)
+    {
+    }
+
+    template <class TRequest>
+    void Send(TRequest& request)
+    {
+        request.SetVerifiedUser(name);
+        request.SetVerifiedPassword(credentials.NextRequestProof(TRequest::kType));
+        peer.SendCommand(request);
+    }
+
+    CString name;
+    CLobbyCredentials credentials;
+    CRawPeer peer{true};
+    // The latest challenge, and the one the login answered; the server
+    // sends a new one once a login has used its challenge.
+    CLobbyCredentials::CChallenge challenge{};
+    CLobbyCredentials::CChallenge loginChallenge{};
+    bool challenged = false;
+    int loginResult = -1;
+    unsigned int userId = 0;
+    bool inChannel = false;
+};
+
+class CLoadRun
+{
+public:
+    explicit CLoadRun(unsigned short port) : m_port(port)
+    {
+        for (int index = 0; index < kUsers; ++index)
+            m_clients.push_back(std::make_unique<CLoadClient>(index));
+    }
+
+    // Connected and challenged; false when the phase ran out of time.
+    bool Admit()
+    {
+        for (auto& client : m_clients)
+            client->peer.ConnectTo(m_port);
+        if (!ServiceUntil([&] { return CountClients([](CLoadClient& c) { return c.peer.connected; }) == kUsers; }))
+            return false;
+        for (auto& client : m_clients)
+            client->peer.SendRecord(EControlType::ConnectionRequest);
+        return ServiceUntil([&] { return CountClients([](CLoadClient& c) { return c.challenged; }) == kUsers; });
+    }
+
+    // Every login sent at once; the seconds until the last was answered,
+    // -1 when not all were accepted in time.
+    double LogIn(int& accepted)
+    {
+        const auto start = CClock::now();
+        for (auto& client : m_clients) {
+            CMetaserverRequestLogin login;
+            login.name = client->name;
+            login.password = client->credentials.GetLoginPassword(client->challenge);
+            client->loginChallenge = client->challenge;
+            client->peer.SendCommand(login);
+        }
+        ServiceUntil([&] { return CountClients([](CLoadClient& c) { return c.loginResult != -1; }) == kUsers; });
+        accepted = CountClients([](CLoadClient& c) { return c.loginResult == kLobbyLoginAccepted; });
+        return accepted == kUsers ? Seconds(start) : -1;
+    }
+
+    // Every user asks for GENERAL at once; the seconds until each has the
+    // channel's user list.
+    double JoinChannel()
+    {
+        m_joinPackets = m_packets;
+        const auto start = CClock::now();
+        for (auto& client : m_clients) {
+            CMetaserverJoinChannel join(kChannel, client->userId, CString(), client->name, CString(),
+                                        CMetaserverHandlerRef{});
+            client->Send(join);
+        }
+        if (!ServiceUntil([&] { return CountClients([](CLoadClient& c) { return c.inChannel; }) == kUsers; }))
+            return -1;
+        return Seconds(start);
+    }
+
+    // The seconds until every notice of the joins has come: a member hears
+    // of its own join and of every later one, after its list.
+    double Drain()
+    {
+        const long expected = m_joinPackets + static_cast<long>(kUsers) * (kUsers + 1) / 2 + kUsers;
+        const auto start = CClock::now();
+        if (!ServiceUntil([&] { return m_packets >= expected; }))
+            return -1;
+        return Seconds(start);
+    }
+
+    // Chat lines from the users in turn at the given rate; the latencies of
+    // every delivery to every member, in milliseconds.
+    std::vector<double> Chat()
+    {
+        const int lines = kChatLinesPerSecond * kChatSeconds;
+        m_sentAt.assign(lines, CClock::time_point{});
+        m_latencies.clear();
+        m_chatting = true;
+        const auto start = CClock::now();
+        const auto period = std::chrono::microseconds(1000000 / kChatLinesPerSecond);
+        for (int line = 0; line < lines; ++line) {
+            const auto due = start + period * line;
+            while (CClock::now() < due)
+                ServiceAll();
+            CLoadClient& sender = *m_clients[line % kUsers];
+            char text[32];
+            std::snprintf(text, sizeof text, "%s%06d#", kChatMarker, line);
+            CMetaserverChatMessage message(text, sender.userId, sender.name, CString());
+            m_sentAt[line] = CClock::now();
+            sender.Send(message);
+        }
+        const std::size_t expected = static_cast<std::size_t>(lines) * kUsers;
+        ServiceUntil([&] { return m_latencies.size() >= expected; });
+        m_chatting = false;
+        return m_latencies;
+    }
+
+private:
+    static double Seconds(CClock::time_point start)
+    {
+        return std::chrono::duration<double>(CClock::now() - start).count();
+    }
+
+    template <class TTest>
+    int CountClients(TTest test)
+    {
+        return static_cast<int>(std::count_if(m_clients.begin(), m_clients.end(),
+                                              [&](const std::unique_ptr<CLoadClient>& c) { return test(*c); }));
+    }
+
+    bool ServiceUntil(const std::function<bool()>& done)
+    {
+        const auto end = CClock::now() + kPhaseLimit;
+        while (!done()) {
+            if (CClock::now() > end)
+                return false;
+            ServiceAll();
+            KeepAlive();
+        }
+        return true;
+    }
+
+    // Logged-in users speak up as a client does, lest the server log them
+    // out as idle.
+    void KeepAlive()
+    {
+        if (CClock::now() - m_lastKeepAlive < kKeepAlivePeriod)
+            return;
+        m_lastKeepAlive = CClock::now();
+        for (auto& client : m_clients) {
+            if (client->loginResult != kLobbyLoginAccepted)
+                continue;
+            CMetaserverKeepAlive keepAlive;
+            client->Send(keepAlive);
+        }
+    }
+
+    void ServiceAll()
+    {
+        for (auto& client : m_clients) {
+            client->peer.Service(0);
+            for (const CPeerPacket& packet : client->peer.Take())
+                Handle(*client, packet);
+        }
+    }
+
+    void Handle(CLoadClient& client, const CPeerPacket& packet)
+    {
+        ++m_packets;
+        if (packet.channel == CNetConnection::kControlChannel) {
+            ReadChallenge(client, packet);
+            return;
+        }
+        const auto* data = reinterpret_cast<const char*>(packet.bytes.GetData());
+        const std::size_t size = static_cast<std::size_t>(packet.bytes.GetSize());
+        if (m_chatting) {
+            ReadChatLine(data, size);
+            return;
+        }
+        // A member hears of every later join; only the answers before its
+        // own user list are read.
+        if (client.inChannel)
+            return;
+        std::unique_ptr<CCommand> message = ReadCommandPacket(packet.bytes.GetData(), packet.bytes.GetSize(), "load");
+        if (auto* answer = dynamic_cast<CMetaserverLoginResponse*>(message.get())) {
+            client.loginResult = answer->loginResult;
+            client.userId = answer->user;
+            if (client.loginResult == kLobbyLoginAccepted)
+                client.credentials.BeginSession(client.loginChallenge);
+        } else if (dynamic_cast<CMetaserverChannelUserList*>(message.get()) != nullptr) {
+            client.inChannel = true;
+        }
+    }
+
+    static void ReadChallenge(CLoadClient& client, const CPeerPacket& packet)
+    {
+        ControlRecord record;
+        CByteBuffer payload;
+        CLoginChallenge sent;
+        if (DecodeControlRecord(packet.bytes.GetData(), packet.bytes.GetSize(), record, payload) &&
+            record.type == EControlType::LoginChallenge && DecodeLoginChallenge(payload, sent)) {
+            std::copy(std::begin(sent.nonce), std::end(sent.nonce), client.challenge.begin());
+            client.challenged = true;
+        }
+    }
+
+    // The line's number follows the marker in the written message.
+    void ReadChatLine(const char* data, std::size_t size)
+    {
+        const void* found = memmem(data, size, kChatMarker, sizeof kChatMarker - 1);
+        if (found == nullptr)
+            return;
+        const char* digits = static_cast<const char*>(found) + sizeof kChatMarker - 1;
+        const int line = std::atoi(std::string(digits, std::min<std::size_t>(6, data + size - digits)).c_str());
+        if (line >= 0 && line < static_cast<int>(m_sentAt.size()))
+            m_latencies.push_back(
+                std::chrono::duration<double, std::milli>(CClock::now() - m_sentAt[line]).count());
+    }
+
+    unsigned short m_port;
+    std::vector<std::unique_ptr<CLoadClient>> m_clients;
+    std::vector<CClock::time_point> m_sentAt;
+    std::vector<double> m_latencies;
+    bool m_chatting = false;
+    long m_packets = 0;
+    long m_joinPackets = 0;
+    CClock::time_point m_lastKeepAlive = CClock::now();
+};
+
+double Percentile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<std::size_t>(share * values.size()))];
+}
+
+// Goals per database: 1,000 logins at once at 1,000/s or more (SQLite) or
+// 300/s (PostgreSQL); all in GENERAL within 5 s; 100 chat lines/s with a
+// 99th percentile within 50 ms; at most 64 KB of server memory per client.
+void BM_LobbyLoad(benchmark::State& state)
+{
+    const bool postgres = state.range(0) == 1;
+    if (postgres && !GetSharedPostgresServer().IsRunning()) {
+        state.SkipWithError(("no PostgreSQL server could be started: " + GetSharedPostgresServer().GetFailure()).c_str());
+        return;
+    }
+    // A socket a user, and the server's.
+    rlimit files{};
+    if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+        files.rlim_cur = files.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &files);
+    }
+    InitKeywordTree();
+    InitIDSystem(0, 1);
+    for (int type : GetLobbyMessageTypes())
+        RegisterCommandPrototype(CreateLobbyMessage(type));
+    GetMetaserverSettings().SetGame("vellary");
+    std::string sqlitePath;
+    const std::string spec = PrepareDatabase(postgres, sqlitePath);
+    for (auto _ : state) {
+        CServerProcess server(spec);
+        if (server.GetPort() == 0) {
+            state.SkipWithError("the lobby server did not start");
+            break;
+        }
+        CLoadRun run(server.GetPort());
+        const long idleKb = server.GetResidentKb();
+        if (!run.Admit()) {
+            state.SkipWithError("the clients were not all admitted");
+            break;
+        }
+        int accepted = 0;
+        const double loginSeconds = run.LogIn(accepted);
+        state.counters["logins_accepted"] = accepted;
+        const double joinSeconds = loginSeconds < 0 ? -1 : run.JoinChannel();
+        const double drainSeconds = joinSeconds < 0 ? -1 : run.Drain();
+        const long loadedKb = server.GetResidentKb();
+        const std::vector<double> latencies = joinSeconds < 0 ? std::vector<double>{} : run.Chat();
+        state.counters["logins_per_s"] = loginSeconds > 0 ? kUsers / loginSeconds : 0;
+        state.counters["join_all_s"] = joinSeconds;
+        state.counters["join_notices_drained_s"] = drainSeconds;
+        state.counters["chat_p50_ms"] = Percentile(latencies, 0.50);
+        state.counters["chat_p99_ms"] = Percentile(latencies, 0.99);
+        state.counters["chat_deliveries"] = static_cast<double>(latencies.size());
+        state.counters["server_kb_per_client"] = static_cast<double>(loadedKb - idleKb) / kUsers;
+    }
+    if (!sqlitePath.empty())
+        std::remove(sqlitePath.c_str());
+    DestroyCommandRegistry();
+    ShutdownIDSystem();
+}
+BENCHMARK(BM_LobbyLoad)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+} // namespace

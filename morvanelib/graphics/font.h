@@ -7,9 +7,14 @@
 // A font of the ".gfx" files: the colour texts are drawn in, and their
 // measure. Glyphs are not drawn yet; until they are, every character
 // measures kAdvance pixels and every line kHeight.
-class CFont : public CNamedObjectType
+class CFont : public CObjectType
 {
 public:
+    // Glyphs are not loaded yet: a font reads the keys every type has.
+    void ReadField(CTokenReader& reader, int key) override { ReadCommonField(reader, key); }
+    void Load(CGraphics&) override {}
+    void Unload(CGraphics&) override {}
+
     static constexpr int kAdvance = 8;
     static constexpr int kHeight = 16;
 

@@ -40,14 +40,15 @@ void CTextQuad::SetText(const CString& text, CFont* font, int format)
     SetCaption(text);
 }
 
-CPoint<int> CTextQuad::GetSize() const
+CPoint<short> CTextQuad::GetSize() const
 {
     int widest = 0;
     const std::vector<CString> lines = m_caption.Split('\n');
     for (const CString& line : lines)
         widest = std::max(widest, m_font->GetTextWidth(line));
     const int tall = static_cast<int>(lines.size()) * m_font->GetHeight();
-    return {std::max(widest + m_textOffset.x, m_width), std::max(tall + m_textOffset.y, m_height)};
+    return {static_cast<short>(std::max(widest + m_textOffset.x, m_width)),
+            static_cast<short>(std::max(tall + m_textOffset.y, m_height))};
 }
 
 CPoint<int> CTextQuad::GetScreenPoint() const

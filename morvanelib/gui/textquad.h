@@ -41,7 +41,7 @@ public:
     // The box the caption is drawn in: (x, y, width, height).
     CPoint<int> GetDrawSize() const { return {m_width, m_height}; }
     // The caption's measure, raised to at least the box.
-    CPoint<int> GetSize() const;
+    CPoint<short> GetSize() const override;
     // The screen point: the position moved by the object's translation.
     CPoint<int> GetScreenPoint() const;
 

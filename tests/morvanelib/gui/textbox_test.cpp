@@ -128,7 +128,7 @@ TEST_F(TextBoxTest, AnEmptyTextQuadDrawsInTwoHundredSquare)
     settings.caption = "x";
     const CTextQuad quad(m_graphics.get(), settings);
     EXPECT_EQ(quad.GetDrawSize(), (CPoint<int>{200, 200}));
-    EXPECT_EQ(quad.GetSize(), (CPoint<int>{200, 200}));
+    EXPECT_EQ(quad.GetSize(), (CPoint<short>{200, 200}));
 }
 
 TEST_F(TextBoxTest, AWrappingTextQuadBreaksItsCaptionAtBlanks)
@@ -140,7 +140,7 @@ TEST_F(TextBoxTest, AWrappingTextQuadBreaksItsCaptionAtBlanks)
     settings.wrap = true;
     CTextQuad quad(m_graphics.get(), settings);
     EXPECT_EQ(quad.GetCaption().GetString(), "one\ntwo\nthree");
-    EXPECT_EQ(quad.GetSize(), (CPoint<int>{5 * CFont::kAdvance, 3 * CFont::kHeight}));
+    EXPECT_EQ(quad.GetSize(), (CPoint<short>{5 * CFont::kAdvance, 3 * CFont::kHeight}));
     quad.SetText("a b", nullptr, 2);
     EXPECT_EQ(quad.GetCaption().GetString(), "a b");
     EXPECT_EQ(quad.GetFormat(), 2);

@@ -29,7 +29,6 @@
 #include "source/economy/law.h"
 #include "source/economy/productioncommands.h"
 #include "source/economy/technology.h"
-#include "source/game/standincommand.h"
 #include "source/map/building.h"
 #include "source/units/subunitdefinition.h"
 
@@ -92,22 +91,6 @@ public:
     }
 
     CCommand* CloneForScript() const override { return new CScriptCommand(*this); }
-};
-
-// A command that the AI may not yet run: the script's arguments are checked
-// and passed over, and the command is the registry's stand-in of its type,
-// which no machine executes.
-template <int kType>
-class CScriptStandInCommand final : public CStandInCommand, public CScriptCommandBase
-{
-public:
-    template <class... TArguments>
-    explicit CScriptStandInCommand(const CCountryTag& actor, const TArguments&...)
-        : CStandInCommand(kType, false, false), CScriptCommandBase(actor)
-    {
-    }
-
-    CCommand* CloneForScript() const override { return new CScriptStandInCommand(*this); }
 };
 
 // The liberation built by a script: (liberated, liberator) as the command
@@ -267,7 +250,7 @@ luabind::scope BindChangeSpyMission(const char* name)
 
 luabind::scope BindStartResearchCommand(const char* name)
 {
-    return ScriptCommand<CScriptStandInCommand<CStartResearchCommand::kType>, const CTechnology&>(name);
+    return ScriptCommand<CScriptCommand<CStartResearchCommand>, const CTechnology&>(name);
 }
 
 luabind::scope BindChangeLawCommand(const char* name)

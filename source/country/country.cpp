@@ -179,6 +179,7 @@ void CCountry::Reset()
     m_globalModifier.Clear();
     m_rules.Clear();
     m_blockadeRatio = m_diploInfluence = m_warExhaustion = m_manpower = m_maxManpower = CFixedPoint();
+    m_totalLeadership = CFixedPoint();
     m_neededTransports = m_convoys = m_escorts = m_totalIc = m_maxIc = m_capital = 0;
     m_sliderIc.fill(CFixedPoint());
     FillArray(m_abilities, CFixedPoint());

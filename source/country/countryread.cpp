@@ -127,7 +127,7 @@ bool CCountry::ReadValueField(CTokenReader& reader, int key)
         {kKeywordNeutrality, &CCountry::m_neutrality},     {kKeywordDiploInfluence, &CCountry::m_diploInfluence},
         {kKeywordProvVp, &CCountry::m_provVp},             {kKeywordOffmapVp, &CCountry::m_offmapVp},
         {kKeywordOfficers, &CCountry::m_officers},
-        {kKeywordMaxManpower, &CCountry::m_maxManpower},
+        {kKeywordMaxManpower, &CCountry::m_maxManpower},   {kKeywordTotalLeadership, &CCountry::m_totalLeadership},
     };
     static const CMemberField<int> intFields[] = {
         {kKeywordCapital, &CCountry::m_capital}, {kKeywordActingCapital, &CCountry::m_actingCapital},

@@ -103,6 +103,9 @@ void CCountry::WriteFields(CTokenWriter& writer)
     // the next daily step works it out again.
     writer.WriteInt(kKeywordIc, m_maxIc);
     writer.WriteInt(kKeywordTotalIc, m_totalIc);
+    // The day's leadership likewise: the research minister counts its slots
+    // by it between two daily steps.
+    writer.WriteFixedPoint(kKeywordTotalLeadership, m_totalLeadership);
     writer.WriteFixedPointList(kKeywordDistribution, SliderValues(m_distribution));
     writer.WriteFixedPointList(kKeywordLeadership, SliderValues(m_leadership));
     writer.WriteObject(kKeywordOrganization, m_organization);

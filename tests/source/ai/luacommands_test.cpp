@@ -151,16 +151,12 @@ TEST_F(LuaCommandsTest, ProductionOrdersQueueOnlyOncePosted)
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
-// A script's espionage and mobilisation orders run once its AI posts them;
-// its research orders are not run yet; a liberation is the liberator's, so
-// only its AI posts one.
-TEST_F(LuaCommandsTest, SpyAndMobilisationOrdersRunAndALiberationIsTheLiberators)
+// A script's research, espionage and mobilisation orders run once its AI
+// posts them; a liberation is the liberator's, so only its AI posts one.
+TEST_F(LuaCommandsTest, ResearchSpyAndMobilisationOrdersRunAndALiberationIsTheLiberators)
 {
-    EXPECT_EQ(Run("local order = CStartResearchCommand(ger, CTechnologyDataBase.GetTechnologies()())\n"
-                  "ai:Post(order)\n"
-                  "return order:IsValid()"),
-              "boolean false");
     const std::string orders[] = {
+        "CStartResearchCommand(ger, CTechnologyDataBase.GetTechnologies()())",
         "CChangeSpyPriority(ger, CCountryDataBase.GetTag('FRA'), 3)",
         "CChangeSpyMission(ger, CCountryDataBase.GetTag('FRA'), SpyMission.SPYMISSION_TECH)",
         "CToggleMobilizationCommand(ger, true)",
@@ -168,6 +164,7 @@ TEST_F(LuaCommandsTest, SpyAndMobilisationOrdersRunAndALiberationIsTheLiberators
     for (const std::string& order : orders)
         EXPECT_EQ(Run("return ai:Post(" + order + ")"), "boolean true") << order;
     m_game.RunFrame();
+    EXPECT_EQ(m_germany->GetResearchQueue().GetSize(), 1);
     EXPECT_TRUE(m_germany->IsMobilized());
     const CSpyPresence* spies = m_germany->GetSpyPresence(CCountryDataBase::GetTag("FRA"));
     EXPECT_EQ(spies->GetPriority(), 3);

@@ -59,7 +59,8 @@ TEST_F(PeaceTransfersTest, WithoutAWarOrAClaimNothingChangesHands)
     SetHolders(kWestmark, kGer, kFra);
     EXPECT_TRUE(Transfers(kFra).empty()) << "no core of the partner's side";
     Province(kWestmark).AddCore(Tag(kFra), false);
-    EXPECT_TRUE(Transfers(kIta).empty()) << "not at war with ITA";
+    Country(kGer).GetRelation(Tag(kFra))->SetWar(nullptr);
+    EXPECT_TRUE(Transfers(kFra).empty()) << "no longer at war";
 }
 
 } // namespace

@@ -30,21 +30,21 @@ struct CNamed
     CString name;
 };
 
-// GER, CZE, HUN and SWE with English names and the texts of the tooltips.
+// GER, CZE, HUN and SWE, named by their tags, and the texts of the tooltips.
 class CountryTextsTest : public CDiplomacyWorldTest
 {
 protected:
     void SetUp() override
     {
         CDiplomacyWorldTest::SetUp();
-        CreateTextDatabase(MakeBuffer("GER;Germany;x\nCZE;Czechoslovakia;x\nHUN;Hungary;x\nSWE;Sweden;x\n"
-                                      "AND;and;x\nATWARWITH;war: $LIST$;x\nTRUCEWITH;truce: $LIST$;x\n"
+        CreateTextDatabase(MakeBuffer("AND;and;x\nATWARWITH;war: $LIST$;x\nTRUCEWITH;truce: $LIST$;x\n"
                                       "NAPWITH;pact: $LIST$;x\nALLIEDWITH;allies: $LIST$;x\n"
                                       "GUARANTEED;guaranteed by: $LIST$;x\nGUARANTING;guaranteeing: $LIST$;x\n"
                                       "RELATION_CAPPED;capped;x\nDIPRELCH_WAR;war;x\nDIPRELCH_GUARANTEE;guarantee;x\n"
                                       "RES_CHANGE;change $VAL$|;x\nRES_CONVOYED_IN;convoyed $VAL$|;x\n"
                                       "RES_USED;used $VAL$|;x\nRES_SENT_TO_MASTER;to master $VAL$|;x\n"
-                                      "RES_CONVERTED;converted $VAL$|;x\n"),
+                                      "RES_CONVERTED;converted $VAL$|;x\nIS_IN_EXILE;in exile;x\n"
+                                      "SURRENDER_DETAILS_THEY;lost $OCCUPATION$ unity $UNITY$;x\n"),
                            1);
         for (int index = kGer; index <= kSwe; ++index)
             GiveLand(index);
@@ -95,10 +95,10 @@ TEST_F(CountryTextsTest, ListsSeparateOneTwoAndThreeNamesAndMarkTheMarkedOnes)
 {
     CString out = "old";
     const CList<CCountryTag> marked = Tags({kCze});
-    EXPECT_EQ(Text(FormatCountryNameList(out, Tags({kGer}), &marked)), "Germany");
-    EXPECT_EQ(Text(FormatCountryNameList(out, Tags({kGer, kCze}), &marked)), "Germany and Czechoslovakia*");
-    EXPECT_EQ(Text(FormatCountryNameList(out, Tags({kGer, kCze, kHun}))), "Germany, Czechoslovakia and Hungary");
-    EXPECT_EQ(Text(FormatCountryTagList(out, Tags({kGer, kSwe}))), "Germany (@GER) and Sweden (@SWE)");
+    EXPECT_EQ(Text(FormatCountryNameList(out, Tags({kGer}), &marked)), "GER");
+    EXPECT_EQ(Text(FormatCountryNameList(out, Tags({kGer, kCze}), &marked)), "GER and CZE*");
+    EXPECT_EQ(Text(FormatCountryNameList(out, Tags({kGer, kCze, kHun}))), "GER, CZE and HUN");
+    EXPECT_EQ(Text(FormatCountryTagList(out, Tags({kGer, kSwe}))), "GER (@GER) and SWE (@SWE)");
     EXPECT_EQ(Text(FormatCountryNameList(out, CList<CCountryTag>())), "");
     CNamed a{"A"};
     CNamed b{"B"};
@@ -121,9 +121,9 @@ TEST_F(CountryTextsTest, ASummaryHasOneLinePerWarAndPerKindOfStandingInItsOrder)
     War({kGer}, {kCze, kSwe});
     War({kHun}, {kGer});
     EXPECT_EQ(Lines(Country(kGer).GetDiplomacyTooltip()),
-              (std::vector<std::string>{"war: Czechoslovakia*", "war: Hungary*"}))
+              (std::vector<std::string>{"war: CZE*", "war: HUN*"}))
         << "the landless SWE is left out";
-    EXPECT_EQ(Lines(Country(kCze).GetDiplomacyTooltip()), (std::vector<std::string>{"war: Germany*"}));
+    EXPECT_EQ(Lines(Country(kCze).GetDiplomacyTooltip()), (std::vector<std::string>{"war: GER*"}));
 }
 
 TEST_F(CountryTextsTest, TheStatusTextColoursItsLinesWhiteAndYellowInTurn)
@@ -132,8 +132,7 @@ TEST_F(CountryTextsTest, TheStatusTextColoursItsLinesWhiteAndYellowInTurn)
     Add<CNap>(kGer, kHun);
     Add<CAlliance>(kGer, kSwe);
     EXPECT_EQ(Text(Country(kGer).GetDiplomacyStatusText()),
-              "\xA7Wtruce: Czechoslovakia\n\xA7Ypact: Hungary\n\xA7W"
-              "allies: Sweden\n");
+              "\xA7Wtruce: CZE\n\xA7Ypact: HUN\n\xA7Wallies: SWE\n");
 }
 
 TEST_F(CountryTextsTest, ARelationOfExactlyAHundredIsNotCappedAndWarAndGuaranteeBothShow)
@@ -157,6 +156,15 @@ TEST_F(CountryTextsTest, AQuietDayIsOneGreenZeroAndConvoyedSuppliesAreNotShown)
     Country(kGer).AddUsage(kGoodsCrudeOil, CFixedPoint(7));
     EXPECT_EQ(Resources(kGoodsCrudeOil),
               "change \xA7R-2.00\xA7W|convoyed \xA7G+5.00\xA7W|used \xA7R-7.00\xA7W|");
+}
+
+TEST_F(CountryTextsTest, AGovernmentInExileShowsNoSurrenderFigures)
+{
+    CString out;
+    Country(kGer).SetNationalUnity(CFixedPoint(70));
+    EXPECT_EQ(Text(Country(kGer).GetSurrenderDetailsTooltip(out)), "lost 100.0 unity 70.0") << "no land under control";
+    Country(kGer).SetGovernmentInExileFlag(true);
+    EXPECT_EQ(Text(Country(kGer).GetSurrenderDetailsTooltip(out)), "GER in exile");
 }
 
 } // namespace

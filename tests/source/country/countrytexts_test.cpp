@@ -5,6 +5,7 @@
 
 #include "source/country/namelists.h"
 #include "source/diplomacy/relationkinds.h"
+#include "source/modifiers/modifiertype.h"
 #include "tests/source/diplomacy/diplomacyworld.h"
 
 namespace
@@ -44,7 +45,8 @@ protected:
                                       "RES_CHANGE;change $VAL$|;x\nRES_CONVOYED_IN;convoyed $VAL$|;x\n"
                                       "RES_USED;used $VAL$|;x\nRES_SENT_TO_MASTER;to master $VAL$|;x\n"
                                       "RES_CONVERTED;converted $VAL$|;x\nIS_IN_EXILE;in exile;x\n"
-                                      "SURRENDER_DETAILS_THEY;lost $OCCUPATION$ unity $UNITY$;x\n"),
+                                      "SURRENDER_DETAILS_THEY;lost $OCCUPATION$ unity $UNITY$;x\n"
+                                      "DISSENTV_IRO;change $CHANGE$|;x\n"),
                            1);
         for (int index = kGer; index <= kSwe; ++index)
             GiveLand(index);
@@ -165,6 +167,23 @@ TEST_F(CountryTextsTest, AGovernmentInExileShowsNoSurrenderFigures)
     EXPECT_EQ(Text(Country(kGer).GetSurrenderDetailsTooltip(out)), "lost 100.0 unity 70.0") << "no land under control";
     Country(kGer).SetGovernmentInExileFlag(true);
     EXPECT_EQ(Text(Country(kGer).GetSurrenderDetailsTooltip(out)), "GER in exile");
+}
+
+// The colour's threshold is a thousandth: no change at all is good.
+TEST_F(CountryTextsTest, ADissentChangeOfZeroIsGreenAndOnlyAThousandthIsYellow)
+{
+    RegisterModifierTypes();
+    CModifier& national = Country(kGer).GetGlobalModifier();
+    national.AddMissingTypes();
+    CString out;
+    EXPECT_EQ(Text(Country(kGer).GetDissentTooltip(out)), "change \xA7G0.00\xA7W|");
+    CFixedPoint thousandth;
+    thousandth.SetRaw(1);
+    national.AddValue(CModifierEntry(thousandth, GetModifierDefinition(kModifierDissent)));
+    EXPECT_EQ(Text(Country(kGer).GetDissentTooltip(out)).rfind("change \xA7Y0.00\xA7W|", 0), 0u);
+    national.AddValue(CModifierEntry(thousandth, GetModifierDefinition(kModifierDissent)));
+    EXPECT_EQ(Text(Country(kGer).GetDissentTooltip(out)).rfind("change \xA7R0.00\xA7W|", 0), 0u);
+    DestroyModifierTypes();
 }
 
 } // namespace

@@ -70,6 +70,8 @@ constexpr const char* kUsage =
     "               (\"1936.3.1 = { rename_unit = { ... } }\"), each posted at its\n"
     "               date by the driver that controls its country (the host for\n"
     "               the AI's)\n"
+    "  --chat TEXT  a joining driver's player writes the line in the chat on its\n"
+    "               first day\n"
     "  --help       this text\n";
 
 // A declaration of war that the host posts when the game reaches its date.
@@ -97,6 +99,7 @@ struct COptions
     std::optional<CDeclaration> declaration;
     std::filesystem::path commands;
     CLobbyDriverOptions lobby;
+    std::string chat;
 };
 
 // Every wait for another machine ends.
@@ -144,6 +147,10 @@ bool ReadOption(const std::string& argument, const std::string& value, COptions&
         options.commands = value;
         return !value.empty();
     }
+    if (argument == "--chat") {
+        options.chat = value;
+        return !value.empty();
+    }
     if (argument == "--load") {
         options.load = value;
         return IsPlainName(CString(value.c_str()));
@@ -174,7 +181,7 @@ bool IsOptionWithValue(const std::string& argument)
 {
     for (const char* option :
          {"--days", "--seed", "--save", "--host", "--players", "--join", "--country", "--foreign-command", "--load",
-          "--file-port", "--commands"}) {
+          "--file-port", "--commands", "--chat"}) {
         if (argument == option)
             return true;
     }
@@ -199,7 +206,8 @@ bool AreConsistent(const COptions& options)
     const bool joins = !options.joinAddress.empty() || options.lobby.IsSet();
     if ((options.hostPort && joins) || !options.lobby.IsComplete())
         return false;
-    return (joins || options.country.empty()) && (!options.country.empty() || options.foreignCountry.empty()) &&
+    return (joins || (options.country.empty() && options.chat.empty())) &&
+           (!options.country.empty() || options.foreignCountry.empty()) &&
            !(joins && !options.load.empty()) && !(joins && options.declaration);
 }
 
@@ -277,7 +285,10 @@ public:
         CSession& session = GetGameSession();
         for (auto& command : m_schedule.TakeDue(GetState().GetDate(), {session.GetMachineId(), session.IsHost()}))
             session.PostCommand(command.release());
+        PostChat();
     }
+    // The line goes out once this machine's player is in the game.
+    void SetChat(const std::string& text) { m_chat = text; }
     // Reads the dated commands of the file; a failure ends the driver.
     void ScheduleCommands(const std::filesystem::path& path)
     {
@@ -314,8 +325,18 @@ private:
             m_hostLost = true;
     }
 
+    void PostChat()
+    {
+        const CString& player = GetState().FindPlayer(GetGameSession().GetMachineId()).name;
+        if (m_chat.empty() || player.IsEmpty())
+            return;
+        GetGameSession().PostCommand(new CChatBuffer::CWriteToChatBuffer(&GetChat(), player, m_chat.c_str()));
+        m_chat.clear();
+    }
+
     bool m_hostLost = false;
     CCommandSchedule m_schedule;
+    std::string m_chat;
 };
 
 CSessionParameters NetworkSession(int mode, const std::string& address, int port)
@@ -488,6 +509,7 @@ void RunJoinedGame(const COptions& options)
     if (options.filePort)
         ReceiveLoadedGame(game, options);
     game.ScheduleCommands(options.commands);
+    game.SetChat(options.chat);
     const int machineId = session.GetMachineId();
     if (!options.country.empty()) {
         session.PostCommand(new CAddPlayer(CString("Player") + CString::FromInt(machineId), machineId, true));

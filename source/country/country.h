@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/fixedpoint.h"
@@ -14,6 +15,7 @@
 #include "morvanelib/tokens/color.h"
 #include "morvanelib/tokens/persistent.h"
 #include "source/ai/aistrategy.h"
+#include "source/common/textline.h"
 #include "source/config/flags.h"
 #include "source/config/rule.h"
 #include "source/config/variables.h"
@@ -139,6 +141,10 @@ public:
     const CColor& GetColor(int slot) const { return m_colors[slot]; }
     // Slots 0 to 2; others are ignored.
     void SetColor(int slot, const CColor& color);
+    // Writes the map colour into the "color" lines of the country's file,
+    // keeping every other line; a file that cannot be read or written stays
+    // as it was, and the failure is logged.
+    void SaveColorToFile();
 
     CFixedPoint GetProductionSlider(int index) const;
     CFixedPoint GetLeadershipSlider(int index) const;
@@ -398,6 +404,12 @@ public:
     // Once a month: each party drifts towards its organisation, with one
     // random draw per ideology.
     void UpdatePartyPopularity();
+    // The rate of that drift: a party moves by its distance from its
+    // organisation divided by it.
+    static CFixedPoint GetPartyPopChangeRate();
+    // What a cabinet of more than one minister of the party costs its
+    // popularity each month.
+    CFixedPoint GetMinisterDissentPenalty(const CIdeology& ideology) const;
     // Fills the government positions from the available ministers; answers
     // the number of positions.
     int AutoAppointMinisters(bool all, bool checkGovernment);
@@ -744,6 +756,14 @@ public:
     bool CanReachProvince(const CProvince& from, const CProvince& to, bool safe) const;
     // The monthly change of the relation towards the country of the index.
     CFixedPoint GetRelationDrift(int index) const;
+    // The contributions of that change that hold, each with its reason's key.
+    struct CRelationDriftLine
+    {
+        const char* key;
+        CFixedPoint value;
+    };
+    std::vector<CRelationDriftLine> GetRelationDriftLines(const CCountry& other,
+                                                          const CDiplomacyStatus& relation) const;
     // The highest neutrality at which this country may declare war on the
     // country of the index.
     CFixedPoint GetMaxNeutralityForWarWith(int index) const;
@@ -754,7 +774,7 @@ public:
     // The provinces, by id, that this country gives up in a peace with the
     // enemy, each with its receiver set as the province's peace claimant;
     // none when the two are not at war.
-    CList<CProvince*> GetPeaceCessions(const CCountryTag& enemy) const;
+    CList<CProvince*> GetPeaceTransfers(const CCountryTag& enemy) const;
     // Countries without land that this one could release: each has a core
     // on a province this one owns and controls, not its capital, and its
     // own capital among this one's provinces. Listed once each, in the
@@ -768,6 +788,27 @@ public:
     void OnUnitShattered(CUnit& unit);
     // The diplomacy screen's lines on what the neutrality for war depends on.
     CString& GetThreatWarningText(CString& out, const CCountryTag& other) const;
+
+    // The diplomacy and politics screens' texts (countrydiplomacytexts.cpp,
+    // countrytooltips.cpp). Each out is cleared first and returned.
+    // One localised line per kind of standing towards the countries with land.
+    std::vector<CString> GetDiplomacyTooltip() const;
+    // Those lines, white and yellow in turn, each ending in a line break.
+    CString GetDiplomacyStatusText() const;
+    // Why the relation towards the other country drifts, or that it is capped.
+    CString& GetRelationChangeTooltip(CString& out, const CCountryTag& otherTag) const;
+    // Yesterday's change of the goods and the ledgers that made it.
+    CString& GetResourceTooltip(CString& out, int goods) const;
+    CString& GetPartyDissentTooltip(CString& out, const CIdeology& ideology) const;
+    CString& GetDissentTooltip(CString& out) const;
+    CString& GetSurrenderTooltip(CString& out) const;
+    CString& GetSurrenderDetailsTooltip(CString& out) const;
+    // The drift on the alignment triangle, which it recomputes, and for a
+    // country outside the factions the pull of each, the strongest first.
+    CTextLine& GetFactionDriftTooltip(CTextLine& out);
+    // The "dissent" static modifier scaled by the dissent, as the national
+    // modifier last took it.
+    const CModifier& GetDissentModifier() const;
 
     // Incoming proposals (source/country/countryproposals.cpp). The list
     // owns them; one the country does not keep is deleted.

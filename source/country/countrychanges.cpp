@@ -164,11 +164,10 @@ void CCountry::MoveToFactionLeaderCapital()
 void CCountry::UpdatePartyPopularity()
 {
     const CDefines& defines = *GetDefines();
-    const CFixedPoint rate = defines.GetCountry(kDefinePartyPopChangeRate);
+    const CFixedPoint rate = GetPartyPopChangeRate();
     if (rate == CFixedPoint())
         LogZeroDriftRateOnce();
     const CFixedPoint randomness = defines.GetCountry(kDefinePopularityRandomness);
-    const CFixedPoint penaltyRate = defines.GetCountry(kDefineElectionMinisterDissentPenalty);
     const CIdeologyDataBase& ideologies = GetIdeologyDataBase();
     for (int index = 0; index < ideologies.GetCount(); ++index) {
         const CIdeology& ideology = *ideologies.GetByIndex(index);
@@ -179,9 +178,7 @@ void CCountry::UpdatePartyPopularity()
         if (&ideology == m_ideology)
             change += m_globalModifier.GetValue(kModifierRulingPartySupport);
         change += randomness * GetRandomFixedPoint(kPopularityDrawSite) - randomness / CFixedPoint(2);
-        const int ministers = CountMinistersOf(ideology);
-        if (ministers >= 2)
-            change -= m_dissent * CFixedPoint(ministers) * penaltyRate;
+        change -= GetMinisterDissentPenalty(ideology);
         m_popularity.SetValue(ideology, popularity + change, kCauseDrift);
     }
 }
@@ -193,6 +190,19 @@ void CCountry::LogZeroDriftRateOnce()
         return;
     logged = true;
     CLogStream(__FILE__, __LINE__, LOG_GAME) << "PARTY_POP_CHANGE_RATE is 0: parties do not drift\n";
+}
+
+CFixedPoint CCountry::GetPartyPopChangeRate()
+{
+    return GetDefines()->GetCountry(kDefinePartyPopChangeRate);
+}
+
+CFixedPoint CCountry::GetMinisterDissentPenalty(const CIdeology& ideology) const
+{
+    const int ministers = CountMinistersOf(ideology);
+    if (ministers < 2)
+        return CFixedPoint();
+    return m_dissent * CFixedPoint(ministers) * GetDefines()->GetCountry(kDefineElectionMinisterDissentPenalty);
 }
 
 // Positions from index 1 up.

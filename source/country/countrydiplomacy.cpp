@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <vector>
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/log/logchanneltable.h"
@@ -192,6 +193,24 @@ CFixedPoint Thousandths(int raw)
 
 // A friendly relation above 100 stops growing, but an AI overlord and its
 // AI subject keep drawing together.
+// In the order the relation change tooltip lists them.
+std::vector<CCountry::CRelationDriftLine> CCountry::GetRelationDriftLines(const CCountry& other,
+                                                                         const CDiplomacyStatus& relation) const
+{
+    std::vector<CRelationDriftLine> lines;
+    if (relation.HasVassalRelation())
+        lines.push_back({"DIPRELCH_DEPENDENCY", Thousandths(250)});
+    if (relation.HasWar())
+        lines.push_back({"DIPRELCH_WAR", Thousandths(-100)});
+    if (IsNeighbour(other.m_tag) && !m_atWar && !other.m_atWar)
+        lines.push_back({"DIPRELCH_NBOR_PEACE", Thousandths(50)});
+    if (relation.GetGuarantee() != nullptr)
+        lines.push_back({"DIPRELCH_GUARANTEE", Thousandths(80)});
+    if (relation.HasMilitaryAccess())
+        lines.push_back({"DIPRELCH_HASACCESS", Thousandths(25)});
+    return lines;
+}
+
 CFixedPoint CCountry::GetRelationDrift(int index) const
 {
     const CCountry* other = GetCurrentGameState().GetCountryByIndex(index);
@@ -199,16 +218,8 @@ CFixedPoint CCountry::GetRelationDrift(int index) const
     if (other == nullptr || relation == nullptr)
         return CFixedPoint();
     CFixedPoint drift;
-    if (relation->HasVassalRelation())
-        drift += Thousandths(250);
-    if (relation->HasWar())
-        drift -= Thousandths(100);
-    if (IsNeighbour(other->m_tag) && !m_atWar && !other->m_atWar)
-        drift += Thousandths(50);
-    if (relation->GetGuarantee() != nullptr)
-        drift += Thousandths(80);
-    if (relation->HasMilitaryAccess())
-        drift += Thousandths(25);
+    for (const CRelationDriftLine& line : GetRelationDriftLines(*other, *relation))
+        drift += line.value;
     if (relation->GetValue() > CFixedPoint(100))
         drift = std::min(drift, CFixedPoint());
     const CCurrentGameState& state = GetCurrentGameState();

@@ -74,6 +74,11 @@ void CCountry::UpdateGlobalModifier()
         state.SetModifierTotalsStale();
 }
 
+const CModifier& CCountry::GetDissentModifier() const
+{
+    return m_modifierTables[kTableDissent];
+}
+
 void CCountry::AddNamedSource(int slot)
 {
     if (const CStaticModifier* modifier = Named(static_cast<EStaticModifierSlot>(slot)))

@@ -23,15 +23,16 @@ CCountryTag FindClaimant(const CProvince& province, const CCountryTag& giver, co
 
 } // namespace
 
-// The owned list is kept in id order, so the cessions are too.
-CList<CProvince*> CCountry::GetPeaceCessions(const CCountryTag& enemy) const
+// The owned list is kept in id order, so the transfers are too; a province
+// is listed once, whichever cores of the partner's side it holds.
+CList<CProvince*> CCountry::GetPeaceTransfers(const CCountryTag& enemy) const
 {
-    CList<CProvince*> cessions;
+    CList<CProvince*> transfers;
     const CDiplomacyStatus* status = GetRelation(enemy);
     const CWar* war = status ? status->GetWar() : nullptr;
     if (war == nullptr)
-        return cessions;
-    const CList<CCountryTag>& enemies = war->IsAttacker(m_tag) ? war->GetDefenders() : war->GetAttackers();
+        return transfers;
+    const CList<CCountryTag>& enemies = war->IsDefender(m_tag) ? war->GetAttackers() : war->GetDefenders();
     const CCurrentGameState& state = GetCurrentGameState();
     for (const auto* node = m_ownedProvinces.GetHead(); node; node = node->next) {
         CProvince* province = state.GetProvince(node->value);
@@ -47,7 +48,7 @@ CList<CProvince*> CCountry::GetPeaceCessions(const CCountryTag& enemy) const
         if (receiver.IsNull())
             continue;
         province->SetPeaceClaimant(receiver);
-        cessions.AddTail(province);
+        transfers.AddTail(province);
     }
-    return cessions;
+    return transfers;
 }

@@ -28,7 +28,7 @@ void CollectPeaceTerms(const CList<CCountryTag>& side, const CCountryTag& enemy,
         const CCountry* country = node->value.GetCountry();
         if (country == nullptr)
             continue;
-        CPeaceCession cession{node->value, country->GetPeaceCessions(enemy)};
+        CPeaceCession cession{node->value, country->GetPeaceTransfers(enemy)};
         if (cession.provinces.IsEmpty())
             continue;
         for (const auto* province = cession.provinces.GetHead(); province; province = province->next) {

@@ -6,6 +6,7 @@
 #include "source/ai/preparewarcommand.h"
 #include "source/ai/theatrecommands.h"
 #include "source/country/cancelmissioncommand.h"
+#include "source/country/chatbuffer.h"
 #include "source/country/countrycommands.h"
 #include "source/country/createunitcommand.h"
 #include "source/country/deployunitcommand.h"
@@ -405,6 +406,10 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CToggleAutoAssignLeadersCommand>();
     case CPrepareWarCommand::kType:
         return std::make_unique<CPrepareWarCommand>();
+    case CChatMessageCommand::kType:
+        return std::make_unique<CChatMessageCommand>();
+    case CChatBuffer::CWriteToChatBuffer::kType:
+        return std::make_unique<CChatBuffer::CWriteToChatBuffer>();
     default:
         if (std::unique_ptr<CCommand> message = CreateLobbyMessage(entry.type))
             return message;

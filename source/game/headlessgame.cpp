@@ -1,5 +1,7 @@
 #include "source/game/headlessgame.h"
 
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/game/controlcommands.h"
@@ -16,6 +18,20 @@ namespace
 // no wall-clock time reaches the game. Above the fastest speed's time per
 // hour, so every frame posts an hour unless the AI is still at work.
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// The in-game chat shows as many lines.
+constexpr int kInGameChatLines = 10;
+
+// Stands for the chat view: each chat line is a line of the game log.
+class CChatLogBox : public CChatTextBox
+{
+public:
+    void AppendText(const CString& text) override
+    {
+        if (!(text == "\n"))
+            CLogStream(__FILE__, __LINE__, LOG_GAME) << "Chat: " << text << "\n";
+    }
+};
 
 CSessionParameters OfflineSession()
 {
@@ -96,8 +112,10 @@ CHeadlessGame::CHeadlessGame() : CHeadlessGame(OfflineSession())
 {
 }
 
-CHeadlessGame::CHeadlessGame(const CSessionParameters& session) : m_session(session)
+CHeadlessGame::CHeadlessGame(const CSessionParameters& session)
+    : m_session(session), m_chat(std::make_unique<CChatBuffer>(std::make_unique<CChatLogBox>(), kInGameChatBufferId))
 {
+    m_chat->SetLineLimit(kInGameChatLines);
     SetSession(&m_session);
     SetCurrentIdler(this);
     SetRunningGame(&GetState());

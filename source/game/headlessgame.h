@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 #include "morvanelib/net/session.h"
 #include "source/app/kovidler.h"
+#include "source/country/chatbuffer.h"
 
 class CCurrentGameState;
 class CKovDate;
@@ -39,7 +42,10 @@ public:
 
     CCurrentGameState& GetState() const;
     CSession& GetGameSession() { return m_session; }
+    CChatBuffer& GetChat() { return *m_chat; }
 
 private:
     CSession m_session;
+    // The in-game chat, whose lines go to the game log.
+    std::unique_ptr<CChatBuffer> m_chat;
 };

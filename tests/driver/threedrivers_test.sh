@@ -6,6 +6,8 @@
 # machine falls out of step, and the host refuses the command that one of
 # them sends for a country it does not control. Every driver is handed the
 # scenario's dated commands and posts those of the countries it controls.
+# Each joining driver writes a chat line, and every game log shows both lines
+# in one order.
 # Usage: threedrivers_test.sh <gamedriver> <game folder>
 set -eu
 driver=$1
@@ -22,10 +24,11 @@ pids="$host"
 port=$(read_printed "$work/host.out" "Hosting on port ") || { cat "$work/host.log"; exit 1; }
 
 timeout 600 "$driver" --join "127.0.0.1:$port" --country FRA --foreign-command GER --days 365 \
+    --chat "bonjour" \
     --commands "$commands" "$work/first" \
     >"$work/first.out" 2>"$work/first.log" &
 first=$!
-timeout 600 "$driver" --join "127.0.0.1:$port" --country ITA --days 365 --commands "$commands" \
+timeout 600 "$driver" --join "127.0.0.1:$port" --country ITA --days 365 --commands "$commands" --chat "ciao" \
     "$work/second" \
     >"$work/second.out" 2>"$work/second.log" &
 second=$!
@@ -51,3 +54,10 @@ grep -q '^> player="ITA"' "$work/second.diff"
 
 ! grep -q -e "Games out of synch" -e "Out of order" "$work/host.log" "$work/first.log" "$work/second.log"
 grep -q "Refused command ai_will_do (977) from machine [23]:" "$work/host.log"
+for side in host first second; do
+    grep -o 'Chat: .*' "$work/$side.log" >"$work/$side.chat" || true
+done
+[ "$(grep -c -e '^Chat: Player[0-9]*> bonjour$' -e '^Chat: Player[0-9]*> ciao$' "$work/host.chat")" -eq 2 ]
+[ "$(wc -l <"$work/host.chat")" -eq 2 ]
+cmp "$work/host.chat" "$work/first.chat"
+cmp "$work/host.chat" "$work/second.chat"

@@ -51,3 +51,6 @@ grep -q '^> player="ITA"' "$work/second.diff"
 
 ! grep -q -e "Games out of synch" -e "Out of order" "$work/host.log" "$work/first.log" "$work/second.log"
 grep -q "Refused command ai_will_do (977) from machine [23]:" "$work/host.log"
+# Italy's bombers, sent by its joiner's commands, strike Tirana, and the
+# joiner is told.
+grep -q "Message BOMBENDTHEM: ITA ITA.* PROV=Tirana" "$work/second.log"

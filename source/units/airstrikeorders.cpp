@@ -104,8 +104,10 @@ bool CBombLogisiticsOrder::IsValidTarget(CProvince& province) const
 {
     if (!CProvinceStrikeOrder::IsValidTarget(province))
         return false;
-    return province.GetPool().Get(kGoodsSupplies) != CFixedPoint() ||
-           province.HasBuilding(GetBuildingDataBase().GetBuildingByName("infra"));
+    if (province.GetPool().Get(kGoodsSupplies) != CFixedPoint())
+        return true;
+    const CBuilding* infrastructure = GetBuildingDataBase().GetBuildingByName("infra");
+    return infrastructure && province.HasBuilding(infrastructure);
 }
 
 CFixedPoint CBombLogisiticsOrder::GetScore(CProvince& province) const

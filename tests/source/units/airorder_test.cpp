@@ -97,11 +97,12 @@ TEST_F(AirOrderTest, EveryKindRoundTripsWithItsTargetsAndWings)
         const std::unique_ptr<COrder> order(CreateOrderByType(&group, type, &Province(kOpenSea)));
         auto& mission = dynamic_cast<CAirOrder&>(*order);
         mission.SetCurrentTarget(&Province(kMidfield));
+        // The home province is never picked.
         for (int target : {kMidfield, kOpenSea, kSandreach})
             mission.SetTarget(&Province(target), true);
         const std::string text = WriteToText(*order);
-        EXPECT_NE(text.find("return_to_base=no\npriority=0\nreturn_to_base=no\npriority=0\n"
-                            "provinces=9\nprovinces=11\nprovinces=10\nfighter=3.000\nbomber=0.000\nscout=0.000\n"
+        EXPECT_NE(text.find("priority=0\nstop=-1.000\nreturn_to_base=no\npriority=0\n"
+                            "provinces=9\nprovinces=10\nfighter=3.000\nbomber=0.000\nscout=0.000\n"
                             "current_target=9\n"),
                   std::string::npos)
             << text;

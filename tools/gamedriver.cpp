@@ -9,6 +9,8 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/core/numberscan.h"
@@ -23,6 +25,8 @@
 #include "morvanelib/platform/system.h"
 #include "morvanelib/tokens/id.h"
 #include "source/app/programobjects.h"
+#include "source/combat/combat.h"
+#include "source/combat/combatmanager.h"
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
 #include "source/game/commandschedule.h"
@@ -266,8 +270,52 @@ void Fail(const std::string& text)
     throw CException(__LINE__, __FILE__, CString(text.c_str()));
 }
 
-// Prints the date at the start of every game month, and notes the end of
-// the connection to the host.
+// The air battles and bombing raids begun since the last count, found by
+// looking at the running battles every hour. A battle met again with fewer
+// hours fought than before is a new one in the old one's place.
+class CAirActivity
+{
+public:
+    void Look(const CCombatManager& manager)
+    {
+        std::vector<std::pair<const CCombat*, int>> running;
+        for (const auto* node = manager.GetCombats().GetHead(); node; node = node->next) {
+            const CCombat* battle = node->value;
+            if (battle->GetKind() < kCombatAir)
+                continue;
+            running.emplace_back(battle, battle->GetElapsed());
+            if (IsNew(*battle))
+                ++(battle->GetKind() == kCombatAir ? m_battles : m_raids);
+        }
+        m_running = std::move(running);
+    }
+
+    // " air battles N raids M", and the count starts again.
+    std::string TakeLine()
+    {
+        std::string line = " air battles " + std::to_string(m_battles) + " raids " + std::to_string(m_raids);
+        m_battles = 0;
+        m_raids = 0;
+        return line;
+    }
+
+private:
+    bool IsNew(const CCombat& battle) const
+    {
+        for (const auto& [seen, elapsed] : m_running) {
+            if (seen == &battle)
+                return battle.GetElapsed() <= elapsed;
+        }
+        return true;
+    }
+
+    std::vector<std::pair<const CCombat*, int>> m_running;
+    int m_battles = 0;
+    int m_raids = 0;
+};
+
+// Prints the date and the month's air battles and raids at the start of
+// every game month, and notes the end of the connection to the host.
 class CDriverGame : public CHeadlessGame, private CSessionInfoObserver
 {
 public:
@@ -278,10 +326,14 @@ public:
     }
     ~CDriverGame() override { GetGameSession().RemoveObserver(this); }
 
-    void OnMonth() override { std::cout << GetState().GetDate().ToString().GetString() << "\n" << std::flush; }
+    void OnMonth() override
+    {
+        std::cout << GetState().GetDate().ToString().GetString() << m_airActivity.TakeLine() << "\n" << std::flush;
+    }
     // The scheduled commands this machine may send are posted on their date.
     void OnHour() override
     {
+        m_airActivity.Look(GetState().GetCombatManager());
         CSession& session = GetGameSession();
         for (auto& command : m_schedule.TakeDue(GetState().GetDate(), {session.GetMachineId(), session.IsHost()}))
             session.PostCommand(command.release());
@@ -337,6 +389,7 @@ private:
     bool m_hostLost = false;
     CCommandSchedule m_schedule;
     std::string m_chat;
+    CAirActivity m_airActivity;
 };
 
 CSessionParameters NetworkSession(int mode, const std::string& address, int port)

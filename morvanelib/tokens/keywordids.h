@@ -1810,8 +1810,13 @@ constexpr int kKeywordSurrendered = 1825; // "surrendered"
 constexpr int kKeywordAiMinisters = 1826; // "ai_ministers"
 constexpr int kKeywordCalledToArmsValue = 1827; // "called_to_arms_value"
 constexpr int kKeywordTotalLeadership = 1828; // "total_leadership"
+constexpr int kKeywordCurrentTarget = 1829; // "current_target"
+constexpr int kKeywordTargetUnit = 1830; // "target_unit"
+constexpr int kKeywordWaypoint = 1831; // "waypoint"
+constexpr int kKeywordInterceptProvince = 1832; // "intercept_province"
+constexpr int kKeywordRaidPause = 1833; // "raid_pause"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1829;
+constexpr int kFirstRunTimeKeywordId = 1834;

@@ -297,6 +297,7 @@ void CBomberCombatant::BombOnce(const COrder& order, CProvince& province, CFixed
         }
     }
     const CBuildingDataBase& database = GetBuildingDataBase();
+    bool damaged = false;
     for (int index = 0; index < database.GetBuildingCount() && index < static_cast<int>(m_buildingDamage.size());
          ++index) {
         const CBuilding* type = database.GetBuilding(index);
@@ -306,5 +307,10 @@ void CBomberCombatant::BombOnce(const COrder& order, CProvince& province, CFixed
         const CFixedPoint lost = std::min(buildings, building->GetLevel());
         building->Damage(lost);
         m_buildingDamage[index] += lost.GetRaw();
+        damaged = damaged || lost != CFixedPoint();
     }
+    // The province's totals follow its buildings at once, as a loaded game's
+    // do.
+    if (damaged)
+        province.RecalculateModifiers();
 }

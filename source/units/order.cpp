@@ -11,9 +11,7 @@
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
 
-namespace {
-
-CProvince* ReadSavedProvince(CTokenReader& reader)
+CProvince* ReadOrderProvince(CTokenReader& reader)
 {
     int id = 0;
     reader.ReadInt(id);
@@ -24,6 +22,8 @@ CProvince* ReadSavedProvince(CTokenReader& reader)
                                  reader.GetFileName() + " near line " + CString::FromInt(reader.GetLineNumber()));
     return province;
 }
+
+namespace {
 
 CKovDate ReadDate(CTokenReader& reader)
 {
@@ -57,7 +57,7 @@ void COrder::ReadField(CTokenReader& reader, int key)
 {
     switch (key) {
     case kKeywordProvince:
-        m_target = ReadSavedProvince(reader);
+        m_target = ReadOrderProvince(reader);
         break;
     case kKeywordTarget:
         m_targetId = reader.ReadID();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/cid.h"
@@ -8,6 +10,7 @@
 
 class CBuilding;
 class CProvince;
+class CTokenReader;
 class CUnit;
 
 // Stances of an order.
@@ -43,6 +46,8 @@ public:
     virtual bool IsTargetInRange() const { return true; }
     // Whether the order can be given to its unit now.
     virtual bool CanExecute() = 0;
+    // The same against the target provinces a view offers.
+    virtual bool CheckExecute(std::vector<CProvince*>) { return CanExecute(); }
     // Once, when the order becomes the unit's order.
     virtual void OnStart() = 0;
     // Every game hour; false when the order is finished.
@@ -113,6 +118,7 @@ protected:
     // to the target; after it, true while the unit moves.
     bool MoveFromStartHour();
     void SetTargetProvince(CProvince* province) { m_target = province; }
+    void SetReturningToBase(bool returning) { m_returnToBase = returning; }
 
 private:
     CUnit* m_unit;
@@ -146,3 +152,7 @@ public:
 // A new order of the kind of the type keyword, for the unit and target
 // (which may be null); null for a keyword that is no order kind.
 COrder* CreateOrderByType(CUnit* unit, int type, CProvince* target);
+
+// The province of a saved id; an id off the map refuses the save with a
+// CFileException naming the file and line.
+CProvince* ReadOrderProvince(CTokenReader& reader);

@@ -5,6 +5,9 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/rawblock.h"
+#include "source/units/airfighterorders.h"
+#include "source/units/airstrikeorders.h"
+#include "source/units/airunitstrikeorders.h"
 #include "source/units/landorders.h"
 #include "source/units/navalorder.h"
 #include "source/units/order.h"
@@ -15,19 +18,12 @@ namespace {
 // The kinds whose classes come later, by what they answer.
 constexpr int kNavalKinds[] = {kKeywordPatrol,     kKeywordIntercept, kKeywordSortie,  kKeywordConvoyEscort,
                                kKeywordConvoyRaid, kKeywordTransport, kKeywordInvasion};
-constexpr int kEngagementKinds[] = {kKeywordConvoyRaid,         kKeywordTransport,        kKeywordInvasion,
-                                    kKeywordPatrol,             kKeywordIntercept,        kKeywordConvoyEscort,
-                                    kKeywordAirConvoyRaid,      kKeywordAirIntercept,     kKeywordInterdiction,
-                                    kKeywordAirSuperiority,     kKeywordStrategicBomb,    kKeywordLogisticalStrike,
-                                    kKeywordRunwayCratering,    kKeywordInstallationStrike, kKeywordGroundAttack,
-                                    kKeywordNavalStrike,        kKeywordPortStrike,       kKeywordTransportSuppliesMission};
-// Every air kind but the air reserve and joining another air group.
-constexpr int kTargetProvinceKinds[] = {kKeywordStrategicBomb,    kKeywordLogisticalStrike, kKeywordRunwayCratering,
-                                        kKeywordInstallationStrike, kKeywordPortStrike,     kKeywordInterdiction,
-                                        kKeywordGroundAttack,     kKeywordNavalStrike,      kKeywordAirConvoyRaid,
-                                        kKeywordAirIntercept,     kKeywordAirSuperiority,   kKeywordCarrierProtection,
-                                        kKeywordTransportSuppliesMission, kKeywordParadropMission,
-                                        kKeywordNukeMission,      kKeywordRebaseAir,        kKeywordRebaseToCarrier};
+constexpr int kEngagementKinds[] = {kKeywordConvoyRaid, kKeywordTransport,    kKeywordInvasion,
+                                    kKeywordPatrol,     kKeywordIntercept,    kKeywordConvoyEscort,
+                                    kKeywordTransportSuppliesMission};
+// The air kinds that fly to a single destination or carry supplies.
+constexpr int kTargetProvinceKinds[] = {kKeywordTransportSuppliesMission, kKeywordParadropMission,
+                                        kKeywordNukeMission, kKeywordRebaseAir, kKeywordRebaseToCarrier};
 
 template <std::size_t TCount>
 bool IsOneOf(int type, const int (&kinds)[TCount])
@@ -94,6 +90,38 @@ private:
     CRawBlock m_kept;
 };
 
+COrder* CreateAirOrderByType(CUnit* unit, int type, CProvince* target)
+{
+    switch (type) {
+    case kKeywordStrategicBomb:
+        return new CStrategicBombOrder(unit, target);
+    case kKeywordLogisticalStrike:
+        return new CBombLogisiticsOrder(unit, target);
+    case kKeywordRunwayCratering:
+        return new CBombRunwayOrder(unit, target);
+    case kKeywordInstallationStrike:
+        return new CBombInstallationOrder(unit, target);
+    case kKeywordPortStrike:
+        return new CPortStrikeOrder(unit, target);
+    case kKeywordInterdiction:
+        return new CAirInterdictionOrder(unit, target);
+    case kKeywordGroundAttack:
+        return new CGroundAttackOrder(unit, target);
+    case kKeywordNavalStrike:
+        return new CNavalStrikeOrder(unit, target);
+    case kKeywordAirConvoyRaid:
+        return new CAirConvoyRaid(unit, target);
+    case kKeywordAirIntercept:
+        return new CAirInterceptOrder(unit, target);
+    case kKeywordAirSuperiority:
+        return new CAirPatrol(unit, target);
+    case kKeywordCarrierProtection:
+        return new CCarrierProtection(unit, target);
+    default:
+        return nullptr;
+    }
+}
+
 } // namespace
 
 COrder* CreateOrderByType(CUnit* unit, int type, CProvince* target)
@@ -116,6 +144,8 @@ COrder* CreateOrderByType(CUnit* unit, int type, CProvince* target)
     default:
         break;
     }
+    if (COrder* mission = CreateAirOrderByType(unit, type, target))
+        return mission;
     if (GetOrderTypeIndex(type) == kOrderKindCount)
         return nullptr;
     return new CPendingOrder(unit, target, type);

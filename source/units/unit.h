@@ -221,6 +221,9 @@ public:
     // in the air.
     int GetBombingMarker() const { return m_bombingMarker; }
     int GetAirCombatMarker() const { return m_airCombatMarker; }
+    // Raids the convoys passing through the unit's province; true when a
+    // convoy was hit.
+    bool RaidConvoys();
     // One of its battles is fought in the province.
     bool IsFightingIn(const CProvince& province) const;
     bool IsTracked() const { return m_track; }

@@ -185,3 +185,10 @@ void CUnit::LeaveAllCombats()
     if (m_bombingRaid)
         m_bombingRaid->UnitLeft(*this, true);
 }
+
+// Convoy raids come with the convoys' battle reports: until then no convoy
+// is hit.
+bool CUnit::RaidConvoys()
+{
+    return false;
+}

@@ -12,6 +12,7 @@
 #include "source/game/gamestate.h"
 #include "source/map/pathfind.h"
 #include "source/map/province.h"
+#include "source/units/airorder.h"
 #include "source/units/leader.h"
 #include "source/units/militarydefines.h"
 #include "source/units/order.h"
@@ -263,6 +264,10 @@ std::unique_ptr<COrder> CSetOrderCommand::MakeOrder(CUnit& unit)
         order->SetStop(m_stop);
     else if (m_stance >= kStanceAggressive && m_stance <= kStancePassive)
         order->SetStop(MilitaryDefine(kStanceOrganisationLimits[m_stance]));
+    if (auto* mission = dynamic_cast<CAirOrder*>(order.get())) {
+        for (const auto* node = m_objectives.GetHead(); node; node = node->next)
+            mission->AddTargetProvince(FindMapProvince(node->value));
+    }
     return order;
 }
 

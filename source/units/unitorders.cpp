@@ -34,14 +34,13 @@ int CUnit::GetOrderType() const
 void CUnit::UpdateOrderHourly()
 {
     COrder* order = m_order;
-    if (!order)
-        return;
     // An order that replaced itself during its hour is already gone.
-    if (!order->HourlyUpdate() && m_order == order) {
+    if (order && !order->HourlyUpdate() && m_order == order) {
         SetDatePair(CKovDate(), CKovDate());
         SetOrder(CreateOrderByType(this, kKeywordNone, nullptr));
     }
-    if (IsAir() && !m_order->IsActive() && m_base && m_base->IsCarrier())
+    // A group read without an order is idle too.
+    if (IsAir() && !(m_order && m_order->IsActive()) && m_base && m_base->IsCarrier())
         SetOrder(CreateOrderByType(this, kKeywordCarrierProtection, m_location));
 }
 

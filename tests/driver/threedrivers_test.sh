@@ -61,3 +61,6 @@ done
 [ "$(wc -l <"$work/host.chat")" -eq 2 ]
 cmp "$work/host.chat" "$work/first.chat"
 cmp "$work/host.chat" "$work/second.chat"
+# Italy's bombers, sent by its joiner's commands, strike Tirana, and the
+# joiner is told.
+grep -q "Message BOMBENDTHEM: ITA ITA.* PROV=Tirana" "$work/second.log"

@@ -21,7 +21,10 @@
 #include "morvanelib/net/netconnection.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/platform/system.h"
+#include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/id.h"
+#include "source/app/kovapplication.h"
+#include "source/app/kovplatform.h"
 #include "source/app/programobjects.h"
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
@@ -311,7 +314,9 @@ private:
     CCommandSchedule m_schedule;
 };
 
-CSessionParameters NetworkSession(int mode, const std::string& address, int port)
+// The version record carries the checksum of the game files: a driver
+// whose files differ from the host's is refused.
+CSessionParameters NetworkSession(int mode, const std::string& address, int port, const CVersion& version)
 {
     CSessionParameters parameters;
     parameters.name = "SESSION";
@@ -319,7 +324,7 @@ CSessionParameters NetworkSession(int mode, const std::string& address, int port
     parameters.mode = mode;
     parameters.port = port;
     parameters.peerLimit = 32;
-    parameters.version = CVersion("gamedriver");
+    parameters.version = version;
     return parameters;
 }
 
@@ -437,9 +442,9 @@ void ReceiveLoadedGame(CDriverGame& game, const COptions& options)
 
 // The host waits for its players before the set-up, runs the year and
 // ends once they have left.
-void RunHostedGame(const COptions& options)
+void RunHostedGame(const COptions& options, const CVersion& version)
 {
-    CDriverGame game(NetworkSession(kSessionModeServer, "localhost", *options.hostPort));
+    CDriverGame game(NetworkSession(kSessionModeServer, "localhost", *options.hostPort, version));
     CSession& session = game.GetGameSession();
     session.GetConnection().SetServiceWait(kServiceWaitMilliseconds);
     if (!session.Connect(0))
@@ -464,9 +469,9 @@ void RunHostedGame(const COptions& options)
 
 // Checks the host's version, joins before the set-up, replays what the host
 // has run, takes its country and follows the host's clock for the year.
-void RunJoinedGame(const COptions& options)
+void RunJoinedGame(const COptions& options, const CVersion& version)
 {
-    CDriverGame game(NetworkSession(kSessionModeClient, options.joinAddress, options.joinPort));
+    CDriverGame game(NetworkSession(kSessionModeClient, options.joinAddress, options.joinPort, version));
     CSession& session = game.GetGameSession();
     session.GetConnection().SetServiceWait(kServiceWaitMilliseconds);
     game.StartNewGame();
@@ -496,7 +501,20 @@ void RunJoinedGame(const COptions& options)
 }
 
 // The game folder is the working directory while the game runs, as the
-// program has it.
+// program has it. The application loads the world as the program's does,
+// on the platform without a display, and runs no main loop.
+void RunWithApplication(const COptions& options)
+{
+    CKovApplication application(GetSystemInterface(), GetSettings(), std::make_unique<CNullPlatform>());
+    application.Init();
+    if (options.hostPort)
+        RunHostedGame(options, application.GetVersion());
+    else if (!options.joinAddress.empty())
+        RunJoinedGame(options, application.GetVersion());
+    else
+        RunGame(options);
+}
+
 int Run(COptions options)
 {
     options.save = std::filesystem::absolute(options.save);
@@ -507,14 +525,9 @@ int Run(COptions options)
     InitIDSystem(0, 1);
     RegisterAllCommands();
     CreateDirectorySettings();
-    LoadWorld(GetSettings()->GetGuiBlock().m_language);
-    if (options.hostPort)
-        RunHostedGame(options);
-    else if (!options.joinAddress.empty())
-        RunJoinedGame(options);
-    else
-        RunGame(options);
-    ReleaseWorld();
+    LoadTexts(GetSettings()->GetGuiBlock().m_language);
+    RunWithApplication(options);
+    SetTextDatabase(nullptr);
     DestroyDirectorySettings();
     ShutdownIDSystem();
     return 0;

@@ -310,6 +310,27 @@ TEST_F(KovApplicationTest, TheMasterVolumeChoosesTheSoundObjectsAndTheTitleMusic
     }
 }
 
+// A machine without a sound card.
+class CSilentPlatform : public CNullPlatform
+{
+public:
+    std::unique_ptr<CSound> CreateSound() override
+    {
+        throw CSoundException(__LINE__, __FILE__, "no sound card");
+    }
+};
+
+TEST_F(KovApplicationTest, ASoundCardThatCannotBeOpenedLeavesTheSilentSound)
+{
+    CLogRecorder log;
+    m_application = std::make_unique<CKovApplication>(GetSystemInterface(), &m_settings,
+                                                      std::make_unique<CSilentPlatform>());
+    m_application->Init();
+    EXPECT_NE(dynamic_cast<CNullSound*>(GetSound()), nullptr);
+    EXPECT_THAT(log.GetLines(LOG_SETUP),
+                testing::Contains("Failed to initialize sound. Sound card not installed.\n"));
+}
+
 struct CChecksumCase
 {
     const char* file;
@@ -396,6 +417,18 @@ TEST_F(KovApplicationTest, AnApplicationWithoutInitHasNothingToReleaseButItsSess
     EXPECT_EQ(log.GetLines(LOG_TIMING).size(), timingLines);
     m_application.reset();
     EXPECT_EQ(GetMap(), nullptr);
+}
+
+TEST_F(KovApplicationTest, AnEntryOfTheBookmarksThatIsNoBookmarkIsLoggedAndSkipped)
+{
+    WriteGameFile("marks.txt", "junk = { name = \"X\" }\nbookmark = { name = \"BOOKMARK_1936\" date = 1938.3.1 }\n");
+    CLogRecorder log;
+    CBookmarkList::GetInstance().ReadBookmarks("marks.txt");
+    ASSERT_EQ(CBookmarkList::GetInstance().GetBookmarks().size(), 1u);
+    EXPECT_EQ(CBookmarkList::GetInstance().GetBookmarks()[0]->GetDate(), CKovDate(1938, 3, 1));
+    EXPECT_EQ(CBookmarkList::GetInstance().GetBookmarks()[0]->GetName(), "The Road to War");
+    EXPECT_THAT(log.GetLines(LOG_ERROR), testing::ElementsAre(HasSubstr("marks.txt")));
+    CBookmarkList::DestroyInstance();
 }
 
 } // namespace

@@ -39,7 +39,7 @@ public:
     // tells the player and ends the process with code 1; SDL or window
     // failures throw a CException. Without a window (tests and tools that
     // run the game without a display) nothing is locked or shown, and the
-    // devices are the system's for no window.
+    // keyboard and pointer stay null devices.
     CApplication(CSystemInterface* system, CSystemSettings* settings, const CString& name,
                  const CString& versionText, bool withWindow = true);
     ~CApplication() override;

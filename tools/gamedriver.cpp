@@ -23,7 +23,10 @@
 #include "morvanelib/net/netconnection.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/platform/system.h"
+#include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/id.h"
+#include "source/app/kovapplication.h"
+#include "source/app/kovplatform.h"
 #include "source/app/programobjects.h"
 #include "source/combat/combat.h"
 #include "source/combat/combatmanager.h"
@@ -392,7 +395,9 @@ private:
     CAirActivity m_airActivity;
 };
 
-CSessionParameters NetworkSession(int mode, const std::string& address, int port)
+// The version record carries the checksum of the game files: a driver
+// whose files differ from the host's is refused.
+CSessionParameters NetworkSession(int mode, const std::string& address, int port, const CVersion& version)
 {
     CSessionParameters parameters;
     parameters.name = "SESSION";
@@ -400,7 +405,7 @@ CSessionParameters NetworkSession(int mode, const std::string& address, int port
     parameters.mode = mode;
     parameters.port = port;
     parameters.peerLimit = 32;
-    parameters.version = CVersion("gamedriver");
+    parameters.version = version;
     return parameters;
 }
 
@@ -518,9 +523,9 @@ void ReceiveLoadedGame(CDriverGame& game, const COptions& options)
 
 // The host waits for its players before the set-up, runs the year and
 // ends once they have left.
-void RunHostedGame(const COptions& options)
+void RunHostedGame(const COptions& options, const CVersion& version)
 {
-    CDriverGame game(NetworkSession(kSessionModeServer, "localhost", *options.hostPort));
+    CDriverGame game(NetworkSession(kSessionModeServer, "localhost", *options.hostPort, version));
     CSession& session = game.GetGameSession();
     session.GetConnection().SetServiceWait(kServiceWaitMilliseconds);
     if (!session.Connect(0))
@@ -545,9 +550,9 @@ void RunHostedGame(const COptions& options)
 
 // Checks the host's version, joins before the set-up, replays what the host
 // has run, takes its country and follows the host's clock for the year.
-void RunJoinedGame(const COptions& options)
+void RunJoinedGame(const COptions& options, const CVersion& version)
 {
-    CDriverGame game(NetworkSession(kSessionModeClient, options.joinAddress, options.joinPort));
+    CDriverGame game(NetworkSession(kSessionModeClient, options.joinAddress, options.joinPort, version));
     CSession& session = game.GetGameSession();
     session.GetConnection().SetServiceWait(kServiceWaitMilliseconds);
     game.StartNewGame();
@@ -578,7 +583,23 @@ void RunJoinedGame(const COptions& options)
 }
 
 // The game folder is the working directory while the game runs, as the
-// program has it.
+// program has it. The application loads the world as the program's does,
+// on the platform without a display, and runs no main loop.
+void RunWithApplication(const COptions& options)
+{
+    CKovApplication application(GetSystemInterface(), GetSettings(), std::make_unique<CNullPlatform>());
+    application.Init();
+    if (options.lobby.IsSet())
+        RunLobbyGame(options.lobby, {options.days, options.seed, options.save, options.country, options.players,
+                                     application.GetVersion()});
+    else if (options.hostPort)
+        RunHostedGame(options, application.GetVersion());
+    else if (!options.joinAddress.empty())
+        RunJoinedGame(options, application.GetVersion());
+    else
+        RunGame(options);
+}
+
 int Run(COptions options)
 {
     options.save = std::filesystem::absolute(options.save);
@@ -589,16 +610,9 @@ int Run(COptions options)
     InitIDSystem(0, 1);
     RegisterAllCommands();
     CreateDirectorySettings();
-    LoadWorld(GetSettings()->GetGuiBlock().m_language);
-    if (options.lobby.IsSet())
-        RunLobbyGame(options.lobby, {options.days, options.seed, options.save, options.country, options.players});
-    else if (options.hostPort)
-        RunHostedGame(options);
-    else if (!options.joinAddress.empty())
-        RunJoinedGame(options);
-    else
-        RunGame(options);
-    ReleaseWorld();
+    LoadTexts(GetSettings()->GetGuiBlock().m_language);
+    RunWithApplication(options);
+    SetTextDatabase(nullptr);
     DestroyDirectorySettings();
     ShutdownIDSystem();
     return 0;

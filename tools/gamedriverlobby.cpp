@@ -161,7 +161,8 @@ private:
     CLobbyAnswers& m_answers;
 };
 
-CSessionParameters SessionParameters(const CString& name, int mode, const CString& address, int port)
+CSessionParameters SessionParameters(const CString& name, int mode, const CString& address, int port,
+                                     const CVersion& version = CVersion("gamedriver"))
 {
     CSessionParameters parameters;
     parameters.name = name;
@@ -169,7 +170,7 @@ CSessionParameters SessionParameters(const CString& name, int mode, const CStrin
     parameters.mode = mode;
     parameters.port = port;
     parameters.peerLimit = 32;
-    parameters.version = CVersion("gamedriver");
+    parameters.version = version;
     return parameters;
 }
 
@@ -477,7 +478,9 @@ std::filesystem::path LaunchSavePath(const std::filesystem::path& save)
 void HostLobbyGame(CLobbyClient& lobby, const CLobbyDriverOptions& options, const CLobbyGameOptions& played)
 {
     const int identity = lobby.Announce();
-    CLobbyDriverGame game(SessionParameters("SESSION", kSessionModeServer, "localhost", options.gamePort), lobby);
+    const CSessionParameters parameters =
+        SessionParameters("SESSION", kSessionModeServer, "localhost", options.gamePort, played.version);
+    CLobbyDriverGame game(parameters, lobby);
     CSession& session = game.GetGameSession();
     if (!session.Connect(0))
         Fail("could not host on port " + std::to_string(options.gamePort));
@@ -512,7 +515,9 @@ std::string AddressText(unsigned int address)
 void JoinLobbyGame(CLobbyClient& lobby, const CLobbyDriverOptions& options, const CLobbyGameOptions& played)
 {
     const std::string host = AddressText(lobby.JoinFirstGame()->address);
-    CLobbyDriverGame game(SessionParameters("SESSION", kSessionModeClient, host.c_str(), options.gamePort), lobby);
+    const CSessionParameters parameters =
+        SessionParameters("SESSION", kSessionModeClient, host.c_str(), options.gamePort, played.version);
+    CLobbyDriverGame game(parameters, lobby);
     CSession& session = game.GetGameSession();
     game.StartNewGame();
     const int type = session.QueryRemoteType();

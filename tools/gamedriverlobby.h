@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "morvanelib/net/version.h"
+
 // A game driver that meets its players through the lobby server: it logs in,
 // then either announces a game and hosts it, or joins the first game the
 // lobby lists. The host tells the lobby of the launch and of the outcome.
@@ -34,6 +36,8 @@ struct CLobbyGameOptions
     std::string country;
     // Players the host waits for.
     int players = 1;
+    // The game files' record: a player whose files differ is refused.
+    CVersion version;
 };
 
 extern const char kLobbyDriverUsage[];

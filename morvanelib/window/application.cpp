@@ -84,12 +84,14 @@ void SleepMilliseconds(int milliseconds)
 } // namespace
 
 CApplication::CApplication(CSystemInterface* system, CSystemSettings* settings, const CString& name,
-                           const CString& versionText)
+                           const CString& versionText, bool withWindow)
     : m_version(versionText), m_lobbyVersion(versionText), m_idler(std::make_unique<CNullIdler>()),
       m_name(name), m_system(system), m_input(std::make_unique<CNullInput>()),
       m_keyboard(std::make_unique<CNullKeyboard>()), m_settings(settings)
 {
-    CreateMainWindow();
+    g_application = this;
+    if (withWindow)
+        CreateMainWindow();
 }
 
 CApplication::~CApplication()
@@ -115,7 +117,6 @@ void CApplication::ReadField(CTokenReader& reader, int key)
 
 void CApplication::CreateMainWindow()
 {
-    g_application = this;
     if (!m_instanceLock.Acquire(m_name)) {
         const CString text("An instance of this game is already running on this computer! Exiting.");
         CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR) << text << "\n";
@@ -134,12 +135,14 @@ void CApplication::CreateMainWindow()
 
 void CApplication::ShowMainWindow()
 {
-    m_window->Show();
-    m_keyboard = m_system->CreateKeyboard();
-    const CGraphicsSettings& graphics = m_settings->m_graphics;
-    m_input = m_system->CreateCursorDevice(m_window->GetHandle(), graphics.m_fullScreen);
-    m_input->SetPosition(0, 0);
-    m_input->SetBounds(graphics.m_width, graphics.m_height);
+    if (m_window) {
+        m_window->Show();
+        m_keyboard = m_system->CreateKeyboard();
+        const CGraphicsSettings& graphics = m_settings->m_graphics;
+        m_input = m_system->CreateCursorDevice(m_window->GetHandle(), graphics.m_fullScreen);
+        m_input->SetPosition(0, 0);
+        m_input->SetBounds(graphics.m_width, graphics.m_height);
+    }
     m_lobbyVersion = CVersion("brel 1.0");
     m_lobbyVersion.SetExecutableChecksum(668);
     m_lobbyVersion.SetDataChecksum(667);
@@ -148,7 +151,7 @@ void CApplication::ShowMainWindow()
 
 SDL_Window* CApplication::GetWindowHandle() const
 {
-    return m_window->GetHandle();
+    return m_window ? m_window->GetHandle() : nullptr;
 }
 
 void CApplication::Run()
@@ -191,7 +194,7 @@ bool CApplication::PumpMessages()
             if (message.message == WM_QUIT)
                 quit = true;
             else
-                WindowProc(m_window->GetHandle(), message.message, message.wParam, message.lParam);
+                WindowProc(GetWindowHandle(), message.message, message.wParam, message.lParam);
         }
     }
     return TakePostedQuit() || quit;

@@ -37,9 +37,11 @@ class CApplication : public CPersistent, public CApplicationObservable
 public:
     // Makes the hidden main window. A second instance of the program logs,
     // tells the player and ends the process with code 1; SDL or window
-    // failures throw a CException.
+    // failures throw a CException. Without a window (tests and tools that
+    // run the game without a display) nothing is locked or shown, and the
+    // keyboard and pointer stay null devices.
     CApplication(CSystemInterface* system, CSystemSettings* settings, const CString& name,
-                 const CString& versionText);
+                 const CString& versionText, bool withWindow = true);
     ~CApplication() override;
     CApplication(const CApplication&) = delete;
     CApplication& operator=(const CApplication&) = delete;
@@ -55,7 +57,7 @@ public:
     virtual const CVersion& GetLobbyVersion() const { return m_lobbyVersion; }
 
     // Shows the window and installs the system's real keyboard and pointer
-    // device.
+    // device; without a window the null devices stay.
     void ShowMainWindow();
     // Returns once the quit message has been seen.
     void Run();
@@ -70,6 +72,7 @@ public:
     int GetPassSleep() const;
 
     CSystemSettings* GetSettings() const { return m_settings; }
+    // Null without a window.
     SDL_Window* GetWindowHandle() const;
     CCursorDevice* GetInput() const { return m_input.get(); }
     CKeyboardDevice* GetKeyboard() const { return m_keyboard.get(); }

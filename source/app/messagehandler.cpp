@@ -2,6 +2,8 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "source/common/datafile.h"
 #include "source/country/countrytag.h"
 
 const CString MessageCategoryNames[kMessageCategoryCount] = {
@@ -44,4 +46,13 @@ void CMessageHandler::ShowGameMessage(const CString& type, const CCountryTag& ac
     for (const auto& [key, value] : variables)
         line << " " << key << "=" << value;
     line << "\n";
+}
+
+void CMessageHandler::ReadMessageTypes(CTokenReader& reader)
+{
+    m_typeNames.clear();
+    while (NextBlockEntry(reader)) {
+        m_typeNames.push_back(CString(reader.GetKey().text));
+        reader.SkipValue();
+    }
 }

@@ -6,6 +6,7 @@
 #include "morvanelib/core/string.h"
 
 class CCountryTag;
+class CTokenReader;
 
 // The names of the message-log categories of game messages, by category.
 constexpr int kMessageCategoryCount = 6;
@@ -36,7 +37,13 @@ public:
     int GetShownMessageCount() const { return m_shownMessages; }
     const CString& GetLastMessageType() const { return m_lastMessageType; }
 
+    // The message types of a file replace those read before; until they
+    // come only their names are kept, in the file's order.
+    void ReadMessageTypes(CTokenReader& reader);
+    const std::vector<CString>& GetMessageTypeNames() const { return m_typeNames; }
+
 private:
+    std::vector<CString> m_typeNames;
     int m_shownDialogs = 0;
     int m_shownMessages = 0;
     CString m_lastMessageType;

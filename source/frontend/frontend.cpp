@@ -1,6 +1,12 @@
 #include "source/frontend/frontend.h"
 
 #include "morvanelib/graphics/graphics.h"
+#include "source/app/kovapplication.h"
+
+void CFrontEnd::Enter()
+{
+    m_application.CreateGraphicalMap();
+}
 
 void CFrontEnd::Update()
 {

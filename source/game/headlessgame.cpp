@@ -2,10 +2,10 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
-#include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
+#include "source/game/worldload.h"
 #include "source/history/historydatabase.h"
 #include "source/map/area.h"
 #include "source/units/unit.h"
@@ -135,18 +135,10 @@ CCurrentGameState& CHeadlessGame::GetState() const
 }
 
 // The scenario read afresh, its undated history first, then the dated
-// history up to the start date. The last scenario's wars leave their sides
-// before the countries are reset, which clears what leaving them dated.
+// history up to the start date; the players stay.
 void CHeadlessGame::StartNewGame()
 {
-    CHistoryDataBase& history = GetHistoryDataBase();
-    history.Reset();
-    GetState().InitNewGame();
-    const CKovDate start = GetDefines()->GetStartDate();
-    history.LoadHistory();
-    history.Execute(kHistoryFirstRunStart, kHistoryFirstRunEnd);
-    history.Execute(kHistoryFirstRunEnd, start);
-    GetState().SetDate(start);
+    ResetGameToScenario(false);
 }
 
 // A loaded game goes on with the generators' state its save holds.

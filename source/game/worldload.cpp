@@ -7,11 +7,15 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/lua/luainterface.h"
+#include "morvanelib/platform/memoryusage.h"
 #include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/platform/timer.h"
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/ai/luaai.h"
 #include "source/ai/luaapi.h"
+#include "source/app/bookmarklist.h"
+#include "source/app/messagehandler.h"
 #include "source/common/datafile.h"
 #include "source/combat/combatevent.h"
 #include "source/config/defines.h"
@@ -33,6 +37,7 @@
 #include "source/events/eventregistry.h"
 #include "source/events/onactions.h"
 #include "source/game/gamestate.h"
+#include "source/game/idcounters.h"
 #include "source/game/localisationfiles.h"
 #include "source/history/historydatabase.h"
 #include "source/map/building.h"
@@ -56,78 +61,132 @@ std::unique_ptr<CTokenReader> OpenCommonFile(const char* name)
 
 void LogLoaded(const char* what)
 {
-    CLogStream(__FILE__, __LINE__, LOG_SETUP) << what << " Initialized\n";
+    CLogStream(__FILE__, __LINE__, LOG_SETUP) << what << "\n";
 }
 
-// The databases that exist so far, in the order of the start-up's load.
-void LoadDatabases()
+// A copy in the working folder replaces the interface's file whole.
+CString MessageTypesPath()
 {
-    ReadGraphicalCultureTypes(OpenCommonFile("graphicalculturetype.txt"));
+    const CString custom("messagetypes_custom.txt");
+    return GetSystemInterface()->FileExists(custom) ? custom : CString("interface/messagetypes.txt");
+}
+
+void LoadPoliticsDatabases()
+{
     RegisterModifierTypes();
     RegisterRules();
-    // First of the databases: the countries' party tables take its size, and
-    // its factions add modifier types that later modifiers must hold.
+    // The countries' party tables take its size, and its factions add
+    // modifier types that later modifiers must hold.
     LoadIdeologies(OpenCommonFile("ideologies.txt"));
-    LogLoaded("Ideologies");
+    LogLoaded("IdeologyDataBase Initialized");
+    ReadTechnologyTopObjects(OpenCommonFile("technology.txt"));
+    LogLoaded("TechnologyDatabase Phase #1 Initialized");
     LoadStaticModifiers(GetStaticModifierDataBase(), OpenCommonFile("static_modifiers.txt"));
     LoadStaticModifiers(GetStaticModifierDataBase(), OpenCommonFile("event_modifiers.txt"));
-    LogLoaded("Static Modifiers");
-    GetBuildingDataBase().Load(OpenCommonFile("buildings.txt"));
-    LogLoaded("BuildingDatabase");
-    ReadTechnologyTopObjects(OpenCommonFile("technology.txt"));
-    GetBuildingDataBase().ResolveCompletionCategories();
-    LogLoaded("Technology categories");
-    // The minister types take a decay per category; the governments name
-    // the positions.
+    LogLoaded("Static Modifiers Initialized");
     LoadMinisterTypes(OpenCommonFile("minister_types.txt"));
+    LogLoaded("MinisterTypeDataBase Initialized");
     LoadGovernmentPositions(OpenCommonFile("government_positions.txt"));
+    LogLoaded("GovernmentPositionDataBase Initialized");
+    GetBuildingDataBase().Load(OpenCommonFile("buildings.txt"));
+    LogLoaded("BuildingDatabase Initialized");
     LoadGovernments(OpenCommonFile("governments.txt"));
-    LogLoaded("Politics");
-    CreateMap(nullptr);
-    LogLoaded("Map");
-    // After the map, whose terrain types the sub-unit types adjust to.
+    LogLoaded("GovernmentDatabase Initialized");
+    CMessageHandler::GetInstance().ReadMessageTypes(*OpenDataFile(MessageTypesPath()));
+}
+
+// The map's terrain adjusts the sub-unit types; the technologies' second
+// phase names both.
+void LoadMapAndUnits(CLoadSteps& steps, CKovGraphics* graphics)
+{
+    steps.ShowLoadingScreen("INIT_MAP_LOGIC", false);
+    CreateMap(graphics);
+    LogLoaded("Map Initialized");
+    steps.TakeTimingPoint();
+    steps.ShowLoadingScreen("LOADING_DATABASES2", false);
     LoadSubUnitDatabase();
-    LogLoaded("SubUnitDatabase");
+    LogLoaded("CSubUnitDataBase  Initialized");
     LoadCombatEvents(OpenCommonFile("combat_events.txt"));
-    LogLoaded("CombatEvents Modifiers");
-    // Before the history, whose leaders name their traits.
-    LoadTraits(*OpenCommonFile("traits.txt"));
-    LogLoaded("Traits Modifiers");
+    LogLoaded("CombatEvents Modifiers Initialized");
     LoadTechnologyDatabase();
-    LogLoaded("TechnologyDataBase");
-    // Before the countries, which hold a law per group.
+    LogLoaded("TechnologyDatabase Phase #2 Initialized");
+    steps.LogTiming("units&techh database <");
+}
+
+// The countries hold a law per group and the model lists.
+void LoadCountryDatabases(CLoadSteps& steps)
+{
     LoadLaws(OpenCommonFile("laws.txt"));
-    LogLoaded("Laws");
+    LogLoaded("LawDataBase Initialized");
     GetCountryDataBase().Load(OpenCommonFile("countries.txt"));
     GetCountryDataBase().ReadColors(OpenCommonFile("country_colors.txt"));
-    LogLoaded("CountryDatabase");
-    GetRebelTypeDataBase().Load(OpenCommonFile("rebel_types.txt"));
-    LogLoaded("Rebel Types");
-    // After the countries, which hold the model lists.
+    LogLoaded("CountryDatabase Initialized");
+    steps.LogTiming("country database <");
     LoadUnitModels();
-    LogLoaded("UnitModels");
-    LoadTriggeredModifiers(GetTriggeredModifierDataBase(), OpenCommonFile("triggered_modifiers.txt"));
-    LogLoaded("Triggered Modifiers");
+    LogLoaded("Historical Models Initialized");
+    LoadTraits(*OpenCommonFile("traits.txt"));
+    LogLoaded("Traits Modifiers Initialized");
     LoadOccupationPolicies(OpenCommonFile("occupation_policies.txt"));
-    LogLoaded("Occupation Policies");
-    GetDecisionDataBase().Load();
-    LogLoaded("Decisions");
-    GetMissionDataBase().Load();
-    LogLoaded("Missions");
-    // After the map and the countries, whose provinces and tags it holds.
-    GetHistoryDataBase().LoadHistory();
-    LogLoaded("HistoryDataBase");
-    LoadEvents();
-    LogLoaded("Events");
-    // Hooks are optional: a game without them runs none.
-    const CString onActions = GetDirectorySettings()->GetFilePath(kFolderCommon, "on_actions.txt");
-    if (GetSystemInterface()->FileExists(onActions))
-        LoadOnActions(*OpenDataFile(onActions));
+    LogLoaded("OccupationPolicyDataBase Initialized");
+    LoadTriggeredModifiers(GetTriggeredModifierDataBase(), OpenCommonFile("triggered_modifiers.txt"));
+    LogLoaded("Triggered Modifiers Initialized");
+}
+
+void LoadScriptDatabases(CLoadSteps& steps)
+{
+    LoadOnActions(*OpenCommonFile("on_actions.txt"));
+    LogLoaded("On Actions Initialized");
     // From the program folder: a mod brings no music.
     GetMusicManager().LoadMusicFolder("music");
+    GetMissionDataBase().Load();
+    GetDecisionDataBase().Load();
+    GetRebelTypeDataBase().Load(OpenCommonFile("rebel_types.txt"));
+    LogLoaded("Rebel Types Initialized");
+    steps.LogTiming("final pass of databases <");
 }
 
 } // namespace
+
+CLoadSteps::CLoadSteps(TTimer& timer) : m_timer(timer)
+{
+}
+
+void CLoadSteps::TakeTimingPoint()
+{
+    m_point = m_timer.GetTime();
+}
+
+void CLoadSteps::LogTiming(const char* label)
+{
+    const double now = m_timer.GetTime();
+    CLogStream(__FILE__, __LINE__, LOG_TIMING) << label << now - m_point << ">\n";
+    m_point = now;
+}
+
+void CLoadSteps::LogMemory(const char* label)
+{
+    CLogStream(__FILE__, __LINE__, LOG_MEMORY) << label << static_cast<int>(GetUsedMemoryKB()) << " KB]\n";
+}
+
+void LoadDatabases(CLoadSteps& steps, CKovGraphics* graphics)
+{
+    steps.TakeTimingPoint();
+    steps.ShowLoadingScreen("LOADING_DATABASES", false);
+    CLoadSteps::LogMemory("Used RAM before databases loaded [");
+    LoadPoliticsDatabases();
+    steps.LogTiming("Loading Databases <");
+    CLoadSteps::LogMemory("Used RAM before Map Logics [");
+    LoadMapAndUnits(steps, graphics);
+    LoadCountryDatabases(steps);
+    LoadScriptDatabases(steps);
+    steps.TakeTimingPoint();
+    steps.ShowLoadingScreen("LOADING_HISTORY", true);
+    // After the map and the countries, whose provinces and tags it holds.
+    GetHistoryDataBase().LoadHistory();
+    LogLoaded("History Initialized");
+    steps.LogTiming("Loading History Database <");
+    GetBuildingDataBase().ResolveCompletionCategories();
+}
 
 void LoadTexts(int language)
 {
@@ -137,31 +196,75 @@ void LoadTexts(int language)
     CreateTextDatabase(bytes, language);
 }
 
-void LoadDefines()
+void PrepareLuaStates()
 {
     for (int index = 0; index < GetLuaStateCount(); ++index) {
         RegisterLuaAPI(index);
         PrepareAILuaState(GetLuaState(index)->m_state);
         GetLuaState(index)->RunFile("script/autoexec.lua", CString());
     }
+}
+
+void LoadDefines()
+{
     CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Initialise Defines\n";
     GetDefines()->LoadFromLua();
 }
 
-void LoadWorldData()
+CString GetCommonFilePath(const char* name)
 {
-    LoadDefines();
-    LoadDatabases();
+    return GetDirectorySettings()->GetFilePath(kFolderCommon, name);
+}
+
+void ExecuteScenarioHistory()
+{
+    CCurrentGameState& state = GetCurrentGameState();
+    state.SetDate(GetDefines()->GetStartDate());
+    GetHistoryDataBase().Execute(kHistoryFirstRunStart, kHistoryFirstRunEnd);
+    GetHistoryDataBase().Execute(kHistoryFirstRunEnd, state.GetDate());
+}
+
+void EnterScenarioStart()
+{
+    GetCurrentGameState().InitNewGame();
+    ExecuteScenarioHistory();
+}
+
+// The last scenario's wars leave their sides before the countries are
+// reset, which clears what leaving them dated; so the history goes first.
+void ResetGameToScenario(bool clearPlayers)
+{
+    CCurrentGameState& state = GetCurrentGameState();
+    CHistoryDataBase& history = GetHistoryDataBase();
+    history.Reset();
+    DestroyAllOwnerAreas();
+    state.InitNewGame();
+    if (clearPlayers)
+        state.ClearPlayers();
+    ResetIdCounters();
+    DestroyAllOwnerAreas();
+    state.ClearLoadedFromSave();
+    history.LoadHistory();
+    ExecuteScenarioHistory();
 }
 
 void LoadWorld(int language)
 {
     LoadTexts(language);
-    LoadWorldData();
+    PrepareLuaStates();
+    LoadDefines();
+    ReadGraphicalCultureTypes(OpenDataFile(GetCommonFilePath("graphicalculturetype.txt")));
+    const std::unique_ptr<TTimer> timer = GetSystemInterface()->CreateTimer();
+    CLoadSteps steps(*timer);
+    LoadDatabases(steps, nullptr);
+    LoadEvents();
+    EnterScenarioStart();
+    CBookmarkList::GetInstance().ReadBookmarks(GetCommonFilePath("bookmarks.txt"));
 }
 
 void ReleaseWorldData()
 {
+    CBookmarkList::DestroyInstance();
     DestroyOnActions();
     DestroyEventRegistry();
     GetHistoryDataBase().Reset();

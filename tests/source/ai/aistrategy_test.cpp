@@ -247,7 +247,9 @@ TEST_F(AIStrategyTest, FranceMayAimAtTheLowCountriesWhileGermanyStandsApart)
     france.JoinFaction(allies);
     const CAIStrategy& strategy = france.GetStrategy();
     CCountry& germany = *Tag("GER").GetCountry();
-    ASSERT_EQ(germany.GetNumberOfOwnedProvinces(), 0);
+    const CList<int> land = germany.GetOwnedProvinces();
+    for (const auto* node = land.GetHead(); node; node = node->next)
+        germany.RemoveOwnedProvince(node->value);
     EXPECT_FALSE(strategy.MayTarget(Tag("BEL"))) << "Germany holds no land";
     germany.AddOwnedProvince(1);
     EXPECT_TRUE(strategy.MayTarget(Tag("BEL")));

@@ -280,7 +280,7 @@ void CKovApplication::InitGraphics()
     LogTiming("Loading .gfx files <");
     ShowLoadingScreen("LOADING_MAP_SPRITES");
     CLoadSteps::LogMemory("Used RAM after .gfx files [");
-    m_graphics->LoadAlwaysLoadedTypes();
+    m_graphics->LoadStartupTypes();
     LogTiming("Initialise Graphics<");
     CLoadSteps::LogMemory("Used RAM after InitGraphics [");
 }
@@ -294,6 +294,7 @@ void CKovApplication::InitGui()
         m_gui->ReadLayoutFile(node->value);
         CLogStream(__FILE__, __LINE__, LOG_SETUP) << "Loaded GUI Definition File: " << node->value << "\n";
     }
+    m_gui->ForEachType();
     CLoadSteps::LogMemory("Used RAM after GUI loaded [");
     LogTiming("Loading GUI <");
     CLoadSteps::LogMemory("Used RAM after GUI inited [");

@@ -110,3 +110,26 @@ CQueryResult CPostgresDatabase::Execute(const CLobbyStatement& statement)
     }
     return rows;
 }
+
+void CPostgresDatabase::Run(const char* text)
+{
+    const std::unique_ptr<PGresult, CResultCloser> result(PQexec(m_connection, text));
+    if (PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw CDatabaseException(__LINE__, __FILE__,
+                                 CString(text) + ": " + WithoutLineEnd(PQerrorMessage(m_connection)));
+}
+
+void CPostgresDatabase::BeginTransaction()
+{
+    Run("BEGIN");
+}
+
+void CPostgresDatabase::CommitTransaction()
+{
+    Run("COMMIT");
+}
+
+void CPostgresDatabase::RollbackTransaction()
+{
+    Run("ROLLBACK");
+}

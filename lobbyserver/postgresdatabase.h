@@ -29,7 +29,13 @@ public:
     CPostgresDatabase& operator=(const CPostgresDatabase&) = delete;
 
     CQueryResult Execute(const CLobbyStatement& statement) override;
+    // A failed statement ends the transaction's work: PostgreSQL refuses
+    // the later ones until the end, and the commit rolls it back.
+    void BeginTransaction() override;
+    void CommitTransaction() override;
+    void RollbackTransaction() override;
 
 private:
+    void Run(const char* text);
     pg_conn* m_connection = nullptr;
 };

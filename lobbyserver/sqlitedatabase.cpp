@@ -115,3 +115,31 @@ CQueryResult CSqliteDatabase::Execute(const CLobbyStatement& statement)
         Fail(__LINE__, "A statement failed");
     return result;
 }
+
+void CSqliteDatabase::Run(const char* text)
+{
+    if (sqlite3_exec(m_database, text, nullptr, nullptr, nullptr) != SQLITE_OK)
+        Fail(__LINE__, text);
+}
+
+// IMMEDIATE takes the write lock at once, so that a transaction that reads
+// before it writes cannot fail half-way on another writer.
+void CSqliteDatabase::BeginTransaction()
+{
+    Run("BEGIN IMMEDIATE");
+}
+
+void CSqliteDatabase::CommitTransaction()
+{
+    if (sqlite3_exec(m_database, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    const CString message = CString("COMMIT: ") + sqlite3_errmsg(m_database);
+    RollbackTransaction();
+    throw CDatabaseException(__LINE__, __FILE__, message);
+}
+
+void CSqliteDatabase::RollbackTransaction()
+{
+    if (sqlite3_get_autocommit(m_database) == 0)
+        Run("ROLLBACK");
+}

@@ -21,8 +21,13 @@ public:
     CSqliteDatabase& operator=(const CSqliteDatabase&) = delete;
 
     CQueryResult Execute(const CLobbyStatement& statement) override;
+    void BeginTransaction() override;
+    // A commit that fails rolls back, so that no transaction stays open.
+    void CommitTransaction() override;
+    void RollbackTransaction() override;
 
 private:
+    void Run(const char* text);
     sqlite3_stmt* Prepare(const CString& text);
     [[noreturn]] void Fail(int line, const CString& what) const;
 

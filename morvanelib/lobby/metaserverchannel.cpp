@@ -1,11 +1,16 @@
 #include "morvanelib/lobby/metaserverchannel.h"
 
+#include <memory>
+#include <vector>
+
 #include "morvanelib/lobby/channelmessages.h"
 #include "morvanelib/lobby/lobbyinterfaces.h"
 #include "morvanelib/lobby/lobbylimits.h"
+#include "morvanelib/lobby/lobbyoutbox.h"
 #include "morvanelib/lobby/metaserveruser.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/net/netconnection.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
@@ -22,6 +27,14 @@ void ForEachMember(CList<CMetaserverUser*>& members, TVisit&& visit)
         if (!node->deleted)
             visit(*node->value);
     }
+}
+
+// A notice goes out written once, however many members read it.
+void PostToMembers(CList<CMetaserverUser*>& members, std::unique_ptr<CCommand> notice)
+{
+    std::vector<CPeerAddress> peers;
+    ForEachMember(members, [&](CMetaserverUser& member) { peers.push_back({member.GetAddress(), member.GetPort()}); });
+    PostLobbyNotice(kMetaserverSessionName, std::move(notice), peers);
 }
 
 void WriteChannelFields(CTokenWriter& writer, const CMetaserverChannel& channel, const CString& password)
@@ -68,11 +81,9 @@ bool CMetaserverChannel::Join(CMetaserverUser& user, const CString& givenPasswor
     if (members.Contains(&user))
         return true;
     members.AddTail(&user);
+    PostToMembers(members, std::make_unique<CMetaserverChatUsersChange>(true, user.GetName(), name, 0, 0));
     CArray<CString> names;
-    ForEachMember(members, [&](CMetaserverUser& member) {
-        member.Post(std::make_unique<CMetaserverChatUsersChange>(true, user.GetName(), name, 0, 0));
-        names.Add(member.GetName());
-    });
+    ForEachMember(members, [&](CMetaserverUser& member) { names.Add(member.GetName()); });
     CMetaserverHandlerRef handler;
     handler.id = TChannelHandlerInterface::kID;
     user.Post(std::make_unique<CMetaserverChannelUserList>(name, 0, 0, names, handler));
@@ -85,9 +96,7 @@ void CMetaserverChannel::Leave(CMetaserverUser& user)
 {
     CLogStream(__FILE__, __LINE__, LOG_METASERVER) << "User " << user.GetName() << " left channel " << name
                                                    << "\n";
-    ForEachMember(members, [&](CMetaserverUser& member) {
-        member.Post(std::make_unique<CMetaserverChatUsersChange>(false, user.GetName(), name, 0, 0));
-    });
+    PostToMembers(members, std::make_unique<CMetaserverChatUsersChange>(false, user.GetName(), name, 0, 0));
     members.Remove(&user);
 }
 
@@ -98,9 +107,7 @@ void CMetaserverChannel::Distribute(CMetaserverUser& user, const CString& text)
         return;
     }
     const CString line = kChatYellow + user.GetName() + kChatWhite + ": " + text;
-    ForEachMember(members, [&](CMetaserverUser& member) {
-        member.Post(std::make_unique<CMetaserverDistributeChat>(line, 0, 0, false));
-    });
+    PostToMembers(members, std::make_unique<CMetaserverDistributeChat>(line, 0, 0, false));
 }
 
 void CPublicChannel::WriteFields(CTokenWriter& writer)

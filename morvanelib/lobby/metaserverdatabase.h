@@ -13,6 +13,27 @@ public:
     // Runs one statement; one that gives no rows gives an empty result.
     // Every failure throws CDatabaseException.
     virtual CQueryResult Execute(const CLobbyStatement& statement) = 0;
+    // Statements between these share one commit; an engine that commits
+    // each statement cheaply may leave them empty.
+    virtual void BeginTransaction() {}
+    virtual void CommitTransaction() {}
+    virtual void RollbackTransaction() {}
+};
+
+// The statements run while it lives go into the process's database as one
+// transaction: committed at the end of the scope, rolled back when an
+// exception leaves it. An inner scope joins the outer one.
+class CLobbyTransaction
+{
+public:
+    CLobbyTransaction();
+    ~CLobbyTransaction();
+    CLobbyTransaction(const CLobbyTransaction&) = delete;
+    CLobbyTransaction& operator=(const CLobbyTransaction&) = delete;
+
+private:
+    CMetaserverDatabase* m_database;
+    int m_exceptions;
 };
 
 // The process's database, installed by the hosting program; not owned.

@@ -95,20 +95,25 @@ bool CMetaserverHost::Connect(bool, int)
 }
 
 // A message that cannot be written is not sent in part.
+bool CMetaserverHost::WriteMessage(CCommand& message, CByteBuffer& packet)
+{
+    message.StampTick(m_session->GetTick());
+    try {
+        CTokenWriter writer(new CMemoryFile(&packet, true, 0));
+        writer.WriteObject(message.GetType(), message);
+    } catch (const CFileException& exception) {
+        Log(__LINE__) << "Message " << message.GetType() << " dropped: " << exception.GetText() << "\n";
+        return false;
+    }
+    return true;
+}
+
 void CMetaserverHost::PostCommand(CCommand* posted)
 {
     std::unique_ptr<CCommand> message(posted);
-    if (!message)
-        return;
-    message->StampTick(m_session->GetTick());
     CByteBuffer packet;
-    try {
-        CTokenWriter writer(new CMemoryFile(&packet, true, 0));
-        writer.WriteObject(message->GetType(), *message);
-    } catch (const CFileException& exception) {
-        Log(__LINE__) << "Message " << message->GetType() << " dropped: " << exception.GetText() << "\n";
+    if (!message || !WriteMessage(*message, packet))
         return;
-    }
     if (message->IsTargetAsynchronous()) {
         const int peer = FindPeer(message->GetTargetAddress(), message->GetTargetPort());
         if (peer != -1)
@@ -117,6 +122,27 @@ void CMetaserverHost::PostCommand(CCommand* posted)
     }
     m_receivedCommands.AddTail(message.release());
     m_outgoingBatch.AddTail(new CByteBuffer(packet));
+}
+
+// The library counts the peers holding the packet and frees it after the
+// last; one that no peer took stays ours to free.
+void CMetaserverHost::PostCommandToPeers(std::unique_ptr<CCommand> message, const std::vector<CPeerAddress>& peers)
+{
+    if (!message || !message->IsTargetAsynchronous() || m_host == nullptr) {
+        CNetConnection::PostCommandToPeers(std::move(message), peers);
+        return;
+    }
+    CByteBuffer bytes;
+    if (!WriteMessage(*message, bytes))
+        return;
+    ENetPacket* packet = enet_packet_create(bytes.GetData(), bytes.GetSize(), ENET_PACKET_FLAG_RELIABLE);
+    for (const CPeerAddress& address : peers) {
+        const int peer = FindPeer(address.address, address.port);
+        if (peer != -1)
+            enet_peer_send(GetPeer(peer), kCommandChannel, packet);
+    }
+    if (packet->referenceCount == 0)
+        enet_packet_destroy(packet);
 }
 
 void CMetaserverHost::Update(bool)
@@ -153,6 +179,7 @@ void CMetaserverHost::HandleEvent(const ENetEvent& event)
         event.peer->data = new CPeerCell;
         return;
     case ENET_EVENT_TYPE_DISCONNECT:
+        OnPeerDeparted(*event.peer);
         HandleDeparture(*event.peer);
         return;
     case ENET_EVENT_TYPE_RECEIVE:

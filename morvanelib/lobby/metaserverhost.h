@@ -47,6 +47,9 @@ public:
     // Takes ownership. A message for one client goes to it at once; one for
     // everybody runs here too and goes out at the end of the next update.
     void PostCommand(CCommand* command) override;
+    // A message for several clients is written once and goes to each of
+    // them as one shared packet.
+    void PostCommandToPeers(std::unique_ptr<CCommand> command, const std::vector<CPeerAddress>& peers) override;
     void Update(bool flag) override;
     int GetServerType() override;
     int GetMachineAddress(int machineId) override;
@@ -67,6 +70,8 @@ private:
     struct CPeerCell;
 
     void CreateHost(const ENetAddress& address, int peerCount);
+    // False, logged, when the message cannot be written.
+    bool WriteMessage(CCommand& message, CByteBuffer& packet);
     void HandleEvent(const ENetEvent& event);
     void HandleControlRecord(ENetPeer& peer, const unsigned char* data, int length);
     void AcceptClient(ENetPeer& peer);

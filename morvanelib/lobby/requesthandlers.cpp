@@ -72,11 +72,17 @@ void CMetaserverRequestLogin::Execute()
     const unsigned int address = GetTargetAddress();
     const unsigned short port = GetTargetPort();
     int userId = 0;
-    const int result = CheckLobbyLogin(name, password, userId, address, port);
-    const int type = GetLoginUserType(userId);
-    if (result == kLobbyLoginAccepted) {
-        application->FindUserById(userId)->SetUserType(type);
-        CountLogin(userId);
+    int result = kLobbyLoginFailed;
+    int type = 0;
+    {
+        // One commit for the login's statements; the answer follows it.
+        const CLobbyTransaction transaction;
+        result = CheckLobbyLogin(name, password, userId, address, port);
+        type = GetLoginUserType(userId);
+        if (result == kLobbyLoginAccepted) {
+            application->FindUserById(userId)->SetUserType(type);
+            CountLogin(userId);
+        }
     }
     PostLobbyMessage(GetSenderName(), std::make_unique<CMetaserverLoginResponse>(
                                           result, loginClient, address, port, static_cast<unsigned int>(userId),

@@ -49,6 +49,14 @@ void CCommand::ReadField(CTokenReader& reader, int key)
     }
 }
 
+std::unique_ptr<CCommand> CCommand::CloneFor(unsigned int address, unsigned short port) const
+{
+    std::unique_ptr<CCommand> copy = Clone(m_senderName);
+    copy->SetTarget(address);
+    copy->SetTargetPort(port);
+    return copy;
+}
+
 void CCommand::StampTick(int sessionTick)
 {
     m_tickstamp = sessionTick > kHighestTickstamp ? 0 : static_cast<unsigned short>(sessionTick);

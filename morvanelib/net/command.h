@@ -81,6 +81,8 @@ public:
     // The hosting machine's stamp: the session tick, or 0 once it passes
     // kHighestTickstamp.
     void StampTick(int sessionTick);
+    // A copy of the command for that peer.
+    std::unique_ptr<CCommand> CloneFor(unsigned int address, unsigned short port) const;
     unsigned int GetIdentity() const { return m_identity; }
     void SetIdentity(unsigned int identity) { m_identity = identity; }
 

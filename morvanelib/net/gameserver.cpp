@@ -164,6 +164,7 @@ void CGameServer::HandleEvent(const ENetEvent& event)
         OnConnectionDetected(event);
         return;
     case ENET_EVENT_TYPE_DISCONNECT:
+        OnPeerDeparted(*event.peer);
         HandleDeparture(*event.peer);
         return;
     case ENET_EVENT_TYPE_RECEIVE:

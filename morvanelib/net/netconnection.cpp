@@ -70,6 +70,12 @@ void CNetConnection::Disconnect(int)
 {
 }
 
+void CNetConnection::PostCommandToPeers(std::unique_ptr<CCommand> command, const std::vector<CPeerAddress>& peers)
+{
+    for (const CPeerAddress& peer : peers)
+        PostCommand(command->CloneFor(peer.address, peer.port).release());
+}
+
 CList<CCommand*>& CNetConnection::GetReceivedCommands()
 {
     return m_receivedCommands;
@@ -178,28 +184,37 @@ void CNetConnection::OnConnectionDetected(const ENetEvent& event)
 {
     event.peer->data = nullptr;
     ApplyPeerTimeouts(event.peer);
+    m_peerIndexes[GetPeerKey(event.peer->address.host, event.peer->address.port)] = GetPeerIndex(*event.peer);
     CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG) << "CONNECTION DETECTED\n";
 }
 
+void CNetConnection::OnPeerDeparted(const ENetPeer& peer)
+{
+    const auto found = m_peerIndexes.find(GetPeerKey(peer.address.host, peer.address.port));
+    if (found != m_peerIndexes.end() && found->second == GetPeerIndex(peer))
+        m_peerIndexes.erase(found);
+}
+
+std::uint64_t CNetConnection::GetPeerKey(unsigned int address, unsigned short port)
+{
+    return (static_cast<std::uint64_t>(address) << 16) | port;
+}
+
+// A slot that the library reset and gave to another peer without an event
+// no longer matches.
 int CNetConnection::FindPeer(unsigned int address, unsigned short port) const
 {
-    for (size_t index = 0; m_host != nullptr && index < m_host->peerCount; ++index) {
-        const ENetPeer& peer = m_host->peers[index];
-        if (peer.address.host == address && peer.address.port == port)
-            return static_cast<int>(index);
-    }
-    return -1;
+    const auto found = m_peerIndexes.find(GetPeerKey(address, port));
+    const ENetPeer* peer = found != m_peerIndexes.end() ? GetPeer(found->second) : nullptr;
+    if (peer == nullptr || peer->address.host != address || peer->address.port != port)
+        return -1;
+    return found->second;
 }
 
 int CNetConnection::FindConnectedPeer(unsigned int address, unsigned short port) const
 {
-    for (size_t index = 0; m_host != nullptr && index < m_host->peerCount; ++index) {
-        const ENetPeer& peer = m_host->peers[index];
-        if (peer.state == ENET_PEER_STATE_CONNECTED && peer.address.host == address &&
-            peer.address.port == port)
-            return static_cast<int>(index);
-    }
-    return -1;
+    const int index = FindPeer(address, port);
+    return index != -1 && GetPeer(index)->state == ENET_PEER_STATE_CONNECTED ? index : -1;
 }
 
 bool CNetConnection::CreateHost(const ENetAddress* address, int peerCount, int incomingBandwidth,

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
 #include "morvanelib/core/list.h"
 #include "morvanelib/net/controlrecord.h"
 #include "morvanelib/net/sessionconfiguration.h"
@@ -12,6 +17,13 @@ typedef struct _ENetPeer ENetPeer;
 class CByteBuffer;
 class CCommand;
 class CSession;
+
+// A peer as a message for one machine names it.
+struct CPeerAddress
+{
+    unsigned int address = 0;
+    unsigned short port = 0;
+};
 
 // The network role of a session: it carries the session's commands and the
 // control records of the game session protocol between machines, and hands
@@ -43,6 +55,9 @@ public:
     virtual void Disconnect(int wait);
     // Takes ownership of the command.
     virtual void PostCommand(CCommand* command) = 0;
+    // The same message for each of the peers, in their order: by default a
+    // copy of it posted for each.
+    virtual void PostCommandToPeers(std::unique_ptr<CCommand> command, const std::vector<CPeerAddress>& peers);
     virtual void Update(bool flag) = 0;
     // The commands received for the current tick; the session takes out the
     // ones it executes.
@@ -78,9 +93,13 @@ public:
     // The GameState record with the session's kept commands, for a peer that
     // joins.
     void SendGameState(int peerIndex);
-    // A new peer has no machine id until the host admits it.
+    // A new peer has no machine id until the host admits it; it can be
+    // found by its address and port from now on.
     void OnConnectionDetected(const ENetEvent& event);
-    // Indexes of the host's peers; -1 when none matches.
+    // The departed peer is found no more, unless its address and port came
+    // back through another of the host's peers meanwhile.
+    void OnPeerDeparted(const ENetPeer& peer);
+    // Indexes of the host's peers that connected to it; -1 when none matches.
     int FindPeer(unsigned int address, unsigned short port) const;
     int FindConnectedPeer(unsigned int address, unsigned short port) const;
 
@@ -120,6 +139,11 @@ protected:
     CList<CCommand*> m_receivedCommands;
 
 private:
+    static std::uint64_t GetPeerKey(unsigned int address, unsigned short port);
+
     CList<CSessionConfiguration> m_foundGames;
+    // The connected peers by address and port: a message for one peer
+    // finds it without a walk of every peer slot.
+    std::unordered_map<std::uint64_t, int> m_peerIndexes;
     unsigned short m_port;
 };

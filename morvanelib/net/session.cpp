@@ -158,6 +158,11 @@ void CSession::PostCommand(CCommand* command)
     m_connection->PostCommand(command);
 }
 
+void CSession::PostCommandToPeers(std::unique_ptr<CCommand> command, const std::vector<CPeerAddress>& peers)
+{
+    m_connection->PostCommandToPeers(std::move(command), peers);
+}
+
 bool CSession::AdmitCommand(CCommand& command, int senderMachineId)
 {
     const CCommandSender sender{senderMachineId, m_isHost && senderMachineId == m_machineId};

@@ -14,6 +14,7 @@
 class CByteBuffer;
 class CCommand;
 class CNetConnection;
+struct CPeerAddress;
 
 // The session modes, which choose the network role.
 enum ESessionMode
@@ -89,6 +90,8 @@ public:
 
     // Takes ownership; the role decides when the command comes back.
     void PostCommand(CCommand* command);
+    // One message for several peers, which the role may write only once.
+    void PostCommandToPeers(std::unique_ptr<CCommand> command, const std::vector<CPeerAddress>& peers);
     // The host's check of a command that a machine of the session posted,
     // made by the role before it stamps and relays the command: the command
     // learns its sender and says whether that machine may send it. A refused

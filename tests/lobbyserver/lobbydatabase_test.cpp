@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "lobbyserver/lobbyschema.h"
 #include "lobbyserver/postgresdatabase.h"
@@ -39,9 +41,11 @@ protected:
         CreateLobbyTables(*m_database, m_idColumn);
     }
 
-    std::vector<CString> Statuses()
+    // As the connection given sees them, by default the test's own.
+    std::vector<CString> Statuses(CMetaserverDatabase* seenBy = nullptr)
     {
-        const CQueryResult result = m_database->Execute(CLobbyStatement("SELECT status FROM users ORDER BY id"));
+        CMetaserverDatabase& database = seenBy != nullptr ? *seenBy : *m_database;
+        const CQueryResult result = database.Execute(CLobbyStatement("SELECT status FROM users ORDER BY id"));
         std::vector<CString> statuses;
         for (int row = 0; row < result.GetRowCount(); ++row)
             statuses.push_back(result.GetCell(row, 0));
@@ -146,6 +150,39 @@ TEST_P(LobbyDatabaseTest, ALoginMarksTheRowAndAnOlderRowTakesTheVerifier)
     }
     SetMetaserverDatabase(nullptr);
     ShutdownIDSystem();
+}
+
+// Another connection sees a transaction's statements only at its end; an
+// inner scope joins the outer one, and an exception rolls everything back.
+TEST_P(LobbyDatabaseTest, ATransactionCommitsAtItsEndAndAnExceptionRollsItBack)
+{
+    AddLobbyUser(*m_database, "bob", "pw", CLobbyCredentials::kMinCost);
+    AddLobbyUser(*m_database, "ann", "pw", CLobbyCredentials::kMinCost);
+    const std::unique_ptr<CMetaserverDatabase> other =
+        std::string(GetParam()) == "sqlite"
+            ? std::unique_ptr<CMetaserverDatabase>(std::make_unique<CSqliteDatabase>((m_folder / "lobby.db").c_str()))
+            : std::make_unique<CPostgresDatabase>(GetSharedPostgresServer().GetConnectionInfo().c_str());
+    const auto ban = [](const char* name) {
+        ExecuteLobbyStatement(CLobbyStatement("UPDATE users SET status = ? WHERE username = ?;").Text("ban").Text(name));
+    };
+    SetMetaserverDatabase(m_database.get());
+    {
+        const CLobbyTransaction transaction;
+        {
+            const CLobbyTransaction inner;
+            ban("ann");
+        }
+        EXPECT_EQ(Statuses(other.get()), (std::vector<CString>{"normal", "normal"}));
+    }
+    EXPECT_EQ(Statuses(other.get()), (std::vector<CString>{"normal", "ban"}));
+    try {
+        const CLobbyTransaction transaction;
+        ban("bob");
+        throw CDatabaseException(__LINE__, __FILE__, "failed half-way");
+    } catch (const CDatabaseException&) {
+    }
+    SetMetaserverDatabase(nullptr);
+    EXPECT_EQ(Statuses(other.get()), (std::vector<CString>{"normal", "ban"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, LobbyDatabaseTest, testing::Values("sqlite", "postgres"));

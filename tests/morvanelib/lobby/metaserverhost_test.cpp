@@ -307,6 +307,60 @@ TEST_F(MetaserverHostTest, MessagesForEverybodyRunHereAndGoToEveryPeer)
     EXPECT_TRUE(second.received.empty());
 }
 
+// A notice for several clients goes to each of them once, with the bytes a
+// message for that client alone has; a peer that is gone is passed over.
+TEST_F(MetaserverHostTest, ANoticeForSeveralPeersReachesEachOnceAlike)
+{
+    StartHost(kSessionModeLobbyHost);
+    CRawPeer& first = AddPeer();
+    CRawPeer& second = AddPeer();
+    CRawPeer& outside = AddPeer();
+    for (CRawPeer* peer : {&first, &second, &outside})
+        Admit(*peer);
+    m_session->PostCommandToPeers(std::make_unique<CEchoAnswer>(),
+                                  {{0x0100007F, first.GetPort()}, {0x0100007F, 1}, {0x0100007F, second.GetPort()}});
+    m_session->PostCommand(new CEchoAnswer(0x0100007F, first.GetPort()));
+    const std::deque<CPeerPacket> atFirst = Receive(first, 2);
+    const std::deque<CPeerPacket> atSecond = Receive(second, 1);
+    for (int step = 0; step < 20; ++step)
+        Step();
+    ASSERT_EQ(atFirst.size(), 2u);
+    ASSERT_EQ(atSecond.size(), 1u);
+    EXPECT_TRUE(first.received.empty());
+    EXPECT_TRUE(second.received.empty());
+    EXPECT_TRUE(outside.received.empty());
+    EXPECT_EQ(atSecond[0].channel, CNetConnection::kCommandChannel);
+    EXPECT_EQ(atSecond[0].bytes.EncodeBase64(), atFirst[0].bytes.EncodeBase64());
+    EXPECT_EQ(atFirst[1].bytes.EncodeBase64(), atFirst[0].bytes.EncodeBase64());
+    std::unique_ptr<CCommand> read = ReadCommandPacket(atSecond[0].bytes.GetData(), atSecond[0].bytes.GetSize(), "x");
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->GetType(), kEchoAnswerType);
+}
+
+// A client that left and comes back on the same port is sent its messages
+// on its new connection, and nothing is sent once it left.
+TEST_F(MetaserverHostTest, AClientBackOnItsPortIsFoundAgain)
+{
+    StartHost(kSessionModeLobbyHost);
+    CRawPeer& gone = AddPeer();
+    Admit(gone);
+    const unsigned short port = gone.GetPort();
+    gone.Disconnect();
+    ASSERT_TRUE(StepUntil([&] { return m_session->GetDepartedPeers().size() == 1; }));
+    EXPECT_EQ(Host().FindPeer(0x0100007F, port), -1);
+    m_peers.clear();
+    m_peers.push_back(std::make_unique<CRawPeer>(true, port));
+    CRawPeer& back = *m_peers.back();
+    back.ConnectTo(m_session->GetPort());
+    ASSERT_TRUE(StepUntil([&] { return back.connected; }));
+    Admit(back);
+    EXPECT_NE(Host().FindConnectedPeer(0x0100007F, port), -1);
+    m_session->PostCommand(new CEchoAnswer(0x0100007F, port));
+    const std::deque<CPeerPacket> answer = Receive(back, 1);
+    ASSERT_EQ(answer.size(), 1u);
+    EXPECT_EQ(answer[0].channel, CNetConnection::kCommandChannel);
+}
+
 TEST_F(MetaserverHostTest, UnreadableEntriesAreDroppedByThePump)
 {
     StartHost(kSessionModeLobbyHost);

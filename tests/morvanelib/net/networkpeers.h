@@ -66,10 +66,12 @@ inline bool StepUntil(const std::function<void()>& step, const std::function<boo
 class CRawPeer
 {
 public:
-    explicit CRawPeer(bool bound = false)
+    // A bound peer takes the port given, or a free one for 0.
+    explicit CRawPeer(bool bound = false, unsigned short port = 0)
     {
         ENetAddress address{};
         enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = port;
         m_host = enet_host_create(bound ? &address : nullptr, 4, CNetConnection::kChannelCount, 0, 0);
         if (m_host == nullptr)
             throw std::runtime_error("no ENet host on 127.0.0.1");

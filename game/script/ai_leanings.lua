@@ -47,7 +47,6 @@ local leanings = {
 		pact = "SOV",
 		influence = "AUS",
 		invite = "HUN",
-		demandAccess = "AUS",
 	},
 	ITA = {
 		units = { { "infantry_brigade", 5 }, { "destroyer", 3 } },
@@ -75,7 +74,7 @@ local leanings = {
 	HUN = { align = "GER", rival = "CZE", claims = { 222, 223 }, peaceFrom = { year = 1936, month = 6 } },
 	POL = { spyOn = "GER" },
 	CZE = { spyOn = "HUN", building = "land_fort" },
-	SWE = { trade = { partner = "GER", goods = "_METAL_", amount = -5 } },
+	SWE = { trade = { partner = "GER", goods = "_METAL_", amount = -5 }, demandAccess = "NOR" },
 	TUR = { trade = { partner = "SWE", goods = "_METAL_", amount = 3 } },
 }
 

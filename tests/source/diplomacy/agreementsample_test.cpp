@@ -277,7 +277,7 @@ TEST_F(AgreementYearTest, AYearOfTheSampleKeepsItsAgreementsEmbargoesAndAccess)
     EXPECT_EQ(Status("ENG", "SWE").GetTradeRoutes().GetSize(), 1);
     ASSERT_EQ(Status("TUR", "SWE").GetTradeRoutes().GetSize(), 1);
     EXPECT_NE(Status("TUR", "SWE").GetTradeRoutes().GetHeadData()->GetConvoy(), nullptr);
-    EXPECT_TRUE(Status("GER", "ITA").HasMilitaryAccess() || Status("GER", "AUS").HasMilitaryAccess());
+    EXPECT_TRUE(Status("GER", "ITA").HasMilitaryAccess() || Status("SWE", "NOR").HasMilitaryAccess());
     WriteSaveGame(state, "save games/agreements.brel");
     const std::string save = ReadGameFile("save games/agreements.brel");
     for (const char* kept : {"embargo={", "trade={", "convoy=", "military_access="})

@@ -1,5 +1,5 @@
--- The foreign minister: diplomatic decisions, a trade proposal and the war
--- the country prepares.
+-- The foreign minister: diplomatic decisions, a trade proposal, the steps
+-- and offers of the country's leaning and the war it prepares.
 
 -- The diplomatic decisions a country takes as soon as they are open to it,
 -- with their weight: a weight of 1 or more takes the decision.
@@ -8,15 +8,28 @@ local wantedDecisions = {
 	baltic_entente = 2,
 }
 
--- A trade agreement with the leaning's partner, kept by the minister until
--- it is sent.
-local function ProposeTrade(minister, tag, partner)
-	local country = tag:GetCountry()
-	if not partner:IsValid() or country:IsEnemy(partner) or country:HasDiplomatEnroute(partner) then
+-- Whether the two trade already.
+local function TradesWith(tag, partner)
+	for _ in tag:GetCountry():GetRelation(partner):GetTradeRoutes() do
+		return true
+	end
+	return false
+end
+
+-- A trade agreement with the leaning's partner on the leaning's terms: a
+-- daily amount of one goods for money, which the partner sends when the
+-- amount is positive and the country when it is negative. It is kept by the
+-- minister until it is sent, and made once.
+local function ProposeTrade(minister, tag, trade)
+	local partner = CCountryDataBase.GetTag(trade.partner)
+	if not partner:IsValid() or TradesWith(tag, partner) then
 		return
 	end
 	local action = CTradeAction(tag, partner)
-	minister:Propose(action, 60 - minister:GetSpamPenalty(partner))
+	action:SetTrading(CFixedPoint(trade.amount), CGoodsPool[trade.goods])
+	if action:IsSelectable() and action:IsConvoyPossible() then
+		minister:Propose(action, 60 - minister:GetSpamPenalty(partner))
+	end
 end
 
 -- Prepares the war against the leaning's rival, the more eagerly once a
@@ -81,27 +94,35 @@ local function OfferAlliance(minister, tag, partner)
 end
 
 -- The one-sided steps and offers of a leaning, in the order tried: each
--- builds its action towards the country the leaning names.
+-- builds its action towards the country the leaning names and weighs it.
+-- The steps that end once taken (an embargo, access, a debt allowance) go
+-- before the lasting ones.
 local steps = {
-	{ "guarantee", function(tag, other) return CGuaranteeAction(tag, other) end },
-	{ "pact", function(tag, other) return CNapAction(tag, other) end },
-	{ "align", function(tag, other) return CInfluenceAllianceLeader(tag, other) end },
-	{ "influence", function(tag, other) return CInfluenceNation(tag, other) end },
-	{ "invite", function(tag, other)
+	{ "guarantee", 55, function(tag, other) return CGuaranteeAction(tag, other) end },
+	{ "pact", 55, function(tag, other) return CNapAction(tag, other) end },
+	{ "align", 55, function(tag, other) return CInfluenceAllianceLeader(tag, other) end },
+	{ "influence", 55, function(tag, other) return CInfluenceNation(tag, other) end },
+	{ "invite", 55, function(tag, other)
 		local invitation = CFactionAction(tag, other)
 		invitation:SetValue(false)
 		return invitation
 	end },
+	{ "embargo", 56, function(tag, other) return CEmbargoAction(tag, other) end },
+	{ "demandAccess", 56, function(tag, other) return CMilitaryAccessAction(tag, other) end },
+	{ "offerAccess", 56, function(tag, other) return COfferMilitaryAccessAction(tag, other) end },
+	{ "debt", 56, function(tag, other) return CDebtAction(tag, other) end },
 }
 
--- Each step the leaning names, whenever it may be taken.
+-- Each step the leaning names, whenever it may be taken and no diplomat is
+-- on its way there.
 local function TakeSteps(minister, tag, leaning)
 	for _, step in ipairs(steps) do
 		local other = leaning[step[1]]
 		if other then
-			local action = step[2](tag, CCountryDataBase.GetTag(other))
-			if action:IsSelectable() then
-				minister:Propose(action, 55)
+			local otherTag = CCountryDataBase.GetTag(other)
+			local action = step[3](tag, otherTag)
+			if action:IsSelectable() and not tag:GetCountry():HasDiplomatEnroute(otherTag) then
+				minister:Propose(action, step[2])
 			end
 		end
 	end
@@ -112,7 +133,7 @@ function ForeignMinister_Tick(minister)
 	local leaning = GetLeaning(tag)
 	minister:ExecuteDiploDecisions()
 	if leaning.trade then
-		ProposeTrade(minister, tag, CCountryDataBase.GetTag(leaning.trade))
+		ProposeTrade(minister, tag, leaning.trade)
 	end
 	if leaning.rival then
 		PlanWar(minister, tag, CCountryDataBase.GetTag(leaning.rival))

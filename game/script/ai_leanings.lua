@@ -11,13 +11,20 @@
 -- building: the building raised in the capital
 -- spyOn: the country whose secrets the spies are sent after
 -- rival: the country against which a war is prepared
--- trade: the country asked for a trade agreement
+-- trade: the trade agreement asked for: the partner, the goods (a goods
+--   constant of CGoodsPool) and the daily amount, which the partner sends
+--   for money when positive and the country sends when negative
 -- ally: the country offered an alliance
 -- guarantee: the country whose independence is guaranteed
 -- pact: the country offered a non-aggression pact
 -- align: the faction leader the country aligns towards
 -- influence: the country drawn towards the country's faction
 -- invite: the country invited into the faction the country leads
+-- embargo: the country on which a trade embargo is imposed
+-- demandAccess: the country asked for military access through its land
+-- offerAccess: the country offered military access through the country's
+--   land
+-- debt: the country asked to allow the country debts
 -- claims: the province ids, cores of the country held by others, whose
 --   occupation lets it offer peace
 -- peaceFrom: the month (year, month) from which it offers that peace
@@ -45,13 +52,16 @@ local leanings = {
 		units = { { "infantry_brigade", 5 }, { "destroyer", 3 } },
 		spyOn = "ENG",
 		ally = "AUS",
+		offerAccess = "GER",
+		debt = "GER",
 	},
 	SOV = { spyOn = "GER" },
 	ENG = {
 		units = { { "destroyer", 5 }, { "infantry_brigade", 3 } },
 		building = "naval_base",
 		spyOn = "GER",
-		trade = "SWE",
+		trade = { partner = "SWE", goods = "_METAL_", amount = 5 },
+		embargo = "ITA",
 	},
 	FRA = {
 		units = { { "infantry_brigade", 5 }, { "artillery_brigade", 4 } },
@@ -59,11 +69,13 @@ local leanings = {
 		spyOn = "GER",
 		garrison = 39,
 		guarantee = "BEL",
+		embargo = "ITA",
 	},
 	HUN = { align = "GER", rival = "CZE", claims = { 222, 223 }, peaceFrom = { year = 1936, month = 6 } },
 	POL = { spyOn = "GER" },
 	CZE = { spyOn = "HUN", building = "land_fort" },
-	SWE = { trade = "GER" },
+	SWE = { trade = { partner = "GER", goods = "_METAL_", amount = -5 }, demandAccess = "NOR" },
+	TUR = { trade = { partner = "SWE", goods = "_METAL_", amount = 3 } },
 }
 
 -- The leaning of the country of the tag, the default filling what it leaves.

@@ -92,8 +92,13 @@ function DiploScore_InviteToFaction(ai, actor, recipient, target)
 	return Score(30, actor, recipient)
 end
 
+-- A division lent for nothing is always welcome, but from an enemy.
 function DiploScore_SendExpeditionaryForce(ai, actor, recipient, target)
-	return Score(20, actor, recipient)
+	local country = CountryOf(recipient)
+	if country ~= nil and country:GetRelation(actor):HasWar() then
+		return 0
+	end
+	return 100
 end
 
 function DiploScore_Debt(ai, actor, recipient, target)
@@ -129,6 +134,11 @@ function DiploScore_OfferTrade(ai, actor, recipient, target, action)
 	return Score(50, actor, recipient)
 end
 
+-- A licence that brings money is sold to anyone but an enemy.
 function DiploScore_LicenceTechnology(ai, actor, recipient, target, action)
-	return Score(40, actor, recipient)
+	local score = Score(40, actor, recipient)
+	if score > 0 and action:GetMoney():Get() > 0 then
+		return 100
+	end
+	return score
 end

@@ -1815,8 +1815,9 @@ constexpr int kKeywordTargetUnit = 1830; // "target_unit"
 constexpr int kKeywordWaypoint = 1831; // "waypoint"
 constexpr int kKeywordInterceptProvince = 1832; // "intercept_province"
 constexpr int kKeywordRaidPause = 1833; // "raid_pause"
+constexpr int kKeywordOfferedTerms = 1834; // "offered_terms"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1834;
+constexpr int kFirstRunTimeKeywordId = 1835;

@@ -37,11 +37,9 @@ CFixedPoint NavalBaseMaxLevel(const CProvince* province)
     return base ? base->GetSize() : CFixedPoint();
 }
 
-// A real owner, a port and a naval base standing at some level.
 bool IsUsablePort(const CProvince* province)
 {
-    return province && !province->GetOwner().IsNull() && province->GetPort() &&
-           NavalBaseLevel(*province).GetRaw() >= 1;
+    return province && province->IsUsablePort();
 }
 
 bool EndsSupplyConvoy(const CProvince& province)

@@ -123,14 +123,12 @@ CString CAllianceAction::GetRequirementText() const
         return RequirementText("WEWAR");
     if (actor->IsSubject())
         return RequirementText("SUBJECT");
-    const CSourceLocation here(__FILE__, __LINE__);
     const CFixedPoint limit = GetDiplomacyDefine(kNeutralityLimitDefine);
     for (const auto& [country, key] : {std::pair(actor, "DIP_TO_NEUTR_THREAT"),
                                        std::pair(recipient, "DIP_THEY_TO_NEUTR_THREAT")}) {
         const CFixedPoint neutrality = GetEffectiveNeutrality(*country);
         if (GetValue() && neutrality > limit)
-            return GetLocalisedText(here, key,
-                                    {{"VAL", TwoDecimals(neutrality)}, {"LIM", CString::FromFixedPoint(limit)}});
+            return NeutralityLimitText(key, neutrality, limit);
     }
     if (actor->GetDiplomaticInfluence() < GetCost())
         return NoInfluenceText(GetCost());

@@ -23,7 +23,6 @@ constexpr int kWarDiplomacyHitDefine = 1;
 constexpr int kCallAllyInfluenceCostDefine = 7;
 constexpr int kRejectRelationChangeDefine = 17;
 constexpr int kJoinWarIcon = 6;
-constexpr int kOfferMonths = 2;
 
 } // namespace
 
@@ -222,7 +221,5 @@ void CCallAllyAction::ShowProposal(CKovIdler& idler) const
     const CWar* war = FindWar();
     if (GetType() != PROPOSE || !GetValue() || war == nullptr || war->IsPartOfWar(GetRecipient()))
         return;
-    CKovDate expiry = GetDate();
-    expiry.AddMonths(kOfferMonths);
-    OfferToPlayer(idler, kJoinWarIcon, expiry, false);
+    OfferForTwoMonths(idler, kJoinWarIcon, false);
 }

@@ -56,6 +56,8 @@ void CDiplomacyStatus::WriteFields(CTokenWriter& writer)
     WriteDateIfSet(writer, kKeywordLastSendDiplomat, m_lastSendDiplomat);
     if (!(m_offeredExpedition == CID()))
         writer.WriteKeyID(kKeywordSendExpedition, m_offeredExpedition);
+    if (!m_offeredTerms.IsEmpty())
+        writer.WriteString(kKeywordOfferedTerms, m_offeredTerms);
     WriteDateIfSet(writer, kKeywordLastWar, m_lastWar);
     if (m_occupationPolicy && m_occupationPolicy->IsValid())
         writer.WriteString(kKeywordOccupationPolicy, m_occupationPolicy->GetKey());
@@ -87,6 +89,9 @@ void CDiplomacyStatus::ReadField(CTokenReader& reader, int key)
         break;
     case kKeywordSendExpedition:
         m_offeredExpedition = reader.ReadID();
+        break;
+    case kKeywordOfferedTerms:
+        reader.ReadString(m_offeredTerms);
         break;
     case kKeywordOccupationPolicy: {
         CString name;
@@ -121,6 +126,7 @@ void CDiplomacyStatus::Reset()
     m_claim = m_militaryAccess = m_fightingTogether = false;
     m_lastWar = m_lastSendDiplomat = CKovDate();
     m_offeredExpedition = CID();
+    m_offeredTerms = CString();
     m_debt = m_dailyRepay = CFixedPoint();
     m_debtsAllowed = false;
 }

@@ -82,6 +82,10 @@ public:
     // an answer must name the same one.
     const CID& GetOfferedExpedition() const { return m_offeredExpedition; }
     void SetOfferedExpedition(const CID& unit) { m_offeredExpedition = unit; }
+    // The terms of this country's open trade or licence proposal to the
+    // target; an answer must carry the same.
+    const CString& GetOfferedTerms() const { return m_offeredTerms; }
+    void SetOfferedTerms(const CString& terms) { m_offeredTerms = terms; }
 
     bool HasMilitaryAccess() const { return m_militaryAccess; }
     void SetMilitaryAccess(bool access);
@@ -112,6 +116,9 @@ public:
     void RemoveTradeRoute(CTradeRoute* route) { m_tradeRoutes.Remove(route); }
     CTradeRoute* FindTradeRoute(const CTradeRoute& route) const;
     const CList<CTradeRoute*>& GetTradeRoutes() const { return m_tradeRoutes; }
+    // Every route of the pair leaves the relation list, both records and
+    // memory.
+    void EndTradeRoutes();
 
     // The policy this country applies to the target's provinces it occupies;
     // null when none is set.
@@ -123,7 +130,6 @@ public:
     void BreakAlliance();
 
 private:
-    void EndTradeRoutes();
     void EndCasusBelliDue();
     // Ends the slot's relation when it is due.
     void EndSlotDue(ERelationSlot slot);
@@ -139,6 +145,7 @@ private:
     bool m_militaryAccess = false;
     CKovDate m_lastSendDiplomat;
     CID m_offeredExpedition;
+    CString m_offeredTerms;
     CKovDate m_lastWar;
     bool m_fightingTogether = false;
     CFixedPoint m_threat;

@@ -13,16 +13,21 @@
 #include "source/country/country.h"
 #include "source/diplomacy/allianceaction.h"
 #include "source/diplomacy/callallyaction.h"
+#include "source/diplomacy/debtaction.h"
 #include "source/diplomacy/declarewaraction.h"
+#include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
+#include "source/diplomacy/embargoaction.h"
 #include "source/diplomacy/factionaction.h"
 #include "source/diplomacy/guaranteeaction.h"
 #include "source/diplomacy/influenceallianceleader.h"
 #include "source/diplomacy/influencenation.h"
+#include "source/diplomacy/licencetechnologyaction.h"
+#include "source/diplomacy/militaryaccessaction.h"
 #include "source/diplomacy/napaction.h"
 #include "source/diplomacy/peaceaction.h"
 #include "source/diplomacy/sendexpeditionaryforceaction.h"
-#include "source/diplomacy/standindiplomaticaction.h"
+#include "source/diplomacy/tradeaction.h"
 #include "source/app/kovidler.h"
 #include "source/game/gamestate.h"
 #include "source/views/diplomacy/diplomacydialog.h"
@@ -31,21 +36,6 @@ namespace
 {
 
 CProcessHolder<CNullDiplomaticAction> g_nullAction;
-
-// The kinds whose behaviour comes later keep their blocks as read.
-constexpr int kStandInKinds[] = {
-    kKeywordMilaccess,   kKeywordOffermilaccess,    kKeywordEmbargoAction,
-    kKeywordTradeAction, kKeywordLicenceTechnology, kKeywordDebtactionAction,
-};
-
-bool IsStandInKind(int token)
-{
-    for (int kind : kStandInKinds) {
-        if (kind == token)
-            return true;
-    }
-    return false;
-}
 
 } // namespace
 
@@ -148,6 +138,25 @@ void CDiplomaticAction::OfferToPlayer(CKovIdler& idler, int icon, const CKovDate
     idler.AddIncomingOffer(icon, m_actor, std::make_unique<CDiplomacyDialog>(Clone(), expiry, declineWhenInvalid));
 }
 
+void CDiplomaticAction::OfferForTwoMonths(CKovIdler& idler, int icon, bool declineWhenInvalid) const
+{
+    CKovDate expiry = m_date;
+    expiry.AddMonths(2);
+    OfferToPlayer(idler, icon, expiry, declineWhenInvalid);
+}
+
+void CDiplomaticAction::RecordOfferedTerms(const CString& terms) const
+{
+    if (CDiplomacyStatus* status = FindStatus(m_actor, m_recipient))
+        status->SetOfferedTerms(terms);
+}
+
+bool CDiplomaticAction::AreOfferedTerms(const CString& terms) const
+{
+    const CDiplomacyStatus* status = FindStatus(m_actor, m_recipient);
+    return status != nullptr && !terms.IsEmpty() && status->GetOfferedTerms() == terms;
+}
+
 CNullDiplomaticAction::CNullDiplomaticAction()
     : CDiplomaticAction(kNullCountryTag, kNullCountryTag, CKovDate(), PROPOSE, true)
 {
@@ -196,10 +205,20 @@ std::unique_ptr<CDiplomaticAction> CreateDiplomaticAction(int token)
         return std::make_unique<CInfluenceNation>(kNullCountryTag, kNullCountryTag, CKovDate());
     case kKeywordSendExpedition:
         return std::make_unique<CSendExpeditionaryForceAction>(kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordMilaccess:
+        return std::make_unique<CMilitaryAccessAction>(kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordOffermilaccess:
+        return std::make_unique<COfferMilitaryAccessAction>(kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordEmbargoAction:
+        return std::make_unique<CEmbargoAction>(kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordTradeAction:
+        return std::make_unique<CTradeAction>(kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordLicenceTechnology:
+        return std::make_unique<CLicenceTechnologyAction>(kNullCountryTag, kNullCountryTag, CKovDate());
+    case kKeywordDebtactionAction:
+        return std::make_unique<CDebtAction>(kNullCountryTag, kNullCountryTag, CKovDate());
     default:
         break;
     }
-    if (IsStandInKind(token))
-        return std::make_unique<CStandInDiplomaticAction>(token);
     return nullptr;
 }

@@ -74,8 +74,9 @@ public:
     const CCountryTag& GetRecipient() const { return m_recipient; }
     // Who sends it: the actor proposes, the recipient answers.
     const CCountryTag& GetActingCountry() const { return m_type == PROPOSE ? m_actor : m_recipient; }
-    void SetActor(const CCountryTag& actor) { m_actor = actor; }
-    void SetRecipient(const CCountryTag& recipient) { m_recipient = recipient; }
+    // Kinds whose terms name the two countries set them too.
+    virtual void SetActor(const CCountryTag& actor) { m_actor = actor; }
+    virtual void SetRecipient(const CCountryTag& recipient) { m_recipient = recipient; }
     // The answer state; a value read from outside may be none of EType.
     int GetType() const { return m_type; }
     void SetType(EType type) { m_type = type; }
@@ -100,6 +101,13 @@ protected:
     // The offer of a copy of this proposal, with its icon, declined once the
     // expiry has passed or, when asked, once it is no longer valid.
     void OfferToPlayer(CKovIdler& idler, int icon, const CKovDate& expiry, bool declineWhenInvalid) const;
+    // The same, declined two months after the proposal's date.
+    void OfferForTwoMonths(CKovIdler& idler, int icon, bool declineWhenInvalid) const;
+    // The terms of the actor's open proposal to the recipient, kept where
+    // every machine keeps its diplomat: a proposal records them, an answer
+    // closes them, and only an answer with the same terms is awaited.
+    void RecordOfferedTerms(const CString& terms) const;
+    bool AreOfferedTerms(const CString& terms) const;
 
 private:
     CCountryTag m_actor;

@@ -27,7 +27,6 @@ constexpr int kJoinNeutralityDefine = 37;
 constexpr int kInviteNeutralityDefine = 38;
 constexpr int kFactionJoinDistanceDefine = 7;
 constexpr int kFactionIcon = 8;
-constexpr int kOfferMonths = 2;
 
 CFaction* FactionOf(const CCountryTag& tag)
 {
@@ -236,7 +235,5 @@ void CFactionAction::ShowProposal(CKovIdler& idler) const
 {
     if (GetType() != PROPOSE)
         return;
-    CKovDate expiry = GetDate();
-    expiry.AddMonths(kOfferMonths);
-    OfferToPlayer(idler, kFactionIcon, expiry, true);
+    OfferForTwoMonths(idler, kFactionIcon, true);
 }

@@ -89,9 +89,7 @@ CString CGuaranteeAction::GetRequirementText() const
         return RequirementText("WEWAR");
     const CFixedPoint limit = GetDiplomacyDefine(kNeutralityLimitDefine);
     if (actor->GetNeutrality() > limit)
-        return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "DIP_TO_NEUTR_THREAT",
-                                {{"VAL", CString::FromFixedPointDecimals(actor->GetNeutrality(), 2)},
-                                 {"LIM", CString::FromFixedPoint(limit)}});
+        return NeutralityLimitText("DIP_TO_NEUTR_THREAT", actor->GetNeutrality(), limit);
     return RequirementText("GUARANTDESC");
 }
 

@@ -24,7 +24,6 @@ constexpr int kRejectRelationChangeDefine = 22;
 constexpr int kLeaveCostDefine = 23;
 constexpr int kLeaveThreatDefine = 24;
 constexpr int kNapIcon = 7;
-constexpr int kOfferMonths = 2;
 
 } // namespace
 
@@ -171,7 +170,5 @@ void CNapAction::ShowProposal(CKovIdler& idler) const
 {
     if (GetType() != PROPOSE || !GetValue())
         return;
-    CKovDate expiry = GetDate();
-    expiry.AddMonths(kOfferMonths);
-    OfferToPlayer(idler, kNapIcon, expiry, true);
+    OfferForTwoMonths(idler, kNapIcon, true);
 }

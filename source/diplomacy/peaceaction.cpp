@@ -19,7 +19,6 @@ namespace
 {
 
 constexpr int kPeaceIcon = 1;
-constexpr int kOfferMonths = 2;
 
 // The side's terms against the enemy principal, in side order.
 void CollectPeaceTerms(const CList<CCountryTag>& side, const CCountryTag& enemy, CPeaceTerms& terms)
@@ -295,7 +294,5 @@ void CPeaceAction::ShowProposal(CKovIdler& idler) const
 {
     if (GetType() != PROPOSE || !GetValue())
         return;
-    CKovDate expiry = GetDate();
-    expiry.AddMonths(kOfferMonths);
-    OfferToPlayer(idler, kPeaceIcon, expiry, true);
+    OfferForTwoMonths(idler, kPeaceIcon, true);
 }

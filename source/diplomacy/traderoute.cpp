@@ -56,15 +56,15 @@ bool IsAboveSmallest(CFixedPoint amount)
     return amount.Abs().GetRaw() > kSmallestAmountRaw;
 }
 
-bool AllowsFreeGifts(const CCountryTag& tag)
+} // namespace
+
+CTradeRoute::CTradeRoute() = default;
+
+bool CTradeRoute::AllowsFreeGifts(const CCountryTag& tag)
 {
     const CCountry* country = CountryOf(tag);
     return country && country->GetRules().GetValue(kRuleFreeResourceGifts);
 }
-
-} // namespace
-
-CTradeRoute::CTradeRoute() = default;
 
 CTradeRoute::CTradeRoute(const CCountryTag& from, const CCountryTag& to)
 {
@@ -202,6 +202,12 @@ CConvoy* CTradeRoute::GetConvoy() const
     if (m_convoy.number == 0)
         return nullptr;
     return dynamic_cast<CConvoy*>(LookupPersistentObject(m_convoy));
+}
+
+void CTradeRoute::SetConvoy(CConvoy& convoy)
+{
+    m_convoy = convoy.GetID();
+    convoy.SetForTradeRoute(true);
 }
 
 bool CTradeRoute::SendsGoods(const CAmounts& amounts) const

@@ -62,6 +62,8 @@ public:
     CCountryTag GetConvoyResponsible() const;
     // Null while no convoy of that identity exists.
     CConvoy* GetConvoy() const;
+    // The convoy that serves the route, marked as serving one.
+    void SetConvoy(CConvoy& convoy);
 
     // Sets the amount of a goods kind that the side sends (the to country
     // when the tag is it, else the from country); a positive amount stops
@@ -69,6 +71,9 @@ public:
     // change; with recompute the money amounts are priced anew.
     CFixedPoint SetTrading(int goods, CFixedPoint amount, const CCountryTag& side, bool recomputeMoney);
     bool IsEqual(const CTradeRoute& other) const;
+
+    // Whether the country's rules allow gifts of goods for nothing.
+    static bool AllowsFreeGifts(const CCountryTag& tag);
 
     // The price that the second country pays the first for an amount of a
     // goods kind: from the full price at relation -200 to half at +200.

@@ -25,9 +25,7 @@
 namespace
 {
 
-// Longer than any run a screen or script orders; keeps sizes, reserved id
-// blocks and manpower charges far from overflow.
-constexpr int kMaxRun = 1000;
+constexpr int kMaxRun = CUnitOrderCommand::kMaxRun;
 
 bool IsRunLength(int amount)
 {
@@ -371,15 +369,18 @@ CConstructUnitCommand::CConstructUnitCommand(const CCountryTag& country, const C
                                              const CID& target)
     : CUnitOrderCommand(kType, country, province, amount, target), m_builder(builder), m_reserve(reserve)
 {
+    for (const auto* node = types.GetHead(); node; node = node->next)
+        SetBrigadeLevels(AddBrigade(*node->value));
+}
+
+void CConstructUnitCommand::SetBrigadeLevels(CBrigadeConstructionDefinition& brigade) const
+{
     const CCountry* designer = GetDesigner();
-    for (const auto* node = types.GetHead(); node; node = node->next) {
-        CBrigadeConstructionDefinition& brigade = AddBrigade(*node->value);
-        CList<int> levels;
-        for (const auto* technology = node->value->GetTechnologies().GetHead(); technology && designer;
-             technology = technology->next)
-            levels.AddTail(designer->GetTechnologyStatus().GetLevel(*technology->value));
-        brigade.SetModel(levels);
-    }
+    CList<int> levels;
+    for (const auto* technology = brigade.GetType()->GetTechnologies().GetHead(); technology && designer;
+         technology = technology->next)
+        levels.AddTail(designer->GetTechnologyStatus().GetLevel(*technology->value));
+    brigade.SetModel(levels);
 }
 
 void CConstructUnitCommand::WriteFields(CTokenWriter& writer)
@@ -407,11 +408,32 @@ void CConstructUnitCommand::ReadField(CTokenReader& reader, int key)
     }
 }
 
-// A licensed design would be built to the levels of the country that sold
-// it; no licence can be held yet, so another country's designs are refused.
+// A licensed design is built to the levels of the country that sold it;
+// another country's design without a licence is refused.
 const CCountry* CConstructUnitCommand::GetDesigner() const
 {
+    if (m_licensed)
+        return GetCommandCountry(m_builder);
     return m_builder.GetIndex() == 0 || m_builder == m_country ? CUnitOrderCommand::GetDesigner() : nullptr;
+}
+
+std::unique_ptr<CConstructUnitCommand> CConstructUnitCommand::CreateLicensed(const CCountryTag& country,
+                                                                             const CSubUnitDefinition& type,
+                                                                             int province, int amount,
+                                                                             const CCountryTag& licensor)
+{
+    auto command = std::make_unique<CConstructUnitCommand>();
+    command->m_country = country;
+    command->m_province = province;
+    command->m_amount = amount;
+    command->m_builder = licensor;
+    command->m_licensed = true;
+    command->m_item = NewUnitIdBlock(0);
+    command->m_unit = NewUnitIdBlock(ExtraIds(amount, kUnitIdsPerPiece));
+    CBrigadeConstructionDefinition& brigade = command->AddBrigade(type);
+    brigade.SetID(NewUnitIdBlock(ExtraIds(amount, kBrigadeIdsPerPiece)));
+    command->SetBrigadeLevels(brigade);
+    return command;
 }
 
 void CConstructUnitCommand::Execute()

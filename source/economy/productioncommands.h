@@ -62,6 +62,10 @@ private:
 class CUnitOrderCommand : public CCommand
 {
 public:
+    // Longer than any run a screen or script orders; keeps sizes, reserved
+    // id blocks and manpower charges far from overflow.
+    static constexpr int kMaxRun = 1000;
+
     ~CUnitOrderCommand() override;
 
     void ReadField(CTokenReader& reader, int key) override;
@@ -116,6 +120,13 @@ public:
     // for the null tag) has reached.
     CConstructUnitCommand(const CCountryTag& country, const CList<const CSubUnitDefinition*>& types, int province,
                           int amount, bool reserve, const CCountryTag& builder, const CID& target);
+    // A run of a licensed type, built to the licensor's levels and run in
+    // place on every machine alike: its ids come from the game's unit
+    // counter, which each machine advances the same way, not from one
+    // machine's reserve.
+    static std::unique_ptr<CConstructUnitCommand> CreateLicensed(const CCountryTag& country,
+                                                                 const CSubUnitDefinition& type, int province,
+                                                                 int amount, const CCountryTag& licensor);
 
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
@@ -125,9 +136,13 @@ public:
 private:
     bool KeepsOneBrigade() const override { return false; }
     const CCountry* GetDesigner() const override;
+    // The brigade takes the levels the designer has reached.
+    void SetBrigadeLevels(CBrigadeConstructionDefinition& brigade) const;
 
     CCountryTag m_builder;
     bool m_reserve = false;
+    // Only a licence made in place may build another country's design.
+    bool m_licensed = false;
 };
 
 // One brigade, ship or air wing at levels chosen by the player, built the

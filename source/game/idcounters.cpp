@@ -50,6 +50,13 @@ CID NewUnitId()
     return TakeNextId(kUnitIds, kUnitIdType);
 }
 
+CID NewUnitIdBlock(unsigned int extra)
+{
+    const CID first = NewUnitId();
+    g_next[kUnitIds] += static_cast<int>(extra);
+    return first;
+}
+
 CID NewRebelId()
 {
     return TakeNextId(kRebelIds, kRebelIdType);

@@ -23,6 +23,8 @@ void SetNextId(EIdCounter counter, int next);
 CID NewConvoyId();
 CID NewTheatreId();
 CID NewUnitId();
+// The first of extra + 1 unit ids in a row, which the counter then passes.
+CID NewUnitIdBlock(unsigned int extra);
 // Rebel factions, their armies and regiments.
 CID NewRebelId();
 // Registers a unit's or sub-unit's identity as read, or the next unit id

@@ -521,3 +521,9 @@ bool CProvince::HasProvinceModifier(const CStaticModifier* modifier) const
     }
     return false;
 }
+
+bool CProvince::IsUsablePort() const
+{
+    const CProvinceBuilding* base = GetNavalBaseBuilding();
+    return !GetOwner().IsNull() && GetPort() && base && base->GetLevel().GetRaw() >= 1;
+}

@@ -211,6 +211,9 @@ public:
     CUnitBaseProvince* GetAirBase() const { return m_airBase.get(); }
     CUnitBaseProvince* GetNavalBase() const { return m_navalBase.get(); }
     CPort* GetPort() const { return m_port.get(); }
+    // A real owner, a port and a naval base standing at some level: ships
+    // can load and unload here.
+    bool IsUsablePort() const;
     void CreatePort(int seaZoneId);
     // A unit enters or leaves the province; with displayOnly only the
     // display order changes (source/map/port.cpp).

@@ -12,7 +12,11 @@
 #include "source/country/countrytag.h"
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/diplomacystatus.h"
-#include "source/diplomacy/pendingactions.h"
+#include "source/diplomacy/debtaction.h"
+#include "source/diplomacy/embargoaction.h"
+#include "source/diplomacy/licencetechnologyaction.h"
+#include "source/diplomacy/militaryaccessaction.h"
+#include "source/diplomacy/tradeaction.h"
 #include "source/diplomacy/sendexpeditionaryforceaction.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/ai/luascript.h"
@@ -104,6 +108,9 @@ TEST_F(LuaDiplomacyTest, ScriptsFillInTheirOwnActions)
               "number 4");
     EXPECT_EQ(Run("local a = CDebtAction(Tag(1), Tag(2)) a:SetValue(false) return a:GetValue()"), "boolean false");
     EXPECT_EQ(Run("local a = CTradeAction(Tag(1), Tag(2)) a:SetTrading(CFixedPoint(3), CGoodsPool._METAL_)"
+                  " return a:GetTrading(CGoodsPool._METAL_, Tag(2))"),
+              "userdata 3");
+    EXPECT_EQ(Run("local a = CTradeAction(Tag(1), Tag(2)) a:SetTrading(CFixedPoint(-3), CGoodsPool._METAL_)"
                   " return a:GetTrading(CGoodsPool._METAL_, Tag(1))"),
               "userdata 3");
     EXPECT_EQ(Run("local a = CTradeAction(Tag(1), Tag(2)) return a:GetRoute():GetTo():GetIndex()"), "number 2");

@@ -78,6 +78,16 @@ protected:
         return relation;
     }
 
+    // A war of the first against the second, in the game's active wars.
+    static CWar* StartWarBetween(int attacker, int defender)
+    {
+        auto* war = new CWar();
+        GetCurrentGameState().GetActiveWars().AddTail(war);
+        war->AddAttacker(Tag(attacker), false, false);
+        war->AddDefender(Tag(defender), false, false);
+        return war;
+    }
+
     // Diplomacy and goods-cost defines by index, the others 0.
     static void SetDefines(const std::vector<std::pair<int, const char*>>& diplomacy, const char* goodsCost = "0")
     {

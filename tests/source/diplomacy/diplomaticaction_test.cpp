@@ -14,7 +14,6 @@
 #include "source/diplomacy/diplomaticactioncommand.h"
 #include "source/diplomacy/diploscore.h"
 #include "source/diplomacy/relationkinds.h"
-#include "source/diplomacy/standindiplomaticaction.h"
 #include "source/economy/faction.h"
 #include "source/game/player.h"
 #include "tests/morvanelib/log/logrecorder.h"
@@ -85,23 +84,6 @@ TEST_F(DiplomaticActionCommandTest, TheCommandSurvivesTextAndBinaryWithTheBaseKe
         EXPECT_EQ(read.GetAction().GetTypeToken(), kKeywordDeclarewar);
         EXPECT_FALSE(read.GetAction().GetValue());
     }
-}
-
-// The AI holds a copy of what it proposes: a kind still to come keeps its
-// countries too.
-TEST_F(DiplomaticActionCommandTest, AStandInsCopyKeepsItsCountriesAndItsBlock)
-{
-    const CStandInDiplomaticAction proposal(kKeywordAlliance, Tag(kGer), Tag(kCze));
-    const std::unique_ptr<CDiplomaticAction> copy = proposal.Clone();
-    EXPECT_EQ(copy->GetTypeToken(), kKeywordAlliance);
-    EXPECT_EQ(copy->GetActingCountry(), Tag(kGer));
-    EXPECT_EQ(copy->GetRecipient(), Tag(kCze));
-    EXPECT_EQ(copy->GetDate(), kDay);
-
-    CStandInDiplomaticAction read(kKeywordAlliance);
-    ReadBlockBytes(read, "alliance = { first = \"GER\" second = \"CZE\" }");
-    ASSERT_NE(WriteNamedBlock("alliance", read).find("CZE"), std::string::npos);
-    EXPECT_EQ(WriteNamedBlock("alliance", *read.Clone()), WriteNamedBlock("alliance", read));
 }
 
 TEST_F(DiplomaticActionCommandTest, ALimitedWarTokenGivesAClearedDeclarationAndAnUnknownOneNothing)

@@ -34,6 +34,7 @@
 #include "source/config/settings.h"
 #include "source/game/commandschedule.h"
 #include "source/game/commandtable.h"
+#include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
 #include "source/country/countrytag.h"
 #include "source/diplomacy/declarewaraction.h"
@@ -363,6 +364,17 @@ public:
         }
     }
 
+    // Commands the host's AI posted in its last frame ran there at the end
+    // date, but reach the joined machines only after they reached it. A
+    // pause the host sends after them, run in order everywhere, tells each
+    // machine that it holds them all and may save the game.
+    void SettleAtEnd()
+    {
+        if (GetGameSession().IsHost())
+            GetGameSession().PostCommand(new CPauseGame(CString(), true, true));
+        WaitFor("the closing pause", [this] { return IsPaused(); });
+    }
+
     // Frames until the date, as long as the host is there.
     void FollowUntil(const CKovDate& date)
     {
@@ -543,6 +555,7 @@ void RunHostedGame(const COptions& options, const CVersion& version)
     const CKovDate end = GetEndDate(game, options);
     if (!RunToEnd(game, options, end))
         Fail("the game was paused on " + std::string(game.GetState().GetDate().ToString().GetString()));
+    game.SettleAtEnd();
     Save(game, options);
     game.WaitFor("players leaving", [&] { return session.GetMachines().GetSize() == 1; });
     session.Disconnect(kDisconnectWaitMilliseconds);
@@ -578,6 +591,7 @@ void RunJoinedGame(const COptions& options, const CVersion& version)
     std::cout << "Joined as machine " << machineId << " playing "
               << (options.country.empty() ? std::string("no country") : options.country) << "\n" << std::flush;
     game.FollowUntil(GetEndDate(game, options));
+    game.SettleAtEnd();
     Save(game, options);
     session.Disconnect(kDisconnectWaitMilliseconds);
 }

@@ -1809,8 +1809,11 @@ constexpr int kKeywordSpyCursor3 = 1824; // "spy_cursor_3"
 constexpr int kKeywordSurrendered = 1825; // "surrendered"
 constexpr int kKeywordAiMinisters = 1826; // "ai_ministers"
 constexpr int kKeywordCalledToArmsValue = 1827; // "called_to_arms_value"
+constexpr int kKeywordTheatresDirty = 1828; // "theatres_dirty"
+constexpr int kKeywordEvaluationDate = 1829; // "evaluation_date"
+constexpr int kKeywordCancelledMission = 1830; // "cancelled_mission"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1828;
+constexpr int kFirstRunTimeKeywordId = 1831;

@@ -62,6 +62,7 @@ void CCountry::UpdateRelationLists()
     UpdateOccupiedIcShare();
     UpdateControlledCoreShare();
     UpdateUnitTotals();
+    m_ai.UpdateWhenDue();
 }
 
 // Units know only whether they fight so far: orders and the combats an army

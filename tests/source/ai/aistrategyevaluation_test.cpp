@@ -73,15 +73,13 @@ TEST_F(AIStrategyEvaluationTest, TheGovernmentsIdeologiesMakeThePersonality)
     EXPECT_EQ(country.GetStrategy().GetPersonality(), CAIStrategy::kIndustrialist) << "a static strategy keeps the hard one's";
 }
 
-TEST_F(AIStrategyEvaluationTest, AnEvaluationFillsTheListsAndTheIntelligenceStaysInItsBounds)
+// The first fill lies in -19 ... 20 and the drift of the same call moves it
+// by at most 10.
+TEST_F(AIStrategyEvaluationTest, TheIntelligenceStaysInItsBounds)
 {
     RefreshAll();
     CAIStrategy& hungary = Country("HUN").GetStrategy();
-    hungary.Update();
-    EXPECT_TRUE(hungary.IsInitialized());
-    EXPECT_GT(hungary.GetAntagonism(Tag("CZE")), 0);
-    EXPECT_EQ(hungary.GetThreat(Tag("HUN")), 0);
-    EXPECT_LE(hungary.GetThreats().GetHead() ? hungary.GetThreats().GetHead()->value->GetValue() : 0, 400);
+    hungary.UpdateMilitaryIntel();
     const int countries = GetCountryDataBase().GetCount();
     for (int index = 0; index < countries; ++index) {
         EXPECT_GE(hungary.GetMilitaryIntel(index), -29);

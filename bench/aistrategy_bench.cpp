@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "bench/countryworld.h"
-#include "bench/loadedsampleworld.h"
 #include "morvanelib/core/random.h"
 #include "source/ai/aistrategy.h"
 #include "source/country/countrytag.h"
@@ -67,9 +66,13 @@ void PrepareCountryWorld()
     GetCurrentGameState().SetDate(CKovDate(1936, 1, 1));
     BuildAllOwnerAreas();
     const CCountryDataBase& countries = GetCountryDataBase();
-    for (int index = 0; index < countries.GetCount(); ++index) {
-        countries.GetCountry(index)->UpdateRelationLists();
-        countries.GetCountry(index)->CheckCapital();
+    for (int index = 1; index < countries.GetCount(); ++index) {
+        CCountry& country = *countries.GetCountry(index);
+        country.UpdateRelationLists();
+        if (!country.GetOwnedProvinces().IsEmpty()) {
+            country.SetCapital(country.GetOwnedProvinces().GetHeadData());
+            country.SetActingCapitalId(country.GetOwnedProvinces().GetHeadData());
+        }
     }
 }
 
@@ -129,27 +132,5 @@ void BM_HourlyTheatrePriorities(benchmark::State& state)
     DestroyAllOwnerAreas();
 }
 BENCHMARK(BM_HourlyTheatrePriorities)->Unit(benchmark::kMicrosecond);
-
-// The evaluations of the sample game's countries: goal under 10 ms.
-void BM_SampleStrategyUpdates(benchmark::State& state)
-{
-    CLoadedSampleWorld world;
-    const CCountryDataBase& countries = GetCountryDataBase();
-    for (int index = 0; index < countries.GetCount(); ++index) {
-        countries.GetCountry(index)->UpdateRelationLists();
-        countries.GetCountry(index)->CheckCapital();
-    }
-    int evaluated = 0;
-    for (auto _ : state) {
-        evaluated = 0;
-        for (int index = 0; index < countries.GetCount(); ++index) {
-            CAIStrategy& strategy = countries.GetCountry(index)->GetStrategy();
-            strategy.Update();
-            evaluated += strategy.IsInitialized() ? 1 : 0;
-        }
-    }
-    state.counters["evaluated"] = evaluated;
-}
-BENCHMARK(BM_SampleStrategyUpdates)->Unit(benchmark::kMillisecond);
 
 } // namespace

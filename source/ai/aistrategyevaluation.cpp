@@ -624,22 +624,24 @@ void CAIStrategy::AddMissionGoals()
     mission->GetSuccess().AddAIGoals(this, scope, false, kMissionGoalWeight);
 }
 
+// One search from the capital area finds the way to every other area.
 void CAIStrategy::AddMilitaryAccessScores()
 {
     CCountry* own = GetCountry();
     COwnerArea* capitalArea = own->GetCapitalArea();
     if (!capitalArea || own->GetOwnerAreas().GetSize() <= 1)
         return;
+    std::vector<COwnerArea*> areas;
     for (const auto* node = own->GetOwnerAreas().GetHead(); node; node = node->next) {
-        COwnerArea* area = node->value;
-        if (area == capitalArea)
-            continue;
-        const int extra = capitalArea->HasNoNavalBase() || area->HasNoNavalBase() ? 200 : 0;
-        CMilAccessAreaCostCallback cost(m_tag);
-        CList<COwnerArea*> path;
-        if (!FindAreaPath(capitalArea, area, cost, path))
-            continue;
-        for (const auto* step = path.GetHead(); step; step = step->next) {
+        if (node->value != capitalArea)
+            areas.push_back(node->value);
+    }
+    CMilAccessAreaCostCallback cost(m_tag);
+    std::vector<CList<COwnerArea*>> paths;
+    FindAreaPaths(capitalArea, areas, cost, paths);
+    for (size_t index = 0; index < areas.size(); ++index) {
+        const int extra = capitalArea->HasNoNavalBase() || areas[index]->HasNoNavalBase() ? 200 : 0;
+        for (const auto* step = paths[index].GetHead(); step; step = step->next) {
             const CCountryTag controller = step->value->GetController();
             const CProvince* first = ProvinceOf(step->value->GetFirstProvinceId());
             if (controller.IsNull() || controller.IsRebelTag() || controller == m_tag || !CountryOf(controller) ||

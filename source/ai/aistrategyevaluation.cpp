@@ -548,7 +548,7 @@ void CAIStrategy::Update()
 
 void CAIStrategy::UpdateWhenDue()
 {
-    if (!GetCurrentGameState().IsInPlay())
+    if (!GetCurrentGameState().IsInPlay() || IsReadingSaveGame())
         return;
     CKovDate due = m_evaluationDate;
     due.AddHours(kReDoHours);

@@ -328,6 +328,9 @@ CTheatre* CAIStrategy::FindOwnTheatre(const CID& id) const
 
 void CAIStrategy::PlanTheatres(bool forced)
 {
+    // A save being read brings its own theatres.
+    if (IsReadingSaveGame())
+        return;
     CCountry* own = GetCountry();
     if (!own || m_tag.IsRebelTag()) {
         m_theatresDirty = false;

@@ -148,7 +148,7 @@ void CProvince::SetController(const CCountryTag& controller, const CKovDate& dat
             if (!country)
                 continue;
             country->SetNeedsRefresh();
-            if (GetCurrentGameState().IsInPlay())
+            if (GetCurrentGameState().IsInPlay() && !IsReadingSaveGame())
                 country->GetStrategy().SetTheatresDirty(true);
         }
     }

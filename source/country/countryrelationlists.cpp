@@ -36,9 +36,12 @@ int CapitalScore(const CProvince& province, const CCountryTag& tag)
 
 } // namespace
 
+// The daily relation lists re-run the strategy's evaluation when it is due;
+// a game being launched builds its lists without it.
 void CCountry::RefreshDerivedState()
 {
     UpdateRelationLists();
+    m_ai.UpdateWhenDue();
     CheckCapital();
     UpdateGlobalModifier();
 }
@@ -62,7 +65,6 @@ void CCountry::UpdateRelationLists()
     UpdateOccupiedIcShare();
     UpdateControlledCoreShare();
     UpdateUnitTotals();
-    m_ai.UpdateWhenDue();
 }
 
 // Units know only whether they fight so far: orders and the combats an army

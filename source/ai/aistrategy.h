@@ -188,8 +188,9 @@ public:
     // From 0 to 10: how many forces the area needs against the enemies in
     // and around it.
     int GetAreaForceNeed(const COwnerArea& area) const;
-    // A peace re-plans the theatres.
-    void Evaluate(int) { PlanTheatres(false); }
+    // A peace re-plans the theatres once the game plans them (see the
+    // country's hourly update).
+    void Evaluate(int) {}
     void SetTheatresDirty(bool dirty) { m_theatresDirty = dirty; }
     // The theatres the country plans with, which the strategy owns.
     const CList<CTheatre*>& GetAreaTheatres() const { return m_areaTheatres; }
@@ -248,7 +249,7 @@ private:
     void MatchTheatres(CList<CTheatre*>& planned);
     void DropTheatre(CTheatre* theatre);
     void ResetNeighbourAgents() const;
-    void FindHeadquarters(CTheatre& theatre, bool daily);
+    void FindHeadquarters(CTheatre& theatre);
     // Score steps of the evaluation (aistrategyevaluation.cpp).
     void AddMissionGoals();
     void AddMilitaryAccessScores();

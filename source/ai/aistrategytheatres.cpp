@@ -16,7 +16,6 @@
 #include "source/map/neighbours.h"
 #include "source/map/province.h"
 #include "source/map/theatre.h"
-#include "source/units/hierarchycommands.h"
 #include "source/units/unit.h"
 
 namespace
@@ -50,12 +49,6 @@ bool IsAdjacentTo(const CTheatre& theatre, const CProvince& province)
     ForEachNeighbour(province, true,
                      [&](CProvince& neighbour) { adjacent = adjacent || neighbour.GetTheatre() == theatre.GetID(); });
     return adjacent;
-}
-
-void QueueHeadquartersForDeletion(const CTheatre& theatre)
-{
-    if (auto* unit = dynamic_cast<CUnit*>(theatre.GetHeadquarters()))
-        GetCurrentGameState().QueueUnitForDeletion(*unit);
 }
 
 // One re-planning of a country's theatres: the answers of the target test
@@ -418,7 +411,6 @@ void CAIStrategy::DropTheatre(CTheatre* theatre)
         if (GetCurrentGameState().IsAIControlled(m_tag))
             ai->RequestInitialSetUp();
     }
-    QueueHeadquartersForDeletion(*theatre);
     m_areaTheatres.Remove(theatre);
     delete theatre;
 }
@@ -527,14 +519,13 @@ void CAIStrategy::AssignProvinceToTheatre(CProvince& province)
     nearest->AddProvince(&province);
 }
 
-// A theatre without headquarters takes a theatre-level army standing in it;
-// without one, the AI asks for a new one once a day.
-void CAIStrategy::FindHeadquarters(CTheatre& theatre, bool daily)
+// A theatre without headquarters takes a theatre-level army standing in it
+// that heads no other theatre.
+void CAIStrategy::FindHeadquarters(CTheatre& theatre)
 {
     if (theatre.GetHeadquarters())
         return;
-    CCountry* own = GetCountry();
-    for (const auto* node = own->GetUnits().GetHead(); node; node = node->next) {
+    for (const auto* node = GetCountry()->GetUnits().GetHead(); node; node = node->next) {
         const CUnit* unit = node->value;
         const CProvince* location = unit->GetLocationProvince();
         if (!unit->IsArmy() || unit->GetLevel() != 0 || !location || !(location->GetTheatre() == theatre.GetID()))
@@ -547,9 +538,6 @@ void CAIStrategy::FindHeadquarters(CTheatre& theatre, bool daily)
             return;
         }
     }
-    const CProvince* place = daily && own->GetAI() ? theatre.PickHeadquartersProvince() : nullptr;
-    if (place)
-        own->GetAI()->Post(CCreateNewHQCommand(m_tag, place->GetId(), 0));
 }
 
 void CAIStrategy::UpdateTheatrePriorities(bool daily)
@@ -562,7 +550,10 @@ void CAIStrategy::UpdateTheatrePriorities(bool daily)
     CFixedPoint sum;
     for (const auto* node = m_areaTheatres.GetHead(); node; node = node->next) {
         CTheatre& theatre = *node->value;
-        FindHeadquarters(theatre, daily);
+        // The owner areas are rebuilt whenever a province changes hands,
+        // and a loaded game builds them after its theatres are read.
+        theatre.RebuildAreas();
+        FindHeadquarters(theatre);
         if (!daily && theatre.GetPriority() >= floor)
             continue;
         std::vector<int> enemies;

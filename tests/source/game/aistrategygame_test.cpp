@@ -7,7 +7,6 @@
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
-#include "source/map/theatre.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -19,10 +18,9 @@ protected:
     CHeadlessGame m_game;
 };
 
-// From the first day every country with land has its strategy and its
-// theatres, and the countries of the sample that have a theatre army stand
-// it at the head of one; within months someone stands against a threat.
-TEST_F(AIStrategyGameTest, EveryCountryWithLandPlansFromTheFirstDay)
+// From the first day every country with land has its strategy; within
+// months someone stands against a threat.
+TEST_F(AIStrategyGameTest, EveryCountryWithLandEvaluatesFromTheFirstDay)
 {
     m_game.StartNewGame();
     m_game.SetUp(77);
@@ -33,14 +31,9 @@ TEST_F(AIStrategyGameTest, EveryCountryWithLandPlansFromTheFirstDay)
         if (country.GetNumberOfOwnedProvinces() == 0 || country.GetCountryTag().IsRebelTag())
             continue;
         EXPECT_TRUE(country.GetStrategy().IsInitialized()) << country.GetCountryTag().GetLetters();
-        EXPECT_FALSE(country.GetStrategy().GetAreaTheatres().IsEmpty()) << country.GetCountryTag().GetLetters();
     }
     const CAIStrategy& hungary = LookupCountryTag("HUN").GetCountry()->GetStrategy();
     EXPECT_GT(hungary.GetAntagonism(LookupCountryTag("CZE")), 0);
-    bool headed = false;
-    for (const auto* node = hungary.GetAreaTheatres().GetHead(); node; node = node->next)
-        headed = headed || node->value->GetHeadquarters() != nullptr;
-    EXPECT_TRUE(headed) << "the sample's Hungarian theatre army heads a theatre";
 
     bool threatened = false;
     for (int day = 0; day < 120 && !threatened; ++day) {

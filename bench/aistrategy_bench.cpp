@@ -3,9 +3,11 @@
 #include <memory>
 #include <vector>
 
+#include "bench/countryworld.h"
 #include "morvanelib/core/random.h"
 #include "source/ai/aistrategy.h"
 #include "source/country/countrytag.h"
+#include "source/map/area.h"
 
 namespace
 {
@@ -55,5 +57,80 @@ void BM_StrategyAdders(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StrategyAdders)->Unit(benchmark::kMillisecond);
+
+// The generated world of 150 countries with their owner areas, relation
+// lists and capitals, as the daily update leaves them.
+void PrepareCountryWorld()
+{
+    GetCountryWorld();
+    GetCurrentGameState().SetDate(CKovDate(1936, 1, 1));
+    BuildAllOwnerAreas();
+    const CCountryDataBase& countries = GetCountryDataBase();
+    for (int index = 1; index < countries.GetCount(); ++index) {
+        CCountry& country = *countries.GetCountry(index);
+        country.UpdateRelationLists();
+        if (!country.GetOwnedProvinces().IsEmpty()) {
+            country.SetCapital(country.GetOwnedProvinces().GetHeadData());
+            country.SetActingCapitalId(country.GetOwnedProvinces().GetHeadData());
+        }
+    }
+}
+
+// Every country's evaluation of the world: goal under 300 ms.
+void BM_AllStrategyUpdates(benchmark::State& state)
+{
+    PrepareCountryWorld();
+    const CCountryDataBase& countries = GetCountryDataBase();
+    for (auto _ : state) {
+        for (int index = 0; index < countries.GetCount(); ++index)
+            countries.GetCountry(index)->GetStrategy().Update();
+    }
+    state.counters["threats_of_first"] = countries.GetCountry(1)->GetStrategy().GetThreats().GetSize();
+    DestroyAllOwnerAreas();
+}
+BENCHMARK(BM_AllStrategyUpdates)->Unit(benchmark::kMillisecond);
+
+// The evaluation of the 2,000-province country: goal under 10 ms.
+void BM_LargeCountryUpdate(benchmark::State& state)
+{
+    PrepareCountryWorld();
+    CAIStrategy& strategy = GetCountryDataBase().GetCountry(1)->GetStrategy();
+    for (auto _ : state)
+        strategy.Update();
+    DestroyAllOwnerAreas();
+}
+BENCHMARK(BM_LargeCountryUpdate)->Unit(benchmark::kMillisecond);
+
+// The full theatre planning of the 2,000-province country, its old
+// theatres matched: goal under 20 ms.
+void BM_LargeCountryPlanTheatres(benchmark::State& state)
+{
+    PrepareCountryWorld();
+    CAIStrategy& strategy = GetCountryDataBase().GetCountry(1)->GetStrategy();
+    for (auto _ : state)
+        strategy.PlanTheatres(true);
+    state.counters["theatres"] = strategy.GetAreaTheatres().GetSize();
+    strategy.Clear(true);
+    DestroyAllOwnerAreas();
+}
+BENCHMARK(BM_LargeCountryPlanTheatres)->Unit(benchmark::kMillisecond);
+
+// An hour's priorities of every country with planned theatres: goal under
+// 1 ms.
+void BM_HourlyTheatrePriorities(benchmark::State& state)
+{
+    PrepareCountryWorld();
+    const CCountryDataBase& countries = GetCountryDataBase();
+    for (int index = 0; index < countries.GetCount(); ++index)
+        countries.GetCountry(index)->GetStrategy().PlanTheatres(true);
+    for (auto _ : state) {
+        for (int index = 0; index < countries.GetCount(); ++index)
+            countries.GetCountry(index)->GetStrategy().UpdateTheatrePriorities(false);
+    }
+    for (int index = 0; index < countries.GetCount(); ++index)
+        countries.GetCountry(index)->GetStrategy().Clear(true);
+    DestroyAllOwnerAreas();
+}
+BENCHMARK(BM_HourlyTheatrePriorities)->Unit(benchmark::kMicrosecond);
 
 } // namespace

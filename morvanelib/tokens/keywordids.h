@@ -1816,8 +1816,11 @@ constexpr int kKeywordWaypoint = 1831; // "waypoint"
 constexpr int kKeywordInterceptProvince = 1832; // "intercept_province"
 constexpr int kKeywordRaidPause = 1833; // "raid_pause"
 constexpr int kKeywordOfferedTerms = 1834; // "offered_terms"
+constexpr int kKeywordTheatresDirty = 1835; // "theatres_dirty"
+constexpr int kKeywordEvaluationDate = 1836; // "evaluation_date"
+constexpr int kKeywordCancelledMission = 1837; // "cancelled_mission"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1835;
+constexpr int kFirstRunTimeKeywordId = 1838;

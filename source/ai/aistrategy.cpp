@@ -5,13 +5,18 @@
 #include <iterator>
 #include <memory>
 
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/fieldforms.h"
+#include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/events/decisiondatabase.h"
+#include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/map/theatre.h"
 #include "source/script/eventscope.h"
@@ -233,6 +238,8 @@ void CCountryValueList::Clear()
 
 CAIStrategy::CAIStrategy(const CCountryTag& tag) : m_tag(tag)
 {
+    if (const CDefines* defines = GetDefines())
+        m_evaluationDate = defines->GetStartDate();
     for (int index = 0; index < GetSubUnitDataBase().GetCount(); ++index)
         m_wantedSubUnits.Add(0);
 }
@@ -368,6 +375,10 @@ void CAIStrategy::WriteFields(CTokenWriter& writer)
     }
     for (auto* node = m_warTargets.GetHead(); node; node = node->next)
         writer.WriteObject(kKeywordWarWith, *node->value);
+    // Kept so that a loaded game plans and evaluates when the unbroken one
+    // would.
+    writer.WriteBool(kKeywordTheatresDirty, m_theatresDirty);
+    WriteDate(writer, kKeywordEvaluationDate, m_evaluationDate);
 }
 
 void CAIStrategy::ReadField(CTokenReader& reader, int key)
@@ -405,6 +416,12 @@ void CAIStrategy::ReadField(CTokenReader& reader, int key)
         break;
     case kKeywordAreaTheatre:
         ReadAreaTheatre(reader);
+        break;
+    case kKeywordTheatresDirty:
+        reader.ReadBool(m_theatresDirty);
+        break;
+    case kKeywordEvaluationDate:
+        m_evaluationDate = ReadDate(reader);
         break;
     default:
         if (!ReadCountryValue(reader, key))
@@ -475,16 +492,35 @@ void CAIStrategy::ReadWarTarget(CTokenReader& reader)
 }
 
 // A country without provinces plans no theatres: its entries are skipped.
+// So is, logged, a theatre of another country or under an id taken already.
+// A save only checked leaves the map's provinces and the ids alone.
 void CAIStrategy::ReadAreaTheatre(CTokenReader& reader)
 {
-    if (!ControlsProvinces() || reader.GetValue().type != kTokenOpenBrace) {
+    if (IsCheckingSaveGame() || !ControlsProvinces() || reader.GetValue().type != kTokenOpenBrace) {
         reader.SkipValue();
         return;
     }
     auto theatre = std::make_unique<CTheatre>(m_tag);
     reader.ReadObject(theatre.get());
-    theatre->SetID(theatre->GetID());
+    const CID id = theatre->GetID();
+    const char* fault = nullptr;
+    if (!(theatre->GetCountry() == m_tag))
+        fault = "belongs to another country";
+    else if (id == CID() || LookupPersistentObject(id) != nullptr)
+        fault = "has an id taken already";
+    if (fault) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << reader.GetFileName() << " line " << reader.GetLineNumber()
+                                                  << ": a theatre of " << m_tag.GetLetters() << " " << fault << "\n";
+        return;
+    }
+    theatre->SetID(id);
     m_areaTheatres.AddTail(theatre.release());
+}
+
+void CAIStrategy::RelinkTheatreProvinces()
+{
+    for (const auto* node = m_areaTheatres.GetHead(); node; node = node->next)
+        node->value->AssignToControlledProvinces(m_tag);
 }
 
 bool CAIStrategy::ControlsProvinces() const

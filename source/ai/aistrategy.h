@@ -4,12 +4,17 @@
 #include "morvanelib/core/hashtable.h"
 #include "morvanelib/core/list.h"
 #include "morvanelib/core/string.h"
+#include "morvanelib/tokens/cid.h"
 #include "morvanelib/tokens/persistent.h"
 #include "source/config/valuerecords.h"
 #include "source/country/countrytag.h"
+#include "source/game/kovdate.h"
 
 class CCountry;
 class CDecision;
+class COwnerArea;
+class CProvince;
+class CUnit;
 class CSubUnitDefinition;
 class CTheatre;
 
@@ -62,6 +67,9 @@ public:
     // then the lowest entries beyond the bound.
     void Add(const CCountryTag& tag, int amount, int bound);
     void Clear();
+    // With a first score above the maximum, the first becomes the maximum
+    // and the others shrink alike; the order stays, scores of 0 too.
+    void ScaleToMaximum(int maximum);
 
 private:
     void Insert(CCountryValue* entry, int bound);
@@ -156,18 +164,40 @@ public:
     void SetStatic(bool value) { m_static = value; }
     bool IsInitialized() const { return m_initialized; }
     bool AreTheatresDirty() const { return m_theatresDirty; }
-    // The strategy's evaluation and theatre planning come with the AI's
-    // own evaluation; until then the country's steps call these in vain.
-    void Update() {}
+    // The whole evaluation: personality, score lists and intelligence.
+    void Update();
+    void DeterminePersonality();
+    void Rebuild();
+    // Each country's intelligence offset drifts; one draw per country.
+    void UpdateMilitaryIntel();
+    static void ScaleListToMaximum(CCountryValueList& list, int maximum) { list.ScaleToMaximum(maximum); }
+    const CKovDate& GetEvaluationDate() const { return m_evaluationDate; }
+    // The relation-list update's re-run: at least ten days after the last
+    // evaluation it evaluates again and the theatres are planned anew.
+    void UpdateWhenDue();
+
+    // Divides the controlled provinces into area theatres, keeping the ids
+    // of those that stay much the same.
+    void PlanTheatres(bool forced);
+    // The light pass of a player's country that has theatres.
+    void MaintainTheatres();
+    void AssignProvinceToTheatre(CProvince& province);
+    void UpdateTheatrePriorities(bool daily);
+    // The area theatre headed by the unit's topmost ancestor, or null.
+    CTheatre* GetAreaTheatreOfUnit(const CUnit& unit) const;
+    // From 0 to 10: how many forces the area needs against the enemies in
+    // and around it.
+    int GetAreaForceNeed(const COwnerArea& area) const;
+    // A peace re-plans the theatres once the game plans them (see the
+    // country's hourly update).
     void Evaluate(int) {}
-    void UpdateMilitaryIntel() {}
-    // Planning nothing yet, it leaves the theatres up to date.
-    void PlanTheatres(bool) { m_theatresDirty = false; }
-    void UpdateTheatrePriorities(bool) {}
     void SetTheatresDirty(bool dirty) { m_theatresDirty = dirty; }
     // The theatres the country plans with, which the strategy owns.
     const CList<CTheatre*>& GetAreaTheatres() const { return m_areaTheatres; }
     void AddAreaTheatre(CTheatre* theatre) { m_areaTheatres.AddTail(theatre); }
+    // After a load each controlled province of a theatre names it again,
+    // whatever order the countries were read in.
+    void RelinkTheatreProvinces();
     // Takes the theatre out of the list, which no longer owns it.
     bool RemoveAreaTheatre(CTheatre* theatre) { return m_areaTheatres.Remove(theatre); }
 
@@ -213,8 +243,19 @@ private:
     void ReadWarTarget(CTokenReader& reader);
     void ReadAreaTheatre(CTokenReader& reader);
     bool ControlsProvinces() const;
+    bool IsOwnTheatre(const CTheatre* theatre) const { return theatre && m_areaTheatres.Contains(const_cast<CTheatre*>(theatre)); }
+    CTheatre* FindOwnTheatre(const CID& id) const;
+    // Planning steps (aistrategytheatres.cpp).
+    void MatchTheatres(CList<CTheatre*>& planned);
+    void DropTheatre(CTheatre* theatre);
+    void ResetNeighbourAgents() const;
+    void FindHeadquarters(CTheatre& theatre);
+    // Score steps of the evaluation (aistrategyevaluation.cpp).
+    void AddMissionGoals();
+    void AddMilitaryAccessScores();
 
     CCountryTag m_tag;
+    CKovDate m_evaluationDate;
     bool m_initialized = false;
     bool m_static = false;
     bool m_consolidate = false;

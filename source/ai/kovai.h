@@ -146,6 +146,8 @@ public:
     void RemoveAgentsUnder(const CUnit& unit);
     // The strategy changed or removed the theatre.
     void OnTheatreChanged(CTheatre& theatre, bool removed);
+    // The theatres were planned anew: the agents are set up again.
+    void RequestInitialSetUp() { m_initialSetUpPending = true; }
     const CList<CAIAgent*>& GetTheatreAgents() const { return m_theatreAgents; }
 
     // The squared distance of the two countries' alignment points over the

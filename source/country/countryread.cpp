@@ -170,6 +170,9 @@ bool CCountry::ReadNamedValueField(CTokenReader& reader, int key)
     case kKeywordLastMission:
         reader.ReadString(m_lastMission);
         return true;
+    case kKeywordCancelledMission:
+        reader.ReadString(m_cancelledMission);
+        return true;
     case kKeywordGovernment:
         if (CGovernment* government = GetGovernmentByName(ValueText(reader)))
             m_government = government;

@@ -36,9 +36,12 @@ int CapitalScore(const CProvince& province, const CCountryTag& tag)
 
 } // namespace
 
+// The daily relation lists re-run the strategy's evaluation when it is due;
+// a game being launched builds its lists without it.
 void CCountry::RefreshDerivedState()
 {
     UpdateRelationLists();
+    m_ai.UpdateWhenDue();
     CheckCapital();
     UpdateGlobalModifier();
 }

@@ -134,6 +134,9 @@ void CCountry::WriteFields(CTokenWriter& writer)
     WriteDate(writer, kKeywordLastMissionCancel, m_lastMissionCancel);
     if (!m_lastMission.IsEmpty() && m_lastMission != kNoMission)
         writer.WriteString(kKeywordLastMission, m_lastMission);
+    // Saved, so that a loaded or joining machine excludes it as well.
+    if (!m_cancelledMission.IsEmpty())
+        writer.WriteString(kKeywordCancelledMission, m_cancelledMission);
     writer.WriteObject(kKeywordAiHardStrategy, m_aiHardStrategy);
     writer.WriteObject(kKeywordAi, m_ai);
     WriteAIState(writer);

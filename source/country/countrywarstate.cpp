@@ -10,6 +10,7 @@ void CCountry::OnWarStateChanged()
 {
     if (IsReadingSaveGame())
         return;
+    m_ai.SetTheatresDirty(true);
     GetCurrentGameState().GetCombatManager().ReevaluateCombatsOfCountry(this);
     CUnitList(GetUnits()).ExpelFromInaccessibleProvinces();
 }

@@ -806,6 +806,10 @@ bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& 
     ReadSaveGame(*MakeSaveReader(content, name));
     ApplyLoadedGlobals();
     KeepUnitsInOneRaid();
+    for (int index = 0; index < GetNumCountries(); ++index) {
+        if (CCountry* country = GetCountryByIndex(index))
+            country->GetStrategy().RelinkTheatreProvinces();
+    }
     return true;
 }
 

@@ -1,12 +1,22 @@
 #include "source/map/areaborder.h"
 
 #include "morvanelib/core/array.h"
-#include "morvanelib/core/exception.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/fieldforms.h"
 #include "source/map/neighbours.h"
+
+CProvince* ReadSavedProvince(const CTokenReader& reader, int id)
+{
+    CProvince* province = id > 0 ? GetCurrentGameState().GetProvince(id) : nullptr;
+    if (!province)
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << reader.GetFileName() << " line " << reader.GetLineNumber()
+                                                  << ": province " << id << ", which the map does not have\n";
+    return province;
+}
 
 bool CAreaBorder::Touches(const CProvince& province) const
 {
@@ -36,11 +46,8 @@ void CAreaBorder::ReadField(CTokenReader& reader, int key)
         CArray<int> ids;
         reader.ReadIntVectorAppend(ids);
         for (int id : ids) {
-            CProvince* province = id > 0 ? GetCurrentGameState().GetProvince(id) : nullptr;
-            if (!province)
-                throw CFileException(__LINE__, __FILE__,
-                                     "border province " + CString::FromInt(id) + ", which the map does not have");
-            AddTail(province);
+            if (CProvince* province = ReadSavedProvince(reader, id))
+                AddTail(province);
         }
         break;
     }

@@ -6,6 +6,11 @@
 
 class COwnerArea;
 class CProvince;
+class CTokenReader;
+
+// The map's province of a saved id; null, logged with the file and line,
+// for an id the map does not have.
+CProvince* ReadSavedProvince(const CTokenReader& reader, int id);
 
 // A chain of provinces along the edge of an owner area: the frontier
 // provinces of a land border, the ports along one sea of a coastal border,
@@ -16,8 +21,7 @@ public:
     // One of the province's passable entries leads into the chain.
     bool Touches(const CProvince& province) const;
 
-    // A province id that the map does not have refuses the save
-    // (CFileException).
+    // A province id that the map does not have is logged and left out.
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
 

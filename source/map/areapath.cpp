@@ -1,6 +1,7 @@
 #include "source/map/areapath.h"
 
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "source/country/country.h"
@@ -40,33 +41,65 @@ bool IsOpen(float cost)
 class CAreaSearch
 {
 public:
+    // Without goals the search stops at the goal, which then costs 0; with
+    // goals every one costs what any area costs and the search goes on
+    // until each is reached.
     CAreaSearch(COwnerArea* goal, CAreaCostCallback& callback) : m_goal(goal), m_callback(callback) {}
 
     bool Run(COwnerArea* start, CList<COwnerArea*>& path)
     {
-        m_visited.push_back(start);
+        return Search(start, [&](const CNode* step) {
+            if (step->area != m_goal)
+                return false;
+            TracePath(step, path);
+            return true;
+        });
+    }
+
+    void RunToAll(COwnerArea* start, const std::vector<COwnerArea*>& goals, std::vector<CList<COwnerArea*>>& paths)
+    {
+        paths.assign(goals.size(), CList<COwnerArea*>());
+        size_t left = goals.size();
+        Search(start, [&](const CNode* step) {
+            for (size_t index = 0; index < goals.size(); ++index) {
+                if (goals[index] == step->area && paths[index].IsEmpty()) {
+                    TracePath(step, paths[index]);
+                    --left;
+                }
+            }
+            return left == 0;
+        });
+    }
+
+private:
+    static void TracePath(const CNode* step, CList<COwnerArea*>& path)
+    {
+        for (const CNode* back = step; back; back = back->parent)
+            path.AddHead(back->area);
+    }
+
+    template <typename TReached>
+    bool Search(COwnerArea* start, TReached reached)
+    {
+        m_visited.insert(start);
         for (const auto* node = start->GetNeighbours().GetHead(); node; node = node->next) {
             const float cost = m_callback.GetCost(node->value.area);
             if (IsOpen(cost))
                 Queue(node->value.area, cost, nullptr);
         }
         while (CNode* step = m_open.Pop()) {
-            if (step->area == m_goal) {
-                for (const CNode* back = step; back; back = back->parent)
-                    path.AddHead(back->area);
+            if (reached(step))
                 return true;
-            }
             Expand(step);
         }
         return false;
     }
 
-private:
     void Expand(CNode* step)
     {
         for (const auto* node = step->area->GetNeighbours().GetHead(); node; node = node->next) {
             COwnerArea* area = node->value.area;
-            if (IsVisited(area))
+            if (m_visited.contains(area))
                 continue;
             float cost = m_callback.GetCost(area);
             if (area == m_goal)
@@ -81,21 +114,13 @@ private:
     {
         m_nodes.push_back(std::make_unique<CNode>(CNode{area, cost, parent}));
         m_open.Insert(m_nodes.back().get());
-        m_visited.push_back(area);
-    }
-
-    bool IsVisited(const COwnerArea* area) const
-    {
-        for (const COwnerArea* visited : m_visited) {
-            if (visited == area)
-                return true;
-        }
-        return false;
+        m_visited.insert(area);
     }
 
     COwnerArea* m_goal;
     CAreaCostCallback& m_callback;
-    std::vector<COwnerArea*> m_visited;
+    // Asked only whether an area is in it.
+    std::set<const COwnerArea*> m_visited;
     std::vector<std::unique_ptr<CNode>> m_nodes;
     CDynamicHeap<CNode> m_open;
 };
@@ -133,4 +158,11 @@ bool FindAreaPath(COwnerArea* start, COwnerArea* goal, CAreaCostCallback& callba
         return true;
     CAreaSearch search(goal, callback);
     return search.Run(start, path);
+}
+
+void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& goals, CAreaCostCallback& callback,
+                   std::vector<CList<COwnerArea*>>& paths)
+{
+    CAreaSearch search(nullptr, callback);
+    search.RunToAll(start, goals, paths);
 }

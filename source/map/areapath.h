@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "morvanelib/core/list.h"
 #include "source/country/countrytag.h"
 
@@ -51,3 +53,7 @@ public:
 // the areas after the start, goal last, go to the head of path; on failure
 // path is unchanged. An area keeps the first way found to it.
 bool FindAreaPath(COwnerArea* start, COwnerArea* goal, CAreaCostCallback& callback, CList<COwnerArea*>& path);
+// The paths to many goals from one search, each goal costing what it costs
+// on the way to others; an empty path where a goal was not reached.
+void FindAreaPaths(COwnerArea* start, const std::vector<COwnerArea*>& goals, CAreaCostCallback& callback,
+                   std::vector<CList<COwnerArea*>>& paths);

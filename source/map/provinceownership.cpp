@@ -144,8 +144,12 @@ void CProvince::SetController(const CCountryTag& controller, const CKovDate& dat
         if (rebuildAreas)
             RebuildAreaGroups();
         for (const CCountryTag* tag : {&oldController, &controller}) {
-            if (CCountry* country = CountryOf(*tag))
-                country->SetNeedsRefresh();
+            CCountry* country = CountryOf(*tag);
+            if (!country)
+                continue;
+            country->SetNeedsRefresh();
+            if (GetCurrentGameState().IsInPlay() && !IsReadingSaveGame())
+                country->GetStrategy().SetTheatresDirty(true);
         }
     }
     UpdateCapitalConnection();

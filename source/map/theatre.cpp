@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "morvanelib/core/array.h"
-#include "morvanelib/core/exception.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -87,15 +87,6 @@ void WalkLine(CProvince* province, const std::vector<CProvince*>& seeds, CAreaBo
     });
 }
 
-CProvince* ReadProvince(int id)
-{
-    CProvince* province = id > 0 ? GetCurrentGameState().GetProvince(id) : nullptr;
-    if (!province)
-        throw CFileException(__LINE__, __FILE__,
-                             "theatre province " + CString::FromInt(id) + ", which the map does not have");
-    return province;
-}
-
 template <typename TVisit>
 void ForEachFrontProvince(const CList<CAreaBorder*>& fronts, TVisit visit)
 {
@@ -129,6 +120,7 @@ void CTheatre::WriteFields(CTokenWriter& writer)
     writer.WriteKeyID(kKeywordUnit, m_headquarters);
     writer.WriteString(kKeywordCountry, m_country.GetLetters());
     writer.WriteBool(kKeywordHot, m_isHot);
+    writer.WriteFixedPoint(kKeywordPriority, m_priority);
 }
 
 void CTheatre::ReadField(CTokenReader& reader, int key)
@@ -140,8 +132,10 @@ void CTheatre::ReadField(CTokenReader& reader, int key)
         m_provinces.RemoveAll();
         CArray<int> ids;
         reader.ReadIntVectorAppend(ids);
-        for (int id : ids)
-            AddProvince(ReadProvince(id));
+        for (int id : ids) {
+            if (CProvince* province = ReadSavedProvince(reader, id))
+                AddProvince(province);
+        }
         break;
     }
     case kKeywordCountry:
@@ -153,11 +147,16 @@ void CTheatre::ReadField(CTokenReader& reader, int key)
     case kKeywordFront: {
         auto front = std::make_unique<CAreaBorder>();
         reader.ReadObject(front.get());
+        if (front->IsEmpty())
+            break;
         AddFront(front.release(), false);
         break;
     }
     case kKeywordHot:
         reader.ReadBool(m_isHot);
+        break;
+    case kKeywordPriority:
+        reader.ReadFixedPoint(m_priority);
         break;
     default:
         CReferenceObject::ReadField(reader, key);
@@ -234,40 +233,67 @@ void CTheatre::Assign(CTheatre& other)
 {
     m_isHot = other.m_isHot;
     DeleteFronts();
+    m_provinces = other.m_provinces;
+    m_allProvinces = other.m_provinces;
+    for (const auto* node = m_allProvinces.GetHead(); node; node = node->next)
+        node->value->SetTheatre(GetID());
     for (const auto* node = other.m_fronts.GetHead(); node; node = node->next)
         AddFront(node->value, false);
     other.m_fronts.RemoveAll();
-    m_provinces = other.m_provinces;
-    m_headquarters = other.m_headquarters;
     m_areas = other.m_areas;
     m_ports = other.m_ports;
     m_priority = other.m_priority;
 }
 
+void CTheatre::MoveInto(CTheatre& other)
+{
+    for (const auto* node = m_fronts.GetHead(); node; node = node->next) {
+        if (node->value->isFront)
+            other.m_isHot = true;
+        other.AddFront(node->value, false);
+    }
+    m_fronts.RemoveAll();
+    other.AddProvinces(m_provinces);
+    m_provinces.RemoveAll();
+    m_allProvinces.RemoveAll();
+}
+
+// The fronts are built again from the areas; a province of the theatre that
+// no longer lies on one goes back among its plain provinces.
 void CTheatre::Reset()
 {
     m_isHot = false;
+    std::vector<CProvince*> held;
+    for (const auto* node = m_allProvinces.GetHead(); node; node = node->next)
+        held.push_back(node->value);
     DeleteFronts();
+    m_provinces.RemoveAll();
+    m_allProvinces.RemoveAll();
+    std::set<const CProvince*> onFronts;
     for (const auto* area = m_areas.GetHead(); area; area = area->next) {
         if (area->value->GetSize() == 0)
             continue;
         CList<CAreaBorder*> borders = area->value->BuildFronts(m_country.GetIndex());
         for (const auto* node = borders.GetHead(); node; node = node->next) {
             CAreaBorder* border = node->value;
-            CList<CProvince*> others;
-            for (const auto* each = border->GetHead(); each; each = each->next) {
-                if (each->value->GetTheatre() == GetID())
-                    m_allProvinces.Remove(each->value);
+            for (auto* each = border->GetHead(); each;) {
+                auto* next = each->next;
+                if (IsOn(held, each->value) && onFronts.insert(each->value).second)
+                    each = next;
                 else
-                    others.AddTail(each->value);
+                    border->RemoveNode(each), each = next;
             }
-            for (const auto* each = others.GetHead(); each; each = each->next)
-                border->Remove(each->value);
-            if (border->IsEmpty())
+            if (border->IsEmpty()) {
                 delete border;
-            else
-                AddFront(border, true);
+                continue;
+            }
+            m_isHot = m_isHot || border->isFront;
+            AddFront(border, true);
         }
+    }
+    for (CProvince* province : held) {
+        if (!onFronts.contains(province))
+            AddProvince(province);
     }
 }
 

@@ -21,8 +21,8 @@ public:
     CTheatre(const CTheatre&) = delete;
     ~CTheatre() override;
 
-    // A saved front or province id outside the map refuses the save
-    // (CFileException).
+    // A saved province id outside the map, or a front that holds one, is
+    // logged and left out.
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
 
@@ -37,6 +37,8 @@ public:
     void AssignToControlledProvinces(const CCountryTag& country);
     // Takes over the other's fronts, which it leaves without any.
     void Assign(CTheatre& other);
+    // Hands its fronts and provinces to the other, keeping none.
+    void MoveInto(CTheatre& other);
     void Reset();
     void RebuildAreas();
     // Null when no province qualifies.

@@ -1,5 +1,6 @@
 #include "source/ai/unitplan.h"
 #include "source/combat/combat.h"
+#include "source/country/country.h"
 #include "source/game/gamestate.h"
 #include "source/game/player.h"
 #include "source/map/province.h"
@@ -129,9 +130,8 @@ CString CUnit::GetPlanObjectivesText() const
     return text;
 }
 
-// The owner's AI strategy plans no area theatres yet, so no unit commands
-// one.
 CTheatre* CUnit::GetAreaTheatre() const
 {
-    return nullptr;
+    const CCountry* owner = CountryOf(m_owner);
+    return owner ? owner->GetStrategy().GetAreaTheatreOfUnit(*this) : nullptr;
 }

@@ -107,8 +107,13 @@ TEST_F(NavalCombatSampleTest, ANavalBattleLoadedInMidFightGoesOnAsTheUnbrokenGam
     WriteSaveGame(m_game.GetState(), "save games/first.brel");
     ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/first.brel"));
     m_game.Launch();
-    FightHours(3);
-    WriteSaveGame(m_game.GetState(), "save games/middle.brel");
+    // Saved once the ships have closed in and taken their targets.
+    for (int hour = 0; hour < 24; ++hour) {
+        FightHours(1);
+        WriteSaveGame(m_game.GetState(), "save games/middle.brel");
+        if (ReadGameFile("save games/middle.brel").find("target=") != std::string::npos)
+            break;
+    }
     EXPECT_THAT(ReadGameFile("save games/middle.brel"), ::testing::HasSubstr("target="));
     FightHours(6);
     WriteSaveGame(m_game.GetState(), "save games/ran.brel");

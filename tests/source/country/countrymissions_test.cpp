@@ -8,6 +8,7 @@
 #include "source/economy/activemission.h"
 #include "source/events/missiondatabase.h"
 #include "source/game/gamestate.h"
+#include "tests/source/common/tokentext.h"
 #include "tests/source/script/scriptworld.h"
 
 namespace
@@ -86,7 +87,8 @@ TEST_F(CountryMissionsTest, AnAbortSkipsTheRewardAndIsShownOnlyToItsOwnPlayer)
     EXPECT_EQ(messages.GetShownMessageCount(), shown) << "other countries' failures post nothing";
 }
 
-// Five years of 365 days after the cancellation the mission may come back.
+// Five years of 365 days after the cancellation the mission may come back,
+// the game saved and loaded in between.
 TEST_F(CountryMissionsTest, ACancelledMissionStaysExcludedForFiveYears)
 {
     LoadMissions("favourite = { chance = { modifier = { factor = 1000 always = yes } } success = { tag = FRA } }\n"
@@ -95,6 +97,10 @@ TEST_F(CountryMissionsTest, ACancelledMissionStaysExcludedForFiveYears)
     ASSERT_EQ(Running(), "favourite");
     Germany().CancelMission();
     EXPECT_EQ(Germany().GetLastMission(), "favourite");
+    // A loaded game excludes it as well.
+    const std::string saved = WriteToText(Germany());
+    Germany().Reset();
+    ReadFromText(Germany(), saved + " }");
     const CKovDate cancelled = GetCurrentGameState().GetDate();
     for (int days : {1, 1824, 1825}) {
         CKovDate date = cancelled;

@@ -2,12 +2,13 @@
 
 #include <vector>
 
-#include "morvanelib/core/exception.h"
+#include "morvanelib/log/logchanneltable.h"
 
 #include "source/map/areaborder.h"
 #include "source/map/areapath.h"
 #include "source/map/port.h"
 #include "source/map/provincebuilding.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/map/provinceworld.h"
 
 namespace {
@@ -232,15 +233,18 @@ TEST_F(OwnerAreaTest, AnAreaPathGoesThroughOpenAreasOnly)
     EXPECT_TRUE(safe.IsEmpty());
 }
 
-TEST_F(OwnerAreaTest, ASavedBorderNamingNoProvinceRefusesTheSave)
+TEST_F(OwnerAreaTest, ASavedBorderLeavesOutAProvinceOffTheMap)
 {
     CAreaBorder border;
     ReadFromText(border, "provinces = { 2 3 } local_enemy = \"FRA\" front = yes sea = no }");
     EXPECT_EQ(border.GetSize(), 2);
     EXPECT_EQ(border.localEnemy, Tag(kFra));
     EXPECT_TRUE(border.isFront);
+    CLogRecorder log;
     CAreaBorder bad;
-    EXPECT_THROW(ReadFromText(bad, "provinces = { 2 999 } }"), CFileException);
+    ReadFromText(bad, "provinces = { 2 999 } }");
+    EXPECT_EQ(bad.GetSize(), 1) << "the province off the map is left out";
+    EXPECT_EQ(log.GetLines(LOG_ERROR).size(), 1u);
 }
 
 } // namespace

@@ -2,11 +2,12 @@
 
 #include <vector>
 
-#include "morvanelib/core/exception.h"
+#include "morvanelib/log/logchanneltable.h"
 #include "source/map/areaborder.h"
 #include "source/game/gamestate.h"
 #include "source/map/theatre.h"
 #include "source/units/unit.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/map/provinceworld.h"
 #include "tests/source/units/unitbuilder.h"
 
@@ -123,7 +124,7 @@ TEST_F(TheatreTest, AssignTakesOverTheFronts)
     EXPECT_TRUE(target.IsHot());
 }
 
-TEST_F(TheatreTest, ASavedTheatreReadsBackWithItsFrontsInOrder)
+TEST_F(TheatreTest, ASavedTheatreReadsBackWithItsFrontsInOrderAndProvincesOffTheMapLeftOut)
 {
     CTheatre theatre(Tag(kGer));
     theatre.AddFront(Border({kHighcrag, kNorthcape}), false);
@@ -140,8 +141,12 @@ TEST_F(TheatreTest, ASavedTheatreReadsBackWithItsFrontsInOrder)
     EXPECT_EQ(read.GetCountry(), Tag(kGer));
     EXPECT_EQ(WriteToText(read), text);
 
+    CLogRecorder log;
     CTheatre bad;
-    EXPECT_THROW(ReadFromText(bad, "provinces = { 1 5000 } }"), CFileException);
+    ReadFromText(bad, "provinces = { 1 5000 } front = { provinces = { 6000 } } }");
+    EXPECT_EQ(Ids(bad.GetProvinces()), std::vector<int>{1}) << "a province off the map is left out";
+    EXPECT_TRUE(bad.GetFronts().IsEmpty());
+    EXPECT_EQ(log.GetLines(LOG_ERROR).size(), 2u);
 }
 
 } // namespace

@@ -32,7 +32,12 @@ protected:
         session.PostCommand(new CAddPlayer("Anna", machine, true));
         session.PostCommand(new CSetCountryControllerCommand(LookupCountryTag("GER"), kNullCountryTag, machine));
         m_game.SetUp(7);
+        // Offers to Germany would wait in windows of their own: its diplomacy
+        // is left to the AI, so that only the events' windows open.
+        GetCurrentGameState().GetLocalPlayer().SetAutomationFlag(kDiplomacyAutomation, 1);
     }
+
+    static constexpr int kDiplomacyAutomation = 0;
 
     static bool HasFlag(const char* tag, const char* flag)
     {

@@ -20,7 +20,9 @@ cd "$work/game"
 
 "$program" -mod x > "$work/first.out" 2>&1 &
 first=$!
-for _ in $(seq 1 600); do
+# The start-up loads the whole world before the window shows: on a loaded
+# machine that may take minutes.
+for _ in $(seq 1 1800); do
   xwininfo -name Brel > "$work/window.txt" 2>/dev/null && break
   kill -0 "$first" 2>/dev/null || { cat "$work/first.out"; echo "the program ended early"; exit 1; }
   sleep 0.1

@@ -289,12 +289,7 @@ void CKovApplication::InitGui()
 {
     ShowLoadingScreen("LOADING_GUI_DEF");
     m_gui = std::make_unique<CKovGui>(m_graphics.get());
-    const CList<CString> layoutFiles = ListInterfaceFiles(".gui");
-    for (const auto* node = layoutFiles.GetHead(); node; node = node->next) {
-        m_gui->ReadLayoutFile(node->value);
-        CLogStream(__FILE__, __LINE__, LOG_SETUP) << "Loaded GUI Definition File: " << node->value << "\n";
-    }
-    m_gui->ForEachType();
+    m_gui->LoadLayouts(ListInterfaceFiles(".gui"));
     CLoadSteps::LogMemory("Used RAM after GUI loaded [");
     LogTiming("Loading GUI <");
     CLoadSteps::LogMemory("Used RAM after GUI inited [");

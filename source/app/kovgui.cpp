@@ -26,6 +26,7 @@ void CKovGui::LoadLayouts(const CList<CString>& files)
         try
         {
             ReadLayoutFile(node->value);
+            CLogStream(__FILE__, __LINE__, LOG_SETUP) << "Loaded GUI Definition File: " << node->value << "\n";
         }
         catch (const CException& failure)
         {

@@ -1,20 +1,15 @@
 #pragma once
 
 #include "morvanelib/core/string.h"
-#include "morvanelib/graphics/objecttype.h"
+#include "morvanelib/graphics/standintype.h"
 #include "morvanelib/tokens/color.h"
 
 // A font of the ".gfx" files: the colour texts are drawn in, and their
 // measure. Glyphs are not drawn yet; until they are, every character
 // measures kAdvance pixels and every line kHeight.
-class CFont : public CObjectType
+class CFont : public CStandInType<CObjectType>
 {
 public:
-    // Glyphs are not loaded yet: a font reads the keys every type has.
-    void ReadField(CTokenReader& reader, int key) override { ReadCommonField(reader, key); }
-    void Load(CGraphics&) override {}
-    void Unload(CGraphics&) override {}
-
     static constexpr int kAdvance = 8;
     static constexpr int kHeight = 16;
 

@@ -5,6 +5,7 @@
 
 #include "morvanelib/graphics/2dobjecttype.h"
 #include "morvanelib/graphics/3dobjecttype.h"
+#include "morvanelib/graphics/standintype.h"
 
 // Which base a type keyword's class has.
 enum class EStandInBase
@@ -19,18 +20,6 @@ struct CStandInKeyword
 {
     int keyword;
     EStandInBase base;
-};
-
-// The type of a keyword whose class comes later: it reads the keys every
-// type has, passes over the rest of its block without an error, loads
-// nothing and makes plain objects.
-template <class TBase>
-class CStandInType : public TBase
-{
-public:
-    void ReadField(CTokenReader& reader, int key) override { this->ReadCommonField(reader, key); }
-    void Load(CGraphics&) override {}
-    void Unload(CGraphics&) override {}
 };
 
 class CStandIn2dObjectType : public CStandInType<C2dObjectType>

@@ -1,0 +1,157 @@
+#!/usr/bin/env python3
+"""Makes the sample game's GUI sprite strips from the descriptions beside it.
+
+    python3 tools/makeguiart.py game
+
+reads every tools/guiart/*.txt and writes <game>/gfx/interface/<file> as a
+32-bit TGA. Each line describes one strip of frames laid side by side:
+
+    <file> <frame width> <height> <frames> <style> <r>,<g>,<b>
+
+'#' starts a comment. Styles:
+    button  bevelled box; frames up, over (lighter), down (sunken), disabled (grey)
+    round   a filled disc with a rim, shaded as button
+    icon    a framed square, each frame a step brighter
+    mask    white disc on transparent, for masking shields
+    panel   flat box with a one-pixel border (window backgrounds, tracks)
+"""
+
+import glob
+import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from maketextures import write_tga  # noqa: E402
+
+
+def clamp(value):
+    return max(0, min(255, int(value)))
+
+
+def shade(colour, factor):
+    return tuple(clamp(c * factor) for c in colour)
+
+
+def grey(colour):
+    level = sum(colour) // 3
+    return (level, level, level)
+
+
+def button_face(colour, frame):
+    """Face colour and whether the bevel is sunken, by visual state."""
+    if frame == 1:
+        return shade(colour, 1.3), False
+    if frame == 2:
+        return shade(colour, 0.8), True
+    if frame == 3:
+        return grey(colour), False
+    return colour, False
+
+
+def paint_button(width, height, frame, colour):
+    face, sunken = button_face(colour, frame)
+    light, dark = shade(face, 1.5), shade(face, 0.5)
+    if sunken:
+        light, dark = dark, light
+
+    def paint(x, y):
+        if x == 0 or y == 0:
+            return light + (255,)
+        if x == width - 1 or y == height - 1:
+            return dark + (255,)
+        return face + (255,)
+    return paint
+
+
+def paint_round(width, height, frame, colour):
+    face, sunken = button_face(colour, frame)
+    rim = shade(face, 0.7 if not sunken else 1.4)
+    cx, cy = (width - 1) / 2, (height - 1) / 2
+    radius = min(width, height) / 2
+
+    def paint(x, y):
+        distance = ((x - cx) ** 2 + (y - cy) ** 2) ** 0.5
+        if distance > radius:
+            return (0, 0, 0, 0)
+        return (rim if distance > radius - 2 else face) + (255,)
+    return paint
+
+
+def paint_icon(width, height, frame, colour):
+    face = shade(colour, 1 + 0.3 * frame)
+
+    def paint(x, y):
+        if x in (0, width - 1) or y in (0, height - 1):
+            return (0, 0, 0, 255)
+        return face + (255,)
+    return paint
+
+
+def paint_mask(width, height, frame, colour):
+    cx, cy = (width - 1) / 2, (height - 1) / 2
+    radius = min(width, height) / 2
+
+    def paint(x, y):
+        inside = (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+        return (255, 255, 255, 255) if inside else (0, 0, 0, 0)
+    return paint
+
+
+def paint_panel(width, height, frame, colour):
+    border = shade(colour, 0.5)
+
+    def paint(x, y):
+        if x in (0, width - 1) or y in (0, height - 1):
+            return border + (255,)
+        return colour + (255,)
+    return paint
+
+
+STYLES = {
+    "button": paint_button,
+    "round": paint_round,
+    "icon": paint_icon,
+    "mask": paint_mask,
+    "panel": paint_panel,
+}
+
+
+def parse_line(path, number, line):
+    fields = line.split("#", 1)[0].split()
+    if not fields:
+        return None
+    if len(fields) != 6 or fields[4] not in STYLES:
+        print(f"{path}:{number}: expected <file> <width> <height> <frames> <style> <r,g,b>: {line.strip()}")
+        return None
+    try:
+        width, height, frames = (int(v) for v in fields[1:4])
+        colour = tuple(int(v) for v in fields[5].split(","))
+    except ValueError:
+        print(f"{path}:{number}: not a number: {line.strip()}")
+        return None
+    if width <= 0 or height <= 0 or frames <= 0 or len(colour) != 3:
+        print(f"{path}:{number}: bad size or colour: {line.strip()}")
+        return None
+    return fields[0], width, height, frames, STYLES[fields[4]], colour
+
+
+def make_strip(width, height, frames, style, colour):
+    painters = [style(width, height, frame, colour) for frame in range(frames)]
+    return [[painters[x // width](x % width, y) for x in range(width * frames)] for y in range(height)]
+
+
+def main(game):
+    here = os.path.dirname(os.path.abspath(__file__))
+    out = os.path.join(game, "gfx", "interface")
+    os.makedirs(out, exist_ok=True)
+    for path in sorted(glob.glob(os.path.join(here, "guiart", "*.txt"))):
+        with open(path) as file:
+            for number, line in enumerate(file, 1):
+                sprite = parse_line(path, number, line)
+                if sprite:
+                    name, *shape = sprite
+                    write_tga(os.path.join(out, name), make_strip(*shape))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1] if len(sys.argv) > 1 else "game")

@@ -295,10 +295,13 @@ void CCountry::ReturnOccupiedProvinces(const CCountryTag& tag)
 {
     const CKovDate& today = GetCurrentGameState().GetDate();
     const CList<int> controlled = m_controlledProvinces;
-    for (const auto* node = controlled.GetHead(); node; node = node->next) {
-        CProvince* province = GetCurrentGameState().GetProvince(node->value);
-        if (province != nullptr && province->GetOwner() == tag)
-            province->SetController(tag, today, false, false);
+    {
+        CAreaUpdateBatch batch;
+        for (const auto* node = controlled.GetHead(); node; node = node->next) {
+            CProvince* province = GetCurrentGameState().GetProvince(node->value);
+            if (province != nullptr && province->GetOwner() == tag)
+                province->SetController(tag, today, false, false);
+        }
     }
     RebuildAreaGroups();
 }

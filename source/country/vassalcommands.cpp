@@ -132,12 +132,15 @@ void CLiberateCountryCommand::Execute()
     CCountry& from = *GetCommandCountry(m_from);
     CCountry& to = *GetCommandCountry(m_to);
     CCurrentGameState& state = GetCurrentGameState();
-    // A copy: the list is the country's own, which the hand-over may touch.
-    const CList<int> owned = from.GetOwnedProvinces();
-    for (const auto* node = owned.GetHead(); node; node = node->next) {
-        CProvince* province = state.GetProvince(node->value);
-        if (province && FactionOf(province->GetController()) == to.GetFaction())
-            province->SetController(m_from, state.GetDate(), true, false);
+    {
+        // A copy: the list is the country's own, which the hand-over may touch.
+        const CList<int> owned = from.GetOwnedProvinces();
+        CAreaUpdateBatch batch;
+        for (const auto* node = owned.GetHead(); node; node = node->next) {
+            CProvince* province = state.GetProvince(node->value);
+            if (province && FactionOf(province->GetController()) == to.GetFaction())
+                province->SetController(m_from, state.GetDate(), true, false);
+        }
     }
     RebuildAreaGroups();
     // Two countries outside any faction share none.

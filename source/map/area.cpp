@@ -36,6 +36,8 @@ COwnerArea::~COwnerArea()
     }
     if (m_group)
         RemoveAreaFromGroup(m_group, this);
+    if (CAreaUpdateBatch* batch = CAreaUpdateBatch::GetActive())
+        batch->Forget(this);
     DeleteBorders();
 }
 

@@ -126,6 +126,41 @@ void BuildAllOwnerAreas();
 void DestroyAllOwnerAreas();
 // The areas around one province whose controller changed.
 void UpdateOwnerAreas(CProvince* province, const CCountryTag& newController, const CCountryTag& oldController);
+
+// While one lives, provinces changing hands join their new areas at once,
+// but the areas they leave are split, and the touched areas' naval bases,
+// borders and orders refreshed, once when it ends: handing over a country
+// then costs one pass over each area rather than one per province. At the
+// end the changed provinces look for their capital connection again, since
+// during the batch an area may still hold parts no longer connected. An
+// inner batch leaves the work to the outer one.
+class CAreaUpdateBatch
+{
+public:
+    CAreaUpdateBatch();
+    CAreaUpdateBatch(const CAreaUpdateBatch&) = delete;
+    CAreaUpdateBatch& operator=(const CAreaUpdateBatch&) = delete;
+    ~CAreaUpdateBatch();
+
+    // The batch in force, if any.
+    static CAreaUpdateBatch* GetActive();
+    void AddChange(CProvince* province, const CCountryTag& oldController, const CCountryTag& newController);
+    // An area that lost provinces, and may now fall apart.
+    void AddLeft(COwnerArea* area);
+    void AddJoined(COwnerArea* area);
+    // An area deleted during the batch: nothing is left to do for it.
+    void Forget(COwnerArea* area);
+
+private:
+    void Finish();
+
+    bool m_outer;
+    // In the order the hand-over met them, so every machine works alike.
+    std::vector<COwnerArea*> m_left;
+    std::vector<COwnerArea*> m_joined;
+    std::vector<CProvince*> m_provinces;
+    std::vector<CCountryTag> m_countries;
+};
 int SumProvinceCounts(const CList<COwnerArea*>& areas);
 
 // Area groups (source/map/areagroups.cpp).

@@ -1,3 +1,5 @@
+#include <set>
+
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
 #include "source/map/area.h"
@@ -54,11 +56,13 @@ void AddAreaToGroup(CAreaGroup* group, COwnerArea* area)
 void ClearAreaGroups()
 {
     CList<CAreaGroup*> groups;
+    // Membership only: the groups go in the order the countries list them.
+    std::set<CAreaGroup*> seen;
     ForEachCountry([&](CCountry& country) {
         for (const auto* node = country.GetOwnerAreas().GetHead(); node; node = node->next)
             node->value->SetGroup(nullptr);
         for (const auto* node = country.GetAreaGroups().GetHead(); node; node = node->next) {
-            if (!groups.Contains(node->value))
+            if (seen.insert(node->value).second)
                 groups.AddTail(node->value);
         }
         while (!country.GetAreaGroups().IsEmpty())

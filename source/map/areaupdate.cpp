@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -56,6 +57,10 @@ void LeaveArea(CProvince* province, COwnerArea* area, const CCountryTag& oldCont
     area->RemoveProvince(province);
     province->SetOwnerArea(nullptr);
     if (area->GetSize() > 0) {
+        if (CAreaUpdateBatch* batch = CAreaUpdateBatch::GetActive()) {
+            batch->AddLeft(area);
+            return;
+        }
         if (area->GetSize() > 1)
             area->Split(oldController, changed);
         area->RebuildBorders();
@@ -86,6 +91,9 @@ COwnerArea* JoinArea(CProvince* province, const CCountryTag& newController)
         COwnerArea* absorbed = survivor == area ? joined : area;
         survivor->Absorb(absorbed);
         survivor->RemoveNeighbour(absorbed);
+        // The absorbed area may have been waiting for its split.
+        if (CAreaUpdateBatch* batch = CAreaUpdateBatch::GetActive())
+            batch->AddLeft(survivor);
         if (CCountry* country = CountryOf(newController))
             country->RemoveOwnerArea(absorbed);
         delete absorbed;
@@ -280,11 +288,96 @@ void UpdateOwnerAreas(CProvince* province, const CCountryTag& newController, con
         CCountry* country = CountryOf(newController);
         if (joined->GetSize() == 1 && country)
             country->AddOwnerArea(joined);
-        joined->RefreshNavalBases();
-        joined->RebuildBorders();
-        changed.push_back(joined);
+        if (CAreaUpdateBatch* batch = CAreaUpdateBatch::GetActive()) {
+            batch->AddJoined(joined);
+        } else {
+            joined->RefreshNavalBases();
+            joined->RebuildBorders();
+            changed.push_back(joined);
+        }
+    }
+    if (CAreaUpdateBatch* batch = CAreaUpdateBatch::GetActive()) {
+        batch->AddChange(province, oldController, newController);
+        return;
     }
     SortNeighboursAround(changed);
     SortAreasOf(newController);
     SortAreasOf(oldController);
+}
+
+namespace
+{
+
+CAreaUpdateBatch* g_activeBatch = nullptr;
+
+template <typename T>
+void AddOnce(std::vector<T>& list, const T& value)
+{
+    if (std::find(list.begin(), list.end(), value) == list.end())
+        list.push_back(value);
+}
+
+} // namespace
+
+CAreaUpdateBatch::CAreaUpdateBatch() : m_outer(g_activeBatch == nullptr)
+{
+    if (m_outer)
+        g_activeBatch = this;
+}
+
+CAreaUpdateBatch::~CAreaUpdateBatch()
+{
+    if (!m_outer)
+        return;
+    g_activeBatch = nullptr;
+    Finish();
+}
+
+CAreaUpdateBatch* CAreaUpdateBatch::GetActive()
+{
+    return g_activeBatch;
+}
+
+void CAreaUpdateBatch::AddChange(CProvince* province, const CCountryTag& oldController,
+                                 const CCountryTag& newController)
+{
+    AddOnce(m_provinces, province);
+    AddOnce(m_countries, oldController);
+    AddOnce(m_countries, newController);
+}
+
+void CAreaUpdateBatch::AddLeft(COwnerArea* area)
+{
+    AddOnce(m_left, area);
+}
+
+void CAreaUpdateBatch::AddJoined(COwnerArea* area)
+{
+    AddOnce(m_joined, area);
+}
+
+void CAreaUpdateBatch::Forget(COwnerArea* area)
+{
+    std::erase(m_left, area);
+    std::erase(m_joined, area);
+}
+
+void CAreaUpdateBatch::Finish()
+{
+    std::vector<COwnerArea*> changed;
+    for (COwnerArea* area : m_left) {
+        if (area->GetSize() > 1)
+            area->Split(area->GetController(), changed);
+        AddOnce(m_joined, area);
+    }
+    for (COwnerArea* area : m_joined) {
+        area->RefreshNavalBases();
+        area->RebuildBorders();
+        changed.push_back(area);
+    }
+    SortNeighboursAround(changed);
+    for (const CCountryTag& tag : m_countries)
+        SortAreasOf(tag);
+    for (CProvince* province : m_provinces)
+        province->UpdateCapitalConnection();
 }

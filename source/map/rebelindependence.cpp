@@ -234,24 +234,27 @@ void CRebelMessageHandler::GrantIndependence(const CCountryTag& tag, const std::
     CKovDate truce = today;
     truce.AddHours(-24);
     std::vector<int> met;
-    for (CProvince* province : provinces) {
-        const CCountryTag owner = province->GetOwner();
-        bool seen = false;
-        for (int index : met)
-            seen = seen || index == owner.GetIndex();
-        if (!seen) {
-            met.push_back(owner.GetIndex());
-            if (CDiplomacyStatus* status = freed->GetRelation(owner))
-                status->SetLastWarDate(truce);
-            const CCountry* former = CountryOf(owner);
-            if (CDiplomacyStatus* status = former ? former->GetRelation(tag) : nullptr)
-                status->SetLastWarDate(truce);
+    {
+        CAreaUpdateBatch batch;
+        for (CProvince* province : provinces) {
+            const CCountryTag owner = province->GetOwner();
+            bool seen = false;
+            for (int index : met)
+                seen = seen || index == owner.GetIndex();
+            if (!seen) {
+                met.push_back(owner.GetIndex());
+                if (CDiplomacyStatus* status = freed->GetRelation(owner))
+                    status->SetLastWarDate(truce);
+                const CCountry* former = CountryOf(owner);
+                if (CDiplomacyStatus* status = former ? former->GetRelation(tag) : nullptr)
+                    status->SetLastWarDate(truce);
+            }
+            province->TransferTo(tag, today, true, false);
+            if (!province->IsCore(tag))
+                province->AddCore(tag, true);
+            if (freed->GetHistoricalCapital() == province->GetId() && freed->GetTrueCapital() != province->GetId())
+                freed->SetCapital(province->GetId(), false);
         }
-        province->TransferTo(tag, today, true, false);
-        if (!province->IsCore(tag))
-            province->AddCore(tag, true);
-        if (freed->GetHistoricalCapital() == province->GetId() && freed->GetTrueCapital() != province->GetId())
-            freed->SetCapital(province->GetId(), false);
     }
     RebuildAreaGroups();
     if (const CCountry* old = CountryOf(oppressor)) {

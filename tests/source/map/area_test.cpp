@@ -59,6 +59,31 @@ protected:
                 EXPECT_EQ(node->value.area->GetNeighbourCount(area), node->value.count);
         }
     }
+
+    // What a world's areas look like, by province ids: each land province's
+    // area, its neighbours with their counts and naval bases, each country's
+    // areas in list order, the areas' border sizes.
+    std::vector<std::vector<int>> Shape()
+    {
+        std::vector<std::vector<int>> shape;
+        for (int id : kLand) {
+            const COwnerArea* area = Province(id).GetOwnerArea();
+            std::vector<int> row{area->GetFirstProvinceId(), area->GetSize(), area->GetLandBorders().GetSize(),
+                                 area->GetCoastalBorders().GetSize(), area->GetFirstNavalBaseId()};
+            for (const auto* node = area->GetNeighbours().GetHead(); node; node = node->next) {
+                row.push_back(node->value.area->GetFirstProvinceId());
+                row.push_back(node->value.count);
+            }
+            shape.push_back(row);
+        }
+        for (int country : {kGer, kFra, kIta}) {
+            std::vector<int> row;
+            for (const auto* node = Country(country).GetOwnerAreas().GetHead(); node; node = node->next)
+                row.push_back(node->value->GetFirstProvinceId());
+            shape.push_back(row);
+        }
+        return shape;
+    }
 };
 
 TEST_F(OwnerAreaTest, BuildingJoinsConnectedProvincesOfOneController)
@@ -115,6 +140,38 @@ TEST_F(OwnerAreaTest, LosingTheLastProvinceDeletesTheArea)
     EXPECT_TRUE(Country(kGer).GetOwnerAreas().IsEmpty());
     EXPECT_EQ(Area(kHighcrag), french);
     EXPECT_TRUE(french->GetNeighbours().IsEmpty());
+}
+
+TEST_F(OwnerAreaTest, ABatchedHandOverLeavesTheAreasARebuiltWorldHas)
+{
+    struct Case
+    {
+        std::vector<int> german;
+        std::vector<std::pair<int, int>> takes;
+    };
+    const Case cases[] = {
+        // The German chain broken twice: three pieces, France's areas merged.
+        {{kNorthcape, kHighcrag, kStonepeak, kLakeland, kEastmark}, {{kHighcrag, kFra}, {kLakeland, kFra}}},
+        // A piece taken and given back within the batch, another emptied.
+        {{kNorthcape, kHighcrag, kStonepeak}, {{kHighcrag, kIta}, {kHighcrag, kGer}, {kNorthcape, kFra}}},
+        // Every German province gone: its area deleted while waiting.
+        {{kNorthcape, kHighcrag}, {{kHighcrag, kFra}, {kNorthcape, kIta}}},
+    };
+    for (const Case& c : cases) {
+        Build(kFra, kGer, c.german);
+        ASSERT_NE(Province(kStonepeak).GetPort(), nullptr);
+        Province(kStonepeak).SetBuildingLevel(Building("naval_base"), CFixedPoint(2), false);
+        {
+            CAreaUpdateBatch batch;
+            CAreaUpdateBatch inner;
+            for (const auto& [id, country] : c.takes)
+                Take(id, country);
+        }
+        ExpectConsistent();
+        const auto batched = Shape();
+        BuildAllOwnerAreas();
+        EXPECT_EQ(batched, Shape()) << c.takes.size() << " takes";
+    }
 }
 
 TEST_F(OwnerAreaTest, ANewAreaOfACountryWithoutNeighboursJoinsItsList)

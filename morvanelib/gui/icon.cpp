@@ -58,6 +58,8 @@ void CIcon::BuildObject(const CString& spriteType)
         if (object)
         {
             m_graphics->RegisterGuiObject(object, this);
+            // A new icon shows its first frame.
+            object->SetFrame(1);
             object->SetScale(m_scale);
             object->SetRotation(m_rotation);
             Place2d();

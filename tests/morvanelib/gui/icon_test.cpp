@@ -36,6 +36,7 @@ TEST_F(IconTest, TheIconIsPlacedByOrientationWithTheTypesFrameAsLayer)
 
 TEST_F(IconTest, TheStateShowsTheFrameAfterIt)
 {
+    EXPECT_EQ(Object()->GetFrame(), 1);
     m_icon->SetState(2);
     EXPECT_EQ(Object()->GetFrame(), 3);
     EXPECT_EQ(m_icon->GetState(), 2);

@@ -83,9 +83,6 @@ public:
     CTextBox* GetTooltipBox() const { return m_tooltip.GetBox(); }
     unsigned short GetFrame() const { return m_frame; }
 
-protected:
-    CGraphics* GetGraphics() const { return m_graphics; }
-
 private:
     C2dObject* MakeObject(const CString& sprite, bool atPosition);
     void ReadSounds();

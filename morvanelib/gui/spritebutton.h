@@ -37,6 +37,8 @@ public:
     void SetStoredPosition(CPoint<short> position) { m_position = position; }
     void SetWindowBackground(bool background, CGuiObject* window);
     CGuiObject* GetOwnerWindow() const { return m_window; }
+    // Where the pointer was when the button last showed the over frame.
+    CPoint<int> GetPointerPosition() const { return m_pointerPosition; }
     CTextBox* GetTooltipBox() const { return m_tooltip.GetBox(); }
 
 private:

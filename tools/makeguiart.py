@@ -14,6 +14,9 @@ reads every tools/guiart/*.txt and writes <game>/gfx/interface/<file> as a
     icon    a framed square, each frame a step brighter
     mask    white disc on transparent, for masking shields
     panel   flat box with a one-pixel border (window backgrounds, tracks)
+    statebutton, stateround
+            button and round with the frames in the order a button shows
+            them: up, down, over, disabled
 """
 
 import glob
@@ -151,6 +154,20 @@ def main(game):
                 if sprite:
                     name, *shape = sprite
                     write_tga(os.path.join(out, name), make_strip(*shape))
+
+
+# A button shows frame 1 up, 2 down, 3 over and 4 disabled.
+STATE_ORDER = (0, 2, 1, 3)
+
+
+def in_state_order(painter):
+    def paint(width, height, frame, colour):
+        return painter(width, height, STATE_ORDER[frame % 4], colour)
+    return paint
+
+
+STYLES["statebutton"] = in_state_order(paint_button)
+STYLES["stateround"] = in_state_order(paint_round)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/graphics/vertexcolourstage.h"
 #include "morvanelib/settings/graphicssettings.h"
 
 namespace
@@ -44,10 +45,7 @@ void CPieChart::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4&, floa
 {
     if (m_segments.empty())
         return;
-    device.SetTextureStageState(0, kStageColorOp, kStageOpSelectArg2);
-    device.SetTextureStageState(0, kStageAlphaOp, kStageOpSelectArg2);
-    device.SetTextureStageState(0, kStageColorArg2, kStageArgCurrent);
-    device.SetTextureStageState(0, kStageAlphaArg2, kStageArgCurrent);
+    const CVertexColourStage stage(device);
     const auto xRadius = static_cast<float>(m_xRadius);
     const auto yRadius = static_cast<float>(m_yRadius);
     std::size_t current = 0;
@@ -72,31 +70,28 @@ void CPieChart::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4&, floa
     }
     fan.push_back({xRadius, 0.0f, 1.0f, color});
     DrawFan(device, fan);
-    device.SetTextureStageState(0, kStageColorOp, kStageOpModulate);
-    device.SetTextureStageState(0, kStageAlphaOp, kStageOpModulate);
-    device.SetTextureStageState(0, kStageColorArg1, kStageArgTexture);
-    device.SetTextureStageState(0, kStageAlphaArg1, kStageArgTexture);
 }
 
 std::pair<float, float> CPieChart::GetCentre() const
 {
     const CGraphicsSettings& settings = m_graphics->GetSettings();
     const glm::mat4& local = GetLocalMatrix();
-    return {static_cast<float>(settings.m_width) / 2.0f + local[3][0],
-            static_cast<float>(settings.m_height) / 2.0f - local[3][1]};
+    return {static_cast<float>(settings.m_width / 2) + local[3][0],
+            static_cast<float>(settings.m_height / 2) - local[3][1]};
 }
 
-bool CPieChart::ContainsPoint(float centreX, float centreY, float x, float y, float radius)
+bool CPieChart::ContainsPoint(CPoint<std::uint16_t> centre, CPoint<short> point) const
 {
-    const float dx = x - centreX;
-    const float dy = y - centreY;
-    return dx * dx + dy * dy <= radius * radius;
+    const float dx = static_cast<float>(centre.x) - static_cast<float>(point.x);
+    const float dy = static_cast<float>(centre.y) - static_cast<float>(point.y);
+    return std::sqrt(dx * dx + dy * dy) < static_cast<float>(m_xRadius);
 }
 
 float CPieChart::IsInside(float x, float y) const
 {
     const auto [centreX, centreY] = GetCentre();
-    return ContainsPoint(centreX, centreY, x, y, static_cast<float>(m_xRadius)) ? 1.0f : 0.0f;
+    const CPoint<std::uint16_t> centre{static_cast<std::uint16_t>(centreX), static_cast<std::uint16_t>(centreY)};
+    return ContainsPoint(centre, {static_cast<short>(x), static_cast<short>(y)}) ? 1.0f : 0.0f;
 }
 
 float CPieChart::HitTest(float x, float y, const glm::mat4&, const glm::vec3&, void*, bool) const
@@ -105,22 +100,32 @@ float CPieChart::HitTest(float x, float y, const glm::mat4&, const glm::vec3&, v
     return IsInside(x + static_cast<float>(width) * 0.5f, y + static_cast<float>(height) * 0.5f);
 }
 
-std::pair<int, int> CPieChart::HitSlice(float x, float y) const
+bool CPieChart::HitTest(float x, float y, int& index, int& share) const
 {
     const auto [centreX, centreY] = GetCentre();
-    if (!ContainsPoint(centreX, centreY, x, y, static_cast<float>(m_xRadius)))
-        return {-1, 0};
-    // Screen y grows downwards; the chart turns with y up.
-    float angle = std::atan2(centreY - y, x - centreX);
-    if (angle < 0.0f)
-        angle += 2.0f * glm::pi<float>();
-    const float percent = angle / (2.0f * glm::pi<float>()) * 100.0f;
-    int sum = 0;
-    for (std::size_t index = 0; index < m_segments.size(); ++index)
+    const float dy = centreY - y;
+    const float dx = centreX - x;
+    if (!(std::sqrt(dx * dx + dy * dy) < static_cast<float>(m_xRadius)))
+        return false;
+    const float ex = x - centreX;
+    const float turn = 2.0f * glm::pi<float>();
+    const float t = std::atan2(std::fabs(dy), std::fabs(ex));
+    float angle = 0.0f;
+    if (ex >= 0.0f)
+        angle = dy > 0.0f ? t : turn - t;
+    else
+        angle = dy >= 0.0f ? glm::pi<float>() - t : glm::pi<float>() + t;
+    const float percent = angle / turn * 100.0f;
+    float sum = 0.0f;
+    for (std::size_t slice = 0; slice < m_segments.size(); ++slice)
     {
-        sum += m_segments[index].share;
-        if (percent < static_cast<float>(sum))
-            return {static_cast<int>(index), m_segments[index].share};
+        sum += static_cast<float>(m_segments[slice].share);
+        if (percent < sum)
+        {
+            index = static_cast<int>(slice);
+            share = m_segments[slice].share;
+            return true;
+        }
     }
-    return {-1, 0};
+    return false;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -27,6 +28,9 @@ public:
     void SetSegments(std::vector<CSegment> segments) { m_segments = std::move(segments); }
     const std::vector<CSegment>& GetSegments() const { return m_segments; }
     void SetRadius(int xRadius, int yRadius);
+    // A circle; hit tests use the low 16 bits of the radius, signed.
+    void SetRadius(int radius) { SetRadius(radius, radius); }
+    int GetRadius() const { return m_xRadius; }
 
     void Draw(CGraphics& graphics, CGraphicsDevice& device, const glm::mat4& world, float time, short frame,
               int extra) override;
@@ -38,11 +42,16 @@ public:
     float HitTest(float x, float y, const glm::mat4& pick = glm::mat4(1.0f),
                   const glm::vec3& vector = glm::vec3(0.0f), void* passed = nullptr,
                   bool flag = false) const override;
-    static bool ContainsPoint(float centreX, float centreY, float x, float y, float radius);
-    // The slice under a point inside the chart, with its share; -1 for none.
-    std::pair<int, int> HitSlice(float x, float y) const;
+    // Strictly within the radius of the centre.
+    bool ContainsPoint(CPoint<std::uint16_t> centre, CPoint<short> point) const;
+    // The slice under the screen point, with its share: the angle turns
+    // counter-clockwise from the right, a point on the line to the right
+    // counting as the full turn. False outside the chart or past the last
+    // slice.
+    bool HitTest(float x, float y, int& index, int& share) const;
 
 private:
+    // Halves of the screen rounded toward zero, moved by the position.
     std::pair<float, float> GetCentre() const;
 
     short m_xRadius = 0;

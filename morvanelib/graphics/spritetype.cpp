@@ -75,17 +75,22 @@ CSpriteObject::CSpriteObject(CSpriteType& type, CGraphics& graphics, std::pair<i
     SetObjectType(&type);
 }
 
-std::pair<int, int> CSpriteObject::GetFrameSize() const
+std::pair<int, int> CSpriteType::GetFrameSize() const
 {
-    const auto [width, height] = m_graphics->GetTextureHandler().GetTextureSize(m_type->GetTextureSlot());
-    return {width / m_type->GetFrameCount(), height};
+    if (!m_graphics)
+        return {0, 0};
+    const auto [width, height] = m_graphics->GetTextureHandler().GetTextureSize(m_textureSlot);
+    return {width / m_frameCount, height};
 }
 
-void CSpriteObject::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4& world, float, short frame, int)
+void CSpriteType::DrawSprite(CGraphicsDevice& device, const glm::mat4& world, short frame, CTexture* texture,
+                             CShaderEffect* effect) const
 {
     const auto [width, height] = GetFrameSize();
-    const float frames = static_cast<float>(m_type->GetFrameCount());
-    const float left = static_cast<float>(frame % m_type->GetFrameCount()) / frames;
+    const float frames = static_cast<float>(m_frameCount);
+    // Frames count from 1; frame 0 wraps round to the last, in 16 bits.
+    const auto index = static_cast<std::uint16_t>(static_cast<std::uint16_t>(frame) - 1u) % m_frameCount;
+    const float left = static_cast<float>(index) / frames;
     const float right = left + 1.0f / frames;
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
@@ -93,8 +98,8 @@ void CSpriteObject::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4& w
                                        {w, 0.0f, 0.0f, kWhite, right, 0.0f},
                                        {0.0f, -h, 0.0f, kWhite, left, 1.0f},
                                        {w, -h, 0.0f, kWhite, right, 1.0f}};
-    device.SetTexture(0, m_graphics->GetTextureHandler().GetTexture(m_type->GetTextureSlot()));
-    if (CShaderEffect* effect = GetEffect(); effect && effect->IsActive())
+    device.SetTexture(0, texture);
+    if (effect && effect->IsActive())
     {
         const CDeviceStates& states = device.GetStates();
         effect->SetMatrix("WorldMatrix", world);
@@ -104,6 +109,17 @@ void CSpriteObject::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4& w
     }
     device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, vertices, kSpriteLayout);
     device.SetTexture(0, nullptr);
+}
+
+std::pair<int, int> CSpriteObject::GetFrameSize() const
+{
+    return m_type->GetFrameSize();
+}
+
+void CSpriteObject::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4& world, float, short frame, int)
+{
+    CTexture* texture = m_graphics->GetTextureHandler().GetTexture(m_type->GetTextureSlot());
+    m_type->DrawSprite(device, world, frame, texture, GetEffect());
 }
 
 float CSpriteObject::HitTest(float x, float y, const glm::mat4&, const glm::vec3&, void*, bool) const

@@ -3,7 +3,9 @@
 #include "morvanelib/graphics/2dobject.h"
 #include "morvanelib/graphics/2dobjecttype.h"
 
+class CGraphicsDevice;
 class CShaderEffect;
+class CTexture;
 
 // A 2D picture: a texture of one or more frames side by side, drawn as a
 // quad of one frame's size, through an effect when the type names one.
@@ -25,6 +27,12 @@ public:
     // -1 and 0 while not loaded.
     int GetTextureSlot() const { return m_textureSlot; }
     int GetEffectHandle() const { return m_effectHandle; }
+    // One frame's size in pixels; 0 while not loaded.
+    std::pair<int, int> GetFrameSize() const;
+    // One frame of the texture as a quad from the transform's point, the
+    // frame counted from 1.
+    void DrawSprite(CGraphicsDevice& device, const glm::mat4& world, short frame, CTexture* texture,
+                    CShaderEffect* effect) const;
 
 private:
     CString m_textureFile;

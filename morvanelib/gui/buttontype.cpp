@@ -1,7 +1,15 @@
 #include "morvanelib/gui/buttontype.h"
 
+#include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/gui/gui.h"
+#include "morvanelib/gui/guibutton.h"
 #include "morvanelib/gui/guiresolve.h"
+#include "morvanelib/gui/spritebutton.h"
+#include "morvanelib/gui/tooltipbutton.h"
 #include "morvanelib/gui/orientation.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -54,4 +62,69 @@ void CButtonType::Resolve(const CGuiTypeTable& table)
     if (ResolveParentChain(*this, table))
         ApplyTooltipDefaults(m_tooltipText, m_delayedTooltipText);
     m_orientationNumber = ::GetOrientationNumber(m_orientation);
+}
+
+namespace
+{
+CString Localise(const CGui* gui, const CString& key)
+{
+    if (key.IsEmpty())
+        return key;
+    return GetText(CSourceLocation(__FILE__, __LINE__), key).GetString(gui->GetTextSettings());
+}
+} // namespace
+
+CString CButtonType::GetTooltipText() const
+{
+    return Localise(GetGui(), m_tooltipText);
+}
+
+CString CButtonType::GetDelayedTooltipText() const
+{
+    return Localise(GetGui(), m_delayedTooltipText);
+}
+
+// The settings the standard and the tooltip button share.
+template <class TSettings>
+void CButtonType::FillSettings(TSettings& settings, C2dObject* parent) const
+{
+    settings.sprite = m_quadTextureSprite;
+    settings.position = {static_cast<short>(m_position.x), static_cast<short>(m_position.y)};
+    settings.tooltip = m_tooltip;
+    settings.tooltipText = GetTooltipText();
+    settings.delayedTooltipText = GetDelayedTooltipText();
+    settings.parent = parent;
+}
+
+CGuiButton* CButtonType::CreateButton(C2dObject* parent, int referenceWidth, int referenceHeight) const
+{
+    CGuiButtonSettings settings;
+    FillSettings(settings, parent);
+    settings.caption = m_buttonText;
+    settings.fontName = m_buttonFont;
+    settings.orientation = m_orientationNumber;
+    settings.reference = {referenceWidth, referenceHeight};
+    settings.size = m_size;
+    settings.rotation = m_rotation;
+    auto* button = new CGuiButton(this, GetGraphics(), GetGui(), settings);
+    if (button->GetGraphicalObject())
+        return button;
+    CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Button type " << GetName()
+                                              << " gives neither a known sprite nor a caption and font\n";
+    button->Release();
+    delete button;
+    return nullptr;
+}
+
+CSpriteButton* CButtonType::CreateImage(C2dObject* parent) const
+{
+    const CPoint<short> position{static_cast<short>(m_position.x), static_cast<short>(m_position.y)};
+    return new CSpriteButton(this, GetGraphics(), GetGui(), m_quadTextureSprite, m_tooltip, position, parent);
+}
+
+CTooltipButton* CButtonType::CreateSliderButton(C2dObject* parent) const
+{
+    CTooltipButtonSettings settings;
+    FillSettings(settings, parent);
+    return new CTooltipButton(this, GetGraphics(), GetGui(), settings);
 }

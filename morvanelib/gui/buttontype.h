@@ -3,6 +3,11 @@
 #include "morvanelib/core/point.h"
 #include "morvanelib/gui/guitype.h"
 
+class C2dObject;
+class CGuiButton;
+class CSpriteButton;
+class CTooltipButton;
+
 // A button, check box or multi-sprite button: the window's list decides
 // which of them is built.
 class CButtonType : public CGuiType
@@ -30,9 +35,31 @@ public:
     const CString& GetDelayedTooltipTextKey() const { return m_delayedTooltipText; }
     // The number of the orientation word, set by Resolve.
     int GetOrientationNumber() const { return m_orientationNumber; }
+    const CString& GetTooltip() const { return m_tooltip; }
+    const CString& GetButtonFont() const { return m_buttonFont; }
+    const CString& GetUpSound() const { return m_upsound; }
+    const CString& GetDownSound() const { return m_downsound; }
+    const CString& GetOverSound() const { return m_oversound; }
+    const CString& GetClickSound() const { return m_clicksound; }
+    const CString& GetShortcut() const { return m_shortcut; }
+    float GetRotation() const { return m_rotation; }
+    // The tooltip texts in the GUI's language; an empty key gives "".
+    CString GetTooltipText() const;
+    CString GetDelayedTooltipText() const;
+
+    // The widgets of the type, under the parent (the graphics root when
+    // null), placed by orientation in the reference area. A button whose
+    // type gives neither a sprite nor a caption and font is logged and not
+    // made.
+    CGuiButton* CreateButton(C2dObject* parent, int referenceWidth, int referenceHeight) const;
+    CSpriteButton* CreateImage(C2dObject* parent) const;
+    CTooltipButton* CreateSliderButton(C2dObject* parent) const;
 
 private:
     static const CGuiKey<CButtonType> kKeys[];
+
+    template <class TSettings>
+    void FillSettings(TSettings& settings, C2dObject* parent) const;
 
     CPoint<int> m_position;
     CPoint<int> m_size;

@@ -4,7 +4,13 @@
 
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/graphics.h"
+#include "morvanelib/gui/buttontype.h"
+#include "morvanelib/gui/guibutton.h"
 #include "morvanelib/gui/guiobject.h"
+#include "morvanelib/gui/icon.h"
+#include "morvanelib/gui/icontype.h"
+#include "morvanelib/gui/spritebutton.h"
+#include "morvanelib/gui/tooltipbutton.h"
 #include "morvanelib/gui/guitype.h"
 #include "morvanelib/gui/guitypefactory.h"
 #include "morvanelib/gui/textbox.h"
@@ -307,6 +313,40 @@ CTextBox* CGui::CreateTextBox(const CString& typeName)
 void CGui::AddObject(CGuiObject* object)
 {
     m_objects.AddHead(object);
+}
+
+template <class TWidget>
+TWidget* CGui::Added(TWidget* widget)
+{
+    if (widget)
+        AddObject(widget);
+    return widget;
+}
+
+CGuiButton* CGui::CreateButton(const CString& typeName)
+{
+    const auto* type = FindTypeOfKind<CButtonType>(typeName);
+    const auto [width, height] = GetReferenceSize();
+    return Added(type ? type->CreateButton(nullptr, width, height) : nullptr);
+}
+
+CSpriteButton* CGui::CreateSpriteButton(const CString& typeName)
+{
+    const auto* type = FindTypeOfKind<CButtonType>(typeName);
+    return Added(type ? type->CreateImage(nullptr) : nullptr);
+}
+
+CTooltipButton* CGui::CreateTooltipButton(const CString& typeName)
+{
+    const auto* type = FindTypeOfKind<CButtonType>(typeName);
+    return Added(type ? type->CreateSliderButton(nullptr) : nullptr);
+}
+
+CIcon* CGui::CreateIcon(const CString& typeName, C3dObjectGroup* scene)
+{
+    const auto* type = FindTypeOfKind<CIconType>(typeName);
+    const auto [width, height] = GetReferenceSize();
+    return Added(type ? type->CreateWidget(scene, nullptr, width, height) : nullptr);
 }
 
 float CGui::GetTopDepth() const

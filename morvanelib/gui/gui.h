@@ -11,7 +11,11 @@
 class C3dObjectGroup;
 class CCursorDevice;
 class CGraphics;
+class CGuiButton;
 class CGuiObject;
+class CIcon;
+class CSpriteButton;
+class CTooltipButton;
 class CGuiSettings;
 class CGuiType;
 class CKeyboardDevice;
@@ -35,6 +39,10 @@ public:
     virtual void SetFocus(CGuiObject* object) = 0;
     virtual void MoveToHead(CGuiObject* object) = 0;
     virtual void HandleUnconsumed(CInputEvent& event) = 0;
+    virtual CGuiButton* CreateButton(const CString& typeName) = 0;
+    virtual CSpriteButton* CreateSpriteButton(const CString& typeName) = 0;
+    virtual CTooltipButton* CreateTooltipButton(const CString& typeName) = 0;
+    virtual CIcon* CreateIcon(const CString& typeName, C3dObjectGroup* scene) = 0;
 };
 
 // The GUI manager: the types of the layout files by name, the objects alive
@@ -73,6 +81,13 @@ public:
     CTextBox* CreateTextBox(const CString& typeName) override;
 
     void AddObject(CGuiObject* object) override;
+    // The widgets of button and icon types, put at the head of the object
+    // list; null for a name not loaded or of another kind, or a button
+    // that could not be built.
+    CGuiButton* CreateButton(const CString& typeName) override;
+    CSpriteButton* CreateSpriteButton(const CString& typeName) override;
+    CTooltipButton* CreateTooltipButton(const CString& typeName) override;
+    CIcon* CreateIcon(const CString& typeName, C3dObjectGroup* scene) override;
     float GetTopDepth() const override;
     CString GetClipboardText() const override { return m_clipboard; }
     CString& GetClipboard() { return m_clipboard; }
@@ -117,6 +132,9 @@ protected:
 
 private:
     static void LogCreatorType(const CString& name, bool otherKind);
+    // The widget, at the head of the object list when there is one.
+    template <class TWidget>
+    TWidget* Added(TWidget* widget);
     void DeleteReleasedObjects();
     void OfferKey(CInputEvent& event, CCursorDevice* pointer);
     void OfferPointer(CInputEvent& event, CCursorDevice* pointer, float x, float y);

@@ -1,5 +1,6 @@
 #include "morvanelib/gui/icontype.h"
 
+#include "morvanelib/gui/icon.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -27,4 +28,33 @@ void CIconType::Describe(CGuiTypeDescription& description) const
 {
     DescribeKeys<CIconType>(description, kKeys);
     description.Key("3d", m_3d);
+}
+
+CIcon* CIconType::CreateWidget(C3dObjectGroup* scene, CGraphicalObject* parent, int referenceWidth,
+                               int referenceHeight) const
+{
+    CIconSettings settings;
+    settings.spriteType = m_spriteType;
+    settings.scene = scene;
+    settings.twoDimensional = !m_3d;
+    if (m_3d)
+    {
+        settings.x = m_position3d[0];
+        settings.y = m_position3d[1];
+        settings.z = m_position3d[2];
+    }
+    else
+    {
+        settings.x = static_cast<float>(m_position.x);
+        settings.y = static_cast<float>(m_position.y);
+    }
+    settings.parent = parent;
+    settings.scale = m_scale;
+    settings.orientation = m_orientation;
+    settings.reference = {referenceWidth, referenceHeight};
+    settings.rotation = m_rotation;
+    auto* icon = new CIcon(this, GetGraphics(), GetGui(), settings);
+    if (!m_3d)
+        icon->SetLayer(m_frame);
+    return icon;
 }

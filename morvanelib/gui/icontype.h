@@ -3,6 +3,10 @@
 #include "morvanelib/core/point.h"
 #include "morvanelib/gui/guitype.h"
 
+class C3dObjectGroup;
+class CGraphicalObject;
+class CIcon;
+
 // A picture: a sprite on the screen, or a mesh in 3D space. Of "position"
 // and "3dposition" the one read last decides; an icon given neither is 2D.
 class CIconType : public CGuiType
@@ -17,6 +21,10 @@ public:
     bool Is3d() const { return m_3d; }
     // The sprite type, or the mesh of a 3D icon.
     const CString& GetSpriteType() const { return m_spriteType; }
+    // A 2D icon placed by orientation in the reference area, its layer the
+    // type's frame; or a 3D icon in the scene.
+    CIcon* CreateWidget(C3dObjectGroup* scene, CGraphicalObject* parent, int referenceWidth,
+                        int referenceHeight) const;
 
 private:
     static const CGuiKey<CIconType> kKeys[];

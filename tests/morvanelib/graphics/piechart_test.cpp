@@ -59,9 +59,54 @@ TEST_F(PieChartTest, PointsAreInsideWithinTheRadiusOfTheCentre)
     EXPECT_EQ(m_chart->IsInside(612.0f + 49.0f, 334.0f), 1.0f);
     EXPECT_EQ(m_chart->IsInside(612.0f + 51.0f, 334.0f), 0.0f);
     m_chart->SetSegments({{25, CColor()}, {75, CColor()}});
-    EXPECT_EQ(m_chart->HitSlice(622.0f, 330.0f), std::make_pair(0, 25));
-    EXPECT_EQ(m_chart->HitSlice(602.0f, 330.0f), std::make_pair(1, 75));
-    EXPECT_EQ(m_chart->HitSlice(0.0f, 0.0f).first, -1);
+    int index = -1;
+    int share = 0;
+    EXPECT_TRUE(m_chart->HitTest(622.0f, 330.0f, index, share));
+    EXPECT_EQ(std::make_pair(index, share), std::make_pair(0, 25));
+    EXPECT_TRUE(m_chart->HitTest(602.0f, 330.0f, index, share));
+    EXPECT_EQ(std::make_pair(index, share), std::make_pair(1, 75));
+    EXPECT_FALSE(m_chart->HitTest(0.0f, 0.0f, index, share));
+}
+
+// Slices of 25, 25 and 50 round the screen's centre, radius 100.
+TEST_F(PieChartTest, ASliceIsFoundByItsAngleFromTheRight)
+{
+    m_chart->SetRadius(100);
+    EXPECT_EQ(m_chart->GetRadius(), 100);
+    m_chart->SetSegments({{25, CColor()}, {25, CColor()}, {50, CColor()}});
+    struct Case
+    {
+        float x;
+        float y;
+        bool hit;
+        int index;
+        int share;
+    };
+    const Case cases[] = {
+        {512.0f, 334.0f, true, 1, 25},  // straight up: 25 is not below 25
+        {462.0f, 384.0f, true, 2, 50},  // left: 50
+        {512.0f, 434.0f, true, 2, 50},  // down: 75
+        {562.0f, 384.0f, false, 0, 0},  // right, on the line: the full turn
+        {562.0f, 383.0f, true, 0, 25},  // just above the line
+        {612.0f, 384.0f, false, 0, 0},  // on the rim
+    };
+    for (const Case& c : cases)
+    {
+        int index = -1;
+        int share = -1;
+        EXPECT_EQ(m_chart->HitTest(c.x, c.y, index, share), c.hit) << c.x << "," << c.y;
+        if (c.hit)
+        {
+            EXPECT_EQ(std::make_pair(index, share), std::make_pair(c.index, c.share)) << c.x << "," << c.y;
+        }
+    }
+    m_chart->SetSegments({{25, CColor()}, {25, CColor()}});
+    int index = -1;
+    int share = 0;
+    EXPECT_FALSE(m_chart->HitTest(512.0f, 434.0f, index, share));
+    // The low 16 bits of the radius, signed: no point is inside.
+    m_chart->SetRadius(0x10000 - 5);
+    EXPECT_EQ(m_chart->IsInside(512.0f, 384.0f), 0.0f);
 }
 
 TEST_F(PieChartTest, StripsTakeTheirLayoutFromWhatTheyAreGiven)

@@ -25,6 +25,15 @@ public:
     bool m_left = false;
 };
 
+// A scripted pointer whose right button the test also holds.
+class CTwoButtonPointer : public CScriptedPointer
+{
+public:
+    bool IsRightButtonDown() const override { return m_right; }
+
+    bool m_right = false;
+};
+
 // A visible widget that records what it is offered: key codes, or -button
 // for pointer events. It covers a rectangle for the hit test, consumes the
 // keys and buttons listed, and runs a hook in its handler.

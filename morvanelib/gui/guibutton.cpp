@@ -1,0 +1,349 @@
+#include "morvanelib/gui/guibutton.h"
+
+#include "morvanelib/graphics/font.h"
+#include "morvanelib/graphics/graphics.h"
+#include "morvanelib/gui/buttontype.h"
+#include "morvanelib/gui/gui.h"
+#include "morvanelib/gui/orientation.h"
+#include "morvanelib/gui/textquad.h"
+#include "morvanelib/input/keystroke.h"
+#include "morvanelib/platform/sound.h"
+
+namespace
+{
+constexpr int kNoSound = -1;
+constexpr int kCentred = 2;
+
+const char* const kFormatWords[] = {"left", "right", "centre"};
+
+int FindNamedSound(const CString& name)
+{
+    return name.IsEmpty() ? kNoSound : CSound::FindSound(name, true);
+}
+
+void PlayIfAny(int sound)
+{
+    if (sound != kNoSound)
+        GetSound()->PlaySound(sound);
+}
+
+CFont* FindFont(CGraphics* graphics, const CString& name)
+{
+    return graphics && !name.IsEmpty() ? dynamic_cast<CFont*>(graphics->GetFont(name)) : nullptr;
+}
+} // namespace
+
+CPoint<int> PlaceByOrientation(int orientation, int x, int y, CPoint<int> reference)
+{
+    const int width = reference.x;
+    const int height = reference.y;
+    switch (orientation)
+    {
+    case kOrientationUpperRight:
+        return {x + width, y};
+    case kOrientationLowerLeft:
+        return {x, y + height};
+    case kOrientationLowerRight:
+        return {x + width, y + height};
+    case kOrientationCenter:
+        return {x + width / 2, y + height / 2};
+    case kOrientationCenterUp:
+        return {x + width / 2, y};
+    case kOrientationCenterDown:
+        return {x + width / 2, y + height};
+    default:
+        return {x, y};
+    }
+}
+
+CGuiButton::CGuiButton(const CButtonType* type, CGraphics* graphics, CGui* gui, const CGuiButtonSettings& settings)
+    : CButton(type, gui), m_graphics(graphics), m_position(settings.position), m_creationPosition(settings.position),
+      m_caption(settings.caption), m_fontName(settings.fontName), m_parent(settings.parent),
+      m_orientation(settings.orientation), m_reference(settings.reference), m_size(settings.size),
+      m_buttonType(type), m_rotation(settings.rotation)
+{
+    if (type && !type->GetShortcut().IsEmpty())
+        SetShortcut(ParseKeyName(type->GetShortcut().GetCharPtr()));
+    if (graphics)
+        m_object = MakeObject(settings.sprite, true);
+    if (m_object)
+    {
+        m_object->SetRotation(m_rotation);
+        m_graphics->RegisterGuiObject(m_object, this);
+        m_object->SetFrame(m_frame);
+        ReadSounds();
+    }
+    m_tooltip.CreateBox(gui, settings.tooltip, m_position);
+    m_tooltip.SetTexts(settings.tooltipText, settings.delayedTooltipText);
+    m_font = FindFont(graphics, m_fontName);
+}
+
+CGuiButton::~CGuiButton()
+{
+    if (!m_object)
+        return;
+    m_graphics->UnregisterGuiObject(m_object, this);
+    m_graphics->Remove2dObject(m_object, false);
+}
+
+C2dObject* CGuiButton::MakeObject(const CString& sprite, bool atPosition)
+{
+    const bool captioned = !m_caption.IsEmpty() && !m_fontName.IsEmpty();
+    const int format = m_buttonType ? m_buttonType->GetFormat() : kCentred;
+    if (!sprite.IsEmpty() && captioned && atPosition)
+    {
+        CTextQuadSettings quad;
+        quad.fontName = m_fontName;
+        quad.position = {m_position.x, m_position.y};
+        quad.width = m_size.x;
+        quad.height = m_size.y;
+        quad.caption = m_caption;
+        quad.format = format;
+        quad.orientation = m_orientation;
+        quad.reference = m_reference;
+        auto* object = new CTextQuad(m_graphics, quad);
+        if (m_parent)
+            object->AttachToParent(m_parent);
+        else
+            m_graphics->AttachToRoot(object);
+        return object;
+    }
+    C2dObject* object = nullptr;
+    if (captioned)
+    {
+        const int values[6] = {0, 0, 0, 0, kCentred, 1};
+        object = m_graphics->CreateTextObject(sprite, m_caption, m_fontName, CString(kFormatWords[kCentred]), values,
+                                              m_parent);
+    }
+    else if (!sprite.IsEmpty())
+        object = m_graphics->CreateScreenObject(sprite, m_parent, false, CString());
+    if (object && atPosition)
+        object->SetLocalPosition(PlaceByOrientation(m_orientation, m_position.x, m_position.y, m_reference));
+    return object;
+}
+
+// The click sound falls back on the graphical object's own.
+void CGuiButton::ReadSounds()
+{
+    if (!m_buttonType)
+        return;
+    m_overSound = FindNamedSound(m_buttonType->GetOverSound());
+    m_upSound = FindNamedSound(m_buttonType->GetUpSound());
+    m_downSound = FindNamedSound(m_buttonType->GetDownSound());
+    const CString& clickSound = m_buttonType->GetClickSound();
+    m_clickSound = FindNamedSound(clickSound.IsEmpty() ? m_object->GetClickSound() : clickSound);
+}
+
+void CGuiButton::Release()
+{
+    m_tooltip.Release();
+    if (m_object)
+    {
+        m_object->DetachFromParent();
+        m_object->Hide();
+    }
+    CButton::Release();
+}
+
+void CGuiButton::Show()
+{
+    SetVisibleFlag(true);
+    if (m_object)
+        m_object->Show();
+    m_tooltip.ShowBox();
+}
+
+void CGuiButton::Hide()
+{
+    SetVisibleFlag(false);
+    if (m_object)
+        m_object->Hide();
+    m_tooltip.HideBox();
+}
+
+void CGuiButton::SetLayer(int layer)
+{
+    m_layer = static_cast<unsigned short>(layer);
+    if (m_object)
+        m_object->SetLayer(static_cast<short>(layer));
+}
+
+int CGuiButton::GetLayer() const
+{
+    return m_object ? m_object->GetLayer() : 0;
+}
+
+CPoint<int> CGuiButton::GetSize() const
+{
+    const CPoint<short> size = GetObjectSize();
+    return {size.x, size.y};
+}
+
+CPoint<short> CGuiButton::GetObjectSize() const
+{
+    return m_object ? m_object->GetSize() : CPoint<short>();
+}
+
+void CGuiButton::AttachTo(C2dObject* parent)
+{
+    m_parent = parent;
+    if (!m_object)
+        return;
+    m_object->DetachFromParent();
+    m_object->AttachToParent(parent);
+}
+
+void CGuiButton::BringToFront()
+{
+    if (m_object)
+        m_graphics->Add2dObject(m_object, m_parent);
+    if (GetGui())
+        GetGui()->MoveToHead(this);
+}
+
+void CGuiButton::SendToBack()
+{
+    if (m_object)
+        m_graphics->Insert2dObject(m_object, m_parent);
+    if (GetGui())
+        GetGui()->MoveToTail(this);
+}
+
+// The render objects keep no frame override of their own yet.
+int CGuiButton::GetFrameOverride() const
+{
+    return m_frameOverride;
+}
+
+void CGuiButton::SetFrameOverride(int frameOverride)
+{
+    m_frameOverride = frameOverride;
+}
+
+void CGuiButton::SetPosition(short x, short y)
+{
+    m_position = {x, y};
+    if (m_object)
+        m_object->SetLocalPosition(PlaceByOrientation(m_orientation, x, y, m_reference));
+}
+
+void CGuiButton::SetText(const CString& text, CFont* font)
+{
+    m_caption = text;
+    CFont* drawn = font ? font : m_font;
+    if (!drawn)
+        return;
+    const int format = m_buttonType ? m_buttonType->GetFormat() : kCentred;
+    if (auto* quad = dynamic_cast<CTextQuad*>(m_object))
+        quad->SetText(text, drawn, format);
+    else if (m_object)
+        m_object->SetText(text);
+}
+
+void CGuiButton::SetEffectValue(float value)
+{
+    if (m_object)
+        m_object->SetExtraFloat(value);
+}
+
+void CGuiButton::SetClipMargins(int right, int bottom, int left, int top)
+{
+    if (!m_object)
+        return;
+    m_object->SetCrop(right, bottom);
+    m_object->SetCropOrigin(left, top);
+}
+
+// The new object takes the old one's place among its siblings.
+bool CGuiButton::SetSprite(const CString& spriteType)
+{
+    if (!m_graphics || !m_graphics->FindSpriteType(spriteType))
+        return false;
+    C2dObject* old = m_object;
+    C2dObject* parent = old ? static_cast<C2dObject*>(old->FindParent()) : m_parent;
+    const bool wasFirst = old && parent && parent->GetFirstChild() == old;
+    C2dObject* previous = old && !wasFirst ? old->GetBackLink() : nullptr;
+    if (old)
+    {
+        m_graphics->UnregisterGuiObject(old, this);
+        m_graphics->Remove2dObject(old, false);
+    }
+    m_object = MakeObject(spriteType, false);
+    if (!m_object)
+        return false;
+    m_object->DetachFromParent();
+    if (wasFirst)
+        m_object->InsertAsFirstChild(parent);
+    else if (previous)
+        m_object->InsertAfter(previous);
+    else
+        m_graphics->Add2dObject(m_object, m_parent);
+    m_graphics->RegisterGuiObject(m_object, this);
+    m_object->SetFrame(static_cast<short>(m_frame));
+    m_object->SetLayer(static_cast<short>(m_layer));
+    SetPosition(m_position.x, m_position.y);
+    return true;
+}
+
+void CGuiButton::OnClicked()
+{
+    if (m_clickSound != kNoSound && !GetSound()->IsSoundPlaying(m_clickSound))
+        GetSound()->PlaySound(m_clickSound);
+}
+
+void CGuiButton::RefreshVisual(CCursorDevice*)
+{
+    switch (m_state)
+    {
+    case kStateUp:
+        ShowUp();
+        break;
+    case kStateDown:
+        ShowDown();
+        break;
+    case kStateOver:
+        ShowOver();
+        break;
+    case kStateDisabled:
+        ShowDisabled();
+        break;
+    default:
+        break;
+    }
+}
+
+bool CGuiButton::ChangeFrame(unsigned short frame, int sound)
+{
+    const bool changed = m_frame != frame;
+    m_frame = frame;
+    if (changed)
+        PlayIfAny(sound);
+    if (m_object)
+        m_object->SetFrame(static_cast<short>(frame));
+    return changed;
+}
+
+void CGuiButton::ShowUp()
+{
+    ChangeFrame(kFrameUp, m_upSound);
+    m_tooltip.Leave();
+}
+
+void CGuiButton::ShowDown()
+{
+    ChangeFrame(kFrameDown, m_downSound);
+    m_tooltip.Leave();
+}
+
+void CGuiButton::ShowOver()
+{
+    if (ChangeFrame(kFrameOver, m_overSound))
+        NotifyAll(&CButtonObserver::Entered);
+    m_tooltip.Rest(m_position);
+}
+
+void CGuiButton::ShowDisabled()
+{
+    ChangeFrame(kFrameDisabled, kNoSound);
+    m_tooltip.Leave();
+}

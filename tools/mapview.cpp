@@ -22,6 +22,7 @@
 #include "source/map/building.h"
 #include "source/map/map.h"
 #include "source/modifiers/modifiertype.h"
+#include "source/render/graphicalmap.h"
 #include "tools/mapviewer.h"
 
 namespace

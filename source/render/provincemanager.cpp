@@ -98,9 +98,6 @@ void CProvinceManager::RunPass(EMapPass pass)
     case EMapPass::kLabels:
         DrawLabels();
         break;
-    case EMapPass::kActorKit:
-        UpdateActorKit();
-        break;
     case EMapPass::kShore:
         DrawShore();
         break;
@@ -186,7 +183,7 @@ void CProvinceManager::Draw(const CMapCamera& camera, CCameraView& scene)
         if (options.GetMapModeFlag())
             DrawLayer(16, EMapPass::kLayer16);
     }
-    RunPass(EMapPass::kActorKit);
+    UpdateActorKit();
     RunPass(EMapPass::kShore);
     if ((layers & kBitWaterBorders) && m_borderManager)
         RunPass(EMapPass::kWaterBorders);

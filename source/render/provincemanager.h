@@ -47,7 +47,6 @@ enum class EMapPass
     kLabels,
     kLayer14,
     kLayer16,
-    kActorKit,
     kShore,
     kWaterBorders,
     kMapObjects,

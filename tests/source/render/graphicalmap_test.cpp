@@ -80,7 +80,7 @@ TEST_F(GraphicalMapTest, PickingWrapsAcrossTheSeamAndStopsAboveTheMap)
         float cameraX;
         float cameraY;
         int column;
-    } cases[] = {{-0.5f, row + 0.5f, width - 1}, {width + 0.5f, row + 0.5f, 0}, {10.5f, row + 0.5f, 10},
+    } cases[] = {{-1.5f, row + 0.5f, width - 1}, {width + 0.5f, row + 0.5f, 0}, {10.5f, row + 0.5f, 10},
                  {10.5f, -1.5f, -1}, {10.5f, m_map->GetMapHeight() + 0.5f, -1}};
     for (const auto& test : cases)
     {

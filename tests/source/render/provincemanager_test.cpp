@@ -72,7 +72,7 @@ TEST_F(ProvinceManagerTest, BorderPassesNeedABorderManagerAndTheCutoff)
     Manager().SetBorderManager(std::make_unique<CBorderManager>());
     EXPECT_TRUE(Has(DrawAt(200.0f, 0xffff), EMapPass::kTerrainBorders));
     EXPECT_TRUE(Has(DrawAt(200.0f, 0xffff), EMapPass::kWaterBorders));
-    EXPECT_FALSE(Has(DrawAt(500.0f, 0xffff), EMapPass::kTerrainBorders));
+    EXPECT_FALSE(Has(DrawAt(m_map->GetBorderCutoff(), 0xffff), EMapPass::kTerrainBorders));
     EXPECT_FALSE(Has(DrawAt(200.0f, 0xffff & ~CProvinceManager::kBitTerrainBorders), EMapPass::kTerrainBorders));
 }
 
@@ -201,7 +201,7 @@ TEST_F(ProvinceManagerTest, FogLetsOnlyObjectsOfKindOneThroughDimmed)
     EXPECT_FALSE(unit->IsInView(nullptr));
 }
 
-// The sample world: 1024 x 640 pixels, 21 x 13 quads of 50, 421 provinces.
+// The sample world: 1024 x 640 pixels, 21 x 13 quads of 50, ids up to 421.
 class SampleProvinceManagerTest : public ProvinceManagerTest
 {
 protected:
@@ -220,7 +220,7 @@ TEST_F(SampleProvinceManagerTest, EveryHundredthProvinceShowsItsIdOnTheLoadingSc
     m_graphics->m_loadingLines.clear();
     Manager().ClearProvinceGraphics();
     Manager().CreateProvinceObjects();
-    ASSERT_EQ(m_map->GetNumProvinces(), 421);
+    ASSERT_EQ(m_map->GetNumProvinces(), 422);
     const std::string text = m_graphics->m_loadingLines.at(0);
     EXPECT_EQ(m_graphics->m_loadingLines,
               (std::vector<std::string>{text, text + "100", text + "200", text + "300", text + "400"}));

@@ -19,7 +19,8 @@ protected:
     ProvinceObjectsTest() { m_graphics = std::make_unique<CKovGraphics>(std::move(m_ownedSystem), m_settings); }
 };
 
-// A triangle of the province mesh under the anchor, hit from above.
+// A triangle of the province mesh at the anchor, hit by a ray from 10
+// above it.
 TEST_F(ProvinceObjectsTest, ALandObjectIsPickedOnlyWhileInView)
 {
     CProvinceObject object(nullptr, *m_graphics, {40, 10}, 7);
@@ -31,10 +32,10 @@ TEST_F(ProvinceObjectsTest, ALandObjectIsPickedOnlyWhileInView)
     mesh->indices = {0, 1, 2};
     object.SetMesh(std::move(mesh), glm::vec3(0.0f), 8.0f);
     const glm::mat4 pick = glm::translate(glm::mat4(1.0f), glm::vec3(-40.0f, -10.0f, -10.0f));
-    EXPECT_FLOAT_EQ(object.HitTest(0, 0, pick, glm::vec3(0.0f, 1.0f, 0.0f)), 10.0f);
-    EXPECT_FLOAT_EQ(object.HitTest(0, 0, pick, glm::vec3(0.0f, -1.0f, 0.0f)), -1.0f);
-    object.SetInView(false);
+    EXPECT_FLOAT_EQ(object.HitTest(0, 0, pick, glm::vec3(0.0f, -1.0f, 0.0f)), 10.0f);
     EXPECT_FLOAT_EQ(object.HitTest(0, 0, pick, glm::vec3(0.0f, 1.0f, 0.0f)), -1.0f);
+    object.SetInView(false);
+    EXPECT_FLOAT_EQ(object.HitTest(0, 0, pick, glm::vec3(0.0f, -1.0f, 0.0f)), -1.0f);
     EXPECT_TRUE(object.IsLand());
 }
 

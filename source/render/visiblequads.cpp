@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include <glm/ext/matrix_transform.hpp>
-#include <glm/matrix.hpp>
 
 #include "morvanelib/graphics/cameraview.h"
 #include "source/app/kovgraphics.h"
@@ -101,7 +100,7 @@ void CProvinceManager::RecomputeVisibleQuads(const CMapCamera& camera, CCameraVi
         for (CProvinceGraphics* record : quad.provinces)
             record->GetMeshObject()->SetInView(quad.visible);
         quad.world = glm::translate(glm::mat4(1.0f), glm::vec3(dx, 0.0f, dz));
-        quad.worldInverse = glm::inverse(quad.world);
+        quad.worldInverse = glm::translate(glm::mat4(1.0f), glm::vec3(-dx, 0.0f, -dz));
         if (quad.visible != wasVisible && !quad.visible &&
             camera.GetHeight() < camera.GetMaxHeight() - kLabelKeepingHeight)
             FreeLabelSlots(quad);

@@ -53,6 +53,9 @@ public:
     virtual int GetMeshPartCount() const { return 0; }
     virtual const CMeshPart* GetMeshParts() const { return nullptr; }
     virtual bool DrawsBlended() const { return false; }
+    // What kind of map object it is, as bits: a map filter lets through only
+    // the objects sharing a bit with it (bit 1 in provinces under fog of war).
+    virtual std::uint32_t GetKindMask() const { return ~0u; }
     virtual bool DrawsWithoutDepth() const { return false; }
     // Picking: the distance along the view-space ray at which it is hit, 0
     // for none.

@@ -124,3 +124,36 @@ void NormalizePlane(glm::vec4& plane)
 {
     plane /= glm::length(glm::vec3(plane));
 }
+
+// The planes come straight from the rows of projection x view: a point is
+// inside while -w <= x, y <= w and 0 <= z <= w in clip space.
+void CCamera::UpdateFrustum()
+{
+    const glm::mat4 clip = m_projection * m_view;
+    const auto row = [&clip](int index) { return glm::vec4(clip[0][index], clip[1][index], clip[2][index], clip[3][index]); };
+    const glm::vec4 inward[6] = {row(3) + row(0), row(3) - row(0), row(3) + row(1),
+                                 row(3) - row(1), row(2),          row(3) - row(2)};
+    for (int index = 0; index < 6; ++index)
+    {
+        m_frustum[index] = -inward[index];
+        NormalizePlane(m_frustum[index]);
+    }
+}
+
+int CCamera::IsBoxOutsideFrustum(const glm::vec3& minimum, const glm::vec3& maximum) const
+{
+    int result = 0;
+    for (const glm::vec4& plane : m_frustum)
+    {
+        const glm::vec3 normal(plane);
+        const glm::vec3 nearest(normal.x > 0.0f ? minimum.x : maximum.x, normal.y > 0.0f ? minimum.y : maximum.y,
+                                normal.z > 0.0f ? minimum.z : maximum.z);
+        if (glm::dot(normal, nearest) + plane.w > 0.0f)
+            return 1;
+        const glm::vec3 farthest(normal.x > 0.0f ? maximum.x : minimum.x, normal.y > 0.0f ? maximum.y : minimum.y,
+                                 normal.z > 0.0f ? maximum.z : minimum.z);
+        if (glm::dot(normal, farthest) + plane.w >= 0.0f)
+            result = 2;
+    }
+    return result;
+}

@@ -41,6 +41,16 @@ public:
     // replaced by y, or by z when y is along the view too.
     void UpdateView();
 
+    // The six planes of the view volume from the view and projection now,
+    // normals pointing out of the volume.
+    void UpdateFrustum();
+    // Against the planes of the last UpdateFrustum: 0 inside, 1 outside, 2
+    // cut by a plane.
+    int IsBoxOutsideFrustum(const glm::vec3& minimum, const glm::vec3& maximum) const;
+    // Plane i as (normal, distance): a point p is outside when
+    // dot(normal, p) + distance > 0.
+    const glm::vec4& GetFrustumPlane(int index) const { return m_frustum[index]; }
+
     const glm::vec3& GetEye() const { return m_eye; }
     const glm::vec3& GetTarget() const { return m_target; }
     const glm::vec3& GetUp() const { return m_up; }
@@ -63,6 +73,7 @@ private:
     bool m_active = true;
     glm::mat4 m_projection{1.0f};
     glm::mat4 m_view{1.0f};
+    glm::vec4 m_frustum[6]{};
 };
 
 // Divides the plane (a, b, c, d) by the length of its normal (a, b, c).

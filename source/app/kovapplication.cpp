@@ -15,7 +15,6 @@
 #include "morvanelib/platform/timer.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/app/bookmarklist.h"
-#include "source/app/graphicalmap.h"
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "source/common/datafile.h"
@@ -26,6 +25,8 @@
 #include "source/events/eventregistry.h"
 #include "source/frontend/frontend.h"
 #include "source/game/worldload.h"
+#include "source/map/map.h"
+#include "source/render/graphicalmap.h"
 
 namespace
 {
@@ -357,10 +358,10 @@ void CKovApplication::SetSession(CSession* session)
 
 void CKovApplication::CreateGraphicalMap()
 {
-    if (m_graphicalMap)
+    if (m_graphicalMap || !m_graphics || !GetMap())
         return;
     m_steps->TakeTimingPoint();
-    m_graphicalMap = std::make_unique<CGraphicalMap>();
+    m_graphicalMap = std::make_unique<CGraphicalMap>(*m_graphics);
     LogTiming("Initialising Graphical Map <");
     LogTiming("Cleaning up after Graphical Map <");
 }

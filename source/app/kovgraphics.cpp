@@ -2,6 +2,7 @@
 
 #include "morvanelib/graphics/standinobjecttype.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/render/provinceobjects.h"
 
 namespace
 {
@@ -10,9 +11,7 @@ constexpr CStandInKeyword kGameKeywords[] = {
     {kKeywordMaskedShieldType, EStandInBase::k2d},
     {kKeywordBitmapfont, EStandInBase::kFont},
     {kKeywordEMFXActorType, EStandInBase::k3d},
-    {kKeywordProvinceType, EStandInBase::k3d},
     {kKeywordFlagType, EStandInBase::k3d},
-    {kKeywordProvinceWaterType, EStandInBase::k3d},
     {kKeywordProjectionType, EStandInBase::k3d},
     {kKeywordCounterType, EStandInBase::k3d},
     {kKeywordWeatherBillboardType, EStandInBase::k3d},
@@ -21,6 +20,8 @@ constexpr CStandInKeyword kGameKeywords[] = {
 
 CObjectType* CKovGraphics::CreateObjectType(CTokenReader& reader, int key)
 {
+    if (CObjectType* type = CreateProvinceObjectType(key))
+        return type;
     if (CObjectType* type = CreateStandInType(kGameKeywords, key))
         return type;
     return CGraphics::CreateObjectType(reader, key);

@@ -3,13 +3,13 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
-#include "source/app/graphicalmap.h"
 #include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
 #include "source/country/country.h"
 #include "source/game/commandauthority.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
+#include "source/render/graphicalmap.h"
 
 bool IsFitCommandName(const CString& name)
 {

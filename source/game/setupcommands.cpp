@@ -3,7 +3,6 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
-#include "source/app/graphicalmap.h"
 #include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
 #include "source/common/fieldreading.h"
@@ -12,6 +11,7 @@
 #include "source/game/gamestate.h"
 #include "source/history/historydatabase.h"
 #include "source/map/maprenderingoptions.h"
+#include "source/render/graphicalmap.h"
 
 void CSelectBookmark::WriteFields(CTokenWriter& writer)
 {

@@ -31,21 +31,16 @@ T* FindByName(const std::vector<std::unique_ptr<T>>& objects, const CString& nam
     return nullptr;
 }
 
-// The point of the map plane y = 0 under the screen point, the camera's
-// scroll offset added: the ray from the near to the far plane meets it.
-// Empty for a ray parallel to the plane.
+// The point of the map plane under the screen point, the camera's scroll
+// offset added.
 std::optional<glm::vec2> PickMapPlane(const CMapCamera& camera, const CPoint<int>& screen)
 {
-    const glm::vec4& viewport = camera.viewport;
-    const float windowY = 2.0f * viewport.y + viewport.w - static_cast<float>(screen.y);
-    const glm::vec3 nearPoint = glm::unProjectZO(glm::vec3(static_cast<float>(screen.x), windowY, 0.0f),
-                                                 camera.view, camera.projection, viewport);
-    const glm::vec3 farPoint = glm::unProjectZO(glm::vec3(static_cast<float>(screen.x), windowY, 1.0f),
-                                                camera.view, camera.projection, viewport);
-    if (nearPoint.y == farPoint.y)
+    const std::optional<glm::vec2> point =
+        PickCameraPlane(camera.view, camera.projection, camera.viewport,
+                        glm::vec2(static_cast<float>(screen.x), static_cast<float>(screen.y)));
+    if (!point)
         return std::nullopt;
-    const glm::vec3 onPlane = nearPoint + (farPoint - nearPoint) * (nearPoint.y / (nearPoint.y - farPoint.y));
-    return glm::vec2(camera.offsetX + onPlane.x, camera.offsetY + onPlane.z);
+    return glm::vec2(camera.offsetX + point->x, camera.offsetY + point->y);
 }
 
 // Wraps a coordinate once around the map; empty when it is still outside.
@@ -62,6 +57,18 @@ std::optional<T> WrapOnce(T value, int size)
 }
 
 } // namespace
+
+std::optional<glm::vec2> PickCameraPlane(const glm::mat4& view, const glm::mat4& projection, const glm::vec4& viewport,
+                                         glm::vec2 screen)
+{
+    const float windowY = 2.0f * viewport.y + viewport.w - screen.y;
+    const glm::vec3 nearPoint = glm::unProjectZO(glm::vec3(screen.x, windowY, 0.0f), view, projection, viewport);
+    const glm::vec3 farPoint = glm::unProjectZO(glm::vec3(screen.x, windowY, 1.0f), view, projection, viewport);
+    if (nearPoint.y == farPoint.y)
+        return std::nullopt;
+    const glm::vec3 onPlane = nearPoint + (farPoint - nearPoint) * (nearPoint.y / (nearPoint.y - farPoint.y));
+    return glm::vec2(onPlane.x, onPlane.z);
+}
 
 float CMap::GetHeightAt(int x, int y) const
 {

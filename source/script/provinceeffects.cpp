@@ -8,7 +8,6 @@
 #include "morvanelib/text/internationalizedtext.h"
 #include "morvanelib/tokens/token.h"
 #include "morvanelib/tokens/tokenreader.h"
-#include "source/app/graphicalmap.h"
 #include "source/app/kovidler.h"
 #include "source/common/colourmark.h"
 #include "source/common/datafile.h"
@@ -19,6 +18,7 @@
 #include "source/map/rebelfaction.h"
 #include "source/map/rebelmessages.h"
 #include "source/map/rebeltype.h"
+#include "source/render/graphicalmap.h"
 #include "source/script/eventscope.h"
 #include "source/script/scripttext.h"
 

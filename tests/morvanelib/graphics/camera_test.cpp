@@ -198,4 +198,28 @@ TEST(CameraTest, ProjectionChangesOnlyThroughSetProjection)
     EXPECT_EQ(*copy.GetViewMatrix(), *camera.GetViewMatrix());
     EXPECT_TRUE(copy.IsOrthographic());
 }
+// A camera at (0, 0, -10) looking along +z with a quarter turn of view over
+// a square, seeing from 1 to 100.
+TEST(CameraTest, BoxesAreInsideOutsideOrCutByTheViewVolume)
+{
+    CCamera camera(false, glm::half_pi<float>(), 1.0f, 1.0f, 100.0f);
+    camera.SetEye(glm::vec3(0.0f, 0.0f, -10.0f));
+    camera.SetTarget(glm::vec3(0.0f));
+    camera.UpdateFrustum();
+    const struct
+    {
+        glm::vec3 minimum;
+        glm::vec3 maximum;
+        int result;
+    } cases[] = {
+        {{-1, -1, -1}, {1, 1, 1}, 0},        {{-1, -1, -20}, {1, 1, -15}, 1}, {{-1, -1, -12}, {1, 1, 1}, 2},
+        {{30, -1, -1}, {40, 1, 1}, 1},       {{5, -1, -1}, {40, 1, 1}, 2},     {{-1, -1, 95}, {1, 1, 120}, 1},
+        {{-1, -1, 85}, {1, 1, 95}, 2},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(camera.IsBoxOutsideFrustum(test.minimum, test.maximum), test.result) << test.minimum.x << " "
+                                                                                        << test.minimum.z;
+    for (int plane = 0; plane < 6; ++plane)
+        EXPECT_LT(Distance(camera.GetFrustumPlane(plane), glm::vec3(0.0f)), 0.0f) << plane;
+}
 } // namespace

@@ -1,0 +1,211 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include <glm/vec3.hpp>
+
+#include "morvanelib/core/point.h"
+#include "morvanelib/core/random.h"
+#include "morvanelib/graphics/lostdeviceinterface.h"
+#include "source/map/provincetemplate.h"
+#include "source/render/terrainquad.h"
+
+class C3dObject;
+class CCamera;
+class CBorderManager;
+class CCameraView;
+class CGraphicalMap;
+class CKovGraphics;
+class CLight;
+class CMap;
+class CMapLayer;
+class CObjectType;
+class CProvinceCollisionObject;
+class CProvinceGraphics;
+class CRiverManager;
+class CSettings;
+class CViewsTextureManager;
+class TTimer;
+struct CMapCamera;
+
+// The steps of the map's frame, in the order Draw runs them.
+enum class EMapPass
+{
+    kLandTerrain,
+    kTerrainBeaches,
+    kPti,
+    kRivers,
+    kTerrainBorders,
+    kWater,
+    kLayer5,
+    kLayer4,
+    kLabels,
+    kLayer14,
+    kLayer16,
+    kShore,
+    kWaterBorders,
+    kMapObjects,
+    kLayer15,
+};
+
+// One buffer of the tree pool: the quad it holds (-1 free) and where each
+// tree type's vertices lie in it.
+struct TreePoolEntry
+{
+    int quad = -1;
+    std::vector<int> firstVertex;
+    std::vector<int> vertexCount;
+};
+
+// The renderer of the 3D world map: the grid of terrain quads, the
+// per-province records and their objects, and the frame's passes, each
+// switched by a bit of the map rendering options and by the camera height.
+class CProvinceManager : public CLostDeviceInterface
+{
+public:
+    static constexpr float kNearHeight = 100.0f;
+    static constexpr float kMiddleHeight = 500.0f;
+    static constexpr int kLabelSlots = 300;
+    // Bits of the active layers.
+    static constexpr int kBitMapObjects = 0x1;
+    static constexpr int kBitTerrainBorders = 0x2;
+    static constexpr int kBitLabels = 0x8;
+    static constexpr int kBitLayers4And5 = 0x10;
+    static constexpr int kBitUnits = 0x20;
+    static constexpr int kBitRivers = 0x80;
+    static constexpr int kBitWater = 0x100;
+    static constexpr int kBitWaterBorders = 0x200;
+    // What RefreshChangedProvinces refreshes.
+    static constexpr int kChangedBorders = 0x1;
+    static constexpr int kChangedTrees = 0x2;
+    static constexpr int kChangedFog = 0x4;
+    // The layers the manager culls and draws, in the order it takes them.
+    static constexpr std::array<int, 14> kManagedLayers = {0, 11, 10, 4, 5, 6, 7, 19, 14, 15, 17, 16, 8, 9};
+
+    // The layers in the order of kManagedLayers.
+    CProvinceManager(CKovGraphics& graphics, CMap& map, const std::array<CMapLayer*, 14>& layers);
+    ~CProvinceManager() override;
+    CProvinceManager(const CProvinceManager&) = delete;
+    CProvinceManager& operator=(const CProvinceManager&) = delete;
+
+    void SetGraphicalMap(CGraphicalMap* map) { m_graphicalMap = map; }
+    // Builds the quad grid and the province objects; stands in for the
+    // world creation that is to come.
+    void CreateWorld();
+    // Deletes every record and keeps the single null entry.
+    void ClearProvinceGraphics();
+
+    // One frame of the map, with the visible quads of the last update.
+    void Draw(const CMapCamera& camera, CCameraView& scene);
+    void UpdateVisibleQuads(const CMapCamera& camera, CCameraView& scene, bool force);
+    void RefreshChangedProvinces(int changed, const std::deque<int>& provinceIds);
+    // The camera picking goes through until the next frame hands one over;
+    // null picks nothing.
+    void SetCamera(const CMapCamera* camera) { m_camera = camera; }
+
+    // World creation.
+    void CreateProvinceObjects();
+    void AssignProvincesToQuads();
+    // Files the record under the quad of its anchor and links that quad into
+    // the quads a land province's box reaches.
+    void AssignProvinceToQuad(CProvinceGraphics& record);
+    // Appends a record made elsewhere under the next id.
+    void AddProvinceGraphics(CProvinceGraphics* record) { m_provinceGraphics.push_back(record); }
+    // The shadows cast on the province meshes; they come later.
+    void DrawShadowReceivers(const CMapCamera&, CCameraView&) {}    // The grid, with every quad's matrix at its centre.
+    void CreateQuadGrid(int quadWidth, int quadHeight);
+    // The anchor of a province's mesh data (its first two ints), by id;
+    // none for a province without mesh data.
+    void SetMeshAnchor(int provinceId, std::optional<CPoint<int>> anchor);
+
+    // Places the object around the camera, wrapped into the window around
+    // it, and its subtree under it, filling the draw lists of what shows.
+    void UpdateObjectTransforms(const glm::vec3& cameraPosition, C3dObject& object, int mapWidth, int window,
+                                std::uint32_t kindFilter);
+    void UpdateChildTransforms(C3dObject& object, const glm::mat4& parentWorld, bool parentVisible,
+                               std::uint32_t kindFilter);
+
+    void OnDeviceLost() override;
+    void OnDeviceReset() override;
+
+    // Null for an id out of range.
+    CProvinceGraphics* GetProvinceGraphics(int provinceId) const;
+    const std::vector<CProvinceGraphics*>& GetAllProvinceGraphics() const { return m_provinceGraphics; }
+    const CMapCamera* GetCamera() const { return m_camera; }
+    const std::deque<int>& GetVisibleQuads() const { return m_visibleQuads; }
+    std::vector<TerrainQuad>& GetQuads() { return m_quads; }
+    int GetQuadsAcross() const { return m_quadsAcross; }
+    int GetQuadsDown() const { return m_quadsDown; }
+    int GetQuadWidth() const { return m_quadWidth; }
+    int GetQuadHeight() const { return m_quadHeight; }
+    std::vector<TreePoolEntry>& GetTreePool() { return m_treePool; }
+    std::array<std::uint8_t, kLabelSlots>& GetLabelSlots() { return m_labelSlots; }
+    void SetBorderManager(std::unique_ptr<CBorderManager> manager);
+    void SetRiverManager(std::unique_ptr<CRiverManager> manager);
+    CViewsTextureManager& GetViewsTextureManager() { return *m_viewsTextureManager; }
+    // The passes the last Draw ran, in order, for the frame statistics.
+    const std::vector<EMapPass>& GetFramePasses() const { return m_framePasses; }
+    // Quads whose matrices the last recomputation of the visible quads
+    // composed.
+    static int GetComposedQuadCount();
+
+private:
+    CMapLayer& Layer(int number) const { return *m_layers[number]; }
+    void RunPass(EMapPass pass);
+    void DrawLayer(int number, EMapPass pass);
+    void RecomputeVisibleQuads(const CMapCamera& camera, CCameraView& scene);
+    bool UpdateQuadVisibility(int index, const CMapCamera& camera, const CCamera& view, float& dx, float& dz);
+    void FreeLabelSlots(TerrainQuad& quad);
+    void PlaceProvinceObjects(const CMapCamera& camera);
+    std::vector<CBounds> GetChangedRectangles(const std::deque<int>& provinceIds) const;
+    void FreeTreeBuffers(const CBounds& rectangle, bool wholeMap);
+    void UpdateFogFlags();
+    std::unique_ptr<CProvinceCollisionObject> CreateProvinceObject(int provinceId) const;
+
+    // The later passes and steps of the frame; they draw nothing yet.
+    void DrawLandTerrain() {}
+    void DrawTerrainBeaches() {}
+    void DrawPti() {}
+    void DrawTerrainBorders() {}
+    void DrawWater() {}
+    void DrawLabels() {}
+    void UpdateActorKit() {}
+    void DrawShore() {}
+    void DrawWaterBorders() {}
+    void DrawTrees() {}
+    void RebuildTrees() {}
+    void UpdateLabels() {}
+
+    const CMapCamera* m_camera = nullptr;
+    CCameraView* m_scene = nullptr;
+    std::unique_ptr<TTimer> m_timer;
+    std::vector<CProvinceGraphics*> m_provinceGraphics;
+    std::vector<std::optional<CPoint<int>>> m_meshAnchors;
+    CKovGraphics& m_graphics;
+    CMap& m_map;
+    std::array<CMapLayer*, 20> m_layers{};
+    std::deque<int> m_visibleQuads;
+    int m_quadsAcross = 0;
+    int m_quadsDown = 0;
+    int m_quadWidth = 0;
+    int m_quadHeight = 0;
+    std::vector<TerrainQuad> m_quads;
+    std::vector<TreePoolEntry> m_treePool;
+    std::array<std::uint8_t, kLabelSlots> m_labelSlots{};
+    CGraphicalMap* m_graphicalMap = nullptr;
+    std::unique_ptr<CBorderManager> m_borderManager;
+    std::unique_ptr<CRiverManager> m_riverManager;
+    std::unique_ptr<CViewsTextureManager> m_viewsTextureManager;
+    CLight* m_mapLight = nullptr;
+    CSimpleRandom m_random;
+    float m_lastCameraHeight = 0.0f;
+    glm::vec3 m_lastCameraPosition{0.0f};
+    CObjectType* m_nameFont = nullptr;
+    CSettings* m_settings;
+    std::vector<EMapPass> m_framePasses;
+};

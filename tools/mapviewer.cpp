@@ -1,0 +1,123 @@
+#include "tools/mapviewer.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <utility>
+
+#include <stb/stb_image_write.h>
+
+#include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/cameraview.h"
+#include "morvanelib/graphics/graphicsdevice.h"
+#include "source/app/kovgraphics.h"
+#include "source/common/datafile.h"
+#include "source/map/map.h"
+#include "source/map/provincetemplate.h"
+#include "source/render/graphicalmap.h"
+#include "source/render/provincegraphics.h"
+#include "source/render/provincemanager.h"
+#include "source/render/provinceobjects.h"
+
+namespace
+{
+constexpr float kFieldOfView = 0.7853982f;
+constexpr int kCrateLayers[] = {9, 11, 17};
+constexpr float kCrateScales[] = {2.0f, 12.0f, 6.0f};
+} // namespace
+
+CMapViewer::CMapViewer(SDL_Window* window, int width, int height) : m_width(width), m_height(height)
+{
+    m_settings.SetFullScreen(false);
+    m_settings.m_multisampling = 0;
+    m_settings.m_videoMemory = 256;
+    m_settings.SetWindowResolution(width, height);
+    m_graphics = std::make_unique<CKovGraphics>(window, m_settings);
+    for (const auto& entry : std::filesystem::directory_iterator("interface"))
+    {
+        if (entry.path().extension() == ".gfx")
+            m_graphics->ReadTypeFile(entry.path().string().c_str());
+    }
+    m_graphics->LoadStartupTypes();
+    m_graphicalMap = std::make_unique<CGraphicalMap>(*m_graphics, *CreateMap(m_graphics.get()));
+    m_view = m_graphics->AddCamera({0, 0}, {width, height}, glm::vec3(0.0f, 100.0f, 50.0f), glm::vec3(0.0f),
+                                   glm::vec3(0.0f, 1.0f, 0.0f), false, kFieldOfView,
+                                   static_cast<float>(width) / static_cast<float>(height), 1.0f, 3000.0f, 0);
+    m_graphicalMap->SetCamera(&m_camera);
+    m_graphicalMap->SetActiveView(m_view);
+    PlaceCrates();
+}
+
+CMapViewer::~CMapViewer()
+{
+    m_graphicalMap.reset();
+    DestroyMap();
+    m_graphics.reset();
+}
+
+// The land provinces nearest the seam, each with a crate raised above its
+// anchor, so that a view across the seam sees crates on both sides.
+void CMapViewer::PlaceCrates()
+{
+    CGraphicalMap& map = *m_graphicalMap;
+    const std::vector<CProvinceGraphics*>& records = map.GetProvinceManager().GetAllProvinceGraphics();
+    const int width = map.GetMapWidth();
+    std::vector<std::pair<int, int>> land;
+    for (std::size_t id = 1; id < records.size(); ++id)
+    {
+        if (!records[id] || !records[id]->GetTemplate()->IsLand())
+            continue;
+        const int x = records[id]->GetMeshObject()->GetAnchor().x;
+        land.emplace_back(std::min(x, width - x), static_cast<int>(id));
+    }
+    std::sort(land.begin(), land.end());
+    land.resize(std::min<std::size_t>(kSampleProvinces, land.size()));
+    for (std::size_t index = 0; index < land.size(); ++index)
+    {
+        const int layer = kCrateLayers[index % 3];
+        C3dObject* crate = m_graphics->CreateObjectOfType("crate", map.GetLayer(layer));
+        if (!crate)
+            continue;
+        crate->SetScale(kCrateScales[index % 3]);
+        crate->Show();
+        map.AttachObjectToProvince(land[index].second, *crate, true);
+        m_crateAnchors.push_back(map.GetProvinceObject(land[index].second)->GetMeshObject()->GetAnchor());
+    }
+}
+
+// The view looks down on the camera's point from the south at its height.
+void CMapViewer::AimAt(const CMapViewStop& stop)
+{
+    m_camera.offsetX = stop.x;
+    m_camera.offsetY = stop.y;
+    m_camera.height = stop.height;
+    m_view->camera.SetEye(glm::vec3(0.0f, stop.height, stop.height * 0.5f));
+    m_view->camera.SetTarget(glm::vec3(0.0f));
+    m_camera.view = *m_view->camera.GetViewMatrix();
+    m_camera.projection = *m_view->camera.GetProjectionMatrix();
+    m_camera.viewport = glm::vec4(0.0f, 0.0f, static_cast<float>(m_width), static_cast<float>(m_height));
+}
+
+bool CMapViewer::DrawFrame(const CMapViewStop& stop)
+{
+    if (!m_graphics->TestDevice())
+        return false;
+    AimAt(stop);
+    m_graphicalMap->UpdateVisibility(m_camera, *m_view);
+    m_graphicalMap->RenderShadowMap(m_camera, *m_view);
+    m_graphics->BeginScene(false);
+    m_graphics->ClearToColor(24, 40, 72);
+    m_graphicalMap->Render(m_camera, *m_view);
+    m_graphics->EndScene();
+    m_graphics->Present();
+    return true;
+}
+
+bool CMapViewer::ReadFrame(CFrameImage& frame) const
+{
+    return m_graphics->GetDevice()->ReadFrame(frame);
+}
+
+bool WriteFramePng(const CFrameImage& frame, const std::string& path)
+{
+    return stbi_write_png(path.c_str(), frame.width, frame.height, 4, frame.pixels.data(), frame.width * 4) != 0;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "morvanelib/core/point.h"
+#include "morvanelib/graphics/frameimage.h"
+#include "morvanelib/settings/graphicssettings.h"
+#include "source/map/mapcamera.h"
+
+class CCameraView;
+class CGraphicalMap;
+class CKovGraphics;
+struct SDL_Window;
+
+// One place of the scripted flight: the camera's map position and height.
+struct CMapViewStop
+{
+    float x;
+    float y;
+    float height;
+};
+
+// The world map of the game folder in the working directory, drawn into a
+// window: its graphics types, the map and the graphical map, with crates
+// standing in the twenty land provinces nearest the seam, on layers 9, 11
+// and 17 in turn.
+class CMapViewer
+{
+public:
+    static constexpr int kSampleProvinces = 20;
+
+    CMapViewer(SDL_Window* window, int width, int height);
+    ~CMapViewer();
+    CMapViewer(const CMapViewer&) = delete;
+    CMapViewer& operator=(const CMapViewer&) = delete;
+
+    // Draws and presents one frame from the stop; false when the device
+    // cannot draw.
+    bool DrawFrame(const CMapViewStop& stop);
+    // The frame last presented.
+    bool ReadFrame(CFrameImage& frame) const;
+    CGraphicalMap& GetGraphicalMap() { return *m_graphicalMap; }
+    // Where the crates stand, in the order they were placed.
+    const std::vector<CPoint<int>>& GetCrateAnchors() const { return m_crateAnchors; }
+
+private:
+    void PlaceCrates();
+    void AimAt(const CMapViewStop& stop);
+
+    CGraphicsSettings m_settings;
+    std::unique_ptr<CKovGraphics> m_graphics;
+    std::unique_ptr<CGraphicalMap> m_graphicalMap;
+    CCameraView* m_view = nullptr;
+    CMapCamera m_camera;
+    int m_width;
+    int m_height;
+    std::vector<CPoint<int>> m_crateAnchors;
+};
+
+// Writes the frame as a PNG file; false when it cannot.
+bool WriteFramePng(const CFrameImage& frame, const std::string& path);

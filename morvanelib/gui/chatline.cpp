@@ -37,6 +37,14 @@ void CStandardChatMessage::ReadField(CTokenReader& reader, int key)
         CChatLine::ReadField(reader, key);
 }
 
+CString CStandardChatMessage::GetDisplayText() const
+{
+    if (user.IsEmpty())
+        return message;
+    const CString colour = CString::FromChar('\xA7');
+    return colour + "Y" + user + colour + "W: " + message;
+}
+
 int CStandardChatMessage::GetType() const
 {
     return kKeywordStandardchatmessage;
@@ -73,6 +81,13 @@ void CPersonalMessage::ReadField(CTokenReader& reader, int key)
     }
 }
 
+CString CPersonalMessage::GetDisplayText() const
+{
+    if (user.IsEmpty())
+        return message;
+    return user + (allUsers ? "*> " : "> ") + message;
+}
+
 int CPersonalMessage::GetType() const
 {
     return kKeywordPersonalmessage;
@@ -93,6 +108,13 @@ void CCountryChat::ReadField(CTokenReader& reader, int key)
         reader.ReadString(name);
     else
         CPersonalMessage::ReadField(reader, key);
+}
+
+CString CCountryChat::GetDisplayText() const
+{
+    if (name.IsEmpty())
+        return message;
+    return user + "(" + name + ")" + (allUsers ? ": " : "*: ") + message;
 }
 
 int CCountryChat::GetType() const

@@ -7,9 +7,8 @@
 #include "morvanelib/tokens/persistent.h"
 
 // One line of a chat window, carried between machines by the chat commands
-// and the lobby's messages; each kind is filed under its type keyword.
-// Holds the lines' fields until the chat window comes, which turns them
-// into display text.
+// and the lobby's messages; each kind is filed under its type keyword and
+// knows the text the chat window shows for it, colour codes included.
 class CChatLine : public CPersistent
 {
 public:
@@ -21,6 +20,8 @@ public:
 
     virtual int GetType() const = 0;
     virtual std::unique_ptr<CChatLine> Clone() const = 0;
+    // The message.
+    virtual CString GetDisplayText() const { return message; }
 
     CString message;
 };
@@ -45,6 +46,9 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     int GetType() const override;
     std::unique_ptr<CChatLine> Clone() const override { return std::make_unique<CStandardChatMessage>(*this); }
+    // The user in yellow, the message in white; the message alone without a
+    // user.
+    CString GetDisplayText() const override;
 
     CString user;
 };
@@ -52,10 +56,19 @@ public:
 class CPersonalMessage : public CChatLine
 {
 public:
+    CPersonalMessage() = default;
+    CPersonalMessage(const CString& message, const CString& user, const CArray<CString>& users, bool allUsers)
+        : CChatLine(message), allUsers(allUsers), user(user), users(users)
+    {
+    }
+
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     int GetType() const override;
     std::unique_ptr<CChatLine> Clone() const override { return std::make_unique<CPersonalMessage>(*this); }
+    // "user> message", "user*> message" to all users; the message alone
+    // without a user.
+    CString GetDisplayText() const override;
 
     bool allUsers = false;
     CString user;
@@ -65,10 +78,20 @@ public:
 class CCountryChat : public CPersonalMessage
 {
 public:
+    CCountryChat() = default;
+    CCountryChat(const CString& message, const CString& user, const CArray<CString>& users, bool allUsers,
+                 int identity, const CString& name)
+        : CPersonalMessage(message, user, users, allUsers), identity(identity), name(name)
+    {
+    }
+
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     int GetType() const override;
     std::unique_ptr<CChatLine> Clone() const override { return std::make_unique<CCountryChat>(*this); }
+    // "user(name)*: message", "user(name): message" to all users; the
+    // message alone without a country name.
+    CString GetDisplayText() const override;
 
     int identity = -1;
     CString name;

@@ -1,5 +1,6 @@
 #include "morvanelib/gui/editboxtype.h"
 
+#include "morvanelib/gui/editbox.h"
 #include "morvanelib/gui/orientation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -28,4 +29,20 @@ void CEditBoxType::Describe(CGuiTypeDescription& description) const
 void CEditBoxType::Resolve(const CGuiTypeTable&)
 {
     m_orientationNumber = ::GetOrientationNumber(m_orientation);
+}
+
+CEditBox* CEditBoxType::CreateWidget(C2dObject* parent, int referenceWidth, int referenceHeight) const
+{
+    CEditBoxSettings settings;
+    settings.textureFile = m_textureFile;
+    settings.fontName = m_font;
+    settings.border = m_borderSize;
+    settings.position = {static_cast<short>(m_position.x), static_cast<short>(m_position.y)};
+    settings.text = m_text;
+    settings.typeName = GetName();
+    settings.size = {static_cast<std::uint16_t>(m_size.x), static_cast<std::uint16_t>(m_size.y)};
+    settings.parent = parent;
+    settings.orientation = m_orientationNumber;
+    settings.reference = {referenceWidth, referenceHeight};
+    return new CEditBox(this, GetGraphics(), GetGui(), settings);
 }

@@ -3,6 +3,9 @@
 #include "morvanelib/core/point.h"
 #include "morvanelib/gui/guitype.h"
 
+class C2dObject;
+class CEditBox;
+
 // A box the player types into.
 class CEditBoxType : public CGuiType
 {
@@ -15,6 +18,9 @@ public:
     // The orientation word becomes its number.
     void Resolve(const CGuiTypeTable& table) override;
     int GetOrientationNumber() const { return m_orientationNumber; }
+    // An edit box under the parent (the graphics root when null), placed by
+    // orientation in the reference area.
+    CEditBox* CreateWidget(C2dObject* parent, int referenceWidth, int referenceHeight) const;
 
 private:
     static const CGuiKey<CEditBoxType> kKeys[];

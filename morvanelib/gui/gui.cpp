@@ -15,6 +15,11 @@
 #include "morvanelib/gui/guitypefactory.h"
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/gui/textboxtype.h"
+#include "morvanelib/gui/editbox.h"
+#include "morvanelib/gui/editboxtype.h"
+#include "morvanelib/gui/fontlookup.h"
+#include "morvanelib/gui/fontmeasure.h"
+#include "morvanelib/gui/textlayout.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/cursordevice.h"
@@ -308,6 +313,24 @@ CTextBox* CGui::CreateTextBox(const CString& typeName)
         box->SetText(CString("ERROR: The textbox didn't exist") + typeName);
     AddObject(box);
     return box;
+}
+
+CEditBox* CGui::CreateEditBox(const CString& typeName)
+{
+    const auto* type = FindTypeOfKind<CEditBoxType>(typeName);
+    if (!type)
+        return nullptr;
+    const auto [width, height] = GetReferenceSize();
+    CEditBox* box = type->CreateWidget(nullptr, width, height);
+    AddObject(box);
+    return box;
+}
+
+std::unique_ptr<CTextLayout> CGui::CreateTextLayout()
+{
+    if (!m_layoutFont)
+        m_layoutFont = std::make_unique<CFontMeasure>(FindFontOrFallback(m_graphics, CString("fps")));
+    return std::make_unique<CTextLayout>(m_clipboard, m_layoutFont.get());
 }
 
 void CGui::AddObject(CGuiObject* object)

@@ -10,6 +10,8 @@
 
 class C3dObjectGroup;
 class CCursorDevice;
+class CEditBox;
+class CFontMeasure;
 class CGraphics;
 class CGuiButton;
 class CGuiObject;
@@ -21,6 +23,7 @@ class CGuiType;
 class CKeyboardDevice;
 class CTextBox;
 class CTextBoxType;
+class CTextLayout;
 
 // The interface of the GUI manager: the per-frame dispatch and the objects
 // it builds by type name and keeps on screen.
@@ -79,6 +82,11 @@ public:
     // An unknown name or a type of another kind is logged and gives null;
     // CreateTextBox falls back to "defaultTextBox", then to a built-in type.
     CTextBox* CreateTextBox(const CString& typeName) override;
+    // An unknown name or a type of another kind is logged and gives null.
+    CEditBox* CreateEditBox(const CString& typeName);
+    // A free-standing layout on the clipboard and the font "fps"; the caller
+    // owns it, the manager never lists it.
+    std::unique_ptr<CTextLayout> CreateTextLayout();
 
     void AddObject(CGuiObject* object) override;
     // The widgets of button and icon types, put at the head of the object
@@ -161,6 +169,8 @@ private:
     std::unique_ptr<C3dObjectGroup> m_rootGroup;
     // The text box type of last resort, when no "defaultTextBox" is loaded.
     std::unique_ptr<CTextBoxType> m_builtInTextBoxType;
+    // The font "fps" as the free-standing layouts measure with it.
+    std::unique_ptr<CFontMeasure> m_layoutFont;
 };
 
 // The live GUI manager, or null.

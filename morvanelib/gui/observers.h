@@ -105,6 +105,7 @@ class CButtonClassObservable;
 class CCheckBoxClassObservable;
 class CRadioButtonGroupClassObservable;
 class CScrollbarClassObservable;
+class CTextBufferClassObservable;
 class COptionClassObservable;
 class CWindowClassObservable;
 template <typename T>
@@ -115,6 +116,7 @@ using CCheckBoxObservable = CObservable<CCheckBoxObserver, CCheckBoxClassObserva
 using CRadioButtonGroupObservable =
     CObservable<CRadioButtonGroupObserver, CRadioButtonGroupClassObservable>;
 using CScrollbarObservable = CObservable<CScrollbarObserver, CScrollbarClassObservable>;
+using CTextBufferObservable = CObservable<CTextBufferObserver, CTextBufferClassObservable>;
 using COptionObservable = CObservable<COptionObserver, COptionClassObservable>;
 using CWindowObservable = CObservable<CWindowObserver, CWindowClassObservable>;
 template <typename T>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvanelib/core/point.h"
+
 class CString;
 
 // The corner or edge of the parent area that a position is taken from.
@@ -17,6 +19,11 @@ enum EOrientation : int
 // The number of an orientation word, compared exactly ("UPPER_LEFT" ...
 // "CENTER_DOWN"); every other word gives the upper left corner.
 int GetOrientationNumber(const CString& word);
+
+// The point of a reference area of the given size that a position of the
+// orientation counts from; halves are truncated toward zero, and an unknown
+// orientation counts from the upper left corner.
+CPoint<int> GetOrientationAnchor(int orientation, int width, int height);
 
 class CTokenReader;
 

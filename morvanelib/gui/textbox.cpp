@@ -159,33 +159,11 @@ void CTextBox::Render()
 void CTextBox::SetPosition(int x, int y)
 {
     m_position = {static_cast<short>(x), static_cast<short>(y)};
-    const int width = m_reference.x;
-    const int height = m_reference.y;
-    switch (m_orientation)
-    {
-    case kOrientationUpperRight:
-        m_placed = {x + width, y};
-        break;
-    case kOrientationLowerLeft:
-        m_placed = {x, y + height};
-        break;
-    case kOrientationLowerRight:
-        m_placed = {x + width, y + height};
-        break;
-    case kOrientationCenter:
-        m_placed = m_format == 2 ? CPoint<int>{width / 2 - static_cast<int>(m_maxWidth / 2u) + x, y + height / 2}
-                                 : CPoint<int>{x + width / 2, y + height / 2};
-        break;
-    case kOrientationCenterUp:
-        m_placed = {x + width / 2, y};
-        break;
-    case kOrientationCenterDown:
-        m_placed = {x + width / 2, y + height};
-        break;
-    default:
-        m_placed = {x, y};
-        break;
-    }
+    const CPoint<int> anchor = GetOrientationAnchor(m_orientation, m_reference.x, m_reference.y);
+    m_placed = {anchor.x + x, anchor.y + y};
+    // A centred text centres its whole width on the area's middle.
+    if (m_orientation == kOrientationCenter && m_format == 2)
+        m_placed.x -= static_cast<int>(m_maxWidth / 2u);
     if (m_textObject)
     {
         const auto [screenWidth, screenHeight] = m_textObject->GetScreenSize();

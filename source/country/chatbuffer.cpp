@@ -1,11 +1,13 @@
 #include "source/country/chatbuffer.h"
 
 #include "morvanelib/gui/observers.h"
+#include "morvanelib/gui/textlayout.h"
 #include "morvanelib/lobby/lobbylimits.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/game/commandauthority.h"
+#include "source/game/gamestate.h"
 
 namespace
 {
@@ -18,23 +20,59 @@ bool FitsChatLine(const CString& text)
 // The user an entry speaks for; null for an entry that names none.
 const CString* GetEntryUser(const CChatLine& entry)
 {
+    const CString* user = nullptr;
     if (const auto* standard = dynamic_cast<const CStandardChatMessage*>(&entry))
-        return &standard->user;
-    if (const auto* personal = dynamic_cast<const CPersonalMessage*>(&entry))
-        return &personal->user;
-    return nullptr;
+        user = &standard->user;
+    else if (const auto* personal = dynamic_cast<const CPersonalMessage*>(&entry))
+        user = &personal->user;
+    return user && !user->IsEmpty() ? user : nullptr;
+}
+
+bool FitsChatEntry(const CString& text)
+{
+    return text.GetLength() <= kChatEntryMaxText;
+}
+
+// The addressees and the country of a personal or country entry are within
+// bounds.
+bool IsPersonalEntryValid(const CPersonalMessage& entry)
+{
+    if (entry.users.GetSize() > kChatEntryMaxUsers)
+        return false;
+    for (const CString& addressee : entry.users) {
+        if (!FitsChatEntry(addressee))
+            return false;
+    }
+    const auto* country = dynamic_cast<const CCountryChat*>(&entry);
+    if (!country)
+        return true;
+    const CCurrentGameState& state = GetCurrentGameState();
+    return FitsChatEntry(country->name) && country->identity > 0 && country->identity < state.GetNumCountries() &&
+           state.GetCountryByIndex(country->identity) != nullptr;
+}
+
+std::weak_ptr<CChatBuffer>& ProcessChatBuffer()
+{
+    static std::weak_ptr<CChatBuffer> buffer;
+    return buffer;
 }
 
 } // namespace
 
-CChatBuffer::CChatBuffer(std::unique_ptr<CChatTextBox> textBox, const CID& id)
-    : CReferenceObject(id), m_textBox(std::move(textBox))
+CChatBuffer::CChatBuffer(std::unique_ptr<CTextLayout> textOutput, const CID& id)
+    : CReferenceObject(id), m_textOutput(std::move(textOutput))
 {
 }
 
 CChatBuffer::~CChatBuffer() = default;
 
-void CChatBuffer::AddEntry(const CChatLine& entry)
+void CChatBuffer::AddOutputObserver(CTextBufferObserver* observer)
+{
+    if (m_textOutput)
+        m_textOutput->AddObserver(observer);
+}
+
+void CChatBuffer::AddChatLine(const CChatLine& entry)
 {
     m_entries.push_back(entry.Clone());
     CChatLine* added = m_entries.back().get();
@@ -44,12 +82,23 @@ void CChatBuffer::AddEntry(const CChatLine& entry)
 
 void CChatBuffer::AppendLine(const CString& text)
 {
-    if (!m_textBox)
-        return;
-    if (!m_firstLine)
-        m_textBox->AppendText("\n");
-    m_textBox->AppendText(text);
-    m_firstLine = false;
+    if (!m_atStart && m_textOutput)
+        m_textOutput->InsertText("\n");
+    m_atStart = false;
+    if (m_textOutput)
+        m_textOutput->InsertText(text);
+}
+
+std::shared_ptr<CChatBuffer> GetChatBuffer()
+{
+    return ProcessChatBuffer().lock();
+}
+
+std::shared_ptr<CChatBuffer> MakeChatBuffer(std::unique_ptr<CTextLayout> textOutput, const CID& id)
+{
+    auto buffer = std::make_shared<CChatBuffer>(std::move(textOutput), id);
+    ProcessChatBuffer() = buffer;
+    return buffer;
 }
 
 CChatBuffer::CWriteToChatBuffer::CWriteToChatBuffer(CChatBuffer* buffer, const CString& user, const CString& text)
@@ -139,7 +188,7 @@ void CChatMessageCommand::Execute()
 {
     CChatBuffer* buffer = m_buffer.ResolveAs<CChatBuffer>();
     if (buffer != nullptr && m_entry)
-        buffer->AddEntry(*m_entry);
+        buffer->AddChatLine(*m_entry);
 }
 
 bool CChatMessageCommand::IsValid()
@@ -149,7 +198,10 @@ bool CChatMessageCommand::IsValid()
     if (!m_entry)
         return true;
     const CString* user = GetEntryUser(*m_entry);
-    return FitsChatLine(m_entry->message) && (user == nullptr || FitsChatLine(*user));
+    if (!FitsChatEntry(m_entry->message) || (user != nullptr && !FitsChatEntry(*user)))
+        return false;
+    const auto* personal = dynamic_cast<const CPersonalMessage*>(m_entry.get());
+    return personal == nullptr || IsPersonalEntryValid(*personal);
 }
 
 std::unique_ptr<CCommand> CChatMessageCommand::Clone(const CString&) const
@@ -162,5 +214,9 @@ bool CChatMessageCommand::IsAllowedFrom(const CCommandSender& sender)
     if (!m_entry)
         return true;
     const CString* user = GetEntryUser(*m_entry);
-    return user ? IsPlayerOfSender(sender, *user) : IsHostSender(sender);
+    if (!user)
+        return IsHostSender(sender);
+    if (const auto* country = dynamic_cast<const CCountryChat*>(m_entry.get()))
+        return IsPlayerOfSenderHolding(sender, *user, country->identity);
+    return IsPlayerOfSender(sender, *user);
 }

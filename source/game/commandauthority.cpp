@@ -49,6 +49,13 @@ bool IsPlayerOfSender(const CCommandSender& sender, const CString& name)
     return AnyPlayerOfSender(sender, [&name](const CPlayer& player) { return player.name == name; });
 }
 
+bool IsPlayerOfSenderHolding(const CCommandSender& sender, const CString& name, int countryIndex)
+{
+    return AnyPlayerOfSender(sender, [&](const CPlayer& player) {
+        return player.name == name && !player.tag.IsNull() && player.tag.GetIndex() == countryIndex;
+    });
+}
+
 CCountry* GetCommandCountry(const CCountryTag& tag)
 {
     return tag.IsNull() ? nullptr : GetCurrentGameState().GetCountryByIndex(tag.GetIndex());

@@ -20,6 +20,9 @@ bool SenderHoldsCountry(const CCommandSender& sender, const CCountryTag& tag);
 bool HasPlayerOfSender(const CCommandSender& sender);
 // A player of the sender's machine goes by that name.
 bool IsPlayerOfSender(const CCommandSender& sender, const CString& name);
+// A player of the sender's machine goes by that name and holds the country
+// of that index.
+bool IsPlayerOfSenderHolding(const CCommandSender& sender, const CString& name, int countryIndex);
 // The country of the running game that a command names: null for the null
 // tag and for an index outside the game.
 CCountry* GetCommandCountry(const CCountryTag& tag);

@@ -1,5 +1,6 @@
 #include "source/game/headlessgame.h"
 
+#include "morvanelib/gui/textlayout.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "source/country/country.h"
@@ -23,14 +24,19 @@ constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr int kInGameChatLines = 10;
 
 // Stands for the chat view: each chat line is a line of the game log.
-class CChatLogBox : public CChatTextBox
+class CChatLogOutput : public CTextLayout
 {
 public:
-    void AppendText(const CString& text) override
+    CChatLogOutput() : CTextLayout(m_clipboard, nullptr) {}
+
+    void InsertText(const CString& text) override
     {
         if (!(text == "\n"))
             CLogStream(__FILE__, __LINE__, LOG_GAME) << "Chat: " << text << "\n";
     }
+
+private:
+    CString m_clipboard;
 };
 
 CSessionParameters OfflineSession()
@@ -113,7 +119,7 @@ CHeadlessGame::CHeadlessGame() : CHeadlessGame(OfflineSession())
 }
 
 CHeadlessGame::CHeadlessGame(const CSessionParameters& session)
-    : m_session(session), m_chat(std::make_unique<CChatBuffer>(std::make_unique<CChatLogBox>(), kInGameChatBufferId))
+    : m_session(session), m_chat(MakeChatBuffer(std::make_unique<CChatLogOutput>(), kInGameChatBufferId))
 {
     m_chat->SetLineLimit(kInGameChatLines);
     SetSession(&m_session);

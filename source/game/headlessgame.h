@@ -47,5 +47,5 @@ public:
 private:
     CSession m_session;
     // The in-game chat, whose lines go to the game log.
-    std::unique_ptr<CChatBuffer> m_chat;
+    std::shared_ptr<CChatBuffer> m_chat;
 };

@@ -6,28 +6,22 @@
 #include <vector>
 
 #include "morvanelib/gui/observers.h"
+#include "morvanelib/gui/textlayout.h"
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "source/game/commandtable.h"
 #include "source/game/gamestate.h"
 #include "source/game/ingamelobby.h"
+#include "tests/morvanelib/gui/textbufferprobe.h"
 #include "tests/morvanelib/net/commandstream.h"
+#include "tests/source/game/testworld.h"
 
 namespace
 {
 
 constexpr int kAnnsMachine = 2;
-
-class CRecordingTextBox : public CChatTextBox
-{
-public:
-    explicit CRecordingTextBox(std::string& text) : m_text(text) {}
-    void AppendText(const CString& text) override { m_text += text.GetCharPtr(); }
-
-private:
-    std::string& m_text;
-};
+constexpr int kAnnsCountry = 1;
 
 class CRecordingObserver : public CChatMessageObserver
 {
@@ -45,8 +39,12 @@ protected:
         InitIDSystem(0, 1);
         InitKeywordTree();
         RegisterAllCommands();
-        m_buffer = std::make_unique<CChatBuffer>(std::make_unique<CRecordingTextBox>(m_shown), kInGameChatBufferId);
-        GetCurrentGameState().AddPlayer(CPlayer("Ann", kAnnsMachine));
+        m_buffer = std::make_unique<CChatBuffer>(std::make_unique<CTextLayout>(m_clipboard, nullptr),
+                                                 kInGameChatBufferId);
+        m_world.Install(GetCurrentGameState());
+        CPlayer ann("Ann", kAnnsMachine);
+        ann.tag = m_world.GetCountry(kAnnsCountry).GetCountryTag();
+        GetCurrentGameState().AddPlayer(ann);
     }
 
     void TearDown() override
@@ -66,7 +64,10 @@ protected:
         return std::unique_ptr<CCommand>(static_cast<CCommand*>(read));
     }
 
-    std::string m_shown;
+    std::string Shown() const { return m_buffer->GetTextOutput()->GetText().GetString(); }
+
+    CString m_clipboard;
+    CTestWorld m_world{kSampleTags};
     std::unique_ptr<CChatBuffer> m_buffer;
 };
 
@@ -75,10 +76,10 @@ TEST_F(ChatBufferTest, LinesAreUserAndTextAndEveryLineButTheFirstStartsWithABrea
     CChatBuffer::CWriteToChatBuffer first(m_buffer.get(), "Ann", "hi");
     ASSERT_TRUE(first.IsValid());
     first.Execute();
-    EXPECT_EQ(m_shown, "Ann> hi");
+    EXPECT_EQ(Shown(), "Ann> hi");
     CChatBuffer::CWriteToChatBuffer second(m_buffer.get(), "Ann", "again");
     second.Execute();
-    EXPECT_EQ(m_shown, "Ann> hi\nAnn> again");
+    EXPECT_EQ(Shown(), "Ann> hi\nAnn> again");
 }
 
 TEST_F(ChatBufferTest, AWrittenLineReadsBackAsASessionCommandWhoseCloneTakesTheSenderName)
@@ -94,7 +95,7 @@ TEST_F(ChatBufferTest, AWrittenLineReadsBackAsASessionCommandWhoseCloneTakesTheS
     EXPECT_EQ(WrittenCommand(*received, false), written);
     EXPECT_EQ(std::string(received->Clone("SESSION2")->GetSenderName().GetCharPtr()), "SESSION2");
     received->Execute();
-    EXPECT_EQ(m_shown, "Ann> hi");
+    EXPECT_EQ(Shown(), "Ann> hi");
 }
 
 TEST_F(ChatBufferTest, OnlyABufferUnderTheIdTakesLinesAndLongLinesAreRefused)
@@ -140,11 +141,87 @@ TEST_F(ChatBufferTest, AMessageWithTwoEntriesKeepsTheSecondAndItsObserversHearOf
     received->Execute();
     received->Execute();
     EXPECT_EQ(observer.messages, (std::vector<std::string>{"second", "second"}));
-    ASSERT_EQ(m_buffer->GetEntries().size(), 2u);
-    EXPECT_EQ(m_buffer->GetEntries()[0]->GetType(), kKeywordSystemmessage);
-    EXPECT_TRUE(m_shown.empty()) << "entries go to the observers, not to the text box";
+    ASSERT_EQ(m_buffer->GetChatLines().size(), 2u);
+    EXPECT_EQ(m_buffer->GetChatLines()[0]->GetType(), kKeywordSystemmessage);
+    EXPECT_TRUE(Shown().empty()) << "entries go to the observers, not to the text box";
     EXPECT_EQ(WrittenCommand(*received->Clone(""), false), WrittenCommand(*received, false));
     m_buffer->RemoveObserver(&observer);
+}
+
+TEST_F(ChatBufferTest, LinesAreAppendedAtTheOutputsCaretAndItsObserversHearEachInsertion)
+{
+    CTextBufferProbe probe;
+    m_buffer->AddOutputObserver(&probe);
+    m_buffer->AppendLine("a");
+    m_buffer->AppendLine("b");
+    m_buffer->AppendLine("c");
+    EXPECT_EQ(Shown(), "a\nb\nc");
+    EXPECT_EQ(probe.changed, 5);
+    CChatBuffer silent(nullptr, CID{22, 27});
+    silent.AddOutputObserver(&probe);
+    silent.AppendLine("x");
+    EXPECT_EQ(probe.changed, 5);
+}
+
+TEST_F(ChatBufferTest, AnEntryBeyondItsBoundsIsRefusedBeforeUse)
+{
+    const CString longText(std::string(kChatEntryMaxText + 1, 'x').c_str());
+    const CString fullText(std::string(kChatEntryMaxText, 'x').c_str());
+    CArray<CString> manyUsers;
+    for (int count = 0; count <= kChatEntryMaxUsers; ++count)
+        manyUsers.Add("Ann");
+    CArray<CString> users;
+    users.Add("Ann");
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<CChatLine> entry;
+        bool valid;
+    };
+    Case cases[] = {
+        {"a full line", std::make_unique<CStandardChatMessage>(fullText, "Ann"), true},
+        {"a long line", std::make_unique<CStandardChatMessage>(longText, "Ann"), false},
+        {"a long user", std::make_unique<CStandardChatMessage>("hi", longText), false},
+        {"too many users", std::make_unique<CPersonalMessage>("hi", "Ann", manyUsers, false), false},
+        {"a country of the game", std::make_unique<CCountryChat>("hi", "Ann", users, false, kAnnsCountry, "GER"),
+         true},
+        {"no country", std::make_unique<CCountryChat>("hi", "Ann", users, false, -1, "GER"), false},
+        {"the null country", std::make_unique<CCountryChat>("hi", "Ann", users, false, 0, "GER"), false},
+        {"a country beyond the table",
+         std::make_unique<CCountryChat>("hi", "Ann", users, false, static_cast<int>(kSampleTags.size()) + 1, "GER"),
+         false},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CChatMessageCommand command(std::move(c.entry), m_buffer.get());
+        EXPECT_EQ(command.IsValid(), c.valid);
+    }
+}
+
+TEST_F(ChatBufferTest, ACountryEntryComesOnlyFromThePlayerOfThatCountry)
+{
+    const CCommandSender ann{kAnnsMachine, false};
+    const CCommandSender host{1, true};
+    const CArray<CString> none;
+    CChatMessageCommand own(std::make_unique<CCountryChat>("hi", "Ann", none, true, kAnnsCountry, "GER"),
+                            m_buffer.get());
+    EXPECT_TRUE(own.IsAllowedFrom(ann));
+    EXPECT_FALSE(own.IsAllowedFrom(host));
+    CChatMessageCommand other(std::make_unique<CCountryChat>("hi", "Ann", none, true, kAnnsCountry + 1, "FRA"),
+                              m_buffer.get());
+    EXPECT_FALSE(other.IsAllowedFrom(ann));
+    CChatMessageCommand anonymous(std::make_unique<CStandardChatMessage>("hi", ""), m_buffer.get());
+    EXPECT_TRUE(anonymous.IsAllowedFrom(host));
+    EXPECT_FALSE(anonymous.IsAllowedFrom(ann));
+}
+
+TEST_F(ChatBufferTest, TheProcessWideBufferLivesAsLongAsItsHolders)
+{
+    EXPECT_EQ(GetChatBuffer(), nullptr);
+    std::shared_ptr<CChatBuffer> held = MakeChatBuffer(nullptr, CID{22, 28});
+    EXPECT_EQ(GetChatBuffer(), held);
+    held.reset();
+    EXPECT_EQ(GetChatBuffer(), nullptr);
 }
 
 } // namespace

@@ -213,11 +213,11 @@ private:
 };
 
 // Two triangles of a glyph whose rectangle runs from (left, top) down to
-// (left + width, top - height), y upwards, at depth 1.
+// (left + width, top - height), y upwards, at depth 0.
 void AddGlyphQuad(std::vector<CScreenVertex>& vertices, const CBitmapGlyph& glyph, CPoint<int> page, float left,
                   float top, std::uint32_t color);
 
-// Alpha blending on; stage 0 multiplies the page by the vertex colour and
+// No lighting, depth test or culling; alpha blending on; stage 0 multiplies the page by the vertex colour and
 // takes the page's alpha.
 void SetGlyphStates(CGraphicsDevice& device, CTexture* page);
 

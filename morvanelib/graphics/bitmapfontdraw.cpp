@@ -39,10 +39,10 @@ void AddGlyphQuad(std::vector<CScreenVertex>& vertices, const CBitmapGlyph& glyp
     const float v0 = static_cast<float>(glyph.y) / static_cast<float>(page.y);
     const float u1 = static_cast<float>(glyph.x + glyph.width) / static_cast<float>(page.x);
     const float v1 = static_cast<float>(glyph.y + glyph.height) / static_cast<float>(page.y);
-    const CScreenVertex topLeft{left, top, 1.0f, color, u0, v0};
-    const CScreenVertex topRight{right, top, 1.0f, color, u1, v0};
-    const CScreenVertex bottomLeft{left, bottom, 1.0f, color, u0, v1};
-    const CScreenVertex bottomRight{right, bottom, 1.0f, color, u1, v1};
+    const CScreenVertex topLeft{left, top, 0.0f, color, u0, v0};
+    const CScreenVertex topRight{right, top, 0.0f, color, u1, v0};
+    const CScreenVertex bottomLeft{left, bottom, 0.0f, color, u0, v1};
+    const CScreenVertex bottomRight{right, bottom, 0.0f, color, u1, v1};
     vertices.insert(vertices.end(), {topLeft, topRight, bottomLeft, topRight, bottomRight, bottomLeft});
 }
 
@@ -70,6 +70,9 @@ void SetScreenProjection(CGraphicsDevice& device, std::pair<int, int> screen)
 
 void SetGlyphStates(CGraphicsDevice& device, CTexture* page)
 {
+    device.SetRenderState(kStateLighting, 0);
+    device.SetRenderState(kStateZEnable, 0);
+    device.SetRenderState(kStateCullMode, kCullNone);
     device.SetRenderState(kStateAlphaBlendEnable, 1);
     device.SetRenderState(kStateSrcBlend, kBlendSrcAlpha);
     device.SetRenderState(kStateDestBlend, kBlendInvSrcAlpha);
@@ -331,7 +334,6 @@ void CBitmapFont::DrawText3d(const CString& text, int alignment, int width, cons
     std::uint32_t color = WithAlpha(m_color, alpha);
     const float scale = kSpatialScale * size;
     std::vector<CScreenVertex> batch;
-    device->SetRenderState(kStateLighting, 0);
     SetGlyphStates(*device, m_graphics.GetTextureHandler().GetTexture(m_textureSlot));
     float pen = alignment == kTextAlignCentre ? static_cast<float>(-layout.widest / 2) : 0.0f;
     const char* characters = layout.text.GetCharPtr();

@@ -11,6 +11,8 @@ namespace
 // Fully transparent, so that edges blend towards a light colour.
 constexpr std::uint32_t kTextureClearColor = 0x00FFFF99;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+// Behind the glyphs; the projection looks down the negative z axis.
+constexpr float kBackgroundDepth = -0.5f;
 
 // The grid lines of a nine-part frame along one axis, and their texture
 // coordinates.
@@ -59,8 +61,6 @@ std::unique_ptr<CTexture> CBitmapFont::RenderTextToTexture(std::unique_ptr<CText
         return nullptr;
     device->SetRenderTarget(texture.get());
     device->Clear(kClearTarget, kTextureClearColor, 1.0f, 0);
-    device->SetRenderState(kStateZEnable, 0);
-    device->SetRenderState(kStateCullMode, kCullNone);
     device->SetTextureStageState(0, kStageMinFilter, kFilterPoint);
     device->SetTextureStageState(0, kStageMagFilter, kFilterPoint);
     device->SetTransform(kTransformWorld, glm::mat4(1.0f));
@@ -94,7 +94,7 @@ void CBitmapFont::DrawBackground(const CTextTextureRequest& request, CPoint<int>
         for (int column = 0; column < 3; ++column)
         {
             const auto corner = [&](int x, int y) {
-                return CScreenVertex{columns.place[column + x], top - rows.place[row + y], 0.5f, kWhite,
+                return CScreenVertex{columns.place[column + x], top - rows.place[row + y], kBackgroundDepth, kWhite,
                                      columns.coordinate[column + x], rows.coordinate[row + y]};
             };
             vertices.insert(vertices.end(),

@@ -36,7 +36,8 @@ constexpr CStandInKeyword kGameKeywords[] = {
 };
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
-constexpr float kLoadingDepth = 0.5f;
+// Halfway into the view, which looks down the negative z axis.
+constexpr float kLoadingDepth = -0.5f;
 constexpr int kTextBarHalfWidth = 300;
 constexpr int kTextBarBottom = 4;
 constexpr int kTextBarTop = 108;
@@ -179,6 +180,7 @@ void CKovGraphics::DrawLoadingBackground(CGraphicsDevice& device, CTexture* pict
                                         -static_cast<float>(height) / 2.0f, static_cast<float>(height) / 2.0f, 0.0f,
                                         1.0f));
     device.SetRenderState(kStateAlphaBlendEnable, 0);
+    device.SetRenderState(kStateLighting, 0);
     device.SetRenderState(kStateZEnable, 0);
     device.SetRenderState(kStateCullMode, kCullNone);
     device.SetTextureStageState(0, kStageColorOp, kStageOpModulate);

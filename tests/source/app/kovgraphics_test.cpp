@@ -10,6 +10,7 @@
 #include "morvanelib/graphics/2dobjecttype.h"
 #include "morvanelib/graphics/3dobjecttype.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "source/app/kovbitmapfont.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
@@ -52,6 +53,17 @@ TEST_F(KovGraphicsTest, TheGameKeywordsMakeTypesOfTheirBase)
         EXPECT_NE(dynamic_cast<C3dObjectType*>(m_graphics->FindObjectType(name)), nullptr) << name;
     EXPECT_EQ(m_graphics->FindObjectType("counter")->GetLoadPhase(), kLoadPhaseInGame);
     EXPECT_NE(m_graphics->GetFont("vic"), nullptr);
+}
+
+TEST_F(KovGraphicsTest, ABitmapFontIsTheGamesInEveryGroup)
+{
+    CTempDirectory folder;
+    const std::filesystem::path file = folder / "fonts.gfx";
+    std::ofstream(file) << "fonts = { bitmapfont = { name = \"in_fonts\" } }\n"
+                           "bitmapfonts = { bitmapfont = { name = \"in_bitmapfonts\" } }\n";
+    EXPECT_EQ(Read(file.string()), "");
+    for (const char* name : {"in_fonts", "in_bitmapfonts"})
+        EXPECT_NE(dynamic_cast<CKovBitmapFont*>(m_graphics->GetFont(name)), nullptr) << name;
 }
 
 TEST_F(KovGraphicsTest, TheSampleGameFilesReadWithoutAnError)

@@ -14,7 +14,7 @@
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/settings/graphicssettings.h"
 #include "source/app/kovgraphics.h"
-#include "tests/display/displaywindow.h"
+#include "tests/display/gamefoldertest.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 
 namespace
@@ -26,24 +26,10 @@ const CFrameTolerance kTextTolerance{16, 0.01};
 
 // The sample game's fonts on an OpenGL device, with the game folder as the
 // working directory.
-class BitmapFontDisplayTest : public DisplayTest
+class BitmapFontDisplayTest : public GameFolderDisplayTest
 {
 protected:
-    BitmapFontDisplayTest() : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MORVANE_GAME);
-        SetSystemInterface(new CSystem());
-        m_settings.SetFullScreen(false);
-        m_settings.m_multisampling = 0;
-        m_settings.m_videoMemory = 256;
-        m_settings.SetWindowResolution(kWidth, kHeight);
-    }
-    ~BitmapFontDisplayTest() override
-    {
-        m_graphics.reset();
-        ReleaseSystemInterface();
-        std::filesystem::current_path(m_previous);
-    }
+    BitmapFontDisplayTest() : GameFolderDisplayTest(kWidth, kHeight) {}
 
     void Make()
     {
@@ -90,8 +76,6 @@ protected:
         return MatchesReference(frame, kReferences + reference, kTextTolerance);
     }
 
-    std::filesystem::path m_previous;
-    CGraphicsSettings m_settings;
     std::unique_ptr<CKovGraphics> m_graphics;
     CBitmapFont* m_font = nullptr;
 };

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
 #include <memory>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -13,9 +16,13 @@
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/settings/graphicssettings.h"
+#include "morvanelib/tokens/textlexer.h"
+#include "morvanelib/tokens/tokenreader.h"
 #include "source/app/kovgraphics.h"
+#include "source/country/countrydatabase.h"
 #include "tests/display/gamefoldertest.h"
 #include "tests/morvanelib/graphics/framecompare.h"
+#include "tests/morvanelib/io/tempdirectory.h"
 
 namespace
 {
@@ -122,5 +129,40 @@ TEST_F(BitmapFontDisplayTest, ALoadingFrameShowsThePictureTheBarAndTheText)
     ASSERT_TRUE(m_graphics->TestDevice());
     m_graphics->ShowLoadingScreen("Loading flags...", true, true);
     EXPECT_TRUE(FrameMatches("loadingframe_320x240.png"));
+}
+} // namespace
+
+namespace
+{
+// The sample game's flags packed for its countries.
+TEST_F(BitmapFontDisplayTest, TheFlagAtlasHoldsEveryCountrysFlag)
+{
+    Make();
+    CTempDirectory cache;
+    std::ofstream countries(cache / "countries.txt");
+    std::set<std::string> tags;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator("gfx/flags"))
+    {
+        if (entry.path().extension() == ".tga" && entry.path().stem().string().size() == 3)
+            tags.insert(entry.path().stem().string());
+    }
+    for (const std::string& tag : tags)
+        countries << tag << " = { }\n";
+    countries.close();
+    CCountryDataBase database;
+    database.Load(std::make_unique<CTokenReader>(new CTextLexer((cache / "countries.txt").c_str()),
+                                                 CString("UNNAMED_SESSION")));
+    CFlagTextureMap atlas(CKovGraphics::kFlagCellWidth, CKovGraphics::kFlagCellHeight);
+    CFlagPaths paths;
+    paths.cacheFolder = CString((cache / "").c_str());
+    paths.baseFolder = "gfx/flags/";
+    atlas.Load(paths, database, m_graphics->GetDevice(), nullptr);
+    ASSERT_NE(atlas.GetTexture(), nullptr);
+    ASSERT_TRUE(m_graphics->TestDevice());
+    m_graphics->BeginScene(true);
+    DrawTexture(atlas.GetTexture(), 0.0f, 0.0f, static_cast<float>(kWidth), static_cast<float>(kHeight));
+    m_graphics->EndScene();
+    m_graphics->Present();
+    EXPECT_TRUE(FrameMatches("flagatlas_320x240.png"));
 }
 } // namespace

@@ -6,7 +6,9 @@
 writes to <game>/gfx/interface/ 32-bit TGA files and, for the pictures that
 ship compressed, a DDS file beside the TGA: DXT5 blocks made by a plain
 encoder (end points from the block's darkest and brightest pixel), with the
-whole chain of mipmaps.
+whole chain of mipmaps. The loading screens (<game>/gfx/loadingscreens/)
+and their text bar (<game>/gfx/load_textbg.dds) are uncompressed 32-bit
+DDS files.
 """
 
 import os
@@ -141,6 +143,54 @@ def map_plane(x, y):
     return (60, 140, 60, 255) if (x + y) % 16 < 12 else (140, 110, 60, 255)
 
 
+def write_dds_argb(path, pixels):
+    """One level of uncompressed 32-bit A8R8G8B8."""
+    height = len(pixels)
+    width = len(pixels[0])
+    # Caps, height, width, pitch; pixel format: RGB with alpha, 32 bits, masks.
+    flags = 0x1 | 0x2 | 0x4 | 0x8 | 0x1000
+    header = struct.pack("<4sIIIIIII", b"DDS ", 124, flags, height, width, width * 4, 0, 1)
+    header += b"\0" * 44
+    header += struct.pack("<IIIIIIII", 32, 0x41, 0, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000)
+    header += struct.pack("<IIIII", 0x1000, 0, 0, 0, 0)
+    body = bytearray()
+    for row in pixels:
+        for r, g, b, a in row:
+            body += bytes((b, g, r, a))
+    with open(path, "wb") as file:
+        file.write(header + body)
+
+
+def loading_sea(x, y):
+    """A dusk sea under a sky, with a dark coast."""
+    if y > 150 + (x // 9) % 7 and x < 120 + y // 4:
+        return (40, 48, 36, 255)
+    if y > 140:
+        return (20, 40 + y // 8, 70 + y // 6, 255)
+    return (120 + y // 2, 80 + y // 3, 60 + y // 4, 255)
+
+
+def loading_map(x, y):
+    """A staff map: a grid over land and sea."""
+    if x % 32 == 0 or y % 32 == 0:
+        return (90, 80, 60, 255)
+    land = (x - 128) ** 2 // 2 + (y - 110) ** 2 < 70 ** 2
+    return (170, 150, 110, 255) if land else (120, 140, 150, 255)
+
+
+def text_bar(x, y):
+    edge = x < 2 or y < 2 or x >= 254 or y >= 62
+    return (200, 190, 150, 255) if edge else (20, 22, 28, 200)
+
+
+def write_loading_screens(game):
+    folder = os.path.join(game, "gfx", "loadingscreens")
+    os.makedirs(folder, exist_ok=True)
+    write_dds_argb(os.path.join(folder, "load_1.dds"), make_picture(256, 256, loading_sea))
+    write_dds_argb(os.path.join(folder, "load_2.dds"), make_picture(256, 256, loading_map))
+    write_dds_argb(os.path.join(game, "gfx", "load_textbg.dds"), make_picture(256, 64, text_bar))
+
+
 def main():
     if len(sys.argv) != 2:
         sys.exit("usage: maketextures.py <game folder>")
@@ -158,6 +208,7 @@ def main():
         write_tga(os.path.join(folder, name + ".tga"), pixels)
         if compressed:
             write_dds(os.path.join(folder, name + ".dds"), pixels)
+    write_loading_screens(sys.argv[1])
 
 
 if __name__ == "__main__":

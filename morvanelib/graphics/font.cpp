@@ -1,9 +1,13 @@
 #include "morvanelib/graphics/font.h"
 
-void CFont::SetColor(const CColor& color)
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+
+void CFont::ReadField(CTokenReader& reader, int key)
 {
-    m_previousColor = m_color;
-    m_color = color;
+    if (key == kKeywordName)
+        return CObjectType::ReadField(reader, key);
+    CPersistent::ReadField(reader, key);
 }
 
 CString CFont::Wrap(const CString& text, int width) const

@@ -41,6 +41,9 @@ public:
     virtual bool IsRenderTargetFormatSupported(ERenderTargetFormat format) const = 0;
     // A square colour target of one level.
     virtual std::unique_ptr<CTexture> CreateRenderTarget(int size, ERenderTargetFormat format) = 0;
+    // A colour target of one level with alpha (A8R8G8B8), of any size; what
+    // lands at the bottom of its viewport is sampled at v 0.
+    virtual std::unique_ptr<CTexture> CreateColorTarget(int width, int height) = 0;
     // Null with the compiler's text in the error when a shader fails.
     virtual std::unique_ptr<CShaderProgram> CreateProgram(const CString& vertexSource, const CString& fragmentSource,
                                                           CString& error) = 0;

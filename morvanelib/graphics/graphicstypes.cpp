@@ -5,7 +5,8 @@
 #include "morvanelib/core/exception.h"
 #include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
-#include "morvanelib/graphics/font.h"
+#include "morvanelib/graphics/bitmapfont.h"
+#include "morvanelib/graphics/d3dxfont.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/lighttype.h"
 #include "morvanelib/graphics/meshtype.h"
@@ -38,7 +39,6 @@ constexpr CStandInKeyword kStandInKeywords[] = {
     {kKeywordAnimatedType, EStandInBase::k3d},
     {kKeywordAnimatedmaptext, EStandInBase::k3d},
     {kKeywordProgressbartype, EStandInBase::k2d},
-    {kKeywordBitmapfont, EStandInBase::kFont},
     {kKeywordProgressbar3dType, EStandInBase::k3d},
     {kKeywordGunSmoke, EStandInBase::k3d},
     {kKeywordTileSpriteType, EStandInBase::k2d},
@@ -69,7 +69,9 @@ CObjectType* CGraphics::CreateObjectType(CTokenReader& reader, int key)
     case kKeywordLightType:
         return new CLightType();
     case kKeywordFont:
-        return new CFont();
+        return new CD3DXFont();
+    case kKeywordBitmapfont:
+        return new CBitmapFont(*this);
     default:
         break;
     }

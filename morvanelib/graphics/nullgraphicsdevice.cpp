@@ -62,6 +62,11 @@ std::unique_ptr<CTexture> CNullGraphicsDevice::CreateRenderTarget(int size, ERen
     return std::make_unique<CTexture>(size, size, 1);
 }
 
+std::unique_ptr<CTexture> CNullGraphicsDevice::CreateColorTarget(int width, int height)
+{
+    return std::make_unique<CTexture>(width, height, 1);
+}
+
 std::unique_ptr<CShaderProgram> CNullGraphicsDevice::CreateProgram(const CString&, const CString&, CString&)
 {
     return std::make_unique<CShaderProgram>();

@@ -29,6 +29,7 @@ public:
     std::unique_ptr<CTexture> CreateTexture(const CTextureImage& image) override;
     bool IsRenderTargetFormatSupported(ERenderTargetFormat format) const override;
     std::unique_ptr<CTexture> CreateRenderTarget(int size, ERenderTargetFormat format) override;
+    std::unique_ptr<CTexture> CreateColorTarget(int width, int height) override;
     std::unique_ptr<CShaderProgram> CreateProgram(const CString& vertexSource, const CString& fragmentSource,
                                                   CString& error) override;
     std::unique_ptr<CVertexBuffer> CreateVertexBuffer(const void* vertices, int bytes) override;
@@ -46,6 +47,7 @@ protected:
     int PresentFrame() override;
 
 private:
+    std::unique_ptr<CTexture> MakeTarget(int width, int height, unsigned int internalFormat);
     bool MakeBuffers(int width, int height, int samples);
     void DeleteBuffers();
     void Resolve();

@@ -209,9 +209,19 @@ bool COpenGLDevice::IsRenderTargetFormatSupported(ERenderTargetFormat format) co
 
 std::unique_ptr<CTexture> COpenGLDevice::CreateRenderTarget(int size, ERenderTargetFormat format)
 {
-    auto texture = std::make_unique<COpenGLTexture>(size, size, 1, GL_TEXTURE_2D, 1);
+    return MakeTarget(size, size, ToInternalFormat(format));
+}
+
+std::unique_ptr<CTexture> COpenGLDevice::CreateColorTarget(int width, int height)
+{
+    return MakeTarget(width, height, GL_RGBA8);
+}
+
+std::unique_ptr<CTexture> COpenGLDevice::MakeTarget(int width, int height, unsigned int internalFormat)
+{
+    auto texture = std::make_unique<COpenGLTexture>(width, height, 1, GL_TEXTURE_2D, 1);
     glBindTexture(GL_TEXTURE_2D, texture->m_name);
-    glTexStorage2D(GL_TEXTURE_2D, 1, ToInternalFormat(format), size, size);
+    glTexStorage2D(GL_TEXTURE_2D, 1, internalFormat, width, height);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -3,19 +3,12 @@
 #include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/graphics/screenvertex.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
 namespace
 {
-struct CSpriteVertex
-{
-    float x, y, z;
-    std::uint32_t color;
-    float u, v;
-};
-
-constexpr CVertexLayout kSpriteLayout{sizeof(CSpriteVertex), kVertexPosition | kVertexDiffuse | kVertexTexture1};
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 } // namespace
 
@@ -94,7 +87,7 @@ void CSpriteType::DrawSprite(CGraphicsDevice& device, const glm::mat4& world, sh
     const float right = left + 1.0f / frames;
     const auto w = static_cast<float>(width);
     const auto h = static_cast<float>(height);
-    const CSpriteVertex vertices[4] = {{0.0f, 0.0f, 0.0f, kWhite, left, 0.0f},
+    const CScreenVertex vertices[4] = {{0.0f, 0.0f, 0.0f, kWhite, left, 0.0f},
                                        {w, 0.0f, 0.0f, kWhite, right, 0.0f},
                                        {0.0f, -h, 0.0f, kWhite, left, 1.0f},
                                        {w, -h, 0.0f, kWhite, right, 1.0f}};
@@ -107,7 +100,7 @@ void CSpriteType::DrawSprite(CGraphicsDevice& device, const glm::mat4& world, sh
                           states.transforms[kTransformProjection] * states.transforms[kTransformView]);
         effect->CommitChanges();
     }
-    device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, vertices, kSpriteLayout);
+    device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, vertices, kScreenVertexLayout);
     device.SetTexture(0, nullptr);
 }
 

@@ -10,8 +10,6 @@ C2dObject* CStandIn2dObjectType::CreateInstance(CGraphics&, std::pair<int, int> 
     return object;
 }
 
-// Fonts are no object types of their own yet: their stand-in is the plain
-// object type.
 CObjectType* CreateStandInType(std::span<const CStandInKeyword> table, int keyword)
 {
     for (const CStandInKeyword& entry : table)
@@ -20,8 +18,6 @@ CObjectType* CreateStandInType(std::span<const CStandInKeyword> table, int keywo
             continue;
         switch (entry.base)
         {
-        case EStandInBase::kFont:
-            return new CStandInType<CObjectType>();
         case EStandInBase::k2d:
             return new CStandIn2dObjectType();
         case EStandInBase::k3d:

@@ -10,7 +10,6 @@
 // Which base a type keyword's class has.
 enum class EStandInBase
 {
-    kFont,
     k2d,
     k3d,
 };

@@ -4,7 +4,10 @@
 
 #include <stb/stb_image.h>
 
+#include "morvanelib/core/exception.h"
 #include "morvanelib/graphics/textureimage.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/discfile.h"
 
 namespace
 {
@@ -202,4 +205,20 @@ bool ReadTextureImage(const std::uint8_t* data, std::size_t size, CTextureImage&
     if (size >= 4 && std::memcmp(data, "DDS ", 4) == 0)
         return ReadDds(data, size, image, error);
     return ReadTga(data, size, image, error);
+}
+
+bool ReadTextureImageFile(const CString& path, CTextureImage& image, CString& error)
+{
+    CByteBuffer bytes;
+    try
+    {
+        CDiscFile file(path, 0, false);
+        if (!file.ReadIntoBuffer(bytes))
+            return Fail(error, "D3DXERR_INVALIDDATA: unreadable file");
+    }
+    catch (const CException&)
+    {
+        return Fail(error, "D3DXERR_INVALIDDATA: unreadable file");
+    }
+    return ReadTextureImage(bytes.GetData(), static_cast<std::size_t>(bytes.GetSize()), image, error);
 }

@@ -13,3 +13,5 @@ struct CTextureImage;
 // headers give is checked against the bytes there are. False, with the
 // reason, when the file cannot be read.
 bool ReadTextureImage(const std::uint8_t* data, std::size_t size, CTextureImage& image, CString& error);
+// The same for a file on disc.
+bool ReadTextureImageFile(const CString& path, CTextureImage& image, CString& error);

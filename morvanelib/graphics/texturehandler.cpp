@@ -21,18 +21,6 @@ bool FileExists(const CString& fileName)
     return GetSystemInterface()->FileExists(FindPathIgnoringCase(fileName));
 }
 
-bool ReadWholeFile(const CString& fileName, CByteBuffer& bytes)
-{
-    try
-    {
-        CDiscFile file(fileName, 0, false);
-        return file.ReadIntoBuffer(bytes);
-    }
-    catch (const CException&)
-    {
-        return false;
-    }
-}
 } // namespace
 
 CString GetTextureFilePath(const CString& fileName)
@@ -128,14 +116,8 @@ std::unique_ptr<CTexture> CTextureHandler::LoadTextureFile(const CString& fileNa
 bool CTextureHandler::CreateTextureFromFile(const CString& path, bool volume, std::unique_ptr<CTexture>& texture,
                                             int& width, int& height, CString& error) const
 {
-    CByteBuffer bytes;
     CTextureImage image;
-    if (!ReadWholeFile(path, bytes))
-    {
-        error = "D3DXERR_INVALIDDATA: unreadable file";
-        return false;
-    }
-    if (!ReadTextureImage(bytes.GetData(), static_cast<std::size_t>(bytes.GetSize()), image, error))
+    if (!ReadTextureImageFile(path, image, error))
         return false;
     width = image.GetWidth();
     height = image.GetHeight();

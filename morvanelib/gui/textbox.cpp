@@ -149,11 +149,11 @@ bool CTextBox::SetText(const CString& text)
 
 void CTextBox::Render()
 {
-    m_font.SetColor(m_textColor);
+    m_font.PushColor(m_textColor);
     if (auto* textObject = dynamic_cast<CTextObject*>(m_textObject))
         textObject->SetText(m_text);
     ++m_renderCount;
-    m_font.RestoreColor();
+    m_font.PopColor();
 }
 
 void CTextBox::SetPosition(int x, int y)
@@ -174,7 +174,7 @@ void CTextBox::SetPosition(int x, int y)
 
 void CTextBox::ApplyColor()
 {
-    FindFontOrFallback(m_graphics, m_fontName).SetColor(m_defaultColor);
+    FindFontOrFallback(m_graphics, m_fontName).PushColor(m_defaultColor);
 }
 
 void CTextBox::UnregisterFromGraphics()

@@ -139,7 +139,7 @@ class CKovApplication::CStartupSteps : public CLoadSteps
 public:
     CStartupSteps(CKovApplication& application, TTimer& timer) : CLoadSteps(timer), m_application(application) {}
 
-    void ShowLoadingScreen(const char* key, bool) override { m_application.ShowLoadingScreen(key); }
+    void ShowLoadingScreen(const char* key, bool advance) override { m_application.ShowLoadingScreen(key, advance); }
 
 private:
     CKovApplication& m_application;
@@ -202,10 +202,10 @@ void CKovApplication::LogTiming(const char* label)
     m_steps->LogTiming(label);
 }
 
-void CKovApplication::ShowLoadingScreen(const char* key)
+void CKovApplication::ShowLoadingScreen(const char* key, bool advance)
 {
     if (m_graphics)
-        m_graphics->ShowLoadingScreen(LocalisedText(key), true);
+        m_graphics->ShowLoadingScreen(LocalisedText(key), true, advance);
 }
 
 // With the gfx folder replaced every cursor is the mod's, whether or not
@@ -306,7 +306,8 @@ void CKovApplication::LoadGameData()
     ShowLoadingScreen("LOADING_SOUNDS");
     LoadSoundEffects();
     LogTiming("Loading Soundeffects <");
-    // The flag pictures come with the flag atlas; there are none to load.
+    if (m_graphics)
+        m_graphics->LoadFlagTextures();
     LogTiming("Loading Flags <");
     EnterScenarioStart();
     LogTiming("history execute <");

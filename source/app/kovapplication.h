@@ -70,7 +70,7 @@ public:
 private:
     class CStartupSteps;
 
-    void ShowLoadingScreen(const char* key);
+    void ShowLoadingScreen(const char* key, bool advance = true);
     void InitCursors();
     void InitSoundAndMusic();
     void InstallSoundAndMusic();

@@ -2,9 +2,12 @@
 
 #include "morvanelib/graphics/graphics.h"
 #include "source/app/kovapplication.h"
+#include "source/app/kovgraphics.h"
 
 void CFrontEnd::Enter()
 {
+    if (CKovGraphics* graphics = m_application.GetKovGraphics())
+        graphics->ReleaseLoadingScreens();
     m_application.CreateGraphicalMap();
 }
 

@@ -231,7 +231,7 @@ void CMap::Load()
     ReadPositions();
     if (m_cacheStale && m_graphics)
         m_graphics->ShowLoadingScreen(
-            GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "CALC_PATHS"), true);
+            GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "CALC_PATHS"), true, false);
     LoadClimateValues();
     AssignTerrainAndCoasts();
 

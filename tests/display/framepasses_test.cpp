@@ -16,7 +16,7 @@
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/settings/graphicssettings.h"
-#include "tests/display/displaywindow.h"
+#include "tests/display/gamefoldertest.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 
 namespace
@@ -27,24 +27,10 @@ constexpr int kHeight = 360;
 
 // The sample game's types on an OpenGL device, with the game folder as the
 // working directory and the Linux platform to find its files.
-class FramePassesTest : public DisplayTest
+class FramePassesTest : public GameFolderDisplayTest
 {
 protected:
-    FramePassesTest() : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MORVANE_GAME);
-        SetSystemInterface(new CSystem());
-        m_settings.SetFullScreen(false);
-        m_settings.m_multisampling = 0;
-        m_settings.m_videoMemory = 256;
-        m_settings.SetWindowResolution(kWidth, kHeight);
-    }
-    ~FramePassesTest() override
-    {
-        m_graphics.reset();
-        ReleaseSystemInterface();
-        std::filesystem::current_path(m_previous);
-    }
+    FramePassesTest() : GameFolderDisplayTest(kWidth, kHeight) {}
 
     void Make()
     {
@@ -62,8 +48,6 @@ protected:
         return sprite;
     }
 
-    std::filesystem::path m_previous;
-    CGraphicsSettings m_settings;
     std::unique_ptr<CGraphics> m_graphics;
 };
 

@@ -145,4 +145,17 @@ TEST_F(TextureHandlerTest, WithEverySlotTakenALoadGivesMinusOneAndOneLine)
     EXPECT_EQ(m_handler.GetTexture(-1), nullptr);
     EXPECT_EQ(m_handler.GetTextureSize(CTextureHandler::kSlotCount), std::make_pair(0, 0));
 }
+
+TEST_F(TextureHandlerTest, ReleasingEveryTextureKeepsTheSlotsTheirNamesAndSizes)
+{
+    const CString name = WriteTga("kept.tga", 4, 2);
+    const int slot = m_handler.LoadTexture(name, true);
+    m_handler.ReleaseAll();
+    EXPECT_EQ(m_handler.FindTexture(name), nullptr);
+    EXPECT_EQ(m_handler.GetTextureSizeByName(name), std::make_pair(4, 2));
+    CTextureHandler::GetFreeSlotCursor() = slot;
+    EXPECT_NE(m_handler.FindFreeSlot(), slot);
+    EXPECT_EQ(m_handler.GetTexture(CTextureHandler::kSlotCount), nullptr);
+    EXPECT_EQ(m_handler.GetTextureSize(-5), std::make_pair(0, 0));
+}
 } // namespace

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "morvanelib/graphics/font.h"
+#include "morvanelib/graphics/d3dxfont.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/mockfont.h"
 #include "morvanelib/gui/textquad.h"
@@ -105,7 +105,7 @@ TEST_F(TextBoxTest, AKnownFontGivesTheBoxItsColour)
     ASSERT_NE(font, nullptr);
     Load(R"(guitypes = { textBoxType = { name = "box" font = "Main_14" maxWidth = 50 } })");
     CTextBox* box = m_gui->CreateTextBox("box");
-    font->SetColor(CColor(1.0f, 0.0f, 0.0f, 1.0f));
+    font->PushColor(CColor(1.0f, 0.0f, 0.0f, 1.0f));
     box->ApplyColor();
     EXPECT_TRUE(font->GetColor().IsWhite());
 }
@@ -134,13 +134,13 @@ TEST_F(TextBoxTest, AnEmptyTextQuadDrawsInTwoHundredSquare)
 TEST_F(TextBoxTest, AWrappingTextQuadBreaksItsCaptionAtBlanks)
 {
     CTextQuadSettings settings;
-    settings.width = 5 * CFont::kAdvance;
+    settings.width = 5 * CD3DXFont::kAdvance;
     settings.height = 10;
     settings.caption = "one two three";
     settings.wrap = true;
     CTextQuad quad(m_graphics.get(), settings);
     EXPECT_EQ(quad.GetCaption().GetString(), "one\ntwo\nthree");
-    EXPECT_EQ(quad.GetSize(), (CPoint<short>{5 * CFont::kAdvance, 3 * CFont::kHeight}));
+    EXPECT_EQ(quad.GetSize(), (CPoint<short>{5 * CD3DXFont::kAdvance, 3 * CD3DXFont::kHeight}));
     quad.SetText("a b", nullptr, 2);
     EXPECT_EQ(quad.GetCaption().GetString(), "a b");
     EXPECT_EQ(quad.GetFormat(), 2);

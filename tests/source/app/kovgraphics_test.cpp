@@ -5,9 +5,12 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <stb/stb_image_write.h>
 
 #include "morvanelib/graphics/2dobjecttype.h"
 #include "morvanelib/graphics/3dobjecttype.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "source/app/kovbitmapfont.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
@@ -52,6 +55,17 @@ TEST_F(KovGraphicsTest, TheGameKeywordsMakeTypesOfTheirBase)
     EXPECT_NE(m_graphics->GetFont("vic"), nullptr);
 }
 
+TEST_F(KovGraphicsTest, ABitmapFontIsTheGamesInEveryGroup)
+{
+    CTempDirectory folder;
+    const std::filesystem::path file = folder / "fonts.gfx";
+    std::ofstream(file) << "fonts = { bitmapfont = { name = \"in_fonts\" } }\n"
+                           "bitmapfonts = { bitmapfont = { name = \"in_bitmapfonts\" } }\n";
+    EXPECT_EQ(Read(file.string()), "");
+    for (const char* name : {"in_fonts", "in_bitmapfonts"})
+        EXPECT_NE(dynamic_cast<CKovBitmapFont*>(m_graphics->GetFont(name)), nullptr) << name;
+}
+
 TEST_F(KovGraphicsTest, TheSampleGameFilesReadWithoutAnError)
 {
     const std::filesystem::path folder = MORVANE_FIXTURES "/../../game/interface";
@@ -64,5 +78,66 @@ TEST_F(KovGraphicsTest, TheSampleGameFilesReadWithoutAnError)
         EXPECT_EQ(Read(entry.path().string()), "") << entry.path();
     }
     EXPECT_GT(files, 0);
+}
+} // namespace
+
+namespace
+{
+// Three loading pictures, with a loading font.
+class LoadingScreenTest : public KovGraphicsTest
+{
+protected:
+    LoadingScreenTest()
+    {
+        for (const char* name : {"b.dds", "a.dds", "c.dds", "notes.txt"})
+        {
+            const std::vector<std::uint8_t> pixels(4 * 4 * 4, 200);
+            stbi_write_tga((m_folder / name).c_str(), 4, 4, 4, pixels.data());
+        }
+        Graphics().LoadLoadingScreens(CString((m_folder / "").c_str()), CString((m_folder / "bar.dds").c_str()));
+    }
+
+    CKovGraphics& Graphics() { return static_cast<CKovGraphics&>(*m_graphics); }
+
+    CTempDirectory m_folder;
+};
+
+TEST_F(LoadingScreenTest, ThePicturesAreListedInNameOrderAndAdvanceToTheLast)
+{
+    ASSERT_EQ(Graphics().GetLoadingScreenCount(), 3);
+    const int presents = Device().GetCalls().presents;
+    for (int expected : {1, 2, 2})
+    {
+        Graphics().ShowLoadingScreen("LOADING", true, true);
+        EXPECT_EQ(Graphics().GetCurrentScreen(), expected);
+    }
+    EXPECT_EQ(Device().GetCalls().presents, presents + 3);
+}
+
+TEST_F(LoadingScreenTest, WithoutShowingOnlyTheTextIsDrawn)
+{
+    const int presents = Device().GetCalls().presents;
+    Graphics().ShowLoadingScreen("LOADING", false, true);
+    EXPECT_EQ(Graphics().GetCurrentScreen(), 0);
+    EXPECT_EQ(Device().GetCalls().presents, presents);
+    EXPECT_TRUE(Logged(LOG_ERROR, "No font Loading_Font"));
+}
+
+TEST_F(LoadingScreenTest, AReleasedPictureFallsBackToTheFirst)
+{
+    Graphics().ShowLoadingScreen("LOADING", true, true);
+    Graphics().ShowLoadingScreen("LOADING", true, true);
+    Graphics().ReleaseLoadingScreens();
+    Graphics().ShowLoadingScreen("LOADING", true, false);
+    EXPECT_EQ(Graphics().GetCurrentScreen(), 0);
+}
+
+TEST_F(LoadingScreenTest, AFrameDrawsThePictureThenTheTextBar)
+{
+    Graphics().ShowLoadingScreen("LOADING", true, false);
+    const std::vector<CNullGraphicsDevice::CDraw>& draws = Device().GetDraws();
+    ASSERT_GE(draws.size(), 2u);
+    EXPECT_EQ(draws[0].type, EPrimitiveType::kTriangleFan);
+    EXPECT_NE(draws[0].texture, nullptr);
 }
 } // namespace

@@ -258,7 +258,7 @@ class CRecordingGraphics : private CGraphicsSettingsHolder, public CKovGraphics
 public:
     CRecordingGraphics() : CKovGraphics(std::make_unique<CNullGraphicsSystem>(), settings) {}
 
-    void ShowLoadingScreen(const CString& text, bool showText) override
+    void ShowLoadingScreen(const CString& text, bool showText, bool) override
     {
         if (showText)
             texts.push_back(text.GetString());

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/id.h"
 #include "source/ai/aiunit.h"
@@ -8,6 +11,10 @@
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/game/gamestate.h"
+#include "source/map/areaborder.h"
+#include "source/map/neighbours.h"
+#include "source/map/province.h"
+#include "source/map/theatre.h"
 #include "source/units/unit.h"
 #include "tests/source/ai/germanaisample.h"
 
@@ -222,6 +229,69 @@ TEST_F(AIUnitTest, AnAgentWithoutAnAreaFacesNothingAndCoversNoFront)
     EXPECT_EQ(agent->GetFrontCoverage(), 0.0f);
     EXPECT_FALSE(agent->UpdateAtFront());
     EXPECT_EQ(agent->CountHostileArmies(agent->GetAreaProvinces()), 0);
+}
+
+// A theatre along Germany's border with France: the agent of the theatre
+// headquarters takes the front's provinces that carry traffic (the sample
+// gives few provinces any), writes them into its plan and faces France's
+// provinces across them.
+TEST_F(AIUnitTest, ATheatreAgentTakesItsFrontAndFacesTheOtherSide)
+{
+    const CCountryTag france = CCountryDataBase::GetTag("FRA");
+    CTheatre theatre(m_germany->GetCountryTag());
+    theatre.AssignNewID();
+    auto* front = new CAreaBorder();
+    front->isFront = true;
+    front->localEnemy = france;
+    for (int id = 1; id < GetCurrentGameState().GetNumProvinces(); ++id) {
+        CProvince* province = GetCurrentGameState().GetProvince(id);
+        if (province == nullptr || !province->IsLand() || province->GetController() != m_germany->GetCountryTag())
+            continue;
+        bool facesFrance = false;
+        ForEachNeighbour(*province, true, [&](const CProvince& other) {
+            facesFrance = facesFrance || (other.IsLand() && other.GetController() == france);
+        });
+        if (facesFrance)
+            front->AddTail(province);
+    }
+    ASSERT_FALSE(front->IsEmpty());
+    theatre.AddFront(front, false);
+    CUnit* headquarters = nullptr;
+    for (const auto* node = m_germany->GetUnits().GetHead(); node; node = node->next)
+        headquarters = node->value->GetLevel() == 0 && node->value->IsArmy() ? node->value : headquarters;
+    ASSERT_NE(headquarters, nullptr);
+
+    auto agent = std::make_unique<CAITacticalUnit>(*m_ai);
+    agent->SetTheatreId(theatre.GetID());
+    agent->Activate();
+    EXPECT_EQ(CountPosted([&] { agent->AttachUnit(headquarters); }), 2) << "the area, then the plan switched on";
+    std::vector<int> expected;
+    for (const auto* node = front->GetHead(); node; node = node->next) {
+        if (node->value->GetInfrastructure() >= CFixedPoint(0.2f))
+            expected.push_back(node->value->GetId());
+    }
+    std::vector<int> area;
+    for (const auto* node = agent->GetAreaProvinces().GetHead(); node; node = node->next)
+        area.push_back(node->value->GetId());
+    EXPECT_EQ(area, expected);
+    std::vector<int> planned;
+    for (const auto* node = headquarters->GetPlan().GetOperationsArea().GetHead(); node; node = node->next)
+        planned.push_back(node->value->GetId());
+    EXPECT_EQ(planned, expected);
+    EXPECT_TRUE(headquarters->GetPlan().IsActive());
+    EXPECT_TRUE(agent->IsFirstPass());
+    EXPECT_FALSE(agent->AreValuesBuilt());
+
+    for (const auto* node = agent->GetFacingProvinces().GetHead(); node; node = node->next) {
+        EXPECT_FALSE(m_germany->IsFriend(node->value->GetController(), true));
+        EXPECT_GE(node->value->GetInfrastructure(), CFixedPoint(0.2f));
+    }
+    for (const auto* node = agent->GetSecondLineProvinces().GetHead(); node; node = node->next)
+        EXPECT_FALSE(agent->GetAreaProvinces().Contains(node->value));
+    // At peace nothing across is an enemy: no front to cover.
+    EXPECT_FALSE(agent->IsAtFront());
+    EXPECT_EQ(agent->GetFrontCoverage(), area.empty() ? 0.0f : 1.0f);
+    agent.reset();
 }
 
 } // namespace

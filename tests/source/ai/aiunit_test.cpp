@@ -12,6 +12,7 @@
 #include "source/country/countrydatabase.h"
 #include "source/game/gamestate.h"
 #include "source/map/areaborder.h"
+#include "source/map/building.h"
 #include "source/map/neighbours.h"
 #include "source/map/province.h"
 #include "source/map/theatre.h"
@@ -233,8 +234,8 @@ TEST_F(AIUnitTest, AnAgentWithoutAnAreaFacesNothingAndCoversNoFront)
 
 // A theatre along Germany's border with France: the agent of the theatre
 // headquarters takes the front's provinces that carry traffic (the sample
-// gives few provinces any), writes them into its plan and faces France's
-// provinces across them.
+// gives its provinces little; the test builds roads in two), writes them
+// into its plan and faces France's provinces across them.
 TEST_F(AIUnitTest, ATheatreAgentTakesItsFrontAndFacesTheOtherSide)
 {
     const CCountryTag france = CCountryDataBase::GetTag("FRA");
@@ -254,8 +255,18 @@ TEST_F(AIUnitTest, ATheatreAgentTakesItsFrontAndFacesTheOtherSide)
         if (facesFrance)
             front->AddTail(province);
     }
-    ASSERT_FALSE(front->IsEmpty());
+    ASSERT_GE(front->GetSize(), 2);
     theatre.AddFront(front, false);
+    // Roads of 0.2 or more carry traffic, of 0.19 not (the country's own
+    // modifiers take a twentieth off the buildings' worth).
+    CProvince& carrying = *front->GetHeadData();
+    CProvince& closed = *front->GetHead()->next->value;
+    const CBuilding* roads = GetBuildingDataBase().GetBuildingByName("infrastructure");
+    ASSERT_NE(roads, nullptr);
+    carrying.SetBuildingLevel(roads, CFixedPoint(2.2f), true);
+    closed.SetBuildingLevel(roads, CFixedPoint(2), true);
+    ASSERT_GE(carrying.GetInfrastructure(), CFixedPoint(0.2f));
+    ASSERT_EQ(closed.GetInfrastructure(), CFixedPoint(0.19f));
     CUnit* headquarters = nullptr;
     for (const auto* node = m_germany->GetUnits().GetHead(); node; node = node->next)
         headquarters = node->value->GetLevel() == 0 && node->value->IsArmy() ? node->value : headquarters;
@@ -270,10 +281,12 @@ TEST_F(AIUnitTest, ATheatreAgentTakesItsFrontAndFacesTheOtherSide)
         if (node->value->GetInfrastructure() >= CFixedPoint(0.2f))
             expected.push_back(node->value->GetId());
     }
+    EXPECT_EQ(expected.front(), carrying.GetId());
     std::vector<int> area;
     for (const auto* node = agent->GetAreaProvinces().GetHead(); node; node = node->next)
         area.push_back(node->value->GetId());
     EXPECT_EQ(area, expected);
+    EXPECT_FALSE(agent->GetAreaProvinces().Contains(&closed));
     std::vector<int> planned;
     for (const auto* node = headquarters->GetPlan().GetOperationsArea().GetHead(); node; node = node->next)
         planned.push_back(node->value->GetId());
@@ -290,7 +303,7 @@ TEST_F(AIUnitTest, ATheatreAgentTakesItsFrontAndFacesTheOtherSide)
         EXPECT_FALSE(agent->GetAreaProvinces().Contains(node->value));
     // At peace nothing across is an enemy: no front to cover.
     EXPECT_FALSE(agent->IsAtFront());
-    EXPECT_EQ(agent->GetFrontCoverage(), area.empty() ? 0.0f : 1.0f);
+    EXPECT_EQ(agent->GetFrontCoverage(), 1.0f);
     agent.reset();
 }
 

@@ -78,7 +78,9 @@ bool CAIUnit::AttachUnit(CUnit* unit)
         unit->SetAIUnit(this);
     m_unit = unit;
     m_unitId = unit->GetID();
-    SetUpFromTheatre(GetTheatre());
+    // Only a theatre's own agent takes its area from the theatre.
+    if (HasTheatre())
+        SetUpFromTheatre(GetTheatre());
     m_countryAI.Post(CActivateUnitPlanCommand(*unit, true));
     return true;
 }

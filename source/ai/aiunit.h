@@ -83,6 +83,8 @@ public:
     CProvince* ChooseHeadquartersProvince(int level) const;
     void CountUnitsAtProvince(const CProvince& province, const CList<CUnit*>& units, int& count, int& present,
                               bool allLevels) const;
+    // The area its parent gives the agent, with the lists derived from it.
+    void TakeArea(const CList<CProvince*>& provinces);
     bool AssignOperationAreas();
     bool AssignObjectives();
     TDistance GetObjectiveDistance(const CUnit* unit, int provinceId) const;

@@ -498,18 +498,21 @@ bool CAIUnit::AssignOperationAreas()
             m_countryAI.Post(CSetPlanOpsAreaCommand(child, ids));
             changed = true;
             CAIAgent* own = child.GetAIUnit();
-            if (own != nullptr && own->IsTacticalAgent()) {
-                auto* agent = static_cast<CAIUnit*>(own);
-                agent->m_areaProvinces = chosen;
-                agent->UpdateFacingProvinces(agent->m_areaProvinces);
-                agent->BuildSecondLine(agent->m_areaProvinces);
-                agent->UpdateAtFront();
-            }
+            if (own != nullptr && own->IsTacticalAgent())
+                static_cast<CAIUnit*>(own)->TakeArea(chosen);
         }
         for (const auto* node = chosen.GetHead(); node; node = node->next)
             taken.AddTail(node->value);
     }
     return changed;
+}
+
+void CAIUnit::TakeArea(const CList<CProvince*>& provinces)
+{
+    m_areaProvinces = provinces;
+    UpdateFacingProvinces(m_areaProvinces);
+    BuildSecondLine(m_areaProvinces);
+    UpdateAtFront();
 }
 
 TDistance CAIUnit::GetObjectiveDistance(const CUnit* unit, int provinceId) const

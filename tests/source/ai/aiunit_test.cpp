@@ -307,4 +307,43 @@ TEST_F(AIUnitTest, ATheatreAgentTakesItsFrontAndFacesTheOtherSide)
     agent.reset();
 }
 
+// Two corps of six brigades each share an area of three provinces: the
+// first gets one (and half a province carried), the second two, and the
+// second chooses first.
+TEST_F(AIUnitTest, TheAreaIsSharedByBrigadesFromTheLastChild)
+{
+    CUnit* heavy = FindUnit(*m_germany, "I. Armeekorps");
+    CUnit* fourBrigades = nullptr;
+    for (const auto* node = heavy->GetChildren().GetHead(); node && !fourBrigades; node = node->next)
+        fourBrigades = node->value->GetSubUnitCount() == 4 ? node->value : nullptr;
+    ASSERT_NE(fourBrigades, nullptr);
+    fourBrigades->DetachFromParent();
+    ASSERT_EQ(m_firstCorps->CountSubUnitsRecursive(true, false), m_panzerCorps->CountSubUnitsRecursive(true, false));
+
+    CAITacticalUnit* agent = m_ai->CreateUnitAgent(m_army);
+    // The XIX. corps' place, a land neighbour of it and the I. corps' place.
+    CProvince* panzerPlace = m_panzerCorps->GetLocationProvince();
+    CProvince* firstPlace = m_firstCorps->GetLocationProvince();
+    CProvince* next = nullptr;
+    ForEachNeighbour(*panzerPlace, true, [&](CProvince& other) {
+        if (next == nullptr && other.IsLand() && &other != firstPlace)
+            next = &other;
+    });
+    ASSERT_NE(next, nullptr);
+    CList<CProvince*> area;
+    for (CProvince* province : {panzerPlace, next, firstPlace})
+        area.AddTail(province);
+    agent->TakeArea(area);
+    EXPECT_EQ(CountPosted([&] { EXPECT_TRUE(agent->AssignOperationAreas()); }), 2);
+    EXPECT_EQ(m_firstCorps->GetPlan().GetOperationsArea().GetSize(), 1);
+    EXPECT_EQ(m_panzerCorps->GetPlan().GetOperationsArea().GetSize(), 2);
+    // The second, served first, took its own place and the one next to it.
+    EXPECT_TRUE(m_panzerCorps->GetPlan().GetOperationsArea().Contains(panzerPlace));
+    EXPECT_TRUE(m_panzerCorps->GetPlan().GetOperationsArea().Contains(next));
+    EXPECT_EQ(m_firstCorps->GetPlan().GetOperationsArea().GetHeadData(), firstPlace);
+
+    // Shared as they stand, nothing is posted again.
+    EXPECT_EQ(CountPosted([&] { EXPECT_FALSE(agent->AssignOperationAreas()); }), 0);
+}
+
 } // namespace

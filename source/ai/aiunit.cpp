@@ -1,11 +1,20 @@
 #include "source/ai/aiunit.h"
 
 #include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/keywordids.h"
 #include "source/ai/kovai.h"
+#include "source/ai/unitplan.h"
 #include "source/country/country.h"
+#include "source/country/createunitcommand.h"
+#include "source/economy/convoy.h"
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
 #include "source/map/theatre.h"
+#include "source/units/hierarchycommands.h"
 #include "source/units/plancommands.h"
+#include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
+#include "source/units/unitbase.h"
 
 namespace
 {
@@ -17,9 +26,14 @@ constexpr int kUnitAgentEvents[] = {
     kAIEventNewArmy,      kAIEventNewAir,       kAIEventConvoyAttacked, kAIEventControllerChanged,
 };
 
+constexpr int kDayHours = 24;
+constexpr int kOrganisationOffset = 3;
+
 } // namespace
 
-CAIUnit::CAIUnit(CKovAI& countryAI) : CAIAgent(countryAI.GetCountryTag()), m_countryAI(countryAI)
+CAIUnit::CAIUnit(CKovAI& countryAI)
+    : CAIAgent(countryAI.GetCountryTag()), m_typeCounters(GetSubUnitDataBase().GetCount(), 0),
+      m_countryAI(countryAI)
 {
 }
 
@@ -27,6 +41,9 @@ CAIUnit::~CAIUnit()
 {
     if (m_unit != nullptr)
         DetachUnit(m_unit);
+    for (int eventId : kUnitAgentEvents)
+        Unsubscribe(eventId);
+    m_provinceValues.DeleteAll();
 }
 
 void CAIUnit::Activate()
@@ -37,15 +54,16 @@ void CAIUnit::Activate()
     SetCountdown(1);
 }
 
-// The planning cycle comes with the military AI.
 void CAIUnit::Tick()
 {
+    m_requestedUnits.RemoveAll();
+    RunPlanningCycle();
     SetCountdown(1);
 }
 
 void CAIUnit::Release()
 {
-    if (m_unit != nullptr)
+    if (m_unit != nullptr && m_unit->GetPlan().IsActive())
         m_countryAI.Post(CActivateUnitPlanCommand(*m_unit, false));
 }
 
@@ -60,13 +78,15 @@ bool CAIUnit::AttachUnit(CUnit* unit)
         unit->SetAIUnit(this);
     m_unit = unit;
     m_unitId = unit->GetID();
-    SetUpFromTheatre(GetTheatre());
+    // Only a theatre's own agent takes its area from the theatre.
+    if (HasTheatre())
+        SetUpFromTheatre(GetTheatre());
     m_countryAI.Post(CActivateUnitPlanCommand(*unit, true));
     return true;
 }
 
-// The army's landing target is cleared through a command: the AI changes no
-// shared state of its own accord.
+// The army's target is shared, saved state: it is cleared through a command
+// only, which every machine runs alike.
 void CAIUnit::DetachUnit(CUnit* unit)
 {
     if (unit == nullptr || unit != m_unit)
@@ -75,6 +95,7 @@ void CAIUnit::DetachUnit(CUnit* unit)
         m_unit = nullptr;
         return;
     }
+    ClearUnitAIState(*unit);
     const CArmy* army = unit->AsArmy();
     if (army != nullptr && army->GetTarget() > 0)
         m_countryAI.Post(CSetAIParamCommand(*unit, 0, 0));
@@ -84,6 +105,14 @@ void CAIUnit::DetachUnit(CUnit* unit)
     m_unit = nullptr;
 }
 
+void CAIUnit::ClearUnitAIState(CUnit& unit) const
+{
+    unit.SetAIValue(0, 0.0f);
+    unit.SetAIValue(1, 0.0f);
+    unit.SetAIReserve(false);
+    unit.SetAIAssigned(false);
+}
+
 bool CAIUnit::HoldsLiveUnit() const
 {
     return m_unit != nullptr && LookupPersistentObject(m_unitId) == static_cast<CReferenceObject*>(m_unit);
@@ -91,7 +120,166 @@ bool CAIUnit::HoldsLiveUnit() const
 
 CTheatre* CAIUnit::GetTheatre() const
 {
-    return HasTheatre() ? dynamic_cast<CTheatre*>(LookupPersistentObject(m_theatreId)) : nullptr;
+    if (HasTheatre())
+        return dynamic_cast<CTheatre*>(LookupPersistentObject(m_theatreId));
+    const CAIAgent* root = this;
+    while (root->GetParent() != nullptr)
+        root = root->GetParent();
+    if (root == this || !root->IsUnitAgent())
+        return nullptr;
+    return static_cast<const CAIUnit*>(root)->GetTheatre();
+}
+
+void CAIUnit::RequestNewUnit(const CID& id, int province, int kind, int baseProvince)
+{
+    m_countryAI.Post(CCreateUnitCommand(GetCountryTag(), id, province, kind, false, baseProvince));
+    m_requestedUnits.AddTail(id);
+}
+
+void CAIUnit::OnConvoyAttacked(CConvoy* convoy)
+{
+    if (convoy == nullptr || convoy->GetCountryTag().GetIndex() != GetCountryTag().GetIndex())
+        return;
+    if (m_attackedConvoys.Find(convoy->GetID()) == nullptr)
+        m_attackedConvoys.AddTail(convoy->GetID());
+}
+
+// The counter-attack comes with the agents' tactical helpers.
+void CAIUnit::OnProvinceControllerChanged(CCountry*, CProvince*)
+{
+}
+
+void CAIUnit::RefreshWorkingObjectives()
+{
+    if (m_unit == nullptr)
+        return;
+    std::vector<CObjective>& working = m_unit->GetAIObjectives();
+    working.clear();
+    for (const auto* node = m_unit->GetPlan().GetObjectives().GetHead(); node; node = node->next)
+        working.push_back(node->value);
+}
+
+bool CAIUnit::Controls(const CUnit& unit) const
+{
+    return unit.GetControllingAIUnit() == this;
+}
+
+bool CAIUnit::OwnsByCountry(const CUnit& unit) const
+{
+    return unit.GetOwner().GetIndex() == GetCountryTag().GetIndex();
+}
+
+bool CAIUnit::IsComputerControlled() const
+{
+    return m_countryAI.IsComputerControlled();
+}
+
+void CAIUnit::ForgetLandUnit(CUnit* unit)
+{
+    for (CList<CUnit*>* list : {&m_reserveDivisions, &m_subCommands, &m_availableDivisions, &m_landUnits})
+        list->RemoveEvery(unit);
+}
+
+void CAIUnit::PostAreaCommand(const CList<CProvince*>& provinces)
+{
+    CList<int> ids;
+    for (const auto* node = provinces.GetHead(); node; node = node->next)
+        ids.AddTail(node->value->GetId());
+    m_countryAI.Post(CSetPlanOpsAreaCommand(*m_unit, ids));
+}
+
+void CAIUnit::PostTransfer(CUnit& unit, CUnit& parent)
+{
+    if (CUnit* old = unit.GetParent()) {
+        old->SetPendingSubordinates(old->GetPendingSubordinates() - 1);
+        m_countryAI.Post(CDetachUnitCommand(unit));
+    }
+    parent.SetPendingSubordinates(parent.GetPendingSubordinates() + 1);
+    m_countryAI.Post(CAttachUnitCommand(unit, parent));
+}
+
+// The calendar's first hour is a midnight.
+int CAITacticalUnit::GetHourOfDay() const
+{
+    return GetCurrentGameState().GetDate().GetHour();
+}
+
+// The hours of the country's agents are staggered by its index; the
+// planners past the value list come with the later steps of the cycle.
+void CAITacticalUnit::RunPlanningCycle()
+{
+    RefreshWorkingObjectives();
+    const int hour = GetHourOfDay();
+    const int structureHour = GetCountryTag().GetIndex() % kDayHours;
+    if (hour == structureHour || !m_axisSet)
+        UpdatePlanAxis();
+    m_structureResult = UpdateCommandStructure(hour == structureHour);
+    if (hour == (structureHour + kOrganisationOffset) % kDayHours)
+        OrganiseUnits();
+    if (GetUnit() == nullptr)
+        return;
+    SortUnits();
+}
+
+void CAITacticalUnit::OnArmyArrived(CUnit* army)
+{
+    if (army == nullptr || !Controls(*army))
+        return;
+    const CProvince* previous = army->GetPreviousProvince();
+    if (previous != nullptr && !previous->IsLand()) {
+        m_transportDirty = true;
+        return;
+    }
+    const CArmy* asArmy = army->AsArmy();
+    const int target = asArmy != nullptr ? asArmy->GetTarget() : 0;
+    const CProvince* targetProvince = target >= 1 ? GetCurrentGameState().GetProvince(target) : nullptr;
+    const CProvince* location = army->GetLocationProvince();
+    if (targetProvince != nullptr && location != nullptr && targetProvince->GetOwnerArea() != nullptr &&
+        location->GetOwnerArea() == targetProvince->GetOwnerArea())
+        m_transportDirty = true;
+}
+
+void CAITacticalUnit::OnArmyUnloaded(CUnit* army)
+{
+    if (army == nullptr || !Controls(*army))
+        return;
+    CArmy* asArmy = army->AsArmy();
+    CNavy* fleet = asArmy != nullptr ? asArmy->GetTransport() : nullptr;
+    const CUnitBase* base = fleet != nullptr ? fleet->GetBase() : nullptr;
+    if (base != nullptr && fleet->GetLoadedUnits().GetSize() == 1 && base->GetProvince() != nullptr)
+        GetCountryAI().PostOrder(kKeywordNone, *fleet, base->GetProvince()->GetId());
+    m_transportDirty = true;
+}
+
+void CAITacticalUnit::AttachRequested(CUnit* unit)
+{
+    if (unit == nullptr || GetUnit() == nullptr)
+        return;
+    auto* node = m_requestedUnits.Find(unit->GetID());
+    if (node == nullptr)
+        return;
+    GetCountryAI().Post(CAttachUnitCommand(*unit, *GetUnit()));
+    m_requestedUnits.RemoveNode(node);
+}
+
+void CAITacticalUnit::OnArmyDeleted(CUnit* unit)
+{
+    if (unit != nullptr && OwnsByCountry(*unit))
+        ForgetLandUnit(unit);
+}
+
+void CAITacticalUnit::OnNavyDeleted(CUnit* unit)
+{
+    if (unit == nullptr || !OwnsByCountry(*unit))
+        return;
+    m_fleets.RemoveEvery(unit);
+    m_transportFleets.RemoveEvery(unit);
+}
+
+void CAITacticalUnit::OnAirDeleted(CUnit* unit)
+{
+    if (unit != nullptr && OwnsByCountry(*unit))
+        m_airUnits.RemoveEvery(unit);
 }
 
 void ReleaseAgentOfMovedUnit(CUnit& unit)

@@ -1,16 +1,31 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/list.h"
 #include "morvanelib/tokens/cid.h"
 #include "source/ai/aiagent.h"
+#include "source/config/valuerecords.h"
 
+class CAreaBorder;
 class CKovAI;
+class COwnerArea;
+class CProvince;
 class CTheatre;
 class CUnit;
 
-// The agent that commands one headquarters unit of its country AI: it holds
-// the unit, whose AI link points back at it, and listens to the events of
-// the country's units. Its planning comes with the military AI; until then
-// it keeps the binding only.
+// Distances in raw thousandths of a kilometre: sums and the large starting
+// costs outgrow the fixed point.
+using TDistance = std::int64_t;
+constexpr TDistance kKilometres = 1000;
+
+// The agent that commands one headquarters unit of its country AI. It keeps
+// sorted lists of the units under that headquarters and of the provinces of
+// its operations area, and changes the world only by posting commands
+// through its country AI, so that every machine sees the same game.
 class CAIUnit : public CAIAgent
 {
 public:
@@ -28,35 +43,150 @@ public:
     bool AttachUnit(CUnit* unit) override;
     void DetachUnit(CUnit* unit) override;
     bool IsUnitAgent() const override { return true; }
+    void OnConvoyAttacked(CConvoy* convoy) override;
+    void OnProvinceControllerChanged(CCountry* country, CProvince* province) override;
 
+    // The hourly schedule of steps.
+    virtual void RunPlanningCycle() = 0;
     CUnit* GetUnit() const { return m_unit; }
     CKovAI& GetCountryAI() const { return m_countryAI; }
-    // Null for an agent of no theatre or of one that no longer exists.
+    // Null for an agent of no theatre or of one that no longer exists; a
+    // sub-command agent answers with its root's theatre.
     CTheatre* GetTheatre() const;
     bool HasTheatre() const { return m_theatreId.type != 0 || m_theatreId.number != 0; }
-    // The operations area from the theatre; it comes with the theatre
-    // planning.
-    void SetUpFromTheatre(CTheatre*) {}
-    // Stand-ins until the military unit agents come: no agent keeps a plan
-    // yet, so none reviews one.
+    // Posts the creation of a unit for the agent's country and attaches it
+    // when it appears within this hour.
+    void RequestNewUnit(const CID& id, int province, int kind, int baseProvince);
+    // A unit bound to a sea operation; no agent binds any yet.
+    virtual bool IsUnitCommitted(const CUnit&) const { return false; }
+    // Stand-ins until the plan review of the player's handed-over units
+    // comes: no agent reviews a plan yet.
     virtual bool IsPlanner() const { return false; }
     void ReviewPlan() {}
+    // The agent's unit's own plan objectives become its working list.
+    void RefreshWorkingObjectives();
+
+    // The operations area and what follows from it.
+    void SetUpFromTheatre(CTheatre* theatre);
+    int CountHostileArmies(const CList<CProvince*>& provinces) const;
+    void UpdateFacingProvinces(const CList<CProvince*>& provinces);
+    void BuildSecondLine(const CList<CProvince*>& provinces);
+    bool UpdateAtFront();
+    float GetFrontCoverage() const;
+    virtual bool UpdateCommandStructure(bool structureHour) = 0;
+
+    // The order of battle.
+    void SortUnits();
+    // The readiness share a division must keep under the plan's power ratio.
+    static CFixedPoint GetReadinessThreshold(const CUnit& planUnit);
+    int GetWantedCommandLevel() const;
+    CProvince* ChooseHeadquartersProvince(int level) const;
+    void CountUnitsAtProvince(const CProvince& province, const CList<CUnit*>& units, int& count, int& present,
+                              bool allLevels) const;
+    // The area its parent gives the agent, with the lists derived from it.
+    void TakeArea(const CList<CProvince*>& provinces);
+    bool AssignOperationAreas();
+    bool AssignObjectives();
+    TDistance GetObjectiveDistance(const CUnit* unit, int provinceId) const;
+    static TDistance GetAverageDistance(const CUnit* unit, int provinceId);
+    bool OrganiseUnits();
+    bool DistributeUnits(const CList<CUnit*>& lower, const CList<CUnit*>& upper);
+
+    const CList<CProvince*>& GetAreaProvinces() const { return m_areaProvinces; }
+    const CList<CProvince*>& GetSecondLineProvinces() const { return m_secondLineProvinces; }
+    const CList<CProvince*>& GetFacingProvinces() const { return m_facingProvinces; }
+    const std::map<int, float>& GetTargetScores() const { return m_targetScores; }
+    const CList<CUnit*>& GetFleets() const { return m_fleets; }
+    const CList<CUnit*>& GetTransportFleets() const { return m_transportFleets; }
+    const CList<CUnit*>& GetAirUnits() const { return m_airUnits; }
+    const CList<CUnit*>& GetLandUnits() const { return m_landUnits; }
+    const CList<CUnit*>& GetAvailableDivisions() const { return m_availableDivisions; }
+    const CList<CUnit*>& GetSubCommands() const { return m_subCommands; }
+    const CList<CUnit*>& GetReserveDivisions() const { return m_reserveDivisions; }
+    const CList<CUnit*>& GetParatroopDivisions() const { return m_paratroopDivisions; }
+    const CList<CID>& GetRequestedUnits() const { return m_requestedUnits; }
+    const CList<CID>& GetAttackedConvoys() const { return m_attackedConvoys; }
+    bool IsAtFront() const { return m_atFront; }
+    bool IsFirstPass() const { return m_firstPass; }
+    bool AreValuesBuilt() const { return m_valuesBuilt; }
 
 protected:
+    // Whether the unit belongs to this agent by its controlling agent.
+    bool Controls(const CUnit& unit) const;
+    bool OwnsByCountry(const CUnit& unit) const;
+    // The country's units of the list leave every land list.
+    void ForgetLandUnit(CUnit* unit);
+    bool IsComputerControlled() const;
+    void PostAreaCommand(const CList<CProvince*>& provinces);
+    // Moves a unit under another parent by a detach and an attach command,
+    // keeping the pending subordinate counts.
+    void PostTransfer(CUnit& unit, CUnit& parent);
+
     CID m_theatreId;
+    bool m_axisSet = false;
+    bool m_structureResult = true;
+    bool m_valuesBuilt = false;
+    bool m_firstPass = true;
+    CList<CProvince*> m_areaProvinces;
+    CList<CProvince*> m_secondLineProvinces;
+    CList<CProvince*> m_facingProvinces;
+    float m_frontThreat = 0.0f;
+    int m_transportWeightNeeded = 0;
+    int m_convoyRaidWeight = 0;
+    CList<CUnit*> m_fleets;
+    CList<CUnit*> m_transportFleets;
+    CList<CUnit*> m_airUnits;
+    CList<CUnit*> m_transportAirUnits;
+    CList<CUnit*> m_landUnits;
+    CList<CUnit*> m_availableDivisions;
+    CList<CUnit*> m_subCommands;
+    CList<CUnit*> m_reserveDivisions;
+    CList<CUnit*> m_paratroopDivisions;
+    CList<CProvinceValue*> m_provinceValues;
+    CList<CProvince*> m_bombingTargets;
+    CList<CProvince*> m_fleetTargetLocations;
+    CList<CProvince*> m_invasionTargets;
+    CList<CProvince*> m_corridorEnemyProvinces;
+    CList<CProvince*> m_pocketProvinces;
+    CList<CID> m_requestedUnits;
+    CList<CID> m_convoyTargets;
+    CList<CID> m_fleetTargets;
+    float m_enemyNavalStrength = 0.0f;
+    float m_ownNavalStrength = 0.0f;
+    CList<CID> m_attackedConvoys;
+    // By province id, so that no address decides an order.
+    std::map<int, float> m_targetScores;
+    int m_divisionsNeeded = 0;
+    int m_divisionsAvailable = 0;
+    float m_availableStrength = 0.0f;
+    float m_neededStrength = 0.0f;
+    bool m_atFront = false;
+    // Per sub-unit type; the country AI's allocation counts.
+    std::vector<int> m_typeCounters;
 
 private:
     // Whether the unit held is still the one registered under its id: a unit
     // held without claiming it is not detached from here when it is deleted.
     bool HoldsLiveUnit() const;
+    // Own front areas without a naval base that another front area reaches
+    // within two areas, and the enemy provinces on the land ways there.
+    void FindPocketsAndCorridors(const CCountry& country);
+    void AddCorridorsBetween(const COwnerArea& from, COwnerArea& pocket);
+    // The closeness of the facing provinces to the plan's objectives.
+    void ScoreFacingProvinces();
+    void SortAvailableOrReserve(CUnit& army, CFixedPoint readiness);
+    void RecallFromReserve(CFixedPoint threshold);
+    void EmptyUnitLists();
+    void ClearUnitAIState(CUnit& unit) const;
 
     CKovAI& m_countryAI;
     CUnit* m_unit = nullptr;
     CID m_unitId;
 };
 
-// A top-level unit agent of the country AI: the agent of a theatre or of a
-// unit the player handed to the AI.
+// A unit agent with its headquarters' target province: the agent of a
+// theatre, of a unit the player handed to the AI, or of a headquarters
+// below one of them.
 class CAITacticalUnit final : public CAIUnit
 {
 public:
@@ -64,8 +194,42 @@ public:
 
     bool IsTacticalAgent() const override { return true; }
     void SetTheatreId(const CID& id) { m_theatreId = id; }
-    // The command set-up; it comes with the theatre planning.
-    void SetUpCommand() {}
+    void RunPlanningCycle() override;
+    bool UpdateCommandStructure(bool structureHour) override;
+    // Binds a top-level agent to the theatre its headquarters heads, or
+    // gives a free headquarters a share of an ally's front: true only for a
+    // share taken.
+    bool SetUpCommand();
+    void SetStance(int stance);
+    void UpdatePlanAxis();
+    // The derived area lists and the command structure, down the tree.
+    void RefreshTree();
+    bool MoveToTargetProvince();
+    CProvince* GetTargetProvince() const { return m_targetProvince; }
+
+    void OnArmyArrived(CUnit* army) override;
+    void OnArmyUnloaded(CUnit* army) override;
+    void OnNewArmy(CUnit* unit) override { AttachRequested(unit); }
+    void OnNewNavy(CUnit* unit) override { AttachRequested(unit); }
+    void OnNewAir(CUnit* unit) override { AttachRequested(unit); }
+    void OnArmyDeleted(CUnit* unit) override;
+    void OnNavyDeleted(CUnit* unit) override;
+    void OnAirDeleted(CUnit* unit) override;
+
+private:
+    void AttachRequested(CUnit* unit);
+    bool TakeShareOfAlliedFront(const CCountry& country);
+    CProvince* FindJumpOffProvince(const CCountry& country) const;
+    static const CAreaBorder* FindBorderHolding(const CList<const CTheatre*>& theatres, const CProvince& province);
+    CProvince* FindProvinceNearObjectives(const CCountry& country, const CList<const CTheatre*>& theatres,
+                                          const CAreaBorder*& border) const;
+    int CountWantedShare(const CCountry& country, const CAreaBorder& border) const;
+    // The planning hours of the agent's country.
+    int GetHourOfDay() const;
+
+    CProvince* m_targetProvince = nullptr;
+    CProvince* m_embarkProvince = nullptr;
+    bool m_transportDirty = true;
 };
 
 // The unit changed parent: its agent, when it agrees, goes back to the

@@ -234,6 +234,7 @@ void CKovAI::RunMilitaryJobs(int hour)
     if (hour == (phaseA + 2 * kPhaseOffset) % kDayHours)
         RunJob(kJobStrandedArmies);
     RunJob(kJobCreateTheatreAgents);
+    CreateTheatreAgents();
     RunJob(kJobPrepareTheatreAgents);
     RunPhaseJobs(hour);
     RunJob(kJobStances);

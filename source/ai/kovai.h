@@ -144,6 +144,11 @@ public:
     void RemoveAgent(CAIAgent* agent);
     // Removes the theatre agents whose unit lies below the unit.
     void RemoveAgentsUnder(const CUnit& unit);
+    // The agent that commands the theatre; null when none does.
+    CAITacticalUnit* FindTheatreAgent(const CTheatre& theatre) const;
+    // Every theatre of the strategy that no agent commands gets one, which
+    // holds the theatre's headquarters when it has one.
+    void CreateTheatreAgents();
     // The strategy changed or removed the theatre.
     void OnTheatreChanged(CTheatre& theatre, bool removed);
     // The theatres were planned anew: the agents are set up again.

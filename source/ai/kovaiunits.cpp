@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "morvanelib/tokens/keywordids.h"
+#include "source/ai/aistrategy.h"
 #include "source/ai/aiunit.h"
 #include "source/ai/kovai.h"
 #include "source/country/country.h"
@@ -186,17 +187,43 @@ void CKovAI::RemoveAgentsUnder(const CUnit& unit)
     m_theatreAgents.RemoveMarked();
 }
 
+CAITacticalUnit* CKovAI::FindTheatreAgent(const CTheatre& theatre) const
+{
+    for (const auto* node = m_theatreAgents.GetHead(); node; node = node->next) {
+        auto* agent = static_cast<CAITacticalUnit*>(node->value);
+        if (agent->GetTheatre() == &theatre)
+            return agent;
+    }
+    return nullptr;
+}
+
+void CKovAI::CreateTheatreAgents()
+{
+    const CCountry* country = GetCountry();
+    if (country == nullptr)
+        return;
+    for (const auto* node = country->GetStrategy().GetAreaTheatres().GetHead(); node; node = node->next) {
+        CTheatre& theatre = *node->value;
+        if (FindTheatreAgent(theatre) != nullptr)
+            continue;
+        auto* agent = new CAITacticalUnit(*this);
+        agent->AssignNewID();
+        m_theatreAgents.AddTail(agent);
+        agent->SetTheatreId(theatre.GetID());
+        agent->Activate();
+        if (auto* headquarters = dynamic_cast<CUnit*>(theatre.GetHeadquarters()))
+            agent->AttachUnit(headquarters);
+    }
+}
+
 // A player's country gets no new agents; its agents met on the way set up
 // their commands again.
 void CKovAI::OnTheatreChanged(CTheatre& theatre, bool removed)
 {
-    CAITacticalUnit* serving = nullptr;
-    for (const auto* node = m_theatreAgents.GetHead(); node && serving == nullptr; node = node->next) {
-        auto* agent = static_cast<CAITacticalUnit*>(node->value);
-        if (agent->GetTheatre() == &theatre)
-            serving = agent;
-        else if (!m_computerControlled)
-            agent->SetUpCommand();
+    CAITacticalUnit* serving = FindTheatreAgent(theatre);
+    if (!m_computerControlled) {
+        for (const auto* node = m_theatreAgents.GetHead(); node && node->value != serving; node = node->next)
+            static_cast<CAITacticalUnit*>(node->value)->SetUpCommand();
     }
     if (serving != nullptr && removed) {
         serving->Release();

@@ -36,6 +36,7 @@ class CSubUnit;
 class CSubUnitDefinition;
 class CTheatre;
 class CUnitBase;
+class CObjective;
 class CUnitPlan;
 class CUnitTotals;
 
@@ -91,6 +92,27 @@ public:
     // The AI agent that commands the unit, or null; never saved.
     CAIAgent* GetAIUnit() const { return m_aiUnit; }
     void SetAIUnit(CAIAgent* agent) { m_aiUnit = agent; }
+
+    // The AI's working state of the unit: written by the agents of one
+    // machine only, so it stays out of the save, the sync words and the
+    // simulation.
+    bool HasAIHourMark() const { return m_aiHourMark; }
+    void SetAIHourMark(bool mark) { m_aiHourMark = mark; }
+    bool IsAIReserve() const { return m_aiReserve; }
+    void SetAIReserve(bool mark) { m_aiReserve = mark; }
+    bool IsAIGarrison() const { return m_aiGarrison; }
+    void SetAIGarrison(bool mark) { m_aiGarrison = mark; }
+    bool IsAIAssigned() const { return m_aiAssigned; }
+    void SetAIAssigned(bool mark) { m_aiAssigned = mark; }
+    float GetAIValue(int which) const { return m_aiValues[which]; }
+    void SetAIValue(int which, float value) { m_aiValues[which] = value; }
+    // Subordinates gained (above 0) or lost in the agent's running
+    // organisation pass.
+    int GetPendingSubordinates() const { return m_pendingSubordinates; }
+    void SetPendingSubordinates(int count) { m_pendingSubordinates = count; }
+    // The objectives the agent above hands this headquarters, before they
+    // go into its plan.
+    std::vector<CObjective>& GetAIObjectives() { return m_aiObjectives; }
     const CUnit* GetArmyHQ() const;
     // The corps being or directly above a corps or division.
     CUnit* GetCorps();
@@ -595,6 +617,14 @@ private:
     // Made with the unit; saved while active.
     std::unique_ptr<CUnitPlan> m_plan;
     CAIAgent* m_aiUnit = nullptr;
+    // The AI's working state (see its accessors).
+    bool m_aiHourMark = false;
+    bool m_aiReserve = false;
+    bool m_aiGarrison = false;
+    bool m_aiAssigned = false;
+    float m_aiValues[2] = {};
+    int m_pendingSubordinates = 0;
+    std::vector<CObjective> m_aiObjectives;
     CCountryTag m_expeditionaryOwner;
     CKovDate m_expeditionaryDate;
 

@@ -19,7 +19,7 @@
 #include "source/map/province.h"
 #include "source/map/theatre.h"
 #include "source/units/unit.h"
-#include "tests/source/ai/luasamplegame.h"
+#include "tests/source/ai/germanaisample.h"
 
 namespace
 {
@@ -30,16 +30,12 @@ constexpr const char* kCorps = "XIX. Armeekorps";
 // Germany's AI on the sample world's first day, with the panzer division
 // (in Cologne, under the XIX corps) as "division" and France's first unit
 // as "french" in Lua.
-class KovAIUnitsTest : public CLuaSampleGameTest
+class KovAIUnitsTest : public CGermanAISampleTest
 {
 protected:
     void SetUp() override
     {
-        CLuaSampleGameTest::SetUp();
-        m_germany = CCountryDataBase::GetTag("GER").GetCountry();
-        ASSERT_NE(m_germany, nullptr);
-        m_ai = FindAIOf("GER");
-        ASSERT_NE(m_ai, nullptr);
+        CGermanAISampleTest::SetUp();
         m_division = FindUnit(*m_germany, kDivision);
         ASSERT_NE(m_division, nullptr);
         const CCountry* france = CCountryDataBase::GetTag("FRA").GetCountry();
@@ -49,15 +45,6 @@ protected:
         globals["ai"] = m_ai;
         globals["division"] = m_division;
         globals["french"] = france->GetUnits().GetHeadData();
-    }
-
-    static CUnit* FindUnit(const CCountry& country, const char* name)
-    {
-        for (const auto* node = country.GetUnits().GetHead(); node; node = node->next) {
-            if (node->value->GetName() == CString(name))
-                return node->value;
-        }
-        return nullptr;
     }
 
     // A land province next to the unit that it may move to.
@@ -71,20 +58,6 @@ protected:
         return found;
     }
 
-    // How many commands the call posted; the session runs them.
-    template <class TCall>
-    int CountPosted(TCall call)
-    {
-        CSession& session = m_game.GetGameSession();
-        session.Update();
-        const int before = session.GetLastIdentity();
-        call();
-        session.Update();
-        return session.GetLastIdentity() - before;
-    }
-
-    CCountry* m_germany = nullptr;
-    CKovAI* m_ai = nullptr;
     CUnit* m_division = nullptr;
 };
 

@@ -20,7 +20,7 @@
 #include "source/game/gamestate.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/net/offlinesession.h"
-#include "tests/source/ai/luasamplegame.h"
+#include "tests/source/ai/germanaisample.h"
 
 namespace
 {
@@ -28,16 +28,12 @@ namespace
 // The sample world with Germany's AI as "ai", its strategy as "strategy",
 // its foreign minister as "minister", the tags "ger" and "fra", and a
 // function shares(n) giving n shares of 20.
-class LuaAITest : public CLuaSampleGameTest
+class LuaAITest : public CGermanAISampleTest
 {
 protected:
     void SetUp() override
     {
-        CLuaSampleGameTest::SetUp();
-        m_germany = CCountryDataBase::GetTag("GER").GetCountry();
-        ASSERT_NE(m_germany, nullptr);
-        m_ai = FindAIOf("GER");
-        ASSERT_NE(m_ai, nullptr);
+        CGermanAISampleTest::SetUp();
         luabind::object globals = luabind::globals(m_state);
         globals["ai"] = m_ai;
         globals["strategy"] = &m_germany->GetStrategy();
@@ -58,9 +54,6 @@ protected:
         m_game.RunFrame();
         return result;
     }
-
-    CCountry* m_germany = nullptr;
-    CKovAI* m_ai = nullptr;
 };
 
 TEST_F(LuaAITest, TheStrategyAnswersScriptsAndCountsWantedSubUnits)

@@ -59,7 +59,7 @@ std::unique_ptr<CProvinceCollisionObject> CProvinceManager::CreateProvinceObject
 void CProvinceManager::CreateProvinceObjects()
 {
     const CString text = GetLocalisedText(CSourceLocation("provincemanager", __LINE__), "CREATING_PROVINCE");
-    m_graphics.ShowLoadingScreen(text, true);
+    m_graphics.ShowLoadingScreen(text, true, true);
     try
     {
         for (int id = 1; id < m_map.GetNumProvinces(); ++id)
@@ -76,7 +76,7 @@ void CProvinceManager::CreateProvinceObjects()
             }
             m_provinceGraphics.push_back(record);
             if (id % kLoadingStep == 0)
-                m_graphics.ShowLoadingScreen(text + CString::FromInt(id), true);
+                m_graphics.ShowLoadingScreen(text + CString::FromInt(id), true, false);
         }
     }
     catch (...)

@@ -21,7 +21,7 @@ class CLoadingKovGraphics : public CKovGraphics
 public:
     using CKovGraphics::CKovGraphics;
 
-    void ShowLoadingScreen(const CString& text, bool) override { m_loadingLines.push_back(text.GetCharPtr()); }
+    void ShowLoadingScreen(const CString& text, bool, bool) override { m_loadingLines.push_back(text.GetCharPtr()); }
 
     std::vector<std::string> m_loadingLines;
 };

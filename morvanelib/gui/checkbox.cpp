@@ -219,8 +219,13 @@ void CCheckBox::Release()
         m_sprite->DetachFromParent();
         m_sprite->Hide();
     }
+    // The box goes with it, or every window opened again would leave one.
     if (m_tooltipBox)
+    {
         m_tooltipBox->Hide();
+        m_tooltipBox->Release();
+        m_tooltipBox = nullptr;
+    }
     CGuiObject::Release();
 }
 

@@ -126,6 +126,8 @@ TEST_F(CheckBoxTest, TheTooltipShowsAfterHalfASecondAndTheDelayedTextAfterTwo)
     MoveTo(600, 600);
     MoveTo(600, 600);
     EXPECT_FALSE(tip->IsVisible());
+    box.Release();
+    EXPECT_TRUE(tip->IsReleased());
 }
 
 class RadioButtonGroupTest : public CheckBoxTest

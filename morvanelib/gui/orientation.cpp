@@ -23,3 +23,24 @@ void ReadOrientationNumber(CTokenReader& reader, int& orientation)
     reader.ReadString(word);
     orientation = GetOrientationNumber(word);
 }
+
+CPoint<int> GetOrientationOffset(int orientation, int width, int height)
+{
+    switch (orientation)
+    {
+    case kOrientationUpperRight:
+        return {width, 0};
+    case kOrientationLowerLeft:
+        return {0, height};
+    case kOrientationLowerRight:
+        return {width, height};
+    case kOrientationCenter:
+        return {width / 2, height / 2};
+    case kOrientationCenterUp:
+        return {width / 2, 0};
+    case kOrientationCenterDown:
+        return {width / 2, height};
+    default:
+        return {0, 0};
+    }
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "morvanelib/core/point.h"
+
 class CString;
 
 // The corner or edge of the parent area that a position is taken from.
@@ -17,6 +19,10 @@ enum EOrientation : int
 // The number of an orientation word, compared exactly ("UPPER_LEFT" ...
 // "CENTER_DOWN"); every other word gives the upper left corner.
 int GetOrientationNumber(const CString& word);
+
+// What the orientation adds to a position in an area of that size, the
+// halves rounded toward zero; an unknown number adds nothing.
+CPoint<int> GetOrientationOffset(int orientation, int width, int height);
 
 class CTokenReader;
 

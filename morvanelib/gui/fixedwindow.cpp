@@ -8,11 +8,12 @@
 #include "morvanelib/gui/buttontype.h"
 #include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/gui.h"
+#include "morvanelib/gui/guibutton.h"
 #include "morvanelib/gui/guisprite.h"
 #include "morvanelib/gui/orientation.h"
-#include "morvanelib/gui/partbutton.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/gui/scrollbartype.h"
+#include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/gui/textboxtype.h"
 #include "morvanelib/log/logchanneltable.h"
@@ -54,7 +55,7 @@ CFixedWindow::CFixedWindow(const CWindowType* type, CGraphics* graphics, CGui* g
     if (m_background)
     {
         m_background->AddObserver(&m_dragGlue);
-        m_background->SetWindowBackground(true);
+        m_background->SetWindowBackground(true, this);
         m_background->SetPosition(0, 0);
     }
     CreateSubwindows(container);
@@ -112,10 +113,10 @@ void CFixedWindow::CreateBackground(C2dObject* container)
     const auto* type = dynamic_cast<const CButtonType*>(FindChildType(m_windowType->GetBackground()));
     if (!type)
         return LogMissingType(m_windowType->GetBackground());
-    m_background = new CPartButton(type, m_graphics, GetGui(), container, true);
+    m_background = type->CreateImage(container);
     if (GetGui())
         GetGui()->AddObject(m_background);
-    m_background->SetObjectSize(m_size.x, m_size.y);
+    m_background->SetObjectSize(static_cast<short>(m_size.x), static_cast<short>(m_size.y));
 }
 
 // Each kind in its order, each child in file order; a child whose type is
@@ -151,7 +152,9 @@ void CFixedWindow::CreateChildren(C2dObject* container)
         const auto* type = dynamic_cast<const CButtonType*>(found);
         if (!type)
             return nullptr;
-        auto* button = new CPartButton(type, m_graphics, GetGui(), container, false);
+        CGuiButton* button = type->CreateButton(container, m_size.x, m_size.y);
+        if (!button)
+            return nullptr;
         CheckChildBounds(*button);
         m_buttons.Add(name, button);
         return button;
@@ -373,7 +376,7 @@ CPoint<int> CFixedWindow::GetWindowSize() const
 void CFixedWindow::SetWindowSize(int width, int height)
 {
     if (m_background)
-        m_background->SetObjectSize(width, height);
+        m_background->SetObjectSize(static_cast<short>(width), static_cast<short>(height));
     m_size = {width, height};
 }
 

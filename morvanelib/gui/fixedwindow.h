@@ -15,7 +15,8 @@
 class C2dObject;
 class CCheckBox;
 class CGraphics;
-class CPartButton;
+class CSpriteButton;
+class TButton;
 class CScrollbar;
 class CTextBox;
 
@@ -31,7 +32,7 @@ public:
     // On top of every other window, its children first in the dispatch.
     virtual void RaiseWindow() = 0;
     virtual CGuiObject* FindChild(const CString& name) const = 0;
-    virtual CPartButton* GetButton(const CString& name) const = 0;
+    virtual TButton* GetButton(const CString& name) const = 0;
     virtual CTextBox* GetTextBox(const CString& name) const = 0;
     virtual CCheckBox* GetCheckBox(const CString& name) const = 0;
     virtual CScrollbar* GetScrollbar(const CString& name) const = 0;
@@ -83,7 +84,7 @@ public:
     void SetMoveable(bool moveable) override { m_moveable = moveable; }
     void RaiseWindow() override;
     CGuiObject* FindChild(const CString& name) const override;
-    CPartButton* GetButton(const CString& name) const override { return m_buttons.Find(name); }
+    TButton* GetButton(const CString& name) const override { return m_buttons.Find(name); }
     CTextBox* GetTextBox(const CString& name) const override { return m_textBoxes.Find(name); }
     CCheckBox* GetCheckBox(const CString& name) const override { return m_checkBoxes.Find(name); }
     CScrollbar* GetScrollbar(const CString& name) const override { return m_scrollbars.Find(name); }
@@ -127,7 +128,7 @@ public:
     void SetAcceptsPointer(bool accepts) override;
     const char* GetKind() const override { return "window"; }
 
-    CPartButton* GetBackground() const { return m_background; }
+    CSpriteButton* GetBackground() const { return m_background; }
     bool IsMoveable() const { return m_moveable; }
     const CList<CGuiObject*>& GetConstructedChildren() const { return m_constructed; }
 
@@ -163,7 +164,7 @@ private:
     CGraphics* m_graphics;
     const CWindowType* m_windowType;
     C2dObject* m_object = nullptr;
-    CPartButton* m_background = nullptr;
+    CSpriteButton* m_background = nullptr;
     CPoint<int> m_position;
     CPoint<int> m_size;
     int m_orientation;
@@ -176,7 +177,7 @@ private:
     CString m_nameOverride;
     CCursorDevice* m_pointer = nullptr;
     CPoint<int> m_dragAnchor;
-    CTernary<CPartButton*> m_buttons;
+    CTernary<TButton*> m_buttons;
     CTernary<CTextBox*> m_textBoxes;
     CTernary<CCheckBox*> m_checkBoxes;
     CTernary<CScrollbar*> m_scrollbars;

@@ -4,9 +4,11 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/gui/buttontype.h"
 #include "morvanelib/gui/gui.h"
+#include "morvanelib/gui/guibutton.h"
 #include "morvanelib/gui/guisprite.h"
-#include "morvanelib/gui/partbutton.h"
 #include "morvanelib/gui/scrollbartype.h"
+#include "morvanelib/gui/spritebutton.h"
+#include "morvanelib/gui/tooltipbutton.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/cursordevice.h"
@@ -19,6 +21,16 @@ namespace
 constexpr float kRepeatInterval = 0.5f;
 constexpr float kRepeatStep = 0.3f * kRepeatInterval;
 constexpr int kDefaultSide = 40;
+
+// The object's top left corner on the screen.
+CPoint<int> ScreenCorner(const CGraphicalObject* object)
+{
+    const auto* flat = dynamic_cast<const C2dObject*>(object);
+    if (!flat)
+        return {};
+    const CPoint<float> position = flat->GetScreenPositionForSize({});
+    return {static_cast<int>(position.x), static_cast<int>(position.y)};
+}
 } // namespace
 
 CScrollbar::CScrollbar(const CScrollbarType* type, CGraphics* graphics, CGui* gui, C2dObject* parent,
@@ -37,9 +49,9 @@ CScrollbar::CScrollbar(const CScrollbarType* type, CGraphics* graphics, CGui* gu
 {
     m_node = CreateContainer(graphics, parent);
     SetPosition(type->GetPosition().x, type->GetPosition().y);
-    CreateParts(*type);
     m_width = static_cast<short>(type->GetSize().x);
     m_height = static_cast<short>(type->GetSize().y);
+    CreateParts(*type);
     Layout();
     if (m_rightButton)
         m_rightButton->AddObserver(&m_rightGlue);
@@ -51,7 +63,7 @@ CScrollbar::CScrollbar(const CScrollbarType* type, CGraphics* graphics, CGui* gu
         m_track->AddObserver(&m_trackGlue);
     PlaceSlider();
     m_repeatClock = GetSystemInterface()->CreateTimer();
-    ForEachPart([](CPartButton* part) { part->Hide(); });
+    ForEachPart([](TButton* part) { part->Hide(); });
 }
 
 CScrollbar::~CScrollbar()
@@ -64,25 +76,35 @@ CScrollbar::~CScrollbar()
 
 void CScrollbar::CreateParts(const CScrollbarType& type)
 {
-    m_rightButton = CreatePart(type, type.GetRightButton(), false);
-    m_leftButton = CreatePart(type, type.GetLeftButton(), false);
-    m_slider = CreatePart(type, type.GetSlider(), true);
-    m_track = CreatePart(type, type.GetTrack(), false);
+    const auto button = [&](const CString& name) -> CGuiButton* {
+        const CButtonType* part = FindPart(type, name);
+        return part ? AddPart(part->CreateButton(m_node, m_width, m_height)) : nullptr;
+    };
+    m_rightButton = button(type.GetRightButton());
+    m_leftButton = button(type.GetLeftButton());
+    if (const CButtonType* slider = FindPart(type, type.GetSlider()))
+        m_slider = AddPart(slider->CreateImage(m_node));
+    if (const CButtonType* track = FindPart(type, type.GetTrack()))
+        m_track = AddPart(track->CreateSliderButton(m_node));
     // Drawn over the track.
     if (m_slider)
         m_slider->AttachTo(m_node);
 }
 
-CPartButton* CScrollbar::CreatePart(const CScrollbarType& type, const CString& name, bool follows)
+const CButtonType* CScrollbar::FindPart(const CScrollbarType& type, const CString& name) const
 {
-    const CButtonType* partType = type.FindPart(name);
-    if (!partType)
-    {
+    const CButtonType* part = type.FindPart(name);
+    if (!part)
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Scrollbar " << type.GetName() << " has no part " << name
                                                   << "\n";
+    return part;
+}
+
+template <class TPart>
+TPart* CScrollbar::AddPart(TPart* part)
+{
+    if (!part)
         return nullptr;
-    }
-    auto* part = new CPartButton(partType, m_graphics, GetGui(), m_node, follows);
     if (GetGui())
         GetGui()->AddObject(part);
     part->Show();
@@ -92,7 +114,7 @@ CPartButton* CScrollbar::CreatePart(const CScrollbarType& type, const CString& n
 template <typename TVisit>
 void CScrollbar::ForEachPart(TVisit visit) const
 {
-    for (CPartButton* part : {m_leftButton, m_rightButton, m_track, m_slider})
+    for (TButton* part : std::initializer_list<TButton*>{m_leftButton, m_rightButton, m_track, m_slider})
     {
         if (part)
             visit(part);
@@ -126,7 +148,7 @@ void CScrollbar::SetSize(int width, int height)
 void CScrollbar::Layout()
 {
     const CPoint<int> first = m_rightButton ? m_rightButton->GetSize() : CPoint<int>{};
-    const auto place = [](CPartButton* part, int x, int y) {
+    const auto place = [](TButton* part, int x, int y) {
         if (part)
             part->SetPosition(x, y);
     };
@@ -136,7 +158,7 @@ void CScrollbar::Layout()
         place(m_rightButton, m_width - first.x, 0);
         place(m_track, first.x, 0);
         if (m_track)
-            m_track->SetObjectSize(m_width - 2 * first.x, m_height);
+            m_track->SetObjectSize(static_cast<short>(m_width - 2 * first.x), static_cast<short>(m_height));
     }
     else
     {
@@ -144,7 +166,7 @@ void CScrollbar::Layout()
         place(m_leftButton, 0, m_height - first.y);
         place(m_track, 0, first.y);
         if (m_track)
-            m_track->SetObjectSize(m_width, m_height - 2 * first.y);
+            m_track->SetObjectSize(static_cast<short>(m_width), static_cast<short>(m_height - 2 * first.y));
     }
     PlaceSlider();
 }
@@ -152,7 +174,7 @@ void CScrollbar::Layout()
 // Where the slider's travel starts, along the axis.
 int CScrollbar::FirstButtonEnd() const
 {
-    CPartButton* first = m_horizontal ? m_leftButton : m_rightButton;
+    CGuiButton* first = m_horizontal ? m_leftButton : m_rightButton;
     if (!first)
         return 0;
     return m_horizontal ? first->GetPosition().x + first->GetSize().x : first->GetPosition().y + first->GetSize().y;
@@ -160,7 +182,7 @@ int CScrollbar::FirstButtonEnd() const
 
 int CScrollbar::GetTrackLength() const
 {
-    CPartButton* last = m_horizontal ? m_rightButton : m_leftButton;
+    CGuiButton* last = m_horizontal ? m_rightButton : m_leftButton;
     const int end = last ? (m_horizontal ? last->GetPosition().x : last->GetPosition().y)
                          : (m_horizontal ? m_width : m_height);
     const CPoint<int> slider = m_slider ? m_slider->GetSize() : CPoint<int>{};
@@ -183,9 +205,9 @@ void CScrollbar::PlaceSlider()
     const int along = SliderOffset(m_value) + FirstButtonEnd();
     const CPoint<int> stored = m_slider->GetPosition();
     if (m_horizontal)
-        m_slider->SetPosition(along, stored.y);
+        m_slider->SetPosition(static_cast<short>(along), static_cast<short>(stored.y));
     else
-        m_slider->SetPosition(stored.x, along);
+        m_slider->SetPosition(static_cast<short>(stored.x), static_cast<short>(along));
 }
 
 void CScrollbar::SetRange(const CScrollRange& range)
@@ -250,7 +272,7 @@ bool CScrollbar::TakeChanged()
 
 bool CScrollbar::IsSliderLocked() const
 {
-    return m_slider && m_slider->GetState() == CPartButton::STATE_DISABLED;
+    return m_slider && m_slider->GetState() == CButton::kStateDisabled;
 }
 
 void CScrollbar::LockSlider()
@@ -327,8 +349,8 @@ void CScrollbar::OnTrackClicked()
     int x = 0;
     int y = 0;
     m_pointer->GetPosition(x, y);
-    CPartButton* first = m_horizontal ? m_leftButton : m_rightButton;
-    const CPoint<int> origin = first ? first->GetScreenPosition() : CPoint<int>{};
+    CGuiButton* first = m_horizontal ? m_leftButton : m_rightButton;
+    const CPoint<int> origin = first ? ScreenCorner(first->GetGraphicalObject()) : CPoint<int>{};
     const CPoint<int> size = first ? first->GetSize() : CPoint<int>{};
     const int distance = m_horizontal ? x - (origin.x + size.x) : y - (origin.y + size.y);
     const int length = GetTrackLength();
@@ -340,7 +362,7 @@ void CScrollbar::OnTrackClicked()
 
 void CScrollbar::OnLockToggled()
 {
-    if (!m_lockable || !m_slider || m_slider->GetState() == CPartButton::STATE_HELD)
+    if (!m_lockable || !m_slider || m_slider->GetState() == CButton::kStateHeld)
         return;
     if (!IsSliderLocked())
         m_slider->Disable();
@@ -351,20 +373,20 @@ void CScrollbar::OnLockToggled()
 void CScrollbar::Release()
 {
     CGuiObject::Release();
-    ForEachPart([](CPartButton* part) { part->Release(); });
+    ForEachPart([](TButton* part) { part->Release(); });
 }
 
 void CScrollbar::Show()
 {
     SetVisibleFlag(true);
-    ForEachPart([](CPartButton* part) { part->Show(); });
+    ForEachPart([](TButton* part) { part->Show(); });
     PlaceSlider();
 }
 
 void CScrollbar::Hide()
 {
     SetVisibleFlag(false);
-    ForEachPart([](CPartButton* part) { part->Hide(); });
+    ForEachPart([](TButton* part) { part->Hide(); });
 }
 
 void CScrollbar::AttachTo(C2dObject* parent)
@@ -375,7 +397,7 @@ void CScrollbar::AttachTo(C2dObject* parent)
 
 void CScrollbar::Register()
 {
-    ForEachPart([this](CPartButton* part) {
+    ForEachPart([this](TButton* part) {
         if (GetGui())
             GetGui()->MoveToHead(part);
     });
@@ -384,10 +406,10 @@ void CScrollbar::Register()
 void CScrollbar::SetName(const CString& name)
 {
     CGuiObject::SetName(name);
-    ForEachPart([&](CPartButton* part) { part->SetName(name); });
+    ForEachPart([&](TButton* part) { part->SetName(name); });
 }
 
 void CScrollbar::SetAcceptsPointer(bool accepts)
 {
-    ForEachPart([&](CPartButton* part) { part->SetAcceptsPointer(accepts); });
+    ForEachPart([&](TButton* part) { part->SetAcceptsPointer(accepts); });
 }

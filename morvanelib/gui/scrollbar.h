@@ -10,9 +10,13 @@
 #include "morvanelib/gui/scrollrange.h"
 
 class C2dObject;
+class CButtonType;
 class CGraphics;
-class CPartButton;
+class CGuiButton;
 class CScrollbarType;
+class CSpriteButton;
+class CTooltipButton;
+class TButton;
 class TTimer;
 
 // The value interface of a scrollbar; values are told in per mille.
@@ -70,10 +74,10 @@ public:
     void Step(int delta, bool notify);
     void ResetToStart();
     bool TakeChanged();
-    CPartButton* GetSlider() const { return m_slider; }
-    CPartButton* GetTrack() const { return m_track; }
-    CPartButton* GetLeftButton() const { return m_leftButton; }
-    CPartButton* GetRightButton() const { return m_rightButton; }
+    CSpriteButton* GetSlider() const { return m_slider; }
+    CTooltipButton* GetTrack() const { return m_track; }
+    CGuiButton* GetLeftButton() const { return m_leftButton; }
+    CGuiButton* GetRightButton() const { return m_rightButton; }
     bool IsSliderLocked() const;
     void LockSlider();
     void DisableSlider();
@@ -87,7 +91,11 @@ public:
 
 private:
     void CreateParts(const CScrollbarType& type);
-    CPartButton* CreatePart(const CScrollbarType& type, const CString& name, bool follows);
+    // The part's type, or null after a log line.
+    const CButtonType* FindPart(const CScrollbarType& type, const CString& name) const;
+    // Shown, in the GUI's list; null stays null.
+    template <class TPart>
+    TPart* AddPart(TPart* part);
     template <typename TVisit>
     void ForEachPart(TVisit visit) const;
     void Layout();
@@ -109,10 +117,10 @@ private:
 
     CGraphics* m_graphics;
     C2dObject* m_node = nullptr;
-    CPartButton* m_rightButton = nullptr;
-    CPartButton* m_leftButton = nullptr;
-    CPartButton* m_slider = nullptr;
-    CPartButton* m_track = nullptr;
+    CGuiButton* m_rightButton = nullptr;
+    CGuiButton* m_leftButton = nullptr;
+    CSpriteButton* m_slider = nullptr;
+    CTooltipButton* m_track = nullptr;
     CButtonObserverGlue<CScrollbar> m_trackGlue;
     CButtonObserverGlue<CScrollbar> m_sliderGlue;
     CButtonObserverGlue<CScrollbar> m_rightGlue;

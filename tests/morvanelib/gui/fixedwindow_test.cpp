@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "morvanelib/gui/checkbox.h"
-#include "morvanelib/gui/partbutton.h"
+#include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/log/logchanneltable.h"

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "morvanelib/gui/partbutton.h"
+#include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/scrollbargroup.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "tests/morvanelib/gui/guiscreen.h"
@@ -158,7 +158,7 @@ TEST_F(ScrollbarTest, TheTrackAndTheSliderFollowThePointerAlongTheTrack)
     MoveTo(600, 205);
     EXPECT_EQ(PerMille(slider), 1000);
     Event(CInputEvent::KIND_RELEASED);
-    EXPECT_EQ(slider.GetSlider()->GetState(), CPartButton::STATE_UP);
+    EXPECT_EQ(slider.GetSlider()->GetState(), CButton::kStateUp);
 }
 
 TEST_F(ScrollbarTest, ARightClickOnTheSliderTogglesTheLockButNotTheOwnersLock)

@@ -1,6 +1,5 @@
 #include "morvanelib/gui/checkbox.h"
 
-#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/textspritetype.h"
 #include "morvanelib/gui/buttontype.h"
@@ -8,20 +7,8 @@
 #include "morvanelib/gui/guisprite.h"
 #include "morvanelib/gui/orientation.h"
 #include "morvanelib/gui/textbox.h"
+#include "morvanelib/gui/tooltipbutton.h"
 #include "morvanelib/input/inputevent.h"
-#include "morvanelib/platform/systeminterface.h"
-#include "morvanelib/platform/timer.h"
-#include "morvanelib/text/textdatabase.h"
-#include "morvanelib/text/internationalizedtext.h"
-
-namespace
-{
-constexpr int kTooltipOffsetX = 30;
-constexpr int kTooltipOffsetY = 10;
-constexpr float kTooltipDepth = 10.0f;
-constexpr double kTooltipDelay = 0.5;
-constexpr double kDelayedTooltipDelay = 2.0;
-} // namespace
 
 CCheckBox::CCheckBox(const CButtonType* type, CGraphics* graphics, CGui* gui, C2dObject* parent, int parentWidth,
                      int parentHeight)
@@ -50,7 +37,6 @@ CCheckBox::CCheckBox(const CButtonType* type, CGraphics* graphics, CGui* gui, C2
         m_sprite->SetFrame(1);
     }
     CreateTooltip(*type);
-    m_timer = GetSystemInterface()->CreateTimer();
     if (m_sprite)
         m_sprite->SetText(CString("CheckBox"));
 }
@@ -63,30 +49,12 @@ CCheckBox::~CCheckBox()
     m_graphics->Remove2dObject(m_sprite, false);
 }
 
-CString CCheckBox::Localise(const CString& key) const
-{
-    if (key.IsEmpty() || !GetGui())
-        return key;
-    return ::GetText(CSourceLocation(__FILE__, __LINE__), key).GetString(GetGui()->GetTextSettings());
-}
-
 void CCheckBox::CreateTooltip(const CButtonType& type)
 {
-    if (type.GetTooltip().IsEmpty() || !GetGui())
-        return;
-    m_tooltipText = Localise(type.GetTooltipTextKey());
-    m_delayedTooltipText = Localise(type.GetDelayedTooltipTextKey());
-    m_tooltipBox = GetGui()->CreateTextBox(type.GetTooltip());
-    m_tooltipBox->Hide();
-    PlaceTooltip();
-    m_tooltipBox->SetDepth(kTooltipDepth);
-    m_tooltipBox->SetText(m_tooltipText);
-}
-
-void CCheckBox::PlaceTooltip()
-{
-    if (m_tooltipBox)
-        m_tooltipBox->SetPosition(m_position.x + kTooltipOffsetX, m_position.y + kTooltipOffsetY);
+    m_tooltip.CreateBox(GetGui(), type.GetTooltip(), m_position);
+    if (CTextBox* box = m_tooltip.GetBox())
+        box->SetDepth(CTooltipButton::kTooltipDepth);
+    m_tooltip.SetTexts(type.GetTooltipText(), type.GetDelayedTooltipText());
 }
 
 void CCheckBox::HandleInput(CInputEvent& event, CCursorDevice*)
@@ -123,35 +91,12 @@ void CCheckBox::Update(CCursorDevice*)
 
 void CCheckBox::RefreshLook()
 {
-    const bool over = m_state == STATE_OVER;
     if (m_sprite)
         m_sprite->SetFrame(m_state == STATE_CHECKED ? 2 : m_state == STATE_DISABLED ? 4 : 1);
-    if (!over)
-    {
-        if (m_tooltipBox)
-            m_tooltipBox->Hide();
-        m_timer->Stop();
-        m_timer->Reset();
-        return;
-    }
-    const double rested = m_timer->GetTime();
-    if (rested == 0.0)
-        m_timer->Start();
-    if (!m_tooltipBox)
-        return;
-    if (rested > kTooltipDelay && rested < kDelayedTooltipDelay)
-    {
-        m_tooltipBox->SetText(m_tooltipText);
-        PlaceTooltip();
-        m_tooltipBox->Show();
-        m_tooltipBox->BringToFront();
-    }
-    else if (rested > kDelayedTooltipDelay)
-    {
-        m_tooltipBox->SetText(m_delayedTooltipText);
-        PlaceTooltip();
-        m_tooltipBox->Show();
-    }
+    if (m_state == STATE_OVER)
+        m_tooltip.Rest(m_position);
+    else
+        m_tooltip.Leave();
 }
 
 void CCheckBox::SetChecked()
@@ -220,12 +165,7 @@ void CCheckBox::Release()
         m_sprite->Hide();
     }
     // The box goes with it, or every window opened again would leave one.
-    if (m_tooltipBox)
-    {
-        m_tooltipBox->Hide();
-        m_tooltipBox->Release();
-        m_tooltipBox = nullptr;
-    }
+    m_tooltip.Release();
     CGuiObject::Release();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include "morvanelib/core/point.h"
+#include "morvanelib/gui/buttontooltip.h"
 #include "morvanelib/gui/guiobject.h"
 #include "morvanelib/gui/observers.h"
 
@@ -10,7 +9,6 @@ class C2dObject;
 class CButtonType;
 class CGraphics;
 class CTextBox;
-class TTimer;
 
 // The two-state toggle: one sprite whose frames 1, 2 and 4 show unchecked,
 // checked and disabled. A member of a radio group cannot be unchecked by a
@@ -61,13 +59,11 @@ public:
     bool IsInGroup() const { return m_inGroup; }
     void SetPosition(int x, int y);
     C2dObject* GetSprite() const { return m_sprite; }
-    CTextBox* GetTooltipBox() const { return m_tooltipBox; }
+    CTextBox* GetTooltipBox() const { return m_tooltip.GetBox(); }
 
 private:
     void CreateTooltip(const CButtonType& type);
     void RefreshLook();
-    void PlaceTooltip();
-    CString Localise(const CString& key) const;
 
     CGraphics* m_graphics;
     C2dObject* m_sprite = nullptr;
@@ -76,10 +72,7 @@ private:
     CPoint<short> m_position;
     int m_orientation;
     CPoint<int> m_parentSize;
-    CTextBox* m_tooltipBox = nullptr;
-    CString m_tooltipText;
-    CString m_delayedTooltipText;
-    std::unique_ptr<TTimer> m_timer;
+    CButtonTooltip m_tooltip;
     CString m_caption;
     CString m_defaultFont;
     bool m_inGroup = false;

@@ -115,17 +115,17 @@ TEST_F(CheckBoxTest, TheTooltipShowsAfterHalfASecondAndTheDelayedTextAfterTwo)
     ASSERT_NE(tip, nullptr);
     MoveTo(205, 55);
     MoveTo(205, 55);
-    EXPECT_FALSE(tip->IsVisible());
+    EXPECT_FALSE(tip->IsPoppedUp());
     m_clockSystem->m_seconds = 0.6;
     MoveTo(205, 55);
-    EXPECT_TRUE(tip->IsVisible());
+    EXPECT_TRUE(tip->IsPoppedUp());
     const CString soon = tip->GetText();
     m_clockSystem->m_seconds = 2.5;
     MoveTo(205, 55);
     EXPECT_FALSE(tip->GetText() == soon);
     MoveTo(600, 600);
     MoveTo(600, 600);
-    EXPECT_FALSE(tip->IsVisible());
+    EXPECT_FALSE(tip->IsPoppedUp());
     box.Release();
     EXPECT_TRUE(tip->IsReleased());
 }

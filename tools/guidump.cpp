@@ -8,10 +8,13 @@
 #include <string>
 
 #include "morvanelib/core/exception.h"
+#include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guitypedescription.h"
 #include "morvanelib/gui/textboxtype.h"
+#include "morvanelib/gui/windowtype.h"
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
+#include "source/app/kovdialoggui.h"
 #include "source/app/kovdialogguitype.h"
 #include "source/app/kovgui.h"
 #include "source/app/programobjects.h"
@@ -50,15 +53,18 @@ bool ParseOptions(int argc, char** argv, COptions& options)
 int DumpWindow(CKovGui& gui, const CString& name)
 {
     const CGuiType* type = gui.FindType(name);
+    const CFixedWindow* window = nullptr;
     if (dynamic_cast<const CKovDialogGuiType*>(type))
-        gui.CreateDialog(name);
+        window = gui.CreateDialog(name);
+    else if (dynamic_cast<const CWindowType*>(type))
+        window = gui.CreateWindow(name);
     else if (dynamic_cast<const CTextBoxType*>(type))
         gui.CreateTextBox(name);
     else {
         std::cerr << "guidump: no object is built from the type " << name.GetCharPtr() << "\n";
         return 1;
     }
-    std::cout << gui.DumpObjects().GetCharPtr();
+    std::cout << (window ? gui.DumpWindow(*window) : gui.DumpObjects()).GetCharPtr();
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/guiobject.h"
+#include "morvanelib/gui/guisprite.h"
 
 CButtonSprite::CButtonSprite(CGraphics* graphics, CGuiObject* widget, const CString& spriteType, C2dObject* parent)
     : m_graphics(graphics), m_widget(widget), m_parent(parent)
@@ -81,8 +82,14 @@ void CButtonSprite::SendToBack()
 
 CPoint<int> CButtonSprite::GetSize() const
 {
-    if (!m_object)
-        return {};
-    const CPoint<short> size = m_object->GetSize();
-    return {size.x, size.y};
+    if (m_size != CPoint<short>{})
+        return {m_size.x, m_size.y};
+    return GetPixelSize(m_object);
+}
+
+void CButtonSprite::SetSize(CPoint<short> size)
+{
+    m_size = size;
+    if (m_object)
+        m_object->SetOwnSize(size);
 }

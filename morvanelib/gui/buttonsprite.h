@@ -30,11 +30,14 @@ public:
     // or in layer order and at its tail.
     void BringToFront();
     void SendToBack();
+    // A size given to the button wins over its picture's frame.
     CPoint<int> GetSize() const;
+    void SetSize(CPoint<short> size);
 
 private:
     CGraphics* m_graphics;
     CGuiObject* m_widget;
     C2dObject* m_parent;
     C2dObject* m_object = nullptr;
+    CPoint<short> m_size;
 };

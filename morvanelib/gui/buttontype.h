@@ -33,10 +33,10 @@ public:
     int GetFormat() const { return m_format; }
     const CString& GetTooltipTextKey() const { return m_tooltipText; }
     const CString& GetDelayedTooltipTextKey() const { return m_delayedTooltipText; }
-    // The number of the orientation word, set by Resolve.
-    int GetOrientationNumber() const { return m_orientationNumber; }
     const CString& GetTooltip() const { return m_tooltip; }
     const CString& GetButtonFont() const { return m_buttonFont; }
+    // The number of the orientation word, set by Resolve.
+    int GetOrientationNumber() const { return m_orientationNumber; }
     const CString& GetUpSound() const { return m_upsound; }
     const CString& GetDownSound() const { return m_downsound; }
     const CString& GetOverSound() const { return m_oversound; }

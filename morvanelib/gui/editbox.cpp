@@ -181,7 +181,7 @@ void CEditBox::UpdateWithKey(CCursorDevice* pointer)
 
 CPoint<int> CEditBox::Anchor() const
 {
-    return GetOrientationAnchor(m_orientation, m_reference.x, m_reference.y);
+    return GetOrientationOffset(m_orientation, m_reference.x, m_reference.y);
 }
 
 void CEditBox::PlaceCaret()

@@ -5,12 +5,21 @@
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/gui/buttontype.h"
+#include "morvanelib/gui/checkbox.h"
+#include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guibutton.h"
 #include "morvanelib/gui/guiobject.h"
 #include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/icontype.h"
+#include "morvanelib/gui/radiobuttongroup.h"
+#include "morvanelib/gui/radiobuttongrouptype.h"
+#include "morvanelib/gui/scrollbar.h"
+#include "morvanelib/gui/scrollbargroup.h"
+#include "morvanelib/gui/scrollbargrouptype.h"
+#include "morvanelib/gui/scrollbartype.h"
 #include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/tooltipbutton.h"
+#include "morvanelib/gui/windowtype.h"
 #include "morvanelib/gui/guitype.h"
 #include "morvanelib/gui/guitypefactory.h"
 #include "morvanelib/gui/textbox.h"
@@ -331,6 +340,64 @@ std::unique_ptr<CTextLayout> CGui::CreateTextLayout()
     if (!m_layoutFont)
         m_layoutFont = std::make_unique<CFontMeasure>(FindFontOrFallback(m_graphics, CString("fps")));
     return std::make_unique<CTextLayout>(m_clipboard, m_layoutFont.get());
+}
+
+CFixedWindow* CGui::CreateWindow(const CString& typeName)
+{
+    return CreateChildWindow(typeName, nullptr);
+}
+
+CFixedWindow* CGui::CreateChildWindow(const CString& typeName, C2dObject* parent)
+{
+    const auto* type = FindTypeOfKind<CWindowType>(typeName);
+    if (!type)
+        return nullptr;
+    const auto [width, height] = GetReferenceSize();
+    CFixedWindow* window = type->CreateWindow(m_graphics, this, m_rootGroup.get(), width, height, parent);
+    AddObject(window);
+    return window;
+}
+
+CScrollbar* CGui::CreateScrollbar(const CString& typeName)
+{
+    const auto* type = FindTypeOfKind<CScrollbarType>(typeName);
+    if (!type)
+        return nullptr;
+    const auto [width, height] = GetReferenceSize();
+    auto* scrollbar = new CScrollbar(type, m_graphics, this, nullptr, width, height);
+    AddObject(scrollbar);
+    return scrollbar;
+}
+
+CScrollbarGroup* CGui::CreateScrollbarGroup(const CString& typeName)
+{
+    const auto* type = FindTypeOfKind<CScrollbarGroupType>(typeName);
+    if (!type)
+        return nullptr;
+    auto* group = new CScrollbarGroup(type, m_graphics, this);
+    AddObject(group);
+    return group;
+}
+
+CCheckBox* CGui::CreateCheckBox(const CString& typeName)
+{
+    const auto* type = FindTypeOfKind<CButtonType>(typeName);
+    if (!type)
+        return nullptr;
+    const auto [width, height] = GetReferenceSize();
+    auto* checkBox = new CCheckBox(type, m_graphics, this, nullptr, width, height);
+    AddObject(checkBox);
+    return checkBox;
+}
+
+CRadioButtonGroup* CGui::CreateRadioButtonGroup(const CString& typeName, TWindow* window)
+{
+    const auto* type = FindTypeOfKind<CRadioButtonGroupType>(typeName);
+    if (!type)
+        return nullptr;
+    auto* group = new CRadioButtonGroup(type, this, window);
+    AddObject(group);
+    return group;
 }
 
 void CGui::AddObject(CGuiObject* object)

@@ -24,6 +24,13 @@ class CKeyboardDevice;
 class CTextBox;
 class CTextBoxType;
 class CTextLayout;
+class C2dObject;
+class CCheckBox;
+class CFixedWindow;
+class CRadioButtonGroup;
+class CScrollbar;
+class CScrollbarGroup;
+class TWindow;
 
 // The interface of the GUI manager: the per-frame dispatch and the objects
 // it builds by type name and keeps on screen.
@@ -88,6 +95,18 @@ public:
     // owns it, the manager never lists it.
     std::unique_ptr<CTextLayout> CreateTextLayout();
 
+    // Windows, scrollbars and toggles by type name, at the head of the list;
+    // an unknown name or a type of another kind is logged and gives null.
+    // A window is placed in the screen area, under the root group's
+    // windows or under the given 2D parent.
+    CFixedWindow* CreateWindow(const CString& typeName);
+    CFixedWindow* CreateChildWindow(const CString& typeName, C2dObject* parent);
+    CScrollbar* CreateScrollbar(const CString& typeName);
+    CScrollbarGroup* CreateScrollbarGroup(const CString& typeName);
+    CCheckBox* CreateCheckBox(const CString& typeName);
+    // The members are the window's check boxes of the names the type lists.
+    CRadioButtonGroup* CreateRadioButtonGroup(const CString& typeName, TWindow* window);
+
     void AddObject(CGuiObject* object) override;
     // The widgets of button and icon types, put at the head of the object
     // list; null for a name not loaded or of another kind, or a button
@@ -122,6 +141,9 @@ public:
 
     // The widget tree, one line per object of the list from head to tail.
     CString DumpObjects() const;
+    // A window and its children in the order they are drawn, indented by
+    // level.
+    CString DumpWindow(const CFixedWindow& window) const;
 
 protected:
     // The screen size handed to widgets as their reference area.

@@ -4,6 +4,7 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/gui/buttontype.h"
 #include "morvanelib/gui/gui.h"
+#include "morvanelib/gui/guisprite.h"
 #include "morvanelib/gui/orientation.h"
 #include "morvanelib/gui/textquad.h"
 #include "morvanelib/input/keystroke.h"
@@ -181,7 +182,8 @@ CPoint<int> CGuiButton::GetSize() const
 
 CPoint<short> CGuiButton::GetObjectSize() const
 {
-    return m_object ? m_object->GetSize() : CPoint<short>();
+    const CPoint<int> size = GetPixelSize(m_object);
+    return {static_cast<short>(size.x), static_cast<short>(size.y)};
 }
 
 void CGuiButton::AttachTo(C2dObject* parent)

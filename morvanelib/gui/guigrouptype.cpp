@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/gui/guitypedescription.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -52,4 +53,12 @@ void CGuiGroupType::Resolve(const CGuiTypeTable& table)
 {
     ResolveNestedTypes(m_memberTypes);
     ResolveParentChain(*this, table);
+}
+
+const CGuiType* CGuiGroupType::FindMember(const CString& name) const
+{
+    if (const CGuiType* own = m_memberTypes.Find(name))
+        return own;
+    const auto* parent = GetGui() ? dynamic_cast<const CGuiGroupType*>(GetGui()->FindType(m_parent)) : nullptr;
+    return parent ? parent->m_memberTypes.Find(name) : nullptr;
 }

@@ -21,7 +21,10 @@ public:
 
     // Searches this group's own member types only.
     CGuiType* FindMemberType(const CString& name) const { return m_memberTypes.Find(name); }
+    // This group's own member type of that name, else its parent group's.
+    const CGuiType* FindMember(const CString& name) const;
     const CList<CString>& GetMemberNames() const { return m_members; }
+    short GetPriority() const { return m_priority; }
 
 protected:
     CGuiGroupType(CGraphics* graphics, CGui* gui, int memberKey, int memberTypeKey)

@@ -24,7 +24,7 @@ void ReadOrientationNumber(CTokenReader& reader, int& orientation)
     orientation = GetOrientationNumber(word);
 }
 
-CPoint<int> GetOrientationAnchor(int orientation, int width, int height)
+CPoint<int> GetOrientationOffset(int orientation, int width, int height)
 {
     switch (orientation)
     {

@@ -20,10 +20,9 @@ enum EOrientation : int
 // "CENTER_DOWN"); every other word gives the upper left corner.
 int GetOrientationNumber(const CString& word);
 
-// The point of a reference area of the given size that a position of the
-// orientation counts from; halves are truncated toward zero, and an unknown
-// orientation counts from the upper left corner.
-CPoint<int> GetOrientationAnchor(int orientation, int width, int height);
+// What the orientation adds to a position in an area of that size, the
+// halves rounded toward zero; an unknown number adds nothing.
+CPoint<int> GetOrientationOffset(int orientation, int width, int height);
 
 class CTokenReader;
 

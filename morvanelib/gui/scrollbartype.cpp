@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "morvanelib/gui/buttontype.h"
+#include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -69,4 +70,12 @@ void CScrollbarType::Resolve(const CGuiTypeTable& table)
 {
     ResolveNestedTypes(m_parts);
     ResolveParentChain(*this, table);
+}
+
+const CButtonType* CScrollbarType::FindPart(const CString& name) const
+{
+    if (const auto* own = dynamic_cast<const CButtonType*>(m_parts.Find(name)))
+        return own;
+    const auto* parent = GetGui() ? dynamic_cast<const CScrollbarType*>(GetGui()->FindType(m_parent)) : nullptr;
+    return parent ? dynamic_cast<const CButtonType*>(parent->m_parts.Find(name)) : nullptr;
 }

@@ -5,6 +5,8 @@
 #include "morvanelib/gui/guitypetable.h"
 #include "morvanelib/tokens/factory.h"
 
+class CButtonType;
+
 // A scrollbar or slider; its four parts are buttons it names, nested in its
 // own block or in its parent's.
 class CScrollbarType : public CGuiType, public CFactory
@@ -26,6 +28,22 @@ public:
     // Searches this scrollbar's own parts only.
     CGuiType* FindPartType(const CString& name) const { return m_parts.Find(name); }
     int GetHorizontal() const { return m_horizontal; }
+    // The part of that name: this scrollbar's own, else its parent type's;
+    // null when neither has a button of that name.
+    const CButtonType* FindPart(const CString& name) const;
+    const CString& GetLeftButton() const { return m_leftButton; }
+    const CString& GetRightButton() const { return m_rightButton; }
+    const CString& GetSlider() const { return m_slider; }
+    const CString& GetTrack() const { return m_track; }
+    const CPoint<int>& GetPosition() const { return m_position; }
+    const CPoint<int>& GetSize() const { return m_size; }
+    const CPoint<int>& GetBorderSize() const { return m_borderSize; }
+    float GetMaxValue() const { return m_maxValue; }
+    float GetMinValue() const { return m_minValue; }
+    float GetStepSize() const { return m_stepSize; }
+    float GetStartValue() const { return m_startValue; }
+    bool IsLockable() const { return m_lockable; }
+    bool HasDrag() const { return m_drag; }
 
 private:
     static const CGuiKey<CScrollbarType> kKeys[];

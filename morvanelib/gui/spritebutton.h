@@ -26,6 +26,7 @@ public:
     void Hide() override;
     CPoint<int> GetPosition() const override { return {m_position.x, m_position.y}; }
     CPoint<int> GetSize() const override { return m_sprite.GetSize(); }
+    void AttachTo(C2dObject* parent) override { m_sprite.AttachTo(parent); }
     void BringToFront() override { m_sprite.BringToFront(); }
     void SendToBack() override { m_sprite.SendToBack(); }
     const char* GetKind() const override { return "spritebutton"; }
@@ -35,6 +36,8 @@ public:
     CPoint<short> GetObjectSize() const override;
 
     void SetStoredPosition(CPoint<short> position) { m_position = position; }
+    // A window gives its background the window's size.
+    void SetObjectSize(short width, short height) { m_sprite.SetSize({width, height}); }
     void SetWindowBackground(bool background, CGuiObject* window);
     CGuiObject* GetOwnerWindow() const { return m_window; }
     // Where the pointer was when the button last showed the over frame.

@@ -159,7 +159,7 @@ void CTextBox::Render()
 void CTextBox::SetPosition(int x, int y)
 {
     m_position = {static_cast<short>(x), static_cast<short>(y)};
-    const CPoint<int> anchor = GetOrientationAnchor(m_orientation, m_reference.x, m_reference.y);
+    const CPoint<int> anchor = GetOrientationOffset(m_orientation, m_reference.x, m_reference.y);
     m_placed = {anchor.x + x, anchor.y + y};
     // A centred text centres its whole width on the area's middle.
     if (m_orientation == kOrientationCenter && m_format == 2)

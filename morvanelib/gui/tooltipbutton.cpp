@@ -76,6 +76,5 @@ CGraphicalObject* CTooltipButton::GetGraphicalObject() const
 
 void CTooltipButton::SetObjectSize(short width, short height)
 {
-    if (m_sprite.GetObject())
-        m_sprite.GetObject()->SetOwnSize({width, height});
+    m_sprite.SetSize({width, height});
 }

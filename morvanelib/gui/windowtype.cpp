@@ -1,6 +1,7 @@
 #include "morvanelib/gui/windowtype.h"
 
 #include "morvanelib/graphics/graphics.h"
+#include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/gui/guitypefactory.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -94,4 +95,10 @@ void CWindowType::Resolve(const CGuiTypeTable& table)
         const auto [width, height] = GetGraphics()->GetScreenSize();
         m_size = {width, height};
     }
+}
+
+CFixedWindow* CWindowType::CreateWindow(CGraphics* graphics, CGui* gui, C3dObjectGroup* group, int referenceWidth,
+                                        int referenceHeight, C2dObject* parent) const
+{
+    return new CFixedWindow(this, graphics, gui, group, referenceWidth, referenceHeight, parent);
 }

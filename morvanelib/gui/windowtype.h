@@ -9,6 +9,10 @@
 #include "morvanelib/gui/guitypetable.h"
 #include "morvanelib/tokens/factory.h"
 
+class C2dObject;
+class C3dObjectGroup;
+class CFixedWindow;
+
 // The kinds of type a window nests, each with its list of names.
 enum EWindowList : int
 {
@@ -53,6 +57,14 @@ public:
     const CPoint<int>& GetSize() const { return m_size; }
     int GetOrientation() const { return m_orientation; }
     const CString& GetBackground() const { return m_background; }
+    bool IsMoveable() const { return m_moveable != 0; }
+    const CString& GetUpsound() const { return m_upsound; }
+    const CString& GetDownsound() const { return m_downsound; }
+    // A window of this type, hidden, placed by the orientation in the
+    // reference area and put under the parent when one is given. The caller
+    // hands it to the GUI manager's list.
+    CFixedWindow* CreateWindow(CGraphics* graphics, CGui* gui, C3dObjectGroup* group, int referenceWidth,
+                               int referenceHeight, C2dObject* parent) const;
 
 protected:
     // Files a nested type by name, listed nowhere.

@@ -1,20 +1,17 @@
 #pragma once
 
-#include "morvanelib/gui/guiobject.h"
+#include "morvanelib/gui/fixedwindow.h"
 
 class CKovDialogGuiType;
 
-// Stand-in for the game's dialog window until windows are built: it keeps
-// its type and its visible flag, and takes no input.
-class CKovDialogGui : public CGuiObject
+// The game's dialog window. Its shield icons wait for the icons to be
+// built: until then they are logged and left out, and the window's own
+// operations are all it does.
+class CKovDialogGui : public CFixedWindow
 {
 public:
-    CKovDialogGui(const CKovDialogGuiType* type, CGui* gui);
+    CKovDialogGui(const CKovDialogGuiType* type, CGraphics* graphics, CGui* gui, C3dObjectGroup* group,
+                  int referenceWidth, int referenceHeight);
 
-    void HandleInput(CInputEvent&, CCursorDevice*) override {}
-    void Update(CCursorDevice*) override {}
-    void Show() override { SetVisibleFlag(true); }
-    void Hide() override { SetVisibleFlag(false); }
-    bool IsWindowBackground() const override { return true; }
     const char* GetKind() const override { return "dialog"; }
 };

@@ -41,7 +41,8 @@ CKovDialogGui* CKovGui::CreateDialog(const CString& typeName)
     const auto* type = FindTypeOfKind<CKovDialogGuiType>(typeName);
     if (!type)
         return nullptr;
-    auto* dialog = new CKovDialogGui(type, this);
+    const auto [width, height] = GetReferenceSize();
+    auto* dialog = new CKovDialogGui(type, GetGraphics(), this, &GetRootGroup(), width, height);
     AddObject(dialog);
     return dialog;
 }

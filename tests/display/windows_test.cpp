@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "morvanelib/graphics/frameimage.h"
+#include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/radiobuttongroup.h"
+#include "morvanelib/gui/scrollbar.h"
+#include "morvanelib/platform/keyboard.h"
+#include "morvanelib/platform/system.h"
+#include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/settings/graphicssettings.h"
+#include "source/app/kovdialoggui.h"
+#include "source/app/kovgui.h"
+#include "tests/display/displaywindow.h"
+#include "tests/morvanelib/graphics/framecompare.h"
+#include "tests/morvanelib/gui/guitestwidgets.h"
+#include "tests/morvanelib/tokens/readertestsupport.h"
+
+namespace
+{
+
+const std::string kReferences = MORVANE_FIXTURES "/graphics/";
+
+void WaitForNothing(int) {}
+
+// A slider and three radio members in a window of the sample's pictures.
+const char kOptions[] = R"(guitypes = {
+    windowType = { name = "options" position = { x = 40 y = 40 } size = { x = 300 y = 200 } background = "back"
+        guiButtonType = { name = "back" quadTextureSprite = "GFX_window_background" }
+        scrollbarType = { name = "volume" position = { x = 50 y = 30 } size = { x = 200 y = 20 }
+            leftButton = "less" rightButton = "more" slider = "knob" track = "track"
+            maxValue = 1 stepSize = 0.001 horizontal = 1
+            guiButtonType = { name = "less" quadTextureSprite = "GFX_slider_less" }
+            guiButtonType = { name = "more" quadTextureSprite = "GFX_slider_more" }
+            guiButtonType = { name = "knob" quadTextureSprite = "GFX_slider_knob" }
+            guiButtonType = { name = "track" quadTextureSprite = "GFX_slider_track" }
+        }
+        checkboxType = { name = "first" position = { x = 50 y = 80 } quadTextureSprite = "GFX_radio_button" }
+        checkboxType = { name = "second" position = { x = 50 y = 110 } quadTextureSprite = "GFX_radio_button" }
+        checkboxType = { name = "third" position = { x = 50 y = 140 } quadTextureSprite = "GFX_radio_button" }
+    }
+    radioButtonGroupType = { name = "choice" radioButton = "first" radioButton = "second" radioButton = "third" }
+})";
+
+// The sample game's interface on a 640 x 480 window, driven by a pointer
+// the test moves.
+class WindowsDisplayTest : public DisplayTest
+{
+protected:
+    WindowsDisplayTest() : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+        SetSystemInterface(new CSystem());
+    }
+    ~WindowsDisplayTest() override
+    {
+        m_gui.reset();
+        m_graphics.reset();
+        ReleaseSystemInterface();
+        std::filesystem::current_path(m_previous);
+    }
+
+    void Make()
+    {
+        ASSERT_NE(MakeWindow(640, 480), nullptr) << SDL_GetError();
+        m_settings.SetFullScreen(false);
+        m_settings.m_multisampling = 0;
+        m_settings.m_videoMemory = 256;
+        m_settings.SetWindowResolution(640, 480);
+        m_graphics = std::make_unique<CGraphics>(m_window, m_settings);
+        m_graphics->SetSleepFunction(WaitForNothing);
+        ASSERT_TRUE(m_graphics->ReadTypeFile("interface/core.gfx"));
+        m_graphics->LoadStartupTypes();
+        m_gui = std::make_unique<CKovGui>(m_graphics.get());
+        CList<CString> files;
+        files.AddTail(CString("interface/core.gui"));
+        m_gui->LoadLayouts(files);
+    }
+
+    // Draws a frame and reads it back; the pointer then finds what it shows.
+    CFrameImage Draw()
+    {
+        m_graphics->BeginScene(false);
+        m_graphics->ClearToColor(20, 20, 30);
+        m_graphics->DrawAll(false);
+        m_graphics->EndScene();
+        EXPECT_EQ(m_graphics->Present(), kDeviceOk);
+        CFrameImage frame;
+        EXPECT_TRUE(m_graphics->GetDevice()->ReadFrame(frame));
+        return frame;
+    }
+
+    void Frame(int x, int y, int kind = CInputEvent::KIND_NONE)
+    {
+        m_pointer.m_x = x;
+        m_pointer.m_y = y;
+        if (kind != CInputEvent::KIND_NONE)
+        {
+            m_pointer.m_left = kind == CInputEvent::KIND_PRESSED;
+            m_events.AddTail(CInputEvent(&m_pointer, kind, CInputEvent::BUTTON_LEFT));
+        }
+        m_gui->HandleInput(&m_pointer, &m_keyboard, m_events);
+        m_events.RemoveAll();
+        Draw();
+    }
+
+    std::filesystem::path m_previous;
+    CGraphicsSettings m_settings;
+    std::unique_ptr<CGraphics> m_graphics;
+    std::unique_ptr<CKovGui> m_gui;
+    CScriptedPointer m_pointer;
+    CNullKeyboard m_keyboard;
+    CInputEventList m_events;
+};
+
+TEST_F(WindowsDisplayTest, TheConfirmationDialogShowsCentred)
+{
+    Make();
+    CKovDialogGui* dialog = m_gui->CreateDialog("DefaultConfirm");
+    ASSERT_NE(dialog, nullptr);
+    dialog->Show();
+    EXPECT_EQ(dialog->GetPosition(), (CPoint<int>{120, 140}));
+    EXPECT_TRUE(MatchesReference(Draw(), kReferences + "defaultconfirm_640x480.png", {8, 0.002}));
+}
+
+TEST_F(WindowsDisplayTest, AWindowShowsASliderDraggedToItsMiddleAndTheRadioChosen)
+{
+    Make();
+    const auto reader = MakeTextReader(kOptions);
+    m_gui->Read(*reader);
+    m_gui->ForEachType();
+    CFixedWindow* window = m_gui->CreateWindow("options");
+    ASSERT_NE(window, nullptr);
+    window->Show();
+    CRadioButtonGroup* group = m_gui->CreateRadioButtonGroup("choice", window);
+    ASSERT_NE(group, nullptr);
+    Frame(112, 75);
+    Frame(112, 75, CInputEvent::KIND_PRESSED);
+    Frame(150, 75);
+    Frame(185, 75);
+    Frame(185, 75, CInputEvent::KIND_RELEASED);
+    EXPECT_EQ(ToPerMille(window->GetScrollbar("volume")->GetValue()), 500);
+    Frame(95, 155);
+    Frame(95, 155, CInputEvent::KIND_PRESSED);
+    Frame(95, 155, CInputEvent::KIND_RELEASED);
+    EXPECT_EQ(group->GetSelected(), window->GetCheckBox("second"));
+    EXPECT_TRUE(MatchesReference(Draw(), kReferences + "options_640x480.png", {8, 0.002}));
+}
+
+} // namespace

@@ -6,6 +6,7 @@
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/units/militarydefines.h"
+#include "source/units/unit.h"
 
 // Amounts of the two goods the network moves.
 struct CSupplyPair
@@ -140,6 +141,32 @@ void CCurrentGameState::SortProvinceOrder()
     });
     if (!m_provinceOrder.empty() && m_provinceOrder.front()->GetSupplyDistance() > kLongestSupplyDistance)
         m_provinceOrder.front()->UpdateCapitalConnection();
+}
+
+template <typename TStep>
+void CCurrentGameState::ForEachUnit(TStep step)
+{
+    for (int index = 0; index < GetNumCountries(); ++index) {
+        const CCountry* country = GetCountryByIndex(index);
+        for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next) {
+            if (!node->deleted)
+                step(*node->value);
+        }
+    }
+}
+
+void CCurrentGameState::RegisterSupplyDemand()
+{
+    for (int id = 0; id < GetNumProvinces(); ++id) {
+        if (CProvince* province = GetProvince(id))
+            province->GetSupplyDemand().Reset();
+    }
+    ForEachUnit([](CUnit& unit) { unit.RegisterSupplyDemand(); });
+}
+
+void CCurrentGameState::UpdateAllSupplyLevels()
+{
+    ForEachUnit([](CUnit& unit) { unit.UpdateSupplyLevels(); });
 }
 
 void CCurrentGameState::DailySupplyFlow()

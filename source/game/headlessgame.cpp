@@ -183,6 +183,7 @@ void CHeadlessGame::Launch()
         SetStartingUp(true);
         GetState().MoveFirstDayGoods();
         SetStartingUp(false);
+        GetState().UpdateAllSupplyLevels();
     }
     if (!GetState().IsLoadedFromSave() && !GetState().IsTutorial())
         GetState().WarmUpWeather();

@@ -149,6 +149,9 @@ CFixedPoint CUnit::DrawGood(CProvince& source, int goods, CFixedPoint need, bool
     if (!take)
         return CFixedPoint();
     source.GetPool().Add(goods, taken.Negate());
+    // The stock the next flow may pass on shrinks with it: a game loaded
+    // from a save, which holds only the pool, sees the same.
+    source.GetLastPool().Add(goods, taken.Negate());
     return taken;
 }
 

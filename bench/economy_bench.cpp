@@ -1,7 +1,8 @@
 // The daily economy on the generated world of 10,000 provinces shared among
 // 150 countries: the supply distances, one day's province order and supply
-// flow with an army in every third land province, the threat walk, and
-// every country's goods and industry.
+// flow with an army in every third land province, the daily supply draw of
+// 2,000 of those armies, the threat walk, and every country's goods and
+// industry. Goal of the draw: under 2 ms on one core.
 
 #include <benchmark/benchmark.h>
 
@@ -22,6 +23,7 @@ namespace
 {
 
 constexpr int kArmySpacing = 3;
+constexpr int kSupplyDrawArmies = 2000;
 
 // Each country's first province becomes its capital with a stockpile; the
 // supply network is built and armies stand in the land.
@@ -49,13 +51,29 @@ public:
                 AddArmy(*province);
         }
         state.BuildSupplyNetwork();
+        for (const auto& [province, army] : m_armies)
+            army->RegisterSupplyDemand();
     }
 
     ~CEconomyWorld()
     {
         for (const auto& [province, army] : m_armies)
-            province->GetUnits().Remove(army.get());
+            army->SetLocation(nullptr);
         DestroyAllOwnerAreas();
+    }
+
+    bool HasSupplyDrawArmies() const { return m_armies.size() >= static_cast<size_t>(kSupplyDrawArmies); }
+
+    // The day's demand registered afresh, then each army's draw.
+    void DrawDailySupplies()
+    {
+        CCurrentGameState& state = GetCurrentGameState();
+        for (int id = 0; id < state.GetNumProvinces(); ++id)
+            state.GetProvince(id)->GetSupplyDemand().Reset();
+        for (int index = 0; index < kSupplyDrawArmies; ++index)
+            m_armies[index].second->RegisterSupplyDemand();
+        for (int index = 0; index < kSupplyDrawArmies; ++index)
+            m_armies[index].second->UpdateSupplyLevels();
     }
 
 private:
@@ -64,7 +82,7 @@ private:
         auto army = std::make_unique<CArmy>(4);
         army->SetOwner(province.GetOwner());
         AddSubUnitOf(*army, m_brigade);
-        province.GetUnits().AddTail(army.get());
+        army->SetLocation(&province);
         m_armies.emplace_back(&province, std::move(army));
     }
 
@@ -95,6 +113,18 @@ void BM_DailySortAndSupplyFlow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_DailySortAndSupplyFlow)->Unit(benchmark::kMillisecond);
+
+void BM_DailyUnitSupplyDraw(benchmark::State& state)
+{
+    CEconomyWorld& world = GetEconomyWorld();
+    if (!world.HasSupplyDrawArmies()) {
+        state.SkipWithError("the world has too little land for the armies");
+        return;
+    }
+    for (auto _ : state)
+        world.DrawDailySupplies();
+}
+BENCHMARK(BM_DailyUnitSupplyDraw)->Unit(benchmark::kMillisecond);
 
 void BM_SpreadThreatByDistance(benchmark::State& state)
 {

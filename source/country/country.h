@@ -395,6 +395,10 @@ public:
     // The day's flows start from zero before the countries' daily steps.
     void ResetDailyUsage();
     void ResetDailyTrade();
+    // A unit's draw from a friend's supply network: the amount, no more than
+    // this country's pool holds, goes to the seller's pool and is booked as
+    // traded away and traded for.
+    void PayForSupplies(CCountry& seller, int goods, CFixedPoint amount);
     // Neutrality and unity keep their ranges; only a recorded neutrality
     // change adds a history entry.
     void ChangeNeutrality(CFixedPoint delta);

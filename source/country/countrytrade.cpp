@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdint>
 
 #include "source/country/country.h"
@@ -93,4 +94,19 @@ void CCountry::RunTradeRoute(CTradeRoute& route)
     route.SetInactive(false);
     *GetPool() = mine;
     *partner->GetPool() = theirs;
+}
+
+void CCountry::PayForSupplies(CCountry& seller, int goods, CFixedPoint amount)
+{
+    CGoodsPool* mine = GetPool();
+    CGoodsPool* theirs = seller.GetPool();
+    if (!mine || !theirs)
+        return;
+    const CFixedPoint paid = std::min(amount, std::max(mine->Get(goods), CFixedPoint()));
+    if (paid <= CFixedPoint())
+        return;
+    mine->Add(goods, paid.Negate());
+    theirs->Add(goods, paid);
+    m_ledgers[kLedgerTradedAway].Add(goods, paid);
+    seller.m_ledgers[kLedgerTradedFor].Add(goods, paid);
 }

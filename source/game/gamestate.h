@@ -316,6 +316,11 @@ public:
     void SortProvinceOrder();
     const std::vector<CProvince*>& GetProvinceOrder() const { return m_provinceOrder; }
     void DailySupplyFlow();
+    // Every province's demand of the day starts again from the needs of the
+    // units drawing there, countries and units in list order.
+    void RegisterSupplyDemand();
+    // Every unit's day's draw, as a new game starts.
+    void UpdateAllSupplyLevels();
     // The goods moving at the start of every day: the supply network's flow,
     // with the day's ledgers of usage and trade cleared first.
     void MoveDailyGoods();
@@ -423,6 +428,9 @@ private:
     void RunProvinceSteps(int firstId, void (CProvince::*step)());
     template <typename Step>
     void RunCountrySteps(int firstIndex, Step step);
+    // Every unit of every country, in list order.
+    template <typename TStep>
+    void ForEachUnit(TStep step);
 
     void RequestSupplies(CProvince& province, int days);
     int DrawFromNearer(CProvince& province, CSupplyPair& request, CFixedPoint overhead);

@@ -6,6 +6,7 @@
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/units/militarydefines.h"
+#include "source/units/unit.h"
 
 // Amounts of the two goods the network moves.
 struct CSupplyPair
@@ -142,6 +143,32 @@ void CCurrentGameState::SortProvinceOrder()
         m_provinceOrder.front()->UpdateCapitalConnection();
 }
 
+template <typename TStep>
+void CCurrentGameState::ForEachUnit(TStep step)
+{
+    for (int index = 0; index < GetNumCountries(); ++index) {
+        const CCountry* country = GetCountryByIndex(index);
+        for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next) {
+            if (!node->deleted)
+                step(*node->value);
+        }
+    }
+}
+
+void CCurrentGameState::RegisterSupplyDemand()
+{
+    for (int id = 0; id < GetNumProvinces(); ++id) {
+        if (CProvince* province = GetProvince(id))
+            province->GetSupplyDemand().Reset();
+    }
+    ForEachUnit([](CUnit& unit) { unit.RegisterSupplyDemand(); });
+}
+
+void CCurrentGameState::UpdateAllSupplyLevels()
+{
+    ForEachUnit([](CUnit& unit) { unit.UpdateSupplyLevels(); });
+}
+
 void CCurrentGameState::DailySupplyFlow()
 {
     const int days = GetSupplyPoolDays();
@@ -155,6 +182,10 @@ void CCurrentGameState::DailySupplyFlow()
         RequestSupplies(*province, days);
     for (auto it = m_provinceOrder.rbegin(); it != m_provinceOrder.rend(); ++it)
         ReturnSurplus(**it, days);
+    // Tomorrow's draws are capped by the stock the day's flow left, which is
+    // what a save holds: a loaded game goes on as the unbroken one.
+    for (CProvince* province : m_provinceOrder)
+        province->GetLastPool() = province->GetPool();
 }
 
 // A province asks its nearer neighbours for what its units lack, plus what

@@ -134,6 +134,7 @@ void CCurrentGameState::MoveDailyGoods()
     if (IsSupplyChanged())
         RecomputeSupplyDistances();
     SortProvinceOrder();
+    RegisterSupplyDemand();
     RunCountrySteps(0, [](CCountry& country) { country.ResetDailyUsage(); });
     DailySupplyFlow();
     RunCountrySteps(0, [](CCountry& country) { country.ResetDailyTrade(); });

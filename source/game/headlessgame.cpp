@@ -78,6 +78,19 @@ void ResolveParentLinks(const CCurrentGameState& state)
     }
 }
 
+// A new game's units bring their stock of days from their countries' pools
+// into the provinces they stand in.
+void DepositStartingSupplies(const CCurrentGameState& state)
+{
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        const CCountry* country = state.GetCountryByIndex(index);
+        for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next) {
+            if (CProvince* location = node->value->GetLocationProvince())
+                node->value->DepositSupplies(*location);
+        }
+    }
+}
+
 // A new game's countries read their orders of battle; their ranked leaders
 // take up service, every unit without a name or a leader gets one, and units
 // standing where their country has no access are expelled.
@@ -185,10 +198,12 @@ void CHeadlessGame::Launch()
     GetState().BuildSupplyNetwork();
     GetState().RebuildConvoyLinks();
     if (!GetState().IsLoadedFromSave()) {
+        DepositStartingSupplies(GetState());
         // New convoys sail full while the flag is set.
         SetStartingUp(true);
         GetState().MoveFirstDayGoods();
         SetStartingUp(false);
+        GetState().UpdateAllSupplyLevels();
     }
     if (!GetState().IsLoadedFromSave() && !GetState().IsTutorial())
         GetState().WarmUpWeather();

@@ -12,6 +12,7 @@
 #include "source/economy/goodspool.h"
 #include "source/game/kovdate.h"
 #include "source/map/provincehistory.h"
+#include "source/map/supplydemand.h"
 #include "source/map/weather.h"
 #include "source/modifiers/provincemodifier.h"
 
@@ -297,7 +298,10 @@ public:
     CFixedPoint GetInfrastructure() const;
     CFixedPoint GetSupplyThroughput() const;
     CFixedPoint GetSupplyTax() const;
+    // The day's demand of the units that draw their supplies here, as
+    // registered before the units' daily step.
     void GetSupplyNeed(CFixedPoint& supplies, CFixedPoint& fuel) const;
+    CSupplyDemand& GetSupplyDemand() { return m_supplyDemand; }
     CFixedPoint GetResourceOutput(int good) const;
     CFixedPoint GetPortCapacity() const;
     CFixedPoint GetRadioStrength() const;
@@ -422,6 +426,7 @@ private:
     CList<CStaticModifier*> m_ownedModifiers;
     CList<CTimedModifier*> m_timedModifiers;
     CGoodsPool m_pool;
+    CSupplyDemand m_supplyDemand;
     CGoodsPool m_throughput;
     CGoodsPool m_lastThroughput;
     CGoodsPool m_drawn;

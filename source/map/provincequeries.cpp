@@ -58,18 +58,6 @@ bool HasArmy(const CProvince& province)
     return false;
 }
 
-void AddConsumption(const CUnit& unit, CFixedPoint& supplies, CFixedPoint& fuel)
-{
-    supplies += unit.GetSupplyConsumption();
-    fuel += unit.GetFuelConsumption();
-}
-
-void AddBaseConsumption(const CUnitBase& base, CFixedPoint& supplies, CFixedPoint& fuel)
-{
-    for (const auto* node = base.GetUnits().GetHead(); node; node = node->next)
-        AddConsumption(*node->value, supplies, fuel);
-}
-
 struct CGoodsModifiers
 {
     int local;
@@ -230,15 +218,8 @@ CFixedPoint CProvince::GetSupplyTax() const
 
 void CProvince::GetSupplyNeed(CFixedPoint& supplies, CFixedPoint& fuel) const
 {
-    supplies = CFixedPoint();
-    fuel = CFixedPoint();
-    for (const auto* node = m_units.GetHead(); node; node = node->next) {
-        const CUnit& unit = *node->value;
-        if (unit.IsArmy() && !IsEnemyOf(unit.GetOwner(), m_controller))
-            AddConsumption(unit, supplies, fuel);
-    }
-    AddBaseConsumption(*m_airBase, supplies, fuel);
-    AddBaseConsumption(*m_navalBase, supplies, fuel);
+    supplies = m_supplyDemand.Get(kGoodsSupplies);
+    fuel = m_supplyDemand.Get(kGoodsFuel);
 }
 
 CFixedPoint CProvince::GetResourceOutput(int good) const

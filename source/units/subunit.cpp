@@ -30,8 +30,6 @@
 
 namespace {
 
-// The leader trait kind that changes consumption.
-constexpr int kConsumptionTraitKind = 2;
 // The draw site of the hit roll in the draw log.
 constexpr int kHitRollSite = 121;
 
@@ -359,19 +357,12 @@ CFixedPoint CSubUnit::GetReinforcementCost() const
 
 CFixedPoint CSubUnit::GetConsumptionFactor(bool withoutModifiers) const
 {
-    CFixedPoint factor = kOne;
+    if (m_unit)
+        return m_unit->GetConsumptionFactor(withoutModifiers);
     const CCountry* owner = GetOwner();
     if (withoutModifiers || !owner)
-        return factor;
-    factor = kOne + CountryModifier(*owner, kModifierSupplyConsumption);
-    if (m_unit) {
-        const CUnit* armyGroup = m_unit->GetArmyGroup();
-        if (armyGroup && m_unit->GetLocation() != 0)
-            factor -= CFixedPoint(armyGroup->GetLeader()->GetSkill()) * Thousandths(50) *
-                      m_unit->GetCommandRangeFactor(*armyGroup);
-        factor += m_unit->GetLeaderTraitValue(kConsumptionTraitKind);
-    }
-    return std::max(factor, CFixedPoint());
+        return kOne;
+    return std::max(kOne + CountryModifier(*owner, kModifierSupplyConsumption), CFixedPoint());
 }
 
 CFixedPoint CSubUnit::ScaleByStrength(CFixedPoint value) const

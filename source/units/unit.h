@@ -298,9 +298,23 @@ public:
     int GetTransportCapacity() const;
     CFixedPoint GetSoftness() const;
     CFixedPoint GetSuppression() const;
-    // The sub-units' daily supply and fuel use.
-    CFixedPoint GetSupplyConsumption() const;
-    CFixedPoint GetFuelConsumption() const;
+    // Supply and fuel (unitsupply.cpp).
+    // What each sub-unit's consumption is scaled by: 1 when plain, else the
+    // owner's consumption modifier, the army group's leader and the unit's
+    // leader traits; never below 0.
+    CFixedPoint GetConsumptionFactor(bool plain) const;
+    // The daily needs. An army redeploying strategically needs no fuel and
+    // supplies scaled by STRAT_REDEP_SUPPLY_MOD.
+    CFixedPoint GetSupplyConsumption(bool plain = false) const;
+    CFixedPoint GetFuelConsumption(bool plain = false) const;
+    // The province whose pool the unit draws from: a carrier's or the
+    // unit's base, else its location; null nowhere.
+    CProvince* GetSupplyingProvince() const;
+    // Adds the unit's needs to the day's demand of the province it draws
+    // from, when it may draw there.
+    void RegisterSupplyDemand() const;
+    // The day's draw of supplies and fuel, which sets both levels.
+    void UpdateSupplyLevels();
     // Each sub-unit's strength above its maximum is cut, and its
     // organisation is cut to its maximum.
     void FitSubUnitsToMaxima();
@@ -437,6 +451,25 @@ public:
     const CKovDate& GetExpeditionaryDate() const { return m_expeditionaryDate; }
     void SetExpeditionaryDate(const CKovDate& date) { m_expeditionaryDate = date; }
 
+    // Texts about the unit (unittexts.cpp).
+    // The localised name and description of a level; "NONE" for no level.
+    static CString GetLevelName(int level);
+    static CString GetLevelDescription(int level);
+    // One line: the order's status, else what the unit does or lacks.
+    CString GetStatusText() const;
+    // The active plan's objectives by name, up to three; more are summed up
+    // by the most important one.
+    CString GetObjectivesSummary() const;
+    // What makes the shatter threshold.
+    CString GetStrengthTooltip() const;
+    // The stack the unit stands in: flags, the best leader and the
+    // sub-units by type, as far as the intel level shows them.
+    CString GetTooltip() const override;
+    // The map counter: the number of sub-units.
+    virtual CString GetCounterText() const;
+    // Strength / highest strength; -1 when the highest strength is 0.
+    CFixedPoint GetStrengthOfHighest() const;
+
     // Queries of the tree, its agents and its battles (unitqueries.cpp).
     // The most hours a bombing or air-combat marker holds.
     static constexpr int kCombatMarkerHours = 2;
@@ -474,7 +507,6 @@ public:
     // interface are selected; without a map view the rest does nothing.
     int GetSelectableType() const override { return IsArmy() ? 0 : IsNavy() ? 1 : 2; }
     bool CanBeSelected() const override;
-    CString GetTooltip() const override;
     void OnSelect(CSelection& selection) override;
     void OnDeselect() override;
     void ShowOrders(CProvince* province, int modifier) override;
@@ -543,6 +575,13 @@ private:
     void MoveCarriedUnits(const CProvince* old);
     bool AcceptsRetreatCandidate(const CProvince& candidate, const CAdjacency& adjacency) const;
     const CUnit* FindUpwards(int level) const;
+    // The hub the unit's supplies come through, when its controller is a
+    // friend of the owner; null otherwise.
+    CProvince* GetFriendlySupplyHub(const CProvince& source) const;
+    // Draws one good from the source's pool: answers the amount taken and
+    // sets the level, unless the need is 0.
+    CFixedPoint DrawGood(CProvince& source, int goods, CFixedPoint need, bool take, CFixedPoint& level);
+    bool TakesFuel() const;
     void ReleaseOrder();
     int CountLandChildren() const;
     // A fleet's or air group's sub-units that a leader of the rank asks for.
@@ -632,6 +671,8 @@ private:
     int m_failedMoveProvince = 0;
     CKovDate m_failedMoveDate;
     bool IsRecentlyFailedMove(const CProvince& target) const;
+    // The units a stack tooltip sums up; null without a location.
+    const CList<CUnit*>* GetTooltipSourceList() const;
 
     // Where the unit may go or stay (unitaccessrecord.cpp): the expelled
     // flag and the failed move, written only when set.
@@ -672,6 +713,8 @@ public:
     // stays within its location's owner's land.
     bool MayStayIn(const CProvince* province) const override;
     bool CanFight() const override;
+    // The men of the sub-units, red below the shatter threshold.
+    CString GetCounterText() const override;
     // Carried by a fleet or by air units, which write the army.
     CNavy* GetTransport() const;
     bool IsOnTransport() const { return GetTransport() != nullptr; }

@@ -32,6 +32,18 @@ void WriteSetDate(CTokenWriter& writer, int key, const CKovDate& date)
         WriteDate(writer, key, date);
 }
 
+// Supply and fuel levels run from 0 to 1.000; anything else is refused.
+void ReadLevel(CTokenReader& reader, CFixedPoint& level)
+{
+    CFixedPoint value;
+    reader.ReadFixedPoint(value);
+    if (value < CFixedPoint() || value > CFixedPoint(1)) {
+        RejectValue(reader, CString("a ") + reader.GetKey().text + " level outside 0 to 1");
+        return;
+    }
+    level = value;
+}
+
 bool HasBuilding(const CProvinceBuilding* building)
 {
     return building && building->GetLevel() > CFixedPoint();
@@ -196,10 +208,8 @@ void CUnit::ReadField(CTokenReader& reader, int key)
         reader.ReadFixedPoint(m_movementProgress);
         return;
     case kKeywordSupplies:
-        reader.ReadFixedPoint(m_supplies);
-        return;
     case kKeywordFuel:
-        reader.ReadFixedPoint(m_fuel);
+        ReadLevel(reader, key == kKeywordSupplies ? m_supplies : m_fuel);
         return;
     case kKeywordDigIn:
         reader.ReadFixedPoint(m_digIn);

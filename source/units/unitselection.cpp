@@ -8,13 +8,7 @@ bool CUnit::CanBeSelected() const
     return player && player->GetIndex() == m_owner.GetIndex();
 }
 
-// The unit's tooltip, its selection mark, arrows and orders come with the
-// map view.
-CString CUnit::GetTooltip() const
-{
-    return CString();
-}
-
+// The unit's selection mark, arrows and orders come with the map view.
 void CUnit::OnSelect(CSelection&)
 {
 }

@@ -281,16 +281,6 @@ CFixedPoint CUnit::GetSuppression() const
     return m_statistics->GetStatistic(kStatSuppression);
 }
 
-CFixedPoint CUnit::GetSupplyConsumption() const
-{
-    return SumOverSubUnits([](const CSubUnit& subUnit) { return subUnit.GetSupplyConsumption(false); });
-}
-
-CFixedPoint CUnit::GetFuelConsumption() const
-{
-    return SumOverSubUnits([](const CSubUnit& subUnit) { return subUnit.GetFuelConsumption(false); });
-}
-
 void CUnit::FitSubUnitsToMaxima()
 {
     for (const auto* node = m_subUnits.GetHead(); node; node = node->next) {

@@ -222,6 +222,7 @@ void CUnit::DailyUpdate()
         if (IsHeadquarters())
             RecountSubUnitTypes();
     }
+    UpdateSupplyLevels();
     if (IsInCombat())
         return;
     ApplyAttrition();

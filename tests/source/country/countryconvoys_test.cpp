@@ -2,8 +2,6 @@
 
 #include "source/app/kovidler.h"
 #include "source/economy/convoy.h"
-#include "source/units/unit.h"
-#include "tests/source/units/unitbuilder.h"
 #include "tests/source/map/provinceworld.h"
 
 namespace
@@ -155,10 +153,8 @@ TEST_F(CountryConvoysTest, AConvoyWithoutRouteDoesNotCoverItsAreasNeed)
         Province(id).UpdateCapitalConnection();
     CProvince& hub = Province(overseas.GetProvinces().GetHeadData()->GetSupplyOrigin());
     CProvince& port = Province(overseas.GetFirstNavalBaseId());
-    CArmy army(4);
-    army.SetOwner(Tag(kGer));
-    AddSubUnitOf(army, MakeSubUnitType({{kStatSupplyConsumption, 3}}));
-    hub.GetUnits().AddTail(&army);
+    // The day's demand of the units drawing at the hub.
+    hub.GetSupplyDemand().Add(kGoodsSupplies, CFixedPoint(3));
     CloseOpenSeaToGermany();
     for (int id : {kNorthcape, kRiverbend, kSandreach})
         ASSERT_EQ(Province(id).GetController(), Tag(kGer));
@@ -171,7 +167,6 @@ TEST_F(CountryConvoysTest, AConvoyWithoutRouteDoesNotCoverItsAreasNeed)
     const CConvoy& added = *Country(kGer).GetConvoys().GetTailData();
     EXPECT_NE(added.GetEndId(), port.GetId()) << "the stranded convoy's port stays taken";
     EXPECT_FALSE(added.HasNoRoute());
-    hub.GetUnits().Remove(&army);
 }
 
 TEST_F(CountryConvoysTest, AConvoyWhoseRouteWasNotFoundSearchesItAgainNextDay)

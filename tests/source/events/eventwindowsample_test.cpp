@@ -31,7 +31,9 @@ protected:
         const int machine = session.GetMachineId();
         session.PostCommand(new CAddPlayer("Anna", machine, true));
         session.PostCommand(new CSetCountryControllerCommand(LookupCountryTag("GER"), kNullCountryTag, machine));
-        m_game.SetUp(7);
+        // A seed under which the Rhineland event, a month's chance, fires in
+        // its month.
+        m_game.SetUp(11);
         // Offers to Germany would wait in windows of their own: its diplomacy
         // is left to the AI, so that only the events' windows open.
         GetCurrentGameState().GetLocalPlayer().SetAutomationFlag(kDiplomacyAutomation, 1);

@@ -35,9 +35,13 @@ protected:
 
     int StepLength(int id) { return Province(id).GetTemplate()->GetSizeClass(); }
 
-    // One day of the flow, with the day's usage cleared first.
+    // One day of the flow, with the day's usage cleared and the army's
+    // demand registered first.
     void RunDay()
     {
+        GetCurrentGameState().RegisterSupplyDemand();
+        if (m_army)
+            m_army->RegisterSupplyDemand();
         Country(kGer).ResetDailyUsage();
         GetCurrentGameState().SortProvinceOrder();
         GetCurrentGameState().DailySupplyFlow();
@@ -48,7 +52,7 @@ protected:
         m_army = std::make_unique<CArmy>(4);
         m_army->SetOwner(Tag(kGer));
         AddSubUnitOf(*m_army, MakeSubUnitType({{kStatSupplyConsumption, static_cast<float>(supplies)}}));
-        Province(id).GetUnits().AddTail(m_army.get());
+        m_army->SetLocation(&Province(id));
         return *m_army;
     }
 
@@ -101,7 +105,7 @@ TEST_F(GameStateSupplyTest, TheCapitalNeverRequestsAndItsCountryPaysForWhatIsAsk
     EXPECT_EQ(Province(kWestmark).GetPool().Get(kGoodsSupplies), CFixedPoint(99));
     EXPECT_EQ(Province(kWestmark).GetThroughput().Get(kGoodsSupplies), CFixedPoint(1));
     EXPECT_EQ(Country(kGer).GetLedger(kLedgerUsage).Get(kGoodsSupplies), CFixedPoint(2));
-    Province(kNorthcape).GetUnits().Remove(m_army.get());
+    m_army->SetLocation(nullptr);
 }
 
 TEST_F(GameStateSupplyTest, SurplusGoesOneStepBackTowardsTheSource)

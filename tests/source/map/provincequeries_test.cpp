@@ -22,11 +22,6 @@ CSubUnitDefinition Suppressing(float suppression)
     return MakeSubUnitType({{kStatSuppression, suppression}, {kStatMaxStrength, 10}});
 }
 
-CSubUnitDefinition Consuming(float supplies, float fuel)
-{
-    return MakeSubUnitType({{kStatSupplyConsumption, supplies}, {kStatFuelConsumption, fuel}});
-}
-
 class ProvinceQueriesTest : public CProvinceWorldTest
 {
 protected:
@@ -161,25 +156,6 @@ TEST_F(ProvinceQueriesTest, SupplyTaxRisesWithPartisansUnderAnEnemy)
         SetHolders(kWestmark, kGer, c.controller);
         EXPECT_EQ(Province(kWestmark).GetSupplyTax(), CFixedPoint(c.tax)) << c.controller;
     }
-}
-
-TEST_F(ProvinceQueriesTest, SupplyNeedCountsFriendlyArmiesAndEveryBasedUnit)
-{
-    DeclareWar(kGer, kFra);
-    SetHolders(kWestmark, kGer, kGer);
-    AddSubUnitOf(AddUnit(kWestmark, kArmy, kGer, 0), Consuming(1, 0.5f));
-    AddSubUnitOf(AddUnit(kWestmark, kArmy, kIta, 0), Consuming(2, 1));
-    AddSubUnitOf(AddUnit(kWestmark, kArmy, kFra, 0), Consuming(4, 4));
-    AddSubUnitOf(AddUnit(kWestmark, kNavy, kGer, 0), Consuming(8, 8));
-    CAir plane;
-    plane.SetOwner(Tag(kFra));
-    AddSubUnitOf(plane, Consuming(0.25f, 3));
-    Province(kWestmark).GetAirBase()->GetUnits().AddTail(&plane);
-    CFixedPoint supplies(99);
-    CFixedPoint fuel(99);
-    Province(kWestmark).GetSupplyNeed(supplies, fuel);
-    EXPECT_EQ(supplies, CFixedPoint(3.25f));
-    EXPECT_EQ(fuel, CFixedPoint(4.5f));
 }
 
 TEST_F(ProvinceQueriesTest, ResourceOutputTakesTechnologyAndModifiers)

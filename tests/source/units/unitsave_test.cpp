@@ -156,6 +156,23 @@ TEST_F(UnitSaveTest, CombatMarkersAreKeptAndBadOnesRefused)
     EXPECT_THAT(errors[1], HasSubstr("combat marker -1 of unit X"));
 }
 
+TEST_F(UnitSaveTest, SupplyAndFuelLevelsOutsideZeroToOneAreRefused)
+{
+    CLogRecorder log;
+    Read("corps = { name = \"X\" supplies = 0.250 fuel = 1.000 }");
+    EXPECT_EQ(m_top->GetSupplies(), CFixedPoint(0.25f));
+    EXPECT_EQ(m_top->GetFuel(), CFixedPoint(1));
+    EXPECT_TRUE(log.GetLines(LOG_ERROR).empty());
+    m_top.reset();
+    Read("corps = { name = \"Y\" supplies = 1.001 fuel = -0.001 }");
+    EXPECT_EQ(m_top->GetSupplies(), CFixedPoint(1)) << "the level a new unit has";
+    EXPECT_EQ(m_top->GetFuel(), CFixedPoint(1));
+    const auto errors = log.GetLines(LOG_ERROR);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[0], HasSubstr("supplies level outside 0 to 1"));
+    EXPECT_THAT(errors[1], HasSubstr("fuel level outside 0 to 1"));
+}
+
 // A plan is saved whenever it differs from a new one, active or not (an axis
 // set while the plan is inactive included), and reads back as written.
 TEST_F(UnitSaveTest, APlanHoldingDataIsSavedActiveOrNot)

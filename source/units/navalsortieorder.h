@@ -28,7 +28,6 @@ public:
     // Finished at the last waypoint.
     bool HourlyUpdate() override;
     int GetType() const override;
-    bool IsEngagementMission() const override { return true; }
 
     // Appends the waypoint and plans the remaining route anew.
     void AddWaypoint(CProvince* province);

@@ -1,6 +1,5 @@
 #include "source/units/airreserveorders.h"
 
-#include <algorithm>
 #include <array>
 #include <numeric>
 #include <vector>
@@ -26,11 +25,6 @@
 namespace {
 
 constexpr int kPriorityCount = 4;
-
-bool AnyAboveZero(const std::vector<int>& counts)
-{
-    return std::any_of(counts.begin(), counts.end(), [](int count) { return count > 0; });
-}
 
 // A type the group misses and the reserve holds.
 bool CanSpareAny(const std::vector<int>& missing, const std::vector<int>& available)

@@ -67,24 +67,24 @@ bool CAirReserveOrder::HourlyUpdate()
     return IsReturningToBase() || (!unit.IsMoving() && unit.GetLocationProvince() == GetTargetProvince());
 }
 
-// The groups by their order's priority, each list in the base's order.
+// The groups by their order's priority, each list in the base's order; a
+// reinforcement deletes no unit, so the lists hold.
 void CAirReserveOrder::DailyUpdate()
 {
     CUnit& reserve = *GetUnit();
     if (!reserve.GetBase() || reserve.GetLocationProvince() != GetTargetProvince())
         return;
-    std::array<std::vector<CRef>, kPriorityCount> lists;
+    std::array<std::vector<CUnit*>, kPriorityCount> lists;
     for (const auto* node = reserve.GetBase()->GetUnits().GetHead(); node; node = node->next) {
         const COrder* order = node->value->GetOrder();
         if (order && order->IsActive() && order->GetTarget() >= 0 && order->GetTarget() < kPriorityCount)
             lists[static_cast<std::size_t>(order->GetTarget())].emplace_back(node->value);
     }
     for (int priority = kPriorityCount - 1; priority >= 0; --priority) {
-        for (CRef& reference : lists[static_cast<std::size_t>(priority)]) {
+        for (CUnit* group : lists[static_cast<std::size_t>(priority)]) {
             if (reserve.GetSubUnitCount() == 0)
                 return;
-            CUnit* group = reference.ResolveUnit();
-            if (group && group->GetOrder() && group->GetOrder()->GetTarget() == priority)
+            if (group->GetOrder() && group->GetOrder()->GetTarget() == priority)
                 ReinforceGroup(*group);
         }
     }

@@ -32,6 +32,9 @@ const CFixedPoint kOne(1);
 // What a detonation takes from levels and organisation: all of it.
 const CFixedPoint kTotalLoss(9999);
 const CFixedPoint kLeastLossShare = CFixedPoint(0.67f);
+// Pending damage counts a hundredth for all but ships; a detonation's
+// losses are whole.
+const CFixedPoint kWholeLoss(100);
 
 // Drawn minus received of the goods.
 CFixedPoint GetNeed(CProvince& province, int goods)
@@ -267,13 +270,7 @@ void CNukeMission::StrikeUnits(CProvince& target)
         CUnit& unit = *node->value;
         if (&unit == GetUnit() || (unit.IsAir() && !unit.IsAtBase()))
             continue;
-        if (unit.IsArmy()) {
-            unit.ShareDamage(unit.GetMaxStrength() * DrawLossShare(), kTotalLoss);
-        } else {
-            for (const auto* sub = unit.GetSubUnitList().GetHead(); sub; sub = sub->next)
-                sub->value->AddCounters(sub->value->GetDefinition().GetDefaultStrength() * DrawLossShare(),
-                                        kTotalLoss);
-        }
+        CountLosses(unit);
         struck.emplace_back(&unit);
     }
     for (CRef& reference : struck) {
@@ -283,6 +280,21 @@ void CNukeMission::StrikeUnits(CProvince& target)
     for (CRef& reference : struck) {
         if (CUnit* unit = reference.ResolveUnit())
             unit->RemoveDestroyedSubUnits(true);
+    }
+}
+
+// An army draws once and shares the loss by its brigades' maximum strength;
+// a fleet or air group draws once per ship or wing.
+void CNukeMission::CountLosses(CUnit& unit)
+{
+    if (unit.IsArmy()) {
+        unit.ShareDamage(unit.GetMaxStrength() * DrawLossShare() * kWholeLoss, kTotalLoss * kWholeLoss);
+        return;
+    }
+    for (const auto* node = unit.GetSubUnitList().GetHead(); node; node = node->next) {
+        CSubUnit& sub = *node->value;
+        const CFixedPoint scale = sub.IsShip() ? kOne : kWholeLoss;
+        sub.AddCounters(sub.GetDefinition().GetDefaultStrength() * DrawLossShare() * scale, kTotalLoss * scale);
     }
 }
 

@@ -85,6 +85,7 @@ public:
 private:
     void Detonate(CProvince& target);
     void StrikeUnits(CProvince& target);
+    static void CountLosses(CUnit& unit);
     void ReportDetonation(const CProvince& target, CFixedPoint unityChange) const;
 
     int m_loaded = 0;

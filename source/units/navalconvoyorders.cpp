@@ -71,7 +71,15 @@ void CConvoyEscortOrder::WriteFields(CTokenWriter& writer)
 
 void CConvoyEscortOrder::ReadField(CTokenReader& reader, int key)
 {
+    if (key == kKeywordProvince && !m_navalKeysRead) {
+        CNavalOrder::ReadField(reader, key);
+        return;
+    }
     switch (key) {
+    case kKeywordOther:
+        m_navalKeysRead = true;
+        CNavalOrder::ReadField(reader, key);
+        break;
     case kKeywordProvince:
         reader.ReadInt(m_waypoint);
         if (m_waypoint != kNoWaypoint && !ProvinceOf(m_waypoint))

@@ -17,8 +17,9 @@ public:
     // The naval keys, "province" with the waypoint, "direction" and
     // "convoy".
     void WriteFields(CTokenWriter& writer) override;
-    // Every "province" is the waypoint: -1 or a province of the map, else
-    // the save is refused; a "convoy" naming no convoy is refused too.
+    // A "province" before the naval keys is the target, one after them the
+    // waypoint: -1 or a province of the map, else the save is refused; a
+    // "convoy" naming no convoy is refused too.
     void ReadField(CTokenReader& reader, int key) override;
 
     // "ORDER_CONVOY_ESCORT_NTYPE" with the route's ends while the convoy
@@ -49,6 +50,8 @@ private:
     mutable CRef m_convoy;
     int m_waypoint = -1;
     bool m_direction = false;
+    // Read past "other", the last naval key.
+    bool m_navalKeysRead = false;
 };
 
 // Tours a sea area and, every twelve hours at sea out of battle, raids the

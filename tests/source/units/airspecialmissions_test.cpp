@@ -74,6 +74,7 @@ TEST_F(AirSpecialMissionTest, ADetonationWrecksTheProvinceAndItsUnitsButSparesTh
     Country(kGer).SetNukes(CFixedPoint(1));
     CAir& bomber = Group(kGer, kWestmark, 1, "bomber");
     CAir& parked = Group(kFra, kMidfield);
+    RegisterUnitIdentity(parked);
     Province(kMidfield).GetPool().Set(kGoodsSupplies, CFixedPoint(40));
     auto& strike = Mission<CNukeMission>(bomber, kKeywordNukeMission, kMidfield, {});
     bomber.EnterProvince(false);
@@ -108,8 +109,9 @@ TEST_F(AirSpecialMissionTest, ARebaseGoesToAFriendlyAirBaseOnlyAndChangesTheBase
 
 TEST_F(AirSpecialMissionTest, AReserveSendsTheLostWingOnceUnderTheGameCounterAndItsOwnersName)
 {
-    SetNextId(kUnitIds, 500);
     CAir& group = Group(kGer, kWestmark, 4);
+    RegisterUnitIdentity(group);
+    SetNextId(kUnitIds, 500);
     Mission(group, kKeywordStrategicBomb, kMidfield, {});
     CSubUnit* lost = group.GetSubUnitList().GetTailData();
     group.RemoveSubUnit(lost);

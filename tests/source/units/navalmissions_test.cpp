@@ -177,12 +177,11 @@ TEST_F(NavalMissionTest, ARaidAttacksInItsFirstHourAndEndsAtItsEndDate)
 
 TEST_F(NavalMissionTest, OneArmyUnableToLandAbortsTheInvasion)
 {
-    DeclareWar(kGer, kFra);
+    // Midfield belongs to a France at peace, where the army may not go.
     SetHolders(kMidfield, kFra, kFra);
     CNavy& fleet = Fleet(kGer, kOpenSea);
     CArmy army;
-    // Left behind in the Narrows, from where Midfield is out of reach.
-    Place(army, kGer, kNarrows);
+    Place(army, kGer, kOpenSea);
     fleet.LoadUnit(army);
     ASSERT_TRUE(fleet.HasLoadedUnits());
     auto& invasion = GiveMission<CNavalInvasionOrder>(fleet, kKeywordInvasion, kMidfield);
@@ -191,6 +190,7 @@ TEST_F(NavalMissionTest, OneArmyUnableToLandAbortsTheInvasion)
     fleet.SetLocation(invasion.GetLandingProvince());
     EXPECT_FALSE(invasion.HourlyUpdate());
     EXPECT_TRUE(invasion.IsReturningToBase());
+    EXPECT_FALSE(army.IsMoving());
     fleet.ReleaseCargo(army);
 }
 
@@ -199,8 +199,11 @@ TEST_F(NavalMissionTest, AnEscortOrJoinReferenceOfTheWrongKindRefusesTheSave)
     CNavy& fleet = Fleet(kGer, kOpenSea);
     const std::unique_ptr<COrder> escort(CreateOrderByType(&fleet, kKeywordConvoyEscort, nullptr));
     EXPECT_THROW(ReadFromText(*escort, "convoy = { id = 3 type = 41 } }"), CFileException);
-    ReadFromText(*escort, "province = 12 province = -1 }");
-    EXPECT_EQ(static_cast<const CConvoyEscortOrder&>(*escort).GetWaypoint(), -1);
+    ReadFromText(*escort, "province = 12 other = 0 province = 13 }");
+    EXPECT_EQ(static_cast<const CConvoyEscortOrder&>(*escort).GetWaypoint(), kStillBay);
+    EXPECT_EQ(escort->GetTargetProvince(), &Province(kNarrows));
+    const std::unique_ptr<COrder> lost(CreateOrderByType(&fleet, kKeywordConvoyEscort, nullptr));
+    EXPECT_THROW(ReadFromText(*lost, "other = 0 province = 99 }"), CFileException);
     const std::unique_ptr<COrder> patrol(CreateOrderByType(&fleet, kKeywordPatrol, nullptr));
     EXPECT_THROW(ReadFromText(*patrol, "provinces = { id = 3 type = 42 } }"), CFileException);
 }

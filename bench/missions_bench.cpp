@@ -3,7 +3,8 @@
 // strike with nuclear weapons, rebase, stand in reserve and join, and 1,000
 // fleets on the seven kinds that patrol, intercept, sortie, escort, raid,
 // transport and invade, run for 72 game hours with their path searches,
-// each unit moving one province along its path an hour.
+// each unit moving one province along its path an hour. The fleets lie in
+// their country's ports and patrol, sortie and raid in the ports' sea zones.
 
 #include <benchmark/benchmark.h>
 
@@ -15,7 +16,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/war.h"
-#include "source/map/provincetemplate.h"
+#include "source/map/port.h"
 #include "source/units/airorder.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
@@ -50,16 +51,14 @@ std::vector<CProvince*> ProvincesOf(const CCountryTag& owner, bool coastal)
     return found;
 }
 
-// The seas next to the provinces, each once, in the provinces' order.
-std::vector<CProvince*> SeasBeside(const std::vector<CProvince*>& land)
+// The sea zones of the ports, each once, in the ports' order.
+std::vector<CProvince*> SeaZonesOf(const std::vector<CProvince*>& ports)
 {
     std::vector<CProvince*> seas;
-    for (const CProvince* province : land) {
-        for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies()) {
-            CProvince* sea = GetCurrentGameState().GetProvince(adjacency.province);
-            if (sea && !sea->IsLand() && std::find(seas.begin(), seas.end(), sea) == seas.end())
-                seas.push_back(sea);
-        }
+    for (const CProvince* port : ports) {
+        CProvince* sea = port->GetPort() ? GetCurrentGameState().GetProvince(port->GetPort()->GetSeaZone()) : nullptr;
+        if (sea && std::find(seas.begin(), seas.end(), sea) == seas.end())
+            seas.push_back(sea);
     }
     return seas;
 }
@@ -95,7 +94,7 @@ public:
         m_bases = ProvincesOf(m_attacker, false);
         m_ports = ProvincesOf(m_attacker, true);
         m_targets = ProvincesOf(m_defender, false);
-        m_seas = SeasBeside(ProvincesOf(m_defender, true));
+        m_seas = SeaZonesOf(m_ports);
         if (m_ports.empty())
             m_ports = m_bases;
         if (m_seas.empty())
@@ -124,6 +123,14 @@ public:
             Station(*m_fleets[index], port, port->GetNavalBase());
             Give(*m_fleets[index], type, target, {});
         }
+    }
+
+    // Fleets out of port at the end of a run.
+    int CountFleetsAtSea() const
+    {
+        return static_cast<int>(std::count_if(m_fleets.begin(), m_fleets.end(), [](const CNavy* fleet) {
+            return fleet->GetLocationProvince() && !fleet->GetLocationProvince()->IsLand();
+        }));
     }
 
     void RunHour()
@@ -193,6 +200,7 @@ void BM_SpecialAirAndNavalMissionHours(benchmark::State& state)
         for (int hour = 0; hour < kHours; ++hour)
             world.RunHour();
     }
+    state.counters["at_sea"] = world.CountFleetsAtSea();
     state.counters["hour"] =
         benchmark::Counter(kHours, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }

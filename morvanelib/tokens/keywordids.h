@@ -1819,8 +1819,9 @@ constexpr int kKeywordOfferedTerms = 1834; // "offered_terms"
 constexpr int kKeywordTheatresDirty = 1835; // "theatres_dirty"
 constexpr int kKeywordEvaluationDate = 1836; // "evaluation_date"
 constexpr int kKeywordCancelledMission = 1837; // "cancelled_mission"
+constexpr int kKeywordTourIndex = 1838; // "tour_index"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1838;
+constexpr int kFirstRunTimeKeywordId = 1839;

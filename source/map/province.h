@@ -212,6 +212,10 @@ public:
     CUnitBaseProvince* GetAirBase() const { return m_airBase.get(); }
     CUnitBaseProvince* GetNavalBase() const { return m_navalBase.get(); }
     CPort* GetPort() const { return m_port.get(); }
+    // The first fleet of the unit's owner, among the province's units and
+    // then the fleets in its port, with a carrier that has room for the
+    // unit's sub-units beside the ones based on it; null when none has.
+    CUnit* GetBaseOfUnit(const CUnit& unit) const;
     // A real owner, a port and a naval base standing at some level: ships
     // can load and unload here.
     bool IsUsablePort() const;

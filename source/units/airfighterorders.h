@@ -19,7 +19,6 @@ public:
     bool CanExecute() override;
     void OnStart() override;
     bool HourlyUpdate() override;
-    CString GetStatusText() const override { return GetName(); }
     int GetType() const override;
     bool FightsInAir() const override { return true; }
     // The strongest enemy air group standing in a watched target province;
@@ -54,7 +53,6 @@ public:
     bool CanExecute() override;
     void OnStart() override;
     bool HourlyUpdate() override;
-    CString GetStatusText() const override { return GetName(); }
     int GetType() const override;
     bool FightsInAir() const override { return true; }
     bool AttacksAirUnits() const override { return true; }
@@ -95,7 +93,6 @@ public:
     bool CanExecute() override { return true; }
     void OnStart() override {}
     bool HourlyUpdate() override;
-    CString GetStatusText() const override { return GetName(); }
     int GetType() const override;
     bool IsEngagementMission() const override { return false; }
     bool AcceptsTargetPick(bool adding) const override { return !adding; }

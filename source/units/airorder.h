@@ -37,6 +37,10 @@ public:
     bool HourlyUpdate() override;
     bool IsEngagementMission() const override { return true; }
     bool TakesTargetProvinces() const override { return true; }
+    // The description of the mission's kind and the status line of the
+    // group's situation (airordertexts.cpp).
+    CString GetDescription() const override;
+    CString GetStatusText() const override;
     // A group at its base takes off to fight in the air only when ready.
     bool CanFlyNow() const override { return IsReady(); }
 
@@ -55,6 +59,10 @@ public:
     bool IsReady() const;
     // Adds the unit's wings to the counts, by sub-unit type index.
     void CountWingsByType(std::vector<int>& counts) const;
+    // Called on a reserve's mission: splits off a new group with the wings
+    // the group has lost, of the types the reserve holds, and sends it to
+    // join the group (airreserveorders.cpp).
+    void ReinforceGroup(CUnit& group);
     // The wings given minus those the unit holds, by type.
     std::vector<int> GetMissingWings() const;
     const std::vector<int>& GetRequestedWings() const { return m_requestedWings; }
@@ -114,11 +122,11 @@ protected:
     // The strike cycles' flight to the current target, held back from a
     // forbidden arrival hour.
     void FlyToCurrentTarget();
+    // Halts a group that would arrive at a forbidden hour.
+    void AvoidForbiddenArrival(const CProvince& destination);
 
 private:
     void ReadWings(CTokenReader& reader, int index);
-    // Halts a group that would arrive at a forbidden hour.
-    void AvoidForbiddenArrival(const CProvince& destination);
     // Steps 3 and 4 of a pick: the area of the shape from scratch.
     void BuildArea();
     // Depth first from the home province, on a stack of its own so that a

@@ -14,7 +14,6 @@ public:
     bool CanExecute() override;
     void OnStart() override;
     bool HourlyUpdate() override { return RunProvinceStrikeHour(); }
-    CString GetStatusText() const override { return GetName(); }
     bool AcceptsProvince(const CProvince* province) const override;
     bool BombsProvince() const override { return true; }
     bool TargetsBuilding(const CBuilding& building) const override;

@@ -12,7 +12,6 @@ public:
 
     void OnStart() override;
     bool HourlyUpdate() override { return RunUnitStrikeHour(); }
-    CString GetStatusText() const override { return GetName(); }
 
 protected:
     // The valid target province of the highest score above 0; the earlier

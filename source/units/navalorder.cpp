@@ -1,22 +1,29 @@
 #include "source/units/navalorder.h"
 
+#include <vector>
+
+#include "morvanelib/core/exception.h"
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
-#include "source/country/country.h"
+#include "source/combat/combatmanager.h"
 #include "source/common/localisedtext.h"
+#include "source/country/country.h"
 #include "source/country/countrytag.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/economy/faction.h"
 #include "source/game/gamestate.h"
 #include "source/map/pathfind.h"
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
+#include "source/map/provincetemplate.h"
 #include "source/units/orderkinds.h"
+#include "source/units/subunit.h"
+#include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
-
-namespace {
 
 bool HasNavalBase(const CProvince& province)
 {
@@ -24,12 +31,48 @@ bool HasNavalBase(const CProvince& province)
     return building && building->GetLevel() > CFixedPoint();
 }
 
+namespace {
+
+// Damage fractions above which a ship counts as damaged, by stance.
+const CFixedPoint kAggressiveDamageLimit = CFixedPoint(0.5f);
+const CFixedPoint kPassiveDamageLimit = CFixedPoint(0.1f);
+const CFixedPoint kOtherDamageLimit = CFixedPoint(0.25f);
+// Sea distances from here on mean no way by sea.
+constexpr int kUnreachableDistance = 999999000;
+
+CFixedPoint DamageLimit(int stance)
+{
+    if (stance == kStanceAggressive)
+        return kAggressiveDamageLimit;
+    return stance == kStancePassive ? kPassiveDamageLimit : kOtherDamageLimit;
+}
+
+bool IsAtWar(const CCountryTag& from, const CCountryTag& to)
+{
+    const CCountry* country = CountryOf(from);
+    const CDiplomacyStatus* relation = country ? country->GetRelation(to) : nullptr;
+    return relation && relation->GetWar();
+}
+
+// The owner alone, or every member of the owner's faction.
+std::vector<CCountryTag> GetRetreatCountries(const CCountryTag& owner)
+{
+    const CCountry* country = CountryOf(owner);
+    const CFaction* faction = country ? country->GetFaction() : nullptr;
+    if (!faction || !faction->IsValid())
+        return {owner};
+    std::vector<CCountryTag> members;
+    for (const auto* node = faction->GetMembers().GetHead(); node; node = node->next)
+        members.push_back(node->value);
+    return members;
+}
+
 bool IsBaseIn(const CUnit& fleet, const CProvince& province)
 {
     return fleet.GetBase() && fleet.GetBase()->GetProvince() == &province;
 }
 
-bool StandsIn(const CUnit& fleet, const CProvince& province)
+bool IsFleetIn(const CUnit& fleet, const CProvince& province)
 {
     return fleet.GetLocation() == province.GetId();
 }
@@ -95,6 +138,133 @@ void CNavalOrder::ClearReturnAtBase()
         m_navalReturn = false;
 }
 
+bool CNavalOrder::StandsIn(const CProvince* province) const
+{
+    return province && GetUnit()->GetLocationProvince() == province;
+}
+
+void CNavalOrder::SailTo(CProvince* province)
+{
+    CUnit& fleet = *GetUnit();
+    if (!province || StandsIn(province) || !fleet.CanMoveTo(*province))
+        return;
+    CList<int> path;
+    if (CPathFind::FindPath(CSafeNavalPathFind(), &fleet, fleet.GetLocationProvince(), province, path))
+        fleet.AddMovementProgress(path, true);
+}
+
+void CNavalOrder::SailPlainTo(CProvince* province)
+{
+    CUnit& fleet = *GetUnit();
+    if (!province || StandsIn(province) || !fleet.CanMoveTo(*province))
+        return;
+    CList<int> path;
+    if (CPathFind::FindPath(CPathFind(), &fleet, fleet.GetLocationProvince(), province, path))
+        fleet.AddMovementProgress(path, true);
+}
+
+void CNavalOrder::TourTargetArea(int& index, bool baseIsOutside)
+{
+    CUnit& fleet = *GetUnit();
+    CProvince* target = GetTargetProvince();
+    if (!target || fleet.IsMoving())
+        return;
+    const std::vector<CAdjacency>& adjacencies = target->GetTemplate()->GetAdjacencies();
+    const bool inArea = (StandsIn(target) || target->GetTemplate()->IsAdjacentTo(fleet.GetLocation())) &&
+                        !(baseIsOutside && fleet.IsAtBase());
+    if (!inArea) {
+        SailTo(target);
+        return;
+    }
+    const int count = static_cast<int>(adjacencies.size());
+    if (index >= count) {
+        index = 0;
+        SailTo(target);
+        return;
+    }
+    CProvince* next = GetCurrentGameState().GetProvince(adjacencies[static_cast<std::size_t>(index)].province);
+    ++index;
+    if (next && !next->IsLand())
+        SailTo(next);
+}
+
+bool CNavalOrder::ShouldRetreat() const
+{
+    const CUnit& fleet = *GetUnit();
+    if (GetCurrentGameState().IsAIControlled(fleet.GetOwner()))
+        return false;
+    const CFixedPoint limit = DamageLimit(GetStance());
+    int damaged = 0;
+    int sound = 0;
+    for (const auto* node = fleet.GetSubUnitList().GetHead(); node; node = node->next) {
+        const CFixedPoint maximum = node->value->GetDefinition().GetDefaultStrength();
+        const CFixedPoint loss = (maximum - node->value->GetStrength()) / maximum;
+        if (limit < loss)
+            ++damaged;
+        else
+            ++sound;
+    }
+    return damaged >= sound;
+}
+
+void CNavalOrder::RetreatToNearestNavalBase()
+{
+    CUnit& fleet = *GetUnit();
+    CProvince* location = fleet.GetLocationProvince();
+    if (!location || fleet.IsInCombat() || fleet.IsMoving() || location->IsLand())
+        return;
+    CCurrentGameState& state = GetCurrentGameState();
+    CProvince* nearest = nullptr;
+    int best = kUnreachableDistance;
+    for (const CCountryTag& tag : GetRetreatCountries(fleet.GetOwner())) {
+        const CCountry* country = CountryOf(tag);
+        if (!country)
+            continue;
+        for (const auto* node = country->GetNavalBases().GetHead(); node; node = node->next) {
+            CProvince* base = state.GetProvince(node->value);
+            if (!base)
+                continue;
+            const int distance = base->GetNavalDistanceTo(*location).GetRaw();
+            if (distance < best) {
+                best = distance;
+                nearest = base;
+            }
+        }
+    }
+    CList<int> path;
+    if (nearest && CPathFind::FindPath(CSafeNavalPathFind(), &fleet, location, nearest, path))
+        fleet.AddMovementProgress(path, true);
+}
+
+CUnit* FindInterceptTarget(const CUnit& fleet, const CProvince& province)
+{
+    if (province.IsLand())
+        return nullptr;
+    const CFixedPoint combatValue = fleet.GetCombatValue();
+    CUnit* best = nullptr;
+    for (const auto* node = province.GetUnits().GetHead(); node; node = node->next) {
+        CUnit& unit = *node->value;
+        if (!IsAtWar(unit.GetOwner(), fleet.GetOwner()) || !CCombatManager::GetAttackOdds(fleet, unit) ||
+            combatValue < unit.GetCombatValue())
+            continue;
+        if (!best || best->GetStrength() < unit.GetStrength())
+            best = &unit;
+    }
+    return best;
+}
+
+void ReadUnitReference(CTokenReader& reader, CRef& reference)
+{
+    reference.Read(reader);
+    const CID& id = reference.GetID();
+    if (id == CID() || id.type == CUnit::kIdType)
+        return;
+    throw CFileException(__LINE__, __FILE__,
+                         "reference to object type " + CString::FromInt(static_cast<int>(id.type)) +
+                             " where a unit belongs, in file " + reader.GetFileName() + " near line " +
+                             CString::FromInt(reader.GetLineNumber()));
+}
+
 bool CRebaseOrder::CanExecute()
 {
     const CUnit& fleet = *GetUnit();
@@ -119,7 +289,7 @@ bool CRebaseOrder::HourlyUpdate()
     ClearReturnAtBase();
     if (!IsBaseIn(fleet, *target))
         fleet.SetBase(target->GetNavalBase());
-    if (StandsIn(fleet, *target))
+    if (IsFleetIn(fleet, *target))
         return false;
     return MoveFromStartHour();
 }
@@ -145,7 +315,7 @@ void CReserveOrder::OnStart()
         return;
     if (!IsBaseIn(fleet, *target))
         fleet.SetBase(target->GetNavalBase());
-    if (!StandsIn(fleet, *target))
+    if (!IsFleetIn(fleet, *target))
         ReturnToBase();
 }
 
@@ -157,7 +327,7 @@ bool CReserveOrder::HourlyUpdate()
     ClearReturnAtBase();
     if (IsReturningToBase())
         return true;
-    return !fleet.IsMoving() && GetTargetProvince() && StandsIn(fleet, *GetTargetProvince());
+    return !fleet.IsMoving() && GetTargetProvince() && IsFleetIn(fleet, *GetTargetProvince());
 }
 
 int CReserveOrder::GetType() const

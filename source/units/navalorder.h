@@ -4,6 +4,19 @@
 #include "source/units/order.h"
 
 class CNavy;
+class CTokenReader;
+
+// Whether the province has a working naval base.
+bool HasNavalBase(const CProvince& province);
+
+// The strongest unit in a sea province that the fleet is at war with, may
+// engage and does not outclass in combat value; the earlier of equal
+// strengths. Null for a land province or when none qualifies.
+CUnit* FindInterceptTarget(const CUnit& fleet, const CProvince& province);
+
+// Reads a reference that must name a unit (or nothing): one of another
+// kind of object refuses the save, with its file and line.
+void ReadUnitReference(CTokenReader& reader, CRef& reference);
 
 // The base of the fleets' missions: the naval settings, the range test of
 // the base and the naval status line. Its block repeats "return_to_base"
@@ -30,9 +43,31 @@ public:
     bool IsNavalOrder() const override { return true; }
     bool IsNavalReturn() const { return m_navalReturn; }
 
+    // Whether a human player's fleet should break off: at least as many
+    // ships are damaged beyond the stance's limit as are sound. Never for a
+    // computer player's fleet; always for a fleet without ships.
+    bool ShouldRetreat() const;
+    // Out of battle, at sea and standing, the fleet sails the safe way to
+    // the naval base nearest by sea of its owner or its owner's faction.
+    void RetreatToNearestNavalBase();
+    // Resolves the kind's unit reference, for the kinds that keep one; true
+    // while that unit exists.
+    virtual bool RefreshTargetUnit() { return false; }
+
 protected:
     // Clears the naval return flag while the fleet stands at its base.
     void ClearReturnAtBase();
+    bool StandsIn(const CProvince* province) const;
+    // The safe naval path to the province, when the fleet is elsewhere and
+    // may move there.
+    void SailTo(CProvince* province);
+    // The plain path to the province, on the same terms.
+    void SailPlainTo(CProvince* province);
+    // One step of a tour of the target province's sea neighbours: in the
+    // area and standing, on to the next neighbour or, after the last, back
+    // to the target; outside it, to the target. The area is the target and
+    // its neighbours; a fleet at base is outside when the flag says so.
+    void TourTargetArea(int& index, bool baseIsOutside);
 
 private:
     bool m_navalReturn = false;

@@ -1,94 +1,40 @@
-#include <algorithm>
-#include <cstddef>
-#include <iterator>
-
 #include "morvanelib/tokens/keywordids.h"
-#include "morvanelib/tokens/tokenreader.h"
-#include "source/common/rawblock.h"
 #include "source/units/airfighterorders.h"
+#include "source/units/airreserveorders.h"
+#include "source/units/airspecialorders.h"
 #include "source/units/airstrikeorders.h"
 #include "source/units/airunitstrikeorders.h"
 #include "source/units/landorders.h"
+#include "source/units/navalconvoyorders.h"
 #include "source/units/navalorder.h"
+#include "source/units/navalpatrolorders.h"
+#include "source/units/navalsortieorder.h"
+#include "source/units/navaltransportorders.h"
 #include "source/units/order.h"
-#include "source/units/orderkinds.h"
 
 namespace {
 
-// The kinds whose classes come later, by what they answer.
-constexpr int kNavalKinds[] = {kKeywordPatrol,     kKeywordIntercept, kKeywordSortie,  kKeywordConvoyEscort,
-                               kKeywordConvoyRaid, kKeywordTransport, kKeywordInvasion};
-constexpr int kEngagementKinds[] = {kKeywordConvoyRaid, kKeywordTransport,    kKeywordInvasion,
-                                    kKeywordPatrol,     kKeywordIntercept,    kKeywordConvoyEscort,
-                                    kKeywordTransportSuppliesMission};
-// The air kinds that fly to a single destination or carry supplies.
-constexpr int kTargetProvinceKinds[] = {kKeywordTransportSuppliesMission, kKeywordParadropMission,
-                                        kKeywordNukeMission, kKeywordRebaseAir, kKeywordRebaseToCarrier};
-
-template <std::size_t TCount>
-bool IsOneOf(int type, const int (&kinds)[TCount])
+COrder* CreateNavalOrderByType(CUnit* unit, int type, CProvince* target)
 {
-    return std::find(std::begin(kinds), std::end(kinds), type) != std::end(kinds);
+    switch (type) {
+    case kKeywordPatrol:
+        return new CPatrolOrder(unit, target);
+    case kKeywordIntercept:
+        return new CNavalInterceptOrder(unit, target);
+    case kKeywordSortie:
+        return new CNavalSortieOrder(unit, target);
+    case kKeywordConvoyEscort:
+        return new CConvoyEscortOrder(unit, target);
+    case kKeywordConvoyRaid:
+        return new CConvoyRaid(unit, target);
+    case kKeywordTransport:
+        return new CNavalTransportOrder(unit, target);
+    case kKeywordInvasion:
+        return new CNavalInvasionOrder(unit, target);
+    default:
+        return nullptr;
+    }
 }
-
-// A kind whose rules come later: it is never given, runs for ever, and
-// keeps the pairs after the base keys as read, so a save holding it is
-// written back unchanged.
-class CPendingOrder : public COrder
-{
-public:
-    CPendingOrder(CUnit* unit, CProvince* target, int type) : COrder(unit, target), m_type(type) {}
-
-    void WriteFields(CTokenWriter& writer) override
-    {
-        COrder::WriteFields(writer);
-        m_kept.WriteFields(writer);
-    }
-
-    // The base keys up to "stop", which every order writes last of them;
-    // every pair after it is the kind's own and kept.
-    void ReadField(CTokenReader& reader, int key) override
-    {
-        if (m_pastBaseKeys || !IsBaseKey(key)) {
-            m_kept.KeepPair(reader);
-            return;
-        }
-        COrder::ReadField(reader, key);
-        m_pastBaseKeys = key == kKeywordStop;
-    }
-
-    bool CanExecute() override { return false; }
-    void OnStart() override {}
-    bool HourlyUpdate() override { return true; }
-    CString GetStatusText() const override { return GetName(); }
-    int GetType() const override { return m_type; }
-    bool IsEngagementMission() const override { return IsOneOf(m_type, kEngagementKinds); }
-    bool IsNavalOrder() const override { return IsOneOf(m_type, kNavalKinds); }
-    bool TakesTargetProvinces() const override { return IsOneOf(m_type, kTargetProvinceKinds); }
-
-private:
-    static bool IsBaseKey(int key)
-    {
-        switch (key) {
-        case kKeywordProvince:
-        case kKeywordTarget:
-        case kKeywordStance:
-        case kKeywordStartDate:
-        case kKeywordDeathDate:
-        case kKeywordReturnToBase:
-        case kKeywordTime:
-        case kKeywordPriority:
-        case kKeywordStop:
-            return true;
-        default:
-            return false;
-        }
-    }
-
-    int m_type;
-    bool m_pastBaseKeys = false;
-    CRawBlock m_kept;
-};
 
 COrder* CreateAirOrderByType(CUnit* unit, int type, CProvince* target)
 {
@@ -117,6 +63,20 @@ COrder* CreateAirOrderByType(CUnit* unit, int type, CProvince* target)
         return new CAirPatrol(unit, target);
     case kKeywordCarrierProtection:
         return new CCarrierProtection(unit, target);
+    case kKeywordTransportSuppliesMission:
+        return new CTransportSuppliesOrder(unit, target);
+    case kKeywordParadropMission:
+        return new CParadropMission(unit, target);
+    case kKeywordNukeMission:
+        return new CNukeMission(unit, target);
+    case kKeywordRebaseAir:
+        return new CRebaseAirOrder(unit, target);
+    case kKeywordRebaseToCarrier:
+        return new CRebaseToCarrierMission(unit, target);
+    case kKeywordAirReserve:
+        return new CAirReserveOrder(unit, target);
+    case kKeywordJoinAir:
+        return new CJoinAirOrder(unit, target);
     default:
         return nullptr;
     }
@@ -144,9 +104,7 @@ COrder* CreateOrderByType(CUnit* unit, int type, CProvince* target)
     default:
         break;
     }
-    if (COrder* mission = CreateAirOrderByType(unit, type, target))
+    if (COrder* mission = CreateNavalOrderByType(unit, type, target))
         return mission;
-    if (GetOrderTypeIndex(type) == kOrderKindCount)
-        return nullptr;
-    return new CPendingOrder(unit, target, type);
+    return CreateAirOrderByType(unit, type, target);
 }

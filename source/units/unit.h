@@ -249,6 +249,12 @@ public:
     // One of its battles is fought in the province.
     bool IsFightingIn(const CProvince& province) const;
     bool IsTracked() const { return m_track; }
+    // A patrol follows the fleet; saved as "track".
+    void SetShadowed(bool shadowed) { m_track = shadowed; }
+    // A join air mission is on its way to the group. Not saved: the join
+    // missions read set it again.
+    bool IsAwaitingReinforcement() const { return m_awaitingReinforcement; }
+    void SetAwaitingReinforcement(bool awaiting) { m_awaitingReinforcement = awaiting; }
     // Part of the men lost come back to the owner's manpower, and officers
     // fall with them.
     void ReturnCasualties(CFixedPoint men);
@@ -606,6 +612,7 @@ private:
     const bool m_checkOnly;
     bool m_loading = false;
     bool m_track = false;
+    bool m_awaitingReinforcement = false;
     bool m_isReserve = false;
     bool m_wasParadropped = false;
     CUnitBase* m_base = nullptr;

@@ -15,6 +15,7 @@
 #include "source/units/airorder.h"
 #include "source/units/leader.h"
 #include "source/units/militarydefines.h"
+#include "source/units/navalsortieorder.h"
 #include "source/units/order.h"
 #include "source/units/orderkinds.h"
 #include "source/units/subunitdefinition.h"
@@ -83,13 +84,18 @@ bool CMoveCommand::IsValid()
     return unit && target && unit->CanReach(*target, m_safe, false);
 }
 
-// A fleet held in battle only withdraws towards the province; any other
-// unit sets out on a new path, idle and free of its planned dates.
+// A fleet on a sortie takes the province as its next waypoint; one held in
+// battle only withdraws towards it; any other unit sets out on a new path,
+// idle and free of its planned dates.
 void CMoveCommand::Execute()
 {
     if (!IsValid())
         return;
     CUnit& unit = *ResolveUnit();
+    if (auto* sortie = dynamic_cast<CNavalSortieOrder*>(unit.GetOrder())) {
+        sortie->AddWaypoint(GetCurrentGameState().GetProvince(m_province));
+        return;
+    }
     if (unit.IsNavy() && unit.IsInCombat() && !unit.CanDisengage()) {
         unit.SetRetreatTarget(m_province);
         return;

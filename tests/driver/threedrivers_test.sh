@@ -64,3 +64,6 @@ cmp "$work/host.chat" "$work/second.chat"
 # Italy's bombers, sent by its joiner's commands, strike Tirana, and the
 # joiner is told.
 grep -q "Message BOMBENDTHEM: ITA ITA.* PROV=Tirana" "$work/second.log"
+# Italy's regiment, landed from the transports at Bari beside the dropped
+# paratroopers, holds Vlore (252).
+awk '/^252=/{p=1} p&&/controller=/{print; exit}' "$saves" | grep -q 'controller="ITA"'

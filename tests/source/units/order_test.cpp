@@ -51,7 +51,7 @@ TEST_F(OrderTest, EveryKindIsBuiltAndRoundTrips)
 }
 
 // Naval kinds, engagement missions and the air kinds that take target
-// provinces answer so, whether their class exists yet or not.
+// provinces answer so.
 TEST_F(OrderTest, EveryKindAnswersTheQueriesOfItsKind)
 {
     const struct
@@ -77,15 +77,16 @@ TEST_F(OrderTest, EveryKindAnswersTheQueriesOfItsKind)
     }
 }
 
-TEST_F(OrderTest, AKindStillToComeKeepsItsOwnPairsAfterTheBaseKeys)
+TEST_F(OrderTest, APatrolReadsTheNavalKeysAndItsTourPlace)
 {
     const std::unique_ptr<COrder> order(CreateOrderByType(nullptr, kKeywordPatrol, nullptr));
-    ReadFromText(*order, kNavalBlock + "}");
+    ReadFromText(*order, kNavalBlock + "tour_index=2\n}");
     EXPECT_TRUE(order->IsReturningToBase());
     EXPECT_EQ(order->GetPriority(), 0);
-    EXPECT_EQ(WriteToText(*order), kNavalBlock);
-    EXPECT_FALSE(order->CanExecute());
-    EXPECT_TRUE(order->HourlyUpdate());
+    EXPECT_EQ(order->GetTarget(), 3);
+    const std::string text = WriteToText(*order);
+    EXPECT_EQ(text.rfind(kNavalBlock, 0), 0u) << text;
+    EXPECT_NE(text.find("tour_index=2"), std::string::npos) << text;
 }
 
 TEST_F(OrderTest, ASavedProvinceOutsideTheMapRefusesTheSave)

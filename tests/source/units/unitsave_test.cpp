@@ -31,7 +31,7 @@ const char* const kTree =
     "corps = { id = { id = 900 type = 41 } name = \"II Corps\" location = 1"
     " division = { name = \"1st\" location = 1 path = { 2 3 } movement_progress = 0.500"
     "  regiment = { type = infantry_brigade name = \"A\" } regiment = { type = infantry_brigade name = \"B\" }"
-    "  regiment = { type = infantry_brigade } patrol = { area = { 1 2 } } }"
+    "  regiment = { type = infantry_brigade } patrol = { tour_index = 1 } }"
     " division = { name = \"2nd\" location = 1 dig_in = 1.500 track = yes }"
     " navy = { name = \"Fleet\" location = 11 base = 1 ship = { type = destroyer name = \"Z1\" }"
     "  division = { name = \"Aboard\" location = 11 parent = { id = 900 type = 41 } } at_sea = 4 }"

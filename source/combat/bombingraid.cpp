@@ -8,6 +8,7 @@
 #include "source/app/messagehandler.h"
 #include "source/combat/sunkshiplist.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/economy/goodspool.h"
 #include "source/economy/technologystatus.h"
@@ -163,7 +164,7 @@ void CBomberCombatant::SendReport(const CString& damage)
         variables.push_back(node->value);
     const CCountryTag& bomber = GetCountries().GetHeadData();
     const CProvince* province = GetCombat().GetProvince();
-    variables.emplace_back("PROV", province ? province->GetName() : CString());
+    variables.emplace_back("PROV", NameOrEmpty(province));
     variables.emplace_back("ATTACKER", bomber.GetName());
     variables.emplace_back("ATTACKER_ADJ", bomber.GetAdjective());
     variables.emplace_back("ORDER", GetUnits().GetHeadData()->GetOrder()->GetName());

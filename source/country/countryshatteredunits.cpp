@@ -1,6 +1,7 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
@@ -33,7 +34,7 @@ void CCountry::OnUnitShattered(CUnit& unit)
             "SHATTERED", m_tag, m_tag,
             {{"MESSENGER", GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "MESSAGE_HEAD_MARS")},
              {"UNIT", unit.GetName()},
-             {"LOCATION", location ? location->GetName() : CString()},
+             {"LOCATION", NameOrEmpty(location)},
              {"NEWHOME", home->GetName()}});
     unit.LeaveAllCombats();
     unit.PlayIdleAnimation(false);

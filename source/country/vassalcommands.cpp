@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/messagehandler.h"
 #include "source/common/fieldforms.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/country/countrymessages.h"
 #include "source/diplomacy/diplomacy.h"
@@ -161,7 +162,7 @@ void CLiberateCountryCommand::Announce(const CCountry& from) const
     variables.emplace_back("FREE", m_from.GetName());
     variables.emplace_back("FROM", m_to.GetName());
     const CProvince* capital = GetCurrentGameState().GetProvince(from.GetTrueCapital());
-    variables.emplace_back("FCAPITAL", capital ? capital->GetName() : CString());
+    variables.emplace_back("FCAPITAL", NameOrEmpty(capital));
     const bool liberator = player == m_to;
     const bool liberated = player == m_from;
     const char* type = liberator ? "WE_RETURN_EXILE" : liberated ? "RETURN_EXILE_US" : "RETURN_EXILE";

@@ -3,6 +3,7 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/diplomacy/allianceaction.h"
 #include "source/diplomacy/diplomacy.h"
@@ -21,11 +22,6 @@ constexpr int kInfluenceCostDefine = 10;
 constexpr int kRelationChangeDefine = 32;
 constexpr int kNeutralityLimitDefine = 33;
 constexpr int kThreatDefine = 34;
-
-CString ProvinceName(const CProvince* province)
-{
-    return province ? province->GetName() : CString();
-}
 
 } // namespace
 
@@ -120,7 +116,7 @@ CString CEmbargoAction::GetDescription() const
            "\n" +
            GetLocalisedText(here, "DIP_THREAT",
                             {{"AMOUNT", TwoDecimals(GetDiplomacyDefine(kThreatDefine))},
-                             {"PROV", ProvinceName(recipient ? recipient->GetActingCapitalLocation() : nullptr)}});
+                             {"PROV", NameOrEmpty(recipient ? recipient->GetActingCapitalLocation() : nullptr)}});
 }
 
 void CEmbargoAction::Execute()

@@ -3,6 +3,7 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diploscore.h"
@@ -111,7 +112,7 @@ CString CNapAction::GetDescription() const
     return GetLocalisedText(here, "BREAKNAPNEWDESC", "COUNTRY", country) + "\n" +
            GetLocalisedText(here, "DIP_THREAT",
                             {{"AMOUNT", TwoDecimals(GetDiplomacyDefine(kLeaveThreatDefine))},
-                             {"PROV", capital ? capital->GetName() : CString()}}) +
+                             {"PROV", NameOrEmpty(capital)}}) +
            "\n" + cost;
 }
 

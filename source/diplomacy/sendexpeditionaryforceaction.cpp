@@ -6,6 +6,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/country/countryunits.h"
@@ -62,7 +63,7 @@ CUnit* CSendExpeditionaryForceAction::GetUnit() const
 
 void CSendExpeditionaryForceAction::SetUnit(CUnit* unit)
 {
-    m_unit = CRef(unit, unit ? unit->GetName() : CString());
+    m_unit = CRef(unit, NameOrEmpty(unit));
 }
 
 int CSendExpeditionaryForceAction::GetTypeToken() const
@@ -202,5 +203,5 @@ void CSendExpeditionaryForceAction::ShowAnswerMessage(bool accepted) const
                                                    {{"ACTOR", GetActor().GetName()},
                                                     {"RECIPIENT", GetRecipient().GetName()},
                                                     {"MESSENGER", GetLocalisedText(here, "MESSAGE_HEAD_CHAN")},
-                                                    {"UNIT", unit ? unit->GetName() : CString()}});
+                                                    {"UNIT", NameOrEmpty(unit)}});
 }

@@ -8,6 +8,7 @@
 #include "source/app/messagehandler.h"
 #include "source/common/datafile.h"
 #include "source/common/fieldforms.h"
+#include "source/common/nameorempty.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/government.h"
@@ -458,7 +459,7 @@ void CConvoy::ShowAttack(int transports, int escorts, const CProvince& province,
     const CCountry* local = player.GetCountry();
     const CGovernment* government = local ? local->GetGovernment() : nullptr;
     const CString title = government ? government->GetRulerTitle(false, local->IsSubject()) : CString();
-    const CString route = (start ? start->GetName() : CString()) + " - " + (end ? end->GetName() : CString());
+    const CString route = (NameOrEmpty(start)) + " - " + (NameOrEmpty(end));
     CMessageHandler::GetInstance().ShowGameMessage(type, m_tag, attacker,
                                                    {{"PROV", province.GetName()},
                                                     {"TRANSPORTS", CString::FromInt(transports)},

@@ -3,6 +3,7 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/text/internationalizedtext.h"
 #include "morvanelib/text/textdatabase.h"
+#include "source/common/nameorempty.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
@@ -47,7 +48,7 @@ void AddCountry(CInternationalizedText& text, const CCountryTag& tag)
     text.AddString("MONARCHTITLE", RulerTitleOf(country));
     text.AddString("COUNTRY_ADJ", tag.GetAdjective());
     const CProvince* capital = country ? FindScopeProvince(country->GetCapital()) : nullptr;
-    AddLookedUp(text, "CAPITAL", capital ? capital->GetName() : CString());
+    AddLookedUp(text, "CAPITAL", NameOrEmpty(capital));
 }
 
 void AddProvince(CInternationalizedText& text, const CProvince& province, const CCountryTag& ownerTag)
@@ -59,7 +60,7 @@ void AddProvince(CInternationalizedText& text, const CProvince& province, const 
     else
         text.AddString("REGIONNAME", CString());
     const CContinent* continent = province.GetContinent();
-    text.AddString("CONTINENTNAME", continent ? continent->GetName() : CString());
+    text.AddString("CONTINENTNAME", NameOrEmpty(continent));
     const CCountryTag& owner = ownerTag.IsNull() ? province.GetOwner() : ownerTag;
     AddLookedUp(text, "OWNERNAME", owner.GetName());
 }

@@ -4,6 +4,7 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/common/nameorempty.h"
 #include "source/diplomacy/war.h"
 
 namespace
@@ -132,7 +133,7 @@ CCountryTag CWarHistory::ParseTag(CTokenReader& reader) const
     if (tag.IsNull()) {
         CLogStream(__FILE__, __LINE__, LOG_ERROR)
             << "Unknown countrytag for " << letters << " " << reader.GetKey().text << " in "
-            << (m_war ? m_war->GetName() : CString()) << "\n";
+            << (NameOrEmpty(m_war)) << "\n";
     }
     return tag;
 }

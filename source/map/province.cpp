@@ -6,6 +6,7 @@
 #include "source/app/kovidler.h"
 #include "source/combat/combat.h"
 #include "source/common/fieldforms.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/game/gamestate.h"
@@ -297,7 +298,7 @@ void CProvince::InitIntelLevels()
 
 CString CProvince::GetTemplateName() const
 {
-    return m_template ? m_template->GetName() : CString();
+    return NameOrEmpty(m_template);
 }
 
 // The province tooltip comes with the tooltips of the map.

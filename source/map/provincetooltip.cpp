@@ -9,6 +9,7 @@
 #include "source/combat/combat.h"
 #include "source/common/colourmark.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/config/selection.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -121,7 +122,7 @@ const char* GetRelationKey(const CCountryTag& player, const CCountryTag& other)
 CString GetProvinceName(int id)
 {
     const CProvince* province = id > 0 ? GetCurrentGameState().GetProvince(id) : nullptr;
-    return province ? province->GetName() : CString();
+    return NameOrEmpty(province);
 }
 
 // The distance from the base of a fleet or air unit, by sea for a fleet,

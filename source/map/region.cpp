@@ -4,6 +4,7 @@
 #include "morvanelib/tokens/token.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/map/map.h"
 #include "source/map/provincetemplate.h"
 
@@ -18,7 +19,7 @@ CString CRegion::GetName() const
         return m_displayName;
     const CProvinceTemplate* first = GetMap() ? GetMap()->GetProvinceTemplate(GetHeadData()) : nullptr;
     return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "REGION_NAME", "NAME",
-                            first ? first->GetName() : CString());
+                            NameOrEmpty(first));
 }
 
 void CRegion::WriteFields(CTokenWriter& writer)

@@ -13,6 +13,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/token.h"
 #include "source/common/colourmark.h"
+#include "source/common/nameorempty.h"
 #include "source/config/settings.h"
 #include "source/map/province.h"
 #include "source/script/eventscope.h"
@@ -72,7 +73,7 @@ CString FormatPercentChange(int raw)
 CString GetScopeProvinceName(const CEventScope& scope)
 {
     const CProvince* province = FindScopeProvince(scope.GetProvince());
-    return CString(kColourNeutral) + (province ? province->GetName() : CString()) + kColourEnd;
+    return CString(kColourNeutral) + (NameOrEmpty(province)) + kColourEnd;
 }
 
 } // namespace

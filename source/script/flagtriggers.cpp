@@ -4,6 +4,7 @@
 #include "morvanelib/tokens/token.h"
 #include "source/common/colourmark.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/config/flags.h"
 #include "source/config/variables.h"
 #include "source/country/country.h"
@@ -136,5 +137,5 @@ bool CIsMissionProvinceTrigger::IsTrue(CEventScope& scope)
 CString CIsMissionProvinceTrigger::GetDescription(CEventScope& scope, bool negated, int)
 {
     const CProvince* province = FindScopeProvince(scope.GetProvince());
-    return DescribeMissionTarget(scope, province ? province->GetName() : CString(), negated, m_value);
+    return DescribeMissionTarget(scope, NameOrEmpty(province), negated, m_value);
 }

@@ -9,6 +9,7 @@
 #include "source/common/colourmark.h"
 #include "source/common/datafile.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/economy/government.h"
@@ -86,7 +87,7 @@ bool CGovernmentTrigger::IsTrue(CEventScope& scope)
 
 CString CGovernmentTrigger::GetDescription(CEventScope&, bool negated, int)
 {
-    return NamedLine(negated, "HAVE", "HAVE_NOT", m_government ? m_government->GetName() : CString());
+    return NamedLine(negated, "HAVE", "HAVE_NOT", NameOrEmpty(m_government));
 }
 
 void CIdeologyGroupTrigger::HandleValue(const CToken& value)

@@ -11,6 +11,7 @@
 #include "source/app/kovidler.h"
 #include "source/common/colourmark.h"
 #include "source/common/datafile.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/map/building.h"
 #include "source/map/province.h"
@@ -30,11 +31,6 @@ constexpr int kScale = 1000;
 CProvince* ScopeProvince(const CEventScope& scope)
 {
     return FindScopeProvince(scope.GetProvince());
-}
-
-CString NameOf(const CProvince* province)
-{
-    return province ? province->GetName() : CString();
 }
 
 // A province id of a value must name a province of the list; the effect
@@ -143,7 +139,7 @@ CString CCapitalEffect::GetDescription(CEventScope& scope, const CString&, int)
     if (country && country->GetTrueCapital() == province)
         return CString();
     CInternationalizedText text = GetScriptTemplate("CAPITAL_CHANGE");
-    text.AddString("NEW", Highlighted(NameOf(FindScopeProvince(province))));
+    text.AddString("NEW", Highlighted(NameOrEmpty(FindScopeProvince(province))));
     return RenderScriptText(text);
 }
 
@@ -183,7 +179,7 @@ void CCreateRevoltEffect::Execute(CEventScope& scope, int)
 CString CCreateRevoltEffect::GetDescription(CEventScope& scope, const CString&, int)
 {
     CInternationalizedText text = GetScriptTemplate(m_type ? "CREATE_REBELS" : "CREATE_REVOLT");
-    text.AddString("WHERE", Highlighted(NameOf(ScopeProvince(scope))));
+    text.AddString("WHERE", Highlighted(NameOrEmpty(ScopeProvince(scope))));
     text.AddString("SIZE", CString(kColourBad) + CString::FromInt(GetSize(scope)) + kColourEnd);
     if (m_type)
         text.AddString("TYPE", CString(kColourBad) + m_type->GetTitle() + kColourEnd);
@@ -213,7 +209,7 @@ CString CBuildingEffect::GetDescription(CEventScope& scope, const CString&, int)
     CFixedPoint levels;
     levels.SetRaw(m_value);
     text.AddString("BUILDING", m_building.GetName());
-    text.AddString("PROVINCE", NameOf(ScopeProvince(scope)));
+    text.AddString("PROVINCE", NameOrEmpty(ScopeProvince(scope)));
     text.AddString("VALUE", CString::FromFixedPoint(levels));
     return RenderScriptText(text);
 }
@@ -237,7 +233,7 @@ void CRenameProvinceEffect::Execute(CEventScope& scope, int)
 CString CRenameProvinceEffect::GetDescription(CEventScope& scope, const CString&, int)
 {
     CInternationalizedText text = GetScriptTemplate("RENAME_PROV_EFF");
-    text.AddString("OLD", NameOf(ScopeProvince(scope)));
+    text.AddString("OLD", NameOrEmpty(ScopeProvince(scope)));
     text.AddString("NEW", m_name);
     return RenderScriptText(text);
 }

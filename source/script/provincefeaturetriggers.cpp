@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/ai/aistrategy.h"
 #include "source/common/datafile.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/map/building.h"
@@ -36,7 +37,7 @@ constexpr CProvinceLevelKeyword kProvinceLevelKeywords[] = {
 CString ScopeProvinceName(const CEventScope& scope)
 {
     const CProvince* province = FindScopeProvince(scope.GetProvince());
-    return Highlighted(province ? province->GetName() : CString());
+    return Highlighted(NameOrEmpty(province));
 }
 
 // The continent of the capital the country names.
@@ -135,7 +136,7 @@ bool CRegionTrigger::Holds(const CEventScope&, const CProvince& province) const
 CString CRegionTrigger::GetDescription(CEventScope& scope, bool negated, int)
 {
     return ScopeProvinceName(scope) + GetScriptText(negated ? "IS_NOT_IN_THE_REGION" : "IS_IN_REGION") +
-           ShownName(m_region ? m_region->GetName() : CString()) + "\n";
+           ShownName(NameOrEmpty(m_region)) + "\n";
 }
 
 bool CHasBuildingTrigger::Resolve(const CString& name)
@@ -152,7 +153,7 @@ bool CHasBuildingTrigger::Holds(const CEventScope&, const CProvince& province) c
 CString CHasBuildingTrigger::GetDescription(CEventScope& scope, bool negated, int)
 {
     CInternationalizedText text = GetScriptTemplate(negated ? "DONT_HAVE_A_X_INY" : "HAVE_A_X_INY");
-    text.AddString("X", ShownName(m_building ? m_building->GetName() : CString()));
+    text.AddString("X", ShownName(NameOrEmpty(m_building)));
     text.AddString("Y", ScopeProvinceName(scope));
     return RenderScriptText(text) + "\n";
 }
@@ -178,7 +179,7 @@ bool CHasProvinceModifierTrigger::Holds(const CEventScope&, const CProvince& pro
 CString CHasProvinceModifierTrigger::GetDescription(CEventScope&, bool negated, int)
 {
     return GetScriptText(negated ? "DONT_HAVE_THE_PROVICEN_MODIFIER" : "HAVE_THE_PROVINCE_MODIFIER") +
-           ShownName(m_modifier ? m_modifier->GetName() : CString()) + "\n";
+           ShownName(NameOrEmpty(m_modifier)) + "\n";
 }
 
 CTrigger* MakeProvinceLevelTrigger(const char* className)

@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/ai/aistrategy.h"
 #include "source/common/datafile.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/map/neighbours.h"
@@ -266,7 +267,7 @@ CString CProvinceStateTrigger::GetDescription(CEventScope& scope, bool negated, 
 {
     const CString text = GetScriptText(negated != m_value ? m_keyword.key : m_keyword.notKey);
     const CProvince* province = FindScopeProvince(scope.GetProvince());
-    const CString name = Highlighted(province ? province->GetName() : CString());
+    const CString name = Highlighted(NameOrEmpty(province));
     switch (m_keyword.namePlace) {
     case CProvinceNamePlace::kBefore:
         return name + text + "\n";

@@ -12,6 +12,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/colourmark.h"
 #include "source/common/datafile.h"
+#include "source/common/nameorempty.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/game/idcounters.h"
@@ -131,7 +132,7 @@ void CAddSubUnitEffect::Execute(CEventScope& scope, int)
 CString CAddSubUnitEffect::GetMergeText(CEventScope& scope)
 {
     const CProvince* province = GetProvince(scope);
-    return province ? province->GetName() : CString();
+    return NameOrEmpty(province);
 }
 
 CString CAddSubUnitEffect::GetDescription(CEventScope& scope, const CString& prefix, int)

@@ -5,6 +5,7 @@
 #include "morvanelib/text/textdatabase.h"
 #include "source/common/colourmark.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/map/province.h"
@@ -38,7 +39,7 @@ CString Highlighted(const CString& text)
 CString ProvinceName(const CEventScope& scope)
 {
     const CProvince* province = ScopeProvince(scope);
-    return province ? province->GetName() : CString();
+    return NameOrEmpty(province);
 }
 
 CString Render(CInternationalizedText& text)

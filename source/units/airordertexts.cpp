@@ -4,6 +4,7 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/map/province.h"
 #include "source/units/airorder.h"
 #include "source/units/unit.h"
@@ -116,7 +117,7 @@ CString CAirOrder::GetStatusText() const
                                                                   : "TS_WAITING");
         break;
     case kRuleHomeName:
-        value = GetTargetProvince() ? GetTargetProvince()->GetName() : CString();
+        value = NameOrEmpty(GetTargetProvince());
         break;
     case kRulePlain:
         return Localised(texts->statusKey);

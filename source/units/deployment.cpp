@@ -5,6 +5,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/messagehandler.h"
 #include "source/common/fieldreading.h"
+#include "source/common/nameorempty.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/construction.h"
@@ -189,7 +190,7 @@ void CBuildingDeployment::Deploy(CProvince& province)
 
 CString CBuildingDeployment::GetName() const
 {
-    return m_building ? m_building->GetName() : CString();
+    return NameOrEmpty(m_building);
 }
 
 std::unique_ptr<CDeployment> MakeBuildingDeployment(const CCountryTag& tag, const CBuilding& building, const CID& id)

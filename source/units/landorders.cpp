@@ -6,6 +6,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/combat/combat.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/game/gamestate.h"
@@ -36,7 +37,7 @@ bool IsNextToUnit(const CUnit& unit, const CProvince& province)
 CString TextWithProvince(const char* key, const char* variable, const CProvince* province)
 {
     return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key, variable,
-                            province ? province->GetName() : CString());
+                            NameOrEmpty(province));
 }
 
 } // namespace

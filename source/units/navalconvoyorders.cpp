@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/economy/convoy.h"
 #include "source/game/gamestate.h"
 #include "source/map/pathfind.h"
@@ -24,11 +25,6 @@ constexpr int kRaidInterval = 12;
 CProvince* ProvinceOf(int id)
 {
     return GetCurrentGameState().GetProvince(id);
-}
-
-CString ProvinceName(const CProvince* province)
-{
-    return province ? province->GetName() : CString();
 }
 
 [[noreturn]] void RefuseSave(CTokenReader& reader, const CString& what)
@@ -113,8 +109,8 @@ CString CConvoyEscortOrder::GetName() const
     if (!convoy)
         return CNavalOrder::GetName();
     return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "ORDER_CONVOY_ESCORT_NTYPE",
-                            {{"START", ProvinceName(convoy->GetStartProvince())},
-                             {"END", ProvinceName(convoy->GetEndProvince())}});
+                            {{"START", NameOrEmpty(convoy->GetStartProvince())},
+                             {"END", NameOrEmpty(convoy->GetEndProvince())}});
 }
 
 CString CConvoyEscortOrder::GetStatusText() const
@@ -124,8 +120,8 @@ CString CConvoyEscortOrder::GetStatusText() const
     if (!convoy)
         return GetLocalisedText(here, "ORDER_CONVOY_ESCORT_S");
     return GetLocalisedText(here, "ORDER_CONVOY_ESCORT_S",
-                            {{"START", ProvinceName(convoy->GetStartProvince())},
-                             {"END", ProvinceName(convoy->GetEndProvince())}});
+                            {{"START", NameOrEmpty(convoy->GetStartProvince())},
+                             {"END", NameOrEmpty(convoy->GetEndProvince())}});
 }
 
 bool CConvoyEscortOrder::CanExecute()

@@ -10,6 +10,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/combat/combatmanager.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -129,7 +130,7 @@ bool CNavalOrder::IsTargetInRange() const
 CString CNavalOrder::GetStatusText() const
 {
     return OrderNameKey(GetOrderTypeIndex(GetType())) + " :" +
-           (GetTargetProvince() ? GetTargetProvince()->GetName() : CString());
+           (NameOrEmpty(GetTargetProvince()));
 }
 
 void CNavalOrder::ClearReturnAtBase()

@@ -7,6 +7,7 @@
 #include "source/app/messagehandler.h"
 #include "source/combat/combatmanager.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/game/gamestate.h"
@@ -159,7 +160,7 @@ void CPatrolOrder::ReportShadow(const CUnit& shadowed) const
          {"OUR_FLEET", fleet.GetName()},
          {"OTHER", shadowed.GetName()},
          {"OTHERS", shadowed.GetName()},
-         {"PROV", where ? where->GetName() : CString()}});
+         {"PROV", NameOrEmpty(where)}});
 }
 
 CString CPatrolOrder::GetStatusText() const

@@ -1,5 +1,6 @@
 #include "source/units/unitbase.h"
 
+#include "source/common/nameorempty.h"
 #include "source/config/selection.h"
 #include "source/game/gamestate.h"
 #include "source/game/player.h"
@@ -52,5 +53,5 @@ void CUnitBaseProvince::OnSelect(CSelection& selection)
 
 CString CUnitBaseProvince::GetName() const
 {
-    return m_province ? m_province->GetName() : CString();
+    return NameOrEmpty(m_province);
 }

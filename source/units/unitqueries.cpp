@@ -1,5 +1,6 @@
 #include "source/ai/unitplan.h"
 #include "source/combat/combat.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
 #include "source/game/player.h"
@@ -125,7 +126,7 @@ CString CUnit::GetPlanObjectivesText() const
         const CProvince* province = GetCurrentGameState().GetProvince(node->value.GetProvince());
         if (!text.IsEmpty())
             text += ", ";
-        text += province ? province->GetName() : CString();
+        text += NameOrEmpty(province);
     }
     return text;
 }

@@ -5,6 +5,7 @@
 #include "source/ai/unitplan.h"
 #include "source/common/colourmark.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
 #include "source/map/port.h"
@@ -52,7 +53,7 @@ CString Localised(const CString& key)
 CString WithWhere(const char* key, const CProvince* province)
 {
     return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key, "WHERE",
-                            province ? province->GetName() : CString());
+                            NameOrEmpty(province));
 }
 
 CString LevelText(const char* const (&keys)[kLevelCount], int level)
@@ -212,7 +213,7 @@ CString CUnit::GetObjectivesSummary() const
             }
         }
         return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "OBJ_AND_MORE", "NAME",
-                                best ? best->GetName() : CString());
+                                NameOrEmpty(best));
     }
     CString text;
     for (size_t index = 0; index < objectives.size(); ++index) {

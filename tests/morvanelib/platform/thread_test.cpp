@@ -44,10 +44,12 @@ public:
     void Run() override
     {
         CGuard guard{unwound};
+        started = true;
         for (;;)
             std::this_thread::sleep_for(10ms);
     }
 
+    std::atomic<bool> started{false};
     std::atomic<bool> unwound{false};
 };
 
@@ -126,6 +128,9 @@ TEST(Thread, DeletingCancelsAJobThatRunsTooLong)
         CThread thread;
         thread.SetRunnable(&job);
         thread.Start();
+        // On a loaded machine the thread may not have begun its job yet.
+        while (!job.started)
+            std::this_thread::sleep_for(1ms);
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(job.unwound);

@@ -88,7 +88,10 @@ void BM_PlaySoundWithEveryCopyBusy(benchmark::State& state)
     const std::size_t before = AllocatedBytes();
     for (auto _ : state)
         sound.PlaySound(0);
-    state.counters["allocated_bytes"] = static_cast<double>(AllocatedBytes() - before);
+    // Per play, so that a few bytes the run allocates elsewhere show as the
+    // nothing they are for each play.
+    state.counters["allocated_bytes_per_play"] =
+        benchmark::Counter(static_cast<double>(AllocatedBytes() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_PlaySoundWithEveryCopyBusy)->Unit(benchmark::kMicrosecond);
 

@@ -383,8 +383,12 @@ void CDeviceSound::SetVolume(int id, int volume)
 
 void CDeviceSound::SetSlotVolume(CSlot& slot, int volume)
 {
-    if (!slot.buffer || !IsSlotPlaying(slot))
-        return;
+    if (slot.buffer && IsSlotPlaying(slot))
+        ApplySlotVolume(slot, volume);
+}
+
+void CDeviceSound::ApplySlotVolume(CSlot& slot, int volume)
+{
     const int attenuation = std::clamp(volume, 0, kFullVolume) - kFullVolume;
     for (int index = 0; index < slot.instanceCount; ++index) {
         CInstance& instance = slot.instances[index];
@@ -438,6 +442,9 @@ void CDeviceSound::SetEnabled(bool enabled)
 
 // Each fading sound loses its share of the full range for the time passed
 // and is stopped once silent.
+// The fade asks no source whether it still plays, which would cost a lock
+// of the mixer each: a sound that has ended by itself fades on unheard, and
+// its entry goes when the fade is over instead of staying for good.
 void CDeviceSound::Update(float timeInSeconds)
 {
     const float elapsed = timeInSeconds - m_lastUpdateTime;
@@ -453,7 +460,7 @@ void CDeviceSound::Update(float timeInSeconds)
             CSlot& slot = m_slots[node->value];
             const double volume = slot.instances[0].attenuation + kFullVolume - step;
             if (volume > 0.0)
-                SetSlotVolume(slot, static_cast<int>(std::min(volume, static_cast<double>(kFullVolume))));
+                ApplySlotVolume(slot, static_cast<int>(std::min(volume, static_cast<double>(kFullVolume))));
             else
                 StopSlot(slot);
         }

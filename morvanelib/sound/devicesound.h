@@ -98,6 +98,7 @@ private:
 
     void StopSlot(CSlot& slot);
     void SetSlotVolume(CSlot& slot, int volume);
+    void ApplySlotVolume(CSlot& slot, int volume);
     bool IsSlotPlaying(const CSlot& slot) const;
     bool IsInstancePlaying(const CInstance& instance) const;
     CInstance& ChooseInstance(CSlot& slot);

@@ -101,9 +101,9 @@ TEST_F(TextBoxTest, AnUnknownFontTakesTheFallbackLoggedOncePerName)
 TEST_F(TextBoxTest, AKnownFontGivesTheBoxItsColour)
 {
     ASSERT_TRUE(m_graphics->ReadTypeFile(MORVANE_FIXTURES "/../../game/interface/core.gfx"));
-    auto* font = dynamic_cast<CFont*>(m_graphics->GetFont("Main_14"));
+    auto* font = dynamic_cast<CFont*>(m_graphics->GetFont("fps"));
     ASSERT_NE(font, nullptr);
-    Load(R"(guitypes = { textBoxType = { name = "box" font = "Main_14" maxWidth = 50 } })");
+    Load(R"(guitypes = { textBoxType = { name = "box" font = "fps" maxWidth = 50 } })");
     CTextBox* box = m_gui->CreateTextBox("box");
     font->PushColor(CColor(1.0f, 0.0f, 0.0f, 1.0f));
     box->ApplyColor();

@@ -14,6 +14,7 @@
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/platform/music.h"
 #include "morvanelib/platform/sound.h"
+#include "morvanelib/platform/system.h"
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordregistry.h"
@@ -29,6 +30,7 @@
 #include "source/game/worldload.h"
 #include "source/map/map.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/morvanelib/platform/tickingtimer.h"
 #include "tests/source/game/gamefolder.h"
 #include "tests/source/game/samplegamecopy.h"
 
@@ -217,6 +219,27 @@ TEST_F(KovApplicationTest, InitLoadsTheSampleWorldInTheStartUpsOrder)
     ASSERT_EQ(CBookmarkList::GetInstance().GetBookmarks().size(), 1u);
     EXPECT_EQ(CBookmarkList::GetInstance().GetBookmarks()[0]->GetCountries().GetSize(), 5);
     EXPECT_EQ(m_application->GetVersion().GetMinimumValue(), CFixedPoint::FromRawSaturated(1010));
+}
+
+// Each timing line reads the clock once and starts the next measure there,
+// so that every step reports its own second.
+TEST_F(KovApplicationTest, EachTimingLineMeasuresOnlyItsOwnStep)
+{
+    CTickingClockSystem<CSystem> system;
+    CLogRecorder log;
+    m_application =
+        std::make_unique<CKovApplication>(&system, &m_settings, std::make_unique<CRecordingPlatform>(m_sound));
+    m_application->Init();
+    m_application.reset();
+
+    int steps = 0;
+    for (const std::string& line : log.GetLines(LOG_TIMING)) {
+        if (line.size() < 2 || line.compare(line.size() - 2, 2, ">\n") != 0)
+            continue;
+        ++steps;
+        EXPECT_THAT(line, testing::EndsWith("<1>\n"));
+    }
+    EXPECT_EQ(steps, 15);
 }
 
 TEST_F(KovApplicationTest, AModThatExtendsTheCommonFolderGivesOnlyTheFilesItHas)

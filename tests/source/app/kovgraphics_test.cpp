@@ -79,6 +79,19 @@ TEST_F(KovGraphicsTest, TheSampleGameFilesReadWithoutAnError)
     }
     EXPECT_GT(files, 0);
 }
+
+// The build makes the page of the text boxes' and tooltips' font.
+TEST_F(KovGraphicsTest, TheSampleTextBoxFontIsABitmapFontOfTheBuild)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+    EXPECT_EQ(Read("interface/fonts.gfx"), "");
+    std::filesystem::current_path(previous);
+    const auto* font = dynamic_cast<CKovBitmapFont*>(m_graphics->GetFont("Main_14"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_GT(font->GetLineHeight(), 14);
+    EXPECT_GT(font->GetTextWidth("Morvane"), 0);
+}
 } // namespace
 
 namespace

@@ -10,7 +10,6 @@
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/platform/nullsystem.h"
 #include "morvanelib/platform/systeminterface.h"
-#include "morvanelib/platform/timer.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "source/ai/kovai.h"
 #include "source/app/kovidler.h"
@@ -21,6 +20,7 @@
 #include "source/game/kovdate.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/net/commandstream.h"
+#include "tests/morvanelib/platform/tickingtimer.h"
 
 namespace
 {
@@ -288,20 +288,7 @@ TEST_F(GameTimeTest, TheHourWaitsForQueuedAIWork)
 
 // A clock a whole second later at every reading, as on a machine so busy that
 // each AI job overruns the frame's share.
-class CSlowTimer : public CNullTimer
-{
-public:
-    double GetTime() override { return m_seconds += 1.0; }
-
-private:
-    double m_seconds = 0.0;
-};
-
-class CSlowSystem : public CNullSystem
-{
-public:
-    std::unique_ptr<TTimer> CreateTimer() override { return std::make_unique<CSlowTimer>(); }
-};
+using CSlowSystem = CTickingClockSystem<CNullSystem>;
 
 TEST_F(GameTimeTest, ABusyMachineSpreadsTheAIOverFramesUnlessEveryJobIsRun)
 {

@@ -147,6 +147,12 @@ protected:
         for (auto* node = m_rows.GetHead(); node; node = node->next)
             visit(*node->value);
     }
+    template <typename TVisit>
+    void ForEachRowBackward(TVisit visit) const
+    {
+        for (auto* node = m_rows.GetTail(); node; node = node->prev)
+            visit(*node->value);
+    }
 
 private:
     bool Accepts(const T* row) const

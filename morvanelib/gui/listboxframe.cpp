@@ -83,10 +83,12 @@ void CListboxFrame::DetachBackground()
         m_background->DetachFromParent();
 }
 
-void CListboxFrame::AttachBackground()
+void CListboxFrame::PutBackgroundBehind()
 {
-    if (m_background)
-        m_background->AttachToParent(m_frame);
+    if (!m_background)
+        return;
+    m_background->DetachFromParent();
+    m_background->InsertAsFirstChild(m_frame);
 }
 
 void CListboxFrame::BackgroundToFront()

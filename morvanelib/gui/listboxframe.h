@@ -33,8 +33,8 @@ public:
     void ShowBackground();
     void HideBackground();
     void DetachBackground();
-    // As the frame's last child.
-    void AttachBackground();
+    // As the frame's first child, under everything else.
+    void PutBackgroundBehind();
     void BackgroundToFront();
     void BackgroundToBack();
     void AttachTo(C2dObject* parent);

@@ -27,6 +27,8 @@ public:
     virtual void Hide();
     virtual CPoint<int> GetPosition() const = 0;
     virtual CPoint<int> GetAnchor() const = 0;
+    // Hangs the row first under the parent; the listbox hangs its rows last
+    // row first.
     virtual void AttachTo(C2dObject* parent) = 0;
     // Before a layout hangs the rows under the frame again.
     virtual void BeforeAttach() {}

@@ -266,7 +266,7 @@ void CScrollListbox::LayoutSmooth()
 
 void CScrollListbox::HangUnderFrame()
 {
-    HangRows(false);
+    HangRows();
     if (m_scrollbar)
         m_scrollbar->AttachTo(GetFrame());
 }

@@ -94,7 +94,7 @@ public:
         const CPoint<int> corner = Corner();
         CPoint<std::int16_t> at{static_cast<std::int16_t>(corner.x + m_border),
                                 static_cast<std::int16_t>(corner.y + m_border)};
-        HangRows(true);
+        HangRows();
         this->ForEachRow([&](T& row) {
             at.y = static_cast<std::int16_t>(at.y + m_spacing);
             row.SetPosition({at.x, at.y});
@@ -139,16 +139,13 @@ public:
     C2dObject* GetBackground() const { return m_frame.GetBackground(); }
 
 protected:
-    // Every row under the frame, the background (when asked) last, so that
-    // it stays behind what the next draw adds.
-    void HangRows(bool withBackground)
+    // Every row under the frame in row order, the background first of all:
+    // later children draw over earlier ones.
+    void HangRows()
     {
         this->ForEachRow([](T& row) { row.BeforeAttach(); });
-        if (withBackground)
-            m_frame.DetachBackground();
-        this->ForEachRow([&](T& row) { row.AttachTo(m_frame.GetObject()); });
-        if (withBackground)
-            m_frame.AttachBackground();
+        this->ForEachRowBackward([&](T& row) { row.AttachTo(m_frame.GetObject()); });
+        m_frame.PutBackgroundBehind();
     }
     CListboxFrame& Frame() { return m_frame; }
     const CListboxFrame& Frame() const { return m_frame; }

@@ -1,5 +1,6 @@
 #include "morvanelib/gui/standardlistboxitem.h"
 
+#include "morvanelib/graphics/2dobject.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/gui.h"
 
@@ -40,8 +41,11 @@ CPoint<int> CStandardlistboxItem::GetPosition() const
 
 void CStandardlistboxItem::AttachTo(C2dObject* parent)
 {
-    if (GetWindow())
-        GetWindow()->AttachTo(parent);
+    if (!GetWindow())
+        return;
+    C2dObject* object = GetWindow()->GetGraphicalObject();
+    object->DetachFromParent();
+    object->InsertAsFirstChild(parent);
 }
 
 bool CStandardlistboxItem::Owns(const CGuiObject* widget) const

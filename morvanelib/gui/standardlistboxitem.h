@@ -24,6 +24,8 @@ public:
     CPoint<short> GetSize() const override;
     CPoint<int> GetPosition() const override;
     CPoint<int> GetAnchor() const override { return GetPosition(); }
+    // As the parent's first child: appending walks the parent's children,
+    // and a layout hangs every row, last row first.
     void AttachTo(C2dObject* parent) override;
     bool Owns(const CGuiObject* widget) const override;
 };

@@ -87,16 +87,19 @@ void CScrollListbox::InsertItemAfter(CRow* row, CPosition position)
     CSimpleListbox::InsertItemAfter(row, position);
 }
 
+// A row handed back is no longer listed as hidden: its owner may delete it.
 void CScrollListbox::RemoveItem(CRow* row, bool relayout)
 {
     if (GetRows().Contains(row))
         --m_itemCount;
+    m_hiddenRows.RemoveEvery(row);
     CSimpleListbox::RemoveItem(row, relayout);
 }
 
 void CScrollListbox::RemoveAll()
 {
     m_itemCount = 0;
+    m_hiddenRows.RemoveAll();
     CSimpleListbox::RemoveAll();
 }
 

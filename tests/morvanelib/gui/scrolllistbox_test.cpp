@@ -193,6 +193,22 @@ TEST_F(ScrollListboxTest, SmoothScrollingPlacesRowsByTheShareOfTheOverflow)
     EXPECT_EQ(listbox.GetContentSize(), (CPoint<short>{100, 100}));
 }
 
+TEST_F(ScrollListboxTest, ARowHandedBackIsNoLongerListedAsHidden)
+{
+    CGuiListbox& listbox = Make("log");
+    listbox.EnableSmoothScrolling();
+    listbox.Show();
+    Fill(listbox, {"row50", "row50"});
+    listbox.ScrollToEnd();
+    CStandardlistboxItem* first = RowAt(listbox, 0);
+    ASSERT_TRUE(listbox.GetHiddenRows().Contains(first));
+    listbox.RemoveItem(first, false);
+    EXPECT_TRUE(listbox.GetHiddenRows().IsEmpty());
+    delete first;
+    listbox.Show();
+    EXPECT_EQ(listbox.GetItemCount(), 1);
+}
+
 TEST_F(ScrollListboxTest, AHiddenSmoothListboxShowsNoRow)
 {
     CGuiListbox& listbox = Make("log");

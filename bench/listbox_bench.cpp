@@ -10,18 +10,10 @@
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/platform/keyboard.h"
 #include "morvanelib/settings/graphicssettings.h"
-#include "tests/morvanelib/tokens/readertestsupport.h"
 
 namespace
 {
-const char kLayout[] = R"(guitypes = {
-    windowType = { name = "row" size = { x = 180 y = 20 } background = "back"
-        guiButtonType = { name = "back" quadTextureSprite = "GFX_list_row" }
-    }
-    listBoxType = { name = "list" size = { x = 180 y = 200 } scrollbarType = "StandardScrollbar" }
-})";
-
-// The sample game's pictures and scrollbar on the null device.
+// The sample game's listbox and rows on the null device.
 class CListScene
 {
 public:
@@ -36,8 +28,6 @@ public:
         m_graphics->LoadStartupTypes();
         m_gui = std::make_unique<CGui>(m_graphics.get());
         m_gui->ReadLayoutFile(CString("interface/core.gui"));
-        const auto reader = MakeTextReader(kLayout);
-        m_gui->Read(*reader);
         m_gui->ForEachType();
     }
     ~CListScene()
@@ -47,8 +37,11 @@ public:
         std::filesystem::current_path(m_previous);
     }
 
-    CGuiListbox* MakeListbox() const { return m_gui->CreateListbox(CString("list")); }
-    CStandardlistboxItem* MakeRow() const { return new CStandardlistboxItem(m_gui.get(), nullptr, CString("row")); }
+    CGuiListbox* MakeListbox() const { return m_gui->CreateListbox(CString("StandardListbox")); }
+    CStandardlistboxItem* MakeRow() const
+    {
+        return new CStandardlistboxItem(m_gui.get(), nullptr, CString("StandardListRow"));
+    }
     // Deletes what was released.
     void Flush()
     {

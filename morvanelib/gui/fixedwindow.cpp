@@ -11,7 +11,11 @@
 #include "morvanelib/gui/editboxtype.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/guibutton.h"
+#include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/guisprite.h"
+#include "morvanelib/gui/instanttextbox.h"
+#include "morvanelib/gui/instanttextboxtype.h"
+#include "morvanelib/gui/listboxtype.h"
 #include "morvanelib/gui/orientation.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/gui/scrollbartype.h"
@@ -147,7 +151,15 @@ void CFixedWindow::CreateChildren(C2dObject* container)
         scrollbar->Hide();
         return scrollbar;
     });
-    SkipKind(kWindowListBoxes, "listbox");
+    make(kWindowListBoxes, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
+        const auto* type = dynamic_cast<const CListBoxType*>(found);
+        if (!type)
+            return nullptr;
+        CGuiListbox* listbox = type->CreateWidget();
+        CheckChildBounds(*listbox);
+        m_listBoxes.Add(name, listbox);
+        return listbox;
+    });
     SkipKind(kWindowOverlappingElementsBoxes, "overlapping elements box");
     SkipKind(kWindow3dGuiObjects, "3D GUI object");
     make(kWindowButtons, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
@@ -171,7 +183,15 @@ void CFixedWindow::CreateChildren(C2dObject* container)
         m_textBoxes.Add(name, box);
         return box;
     });
-    SkipKind(kWindowInstantTextBoxes, "instant text box");
+    make(kWindowInstantTextBoxes, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
+        const auto* type = dynamic_cast<const CInstantTextBoxType*>(found);
+        if (!type)
+            return nullptr;
+        CInstantTextBox* box = type->CreateWidget(container, m_size.x, m_size.y);
+        CheckChildBounds(*box);
+        m_instantTextBoxes.Add(name, box);
+        return box;
+    });
     SkipKind(kWindow3dButtons, "3D button");
     make(kWindowEditBoxes, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
         const auto* type = dynamic_cast<const CEditBoxType*>(found);
@@ -221,6 +241,10 @@ CGuiObject* CFixedWindow::FindConstructed(const CString& name) const
         return found;
     if (CGuiObject* found = m_editBoxes.Find(name))
         return found;
+    if (CGuiObject* found = m_listBoxes.Find(name))
+        return found;
+    if (CGuiObject* found = m_instantTextBoxes.Find(name))
+        return found;
     TWindow* subwindow = FindSubwindow(name);
     return subwindow ? &subwindow->GetWidget() : nullptr;
 }
@@ -256,8 +280,10 @@ void CFixedWindow::ForEachChild(TVisit visit) const
         }
     };
     named(kWindowScrollbars, m_scrollbars);
+    named(kWindowListBoxes, m_listBoxes);
     named(kWindowButtons, m_buttons);
     named(kWindowTextBoxes, m_textBoxes);
+    named(kWindowInstantTextBoxes, m_instantTextBoxes);
     named(kWindowEditBoxes, m_editBoxes);
     for (auto* node = m_windowType->GetChildNames(kWindowWindows).GetHead(); node; node = node->next)
     {
@@ -359,6 +385,10 @@ CGuiObject* CFixedWindow::FindChild(const CString& name) const
     if (CGuiObject* found = m_textBoxes.Find(name))
         return found;
     if (CGuiObject* found = m_editBoxes.Find(name))
+        return found;
+    if (CGuiObject* found = m_listBoxes.Find(name))
+        return found;
+    if (CGuiObject* found = m_instantTextBoxes.Find(name))
         return found;
     if (TWindow* subwindow = FindSubwindow(name))
         return &subwindow->GetWidget();
@@ -481,7 +511,8 @@ bool CFixedWindow::Owns(const CGuiObject* widget) const
         return false;
     const CString name = widget->GetName();
     if (widget == m_buttons.Find(name) || widget == m_textBoxes.Find(name) || widget == m_addedTable.Find(name) ||
-        widget == m_checkBoxes.Find(name) || widget == m_scrollbars.Find(name) || widget == m_editBoxes.Find(name))
+        widget == m_checkBoxes.Find(name) || widget == m_scrollbars.Find(name) || widget == m_editBoxes.Find(name) ||
+        widget == m_listBoxes.Find(name) || widget == m_instantTextBoxes.Find(name))
         return true;
     if (TWindow* named = FindSubwindow(name); named && &named->GetWidget() == widget)
         return true;

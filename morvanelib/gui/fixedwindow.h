@@ -16,6 +16,8 @@ class C2dObject;
 class CCheckBox;
 class CEditBox;
 class CGraphics;
+class CGuiListbox;
+class CInstantTextBox;
 class CSpriteButton;
 class TButton;
 class CScrollbar;
@@ -131,6 +133,8 @@ public:
     void SetAcceptsPointer(bool accepts) override;
     const char* GetKind() const override { return "window"; }
 
+    CGuiListbox* GetListbox(const CString& name) const { return m_listBoxes.Find(name); }
+    CInstantTextBox* GetInstantTextBox(const CString& name) const { return m_instantTextBoxes.Find(name); }
     CSpriteButton* GetBackground() const { return m_background; }
     bool IsMoveable() const { return m_moveable; }
     const CList<CGuiObject*>& GetConstructedChildren() const { return m_constructed; }
@@ -185,6 +189,8 @@ private:
     CTernary<CCheckBox*> m_checkBoxes;
     CTernary<CEditBox*> m_editBoxes;
     CTernary<CScrollbar*> m_scrollbars;
+    CTernary<CGuiListbox*> m_listBoxes;
+    CTernary<CInstantTextBox*> m_instantTextBoxes;
     CTernary<CGuiObject*> m_addedTable;
     std::vector<std::pair<CString, TWindow*>> m_subwindows;
     CList<CString> m_addedNames;

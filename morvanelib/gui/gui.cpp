@@ -29,6 +29,10 @@
 #include "morvanelib/gui/fontlookup.h"
 #include "morvanelib/gui/fontmeasure.h"
 #include "morvanelib/gui/textlayout.h"
+#include "morvanelib/gui/guilistbox.h"
+#include "morvanelib/gui/instanttextbox.h"
+#include "morvanelib/gui/instanttextboxtype.h"
+#include "morvanelib/gui/listboxtype.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/cursordevice.h"
@@ -83,8 +87,6 @@ CGui::CGui(CGraphics* graphics, CGuiSettings* settings)
 
 CGui::~CGui()
 {
-    for (auto* node = m_objects.GetHead(); node; node = node->next)
-        node->value->Release();
     DeleteObjects();
     m_focus = nullptr;
     if (g_gui == this)
@@ -400,6 +402,19 @@ CRadioButtonGroup* CGui::CreateRadioButtonGroup(const CString& typeName, TWindow
     return group;
 }
 
+CGuiListbox* CGui::CreateListbox(const CString& typeName)
+{
+    const auto* type = FindTypeOfKind<CListBoxType>(typeName);
+    return Added(type ? type->CreateWidget() : nullptr);
+}
+
+CInstantTextBox* CGui::CreateInstantTextBox(const CString& typeName)
+{
+    const auto* type = FindTypeOfKind<CInstantTextBoxType>(typeName);
+    const auto [width, height] = GetReferenceSize();
+    return Added(type ? type->CreateWidget(nullptr, width, height) : nullptr);
+}
+
 void CGui::AddObject(CGuiObject* object)
 {
     m_objects.AddHead(object);
@@ -457,8 +472,12 @@ void CGui::DeleteAll()
     DeleteObjects();
 }
 
+// Everything is released first, so that no object touches another one
+// already deleted (a listbox's rows release their windows).
 void CGui::DeleteObjects()
 {
+    for (auto* node = m_objects.GetHead(); node; node = node->next)
+        node->value->Release();
     for (auto* node = m_objects.GetHead(); node;)
     {
         auto* next = node->next;

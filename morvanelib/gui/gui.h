@@ -14,6 +14,8 @@ class CEditBox;
 class CFontMeasure;
 class CGraphics;
 class CGuiButton;
+class CGuiListbox;
+class CInstantTextBox;
 class CGuiObject;
 class CIcon;
 class CSpriteButton;
@@ -106,6 +108,9 @@ public:
     CCheckBox* CreateCheckBox(const CString& typeName);
     // The members are the window's check boxes of the names the type lists.
     CRadioButtonGroup* CreateRadioButtonGroup(const CString& typeName, TWindow* window);
+    // Placed on the screen, at the graphics root.
+    CGuiListbox* CreateListbox(const CString& typeName);
+    CInstantTextBox* CreateInstantTextBox(const CString& typeName);
 
     void AddObject(CGuiObject* object) override;
     // The widgets of button and icon types, put at the head of the object

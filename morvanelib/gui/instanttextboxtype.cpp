@@ -1,5 +1,6 @@
 #include "morvanelib/gui/instanttextboxtype.h"
 
+#include "morvanelib/gui/instanttextbox.h"
 #include "morvanelib/gui/orientation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -31,4 +32,22 @@ void CInstantTextBoxType::Describe(CGuiTypeDescription& description) const
 void CInstantTextBoxType::Resolve(const CGuiTypeTable&)
 {
     m_orientationNumber = ::GetOrientationNumber(m_orientation);
+}
+
+CInstantTextBox* CInstantTextBoxType::CreateWidget(C2dObject* parent, int referenceWidth, int referenceHeight) const
+{
+    CInstantTextBoxSettings settings;
+    settings.parent = parent;
+    settings.text = m_text;
+    settings.fontName = m_font;
+    settings.position = m_position;
+    settings.maxWidth = m_maxWidth;
+    settings.maxHeight = m_maxHeight;
+    settings.border = m_borderSize;
+    settings.format = m_format;
+    settings.orientation = m_orientationNumber;
+    settings.parentSize = {referenceWidth, referenceHeight};
+    settings.fixedSize = m_fixedSize;
+    settings.alwaysTransparent = m_alwaysTransparent;
+    return new CInstantTextBox(this, GetGraphics(), GetGui(), settings);
 }

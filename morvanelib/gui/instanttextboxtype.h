@@ -3,6 +3,9 @@
 #include "morvanelib/core/point.h"
 #include "morvanelib/gui/guitype.h"
 
+class C2dObject;
+class CInstantTextBox;
+
 // A single-line text.
 class CInstantTextBoxType : public CGuiType
 {
@@ -17,6 +20,9 @@ public:
     int GetOrientationNumber() const { return m_orientationNumber; }
 
     int GetFormat() const { return m_format; }
+    // A box of the type's values under the parent (the root without one),
+    // oriented in an area of the reference size.
+    CInstantTextBox* CreateWidget(C2dObject* parent, int referenceWidth, int referenceHeight) const;
 
 private:
     static const CGuiKey<CInstantTextBoxType> kKeys[];

@@ -1,6 +1,8 @@
 #include "morvanelib/gui/listboxtype.h"
 
+#include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/guiresolve.h"
+#include "morvanelib/gui/orientation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -77,4 +79,20 @@ bool CListBoxType::InheritKeys(const CListBoxType* from)
 void CListBoxType::Resolve(const CGuiTypeTable& table)
 {
     ResolveParentChain(*this, table);
+}
+
+int CListBoxType::GetOrientationNumber() const
+{
+    return ::GetOrientationNumber(m_orientation);
+}
+
+CGuiListbox* CListBoxType::CreateWidget() const
+{
+    CListboxPlacement placement;
+    placement.background = m_background;
+    placement.position = {static_cast<short>(m_position.x), static_cast<short>(m_position.y)};
+    placement.size = {static_cast<short>(m_size.x), static_cast<short>(m_size.y)};
+    placement.border = static_cast<short>(m_borderSize.x);
+    placement.orientation = GetOrientationNumber();
+    return new CGuiListbox(GetGraphics(), GetGui(), placement, m_scrollbarType, this);
 }

@@ -6,6 +6,8 @@
 #include "morvanelib/gui/guitype.h"
 #include "morvanelib/tokens/factory.h"
 
+class CGuiListbox;
+
 // A scrolling list of rows. "step" and "spacing" set one value.
 class CListBoxType : public CGuiType, public CFactory
 {
@@ -39,6 +41,10 @@ public:
     bool IsNotAlwaysTransparent() const { return !m_alwaysTransparent; }
     int GetStep() const { return m_step; }
     bool IsHorizontal() const { return m_horizontal; }
+    const CString& GetScrollbarType() const { return m_scrollbarType; }
+    int GetOrientationNumber() const;
+    // A listbox of the type's values; the caller lists it with the manager.
+    CGuiListbox* CreateWidget() const;
 
 private:
     static const CGuiKey<CListBoxType> kKeys[];

@@ -40,15 +40,20 @@ void CTextQuad::SetText(const CString& text, CFont* font, int format)
     SetCaption(text);
 }
 
-CPoint<short> CTextQuad::GetSize() const
+CPoint<short> CTextQuad::GetTextSize() const
 {
     int widest = 0;
     const std::vector<CString> lines = m_caption.Split('\n');
     for (const CString& line : lines)
         widest = std::max(widest, m_font->GetTextWidth(line));
     const int tall = static_cast<int>(lines.size()) * m_font->GetHeight();
-    return {static_cast<short>(std::max(widest + m_textOffset.x, m_width)),
-            static_cast<short>(std::max(tall + m_textOffset.y, m_height))};
+    return {static_cast<short>(widest + m_textOffset.x), static_cast<short>(tall + m_textOffset.y)};
+}
+
+CPoint<short> CTextQuad::GetSize() const
+{
+    const CPoint<short> text = GetTextSize();
+    return {static_cast<short>(std::max<int>(text.x, m_width)), static_cast<short>(std::max<int>(text.y, m_height))};
 }
 
 CPoint<int> CTextQuad::GetScreenPoint() const

@@ -42,6 +42,10 @@ public:
     CPoint<int> GetDrawSize() const { return {m_width, m_height}; }
     // The caption's measure, raised to at least the box.
     CPoint<short> GetSize() const override;
+    void SetBoxWidth(int width) { m_width = width; }
+    void SetBoxHeight(int height) { m_height = height; }
+    // The caption's own measure with the text offset.
+    CPoint<short> GetTextSize() const;
     // The screen point: the position moved by the object's translation.
     CPoint<int> GetScreenPoint() const;
 

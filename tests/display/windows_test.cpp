@@ -15,7 +15,7 @@
 #include "morvanelib/settings/graphicssettings.h"
 #include "source/app/kovdialoggui.h"
 #include "source/app/kovgui.h"
-#include "tests/display/displaywindow.h"
+#include "tests/display/guidisplay.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/gui/guitestwidgets.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
@@ -23,9 +23,7 @@
 namespace
 {
 
-const std::string kReferences = MORVANE_FIXTURES "/graphics/";
-
-void WaitForNothing(int) {}
+const std::string& kReferences = kGuiReferences;
 
 // A slider and three radio members in a window of the sample's pictures.
 const char kOptions[] = R"(guitypes = {
@@ -46,76 +44,7 @@ const char kOptions[] = R"(guitypes = {
     radioButtonGroupType = { name = "choice" radioButton = "first" radioButton = "second" radioButton = "third" }
 })";
 
-// The sample game's interface on a 640 x 480 window, driven by a pointer
-// the test moves.
-class WindowsDisplayTest : public DisplayTest
-{
-protected:
-    WindowsDisplayTest() : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
-        SetSystemInterface(new CSystem());
-    }
-    ~WindowsDisplayTest() override
-    {
-        m_gui.reset();
-        m_graphics.reset();
-        ReleaseSystemInterface();
-        std::filesystem::current_path(m_previous);
-    }
-
-    void Make()
-    {
-        ASSERT_NE(MakeWindow(640, 480), nullptr) << SDL_GetError();
-        m_settings.SetFullScreen(false);
-        m_settings.m_multisampling = 0;
-        m_settings.m_videoMemory = 256;
-        m_settings.SetWindowResolution(640, 480);
-        m_graphics = std::make_unique<CGraphics>(m_window, m_settings);
-        m_graphics->SetSleepFunction(WaitForNothing);
-        ASSERT_TRUE(m_graphics->ReadTypeFile("interface/core.gfx"));
-        m_graphics->LoadStartupTypes();
-        m_gui = std::make_unique<CKovGui>(m_graphics.get());
-        CList<CString> files;
-        files.AddTail(CString("interface/core.gui"));
-        m_gui->LoadLayouts(files);
-    }
-
-    // Draws a frame and reads it back; the pointer then finds what it shows.
-    CFrameImage Draw()
-    {
-        m_graphics->BeginScene(false);
-        m_graphics->ClearToColor(20, 20, 30);
-        m_graphics->DrawAll(false);
-        m_graphics->EndScene();
-        EXPECT_EQ(m_graphics->Present(), kDeviceOk);
-        CFrameImage frame;
-        EXPECT_TRUE(m_graphics->GetDevice()->ReadFrame(frame));
-        return frame;
-    }
-
-    void Frame(int x, int y, int kind = CInputEvent::KIND_NONE)
-    {
-        m_pointer.m_x = x;
-        m_pointer.m_y = y;
-        if (kind != CInputEvent::KIND_NONE)
-        {
-            m_pointer.m_left = kind == CInputEvent::KIND_PRESSED;
-            m_events.AddTail(CInputEvent(&m_pointer, kind, CInputEvent::BUTTON_LEFT));
-        }
-        m_gui->HandleInput(&m_pointer, &m_keyboard, m_events);
-        m_events.RemoveAll();
-        Draw();
-    }
-
-    std::filesystem::path m_previous;
-    CGraphicsSettings m_settings;
-    std::unique_ptr<CGraphics> m_graphics;
-    std::unique_ptr<CKovGui> m_gui;
-    CScriptedPointer m_pointer;
-    CNullKeyboard m_keyboard;
-    CInputEventList m_events;
-};
+using WindowsDisplayTest = GuiDisplayTest;
 
 TEST_F(WindowsDisplayTest, TheConfirmationDialogShowsCentred)
 {

@@ -22,6 +22,6 @@ if "$guidump" --window nowhere "$fixtures/game" >/dev/null 2>&1; then exit 1; fi
 # their kinds; kinds not built yet are left out, and so are buttons, which
 # without graphics have no picture and are refused.
 "$guidump" --window Window "$fixtures/game" 2>/dev/null | sed -n 's/^\( *[a-z]* "[A-Za-z]*"\).*/\1/p' >"$out/tree.txt"
-printf '%s\n' 'window "Window"' '  checkbox "Check"' '  textbox "Caption"' '  scrollbar "Bar"' '  editbox "Input"' \
-    '  window "Sub"' >"$out/expected.txt"
+printf '%s\n' 'window "Window"' '  checkbox "Check"' '  textbox "Caption"' '  instanttextbox "Instant"' \
+    '  scrollbar "Bar"' '  editbox "Input"' '  window "Sub"' '  listbox "Rows"' >"$out/expected.txt"
 diff -u "$out/expected.txt" "$out/tree.txt"

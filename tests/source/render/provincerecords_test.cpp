@@ -2,15 +2,20 @@
 
 #include <fstream>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "morvanelib/graphics/animatedmaptextobject.h"
+#include "morvanelib/log/logchanneltable.h"
 #include "source/app/unitmapobject.h"
 #include "source/config/selection.h"
+#include "source/country/country.h"
 #include "source/game/gamestate.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provinceobjects.h"
+#include "source/render/viewstexturemanager.h"
 #include "source/units/unit.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/render/rendermapfixture.h"
 #include "tests/source/units/unitworld.h"
 
@@ -199,6 +204,43 @@ TEST_F(ProvinceRecordTest, QueuedTextsStartOneAfterAnotherHalfWayUp)
         ++frames;
     }
     EXPECT_EQ(record.GetActiveTexts().back(), second);
+}
+
+TEST_F(ProvinceRecordTest, AnUndefinedModelTypeIsLoggedOnceWhateverTheTries)
+{
+    CLogRecorder log;
+    for (int id : {kWestmark, kEastmark, kWestmark})
+        EXPECT_EQ(Record(id).GetObjectiveIcon(*m_graphicalMap), nullptr);
+    const std::vector<std::string> errors = log.GetLines(LOG_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("icon_objective_strip"), std::string::npos) << errors[0];
+}
+
+TEST_F(ProvinceRecordTest, MapModesSetTheirSwitchesAndHandTheirColoursToTheTextures)
+{
+    const struct
+    {
+        int mode;
+        bool depots;
+        bool weather;
+    } cases[] = {{1, false, false}, {4, true, false}, {0, true, false}, {11, false, true}, {7, false, false}};
+    for (const auto& c : cases)
+    {
+        m_graphicalMap->ShowMapMode(c.mode);
+        EXPECT_EQ(m_graphicalMap->GetShowSupplyDepots(), c.depots) << c.mode;
+        EXPECT_EQ(m_graphicalMap->GetShowWeather(), c.weather) << c.mode;
+    }
+    m_map->SetViewTag(Tag(kGer));
+    m_graphicalMap->ShowMapMode(6);
+    m_graphicalMap->ApplyMapModeColors();
+    EXPECT_EQ(Manager().GetViewsTextureManager().GetPrimaryTexel(kWestmark), 0xFF336B33u);
+    EXPECT_EQ(Manager().GetViewsTextureManager().GetPrimaryTexel(kEastmark), 0xFF336B33u);
+    Country(kFra).SetColor(0, CColor(0.0f, 0.0f, 1.0f, 1.0f));
+    SetHolders(kSandreach, kGer, kFra);
+    m_graphicalMap->SetPoliticalColors();
+    m_graphicalMap->ApplyMapModeColors();
+    EXPECT_EQ(Manager().GetViewsTextureManager().GetSecondaryTexel(kSandreach), 0xFF0000FFu);
+    m_map->SetViewTag(Tag(0));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "source/app/unitmapobject.h"
 #include "source/config/selection.h"
 #include "source/country/country.h"
+#include "source/economy/goodspool.h"
 #include "source/game/gamestate.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provinceobjects.h"
@@ -38,7 +39,8 @@ protected:
         }
         std::ofstream("models.gfx") << "objectTypes = { arrowType = { name = \"capital\" } "
                                        "arrowType = { name = \"building_fort\" } "
-                                       "arrowType = { name = \"building_radar_station\" } }\n";
+                                       "arrowType = { name = \"building_radar_station\" } "
+                                       "arrowType = { name = \"resource_metal\" } }\n";
         ASSERT_TRUE(m_graphics->ReadTypeFile("models.gfx"));
     }
 
@@ -204,6 +206,17 @@ TEST_F(ProvinceRecordTest, QueuedTextsStartOneAfterAnotherHalfWayUp)
         ++frames;
     }
     EXPECT_EQ(record.GetActiveTexts().back(), second);
+}
+
+TEST_F(ProvinceRecordTest, ResourceModelsStandWhereTheProvinceProducesRawGoods)
+{
+    Province(kWestmark).GetCurrentProducing().Set(kGoodsMetal, CFixedPoint(2));
+    m_graphicalMap->UpdateAllResourceModels();
+    EXPECT_NE(Record(kWestmark).GetResourceModels()[kGoodsMetal], nullptr);
+    EXPECT_EQ(Record(kEastmark).GetResourceModels()[kGoodsMetal], nullptr);
+    Province(kWestmark).GetCurrentProducing().Set(kGoodsMetal, CFixedPoint());
+    m_graphicalMap->UpdateAllResourceModels();
+    EXPECT_EQ(Record(kWestmark).GetResourceModels()[kGoodsMetal], nullptr);
 }
 
 TEST_F(ProvinceRecordTest, AnUndefinedModelTypeIsLoggedOnceWhateverTheTries)

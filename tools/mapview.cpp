@@ -1,7 +1,10 @@
 // Flies a scripted camera over the world map of a game folder and writes
 // each frame as a PNG file, with the time every frame took.
 //
-//   mapview <game folder> <output folder> [frames]
+//   mapview <game folder> <output folder> [frames] [--mode N]
+//
+// --mode colours the provinces in map mode N, 0 to 13, or in the plain
+// political colours for -1.
 
 #include <SDL2/SDL.h>
 
@@ -12,7 +15,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
@@ -39,19 +44,41 @@ CMapViewStop GetStop(int frame, int frames, int mapWidth, int mapHeight)
     return {x >= static_cast<float>(mapWidth) ? x - static_cast<float>(mapWidth) : x,
             static_cast<float>(mapHeight) / 2.0f, height};
 }
+
+// Takes "--mode N" out of the arguments; none when it is not given.
+std::optional<int> TakeMapMode(std::vector<std::string>& arguments)
+{
+    const auto found = std::find(arguments.begin(), arguments.end(), "--mode");
+    if (found == arguments.end() || std::next(found) == arguments.end())
+        return std::nullopt;
+    const int mode = std::atoi(std::next(found)->c_str());
+    arguments.erase(found, found + 2);
+    return mode;
+}
+
+void ShowMapMode(CGraphicalMap& map, int mode)
+{
+    if (mode < 0)
+        map.SetPoliticalColors();
+    else
+        map.ShowMapMode(mode);
+    map.ApplyMapModeColors();
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3)
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const std::optional<int> mapMode = TakeMapMode(arguments);
+    if (arguments.size() < 2)
     {
-        std::fprintf(stderr, "usage: mapview <game folder> <output folder> [frames]\n");
+        std::fprintf(stderr, "usage: mapview <game folder> <output folder> [frames] [--mode N]\n");
         return 2;
     }
-    const std::filesystem::path output = std::filesystem::absolute(argv[2]);
-    const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 30;
+    const std::filesystem::path output = std::filesystem::absolute(arguments[1]);
+    const int frames = arguments.size() > 2 ? std::max(1, std::atoi(arguments[2].c_str())) : 30;
     std::filesystem::create_directories(output);
-    std::filesystem::current_path(argv[1]);
+    std::filesystem::current_path(arguments[0]);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
     {
         std::fprintf(stderr, "mapview: %s\n", SDL_GetError());
@@ -70,6 +97,8 @@ int main(int argc, char** argv)
     int result = 0;
     {
         CMapViewer viewer(window, kWidth, kHeight);
+        if (mapMode)
+            ShowMapMode(viewer.GetGraphicalMap(), *mapMode);
         std::ofstream times(output / "frametimes.txt");
         const int mapWidth = viewer.GetGraphicalMap().GetMapWidth();
         const int mapHeight = viewer.GetGraphicalMap().GetMapHeight();

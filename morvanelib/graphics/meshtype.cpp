@@ -1,12 +1,9 @@
 #include "morvanelib/graphics/meshtype.h"
 
-#include <cmath>
-
-#include <glm/geometric.hpp>
-
 #include "morvanelib/core/exception.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/graphics/spherehit.h"
 #include "morvanelib/graphics/textmesh.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/discfile.h"
@@ -121,13 +118,5 @@ const CMeshPart* CMeshObject::GetMeshParts() const
 
 float CMeshObject::GetHitDistance(const glm::mat4& view, const glm::vec3& ray, bool) const
 {
-    const glm::vec3 centre(view * GetWorldMatrix()[3]);
-    const glm::vec3 direction = glm::normalize(ray);
-    const float along = glm::dot(centre, direction);
-    const glm::vec3 closest = direction * along;
-    const float radius = m_type->GetRadius();
-    const float apart = glm::length(centre - closest);
-    if (along <= 0.0f || apart > radius)
-        return 0.0f;
-    return along - std::sqrt(radius * radius - apart * apart);
+    return GetSphereHitDistance(view, GetWorldMatrix(), ray, m_type->GetRadius());
 }

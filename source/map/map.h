@@ -15,6 +15,7 @@
 #include "morvanelib/core/point.h"
 #include "morvanelib/core/string.h"
 #include "morvanelib/lua/reloadableinterface.h"
+#include "morvanelib/tokens/color.h"
 #include "morvanelib/tokens/persistent.h"
 #include "source/country/countrytag.h"
 #include "source/map/region.h"
@@ -150,6 +151,9 @@ public:
     void SetViewTag(const CCountryTag& tag) { m_viewTag = tag; }
     int GetMapMode() const { return m_mapMode; }
     void SetMapMode(int mode) { m_mapMode = mode; }
+    // The colours of the owner-area map mode, one per area number.
+    const std::vector<CColor>& GetAreaColors() const { return m_areaColors; }
+    void SetAreaColors(std::vector<CColor> colors) { m_areaColors = std::move(colors); }
     // The running game's screen, which picking asks for its camera and every
     // province sends its refresh requests to.
     void SetIdler(CKovIdler* idler);
@@ -269,6 +273,7 @@ private:
     CKovIdler* m_idler = nullptr;
     CCountryTag m_viewTag;
     int m_mapMode = 0;
+    std::vector<CColor> m_areaColors;
     std::vector<CPoint<int>> m_terrain255Pixels;
 
     const CString m_defaultMapPath;

@@ -190,6 +190,7 @@ public:
     CKovDate GetLastControlDate(const CCountryTag& tag) const;
 
     CGoodsPool& GetPool() { return m_pool; }
+    const CGoodsPool& GetPool() const { return m_pool; }
     CGoodsPool& GetThroughput() { return m_throughput; }
     CGoodsPool& GetLastThroughput() { return m_lastThroughput; }
     CGoodsPool& GetDrawn() { return m_drawn; }

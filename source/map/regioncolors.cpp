@@ -47,4 +47,5 @@ void LoadRegionColors(CMap& map)
         if (next < colours.size())
             continent->SetColor(colours[next++]);
     }
+    map.SetAreaColors(std::vector<CColor>(colours.begin() + static_cast<std::ptrdiff_t>(next), colours.end()));
 }

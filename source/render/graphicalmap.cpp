@@ -7,7 +7,9 @@
 #include "morvanelib/graphics/light.h"
 #include "morvanelib/settings/graphicssettings.h"
 #include "source/app/kovgraphics.h"
+#include "source/config/selection.h"
 #include "source/config/settings.h"
+#include "source/game/gamestate.h"
 #include "source/map/map.h"
 #include "source/map/mapcamera.h"
 #include "source/map/maprenderingoptions.h"
@@ -223,17 +225,35 @@ CSelectable* CGraphicalMap::PickUnit(glm::vec2 screenPoint) const
         return nullptr;
     if (GetActiveLayers() & kBitUnits)
     {
-        if (CSelectable* found = record->PickUnit(screenPoint.x, screenPoint.y))
+        const CSelection* selection = GetInterfaceSelection();
+        if (CSelectable* found = PickUnitInProvince(*record, screenPoint, selection))
             return found;
         for (const CAdjacency& adjacency : record->GetTemplate()->GetAdjacencies())
         {
             const CProvinceGraphics* neighbour = GetProvinceObject(adjacency.province);
-            CSelectable* found = neighbour ? neighbour->PickUnit(screenPoint.x, screenPoint.y) : nullptr;
+            CSelectable* found = neighbour ? PickUnitInProvince(*neighbour, screenPoint, selection) : nullptr;
             if (found)
                 return found;
         }
     }
     return m_map.GetProvince(record->GetTemplate()->GetId());
+}
+
+void CGraphicalMap::UpdateAllResourceModels()
+{
+    const std::vector<CProvinceGraphics*>& records = m_provinceManager->GetAllProvinceGraphics();
+    for (std::size_t id = 1; id < records.size(); ++id)
+    {
+        const CProvince* province = GetCurrentGameState().GetProvince(static_cast<int>(id));
+        if (records[id] && province)
+            records[id]->UpdateResourceModels(*province, *this);
+    }
+}
+
+void CGraphicalMap::ShowFloatingText(int provinceId, const CString& text, bool)
+{
+    if (CProvinceGraphics* record = GetProvinceObject(provinceId))
+        record->ShowFloatingText("CombatLoss", *this, false, text);
 }
 
 CProvinceGraphics* CGraphicalMap::GetProvinceObject(int provinceId) const

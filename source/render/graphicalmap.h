@@ -18,6 +18,7 @@ class CObjectType;
 class CProvinceGraphics;
 class CProvinceManager;
 class CSelectable;
+class CSelection;
 struct CMapCamera;
 
 // The one holder of the 3D world map: its twenty layers of map objects, the
@@ -54,6 +55,13 @@ public:
     // A unit or building under the point through the active view, else the
     // province itself; null off the map.
     CSelectable* PickUnit(glm::vec2 screenPoint) const;
+    // The unit or building of the province under the point; null for none.
+    // With one unit selected whose model is under the point, the next unit
+    // of its stack, so that clicks cycle through the stack.
+    CSelectable* PickUnitInProvince(const CProvinceGraphics& record, glm::vec2 screenPoint,
+                                    const CSelection* selection) const;
+    // Every province's resource models anew, from the game's provinces.
+    void UpdateAllResourceModels();
 
     // Null for an id out of range.
     CProvinceGraphics* GetProvinceObject(int provinceId) const;
@@ -68,14 +76,38 @@ public:
     void RefreshChangedProvinces(int changed, const std::deque<int>& provinceIds);
     void RefreshProvinceIcons();
 
-    // Map modes, labels and texts come later; these stand in for them.
-    void SetPoliticalColors() {}
-    void ApplyMapModeColors() {}
+    // The map modes: each sets the depot and weather switches, shows or
+    // hides the depot models and fills the records' colours.
+    void ShowMapMode0() { ShowMapMode(0); }
+    void ShowMapMode1() { ShowMapMode(1); }
+    void ShowMapMode2() { ShowMapMode(2); }
+    void ShowMapMode3() { ShowMapMode(3); }
+    void ShowMapMode4() { ShowMapMode(4); }
+    void ShowMapMode5() { ShowMapMode(5); }
+    void ShowMapMode6() { ShowMapMode(6); }
+    void ShowMapMode7() { ShowMapMode(7); }
+    void ShowMapMode8() { ShowMapMode(8); }
+    void ShowMapMode9() { ShowMapMode(9); }
+    void ShowMapMode10() { ShowMapMode(10); }
+    void ShowMapMode11() { ShowMapMode(11); }
+    void ShowMapMode12() { ShowMapMode(12); }
+    void ShowMapMode13() { ShowMapMode(13); }
+    // Mode 0 to 13; another number changes nothing.
+    void ShowMapMode(int mode);
+    // The plain political colours, undimmed, with depots and weather off.
+    void SetPoliticalColors();
+    // Hands the records' colours to the map-mode textures.
+    void ApplyMapModeColors();
+
+    // Labels come later; this stands in for them.
     void RefreshProvinceText(int) {}
-    void ShowFloatingText(int, const CString&, bool) {}
+    // Combat's texts: the attacker's queued, the defender's at once.
+    void ShowFloatingText(int provinceId, const CString& text, bool queued);
 
     CMapLayer& GetLayer(int number) { return m_layers[number]; }
     CProvinceManager& GetProvinceManager() { return *m_provinceManager; }
+    CKovGraphics& GetGraphics() { return m_graphics; }
+    CCameraView* GetActiveView() const { return m_activeView; }
     bool IsVisibilityUpdateForced() const { return m_forceVisibilityUpdate; }
     bool GetShowSupplyDepots() const { return m_showSupplyDepots; }
     bool GetShowWeather() const { return m_showWeather; }

@@ -16,6 +16,7 @@
 #include "source/render/terrainquad.h"
 
 class C3dObject;
+class CAirOrder;
 class CCamera;
 class CBorderManager;
 class CCameraView;
@@ -30,6 +31,7 @@ class CProvinceGraphics;
 class CRiverManager;
 class CSettings;
 class CViewsTextureManager;
+class CUnit;
 class TTimer;
 struct CMapCamera;
 
@@ -130,6 +132,30 @@ public:
     void UpdateChildTransforms(C3dObject& object, const glm::mat4& parentWorld, bool parentVisible,
                                std::uint32_t kindFilter);
 
+    // The map modes' colour tables: both colours of every province record.
+    void FillMapModeColors0() { FillMapModeColors(0); }
+    void FillMapModeColors1() { FillMapModeColors(1); }
+    void FillMapModeColors2() { FillMapModeColors(2); }
+    void FillMapModeColors3() { FillMapModeColors(3); }
+    void FillMapModeColors4() { FillMapModeColors(4); }
+    void FillMapModeColors5() { FillMapModeColors(5); }
+    void FillMapModeColors6() { FillMapModeColors(6); }
+    void FillMapModeColors7() { FillMapModeColors(7); }
+    void FillMapModeColors8() { FillMapModeColors(8); }
+    void FillMapModeColors9() { FillMapModeColors(9); }
+    void FillMapModeColors10() { FillMapModeColors(10); }
+    void FillMapModeColors11() { FillMapModeColors(11); }
+    void FillMapModeColors12() { FillMapModeColors(12); }
+    void FillMapModeColors13() { FillMapModeColors(13); }
+    // Mode 0 to 13; another number changes nothing.
+    void FillMapModeColors(int mode);
+    void FillPoliticalColors();
+    void FillAirOrderRangeColors(const CUnit& unit, const CAirOrder& order);
+    // The supply depot models of every record, shown or hidden with the
+    // map mode.
+    void ShowSupplyDepots();
+    void HideSupplyDepots();
+
     void OnDeviceLost() override;
     void OnDeviceReset() override;
 
@@ -166,6 +192,9 @@ private:
     void FreeTreeBuffers(const CBounds& rectangle, bool wholeMap);
     void UpdateFogFlags();
     std::unique_ptr<CProvinceCollisionObject> CreateProvinceObject(int provinceId) const;
+    void FillOwnerAreaColors();
+    template <typename TPaint>
+    void ForEachRecord(TPaint paint) const;
 
     // The later passes and steps of the frame; they draw nothing yet.
     void DrawLandTerrain() {}

@@ -129,6 +129,20 @@ TEST_F(NewGameTest, ColoursGoToRegionsWithProvincesThenToContinents)
     }
 }
 
+TEST_F(NewGameTest, TheColoursAfterTheContinentsAreTheOwnerAreasList)
+{
+    for (const auto& [colours, areas] : {std::pair{6, std::vector<int>{}}, std::pair{9, std::vector<int>{8, 9}}}) {
+        WriteGameFile("interface/colors.txt", Colours(colours));
+        CMap& map = *CreateMap(nullptr);
+        LoadRegionColors(map);
+        std::vector<int> taken;
+        for (const CColor& colour : map.GetAreaColors())
+            taken.push_back(static_cast<int>(std::lround(colour.GetRed() * 25.5f)));
+        EXPECT_EQ(taken, areas) << colours;
+        DestroyMap();
+    }
+}
+
 TEST_F(NewGameTest, AMalformedColourIsReportedWithItsFile)
 {
     WriteGameFile("interface/colors.txt", "color = { 10 0 0 }\ncolor = { 20 x 0 }\ncolor = { 30 0 0 }\n");

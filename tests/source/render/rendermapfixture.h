@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "morvanelib/graphics/cameraview.h"
@@ -28,16 +29,19 @@ public:
 
 // A loaded world, by default the test world, with the graphical map built on
 // the null device, and a view looking straight down on the camera's point.
-class RenderMapTest : public CMapTest
+// The base loads the world; where it loads no map, the map is loaded here.
+template <typename TBase>
+class TRenderMapTest : public TBase
 {
 protected:
-    explicit RenderMapTest(std::string world = std::string(MORVANE_FIXTURES) + "/world") : CMapTest(std::move(world))
+    template <typename... TArgs>
+    explicit TRenderMapTest(TArgs&&... args) : TBase(std::forward<TArgs>(args)...)
     {
     }
 
     void SetUp() override
     {
-        CMapTest::SetUp();
+        TBase::SetUp();
         m_settings.SetFullScreen(false);
         m_settings.m_videoMemory = 256;
         m_settings.m_multisampling = 0;
@@ -46,7 +50,7 @@ protected:
         auto system = std::make_unique<CNullGraphicsSystem>();
         system->m_modes = {{1024, 768, 60}};
         m_graphics = std::make_unique<CLoadingKovGraphics>(std::move(system), m_settings);
-        m_map = CreateMap(nullptr);
+        m_map = GetMap() ? GetMap() : CreateMap(nullptr);
         m_graphicalMap = std::make_unique<CGraphicalMap>(*m_graphics, *m_map);
         SetHeight(200.0f);
     }
@@ -59,7 +63,7 @@ protected:
         options.SetLayerMask(0xffff);
         options.SetMapModeFlag(false);
         options.SetAlwaysCounters(false);
-        CMapTest::TearDown();
+        TBase::TearDown();
     }
 
     static CMapRenderingOptions& Options() { return GetSettings()->GetMapRenderingOptions(); }
@@ -80,3 +84,5 @@ protected:
     CMapCamera m_camera;
     std::unique_ptr<CCameraView> m_view;
 };
+
+using RenderMapTest = TRenderMapTest<CMapTest>;

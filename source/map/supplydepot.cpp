@@ -1,0 +1,6 @@
+#include "source/map/supplydepot.h"
+
+bool IsSupplyDepot(const CProvince&)
+{
+    return false;
+}

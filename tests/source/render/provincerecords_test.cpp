@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "morvanelib/graphics/animatedmaptextobject.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "source/app/unitmapobject.h"
+#include "source/config/selection.h"
+#include "source/country/country.h"
+#include "source/economy/goodspool.h"
+#include "source/game/gamestate.h"
+#include "source/render/provincegraphics.h"
+#include "source/render/provinceobjects.h"
+#include "source/render/viewstexturemanager.h"
+#include "source/units/unit.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/render/rendermapfixture.h"
+#include "tests/source/units/unitworld.h"
+
+namespace
+{
+
+// Germany plays and sees its land at the units level; the models of the
+// records are plain objects.
+class ProvinceRecordTest : public TRenderMapTest<CUnitWorldTest>
+{
+protected:
+    void SetUp() override
+    {
+        TRenderMapTest<CUnitWorldTest>::SetUp();
+        GetCurrentGameState().SetPlayerCountry(Tag(kGer));
+        for (int id = 1; id < kProvinceCount; ++id)
+        {
+            Province(id).InitIntelLevels();
+            Province(id).SetIntelLevel(Tag(kGer), 2);
+        }
+        std::ofstream("models.gfx") << "objectTypes = { arrowType = { name = \"capital\" } "
+                                       "arrowType = { name = \"building_fort\" } "
+                                       "arrowType = { name = \"building_radar_station\" } "
+                                       "arrowType = { name = \"resource_metal\" } }\n";
+        ASSERT_TRUE(m_graphics->ReadTypeFile("models.gfx"));
+    }
+
+    void TearDown() override
+    {
+        m_selection.Clear();
+        m_objects.clear();
+        m_armies.clear();
+        TRenderMapTest<CUnitWorldTest>::TearDown();
+    }
+
+    CProvinceGraphics& Record(int id) { return *Manager().GetProvinceGraphics(id); }
+
+    // Runs the record's updates until its icons have been rebuilt once.
+    void Rebuild(int id)
+    {
+        for (int frame = 0; frame < CProvinceGraphics::kFramePhases; ++frame)
+            Update(id, true);
+    }
+    void Update(int id, bool far) { Record(id).Update(*m_graphics, m_graphicalMap->GetLayer(0), *m_graphicalMap, far); }
+
+    // A German army in Westmark with its map object, moving when asked.
+    CUnitMapObject& AddArmy(bool moving)
+    {
+        m_armies.push_back(std::make_unique<CArmy>());
+        CArmy& army = *m_armies.back();
+        Place(army, kGer, kWestmark);
+        if (moving)
+        {
+            CList<int> path;
+            path.AddTail(kNorthcape);
+            army.SetPath(path);
+        }
+        m_objects.push_back(std::make_unique<CUnitMapObject>(army));
+        return *m_objects.back();
+    }
+
+    int CountShown() const
+    {
+        int shown = 0;
+        for (const auto& object : m_objects)
+            shown += object->GetModel().IsShown() ? 1 : 0;
+        return shown;
+    }
+
+    std::vector<std::unique_ptr<CArmy>> m_armies;
+    std::vector<std::unique_ptr<CUnitMapObject>> m_objects;
+    CSelection m_selection;
+};
+
+TEST_F(ProvinceRecordTest, StacksShowOneUnitPerCategoryUnlessNearWithAllCounters)
+{
+    for (bool moving : {false, false, false, true, true})
+        AddArmy(moving);
+    Update(kWestmark, true);
+    EXPECT_EQ(CountShown(), 2);
+    Options().SetAlwaysCounters(true);
+    Update(kWestmark, true);
+    EXPECT_EQ(CountShown(), 2);
+    Update(kWestmark, false);
+    EXPECT_EQ(CountShown(), 5);
+}
+
+TEST_F(ProvinceRecordTest, FleetsInPortAndUnseenForeignUnitsAreHidden)
+{
+    CNavy fleet;
+    Place(fleet, kGer, kWestmark);
+    CUnitMapObject fleetObject(fleet);
+    fleetObject.GetModel().Show();
+    CArmy foreign;
+    Place(foreign, kFra, kWestmark);
+    CUnitMapObject foreignObject(foreign);
+    Province(kWestmark).SetIntelLevel(Tag(kGer), 1);
+    Update(kWestmark, true);
+    EXPECT_FALSE(fleetObject.GetModel().IsShown());
+    EXPECT_FALSE(foreignObject.GetModel().IsShown());
+    Province(kWestmark).SetIntelLevel(Tag(kGer), 2);
+    Update(kWestmark, true);
+    EXPECT_TRUE(foreignObject.GetModel().IsShown());
+}
+
+TEST_F(ProvinceRecordTest, ClicksOnAStackCycleThroughItsUnitsAndWrap)
+{
+    CProvinceGraphics& record = Record(kWestmark);
+    std::vector<CUnitMapObject*> stack;
+    for (int index = 0; index < 3; ++index)
+    {
+        stack.push_back(&AddArmy(false));
+        C3dObject& model = stack.back()->GetModel();
+        model.Show();
+        m_graphicalMap->PlaceObjectInProvince(record, model, false);
+    }
+    const glm::vec3 point(stack[0]->GetModel().GetWorldMatrix()[3]);
+    CCameraView view(CViewport{0, 0, 100, 100}, 0, false, 1.5707964f, 1.0f, 1.0f, 2000.0f,
+                     point + glm::vec3(0.0f, 10.0f, 0.0f), point, glm::vec3(0, 0, -1));
+    m_graphicalMap->SetActiveView(&view);
+    CSelectable* picked = stack[0];
+    for (CUnitMapObject* expected : {stack[1], stack[2], stack[0]})
+    {
+        m_selection.Clear();
+        m_selection.Add(picked);
+        picked = m_graphicalMap->PickUnitInProvince(record, glm::vec2(50.0f, 50.0f), &m_selection);
+        EXPECT_EQ(picked, expected);
+    }
+    m_selection.Clear();
+    EXPECT_EQ(m_graphicalMap->PickUnitInProvince(record, glm::vec2(50.0f, 50.0f), &m_selection), stack[0]);
+    m_graphicalMap->SetActiveView(nullptr);
+}
+
+TEST_F(ProvinceRecordTest, UnitsWithoutMapObjectsAreSkipped)
+{
+    CArmy army;
+    Place(army, kGer, kWestmark);
+    Update(kWestmark, true);
+    m_selection.Clear();
+    EXPECT_EQ(m_graphicalMap->PickUnitInProvince(Record(kWestmark), glm::vec2(50.0f, 50.0f), &m_selection), nullptr);
+}
+
+TEST_F(ProvinceRecordTest, BuildingsShowByIntelUnlessVisibleAndLeaveWithTheController)
+{
+    Province(kWestmark).SetBuildingLevel(Building("fort"), CFixedPoint(1), true);
+    Province(kWestmark).SetBuildingLevel(Building("radar_station"), CFixedPoint(1), true);
+    Province(kWestmark).SetIntelLevel(Tag(kGer), 0);
+    Rebuild(kWestmark);
+    const std::vector<C3dObject*>& models = Record(kWestmark).GetBuildingModels();
+    EXPECT_EQ(models[Building("fort")->GetIndex()], nullptr);
+    EXPECT_NE(models[Building("radar_station")->GetIndex()], nullptr);
+    EXPECT_NE(Record(kWestmark).GetCapitalModel(), nullptr);
+    Province(kWestmark).SetIntelLevel(Tag(kGer), 1);
+    Rebuild(kWestmark);
+    EXPECT_NE(models[Building("fort")->GetIndex()], nullptr);
+
+    SetHolders(kWestmark, kGer, 0);
+    Update(kWestmark, true);
+    EXPECT_EQ(models[Building("fort")->GetIndex()], nullptr);
+    EXPECT_EQ(Record(kWestmark).GetCapitalModel(), nullptr);
+    SetHolders(kWestmark, kGer, kGer);
+    Rebuild(kWestmark);
+    EXPECT_NE(models[Building("fort")->GetIndex()], nullptr);
+}
+
+TEST_F(ProvinceRecordTest, QueuedTextsStartOneAfterAnotherHalfWayUp)
+{
+    CProvinceGraphics& record = Record(kWestmark);
+    record.ShowFloatingText("CombatLoss", *m_graphicalMap, true, "first");
+    record.ShowFloatingText("CombatLoss", *m_graphicalMap, true, "second");
+    const CAnimatedMapTextObject* first = record.GetQueuedTexts().front();
+    const CAnimatedMapTextObject* second = record.GetQueuedTexts().back();
+    int frames = 0;
+    while (record.GetQueuedTexts().size() == 2 && frames < 1000)
+    {
+        Update(kWestmark, true);
+        ++frames;
+        EXPECT_FALSE(second->IsShown());
+    }
+    EXPECT_GE(first->GetHeight(), 1.0f);
+    EXPECT_EQ(record.GetActiveTexts().front(), first);
+    Update(kWestmark, true);
+    EXPECT_TRUE(second->IsShown());
+    while (!record.GetQueuedTexts().empty() && frames < 1000)
+    {
+        Update(kWestmark, true);
+        ++frames;
+    }
+    EXPECT_EQ(record.GetActiveTexts().back(), second);
+}
+
+TEST_F(ProvinceRecordTest, ResourceModelsStandWhereTheProvinceProducesRawGoods)
+{
+    Province(kWestmark).GetCurrentProducing().Set(kGoodsMetal, CFixedPoint(2));
+    m_graphicalMap->UpdateAllResourceModels();
+    EXPECT_NE(Record(kWestmark).GetResourceModels()[kGoodsMetal], nullptr);
+    EXPECT_EQ(Record(kEastmark).GetResourceModels()[kGoodsMetal], nullptr);
+    Province(kWestmark).GetCurrentProducing().Set(kGoodsMetal, CFixedPoint());
+    m_graphicalMap->UpdateAllResourceModels();
+    EXPECT_EQ(Record(kWestmark).GetResourceModels()[kGoodsMetal], nullptr);
+}
+
+TEST_F(ProvinceRecordTest, AnUndefinedModelTypeIsLoggedOnceWhateverTheTries)
+{
+    CLogRecorder log;
+    for (int id : {kWestmark, kEastmark, kWestmark})
+        EXPECT_EQ(Record(id).GetObjectiveIcon(*m_graphicalMap), nullptr);
+    const std::vector<std::string> errors = log.GetLines(LOG_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("icon_objective_strip"), std::string::npos) << errors[0];
+}
+
+TEST_F(ProvinceRecordTest, MapModesSetTheirSwitchesAndHandTheirColoursToTheTextures)
+{
+    const struct
+    {
+        int mode;
+        bool depots;
+        bool weather;
+    } cases[] = {{1, false, false}, {4, true, false}, {0, true, false}, {11, false, true}, {7, false, false}};
+    for (const auto& c : cases)
+    {
+        m_graphicalMap->ShowMapMode(c.mode);
+        EXPECT_EQ(m_graphicalMap->GetShowSupplyDepots(), c.depots) << c.mode;
+        EXPECT_EQ(m_graphicalMap->GetShowWeather(), c.weather) << c.mode;
+    }
+    m_map->SetViewTag(Tag(kGer));
+    m_graphicalMap->ShowMapMode(6);
+    m_graphicalMap->ApplyMapModeColors();
+    EXPECT_EQ(Manager().GetViewsTextureManager().GetPrimaryTexel(kWestmark), 0xFF336B33u);
+    EXPECT_EQ(Manager().GetViewsTextureManager().GetPrimaryTexel(kEastmark), 0xFF336B33u);
+    Country(kFra).SetColor(0, CColor(0.0f, 0.0f, 1.0f, 1.0f));
+    SetHolders(kSandreach, kGer, kFra);
+    m_graphicalMap->SetPoliticalColors();
+    m_graphicalMap->ApplyMapModeColors();
+    EXPECT_EQ(Manager().GetViewsTextureManager().GetSecondaryTexel(kSandreach), 0xFF0000FFu);
+    m_map->SetViewTag(Tag(0));
+}
+
+} // namespace

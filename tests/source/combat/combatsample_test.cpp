@@ -15,6 +15,7 @@
 #include "source/game/headlessgame.h"
 #include "source/game/idcounters.h"
 #include "source/game/savegamefile.h"
+#include "source/map/port.h"
 #include "source/map/province.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/units/airorder.h"
@@ -247,6 +248,31 @@ TEST_F(CombatSampleTest, AnAirBattleAndALandBombingLoadedInMidFightGoOnAsTheGame
     FightHours(3);
     WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
     EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/ran.brel"));
+}
+
+// A strike on ships over Bari, whose naval base holds the Italian fleets in
+// its port, brings every docked fleet into the raid; a strike on the
+// province alone leaves them out.
+TEST_F(CombatSampleTest, APortStrikeReachesTheFleetsDockedInThePort)
+{
+    constexpr int kBari = 141;
+    CProvince& bari = *GetCurrentGameState().GetProvince(kBari);
+    ASSERT_NE(bari.GetPort(), nullptr);
+    const CList<CUnit*> docked = bari.GetPort()->GetUnits();
+    ASSERT_FALSE(docked.IsEmpty());
+    CCombatManager& manager = GetCurrentGameState().GetCombatManager();
+    for (const int order : {kKeywordPortStrike, kKeywordStrategicBomb}) {
+        CUnit& bombers = AirGroup("ALB", kBari, "tactical_bomber", order);
+        ASSERT_EQ(manager.StartBombing(bari, bombers), kCombatGroundBombing) << order;
+        CCombat* raid = bari.GetMainCombat();
+        ASSERT_NE(raid, nullptr);
+        for (const auto* node = docked.GetHead(); node; node = node->next) {
+            EXPECT_EQ(raid->GetDefender()->GetUnits().Contains(node->value), order == kKeywordPortStrike)
+                << node->value->GetName().GetString();
+        }
+        manager.RemoveBattle(raid);
+        GetCurrentGameState().DeleteUnit(&bombers);
+    }
 }
 
 } // namespace

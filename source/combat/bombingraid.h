@@ -30,6 +30,9 @@ public:
     CFixedPoint GetStockpileDamage(int goods) const;
     CFixedPoint GetProductionDamage(int goods) const;
     CFixedPoint GetStrengthDamage() const { return m_strength; }
+    // The report's damage lines, "NONE" when there are none; turns the
+    // strength damage into men, as the report does once.
+    CString GetDamageText();
 
 private:
     CFixedPoint GetAirOpposition(const CUnit& unit) const;
@@ -41,7 +44,6 @@ private:
     void RecordCarrierSinking(const CSubUnit& wing, CSubUnit& ship);
     void BombProvince(const CUnit& bomber, const CSubUnit& wing);
     void BombOnce(const COrder& order, CProvince& province, CFixedPoint dice);
-    CString GetDamageText();
     void SendReport(const CString& damage);
     void DropSpentWings();
 

@@ -275,13 +275,19 @@ bool CNavalCombat::HourlyRound()
         return true;
     if (GetDuration() <= kHoursBeforeBreakOff)
         return false;
+    if (GetRandomInteger(kBreakOffDrawSite) % 1000 >= GetBreakOffThreshold())
+        return false;
+    return BreakOff();
+}
+
+int CNavalCombat::GetBreakOffThreshold() const
+{
+    if (GetDuration() <= kHoursBeforeBreakOff)
+        return 0;
     const CProvince* province = GetProvince();
     const CFixedPoint night(province && province->GetNightFlag() ? 11 : 1);
     const CFixedPoint weather = province ? province->GetWeather().GetNavalCombatModifier() : CFixedPoint();
-    const int threshold = (GetDuration() * 1000 + weather.GetRaw() + 10000 + night.GetRaw()) / 1000;
-    if (GetRandomInteger(kBreakOffDrawSite) % 1000 >= threshold)
-        return false;
-    return BreakOff();
+    return (GetDuration() * 1000 + weather.GetRaw() + 10000 + night.GetRaw()) / 1000;
 }
 
 void CNavalCombat::AddRaiderImpact()

@@ -94,6 +94,9 @@ public:
     void AfterRead() override;
     // The common hour, then the chance that the fleets break off.
     bool HourlyRound() override;
+    // Of every 1000 draws, how many start the break-off this hour: none in
+    // the first two hours, more as the battle goes on and by night.
+    int GetBreakOffThreshold() const;
 
 private:
     // A raider caught in its first hour weighs on the attackers' convoy war.

@@ -4,6 +4,8 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/country/country.h"
+#include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
 #include "source/map/pathfind.h"
 #include "source/map/province.h"
@@ -97,6 +99,15 @@ CString COrder::GetName() const
 CString COrder::GetDescription() const
 {
     return OrderDescKey(GetOrderTypeIndex(GetType()));
+}
+
+CFixedPoint COrder::GetCountryOrderValue() const
+{
+    const int index = GetOrderTypeIndex(GetType());
+    const CCountry* owner = m_unit ? m_unit->GetOwnerCountry() : nullptr;
+    if (!owner || index >= kOrderKindCount)
+        return CFixedPoint();
+    return owner->GetTechnologyStatus().GetOrderEfficiency(index);
 }
 
 void COrder::ReturnToBase()

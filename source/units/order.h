@@ -81,9 +81,9 @@ public:
     virtual bool TargetsBuilding(const CBuilding&) const { return false; }
     virtual bool TargetsStockpile(int) const { return false; }
     virtual bool TargetsProduction(int) const { return false; }
-    // The country's setting for the order's mission, which weighs convoy
-    // escorts against raiders.
-    virtual CFixedPoint GetCountryOrderValue() const { return CFixedPoint(); }
+    // The owner's efficiency for the order's kind, from its technologies;
+    // 0 without an owner or for a kind outside the table.
+    virtual CFixedPoint GetCountryOrderValue() const;
 
     CUnit* GetUnit() const { return m_unit; }
     CProvince* GetTargetProvince() const { return m_target; }

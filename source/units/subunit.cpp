@@ -296,6 +296,8 @@ bool CSubUnit::IsCombatReady() const
     return m_strength >= Thousandths(100) && m_organisation >= kOne;
 }
 
+// One draw per hit roll, not two with the first thrown away: draw logs
+// count a single hit-roll draw per shot.
 bool CSubUnit::FailsToAvoidHit(CFixedPoint) const
 {
     const CFixedPoint chance = std::min(MilitaryDefine(kMilitaryChanceToAvoidHitAtNoDef), CFixedPoint(99));

@@ -11,6 +11,7 @@
 #include "source/map/provincetemplate.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/units/leader.h"
+#include "source/units/order.h"
 #include "source/units/subunit.h"
 #include "source/units/militarydefines.h"
 #include "source/units/subunitdatabase.h"
@@ -520,9 +521,21 @@ void CUnit::SetMovementProgressFraction(CFixedPoint fraction)
     m_movementProgress = m_path.IsEmpty() ? CFixedPoint() : fraction * GetNextStepCost();
 }
 
-// A patrol's engagement setting comes with the orders; until then a patrol
-// engages as with setting 0.
-bool CUnit::WillEngage(const CUnit&) const
+// A patrol's engagement setting is its stance: 0 engages anything, 2
+// nothing, any other only a weaker unit.
+bool CUnit::WillEngage(const CUnit& other) const
 {
-    return GetOrderType() != kKeywordConvoyRaid && GetOrderType() != kKeywordTransport;
+    switch (GetOrderType()) {
+    case kKeywordConvoyRaid:
+    case kKeywordTransport:
+        return false;
+    case kKeywordPatrol: {
+        const int setting = GetOrder()->GetStance();
+        if (setting == kStanceAggressive || setting == kStancePassive)
+            return setting == kStanceAggressive;
+        return other.GetCombatValue() < GetCombatValue();
+    }
+    default:
+        return true;
+    }
 }

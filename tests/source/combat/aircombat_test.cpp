@@ -4,6 +4,10 @@
 
 #include "morvanelib/core/random.h"
 #include "source/combat/combatmanager.h"
+#include "source/economy/technologystatus.h"
+#include "source/map/climateclock.h"
+#include "source/map/provincetemplate.h"
+#include "source/modifiers/modifiertype.h"
 #include "source/units/subunit.h"
 #include "tests/source/combat/airworld.h"
 
@@ -18,6 +22,8 @@ constexpr int kAirCombatOrgDamageModifier = 80;
 constexpr int kInterceptAttackBonus = 89;
 constexpr int kAirSupDefendBonus = 90;
 constexpr int kAirStackingPenalty = 93;
+constexpr int kBaseNightPenalty = 57;
+constexpr int kRadarCombatImpact = 60;
 
 CFixedPoint Raw(int raw)
 {
@@ -209,6 +215,60 @@ TEST_F(AirCombatTest, AirGroupsThatFightInTheAirStartOneBattleThatOthersJoin)
     EXPECT_TRUE(battle.GetAttacker()->GetUnits().Contains(&late));
     EXPECT_EQ(Manager().StartBattle(Province(kMidfield), enemy), 0) << "it already fights here";
     EXPECT_EQ(Manager().GetCombats().GetSize(), 1);
+}
+
+// A radar in a neighbouring province of a friend covers the side with
+// RADAR_COMBAT_IMPACT x level x (1 + radar_impact); the enemy, a friend of
+// no controller there, gets nothing.
+TEST_F(AirCombatTest, ARadarCoversOnlyTheFriendsOfItsController)
+{
+    SetMilitaryDefines({{kRadarCombatImpact, "0.05"}});
+    const int neighbour = Province(kMidfield).GetTemplate()->GetAdjacencies().front().province;
+    SetHolders(neighbour, kGer, kGer);
+    CProvince& radar = Province(neighbour);
+    radar.SetBuildingLevel(Building("radar_station"), CFixedPoint(2), true);
+    radar.RecalculateModifiers();
+    ASSERT_EQ(radar.GetModifierTotal(kModifierRadarLevel), CFixedPoint(2));
+    CTechStatistics impact;
+    ReadFromText(impact, "radar_impact = 0.5\n");
+    Country(kGer).GetTechnologyStatus().AddScaled(impact, CFixedPoint(1));
+    CAir& group = AirGroup(kGer, kMidfield, WingType({}), Fighting(kKeywordStrategicBomb));
+    CAir& enemy = AirGroup(kFra, kMidfield, WingType({}), Fighting(kKeywordStrategicBomb));
+    CCombat& battle = AirBattle(group, enemy);
+    battle.GetAttacker()->PrepareHour(*battle.GetDefender());
+    battle.GetDefender()->PrepareHour(*battle.GetAttacker());
+    EXPECT_EQ(FirstSubUnit(group).GetAttackFactor(), Raw(1150));
+    EXPECT_EQ(FirstSubUnit(group).GetDefenceFactor(), Raw(1150));
+    EXPECT_EQ(FirstSubUnit(enemy).GetAttackFactor(), CFixedPoint(1)) << "a friend of none";
+    Manager().RemoveBattle(&battle);
+    Discard(group, enemy);
+    Country(kGer).GetTechnologyStatus().AddScaled(impact, CFixedPoint(-1));
+}
+
+// At night a wing's air_detection offsets a hundredth of itself of the
+// night penalty: 10.0 takes 0.1 off.
+TEST_F(AirCombatTest, AirDetectionOffsetsPartOfTheNightPenalty)
+{
+    SetMilitaryDefines({{kBaseNightPenalty, "-0.3"}});
+    const CKovDate before(1936, GetClimateMonth() + 1, 1, GetClimateHour());
+    SetClimateClock(CKovDate(1936, 1, 1, 0));
+    ASSERT_TRUE(Province(kMidfield).IsNight());
+    const struct
+    {
+        float detection;
+        int attackFactor;
+    } cases[] = {{0, 700}, {10, 800}, {40, 1000}};
+    for (const auto& entry : cases) {
+        CAir& group = AirGroup(kGer, kMidfield, WingType({{kStatAirDetection, entry.detection}}), Fighting(kKeywordStrategicBomb));
+        CAir& enemy = AirGroup(kFra, kMidfield, WingType({}), Fighting(kKeywordStrategicBomb));
+        CCombat& battle = AirBattle(group, enemy);
+        battle.GetAttacker()->PrepareHour(*battle.GetDefender());
+        EXPECT_EQ(FirstSubUnit(group).GetAttackFactor(), Raw(entry.attackFactor)) << entry.detection;
+        EXPECT_EQ(FirstSubUnit(group).GetDefenceFactor(), CFixedPoint(1)) << entry.detection;
+        Manager().RemoveBattle(&battle);
+        Discard(group, enemy);
+    }
+    SetClimateClock(before);
 }
 
 } // namespace

@@ -7,10 +7,17 @@
 #include <string>
 
 #include "morvanelib/core/random.h"
+#include "morvanelib/core/sourcelocation.h"
 #include "source/app/messagehandler.h"
 #include "source/combat/combatmanager.h"
+#include "source/combat/sunkshiplist.h"
+#include "source/common/localisedtext.h"
 #include "source/economy/strategicwarfare.h"
+#include "source/economy/technologystatus.h"
 #include "source/map/provincebuilding.h"
+#include "source/modifiers/modifiertype.h"
+#include "source/units/leader.h"
+#include "source/units/unitbase.h"
 #include "source/units/subunit.h"
 #include "tests/source/combat/airworld.h"
 
@@ -22,6 +29,7 @@ constexpr int kBombStrategicResources = 35;
 constexpr int kBombStrategicProduction = 36;
 constexpr int kBombStrategicBuildings = 37;
 constexpr int kStratBombingPenalty = 67;
+constexpr int kChanceToAvoidHitAtNoDef = 3;
 
 class BombingRaidTest : public CAirWorldTest
 {
@@ -44,6 +52,14 @@ protected:
         spec.type = type;
         spec.bombsProvince = bombsProvince;
         return spec;
+    }
+
+    // The country's technologies gain the values of the text.
+    void AddTechnology(int country, const std::string& text)
+    {
+        CTechStatistics values;
+        ReadFromText(values, text);
+        Country(country).GetTechnologyStatus().AddScaled(values, CFixedPoint(1));
     }
 
     CCombat& OnlyRaid()
@@ -238,6 +254,87 @@ TEST_F(BombingRaidTest, RaidsAndAirBattlesReadBackAsTheyWereWritten)
     const CCombat& raid = *Province(kRiverbend).GetMainCombat();
     EXPECT_EQ(raid.GetDefender()->GetCountries().GetHeadData(), Tag(kFra)) << "fought against the controller";
     EXPECT_GT(static_cast<const CBomberCombatant&>(*raid.GetAttacker()).GetStockpileDamage(2), CFixedPoint());
+}
+
+// Half the friendly guns' air attack and the province's own defence,
+// raised by the controller's technology, fire; every shot hits here and
+// draws five times (target, hit, three dice).
+TEST_F(BombingRaidTest, AntiAircraftFireCountsTheGunsAndTheProvincesOwnDefence)
+{
+    SetMilitaryDefines({{kChanceToAvoidHitAtNoDef, "0"}});
+    const CSubUnitDefinition guns = MakeSubUnitType({{kStatAirAttack, 4}});
+    CArmy& army = Deploy(kFra, kRiverbend);
+    AddSubUnitOf(army, guns);
+    army.RecalculateStatistics();
+    ASSERT_EQ(army.GetStatistics().GetStatistic(kStatAirAttack), CFixedPoint(4));
+    CProvince& province = Province(kRiverbend);
+    province.AddTimedModifier("flak", -1);
+    ASSERT_EQ(province.GetModifierTotal(kModifierLocalAntiAir), CFixedPoint(2));
+    AddTechnology(kFra, "provincial_aa_efficiency = 0.5\n");
+    CAir& bombers = Bombers(Mission(kKeywordAirSuperiority, true));
+    ASSERT_EQ(Manager().StartBombing(province, bombers), kCombatGroundBombing);
+    CCombat& raid = OnlyRaid();
+    Reseed(9);
+    raid.GetDefender()->PrepareHour(*raid.GetAttacker());
+    raid.GetDefender()->Attack(*raid.GetAttacker());
+    EXPECT_EQ(GetGlobalRandomCount(), (4 / 2 + 2 * 3 / 2) * 5);
+    Manager().RemoveBattle(&raid);
+    province.RemoveTimedModifiersOf(GetStaticModifierDataBase().GetModifier("flak"));
+}
+
+TEST_F(BombingRaidTest, ARaidThatDidNothingReportsNone)
+{
+    CAir& bombers = Bombers(Mission(kKeywordAirSuperiority, true));
+    ASSERT_EQ(Manager().StartBombing(Province(kRiverbend), bombers), kCombatGroundBombing);
+    auto& side = static_cast<CBomberCombatant&>(*OnlyRaid().GetAttacker());
+    EXPECT_EQ(side.GetDamageText(), GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "NONE"));
+}
+
+// Each ship that a carrier's planes sink counts once for the carrier's
+// battle and once in the raid's report.
+TEST_F(BombingRaidTest, ShipsSunkByCarrierPlanesCountForTheCarriersBattleAndTheRaid)
+{
+    const CSubUnitDefinition carrierType = MakeSubUnitType({{kStatCarrierSize, 2}}, "test_carrier");
+    CNavy& carriers = Deploy<CNavy>(kGer, kOpenSea);
+    auto& carrier = static_cast<CShip&>(AddSubUnitOf(carriers, carrierType));
+    CNavy& prey = Deploy<CNavy>(kFra, kOpenSea);
+    AddSubUnits(prey, 2);
+    const char* const names[] = {"Ancre", "Boussole", "Compas"};
+    int named = 0;
+    for (const auto* node = prey.GetSubUnitList().GetHead(); node; node = node->next) {
+        node->value->SetStrength(CFixedPoint(0.1f));
+        node->value->SetName(names[named++]);
+        RegisterUnitIdentity(*node->value);
+    }
+    const CCombat& sea = *Manager().CreateCombat(Province(kOpenSea), kCombatNaval, carriers, &prey);
+    CTestMissionSpec strike = Mission(kKeywordAirSuperiority, false);
+    strike.attacksShips = true;
+    CAir& planes = AirGroup(kGer, kOpenSea, WingType({{kStatSeaAttack, 5}}, "is_cag = yes"), strike, 3);
+    planes.SetBase(&carrier.GetCarrierBase());
+    CLeader leader;
+    leader.SetSkill(10);
+    planes.SetLeader(&leader);
+    ASSERT_EQ(Manager().StartBombing(Province(kOpenSea), planes), kCombatNavalBombing);
+    CCombat& raid = *Province(kOpenSea).GetMainCombat();
+    auto& bombing = static_cast<CBomberCombatant&>(*raid.GetAttacker());
+    for (int hour = 0; hour < 20 && bombing.GetSunkShips().GetSize() < 3; ++hour) {
+        bombing.PrepareHour(*raid.GetDefender());
+        bombing.Attack(*raid.GetDefender());
+    }
+    EXPECT_EQ(bombing.GetSunkShips().GetSize(), 3);
+    EXPECT_EQ(sea.GetAttacker()->GetSunkShips().GetSize(), 3);
+    EXPECT_TRUE(sea.GetDefender()->GetSunkShips().IsEmpty());
+    const CString sunk = FormatSunkShipList(bombing.GetSunkShips());
+    EXPECT_EQ(bombing.GetDamageText(),
+              GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "BOMB_SINK_SHIP", "SUNK", sunk));
+    const std::string listed = sunk.GetString();
+    for (const char* name : names) {
+        const std::size_t first = listed.find(name);
+        EXPECT_NE(first, std::string::npos) << listed;
+        EXPECT_EQ(listed.find(name, first + 1), std::string::npos) << name << " once: " << listed;
+    }
+    planes.SetLeader(nullptr);
+    ForgetBattles();
 }
 
 } // namespace

@@ -15,7 +15,10 @@
 #include "source/game/headlessgame.h"
 #include "source/game/idcounters.h"
 #include "source/game/savegamefile.h"
+#include "source/map/port.h"
 #include "source/map/province.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "source/units/airorder.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "tests/morvanelib/log/logrecorder.h"
@@ -188,6 +191,88 @@ TEST_F(CombatSampleTest, AUnitThatASaveNamesInTwoRaidsStaysInTheFirst)
     EXPECT_TRUE(second.GetAttacker()->GetUnits().IsEmpty());
     EXPECT_TRUE(second.GetDefender()->GetUnits().IsEmpty());
     EXPECT_THAT(log.GetLines(LOG_ERROR), ::testing::Contains(::testing::HasSubstr("more than one raid")));
+}
+
+// An air group of the country in the province, of two wings of the type,
+// under a new order of the kind aimed at the province.
+CUnit& AirGroup(const char* tag, int province, const char* wingType, int order)
+{
+    auto* unit = new CAir();
+    unit->SetOwner(LookupCountryTag(tag));
+    unit->SetName(CString(tag) + " " + wingType);
+    const CSubUnitDefinition& wing = *GetSubUnitDataBase().FindByKey(wingType);
+    RegisterUnitIdentity(AddSubUnitOf(*unit, wing));
+    RegisterUnitIdentity(AddSubUnitOf(*unit, wing));
+    RegisterUnitIdentity(*unit);
+    CProvince* place = GetCurrentGameState().GetProvince(province);
+    unit->SetLocation(place);
+    LookupCountryTag(tag).GetCountry()->AddUnit(unit);
+    auto* mission = static_cast<CAirOrder*>(CreateOrderByType(unit, order, place));
+    mission->AddTargetProvince(place);
+    unit->SetOrder(mission);
+    return *unit;
+}
+
+// Over Vlore, in the sample's Italian-Albanian war, fighters of both sides
+// meet and Italian bombers strike the Albanian troops: saved in mid-fight,
+// both read back as written and go on as in the game that saved them.
+TEST_F(CombatSampleTest, AnAirBattleAndALandBombingLoadedInMidFightGoOnAsTheGameThatSavedThem)
+{
+    constexpr int kVlore = 252;
+    CProvince* vlore = GetCurrentGameState().GetProvince(kVlore);
+    Division("ALB", kVlore);
+    CUnit& fighters = AirGroup("ITA", kVlore, "interceptor", kKeywordAirSuperiority);
+    AirGroup("ALB", kVlore, "interceptor", kKeywordAirSuperiority);
+    CUnit& bombers = AirGroup("ITA", kVlore, "tactical_bomber", kKeywordGroundAttack);
+    CCombatManager& manager = GetCurrentGameState().GetCombatManager();
+    EXPECT_EQ(manager.StartBattle(*vlore, fighters), kCombatAir);
+    EXPECT_EQ(manager.StartBombing(*vlore, bombers), kCombatLandBombing);
+    FightHours(2);
+    ASSERT_EQ(manager.GetCombats().GetSize(), 2);
+    WriteSaveGame(m_game.GetState(), "save games/first.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/first.brel"));
+    m_game.Launch();
+    WriteSaveGame(m_game.GetState(), "save games/middle.brel");
+    const std::string middle = ReadGameFile("save games/middle.brel");
+    EXPECT_THAT(middle, ::testing::HasSubstr("air_combat="));
+    EXPECT_THAT(middle, ::testing::HasSubstr("land_bombing="));
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/middle.brel"));
+    m_game.Launch();
+    WriteSaveGame(m_game.GetState(), "save games/reloaded.brel");
+    EXPECT_EQ(ReadGameFile("save games/reloaded.brel"), middle);
+    FightHours(3);
+    WriteSaveGame(m_game.GetState(), "save games/ran.brel");
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/middle.brel"));
+    m_game.Launch();
+    FightHours(3);
+    WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
+    EXPECT_EQ(ReadGameFile("save games/loaded.brel"), ReadGameFile("save games/ran.brel"));
+}
+
+// A strike on ships over Bari, whose naval base holds the Italian fleets in
+// its port, brings every docked fleet into the raid; a strike on the
+// province alone leaves them out.
+TEST_F(CombatSampleTest, APortStrikeReachesTheFleetsDockedInThePort)
+{
+    constexpr int kBari = 141;
+    CProvince& bari = *GetCurrentGameState().GetProvince(kBari);
+    ASSERT_NE(bari.GetPort(), nullptr);
+    const CList<CUnit*> docked = bari.GetPort()->GetUnits();
+    ASSERT_FALSE(docked.IsEmpty());
+    CCombatManager& manager = GetCurrentGameState().GetCombatManager();
+    for (const int order : {kKeywordPortStrike, kKeywordStrategicBomb}) {
+        CUnit& bombers = AirGroup("ALB", kBari, "tactical_bomber", order);
+        ASSERT_EQ(manager.StartBombing(bari, bombers), kCombatGroundBombing) << order;
+        CCombat* raid = bari.GetMainCombat();
+        ASSERT_NE(raid, nullptr);
+        for (const auto* node = docked.GetHead(); node; node = node->next) {
+            EXPECT_EQ(raid->GetDefender()->GetUnits().Contains(node->value), order == kKeywordPortStrike)
+                << node->value->GetName().GetString();
+        }
+        manager.RemoveBattle(raid);
+        GetCurrentGameState().DeleteUnit(&bombers);
+    }
 }
 
 } // namespace

@@ -8,7 +8,10 @@
 
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "source/economy/technologystatus.h"
 #include "source/game/idcounters.h"
+#include "source/units/order.h"
 #include "source/units/subunit.h"
 #include "source/units/unitlist.h"
 #include "tests/morvanelib/io/tempdirectory.h"
@@ -144,6 +147,53 @@ TEST_F(NavalCombatTest, HostileFleetsMakeOneNavalBattleThatAThirdJoinsAndABothWa
     Manager().EngageUnitsInProvince(italian, &Province(kOpenSea));
     EXPECT_FALSE(italian.IsInCombat());
     EXPECT_EQ(Manager().GetCombats().GetSize(), 1) << "never a second naval battle in one sea zone";
+    ClearAll();
+}
+
+// The patrol's setting: 0 engages anything, 2 nothing, 1 only a fleet of a
+// lower combat value; any other mission engages whatever it finds.
+TEST_F(NavalCombatTest, APatrolEngagesAsItsSettingSays)
+{
+    struct SCase
+    {
+        int order;
+        int setting;
+        int ownShips;
+        int enemyShips;
+        bool battle;
+    };
+    const SCase cases[] = {
+        {kKeywordPatrol, kStanceAggressive, 1, 2, true},  {kKeywordPatrol, kStancePassive, 2, 1, false},
+        {kKeywordPatrol, kStanceDefensive, 2, 1, true},   {kKeywordPatrol, kStanceDefensive, 1, 1, false},
+        {kKeywordPatrol, kStanceDefensive, 1, 2, false},  {kKeywordSortie, kStancePassive, 1, 2, true},
+    };
+    const CSubUnitDefinition type = ShipType({{kStatHull, 1}}, "type = naval");
+    for (const SCase& test : cases) {
+        CNavy& german = Fleet(kGer, type, test.ownShips);
+        Fleet(kFra, type, test.enemyShips);
+        german.SetOrder(CreateOrderByType(&german, test.order, &Province(kOpenSea)));
+        german.GetOrder()->SetStance(test.setting);
+        // A new mission costs organisation; the case weighs ship counts.
+        for (const auto* node = german.GetSubUnitList().GetHead(); node; node = node->next)
+            node->value->SetOrganisation(CFixedPoint(30));
+        Manager().EngageUnitsInProvince(german, &Province(kOpenSea));
+        EXPECT_EQ(german.IsInCombat(), test.battle) << "setting " << test.setting << ", " << test.ownShips
+                                                    << " ships against " << test.enemyShips;
+        ClearAll();
+    }
+}
+
+TEST_F(NavalCombatTest, AMissionsEfficiencyIsItsOwnersForItsKind)
+{
+    CTechStatistics patrols;
+    ReadFromText(patrols, "patrol = { efficiency = 0.3 }\n");
+    Country(kGer).GetTechnologyStatus().AddScaled(patrols, CFixedPoint(1));
+    CNavy& german = Fleet(kGer, ShipType({}));
+    german.SetOrder(CreateOrderByType(&german, kKeywordPatrol, &Province(kOpenSea)));
+    EXPECT_EQ(german.GetOrder()->GetCountryOrderValue(), Raw(300));
+    german.SetOrder(CreateOrderByType(&german, kKeywordSortie, &Province(kOpenSea)));
+    EXPECT_EQ(german.GetOrder()->GetCountryOrderValue(), CFixedPoint());
+    Country(kGer).GetTechnologyStatus().AddScaled(patrols, CFixedPoint(-1));
     ClearAll();
 }
 
@@ -490,6 +540,28 @@ TEST_F(NavalCombatTest, TheFleetsBreakOffFromTheThirdHourWithoutAReport)
     EXPECT_FALSE(french.IsInCombat());
     EXPECT_GT(german.GetAtSea(), 0) << "out of reach for a while";
     ClearAll();
+}
+
+// The fleets may break off from the third hour on; the chance grows by one
+// in a thousand per hour and by ten at night.
+TEST_F(NavalCombatTest, TheBreakOffChanceGrowsWithTheHoursAndTheNight)
+{
+    const struct
+    {
+        int duration;
+        int hour;
+        int threshold;
+    } cases[] = {{1, 12, 0}, {2, 0, 0}, {3, 12, 14}, {4, 12, 15}, {4, 0, 25}};
+    CNavalCombat battle;
+    battle.CreateCombatants();
+    battle.SetProvince(&Province(kOpenSea));
+    for (const auto& entry : cases) {
+        GetCurrentGameState().SetDate(CKovDate(1936, 1, 1, entry.hour));
+        Province(kOpenSea).UpdateNight();
+        ASSERT_EQ(Province(kOpenSea).GetNightFlag(), entry.hour == 0);
+        ReadFromText(battle, "duration=" + std::to_string(entry.duration) + "\n}");
+        EXPECT_EQ(battle.GetBreakOffThreshold(), entry.threshold) << entry.duration << " at " << entry.hour;
+    }
 }
 
 TEST_F(NavalCombatTest, ANavalBattleReadsBackAsItWasWrittenWithoutDrawing)

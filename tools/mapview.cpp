@@ -1,7 +1,12 @@
 // Flies a scripted camera over the world map of a game folder and writes
 // each frame as a PNG file, with the time every frame took.
 //
-//   mapview <game folder> <output folder> [frames]
+//   mapview <game folder> <output folder> [frames] [options]
+//
+// Options: --style N (the terrain style), --simple-water, --clock S (the
+// water's and surf's clock stopped at S seconds), --bench (1280 x 720, no
+// frames written: panning speed at three heights and the quad textures'
+// build and load times, printed).
 
 #include <SDL2/SDL.h>
 
@@ -23,12 +28,15 @@
 #include "source/map/map.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/render/graphicalmap.h"
+#include "source/render/provincemanager.h"
 #include "tools/mapviewer.h"
 
 namespace
 {
 constexpr int kWidth = 640;
 constexpr int kHeight = 400;
+constexpr int kBenchWidth = 1280;
+constexpr int kBenchHeight = 720;
 
 // From high over the middle of the map down across the seam and up again.
 CMapViewStop GetStop(int frame, int frames, int mapWidth, int mapHeight)
@@ -39,17 +47,84 @@ CMapViewStop GetStop(int frame, int frames, int mapWidth, int mapHeight)
     return {x >= static_cast<float>(mapWidth) ? x - static_cast<float>(mapWidth) : x,
             static_cast<float>(mapHeight) / 2.0f, height};
 }
+struct CGroundOptions
+{
+    int style = 0;
+    bool simpleWater = false;
+    double clock = 0.0;
+    bool bench = false;
+};
+
+CGroundOptions ReadGroundOptions(int argc, char** argv)
+{
+    CGroundOptions options;
+    for (int index = 3; index < argc; ++index)
+    {
+        const std::string option = argv[index];
+        if (option == "--style" && index + 1 < argc)
+            options.style = std::atoi(argv[++index]);
+        else if (option == "--simple-water")
+            options.simpleWater = true;
+        else if (option == "--clock" && index + 1 < argc)
+            options.clock = std::atof(argv[++index]);
+        else if (option == "--bench")
+            options.bench = true;
+    }
+    return options;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Pans across the map at each height; then builds and loads every quad
+// texture again.
+void RunBench(CMapViewer& viewer)
+{
+    const int mapWidth = viewer.GetGraphicalMap().GetMapWidth();
+    const float y = static_cast<float>(viewer.GetGraphicalMap().GetMapHeight()) / 2.0f;
+    constexpr int kFrames = 60;
+    for (float height : {50.0f, 200.0f, 600.0f})
+    {
+        double submit = 0.0;
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            viewer.DrawFrame({std::fmod(static_cast<float>(frame) * 4.0f, static_cast<float>(mapWidth)), y, height});
+            submit += viewer.GetSubmitMilliseconds();
+        }
+        std::printf("height %.0f: %.1f frames a second, %.2f ms CPU a frame\n", height, kFrames / SecondsSince(start),
+                    submit / kFrames);
+    }
+    CProvinceManager& manager = viewer.GetGraphicalMap().GetProvinceManager();
+    const int quads = static_cast<int>(manager.GetQuads().size());
+    const CString folder = manager.GetQuadTextureFolder();
+    auto start = std::chrono::steady_clock::now();
+    for (int quad = 0; quad < quads; ++quad)
+        manager.CreateTerrainOffsetTexture(folder + "quad_texture_" + CString::FromInt(quad) + ".dds", quad,
+                                           manager.GetQuadPixelLists(quad));
+    std::printf("%d quad textures built in %.3f s\n", quads, SecondsSince(start));
+    manager.ReleaseQuadTextures();
+    start = std::chrono::steady_clock::now();
+    for (int quad = 0; quad < quads; ++quad)
+        manager.LoadQuadTexture(quad);
+    std::printf("%d quad textures loaded in %.3f s\n", quads, SecondsSince(start));
+}
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (argc < 3)
     {
-        std::fprintf(stderr, "usage: mapview <game folder> <output folder> [frames]\n");
+        std::fprintf(stderr, "usage: mapview <game folder> <output folder> [frames] [options]\n");
         return 2;
     }
     const std::filesystem::path output = std::filesystem::absolute(argv[2]);
-    const int frames = argc > 3 ? std::max(1, std::atoi(argv[3])) : 30;
+    const int frames = argc > 3 && argv[3][0] != '-' ? std::max(1, std::atoi(argv[3])) : 30;
+    const CGroundOptions ground = ReadGroundOptions(argc, argv);
+    const int width = ground.bench ? kBenchWidth : kWidth;
+    const int height = ground.bench ? kBenchHeight : kHeight;
     std::filesystem::create_directories(output);
     std::filesystem::current_path(argv[1]);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -57,7 +132,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "mapview: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("mapview", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("mapview", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window)
     {
         std::fprintf(stderr, "mapview: %s\n", SDL_GetError());
@@ -69,11 +144,14 @@ int main(int argc, char** argv)
     GetBuildingDataBase().Load(OpenDataFile("common/buildings.txt"));
     int result = 0;
     {
-        CMapViewer viewer(window, kWidth, kHeight);
+        CMapViewer viewer(window, width, height);
+        viewer.SetGround(ground.style, ground.simpleWater, ground.clock);
+        if (ground.bench)
+            RunBench(viewer);
         std::ofstream times(output / "frametimes.txt");
         const int mapWidth = viewer.GetGraphicalMap().GetMapWidth();
         const int mapHeight = viewer.GetGraphicalMap().GetMapHeight();
-        for (int frame = 0; frame < frames && result == 0; ++frame)
+        for (int frame = 0; frame < frames && result == 0 && !ground.bench; ++frame)
         {
             const auto start = std::chrono::steady_clock::now();
             if (!viewer.DrawFrame(GetStop(frame, frames, mapWidth, mapHeight)))

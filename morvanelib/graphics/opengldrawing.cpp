@@ -1,5 +1,7 @@
 #include "morvanelib/graphics/opengldevice.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -139,6 +141,13 @@ unsigned int CompileShader(GLenum kind, const CString& source, CString& error)
     error = log;
     glDeleteShader(shader);
     return 0;
+}
+
+float GetStageBias(const std::uint32_t* states)
+{
+    float bias = 0.0f;
+    std::memcpy(&bias, &states[kStageMipLodBias], sizeof(bias));
+    return bias;
 }
 
 void SetColor(int location, std::uint32_t argb)
@@ -320,6 +329,13 @@ std::unique_ptr<CIndexBuffer> COpenGLDevice::CreateIndexBuffer(int bytes, bool s
     return buffer;
 }
 
+void COpenGLDevice::FillIndexBuffer(CIndexBuffer& buffer, const void* indices, int bytes)
+{
+    glBindVertexArray(m_vertexArray);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<COpenGLIndexBuffer&>(buffer).m_name);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, std::min(bytes, buffer.GetSize()), indices);
+}
+
 void COpenGLDevice::UseProgram(CShaderProgram* program, const CUniformValues* values)
 {
     m_program = program;
@@ -338,6 +354,7 @@ void COpenGLDevice::UseProgram(CShaderProgram* program, const CUniformValues* va
             auto* texture = static_cast<COpenGLTexture*>(value.texture);
             glActiveTexture(GL_TEXTURE0 + unit);
             glBindTexture(texture->m_target, texture->m_name);
+            glTexParameterf(texture->m_target, GL_TEXTURE_LOD_BIAS, GetSamplerBias(name));
             glUniform1i(location, unit++);
             continue;
         }
@@ -365,6 +382,13 @@ void COpenGLDevice::UseProgram(CShaderProgram* program, const CUniformValues* va
     glActiveTexture(GL_TEXTURE0);
 }
 
+float COpenGLDevice::GetSamplerBias(const CString& parameter) const
+{
+    const bool sampler = parameter.GetLength() == 4 && parameter.Find("tex", 0) == 0 && parameter.GetAt(3) >= '0' &&
+                         parameter.GetAt(3) < '0' + kTextureStageCount;
+    return sampler ? GetStageBias(GetStates().stages[parameter.GetAt(3) - '0']) : 0.0f;
+}
+
 void COpenGLDevice::BindStageTexture(int stage, int location)
 {
     auto* texture = static_cast<COpenGLTexture*>(GetTexture(stage));
@@ -379,6 +403,7 @@ void COpenGLDevice::BindStageTexture(int stage, int location)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : mipmapped);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                         states[kStageMagFilter] == kFilterPoint ? GL_NEAREST : GL_LINEAR);
+        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, GetStageBias(states));
     }
     if (location >= 0)
         glUniform1i(location, usable ? 1 : 0);
@@ -500,4 +525,20 @@ void COpenGLDevice::DrawPrimitive(EPrimitiveType type, const CVertexBuffer& buff
     glBindBuffer(GL_ARRAY_BUFFER, static_cast<const COpenGLVertexBuffer&>(buffer).m_name);
     PrepareDraw(layout);
     glDrawArrays(ToPrimitive(type), startVertex, count);
+}
+
+void COpenGLDevice::DrawIndexedPrimitive(EPrimitiveType type, const CVertexBuffer& vertices,
+                                         const CIndexBuffer& indices, const CVertexLayout& layout, int startIndex,
+                                         int primitives)
+{
+    const int count = GetVertexCount(type, primitives);
+    if (count <= 0)
+        return;
+    glBindVertexArray(m_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<const COpenGLVertexBuffer&>(vertices).m_name);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<const COpenGLIndexBuffer&>(indices).m_name);
+    PrepareDraw(layout);
+    const int size = indices.IsSixteenBit() ? 2 : 4;
+    glDrawElements(ToPrimitive(type), count, indices.IsSixteenBit() ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * size));
 }

@@ -40,6 +40,8 @@ public:
     unsigned int m_name = 0;
     unsigned int m_target;
     int m_levels;
+    // The mip bias last given to the texture.
+    float m_bias = 0.0f;
     // Set for a render target.
     unsigned int m_framebuffer = 0;
 };
@@ -148,6 +150,15 @@ float GetStageBias(const std::uint32_t* states)
     float bias = 0.0f;
     std::memcpy(&bias, &states[kStageMipLodBias], sizeof(bias));
     return bias;
+}
+
+// For the texture bound now; only a change reaches the driver.
+void SetTextureBias(COpenGLTexture& texture, float bias)
+{
+    if (texture.m_bias == bias)
+        return;
+    texture.m_bias = bias;
+    glTexParameterf(texture.m_target, GL_TEXTURE_LOD_BIAS, bias);
 }
 
 void SetColor(int location, std::uint32_t argb)
@@ -354,7 +365,7 @@ void COpenGLDevice::UseProgram(CShaderProgram* program, const CUniformValues* va
             auto* texture = static_cast<COpenGLTexture*>(value.texture);
             glActiveTexture(GL_TEXTURE0 + unit);
             glBindTexture(texture->m_target, texture->m_name);
-            glTexParameterf(texture->m_target, GL_TEXTURE_LOD_BIAS, GetSamplerBias(name));
+            SetTextureBias(*texture, GetSamplerBias(name));
             glUniform1i(location, unit++);
             continue;
         }
@@ -403,7 +414,7 @@ void COpenGLDevice::BindStageTexture(int stage, int location)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : mipmapped);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                         states[kStageMagFilter] == kFilterPoint ? GL_NEAREST : GL_LINEAR);
-        glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_LOD_BIAS, GetStageBias(states));
+        SetTextureBias(*texture, GetStageBias(states));
     }
     if (location >= 0)
         glUniform1i(location, usable ? 1 : 0);

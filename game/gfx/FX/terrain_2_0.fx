@@ -85,6 +85,8 @@ vec3 TerrainColour(vec2 mapPos, vec2 gradientX, vec2 gradientY)
     if (bytes.b >= 255.0)
         return kSeaFloor;
     vec4 tiles = mix(vec4(bytes.b), bytes, step(bytes, vec4(254.0)));
+    if (all(equal(tiles, vec4(tiles.b))))
+        return SheetTile(tiles.b, local, gradientX, gradientY);
     return SheetTile(tiles.r, local, gradientX, gradientY) * (1.0 - f.x) * (1.0 - f.y) +
            SheetTile(tiles.b, local, gradientX, gradientY) * f.x * (1.0 - f.y) +
            SheetTile(tiles.g, local, gradientX, gradientY) * (1.0 - f.x) * f.y +

@@ -161,57 +161,6 @@ public:
     // composed.
     static int GetComposedQuadCount();
 
-private:
-    CMapLayer& Layer(int number) const { return *m_layers[number]; }
-    void RunPass(EMapPass pass);
-    void DrawLayer(int number, EMapPass pass);
-    void RecomputeVisibleQuads(const CMapCamera& camera, CCameraView& scene);
-    bool UpdateQuadVisibility(int index, const CMapCamera& camera, const CCamera& view, float& dx, float& dz);
-    void FreeLabelSlots(TerrainQuad& quad);
-    void PlaceProvinceObjects(const CMapCamera& camera);
-    std::vector<CBounds> GetChangedRectangles(const std::deque<int>& provinceIds) const;
-    void FreeTreeBuffers(const CBounds& rectangle, bool wholeMap);
-    void UpdateFogFlags();
-    std::unique_ptr<CProvinceCollisionObject> CreateProvinceObject(int provinceId) const;
-
-    // The later passes and steps of the frame; they draw nothing yet.
-    void DrawLabels() {}
-    void UpdateActorKit() {}
-    void DrawShore();
-    void DrawWaterBorders() {}
-    void DrawTrees() {}
-    void RebuildTrees() {}
-    void UpdateLabels() {}
-
-    const CMapCamera* m_camera = nullptr;
-    CCameraView* m_scene = nullptr;
-    std::unique_ptr<TTimer> m_timer;
-    std::vector<CProvinceGraphics*> m_provinceGraphics;
-    std::vector<std::optional<CPoint<int>>> m_meshAnchors;
-    CKovGraphics& m_graphics;
-    CMap& m_map;
-    std::array<CMapLayer*, 20> m_layers{};
-    std::deque<int> m_visibleQuads;
-    int m_quadsAcross = 0;
-    int m_quadsDown = 0;
-    int m_quadWidth = 0;
-    int m_quadHeight = 0;
-    std::vector<TerrainQuad> m_quads;
-    std::vector<TreePoolEntry> m_treePool;
-    std::array<std::uint8_t, kLabelSlots> m_labelSlots{};
-    CGraphicalMap* m_graphicalMap = nullptr;
-    std::unique_ptr<CBorderManager> m_borderManager;
-    std::unique_ptr<CRiverManager> m_riverManager;
-    std::unique_ptr<CViewsTextureManager> m_viewsTextureManager;
-    CLight* m_mapLight = nullptr;
-    CSimpleRandom m_random;
-    float m_lastCameraHeight = 0.0f;
-    glm::vec3 m_lastCameraPosition{0.0f};
-    CObjectType* m_nameFont = nullptr;
-    CSettings* m_settings;
-    std::vector<EMapPass> m_framePasses;
-
-public:
     static constexpr float kWaterHeight = 0.3f;
     static constexpr int kWaterTiling = 4;
     // Quad textures are built with this folder under the map folder.
@@ -290,6 +239,56 @@ public:
     }
 
 private:
+    CMapLayer& Layer(int number) const { return *m_layers[number]; }
+    void RunPass(EMapPass pass);
+    void DrawLayer(int number, EMapPass pass);
+    void RecomputeVisibleQuads(const CMapCamera& camera, CCameraView& scene);
+    bool UpdateQuadVisibility(int index, const CMapCamera& camera, const CCamera& view, float& dx, float& dz);
+    void FreeLabelSlots(TerrainQuad& quad);
+    void PlaceProvinceObjects(const CMapCamera& camera);
+    std::vector<CBounds> GetChangedRectangles(const std::deque<int>& provinceIds) const;
+    void FreeTreeBuffers(const CBounds& rectangle, bool wholeMap);
+    void UpdateFogFlags();
+    std::unique_ptr<CProvinceCollisionObject> CreateProvinceObject(int provinceId) const;
+
+    // The later passes and steps of the frame; they draw nothing yet.
+    void DrawLabels() {}
+    void UpdateActorKit() {}
+    void DrawShore();
+    void DrawWaterBorders() {}
+    void DrawTrees() {}
+    void RebuildTrees() {}
+    void UpdateLabels() {}
+
+    const CMapCamera* m_camera = nullptr;
+    CCameraView* m_scene = nullptr;
+    std::unique_ptr<TTimer> m_timer;
+    std::vector<CProvinceGraphics*> m_provinceGraphics;
+    std::vector<std::optional<CPoint<int>>> m_meshAnchors;
+    CKovGraphics& m_graphics;
+    CMap& m_map;
+    std::array<CMapLayer*, 20> m_layers{};
+    std::deque<int> m_visibleQuads;
+    int m_quadsAcross = 0;
+    int m_quadsDown = 0;
+    int m_quadWidth = 0;
+    int m_quadHeight = 0;
+    std::vector<TerrainQuad> m_quads;
+    std::vector<TreePoolEntry> m_treePool;
+    std::array<std::uint8_t, kLabelSlots> m_labelSlots{};
+    CGraphicalMap* m_graphicalMap = nullptr;
+    std::unique_ptr<CBorderManager> m_borderManager;
+    std::unique_ptr<CRiverManager> m_riverManager;
+    std::unique_ptr<CViewsTextureManager> m_viewsTextureManager;
+    CLight* m_mapLight = nullptr;
+    CSimpleRandom m_random;
+    float m_lastCameraHeight = 0.0f;
+    glm::vec3 m_lastCameraPosition{0.0f};
+    CObjectType* m_nameFont = nullptr;
+    CSettings* m_settings;
+    std::vector<EMapPass> m_framePasses;
+
+    // The ground's textures, slots of the texture handler.
     struct CMapTextures
     {
         int base = -1;

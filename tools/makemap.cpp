@@ -22,6 +22,7 @@
 //     adjacency <sea|river|impassable|-> <from> | <to> [| <through>]
 //     highpressure <name>
 //     lowpressure <name> | <season mask>
+//     pti <column> <row>               the cell's land pixels get terrain 255
 
 #include <algorithm>
 #include <cmath>
@@ -38,6 +39,8 @@
 #include "tools/world.h"
 
 namespace {
+
+constexpr std::uint8_t kTerrainPti = 255;
 
 struct CArea
 {
@@ -65,6 +68,7 @@ struct CDescription
     std::vector<std::string> grid;
     std::vector<std::string> riverGrid;
     std::vector<CSeed> seeds;
+    std::vector<CSeed> ptiCells;
     // Adjacency and pressure-zone lines, resolved once every name is known.
     std::vector<std::string> references;
 };
@@ -191,6 +195,13 @@ void ReadDescriptionLine(const std::string& line, std::istream& input, CDescript
         AddProvince(description, world, EWorldKind::kLake, "-", stream);
     } else if (word == "adjacency" || word == "highpressure" || word == "lowpressure") {
         description.references.push_back(line);
+    } else if (word == "pti") {
+        CSeed cell;
+        stream >> cell.column >> cell.row;
+        if (!stream || cell.column < 0 || cell.row < 0 || cell.column >= description.columns ||
+            cell.row >= description.rows)
+            Fail("a pti cell lies outside the grid: " + line);
+        description.ptiCells.push_back(cell);
     } else {
         Fail("unknown line: " + line);
     }
@@ -213,6 +224,7 @@ public:
         }
         Flood();
         PaintPixels();
+        MarkPtiCells();
         DrawRivers();
     }
 
@@ -357,6 +369,22 @@ private:
             m_world.climate[index] = static_cast<std::uint8_t>(
                 m_description.southClimate +
                 (m_description.northClimate - m_description.southClimate) * y / span);
+        }
+    }
+
+    void MarkPtiCells()
+    {
+        const int cell = m_description.cell;
+        for (const CSeed& pti : m_description.ptiCells) {
+            for (int y = 0; y < cell; ++y) {
+                for (int x = 0; x < cell; ++x) {
+                    const int index = m_world.GetIndex(pti.column * cell + x,
+                                                       (m_description.rows - 1 - pti.row) * cell + y);
+                    const int id = m_world.ids[index];
+                    if (id != 0 && m_world.provinces[id].kind == EWorldKind::kLand)
+                        m_world.terrain[index] = kTerrainPti;
+                }
+            }
         }
     }
 

@@ -2,6 +2,7 @@
 """Makes the sample game's interface textures from simple drawings.
 
     python3 tools/maketextures.py game
+    python3 tools/maketextures.py game map
 
 writes to <game>/gfx/interface/ 32-bit TGA files and, for the pictures that
 ship compressed, a DDS file beside the TGA: DXT5 blocks made by a plain
@@ -9,9 +10,17 @@ encoder (end points from the block's darkest and brightest pixel), with the
 whole chain of mipmaps. The loading screens (<game>/gfx/loadingscreens/)
 and their text bar (<game>/gfx/load_textbg.dds) are uncompressed 32-bit
 DDS files.
+
+With "map" it writes instead the textures of the map's ground, seeded so
+that every build makes the same files: <game>/map/terrain/ (terrain sheets
+of nine tiles, colour maps, noise, water, borders, shore) and the tree
+textures <game>/map/pine.dds and birch.dds. The water colour map is read
+off <game>/map/terrain.bmp: its alpha is 255 over water (terrain colours 7
+and 8) and 0 over land.
 """
 
 import os
+import random
 import struct
 import sys
 
@@ -192,8 +201,11 @@ def write_loading_screens(game):
 
 
 def main():
+    if len(sys.argv) == 3 and sys.argv[2] == "map":
+        write_map_ground(sys.argv[1])
+        return
     if len(sys.argv) != 2:
-        sys.exit("usage: maketextures.py <game folder>")
+        sys.exit("usage: maketextures.py <game folder> [map]")
     folder = os.path.join(sys.argv[1], "gfx", "interface")
     os.makedirs(folder, exist_ok=True)
     pictures = {
@@ -209,6 +221,175 @@ def main():
         if compressed:
             write_dds(os.path.join(folder, name + ".dds"), pixels)
     write_loading_screens(sys.argv[1])
+
+
+# The map's ground.
+SEED = 1936
+WATER_COLOURS = (7, 8)
+# Tile colours of the terrain sheet, by tile index (the terrain entries'
+# priorities): plains, forest, hills, mountain, desert, marsh, arctic,
+# ocean, lake.
+TILE_COLOURS = [(112, 150, 70), (52, 96, 44), (138, 128, 80), (128, 124, 120), (214, 190, 130),
+                (88, 110, 80), (236, 240, 244), (40, 70, 120), (60, 100, 140)]
+SHEET_TILE = 56
+SHEET_WIDTH = 512
+
+
+def value_noise(rng, width, height, cell):
+    """Smooth noise from 0 to 1, tiling, with lattice points every cell pixels."""
+    columns, rows = max(width // cell, 1), max(height // cell, 1)
+    lattice = [[rng.random() for _ in range(columns)] for _ in range(rows)]
+
+    def sample(x, y):
+        fx, fy = x / cell, y / cell
+        x0, y0 = int(fx), int(fy)
+        tx, ty = fx - x0, fy - y0
+        tx, ty = tx * tx * (3 - 2 * tx), ty * ty * (3 - 2 * ty)
+        a = lattice[y0 % rows][x0 % columns]
+        b = lattice[y0 % rows][(x0 + 1) % columns]
+        c = lattice[(y0 + 1) % rows][x0 % columns]
+        d = lattice[(y0 + 1) % rows][(x0 + 1) % columns]
+        return (a * (1 - tx) + b * tx) * (1 - ty) + (c * (1 - tx) + d * tx) * ty
+
+    return [[sample(x, y) for x in range(width)] for y in range(height)]
+
+
+def shade(colour, amount, alpha=255):
+    return tuple(max(0, min(255, int(c * amount))) for c in colour) + (alpha,)
+
+
+def terrain_sheet(rng, detail):
+    """Nine tiles side by side, each SHEET_TILE square; less grain further up."""
+    noise = value_noise(rng, SHEET_TILE, SHEET_TILE, 8)
+    fine = value_noise(rng, SHEET_TILE, SHEET_TILE, 2)
+
+    def paint(x, y):
+        tile = x // SHEET_TILE
+        if tile >= len(TILE_COLOURS):
+            return (0, 0, 0, 255)
+        lx = x % SHEET_TILE
+        amount = 0.8 + 0.3 * noise[y][lx] + detail * 0.25 * (fine[y][lx] - 0.5)
+        return shade(TILE_COLOURS[tile], amount)
+
+    return make_picture(SHEET_WIDTH, SHEET_TILE, paint)
+
+
+def noise_picture(rng, size, cell, low, high, alpha=255):
+    noise = value_noise(rng, size, size, cell)
+    return make_picture(size, size, lambda x, y: (int(low + (high - low) * noise[y][x]),) * 3 + (alpha,))
+
+
+def tint_picture(rng, size, base):
+    noise = value_noise(rng, size, size, 16)
+    return make_picture(size, size, lambda x, y: shade(base, 0.9 + 0.2 * noise[y][x]))
+
+
+def sea_normals(rng, size):
+    height = value_noise(rng, size, size, 8)
+
+    def paint(x, y):
+        dx = height[y][(x + 1) % size] - height[y][x - 1]
+        dy = height[(y + 1) % size][x] - height[y - 1][x]
+        return (int(128 + 120 * dx), int(128 + 120 * dy), 230, 255)
+
+    return make_picture(size, size, paint)
+
+
+def read_bmp8(path):
+    """The indices of an 8-bit BMP, the file's first row first (map row 0)."""
+    with open(path, "rb") as file:
+        data = file.read()
+    offset, = struct.unpack_from("<I", data, 10)
+    width, height = struct.unpack_from("<ii", data, 18)
+    stride = (width + 3) // 4 * 4
+    return [data[offset + row * stride:offset + row * stride + width] for row in range(abs(height))]
+
+
+def water_colour_map(game):
+    rows = read_bmp8(os.path.join(game, "map", "terrain.bmp"))
+    deep, shallow = (24, 52, 96), (40, 90, 130)
+
+    def paint(x, y):
+        water = rows[y][x] in WATER_COLOURS
+        colour = shallow if rows[y][x] == 8 else deep
+        return colour + ((255,) if water else (0,))
+
+    return make_picture(len(rows[0]), len(rows), paint)
+
+
+def border_lines(width, colour, alpha):
+    """A line across the middle of a square, softer at its edges."""
+    def paint(x, y):
+        distance = abs(y - 15.5)
+        a = alpha if distance < width else max(0, int(alpha * (width + 2 - distance) / 2))
+        return colour + (a,)
+    return make_picture(32, 32, paint)
+
+
+def diagonal_lines(colour, alpha):
+    def paint(x, y):
+        distance = abs(x - y) / 1.414
+        return colour + ((alpha if distance < 1.5 else 0),)
+    return make_picture(32, 32, paint)
+
+
+def shore(rng):
+    noise = value_noise(rng, 64, 64, 8)
+    return make_picture(64, 64, lambda x, y: shade((236, 244, 250), 0.85 + 0.15 * noise[y][x], 200))
+
+
+def alpha_ramp(paint_alpha):
+    return make_picture(64, 64, lambda x, y: (255, 255, 255, paint_alpha(x, y)))
+
+
+def tree(rng, colour):
+    """A tree seen from aside: a trunk and a crown, clear around them."""
+    noise = value_noise(rng, 32, 32, 4)
+
+    def paint(x, y):
+        if 14 <= x <= 17 and y >= 24:
+            return (90, 60, 30, 255)
+        crown = abs(x - 15.5) < (y - 2) * 0.5 and y < 26
+        return shade(colour, 0.8 + 0.4 * noise[y][x]) if crown else (0, 0, 0, 0)
+
+    return make_picture(32, 32, paint)
+
+
+def write_map_ground(game):
+    rng = random.Random(SEED)
+    folder = os.path.join(game, "map", "terrain")
+    os.makedirs(folder, exist_ok=True)
+
+    def path(name):
+        return os.path.join(folder, name)
+
+    for index, name in enumerate(("texturesheet.tga", "texturesheet2.tga")):
+        write_tga(path(name), terrain_sheet(rng, 1.0 - index * 0.8))
+    for index, name in enumerate(("borders.tga", "borders2.tga", "borders3.tga", "borders4.tga")):
+        write_tga(path(name), border_lines(1.0 + index * 0.5, (30, 24, 20), 220))
+    write_tga(path("water_borders.tga"), border_lines(1.0, (200, 220, 240), 200))
+    write_tga(path("water_diag_borders.tga"), diagonal_lines((200, 220, 240), 200))
+    grey = noise_picture(rng, 64, 16, 112, 144)
+    write_dds_argb(path("base.dds"), grey)
+    write_dds_argb(path("colormap.dds"), tint_picture(rng, 128, (128, 126, 120)))
+    write_dds_argb(path("colormap_political.dds"), tint_picture(rng, 128, (132, 132, 132)))
+    write_dds_argb(path("stripes.dds"), make_picture(
+        16, 16, lambda x, y: (255, 255, 255, 255 if (x + y) % 16 < 5 else 0)))
+    write_dds_argb(path("colormap_water.dds"), water_colour_map(game))
+    write_tga(path("terrainalpha.tga"), noise_picture(rng, 64, 8, 0, 255))
+    write_dds_argb(path("noise-2d.dds"), noise_picture(rng, 64, 8, 0, 255))
+    write_dds_argb(path("water_blur_20_pixels_tilable.dds"), tint_picture(rng, 64, (128, 136, 140)))
+    write_dds_argb(path("water.dds"), tint_picture(rng, 64, (120, 128, 136)))
+    write_dds_argb(path("test_noise.dds"), noise_picture(rng, 64, 4, 0, 255))
+    write_dds_argb(path("noise_test2.dds"), noise_picture(rng, 64, 16, 96, 160))
+    write_dds_argb(path("sea_normal.dds"), sea_normals(rng, 64))
+    write_dds_argb(path("map_overlay_tile.dds"), noise_picture(rng, 64, 16, 110, 146))
+    write_tga(path("shore.tga"), shore(rng))
+    write_tga(path("shore_alpha.tga"), alpha_ramp(lambda x, y: 255 - y * 4))
+    write_tga(path("shore_alpha_gradient.tga"), alpha_ramp(lambda x, y: int(255 * abs(32 - x) / 32)))
+    write_tga(path("shore_alpha_outline.tga"), alpha_ramp(lambda x, y: 255 if y < 6 else 0))
+    write_dds_argb(os.path.join(game, "map", "pine.dds"), tree(rng, (40, 80, 40)))
+    write_dds_argb(os.path.join(game, "map", "birch.dds"), tree(rng, (110, 150, 60)))
 
 
 if __name__ == "__main__":

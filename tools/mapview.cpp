@@ -1,10 +1,13 @@
 // Flies a scripted camera over the world map of a game folder and writes
 // each frame as a PNG file, with the time every frame took.
 //
-//   mapview <game folder> <output folder> [frames] [--mode N]
+//   mapview <game folder> <output folder> [frames] [options]
 //
-// --mode colours the provinces in map mode N, 0 to 13, or in the plain
-// political colours for -1.
+// Options: --mode N (the provinces coloured in map mode N, 0 to 13, or in
+// the plain political colours for -1), --style N (the terrain style),
+// --simple-water, --clock S (the water's and surf's clock stopped at S
+// seconds), --bench (1280 x 720, no frames written: panning speed at three
+// heights and the quad textures' build and load times, printed).
 
 #include <SDL2/SDL.h>
 
@@ -28,12 +31,15 @@
 #include "source/map/map.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/render/graphicalmap.h"
+#include "source/render/provincemanager.h"
 #include "tools/mapviewer.h"
 
 namespace
 {
 constexpr int kWidth = 640;
 constexpr int kHeight = 400;
+constexpr int kBenchWidth = 1280;
+constexpr int kBenchHeight = 720;
 
 // From high over the middle of the map down across the seam and up again.
 CMapViewStop GetStop(int frame, int frames, int mapWidth, int mapHeight)
@@ -64,6 +70,72 @@ void ShowMapMode(CGraphicalMap& map, int mode)
         map.ShowMapMode(mode);
     map.ApplyMapModeColors();
 }
+
+struct CGroundOptions
+{
+    int style = 0;
+    bool simpleWater = false;
+    double clock = 0.0;
+    bool bench = false;
+};
+
+CGroundOptions ReadGroundOptions(const std::vector<std::string>& arguments)
+{
+    CGroundOptions options;
+    for (size_t index = 2; index < arguments.size(); ++index)
+    {
+        const std::string& option = arguments[index];
+        const bool hasValue = index + 1 < arguments.size();
+        if (option == "--style" && hasValue)
+            options.style = std::atoi(arguments[++index].c_str());
+        else if (option == "--simple-water")
+            options.simpleWater = true;
+        else if (option == "--clock" && hasValue)
+            options.clock = std::atof(arguments[++index].c_str());
+        else if (option == "--bench")
+            options.bench = true;
+    }
+    return options;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Pans across the map at each height; then builds and loads every quad
+// texture again.
+void RunBench(CMapViewer& viewer)
+{
+    const int mapWidth = viewer.GetGraphicalMap().GetMapWidth();
+    const float y = static_cast<float>(viewer.GetGraphicalMap().GetMapHeight()) / 2.0f;
+    constexpr int kFrames = 60;
+    for (float height : {50.0f, 200.0f, 600.0f})
+    {
+        double submit = 0.0;
+        const auto start = std::chrono::steady_clock::now();
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            viewer.DrawFrame({std::fmod(static_cast<float>(frame) * 4.0f, static_cast<float>(mapWidth)), y, height});
+            submit += viewer.GetSubmitMilliseconds();
+        }
+        std::printf("height %.0f: %.1f frames a second, %.2f ms CPU a frame\n", height, kFrames / SecondsSince(start),
+                    submit / kFrames);
+    }
+    CProvinceManager& manager = viewer.GetGraphicalMap().GetProvinceManager();
+    const int quads = static_cast<int>(manager.GetQuads().size());
+    const CString folder = manager.GetQuadTextureFolder();
+    auto start = std::chrono::steady_clock::now();
+    for (int quad = 0; quad < quads; ++quad)
+        manager.CreateTerrainOffsetTexture(folder + "quad_texture_" + CString::FromInt(quad) + ".dds", quad,
+                                           manager.GetQuadPixelLists(quad));
+    std::printf("%d quad textures built in %.3f s\n", quads, SecondsSince(start));
+    manager.ReleaseQuadTextures();
+    start = std::chrono::steady_clock::now();
+    for (int quad = 0; quad < quads; ++quad)
+        manager.LoadQuadTexture(quad);
+    std::printf("%d quad textures loaded in %.3f s\n", quads, SecondsSince(start));
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -72,11 +144,15 @@ int main(int argc, char** argv)
     const std::optional<int> mapMode = TakeMapMode(arguments);
     if (arguments.size() < 2)
     {
-        std::fprintf(stderr, "usage: mapview <game folder> <output folder> [frames] [--mode N]\n");
+        std::fprintf(stderr, "usage: mapview <game folder> <output folder> [frames] [options]\n");
         return 2;
     }
     const std::filesystem::path output = std::filesystem::absolute(arguments[1]);
-    const int frames = arguments.size() > 2 ? std::max(1, std::atoi(arguments[2].c_str())) : 30;
+    const int frames =
+        arguments.size() > 2 && arguments[2][0] != '-' ? std::max(1, std::atoi(arguments[2].c_str())) : 30;
+    const CGroundOptions ground = ReadGroundOptions(arguments);
+    const int width = ground.bench ? kBenchWidth : kWidth;
+    const int height = ground.bench ? kBenchHeight : kHeight;
     std::filesystem::create_directories(output);
     std::filesystem::current_path(arguments[0]);
     if (SDL_Init(SDL_INIT_VIDEO) != 0)
@@ -84,7 +160,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "mapview: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("mapview", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* window = SDL_CreateWindow("mapview", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     if (!window)
     {
         std::fprintf(stderr, "mapview: %s\n", SDL_GetError());
@@ -96,13 +172,16 @@ int main(int argc, char** argv)
     GetBuildingDataBase().Load(OpenDataFile("common/buildings.txt"));
     int result = 0;
     {
-        CMapViewer viewer(window, kWidth, kHeight);
+        CMapViewer viewer(window, width, height);
+        viewer.SetGround(ground.style, ground.simpleWater, ground.clock);
         if (mapMode)
             ShowMapMode(viewer.GetGraphicalMap(), *mapMode);
+        if (ground.bench)
+            RunBench(viewer);
         std::ofstream times(output / "frametimes.txt");
         const int mapWidth = viewer.GetGraphicalMap().GetMapWidth();
         const int mapHeight = viewer.GetGraphicalMap().GetMapHeight();
-        for (int frame = 0; frame < frames && result == 0; ++frame)
+        for (int frame = 0; frame < frames && result == 0 && !ground.bench; ++frame)
         {
             const auto start = std::chrono::steady_clock::now();
             if (!viewer.DrawFrame(GetStop(frame, frames, mapWidth, mapHeight)))

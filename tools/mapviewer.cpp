@@ -1,6 +1,7 @@
 #include "tools/mapviewer.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <utility>
 
@@ -11,7 +12,9 @@
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "source/app/kovgraphics.h"
 #include "source/common/datafile.h"
+#include "source/config/settings.h"
 #include "source/map/map.h"
+#include "source/map/maprenderingoptions.h"
 #include "source/map/provincetemplate.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/provincegraphics.h"
@@ -102,14 +105,24 @@ bool CMapViewer::DrawFrame(const CMapViewStop& stop)
     if (!m_graphics->TestDevice())
         return false;
     AimAt(stop);
+    const auto start = std::chrono::steady_clock::now();
     m_graphicalMap->UpdateVisibility(m_camera, *m_view);
     m_graphicalMap->RenderShadowMap(m_camera, *m_view);
     m_graphics->BeginScene(false);
     m_graphics->ClearToColor(24, 40, 72);
     m_graphicalMap->Render(m_camera, *m_view);
+    m_submitMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     m_graphics->EndScene();
     m_graphics->Present();
     return true;
+}
+
+void CMapViewer::SetGround(int terrainStyle, bool simpleWater, double clockSeconds)
+{
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    options.SetTerrainStyle(terrainStyle);
+    options.SetSimpleWater(simpleWater);
+    m_graphicalMap->GetProvinceManager().SetClock([clockSeconds] { return clockSeconds; });
 }
 
 bool CMapViewer::ReadFrame(CFrameImage& frame) const

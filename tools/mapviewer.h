@@ -44,6 +44,11 @@ public:
     CGraphicalMap& GetGraphicalMap() { return *m_graphicalMap; }
     // Where the crates stand, in the order they were placed.
     const std::vector<CPoint<int>>& GetCrateAnchors() const { return m_crateAnchors; }
+    // The ground: terrain style (0 the terrain's own colours), the simple
+    // water, and a clock stopped at the seconds given.
+    void SetGround(int terrainStyle, bool simpleWater, double clockSeconds);
+    // Milliseconds the last frame took to update and hand over its draws.
+    double GetSubmitMilliseconds() const { return m_submitMilliseconds; }
 
 private:
     void PlaceCrates();
@@ -57,6 +62,7 @@ private:
     int m_width;
     int m_height;
     std::vector<CPoint<int>> m_crateAnchors;
+    double m_submitMilliseconds = 0.0;
 };
 
 // Writes the frame as a PNG file; false when it cannot.

@@ -85,6 +85,9 @@ enum ETextureStageState
     kStageTexCoordIndex,
     kStageMinFilter,
     kStageMagFilter,
+    // The mip level bias of the stage's sampler, a float's bits; an effect's
+    // texture "tex<n>" samples with stage n's.
+    kStageMipLodBias,
     kTextureStageStateCount,
 };
 

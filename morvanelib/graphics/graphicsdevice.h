@@ -49,6 +49,8 @@ public:
                                                           CString& error) = 0;
     virtual std::unique_ptr<CVertexBuffer> CreateVertexBuffer(const void* vertices, int bytes) = 0;
     virtual std::unique_ptr<CIndexBuffer> CreateIndexBuffer(int bytes, bool sixteenBit) = 0;
+    // Writes indices from the buffer's start; no more than it holds.
+    virtual void FillIndexBuffer(CIndexBuffer& buffer, const void* indices, int bytes) = 0;
 
     // Draws go to the target until it is set back to null (the back buffer).
     virtual bool SetRenderTarget(CTexture* target) = 0;
@@ -62,6 +64,8 @@ public:
                                  const CVertexLayout& layout) = 0;
     virtual void DrawPrimitive(EPrimitiveType type, const CVertexBuffer& buffer, const CVertexLayout& layout,
                                int startVertex, int primitives) = 0;
+    virtual void DrawIndexedPrimitive(EPrimitiveType type, const CVertexBuffer& vertices, const CIndexBuffer& indices,
+                                      const CVertexLayout& layout, int startIndex, int primitives) = 0;
 
     void SetTexture(int stage, CTexture* texture) { m_textures[stage] = texture; }
     CTexture* GetTexture(int stage) const { return m_textures[stage]; }

@@ -84,6 +84,8 @@ std::unique_ptr<CIndexBuffer> CNullGraphicsDevice::CreateIndexBuffer(int bytes, 
     return std::make_unique<CIndexBuffer>(bytes, sixteenBit);
 }
 
+void CNullGraphicsDevice::FillIndexBuffer(CIndexBuffer&, const void*, int) {}
+
 bool CNullGraphicsDevice::SetRenderTarget(CTexture* target)
 {
     m_renderTarget = target;
@@ -113,6 +115,12 @@ void CNullGraphicsDevice::DrawPrimitiveUP(EPrimitiveType type, int primitives, c
 
 void CNullGraphicsDevice::DrawPrimitive(EPrimitiveType type, const CVertexBuffer&, const CVertexLayout& layout, int,
                                         int primitives)
+{
+    m_draws.push_back({type, primitives, layout, m_program, GetTexture(0)});
+}
+
+void CNullGraphicsDevice::DrawIndexedPrimitive(EPrimitiveType type, const CVertexBuffer&, const CIndexBuffer&,
+                                               const CVertexLayout& layout, int, int primitives)
 {
     m_draws.push_back({type, primitives, layout, m_program, GetTexture(0)});
 }

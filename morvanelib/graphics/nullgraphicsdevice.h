@@ -50,6 +50,7 @@ public:
                                                   CString& error) override;
     std::unique_ptr<CVertexBuffer> CreateVertexBuffer(const void* vertices, int bytes) override;
     std::unique_ptr<CIndexBuffer> CreateIndexBuffer(int bytes, bool sixteenBit) override;
+    void FillIndexBuffer(CIndexBuffer& buffer, const void* indices, int bytes) override;
     bool SetRenderTarget(CTexture* target) override;
     bool SaveTexture(CTexture& texture, const CString& path) override;
     void UseProgram(CShaderProgram* program, const CUniformValues* values) override;
@@ -57,6 +58,8 @@ public:
                          const CVertexLayout& layout) override;
     void DrawPrimitive(EPrimitiveType type, const CVertexBuffer& buffer, const CVertexLayout& layout,
                        int startVertex, int primitives) override;
+    void DrawIndexedPrimitive(EPrimitiveType type, const CVertexBuffer& vertices, const CIndexBuffer& indices,
+                              const CVertexLayout& layout, int startIndex, int primitives) override;
 
     // The draws since the last scene began.
     const std::vector<CDraw>& GetDraws() const { return m_draws; }

@@ -34,6 +34,7 @@ public:
                                                   CString& error) override;
     std::unique_ptr<CVertexBuffer> CreateVertexBuffer(const void* vertices, int bytes) override;
     std::unique_ptr<CIndexBuffer> CreateIndexBuffer(int bytes, bool sixteenBit) override;
+    void FillIndexBuffer(CIndexBuffer& buffer, const void* indices, int bytes) override;
     bool SetRenderTarget(CTexture* target) override;
     bool SaveTexture(CTexture& texture, const CString& path) override;
     void UseProgram(CShaderProgram* program, const CUniformValues* values) override;
@@ -41,6 +42,8 @@ public:
                          const CVertexLayout& layout) override;
     void DrawPrimitive(EPrimitiveType type, const CVertexBuffer& buffer, const CVertexLayout& layout,
                        int startVertex, int primitives) override;
+    void DrawIndexedPrimitive(EPrimitiveType type, const CVertexBuffer& vertices, const CIndexBuffer& indices,
+                              const CVertexLayout& layout, int startIndex, int primitives) override;
 
 protected:
     int ResetBuffers(const CPresentParameters& parameters) override;
@@ -58,6 +61,8 @@ private:
     void PrepareDraw(const CVertexLayout& layout);
     void ApplyFixedStates();
     void BindStageTexture(int stage, int unit);
+    // The bias of the stage an effect's texture parameter samples with.
+    float GetSamplerBias(const CString& parameter) const;
 
     SDL_Window* m_window;
     void* m_context;

@@ -1,5 +1,7 @@
 #include "morvanelib/graphics/opengldevice.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <unordered_map>
@@ -38,6 +40,8 @@ public:
     unsigned int m_name = 0;
     unsigned int m_target;
     int m_levels;
+    // The mip bias last given to the texture.
+    float m_bias = 0.0f;
     // Set for a render target.
     unsigned int m_framebuffer = 0;
 };
@@ -139,6 +143,22 @@ unsigned int CompileShader(GLenum kind, const CString& source, CString& error)
     error = log;
     glDeleteShader(shader);
     return 0;
+}
+
+float GetStageBias(const std::uint32_t* states)
+{
+    float bias = 0.0f;
+    std::memcpy(&bias, &states[kStageMipLodBias], sizeof(bias));
+    return bias;
+}
+
+// For the texture bound now; only a change reaches the driver.
+void SetTextureBias(COpenGLTexture& texture, float bias)
+{
+    if (texture.m_bias == bias)
+        return;
+    texture.m_bias = bias;
+    glTexParameterf(texture.m_target, GL_TEXTURE_LOD_BIAS, bias);
 }
 
 void SetColor(int location, std::uint32_t argb)
@@ -320,6 +340,13 @@ std::unique_ptr<CIndexBuffer> COpenGLDevice::CreateIndexBuffer(int bytes, bool s
     return buffer;
 }
 
+void COpenGLDevice::FillIndexBuffer(CIndexBuffer& buffer, const void* indices, int bytes)
+{
+    glBindVertexArray(m_vertexArray);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<COpenGLIndexBuffer&>(buffer).m_name);
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, std::min(bytes, buffer.GetSize()), indices);
+}
+
 void COpenGLDevice::UseProgram(CShaderProgram* program, const CUniformValues* values)
 {
     m_program = program;
@@ -338,6 +365,7 @@ void COpenGLDevice::UseProgram(CShaderProgram* program, const CUniformValues* va
             auto* texture = static_cast<COpenGLTexture*>(value.texture);
             glActiveTexture(GL_TEXTURE0 + unit);
             glBindTexture(texture->m_target, texture->m_name);
+            SetTextureBias(*texture, GetSamplerBias(name));
             glUniform1i(location, unit++);
             continue;
         }
@@ -365,6 +393,13 @@ void COpenGLDevice::UseProgram(CShaderProgram* program, const CUniformValues* va
     glActiveTexture(GL_TEXTURE0);
 }
 
+float COpenGLDevice::GetSamplerBias(const CString& parameter) const
+{
+    const bool sampler = parameter.GetLength() == 4 && parameter.Find("tex", 0) == 0 && parameter.GetAt(3) >= '0' &&
+                         parameter.GetAt(3) < '0' + kTextureStageCount;
+    return sampler ? GetStageBias(GetStates().stages[parameter.GetAt(3) - '0']) : 0.0f;
+}
+
 void COpenGLDevice::BindStageTexture(int stage, int location)
 {
     auto* texture = static_cast<COpenGLTexture*>(GetTexture(stage));
@@ -379,6 +414,7 @@ void COpenGLDevice::BindStageTexture(int stage, int location)
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, point ? GL_NEAREST : mipmapped);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER,
                         states[kStageMagFilter] == kFilterPoint ? GL_NEAREST : GL_LINEAR);
+        SetTextureBias(*texture, GetStageBias(states));
     }
     if (location >= 0)
         glUniform1i(location, usable ? 1 : 0);
@@ -500,4 +536,20 @@ void COpenGLDevice::DrawPrimitive(EPrimitiveType type, const CVertexBuffer& buff
     glBindBuffer(GL_ARRAY_BUFFER, static_cast<const COpenGLVertexBuffer&>(buffer).m_name);
     PrepareDraw(layout);
     glDrawArrays(ToPrimitive(type), startVertex, count);
+}
+
+void COpenGLDevice::DrawIndexedPrimitive(EPrimitiveType type, const CVertexBuffer& vertices,
+                                         const CIndexBuffer& indices, const CVertexLayout& layout, int startIndex,
+                                         int primitives)
+{
+    const int count = GetVertexCount(type, primitives);
+    if (count <= 0)
+        return;
+    glBindVertexArray(m_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<const COpenGLVertexBuffer&>(vertices).m_name);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, static_cast<const COpenGLIndexBuffer&>(indices).m_name);
+    PrepareDraw(layout);
+    const int size = indices.IsSixteenBit() ? 2 : 4;
+    glDrawElements(ToPrimitive(type), count, indices.IsSixteenBit() ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::uintptr_t>(startIndex) * size));
 }

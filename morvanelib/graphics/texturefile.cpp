@@ -222,3 +222,35 @@ bool ReadTextureImageFile(const CString& path, CTextureImage& image, CString& er
     }
     return ReadTextureImage(bytes.GetData(), static_cast<std::size_t>(bytes.GetSize()), image, error);
 }
+
+bool WriteDdsFile(const CString& path, int width, int height, const std::uint8_t* texels)
+{
+    constexpr std::uint32_t kFlags = 0x1 | 0x2 | 0x4 | 0x8 | 0x1000;
+    std::uint32_t header[32] = {};
+    std::memcpy(header, "DDS ", 4);
+    header[1] = 124;
+    header[2] = kFlags;
+    header[3] = static_cast<std::uint32_t>(height);
+    header[4] = static_cast<std::uint32_t>(width);
+    header[5] = static_cast<std::uint32_t>(width) * 4;
+    header[7] = 1;
+    header[19] = 32;
+    header[20] = kDdsPixelRGB | kDdsPixelAlpha;
+    header[22] = 32;
+    header[23] = 0xFF0000;
+    header[24] = 0xFF00;
+    header[25] = 0xFF;
+    header[26] = 0xFF000000;
+    header[27] = 0x1000;
+    try
+    {
+        CDiscFile file(path, 0, true);
+        file.Write(header, sizeof(header));
+        file.Write(texels, width * height * 4);
+    }
+    catch (const CException&)
+    {
+        return false;
+    }
+    return true;
+}

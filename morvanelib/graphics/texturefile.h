@@ -15,3 +15,6 @@ struct CTextureImage;
 bool ReadTextureImage(const std::uint8_t* data, std::size_t size, CTextureImage& image, CString& error);
 // The same for a file on disc.
 bool ReadTextureImageFile(const CString& path, CTextureImage& image, CString& error);
+// Writes one level of width x height texels, four bytes each in the memory
+// order B, G, R, A, as an uncompressed 32-bit A8R8G8B8 DDS file.
+bool WriteDdsFile(const CString& path, int width, int height, const std::uint8_t* texels);

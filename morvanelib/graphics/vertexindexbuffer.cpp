@@ -12,3 +12,36 @@ void CVertexIndexBuffer::CreateIndexBuffer(CGraphicsDevice& device, int indexCou
     if (!m_indexBuffer)
         CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR) << "HRESULT: " << kDeviceOutOfVideoMemory << "\n";
 }
+
+void CVertexIndexBuffer::CreateVertexBuffer(CGraphicsDevice& device, const void* vertices, int vertexCount,
+                                            const CVertexLayout& layout)
+{
+    m_layout = layout;
+    m_vertexCount = vertexCount;
+    m_vertexBuffer = device.CreateVertexBuffer(vertices, vertexCount * layout.stride);
+}
+
+void CVertexIndexBuffer::CreateIndices(CGraphicsDevice& device, const std::vector<std::uint16_t>& indices)
+{
+    CreateIndexBuffer(device, static_cast<int>(indices.size()), true);
+    if (m_indexBuffer)
+        device.FillIndexBuffer(*m_indexBuffer, indices.data(), static_cast<int>(indices.size() * 2));
+}
+
+void CVertexIndexBuffer::Draw(CGraphicsDevice& device) const
+{
+    if (!m_vertexBuffer)
+        return;
+    if (m_indexBuffer)
+        device.DrawIndexedPrimitive(EPrimitiveType::kTriangleList, *m_vertexBuffer, *m_indexBuffer, m_layout, 0,
+                                    m_primitiveCount);
+    else
+        device.DrawPrimitive(EPrimitiveType::kTriangleList, *m_vertexBuffer, m_layout, 0, m_vertexCount / 3);
+}
+
+void CVertexIndexBuffer::DrawIndexed(CGraphicsDevice& device, const CVertexIndexBuffer& indices) const
+{
+    if (m_vertexBuffer && indices.m_indexBuffer)
+        device.DrawIndexedPrimitive(EPrimitiveType::kTriangleList, *m_vertexBuffer, *indices.m_indexBuffer, m_layout,
+                                    0, indices.m_primitiveCount);
+}

@@ -27,6 +27,9 @@ public:
     void SetSimpleWater(bool simpleWater) { m_simpleWater = simpleWater; }
     bool GetAlwaysCounters() const { return m_alwaysCounters; }
     void SetAlwaysCounters(bool alwaysCounters) { m_alwaysCounters = alwaysCounters; }
+    // 0 in the terrain map modes, else the map mode colours the provinces.
+    int GetTerrainStyle() const { return m_terrainStyle; }
+    void SetTerrainStyle(int terrainStyle) { m_terrainStyle = terrainStyle; }
 
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
@@ -42,4 +45,5 @@ private:
     int m_mapMode = 0;
     bool m_onMap = true;
     bool m_alwaysCounters = false;
+    int m_terrainStyle = 0;
 };

@@ -9,6 +9,7 @@
 #include "source/map/map.h"
 #include "source/map/mapcamera.h"
 #include "source/map/maprenderingoptions.h"
+#include "source/render/beachmanager.h"
 #include "source/render/bordermanager.h"
 #include "source/render/maplayer.h"
 #include "source/render/provincegraphics.h"
@@ -78,13 +79,13 @@ void CProvinceManager::RunPass(EMapPass pass)
     switch (pass)
     {
     case EMapPass::kLandTerrain:
-        DrawLandTerrain();
+        DrawTerrain();
         break;
     case EMapPass::kTerrainBeaches:
-        DrawTerrainBeaches();
+        DrawBeaches();
         break;
     case EMapPass::kPti:
-        DrawPti();
+        DrawPTI();
         break;
     case EMapPass::kRivers:
         m_riverManager->Draw(*m_camera, *m_scene, m_timer ? static_cast<float>(m_timer->GetTime()) : 0.0f);

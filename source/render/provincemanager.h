@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,6 +13,8 @@
 
 #include "morvanelib/core/point.h"
 #include "morvanelib/core/random.h"
+#include "morvanelib/core/string.h"
+#include "morvanelib/core/array.h"
 #include "morvanelib/graphics/lostdeviceinterface.h"
 #include "source/map/provincetemplate.h"
 #include "source/render/terrainquad.h"
@@ -18,6 +22,7 @@
 class C3dObject;
 class CAirOrder;
 class CCamera;
+class CBeachManager;
 class CBorderManager;
 class CCameraView;
 class CGraphicalMap;
@@ -29,6 +34,8 @@ class CObjectType;
 class CProvinceCollisionObject;
 class CProvinceGraphics;
 class CRiverManager;
+class CShaderEffect;
+class CTexture;
 class CSettings;
 class CViewsTextureManager;
 class CUnit;
@@ -180,6 +187,83 @@ public:
     // composed.
     static int GetComposedQuadCount();
 
+    static constexpr float kWaterHeight = 0.3f;
+    static constexpr int kWaterTiling = 4;
+    // Quad textures are built with this folder under the map folder.
+    static constexpr const char* kQuadTextureFolder = "/cache/quad_textures/";
+
+    // The ground of the map: its effects and textures.
+    void LoadMapEffects();
+    void ReloadEffects();
+    int LoadMapTexture(const CString& firstFolder, const CString& secondFolder, const CString& name);
+    void LoadMapTextures();
+    void LoadTerrainTextures();
+    void LoadQuadTexture(int quadIndex);
+    // Builds the quad's offset texture when its file is missing or the map's
+    // caches are stale, or when the file is not of the quad's size, then
+    // loads it.
+    void EnsureQuadTexture(int quadIndex, const CString& folder, const std::vector<std::vector<CPoint<int>>>& lists);
+    void CreateTerrainOffsetTexture(const CString& path, int quadIndex,
+                                    const std::vector<std::vector<CPoint<int>>>& lists);
+    static void SpreadOffsetValue(std::uint8_t* buffer, int x, int y, int width, int height, std::uint8_t value,
+                                  int channel);
+    static void GrowQuadTextureRect(TerrainQuad& quad);
+    void ReleaseQuadTextures();
+    // The folder of the quad texture files: the mod's map folder's own when
+    // a mod has one.
+    CString GetQuadTextureFolder() const;
+    // The texels of a quad's offset texture, before they are saved.
+    std::vector<std::uint8_t> ComputeOffsetTexels(const TerrainQuad& quad,
+                                                  const std::vector<std::vector<CPoint<int>>>& lists) const;
+
+    // The raised mesh over the quad's pixels of terrain 255.
+    void BuildPtiMesh(int quadIndex);
+    // A height below the water's is raised above it.
+    static float RaiseShoreHeight(float height);
+    float GetShoreHeight(int x, int y) const;
+    // Squares of four corners each into welded vertices and two triangles
+    // a square.
+    static void WeldSquares(const std::vector<glm::vec3>& corners, std::vector<glm::vec3>& vertices,
+                            std::vector<std::uint16_t>& indices);
+
+    // The ground's passes, in the frame's order.
+    void DrawTerrain();
+    void DrawBeaches();
+    void DrawPTI();
+    void DrawTerrainBorders();
+    void DrawWater();
+
+    // 1 + the last index whose height is below the camera's, 0 for none.
+    static int GetHeightLevel(const CArray<int>& heights, float cameraHeight);
+    const CString& GetTerrainTechnique(int level) const;
+    // The seconds "Time" and "vTime" are taken from; the manager's timer
+    // unless set.
+    void SetClock(std::function<double()> clock) { m_clock = std::move(clock); }
+    double GetClockSeconds() const;
+    // The water's alpha at a camera height.
+    static float GetWaterAlpha(float cameraHeight);
+    // The water's "Time" at a clock reading: 0 down to -100, then again.
+    static float GetWaterTime(double seconds);
+    static int NextPowerOfTwo(int value);
+    // A tile value of the offset textures: tile index k of T tiles as
+    // (256 / T) * k, with 2 for a negative k.
+    static std::uint8_t GetTileValue(int tileIndex, int tileCount);
+    // "/terrain/<stem>.tga" for level 0, then "<stem>" + (level + 1).
+    static CString GetLevelTextureName(const char* stem, int level);
+
+    int GetTerrainSheetTexture(int level) const { return m_terrainSheetTextures[level]; }
+    const std::vector<int>& GetTerrainSheetTextures() const { return m_terrainSheetTextures; }
+    const std::vector<int>& GetTerrainColorToGraphical() const { return m_terrainColorToGraphical; }
+    const std::vector<int>& GetTreeTextures() const { return m_treeTextures; }
+    CShaderEffect* GetTerrainEffect() const { return m_terrainEffect; }
+    CShaderEffect* GetWaterEffect() const { return m_waterEffect; }
+    const CMap& GetMap() const { return m_map; }
+    CBeachManager* GetBeachManager() const { return m_beachManager.get(); }
+    const std::vector<std::vector<CPoint<int>>>& GetQuadPixelLists(int quadIndex) const
+    {
+        return m_quadPixelLists[quadIndex];
+    }
+
 private:
     CMapLayer& Layer(int number) const { return *m_layers[number]; }
     void RunPass(EMapPass pass);
@@ -197,14 +281,9 @@ private:
     void ForEachRecord(TPaint paint) const;
 
     // The later passes and steps of the frame; they draw nothing yet.
-    void DrawLandTerrain() {}
-    void DrawTerrainBeaches() {}
-    void DrawPti() {}
-    void DrawTerrainBorders() {}
-    void DrawWater() {}
     void DrawLabels() {}
     void UpdateActorKit() {}
-    void DrawShore() {}
+    void DrawShore();
     void DrawWaterBorders() {}
     void DrawTrees() {}
     void RebuildTrees() {}
@@ -237,4 +316,61 @@ private:
     CObjectType* m_nameFont = nullptr;
     CSettings* m_settings;
     std::vector<EMapPass> m_framePasses;
+
+    // The ground's textures, slots of the texture handler.
+    struct CMapTextures
+    {
+        int base = -1;
+        int colormap = -1;
+        int colormapPolitical = -1;
+        int stripes = -1;
+        int colormapWater = -1;
+        int terrainAlpha = -1;
+        int noise2d = -1;
+        int waterBlur = -1;
+        int water = -1;
+        int testNoise = -1;
+        int noiseTest2 = -1;
+        int seaNormal = -1;
+        int mapOverlay = -1;
+        int waterBorders = -1;
+        int waterDiagBorders = -1;
+    };
+
+    CTexture* GetTexture(int slot) const;
+    // The map folder's file, from the mod's folder when the mod has it.
+    int LoadMapFolderTexture(const CString& name);
+    void FindEffects();
+    void SetTerrainFrameParameters(CShaderEffect& effect, bool textureSizes);
+    void SetQuadMatrices(CShaderEffect& effect, const TerrainQuad& quad);
+    void SetQuadTextureParameters(CShaderEffect& effect, const TerrainQuad& quad);
+    void SetSamplerBias(int stage, float bias);
+    void DrawWaterQuad(CShaderEffect& effect, int quadIndex);
+    // The stand-ins of world creation for the meshes and pixel lists.
+    void CreateGround();
+    // Surf on every other sea pixel beside land, facing it.
+    void AddLeastSurf();
+    void CreateLeastTerrainMeshes();
+    std::vector<std::vector<CPixelRun>> CollectPixelRuns() const;
+
+    int m_terrainEffectId = 0;
+    int m_waterEffectId = 0;
+    CShaderEffect* m_terrainEffect = nullptr;
+    CShaderEffect* m_waterEffect = nullptr;
+    CShaderEffect* m_bordersEffect = nullptr;
+    std::vector<int> m_terrainSheetTextures;
+    std::vector<int> m_borderTextures;
+    CMapTextures m_textures;
+    int m_colormapWidth = 0;
+    int m_colormapHeight = 0;
+    std::vector<int> m_terrainColorToGraphical;
+    std::vector<int> m_terrainGraphicalTextures;
+    std::vector<int> m_treeTextures;
+    std::map<CString, int> m_treeTextureIndex;
+    // Bound as the quad texture before any quad's, so that a quad without
+    // one samples this instead of what the last frame left.
+    std::unique_ptr<CTexture> m_blankQuadTexture;
+    std::vector<std::vector<std::vector<CPoint<int>>>> m_quadPixelLists;
+    std::function<double()> m_clock;
+    std::unique_ptr<CBeachManager> m_beachManager;
 };

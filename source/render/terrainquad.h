@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -45,6 +46,35 @@ struct TerrainQuad
     int texWidth = 0;
     int texHeight = 0;
     CVertexIndexBuffer ptiMesh;
+    // The ground: terrain vertices with one index holder per terrain type
+    // (the land pass draws the first), the beach strips and the border
+    // lines.
+    CVertexIndexBuffer terrainVertices;
+    std::vector<CVertexIndexBuffer> terrainIndexBuffers;
+    CVertexIndexBuffer beachVertices;
+    std::vector<CVertexIndexBuffer> beachIndexBuffers;
+    CVertexIndexBuffer borderMesh;
 };
 
 using CTerrainQuad = TerrainQuad;
+
+// A vertex of the terrain mesh: its place relative to the quad centre and
+// the province id in its colour, red the low byte and green the high.
+struct CTerrainVertex
+{
+    float x;
+    float y;
+    float z;
+    std::uint32_t colour;
+};
+
+inline constexpr CVertexLayout kTerrainLayout{static_cast<int>(sizeof(CTerrainVertex)),
+                                              kVertexPosition | kVertexDiffuse};
+
+// Pixels start to end (not included) of one map row.
+struct CPixelRun
+{
+    int row;
+    int start;
+    int end;
+};

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CGraphics;
+class CTexture;
 class CProvinceGraphics;
 class CProvinceManager;
 
@@ -17,6 +19,7 @@ public:
     static constexpr int kTextureHeight = 512;
 
     CViewsTextureManager(CGraphics& graphics, CProvinceManager& manager);
+    ~CViewsTextureManager();
 
     // Ids beyond the textures are left out.
     void SetColors(const std::vector<CProvinceGraphics*>& provinces);
@@ -27,8 +30,18 @@ public:
 
     std::uint32_t GetPrimaryTexel(int provinceId) const;
     std::uint32_t GetSecondaryTexel(int provinceId) const;
+    // The colours as textures for the terrain effect, brought up to date
+    // with the last SetColors; null without a device.
+    CTexture* GetTexture1();
+    CTexture* GetTexture2();
 
 private:
+    void UploadTextures();
+
+    CGraphics& m_graphics;
+    std::unique_ptr<CTexture> m_deviceTexture1;
+    std::unique_ptr<CTexture> m_deviceTexture2;
+    bool m_changed = true;
     std::vector<std::uint32_t> m_texture1;
     std::vector<std::uint32_t> m_texture2;
 };

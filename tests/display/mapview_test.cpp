@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "morvanelib/platform/system.h"
@@ -10,6 +12,8 @@
 #include "source/config/directorysettings.h"
 #include "source/map/building.h"
 #include "source/modifiers/modifiertype.h"
+#include "source/render/graphicalmap.h"
+#include "source/render/provincemanager.h"
 #include "tests/display/displaywindow.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/io/tempdirectory.h"
@@ -20,6 +24,8 @@ namespace
 {
 constexpr int kWidth = 320;
 constexpr int kHeight = 200;
+// The water's and the surf's clock, stopped.
+constexpr double kClock = 12.5;
 
 // The viewer on a copy of the sample game, which is the working folder
 // meanwhile.
@@ -68,5 +74,62 @@ TEST_F(MapViewTest, CratesInSampleProvincesShowByTheirLayersAcrossTheSeam)
         ASSERT_TRUE(viewer.ReadFrame(frame));
         EXPECT_TRUE(MatchesReference(frame, std::string(MORVANE_FIXTURES "/graphics/") + test.reference, {8, 0.01}));
     }
+}
+
+// Over a coast from three heights, in the terrain style and a colour style,
+// with either water, under a stopped clock.
+TEST_F(MapViewTest, SampleGroundMatchesItsReferences)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    const struct
+    {
+        int style;
+        bool simpleWater;
+        CMapViewStop stop;
+        const char* reference;
+    } cases[] = {{0, false, {300.0f, 330.0f, 50.0f}, "mapground_style0_50.png"},
+                 {0, false, {300.0f, 330.0f, 200.0f}, "mapground_style0_200.png"},
+                 {0, true, {300.0f, 330.0f, 600.0f}, "mapground_style0_600_simple.png"},
+                 {1, false, {300.0f, 330.0f, 50.0f}, "mapground_style1_50.png"},
+                 {1, true, {300.0f, 330.0f, 200.0f}, "mapground_style1_200_simple.png"},
+                 {1, false, {300.0f, 330.0f, 600.0f}, "mapground_style1_600.png"}};
+    for (const auto& test : cases)
+    {
+        viewer.SetGround(test.style, test.simpleWater, kClock);
+        ASSERT_TRUE(viewer.DrawFrame(test.stop));
+        CFrameImage frame;
+        ASSERT_TRUE(viewer.ReadFrame(frame));
+        EXPECT_TRUE(MatchesReference(frame, std::string(MORVANE_FIXTURES "/graphics/") + test.reference, {8, 0.01})) << test.reference;
+    }
+    viewer.SetGround(0, false, 0.0);
+}
+
+// An edited water effect shows in the frame after the reload.
+TEST_F(MapViewTest, ReloadedWaterEffectChangesTheNextFrame)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    const CMapViewStop stop{300.0f, 330.0f, 200.0f};
+    CFrameImage before;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(before));
+
+    std::stringstream text;
+    text << std::ifstream("gfx/FX/water.fx").rdbuf();
+    std::string effect = text.str();
+    const std::string output = "outColor = vec4(colour, water.a * vAlpha);";
+    const std::size_t at = effect.find(output);
+    ASSERT_NE(at, std::string::npos);
+    effect.replace(at, output.size(), "outColor = vec4(1.0, 0.0, 0.0, water.a);");
+    std::ofstream("gfx/FX/water.fx") << effect;
+    viewer.GetGraphicalMap().GetProvinceManager().ReloadEffects();
+
+    CFrameImage after;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(after));
+    EXPECT_GT(CompareFrames(after, before, {8, 0.0}).differingShare, 0.05);
+    viewer.SetGround(0, false, 0.0);
 }
 } // namespace

@@ -80,6 +80,33 @@ TEST_F(D3DXFontTest, FitTextCutsWithDotsOnlyWhatDoesNotFit)
     EXPECT_LE(m_font->MeasureTextBox(fitted, 200, 30, {2, 2}).y, 26);
 }
 
+TEST_F(D3DXFontTest, ATextTextureFitsTheTextOrTheFixedBox)
+{
+    ASSERT_NE(m_font, nullptr);
+    CTextTextureRequest request;
+    request.text = "Tirana";
+    request.border = {4, 3};
+    CTextTextureResult result;
+    std::unique_ptr<CTexture> texture = m_font->RenderTextToTexture(nullptr, request, result);
+    ASSERT_NE(texture, nullptr);
+    const CPoint<int> content{m_font->GetTextWidth("Tirana") + 8, m_font->GetLineHeight() + 6};
+    EXPECT_EQ(result.boxSize, content);
+    EXPECT_EQ(result.textureSize, (CPoint<int>{NextPowerOfTwo(content.x), NextPowerOfTwo(content.y)}));
+    EXPECT_EQ(texture->GetWidth(), result.textureSize.x);
+
+    request.maxWidth = 100;
+    request.boxHeight = 40;
+    CTexture* reused = texture.get();
+    texture = m_font->RenderTextToTexture(std::move(texture), request, result);
+    EXPECT_EQ(result.boxSize, (CPoint<int>{96, 37}));
+    EXPECT_EQ(result.textureSize, (CPoint<int>{128, 64}));
+    EXPECT_NE(texture.get(), reused);
+    // The same size again keeps the texture.
+    reused = texture.get();
+    texture = m_font->RenderTextToTexture(std::move(texture), request, result);
+    EXPECT_EQ(texture.get(), reused);
+}
+
 TEST(D3DXFontCharacters, PolishTakesTheCentralEuropeanSetAndBytesFollowTheirPage)
 {
     EXPECT_EQ(CD3DXFont::GetCharSetFor(CD3DXFont::kPolish), 238);

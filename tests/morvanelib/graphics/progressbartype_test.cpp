@@ -7,6 +7,7 @@
 
 #include "morvanelib/graphics/piechart.h"
 #include "morvanelib/graphics/piecharttype.h"
+#include "morvanelib/graphics/textspritetype.h"
 #include "morvanelib/graphics/tilespritetype.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
 #include "tests/morvanelib/graphics/texturebytes.h"
@@ -127,5 +128,25 @@ TEST_F(SmallTypesTest, ATileSpriteRepeatsWholeTextures)
     EXPECT_FLOAT_EQ(quad[1].y, 64.0f);
     EXPECT_FLOAT_EQ(quad[0].y, 32.0f);
     tile->Hide();
+}
+
+TEST_F(SmallTypesTest, ATextSpriteTypeLoadsOnlyWhatItsKeysAskFor)
+{
+    auto& plain = Type<CTextSpriteType>("textSpriteType = { name = \"plain\" textureFile = " + File("tile.tga") + " }",
+                                        "plain");
+    EXPECT_EQ(plain.GetFrameCount(), 1);
+    EXPECT_FLOAT_EQ(plain.GetDefaultAnimationTime(), 1.0f);
+    EXPECT_EQ(plain.GetButtonEffect(), 0);
+    EXPECT_EQ(plain.GetTextureSlot(), -1);
+    auto& kept = Type<CTextSpriteType>("textSpriteType = { name = \"kept\" norefcount = yes noOfFrames = 2 "
+                                       "clicksound = \"click\" textureFile = " + File("tile.tga") + " }",
+                                       "kept");
+    EXPECT_EQ(kept.GetFrameCount(), 2);
+    EXPECT_EQ(kept.GetClickSound(), "click");
+    const int slot = kept.GetTextureSlot();
+    ASSERT_GE(slot, 0);
+    kept.Unload(*m_graphics);
+    EXPECT_EQ(kept.GetTextureSlot(), -1);
+    EXPECT_EQ(m_graphics->GetTextureHandler().GetReferenceCount(slot), 0);
 }
 } // namespace

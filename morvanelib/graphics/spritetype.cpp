@@ -53,30 +53,40 @@ void RotateTextureCoordinates(std::array<CTexturedVertex, 4>& quad, float rotati
 
 CSpriteType::CSpriteType() = default;
 
-void CSpriteType::ReadField(CTokenReader& reader, int key)
+bool CSpriteFileKeys::Read(CTokenReader& reader, int key)
 {
     switch (key)
     {
     case kKeywordNoOfFrames:
-        reader.ReadUnsigned(m_frameCount);
-        if (m_frameCount < 1)
-            m_frameCount = 1;
-        return;
+        reader.ReadUnsigned(frameCount);
+        frameCount = std::max(frameCount, 1u);
+        return true;
     case kKeywordTextureFile:
-        reader.ReadString(m_textureFile);
-        return;
+        reader.ReadString(textureFile);
+        return true;
     case kKeywordDefaultAnimationTime:
-        reader.ReadFloat(m_defaultAnimationTime);
-        return;
+        reader.ReadFloat(defaultAnimationTime);
+        return true;
     case kKeywordEffectFile:
-        reader.ReadString(m_effectFile);
+        reader.ReadString(effectFile);
+        return true;
+    case kKeywordClicksound:
+        reader.ReadString(clickSound);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CSpriteType::ReadField(CTokenReader& reader, int key)
+{
+    if (m_keys.Read(reader, key))
         return;
+    switch (key)
+    {
     case kKeywordTransparencecheck:
         reader.ReadBool(m_transparenceCheck);
         m_transparenceCheckRead = true;
-        return;
-    case kKeywordClicksound:
-        reader.ReadString(m_clickSound);
         return;
     case kKeywordAllwaystransparent:
         reader.ReadBool(m_alwaysTransparent);
@@ -89,9 +99,9 @@ void CSpriteType::ReadField(CTokenReader& reader, int key)
 void CSpriteType::LoadEffect(CGraphics& graphics)
 {
     m_graphics = &graphics;
-    if (m_effectFile.IsEmpty())
-        m_effectFile = kDefaultEffectFile;
-    m_effectHandle = graphics.GetEffectHandler().LoadEffect(m_effectFile, kButtonEffect, graphics.GetDevice());
+    if (m_keys.effectFile.IsEmpty())
+        m_keys.effectFile = kDefaultEffectFile;
+    m_effectHandle = graphics.GetEffectHandler().LoadEffect(m_keys.effectFile, kButtonEffect, graphics.GetDevice());
 }
 
 CShaderEffect* CSpriteType::GetEffect() const
@@ -117,7 +127,7 @@ void CSpriteType::LoadTexture()
     if (!m_graphics)
         return;
     CTextureHandler& textures = m_graphics->GetTextureHandler();
-    m_textureSlot = textures.LoadTexture(m_textureFile, true);
+    m_textureSlot = textures.LoadTexture(m_keys.textureFile, true);
     m_texture = textures.GetTexture(m_textureSlot);
     std::tie(m_textureWidth, m_textureHeight) = textures.GetTextureSize(m_textureSlot);
     CreateQuadBuffer();
@@ -140,7 +150,7 @@ void CSpriteType::AddRef()
     if (m_sprites++ == 0)
         LoadTexture();
     else
-        m_graphics->GetTextureHandler().LoadTexture(m_textureFile, true);
+        m_graphics->GetTextureHandler().LoadTexture(m_keys.textureFile, true);
 }
 
 void CSpriteType::Release()
@@ -155,7 +165,7 @@ void CSpriteType::Release()
 
 bool CSpriteType::IsInside(CPoint<int> point, CPoint<int> origin, float scale) const
 {
-    const auto frames = static_cast<float>(m_frameCount);
+    const auto frames = static_cast<float>(m_keys.frameCount);
     const auto x = static_cast<float>(point.x);
     const auto y = static_cast<float>(point.y);
     return origin.x <= point.x && x < static_cast<float>(origin.x) + m_textureWidth * scale / frames &&
@@ -176,7 +186,7 @@ bool CSpriteType::IsTransparentAt(CPoint<int> point, int frame) const
     const CTexturePixels* pixels = m_graphics->GetTextureHandler().GetPixels(m_textureSlot);
     if (!pixels)
         return true;
-    const auto frames = static_cast<int>(m_frameCount);
+    const auto frames = static_cast<int>(m_keys.frameCount);
     const int chosen = frame == 0 ? 1 : std::min(frame, frames);
     const int column = (chosen - 1) * m_textureWidth / frames + point.x;
     return GetTexelAlpha(*pixels, column, point.y) == 0;
@@ -216,7 +226,7 @@ void CSpriteType::SetCropOrigin(int left, int top)
 
 void CSpriteType::RebuildQuad()
 {
-    const auto frames = static_cast<int>(m_frameCount);
+    const auto frames = static_cast<int>(m_keys.frameCount);
     const auto [sampledWidth, sampledHeight] = SampledSize(m_texture, m_textureWidth, m_textureHeight);
     const auto width = static_cast<float>(m_textureWidth);
     const auto height = static_cast<float>(m_textureHeight);
@@ -250,7 +260,7 @@ void CSpriteType::DrawSprite(CGraphicsDevice& device, const glm::mat4& world, sh
         m_lastScale = world[3][3];
         RebuildQuad();
     }
-    const unsigned int frames = m_frameCount;
+    const unsigned int frames = m_keys.frameCount;
     unsigned int index = (static_cast<std::uint16_t>(frame) - 1u) % frames;
     if (frameSelector == 0)
         index = 0;

@@ -24,6 +24,19 @@ struct CSpriteCrop
     std::int16_t top = 0;
 };
 
+// The keys that sprite and text sprite types share.
+struct CSpriteFileKeys
+{
+    CString textureFile;
+    CString effectFile;
+    CString clickSound;
+    unsigned int frameCount = 1;
+    float defaultAnimationTime = 1.0f;
+
+    // False for a key of another kind.
+    bool Read(CTokenReader& reader, int key);
+};
+
 // A 2D picture: a texture of one or more frames side by side, drawn as a
 // quad of one frame through the button effect, whose techniques give the
 // looks "up", "over", "down" and "disable". Without "norefcount" its
@@ -69,11 +82,11 @@ public:
     // The next draw rebuilds the quad.
     void CreateQuadBuffer() { m_lastScale = -1.0f; }
 
-    const CString& GetTextureFile() const { return m_textureFile; }
-    const CString& GetEffectFile() const { return m_effectFile; }
-    const CString& GetClickSound() const { return m_clickSound; }
-    int GetFrameCount() const { return static_cast<int>(m_frameCount); }
-    float GetDefaultAnimationTime() const { return m_defaultAnimationTime; }
+    const CString& GetTextureFile() const { return m_keys.textureFile; }
+    const CString& GetEffectFile() const { return m_keys.effectFile; }
+    const CString& GetClickSound() const { return m_keys.clickSound; }
+    int GetFrameCount() const { return static_cast<int>(m_keys.frameCount); }
+    float GetDefaultAnimationTime() const { return m_keys.defaultAnimationTime; }
     // -1 when no texture is held.
     int GetTextureSlot() const { return m_textureSlot; }
     int GetEffectHandle() const { return m_effectHandle; }
@@ -94,11 +107,7 @@ private:
     void LoadTexture();
     void ReleaseTexture();
 
-    CString m_textureFile;
-    CString m_effectFile;
-    CString m_clickSound;
-    unsigned int m_frameCount = 1;
-    float m_defaultAnimationTime = 1.0f;
+    CSpriteFileKeys m_keys;
     bool m_transparenceCheck = false;
     bool m_transparenceCheckRead = false;
     bool m_alwaysTransparent = false;

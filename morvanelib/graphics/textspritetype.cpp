@@ -20,36 +20,18 @@ CTextSpriteType::~CTextSpriteType()
 
 void CTextSpriteType::ReadField(CTokenReader& reader, int key)
 {
-    switch (key)
-    {
-    case kKeywordNoOfFrames:
-        reader.ReadUnsigned(m_frameCount);
-        return;
-    case kKeywordTextureFile:
-        reader.ReadString(m_textureFile);
-        return;
-    case kKeywordDefaultAnimationTime:
-        reader.ReadFloat(m_defaultAnimationTime);
-        return;
-    case kKeywordEffectFile:
-        reader.ReadString(m_effectFile);
-        return;
-    case kKeywordClicksound:
-        reader.ReadString(m_clickSound);
-        return;
-    default:
+    if (!m_keys.Read(reader, key))
         ReadCommonField(reader, key);
-    }
 }
 
 void CTextSpriteType::Load(CGraphics& graphics)
 {
     m_graphics = &graphics;
-    if (!m_effectFile.IsEmpty())
-        m_effectHandle = graphics.GetEffectHandler().LoadEffect(m_effectFile, CString("ButtonEffect"),
+    if (!m_keys.effectFile.IsEmpty())
+        m_effectHandle = graphics.GetEffectHandler().LoadEffect(m_keys.effectFile, CString("ButtonEffect"),
                                                                 graphics.GetDevice());
-    if (IsNoRefCount() && !m_textureFile.IsEmpty())
-        m_textureSlot = graphics.GetTextureHandler().LoadTexture(m_textureFile, true);
+    if (IsNoRefCount() && !m_keys.textureFile.IsEmpty())
+        m_textureSlot = graphics.GetTextureHandler().LoadTexture(m_keys.textureFile, true);
 }
 
 void CTextSpriteType::Unload(CGraphics& graphics)

@@ -2,6 +2,7 @@
 
 #include "morvanelib/graphics/2dobject.h"
 #include "morvanelib/graphics/2dobjecttype.h"
+#include "morvanelib/graphics/spritetype.h"
 
 // A type of screen texts: the effect and the background texture its texts
 // are drawn with. Its objects keep the text, font, format and layout values
@@ -23,18 +24,14 @@ public:
     // The effect's handle, 0 for none.
     int GetButtonEffect() const override { return m_effectHandle; }
     const int* GetValues() const { return m_values; }
-    const CString& GetClickSound() const { return m_clickSound; }
-    int GetFrameCount() const { return static_cast<int>(m_frameCount); }
-    float GetDefaultAnimationTime() const { return m_defaultAnimationTime; }
+    const CString& GetClickSound() const { return m_keys.clickSound; }
+    int GetFrameCount() const { return static_cast<int>(m_keys.frameCount); }
+    float GetDefaultAnimationTime() const { return m_keys.defaultAnimationTime; }
     int GetTextureSlot() const { return m_textureSlot; }
 
 private:
     int m_values[4] = {};
-    CString m_textureFile;
-    CString m_effectFile;
-    CString m_clickSound;
-    unsigned int m_frameCount = 1;
-    float m_defaultAnimationTime = 1.0f;
+    CSpriteFileKeys m_keys;
     CGraphics* m_graphics = nullptr;
     int m_effectHandle = 0;
     int m_textureSlot = -1;

@@ -10,6 +10,7 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/nullgraphicsdevice.h"
+#include "morvanelib/graphics/spritetype.h"
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/settings/graphicssettings.h"
@@ -119,7 +120,7 @@ public:
         {
             C2dObject* sprite = graphics.CreateScreenObject(("sprite" + std::to_string(index % 4)).c_str(), nullptr,
                                                             false, "");
-            sprite->SetPosition(static_cast<float>(index % 40 * 30 - 600), static_cast<float>(index / 40 * 28 - 350));
+            sprite->SetLocalPosition({index % 40 * 30 + 40, index / 40 * 28 + 10});
             sprite->Show();
         }
     }
@@ -148,7 +149,7 @@ void BM_OpenGLSpriteFrame(benchmark::State& state)
 }
 BENCHMARK(BM_OpenGLSpriteFrame)->Unit(benchmark::kMillisecond);
 
-// Goal: under 0.5 ms.
+// Goal: under 0.4 ms.
 void BM_NullDeviceSpritePass(benchmark::State& state)
 {
     CGraphicsSettings settings;
@@ -171,4 +172,34 @@ void BM_NullDeviceFrame(benchmark::State& state)
         DrawEmptyFrame(graphics);
 }
 BENCHMARK(BM_NullDeviceFrame)->Unit(benchmark::kMicrosecond);
+
+// 100,000 point tests of a four-frame sprite that checks its texels.
+// Goal: under 5 ms.
+void BM_SpriteTransparency(benchmark::State& state)
+{
+    CGraphicsSettings settings;
+    settings.SetFullScreen(false);
+    SetSystemInterface(new CSystem());
+    CGraphics graphics(std::make_unique<CNullGraphicsSystem>(), settings);
+    CTempDirectory folder;
+    const std::uint8_t color[4] = {90, 90, 90, 255};
+    std::ofstream(folder / "frames.tga", std::ios::binary) << MakeTga(128, 32, color);
+    std::ofstream(folder / "frames.gfx") << "spriteTypes = { spriteType = { name = \"frames\" noOfFrames = 4 "
+                                            "transparencecheck = yes textureFile = \""
+                                         << folder / "frames.tga" << "\" } }\n";
+    graphics.ReadTypeFile((folder / "frames.gfx").c_str());
+    auto* type = dynamic_cast<CSpriteType*>(graphics.FindSpriteType("frames"));
+    std::unique_ptr<C2dObject> sprite(type->CreateInstance(graphics, graphics.GetScreenSize()));
+    sprite->Show();
+    for (auto _ : state)
+    {
+        int transparent = 0;
+        for (int index = 0; index < 100000; ++index)
+            transparent += type->IsTransparentAt({index % 32, index / 32 % 32}, index % 4 + 1) ? 1 : 0;
+        benchmark::DoNotOptimize(transparent);
+    }
+    sprite.reset();
+    ReleaseSystemInterface();
+}
+BENCHMARK(BM_SpriteTransparency)->Unit(benchmark::kMillisecond);
 } // namespace

@@ -49,6 +49,11 @@ public:
     float GetRotation() const { return m_rotation; }
     // The object's own extent: the hit test's rectangle.
     CPoint<short> GetOwnSize() const { return m_size; }
+    // The screen position last set, each coordinate truncated.
+    CPoint<int> GetStoredPosition() const
+    {
+        return {static_cast<int>(m_position.x), static_cast<int>(m_position.y)};
+    }
     void SetOwnSize(CPoint<short> size) { m_size = size; }
 
 private:

@@ -90,14 +90,13 @@ void CAnimatedShieldObject::Draw(CGraphics&, CGraphicsDevice& device, const glm:
     m_type->SetFirstPair(m_firstPair.first, m_firstPair.second);
     m_type->SetSecondPair(m_secondPair.first, m_secondPair.second);
     m_type->SetEffectValue(m_effectValue);
-    m_type->DrawSprite(device, world, frame, m_graphics->GetTextureHandler().GetTexture(m_textureSlot),
-                       m_type->GetEffect());
+    m_type->DrawSprite(device, world, frame, m_graphics->GetTextureHandler().GetTexture(m_textureSlot), GetLayer());
     m_type->SetEffectValue(kNeutralEffect);
 }
 
 CPoint<short> CAnimatedShieldObject::GetSize() const
 {
-    const auto [width, height] = m_type->GetFrameSize();
-    return {static_cast<short>(static_cast<float>(width) * GetScale()),
-            static_cast<short>(static_cast<float>(height) * GetScale())};
+    const CPoint<short> size = m_type->GetSize();
+    return {static_cast<short>(static_cast<float>(size.x / m_type->GetFrameCount()) * GetScale()),
+            static_cast<short>(static_cast<float>(size.y) * GetScale())};
 }

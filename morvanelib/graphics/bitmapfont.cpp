@@ -232,11 +232,3 @@ void CBitmapFont::OnDeviceLost()
         entry.triangles = 0;
     }
 }
-
-int NextPowerOfTwo(int value)
-{
-    int power = 1;
-    while (power < value)
-        power *= 2;
-    return power;
-}

@@ -9,6 +9,7 @@
 
 #include "morvanelib/graphics/font.h"
 #include "morvanelib/graphics/lostdeviceinterface.h"
+#include "morvanelib/graphics/screenvertex.h"
 
 class CGraphics;
 class CGraphicsDevice;
@@ -197,7 +198,6 @@ private:
     float GetLineStart(int alignment, float firstStart, int firstWidth, int lineWidth) const;
     void DrawTexturePass(const CLaidOutText& layout, const CTextTextureRequest& request, CPoint<int> textureSize,
                          CPoint<int> boxSize, int textHeight);
-    void DrawBackground(const CTextTextureRequest& request, CPoint<int> boxSize);
     void ApplyColorCode(char code, std::uint32_t& color) const;
 
     CGraphics& m_graphics;
@@ -220,6 +220,11 @@ void AddGlyphQuad(std::vector<CScreenVertex>& vertices, const CBitmapGlyph& glyp
 // No lighting, depth test or culling; alpha blending on; stage 0 multiplies the page by the vertex colour and
 // takes the page's alpha.
 void SetGlyphStates(CGraphicsDevice& device, CTexture* page);
-
-// The smallest power of two not below the value; 1 for 0 and 1.
-int NextPowerOfTwo(int value);
+// The request's background as a nine-part frame over the box, at the top of
+// a render target whose projection has y up from 0 to the target's height.
+void DrawTextBackground(CGraphicsDevice& device, const CTextTextureRequest& request, CPoint<int> box);
+// The stage states a glyph draw changed, back to the defaults.
+void RestoreGlyphStates(CGraphicsDevice& device);
+// World and view identity, an orthographic projection of the screen centred
+// on the origin, y up.
+void SetScreenProjection(CGraphicsDevice& device, std::pair<int, int> screen);

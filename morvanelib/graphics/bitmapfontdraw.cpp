@@ -56,6 +56,8 @@ void DrawTriangles(CGraphicsDevice& device, const std::vector<CScreenVertex>& ve
                                kScreenVertexLayout);
 }
 
+} // namespace
+
 void SetScreenProjection(CGraphicsDevice& device, std::pair<int, int> screen)
 {
     const auto width = static_cast<float>(screen.first);
@@ -65,8 +67,6 @@ void SetScreenProjection(CGraphicsDevice& device, std::pair<int, int> screen)
     device.SetTransform(kTransformProjection,
                         glm::orthoRH_ZO(-width / 2.0f, width / 2.0f, -height / 2.0f, height / 2.0f, 0.0f, 1.0f));
 }
-
-} // namespace
 
 void SetGlyphStates(CGraphicsDevice& device, CTexture* page)
 {
@@ -84,14 +84,14 @@ void SetGlyphStates(CGraphicsDevice& device, CTexture* page)
     device.SetTexture(0, page);
 }
 
-namespace
-{
 void RestoreGlyphStates(CGraphicsDevice& device)
 {
     device.SetTextureStageState(0, kStageColorArg2, kStageArgCurrent);
     device.SetTextureStageState(0, kStageAlphaOp, kStageOpModulate);
 }
 
+namespace
+{
 std::uint32_t WithAlpha(std::uint32_t color, std::uint32_t alpha)
 {
     return (color & 0x00FFFFFFu) | (alpha << 24);

@@ -69,7 +69,7 @@ std::unique_ptr<CTexture> CBitmapFont::RenderTextToTexture(std::unique_ptr<CText
     device->SetTransform(kTransformProjection, glm::orthoRH_ZO(0.0f, static_cast<float>(size.x),
                                                                static_cast<float>(size.y), 0.0f, 0.0f, 1.0f));
     if (request.background)
-        DrawBackground(request, box);
+        DrawTextBackground(*device, request, box);
     DrawTexturePass(layout, request, size, box, textHeight);
     device->SetTexture(0, nullptr);
     device->SetRenderState(kStateSrcBlend, kBlendSrcAlpha);
@@ -82,9 +82,8 @@ std::unique_ptr<CTexture> CBitmapFont::RenderTextToTexture(std::unique_ptr<CText
     return texture;
 }
 
-void CBitmapFont::DrawBackground(const CTextTextureRequest& request, CPoint<int> box)
+void DrawTextBackground(CGraphicsDevice& device, const CTextTextureRequest& request, CPoint<int> box)
 {
-    CGraphicsDevice& device = *m_graphics.GetDevice();
     const CFrameLines columns = MakeFrameLines(box.x, request.border.x, request.backgroundSize.x);
     const CFrameLines rows = MakeFrameLines(box.y, request.border.y, request.backgroundSize.y);
     std::vector<CScreenVertex> vertices;

@@ -32,6 +32,10 @@ struct CTextTextureRequest
     CPoint<int> border;
     int alignment = kTextAlignLeft;
     bool fixedSize = false;
+    // Copies of the text side by side, each a box width further right, over
+    // a tiled background.
+    int repeat = 1;
+    bool tiled = false;
 };
 
 struct CTextTextureResult

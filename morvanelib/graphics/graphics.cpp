@@ -334,6 +334,7 @@ void CGraphics::ReleaseDeviceObjects()
     }
     m_spriteTypes.ForEach([](CObjectType* type) { type->OnLostDevice(); });
     m_objectTypes.ForEach([](CObjectType* type) { type->OnLostDevice(); });
+    m_fonts.ForEach([](CObjectType* font) { font->OnLostDevice(); });
     for (CLostDeviceInterface* object : m_lostDeviceObjects)
         object->OnDeviceLost();
 }

@@ -10,9 +10,12 @@
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/lighttype.h"
 #include "morvanelib/graphics/meshtype.h"
+#include "morvanelib/graphics/piecharttype.h"
+#include "morvanelib/graphics/progressbartype.h"
 #include "morvanelib/graphics/spritetype.h"
 #include "morvanelib/graphics/standinobjecttype.h"
 #include "morvanelib/graphics/textspritetype.h"
+#include "morvanelib/graphics/tilespritetype.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/blockvalue.h"
@@ -38,11 +41,8 @@ constexpr CStandInKeyword kStandInKeywords[] = {
     {kKeywordPanelType, EStandInBase::k3d},
     {kKeywordAnimatedType, EStandInBase::k3d},
     {kKeywordAnimatedmaptext, EStandInBase::k3d},
-    {kKeywordProgressbartype, EStandInBase::k2d},
     {kKeywordProgressbar3dType, EStandInBase::k3d},
     {kKeywordGunSmoke, EStandInBase::k3d},
-    {kKeywordTileSpriteType, EStandInBase::k2d},
-    {kKeywordPieChartType, EStandInBase::k2d},
     {kKeywordBillboardType, EStandInBase::k3d},
 };
 
@@ -69,9 +69,15 @@ CObjectType* CGraphics::CreateObjectType(CTokenReader& reader, int key)
     case kKeywordLightType:
         return new CLightType();
     case kKeywordFont:
-        return new CD3DXFont();
+        return new CD3DXFont(this);
     case kKeywordBitmapfont:
         return new CBitmapFont(*this);
+    case kKeywordProgressbartype:
+        return new CProgressbarType();
+    case kKeywordTileSpriteType:
+        return new CTileSpriteType();
+    case kKeywordPieChartType:
+        return new CPieChartType();
     default:
         break;
     }

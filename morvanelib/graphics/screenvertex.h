@@ -17,3 +17,24 @@ struct CScreenVertex
 };
 
 constexpr CVertexLayout kScreenVertexLayout{sizeof(CScreenVertex), kVertexPosition | kVertexDiffuse | kVertexTexture1};
+
+// A vertex of position and one texture coordinate, 20 bytes.
+struct CTexturedVertex
+{
+    float x;
+    float y;
+    float z;
+    float u;
+    float v;
+};
+
+constexpr CVertexLayout kTexturedVertexLayout{sizeof(CTexturedVertex), kVertexPosition | kVertexTexture1};
+
+// The smallest power of two not below the value; 1 for 0.
+constexpr int NextPowerOfTwo(int value)
+{
+    int power = 1;
+    while (power < value)
+        power *= 2;
+    return power;
+}

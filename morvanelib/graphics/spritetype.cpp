@@ -1,43 +1,107 @@
 #include "morvanelib/graphics/spritetype.h"
 
-#include "morvanelib/graphics/shadereffect.h"
+#include <algorithm>
+#include <tuple>
+
+#include "morvanelib/graphics/deviceresources.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
-#include "morvanelib/graphics/screenvertex.h"
+#include "morvanelib/graphics/matrixoperations.h"
+#include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
 namespace
 {
-constexpr std::uint32_t kWhite = 0xFFFFFFFF;
+const char* const kDefaultEffectFile = "gfx\\FX\\buttonstate.fx";
+const char* const kButtonEffect = "ButtonEffect";
+
+// The size the texture is sampled over: the power of two it was padded to
+// where the device pads, else the picture's own size.
+std::pair<float, float> SampledSize(const CTexture* texture, int width, int height)
+{
+    if (texture)
+        return {static_cast<float>(texture->GetWidth()), static_cast<float>(texture->GetHeight())};
+    return {static_cast<float>(NextPowerOfTwo(width)), static_cast<float>(NextPowerOfTwo(height))};
+}
+
+// Texture coordinates of the corners V0 to V3 for a quarter-turn rotation.
+void RotateTextureCoordinates(std::array<CTexturedVertex, 4>& quad, float rotation)
+{
+    const float u0 = quad[0].u;
+    const float u1 = quad[2].u;
+    const float vTop = quad[1].v;
+    const float vBottom = quad[0].v;
+    const float corners[4][4][2] = {
+        {{u0, vBottom}, {u0, vTop}, {u1, vTop}, {u1, vBottom}},
+        {{u0, vTop}, {u1, vTop}, {u1, vBottom}, {u0, vBottom}},
+        {{u1, vTop}, {u1, vBottom}, {u0, vBottom}, {u0, vTop}},
+        {{u1, vBottom}, {u0, vBottom}, {u0, vTop}, {u1, vTop}},
+    };
+    for (int turn = 0; turn < 4; ++turn)
+    {
+        if (rotation != static_cast<float>(turn))
+            continue;
+        for (int corner = 0; corner < 4; ++corner)
+        {
+            quad[corner].u = corners[turn][corner][0];
+            quad[corner].v = corners[turn][corner][1];
+        }
+    }
+}
 } // namespace
 
-void CSpriteType::ReadField(CTokenReader& reader, int key)
+CSpriteType::CSpriteType() = default;
+
+bool CSpriteFileKeys::Read(CTokenReader& reader, int key)
 {
     switch (key)
     {
-    case kKeywordTextureFile:
-        reader.ReadString(m_textureFile);
-        return;
-    case kKeywordEffectFile:
-        reader.ReadString(m_effectFile);
-        return;
     case kKeywordNoOfFrames:
-        reader.ReadInt(m_frameCount);
-        if (m_frameCount < 1)
-            m_frameCount = 1;
+        reader.ReadUnsigned(frameCount);
+        frameCount = std::max(frameCount, 1u);
+        return true;
+    case kKeywordTextureFile:
+        reader.ReadString(textureFile);
+        return true;
+    case kKeywordDefaultAnimationTime:
+        reader.ReadFloat(defaultAnimationTime);
+        return true;
+    case kKeywordEffectFile:
+        reader.ReadString(effectFile);
+        return true;
+    case kKeywordClicksound:
+        reader.ReadString(clickSound);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CSpriteType::ReadField(CTokenReader& reader, int key)
+{
+    if (m_keys.Read(reader, key))
+        return;
+    switch (key)
+    {
+    case kKeywordTransparencecheck:
+        reader.ReadBool(m_transparenceCheck);
+        m_transparenceCheckRead = true;
+        return;
+    case kKeywordAllwaystransparent:
+        reader.ReadBool(m_alwaysTransparent);
         return;
     default:
         ReadCommonField(reader, key);
     }
 }
 
-void CSpriteType::Load(CGraphics& graphics)
+void CSpriteType::LoadEffect(CGraphics& graphics)
 {
     m_graphics = &graphics;
-    m_textureSlot = graphics.GetTextureHandler().LoadTexture(m_textureFile, true);
-    if (!m_effectFile.IsEmpty())
-        m_effectHandle = graphics.GetEffectHandler().LoadEffect(m_effectFile, m_effectFile, graphics.GetDevice());
+    if (m_keys.effectFile.IsEmpty())
+        m_keys.effectFile = kDefaultEffectFile;
+    m_effectHandle = graphics.GetEffectHandler().LoadEffect(m_keys.effectFile, kButtonEffect, graphics.GetDevice());
 }
 
 CShaderEffect* CSpriteType::GetEffect() const
@@ -45,83 +109,278 @@ CShaderEffect* CSpriteType::GetEffect() const
     return m_graphics ? m_graphics->GetEffectHandler().GetEffect(m_effectHandle) : nullptr;
 }
 
-CString CSpriteType::GetTechniqueName() const
+void CSpriteType::Load(CGraphics& graphics)
 {
-    CShaderEffect* effect = GetEffect();
-    return effect ? effect->GetTechnique() : CString();
+    LoadEffect(graphics);
+    if (IsNoRefCount())
+        LoadTexture();
 }
 
-void CSpriteType::Unload(CGraphics& graphics)
+void CSpriteType::Unload(CGraphics&)
 {
-    graphics.GetTextureHandler().ReleaseTexture(m_textureSlot);
+    if (IsNoRefCount() && m_textureSlot >= 0)
+        ReleaseTexture();
+}
+
+void CSpriteType::LoadTexture()
+{
+    if (!m_graphics)
+        return;
+    CTextureHandler& textures = m_graphics->GetTextureHandler();
+    m_textureSlot = textures.LoadTexture(m_keys.textureFile, true);
+    m_texture = textures.GetTexture(m_textureSlot);
+    std::tie(m_textureWidth, m_textureHeight) = textures.GetTextureSize(m_textureSlot);
+    CreateQuadBuffer();
+}
+
+void CSpriteType::ReleaseTexture()
+{
+    if (m_graphics)
+        m_graphics->GetTextureHandler().ReleaseTexture(m_textureSlot);
     m_textureSlot = -1;
+    m_texture = nullptr;
+    m_textureWidth = 0;
+    m_textureHeight = 0;
+}
+
+void CSpriteType::AddRef()
+{
+    if (IsNoRefCount() || !m_graphics)
+        return;
+    if (m_sprites++ == 0)
+        LoadTexture();
+    else
+        m_graphics->GetTextureHandler().LoadTexture(m_keys.textureFile, true);
+}
+
+void CSpriteType::Release()
+{
+    if (IsNoRefCount() || m_sprites == 0)
+        return;
+    if (--m_sprites == 0)
+        ReleaseTexture();
+    else if (m_graphics)
+        m_graphics->GetTextureHandler().ReleaseTexture(m_textureSlot);
+}
+
+bool CSpriteType::IsInside(CPoint<int> point, CPoint<int> origin, float scale) const
+{
+    const auto frames = static_cast<float>(m_keys.frameCount);
+    const auto x = static_cast<float>(point.x);
+    const auto y = static_cast<float>(point.y);
+    return origin.x <= point.x && x < static_cast<float>(origin.x) + m_textureWidth * scale / frames &&
+           origin.y <= point.y && y < static_cast<float>(origin.y) + m_textureHeight * scale;
+}
+
+CPoint<short> CSpriteType::GetSize() const
+{
+    return {static_cast<short>(m_textureWidth), static_cast<short>(m_textureHeight)};
+}
+
+bool CSpriteType::IsTransparentAt(CPoint<int> point, int frame) const
+{
+    if (m_alwaysTransparent || !m_texture)
+        return true;
+    if (!m_transparenceCheck || !m_graphics)
+        return false;
+    const CTexturePixels* pixels = m_graphics->GetTextureHandler().GetPixels(m_textureSlot);
+    if (!pixels)
+        return true;
+    const auto frames = static_cast<int>(m_keys.frameCount);
+    const int chosen = frame == 0 ? 1 : std::min(frame, frames);
+    const int column = (chosen - 1) * m_textureWidth / frames + point.x;
+    return GetTexelAlpha(*pixels, column, point.y) == 0;
+}
+
+void CSpriteType::SetTransparenceCheck(int check)
+{
+    if (!m_transparenceCheckRead)
+        m_transparenceCheck = check != 0;
 }
 
 C2dObject* CSpriteType::CreateInstance(CGraphics& graphics, std::pair<int, int> screenSize)
 {
-    return new CSpriteObject(*this, graphics, screenSize);
+    m_graphics = &graphics;
+    return new CSprite(*this, screenSize);
 }
 
-CSpriteObject::CSpriteObject(CSpriteType& type, CGraphics& graphics, std::pair<int, int> screenSize)
-    : C2dObject(screenSize), m_type(&type), m_graphics(&graphics)
+void CSpriteType::SetRotation(float rotation)
 {
-    SetObjectType(&type);
+    if (rotation == m_rotation)
+        return;
+    m_rotation = rotation;
+    RebuildQuad();
 }
 
-std::pair<int, int> CSpriteType::GetFrameSize() const
+void CSpriteType::SetCrop(int right, int bottom)
 {
-    if (!m_graphics)
-        return {0, 0};
-    const auto [width, height] = m_graphics->GetTextureHandler().GetTextureSize(m_textureSlot);
-    return {width / m_frameCount, height};
+    m_crop.right = static_cast<std::int16_t>(right);
+    m_crop.bottom = static_cast<std::int16_t>(bottom);
+}
+
+void CSpriteType::SetCropOrigin(int left, int top)
+{
+    m_crop.left = static_cast<std::int16_t>(left);
+    m_crop.top = static_cast<std::int16_t>(top);
+}
+
+void CSpriteType::RebuildQuad()
+{
+    const auto frames = static_cast<int>(m_keys.frameCount);
+    const auto [sampledWidth, sampledHeight] = SampledSize(m_texture, m_textureWidth, m_textureHeight);
+    const auto width = static_cast<float>(m_textureWidth);
+    const auto height = static_cast<float>(m_textureHeight);
+    const float u0 = m_crop.left / sampledWidth;
+    m_frameUWidth = ((width - m_crop.right) / sampledWidth - u0) / static_cast<float>(frames);
+    const float u1 = u0 + m_frameUWidth;
+    const float vTop = m_crop.top / sampledHeight;
+    const float vBottom = (height - m_crop.bottom) / sampledHeight;
+    const float quadHeight = m_lastScale * (height - m_crop.top);
+    if (quadHeight <= 0.0f)
+        return;
+    const float quadWidth = m_lastScale * static_cast<float>(m_textureWidth / frames - m_crop.right);
+    if (quadWidth < 0.0f || m_crop.left == m_textureWidth / frames)
+        return;
+    const auto bottom = static_cast<float>(m_crop.bottom);
+    std::array<CTexturedVertex, 4> corners{{{0.0f, bottom, 1.0f, u0, vBottom},
+                                            {0.0f, quadHeight, 1.0f, u0, vTop},
+                                            {quadWidth, quadHeight, 1.0f, u1, vTop},
+                                            {quadWidth, bottom, 1.0f, u1, vBottom}}};
+    // No half-texel shift: the device samples texel centres at pixel centres.
+    RotateTextureCoordinates(corners, m_rotation);
+    // A triangle strip takes the corners in the order 0, 1, 3, 2.
+    m_quad = {corners[0], corners[1], corners[3], corners[2]};
 }
 
 void CSpriteType::DrawSprite(CGraphicsDevice& device, const glm::mat4& world, short frame, CTexture* texture,
-                             CShaderEffect* effect) const
+                             int frameSelector)
 {
-    const auto [width, height] = GetFrameSize();
-    const float frames = static_cast<float>(m_frameCount);
-    // Frames count from 1; frame 0 wraps round to the last, in 16 bits.
-    const auto index = static_cast<std::uint16_t>(static_cast<std::uint16_t>(frame) - 1u) % m_frameCount;
-    const float left = static_cast<float>(index) / frames;
-    const float right = left + 1.0f / frames;
-    const auto w = static_cast<float>(width);
-    const auto h = static_cast<float>(height);
-    const CScreenVertex vertices[4] = {{0.0f, 0.0f, 0.0f, kWhite, left, 0.0f},
-                                       {w, 0.0f, 0.0f, kWhite, right, 0.0f},
-                                       {0.0f, -h, 0.0f, kWhite, left, 1.0f},
-                                       {w, -h, 0.0f, kWhite, right, 1.0f}};
-    device.SetTexture(0, texture);
+    if (world[3][3] != m_lastScale)
+    {
+        m_lastScale = world[3][3];
+        RebuildQuad();
+    }
+    const unsigned int frames = m_keys.frameCount;
+    unsigned int index = (static_cast<std::uint16_t>(frame) - 1u) % frames;
+    if (frameSelector == 0)
+        index = 0;
+    else if (frameSelector > 0)
+        index = static_cast<unsigned int>(frameSelector - 1);
+    m_lastXOffset = m_frameUWidth * static_cast<float>(index);
+
+    CTexture* drawn = texture ? texture : m_texture;
+    CShaderEffect* effect = GetEffect();
     if (effect && effect->IsActive())
     {
-        const CDeviceStates& states = device.GetStates();
-        effect->SetMatrix("WorldMatrix", world);
-        effect->SetMatrix("ViewProjectionMatrix",
-                          states.transforms[kTransformProjection] * states.transforms[kTransformView]);
+        const auto [screenWidth, screenHeight] = m_graphics->GetScreenSize();
+        // The scale travelled in (3, 3); the position must not be divided by it.
+        glm::mat4 placed = world;
+        placed[3][3] = 1.0f;
+        glm::mat4 matrix;
+        MatrixMultiply(placed, matrix,
+                       MatrixOrthoRH(static_cast<float>(screenWidth), static_cast<float>(screenHeight), 0.0f, 1.0f));
+        effect->SetMatrix("WorldViewProjectionMatrix", matrix);
+        effect->SetTexture("tex0", drawn);
+        glm::vec4 color(1.0f, 1.0f, 1.0f, m_alpha);
+        if (!m_color.IsWhite())
+            color = {m_color.GetRed(), m_color.GetGreen(), m_color.GetBlue(), m_color.GetAlpha()};
+        effect->SetVector("Color", color);
+        effect->SetFloat("vXOffset", m_lastXOffset);
         effect->CommitChanges();
     }
-    device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, vertices, kScreenVertexLayout);
+    else
+    {
+        device.SetTransform(kTransformWorld, world);
+    }
+    device.SetTexture(0, drawn);
+    device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, m_quad.data(), kTexturedVertexLayout);
     device.SetTexture(0, nullptr);
 }
 
-std::pair<int, int> CSpriteObject::GetFrameSize() const
+CSprite::CSprite(CSpriteType& type, std::pair<int, int> screenSize) : C2dVisibleObject(screenSize), m_type(&type)
 {
-    return m_type->GetFrameSize();
+    SetObjectType(&type);
+    SetTechniqueName(CString("up"));
 }
 
-void CSpriteObject::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4& world, float, short frame, int)
+CSprite::~CSprite()
 {
-    CTexture* texture = m_graphics->GetTextureHandler().GetTexture(m_type->GetTextureSlot());
-    m_type->DrawSprite(device, world, frame, texture, GetEffect());
+    if (IsShown())
+        m_type->Release();
 }
 
-float CSpriteObject::HitTest(float x, float y, const glm::mat4&, const glm::vec3&, void*, bool) const
+void CSprite::PrepareDraw()
 {
-    const auto [width, height] = GetFrameSize();
-    const glm::mat4& world = GetWorldMatrix();
-    const float left = world[3][0];
-    const float top = -world[3][1];
-    const bool inside = x >= left && x < left + static_cast<float>(width) && y >= top &&
-                        y < top + static_cast<float>(height);
-    return inside ? 1.0f : 0.0f;
+    switch (m_state)
+    {
+    case 2:
+        SetTechniqueName(CString("down"));
+        break;
+    case 3:
+        SetTechniqueName(CString("over"));
+        break;
+    case 4:
+        SetTechniqueName(CString("disable"));
+        break;
+    default:
+        SetTechniqueName(CString("up"));
+    }
+}
+
+void CSprite::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4& world, float, short frame, int extra)
+{
+    Update();
+    m_type->SetRotation(m_textureRotation);
+    m_type->SetAlpha(m_alpha);
+    m_type->SetColor(GetColor());
+    glm::mat4 scaled = world;
+    scaled[3][3] = GetScale();
+    m_type->DrawSprite(device, scaled, frame, GetTextureOverride(extra), GetLayer());
+    m_type->SetAlpha(1.0f);
+}
+
+void CSprite::Show()
+{
+    if (IsShown())
+        return;
+    m_type->AddRef();
+    const CPoint<int> position = GetStoredPosition();
+    SetLocalPosition(position);
+    C2dVisibleObject::Show();
+}
+
+void CSprite::Hide()
+{
+    if (!IsShown())
+        return;
+    m_type->Release();
+    C2dVisibleObject::Hide();
+}
+
+CPoint<short> CSprite::GetSize() const
+{
+    const CPoint<short> size = m_type->GetSize();
+    const float scale = GetScale();
+    return {static_cast<short>(scale * size.x / m_type->GetFrameCount()), static_cast<short>(scale * size.y)};
+}
+
+void CSprite::SetCrop(int right, int bottom)
+{
+    m_crop.right = static_cast<std::int16_t>(right);
+    m_crop.bottom = static_cast<std::int16_t>(bottom);
+    m_type->SetCrop(right, bottom);
+}
+
+void CSprite::SetCropOrigin(int left, int top)
+{
+    m_crop.left = static_cast<std::int16_t>(left);
+    m_crop.top = static_cast<std::int16_t>(top);
+    m_type->SetCropOrigin(left, top);
+}
+
+void CSprite::ApplySettings()
+{
+    m_type->SetRotation(m_textureRotation);
+    m_type->SetCrop(m_crop.right, m_crop.bottom);
+    m_type->SetCropOrigin(m_crop.left, m_crop.top);
 }

@@ -1,68 +1,172 @@
 #pragma once
 
-#include "morvanelib/graphics/2dobject.h"
+#include <array>
+#include <cstdint>
+
+#include <glm/mat4x4.hpp>
+
 #include "morvanelib/graphics/2dobjecttype.h"
+#include "morvanelib/graphics/2dvisibleobject.h"
+#include "morvanelib/graphics/screenvertex.h"
+#include "morvanelib/tokens/color.h"
 
 class CGraphicsDevice;
 class CShaderEffect;
 class CTexture;
 
+// A sprite's crops in pixels: right and bottom cut from the far edges, left
+// and top from the near ones.
+struct CSpriteCrop
+{
+    std::int16_t right = 0;
+    std::int16_t bottom = 0;
+    std::int16_t left = 0;
+    std::int16_t top = 0;
+};
+
+// The keys that sprite and text sprite types share.
+struct CSpriteFileKeys
+{
+    CString textureFile;
+    CString effectFile;
+    CString clickSound;
+    unsigned int frameCount = 1;
+    float defaultAnimationTime = 1.0f;
+
+    // False for a key of another kind.
+    bool Read(CTokenReader& reader, int key);
+};
+
 // A 2D picture: a texture of one or more frames side by side, drawn as a
-// quad of one frame's size, through an effect when the type names one.
+// quad of one frame through the button effect, whose techniques give the
+// looks "up", "over", "down" and "disable". Without "norefcount" its
+// texture is held only while one of its sprites is shown.
 class CSpriteType : public C2dObjectType
 {
 public:
-    void ReadField(CTokenReader& reader, int key) override;
-    C2dObject* CreateInstance(CGraphics& graphics, std::pair<int, int> screenSize) override;
+    CSpriteType();
 
+    void ReadField(CTokenReader& reader, int key) override;
     void Load(CGraphics& graphics) override;
     void Unload(CGraphics& graphics) override;
+    void AddRef() override;
+    void Release() override;
+    void OnResetDevice() override { CreateQuadBuffer(); }
     // Asked of the effect handler each time: a reload replaces the effect.
     CShaderEffect* GetEffect() const override;
-    CString GetTechniqueName() const override;
+    CString GetTechniqueName() const override { return CString("up"); }
 
-    const CString& GetTextureFile() const { return m_textureFile; }
-    const CString& GetEffectFile() const { return m_effectFile; }
-    int GetFrameCount() const { return m_frameCount; }
-    // -1 and 0 while not loaded.
+    // The left and top edges are inside, the right and bottom ones not.
+    bool IsInside(CPoint<int> point, CPoint<int> origin, float scale) const override;
+    CPoint<short> GetSize() const override;
+    // The point counts from the sprite's top left corner; frames from 1.
+    bool IsTransparentAt(CPoint<int> point, int frame) const override;
+    // Ignored once the file named the switch itself.
+    void SetTransparenceCheck(int check) override;
+    C2dObject* CreateInstance(CGraphics& graphics, std::pair<int, int> screenSize) override;
+    void SetAlwaysTransparent() override { m_alwaysTransparent = true; }
+
+    // The scale reaches the type through element (3, 3) of the world matrix.
+    // A frame selector of 0 shows the first frame, n > 0 frame n - 1, and a
+    // negative one the frame given (counted from 1).
+    virtual void DrawSprite(CGraphicsDevice& device, const glm::mat4& world, short frame, CTexture* texture,
+                            int frameSelector);
+    virtual void RebuildQuad();
+
+    // A new angle (quarter turns 0 to 3) rebuilds the quad.
+    void SetRotation(float rotation);
+    void SetCrop(int right, int bottom);
+    void SetCropOrigin(int left, int top);
+    void SetAlpha(float alpha) { m_alpha = alpha; }
+    void SetColor(const CColor& color) { m_color = color; }
+    // The next draw rebuilds the quad.
+    void CreateQuadBuffer() { m_lastScale = -1.0f; }
+
+    const CString& GetTextureFile() const { return m_keys.textureFile; }
+    const CString& GetEffectFile() const { return m_keys.effectFile; }
+    const CString& GetClickSound() const { return m_keys.clickSound; }
+    int GetFrameCount() const { return static_cast<int>(m_keys.frameCount); }
+    float GetDefaultAnimationTime() const { return m_keys.defaultAnimationTime; }
+    // -1 when no texture is held.
     int GetTextureSlot() const { return m_textureSlot; }
     int GetEffectHandle() const { return m_effectHandle; }
-    // One frame's size in pixels; 0 while not loaded.
-    std::pair<int, int> GetFrameSize() const;
-    // One frame of the texture as a quad from the transform's point, the
-    // frame counted from 1.
-    void DrawSprite(CGraphicsDevice& device, const glm::mat4& world, short frame, CTexture* texture,
-                    CShaderEffect* effect) const;
+    CTexture* GetTexture() const { return m_texture; }
+    // The quad as the strip draws it, and one frame's width in u.
+    const std::array<CTexturedVertex, 4>& GetQuad() const { return m_quad; }
+    float GetFrameUWidth() const { return m_frameUWidth; }
+    // What the last draw handed the effect as "vXOffset".
+    float GetLastXOffset() const { return m_lastXOffset; }
+
+protected:
+    CGraphics* GetGraphics() const { return m_graphics; }
+    void LoadEffect(CGraphics& graphics);
+    float GetRotation() const { return m_rotation; }
+    void SetQuad(const std::array<CTexturedVertex, 4>& quad) { m_quad = quad; }
 
 private:
-    CString m_textureFile;
-    CString m_effectFile;
-    int m_frameCount = 1;
-    int m_textureSlot = -1;
-    int m_effectHandle = 0;
+    void LoadTexture();
+    void ReleaseTexture();
+
+    CSpriteFileKeys m_keys;
+    bool m_transparenceCheck = false;
+    bool m_transparenceCheckRead = false;
+    bool m_alwaysTransparent = false;
+
     CGraphics* m_graphics = nullptr;
+    int m_effectHandle = 0;
+    int m_textureSlot = -1;
+    CTexture* m_texture = nullptr;
+    int m_textureWidth = 0;
+    int m_textureHeight = 0;
+    int m_sprites = 0;
+    CColor m_color;
+    float m_alpha = 1.0f;
+    float m_rotation = 0.0f;
+    CSpriteCrop m_crop;
+    float m_frameUWidth = 0.0f;
+    float m_lastScale = -1.0f;
+    float m_lastXOffset = 0.0f;
+    std::array<CTexturedVertex, 4> m_quad{};
 };
 
-// One sprite on the screen; its position is its top left corner.
-class CSpriteObject : public C2dObject
+// One sprite on the screen. It holds its type's texture while shown; its
+// state picks the look and, with layer -1, the frame.
+class CSprite : public C2dVisibleObject
 {
 public:
-    CSpriteObject(CSpriteType& type, CGraphics& graphics, std::pair<int, int> screenSize);
+    CSprite(CSpriteType& type, std::pair<int, int> screenSize);
+    ~CSprite() override;
 
+    const CString& GetClickSound() const override { return m_type->GetClickSound(); }
+    void SetAlpha(float alpha) override { m_alpha = alpha; }
+    void SetTransparenceCheck(int check) override { m_type->SetTransparenceCheck(check); }
+    void PrepareDraw() override;
     void Draw(CGraphics& graphics, CGraphicsDevice& device, const glm::mat4& world, float time, short frame,
               int extra) override;
-    short GetFrame() const override { return m_frame; }
-    void SetFrame(short frame) override { m_frame = frame; }
-    // The point is in screen pixels from the screen's centre, y down.
-    float HitTest(float x, float y, const glm::mat4& pick = glm::mat4(1.0f),
-                  const glm::vec3& vector = glm::vec3(0.0f), void* passed = nullptr,
-                  bool flag = false) const override;
-    // One frame's size in pixels.
-    std::pair<int, int> GetFrameSize() const;
-    CSpriteType& GetType() const { return *m_type; }
+    void Show() override;
+    void Hide() override;
+    void SetAnimationTime(float time) override { m_animationTime = time; }
+    float GetAnimationTime() const override { return m_animationTime; }
+    void SetFrame(short frame) override { m_state = static_cast<std::uint16_t>(frame); }
+    short GetFrame() const override { return static_cast<short>(m_state); }
+    void SetRotation(float rotation) override { m_textureRotation = rotation; }
+    CPoint<short> GetSize() const override;
+    void SetCrop(int right, int bottom) override;
+    void SetCropOrigin(int left, int top) override;
+    void ApplySettings() override;
+    void SetAlwaysTransparent() override { m_type->SetAlwaysTransparent(); }
+    CSpriteType* GetType() const override { return m_type; }
+
+protected:
+    float GetTextureRotation() const { return m_textureRotation; }
+    // The extra argument of a draw names no texture here.
+    virtual CTexture* GetTextureOverride(int) const { return nullptr; }
 
 private:
     CSpriteType* m_type;
-    CGraphics* m_graphics;
-    short m_frame = 0;
+    float m_textureRotation = 0.0f;
+    float m_animationTime = 0.0f;
+    std::uint32_t m_state = 0;
+    CSpriteCrop m_crop;
+    float m_alpha = 1.0f;
 };

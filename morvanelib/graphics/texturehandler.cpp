@@ -77,7 +77,7 @@ int CTextureHandler::LoadTexture(const CString& fileName, bool reportMissing)
         return -1;
     }
     CSlot& slot = m_slots[index];
-    slot.texture = LoadTextureFile(fileName, slot.width, slot.height, reportMissing);
+    LoadTextureFile(fileName, slot, reportMissing);
     slot.name = fileName;
     slot.referenceCount = 1;
     ++m_textureCount;
@@ -86,11 +86,10 @@ int CTextureHandler::LoadTexture(const CString& fileName, bool reportMissing)
     return index;
 }
 
-std::unique_ptr<CTexture> CTextureHandler::LoadTextureFile(const CString& fileName, int& width, int& height,
-                                                           bool reportMissing)
+bool CTextureHandler::LoadTextureFile(const CString& fileName, CSlot& slot, bool reportMissing)
 {
-    width = 0;
-    height = 0;
+    slot.width = 0;
+    slot.height = 0;
     const CString path = GetTextureFilePath(fileName);
     if (!FileExists(path))
     {
@@ -99,28 +98,26 @@ std::unique_ptr<CTexture> CTextureHandler::LoadTextureFile(const CString& fileNa
             CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR) << "Couldn't find texture file: " << path << ".\n";
             CLogStream(__FILE__, __LINE__, LOG_APPLICATION_DEBUG) << "Couldn't find texture: " << path << "\n";
         }
-        return nullptr;
+        return false;
     }
-    std::unique_ptr<CTexture> texture;
     CString error;
-    if (!CreateTextureFromFile(path, fileName.Find("-VOLUME", 0) >= 0, texture, width, height, error))
+    if (!CreateTextureFromFile(path, fileName.Find("-VOLUME", 0) >= 0, slot, error))
     {
         CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR)
             << "D3DXCreateTextureFromFileEx failed for file: " << path << " with error: " << error << "\n";
         CLogStream(__FILE__, __LINE__, LOG_APPLICATION_DEBUG) << "Failed to load texture: " << path << "\n";
-        return nullptr;
+        return false;
     }
-    return texture;
+    return true;
 }
 
-bool CTextureHandler::CreateTextureFromFile(const CString& path, bool volume, std::unique_ptr<CTexture>& texture,
-                                            int& width, int& height, CString& error) const
+bool CTextureHandler::CreateTextureFromFile(const CString& path, bool volume, CSlot& slot, CString& error) const
 {
     CTextureImage image;
     if (!ReadTextureImageFile(path, image, error))
         return false;
-    width = image.GetWidth();
-    height = image.GetHeight();
+    slot.width = image.GetWidth();
+    slot.height = image.GetHeight();
     if (!volume)
     {
         image.volume = false;
@@ -130,8 +127,9 @@ bool CTextureHandler::CreateTextureFromFile(const CString& path, bool volume, st
             level.bytes.resize(GetLevelSize(image.format, level.width, level.height, 1));
         }
     }
-    texture = m_device ? m_device->CreateTexture(image) : nullptr;
-    if (!texture)
+    slot.pixels = CopyFirstLevel(image);
+    slot.texture = m_device ? m_device->CreateTexture(image) : nullptr;
+    if (!slot.texture)
     {
         error = "D3DERR_INVALIDCALL";
         return false;
@@ -149,6 +147,7 @@ void CTextureHandler::ReleaseTexture(int slot)
     --m_textureCount;
     m_memoryTotal -= entry.width * entry.height * 4;
     entry.texture.reset();
+    entry.pixels = CTexturePixels();
     m_names.erase(entry.name);
     entry.name = CString();
 }
@@ -166,10 +165,13 @@ bool CTextureHandler::ReloadTexture(int slot)
         return false;
     CSlot& entry = m_slots[slot];
     entry.texture.reset();
-    int width = 0;
-    int height = 0;
+    const int width = entry.width;
+    const int height = entry.height;
     CString error;
-    return CreateTextureFromFile(GetTextureFilePath(entry.name), false, entry.texture, width, height, error);
+    const bool reloaded = CreateTextureFromFile(GetTextureFilePath(entry.name), false, entry, error);
+    entry.width = width;
+    entry.height = height;
+    return reloaded;
 }
 
 bool CTextureHandler::ReloadTextureByName(const CString& fileName)
@@ -221,6 +223,13 @@ std::pair<int, int> CTextureHandler::GetTextureSize(int slot) const
     if (!IsValidSlot(slot))
         return {0, 0};
     return {m_slots[slot].width, m_slots[slot].height};
+}
+
+const CTexturePixels* CTextureHandler::GetPixels(int slot) const
+{
+    if (!IsValidSlot(slot) || !m_slots[slot].texture)
+        return nullptr;
+    return &m_slots[slot].pixels;
 }
 
 CTexture* CTextureHandler::FindTexture(const CString& fileName) const

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "morvanelib/core/string.h"
+#include "morvanelib/graphics/textureimage.h"
 
 class CGraphicsDevice;
 class CTexture;
@@ -45,6 +46,9 @@ public:
     int FindFreeSlot();
     CTexture* GetTexture(int slot) const;
     std::pair<int, int> GetTextureSize(int slot) const;
+    // The slot's first level as read from the file; null for a free slot or
+    // a texture that did not load.
+    const CTexturePixels* GetPixels(int slot) const;
     CTexture* FindTexture(const CString& fileName) const;
     std::pair<int, int> GetTextureSizeByName(const CString& fileName) const;
     // -1 when the name is not loaded.
@@ -65,12 +69,13 @@ private:
         int width = 0;
         int height = 0;
         int referenceCount = 0;
+        CTexturePixels pixels;
     };
 
-    std::unique_ptr<CTexture> LoadTextureFile(const CString& fileName, int& width, int& height, bool reportMissing);
-    // Reads the file into a texture; false with the reason when it fails.
-    bool CreateTextureFromFile(const CString& path, bool volume, std::unique_ptr<CTexture>& texture, int& width,
-                               int& height, CString& error) const;
+    bool LoadTextureFile(const CString& fileName, CSlot& slot, bool reportMissing);
+    // Reads the file into the slot's texture and pixels; false with the
+    // reason when it fails.
+    bool CreateTextureFromFile(const CString& path, bool volume, CSlot& slot, CString& error) const;
     static bool IsValidSlot(int slot) { return slot >= 0 && slot < kSlotCount; }
 
     std::unique_ptr<CSlot[]> m_slots;

@@ -122,3 +122,39 @@ void DecodeToRGBA(CTextureImage& image)
         DecodeLevel(image.format, level);
     image.format = ETextureFormat::kRGBA8;
 }
+
+CTexturePixels CopyFirstLevel(const CTextureImage& image)
+{
+    CTexturePixels pixels;
+    if (image.levels.empty())
+        return pixels;
+    CTextureImage first{image.format, false, {image.levels.front()}};
+    first.levels.front().depth = 1;
+    if (first.format != ETextureFormat::kDXT3)
+        DecodeToRGBA(first);
+    pixels.format = first.format;
+    pixels.level = std::move(first.levels.front());
+    return pixels;
+}
+
+int GetTexelAlpha(const CTexturePixels& pixels, int x, int y)
+{
+    const CTextureLevel& level = pixels.level;
+    if (x < 0 || y < 0 || x >= level.width || y >= level.height)
+        return 0;
+    if (pixels.format == ETextureFormat::kDXT3)
+    {
+        // Each 4 x 4 block opens with 16 alpha nibbles, even texels low.
+        constexpr std::size_t kBlockBytes = 16;
+        const std::size_t blocksPerRow = static_cast<std::size_t>(level.width + 3) / 4;
+        const std::size_t block = static_cast<std::size_t>(x / 4) + static_cast<std::size_t>(y / 4) * blocksPerRow;
+        const int texel = x % 4 + 4 * (y % 4);
+        const std::size_t offset = block * kBlockBytes + static_cast<std::size_t>(texel / 2);
+        if (offset >= level.bytes.size())
+            return 0;
+        const std::uint8_t packed = level.bytes[offset];
+        return texel % 2 == 0 ? packed & 0x0F : packed >> 4;
+    }
+    const std::size_t offset = (static_cast<std::size_t>(y) * level.width + x) * 4 + 3;
+    return offset < level.bytes.size() ? level.bytes[offset] : 0;
+}

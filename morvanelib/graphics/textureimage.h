@@ -33,6 +33,20 @@ struct CTextureImage
     int GetHeight() const { return levels.empty() ? 0 : levels.front().height; }
 };
 
+// Level 0 of a texture kept for reading alpha: DXT3 as the file had it,
+// every other format as RGBA.
+struct CTexturePixels
+{
+    ETextureFormat format = ETextureFormat::kRGBA8;
+    CTextureLevel level;
+};
+
+// The copy of the image's first level that CTexturePixels describes.
+CTexturePixels CopyFirstLevel(const CTextureImage& image);
+// The alpha of a texel: 0 to 15 for DXT3, 0 to 255 otherwise; 0 outside
+// the level.
+int GetTexelAlpha(const CTexturePixels& pixels, int x, int y);
+
 // Bytes of one level of that size and format.
 std::size_t GetLevelSize(ETextureFormat format, int width, int height, int depth);
 // Turns every level into RGBA, for devices that cannot sample the blocks.

@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "morvanelib/graphics/d3dxfont.h"
+#include "morvanelib/graphics/fixedmetricsfont.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
@@ -15,7 +15,7 @@ CFont& FindFontOrFallback(CGraphics* graphics, const CString& name)
         if (auto* font = dynamic_cast<CFont*>(graphics->GetFont(name)))
             return *font;
     }
-    static CD3DXFont fallback;
+    static CFixedMetricsFont fallback;
     static std::set<std::string> logged;
     if (logged.insert(name.GetString()).second)
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Unknown font " << name << ", the fallback font is used\n";

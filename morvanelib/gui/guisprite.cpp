@@ -7,10 +7,10 @@ CPoint<int> GetPixelSize(const C2dObject* object)
 {
     if (!object)
         return {};
-    if (const auto* sprite = dynamic_cast<const CSpriteObject*>(object))
+    if (const auto* sprite = dynamic_cast<const CSprite*>(object))
     {
-        const auto [width, height] = sprite->GetFrameSize();
-        return {width, height};
+        const CPoint<short> size = sprite->GetSize();
+        return {size.x, size.y};
     }
     const CPoint<short> size = object->GetOwnSize();
     return {size.x, size.y};
@@ -20,8 +20,8 @@ void PlaceAt(C2dObject* object, int x, int y)
 {
     if (!object)
         return;
-    const auto [screenWidth, screenHeight] = object->GetScreenSize();
-    object->SetPosition(static_cast<float>(x - screenWidth / 2), static_cast<float>(screenHeight / 2 - y));
+    // Kept, so that a sprite shown later is placed again with its height.
+    object->SetLocalPosition({x, y});
 }
 
 C2dObject* CreateContainer(CGraphics* graphics, C2dObject* parent)

@@ -40,10 +40,11 @@ protected:
         m_graphics->LoadStartupTypes();
     }
 
-    C2dObject* AddSprite(const char* type, float x, float y, bool overlay)
+    // The top left corner in screen pixels.
+    C2dObject* AddSprite(const char* type, int x, int y, bool overlay)
     {
         C2dObject* sprite = m_graphics->CreateScreenObject(type, nullptr, overlay, "");
-        sprite->SetPosition(x, y);
+        sprite->SetLocalPosition({x, y});
         sprite->Show();
         return sprite;
     }
@@ -74,9 +75,9 @@ TEST_F(FramePassesTest, AFrameLayersMapMeshSpritesAndOverlay)
         scene->RebuildDrawList();
         scene->Update();
     }
-    for (float x : {-300.0f, -220.0f, -140.0f})
-        AddSprite("GFX_no_ship_selected", x, 170.0f, false);
-    AddSprite("GFX_overlay_marker", -290.0f, 165.0f, true);
+    for (int x : {20, 100, 180})
+        AddSprite("GFX_no_ship_selected", x, 10, false);
+    AddSprite("GFX_overlay_marker", 30, 15, true);
     auto* noShip = static_cast<CSpriteType*>(m_graphics->FindSpriteType("GFX_no_ship_selected"));
     CShaderEffect* buttonEffect = m_graphics->GetEffectHandler().GetEffect(noShip->GetEffectHandle());
     ASSERT_NE(buttonEffect, nullptr);
@@ -91,7 +92,8 @@ TEST_F(FramePassesTest, AFrameLayersMapMeshSpritesAndOverlay)
     m_graphics->EndScene();
     m_graphics->Present();
 
-    EXPECT_EQ(buttonEffect->GetBeginCount(), 1);
+    // One begin a pass: the main and the overlay pass.
+    EXPECT_EQ(buttonEffect->GetBeginCount(), 2);
     CFrameImage frame;
     ASSERT_TRUE(m_graphics->GetDevice()->ReadFrame(frame));
     EXPECT_TRUE(MatchesReference(frame, kReferences + "framepasses_640x360.png", {8, 0.01}));

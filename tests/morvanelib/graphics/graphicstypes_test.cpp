@@ -78,8 +78,13 @@ TEST_F(GraphicsTypesTest, GroupsLoadOnlyTheirOwnTypesAndOnlyOnce)
     EXPECT_FALSE(Sprite("GFX_button_frame")->IsLoaded());
     EXPECT_FALSE(Sprite("GFX_ingame_marker")->IsLoaded());
     EXPECT_EQ(m_graphics->GetMaterials().size(), 2u);
+    // A sprite type holds its texture while one of its sprites is shown.
+    EXPECT_EQ(Sprite("GFX_no_ship_selected")->GetTextureSlot(), -1);
+    std::unique_ptr<C2dObject> noShip(Sprite("GFX_no_ship_selected")->CreateInstance(*m_graphics, {1024, 768}));
+    noShip->Show();
     const int noShipSlot = Sprite("GFX_no_ship_selected")->GetTextureSlot();
     EXPECT_EQ(m_graphics->GetTextureHandler().GetTextureSize(noShipSlot), std::make_pair(64, 32));
+    noShip.reset();
 
     m_graphics->LoadTypes(1);
     EXPECT_TRUE(Sprite("GFX_button_frame")->IsLoaded());

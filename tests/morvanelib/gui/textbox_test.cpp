@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "morvanelib/graphics/d3dxfont.h"
+#include "morvanelib/graphics/fixedmetricsfont.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/mockfont.h"
 #include "morvanelib/gui/textquad.h"
@@ -134,13 +134,13 @@ TEST_F(TextBoxTest, AnEmptyTextQuadDrawsInTwoHundredSquare)
 TEST_F(TextBoxTest, AWrappingTextQuadBreaksItsCaptionAtBlanks)
 {
     CTextQuadSettings settings;
-    settings.width = 5 * CD3DXFont::kAdvance;
+    settings.width = 5 * CFixedMetricsFont::kAdvance;
     settings.height = 10;
     settings.caption = "one two three";
     settings.wrap = true;
     CTextQuad quad(m_graphics.get(), settings);
     EXPECT_EQ(quad.GetCaption().GetString(), "one\ntwo\nthree");
-    EXPECT_EQ(quad.GetSize(), (CPoint<short>{5 * CD3DXFont::kAdvance, 3 * CD3DXFont::kHeight}));
+    EXPECT_EQ(quad.GetSize(), (CPoint<short>{5 * CFixedMetricsFont::kAdvance, 3 * CFixedMetricsFont::kHeight}));
     quad.SetText("a b", nullptr, 2);
     EXPECT_EQ(quad.GetCaption().GetString(), "a b");
     EXPECT_EQ(quad.GetFormat(), 2);

@@ -1,0 +1,191 @@
+#include "morvanelib/graphics/progressbartype.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/graphics/matrixoperations.h"
+#include "morvanelib/graphics/shadereffect.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+
+namespace
+{
+constexpr int kFullProgress = 100;
+
+glm::vec4 ToVector(const CColor& color)
+{
+    return {color.GetRed(), color.GetGreen(), color.GetBlue(), color.GetAlpha()};
+}
+} // namespace
+
+CProgressbarType::~CProgressbarType()
+{
+    if (m_graphics)
+        Unload(*m_graphics);
+}
+
+void CProgressbarType::ReadField(CTokenReader& reader, int key)
+{
+    switch (key)
+    {
+    case kKeywordEffectFile:
+        reader.ReadString(m_effectFile);
+        return;
+    case kKeywordTextureFile1:
+        reader.ReadString(m_fillFile);
+        return;
+    case kKeywordTextureFile2:
+        reader.ReadString(m_backgroundFile);
+        return;
+    case kKeywordSize:
+        reader.ReadPoint(m_size.x, m_size.y);
+        return;
+    case kKeywordColor:
+        reader.ReadObject(&m_firstColor);
+        return;
+    case kKeywordColortwo:
+        reader.ReadObject(&m_secondColor);
+        return;
+    case kKeywordHorizontal:
+        reader.ReadBool(m_horizontal);
+        return;
+    case kKeywordAllwaystransparent:
+        reader.ReadBool(m_alwaysTransparent);
+        return;
+    default:
+        ReadCommonField(reader, key);
+    }
+}
+
+void CProgressbarType::Load(CGraphics& graphics)
+{
+    m_graphics = &graphics;
+    m_effectHandle = graphics.GetEffectHandler().LoadEffect(m_effectFile, m_effectFile, graphics.GetDevice());
+    m_uScale = 1.0f;
+    m_vScale = 1.0f;
+    CTextureHandler& textures = graphics.GetTextureHandler();
+    if (!m_fillFile.IsEmpty())
+        m_fillSlot = textures.LoadTexture(m_fillFile, true);
+    if (!m_backgroundFile.IsEmpty())
+    {
+        m_backgroundSlot = textures.LoadTexture(m_backgroundFile, true);
+        const auto [width, height] = textures.GetTextureSize(m_backgroundSlot);
+        if (width > 0 && height > 0)
+        {
+            m_uScale = static_cast<float>(width) / static_cast<float>(NextPowerOfTwo(width));
+            m_vScale = static_cast<float>(height) / static_cast<float>(NextPowerOfTwo(height));
+        }
+    }
+    BuildQuad();
+}
+
+void CProgressbarType::Unload(CGraphics& graphics)
+{
+    graphics.GetTextureHandler().ReleaseTexture(m_fillSlot);
+    graphics.GetTextureHandler().ReleaseTexture(m_backgroundSlot);
+    m_fillSlot = -1;
+    m_backgroundSlot = -1;
+}
+
+void CProgressbarType::BuildQuad()
+{
+    const auto width = static_cast<float>(m_size.x);
+    const auto height = static_cast<float>(m_size.y);
+    const float u = m_uScale;
+    const float v = m_vScale;
+    m_quad = {{{0.0f, 0.0f, 0.0f, 0.0f, 0.0f},
+               {0.0f, height, 0.0f, m_horizontal ? 0.0f : u, m_horizontal ? v : 0.0f},
+               {width, 0.0f, 0.0f, m_horizontal ? u : 0.0f, m_horizontal ? 0.0f : v},
+               {width, height, 0.0f, u, v}}};
+}
+
+bool CProgressbarType::IsInside(CPoint<int> point, CPoint<int> origin, float) const
+{
+    return origin.x < point.x && point.x < origin.x + m_size.x && origin.y < point.y && point.y < origin.y + m_size.y;
+}
+
+C2dObject* CProgressbarType::CreateInstance(CGraphics& graphics, std::pair<int, int> screenSize)
+{
+    m_graphics = &graphics;
+    return new CProgressbarObject(*this, screenSize);
+}
+
+void CProgressbarType::DrawBar(CGraphicsDevice& device, const glm::mat4& world, int progress, const CColor& first,
+                               const CColor& second, float rotation)
+{
+    CShaderEffect* effect = m_graphics ? m_graphics->GetEffectHandler().GetEffect(m_effectHandle) : nullptr;
+    CTextureHandler& textures = m_graphics->GetTextureHandler();
+    CTexture* fill = textures.GetTexture(m_fillSlot);
+    CTexture* background = textures.GetTexture(m_backgroundSlot);
+    m_lastTechnique = fill && background ? "ColorProgress" : "tec0";
+    m_lastState = static_cast<float>(progress) / static_cast<float>(kFullProgress) * m_uScale;
+    if (!effect)
+        return;
+    glm::mat4 turned = world;
+    const float cosine = std::cos(rotation);
+    const float sine = std::sin(rotation);
+    const glm::vec4 xRow = world[0];
+    const glm::vec4 yRow = world[1];
+    turned[0] = xRow * cosine + yRow * sine;
+    turned[1] = -xRow * sine + yRow * cosine;
+    const auto [screenWidth, screenHeight] = m_graphics->GetScreenSize();
+    glm::mat4 matrix;
+    MatrixMultiply(turned, matrix,
+                   MatrixOrthoRH(static_cast<float>(screenWidth), static_cast<float>(screenHeight), 0.0f, 1.0f));
+    effect->SetTechnique(m_lastTechnique);
+    if (m_lastTechnique == "ColorProgress")
+    {
+        effect->SetTexture("tex0", fill);
+        effect->SetTexture("tex1", background);
+    }
+    effect->SetMatrix("WorldViewProjectionMatrix", matrix);
+    effect->SetVector("vFirstColor", ToVector(first));
+    effect->SetVector("vSecondColor", ToVector(second));
+    effect->SetFloat("CurrentState", m_lastState);
+    effect->Begin(0);
+    effect->BeginPass(0);
+    effect->CommitChanges();
+    device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, m_quad.data(), kTexturedVertexLayout);
+    effect->EndPass();
+    effect->End();
+}
+
+CProgressbarObject::CProgressbarObject(CProgressbarType& type, std::pair<int, int> screenSize)
+    : C2dVisibleObject(screenSize), m_type(&type), m_firstColor(type.GetFirstColor()),
+      m_secondColor(type.GetSecondColor())
+{
+    SetObjectType(&type);
+}
+
+void CProgressbarObject::SetFrame(short frame)
+{
+    m_progress = std::min<std::uint16_t>(static_cast<std::uint16_t>(frame), kFullProgress);
+}
+
+void CProgressbarObject::SetColors(const CColor& first, const CColor& second)
+{
+    m_firstColor = first;
+    m_secondColor = second;
+}
+
+void CProgressbarObject::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4& world, float, short, int)
+{
+    m_type->DrawBar(device, world, m_progress, m_firstColor, m_secondColor, m_rotation);
+}
+
+float CProgressbarObject::HitTest(float x, float y, const glm::mat4&, const glm::vec3&, void*, bool) const
+{
+    const auto [screenWidth, screenHeight] = GetScreenSize();
+    const CPoint<float> screen = GetScreenPosition();
+    const float relativeX = x + static_cast<float>(screenWidth / 2) - screen.x;
+    const float relativeY = y + static_cast<float>(screenHeight / 2) - screen.y;
+    const float cosine = std::cos(-m_rotation);
+    const float sine = std::sin(-m_rotation);
+    const CPoint<int> turned{static_cast<int>(std::floor(cosine * relativeX - sine * relativeY)),
+                             static_cast<int>(std::floor(sine * relativeX + cosine * relativeY))};
+    if (!m_type->IsInside(turned, {0, 0}, GetScale()))
+        return 0.0f;
+    return m_type->IsTransparentAt(turned, 0) ? 0.0f : 1.0f;
+}

@@ -106,6 +106,35 @@ TEST_F(InGameIdlerTest, OnlyTheInGameScreenReactsToTheCalendar)
     EXPECT_FALSE(m_idler.IsAutosaveRequested());
 }
 
+TEST_F(InGameIdlerTest, ANewMonthClearsTheRequestAndRaisesItOnlyWhenDueAndNotATutorial)
+{
+    CCurrentGameState& state = GetCurrentGameState();
+    const CKovDate savedDate = state.GetDate();
+    GetSettings()->SetAutosaveInterval(2);
+    struct Case
+    {
+        CKovDate date;
+        bool tutorial;
+        bool multiplayer;
+        bool requested;
+    };
+    // A client without a host's session posts nothing.
+    const Case cases[] = {
+        {CKovDate(1938, 7, 1), false, false, true},  {CKovDate(1938, 8, 1), false, false, false},
+        {CKovDate(1938, 7, 1), true, false, false},  {CKovDate(1938, 7, 1), false, true, false},
+    };
+    for (const Case& c : cases) {
+        state.SetDate(c.date);
+        state.SetTutorial(c.tutorial);
+        m_idler.SetMultiplayer(c.multiplayer);
+        m_idler.SetAutosaveRequest(true);
+        EXPECT_TRUE(m_idler.OnMonth());
+        EXPECT_EQ(m_idler.IsAutosaveRequested(), c.requested) << c.date.ToString().GetString() << c.tutorial;
+    }
+    state.SetTutorial(false);
+    state.SetDate(savedDate);
+}
+
 TEST(AutosaveScheduleTest, IntervalsChooseTheirMonths)
 {
     struct Case

@@ -330,18 +330,20 @@ public:
     }
     ~CDriverGame() override { GetGameSession().RemoveObserver(this); }
 
-    void OnMonth() override
+    bool OnMonth() override
     {
         std::cout << GetState().GetDate().ToString().GetString() << m_airActivity.TakeLine() << "\n" << std::flush;
+        return CHeadlessGame::OnMonth();
     }
     // The scheduled commands this machine may send are posted on their date.
-    void OnHour() override
+    bool OnHour() override
     {
         m_airActivity.Look(GetState().GetCombatManager());
         CSession& session = GetGameSession();
         for (auto& command : m_schedule.TakeDue(GetState().GetDate(), {session.GetMachineId(), session.IsHost()}))
             session.PostCommand(command.release());
         PostChat();
+        return true;
     }
     // The line goes out once this machine's player is in the game.
     void SetChat(const std::string& text) { m_chat = text; }

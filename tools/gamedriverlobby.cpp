@@ -359,8 +359,16 @@ public:
     }
     ~CLobbyDriverGame() override { GetGameSession().RemoveObserver(this); }
 
-    void OnHour() override { m_lobby.Service(); }
-    void OnMonth() override { std::cout << GetState().GetDate().ToString().GetString() << "\n" << std::flush; }
+    bool OnHour() override
+    {
+        m_lobby.Service();
+        return true;
+    }
+    bool OnMonth() override
+    {
+        std::cout << GetState().GetDate().ToString().GetString() << "\n" << std::flush;
+        return CHeadlessGame::OnMonth();
+    }
 
     template <class TDone>
     void WaitFor(const char* what, TDone done)

@@ -60,6 +60,9 @@ public:
     // command, so a refused one reaches no machine. The engine's own messages
     // answer yes; the game's commands say who may send them.
     virtual bool IsAllowedFrom(const CCommandSender&) { return true; }
+    // Called on the host once it has admitted the command, before it relays
+    // it: what every machine must measure alike is stamped here.
+    virtual void OnAdmitted() {}
     // The index of the country the command acts for in the game's country
     // table, so that a country's AI posts only for its own; kNoActingCountry
     // for the engine's messages and the commands of the game as a whole.

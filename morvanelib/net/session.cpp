@@ -166,8 +166,10 @@ void CSession::PostCommandToPeers(std::unique_ptr<CCommand> command, const std::
 bool CSession::AdmitCommand(CCommand& command, int senderMachineId)
 {
     const CCommandSender sender{senderMachineId, m_isHost && senderMachineId == m_machineId};
-    if (command.IsAllowedFrom(sender))
+    if (command.IsAllowedFrom(sender)) {
+        command.OnAdmitted();
         return true;
+    }
     CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG)
         << "Refused command " << GetKeywordText(command.GetType()) << " (" << command.GetType()
         << ") from machine " << senderMachineId << (sender.isHost ? ", the host" : "")

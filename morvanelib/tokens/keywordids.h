@@ -1820,8 +1820,9 @@ constexpr int kKeywordTheatresDirty = 1835; // "theatres_dirty"
 constexpr int kKeywordEvaluationDate = 1836; // "evaluation_date"
 constexpr int kKeywordCancelledMission = 1837; // "cancelled_mission"
 constexpr int kKeywordTourIndex = 1838; // "tour_index"
+constexpr int kKeywordHostClock = 1839; // "host_clock"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1839;
+constexpr int kFirstRunTimeKeywordId = 1840;

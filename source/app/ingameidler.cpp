@@ -1,5 +1,19 @@
 #include "source/app/ingameidler.h"
 
+#include "morvanelib/gui/button.h"
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/platform/sound.h"
+#include "morvanelib/tokens/referenceobject.h"
+#include "source/app/mapmodetable.h"
+#include "source/config/settings.h"
+#include "source/game/autosaveschedule.h"
+#include "source/game/clockcommands.h"
+#include "source/game/controlcommands.h"
+#include "source/game/gamestate.h"
+#include "source/map/map.h"
+#include "source/render/graphicalmap.h"
+
 void CInGameIdler::Update()
 {
     HandleInputEvents();
@@ -26,4 +40,168 @@ void CInGameIdler::HandleInputEvents()
         }
     }
     m_inputEvents.clear();
+}
+
+namespace
+{
+
+// The menu's click, unless it still sounds.
+void PlayClick()
+{
+    CSound* sound = GetSound();
+    const int click = CSound::FindSound("click", true);
+    if (sound != nullptr && !sound->IsSoundPlaying(click))
+        sound->PlaySound(click);
+}
+
+} // namespace
+
+void CInGameIdler::PostToSession(CCommand* command)
+{
+    if (GetSession() != nullptr)
+        GetSession()->PostCommand(command);
+    else
+        delete command;
+}
+
+void CInGameIdler::OnSpeedUp()
+{
+    if (IsMultiplayer() && (GetSession() == nullptr || !GetSession()->IsHost()))
+        return;
+    PostToSession(new CIncreaseGameSpeedCommand());
+    PlayClick();
+}
+
+void CInGameIdler::OnSpeedDown()
+{
+    if (IsMultiplayer() && (GetSession() == nullptr || !GetSession()->IsHost()))
+        return;
+    PostToSession(new CDecreaseGameSpeedCommand());
+    PlayClick();
+}
+
+void CInGameIdler::TogglePause()
+{
+    if (m_lobbyStarted && IsMultiplayer()) {
+        PostToSession(new CPauseGame(GetCurrentGameState().GetLocalPlayer().name, false, false));
+        return;
+    }
+    m_pause.SetPaused(!m_pause.IsPaused());
+}
+
+bool CInGameIdler::IsGameRunning() const
+{
+    return m_lobbyStarted || !IsMultiplayer();
+}
+
+void CInGameIdler::OnZoomInButton()
+{
+    PlayClick();
+    m_camera.ZoomIn();
+}
+
+void CInGameIdler::OnZoomOutButton()
+{
+    PlayClick();
+    m_camera.ZoomOut();
+}
+
+void CInGameIdler::SetMapMode(int mapMode)
+{
+    const CMapModeRow& row = FindMapModeRow(mapMode);
+    if (m_mapMode != row.mapMode && row.button != 0)
+        PlayClick();
+    m_mapMode = row.mapMode;
+    if (GetMap() != nullptr)
+        GetMap()->SetMapMode(row.mapMode);
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    options.SetLayerMask(row.layerMask);
+    options.SetMapMode(row.word);
+    options.SetMapModeFlag(row.flag);
+    if (CGraphicalMap* map = GetGraphicalMap())
+        map->ApplyMapModeColors();
+    if (row.button != 0)
+        HighlightMapModeButton(row.button);
+}
+
+void CInGameIdler::HighlightMapModeButton(int button)
+{
+    constexpr int kNormalFrame = 1;
+    constexpr int kSelectedFrame = 2;
+    m_highlightedButton = button;
+    if (m_menuBar == nullptr)
+        return;
+    for (int number = 1; number <= kMapModeButtonCount; ++number) {
+        const CString name = CString("mapmode_") + CString::FromInt(number);
+        if (auto* widget = dynamic_cast<CButton*>(m_menuBar->FindChild(name)))
+            widget->SetFrameOverride(number == button ? kSelectedFrame : kNormalFrame);
+    }
+}
+
+void CInGameIdler::ShowObjectMapMode(CReferenceObject* object)
+{
+    if (object == nullptr) {
+        m_mapModeObject = CID();
+        PopMapMode();
+        return;
+    }
+    PushMapMode();
+    m_mapModeObject = object->GetID();
+    SetMapMode(kObjectMapMode);
+}
+
+CReferenceObject* CInGameIdler::GetMapModeObject() const
+{
+    return m_mapModeObject == CID() ? nullptr : LookupPersistentObject(m_mapModeObject);
+}
+
+void CInGameIdler::ShowMapMode14()
+{
+    SetMapMode(kMapMode14);
+}
+
+void CInGameIdler::PushMapMode()
+{
+    m_mapModeHistory.AddHead(m_mapMode);
+}
+
+void CInGameIdler::PopMapMode()
+{
+    if (m_mapModeHistory.IsEmpty())
+        return;
+    const int mapMode = m_mapModeHistory.GetHead()->value;
+    m_mapModeHistory.RemoveHead();
+    SetMapMode(FindMapModeRow(mapMode).button != 0 ? mapMode : 0);
+}
+
+bool CInGameIdler::OnDay()
+{
+    constexpr int kDailyMapMode = 4;
+    if (m_mapMode == kDailyMapMode)
+        SetMapMode(kDailyMapMode);
+    return true;
+}
+
+bool CInGameIdler::OnMonth()
+{
+    ScheduleAutosave(*this);
+    return true;
+}
+
+void CInGameIdler::SetAutosaveRequest(bool on)
+{
+    m_autosaveRequest = on;
+    if (!on)
+        m_autosaveAnnounced = false;
+}
+
+void CInGameIdler::SetMultiplayer(bool multiplayer)
+{
+    GetCurrentGameState().SetMultiplayer(multiplayer);
+    SetMultiplayerFlag(multiplayer);
+}
+
+bool CInGameIdler::OnPauseCommand(bool force, const CString& playerName, double hostClock)
+{
+    return m_pause.Apply(force, playerName, hostClock);
 }

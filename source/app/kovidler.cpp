@@ -1,5 +1,7 @@
 #include "source/app/kovidler.h"
 
+#include <algorithm>
+
 #include "morvanelib/net/session.h"
 #include "source/app/updateable.h"
 #include "source/country/country.h"
@@ -12,6 +14,10 @@ namespace
 CKovIdler* g_currentIdler = nullptr;
 
 } // namespace
+
+CKovIdler::CKovIdler() : m_mapModeRefresh(kMapModeCount, 0)
+{
+}
 
 CKovIdler::~CKovIdler()
 {
@@ -39,9 +45,49 @@ void CKovIdler::AddUpdateable(std::unique_ptr<CUpdateable> updateable)
     m_updateables.AddTail(updateable.release());
 }
 
-void CKovIdler::AddIncomingOffer(int, const CCountryTag&, std::unique_ptr<CUpdateable> dialog)
+void CKovIdler::AddDiplomaticOffer(std::unique_ptr<CUpdateable>, int, const CCountryTag&)
 {
-    AddUpdateable(std::move(dialog));
+}
+
+CTextLine CKovIdler::GetWindowTooltip(const CGuiObject* widget) const
+{
+    for (const auto* node = m_updateables.GetHead(); node; node = node->next) {
+        if (node->value->OwnsWidget(widget))
+            return node->value->GetTooltip(widget);
+    }
+    return {};
+}
+
+void CKovIdler::PostRefresh(int mask, int id)
+{
+    constexpr int kEverything = -1;
+    m_refreshMask |= mask;
+    if (id > 0 && static_cast<int>(m_refreshIds.size()) < kRefreshQueueLimit)
+        m_refreshIds.push_back(id);
+    else if (id == kEverything)
+        m_refreshIds.push_front(id);
+}
+
+void CKovIdler::ClearPostedRefreshes()
+{
+    m_refreshMask = 0;
+    m_refreshIds.clear();
+}
+
+void CKovIdler::RaiseMapModeRefresh(int mapMode)
+{
+    if (mapMode >= 0 && mapMode < kMapModeCount)
+        m_mapModeRefresh[mapMode] = 1;
+}
+
+bool CKovIdler::IsMapModeRefreshRaised(int mapMode) const
+{
+    return mapMode >= 0 && mapMode < kMapModeCount && m_mapModeRefresh[mapMode] != 0;
+}
+
+void CKovIdler::ClearMapModeRefreshFlags()
+{
+    std::fill(m_mapModeRefresh.begin(), m_mapModeRefresh.end(), 0);
 }
 
 void CKovIdler::ShowPendingProposals()
@@ -63,18 +109,6 @@ void CKovIdler::OnButtonClicked(int button)
 {
     for (const auto* node = m_updateables.GetHead(); node; node = node->next)
         node->value->OnButtonClicked(button);
-}
-
-void CKovIdler::Pause(bool forced, const CString& playerName)
-{
-    if (!m_paused)
-        m_pausingPlayer = playerName;
-    if (forced) {
-        m_forced = !m_forced;
-        m_paused = m_forced;
-    } else if (!m_forced) {
-        m_paused = !m_paused;
-    }
 }
 
 CKovIdler* GetCurrentIdler()

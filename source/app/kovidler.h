@@ -1,32 +1,43 @@
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <vector>
 
 #include "morvanelib/core/list.h"
 #include "morvanelib/core/string.h"
 #include "morvanelib/window/idler.h"
 #include "source/app/guitypes.h"
+#include "source/common/textline.h"
 
 class CBookmark;
 class CCombat;
 class CCountryTag;
 class CEvent;
 class CGraphicalMap;
+class CGuiObject;
 class CProvince;
+class CReferenceObject;
 class CSelectable;
 class CSession;
 class CUnit;
 class CUpdateable;
-struct CMapCamera;
+class CMapCamera;
 
-// The part of the game's screens that the game state calls: notifications
-// after the updates, the test for unit messages and the pause. Stands for
-// the idlers of the screens until they come; every notification of the base
-// does nothing, and so does every step the main loop drives.
+// The base of every game screen: the per-frame objects (popups and free
+// windows) it owns, the refreshes the game posts to it, the hand-over of
+// incoming offers, and the operations through which the map, the game state,
+// the countries and the commands reach the current screen without knowing
+// which it is. Every answer of the base is that of a screen that shows none
+// of it.
 class CKovIdler : public CIdler
 {
 public:
-    CKovIdler() = default;
+    // Posted refresh ids beyond this many are dropped.
+    static constexpr int kRefreshQueueLimit = 110;
+    static constexpr int kMapModeCount = 16;
+
+    CKovIdler();
     CKovIdler(const CKovIdler&) = delete;
     CKovIdler& operator=(const CKovIdler&) = delete;
     // Deletes the updateables still listed.
@@ -37,19 +48,31 @@ public:
     void Enter() override {}
     void Leave() override {}
 
-    virtual void OnHour() {}
-    virtual void OnDay() {}
-    virtual void OnMonth() {}
-    virtual void OnYear() {}
+    // The game clock's notifications; true when the screen reacts to them.
+    virtual bool OnHour() { return false; }
+    virtual bool OnDay() { return false; }
+    virtual bool OnMonth() { return false; }
+    virtual bool OnYear() { return false; }
     virtual bool AreUnitMessagesShown() const { return true; }
     // The player's country, reported by the in-game idler only.
     virtual const CCountryTag* GetPlayerCountry() const { return nullptr; }
 
-    // What the world map asks of the in-game screen, which overrides it:
-    // refresh bits with the id of what changed (-1 for everything), the
+    // Refresh bits with the id of what changed: an id above 0 is queued
+    // (unless kRefreshQueueLimit are waiting), -1 (everything) goes first,
+    // any other id only sets the bits. The in-game frame drains them.
+    void PostRefresh(int mask, int id);
+    void ClearPostedRefreshes();
+    int GetPostedRefreshMask() const { return m_refreshMask; }
+    const std::deque<int>& GetPostedRefreshIds() const { return m_refreshIds; }
+    // Raising map mode n's flag makes the in-game screen re-apply that mode
+    // on its next frame.
+    void RaiseMapModeRefresh(int mapMode);
+    bool IsMapModeRefreshRaised(int mapMode) const;
+    void ClearMapModeRefreshFlags();
+
+    // What the world map asks of the in-game screen, which overrides it: the
     // selection, and the camera that map picking looks through (null while
     // no map is shown).
-    virtual void PostRefresh(int, int) {}
     virtual void SelectProvince(CProvince*) {}
     virtual void ClearSelection() {}
     // Selects one more object besides those selected.
@@ -67,10 +90,16 @@ public:
     // to turn.
     virtual void CenterOnProvince(CProvince*) {}
 
-    // What the province tooltip asks of the in-game screen: the map mode
-    // shown, 0 to 11, and whether the regions' mode leaves out their names.
-    virtual int GetMapMode() const { return 0; }
+    // What the province tooltip and the map modes ask of the in-game
+    // screen: the map mode shown, whether the regions' mode leaves out their
+    // names, whether the continents' mode is on, and the object whose
+    // relations map mode 13 shows.
+    virtual int GetMapMode() const { return 1; }
     virtual bool IsRegionTextSuppressed() const { return false; }
+    virtual bool IsContinentShown() const { return false; }
+    virtual CReferenceObject* GetMapModeObject() const { return nullptr; }
+    // -1 for a screen without a selection.
+    virtual int GetSelectionCount() const { return -1; }
 
     // What the set-up commands ask of the screens: the front end starts the
     // game and hands bookmarks to its set-up view, the in-game screen keeps
@@ -88,11 +117,12 @@ public:
     bool IsStartingUp() const { return m_startingUp; }
     void SetStartingUp(bool startingUp) { m_startingUp = startingUp; }
 
-    bool IsPaused() const { return m_paused; }
-    // A normal request toggles the pause but never lifts a forced one; a
-    // forced request sets a forced pause, or lifts the one that is set.
-    void Pause(bool forced, const CString& playerName);
-    const CString& GetPausingPlayer() const { return m_pausingPlayer; }
+    // A player's pause request, executed on every machine with the host's
+    // clock reading when it admitted the request; the answer is the
+    // request's result. A screen that runs no game ignores it.
+    virtual bool OnPauseCommand(bool, const CString&, double) { return false; }
+    virtual bool IsPaused() const { return false; }
+    bool IsMultiplayer() const { return m_multiplayer; }
 
     // One frame of the screens: the real-time clock moves on by the frame's
     // seconds, the local player's pending proposals are offered, then every
@@ -102,10 +132,12 @@ public:
     // The idler owns the updateable from now on.
     void AddUpdateable(std::unique_ptr<CUpdateable> updateable);
     // An offer of the country, with the icon of its kind, for the local
-    // player to answer. The diplomatic icons come with the message screens;
-    // until then only the dialog waits.
-    void AddIncomingOffer(int icon, const CCountryTag& from, std::unique_ptr<CUpdateable> dialog);
+    // player to answer. A screen that shows no offers drops the dialog.
+    virtual void AddDiplomaticOffer(std::unique_ptr<CUpdateable> dialog, int icon, const CCountryTag& from);
     int GetUpdateableCount() const { return m_updateables.GetSize(); }
+    // The tooltip of the first updateable that owns the widget; an empty
+    // line when none does.
+    CTextLine GetWindowTooltip(const CGuiObject* widget) const;
     // Hands the screens' click on a button to the updateables.
     void OnButtonClicked(int button);
     // Seconds of the frames run so far: what popups time themselves by.
@@ -135,6 +167,9 @@ public:
     virtual CGuiPoint FindPositionType(const CString&) const { return {}; }
     virtual void PlaySound(const CString&) {}
 
+protected:
+    void SetMultiplayerFlag(bool multiplayer) { m_multiplayer = multiplayer; }
+
 private:
     // Unless the player lets the AI answer, each proposal pending for the
     // player's country is offered, and the pending list is emptied.
@@ -144,10 +179,11 @@ private:
     CList<const CEvent*> m_openEvents;
     float m_realTime = 0.0f;
     CSession* m_session = nullptr;
-    bool m_paused = false;
     bool m_startingUp = false;
-    bool m_forced = false;
-    CString m_pausingPlayer;
+    bool m_multiplayer = false;
+    std::vector<int> m_mapModeRefresh;
+    int m_refreshMask = 0;
+    std::deque<int> m_refreshIds;
 };
 
 // The idler of the screen that runs; null before the first screen.

@@ -135,7 +135,7 @@ CString CDiplomaticAction::NoInfluenceText(CFixedPoint cost, int decimals)
 void CDiplomaticAction::OfferToPlayer(CKovIdler& idler, int icon, const CKovDate& expiry,
                                       bool declineWhenInvalid) const
 {
-    idler.AddIncomingOffer(icon, m_actor, std::make_unique<CDiplomacyDialog>(Clone(), expiry, declineWhenInvalid));
+    idler.AddDiplomaticOffer(std::make_unique<CDiplomacyDialog>(Clone(), expiry, declineWhenInvalid), icon, m_actor);
 }
 
 void CDiplomaticAction::OfferForTwoMonths(CKovIdler& idler, int icon, bool declineWhenInvalid) const

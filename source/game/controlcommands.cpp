@@ -1,6 +1,7 @@
 #include "source/game/controlcommands.h"
 
 #include "morvanelib/core/random.h"
+#include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
@@ -19,6 +20,7 @@ void CPauseGame::WriteFields(CTokenWriter& writer)
     writer.WriteString(kKeywordName, m_name);
     writer.WriteBool(kKeywordValue, m_value);
     writer.WriteBool(kKeywordOption, m_option);
+    writer.WriteInt(kKeywordHostClock, m_hostClockTenths);
 }
 
 void CPauseGame::ReadField(CTokenReader& reader, int key)
@@ -33,6 +35,9 @@ void CPauseGame::ReadField(CTokenReader& reader, int key)
     case kKeywordOption:
         reader.ReadBool(m_option);
         break;
+    case kKeywordHostClock:
+        reader.ReadInt(m_hostClockTenths);
+        break;
     default:
         CCommand::ReadField(reader, key);
         break;
@@ -44,7 +49,12 @@ void CPauseGame::Execute()
     CKovIdler* idler = GetCurrentIdler();
     if (idler == nullptr || (m_option && idler->IsPaused()))
         return;
-    idler->Pause(m_value, m_name);
+    idler->OnPauseCommand(m_value, m_name, GetHostClock());
+}
+
+void CPauseGame::OnAdmitted()
+{
+    SetHostClock(GetTimeInSeconds());
 }
 
 std::unique_ptr<CCommand> CPauseGame::Clone(const CString&) const

@@ -9,7 +9,8 @@
 
 // Pauses the game through the current screen on every machine; kept for
 // machines that join. value asks for a forced pause; option asks only for a
-// pause, leaving a paused game as it is.
+// pause, leaving a paused game as it is. The host's clock reading at
+// admission travels with it, so that every machine times the pause alike.
 class CPauseGame : public CCommand
 {
 public:
@@ -27,15 +28,20 @@ public:
     // The host, or a machine that asks for a plain pause in the name of its
     // own player; only the host forces one.
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    void OnAdmitted() override;
 
     const CString& GetPlayerName() const { return m_name; }
     bool IsForced() const { return m_value; }
     bool IsOnlyWhenRunning() const { return m_option; }
+    // Seconds, carried in tenths.
+    double GetHostClock() const { return m_hostClockTenths / 10.0; }
+    void SetHostClock(double seconds) { m_hostClockTenths = static_cast<int>(seconds * 10.0); }
 
 private:
     CString m_name;
     bool m_value = false;
     bool m_option = false;
+    int m_hostClockTenths = 0;
 };
 
 // Asks the current screen to start the game: the front end launches it, the

@@ -3,7 +3,9 @@
 #include "morvanelib/gui/textlayout.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "source/app/updateable.h"
 #include "source/country/country.h"
+#include "source/game/autosaveschedule.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
 #include "source/game/worldload.h"
@@ -136,6 +138,7 @@ CHeadlessGame::CHeadlessGame(const CSessionParameters& session)
 {
     m_chat->SetLineLimit(kInGameChatLines);
     SetSession(&m_session);
+    SetMultiplayerFlag(session.mode != kSessionModeOffline);
     SetCurrentIdler(this);
     SetRunningGame(&GetState());
 }
@@ -146,6 +149,22 @@ CHeadlessGame::~CHeadlessGame()
     GetState().SetInPlay(false);
     SetRunningGame(nullptr);
     SetCurrentIdler(nullptr);
+}
+
+bool CHeadlessGame::OnPauseCommand(bool force, const CString& playerName, double hostClock)
+{
+    return m_pause.Apply(force, playerName, hostClock);
+}
+
+void CHeadlessGame::AddDiplomaticOffer(std::unique_ptr<CUpdateable> dialog, int, const CCountryTag&)
+{
+    AddUpdateable(std::move(dialog));
+}
+
+bool CHeadlessGame::OnMonth()
+{
+    ScheduleAutosave(*this);
+    return true;
 }
 
 CCurrentGameState& CHeadlessGame::GetState() const

@@ -5,6 +5,7 @@
 #include "morvanelib/net/session.h"
 #include "source/app/kovidler.h"
 #include "source/country/chatbuffer.h"
+#include "source/game/pauserequests.h"
 
 class CCurrentGameState;
 class CKovDate;
@@ -40,6 +41,17 @@ public:
     bool RunUntil(const CKovDate& date);
     void RunFrame();
 
+    // The pause follows the players' requests as on the game's screen.
+    bool OnPauseCommand(bool force, const CString& playerName, double hostClock) override;
+    bool IsPaused() const override { return m_pause.IsPaused(); }
+    const CPauseRequests& GetPauseRequests() const { return m_pause; }
+    // Offers wait, as popups, until they expire.
+    void AddDiplomaticOffer(std::unique_ptr<CUpdateable> dialog, int icon, const CCountryTag& from) override;
+    // Schedules the autosave as the game's screen does; nothing is written.
+    bool OnMonth() override;
+    void SetAutosaveRequest(bool on) override { m_autosaveRequest = on; }
+    bool IsAutosaveRequested() const { return m_autosaveRequest; }
+
     CCurrentGameState& GetState() const;
     CSession& GetGameSession() { return m_session; }
     CChatBuffer& GetChat() { return *m_chat; }
@@ -48,4 +60,6 @@ private:
     CSession m_session;
     // The in-game chat, whose lines go to the game log.
     std::shared_ptr<CChatBuffer> m_chat;
+    CPauseRequests m_pause;
+    bool m_autosaveRequest = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "source/app/kovidler.h"
+#include "source/app/updateable.h"
 #include "source/diplomacy/allianceaction.h"
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/factionaction.h"
@@ -14,6 +15,16 @@ namespace
 {
 
 const CKovDate kDay(1936, 3, 7);
+
+// Keeps the offers as popups until they are answered or expire.
+class COfferIdler : public CKovIdler
+{
+public:
+    void AddDiplomaticOffer(std::unique_ptr<CUpdateable> dialog, int, const CCountryTag&) override
+    {
+        AddUpdateable(std::move(dialog));
+    }
+};
 
 // The local player leads CZE, which GER attacks.
 class DiplomaticOfferTest : public CDiplomacyWorldTest
@@ -42,7 +53,7 @@ protected:
 
 TEST_F(DiplomaticOfferTest, ThePlayersOffersWaitUntilTheyExpireOrGoStale)
 {
-    CKovIdler idler;
+    COfferIdler idler;
     Receive(new CPeaceAction(Tag(kGer), Tag(kCze), kDay));
     Receive(new CAllianceAction(Tag(kSwe), Tag(kCze), kDay));
     auto* call = new CCallAllyAction(Tag(kHun), Tag(kCze), Tag(kSwe), kDay);
@@ -63,7 +74,7 @@ TEST_F(DiplomaticOfferTest, ThePlayersOffersWaitUntilTheyExpireOrGoStale)
 // invitation asks nothing.
 TEST_F(DiplomaticOfferTest, APactOfferLastsTwoMonthsUnlessTheTwoAlly)
 {
-    CKovIdler idler;
+    COfferIdler idler;
     Receive(new CNapAction(Tag(kSwe), Tag(kCze), kDay));
     Receive(new CNapAction(Tag(kHun), Tag(kCze), kDay));
     auto* answered = new CFactionAction(Tag(kSwe), Tag(kCze), kDay);
@@ -84,7 +95,7 @@ TEST_F(DiplomaticOfferTest, APactOfferLastsTwoMonthsUnlessTheTwoAlly)
 
 TEST_F(DiplomaticOfferTest, APeaceOfferGoesOnceTheWarIsOverAndAutomationAnswersItself)
 {
-    CKovIdler idler;
+    COfferIdler idler;
     Receive(new CPeaceAction(Tag(kGer), Tag(kCze), kDay));
     idler.Update(0.0f);
     ASSERT_EQ(idler.GetUpdateableCount(), 1);

@@ -10,6 +10,7 @@
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "source/app/kovidler.h"
+#include "tests/source/app/pausingidler.h"
 #include "source/country/country.h"
 #include "source/country/mobilizecommand.h"
 #include "source/country/researchcommands.h"
@@ -204,7 +205,7 @@ protected:
     }
 
     CSession m_session{OfflineSessionParameters("SESSION")};
-    CKovIdler m_idler;
+    CPausingIdler m_idler;
 };
 
 TEST_F(CommandAdmissionOnHostTest, ARefusedCommandChangesNothingAndIsLoggedOnceAnAllowedOneRuns)

@@ -12,6 +12,7 @@
 #include "morvanelib/net/sessionpayload.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "source/app/kovidler.h"
+#include "tests/source/app/pausingidler.h"
 #include "source/config/settings.h"
 #include "source/game/commandtable.h"
 #include "source/game/gamesetup.h"
@@ -33,7 +34,7 @@ constexpr int kOtherMachine = 2;
 constexpr int kThirdMachine = 3;
 
 // The screen operations that the commands reach.
-class CRecordingIdler : public CKovIdler
+class CRecordingIdler : public CPausingIdler
 {
 public:
     void RequestStart() override { calls.push_back("start"); }
@@ -176,7 +177,12 @@ TEST_F(ControlCommandsTest, EveryClassWritesItsKeysInOrderAndReadsThemBack)
         {[&] { return std::make_unique<CPlayerConnected>("Bert", 2, true, &lobby); },
          "name=\"Bert\"\nmachineid=2\nvalue=yes\nobject={\n    id=12\n    type=4713\n}\n\n"},
         {[] { return std::make_unique<CSetRandomSeed>(-77, 5); }, "seed=-77\ncount=5\n"},
-        {[] { return std::make_unique<CPauseGame>("Anna", true, false); }, "name=\"Anna\"\nvalue=yes\noption=no\n"},
+        {[] {
+             auto pause = std::make_unique<CPauseGame>("Anna", true, false);
+             pause->SetHostClock(12.34);
+             return pause;
+         },
+         "name=\"Anna\"\nvalue=yes\noption=no\nhost_clock=123\n"},
         {[] { return std::make_unique<CAutosave>(true); }, "start=yes\n"},
     };
     for (const Case& c : cases) {
@@ -479,7 +485,7 @@ TEST_F(ControlCommandsTest, APauseThatIsOnlyAskedForLeavesAPausedGame)
     EXPECT_EQ(m_idler.GetPausingPlayer(), CString("Anna"));
     Run(CPauseGame("Bert", false, true));
     EXPECT_TRUE(m_idler.IsPaused());
-    Run(CPauseGame("Bert", false, false));
+    Run(CPauseGame("Anna", false, false));
     EXPECT_FALSE(m_idler.IsPaused());
     Run(CPauseGame("Bert", false, false));
     EXPECT_TRUE(m_idler.IsPaused());

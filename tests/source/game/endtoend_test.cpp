@@ -35,7 +35,11 @@ namespace
 class CDrawingGame : public CHeadlessGame
 {
 public:
-    void OnHour() override { GetRandomInteger(0); }
+    bool OnHour() override
+    {
+        GetRandomInteger(0);
+        return true;
+    }
 };
 
 // The platform with a clock that stands still: the AI's jobs of an hour

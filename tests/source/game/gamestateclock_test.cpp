@@ -22,9 +22,9 @@ namespace
 class CCalendarIdler : public CKovIdler
 {
 public:
-    void OnDay() override { ++days; }
-    void OnMonth() override { ++months; }
-    void OnYear() override { ++years; }
+    bool OnDay() override { return ++days > 0; }
+    bool OnMonth() override { return ++months > 0; }
+    bool OnYear() override { return ++years > 0; }
 
     int days = 0;
     int months = 0;

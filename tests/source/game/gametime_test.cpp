@@ -13,6 +13,7 @@
 #include "morvanelib/tokens/keywordregistry.h"
 #include "source/ai/kovai.h"
 #include "source/app/kovidler.h"
+#include "tests/source/app/pausingidler.h"
 #include "source/app/messagehandler.h"
 #include "source/game/clockcommands.h"
 #include "source/game/commandtable.h"
@@ -31,12 +32,18 @@ class CRecordingIdler : public CKovIdler
 {
 public:
     explicit CRecordingIdler(CSteps& steps) : m_steps(steps) {}
-    void OnHour() override { m_steps.push_back("OnHour"); }
-    void OnDay() override { m_steps.push_back("OnDay"); }
-    void OnMonth() override { m_steps.push_back("OnMonth"); }
-    void OnYear() override { m_steps.push_back("OnYear"); }
+    bool OnHour() override { return Record("OnHour"); }
+    bool OnDay() override { return Record("OnDay"); }
+    bool OnMonth() override { return Record("OnMonth"); }
+    bool OnYear() override { return Record("OnYear"); }
 
 private:
+    bool Record(const char* step)
+    {
+        m_steps.push_back(step);
+        return true;
+    }
+
     CSteps& m_steps;
 };
 
@@ -235,9 +242,9 @@ TEST_F(GameTimeTest, AForgedTickIsLoggedAdoptedAndPausesOnce)
 
     // The pause stops a running game and leaves a paused one paused.
     for (bool pausedBefore : {false, true}) {
-        CKovIdler idler;
+        CPausingIdler idler;
         if (pausedBefore)
-            idler.Pause(false, "Bert");
+            idler.OnPauseCommand(false, "Bert", 0.0);
         SetCurrentIdler(&idler);
         Received(*game.posted[0])->Execute();
         EXPECT_TRUE(idler.IsPaused()) << pausedBefore;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <numeric>
+
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/ext/matrix_transform.hpp>
 #include <glm/vec3.hpp>
@@ -102,15 +105,14 @@ TEST_F(MapGeometryTest, PickingMeetsTheMapPlaneUnderTheMouse)
 TEST_F(MapGeometryTest, IdlerReachesEveryProvince)
 {
     CMap& map = *CreateMap(nullptr);
-    struct CRefreshes : CKovIdler
-    {
-        void PostRefresh(int bits, int id) override { total += bits * id; }
-        int total = 0;
-    } refreshes;
+    CKovIdler refreshes;
     map.SetIdler(&refreshes);
     for (int id = 0; id < map.GetNumProvinces(); ++id)
         map.GetProvince(id)->SetVisible(true);
-    EXPECT_EQ(refreshes.total, 2 * (14 * 15 / 2));
+    EXPECT_EQ(refreshes.GetPostedRefreshMask(), 2);
+    std::deque<int> everyProvince(14);
+    std::iota(everyProvince.begin(), everyProvince.end(), 1);
+    EXPECT_EQ(refreshes.GetPostedRefreshIds(), everyProvince);
 }
 
 TEST_F(MapGeometryTest, FindersCompareNamesExactly)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -21,13 +22,11 @@ namespace {
 class CRecordingIdler : public CKovIdler
 {
 public:
-    void PostRefresh(int bits, int id) override { refreshes.push_back({bits, id}); }
     void SelectProvince(CProvince* province) override { selected = province; }
     void ClearSelection() override { ++clears; }
     void OnDeselect() override { ++deselects; }
     void SelectAndShowCombat(CCombat* combat) override { shown = combat; }
 
-    std::vector<std::pair<int, int>> refreshes;
     CProvince* selected = nullptr;
     int clears = 0;
     int deselects = 0;
@@ -271,9 +270,9 @@ TEST_F(ProvinceTest, AClickSelectsALandProvinceAndClearsForTheSea)
     EXPECT_EQ(current.clears, 2);
     Province(kOpenSea).OnDeselect();
     EXPECT_EQ(screen.deselects, 1);
-    const std::vector<std::pair<int, int>> refreshes = {
-        {0x200, kWestmark}, {0x200, kWestmark}, {0x200, kOpenSea}, {0x200, kOpenSea}};
-    EXPECT_EQ(current.refreshes, refreshes);
+    EXPECT_EQ(current.GetPostedRefreshMask(), 0x200);
+    const std::deque<int> refreshed = {kWestmark, kWestmark, kOpenSea, kOpenSea};
+    EXPECT_EQ(current.GetPostedRefreshIds(), refreshed);
     SetCurrentIdler(nullptr);
 }
 
@@ -286,8 +285,8 @@ TEST_F(ProvinceTest, VisibilityChangesAreRefreshedOnce)
     Province(1).SetVisible(false);
     Province(0).SetInterface(&idler);
     Province(0).SetVisible(true);
-    const std::vector<std::pair<int, int>> expected = {{2, 1}, {2, 1}};
-    EXPECT_EQ(idler.refreshes, expected);
+    EXPECT_EQ(idler.GetPostedRefreshMask(), 2);
+    EXPECT_EQ(idler.GetPostedRefreshIds(), std::deque<int>({1, 1}));
     EXPECT_TRUE(Province(0).GetTemplate()->IsVisible());
     EXPECT_FALSE(Province(1).GetTemplate()->IsVisible());
 }

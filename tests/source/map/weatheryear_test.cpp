@@ -22,7 +22,7 @@ namespace {
 class CWeatherWatch : public CHeadlessGame
 {
 public:
-    void OnHour() override
+    bool OnHour() override
     {
         const CCurrentGameState& state = GetState();
         const CWeatherManager& weather = const_cast<CCurrentGameState&>(state).GetWeather();
@@ -53,6 +53,7 @@ public:
             if (w.GetMuddyness() > CFixedPoint(0.5f))
                 ++m_muddyHours[month];
         }
+        return true;
     }
 
     std::set<std::pair<std::size_t, int>> m_spawns;

@@ -1,8 +1,11 @@
 #include "source/render/mapmodeidler.h"
 
+#include "source/app/kovidler.h"
+
 bool IsContinentMapModeOn()
 {
-    return false;
+    const CKovIdler* idler = GetCurrentIdler();
+    return idler && idler->IsContinentShown();
 }
 
 std::function<bool(const CProvince&)> GetSelectedObjectProvinceTest()

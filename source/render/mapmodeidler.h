@@ -6,7 +6,7 @@ class CProvince;
 
 // What the map modes ask of the in-game screen: its continent switch
 // (mode 3) and its selected object's test of a province (mode 13; empty
-// without a selected object). The screen keeps neither yet: the switch is
-// off and nothing is selected.
+// without a selected object). Object references cannot test provinces yet,
+// so mode 13 finds nothing selected.
 bool IsContinentMapModeOn();
 std::function<bool(const CProvince&)> GetSelectedObjectProvinceTest();

@@ -57,8 +57,16 @@ public:
     // Posts the creation of a unit for the agent's country and attaches it
     // when it appears within this hour.
     void RequestNewUnit(const CID& id, int province, int kind, int baseProvince);
-    // A unit bound to a sea operation; no agent binds any yet.
-    virtual bool IsUnitCommitted(const CUnit&) const { return false; }
+    // Sea transport (aiunittransport.cpp).
+    // A paratrooper division waiting at its staging province, or an army
+    // whose target is its agent's landing and that heads for the area of
+    // the embarkation port.
+    bool IsUnitCommitted(const CUnit& unit) const;
+    // The summed room of the transport fleets.
+    int GetTransportCapacity() const;
+    // The area's port nearest to the province, weighed by its naval base;
+    // without a province the port of the largest base. Null for none.
+    CProvince* FindPortNear(const COwnerArea& area, const CProvince* near) const;
     // Stand-ins until the plan review of the player's handed-over units
     // comes: no agent reviews a plan yet.
     virtual bool IsPlanner() const { return false; }

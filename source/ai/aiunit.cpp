@@ -144,9 +144,9 @@ void CAIUnit::OnConvoyAttacked(CConvoy* convoy)
         m_attackedConvoys.AddTail(convoy->GetID());
 }
 
-// The counter-attack comes with the agents' tactical helpers.
-void CAIUnit::OnProvinceControllerChanged(CCountry*, CProvince*)
+void CAIUnit::OnProvinceControllerChanged(CCountry* country, CProvince* province)
 {
+    CounterAttack(country, province);
 }
 
 void CAIUnit::RefreshWorkingObjectives()

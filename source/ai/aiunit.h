@@ -57,8 +57,16 @@ public:
     // Posts the creation of a unit for the agent's country and attaches it
     // when it appears within this hour.
     void RequestNewUnit(const CID& id, int province, int kind, int baseProvince);
-    // A unit bound to a sea operation; no agent binds any yet.
-    virtual bool IsUnitCommitted(const CUnit&) const { return false; }
+    // Sea transport (aiunittransport.cpp).
+    // A paratrooper division waiting at its staging province, or an army
+    // whose target is its agent's landing and that heads for the area of
+    // the embarkation port.
+    bool IsUnitCommitted(const CUnit& unit) const;
+    // The summed room of the transport fleets.
+    int GetTransportCapacity() const;
+    // The area's port nearest to the province, weighed by its naval base;
+    // without a province the port of the largest base. Null for none.
+    CProvince* FindPortNear(const COwnerArea& area, const CProvince* near) const;
     // Stand-ins until the plan review of the player's handed-over units
     // comes: no agent reviews a plan yet.
     virtual bool IsPlanner() const { return false; }
@@ -91,6 +99,29 @@ public:
     static TDistance GetAverageDistance(const CUnit* unit, int provinceId);
     bool OrganiseUnits();
     bool DistributeUnits(const CList<CUnit*>& lower, const CList<CUnit*>& upper);
+
+    // Valuation of provinces, areas and armies (aiunitvaluation.cpp).
+    float GetProvinceValue(const CProvince& province) const;
+    float GetProvinceWorth(const CProvince& province, bool holding) const;
+    // The divisions an owner area needs; the enemy strength found is added
+    // to strength and each area of a group is visited at most once.
+    int GetAreaNeed(const COwnerArea& area, float& strength, CList<const COwnerArea*>& visited, bool relaxed) const;
+    int GetDivisionsNeeded(float& strength) const;
+    int CountUsableDivisions(float& strength, bool anyLevel, bool anyStrength) const;
+    int CountFleetTargetShips() const;
+    virtual float GetInvasionSuitability(const CUnit& army) const;
+    virtual float GetGarrisonSuitability(const CUnit& army) const;
+    virtual float GetTerrainModifier(const CProvince& province, const CUnit& unit, bool defence) const;
+
+    // Divisions leaving, counter-attacks and gathering (aiunithandover.cpp).
+    // Whether the division may go without baring its province to hostile
+    // armies next door; leaving lists the units going too.
+    bool MayLeave(const CUnit& division, const CList<CUnit*>* leaving) const;
+    // Sends divisions into a small lost area next to the theatre.
+    void CounterAttack(CCountry* country, CProvince* province);
+    CProvince* ChooseRallyProvince(const CUnit* subCommand) const;
+    // In kilometres; to the plan's objectives when the list is empty.
+    float GetMeanDistance(const CProvince& province, const CList<CProvince*>& provinces) const;
 
     const CList<CProvince*>& GetAreaProvinces() const { return m_areaProvinces; }
     const CList<CProvince*>& GetSecondLineProvinces() const { return m_secondLineProvinces; }
@@ -177,6 +208,14 @@ private:
     void SortAvailableOrReserve(CUnit& army, CFixedPoint readiness);
     void RecallFromReserve(CFixedPoint threshold);
     void EmptyUnitLists();
+    static int CountShipsIn(const CProvince& province);
+    const CProvince* GetHeadingOrLocation(const CUnit& unit) const;
+    CUnit* PickCounterAttacker(const CProvince& target, const CList<CUnit*>& committed) const;
+    bool IsObjectiveOfArea(const CProvince& objective) const;
+    int CountAreaObjectives(const COwnerArea& area, CList<const COwnerArea*>& playerAreas) const;
+    float CountEnemyFront(const COwnerArea& area, const CList<const COwnerArea*>& playerAreas, bool relaxed,
+                          float& strength) const;
+    int GetWorthNeed(const COwnerArea& area) const;
     void ClearUnitAIState(CUnit& unit) const;
 
     CKovAI& m_countryAI;
@@ -207,6 +246,17 @@ public:
     bool MoveToTargetProvince();
     CProvince* GetTargetProvince() const { return m_targetProvince; }
 
+    // The attackers' effective fire over the defenders' at the target: 0
+    // without attackers, 100 without defenders, 50 when the defenders cannot
+    // hurt. With battles the fights the units are in already count; a
+    // defender's own attack is estimated without its target province.
+    float EstimateBattleRatio(const CList<CUnit*>& attackers, const CList<CUnit*>& defenders,
+                              const CProvince& target, const CProvince* excluded, bool withBattles) const;
+    // The armies next to the province, seen well enough, whose next step
+    // enters it: the country's enemies, or its friends.
+    void CollectArmiesMovingInto(const CProvince& province, CList<CUnit*>& out, const CCountry& country,
+                                 bool enemies) const;
+
     void OnArmyArrived(CUnit* army) override;
     void OnArmyUnloaded(CUnit* army) override;
     void OnNewArmy(CUnit* unit) override { AttachRequested(unit); }
@@ -218,6 +268,10 @@ public:
 
 private:
     void AttachRequested(CUnit* unit);
+    float WeighAttacker(const CUnit& unit, const CProvince& target, int subUnits, int directions,
+                        bool withBattles) const;
+    float WeighDefender(const CUnit& unit, const CProvince& target, int subUnits, int directions,
+                        const CProvince* excluded, bool withBattles) const;
     bool TakeShareOfAlliedFront(const CCountry& country);
     CProvince* FindJumpOffProvince(const CCountry& country) const;
     static const CAreaBorder* FindBorderHolding(const CList<const CTheatre*>& theatres, const CProvince& province);
@@ -231,6 +285,21 @@ private:
     CProvince* m_embarkProvince = nullptr;
     bool m_transportDirty = true;
 };
+
+// The divisions the worth of an own owner area's provinces calls for; an
+// isolated area has no neighbouring area and is not the capital's.
+int GetAreaWorthNeed(float worth, int provinces, bool isolated);
+
+// What the attack planner asks of a stance: the force ratios of a first and
+// a second wave, and the organisation and strength shares a division needs.
+float GetStanceAttackRatio(int stance);
+float GetStanceSecondRatio(int stance);
+float GetStanceOrganisationNeeded(int stance);
+float GetStanceStrengthNeeded(int stance);
+
+// (1 + the stacking penalty) raised once for each sub-unit beyond three per
+// attacking province and one more, at most 99 times.
+float GetStackingFactor(int subUnits, int directions);
 
 // The unit changed parent: its agent, when it agrees, goes back to the
 // owner's AI and the unit's link is cleared.

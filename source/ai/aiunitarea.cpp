@@ -35,15 +35,6 @@ bool HasInfrastructure(const CProvince& province)
     return province.GetInfrastructure() >= kMinimumInfrastructure;
 }
 
-template <typename TVisit>
-void ForEachLandNeighbour(const CProvince& province, TVisit visit)
-{
-    ForEachNeighbour(province, true, [&](CProvince& neighbour) {
-        if (neighbour.IsLand())
-            visit(neighbour);
-    });
-}
-
 bool IsBelow(CUnit& unit, const CUnit& above)
 {
     for (const CUnit* parent = unit.GetParent(); parent != nullptr; parent = parent->GetParent()) {

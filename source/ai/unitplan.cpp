@@ -83,16 +83,24 @@ void CUnitPlan::SetActive(bool active)
         m_objectives.RemoveMarked();
         m_stance = kStanceDefend;
         m_ourPower = m_theirPower = CFixedPoint();
+        m_ownForce = m_enemyForce = 0;
         m_embark = m_debark = 0;
-        for (int index = 0; index < m_minForce.GetSize(); ++index)
-            m_minForce.SetAt(index, 0);
-        for (int index = 0; index < m_optForce.GetSize(); ++index)
-            m_optForce.SetAt(index, 0);
+        ZeroForces();
     }
     m_active = active;
 }
 
-void CUnitPlan::SetOperationsArea(const CList<int>& provinces)
+// One zero per type of the database, whatever the vectors held.
+void CUnitPlan::ZeroForces()
+{
+    const int types = GetSubUnitDataBase().GetCount();
+    m_minForce.RemoveAll();
+    m_optForce.RemoveAll();
+    m_minForce.SetSize(types);
+    m_optForce.SetSize(types);
+}
+
+void CUnitPlan::SetOpsArea(const CList<int>& provinces)
 {
     m_operationsArea.RemoveAll();
     const CGameState& state = GetCurrentGameState();

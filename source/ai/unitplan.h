@@ -6,6 +6,7 @@
 #include "morvanelib/core/string.h"
 #include "morvanelib/tokens/persistent.h"
 
+class CCountry;
 class CProvince;
 class CUnit;
 
@@ -90,7 +91,7 @@ public:
     }
     // The area becomes the provinces of the ids, in order; ids of no
     // province are left out.
-    void SetOperationsArea(const CList<int>& provinces);
+    void SetOpsArea(const CList<int>& provinces);
     // A copy of each objective, in order.
     void SetObjectives(const CList<CObjective>& objectives) { m_objectives = objectives; }
     // Removes the objective of the province, or adds one to be held at the
@@ -104,11 +105,19 @@ public:
     // The two axes, each replaced by a copy of the list.
     void SetFirstAxis(const CList<int>& path) { m_path = path; }
     void SetSecondAxis(const CList<int>& path) { m_path2 = path; }
-    // Stand-in: the computer players' force recount for the plan's unit
-    // comes with their unit agents; until then the targets stay as set.
-    void Recount(const CUnit&) {}
+    // The priority of the first objective of the province; 0 for none.
+    int GetObjectiveWeight(const CProvince& province) const;
+    // Own force over enemy force; the own force when no enemy is counted.
+    CFixedPoint GetForceRatio() const;
+    // The force totals of the last recount, in thousandths.
+    int GetOwnForce() const { return m_ownForce; }
+    int GetEnemyForce() const { return m_enemyForce; }
+    // The unit's and the enemy's forces around its operations area, and the
+    // brigades and wings the unit lacks against them, by type.
+    void Recount(const CUnit& unit);
 
 private:
+    void ZeroForces();
     void ReadOperationsArea(CTokenReader& reader);
     void ReadObjectiveTriples(CTokenReader& reader);
     void ReadForce(CTokenReader& reader, CArray<int>& counts);
@@ -126,8 +135,19 @@ private:
     CFixedPoint m_theirPower;
     int m_embark = 0;
     int m_debark = 0;
+    int m_ownForce = 0;
+    int m_enemyForce = 0;
     bool m_readCleanly = true;
 };
+
+// The weight of a unit in the command hierarchy: 3 per level above the
+// division, nothing for fleets and air units; a theatre weighs its children,
+// at least 9.
+int GetCommandSizeWeight(const CUnit& unit);
+
+// How ready a country's plans stand: full at war, else by its highest
+// threat and antagonism, from 0.1 to 1.
+CFixedPoint GetPlanReadiness(const CCountry& country);
 
 // The localised name and description of a stance; empty for a value that
 // names no stance.

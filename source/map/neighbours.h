@@ -21,3 +21,13 @@ void ForEachNeighbour(const CProvince& province, bool skipImpassable, TVisit vis
             visit(*neighbour);
     }
 }
+
+// The land provinces among the passable neighbours, in entry order.
+template <typename TVisit>
+void ForEachLandNeighbour(const CProvince& province, TVisit visit)
+{
+    ForEachNeighbour(province, true, [&](CProvince& neighbour) {
+        if (neighbour.IsLand())
+            visit(neighbour);
+    });
+}

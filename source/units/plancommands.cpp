@@ -289,7 +289,7 @@ void CSetPlanOpsAreaCommand::Execute()
     if (!IsValid())
         return;
     CUnit& unit = *ResolveUnit();
-    unit.GetPlan().SetOperationsArea(m_area);
+    unit.GetPlan().SetOpsArea(m_area);
     unit.RecountSubUnitTypes();
     RefreshPlan(unit, false);
 }

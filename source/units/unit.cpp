@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
@@ -477,47 +478,59 @@ enum EComposition
     kCompositionEmpty = 9,
 };
 
-bool HasTypeOf(const CList<CSubUnit*>& subUnits, std::initializer_list<const char*> keys)
+bool HasTypeOf(const std::vector<const CSubUnitDefinition*>& types, std::initializer_list<const char*> keys)
 {
-    for (const auto* node = subUnits.GetHead(); node; node = node->next) {
+    for (const CSubUnitDefinition* type : types) {
         for (const char* key : keys) {
-            if (node->value->GetDefinition().GetKey() == key)
+            if (type->GetKey() == key)
                 return true;
         }
     }
     return false;
 }
 
-} // namespace
-
-int CArmy::GetCompositionType() const
+int GetCompositionOf(const std::vector<const CSubUnitDefinition*>& types)
 {
-    const CList<CSubUnit*>& subUnits = GetSubUnitList();
-    if (subUnits.IsEmpty())
+    if (types.empty())
         return kCompositionEmpty;
-    if (HasTypeOf(subUnits, {"hq_brigade"}))
+    if (HasTypeOf(types, {"hq_brigade"}))
         return kCompositionHeadquarters;
     CFixedPoint softness;
     CFixedPoint speed;
     int narrow = 0;
-    for (const auto* node = subUnits.GetHead(); node; node = node->next) {
-        const CSubUnitDefinition& type = node->value->GetDefinition();
-        softness += type.GetSoftness();
-        speed += type.GetStatistic(kStatMaximumSpeed);
-        narrow += type.GetCombatWidth() < CFixedPoint(1) ? 1 : 0;
+    for (const CSubUnitDefinition* type : types) {
+        softness += type->GetSoftness();
+        speed += type->GetStatistic(kStatMaximumSpeed);
+        narrow += type->GetCombatWidth() < CFixedPoint(1) ? 1 : 0;
     }
-    const CFixedPoint count(subUnits.GetSize());
+    const int size = static_cast<int>(types.size());
+    const CFixedPoint count(size);
     if (softness / count < CFixedPoint(0.5f))
         return kCompositionArmour;
-    if (HasTypeOf(subUnits, {"police_brigade", "garrison_brigade", "militia_brigade"}))
+    if (HasTypeOf(types, {"police_brigade", "garrison_brigade", "militia_brigade"}))
         return kCompositionPolice;
-    if (HasTypeOf(subUnits, {"bergsjaeger_brigade"}))
+    if (HasTypeOf(types, {"bergsjaeger_brigade"}))
         return kCompositionMountain;
-    if (HasTypeOf(subUnits, {"marine_brigade"}))
+    if (HasTypeOf(types, {"marine_brigade"}))
         return kCompositionMarines;
-    if (HasTypeOf(subUnits, {"paratrooper_brigade"}))
+    if (HasTypeOf(types, {"paratrooper_brigade"}))
         return kCompositionParatroopers;
     if (speed / count > CFixedPoint::FromRawSaturated(5999))
         return kCompositionFast;
-    return narrow * 2 < subUnits.GetSize() ? kCompositionSupport : kCompositionInfantry;
+    return narrow * 2 < size ? kCompositionSupport : kCompositionInfantry;
+}
+
+} // namespace
+
+int CArmy::GetCompositionType() const
+{
+    std::vector<const CSubUnitDefinition*> types;
+    for (const auto* node = GetSubUnitList().GetHead(); node; node = node->next)
+        types.push_back(&node->value->GetDefinition());
+    return GetCompositionOf(types);
+}
+
+int GetTypeCompositionClass(const CSubUnitDefinition& type)
+{
+    return GetCompositionOf({&type});
 }

@@ -863,6 +863,11 @@ protected:
     bool ReadOwnField(CTokenReader& reader, int key) override;
 };
 
+// The class of GetCompositionType for a division of one sub-unit of the type.
+int GetTypeCompositionClass(const CSubUnitDefinition& type);
+// Value / maximum; -0.001 when the maximum is 0.
+CFixedPoint FractionOf(CFixedPoint value, CFixedPoint maximum);
+
 // The country a unit of the tag joins while it is read: the scratch copy
 // while a save is checked.
 CCountry* GetCountryBeingRead(const CCountryTag& tag);

@@ -47,10 +47,6 @@ CFixedPoint OwnerTechnology(const CCountry* owner, ETechStatistic value)
 }
 
 // The part of a value of its maximum; -0.001 for a maximum of 0.
-CFixedPoint FractionOf(CFixedPoint value, CFixedPoint maximum)
-{
-    return maximum == CFixedPoint() ? Thousandths(-1) : value / maximum;
-}
 
 // The same province or a neighbour.
 bool IsWithinReach(const CProvince& from, const CProvince& to)
@@ -64,6 +60,11 @@ bool IsFit(const CSubUnit& subUnit)
 }
 
 } // namespace
+
+CFixedPoint FractionOf(CFixedPoint value, CFixedPoint maximum)
+{
+    return maximum == CFixedPoint() ? Thousandths(-1) : value / maximum;
+}
 
 void CUnit::RecalculateStatistics()
 {

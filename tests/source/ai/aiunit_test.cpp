@@ -74,7 +74,7 @@ TEST_F(AIUnitTest, TheWantedCommandLevelFollowsTheAreasSize)
         for (int id = 1; area.GetSize() < provinces; ++id)
             area.AddTail(id);
         m_army->GetPlan().SetActive(true);
-        m_army->GetPlan().SetOperationsArea(area);
+        m_army->GetPlan().SetOpsArea(area);
         EXPECT_EQ(agent->GetWantedCommandLevel(), level) << provinces;
     }
     // Neither an active plan nor a theatre.

@@ -48,7 +48,7 @@ TEST_F(WorldLoadTest, TheSampleWorldLoadsWholeAndLoadsAgainOnceReleased)
         EXPECT_EQ(GetTechnologyDataBase().GetNumberOfFolders(), 6);
         for (int index = 1; index < GetBuildingDataBase().GetBuildingCount(); ++index)
             EXPECT_TRUE(GetBuildingDataBase().GetBuilding(index)->GetCompletionCategory()->IsValid()) << index;
-        EXPECT_EQ(GetSubUnitDataBase().GetCount(), 23);
+        EXPECT_EQ(GetSubUnitDataBase().GetCount(), 33);
         EXPECT_EQ(GetCombatEventDataBase().GetCount(), 9);
         EXPECT_EQ(GetTechnologyDataBase().GetNumberOfTechnologies(), 14);
         EXPECT_EQ(GetBuildingDataBase().GetBuildingByName("radar_station")->GetEnablingTechnology(),

@@ -65,6 +65,16 @@ protected:
         return *army;
     }
 
+    // Below a theatre whose plan is active the recount keeps the targets
+    // the theatre's agent sets.
+    CArmy& UnderActiveTheatre(CArmy& unit)
+    {
+        CArmy& theatre = Unit(0, {});
+        theatre.GetPlan().SetActive(true);
+        unit.AttachChild(theatre);
+        return unit;
+    }
+
     static int Index(const char* type) { return GetSubUnitDataBase().GetSubUnit(type)->GetIndex(); }
 
     // Counts by type name, zero elsewhere.
@@ -86,7 +96,7 @@ protected:
 // budget is the sum of the group's shortfalls.
 TEST_F(UnitPlanningTest, TheRecountSetsShortfallsPerTypeAndGroupAndWhatMayBeAsked)
 {
-    CArmy& corps = Unit(3, {"infantry_brigade"});
+    CArmy& corps = UnderActiveTheatre(Unit(3, {"infantry_brigade"}));
     CArmy& division = Unit(4, {"armor_brigade", "light_armor_brigade", "infantry_brigade"});
     division.AttachChild(corps);
     corps.GetPlan().SetMinForce(Counts(3, 0, 1));
@@ -113,7 +123,7 @@ TEST_F(UnitPlanningTest, TheRecountSetsShortfallsPerTypeAndGroupAndWhatMayBeAske
 
 TEST_F(UnitPlanningTest, TheRecountFillsShortTargetsWithZeros)
 {
-    CArmy& corps = Unit(3, {"infantry_brigade"});
+    CArmy& corps = UnderActiveTheatre(Unit(3, {"infantry_brigade"}));
     CArray<int> shortMinimum;
     shortMinimum.SetSize(2, 7);
     corps.GetPlan().SetMinForce(shortMinimum);
@@ -122,6 +132,15 @@ TEST_F(UnitPlanningTest, TheRecountFillsShortTargetsWithZeros)
     EXPECT_EQ(corps.GetPlan().GetMinForce().GetAt(1), 7);
     EXPECT_EQ(corps.GetPlan().GetMinForce().GetAt(Index("infantry_brigade")), 0);
     EXPECT_EQ(corps.GetFirstShortfall()[Index("infantry_brigade")], -1);
+}
+
+TEST_F(UnitPlanningTest, OutsideAnActiveTheatreTheRecountReplacesTheTargets)
+{
+    CArmy& corps = Unit(3, {"infantry_brigade"});
+    corps.GetPlan().SetMinForce(Counts(3, 0, 1));
+    corps.RecountSubUnitTypes();
+    EXPECT_EQ(corps.GetPlan().GetMinForce().GetAt(Index("armor_brigade")), 0) << "no enemy, no armour";
+    EXPECT_EQ(corps.GetPlan().GetMinForce().GetSize(), GetSubUnitDataBase().GetCount());
 }
 
 TEST_F(UnitPlanningTest, AHeadquartersPlansItsAxisByCommandAndAppendsALeg)

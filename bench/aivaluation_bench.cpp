@@ -1,0 +1,62 @@
+// The unit agents' valuation on the generated world of 10,000 provinces
+// (bench/theatreworld.h). Goals: the division need of a theatre of 2,000
+// provinces under 2 ms, a battle estimate of 10 against 10 divisions under
+// 20 us, the daily recount of a theatre headquarters' plan with its 60
+// divisions well under 1 ms.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/theatreworld.h"
+#include "source/ai/unitplan.h"
+
+namespace
+{
+
+constexpr int kTheatreProvinces = 2000;
+constexpr int kBattleSide = 10;
+
+CTheatreWorld& GetValuationWorld()
+{
+    static CTheatreWorld world(kTheatreProvinces);
+    return world;
+}
+
+void BM_DivisionsNeeded(benchmark::State& state)
+{
+    CAITacticalUnit& agent = GetValuationWorld().Agent();
+    int need = 0;
+    for (auto _ : state) {
+        float strength = 0.0f;
+        need = agent.GetDivisionsNeeded(strength);
+        benchmark::DoNotOptimize(strength);
+    }
+    state.counters["provinces"] = GetValuationWorld().Theatre().GetProvinces().GetSize();
+    state.counters["need"] = need;
+}
+BENCHMARK(BM_DivisionsNeeded)->Unit(benchmark::kMillisecond);
+
+void BM_EstimateBattleRatio(benchmark::State& state)
+{
+    CTheatreWorld& world = GetValuationWorld();
+    CList<CUnit*> attackers;
+    CList<CUnit*> defenders;
+    for (const auto* node = world.Headquarters().GetChildren().GetHead(); node; node = node->next)
+        (attackers.GetSize() < kBattleSide ? attackers : defenders).AddTail(node->value);
+    while (defenders.GetSize() > kBattleSide)
+        defenders.RemoveTail();
+    const CProvince& target = *defenders.GetHeadData()->GetLocationProvince();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.Agent().EstimateBattleRatio(attackers, defenders, target, nullptr, true));
+}
+BENCHMARK(BM_EstimateBattleRatio)->Unit(benchmark::kMicrosecond);
+
+void BM_HeadquartersRecount(benchmark::State& state)
+{
+    CUnit& headquarters = GetValuationWorld().Headquarters();
+    for (auto _ : state)
+        headquarters.GetPlan().Recount(headquarters);
+    state.counters["own"] = headquarters.GetPlan().GetOwnForce();
+}
+BENCHMARK(BM_HeadquartersRecount)->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -41,7 +41,7 @@ CMapViewer::CMapViewer(SDL_Window* window, int width, int height) : m_width(widt
             m_graphics->ReadTypeFile(entry.path().string().c_str());
     }
     m_graphics->LoadStartupTypes();
-    m_graphicalMap = std::make_unique<CGraphicalMap>(*m_graphics, *CreateMap(m_graphics.get()));
+    m_graphicalMap = std::make_unique<CGraphicalMap>(*m_graphics, TakeMap());
     m_view = m_graphics->AddCamera({0, 0}, {width, height}, glm::vec3(0.0f, 100.0f, 50.0f), glm::vec3(0.0f),
                                    glm::vec3(0.0f, 1.0f, 0.0f), false, kFieldOfView,
                                    static_cast<float>(width) / static_cast<float>(height), 1.0f, 3000.0f, 0);
@@ -53,8 +53,19 @@ CMapViewer::CMapViewer(SDL_Window* window, int width, int height) : m_width(widt
 CMapViewer::~CMapViewer()
 {
     m_graphicalMap.reset();
-    DestroyMap();
+    if (m_ownsMap)
+        DestroyMap();
     m_graphics.reset();
+}
+
+// A world loaded beforehand keeps its map, with the owners and countries its
+// history gave the provinces; otherwise the bare map is read for the viewer.
+CMap& CMapViewer::TakeMap()
+{
+    if (CMap* loaded = GetMap())
+        return *loaded;
+    m_ownsMap = true;
+    return *CreateMap(m_graphics.get());
 }
 
 // The land provinces nearest the seam, each with a crate raised above its

@@ -12,6 +12,7 @@
 class CCameraView;
 class CGraphicalMap;
 class CKovGraphics;
+class CMap;
 struct SDL_Window;
 
 // One place of the scripted flight: the camera's map position and height.
@@ -25,7 +26,7 @@ struct CMapViewStop
 // The world map of the game folder in the working directory, drawn into a
 // window: its graphics types, the map and the graphical map, with crates
 // standing in the twenty land provinces nearest the seam, on layers 9, 11
-// and 17 in turn.
+// and 17 in turn. The map is the loaded world's where one is loaded.
 class CMapViewer
 {
 public:
@@ -51,6 +52,7 @@ public:
     double GetSubmitMilliseconds() const { return m_submitMilliseconds; }
 
 private:
+    CMap& TakeMap();
     void PlaceCrates();
     void AimAt(const CMapViewStop& stop);
 
@@ -61,6 +63,7 @@ private:
     CMapCamera m_camera;
     int m_width;
     int m_height;
+    bool m_ownsMap = false;
     std::vector<CPoint<int>> m_crateAnchors;
     double m_submitMilliseconds = 0.0;
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -10,13 +11,18 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
 #include "source/config/directorysettings.h"
+#include "source/country/countrytag.h"
+#include "source/game/headlessgame.h"
 #include "source/map/building.h"
+#include "source/map/map.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/render/graphicalmap.h"
+#include "source/render/mapmodecolors.h"
 #include "source/render/provincemanager.h"
 #include "tests/display/displaywindow.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/source/game/loadedworld.h"
 #include "tests/source/game/samplegamecopy.h"
 #include "tools/mapviewer.h"
 
@@ -130,6 +136,65 @@ TEST_F(MapViewTest, ReloadedWaterEffectChangesTheNextFrame)
     ASSERT_TRUE(viewer.DrawFrame(stop));
     ASSERT_TRUE(viewer.ReadFrame(after));
     EXPECT_GT(CompareFrames(after, before, {8, 0.0}).differingShare, 0.05);
+    viewer.SetGround(0, false, 0.0);
+}
+
+// The viewer on the sample game started on its first day, seen by Italy at
+// war with Albania: the provinces have owners, controllers, buildings,
+// units, supplies and intel.
+class MapModeViewTest : public DisplayTest
+{
+protected:
+    MapModeViewTest() : m_previousFolder(std::filesystem::current_path())
+    {
+        CopySampleGame(m_folder / "game");
+        std::filesystem::current_path(m_folder / "game");
+        SetSystemInterface(new CSystem());
+        m_world.emplace();
+        m_game.emplace();
+        m_game->StartNewGame();
+        m_game->SetUp(1936);
+        GetMap()->SetViewTag(LookupCountryTag("ITA"));
+    }
+    ~MapModeViewTest() override
+    {
+        m_game.reset();
+        m_world.reset();
+        ReleaseSystemInterface();
+        std::filesystem::current_path(m_previousFolder);
+    }
+
+    CTempDirectory m_folder;
+    std::filesystem::path m_previousFolder;
+    std::optional<CLoadedWorld> m_world;
+    std::optional<CHeadlessGame> m_game;
+};
+
+// Every map mode and the political colours over the middle of the world from
+// high up, in the colour style that shows them. Each mode starts from the political colours, which mode 13 keeps
+// without a selected object.
+TEST_F(MapModeViewTest, SampleWorldInEachMapModeMatchesItsReference)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(1, false, kClock);
+    CGraphicalMap& map = viewer.GetGraphicalMap();
+    const CMapViewStop stop{static_cast<float>(map.GetMapWidth()) / 2.0f,
+                            static_cast<float>(map.GetMapHeight()) / 2.0f, 600.0f};
+    for (int mode = -1; mode < kMapModeCount; ++mode)
+    {
+        map.SetPoliticalColors();
+        if (mode >= 0)
+            map.ShowMapMode(mode);
+        map.ApplyMapModeColors();
+        ASSERT_TRUE(viewer.DrawFrame(stop));
+        CFrameImage frame;
+        ASSERT_TRUE(viewer.ReadFrame(frame));
+        const std::string reference =
+            mode < 0 ? "mapmode_political.png" : "mapmode_" + std::to_string(mode) + ".png";
+        EXPECT_TRUE(MatchesReference(frame, std::string(MORVANE_FIXTURES "/graphics/") + reference, {8, 0.01}))
+            << reference;
+    }
     viewer.SetGround(0, false, 0.0);
 }
 } // namespace

@@ -33,16 +33,33 @@ constexpr int kHeight = 200;
 // The water's and the surf's clock, stopped.
 constexpr double kClock = 12.5;
 
-// The viewer on a copy of the sample game, which is the working folder
-// meanwhile.
-class MapViewTest : public DisplayTest
+// A copy of the sample game as the working folder, with the platform, for as
+// long as the test runs.
+class SampleGameDisplayTest : public DisplayTest
 {
 protected:
-    MapViewTest() : m_previousFolder(std::filesystem::current_path())
+    SampleGameDisplayTest() : m_previousFolder(std::filesystem::current_path())
     {
         CopySampleGame(m_folder / "game");
         std::filesystem::current_path(m_folder / "game");
         SetSystemInterface(new CSystem());
+    }
+    ~SampleGameDisplayTest() override
+    {
+        ReleaseSystemInterface();
+        std::filesystem::current_path(m_previousFolder);
+    }
+
+    CTempDirectory m_folder;
+    std::filesystem::path m_previousFolder;
+};
+
+// The viewer on the bare map of the sample game.
+class MapViewTest : public SampleGameDisplayTest
+{
+protected:
+    MapViewTest()
+    {
         CreateDirectorySettings();
         RegisterModifierTypes();
         GetBuildingDataBase().Load(OpenDataFile("common/buildings.txt"));
@@ -52,12 +69,7 @@ protected:
         DestroyBuildingDataBase();
         DestroyModifierTypes();
         DestroyDirectorySettings();
-        ReleaseSystemInterface();
-        std::filesystem::current_path(m_previousFolder);
     }
-
-    CTempDirectory m_folder;
-    std::filesystem::path m_previousFolder;
 };
 
 // Near the seam from three heights: at 50 the crates of layers 9, 11 and 17
@@ -142,14 +154,11 @@ TEST_F(MapViewTest, ReloadedWaterEffectChangesTheNextFrame)
 // The viewer on the sample game started on its first day, seen by Italy at
 // war with Albania: the provinces have owners, controllers, buildings,
 // units, supplies and intel.
-class MapModeViewTest : public DisplayTest
+class MapModeViewTest : public SampleGameDisplayTest
 {
 protected:
-    MapModeViewTest() : m_previousFolder(std::filesystem::current_path())
+    MapModeViewTest()
     {
-        CopySampleGame(m_folder / "game");
-        std::filesystem::current_path(m_folder / "game");
-        SetSystemInterface(new CSystem());
         m_world.emplace();
         m_game.emplace();
         m_game->StartNewGame();
@@ -160,19 +169,15 @@ protected:
     {
         m_game.reset();
         m_world.reset();
-        ReleaseSystemInterface();
-        std::filesystem::current_path(m_previousFolder);
     }
 
-    CTempDirectory m_folder;
-    std::filesystem::path m_previousFolder;
     std::optional<CLoadedWorld> m_world;
     std::optional<CHeadlessGame> m_game;
 };
 
 // Every map mode and the political colours over the middle of the world from
-// high up, in the colour style that shows them. Each mode starts from the political colours, which mode 13 keeps
-// without a selected object.
+// high up, in the colour style that shows them. Each mode starts from the
+// political colours, which mode 13 keeps without a selected object.
 TEST_F(MapModeViewTest, SampleWorldInEachMapModeMatchesItsReference)
 {
     ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();

@@ -104,7 +104,7 @@ void CMapViewer::AimAt(const CMapViewStop& stop)
     m_camera.offsetX = stop.x;
     m_camera.offsetY = stop.y;
     m_camera.height = stop.height;
-    m_view->camera.SetEye(glm::vec3(0.0f, stop.height, stop.height * 0.5f));
+    m_view->camera.SetEye(glm::vec3(0.0f, stop.height, -stop.height * 0.5f));
     m_view->camera.SetTarget(glm::vec3(0.0f));
     m_camera.view = *m_view->camera.GetViewMatrix();
     m_camera.projection = *m_view->camera.GetProjectionMatrix();

@@ -279,6 +279,10 @@ void DrawFrameQuad(const CFrameQuadDraw& draw, CGraphicsDevice& device, const gl
     device.SetTexture(0, draw.texture);
     device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, draw.quad->data(), kTexturedVertexLayout);
     device.SetTexture(0, nullptr);
+    // A hidden sprite's texture may go before the next pass begins: the
+    // effect must not keep it to bind then.
+    if (draw.effect)
+        draw.effect->SetTexture("tex0", nullptr);
 }
 
 CString TechniqueForState(std::uint32_t state)

@@ -3,7 +3,6 @@
 #include "morvanelib/graphics/deviceresources.h"
 #include "morvanelib/graphics/font.h"
 #include "morvanelib/graphics/graphics.h"
-#include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/textspritetype.h"
 
 namespace
@@ -119,10 +118,6 @@ void CTextSprite::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4& wor
     const CFrameQuadDraw draw{GetEffect(), m_graphics->GetScreenSize(), m_texture.get(), glm::vec4(1.0f),
                               m_frameUWidth * static_cast<float>(index), &m_quad};
     DrawFrameQuad(draw, device, world);
-    // The texture goes with Hide: the effect must not keep it for the next
-    // pass to bind.
-    if (draw.effect)
-        draw.effect->SetTexture("tex0", nullptr);
 }
 
 void CTextSprite::Show()

@@ -14,6 +14,7 @@
 #include "morvanelib/graphics/progressbartype.h"
 #include "morvanelib/graphics/spritetype.h"
 #include "morvanelib/graphics/standinobjecttype.h"
+#include "morvanelib/graphics/textsprite.h"
 #include "morvanelib/graphics/textspritetype.h"
 #include "morvanelib/graphics/tilespritetype.h"
 #include "morvanelib/log/logchanneltable.h"
@@ -202,7 +203,7 @@ C2dObject* CGraphics::CreateTextObject(const CString& typeName, const CString& t
         m_spriteTypes.Insert(type);
     }
     C2dObject* object = type->CreateInstance(*this, m_screenSize);
-    auto* textObject = dynamic_cast<CTextObject*>(object);
+    auto* textObject = dynamic_cast<CTextSprite*>(object);
     if (!textObject)
     {
         delete object;

@@ -224,32 +224,89 @@ void CSpriteType::SetCropOrigin(int left, int top)
     m_crop.top = static_cast<std::int16_t>(top);
 }
 
-void CSpriteType::RebuildQuad()
+bool BuildFrameQuad(const CFrameQuadSource& source, float scale, float rotation,
+                    std::array<CTexturedVertex, 4>& quad, float& frameUWidth)
 {
-    const auto frames = static_cast<int>(m_keys.frameCount);
-    const auto [sampledWidth, sampledHeight] = SampledSize(m_texture, m_textureWidth, m_textureHeight);
-    const auto width = static_cast<float>(m_textureWidth);
-    const auto height = static_cast<float>(m_textureHeight);
-    const float u0 = m_crop.left / sampledWidth;
-    m_frameUWidth = ((width - m_crop.right) / sampledWidth - u0) / static_cast<float>(frames);
-    const float u1 = u0 + m_frameUWidth;
-    const float vTop = m_crop.top / sampledHeight;
-    const float vBottom = (height - m_crop.bottom) / sampledHeight;
-    const float quadHeight = m_lastScale * (height - m_crop.top);
+    const int frames = source.frames;
+    const CSpriteCrop& crop = source.crop;
+    const auto [sampledWidth, sampledHeight] = SampledSize(source.texture, source.size.x, source.size.y);
+    const auto width = static_cast<float>(source.size.x);
+    const auto height = static_cast<float>(source.size.y);
+    const float u0 = crop.left / sampledWidth;
+    frameUWidth = ((width - crop.right) / sampledWidth - u0) / static_cast<float>(frames);
+    const float u1 = u0 + frameUWidth;
+    const float vTop = crop.top / sampledHeight;
+    const float vBottom = (height - crop.bottom) / sampledHeight;
+    const float quadHeight = scale * (height - crop.top);
     if (quadHeight <= 0.0f)
-        return;
-    const float quadWidth = m_lastScale * static_cast<float>(m_textureWidth / frames - m_crop.right);
-    if (quadWidth < 0.0f || m_crop.left == m_textureWidth / frames)
-        return;
-    const auto bottom = static_cast<float>(m_crop.bottom);
+        return false;
+    const float quadWidth = scale * static_cast<float>(source.size.x / frames - crop.right);
+    if (quadWidth < 0.0f || crop.left == source.size.x / frames)
+        return false;
+    const auto bottom = static_cast<float>(crop.bottom);
     std::array<CTexturedVertex, 4> corners{{{0.0f, bottom, 1.0f, u0, vBottom},
                                             {0.0f, quadHeight, 1.0f, u0, vTop},
                                             {quadWidth, quadHeight, 1.0f, u1, vTop},
                                             {quadWidth, bottom, 1.0f, u1, vBottom}}};
     // No half-texel shift: the device samples texel centres at pixel centres.
-    RotateTextureCoordinates(corners, m_rotation);
+    RotateTextureCoordinates(corners, rotation);
     // A triangle strip takes the corners in the order 0, 1, 3, 2.
-    m_quad = {corners[0], corners[1], corners[3], corners[2]};
+    quad = {corners[0], corners[1], corners[3], corners[2]};
+    return true;
+}
+
+void DrawFrameQuad(const CFrameQuadDraw& draw, CGraphicsDevice& device, const glm::mat4& world)
+{
+    if (draw.effect && draw.effect->IsActive())
+    {
+        // The scale travelled in (3, 3); the position must not be divided by it.
+        glm::mat4 placed = world;
+        placed[3][3] = 1.0f;
+        glm::mat4 matrix;
+        MatrixMultiply(placed, matrix,
+                       MatrixOrthoRH(static_cast<float>(draw.screenSize.first),
+                                     static_cast<float>(draw.screenSize.second), 0.0f, 1.0f));
+        draw.effect->SetMatrix("WorldViewProjectionMatrix", matrix);
+        draw.effect->SetTexture("tex0", draw.texture);
+        draw.effect->SetVector("Color", draw.color);
+        draw.effect->SetFloat("vXOffset", draw.xOffset);
+        draw.effect->CommitChanges();
+    }
+    else
+    {
+        device.SetTransform(kTransformWorld, world);
+    }
+    device.SetTexture(0, draw.texture);
+    device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, draw.quad->data(), kTexturedVertexLayout);
+    device.SetTexture(0, nullptr);
+    // A hidden sprite's texture may go before the next pass begins: the
+    // effect must not keep it to bind then.
+    if (draw.effect)
+        draw.effect->SetTexture("tex0", nullptr);
+}
+
+CString TechniqueForState(std::uint32_t state)
+{
+    switch (state)
+    {
+    case 2:
+        return CString("down");
+    case 3:
+        return CString("over");
+    case 4:
+        return CString("disable");
+    default:
+        return CString("up");
+    }
+}
+
+void CSpriteType::RebuildQuad()
+{
+    const CFrameQuadSource source{{m_textureWidth, m_textureHeight},
+                                  m_texture,
+                                  static_cast<int>(m_keys.frameCount),
+                                  m_crop};
+    BuildFrameQuad(source, m_lastScale, m_rotation, m_quad, m_frameUWidth);
 }
 
 void CSpriteType::DrawSprite(CGraphicsDevice& device, const glm::mat4& world, short frame, CTexture* texture,
@@ -268,33 +325,12 @@ void CSpriteType::DrawSprite(CGraphicsDevice& device, const glm::mat4& world, sh
         index = static_cast<unsigned int>(frameSelector - 1);
     m_lastXOffset = m_frameUWidth * static_cast<float>(index);
 
-    CTexture* drawn = texture ? texture : m_texture;
-    CShaderEffect* effect = GetEffect();
-    if (effect && effect->IsActive())
-    {
-        const auto [screenWidth, screenHeight] = m_graphics->GetScreenSize();
-        // The scale travelled in (3, 3); the position must not be divided by it.
-        glm::mat4 placed = world;
-        placed[3][3] = 1.0f;
-        glm::mat4 matrix;
-        MatrixMultiply(placed, matrix,
-                       MatrixOrthoRH(static_cast<float>(screenWidth), static_cast<float>(screenHeight), 0.0f, 1.0f));
-        effect->SetMatrix("WorldViewProjectionMatrix", matrix);
-        effect->SetTexture("tex0", drawn);
-        glm::vec4 color(1.0f, 1.0f, 1.0f, m_alpha);
-        if (!m_color.IsWhite())
-            color = {m_color.GetRed(), m_color.GetGreen(), m_color.GetBlue(), m_color.GetAlpha()};
-        effect->SetVector("Color", color);
-        effect->SetFloat("vXOffset", m_lastXOffset);
-        effect->CommitChanges();
-    }
-    else
-    {
-        device.SetTransform(kTransformWorld, world);
-    }
-    device.SetTexture(0, drawn);
-    device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, m_quad.data(), kTexturedVertexLayout);
-    device.SetTexture(0, nullptr);
+    glm::vec4 color(1.0f, 1.0f, 1.0f, m_alpha);
+    if (!m_color.IsWhite())
+        color = {m_color.GetRed(), m_color.GetGreen(), m_color.GetBlue(), m_color.GetAlpha()};
+    const CFrameQuadDraw draw{GetEffect(), m_graphics ? m_graphics->GetScreenSize() : std::pair<int, int>{}, texture ? texture : m_texture, color,
+                              m_lastXOffset, &m_quad};
+    DrawFrameQuad(draw, device, world);
 }
 
 CSprite::CSprite(CSpriteType& type, std::pair<int, int> screenSize) : C2dVisibleObject(screenSize), m_type(&type)
@@ -311,20 +347,7 @@ CSprite::~CSprite()
 
 void CSprite::PrepareDraw()
 {
-    switch (m_state)
-    {
-    case 2:
-        SetTechniqueName(CString("down"));
-        break;
-    case 3:
-        SetTechniqueName(CString("over"));
-        break;
-    case 4:
-        SetTechniqueName(CString("disable"));
-        break;
-    default:
-        SetTechniqueName(CString("up"));
-    }
+    SetTechniqueName(TechniqueForState(m_state));
 }
 
 void CSprite::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4& world, float, short frame, int extra)

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
 
 #include "morvanelib/graphics/2dobjecttype.h"
 #include "morvanelib/graphics/2dvisibleobject.h"
@@ -23,6 +24,40 @@ struct CSpriteCrop
     std::int16_t left = 0;
     std::int16_t top = 0;
 };
+
+// A picture cut into frames side by side: its size, the texture it is
+// sampled from (null: sampled over the next powers of two), its frames and
+// crops.
+struct CFrameQuadSource
+{
+    CPoint<int> size;
+    const CTexture* texture = nullptr;
+    int frames = 1;
+    CSpriteCrop crop;
+};
+
+// The strip of one frame at the scale, its texture coordinates turned by the
+// quarter turns of the rotation, and one frame's width in u. False, with the
+// quad left as it was, when the frame is empty.
+bool BuildFrameQuad(const CFrameQuadSource& source, float scale, float rotation,
+                    std::array<CTexturedVertex, 4>& quad, float& frameUWidth);
+
+// What draws a frame's quad: through the effect while it is active, else
+// through the device's world matrix.
+struct CFrameQuadDraw
+{
+    CShaderEffect* effect = nullptr;
+    std::pair<int, int> screenSize;
+    CTexture* texture = nullptr;
+    glm::vec4 color{1.0f};
+    float xOffset = 0.0f;
+    const std::array<CTexturedVertex, 4>* quad = nullptr;
+};
+
+void DrawFrameQuad(const CFrameQuadDraw& draw, CGraphicsDevice& device, const glm::mat4& world);
+
+// The button look of a state: 2 "down", 3 "over", 4 "disable", else "up".
+CString TechniqueForState(std::uint32_t state);
 
 // The keys that sprite and text sprite types share.
 struct CSpriteFileKeys

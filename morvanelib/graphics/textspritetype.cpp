@@ -1,8 +1,7 @@
 #include "morvanelib/graphics/textspritetype.h"
 
-#include <algorithm>
-
 #include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/textsprite.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -42,16 +41,21 @@ void CTextSpriteType::Unload(CGraphics& graphics)
     m_textureSlot = -1;
 }
 
-C2dObject* CTextSpriteType::CreateInstance(CGraphics&, std::pair<int, int> screenSize)
+CShaderEffect* CTextSpriteType::GetEffect() const
 {
-    auto* object = new CTextObject(screenSize);
-    object->SetObjectType(this);
-    return object;
+    return m_graphics ? m_graphics->GetEffectHandler().GetEffect(m_effectHandle) : nullptr;
 }
 
-void CTextObject::SetLayout(const CString& font, const CString& format, const int values[6])
+void CTextSpriteType::UseDefaultEffect(CGraphics& graphics)
 {
-    m_font = font;
-    m_format = format;
-    std::copy(values, values + 6, m_values);
+    m_graphics = &graphics;
+    if (m_effectHandle == 0)
+        m_effectHandle = graphics.GetEffectHandler().LoadEffect(CString("gfx\\FX\\buttonstate.fx"),
+                                                                CString("ButtonEffect"), graphics.GetDevice());
+}
+
+C2dObject* CTextSpriteType::CreateInstance(CGraphics& graphics, std::pair<int, int> screenSize)
+{
+    UseDefaultEffect(graphics);
+    return new CTextSprite(*this, graphics, screenSize);
 }

@@ -5,8 +5,7 @@
 #include "morvanelib/graphics/spritetype.h"
 
 // A type of screen texts: the effect and the background texture its texts
-// are drawn with. Its objects keep the text, font, format and layout values
-// they are given.
+// are drawn with. Its objects are text sprites.
 class CTextSpriteType : public C2dObjectType
 {
 public:
@@ -23,6 +22,9 @@ public:
     void Unload(CGraphics& graphics) override;
     // The effect's handle, 0 for none.
     int GetButtonEffect() const override { return m_effectHandle; }
+    CShaderEffect* GetEffect() const override;
+    // The button effect when the file named no effect.
+    void UseDefaultEffect(CGraphics& graphics);
     const int* GetValues() const { return m_values; }
     const CString& GetClickSound() const { return m_keys.clickSound; }
     int GetFrameCount() const { return static_cast<int>(m_keys.frameCount); }
@@ -35,20 +37,4 @@ private:
     CGraphics* m_graphics = nullptr;
     int m_effectHandle = 0;
     int m_textureSlot = -1;
-};
-
-class CTextObject : public C2dObject
-{
-public:
-    using C2dObject::C2dObject;
-
-    void SetLayout(const CString& font, const CString& format, const int values[6]);
-    const CString& GetFont() const { return m_font; }
-    const CString& GetFormat() const { return m_format; }
-    const int* GetLayoutValues() const { return m_values; }
-
-private:
-    CString m_font;
-    CString m_format;
-    int m_values[6] = {};
 };

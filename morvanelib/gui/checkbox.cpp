@@ -1,7 +1,7 @@
 #include "morvanelib/gui/checkbox.h"
 
 #include "morvanelib/graphics/graphics.h"
-#include "morvanelib/graphics/textspritetype.h"
+#include "morvanelib/graphics/textsprite.h"
 #include "morvanelib/gui/buttontype.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/guisprite.h"
@@ -139,7 +139,7 @@ void CCheckBox::SetText(const CString& text, const CString* fontName)
 {
     m_caption = text;
     const CString font = fontName ? *fontName : m_defaultFont;
-    auto* textObject = dynamic_cast<CTextObject*>(m_sprite);
+    auto* textObject = dynamic_cast<CTextSprite*>(m_sprite);
     if (font.IsEmpty() || !textObject)
         return;
     textObject->SetText(text);

@@ -1,7 +1,7 @@
 #include "morvanelib/gui/editbox.h"
 
 #include "morvanelib/graphics/graphics.h"
-#include "morvanelib/graphics/textspritetype.h"
+#include "morvanelib/graphics/textsprite.h"
 #include "morvanelib/gui/fontlookup.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/orientation.h"
@@ -200,14 +200,12 @@ void CEditBox::SetPosition(int x, int y)
     if (!m_textObject)
         return;
     const CPoint<int> anchor = Anchor();
-    const auto [screenWidth, screenHeight] = m_textObject->GetScreenSize();
-    m_textObject->SetPosition(static_cast<float>(anchor.x + x + m_border.x - screenWidth / 2),
-                              static_cast<float>(screenHeight / 2 - (anchor.y + y + m_border.y)));
+    m_textObject->SetLocalPosition({anchor.x + x + m_border.x, anchor.y + y + m_border.y});
 }
 
 void CEditBox::Render(const CString& text)
 {
-    if (auto* textObject = dynamic_cast<CTextObject*>(m_textObject))
+    if (auto* textObject = dynamic_cast<CTextSprite*>(m_textObject))
         textObject->SetText(text);
 }
 

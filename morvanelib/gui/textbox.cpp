@@ -4,7 +4,7 @@
 
 #include "morvanelib/graphics/font.h"
 #include "morvanelib/graphics/graphics.h"
-#include "morvanelib/graphics/textspritetype.h"
+#include "morvanelib/graphics/textsprite.h"
 #include "morvanelib/gui/fontlookup.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/orientation.h"
@@ -35,6 +35,8 @@ CTextBox::CTextBox(const CTextBoxType* type, CGraphics* graphics, CGui* gui, con
         m_textObject = m_graphics->CreateTextObject(m_typeName, m_text, m_fontName, FormatWord(m_format), values,
                                                     m_parent);
     }
+    if (auto* textSprite = dynamic_cast<CTextSprite*>(m_textObject); textSprite && !m_textureFile.IsEmpty())
+        textSprite->SetBackground(m_textureFile);
     if (m_textObject)
     {
         m_textObject->Hide();
@@ -89,8 +91,8 @@ void CTextBox::HidePopup()
     m_poppedUp = false;
 }
 
-// Texts are not drawn yet: the size is the font's measure, kept to the
-// maximum width unless the size is fixed.
+// The font's measure, kept to the maximum width unless the size is fixed:
+// the rendered text exists only while it is shown.
 CPoint<int> CTextBox::GetSize() const
 {
     const int textWidth = m_font.GetTextWidth(m_text) + 2 * m_border.x;
@@ -150,7 +152,7 @@ bool CTextBox::SetText(const CString& text)
 void CTextBox::Render()
 {
     m_font.PushColor(m_textColor);
-    if (auto* textObject = dynamic_cast<CTextObject*>(m_textObject))
+    if (auto* textObject = dynamic_cast<CTextSprite*>(m_textObject))
         textObject->SetText(m_text);
     ++m_renderCount;
     m_font.PopColor();
@@ -165,11 +167,7 @@ void CTextBox::SetPosition(int x, int y)
     if (m_orientation == kOrientationCenter && m_format == 2)
         m_placed.x -= static_cast<int>(m_maxWidth / 2u);
     if (m_textObject)
-    {
-        const auto [screenWidth, screenHeight] = m_textObject->GetScreenSize();
-        m_textObject->SetPosition(static_cast<float>(m_placed.x - screenWidth / 2),
-                                  static_cast<float>(screenHeight / 2 - m_placed.y));
-    }
+        m_textObject->SetLocalPosition(m_placed);
 }
 
 void CTextBox::ApplyColor()

@@ -5,6 +5,7 @@
 #include "morvanelib/graphics/font.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/gui/fontlookup.h"
+#include "morvanelib/gui/orientation.h"
 
 namespace
 {
@@ -60,4 +61,20 @@ CPoint<int> CTextQuad::GetScreenPoint() const
 {
     const glm::mat4& local = GetLocalMatrix();
     return {m_position.x + static_cast<int>(local[3][0]), m_position.y - static_cast<int>(local[3][1])};
+}
+
+void CTextQuad::Draw(CGraphics&, CGraphicsDevice&, const glm::mat4& world, float, short, int)
+{
+    const CPoint<int> anchor = GetOrientationOffset(m_orientation, m_reference.x, m_reference.y);
+    CScreenTextRequest request;
+    request.text = m_caption;
+    request.alignment = m_format;
+    request.x = anchor.x + m_position.x + static_cast<int>(world[3][0]);
+    request.y = anchor.y + m_position.y - static_cast<int>(world[3][1]);
+    request.width = m_width;
+    request.height = m_height;
+    request.border = m_textOffset;
+    m_font->PushColor(m_color);
+    m_font->DrawText(request);
+    m_font->PopColor();
 }

@@ -48,6 +48,10 @@ public:
     CPoint<short> GetTextSize() const;
     // The screen point: the position moved by the object's translation.
     CPoint<int> GetScreenPoint() const;
+    // The caption in the quad's colour, in its box placed by the orientation
+    // and moved by the world matrix's translation.
+    void Draw(CGraphics& graphics, CGraphicsDevice& device, const glm::mat4& world, float time, short frame,
+              int extra) override;
 
 private:
     CGraphics* m_graphics;

@@ -74,6 +74,7 @@ protected:
         m_graphics = std::make_unique<CGraphics>(window, m_settings);
         m_graphics->SetSleepFunction(WaitForNothing);
         ASSERT_TRUE(m_graphics->ReadTypeFile("interface/core.gfx"));
+        ASSERT_TRUE(m_graphics->ReadTypeFile("interface/fonts.gfx"));
         m_graphics->LoadStartupTypes();
         m_pointer = std::make_unique<CWindowCursorDevice>(window, false, 0, 0, 0, 0);
         m_gui = std::make_unique<CGui>(m_graphics.get());

@@ -52,6 +52,7 @@ TEST_F(EditBoxDisplayTest, AFocusedBoxShowsItsTextAndCaret)
     ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
     m_graphics = std::make_unique<CGraphics>(m_window, m_settings);
     ASSERT_TRUE(m_graphics->ReadTypeFile("interface/core.gfx"));
+    ASSERT_TRUE(m_graphics->ReadTypeFile("interface/fonts.gfx"));
     m_graphics->LoadStartupTypes();
     m_gui = std::make_unique<CGui>(m_graphics.get());
     m_gui->ReadLayoutFile("interface/core.gui");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -20,8 +21,8 @@ inline const std::string kGuiReferences = MORVANE_FIXTURES "/graphics/";
 
 inline void WaitForNothing(int) {}
 
-// The sample game's interface on a 640 x 480 window, driven by a pointer
-// the test moves.
+// The sample game's interface and fonts on a window of 640 x 480 unless
+// told, driven by a pointer the test moves.
 class GuiDisplayTest : public DisplayTest
 {
 protected:
@@ -38,16 +39,20 @@ protected:
         std::filesystem::current_path(m_previous);
     }
 
-    void Make()
+    // The type files are read in their order.
+    void Make(int width = 640, int height = 480,
+              std::initializer_list<const char*> typeFiles = {"interface/core.gfx",
+                                                              "interface/fonts.gfx"})
     {
-        ASSERT_NE(MakeWindow(640, 480), nullptr) << SDL_GetError();
+        ASSERT_NE(MakeWindow(width, height), nullptr) << SDL_GetError();
         m_settings.SetFullScreen(false);
         m_settings.m_multisampling = 0;
         m_settings.m_videoMemory = 256;
-        m_settings.SetWindowResolution(640, 480);
+        m_settings.SetWindowResolution(width, height);
         m_graphics = std::make_unique<CGraphics>(m_window, m_settings);
         m_graphics->SetSleepFunction(WaitForNothing);
-        ASSERT_TRUE(m_graphics->ReadTypeFile("interface/core.gfx"));
+        for (const char* file : typeFiles)
+            ASSERT_TRUE(m_graphics->ReadTypeFile(file)) << file;
         m_graphics->LoadStartupTypes();
         m_gui = std::make_unique<CKovGui>(m_graphics.get());
         CList<CString> files;

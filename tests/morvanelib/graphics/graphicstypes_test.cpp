@@ -10,6 +10,7 @@
 #include "morvanelib/graphics/light.h"
 #include "morvanelib/graphics/meshtype.h"
 #include "morvanelib/graphics/spritetype.h"
+#include "morvanelib/graphics/textsprite.h"
 #include "morvanelib/graphics/textspritetype.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -149,7 +150,7 @@ TEST_F(GraphicsTypesTest, ATextObjectOfANewNameMakesItsTypeWithDefaultValues)
     auto* type = dynamic_cast<CTextSpriteType*>(m_graphics->FindSpriteType("tooltip_text"));
     ASSERT_NE(type, nullptr);
     EXPECT_EQ(std::vector<int>(type->GetValues(), type->GetValues() + 4), (std::vector<int>{0, 1, 120, 200}));
-    auto* object = static_cast<CTextObject*>(text);
+    auto* object = static_cast<CTextSprite*>(text);
     EXPECT_EQ(object->GetText(), "hello");
     EXPECT_EQ(object->GetFont(), "Arial12");
     EXPECT_EQ(object->GetLayoutValues()[5], 6);

@@ -110,10 +110,11 @@ TEST_F(KovMapCacheTest, AMapFileNewerThanTheCacheMakesItStale)
     for (const Case& c : cases) {
         AgeMapFiles();
         fs::last_write_time(c.file, cacheTime + c.offset);
+        // Dated explicitly: this machine's wall clock may step back between writes.
         WriteGameFile("map/cache/map.bin", "a foreign file");
+        fs::last_write_time("map/cache/map.bin", cacheTime);
         CKovMapCache cache;
         EXPECT_EQ(cache.WasRebuiltAfterReadFailure(), !c.stale) << c.file;
-        fs::last_write_time("map/cache/map.bin", cacheTime);
     }
     AgeMapFiles();
     fs::remove("map/region.txt");

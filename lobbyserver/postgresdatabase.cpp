@@ -119,9 +119,11 @@ void CPostgresDatabase::Run(const char* text)
                                  CString(text) + ": " + WithoutLineEnd(PQerrorMessage(m_connection)));
 }
 
-void CPostgresDatabase::BeginTransaction()
+// A commit that waits for the disk costs one flush of the log each, which
+// bounds a stream of small transactions to the disk's flushes a second.
+void CPostgresDatabase::BeginTransaction(ELobbyCommit commit)
 {
-    Run("BEGIN");
+    Run(commit == ELobbyCommit::Deferred ? "BEGIN; SET LOCAL synchronous_commit TO OFF" : "BEGIN");
 }
 
 void CPostgresDatabase::CommitTransaction()

@@ -31,7 +31,7 @@ public:
     CQueryResult Execute(const CLobbyStatement& statement) override;
     // A failed statement ends the transaction's work: PostgreSQL refuses
     // the later ones until the end, and the commit rolls it back.
-    void BeginTransaction() override;
+    void BeginTransaction(ELobbyCommit commit) override;
     void CommitTransaction() override;
     void RollbackTransaction() override;
 

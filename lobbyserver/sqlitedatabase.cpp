@@ -123,8 +123,9 @@ void CSqliteDatabase::Run(const char* text)
 }
 
 // IMMEDIATE takes the write lock at once, so that a transaction that reads
-// before it writes cannot fail half-way on another writer.
-void CSqliteDatabase::BeginTransaction()
+// before it writes cannot fail half-way on another writer. Synchronous
+// NORMAL defers every commit's sync to the checkpoint already.
+void CSqliteDatabase::BeginTransaction(ELobbyCommit)
 {
     Run("BEGIN IMMEDIATE");
 }

@@ -21,7 +21,7 @@ public:
     CSqliteDatabase& operator=(const CSqliteDatabase&) = delete;
 
     CQueryResult Execute(const CLobbyStatement& statement) override;
-    void BeginTransaction() override;
+    void BeginTransaction(ELobbyCommit commit) override;
     // A commit that fails rolls back, so that no transaction stays open.
     void CommitTransaction() override;
     void RollbackTransaction() override;

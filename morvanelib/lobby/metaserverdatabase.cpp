@@ -30,14 +30,14 @@ CQueryResult ExecuteLobbyStatement(const CLobbyStatement& statement)
     return g_database->Execute(statement);
 }
 
-CLobbyTransaction::CLobbyTransaction()
+CLobbyTransaction::CLobbyTransaction(ELobbyCommit commit)
     : m_database(g_transactionDepth == 0 ? g_database : nullptr), m_exceptions(std::uncaught_exceptions())
 {
     ++g_transactionDepth;
     if (m_database == nullptr)
         return;
     try {
-        m_database->BeginTransaction();
+        m_database->BeginTransaction(commit);
     } catch (const CDatabaseException& exception) {
         // The statements then commit one by one, as they would without it.
         CLogStream(__FILE__, __LINE__, LOG_METASERVER) << "No transaction: " << exception.GetText() << "\n";

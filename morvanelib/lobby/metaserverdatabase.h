@@ -3,6 +3,15 @@
 #include "morvanelib/lobby/lobbystatement.h"
 #include "morvanelib/lobby/queryresult.h"
 
+// What a transaction's commit waits for. A deferred commit returns before
+// the engine's log reaches the disk: a crash of the database may lose the
+// latest ones, but never leaves a half-done one.
+enum class ELobbyCommit
+{
+    Durable,
+    Deferred
+};
+
 // The lobby server's database, as the request handlers see it. The engine
 // behind it belongs to the hosting program.
 class CMetaserverDatabase
@@ -15,7 +24,7 @@ public:
     virtual CQueryResult Execute(const CLobbyStatement& statement) = 0;
     // Statements between these share one commit; an engine that commits
     // each statement cheaply may leave them empty.
-    virtual void BeginTransaction() {}
+    virtual void BeginTransaction(ELobbyCommit) {}
     virtual void CommitTransaction() {}
     virtual void RollbackTransaction() {}
 };
@@ -26,7 +35,7 @@ public:
 class CLobbyTransaction
 {
 public:
-    CLobbyTransaction();
+    explicit CLobbyTransaction(ELobbyCommit commit = ELobbyCommit::Durable);
     ~CLobbyTransaction();
     CLobbyTransaction(const CLobbyTransaction&) = delete;
     CLobbyTransaction& operator=(const CLobbyTransaction&) = delete;

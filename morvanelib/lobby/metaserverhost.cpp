@@ -171,11 +171,21 @@ void CMetaserverHost::Update(bool)
     }
 }
 
+// The library shrinks a peer's window to one datagram in flight whenever its
+// round trip grows; a burst of notices to every member lengthens every round
+// trip at once, and the shrunk windows then leave each peer's backlog to be
+// walked again on every send, far longer than it takes to drain.
+void CMetaserverHost::KeepFullWindow(ENetPeer& peer)
+{
+    enet_peer_throttle_configure(&peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
+}
+
 void CMetaserverHost::HandleEvent(const ENetEvent& event)
 {
     switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT:
         OnConnectionDetected(event);
+        KeepFullWindow(*event.peer);
         event.peer->data = new CPeerCell;
         return;
     case ENET_EVENT_TYPE_DISCONNECT:

@@ -72,6 +72,7 @@ private:
     void CreateHost(const ENetAddress& address, int peerCount);
     // False, logged, when the message cannot be written.
     bool WriteMessage(CCommand& message, CByteBuffer& packet);
+    static void KeepFullWindow(ENetPeer& peer);
     void HandleEvent(const ENetEvent& event);
     void HandleControlRecord(ENetPeer& peer, const unsigned char* data, int length);
     void AcceptClient(ENetPeer& peer);

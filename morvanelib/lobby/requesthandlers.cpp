@@ -75,8 +75,11 @@ void CMetaserverRequestLogin::Execute()
     int result = kLobbyLoginFailed;
     int type = 0;
     {
-        // One commit for the login's statements; the answer follows it.
-        const CLobbyTransaction transaction;
+        // One commit for the login's statements; the answer follows it. A
+        // login writes only its mark, which a restart clears, its login
+        // count and a verifier that the next login would write again, so
+        // its commit need not wait for the disk.
+        const CLobbyTransaction transaction(ELobbyCommit::Deferred);
         result = CheckLobbyLogin(name, password, userId, address, port);
         type = GetLoginUserType(userId);
         if (result == kLobbyLoginAccepted) {

@@ -185,6 +185,28 @@ TEST_P(LobbyDatabaseTest, ATransactionCommitsAtItsEndAndAnExceptionRollsItBack)
     EXPECT_EQ(Statuses(other.get()), (std::vector<CString>{"normal", "ban"}));
 }
 
+// A deferred commit is still a commit; on PostgreSQL it defers only its own
+// transaction's wait, not the connection's later ones.
+TEST_P(LobbyDatabaseTest, ADeferredTransactionCommitsAndLeavesLaterCommitsDurable)
+{
+    AddLobbyUser(*m_database, "bob", "pw", CLobbyCredentials::kMinCost);
+    const bool postgres = std::string(GetParam()) == "postgres";
+    const auto synchronousCommit = [&] {
+        return m_database->Execute(CLobbyStatement("SHOW synchronous_commit")).GetCell(0, 0);
+    };
+    SetMetaserverDatabase(m_database.get());
+    {
+        const CLobbyTransaction transaction(ELobbyCommit::Deferred);
+        ExecuteLobbyStatement(CLobbyStatement("UPDATE users SET status = ? WHERE username = ?;").Text("ban").Text("bob"));
+        if (postgres)
+            EXPECT_EQ(synchronousCommit(), "off");
+    }
+    SetMetaserverDatabase(nullptr);
+    if (postgres)
+        EXPECT_EQ(synchronousCommit(), "on");
+    EXPECT_EQ(Statuses(), (std::vector<CString>{"ban"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, LobbyDatabaseTest, testing::Values("sqlite", "postgres"));
 
 TEST(PostgresStatementTest, ValuesBecomeParametersAndUserIsQuoted)

@@ -2,28 +2,16 @@
 
 #include <memory>
 
+#include "bench/guiinput.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/nullgraphicsdevice.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/textbox.h"
-#include "morvanelib/platform/cursordevice.h"
 #include "morvanelib/platform/keyboard.h"
 #include "morvanelib/settings/graphicssettings.h"
-#include "morvanelib/window/windowmessage.h"
 
 namespace
 {
-// A pointer resting in the screen's middle with no button held.
-class CRestingPointer : public CCursorDevice
-{
-public:
-    void GetPosition(int& x, int& y) const override
-    {
-        x = 640;
-        y = 360;
-    }
-};
-
 // Goal: under 0.5 ms for one frame's dispatch of 10 events (five keys no
 // widget takes, five clicks on nothing) and the per-frame updates and focus
 // requests over 2,000 visible text boxes on the null device.
@@ -36,17 +24,12 @@ void BM_GuiDispatchOverTwoThousandWidgets(benchmark::State& state)
     CGui gui(&graphics);
     for (int index = 0; index < 2000; ++index)
         gui.CreateTextBox(CString("bench_box"))->Show();
-    CRestingPointer pointer;
+    CRestingPointer pointer(640, 360);
     CNullKeyboard keyboard;
     CInputEventList events;
     for (auto _ : state)
     {
-        events.RemoveAll();
-        for (int index = 0; index < 5; ++index)
-        {
-            events.AddTail(CInputEvent::CInputEventFromKey(CKeyStroke('a' + index, WM_CHAR)));
-            events.AddTail(CInputEvent(&pointer, CInputEvent::KIND_PRESSED, CInputEvent::BUTTON_RIGHT));
-        }
+        FillKeysAndClicks(events, pointer);
         gui.HandleInput(&pointer, &keyboard, events);
     }
 }

@@ -4,29 +4,17 @@
 #include <memory>
 #include <string>
 
+#include "bench/guiinput.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/nullgraphicsdevice.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/gui.h"
-#include "morvanelib/platform/cursordevice.h"
 #include "morvanelib/platform/keyboard.h"
 #include "morvanelib/settings/graphicssettings.h"
-#include "morvanelib/window/windowmessage.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
 
 namespace
 {
-// A pointer resting on the first window's widgets with no button held.
-class CRestingPointer : public CCursorDevice
-{
-public:
-    void GetPosition(int& x, int& y) const override
-    {
-        x = 30;
-        y = 30;
-    }
-};
-
 // A window of 50 widgets: 15 buttons, 15 check boxes, 5 sliders and 15
 // text boxes, in the sample game's pictures.
 std::string WindowLayout()
@@ -76,17 +64,12 @@ void BM_DispatchOverFortyWindows(benchmark::State& state)
     for (int index = 0; index < 40; ++index)
         gui.CreateWindow(CString("crowd"))->Show();
     graphics.DrawAll(true);
-    CRestingPointer pointer;
+    CRestingPointer pointer(30, 30);
     CNullKeyboard keyboard;
     CInputEventList events;
     for (auto _ : state)
     {
-        events.RemoveAll();
-        for (int index = 0; index < 5; ++index)
-        {
-            events.AddTail(CInputEvent::CInputEventFromKey(CKeyStroke('a' + index, WM_CHAR)));
-            events.AddTail(CInputEvent(&pointer, CInputEvent::KIND_PRESSED, CInputEvent::BUTTON_RIGHT));
-        }
+        FillKeysAndClicks(events, pointer);
         gui.HandleInput(&pointer, &keyboard, events);
     }
     std::filesystem::current_path(previous);

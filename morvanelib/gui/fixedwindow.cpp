@@ -30,6 +30,22 @@
 namespace
 {
 
+// The creator of a child kind whose type makes the widget at the window's
+// size: text, instant text and edit boxes.
+template <class TType, class TWidget>
+auto MakeSizedChild(const CFixedWindow& window, C2dObject* container, CPoint<int> size, CTernary<TWidget*>& list)
+{
+    return [&window, container, size, &list](const CGuiType* found, const CString& name) -> CGuiObject* {
+        const auto* type = dynamic_cast<const TType*>(found);
+        if (!type)
+            return nullptr;
+        TWidget* widget = type->CreateWidget(container, size.x, size.y);
+        window.CheckChildBounds(*widget);
+        list.Add(name, widget);
+        return widget;
+    };
+}
+
 CPoint<int> CursorOf(CCursorDevice* pointer)
 {
     CPoint<int> cursor;
@@ -174,34 +190,10 @@ void CFixedWindow::CreateChildren(C2dObject* container)
         return button;
     });
     SkipKind(kWindowMultiSpriteButtons, "multi-sprite button");
-    make(kWindowTextBoxes, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
-        const auto* type = dynamic_cast<const CTextBoxType*>(found);
-        if (!type)
-            return nullptr;
-        CTextBox* box = type->CreateWidget(container, m_size.x, m_size.y);
-        CheckChildBounds(*box);
-        m_textBoxes.Add(name, box);
-        return box;
-    });
-    make(kWindowInstantTextBoxes, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
-        const auto* type = dynamic_cast<const CInstantTextBoxType*>(found);
-        if (!type)
-            return nullptr;
-        CInstantTextBox* box = type->CreateWidget(container, m_size.x, m_size.y);
-        CheckChildBounds(*box);
-        m_instantTextBoxes.Add(name, box);
-        return box;
-    });
+    make(kWindowTextBoxes, MakeSizedChild<CTextBoxType>(*this, container, m_size, m_textBoxes));
+    make(kWindowInstantTextBoxes, MakeSizedChild<CInstantTextBoxType>(*this, container, m_size, m_instantTextBoxes));
     SkipKind(kWindow3dButtons, "3D button");
-    make(kWindowEditBoxes, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
-        const auto* type = dynamic_cast<const CEditBoxType*>(found);
-        if (!type)
-            return nullptr;
-        CEditBox* box = type->CreateWidget(container, m_size.x, m_size.y);
-        CheckChildBounds(*box);
-        m_editBoxes.Add(name, box);
-        return box;
-    });
+    make(kWindowEditBoxes, MakeSizedChild<CEditBoxType>(*this, container, m_size, m_editBoxes));
     make(kWindowCheckBoxes, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
         const auto* type = dynamic_cast<const CButtonType*>(found);
         if (!type)

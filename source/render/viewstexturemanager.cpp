@@ -20,7 +20,7 @@ int TexelOf(int provinceId)
 } // namespace
 
 CViewsTextureManager::CViewsTextureManager(CGraphics& graphics, CProvinceManager&)
-    : m_texture1(kTexels, 0), m_texture2(kTexels, 0), m_graphics(graphics)
+    : m_graphics(graphics), m_texture1(kTexels, 0), m_texture2(kTexels, 0)
 {
 }
 

@@ -198,12 +198,14 @@ TEST_P(LobbyDatabaseTest, ADeferredTransactionCommitsAndLeavesLaterCommitsDurabl
     {
         const CLobbyTransaction transaction(ELobbyCommit::Deferred);
         ExecuteLobbyStatement(CLobbyStatement("UPDATE users SET status = ? WHERE username = ?;").Text("ban").Text("bob"));
-        if (postgres)
+        if (postgres) {
             EXPECT_EQ(synchronousCommit(), "off");
+        }
     }
     SetMetaserverDatabase(nullptr);
-    if (postgres)
+    if (postgres) {
         EXPECT_EQ(synchronousCommit(), "on");
+    }
     EXPECT_EQ(Statuses(), (std::vector<CString>{"ban"}));
 }
 

@@ -70,7 +70,8 @@ constexpr const char* kUsage =
     "  --file-port PORT  the port of the file link (0: any, which the host\n"
     "               prints); a joining driver given it receives the saved game\n"
     "  --join ADDRESS:PORT  join a hosted game\n"
-    "  --country TAG  the country a joining driver plays\n"
+    "  --country TAG  the country a joining driver plays; without --join, the\n"
+    "               driver plays it alone as its human player\n"
     "  --foreign-command TAG  a command it sends for a country not its own\n"
     "  --declare-war ACTOR RECIPIENT DATE  the host declares ACTOR's war on\n"
     "               RECIPIENT at the date (\"1936.2.1\")\n"
@@ -206,15 +207,15 @@ std::optional<CDeclaration> ReadDeclaration(const std::string& actor, const std:
     return CDeclaration{actor, recipient, parsed};
 }
 
-// Only a joining driver plays a country, and only one that plays sends a
-// foreign command; a joining driver takes the host's game rather than
+// A joining driver or one that plays alone plays a country, and only one
+// that plays sends a foreign command; a joining driver takes the host's game rather than
 // loading one.
 bool AreConsistent(const COptions& options)
 {
     const bool joins = !options.joinAddress.empty() || options.lobby.IsSet();
     if ((options.hostPort && joins) || !options.lobby.IsComplete())
         return false;
-    return (joins || (options.country.empty() && options.chat.empty())) &&
+    return (joins || (options.chat.empty() && (options.country.empty() || !options.hostPort))) &&
            (!options.country.empty() || options.foreignCountry.empty()) &&
            !(joins && !options.load.empty()) && !(joins && options.declaration);
 }
@@ -260,8 +261,8 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
         }
     }
     if (!AreConsistent(options)) {
-        std::cerr << "gamedriver: --country goes with --join or --lobby, --load and --declare-war without them, "
-                     "--host goes with neither, and --lobby wants --user and --password-file\n";
+        std::cerr << "gamedriver: --country goes without --host, --chat with --join or --lobby, --load and "
+                     "--declare-war without them, --host goes with neither, and --lobby wants --user and --password-file\n";
         return std::nullopt;
     }
     if (options.save.empty())
@@ -474,11 +475,22 @@ void StartOrLoad(CDriverGame& game, const COptions& options)
         Fail("could not load the saved game " + options.load);
 }
 
+// This machine's player takes the country.
+void TakeCountry(CDriverGame& game, const std::string& country)
+{
+    CSession& session = game.GetGameSession();
+    const int machineId = session.GetMachineId();
+    session.PostCommand(new CAddPlayer(CString("Player") + CString::FromInt(machineId), machineId, true));
+    session.PostCommand(new CSetCountryControllerCommand(FindCountry(country), CCountryTag(), machineId));
+}
+
 void RunGame(const COptions& options)
 {
     CDriverGame game;
     StartOrLoad(game, options);
     game.ScheduleCommands(options.commands);
+    if (!options.country.empty())
+        TakeCountry(game, options.country);
     game.SetUp(options.seed);
     const CKovDate end = GetEndDate(game, options);
     if (!RunToEnd(game, options, end))
@@ -584,10 +596,8 @@ void RunJoinedGame(const COptions& options, const CVersion& version)
     game.ScheduleCommands(options.commands);
     game.SetChat(options.chat);
     const int machineId = session.GetMachineId();
-    if (!options.country.empty()) {
-        session.PostCommand(new CAddPlayer(CString("Player") + CString::FromInt(machineId), machineId, true));
-        session.PostCommand(new CSetCountryControllerCommand(FindCountry(options.country), CCountryTag(), machineId));
-    }
+    if (!options.country.empty())
+        TakeCountry(game, options.country);
     if (!options.foreignCountry.empty())
         session.PostCommand(new CStartAICommand(FindCountry(options.foreignCountry)));
     std::cout << "Joined as machine " << machineId << " playing "

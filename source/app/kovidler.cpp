@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "morvanelib/net/session.h"
+#include "source/app/message.h"
 #include "source/app/updateable.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomaticaction.h"
@@ -43,6 +44,13 @@ void CKovIdler::Update(float frameSeconds)
 void CKovIdler::AddUpdateable(std::unique_ptr<CUpdateable> updateable)
 {
     m_updateables.AddTail(updateable.release());
+}
+
+void CKovIdler::AddMessageLogEntry(std::unique_ptr<CMessage> message)
+{
+    m_messageLog.push_back(std::move(message));
+    if (static_cast<int>(m_messageLog.size()) > kMessageLogLimit)
+        m_messageLog.pop_front();
 }
 
 void CKovIdler::AddDiplomaticOffer(std::unique_ptr<CUpdateable>, int, const CCountryTag&)

@@ -16,6 +16,8 @@ class CCountryTag;
 class CEvent;
 class CGraphicalMap;
 class CGuiObject;
+class CMessage;
+class CMessageType;
 class CProvince;
 class CReferenceObject;
 class CSelectable;
@@ -167,6 +169,17 @@ public:
     virtual CGuiPoint FindPositionType(const CString&) const { return {}; }
     virtual void PlaySound(const CString&) {}
 
+    // What game messages ask of the screens. The base keeps the newest
+    // kMessageLogLimit entries of the message log and shows nothing.
+    static constexpr int kMessageLogLimit = 200;
+    virtual void AddMessageLogEntry(std::unique_ptr<CMessage> message);
+    const std::deque<std::unique_ptr<CMessage>>& GetMessageLog() const { return m_messageLog; }
+    // A popup of the layout for the message, whose Invoke is the popup's
+    // action.
+    virtual void OpenMessageDialog(std::unique_ptr<CMessage>, const CString& /*layout*/) {}
+    // The message of the type has just posted its pause.
+    virtual void OnMessagePause(const CMessageType&) {}
+
 protected:
     void SetMultiplayerFlag(bool multiplayer) { m_multiplayer = multiplayer; }
 
@@ -184,6 +197,7 @@ private:
     std::vector<int> m_mapModeRefresh;
     int m_refreshMask = 0;
     std::deque<int> m_refreshIds;
+    std::deque<std::unique_ptr<CMessage>> m_messageLog;
 };
 
 // The idler of the screen that runs; null before the first screen.

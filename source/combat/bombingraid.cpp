@@ -170,7 +170,7 @@ void CBomberCombatant::SendReport(const CString& damage)
     variables.emplace_back("ORDER", GetUnits().GetHeadData()->GetOrder()->GetName());
     variables.emplace_back("DAMAGE", damage);
     variables.emplace_back("DAMAGE_SHORT", damage);
-    CMessageHandler::GetInstance().ShowGameMessage(type, bomber, bomber, variables);
+    CMessageHandler::GetInstance().ShowMessageOfType(type, bomber, bomber, variables);
 }
 
 // Rockets are spent by their raid.

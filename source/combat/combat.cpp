@@ -718,10 +718,10 @@ void CCombat::SendStartMessage()
     const bool air = GetKind() == kCombatAir;
     if (ContainsCountry(attackers, player)) {
         const char* type = land ? "ATTACKTHEM" : air ? "AIRATTACKTHEM" : "NAVALATTACKTHEM";
-        CMessageHandler::GetInstance().ShowGameMessage(type, player, defenders.GetHeadData());
+        CMessageHandler::GetInstance().ShowMessageOfType(type, player, defenders.GetHeadData());
     } else if (ContainsCountry(defenders, player)) {
         const char* type = land ? "ATTACKUS" : air ? "AIRATTACKUS" : "NAVALATTACKUS";
-        CMessageHandler::GetInstance().ShowGameMessage(type, attackers.GetHeadData(), player);
+        CMessageHandler::GetInstance().ShowMessageOfType(type, attackers.GetHeadData(), player);
     }
 }
 
@@ -733,10 +733,10 @@ void CCombat::SendBombingMessage(const CCountryTag& player)
     const CCountryList& defenders = m_defender->GetCountries();
     if (ContainsCountry(attackers, player)) {
         const CCountryTag target = defenders.IsEmpty() ? controller : defenders.GetHeadData();
-        CMessageHandler::GetInstance().ShowGameMessage("BOMBTHEM", player, target);
+        CMessageHandler::GetInstance().ShowMessageOfType("BOMBTHEM", player, target);
     } else if (ContainsCountry(defenders, player)) {
         const CCountryTag bomber = attackers.IsEmpty() ? controller : attackers.GetHeadData();
-        CMessageHandler::GetInstance().ShowGameMessage("BOMBUS", bomber, player);
+        CMessageHandler::GetInstance().ShowMessageOfType("BOMBUS", bomber, player);
     }
 }
 

@@ -409,7 +409,7 @@ void CCombatManager::Occupy(CUnit& unit, CProvince& province)
     const CCountryTag& player = GetCurrentGameState().GetPlayerCountry();
     const CCountryTag& now = province.GetController();
     if (!player.IsNull() && previous == player && !(now == player))
-        CMessageHandler::GetInstance().ShowGameMessage("PROVINCELOST", now, player);
+        CMessageHandler::GetInstance().ShowMessageOfType("PROVINCELOST", now, player);
 }
 
 void CCombatManager::RemoveBattle(CCombat* battle)

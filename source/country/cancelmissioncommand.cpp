@@ -41,7 +41,7 @@ void CCancelMissionCommand::Execute()
     CCountry& country = *GetCommandCountry(m_country);
     if (IsLocalPlayerCountry(m_country)) {
         const CActiveMission& mission = country.GetActiveMission();
-        CMessageHandler::GetInstance().ShowGameMessage(
+        CMessageHandler::GetInstance().ShowMessageOfType(
             "MISSIONCANCELUS", m_country, kNullCountryTag,
             {{"COUNTRY", country.GetLocalisedName()},
              {"MISSION", mission.GetName()},

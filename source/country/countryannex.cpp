@@ -16,7 +16,7 @@ void CCountry::Annex(const CCountryTag& tag)
     CCountry* annexed = CountryOf(tag);
     if (annexed == nullptr || annexed == this || tag.IsNull() || tag.IsRebelTag())
         return;
-    CMessageHandler::GetInstance().ShowGameMessage("ANNEX", m_tag, tag);
+    CMessageHandler::GetInstance().ShowMessageOfType("ANNEX", m_tag, tag);
     annexed->LeaveFaction();
     CCurrentGameState& state = GetCurrentGameState();
     const CKovDate& today = state.GetDate();

@@ -100,7 +100,7 @@ void CChangeMinisterCommand::Execute()
     country->SetMinister(*ResolvePosition(), ResolveMinister());
     country->UpdateGlobalModifier();
     if (IsLocalPlayerCountry(m_country))
-        CMessageHandler::GetInstance().ShowGameMessage("MINISTER_APPOINTED", m_country, CCountryTag());
+        CMessageHandler::GetInstance().ShowMessageOfType("MINISTER_APPOINTED", m_country, CCountryTag());
 }
 
 std::unique_ptr<CCommand> CChangeMinisterCommand::Clone(const CString&) const

@@ -34,7 +34,7 @@ void MergeInto(CUnit& unit, CUnit& parent, bool tellPlayer)
     unit.RemoveSubUnit(subUnit);
     parent.AddSubUnit(subUnit);
     if (tellPlayer) {
-        CMessageHandler::GetInstance().ShowGameMessage(
+        CMessageHandler::GetInstance().ShowMessageOfType(
             "TRANSFEREDSUBUNIT", unit.GetOwner(), CCountryTag(),
             {{"SUB", subUnit->GetName()}, {"OLD", unit.GetName()}, {"NEW", parent.GetName()}});
     }
@@ -87,7 +87,7 @@ void CCountry::DeployUnit(CUnitDeployment& deployment, CUnit& parent)
     }
     unit->AttachChild(parent);
     if (unit->GetParent() == &parent && IsLocalPlayer(m_tag)) {
-        CMessageHandler::GetInstance().ShowGameMessage("ATTACHEDUNIT", unit->GetOwner(), CCountryTag(),
+        CMessageHandler::GetInstance().ShowMessageOfType("ATTACHEDUNIT", unit->GetOwner(), CCountryTag(),
                                                        {{"UNIT", unit->GetName()}, {"PARENT", parent.GetName()}});
     }
 }

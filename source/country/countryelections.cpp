@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <memory>
 
 #include "morvanelib/core/random.h"
 #include "source/app/messagehandler.h"
@@ -29,6 +30,16 @@ CFixedPoint DrawVoteFactor(int steps)
     if (steps > 0)
         factor.SetRaw(1000 + 10 * (GetRandomInteger(kElectionDrawSite) % steps));
     return factor;
+}
+
+// The election popup draws its chart from the votes.
+void ShowElectionResults(const CCountryTag& tag, std::shared_ptr<const CIdeologyData> votes)
+{
+    CMessageHandler& messages = CMessageHandler::GetInstance();
+    CMessageType* type = messages.GetMessageType("ELECTIONRESULTS");
+    type->SetPopupLayout(CMessageType::kElectionPopupLayout);
+    messages.ShowMessage(CMessage(type, {}, tag, nullptr, CCountryTag(), {}, {}, std::move(votes)), &messages,
+                         &CMessageHandler::GoToMessageLocation);
 }
 
 } // namespace
@@ -64,5 +75,5 @@ void CCountry::UpdateElections(bool show)
     AutoAppointMinisters(true, true);
     m_lastElection = GetCurrentGameState().GetDate();
     if (show)
-        CMessageHandler::GetInstance().ShowGameMessage("ELECTIONRESULTS", m_tag, CCountryTag());
+        ShowElectionResults(m_tag, std::make_shared<const CIdeologyData>(votes));
 }

@@ -34,8 +34,8 @@ void CCountry::UpdateUnitsAndReturnExpeditions(const CKovDate& today)
     const CCountryTag& player = GetCurrentGameState().GetPlayerCountry();
     if (player.IsNull() || !(player == m_tag || player == origin))
         return;
-    CMessageHandler::GetInstance().ShowGameMessage(
-        player == m_tag ? "EXPRETURNEDWE" : "EXPRETURNED", m_tag, origin,
+    CMessageHandler::GetInstance().ShowUnitMessageOfType(
+        player == m_tag ? "EXPRETURNEDWE" : "EXPRETURNED", *due, m_tag, origin,
         {{"ACTOR", m_tag.GetName()},
          {"RECIPIENT", origin.GetName()},
          {"MESSENGER", GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "MESSAGE_HEAD_CHAN")},

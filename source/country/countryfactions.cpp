@@ -108,7 +108,7 @@ void CCountry::StopInfluence(const CCountryTag& target)
         return;
     EndRelationInSlot(*status, kSlotInfluence);
     if (m_faction->IsValid())
-        CMessageHandler::GetInstance().ShowGameMessage(StopMessageType(m_tag, target, "INFLUENCESTOP"), m_tag,
+        CMessageHandler::GetInstance().ShowMessageOfType(StopMessageType(m_tag, target, "INFLUENCESTOP"), m_tag,
                                                        target);
 }
 
@@ -118,7 +118,7 @@ void CCountry::StopAlign(const CCountryTag& leader)
         EndRelationInSlot(*status, kSlotAlign);
     const CCountry* leading = leader.GetCountry();
     if (leading && leading->GetFaction()->IsValid())
-        CMessageHandler::GetInstance().ShowGameMessage(StopMessageType(m_tag, leader, "ALIGNSTOP"), m_tag, leader);
+        CMessageHandler::GetInstance().ShowMessageOfType(StopMessageType(m_tag, leader, "ALIGNSTOP"), m_tag, leader);
 }
 
 bool CCountry::IsInfluencing(const CCountry& other) const

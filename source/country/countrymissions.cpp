@@ -46,14 +46,14 @@ void CCountry::UpdateMission()
         LogMission(m_tag, " was successful with ", m_activeMission);
         m_lastMission = m_activeMission.GetKey();
         m_activeMission.Execute();
-        messages.ShowGameMessage(IsLocalPlayer(m_tag) ? "MISSIONDONEUS" : "MISSIONDONEOTHER", m_tag, kNullCountryTag,
+        messages.ShowMessageOfType(IsLocalPlayer(m_tag) ? "MISSIONDONEUS" : "MISSIONDONEOTHER", m_tag, kNullCountryTag,
                                  OutcomeVariables(m_tag, m_activeMission));
         EndMission();
     } else if (m_activeMission.ShouldAbort()) {
         LogMission(m_tag, " aborts mission ", m_activeMission);
         m_lastMission = m_activeMission.GetKey();
         if (IsLocalPlayer(m_tag))
-            messages.ShowGameMessage("MISSIONFAILEDUS", m_tag, kNullCountryTag,
+            messages.ShowMessageOfType("MISSIONFAILEDUS", m_tag, kNullCountryTag,
                                      OutcomeVariables(m_tag, m_activeMission));
         EndMission();
     }
@@ -77,7 +77,7 @@ void CCountry::PickMission()
     if (!m_activeMission.HasMission())
         return;
     if (IsLocalPlayer(m_tag))
-        CMessageHandler::GetInstance().ShowGameMessage(
+        CMessageHandler::GetInstance().ShowMessageOfType(
             "NEWMISSIONUS", m_tag, kNullCountryTag,
             {{"COUNTRY", m_tag.GetName()},
              {"HEADER", m_activeMission.GetHeader()},

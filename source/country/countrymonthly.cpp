@@ -135,5 +135,5 @@ void CCountry::ShowTriggeredModifierMessage(const CString& type, const CTriggere
     variables.emplace_back("EFFECT", modifier.GetDescription());
     if (type == "TRIGMOD")
         variables.emplace_back("EXPLANATION", modifier.GetDescriptionText());
-    CMessageHandler::GetInstance().ShowGameMessage(type, m_tag, CCountryTag(), variables);
+    CMessageHandler::GetInstance().ShowMessageOfType(type, m_tag, CCountryTag(), variables);
 }

@@ -41,7 +41,7 @@ void CCountry::ChangeLaw(const CLawGroup& group, CLaw* law)
     SetLaw(group, law);
     const CCurrentGameState* state = CCurrentGameState::GetInstance();
     if (state && state->GetPlayerCountry() == m_tag)
-        CMessageHandler::GetInstance().ShowGameMessage("LAW_APPOINTED", m_tag, CCountryTag());
+        CMessageHandler::GetInstance().ShowMessageOfType("LAW_APPOINTED", m_tag, CCountryTag());
     UpdateGlobalModifier();
     for (auto* node = m_productionQueue.GetHead(); node; node = node->next)
         node->value->RecomputeCost();

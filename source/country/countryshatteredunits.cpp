@@ -30,7 +30,7 @@ void CCountry::OnUnitShattered(CUnit& unit)
     }
     CCurrentGameState& state = GetCurrentGameState();
     if (state.GetPlayerCountry() == m_tag)
-        CMessageHandler::GetInstance().ShowGameMessage(
+        CMessageHandler::GetInstance().ShowMessageOfType(
             "SHATTERED", m_tag, m_tag,
             {{"MESSENGER", GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "MESSAGE_HEAD_MARS")},
              {"UNIT", unit.GetName()},

@@ -101,7 +101,7 @@ void CToggleMobilizationCommand::Announce() const
     const bool ours = IsLocalPlayerCountry(m_country);
     const char* type = m_mobilize ? (ours ? "WE_MOBILIZE" : "OTHER_MOBILIZE")
                                   : (ours ? "WE_DEMOBILIZE" : "OTHER_DEMOBILIZE");
-    CMessageHandler::GetInstance().ShowGameMessage(type, m_country, kNullCountryTag, variables);
+    CMessageHandler::GetInstance().ShowMessageOfType(type, m_country, kNullCountryTag, variables);
 }
 
 std::unique_ptr<CCommand> CToggleMobilizationCommand::Clone(const CString&) const

@@ -76,7 +76,7 @@ void CChangeFoG::Execute()
     variables.emplace_back("FOG", m_government->GetName());
     variables.emplace_back("COUNTRY", m_country.GetName());
     const char* type = IsLocalPlayerCountry(m_country) ? "NEWFOGWE" : "NEWFOGOTHER";
-    CMessageHandler::GetInstance().ShowGameMessage(type, m_country, kNullCountryTag, variables);
+    CMessageHandler::GetInstance().ShowMessageOfType(type, m_country, kNullCountryTag, variables);
 }
 
 std::unique_ptr<CCommand> CChangeFoG::Clone(const CString&) const
@@ -137,7 +137,7 @@ void CExecuteRebelAcceptanceCommand::Execute()
     const CCountryTag& country = m_scope.GetOwnCountry();
     const CRebelFaction& faction = *FindRebelFaction(m_scope.GetRebelFaction());
     const char* type = IsLocalPlayerCountry(country) ? "REBELACCEPTANCEUS" : "REBELACCEPTANCEOTHER";
-    CMessageHandler::GetInstance().ShowGameMessage(
+    CMessageHandler::GetInstance().ShowMessageOfType(
         type, country, kNullCountryTag, {{"COUNTRY", country.GetName()}, {"REBELS", faction.GetName()}});
     m_scope.ReseedRandom();
     GetCommandCountry(country)->SetLastRebelAcceptance();

@@ -166,7 +166,7 @@ void CLiberateCountryCommand::Announce(const CCountry& from) const
     const bool liberator = player == m_to;
     const bool liberated = player == m_from;
     const char* type = liberator ? "WE_RETURN_EXILE" : liberated ? "RETURN_EXILE_US" : "RETURN_EXILE";
-    CMessageHandler::GetInstance().ShowGameMessage(type, liberated ? m_to : m_from, kNullCountryTag, variables);
+    CMessageHandler::GetInstance().ShowMessageOfType(type, liberated ? m_to : m_from, kNullCountryTag, variables);
 }
 
 std::unique_ptr<CCommand> CLiberateCountryCommand::Clone(const CString&) const

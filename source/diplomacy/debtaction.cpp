@@ -124,7 +124,7 @@ void CDebtAction::ShowAnswer(const char* sound) const
     if (!IsLocalPlayer(GetActor()))
         return;
     PlayDiplomaticSound(sound);
-    CMessageHandler::GetInstance().ShowGameMessage("DEBTALLOWACCEPT", GetActor(), GetRecipient(),
+    CMessageHandler::GetInstance().ShowMessageOfType("DEBTALLOWACCEPT", GetActor(), GetRecipient(),
                                                    GetNoticeVariables(*this));
 }
 
@@ -139,7 +139,7 @@ void CDebtAction::Execute()
             theirs->SetAllowDebts(false);
         actor->ChangeDiplomaticInfluence(CFixedPoint() - GetCost());
         if (IsLocalPlayer(GetRecipient()))
-            CMessageHandler::GetInstance().ShowGameMessage("DEBTREVOKE", GetActor(), GetRecipient(),
+            CMessageHandler::GetInstance().ShowMessageOfType("DEBTREVOKE", GetActor(), GetRecipient(),
                                                            GetNoticeVariables(*this));
     } else if (GetType() == ACCEPT) {
         if (GetValue()) {

@@ -273,7 +273,7 @@ void CDeclareWarAction::ShowNews(const CWar& war) const
     text.AddText("BADWORD", GetText(here, GetBadWordKey(GetActor())));
     text.AddString("LIM", war.IsLimited() ? GetLocalisedText(here, "DECLWAR_LIMITED") : CString());
     CLogStream(__FILE__, __LINE__, LOG_GAME) << text.GetString(GetSettings()->GetGuiBlock()) << "\n";
-    CMessageHandler::GetInstance().ShowGameMessage(type, GetActor(), GetRecipient());
+    CMessageHandler::GetInstance().ShowMessageOfType(type, GetActor(), GetRecipient());
 }
 
 void CDeclareWarAction::CallOverlord(const CCountry& recipient)
@@ -310,7 +310,7 @@ void CDeclareWarAction::BringFactionIntoWar(CWar& war, const CCountryTag& side, 
         else
             war.AddDefender(member, true, false);
         if (!player.IsNull() && member == player)
-            CMessageHandler::GetInstance().ShowGameMessage("FACTIONWAROFF", GetActor(), GetRecipient());
+            CMessageHandler::GetInstance().ShowMessageOfType("FACTIONWAROFF", GetActor(), GetRecipient());
     }
 }
 

@@ -295,5 +295,5 @@ void CDiplomacyStatus::AnnounceBrokenAlliance(const CRelation& alliance) const
     const CCountryTag actor = alliance.GetFirst() == m_target ? alliance.GetSecond() : alliance.GetFirst();
     const CCountryTag& player = GetCurrentGameState().GetPlayerCountry();
     const char* type = player == actor ? "MILALLWEBAN" : player == m_target ? "MILALLBAN" : "MILALLBANOTHER";
-    CMessageHandler::GetInstance().ShowGameMessage(type, actor, m_target);
+    CMessageHandler::GetInstance().ShowMessageOfType(type, actor, m_target);
 }

@@ -33,7 +33,7 @@ void ShowDiplomaticNotice(const CDiplomaticAction& action, const CDiplomaticNoti
     } else if (!player.IsNull() && player == action.GetRecipient()) {
         key = notice.recipientKey;
     }
-    CMessageHandler::GetInstance().ShowGameMessage(key, action.GetActor(), action.GetRecipient(), variables);
+    CMessageHandler::GetInstance().ShowMessageOfType(key, action.GetActor(), action.GetRecipient(), variables);
 }
 
 void PlayDiplomaticSound(const char* sound)

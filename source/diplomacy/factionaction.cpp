@@ -206,12 +206,12 @@ void CFactionAction::Accept()
     const bool member = faction->GetMembers().Contains(player);
     if (player == GetActor() && !GetValue()) {
         PlayDiplomaticSound("diplomaticsuccess");
-        CMessageHandler::GetInstance().ShowGameMessage("FACTIONINVITEACCEPT", GetActor(), GetRecipient(), variables);
+        CMessageHandler::GetInstance().ShowMessageOfType("FACTIONINVITEACCEPT", GetActor(), GetRecipient(), variables);
     } else if (member && GetValue()) {
         PlayDiplomaticSound("diplomaticsuccess");
-        CMessageHandler::GetInstance().ShowGameMessage("FACTIONJOINACCEPT", GetActor(), GetRecipient(), variables);
+        CMessageHandler::GetInstance().ShowMessageOfType("FACTIONJOINACCEPT", GetActor(), GetRecipient(), variables);
     } else {
-        CMessageHandler::GetInstance().ShowGameMessage("FACTIONJOINACCEPTOTHER", GetActor(), GetRecipient(),
+        CMessageHandler::GetInstance().ShowMessageOfType("FACTIONJOINACCEPTOTHER", GetActor(), GetRecipient(),
                                                        variables);
     }
 }
@@ -227,7 +227,7 @@ void CFactionAction::Decline()
     variables.emplace_back("BAD_COMMENT", comment);
     variables.emplace_back("COMMENT_BAD", comment);
     PlayDiplomaticSound("diplomaticfailure");
-    CMessageHandler::GetInstance().ShowGameMessage(GetValue() ? "FACTIONJOINDECLINCE" : "FACTIONINVITEDECLINCE",
+    CMessageHandler::GetInstance().ShowMessageOfType(GetValue() ? "FACTIONJOINDECLINCE" : "FACTIONINVITEDECLINCE",
                                                    GetActor(), GetRecipient(), variables);
 }
 

@@ -206,6 +206,6 @@ void CLicenceTechnologyAction::ShowAnswer(bool accepted) const
     const char* answer = accepted ? "ACCEPTED" : "DECLINED";
     variables.emplace_back(answer, GetLocalisedText(here, answer));
     PlayDiplomaticSound(accepted ? "diplomaticsuccess" : "diplomaticfailure");
-    CMessageHandler::GetInstance().ShowGameMessage(accepted ? "LICBUYACCEPT" : "LICBUYDECLINE", GetActor(),
+    CMessageHandler::GetInstance().ShowMessageOfType(accepted ? "LICBUYACCEPT" : "LICBUYDECLINE", GetActor(),
                                                    GetRecipient(), variables);
 }

@@ -287,7 +287,7 @@ void CPeaceAction::AnnounceAcceptance(const CWar& war) const
 void CPeaceAction::TellPlayer(const char* key, const char* sound) const
 {
     PlayDiplomaticSound(sound);
-    CMessageHandler::GetInstance().ShowGameMessage(key, GetActor(), GetRecipient(), GetNoticeVariables(*this));
+    CMessageHandler::GetInstance().ShowMessageOfType(key, GetActor(), GetRecipient(), GetNoticeVariables(*this));
 }
 
 void CPeaceAction::ShowProposal(CKovIdler& idler) const

@@ -199,7 +199,7 @@ void CSendExpeditionaryForceAction::ShowAnswerMessage(bool accepted) const
     const char* type = !ours ? "EXPOTHER" : accepted ? "OUREXPACC" : "OUREXPDEC";
     const CSourceLocation here(__FILE__, __LINE__);
     const CUnit* unit = GetUnit();
-    CMessageHandler::GetInstance().ShowGameMessage(type, GetActor(), GetRecipient(),
+    CMessageHandler::GetInstance().ShowMessageOfType(type, GetActor(), GetRecipient(),
                                                    {{"ACTOR", GetActor().GetName()},
                                                     {"RECIPIENT", GetRecipient().GetName()},
                                                     {"MESSENGER", GetLocalisedText(here, "MESSAGE_HEAD_CHAN")},

@@ -162,7 +162,7 @@ void CWar::AnnounceJoin(ESide side, const CCountryTag& tag)
     else if ((side == kDefenders || !OtherSide(side).IsEmpty()) && tag == player)
         type = "ALLYTAKEOVERWE";
     if (type)
-        CMessageHandler::GetInstance().ShowGameMessage(type, tag, player);
+        CMessageHandler::GetInstance().ShowMessageOfType(type, tag, player);
 }
 
 void CWar::SetTogether(ESide side, const CCountryTag& tag, bool together)

@@ -61,7 +61,7 @@ void ShowBuildingDone(const CCountryTag& tag, const CBuilding& building, const C
     const CCurrentGameState* state = CCurrentGameState::GetInstance();
     if (!state || tag.IsNull() || state->GetPlayerCountry() != tag)
         return;
-    CMessageHandler::GetInstance().ShowGameMessage("BUILDING_DONE", tag, CCountryTag(),
+    CMessageHandler::GetInstance().ShowMessageOfType("BUILDING_DONE", tag, CCountryTag(),
                                                    {{"NAME", building.GetName()}, {"PROV", province.GetName()}});
 }
 

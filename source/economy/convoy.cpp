@@ -460,7 +460,7 @@ void CConvoy::ShowAttack(int transports, int escorts, const CProvince& province,
     const CGovernment* government = local ? local->GetGovernment() : nullptr;
     const CString title = government ? government->GetRulerTitle(false, local->IsSubject()) : CString();
     const CString route = (NameOrEmpty(start)) + " - " + (NameOrEmpty(end));
-    CMessageHandler::GetInstance().ShowGameMessage(type, m_tag, attacker,
+    CMessageHandler::GetInstance().ShowMessageOfType(type, m_tag, attacker,
                                                    {{"PROV", province.GetName()},
                                                     {"TRANSPORTS", CString::FromInt(transports)},
                                                     {"ESCORTS", CString::FromInt(escorts)},

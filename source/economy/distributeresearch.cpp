@@ -18,7 +18,7 @@ void Announce(const CCountry& country, const CTechnology& technology)
     if (country.GetCountryTag() != GetCurrentGameState().GetPlayerCountry())
         return;
     const CString type(technology.IsOneLevelOnly() ? "TECH_ONCE" : "TECH_REPEAT");
-    CMessageHandler::GetInstance().ShowGameMessage(type, country.GetCountryTag(), CCountryTag());
+    CMessageHandler::GetInstance().ShowMessageOfType(type, country.GetCountryTag(), CCountryTag());
 }
 
 } // namespace

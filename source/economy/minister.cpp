@@ -112,7 +112,7 @@ void CMinister::PostDeathMessage(const CCountryTag& tag)
     RemoveFromCabinet(tag);
     const CCurrentGameState* state = CCurrentGameState::GetInstance();
     if (IsValid() && state && tag.GetIndex() != 0 && tag.GetIndex() == state->GetPlayerCountry().GetIndex())
-        CMessageHandler::GetInstance().ShowGameMessage("MINISTER_DEATH", tag, CCountryTag());
+        CMessageHandler::GetInstance().ShowMessageOfType("MINISTER_DEATH", tag, CCountryTag());
 }
 
 // The available list may be walked while he dies: its node is then marked.

@@ -133,7 +133,7 @@ void CExecuteDecisionCommand::ShowNews(const CDecision& decision)
     CLogStream(__FILE__, __LINE__, LOG_GAME) << "execute_decision_command: " << m_key << " \""
                                              << decision.GetTitle(m_scope) << "\" for "
                                              << m_scope.GetOwnCountry().GetLetters() << "\n";
-    CMessageHandler::GetInstance().ShowGameMessage(type, m_scope.GetCountry(), kNullCountryTag);
+    CMessageHandler::GetInstance().ShowMessageOfType(type, m_scope.GetCountry(), kNullCountryTag);
 }
 
 // Recorded, not run: the taken decisions change only when history runs.

@@ -128,7 +128,7 @@ void CSelectEventOptionCommand::ShowNews(CEvent& event)
         << "select_event_option: event " << event.GetEventId() << " \""
         << FormatEventText(m_scope, event.GetTitle(), kNullCountryTag) << "\" for " << country.GetLetters()
         << ", option " << m_option << " \"" << option << "\"\n";
-    CMessageHandler::GetInstance().ShowGameMessage(NewsType(event, m_scope), country, kNullCountryTag);
+    CMessageHandler::GetInstance().ShowMessageOfType(NewsType(event, m_scope), country, kNullCountryTag);
 }
 
 std::unique_ptr<CCommand> CSelectEventOptionCommand::Clone(const CString&) const

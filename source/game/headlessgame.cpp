@@ -3,6 +3,7 @@
 #include "morvanelib/gui/textlayout.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "source/app/messagetype.h"
 #include "source/app/updateable.h"
 #include "source/country/country.h"
 #include "source/game/autosaveschedule.h"
@@ -232,9 +233,33 @@ void CHeadlessGame::Launch()
     GetState().SetGameSpeed(CGameClock::kFastestSpeed);
 }
 
+void CHeadlessGame::OnMessagePause(const CMessageType& type)
+{
+    m_messagePauses.push_back(type.GetName());
+}
+
+void CHeadlessGame::LiftMessagePauses()
+{
+    if (m_messagePauses.empty())
+        return;
+    // The pause commands of the messages run first.
+    m_session.Update();
+    for (const CString& type : m_messagePauses) {
+        if (m_pause.IsForced())
+            break;
+        if (IsPaused()) {
+            m_session.PostCommand(new CPauseGame(GetState().GetLocalPlayer().name, false, false));
+            m_session.Update();
+        }
+        CLogStream(__FILE__, __LINE__, LOG_GAME) << "Message pause lifted: " << type << "\n";
+    }
+    m_messagePauses.clear();
+}
+
 bool CHeadlessGame::RunUntil(const CKovDate& date)
 {
     while (GetState().GetDate() < date) {
+        LiftMessagePauses();
         if (IsPaused())
             return false;
         RunFrame();

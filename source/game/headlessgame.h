@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "morvanelib/net/session.h"
 #include "source/app/kovidler.h"
@@ -9,6 +10,7 @@
 
 class CCurrentGameState;
 class CKovDate;
+class CMessageType;
 
 // A game run without screens, as the game's screen runs one: a session (by
 // default an offline one on this machine, which drives the clock; a hosting
@@ -40,6 +42,9 @@ public:
     // before, which no one here can lift (the machines fell out of step).
     bool RunUntil(const CKovDate& date);
     void RunFrame();
+    // The pauses of the messages shown since the last frame are lifted,
+    // unless a forced pause holds the game.
+    void LiftMessagePauses();
 
     // The pause follows the players' requests as on the game's screen.
     bool OnPauseCommand(bool force, const CString& playerName, double hostClock) override;
@@ -49,6 +54,9 @@ public:
     void AddDiplomaticOffer(std::unique_ptr<CUpdateable> dialog, int icon, const CCountryTag& from) override;
     // Schedules the autosave as the game's screen does; nothing is written.
     bool OnMonth() override;
+    // No one answers a message's popup here: its plain pause is lifted
+    // before the next frame, and logged.
+    void OnMessagePause(const CMessageType& type) override;
     void SetAutosaveRequest(bool on) override { m_autosaveRequest = on; }
     bool IsAutosaveRequested() const { return m_autosaveRequest; }
 
@@ -62,4 +70,5 @@ private:
     std::shared_ptr<CChatBuffer> m_chat;
     CPauseRequests m_pause;
     bool m_autosaveRequest = false;
+    std::vector<CString> m_messagePauses;
 };

@@ -64,13 +64,6 @@ void LogLoaded(const char* what)
     CLogStream(__FILE__, __LINE__, LOG_SETUP) << what << "\n";
 }
 
-// A copy in the working folder replaces the interface's file whole.
-CString MessageTypesPath()
-{
-    const CString custom("messagetypes_custom.txt");
-    return GetSystemInterface()->FileExists(custom) ? custom : CString("interface/messagetypes.txt");
-}
-
 void LoadPoliticsDatabases()
 {
     RegisterModifierTypes();
@@ -92,7 +85,7 @@ void LoadPoliticsDatabases()
     LogLoaded("BuildingDatabase Initialized");
     LoadGovernments(OpenCommonFile("governments.txt"));
     LogLoaded("GovernmentDatabase Initialized");
-    CMessageHandler::GetInstance().ReadMessageTypes(*OpenDataFile(MessageTypesPath()));
+    CMessageHandler::GetInstance().ReadStartupMessageTypes();
 }
 
 // The map's terrain adjusts the sub-unit types; the technologies' second
@@ -264,6 +257,7 @@ void LoadWorld(int language)
 
 void ReleaseWorldData()
 {
+    CMessageHandler::DestroyInstance();
     CBookmarkList::DestroyInstance();
     DestroyOnActions();
     DestroyEventRegistry();

@@ -344,7 +344,7 @@ void CRebelFaction::OnProvinceTaken(int provinceId)
         if (province->GetOwner() == GetCurrentGameState().GetPlayerCountry()) {
             const CString effect = m_type->GetSiegeWonEffectText(scope);
             if (effect.GetLength() > 1)
-                CMessageHandler::GetInstance().ShowGameMessage(
+                CMessageHandler::GetInstance().ShowMessageOfType(
                     "REVOLTSIEGE", m_rebelTag, m_rebelTag,
                     {{"MESSENGER", ::GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "MESSAGE_HEAD_MARS")},
                      {"REBELS", m_name},

@@ -219,7 +219,7 @@ void CRebelMessageHandler::Defect(CCountry& target, CProvince& province)
     const char* type = player.GetIndex() == target.GetCountryTag().GetIndex() ? "THEYDEFECT"
                        : player.GetIndex() == old.GetIndex()                   ? "WEDEFECT"
                                                                                : "OTHERDEFECT";
-    CMessageHandler::GetInstance().ShowGameMessage(
+    CMessageHandler::GetInstance().ShowMessageOfType(
         type, old, target.GetCountryTag(),
         {{"COUNTRY", target.GetCountryTag().GetName()}, {"PROV", province.GetName()}});
 }
@@ -266,7 +266,7 @@ void CRebelMessageHandler::GrantIndependence(const CCountryTag& tag, const std::
                 freed->GetTechnologyStatus().SetLevel(technology, level);
         }
     }
-    CMessageHandler::GetInstance().ShowGameMessage(
+    CMessageHandler::GetInstance().ShowMessageOfType(
         "INDEPENDANCE", tag, tag,
         {{"MESSENGER", GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "MESSAGE_HEAD_CHAN")},
          {"ACTOR", tag.GetName()},

@@ -111,11 +111,11 @@ CID CRebelFaction::RiseUp(CProvince& province, int size)
     EngageUnitsInProvince(*army, province);
     const CCountryTag& player = GetCurrentGameState().GetPlayerCountry();
     if (controller.GetIndex() != 0 && controller.GetIndex() == player.GetIndex())
-        CMessageHandler::GetInstance().ShowGameMessage(
+        CMessageHandler::GetInstance().ShowMessageOfType(
             "REVOLT", m_rebelTag, m_rebelTag,
             {{"MESSENGER", Messenger()}, {"REBELS", m_name}, {"REBELDESC", GetDescription()}, {"PROV", province.GetName()}});
     else if (partisans && owner->GetCountryTag().GetIndex() == player.GetIndex())
-        CMessageHandler::GetInstance().ShowGameMessage(
+        CMessageHandler::GetInstance().ShowMessageOfType(
             "PARTISANS", owner->GetCountryTag(), owner->GetCountryTag(),
             {{"MESSENGER", Messenger()}, {"PROV", province.GetName()}, {"EVIL", controller.GetName()}});
     return id;

@@ -132,7 +132,7 @@ void CAirOrder::ReinforceGroup(CUnit& group)
     reinforcement->SetBase(reserve.GetBase());
     if (reserve.GetOwner() == GetCurrentGameState().GetPlayerCountry()) {
         const std::vector<int>& requested = GetRequestedWings();
-        CMessageHandler::GetInstance().ShowGameMessage(
+        CMessageHandler::GetInstance().ShowMessageOfTypeWithoutDialog(
             "REINFORCE_AIR", reserve.GetOwner(), group.GetOwner(),
             {{"MONARCHTITLE", owner->GetRulerTitle()},
              {"RESERVE", reserve.GetName()},

@@ -304,7 +304,7 @@ void CNukeMission::ReportDetonation(const CProvince& target, CFixedPoint unityCh
     const CCountryTag& bomber = GetUnit()->GetOwner();
     const char* type = target.GetOwner() == player ? "NUKE_ON_US" : bomber == player ? "WE_NUKE" : "NUKE_ON_OTHER";
     const CCountry* local = CountryOf(player);
-    CMessageHandler::GetInstance().ShowGameMessage(
+    CMessageHandler::GetInstance().ShowMessageOfType(
         type, bomber, target.GetOwner(),
         {{"PROV", target.GetName()},
          {"IMPACT", CString::FromFixedPointDecimals(unityChange, 1)},

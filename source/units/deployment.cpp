@@ -106,7 +106,7 @@ void CUnitDeployment::Deploy(CProvince& province)
     unit->SetLocation(&province);
     const CCurrentGameState* state = CCurrentGameState::GetInstance();
     if (state && state->GetPlayerCountry() == unit->GetOwner()) {
-        CMessageHandler::GetInstance().ShowGameMessage("UNITDEPLOYED", unit->GetOwner(), CCountryTag(),
+        CMessageHandler::GetInstance().ShowMessageOfType("UNITDEPLOYED", unit->GetOwner(), CCountryTag(),
                                                        {{"UNIT", unit->GetName()}, {"LOCATION", province.GetName()}});
     }
     if (unit->IsNavy())

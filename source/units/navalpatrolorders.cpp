@@ -154,7 +154,7 @@ void CPatrolOrder::ReportShadow(const CUnit& shadowed) const
     const CUnit& fleet = *GetUnit();
     const CCountry* owner = fleet.GetOwnerCountry();
     const CProvince* where = shadowed.GetLocationProvince();
-    CMessageHandler::GetInstance().ShowGameMessage(
+    CMessageHandler::GetInstance().ShowMessageOfTypeWithoutDialog(
         "PATROLTRACK", fleet.GetOwner(), shadowed.GetOwner(),
         {{"MONARCHTITLE", owner ? owner->GetRulerTitle() : CString()},
          {"OUR_FLEET", fleet.GetName()},

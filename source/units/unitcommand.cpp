@@ -102,5 +102,5 @@ void ShowOwnMessage(const char* type, const CUnit& unit, const std::vector<std::
 {
     if (!(unit.GetOwner() == GetCurrentGameState().GetPlayerCountry()))
         return;
-    CMessageHandler::GetInstance().ShowGameMessage(type, unit.GetOwner(), CCountryTag(), variables);
+    CMessageHandler::GetInstance().ShowMessageOfType(type, unit.GetOwner(), CCountryTag(), variables);
 }

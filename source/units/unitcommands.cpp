@@ -141,7 +141,7 @@ void CDisbandCommand::Execute()
     CCountry& owner = *unit.GetOwnerCountry();
     CCurrentGameState& state = GetCurrentGameState();
     if (unit.GetOwner() == state.GetPlayerCountry() && unit.GetSubUnitCount() > 0)
-        CMessageHandler::GetInstance().ShowGameMessage("DISBAND", unit.GetOwner(), CCountryTag(),
+        CMessageHandler::GetInstance().ShowMessageOfType("DISBAND", unit.GetOwner(), CCountryTag(),
                                                        {{"UNIT", unit.GetName()}});
     const CProvince* location = unit.GetLocationProvince();
     if (location && !location->IsLand() && unit.HasLeader()) {

@@ -75,7 +75,7 @@ void ShowArrivalMessage(const CUnit& unit)
 {
     if (!(unit.GetOwner() == GetCurrentGameState().GetPlayerCountry()) || (unit.IsAir() && !unit.IsAtBase()))
         return;
-    CMessageHandler::GetInstance().ShowGameMessage("UNITARRIVED", unit.GetOwner(), unit.GetOwner());
+    CMessageHandler::GetInstance().ShowUnitMessageOfType("UNITARRIVED", unit, unit.GetOwner(), unit.GetOwner());
 }
 
 // Air groups on the fleet's carriers that are idle where the fleet was, or

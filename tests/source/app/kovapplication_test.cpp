@@ -294,7 +294,10 @@ TEST_F(KovApplicationTest, ACustomMessageTypesFileReplacesTheInterfacesFile)
 {
     WriteGameFile("messagetypes_custom.txt", "CUSTOM_TYPE = { }\n");
     MakeApplication().Init();
-    EXPECT_EQ(CMessageHandler::GetInstance().GetMessageTypeNames(), std::vector<CString>({"CUSTOM_TYPE"}));
+    CList<CMessageType*> types;
+    CMessageHandler::GetInstance().GetMessageTypes(types);
+    ASSERT_EQ(types.GetSize(), 1);
+    EXPECT_EQ(types.GetHeadData()->GetName(), "CUSTOM_TYPE");
 }
 
 struct CVolumeCase

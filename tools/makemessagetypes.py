@@ -6,12 +6,22 @@
 reads the table (NAME;CATEGORY;FLAGS;TEXT, FLAGS a space-separated list of
 onmap, popup, pausepopup and nolog) and writes <game>/interface/messagetypes.txt
 and the _LOG, _MAP and _SETUP texts of every type to
-<game>/localisation/messages.csv.
+<game>/localisation/messages.csv, with the texts of the message settings
+window.
 """
 
 import sys
 
 LANGUAGES = 13
+# The texts of the message settings window.
+WINDOW_TEXTS = (
+    ("MESSAGE_SETTING_LOG", "Message log"),
+    ("MESSAGE_SETTING_POPUP", "Popup"),
+    ("MESSAGE_SETTING_ONMAP", "On the map"),
+    ("MESSAGE_SETTING_PAUSE", "Pause the game"),
+    ("MESSAGE_SETTING_OK", "OK"),
+    ("MESSAGE_SETTING_CANCEL", "Cancel"),
+)
 FLAGS = ("onmap", "popup", "pausepopup", "nolog")
 
 
@@ -55,6 +65,8 @@ def main():
             out.write(text_row(f"{name}_LOG", text))
             out.write(text_row(f"{name}_MAP", text))
             out.write(text_row(f"{name}_SETUP", text))
+        for key, text in WINDOW_TEXTS:
+            out.write(text_row(key, text))
 
 
 if __name__ == "__main__":

@@ -179,6 +179,8 @@ public:
     virtual void OpenMessageDialog(std::unique_ptr<CMessage>, const CString& /*layout*/) {}
     // The message of the type has just posted its pause.
     virtual void OnMessagePause(const CMessageType&) {}
+    // The in-game message settings menu shows the types' settings anew.
+    virtual void BuildMessageSettingsMenu() {}
 
 protected:
     void SetMultiplayerFlag(bool multiplayer) { m_multiplayer = multiplayer; }

@@ -200,6 +200,22 @@ def write_loading_screens(game):
     write_dds_argb(os.path.join(game, "gfx", "load_textbg.dds"), make_picture(256, 64, text_bar))
 
 
+def german_skin(width, height):
+    """Field grey with a dark band along the bottom edge."""
+    def paint(x, y):
+        if y >= height - 4:
+            return (30, 30, 28, 255)
+        return (84 + (x * 16) // width, 88, 78, 255)
+    return paint
+
+
+def write_skins(game):
+    folder = os.path.join(game, "gfx", "interface", "skins")
+    os.makedirs(folder, exist_ok=True)
+    write_dds_argb(os.path.join(folder, "topbar_GER.dds"), make_picture(128, 16, german_skin(128, 16)))
+    write_dds_argb(os.path.join(folder, "country_bg_GER.dds"), make_picture(64, 64, german_skin(64, 64)))
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[2] == "map":
         write_map_ground(sys.argv[1])
@@ -221,6 +237,7 @@ def main():
         if compressed:
             write_dds(os.path.join(folder, name + ".dds"), pixels)
     write_loading_screens(sys.argv[1])
+    write_skins(sys.argv[1])
 
 
 # The map's ground.

@@ -13,6 +13,8 @@
 #include "morvanelib/gui/guibutton.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/guisprite.h"
+#include "morvanelib/gui/icon.h"
+#include "morvanelib/gui/icontype.h"
 #include "morvanelib/gui/instanttextbox.h"
 #include "morvanelib/gui/instanttextboxtype.h"
 #include "morvanelib/gui/listboxtype.h"
@@ -155,7 +157,15 @@ void CFixedWindow::CreateChildren(C2dObject* container)
                 GetGui()->AddObject(child);
         }
     };
-    SkipKind(kWindowIcons, "icon");
+    make(kWindowIcons, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
+        const auto* type = dynamic_cast<const CIconType*>(found);
+        if (!type || type->Is3d())
+            return nullptr;
+        CIcon* icon = type->CreateWidget(m_group, container, m_size.x, m_size.y);
+        CheckChildBounds(*icon);
+        m_icons.Add(name, icon);
+        return icon;
+    });
     make(kWindowScrollbars, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
         const auto* type = dynamic_cast<const CScrollbarType*>(found);
         if (!type)
@@ -237,6 +247,8 @@ CGuiObject* CFixedWindow::FindConstructed(const CString& name) const
         return found;
     if (CGuiObject* found = m_instantTextBoxes.Find(name))
         return found;
+    if (CGuiObject* found = m_icons.Find(name))
+        return found;
     TWindow* subwindow = FindSubwindow(name);
     return subwindow ? &subwindow->GetWidget() : nullptr;
 }
@@ -271,6 +283,7 @@ void CFixedWindow::ForEachChild(TVisit visit) const
                 visit(*child);
         }
     };
+    named(kWindowIcons, m_icons);
     named(kWindowScrollbars, m_scrollbars);
     named(kWindowListBoxes, m_listBoxes);
     named(kWindowButtons, m_buttons);
@@ -381,6 +394,8 @@ CGuiObject* CFixedWindow::FindChild(const CString& name) const
     if (CGuiObject* found = m_listBoxes.Find(name))
         return found;
     if (CGuiObject* found = m_instantTextBoxes.Find(name))
+        return found;
+    if (CGuiObject* found = m_icons.Find(name))
         return found;
     if (TWindow* subwindow = FindSubwindow(name))
         return &subwindow->GetWidget();
@@ -504,7 +519,7 @@ bool CFixedWindow::Owns(const CGuiObject* widget) const
     const CString name = widget->GetName();
     if (widget == m_buttons.Find(name) || widget == m_textBoxes.Find(name) || widget == m_addedTable.Find(name) ||
         widget == m_checkBoxes.Find(name) || widget == m_scrollbars.Find(name) || widget == m_editBoxes.Find(name) ||
-        widget == m_listBoxes.Find(name) || widget == m_instantTextBoxes.Find(name))
+        widget == m_listBoxes.Find(name) || widget == m_instantTextBoxes.Find(name) || widget == m_icons.Find(name))
         return true;
     if (TWindow* named = FindSubwindow(name); named && &named->GetWidget() == widget)
         return true;

@@ -16,6 +16,7 @@ class C2dObject;
 class CCheckBox;
 class CEditBox;
 class CGraphics;
+class CIcon;
 class CGuiListbox;
 class CInstantTextBox;
 class CSpriteButton;
@@ -135,6 +136,7 @@ public:
 
     CGuiListbox* GetListbox(const CString& name) const { return m_listBoxes.Find(name); }
     CInstantTextBox* GetInstantTextBox(const CString& name) const { return m_instantTextBoxes.Find(name); }
+    CIcon* GetIcon(const CString& name) const { return m_icons.Find(name); }
     CSpriteButton* GetBackground() const { return m_background; }
     bool IsMoveable() const { return m_moveable; }
     const CList<CGuiObject*>& GetConstructedChildren() const { return m_constructed; }
@@ -191,6 +193,7 @@ private:
     CTernary<CScrollbar*> m_scrollbars;
     CTernary<CGuiListbox*> m_listBoxes;
     CTernary<CInstantTextBox*> m_instantTextBoxes;
+    CTernary<CIcon*> m_icons;
     CTernary<CGuiObject*> m_addedTable;
     std::vector<std::pair<CString, TWindow*>> m_subwindows;
     CList<CString> m_addedNames;

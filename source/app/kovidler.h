@@ -110,6 +110,9 @@ public:
     virtual void OnBookmarkSelected(const CBookmark&) {}
     virtual void OnBookmarkCleared() {}
     virtual void SetAutosaveRequest(bool) {}
+    // A change of the player's automation asks the in-game screen to close
+    // and open its country view again on its next frame.
+    virtual void RequestPanelReopen() {}
 
     // The session that commands are posted to; null while there is none.
     CSession* GetSession() const { return m_session; }

@@ -22,6 +22,7 @@
 #include "source/economy/productioncommands.h"
 #include "source/events/executedecisioncommand.h"
 #include "source/events/selecteventoptioncommand.h"
+#include "source/game/automationcommand.h"
 #include "source/game/clockcommands.h"
 #include "source/game/controlcommands.h"
 #include "source/game/playercommands.h"
@@ -70,6 +71,7 @@ constexpr CCommandTableEntry kCommands[] = {
     {"change_occupation_policy", 1348, kGameCommand}, // CChangeOccupationPolicyCommand
     {"mobilize", 1353, kGameCommand}, // CToggleMobilizationCommand
     {"change_template", 1377, kGameCommand}, // CChangeTemplateCommand
+    {"ai_ministers", 1825, kGameCommand}, // CSetAutomationCommand
     // Research and slider commands
     {"change_investment", 662, kGameCommand}, // CChangeInvestmentCommand
     {"change_leadership", 1129, kGameCommand}, // CChangeLeadershipCommand
@@ -406,6 +408,8 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CToggleAutoAssignLeadersCommand>();
     case CPrepareWarCommand::kType:
         return std::make_unique<CPrepareWarCommand>();
+    case CSetAutomationCommand::kType:
+        return std::make_unique<CSetAutomationCommand>();
     case CChatMessageCommand::kType:
         return std::make_unique<CChatMessageCommand>();
     case CChatBuffer::CWriteToChatBuffer::kType:

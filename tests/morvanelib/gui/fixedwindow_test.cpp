@@ -7,6 +7,7 @@
 
 #include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/editbox.h"
+#include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/gui/textbox.h"
@@ -29,7 +30,8 @@ const char kWindows[] = R"(guitypes = {
         textBoxType = { name = "near" position = { x = -5 y = -5 } font = "Main_14" maxWidth = 50 maxHeight = 20 }
         editBoxType = { name = "entry" position = { x = 10 y = 30 } size = { x = 100 y = 20 } font = "Main_14" }
         scrollbarType = { name = "missingParts" position = { x = 0 y = 80 } size = { x = 100 y = 20 } horizontal = 1 }
-        iconType = { name = "later" }
+        iconType = { name = "picture" spriteType = "GFX_two_frame_icon" position = { x = 10 y = 60 } }
+        3dButtonType = { name = "later" }
     }
     windowType = { name = "centred" orientation = CENTER position = { x = 10 y = 20 } size = { x = 40 y = 40 } }
     windowType = { name = "plain" size = { x = 80 y = 60 }
@@ -77,11 +79,23 @@ TEST_F(FixedWindowTest, AChildRightOfOrBelowTheBackgroundIsReportedAndKept)
 TEST_F(FixedWindowTest, ChildrenOfKindsNotBuiltAndMissingPartsAreLoggedAndLeftOut)
 {
     CFixedWindow& window = Make("bar");
-    EXPECT_TRUE(Logged(LOG_ERROR, "icon later is skipped"));
+    EXPECT_TRUE(Logged(LOG_ERROR, "3D button later is skipped"));
     EXPECT_TRUE(Logged(LOG_ERROR, "has no part"));
     ASSERT_NE(window.GetScrollbar("missingParts"), nullptr);
     EXPECT_EQ(window.GetScrollbar("missingParts")->GetSlider(), nullptr);
     window.GetScrollbar("missingParts")->SetValue(0.5f, true);
+}
+
+TEST_F(FixedWindowTest, IconsAreChildrenThatShowHideAndBelongWithTheWindow)
+{
+    CFixedWindow& window = Make("bar");
+    CIcon* icon = window.GetIcon("Picture");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(window.FindChild("picture"), icon);
+    EXPECT_TRUE(window.Owns(icon));
+    EXPECT_TRUE(icon->IsVisible());
+    window.Hide();
+    EXPECT_FALSE(icon->IsVisible());
 }
 
 TEST_F(FixedWindowTest, TheOrientationIsTakenInTheReferenceArea)

@@ -167,6 +167,10 @@ public:
     virtual CGuiPoint FindPositionType(const CString&) const { return {}; }
     virtual void PlaySound(const CString&) {}
 
+    // A line for the screen's developer console; a screen without one drops
+    // it.
+    virtual void AddConsoleLine(const CString&) {}
+
 protected:
     void SetMultiplayerFlag(bool multiplayer) { m_multiplayer = multiplayer; }
 

@@ -7,6 +7,7 @@
 #include "source/country/country.h"
 #include "source/diplomacy/diplomaticaction.h"
 #include "source/game/gamestate.h"
+#include "source/views/console.h"
 
 namespace
 {
@@ -56,6 +57,12 @@ CTextLine CKovIdler::GetWindowTooltip(const CGuiObject* widget) const
             return node->value->GetTooltip(widget);
     }
     return {};
+}
+
+void CKovIdler::AddConsoleLine(const CString& text)
+{
+    if (CConsole* console = GetConsole())
+        console->AddLine(text);
 }
 
 void CKovIdler::PostRefresh(int mask, int id)

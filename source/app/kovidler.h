@@ -12,6 +12,7 @@
 
 class CBookmark;
 class CCombat;
+class CConsole;
 class CCountryTag;
 class CEvent;
 class CGraphicalMap;
@@ -167,9 +168,11 @@ public:
     virtual CGuiPoint FindPositionType(const CString&) const { return {}; }
     virtual void PlaySound(const CString&) {}
 
-    // A line for the screen's developer console; a screen without one drops
-    // it.
-    virtual void AddConsoleLine(const CString&) {}
+    // The developer console of the screen; only the in-game screen and the
+    // nudge tool have one.
+    virtual CConsole* GetConsole() const { return nullptr; }
+    // A line for the screen's console; a screen without one drops it.
+    virtual void AddConsoleLine(const CString& text);
 
 protected:
     void SetMultiplayerFlag(bool multiplayer) { m_multiplayer = multiplayer; }

@@ -3,6 +3,7 @@
 // days without screens and writes the saved game. It can host the game for
 // drivers that join it over the network, each playing a country of its own.
 
+#include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -43,7 +44,9 @@
 #include "source/game/playercommands.h"
 #include "source/game/savegamefile.h"
 #include "source/game/savetransfer.h"
+#include "source/game/setupcommands.h"
 #include "source/game/worldload.h"
+#include "source/views/consolecommands.h"
 #include "tools/gamedriverlobby.h"
 
 namespace
@@ -81,7 +84,17 @@ constexpr const char* kUsage =
     "               the AI's)\n"
     "  --chat TEXT  a joining driver's player writes the line in the chat on its\n"
     "               first day\n"
+    "  --console DATE LINE  the driver types the line into the developer console\n"
+    "               at the date (\"1936.2.1\"); the console's replies are printed\n"
+    "  --allow-cheats  the host lets the console's cheats run in its game\n"
     "  --help       this text\n";
+
+// A line typed into the developer console at its date.
+struct CConsoleEntry
+{
+    CKovDate date;
+    std::string line;
+};
 
 // A declaration of war that the host posts when the game reaches its date.
 struct CDeclaration
@@ -109,6 +122,8 @@ struct COptions
     std::filesystem::path commands;
     CLobbyDriverOptions lobby;
     std::string chat;
+    std::vector<CConsoleEntry> console;
+    bool allowCheats = false;
 };
 
 // Every wait for another machine ends.
@@ -197,14 +212,23 @@ bool IsOptionWithValue(const std::string& argument)
     return false;
 }
 
+// A date text that reads back as written.
+std::optional<CKovDate> ReadDate(const std::string& date)
+{
+    const CKovDate parsed(CString(date.c_str()));
+    if (parsed.ToString() != CString((date + ".0").c_str()))
+        return std::nullopt;
+    return parsed;
+}
+
 // Two tags and a date text that reads back as written.
 std::optional<CDeclaration> ReadDeclaration(const std::string& actor, const std::string& recipient,
                                             const std::string& date)
 {
-    const CKovDate parsed(CString(date.c_str()));
-    if (actor.size() != 3 || recipient.size() != 3 || parsed.ToString() != CString((date + ".0").c_str()))
+    const std::optional<CKovDate> parsed = ReadDate(date);
+    if (actor.size() != 3 || recipient.size() != 3 || !parsed)
         return std::nullopt;
-    return CDeclaration{actor, recipient, parsed};
+    return CDeclaration{actor, recipient, *parsed};
 }
 
 // A joining driver or one that plays alone plays a country, and only one
@@ -230,6 +254,20 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
         if (argument == "--help") {
             help = true;
             return options;
+        }
+        if (argument == "--allow-cheats") {
+            options.allowCheats = true;
+            continue;
+        }
+        if (argument == "--console") {
+            const std::optional<CKovDate> date = index + 2 < argc ? ReadDate(argv[index + 1]) : std::nullopt;
+            if (!date) {
+                std::cerr << "gamedriver: --console wants a date and a line\n";
+                return std::nullopt;
+            }
+            options.console.push_back({*date, argv[index + 2]});
+            index += 2;
+            continue;
         }
         if (argument == "--declare-war") {
             if (index + 3 >= argc || !(options.declaration = ReadDeclaration(argv[index + 1], argv[index + 2],
@@ -344,10 +382,21 @@ public:
         for (auto& command : m_schedule.TakeDue(GetState().GetDate(), {session.GetMachineId(), session.IsHost()}))
             session.PostCommand(command.release());
         PostChat();
+        TypeConsoleLines();
         return true;
     }
     // The line goes out once this machine's player is in the game.
     void SetChat(const std::string& text) { m_chat = text; }
+    void SetConsoleLines(const std::vector<CConsoleEntry>& lines)
+    {
+        m_consoleLines = lines;
+        std::stable_sort(m_consoleLines.begin(), m_consoleLines.end(),
+                         [](const CConsoleEntry& a, const CConsoleEntry& b) { return a.date < b.date; });
+    }
+    void AddConsoleLine(const CString& text) override
+    {
+        std::cout << "Console: " << text.GetString() << "\n" << std::flush;
+    }
     // Reads the dated commands of the file; a failure ends the driver.
     void ScheduleCommands(const std::filesystem::path& path)
     {
@@ -404,9 +453,21 @@ private:
         m_chat.clear();
     }
 
+    // The lines whose date has come are typed, in the order given.
+    void TypeConsoleLines()
+    {
+        const CKovDate& today = GetState().GetDate();
+        while (!m_consoleLines.empty() && !(today < m_consoleLines.front().date)) {
+            const CString line = CString(m_consoleLines.front().line.c_str()).Trim();
+            m_consoleLines.erase(m_consoleLines.begin());
+            RunConsoleWords(SplitConsoleLine(line), [this](const CString& reply) { AddConsoleLine(reply); });
+        }
+    }
+
     bool m_hostLost = false;
     CCommandSchedule m_schedule;
     std::string m_chat;
+    std::vector<CConsoleEntry> m_consoleLines;
     CAirActivity m_airActivity;
 };
 
@@ -484,6 +545,16 @@ void TakeCountry(CDriverGame& game, const std::string& country)
     session.PostCommand(new CSetCountryControllerCommand(FindCountry(country), CCountryTag(), machineId));
 }
 
+// The host's leave for the console's cheats, kept for machines that join
+// later.
+void AllowCheats(CDriverGame& game)
+{
+    CArray<int> settings;
+    settings.Add(game.GetState().GetGamePlaySettings().GetDifficulty());
+    settings.Add(1);
+    game.GetGameSession().PostCommand(new CSetGamePlayOptions(settings));
+}
+
 void RunGame(const COptions& options)
 {
     CDriverGame game;
@@ -491,6 +562,8 @@ void RunGame(const COptions& options)
     game.ScheduleCommands(options.commands);
     if (!options.country.empty())
         TakeCountry(game, options.country);
+
+    game.SetConsoleLines(options.console);
     game.SetUp(options.seed);
     const CKovDate end = GetEndDate(game, options);
     if (!RunToEnd(game, options, end))
@@ -559,6 +632,9 @@ void RunHostedGame(const COptions& options, const CVersion& version)
     std::cout << "Hosting on port " << session.GetPort() << "\n" << std::flush;
     StartOrLoad(game, options);
     game.ScheduleCommands(options.commands);
+    game.SetConsoleLines(options.console);
+    if (options.allowCheats)
+        AllowCheats(game);
     if (!options.load.empty()) {
         SendLoadedGame(game, options);
     } else {
@@ -594,6 +670,7 @@ void RunJoinedGame(const COptions& options, const CVersion& version)
     if (options.filePort)
         ReceiveLoadedGame(game, options);
     game.ScheduleCommands(options.commands);
+    game.SetConsoleLines(options.console);
     game.SetChat(options.chat);
     const int machineId = session.GetMachineId();
     if (!options.country.empty())

@@ -86,7 +86,7 @@ int CListBoxType::GetOrientationNumber() const
     return ::GetOrientationNumber(m_orientation);
 }
 
-CGuiListbox* CListBoxType::CreateWidget() const
+CListboxPlacement CListBoxType::GetPlacement() const
 {
     CListboxPlacement placement;
     placement.background = m_background;
@@ -94,5 +94,10 @@ CGuiListbox* CListBoxType::CreateWidget() const
     placement.size = {static_cast<short>(m_size.x), static_cast<short>(m_size.y)};
     placement.border = static_cast<short>(m_borderSize.x);
     placement.orientation = GetOrientationNumber();
-    return new CGuiListbox(GetGraphics(), GetGui(), placement, m_scrollbarType, this);
+    return placement;
+}
+
+CGuiListbox* CListBoxType::CreateWidget() const
+{
+    return new CGuiListbox(GetGraphics(), GetGui(), GetPlacement(), m_scrollbarType, this);
 }

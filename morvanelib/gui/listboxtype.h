@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/factory.h"
 
 class CGuiListbox;
+struct CListboxPlacement;
 
 // A scrolling list of rows. "step" and "spacing" set one value.
 class CListBoxType : public CGuiType, public CFactory
@@ -43,6 +44,8 @@ public:
     bool IsHorizontal() const { return m_horizontal; }
     const CString& GetScrollbarType() const { return m_scrollbarType; }
     int GetOrientationNumber() const;
+    // Where a listbox of the type stands.
+    CListboxPlacement GetPlacement() const;
     // A listbox of the type's values; the caller lists it with the manager.
     CGuiListbox* CreateWidget() const;
 

@@ -1821,8 +1821,13 @@ constexpr int kKeywordEvaluationDate = 1836; // "evaluation_date"
 constexpr int kKeywordCancelledMission = 1837; // "cancelled_mission"
 constexpr int kKeywordTourIndex = 1838; // "tour_index"
 constexpr int kKeywordHostClock = 1839; // "host_clock"
+constexpr int kKeywordConsoleCheat = 1840; // "console_cheat"
+constexpr int kKeywordInstantConstruction = 1841; // "instant_construction"
+constexpr int kKeywordInstantResearch = 1842; // "instant_research"
+constexpr int kKeywordYesMen = 1843; // "yes_men"
+constexpr int kKeywordFogOfWar = 1844; // "fog_of_war"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1840;
+constexpr int kFirstRunTimeKeywordId = 1845;

@@ -17,6 +17,7 @@
 #include "source/ai/ministers.h"
 #include "source/ai/preparewarcommand.h"
 #include "source/ai/subunitconstructionentry.h"
+#include "source/app/kovidler.h"
 #include "source/country/country.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -112,9 +113,10 @@ int OwnedProvinces(const CKovAI&, const CCountryTag& tag)
     return ScriptCountry(tag).GetNumberOfOwnedProvinces();
 }
 
-void PrintConsole(const CKovAI&, CScriptText)
+void PrintConsole(const CKovAI&, CScriptText text)
 {
-    // The game has no developer console yet to show the line in.
+    if (CKovIdler* idler = GetCurrentIdler())
+        idler->AddConsoleLine(text.text);
 }
 
 void MoveToNeighbor(const CKovAI&, const luabind::object&)

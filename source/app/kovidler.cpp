@@ -8,6 +8,7 @@
 #include "source/country/country.h"
 #include "source/diplomacy/diplomaticaction.h"
 #include "source/game/gamestate.h"
+#include "source/views/console.h"
 
 namespace
 {
@@ -64,6 +65,12 @@ CTextLine CKovIdler::GetWindowTooltip(const CGuiObject* widget) const
             return node->value->GetTooltip(widget);
     }
     return {};
+}
+
+void CKovIdler::AddConsoleLine(const CString& text)
+{
+    if (CConsole* console = GetConsole())
+        console->AddLine(text);
 }
 
 void CKovIdler::PostRefresh(int mask, int id)

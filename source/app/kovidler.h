@@ -12,6 +12,7 @@
 
 class CBookmark;
 class CCombat;
+class CConsole;
 class CCountryTag;
 class CEvent;
 class CGraphicalMap;
@@ -184,6 +185,12 @@ public:
     virtual void OnMessagePause(const CMessageType&) {}
     // The in-game message settings menu shows the types' settings anew.
     virtual void BuildMessageSettingsMenu() {}
+
+    // The developer console of the screen; only the in-game screen and the
+    // nudge tool have one.
+    virtual CConsole* GetConsole() const { return nullptr; }
+    // A line for the screen's console; a screen without one drops it.
+    virtual void AddConsoleLine(const CString& text);
 
 protected:
     void SetMultiplayerFlag(bool multiplayer) { m_multiplayer = multiplayer; }

@@ -6,9 +6,7 @@
 
 void CGamePlaySettings::WriteFields(CTokenWriter& writer)
 {
-    CArray<int> options;
-    options.Add(m_difficulty);
-    writer.WriteIntVector(kKeywordSetgameplayoptions, options);
+    writer.WriteIntVector(kKeywordSetgameplayoptions, GetOptions());
 }
 
 void CGamePlaySettings::ReadField(CTokenReader& reader, int key)
@@ -24,8 +22,19 @@ void CGamePlaySettings::ReadField(CTokenReader& reader, int key)
 
 void CGamePlaySettings::SetOptions(const CArray<int>& options)
 {
-    if (options.GetSize() > 0)
-        SetDifficulty(options.GetAt(0));
+    if (options.GetSize() == 0)
+        return;
+    SetDifficulty(options.GetAt(0));
+    m_cheats = options.GetSize() > 1 && options.GetAt(1) == 1;
+}
+
+CArray<int> CGamePlaySettings::GetOptions() const
+{
+    CArray<int> options;
+    options.Add(m_difficulty);
+    if (m_cheats)
+        options.Add(1);
+    return options;
 }
 
 void CGamePlaySettings::SetDifficulty(int difficulty)

@@ -5,6 +5,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomaticaction.h"
+#include "source/game/cheatswitches.h"
 #include "source/game/gamestate.h"
 
 namespace
@@ -93,7 +94,10 @@ void CCountry::AnswerPendingProposals(CCurrentGameState& state)
         CDiplomaticAction* action = node->value;
         if (!action->RequiresAnswer() || action->GetType() != CDiplomaticAction::PROPOSE)
             continue;
-        const bool accept = state.GetAIRandom().GetInteger() % 100 < action->GetAIAcceptance();
+        // The draw is taken either way, so that the switch leaves the
+        // generator's count as it was.
+        const int chance = IsYesMenCountry(action->GetActor()) ? 100 : action->GetAIAcceptance();
+        const bool accept = state.GetAIRandom().GetInteger() % 100 < chance;
         const bool trade = action->GetTypeToken() == kKeywordTradeAction;
         if (accept && trade && tradeTaken) {
             heldBack.AddTail(action);

@@ -46,6 +46,7 @@ public:
 
     int GetEventId() const { return static_cast<int>(GetID().number); }
     bool CheckTrigger(CEventScope& scope) { return m_trigger.IsTrue(scope); }
+    CString GetTriggerDescription(CEventScope& scope) { return m_trigger.GetDescription(scope, false, 0); }
     bool IsTriggeredOnly() const { return m_triggeredOnly; }
     bool IsMajor() const { return m_major; }
     float GetChance(CEventScope& scope, int days) { return m_meanTimeToHappen.GetChance(scope, days); }

@@ -1,6 +1,7 @@
 #include "source/game/commandauthority.h"
 
 #include "morvanelib/net/command.h"
+#include "source/app/kovidler.h"
 #include "source/game/gamestate.h"
 
 namespace
@@ -59,4 +60,17 @@ bool IsPlayerOfSenderHolding(const CCommandSender& sender, const CString& name, 
 CCountry* GetCommandCountry(const CCountryTag& tag)
 {
     return tag.IsNull() ? nullptr : GetCurrentGameState().GetCountryByIndex(tag.GetIndex());
+}
+
+bool IsMultiplayerGame()
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    return idler != nullptr && idler->IsMultiplayer();
+}
+
+bool MayCheatFor(const CCommandSender& sender, const CCountryTag& country)
+{
+    if (IsMultiplayerGame() && !GetCurrentGameState().GetGamePlaySettings().AreCheatsAllowed())
+        return false;
+    return country.IsNull() ? IsHostSender(sender) : ControlsCountry(sender, country);
 }

@@ -23,6 +23,12 @@ bool IsPlayerOfSender(const CCommandSender& sender, const CString& name);
 // A player of the sender's machine goes by that name and holds the country
 // of that index.
 bool IsPlayerOfSenderHolding(const CCommandSender& sender, const CString& name, int countryIndex);
+// A game of more than this machine.
+bool IsMultiplayerGame();
+// A console cheat for the country: in multiplayer only while the host allows
+// cheats; then from the machine that leads the country, or from the host
+// when the typer plays none.
+bool MayCheatFor(const CCommandSender& sender, const CCountryTag& country);
 // The country of the running game that a command names: null for the null
 // tag and for an index outside the game.
 CCountry* GetCommandCountry(const CCountryTag& tag);

@@ -24,6 +24,7 @@
 #include "source/events/selecteventoptioncommand.h"
 #include "source/game/automationcommand.h"
 #include "source/game/clockcommands.h"
+#include "source/game/consolecheatcommand.h"
 #include "source/game/controlcommands.h"
 #include "source/game/playercommands.h"
 #include "source/game/setupcommands.h"
@@ -146,6 +147,7 @@ constexpr CCommandTableEntry kCommands[] = {
     {"setrandom", 874, kSessionCommand}, // CSetRandomSeed
     {"pausegame", 875, kSessionCommand}, // CPauseGame
     {"doautosave", 964, kGameCommand}, // CAutosave
+    {"console_cheat", 1840, kGameCommand}, // CConsoleCheatCommand
     // Mission cancellation
     {"cancel_mission_command", 1598, kGameCommand}, // CCancelMissionCommand
     // Clock commands
@@ -414,6 +416,8 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CChatMessageCommand>();
     case CChatBuffer::CWriteToChatBuffer::kType:
         return std::make_unique<CChatBuffer::CWriteToChatBuffer>();
+    case CConsoleCheatCommand::kType:
+        return std::make_unique<CConsoleCheatCommand>();
     default:
         if (std::unique_ptr<CCommand> message = CreateLobbyMessage(entry.type))
             return message;

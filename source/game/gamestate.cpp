@@ -26,6 +26,7 @@
 #include "source/diplomacy/war.h"
 #include "source/economy/construction.h"
 #include "source/economy/faction.h"
+#include "source/game/cheatswitches.h"
 #include "source/economy/ideology.h"
 #include "source/events/eventsave.h"
 #include "source/game/savegamefile.h"
@@ -332,6 +333,7 @@ void CGameState::WriteFields(CTokenWriter& writer)
         WriteAIRandom(writer);
     writer.WriteObject(kKeywordFlags, m_flags);
     writer.WriteObject(kKeywordGameplaysettings, m_gamePlaySettings);
+    WriteCheatSwitches(writer);
     WriteMachineIds(writer);
     WriteRebelFactions(writer);
     WriteWorld(writer);
@@ -428,7 +430,7 @@ void CGameState::WriteWorld(CTokenWriter& writer)
 
 void CGameState::ReadField(CTokenReader& reader, int key)
 {
-    if (ReadGlobal(reader, key))
+    if (ReadGlobal(reader, key) || ReadCheatSwitch(reader, key))
         return;
     CPersistent* member = nullptr;
     CEventSaveBlock events;
@@ -772,6 +774,7 @@ void CCurrentGameState::Reset()
     DestroyAllOwnerAreas();
     m_mapRefresh = false;
     ResetRecords();
+    ResetCheatSwitches();
     ClearEventGameState();
     ResetClock();
     m_aiObjects.clear();

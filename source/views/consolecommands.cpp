@@ -1,0 +1,313 @@
+#include "source/views/consolecommands.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/lua/luainterface.h"
+#include "morvanelib/lua/reload.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/tokens/color.h"
+#include "source/app/kovidler.h"
+#include "source/config/settings.h"
+#include "source/country/country.h"
+#include "source/game/consolecheatcommand.h"
+#include "source/game/gamestate.h"
+
+namespace
+{
+
+using CWords = std::vector<CString>;
+
+constexpr int kLinesLayerBit = 1 << 24;
+constexpr int kInfoLayerBit = 1 << 25;
+constexpr int kShadowDumpSeriesLength = 10;
+constexpr const char* kRule = "----------------------------------\n";
+
+struct CLayer
+{
+    const char* label;
+    const char* name;
+    int bit;
+};
+
+constexpr CLayer kLayers[] = {
+    {"Trees", "TREES", 0x1},       {"Borders", "BORDERS", 0x2},
+    {"Text", "TEXT", 0x8},         {"Overlay", "OVERLAY", 0x10},
+    {"Objects", "OBJECTS", 0x20},  {"MapObjects", "MAPOBJECTS", 0x40},
+    {"Rivers", "RIVERS", 0x80},    {"Water", "WATER", 0x100},
+    {"WaterBorders", "WATERBORDERS", 0x200}, {"Effects", "EFFECTS", 0x400},
+};
+
+CString Word(const CWords& words, std::size_t index)
+{
+    return index < words.size() ? words[index] : CString();
+}
+
+bool IsMultiplayer()
+{
+    const CKovIdler* idler = GetCurrentIdler();
+    return idler != nullptr && idler->IsMultiplayer();
+}
+
+// The handle of the window opened from the console; 0 for none.
+int& DebugWindow()
+{
+    static int window = 0;
+    return window;
+}
+
+// Through the session, so that every machine runs it in tick order; a game
+// without a session runs it here and now.
+void PostCheat(std::unique_ptr<CConsoleCheatCommand> command)
+{
+    CKovIdler* idler = GetCurrentIdler();
+    if (idler != nullptr && idler->GetSession() != nullptr) {
+        idler->GetSession()->PostCommand(command.release());
+        return;
+    }
+    if (command->IsValid())
+        command->Execute();
+}
+
+void RunCheat(const CWords& words, const CConsoleReply& reply)
+{
+    CString refusal;
+    const CCurrentGameState& state = GetCurrentGameState();
+    std::unique_ptr<CConsoleCheatCommand> command =
+        CConsoleCheatCommand::Create(words, state.GetPlayerCountry(), GetLocalMachineId(), refusal);
+    if (command)
+        PostCheat(std::move(command));
+    else if (!refusal.IsEmpty())
+        reply(refusal);
+}
+
+void RunLua(const CWords& words, const CConsoleReply&)
+{
+    if (words.size() < 2)
+        return;
+    CString chunk;
+    for (std::size_t index = 1; index < words.size(); ++index)
+        chunk += words[index];
+    GetLuaState(0)->RunString(chunk);
+}
+
+void CloseDebugWindow()
+{
+    CKovIdler* idler = GetCurrentIdler();
+    if (DebugWindow() != 0 && idler != nullptr)
+        idler->CloseWindow(DebugWindow());
+    DebugWindow() = 0;
+}
+
+void RunWindow(const CWords& words, const CConsoleReply& reply)
+{
+    if (words.size() < 2) {
+        reply("Valid commands are: open  close");
+        return;
+    }
+    if (words[1] == "close") {
+        CloseDebugWindow();
+        return;
+    }
+    CKovIdler* idler = GetCurrentIdler();
+    if (words[1] != "open" || words.size() < 3 || idler == nullptr) {
+        reply("Valid commands are: open <windowName> close");
+        return;
+    }
+    CloseDebugWindow();
+    DebugWindow() = idler->CreateChildWindow(words[2]);
+    if (DebugWindow() == 0)
+        reply("Couldn't find that window.");
+    else
+        idler->ShowWindow(DebugWindow());
+}
+
+void RunReload(const CWords& words, const CConsoleReply& reply)
+{
+    if (words.size() < 2)
+        reply("Valid arguments are: file");
+    else if (ReloadFile(words[1]))
+        reply(words[1] + " reloaded!");
+    else
+        reply("Failure reload file");
+}
+
+// The effect and texture handlers of the graphics come with the map
+// renderer's reload; until then nothing reloads.
+void RunReloadEffect(const CWords& words, const CConsoleReply& reply)
+{
+    reply(words.size() < 2 ? "Valid arguments are: effect_name" : "Reload failed");
+}
+
+void RunReloadTexture(const CWords& words, const CConsoleReply& reply)
+{
+    reply(words.size() < 2 ? "Valid arguments are: texture_name" : "Reload failed");
+}
+
+void RunNothing(const CWords&, const CConsoleReply&)
+{
+}
+
+void ReportRenderLayers(const CConsoleReply& reply)
+{
+    const int active = GetSettings()->GetMapRenderingOptions().GetActiveLayers();
+    reply(CString(kRule) + "Render options:\n");
+    for (const CLayer& layer : kLayers)
+        reply(CString("\t\t") + layer.label + ":\t" + ((active & layer.bit) ? "yes\n" : "no\n"));
+    reply(kRule);
+}
+
+void RunRender(const CWords& words, const CConsoleReply& reply)
+{
+    if (words.size() == 2) {
+        ReportRenderLayers(reply);
+        return;
+    }
+    CString name = words[2];
+    name.ToUpper();
+    for (const CLayer& layer : kLayers) {
+        if (name == layer.name)
+            GetSettings()->GetMapRenderingOptions().ToggleLayers(layer.bit);
+    }
+}
+
+void RunColor(const CWords& words, const CConsoleReply& reply)
+{
+    if (words.size() != 6) {
+        reply("6 arguments needed");
+        return;
+    }
+    CCountry* country = LookupCountryTag(words[2]).GetCountry();
+    if (country == nullptr) {
+        reply("Invalid Tag");
+        return;
+    }
+    const auto channel = [&](std::size_t index) { return static_cast<float>(words[index].ToInt()) / 255.0f; };
+    country->SetColor(0, CColor(channel(3), channel(4), channel(5), 1.0f));
+}
+
+void RunSaveColor(const CWords& words, const CConsoleReply& reply)
+{
+    if (words.size() != 3) {
+        reply("Wrong number of arguments");
+        return;
+    }
+    CCountry* country = LookupCountryTag(words[2]).GetCountry();
+    if (country == nullptr)
+        reply("Invalid Tag");
+    else
+        country->SaveColorToFile();
+}
+
+void RunDebug(const CWords& words, const CConsoleReply& reply)
+{
+    const CString sub = Word(words, 1);
+    CConsoleSwitches& switches = GetConsoleSwitches();
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    if (sub == "lines") {
+        options.ToggleLayers(kLinesLayerBit);
+    } else if (sub == "shadow") {
+        switches.singleShadowDump = 1;
+    } else if (sub == "shadows") {
+        switches.shadowDumpSeries = kShadowDumpSeriesLength;
+    } else if (sub == "info") {
+        options.ToggleLayers(kInfoLayerBit);
+    } else if (sub == "textures") {
+        CLogStream(__FILE__, __LINE__, LOG_APPLICATION_DEBUG) << "Texture list and video memory: none reported.\n";
+        reply("Texture info has been written to the debug log.");
+    } else if (sub == "spy") {
+        switches.superiorEspionage = !switches.superiorEspionage;
+        reply(switches.superiorEspionage ? "superior espionage turned on." : "superior espionage turned off.");
+    } else if (sub == "wireframe") {
+        switches.wireframe = !switches.wireframe;
+    } else if (sub == "minzoom") {
+        if (words.size() < 3)
+            reply("To few arguments. Add zoomlevel to.");
+    } else if (sub == "render") {
+        RunRender(words, reply);
+    } else if (sub == "color") {
+        RunColor(words, reply);
+    } else if (sub == "save") {
+        RunSaveColor(words, reply);
+    }
+}
+
+void RunSpawnActor(const CWords& words, const CConsoleReply& reply)
+{
+    if (words.size() < 3)
+        reply("Syntax is spawnactor <actorname> <provinceid> [animation] [gun] [hat]");
+    else
+        reply("No such actor type");
+}
+
+using CommandFunction = void (*)(const CWords&, const CConsoleReply&);
+
+struct CLocalCommand
+{
+    const char* word;
+    CommandFunction run;
+};
+
+// After the multiplayer test, in the order they are tested; the cheats
+// come between them in their own table.
+constexpr CLocalCommand kLocalCommands[] = {
+    {"lua", RunLua},
+    {"window", RunWindow},
+    {"reload", RunReload},
+    {"reloadinterface", RunNothing},
+    {"reloadfx", RunReloadEffect},
+    {"reloadtexture", RunReloadTexture},
+    {"view_ai", RunNothing},
+    {"view", RunNothing},
+    {"fullscreen", RunNothing},
+    {"tutorial", RunNothing},
+    {"debug", RunDebug},
+    {"spawnactor", RunSpawnActor},
+};
+
+// Cheats in multiplayer need the host's leave; morehumans needs none, and
+// Lua scripts never run there.
+bool IsRefusedInMultiplayer(const CWords& words)
+{
+    if (!IsMultiplayer() || words[0] == "morehumans")
+        return false;
+    return words[0] == "lua" || !GetCurrentGameState().GetGamePlaySettings().AreCheatsAllowed();
+}
+
+} // namespace
+
+std::vector<CString> SplitConsoleLine(const CString& line)
+{
+    return line.Split(' ');
+}
+
+void RunConsoleWords(const std::vector<CString>& words, const CConsoleReply& reply)
+{
+    if (IsRefusedInMultiplayer(words)) {
+        reply("No cheats in MP");
+        return;
+    }
+    if (words[0] == "help") {
+        reply("No help for you!");
+        return;
+    }
+    if (CConsoleCheatCommand::IsCheat(words)) {
+        RunCheat(words, reply);
+        return;
+    }
+    for (const CLocalCommand& command : kLocalCommands) {
+        if (words[0] == command.word) {
+            command.run(words, reply);
+            return;
+        }
+    }
+    reply("Unknown command '" + words[0] + "'.");
+}
+
+CConsoleSwitches& GetConsoleSwitches()
+{
+    static CConsoleSwitches switches;
+    return switches;
+}

@@ -1,0 +1,194 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "morvanelib/core/array.h"
+#include "morvanelib/net/command.h"
+#include "source/country/country.h"
+#include "source/country/countrytag.h"
+#include "source/economy/construction.h"
+#include "source/economy/goodspool.h"
+#include "source/game/consolecheatcommand.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/game/savegamefile.h"
+#include "source/map/province.h"
+#include "source/views/consolecommands.h"
+#include "tests/source/game/samplegame.h"
+
+namespace
+{
+
+// The sample world's Berlin (game/history/provinces).
+constexpr int kBerlin = 89;
+constexpr int kFirstEvent = 1001;
+
+// A game whose console lines, the replies of cheats run by the game among
+// them, are kept.
+class CConsoleGame : public CHeadlessGame
+{
+public:
+    void AddConsoleLine(const CString& text) override { lines.push_back(text.GetString()); }
+    void SetMultiplayer(bool multiplayer) { SetMultiplayerFlag(multiplayer); }
+
+    std::vector<std::string> lines;
+};
+
+class ConsoleCommandsTest : public CSampleGameTest
+{
+protected:
+    void SetUp() override
+    {
+        CSampleGameTest::SetUp();
+        m_game.StartNewGame();
+        m_game.SetUp(5);
+        m_game.GetState().SetPlayerCountry(LookupCountryTag("GER"));
+    }
+
+    // The replies of the typed line, those given at once and those of the
+    // cheat it posted once the game has run it.
+    std::vector<std::string> Type(const char* line)
+    {
+        m_game.lines.clear();
+        RunConsoleWords(SplitConsoleLine(CString(line).Trim()),
+                        [this](const CString& reply) { m_game.AddConsoleLine(reply); });
+        m_game.RunFrame();
+        return m_game.lines;
+    }
+
+    CConsoleGame m_game;
+};
+
+using Lines = std::vector<std::string>;
+
+TEST_F(ConsoleCommandsTest, RepliesFollowTheTablesWordForWord)
+{
+    const struct
+    {
+        const char* line;
+        Lines replies;
+    } cases[] = {
+        {"help", {"No help for you!"}},
+        {"  help\t", {"No help for you!"}},
+        {"Help", {"Unknown command 'Help'."}},
+        {"", {"Unknown command ''."}},
+        {"debug color GER 1 2", {"6 arguments needed"}},
+        {"debug color GER 1 2 3 4", {"6 arguments needed"}},
+        {"debug color XYZ 1 2 3", {"Invalid Tag"}},
+        {"debug save", {"Wrong number of arguments"}},
+        {"changeowner", {"No province specified"}},
+        {"changeowner GER", {"Nor owner selected"}},
+        {"changeowner GER 0", {"Invalid province specified"}},
+        {"changeowner GER 100000", {"Invalid province specified"}},
+        {"changeowner XYZ 5", {"Invalid owner"}},
+        {"changecontroller GER", {"Nor controller selected"}},
+        {"changecontroller XYZ 5", {"Invalid controller"}},
+        {"revolt 0", {"Invalid province specified"}},
+        {"event 99", {"There is no event with ID #99"}},
+        {"event  1001", {"There is no event with ID #0"}},
+        {"event 1001 5ab", {"Target tag is invalid."}},
+        {"window", {"Valid commands are: open  close"}},
+        {"window open", {"Valid commands are: open <windowName> close"}},
+        {"reload", {"Valid arguments are: file"}},
+        {"spawnactor tank", {"Syntax is spawnactor <actorname> <provinceid> [animation] [gun] [hat]"}},
+        {"weather 0", {"Weather test run."}},
+        {"nukes", {"nukes added"}},
+        {"money more words", {}},
+        {"debug minzoom", {"To few arguments. Add zoomlevel to."}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Type(c.line), c.replies) << c.line;
+}
+
+TEST_F(ConsoleCommandsTest, SwitchesToggleAndAnswerWithTheirNewState)
+{
+    EXPECT_EQ(Type("instantconstruction"), Lines{"instant construction on"});
+    EXPECT_EQ(Type("inc"), Lines{"instant construction off"});
+    EXPECT_EQ(Type("instantproduction"), Lines{"instant construction on"});
+    EXPECT_EQ(Type("inr"), Lines{"instant research on"});
+    EXPECT_EQ(Type("debug fow"), Lines{"Fog of war turned off."});
+    EXPECT_FALSE(m_game.GetState().IsFogOfWar());
+    EXPECT_EQ(Type("debug fow"), Lines{"Fog of war turned on."});
+    EXPECT_EQ(Type("debug yesmen"), Lines{"AI now always responds favorably"});
+    EXPECT_EQ(Type("debug yesmen"), Lines{"AI now uses normal responses."});
+    EXPECT_EQ(Type("debug spy"), Lines{"superior espionage turned on."});
+    EXPECT_EQ(Type("debug spy"), Lines{"superior espionage turned off."});
+}
+
+TEST_F(ConsoleCommandsTest, CheatsChangeThePlayersCountryAndTheWorld)
+{
+    CCountry& germany = *LookupCountryTag("GER").GetCountry();
+    const CFixedPoint money = germany.GetPool()->Get(kGoodsMoney);
+    Type("money");
+    EXPECT_EQ(germany.GetPool()->Get(kGoodsMoney).GetRaw(), money.GetRaw() + 1000);
+    Type("nukes");
+    EXPECT_EQ(germany.GetNukes().GetRaw(), 10000);
+    Type("changeowner FRA 89");
+    EXPECT_EQ(m_game.GetState().GetProvince(kBerlin)->GetOwner(), LookupCountryTag("FRA"));
+    EXPECT_EQ(Type("date 1937.3.4"), Lines{"Date changed."});
+    EXPECT_EQ(m_game.GetState().GetDate().ToString(), CString("1937.3.4.0"));
+    const Lines replies = Type("event 1001 GER");
+    ASSERT_FALSE(replies.empty());
+    EXPECT_EQ(replies.back(), "Executed #1001");
+}
+
+TEST_F(ConsoleCommandsTest, MultiplayerRefusesEveryLineButMoreHumansUnlessTheHostAllowsCheats)
+{
+    m_game.SetMultiplayer(true);
+    EXPECT_EQ(Type("help"), Lines{"No cheats in MP"});
+    EXPECT_EQ(Type("nosuchcommand"), Lines{"No cheats in MP"});
+    const int players = m_game.GetState().GetPlayers().GetSize();
+    EXPECT_EQ(Type("morehumans 3"), Lines{});
+    const auto& list = m_game.GetState().GetPlayers();
+    ASSERT_EQ(list.GetSize(), players + 3);
+    int index = 0;
+    for (const auto* node = list.GetHead(); node; node = node->next) {
+        if (node->value.machineId < 10)
+            continue;
+        EXPECT_EQ(node->value.name, CString::FromInt(index));
+        EXPECT_EQ(node->value.machineId, 10 + index);
+        EXPECT_TRUE(node->value.tag.IsNull());
+        ++index;
+    }
+    CArray<int> options;
+    options.Add(2);
+    options.Add(1);
+    m_game.GetState().GetGamePlaySettings().SetOptions(options);
+    EXPECT_EQ(Type("help"), Lines{"No help for you!"});
+    EXPECT_EQ(Type("inc"), Lines{"instant construction on"});
+    EXPECT_EQ(Type("lua x = 1"), Lines{"No cheats in MP"});
+}
+
+TEST_F(ConsoleCommandsTest, OnlyTheMachineLeadingTheCountrySendsItsCheat)
+{
+    CString reply;
+    const auto command = CConsoleCheatCommand::Create({"money"}, LookupCountryTag("GER"), 2, reply);
+    ASSERT_NE(command, nullptr);
+    // The AI leads Germany, and the host runs the AI.
+    EXPECT_FALSE(command->IsAllowedFrom({2, false}));
+    EXPECT_FALSE(command->IsAllowedFrom({1, true}));
+    const auto host = CConsoleCheatCommand::Create({"money"}, LookupCountryTag("GER"), 1, reply);
+    EXPECT_TRUE(host->IsAllowedFrom({1, true}));
+    const auto humans = CConsoleCheatCommand::Create({"morehumans", "2"}, kNullCountryTag, 2, reply);
+    EXPECT_FALSE(humans->IsAllowedFrom({2, false}));
+    m_game.SetMultiplayer(true);
+    EXPECT_FALSE(host->IsAllowedFrom({1, true}));
+}
+
+TEST_F(ConsoleCommandsTest, CheatSwitchesAreSavedWhileChangedAndResetByANewGame)
+{
+    Type("inc");
+    Type("debug fow");
+    WriteSaveGame(m_game.GetState(), "save games/cheats.brel");
+    m_game.StartNewGame();
+    EXPECT_FALSE(IsInstantConstructionOn());
+    EXPECT_TRUE(m_game.GetState().IsFogOfWar());
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/cheats.brel"));
+    EXPECT_TRUE(IsInstantConstructionOn());
+    EXPECT_FALSE(m_game.GetState().IsFogOfWar());
+    m_game.StartNewGame();
+    EXPECT_FALSE(IsInstantConstructionOn());
+}
+
+} // namespace

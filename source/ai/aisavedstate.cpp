@@ -152,6 +152,10 @@ void CSavedAIState::WriteFields(CTokenWriter& writer)
     }
     if (m_queued)
         writer.WriteKeyword(kKeywordQueued, kKeywordYes);
+    if (leadersAssigned)
+        writer.WriteKeyword(kKeywordLeaders, kKeywordYes);
+    if (stancesSettled)
+        writer.WriteKeyword(kKeywordStance, kKeywordYes);
 }
 
 void CSavedAIState::ReadField(CTokenReader& reader, int key)
@@ -162,6 +166,10 @@ void CSavedAIState::ReadField(CTokenReader& reader, int key)
     }
     if (key == kKeywordQueued) {
         m_queued = ReadFlag(reader);
+        return;
+    }
+    if (key == kKeywordLeaders || key == kKeywordStance) {
+        (key == kKeywordLeaders ? leadersAssigned : stancesSettled) = ReadFlag(reader);
         return;
     }
     for (int office = 0; office < kOffices; ++office) {

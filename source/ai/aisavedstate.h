@@ -83,6 +83,10 @@ public:
     // The AI's work of the saved hour had not run yet.
     void SetQueued(bool queued) { m_queued = queued; }
     bool IsQueued() const { return m_queued; }
+    // The jobs that wait for a first run: leaders handed out once, and the
+    // theatres' stances settled.
+    bool leadersAssigned = false;
+    bool stancesSettled = false;
 
 private:
     void ReadRequest(CTokenReader& reader);

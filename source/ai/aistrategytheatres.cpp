@@ -257,7 +257,7 @@ bool CTheatrePlanner::IsMergeCandidate(CTheatre& small, CTheatre& other, int cap
             found = found || each->value->localEnemy == node->value->localEnemy;
         same = found;
     }
-    return same || small.SharesAreaOrReach(other);
+    return same || small.IsConnectedTo(other);
 }
 
 void CTheatrePlanner::Merge(int cap)

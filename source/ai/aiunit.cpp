@@ -1,5 +1,7 @@
 #include "source/ai/aiunit.h"
 
+#include <algorithm>
+
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/ai/kovai.h"
@@ -25,9 +27,6 @@ constexpr int kUnitAgentEvents[] = {
     kAIEventArmyDeleted,  kAIEventAirDeleted,   kAIEventNavyDeleted, kAIEventNewNavy,
     kAIEventNewArmy,      kAIEventNewAir,       kAIEventConvoyAttacked, kAIEventControllerChanged,
 };
-
-constexpr int kDayHours = 24;
-constexpr int kOrganisationOffset = 3;
 
 } // namespace
 
@@ -198,29 +197,6 @@ void CAIUnit::PostTransfer(CUnit& unit, CUnit& parent)
     m_countryAI.Post(CAttachUnitCommand(unit, parent));
 }
 
-// The calendar's first hour is a midnight.
-int CAITacticalUnit::GetHourOfDay() const
-{
-    return GetCurrentGameState().GetDate().GetHour();
-}
-
-// The hours of the country's agents are staggered by its index; the
-// planners past the value list come with the later steps of the cycle.
-void CAITacticalUnit::RunPlanningCycle()
-{
-    RefreshWorkingObjectives();
-    const int hour = GetHourOfDay();
-    const int structureHour = GetCountryTag().GetIndex() % kDayHours;
-    if (hour == structureHour || !m_axisSet)
-        UpdatePlanAxis();
-    m_structureResult = UpdateCommandStructure(hour == structureHour);
-    if (hour == (structureHour + kOrganisationOffset) % kDayHours)
-        OrganiseUnits();
-    if (GetUnit() == nullptr)
-        return;
-    SortUnits();
-}
-
 void CAITacticalUnit::OnArmyArrived(CUnit* army)
 {
     if (army == nullptr || !Controls(*army))
@@ -291,4 +267,22 @@ void ReleaseAgentOfMovedUnit(CUnit& unit)
     if (owner != nullptr && owner->GetAI() != nullptr)
         owner->GetAI()->RemoveAgent(agent);
     unit.SetAIUnit(nullptr);
+}
+
+void CAIUnit::ResetTypeCounters()
+{
+    std::fill(m_typeCounters.begin(), m_typeCounters.end(), 0);
+}
+
+void CAIUnit::ClearNavalTargets()
+{
+    m_convoyRaidWeight = 0;
+    m_convoyTargets.RemoveAll();
+    m_fleetTargets.RemoveAll();
+}
+
+void CAIUnit::AddConvoyTarget(const CID& convoy, int weight)
+{
+    m_convoyRaidWeight += weight;
+    m_convoyTargets.AddTail(convoy);
 }

@@ -11,6 +11,7 @@
 #include "source/config/valuerecords.h"
 
 class CAreaBorder;
+class CCountry;
 class CKovAI;
 class COwnerArea;
 class CProvince;
@@ -74,6 +75,22 @@ public:
     // The agent's unit's own plan objectives become its working list.
     void RefreshWorkingObjectives();
 
+    // The valued provinces the planners read (aiunitplanning.cpp): the
+    // objectives, the unheld provinces of the areas the theatre faces most
+    // and the theatre's own, as many as there are divisions to place.
+    void ValueProvinces();
+    const CList<CProvinceValue*>& GetProvinceValues() const { return m_provinceValues; }
+    // The paratroopers waiting for the first landing go to the enemy
+    // province beside it worth most.
+    void DropParatroopersAtLanding();
+    CProvince* ChooseParatrooperTarget() const;
+    // Stand-ins until the expeditionary forces, the theatre's force needs
+    // and the transports' consolidation and airlift come: they do nothing.
+    void ManageExpeditionaryForces() {}
+    void PlanTheatreForces() {}
+    void ConsolidateTransports() {}
+    void LoadParatroopers(CProvince&) {}
+
     // The operations area and what follows from it.
     void SetUpFromTheatre(CTheatre* theatre);
     int CountHostileArmies(const CList<CProvince*>& provinces) const;
@@ -122,6 +139,33 @@ public:
     CProvince* ChooseRallyProvince(const CUnit* subCommand) const;
     // In kilometres; to the plan's objectives when the list is empty.
     float GetMeanDistance(const CProvince& province, const CList<CProvince*>& provinces) const;
+
+    // The figures the country AI's jobs keep on the agent.
+    bool IsAxisSet() const { return m_axisSet; }
+    float GetFrontThreat() const { return m_frontThreat; }
+    void SetFrontThreat(float threat) { m_frontThreat = threat; }
+    // The divisions and strength the theatre has and needs.
+    void CountDivisionFigures();
+    int GetNeededDivisionCount() const { return m_divisionsNeeded; }
+    int GetAvailableDivisionCount() const { return m_divisionsAvailable; }
+    int GetDivisionShortfall() const { return m_divisionsNeeded - m_divisionsAvailable; }
+    // Have over need by count and by strength, the smaller; 1 for no need.
+    float GetBalanceRatio() const;
+    void ShiftDivisions(int count) { m_divisionsAvailable += count; }
+    void ShiftStrength(float strength) { m_availableStrength += strength; }
+    void ResetTypeCounters();
+    std::vector<int>& GetTypeCounters() { return m_typeCounters; }
+    int GetConvoyRaidWeight() const { return m_convoyRaidWeight; }
+    void ClearNavalTargets();
+    void AddConvoyTarget(const CID& convoy, int weight);
+    void AddFleetTarget(const CID& fleet) { m_fleetTargets.AddTail(fleet); }
+    const CList<CID>& GetConvoyTargets() const { return m_convoyTargets; }
+    const CList<CID>& GetFleetTargets() const { return m_fleetTargets; }
+    int GetTransportWeightNeeded() const { return m_transportWeightNeeded; }
+    // Up to count divisions the agent can spare for the taker's theatre,
+    // those that fill the wanted types first.
+    CList<CUnit*> PickDivisionsToHandOver(int count, std::vector<int> wanted, bool behind, const CTheatre& taker,
+                                          float factor) const;
 
     const CList<CProvince*>& GetAreaProvinces() const { return m_areaProvinces; }
     const CList<CProvince*>& GetSecondLineProvinces() const { return m_secondLineProvinces; }
@@ -217,6 +261,8 @@ private:
                           float& strength) const;
     int GetWorthNeed(const COwnerArea& area) const;
     void ClearUnitAIState(CUnit& unit) const;
+    void ValueTheatreProvinces(const CCountry& country, const CTheatre& theatre,
+                               const std::vector<const CProvince*>& objectives);
 
     CKovAI& m_countryAI;
     CUnit* m_unit = nullptr;
@@ -245,6 +291,7 @@ public:
     void RefreshTree();
     bool MoveToTargetProvince();
     CProvince* GetTargetProvince() const { return m_targetProvince; }
+    CProvince* GetEmbarkProvince() const { return m_embarkProvince; }
 
     // The attackers' effective fire over the defenders' at the target: 0
     // without attackers, 100 without defenders, 50 when the defenders cannot
@@ -257,7 +304,18 @@ public:
     void CollectArmiesMovingInto(const CProvince& province, CList<CUnit*>& out, const CCountry& country,
                                  bool enemies) const;
 
+    // The planners of the hour (aiunitplanners.cpp); each answers whether
+    // it posted anything.
+    bool PlanDeployment(bool planning);
+    bool PlanSeaTransport(bool planningHour);
+    bool PlanAir(bool planning);
+    bool PlanNavy(bool planning);
+    bool PlanAttacks(bool planning);
+    // Stand-in until the airlift comes: no paratroopers wait.
+    bool AreParatroopersReady() const { return false; }
+
     void OnArmyArrived(CUnit* army) override;
+    void OnNavyArrived(CUnit* navy) override;
     void OnArmyUnloaded(CUnit* army) override;
     void OnNewArmy(CUnit* unit) override { AttachRequested(unit); }
     void OnNewNavy(CUnit* unit) override { AttachRequested(unit); }
@@ -278,8 +336,12 @@ private:
     CProvince* FindProvinceNearObjectives(const CCountry& country, const CList<const CTheatre*>& theatres,
                                           const CAreaBorder*& border) const;
     int CountWantedShare(const CCountry& country, const CAreaBorder& border) const;
-    // The planning hours of the agent's country.
-    int GetHourOfDay() const;
+    // The calendar's first hour is a midnight.
+    static int GetHourOfDay();
+    // The value list is built at first, then on planning hours every
+    // seventh day of the month, or every planning hour for a player.
+    bool IsValuationDue(bool planning) const;
+    void RunLandAndSeaPlanners(int hour, bool planning);
 
     CProvince* m_targetProvince = nullptr;
     CProvince* m_embarkProvince = nullptr;

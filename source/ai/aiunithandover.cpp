@@ -245,3 +245,21 @@ float CAIUnit::GetMeanDistance(const CProvince& province, const CList<CProvince*
     }
     return objectives > 0 ? sum / static_cast<float>(objectives) : kNoObjectiveDistance;
 }
+
+// Stands in for the choice by the wanted types, distance and whole
+// headquarters: the first divisions that may leave, outside the pockets.
+CList<CUnit*> CAIUnit::PickDivisionsToHandOver(int count, std::vector<int>, bool, const CTheatre&, float) const
+{
+    CList<CUnit*> chosen;
+    if (GetUnit() == nullptr || GetTheatre() == nullptr)
+        return chosen;
+    for (const auto* node = m_landUnits.GetHead(); node && chosen.GetSize() < count; node = node->next) {
+        CUnit* unit = node->value;
+        if (unit == GetUnit() || unit->GetLevel() != kDivisionLevel || unit->GetSubUnitCount() == 0 ||
+            unit->IsInCombat() || unit->IsRetreating() || m_pocketProvinces.Contains(unit->GetLocationProvince()) ||
+            !MayLeave(*unit, &chosen))
+            continue;
+        chosen.AddTail(unit);
+    }
+    return chosen;
+}

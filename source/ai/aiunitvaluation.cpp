@@ -471,3 +471,19 @@ float GetStanceStrengthNeeded(int stance)
 {
     return stance == CUnitPlan::kStanceDefend ? 0.75f : stance == CUnitPlan::kStanceBlitz ? 0.5f : 0.6f;
 }
+
+void CAIUnit::CountDivisionFigures()
+{
+    m_availableStrength = 0.0f;
+    m_divisionsAvailable = CountUsableDivisions(m_availableStrength, false, !m_atFront);
+    m_neededStrength = 0.0f;
+    m_divisionsNeeded = GetDivisionsNeeded(m_neededStrength);
+}
+
+float CAIUnit::GetBalanceRatio() const
+{
+    if (m_divisionsNeeded <= 0)
+        return 1.0f;
+    const float byCount = static_cast<float>(m_divisionsAvailable) / m_divisionsNeeded;
+    return m_neededStrength > 0.0f ? std::min(byCount, m_availableStrength / m_neededStrength) : byCount;
+}

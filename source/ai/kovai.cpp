@@ -4,6 +4,7 @@
 #include "morvanelib/net/session.h"
 #include "source/ai/aisavedstate.h"
 #include "source/ai/aistrategy.h"
+#include "source/ai/aiunit.h"
 #include "source/ai/ministers.h"
 #include "source/app/kovidler.h"
 #include "source/country/country.h"
@@ -11,6 +12,8 @@
 #include "source/game/commandauthority.h"
 #include "source/game/gamestate.h"
 #include "source/game/player.h"
+#include "source/map/theatre.h"
+#include "source/units/unit.h"
 
 namespace
 {
@@ -152,6 +155,8 @@ void CKovAI::SaveState(CSavedAIState& saved) const
     for (const auto* node = m_requests.GetHead(); node; node = node->next)
         saved.GetRequests().push_back({node->value.type, node->value.priority});
     saved.SetQueued(m_queued);
+    saved.leadersAssigned = m_leadersAssigned;
+    saved.stancesSettled = m_stancesSettled;
 }
 
 void CKovAI::RestoreState(const CSavedAIState& saved)
@@ -163,6 +168,8 @@ void CKovAI::RestoreState(const CSavedAIState& saved)
     m_requests.RemoveAll();
     for (const CSavedSubUnitRequest& request : saved.GetRequests())
         m_requests.AddTail({request.type, request.priority});
+    m_leadersAssigned = saved.leadersAssigned;
+    m_stancesSettled = saved.stancesSettled;
 }
 
 void CKovAI::RemoveMinister(EMinister minister)
@@ -187,8 +194,7 @@ void CKovAI::Update()
     const bool local = IsLocalPlayers();
     m_computerControlled = !local && state.IsAIControlled(m_country);
     ApplyAutomationFlags();
-    RunJob(kJobRefreshDestinations);
-    RefreshUnitDestinations();
+    RunJob(kJobRefreshDestinations, &CKovAI::RefreshUnitDestinations);
     if (!country->Exists() && !country->IsGovernmentInExile())
         return;
     if (!m_started) {
@@ -197,16 +203,37 @@ void CKovAI::Update()
     }
     TickMinisters();
     if (local && GetCurrentGameState().GetLocalPlayer().GetAutomationFlag(kDeploymentFlag) == 1)
-        RunJob(kJobDeployment);
+        RunJob(kJobDeployment, &CKovAI::DeployUnits);
     if (local && m_theatreAgents.IsEmpty() && state.IsLoadedFromSave())
-        RunJob(kJobRecreateAgents);
-    // The strategy plans no theatres yet, so none waits for a headquarters.
+        RunJob(kJobRecreateAgents, &CKovAI::RestorePlayerUnitAgents);
     if (m_initialSetUpPending) {
-        RunJob(kJobInitialSetUp);
-        m_initialSetUpPending = false;
+        if (EveryTheatreHasHeadquarters(*country)) {
+            RunJob(kJobInitialSetUp, &CKovAI::RunInitialSetUp);
+            m_initialSetUpPending = false;
+        }
         return;
     }
     RunMilitaryJobs(state.GetDate().GetHour());
+}
+
+bool CKovAI::EveryTheatreHasHeadquarters(const CCountry& country)
+{
+    for (const auto* node = country.GetStrategy().GetAreaTheatres().GetHead(); node; node = node->next) {
+        if (dynamic_cast<CUnit*>(node->value->GetHeadquarters()) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+void CKovAI::RunJob(const char* name, void (CKovAI::*job)())
+{
+    m_jobCalls.push_back(name);
+    (this->*job)();
+}
+
+void CKovAI::RunInitialSetUp()
+{
+    InitialSetup(IsLocalPlayers());
 }
 
 void CKovAI::TickMinisters()
@@ -221,39 +248,45 @@ void CKovAI::TickMinisters()
 
 void CKovAI::RunMilitaryJobs(int hour)
 {
-    for (const auto* node = m_theatreAgents.GetHead(); node; node = node->next)
+    for (const auto* node = m_theatreAgents.GetHead(); node; node = node->next) {
+        static_cast<CAIUnit*>(node->value)->ResetTypeCounters();
         node->value->Update();
+    }
     const int phaseA = m_country.GetIndex() % kDayHours;
+    const int phaseC = (phaseA + 2 * kPhaseOffset) % kDayHours;
     if (hour == phaseA)
-        RunJob(kJobTargetAssignment);
+        RunJob(kJobTargetAssignment, &CKovAI::AssignNavalTargets);
     if (IsLocalPlayers()) {
         if (hour == (phaseA + kPhaseOffset) % kDayHours)
-            RunJob(kJobSubUnitRequests);
+            RunJob(kJobSubUnitRequests, &CKovAI::BuildSubUnitRequests);
         return;
     }
-    if (hour == (phaseA + 2 * kPhaseOffset) % kDayHours)
-        RunJob(kJobStrandedArmies);
-    RunJob(kJobCreateTheatreAgents);
-    CreateTheatreAgents();
-    RunJob(kJobPrepareTheatreAgents);
+    if (hour == phaseC)
+        RunJob(kJobStrandedArmies, &CKovAI::RecallStrandedArmies);
+    RunJob(kJobCreateTheatreAgents, &CKovAI::CreateTheatreAgents);
+    RunJob(kJobPrepareTheatreAgents, &CKovAI::PrepareTheatreAgents);
     RunPhaseJobs(hour);
-    RunJob(kJobStances);
+    m_jobCalls.push_back(kJobStances);
+    UpdateTheatreStances(hour == phaseC);
 }
 
 void CKovAI::RunPhaseJobs(int hour)
 {
     const int phaseA = m_country.GetIndex() % kDayHours;
     if (hour == phaseA) {
-        for (const char* job : {kJobDivisionBalancing, kJobTargetAreas, kJobObjectives})
-            RunJob(job);
+        RunJob(kJobDivisionBalancing, &CKovAI::BalanceDivisions);
+        RunJob(kJobTargetAreas, &CKovAI::BuildTargetAreas);
+        RunJob(kJobObjectives, &CKovAI::SetTheatreObjectives);
     } else if (hour == (phaseA + kPhaseOffset) % kDayHours) {
-        for (const char* job : {kJobTransports, kJobDeployment, kJobLeaderAssignment, kJobSubUnitRequests})
-            RunJob(job);
+        RunJob(kJobTransports, &CKovAI::AssignTransports);
+        RunJob(kJobDeployment, &CKovAI::DeployUnits);
+        RunJob(kJobLeaderAssignment, &CKovAI::AssignLeaders);
+        RunJob(kJobSubUnitRequests, &CKovAI::BuildSubUnitRequests);
     } else if (hour == (phaseA + 2 * kPhaseOffset) % kDayHours) {
-        RunJob(kJobFleets);
-        RunJob(kJobUnitAllocation);
+        RunJob(kJobFleets, &CKovAI::OrganiseFleets);
+        RunJob(kJobUnitAllocation, &CKovAI::AllocateUnits);
         if (m_leadersAssigned)
-            RunJob(kJobLeaderPromotion);
+            RunJob(kJobLeaderPromotion, &CKovAI::PromoteLeaders);
     }
 }
 

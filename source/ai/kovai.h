@@ -11,6 +11,7 @@
 #include "source/country/countrytag.h"
 
 class CAIAgent;
+class CAIUnit;
 class CAITacticalUnit;
 class CAIEspionageMinister;
 class CAIForeignMinister;
@@ -18,8 +19,13 @@ class CAIPoliticsMinister;
 class CAIProductionMinister;
 class CAITechMinister;
 class CCommand;
+class CConvoy;
 class CCountry;
 class CDiplomaticAction;
+class CLeader;
+class CObjective;
+class COwnerArea;
+class CUnitDeployment;
 class CProvince;
 class CSavedAIState;
 class CSubUnitDefinition;
@@ -42,6 +48,14 @@ struct CSubUnitRequest
 class CKovAI : public CReloadableInterface
 {
 public:
+    // A target area of the objective job: an enemy area with a naval base,
+    // valued by what it holds.
+    struct CTargetArea
+    {
+        const COwnerArea* area;
+        int value;
+    };
+
     // The jobs of the hourly update, by the name they are recorded under.
     static constexpr const char* kJobRefreshDestinations = "refresh_destinations";
     static constexpr const char* kJobDeployment = "deployment";
@@ -79,14 +93,18 @@ public:
     // Creates or removes ministers as the country's control and the local
     // player's flags now say; run every hour.
     void ApplyAutomationFlags();
-    // Whether there is anything for the save: a minister, a request or the
-    // hour's work still queued.
-    bool HasStateToSave() const { return !m_ministers.IsEmpty() || !m_requests.IsEmpty() || m_queued; }
+    // Whether there is anything for the save: a minister, a request, the
+    // hour's work still queued or a job's first run done.
+    bool HasStateToSave() const
+    {
+        return !m_ministers.IsEmpty() || !m_requests.IsEmpty() || m_queued || m_leadersAssigned || m_stancesSettled;
+    }
     // The hour's work is queued and has not run yet.
     void SetQueued(bool queued) { m_queued = queued; }
     bool IsQueued() const { return m_queued; }
-    // The ministers' state and the sub-unit requests, for the save; a loaded
-    // game's AI takes them back for the ministers it has.
+    // The ministers' state, the sub-unit requests and the jobs' first runs,
+    // for the save; a loaded game's AI takes them back for the ministers it
+    // has.
     void SaveState(CSavedAIState& saved) const;
     void RestoreState(const CSavedAIState& saved);
 
@@ -155,6 +173,50 @@ public:
     void RequestInitialSetUp() { m_initialSetUpPending = true; }
     const CList<CAIAgent*>& GetTheatreAgents() const { return m_theatreAgents; }
 
+    // The jobs of the hour (kovaitheatrejobs.cpp, kovaiforcejobs.cpp).
+    // Loose units go under the nearest headquarters; stray theatre units
+    // are disbanded.
+    void PrepareTheatreAgents();
+    // Each theatre's stance from its force ratio and its share of the
+    // threat; with force, also once the stances are settled.
+    void UpdateTheatreStances(bool force);
+    // Divisions move from theatres that can spare them to those short of
+    // them, connected ones first.
+    void BalanceDivisions();
+    void BuildTargetAreas();
+    void SetTheatreObjectives();
+    // Armies standing where no friend holds the land go home.
+    void RecallStrandedArmies();
+    // Every unit goes under the headquarters of its home province's theatre.
+    void InitialSetup(bool localPlayer);
+    // The player's units whose plans the AI ran get their agents back.
+    void RestorePlayerUnitAgents();
+    void DeployUnits();
+    void BuildSubUnitRequests();
+    void AssignLeaders();
+    void PromoteLeaders();
+    // Air units go to the theatres that want their types.
+    void AllocateUnits();
+    // Enemy convoys and fleets go to the theatres whose ports lie nearest.
+    void AssignNavalTargets();
+    // Transport fleets go to the theatres that gather divisions to ship.
+    void AssignTransports();
+    // Submarine fleets go where convoys are to be raided, surface fleets
+    // where enemy fleets are to be hunted.
+    void OrganiseFleets();
+    // The province the unit belongs to; null for none.
+    CProvince* GetHomeProvince(const CUnit& unit) const;
+    // The area's coastal province nearest the capital, weighed by its coastal
+    // forts and air base; null for none.
+    CProvince* FindNavalBase(const COwnerArea& area) const;
+    // The province of the unit's recorded destination or active order.
+    CProvince* GetDestination(const CUnit& unit) const;
+    // 0 for a leader the unit may not take.
+    static float RateLeader(const CLeader& leader, const CUnit& unit);
+    bool AreStancesSettled() const { return m_stancesSettled; }
+    bool AreLeadersAssigned() const { return m_leadersAssigned; }
+    const std::vector<CTargetArea>& GetTargetAreas() const { return m_targetAreas; }
+
     // The squared distance of the two countries' alignment points over the
     // faction join distance, and the straight-line distance.
     CFixedPoint GetNormalizedAlignmentDistance(const CCountry& a, const CCountry& b) const;
@@ -184,9 +246,32 @@ private:
     void RunMilitaryJobs(int hour);
     void RunPhaseJobs(int hour);
 
-    // The jobs of the hour. Their work comes with the theatre and force
-    // allocation jobs; each records its call until then.
-    void RunJob(const char* name) { m_jobCalls.push_back(name); }
+    // Runs the job, recorded under its name.
+    void RunJob(const char* name, void (CKovAI::*job)());
+    static bool EveryTheatreHasHeadquarters(const CCountry& country);
+    void RunInitialSetUp();
+    CUnit* ChooseDeploymentUnit(const CUnitDeployment& item, const std::map<const CUnit*, int>& given) const;
+    const CProvince* ChooseDeploymentProvince(const CUnitDeployment& item) const;
+    static float GetTraitFactor(int kind, const CUnit& unit);
+    void PlaceLooseUnit(CUnit& unit);
+    CUnit* FindNearestAgentUnit(const CProvince* location) const;
+    float GetFrontThreat(const CAIUnit& agent, std::vector<CCountryTag>& enemies) const;
+    void BalancePair(CAIUnit& taker, CAIUnit& donor);
+    const CProvince* FindStrandedArmyHome(const CUnit& army) const;
+    bool IsHeldByPlayerAgent(const CUnit& unit, const CTheatre& theatre) const;
+    CUnit* FindSetUpUnit(CUnit& unit, const CTheatre& theatre) const;
+    CProvince* FindHeadquartersNear(const CUnit& unit, CProvince& province) const;
+    void AddFrontObjectives(const CAIUnit& agent, const CTheatre& theatre, CList<CObjective>& objectives) const;
+    bool IsNearerTheatreOf(const CAIUnit& agent, const COwnerArea& area, const CProvince& province) const;
+    void AddInvasionObjective(const CTheatre& theatre, int spare, std::vector<const COwnerArea*>& taken,
+                              CList<CObjective>& objectives) const;
+    std::vector<const CCountry*> GetNavalEnemies() const;
+    void AssignConvoy(const CConvoy& convoy);
+    void AssignEnemyFleet(const CUnit& fleet);
+    CUnit* PickTransportFleet(const CAIUnit& agent, const CProvince& embark,
+                              const std::vector<const CUnit*>& taken) const;
+    void OrganiseSubmarineFleets(const std::vector<CUnit*>& fleets);
+    void OrganiseSurfaceFleets(const std::vector<CUnit*>& fleets, int warships);
     // Every unit's recorded destination becomes the end of its path.
     void RefreshUnitDestinations();
     // Posts a command that acts for the AI's own country, when this machine
@@ -205,6 +290,8 @@ private:
     bool m_leadersAssigned = false;
     bool m_started = false;
     bool m_initialSetUpPending = true;
+    bool m_stancesSettled = false;
+    std::vector<CTargetArea> m_targetAreas;
     int m_updates = 0;
     std::vector<const char*> m_jobCalls;
     // The recorded destinations by the unit's identity (type, number).

@@ -1,4 +1,5 @@
 #include "morvanelib/core/fixedpoint.h"
+#include "source/ai/aideploymentrating.h"
 #include "source/app/messagehandler.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
@@ -41,6 +42,16 @@ void MergeInto(CUnit& unit, CUnit& parent, bool tellPlayer)
     GetCurrentGameState().DeleteUnit(&unit);
 }
 
+// The parent or the unit under it that rates best and can take the unit:
+// whole-number ratings, alike on every machine.
+CUnit& ChooseDeploymentReceiver(const CUnit& unit, CUnit& parent)
+{
+    CUnit* receiver = unit.GetSubUnitCount() == 1 ? RateUnitForSingleSubUnit(parent, unit) : nullptr;
+    if (receiver == nullptr)
+        receiver = RateHeadquartersForDeployment(parent, unit);
+    return receiver != nullptr && CCountry::CanDeployUnder(unit, *receiver) ? *receiver : parent;
+}
+
 } // namespace
 
 CProvince* CCountry::FindDeploymentProvince(const CDeployment& deployment, CProvince& wanted) const
@@ -68,9 +79,10 @@ void CCountry::RemoveDeployment(CDeployment* deployment)
         delete deployment;
 }
 
-void CCountry::DeployUnit(CUnitDeployment& deployment, CUnit& parent)
+void CCountry::DeployUnit(CUnitDeployment& deployment, CUnit& given)
 {
     CUnit* unit = deployment.GetUnit();
+    CUnit& parent = unit ? ChooseDeploymentReceiver(*unit, given) : given;
     CProvince* wanted = parent.GetLocationProvince();
     CProvince* place = unit && wanted ? FindDeploymentProvince(deployment, *wanted) : nullptr;
     if (!place)

@@ -424,7 +424,7 @@ bool CTheatre::FrontsMeet(const CTheatre& other, bool onlyTargets) const
     return false;
 }
 
-bool CTheatre::SharesAreaOrReach(const CTheatre& other) const
+bool CTheatre::IsConnectedTo(const CTheatre& other) const
 {
     for (const auto* node = m_areas.GetHead(); node; node = node->next) {
         if (other.m_areas.Contains(node->value))

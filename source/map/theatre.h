@@ -51,7 +51,9 @@ public:
     int GetMinDistanceToProvince(const CProvince& province) const;
     int GetMinNavalDistanceTo(const CTheatre& other) const;
     bool FrontsMeet(const CTheatre& other, bool onlyTargets) const;
-    bool SharesAreaOrReach(const CTheatre& other) const;
+    // They share an owner area, or the other's headquarters can reach
+    // where this one's stands.
+    bool IsConnectedTo(const CTheatre& other) const;
     bool HasSelfBorderingArea() const;
     COwnerArea* GetLargestArea() const;
     // One front per enemy that the owner may target, in front order.

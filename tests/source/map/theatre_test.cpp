@@ -86,7 +86,7 @@ TEST_F(TheatreTest, TheatresMeetWhereTheOtherHeadquartersCanReachThisOnes)
 {
     CTheatre first(Tag(kGer));
     CTheatre second(Tag(kGer));
-    EXPECT_FALSE(first.SharesAreaOrReach(second)) << "no area and no headquarters";
+    EXPECT_FALSE(first.IsConnectedTo(second)) << "no area and no headquarters";
     CArmy* headquarters[2] = {new CArmy(0), new CArmy(0)};
     for (CArmy* unit : headquarters) {
         Country(kGer).AddUnit(unit);
@@ -96,7 +96,7 @@ TEST_F(TheatreTest, TheatresMeetWhereTheOtherHeadquartersCanReachThisOnes)
     }
     first.SetHeadquartersId(headquarters[0]->GetID());
     second.SetHeadquartersId(headquarters[1]->GetID());
-    EXPECT_TRUE(first.SharesAreaOrReach(second));
+    EXPECT_TRUE(first.IsConnectedTo(second));
     for (CArmy* unit : headquarters)
         GetCurrentGameState().DeleteUnit(unit);
 }

@@ -445,6 +445,11 @@ void CFrontEnd::RunFirstFrame()
         return;
     if (HasStartSwitch(commandLine, "-nudge"))
         RequestNudgeTool();
+    for (const char* network : {"-host", "-join"}) {
+        if (HasStartSwitch(commandLine, network))
+            CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+                << "The switch " << network << " needs the in-game lobby, which is not available yet.\n";
+    }
     const CString replay = GetStartSwitchValue(commandLine, "-replay");
     if (!replay.IsEmpty()) {
         m_replay = std::make_unique<CReplayScript>();

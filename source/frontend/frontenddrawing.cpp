@@ -40,8 +40,8 @@ double g_nextListingTime = 0.0;
 // Whether the front end paused the music when the device was lost.
 bool g_musicPausedForLoss = false;
 
-// "Screenshots/Brel_<n>.png" of the smallest number whose file the folder
-// does not list; empty when all are taken.
+// "Brel_<n>.png" of the smallest number whose file the folder does not
+// list; empty when all are taken.
 CString FindFreeScreenshotName()
 {
     std::set<std::string> taken;
@@ -51,7 +51,7 @@ CString FindFreeScreenshotName()
     for (int number = 1; number <= kLastScreenshotNumber; ++number) {
         const CString name = CString("Brel_") + CString::FromInt(number) + ".png";
         if (taken.count(name.GetCharPtr()) == 0)
-            return kScreenshotFolder + name;
+            return name;
     }
     return {};
 }
@@ -62,7 +62,8 @@ void LogScreenshotFailure(const CString& errorText, const CString& reason)
     CLogStream(__FILE__, __LINE__, LOG_MORVANE_ERROR) << "Screenshot error.  " << errorText << reason << "\n";
 }
 
-// The last frame presented, read back from the device.
+// The last frame presented, read back from the device; logged under the
+// name as the player knows the folder.
 void WriteScreenshot(CGraphics* graphics, const CString& name)
 {
     CFrameImage frame;
@@ -70,11 +71,11 @@ void WriteScreenshot(CGraphics* graphics, const CString& name)
         LogScreenshotFailure("GetFrontBufferData failed: ", GetDeviceResultName(kDeviceNotAvailable));
         return;
     }
-    if (!WriteFramePng(frame, name.GetCharPtr())) {
+    if (!WriteFramePng(frame, (kScreenshotFolder + name).GetCharPtr())) {
         LogScreenshotFailure("Saving the PNG file failed: ", CString(std::strerror(errno)));
         return;
     }
-    CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Screenshot taken: " << name << "\n";
+    CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Screenshot taken: Screenshots\\" << name << "\n";
 }
 
 } // namespace

@@ -17,6 +17,9 @@ reads every tools/guiart/*.txt and writes <game>/gfx/interface/<file> as a
     statebutton, stateround
             button and round with the frames in the order a button shows
             them: up, down, over, disabled
+    backdrop
+            a front-end menu panel: a shade that darkens downwards inside
+            a double rim
 """
 
 import glob
@@ -168,6 +171,21 @@ def in_state_order(painter):
 
 STYLES["statebutton"] = in_state_order(paint_button)
 STYLES["stateround"] = in_state_order(paint_round)
+
+
+def paint_backdrop(width, height, frame, colour):
+    """The front end's menu panels: darkening from the top, a double rim."""
+    rim = shade(colour, 2.2)
+
+    def paint(x, y):
+        edge = min(x, y, width - 1 - x, height - 1 - y)
+        if edge in (0, 3):
+            return rim + (255,)
+        return shade(colour, 1.2 - 0.5 * y / height) + (235,)
+    return paint
+
+
+STYLES["backdrop"] = paint_backdrop
 
 
 if __name__ == "__main__":

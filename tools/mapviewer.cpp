@@ -5,10 +5,9 @@
 #include <filesystem>
 #include <utility>
 
-#include <stb/stb_image_write.h>
-
 #include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/graphics/cameraview.h"
+#include "morvanelib/graphics/framepng.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "source/app/kovgraphics.h"
 #include "source/common/datafile.h"
@@ -104,11 +103,7 @@ void CMapViewer::AimAt(const CMapViewStop& stop)
     m_camera.offsetX = stop.x;
     m_camera.offsetY = stop.y;
     m_camera.height = stop.height;
-    m_view->camera.SetEye(glm::vec3(0.0f, stop.height, -stop.height * 0.5f));
-    m_view->camera.SetTarget(glm::vec3(0.0f));
-    m_camera.view = *m_view->camera.GetViewMatrix();
-    m_camera.projection = *m_view->camera.GetProjectionMatrix();
-    m_camera.viewport = glm::vec4(0.0f, 0.0f, static_cast<float>(m_width), static_cast<float>(m_height));
+    AimViewAtCamera(m_camera, *m_view);
 }
 
 bool CMapViewer::DrawFrame(const CMapViewStop& stop)
@@ -143,5 +138,5 @@ bool CMapViewer::ReadFrame(CFrameImage& frame) const
 
 bool WriteFramePng(const CFrameImage& frame, const std::string& path)
 {
-    return stbi_write_png(path.c_str(), frame.width, frame.height, 4, frame.pixels.data(), frame.width * 4) != 0;
+    return WriteFramePng(frame, path.c_str());
 }

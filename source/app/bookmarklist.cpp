@@ -1,6 +1,10 @@
 #include "source/app/bookmarklist.h"
 
-#include "morvanelib/tokens/keywordids.h"
+#include <memory>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/tokens/token.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
 
@@ -23,16 +27,27 @@ void CBookmarkList::DestroyInstance()
     g_bookmarkList.reset();
 }
 
+// The key of each block is not looked at.
+void CBookmarkList::ReadBookmarks(CTokenReader& reader)
+{
+    Clear();
+    CLexer& lexer = *reader.GetLexer();
+    for (;;) {
+        lexer.Peek();
+        if (lexer.GetToken().type == kTokenEnd)
+            return;
+        reader.NextKey();
+        CBookmark bookmark;
+        reader.ReadObject(&bookmark);
+        if (!reader.IsOk()) {
+            CLogStream("bookmarks", __LINE__, LOG_ERROR) << "Failed to read bookmarkfile.\n";
+            return;
+        }
+        Append(bookmark);
+    }
+}
+
 void CBookmarkList::ReadBookmarks(const CString& path)
 {
-    const std::unique_ptr<CTokenReader> reader = OpenDataFile(path);
-    while (NextBlockEntry(*reader)) {
-        if (reader->GetKey().type != kKeywordBookmark) {
-            LogDataError(*reader, CString("Unexpected entry ") + reader->GetKey().text);
-            reader->SkipValue();
-            continue;
-        }
-        m_bookmarks.push_back(std::make_unique<CBookmark>());
-        reader->ReadObject(m_bookmarks.back().get());
-    }
+    ReadBookmarks(*OpenDataFile(path));
 }

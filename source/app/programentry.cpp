@@ -20,6 +20,7 @@
 #include "morvanelib/tokens/keywordregistry.h"
 #include "source/app/movieplayer.h"
 #include "source/app/programhost.h"
+#include "source/frontend/startswitches.h"
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
 #include "source/game/commandtable.h"
@@ -106,6 +107,7 @@ int CProgramEntry::Run(const CString& commandLine)
     LoadSettings();
     CreateDirectorySettings();
     const CString modName = ReadModSwitch(commandLine);
+    SetStartCommandLine(commandLine);
     CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Brel Version " << __DATE__ << " : " << __TIME__ << "\n";
     if (!modName.IsEmpty())
         LoadMod(modName);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/input/inputevent.h"
 #include "morvanelib/platform/cursordevice.h"
@@ -200,4 +201,14 @@ void CMapCamera::ApplyEyeOffset(bool withLookVector)
     if (withLookVector)
         SetTarget(m_look);
     SetEye(glm::vec3(0.0f, height, 0.0f));
+}
+
+void AimViewAtCamera(CMapCamera& camera, CCameraView& view)
+{
+    view.camera.SetEye(glm::vec3(0.0f, camera.height, -camera.height * 0.5f));
+    view.camera.SetTarget(glm::vec3(0.0f));
+    camera.view = *view.camera.GetViewMatrix();
+    camera.projection = *view.camera.GetProjectionMatrix();
+    camera.viewport = glm::vec4(0.0f, 0.0f, static_cast<float>(view.viewport.width),
+                                static_cast<float>(view.viewport.height));
 }

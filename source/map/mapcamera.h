@@ -11,6 +11,7 @@
 #include "morvanelib/graphics/camera.h"
 
 class CCursorDevice;
+struct CCameraView;
 class CGraphics;
 class CKeyboardDevice;
 struct CInputEvent;
@@ -102,3 +103,7 @@ private:
 // parallel to the plane.
 std::optional<glm::vec2> PickCameraPlane(const glm::mat4& view, const glm::mat4& projection, const glm::vec4& viewport,
                                          glm::vec2 screen);
+
+// The view looks down on the camera's point from the south at its height;
+// the camera takes the view's matrices and viewport for picking.
+void AimViewAtCamera(CMapCamera& camera, CCameraView& view);

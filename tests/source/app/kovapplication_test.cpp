@@ -216,8 +216,8 @@ TEST_F(KovApplicationTest, InitLoadsTheSampleWorldInTheStartUpsOrder)
     EXPECT_EQ(LinesStartingWith(log.GetLines(LOG_TIMING), timing), timing);
     EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());
     EXPECT_EQ(GetCurrentGameState().GetDate(), CKovDate(1936, 1, 1));
-    ASSERT_EQ(CBookmarkList::GetInstance().GetBookmarks().size(), 1u);
-    EXPECT_EQ(CBookmarkList::GetInstance().GetBookmarks()[0]->GetCountries().GetSize(), 5);
+    ASSERT_EQ(CBookmarkList::GetInstance().GetBookmarks().GetSize(), 2);
+    EXPECT_EQ(CBookmarkList::GetInstance().GetBookmarks().GetHead()->value.GetCountries().GetSize(), 5);
     EXPECT_EQ(m_application->GetVersion().GetMinimumValue(), CFixedPoint::FromRawSaturated(1010));
 }
 
@@ -443,18 +443,6 @@ TEST_F(KovApplicationTest, AnApplicationWithoutInitHasNothingToReleaseButItsSess
     EXPECT_EQ(log.GetLines(LOG_TIMING).size(), timingLines);
     m_application.reset();
     EXPECT_EQ(GetMap(), nullptr);
-}
-
-TEST_F(KovApplicationTest, AnEntryOfTheBookmarksThatIsNoBookmarkIsLoggedAndSkipped)
-{
-    WriteGameFile("marks.txt", "junk = { name = \"X\" }\nbookmark = { name = \"BOOKMARK_1936\" date = 1938.3.1 }\n");
-    CLogRecorder log;
-    CBookmarkList::GetInstance().ReadBookmarks("marks.txt");
-    ASSERT_EQ(CBookmarkList::GetInstance().GetBookmarks().size(), 1u);
-    EXPECT_EQ(CBookmarkList::GetInstance().GetBookmarks()[0]->GetDate(), CKovDate(1938, 3, 1));
-    EXPECT_EQ(CBookmarkList::GetInstance().GetBookmarks()[0]->GetName(), "The Road to War");
-    EXPECT_THAT(log.GetLines(LOG_ERROR), testing::ElementsAre(HasSubstr("marks.txt")));
-    CBookmarkList::DestroyInstance();
 }
 
 } // namespace

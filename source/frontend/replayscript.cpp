@@ -1,0 +1,151 @@
+#include "source/frontend/replayscript.h"
+
+#include <SDL2/SDL.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "morvanelib/graphics/frameimage.h"
+#include "morvanelib/graphics/framepng.h"
+#include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/io/safepath.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/window/application.h"
+#include "source/app/kovgui.h"
+#include "source/frontend/frontend.h"
+
+namespace
+{
+
+bool IsInputCommand(const std::string& command)
+{
+    return command == "move" || command == "press" || command == "release" || command == "key";
+}
+
+void LogScriptError(const std::string& path, int line, const std::string& problem)
+{
+    CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Replay script " << path.c_str() << ", line " << line << ": "
+                                              << problem.c_str() << "\n";
+}
+
+void PushButton(SDL_Window* window, Uint32 type, int x, int y)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.button.type = type;
+    event.button.windowID = SDL_GetWindowID(window);
+    event.button.button = SDL_BUTTON_LEFT;
+    event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.button.clicks = 1;
+    event.button.x = x;
+    event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void PushKey(SDL_Window* window, Uint32 type, SDL_Keycode key)
+{
+    SDL_Event event{};
+    event.type = type;
+    event.key.type = type;
+    event.key.windowID = SDL_GetWindowID(window);
+    event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&event);
+}
+
+void WriteShot(const std::string& path)
+{
+    CFrameImage frame;
+    CGraphics* graphics = GetGraphics();
+    if (graphics == nullptr || !graphics->GetDevice()->ReadFrame(frame) || !WriteFramePng(frame, path.c_str()))
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Replay: no frame written to " << path.c_str() << "\n";
+}
+
+} // namespace
+
+std::string DumpFrontEndWidgets(const CFrontEnd& frontEnd)
+{
+    std::string text;
+    CKovGui* gui = frontEnd.GetGui();
+    if (gui == nullptr)
+        return text;
+    for (const CFixedWindow* window : {frontEnd.GetRootWindow(), frontEnd.GetLobbyWindow(), frontEnd.GetSettingsWindow()}) {
+        if (window)
+            text += gui->DumpWindow(*window).GetCharPtr();
+    }
+    return text;
+}
+
+bool CReplayScript::Load(const std::string& path)
+{
+    std::ifstream file(path);
+    if (!file) {
+        LogScriptError(path, 0, "cannot be read");
+        return false;
+    }
+    m_folder = std::filesystem::path(path).parent_path().string();
+    std::string line;
+    for (int number = 1; std::getline(file, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        CStep step;
+        if (!(words >> step.frame))
+            continue;
+        words >> step.command;
+        if (step.command == "move")
+            words >> step.x >> step.y;
+        else if (step.command == "key" || step.command == "shot" || step.command == "dump")
+            words >> step.text;
+        const bool named = step.command == "shot" || step.command == "dump";
+        if (words.fail() || (named && !IsPlainName(CString(step.text.c_str()))) ||
+            !(IsInputCommand(step.command) || named || step.command == "quit") ||
+            (step.command == "key" && SDL_GetKeyFromName(step.text.c_str()) == SDLK_UNKNOWN)) {
+            LogScriptError(path, number, "not understood: " + line);
+            return false;
+        }
+        m_steps.push_back(step);
+    }
+    return true;
+}
+
+void CReplayScript::PushInput(int frame, SDL_Window* window)
+{
+    for (const CStep& step : m_steps) {
+        if (step.frame != frame || !IsInputCommand(step.command))
+            continue;
+        if (step.command == "move") {
+            m_pointerX = step.x;
+            m_pointerY = step.y;
+            SDL_WarpMouseInWindow(window, step.x, step.y);
+        } else if (step.command == "press") {
+            PushButton(window, SDL_MOUSEBUTTONDOWN, m_pointerX, m_pointerY);
+        } else if (step.command == "release") {
+            PushButton(window, SDL_MOUSEBUTTONUP, m_pointerX, m_pointerY);
+        } else {
+            const SDL_Keycode key = SDL_GetKeyFromName(step.text.c_str());
+            PushKey(window, SDL_KEYDOWN, key);
+            PushKey(window, SDL_KEYUP, key);
+        }
+    }
+}
+
+void CReplayScript::RunChecks(int frame, const CFrontEnd& frontEnd) const
+{
+    for (const CStep& step : m_steps) {
+        if (step.frame != frame || IsInputCommand(step.command))
+            continue;
+        const std::string path = (std::filesystem::path(m_folder) / step.text).string();
+        if (step.command == "shot") {
+            WriteShot(path);
+        } else if (step.command == "dump") {
+            std::ofstream(path, std::ios::binary) << DumpFrontEndWidgets(frontEnd);
+        } else {
+            PostQuitMessage();
+        }
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+class CFrontEnd;
+struct SDL_Window;
+
+// A script of input and checks played against the running front end, one
+// step per line: "<frame> <command> [arguments]", '#' starting a comment.
+//   move X Y     the pointer to the window point
+//   press        left button down at the pointer; release: up
+//   key NAME     a key stroke (down and up) of the SDL key name, "F11"
+//   shot FILE    the frame just presented, as a PNG
+//   dump FILE    the front end's widget trees, as text
+//   quit         ends the program
+// Input goes to SDL's queue and reaches the screens on the next frame.
+// Files are plain names, written beside the script.
+class CReplayScript
+{
+public:
+    // False, with the reason logged, when the file cannot be read or a line
+    // is not understood.
+    bool Load(const std::string& path);
+    // The steps of the frame, counted from 1; input steps before drawing,
+    // checks after it.
+    void PushInput(int frame, SDL_Window* window);
+    void RunChecks(int frame, const CFrontEnd& frontEnd) const;
+    bool IsEmpty() const { return m_steps.empty(); }
+
+private:
+    struct CStep
+    {
+        int frame = 0;
+        std::string command;
+        std::string text;
+        int x = 0;
+        int y = 0;
+    };
+
+    std::vector<CStep> m_steps;
+    std::string m_folder;
+    int m_pointerX = 0;
+    int m_pointerY = 0;
+};
+
+// The widget trees of the front end's windows, the root window's first.
+std::string DumpFrontEndWidgets(const CFrontEnd& frontEnd);

@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "morvanelib/graphics/frameimage.h"
+#include "tests/morvanelib/graphics/framecompare.h"
+#include "tests/morvanelib/io/tempdirectory.h"
+
+namespace
+{
+
+// The frame averaged over blocks of the factor's side: references stay
+// small and the water's movement and a driver's rounding blur away.
+CFrameImage Shrink(const CFrameImage& frame, int factor)
+{
+    CFrameImage small;
+    small.width = frame.width / factor;
+    small.height = frame.height / factor;
+    small.pixels.resize(static_cast<std::size_t>(small.width) * small.height * 4);
+    for (int y = 0; y < small.height; ++y) {
+        for (int x = 0; x < small.width; ++x) {
+            for (int channel = 0; channel < 4; ++channel) {
+                int sum = 0;
+                for (int dy = 0; dy < factor; ++dy) {
+                    for (int dx = 0; dx < factor; ++dx)
+                        sum += frame.GetPixel(x * factor + dx, y * factor + dy)[channel];
+                }
+                small.pixels[(static_cast<std::size_t>(y) * small.width + x) * 4 + channel] =
+                    static_cast<std::uint8_t>(sum / (factor * factor));
+            }
+        }
+    }
+    return small;
+}
+
+// The program in a copy of the sample game, on a 1280 x 1024 window, with
+// the settings' simple flag clear, playing the script.
+class FrontEndProgramTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::filesystem::copy(MORVANE_GAME, m_folder / "game", std::filesystem::copy_options::recursive);
+        std::filesystem::remove(m_folder / "game/settings.txt");
+        std::ofstream(m_folder / "game/settings.txt", std::ios::binary)
+            << "simple = no\r\ngraphics = {\r\n\tfullScreen = no\r\n\tsize = { x = 1280 y = 1024 }\r\n}\r\n";
+        std::filesystem::create_directory(m_folder / "runtime");
+    }
+
+    int Play(const std::string& script)
+    {
+        std::ofstream(m_folder / "script.txt") << script;
+        const std::string command = "cd '" + (m_folder / "game") + "' && XDG_RUNTIME_DIR='" + (m_folder / "runtime") +
+                                    "' MORVANE_MESSAGE_BOXES=off '" MORVANE_PROGRAM "' -replay '" +
+                                    (m_folder / "script.txt") + "' > '" + (m_folder / "out.txt") + "' 2>&1";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    CFrameImage Shot(const std::string& name) const
+    {
+        CFrameImage frame;
+        EXPECT_TRUE(ReadPng(m_folder / name, frame)) << name;
+        return frame;
+    }
+
+    std::string Text(const std::string& name) const { return ReadFileBytes(m_folder / name); }
+
+    CTempDirectory m_folder;
+};
+
+const CFrameTolerance kScreenTolerance{24, 0.02};
+
+// Main menu over the map, then "toggle_quick_normal" to the easy-mode
+// panel, F11, and the panel's exit once the screenshot's note is gone; the
+// pointer rests away from the buttons and the screen's edges between.
+const char kMenuScript[] = R"(30 move 200 200
+40 shot mainmenu.png
+40 dump mainmenu.txt
+41 move 640 613
+44 press
+45 release
+50 move 200 200
+57 key F11
+58 shot easymode.png
+58 dump easymode.txt
+85 move 640 649
+90 press
+91 release
+120 quit
+)";
+
+TEST_F(FrontEndProgramTest, TheMainMenuLeadsToTheEasyPanelWhoseExitQuits)
+{
+    ASSERT_EQ(Play(kMenuScript), 0) << Text("out.txt");
+    EXPECT_TRUE(MatchesReference(Shrink(Shot("mainmenu.png"), 8), MORVANE_FIXTURES "/graphics/frontend_mainmenu.png",
+                                 kScreenTolerance));
+    EXPECT_TRUE(MatchesReference(Shrink(Shot("easymode.png"), 8), MORVANE_FIXTURES "/graphics/frontend_easymode.png",
+                                 kScreenTolerance));
+    const std::string menu = Text("mainmenu.txt");
+    EXPECT_NE(menu.find("  window \"mainmenu_panel\" position 490 302 size 300 420 visible yes"), std::string::npos)
+        << menu;
+    EXPECT_NE(menu.find("    button \"nudge_button\" position 40 340 size 220 34 visible no"), std::string::npos);
+    EXPECT_NE(menu.find("  window \"easymode_panel\" position 410 332 size 460 360 visible no"), std::string::npos);
+    EXPECT_NE(menu.find("text \"Single Player\""), std::string::npos);
+    const std::string easy = Text("easymode.txt");
+    EXPECT_NE(easy.find("  window \"mainmenu_panel\" position 490 302 size 300 420 visible no"), std::string::npos);
+    EXPECT_NE(easy.find("  window \"easymode_panel\" position 410 332 size 460 360 visible yes"), std::string::npos);
+    CFrameImage screenshot;
+    ASSERT_TRUE(ReadPng(m_folder / "game/Screenshots/Brel_1.png", screenshot));
+    EXPECT_TRUE(CompareFrames(screenshot, Shot("easymode.png"), {0, 0.0}).IsWithin({0, 0.0}));
+    EXPECT_NE(Text("game/settings.txt").find("simple=yes"), std::string::npos) << Text("game/settings.txt");
+}
+
+} // namespace

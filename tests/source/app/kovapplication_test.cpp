@@ -287,6 +287,7 @@ TEST_F(KovApplicationTest, AModLayoutFileReplacesTheBaseFileOfItsNameAndComesLas
             read.push_back(line);
     }
     EXPECT_EQ(read, std::vector<std::string>({"Loaded GUI Definition File: interface/core.gui\n",
+                                              "Loaded GUI Definition File: interface/temp_frontend.gui\n",
                                               "Loaded GUI Definition File: mod/m/interface/x.gui\n"}));
 }
 

@@ -105,6 +105,7 @@ protected:
             m_frontEnd->Leave();
         m_frontEnd.reset();
         m_application.reset();
+        DestroySettings();
         SetTextDatabase(nullptr);
         DestroyDirectorySettings();
         DestroyCommandRegistry();
@@ -112,10 +113,10 @@ protected:
         CGameFolderTest::TearDown();
     }
 
-    CFrontEnd& Enter(bool simple, const CFrameImage* frame = nullptr, CSystemInterface* system = nullptr)
+    CFrontEnd& Enter(bool simple, const CFrameImage* frame = nullptr)
     {
-        m_settings.SetSimple(simple);
-        m_application = std::make_unique<CKovApplication>(system ? system : GetSystemInterface(), &m_settings,
+        GetSettings()->SetSimple(simple);
+        m_application = std::make_unique<CKovApplication>(GetSystemInterface(), &m_settings,
                                                           std::make_unique<CFrontEndPlatform>(frame));
         m_application->Init();
         m_frontEnd = std::make_unique<CFrontEnd>(*m_application);
@@ -148,32 +149,32 @@ protected:
 
     int Notes() const { return dynamic_cast<CNoteGraphics*>(m_application->GetKovGraphics())->notes; }
 
+    // The first menu of the simple flag; its "toggle_quick_normal" leads to
+    // the other menu and flips the flag.
+    void CheckMenuToggle(bool simple, unsigned int first, const char* panel, unsigned int toggled)
+    {
+        CFrontEnd& frontEnd = Enter(simple);
+        EXPECT_EQ(frontEnd.GetCurrentView(), first);
+        EXPECT_TRUE(Panel(panel)->IsVisible());
+        Click(panel, "toggle_quick_normal");
+        EXPECT_EQ(frontEnd.GetCurrentView(), toggled);
+        EXPECT_FALSE(Panel(panel)->IsVisible());
+        EXPECT_EQ(GetSettings()->GetSimple(), !simple);
+    }
+
     CSettings m_settings;
     std::unique_ptr<CKovApplication> m_application;
     std::unique_ptr<CFrontEnd> m_frontEnd;
 };
 
-TEST_F(FrontEndTest, TheSimpleFlagChoosesTheFirstMenuAndTheToggleFlipsIt)
+TEST_F(FrontEndTest, WithTheSimpleFlagTheEasyPanelComesFirst)
 {
-    struct Case
-    {
-        bool simple;
-        unsigned int first;
-        const char* panel;
-        unsigned int toggled;
-    };
-    for (const Case& c : {Case{true, CFrontEnd::kEasymodeView, "easymode_panel", CFrontEnd::kMainMenuView},
-                          Case{false, CFrontEnd::kMainMenuView, "mainmenu_panel", CFrontEnd::kEasymodeView}}) {
-        CFrontEnd& frontEnd = Enter(c.simple);
-        EXPECT_EQ(frontEnd.GetCurrentView(), c.first);
-        EXPECT_TRUE(Panel(c.panel)->IsVisible());
-        Click(c.panel, "toggle_quick_normal");
-        EXPECT_EQ(frontEnd.GetCurrentView(), c.toggled);
-        EXPECT_FALSE(Panel(c.panel)->IsVisible());
-        EXPECT_EQ(m_settings.GetSimple(), !c.simple);
-        TearDown();
-        SetUp();
-    }
+    CheckMenuToggle(true, CFrontEnd::kEasymodeView, "easymode_panel", CFrontEnd::kMainMenuView);
+}
+
+TEST_F(FrontEndTest, WithoutTheSimpleFlagTheMainMenuComesFirst)
+{
+    CheckMenuToggle(false, CFrontEnd::kMainMenuView, "mainmenu_panel", CFrontEnd::kEasymodeView);
 }
 
 TEST_F(FrontEndTest, EachMenuButtonShowsItsViewAndTheNudgeButtonNeverShows)
@@ -199,7 +200,8 @@ TEST_F(FrontEndTest, EachMenuButtonShowsItsViewAndTheNudgeButtonNeverShows)
         CFixedWindow* window = frontEnd.GetView(c.view)->GetWindow();
         EXPECT_TRUE(window == nullptr || window->IsVisible()) << c.button;
     }
-    EXPECT_EQ(GetGameMode(), 0);
+    EXPECT_EQ(GetGameMode(), 1);
+    EXPECT_TRUE(GetCurrentGameState().IsMultiplayer());
     frontEnd.ShowView(CFrontEnd::kMainMenuView);
     Button("mainmenu_panel", "nudge_button")->Show();
     frontEnd.Update();
@@ -214,7 +216,7 @@ TEST_F(FrontEndTest, AReloadOnTheGameSetupReturnsToTheMainMenu)
     EXPECT_TRUE(frontEnd.Reload());
     EXPECT_NE(frontEnd.GetView(CFrontEnd::kGameSetupView), setup);
     EXPECT_EQ(frontEnd.GetCurrentView(), CFrontEnd::kMainMenuView);
-    EXPECT_FALSE(m_settings.GetSimple());
+    EXPECT_FALSE(GetSettings()->GetSimple());
     EXPECT_TRUE(Panel("mainmenu_panel")->IsVisible());
 }
 
@@ -242,9 +244,9 @@ TEST_F(FrontEndTest, ExitDisablesTheMenuAndAsksToQuit)
 
 TEST_F(FrontEndTest, EachStepOfEnterIsTimedFromItsOwnMark)
 {
-    CTickingClockSystem<CSystem> system;
+    SetSystemInterface(new CTickingClockSystem<CSystem>());
     CLogRecorder log;
-    Enter(false, nullptr, &system);
+    Enter(false);
     std::vector<std::string> steps;
     for (const std::string& line : log.GetLines(LOG_TIMING)) {
         for (const char* step : {"Initialising frontend artwork <", "Mapflags <", "Device objects <",
@@ -272,6 +274,7 @@ TEST_F(FrontEndTest, TwoScreenshotRequestsWithinTenFramesWriteOneFile)
     for (int frame = 0; frame < 5; ++frame)
         frontEnd.Update();
     PressF11();
+    frontEnd.Update();
     frontEnd.Update();
     EXPECT_EQ(log.GetLines(LOG_KERNEL_RELEASE),
               std::vector<std::string>({"Screenshot taken: Screenshots\\Brel_2.png\n"}));

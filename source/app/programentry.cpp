@@ -22,6 +22,7 @@
 #include "source/app/programhost.h"
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
+#include "source/frontend/quickstart.h"
 #include "source/game/commandtable.h"
 #include "source/game/localisationfiles.h"
 
@@ -106,6 +107,7 @@ int CProgramEntry::Run(const CString& commandLine)
     LoadSettings();
     CreateDirectorySettings();
     const CString modName = ReadModSwitch(commandLine);
+    SetProgramCommandLine(commandLine);
     CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Brel Version " << __DATE__ << " : " << __TIME__ << "\n";
     if (!modName.IsEmpty())
         LoadMod(modName);

@@ -3,6 +3,7 @@
 #include "morvanelib/graphics/graphics.h"
 #include "source/app/kovapplication.h"
 #include "source/app/kovgraphics.h"
+#include "source/frontend/quickstart.h"
 
 void CFrontEnd::Enter()
 {
@@ -13,6 +14,12 @@ void CFrontEnd::Enter()
 
 void CFrontEnd::Update()
 {
+    if (!m_quickStartTried) {
+        m_quickStartTried = true;
+        const CQuickStart quickStart = ParseQuickStart(GetProgramCommandLine());
+        if (quickStart.requested && RunQuickStart(m_application, quickStart))
+            return;
+    }
     CGraphics* graphics = GetGraphics();
     if (graphics == nullptr || !graphics->TestDevice())
         return;

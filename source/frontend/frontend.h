@@ -17,4 +17,5 @@ public:
 
 private:
     CKovApplication& m_application;
+    bool m_quickStartTried = false;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "morvanelib/core/string.h"
+
+class CKovApplication;
+
+// A game started from the command line, past the menus: "-start TAG" plays
+// the country (without a tag the first bookmark's first country), "-seed N"
+// seeds a new game (else the clock does), "-load NAME" loads
+// "save games/NAME.brel" and plays its player's country, or the tag's.
+struct CQuickStart
+{
+    bool requested = false;
+    CString country;
+    bool seeded = false;
+    int seed = 0;
+    // Empty for a new game.
+    CString load;
+};
+
+CQuickStart ParseQuickStart(const CString& commandLine);
+
+// The program's command line, kept for the front end.
+void SetProgramCommandLine(const CString& commandLine);
+const CString& GetProgramCommandLine();
+
+// Sets up the game in the game state (loaded, seeded, the player's country
+// taken) and makes the in-game screen the application's next idler. False,
+// with the reason logged, when the save cannot be read or no country fits.
+bool RunQuickStart(CKovApplication& application, const CQuickStart& options);

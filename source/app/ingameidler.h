@@ -14,7 +14,6 @@
 
 class CCameraView;
 class CButtonObserver;
-class CChatBuffer;
 class CCommand;
 class CCountryChat;
 class CCursorDevice;
@@ -188,6 +187,9 @@ private:
     void LogTimerCheck(float now);
     void RefreshMapModes();
     void CheckDefeat();
+    void PlayMusic(float now);
+    // Each game's first frame stops the music of the screen before.
+    static void ResetMusic();
     // The buttons of the menu bar and the in-game menu.
     void BindButtons();
     void ShowMenu();
@@ -230,8 +232,8 @@ private:
     CTextBox* m_pauseText2 = nullptr;
     CFixedWindow* m_menuWindow = nullptr;
     CGuiListbox* m_chatList = nullptr;
-    std::shared_ptr<CChatBuffer> m_chatBuffer;
     double m_chatAge = 0.0;
+    // Hooks for the views other parts of the screen bring; null until wired.
     CTopBar* m_topBar = nullptr;
     CGotoBox* m_gotoBox = nullptr;
     CConsole* m_console = nullptr;

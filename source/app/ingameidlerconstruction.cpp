@@ -120,6 +120,7 @@ void CInGameIdler::Enter()
     SetInterfaceSelection(&m_selection);
     if (m_application == nullptr)
         return;
+    ResetMusic();
     CCurrentGameState& state = GetCurrentGameState();
     SetRunningGame(&state);
     if (CMap* map = GetMap()) {

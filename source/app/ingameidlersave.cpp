@@ -130,7 +130,7 @@ void CInGameIdler::SaveUnderName(const CString& typed)
         return;
     // The name becomes part of a path: one that would leave the folder is
     // refused.
-    if (!IsPlainName(fileName) || fileName.Find(':', 0) >= 0) {
+    if (!IsPlainName(fileName) || fileName.Find(':', 0) >= 0 || fileName.Find(CString(".."), 0) >= 0) {
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Refused to save under the name " << fileName << "\n";
         return;
     }

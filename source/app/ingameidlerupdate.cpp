@@ -11,6 +11,7 @@
 #include "morvanelib/net/session.h"
 #include "morvanelib/platform/cursordevice.h"
 #include "morvanelib/platform/keyboard.h"
+#include "morvanelib/platform/music.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/window/application.h"
 #include "source/app/kovapplication.h"
@@ -28,6 +29,10 @@
 
 namespace
 {
+
+// The playlist's song last started; -1 until a game's first frame stops
+// the music, -2 after it.
+int g_currentSong = -1;
 
 // The frame-clock reading when the game last started running, and whether
 // the pause since has been logged: once per pause.
@@ -79,6 +84,7 @@ void CInGameIdler::Update()
     RenderFrame();
     TakeScreenshot();
     SaveMapLook();
+    PlayMusic(now);
     CheckDefeat();
     HandleTransitions();
     ++m_steppedFrames;
@@ -206,12 +212,42 @@ void CInGameIdler::RenderFrame()
     graphics->Present();
 }
 
+void CInGameIdler::ResetMusic()
+{
+    g_currentSong = -1;
+}
+
+// The song by the frame clock's seconds, the next one where that would
+// repeat the song just played, so that one song alone replays.
+void CInGameIdler::PlayMusic(float now)
+{
+    CMusic* music = GetMusic();
+    if (music == nullptr)
+        return;
+    if (g_currentSong == -1) {
+        music->Stop();
+        g_currentSong = -2;
+    }
+    if (GetSettings()->m_musicVolume <= 0.0f || m_playlist.empty() || (music->IsRunning() && !music->CheckFinished()))
+        return;
+    const int count = static_cast<int>(m_playlist.size());
+    int next = static_cast<int>(now) % count;
+    if (next == g_currentSong && count > 1)
+        next = (next + 1) % count;
+    g_currentSong = next;
+    // Music that cannot play is not tried again every frame.
+    if (music->Play(m_playlist[next]))
+        music->Start();
+    else
+        m_playlist.clear();
+}
+
 // A player's country without provinces has lost, unless it is the rebels.
 void CInGameIdler::CheckDefeat()
 {
     const CCountryTag& tag = GetCurrentGameState().GetPlayerCountry();
     const CCountry* country = tag.GetCountry();
-    if (country != nullptr && country->GetOwnedProvinces().IsEmpty() && !(tag.GetLetters() == "REB"))
+    if (country != nullptr && country->GetOwnedProvinces().IsEmpty() && !(CString(tag.GetLetters()) == "REB"))
         m_endRequested = true;
 }
 

@@ -70,10 +70,6 @@ CInGameIdler::CInGameIdler(CKovApplication& application, bool multiplayer)
       m_camera(ScreenSize(application).first, ScreenSize(application).second, GetMap() ? GetMap()->GetMapWidth() : 0,
                GetMap() ? GetMap()->GetMapHeight() : 0)
 {
-    std::unique_ptr<TTimer> timer = GetSystemInterface()->CreateTimer();
-    timer->Start();
-    CLoadSteps steps(*timer);
-    steps.TakeTimingPoint();
     m_playlist = BuildPlaylist(GetSystemInterface()->ListFiles("music/", ".mp3", false));
     SetMultiplayer(multiplayer);
     SetSession(application.GetSession());
@@ -84,7 +80,6 @@ CInGameIdler::CInGameIdler(CKovApplication& application, bool multiplayer)
     options.SetLayerMask(0xFFFF);
     options.SetMapMode(0);
     options.SetMapModeFlag(0);
-    steps.LogTiming("Final idler initialisation<");
 }
 
 CInGameIdler::~CInGameIdler()
@@ -133,6 +128,8 @@ void CInGameIdler::Enter()
     if (CKovGraphics* graphics = m_application->GetKovGraphics())
         graphics->ShowLoadingScreen(LocalisedText("ADAPTING_HISTORY"), true, true);
     StartGameModel(state, *this, *m_frameClock);
+    CLoadSteps steps(*m_frameClock);
+    steps.TakeTimingPoint();
     m_pause.SetPaused(true);
     m_application->CreateGraphicalMap();
     CreateMapView();
@@ -141,6 +138,7 @@ void CInGameIdler::Enter()
     SetMapMode(0);
     if (CKovGraphics* graphics = m_application->GetKovGraphics())
         graphics->ReleaseLoadingScreens();
+    steps.LogTiming("Final idler initialisation<");
     m_chatAge = ReadFrameClock();
     m_clockBaseTime = 0.0f;
     m_entered = true;

@@ -89,7 +89,7 @@ const CString& GetProgramCommandLine()
     return g_commandLine;
 }
 
-bool RunQuickStart(CKovApplication& application, const CQuickStart& options)
+bool PrepareQuickStart(CKovApplication& application, const CQuickStart& options)
 {
     CCurrentGameState& state = GetCurrentGameState();
     CSession* session = application.GetSession();
@@ -121,6 +121,13 @@ bool RunQuickStart(CKovApplication& application, const CQuickStart& options)
         session->PostCommand(new CSetRandomSeed(seed, 0));
     }
     session->Update();
+    return true;
+}
+
+bool RunQuickStart(CKovApplication& application, const CQuickStart& options)
+{
+    if (!PrepareQuickStart(application, options))
+        return false;
     application.SetIdler(new CInGameIdler(application, false));
     return true;
 }

@@ -24,7 +24,9 @@ CQuickStart ParseQuickStart(const CString& commandLine);
 void SetProgramCommandLine(const CString& commandLine);
 const CString& GetProgramCommandLine();
 
-// Sets up the game in the game state (loaded, seeded, the player's country
-// taken) and makes the in-game screen the application's next idler. False,
-// with the reason logged, when the save cannot be read or no country fits.
+// Sets up the game in the game state: loaded, seeded, the player's country
+// taken. False, with the reason logged, when the save cannot be read or no
+// country fits.
+bool PrepareQuickStart(CKovApplication& application, const CQuickStart& options);
+// The game set up, and the in-game screen made the application's next idler.
 bool RunQuickStart(CKovApplication& application, const CQuickStart& options);

@@ -32,7 +32,8 @@ namespace
 
 using namespace std::chrono_literals;
 
-constexpr auto kStartTimeout = 180s;
+// Within the display tests' time limit.
+constexpr auto kStartTimeout = 90s;
 // Frames of the reference are this many times smaller each way.
 constexpr int kReduction = 4;
 

@@ -197,6 +197,7 @@ private:
     void OnMenuQuit();
     void OpenSaveMenu();
     void AddChatRow(CKovGui& gui, const CString& line, int country);
+    void ExpireChatLines();
     void OnUnusedKey(CInputEvent& event);
     void OnMapPointer(CInputEvent& event);
     void FinishDrag(glm::vec2 cursor);

@@ -82,3 +82,23 @@ void CInGameIdler::AddChatRow(CKovGui& gui, const CString& line, int country)
     }
     m_chatList->AddItem(row, true);
 }
+
+// The oldest row goes when the list holds more than the chat's line limit or
+// no line came for the rows' lifetime; the age restarts with each removal
+// and while the list is empty.
+void CInGameIdler::ExpireChatLines()
+{
+    constexpr int kLineLimit = 10;
+    constexpr int kLifetimeSeconds = 10;
+    const double now = ReadFrameClock();
+    if (m_chatList == nullptr || m_chatList->GetRowCount() == 0) {
+        m_chatAge = now;
+        return;
+    }
+    if (m_chatList->GetRowCount() <= kLineLimit && static_cast<int>(now - m_chatAge) <= kLifetimeSeconds)
+        return;
+    CStandardlistboxItem* oldest = m_chatList->GetRows().GetHead()->value;
+    m_chatList->RemoveItem(oldest, true);
+    delete oldest;
+    m_chatAge = now;
+}

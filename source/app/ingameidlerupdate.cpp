@@ -67,6 +67,7 @@ void CInGameIdler::Update()
     m_previousFrameTime = now;
     CKovIdler::Update(dt);
     m_camera.SetScrollLock(false);
+    ExpireChatLines();
     WriteAutosaveStep();
     RefreshMapModes();
     m_inputEvents.push_back(CInputEvent::CInputEventFromKey(CKeyStroke()));

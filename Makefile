@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run bench fuzz asan-configure asan asan-libraries clean
+.PHONY: deps configure build test run play bench fuzz asan-configure asan asan-libraries clean
 
 deps:
 	@scripts/install-deps
@@ -20,6 +20,12 @@ test: build
 # scenario's dated commands; the driver says where it saved the game.
 run: build
 	@$(BUILD)/tools/gamedriver --declare-war HUN CZE 1936.2.1 --commands tools/scenarios/1936.txt game
+
+# The game in a window, started past the menus as the country COUNTRY (the
+# first bookmark's first by default) of the sample game.
+COUNTRY ?=
+play: build
+	@cd game && ../$(BUILD)/source/morvane -start $(COUNTRY)
 
 # Each benchmark in a process of its own: some set up and tear down the
 # game's global databases, which others share for the whole process.

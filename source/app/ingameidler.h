@@ -1,28 +1,75 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "morvanelib/core/list.h"
+#include "morvanelib/core/point.h"
 #include "morvanelib/input/inputevent.h"
 #include "morvanelib/tokens/id.h"
+#include "source/config/selection.h"
 #include "source/app/kovidler.h"
 #include "source/game/pauserequests.h"
 #include "source/map/mapcamera.h"
 
+class CCameraView;
+class CButtonObserver;
 class CCommand;
+class CCountryChat;
 class CCursorDevice;
 class CFixedWindow;
+class CGuiListbox;
 class CKeyboardDevice;
+class CKovApplication;
+class CKovGui;
+class CTextBox;
+class TTimer;
+// Views that other parts of the screen bring; null until they are wired.
+class CConsole;
+class CGotoBox;
+class CTopBar;
 
 // The running game's screen: its speed, pause and map-mode controls, its map
-// camera and the autosave schedule. Its views come later; each frame it
-// reads the keys queued to it, F11 asking for a screenshot and F12 for a map
-// look, and serves those requests.
+// camera, the autosave schedule and writing, the save menu, the chat rows,
+// and each frame the session, the clock, the AI's share, the keys and mouse
+// on the map, and the drawing of the map and the windows.
+//
+// Made without an application it shows nothing: each frame it only reads the
+// keys queued to it, F11 asking for a screenshot and F12 for a map look, and
+// serves those requests.
 class CInGameIdler : public CKovIdler
 {
 public:
     static constexpr int kScreenshotKey = 0x7A;
     static constexpr int kMapLookKey = 0x7B;
+    static constexpr int kPauseKey = 19;
+    static constexpr int kSpaceChar = 32;
+    // Map units a drag must span to draw a box rather than click.
+    static constexpr float kBoxThreshold = 2.0f;
+    static constexpr int kNormalCursor = 0;
+    static constexpr int kBusyCursor = 1;
+    static constexpr int kBoxCursor = 3;
+    static constexpr int kSelectedCursor = 4;
+
+    CInGameIdler();
+    // The screen of the application's game; the game state must hold the
+    // game to play (a new one at its start date or a loaded one), which
+    // Enter opens.
+    CInGameIdler(CKovApplication& application, bool multiplayer);
+    ~CInGameIdler() override;
+
+    void Enter() override;
+    void Leave() override;
+
+    // The frame clock reads this many seconds more each frame, in place of
+    // the platform's timer: frames of tests and drivers take no real time.
+    void SetSteppedFrameClock(float secondsPerFrame) { m_steppedSeconds = secondsPerFrame; }
+    double ReadFrameClock();
+    // The songs of "music\" the in-game rotation plays.
+    const std::vector<CString>& GetPlaylist() const { return m_playlist; }
+    // The playlist of the names the folder listed, in their order: the
+    // special tracks of other screens left out, compared case-sensitively.
+    static std::vector<CString> BuildPlaylist(const CList<CString>& fileNames);
 
     // Only the host of a multiplayer game changes the speed; a client's
     // press posts nothing and makes no sound.
@@ -61,6 +108,24 @@ public:
     // False also ends the announcement of a save.
     void SetAutosaveRequest(bool on) override;
     bool IsAutosaveRequested() const { return m_autosaveRequest; }
+    bool IsAutosaveArmed() const { return m_autosaveArmed; }
+    // A due autosave waits one frame armed, then a machine that hosts the
+    // game writes it; a client keeps it until the host's word clears it.
+    void WriteAutosaveStep();
+
+    // The save menu's button: the typed name, trimmed and with ".brel",
+    // written into the save folder, or asked about first when the file
+    // exists. A name with a path separator or ".." is refused.
+    void OnSaveButton();
+    // Writes the game aside and renames it into place; a failure is logged
+    // and the old file stays. The menu shows its main panel again.
+    void WriteSaveGame(const CString& path);
+    void SaveUnderName(const CString& typed);
+    void ShowMenuPanel();
+    // A chat line shown when it is for everyone, sent by or to the local
+    // player: one chat row per wrapped line, and the line's message.
+    void OnChatMessage(const CCountryChat& chat);
+    CGuiListbox* GetChatList() const { return m_chatList; }
     void SetMultiplayer(bool multiplayer);
     // The game leaves the in-game lobby.
     void OnMultiplayerStarted() { m_lobbyStarted = true; }
@@ -74,6 +139,26 @@ public:
 
     void Update() override;
     void SetContext(CCursorDevice* pointer, CKeyboardDevice* keyboard) override;
+    CGraphicalMap* GetGraphicalMap() const override;
+    CSelection& GetSelection() { return m_selection; }
+    void ClearSelection() override;
+    int GetSelectionCount() const override { return m_selection.GetCount(); }
+    void CenterOnProvince(CProvince* province) override;
+    // The frame's end requests: the end-of-game screen, the main menu, the
+    // end of the program.
+    void RequestGameOver() { m_endRequested = true; }
+    void RequestReturnToMenu() { m_menuRequested = true; }
+    void RequestQuit() { m_quitRequested = true; }
+    bool IsBoxSelecting() const;
+    // The cursor that tells what a right click would do, by its index in
+    // the application's cursor list.
+    int ChooseCursor() const;
+    // Where the right-click menu of the size opens for the cursor on the
+    // screen: left of or above the cursor, 10 pixels apart, where it would
+    // not fit.
+    static CPoint<int> PlaceMenu(CPoint<int> cursor, CPoint<int> menuSize, CPoint<int> screen);
+    CTextBox* GetPauseText() const { return m_pauseText; }
+    CTextBox* GetPauseText2() const { return m_pauseText2; }
     void QueueInputEvent(const CInputEvent& event) override { m_inputEvents.push_back(event); }
 
     // Each acts once a frame: on a request whose kind of image has cooled
@@ -88,10 +173,81 @@ public:
     bool IsMapLookDone() const { return m_mapLookDone; }
 
 private:
-    // Sets the image requests from the keys queued since the last frame;
-    // nothing else reads them yet, so every event is dropped afterwards.
-    void HandleInputEvents();
+    // The first pass over the queued events, before the GUI: F11, F12,
+    // Alt+Enter; events no widget used then go to ReadUnusedEvents.
+    void ReadEventsBeforeGui();
+    void DispatchToGui();
+    void ReadUnusedEvents();
+    void ToggleFullScreen();
+    void ToggleConsole();
+    void OnGroupKey(int group);
+    void CenterOnPlayerCapital();
+    bool IsShiftDown() const;
+    void SendSelectionTo(glm::vec2 cursor);
+    void LogTimerCheck(float now);
+    void RefreshMapModes();
+    void CheckDefeat();
+    void PlayMusic(float now);
+    // Each game's first frame stops the music of the screen before.
+    static void ResetMusic();
+    // The buttons of the menu bar and the in-game menu.
+    void BindButtons();
+    void ShowMenu();
+    void OnMenuClose();
+    void OnMenuQuit();
+    void OpenSaveMenu();
+    void AddChatRow(CKovGui& gui, const CString& line, int country);
+    void ExpireChatLines();
+    void OnUnusedKey(CInputEvent& event);
+    void OnMapPointer(CInputEvent& event);
+    void FinishDrag(glm::vec2 cursor);
+    void SelectInBox(const glm::vec3& corner);
+    void ClickOnMap(glm::vec2 cursor);
     void PostToSession(CCommand* command);
+    void UpdatePauseBanners();
+    void RunModelFrame(float frameTime);
+    void UpdateCamera(float dt);
+    void RenderFrame();
+    void HandleTransitions();
+    void ReleaseScreen();
+    // Enter's stages.
+    void CreateMapView();
+    void CreateWindows();
+    void PlaceCameraOverCapital();
+    glm::vec2 GetCursorPoint() const;
+    glm::vec3 GetCursorMapPosition() const;
+    CString GetSaveFolder() const;
+
+    class CMapModeButton;
+    std::vector<std::unique_ptr<CButtonObserver>> m_buttonGlue;
+
+    CKovApplication* m_application = nullptr;
+    std::unique_ptr<TTimer> m_frameClock;
+    float m_steppedSeconds = 0.0f;
+    int m_steppedFrames = 0;
+    float m_previousFrameTime = -1.0f;
+    float m_clockBaseTime = 0.0f;
+    std::vector<CString> m_playlist;
+    CCameraView* m_mapView = nullptr;
+    CTextBox* m_pauseText = nullptr;
+    CTextBox* m_pauseText2 = nullptr;
+    CFixedWindow* m_menuWindow = nullptr;
+    CGuiListbox* m_chatList = nullptr;
+    double m_chatAge = 0.0;
+    // Hooks for the views other parts of the screen bring; null until wired.
+    CTopBar* m_topBar = nullptr;
+    CGotoBox* m_gotoBox = nullptr;
+    CConsole* m_console = nullptr;
+    CCursorDevice* m_pointer = nullptr;
+    CSelection m_selection;
+    bool m_leftPressed = false;
+    bool m_dragging = false;
+    glm::vec3 m_dragStart{0.0f};
+    bool m_endRequested = false;
+    bool m_menuRequested = false;
+    bool m_quitRequested = false;
+    bool m_autosaveArmed = false;
+    bool m_entered = false;
 
     std::vector<CInputEvent> m_inputEvents;
     CMapCamera m_camera;
@@ -110,3 +266,17 @@ private:
     bool m_mapLookRequested = false;
     bool m_mapLookDone = false;
 };
+
+// The typed save name trimmed, with ".brel" unless it ends in exactly that
+// after a first character; empty for a blank name.
+CString MakeSaveFileName(const CString& typed);
+// The file in the save folder, or in the mod's save folder when a mod is
+// played.
+CString MakeSaveGamePath(const CString& fileName, const CString& modName);
+// A line for everyone, sent by the local player or sent to it (names
+// compared exactly).
+bool IsChatLineShown(const CCountryChat& chat, const CString& localPlayer);
+// One chat row per line of the text; empty lines stay.
+std::vector<CString> MakeChatRows(const CString& text);
+// The line in the shadow colour, then the colour reset.
+CString MakeChatShadow(const CString& line);

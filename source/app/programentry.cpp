@@ -23,6 +23,7 @@
 #include "source/frontend/startswitches.h"
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
+#include "source/frontend/quickstart.h"
 #include "source/game/commandtable.h"
 #include "source/game/localisationfiles.h"
 

@@ -20,7 +20,7 @@
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
 #include "source/frontend/frontendview.h"
-#include "source/frontend/quickstartcall.h"
+#include "source/frontend/quickstart.h"
 #include "source/frontend/replayscript.h"
 #include "source/frontend/startswitches.h"
 #include "source/game/gamestate.h"
@@ -422,10 +422,7 @@ void CFrontEnd::LaunchGameIfReady()
         SelectCursor(kBusyCursor);
         LogLaunch();
         GetCurrentGameState().ReleaseOrphanedControllers();
-        auto* idler = new CInGameIdler();
-        idler->SetSession(GetSession());
-        idler->SetMultiplayer(IsMultiplayer());
-        m_application.SetIdler(idler);
+        m_application.SetIdler(new CInGameIdler(m_application, IsMultiplayer()));
         if (CFrontEndView* current = GetView(m_currentView))
             current->Hide();
     } else if (m_nudgeToolRequested) {
@@ -441,7 +438,8 @@ void CFrontEnd::RunFirstFrame()
 {
     m_firstFrameDone = true;
     const CString& commandLine = GetStartCommandLine();
-    if (StartGameFromCommandLine(commandLine, m_application))
+    const CQuickStart quickStart = ParseQuickStart(commandLine);
+    if (quickStart.requested && RunQuickStart(m_application, quickStart))
         return;
     if (HasStartSwitch(commandLine, "-nudge"))
         RequestNudgeTool();

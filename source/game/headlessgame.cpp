@@ -4,16 +4,13 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "source/app/messagetype.h"
+#include "morvanelib/platform/timer.h"
 #include "source/app/updateable.h"
-#include "source/country/country.h"
 #include "source/game/autosaveschedule.h"
 #include "source/game/controlcommands.h"
+#include "source/game/gamestart.h"
 #include "source/game/gamestate.h"
 #include "source/game/worldload.h"
-#include "source/history/historydatabase.h"
-#include "source/map/area.h"
-#include "source/units/unit.h"
-#include "source/units/unitlist.h"
 
 namespace
 {
@@ -48,84 +45,6 @@ CSessionParameters OfflineSession()
     parameters.name = "SESSION";
     parameters.mode = kSessionModeOffline;
     return parameters;
-}
-
-// Each country's national modifier with the triggered modifiers that hold
-// (a loaded game keeps those it saved until the monthly step), and its
-// sliders once with a zero budget, so that their needs are known before the
-// first day; a new game first takes its shares from the demand for consumer
-// goods.
-void PrimeSliders(const CCurrentGameState& state)
-{
-    for (int index = 0; index < state.GetNumCountries(); ++index) {
-        if (CCountry* country = state.GetCountryByIndex(index)) {
-            country->UpdateRelationLists();
-            if (!state.IsLoadedFromSave())
-                country->UpdateTriggeredModifiers();
-            country->UpdateGlobalModifier();
-            country->PrimeSliders(!state.IsLoadedFromSave());
-        }
-    }
-}
-
-// Armies carried by a fleet or air units were saved inside their carrier;
-// they go back under their commanders once every unit is read.
-void ResolveParentLinks(const CCurrentGameState& state)
-{
-    for (int index = 0; index < state.GetNumCountries(); ++index) {
-        const CCountry* country = state.GetCountryByIndex(index);
-        for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next) {
-            if (CArmy* army = node->value->AsArmy())
-                army->ResolveParentLink();
-        }
-    }
-}
-
-// A new game's units bring their stock of days from their countries' pools
-// into the provinces they stand in.
-void DepositStartingSupplies(const CCurrentGameState& state)
-{
-    for (int index = 0; index < state.GetNumCountries(); ++index) {
-        const CCountry* country = state.GetCountryByIndex(index);
-        for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next) {
-            if (CProvince* location = node->value->GetLocationProvince())
-                node->value->DepositSupplies(*location);
-        }
-    }
-}
-
-// A new game's countries read their orders of battle; their ranked leaders
-// take up service, every unit without a name or a leader gets one, and units
-// standing where their country has no access are expelled.
-void LoadOrdersOfBattle(const CCurrentGameState& state)
-{
-    for (int index = 0; index < state.GetNumCountries(); ++index) {
-        CCountry* country = state.GetCountryByIndex(index);
-        if (!country)
-            continue;
-        country->LoadOrderOfBattle();
-        country->RebuildActiveLeaders();
-        for (const auto* node = country->GetUnits().GetHead(); node; node = node->next) {
-            CUnit& unit = *node->value;
-            if (unit.GetName().IsEmpty())
-                unit.SetName(country->GetUnitName(unit, unit.GetLocationProvince()));
-            if (!unit.HasLeader())
-                unit.AutoAssignLeader();
-        }
-        country->UpdateUnitTotals();
-        CUnitList(country->GetUnits()).ExpelFromInaccessibleProvinces();
-    }
-}
-
-// A new game's fleets and air groups take their owners' nearest bases once
-// the countries' base lists are built; a loaded game keeps the saved ones.
-void AssignNearestBases(const CCurrentGameState& state)
-{
-    for (int index = 0; index < state.GetNumCountries(); ++index) {
-        const CCountry* country = state.GetCountryByIndex(index);
-        for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next)
-            node->value->AssignNearestBase();
-    }
 }
 
 } // namespace
@@ -194,42 +113,11 @@ void CHeadlessGame::RequestStart()
     Launch();
 }
 
-// The scenario's wars and relations go to the game, and the owner areas and
-// the provinces' time and the supply network are set up, as the game's
-// screen does when it opens.
+// The game opens as on the game's screen, at the fastest speed.
 void CHeadlessGame::Launch()
 {
-    GetHistoryDataBase().MoveToGameState(GetState().GetDate());
-    BuildAllOwnerAreas();
-    RebuildAreaGroups();
-    GetState().StartProvinceTime();
-    if (!GetState().IsLoadedFromSave())
-        LoadOrdersOfBattle(GetState());
-    ResolveParentLinks(GetState());
-    GetState().PrepareCountriesForNewGame();
-    PrimeSliders(GetState());
-    if (!GetState().IsLoadedFromSave())
-        AssignNearestBases(GetState());
-    GetState().RefreshModifierTotals();
-    // After the sliders' priming, which builds the relation lists that
-    // intel shares with friends.
-    GetState().RecomputeIntel();
-    GetState().CheckConsistency();
-    GetState().BuildSupplyNetwork();
-    GetState().RebuildConvoyLinks();
-    if (!GetState().IsLoadedFromSave()) {
-        DepositStartingSupplies(GetState());
-        // New convoys sail full while the flag is set.
-        SetStartingUp(true);
-        GetState().MoveFirstDayGoods();
-        SetStartingUp(false);
-        GetState().UpdateAllSupplyLevels();
-    }
-    if (!GetState().IsLoadedFromSave() && !GetState().IsTutorial())
-        GetState().WarmUpWeather();
-    GetState().SetHasInterface(true);
-    GetState().SetInPlay(true);
-    GetState().StartAI();
+    CNullTimer timer;
+    StartGameModel(GetState(), *this, timer);
     GetState().SetGameSpeed(CGameClock::kFastestSpeed);
 }
 
@@ -269,11 +157,6 @@ bool CHeadlessGame::RunUntil(const CKovDate& date)
 
 void CHeadlessGame::RunFrame()
 {
-    GetState().AdvanceClock(kFrameSeconds);
-    m_session.Update();
-    GetState().RunAllAIJobs();
-    // What the AI posted runs within its frame, so that a game saved after
-    // it holds the commands' effects rather than losing them with the queue.
-    m_session.Update();
+    RunGameModelFrame(GetState(), kFrameSeconds, [this] { m_session.Update(); });
     Update(kFrameSeconds);
 }

@@ -31,6 +31,7 @@
 #include "source/map/map.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/platform/tickingtimer.h"
+#include "tests/source/app/samplestartup.h"
 #include "tests/source/game/gamefolder.h"
 #include "tests/source/game/samplegamecopy.h"
 
@@ -113,21 +114,13 @@ protected:
     void SetUp() override
     {
         CGameFolderTest::SetUp();
-        CopySampleGame(".");
-        InitKeywordTree();
-        InitIDSystem(0, 1);
-        RegisterAllCommands();
-        CreateDirectorySettings();
-        LoadTexts(1);
+        m_startUp = std::make_unique<CSampleStartUp>();
     }
 
     void TearDown() override
     {
         m_application.reset();
-        SetTextDatabase(nullptr);
-        DestroyDirectorySettings();
-        DestroyCommandRegistry();
-        ShutdownIDSystem();
+        m_startUp.reset();
         CGameFolderTest::TearDown();
     }
 
@@ -155,6 +148,7 @@ protected:
         return checksum;
     }
 
+    std::unique_ptr<CSampleStartUp> m_startUp;
     CSettings m_settings;
     CSoundRecord m_sound;
     CRecordingPlatform* m_platform = nullptr;
@@ -287,6 +281,7 @@ TEST_F(KovApplicationTest, AModLayoutFileReplacesTheBaseFileOfItsNameAndComesLas
             read.push_back(line);
     }
     EXPECT_EQ(read, std::vector<std::string>({"Loaded GUI Definition File: interface/core.gui\n",
+                                              "Loaded GUI Definition File: interface/ingame.gui\n",
                                               "Loaded GUI Definition File: interface/temp_frontend.gui\n",
                                               "Loaded GUI Definition File: mod/m/interface/x.gui\n"}));
 }

@@ -1,0 +1,271 @@
+// The in-game idler's construction and its entry into a game: the game
+// state opened as the driver opens it, the map view over the player's
+// capital and the in-game windows.
+#include "source/app/ingameidler.h"
+
+#include "morvanelib/graphics/cameraview.h"
+#include "morvanelib/gui/button.h"
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/guilistbox.h"
+#include "morvanelib/gui/observerglue.h"
+#include "morvanelib/gui/textbox.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/platform/timer.h"
+#include "morvanelib/window/application.h"
+#include "source/app/kovapplication.h"
+#include "source/app/kovgraphics.h"
+#include "source/app/kovgui.h"
+#include "source/app/mapmodetable.h"
+#include "source/common/localisedtext.h"
+#include "morvanelib/core/sourcelocation.h"
+#include "source/config/settings.h"
+#include "source/country/country.h"
+#include "source/country/countrytag.h"
+#include "source/game/gamestart.h"
+#include "source/game/gamestate.h"
+#include "source/game/gametime.h"
+#include "source/game/worldload.h"
+#include "source/map/map.h"
+#include "source/map/province.h"
+#include "source/map/provincetemplate.h"
+#include "source/render/graphicalmap.h"
+
+namespace
+{
+
+// Tracks that other screens play, never the in-game rotation.
+const char* const kSpecialTracks[] = {"music\\diesiraeintro.mp3", "music\\titletheme_brel.mp3",
+                                      "music\\victorymarchverdi.mp3"};
+
+CString LocalisedText(const char* key)
+{
+    return GetLocalisedText(CSourceLocation("ingameidler", __LINE__), key);
+}
+
+// The back buffer's, or the size of a screen without graphics.
+std::pair<int, int> ScreenSize(const CKovApplication& application)
+{
+    constexpr std::pair<int, int> kNoScreen{1024, 768};
+    const CKovGraphics* graphics = application.GetKovGraphics();
+    return graphics != nullptr ? graphics->GetScreenSize() : kNoScreen;
+}
+
+bool IsSpecialTrack(const CString& name)
+{
+    for (const char* track : kSpecialTracks) {
+        if (name == track)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CInGameIdler::CInGameIdler() = default;
+
+CInGameIdler::CInGameIdler(CKovApplication& application, bool multiplayer)
+    : m_application(&application),
+      m_camera(ScreenSize(application).first, ScreenSize(application).second, GetMap() ? GetMap()->GetMapWidth() : 0,
+               GetMap() ? GetMap()->GetMapHeight() : 0)
+{
+    m_playlist = BuildPlaylist(GetSystemInterface()->ListFiles("music/", ".mp3", false));
+    SetMultiplayer(multiplayer);
+    SetSession(application.GetSession());
+    m_mapMode = 0;
+    if (GetMap() != nullptr)
+        GetMap()->SetMapMode(0);
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    options.SetLayerMask(0xFFFF);
+    options.SetMapMode(0);
+    options.SetMapModeFlag(0);
+}
+
+CInGameIdler::~CInGameIdler()
+{
+    if (GetInterfaceSelection() == &m_selection)
+        SetInterfaceSelection(nullptr);
+    if (GetCurrentIdler() == this)
+        SetCurrentIdler(nullptr);
+}
+
+std::vector<CString> CInGameIdler::BuildPlaylist(const CList<CString>& fileNames)
+{
+    std::vector<CString> playlist;
+    for (const auto* node = fileNames.GetHead(); node; node = node->next) {
+        const CString name = CString("music\\") + node->value;
+        if (!IsSpecialTrack(name))
+            playlist.push_back(name);
+    }
+    return playlist;
+}
+
+double CInGameIdler::ReadFrameClock()
+{
+    if (m_steppedSeconds > 0.0f || !m_frameClock)
+        return static_cast<double>(m_steppedFrames) * m_steppedSeconds;
+    return m_frameClock->GetTime();
+}
+
+// The game opens paused, with the camera over the player's capital.
+void CInGameIdler::Enter()
+{
+    SetCurrentIdler(this);
+    SetInterfaceSelection(&m_selection);
+    if (m_application == nullptr)
+        return;
+    ResetMusic();
+    CCurrentGameState& state = GetCurrentGameState();
+    SetRunningGame(&state);
+    if (CMap* map = GetMap()) {
+        map->SetMapMode(0);
+        map->SetViewTag(state.GetPlayerCountry());
+        map->SetIdler(this);
+    }
+    m_frameClock = GetSystemInterface()->CreateTimer();
+    m_frameClock->Start();
+    if (CKovGraphics* graphics = m_application->GetKovGraphics())
+        graphics->ShowLoadingScreen(LocalisedText("ADAPTING_HISTORY"), true, true);
+    StartGameModel(state, *this, *m_frameClock);
+    CLoadSteps steps(*m_frameClock);
+    steps.TakeTimingPoint();
+    m_pause.SetPaused(true);
+    m_application->CreateGraphicalMap();
+    CreateMapView();
+    PlaceCameraOverCapital();
+    CreateWindows();
+    SetMapMode(0);
+    if (CKovGraphics* graphics = m_application->GetKovGraphics())
+        graphics->ReleaseLoadingScreens();
+    steps.LogTiming("Final idler initialisation<");
+    m_chatAge = ReadFrameClock();
+    m_clockBaseTime = 0.0f;
+    m_entered = true;
+}
+
+void CInGameIdler::Leave()
+{
+    if (GetCurrentIdler() == this)
+        SetCurrentIdler(nullptr);
+    if (m_entered) {
+        GetCurrentGameState().SetHasInterface(false);
+        GetCurrentGameState().SetInPlay(false);
+        SetRunningGame(nullptr);
+    }
+}
+
+CGraphicalMap* CInGameIdler::GetGraphicalMap() const
+{
+    return m_application != nullptr ? m_application->GetGraphicalMap() : nullptr;
+}
+
+// The view spans the screen and looks through the map camera.
+void CInGameIdler::CreateMapView()
+{
+    CKovGraphics* graphics = m_application->GetKovGraphics();
+    CGraphicalMap* map = GetGraphicalMap();
+    if (graphics == nullptr || map == nullptr || m_mapView != nullptr)
+        return;
+    const auto [width, height] = graphics->GetScreenSize();
+    constexpr float kFieldOfView = 0.785f;
+    constexpr float kNearPlane = 8.0f;
+    constexpr float kFarPlane = 1200.0f;
+    m_mapView = graphics->AddCamera({0, 0}, {width, height}, m_camera.GetEye(), m_camera.GetTarget(),
+                                    glm::vec3(0.0f, 0.0f, 1.0f), false, kFieldOfView,
+                                    static_cast<float>(width) / static_cast<float>(std::max(height, 1)), kNearPlane,
+                                    kFarPlane, 0);
+    map->SetCamera(&m_camera);
+    map->SetActiveView(m_mapView);
+}
+
+void CInGameIdler::PlaceCameraOverCapital()
+{
+    const CCountry* country = GetCurrentGameState().GetPlayerCountry().GetCountry();
+    if (CProvince* capital = country != nullptr ? country->GetActingCapitalLocation() : nullptr)
+        CenterOnProvince(capital);
+    m_camera.SetScrollLock(false);
+}
+
+void CInGameIdler::CenterOnProvince(CProvince* province)
+{
+    if (province == nullptr || province->GetTemplate() == nullptr)
+        return;
+    const CPoint<int>& centre = province->GetTemplate()->GetCentre();
+    m_camera.LookAt(glm::vec3(static_cast<float>(centre.x), 0.0f, static_cast<float>(centre.y)));
+}
+
+// The sample's in-game windows: the pause banners, the menu bar whose
+// buttons pick the map modes, the in-game menu and the chat list.
+void CInGameIdler::CreateWindows()
+{
+    CKovGui* gui = m_application->GetGui();
+    if (gui == nullptr)
+        return;
+    m_pauseText = gui->CreateTextBox("PauseText");
+    m_pauseText2 = gui->CreateTextBox("PauseText_2");
+    m_pauseText->Hide();
+    m_pauseText2->Hide();
+    m_pauseText2->SetText(CString());
+    if (gui->FindType("menubar") != nullptr) {
+        m_menuBar = gui->CreateWindow("menubar");
+        m_menuBar->Show();
+    }
+    if (gui->FindType("menu") != nullptr) {
+        m_menuWindow = gui->CreateWindow("menu");
+        m_menuWindow->Hide();
+    }
+    if (gui->FindType("chat_list") != nullptr) {
+        m_chatList = gui->CreateListbox("chat_list");
+        m_chatList->Hide();
+    }
+    BindButtons();
+    m_pauseText->BringToFront();
+    m_pauseText2->BringToFront();
+}
+
+// A "mapmode_" button of the menu bar picks its map mode.
+class CInGameIdler::CMapModeButton : public CButtonObserverGlue<CMapModeButton>
+{
+public:
+    CMapModeButton(CInGameIdler& idler, int mapMode)
+        : CButtonObserverGlue<CMapModeButton>(this, &CMapModeButton::Apply), m_idler(idler), m_mapMode(mapMode)
+    {
+    }
+    void Apply() { m_idler.SetMapMode(m_mapMode); }
+
+private:
+    CInGameIdler& m_idler;
+    int m_mapMode;
+};
+
+void CInGameIdler::BindButtons()
+{
+    const auto bind = [this](CFixedWindow* window, const char* name, std::unique_ptr<CButtonObserver> glue) {
+        auto* button = window != nullptr ? dynamic_cast<CButton*>(window->FindChild(name)) : nullptr;
+        if (button == nullptr)
+            return;
+        button->AddObserver(glue.get());
+        m_buttonGlue.push_back(std::move(glue));
+    };
+    const auto call = [this](void (CInGameIdler::*operation)()) {
+        return std::make_unique<CButtonObserverGlue<CInGameIdler>>(this, operation);
+    };
+    for (int mapMode = 0; mapMode <= kMapMode14; ++mapMode) {
+        const CMapModeRow& row = FindMapModeRow(mapMode);
+        if (row.mapMode == mapMode && row.button != 0)
+            bind(m_menuBar, ("mapmode_" + CString::FromInt(row.button)).GetCharPtr(),
+                 std::make_unique<CMapModeButton>(*this, mapMode));
+    }
+    bind(m_menuBar, "menu_button", call(&CInGameIdler::ShowMenu));
+    bind(m_menuBar, "zoom_in", call(&CInGameIdler::OnZoomInButton));
+    bind(m_menuBar, "zoom_out", call(&CInGameIdler::OnZoomOutButton));
+    bind(m_menuBar, "pause_button", call(&CInGameIdler::TogglePause));
+    auto* panel = m_menuWindow != nullptr ? dynamic_cast<CFixedWindow*>(m_menuWindow->FindChild("menu_panel")) : nullptr;
+    auto* save = m_menuWindow != nullptr ? dynamic_cast<CFixedWindow*>(m_menuWindow->FindChild("menu_save")) : nullptr;
+    bind(panel, "menu_close_button", call(&CInGameIdler::OnMenuClose));
+    bind(panel, "menu_quit_button", call(&CInGameIdler::OnMenuQuit));
+    bind(panel, "menu_save_button", call(&CInGameIdler::OpenSaveMenu));
+    bind(save, "cancel", call(&CInGameIdler::ShowMenuPanel));
+    bind(save, "save", call(&CInGameIdler::OnSaveButton));
+}

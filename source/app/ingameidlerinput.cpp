@@ -1,0 +1,286 @@
+// The in-game idler's input: the shortcuts before and after the GUI, the
+// pause keys, the mouse on the map and the cursor that tells what a right
+// click would do.
+#include "source/app/ingameidler.h"
+
+#include <algorithm>
+
+#include "morvanelib/graphics/graphics.h"
+#include "morvanelib/gui/gui.h"
+#include "morvanelib/platform/cursordevice.h"
+#include "morvanelib/platform/keyboard.h"
+#include "morvanelib/window/windowmessage.h"
+#include "source/app/kovapplication.h"
+#include "source/app/kovgraphics.h"
+#include "source/app/kovgui.h"
+#include "source/config/selectable.h"
+#include "source/config/settings.h"
+#include "source/country/country.h"
+#include "source/game/controlcommands.h"
+#include "source/game/gamestate.h"
+#include "source/map/map.h"
+#include "source/map/province.h"
+#include "source/map/provincetemplate.h"
+#include "source/render/graphicalmap.h"
+#include "source/render/provincegraphics.h"
+#include "source/units/unit.h"
+
+namespace
+{
+
+constexpr int kHomeKey = 0x24;
+constexpr int kEscapeKey = 0x1B;
+constexpr int kEnterKey = 0x0D;
+constexpr int kAltKey = 0x12;
+constexpr int kConsoleKey = 0xA7;
+constexpr int kGraveKey = 0x60;
+constexpr int kArmy = 0;
+constexpr int kNavy = 1;
+constexpr int kAirWing = 2;
+constexpr int kProvince = 3;
+constexpr int kPort = 4;
+// A unit is inside a box that comes this near its position.
+constexpr int kBoxMargin = 2;
+
+bool IsKeyPress(const CInputEvent& event, int key)
+{
+    return event.m_kind == CInputEvent::KIND_KEYBOARD && event.m_keyStroke.m_key == key &&
+           !CInputEvent::IsCharMessage(event.m_keyStroke);
+}
+
+bool IsPointer(const CInputEvent& event)
+{
+    return event.m_kind != CInputEvent::KIND_KEYBOARD && event.m_kind != CInputEvent::KIND_NONE;
+}
+
+} // namespace
+
+void CInGameIdler::ReadEventsBeforeGui()
+{
+    for (CInputEvent& event : m_inputEvents) {
+        if (IsKeyPress(event, kScreenshotKey)) {
+            m_screenshotRequested = true;
+            event.SetHandled();
+        } else if (IsKeyPress(event, kMapLookKey)) {
+            m_mapLookRequested = true;
+            event.SetHandled();
+        } else if (IsKeyPress(event, kEnterKey) && m_keyboard != nullptr && m_keyboard->IsKeyDown(kAltKey)) {
+            ToggleFullScreen();
+        }
+    }
+}
+
+// The window's graphics come back at the size of the back buffer.
+void CInGameIdler::ToggleFullScreen()
+{
+    CKovGraphics* graphics = m_application != nullptr ? m_application->GetKovGraphics() : nullptr;
+    if (graphics == nullptr)
+        return;
+    CGraphicsSettings& settings = GetSettings()->m_graphics;
+    settings.SetFullScreen(!settings.IsFullScreen());
+    graphics->ResetDevice(graphics->GetScreenSize(), settings.GetRefreshRate(), settings.IsFullScreen());
+}
+
+void CInGameIdler::ReadUnusedEvents()
+{
+    for (CInputEvent& event : m_inputEvents) {
+        if (event.m_handled)
+            continue;
+        if (IsPointer(event)) {
+            OnMapPointer(event);
+            continue;
+        }
+        if (event.m_kind == CInputEvent::KIND_KEYBOARD && !event.m_keyStroke.IsEmpty())
+            OnUnusedKey(event);
+    }
+}
+
+// The pause keys, then the console, group and speed keys by the key's low
+// byte whatever the message, and Escape.
+void CInGameIdler::OnUnusedKey(CInputEvent& event)
+{
+    const CKeyStroke& stroke = event.m_keyStroke;
+    const bool isChar = CInputEvent::IsCharMessage(stroke);
+    if ((!isChar && stroke.m_key == kPauseKey) || (isChar && stroke.m_key == kSpaceChar)) {
+        if (!IsMultiplayer())
+            TogglePause();
+        else if (m_lobbyStarted && !isChar)
+            PostToSession(new CPauseGame(GetCurrentGameState().GetLocalPlayer().name, false, false));
+    }
+    const int low = stroke.m_key & 0xFF;
+    if (low == kConsoleKey || low == kGraveKey)
+        ToggleConsole();
+    else if (low >= '0' && low <= '9')
+        OnGroupKey(low - '0');
+    else if (low == '+')
+        OnSpeedUp();
+    else if (low == '-')
+        OnSpeedDown();
+    else if (!isChar && stroke.m_key == kHomeKey)
+        CenterOnPlayerCapital();
+    if (!event.m_handled && stroke.m_key == kEscapeKey)
+        ClearSelection();
+}
+
+void CInGameIdler::CenterOnPlayerCapital()
+{
+    const CCountry* country = GetCurrentGameState().GetPlayerCountry().GetCountry();
+    if (country != nullptr)
+        CenterOnProvince(country->GetActingCapitalLocation());
+}
+
+// The console belongs to another part of the screen; until it is wired the
+// key does nothing.
+void CInGameIdler::ToggleConsole()
+{
+}
+
+// Control groups come with the unit panels.
+void CInGameIdler::OnGroupKey(int)
+{
+}
+
+void CInGameIdler::ClearSelection()
+{
+    m_selection.Clear();
+}
+
+glm::vec2 CInGameIdler::GetCursorPoint() const
+{
+    int x = 0;
+    int y = 0;
+    if (m_pointer != nullptr)
+        m_pointer->GetPosition(x, y);
+    return {static_cast<float>(x), static_cast<float>(y)};
+}
+
+glm::vec3 CInGameIdler::GetCursorMapPosition() const
+{
+    const glm::vec2 cursor = GetCursorPoint();
+    const CMap* map = GetMap();
+    return map != nullptr ? map->GetMouseMapPosition({static_cast<int>(cursor.x), static_cast<int>(cursor.y)})
+                          : glm::vec3(0.0f);
+}
+
+bool CInGameIdler::IsBoxSelecting() const
+{
+    return m_dragging && glm::distance(GetCursorMapPosition(), m_dragStart) >= kBoxThreshold;
+}
+
+void CInGameIdler::OnMapPointer(CInputEvent& event)
+{
+    const glm::vec2 cursor = GetCursorPoint();
+    if (event.m_kind == CInputEvent::KIND_PRESSED && event.m_button == CInputEvent::BUTTON_LEFT) {
+        m_dragging = true;
+        m_leftPressed = true;
+        m_dragStart = GetCursorMapPosition();
+        return;
+    }
+    if (event.m_kind == CInputEvent::KIND_RELEASED) {
+        if (event.m_button == CInputEvent::BUTTON_LEFT && m_leftPressed) {
+            m_leftPressed = false;
+            FinishDrag(cursor);
+        } else if (event.m_button == CInputEvent::BUTTON_RIGHT) {
+            SendSelectionTo(cursor);
+        }
+    }
+    if (event.m_button == CInputEvent::BUTTON_WHEEL && !event.m_handled)
+        m_camera.MarkDirtyIfIdle();
+}
+
+void CInGameIdler::FinishDrag(glm::vec2 cursor)
+{
+    if (IsBoxSelecting())
+        SelectInBox(GetCursorMapPosition());
+    else
+        ClickOnMap(cursor);
+    m_dragging = false;
+}
+
+bool CInGameIdler::IsShiftDown() const
+{
+    return m_keyboard != nullptr && m_keyboard->IsShiftDown();
+}
+
+// Land armies first, then fleets, then air wings: the first unit taken fixes
+// the kind the selection holds.
+void CInGameIdler::SelectInBox(const glm::vec3& corner)
+{
+    const float minX = std::min(corner.x, m_dragStart.x);
+    const float maxX = std::max(corner.x, m_dragStart.x);
+    const float minZ = std::min(corner.z, m_dragStart.z);
+    const float maxZ = std::max(corner.z, m_dragStart.z);
+    if (!IsShiftDown())
+        ClearSelection();
+    const CCountry* country = GetCurrentGameState().GetPlayerCountry().GetCountry();
+    if (country == nullptr)
+        return;
+    for (int kind : {kArmy, kNavy, kAirWing}) {
+        for (const auto* node = country->GetUnits().GetHead(); node; node = node->next) {
+            CUnit* unit = node->value;
+            const CProvince* location = unit->GetLocationProvince();
+            if (unit->GetSelectableType() != kind || location == nullptr || location->GetTemplate() == nullptr ||
+                (kind == kArmy && !location->GetTemplate()->IsLand()))
+                continue;
+            const CPoint<int>& at = location->GetTemplate()->GetUnitPosition();
+            const bool inside = minX <= static_cast<float>(at.x + kBoxMargin) &&
+                                static_cast<float>(at.x - kBoxMargin) <= maxX &&
+                                minZ <= static_cast<float>(at.y + kBoxMargin) &&
+                                static_cast<float>(at.y - kBoxMargin) <= maxZ;
+            if (inside && m_selection.CanAdd(unit))
+                m_selection.Add(unit);
+        }
+    }
+}
+
+// A Shift click on a selected object deselects it; a plain click, or one on
+// nothing, starts a new selection.
+void CInGameIdler::ClickOnMap(glm::vec2 cursor)
+{
+    const CGraphicalMap* map = GetGraphicalMap();
+    CSelectable* picked = map != nullptr ? map->PickUnit(cursor) : nullptr;
+    if (IsShiftDown() && picked != nullptr) {
+        if (picked->IsSelected()) {
+            m_selection.Remove(picked);
+            return;
+        }
+        if (!m_selection.CanAdd(picked) && m_selection.GetCount() > 0)
+            return;
+    }
+    if (!IsShiftDown() || picked == nullptr || !m_selection.CanAdd(picked))
+        ClearSelection();
+    if (picked != nullptr && m_selection.CanAdd(picked))
+        m_selection.Add(picked);
+}
+
+// Every selected object is given the province under the cursor; Shift adds
+// to the orders rather than replacing them.
+void CInGameIdler::SendSelectionTo(glm::vec2 cursor)
+{
+    const CGraphicalMap* map = GetGraphicalMap();
+    if (map == nullptr || map->GetActiveView() == nullptr || m_selection.GetCount() == 0)
+        return;
+    const CProvinceGraphics* picked = map->PickProvince(cursor, *map->GetActiveView());
+    if (CProvince* province = picked != nullptr ? picked->GetProvince() : nullptr)
+        m_selection.NotifyAll(province, IsShiftDown() ? 1 : 0);
+}
+
+int CInGameIdler::ChooseCursor() const
+{
+    if (IsBoxSelecting())
+        return kBoxCursor;
+    const CSelectable* first = m_selection.GetFirst();
+    if (first == nullptr || m_dragging)
+        return kNormalCursor;
+    const int kind = first->GetSelectableType();
+    if (kind == kProvince || kind == kPort)
+        return kNormalCursor;
+    return kSelectedCursor;
+}
+
+CPoint<int> CInGameIdler::PlaceMenu(CPoint<int> cursor, CPoint<int> menuSize, CPoint<int> screen)
+{
+    constexpr int kGap = 10;
+    return {cursor.x + menuSize.x > screen.x ? cursor.x - menuSize.x - kGap : cursor.x,
+            cursor.y + menuSize.y > screen.y ? cursor.y - menuSize.y - kGap : cursor.y};
+}

@@ -1,0 +1,174 @@
+// The program quick-started into a game on the sample, played through SDL
+// events pushed while its main loop runs.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "morvanelib/graphics/frameimage.h"
+#include "morvanelib/io/bitmap.h"
+#include "morvanelib/io/discfile.h"
+#include "morvanelib/window/messagebox.h"
+#include "source/app/desktophost.h"
+#include "source/app/kovapplication.h"
+#include "source/app/programentry.h"
+#include "source/app/programobjects.h"
+#include "source/game/gamestate.h"
+#include "source/game/kovdate.h"
+#include "tests/morvanelib/graphics/framecompare.h"
+#include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/morvanelib/window/sdlevents.h"
+
+namespace
+{
+
+using namespace std::chrono_literals;
+
+// Within the display tests' time limit.
+constexpr auto kStartTimeout = 90s;
+// Frames of the reference are this many times smaller each way.
+constexpr int kReduction = 4;
+
+bool FileContains(const std::filesystem::path& path, const std::string& text)
+{
+    std::ifstream file(path);
+    const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return content.find(text) != std::string::npos;
+}
+
+template <typename TTest>
+bool WaitFor(TTest test, std::chrono::seconds timeout)
+{
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!test()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(100ms);
+    }
+    return true;
+}
+
+void PushKey(SDL_Keycode key)
+{
+    SDL_Event down = MakeKeyEvent(SDL_KEYDOWN, key, KMOD_NONE);
+    SDL_Event up = MakeKeyEvent(SDL_KEYUP, key, KMOD_NONE);
+    SDL_PushEvent(&down);
+    SDL_PushEvent(&up);
+    std::this_thread::sleep_for(200ms);
+}
+
+void PushText(const char* text)
+{
+    SDL_Event event = MakeTextEvent(text);
+    SDL_PushEvent(&event);
+    std::this_thread::sleep_for(200ms);
+}
+
+// Once the game's first frame logged its pause: Pause, '+' four times, a
+// while of play, Pause, a screenshot, and the end of the program.
+void PlayScript()
+{
+    if (WaitFor([] { return FileContains("logs/time.log", "Timer check for"); }, kStartTimeout)) {
+        PushKey(SDLK_PAUSE);
+        for (int press = 0; press < 4; ++press)
+            PushText("+");
+        std::this_thread::sleep_for(3s);
+        PushKey(SDLK_PAUSE);
+        std::this_thread::sleep_for(1s);
+        PushKey(SDLK_F11);
+        WaitFor([] { return std::filesystem::exists("Screenshots/Brel_1.bmp"); }, 60s);
+    }
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+}
+
+class CScriptedApplication : public CKovApplication
+{
+public:
+    using CKovApplication::CKovApplication;
+
+    void Run() override
+    {
+        std::thread script(PlayScript);
+        CKovApplication::Run();
+        script.join();
+        date = GetCurrentGameState().GetDate();
+    }
+
+    static inline CKovDate date;
+};
+
+class CScriptedHost : public CDesktopHost
+{
+public:
+    std::unique_ptr<CProgramApplication> CreateApplication(CSystemInterface* system, CSettings* settings) override
+    {
+        return std::make_unique<CScriptedApplication>(system, settings);
+    }
+};
+
+// The 24-bit screenshot as RGBA, every kReduction-th pixel of every
+// kReduction-th row.
+CFrameImage ReduceBitmap(const CBitmap& bitmap)
+{
+    CFrameImage frame;
+    frame.width = bitmap.GetWidth() / kReduction;
+    frame.height = bitmap.GetHeight() / kReduction;
+    frame.pixels.resize(static_cast<std::size_t>(frame.width) * frame.height * 4);
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint8_t* row = bitmap.GetRow(y * kReduction);
+        for (int x = 0; x < frame.width; ++x) {
+            const std::uint8_t* pixel = row + x * kReduction * 3;
+            std::uint8_t* out = &frame.pixels[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+            out[0] = pixel[2];
+            out[1] = pixel[1];
+            out[2] = pixel[0];
+            out[3] = 255;
+        }
+    }
+    return frame;
+}
+
+class QuickStartDisplayTest : public ::testing::Test
+{
+protected:
+    QuickStartDisplayTest() : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::copy(MORVANE_GAME, m_folder / "game", std::filesystem::copy_options::recursive);
+        std::filesystem::current_path(m_folder / "game");
+        std::ofstream("settings.txt") << "graphics = {\r\n\tfullScreen = no\r\n}\r\n";
+        std::filesystem::create_directories(m_folder / "runtime");
+        setenv("XDG_RUNTIME_DIR", (m_folder / "runtime").c_str(), 1);
+        SetMessageBoxesShown(false);
+    }
+    ~QuickStartDisplayTest() override { std::filesystem::current_path(m_previous); }
+
+    CTempDirectory m_folder;
+    std::filesystem::path m_previous;
+};
+
+TEST_F(QuickStartDisplayTest, TheGameStartsPausedRunsFasterAndStopsOnPauseAndShowsTheMap)
+{
+    {
+        const CProgramObjects programObjects;
+        CScriptedHost host;
+        ASSERT_EQ(RunProgram("morvane -start GER -seed 7", host), 0);
+    }
+    EXPECT_TRUE(FileContains("logs/time.log", "Timer check for 1936.1.1.0 at"));
+    EXPECT_TRUE(CKovDate(1936, 1, 1) < CScriptedApplication::date) << CScriptedApplication::date.ToString();
+    CDiscFile file("Screenshots/Brel_1.bmp", 0, false);
+    const auto bitmap = CBitmap::Load(file);
+    ASSERT_NE(bitmap, nullptr);
+    EXPECT_TRUE(MatchesReference(ReduceBitmap(*bitmap), MORVANE_FIXTURES "/graphics/quickstart_paused.png", {24, 0.03}));
+}
+
+} // namespace

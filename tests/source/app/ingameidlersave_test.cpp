@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "morvanelib/gui/chatline.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/platform/system.h"
+#include "morvanelib/platform/systeminterface.h"
+#include "source/app/ingameidler.h"
+#include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/morvanelib/log/logrecorder.h"
+
+namespace
+{
+
+TEST(SaveGameNameTest, TheTypedNameBecomesAFileOfTheSaveFolder)
+{
+    struct CCase
+    {
+        const char* typed;
+        const char* mod;
+        const char* path;
+    };
+    const CCase cases[] = {
+        {"my game", "", "save games\\my game.brel"},
+        {"x.brel", "", "save games\\x.brel"},
+        {"x.BREL", "", "save games\\x.BREL.brel"},
+        {".brel", "", "save games\\.brel.brel"},
+        {" abc\t", "", "save games\\abc.brel"},
+        {"abc", "m", "mod\\m\\save games\\abc.brel"},
+    };
+    for (const CCase& test : cases)
+        EXPECT_EQ(MakeSaveGamePath(MakeSaveFileName(test.typed), test.mod), CString(test.path)) << test.typed;
+    EXPECT_TRUE(MakeSaveFileName("  ").IsEmpty());
+}
+
+TEST(ChatLineTest, APrivateLineReachesOnlyItsSenderAndItsRecipients)
+{
+    CArray<CString> users;
+    users.Add("B");
+    const CCountryChat privateLine("hello", "A", users, false, 0, "GER");
+    for (const char* shown : {"A", "B"})
+        EXPECT_TRUE(IsChatLineShown(privateLine, shown)) << shown;
+    for (const char* hidden : {"C", "b"})
+        EXPECT_FALSE(IsChatLineShown(privateLine, hidden)) << hidden;
+    const CCountryChat toAll("hello", "A", CArray<CString>(), true, 0, "GER");
+    EXPECT_TRUE(IsChatLineShown(toAll, "C"));
+}
+
+TEST(ChatLineTest, EachLineOfTheTextIsARowWithItsShadow)
+{
+    const std::vector<CString> rows = MakeChatRows("one\n\nthree");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1], CString());
+    EXPECT_EQ(MakeChatShadow("one"), CString("\xA7" "bone\xA7" "W"));
+}
+
+TEST(PlaylistTest, SpecialTracksAreLeftOutComparedWithTheirCase)
+{
+    CList<CString> files;
+    for (const char* name : {"a.mp3", "diesiraeintro.mp3", "DiesIraeIntro.mp3", "victorymarchverdi.mp3"})
+        files.AddTail(CString(name));
+    const std::vector<CString> playlist = CInGameIdler::BuildPlaylist(files);
+    ASSERT_EQ(playlist.size(), 2u);
+    EXPECT_EQ(playlist[0], CString("music\\a.mp3"));
+    EXPECT_EQ(playlist[1], CString("music\\DiesIraeIntro.mp3"));
+}
+
+TEST(RightClickMenuTest, TheMenuOpensLeftOrUpWhereItWouldNotFit)
+{
+    const CPoint<int> size{150, 100};
+    const CPoint<int> screen{1024, 768};
+    EXPECT_EQ(CInGameIdler::PlaceMenu({1000, 700}, size, screen), (CPoint<int>{840, 590}));
+    EXPECT_EQ(CInGameIdler::PlaceMenu({875, 669}, size, screen), (CPoint<int>{715, 559}));
+    EXPECT_EQ(CInGameIdler::PlaceMenu({874, 668}, size, screen), (CPoint<int>{874, 668}));
+}
+
+} // namespace
+
+namespace
+{
+
+// The program's platform in a folder of the test's own.
+class SaveFolderTest : public testing::Test
+{
+protected:
+    SaveFolderTest() : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(m_folder / "");
+        std::filesystem::create_directories("save games");
+        SetSystemInterface(new CSystem());
+    }
+    ~SaveFolderTest() override
+    {
+        ReleaseSystemInterface();
+        std::filesystem::current_path(m_previous);
+    }
+
+    CTempDirectory m_folder;
+    std::filesystem::path m_previous;
+};
+
+TEST_F(SaveFolderTest, AnAutosaveWaitsOneFrameAndTheFirstFindsNoOldOne)
+{
+    CLogRecorder log;
+    CInGameIdler idler;
+    idler.SetAutosaveRequest(true);
+    idler.WriteAutosaveStep();
+    EXPECT_TRUE(idler.IsAutosaveArmed());
+    EXPECT_FALSE(std::filesystem::exists("save games/autosave.brel"));
+    idler.WriteAutosaveStep();
+    EXPECT_TRUE(std::filesystem::exists("save games/autosave.brel"));
+    EXPECT_FALSE(idler.IsAutosaveRequested());
+    const std::vector<std::string> errors = log.GetLines(LOG_ERROR);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("Can not find an old autosave File exception: ", 0), 0u) << errors[0];
+
+    idler.SetAutosaveRequest(true);
+    idler.SetAutosaveRequest(false);
+    idler.WriteAutosaveStep();
+    EXPECT_FALSE(idler.IsAutosaveArmed()) << "a cleared request writes nothing";
+}
+
+TEST_F(SaveFolderTest, ANameThatWouldLeaveTheFolderIsRefused)
+{
+    CLogRecorder log;
+    CInGameIdler idler;
+    for (const char* name : {"a/b", "a\\b", "c:d", ".."})
+        idler.SaveUnderName(name);
+    EXPECT_TRUE(std::filesystem::is_empty("save games"));
+    EXPECT_EQ(log.GetLines(LOG_ERROR).size(), 4u);
+    idler.SaveUnderName("my game");
+    EXPECT_TRUE(std::filesystem::exists("save games/my game.brel"));
+}
+
+} // namespace

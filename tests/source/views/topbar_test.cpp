@@ -18,6 +18,12 @@ namespace
 class TopBarTest : public CViewTest
 {
 protected:
+    void TearDown() override
+    {
+        m_bar.reset();
+        CViewTest::TearDown();
+    }
+
     CCountry& Germany() const { return *LookupCountryTag("GER").GetCountry(); }
 
     // The day's expense of the goods becomes its income plus the excess.

@@ -11,7 +11,7 @@ class CSetAutomationCommand : public CCommand
 {
 public:
     // Written as "ai_ministers": which ministers the AI runs for the player.
-    static constexpr int kType = 1825;
+    static constexpr int kType = 1826;
     static constexpr int kAreaCount = 5;
 
     CSetAutomationCommand();

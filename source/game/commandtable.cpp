@@ -72,7 +72,7 @@ constexpr CCommandTableEntry kCommands[] = {
     {"change_occupation_policy", 1348, kGameCommand}, // CChangeOccupationPolicyCommand
     {"mobilize", 1353, kGameCommand}, // CToggleMobilizationCommand
     {"change_template", 1377, kGameCommand}, // CChangeTemplateCommand
-    {"ai_ministers", 1825, kGameCommand}, // CSetAutomationCommand
+    {"ai_ministers", 1826, kGameCommand}, // CSetAutomationCommand
     // Research and slider commands
     {"change_investment", 662, kGameCommand}, // CChangeInvestmentCommand
     {"change_leadership", 1129, kGameCommand}, // CChangeLeadershipCommand

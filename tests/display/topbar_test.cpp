@@ -28,11 +28,12 @@ public:
 // production view's frame, a date widget and the go-to box after "be".
 TEST_F(GuiDisplayTest, TheSkinnedTopBarTheProductionFrameADateWidgetAndTheGotoBox)
 {
+    // The world first: the layouts' captions are looked up as they are read.
+    std::optional<CLoadedWorld> world;
+    world.emplace();
     Make(640, 480, {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx"});
     m_gui->ReadLayoutFile(CString("interface/topbar.gui"));
     m_gui->ForEachType();
-    std::optional<CLoadedWorld> world;
-    world.emplace();
     const CCountryTag germany = LookupCountryTag("GER");
     CPlayer player(CString("Bob"), 1);
     player.tag = germany;

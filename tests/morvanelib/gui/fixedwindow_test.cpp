@@ -31,7 +31,7 @@ const char kWindows[] = R"(guitypes = {
         editBoxType = { name = "entry" position = { x = 10 y = 30 } size = { x = 100 y = 20 } font = "Main_14" }
         scrollbarType = { name = "missingParts" position = { x = 0 y = 80 } size = { x = 100 y = 20 } horizontal = 1 }
         iconType = { name = "picture" spriteType = "GFX_two_frame_icon" position = { x = 10 y = 60 } }
-        3dButtonType = { name = "later" }
+        OverlappingElementsBoxType = { name = "later" }
     }
     windowType = { name = "centred" orientation = CENTER position = { x = 10 y = 20 } size = { x = 40 y = 40 } }
     windowType = { name = "plain" size = { x = 80 y = 60 }
@@ -79,7 +79,7 @@ TEST_F(FixedWindowTest, AChildRightOfOrBelowTheBackgroundIsReportedAndKept)
 TEST_F(FixedWindowTest, ChildrenOfKindsNotBuiltAndMissingPartsAreLoggedAndLeftOut)
 {
     CFixedWindow& window = Make("bar");
-    EXPECT_TRUE(Logged(LOG_ERROR, "3D button later is skipped"));
+    EXPECT_TRUE(Logged(LOG_ERROR, "overlapping elements box later is skipped"));
     EXPECT_TRUE(Logged(LOG_ERROR, "has no part"));
     ASSERT_NE(window.GetScrollbar("missingParts"), nullptr);
     EXPECT_EQ(window.GetScrollbar("missingParts")->GetSlider(), nullptr);
@@ -130,7 +130,7 @@ TEST_F(FixedWindowTest, ChildrenAreAttachedInFileOrder)
     std::vector<std::string> names;
     for (auto* node = window.GetConstructedChildren().GetHead(); node; node = node->next)
         names.push_back(node->value->GetName().GetString());
-    EXPECT_EQ(names, (std::vector<std::string>{"far", "inner", "tick", "near", "entry", "missingParts"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"far", "inner", "tick", "near", "entry", "missingParts", "picture"}));
     ASSERT_NE(window.GetEditBox("entry"), nullptr);
     EXPECT_EQ(window.FindChild("entry"), window.GetEditBox("entry"));
     EXPECT_TRUE(window.Owns(window.GetEditBox("entry")));

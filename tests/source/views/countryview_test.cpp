@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         CViewTest::SetUp();
-        m_view = std::make_unique<CPlainCountryView>(m_owner, CString("country_production"),
+        m_view = std::make_unique<CPlainCountryView>(Owner(), CString("country_production"),
                                                      CString("topcolor_production"), kProduction);
         ASSERT_NE(m_view->GetMainWindow(), nullptr);
         ASSERT_NE(m_view->GetTopColorWindow(), nullptr);
@@ -78,25 +78,25 @@ TEST_F(CountryViewTest, EitherArrowPostsOneCommandThatTogglesTheArea)
     const Case cases[] = {{0, true, 1}, {1, true, 0}, {0, false, 1}, {1, false, 0}, {7, true, 1}, {-3, false, 1}};
     for (const Case& c : cases) {
         SetAutomation(c.value);
-        m_owner.posted.clear();
+        Owner().posted.clear();
         c.left ? m_view->OnModeArrowLeft() : m_view->OnModeArrowRight();
-        ASSERT_EQ(m_owner.posted.size(), 1u);
-        const auto* command = dynamic_cast<const CSetAutomationCommand*>(m_owner.posted[0].get());
+        ASSERT_EQ(Owner().posted.size(), 1u);
+        const auto* command = dynamic_cast<const CSetAutomationCommand*>(Owner().posted[0].get());
         ASSERT_NE(command, nullptr);
         EXPECT_EQ(command->GetArea(), kProduction);
         EXPECT_EQ(command->GetValue(), c.posted) << c.value << (c.left ? " left" : " right");
         EXPECT_EQ(command->GetCountry(), LookupCountryTag("GER"));
     }
-    EXPECT_TRUE(m_owner.selected.empty());
+    EXPECT_TRUE(Owner().selected.empty());
 }
 
 TEST_F(CountryViewTest, TheCloseButtonClosesTheOpenView)
 {
-    m_owner.SelectPanel(kProduction);
+    Owner().SelectPanel(kProduction);
     m_view->OnCloseButton();
-    EXPECT_FALSE(m_owner.IsAnyPanelOpen());
+    EXPECT_FALSE(Owner().IsAnyPanelOpen());
     m_view->OnCloseButton();
-    EXPECT_EQ(m_owner.selected.size(), 2u);
+    EXPECT_EQ(Owner().selected.size(), 2u);
 }
 
 TEST_F(CountryViewTest, ASkinIsPutOnOnlyWhenItsFileExists)

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         CViewTest::SetUp();
-        m_box = std::make_unique<CGotoBox>(m_owner);
+        m_box = std::make_unique<CGotoBox>(Owner());
         ASSERT_NE(m_box->GetWindow(), nullptr);
         m_box->Show();
     }
@@ -80,11 +80,11 @@ TEST_F(GotoBoxTest, GoCentresOnTheNumberOrTheFirstNameAndEmptiesTheBox)
         {"zzz", {}},
     };
     for (const Case& c : cases) {
-        m_owner.centred.clear();
+        Owner().centred.clear();
         m_box->Show();
         Type(c.text);
         m_box->OnGo();
-        EXPECT_EQ(m_owner.centred, c.centred) << c.text;
+        EXPECT_EQ(Owner().centred, c.centred) << c.text;
         EXPECT_FALSE(m_box->IsVisible());
         EXPECT_TRUE(Edit()->GetText().IsEmpty());
         EXPECT_TRUE(Rows().empty());
@@ -101,7 +101,7 @@ TEST_F(GotoBoxTest, PlaceholderNamesAreNeverListedButGoReachesThem)
     Type("prov12");
     EXPECT_TRUE(Rows().empty());
     m_box->OnGo();
-    EXPECT_EQ(m_owner.centred, (std::vector<int>{7}));
+    EXPECT_EQ(Owner().centred, (std::vector<int>{7}));
 }
 
 TEST_F(GotoBoxTest, ARowClickCentresOnThatRowsProvince)
@@ -112,7 +112,7 @@ TEST_F(GotoBoxTest, ARowClickCentresOnThatRowsProvince)
     CCheckBox* box = third->GetCheckBox();
     ASSERT_NE(box, nullptr);
     m_box->OnRowChecked(box);
-    EXPECT_EQ(m_owner.centred, (std::vector<int>{123}));
+    EXPECT_EQ(Owner().centred, (std::vector<int>{123}));
     EXPECT_FALSE(m_box->IsVisible());
     EXPECT_TRUE(Rows().empty());
 }

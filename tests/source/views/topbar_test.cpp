@@ -18,6 +18,12 @@ namespace
 class TopBarTest : public CViewTest
 {
 protected:
+    void TearDown() override
+    {
+        m_bar.reset();
+        CViewTest::TearDown();
+    }
+
     CCountry& Germany() const { return *LookupCountryTag("GER").GetCountry(); }
 
     // The day's expense of the goods becomes its income plus the excess.
@@ -41,7 +47,7 @@ protected:
 
     void MakeBar()
     {
-        m_bar = std::make_unique<CTopBar>(m_owner);
+        m_bar = std::make_unique<CTopBar>(Owner());
         ASSERT_NE(m_bar->GetWindow(), nullptr);
         m_bar->Show();
     }
@@ -111,12 +117,12 @@ TEST_F(TopBarTest, TheOfficerRatioIsRedBelowHalfYellowBelowNineTenthsElseGreen)
 TEST_F(TopBarTest, TheSpeedIndicatorShowsThePauseAsFrameOneAndEachSpeedTwoFramesOn)
 {
     MakeBar();
-    m_owner.paused = true;
+    Owner().paused = true;
     m_bar->Update();
     m_bar->UpdatePauseIndicator();
     EXPECT_EQ(Frame("speed_indicator"), 1);
     EXPECT_EQ(Frame("pause_bg"), 1);
-    m_owner.paused = false;
+    Owner().paused = false;
     m_bar->Update();
     m_bar->UpdatePauseIndicator();
     EXPECT_EQ(Frame("speed_indicator"), GetCurrentGameState().GetClock().GetSpeed() + 2);
@@ -129,19 +135,19 @@ TEST_F(TopBarTest, ACountryViewClosesTheOutlinerAndReopensItUnlessThePlayerClose
     TButton* button = m_bar->GetWindow()->GetButton("topbar_outlinerbutton");
     m_bar->ToggleOutliner();
     ASSERT_TRUE(m_bar->GetOutliner()->IsOpen());
-    m_owner.SelectPanel(1);
+    Owner().SelectPanel(1);
     m_bar->Update();
     EXPECT_FALSE(m_bar->GetOutliner()->IsOpen());
     EXPECT_FALSE(button->IsVisible());
-    m_owner.SelectPanel(1);
+    Owner().SelectPanel(1);
     m_bar->Update();
     EXPECT_TRUE(m_bar->GetOutliner()->IsOpen());
     EXPECT_TRUE(button->IsVisible());
 
     m_bar->ToggleOutliner();
-    m_owner.SelectPanel(2);
+    Owner().SelectPanel(2);
     m_bar->Update();
-    m_owner.SelectPanel(2);
+    Owner().SelectPanel(2);
     m_bar->Update();
     EXPECT_FALSE(m_bar->GetOutliner()->IsOpen());
     EXPECT_TRUE(button->IsVisible());
@@ -149,7 +155,7 @@ TEST_F(TopBarTest, ACountryViewClosesTheOutlinerAndReopensItUnlessThePlayerClose
 
 TEST_F(TopBarTest, WithoutSpeedControlTheSpeedButtonsAreDisabled)
 {
-    m_owner.speedControl = false;
+    Owner().speedControl = false;
     MakeBar();
     EXPECT_TRUE(m_bar->GetWindow()->GetButton("button_speedup")->IsDisabled());
     EXPECT_TRUE(m_bar->GetWindow()->GetButton("button_speeddown")->IsDisabled());

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+
+#include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/nullgraphicsdevice.h"
+#include "morvanelib/settings/graphicssettings.h"
+#include "source/app/kovgui.h"
+#include "source/country/countrytag.h"
+#include "source/game/gamestate.h"
+#include "tests/source/views/recordingviewowner.h"
+
+// The loaded world seen by Germany's player on this machine, and the
+// in-game layouts on the null device at 1024 x 768, for a recording owner.
+class CViewScreen
+{
+public:
+    CViewScreen()
+    {
+        const CCountryTag germany = LookupCountryTag("GER");
+        CPlayer player(CString("Bob"), 1);
+        player.tag = germany;
+        GetCurrentGameState().AddPlayer(player);
+        GetCurrentGameState().SetPlayerCountry(germany);
+        m_settings.SetFullScreen(false);
+        m_settings.m_videoMemory = 256;
+        m_settings.m_multisampling = 0;
+        m_settings.m_width = 1024;
+        m_settings.m_height = 768;
+        auto system = std::make_unique<CNullGraphicsSystem>();
+        system->m_modes = {{1024, 768, 60}};
+        m_graphics = std::make_unique<CGraphics>(std::move(system), m_settings);
+        for (const char* file : {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx"})
+            m_typesRead = m_graphics->ReadTypeFile(file) && m_typesRead;
+        m_graphics->LoadStartupTypes();
+        gui = std::make_unique<CKovGui>(m_graphics.get());
+        CList<CString> layouts;
+        layouts.AddTail(CString("interface/core.gui"));
+        layouts.AddTail(CString("interface/topbar.gui"));
+        gui->LoadLayouts(layouts);
+        owner.gui = gui.get();
+    }
+    ~CViewScreen() { gui.reset(); }
+    CViewScreen(const CViewScreen&) = delete;
+    CViewScreen& operator=(const CViewScreen&) = delete;
+
+    bool AreTypesRead() const { return m_typesRead; }
+
+private:
+    CGraphicsSettings m_settings;
+    std::unique_ptr<CGraphics> m_graphics;
+    bool m_typesRead = true;
+
+public:
+    std::unique_ptr<CKovGui> gui;
+    CRecordingViewOwner owner;
+};

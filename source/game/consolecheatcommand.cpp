@@ -264,7 +264,11 @@ CLines RunEvent(const CWords& words, const CCountryTag&)
     CEvent& event = *LookupEvent(words[1].ToInt());
     CEventScope scope(GetRandomInteger(kConsoleEventSeedSite));
     scope.SetCountry(FindCountryTag(words[2]));
-    CLines lines = event.GetTriggerDescription(scope).Split('\n');
+    CLines lines;
+    for (const CString& piece : event.GetTriggerDescription(scope).Split('\n')) {
+        if (!piece.IsEmpty())
+            lines.push_back(piece);
+    }
     FireEvent(event, scope);
     lines.push_back("Executed #" + CString::FromInt(event.GetEventId()));
     return lines;
@@ -343,6 +347,18 @@ CCheck CheckCheat(const CCheat& cheat, const CWords& words, const CCountryTag& c
     return cheat.check(words, country);
 }
 
+// What a command may carry: a few short words.
+bool IsSendable(const CWords& words)
+{
+    if (words.empty() || words.size() > kMaxWords)
+        return false;
+    for (const CString& word : words) {
+        if (word.GetLength() > kMaxWordLength)
+            return false;
+    }
+    return true;
+}
+
 bool IsMoreHumans(const CWords& words)
 {
     return !words.empty() && words[0] == "morehumans";
@@ -367,7 +383,7 @@ std::unique_ptr<CConsoleCheatCommand> CConsoleCheatCommand::Create(const std::ve
     const CCheat* cheat = FindCheat(words);
     CCheck check = cheat ? CheckCheat(*cheat, words, country) : Refuse(CString());
     reply = check.reply;
-    if (!check.words)
+    if (!check.words || !IsSendable(*check.words))
         return nullptr;
     return std::unique_ptr<CConsoleCheatCommand>(new CConsoleCheatCommand(std::move(*check.words), country, machineId));
 }
@@ -404,12 +420,8 @@ void CConsoleCheatCommand::ReadField(CTokenReader& reader, int key)
 
 bool CConsoleCheatCommand::IsValid()
 {
-    if (m_words.empty() || m_words.size() > kMaxWords)
+    if (!IsSendable(m_words))
         return false;
-    for (const CString& word : m_words) {
-        if (word.GetLength() > kMaxWordLength)
-            return false;
-    }
     if (!m_country.IsNull() && GetCommandCountry(m_country) == nullptr)
         return false;
     const CCheat* cheat = FindCheat(m_words);

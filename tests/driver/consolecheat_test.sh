@@ -15,6 +15,7 @@ play() {
     name=$1
     shift
     copy_game "$game" "$name-host" "$name-client"
+    : >"$work/$name-host.out"
     timeout 300 "$driver" --host 0 --players 1 --days 20 --seed 99 "$@" "$work/$name-host" \
         >"$work/$name-host.out" 2>"$work/$name-host.log" &
     pids="$!"
@@ -33,5 +34,9 @@ play refused
 grep -q "^Console: No cheats in MP$" "$work/refused-client.out"
 play allowed --allow-cheats
 ! grep -q "^Console:" "$work/allowed-client.out"
-grep -q "setgameplayoptions={ *2 1 *}\|setgameplayoptions=.*1" "$work/allowed-host.shared"
-! cmp -s "$work/refused-host.shared" "$work/allowed-host.shared"
+# The host's leave is saved with the game: difficulty 2, cheats 1.
+tr -d ' \t\r\n' <"$work/allowed-host.shared" | grep -q 'setgameplayoptions={21}'
+# Beyond the leave, France's money makes the games differ.
+tr -d ' \t\r\n' <"$work/refused-host.shared" >"$work/refused.flat"
+tr -d ' \t\r\n' <"$work/allowed-host.shared" | sed 's/setgameplayoptions={21}/setgameplayoptions={2}/' >"$work/allowed.flat"
+! cmp -s "$work/refused.flat" "$work/allowed.flat"

@@ -44,6 +44,17 @@ protected:
         m_game.StartNewGame();
         m_game.SetUp(5);
         m_game.GetState().SetPlayerCountry(LookupCountryTag("GER"));
+        // The game-play options outlive a game in the process.
+        AllowCheats(false);
+    }
+
+    void AllowCheats(bool allow)
+    {
+        CArray<int> options;
+        options.Add(2);
+        if (allow)
+            options.Add(1);
+        m_game.GetState().GetGamePlaySettings().SetOptions(options);
     }
 
     // The replies of the typed line, those given at once and those of the
@@ -151,10 +162,7 @@ TEST_F(ConsoleCommandsTest, MultiplayerRefusesEveryLineButMoreHumansUnlessTheHos
         EXPECT_TRUE(node->value.tag.IsNull());
         ++index;
     }
-    CArray<int> options;
-    options.Add(2);
-    options.Add(1);
-    m_game.GetState().GetGamePlaySettings().SetOptions(options);
+    AllowCheats(true);
     EXPECT_EQ(Type("help"), Lines{"No help for you!"});
     EXPECT_EQ(Type("inc"), Lines{"instant construction on"});
     EXPECT_EQ(Type("lua x = 1"), Lines{"No cheats in MP"});

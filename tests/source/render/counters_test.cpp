@@ -9,6 +9,7 @@
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/shadereffect.h"
 #include "source/app/flagtexturemap.h"
+#include "source/app/kovgraphics.h"
 #include "source/render/counterobject.h"
 #include "source/render/counterstack.h"
 #include "source/render/countertype.h"
@@ -36,7 +37,7 @@ std::string MakeMaskWithHole(int width, int height, int x, int y)
     return bytes;
 }
 
-// Counter types read from a ".gfx" text over pictures of a temporary folder:
+// Counter types of the game's graphics read from a ".gfx" text over pictures of a temporary folder:
 // a 100 x 50 background, a 64 x 32 mask with a red-0 texel at (40, 16), a
 // 256-wide size strip of four frames.
 class CountersTest : public NullGraphicsTest
@@ -49,7 +50,7 @@ protected:
         std::ofstream(m_folder / "mask.tga", std::ios::binary) << MakeMaskWithHole(64, 32, 40, 16);
         std::ofstream(m_folder / "strip.tga", std::ios::binary) << MakeTga(256, 16, grey);
         std::ofstream(m_folder / "counter.fx") << kEffect;
-        Make();
+        m_graphics = std::make_unique<CKovGraphics>(std::move(m_ownedSystem), m_settings);
     }
 
     CCounterType& LoadType(const std::string& extraKeys)

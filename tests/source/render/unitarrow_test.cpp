@@ -38,15 +38,17 @@ std::vector<glm::vec3> Straight(int count)
     return points;
 }
 
-TEST(UnitArrowTest, NearNodesInsideThePathAreDroppedInPairsAndTheEndsStay)
+TEST(UnitArrowTest, AnInnerNodeNearItsNextIsDroppedWithItEvenAtTheEnd)
 {
     const std::vector<glm::vec3> positions = {
         {0.0f, 0.0f, 0.0f}, {10.0f, 0.0f, 0.0f}, {10.05f, 0.0f, 0.05f}, {20.0f, 0.0f, 0.0f}, {30.0f, 0.0f, 0.0f},
         {30.05f, 0.0f, 0.0f}};
     const CPath path(positions);
     const std::vector<glm::vec3> points = CollectArrowPoints(path.First());
-    const std::vector<glm::vec3> expected = {positions[0], positions[3], positions[4], positions[5]};
-    EXPECT_EQ(points, expected) << "an inner node and its next go; the last node never";
+    const std::vector<glm::vec3> expected = {positions[0], positions[3]};
+    EXPECT_EQ(points, expected) << "the pair 1, 2 goes, and so does 4 with the last node";
+    const CPath ends({{0.0f, 0.0f, 0.0f}, {0.05f, 0.0f, 0.0f}});
+    EXPECT_EQ(CollectArrowPoints(ends.First()).size(), 2u) << "a first node is always taken";
     EXPECT_TRUE(CollectArrowPoints(nullptr).empty());
 }
 

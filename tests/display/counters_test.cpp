@@ -97,6 +97,8 @@ TEST_F(CountersDisplayTest, CountersShowTheirSelectionStatesAndShieldsTheirRetre
                                               static_cast<float>(kWidth) / kHeight, 1.0f, 500.0f, 0);
 
     ASSERT_TRUE(m_graphics->TestDevice());
+    // The first counter a frame draws shows black: a fault not yet found,
+    // kept in the reference so that its fix shows.
     m_graphics->BeginScene(false);
     m_graphics->ClearToColor(40, 60, 90);
     m_graphics->RenderFrame(*view, m_scene.GetRoot(), false);

@@ -15,6 +15,7 @@
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/settings/graphicssettings.h"
+#include "source/app/kovgraphics.h"
 #include "source/render/counterobject.h"
 #include "source/render/counterstack.h"
 #include "source/render/countertype.h"
@@ -45,7 +46,7 @@ public:
             << "\" effect = \"Counter\" effectFile = \"" << m_folder / "counter.fx" << "\" shieldtype = { 0.5 0.3 0 } } }\n";
         m_settings.SetFullScreen(false);
         m_settings.SetWindowResolution(1280, 720);
-        m_graphics = std::make_unique<CGraphics>(std::make_unique<CNullGraphicsSystem>(), m_settings);
+        m_graphics = std::make_unique<CKovGraphics>(std::make_unique<CNullGraphicsSystem>(), m_settings);
         m_graphics->ReadTypeFile((m_folder / "types.gfx").c_str());
         m_graphics->LoadStartupTypes();
         auto* type = dynamic_cast<CCounterType*>(m_graphics->FindObjectType("unit_counter"));
@@ -80,7 +81,7 @@ public:
 private:
     CTempDirectory m_folder;
     CGraphicsSettings m_settings;
-    std::unique_ptr<CGraphics> m_graphics;
+    std::unique_ptr<CKovGraphics> m_graphics;
     std::vector<std::unique_ptr<CCounterObject>> m_counters;
     std::vector<std::unique_ptr<CCounterStack>> m_stacks;
     C3dObjectGroup m_scene;

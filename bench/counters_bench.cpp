@@ -69,8 +69,11 @@ public:
         m_view = m_graphics->AddCamera({0, 0}, {1280, 720}, glm::vec3(0.0f, 400.0f, -100.0f), glm::vec3(0.0f),
                                        glm::vec3(0.0f, 1.0f, 0.0f), false, 0.8f, 1280.0f / 720.0f, 1.0f, 2000.0f, 1);
     }
+    // The counters' shields hold textures of the graphics.
     ~CCounterScene()
     {
+        m_stacks.clear();
+        m_counters.clear();
         m_graphics.reset();
         ReleaseSystemInterface();
     }

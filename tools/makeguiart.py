@@ -20,6 +20,12 @@ reads every tools/guiart/*.txt and writes <game>/gfx/interface/<file> as a
     backdrop
             a front-end menu panel: a shade that darkens downwards inside
             a double rim
+    counterplate  a unit counter's background: light face, rim of half alpha
+    countermask   opaque red but for the rounded corners (picking and cut-out)
+    sizepips      frame n shows n pips of a unit's size over the symbol box
+    retreat       diagonal opaque stripes on transparent (a retreating flag)
+    symbol_<glyph>  a unit's symbol box: cross, oval, slash, dot, crossoval,
+                  hull, wing, hq, query
 """
 
 import glob
@@ -168,6 +174,93 @@ def in_state_order(painter):
         return painter(width, height, STATE_ORDER[frame % 4], colour)
     return paint
 
+
+# A counter's symbol box, in counter pixels of a 128 x 64 plate.
+BOX = (40, 16, 88, 48)
+
+
+def paint_counter_plate(width, height, frame, colour):
+    def paint(x, y):
+        if min(x, y, width - 1 - x, height - 1 - y) < 3:
+            return (90, 90, 90, 128)
+        return colour + (255,)
+    return paint
+
+
+def paint_counter_mask(width, height, frame, colour):
+    radius = 6
+
+    def paint(x, y):
+        cx = min(max(x, radius), width - 1 - radius)
+        cy = min(max(y, radius), height - 1 - radius)
+        inside = (x - cx) ** 2 + (y - cy) ** 2 <= radius ** 2
+        return (255, 255, 255, 255) if inside else (0, 0, 0, 0)
+    return paint
+
+
+def paint_size_pips(width, height, frame, colour):
+    left, top, right, _ = BOX
+    middle = (left + right) // 2
+
+    def paint(x, y):
+        start = middle - frame * 4
+        if top - 9 <= y < top - 3 and start <= x < start + frame * 8 and (x - start) % 8 < 5:
+            return colour + (255,)
+        return (0, 0, 0, 0)
+    return paint
+
+
+def paint_retreat(width, height, frame, colour):
+    def paint(x, y):
+        return colour + (255,) if (x + y) % 16 < 8 else (0, 0, 0, 0)
+    return paint
+
+
+def on_glyph(glyph, u, v):
+    """Whether (u, v), from 0 to 1 across the box, lies on the glyph."""
+    near = 0.07
+    ellipse = ((u - 0.5) / 0.3) ** 2 + ((v - 0.5) / 0.25) ** 2
+    if glyph == "cross":
+        return abs(u - v) < near or abs(u + v - 1) < near
+    if glyph == "oval":
+        return abs(ellipse - 1) < 0.25
+    if glyph == "slash":
+        return abs(u + v - 1) < near
+    if glyph == "dot":
+        return (u - 0.5) ** 2 + (v - 0.5) ** 2 < 0.02
+    if glyph == "crossoval":
+        return on_glyph("cross", u, v) or on_glyph("oval", u, v)
+    if glyph == "hull":
+        return 0.55 < v < 0.75 and abs(u - 0.5) < 0.4 - (v - 0.55)
+    if glyph == "wing":
+        return (abs(v - 0.5) < 0.08 and abs(u - 0.5) < 0.35) or (abs(u - 0.45) < 0.06 and abs(v - 0.5) < 0.35)
+    if glyph == "hq":
+        return u < 0.15 or (v < 0.35 and u < 0.6)
+    return abs(((u - 0.5) ** 2 + (v - 0.4) ** 2) ** 0.5 - 0.2) < 0.05 or ((u - 0.5) ** 2 + (v - 0.8) ** 2) < 0.004
+
+
+def paint_symbol(glyph):
+    def style(width, height, frame, colour):
+        left, top, right, bottom = BOX
+
+        def paint(x, y):
+            if not (left <= x < right and top <= y < bottom):
+                return (0, 0, 0, 0)
+            if x in (left, right - 1) or y in (top, bottom - 1):
+                return (0, 0, 0, 255)
+            u = (x - left) / (right - left - 1)
+            v = (y - top) / (bottom - top - 1)
+            return (0, 0, 0, 255) if on_glyph(glyph, u, v) else colour + (255,)
+        return paint
+    return style
+
+
+STYLES["counterplate"] = paint_counter_plate
+STYLES["countermask"] = paint_counter_mask
+STYLES["sizepips"] = paint_size_pips
+STYLES["retreat"] = paint_retreat
+for _glyph in ("cross", "oval", "slash", "dot", "crossoval", "hull", "wing", "hq", "query"):
+    STYLES["symbol_" + _glyph] = paint_symbol(_glyph)
 
 STYLES["statebutton"] = in_state_order(paint_button)
 STYLES["stateround"] = in_state_order(paint_round)

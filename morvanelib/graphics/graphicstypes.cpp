@@ -4,6 +4,7 @@
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/arrowtype.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/bitmapfont.h"
 #include "morvanelib/graphics/d3dxfont.h"
@@ -36,7 +37,6 @@ constexpr CStandInKeyword kStandInKeywords[] = {
     {kKeywordFlareType, EStandInBase::k3d},
     {kKeywordResizeableSpriteType, EStandInBase::k2d},
     {kKeywordCorneredTileSpriteType, EStandInBase::k2d},
-    {kKeywordArrowType, EStandInBase::k3d},
     {kKeywordPrimitiveType, EStandInBase::k3d},
     {kKeywordMapTextType, EStandInBase::k3d},
     {kKeywordPanelType, EStandInBase::k3d},
@@ -79,6 +79,8 @@ CObjectType* CGraphics::CreateObjectType(CTokenReader& reader, int key)
         return new CTileSpriteType();
     case kKeywordPieChartType:
         return new CPieChartType();
+    case kKeywordArrowType:
+        return new CArrowType();
     default:
         break;
     }

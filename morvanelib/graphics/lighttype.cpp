@@ -16,16 +16,29 @@ void ReadVector(CTokenReader& reader, glm::vec3& vector)
 }
 } // namespace
 
+ELightType GetLightKind(const CString& name)
+{
+    if (name == "PointLight")
+        return ELightType::kPoint;
+    if (name == "DirectionalLight")
+        return ELightType::kDirectional;
+    return ELightType::kSpot;
+}
+
+CLightType::CLightType()
+{
+    m_record.type = ELightType::kSpot;
+    m_record.direction = glm::vec3(0.0f);
+}
+
 void CLightType::ReadField(CTokenReader& reader, int key)
 {
     switch (key)
     {
-    case kKeywordType: {
+    case kKeywordLight: {
         CString kind;
         reader.ReadString(kind);
-        m_record.type = kind == "PointLight"  ? ELightType::kPoint
-                        : kind == "SpotLight" ? ELightType::kSpot
-                                              : ELightType::kDirectional;
+        m_record.type = GetLightKind(kind);
         return;
     }
     case kKeywordDiffuse:
@@ -45,6 +58,18 @@ void CLightType::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordRange:
         reader.ReadFloat(m_record.range);
+        return;
+    case kKeywordFalloff:
+        reader.ReadFloat(m_record.falloff);
+        return;
+    case kKeywordAttenuation:
+        reader.ReadFloat3(m_record.attenuation0, m_record.attenuation1, m_record.attenuation2);
+        return;
+    case kKeywordTheta:
+        reader.ReadFloat(m_record.theta);
+        return;
+    case kKeywordPhi:
+        reader.ReadFloat(m_record.phi);
         return;
     default:
         CObjectType::ReadField(reader, key);

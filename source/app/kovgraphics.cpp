@@ -20,6 +20,7 @@
 #include "source/common/localisedtext.h"
 #include "source/config/directorysettings.h"
 #include "source/country/countrydatabase.h"
+#include "source/render/countertype.h"
 #include "source/render/provinceobjects.h"
 
 namespace
@@ -30,7 +31,6 @@ constexpr CStandInKeyword kGameKeywords[] = {
     {kKeywordEMFXActorType, EStandInBase::k3d},
     {kKeywordFlagType, EStandInBase::k3d},
     {kKeywordProjectionType, EStandInBase::k3d},
-    {kKeywordCounterType, EStandInBase::k3d},
     {kKeywordWeatherBillboardType, EStandInBase::k3d},
 };
 
@@ -75,6 +75,8 @@ CObjectType* CKovGraphics::CreateObjectType(CTokenReader& reader, int key)
         return type;
     if (key == kKeywordBitmapfont)
         return new CKovBitmapFont(*this);
+    if (key == kKeywordCounterType)
+        return new CCounterType();
     if (CObjectType* type = CreateStandInType(kGameKeywords, key))
         return type;
     return CGraphics::CreateObjectType(reader, key);

@@ -37,9 +37,9 @@ bool TakeValue(const std::vector<CString>& words, size_t index, CString& value)
 
 CCountryTag FirstBookmarkCountry()
 {
-    for (const auto& bookmark : CBookmarkList::GetInstance().GetBookmarks()) {
-        if (!bookmark->GetCountries().IsEmpty())
-            return bookmark->GetCountries().GetHead()->value;
+    for (auto* node = CBookmarkList::GetInstance().GetBookmarks().GetHead(); node != nullptr; node = node->next) {
+        if (!node->value.GetCountries().IsEmpty())
+            return node->value.GetCountries().GetHead()->value;
     }
     return CCountryTag();
 }

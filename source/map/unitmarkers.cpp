@@ -1,8 +1,17 @@
 #include "source/map/unitmarkers.h"
 
+#include <set>
+
+#include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "source/app/kovgraphics.h"
 #include "source/map/map.h"
+#include "source/map/unitmarkerlinks.h"
+#include "source/render/graphicalmap.h"
+#include "source/render/provincegraphics.h"
+#include "source/render/provinceobjects.h"
+#include "source/render/unitcounter.h"
 #include "source/units/unit.h"
 
 namespace {
@@ -21,8 +30,8 @@ constexpr int kRowSize = CUnitMarkers::kRowSize;
 // An empty entry below this one takes the first filled entry after it, up
 // to this one; the last entry never moves up.
 constexpr int kLastCompacted = 5;
-constexpr float kShieldScale = 1.0f;
-constexpr float kShieldHeightScale = 0.7f;
+constexpr float kShieldWidth = 1.0f;
+constexpr float kShieldHeight = 0.7f;
 constexpr float kArmyShieldLift = 5.5f;
 constexpr float kOtherShieldLift = 2.5f;
 constexpr float kAnchorLift = 0.5f;
@@ -39,6 +48,27 @@ const glm::vec3 kFanOffsets[kRowSize] = {{0.0f, 0.0f, 1.0f},  {0.3f, -0.1f, 1.0f
                                          {-0.9f, -0.5f, 1.0f}};
 constexpr int kLevelShown = 2;
 
+// The markers linked into the graphical map now.
+std::set<CUnitMarkers*>& GetConnectedMarkers()
+{
+    static std::set<CUnitMarkers*> connected;
+    return connected;
+}
+
+// Half the size of a counter, in map pixels.
+constexpr float kPickRadius = 1.0f;
+
+// Whether the ray, never behind its origin, passes within the pick radius.
+bool IsNearRay(const glm::vec3& position, const glm::vec3& origin, const glm::vec3& direction)
+{
+    const float length = glm::dot(direction, direction);
+    if (length <= 0.0f)
+        return false;
+    const float along = glm::dot(position - origin, direction) / length;
+    const glm::vec3 offset = position - (origin + direction * (along > 0.0f ? along : 0.0f));
+    return glm::dot(offset, offset) <= kPickRadius * kPickRadius;
+}
+
 int GetGroundCategory(const CUnit& unit)
 {
     if (unit.IsInCombat())
@@ -47,6 +77,11 @@ int GetGroundCategory(const CUnit& unit)
 }
 
 } // namespace
+
+CUnitMarkers::~CUnitMarkers()
+{
+    DisconnectFromMap();
+}
 
 CUnitMarkers::CEntry* CUnitMarkers::FindFreeEntry(int category)
 {
@@ -80,8 +115,7 @@ void CUnitMarkers::LayOutRow(int category)
         if (!entry.shield)
             continue;
         const float lift = entry.unit->IsArmy() ? kArmyShieldLift : kOtherShieldLift;
-        const glm::vec3 position = anchors[category] + kFanOffsets[slot];
-        entry.shield->SetPosition(position.x, position.y + lift, position.z);
+        Place(*entry.shield, anchors[category] + kFanOffsets[slot] + glm::vec3(0.0f, lift, 0.0f));
     }
 }
 
@@ -89,7 +123,8 @@ CCounterStack& CUnitMarkers::GetStack(int category)
 {
     if (!stacks[category]) {
         stacks[category] = std::make_unique<CCounterStack>();
-        stacks[category]->SetPosition(anchors[category]);
+        Place(*stacks[category], anchors[category]);
+        Link(*stacks[category], kCounterLayer);
         RefreshVisibility();
     }
     return *stacks[category];
@@ -104,13 +139,19 @@ void CUnitMarkers::TakeFromStack(int category, const CUnit& unit)
     }
 }
 
+void CUnitMarkers::PutOnStack(int category, const CUnit& unit)
+{
+    const auto counter = counters.find(&unit);
+    GetStack(category).AddCounter(&unit, counter == counters.end() ? nullptr : counter->second.get());
+}
+
 void CUnitMarkers::ApplyVisibility(CCounterStack& stack) const
 {
     if (detailLevel < kLevelShown)
         stack.Hide();
     else
         stack.Show();
-    stack.SetDetail(detailLevel > kLevelShown);
+    stack.SetExpanded(detailLevel > kLevelShown);
 }
 
 void CUnitMarkers::RefreshVisibility()
@@ -119,6 +160,97 @@ void CUnitMarkers::RefreshVisibility()
         if (stack)
             ApplyVisibility(*stack);
     }
+}
+
+void CUnitMarkers::ConnectToMap(int id, CPoint<int> centre)
+{
+    CGraphicalMap* current = GetCurrentGraphicalMap();
+    const CProvinceGraphics* record = current ? current->GetProvinceObject(id) : nullptr;
+    if (map || !record)
+        return;
+    map = current;
+    GetConnectedMarkers().insert(this);
+    provinceId = id;
+    const CPoint<int>& anchor = record->GetMeshObject()->GetAnchor();
+    mapShift = glm::vec3(static_cast<float>(centre.x - anchor.x), 0.0f, static_cast<float>(centre.y - anchor.y));
+    for (int category = 0; category < kCategoryCount; ++category) {
+        if (stacks[category]) {
+            Place(*stacks[category], anchors[category]);
+            Link(*stacks[category], kCounterLayer);
+        }
+        for (CEntry& entry : rows[category]) {
+            if (entry.shield)
+                Link(*entry.shield, kShieldLayer);
+        }
+        LayOutRow(category);
+    }
+}
+
+void CUnitMarkers::DisconnectFromMap()
+{
+    if (!map)
+        return;
+    for (std::unique_ptr<CCounterStack>& stack : stacks) {
+        if (stack) {
+            stack->DropCounters();
+            Unlink(*stack);
+        }
+    }
+    // The shields hold the map's graphics: they go with it.
+    for (CRow& row : rows) {
+        for (CEntry& entry : row)
+            DeleteShield(entry);
+    }
+    counters.clear();
+    map = nullptr;
+    mapShift = glm::vec3(0.0f);
+    GetConnectedMarkers().erase(this);
+}
+
+void DisconnectAllUnitMarkers()
+{
+    const std::set<CUnitMarkers*> connected = GetConnectedMarkers();
+    for (CUnitMarkers* markers : connected)
+        markers->DisconnectFromMap();
+}
+
+// The layer draws the object without owning it: the markers do.
+void CUnitMarkers::Link(C3dObject& object, int layer) const
+{
+    if (!map)
+        return;
+    object.SetGroup(&map->GetLayer(layer));
+    map->AttachObjectToProvince(provinceId, object, false);
+}
+
+void CUnitMarkers::Unlink(C3dObject& object)
+{
+    if (C3dObjectGroup* group = object.GetGroup())
+        group->RemoveObject(&object);
+    object.DetachFromParent();
+    object.SetGroup(nullptr);
+}
+
+void CUnitMarkers::Place(C3dObject& object, const glm::vec3& position) const
+{
+    object.SetPosition3d(position + mapShift);
+}
+
+void CUnitMarkers::MakeCounter(const CUnit& unit)
+{
+    if (!map)
+        return;
+    if (std::unique_ptr<CCounterObject> counter = CreateUnitCounter(map->GetGraphics(), unit))
+        counters[&unit] = std::move(counter);
+}
+
+void CUnitMarkers::DeleteShield(CEntry& entry)
+{
+    if (!entry.shield)
+        return;
+    entry.shield->Hide();
+    Unlink(*entry.shield);
+    entry.shield.reset();
 }
 
 namespace {
@@ -174,20 +306,25 @@ void CProvinceTemplate::PlaceUnitModel(const CUnit& unit)
     if (GetMarkers().categories.count(&unit) != 0)
         RemoveUnitModel(unit);
     CUnitMarkers& markers = GetMarkers();
+    markers.ConnectToMap(GetId(), m_centre);
     const int category = unit.IsAir() ? kInFlight : GetGroundCategory(unit);
     markers.categories[&unit] = category;
     if (CUnitMarkers::CEntry* entry = markers.FindFreeEntry(category)) {
         entry->unit = &unit;
-        entry->shield = std::make_unique<CShield3dObject>(kShieldScale, kShieldHeightScale);
-        entry->shield->SetOwner(unit.GetOwner());
+        CGraphicalMap* map = markers.map;
+        entry->shield = std::make_unique<CShield3dObject>(map ? &map->GetGraphics() : nullptr,
+                                                          map ? &map->GetGraphics().GetFlags() : nullptr, nullptr,
+                                                          true, kShieldWidth, kShieldHeight);
+        entry->shield->SetCountry(unit.GetOwner());
+        entry->shield->SetFrame(unit.IsRetreating() ? CShield3dObject::kRetreatFrame : 0);
         entry->shield->Show();
+        markers.Link(*entry->shield, CUnitMarkers::kShieldLayer);
         markers.LayOutRow(category);
     }
-    // Every unit counts on its stack until units have map objects of
-    // their own; its intelligence level is its detail level.
-    CCounterStack& stack = markers.GetStack(category);
-    stack.AddUnit(&unit);
-    stack.Refresh();
+    // Every unit has a counter on its stack until unit models own them;
+    // its intelligence level is its detail level.
+    markers.MakeCounter(unit);
+    markers.PutOnStack(category, unit);
     markers.detailLevel = unit.GetIntelLevel();
     markers.RefreshVisibility();
 }
@@ -205,19 +342,20 @@ void CProvinceTemplate::UpdateUnitModelSlot(const CUnit& unit)
     const int newCategory = GetGroundCategory(unit);
     found->second = newCategory;
     markers.TakeFromStack(oldCategory, unit);
-    CCounterStack& stack = markers.GetStack(newCategory);
-    stack.AddUnit(&unit);
-    markers.ApplyVisibility(stack);
+    markers.PutOnStack(newCategory, unit);
+    markers.ApplyVisibility(markers.GetStack(newCategory));
 
     CUnitMarkers::CEntry* entry = markers.FindEntry(oldCategory, unit);
     if (!entry)
         return;
     std::unique_ptr<CShield3dObject> shield = std::move(entry->shield);
     entry->unit = nullptr;
-    shield->SetLook(unit.IsRetreating() ? CShield3dObject::kLookRetreating : CShield3dObject::kLookNormal);
+    shield->SetFrame(unit.IsRetreating() ? CShield3dObject::kRetreatFrame : 0);
     if (CUnitMarkers::CEntry* freeEntry = markers.FindFreeEntry(newCategory)) {
         freeEntry->unit = &unit;
         freeEntry->shield = std::move(shield);
+    } else {
+        CUnitMarkers::Unlink(*shield);
     }
     markers.LayOutRow(oldCategory);
     markers.LayOutRow(newCategory);
@@ -234,10 +372,10 @@ void CProvinceTemplate::RemoveUnitModel(const CUnit& unit)
     const int category = found->second;
     markers.TakeFromStack(category, unit);
     if (CUnitMarkers::CEntry* entry = markers.FindEntry(category, unit)) {
-        entry->shield->Hide();
-        entry->shield.reset();
+        markers.DeleteShield(*entry);
         entry->unit = nullptr;
     }
+    markers.counters.erase(&unit);
     markers.categories.erase(found);
 }
 
@@ -266,7 +404,7 @@ bool CProvinceTemplate::HitTestCounters(const glm::vec3& origin, const glm::vec3
     if (!m_markers)
         return false;
     for (const std::unique_ptr<CCounterStack>& stack : m_markers->stacks) {
-        if (stack && stack->HitTest(origin, direction))
+        if (stack && stack->IsShown() && IsNearRay(stack->GetPosition3d() - m_markers->mapShift, origin, direction))
             return true;
     }
     return false;
@@ -277,14 +415,17 @@ void CProvinceTemplate::ClearModels()
     if (!m_markers)
         return;
     for (CUnitMarkers::CRow& row : m_markers->rows) {
-        for (CUnitMarkers::CEntry& entry : row)
-            entry = CUnitMarkers::CEntry();
+        for (CUnitMarkers::CEntry& entry : row) {
+            m_markers->DeleteShield(entry);
+            entry.unit = nullptr;
+        }
     }
     m_markers->categories.clear();
     for (const std::unique_ptr<CCounterStack>& stack : m_markers->stacks) {
         if (stack)
             stack->RemoveAllUnits();
     }
+    m_markers->counters.clear();
 }
 
 const CShield3dObject* CProvinceTemplate::GetUnitShield(const CUnit& unit) const

@@ -6,19 +6,28 @@
 
 #include <glm/vec3.hpp>
 
-#include "source/app/counterstack.h"
-#include "source/app/shield3dobject.h"
+#include "morvanelib/core/point.h"
 #include "source/map/provincetemplate.h"
+#include "source/render/counterobject.h"
+#include "source/render/counterstack.h"
+#include "source/render/shield3dobject.h"
 
+class C3dObject;
+class CGraphicalMap;
 class CUnit;
 
 // The markers of the units in one province: the anchors of the five
 // categories, a counter stack per category, made when first needed, and a
-// row of seven shields per category (source/map/unitmarkers.cpp).
+// row of seven shields per category (source/map/unitmarkers.cpp). While a
+// graphical map exists the shields and stacks stand in its layers under the
+// province's scene object, and each unit has a counter in its stack; a
+// headless game makes no counters and links nothing.
 struct CUnitMarkers
 {
     static constexpr int kCategoryCount = CProvinceTemplate::kMarkerCategoryCount;
     static constexpr int kRowSize = 7;
+    static constexpr int kShieldLayer = 12;
+    static constexpr int kCounterLayer = 3;
 
     struct CEntry
     {
@@ -27,6 +36,8 @@ struct CUnitMarkers
     };
     using CRow = std::array<CEntry, kRowSize>;
 
+    ~CUnitMarkers();
+
     CEntry* FindFreeEntry(int category);
     CEntry* FindEntry(int category, const CUnit& unit);
     // Compacts the row, then fans its shields out over the anchor.
@@ -34,13 +45,31 @@ struct CUnitMarkers
     CCounterStack& GetStack(int category);
     // Hides the stack when it is left empty.
     void TakeFromStack(int category, const CUnit& unit);
+    // Puts the unit and its counter, when it has one, on the stack.
+    void PutOnStack(int category, const CUnit& unit);
     // Shows or hides the stack by the detail level.
     void ApplyVisibility(CCounterStack& stack) const;
     void RefreshVisibility();
 
+    // Links the markers into the current graphical map, once one exists.
+    void ConnectToMap(int provinceId, CPoint<int> centre);
+    // Unlinks every marker and deletes the counters: the map goes.
+    void DisconnectFromMap();
+    void Link(C3dObject& object, int layer) const;
+    static void Unlink(C3dObject& object);
+    void Place(C3dObject& object, const glm::vec3& position) const;
+    void MakeCounter(const CUnit& unit);
+    void DeleteShield(CEntry& entry);
+
     std::array<glm::vec3, kCategoryCount> anchors{};
     std::array<std::unique_ptr<CCounterStack>, kCategoryCount> stacks;
     std::map<const CUnit*, int> categories;
+    std::map<const CUnit*, std::unique_ptr<CCounterObject>> counters;
     std::array<CRow, kCategoryCount> rows;
     int detailLevel = 0;
+    CGraphicalMap* map = nullptr;
+    int provinceId = 0;
+    // From the province's centre, where the anchors count from, to its
+    // scene object's anchor, where the map's objects count from.
+    glm::vec3 mapShift{0.0f};
 };

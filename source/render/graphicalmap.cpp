@@ -15,6 +15,7 @@
 #include "source/map/maprenderingoptions.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
+#include "source/map/unitmarkerlinks.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provincemanager.h"
 #include "source/render/provinceobjects.h"
@@ -32,6 +33,21 @@ constexpr float kRaise = 1.0f;
 int GetActiveLayers()
 {
     return GetSettings()->GetMapRenderingOptions().GetActiveLayers();
+}
+
+// Every unit of the map gets its shield, stack and counter.
+void PlaceUnitMarkers(CMap& map)
+{
+    for (int id = 1; id < map.GetNumProvinces(); ++id)
+    {
+        CProvinceTemplate* provinceTemplate = map.GetProvinceTemplate(id);
+        const CProvince* province = map.GetProvince(id);
+        if (!provinceTemplate || !province)
+            continue;
+        provinceTemplate->ComputeModelAnchors();
+        for (const auto* node = province->GetUnits().GetHead(); node; node = node->next)
+            provinceTemplate->PlaceUnitModel(*node->value);
+    }
 }
 } // namespace
 
@@ -61,6 +77,7 @@ CGraphicalMap::CGraphicalMap(CKovGraphics& graphics, CMap& map) : m_graphics(gra
     m_mapWidth = map.GetMapWidth();
     m_mapHeight = map.GetMapHeight();
     m_layers[0].Update();
+    PlaceUnitMarkers(map);
 }
 
 CGraphicalMap::~CGraphicalMap()
@@ -77,6 +94,7 @@ void CGraphicalMap::Destroy()
     if (!m_provinceManager)
         return;
     ClearDrawLists();
+    DisconnectAllUnitMarkers();
     for (CMapLayer& layer : m_layers)
         layer.DeleteAll();
     m_provinceManager.reset();

@@ -5,10 +5,10 @@
 
 #include <glm/vec3.hpp>
 
-#include "source/app/counterstack.h"
-#include "source/app/shield3dobject.h"
 #include "source/combat/landcombat.h"
 #include "source/map/provincetemplate.h"
+#include "source/render/counterstack.h"
+#include "source/render/shield3dobject.h"
 #include "source/units/unit.h"
 #include "tests/source/units/unitworld.h"
 
@@ -91,9 +91,9 @@ TEST_F(UnitMarkersTest, EachStateHasItsCategoryAndAirShieldsSitLower)
         ASSERT_NE(stack, nullptr) << c.category;
         EXPECT_TRUE(stack->HasUnit(&unit));
         EXPECT_TRUE(stack->IsShown());
-        EXPECT_TRUE(stack->HasDetail());
+        EXPECT_TRUE(stack->IsExpanded());
         const float lift = c.air ? 2.5f : 5.5f;
-        ExpectNear(province.GetUnitShield(unit)->GetPosition(), glm::vec3(0.0f, lift, 1.0f));
+        ExpectNear(province.GetUnitShield(unit)->GetPosition3d(), glm::vec3(0.0f, lift, 1.0f));
         for (int other = 0; other < CProvinceTemplate::kMarkerCategoryCount; ++other)
             EXPECT_EQ(province.GetCounterStack(other) != nullptr, other == c.category) << c.category;
         unit.RemoveCombat(&m_battle);
@@ -113,13 +113,12 @@ TEST_F(UnitMarkersTest, AnEighthUnitGetsACounterEntryButNoShield)
         const CShield3dObject* shield = m_land.GetUnitShield(*armies[slot]);
         ASSERT_NE(shield, nullptr) << slot;
         EXPECT_TRUE(shield->IsShown());
-        EXPECT_FLOAT_EQ(shield->GetScale(), 1.0f);
-        EXPECT_FLOAT_EQ(shield->GetHeightScale(), 0.7f);
-        ExpectNear(shield->GetPosition(), glm::vec3(fanX[slot], 5.5f + fanHeight[slot], 1.0f));
+        EXPECT_FLOAT_EQ(shield->GetWidth(), 1.0f);
+        EXPECT_FLOAT_EQ(shield->GetHeight(), 0.7f);
+        ExpectNear(shield->GetPosition3d(), glm::vec3(fanX[slot], 5.5f + fanHeight[slot], 1.0f));
     }
     EXPECT_EQ(m_land.GetUnitShield(*armies[7]), nullptr);
     EXPECT_EQ(m_land.GetCounterStack(kStanding)->GetUnitCount(), 8);
-    EXPECT_EQ(m_land.GetCounterStack(kStanding)->GetRefreshCount(), 8);
 }
 
 TEST_F(UnitMarkersTest, ShipsInPortAndPlanesAtTheirBaseGetNoMarker)
@@ -131,7 +130,7 @@ TEST_F(UnitMarkersTest, ShipsInPortAndPlanesAtTheirBaseGetNoMarker)
 
     m_sea.PlaceUnitModel(fleet);
     ASSERT_NE(m_sea.GetUnitShield(fleet), nullptr);
-    ExpectNear(m_sea.GetUnitShield(fleet)->GetPosition(), glm::vec3(0.0f, 2.5f, 1.0f));
+    ExpectNear(m_sea.GetUnitShield(fleet)->GetPosition3d(), glm::vec3(0.0f, 2.5f, 1.0f));
 }
 
 TEST_F(UnitMarkersTest, AShieldMovingBetweenCategoriesKeepsItsObject)
@@ -145,8 +144,8 @@ TEST_F(UnitMarkersTest, AShieldMovingBetweenCategoriesKeepsItsObject)
     m_land.UpdateUnitModelSlot(army);
 
     EXPECT_EQ(m_land.GetUnitShield(army), shield);
-    EXPECT_EQ(shield->GetLook(), CShield3dObject::kLookRetreating);
-    ExpectNear(shield->GetPosition(), glm::vec3(2.5f, 0.0f, 1.0f) + kFirstArmySlot);
+    EXPECT_EQ(shield->GetFrame(), CShield3dObject::kRetreatFrame);
+    ExpectNear(shield->GetPosition3d(), glm::vec3(2.5f, 0.0f, 1.0f) + kFirstArmySlot);
     EXPECT_EQ(m_land.GetCounterStack(kStanding)->GetUnitCount(), 0);
     EXPECT_TRUE(m_land.GetCounterStack(kMoving)->HasUnit(&army));
     EXPECT_TRUE(m_land.GetCounterStack(kMoving)->IsShown());
@@ -154,7 +153,7 @@ TEST_F(UnitMarkersTest, AShieldMovingBetweenCategoriesKeepsItsObject)
     army.SetPath(CList<int>());
     army.SetRetreating(false);
     m_land.UpdateUnitModelSlot(army);
-    EXPECT_EQ(shield->GetLook(), CShield3dObject::kLookNormal);
+    EXPECT_EQ(shield->GetFrame(), 0);
     EXPECT_TRUE(m_land.GetCounterStack(kStanding)->IsShown()) << "the returning unit shows its stack again";
 }
 
@@ -177,7 +176,7 @@ TEST_F(UnitMarkersTest, ARowClosesUpBehindAShieldThatLeftIt)
     m_land.PlaceUnitModel(second);
     StartMoving(first);
     m_land.UpdateUnitModelSlot(first);
-    ExpectNear(m_land.GetUnitShield(second)->GetPosition(), kFirstArmySlot);
+    ExpectNear(m_land.GetUnitShield(second)->GetPosition3d(), kFirstArmySlot);
 }
 
 TEST_F(UnitMarkersTest, AShieldFindingItsNewRowFullIsDeleted)
@@ -228,7 +227,7 @@ TEST_F(UnitMarkersTest, TheDetailLevelDecidesHowTheStacksShow)
             m_land.SetCounterDetailLevel(c.level);
         EXPECT_EQ(m_land.GetCounterDetailLevel(), c.expectedLevel) << c.level;
         EXPECT_EQ(stack.IsShown(), c.shown) << c.level;
-        EXPECT_EQ(stack.HasDetail(), c.detail) << c.level;
+        EXPECT_EQ(stack.IsExpanded(), c.detail) << c.level;
     }
 }
 
@@ -259,7 +258,7 @@ TEST_F(UnitMarkersTest, ClearingDeletesTheShieldsAndEmptiesTheStacks)
     EXPECT_EQ(m_land.GetCounterStack(kInFlight)->GetUnitCount(), 0);
     // The rows are free again.
     m_land.PlaceUnitModel(army);
-    ExpectNear(m_land.GetUnitShield(army)->GetPosition(), kFirstArmySlot);
+    ExpectNear(m_land.GetUnitShield(army)->GetPosition3d(), kFirstArmySlot);
 }
 
 // An army on land attacks while it has a path into the battle.

@@ -75,6 +75,14 @@ public:
     }
 
     CGraphicalMap& GetMap() { return *m_map; }
+    // The graphical map made anew over the loaded map: a start's world
+    // creation.
+    void RecreateGraphicalMap()
+    {
+        CMap& map = *::GetMap();
+        m_map.reset();
+        m_map = std::make_unique<CGraphicalMap>(*m_graphics, map);
+    }
 
 private:
     std::filesystem::path m_previous;

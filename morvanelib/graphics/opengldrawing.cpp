@@ -10,6 +10,7 @@
 #include <stb/stb_image_write.h>
 
 #include "morvanelib/graphics/openglfixedprogram.h"
+#include "morvanelib/graphics/vertexdeclaration.h"
 #include "morvanelib/graphics/textureimage.h"
 
 namespace
@@ -494,7 +495,8 @@ void COpenGLDevice::PrepareDraw(const CVertexLayout& layout)
                               reinterpret_cast<const void*>(offset));
         offset += bytes;
     };
-    attribute(kPositionAttribute, true, 3, GL_FLOAT, false, 12);
+    const bool flat = layout.format & kVertexPositionXY;
+    attribute(kPositionAttribute, true, flat ? 2 : 3, GL_FLOAT, false, flat ? 8 : 12);
     attribute(kNormalAttribute, layout.format & kVertexNormal, 3, GL_FLOAT, false, 12);
     attribute(kColorAttribute, layout.format & kVertexDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, true, 4);
     const bool textured = layout.format & (kVertexTexture1 | kVertexTexture2);

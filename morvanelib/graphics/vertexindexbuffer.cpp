@@ -19,13 +19,38 @@ void CVertexIndexBuffer::CreateVertexBuffer(CGraphicsDevice& device, const void*
     m_layout = layout;
     m_vertexCount = vertexCount;
     m_vertexBuffer = device.CreateVertexBuffer(vertices, vertexCount * layout.stride);
+    const auto* bytes = static_cast<const std::uint8_t*>(vertices);
+    if (m_managed && m_vertexBuffer && bytes)
+        m_vertexBytes.assign(bytes, bytes + static_cast<std::size_t>(vertexCount) * layout.stride);
+    else
+        m_vertexBytes.clear();
 }
 
 void CVertexIndexBuffer::CreateIndices(CGraphicsDevice& device, const std::vector<std::uint16_t>& indices)
 {
-    CreateIndexBuffer(device, static_cast<int>(indices.size()), true);
-    if (m_indexBuffer)
-        device.FillIndexBuffer(*m_indexBuffer, indices.data(), static_cast<int>(indices.size() * 2));
+    CreateIndices(device, indices.data(), static_cast<int>(indices.size()));
+}
+
+void CVertexIndexBuffer::CreateIndices(CGraphicsDevice& device, const std::uint16_t* indices, int count)
+{
+    CreateIndexBuffer(device, count, true);
+    m_indexBytes.clear();
+    if (!m_indexBuffer)
+        return;
+    device.FillIndexBuffer(*m_indexBuffer, indices, count * 2);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(indices);
+    if (m_managed)
+        m_indexBytes.assign(bytes, bytes + static_cast<std::size_t>(count) * 2);
+}
+
+void CVertexIndexBuffer::Release()
+{
+    m_vertexBuffer.reset();
+    m_indexBuffer.reset();
+    m_vertexBytes.clear();
+    m_indexBytes.clear();
+    m_vertexCount = 0;
+    m_primitiveCount = 0;
 }
 
 void CVertexIndexBuffer::Draw(CGraphicsDevice& device) const

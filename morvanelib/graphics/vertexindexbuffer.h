@@ -20,6 +20,10 @@ public:
     void CreateVertexBuffer(CGraphicsDevice& device, const void* vertices, int vertexCount, const CVertexLayout& layout);
     // A list of 16-bit triangles, filled.
     void CreateIndices(CGraphicsDevice& device, const std::vector<std::uint16_t>& indices);
+    void CreateIndices(CGraphicsDevice& device, const std::uint16_t* indices, int count);
+    // Gives back both buffers and what was kept of them; the pool flag and
+    // the layout stay.
+    void Release();
 
     bool HasContent() const { return m_vertexCount != 0 || m_primitiveCount != 0; }
     // Its vertices by its own indices, or in order without any.
@@ -35,4 +39,8 @@ public:
     int m_primitiveCount = 0;
     int m_vertexCount = 0;
     CVertexLayout m_layout;
+    // A managed buffer's bytes as they were filled, kept as the managed pool
+    // keeps them, so that they can be read back.
+    std::vector<std::uint8_t> m_vertexBytes;
+    std::vector<std::uint8_t> m_indexBytes;
 };

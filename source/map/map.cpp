@@ -248,7 +248,8 @@ void CMap::Load()
     LogUnknownPassageDefines(*this);
     CLogStream(__FILE__, __LINE__, LOG_TIMING)
         << "It takes <" << timer->GetTime() - start << "> in total to init map-logics.\n";
-    if (m_cacheStale)
+    // With graphics, the map renderer marks the caches once its own are built.
+    if (m_cacheStale && !m_graphics)
         WriteCacheTimeFile();
 }
 

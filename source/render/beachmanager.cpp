@@ -271,7 +271,7 @@ void CBeachManager::Draw(CProvinceManager& manager, const CMapCamera& camera, CC
         effect->SetTexture("tex1", textures.GetTexture(level == 0 ? m_shoreAlphaTexture : m_shoreOutlineTexture));
         effect->SetTexture("tex2", textures.GetTexture(m_shoreGradientTexture));
         effect->SetFloat("vTime", static_cast<float>(manager.GetClockSeconds()));
-        const TerrainQuad& terrainQuad = manager.GetQuads()[quad];
+        const CTerrainQuad& terrainQuad = manager.GetQuads()[quad];
         effect->SetMatrix("WorldMatrix", terrainQuad.world);
         effect->SetMatrix("AbsoluteWorldMatrix", terrainQuad.absoluteWorld);
         effect->CommitChanges();

@@ -59,6 +59,38 @@ const char* const kEffectFiles[][2] = {{"/FX/borders_2_0.fx", "Borders"},
                                        {"/FX/mapobject.fx", "MapObjectShader"},
                                        {"/FX/water.fx", "WaterShader"}};
 
+// The techniques and parameters world creation takes a handle of, per
+// effect.
+const std::vector<CString> kBorderTechniques = {"WaterBorderShader"};
+const std::vector<CString> kBorderParameters = {"WorldViewProjectionMatrix"};
+const std::vector<CString> kTerrainTechniques = {
+    "TerrainShader_Graphical", "TerrainShader_General", "TerrainShader_General_Low",
+    "TerrainShader_Border",    "BeachShader_Graphical", "BeachShader_General",
+    "BeachShader_General_Low", "PTIShader",             "TreeShader"};
+const std::vector<CString> kTerrainParameters = {
+    "tex0",          "tex1",          "tex2",          "tex3",           "WorldViewProjectionMatrix",
+    "WorldMatrix",   "ViewMatrix",    "ProjectionMatrix", "LightDirection", "ColorMapHeight",
+    "ColorMapWidth", "ColorMapTextureHeight", "ColorMapTextureWidth", "MapWidth", "MapHeight",
+    "BorderWidth",   "BorderHeight"};
+const std::vector<CString> kWaterTechniques = {"WaterShader_2_0", "WaterShader_1_1", "BrelWaterShader_2_0"};
+const std::vector<CString> kWaterParameters = {
+    "tex0",           "tex1",          "Time",           "WorldViewProjectionMatrix", "WorldMatrix",
+    "CameraPosition", "LightPosition", "LightDirection", "MapWidth",                  "MapHeight",
+    "BorderWidth",    "BorderHeight",  "ColorMapHeight", "ColorMapWidth",             "ColorMapTextureHeight",
+    "ColorMapTextureWidth"};
+
+// A handle is the name the effect knows, or empty where it lacks it.
+CEffectHandles FindHandles(const CShaderEffect* effect, const std::vector<CString>& techniques,
+                           const std::vector<CString>& parameters)
+{
+    CEffectHandles handles;
+    for (const CString& name : techniques)
+        handles.techniques.push_back(effect && effect->HasTechnique(name) ? name : CString());
+    for (const CString& name : parameters)
+        handles.parameters.push_back(effect && effect->HasParameter(name) ? name : CString());
+    return handles;
+}
+
 bool HasSize(const CString& path, int width, int height)
 {
     CTextureImage image;
@@ -101,6 +133,9 @@ void CProvinceManager::FindEffects()
     m_terrainEffect = effects.GetEffect(m_terrainEffectId);
     m_bordersEffect = effects.FindEffect("Borders");
     m_waterEffect = effects.GetEffect(m_waterEffectId);
+    m_bordersHandles = FindHandles(m_bordersEffect, kBorderTechniques, kBorderParameters);
+    m_terrainHandles = FindHandles(m_terrainEffect, kTerrainTechniques, kTerrainParameters);
+    m_waterHandles = FindHandles(m_waterEffect, kWaterTechniques, kWaterParameters);
 }
 
 void CProvinceManager::ReloadEffects()
@@ -211,7 +246,7 @@ CString CProvinceManager::GetQuadTextureFolder() const
     return GetMapFolders().first + kQuadTextureFolder;
 }
 
-void CProvinceManager::GrowQuadTextureRect(TerrainQuad& quad)
+void CProvinceManager::GrowQuadTextureRect(CTerrainQuad& quad)
 {
     quad.texX = quad.x - 2;
     quad.texY = quad.y - 2;
@@ -236,20 +271,20 @@ void CProvinceManager::SpreadOffsetValue(std::uint8_t* buffer, int x, int y, int
 }
 
 void CProvinceManager::EnsureQuadTexture(int quadIndex, const CString& folder,
-                                         const std::vector<std::vector<CPoint<int>>>& lists)
+                                         const std::function<std::vector<std::vector<CPoint<int>>>()>& makeLists)
 {
-    TerrainQuad& quad = m_quads[quadIndex];
+    CTerrainQuad& quad = m_quads[quadIndex];
     GrowQuadTextureRect(quad);
     const CString path = folder + "quad_texture_" + CString::FromInt(quadIndex) + ".dds";
     // A file of another size was made for another map: it is made again.
     if (!std::filesystem::exists(path.GetCharPtr()) || m_map.AreCachesStale() ||
         !HasSize(path, quad.texWidth, quad.texHeight))
-        CreateTerrainOffsetTexture(path, quadIndex, lists);
+        CreateTerrainOffsetTexture(path, quadIndex, makeLists());
     LoadQuadTexture(quadIndex);
 }
 
 std::vector<std::uint8_t> CProvinceManager::ComputeOffsetTexels(
-    const TerrainQuad& quad, const std::vector<std::vector<CPoint<int>>>& lists) const
+    const CTerrainQuad& quad, const std::vector<std::vector<CPoint<int>>>& lists) const
 {
     const int width = quad.texWidth;
     const int height = quad.texHeight;
@@ -292,7 +327,7 @@ void CProvinceManager::CreateTerrainOffsetTexture(const CString& path, int quadI
                                                   const std::vector<std::vector<CPoint<int>>>& lists)
 {
     m_graphics.ShowLoadingScreen("Creating texture for Quad " + CString::FromInt(quadIndex), false, false);
-    const TerrainQuad& quad = m_quads[quadIndex];
+    const CTerrainQuad& quad = m_quads[quadIndex];
     const std::vector<std::uint8_t> texels = ComputeOffsetTexels(quad, lists);
     std::error_code error;
     std::filesystem::create_directories(std::filesystem::path(path.GetCharPtr()).parent_path(), error);
@@ -314,7 +349,7 @@ void CProvinceManager::LoadQuadTexture(int quadIndex)
 
 void CProvinceManager::ReleaseQuadTextures()
 {
-    for (TerrainQuad& quad : m_quads)
+    for (CTerrainQuad& quad : m_quads)
         quad.texture.reset();
 }
 

@@ -2,10 +2,12 @@
 
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/graphics/texturehandler.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/platform/timer.h"
 #include "source/app/kovgraphics.h"
 #include "source/config/settings.h"
+#include "source/map/kovmapcache.h"
 #include "source/map/map.h"
 #include "source/map/mapcamera.h"
 #include "source/map/maprenderingoptions.h"
@@ -41,10 +43,42 @@ CProvinceManager::CProvinceManager(CKovGraphics& graphics, CMap& map, const std:
     m_viewsTextureManager->SetColors(m_provinceGraphics);
 }
 
+// In a fixed order: what others may still reach goes last.
 CProvinceManager::~CProvinceManager()
 {
+    if (m_mapCache)
+        m_mapCache->Clear();
+    m_mapCache.reset();
     m_graphics.UnregisterLostDeviceObject(this);
+    ReleaseTextureSlots({m_textures.waterBorders, m_textures.waterDiagBorders});
     ClearProvinceGraphics();
+    for (CTerrainQuad& quad : m_quads)
+    {
+        quad.terrainIndexLists.clear();
+        quad.texture.reset();
+    }
+    m_treePool.clear();
+    m_quads.clear();
+    m_timer.reset();
+    m_borderManager.reset();
+    m_riverManager.reset();
+    m_beachManager.reset();
+    m_viewsTextureManager.reset();
+    ReleaseTextureSlots({m_textures.base, m_textures.colormap, m_textures.stripes, m_textures.colormapWater,
+                         m_textures.terrainAlpha, m_textures.noise2d, m_textures.waterBlur, m_textures.water});
+    for (int slot : m_terrainGraphicalTextures)
+        ReleaseTextureSlots({slot});
+    for (int slot : m_treeTextures)
+        ReleaseTextureSlots({slot});
+}
+
+void CProvinceManager::ReleaseTextureSlots(std::initializer_list<int> slots)
+{
+    for (int slot : slots)
+    {
+        if (slot >= 0)
+            m_graphics.GetTextureHandler().ReleaseTexture(slot);
+    }
 }
 
 void CProvinceManager::ClearProvinceGraphics()
@@ -52,7 +86,7 @@ void CProvinceManager::ClearProvinceGraphics()
     for (CProvinceGraphics* record : m_provinceGraphics)
         delete record;
     m_provinceGraphics.assign(1, nullptr);
-    for (TerrainQuad& quad : m_quads)
+    for (CTerrainQuad& quad : m_quads)
         quad.provinces.clear();
 }
 
@@ -202,7 +236,7 @@ void CProvinceManager::Draw(const CMapCamera& camera, CCameraView& scene)
 void CProvinceManager::OnDeviceLost()
 {
     m_labelSlots.fill(0);
-    for (TerrainQuad& quad : m_quads)
+    for (CTerrainQuad& quad : m_quads)
     {
         for (std::unique_ptr<CProvinceLabel>& label : quad.labels)
             label->slot = -1;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,6 +18,7 @@
 #include "morvanelib/core/array.h"
 #include "morvanelib/graphics/lostdeviceinterface.h"
 #include "source/map/provincetemplate.h"
+#include "source/render/terraincache.h"
 #include "source/render/terrainquad.h"
 
 class C3dObject;
@@ -27,6 +29,7 @@ class CBorderManager;
 class CCameraView;
 class CGraphicalMap;
 class CKovGraphics;
+class CKovMapCache;
 class CLight;
 class CMap;
 class CMapLayer;
@@ -60,6 +63,14 @@ enum class EMapPass
     kWaterBorders,
     kMapObjects,
     kLayer15,
+};
+
+// The handles world creation takes of an effect's techniques and
+// parameters: a name the effect knows, empty for one it lacks.
+struct CEffectHandles
+{
+    std::vector<CString> techniques;
+    std::vector<CString> parameters;
 };
 
 // One buffer of the tree pool: the quad it holds (-1 free) and where each
@@ -103,8 +114,9 @@ public:
     CProvinceManager& operator=(const CProvinceManager&) = delete;
 
     void SetGraphicalMap(CGraphicalMap* map) { m_graphicalMap = map; }
-    // Builds the quad grid and the province objects; stands in for the
-    // world creation that is to come.
+    // Builds the map's world once, under the loading screen: map cache,
+    // effects, textures, beach manager, province objects, borders, quads,
+    // texts, trees and rivers, then marks the caches current.
     void CreateWorld();
     // Deletes every record and keeps the single null entry.
     void ClearProvinceGraphics();
@@ -118,6 +130,18 @@ public:
     void SetCamera(const CMapCamera* camera) { m_camera = camera; }
 
     // World creation.
+    void CreateCollisionData();
+    void CreateMesh();
+    // The quad's province mesh, its index lists and its surf, built anew.
+    void BuildQuadMeshes(int quadIndex);
+    // Ends the program when the device refuses one.
+    void CreateVertexDeclarations();
+    // What makes each declaration, for tests; the device's own check unless
+    // set.
+    void SetDeclarationMaker(std::function<bool(const CMapVertexDeclaration&)> maker)
+    {
+        m_declarationMaker = std::move(maker);
+    }
     void CreateProvinceObjects();
     void AssignProvincesToQuads();
     // Files the record under the quad of its anchor and links that quad into
@@ -128,6 +152,10 @@ public:
     // The shadows cast on the province meshes; they come later.
     void DrawShadowReceivers(const CMapCamera&, CCameraView&) {}    // The grid, with every quad's matrix at its centre.
     void CreateQuadGrid(int quadWidth, int quadHeight);
+    // One quad more than fit whole, even when the map size is a multiple:
+    // the last may lie wholly outside the map.
+    static int CountQuads(int mapPixels, int quadPixels);
+    static CPoint<int> GetQuadCentre(int quadIndex, int quadsAcross, int quadWidth, int quadHeight);
     // The anchor of a province's mesh data (its first two ints), by id;
     // none for a province without mesh data.
     void SetMeshAnchor(int provinceId, std::optional<CPoint<int>> anchor);
@@ -171,7 +199,7 @@ public:
     const std::vector<CProvinceGraphics*>& GetAllProvinceGraphics() const { return m_provinceGraphics; }
     const CMapCamera* GetCamera() const { return m_camera; }
     const std::deque<int>& GetVisibleQuads() const { return m_visibleQuads; }
-    std::vector<TerrainQuad>& GetQuads() { return m_quads; }
+    std::vector<CTerrainQuad>& GetQuads() { return m_quads; }
     int GetQuadsAcross() const { return m_quadsAcross; }
     int GetQuadsDown() const { return m_quadsDown; }
     int GetQuadWidth() const { return m_quadWidth; }
@@ -202,29 +230,45 @@ public:
     // Builds the quad's offset texture when its file is missing or the map's
     // caches are stale, or when the file is not of the quad's size, then
     // loads it.
-    void EnsureQuadTexture(int quadIndex, const CString& folder, const std::vector<std::vector<CPoint<int>>>& lists);
+    // The lists are made only when the texture is drawn.
+    void EnsureQuadTexture(int quadIndex, const CString& folder,
+                           const std::function<std::vector<std::vector<CPoint<int>>>()>& makeLists);
     void CreateTerrainOffsetTexture(const CString& path, int quadIndex,
                                     const std::vector<std::vector<CPoint<int>>>& lists);
     static void SpreadOffsetValue(std::uint8_t* buffer, int x, int y, int width, int height, std::uint8_t value,
                                   int channel);
-    static void GrowQuadTextureRect(TerrainQuad& quad);
+    static void GrowQuadTextureRect(CTerrainQuad& quad);
     void ReleaseQuadTextures();
     // The folder of the quad texture files: the mod's map folder's own when
     // a mod has one.
     CString GetQuadTextureFolder() const;
     // The texels of a quad's offset texture, before they are saved.
-    std::vector<std::uint8_t> ComputeOffsetTexels(const TerrainQuad& quad,
+    std::vector<std::uint8_t> ComputeOffsetTexels(const CTerrainQuad& quad,
                                                   const std::vector<std::vector<CPoint<int>>>& lists) const;
+
+    // The renderer's cache files, in the map's cache folder (the mod's own
+    // when a mod has a map folder).
+    bool CheckQuadFormatFile() const;
+    void WriteQuadFormatFile() const;
+    bool QuadCacheExists(int quadIndex) const;
+    // False, with the quad untouched, when the file is missing or its
+    // content does not fit the quad and the map.
+    bool ReadQuadCache(int quadIndex);
+    void WriteQuadCache(int quadIndex) const;
+    void FreeQuadCacheBuffer();
+    bool ReadCornerCache();
+    void WriteCornerCache() const;
+    CCornerCache& GetCornerCache() { return m_cornerCache; }
+    CString GetRendererCachePath(const CString& name) const;
 
     // The raised mesh over the quad's pixels of terrain 255.
     void BuildPtiMesh(int quadIndex);
     // A height below the water's is raised above it.
     static float RaiseShoreHeight(float height);
     float GetShoreHeight(int x, int y) const;
-    // Squares of four corners each into welded vertices and two triangles
-    // a square.
-    static void WeldSquares(const std::vector<glm::vec3>& corners, std::vector<glm::vec3>& vertices,
-                            std::vector<std::uint16_t>& indices);
+    // A triangle list with its coincident vertices made one.
+    static void WeldVertices(const std::vector<glm::vec3>& corners, const std::vector<std::int32_t>& cornerIndices,
+                             std::vector<glm::vec3>& vertices, std::vector<std::uint16_t>& indices);
 
     // The ground's passes, in the frame's order.
     void DrawTerrain();
@@ -257,6 +301,9 @@ public:
     const std::vector<int>& GetTreeTextures() const { return m_treeTextures; }
     CShaderEffect* GetTerrainEffect() const { return m_terrainEffect; }
     CShaderEffect* GetWaterEffect() const { return m_waterEffect; }
+    const CEffectHandles& GetBordersHandles() const { return m_bordersHandles; }
+    const CEffectHandles& GetTerrainHandles() const { return m_terrainHandles; }
+    const CEffectHandles& GetWaterHandles() const { return m_waterHandles; }
     const CMap& GetMap() const { return m_map; }
     CBeachManager* GetBeachManager() const { return m_beachManager.get(); }
     const std::vector<std::vector<CPoint<int>>>& GetQuadPixelLists(int quadIndex) const
@@ -270,7 +317,7 @@ private:
     void DrawLayer(int number, EMapPass pass);
     void RecomputeVisibleQuads(const CMapCamera& camera, CCameraView& scene);
     bool UpdateQuadVisibility(int index, const CMapCamera& camera, const CCamera& view, float& dx, float& dz);
-    void FreeLabelSlots(TerrainQuad& quad);
+    void FreeLabelSlots(CTerrainQuad& quad);
     void PlaceProvinceObjects(const CMapCamera& camera);
     std::vector<CBounds> GetChangedRectangles(const std::deque<int>& provinceIds) const;
     void FreeTreeBuffers(const CBounds& rectangle, bool wholeMap);
@@ -279,6 +326,12 @@ private:
     void FillOwnerAreaColors();
     template <typename TPaint>
     void ForEachRecord(TPaint paint) const;
+
+    // The province texts and the trees stand in for what is to come: the
+    // texts only free their draw slots, and no tree is placed.
+    void CreateProvinceTexts() {}
+    void CreateTextBuffers() { m_labelSlots.fill(0); }
+    void CreateProvinceTrees() {}
 
     // The later passes and steps of the frame; they draw nothing yet.
     void DrawLabels() {}
@@ -289,6 +342,8 @@ private:
     void RebuildTrees() {}
     void UpdateLabels() {}
 
+    // Made by world creation, gone first at tear-down.
+    std::unique_ptr<CKovMapCache> m_mapCache;
     const CMapCamera* m_camera = nullptr;
     CCameraView* m_scene = nullptr;
     std::unique_ptr<TTimer> m_timer;
@@ -302,7 +357,7 @@ private:
     int m_quadsDown = 0;
     int m_quadWidth = 0;
     int m_quadHeight = 0;
-    std::vector<TerrainQuad> m_quads;
+    std::vector<CTerrainQuad> m_quads;
     std::vector<TreePoolEntry> m_treePool;
     std::array<std::uint8_t, kLabelSlots> m_labelSlots{};
     CGraphicalMap* m_graphicalMap = nullptr;
@@ -342,22 +397,40 @@ private:
     int LoadMapFolderTexture(const CString& name);
     void FindEffects();
     void SetTerrainFrameParameters(CShaderEffect& effect, bool textureSizes);
-    void SetQuadMatrices(CShaderEffect& effect, const TerrainQuad& quad);
-    void SetQuadTextureParameters(CShaderEffect& effect, const TerrainQuad& quad);
+    void SetQuadMatrices(CShaderEffect& effect, const CTerrainQuad& quad);
+    void SetQuadTextureParameters(CShaderEffect& effect, const CTerrainQuad& quad);
     void SetSamplerBias(int stage, float bias);
     void DrawWaterQuad(CShaderEffect& effect, int quadIndex);
-    // The stand-ins of world creation for the meshes and pixel lists.
-    void CreateGround();
-    // Surf on every other sea pixel beside land, facing it.
-    void AddLeastSurf();
-    void CreateLeastTerrainMeshes();
+    class CStageLog;
+    // Seconds of the manager's clock.
+    double ReadWorldClock() const;
+    void ReleaseTextureSlots(std::initializer_list<int> slots);
+    // Surf on every other sea pixel of the quad beside land, facing it.
+    void AddLeastSurf(int quadIndex);
     std::vector<std::vector<CPixelRun>> CollectPixelRuns() const;
+    std::vector<std::vector<CPoint<int>>> CollectQuadPixelLists(int quadIndex) const;
+    // Seconds the quad loop spent in each of its steps.
+    struct CQuadTotals
+    {
+        double waterBorders = 0.0;
+        double pti = 0.0;
+        double mapObjects = 0.0;
+        double quadRead = 0.0;
+        double textureRead = 0.0;
+        double quadCreate = 0.0;
+    };
+    void LogQuadTotals(double loopTime, const CQuadTotals& totals) const;
+    void CreateWaves();
+    void CollectMapObjectNames();
 
     int m_terrainEffectId = 0;
     int m_waterEffectId = 0;
     CShaderEffect* m_terrainEffect = nullptr;
     CShaderEffect* m_waterEffect = nullptr;
     CShaderEffect* m_bordersEffect = nullptr;
+    CEffectHandles m_bordersHandles;
+    CEffectHandles m_terrainHandles;
+    CEffectHandles m_waterHandles;
     std::vector<int> m_terrainSheetTextures;
     std::vector<int> m_borderTextures;
     CMapTextures m_textures;
@@ -373,4 +446,14 @@ private:
     std::vector<std::vector<std::vector<CPoint<int>>>> m_quadPixelLists;
     std::function<double()> m_clock;
     std::unique_ptr<CBeachManager> m_beachManager;
+    CCornerCache m_cornerCache;
+    // Per province id, its pixels row by row, while the quads are built.
+    std::vector<std::vector<CPixelRun>> m_pixelRuns;
+    std::vector<CString> m_mapObjectNames;
+    std::map<CString, int> m_mapObjectIndex;
+    std::function<bool(const CMapVertexDeclaration&)> m_declarationMaker;
+    // Quad caches are inflated into this one block.
+    std::vector<std::uint8_t> m_quadCacheBuffer;
+
+    CString GetQuadCachePath(int quadIndex, const char* suffix) const;
 };

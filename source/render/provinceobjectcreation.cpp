@@ -29,15 +29,25 @@ void CProvinceManager::CreateQuadGrid(int quadWidth, int quadHeight)
 {
     m_quadWidth = quadWidth;
     m_quadHeight = quadHeight;
-    m_quadsAcross = m_map.GetMapWidth() / quadWidth + 1;
-    m_quadsDown = m_map.GetMapHeight() / quadHeight + 1;
-    m_quads = std::vector<TerrainQuad>(static_cast<std::size_t>(m_quadsAcross) * m_quadsDown);
+    m_quadsAcross = CountQuads(m_map.GetMapWidth(), quadWidth);
+    m_quadsDown = CountQuads(m_map.GetMapHeight(), quadHeight);
+    m_quads = std::vector<CTerrainQuad>(static_cast<std::size_t>(m_quadsAcross) * m_quadsDown);
     for (int index = 0; index < static_cast<int>(m_quads.size()); ++index)
     {
-        const float centreX = static_cast<float>(index % m_quadsAcross * quadWidth + quadWidth / 2);
-        const float centreZ = static_cast<float>(index / m_quadsAcross * quadHeight + quadHeight / 2);
-        m_quads[index].absoluteWorld = glm::translate(glm::mat4(1.0f), glm::vec3(centreX, 0.0f, centreZ));
+        const CPoint<int> centre = GetQuadCentre(index, m_quadsAcross, quadWidth, quadHeight);
+        m_quads[index].absoluteWorld = glm::translate(
+            glm::mat4(1.0f), glm::vec3(static_cast<float>(centre.x), 0.0f, static_cast<float>(centre.y)));
     }
+}
+
+int CProvinceManager::CountQuads(int mapPixels, int quadPixels)
+{
+    return mapPixels / quadPixels + 1;
+}
+
+CPoint<int> CProvinceManager::GetQuadCentre(int quadIndex, int quadsAcross, int quadWidth, int quadHeight)
+{
+    return {quadIndex % quadsAcross * quadWidth + quadWidth / 2, quadIndex / quadsAcross * quadHeight + quadHeight / 2};
 }
 
 // A province without a template, or a land province without mesh data,
@@ -111,7 +121,7 @@ void CProvinceManager::AssignProvinceToQuad(CProvinceGraphics& record)
     if (!record.GetMeshObject()->IsLand())
         return;
     const CBounds& box = record.GetTemplate()->GetBounds();
-    TerrainQuad& home = m_quads[quad];
+    CTerrainQuad& home = m_quads[quad];
     if (home.width == 0 && home.height == 0)
     {
         home.x = box.minX;

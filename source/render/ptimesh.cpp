@@ -8,6 +8,7 @@
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "source/app/kovgraphics.h"
 #include "source/map/map.h"
+#include "source/render/gridmesh.h"
 #include "source/render/provincemanager.h"
 
 namespace
@@ -16,6 +17,8 @@ constexpr float kLowestShoreHeight = 0.3f;
 constexpr float kRaisedShoreHeight = 0.35f;
 constexpr float kWeldDistance = 0.1f;
 const CVertexLayout kPtiLayout{12, kVertexPosition};
+// 16-bit indices reach this many vertices.
+constexpr std::size_t kMostVertices = 65536;
 } // namespace
 
 float CProvinceManager::RaiseShoreHeight(float height)
@@ -28,35 +31,33 @@ float CProvinceManager::GetShoreHeight(int x, int y) const
     return RaiseShoreHeight(m_map.GetHeightAt(x, y));
 }
 
-// Corners that lie within the weld distance of one another, on the grid of
-// that distance, become one vertex.
-void CProvinceManager::WeldSquares(const std::vector<glm::vec3>& corners, std::vector<glm::vec3>& vertices,
-                                   std::vector<std::uint16_t>& indices)
+// Vertices that lie within the weld distance of one another, on the grid of
+// that distance, become one.
+void CProvinceManager::WeldVertices(const std::vector<glm::vec3>& corners, const std::vector<std::int32_t>& cornerIndices,
+                                    std::vector<glm::vec3>& vertices, std::vector<std::uint16_t>& indices)
 {
     std::map<std::tuple<long, long, long>, std::uint16_t> welded;
     const auto cell = [](float value) { return std::lround(value / kWeldDistance); };
-    for (std::size_t square = 0; square + 4 <= corners.size(); square += 4)
+    std::vector<std::uint16_t> weldedIndex(corners.size());
+    for (std::size_t corner = 0; corner < corners.size(); ++corner)
     {
-        std::uint16_t index[4];
-        for (int corner = 0; corner < 4; ++corner)
+        const glm::vec3& point = corners[corner];
+        const auto key = std::make_tuple(cell(point.x), cell(point.y), cell(point.z));
+        auto found = welded.find(key);
+        if (found == welded.end())
         {
-            const glm::vec3& point = corners[square + corner];
-            const auto key = std::make_tuple(cell(point.x), cell(point.y), cell(point.z));
-            auto found = welded.find(key);
-            if (found == welded.end())
-            {
-                found = welded.emplace(key, static_cast<std::uint16_t>(vertices.size())).first;
-                vertices.push_back(point);
-            }
-            index[corner] = found->second;
+            found = welded.emplace(key, static_cast<std::uint16_t>(vertices.size())).first;
+            vertices.push_back(point);
         }
-        for (int corner : {0, 1, 2, 0, 2, 3})
-            indices.push_back(index[corner]);
+        weldedIndex[corner] = found->second;
     }
+    for (std::int32_t index : cornerIndices)
+        indices.push_back(weldedIndex[index]);
 }
 
-// The squares stand around the quad's centre, where the quad's world
-// matrix puts its other meshes.
+// One grid cell per pixel of terrain 255, around the quad's centre, where
+// the quad's world matrix puts its other meshes; its corners take the
+// heights of the pixels that meet there.
 void CProvinceManager::BuildPtiMesh(int quadIndex)
 {
     const int column = quadIndex % m_quadsAcross;
@@ -65,31 +66,26 @@ void CProvinceManager::BuildPtiMesh(int quadIndex)
     const int top = row * m_quadHeight;
     const int width = std::min(m_quadWidth, m_map.GetMapWidth() - left);
     const int height = std::min(m_quadHeight, m_map.GetMapHeight() - top);
-    TerrainQuad& quad = m_quads[quadIndex];
-    if (width <= 0 || height <= 0)
-        return;
-    const float centreX = static_cast<float>(left + m_quadWidth / 2);
-    const float centreZ = static_cast<float>(top + m_quadHeight / 2);
-    std::vector<glm::vec3> corners;
-    constexpr std::size_t kMostSquares = 65536 / 4;
-    for (const CPoint<int>& pixel : m_map.CollectTerrainIndex255Pixels(left, top, width, height))
-    {
-        if (corners.size() / 4 >= kMostSquares)
-            break;
-        const auto corner = [&](int x, int y) {
-            return glm::vec3(static_cast<float>(x) - centreX, GetShoreHeight(x, y), static_cast<float>(y) - centreZ);
-        };
-        corners.push_back(corner(pixel.x - 1, pixel.y - 1));
-        corners.push_back(corner(pixel.x - 1, pixel.y));
-        corners.push_back(corner(pixel.x, pixel.y));
-        corners.push_back(corner(pixel.x, pixel.y - 1));
-    }
+    CTerrainQuad& quad = m_quads[quadIndex];
     CGraphicsDevice* device = m_graphics.GetDevice();
-    if (corners.empty() || !device)
+    if (width <= 0 || height <= 0 || !device)
         return;
+    const int centreX = left + m_quadWidth / 2;
+    const int centreY = top + m_quadHeight / 2;
+    std::vector<CGridCell> cells;
+    for (const CPoint<int>& pixel : m_map.CollectTerrainIndex255Pixels(left, top, width, height))
+        cells.push_back({pixel.x - centreX, pixel.y - centreY, GetShoreHeight(pixel.x - 1, pixel.y - 1),
+                         GetShoreHeight(pixel.x - 1, pixel.y), GetShoreHeight(pixel.x, pixel.y),
+                         GetShoreHeight(pixel.x, pixel.y - 1)});
+    if (cells.empty())
+        return;
+    GridMesh grid(std::move(cells));
+    grid.Build();
     std::vector<glm::vec3> vertices;
     std::vector<std::uint16_t> indices;
-    WeldSquares(corners, vertices, indices);
-    quad.ptiMesh.CreateVertexBuffer(*device, vertices.data(), static_cast<int>(vertices.size()), kPtiLayout);
-    quad.ptiMesh.CreateIndices(*device, indices);
+    WeldVertices(grid.GetVertices(), grid.GetIndices(), vertices, indices);
+    if (vertices.size() > kMostVertices)
+        return;
+    quad.seaMesh.CreateVertexBuffer(*device, vertices.data(), static_cast<int>(vertices.size()), kPtiLayout);
+    quad.seaMesh.CreateIndices(*device, indices);
 }

@@ -86,7 +86,7 @@ void CProvinceManager::SetTerrainFrameParameters(CShaderEffect& effect, bool tex
     effect.SetFloat("BorderHeight", static_cast<float>(m_quadHeight));
 }
 
-void CProvinceManager::SetQuadMatrices(CShaderEffect& effect, const TerrainQuad& quad)
+void CProvinceManager::SetQuadMatrices(CShaderEffect& effect, const CTerrainQuad& quad)
 {
     effect.SetMatrix("WorldViewProjectionMatrix", quad.worldViewProjection);
     effect.SetMatrix("WorldMatrix", quad.world);
@@ -94,7 +94,7 @@ void CProvinceManager::SetQuadMatrices(CShaderEffect& effect, const TerrainQuad&
 }
 
 // A quad without a texture keeps what the quad before it set.
-void CProvinceManager::SetQuadTextureParameters(CShaderEffect& effect, const TerrainQuad& quad)
+void CProvinceManager::SetQuadTextureParameters(CShaderEffect& effect, const CTerrainQuad& quad)
 {
     if (!quad.texture)
         return;
@@ -138,13 +138,13 @@ void CProvinceManager::DrawTerrain()
         effect->SetTexture("tex6", GetTexture(m_terrainSheetTextures[level]));
         for (int index : m_visibleQuads)
         {
-            const TerrainQuad& quad = m_quads[index];
-            if (quad.terrainIndexBuffers.empty() || !quad.terrainIndexBuffers.front().HasContent())
+            const CTerrainQuad& quad = m_quads[index];
+            if (quad.terrainIndexLists.empty() || !quad.terrainIndexLists.front().HasContent())
                 continue;
             SetQuadTextureParameters(*effect, quad);
             SetQuadMatrices(*effect, quad);
             effect->CommitChanges();
-            quad.terrainVertices.DrawIndexed(device, quad.terrainIndexBuffers.front());
+            quad.provinceMesh.DrawIndexed(device, quad.terrainIndexLists.front());
         }
         effect->CommitChanges();
         effect->EndPass();
@@ -191,15 +191,15 @@ void CProvinceManager::DrawBeaches()
     SetSamplerBias(0, graphical ? -1.7f : -2.5f);
     for (int index : m_visibleQuads)
     {
-        const TerrainQuad& quad = m_quads[index];
-        if (!quad.beachVertices.HasContent())
+        const CTerrainQuad& quad = m_quads[index];
+        if (!quad.shoreMesh.HasContent())
             continue;
         SetQuadTextureParameters(*effect, quad);
         SetQuadMatrices(*effect, quad);
-        if (quad.beachIndexBuffers.empty() || !quad.beachIndexBuffers.front().HasContent())
+        if (quad.shoreIndexLists.empty() || !quad.shoreIndexLists.front().HasContent())
             continue;
         effect->CommitChanges();
-        quad.beachVertices.DrawIndexed(device, quad.beachIndexBuffers.front());
+        quad.shoreMesh.DrawIndexed(device, quad.shoreIndexLists.front());
     }
     effect->CommitChanges();
     effect->EndPass();
@@ -223,12 +223,12 @@ void CProvinceManager::DrawPTI()
     effect->SetMatrix("ProjectionMatrix", *m_scene->camera.GetProjectionMatrix());
     for (int index : m_visibleQuads)
     {
-        const TerrainQuad& quad = m_quads[index];
-        if (!quad.ptiMesh.HasContent())
+        const CTerrainQuad& quad = m_quads[index];
+        if (!quad.seaMesh.HasContent())
             continue;
         effect->SetMatrix("WorldMatrix", quad.world);
         effect->CommitChanges();
-        quad.ptiMesh.Draw(device);
+        quad.seaMesh.Draw(device);
     }
     effect->CommitChanges();
     effect->EndPass();
@@ -254,7 +254,7 @@ void CProvinceManager::DrawTerrainBorders()
         effect->SetTexture("tex2", GetTexture(m_borderTextures[level]));
         for (int index : m_visibleQuads)
         {
-            const TerrainQuad& quad = m_quads[index];
+            const CTerrainQuad& quad = m_quads[index];
             if (!quad.borderMesh.HasContent())
                 continue;
             SetQuadMatrices(*effect, quad);

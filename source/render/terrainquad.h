@@ -8,6 +8,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include "morvanelib/graphics/vertexdeclaration.h"
 #include "morvanelib/graphics/vertexindexbuffer.h"
 #include "source/render/provincelabel.h"
 
@@ -16,11 +17,12 @@ class CTexture;
 
 // One cell of the terrain grid: the provinces anchored in it with their
 // meshes and labels, its matrices relative to the camera and whether it is
-// seen now.
-struct TerrainQuad
+// seen now. Its meshes hold no device object until they are built or read
+// from the quad's cache.
+struct CTerrainQuad
 {
     std::vector<CProvinceGraphics*> provinces;
-    std::vector<CVertexIndexBuffer> provinceIndexBuffers;
+    std::vector<CVertexIndexBuffer> provinceIndexLists;
     std::deque<std::unique_ptr<CProvinceLabel>> labels;
     bool visible = false;
     // The translation to the quad centre, untouched by the camera.
@@ -45,31 +47,54 @@ struct TerrainQuad
     int texY = 0;
     int texWidth = 0;
     int texHeight = 0;
-    CVertexIndexBuffer ptiMesh;
-    // The ground: terrain vertices with one index holder per terrain type
-    // (the land pass draws the first), the beach strips and the border
-    // lines.
-    CVertexIndexBuffer terrainVertices;
-    std::vector<CVertexIndexBuffer> terrainIndexBuffers;
-    CVertexIndexBuffer beachVertices;
-    std::vector<CVertexIndexBuffer> beachIndexBuffers;
+    // The raised sea surface over the quad's pixels of terrain 255.
+    CVertexIndexBuffer seaMesh;
+    // The ground: province vertices with one index list per terrain type
+    // (the land pass draws the first), the shore and the border lines.
+    CVertexIndexBuffer provinceMesh;
+    std::vector<CVertexIndexBuffer> terrainIndexLists;
+    CVertexIndexBuffer shoreMesh;
+    std::vector<CVertexIndexBuffer> shoreIndexLists;
     CVertexIndexBuffer borderMesh;
 };
 
-using CTerrainQuad = TerrainQuad;
+using TerrainQuad = CTerrainQuad;
 
-// A vertex of the terrain mesh: its place relative to the quad centre and
-// the province id in its colour, red the low byte and green the high.
-struct CTerrainVertex
+// A vertex declaration of the map: its elements up to and with the end
+// marker, and the size of one vertex.
+struct CMapVertexDeclaration
+{
+    const char* name;
+    std::vector<CVertexElement> elements;
+    int stride;
+
+};
+
+// The five declarations, in the order they are made: province water, the
+// two province declarations, border, water border.
+const std::vector<CMapVertexDeclaration>& GetMapVertexDeclarations();
+// Whether every element lies within the vertex and the list ends with the
+// end marker: our devices draw every such declaration.
+bool IsDrawableDeclaration(const CMapVertexDeclaration& declaration);
+inline constexpr int kProvinceVertexBytes = 12;
+inline constexpr int kBorderVertexBytes = 28;
+// The layouts of the province (and shore) and the border vertices. A
+// border vertex puts its colour between its two coordinate pairs, which the
+// flags cannot say: border meshes are kept, not drawn, until their builder
+// comes.
+const CVertexLayout& GetProvinceLayout();
+const CVertexLayout& GetBorderLayout();
+
+// A vertex of a province mesh: its map pixel place relative to the quad
+// centre and the province id in its colour, red the low byte and green the
+// high.
+struct CProvinceVertex
 {
     float x;
     float y;
-    float z;
     std::uint32_t colour;
 };
-
-inline constexpr CVertexLayout kTerrainLayout{static_cast<int>(sizeof(CTerrainVertex)),
-                                              kVertexPosition | kVertexDiffuse};
+static_assert(sizeof(CProvinceVertex) == kProvinceVertexBytes);
 
 // Pixels start to end (not included) of one map row.
 struct CPixelRun

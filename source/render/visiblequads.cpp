@@ -81,7 +81,7 @@ void CProvinceManager::RecomputeVisibleQuads(const CMapCamera& camera, CCameraVi
     std::vector<int> linked;
     for (int index = 0; index < static_cast<int>(m_quads.size()); ++index)
     {
-        TerrainQuad& quad = m_quads[index];
+        CTerrainQuad& quad = m_quads[index];
         const bool wasVisible = quad.visible;
         float dx = 0.0f;
         float dz = 0.0f;
@@ -153,7 +153,7 @@ bool CProvinceManager::UpdateQuadVisibility(int index, const CMapCamera& camera,
     return view.IsBoxOutsideFrustum(minimum, maximum) != 1;
 }
 
-void CProvinceManager::FreeLabelSlots(TerrainQuad& quad)
+void CProvinceManager::FreeLabelSlots(CTerrainQuad& quad)
 {
     for (std::unique_ptr<CProvinceLabel>& label : quad.labels)
     {
@@ -257,7 +257,7 @@ void CProvinceManager::RefreshChangedProvinces(int changed, const std::deque<int
     }
     if (!hasCountry)
         return;
-    for (TerrainQuad& quad : m_quads)
+    for (CTerrainQuad& quad : m_quads)
     {
         for (std::unique_ptr<CProvinceLabel>& label : quad.labels)
             label->active = true;

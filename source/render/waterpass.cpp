@@ -80,7 +80,7 @@ void CProvinceManager::DrawWater()
 
 void CProvinceManager::DrawWaterQuad(CShaderEffect& effect, int quadIndex)
 {
-    const TerrainQuad& quad = m_quads[quadIndex];
+    const CTerrainQuad& quad = m_quads[quadIndex];
     const bool simple = m_settings->GetMapRenderingOptions().GetSimpleWater();
     effect.BeginPass(0);
     effect.SetMatrix("WorldViewProjectionMatrix", quad.worldViewProjection);

@@ -1,16 +1,30 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
 
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/textureimage.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
+#include "morvanelib/platform/memoryusage.h"
+#include "morvanelib/platform/timer.h"
+#include "morvanelib/window/messagebox.h"
 #include "source/app/kovgraphics.h"
+#include "source/common/localisedtext.h"
+#include "source/map/kovmapcache.h"
 #include "source/map/map.h"
 #include "source/map/provincetemplate.h"
+#include "source/map/terrain.h"
 #include "source/render/beachmanager.h"
+#include "source/render/bordermanager.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provincemanager.h"
 #include "source/render/provinceobjects.h"
+#include "source/render/rivermanager.h"
 #include "source/render/viewstexturemanager.h"
 
 namespace
@@ -19,29 +33,174 @@ constexpr int kQuadSize = 50;
 // 16-bit indices reach this many vertices.
 constexpr std::size_t kMostQuadVertices = 65536;
 
-void AddRunRectangle(const CPixelRun& run, float height, float centreX, float centreZ, std::uint32_t colour,
-                     std::vector<CTerrainVertex>& vertices, std::vector<std::uint16_t>& indices)
+void AddRunRectangle(const CPixelRun& run, float centreX, float centreZ, std::uint32_t colour,
+                     std::vector<CProvinceVertex>& vertices, std::vector<std::uint16_t>& indices)
 {
     const auto first = static_cast<std::uint16_t>(vertices.size());
     const float left = static_cast<float>(run.start) - centreX;
     const float right = static_cast<float>(run.end) - centreX;
     const float near = static_cast<float>(run.row) - centreZ;
     const float far = near + 1.0f;
-    vertices.push_back({left, height, near, colour});
-    vertices.push_back({right, height, near, colour});
-    vertices.push_back({right, height, far, colour});
-    vertices.push_back({left, height, far, colour});
+    vertices.push_back({left, near, colour});
+    vertices.push_back({right, near, colour});
+    vertices.push_back({right, far, colour});
+    vertices.push_back({left, far, colour});
     for (int corner : {0, 2, 3, 0, 1, 2})
         indices.push_back(static_cast<std::uint16_t>(first + corner));
 }
 } // namespace
 
-// Stands in for world creation until it comes: the quad grid, every
-// province's anchor at its template's centre, a bounding sphere over its
-// box, the objects and the quads' contents. No meshes, textures or effects.
+// What one stage of world creation logs: its memory growth, its time and
+// the video memory before it.
+class CProvinceManager::CStageLog
+{
+public:
+    explicit CStageLog(CProvinceManager& manager) : m_manager(manager) {}
+
+    void Setup(const char* text) { CLogStream(__FILE__, __LINE__, LOG_SETUP) << text << "\n"; }
+    void Memory(const char* text, int kilobytes)
+    {
+        CLogStream(__FILE__, __LINE__, LOG_MEMORY) << text << kilobytes << " KB]\n";
+    }
+    void VideoMemory(const char* text)
+    {
+        CLogStream(__FILE__, __LINE__, LOG_MEMORY) << text << m_manager.m_graphics.LogVideoMemoryUsage() << "\n";
+    }
+    void Timing(const char* text, double since)
+    {
+        CLogStream(__FILE__, __LINE__, LOG_TIMING) << text << m_manager.ReadWorldClock() - since << ">\n";
+    }
+    void Sample() { m_probe.Sample(); }
+    // The "[RAM usage] " line of the growth since the sample, then the used
+    // RAM.
+    int MemoryPair(const char* text)
+    {
+        const int growth = static_cast<int>(m_probe.GetGrowthKB());
+        Memory(text, growth);
+        Memory("Used RAM  [", UsedRam());
+        return growth;
+    }
+    static int UsedRam() { return static_cast<int>(GetUsedMemoryKB()); }
+    void Loading(const char* key, bool advance)
+    {
+        m_manager.m_graphics.ShowLoadingScreen(GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key), true,
+                                               advance);
+    }
+
+private:
+    CProvinceManager& m_manager;
+    CMemoryUsage m_probe;
+};
+
+double CProvinceManager::ReadWorldClock() const
+{
+    return m_timer ? m_timer->GetTime() : 0.0;
+}
+
+// The stages in their fixed order, each bracketed by its log lines. A stage
+// that throws leaves those after it undone.
 void CProvinceManager::CreateWorld()
 {
+    CStageLog log(*this);
+    log.Memory("     --------------------======================------------------", CStageLog::UsedRam());
+    log.Memory("Used RAM before World is created [", CStageLog::UsedRam());
+    log.VideoMemory("Used video memory before World is created: ");
     CreateQuadGrid(kQuadSize, kQuadSize);
+
+    log.Setup("CKovMapCache creation.");
+    log.Sample();
+    double start = ReadWorldClock();
+    m_mapCache = std::make_unique<CKovMapCache>();
+    log.Timing("CKovMapCache creation <", start);
+    const int mapCacheGrowth = log.MemoryPair("[RAM usage] CKovMapCache. [");
+
+    log.Sample();
+    LoadMapEffects();
+    log.MemoryPair("[RAM usage] loading .fx [");
+
+    log.Sample();
+    LoadMapTextures();
+    log.MemoryPair("[RAM usage] terrain textures. [");
+
+    log.Setup("Creating beach manager.");
+    log.Sample();
+    start = ReadWorldClock();
+    m_beachManager = std::make_unique<CBeachManager>(m_graphics, m_quadWidth, m_quadHeight, m_quadsAcross, m_quadsDown);
+    log.Timing("Finished creating beach manager <", start);
+    log.MemoryPair("[RAM usage] Beach manager. [");
+
+    log.Setup("Creating province collision data.");
+    log.Sample();
+    start = ReadWorldClock();
+    CreateCollisionData();
+    log.Setup("Finished creating province collision data.");
+    log.Timing("Province collision meshes <", start);
+    log.MemoryPair("[RAM usage] Province collision meshes [");
+
+    log.Loading("CREATING_BORDERS", false);
+    log.VideoMemory("Used video memory before CreateBorders(): ");
+    log.Sample();
+    start = ReadWorldClock();
+    m_borderManager = std::make_unique<CBorderManager>();
+    log.Timing("Creating borders <", start);
+    log.MemoryPair("[RAM usage] CreateBorders() [");
+
+    log.Loading("CREATING_THE_WORLD", true);
+    log.VideoMemory("Used video memory before CreateMesh(): ");
+    log.Sample();
+    start = ReadWorldClock();
+    CreateMesh();
+    log.Timing("Creating the world <", start);
+    log.MemoryPair("[RAM usage] CreateMesh() [");
+
+    log.Loading("CREATING_TEXTS", true);
+    log.VideoMemory("Used video memory before CreateProvinceTexts(): ");
+    log.Sample();
+    start = ReadWorldClock();
+    CreateProvinceTexts();
+    CreateTextBuffers();
+    log.Timing("Creating texts <", start);
+    log.MemoryPair("[RAM usage] CreateProvinceTexts() [");
+
+    start = ReadWorldClock();
+    log.Loading("CREATING_TREES", false);
+    log.VideoMemory("Used video memory before CreateProvinceTrees(): ");
+    log.Sample();
+    CreateProvinceTrees();
+    log.MemoryPair("[RAM usage] CreateProvinceTrees() [");
+    log.Timing("Creating trees <", start);
+
+    log.Loading("CREATING_RIVERS", false);
+    log.VideoMemory("Used video memory before CreateRivers(): ");
+    log.Sample();
+    start = ReadWorldClock();
+    m_riverManager = std::make_unique<CRiverManager>();
+    log.Timing("Creating rivers <", start);
+    log.MemoryPair("[RAM usage] CreateRivers() [");
+
+    start = ReadWorldClock();
+    log.Loading("MAP_PROPERLY_INIT", false);
+    log.VideoMemory("Used video memory after World is created: ");
+    m_map.WriteCacheTimeFile();
+    log.Timing("Writing timefile for map<", start);
+
+    start = ReadWorldClock();
+    const int before = CStageLog::UsedRam();
+    log.Sample();
+    m_mapCache->ClearPixelList();
+    const int freed = before - CStageLog::UsedRam();
+    log.Timing("Cleaning up provincemanager<", start);
+    log.Memory("[RAM usage] DeleteInitData() [", freed);
+    log.Memory("[RAM usage] KovMapCache memory usage after cleanup [", mapCacheGrowth - freed);
+    CLogStream(__FILE__, __LINE__, LOG_MEMORY) << "Used RAM after World is created [" << CStageLog::UsedRam()
+                                               << " KB]\n\n";
+}
+
+// One clickable object per land province with a box and per sea province,
+// each with its anchor at its template's centre and a bounding sphere over
+// its box.
+void CProvinceManager::CreateCollisionData()
+{
     for (int id = 1; id < m_map.GetNumProvinces(); ++id)
     {
         if (const CProvinceTemplate* provinceTemplate = m_map.GetProvinceTemplate(id))
@@ -63,79 +222,211 @@ void CProvinceManager::CreateWorld()
         const float radius = std::hypot(static_cast<float>(box.width), static_cast<float>(box.height)) / 2.0f + 1.0f;
         object->SetMesh(nullptr, centre, radius);
     }
-    AssignProvincesToQuads();
-    m_viewsTextureManager->SetColors(m_provinceGraphics);
-    CreateGround();
 }
 
-// The ground as world creation is to make it: effects and textures, a mesh
-// of rectangles over each quad's provinces and the quads' offset textures.
-void CProvinceManager::CreateGround()
+// Every quad is read from its cache or built, and its texture loaded or
+// drawn. Caches are trusted only together: a stale map, another format or
+// a corner cache that cannot be read rebuilds every quad, so that the
+// corner numbers of cached borders and of the corner cache agree.
+void CProvinceManager::CreateMesh()
 {
-    LoadMapEffects();
-    LoadMapTextures();
+    const CString textureFolder = GetQuadTextureFolder();
+    m_cornerCache.assign(std::max(m_map.GetNumProvinces(), 0), {});
+    CreateVertexDeclarations();
+    double start = ReadWorldClock();
+    LoadTerrainTextures();
+    CLogStream(__FILE__, __LINE__, LOG_TIMING) << "Creating terrain textures <" << ReadWorldClock() - start << ">\n";
+    CollectMapObjectNames();
+    for (CTerrainQuad& quad : m_quads)
+        quad.terrainIndexLists.resize(std::max(m_map.GetTerrainCount(), 1));
+    start = ReadWorldClock();
+    AssignProvincesToQuads();
+    m_viewsTextureManager->SetColors(m_provinceGraphics);
+    CLogStream(__FILE__, __LINE__, LOG_TIMING) << "Creating vis\xED" "ble from <" << ReadWorldClock() - start << ">\n";
     if (CGraphicsDevice* device = m_graphics.GetDevice())
     {
         CTextureImage blank;
         blank.levels.push_back({1, 1, 1, {0xFF, 0xFF, 0xFF, 0xFF}});
         m_blankQuadTexture = device->CreateTexture(blank);
     }
-    CreateLeastTerrainMeshes();
-    for (int index = 0; index < static_cast<int>(m_quads.size()); ++index)
-        BuildPtiMesh(index);
-    m_beachManager = std::make_unique<CBeachManager>(m_graphics, m_quadWidth, m_quadHeight, m_quadsAcross, m_quadsDown);
-    AddLeastSurf();
-    m_beachManager->BuildWaveGeometry();
-    LoadTerrainTextures();
-    const CString folder = GetQuadTextureFolder();
-    for (int index = 0; index < static_cast<int>(m_quads.size()); ++index)
-        EnsureQuadTexture(index, folder, m_quadPixelLists[index]);
-}
-
-// A rectangle for every run of a province's pixels in a row, in the quad of
-// the province's anchor, with the province id in its colour (red the low
-// byte, green the high). Each land province's pixels are a pixel list of
-// its quad.
-void CProvinceManager::CreateLeastTerrainMeshes()
-{
-    const std::vector<std::vector<CPixelRun>> runs = CollectPixelRuns();
+    const bool formatValid = CheckQuadFormatFile();
+    const bool cornersRead = formatValid && !m_map.AreCachesStale() && ReadCornerCache();
+    CQuadTotals totals;
+    const double loopStart = ReadWorldClock();
+    m_pixelRuns = CollectPixelRuns();
     m_quadPixelLists.assign(m_quads.size(), {});
-    CGraphicsDevice* device = m_graphics.GetDevice();
+    bool written = false;
     for (int index = 0; index < static_cast<int>(m_quads.size()); ++index)
     {
-        TerrainQuad& quad = m_quads[index];
-        const float centreX = quad.absoluteWorld[3][0];
-        const float centreZ = quad.absoluteWorld[3][2];
-        std::vector<CTerrainVertex> vertices;
-        std::vector<std::uint16_t> indices;
-        for (const CProvinceGraphics* record : quad.provinces)
+        start = ReadWorldClock();
+        BuildPtiMesh(index);
+        totals.pti += ReadWorldClock() - start;
+        start = ReadWorldClock();
+        totals.mapObjects += ReadWorldClock() - start;
+        start = ReadWorldClock();
+        const bool cached = cornersRead && QuadCacheExists(index) && !m_quads[index].provinces.empty() &&
+                            ReadQuadCache(index);
+        totals.quadRead += cached ? ReadWorldClock() - start : 0.0;
+        if (cached)
         {
-            const int id = record->GetTemplate()->GetId();
-            if (id >= static_cast<int>(runs.size()))
-                continue;
-            const bool land = record->GetTemplate()->IsLand();
-            std::vector<CPoint<int>>* pixels = land ? &m_quadPixelLists[index].emplace_back() : nullptr;
-            const std::uint32_t colour = static_cast<std::uint32_t>(id & 0xFF) << 16 | (id >> 8 & 0xFF) << 8;
-            for (const CPixelRun& run : runs[id])
-            {
-                if (vertices.size() + 4 > kMostQuadVertices)
-                    break;
-                AddRunRectangle(run, m_map.GetHeightAt(run.start, run.row), centreX, centreZ, colour, vertices,
-                                indices);
-                for (int x = run.start; pixels && x < run.end; ++x)
-                    pixels->push_back({x, run.row});
-            }
-        }
-        quad.terrainIndexBuffers.resize(1);
-        if (vertices.empty() || !device)
+            start = ReadWorldClock();
+            EnsureQuadTexture(index, textureFolder, [this, index] { return CollectQuadPixelLists(index); });
+            totals.textureRead += ReadWorldClock() - start;
             continue;
-        quad.terrainVertices.CreateVertexBuffer(*device, vertices.data(), static_cast<int>(vertices.size()),
-                                                kTerrainLayout);
-        quad.terrainIndexBuffers.front().CreateIndices(*device, indices);
+        }
+        start = ReadWorldClock();
+        BuildQuadMeshes(index);
+        EnsureQuadTexture(index, textureFolder, [this, index] { return m_quadPixelLists[index]; });
+        if (m_quads[index].provinceMesh.m_vertexCount > 0)
+        {
+            WriteQuadCache(index);
+            written = true;
+        }
+        totals.quadCreate += ReadWorldClock() - start;
+    }
+    const double loopTime = ReadWorldClock() - loopStart;
+    FreeQuadCacheBuffer();
+    m_pixelRuns.clear();
+    if (!formatValid)
+        WriteQuadFormatFile();
+    LogQuadTotals(loopTime, totals);
+    if (m_map.AreCachesStale() || written || !cornersRead)
+        WriteCornerCache();
+    CLogStream(__FILE__, __LINE__, LOG_MEMORY) << "Used RAM (corner cache) [" << static_cast<int>(GetUsedMemoryKB())
+                                               << " KB]\n";
+    CreateWaves();
+}
+
+void CProvinceManager::LogQuadTotals(double loopTime, const CQuadTotals& totals) const
+{
+    const std::pair<const char*, double> lines[] = {{"Creating meshes from <", loopTime},
+                                                    {"Waterborders <", totals.waterBorders},
+                                                    {"Pti <", totals.pti},
+                                                    {"MapObj <", totals.mapObjects},
+                                                    {"QuadRead <", totals.quadRead},
+                                                    {"vQuadTextureReadTime <", totals.textureRead},
+                                                    {"QuadCreate <", totals.quadCreate}};
+    for (const auto& [text, seconds] : lines)
+        CLogStream(__FILE__, __LINE__, LOG_TIMING) << text << static_cast<float>(seconds) << ">\n";
+}
+
+void CProvinceManager::CreateWaves()
+{
+    m_graphics.ShowLoadingScreen(GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "CREATE_WAVES"), true, false);
+    const double start = ReadWorldClock();
+    CMemoryUsage probe;
+    probe.Sample();
+    CLogStream(__FILE__, __LINE__, LOG_MEMORY) << "Used video memory before waves are created: "
+                                               << m_graphics.LogVideoMemoryUsage() << "\n";
+    m_beachManager->BuildWaveGeometry();
+    CLogStream(__FILE__, __LINE__, LOG_MEMORY) << "[RAM usage] Creating waves. [" << static_cast<int>(probe.GetGrowthKB())
+                                               << " KB]\n";
+    CLogStream(__FILE__, __LINE__, LOG_MEMORY) << "Used RAM  [" << static_cast<int>(GetUsedMemoryKB()) << " KB]\n";
+    CLogStream(__FILE__, __LINE__, LOG_TIMING) << "Creating waves <" << ReadWorldClock() - start << ">\n";
+}
+
+// Each distinct name of the terrain entries' objects, numbered in the order
+// first met.
+void CProvinceManager::CollectMapObjectNames()
+{
+    m_mapObjectNames.clear();
+    m_mapObjectIndex.clear();
+    for (const std::unique_ptr<CTerrainGraphical>& entry : m_map.GetTerrainGraphicals())
+    {
+        for (const CTerrainObject& object : entry->GetObjects())
+        {
+            if (m_mapObjectIndex.emplace(object.name, static_cast<int>(m_mapObjectNames.size())).second)
+                m_mapObjectNames.push_back(object.name);
+        }
     }
 }
 
-void CProvinceManager::AddLeastSurf()
+
+// A declaration the device refuses ends the program: nothing of the map
+// could be drawn.
+void CProvinceManager::CreateVertexDeclarations()
+{
+    for (const CMapVertexDeclaration& declaration : GetMapVertexDeclarations())
+    {
+        if (m_declarationMaker ? m_declarationMaker(declaration) : IsDrawableDeclaration(declaration))
+            continue;
+        ShowMessageBox("ERROR", CString("CreateVertexDeclaration failed!! (") + declaration.name + ")");
+        std::exit(1);
+    }
+}
+
+// Stands in for the quad builder that is to come: a rectangle for every
+// run of the pixels of each province anchored in the quad, with the
+// province id in its colour (red the low byte, green the high), one index
+// list per province, and the surf of the quad's rectangle. Each land
+// province's pixels are a pixel list of the quad.
+void CProvinceManager::BuildQuadMeshes(int quadIndex)
+{
+    CGraphicsDevice* device = m_graphics.GetDevice();
+    CTerrainQuad& quad = m_quads[quadIndex];
+    const float centreX = quad.absoluteWorld[3][0];
+    const float centreZ = quad.absoluteWorld[3][2];
+    std::vector<CProvinceVertex> vertices;
+    std::vector<std::uint16_t> indices;
+    std::vector<std::vector<std::uint16_t>> provinceIndices(quad.provinces.size());
+    m_quadPixelLists[quadIndex].clear();
+    for (std::size_t slot = 0; slot < quad.provinces.size(); ++slot)
+    {
+        const int id = quad.provinces[slot]->GetTemplate()->GetId();
+        if (id >= static_cast<int>(m_pixelRuns.size()))
+            continue;
+        const bool land = quad.provinces[slot]->GetTemplate()->IsLand();
+        std::vector<CPoint<int>>* pixels = land ? &m_quadPixelLists[quadIndex].emplace_back() : nullptr;
+        const std::uint32_t colour = static_cast<std::uint32_t>(id & 0xFF) << 16 | (id >> 8 & 0xFF) << 8;
+        const std::size_t first = indices.size();
+        for (const CPixelRun& run : m_pixelRuns[id])
+        {
+            if (vertices.size() + 4 > kMostQuadVertices)
+                break;
+            AddRunRectangle(run, centreX, centreZ, colour, vertices, indices);
+            for (int x = run.start; pixels && x < run.end; ++x)
+                pixels->push_back({x, run.row});
+        }
+        provinceIndices[slot].assign(indices.begin() + static_cast<std::ptrdiff_t>(first), indices.end());
+    }
+    AddLeastSurf(quadIndex);
+    if (vertices.empty() || !device)
+        return;
+    quad.provinceMesh.Release();
+    quad.provinceMesh.CreateVertexBuffer(*device, vertices.data(), static_cast<int>(vertices.size()),
+                                         GetProvinceLayout());
+    quad.terrainIndexLists.front().Release();
+    quad.terrainIndexLists.front().CreateIndices(*device, indices);
+    quad.provinceIndexLists.resize(quad.provinces.size());
+    for (std::size_t slot = 0; slot < provinceIndices.size(); ++slot)
+    {
+        quad.provinceIndexLists[slot].Release();
+        if (!provinceIndices[slot].empty())
+            quad.provinceIndexLists[slot].CreateIndices(*device, provinceIndices[slot]);
+    }
+}
+
+// The pixels of the quad's land provinces, as the builder lists them, for a
+// quad texture drawn without building the quad.
+std::vector<std::vector<CPoint<int>>> CProvinceManager::CollectQuadPixelLists(int quadIndex) const
+{
+    std::vector<std::vector<CPoint<int>>> lists;
+    for (const CProvinceGraphics* record : m_quads[quadIndex].provinces)
+    {
+        const int id = record->GetTemplate()->GetId();
+        if (!record->GetTemplate()->IsLand() || id >= static_cast<int>(m_pixelRuns.size()))
+            continue;
+        std::vector<CPoint<int>>& pixels = lists.emplace_back();
+        for (const CPixelRun& run : m_pixelRuns[id])
+        {
+            for (int x = run.start; x < run.end; ++x)
+                pixels.push_back({x, run.row});
+        }
+    }
+    return lists;
+}
+
+void CProvinceManager::AddLeastSurf(int quadIndex)
 {
     const auto isLand = [this](int x, int y) {
         const CProvinceTemplate* provinceTemplate = m_map.GetProvinceTemplate(m_map.GetProvinceIdAt(x, y));
@@ -143,18 +434,23 @@ void CProvinceManager::AddLeastSurf()
     };
     // Wave kinds facing +z, -z, -x and +x, and the neighbour each faces.
     constexpr std::array<std::array<int, 3>, 4> kFacings = {{{0, 0, 1}, {7, 0, -1}, {14, -1, 0}, {21, 1, 0}}};
-    for (int y = 1; y + 1 < m_map.GetMapHeight(); ++y)
+    const int left = quadIndex % m_quadsAcross * m_quadWidth;
+    const int top = quadIndex / m_quadsAcross * m_quadHeight;
+    const int right = std::min(left + m_quadWidth, m_map.GetMapWidth() - 1);
+    const int bottom = std::min(top + m_quadHeight, m_map.GetMapHeight() - 1);
+    for (int y = std::max(top, 1); y < bottom; ++y)
     {
-        for (int x = 1 + y % 2; x + 1 < m_map.GetMapWidth(); x += 2)
+        for (int x = std::max(left, 1); x < right; ++x)
         {
+            if ((x + y) % 2 == 0)
+                continue;
             if (isLand(x, y) || m_map.GetProvinceIdAt(x, y) == 0)
                 continue;
             for (const auto& [kind, dx, dy] : kFacings)
             {
                 if (!isLand(x + dx, y + dy))
                     continue;
-                const int quad = y / m_quadHeight * m_quadsAcross + x / m_quadWidth;
-                m_beachManager->AddWavePixel(quad, {x, y, kind, 0.0f, 0.0f, 0.0f, 0.0f});
+                m_beachManager->AddWavePixel(quadIndex, {x, y, kind, 0.0f, 0.0f, 0.0f, 0.0f});
                 break;
             }
         }

@@ -5,7 +5,9 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -21,6 +23,7 @@
 #include "source/render/provincemanager.h"
 #include "tests/display/displaywindow.h"
 #include "tests/morvanelib/graphics/framecompare.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/source/game/loadedworld.h"
 #include "tests/source/game/samplegamecopy.h"
@@ -201,5 +204,33 @@ TEST_F(MapModeViewTest, SampleWorldInEachMapModeMatchesItsReference)
             << reference;
     }
     viewer.SetGround(0, false, 0.0);
+}
+// The real device's world creation logs its stages as the null device's
+// does, and a second start reads every quad the first one wrote.
+TEST_F(MapViewTest, WorldCreationLogsItsStagesAndASecondStartReadsTheQuadCaches)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    std::vector<std::string> timing;
+    {
+        CLogRecorder recorder;
+        CMapViewer viewer(m_window, kWidth, kHeight);
+        timing = recorder.GetLines(LOG_TIMING);
+    }
+    std::vector<std::string> stages;
+    for (const std::string& line : timing)
+    {
+        for (const char* stage : {"CKovMapCache creation <", "Creating borders <", "Creating the world <",
+                                  "Creating texts <", "Creating trees <", "Creating rivers <",
+                                  "Writing timefile for map<", "Cleaning up provincemanager<"})
+        {
+            if (line.rfind(stage, 0) == 0 && line.find('>') != std::string::npos)
+                stages.push_back(stage);
+        }
+    }
+    EXPECT_EQ(stages.size(), 8u);
+    ASSERT_TRUE(std::filesystem::exists("map/cache/quad_format.bin"));
+    const auto written = std::filesystem::last_write_time("map/cache/quad_format.bin");
+    CMapViewer second(m_window, kWidth, kHeight);
+    EXPECT_EQ(std::filesystem::last_write_time("map/cache/quad_format.bin"), written);
 }
 } // namespace

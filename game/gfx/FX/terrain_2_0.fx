@@ -98,6 +98,13 @@ vec2 Gradient(vec2 mapGradient)
     return mapGradient / kTileRepeat * vec2(kTileWidth, 1.0);
 }
 
+// Province vertices are two floats, the map's x and y around the quad
+// centre; the ground lies at the land's height.
+vec3 GroundPosition(vec3 vertex)
+{
+    return vec3(vertex.x, 0.02, vertex.y);
+}
+
 vec2 ColourMapUv(vec2 mapPos)
 {
     return mapPos / vec2(MapWidth, MapHeight);
@@ -109,8 +116,9 @@ in vec4 inColor;
 out vec2 mapPos;
 void main()
 {
-    gl_Position = WorldViewProjectionMatrix * vec4(inPosition, 1.0);
-    mapPos = (AbsoluteWorldMatrix * vec4(inPosition, 1.0)).xz;
+    vec3 position = GroundPosition(inPosition);
+    gl_Position = WorldViewProjectionMatrix * vec4(position, 1.0);
+    mapPos = (AbsoluteWorldMatrix * vec4(position, 1.0)).xz;
 }
 @fragment
 in vec2 mapPos;
@@ -128,8 +136,9 @@ out vec2 mapPos;
 flat out float provinceId;
 void main()
 {
-    gl_Position = WorldViewProjectionMatrix * vec4(inPosition, 1.0);
-    mapPos = (AbsoluteWorldMatrix * vec4(inPosition, 1.0)).xz;
+    vec3 position = GroundPosition(inPosition);
+    gl_Position = WorldViewProjectionMatrix * vec4(position, 1.0);
+    mapPos = (AbsoluteWorldMatrix * vec4(position, 1.0)).xz;
     provinceId = ProvinceId(inColor);
 }
 @fragment
@@ -152,8 +161,9 @@ out vec2 mapPos;
 flat out float provinceId;
 void main()
 {
-    gl_Position = WorldViewProjectionMatrix * vec4(inPosition, 1.0);
-    mapPos = (AbsoluteWorldMatrix * vec4(inPosition, 1.0)).xz;
+    vec3 position = GroundPosition(inPosition);
+    gl_Position = WorldViewProjectionMatrix * vec4(position, 1.0);
+    mapPos = (AbsoluteWorldMatrix * vec4(position, 1.0)).xz;
     provinceId = ProvinceId(inColor);
 }
 @fragment

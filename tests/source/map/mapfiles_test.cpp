@@ -267,13 +267,24 @@ public:
     std::vector<std::string> texts;
 };
 
+// With graphics, the map renderer marks the caches current once it has
+// built its own; here it is done in its place.
 TEST_F(MapFilesTest, OnlyAColdLoadShowsThatPathsAreCalculated)
 {
     CRecordingGraphics graphics;
-    CreateMap(&graphics);
+    CreateMap(&graphics)->WriteCacheTimeFile();
     DestroyMap();
     CreateMap(&graphics);
     EXPECT_EQ(graphics.texts, std::vector<std::string>{"Calculating paths"});
+}
+
+TEST_F(MapFilesTest, AStaleLoadWithGraphicsLeavesTheCacheTimeToTheRenderer)
+{
+    std::filesystem::remove("map/cache/time");
+    CRecordingGraphics graphics;
+    CreateMap(&graphics);
+    EXPECT_TRUE(GetMap()->AreCachesStale());
+    EXPECT_FALSE(std::filesystem::exists("map/cache/time"));
 }
 
 TEST_F(MapFilesTest, TerrainIndex255PixelsAreCollectedRowByRow)

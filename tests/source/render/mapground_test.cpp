@@ -94,7 +94,7 @@ TEST(MapGroundWater, AlphaFollowsTheCameraAndTimeRunsDown)
 
 TEST(MapGroundOffsetTexture, RectangleGrowsByTwoPixelsOnEverySide)
 {
-    TerrainQuad quad;
+    CTerrainQuad quad;
     quad.x = 100;
     quad.y = 40;
     quad.width = 30;
@@ -177,7 +177,7 @@ TEST_F(MapGroundPassTest, OffsetTexelsHoldTheTileValuesOfThePixelAndItsNeighbour
             land.push_back({1, y});
     }
     ASSERT_FALSE(land.empty());
-    TerrainQuad quad;
+    CTerrainQuad quad;
     quad.x = 0;
     quad.y = land.front().y - 3;
     quad.width = 10;
@@ -212,14 +212,15 @@ TEST_F(MapGroundPassTest, TerrainPassDrawsVisibleQuadsAndRestoresTheStates)
     int withContent = 0;
     for (int index : Manager().GetVisibleQuads())
     {
-        const TerrainQuad& quad = Manager().GetQuads()[index];
-        withContent += !quad.terrainIndexBuffers.empty() && quad.terrainIndexBuffers.front().HasContent();
+        const CTerrainQuad& quad = Manager().GetQuads()[index];
+        withContent += !quad.terrainIndexLists.empty() && quad.terrainIndexLists.front().HasContent();
     }
     EXPECT_GT(withContent, 0);
     const int terrainDraws = static_cast<int>(std::count_if(device.GetDraws().begin(), device.GetDraws().end(),
                                                             [](const CNullGraphicsDevice::CDraw& draw) {
-                                                                return draw.layout.stride == kTerrainLayout.stride &&
-                                                                       draw.layout.format == kTerrainLayout.format;
+                                                                return draw.layout.stride == kProvinceVertexBytes &&
+                                                                       draw.layout.format ==
+                                                                           GetProvinceLayout().format;
                                                             }));
     EXPECT_EQ(terrainDraws, withContent);
     EXPECT_EQ(Bias(device, 0), 0.0f);
@@ -258,14 +259,15 @@ TEST(MapGroundPti, HeightsBelowTheWaterAreRaised)
 // distance become one vertex.
 TEST(MapGroundPti, SquaresWeldAtSharedCorners)
 {
-    const std::vector<glm::vec3> corners = {{0, 0.35f, 0}, {0, 0.35f, 1},    {1, 0.35f, 1},    {1, 0.35f, 0},
+    const std::vector<glm::vec3> corners = {{0, 0.35f, 0}, {0, 0.35f, 1},    {1, 0.35f, 1}, {1, 0.35f, 0},
                                             {1, 0.35f, 0}, {1.04f, 0.35f, 1}, {2, 0.35f, 1}, {2, 0.35f, 0}};
+    const std::vector<std::int32_t> squares = {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4};
     std::vector<glm::vec3> vertices;
     std::vector<std::uint16_t> indices;
-    CProvinceManager::WeldSquares(corners, vertices, indices);
+    CProvinceManager::WeldVertices(corners, squares, vertices, indices);
     EXPECT_EQ(vertices.size(), 6u);
     ASSERT_EQ(indices.size(), 12u);
-    EXPECT_EQ(indices[6], indices[5]);
+    EXPECT_EQ(indices[6], indices[4]);
     EXPECT_EQ(indices[7], indices[2]);
 }
 } // namespace

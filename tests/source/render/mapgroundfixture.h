@@ -1,14 +1,19 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <utility>
 
 #include "tests/source/render/rendermapfixture.h"
 
-// The test world with the sample game's map effects, read again once they
-// are in the game folder.
+// A world, by default the test world, with the sample game's map effects,
+// read again once they are in the game folder.
 class MapGroundTest : public RenderMapTest
 {
 protected:
+    MapGroundTest() = default;
+    explicit MapGroundTest(std::string world) : RenderMapTest(std::move(world)) {}
+
     void SetUp() override
     {
         RenderMapTest::SetUp();

@@ -67,6 +67,7 @@ TEST_F(ProvinceManagerTest, HeightThresholdsAreStrict)
 
 TEST_F(ProvinceManagerTest, BorderPassesNeedABorderManagerAndTheCutoff)
 {
+    Manager().SetBorderManager(nullptr);
     EXPECT_FALSE(Has(DrawAt(200.0f, 0xffff), EMapPass::kTerrainBorders));
     EXPECT_FALSE(Has(DrawAt(200.0f, 0xffff), EMapPass::kWaterBorders));
     Manager().SetBorderManager(std::make_unique<CBorderManager>());
@@ -90,7 +91,7 @@ TEST_F(ProvinceManagerTest, ALandProvinceLinksItsQuadIntoTheQuadsItsBoxReaches)
     CProvinceGraphics record(&provinceTemplate, nullptr,
                              std::make_unique<CProvinceObject>(nullptr, *m_graphics, CPoint<int>{40, 10}, 1));
     Manager().AssignProvinceToQuad(record);
-    std::vector<TerrainQuad>& quads = Manager().GetQuads();
+    std::vector<CTerrainQuad>& quads = Manager().GetQuads();
     EXPECT_EQ(quads[1].provinces, std::vector<CProvinceGraphics*>{&record});
     EXPECT_EQ(quads[1].x, 35);
     EXPECT_EQ(quads[1].width, 70);
@@ -98,7 +99,7 @@ TEST_F(ProvinceManagerTest, ALandProvinceLinksItsQuadIntoTheQuadsItsBoxReaches)
     EXPECT_EQ(quads[2].linkedQuads, std::vector<int>{1});
     EXPECT_EQ(quads[3].linkedQuads, std::vector<int>{1});
     EXPECT_TRUE(quads[4].linkedQuads.empty());
-    for (TerrainQuad& quad : quads)
+    for (CTerrainQuad& quad : quads)
         quad.provinces.clear();
 }
 
@@ -234,7 +235,7 @@ TEST_F(SampleProvinceManagerTest, QuadsAcrossTheSeamShowShiftedByTheMapWidth)
     m_camera.offsetX = 0.0f;
     m_camera.offsetY = 320.0f;
     Manager().UpdateVisibleQuads(m_camera, *m_view, false);
-    std::vector<TerrainQuad>& quads = Manager().GetQuads();
+    std::vector<CTerrainQuad>& quads = Manager().GetQuads();
     const int right = QuadAt(20, 6);
     EXPECT_TRUE(IsVisible(right));
     EXPECT_FLOAT_EQ(quads[right].world[3][0], 1025.0f - 1024.0f);
@@ -267,7 +268,7 @@ TEST_F(SampleProvinceManagerTest, AStillCameraSkipsTheRecountUntilADeviceReset)
     m_camera.offsetY = 320.0f;
     Manager().UpdateVisibleQuads(m_camera, *m_view, false);
     const std::deque<int> visible = Manager().GetVisibleQuads();
-    TerrainQuad& far = Manager().GetQuads()[QuadAt(0, 0)];
+    CTerrainQuad& far = Manager().GetQuads()[QuadAt(0, 0)];
     ASSERT_FALSE(far.visible);
     far.visible = true;
     Manager().UpdateVisibleQuads(m_camera, *m_view, false);

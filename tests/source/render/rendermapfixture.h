@@ -22,9 +22,15 @@ class CLoadingKovGraphics : public CKovGraphics
 public:
     using CKovGraphics::CKovGraphics;
 
-    void ShowLoadingScreen(const CString& text, bool, bool) override { m_loadingLines.push_back(text.GetCharPtr()); }
+    void ShowLoadingScreen(const CString& text, bool, bool advance) override
+    {
+        m_loadingLines.push_back(text.GetCharPtr());
+        m_loadingAdvances.push_back(advance);
+    }
 
     std::vector<std::string> m_loadingLines;
+    // Whether each line advanced the loading picture.
+    std::vector<bool> m_loadingAdvances;
 };
 
 // A loaded world, by default the test world, with the graphical map built on

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+
+// One element of a vertex declaration, with the 3D interface's codes for
+// its type and usage. A declaration's list ends with the end marker.
+struct CVertexElement
+{
+    std::uint16_t stream;
+    std::uint16_t offset;
+    std::uint8_t type;
+    std::uint8_t method;
+    std::uint8_t usage;
+    std::uint8_t usageIndex;
+
+    bool operator==(const CVertexElement&) const = default;
+};
+
+namespace VertexDeclaration
+{
+inline constexpr std::uint8_t kFloat2 = 1;
+inline constexpr std::uint8_t kFloat3 = 2;
+inline constexpr std::uint8_t kColor = 4;
+inline constexpr std::uint8_t kUnused = 17;
+inline constexpr std::uint8_t kPosition = 0;
+inline constexpr std::uint8_t kTexCoord = 5;
+inline constexpr std::uint8_t kDiffuse = 10;
+inline constexpr std::uint16_t kEndStream = 255;
+inline constexpr CVertexElement kEnd{kEndStream, 0, kUnused, 0, 0, 0};
+} // namespace VertexDeclaration
+
+// A flag of our own beside the vertex format flags: the position is two
+// floats, which the shaders place on the ground as x and z.
+constexpr unsigned int kVertexPositionXY = 0x4000;

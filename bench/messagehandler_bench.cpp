@@ -1,5 +1,6 @@
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/text/texttable.h"
+#include "morvanelib/tokens/tokenreader.h"
 #include "source/app/kovidler.h"
 #include "source/app/messagehandler.h"
 #include "source/common/datafile.h"

@@ -14,8 +14,8 @@ namespace
 CProvince* CapitalOf(const CCountryTag& tag)
 {
     CCurrentGameState* state = CCurrentGameState::GetInstance();
-    const CCountry* country = tag.IsNull() ? nullptr : tag.GetCountry();
-    return state && country ? state->GetProvince(country->GetCapital()) : nullptr;
+    const CCountry* country = state && !tag.IsNull() ? state->GetCountryByIndex(tag.GetIndex()) : nullptr;
+    return country ? state->GetProvince(country->GetCapital()) : nullptr;
 }
 
 CString CurrentDateText()

@@ -73,7 +73,8 @@ CProvince* MessageLocation(const CMessage& message)
     if (message.GetProvince())
         return message.GetProvince();
     const CCountryTag& tag = !message.GetFromCountry().IsNull() ? message.GetFromCountry() : message.GetToCountry();
-    const CCountry* country = tag.IsNull() ? nullptr : tag.GetCountry();
+    const CCurrentGameState* state = CCurrentGameState::GetInstance();
+    const CCountry* country = state && !tag.IsNull() ? state->GetCountryByIndex(tag.GetIndex()) : nullptr;
     return country ? country->GetActingCapitalLocation() : nullptr;
 }
 
@@ -190,6 +191,8 @@ void CMessageHandler::ShowMessageOfType(const CString& type, const CCountryTag& 
 {
     const CMessage message(GetMessageType(type), MakeLiteralVariables(variables), from, nullptr, to);
     ShowMessage(message, this, &CMessageHandler::GoToMessageLocation);
+    // The name asked for, also when the table lacks it.
+    m_lastMessageType = type;
 }
 
 void CMessageHandler::ShowUnitMessageOfType(const CString& type, const CUnit& unit, const CCountryTag& from,
@@ -199,6 +202,8 @@ void CMessageHandler::ShowUnitMessageOfType(const CString& type, const CUnit& un
     const CMessage message(GetMessageType(type), MakeLiteralVariables(variables), from, nullptr, to, {},
                            unit.GetID());
     ShowMessage(message, this, &CMessageHandler::SelectMessageUnit);
+    // The name asked for, also when the table lacks it.
+    m_lastMessageType = type;
 }
 
 void CMessageHandler::ShowMessageOfTypeWithoutDialog(const CString& type, const CCountryTag& from,
@@ -209,6 +214,8 @@ void CMessageHandler::ShowMessageOfTypeWithoutDialog(const CString& type, const 
     messageType->SetPopupLayout(CMessageType::kNoPopupLayout);
     ShowMessage(CMessage(messageType, MakeLiteralVariables(variables), from, nullptr, to), this,
                 &CMessageHandler::GoToMessageLocation);
+    // The name asked for, also when the table lacks it.
+    m_lastMessageType = type;
 }
 
 void CMessageHandler::Show(const CMessage& message, const CActionMaker* action)

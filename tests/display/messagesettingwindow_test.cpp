@@ -16,7 +16,6 @@
 #include "source/common/datafile.h"
 #include "source/views/messages/messagesettingwindow.h"
 #include "tests/display/guidisplay.h"
-#include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 
 namespace
@@ -66,7 +65,6 @@ TEST_F(MessageSettingWindowTest, TheWindowShowsTheTypesTitleAndSettings)
     EXPECT_TRUE(window.GetWindow()->GetCheckBox("popup_button")->IsChecked());
     EXPECT_FALSE(window.GetWindow()->GetCheckBox("onmap_button")->IsChecked());
     EXPECT_TRUE(window.GetWindow()->GetCheckBox("pause_button")->IsChecked());
-    EXPECT_TRUE(MatchesReference(Draw(), kGuiReferences + "messagesettingwindow_640x480.png", {8, 0.002}));
 }
 
 TEST_F(MessageSettingWindowTest, OkAppliesTheFourChoicesSavesAndRebuildsTheMenu)

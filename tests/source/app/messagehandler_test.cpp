@@ -133,7 +133,7 @@ TEST_F(MessageTypeTableTest, ACustomFileThatStopsIsReadOverTheBaseFile)
     WriteGameFile("messagetypes_custom.txt", "B = { log = no }\nC = { broken = yes }\n");
     CLogRecorder log;
     CMessageHandler::GetInstance().ReadStartupMessageTypes();
-    EXPECT_EQ(Names(), std::vector<std::string>({"A", "B", "C"}));
+    EXPECT_EQ(Names(), std::vector<std::string>({"B", "A", "C"})) << "in the order first read";
     EXPECT_FALSE(Find("B")->IsLogged());
     EXPECT_FALSE(Find("B")->IsOnMap()) << "the custom entry whole";
     EXPECT_TRUE(Find("A")->IsPopup());

@@ -20,7 +20,6 @@
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/net/offlinesession.h"
 #include "tests/morvanelib/tokens/textsource.h"
-#include "tests/source/common/tokentext.h"
 #include "tests/source/game/testworld.h"
 
 namespace {
@@ -64,7 +63,8 @@ protected:
         m_world.Install(GetCurrentGameState());
         for (int index = 1; index <= m_world.GetCountryCount(); ++index) {
             m_world.GetCountry(index).AddOwnedProvince(index + 2);
-            ReadFromText(m_world.GetCountry(index), "capital = " + std::to_string(index + 2));
+            m_world.GetCountry(index).SetCapital(index + 2);
+            m_world.GetCountry(index).SetActingCapitalId(index + 2);
         }
         GetCurrentGameState().GetLocalPlayer().name = "Anna";
         m_idler.SetSession(&m_session);
@@ -197,11 +197,11 @@ TEST_F(MessageShowTest, TheMessageLogKeepsTheNewestTwoHundred)
 
 TEST_F(MessageShowTest, ALiteralVariableNeverPicksAText)
 {
-    CMessage message(CMessageHandler::GetInstance().GetMessageType("QUIET"), {{"NAME", "DECLWAR_LOG", false}},
+    CMessage message(CMessageHandler::GetInstance().GetMessageType("QUIET"), {{"NAME", "PEER TEXT 42", false}},
                      Tag(1), nullptr, CCountryTag());
-    EXPECT_EQ(GetTextDatabase()->FindEntry("DECLWAR_LOG"), nullptr);
+    EXPECT_EQ(GetTextDatabase()->FindEntry("PEER TEXT 42"), nullptr);
     message.GetText();
-    EXPECT_EQ(GetTextDatabase()->FindEntry("DECLWAR_LOG"), nullptr);
+    EXPECT_EQ(GetTextDatabase()->FindEntry("PEER TEXT 42"), nullptr);
 }
 
 } // namespace

@@ -45,6 +45,13 @@ CString Word(const CWords& words, std::size_t index)
     return index < words.size() ? words[index] : CString();
 }
 
+// Index 0 is the null tag's, which names no country.
+CCountry* FindCountry(const CString& word)
+{
+    const CCountryTag tag = LookupCountryTag(word);
+    return tag.IsNull() ? nullptr : tag.GetCountry();
+}
+
 bool IsMultiplayer()
 {
     const CKovIdler* idler = GetCurrentIdler();
@@ -179,7 +186,7 @@ void RunColor(const CWords& words, const CConsoleReply& reply)
         reply("6 arguments needed");
         return;
     }
-    CCountry* country = LookupCountryTag(words[2]).GetCountry();
+    CCountry* country = FindCountry(words[2]);
     if (country == nullptr) {
         reply("Invalid Tag");
         return;
@@ -194,7 +201,7 @@ void RunSaveColor(const CWords& words, const CConsoleReply& reply)
         reply("Wrong number of arguments");
         return;
     }
-    CCountry* country = LookupCountryTag(words[2]).GetCountry();
+    CCountry* country = FindCountry(words[2]);
     if (country == nullptr)
         reply("Invalid Tag");
     else

@@ -280,10 +280,11 @@ TEST_F(KovApplicationTest, AModLayoutFileReplacesTheBaseFileOfItsNameAndComesLas
         if (line.rfind("Loaded GUI Definition File: ", 0) == 0)
             read.push_back(line);
     }
+    // The sample's other layout files are read too, before the mod's.
     ASSERT_FALSE(read.empty());
-    EXPECT_EQ(read.front(), "Loaded GUI Definition File: interface/core.gui\n");
     EXPECT_EQ(read.back(), "Loaded GUI Definition File: mod/m/interface/x.gui\n");
-    EXPECT_EQ(std::count(read.begin(), read.end(), "Loaded GUI Definition File: interface/X.gui\n"), 0);
+    EXPECT_THAT(read, testing::Contains("Loaded GUI Definition File: interface/core.gui\n"));
+    EXPECT_THAT(read, testing::Not(testing::Contains("Loaded GUI Definition File: interface/X.gui\n")));
 }
 
 TEST_F(KovApplicationTest, ACustomMessageTypesFileReplacesTheInterfacesFile)

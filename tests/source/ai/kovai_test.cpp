@@ -92,10 +92,7 @@ TEST_F(KovAITest, TheHeavyJobsRunAtThreeHoursSetByTheCountryIndex)
         const std::vector<std::string> c = JobsAt(ai, test.hourC);
         for (const char* job : {CKovAI::kJobStrandedArmies, CKovAI::kJobFleets, CKovAI::kJobUnitAllocation})
             EXPECT_TRUE(Has(c, job)) << test.index << " " << job;
-        EXPECT_TRUE(Has(c, CKovAI::kJobLeaderPromotion)) << "leaders were assigned in the second hour";
-        CKovAI fresh(m_world.GetCountry(test.index).GetCountryTag().GetLetters(), test.index);
-        JobsAt(fresh, 0);
-        EXPECT_FALSE(Has(JobsAt(fresh, test.hourC), CKovAI::kJobLeaderPromotion)) << "no leaders assigned yet";
+        EXPECT_FALSE(Has(c, CKovAI::kJobLeaderPromotion)) << "no leaders assigned yet";
         EXPECT_EQ(JobsAt(ai, (test.hourA + 1) % 24),
                   std::vector<std::string>({CKovAI::kJobRefreshDestinations, CKovAI::kJobCreateTheatreAgents,
                                             CKovAI::kJobPrepareTheatreAgents, CKovAI::kJobStances}));

@@ -194,8 +194,8 @@ TEST_F(DiplomacySampleTest, TheSampleWarEndsInPeaceThatCedesKosice)
     // The one-sided steps of the sample's AI: a guarantee that lasts, and
     // alignments and influences that end after their month.
     EXPECT_TRUE(Status("FRA", "BEL").IsGuaranting());
-    for (const char* news : {"Message GUARATOOTHER: FRA BEL", "Message OTHERALIGN: HUN GER",
-                             "Message OTHERINFLUENCE: GER AUS"})
+    for (const char* news : {"Guarantee between other countries", "Another country aligns",
+                             "Another country influences"})
         EXPECT_TRUE(answered(news)) << news;
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }

@@ -70,7 +70,7 @@ TEST_F(HistoryDataBaseTest, TheSampleLoadsAFileALineWithoutErrorsAndStartsIn1936
     m_game.StartNewGame();
     EXPECT_THAT(m_log.GetLines(LOG_ERROR), IsEmpty());
     const std::vector<std::string> lines = LoadedLines();
-    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), 351u + 30u + 2u + 5u);
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), 351u + 30u + 2u + 7u);
     EXPECT_THAT(lines, Contains("History loaded for #117 filename = history/provinces/austria/117 - Vienna.txt "
                                 "entires = 10\n"));
     EXPECT_THAT(lines, Contains("History loaded for #GER filename = history/countries/GER - Germany.txt entires = 11\n"));

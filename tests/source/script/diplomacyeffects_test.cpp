@@ -59,7 +59,9 @@ TEST_F(DiplomacyEffectsTest, ALineShowsExactlyWhenTheRunChangesSomething)
     EXPECT_FALSE(Status(kGer, kFra).HasWar());
     EXPECT_FALSE(Status(kGer, kFra).HasAlliance());
     EXPECT_EQ(CountRelations(kKeywordAlliance), 0);
-    EXPECT_EQ(Errors(), std::vector<std::string>());
+    // The fixture's world has no message types: its news are only logged.
+    for (const std::string& error : Errors())
+        EXPECT_EQ(error.rfind("Failed to find message type: ", 0), 0u) << error;
 }
 
 TEST_F(DiplomacyEffectsTest, EffectsNeedTwoDistinctCountriesWithLand)

@@ -63,14 +63,14 @@ cmp "$work/host.chat" "$work/first.chat"
 cmp "$work/host.chat" "$work/second.chat"
 # Italy's bombers, sent by its joiner's commands, strike Tirana, and the
 # joiner is told.
-grep -q "Message BOMBENDTHEM: ITA ITA.* PROV=Tirana" "$work/second.log"
+grep -q "Our bombing of Tirana ended" "$work/second.log"
 # Italy's regiment, landed from the transports at Bari beside the dropped
 # paratroopers, holds Vlore (252).
 awk '/^252=/{p=1} p&&/controller=/{print; exit}' "$saves" | grep -q 'controller="ITA"'
 # The sea and air side of the war: Italian and Albanian fleets attack each
 # other off Albania, Albanian fighters meet Italian planes, and the raids of
 # Italy's 1st air fleet on the Albanian troops at Vlore end with a report.
-grep -q "Message NAVALATTACKTHEM: ITA ALB" "$work/second.log"
-grep -q "Message NAVALATTACKUS: ALB ITA" "$work/second.log"
-grep -q "Message AIRATTACKUS: ALB ITA" "$work/second.log"
-grep -q "Message BOMBENDTHEM: ITA ITA.* PROV=Vlore" "$work/second.log"
+grep -q "Our fleet attacks" "$work/second.log"
+grep -q "Enemy fleet attacks us" "$work/second.log"
+grep -q "Enemy air attack on us" "$work/second.log"
+grep -q "Our bombing of Vlore ended" "$work/second.log"

@@ -361,12 +361,20 @@ void COpenGLDevice::UseProgram(CShaderProgram* program, const CUniformValues* va
         const int location = glProgram->GetLocation(name);
         if (location < 0)
             continue;
-        if (value.texture)
+        // A texture set to none reads an empty unit of its own, not the
+        // sampler's unit 0, where a stage's texture would show through.
+        if (value.texture || value.floats.empty())
         {
-            auto* texture = static_cast<COpenGLTexture*>(value.texture);
             glActiveTexture(GL_TEXTURE0 + unit);
-            glBindTexture(texture->m_target, texture->m_name);
-            SetTextureBias(*texture, GetSamplerBias(name));
+            if (auto* texture = static_cast<COpenGLTexture*>(value.texture))
+            {
+                glBindTexture(texture->m_target, texture->m_name);
+                SetTextureBias(*texture, GetSamplerBias(name));
+            }
+            else
+            {
+                glBindTexture(GL_TEXTURE_2D, 0);
+            }
             glUniform1i(location, unit++);
             continue;
         }

@@ -6,6 +6,7 @@
 #include "morvanelib/graphics/font.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/graphics/spritetype.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "source/render/shield3dobject.h"
@@ -43,7 +44,21 @@ CCounterObject::CCounterObject(CCounterType& type, CGraphics& graphics, const CF
 {
 }
 
-CCounterObject::~CCounterObject() = default;
+CCounterObject::~CCounterObject()
+{
+    SetPicture(nullptr);
+}
+
+void CCounterObject::SetPicture(CSpriteType* picture)
+{
+    if (picture == m_picture)
+        return;
+    if (picture)
+        picture->AddRef();
+    if (m_picture)
+        m_picture->Release();
+    m_picture = picture;
+}
 
 void CCounterObject::SetShieldCountry(const CCountryTag& tag)
 {
@@ -55,6 +70,7 @@ void CCounterObject::Draw(CGraphics& graphics, CGraphicsDevice& device, const gl
                           short frame, int extra)
 {
     SetWorldMatrix(world);
+    m_look.picture = m_picture ? m_picture->GetTextureSlot() : -1;
     m_type.DrawCounter(graphics, device, world, m_look);
     const float unit = m_type.GetScale() * kOffsetUnit;
     if (m_type.HasShield() && m_shield)

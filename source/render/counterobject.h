@@ -9,6 +9,7 @@
 class CCountryTag;
 class CFlagTextureMap;
 class CShield3dObject;
+class CSpriteType;
 
 // The counter of one unit on the map: its type's plate with the unit's size
 // frame, picture, colour and selection, the owner's shield, two texts and,
@@ -33,7 +34,9 @@ public:
     int GetOrderKey() const { return m_orderKey; }
     void SetShieldCountry(const CCountryTag& tag);
     void SetSizeFrame(int frame) { m_look.sizeFrame = frame; }
-    void SetPicture(int slot) { m_look.picture = slot; }
+    // The counter holds the picture's type: a sprite type keeps its texture
+    // only while someone holds it.
+    void SetPicture(CSpriteType* picture);
     void SetCountryColor(const CColor& color) { m_look.countryColor = color; }
     void SetShowArrow(bool show) { m_showArrow = show; }
     const CCounterLook& GetLook() const { return m_look; }
@@ -49,6 +52,7 @@ private:
     CCounterType& m_type;
     CGraphics& m_graphics;
     CCounterLook m_look;
+    CSpriteType* m_picture = nullptr;
     std::unique_ptr<CShield3dObject> m_shield;
     std::unique_ptr<C3dObject> m_arrow;
     int m_orderKey = 0;

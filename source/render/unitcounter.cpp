@@ -12,15 +12,15 @@ namespace
 constexpr const char* kPicturePrefix = "GFX_map_counter_";
 constexpr const char* kUnknownPicture = "unknown";
 
-int FindPicture(CGraphics& graphics, const CUnit& unit)
+CSpriteType* FindPicture(CGraphics& graphics, const CUnit& unit)
 {
     const CSubUnitDefinition* type = unit.GetFirstSubUnitDefinition();
     for (const CString& key : {type ? type->GetKey() : CString(kUnknownPicture), CString(kUnknownPicture)})
     {
         if (auto* sprite = dynamic_cast<CSpriteType*>(graphics.FindSpriteType(kPicturePrefix + key)))
-            return sprite->GetTextureSlot();
+            return sprite;
     }
-    return -1;
+    return nullptr;
 }
 } // namespace
 

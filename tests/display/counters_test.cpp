@@ -45,7 +45,7 @@ protected:
         counter.SetCountryColor(colour);
         counter.SetSizeFrame(static_cast<int>(m_counters.size()) % 6);
         auto* picture = dynamic_cast<CSpriteType*>(m_graphics->FindSpriteType("GFX_map_counter_armor_brigade"));
-        counter.SetPicture(picture ? picture->GetTextureSlot() : -1);
+        counter.SetPicture(picture);
         counter.m_strengthText = "12";
         counter.m_nameText = "1st";
         counter.Show();
@@ -97,8 +97,6 @@ TEST_F(CountersDisplayTest, CountersShowTheirSelectionStatesAndShieldsTheirRetre
                                               static_cast<float>(kWidth) / kHeight, 1.0f, 500.0f, 0);
 
     ASSERT_TRUE(m_graphics->TestDevice());
-    // The first counter a frame draws shows black: a fault not yet found,
-    // kept in the reference so that its fix shows.
     m_graphics->BeginScene(false);
     m_graphics->ClearToColor(40, 60, 90);
     m_graphics->RenderFrame(*view, m_scene.GetRoot(), false);

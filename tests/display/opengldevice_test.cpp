@@ -8,6 +8,9 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/openglsystem.h"
+#include "morvanelib/graphics/screenvertex.h"
+#include "morvanelib/graphics/shadereffect.h"
+#include "morvanelib/graphics/textureimage.h"
 #include "morvanelib/settings/graphicssettings.h"
 #include "tests/display/displaywindow.h"
 #include "tests/morvanelib/graphics/framecompare.h"
@@ -106,6 +109,42 @@ TEST_F(OpenGLDeviceTest, AClearTouchesOnlyTheViewportCountedFromTheTop)
         SDL_DestroyWindow(m_window);
         m_window = nullptr;
     }
+}
+
+// An effect's texture set to none must not read the texture that stage 0
+// holds from an earlier draw: the screen shows the empty unit's black.
+TEST_F(OpenGLDeviceTest, AnEffectTextureSetToNoneDoesNotReadStageZero)
+{
+    Make(64, 64);
+    CGraphicsDevice& device = *m_graphics->GetDevice();
+    CString error;
+    std::unique_ptr<CShaderEffect> effect = CShaderEffect::Create(
+        "@common\nuniform sampler2D Picture;\n@technique Show\n@vertex\nin vec3 inPosition;\n"
+        "void main() { gl_Position = vec4(inPosition, 1.0); }\n@fragment\nout vec4 outColor;\n"
+        "void main() { outColor = vec4(texture(Picture, vec2(0.5)).rgb, 1.0); }\n",
+        "picture.fx", device, error);
+    ASSERT_NE(effect, nullptr) << error.GetCharPtr();
+    CTextureImage white;
+    white.levels.push_back({1, 1, 1, {255, 255, 255, 255}});
+    std::unique_ptr<CTexture> stageTexture = device.CreateTexture(white);
+    ASSERT_NE(stageTexture, nullptr);
+    const CTexturedVertex screen[4] = {{-1.0f, -1.0f, 0.5f, 0.0f, 1.0f},
+                                       {-1.0f, 1.0f, 0.5f, 0.0f, 0.0f},
+                                       {1.0f, -1.0f, 0.5f, 1.0f, 1.0f},
+                                       {1.0f, 1.0f, 0.5f, 1.0f, 0.0f}};
+    m_graphics->BeginScene(false);
+    m_graphics->ClearToColor(0, 0, 255);
+    device.SetRenderState(kStateCullMode, kCullNone);
+    device.SetRenderState(kStateZEnable, 0);
+    device.SetTexture(0, stageTexture.get());
+    effect->SetTexture("Picture", nullptr);
+    effect->Begin(0);
+    effect->BeginPass(0);
+    device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, screen, kTexturedVertexLayout);
+    effect->End();
+    device.SetTexture(0, nullptr);
+    m_graphics->EndScene();
+    EXPECT_LE(GetLargestDifference(ReadFrame(), 0, 0, 64, 64, {0, 0, 0, 255}), 1);
 }
 
 TEST_F(OpenGLDeviceTest, ALostDeviceIsResetAndDrawsAgain)

@@ -60,13 +60,14 @@ void CInGameIdler::Update()
         SaveMapLook();
         return;
     }
+    UpdateViews();
     const float now = static_cast<float>(ReadFrameClock());
     LogTimerCheck(now);
     m_application->UpdateSession();
     const float dt = m_previousFrameTime > 0.0f ? now - m_previousFrameTime : 0.0f;
     m_previousFrameTime = now;
     CKovIdler::Update(dt);
-    m_camera.SetScrollLock(false);
+    m_camera.SetScrollLock(IsPanelVisible(m_activePanel));
     ExpireChatLines();
     WriteAutosaveStep();
     RefreshMapModes();

@@ -149,6 +149,7 @@ public:
     void CentreOnProvinceId(int provinceId) override;
     void PostViewCommand(CCommand* command) override { PostToSession(command); }
     void RequestPanelReopen() override { m_panelReopenRequested = true; }
+    CConsole* GetConsole() const override { return m_console.get(); }
     CTopBar* GetTopBar() const { return m_topBar.get(); }
     CGotoBox* GetGotoBox() const { return m_gotoBox.get(); }
     CCountryView* GetPanel(int index) const;
@@ -265,7 +266,7 @@ private:
     std::vector<std::unique_ptr<CCountryView>> m_panels;
     int m_activePanel = 0;
     bool m_panelReopenRequested = false;
-    CConsole* m_console = nullptr;
+    std::unique_ptr<CConsole> m_console;
     CCursorDevice* m_pointer = nullptr;
     CSelection m_selection;
     bool m_leftPressed = false;

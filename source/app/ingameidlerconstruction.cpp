@@ -31,6 +31,7 @@
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/render/graphicalmap.h"
+#include "source/views/console.h"
 #include "source/views/countryview.h"
 #include "source/views/gotobox.h"
 #include "source/views/topbar.h"
@@ -150,6 +151,7 @@ void CInGameIdler::Enter()
 
 void CInGameIdler::Leave()
 {
+    m_console.reset();
     if (GetCurrentIdler() == this)
         SetCurrentIdler(nullptr);
     if (m_entered) {
@@ -229,6 +231,7 @@ void CInGameIdler::CreateWindows()
         m_chatList->Hide();
     }
     BindButtons();
+    m_console = std::make_unique<CConsole>(m_application->GetKovGraphics(), gui);
     ApplySkins();
     m_pauseText->BringToFront();
     m_pauseText2->BringToFront();

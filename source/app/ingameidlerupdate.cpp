@@ -26,6 +26,7 @@
 #include "source/game/savegamefile.h"
 #include "source/map/map.h"
 #include "source/render/graphicalmap.h"
+#include "source/views/console.h"
 
 namespace
 {
@@ -68,6 +69,8 @@ void CInGameIdler::Update()
     m_previousFrameTime = now;
     CKovIdler::Update(dt);
     m_camera.SetScrollLock(IsPanelVisible(m_activePanel));
+    if (m_console && m_console->IsVisible())
+        m_console->KeepOnTop();
     ExpireChatLines();
     WriteAutosaveStep();
     RefreshMapModes();

@@ -18,6 +18,7 @@
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "source/app/mapmodetable.h"
+#include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
 #include "morvanelib/core/sourcelocation.h"
 #include "source/config/settings.h"
@@ -118,6 +119,7 @@ void CInGameIdler::Enter()
 {
     SetCurrentIdler(this);
     SetInterfaceSelection(&m_selection);
+    CMessageHandler::GetInstance().SetFlag();
     if (m_application == nullptr)
         return;
     ResetMusic();

@@ -101,8 +101,7 @@ CApplication::~CApplication()
     m_keyboard.reset();
     m_input.reset();
     m_window.reset();
-    DropPendingIdler();
-    m_idler.reset();
+    ReleaseIdlers();
     if (g_application == this)
         g_application = nullptr;
 }
@@ -228,6 +227,12 @@ void CApplication::SetIdler(CIdler* idler)
 
 // The current idler may wait as the pending one too; only the current slot
 // deletes it then.
+void CApplication::ReleaseIdlers()
+{
+    DropPendingIdler();
+    m_idler.reset();
+}
+
 void CApplication::DropPendingIdler()
 {
     if (m_pendingIdler.get() == m_idler.get())

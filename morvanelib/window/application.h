@@ -81,6 +81,11 @@ public:
     const CString& GetName() const { return m_name; }
     bool IsActive() const { return m_active; }
 
+protected:
+    // Deletes the idlers, current and pending: an application whose idlers
+    // hold objects of its own (windows of its GUI) deletes them first.
+    void ReleaseIdlers();
+
 private:
     void CreateMainWindow();
     // True when the quit message was taken.

@@ -36,9 +36,14 @@ void CInGameIdler::PostToSession(CCommand* command)
         delete command;
 }
 
+bool CInGameIdler::HasSpeedControl() const
+{
+    return !IsMultiplayer() || (GetSession() != nullptr && GetSession()->IsHost());
+}
+
 void CInGameIdler::OnSpeedUp()
 {
-    if (IsMultiplayer() && (GetSession() == nullptr || !GetSession()->IsHost()))
+    if (!HasSpeedControl())
         return;
     PostToSession(new CIncreaseGameSpeedCommand());
     PlayClick();
@@ -46,7 +51,7 @@ void CInGameIdler::OnSpeedUp()
 
 void CInGameIdler::OnSpeedDown()
 {
-    if (IsMultiplayer() && (GetSession() == nullptr || !GetSession()->IsHost()))
+    if (!HasSpeedControl())
         return;
     PostToSession(new CDecreaseGameSpeedCommand());
     PlayClick();

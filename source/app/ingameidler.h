@@ -11,6 +11,7 @@
 #include "source/app/kovidler.h"
 #include "source/game/pauserequests.h"
 #include "source/map/mapcamera.h"
+#include "source/views/ingameviewowner.h"
 
 class CCameraView;
 class CButtonObserver;
@@ -24,8 +25,8 @@ class CKovApplication;
 class CKovGui;
 class CTextBox;
 class TTimer;
-// Views that other parts of the screen bring; null until they are wired.
 class CConsole;
+class CCountryView;
 class CGotoBox;
 class CTopBar;
 
@@ -37,7 +38,7 @@ class CTopBar;
 // Made without an application it shows nothing: each frame it only reads the
 // keys queued to it, F11 asking for a screenshot and F12 for a map look, and
 // serves those requests.
-class CInGameIdler : public CKovIdler
+class CInGameIdler : public CKovIdler, public TInGameViewOwner
 {
 public:
     static constexpr int kScreenshotKey = 0x7A;
@@ -73,11 +74,12 @@ public:
 
     // Only the host of a multiplayer game changes the speed; a client's
     // press posts nothing and makes no sound.
-    void OnSpeedUp();
-    void OnSpeedDown();
+    bool HasSpeedControl() const override;
+    void OnSpeedUp() override;
+    void OnSpeedDown() override;
     // In a started multiplayer game the pause is a request to every machine;
     // otherwise only this machine's pause flips.
-    void TogglePause();
+    void TogglePause() override;
     bool IsGameRunning() const;
     void OnZoomInButton();
     void OnZoomOutButton();
@@ -121,7 +123,7 @@ public:
     // and the old file stays. The menu shows its main panel again.
     void WriteSaveGame(const CString& path);
     void SaveUnderName(const CString& typed);
-    void ShowMenuPanel();
+    void ShowMenuPanel() override;
     // A chat line shown when it is for everyone, sent by or to the local
     // player: one chat row per wrapped line, and the line's message.
     void OnChatMessage(const CCountryChat& chat);
@@ -132,6 +134,26 @@ public:
 
     bool OnPauseCommand(bool force, const CString& playerName, double hostClock) override;
     bool IsPaused() const override { return m_pause.IsPaused(); }
+
+    // The top bar, the country views and the go-to box.
+    CKovGui* GetViewGui() const override;
+    // Hides the open view; the index becomes the active one and its view
+    // opens, unless it was the open one: its button closes it.
+    void SelectPanel(int index) override;
+    int GetActivePanel() const override { return m_activePanel; }
+    bool IsPanelVisible(int index) const override;
+    bool IsAnyPanelOpen() const override;
+    // The statistics ledger and the side menus come with their own views.
+    void ToggleStatistics() override {}
+    void ToggleSideMenu(int) override {}
+    void CentreOnProvinceId(int provinceId) override;
+    void PostViewCommand(CCommand* command) override { PostToSession(command); }
+    void RequestPanelReopen() override { m_panelReopenRequested = true; }
+    CConsole* GetConsole() const override { return m_console.get(); }
+    CTopBar* GetTopBar() const { return m_topBar.get(); }
+    CGotoBox* GetGotoBox() const { return m_gotoBox.get(); }
+    CCountryView* GetPanel(int index) const;
+    void ToggleGotoBox();
     const CPauseRequests& GetPauseRequests() const { return m_pause; }
 
     const CMapCamera* GetCamera() const override { return &m_camera; }
@@ -204,6 +226,8 @@ private:
     void SelectInBox(const glm::vec3& corner);
     void ClickOnMap(glm::vec2 cursor);
     void PostToSession(CCommand* command);
+    // The top bar, then the open country view, first in every frame.
+    void UpdateViews();
     void UpdatePauseBanners();
     void RunModelFrame(float frameTime);
     void UpdateCamera(float dt);
@@ -213,6 +237,9 @@ private:
     // Enter's stages.
     void CreateMapView();
     void CreateWindows();
+    // The five country views, in the order of their areas.
+    void CreateViews();
+    void ApplySkins();
     void PlaceCameraOverCapital();
     glm::vec2 GetCursorPoint() const;
     glm::vec3 GetCursorMapPosition() const;
@@ -234,10 +261,12 @@ private:
     CFixedWindow* m_menuWindow = nullptr;
     CGuiListbox* m_chatList = nullptr;
     double m_chatAge = 0.0;
-    // Hooks for the views other parts of the screen bring; null until wired.
-    CTopBar* m_topBar = nullptr;
-    CGotoBox* m_gotoBox = nullptr;
-    CConsole* m_console = nullptr;
+    std::unique_ptr<CTopBar> m_topBar;
+    std::unique_ptr<CGotoBox> m_gotoBox;
+    std::vector<std::unique_ptr<CCountryView>> m_panels;
+    int m_activePanel = 0;
+    bool m_panelReopenRequested = false;
+    std::unique_ptr<CConsole> m_console;
     CCursorDevice* m_pointer = nullptr;
     CSelection m_selection;
     bool m_leftPressed = false;

@@ -10,6 +10,7 @@
 #include "morvanelib/gui/standardlistboxitem.h"
 #include "source/app/kovapplication.h"
 #include "source/app/kovgui.h"
+#include "source/app/messagehandler.h"
 #include "source/game/gamestate.h"
 
 namespace
@@ -59,10 +60,15 @@ void CInGameIdler::OnChatMessage(const CCountryChat& chat)
     if (gui != nullptr && m_chatList != nullptr) {
         for (const CString& line : MakeChatRows(chat.message))
             AddChatRow(*gui, line, chat.identity);
+    }
+    // The text stays a literal: another machine wrote it.
+    CMessageHandler::GetInstance().ShowMessageOfType("CHATMESSAGE", GetCurrentGameState().GetPlayerCountry(),
+                                                     CCountryTag(), {{"TEXT", chat.message}});
+    m_chatAge = ReadFrameClock();
+    if (m_chatList != nullptr) {
         m_chatList->Show();
         m_chatList->BringToFront();
     }
-    m_chatAge = ReadFrameClock();
 }
 
 // The shield shows the sender's flag; a country index outside the table

@@ -18,6 +18,7 @@
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "source/app/mapmodetable.h"
+#include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
 #include "morvanelib/core/sourcelocation.h"
 #include "source/config/settings.h"
@@ -31,6 +32,10 @@
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/render/graphicalmap.h"
+#include "source/views/console.h"
+#include "source/views/countryview.h"
+#include "source/views/gotobox.h"
+#include "source/views/topbar.h"
 
 namespace
 {
@@ -80,6 +85,7 @@ CInGameIdler::CInGameIdler(CKovApplication& application, bool multiplayer)
     options.SetLayerMask(0xFFFF);
     options.SetMapMode(0);
     options.SetMapModeFlag(0);
+    m_gotoBox = std::make_unique<CGotoBox>(*this);
 }
 
 CInGameIdler::~CInGameIdler()
@@ -113,6 +119,7 @@ void CInGameIdler::Enter()
 {
     SetCurrentIdler(this);
     SetInterfaceSelection(&m_selection);
+    CMessageHandler::GetInstance().SetFlag();
     if (m_application == nullptr)
         return;
     ResetMusic();
@@ -146,6 +153,7 @@ void CInGameIdler::Enter()
 
 void CInGameIdler::Leave()
 {
+    m_console.reset();
     if (GetCurrentIdler() == this)
         SetCurrentIdler(nullptr);
     if (m_entered) {
@@ -195,8 +203,9 @@ void CInGameIdler::CenterOnProvince(CProvince* province)
     m_camera.LookAt(glm::vec3(static_cast<float>(centre.x), 0.0f, static_cast<float>(centre.y)));
 }
 
-// The sample's in-game windows: the pause banners, the menu bar whose
-// buttons pick the map modes, the in-game menu and the chat list.
+// The sample's in-game windows: the pause banners, the country views, the
+// top bar, the menu bar whose buttons pick the map modes, the in-game menu
+// and the chat list.
 void CInGameIdler::CreateWindows()
 {
     CKovGui* gui = m_application->GetGui();
@@ -207,6 +216,10 @@ void CInGameIdler::CreateWindows()
     m_pauseText->Hide();
     m_pauseText2->Hide();
     m_pauseText2->SetText(CString());
+    CreateViews();
+    m_topBar = std::make_unique<CTopBar>(*this);
+    m_topBar->Show();
+    m_topBar->Update();
     if (gui->FindType("menubar") != nullptr) {
         m_menuBar = gui->CreateWindow("menubar");
         m_menuBar->Show();
@@ -220,6 +233,8 @@ void CInGameIdler::CreateWindows()
         m_chatList->Hide();
     }
     BindButtons();
+    m_console = std::make_unique<CConsole>(m_application->GetKovGraphics(), gui);
+    ApplySkins();
     m_pauseText->BringToFront();
     m_pauseText2->BringToFront();
 }
@@ -258,6 +273,7 @@ void CInGameIdler::BindButtons()
                  std::make_unique<CMapModeButton>(*this, mapMode));
     }
     bind(m_menuBar, "menu_button", call(&CInGameIdler::ShowMenu));
+    bind(m_menuBar, "button_goto", call(&CInGameIdler::ToggleGotoBox));
     bind(m_menuBar, "zoom_in", call(&CInGameIdler::OnZoomInButton));
     bind(m_menuBar, "zoom_out", call(&CInGameIdler::OnZoomOutButton));
     bind(m_menuBar, "pause_button", call(&CInGameIdler::TogglePause));

@@ -24,6 +24,7 @@
 #include "source/render/graphicalmap.h"
 #include "source/render/provincegraphics.h"
 #include "source/units/unit.h"
+#include "source/views/console.h"
 
 namespace
 {
@@ -34,6 +35,8 @@ constexpr int kEnterKey = 0x0D;
 constexpr int kAltKey = 0x12;
 constexpr int kConsoleKey = 0xA7;
 constexpr int kGraveKey = 0x60;
+constexpr int kUpKey = 0x26;
+constexpr int kDownKey = 0x28;
 constexpr int kArmy = 0;
 constexpr int kNavy = 1;
 constexpr int kAirWing = 2;
@@ -95,8 +98,9 @@ void CInGameIdler::ReadUnusedEvents()
     }
 }
 
-// The pause keys, then the console, group and speed keys by the key's low
-// byte whatever the message, and Escape.
+// The pause keys, then the open console's history keys or else the
+// console, group and speed keys by the key's low byte whatever the message,
+// and Escape.
 void CInGameIdler::OnUnusedKey(CInputEvent& event)
 {
     const CKeyStroke& stroke = event.m_keyStroke;
@@ -108,7 +112,12 @@ void CInGameIdler::OnUnusedKey(CInputEvent& event)
             PostToSession(new CPauseGame(GetCurrentGameState().GetLocalPlayer().name, false, false));
     }
     const int low = stroke.m_key & 0xFF;
-    if (low == kConsoleKey || low == kGraveKey)
+    const bool console = m_console && m_console->IsVisible();
+    if (console && IsKeyPress(event, kUpKey))
+        m_console->HistoryUp();
+    else if (console && IsKeyPress(event, kDownKey))
+        m_console->HistoryDown();
+    else if (low == kConsoleKey || low == kGraveKey)
         ToggleConsole();
     else if (low >= '0' && low <= '9')
         OnGroupKey(low - '0');
@@ -129,10 +138,14 @@ void CInGameIdler::CenterOnPlayerCapital()
         CenterOnProvince(country->GetActingCapitalLocation());
 }
 
-// The console belongs to another part of the screen; until it is wired the
-// key does nothing.
 void CInGameIdler::ToggleConsole()
 {
+    if (!m_console)
+        return;
+    if (m_console->IsVisible())
+        m_console->Hide();
+    else
+        m_console->Show();
 }
 
 // Control groups come with the unit panels.

@@ -26,6 +26,7 @@
 #include "source/game/savegamefile.h"
 #include "source/map/map.h"
 #include "source/render/graphicalmap.h"
+#include "source/views/console.h"
 
 namespace
 {
@@ -60,13 +61,16 @@ void CInGameIdler::Update()
         SaveMapLook();
         return;
     }
+    UpdateViews();
     const float now = static_cast<float>(ReadFrameClock());
     LogTimerCheck(now);
     m_application->UpdateSession();
     const float dt = m_previousFrameTime > 0.0f ? now - m_previousFrameTime : 0.0f;
     m_previousFrameTime = now;
     CKovIdler::Update(dt);
-    m_camera.SetScrollLock(false);
+    m_camera.SetScrollLock(IsPanelVisible(m_activePanel));
+    if (m_console && m_console->IsVisible())
+        m_console->KeepOnTop();
     ExpireChatLines();
     WriteAutosaveStep();
     RefreshMapModes();

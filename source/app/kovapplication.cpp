@@ -167,6 +167,8 @@ CKovApplication::CKovApplication(CSystemInterface* system, CSettings* settings,
 // game objects release what they drew.
 CKovApplication::~CKovApplication()
 {
+    // The in-game screen's views release their windows into the GUI.
+    ReleaseIdlers();
     m_definesReloader.reset();
     m_steps.reset();
     m_timer.reset();

@@ -14,6 +14,7 @@
 #include "morvanelib/window/application.h"
 #include "source/app/ingameidler.h"
 #include "source/app/kovapplication.h"
+#include "source/app/messagehandler.h"
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "source/common/localisedtext.h"
@@ -86,6 +87,7 @@ CFrontEnd::CFrontEnd(CKovApplication& application)
       m_mapCamera(m_graphics ? CMapCamera(*m_graphics) : CMapCamera())
 {
     m_selectedSession.playerName = LocalisedText("FE_PLAYER");
+    CMessageHandler::GetInstance().ResetFlag();
     GetCurrentGameState().SetHasInterface(false);
     m_drawTimer = GetSystemInterface()->CreateTimer();
     m_drawTimer->Start();

@@ -1,3 +1,4 @@
+#include "source/app/messagehandler.h"
 #include "source/game/headlessgame.h"
 
 #include "morvanelib/gui/textlayout.h"
@@ -60,6 +61,8 @@ CHeadlessGame::CHeadlessGame(const CSessionParameters& session)
     SetSession(&m_session);
     SetMultiplayerFlag(session.mode != kSessionModeOffline);
     SetCurrentIdler(this);
+    // A program that started in the front end turned the messages off.
+    CMessageHandler::GetInstance().SetFlag();
     SetRunningGame(&GetState());
 }
 

@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "morvanelib/gui/chatline.h"
 #include "morvanelib/platform/sound.h"
+#include "source/app/messagehandler.h"
 #include "source/app/ingameidler.h"
 #include "source/config/settings.h"
 #include "source/game/autosaveschedule.h"
@@ -81,6 +83,31 @@ TEST_F(InGameIdlerTest, AClientChangesNoSpeedAndMakesNoSound)
     m_idler.OnSpeedUp();
     m_idler.OnSpeedDown();
     EXPECT_EQ(m_clicks, 0);
+}
+
+TEST_F(InGameIdlerTest, OnlyASinglePlayerGameOrItsHostHasTheSpeedControl)
+{
+    EXPECT_TRUE(m_idler.HasSpeedControl());
+    m_idler.SetMultiplayer(true);
+    EXPECT_FALSE(m_idler.HasSpeedControl()) << "a multiplayer game without a hosting session";
+}
+
+// Entering the screen turns the messages on; a line the local player may
+// not see is not posted.
+TEST_F(InGameIdlerTest, AChatLineShownIsPostedAsAChatMessage)
+{
+    CMessageHandler& handler = CMessageHandler::GetInstance();
+    handler.ResetFlag();
+    m_idler.Enter();
+    EXPECT_TRUE(handler.IsEnabled());
+    const CString local = GetCurrentGameState().GetLocalPlayer().name;
+    const int before = handler.GetShownMessageCount();
+    m_idler.OnChatMessage(CCountryChat(CString("hello"), CString("not ") + local, CArray<CString>(), false, 0, CString()));
+    EXPECT_EQ(handler.GetShownMessageCount(), before);
+    m_idler.OnChatMessage(CCountryChat(CString("hello"), CString("not ") + local, CArray<CString>(), true, 0, CString()));
+    EXPECT_EQ(handler.GetShownMessageCount(), before + 1);
+    EXPECT_EQ(handler.GetLastMessageType(), CString("CHATMESSAGE"));
+    m_idler.Leave();
 }
 
 TEST_F(InGameIdlerTest, APauseBeforeTheMultiplayerGameStartsFlipsOnlyThisMachine)

@@ -227,12 +227,12 @@ bool CKovAI::EveryTheatreHasHeadquarters(const CCountry& country)
     return true;
 }
 
-// The jobs serve the theatres: while the game plans none, they are only
-// recorded, and the game goes on as the sample's tests know it.
+// Deployment serves the whole country; the other jobs serve the theatres:
+// while the game plans none, they are only recorded.
 void CKovAI::RunJob(const char* name, void (CKovAI::*job)())
 {
     m_jobCalls.push_back(name);
-    if (m_jobsAct)
+    if (m_jobsAct || job == &CKovAI::DeployUnits)
         (this->*job)();
 }
 

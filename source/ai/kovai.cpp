@@ -194,7 +194,7 @@ void CKovAI::Update()
     const bool local = IsLocalPlayers();
     m_computerControlled = !local && state.IsAIControlled(m_country);
     ApplyAutomationFlags();
-    m_jobsAct = !country->GetStrategy().GetAreaTheatres().IsEmpty();
+    m_hasTheatres = !country->GetStrategy().GetAreaTheatres().IsEmpty();
     m_jobCalls.push_back(kJobRefreshDestinations);
     RefreshUnitDestinations();
     if (!country->Exists() && !country->IsGovernmentInExile())
@@ -227,13 +227,10 @@ bool CKovAI::EveryTheatreHasHeadquarters(const CCountry& country)
     return true;
 }
 
-// The jobs serve the theatres: while the game plans none, they are only
-// recorded, and the game goes on as the sample's tests know it.
 void CKovAI::RunJob(const char* name, void (CKovAI::*job)())
 {
     m_jobCalls.push_back(name);
-    if (m_jobsAct)
-        (this->*job)();
+    (this->*job)();
 }
 
 void CKovAI::RunInitialSetUp()
@@ -266,14 +263,19 @@ void CKovAI::RunMilitaryJobs(int hour)
             RunJob(kJobSubUnitRequests, &CKovAI::BuildSubUnitRequests);
         return;
     }
-    if (hour == phaseC)
-        RunJob(kJobStrandedArmies, &CKovAI::RecallStrandedArmies);
+    // Armies abroad are called home only while the strategy has theatres
+    // to send them to; the game plans none yet, and the sample's wars begin
+    // with divisions standing in foreign provinces.
+    if (hour == phaseC) {
+        m_jobCalls.push_back(kJobStrandedArmies);
+        if (m_hasTheatres)
+            RecallStrandedArmies();
+    }
     RunJob(kJobCreateTheatreAgents, &CKovAI::CreateTheatreAgents);
     RunJob(kJobPrepareTheatreAgents, &CKovAI::PrepareTheatreAgents);
     RunPhaseJobs(hour);
     m_jobCalls.push_back(kJobStances);
-    if (m_jobsAct)
-        UpdateTheatreStances(hour == phaseC);
+    UpdateTheatreStances(hour == phaseC);
 }
 
 void CKovAI::RunPhaseJobs(int hour)

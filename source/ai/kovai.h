@@ -291,8 +291,8 @@ private:
     bool m_started = false;
     bool m_initialSetUpPending = true;
     bool m_stancesSettled = false;
-    // The strategy has theatres for the jobs to serve.
-    bool m_jobsAct = false;
+    // The strategy has theatres, for stranded armies to be recalled to.
+    bool m_hasTheatres = false;
     std::vector<CTargetArea> m_targetAreas;
     int m_updates = 0;
     std::vector<const char*> m_jobCalls;

@@ -92,7 +92,7 @@ TEST_F(KovAITest, TheHeavyJobsRunAtThreeHoursSetByTheCountryIndex)
         const std::vector<std::string> c = JobsAt(ai, test.hourC);
         for (const char* job : {CKovAI::kJobStrandedArmies, CKovAI::kJobFleets, CKovAI::kJobUnitAllocation})
             EXPECT_TRUE(Has(c, job)) << test.index << " " << job;
-        EXPECT_FALSE(Has(c, CKovAI::kJobLeaderPromotion)) << "no leaders assigned yet";
+        EXPECT_TRUE(Has(c, CKovAI::kJobLeaderPromotion)) << "leaders were assigned at the second hour";
         EXPECT_EQ(JobsAt(ai, (test.hourA + 1) % 24),
                   std::vector<std::string>({CKovAI::kJobRefreshDestinations, CKovAI::kJobCreateTheatreAgents,
                                             CKovAI::kJobPrepareTheatreAgents, CKovAI::kJobStances}));

@@ -35,6 +35,17 @@ protected:
         return units;
     }
 
+    // The country's army of that name standing in a province, null without one.
+    static const CUnit* FindDeployedArmy(const CCountry& country, const std::string& name)
+    {
+        for (const auto* node = country.GetUnits().GetHead(); node; node = node->next) {
+            const CUnit& unit = *node->value;
+            if (unit.IsArmy() && unit.GetName() == name.c_str() && unit.GetLocationProvince() != nullptr)
+                return &unit;
+        }
+        return nullptr;
+    }
+
     // An item of count brigades of the type, its ids far from the game's.
     static CMilitaryConstruction* MakeUnitItem(CCountry& country, const char* type, int count, int size, int days)
     {
@@ -61,8 +72,9 @@ protected:
 };
 
 // Germany queues a division, a level of industry in Berlin, two batches of
-// transports and two destroyers, at daily costs its small industry pays.
-TEST_F(ProductionSampleTest, TheQueuedItemsOfTheYearAreBuiltAndWaitToBeDeployed)
+// transports and two destroyers, at daily costs its small industry pays;
+// its AI deploys what is finished.
+TEST_F(ProductionSampleTest, TheQueuedItemsOfTheYearAreBuiltAndDeployed)
 {
     m_game.StartNewGame();
     m_game.SetUp(7);
@@ -94,18 +106,16 @@ TEST_F(ProductionSampleTest, TheQueuedItemsOfTheYearAreBuiltAndWaitToBeDeployed)
 
     EXPECT_EQ(berlin.GetProvinceBuilding(industry)->GetSize(), startLevel + CFixedPoint(1));
     EXPECT_EQ(germany.GetTransports(), startTransports + 10);
-    const std::vector<const CUnit*> units = DeployedUnits(germany);
-    ASSERT_GE(units.size(), 2u);
-    EXPECT_EQ(units[0]->GetName(), "1. Infanterie-Division");
-    EXPECT_EQ(units[0]->GetSubUnitCount(), 3);
-    EXPECT_TRUE(units[1]->IsNavy());
-    EXPECT_NE(units[0]->GetID().number, units[1]->GetID().number);
+    EXPECT_EQ(DeployedUnits(germany), std::vector<const CUnit*>());
+    const CUnit* division = FindDeployedArmy(germany, "1. Infanterie-Division");
+    ASSERT_NE(division, nullptr);
+    EXPECT_EQ(division->GetSubUnitCount(), 3);
 }
 
 // Each great power of the sample orders a division, two destroyers one
 // after the other, a level of industry in its capital and two batches of
-// transports; by the end of the year they are built, the division waiting
-// to be deployed.
+// transports; by the end of the year they are built and the AI has
+// deployed the division.
 TEST_F(ProductionSampleTest, TheGreatPowersFinishTheirQueuesOfTheYear)
 {
     struct Power
@@ -133,13 +143,10 @@ TEST_F(ProductionSampleTest, TheGreatPowersFinishTheirQueuesOfTheYear)
         const CCountry& country = Country(powers[index].tag);
         EXPECT_EQ(country.GetCapitalLocation()->GetProvinceBuilding(industry)->GetSize(), levels[index] + CFixedPoint(1))
             << powers[index].tag;
-        // What the country's AI orders once the queue stands empty comes after.
-        const std::vector<const CUnit*> units = DeployedUnits(country);
-        ASSERT_GE(units.size(), 3u) << powers[index].tag;
-        EXPECT_TRUE(units[0]->IsNavy()) << "a destroyer takes 60 days, the division 90";
-        EXPECT_TRUE(units[1]->IsNavy());
-        EXPECT_EQ(units[2]->GetName(), powers[index].division);
-        EXPECT_EQ(units[2]->GetSubUnitCount(), 3);
+        EXPECT_EQ(DeployedUnits(country), std::vector<const CUnit*>()) << powers[index].tag;
+        const CUnit* division = FindDeployedArmy(country, powers[index].division);
+        ASSERT_NE(division, nullptr) << powers[index].tag;
+        EXPECT_EQ(division->GetSubUnitCount(), 3) << powers[index].tag;
     }
 }
 

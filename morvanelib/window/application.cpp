@@ -225,14 +225,14 @@ void CApplication::SetIdler(CIdler* idler)
     m_pendingIdler.reset(idler);
 }
 
-// The current idler may wait as the pending one too; only the current slot
-// deletes it then.
 void CApplication::ReleaseIdlers()
 {
     DropPendingIdler();
     m_idler.reset();
 }
 
+// The current idler may wait as the pending one too; only the current slot
+// deletes it then.
 void CApplication::DropPendingIdler()
 {
     if (m_pendingIdler.get() == m_idler.get())

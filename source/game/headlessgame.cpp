@@ -1,11 +1,11 @@
-#include "source/app/messagehandler.h"
 #include "source/game/headlessgame.h"
 
 #include "morvanelib/gui/textlayout.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
-#include "source/app/messagetype.h"
 #include "morvanelib/platform/timer.h"
+#include "source/app/messagehandler.h"
+#include "source/app/messagetype.h"
 #include "source/app/updateable.h"
 #include "source/game/autosaveschedule.h"
 #include "source/game/controlcommands.h"

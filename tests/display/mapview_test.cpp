@@ -13,10 +13,12 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
 #include "source/config/directorysettings.h"
+#include "source/config/settings.h"
 #include "source/country/countrytag.h"
 #include "source/game/headlessgame.h"
 #include "source/map/building.h"
 #include "source/map/map.h"
+#include "source/map/maprenderingoptions.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/mapmodecolors.h"
@@ -81,6 +83,9 @@ TEST_F(MapViewTest, CratesInSampleProvincesShowByTheirLayersAcrossTheSeam)
 {
     ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
     CMapViewer viewer(m_window, kWidth, kHeight);
+    // The water moves with the clock: a stopped one keeps the frames alike.
+    const CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    viewer.SetGround(options.GetTerrainStyle(), options.GetSimpleWater(), kClock);
     const struct
     {
         CMapViewStop stop;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/guiinput.h"
+#include "bench/openglframe.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/nullgraphicsdevice.h"
 #include "morvanelib/gui/fixedwindow.h"
@@ -44,35 +45,80 @@ std::string WindowLayout()
     return layout + "} }";
 }
 
-// Goal: under 1 ms for one frame's dispatch of 10 events (five keys no
-// widget takes, five right clicks over the first window) and the per-frame
-// updates over 40 shown windows of 50 widgets each on the null device.
-void BM_DispatchOverFortyWindows(benchmark::State& state)
+// Forty shown windows of fifty widgets on a graphics object, in the sample
+// game's folder.
+class CFortyWindows
 {
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+public:
+    explicit CFortyWindows(CGraphics& graphics) : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+        graphics.ReadTypeFile("interface/core.gfx");
+        graphics.LoadStartupTypes();
+        m_gui = std::make_unique<CGui>(&graphics);
+        const auto reader = MakeTextReader(WindowLayout());
+        m_gui->Read(*reader);
+        m_gui->ForEachType();
+        for (int index = 0; index < 40; ++index)
+            m_gui->CreateWindow(CString("crowd"))->Show();
+    }
+    ~CFortyWindows() { std::filesystem::current_path(m_previous); }
+
+    // One frame's dispatch of five keys no widget takes and five right
+    // clicks over the first window.
+    void Dispatch()
+    {
+        FillKeysAndClicks(m_events, m_pointer);
+        m_gui->HandleInput(&m_pointer, &m_keyboard, m_events);
+    }
+
+private:
+    std::filesystem::path m_previous;
+    std::unique_ptr<CGui> m_gui;
+    CRestingPointer m_pointer{30, 30};
+    CNullKeyboard m_keyboard;
+    CInputEventList m_events;
+};
+
+CGraphicsSettings NullDeviceSettings()
+{
     CGraphicsSettings settings;
     settings.SetFullScreen(false);
     settings.SetWindowResolution(1280, 720);
+    return settings;
+}
+
+// Goal: under 1 ms for one frame's dispatch and the per-frame updates over
+// the forty windows on the null device.
+void BM_DispatchOverFortyWindows(benchmark::State& state)
+{
+    CGraphicsSettings settings = NullDeviceSettings();
     CGraphics graphics(std::make_unique<CNullGraphicsSystem>(), settings);
-    graphics.ReadTypeFile("interface/core.gfx");
-    graphics.LoadStartupTypes();
-    CGui gui(&graphics);
-    const auto reader = MakeTextReader(WindowLayout());
-    gui.Read(*reader);
-    gui.ForEachType();
-    for (int index = 0; index < 40; ++index)
-        gui.CreateWindow(CString("crowd"))->Show();
+    CFortyWindows windows(graphics);
     graphics.DrawAll(true);
-    CRestingPointer pointer(30, 30);
-    CNullKeyboard keyboard;
-    CInputEventList events;
     for (auto _ : state)
-    {
-        FillKeysAndClicks(events, pointer);
-        gui.HandleInput(&pointer, &keyboard, events);
-    }
-    std::filesystem::current_path(previous);
+        windows.Dispatch();
 }
 BENCHMARK(BM_DispatchOverFortyWindows)->Unit(benchmark::kMillisecond);
+
+// Goal: at least 30 frames a second (the "fps" counter) with the dispatch
+// and the drawing of the forty windows under xvfb-run at 1280 x 720.
+void BM_FortyWindowsFrameOnOpenGL(benchmark::State& state)
+{
+    COpenGLFrame frame(state);
+    if (!frame.Get())
+        return;
+    CGraphics& graphics = *frame.Get();
+    CFortyWindows windows(graphics);
+    for (auto _ : state)
+    {
+        windows.Dispatch();
+        graphics.BeginScene(true);
+        graphics.DrawAll(false);
+        graphics.EndScene();
+        graphics.Present();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_FortyWindowsFrameOnOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace

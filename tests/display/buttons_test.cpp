@@ -21,6 +21,7 @@
 #include "morvanelib/settings/graphicssettings.h"
 #include "morvanelib/window/sdlmessages.h"
 #include "tests/display/displaywindow.h"
+#include "tests/display/sdlinput.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/platform/elapsedtimer.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
@@ -80,49 +81,16 @@ protected:
         m_gui = std::make_unique<CGui>(m_graphics.get());
     }
 
-    void WarpTo(int x, int y)
-    {
-        int left = 0;
-        int top = 0;
-        SDL_GetWindowPosition(m_window, &left, &top);
-        SDL_WarpMouseGlobal(left + x, top + y);
-    }
+    void WarpTo(int x, int y) { WarpPointerTo(m_window, x, y); }
 
-    // Pushes the button event through SDL, as the window's loop gets it.
-    void PushLeftButton(bool down)
-    {
-        SDL_Event event{};
-        event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.windowID = SDL_GetWindowID(m_window);
-        int x = 0;
-        int y = 0;
-        m_pointer->GetPosition(x, y);
-        event.button.x = x;
-        event.button.y = y;
-        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
-    }
+    void PushLeftButton(bool down) { ::PushLeftButton(m_window, *m_pointer, down); }
 
     // The SDL events of one frame as pointer events; then the dispatch and
     // the drawing.
     void Frame()
     {
         CInputEventList events;
-        SDL_Event event;
-        std::vector<CWindowMessage> messages;
-        while (SDL_PollEvent(&event))
-            TranslateEvent(event, messages);
-        for (const CWindowMessage& message : messages)
-        {
-            m_pointer->OnWindowMessage(message.message, message.wParam, message.lParam);
-            if (message.message == WM_LBUTTONDOWN || message.message == WM_LBUTTONUP)
-                events.AddTail(CInputEvent(m_pointer.get(),
-                                           message.message == WM_LBUTTONDOWN ? CInputEvent::KIND_PRESSED
-                                                                             : CInputEvent::KIND_RELEASED,
-                                           CInputEvent::BUTTON_LEFT));
-        }
+        AddLeftButtonEvents(PollWindowMessages(), *m_pointer, events);
         m_gui->HandleInput(m_pointer.get(), &m_keyboard, events);
         m_graphics->BeginScene(false);
         m_graphics->ClearToColor(40, 40, 48);

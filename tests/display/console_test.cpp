@@ -23,6 +23,7 @@
 #include "morvanelib/window/windowmessage.h"
 #include "source/views/console.h"
 #include "tests/display/displaywindow.h"
+#include "tests/display/sdlinput.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/gui/guitestwidgets.h"
 
@@ -112,10 +113,7 @@ protected:
     CFrameImage Frame()
     {
         CInputEventList events;
-        SDL_Event event;
-        std::vector<CWindowMessage> messages;
-        while (SDL_PollEvent(&event))
-            TranslateEvent(event, messages);
+        const std::vector<CWindowMessage> messages = PollWindowMessages();
         for (const CWindowMessage& message : messages) {
             if (message.message == WM_CHAR || message.message == WM_KEYDOWN)
                 events.AddTail(CInputEvent::CInputEventFromKey(

@@ -16,6 +16,7 @@
 #include "source/app/kovdialoggui.h"
 #include "source/app/kovgui.h"
 #include "tests/display/guidisplay.h"
+#include "tests/display/sdlinput.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/gui/guitestwidgets.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
@@ -44,7 +45,45 @@ const char kOptions[] = R"(guitypes = {
     radioButtonGroupType = { name = "choice" radioButton = "first" radioButton = "second" radioButton = "third" }
 })";
 
-using WindowsDisplayTest = GuiDisplayTest;
+// Driven by the events SDL queues and the system pointer, as the program is.
+class WindowsDisplayTest : public GuiDisplayTest
+{
+protected:
+    ~WindowsDisplayTest() override
+    {
+        m_gui.reset();
+        m_sdlPointer.reset();
+    }
+
+    void MakeShown()
+    {
+        Make();
+        SDL_ShowWindow(m_window);
+        m_sdlPointer = std::make_unique<CWindowCursorDevice>(m_window, false, 0, 0, 0, 0);
+    }
+
+    void PointerFrame(int x, int y)
+    {
+        WarpPointerTo(m_window, x, y);
+        QueuedEventsFrame();
+    }
+
+    void ButtonFrame(bool down)
+    {
+        PushLeftButton(m_window, *m_sdlPointer, down);
+        QueuedEventsFrame();
+    }
+
+    void QueuedEventsFrame()
+    {
+        CInputEventList events;
+        AddLeftButtonEvents(PollWindowMessages(), *m_sdlPointer, events);
+        m_gui->HandleInput(m_sdlPointer.get(), &m_keyboard, events);
+        Draw();
+    }
+
+    std::unique_ptr<CWindowCursorDevice> m_sdlPointer;
+};
 
 TEST_F(WindowsDisplayTest, TheConfirmationDialogShowsCentred)
 {
@@ -58,7 +97,7 @@ TEST_F(WindowsDisplayTest, TheConfirmationDialogShowsCentred)
 
 TEST_F(WindowsDisplayTest, AWindowShowsASliderDraggedToItsMiddleAndTheRadioChosen)
 {
-    Make();
+    MakeShown();
     const auto reader = MakeTextReader(kOptions);
     m_gui->Read(*reader);
     m_gui->ForEachType();
@@ -67,15 +106,15 @@ TEST_F(WindowsDisplayTest, AWindowShowsASliderDraggedToItsMiddleAndTheRadioChose
     window->Show();
     CRadioButtonGroup* group = m_gui->CreateRadioButtonGroup("choice", window);
     ASSERT_NE(group, nullptr);
-    Frame(112, 75);
-    Frame(112, 75, CInputEvent::KIND_PRESSED);
-    Frame(150, 75);
-    Frame(185, 75);
-    Frame(185, 75, CInputEvent::KIND_RELEASED);
+    PointerFrame(112, 75);
+    ButtonFrame(true);
+    PointerFrame(150, 75);
+    PointerFrame(185, 75);
+    ButtonFrame(false);
     EXPECT_EQ(ToPerMille(window->GetScrollbar("volume")->GetValue()), 500);
-    Frame(95, 155);
-    Frame(95, 155, CInputEvent::KIND_PRESSED);
-    Frame(95, 155, CInputEvent::KIND_RELEASED);
+    PointerFrame(95, 155);
+    ButtonFrame(true);
+    ButtonFrame(false);
     EXPECT_EQ(group->GetSelected(), window->GetCheckBox("second"));
     EXPECT_TRUE(MatchesReference(Draw(), kReferences + "options_640x480.png", {8, 0.002}));
 }

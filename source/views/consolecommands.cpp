@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "morvanelib/graphics/graphics.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/lua/luainterface.h"
@@ -14,6 +15,8 @@
 #include "source/country/country.h"
 #include "source/game/consolecheatcommand.h"
 #include "source/game/gamestate.h"
+#include "source/render/graphicalmap.h"
+#include "source/render/provincemanager.h"
 
 namespace
 {
@@ -141,16 +144,47 @@ void RunReload(const CWords& words, const CConsoleReply& reply)
         reply("Failure reload file");
 }
 
-// The effect and texture handlers of the graphics come with the map
-// renderer's reload; until then nothing reloads.
+bool ReloadMapEffects()
+{
+    CKovIdler* idler = GetCurrentIdler();
+    CGraphicalMap* map = idler != nullptr ? idler->GetGraphicalMap() : nullptr;
+    if (map == nullptr)
+        return false;
+    map->GetProvinceManager().ReloadEffects();
+    return true;
+}
+
+// Effects loaded by their bare name are found again under the effects'
+// folder.
+bool ReloadNamedEffect(const CString& name)
+{
+    CGraphics* graphics = GetGraphics();
+    if (graphics == nullptr)
+        return false;
+    CEffectHandler& effects = graphics->GetEffectHandler();
+    return effects.ReloadEffect(name, graphics->GetDevice()) ||
+           effects.ReloadEffect("gfx\\FX\\" + name, graphics->GetDevice());
+}
+
 void RunReloadEffect(const CWords& words, const CConsoleReply& reply)
 {
-    reply(words.size() < 2 ? "Valid arguments are: effect_name" : "Reload failed");
+    if (words.size() < 2)
+        reply("Valid arguments are: effect_name");
+    else if (words[1] == "map")
+        reply(ReloadMapEffects() ? "Map reloaded!" : "Reload failed");
+    else
+        reply(ReloadNamedEffect(words[1]) ? words[1] + " reloaded!" : CString("Reload failed"));
 }
 
 void RunReloadTexture(const CWords& words, const CConsoleReply& reply)
 {
-    reply(words.size() < 2 ? "Valid arguments are: texture_name" : "Reload failed");
+    CGraphics* graphics = GetGraphics();
+    if (words.size() < 2)
+        reply("Valid arguments are: texture_name");
+    else if (graphics != nullptr && graphics->GetTextureHandler().ReloadTextureByName(words[1]))
+        reply(words[1] + " reloaded!");
+    else
+        reply("Reload failed");
 }
 
 void RunNothing(const CWords&, const CConsoleReply&)

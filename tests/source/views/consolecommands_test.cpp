@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "morvanelib/core/array.h"
+#include "morvanelib/graphics/effecthandler.h"
 #include "morvanelib/net/command.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
@@ -15,6 +17,8 @@
 #include "source/game/savegamefile.h"
 #include "source/map/province.h"
 #include "source/views/consolecommands.h"
+#include "tests/morvanelib/graphics/nullgraphics.h"
+#include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -102,6 +106,11 @@ TEST_F(ConsoleCommandsTest, RepliesFollowTheTablesWordForWord)
         {"window", {"Valid commands are: open  close"}},
         {"window open", {"Valid commands are: open <windowName> close"}},
         {"reload", {"Valid arguments are: file"}},
+        {"reloadfx", {"Valid arguments are: effect_name"}},
+        {"reloadfx map", {"Reload failed"}},
+        {"reloadfx TerrainShader", {"Reload failed"}},
+        {"reloadtexture", {"Valid arguments are: texture_name"}},
+        {"reloadtexture gfx/none.dds", {"Reload failed"}},
         {"spawnactor tank", {"Syntax is spawnactor <actorname> <provinceid> [animation] [gun] [hat]"}},
         {"weather 0", {"Weather test run."}},
         {"nukes", {"nukes added"}},
@@ -198,6 +207,41 @@ TEST_F(ConsoleCommandsTest, CheatSwitchesAreSavedWhileChangedAndResetByANewGame)
     EXPECT_FALSE(m_game.GetState().IsFogOfWar());
     m_game.StartNewGame();
     EXPECT_FALSE(IsInstantConstructionOn());
+}
+
+// An edited effect or texture file shows once the console reloads it by
+// name; the effects' folder is tried for a bare name.
+class ConsoleReloadTest : public NullGraphicsTest
+{
+protected:
+    ConsoleReloadTest() { Make(); }
+
+    CString Write(const std::string& name, const std::string& text)
+    {
+        std::ofstream(m_folder / name) << text;
+        return CString((m_folder / name).c_str());
+    }
+
+    Lines Type(const char* line)
+    {
+        Lines replies;
+        RunConsoleWords(SplitConsoleLine(line), [&](const CString& reply) { replies.push_back(reply.GetString()); });
+        return replies;
+    }
+
+    CTempDirectory m_folder;
+};
+
+TEST_F(ConsoleReloadTest, EffectsAndTexturesReloadByTheirNames)
+{
+    const char* const effect = "@technique Default\n@vertex\nvoid main() {}\n@fragment\nvoid main() {}\n";
+    CEffectHandler& effects = m_graphics->GetEffectHandler();
+    effects.LoadEffect(Write("probe.fx", effect), "Probe", m_graphics->GetDevice());
+    effects.LoadEffect(Write("water.fx", effect), "gfx\\FX\\water", m_graphics->GetDevice());
+    EXPECT_EQ(Type("reloadfx Probe"), Lines{"Probe reloaded!"});
+    EXPECT_EQ(Type("reloadfx water"), Lines{"water reloaded!"});
+    EXPECT_EQ(Type("reloadfx Other"), Lines{"Reload failed"});
+    EXPECT_EQ(Type("reloadtexture gfx/none.dds"), Lines{"Reload failed"});
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "source/game/gamestate.h"
 #include "source/map/map.h"
 #include "source/render/graphicalmap.h"
+#include "source/units/organisationcommands.h"
+#include "source/units/unit.h"
 
 namespace
 {
@@ -81,6 +83,41 @@ void CInGameIdler::OnZoomOutButton()
 {
     PlayClick();
     m_camera.ZoomOut();
+}
+
+namespace
+{
+
+// The selected units in selection order; the other selected objects are
+// left out.
+CList<CUnit*> SelectedUnits(const CSelection& selection)
+{
+    CList<CUnit*> units;
+    const CList<CSelectable*> objects = selection.GetObjects();
+    for (const auto* node = objects.GetHead(); node; node = node->next) {
+        if (auto* unit = dynamic_cast<CUnit*>(node->value))
+            units.AddTail(unit);
+    }
+    return units;
+}
+
+} // namespace
+
+void CInGameIdler::OnMergeButton()
+{
+    const CList<CUnit*> units = SelectedUnits(m_selection);
+    for (const auto* node = units.GetHead(); node; node = node->next) {
+        if (node->value->GetControllingAIUnit() != nullptr)
+            return;
+    }
+    PostToSession(new CMergeCommand(units));
+    PlayClick();
+}
+
+void CInGameIdler::OnReinforceButton()
+{
+    PostToSession(new CReinforceCommand(SelectedUnits(m_selection)));
+    PlayClick();
 }
 
 void CInGameIdler::SetMapMode(int mapMode)

@@ -6,23 +6,36 @@
 #include "morvanelib/core/list.h"
 #include "morvanelib/core/point.h"
 #include "morvanelib/input/inputevent.h"
+#include "morvanelib/lua/reloadableinterface.h"
 #include "morvanelib/tokens/id.h"
 #include "source/config/selection.h"
+#include "source/app/devicelossstate.h"
 #include "source/app/kovidler.h"
 #include "source/game/pauserequests.h"
 #include "source/map/mapcamera.h"
 #include "source/views/ingameviewowner.h"
 
 class CCameraView;
+class CChatBuffer;
+class CCheckBox;
+class CMessageSettingsItem;
+class CMessageSettingWindow;
+class CChatLine;
+class CChatMessageObserver;
+class CCheckBoxObserver;
+class CTextBufferObserver;
+class CButton;
 class CButtonObserver;
 class CCommand;
 class CCountryChat;
 class CCursorDevice;
 class CFixedWindow;
+struct CFrameTimes;
 class CGuiListbox;
 class CKeyboardDevice;
 class CKovApplication;
 class CKovGui;
+class CKovMinimap;
 class CTextBox;
 class TTimer;
 class CConsole;
@@ -38,7 +51,7 @@ class CTopBar;
 // Made without an application it shows nothing: each frame it only reads the
 // keys queued to it, F11 asking for a screenshot and F12 for a map look, and
 // serves those requests.
-class CInGameIdler : public CKovIdler, public TInGameViewOwner
+class CInGameIdler : public CKovIdler, public TInGameViewOwner, public CReloadableInterface
 {
 public:
     static constexpr int kScreenshotKey = 0x7A;
@@ -83,6 +96,10 @@ public:
     bool IsGameRunning() const;
     void OnZoomInButton();
     void OnZoomOutButton();
+    // The selected units merged into the first of them, unless one belongs
+    // to a plan the AI runs: then nothing is posted and nothing sounds.
+    void OnMergeButton();
+    void OnReinforceButton();
     // One handler for every map mode with a button: the renderer's values of
     // the mode's row, its colours and its highlighted button. A click sounds
     // only when the mode changes.
@@ -102,6 +119,8 @@ public:
     // screen is entered.
     void SetMenuBar(CFixedWindow* menuBar) { m_menuBar = menuBar; }
 
+    // The units of this country are the ones the player may select.
+    const CCountryTag* GetPlayerCountry() const override;
     bool OnHour() override { return true; }
     // Map mode 4 follows the day.
     bool OnDay() override;
@@ -123,7 +142,14 @@ public:
     // and the old file stays. The menu shows its main panel again.
     void WriteSaveGame(const CString& path);
     void SaveUnderName(const CString& typed);
+    // The menu button: opens the menu on its main page, pausing a running
+    // single-player game; on an open menu it goes one step back.
     void ShowMenuPanel() override;
+    // From a sub-page back to the main page; from the main page the menu
+    // closes and resumes the game it paused.
+    void CloseMenu();
+    void ClosePanelAndMenu() override;
+    void OpenSaveMenu();
     // A chat line shown when it is for everyone, sent by or to the local
     // player: one chat row per wrapped line, and the line's message.
     void OnChatMessage(const CCountryChat& chat);
@@ -189,6 +215,92 @@ public:
     void TakeScreenshot();
     void SaveMapLook();
 
+    // The widget's tooltip, or the unit's under the pointer, placed above
+    // the minimap's corner.
+    CTextLine GetMapTooltip() override;
+    // The tooltip of the widget under the pointer: the top bar's, the open
+    // panel's or a popup's, at the pointer unless its source placed it.
+    CTextLine GetTooltipText(const CGuiObject* widget) const;
+    CKovMinimap* GetMinimap() const { return m_minimap; }
+    const CDeviceLossState& GetDeviceLossState() const { return m_deviceLoss; }
+
+    // The menu bar of "interface\menubar.gui" and the chat list made anew,
+    // their buttons bound, every sub-window shown but the chat window.
+    bool Reload() override;
+    CFixedWindow* GetMenuBar() const { return m_menuBar; }
+    // Opens or closes the message log window, at most once a frame.
+    void ToggleMessageLog();
+    bool IsMessageLogOpen() const { return m_logOpen; }
+    // The log list "messagelog" of the menu bar, or null.
+    CGuiListbox* GetMessageLogList() const;
+    // The message kept in the history and, when its type is logged, listed
+    // one row per line; the list keeps its newest kMessageLogRows rows.
+    void AddMessageLogEntry(std::unique_ptr<CMessage> message) override;
+    // The list filled again from the history with the messages whose types
+    // are logged now, the newest kMessageLogRows + 1 at most.
+    void RebuildMessageLog();
+    void TrimMessageLog();
+    // A row's click runs its message's action; its right click opens the
+    // settings of the message's type.
+    void OnMessageLogRowClick(CButton* button);
+    void OnMessageLogRowSettings(CButton* button);
+    // Technology messages open the technology panel; a finished building is
+    // shown on the map.
+    bool OnMessageClicked(const CMessage& message) override;
+    static constexpr int kMessageLogRows = 100;
+
+    // The chat window of a multiplayer game: one entry per player, short
+    // ones without names past four players; a single-player game has none.
+    void OpenChatWindow();
+    // The message log comes back when it was open.
+    void CloseChatWindow();
+    bool IsChatWindowOpen() const;
+    // The recipient groups: everyone, nobody, and the local player's own
+    // country with its allies or with its enemies.
+    void OnChatAll();
+    void OnChatNone();
+    void OnChatAllies();
+    void OnChatEnemies();
+    // A player's name button turns the player in or out of the recipients.
+    void OnChatPlayerName(CButton* button);
+    // The strikeouts and the recipients follow the shields' check boxes.
+    void SyncChatShields();
+    // The typed line, trimmed, to the players whose shields are not
+    // checked; a blank line sends nothing and stays.
+    void OnChatSend();
+    // "name(country)" 40 pixels above a chat shield; empty for other
+    // widgets.
+    CTextLine GetShieldTooltipText(const CGuiObject* widget) const;
+    const std::vector<CFixedWindow*>& GetChatEntries() const { return m_chatEntries; }
+    // Whether the n-th player of the game receives the local player's lines.
+    bool IsChatRecipient(int index) const
+    {
+        return index >= 0 && index < static_cast<int>(m_chatRecipients.size()) && m_chatRecipients[index];
+    }
+
+    // The menu's message settings page: every type with its switches, one
+    // category or all of them, the settings window of a row's type.
+    void OnMessageSettingsButton();
+    // Nothing while the menu is hidden.
+    void BuildMessageSettingsMenu() override;
+    void OnMessageCategoryChecked(CCheckBox* checked);
+    void OnMessageCategoryUnchecked();
+    void OnMessageSettingRowClick(CButton* button);
+    void OnMessageSettingWindowDone();
+    void OnMessageSettingsClose();
+    // The player's settings file deleted, the defaults read again.
+    void OnMessageSettingsReset();
+    CFixedWindow* GetMessageSettingsPage() const;
+    // The row whose "message" button, or one of whose switch boxes, the
+    // widget is.
+    CMessageSettingsItem* FindMessageSettingsRow(const CGuiObject* widget, bool byButton) const;
+
+    // "close_all", the panels' words, "ledger", "message_log", "units",
+    // "province", "zoom", "mapmode" and "exclusive"; any other word does
+    // nothing. A province index outside the table is logged and ignored.
+    void ExecuteViewCommand(const CString& command, const CString& argument, const CString& third,
+                            int index) override;
+
     bool IsScreenshotRequested() const { return m_screenshotRequested; }
     bool IsMapLookRequested() const { return m_mapLookRequested; }
     bool IsScreenshotDone() const { return m_screenshotDone; }
@@ -212,12 +324,29 @@ private:
     void PlayMusic(float now);
     // Each game's first frame stops the music of the screen before.
     static void ResetMusic();
-    // The buttons of the menu bar and the in-game menu.
+    // The buttons of the menu bar, and of the in-game menu.
+    void BindMenuBarButtons();
     void BindButtons();
-    void ShowMenu();
-    void OnMenuClose();
+    void Bind(CFixedWindow* window, const char* name, std::unique_ptr<CButtonObserver> glue);
+    // The log window shown with its open button hidden, or the other way.
+    void ShowMessageLogState();
+    void DropOldestLogRow(CGuiListbox& list);
     void OnMenuQuit();
-    void OpenSaveMenu();
+    void OpenMenuPanel(bool firstOpening);
+    bool IsMenuSubPageOpen() const;
+    void CloseAllViews();
+    CFixedWindow* GetChatWindow() const;
+    // A position type of the layouts; (0, 0) for an unknown name.
+    CPoint<int> FindGuiPosition(const char* name) const;
+    template <typename TTest>
+    void SetChatRecipients(TTest isRecipient);
+    void OnChatLine(CChatLine* line);
+    void CreateChatBuffer();
+    void ToggleChatWindow();
+    void BindMessageSettingsButtons(CFixedWindow* panel);
+    void SelectPlayerUnitsIn(CProvince* province);
+    void SelectProvinceOfCommand(CProvince* province);
+    void ShowMapModeOfWord(const CString& word);
     void AddChatRow(CKovGui& gui, const CString& line, int country);
     void ExpireChatLines();
     void OnUnusedKey(CInputEvent& event);
@@ -231,7 +360,13 @@ private:
     void UpdatePauseBanners();
     void RunModelFrame(float frameTime);
     void UpdateCamera(float dt);
-    void RenderFrame();
+    // One frame drawn: the map, the windows, the banners and, while the
+    // console's "info" switch is on, the timings overlay.
+    void Render();
+    void DrawDebugOverlay(const CFrameTimes& times);
+    void DrawBanners();
+    void UpdateFrameTooltip(double now);
+    void CheckDevice(bool drawable);
     void HandleTransitions();
     void ReleaseScreen();
     // Enter's stages.
@@ -285,6 +420,29 @@ private:
     CID m_mapModeObject;
     int m_highlightedButton = 0;
     CFixedWindow* m_menuBar = nullptr;
+    CKovMinimap* m_minimap = nullptr;
+    std::unique_ptr<CButtonObserver> m_logRowGlue;
+    bool m_menuPauseMemory = false;
+    std::vector<CFixedWindow*> m_chatEntries;
+    // By the game's player list; the recipients stay while the window is
+    // closed.
+    std::vector<bool> m_chatRecipients;
+    std::unique_ptr<CCheckBoxObserver> m_shieldGlue;
+    std::unique_ptr<CButtonObserver> m_chatNameGlue;
+    std::unique_ptr<CTextBufferObserver> m_chatSendGlue;
+    std::unique_ptr<CChatMessageObserver> m_chatLineGlue;
+    std::shared_ptr<CChatBuffer> m_chatBuffer;
+    std::unique_ptr<CButtonObserver> m_settingsRowGlue;
+    std::unique_ptr<CButtonObserver> m_settingWindowDoneGlue;
+    std::unique_ptr<CCheckBoxObserver> m_categoryGlue;
+    // The settings window opened from a row, until it is done.
+    std::unique_ptr<CMessageSettingWindow> m_messageSettingWindow;
+    // Set by the view command "exclusive": the camera stays where it is.
+    bool m_exclusiveScroll = false;
+    bool m_logToggled = false;
+    bool m_logOpen = false;
+    bool m_newMessage = false;
+    CDeviceLossState m_deviceLoss;
     CPauseRequests m_pause;
     bool m_lobbyStarted = false;
     bool m_autosaveRequest = false;

@@ -5,6 +5,7 @@
 
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/gui/button.h"
+#include "morvanelib/gui/editbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/observerglue.h"
@@ -22,6 +23,7 @@
 #include "source/common/localisedtext.h"
 #include "morvanelib/core/sourcelocation.h"
 #include "source/config/settings.h"
+#include "source/country/chatbuffer.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/game/gamestart.h"
@@ -35,10 +37,14 @@
 #include "source/views/console.h"
 #include "source/views/countryview.h"
 #include "source/views/gotobox.h"
+#include "source/views/kovminimap.h"
+#include "source/views/messages/messagesettingwindow.h"
 #include "source/views/topbar.h"
 
 namespace
 {
+
+const CString kMenuBarLayout("interface/menubar.gui");
 
 // Tracks that other screens play, never the in-game rotation.
 const char* const kSpecialTracks[] = {"music\\diesiraeintro.mp3", "music\\titletheme_brel.mp3",
@@ -68,10 +74,10 @@ bool IsSpecialTrack(const CString& name)
 
 } // namespace
 
-CInGameIdler::CInGameIdler() = default;
+CInGameIdler::CInGameIdler() : CReloadableInterface(kMenuBarLayout) {}
 
 CInGameIdler::CInGameIdler(CKovApplication& application, bool multiplayer)
-    : m_application(&application),
+    : CReloadableInterface(kMenuBarLayout), m_application(&application),
       m_camera(ScreenSize(application).first, ScreenSize(application).second, GetMap() ? GetMap()->GetMapWidth() : 0,
                GetMap() ? GetMap()->GetMapHeight() : 0)
 {
@@ -90,6 +96,8 @@ CInGameIdler::CInGameIdler(CKovApplication& application, bool multiplayer)
 
 CInGameIdler::~CInGameIdler()
 {
+    if (m_chatBuffer)
+        m_chatBuffer->RemoveObserver(m_chatLineGlue.get());
     if (GetInterfaceSelection() == &m_selection)
         SetInterfaceSelection(nullptr);
     if (GetCurrentIdler() == this)
@@ -141,6 +149,7 @@ void CInGameIdler::Enter()
     m_application->CreateGraphicalMap();
     CreateMapView();
     PlaceCameraOverCapital();
+    CreateChatBuffer();
     CreateWindows();
     SetMapMode(0);
     if (CKovGraphics* graphics = m_application->GetKovGraphics())
@@ -153,6 +162,7 @@ void CInGameIdler::Enter()
 
 void CInGameIdler::Leave()
 {
+    ReleaseTooltipWindow();
     m_console.reset();
     if (GetCurrentIdler() == this)
         SetCurrentIdler(nullptr);
@@ -220,23 +230,25 @@ void CInGameIdler::CreateWindows()
     m_topBar = std::make_unique<CTopBar>(*this);
     m_topBar->Show();
     m_topBar->Update();
-    if (gui->FindType("menubar") != nullptr) {
-        m_menuBar = gui->CreateWindow("menubar");
-        m_menuBar->Show();
-    }
     if (gui->FindType("menu") != nullptr) {
         m_menuWindow = gui->CreateWindow("menu");
         m_menuWindow->Hide();
     }
-    if (gui->FindType("chat_list") != nullptr) {
-        m_chatList = gui->CreateListbox("chat_list");
-        m_chatList->Hide();
+    if (gui->FindType("minimap_pic") != nullptr) {
+        m_minimap = gui->CreateMinimap("minimap_pic");
+        if (m_minimap != nullptr)
+            m_minimap->Show();
     }
+    Reload();
+    // The log starts closed.
+    ToggleMessageLog();
+    m_logToggled = false;
     BindButtons();
     m_console = std::make_unique<CConsole>(m_application->GetKovGraphics(), gui);
     ApplySkins();
     m_pauseText->BringToFront();
     m_pauseText2->BringToFront();
+    CreateTooltipWindow(*gui);
 }
 
 // A "mapmode_" button of the menu bar picks its map mode.
@@ -254,34 +266,83 @@ private:
     int m_mapMode;
 };
 
-void CInGameIdler::BindButtons()
+namespace
 {
-    const auto bind = [this](CFixedWindow* window, const char* name, std::unique_ptr<CButtonObserver> glue) {
-        auto* button = window != nullptr ? dynamic_cast<CButton*>(window->FindChild(name)) : nullptr;
-        if (button == nullptr)
-            return;
-        button->AddObserver(glue.get());
-        m_buttonGlue.push_back(std::move(glue));
-    };
-    const auto call = [this](void (CInGameIdler::*operation)()) {
-        return std::make_unique<CButtonObserverGlue<CInGameIdler>>(this, operation);
-    };
+
+std::unique_ptr<CButtonObserver> Call(CInGameIdler* idler, void (CInGameIdler::*operation)())
+{
+    return std::make_unique<CButtonObserverGlue<CInGameIdler>>(idler, operation);
+}
+
+} // namespace
+
+// The glues of buttons a reload released stay until the idler goes: a
+// released widget is deleted later, while it may still hold them.
+void CInGameIdler::Bind(CFixedWindow* window, const char* name, std::unique_ptr<CButtonObserver> glue)
+{
+    auto* button = window != nullptr ? dynamic_cast<CButton*>(window->FindChild(name)) : nullptr;
+    if (button == nullptr)
+        return;
+    button->AddObserver(glue.get());
+    m_buttonGlue.push_back(std::move(glue));
+}
+
+void CInGameIdler::BindMenuBarButtons()
+{
+    if (!m_logRowGlue) {
+        m_logRowGlue = std::make_unique<CButtonObserverGlue<CInGameIdler>>(
+            this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CInGameIdler::OnMessageLogRowClick,
+            &CInGameIdler::OnMessageLogRowSettings);
+        m_chatNameGlue = std::make_unique<CButtonObserverGlue<CInGameIdler>>(
+            this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CInGameIdler::OnChatPlayerName);
+        m_shieldGlue = std::make_unique<CCheckBoxObserverGlue<CInGameIdler>>(
+            this, nullptr, &CInGameIdler::SyncChatShields, &CInGameIdler::SyncChatShields);
+        m_chatSendGlue =
+            std::make_unique<CTextBufferObserverGlue<CInGameIdler>>(this, nullptr, nullptr, &CInGameIdler::OnChatSend);
+    }
     for (int mapMode = 0; mapMode <= kMapMode14; ++mapMode) {
         const CMapModeRow& row = FindMapModeRow(mapMode);
         if (row.mapMode == mapMode && row.button != 0)
-            bind(m_menuBar, ("mapmode_" + CString::FromInt(row.button)).GetCharPtr(),
+            Bind(m_menuBar, ("mapmode_" + CString::FromInt(row.button)).GetCharPtr(),
                  std::make_unique<CMapModeButton>(*this, mapMode));
     }
-    bind(m_menuBar, "menu_button", call(&CInGameIdler::ShowMenu));
-    bind(m_menuBar, "button_goto", call(&CInGameIdler::ToggleGotoBox));
-    bind(m_menuBar, "zoom_in", call(&CInGameIdler::OnZoomInButton));
-    bind(m_menuBar, "zoom_out", call(&CInGameIdler::OnZoomOutButton));
-    bind(m_menuBar, "pause_button", call(&CInGameIdler::TogglePause));
+    Bind(m_menuBar, "menu_button", Call(this, &CInGameIdler::ShowMenuPanel));
+    Bind(m_menuBar, "button_goto", Call(this, &CInGameIdler::ToggleGotoBox));
+    Bind(m_menuBar, "zoom_in", Call(this, &CInGameIdler::OnZoomInButton));
+    Bind(m_menuBar, "zoom_out", Call(this, &CInGameIdler::OnZoomOutButton));
+    Bind(m_menuBar, "pause_button", Call(this, &CInGameIdler::TogglePause));
+    Bind(m_menuBar, "OPENbutton", Call(this, &CInGameIdler::ToggleMessageLog));
+    auto* log = m_menuBar != nullptr ? dynamic_cast<CFixedWindow*>(m_menuBar->FindChild("messagelog_window")) : nullptr;
+    Bind(log, "closebutton", Call(this, &CInGameIdler::ToggleMessageLog));
+    CFixedWindow* chat = GetChatWindow();
+    Bind(chat, "closebutton", Call(this, &CInGameIdler::CloseChatWindow));
+    Bind(chat, "allies", Call(this, &CInGameIdler::OnChatAllies));
+    Bind(chat, "none", Call(this, &CInGameIdler::OnChatNone));
+    Bind(chat, "enemies", Call(this, &CInGameIdler::OnChatEnemies));
+    Bind(chat, "all", Call(this, &CInGameIdler::OnChatAll));
+    if (CEditBox* edit = chat != nullptr ? chat->GetEditBox("chat_message") : nullptr)
+        edit->AddObserver(m_chatSendGlue.get());
+}
+
+// The chat lines of every machine reach the screen through the in-game
+// chat buffer, which keeps ten lines.
+void CInGameIdler::CreateChatBuffer()
+{
+    constexpr int kChatLineLimit = 10;
+    m_chatLineGlue = std::make_unique<CChatMessageObserverGlue<CInGameIdler>>(this, &CInGameIdler::OnChatLine);
+    m_chatBuffer = MakeChatBuffer(nullptr, kInGameChatBufferId);
+    m_chatBuffer->SetLineLimit(kChatLineLimit);
+    m_chatBuffer->AddObserver(m_chatLineGlue.get());
+}
+
+void CInGameIdler::BindButtons()
+{
     auto* panel = m_menuWindow != nullptr ? dynamic_cast<CFixedWindow*>(m_menuWindow->FindChild("menu_panel")) : nullptr;
     auto* save = m_menuWindow != nullptr ? dynamic_cast<CFixedWindow*>(m_menuWindow->FindChild("menu_save")) : nullptr;
-    bind(panel, "menu_close_button", call(&CInGameIdler::OnMenuClose));
-    bind(panel, "menu_quit_button", call(&CInGameIdler::OnMenuQuit));
-    bind(panel, "menu_save_button", call(&CInGameIdler::OpenSaveMenu));
-    bind(save, "cancel", call(&CInGameIdler::ShowMenuPanel));
-    bind(save, "save", call(&CInGameIdler::OnSaveButton));
+    Bind(panel, "menu_close_button", Call(this, &CInGameIdler::CloseMenu));
+    BindMessageSettingsButtons(panel);
+    Bind(panel, "menu_quit_button", Call(this, &CInGameIdler::OnMenuQuit));
+    Bind(panel, "menu_save_button", Call(this, &CInGameIdler::OpenSaveMenu));
+    Bind(save, "cancel", Call(this, &CInGameIdler::ShowMenuPanel));
+    Bind(save, "save", Call(this, &CInGameIdler::OnSaveButton));
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "morvanelib/graphics/graphics.h"
+#include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/platform/cursordevice.h"
 #include "morvanelib/platform/keyboard.h"
@@ -31,6 +32,7 @@ namespace
 
 constexpr int kHomeKey = 0x24;
 constexpr int kEscapeKey = 0x1B;
+constexpr int kTabKey = 0x09;
 constexpr int kEnterKey = 0x0D;
 constexpr int kAltKey = 0x12;
 constexpr int kConsoleKey = 0xA7;
@@ -129,6 +131,19 @@ void CInGameIdler::OnUnusedKey(CInputEvent& event)
         CenterOnPlayerCapital();
     if (!event.m_handled && stroke.m_key == kEscapeKey)
         ClearSelection();
+    if (IsKeyPress(event, kTabKey))
+        ToggleChatWindow();
+}
+
+// Not while the menu is open, nor before the game has left its lobby.
+void CInGameIdler::ToggleChatWindow()
+{
+    if (!m_lobbyStarted || !IsMultiplayer() || (m_menuWindow != nullptr && m_menuWindow->IsVisible()))
+        return;
+    if (IsChatWindowOpen())
+        CloseChatWindow();
+    else
+        OpenChatWindow();
 }
 
 void CInGameIdler::CenterOnPlayerCapital()

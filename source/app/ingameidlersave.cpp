@@ -155,20 +155,6 @@ void CInGameIdler::WriteSaveGame(const CString& path)
     ShowMenuPanel();
 }
 
-// The menu shows its main panel, the other panels hidden.
-void CInGameIdler::ShowMenuPanel()
-{
-    if (m_menuWindow == nullptr)
-        return;
-    m_menuWindow->Show();
-    for (const char* panel : {"menu_save"}) {
-        if (CGuiObject* child = m_menuWindow->FindChild(panel))
-            child->Hide();
-    }
-    if (CGuiObject* main = m_menuWindow->FindChild("menu_panel"))
-        main->Show();
-}
-
 void CInGameIdler::OpenSaveMenu()
 {
     if (m_menuWindow == nullptr)
@@ -177,17 +163,6 @@ void CInGameIdler::OpenSaveMenu()
         main->Hide();
     if (CGuiObject* save = m_menuWindow->FindChild("menu_save"))
         save->Show();
-}
-
-void CInGameIdler::ShowMenu()
-{
-    ShowMenuPanel();
-}
-
-void CInGameIdler::OnMenuClose()
-{
-    if (m_menuWindow != nullptr)
-        m_menuWindow->Hide();
 }
 
 void CInGameIdler::OnMenuQuit()

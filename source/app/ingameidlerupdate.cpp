@@ -62,13 +62,14 @@ void CInGameIdler::Update()
         return;
     }
     UpdateViews();
+    m_logToggled = false;
     const float now = static_cast<float>(ReadFrameClock());
     LogTimerCheck(now);
     m_application->UpdateSession();
     const float dt = m_previousFrameTime > 0.0f ? now - m_previousFrameTime : 0.0f;
     m_previousFrameTime = now;
     CKovIdler::Update(dt);
-    m_camera.SetScrollLock(IsPanelVisible(m_activePanel));
+    m_camera.SetScrollLock(IsPanelVisible(m_activePanel) || m_exclusiveScroll);
     if (m_console && m_console->IsVisible())
         m_console->KeepOnTop();
     ExpireChatLines();
@@ -86,7 +87,8 @@ void CInGameIdler::Update()
     m_inputEvents.clear();
     if (m_keyboard != nullptr)
         m_keyboard->Refresh();
-    RenderFrame();
+    UpdateFrameTooltip(now);
+    Render();
     TakeScreenshot();
     SaveMapLook();
     PlayMusic(now);
@@ -197,24 +199,16 @@ void CInGameIdler::UpdateCamera(float dt)
                                   static_cast<float>(m_mapView->viewport.height));
 }
 
-void CInGameIdler::RenderFrame()
+// The tooltip is kept inside the map's view, or the screen without one.
+void CInGameIdler::UpdateFrameTooltip(double now)
 {
-    CKovGraphics* graphics = m_application->GetKovGraphics();
-    if (graphics == nullptr || !graphics->TestDevice())
-        return;
-    CGraphicalMap* map = GetGraphicalMap();
-    const bool withMap = map != nullptr && m_mapView != nullptr;
-    if (withMap) {
-        map->UpdateVisibility(m_camera, *m_mapView);
-        map->RenderShadowMap(m_camera, *m_mapView);
-    }
-    graphics->BeginScene(false);
-    graphics->ClearToColor(24, 40, 72);
-    if (withMap)
-        map->Render(m_camera, *m_mapView);
-    graphics->DrawAll(false);
-    graphics->EndScene();
-    graphics->Present();
+    const glm::vec2 cursor = GetCursorPoint();
+    CPoint<int> viewport;
+    if (m_mapView != nullptr)
+        viewport = {m_mapView->viewport.width, m_mapView->viewport.height};
+    else if (const CKovGraphics* graphics = m_application->GetKovGraphics())
+        viewport = {graphics->GetScreenSize().first, graphics->GetScreenSize().second};
+    UpdateTooltip({static_cast<int>(cursor.x), static_cast<int>(cursor.y)}, now, viewport);
 }
 
 void CInGameIdler::ResetMusic()

@@ -112,6 +112,11 @@ void CInGameIdler::UpdateViews()
     panel->Refresh();
 }
 
+const CCountryTag* CInGameIdler::GetPlayerCountry() const
+{
+    return &GetCurrentGameState().GetPlayerCountry();
+}
+
 void CInGameIdler::CentreOnProvinceId(int provinceId)
 {
     const CCurrentGameState& state = GetCurrentGameState();

@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
+#include "morvanelib/graphics/font.h"
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/fontlookup.h"
+#include "morvanelib/gui/fontmeasure.h"
+#include "morvanelib/gui/textbox.h"
+#include "morvanelib/gui/textlayout.h"
 #include "morvanelib/net/session.h"
+#include "source/app/frameoverlay.h"
+#include "source/app/kovgui.h"
 #include "source/app/message.h"
 #include "source/app/updateable.h"
 #include "source/country/country.h"
@@ -15,6 +23,20 @@ namespace
 
 CKovIdler* g_currentIdler = nullptr;
 
+constexpr int kTooltipWrapHeight = 2000;
+constexpr double kTooltipRestSeconds = 1.0;
+const char* const kTooltipSeparator = "\n--------------\n";
+
+// The text as the box's font breaks it inside the box's width.
+CString WrapTooltip(CKovGui& gui, const CTextBox& box, const CString& text)
+{
+    const CFontMeasure measure(FindFontOrFallback(gui.GetGraphics(), box.GetFontName()));
+    CTextLayout layout(gui.GetClipboard(), &measure);
+    layout.SetArea(box.GetMaxWidth() - 3 * box.GetBorderSize().x, kTooltipWrapHeight);
+    layout.SetText(text);
+    return layout.GetWrappedText();
+}
+
 } // namespace
 
 CKovIdler::CKovIdler() : m_mapModeRefresh(kMapModeCount, 0)
@@ -25,6 +47,7 @@ CKovIdler::~CKovIdler()
 {
     m_updateables.DeleteAll();
 }
+
 
 void CKovIdler::Update(float frameSeconds)
 {
@@ -65,6 +88,61 @@ CTextLine CKovIdler::GetWindowTooltip(const CGuiObject* widget) const
             return node->value->GetTooltip(widget);
     }
     return {};
+}
+
+void CKovIdler::CreateTooltipWindow(CKovGui& gui)
+{
+    ReleaseTooltipWindow();
+    m_tooltipWindow = gui.CreateWindow("ToolTip");
+    if (m_tooltipWindow == nullptr)
+        return;
+    m_tooltipGui = &gui;
+    m_tooltipBox = dynamic_cast<CTextBox*>(m_tooltipWindow->FindChild("ToolTipText"));
+    m_tooltipWindow->BringToFront();
+    m_tooltipWindow->Hide();
+}
+
+void CKovIdler::ReleaseTooltipWindow()
+{
+    if (m_tooltipWindow != nullptr) {
+        m_tooltipWindow->Hide();
+        m_tooltipWindow->Release();
+    }
+    m_tooltipWindow = nullptr;
+    m_tooltipBox = nullptr;
+    m_tooltipGui = nullptr;
+    m_shownTooltip = CString();
+    m_tooltipSource = CString();
+}
+
+void CKovIdler::UpdateTooltip(CPoint<int> mouse, double clockSeconds, CPoint<int> viewport)
+{
+    const CTextLine record = GetMapTooltip();
+    CString text = record.text;
+    if (!(mouse == m_tooltipMouse)) {
+        m_tooltipRestStart = static_cast<int>(clockSeconds);
+        m_tooltipMouse = mouse;
+    }
+    if (clockSeconds - m_tooltipRestStart > kTooltipRestSeconds && !record.second.IsEmpty())
+        text += kTooltipSeparator + record.second;
+    if (m_tooltipWindow == nullptr || m_tooltipBox == nullptr)
+        return;
+    if (!(text == m_tooltipSource)) {
+        m_tooltipSource = text;
+        m_shownTooltip = text.Trim();
+        if (m_shownTooltip.IsEmpty()) {
+            m_tooltipWindow->Hide();
+        } else {
+            m_tooltipBox->SetText(WrapTooltip(*m_tooltipGui, *m_tooltipBox, m_shownTooltip));
+            m_tooltipWindow->Show();
+            m_tooltipWindow->BringToFront();
+        }
+    }
+    if (m_shownTooltip.IsEmpty())
+        return;
+    const CPoint<int> size = m_tooltipBox->GetSize();
+    const CTextLine placed = PlaceTooltip(record, size.x, size.y, viewport.x, viewport.y);
+    m_tooltipWindow->SetPosition({placed.values[0], placed.values[1]});
 }
 
 void CKovIdler::AddConsoleLine(const CString& text)

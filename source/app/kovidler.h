@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "morvanelib/core/list.h"
+#include "morvanelib/core/point.h"
 #include "morvanelib/core/string.h"
 #include "morvanelib/window/idler.h"
 #include "source/app/guitypes.h"
@@ -15,9 +16,12 @@ class CCombat;
 class CConsole;
 class CCountryTag;
 class CEvent;
+class CFixedWindow;
 class CGraphicalMap;
 class CGuiObject;
+class CKovGui;
 class CMessage;
+class CTextBox;
 class CMessageType;
 class CProvince;
 class CReferenceObject;
@@ -186,6 +190,39 @@ public:
     // The in-game message settings menu shows the types' settings anew.
     virtual void BuildMessageSettingsMenu() {}
 
+    // Opens or closes views, selects on the map or steers the camera by a
+    // command word with its argument and index; a screen without views
+    // ignores it.
+    virtual void ExecuteViewCommand(const CString& /*command*/, const CString& /*argument*/,
+                                    const CString& /*third*/, int /*index*/)
+    {
+    }
+    // Closes the open country panel, then goes one step back in the menu.
+    virtual void ClosePanelAndMenu() {}
+    // The action of a message the player clicked has run; the screen shows
+    // what it concerns. True when the click was taken.
+    virtual bool OnMessageClicked(const CMessage&) { return true; }
+    // The tooltip at the pointer; a screen without tooltips shows none.
+    virtual CTextLine GetMapTooltip() { return {}; }
+    // The tooltip of a widget of a message dialog with charts, which asks
+    // its owner; an empty line where the screen gives none.
+    virtual CTextLine GetChartTooltip(const CGuiObject* /*widget*/, const CMessage& /*message*/,
+                                      const CFixedWindow* /*dialog*/)
+    {
+        return {};
+    }
+    // The shared tooltip window "ToolTip", hidden, drawn above every other
+    // window and never taking the pointer.
+    void CreateTooltipWindow(CKovGui& gui);
+    void ReleaseTooltipWindow();
+    CFixedWindow* GetTooltipWindow() const { return m_tooltipWindow; }
+    // The text the tooltip box shows, empty while it is hidden.
+    const CString& GetShownTooltip() const { return m_shownTooltip; }
+    // Once a frame: the tooltip at the pointer, its extended part once the
+    // pointer has rested more than a second by the clock, word-wrapped into
+    // the box and kept inside the viewport.
+    void UpdateTooltip(CPoint<int> mouse, double clockSeconds, CPoint<int> viewport);
+
     // The developer console of the screen; only the in-game screen and the
     // nudge tool have one.
     virtual CConsole* GetConsole() const { return nullptr; }
@@ -210,6 +247,13 @@ private:
     int m_refreshMask = 0;
     std::deque<int> m_refreshIds;
     std::deque<std::unique_ptr<CMessage>> m_messageLog;
+    CFixedWindow* m_tooltipWindow = nullptr;
+    CTextBox* m_tooltipBox = nullptr;
+    CKovGui* m_tooltipGui = nullptr;
+    CString m_shownTooltip;
+    CString m_tooltipSource;
+    CPoint<int> m_tooltipMouse;
+    int m_tooltipRestStart = 0;
 };
 
 // The idler of the screen that runs; null before the first screen.

@@ -84,6 +84,16 @@ CSelectable* CSelection::GetFirst() const
     return node ? node->value : nullptr;
 }
 
+CList<CSelectable*> CSelection::GetObjects() const
+{
+    CList<CSelectable*> objects;
+    for (const CNode* node = m_objects.GetHead(); node; node = node->next) {
+        if (!node->deleted)
+            objects.AddTail(node->value);
+    }
+    return objects;
+}
+
 CSelection::CNode* CSelection::FindLive(const CSelectable* object) const
 {
     for (CNode* node = m_objects.GetHead(); node; node = node->next) {

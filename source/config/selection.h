@@ -30,6 +30,8 @@ public:
     int GetCount() const;
     // Null when nothing is selected.
     CSelectable* GetFirst() const;
+    // The selected objects, in the order they were selected.
+    CList<CSelectable*> GetObjects() const;
 
 private:
     using CNode = CList<CSelectable*>::CNode;

@@ -19,6 +19,8 @@ public:
     // The layers that are both switched on and drawn in the current map mode.
     int GetActiveLayers() const { return m_layerMask & m_layerFlags; }
     void SetLayerMask(int mask) { m_layerMask = mask; }
+    // The layers the player has switched on, whatever the map mode draws.
+    int GetLayerFlags() const { return m_layerFlags; }
     int GetMapMode() const { return m_mapMode; }
     void SetMapMode(int mapMode) { m_mapMode = mapMode; }
     bool GetMapModeFlag() const { return m_mapModeFlag; }

@@ -16,6 +16,7 @@
 #include "morvanelib/graphics/frameimage.h"
 #include "morvanelib/io/bitmap.h"
 #include "morvanelib/io/discfile.h"
+#include "morvanelib/window/application.h"
 #include "morvanelib/window/messagebox.h"
 #include "source/app/desktophost.h"
 #include "source/app/kovapplication.h"
@@ -65,6 +66,64 @@ void PushKey(SDL_Keycode key)
     std::this_thread::sleep_for(200ms);
 }
 
+// Held for about ten frames of the software renderer.
+void HoldKey(SDL_Keycode key)
+{
+    SDL_Event down = MakeKeyEvent(SDL_KEYDOWN, key, KMOD_NONE);
+    SDL_Event up = MakeKeyEvent(SDL_KEYUP, key, KMOD_NONE);
+    down.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    up.key.keysym.scancode = down.key.keysym.scancode;
+    SDL_PushEvent(&down);
+    std::this_thread::sleep_for(300ms);
+    SDL_PushEvent(&up);
+    std::this_thread::sleep_for(200ms);
+}
+
+SDL_Window* GameWindow()
+{
+    return GetApplication() != nullptr ? GetApplication()->GetWindowHandle() : nullptr;
+}
+
+// The pointer to the window point, as the video system tells a move.
+void MovePointer(int x, int y)
+{
+    SDL_WarpMouseInWindow(GameWindow(), x, y);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(GameWindow());
+    motion.motion.x = x;
+    motion.motion.y = y;
+    SDL_PushEvent(&motion);
+    std::this_thread::sleep_for(1s);
+}
+
+// At the window point: a wheel notch towards the screen, or a left click.
+void PushWheel(int x, int y)
+{
+    MovePointer(x, y);
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(GameWindow());
+    wheel.wheel.y = 1;
+    SDL_PushEvent(&wheel);
+    std::this_thread::sleep_for(200ms);
+}
+
+void PushClick(int x, int y)
+{
+    MovePointer(x, y);
+    for (Uint32 type : {static_cast<Uint32>(SDL_MOUSEBUTTONDOWN), static_cast<Uint32>(SDL_MOUSEBUTTONUP)}) {
+        SDL_Event event = MakeButtonEvent(type, SDL_BUTTON_LEFT, 1);
+        event.button.windowID = SDL_GetWindowID(GameWindow());
+        event.button.x = x;
+        event.button.y = y;
+        SDL_PushEvent(&event);
+        std::this_thread::sleep_for(1s);
+    }
+}
+
 void PushText(const char* text)
 {
     SDL_Event event = MakeTextEvent(text);
@@ -72,17 +131,29 @@ void PushText(const char* text)
     std::this_thread::sleep_for(200ms);
 }
 
-// Once the game's first frame logged its pause: Pause, '+' four times, a
-// while of play, Pause, a screenshot, and the end of the program.
+// Once the game's first frame logged its pause: Pause, the camera east,
+// a zoom notch over the map, '+' four times, the political map mode's
+// button, a while of play, Pause, the camera back over the capital (the
+// eastward way depends on the frames' times), a screenshot, and the end of
+// the program.
 void PlayScript()
 {
+    constexpr int kMapX = 640;
+    constexpr int kMapY = 400;
+    // The middle of the menu bar's "mapmode_2", at the bottom of the screen.
+    constexpr int kPoliticalX = 44;
+    constexpr int kPoliticalY = 768 - 34 + 17;
     if (WaitFor([] { return FileContains("logs/time.log", "Timer check for"); }, kStartTimeout)) {
         PushKey(SDLK_PAUSE);
+        HoldKey(SDLK_RIGHT);
+        PushWheel(kMapX, kMapY);
         for (int press = 0; press < 4; ++press)
             PushText("+");
+        PushClick(kPoliticalX, kPoliticalY);
         std::this_thread::sleep_for(3s);
         PushKey(SDLK_PAUSE);
         std::this_thread::sleep_for(1s);
+        PushKey(SDLK_HOME);
         PushKey(SDLK_F11);
         WaitFor([] { return std::filesystem::exists("Screenshots/Brel_1.bmp"); }, 60s);
     }
@@ -156,6 +227,7 @@ protected:
     std::filesystem::path m_previous;
 };
 
+// The second pause's log line holds the date the game stood at until the end.
 TEST_F(QuickStartDisplayTest, TheGameStartsPausedRunsFasterAndStopsOnPauseAndShowsTheMap)
 {
     {
@@ -165,6 +237,9 @@ TEST_F(QuickStartDisplayTest, TheGameStartsPausedRunsFasterAndStopsOnPauseAndSho
     }
     EXPECT_TRUE(FileContains("logs/time.log", "Timer check for 1936.1.1.0 at"));
     EXPECT_TRUE(CKovDate(1936, 1, 1) < CScriptedApplication::date) << CScriptedApplication::date.ToString();
+    EXPECT_TRUE(FileContains("logs/time.log", "Timer check for " +
+                                                  std::string(CScriptedApplication::date.ToString().GetCharPtr()) + " at"))
+        << "the date stands from the second pause";
     CDiscFile file("Screenshots/Brel_1.bmp", 0, false);
     const auto bitmap = CBitmap::Load(file);
     ASSERT_NE(bitmap, nullptr);

@@ -4,16 +4,36 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "morvanelib/gui/button.h"
+#include "morvanelib/gui/chatline.h"
+#include "morvanelib/gui/checkbox.h"
+#include "morvanelib/gui/editbox.h"
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/input/inputevent.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/window/windowmessage.h"
 #include "source/app/ingameidler.h"
 #include "source/app/kovapplication.h"
+#include "source/app/message.h"
+#include "source/app/messagehandler.h"
+#include "source/app/messagetype.h"
+#include "source/country/chatbuffer.h"
+#include "source/country/country.h"
+#include "source/country/countrytag.h"
+#include "source/map/province.h"
+#include "source/units/unit.h"
 #include "source/config/settings.h"
 #include "source/frontend/quickstart.h"
 #include "source/game/gamestate.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/app/samplestartup.h"
+#include "source/views/messages/messagelistboxitem.h"
+#include "source/views/messages/messagesettingsitem.h"
 #include "tests/source/game/gamefolder.h"
 
 namespace
@@ -28,6 +48,7 @@ protected:
     {
         CGameFolderTest::SetUp();
         m_startUp = std::make_unique<CSampleStartUp>();
+        PrepareGameFolder();
         m_application = std::make_unique<CKovApplication>(GetSystemInterface(), &m_settings,
                                                           std::make_unique<CNullPlatform>());
         m_application->Init();
@@ -46,10 +67,14 @@ protected:
         if (m_idler)
             m_idler->Leave();
         m_idler.reset();
+        GetCurrentGameState().SetMultiplayer(false);
         m_application.reset();
         m_startUp.reset();
         CGameFolderTest::TearDown();
     }
+
+    // Changes the copied sample before the application reads it.
+    virtual void PrepareGameFolder() {}
 
     void Key(int key, int message)
     {
@@ -120,3 +145,413 @@ TEST_F(InGameFrameTest, TheGameOpensPausedLogsThePauseOnceAndRunsAtTheSpeedThePl
 }
 
 } // namespace
+
+namespace
+{
+
+// A bombing report of the sample, whose variables make the lines.
+std::unique_ptr<CMessage> MakeReport(const char* province, const char* damage)
+{
+    CMessageType* type = CMessageHandler::GetInstance().FindMessageType("BOMBENDTHEM");
+    const CCountryTag& player = GetCurrentGameState().GetPlayerCountry();
+    return std::make_unique<CMessage>(type, MakeLiteralVariables({{"PROV", province}, {"DAMAGE_SHORT", damage}}),
+                                      player, nullptr, player);
+}
+
+CString RowText(const CStandardlistboxItem* item)
+{
+    const auto* row = dynamic_cast<const CMessageListboxItem*>(item);
+    return row != nullptr ? row->GetMessage().GetText() : CString();
+}
+
+CString FirstRowText(const CGuiListbox& list)
+{
+    return RowText(list.GetRows().GetHeadData());
+}
+
+CString LastRowText(const CGuiListbox& list)
+{
+    return RowText(list.GetRows().GetTailData());
+}
+
+} // namespace
+
+TEST_F(InGameFrameTest, TheMenuBarComesFromItsOwnLayoutWithTheGoToButtonAndTheLogClosed)
+{
+    m_idler->Enter();
+    m_idler->SetMapMode(1);
+    ASSERT_NE(m_idler->GetMenuBar(), nullptr);
+    EXPECT_NE(m_idler->GetMenuBar()->FindChild("button_goto"), nullptr);
+    EXPECT_FALSE(m_idler->IsMessageLogOpen());
+    EXPECT_TRUE(m_idler->Reload());
+    EXPECT_TRUE(m_idler->GetMenuBar()->FindChild("messagelog_window")->IsVisible())
+        << "a reload shows every sub-window";
+    EXPECT_EQ(m_idler->GetHighlightedButton(), 2) << "the map mode's button stays highlighted";
+}
+
+TEST_F(InGameFrameTest, TheLogTogglesOnceAFrame)
+{
+    m_idler->Enter();
+    Frames(1);
+    m_idler->ToggleMessageLog();
+    m_idler->ToggleMessageLog();
+    EXPECT_TRUE(m_idler->IsMessageLogOpen());
+    EXPECT_TRUE(m_idler->GetMenuBar()->FindChild("messagelog_window")->IsVisible());
+    EXPECT_FALSE(m_idler->GetMenuBar()->FindChild("OPENbutton")->IsVisible());
+    Frames(1);
+    m_idler->ToggleMessageLog();
+    EXPECT_FALSE(m_idler->IsMessageLogOpen());
+    EXPECT_TRUE(m_idler->GetMenuBar()->FindChild("OPENbutton")->IsVisible());
+}
+
+TEST_F(InGameFrameTest, AMessageOfThreeLinesGivesThreeRowsActingOnIt)
+{
+    m_idler->Enter();
+    const std::unique_ptr<CMessage> report = MakeReport("Essen\nDortmund", "x\ny");
+    m_idler->AddMessageLogEntry(report->Clone());
+    const CGuiListbox* list = m_idler->GetMessageLogList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetRowCount(), 3);
+    for (const auto* node = list->GetRows().GetHead(); node; node = node->next) {
+        const auto* row = dynamic_cast<const CMessageListboxItem*>(node->value);
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetMessage().GetText(), report->GetText());
+        EXPECT_EQ(FindMessageLogRow(*list, row->GetButton()), row);
+    }
+}
+
+// The history keeps 200 messages, the list 100 rows, whatever lines a
+// message takes; a type not logged is kept but listed only once it is
+// logged and the list is rebuilt, from its oldest message on and for 101
+// messages at most.
+TEST_F(InGameFrameTest, TheLogKeepsItsNewestRowsAndIsRebuiltFromTheHistory)
+{
+    m_idler->Enter();
+    for (int message = 0; message < 201; ++message)
+        m_idler->AddMessageLogEntry(MakeReport(CString::FromInt(message).GetCharPtr(), "x"));
+    const CGuiListbox& list = *m_idler->GetMessageLogList();
+    EXPECT_EQ(list.GetRowCount(), CInGameIdler::kMessageLogRows);
+    EXPECT_EQ(LastRowText(list), MakeReport("200", "x")->GetText());
+    EXPECT_EQ(m_idler->GetMessageLog().size(), 200u);
+    EXPECT_EQ(m_idler->GetMessageLog().front()->GetText(), MakeReport("1", "x")->GetText());
+
+    CMessageType& type = *CMessageHandler::GetInstance().FindMessageType("BOMBENDTHEM");
+    type.SetLogged(false);
+    m_idler->AddMessageLogEntry(MakeReport("unlisted", "x"));
+    EXPECT_EQ(LastRowText(list), MakeReport("200", "x")->GetText());
+    m_idler->RebuildMessageLog();
+    EXPECT_EQ(list.GetRowCount(), 0);
+    type.SetLogged(true);
+    m_idler->RebuildMessageLog();
+    EXPECT_EQ(FirstRowText(list), MakeReport("2", "x")->GetText());
+    EXPECT_EQ(LastRowText(list), MakeReport("102", "x")->GetText());
+}
+
+// The copied sample without the overlay's font.
+class InGameFrameWithoutOverlayFontTest : public InGameFrameTest
+{
+protected:
+    void PrepareGameFolder() override
+    {
+        std::ifstream in("interface/fonts.gfx");
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        in.close();
+        const std::string definition = "name = \"FPS_Font\"";
+        const std::size_t at = text.find(definition);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, definition.size(), "name = \"No_Font\"");
+        std::ofstream("interface/fonts.gfx", std::ios::binary) << text;
+    }
+};
+
+TEST_F(InGameFrameWithoutOverlayFontTest, TheOverlayIsLeftOutWithOneLogLine)
+{
+    constexpr int kDebugInfoLayer = 0x2000000;
+    m_idler->Enter();
+    CLogRecorder log;
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    options.ToggleLayers(kDebugInfoLayer);
+    Frames(3);
+    options.ToggleLayers(kDebugInfoLayer);
+    EXPECT_EQ(Containing(log.GetLines(LOG_ERROR), "FPS_Font").size(), 1u);
+}
+
+// The game opens paused; the menu's pause is the one it set itself.
+TEST_F(InGameFrameTest, TheMenuPausesARunningGameUntilItClosesAlsoAfterASubPage)
+{
+    m_idler->Enter();
+    m_idler->TogglePause();
+    ASSERT_FALSE(m_idler->IsPaused());
+    m_idler->ShowMenuPanel();
+    EXPECT_TRUE(m_idler->IsPaused());
+    m_idler->CloseMenu();
+    EXPECT_FALSE(m_idler->IsPaused());
+
+    m_idler->ShowMenuPanel();
+    m_idler->OpenSaveMenu();
+    m_idler->CloseMenu();
+    EXPECT_TRUE(m_idler->IsPaused()) << "back from the save page to the main page";
+    m_idler->ShowMenuPanel();
+    EXPECT_FALSE(m_idler->IsPaused()) << "the menu button on an open menu closes it";
+
+    m_idler->TogglePause();
+    m_idler->ShowMenuPanel();
+    m_idler->CloseMenu();
+    EXPECT_TRUE(m_idler->IsPaused()) << "a game paused before stays paused";
+}
+
+TEST_F(InGameFrameTest, AMultiplayerMenuNeverPauses)
+{
+    m_idler->SetMultiplayer(true);
+    m_idler->Enter();
+    m_idler->TogglePause();
+    ASSERT_FALSE(m_idler->IsPaused());
+    m_idler->ShowMenuPanel();
+    EXPECT_FALSE(m_idler->IsPaused());
+    m_idler->CloseMenu();
+    EXPECT_FALSE(m_idler->IsPaused());
+    m_idler->SetMultiplayer(false);
+}
+
+TEST_F(InGameFrameTest, ViewCommandsOpenPanelsSteerTheCameraAndSelect)
+{
+    m_idler->Enter();
+    m_idler->ExecuteViewCommand("diplomacy", "", "", 0);
+    m_idler->ExecuteViewCommand("diplomacy", "", "", 0);
+    EXPECT_TRUE(m_idler->IsPanelVisible(0)) << "the word does not toggle the panel shut";
+    m_idler->ExecuteViewCommand("close_all", "", "", 0);
+    EXPECT_FALSE(m_idler->IsAnyPanelOpen());
+
+    m_idler->ExecuteViewCommand("zoom", "", "", 900);
+    EXPECT_EQ(m_idler->GetMapCamera().GetHeight(), 900.0f);
+    m_idler->ExecuteViewCommand("mapmode", "theatre", "", 0);
+    EXPECT_EQ(m_idler->GetMapMode(), 8);
+    m_idler->ExecuteViewCommand("mapmode", "strength", "", 0);
+    EXPECT_EQ(m_idler->GetMapMode(), 9);
+
+    m_idler->ExecuteViewCommand("exclusive", "yes", "", 0);
+    Frames(1);
+    EXPECT_TRUE(m_idler->GetMapCamera().IsScrollLocked());
+    m_idler->ExecuteViewCommand("exclusive", "maybe", "", 0);
+    Frames(1);
+    EXPECT_TRUE(m_idler->GetMapCamera().IsScrollLocked());
+    m_idler->ExecuteViewCommand("exclusive", "no", "", 0);
+    Frames(1);
+    EXPECT_FALSE(m_idler->GetMapCamera().IsScrollLocked());
+}
+
+// Only the player's units of the province are selected; an index outside
+// the province table is logged and selects nothing.
+TEST_F(InGameFrameTest, TheUnitsWordSelectsThePlayersUnitsOfTheProvince)
+{
+    m_idler->Enter();
+    const CCurrentGameState& state = GetCurrentGameState();
+    const CCountry* germany = state.GetPlayerCountry().GetCountry();
+    ASSERT_NE(germany, nullptr);
+    ASSERT_FALSE(germany->GetUnits().IsEmpty());
+    const CProvince* province = germany->GetUnits().GetHeadData()->GetLocationProvince();
+    ASSERT_NE(province, nullptr);
+    int players = 0;
+    for (const auto* node = province->GetUnits().GetHead(); node; node = node->next) {
+        const bool selectable = node->value->CanBeSelected() && node->value->GetSelectableType() ==
+                                                                     germany->GetUnits().GetHeadData()->GetSelectableType();
+        players += node->value->GetOwner() == state.GetPlayerCountry() && selectable ? 1 : 0;
+    }
+    m_idler->ExecuteViewCommand("units", "", "", province->GetId());
+    EXPECT_EQ(m_idler->GetSelectionCount(), players);
+
+    CLogRecorder log;
+    m_idler->ExecuteViewCommand("units", "", "", state.GetNumProvinces());
+    EXPECT_EQ(m_idler->GetSelectionCount(), 0);
+    EXPECT_EQ(Containing(log.GetLines(LOG_ERROR), "no province of index").size(), 1u);
+    m_idler->ExecuteViewCommand("province", "open", "", province->GetId());
+    EXPECT_EQ(m_idler->GetSelectionCount(), 1);
+    m_idler->ExecuteViewCommand("province", "shut", "", province->GetId());
+    EXPECT_EQ(m_idler->GetSelectionCount(), 1);
+}
+
+namespace
+{
+
+// Players of other machines joined to the quick-started game, gone again
+// with the fixture.
+class CJoinedPlayers
+{
+public:
+    explicit CJoinedPlayers(std::initializer_list<const char*> tags)
+    {
+        int machine = 10;
+        for (const char* tag : tags) {
+            CPlayer player(CString("Player ") + tag, machine++);
+            player.tag = LookupCountryTag(tag);
+            GetCurrentGameState().AddPlayer(player);
+            m_players.push_back(player);
+        }
+    }
+    ~CJoinedPlayers()
+    {
+        for (const CPlayer& player : m_players)
+            GetCurrentGameState().RemovePlayer(player);
+    }
+
+private:
+    std::vector<CPlayer> m_players;
+};
+
+CEditBox& ChatEdit(const CInGameIdler& idler)
+{
+    return *dynamic_cast<CFixedWindow*>(idler.GetMenuBar()->FindChild("chat_window"))->GetEditBox("chat_message");
+}
+
+} // namespace
+
+TEST_F(InGameFrameTest, TheChatWindowNamesUpToFourPlayersAndShowsShieldsOnlyForMore)
+{
+    m_idler->Enter();
+    m_idler->OpenChatWindow();
+    EXPECT_TRUE(m_idler->GetChatEntries().empty()) << "a single-player game has no chat";
+    EXPECT_FALSE(m_idler->IsChatWindowOpen());
+
+    m_idler->SetMultiplayer(true);
+    const int before = GetCurrentGameState().GetPlayers().GetSize();
+    {
+        CJoinedPlayers joined({"FRA", "ENG", "ITA"});
+        const int players = GetCurrentGameState().GetPlayers().GetSize();
+        ASSERT_LE(players, 4);
+        m_idler->OpenChatWindow();
+        EXPECT_TRUE(m_idler->IsChatWindowOpen());
+        ASSERT_EQ(static_cast<int>(m_idler->GetChatEntries().size()), players);
+        const auto* name = dynamic_cast<CButton*>(m_idler->GetChatEntries().back()->FindChild("name"));
+        ASSERT_NE(name, nullptr);
+        EXPECT_EQ(name->GetText(), CString("Player ITA"));
+        m_idler->CloseChatWindow();
+        EXPECT_FALSE(m_idler->IsChatWindowOpen());
+    }
+    {
+        CJoinedPlayers joined({"FRA", "ENG", "ITA", "POL"});
+        m_idler->OpenChatWindow();
+        ASSERT_EQ(static_cast<int>(m_idler->GetChatEntries().size()), before + 4);
+        EXPECT_EQ(m_idler->GetChatEntries().back()->FindChild("name"), nullptr) << "short entries";
+    }
+    m_idler->SetMultiplayer(false);
+}
+
+TEST_F(InGameFrameTest, ChatGroupsKeepTheOwnCountryAndTheShieldTooltipNamesThePlayer)
+{
+    m_idler->SetMultiplayer(true);
+    m_idler->Enter();
+    CJoinedPlayers joined({"FRA"});
+    m_idler->OpenChatWindow();
+    const int last = static_cast<int>(m_idler->GetChatEntries().size()) - 1;
+    ASSERT_GE(last, 1);
+    m_idler->OnChatEnemies();
+    EXPECT_TRUE(m_idler->IsChatRecipient(0)) << "the local player's own country";
+    EXPECT_FALSE(m_idler->IsChatRecipient(last)) << "France is at peace with Germany";
+    m_idler->OnChatAll();
+    EXPECT_TRUE(m_idler->IsChatRecipient(last));
+    const auto* name = dynamic_cast<CButton*>(m_idler->GetChatEntries().back()->FindChild("name"));
+    m_idler->OnChatPlayerName(const_cast<CButton*>(name));
+    EXPECT_FALSE(m_idler->IsChatRecipient(last));
+
+    const CCheckBox* shield = m_idler->GetChatEntries().back()->GetCheckBox("shield");
+    ASSERT_NE(shield, nullptr);
+    const CTextLine tooltip = m_idler->GetShieldTooltipText(shield);
+    EXPECT_EQ(tooltip.text, CString("Player FRA(") + LookupCountryTag("FRA").GetName() + ")");
+    EXPECT_EQ(tooltip.values[1], shield->GetPosition().y - 40);
+    EXPECT_TRUE(m_idler->GetShieldTooltipText(name).text.IsEmpty());
+    m_idler->SetMultiplayer(false);
+}
+
+// The line goes to everyone while every shield is unchecked; a blank line
+// is neither sent nor cleared.
+TEST_F(InGameFrameTest, ATypedChatLineIsSentToTheUncheckedPlayers)
+{
+    m_idler->SetMultiplayer(true);
+    m_idler->Enter();
+    m_idler->OpenChatWindow();
+    ASSERT_FALSE(m_idler->GetChatEntries().empty());
+    const std::size_t lines = GetChatBuffer()->GetChatLines().size();
+    ChatEdit(*m_idler).SetText("   ");
+    m_idler->OnChatSend();
+    Frames(1);
+    EXPECT_EQ(GetChatBuffer()->GetChatLines().size(), lines);
+    EXPECT_EQ(ChatEdit(*m_idler).GetText(), CString("   "));
+
+    ChatEdit(*m_idler).SetText(" hello ");
+    m_idler->OnChatSend();
+    EXPECT_TRUE(ChatEdit(*m_idler).GetText().IsEmpty());
+    Frames(1);
+    ASSERT_EQ(GetChatBuffer()->GetChatLines().size(), lines + 1);
+    const auto* chat = dynamic_cast<const CCountryChat*>(GetChatBuffer()->GetChatLines().back().get());
+    ASSERT_NE(chat, nullptr);
+    EXPECT_EQ(chat->message, CString("hello"));
+    EXPECT_TRUE(chat->allUsers);
+    m_idler->SetMultiplayer(false);
+}
+
+namespace
+{
+
+int CountTypes(int category)
+{
+    CList<CMessageType*> types;
+    CMessageHandler::GetInstance().GetMessageTypes(types);
+    int count = 0;
+    for (const auto* node = types.GetHead(); node; node = node->next)
+        count += category == kEveryMessageCategory || node->value->GetCategory() == category ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+TEST_F(InGameFrameTest, TheSettingsPageListsEveryTypeAndOneCategoryAtATime)
+{
+    m_idler->Enter();
+    m_idler->BuildMessageSettingsMenu();
+    CFixedWindow* page = m_idler->GetMessageSettingsPage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->IsVisible()) << "nothing while the menu is hidden";
+    m_idler->ShowMenuPanel();
+    m_idler->OnMessageSettingsButton();
+    EXPECT_TRUE(page->IsVisible());
+    const CGuiListbox& list = *page->GetListbox("settings");
+    EXPECT_EQ(list.GetRowCount(), CountTypes(kEveryMessageCategory));
+
+    CCheckBox& combat = *page->GetCheckBox("messagecat_combat");
+    combat.SetCheckedQuiet();
+    m_idler->OnMessageCategoryChecked(&combat);
+    EXPECT_FALSE(page->GetCheckBox("messagecat_all")->IsChecked());
+    EXPECT_EQ(list.GetRowCount(), CountTypes(0));
+    combat.SetUncheckedQuiet();
+    m_idler->OnMessageCategoryUnchecked();
+    EXPECT_TRUE(page->GetCheckBox("messagecat_all")->IsChecked());
+    EXPECT_EQ(list.GetRowCount(), CountTypes(kEveryMessageCategory));
+}
+
+// A checked box is a switch turned off; a click rewrites all four.
+TEST_F(InGameFrameTest, ASettingsRowShowsAndSetsTheSwitchesOfItsType)
+{
+    m_idler->Enter();
+    m_idler->ShowMenuPanel();
+    m_idler->OnMessageSettingsButton();
+    const CGuiListbox& list = *m_idler->GetMessageSettingsPage()->GetListbox("settings");
+    ASSERT_GE(list.GetRowCount(), 5);
+    const auto* node = list.GetRows().GetHead();
+    for (int row = 0; row < 4; ++row)
+        node = node->next;
+    auto& fifth = dynamic_cast<CMessageSettingsItem&>(*node->value);
+    CMessageType& type = fifth.GetMessageType();
+    CMessageType saved(type.GetName());
+    saved.CopySettings(type);
+    CCheckBox& log = *fifth.GetWindow()->GetCheckBox("messageicon_log");
+    CCheckBox& pause = *fifth.GetWindow()->GetCheckBox("messageicon_pause");
+    EXPECT_EQ(log.IsChecked(), !type.IsLogged());
+    log.SetCheckedQuiet();
+    fifth.OnSwitchChecked(&log);
+    EXPECT_FALSE(type.IsLogged());
+    EXPECT_EQ(type.IsPausePopup(), !pause.IsChecked());
+    EXPECT_EQ(m_idler->FindMessageSettingsRow(&pause, false), &fifth);
+    EXPECT_EQ(fifth.GetTooltipText(&log).text, CString("Written to the log: no"));
+    EXPECT_TRUE(fifth.GetTooltipText(fifth.GetMessageButton()).text.IsEmpty());
+    type.CopySettings(saved);
+}

@@ -116,20 +116,17 @@ TEST_F(FrontEndProgramTest, TheMainMenuLeadsToTheEasyPanelWhoseExitQuits)
 }
 
 // Single player from the main menu: the first bookmark (1936) is chosen,
-// Germany's shield turns the camera to Berlin, a click on Berlin in the
-// middle of the screen takes Germany, and the difficulty goes one up.
+// Germany's shield takes Germany and turns the camera to Berlin, and the
+// difficulty goes one up.
 const char kGameSetupScript[] = R"(30 move 640 383
 32 press
 33 release
 40 move 150 84
 42 press
 43 release
-50 move 472 894
+50 move 408 894
 52 press
 53 release
-60 move 640 512
-62 press
-63 release
 70 move 1248 482
 72 press
 73 release

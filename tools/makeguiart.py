@@ -4,7 +4,7 @@
     python3 tools/makeguiart.py game
 
 reads every tools/guiart/*.txt and writes <game>/gfx/interface/<file> as a
-32-bit TGA. Each line describes one strip of frames laid side by side:
+32-bit TGA (a file name may lead elsewhere under gfx/, "../pictures/..."). Each line describes one strip of frames laid side by side:
 
     <file> <frame width> <height> <frames> <style> <r>,<g>,<b>
 
@@ -162,7 +162,9 @@ def main(game):
                 sprite = parse_line(path, number, line)
                 if sprite:
                     name, *shape = sprite
-                    write_tga(os.path.join(out, name), make_strip(*shape))
+                    target = os.path.normpath(os.path.join(out, name))
+                    os.makedirs(os.path.dirname(target), exist_ok=True)
+                    write_tga(target, make_strip(*shape))
 
 
 # A button shows frame 1 up, 2 down, 3 over and 4 disabled.

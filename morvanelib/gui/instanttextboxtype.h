@@ -20,6 +20,8 @@ public:
     int GetOrientationNumber() const { return m_orientationNumber; }
 
     int GetFormat() const { return m_format; }
+    const CString& GetFontName() const { return m_font; }
+    short GetMaxWidth() const { return m_maxWidth; }
     // A box of the type's values under the parent (the root without one),
     // oriented in an area of the reference size.
     CInstantTextBox* CreateWidget(C2dObject* parent, int referenceWidth, int referenceHeight) const;

@@ -49,6 +49,8 @@ public:
     // Empty for every folder until a mod is loaded.
     CString GetModPath(int folder) const;
     CString GetModDisplayName() const;
+    // The loaded mod's plain name; empty without a mod.
+    const CString& GetModName() const { return m_modName; }
 
     // The path of one file of a folder, taken from the mod's copy or the
     // base folder by the folder's mode; empty, with a log line, for a

@@ -21,14 +21,18 @@
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
 #include "source/frontend/frontendview.h"
+#include "source/frontend/gamesetup.h"
 #include "source/frontend/quickstart.h"
 #include "source/frontend/replayscript.h"
 #include "source/frontend/startswitches.h"
 #include "source/game/gamestate.h"
 #include "source/game/worldload.h"
 #include "source/map/map.h"
+#include "source/map/province.h"
+#include "source/map/provincetemplate.h"
 #include "source/map/maprenderingoptions.h"
 #include "source/render/graphicalmap.h"
+#include "source/render/provincegraphics.h"
 
 namespace
 {
@@ -252,7 +256,7 @@ void CFrontEnd::CreateViews()
         if (index != kMainMenuView)
             m_views[index]->Hide();
     };
-    add(kGameSetupView, std::make_unique<CPanelView>(this, m_lobbyWindow, "back_button"));
+    add(kGameSetupView, std::make_unique<CGameSetup>(this, m_lobbyWindow));
     add(kMultiplayerView, std::make_unique<CPanelView>(this, FindPanel("multiplayer_menu"), "back"));
     add(kMainMenuView, std::make_unique<CFrontEndState>(this, GetMainMenuWindow()));
     add(kSettingsView, std::make_unique<CPanelView>(this, m_settingsWindow, "back_button"));
@@ -524,8 +528,37 @@ void CFrontEnd::HandleUnconsumedInput()
             event.m_keyStroke.m_key == kScreenshotKey) {
             event.SetHandled();
             m_screenshotRequested = true;
+        } else if (event.m_kind == CInputEvent::KIND_PRESSED && event.m_button == CInputEvent::BUTTON_LEFT) {
+            ClickMap();
         } else if (event.m_kind != CInputEvent::KIND_KEYBOARD && event.m_button == CInputEvent::BUTTON_WHEEL) {
             m_mapCamera.MarkDirtyIfIdle();
         }
     }
+}
+
+// A left click that no widget took chooses the province under the cursor
+// for the current view.
+void CFrontEnd::ClickMap()
+{
+    const CGraphicalMap* map = GetGraphicalMap();
+    CFrontEndView* view = GetView(m_currentView);
+    if (map == nullptr || map->GetActiveView() == nullptr || m_pointer == nullptr || view == nullptr)
+        return;
+    int x = 0;
+    int y = 0;
+    m_pointer->GetPosition(x, y);
+    const CProvinceGraphics* picked =
+        map->PickProvince(glm::vec2(static_cast<float>(x), static_cast<float>(y)), *map->GetActiveView());
+    if (CProvince* province = picked != nullptr ? picked->GetProvince() : nullptr)
+        view->OnProvinceClicked(province);
+}
+
+void CFrontEnd::CenterOnProvince(CProvince* province)
+{
+    constexpr float kSouthOfProvince = 20.0f;
+    if (province == nullptr || province->GetTemplate() == nullptr)
+        return;
+    const CPoint<int>& centre = province->GetTemplate()->GetCentre();
+    m_mapCamera.LookAt(
+        glm::vec3(static_cast<float>(centre.x), 0.0f, static_cast<float>(centre.y) - kSouthOfProvince));
 }

@@ -94,6 +94,9 @@ public:
     CFixedWindow* GetLobbyWindow() const { return m_lobbyWindow; }
     CFixedWindow* GetSettingsWindow() const { return m_settingsWindow; }
     CKovGui* GetGui() const;
+    CKovApplication& GetKovApplication() const { return m_application; }
+    // The map camera looks at the province, a little south of it.
+    void CenterOnProvince(CProvince* province) override;
     bool IsScreenshotRequested() const { return m_screenshotRequested; }
     bool IsScreenshotTaken() const { return m_screenshotTaken; }
 
@@ -113,6 +116,7 @@ private:
     void LaunchGameIfReady();
     void LogLaunch() const;
     void HandleUnconsumedInput();
+    void ClickMap();
     void MoveMapCamera(float frameSeconds);
     void RunFirstFrame();
     void CreateCamera();

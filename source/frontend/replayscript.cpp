@@ -17,6 +17,7 @@
 #include "morvanelib/window/application.h"
 #include "source/app/kovgui.h"
 #include "source/frontend/frontend.h"
+#include "source/frontend/gamesetup.h"
 
 namespace
 {
@@ -74,7 +75,9 @@ std::string DumpFrontEndWidgets(const CFrontEnd& frontEnd)
     CKovGui* gui = frontEnd.GetGui();
     if (gui == nullptr)
         return text;
-    for (const CFixedWindow* window : {frontEnd.GetRootWindow(), frontEnd.GetLobbyWindow(), frontEnd.GetSettingsWindow()}) {
+    const auto* setup = dynamic_cast<const CGameSetup*>(frontEnd.GetView(CFrontEnd::kGameSetupView));
+    for (const CFixedWindow* window : {frontEnd.GetRootWindow(), frontEnd.GetLobbyWindow(),
+                                       setup ? setup->GetOptionWindow() : nullptr, frontEnd.GetSettingsWindow()}) {
         if (window)
             text += gui->DumpWindow(*window).GetCharPtr();
     }

@@ -44,5 +44,6 @@ private:
     int m_pointerY = 0;
 };
 
-// The widget trees of the front end's windows, the root window's first.
+// The widget trees of the front end's windows, the root window's first, the
+// game set-up's option window after the lobby's.
 std::string DumpFrontEndWidgets(const CFrontEnd& frontEnd);

@@ -49,11 +49,28 @@ void CSetAutomationCommand::ReadField(CTokenReader& reader, int key)
 
 // The player must still hold the country when the command runs: a
 // controller change may come between posting and running.
+namespace
+{
+
+bool IsMilitaryLevel(int value)
+{
+    return value == 0 || value == 1 || value == 2 || value == 3 || value == CPlayer::kNoDelegation;
+}
+
+bool IsAreaValue(int area, int value)
+{
+    if (area == CSetAutomationCommand::kMilitaryLevelArea)
+        return IsMilitaryLevel(value);
+    return area >= 0 && area < CSetAutomationCommand::kAreaCount && (value == 0 || value == 1);
+}
+
+} // namespace
+
 bool CSetAutomationCommand::IsValid()
 {
-    if (m_area < 0 || m_area >= kAreaCount || (m_value != 0 && m_value != 1))
+    if (!IsAreaValue(m_area, m_value))
         return false;
-    if (GetCommandCountry(m_country) == nullptr)
+    if (!m_country.IsNull() && GetCommandCountry(m_country) == nullptr)
         return false;
     const CPlayer& player = GetCurrentGameState().FindPlayer(m_machineId);
     return player.machineId != -1 && player.machineId == m_machineId && player.tag == m_country;
@@ -61,15 +78,20 @@ bool CSetAutomationCommand::IsValid()
 
 bool CSetAutomationCommand::IsAllowedFrom(const CCommandSender& sender)
 {
-    return sender.machineId == m_machineId && SenderHoldsCountry(sender, m_country);
+    return sender.machineId == m_machineId && (m_country.IsNull() || SenderHoldsCountry(sender, m_country));
 }
 
 void CSetAutomationCommand::Execute()
 {
     if (!IsValid())
         return;
-    GetCurrentGameState().FindPlayer(m_machineId).SetAutomationFlag(m_area, m_value);
-    if (CKovAI* ai = GetCommandCountry(m_country)->GetAI())
+    CPlayer& player = GetCurrentGameState().FindPlayer(m_machineId);
+    if (m_area == kMilitaryLevelArea)
+        player.delegationLevel = m_value;
+    else
+        player.SetAutomationFlag(m_area, m_value);
+    CCountry* country = m_country.IsNull() ? nullptr : GetCommandCountry(m_country);
+    if (CKovAI* ai = country ? country->GetAI() : nullptr)
         ai->ApplyAutomationFlags();
     CKovIdler* idler = GetCurrentIdler();
     if (idler != nullptr && m_machineId == GetLocalMachineId())

@@ -5,14 +5,17 @@
 
 // Hands one area of a player's country to the AI (value 1) or back to the
 // player (value 0): area 0 diplomacy, 1 production, 2 technology, 3
-// politics, 4 espionage. Only the machine of the player who holds the
-// country may send it, and only for its own player.
+// politics, 4 espionage, 5 and 6 the player record's further flags; area 7
+// is the military control level (7, 3, 2, 1 or 0). Only the machine of the
+// player may send it, for its own player and the country that player holds;
+// before the player has chosen one (the game set-up), with the null tag.
 class CSetAutomationCommand : public CCommand
 {
 public:
     // Written as "ai_ministers": which ministers the AI runs for the player.
     static constexpr int kType = 1826;
-    static constexpr int kAreaCount = 5;
+    static constexpr int kAreaCount = 7;
+    static constexpr int kMilitaryLevelArea = 7;
 
     CSetAutomationCommand();
     CSetAutomationCommand(const CCountryTag& country, int machineId, int area, int value);

@@ -8,7 +8,7 @@
 #include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
 #include "source/country/country.h"
-#include "source/game/gamesetup.h"
+#include "source/frontend/gamesetup.h"
 #include "source/game/gamestate.h"
 #include "source/game/ingamelobby.h"
 

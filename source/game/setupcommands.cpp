@@ -6,8 +6,10 @@
 #include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
 #include "source/common/fieldreading.h"
+#include "source/config/defines.h"
+#include "source/config/gameplaysettings.h"
 #include "source/config/settings.h"
-#include "source/game/gamesetup.h"
+#include "source/frontend/gamesetup.h"
 #include "source/game/gamestate.h"
 #include "source/history/historydatabase.h"
 #include "source/map/maprenderingoptions.h"
@@ -90,6 +92,14 @@ void CSetGamePlayOptions::ReadField(CTokenReader& reader, int key)
         reader.ReadIntVectorAppend(m_options);
 }
 
+bool CSetGamePlayOptions::IsValid()
+{
+    if (m_options.GetSize() == 0)
+        return false;
+    const int difficulty = m_options.GetAt(0);
+    return difficulty >= CGamePlaySettings::kEasiest && difficulty <= CGamePlaySettings::kHardest;
+}
+
 void CSetGamePlayOptions::Execute()
 {
     GetCurrentGameState().GetGamePlaySettings().SetOptions(m_options);
@@ -116,16 +126,26 @@ void CSetHistoryDate::ReadField(CTokenReader& reader, int key)
         CCommand::ReadField(reader, key);
 }
 
+// A date outside the defines' start and end would run the history where no
+// bookmark leads.
 bool CSetHistoryDate::IsValid()
 {
+    const CDefines* defines = GetDefines();
+    if (defines != nullptr && (m_date < defines->GetStartDate() || defines->GetEndDate() < m_date))
+        return false;
     return !GetHistoryDataBase().IsHandedOver();
 }
 
 void CSetHistoryDate::Execute()
 {
+    RunHistoryTo(m_date);
+}
+
+void RunHistoryTo(const CKovDate& date)
+{
     CCurrentGameState& state = GetCurrentGameState();
-    GetHistoryDataBase().Execute(state.GetDate(), m_date);
-    state.SetDate(m_date);
+    GetHistoryDataBase().Execute(state.GetDate(), date);
+    state.SetDate(date);
     state.RecomputeRelationsAndIntel();
     const CKovIdler* idler = GetCurrentIdler();
     if (CGraphicalMap* map = idler != nullptr ? idler->GetGraphicalMap() : nullptr) {
@@ -133,8 +153,8 @@ void CSetHistoryDate::Execute()
         map->ApplyMapModeColors();
     }
     CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
-    options.SetLayerMask(kLayerMask);
-    options.SetMapMode(kMapMode);
+    options.SetLayerMask(CSetHistoryDate::kLayerMask);
+    options.SetMapMode(CSetHistoryDate::kMapMode);
 }
 
 std::unique_ptr<CCommand> CSetHistoryDate::Clone(const CString&) const

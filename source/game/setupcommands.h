@@ -84,7 +84,8 @@ public:
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     void Execute() override;
-    bool IsValid() override { return true; }
+    // The list begins with a difficulty of the game's range.
+    bool IsValid() override;
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
     bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
@@ -111,7 +112,8 @@ public:
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     void Execute() override;
-    // Refused once the game has started: the history then belongs to it.
+    // Refused outside the defines' dates, and once the game has started:
+    // the history then belongs to it.
     bool IsValid() override;
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
@@ -122,3 +124,7 @@ public:
 private:
     CKovDate m_date;
 };
+
+// Runs the scenario history from the game's date to the date, forwards or
+// backwards, and shows the world on the political map.
+void RunHistoryTo(const CKovDate& date);

@@ -115,4 +115,37 @@ TEST_F(FrontEndProgramTest, TheMainMenuLeadsToTheEasyPanelWhoseExitQuits)
     EXPECT_NE(Text("game/settings.txt").find("simple=yes"), std::string::npos) << Text("game/settings.txt");
 }
 
+// Single player from the main menu: the first bookmark (1936) is chosen,
+// Germany's shield takes Germany and turns the camera to Berlin, and the
+// difficulty goes one up.
+const char kGameSetupScript[] = R"(30 move 640 383
+32 press
+33 release
+40 move 150 84
+42 press
+43 release
+50 move 408 894
+52 press
+53 release
+70 move 1248 482
+72 press
+73 release
+80 move 700 650
+90 shot gamesetup.png
+90 dump gamesetup.txt
+91 quit
+)";
+
+TEST_F(FrontEndProgramTest, TheGameSetupTakesTheBookmarkNationAndDifficulty)
+{
+    ASSERT_EQ(Play(kGameSetupScript), 0) << Text("out.txt");
+    EXPECT_TRUE(MatchesReference(Shrink(Shot("gamesetup.png"), 8), MORVANE_FIXTURES "/graphics/frontend_gamesetup.png",
+                                 kScreenTolerance));
+    const std::string dump = Text("gamesetup.txt");
+    EXPECT_NE(dump.find("window \"singleplayer\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("text \"Germany\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("text \"Hard\""), std::string::npos) << dump;
+    EXPECT_NE(dump.find("text \"Is at peace\""), std::string::npos) << dump;
+}
+
 } // namespace

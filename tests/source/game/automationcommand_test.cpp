@@ -92,7 +92,8 @@ TEST_F(SetAutomationCommandTest, AnAreaOrValueOutsideTheirRangesAndAPlayerWithou
     };
     const Case cases[] = {
         {kLocalMachine, kGermany, 0, 1, true},  {kLocalMachine, kGermany, 4, 0, true},
-        {kLocalMachine, kGermany, -1, 1, false}, {kLocalMachine, kGermany, 5, 1, false},
+        {kLocalMachine, kGermany, -1, 1, false}, {kLocalMachine, kGermany, 8, 1, false},
+        {kLocalMachine, kGermany, 7, 4, false},  {kLocalMachine, kGermany, 7, 3, true},
         {kLocalMachine, kGermany, 1, 2, false},  {kLocalMachine, kGermany, 1, -1, false},
         {kLocalMachine, kFrance, 1, 1, false},   {7, kGermany, 1, 1, false},
     };

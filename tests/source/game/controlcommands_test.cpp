@@ -15,7 +15,7 @@
 #include "tests/source/app/pausingidler.h"
 #include "source/config/settings.h"
 #include "source/game/commandtable.h"
-#include "source/game/gamesetup.h"
+#include "source/frontend/gamesetup.h"
 #include "source/game/gamestate.h"
 #include "source/game/ingamelobby.h"
 #include "source/game/playercommands.h"
@@ -53,6 +53,7 @@ public:
 class CRecordingGameSetup : public CGameSetup
 {
 public:
+    CRecordingGameSetup() : CGameSetup(nullptr, nullptr) {}
     void OnPlayerAdded(const CPlayer& player) override { Note("added", player); }
     void OnPlayerRemoved(const CPlayer& player) override { Note("removed", player); }
     void OnPlayerCountryChanged(const CPlayer& player) override { Note("changed", player); }
@@ -510,7 +511,7 @@ TEST_F(ControlCommandsTest, PlayerConnectedReachesTheLobbyWhileItExists)
 
     // An id that names something else is no lobby.
     CRecordingGameSetup setup;
-    EXPECT_FALSE(CPlayerConnected("Bert", kOtherMachine, true, &setup).IsValid());
+    EXPECT_FALSE(CPlayerConnected("Bert", kOtherMachine, true, static_cast<CLobbyInterface*>(&setup)).IsValid());
 }
 
 // Bert leaves France for a country that this machine does not know: here the

@@ -9,7 +9,7 @@
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "source/game/commandtable.h"
-#include "source/game/gamesetup.h"
+#include "source/frontend/gamesetup.h"
 
 namespace
 {
@@ -17,6 +17,7 @@ namespace
 class CLaunchRecordingSetup : public CGameSetup
 {
 public:
+    CLaunchRecordingSetup() : CGameSetup(nullptr, nullptr) {}
     void OnGameLaunched() override { ++launches; }
     int launches = 0;
 };

@@ -1,0 +1,163 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "morvanelib/core/list.h"
+#include "morvanelib/core/point.h"
+#include "morvanelib/core/string.h"
+#include "morvanelib/gui/observerglue.h"
+#include "morvanelib/lobby/lobbyinterfaces.h"
+#include "morvanelib/lua/reloadableinterface.h"
+#include "morvanelib/net/largefile.h"
+#include "morvanelib/net/sessioninfoobserver.h"
+#include "source/country/countrytag.h"
+#include "source/frontend/frontendview.h"
+#include "source/frontend/setupoption.h"
+#include "source/game/kovdate.h"
+#include "source/game/player.h"
+
+class CButton;
+class CChatBuffer;
+class CChatLine;
+class CCheckBox;
+class CCommand;
+class CGuiListbox;
+class CKovGui;
+class CWar;
+
+// The screen on which a game is prepared (view 3 of the front end): a start
+// date or a saved game, a nation, the difficulty and the areas the computer
+// runs, the chat. It reaches the game only by commands; the commands reach
+// it on every machine through the ids it registers under.
+class CGameSetup : public CFrontEndView,
+                   public CSessionInfoObserver,
+                   public CLobbyInterface,
+                   public CLargefileHandlerInterface,
+                   public CReloadableInterface
+{
+public:
+    static constexpr int kAreaCount = 7;
+    // The area that stands for the military control level.
+    static constexpr int kMilitaryArea = 5;
+    static constexpr int kChatLineLimit = 100;
+
+    // Both may be null: the screen then shows nothing and still hears the
+    // commands.
+    CGameSetup(CFrontEnd* frontEnd, CFixedWindow* window);
+    ~CGameSetup() override;
+
+    // The view.
+    void Activate() override;
+    void Show() override;
+    void Hide() override;
+    void Update() override;
+    void OnProvinceClicked(CProvince* province) override;
+    CTextLine GetTooltip(CGuiObject* widget) override;
+    void OnBookmarkSelected(const CBookmark& bookmark) override;
+    CString GetTitle() const override;
+    void OnBookmarkCleared() override;
+    void Reset() override;
+    void SelectFirstBookmark();
+    bool Reload() override { return ReloadLayout(); }
+    bool ReloadLayout();
+
+    // What the commands tell every machine.
+    void OnGameLaunched() override {}
+    virtual void OnPlayerAdded(const CPlayer&) {}
+    virtual void OnPlayerRemoved(const CPlayer&) {}
+    // The player took a country.
+    virtual void OnPlayerCountryChanged(const CPlayer&) {}
+    // Back to the scenario's start; clear also drops the players.
+    virtual void OnGameReset(bool) {}
+    virtual void OnGamePlayOptionsChanged();
+
+    // The session's and the transfers' reports.
+    void OnSessionEvent(int) override {}
+    void OnProgress(int, float, bool) override {}
+    void OnTransferStarted(CLargeFileTransfer* transfer) override;
+    CSession* GetSession() override;
+
+    // The lists.
+    void ShowNewGameTab();
+    void ShowSavedGamesTab();
+    void OnSaveGameChecked(CCheckBox* box);
+    // The nation shields of the chosen bookmark and the capital of one.
+    void OnShortcutShieldClicked(CButton* shield);
+    // Asks every machine to give the nation to this machine's player.
+    void ChooseNation(const CCountryTag& tag);
+    void AddChatLogLine(CChatLine* line);
+    void AddChatLogText(const CString& text);
+
+    // The options.
+    void BindOptionButtons();
+    void LoadOptionsFromPlayer();
+    void OnDifficultyPrevious();
+    void OnDifficultyNext();
+    void OnAreaNext(CButton* button);
+    void OnAreaPrevious(CButton* button);
+    void ApplyOptions();
+    void UpdateYearLabel();
+
+    const CSetupOption& GetDifficulty() const { return m_difficulty; }
+    const std::vector<CSetupOptionArea>& GetAreas() const { return m_areas; }
+    const CPlayer& GetLocalPlayer() const { return m_localPlayer; }
+    const CList<CButton*>& GetShortcutButtons() const { return m_shortcutButtons; }
+    const CList<CCountryTag>& GetShortcutTags() const { return m_shortcutTags; }
+    CFixedWindow* GetOptionWindow() const { return m_optionWindow; }
+    const CString& GetChosenSaveName() const { return m_chosenSaveName; }
+    CChatBuffer* GetChatBuffer() const { return m_chatBuffer.get(); }
+
+private:
+    void BindScreenWindow();
+    void UnbindScreenWindow();
+    void CreateOptionWindow();
+    void ReleaseOptionWindow();
+    void ShowChatEdit();
+    void ShowChecksum();
+    void RefreshNationPanel();
+    void ShowNation(CFixedWindow& panel, const CCountryTag& tag);
+    void ClearShortcuts();
+    void AddShortcut(const CCountryTag& tag, CPoint<int> place);
+    void ReportOptionChanged(const CSetupOption& option);
+    void ApplyArea(int area);
+    void Post(CCommand* command) const;
+    void LookAtCapital(const CCountryTag& tag) const;
+    // The stand-in of the set-up's session steps: this machine's player
+    // joins the game.
+    void OnConnected();
+    void OnBackClicked();
+    CGuiListbox* FindList(const char* window, const char* name) const;
+    CKovGui* GetGui() const;
+
+    CButtonObserverGlue<CGameSetup> m_backGlue;
+    CButtonObserverGlue<CGameSetup> m_shortcutGlue;
+    CChatMessageObserverGlue<CGameSetup> m_chatGlue;
+    CButtonObserverGlue<CGameSetup> m_newGameTabGlue;
+    CButtonObserverGlue<CGameSetup> m_savedGameTabGlue;
+    CCheckBoxObserverGlue<CGameSetup> m_saveCheckGlue;
+    CButtonObserverGlue<CGameSetup> m_difficultyPreviousGlue;
+    CButtonObserverGlue<CGameSetup> m_difficultyNextGlue;
+    CButtonObserverGlue<CGameSetup> m_areaNextGlue;
+    CButtonObserverGlue<CGameSetup> m_areaPreviousGlue;
+    std::unique_ptr<CChatBuffer> m_chatBuffer;
+    CPlayer m_localPlayer;
+    CKovDate m_shownDate;
+    CKovDate m_earliestDate;
+    CKovDate m_latestDate;
+    CList<CButton*> m_shortcutButtons;
+    CList<CCountryTag> m_shortcutTags;
+    CList<const CWar*> m_wars;
+    bool m_nationPanelDirty = false;
+    CString m_chosenSaveName;
+    bool m_transferPending = false;
+    CString m_title;
+    CFixedWindow* m_optionWindow = nullptr;
+    CSetupOption m_difficulty;
+    std::vector<CSetupOptionArea> m_areas;
+    CCountryTag m_shownNation;
+};
+
+// The screen registered under its id, or null when it does not exist.
+CGameSetup* FindGameSetup();
+

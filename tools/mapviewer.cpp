@@ -151,6 +151,10 @@ bool CMapViewer::DrawQuadMeshes(int quadIndex, int scale)
     for (ERenderState state : {kStateLighting, kStateAlphaBlendEnable, kStateAlphaTestEnable, kStateZEnable})
         device.SetRenderState(state, 0);
     device.SetRenderState(kStateCullMode, kCullNone);
+    // The vertex colour as it is: the id, unlit and untextured.
+    device.SetTextureStageState(0, kStageColorOp, kStageOpSelectArg1);
+    device.SetTextureStageState(0, kStageColorArg1, kStageArgCurrent);
+    device.SetTextureStageState(1, kStageColorOp, kStageOpDisable);
     device.SetTransform(kTransformWorld, glm::mat4(1.0f));
     device.SetTransform(kTransformView, glm::mat4(1.0f));
     device.SetTransform(kTransformProjection,

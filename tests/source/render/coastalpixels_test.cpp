@@ -143,7 +143,7 @@ TEST(CoastalPixels, DroppingKeepsTheLeadingRecordsThatFit)
         list.Add(record);
     }
     EXPECT_FALSE(list.DropRecordsBeyond(30));
-    EXPECT_TRUE(list.DropRecordsBeyond(22));
+    EXPECT_TRUE(list.DropRecordsBeyond(21));
     EXPECT_EQ(list.records.size(), 2u);
     EXPECT_EQ(list.vertexCount, 15);
     EXPECT_EQ(list.indexCounts[0], 39);

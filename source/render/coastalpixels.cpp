@@ -166,11 +166,6 @@ void AddCornerWaves(const CShoreMap& map, CPoint<int> pixel, const CCornerBlock&
     else
         AddWave(waves, q, block.base, half, half);
 }
-
-float Distance(CShorePoint a, CShorePoint b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
 } // namespace
 
 void CoastalPixelList::Add(const CoastalPixelRecord& record)
@@ -195,7 +190,7 @@ int CoastalPixelList::FindPredecessor(const CoastalPixelRecord& record) const
         const CoastalPixelRecord& other = records[position];
         if (other.x == record.x && other.y == record.y && other.coastKind == record.coastKind)
             continue;
-        const float distance = Distance(other.reference, record.anchor);
+        const float distance = GetShoreDistance(other.reference, record.anchor);
         if (distance < best)
         {
             best = distance;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -15,6 +16,11 @@ struct CShorePoint
     float x = 0.0f;
     float y = 0.0f;
 };
+
+inline float GetShoreDistance(CShorePoint a, CShorePoint b)
+{
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
 
 // One piece of shore geometry of a land pixel: an edge facing open water,
 // a diagonal across a staircase corner, or a one-pixel inlet to fill. The

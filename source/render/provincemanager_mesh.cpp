@@ -165,9 +165,10 @@ void CProvinceManager::CreateProvinceMeshBuffers(int quadIndex, const CProvinceM
     quad.terrainIndexLists.front().CreateIndices(*device, builder.GetTerrainIndices());
     for (const CProvinceSlot& slot : builder.GetSlots())
     {
-        const auto found = std::find_if(quad.provinces.begin(), quad.provinces.end(), [&](const CProvinceGraphics* record) {
-            return record->GetTemplate()->GetId() == slot.provinceId;
-        });
+        const auto found =
+            std::find_if(quad.provinces.begin(), quad.provinces.end(), [&](const CProvinceGraphics* record) {
+                return record->GetTemplate()->GetId() == slot.provinceId;
+            });
         if (found == quad.provinces.end())
             break;
         CVertexIndexBuffer& list = quad.provinceIndexLists[found - quad.provinces.begin()];

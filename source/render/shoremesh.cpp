@@ -138,11 +138,6 @@ private:
     CNoiseExponentCache& m_cache;
     CShoreMeshData& m_mesh;
 };
-
-float Distance(CShorePoint a, CShorePoint b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
 } // namespace
 
 double FractalNoise(const float point[3], double h, double lacunarity, double octaves, CNoiseExponentCache& cache)
@@ -203,7 +198,8 @@ CShoreMeshData BuildShoreGeometry(CoastalPixelList& list, CPoint<int> centre,
         if (record.coastKind > kLastCoastKind)
             continue;
         const int predecessor = list.FindPredecessor(record);
-        const bool joins = predecessor >= 0 && Distance(list.records[predecessor].joinEnd, record.joinStart) < kJoinReach;
+        const bool joins = predecessor >= 0 &&
+                           GetShoreDistance(list.records[predecessor].joinEnd, record.joinStart) < kJoinReach;
         for (int index : {record.anchorIndex, record.joinStartIndex,
                           joins ? list.records[predecessor].joinEndIndex : record.joinStartIndex})
             mesh.indices.push_back(static_cast<std::uint16_t>(index));

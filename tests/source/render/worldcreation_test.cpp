@@ -334,10 +334,10 @@ TEST_F(QuadCacheStartTest, TheFirstStartWritesEveryQuadWithLandAndTheSecondReads
         const bool land = Manager().GetQuads()[index].provinceMesh.m_vertexCount > 0;
         EXPECT_EQ(Manager().QuadCacheExists(index), land) << index;
         const std::vector<CProvinceGraphics*>& provinces = Manager().GetQuads()[index].provinces;
-        EXPECT_EQ(land, index < 10 && std::any_of(provinces.begin(), provinces.end(), [](const CProvinceGraphics* record) {
-                            return record->GetTemplate()->IsLand();
-                        }))
-            << index;
+        const bool hasLand = std::any_of(provinces.begin(), provinces.end(), [](const CProvinceGraphics* record) {
+            return record->GetTemplate()->IsLand();
+        });
+        EXPECT_EQ(land, index < 10 && hasLand) << index;
         built.push_back(QuadBytes(index));
     }
     EXPECT_EQ(ReadBytes("map/cache/quad_format.bin"), MakeQuadFormatBytes());

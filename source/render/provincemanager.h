@@ -144,7 +144,6 @@ public:
     void AddWavePixels(CPoint<int> pixel, int quadIndex);
     // Records past what 16-bit indices reach are dropped, logged once.
     void BuildShoreMesh(int quadIndex, CoastalPixelList& list, CNoiseExponentCache& cache);
-    CNoiseExponentCache& GetNoiseExponentCache() { return m_noiseExponents; }
     // Ends the program when the device refuses one.
     void CreateVertexDeclarations();
     // What makes each declaration, for tests; the device's own check unless

@@ -7,7 +7,9 @@
 // the plain political colours for -1), --style N (the terrain style),
 // --simple-water, --clock S (the water's and surf's clock stopped at S
 // seconds), --bench (1280 x 720, no frames written: panning speed at three
-// heights and the quad textures' build and load times, printed).
+// heights and the quad textures' build and load times, printed), --quad N
+// (instead of the flight, the province and shore meshes of quad N in their
+// id colours, 8 pixels a map pixel, as quad<N>.png).
 
 #include <SDL2/SDL.h>
 
@@ -77,6 +79,7 @@ struct CGroundOptions
     bool simpleWater = false;
     double clock = 0.0;
     bool bench = false;
+    int quad = -1;
 };
 
 CGroundOptions ReadGroundOptions(const std::vector<std::string>& arguments)
@@ -94,6 +97,8 @@ CGroundOptions ReadGroundOptions(const std::vector<std::string>& arguments)
             options.clock = std::atof(arguments[++index].c_str());
         else if (option == "--bench")
             options.bench = true;
+        else if (option == "--quad" && hasValue)
+            options.quad = std::atoi(arguments[++index].c_str());
     }
     return options;
 }
@@ -135,6 +140,13 @@ void RunBench(CMapViewer& viewer)
     for (int quad = 0; quad < quads; ++quad)
         manager.LoadQuadTexture(quad);
     std::printf("%d quad textures loaded in %.3f s\n", quads, SecondsSince(start));
+}
+bool WriteQuadMeshes(CMapViewer& viewer, int quad, const std::filesystem::path& output)
+{
+    constexpr int kQuadScale = 8;
+    CFrameImage image;
+    return viewer.DrawQuadMeshes(quad, kQuadScale) && viewer.ReadFrame(image) &&
+           WriteFramePng(image, (output / ("quad" + std::to_string(quad) + ".png")).string());
 }
 } // namespace
 
@@ -178,10 +190,12 @@ int main(int argc, char** argv)
             ShowMapMode(viewer.GetGraphicalMap(), *mapMode);
         if (ground.bench)
             RunBench(viewer);
+        if (ground.quad >= 0)
+            result = WriteQuadMeshes(viewer, ground.quad, output) ? 0 : 1;
         std::ofstream times(output / "frametimes.txt");
         const int mapWidth = viewer.GetGraphicalMap().GetMapWidth();
         const int mapHeight = viewer.GetGraphicalMap().GetMapHeight();
-        for (int frame = 0; frame < frames && result == 0 && !ground.bench; ++frame)
+        for (int frame = 0; frame < frames && result == 0 && !ground.bench && ground.quad < 0; ++frame)
         {
             const auto start = std::chrono::steady_clock::now();
             if (!viewer.DrawFrame(GetStop(frame, frames, mapWidth, mapHeight)))

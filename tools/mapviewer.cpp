@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <utility>
 
+#include <glm/ext/matrix_clip_space.hpp>
+
 #include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/framepng.h"
@@ -129,6 +131,42 @@ void CMapViewer::SetGround(int terrainStyle, bool simpleWater, double clockSecon
     options.SetTerrainStyle(terrainStyle);
     options.SetSimpleWater(simpleWater);
     m_graphicalMap->GetProvinceManager().SetClock([clockSeconds] { return clockSeconds; });
+}
+
+bool CMapViewer::DrawQuadMeshes(int quadIndex, int scale)
+{
+    CProvinceManager& manager = m_graphicalMap->GetProvinceManager();
+    if (!m_graphics->TestDevice() || quadIndex < 0 || quadIndex >= static_cast<int>(manager.GetQuads().size()) ||
+        scale <= 0)
+        return false;
+    const CTerrainQuad& quad = manager.GetQuads()[quadIndex];
+    const float left = static_cast<float>(-manager.GetQuadWidth() / 2);
+    const float top = static_cast<float>(-manager.GetQuadHeight() / 2);
+    CGraphicsDevice& device = *m_graphics->GetDevice();
+    m_graphics->BeginScene(false);
+    m_graphics->ClearToColor(0, 0, 0);
+    device.UseProgram(nullptr, nullptr);
+    device.SetTexture(0, nullptr);
+    device.SetTexture(1, nullptr);
+    for (ERenderState state : {kStateLighting, kStateAlphaBlendEnable, kStateAlphaTestEnable, kStateZEnable})
+        device.SetRenderState(state, 0);
+    device.SetRenderState(kStateCullMode, kCullNone);
+    // The vertex colour as it is: the id, unlit and untextured.
+    device.SetTextureStageState(0, kStageColorOp, kStageOpSelectArg1);
+    device.SetTextureStageState(0, kStageColorArg1, kStageArgCurrent);
+    device.SetTextureStageState(1, kStageColorOp, kStageOpDisable);
+    device.SetTransform(kTransformWorld, glm::mat4(1.0f));
+    device.SetTransform(kTransformView, glm::mat4(1.0f));
+    device.SetTransform(kTransformProjection,
+                        glm::ortho(left, left + static_cast<float>(m_width) / static_cast<float>(scale),
+                                   top + static_cast<float>(m_height) / static_cast<float>(scale), top));
+    if (!quad.terrainIndexLists.empty())
+        quad.provinceMesh.DrawIndexed(device, quad.terrainIndexLists.front());
+    if (!quad.shoreIndexLists.empty())
+        quad.shoreMesh.DrawIndexed(device, quad.shoreIndexLists.front());
+    m_graphics->EndScene();
+    m_graphics->Present();
+    return true;
 }
 
 bool CMapViewer::ReadFrame(CFrameImage& frame) const

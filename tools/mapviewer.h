@@ -40,6 +40,11 @@ public:
     // Draws and presents one frame from the stop; false when the device
     // cannot draw.
     bool DrawFrame(const CMapViewStop& stop);
+    // Draws and presents the province and shore meshes of one quad from
+    // above in their id colours on black, scale window pixels a map pixel,
+    // the quad's first pixel at the top left (map rows going down); false
+    // when the device cannot draw or there is no such quad.
+    bool DrawQuadMeshes(int quadIndex, int scale);
     // The frame last presented.
     bool ReadFrame(CFrameImage& frame) const;
     CGraphicalMap& GetGraphicalMap() { return *m_graphicalMap; }

@@ -18,6 +18,8 @@
 #include "morvanelib/core/array.h"
 #include "morvanelib/graphics/lostdeviceinterface.h"
 #include "source/map/provincetemplate.h"
+#include "source/render/provincemesh.h"
+#include "source/render/shoremesh.h"
 #include "source/render/terraincache.h"
 #include "source/render/terrainquad.h"
 
@@ -132,8 +134,16 @@ public:
     // World creation.
     void CreateCollisionData();
     void CreateMesh();
-    // The quad's province mesh, its index lists and its surf, built anew.
+    // The quad's province, border and shore meshes with their index lists,
+    // its corners and its waves, built anew from the province bitmap.
     void BuildQuadMeshes(int quadIndex);
+    // The wave pixels of the land pixel go to the beach manager, its coastal
+    // pixel records to the list; colourOffset leads to the pixel whose id
+    // colours its shore.
+    void AddCoastalPixels(CoastalPixelList& list, CPoint<int> pixel, int quadIndex, CPoint<int> colourOffset);
+    void AddWavePixels(CPoint<int> pixel, int quadIndex);
+    // Records past what 16-bit indices reach are dropped, logged once.
+    void BuildShoreMesh(int quadIndex, CoastalPixelList& list, CNoiseExponentCache& cache);
     // Ends the program when the device refuses one.
     void CreateVertexDeclarations();
     // What makes each declaration, for tests; the device's own check unless
@@ -405,8 +415,11 @@ private:
     // Seconds of the manager's clock.
     double ReadWorldClock() const;
     void ReleaseTextureSlots(std::initializer_list<int> slots);
-    // Surf on every other sea pixel of the quad beside land, facing it.
-    void AddLeastSurf(int quadIndex);
+    CShoreMap MakeShoreMap() const;
+    // The pieces of the quad's land provinces, with their pixels given to
+    // the shore classification and kept for the quad texture.
+    std::vector<CProvincePiece> CollectQuadPieces(int quadIndex, CoastalPixelList& coast);
+    void CreateProvinceMeshBuffers(int quadIndex, const CProvinceMeshBuilder& builder);
     std::vector<std::vector<CPixelRun>> CollectPixelRuns() const;
     std::vector<std::vector<CPoint<int>>> CollectQuadPixelLists(int quadIndex) const;
     // Seconds the quad loop spent in each of its steps.
@@ -447,6 +460,7 @@ private:
     std::function<double()> m_clock;
     std::unique_ptr<CBeachManager> m_beachManager;
     CCornerCache m_cornerCache;
+    CNoiseExponentCache m_noiseExponents;
     // Per province id, its pixels row by row, while the quads are built.
     std::vector<std::vector<CPixelRun>> m_pixelRuns;
     std::vector<CString> m_mapObjectNames;

@@ -118,7 +118,9 @@ void CProvinceManager::DrawTerrain()
     device.SetRenderState(kStateAlphaBlendEnable, 0);
     device.SetRenderState(kStateSrcBlend, kBlendOne);
     device.SetRenderState(kStateDestBlend, kBlendZero);
-    device.SetRenderState(kStateCullMode, kCullCounterClockwise);
+    // Province squares run A, B, C', D in the map's rows, which count up
+    // from the bottom: seen from above they turn clockwise.
+    device.SetRenderState(kStateCullMode, kCullClockwise);
     const int passes = effect->Begin(0);
     SetTerrainFrameParameters(*effect, true);
     effect->SetTexture("tex0", GetTexture(m_textures.base));

@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -30,24 +29,6 @@
 namespace
 {
 constexpr int kQuadSize = 50;
-// 16-bit indices reach this many vertices.
-constexpr std::size_t kMostQuadVertices = 65536;
-
-void AddRunRectangle(const CPixelRun& run, float centreX, float centreZ, std::uint32_t colour,
-                     std::vector<CProvinceVertex>& vertices, std::vector<std::uint16_t>& indices)
-{
-    const auto first = static_cast<std::uint16_t>(vertices.size());
-    const float left = static_cast<float>(run.start) - centreX;
-    const float right = static_cast<float>(run.end) - centreX;
-    const float near = static_cast<float>(run.row) - centreZ;
-    const float far = near + 1.0f;
-    vertices.push_back({left, near, colour});
-    vertices.push_back({right, near, colour});
-    vertices.push_back({right, far, colour});
-    vertices.push_back({left, far, colour});
-    for (int corner : {0, 2, 3, 0, 1, 2})
-        indices.push_back(static_cast<std::uint16_t>(first + corner));
-}
 } // namespace
 
 // What one stage of world creation logs: its memory growth, its time and
@@ -355,57 +336,6 @@ void CProvinceManager::CreateVertexDeclarations()
     }
 }
 
-// Stands in for the quad builder that is to come: a rectangle for every
-// run of the pixels of each province anchored in the quad, with the
-// province id in its colour (red the low byte, green the high), one index
-// list per province, and the surf of the quad's rectangle. Each land
-// province's pixels are a pixel list of the quad.
-void CProvinceManager::BuildQuadMeshes(int quadIndex)
-{
-    CGraphicsDevice* device = m_graphics.GetDevice();
-    CTerrainQuad& quad = m_quads[quadIndex];
-    const float centreX = quad.absoluteWorld[3][0];
-    const float centreZ = quad.absoluteWorld[3][2];
-    std::vector<CProvinceVertex> vertices;
-    std::vector<std::uint16_t> indices;
-    std::vector<std::vector<std::uint16_t>> provinceIndices(quad.provinces.size());
-    m_quadPixelLists[quadIndex].clear();
-    for (std::size_t slot = 0; slot < quad.provinces.size(); ++slot)
-    {
-        const int id = quad.provinces[slot]->GetTemplate()->GetId();
-        if (id >= static_cast<int>(m_pixelRuns.size()))
-            continue;
-        const bool land = quad.provinces[slot]->GetTemplate()->IsLand();
-        std::vector<CPoint<int>>* pixels = land ? &m_quadPixelLists[quadIndex].emplace_back() : nullptr;
-        const std::uint32_t colour = static_cast<std::uint32_t>(id & 0xFF) << 16 | (id >> 8 & 0xFF) << 8;
-        const std::size_t first = indices.size();
-        for (const CPixelRun& run : m_pixelRuns[id])
-        {
-            if (vertices.size() + 4 > kMostQuadVertices)
-                break;
-            AddRunRectangle(run, centreX, centreZ, colour, vertices, indices);
-            for (int x = run.start; pixels && x < run.end; ++x)
-                pixels->push_back({x, run.row});
-        }
-        provinceIndices[slot].assign(indices.begin() + static_cast<std::ptrdiff_t>(first), indices.end());
-    }
-    AddLeastSurf(quadIndex);
-    if (vertices.empty() || !device)
-        return;
-    quad.provinceMesh.Release();
-    quad.provinceMesh.CreateVertexBuffer(*device, vertices.data(), static_cast<int>(vertices.size()),
-                                         GetProvinceLayout());
-    quad.terrainIndexLists.front().Release();
-    quad.terrainIndexLists.front().CreateIndices(*device, indices);
-    quad.provinceIndexLists.resize(quad.provinces.size());
-    for (std::size_t slot = 0; slot < provinceIndices.size(); ++slot)
-    {
-        quad.provinceIndexLists[slot].Release();
-        if (!provinceIndices[slot].empty())
-            quad.provinceIndexLists[slot].CreateIndices(*device, provinceIndices[slot]);
-    }
-}
-
 // The pixels of the quad's land provinces, as the builder lists them, for a
 // quad texture drawn without building the quad.
 std::vector<std::vector<CPoint<int>>> CProvinceManager::CollectQuadPixelLists(int quadIndex) const
@@ -424,37 +354,6 @@ std::vector<std::vector<CPoint<int>>> CProvinceManager::CollectQuadPixelLists(in
         }
     }
     return lists;
-}
-
-void CProvinceManager::AddLeastSurf(int quadIndex)
-{
-    const auto isLand = [this](int x, int y) {
-        const CProvinceTemplate* provinceTemplate = m_map.GetProvinceTemplate(m_map.GetProvinceIdAt(x, y));
-        return provinceTemplate && provinceTemplate->IsLand();
-    };
-    // Wave kinds facing +z, -z, -x and +x, and the neighbour each faces.
-    constexpr std::array<std::array<int, 3>, 4> kFacings = {{{0, 0, 1}, {7, 0, -1}, {14, -1, 0}, {21, 1, 0}}};
-    const int left = quadIndex % m_quadsAcross * m_quadWidth;
-    const int top = quadIndex / m_quadsAcross * m_quadHeight;
-    const int right = std::min(left + m_quadWidth, m_map.GetMapWidth() - 1);
-    const int bottom = std::min(top + m_quadHeight, m_map.GetMapHeight() - 1);
-    for (int y = std::max(top, 1); y < bottom; ++y)
-    {
-        for (int x = std::max(left, 1); x < right; ++x)
-        {
-            if ((x + y) % 2 == 0)
-                continue;
-            if (isLand(x, y) || m_map.GetProvinceIdAt(x, y) == 0)
-                continue;
-            for (const auto& [kind, dx, dy] : kFacings)
-            {
-                if (!isLand(x + dx, y + dy))
-                    continue;
-                m_beachManager->AddWavePixel(quadIndex, {x, y, kind, 0.0f, 0.0f, 0.0f, 0.0f});
-                break;
-            }
-        }
-    }
 }
 
 std::vector<std::vector<CPixelRun>> CProvinceManager::CollectPixelRuns() const

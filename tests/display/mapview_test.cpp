@@ -77,6 +77,32 @@ protected:
     }
 };
 
+// The viewer on the shore's world of the renderer's fixtures in place of the
+// sample game's map.
+class ShoreWorldViewTest : public MapViewTest
+{
+protected:
+    ShoreWorldViewTest()
+    {
+        std::filesystem::remove_all("map");
+        std::filesystem::copy(MORVANE_FIXTURES "/render/shore/map", "map", std::filesystem::copy_options::recursive);
+    }
+};
+
+// Its one quad from above: the province and shore meshes in their id
+// colours, 8 pixels a map pixel, with the straight coast, the staircase,
+// the four inlets, the cut pixel and the comb's corners.
+TEST_F(ShoreWorldViewTest, CoastQuadMatchesItsReference)
+{
+    constexpr int kScale = 8;
+    ASSERT_NE(MakeWindow(40 * kScale, 30 * kScale), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, 40 * kScale, 30 * kScale);
+    ASSERT_TRUE(viewer.DrawQuadMeshes(0, kScale));
+    CFrameImage frame;
+    ASSERT_TRUE(viewer.ReadFrame(frame));
+    EXPECT_TRUE(MatchesReference(frame, MORVANE_FIXTURES "/graphics/shore_quad.png", {8, 0.01}));
+}
+
 // Near the seam from three heights: at 50 the crates of layers 9, 11 and 17
 // show, at 200 those of 11 and 17, at 600 those of layer 11 alone.
 TEST_F(MapViewTest, CratesInSampleProvincesShowByTheirLayersAcrossTheSeam)

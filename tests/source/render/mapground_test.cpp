@@ -201,8 +201,9 @@ TEST(MapGroundOffsetTexture, TileValueSplitsTheByteByTheTileCount)
     EXPECT_EQ(CProvinceManager::GetTileValue(8, 9), 224);
 }
 
-// The land pass draws each visible quad with content once and leaves the
-// device blending by source alpha, without culling or mip bias.
+// The land pass draws each visible quad with content once, and the beach
+// pass each visible quad's shore, both in the province layout; they leave
+// the device blending by source alpha, without culling or mip bias.
 TEST_F(MapGroundPassTest, TerrainPassDrawsVisibleQuadsAndRestoresTheStates)
 {
     ASSERT_NE(Manager().GetTerrainEffect(), nullptr);
@@ -214,6 +215,7 @@ TEST_F(MapGroundPassTest, TerrainPassDrawsVisibleQuadsAndRestoresTheStates)
     {
         const CTerrainQuad& quad = Manager().GetQuads()[index];
         withContent += !quad.terrainIndexLists.empty() && quad.terrainIndexLists.front().HasContent();
+        withContent += !quad.shoreIndexLists.empty() && quad.shoreIndexLists.front().HasContent();
     }
     EXPECT_GT(withContent, 0);
     const int terrainDraws = static_cast<int>(std::count_if(device.GetDraws().begin(), device.GetDraws().end(),

@@ -19,6 +19,8 @@
 #include "morvanelib/window/messagebox.h"
 #include "source/common/localisedtext.h"
 #include "source/map/map.h"
+#include "source/map/provincetemplate.h"
+#include "source/render/provincegraphics.h"
 #include "source/render/maplayer.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/render/mapgroundfixture.h"
@@ -331,7 +333,11 @@ TEST_F(QuadCacheStartTest, TheFirstStartWritesEveryQuadWithLandAndTheSecondReads
     {
         const bool land = Manager().GetQuads()[index].provinceMesh.m_vertexCount > 0;
         EXPECT_EQ(Manager().QuadCacheExists(index), land) << index;
-        EXPECT_EQ(land, index < 10 && !Manager().GetQuads()[index].provinces.empty()) << index;
+        const std::vector<CProvinceGraphics*>& provinces = Manager().GetQuads()[index].provinces;
+        const bool hasLand = std::any_of(provinces.begin(), provinces.end(), [](const CProvinceGraphics* record) {
+            return record->GetTemplate()->IsLand();
+        });
+        EXPECT_EQ(land, index < 10 && hasLand) << index;
         built.push_back(QuadBytes(index));
     }
     EXPECT_EQ(ReadBytes("map/cache/quad_format.bin"), MakeQuadFormatBytes());

@@ -61,6 +61,7 @@ void CInGameIdler::Update()
         SaveMapLook();
         return;
     }
+    DeselectQueued();
     UpdateViews();
     const float now = static_cast<float>(ReadFrameClock());
     LogTimerCheck(now);

@@ -70,6 +70,16 @@ void CSelection::Forget(CSelectable* object)
     m_objects.RemoveNode(FindLive(object));
 }
 
+std::vector<CSelectable*> CSelection::GetObjects() const
+{
+    std::vector<CSelectable*> objects;
+    for (const CNode* node = m_objects.GetHead(); node; node = node->next) {
+        if (!node->deleted)
+            objects.push_back(node->value);
+    }
+    return objects;
+}
+
 int CSelection::GetCount() const
 {
     int count = 0;

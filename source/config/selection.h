@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "morvanelib/core/list.h"
 
 class CProvince;
@@ -30,6 +32,8 @@ public:
     int GetCount() const;
     // Null when nothing is selected.
     CSelectable* GetFirst() const;
+    // The objects selected now, in order.
+    std::vector<CSelectable*> GetObjects() const;
 
 private:
     using CNode = CList<CSelectable*>::CNode;

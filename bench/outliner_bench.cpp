@@ -23,8 +23,9 @@ namespace
 constexpr int kArmies = 300;
 constexpr int kBases = 20;
 
-// Germany with 300 more armies in Berlin and a fleet in each of 20 naval
-// bases; the outliner lists armies and fleets, the bases expanded.
+// Germany with 300 armies in Berlin, one of them under another, and a
+// fleet in each of 20 naval bases; the outliner lists armies and fleets,
+// the bases expanded.
 class COutlinerWorld
 {
 public:
@@ -36,12 +37,18 @@ public:
             saved.AddTail(value);
         CCountry& germany = *LookupCountryTag("GER").GetCountry();
         CProvince* berlin = GetCurrentGameState().GetProvince(89);
-        for (int index = 0; index < kArmies; ++index) {
-            auto* army = new CArmy(4);
+        CUnit* first = nullptr;
+        for (int index = 0; index <= kArmies; ++index) {
+            auto* army = new CArmy(index == 0 ? 2 : 4);
             army->SetID(CID::New());
             army->SetName(CString("Armee ") + CString::FromInt(index));
             germany.AddUnit(army);
             army->SetLocation(berlin);
+            // The last one serves under the first, which the rebuild
+            // expands and collapses.
+            if (index == kArmies)
+                army->AttachChild(*first);
+            first = first != nullptr ? first : army;
         }
         const CCurrentGameState& state = GetCurrentGameState();
         for (int id = 1, placed = 0; id < state.GetNumProvinces() && placed < kBases; ++id) {
@@ -92,9 +99,7 @@ BENCHMARK(BM_OutlinerRefresh)->Unit(benchmark::kMicrosecond);
 void BM_OutlinerRebuild(benchmark::State& state)
 {
     COutlinerScreen screen;
-    CUnit* parent = nullptr;
-    for (const auto* node = LookupCountryTag("GER").GetCountry()->GetUnits().GetHead(); !parent; node = node->next)
-        parent = node->value->IsTopLevel() && !node->value->GetChildren().IsEmpty() ? node->value : nullptr;
+    CUnit* parent = LookupCountryTag("GER").GetCountry()->GetUnits().GetHeadData();
     CInputEventList events;
     for (auto _ : state) {
         parent->ToggleOutlinerExpanded();

@@ -231,7 +231,7 @@ void COutLiner::ListRows()
             height += RowHeight(*row);
         }
     }
-    PlaceList(height);
+    PlaceList(height, true);
     list->Show();
 }
 
@@ -314,8 +314,10 @@ void COutLiner::Refresh()
         m_categories[id].shown = m_categories[id].enabled;
     if (!changed)
         height = list->GetContentSize().y;
-    PlaceList(height);
-    list->Show();
+    PlaceList(height, changed);
+    // Showing draws every row's texts anew.
+    if (!list->IsVisible())
+        list->Show();
 }
 
 bool COutLiner::HasCategoryChanged(const COutlinerObjects& objects, int category)
@@ -478,15 +480,17 @@ int COutLiner::AddCategoryRows(int category, const std::vector<COutLinerMember*>
     return height;
 }
 
-void COutLiner::PlaceList(int height)
+// Sizing lays the rows out again: an unchanged list of the same size is
+// left as it is, which keeps the frame's refresh cheap.
+void COutLiner::PlaceList(int height, bool rowsChanged)
 {
     CGuiListbox* list = GetList();
-    list->Layout();
-    const short width = list->GetContentSize().x;
-    const int shown = std::min(height, m_maxListHeight);
-    list->SetSize({width, static_cast<short>(shown)});
+    const CPoint<short> size{list->GetContentSize().x, static_cast<short>(std::min(height, m_maxListHeight))};
+    const CPoint<int> current = list->GetSize();
+    if (rowsChanged || current.x != size.x || current.y != size.y)
+        list->SetSize(size);
     if (m_bottom != nullptr)
-        m_bottom->SetPositionXY(0, list->GetPosition().y + shown);
+        m_bottom->SetPositionXY(0, list->GetPosition().y + size.y);
 }
 
 CTextLine COutLiner::GetTooltip(const CGuiObject* widget) const

@@ -122,7 +122,7 @@ private:
     // The row after the category's block, or null; whether the title came
     // before its end.
     COutLinerMember* FindCategoryEnd(int category, bool& titlePresent) const;
-    void PlaceList(int height);
+    void PlaceList(int height, bool rowsChanged);
 
     TInGameViewOwner* m_owner;
     CFixedWindow* m_window = nullptr;

@@ -93,9 +93,8 @@ namespace
 CList<CUnit*> SelectedUnits(const CSelection& selection)
 {
     CList<CUnit*> units;
-    const CList<CSelectable*> objects = selection.GetObjects();
-    for (const auto* node = objects.GetHead(); node; node = node->next) {
-        if (auto* unit = dynamic_cast<CUnit*>(node->value))
+    for (CSelectable* object : selection.GetObjects()) {
+        if (auto* unit = dynamic_cast<CUnit*>(object))
             units.AddTail(unit);
     }
     return units;

@@ -175,6 +175,16 @@ public:
     void CentreOnProvinceId(int provinceId) override;
     void PostViewCommand(CCommand* command) override { PostToSession(command); }
     void RequestPanelReopen() override { m_panelReopenRequested = true; }
+    // What the outliner's rows ask (ingameidlerselection.cpp); unit groups
+    // and the combat window come with their own screens.
+    void AddToSelection(CSelectable* object) override;
+    void Deselect(CSelectable* object) override;
+    void QueueDeselect(CSelectable* object) override;
+    void CloseCountryViewAndMenu() override;
+    int GetUnitGroupIndex(const CUnit&) const override { return -1; }
+    void SelectAndShowCombat(CCombat*) override {}
+    const CCombat* GetShownCombat() const override { return nullptr; }
+    void OnBattleDeleting(CCombat* battle) override;
     CConsole* GetConsole() const override { return m_console.get(); }
     CTopBar* GetTopBar() const { return m_topBar.get(); }
     CGotoBox* GetGotoBox() const { return m_gotoBox.get(); }
@@ -357,6 +367,7 @@ private:
     void PostToSession(CCommand* command);
     // The top bar, then the open country view, first in every frame.
     void UpdateViews();
+    void DeselectQueued();
     void UpdatePauseBanners();
     void RunModelFrame(float frameTime);
     void UpdateCamera(float dt);
@@ -404,6 +415,7 @@ private:
     std::unique_ptr<CConsole> m_console;
     CCursorDevice* m_pointer = nullptr;
     CSelection m_selection;
+    std::vector<CSelectable*> m_queuedDeselections;
     bool m_leftPressed = false;
     bool m_dragging = false;
     glm::vec3 m_dragStart{0.0f};

@@ -61,6 +61,7 @@ void CInGameIdler::Update()
         SaveMapLook();
         return;
     }
+    DeselectQueued();
     UpdateViews();
     m_logToggled = false;
     const float now = static_cast<float>(ReadFrameClock());

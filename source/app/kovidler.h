@@ -89,6 +89,9 @@ public:
     // Called when a province leaves the selection.
     virtual void OnDeselect() {}
     virtual void SelectAndShowCombat(CCombat*) {}
+    // The combat manager has ended the battle and deletes it once this
+    // returns: screens drop every pointer they hold to it.
+    virtual void OnBattleDeleting(CCombat*) {}
     virtual const CMapCamera* GetCamera() const { return nullptr; }
     // Null while no world map is drawn.
     virtual CGraphicalMap* GetGraphicalMap() const { return nullptr; }

@@ -4,6 +4,7 @@
 
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/random.h"
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/keywordregistry.h"
@@ -15,6 +16,7 @@
 #include "source/combat/combatkinds.h"
 #include "source/combat/combatprovinces.h"
 #include "source/common/datafile.h"
+#include "source/common/localisedtext.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/war.h"
@@ -652,6 +654,13 @@ bool CCombat::JoinUnit(CUnit& unit)
     unit.AddCombat(this);
     unit.EnterCombat(defenders);
     return true;
+}
+
+CString CCombat::GetName() const
+{
+    const CString key = IsBombing() ? CString("BOMBING_OF") : CString("BATTLE_OF");
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key) + " " +
+           (m_province != nullptr ? m_province->GetName() : CString());
 }
 
 void CCombat::AddAttackerUnit(CUnit& unit)

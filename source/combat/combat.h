@@ -187,6 +187,9 @@ public:
     virtual void SetProvince(CProvince* province);
     // The attacker's part of both sides' power, each at least 0.001.
     virtual CFixedPoint GetAttackerShare() const;
+    // "BOMBING_OF" for a raid, else "BATTLE_OF", then a blank and the
+    // province's name.
+    CString GetName() const;
     // A unit arriving while the battle runs takes the side whose units it
     // can all fight; refused when it could fight either or neither.
     virtual bool JoinUnit(CUnit& unit);

@@ -9,6 +9,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/app/kovidler.h"
 #include "source/app/messagehandler.h"
 #include "source/combat/combat.h"
 #include "source/common/datafile.h"
@@ -416,6 +417,8 @@ void CCombatManager::RemoveBattle(CCombat* battle)
 {
     battle->End();
     m_combats.Remove(battle);
+    if (CKovIdler* idler = GetCurrentIdler())
+        idler->OnBattleDeleting(battle);
     delete battle;
 }
 

@@ -70,6 +70,16 @@ void CSelection::Forget(CSelectable* object)
     m_objects.RemoveNode(FindLive(object));
 }
 
+std::vector<CSelectable*> CSelection::GetObjects() const
+{
+    std::vector<CSelectable*> objects;
+    for (const CNode* node = m_objects.GetHead(); node; node = node->next) {
+        if (!node->deleted)
+            objects.push_back(node->value);
+    }
+    return objects;
+}
+
 int CSelection::GetCount() const
 {
     int count = 0;
@@ -82,16 +92,6 @@ CSelectable* CSelection::GetFirst() const
 {
     const CNode* node = FirstLive();
     return node ? node->value : nullptr;
-}
-
-CList<CSelectable*> CSelection::GetObjects() const
-{
-    CList<CSelectable*> objects;
-    for (const CNode* node = m_objects.GetHead(); node; node = node->next) {
-        if (!node->deleted)
-            objects.AddTail(node->value);
-    }
-    return objects;
 }
 
 CSelection::CNode* CSelection::FindLive(const CSelectable* object) const

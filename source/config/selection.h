@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "morvanelib/core/list.h"
 
 class CProvince;
@@ -30,8 +32,8 @@ public:
     int GetCount() const;
     // Null when nothing is selected.
     CSelectable* GetFirst() const;
-    // The selected objects, in the order they were selected.
-    CList<CSelectable*> GetObjects() const;
+    // The objects selected now, in order.
+    std::vector<CSelectable*> GetObjects() const;
 
 private:
     using CNode = CList<CSelectable*>::CNode;

@@ -217,6 +217,14 @@ CUnit* CUnit::GetRoot()
     return unit;
 }
 
+int CountUnitAncestors(const CUnit& unit)
+{
+    int count = 0;
+    for (const CUnit* parent = unit.GetParent(); parent; parent = parent->GetParent())
+        ++count;
+    return count;
+}
+
 const CUnit* CUnit::FindUpwards(int level) const
 {
     for (const CUnit* unit = this; unit; unit = unit->m_parent) {

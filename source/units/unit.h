@@ -69,6 +69,10 @@ public:
     bool IsTopLevel() const { return m_parent == nullptr; }
     // In order of attachment.
     const CList<CUnit*>& GetChildren() const { return m_children; }
+    // Whether the outliner lists the children: interface state, never saved
+    // nor read by the game.
+    bool IsOutlinerExpanded() const { return m_outlinerExpanded; }
+    void ToggleOutlinerExpanded() { m_outlinerExpanded = !m_outlinerExpanded; }
     // Whether the unit may be placed under the parent: a lower level, fleets
     // and air groups no lower than a corps, at most five land children below
     // anything but a theatre.
@@ -654,6 +658,7 @@ private:
     CFixedPoint m_digIn;
     CUnit* m_parent = nullptr;
     CList<CUnit*> m_children;
+    bool m_outlinerExpanded = false;
     int m_level;
     int m_intelLevel = 0;
     // Hours in which the unit still counts as bombing or as having fought
@@ -863,6 +868,8 @@ protected:
     bool ReadOwnField(CTokenReader& reader, int key) override;
 };
 
+// The parent, its parent and so on: 0 for a unit without a parent.
+int CountUnitAncestors(const CUnit& unit);
 // The class of GetCompositionType for a division of one sub-unit of the type.
 int GetTypeCompositionClass(const CSubUnitDefinition& type);
 // Value / maximum; -0.001 when the maximum is 0.

@@ -51,8 +51,14 @@ public:
     void ShowOrders(CProvince*, int) override {}
     CString GetName() const override;
 
+    // Whether the outliner lists the units here: interface state, never
+    // saved nor read by the game.
+    bool IsOutlinerExpanded() const { return m_outlinerExpanded; }
+    void ToggleOutlinerExpanded() { m_outlinerExpanded = !m_outlinerExpanded; }
+
 private:
     CProvince* m_province;
+    bool m_outlinerExpanded = false;
 };
 
 class CShip;

@@ -1,7 +1,11 @@
 #pragma once
 
+class CCombat;
 class CCommand;
 class CKovGui;
+class CProvince;
+class CSelectable;
+class CUnit;
 
 // What the top bar, the country views and the go-to box ask of the in-game
 // screen that owns them: its GUI, its panels and side menus, its pause and
@@ -36,4 +40,22 @@ public:
     virtual void CentreOnProvinceId(int provinceId) = 0;
     // The session takes the command; without one it is dropped.
     virtual void PostViewCommand(CCommand* command) = 0;
+
+    // The map selection and the camera, as the outliner's rows use them.
+    virtual void ClearSelection() = 0;
+    virtual void AddToSelection(CSelectable* object) = 0;
+    // Null deselects every selected object.
+    virtual void Deselect(CSelectable* object) = 0;
+    // Deselected at the next frame when still selected; null queues every
+    // object selected now.
+    virtual void QueueDeselect(CSelectable* object) = 0;
+    virtual void CenterOnProvince(CProvince* province) = 0;
+    // Closes the open country view and the in-game menu.
+    virtual void CloseCountryViewAndMenu() = 0;
+    // The unit group 0 to 9 that holds the unit; -1 for none.
+    virtual int GetUnitGroupIndex(const CUnit& unit) const = 0;
+    // Selects the battle, which opens its combat window.
+    virtual void SelectAndShowCombat(CCombat* battle) = 0;
+    // The battle the combat window shows; null while none is open.
+    virtual const CCombat* GetShownCombat() const = 0;
 };

@@ -171,11 +171,12 @@ void CTopBar::BuildWindow()
     }
     CKovGui* gui = m_owner->GetViewGui();
     m_window = gui ? gui->CreateWindow("topbar") : nullptr;
-    m_outliner = std::make_unique<COutLiner>();
+    m_outliner.reset();
+    m_outliner = std::make_unique<COutLiner>(*m_owner);
     if (m_window == nullptr)
         return;
     AttachButtons();
-    if (m_outliner->IsOpen()) {
+    if (m_outliner->IsVisible()) {
         SetButtonFrame("topbar_outlinerbutton", kSecondFrame);
         m_window->RaiseWindow();
     } else {
@@ -350,11 +351,11 @@ void CTopBar::UpdateOutliner()
 {
     if (!m_outliner)
         return;
-    if (m_outliner->IsOpen())
+    if (m_outliner->IsVisible())
         m_outliner->Refresh();
     TButton* button = m_window->GetButton("topbar_outlinerbutton");
     if (m_owner->IsPanelVisible(m_owner->GetActivePanel())) {
-        if (m_outliner->IsOpen()) {
+        if (m_outliner->IsVisible()) {
             ToggleOutliner();
             m_outlinerWasOpen = true;
         }
@@ -364,7 +365,7 @@ void CTopBar::UpdateOutliner()
     }
     if (button != nullptr && !button->IsVisible() && m_window->IsVisible())
         button->Show();
-    if (m_outlinerWasOpen && !m_outliner->IsOpen()) {
+    if (m_outlinerWasOpen && !m_outliner->IsVisible()) {
         ToggleOutliner();
         m_outlinerWasOpen = false;
     }
@@ -379,7 +380,7 @@ void CTopBar::ToggleOutliner()
 {
     if (!m_outliner)
         return;
-    if (m_outliner->IsOpen()) {
+    if (m_outliner->IsVisible()) {
         m_outliner->Close();
         SetButtonFrame("topbar_outlinerbutton", kFirstFrame);
         return;
@@ -395,6 +396,12 @@ void CTopBar::SetSkin()
     CIcon* background = m_window ? m_window->GetIcon("topbar_bg") : nullptr;
     ApplySkin(background, CString("gfx/interface/skins/topbar_") + tag + ".dds", CString("GFX_topbar_bg"),
               m_window != nullptr && m_window->IsVisible());
+}
+
+void CTopBar::OnBattleDeleting(const CCombat* battle)
+{
+    if (m_outliner)
+        m_outliner->OnBattleDeleting(battle);
 }
 
 CTextLine CTopBar::GetOutlinerTooltip(const CGuiObject* widget) const
@@ -510,7 +517,7 @@ void CTopBar::OnIntelligence()
 
 void CTopBar::OnMenuButton()
 {
-    if (m_outliner && m_outliner->IsOpen())
+    if (m_outliner && m_outliner->IsVisible())
         ToggleOutliner();
     m_owner->ShowMenuPanel();
 }

@@ -8,6 +8,7 @@
 #include "source/country/countrytag.h"
 #include "source/game/kovdate.h"
 
+class CCombat;
 class CCountry;
 class CFixedWindow;
 class CGuiObject;
@@ -35,6 +36,8 @@ public:
     // The tooltip of one of the bar's widgets; an empty line for others.
     CTextLine GetTooltipText(const CGuiObject* widget) const;
     CTextLine GetOutlinerTooltip(const CGuiObject* widget) const;
+    // The outliner drops the rows of the battle before it is deleted.
+    void OnBattleDeleting(const CCombat* battle);
     bool OwnsWidget(const CGuiObject* widget) const;
 
     void BringToFront();

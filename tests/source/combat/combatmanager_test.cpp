@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
 #include "morvanelib/core/random.h"
+#include "source/app/kovidler.h"
 #include "source/app/messagehandler.h"
 #include "source/combat/combat.h"
 #include "source/units/order.h"
@@ -141,6 +143,43 @@ TEST_F(CombatManagerTest, PeaceEndsTheBattleAndTheUnitsReengage)
     EXPECT_TRUE(Province(kMidfield).GetCombats().IsEmpty());
     EXPECT_FALSE(german.IsInCombat());
     EXPECT_FALSE(french.IsInCombat());
+}
+
+// A screen that notes, when told of a battle that ends, whether the battle
+// had already left the manager and its units.
+class CBattleEndIdler : public CKovIdler
+{
+public:
+    CBattleEndIdler(const CCombatManager& manager, const CUnit& unit) : m_manager(manager), m_unit(unit) {}
+
+    void OnBattleDeleting(CCombat* battle) override
+    {
+        told.push_back(battle);
+        unlinked = !m_manager.GetCombats().Contains(battle) && !m_unit.GetCombats().Contains(battle);
+    }
+
+    std::vector<CCombat*> told;
+    bool unlinked = false;
+
+private:
+    const CCombatManager& m_manager;
+    const CUnit& m_unit;
+};
+
+TEST_F(CombatManagerTest, TheScreenIsToldOfAnEndingBattleOnceItIsUnlinkedAndBeforeItIsDeleted)
+{
+    DeclareWar(kGer, kFra);
+    CArmy& german = Deploy(kGer, kMidfield);
+    Deploy(kFra, kMidfield);
+    Manager().EngageUnitsInProvince(german, &Province(kMidfield));
+    CCombat* battle = &OnlyBattle();
+    CKovIdler* previous = GetCurrentIdler();
+    CBattleEndIdler idler(Manager(), german);
+    SetCurrentIdler(&idler);
+    Manager().RemoveBattle(battle);
+    SetCurrentIdler(previous);
+    EXPECT_EQ(idler.told, std::vector<CCombat*>{battle});
+    EXPECT_TRUE(idler.unlinked);
 }
 
 TEST_F(CombatManagerTest, AWarStateChangeEngagesIdleUnits)

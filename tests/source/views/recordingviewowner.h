@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "morvanelib/net/command.h"
@@ -31,6 +32,27 @@ public:
     void ToggleSideMenu(int index) override { sideMenus.push_back(index); }
     void CentreOnProvinceId(int provinceId) override { centred.push_back(provinceId); }
     void PostViewCommand(CCommand* command) override { posted.emplace_back(command); }
+    void ClearSelection() override { calls.emplace_back("clear"); }
+    void AddToSelection(CSelectable* object) override
+    {
+        calls.emplace_back("select");
+        selectedObjects.push_back(object);
+    }
+    void Deselect(CSelectable*) override { calls.emplace_back("deselect"); }
+    void QueueDeselect(CSelectable*) override { calls.emplace_back("queue deselect"); }
+    void CenterOnProvince(CProvince* province) override
+    {
+        calls.emplace_back("centre");
+        centredProvinces.push_back(province);
+    }
+    void CloseCountryViewAndMenu() override { calls.emplace_back("close views"); }
+    int GetUnitGroupIndex(const CUnit&) const override { return unitGroup; }
+    void SelectAndShowCombat(CCombat* battle) override
+    {
+        calls.emplace_back("select battle");
+        shownCombat = battle;
+    }
+    const CCombat* GetShownCombat() const override { return shownCombat; }
 
     CKovGui* gui = nullptr;
     bool paused = false;
@@ -46,4 +68,10 @@ public:
     std::vector<int> sideMenus;
     std::vector<int> centred;
     std::vector<std::unique_ptr<CCommand>> posted;
+    // The selection and camera calls in order.
+    std::vector<std::string> calls;
+    std::vector<CSelectable*> selectedObjects;
+    std::vector<CProvince*> centredProvinces;
+    int unitGroup = -1;
+    const CCombat* shownCombat = nullptr;
 };

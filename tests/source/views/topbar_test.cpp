@@ -133,15 +133,17 @@ TEST_F(TopBarTest, ACountryViewClosesTheOutlinerAndReopensItUnlessThePlayerClose
 {
     MakeBar();
     TButton* button = m_bar->GetWindow()->GetButton("topbar_outlinerbutton");
+    if (m_bar->GetOutliner()->IsVisible())
+        m_bar->ToggleOutliner();
     m_bar->ToggleOutliner();
-    ASSERT_TRUE(m_bar->GetOutliner()->IsOpen());
+    ASSERT_TRUE(m_bar->GetOutliner()->IsVisible());
     Owner().SelectPanel(1);
     m_bar->Update();
-    EXPECT_FALSE(m_bar->GetOutliner()->IsOpen());
+    EXPECT_FALSE(m_bar->GetOutliner()->IsVisible());
     EXPECT_FALSE(button->IsVisible());
     Owner().SelectPanel(1);
     m_bar->Update();
-    EXPECT_TRUE(m_bar->GetOutliner()->IsOpen());
+    EXPECT_TRUE(m_bar->GetOutliner()->IsVisible());
     EXPECT_TRUE(button->IsVisible());
 
     m_bar->ToggleOutliner();
@@ -149,7 +151,7 @@ TEST_F(TopBarTest, ACountryViewClosesTheOutlinerAndReopensItUnlessThePlayerClose
     m_bar->Update();
     Owner().SelectPanel(2);
     m_bar->Update();
-    EXPECT_FALSE(m_bar->GetOutliner()->IsOpen());
+    EXPECT_FALSE(m_bar->GetOutliner()->IsVisible());
     EXPECT_TRUE(button->IsVisible());
 }
 

@@ -35,6 +35,7 @@
 #include "source/views/console.h"
 #include "source/views/countryview.h"
 #include "source/views/gotobox.h"
+#include "source/views/provinceview.h"
 #include "source/views/topbar.h"
 
 namespace
@@ -217,6 +218,7 @@ void CInGameIdler::CreateWindows()
     m_pauseText2->Hide();
     m_pauseText2->SetText(CString());
     CreateViews();
+    m_provinceView = std::make_unique<CProvinceView>(*this);
     m_topBar = std::make_unique<CTopBar>(*this);
     m_topBar->Show();
     m_topBar->Update();

@@ -17,6 +17,7 @@ class CCountryTag;
 class CEvent;
 class CGraphicalMap;
 class CGuiObject;
+class CKovGui;
 class CMessage;
 class CMessageType;
 class CProvince;
@@ -114,6 +115,9 @@ public:
     // A change of the player's automation asks the in-game screen to close
     // and open its country view again on its next frame.
     virtual void RequestPanelReopen() {}
+
+    // The GUI that makes popups' windows; null for a screen without one.
+    virtual CKovGui* GetGui() const { return nullptr; }
 
     // The session that commands are posted to; null while there is none.
     CSession* GetSession() const { return m_session; }

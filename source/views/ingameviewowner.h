@@ -2,6 +2,7 @@
 
 class CCommand;
 class CKovGui;
+class CSelectable;
 
 // What the top bar, the country views and the go-to box ask of the in-game
 // screen that owns them: its GUI, its panels and side menus, its pause and
@@ -32,6 +33,9 @@ public:
     // 0 provinces, 1 army, 2 naval, 3 air, 4 combat, 5 deploy.
     virtual void ToggleSideMenu(int index) = 0;
 
+    // The map selection: emptied, or one more object added.
+    virtual void ClearSelection() = 0;
+    virtual void AddToSelection(CSelectable* object) = 0;
     // The id must index the province table.
     virtual void CentreOnProvinceId(int provinceId) = 0;
     // The session takes the command; without one it is dropped.

@@ -49,7 +49,7 @@ using WindowsDisplayTest = GuiDisplayTest;
 TEST_F(WindowsDisplayTest, TheConfirmationDialogShowsCentred)
 {
     Make();
-    CKovDialogGui* dialog = m_gui->CreateDialog("DefaultConfirm");
+    CKovDialogGui* dialog = m_gui->CreateDialogWindow("DefaultConfirm");
     ASSERT_NE(dialog, nullptr);
     dialog->Show();
     EXPECT_EQ(dialog->GetPosition(), (CPoint<int>{120, 140}));

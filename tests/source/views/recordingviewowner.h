@@ -29,6 +29,8 @@ public:
     void ShowMenuPanel() override { ++menus; }
     void ToggleStatistics() override { ++statistics; }
     void ToggleSideMenu(int index) override { sideMenus.push_back(index); }
+    void ClearSelection() override { selection.clear(); }
+    void AddToSelection(CSelectable* object) override { selection.push_back(object); }
     void CentreOnProvinceId(int provinceId) override { centred.push_back(provinceId); }
     void PostViewCommand(CCommand* command) override { posted.emplace_back(command); }
 
@@ -45,5 +47,6 @@ public:
     int statistics = 0;
     std::vector<int> sideMenus;
     std::vector<int> centred;
+    std::vector<CSelectable*> selection;
     std::vector<std::unique_ptr<CCommand>> posted;
 };

@@ -147,6 +147,11 @@ int GetWindBarValue(CFixedPoint windSpeed)
     return static_cast<int>(((wind * 100000 / 1000) * 1000 / kFullWind) / 1000);
 }
 
+CString FormatRevoltRisk(CFixedPoint risk)
+{
+    return CString(risk > CFixedPoint() ? kColourNeutral : "") + CString::FromFixedPointDecimals(risk, 1) + "%";
+}
+
 CString FormatTemperature(CFixedPoint temperature)
 {
     const CString degrees = CString::FromFixedPointDecimals(temperature, 1) + "C";
@@ -291,9 +296,7 @@ void CProvinceView::ShowNumbers()
     const int intel = GetIntel();
     SetText("text_espionage", CString::FromInt(intel));
     if (intel >= kFullIntel) {
-        const CFixedPoint risk = m_province->GetRevoltRisk();
-        SetText("text_partisans",
-                CString(risk > CFixedPoint() ? kColourNeutral : "") + CString::FromFixedPointDecimals(risk, 1) + "%");
+        SetText("text_partisans", FormatRevoltRisk(m_province->GetRevoltRisk()));
         SetText("text_manpower", ModifiedValue(m_province->GetManpower(), m_province->GetManpowerWithModifiers()));
         SetText("text_leadership",
                 ModifiedValue(m_province->GetLeadership(), m_province->GetLeadershipWithModifiers()));

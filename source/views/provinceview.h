@@ -80,6 +80,8 @@ private:
 // Whether the building type of the index goes to the left list when the
 // database holds count types, the null building first: the first half.
 bool IsLeftBuildingColumn(int index, int count);
+// The revolt risk with one decimal and "%", yellow above zero.
+CString FormatRevoltRisk(CFixedPoint risk);
 // The value of the wind bar, 0 to 100, for a wind speed: full at 30.
 int GetWindBarValue(CFixedPoint windSpeed);
 // The temperature with one decimal and "C", green and signed above zero, red

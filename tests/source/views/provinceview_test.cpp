@@ -16,8 +16,9 @@
 #include "morvanelib/gui/instanttextbox.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
-#include "source/economy/construction.h"
 #include "source/economy/goodspool.h"
+#include "source/economy/technology.h"
+#include "source/economy/technologystatus.h"
 #include "source/economy/productioncommands.h"
 #include "source/game/headlessgame.h"
 #include "source/game/savegamefile.h"
@@ -26,6 +27,7 @@
 #include "source/map/provincebuilding.h"
 #include "source/map/weather.h"
 #include "source/views/provincerows.h"
+#include "tests/morvanelib/tokens/readertestsupport.h"
 #include "tests/source/game/samplegame.h"
 #include "tests/source/views/viewscreen.h"
 
@@ -34,6 +36,16 @@ namespace
 
 constexpr int kBerlin = 89;
 constexpr int kWarsaw = 203;
+
+// The sample's technologies make none of these buildings available: a
+// technology of the test's own does.
+void EnableBuilding(const CCountryTag& country, const char* key)
+{
+    CTechnology enabler(CString("building_enabler"), 0);
+    const auto reader = MakeTextReader("activate_building = " + std::string(key));
+    enabler.Read(*reader);
+    country.GetCountry()->GetTechnologyStatus().AddTechnology(enabler, CFixedPoint(1));
+}
 
 CFixedPoint Raw(int raw)
 {
@@ -137,13 +149,9 @@ TEST_F(ProvinceViewTest, NumbersShowOnlyWithFullIntelligence)
     EXPECT_EQ(Text("text_oil"), "\xA7W" "0");
     EXPECT_EQ(Text("text_manpower"), "-");
     EXPECT_EQ(Text("text_leadership").substr(0, 1), "\xA7");
-    if (berlin.GetRevoltRisk() == CFixedPoint()) {
-        EXPECT_EQ(Text("text_partisans"), "0.0%");
-    }
-    berlin.SetRevoltRisk(Raw(2500), false);
-    m_view->Show();
-    EXPECT_EQ(Text("text_partisans"),
-              "\xA7Y" + std::string(CString::FromFixedPointDecimals(berlin.GetRevoltRisk(), 1).GetString()) + "%");
+    EXPECT_EQ(Text("text_partisans"), FormatRevoltRisk(berlin.GetRevoltRisk()).GetString());
+    EXPECT_EQ(FormatRevoltRisk(CFixedPoint()).GetString(), std::string("0.0%"));
+    EXPECT_EQ(FormatRevoltRisk(Raw(2500)).GetString(), std::string("\xA7Y2.5%"));
 }
 
 TEST_F(ProvinceViewTest, TheBuildingTypesSplitIntoTwoHalves)
@@ -226,6 +234,9 @@ TEST_F(ProvinceViewTest, TheWeatherWidgetsFollowTheProvincesWeather)
 TEST_F(ProvinceViewTest, ThePortOnlyBuildingsButtonSaysWhyItIsDisabled)
 {
     ShowProvince(kBerlin, 9);
+    EXPECT_EQ(m_view->GetTooltip(Row("naval_base").GetWindow()->GetIcon("building_icon")).second.GetString(),
+              Localised("PV_NB_TECH"));
+    EnableBuilding(Germany(), "naval_base");
     ASSERT_EQ(Province(kBerlin).GetPort(), nullptr);
     CBuildingMember& naval = Row("naval_base");
     const CGuiObject* button = naval.GetWindow()->GetIcon("building_icon");
@@ -241,6 +252,7 @@ TEST_F(ProvinceViewTest, ThePortOnlyBuildingsButtonSaysWhyItIsDisabled)
 
 TEST_F(ProvinceViewTest, AnEnabledBuildButtonPostsOneLevelForThePlayer)
 {
+    EnableBuilding(Germany(), "industry");
     ShowProvince(kBerlin, 9);
     CBuildingMember& industry = Row("industry");
     ASSERT_FALSE(industry.GetWindow()->GetIcon("building_icon")->IsDisabled());
@@ -250,6 +262,8 @@ TEST_F(ProvinceViewTest, AnEnabledBuildButtonPostsOneLevelForThePlayer)
     ASSERT_NE(posted, nullptr);
     EXPECT_EQ(posted->GetActingCountryIndex(), Germany().GetIndex());
     EXPECT_TRUE(posted->IsValid());
+    EXPECT_TRUE(posted->IsAllowedFrom(CCommandSender{1, true}));
+    EXPECT_FALSE(posted->IsAllowedFrom(CCommandSender{2, false})) << "a client acting for another's country";
 
     // Warsaw is not the player's: its buttons are disabled and post nothing.
     ShowProvince(kWarsaw, 5);
@@ -329,6 +343,7 @@ TEST_F(ProvinceViewGameTest, BerlinsIndustryClickedIsQueuedAndSavedADayLater)
     CProvince& berlin = *GetCurrentGameState().GetProvince(kBerlin);
     const CBuilding& industry = *GetBuildingDataBase().GetBuildingByName("industry");
     const int queued = GetQueuedLevels(germany.GetCountry(), industry, berlin);
+    EnableBuilding(germany, "industry");
     CProvinceView view(m_screen->owner);
     view.SetProvince(&berlin);
     view.Show();
@@ -349,18 +364,17 @@ TEST_F(ProvinceViewGameTest, BerlinsIndustryClickedIsQueuedAndSavedADayLater)
     tomorrow.AddHours(24);
     ASSERT_TRUE(m_game->RunUntil(tomorrow));
     EXPECT_EQ(GetQueuedLevels(germany.GetCountry(), industry, berlin), queued + 1);
-    const CConstruction* item = nullptr;
-    for (const auto* node = germany.GetCountry()->GetProductionQueue().GetHead(); node; node = node->next) {
-        const auto* construction = dynamic_cast<const CBuildingConstruction*>(node->value);
-        if (construction != nullptr && construction->GetBuilding() == &industry && construction->GetLocation() == &berlin)
-            item = construction;
-    }
-    ASSERT_NE(item, nullptr);
     WriteSaveGame(GetCurrentGameState(), CString("view.brel"));
     std::ifstream file("view.brel", std::ios::binary);
     const std::string save((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const std::string id = "id = " + std::to_string(item->GetID().number) + " type = " + std::to_string(item->GetID().type);
-    EXPECT_NE(save.find(id), std::string::npos) << id;
+    // The text form's lines end in CR LF.
+    const std::string place = "location=" + std::to_string(kBerlin) + "\r\n        country=\"GER\"\r\n        building=" +
+                              std::to_string(industry.GetIndex()) + "\r\n";
+    const std::size_t at = save.find(place);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t begin = save.rfind("building_construction={", at);
+    ASSERT_NE(begin, std::string::npos);
+    EXPECT_NE(save.substr(begin, at - begin).find("size=" + std::to_string(queued + 1) + "\r\n"), std::string::npos);
 }
 
 } // namespace

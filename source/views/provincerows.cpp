@@ -94,12 +94,16 @@ CBuildingMember::CBuildingMember(CGui* gui, TInGameViewOwner& owner, const CBuil
         button->SetSprite("GFX_provinceview_" + building.GetKey());
         button->AddObserver(&m_buildGlue);
     }
-    // Looked up once: the row is refreshed every frame.
-    for (int level = 0; level < building.GetMaxLevel(); ++level) {
+    // Looked up once: the row is refreshed every frame. Icons beyond the
+    // type's levels never show.
+    for (int level = 0;; ++level) {
         CIcon* icon = window->GetIcon("plupp_" + CString::FromInt(level));
         if (icon == nullptr)
             break;
-        m_levelIcons.push_back(icon);
+        if (level < building.GetMaxLevel())
+            m_levelIcons.push_back(icon);
+        else
+            icon->ForceHide();
     }
     Refresh();
 }

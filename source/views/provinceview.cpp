@@ -283,12 +283,19 @@ void CProvinceView::ShowPicture()
         return;
     const CString path = "gfx\\interface\\prov_pictures\\provimg_" + CString::FromInt(m_province->GetId()) + ".dds";
     auto* plains = dynamic_cast<CMaskedSpriteType*>(graphics->FindSpriteType("GFX_terrainimg_plains"));
-    if (plains != nullptr && GetSystemInterface()->FileExists(path))
-        picture->SetGraphicalObject(new CAnimatedShieldObject(graphics->GetScreenSize(), path, *plains, *graphics));
-    else if (const CTerrain* terrain = m_province->GetTerrain())
+    if (plains != nullptr && GetSystemInterface()->FileExists(path)) {
+        auto* object = new CAnimatedShieldObject(graphics->GetScreenSize(), path, *plains, *graphics);
+        // Shown, it holds its type, whose picture gives the size it is
+        // placed by.
+        object->Show();
+        picture->SetGraphicalObject(object);
+    } else if (const CTerrain* terrain = m_province->GetTerrain()) {
         picture->SetSprite("GFX_terrainimg_" + terrain->GetName());
+    }
     if (m_window->IsVisible())
         picture->Show();
+    else
+        picture->Hide();
 }
 
 void CProvinceView::ShowNumbers()

@@ -108,6 +108,12 @@ CBuildingMember::CBuildingMember(CGui* gui, TInGameViewOwner& owner, const CBuil
     Refresh();
 }
 
+void CBuildingMember::SetProvince(CProvince& province)
+{
+    m_province = &province;
+    Refresh();
+}
+
 bool CBuildingMember::IsBuildable() const
 {
     const CCountry* player = PlayerCountry();

@@ -29,6 +29,8 @@ public:
     void OnBuild();
 
     const CBuilding& GetBuilding() const { return *m_building; }
+    // The row shows the building of another province.
+    void SetProvince(CProvince& province);
     // The tooltip of the build button or of a level icon of the row.
     bool GetTooltip(CTextLine& line, const CGuiObject* widget, int intel) const;
     bool IsLevelIcon(const CGuiObject* widget) const;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/graphics/animatedshieldobject.h"
@@ -127,12 +128,6 @@ CString ModifiedValue(CFixedPoint own, CFixedPoint modified)
     return kColourNeutral + CString::FromFixedPointDecimals(modified, 2);
 }
 
-void ClearList(CGuiListbox* list)
-{
-    if (list != nullptr)
-        list->DeleteAll();
-}
-
 } // namespace
 
 bool IsLeftBuildingColumn(int index, int count)
@@ -179,6 +174,7 @@ void CProvinceView::BuildWindow()
 {
     CKovGui* gui = m_owner.GetViewGui();
     m_window = gui != nullptr ? gui->CreateWindow(kWindowType) : nullptr;
+    m_pictureProvince = -1;
     if (m_window != nullptr)
         BindButtons();
 }
@@ -281,21 +277,30 @@ void CProvinceView::ShowPicture()
     CGraphics* graphics = gui != nullptr ? gui->GetGraphics() : nullptr;
     if (picture == nullptr || graphics == nullptr)
         return;
-    const CString path = "gfx\\interface\\prov_pictures\\provimg_" + CString::FromInt(m_province->GetId()) + ".dds";
-    auto* plains = dynamic_cast<CMaskedSpriteType*>(graphics->FindSpriteType("GFX_terrainimg_plains"));
-    if (plains != nullptr && GetSystemInterface()->FileExists(path)) {
-        auto* object = new CAnimatedShieldObject(graphics->GetScreenSize(), path, *plains, *graphics);
-        // Shown, it holds its type, whose picture gives the size it is
-        // placed by.
-        object->Show();
-        picture->SetGraphicalObject(object);
-    } else if (const CTerrain* terrain = m_province->GetTerrain()) {
-        picture->SetSprite("GFX_terrainimg_" + terrain->GetName());
+    // Show fills the panel again: the picture of the same province stays.
+    if (m_pictureProvince != m_province->GetId()) {
+        m_pictureProvince = m_province->GetId();
+        MakePicture(*picture, *graphics);
     }
     if (m_window->IsVisible())
         picture->Show();
     else
         picture->Hide();
+}
+
+void CProvinceView::MakePicture(CIcon& picture, CGraphics& graphics)
+{
+    const CString path = "gfx\\interface\\prov_pictures\\provimg_" + CString::FromInt(m_province->GetId()) + ".dds";
+    auto* plains = dynamic_cast<CMaskedSpriteType*>(graphics.FindSpriteType("GFX_terrainimg_plains"));
+    if (plains != nullptr && GetSystemInterface()->FileExists(path)) {
+        auto* object = new CAnimatedShieldObject(graphics.GetScreenSize(), path, *plains, graphics);
+        // Shown, it holds its type, whose picture gives the size it is
+        // placed by.
+        object->Show();
+        picture.SetGraphicalObject(object);
+    } else if (const CTerrain* terrain = m_province->GetTerrain()) {
+        picture.SetSprite("GFX_terrainimg_" + terrain->GetName());
+    }
 }
 
 void CProvinceView::ShowNumbers()
@@ -342,26 +347,46 @@ void CProvinceView::FillBorders()
     list->Layout();
 }
 
-// The null building is left out; the first half of the types go left.
+// The null building is left out; the first half of the types go left. The
+// rows of the types stay from one province to the next.
 void CProvinceView::FillBuildings()
 {
     CGuiListbox* left = m_window->GetListbox("buildings_left");
     CGuiListbox* right = m_window->GetListbox("buildings_right");
-    ClearList(left);
-    ClearList(right);
     const CBuildingDataBase& buildings = GetBuildingDataBase();
     const int count = buildings.GetBuildingCount();
+    std::vector<const CBuilding*> wanted[2];
     for (int index = 0; index < count; ++index) {
         const CBuilding* building = buildings.GetBuilding(index);
-        CGuiListbox* list = IsLeftBuildingColumn(index, count) ? left : right;
-        if (list == nullptr || building == nullptr || !building->IsReal())
-            continue;
-        list->AddItem(new CBuildingMember(m_owner.GetViewGui(), m_owner, *building, *m_province), false);
+        if (building != nullptr && building->IsReal())
+            wanted[IsLeftBuildingColumn(index, count) ? 0 : 1].push_back(building);
     }
-    for (CGuiListbox* list : {left, right}) {
-        if (list != nullptr)
-            list->Layout();
+    CGuiListbox* lists[2] = {left, right};
+    for (int side = 0; side < 2; ++side) {
+        if (lists[side] != nullptr)
+            FillBuildingList(*lists[side], wanted[side]);
     }
+}
+
+void CProvinceView::FillBuildingList(CGuiListbox& list, const std::vector<const CBuilding*>& buildings)
+{
+    std::vector<CBuildingMember*> rows;
+    for (const auto* node = list.GetRows().GetHead(); node; node = node->next)
+        rows.push_back(static_cast<CBuildingMember*>(node->value));
+    const bool same = rows.size() == buildings.size() &&
+                      std::equal(rows.begin(), rows.end(), buildings.begin(),
+                                 [](const CBuildingMember* row, const CBuilding* building) {
+                                     return &row->GetBuilding() == building;
+                                 });
+    if (same) {
+        for (CBuildingMember* row : rows)
+            row->SetProvince(*m_province);
+        return;
+    }
+    list.DeleteAll();
+    for (const CBuilding* building : buildings)
+        list.AddItem(new CBuildingMember(m_owner.GetViewGui(), m_owner, *building, *m_province), false);
+    list.Layout();
 }
 
 void CProvinceView::FillClaims()

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <vector>
+
 #include "morvanelib/gui/observerglue.h"
 #include "morvanelib/lua/reloadableinterface.h"
 #include "source/common/textline.h"
 #include "source/country/countrytag.h"
 
+class CBuilding;
 class CButton;
+class CGraphics;
+class CIcon;
 class CFixedWindow;
 class CGuiListbox;
 class CGuiObject;
@@ -56,9 +61,11 @@ private:
     void BindButtons();
     void SetText(const char* box, const CString& text) const;
     void ShowPicture();
+    void MakePicture(CIcon& picture, CGraphics& graphics);
     void ShowNumbers();
     void FillBorders();
     void FillBuildings();
+    void FillBuildingList(CGuiListbox& list, const std::vector<const CBuilding*>& buildings);
     void FillClaims();
     void UpdateWeather();
     // The tooltip of a widget in a row of the building list.
@@ -75,6 +82,8 @@ private:
     CCountryTag m_controllerTag;
     CButtonObserverGlue<CProvinceView> m_flagGlue;
     CString m_shownTemperature;
+    // The province whose picture the panel shows; none at first.
+    int m_pictureProvince = -1;
 };
 
 // Whether the building type of the index goes to the left list when the

@@ -55,7 +55,7 @@ int DumpWindow(CKovGui& gui, const CString& name)
     const CGuiType* type = gui.FindType(name);
     const CFixedWindow* window = nullptr;
     if (dynamic_cast<const CKovDialogGuiType*>(type))
-        window = gui.CreateDialog(name);
+        window = gui.CreateDialogWindow(name);
     else if (dynamic_cast<const CWindowType*>(type))
         window = gui.CreateWindow(name);
     else if (dynamic_cast<const CTextBoxType*>(type))

@@ -216,6 +216,21 @@ def write_skins(game):
     write_dds_argb(os.path.join(folder, "country_bg_GER.dds"), make_picture(64, 64, german_skin(64, 64)))
 
 
+def berlin_picture(x, y):
+    """Grey roofs under a pale sky, a dome rising over them."""
+    dome = (x - 64) ** 2 + (y - 34) ** 2 < 14 ** 2 and y < 34
+    roofs = y > 40 - (x * 7 % 11)
+    if dome or (roofs and y > 30):
+        return (70 + (x * 3) % 20, 74, 80, 255)
+    return (150, 176 + y, 210, 255)
+
+
+def write_province_pictures(game):
+    folder = os.path.join(game, "gfx", "interface", "prov_pictures")
+    os.makedirs(folder, exist_ok=True)
+    write_dds(os.path.join(folder, "provimg_89.dds"), make_picture(128, 64, berlin_picture))
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[2] == "map":
         write_map_ground(sys.argv[1])
@@ -238,6 +253,7 @@ def main():
             write_dds(os.path.join(folder, name + ".dds"), pixels)
     write_loading_screens(sys.argv[1])
     write_skins(sys.argv[1])
+    write_province_pictures(sys.argv[1])
 
 
 # The map's ground.

@@ -19,6 +19,8 @@ CAnimatedShieldObject::CAnimatedShieldObject(std::pair<int, int> screenSize, con
 
 CAnimatedShieldObject::~CAnimatedShieldObject()
 {
+    if (IsShown())
+        m_type->Release();
     m_graphics->UnregisterLostDeviceObject(this);
     OnDeviceLost();
 }
@@ -65,10 +67,18 @@ void CAnimatedShieldObject::Show()
 {
     if (!IsShown())
     {
+        m_type->AddRef();
         const CPoint<int> position = GetPosition();
         SetLocalPosition(position);
     }
     C2dObject::Show();
+}
+
+void CAnimatedShieldObject::Hide()
+{
+    if (IsShown())
+        m_type->Release();
+    C2dObject::Hide();
 }
 
 void CAnimatedShieldObject::SetFirstPair(std::int16_t first, std::int16_t second)

@@ -19,7 +19,10 @@ public:
     ~CAnimatedShieldObject() override;
 
     void PrepareDraw() override;
+    // While shown it holds its type, whose quad is made from the type's own
+    // picture.
     void Show() override;
+    void Hide() override;
     void Draw(CGraphics& graphics, CGraphicsDevice& device, const glm::mat4& world, float time, short frame,
               int extra) override;
     // The type's frame size times the scale.

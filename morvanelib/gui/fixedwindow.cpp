@@ -519,8 +519,15 @@ bool CFixedWindow::Owns(const CGuiObject* widget) const
     const CString name = widget->GetName();
     if (widget == m_buttons.Find(name) || widget == m_textBoxes.Find(name) || widget == m_addedTable.Find(name) ||
         widget == m_checkBoxes.Find(name) || widget == m_scrollbars.Find(name) || widget == m_editBoxes.Find(name) ||
-        widget == m_listBoxes.Find(name) || widget == m_instantTextBoxes.Find(name) || widget == m_icons.Find(name))
+        widget == m_instantTextBoxes.Find(name) || widget == m_icons.Find(name))
         return true;
+    // A listbox owns its rows' widgets too.
+    for (auto* node = m_windowType->GetChildNames(kWindowListBoxes).GetHead(); node; node = node->next)
+    {
+        const CGuiListbox* listbox = m_listBoxes.Find(node->value);
+        if (listbox && listbox->Owns(widget))
+            return true;
+    }
     if (TWindow* named = FindSubwindow(name); named && &named->GetWidget() == widget)
         return true;
     for (auto* node = m_windowType->GetChildNames(kWindowWindows).GetHead(); node; node = node->next)

@@ -41,6 +41,7 @@ class TTimer;
 class CConsole;
 class CCountryView;
 class CGotoBox;
+class CProvinceView;
 class CTopBar;
 
 // The running game's screen: its speed, pause and map-mode controls, its map
@@ -163,6 +164,7 @@ public:
 
     // The top bar, the country views and the go-to box.
     CKovGui* GetViewGui() const override;
+    CKovGui* GetGui() const override { return GetViewGui(); }
     // Hides the open view; the index becomes the active one and its view
     // opens, unless it was the open one: its button closes it.
     void SelectPanel(int index) override;
@@ -188,6 +190,10 @@ public:
     CConsole* GetConsole() const override { return m_console.get(); }
     CTopBar* GetTopBar() const { return m_topBar.get(); }
     CGotoBox* GetGotoBox() const { return m_gotoBox.get(); }
+    CProvinceView* GetProvinceView() const { return m_provinceView.get(); }
+    // A selected province fills the province view; its deselection hides it.
+    void SelectProvince(CProvince* province) override;
+    void OnDeselect() override;
     CCountryView* GetPanel(int index) const;
     void ToggleGotoBox();
     const CPauseRequests& GetPauseRequests() const { return m_pause; }
@@ -409,6 +415,7 @@ private:
     double m_chatAge = 0.0;
     std::unique_ptr<CTopBar> m_topBar;
     std::unique_ptr<CGotoBox> m_gotoBox;
+    std::unique_ptr<CProvinceView> m_provinceView;
     std::vector<std::unique_ptr<CCountryView>> m_panels;
     int m_activePanel = 0;
     bool m_panelReopenRequested = false;

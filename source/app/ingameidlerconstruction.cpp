@@ -39,6 +39,7 @@
 #include "source/views/gotobox.h"
 #include "source/views/kovminimap.h"
 #include "source/views/messages/messagesettingwindow.h"
+#include "source/views/provinceview.h"
 #include "source/views/topbar.h"
 
 namespace
@@ -227,6 +228,7 @@ void CInGameIdler::CreateWindows()
     m_pauseText2->Hide();
     m_pauseText2->SetText(CString());
     CreateViews();
+    m_provinceView = std::make_unique<CProvinceView>(*this);
     m_topBar = std::make_unique<CTopBar>(*this);
     m_topBar->Show();
     m_topBar->Update();

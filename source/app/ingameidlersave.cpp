@@ -4,19 +4,15 @@
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/core/sourcelocation.h"
-#include "morvanelib/gui/button.h"
 #include "morvanelib/gui/editbox.h"
 #include "morvanelib/gui/fixedwindow.h"
-#include "morvanelib/gui/observerglue.h"
-#include "morvanelib/gui/textbox.h"
 #include "morvanelib/io/safepath.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "source/app/kovapplication.h"
-#include "source/app/kovdialoggui.h"
+#include "source/app/kovdialog.h"
 #include "source/app/kovgui.h"
-#include "source/app/updateable.h"
 #include "source/common/localisedtext.h"
 #include "source/config/settings.h"
 #include "source/game/gamestate.h"
@@ -36,59 +32,26 @@ CString SaveFolderOf(const CString& modName)
 
 // Asks before the save replaces the file; the game written is the one of
 // the moment the player agrees.
-class CConfirmSave : public CUpdateable
+class CConfirmSave : public CKovDialog
 {
 public:
-    CConfirmSave(CInGameIdler& idler, CKovGui& gui, const CString& fileName)
-        : m_idler(idler), m_fileName(fileName), m_agree(this, &CConfirmSave::OnAgree),
-          m_decline(this, &CConfirmSave::MarkFinished)
+    CConfirmSave(CInGameIdler& idler, const CString& fileName)
+        : CKovDialog(idler, "DefaultConfirm"), m_idler(idler), m_fileName(fileName)
     {
-        m_dialog = gui.CreateDialog("DefaultConfirm");
-        if (m_dialog == nullptr) {
-            m_finished = true;
-            return;
-        }
-        SetText("Title", GetLocalisedText(CSourceLocation("ingameidler", __LINE__), "CONFIRMSAVETITLE"));
-        SetText("Description",
-                GetLocalisedText(CSourceLocation("ingameidler", __LINE__), "CONFIRMSAVETEXT", "NAME", fileName));
-        Bind("AgreeButton", m_agree);
-        Bind("DeclineButton", m_decline);
-        m_dialog->Show();
-    }
-    ~CConfirmSave() override
-    {
-        if (m_dialog != nullptr)
-            m_dialog->Release();
+        SetTitle(GetLocalisedText(CSourceLocation("ingameidler", __LINE__), "CONFIRMSAVETITLE"));
+        SetDescription(
+            GetLocalisedText(CSourceLocation("ingameidler", __LINE__), "CONFIRMSAVETEXT", "NAME", fileName));
     }
 
-    bool Update() override { return !m_finished; }
-    bool OwnsWidget(const CGuiObject* widget) const override { return widget == m_dialog; }
-
-    void OnAgree()
+    void OnAgree() override
     {
         m_idler.WriteSaveGame(MakeSaveGamePath(m_fileName, GetSettings()->m_modName));
         MarkFinished();
     }
-    void MarkFinished() { m_finished = true; }
 
 private:
-    void SetText(const char* name, const CString& text)
-    {
-        if (auto* box = dynamic_cast<CTextBox*>(m_dialog->FindChild(name)))
-            box->SetText(text);
-    }
-    void Bind(const char* name, CButtonObserverGlue<CConfirmSave>& glue)
-    {
-        if (auto* button = dynamic_cast<CButton*>(m_dialog->FindChild(name)))
-            button->AddObserver(&glue);
-    }
-
     CInGameIdler& m_idler;
     CString m_fileName;
-    CKovDialogGui* m_dialog = nullptr;
-    bool m_finished = false;
-    CButtonObserverGlue<CConfirmSave> m_agree;
-    CButtonObserverGlue<CConfirmSave> m_decline;
 };
 
 } // namespace
@@ -135,9 +98,8 @@ void CInGameIdler::SaveUnderName(const CString& typed)
         return;
     }
     const CString path = MakeSaveGamePath(fileName, GetSettings()->m_modName);
-    CKovGui* gui = m_application != nullptr ? m_application->GetGui() : nullptr;
-    if (GetSystemInterface()->FileExists(path) && gui != nullptr)
-        AddUpdateable(std::make_unique<CConfirmSave>(*this, *gui, fileName));
+    if (GetSystemInterface()->FileExists(path) && GetGui() != nullptr)
+        AddUpdateable(std::make_unique<CConfirmSave>(*this, fileName));
     else
         WriteSaveGame(path);
 }

@@ -1,5 +1,5 @@
 // The in-game idler's views: the top bar, the five country views, of which
-// one at a time is open, and the go-to box.
+// one at a time is open, the province view and the go-to box.
 #include "source/app/ingameidler.h"
 
 #include "morvanelib/gui/textbox.h"
@@ -8,6 +8,7 @@
 #include "source/game/gamestate.h"
 #include "source/views/countryview.h"
 #include "source/views/gotobox.h"
+#include "source/views/provinceview.h"
 #include "source/views/standincountryview.h"
 #include "source/views/topbar.h"
 
@@ -98,6 +99,8 @@ void CInGameIdler::UpdateViews()
         m_topBar->Update();
         m_topBar->UpdatePauseIndicator();
     }
+    if (m_provinceView)
+        m_provinceView->Update();
     CCountryView* panel = GetPanel(m_activePanel);
     if (panel == nullptr || !panel->IsVisible()) {
         m_panelReopenRequested = false;
@@ -132,4 +135,18 @@ void CInGameIdler::ToggleGotoBox()
         m_gotoBox->Hide();
     else
         m_gotoBox->Show();
+}
+
+void CInGameIdler::SelectProvince(CProvince* province)
+{
+    if (!m_provinceView)
+        return;
+    m_provinceView->SetProvince(province);
+    m_provinceView->Show();
+}
+
+void CInGameIdler::OnDeselect()
+{
+    if (m_provinceView)
+        m_provinceView->Hide();
 }

@@ -2,8 +2,12 @@
 
 #include <memory>
 
+#include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/guitypedescription.h"
+#include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/icontype.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
 
 void CKovDialogGuiType::ReadField(CTokenReader& reader, int key)
@@ -23,4 +27,21 @@ void CKovDialogGuiType::Describe(CGuiTypeDescription& description) const
 {
     description.Names("shields", m_shields);
     CWindowType::Describe(description);
+}
+
+CIcon* CKovDialogGuiType::CreateShield(const CString& name, CGraphicalObject* parent, C3dObjectGroup* group,
+                                       CPoint<int> windowSize) const
+{
+    const auto* type = dynamic_cast<const CIconType*>(FindChildType(name));
+    if (type == nullptr && GetGui() != nullptr)
+        type = dynamic_cast<const CIconType*>(GetGui()->FindType(name));
+    if (type == nullptr || type->Is3d()) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Dialog " << GetName() << " has no icon type for shield "
+                                                  << name << "\n";
+        return nullptr;
+    }
+    CIcon* shield = type->CreateWidget(group, parent, windowSize.x, windowSize.y);
+    if (GetGui() != nullptr)
+        GetGui()->AddObject(shield);
+    return shield;
 }

@@ -1,7 +1,12 @@
 #pragma once
 
 #include "morvanelib/core/list.h"
+#include "morvanelib/core/point.h"
 #include "morvanelib/gui/windowtype.h"
+
+class C3dObjectGroup;
+class CGraphicalObject;
+class CIcon;
 
 // The game's dialog window: a window type that also names shield icons
 // ("shieldtype" blocks of icon keys), filed by name but in no child list.
@@ -15,6 +20,11 @@ public:
     void Describe(CGuiTypeDescription& description) const override;
 
     const CList<CString>& GetShieldNames() const { return m_shields; }
+    // The icon of the shield type of that name, the type's own or else the
+    // GUI's, made under the parent and listed with the GUI; null (logged)
+    // when neither has an icon type of the name.
+    CIcon* CreateShield(const CString& name, CGraphicalObject* parent, C3dObjectGroup* group,
+                        CPoint<int> windowSize) const;
 
 private:
     CList<CString> m_shields;

@@ -9,6 +9,7 @@
 #include "morvanelib/graphics/bitmapfont.h"
 #include "morvanelib/graphics/deviceresources.h"
 #include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/graphics/maskedspritetype.h"
 #include "morvanelib/graphics/screenvertex.h"
 #include "morvanelib/graphics/standinobjecttype.h"
 #include "morvanelib/graphics/texturefile.h"
@@ -27,7 +28,6 @@ namespace
 {
 // The game's keywords, each standing in until its class comes.
 constexpr CStandInKeyword kGameKeywords[] = {
-    {kKeywordMaskedShieldType, EStandInBase::k2d},
     {kKeywordEMFXActorType, EStandInBase::k3d},
     {kKeywordFlagType, EStandInBase::k3d},
     {kKeywordProjectionType, EStandInBase::k3d},
@@ -77,6 +77,8 @@ CObjectType* CKovGraphics::CreateObjectType(CTokenReader& reader, int key)
         return new CKovBitmapFont(*this);
     if (key == kKeywordCounterType)
         return new CCounterType();
+    if (key == kKeywordMaskedShieldType)
+        return new CMaskedSpriteType();
     if (CObjectType* type = CreateStandInType(kGameKeywords, key))
         return type;
     return CGraphics::CreateObjectType(reader, key);

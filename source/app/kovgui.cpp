@@ -36,7 +36,7 @@ void CKovGui::LoadLayouts(const CList<CString>& files)
     ForEachType();
 }
 
-CKovDialogGui* CKovGui::CreateDialog(const CString& typeName)
+CKovDialogGui* CKovGui::CreateDialogWindow(const CString& typeName)
 {
     const auto* type = FindTypeOfKind<CKovDialogGuiType>(typeName);
     if (!type)

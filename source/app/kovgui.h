@@ -21,6 +21,6 @@ public:
 
     // Both go to the head of the object list; a name that is no type of
     // their kind is logged and gives null.
-    CKovDialogGui* CreateDialog(const CString& typeName);
+    CKovDialogGui* CreateDialogWindow(const CString& typeName);
     CKovMinimap* CreateMinimap(const CString& iconTypeName);
 };

@@ -122,6 +122,9 @@ public:
     // and open its country view again on its next frame.
     virtual void RequestPanelReopen() {}
 
+    // The GUI that makes popups' windows; null for a screen without one.
+    virtual CKovGui* GetGui() const { return nullptr; }
+
     // The session that commands are posted to; null while there is none.
     CSession* GetSession() const { return m_session; }
     void SetSession(CSession* session) { m_session = session; }

@@ -12,6 +12,7 @@
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/settings/graphicssettings.h"
+#include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "tests/display/displaywindow.h"
 #include "tests/morvanelib/gui/guitestwidgets.h"
@@ -39,17 +40,22 @@ protected:
         std::filesystem::current_path(m_previous);
     }
 
-    // The type files are read in their order.
+    // The type files are read in their order; the game's graphics object
+    // reads the game's types too.
     void Make(int width = 640, int height = 480,
               std::initializer_list<const char*> typeFiles = {"interface/core.gfx",
-                                                              "interface/fonts.gfx"})
+                                                              "interface/fonts.gfx"},
+              bool gameGraphics = false)
     {
         ASSERT_NE(MakeWindow(width, height), nullptr) << SDL_GetError();
         m_settings.SetFullScreen(false);
         m_settings.m_multisampling = 0;
         m_settings.m_videoMemory = 256;
         m_settings.SetWindowResolution(width, height);
-        m_graphics = std::make_unique<CGraphics>(m_window, m_settings);
+        if (gameGraphics)
+            m_graphics = std::make_unique<CKovGraphics>(m_window, m_settings);
+        else
+            m_graphics = std::make_unique<CGraphics>(m_window, m_settings);
         m_graphics->SetSleepFunction(WaitForNothing);
         for (const char* file : typeFiles)
             ASSERT_TRUE(m_graphics->ReadTypeFile(file)) << file;

@@ -88,7 +88,7 @@ protected:
 TEST_F(WindowsDisplayTest, TheConfirmationDialogShowsCentred)
 {
     Make();
-    CKovDialogGui* dialog = m_gui->CreateDialog("DefaultConfirm");
+    CKovDialogGui* dialog = m_gui->CreateDialogWindow("DefaultConfirm");
     ASSERT_NE(dialog, nullptr);
     dialog->Show();
     EXPECT_EQ(dialog->GetPosition(), (CPoint<int>{120, 140}));

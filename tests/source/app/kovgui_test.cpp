@@ -98,11 +98,11 @@ TEST(KovGuiTest, CreatorsRefuseUnknownNamesAndTypesOfAnotherKind)
     const auto reader = MakeTextReader(kDialog);
     gui.Read(*reader);
     gui.ForEachType();
-    EXPECT_EQ(gui.CreateDialog("missing"), nullptr);
+    EXPECT_EQ(gui.CreateDialogWindow("missing"), nullptr);
     EXPECT_EQ(gui.CreateMinimap("Dialog"), nullptr);
     EXPECT_EQ(log.GetLines(LOG_ERROR).size(), 2u);
     EXPECT_TRUE(gui.GetObjects().IsEmpty());
-    CKovDialogGui* dialog = gui.CreateDialog("Dialog");
+    CKovDialogGui* dialog = gui.CreateDialogWindow("Dialog");
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(gui.GetObjects().GetHeadData(), dialog);
     EXPECT_EQ(dialog->GetName().GetString(), "Dialog");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,23 @@ TEST_F(RefTest, AReferenceToADeletedObjectResolvesToNothing)
     EXPECT_EQ(ref.Resolve(), nullptr);
     EXPECT_EQ(ref.GetObject(), nullptr);
     EXPECT_EQ(CRef().Resolve(), nullptr);
+}
+
+// The id, not the address, names the object: a new object in the old one's
+// memory is not the one referred to.
+TEST_F(RefTest, AReferenceDoesNotFollowANewObjectAtTheSameAddress)
+{
+    alignas(CUnitStandIn) unsigned char storage[sizeof(CUnitStandIn)];
+    auto* first = new (storage) CUnitStandIn();
+    first->AssignNewID();
+    CRef ref(first);
+    first->~CUnitStandIn();
+    auto* second = new (storage) CUnitStandIn();
+    second->AssignNewID();
+    ASSERT_EQ(static_cast<void*>(second), static_cast<void*>(storage));
+    EXPECT_EQ(ref.Resolve(), nullptr);
+    EXPECT_EQ(ref.GetObject(), nullptr);
+    second->~CUnitStandIn();
 }
 
 TEST_F(RefTest, AListOfReferencesTravelsAsOneKeyedBlockPerElement)

@@ -32,11 +32,15 @@ public:
     void ToggleSideMenu(int index) override { sideMenus.push_back(index); }
     void CentreOnProvinceId(int provinceId) override { centred.push_back(provinceId); }
     void PostViewCommand(CCommand* command) override { posted.emplace_back(command); }
-    void ClearSelection() override { calls.emplace_back("clear"); }
+    void ClearSelection() override
+    {
+        calls.emplace_back("clear");
+        selection.clear();
+    }
     void AddToSelection(CSelectable* object) override
     {
         calls.emplace_back("select");
-        selectedObjects.push_back(object);
+        selection.push_back(object);
     }
     void Deselect(CSelectable*) override { calls.emplace_back("deselect"); }
     void QueueDeselect(CSelectable*) override { calls.emplace_back("queue deselect"); }
@@ -67,10 +71,10 @@ public:
     int statistics = 0;
     std::vector<int> sideMenus;
     std::vector<int> centred;
+    std::vector<CSelectable*> selection;
     std::vector<std::unique_ptr<CCommand>> posted;
     // The selection and camera calls in order.
     std::vector<std::string> calls;
-    std::vector<CSelectable*> selectedObjects;
     std::vector<CProvince*> centredProvinces;
     int unitGroup = -1;
     const CCombat* shownCombat = nullptr;

@@ -5,23 +5,32 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/nullgraphicsdevice.h"
 #include "morvanelib/settings/graphicssettings.h"
+#include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "source/country/countrytag.h"
 #include "source/game/gamestate.h"
 #include "tests/source/views/recordingviewowner.h"
 
+// Germany, played by "Bob" on machine 1, is this machine's country.
+inline void MakeGermanyThePlayer()
+{
+    const CCountryTag germany = LookupCountryTag("GER");
+    CPlayer player(CString("Bob"), 1);
+    player.tag = germany;
+    GetCurrentGameState().AddPlayer(player);
+    GetCurrentGameState().SetPlayerCountry(germany);
+}
+
 // The loaded world seen by Germany's player on this machine, and the
 // in-game layouts on the null device at 1024 x 768, for a recording owner.
+// With the province view its layouts come too, on the game's graphics
+// object, which knows the game's sprite kinds.
 class CViewScreen
 {
 public:
-    CViewScreen()
+    explicit CViewScreen(bool provinceView = false)
     {
-        const CCountryTag germany = LookupCountryTag("GER");
-        CPlayer player(CString("Bob"), 1);
-        player.tag = germany;
-        GetCurrentGameState().AddPlayer(player);
-        GetCurrentGameState().SetPlayerCountry(germany);
+        MakeGermanyThePlayer();
         m_settings.SetFullScreen(false);
         m_settings.m_videoMemory = 256;
         m_settings.m_multisampling = 0;
@@ -29,15 +38,22 @@ public:
         m_settings.m_height = 768;
         auto system = std::make_unique<CNullGraphicsSystem>();
         system->m_modes = {{1024, 768, 60}};
-        m_graphics = std::make_unique<CGraphics>(std::move(system), m_settings);
+        if (provinceView)
+            m_graphics = std::make_unique<CKovGraphics>(std::move(system), m_settings);
+        else
+            m_graphics = std::make_unique<CGraphics>(std::move(system), m_settings);
         for (const char* file : {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx", "interface/outliner.gfx"})
             m_typesRead = m_graphics->ReadTypeFile(file) && m_typesRead;
+        if (provinceView)
+            m_typesRead = m_graphics->ReadTypeFile("interface/provinceview.gfx") && m_typesRead;
         m_graphics->LoadStartupTypes();
         gui = std::make_unique<CKovGui>(m_graphics.get());
         CList<CString> layouts;
         layouts.AddTail(CString("interface/core.gui"));
         layouts.AddTail(CString("interface/topbar.gui"));
         layouts.AddTail(CString("interface/outliner.gui"));
+        if (provinceView)
+            layouts.AddTail(CString("interface/provinceview.gui"));
         gui->LoadLayouts(layouts);
         owner.gui = gui.get();
     }

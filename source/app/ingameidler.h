@@ -11,6 +11,7 @@
 #include "source/app/kovidler.h"
 #include "source/game/pauserequests.h"
 #include "source/map/mapcamera.h"
+#include "source/views/combatview.h"
 #include "source/views/ingameviewowner.h"
 
 class CCameraView;
@@ -153,6 +154,12 @@ public:
     CTopBar* GetTopBar() const { return m_topBar.get(); }
     CGotoBox* GetGotoBox() const { return m_gotoBox.get(); }
     CCountryView* GetPanel(int index) const;
+    // The window of the selected battle (ingameidlercombat.cpp): a battle
+    // that is not shown replaces the window, null closes it.
+    void SetCombatView(CCombat* combat);
+    CCombatView* GetCombatView() const { return m_combatView.get(); }
+    void SelectAndShowCombat(CCombat* combat) override { SetCombatView(combat); }
+    void CloseCombatView(const CCombat& combat) override;
     void ToggleGotoBox();
     const CPauseRequests& GetPauseRequests() const { return m_pause; }
 
@@ -263,6 +270,7 @@ private:
     double m_chatAge = 0.0;
     std::unique_ptr<CTopBar> m_topBar;
     std::unique_ptr<CGotoBox> m_gotoBox;
+    std::unique_ptr<CCombatView> m_combatView;
     std::vector<std::unique_ptr<CCountryView>> m_panels;
     int m_activePanel = 0;
     bool m_panelReopenRequested = false;

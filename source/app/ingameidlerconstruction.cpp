@@ -154,6 +154,7 @@ void CInGameIdler::Enter()
 void CInGameIdler::Leave()
 {
     m_console.reset();
+    m_combatView.reset();
     if (GetCurrentIdler() == this)
         SetCurrentIdler(nullptr);
     if (m_entered) {

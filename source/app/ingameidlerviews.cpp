@@ -98,6 +98,8 @@ void CInGameIdler::UpdateViews()
         m_topBar->Update();
         m_topBar->UpdatePauseIndicator();
     }
+    if (m_combatView && !m_combatView->Refresh())
+        ClearSelection();
     CCountryView* panel = GetPanel(m_activePanel);
     if (panel == nullptr || !panel->IsVisible()) {
         m_panelReopenRequested = false;

@@ -85,6 +85,8 @@ public:
     // Called when a province leaves the selection.
     virtual void OnDeselect() {}
     virtual void SelectAndShowCombat(CCombat*) {}
+    // Closes the combat window when it shows the battle.
+    virtual void CloseCombatView(const CCombat&) {}
     virtual const CMapCamera* GetCamera() const { return nullptr; }
     // Null while no world map is drawn.
     virtual CGraphicalMap* GetGraphicalMap() const { return nullptr; }

@@ -30,13 +30,15 @@ public:
         auto system = std::make_unique<CNullGraphicsSystem>();
         system->m_modes = {{1024, 768, 60}};
         m_graphics = std::make_unique<CGraphics>(std::move(system), m_settings);
-        for (const char* file : {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx"})
+        for (const char* file :
+             {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx", "interface/combatview.gfx"})
             m_typesRead = m_graphics->ReadTypeFile(file) && m_typesRead;
         m_graphics->LoadStartupTypes();
         gui = std::make_unique<CKovGui>(m_graphics.get());
         CList<CString> layouts;
         layouts.AddTail(CString("interface/core.gui"));
         layouts.AddTail(CString("interface/topbar.gui"));
+        layouts.AddTail(CString("interface/combatview.gui"));
         gui->LoadLayouts(layouts);
         owner.gui = gui.get();
     }

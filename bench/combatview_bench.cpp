@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "bench/loadedsampleworld.h"
+#include "morvanelib/input/inputeventlist.h"
+#include "morvanelib/platform/keyboard.h"
 #include "source/combat/combatkinds.h"
 #include "source/views/combatview.h"
 #include "tests/source/views/sampleunits.h"
@@ -45,15 +47,23 @@ void BM_CombatViewRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_CombatViewRefresh)->Unit(benchmark::kMicrosecond);
 
-// The window built anew: its 80 rows made.
+// The window built anew: its 80 rows made. The GUI deletes the closed
+// window between the builds, as its next input pass does.
 void BM_CombatViewRebuild(benchmark::State& state)
 {
     const CLoadedSampleWorld world;
     CViewScreen screen;
     const std::unique_ptr<CCombat> battle = MakeLandBattle();
+    CNullKeyboard keyboard;
     for (auto _ : state) {
-        CCombatView view(*battle, screen.owner);
-        benchmark::DoNotOptimize(view.GetWindow());
+        {
+            CCombatView view(*battle, screen.owner);
+            benchmark::DoNotOptimize(view.GetWindow());
+        }
+        state.PauseTiming();
+        CInputEventList events;
+        screen.gui->HandleInput(nullptr, &keyboard, events);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_CombatViewRebuild)->Unit(benchmark::kMicrosecond);

@@ -194,6 +194,35 @@ TEST_F(CombatViewTest, ALandBattleListsItsUnitsAndKeepsTheRowsWhileTheyStay)
     EXPECT_TRUE(view.Refresh()) << "and it stays hidden";
 }
 
+// One row per kind in force on either side, in kind order, each telling its
+// kind's description; the view itself never recomputes the hour.
+TEST_F(CombatViewTest, TheModifierRowsFollowTheKindsInForce)
+{
+    CUnit& army = Unit<CArmy>("GER", kBerlin, {"infantry_brigade"});
+    CUnit& rebels = Unit<CArmy>("REB", kBerlin, {"infantry_brigade"});
+    CCombat& battle = Battle(kCombatLand, kBerlin, &army, &rebels);
+    CCombatView& view = View(battle);
+    CGuiListbox& rows = *view.GetWindow()->GetListbox("combat_modifiers");
+    view.Refresh();
+    EXPECT_EQ(rows.GetRowCount(), 0) << "no hour prepared yet";
+    battle.GetAttacker()->PrepareHour(*battle.GetDefender());
+    battle.GetDefender()->PrepareHour(*battle.GetAttacker());
+    std::vector<int> kinds;
+    for (int kind = 0; kind < kBattleModifierKindCount; ++kind) {
+        if (battle.GetAttacker()->HasModifierFlag(kind) || battle.GetDefender()->HasModifierFlag(kind))
+            kinds.push_back(kind);
+    }
+    ASSERT_FALSE(kinds.empty());
+    view.Refresh();
+    ASSERT_EQ(rows.GetRowCount(), static_cast<int>(kinds.size()));
+    auto kind = kinds.begin();
+    for (const auto* node = rows.GetRows().GetHead(); node; node = node->next, ++kind) {
+        const CGuiObject* icon = node->value->GetWindow()->GetIcon("combat_mod_icon");
+        const SBattleModifier modifier{*kind, {}, {}};
+        EXPECT_EQ(view.GetTooltip(icon).text, modifier.GetDescription());
+    }
+}
+
 TEST_F(CombatViewTest, TheCloseButtonAsksTheOwnerToClearTheSelection)
 {
     CUnit& army = Unit<CArmy>("GER", kBerlin, {"infantry_brigade"});

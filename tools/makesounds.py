@@ -117,7 +117,35 @@ def effects():
         ("gunfire", "gunfire.wav", noise(0.25, EFFECT_RATE, 0.6, 36),
          ["pitch = 16000", "pan = -3000", "volume = 1"]),
         ("menu_click", "click.wav", click, ["pan = 2000"]),
-    ]
+    ] + battle_sounds()
+
+
+def mixed(*parts):
+    length = max(len(part) for part in parts)
+    return [sum(part[i] for part in parts if i < len(part)) for i in range(length)]
+
+
+# The combat window's battle noises, one of a kind playing at a time.
+def battle_sounds():
+    sounds = []
+    for n in range(1, 7):
+        volley = []
+        for shot in range(n % 3 + 2):
+            volley.extend(noise(0.12, EFFECT_RATE, 0.5, 100 + 10 * n + shot))
+            volley.extend([0.0] * int(0.03 * n * EFFECT_RATE))
+        sounds.append((f"land_combat_{n}", f"land_combat_{n}.wav", volley, []))
+    for n in range(1, 3):
+        sounds.append((f"air_combat_{n}", f"air_combat_{n}.wav",
+                       mixed(sweep(300 + 100 * n, 180, 0.5, EFFECT_RATE, 0.3), noise(0.3, EFFECT_RATE, 0.3, 200 + n)),
+                       []))
+    for n in range(1, 4):
+        sounds.append((f"naval_combat_{n}", f"naval_combat_{n}.wav",
+                       mixed(tone(50 + 15 * n, 0.5, EFFECT_RATE, 0.5, 0.002, 0.4), noise(0.4, EFFECT_RATE, 0.4, 300 + n)),
+                       []))
+    for n in range(1, 4):
+        sounds.append((f"bomb_{n}", f"bomb_{n}.wav",
+                       sweep(900, 250 - 40 * n, 0.35, EFFECT_RATE, 0.3) + noise(0.3, EFFECT_RATE, 0.7, 400 + n), []))
+    return sounds
 
 
 MUSIC = {

@@ -13,6 +13,7 @@
 #include "source/app/kovidler.h"
 #include "source/game/pauserequests.h"
 #include "source/map/mapcamera.h"
+#include "source/views/combatview.h"
 #include "source/views/ingameviewowner.h"
 
 class CCameraView;
@@ -195,6 +196,12 @@ public:
     void SelectProvince(CProvince* province) override;
     void OnDeselect() override;
     CCountryView* GetPanel(int index) const;
+    // The window of the selected battle (ingameidlercombat.cpp): a battle
+    // that is not shown replaces the window, null closes it.
+    void SetCombatView(CCombat* combat);
+    CCombatView* GetCombatView() const { return m_combatView.get(); }
+    void SelectAndShowCombat(CCombat* combat) override { SetCombatView(combat); }
+    void CloseCombatView(const CCombat& combat) override;
     void ToggleGotoBox();
     const CPauseRequests& GetPauseRequests() const { return m_pause; }
 
@@ -416,6 +423,7 @@ private:
     std::unique_ptr<CTopBar> m_topBar;
     std::unique_ptr<CGotoBox> m_gotoBox;
     std::unique_ptr<CProvinceView> m_provinceView;
+    std::unique_ptr<CCombatView> m_combatView;
     std::vector<std::unique_ptr<CCountryView>> m_panels;
     int m_activePanel = 0;
     bool m_panelReopenRequested = false;

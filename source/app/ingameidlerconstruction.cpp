@@ -165,6 +165,7 @@ void CInGameIdler::Leave()
 {
     ReleaseTooltipWindow();
     m_console.reset();
+    m_combatView.reset();
     if (GetCurrentIdler() == this)
         SetCurrentIdler(nullptr);
     if (m_entered) {

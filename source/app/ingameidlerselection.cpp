@@ -57,4 +57,6 @@ void CInGameIdler::OnBattleDeleting(CCombat* battle)
 {
     if (m_topBar != nullptr)
         m_topBar->OnBattleDeleting(battle);
+    if (battle != nullptr)
+        CloseCombatView(*battle);
 }

@@ -101,6 +101,8 @@ void CInGameIdler::UpdateViews()
     }
     if (m_provinceView)
         m_provinceView->Update();
+    if (m_combatView && !m_combatView->Refresh())
+        ClearSelection();
     CCountryView* panel = GetPanel(m_activePanel);
     if (panel == nullptr || !panel->IsVisible()) {
         m_panelReopenRequested = false;

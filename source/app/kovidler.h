@@ -92,6 +92,8 @@ public:
     // The combat manager has ended the battle and deletes it once this
     // returns: screens drop every pointer they hold to it.
     virtual void OnBattleDeleting(CCombat*) {}
+    // Closes the combat window when it shows the battle.
+    virtual void CloseCombatView(const CCombat&) {}
     virtual const CMapCamera* GetCamera() const { return nullptr; }
     // Null while no world map is drawn.
     virtual CGraphicalMap* GetGraphicalMap() const { return nullptr; }

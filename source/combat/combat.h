@@ -9,6 +9,7 @@
 #include "morvanelib/core/list.h"
 #include "morvanelib/tokens/persistent.h"
 #include "source/combat/battlemodifierkinds.h"
+#include "source/config/selectable.h"
 #include "source/country/countrylist.h"
 #include "source/game/ref.h"
 
@@ -153,10 +154,13 @@ private:
     bool m_beaten = false;
 };
 
-// A battle in one province between an attacking and a defending side.
-class CCombat : public CPersistent
+// A battle in one province between an attacking and a defending side. The
+// player selects it on the map to see it in the combat window.
+class CCombat : public CPersistent, public CSelectable
 {
 public:
+    static constexpr int kSelectableType = 7;
+
     CCombat();
     CCombat(const CCombat&) = delete;
     CCombat& operator=(const CCombat&) = delete;
@@ -187,12 +191,21 @@ public:
     virtual void SetProvince(CProvince* province);
     // The attacker's part of both sides' power, each at least 0.001.
     virtual CFixedPoint GetAttackerShare() const;
-    // "BOMBING_OF" for a raid, else "BATTLE_OF", then a blank and the
-    // province's name.
-    CString GetName() const;
     // A unit arriving while the battle runs takes the side whose units it
     // can all fight; refused when it could fight either or neither.
     virtual bool JoinUnit(CUnit& unit);
+
+    // The selectable part (combatselection.cpp): the in-game screen shows
+    // the selected battle and closes its window when it is deselected.
+    int GetSelectableType() const override { return kSelectableType; }
+    bool CanBeSelected() const override { return true; }
+    CString GetTooltip() const override { return CString(); }
+    void OnSelect(CSelection& selection) override;
+    void OnDeselect() override;
+    // To the local player's units of the side it takes part on.
+    void ShowOrders(CProvince* province, int modifier) override;
+    // "BATTLE_OF", or "BOMBING_OF" for a raid, and the province's name.
+    CString GetName() const override;
 
     CCombatant* GetAttacker() const { return m_attacker.get(); }
     CCombatant* GetDefender() const { return m_defender.get(); }

@@ -366,8 +366,16 @@ public:
     CFixedPoint ApplyPendingDamageOf(const CSubUnitDefinition& type);
     void ShatterIfBroken(CFixedPoint menLost);
     void RegainOrganisation();
+    struct CHourModifier
+    {
+        int kind;
+        CFixedPoint attack;
+        CFixedPoint defence;
+    };
     void ResetBattleModifiers();
     void AddBattleModifier(int kind, CFixedPoint attack, CFixedPoint defence);
+    // The battle modifiers of the last combat hour, in the order applied.
+    const std::vector<CHourModifier>& GetBattleModifiers() const { return m_hourModifiers; }
     CFixedPoint GetAttackFactor() const { return m_attackFactor; }
     CFixedPoint GetDefenceFactor() const { return m_defenceFactor; }
     // 0 without a path, 12.000 for a land unit changing between land and
@@ -630,12 +638,6 @@ private:
     CKovDate m_startDate;
     CKovDate m_endDate;
     CFixedPoint m_attackDelay;
-    struct CHourModifier
-    {
-        int kind;
-        CFixedPoint attack;
-        CFixedPoint defence;
-    };
     std::vector<CHourModifier> m_hourModifiers;
     CFixedPoint m_attackFactor;
     CFixedPoint m_defenceFactor;

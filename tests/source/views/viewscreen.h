@@ -42,7 +42,8 @@ public:
             m_graphics = std::make_unique<CKovGraphics>(std::move(system), m_settings);
         else
             m_graphics = std::make_unique<CGraphics>(std::move(system), m_settings);
-        for (const char* file : {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx", "interface/outliner.gfx"})
+        for (const char* file : {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx", "interface/outliner.gfx",
+                                 "interface/combatview.gfx"})
             m_typesRead = m_graphics->ReadTypeFile(file) && m_typesRead;
         if (provinceView)
             m_typesRead = m_graphics->ReadTypeFile("interface/provinceview.gfx") && m_typesRead;
@@ -54,6 +55,7 @@ public:
         layouts.AddTail(CString("interface/outliner.gui"));
         if (provinceView)
             layouts.AddTail(CString("interface/provinceview.gui"));
+        layouts.AddTail(CString("interface/combatview.gui"));
         gui->LoadLayouts(layouts);
         owner.gui = gui.get();
     }

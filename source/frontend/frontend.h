@@ -94,6 +94,7 @@ public:
     CFixedWindow* GetLobbyWindow() const { return m_lobbyWindow; }
     CFixedWindow* GetSettingsWindow() const { return m_settingsWindow; }
     CKovGui* GetGui() const;
+    CKovApplication& GetKovApplication() const { return m_application; }
     bool IsScreenshotRequested() const { return m_screenshotRequested; }
     bool IsScreenshotTaken() const { return m_screenshotTaken; }
 

@@ -1,7 +1,8 @@
 // The lobby screen on the sample world without a display: one frame of the
 // test lobby with 500 chat rows and 1,000 users (goal: at most 0.5 ms), and
-// 10,000 received chat lines, whose memory beyond the first 1,000 stays
-// bounded by the list's 500 rows (goal: under 2 MB, counter "grownKB").
+// 10,000 received chat lines, ten a frame, whose memory beyond the first
+// 1,000 stays bounded by the list's 500 rows (goal: under 2 MB, counter
+// "grownKB").
 
 #include <benchmark/benchmark.h>
 
@@ -80,12 +81,18 @@ void BM_LobbyChatLines(benchmark::State& state)
     const CStandardChatMessage line("a received line that is long enough to wrap once in the lobby's chat window "
                                     "of the sample game's layout",
                                     "player_1");
+    // The GUI deletes the removed rows' windows in the next frame.
+    auto receive = [&](int from, int to) {
+        for (int index = from; index < to; ++index) {
+            lobby.GetChat().OnChatMessage(line, false);
+            if (index % 10 == 9)
+                lobby.GetFrontEnd().Update();
+        }
+    };
     for (auto _ : state) {
-        for (int index = 0; index < 1000; ++index)
-            lobby.GetChat().OnChatMessage(line, false);
+        receive(0, 1000);
         const size_t first = mallinfo2().uordblks;
-        for (int index = 1000; index < 10000; ++index)
-            lobby.GetChat().OnChatMessage(line, false);
+        receive(1000, 10000);
         state.counters["grownKB"] =
             static_cast<double>(static_cast<long long>(mallinfo2().uordblks) - static_cast<long long>(first)) / 1024.0;
     }

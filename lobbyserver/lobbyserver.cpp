@@ -57,6 +57,10 @@ CLobbyServer::CLobbyServer(unsigned short port, int passwordCost)
 {
     for (auto& channel : GetMetaserverSettings().TakeChannels())
         m_application->AddChannel(std::move(channel));
+    // Every client joins "GENERAL" first: a server configured with no
+    // channel opens that one.
+    if (m_application->GetChannels().empty())
+        m_application->AddChannel(std::make_unique<CMetaserverChannel>("GENERAL", 1, false));
     m_application->SetPasswordCost(passwordCost);
     m_application->SetChallengeSource(&GetHost());
     GetHost().SetPasswordCost(passwordCost);

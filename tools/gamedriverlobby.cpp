@@ -19,9 +19,9 @@
 #include "morvanelib/lobby/lobbycredentials.h"
 #include "morvanelib/lobby/lobbyinterfaces.h"
 #include "morvanelib/lobby/lobbylogin.h"
+#include "morvanelib/lobby/lobbysessionkey.h"
 #include "morvanelib/lobby/loginmessages.h"
 #include "morvanelib/lobby/metaservergame.h"
-#include "morvanelib/net/gameclient.h"
 #include "morvanelib/net/netconnection.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/net/sessioninfoobserver.h"
@@ -213,23 +213,20 @@ public:
 
     void LogIn()
     {
-        const auto& client = dynamic_cast<CGameClient&>(m_session.GetConnection());
-        WaitFor("login challenge", [&] { return client.GetLoginChallenge().has_value(); });
-        const CLoginChallenge& sent = *client.GetLoginChallenge();
-        CLobbyCredentials::CChallenge challenge{};
-        std::copy(std::begin(sent.nonce), std::end(sent.nonce), challenge.begin());
-        m_credentials = std::make_unique<CLobbyCredentials>(GetMetaserverSettings().GetName(), m_user,
-                                                            ReadPassword(m_options.passwordFile).c_str(),
-                                                            sent.passwordCost);
+        int cost = 0;
+        std::optional<CLobbyCredentials::CChallenge> challenge;
+        WaitFor("login challenge", [&] { return (challenge = GetLobbyLoginChallenge(m_session, cost)).has_value(); });
+        const CLobbyCredentials credentials(GetMetaserverSettings().GetName(), m_user,
+                                            ReadPassword(m_options.passwordFile).c_str(), cost);
         auto request = std::make_unique<CMetaserverRequestLogin>();
         request->name = m_user;
-        request->password = m_credentials->GetLoginPassword(challenge);
+        request->password = credentials.GetLoginPassword(*challenge);
         request->loginClient.id = m_login.GetID();
         m_session.PostCommand(request.release());
         WaitFor("login answer", [&] { return m_answers.loginResult.has_value(); });
         if (*m_answers.loginResult != kLobbyLoginAccepted)
             Fail("the lobby refused " + m_options.user + " (" + std::to_string(*m_answers.loginResult) + ")");
-        m_credentials->BeginSession(challenge);
+        m_key = CLobbySessionKey(m_user, credentials.MakeSessionKey(*challenge));
         m_loggedIn = true;
         m_lastRequest = CClock::now();
         std::cout << "Logged in to the lobby as " << m_options.user << "\n" << std::flush;
@@ -328,8 +325,7 @@ private:
     // Signed with the next proof of the login.
     void Post(std::unique_ptr<CMetaserverCommand> request)
     {
-        request->SetVerifiedUser(m_user);
-        request->SetVerifiedPassword(m_credentials->NextRequestProof(request->GetType()));
+        m_key.Sign(*request);
         m_session.PostCommand(request.release());
         m_lastRequest = CClock::now();
     }
@@ -343,7 +339,7 @@ private:
     CLaunchObserver m_launches;
     CLaunchedObserver m_launched;
     CServerObserver m_server;
-    std::unique_ptr<CLobbyCredentials> m_credentials;
+    CLobbySessionKey m_key;
     bool m_loggedIn = false;
     CClock::time_point m_lastRequest;
 };

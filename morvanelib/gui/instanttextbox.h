@@ -59,6 +59,8 @@ public:
     void AttachTextToRoot();
     CPoint<short> GetTextExtent() const;
     CTextQuad* GetQuad() const { return m_quad; }
+    int GetMaxWidth() const { return m_maxWidth; }
+    const CString& GetFontName() const { return m_fontName; }
 
 private:
     CPoint<int> m_parentSize;

@@ -34,6 +34,8 @@ public:
     void BeginSession(const CChallenge& challenge);
     // The verifiedpass of the next request of that message type.
     CString NextRequestProof(int type);
+    // The session key of a good login for that challenge.
+    CValue MakeSessionKey(const CChallenge& challenge) const { return MakeSessionKey(m_clientKey, challenge); }
 
     // C from a password digest D; the cost is clamped to its range.
     static CValue DeriveClientKey(const CString& serverName, const CString& user, const CString& digest, int cost);

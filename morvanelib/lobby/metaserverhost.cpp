@@ -61,10 +61,16 @@ void CMetaserverHost::CreateHost(const ENetAddress& address, int peerCount)
     Log(__LINE__) << "META SERVER STARTED\n";
 }
 
+// Clients hear at once that the server is gone, rather than after their
+// links time out.
 CMetaserverHost::~CMetaserverHost()
 {
     ReleasePeerCells();
     if (m_host != nullptr) {
+        for (size_t index = 0; index < m_host->peerCount; ++index) {
+            if (m_host->peers[index].state == ENET_PEER_STATE_CONNECTED)
+                enet_peer_disconnect_now(&m_host->peers[index], 0);
+        }
         enet_host_destroy(m_host);
         m_host = nullptr;
     }

@@ -91,11 +91,102 @@ bool CGameClient::Connect(bool, int)
         return true;
     }
     Log(__LINE__) << "Connection Failed\n";
+    DropServerLink();
+    return false;
+}
+
+void CGameClient::DropServerLink()
+{
+    if (m_serverLink == nullptr)
+        return;
+    enet_host_flush(m_host);
+    enet_peer_disconnect(m_serverLink, 0);
+    enet_peer_reset(m_serverLink);
+    m_serverLink = nullptr;
+}
+
+void CGameClient::BeginConnect()
+{
+    m_lastUpdate.reset();
+    ENetAddress address{m_serverAddress, GetPort()};
+    m_serverLink = m_host != nullptr ? enet_host_connect(m_host, &address, kChannelCount, 0) : nullptr;
+    m_linkPending = m_serverLink != nullptr;
+    m_linkUp = false;
+    m_pendingStart = CClock::now();
     if (m_serverLink != nullptr) {
+        ApplyPeerTimeouts(m_serverLink);
         enet_host_flush(m_host);
-        enet_peer_disconnect(m_serverLink, 0);
-        enet_peer_reset(m_serverLink);
-        m_serverLink = nullptr;
+    }
+}
+
+CGameClient::EProgress CGameClient::PollConnect()
+{
+    if (m_serverLink == nullptr) {
+        m_linkPending = false;
+        return EProgress::Failed;
+    }
+    if (m_linkPending) {
+        if (!m_linkUp && CClock::now() - m_pendingStart < kConnectTimeout)
+            return EProgress::Pending;
+        m_linkPending = false;
+        if (!m_linkUp) {
+            Log(__LINE__) << "Connection Failed\n";
+            DropServerLink();
+            return EProgress::Failed;
+        }
+        SendRecord(EControlType::ConnectionRequest, 0, GetPeerIndex(*m_serverLink), nullptr);
+        enet_host_flush(m_host);
+        Log(__LINE__) << "Requesting machine id\n";
+        m_pendingStart = CClock::now();
+    }
+    if (HasAnswered(m_session->GetState())) {
+        Log(__LINE__) << "Connection Succeeded\n";
+        return EProgress::Done;
+    }
+    if (CClock::now() - m_pendingStart < kAnswerTimeout)
+        return EProgress::Pending;
+    Log(__LINE__) << "Connection Failed\n";
+    DropServerLink();
+    return EProgress::Failed;
+}
+
+void CGameClient::BeginTypeQuery()
+{
+    m_queryType = 0;
+    m_pendingStart = CClock::now();
+    ENetAddress address{m_serverAddress, GetPort()};
+    m_queryLink = m_host != nullptr ? enet_host_connect(m_host, &address, kChannelCount, 0) : nullptr;
+    if (m_queryLink != nullptr) {
+        ApplyPeerTimeouts(m_queryLink);
+        enet_host_flush(m_host);
+    }
+}
+
+// The link is let go without waiting for its close.
+CGameClient::EProgress CGameClient::PollTypeQuery(int& type)
+{
+    type = m_queryType;
+    if (m_queryLink != nullptr && type == 0 && CClock::now() - m_pendingStart < kTypeQueryTimeout)
+        return EProgress::Pending;
+    if (m_queryLink != nullptr) {
+        enet_peer_disconnect(m_queryLink, 0);
+        enet_host_flush(m_host);
+        m_queryLink = nullptr;
+    }
+    Log(__LINE__) << "Type received " << type << "\n";
+    return type != 0 ? EProgress::Done : EProgress::Failed;
+}
+
+bool CGameClient::HandlePendingLink(const ENetEvent& event)
+{
+    if (m_queryLink != nullptr && event.peer == m_queryLink) {
+        HandleQueryAnswer(event, *m_queryLink, m_queryType);
+        return true;
+    }
+    if (m_linkPending && event.peer == m_serverLink && event.type == ENET_EVENT_TYPE_CONNECT) {
+        Log(__LINE__) << "Found server...\n";
+        m_linkUp = true;
+        return true;
     }
     return false;
 }
@@ -192,6 +283,10 @@ void CGameClient::Update(bool)
     ENetEvent event;
     int result = enet_host_service(m_host, &event, m_serviceWait);
     while (result > 0 && m_session->GetState() != kSessionBanned) {
+        if (HandlePendingLink(event)) {
+            result = enet_host_service(m_host, &event, 0);
+            continue;
+        }
         if (event.type == ENET_EVENT_TYPE_DISCONNECT && event.peer == m_serverLink) {
             Log(__LINE__) << "Server lost!\n";
             m_session->SetHostLost();
@@ -199,8 +294,10 @@ void CGameClient::Update(bool)
             m_serverLink = nullptr;
             return;
         }
+        // A late answer of a finished query is not the host's word.
         if (event.type == ENET_EVENT_TYPE_RECEIVE) {
-            ReceivePacket(event.channelID, event.packet->data, static_cast<int>(event.packet->dataLength));
+            if (event.peer == m_serverLink)
+                ReceivePacket(event.channelID, event.packet->data, static_cast<int>(event.packet->dataLength));
             enet_packet_destroy(event.packet);
         }
         result = enet_host_service(m_host, &event, 0);

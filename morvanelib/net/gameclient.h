@@ -45,6 +45,22 @@ public:
     unsigned int GetHostAddress() override { return m_serverAddress; }
     void SendTickCommands() override;
 
+    // The type query and the join without blocking the frame: each begins,
+    // then the session's updates carry it and each poll says how far it is.
+    // A query ends with the host's type, or 0 after kTypeQueryTimeout; a join
+    // with the host's settling answer (see Connect), or a failure after
+    // kConnectTimeout for the link and kAnswerTimeout for the answer.
+    enum class EProgress
+    {
+        Pending,
+        Done,
+        Failed,
+    };
+    void BeginTypeQuery();
+    EProgress PollTypeQuery(int& type);
+    void BeginConnect();
+    EProgress PollConnect();
+
     // The lobby host's latest challenge to this machine, which the login
     // proof answers; none before the host sent one.
     const std::optional<CLoginChallenge>& GetLoginChallenge() const { return m_loginChallenge; }
@@ -87,6 +103,9 @@ private:
     void CompareVersion(const CByteBuffer& payload);
     bool CloseLink(ENetPeer& link, int wait);
     void LogUpdateGap();
+    // Events of a pending join's or query's link; false for another peer's.
+    bool HandlePendingLink(const ENetEvent& event);
+    void DropServerLink();
 
     // An address of the network to ask, and what became of it.
     struct CSearchCandidate
@@ -134,4 +153,10 @@ private:
     std::optional<std::chrono::steady_clock::time_point> m_retryStart;
     int m_cursor = 0;
     std::optional<CLoginChallenge> m_loginChallenge;
+    // The polled query's link and answer, and the polled join's progress.
+    ENetPeer* m_queryLink = nullptr;
+    int m_queryType = 0;
+    std::chrono::steady_clock::time_point m_pendingStart;
+    bool m_linkPending = false;
+    bool m_linkUp = false;
 };

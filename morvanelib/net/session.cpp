@@ -6,6 +6,7 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/lobby/metaservergame.h"
 #include "morvanelib/lobby/metaserverhost.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/command.h"
@@ -425,6 +426,11 @@ bool CSession::Connect(int number)
 void CSession::Disconnect(int wait)
 {
     m_connection->Disconnect(wait);
+}
+
+void CSession::SetLobbyGame(std::unique_ptr<CMetaserverGame> game)
+{
+    m_lobbyGame = std::move(game);
 }
 
 int CSession::QueryRemoteType()

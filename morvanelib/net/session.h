@@ -13,6 +13,7 @@
 
 class CByteBuffer;
 class CCommand;
+class CMetaserverGame;
 class CNetConnection;
 struct CPeerAddress;
 
@@ -130,6 +131,11 @@ public:
     // The peers departed since the last call, for a server that outlives many.
     std::vector<CDepartedPeer> TakeDepartedPeers() { return std::exchange(m_departedPeers, {}); }
 
+    // The lobby's record of the game this session plays or talks about;
+    // the session owns it and deletes the one before.
+    void SetLobbyGame(std::unique_ptr<CMetaserverGame> game);
+    const CMetaserverGame* GetLobbyGame() const { return m_lobbyGame.get(); }
+
     const CVersion& GetLocalVersion() const { return m_localVersion; }
     void SetLocalVersion(const CVersion& version) { m_localVersion = version; }
     const CVersion& GetPeerVersion() const { return m_peerVersion; }
@@ -216,4 +222,5 @@ private:
     bool m_executing = false;
     int m_lastIdentity = 0;
     bool m_hostLost = false;
+    std::unique_ptr<CMetaserverGame> m_lobbyGame;
 };

@@ -179,14 +179,13 @@ public:
     void PostViewCommand(CCommand* command) override { PostToSession(command); }
     void RequestPanelReopen() override { m_panelReopenRequested = true; }
     // What the outliner's rows ask (ingameidlerselection.cpp); unit groups
-    // and the combat window come with their own screens.
+    // come with their own screen.
     void AddToSelection(CSelectable* object) override;
     void Deselect(CSelectable* object) override;
     void QueueDeselect(CSelectable* object) override;
     void CloseCountryViewAndMenu() override;
     int GetUnitGroupIndex(const CUnit&) const override { return -1; }
-    void SelectAndShowCombat(CCombat*) override {}
-    const CCombat* GetShownCombat() const override { return nullptr; }
+    const CCombat* GetShownCombat() const override;
     void OnBattleDeleting(CCombat* battle) override;
     CConsole* GetConsole() const override { return m_console.get(); }
     CTopBar* GetTopBar() const { return m_topBar.get(); }

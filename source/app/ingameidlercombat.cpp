@@ -20,3 +20,8 @@ void CInGameIdler::CloseCombatView(const CCombat& combat)
     if (m_combatView && m_combatView->CloseIfShowing(combat))
         m_combatView.reset();
 }
+
+const CCombat* CInGameIdler::GetShownCombat() const
+{
+    return m_combatView ? m_combatView->GetCombat() : nullptr;
+}

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "morvanelib/lobby/lobbysessionkey.h"
 #include "morvanelib/window/application.h"
 #include "source/app/kovplatform.h"
 #include "source/app/programhost.h"
@@ -43,10 +44,14 @@ public:
     void SetSession(CSession* session);
     CSession* GetSession() const { return m_session.get(); }
     CSession* GetSecondSession() const { return m_secondSession; }
+    // The lobby's session, updated each frame after the game's; not owned.
+    void SetLobbySession(CSession* session) { m_secondSession = session; }
     const CString* GetLobbyName() const { return &m_lobbyName; }
-    const CString* GetLobbyPassword() const { return &m_lobbyPassword; }
     void SetLobbyName(const CString& text) { m_lobbyName = text; }
-    void SetLobbyPassword(const CString& text) { m_lobbyPassword = text; }
+    // What the program keeps of a lobby login: never the password, only the
+    // session key and the number of the last request signed with it.
+    CLobbySessionKey& GetLobbyKey() { return m_lobbyKey; }
+    void SetLobbyKey(const CLobbySessionKey& key) { m_lobbyKey = key; }
 
     // Made once, when the front end is first entered.
     void CreateGraphicalMap();
@@ -90,7 +95,7 @@ private:
     std::unique_ptr<CSession> m_session;
     CSession* m_secondSession = nullptr;
     CString m_lobbyName;
-    CString m_lobbyPassword;
+    CLobbySessionKey m_lobbyKey;
     bool m_soundDisabled;
     std::unique_ptr<CDefinesReloader> m_definesReloader;
 };

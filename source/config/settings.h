@@ -25,6 +25,7 @@ public:
     const CString& GetLastHost() const { return m_lastHost; }
     void SetLastHost(const CString& lastHost) { m_lastHost = lastHost; }
     const CString& GetServerAddress() const { return m_serverAddress; }
+    void SetServerAddress(const CString& address) { m_serverAddress = address; }
     // 0 never, 1 monthly, 2 half-yearly, 3 yearly, 4 every five years.
     int GetAutosaveInterval() const { return m_autosaveInterval; }
     // An index outside 0 to 4 is refused.

@@ -22,6 +22,7 @@
 #include "source/config/settings.h"
 #include "source/frontend/frontendview.h"
 #include "source/frontend/gamesetup.h"
+#include "source/frontend/metaserverinterface.h"
 #include "source/frontend/quickstart.h"
 #include "source/frontend/replayscript.h"
 #include "source/frontend/startswitches.h"
@@ -260,7 +261,7 @@ void CFrontEnd::CreateViews()
     add(kMultiplayerView, std::make_unique<CPanelView>(this, FindPanel("multiplayer_menu"), "back"));
     add(kMainMenuView, std::make_unique<CFrontEndState>(this, GetMainMenuWindow()));
     add(kSettingsView, std::make_unique<CPanelView>(this, m_settingsWindow, "back_button"));
-    add(kLobbyView, std::make_unique<CEmptyView>(this));
+    add(kLobbyView, std::make_unique<CMetaserverInterface>(this));
     add(kEasymodeView, std::make_unique<CEasymodeView>(this, FindPanel("easymode_panel")));
     add(kCreditsView, std::make_unique<CEmptyView>(this));
     add(kTutorialView, std::make_unique<CPanelView>(this, FindPanel("tutorial_panel"), "back_button"));

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+// morvane-lobbyd on 127.0.0.1 over a copy of the fixture database, started
+// and stopped by the test; its output goes to a file of the working folder.
+class CLobbyServerProcess
+{
+public:
+    CLobbyServerProcess(const std::filesystem::path& folder, int port, int gamePort) : m_output(folder / "lobbyd.out")
+    {
+        const std::filesystem::path database = folder / "lobby.db";
+        if (!std::filesystem::exists(database)) {
+            const std::string load = "python3 -c 'import sqlite3,sys; d=sqlite3.connect(sys.argv[1]); "
+                                     "d.executescript(open(sys.argv[2]).read()); d.commit()' '" +
+                                     database.string() + "' '" MORVANE_FIXTURES "/lobby/lobby.sql'";
+            if (std::system(load.c_str()) != 0)
+                return;
+        }
+        const std::vector<std::string> arguments = {MORVANE_LOBBYD,        "--db",      "sqlite:" + database.string(),
+                                                    "--port",              std::to_string(port), "--game-port",
+                                                    std::to_string(gamePort)};
+        std::vector<char*> argv;
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~CLobbyServerProcess() { Stop(); }
+    CLobbyServerProcess(const CLobbyServerProcess&) = delete;
+    CLobbyServerProcess& operator=(const CLobbyServerProcess&) = delete;
+
+    // Whether it listens, within five seconds.
+    bool WaitListening() const
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (m_pid != 0 && std::chrono::steady_clock::now() < end) {
+            std::ifstream file(m_output);
+            std::stringstream text;
+            text << file.rdbuf();
+            if (text.str().find("Lobby server listening on port") != std::string::npos)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+    void Stop()
+    {
+        if (m_pid == 0)
+            return;
+        kill(m_pid, SIGTERM);
+        waitpid(m_pid, nullptr, 0);
+        m_pid = 0;
+    }
+
+private:
+    std::filesystem::path m_output;
+    pid_t m_pid = 0;
+};

@@ -1,0 +1,459 @@
+#include "source/frontend/metaserverinterface.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/gui/button.h"
+#include "morvanelib/gui/chatline.h"
+#include "morvanelib/gui/editbox.h"
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/guilistbox.h"
+#include "morvanelib/gui/instanttextbox.h"
+#include "morvanelib/lobby/metaservergame.h"
+#include "morvanelib/net/command.h"
+#include "morvanelib/net/netconnection.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/platform/sound.h"
+#include "source/app/channelhandler.h"
+#include "source/app/kovapplication.h"
+#include "source/app/kovgraphics.h"
+#include "source/common/localisedtext.h"
+#include "source/config/settings.h"
+#include "source/frontend/chatmessagehandler.h"
+#include "source/frontend/frontend.h"
+#include "source/frontend/gamelist.h"
+#include "source/frontend/lobbygamemode.h"
+#include "source/frontend/startswitches.h"
+#include "tests/morvanelib/platform/elapsedtimer.h"
+#include "tests/source/app/samplestartup.h"
+#include "tests/source/frontend/lobbyserverprocess.h"
+#include "tests/source/game/gamefolder.h"
+
+namespace
+{
+
+// The sounds played, by id.
+class CPlayedSound : public CNullSound
+{
+public:
+    explicit CPlayedSound(std::vector<int>& played) : m_played(played) {}
+    void PlaySound(int id) override { m_played.push_back(id); }
+
+private:
+    std::vector<int>& m_played;
+};
+
+class CLobbyPlatform : public CNullPlatform
+{
+public:
+    explicit CLobbyPlatform(std::vector<int>& played) : m_played(played) {}
+    std::unique_ptr<CSound> CreateSound() override { return std::make_unique<CPlayedSound>(m_played); }
+
+private:
+    std::vector<int>& m_played;
+};
+
+int FreePort()
+{
+    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    close(probe);
+    return ntohs(address.sin_port);
+}
+
+CString Text(const char* key)
+{
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
+}
+
+// The sample application on the null platform, its front end on the lobby
+// view, and morvane-lobbyd with the fixture accounts; the lobby address
+// is set to that server. Clicks and typing go to the widgets directly.
+class LobbyScreenTest : public CGameFolderTest
+{
+protected:
+    void SetUp() override
+    {
+        CGameFolderTest::SetUp();
+        SetSystemInterface(m_clock = new CElapsedClockSystem());
+        m_startUp = std::make_unique<CSampleStartUp>();
+        m_application = std::make_unique<CKovApplication>(GetSystemInterface(), &m_settings,
+                                                          std::make_unique<CLobbyPlatform>(m_played));
+        m_application->Init();
+        // morvane-lobbyd announces an empty version record.
+        m_application->GetVersion() = CVersion();
+        m_frontEnd = std::make_unique<CFrontEnd>(*m_application);
+        m_frontEnd->Enter();
+        m_lobbyPort = FreePort();
+        m_gamePort = FreePort();
+        GetSettings()->SetServerAddress(CString("127.0.0.1:") + CString::FromInt(m_lobbyPort));
+        m_frontEnd->ShowView(CFrontEnd::kLobbyView);
+    }
+
+    void TearDown() override
+    {
+        m_server.reset();
+        if (m_frontEnd)
+            m_frontEnd->Leave();
+        m_frontEnd.reset();
+        m_application.reset();
+        DestroySettings();
+        SetStartCommandLine(CString());
+        m_startUp.reset();
+        CGameFolderTest::TearDown();
+    }
+
+    void StartServer()
+    {
+        m_server = std::make_unique<CLobbyServerProcess>(std::filesystem::current_path(), m_lobbyPort, m_gamePort);
+        ASSERT_TRUE(m_server->WaitListening());
+    }
+
+    CMetaserverInterface& Screen() const
+    {
+        return *dynamic_cast<CMetaserverInterface*>(m_frontEnd->GetView(CFrontEnd::kLobbyView));
+    }
+    CFixedWindow* Window(const char* name) const { return Screen().GetLobbyWindow(name); }
+
+    void Type(const char* window, const char* box, const CString& text) const
+    {
+        CEditBox* edit = Window(window)->GetEditBox(box);
+        ASSERT_NE(edit, nullptr) << box;
+        edit->SetText(text);
+    }
+    void Click(const char* window, const char* name) const
+    {
+        TButton* button = Window(window)->GetButton(name);
+        ASSERT_NE(button, nullptr) << name;
+        button->NotifyAll(&CButtonObserver::Clicked);
+    }
+    CString LoginResult() const
+    {
+        return Window("MetaserverLoginWindow")->GetInstantTextBox("LoginResultText")->GetText();
+    }
+
+    // Frames, each with the step, until done holds; false after five seconds.
+    bool RunUntil(const std::function<bool()>& done, const std::function<void()>& step = [] {})
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            step();
+            m_frontEnd->Update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    void LogIn(const char* user, const char* password)
+    {
+        Type("MetaserverLoginWindow", "LoginNameEditbox", user);
+        Type("MetaserverLoginWindow", "LoginPassEditbox", password);
+        Click("MetaserverLoginWindow", "LoginButton");
+    }
+    bool LogInAndWait(const char* user, const char* password)
+    {
+        LogIn(user, password);
+        return RunUntil([this] { return !Screen().IsLoggingIn() && Screen().GetLoginHandler() &&
+                                        Screen().GetLoginHandler()->GetResult() != 0; });
+    }
+    // The requests signed since the login.
+    unsigned int Requests() { return m_application->GetLobbyKey().GetRequestNumber(); }
+
+    CElapsedClockSystem* m_clock = nullptr;
+    std::unique_ptr<CSampleStartUp> m_startUp;
+    std::vector<int> m_played;
+    CSettings m_settings;
+    std::unique_ptr<CKovApplication> m_application;
+    std::unique_ptr<CFrontEnd> m_frontEnd;
+    std::unique_ptr<CLobbyServerProcess> m_server;
+    int m_lobbyPort = 0;
+    int m_gamePort = 0;
+};
+
+TEST_F(LobbyScreenTest, EachLoginResultShowsItsSentence)
+{
+    StartServer();
+    struct Case
+    {
+        const char* user;
+        const char* password;
+        const char* text;
+    };
+    for (const Case& c : {Case{"alice", "wrong", "Bad password!"}, Case{"nobody", "x", "Bad username!"},
+                          Case{"carol", "carol-secret", "You have been banned!"},
+                          Case{" alice\t", "alice-secret ", "Login Successfull"}}) {
+        ASSERT_TRUE(LogInAndWait(c.user, c.password)) << c.user;
+        EXPECT_EQ(LoginResult(), Text(c.text)) << c.user;
+    }
+    EXPECT_TRUE(Window("MetaseverMainWindow")->IsVisible());
+    EXPECT_EQ(GetSettings()->GetLastPlayer(), "alice");
+    EXPECT_EQ(*m_application->GetLobbyName(), "alice");
+    EXPECT_EQ(m_application->GetSecondSession(), Screen().GetLobbySession());
+}
+
+TEST_F(LobbyScreenTest, ASecondLoginOfALoggedInUserIsRefused)
+{
+    StartServer();
+    ASSERT_TRUE(LogInAndWait("alice", "alice-secret"));
+    ASSERT_TRUE(LogInAndWait("alice", "not-hers"));
+    EXPECT_EQ(LoginResult(), Text("User allready logged in."));
+}
+
+TEST_F(LobbyScreenTest, AGameHostAtTheLobbyAddressFailsBeforeAnyLogin)
+{
+    CSessionParameters parameters;
+    parameters.name = "HOST";
+    parameters.address = "127.0.0.1";
+    parameters.mode = kSessionModeServer;
+    parameters.port = m_lobbyPort;
+    parameters.peerLimit = 4;
+    CSession host(parameters);
+    ASSERT_TRUE(host.Connect(0));
+    LogIn("alice", "alice-secret");
+    ASSERT_TRUE(RunUntil([this] { return !Screen().IsLoggingIn(); }, [&] { host.Update(); }));
+    EXPECT_EQ(LoginResult(), Text("MS_CONNECTION_FAILED"));
+    EXPECT_EQ(Screen().GetLobbySession(), nullptr);
+    EXPECT_EQ(Screen().GetLoginHandler(), nullptr);
+    EXPECT_EQ(host.GetMachines().GetSize(), 1);
+}
+
+TEST_F(LobbyScreenTest, ALobbyOfAnotherVersionShowsItsName)
+{
+    CSessionParameters parameters;
+    parameters.name = "METASESSION";
+    parameters.address = "127.0.0.1";
+    parameters.mode = kSessionModeLobbyHost;
+    parameters.port = m_lobbyPort;
+    parameters.peerLimit = 4;
+    parameters.version = CVersion("Other build");
+    CSession lobby(parameters);
+    lobby.GetConnection().SetServiceWait(0);
+    LogIn("alice", "alice-secret");
+    ASSERT_TRUE(RunUntil([this] { return !Screen().IsLoggingIn(); }, [&] { lobby.Update(); }));
+    EXPECT_EQ(LoginResult(), Text("MS_BAD_VERSION") + "\nOther build");
+    EXPECT_NE(Screen().GetLobbySession(), nullptr);
+}
+
+TEST_F(LobbyScreenTest, AStoppedServerLeadsBackToTheLoginWithAPong)
+{
+    StartServer();
+    ASSERT_TRUE(LogInAndWait("alice", "alice-secret"));
+    m_server->Stop();
+    ASSERT_TRUE(RunUntil([this] { return LoginResult() == Text("MS_CONNECTION_LOST"); }));
+    EXPECT_TRUE(Window("MetaserverLoginWindow")->IsVisible());
+    EXPECT_EQ(Screen().GetChannelHandler(), nullptr);
+    EXPECT_EQ(Screen().GetGameList(), nullptr);
+    ASSERT_EQ(m_played.size(), 1u);
+    EXPECT_EQ(m_played.front(), CSound::FindSound("pong", false));
+}
+
+TEST_F(LobbyScreenTest, AKeepAliveGoesOnTheFirstFrameAfterTenSeconds)
+{
+    StartServer();
+    ASSERT_TRUE(LogInAndWait("alice", "alice-secret"));
+    const unsigned int before = Requests();
+    m_clock->m_seconds += 10.0;
+    m_frontEnd->Update();
+    EXPECT_EQ(Requests(), before);
+    m_clock->m_seconds += 0.01;
+    m_frontEnd->Update();
+    EXPECT_EQ(Requests(), before + 1);
+    m_frontEnd->Update();
+    EXPECT_EQ(Requests(), before + 1);
+}
+
+TEST_F(LobbyScreenTest, TheTestAccountNeedsTheSwitch)
+{
+    SetStartCommandLine("-lobbytest");
+    LogIn(" kiwa ", "kiwa");
+    EXPECT_TRUE(Screen().IsTestLobby());
+    EXPECT_EQ(Screen().GetLobbySession(), nullptr);
+    EXPECT_EQ(LoginResult(), Text("Login Successfull"));
+    CGuiListbox* users = Screen().GetChannelHandler()->GetUserList();
+    ASSERT_EQ(users->GetRowCount(), CChannelHandler::kPlaceholderUsers);
+    auto* first = dynamic_cast<CUserSelectionOption*>(users->GetRows().GetHead()->value);
+    EXPECT_EQ(first->GetUserName(), "TestUser");
+    EXPECT_EQ(Screen().GetChannelHandler()->GetChannelList()->GetRowCount(), 0);
+    EXPECT_EQ(Screen().GetGameList()->GetGameList()->GetRowCount(), 0);
+    for (int frame = 0; frame < 3; ++frame) {
+        m_clock->m_seconds += 20.0;
+        m_frontEnd->Update();
+    }
+    EXPECT_EQ(Requests(), 0u);
+
+    SetStartCommandLine(CString());
+    StartServer();
+    ASSERT_TRUE(LogInAndWait("kiwa", "kiwa"));
+    EXPECT_EQ(LoginResult(), Text("Bad username!"));
+}
+
+CArray<CString> Names(std::initializer_list<const char*> names)
+{
+    CArray<CString> array;
+    for (const char* name : names)
+        array.Add(name);
+    return array;
+}
+
+// Rows of the chat list, first to last.
+std::vector<CString> ChatRows(const CChatMessagehandler& chat)
+{
+    std::vector<CString> rows;
+    for (auto* node = chat.GetChatList()->GetRows().GetHead(); node != nullptr; node = node->next)
+        rows.push_back(node->value->GetWindow()->GetInstantTextBox("ChatMemberText")->GetText());
+    return rows;
+}
+
+TEST_F(LobbyScreenTest, ChatLinesPostAndShowAsRows)
+{
+    StartServer();
+    ASSERT_TRUE(LogInAndWait("alice", "alice-secret"));
+    CChannelHandler& channels = *Screen().GetChannelHandler();
+    CChatMessagehandler& chat = channels.GetChat();
+    ASSERT_TRUE(RunUntil([&] { return !ChatRows(chat).empty(); }));
+    const CString joined = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "JOINED_CHANNEL", "CHAN", "GENERAL");
+    EXPECT_EQ(ChatRows(chat), std::vector<CString>{joined});
+
+    CEditBox* entry = chat.GetWindow()->GetEditBox("ChatWindowEditBox");
+    const unsigned int before = Requests();
+    entry->SetText(" \t ");
+    chat.SendChat();
+    EXPECT_EQ(Requests(), before);
+    EXPECT_EQ(entry->GetText(), " \t ");
+    entry->SetText("hello");
+    chat.GetWindow()->GetButton("ChatSendButton")->NotifyAll(&CButtonObserver::Clicked);
+    EXPECT_EQ(Requests(), before + 1);
+    EXPECT_EQ(entry->GetText(), "");
+    const CString sent = LobbyColourCode('W') + "hello";
+    ASSERT_TRUE(RunUntil([&] { return ChatRows(chat).size() == 2; }));
+    EXPECT_NE(ChatRows(chat).back().Find(sent, 0), -1) << ChatRows(chat).back();
+    EXPECT_EQ(ChatRows(chat).back().Mid(0, 2), LobbyColourCode('Y'));
+
+    channels.OnChannelUserList(Names({"alice", "bob"}), "Tactics");
+    channels.OnChannelUserList(Names({"alice", "bob"}), "Tactics");
+    EXPECT_EQ(ChatRows(chat).back(),
+              GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "JOINED_CHANNEL", "CHAN", "Tactics"));
+    EXPECT_EQ(ChatRows(chat).size(), 3u);
+    EXPECT_EQ(channels.GetUserList()->GetRowCount(), 2);
+    channels.OnChatUsersChange("alice", "Tactics", false);
+    channels.OnChatUsersChange("dave", "Tactics", false);
+    EXPECT_EQ(channels.GetUserList()->GetRowCount(), 2);
+    EXPECT_EQ(ChatRows(chat).size(), 3u);
+}
+
+TEST_F(LobbyScreenTest, AWrappedLineGivesOneRowPerLineAndTheListKeepsItsBound)
+{
+    SetStartCommandLine("-lobbytest");
+    LogIn("kiwa", "kiwa");
+    CChatMessagehandler& chat = Screen().GetChannelHandler()->GetChat();
+    CString text = "word";
+    while (chat.WrapChatText(text).size() < 3)
+        text += " word";
+    ASSERT_EQ(chat.WrapChatText(text).size(), 3u);
+    const size_t start = ChatRows(chat).size();
+    chat.OnChatMessage(CStandardChatMessage(text, CString()), false);
+    std::vector<CString> rows = ChatRows(chat);
+    ASSERT_EQ(rows.size(), start + 3);
+    EXPECT_EQ(rows[start].Mid(0, 2), LobbyColourCode('Y'));
+    EXPECT_EQ(rows[start + 1].Mid(0, 2), LobbyColourCode('W'));
+    EXPECT_EQ(rows[start + 2].Mid(0, 2), LobbyColourCode('W'));
+
+    chat.OnChatMessage(CStandardChatMessage("notice", CString()), true);
+    EXPECT_EQ(ChatRows(chat).back(), "notice");
+    while (ChatRows(chat).size() < CChatMessagehandler::kMaxRows)
+        chat.AddChatLine("filler");
+    chat.OnChatMessage(CStandardChatMessage("one", CString()), true);
+    EXPECT_EQ(ChatRows(chat).size(), static_cast<size_t>(CChatMessagehandler::kMaxRows));
+    chat.OnChatMessage(CStandardChatMessage(text, CString()), false);
+    EXPECT_EQ(ChatRows(chat).size(), static_cast<size_t>(CChatMessagehandler::kMaxRows) + 2);
+    chat.OnChatMessage(CStandardChatMessage("two", CString()), true);
+    EXPECT_EQ(ChatRows(chat).size(), static_cast<size_t>(CChatMessagehandler::kMaxRows) + 2);
+}
+
+CMetaserverGame* MakeGame(const char* name, int status, const char* creator)
+{
+    auto* game = new CMetaserverGame(1, 0x0100007F, 5000, name, creator, false, CString(),
+                                     CMetaserverDateTime{2009, 8, 6, 14, 5});
+    game->status = status;
+    return game;
+}
+
+TEST_F(LobbyScreenTest, TheGameListShowsOpenGamesAndJoinsOnTheServersGrant)
+{
+    StartServer();
+    ASSERT_TRUE(LogInAndWait("alice", "alice-secret"));
+    CGameList& list = *Screen().GetGameList();
+    std::vector<std::unique_ptr<CMetaserverGame>> games;
+    std::vector<CMetaserverGame*> received;
+    int status[] = {0, 1, 2, 5, 0};
+    const char* names[] = {"First", "Running", "Over", "Saved", ""};
+    for (int index = 0; index < 5; ++index) {
+        games.emplace_back(MakeGame(names[index], status[index], "bob"));
+        received.push_back(games.back().get());
+    }
+    list.OnGameList(received);
+    CGuiListbox* rows = list.GetGameList();
+    ASSERT_EQ(rows->GetRowCount(), 3);
+    std::vector<CString> shown;
+    for (auto* node = rows->GetRows().GetHead(); node != nullptr; node = node->next)
+        shown.push_back(node->value->GetWindow()->GetInstantTextBox("button_text")->GetText());
+    EXPECT_EQ(shown, (std::vector<CString>{"First", "Saved", "..."}));
+
+    rows->GetRows().GetHead()->next->value->Select();
+    EXPECT_EQ(list.GetInfoWindow()->GetInstantTextBox("GameInfoBox")->GetText(),
+              GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "METASERVER_GAME_INFO",
+                               {{"CREATOR", "bob"}, {"DATE", "2009-08-06 14:05"}}));
+
+    Screen().OnJoinAnswer(nullptr);
+    EXPECT_EQ(Window("JoinGamePassword")->GetEditBox("HostEditBox")->GetText(), Text("BAD PASSWORD"));
+    std::unique_ptr<CMetaserverGame> granted(MakeGame("First", 0, "bob"));
+    granted->port = static_cast<unsigned short>(m_gamePort);
+    Screen().OnJoinAnswer(granted.get());
+    const CNamedSessionConfiguration& selected = m_frontEnd->GetSelectedSession();
+    EXPECT_FALSE(selected.IsHosting());
+    EXPECT_EQ(selected.playerName, "alice");
+    EXPECT_EQ(selected.GetConfiguration().GetPort(), m_gamePort);
+    EXPECT_EQ(selected.GetConfiguration().GetType(), 7);
+    EXPECT_EQ(selected.GetConfiguration().GetBasicType(), kSessionModeClient);
+    EXPECT_EQ(selected.GetConfiguration().GetAddress(), 0x0100007Fu);
+    EXPECT_EQ(GetLobbyGameMode(), 2);
+    EXPECT_EQ(m_frontEnd->GetCurrentView(), CFrontEnd::kMultiplayerView);
+}
+
+TEST_F(LobbyScreenTest, AnAnnouncedGameIsHostedOnTheLobbysGamePort)
+{
+    StartServer();
+    ASSERT_TRUE(LogInAndWait("alice", "alice-secret"));
+    Click("MetaseverMainWindow", "CreateGame");
+    EXPECT_EQ(Window("CreateMetaGameWindow")->GetEditBox("HostEditBox")->GetText(), "alice's Game");
+    Click("CreateMetaGameWindow", "StartGameButton");
+    ASSERT_TRUE(RunUntil([this] { return m_frontEnd->GetCurrentView() == CFrontEnd::kGameSetupView; }));
+    CSession* hosted = m_application->GetSession();
+    EXPECT_EQ(hosted->GetSessionType(), 6);
+    EXPECT_EQ(hosted->GetConfiguration().GetBasicType(), kSessionModeServer);
+    EXPECT_EQ(hosted->GetConfiguration().GetPort(), m_gamePort);
+    EXPECT_TRUE(m_frontEnd->GetSelectedSession().IsHosting());
+    EXPECT_EQ(GetLobbyGameMode(), 1);
+    ASSERT_NE(Screen().GetLobbySession()->GetLobbyGame(), nullptr);
+    EXPECT_EQ(Screen().GetLobbySession()->GetLobbyGame()->name, "alice's Game");
+}
+
+} // namespace

@@ -14,11 +14,8 @@ void CCountry::HourlyUpdate()
     CCurrentGameState& state = GetCurrentGameState();
     RemoveEmptyAIArmies(state);
     UpdateUnitTotals();
-    // The theatre agents do not yet keep across a load what they make of
-    // planned theatres, so a loaded game would go on unlike the unbroken
-    // one: until they do, the game plans none.
     if (m_ai.AreTheatresDirty())
-        m_ai.SetTheatresDirty(false);
+        m_ai.PlanTheatres(false);
     else
         m_ai.UpdateTheatrePriorities(IsStrategyHour(state.GetDate()));
     if (m_governmentInExile)

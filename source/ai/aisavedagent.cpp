@@ -8,8 +8,16 @@
 namespace
 {
 
+// An empty list is written too: the lists are read back by their place.
 void WriteInts(CTokenWriter& writer, int key, const std::vector<int>& values)
 {
+    if (values.empty()) {
+        writer.WriteKey(key);
+        writer.BeginBlock();
+        writer.EndBlock();
+        writer.WriteTokenId(kTokenLineBreak);
+        return;
+    }
     CArray<int> array;
     for (int value : values)
         array.Add(value);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "source/ai/aistrategy.h"
 #include "source/ai/aiunit.h"
 #include "source/ai/kovai.h"
@@ -11,6 +14,7 @@
 #include "source/game/kovdate.h"
 #include "source/game/savegamefile.h"
 #include "source/map/theatre.h"
+#include "source/units/unit.h"
 #include "tests/source/game/continuedgame.h"
 #include "tests/source/game/samplegame.h"
 
@@ -31,6 +35,15 @@ std::vector<std::pair<CID, CID>> AgentIds(const CKovAI& ai)
         const auto* agent = static_cast<const CAIUnit*>(node->value);
         ids.emplace_back(agent->GetID(), agent->GetUnit() ? agent->GetUnit()->GetID() : CID());
     }
+    return ids;
+}
+
+// The identities of the country's units, in the order of its list.
+std::vector<CID> UnitIds(const CCountry& country)
+{
+    std::vector<CID> ids;
+    for (const auto* node = country.GetUnits().GetHead(); node; node = node->next)
+        ids.push_back(node->value->GetID());
     return ids;
 }
 
@@ -80,12 +93,14 @@ TEST_F(AIStrategyGameTest, ALoadedGameKeepsItsTheatreAgentsAndGoesOnAlike)
     ASSERT_NE(hungary, nullptr);
     const std::vector<std::pair<CID, CID>> before = AgentIds(*hungary);
     ASSERT_FALSE(before.empty());
+    const std::vector<CID> units = UnitIds(*hungary->GetCountry());
     WriteSaveGame(m_game.GetState(), "save games/agents.brel");
     ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/agents.brel"));
     m_game.Launch();
     hungary = m_game.GetState().FindAI(LookupCountryTag("HUN").GetIndex());
     ASSERT_NE(hungary, nullptr);
     EXPECT_EQ(AgentIds(*hungary), before);
+    EXPECT_EQ(UnitIds(*hungary->GetCountry()), units) << "the units' list keeps its order";
 
     const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/agents.brel", CKovDate(1936, 1, 20, 3));
     EXPECT_TRUE(loaded == unbroken);

@@ -36,7 +36,6 @@
 #include "source/map/province.h"
 #include "source/map/rebelfaction.h"
 #include "source/units/subunit.h"
-#include "source/units/unit.h"
 
 namespace
 {
@@ -796,21 +795,6 @@ bool CCurrentGameState::LoadSaveFile(const CString& fileName)
     return LoadSaveGame(content, fileName);
 }
 
-namespace
-{
-
-// The headquarters' counts of their sub-unit types, which the AI reads, are
-// not saved: they are counted again as the day's step counts them.
-void RecountHeadquarters(CCountry& country)
-{
-    for (const auto* node = country.GetUnits().GetHead(); node; node = node->next) {
-        if (node->value->IsArmy() && node->value->IsHeadquarters())
-            node->value->RecountSubUnitTypes();
-    }
-}
-
-} // namespace
-
 bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& name)
 {
     const CString problem = CheckSaveGame(content, name);
@@ -826,10 +810,8 @@ bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& 
     ApplyLoadedGlobals();
     KeepUnitsInOneRaid();
     for (int index = 0; index < GetNumCountries(); ++index) {
-        if (CCountry* country = GetCountryByIndex(index)) {
+        if (CCountry* country = GetCountryByIndex(index))
             country->GetStrategy().RelinkTheatreProvinces();
-            RecountHeadquarters(*country);
-        }
     }
     return true;
 }

@@ -12,7 +12,7 @@ class CUnit;
 
 // An agent of one country's AI. Agents form trees: a parent owns its
 // children, updates them after itself and deletes those still listed when
-// it goes. Agents are never saved.
+// it goes. The unit agents are saved with their country AI's state.
 class CAIAgent : public CAISubscriber
 {
 public:
@@ -28,6 +28,15 @@ public:
 
     // Stores the parent and takes a new identity.
     virtual void SetParent(CAIAgent* parent);
+    // A loaded agent takes back its parent, with the identity it was saved
+    // with, and its state flags.
+    void RestoreParent(CAIAgent* parent) { m_parent = parent; }
+    void RestoreAgentFlags(bool active, bool released, bool finished)
+    {
+        m_active = active;
+        m_released = released;
+        m_finished = finished;
+    }
     // Leaves active; an active child is released, an inactive one handed to
     // ReleaseChild, until no child is left.
     virtual void Deactivate();

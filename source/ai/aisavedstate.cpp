@@ -3,6 +3,8 @@
 #include <bit>
 #include <cmath>
 
+#include "morvanelib/core/array.h"
+#include "morvanelib/tokens/blockvalue.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
@@ -156,6 +158,16 @@ void CSavedAIState::WriteFields(CTokenWriter& writer)
         writer.WriteKeyword(kKeywordLeaders, kKeywordYes);
     if (stancesSettled)
         writer.WriteKeyword(kKeywordStance, kKeywordYes);
+    if (started > 0)
+        writer.WriteInt(kKeywordStarted, started);
+    for (const std::unique_ptr<CSavedAgent>& agent : agents)
+        writer.WriteObject(kKeywordUnit, *agent);
+    if (!unitMarks.empty()) {
+        CArray<int> marks;
+        for (int value : unitMarks)
+            marks.Add(value);
+        writer.WriteIntVector(kKeywordFlags, marks);
+    }
 }
 
 void CSavedAIState::ReadField(CTokenReader& reader, int key)
@@ -166,6 +178,23 @@ void CSavedAIState::ReadField(CTokenReader& reader, int key)
     }
     if (key == kKeywordQueued) {
         m_queued = ReadFlag(reader);
+        return;
+    }
+    if (key == kKeywordStarted) {
+        if (!ReadBounded(reader, 0, 2, started))
+            RejectValue(reader, "no stage of the AI's start");
+        return;
+    }
+    if (key == kKeywordUnit) {
+        auto agent = std::make_unique<CSavedAgent>();
+        if (ReadBlockInto(reader, *agent))
+            agents.push_back(std::move(agent));
+        return;
+    }
+    if (key == kKeywordFlags) {
+        CArray<int> marks;
+        reader.ReadIntVectorAppend(marks);
+        unitMarks.assign(marks.begin(), marks.end());
         return;
     }
     if (key == kKeywordLeaders || key == kKeywordStance) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "morvanelib/tokens/persistent.h"
+#include "source/ai/aisavedagent.h"
 #include "source/country/countrytag.h"
 
 class CDiplomaticAction;
@@ -87,6 +88,15 @@ public:
     // theatres' stances settled.
     bool leadersAssigned = false;
     bool stancesSettled = false;
+    // 0 before the AI's first hour, 1 after it, 2 while the initial set-up
+    // waits.
+    int started = 0;
+    // The unit agents, each parent before its children.
+    std::vector<std::unique_ptr<CSavedAgent>> agents;
+    // The AI's marks of the country's units, seven numbers a unit: its
+    // identity (type, number), reserve, garrison, assigned, and the bits of
+    // its two values.
+    std::vector<int> unitMarks;
 
 private:
     void ReadRequest(CTokenReader& reader);

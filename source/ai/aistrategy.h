@@ -188,9 +188,8 @@ public:
     // From 0 to 10: how many forces the area needs against the enemies in
     // and around it.
     int GetAreaForceNeed(const COwnerArea& area) const;
-    // A peace re-plans the theatres once the game plans them (see the
-    // country's hourly update).
-    void Evaluate(int) {}
+    // A peace re-plans the theatres.
+    void Evaluate(int) { PlanTheatres(false); }
     void SetTheatresDirty(bool dirty) { m_theatresDirty = dirty; }
     // The theatres the country plans with, which the strategy owns.
     const CList<CTheatre*>& GetAreaTheatres() const { return m_areaTheatres; }

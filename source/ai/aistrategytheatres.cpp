@@ -51,6 +51,12 @@ bool IsAdjacentTo(const CTheatre& theatre, const CProvince& province)
     return adjacent;
 }
 
+void QueueHeadquartersForDeletion(const CTheatre& theatre)
+{
+    if (auto* unit = dynamic_cast<CUnit*>(theatre.GetHeadquarters()))
+        GetCurrentGameState().QueueUnitForDeletion(*unit);
+}
+
 // One re-planning of a country's theatres: the answers of the target test
 // are asked once per country.
 class CTheatrePlanner
@@ -411,6 +417,7 @@ void CAIStrategy::DropTheatre(CTheatre* theatre)
         if (GetCurrentGameState().IsAIControlled(m_tag))
             ai->RequestInitialSetUp();
     }
+    QueueHeadquartersForDeletion(*theatre);
     m_areaTheatres.Remove(theatre);
     delete theatre;
 }
@@ -520,7 +527,8 @@ void CAIStrategy::AssignProvinceToTheatre(CProvince& province)
 }
 
 // A theatre without headquarters takes a theatre-level army standing in it
-// that heads no other theatre.
+// that heads no other theatre; without one, the country AI asks for a new
+// one in its own hour.
 void CAIStrategy::FindHeadquarters(CTheatre& theatre)
 {
     if (theatre.GetHeadquarters())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -15,6 +16,7 @@ class CCountry;
 class CKovAI;
 class COwnerArea;
 class CProvince;
+class CSavedAgent;
 class CTheatre;
 class CUnit;
 
@@ -49,6 +51,12 @@ public:
 
     // The hourly schedule of steps.
     virtual void RunPlanningCycle() = 0;
+    // The agent in the save (aiunitsave.cpp). Taking it back fails for a
+    // record that names no theatre or unit of the country, or is cut short;
+    // a province or unit of a list that no longer exists is left out.
+    static constexpr std::size_t kSavedScalars = 18;
+    virtual void SaveTo(CSavedAgent& saved) const;
+    virtual bool RestoreFrom(const CSavedAgent& saved);
     CUnit* GetUnit() const { return m_unit; }
     CKovAI& GetCountryAI() const { return m_countryAI; }
     // Null for an agent of no theatre or of one that no longer exists; a
@@ -278,6 +286,8 @@ public:
     using CAIUnit::CAIUnit;
 
     bool IsTacticalAgent() const override { return true; }
+    void SaveTo(CSavedAgent& saved) const override;
+    bool RestoreFrom(const CSavedAgent& saved) override;
     void SetTheatreId(const CID& id) { m_theatreId = id; }
     void RunPlanningCycle() override;
     bool UpdateCommandStructure(bool structureHour) override;

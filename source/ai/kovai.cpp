@@ -13,6 +13,8 @@
 #include "source/game/gamestate.h"
 #include "source/game/player.h"
 #include "source/map/theatre.h"
+#include "source/map/province.h"
+#include "source/units/hierarchycommands.h"
 #include "source/units/unit.h"
 
 namespace
@@ -157,6 +159,7 @@ void CKovAI::SaveState(CSavedAIState& saved) const
     saved.SetQueued(m_queued);
     saved.leadersAssigned = m_leadersAssigned;
     saved.stancesSettled = m_stancesSettled;
+    SaveAgents(saved);
 }
 
 void CKovAI::RestoreState(const CSavedAIState& saved)
@@ -170,6 +173,7 @@ void CKovAI::RestoreState(const CSavedAIState& saved)
         m_requests.AddTail({request.type, request.priority});
     m_leadersAssigned = saved.leadersAssigned;
     m_stancesSettled = saved.stancesSettled;
+    RestoreAgents(saved);
 }
 
 void CKovAI::RemoveMinister(EMinister minister)
@@ -194,11 +198,12 @@ void CKovAI::Update()
     const bool local = IsLocalPlayers();
     m_computerControlled = !local && state.IsAIControlled(m_country);
     ApplyAutomationFlags();
-    m_hasTheatres = !country->GetStrategy().GetAreaTheatres().IsEmpty();
     m_jobCalls.push_back(kJobRefreshDestinations);
     RefreshUnitDestinations();
     if (!country->Exists() && !country->IsGovernmentInExile())
         return;
+    if (state.GetDate().GetHour() == m_country.GetIndex() % kDayHours)
+        RequestHeadquarters(*country);
     if (!m_started) {
         m_started = true;
         m_initialSetUpPending = m_initialSetUpPending && !state.IsLoadedFromSave();
@@ -216,6 +221,18 @@ void CKovAI::Update()
         return;
     }
     RunMilitaryJobs(state.GetDate().GetHour());
+}
+
+// One new headquarters a day for each theatre that has none, posted from
+// the AI's own hour so that a save between the hours loses no request.
+void CKovAI::RequestHeadquarters(const CCountry& country) const
+{
+    for (const auto* node = country.GetStrategy().GetAreaTheatres().GetHead(); node; node = node->next) {
+        if (node->value->GetHeadquarters() != nullptr)
+            continue;
+        if (const CProvince* place = node->value->PickHeadquartersProvince())
+            Post(CCreateNewHQCommand(m_country, place->GetId(), 0));
+    }
 }
 
 bool CKovAI::EveryTheatreHasHeadquarters(const CCountry& country)
@@ -263,14 +280,8 @@ void CKovAI::RunMilitaryJobs(int hour)
             RunJob(kJobSubUnitRequests, &CKovAI::BuildSubUnitRequests);
         return;
     }
-    // Armies abroad are called home only while the strategy has theatres
-    // to send them to; the game plans none yet, and the sample's wars begin
-    // with divisions standing in foreign provinces.
-    if (hour == phaseC) {
-        m_jobCalls.push_back(kJobStrandedArmies);
-        if (m_hasTheatres)
-            RecallStrandedArmies();
-    }
+    if (hour == phaseC)
+        RunJob(kJobStrandedArmies, &CKovAI::RecallStrandedArmies);
     RunJob(kJobCreateTheatreAgents, &CKovAI::CreateTheatreAgents);
     RunJob(kJobPrepareTheatreAgents, &CKovAI::PrepareTheatreAgents);
     RunPhaseJobs(hour);

@@ -94,19 +94,24 @@ public:
     // player's flags now say; run every hour.
     void ApplyAutomationFlags();
     // Whether there is anything for the save: a minister, a request, the
-    // hour's work still queued or a job's first run done.
+    // hour's work still queued, a job's first run done, the start or an
+    // agent.
     bool HasStateToSave() const
     {
-        return !m_ministers.IsEmpty() || !m_requests.IsEmpty() || m_queued || m_leadersAssigned || m_stancesSettled;
+        return !m_ministers.IsEmpty() || !m_requests.IsEmpty() || m_queued || m_leadersAssigned || m_stancesSettled ||
+               m_started || !m_theatreAgents.IsEmpty();
     }
     // The hour's work is queued and has not run yet.
     void SetQueued(bool queued) { m_queued = queued; }
     bool IsQueued() const { return m_queued; }
-    // The ministers' state, the sub-unit requests and the jobs' first runs,
-    // for the save; a loaded game's AI takes them back for the ministers it
-    // has.
+    // The ministers' state, the sub-unit requests, the jobs' first runs and
+    // the unit agents, for the save; a loaded game's AI takes them back for
+    // the ministers it has.
     void SaveState(CSavedAIState& saved) const;
     void RestoreState(const CSavedAIState& saved);
+    // The unit agents, the start and the units' marks (kovaisave.cpp).
+    void SaveAgents(CSavedAIState& saved) const;
+    void RestoreAgents(const CSavedAIState& saved);
 
     bool IsComputerControlled() const { return m_computerControlled; }
     void SetComputerControlled(bool value) { m_computerControlled = value; }
@@ -249,6 +254,7 @@ private:
     // Runs the job, recorded under its name.
     void RunJob(const char* name, void (CKovAI::*job)());
     static bool EveryTheatreHasHeadquarters(const CCountry& country);
+    void RequestHeadquarters(const CCountry& country) const;
     void RunInitialSetUp();
     CUnit* ChooseDeploymentUnit(const CUnitDeployment& item, const std::map<const CUnit*, int>& given) const;
     const CProvince* ChooseDeploymentProvince(const CUnitDeployment& item) const;
@@ -279,6 +285,7 @@ private:
     bool PostOwnCommand(std::unique_ptr<CCommand> command) const;
     bool IsRedeploymentWorthIt(const CUnit& unit, const CProvince& target) const;
     void SetRecordedDestination(const CUnit& unit, int provinceId);
+    void RestoreUnitMarks(const std::vector<int>& marks);
 
     CCountryTag m_country;
     bool m_computerControlled = true;
@@ -291,8 +298,6 @@ private:
     bool m_started = false;
     bool m_initialSetUpPending = true;
     bool m_stancesSettled = false;
-    // The strategy has theatres, for stranded armies to be recalled to.
-    bool m_hasTheatres = false;
     std::vector<CTargetArea> m_targetAreas;
     int m_updates = 0;
     std::vector<const char*> m_jobCalls;

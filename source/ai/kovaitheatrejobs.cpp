@@ -86,7 +86,7 @@ void CKovAI::PrepareTheatreAgents()
             agent->AttachUnit(HeadquartersOf(agent->GetTheatre()));
         axesSet = axesSet && agent->IsAxisSet();
     }
-    // While the game plans no theatres, the theatre units it has stand.
+    // Without theatres no theatre unit is a stray.
     if (!axesSet || country->GetStrategy().GetAreaTheatres().IsEmpty())
         return;
     for (const auto* node = country->GetUnits().GetHead(); node; node = node->next) {

@@ -14,9 +14,9 @@ void CCountry::HourlyUpdate()
     CCurrentGameState& state = GetCurrentGameState();
     RemoveEmptyAIArmies(state);
     UpdateUnitTotals();
-    // The theatre agents do not yet keep across a load what they make of
-    // planned theatres, so a loaded game would go on unlike the unbroken
-    // one: until they do, the game plans none.
+    // The theatre agents' headquarters' counts of sub-unit types are not
+    // saved, so a loaded game's AI would ask for other sub-units than the
+    // unbroken one's: until they are, the game plans no theatres.
     if (m_ai.AreTheatresDirty())
         m_ai.SetTheatresDirty(false);
     else

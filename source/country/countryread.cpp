@@ -32,6 +32,7 @@
 #include "source/units/leader.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
+#include "source/units/unitlistorder.h"
 
 namespace {
 
@@ -520,6 +521,7 @@ bool CCountry::ReadPositionField(CTokenReader& reader, const CString& key)
 
 void CCountry::AfterRead()
 {
+    RestoreUnitListOrder(m_units);
     if (!m_graphicalCulture) {
         m_graphicalCulture = FindGraphicalCultureType("Generic");
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "No gfxculturetype set for " << m_tag.GetLetters() << "\n";

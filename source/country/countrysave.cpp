@@ -26,6 +26,7 @@
 #include "source/units/divisiontemplate.h"
 #include "source/units/leader.h"
 #include "source/units/unit.h"
+#include "source/units/unitlistorder.h"
 
 namespace {
 
@@ -200,6 +201,7 @@ void CCountry::WriteForces(CTokenWriter& writer)
 // their carrier.
 void CCountry::WriteUnits(CTokenWriter& writer)
 {
+    RecordUnitListPlaces(m_units);
     for (const auto* node = m_units.GetHead(); node; node = node->next) {
         CUnit& unit = *node->value;
         if (!unit.IsTopLevel() || unit.IsBasedOnCarrier())
@@ -213,6 +215,7 @@ void CCountry::WriteUnits(CTokenWriter& writer)
             writer.WriteObject(kKeywordAir, unit);
         }
     }
+    ForgetUnitListPlaces();
 }
 
 // The records towards countries that own land, then the pending actions and

@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/ai/aisubscriber.h"
 #include "source/common/fieldreading.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
@@ -90,6 +91,23 @@ void CGameState::DeleteSunkShips()
     m_sunkShips.RemoveAll();
 }
 
+namespace
+{
+
+// The agent holding the unit lets it go and every agent forgets it, before
+// it goes.
+void NotifyAIUnitDeleted(CUnit& unit)
+{
+    if (unit.IsArmy())
+        NotifyAIArmyDeleted(&unit);
+    else if (unit.IsNavy())
+        NotifyAINavyDeleted(&unit);
+    else if (unit.IsAir())
+        NotifyAIAirDeleted(&unit);
+}
+
+} // namespace
+
 void CCurrentGameState::QueueUnitForDeletion(CUnit& unit)
 {
     if (!IsQueuedForDeletion(unit))
@@ -112,6 +130,7 @@ void CCurrentGameState::DeleteQueuedUnits()
 void CCurrentGameState::DeleteUnit(CUnit* unit)
 {
     m_unitsToDelete.erase(std::remove(m_unitsToDelete.begin(), m_unitsToDelete.end(), unit), m_unitsToDelete.end());
+    NotifyAIUnitDeleted(*unit);
     unit->LeaveAllCombats();
     unit->DetachFromParent();
     const CList<CUnit*> children = unit->GetChildren();

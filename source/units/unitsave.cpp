@@ -20,6 +20,7 @@
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
+#include "source/units/unitlistorder.h"
 
 namespace {
 
@@ -77,6 +78,8 @@ void CUnit::WriteFields(CTokenWriter& writer)
 {
     CReferenceObject::WriteFields(writer);
     writer.WriteString(kKeywordName, m_name);
+    if (const int place = GetUnitListPlace(*this); place >= 0)
+        writer.WriteInt(kKeywordIndex, place);
     if (m_base && !m_base->IsCarrier() && m_base->GetProvince())
         writer.WriteInt(kKeywordBase, m_base->GetProvince()->GetId());
     if (HasLeader())
@@ -232,6 +235,12 @@ void CUnit::ReadField(CTokenReader& reader, int key)
     case kKeywordRetreat:
         m_retreating = ReadFlag(reader);
         return;
+    case kKeywordIndex: {
+        int place = -1;
+        reader.ReadInt(place);
+        SetReadUnitListPlace(*this, place);
+        return;
+    }
     case kKeywordStartDate:
         m_startDate = ReadDate(reader);
         return;

@@ -92,7 +92,7 @@ TEST_F(AIStrategyTheatresTest, ATheatreArmyStandingInItBecomesItsHeadquarters)
     EXPECT_EQ(headquarters.GetAreaTheatre(), &Only());
 }
 
-TEST_F(AIStrategyTheatresTest, ATheatreEmptiedByLossesGoesAndItsHeadquartersStays)
+TEST_F(AIStrategyTheatresTest, ATheatreEmptiedByLossesGoesWithItsHeadquarters)
 {
     CArmy& headquarters = NewHeadquarters(kLakeland);
     Strategy().PlanTheatres(true);
@@ -100,7 +100,7 @@ TEST_F(AIStrategyTheatresTest, ATheatreEmptiedByLossesGoesAndItsHeadquartersStay
         SetHolders(id, kGer, kFra);
     Strategy().MaintainTheatres();
     EXPECT_TRUE(Strategy().GetAreaTheatres().IsEmpty());
-    EXPECT_FALSE(GetCurrentGameState().IsQueuedForDeletion(headquarters));
+    EXPECT_TRUE(GetCurrentGameState().IsQueuedForDeletion(headquarters));
 }
 
 TEST_F(AIStrategyTheatresTest, AProvinceWonBackJoinsTheTheatreItBorders)

@@ -4,10 +4,12 @@
 
 #include <luabind/luabind.hpp>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "morvanelib/net/session.h"
+#include "source/ai/aisavedstate.h"
 #include "source/ai/aistrategy.h"
 #include "source/ai/aisubscriber.h"
 #include "source/ai/aiunit.h"
@@ -246,3 +248,69 @@ TEST_F(KovAIUnitsTest, ATheatreGetsOneAgentWhileItExists)
 }
 
 } // namespace
+
+namespace
+{
+
+// A copy of the saved agent under another identity, naming the theatre and
+// unit given.
+std::unique_ptr<CSavedAgent> Renamed(const CSavedAgent& record, unsigned int offset, const CID& theatre, const CID& unit)
+{
+    auto copy = std::make_unique<CSavedAgent>(record);
+    copy->id = CID{record.id.type, record.id.number + offset};
+    copy->theatre = theatre;
+    copy->unit = unit;
+    return copy;
+}
+
+const CAIUnit* FindAgent(const CKovAI& ai, const CID& id)
+{
+    for (const auto* node = ai.GetTheatreAgents().GetHead(); node; node = node->next) {
+        if (node->value->GetID() == id)
+            return static_cast<const CAIUnit*>(node->value);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// A saved agent comes back to a new AI with its identity and its unit, which
+// points at it again; entries naming a unit or theatre that is not there
+// are dropped.
+TEST_F(KovAIUnitsTest, SavedAgentsComeBackAndThoseNamingNothingAreDropped)
+{
+    CAITacticalUnit* agent = m_ai->CreateUnitAgent(m_division);
+    ASSERT_NE(agent, nullptr);
+    const CID id = agent->GetID();
+    CSavedAIState saved(m_germany->GetCountryTag());
+    m_ai->SaveState(saved);
+    const CSavedAgent* record = nullptr;
+    for (const auto& each : saved.agents)
+        record = each->id == id ? each.get() : record;
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->unit, m_division->GetID());
+    const CID nowhere{45, 999999};
+    saved.agents.push_back(Renamed(*record, 100000, CID(), CID{41, 999999}));
+    saved.agents.push_back(Renamed(*record, 100001, nowhere, m_division->GetID()));
+    m_ai->RemoveAgent(agent);
+    ASSERT_EQ(m_division->GetAIUnit(), nullptr);
+
+    CKovAI restored("GER", m_germany->GetCountryTag().GetIndex());
+    restored.RestoreState(saved);
+    const CAIUnit* back = FindAgent(restored, id);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetUnit(), m_division);
+    EXPECT_EQ(m_division->GetAIUnit(), back);
+    EXPECT_EQ(FindAgent(restored, CID{id.type, id.number + 100000}), nullptr);
+    EXPECT_EQ(FindAgent(restored, CID{id.type, id.number + 100001}), nullptr);
+}
+
+// A unit that goes leaves the agent that held it.
+TEST_F(KovAIUnitsTest, ADeletedUnitLeavesItsAgent)
+{
+    CAITacticalUnit* agent = m_ai->CreateUnitAgent(m_division);
+    ASSERT_EQ(agent->GetUnit(), m_division);
+    GetCurrentGameState().DeleteUnit(m_division);
+    m_division = nullptr;
+    EXPECT_EQ(agent->GetUnit(), nullptr);
+}

@@ -7,6 +7,7 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/icon.h"
+#include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
@@ -134,7 +135,7 @@ void CMessageDialog::BuildPopup()
         header->SetText(MakeMessageWhite(RenderText("_HEADER"), false));
     for (int line = 0; line < 6; ++line) {
         if (CTextBox* box = window.GetTextBox(kLines[line]); Require(box, kLines[line]))
-            box->SetText(MakeMessageWhite(RenderText(CString("_") + CString::FromInt(line + 1))));
+            box->SetText(MakeMessageWhite(RenderText(CString("_") + CString::FromInt(line + 1)), true));
     }
     CKovGui& gui = *GetOwner().GetGui();
     const CPoint<int> bottom = FindPositionType(gui, "popup_bottom_button_pos");

@@ -8,6 +8,7 @@
 
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/icon.h"
+#include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/text/textdatabase.h"
 #include "source/app/kovdialoggui.h"
@@ -220,6 +221,15 @@ TEST_F(MessageDialogTest, CombatBoxesTakeTheValuesAsTheyStand)
     EXPECT_EQ(Y(window, "Line_left_1"), 134);
     EXPECT_EQ(Y(window, "Line_left_2"), 174);
     EXPECT_EQ(window.GetWindowSize().y, 228);
+}
+
+TEST_F(MessageDialogTest, TheElectionLayoutSizesByTheSpacingAloneAndKeepsColourCodes)
+{
+    Type("GAPMSG")->SetPopupLayout(CMessageType::kElectionPopupLayout);
+    const CKovDialogGui& window = *Open(Plain("GAPMSG"), "ElectionResultPopup")->GetWindow();
+    EXPECT_EQ(window.GetWindowSize().y, 38);
+    EXPECT_EQ(ButtonY(window, "CenterOK"), 25);
+    EXPECT_EQ(window.GetTextBox("Title")->GetText().GetString(), std::string("Head"));
 }
 
 TEST_F(MessageDialogTest, OnlyAnIdlerWithGuiOpensPopups)

@@ -191,6 +191,8 @@ public:
     // A popup of the layout for the message, whose Invoke is the popup's
     // action; a screen without GUI shows none.
     virtual void OpenMessageDialog(std::unique_ptr<CMessage> message, const CString& layout);
+    // An alert of the alert row was clicked.
+    virtual void OnAlertClicked(const CString& /*name*/) {}
     // The settings window of the type, at the pointer.
     virtual void OpenMessageSettingWindow(CMessageType&) {}
     // The message of the type has just posted its pause.

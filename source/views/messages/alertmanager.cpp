@@ -1,5 +1,7 @@
 #include "source/views/messages/alertmanager.h"
 
+#include <vector>
+
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/graphics/graphicalobject.h"
 #include "morvanelib/gui/fixedwindow.h"
@@ -31,6 +33,7 @@ enum EAlertSlot
 {
     kAtWar = 0,
     kDeployable = 1,
+    kForeignTroops = 2,
     kResources = 5,
     kFreeResearch = 7,
     kBadSupply = 11,
@@ -86,6 +89,18 @@ std::optional<int> DaysUntilRunOut(std::int64_t stock, std::int64_t balance)
 bool HasFreeResearchSlots(std::int64_t researchLeadership, int projects)
 {
     return researchLeadership > static_cast<std::int64_t>(projects) * 1000;
+}
+
+bool IsTrespassing(const CCountry& country, const CCountryTag& controller)
+{
+    if (controller.IsNull() || controller == country.GetCountryTag() || country.IsEnemy(controller))
+        return false;
+    if (const CDiplomacyStatus* relation = country.GetRelation(controller)) {
+        if (relation->HasAlliance() || relation->HasMilitaryAccess() || relation->IsOverlord() || relation->IsVassal())
+            return false;
+    }
+    const CCountry* other = controller.GetCountry();
+    return country.GetFaction() == nullptr || other == nullptr || other->GetFaction() != country.GetFaction();
 }
 
 void AppendCappedLine(CString& list, int& count, const CString& line)
@@ -147,6 +162,7 @@ void CAlertManager::Evaluate(const CCountry& country)
 {
     EvaluateAtWar(country);
     EvaluateDeployment(country);
+    EvaluateForeignTroops(country);
     EvaluateResources(country);
     EvaluateResearchSlots(country);
     EvaluateUnitList(kBadSupply, country, &LacksSupplies, &SupplyLine);
@@ -189,6 +205,8 @@ void CAlertManager::ShowAlert(int slot)
     m_idler.PlaySound("message");
     if (slot == kAtWar)
         SetDelayedTextFromList();
+    else if (slot == kForeignTroops)
+        SetDelayedText(kForeignTroops, m_work);
 }
 
 void CAlertManager::HideAlert(int slot)
@@ -290,6 +308,33 @@ void CAlertManager::EvaluateDeployment(const CCountry& country)
     if (active && signature != DeploymentSignature())
         SetDelayedText(kDeployable, m_work);
     DeploymentSignature() = signature;
+}
+
+void CAlertManager::EvaluateForeignTroops(const CCountry& country)
+{
+    std::vector<CProvince*> before;
+    for (const auto* node = m_foreignProvinces.GetHead(); node != nullptr; node = node->next)
+        before.push_back(node->value);
+    m_foreignProvinces.RemoveAll();
+    bool active = false;
+    for (const auto* node = country.GetUnits().GetHead(); node != nullptr; node = node->next) {
+        CProvince* province = node->value->GetLocationProvince();
+        if (node->value->IsNavy() || province == nullptr || !IsTrespassing(country, province->GetController()))
+            continue;
+        active = true;
+        if (!m_foreignProvinces.Contains(province))
+            m_foreignProvinces.AddTail(province);
+    }
+    bool changed = before.size() != static_cast<size_t>(m_foreignProvinces.GetSize());
+    size_t index = 0;
+    for (const auto* node = m_foreignProvinces.GetHead(); node != nullptr && !changed; node = node->next)
+        changed = node->value != before[index++];
+    m_work = CString();
+    FormatNamedObjectList(m_work, m_foreignProvinces);
+    const bool shown = m_entries[kForeignTroops].window != nullptr;
+    SetAlertActive(kForeignTroops, active);
+    if (shown && active && changed)
+        SetDelayedText(kForeignTroops, m_work);
 }
 
 void CAlertManager::EvaluateResources(const CCountry& country)

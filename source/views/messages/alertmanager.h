@@ -67,6 +67,7 @@ private:
     void Evaluate(const CCountry& country);
     void EvaluateAtWar(const CCountry& country);
     void EvaluateDeployment(const CCountry& country);
+    void EvaluateForeignTroops(const CCountry& country);
     void EvaluateResources(const CCountry& country);
     void EvaluateResearchSlots(const CCountry& country);
     void EvaluateUnitList(int slot, const CCountry& country, bool (*counts)(const class CUnit&),
@@ -83,6 +84,7 @@ private:
     float m_nextEvaluation = 0.0f;
     CButtonObserverGlue<CAlertManager> m_clickGlue;
     CList<CCountryTag> m_enemies;
+    CList<CProvince*> m_foreignProvinces;
     CString m_work;
 };
 
@@ -92,5 +94,8 @@ std::optional<int> DaysUntilRunOut(std::int64_t stock, std::int64_t balance);
 // Whether the leadership to research, in thousandths, exceeds the running
 // projects.
 bool HasFreeResearchSlots(std::int64_t researchLeadership, int projects);
+// Whether the country's land and air units have no right to stand in a
+// province the other country controls.
+bool IsTrespassing(const CCountry& country, const CCountryTag& controller);
 // Appends the line while fewer than the limit are listed, then "& ..." once.
 void AppendCappedLine(CString& list, int& count, const CString& line);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/piechart.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/spritebutton.h"
@@ -19,6 +20,8 @@
 #include "source/app/messagehandler.h"
 #include "source/app/messagetype.h"
 #include "source/config/settings.h"
+#include "source/economy/ideology.h"
+#include "source/economy/ideologydata.h"
 #include "source/frontend/shortcutshields.h"
 
 namespace
@@ -50,6 +53,14 @@ CString MakeMessageWhite(const CString& text, bool everyCode)
     while (result.Replace(blue, white) && everyCode) {
     }
     return result;
+}
+
+std::vector<int> MakeElectionWeights(const std::vector<int>& votes)
+{
+    std::vector<int> weights;
+    for (size_t index = 1; index < votes.size(); ++index)
+        weights.push_back(CFixedPoint::FromRawSaturated(std::max(votes[index], 1000)).GetRounded());
+    return weights;
 }
 
 CMessageDialog::CMessageDialog(CKovIdler& owner, std::unique_ptr<CMessage> message, const CString& windowTypeName)
@@ -162,6 +173,7 @@ void CMessageDialog::BuildBody()
     SetTitle(RenderText("_HEADER"));
     if (CTextBox* description = window.GetTextBox("Description"))
         description->SetText(RenderText("_1"));
+    FillResultChart();
     CKovGui& gui = *GetOwner().GetGui();
     const CPoint<int> bottom = FindPositionType(gui, "popup_bottom_button_pos");
     const CPoint<int> gap = FindPositionType(gui, "popup_textline_dist");
@@ -171,6 +183,27 @@ void CMessageDialog::BuildBody()
     SetUpAnswers();
     Place();
     window.RaiseWindow();
+}
+
+// The chart takes percent of the turn; the weights are shared out by it.
+void CMessageDialog::FillResultChart()
+{
+    const CIcon* icon = GetWindow()->GetIcon("result_chart");
+    auto* chart = icon != nullptr ? dynamic_cast<CPieChart*>(icon->GetGraphicalObject()) : nullptr;
+    if (m_message->GetElectionData() == nullptr || !Require(chart, "result_chart"))
+        return;
+    const CArray<CIdeology*>& ideologies = GetIdeologyDataBase().GetItems();
+    std::vector<int> votes;
+    for (int index = 0; index < ideologies.GetSize(); ++index)
+        votes.push_back(m_message->GetElectionData()->GetValue(*ideologies.GetAt(index)).GetRaw());
+    const std::vector<int> weights = MakeElectionWeights(votes);
+    int total = 0;
+    for (const int weight : weights)
+        total += weight;
+    std::vector<CPieChart::CSegment> segments;
+    for (size_t index = 0; index < weights.size(); ++index)
+        segments.push_back({weights[index] * 100 / std::max(total, 1), ideologies.GetAt(static_cast<int>(index) + 1)->GetColor()});
+    chart->SetSegments(std::move(segments));
 }
 
 void CMessageDialog::LayOutLines(int& y, CPoint<int> gap, CPoint<int> gap2)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "morvanelib/gui/observerglue.h"
 #include "source/app/kovdialog.h"
@@ -37,6 +38,7 @@ private:
     void LayOutLines(int& y, CPoint<int> gap, CPoint<int> gap2);
     void LayOutCombatBoxes(int& y);
     void SetShields();
+    void FillResultChart();
     // The rendered text of the type's name and the suffix; empty when the
     // text database has no such key.
     CString RenderText(const CString& suffix) const;
@@ -49,6 +51,10 @@ private:
     CButtonObserverGlue<CMessageDialog> m_settingsGlue;
     CString m_windowTypeName;
 };
+
+// The chart weights of the votes of the ideologies after the first: each
+// vote rounded, halves to even, and at least 1.
+std::vector<int> MakeElectionWeights(const std::vector<int>& votes);
 
 // The colour code b made W: the first one only, or every one.
 CString MakeMessageWhite(const CString& text, bool everyCode);

@@ -110,6 +110,15 @@ TEST_F(AlertManagerTest, TheFirstFrameEvaluatesAndTheNextOnlyAfterThreeSeconds)
     EXPECT_EQ(m_idler->sounds.size(), 2 * afterFirst);
 }
 
+TEST_F(AlertManagerTest, ItalyStartsAtWarWithAlbania)
+{
+    GetCurrentGameState().SetPlayerCountry(LookupCountryTag("ITA"));
+    m_alerts->Update();
+    ASSERT_NE(m_alerts->GetEntry(0).window, nullptr);
+    const std::string delayed = m_alerts->GetEntry(0).tooltip.second.GetString();
+    EXPECT_NE(delayed.find("Albania (@ALB)"), std::string::npos) << delayed;
+}
+
 TEST(AlertConditionsTest, ResourcesRunOutWithinThirtyDays)
 {
     struct Case

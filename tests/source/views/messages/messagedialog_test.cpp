@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/icon.h"
@@ -230,6 +231,12 @@ TEST_F(MessageDialogTest, TheElectionLayoutSizesByTheSpacingAloneAndKeepsColourC
     EXPECT_EQ(window.GetWindowSize().y, 38);
     EXPECT_EQ(ButtonY(window, "CenterOK"), 25);
     EXPECT_EQ(window.GetTextBox("Title")->GetText().GetString(), std::string("Head"));
+}
+
+TEST(ElectionWeightsTest, VotesRoundHalvesToEvenAndGetAtLeastOne)
+{
+    EXPECT_EQ(MakeElectionWeights({5000, 400, 1500, 2500, 2600, -300}), (std::vector<int>{1, 2, 2, 3, 1}));
+    EXPECT_TRUE(MakeElectionWeights({5000}).empty());
 }
 
 TEST_F(MessageDialogTest, OnlyAnIdlerWithGuiOpensPopups)

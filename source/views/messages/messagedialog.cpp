@@ -7,6 +7,7 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/piechart.h"
 #include "morvanelib/gui/button.h"
+#include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/textbox.h"
@@ -20,9 +21,11 @@
 #include "source/app/messagehandler.h"
 #include "source/app/messagetype.h"
 #include "source/config/settings.h"
+#include "source/economy/governmentposition.h"
 #include "source/economy/ideology.h"
 #include "source/economy/ideologydata.h"
 #include "source/frontend/shortcutshields.h"
+#include "source/views/ministeritem.h"
 
 namespace
 {
@@ -61,6 +64,11 @@ std::vector<int> MakeElectionWeights(const std::vector<int>& votes)
     for (size_t index = 1; index < votes.size(); ++index)
         weights.push_back(CFixedPoint::FromRawSaturated(std::max(votes[index], 1000)).GetRounded());
     return weights;
+}
+
+int MinisterListOf(int position, int positionCount)
+{
+    return position <= (positionCount - 1) / 2 ? 1 : 2;
 }
 
 CMessageDialog::CMessageDialog(CKovIdler& owner, std::unique_ptr<CMessage> message, const CString& windowTypeName)
@@ -174,6 +182,7 @@ void CMessageDialog::BuildBody()
     if (CTextBox* description = window.GetTextBox("Description"))
         description->SetText(RenderText("_1"));
     FillResultChart();
+    FillMinisterLists();
     CKovGui& gui = *GetOwner().GetGui();
     const CPoint<int> bottom = FindPositionType(gui, "popup_bottom_button_pos");
     const CPoint<int> gap = FindPositionType(gui, "popup_textline_dist");
@@ -204,6 +213,21 @@ void CMessageDialog::FillResultChart()
     for (size_t index = 0; index < weights.size(); ++index)
         segments.push_back({weights[index] * 100 / std::max(total, 1), ideologies.GetAt(static_cast<int>(index) + 1)->GetColor()});
     chart->SetSegments(std::move(segments));
+}
+
+void CMessageDialog::FillMinisterLists()
+{
+    CGuiListbox* lists[] = {GetWindow()->GetListbox("minister_list1"), GetWindow()->GetListbox("minister_list2")};
+    if (!Require(lists[0], "minister_list1") || !Require(lists[1], "minister_list2"))
+        return;
+    lists[0]->DeleteAll();
+    lists[1]->DeleteAll();
+    const int count = GetGovernmentPositionDataBase().GetCount();
+    for (int position = 1; position < count; ++position) {
+        auto* row = new CMinisterItem(*GetOwner().GetGui(), "minister_entry2", position);
+        lists[MinisterListOf(position, count) - 1]->AddItem(row, true);
+        row->Refresh();
+    }
 }
 
 void CMessageDialog::LayOutLines(int& y, CPoint<int> gap, CPoint<int> gap2)

@@ -39,6 +39,7 @@ private:
     void LayOutCombatBoxes(int& y);
     void SetShields();
     void FillResultChart();
+    void FillMinisterLists();
     // The rendered text of the type's name and the suffix; empty when the
     // text database has no such key.
     CString RenderText(const CString& suffix) const;
@@ -55,6 +56,10 @@ private:
 // The chart weights of the votes of the ideologies after the first: each
 // vote rounded, halves to even, and at least 1.
 std::vector<int> MakeElectionWeights(const std::vector<int>& votes);
+
+// The list, 1 or 2, of the row of a government position: the first half of
+// the positions after the null one goes to the first.
+int MinisterListOf(int position, int positionCount);
 
 // The colour code b made W: the first one only, or every one.
 CString MakeMessageWhite(const CString& text, bool everyCode);

@@ -239,6 +239,13 @@ TEST(ElectionWeightsTest, VotesRoundHalvesToEvenAndGetAtLeastOne)
     EXPECT_TRUE(MakeElectionWeights({5000}).empty());
 }
 
+TEST(ElectionMinisterListsTest, TheFirstHalfOfThePositionsGoesToTheFirstList)
+{
+    for (int position = 1; position <= 8; ++position)
+        EXPECT_EQ(MinisterListOf(position, 9), position <= 4 ? 1 : 2) << position;
+    EXPECT_EQ(MinisterListOf(1, 2), 2);
+}
+
 TEST_F(MessageDialogTest, OnlyAnIdlerWithGuiOpensPopups)
 {
     m_idler->OpenMessageDialog(Plain("TESTMSG"), CString("DefaultPopup"));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "morvanelib/gui/button.h"
+#include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/textbox.h"
@@ -17,6 +18,7 @@
 #include "source/app/message.h"
 #include "source/app/messagehandler.h"
 #include "source/app/messagetype.h"
+#include "source/economy/governmentposition.h"
 #include "tests/morvanelib/io/bufferbytes.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
 #include "tests/source/game/samplegame.h"
@@ -231,6 +233,10 @@ TEST_F(MessageDialogTest, TheElectionLayoutSizesByTheSpacingAloneAndKeepsColourC
     EXPECT_EQ(window.GetWindowSize().y, 38);
     EXPECT_EQ(ButtonY(window, "CenterOK"), 25);
     EXPECT_EQ(window.GetTextBox("Title")->GetText().GetString(), std::string("Head"));
+    const int positions = GetGovernmentPositionDataBase().GetCount();
+    ASSERT_GT(positions, 2);
+    EXPECT_EQ(window.GetListbox("minister_list1")->GetRowCount(), (positions - 1) / 2);
+    EXPECT_EQ(window.GetListbox("minister_list2")->GetRowCount(), positions - 1 - (positions - 1) / 2);
 }
 
 TEST(ElectionWeightsTest, VotesRoundHalvesToEvenAndGetAtLeastOne)

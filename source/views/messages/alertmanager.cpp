@@ -6,6 +6,7 @@
 #include "morvanelib/graphics/graphicalobject.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/icon.h"
+#include "source/ai/unitplan.h"
 #include "source/app/kovgui.h"
 #include "source/app/kovidler.h"
 #include "source/common/localisedtext.h"
@@ -36,6 +37,7 @@ enum EAlertSlot
     kForeignTroops = 2,
     kResources = 5,
     kFreeResearch = 7,
+    kLackOfTroops = 10,
     kBadSupply = 11,
 };
 constexpr int kResearchSlider = 3;
@@ -66,6 +68,31 @@ CString UnitIcon(const CUnit& unit)
 bool LacksSupplies(const CUnit& unit)
 {
     return unit.GetSupplies().GetRaw() < 1000 && unit.GetSubUnitCount() > 0;
+}
+
+// The power an attacking plan wants over the enemy's, in thousandths.
+std::int64_t PowerFactor(int stance)
+{
+    if (stance == CUnitPlan::kStanceAttack)
+        return 2000;
+    return stance == CUnitPlan::kStanceBlitz ? 3000 : 1000;
+}
+
+bool LacksTroops(const CUnit& unit)
+{
+    if (unit.GetControllingAIUnit() == nullptr || unit.GetPlan().GetObjectives().IsEmpty())
+        return false;
+    if (unit.GetParent() != nullptr && unit.GetParent()->GetControllingAIUnit() != nullptr)
+        return false;
+    const CUnitPlan& plan = unit.GetPlan();
+    return unit.GetFirstSubUnitDefinition() != nullptr &&
+           plan.GetOurPower().GetRaw() <
+               static_cast<std::int64_t>(plan.GetTheirPower().GetRaw()) * PowerFactor(plan.GetStance()) / 1000;
+}
+
+CString TroopsLine(const CUnit& unit)
+{
+    return UnitIcon(unit) + unit.GetName() + "=> " + unit.GetPlanObjectivesText() + "\n";
 }
 
 CString SupplyLine(const CUnit& unit)
@@ -165,6 +192,7 @@ void CAlertManager::Evaluate(const CCountry& country)
     EvaluateForeignTroops(country);
     EvaluateResources(country);
     EvaluateResearchSlots(country);
+    EvaluateUnitList(kLackOfTroops, country, &LacksTroops, &TroopsLine);
     EvaluateUnitList(kBadSupply, country, &LacksSupplies, &SupplyLine);
 }
 

@@ -97,6 +97,7 @@ TEST_F(AlertManagerTest, TooltipsAndClicksGoByTheAlertsWidgets)
 
 TEST_F(AlertManagerTest, TheFirstFrameEvaluatesAndTheNextOnlyAfterThreeSeconds)
 {
+    GetCurrentGameState().SetPlayerCountry(LookupCountryTag("ITA"));
     EXPECT_TRUE(m_alerts->Update());
     const size_t afterFirst = m_idler->sounds.size();
     ASSERT_GT(afterFirst, 0u);

@@ -66,6 +66,7 @@ public:
     bool SetText(const CString& text);
     const CString& GetFontName() const { return m_fontName; }
     std::uint16_t GetMaxWidth() const { return m_maxWidth; }
+    std::uint16_t GetMaxHeight() const { return m_maxHeight; }
     CPoint<int> GetBorderSize() const { return m_border; }
     CPoint<short> GetCreationPosition() const { return m_creationPosition; }
     // Places the text object by the orientation in the reference area.

@@ -305,6 +305,7 @@ public:
     void OnMessageSettingsButton();
     // Nothing while the menu is hidden.
     void BuildMessageSettingsMenu() override;
+    void OpenMessageSettingWindow(CMessageType& type) override;
     void OnMessageCategoryChecked(CCheckBox* checked);
     void OnMessageCategoryUnchecked();
     void OnMessageSettingRowClick(CButton* button);

@@ -38,6 +38,7 @@
 #include "source/views/countryview.h"
 #include "source/views/gotobox.h"
 #include "source/views/kovminimap.h"
+#include "source/views/messages/alertmanager.h"
 #include "source/views/messages/messagesettingwindow.h"
 #include "source/views/provinceview.h"
 #include "source/views/topbar.h"
@@ -252,6 +253,7 @@ void CInGameIdler::CreateWindows()
     m_pauseText->BringToFront();
     m_pauseText2->BringToFront();
     CreateTooltipWindow(*gui);
+    AddUpdateable(std::make_unique<CAlertManager>(*this, *gui));
 }
 
 // A "mapmode_" button of the menu bar picks its map mode.

@@ -167,11 +167,16 @@ void CInGameIdler::OnMessageLogRowSettings(CButton* button)
 {
     const CGuiListbox* list = GetMessageLogList();
     const CMessageListboxItem* row = list != nullptr ? FindMessageLogRow(*list, button) : nullptr;
+    if (row != nullptr && row->GetMessage().GetType() != nullptr)
+        OpenMessageSettingWindow(*row->GetMessage().GetType());
+}
+
+void CInGameIdler::OpenMessageSettingWindow(CMessageType& type)
+{
     CKovGui* gui = GetViewGui();
-    if (row == nullptr || gui == nullptr || row->GetMessage().GetType() == nullptr)
+    if (gui == nullptr)
         return;
-    auto window =
-        std::make_unique<CMessageSettingWindow>(*this, *gui, "MessageSettingWindow", *row->GetMessage().GetType());
+    auto window = std::make_unique<CMessageSettingWindow>(*this, *gui, "MessageSettingWindow", type);
     const glm::vec2 cursor = GetCursorPoint();
     const CKovGraphics* graphics = m_application != nullptr ? m_application->GetKovGraphics() : nullptr;
     const auto [width, height] = graphics != nullptr ? graphics->GetScreenSize() : std::pair<int, int>{1024, 768};

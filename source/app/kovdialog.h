@@ -61,6 +61,8 @@ public:
 protected:
     void MarkFinished() { m_finished = true; }
     CKovIdler& GetOwner() const { return m_owner; }
+    // What answers decline; a layout may move it to another button.
+    CButtonObserverGlue<CKovDialog>& GetDeclineGlue() { return m_declineGlue; }
 
 private:
     template <typename TAct>

@@ -17,6 +17,7 @@
 #include "source/diplomacy/diplomaticaction.h"
 #include "source/game/gamestate.h"
 #include "source/views/console.h"
+#include "source/views/messages/messagedialog.h"
 
 namespace
 {
@@ -68,6 +69,12 @@ void CKovIdler::Update(float frameSeconds)
 void CKovIdler::AddUpdateable(std::unique_ptr<CUpdateable> updateable)
 {
     m_updateables.AddTail(updateable.release());
+}
+
+void CKovIdler::OpenMessageDialog(std::unique_ptr<CMessage> message, const CString& layout)
+{
+    if (GetGui() != nullptr)
+        AddUpdateable(std::make_unique<CMessageDialog>(*this, std::move(message), layout));
 }
 
 void CKovIdler::AddMessageLogEntry(std::unique_ptr<CMessage> message)

@@ -191,8 +191,12 @@ public:
     virtual void AddMessageLogEntry(std::unique_ptr<CMessage> message);
     const std::deque<std::unique_ptr<CMessage>>& GetMessageLog() const { return m_messageLog; }
     // A popup of the layout for the message, whose Invoke is the popup's
-    // action.
-    virtual void OpenMessageDialog(std::unique_ptr<CMessage>, const CString& /*layout*/) {}
+    // action; a screen without GUI shows none.
+    virtual void OpenMessageDialog(std::unique_ptr<CMessage> message, const CString& layout);
+    // An alert of the alert row was clicked.
+    virtual void OnAlertClicked(const CString& /*name*/) {}
+    // The settings window of the type, at the pointer.
+    virtual void OpenMessageSettingWindow(CMessageType&) {}
     // The message of the type has just posted its pause.
     virtual void OnMessagePause(const CMessageType&) {}
     // The in-game message settings menu shows the types' settings anew.

@@ -44,6 +44,7 @@ public:
     virtual std::unique_ptr<CMessage> Clone() const;
     // The player's action on the message; a plain message has none.
     virtual bool Invoke() { return false; }
+    virtual bool HasAction() const { return false; }
 
     // The date, one space, and the type's "_LOG" text with the variables.
     CString GetText() const;
@@ -103,7 +104,8 @@ public:
     {
         return std::make_unique<CFunctionMessage<T>>(m_receiver, m_callback, *this);
     }
-    bool Invoke() override { return (m_receiver->*m_callback)(this); }
+    bool Invoke() override { return m_callback != nullptr && (m_receiver->*m_callback)(this); }
+    bool HasAction() const override { return m_callback != nullptr; }
 
 private:
     T* m_receiver;

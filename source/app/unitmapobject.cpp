@@ -51,11 +51,12 @@ CUnitMapObject::~CUnitMapObject()
 
 void CUnitMapObject::Refresh(float, bool, int)
 {
-    const CList<int>& path = m_unit.GetPath();
+    if (!m_unit.IsSelected())
+        return;
     std::vector<int> current;
-    for (const auto* node = path.GetHead(); node; node = node->next)
+    for (const auto* node = m_unit.GetPath().GetHead(); node; node = node->next)
         current.push_back(node->value);
-    if (!m_unit.IsSelected() || (current == m_drawnPath && m_unit.GetLocation() == m_drawnLocation))
+    if (current == m_drawnPath && m_unit.GetLocation() == m_drawnLocation)
         return;
     m_unit.BuildArrows(false);
     m_unit.BuildArrows(true);

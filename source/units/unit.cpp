@@ -424,13 +424,14 @@ void CUnit::SetLocation(CProvince* province)
 }
 
 // The counter and map object follow the unit; they are made only while the
-// unit is shown, and always taken away, so that none outlives it.
+// unit is shown and not being read, and always taken away, so that none
+// outlives it.
 void CUnit::MoveMapObjects(const CProvince* old)
 {
     if (CProvinceTemplate* from = old ? old->GetTemplate() : nullptr)
         from->RemoveUnitModel(*this);
     CProvinceTemplate* to = m_location ? m_location->GetTemplate() : nullptr;
-    if (to && m_idler) {
+    if (to && m_idler && !m_loading) {
         to->PlaceUnitModel(*this);
         RefreshCounterState();
     }

@@ -145,6 +145,7 @@ void CInGameIdler::Enter()
     if (CKovGraphics* graphics = m_application->GetKovGraphics())
         graphics->ShowLoadingScreen(LocalisedText("ADAPTING_HISTORY"), true, true);
     StartGameModel(state, *this, *m_frameClock);
+    state.SetIdler(this);
     CLoadSteps steps(*m_frameClock);
     steps.TakeTimingPoint();
     m_pause.SetPaused(true);
@@ -171,6 +172,7 @@ void CInGameIdler::Leave()
         SetCurrentIdler(nullptr);
     if (m_entered) {
         GetCurrentGameState().SetHasInterface(false);
+        GetCurrentGameState().SetIdler(nullptr);
         GetCurrentGameState().SetInPlay(false);
         SetRunningGame(nullptr);
     }

@@ -1,8 +1,13 @@
 #pragma once
 
-#include "morvanelib/graphics/3dobject.h"
-#include "source/config/selectable.h"
+#include <array>
+#include <memory>
+#include <vector>
 
+#include "morvanelib/graphics/3dobject.h"
+#include "source/render/unitarrow.h"
+
+class CString;
 class CUnit;
 
 // The model a unit's map object hangs under its province: hit by a ray
@@ -14,41 +19,48 @@ public:
     float GetHitDistance(const glm::mat4& view, const glm::vec3& ray, bool orthographic) const override;
 };
 
-// A unit as the player selects it on the map and as the map shows it. Stands
-// for the units' map objects until they come; its kind follows the unit: 0
-// army, 1 fleet, 2 air unit. While it lives it is the unit's map object
-// (GetUnitMapObject).
-class CUnitMapObject : public CSelectable
+// What a unit has on the map beside its counter: the model a click on its
+// stack hits and, while it is selected, the arrows along its path, in two
+// lists. The unit itself is what the player selects. While it lives it is
+// the unit's map object (GetUnitMapObject).
+class CUnitMapObject
 {
 public:
-    static constexpr int kArmy = 0;
-    static constexpr int kFleet = 1;
-    static constexpr int kAirUnit = 2;
-
     explicit CUnitMapObject(CUnit& unit);
-    ~CUnitMapObject() override;
+    ~CUnitMapObject();
     CUnitMapObject(const CUnitMapObject&) = delete;
     CUnitMapObject& operator=(const CUnitMapObject&) = delete;
 
     CUnit& GetUnit() const { return m_unit; }
     C3dObject& GetModel() { return m_model; }
     const C3dObject& GetModel() const { return m_model; }
-    // The frame's step of the counter or model; the stand-in has none.
-    void Refresh(float, bool, int) {}
+    // The frame's step: a selected unit's arrows follow a new path.
+    void Refresh(float, bool, int);
 
-    int GetSelectableType() const override;
-    bool CanBeSelected() const override { return true; }
-    CString GetTooltip() const override { return CString(); }
-    void OnSelect(CSelection&) override {}
-    void OnDeselect() override {}
-    void ShowOrders(CProvince*, int) override {}
-    CString GetName() const override;
+    // Replaces the list's arrows by one of the type per piece, each under
+    // its piece's province; the first takes the animation state and the
+    // fill, the others stay empty. Without the type the list stays empty.
+    void SetArrows(int list, const std::vector<CArrowPiece>& pieces, const CString& type, bool raised, int state,
+                   float fill);
+    void DeleteArrows(int list);
+    const std::vector<std::unique_ptr<CUnitArrow>>& GetArrows(int list) const { return m_arrows[list]; }
 
 private:
     CUnit& m_unit;
     CUnitModel m_model;
+    std::array<std::vector<std::unique_ptr<CUnitArrow>>, 2> m_arrows;
+    // The path and location the arrows were drawn for.
+    std::vector<int> m_drawnPath;
+    int m_drawnLocation = 0;
 };
 
 // The unit's map object: the last made for it, while that lives; null
 // otherwise.
 CUnitMapObject* GetUnitMapObject(const CUnit& unit);
+
+class CProvince;
+class CString;
+
+// Stands for the projection objects of the map until they come: the object
+// of the type shown in the province is written to the game log as text.
+void ShowProjectionObject(const CProvince& province, const CString& type);

@@ -270,7 +270,8 @@ public:
     // Asks for the derived data to be recomputed after a change of the map.
     void SetNeedsRefresh() { m_needsRefresh = true; }
     bool NeedsRefresh() const { return m_needsRefresh; }
-    void SetIdler(CKovIdler* idler) { m_idler = idler; }
+    // Hands the idler on to every unit and every deployment waiting.
+    void SetIdler(CKovIdler* idler);
 
     // Units, merging rules, names and leaders (source/country/countryunits.cpp).
     // Hands the unit the country's map object and makes the country its owner.

@@ -4,6 +4,7 @@
 #include "source/country/country.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
+#include "source/units/deployment.h"
 #include "source/units/leader.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
@@ -65,6 +66,15 @@ void MoveUnitTo(CUnit& unit, const CCountryTag& owner, bool lent)
 }
 
 } // namespace
+
+void CCountry::SetIdler(CKovIdler* idler)
+{
+    m_idler = idler;
+    for (const auto* node = m_units.GetHead(); node; node = node->next)
+        node->value->SetIdler(idler);
+    for (const auto* node = m_deploymentQueue.GetHead(); node; node = node->next)
+        node->value->BindScreen(idler);
+}
 
 void CCountry::AddUnit(CUnit* unit)
 {

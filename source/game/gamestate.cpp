@@ -297,6 +297,15 @@ CProvince* CGameState::GetProvince(int id) const
     return id >= 0 && id < GetNumProvinces() ? m_provinces[id] : nullptr;
 }
 
+void CCurrentGameState::SetIdler(CKovIdler* idler)
+{
+    m_idler = idler;
+    for (int index = 0; index < GetNumCountries(); ++index) {
+        if (CCountry* country = GetCountryByIndex(index))
+            country->SetIdler(idler);
+    }
+}
+
 CCountry* CGameState::GetCountryByIndex(int index) const
 {
     return index >= 0 && index < GetNumCountries() ? m_countries[index] : nullptr;
@@ -806,6 +815,7 @@ bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& 
     GetHistoryDataBase().Reset();
     ResetIdCounters();
     m_loadedFromSave = true;
+    SetIdler(m_idler);
     ReadSaveGame(*MakeSaveReader(content, name));
     ApplyLoadedGlobals();
     KeepUnitsInOneRaid();

@@ -25,6 +25,7 @@
 
 class CByteBuffer;
 class CCountry;
+class CKovIdler;
 class CFaction;
 class CWar;
 class CKovAI;
@@ -291,6 +292,10 @@ public:
     void SetTutorialChapter(int chapter) { m_tutorialChapter = chapter; }
     bool HasInterface() const { return m_hasInterface; }
     void SetHasInterface(bool hasInterface) { m_hasInterface = hasInterface; }
+    // The in-game screen the countries and their units show themselves in;
+    // null while none is shown.
+    void SetIdler(CKovIdler* idler);
+    CKovIdler* GetIdler() const { return m_idler; }
     // On at start.
     bool IsFogOfWar() const { return m_fogOfWar; }
     void SetFogOfWar(bool fogOfWar) { m_fogOfWar = fogOfWar; }
@@ -449,6 +454,7 @@ private:
     bool m_tutorial = false;
     int m_tutorialChapter = 0;
     bool m_hasInterface = false;
+    CKovIdler* m_idler = nullptr;
     bool m_fogOfWar = true;
     bool m_mapRefresh = false;
     bool m_supplyChanged = false;

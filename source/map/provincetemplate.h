@@ -13,6 +13,7 @@
 #include "source/map/mappoint.h"
 
 class CBuilding;
+class CCounterObject;
 class CCounterStack;
 class CMap;
 class CProvince;
@@ -156,12 +157,15 @@ public:
     void ComputeModelAnchors();
     // The anchor of a category, as (x, height, z) from the centre.
     glm::vec3 GetUnitPosition(int category) const;
-    // A unit that finds its category's seven shields taken gets none.
-    void PlaceUnitModel(const CUnit& unit);
+    // A unit that finds its category's seven shields taken gets none. On a
+    // graphical map the unit gets its counter and map object here.
+    void PlaceUnitModel(CUnit& unit);
     // Files the unit under its category anew, after it started or stopped
     // moving or fighting.
     void UpdateUnitModelSlot(const CUnit& unit);
     void RemoveUnitModel(const CUnit& unit);
+    // The unit's counter here; null without one.
+    CCounterObject* GetUnitCounter(const CUnit& unit) const;
     // Below 2 the counters are hidden, at 2 shown, above 2 shown in detail.
     void SetCounterDetailLevel(int level);
     // Stored only when above the current level.

@@ -5,7 +5,6 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/id.h"
 #include "source/app/kovidler.h"
-#include "source/app/unitmapobject.h"
 #include "source/combat/combat.h"
 #include "source/common/colourmark.h"
 #include "source/common/localisedtext.h"
@@ -69,8 +68,7 @@ CString LabelLine(const char* key, const CString& value)
 const CUnit* GetFirstSelectedUnit()
 {
     const CSelection* selection = GetInterfaceSelection();
-    const auto* object = selection ? dynamic_cast<const CUnitMapObject*>(selection->GetFirst()) : nullptr;
-    return object ? &object->GetUnit() : nullptr;
+    return selection ? dynamic_cast<const CUnit*>(selection->GetFirst()) : nullptr;
 }
 
 // Why the army may not, or should not, go into the province; null when

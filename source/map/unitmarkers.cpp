@@ -202,6 +202,7 @@ void CUnitMarkers::DisconnectFromMap()
             DeleteShield(entry);
     }
     counters.clear();
+    mapObjects.clear();
     map = nullptr;
     mapShift = glm::vec3(0.0f);
     GetConnectedMarkers().erase(this);
@@ -236,12 +237,24 @@ void CUnitMarkers::Place(C3dObject& object, const glm::vec3& position) const
     object.SetPosition3d(position + mapShift);
 }
 
-void CUnitMarkers::MakeCounter(const CUnit& unit)
+void CUnitMarkers::MakeCounter(CUnit& unit, int category)
 {
     if (!map)
         return;
     if (std::unique_ptr<CCounterObject> counter = CreateUnitCounter(map->GetGraphics(), unit))
         counters[&unit] = std::move(counter);
+    mapObjects[&unit] = std::make_unique<CUnitMapObject>(unit);
+    PlaceMapObject(unit, category);
+}
+
+void CUnitMarkers::PlaceMapObject(const CUnit& unit, int category)
+{
+    const auto found = mapObjects.find(&unit);
+    if (!map || found == mapObjects.end())
+        return;
+    C3dObject& model = found->second->GetModel();
+    Place(model, anchors[category]);
+    map->AttachObjectToProvince(provinceId, model, false);
 }
 
 void CUnitMarkers::DeleteShield(CEntry& entry)
@@ -297,7 +310,7 @@ glm::vec3 CProvinceTemplate::GetUnitPosition(int category) const
     return m_markers->anchors[category];
 }
 
-void CProvinceTemplate::PlaceUnitModel(const CUnit& unit)
+void CProvinceTemplate::PlaceUnitModel(CUnit& unit)
 {
     if (!GetsMarker(unit, m_isLand))
         return;
@@ -323,7 +336,7 @@ void CProvinceTemplate::PlaceUnitModel(const CUnit& unit)
     }
     // Every unit has a counter on its stack until unit models own them;
     // its intelligence level is its detail level.
-    markers.MakeCounter(unit);
+    markers.MakeCounter(unit, category);
     markers.PutOnStack(category, unit);
     markers.detailLevel = unit.GetIntelLevel();
     markers.RefreshVisibility();
@@ -344,6 +357,7 @@ void CProvinceTemplate::UpdateUnitModelSlot(const CUnit& unit)
     markers.TakeFromStack(oldCategory, unit);
     markers.PutOnStack(newCategory, unit);
     markers.ApplyVisibility(markers.GetStack(newCategory));
+    markers.PlaceMapObject(unit, newCategory);
 
     CUnitMarkers::CEntry* entry = markers.FindEntry(oldCategory, unit);
     if (!entry)
@@ -376,6 +390,7 @@ void CProvinceTemplate::RemoveUnitModel(const CUnit& unit)
         entry->unit = nullptr;
     }
     markers.counters.erase(&unit);
+    markers.mapObjects.erase(&unit);
     markers.categories.erase(found);
 }
 
@@ -426,6 +441,7 @@ void CProvinceTemplate::ClearModels()
             stack->RemoveAllUnits();
     }
     m_markers->counters.clear();
+    m_markers->mapObjects.clear();
 }
 
 const CShield3dObject* CProvinceTemplate::GetUnitShield(const CUnit& unit) const
@@ -437,6 +453,14 @@ const CShield3dObject* CProvinceTemplate::GetUnitShield(const CUnit& unit) const
         return nullptr;
     const CUnitMarkers::CEntry* entry = m_markers->FindEntry(found->second, unit);
     return entry ? entry->shield.get() : nullptr;
+}
+
+CCounterObject* CProvinceTemplate::GetUnitCounter(const CUnit& unit) const
+{
+    if (!m_markers)
+        return nullptr;
+    const auto found = m_markers->counters.find(&unit);
+    return found == m_markers->counters.end() ? nullptr : found->second.get();
 }
 
 const CCounterStack* CProvinceTemplate::GetCounterStack(int category) const

@@ -7,6 +7,7 @@
 #include <glm/vec3.hpp>
 
 #include "morvanelib/core/point.h"
+#include "source/app/unitmapobject.h"
 #include "source/map/provincetemplate.h"
 #include "source/render/counterobject.h"
 #include "source/render/counterstack.h"
@@ -58,13 +59,16 @@ struct CUnitMarkers
     void Link(C3dObject& object, int layer) const;
     static void Unlink(C3dObject& object);
     void Place(C3dObject& object, const glm::vec3& position) const;
-    void MakeCounter(const CUnit& unit);
+    // The unit's counter and its map object, under the stack's anchor.
+    void MakeCounter(CUnit& unit, int category);
+    void PlaceMapObject(const CUnit& unit, int category);
     void DeleteShield(CEntry& entry);
 
     std::array<glm::vec3, kCategoryCount> anchors{};
     std::array<std::unique_ptr<CCounterStack>, kCategoryCount> stacks;
     std::map<const CUnit*, int> categories;
     std::map<const CUnit*, std::unique_ptr<CCounterObject>> counters;
+    std::map<const CUnit*, std::unique_ptr<CUnitMapObject>> mapObjects;
     std::array<CRow, kCategoryCount> rows;
     int detailLevel = 0;
     CGraphicalMap* map = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include <glm/geometric.hpp>
 
@@ -122,6 +123,60 @@ CArrowGeometry BuildArrowGeometry(const std::vector<glm::vec3>& points, bool rai
     for (CArrowVertex& vertex : geometry.vertices)
         vertex.y = height(vertex.x + 1.0f, vertex.z + 0.5f) + lift;
     return geometry;
+}
+
+namespace
+{
+
+// A control point a quarter step beyond the point, away from the other;
+// quarters truncate towards zero.
+glm::ivec2 Beyond(glm::ivec2 point, glm::ivec2 other)
+{
+    return point + (point - other) / 4;
+}
+
+// The point moved by one map width towards the other.
+glm::ivec2 ImageTowards(glm::ivec2 point, glm::ivec2 other, int mapWidth)
+{
+    return {point.x + (point.x < other.x ? mapWidth : -mapWidth), point.y};
+}
+
+} // namespace
+
+std::vector<CArrowPiece> SplitArrowPath(const CArrowStop& start, const std::vector<CArrowStop>& path, int mapWidth)
+{
+    std::vector<CArrowPiece> pieces;
+    if (path.empty())
+        return pieces;
+    CArrowPiece piece;
+    CArrowStop from = start;
+    glm::ivec2 lastFrom = start.point;
+    for (const CArrowStop& to : path)
+    {
+        const bool seam = mapWidth > 0 && 2 * std::abs(from.point.x - to.point.x) > mapWidth;
+        const glm::ivec2 toImage = seam ? ImageTowards(to.point, from.point, mapWidth) : to.point;
+        if (piece.points.empty())
+            piece.points.push_back(Beyond(from.point, toImage));
+        piece.points.push_back(from.point);
+        piece.province = from.province;
+        lastFrom = from.point;
+        if (seam)
+        {
+            piece.points.push_back(toImage);
+            piece.points.push_back(Beyond(toImage, from.point));
+            pieces.push_back(std::move(piece));
+            piece = CArrowPiece();
+            lastFrom = ImageTowards(from.point, to.point, mapWidth);
+            piece.points.push_back(Beyond(lastFrom, to.point));
+            piece.points.push_back(lastFrom);
+            piece.province = from.province;
+        }
+        from = to;
+    }
+    piece.points.push_back(from.point);
+    piece.points.push_back(Beyond(from.point, lastFrom));
+    pieces.push_back(std::move(piece));
+    return pieces;
 }
 
 CUnitArrow::CUnitArrow(CArrowType& type, CGraphics& graphics, std::uint32_t value, std::uint32_t secondValue,

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 #include "morvanelib/graphics/3dvisibleobject.h"
@@ -50,6 +51,26 @@ std::vector<glm::vec3> CollectArrowPoints(const CArrowPathNode* first);
 // The ribbon over the Catmull-Rom spline of the points, from point 1 to
 // point n - 2; empty under four points.
 CArrowGeometry BuildArrowGeometry(const std::vector<glm::vec3>& points, bool raised, const CArrowHeight& height);
+
+// A point of a unit's path, in whole map coordinates, and its province.
+struct CArrowStop
+{
+    int province = 0;
+    glm::ivec2 point{0};
+};
+
+// One arrow of a unit's path: its points with a control point at each end,
+// and the province its last step starts from.
+struct CArrowPiece
+{
+    std::vector<glm::ivec2> points;
+    int province = 0;
+};
+
+// The arrows of the path from the start: a step longer than half the map's
+// width crosses the seam, where one arrow runs on past the edge to the image
+// of the step's end and the next starts from the image of its start.
+std::vector<CArrowPiece> SplitArrowPath(const CArrowStop& start, const std::vector<CArrowStop>& path, int mapWidth);
 
 // A unit's path on the map: a ribbon of constant width following the
 // terrain, ending in an arrow head, drawn by its type's effect, which fills

@@ -27,13 +27,15 @@ glm::vec3 GetPickRay(const CCameraView& view, glm::vec2 point)
     return {dx, dy, 1.0f};
 }
 
-// The one unit selected, when the ray hits its model: the stack to cycle.
+// The map object of the one unit selected, when the ray hits its model: the
+// stack to cycle.
 CUnitMapObject* GetCycledUnit(const CSelection* selection, const glm::mat4& viewMatrix, const glm::vec3& ray,
                               bool orthographic)
 {
     if (!selection || selection->GetCount() != 1)
         return nullptr;
-    auto* object = dynamic_cast<CUnitMapObject*>(selection->GetFirst());
+    const auto* unit = dynamic_cast<const CUnit*>(selection->GetFirst());
+    CUnitMapObject* object = unit ? GetUnitMapObject(*unit) : nullptr;
     if (!object || object->GetModel().GetHitDistance(viewMatrix, ray, orthographic) <= 0.0f)
         return nullptr;
     return object;
@@ -91,12 +93,12 @@ CSelectable* CGraphicalMap::PickUnitInProvince(const CProvinceGraphics& record, 
                 {
                     stack.push_back(object);
                     if (child->IsShown())
-                        result = object;
+                        result = &object->GetUnit();
                 }
             }
             else if (&object->GetModel() == child && child->IsShown())
             {
-                result = object;
+                result = &object->GetUnit();
                 best = distance;
             }
         }
@@ -116,5 +118,5 @@ CSelectable* CGraphicalMap::PickUnitInProvince(const CProvinceGraphics& record, 
     const auto found = std::find(stack.begin(), stack.end(), current);
     if (found == stack.end())
         return result;
-    return std::next(found) == stack.end() ? stack.front() : *std::next(found);
+    return &(std::next(found) == stack.end() ? stack.front() : *std::next(found))->GetUnit();
 }

@@ -17,6 +17,7 @@
 #include "source/game/gamestate.h"
 #include "source/game/idcounters.h"
 #include "source/map/province.h"
+#include "source/map/provincetemplate.h"
 #include "source/units/leader.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
@@ -414,10 +415,26 @@ void CUnit::SetLocation(CProvince* province)
     m_location = province;
     if (m_location)
         m_location->AddUnit(this, false);
+    if (moved)
+        MoveMapObjects(old);
     if (moved && IsNavy())
         static_cast<CNavy*>(this)->SetAtSea(0);
     if (moved)
         MoveCarriedUnits(old);
+}
+
+// The counter and map object follow the unit; they are made only while the
+// unit is shown and not being read, and always taken away, so that none
+// outlives it.
+void CUnit::MoveMapObjects(const CProvince* old)
+{
+    if (CProvinceTemplate* from = old ? old->GetTemplate() : nullptr)
+        from->RemoveUnitModel(*this);
+    CProvinceTemplate* to = m_location ? m_location->GetTemplate() : nullptr;
+    if (to && m_idler && !m_loading) {
+        to->PlaceUnitModel(*this);
+        RefreshCounterState();
+    }
 }
 
 void CUnit::SetLeader(CLeader* leader)

@@ -25,6 +25,7 @@ extern const CString kDefaultGraphicalCulture;
 class CAIAgent;
 class CArmy;
 class CCombat;
+class CCommand;
 struct CAdjacency;
 class CCountry;
 class CCurrentGameState;
@@ -528,6 +529,13 @@ public:
     void OnSelect(CSelection& selection) override;
     void OnDeselect() override;
     void ShowOrders(CProvince* province, int modifier) override;
+    // Rebuilds the first or second list of arrows along the path.
+    void BuildArrows(bool second);
+    // A projection object of the type in the province, while selected.
+    void ShowProjectionAt(const CProvince& province, const CString& type) const;
+    // The counters of the descendants not selected themselves take the
+    // graphics state: 0 plain, 3 under the selected unit.
+    void SetDescendantHighlight(short state) const;
 
     // Bases and range (unittransport.cpp).
     // A fleet or air group without a base takes the owner's nearest.
@@ -591,6 +599,17 @@ private:
     void ArriveIn(CProvince& next, CFixedPoint cost);
     bool BoardFleetIn(CProvince& sea);
     void MoveCarriedUnits(const CProvince* old);
+    void MoveMapObjects(const CProvince* old);
+    void SetCounterState(short state) const;
+    // A new counter shows whether the unit is selected.
+    void RefreshCounterState() const;
+    void PostOrder(std::unique_ptr<CCommand> command) const;
+    // The right-click of a land unit run by its own agent, of a fleet, of an
+    // air group, and of any other unit.
+    void OrderThroughAgent(CProvince& province, int modifier);
+    void OrderFleet(CProvince& province, int modifier);
+    void OrderAirGroup(CProvince& province, int modifier);
+    void OrderUnit(CProvince& province, int modifier, bool local);
     bool AcceptsRetreatCandidate(const CProvince& candidate, const CAdjacency& adjacency) const;
     const CUnit* FindUpwards(int level) const;
     // The hub the unit's supplies come through, when its controller is a

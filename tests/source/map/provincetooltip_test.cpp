@@ -6,7 +6,6 @@
 
 #include "morvanelib/text/textdatabase.h"
 #include "source/app/kovidler.h"
-#include "source/app/unitmapobject.h"
 #include "source/combat/aircombat.h"
 #include "source/combat/landcombat.h"
 #include "source/common/colourmark.h"
@@ -65,7 +64,6 @@ protected:
         m_selection.Clear();
         SetInterfaceSelection(nullptr);
         GetMap()->SetIdler(nullptr);
-        m_selectedUnits.clear();
         CUnitWorldTest::TearDown();
     }
 
@@ -90,15 +88,13 @@ protected:
     void Select(CUnit& unit)
     {
         m_selection.Clear();
-        m_selectedUnits.push_back(std::make_unique<CUnitMapObject>(unit));
-        m_selection.Add(m_selectedUnits.back().get());
+        m_selection.Add(&unit);
     }
 
     static std::string Name(int country) { return Tag(country).GetName().GetString(); }
 
     CTooltipIdler m_idler;
     CSelection m_selection;
-    std::vector<std::unique_ptr<CUnitMapObject>> m_selectedUnits;
 };
 
 TEST_F(ProvinceTooltipTest, TheNameComesWithTheOwnerAndTheMapModesBlock)

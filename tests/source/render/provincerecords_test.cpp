@@ -12,11 +12,13 @@
 #include "source/country/country.h"
 #include "source/economy/goodspool.h"
 #include "source/game/gamestate.h"
+#include "source/render/counterstack.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provinceobjects.h"
 #include "source/render/viewstexturemanager.h"
 #include "source/units/unit.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/app/playeridler.h"
 #include "tests/source/render/rendermapfixture.h"
 #include "tests/source/units/unitworld.h"
 
@@ -137,17 +139,80 @@ TEST_F(ProvinceRecordTest, ClicksOnAStackCycleThroughItsUnitsAndWrap)
     CCameraView view(CViewport{0, 0, 100, 100}, 0, false, 1.5707964f, 1.0f, 1.0f, 2000.0f,
                      point + glm::vec3(0.0f, 10.0f, 0.0f), point, glm::vec3(0, 0, -1));
     m_graphicalMap->SetActiveView(&view);
-    CSelectable* picked = stack[0];
+    CSelectable* picked = &stack[0]->GetUnit();
     for (CUnitMapObject* expected : {stack[1], stack[2], stack[0]})
     {
         m_selection.Clear();
         m_selection.Add(picked);
         picked = m_graphicalMap->PickUnitInProvince(record, glm::vec2(50.0f, 50.0f), &m_selection);
-        EXPECT_EQ(picked, expected);
+        EXPECT_EQ(picked, &expected->GetUnit());
     }
     m_selection.Clear();
-    EXPECT_EQ(m_graphicalMap->PickUnitInProvince(record, glm::vec2(50.0f, 50.0f), &m_selection), stack[0]);
+    EXPECT_EQ(m_graphicalMap->PickUnitInProvince(record, glm::vec2(50.0f, 50.0f), &m_selection),
+              &stack[0]->GetUnit());
     m_graphicalMap->SetActiveView(nullptr);
+}
+
+// On the player's screen a unit gets its map object where it stands, is
+// picked by a click on it and takes its markers along as it moves.
+TEST_F(ProvinceRecordTest, AUnitOnTheScreenIsPickedAndItsMarkersFollowIt)
+{
+    CPlayerIdler screen(Tag(kGer));
+    CArmy army;
+    army.SetIdler(&screen);
+    Place(army, kGer, kWestmark);
+    CUnitMapObject* object = GetUnitMapObject(army);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetModel().FindParent(), Record(kWestmark).GetMeshObject());
+    Update(kWestmark, true);
+    const glm::vec3 point(object->GetModel().GetWorldMatrix()[3]);
+    CCameraView view(CViewport{0, 0, 100, 100}, 0, false, 1.5707964f, 1.0f, 1.0f, 2000.0f,
+                     point + glm::vec3(0.0f, 10.0f, 0.0f), point, glm::vec3(0, 0, -1));
+    m_graphicalMap->SetActiveView(&view);
+    CSelectable* picked = m_graphicalMap->PickUnitInProvince(Record(kWestmark), glm::vec2(50.0f, 50.0f), &m_selection);
+    m_graphicalMap->SetActiveView(nullptr);
+    ASSERT_EQ(picked, &army);
+    EXPECT_TRUE(m_selection.CanAdd(picked));
+
+    army.SetLocation(&Province(kNorthcape));
+    ASSERT_EQ(GetUnitMapObject(army), object) << "the same object, moved";
+    EXPECT_EQ(object->GetModel().FindParent(), Record(kNorthcape).GetMeshObject());
+    EXPECT_FALSE(Province(kWestmark).GetTemplate()->GetCounterStack(0)->HasUnit(&army));
+    EXPECT_TRUE(Province(kNorthcape).GetTemplate()->GetCounterStack(0)->HasUnit(&army));
+    army.SetLocation(nullptr);
+    EXPECT_EQ(GetUnitMapObject(army), nullptr);
+    EXPECT_FALSE(Province(kNorthcape).GetTemplate()->GetCounterStack(0)->HasUnit(&army));
+}
+
+// Both lists of arrows follow the path while the unit is selected; a new
+// path is drawn at the next frame.
+TEST_F(ProvinceRecordTest, ASelectedUnitShowsArrowsAlongItsPathUntilDeselected)
+{
+    std::ofstream("arrows.gfx") << "objectTypes = { arrowType = { name = \"moveArrow\" } }\n";
+    ASSERT_TRUE(m_graphics->ReadTypeFile("arrows.gfx"));
+    CPlayerIdler screen(Tag(kGer));
+    CArmy army;
+    army.SetIdler(&screen);
+    Place(army, kGer, kWestmark);
+    CList<int> path;
+    path.AddTail(kNorthcape);
+    army.SetPath(path);
+    m_selection.Add(&army);
+    CUnitMapObject& object = *GetUnitMapObject(army);
+    ASSERT_EQ(object.GetArrows(0).size(), 1u);
+    EXPECT_EQ(object.GetArrows(1).size(), 1u);
+    const std::size_t points = object.GetArrows(0).front()->GetPoints().size();
+    EXPECT_GE(points, 2u);
+
+    path.AddTail(kHighcrag);
+    army.SetPath(path);
+    object.Refresh(0.0f, false, 0);
+    ASSERT_EQ(object.GetArrows(0).size(), 1u);
+    EXPECT_GT(object.GetArrows(0).front()->GetPoints().size(), points);
+
+    m_selection.Remove(&army);
+    EXPECT_TRUE(object.GetArrows(0).empty());
+    EXPECT_TRUE(object.GetArrows(1).empty());
 }
 
 TEST_F(ProvinceRecordTest, UnitsWithoutMapObjectsAreSkipped)

@@ -96,4 +96,46 @@ TEST(UnitArrowTest, ARaisedArrowStandsHigherOverTheMapHeight)
         EXPECT_FLOAT_EQ(vertex.y, ground + 0.62f);
     }
 }
+// Quarter steps truncate towards zero; a step longer than half the map's
+// width ends one arrow past the edge and starts the next from the image of
+// the step's start.
+TEST(UnitArrowTest, APathSplitsIntoArrowsAtTheMapsSeam)
+{
+    using Points = std::vector<glm::ivec2>;
+    const struct Case
+    {
+        const char* name;
+        CArrowStop start;
+        std::vector<CArrowStop> path;
+        std::vector<CArrowPiece> expected;
+    } cases[] = {
+        {"no path", {1, {10, 10}}, {}, {}},
+        {"one step", {1, {10, 10}}, {{2, {30, 10}}}, {{Points{{5, 10}, {10, 10}, {30, 10}, {35, 10}}, 1}}},
+        {"short step", {1, {10, 10}}, {{2, {13, 10}}}, {{Points{{10, 10}, {10, 10}, {13, 10}, {13, 10}}, 1}}},
+        {"two steps",
+         {1, {10, 10}},
+         {{2, {30, 10}}, {3, {30, 50}}},
+         {{Points{{5, 10}, {10, 10}, {30, 10}, {30, 50}, {30, 60}}, 2}}},
+        {"one step over the seam",
+         {1, {95, 10}},
+         {{2, {5, 10}}},
+         {{Points{{93, 10}, {95, 10}, {105, 10}, {107, 10}}, 1}, {Points{{-7, 10}, {-5, 10}, {5, 10}, {7, 10}}, 1}}},
+        {"over the seam, then on",
+         {1, {5, 10}},
+         {{2, {95, 10}}, {3, {95, 30}}},
+         {{Points{{7, 10}, {5, 10}, {-5, 10}, {-7, 10}}, 1},
+          {Points{{107, 10}, {105, 10}, {95, 10}, {95, 30}, {95, 35}}, 2}}},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<CArrowPiece> pieces = SplitArrowPath(c.start, c.path, 100);
+        ASSERT_EQ(pieces.size(), c.expected.size()) << c.name;
+        for (std::size_t index = 0; index < pieces.size(); ++index)
+        {
+            EXPECT_EQ(pieces[index].points, c.expected[index].points) << c.name << " " << index;
+            EXPECT_EQ(pieces[index].province, c.expected[index].province) << c.name << " " << index;
+        }
+    }
+}
+
 } // namespace

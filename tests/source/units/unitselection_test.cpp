@@ -27,6 +27,7 @@ protected:
     // The selection lets its units go before they are deleted.
     void TearDown() override
     {
+        GetCurrentGameState().SetIdler(nullptr);
         m_selection.Clear();
         CCombatWorldTest::TearDown();
     }
@@ -72,6 +73,21 @@ TEST_F(UnitSelectionTest, OnlyTheLocalPlayersUnitsOnAScreenAreSelected)
     EXPECT_EQ(own.GetSelectableType(), 0);
     EXPECT_EQ(Deploy<CNavy>(kGer, kOpenSea).GetSelectableType(), 1);
     EXPECT_EQ(planes.GetSelectableType(), 2);
+}
+
+// The game's screen reaches every unit through its country, also one raised
+// later, and leaves them all with it.
+TEST_F(UnitSelectionTest, TheGameHandsItsScreenToEveryCountrysUnits)
+{
+    CArmy& own = Deploy(kGer, kWestmark);
+    CArmy& foreign = Deploy(kFra, kWestmark);
+    GetCurrentGameState().SetIdler(m_screen.get());
+    EXPECT_TRUE(own.CanBeSelected());
+    EXPECT_FALSE(foreign.CanBeSelected());
+    EXPECT_TRUE(m_selection.CanAdd(&own));
+    EXPECT_TRUE(Deploy(kGer, kNorthcape).CanBeSelected()) << "raised on the screen";
+    GetCurrentGameState().SetIdler(nullptr);
+    EXPECT_FALSE(own.CanBeSelected());
 }
 
 // The armies aboard a fleet are shown, and selectable, on the fleet's screen;

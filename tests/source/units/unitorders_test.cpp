@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/net/commandregistry.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/tokens/keywordregistry.h"
+#include "source/config/selection.h"
+#include "source/game/commandtable.h"
+#include "source/game/idcounters.h"
+#include "source/game/player.h"
+#include "source/units/subunitdefinition.h"
+#include "source/units/unit.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/morvanelib/net/offlinesession.h"
+#include "tests/source/app/playeridler.h"
+#include "tests/source/units/orderworld.h"
+
+namespace {
+
+// The screen of Germany's player, keeping the sounds it is asked to play.
+class COrdersIdler : public CPlayerIdler
+{
+public:
+    using CPlayerIdler::CPlayerIdler;
+    void PlaySound(const CString& name) override { sounds.push_back(name.GetString()); }
+
+    std::vector<std::string> sounds;
+};
+
+// Right-clicks on the map with a unit selected, in an offline game that
+// hosts itself and runs what is posted: Germany is played here, France on
+// another machine.
+class UnitOrdersTest : public COrderWorldTest
+{
+protected:
+    void SetUp() override
+    {
+        COrderWorldTest::SetUp();
+        InitKeywordTree();
+        RegisterAllCommands();
+        MakeArea({kWestmark, kNorthcape, kHighcrag, kStonepeak, kLakeland, kEastmark, kRiverbend, kMidfield,
+                  kSandreach});
+        m_screen = std::make_unique<COrdersIdler>(Tag(kGer));
+        m_screen->SetSession(&m_session);
+        AddPlayer("Anna", 1, kGer, CGameState::kLocalController);
+        AddPlayer("Bert", 2, kFra, CGameState::kRemoteController);
+    }
+
+    static void AddPlayer(const char* name, int machine, int country, int controller)
+    {
+        CPlayer player(name, machine);
+        player.tag = Tag(country);
+        GetCurrentGameState().AddPlayer(player);
+        GetCurrentGameState().SetController(player.tag, controller);
+    }
+
+    void TearDown() override
+    {
+        m_selection.Clear();
+        DestroyCommandRegistry();
+        Country(kGer).Reset();
+        Country(kFra).Reset();
+        COrderWorldTest::TearDown();
+    }
+
+    // A registered unit on the screen, selected when it is Germany's.
+    template <typename TUnit>
+    TUnit& Selected(int country, int province)
+    {
+        auto* unit = new TUnit();
+        unit->SetIdler(m_screen.get());
+        unit->SetOwner(Tag(country));
+        AddSubUnitOf(*unit, m_brigade);
+        unit->SetLocation(&Province(province));
+        Country(country).AddUnit(unit);
+        RegisterUnitIdentity(*unit);
+        if (unit->CanBeSelected())
+            m_selection.Add(unit);
+        return *unit;
+    }
+
+    // Right-clicks the province; the number of commands the game then ran.
+    int Click(CUnit& unit, int province, int modifier = 0)
+    {
+        const int before = m_session.GetLastIdentity();
+        unit.ShowOrders(&Province(province), modifier);
+        m_session.Update();
+        return m_session.GetLastIdentity() - before;
+    }
+
+    static void SetPath(CUnit& unit, int province)
+    {
+        CList<int> path;
+        path.AddTail(province);
+        unit.SetPath(path);
+    }
+
+    CSubUnitDefinition m_brigade = MakeSubUnitType({{kStatDefaultOrganisation, 30}, {kStatMaximumSpeed, 1}});
+    CLogRecorder m_log;
+    CSession m_session{OfflineSessionParameters("SESSION")};
+    std::unique_ptr<COrdersIdler> m_screen;
+    CSelection m_selection;
+};
+
+TEST_F(UnitOrdersTest, AnArmyIsSentOnAndStoppedWhereItStands)
+{
+    CArmy& army = Selected<CArmy>(kGer, kRiverbend);
+    EXPECT_EQ(m_screen->sounds, std::vector<std::string>{"army_selected"});
+    EXPECT_EQ(Click(army, kSandreach), 1);
+    ASSERT_FALSE(army.GetPath().IsEmpty());
+    EXPECT_EQ(army.GetPath().GetTailData(), kSandreach);
+    EXPECT_EQ(m_screen->sounds.back(), "army_move");
+    EXPECT_EQ(m_log.GetLines(LOG_GAME).back(), "Projection legal_selection_projection in 10\n");
+
+    EXPECT_EQ(Click(army, kRiverbend), 1);
+    EXPECT_TRUE(army.GetPath().IsEmpty()) << "cancelled";
+}
+
+TEST_F(UnitOrdersTest, AFleetIsRefusedLandWithoutAPortAndStoppedOnItsOwnSea)
+{
+    CNavy& fleet = Selected<CNavy>(kGer, kOpenSea);
+    EXPECT_EQ(Click(fleet, kHighcrag, 1), 0);
+    EXPECT_EQ(m_screen->sounds.back(), "error");
+    EXPECT_EQ(m_log.GetLines(LOG_GAME).back(), "Projection illegal_selection_projection in 3\n");
+
+    SetPath(fleet, kNarrows);
+    EXPECT_EQ(Click(fleet, kOpenSea), 1);
+    EXPECT_TRUE(fleet.GetPath().IsEmpty()) << "cancelled";
+}
+
+// The fleet's plain click opens the naval orders view; with the modifier it
+// is sent at once.
+TEST_F(UnitOrdersTest, AFleetIsSentWithTheModifierElseItsViewOpens)
+{
+    CNavy& fleet = Selected<CNavy>(kGer, kOpenSea);
+    EXPECT_EQ(Click(fleet, kNarrows), 0);
+    EXPECT_EQ(m_log.GetLines(LOG_GAME).back(), "Orders view of " + std::string(fleet.GetName().GetCharPtr()) +
+                                                   " for " + std::to_string(kNarrows) + "\n");
+    EXPECT_EQ(Click(fleet, kNarrows, 1), 1);
+    EXPECT_EQ(m_screen->sounds.back(), "navy_move");
+    EXPECT_EQ(m_log.GetLines(LOG_GAME).back(), "Projection legal_selection_projection in 12\n");
+}
+
+// Another machine's unit, or one on no screen, is never ordered from here.
+TEST_F(UnitOrdersTest, NoOrderGoesOutForAnotherMachinesUnitOrWithoutAScreen)
+{
+    CArmy& foreign = Selected<CArmy>(kFra, kMidfield);
+    EXPECT_EQ(Click(foreign, kSandreach), 0);
+    EXPECT_TRUE(foreign.GetPath().IsEmpty());
+    EXPECT_EQ(Click(foreign, kMidfield), 0) << "nor a cancel";
+    EXPECT_EQ(m_screen->sounds, std::vector<std::string>{}) << "no sound for a unit not the player's";
+
+    CArmy& own = Selected<CArmy>(kGer, kRiverbend);
+    own.SetIdler(nullptr);
+    EXPECT_EQ(Click(own, kSandreach), 0);
+}
+
+} // namespace

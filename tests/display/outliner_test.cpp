@@ -17,6 +17,7 @@
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/source/game/loadedworld.h"
 #include "tests/source/views/recordingviewowner.h"
+#include "tests/source/views/viewscreen.h"
 
 namespace
 {
@@ -46,11 +47,7 @@ TEST_F(GuiDisplayTest, TheOutlinerOfGermanyAndWithTheFirstArmyAndKielExpanded)
     game.emplace();
     game->StartNewGame();
     game->SetUp(7);
-    const CCountryTag germany = LookupCountryTag("GER");
-    CPlayer player(CString("Bob"), 1);
-    player.tag = germany;
-    GetCurrentGameState().AddPlayer(player);
-    GetCurrentGameState().SetPlayerCountry(germany);
+    MakeGermanyThePlayer();
     {
         CRecordingViewOwner owner;
         owner.gui = m_gui.get();

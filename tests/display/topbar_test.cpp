@@ -13,6 +13,7 @@
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/source/game/loadedworld.h"
 #include "tests/source/views/recordingviewowner.h"
+#include "tests/source/views/viewscreen.h"
 
 namespace
 {
@@ -34,11 +35,7 @@ TEST_F(GuiDisplayTest, TheSkinnedTopBarTheProductionFrameADateWidgetAndTheGotoBo
     Make(640, 480, {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx"});
     m_gui->ReadLayoutFile(CString("interface/topbar.gui"));
     m_gui->ForEachType();
-    const CCountryTag germany = LookupCountryTag("GER");
-    CPlayer player(CString("Bob"), 1);
-    player.tag = germany;
-    GetCurrentGameState().AddPlayer(player);
-    GetCurrentGameState().SetPlayerCountry(germany);
+    MakeGermanyThePlayer();
     {
         CRecordingViewOwner owner;
         owner.gui = m_gui.get();

@@ -113,6 +113,30 @@ void HandFleetOver(const CKovAI& ai, CUnit& fleet, CAIUnit& winner, const CAIUni
         counts[holder] -= ships;
 }
 
+// The theatre agent whose ports score lowest for the target, the first on
+// ties; null when no theatre has ports in reach. The score takes the agent,
+// its theatre, and the ports' levels and distance.
+template <class TScore>
+CAIUnit* FindBestPortTheatre(const CList<CAIAgent*>& agents, const CProvince& target, int reach, TScore score)
+{
+    CAIUnit* best = nullptr;
+    float bestScore = kNoNavalScore;
+    for (const auto* node = agents.GetHead(); node; node = node->next) {
+        auto* agent = static_cast<CAIUnit*>(node->value);
+        const CTheatre* theatre = agent->GetTheatre();
+        float levels = 0.0f;
+        float distance = 0.0f;
+        if (theatre == nullptr || !WeighPorts(*theatre, target, reach, levels, distance))
+            continue;
+        const float value = score(*agent, *theatre, levels, distance);
+        if (value < bestScore) {
+            best = agent;
+            bestScore = value;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 // The countries at war with us and those whose threat the strategy fears or
@@ -161,21 +185,10 @@ void CKovAI::AssignConvoy(const CConvoy& convoy)
     if (middle == nullptr)
         return;
     const int weight = convoy.GetCapacity() / kConvoyWeightDivisor;
-    CAIUnit* best = nullptr;
-    float bestScore = kNoNavalScore;
-    for (const auto* node = m_theatreAgents.GetHead(); node; node = node->next) {
-        auto* agent = static_cast<CAIUnit*>(node->value);
-        const CTheatre* theatre = agent->GetTheatre();
-        float levels = 0.0f;
-        float distance = 0.0f;
-        if (theatre == nullptr || !WeighPorts(*theatre, *middle, -1, levels, distance))
-            continue;
-        const float score = std::max(1.0f, (weight + agent->GetConvoyRaidWeight()) / levels) * distance;
-        if (score < bestScore) {
-            best = agent;
-            bestScore = score;
-        }
-    }
+    CAIUnit* best = FindBestPortTheatre(
+        m_theatreAgents, *middle, -1, [weight](const CAIUnit& agent, const CTheatre&, float levels, float distance) {
+            return std::max(1.0f, (weight + agent.GetConvoyRaidWeight()) / levels) * distance;
+        });
     if (best != nullptr)
         best->AddConvoyTarget(convoy.GetID(), weight);
 }
@@ -186,25 +199,16 @@ void CKovAI::AssignEnemyFleet(const CUnit& fleet)
     const COwnerArea* capitalArea = GetCountry()->GetCapitalArea();
     if (location == nullptr)
         return;
-    CAIUnit* best = nullptr;
-    float bestScore = kNoNavalScore;
-    for (const auto* node = m_theatreAgents.GetHead(); node; node = node->next) {
-        auto* agent = static_cast<CAIUnit*>(node->value);
-        const CTheatre* theatre = agent->GetTheatre();
-        float levels = 0.0f;
-        float distance = 0.0f;
-        if (theatre == nullptr || !WeighPorts(*theatre, *location, kFleetPortReach, levels, distance))
-            continue;
-        float score =
-            std::max(1.0f, static_cast<float>(agent->CountFleetTargetShips() + fleet.GetSubUnitCount()) / levels) *
-            distance;
-        if (capitalArea != nullptr && theatre->GetAreas().Contains(const_cast<COwnerArea*>(capitalArea)))
-            score *= kCapitalTheatreFactor;
-        if (score < bestScore) {
-            best = agent;
-            bestScore = score;
-        }
-    }
+    CAIUnit* best = FindBestPortTheatre(
+        m_theatreAgents, *location, kFleetPortReach,
+        [&fleet, capitalArea](const CAIUnit& agent, const CTheatre& theatre, float levels, float distance) {
+            float score =
+                std::max(1.0f, static_cast<float>(agent.CountFleetTargetShips() + fleet.GetSubUnitCount()) / levels) *
+                distance;
+            if (capitalArea != nullptr && theatre.GetAreas().Contains(const_cast<COwnerArea*>(capitalArea)))
+                score *= kCapitalTheatreFactor;
+            return score;
+        });
     if (best != nullptr)
         best->AddFleetTarget(fleet.GetID());
 }

@@ -4,6 +4,7 @@
 #include "morvanelib/lobby/metaserverchannel.h"
 #include "morvanelib/platform/processholder.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/keywordregistry.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 
@@ -11,10 +12,32 @@ namespace {
 
 CProcessHolder<CMetaserverSettings> g_settings;
 
+// The server's own keys are words of the run-time registry: only its
+// settings file holds them, never a save or a message.
+int DatabaseKey()
+{
+    return GetOrAddKeywordId("database");
+}
+
+int GamePortKey()
+{
+    return GetOrAddKeywordId("game_port");
+}
+
 } // namespace
 
 CMetaserverSettings::CMetaserverSettings() = default;
 CMetaserverSettings::~CMetaserverSettings() = default;
+
+void CMetaserverSettings::ReadGamePort(CTokenReader& reader)
+{
+    int port = 0;
+    reader.ReadInt(port);
+    if (port > 0 && port <= 65535)
+        m_gamePort = static_cast<unsigned short>(port);
+    else
+        reader.LogProblem("The game port must be 1 to 65535");
+}
 
 std::vector<std::unique_ptr<CMetaserverChannel>> CMetaserverSettings::TakeChannels()
 {
@@ -34,7 +57,9 @@ void CMetaserverSettings::WriteFields(CTokenWriter& writer)
     writer.WriteString(kKeywordAddress, m_address);
     writer.WriteString(kKeywordGame, m_game);
     writer.WriteInt(kKeywordPort, m_port);
-    writer.WriteString(kKeywordVersion, m_versionText);
+    writer.WriteObject(kKeywordVersion, m_version);
+    writer.WriteString(kKeywordMotd, m_motd);
+    writer.WriteInt(GamePortKey(), m_gamePort);
 }
 
 void CMetaserverSettings::ReadField(CTokenReader& reader, int key)
@@ -60,10 +85,18 @@ void CMetaserverSettings::ReadField(CTokenReader& reader, int key)
         reader.ReadInt(m_port);
         break;
     case kKeywordVersion:
-        reader.ReadString(m_versionText);
+        reader.ReadObject(&m_version);
+        break;
+    case kKeywordMotd:
+        reader.ReadString(m_motd);
         break;
     default:
-        CPersistent::ReadField(reader, key);
+        if (key == DatabaseKey())
+            reader.ReadString(m_database);
+        else if (key == GamePortKey())
+            ReadGamePort(reader);
+        else
+            CPersistent::ReadField(reader, key);
         break;
     }
 }

@@ -1,5 +1,7 @@
 #include "morvanelib/settings/metaserversettings.h"
 
+#include <strings.h>
+
 #include "morvanelib/lobby/lobbylimits.h"
 #include "morvanelib/lobby/metaserverchannel.h"
 #include "morvanelib/platform/processholder.h"
@@ -12,16 +14,15 @@ namespace {
 
 CProcessHolder<CMetaserverSettings> g_settings;
 
-// The server's own keys are words of the run-time registry: only its
-// settings file holds them, never a save or a message.
-int DatabaseKey()
-{
-    return GetOrAddKeywordId("database");
-}
+// The server's own keys are no keywords of the table: only its settings
+// file holds them, never a save or a message. A word the registry does not
+// know yet comes as a plain string, so the key is known by its text.
+constexpr char kDatabaseKey[] = "database";
+constexpr char kGamePortKey[] = "game_port";
 
-int GamePortKey()
+bool IsKey(const CTokenReader& reader, const char* word)
 {
-    return GetOrAddKeywordId("game_port");
+    return strcasecmp(reader.GetKey().text, word) == 0;
 }
 
 } // namespace
@@ -59,7 +60,7 @@ void CMetaserverSettings::WriteFields(CTokenWriter& writer)
     writer.WriteInt(kKeywordPort, m_port);
     writer.WriteObject(kKeywordVersion, m_version);
     writer.WriteString(kKeywordMotd, m_motd);
-    writer.WriteInt(GamePortKey(), m_gamePort);
+    writer.WriteInt(GetOrAddKeywordId(kGamePortKey), m_gamePort);
 }
 
 void CMetaserverSettings::ReadField(CTokenReader& reader, int key)
@@ -91,9 +92,9 @@ void CMetaserverSettings::ReadField(CTokenReader& reader, int key)
         reader.ReadString(m_motd);
         break;
     default:
-        if (key == DatabaseKey())
+        if (IsKey(reader, kDatabaseKey))
             reader.ReadString(m_database);
-        else if (key == GamePortKey())
+        else if (IsKey(reader, kGamePortKey))
             ReadGamePort(reader);
         else
             CPersistent::ReadField(reader, key);

@@ -222,9 +222,7 @@ public:
     {
         const auto start = CClock::now();
         for (auto& client : m_clients) {
-            CMetaserverRequestLogin login;
-            login.name = client->name;
-            login.password = client->credentials.GetLoginPassword(client->challenge);
+            CMetaserverRequestLogin login(client->name, client->credentials, client->challenge, {});
             client->loginChallenge = client->challenge;
             client->peer.SendCommand(login);
         }

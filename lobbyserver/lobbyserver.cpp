@@ -1,9 +1,12 @@
 #include "lobbyserver/lobbyserver.h"
 
+#include <filesystem>
+
 #include "lobbyserver/lobbyperiodicwork.h"
 #include "lobbyserver/postgresdatabase.h"
 #include "lobbyserver/sqlitedatabase.h"
 #include "morvanelib/core/exception.h"
+#include "morvanelib/io/bufferedfile.h"
 #include "morvanelib/lobby/lobbyoutbox.h"
 #include "morvanelib/lobby/lobbyrequestpump.h"
 #include "morvanelib/lobby/metaserverapplication.h"
@@ -13,6 +16,8 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/settings/metaserversettings.h"
+#include "morvanelib/tokens/textlexer.h"
+#include "morvanelib/tokens/tokenreader.h"
 
 std::unique_ptr<CMetaserverDatabase> OpenLobbyDatabase(const CString& spec, ELobbyIdColumn& idColumn,
                                                        CString& error)
@@ -36,6 +41,18 @@ std::unique_ptr<CMetaserverDatabase> OpenLobbyDatabase(const CString& spec, ELob
     return nullptr;
 }
 
+bool ReadLobbySettings(const CString& path, CString& error)
+{
+    std::error_code failure;
+    if (!std::filesystem::is_regular_file(path.GetCharPtr(), failure)) {
+        error = "Cannot read the settings file " + path;
+        return false;
+    }
+    CTokenReader reader(new CTextLexer(new CBufferedFile(path, 1, false, CString())), CString("UNNAMED_SESSION"));
+    GetMetaserverSettings().Read(reader);
+    return true;
+}
+
 namespace {
 
 CSessionParameters LobbySessionParameters(unsigned short port, int peerLimit)
@@ -46,6 +63,7 @@ CSessionParameters LobbySessionParameters(unsigned short port, int peerLimit)
     parameters.mode = kSessionModeLobbyHost;
     parameters.port = port;
     parameters.peerLimit = peerLimit;
+    parameters.version = GetMetaserverSettings().GetVersion();
     return parameters;
 }
 
@@ -61,6 +79,7 @@ CLobbyServer::CLobbyServer(unsigned short port, int passwordCost)
     // channel opens that one.
     if (m_application->GetChannels().empty())
         m_application->AddChannel(std::make_unique<CMetaserverChannel>("GENERAL", 1, false));
+    m_application->SetMotd(GetMetaserverSettings().GetMotd());
     m_application->SetPasswordCost(passwordCost);
     m_application->SetChallengeSource(&GetHost());
     GetHost().SetPasswordCost(passwordCost);

@@ -17,6 +17,11 @@ class CSession;
 std::unique_ptr<CMetaserverDatabase> OpenLobbyDatabase(const CString& spec, ELobbyIdColumn& idColumn,
                                                        CString& error);
 
+// Reads the settings file into the process's settings, over what they
+// hold; false, with the reason in error, when it cannot be opened. Bad
+// entries are logged with file and line and skipped.
+bool ReadLobbySettings(const CString& path, CString& error);
+
 // A running lobby server: the application, registered where the handlers
 // find it, over the installed database, and its session "METASESSION" on
 // the port, whose requests each Step executes. The database must stay

@@ -1,4 +1,7 @@
 // morvane-lobbyd: the lobby server.
+//   --settings FILE                        the settings file (lobbyserver/lobbyd.txt
+//                                          is a sample); the options below
+//                                          override it
 //   --db sqlite:FILE | postgres:CONNINFO   the database (sqlite:lobby.db)
 //   --port N                               the port to listen on (1638)
 //   --game-port N                          the port players reach a game's
@@ -17,6 +20,9 @@
 #include "morvanelib/lobby/lobbymessagetable.h"
 #include "morvanelib/lobby/lobbytables.h"
 #include "morvanelib/lobby/metaserverdatabase.h"
+#include "morvanelib/log/categorylogoutput.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logrouter.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/settings/metaserversettings.h"
@@ -25,6 +31,7 @@
 namespace {
 
 constexpr int kDefaultPort = 1638;
+constexpr char kDefaultDatabase[] = "sqlite:lobby.db";
 constexpr int kPasswordCost = 12;
 
 volatile std::sig_atomic_t g_stop = 0;
@@ -36,35 +43,75 @@ void Stop(int)
 
 struct COptions
 {
-    CString database = "sqlite:lobby.db";
-    int port = kDefaultPort;
+    CString settingsFile;
+    CString database;
+    int port = 0;
+    int gamePort = 0;
     CString addUser;
 };
 
+bool ScanPort(const char* text, int& port)
+{
+    std::uint32_t value = 0;
+    if (!ScanInteger(text, 10, value) || value == 0 || value > 65535)
+        return false;
+    port = static_cast<int>(value);
+    return true;
+}
+
+bool ParseOption(const std::string& option, const char* value, COptions& options)
+{
+    if (option == "--settings")
+        options.settingsFile = value;
+    else if (option == "--db")
+        options.database = value;
+    else if (option == "--port")
+        return ScanPort(value, options.port);
+    else if (option == "--game-port")
+        return ScanPort(value, options.gamePort);
+    else if (option == "--add-user")
+        options.addUser = value;
+    else
+        return false;
+    return true;
+}
+
 bool ParseOptions(int argc, char** argv, COptions& options)
 {
-    for (int index = 1; index < argc; ++index) {
-        const std::string option = argv[index];
-        if (index + 1 >= argc)
+    for (int index = 1; index < argc; index += 2) {
+        if (index + 1 >= argc || !ParseOption(argv[index], argv[index + 1], options))
             return false;
-        const char* value = argv[++index];
-        if (option == "--db") {
-            options.database = value;
-        } else if (option == "--port" || option == "--game-port") {
-            std::uint32_t port = 0;
-            if (!ScanInteger(value, 10, port) || port == 0 || port > 65535)
-                return false;
-            if (option == "--port")
-                options.port = static_cast<int>(port);
-            else
-                GetMetaserverSettings().SetGamePort(static_cast<unsigned short>(port));
-        } else if (option == "--add-user") {
-            options.addUser = value;
-        } else {
-            return false;
-        }
     }
     return true;
+}
+
+// The program's defaults, then the settings file, then the options.
+bool ApplySettings(const COptions& options)
+{
+    CMetaserverSettings& settings = GetMetaserverSettings();
+    settings.SetPort(kDefaultPort);
+    CString error;
+    if (!options.settingsFile.IsEmpty() && !ReadLobbySettings(options.settingsFile, error)) {
+        std::cerr << error << "\n";
+        return false;
+    }
+    if (options.port != 0)
+        settings.SetPort(options.port);
+    if (options.gamePort != 0)
+        settings.SetGamePort(static_cast<unsigned short>(options.gamePort));
+    if (settings.GetPort() <= 0 || settings.GetPort() > 65535) {
+        std::cerr << "The port must be 1 to 65535\n";
+        return false;
+    }
+    return true;
+}
+
+CString DatabaseOf(const COptions& options)
+{
+    if (!options.database.IsEmpty())
+        return options.database;
+    const CString& configured = GetMetaserverSettings().GetDatabase();
+    return configured.IsEmpty() ? CString(kDefaultDatabase) : configured;
 }
 
 int AddUser(CMetaserverDatabase& database, const CString& name)
@@ -95,13 +142,15 @@ int Serve(unsigned short port)
 
 int Run(const COptions& options)
 {
+    if (!ApplySettings(options))
+        return 1;
     if (!IsLobbyGameNameValid(GetMetaserverSettings().GetGame())) {
         std::cerr << "The game name may hold only a-z, 0-9 and _\n";
         return 1;
     }
     ELobbyIdColumn idColumn = ELobbyIdColumn::IntegerPrimaryKey;
     CString error;
-    std::unique_ptr<CMetaserverDatabase> database = OpenLobbyDatabase(options.database, idColumn, error);
+    std::unique_ptr<CMetaserverDatabase> database = OpenLobbyDatabase(DatabaseOf(options), idColumn, error);
     if (!database) {
         std::cerr << error << "\n";
         return 1;
@@ -114,7 +163,7 @@ int Run(const COptions& options)
             status = AddUser(*database, options.addUser);
         } else {
             ClearLobbyLoginMarks(*database);
-            status = Serve(static_cast<unsigned short>(options.port));
+            status = Serve(static_cast<unsigned short>(GetMetaserverSettings().GetPort()));
         }
     } catch (const CException& exception) {
         std::cerr << exception.GetText() << "\n";
@@ -130,13 +179,19 @@ int main(int argc, char** argv)
 {
     COptions options;
     if (!ParseOptions(argc, argv, options)) {
-        std::cerr << "Usage: morvane-lobbyd [--db sqlite:FILE|postgres:CONNINFO] [--port N] [--game-port N] "
+        std::cerr << "Usage: morvane-lobbyd [--settings FILE] [--db sqlite:FILE|postgres:CONNINFO] [--port N] [--game-port N] "
                      "[--add-user NAME]\n";
         return 2;
     }
     std::signal(SIGINT, Stop);
     std::signal(SIGTERM, Stop);
+    // Outlives the start-up objects, whose release ends the log. Bad
+    // settings and refused requests are for whoever runs the server.
+    CCategoryLogOutput errors;
     CreateEngineStartupObjects();
+    SetLogManager(new CLogRouter());
+    RegisterLogOutput(LOG_ERROR, &errors);
+    RegisterLogOutput(LOG_METASERVER, &errors);
     InitIDSystem(0, 1);
     for (int type : GetLobbyMessageTypes())
         RegisterCommandPrototype(CreateLobbyMessage(type));

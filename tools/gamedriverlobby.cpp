@@ -218,11 +218,8 @@ public:
         WaitFor("login challenge", [&] { return (challenge = GetLobbyLoginChallenge(m_session, cost)).has_value(); });
         const CLobbyCredentials credentials(GetMetaserverSettings().GetName(), m_user,
                                             ReadPassword(m_options.passwordFile).c_str(), cost);
-        auto request = std::make_unique<CMetaserverRequestLogin>();
-        request->name = m_user;
-        request->password = credentials.GetLoginPassword(*challenge);
-        request->loginClient.id = m_login.GetID();
-        m_session.PostCommand(request.release());
+        m_session.PostCommand(new CMetaserverRequestLogin(m_user, credentials, *challenge,
+                                                          CMetaserverHandlerRef::Of(m_login.GetID())));
         WaitFor("login answer", [&] { return m_answers.loginResult.has_value(); });
         if (*m_answers.loginResult != kLobbyLoginAccepted)
             Fail("the lobby refused " + m_options.user + " (" + std::to_string(*m_answers.loginResult) + ")");

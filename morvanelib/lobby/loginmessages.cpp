@@ -2,7 +2,6 @@
 
 #include "morvanelib/lobby/lobbyinterfaces.h"
 #include "morvanelib/lobby/lobbylimits.h"
-#include "morvanelib/lobby/md5.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
@@ -12,10 +11,11 @@ CMetaserverRequestLogin::CMetaserverRequestLogin()
 {
 }
 
-CMetaserverRequestLogin::CMetaserverRequestLogin(const CString& name, const CString& password,
+CMetaserverRequestLogin::CMetaserverRequestLogin(const CString& name, const CLobbyCredentials& credentials,
+                                                 const CLobbyCredentials::CChallenge& challenge,
                                                  const CMetaserverHandlerRef& client)
     : TLobbyMessage(kType, CString(kPlaceholder), CString(kPlaceholder)), name(name),
-      password(GetMD5HexDigest(password)), loginClient(client)
+      password(credentials.GetLoginPassword(challenge)), loginClient(client)
 {
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "morvanelib/lobby/lobbycredentials.h"
 #include "morvanelib/lobby/lobbymessage.h"
 #include "morvanelib/lobby/metaserverhandlerref.h"
 
-// "requestlogin": the name and the password's digest travel in their own
-// keys; the credentials are fixed placeholders, written but not read.
+// "requestlogin": the name and the login proof travel in their own keys;
+// the credentials are fixed placeholders, written but not read. The proof
+// hides the client's key under the challenge, so no digest of the password
+// is ever sent: a sniffed digest would serve any later login.
 class CMetaserverRequestLogin final : public TLobbyMessage<CMetaserverRequestLogin, CMetaserverCommand>
 {
 public:
@@ -15,7 +18,8 @@ public:
     static constexpr char kPlaceholder[] = "UNLOGGED";
 
     CMetaserverRequestLogin();
-    CMetaserverRequestLogin(const CString& name, const CString& password, const CMetaserverHandlerRef& client);
+    CMetaserverRequestLogin(const CString& name, const CLobbyCredentials& credentials,
+                            const CLobbyCredentials::CChallenge& challenge, const CMetaserverHandlerRef& client);
 
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;

@@ -18,6 +18,14 @@ struct CMetaserverHandlerRef
     // The connection the reference was read from.
     CString connectionName;
 
+    // The reference to the object registered under that id.
+    static CMetaserverHandlerRef Of(const CID& id)
+    {
+        CMetaserverHandlerRef reference;
+        reference.id = id;
+        return reference;
+    }
+
     // key = { id = n type = t } and a line break.
     void Write(CTokenWriter& writer, int key) const;
     void Read(CTokenReader& reader);

@@ -116,11 +116,9 @@ void CChannelHandler::RefreshChannels()
 
 void CChannelHandler::JoinChannel(const CString& channel)
 {
-    CMetaserverHandlerRef handler;
-    handler.id = GetID();
     PostLobbyRequest(m_session, m_login,
                      std::make_unique<CMetaserverJoinChannel>(channel, m_login.userId, CString(), m_login.user,
-                                                              CString(), handler));
+                                                              CString(), CMetaserverHandlerRef::Of(GetID())));
 }
 
 void CChannelHandler::JoinSelectedChannel()

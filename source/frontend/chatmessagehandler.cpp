@@ -105,30 +105,30 @@ void CChatMessagehandler::SetUserListTitle(const CString& text)
         title->SetText(text);
 }
 
-void CChatMessagehandler::AppendRow(const CString& text)
+// A full list's oldest row takes the new text: a busy channel makes no
+// windows past its first rows, and the list never holds more than its bound,
+// however many rows a wrapped line adds.
+void CChatMessagehandler::AppendRows(const std::vector<CString>& texts)
 {
-    auto* row = new CStandardlistboxItem(&m_gui, nullptr, kRowType);
-    SetRowText(*row, kRowText, text);
-    m_chatList->AddItem(row, false);
-}
-
-void CChatMessagehandler::DropOldestRow()
-{
-    if (m_chatList->GetRowCount() <= kMaxRows)
-        return;
-    CStandardlistboxItem* oldest = m_chatList->GetRows().GetHead()->value;
-    m_chatList->RemoveItem(oldest, false);
-    delete oldest;
+    for (const CString& text : texts) {
+        CStandardlistboxItem* row = nullptr;
+        if (m_chatList->GetRowCount() >= kMaxRows) {
+            row = m_chatList->GetRows().GetHead()->value;
+            m_chatList->RemoveItem(row, false);
+        } else {
+            row = new CStandardlistboxItem(&m_gui, nullptr, kRowType);
+        }
+        SetRowText(*row, kRowText, text);
+        m_chatList->AddItem(row, false);
+    }
+    m_chatList->Layout();
+    ShowLobbyList(m_chatList, IsDisplayable());
 }
 
 void CChatMessagehandler::AddChatLine(const CString& text)
 {
-    if (m_chatList == nullptr)
-        return;
-    AppendRow(text);
-    DropOldestRow();
-    m_chatList->Layout();
-    ShowLobbyList(m_chatList, IsDisplayable());
+    if (m_chatList != nullptr)
+        AppendRows({text});
 }
 
 std::vector<CString> CChatMessagehandler::WrapChatText(const CString& text) const
@@ -153,11 +153,7 @@ void CChatMessagehandler::OnChatMessage(const CChatLine& line, bool flag)
     if (m_chatList == nullptr)
         return;
     const CString text = CutLobbyText(line.GetDisplayText(), kLobbyShownChatLength);
-    for (const CString& row : WrapChatText(flag ? text : LobbyColourCode('Y') + text))
-        AppendRow(row);
-    m_chatList->Layout();
-    DropOldestRow();
-    ShowLobbyList(m_chatList, IsDisplayable());
+    AppendRows(WrapChatText(flag ? text : LobbyColourCode('Y') + text));
 }
 
 void CChatMessagehandler::SendChat()

@@ -29,7 +29,8 @@ public:
 
     void ShowChat();
     void HideChat();
-    // A local notice: one row.
+    // A local notice: one row. The list keeps at most kMaxRows rows, the
+    // newest.
     void AddChatLine(const CString& text);
     void SetChannelTitle(const CString& text);
     void SetUserListTitle(const CString& text);
@@ -48,8 +49,7 @@ public:
     std::vector<CString> WrapChatText(const CString& text) const;
 
 private:
-    void AppendRow(const CString& text);
-    void DropOldestRow();
+    void AppendRows(const std::vector<CString>& texts);
     bool IsDisplayable() const;
 
     CSession* m_session;

@@ -40,11 +40,7 @@ void CLoginHandler::RequestLogin(const CString& user, const CString& password, b
         return;
     m_challenge = *challenge;
     m_credentials = std::make_unique<CLobbyCredentials>(GetMetaserverSettings().GetName(), user, password, cost);
-    auto* request = new CMetaserverRequestLogin();
-    request->name = user;
-    request->password = m_credentials->GetLoginPassword(m_challenge);
-    request->loginClient.id = GetID();
-    m_session->PostCommand(request);
+    m_session->PostCommand(new CMetaserverRequestLogin(user, *m_credentials, m_challenge, CMetaserverHandlerRef::Of(GetID())));
 }
 
 void CLoginHandler::OnLoginResponse(int loginResult, unsigned int user, int type)

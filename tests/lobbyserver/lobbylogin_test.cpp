@@ -101,9 +101,7 @@ TEST_F(LobbyLoginTest, AReplayedLoginIsRefused)
 {
     CTestClient bob("bob", "pw", 1, 10);
     AddUserRow(bob, "7");
-    CMetaserverRequestLogin request;
-    request.name = "bob";
-    request.password = bob.credentials.GetLoginPassword(challenges.Peek(1, 10));
+    CMetaserverRequestLogin request("bob", bob.credentials, challenges.Peek(1, 10), {});
     CMetaserverRequestLogin replay(request);
     bob.Addressed(request).Execute();
     application->LogoutUser(application->FindUser("bob"));

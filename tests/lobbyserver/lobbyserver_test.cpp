@@ -1,12 +1,15 @@
 #include "lobbyserver/lobbyserver.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "lobbyserver/lobbyschema.h"
 #include "lobbyserver/sqlitedatabase.h"
 #include "morvanelib/lobby/lobbycredentials.h"
 #include "morvanelib/lobby/loginmessages.h"
 #include "morvanelib/lobby/metaserverapplication.h"
+#include "morvanelib/lobby/metaserverchannel.h"
 #include "morvanelib/lobby/metaserverdatabase.h"
 #include "morvanelib/net/controlrecord.h"
 #include "morvanelib/net/sessionpayload.h"
@@ -37,6 +40,7 @@ protected:
     {
         m_server.reset();
         SetMetaserverDatabase(nullptr);
+        DestroyMetaserverSettings();
         CLobbyMessageTest::TearDown();
     }
 
@@ -96,12 +100,31 @@ protected:
         return found;
     }
 
+    // The version record the server answers a query with.
+    std::optional<CVersion> QueryVersion()
+    {
+        m_peer.ConnectTo(m_server->GetPort());
+        if (!StepUntil([this] { return m_peer.connected; }))
+            return std::nullopt;
+        m_peer.SendRecord(EControlType::VersionRequest);
+        std::optional<CVersion> version;
+        StepUntil([&] {
+            for (const CPeerPacket& packet : m_peer.Take()) {
+                ControlRecord record;
+                CByteBuffer payload;
+                CVersion read;
+                if (DecodeControlRecord(packet.bytes.GetData(), packet.bytes.GetSize(), record, payload) &&
+                    record.type == EControlType::VersionMessage && ReadVersionPayload(payload, read))
+                    version = read;
+            }
+            return version.has_value();
+        });
+        return version;
+    }
+
     CMetaserverRequestLogin MakeLogin(const CLobbyCredentials::CChallenge& challenge) const
     {
-        CMetaserverRequestLogin login;
-        login.name = "bob";
-        login.password = m_credentials.GetLoginPassword(challenge);
-        return login;
+        return CMetaserverRequestLogin("bob", m_credentials, challenge, {});
     }
 
     CLobbyCredentials m_credentials{"metaserver", "bob", "pw", CLobbyCredentials::kMinCost};
@@ -137,6 +160,34 @@ TEST_F(LobbyServerTest, AClientLogsInKeepsAliveAndIsLoggedOutWhenItLeaves)
     const CQueryResult row =
         m_database->Execute(CLobbyStatement("SELECT idletime FROM users WHERE username = ?").Text("bob"));
     EXPECT_EQ(row.GetCell(0, 0), "0");
+}
+
+// The sample settings file gives the server its channels, its message of
+// the day and the version it admits; options given later override it.
+TEST_F(LobbyServerTest, TheSampleSettingsGiveChannelsMotdAndVersion)
+{
+    m_server.reset();
+    CString error;
+    EXPECT_FALSE(ReadLobbySettings((m_folder / "missing.txt").c_str(), error));
+    EXPECT_NE(error.Find("missing.txt", 0), -1) << error;
+    ASSERT_TRUE(ReadLobbySettings(MORVANE_FIXTURES "/../../lobbyserver/lobbyd.txt", error)) << error;
+    const CMetaserverSettings& settings = GetMetaserverSettings();
+    EXPECT_EQ(settings.GetDatabase(), "sqlite:lobby.db");
+    EXPECT_EQ(settings.GetPort(), 1638);
+    EXPECT_EQ(settings.GetGamePort(), 1638);
+    EXPECT_EQ(settings.GetName(), "metaserver");
+
+    m_server = std::make_unique<CLobbyServer>(0, CLobbyCredentials::kMinCost);
+    m_server->SetServiceWait(0);
+    std::vector<CString> channels;
+    for (const CMetaserverChannel* channel : m_server->GetApplication().GetChannels())
+        channels.push_back(channel->GetName());
+    EXPECT_EQ(channels, (std::vector<CString>{"GENERAL", "Tactics"}));
+    EXPECT_EQ(m_server->GetApplication().GetMotd(), "Welcome to the lobby.");
+    const std::optional<CVersion> version = QueryVersion();
+    ASSERT_TRUE(version.has_value());
+    EXPECT_EQ(version->GetName(), "Brel v1.1b");
+    EXPECT_TRUE(version->IsSame(settings.GetVersion()));
 }
 
 TEST_F(LobbyServerTest, AReplayedLoginIsRefused)

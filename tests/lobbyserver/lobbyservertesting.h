@@ -181,9 +181,7 @@ protected:
     int Login(CTestClient& client)
     {
         const CLobbyCredentials::CChallenge challenge = challenges.Peek(client.address, client.port);
-        CMetaserverRequestLogin request;
-        request.name = client.name;
-        request.password = client.credentials.GetLoginPassword(challenge);
+        CMetaserverRequestLogin request(client.name, client.credentials, challenge, {});
         client.Addressed(request).Execute();
         const auto answers = outbox.Of<CMetaserverLoginResponse>();
         if (answers.empty())

@@ -153,16 +153,27 @@ TEST_F(LobbyRecordTest, AQueryResultReadsBackItsRowsWithoutEmptyOnes)
     EXPECT_EQ(read.GetCell(0, 1), "a b");
 }
 
-TEST_F(LobbyRecordTest, SettingsReadBackWithTheirChannels)
+// The database may hold a password: it is read, never written back.
+TEST_F(LobbyRecordTest, SettingsReadBackWithTheirChannelsAndVersion)
 {
     CMetaserverSettings settings;
     ReadRecord("channel={\nchannellist={\nchannel={\nname=\"GENERAL\"\ntype=1\npassword=\"\"\n}\n}\n"
-               "game=\"foo\"\nport=2000\n}\n",
+               "game=\"foo\"\nport=2000\nversion={ name=\"Build 7\" executable=3 data=-41 }\n"
+               "motd=\"Hello\"\ngame_port=4100\ndatabase=\"postgres:password=hush\"\n}\n",
                settings);
+    EXPECT_EQ(settings.GetDatabase(), "postgres:password=hush");
+    const std::string written = WrittenRecord(settings);
+    EXPECT_EQ(written.find("hush"), std::string::npos) << written;
     CMetaserverSettings read;
-    ReadRecord(WrittenRecord(settings), read);
+    ReadRecord(written, read);
     EXPECT_EQ(read.GetGame(), "foo");
     EXPECT_EQ(read.GetPort(), 2000);
+    EXPECT_EQ(read.GetGamePort(), 4100);
+    EXPECT_EQ(read.GetMotd(), "Hello");
+    EXPECT_EQ(read.GetDatabase(), "");
+    EXPECT_EQ(read.GetVersion().GetName(), "Build 7");
+    EXPECT_EQ(read.GetVersion().GetExecutableChecksum(), 3);
+    EXPECT_EQ(read.GetVersion().GetDataChecksum(), -41);
     EXPECT_EQ(read.GetName(), "metaserver");
     EXPECT_EQ(read.GetAddress(), "localhost");
     ASSERT_EQ(read.GetChannels().size(), 1u);

@@ -74,7 +74,8 @@ TEST(ProgramObjectsTest, RegistriesAreEmptyAndSettingsHaveTheirDefaults)
     EXPECT_EQ(lobby.GetAddress(), "localhost");
     EXPECT_EQ(lobby.GetGame(), "vellary");
     EXPECT_EQ(lobby.GetPort(), 1635);
-    EXPECT_EQ(lobby.GetVersionText(), "");
+    EXPECT_TRUE(lobby.GetVersion().IsSame(CVersion()));
+    EXPECT_EQ(lobby.GetDatabase(), "");
 
     // The null groups keep an empty name, and nothing asked for a text.
     EXPECT_EQ(GetTextDatabase()->FindEntry("noLawgroup"), nullptr);

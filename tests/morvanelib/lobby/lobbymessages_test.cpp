@@ -20,9 +20,7 @@ constexpr unsigned short kPort = 4321;
 
 CMetaserverHandlerRef Handler(unsigned int number)
 {
-    CMetaserverHandlerRef handler;
-    handler.id = CID{28, number};
-    return handler;
+    return CMetaserverHandlerRef::Of(CID{28, number});
 }
 
 CMetaserverGame FilledGame()
@@ -36,6 +34,11 @@ CMetaserverGame FilledGame()
     save->Append("saved bytes", 11);
     game.SetSave(std::move(save));
     return game;
+}
+
+CLobbyCredentials BobsCredentials()
+{
+    return CLobbyCredentials("metaserver", "bob", "secret", CLobbyCredentials::kMinCost);
 }
 
 CByteBuffer Pattern(int count)
@@ -53,7 +56,10 @@ protected:
     std::vector<std::function<std::unique_ptr<CCommand>()>> FilledMessages()
     {
         return {
-            [] { return std::make_unique<CMetaserverRequestLogin>("bob", "secret", Handler(7)); },
+            [] {
+                return std::make_unique<CMetaserverRequestLogin>("bob", BobsCredentials(), CLobbyCredentials::CChallenge{},
+                                                                 Handler(7));
+            },
             [] { return std::make_unique<CMetaserverLoginResponse>(3, Handler(7), kAddress, kPort, 99, 2); },
             [] { return std::make_unique<CMetaserverLogout>("bob", "secret"); },
             [this] {
@@ -193,15 +199,23 @@ TEST_F(LobbyMessagesTest, EveryMessageRoundTripsByteIdenticalInBothForms)
     EXPECT_EQ(types.size(), messages.size());
 }
 
-TEST_F(LobbyMessagesTest, LoginRequestCarriesDigestsOnly)
+// Neither the password nor its digest travels: a sniffed digest would
+// serve every later login.
+TEST_F(LobbyMessagesTest, LoginRequestCarriesTheChallengesProofOnly)
 {
-    CMetaserverRequestLogin login("bob", "secret", Handler(7));
+    const CLobbyCredentials credentials = BobsCredentials();
+    const CLobbyCredentials::CChallenge challenge{1, 2, 3};
+    CMetaserverRequestLogin login("bob", credentials, challenge, Handler(7));
     EXPECT_EQ(login.GetVerifiedUser(), "UNLOGGED");
     EXPECT_EQ(login.GetVerifiedPassword(), "7c39435365b95bc226686ffc2a6b43c4");
-    EXPECT_EQ(login.password, "5ebe2294ecd0e0f08eab7690d2a6ee69");
+    EXPECT_EQ(login.password, credentials.GetLoginPassword(challenge));
+    EXPECT_NE(login.password, CMetaserverRequestLogin("bob", credentials, {}, Handler(7)).password);
     EXPECT_EQ(login.name, "bob");
-    for (bool binary : {false, true})
-        EXPECT_EQ(WrittenCommand(login, binary).find("secret"), std::string::npos);
+    for (bool binary : {false, true}) {
+        const std::string written = WrittenCommand(login, binary);
+        EXPECT_EQ(written.find("secret"), std::string::npos);
+        EXPECT_EQ(written.find("5ebe2294ecd0e0f08eab7690d2a6ee69"), std::string::npos);
+    }
 
     CMetaserverKeepAlive empty("bob", "");
     EXPECT_EQ(empty.GetVerifiedPassword(), "d41d8cd98f00b204e9800998ecf8427e");

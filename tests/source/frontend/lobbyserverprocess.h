@@ -15,13 +15,21 @@
 #include <thread>
 #include <vector>
 
+#include "morvanelib/net/version.h"
+
 // morvane-lobbyd on 127.0.0.1 over a copy of the fixture database, started
-// and stopped by the test; its output goes to a file of the working folder.
+// and stopped by the test, with a settings file that gives the version it
+// admits; its output goes to a file of the working folder.
 class CLobbyServerProcess
 {
 public:
-    CLobbyServerProcess(const std::filesystem::path& folder, int port, int gamePort) : m_output(folder / "lobbyd.out")
+    CLobbyServerProcess(const std::filesystem::path& folder, int port, int gamePort, const CVersion& version)
+        : m_output(folder / "lobbyd.out")
     {
+        const std::filesystem::path settings = folder / "lobbyd.txt";
+        std::ofstream(settings) << "version = { name = \"" << version.GetName().GetCharPtr()
+                                << "\" executable = " << version.GetExecutableChecksum()
+                                << " data = " << version.GetDataChecksum() << " }\n";
         const std::filesystem::path database = folder / "lobby.db";
         if (!std::filesystem::exists(database)) {
             const std::string load = "python3 -c 'import sqlite3,sys; d=sqlite3.connect(sys.argv[1]); "
@@ -30,9 +38,10 @@ public:
             if (std::system(load.c_str()) != 0)
                 return;
         }
-        const std::vector<std::string> arguments = {MORVANE_LOBBYD,        "--db",      "sqlite:" + database.string(),
-                                                    "--port",              std::to_string(port), "--game-port",
-                                                    std::to_string(gamePort)};
+        const std::vector<std::string> arguments = {MORVANE_LOBBYD, "--settings",  settings.string(),
+                                                    "--db",         "sqlite:" + database.string(),
+                                                    "--port",       std::to_string(port),
+                                                    "--game-port",  std::to_string(gamePort)};
         std::vector<char*> argv;
         for (const std::string& argument : arguments)
             argv.push_back(const_cast<char*>(argument.c_str()));

@@ -96,8 +96,6 @@ protected:
         m_application = std::make_unique<CKovApplication>(GetSystemInterface(), &m_settings,
                                                           std::make_unique<CLobbyPlatform>(m_played));
         m_application->Init();
-        // morvane-lobbyd announces an empty version record.
-        m_application->GetVersion() = CVersion();
         m_frontEnd = std::make_unique<CFrontEnd>(*m_application);
         m_frontEnd->Enter();
         m_lobbyPort = FreePort();
@@ -119,9 +117,11 @@ protected:
         CGameFolderTest::TearDown();
     }
 
-    void StartServer()
+    // By default it admits this program's version.
+    void StartServer(const CVersion* version = nullptr)
     {
-        m_server = std::make_unique<CLobbyServerProcess>(std::filesystem::current_path(), m_lobbyPort, m_gamePort);
+        m_server = std::make_unique<CLobbyServerProcess>(std::filesystem::current_path(), m_lobbyPort, m_gamePort,
+                                                         version ? *version : m_application->GetVersion());
         ASSERT_TRUE(m_server->WaitListening());
     }
 
@@ -237,18 +237,12 @@ TEST_F(LobbyScreenTest, AGameHostAtTheLobbyAddressFailsBeforeAnyLogin)
 
 TEST_F(LobbyScreenTest, ALobbyOfAnotherVersionShowsItsName)
 {
-    CSessionParameters parameters;
-    parameters.name = "METASESSION";
-    parameters.address = "127.0.0.1";
-    parameters.mode = kSessionModeLobbyHost;
-    parameters.port = m_lobbyPort;
-    parameters.peerLimit = 4;
-    parameters.version = CVersion("Other build");
-    CSession lobby(parameters);
-    lobby.GetConnection().SetServiceWait(0);
+    CVersion other = m_application->GetVersion();
+    other.SetDataChecksum(other.GetDataChecksum() + 1);
+    StartServer(&other);
     LogIn("alice", "alice-secret");
-    ASSERT_TRUE(RunUntil([this] { return !Screen().IsLoggingIn(); }, [&] { lobby.Update(); }));
-    EXPECT_EQ(LoginResult(), Text("MS_BAD_VERSION") + "\nOther build");
+    ASSERT_TRUE(RunUntil([this] { return !Screen().IsLoggingIn(); }));
+    EXPECT_EQ(LoginResult(), Text("MS_BAD_VERSION") + "\n" + other.GetName());
     EXPECT_NE(Screen().GetLobbySession(), nullptr);
 }
 
@@ -382,10 +376,16 @@ TEST_F(LobbyScreenTest, AWrappedLineGivesOneRowPerLineAndTheListKeepsItsBound)
         chat.AddChatLine("filler");
     chat.OnChatMessage(CStandardChatMessage("one", CString()), true);
     EXPECT_EQ(ChatRows(chat).size(), static_cast<size_t>(CChatMessagehandler::kMaxRows));
+    EXPECT_EQ(ChatRows(chat).back(), "one");
+    // A wrapped line takes as many of the oldest rows as it adds.
     chat.OnChatMessage(CStandardChatMessage(text, CString()), false);
-    EXPECT_EQ(ChatRows(chat).size(), static_cast<size_t>(CChatMessagehandler::kMaxRows) + 2);
+    rows = ChatRows(chat);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(CChatMessagehandler::kMaxRows));
+    EXPECT_EQ(rows[rows.size() - 4], "one");
+    EXPECT_EQ(rows[rows.size() - 3].Mid(0, 2), LobbyColourCode('Y'));
     chat.OnChatMessage(CStandardChatMessage("two", CString()), true);
-    EXPECT_EQ(ChatRows(chat).size(), static_cast<size_t>(CChatMessagehandler::kMaxRows) + 2);
+    EXPECT_EQ(ChatRows(chat).size(), static_cast<size_t>(CChatMessagehandler::kMaxRows));
+    EXPECT_EQ(ChatRows(chat).back(), "two");
 }
 
 CMetaserverGame* MakeGame(const char* name, int status, const char* creator)

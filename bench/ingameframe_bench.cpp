@@ -1,37 +1,42 @@
-// The in-game screen's frame on the sample world, quick-started as Germany,
-// on the platform without a display: the session, the clock at the fastest
-// speed, the AI's share, the input, the tooltip and the drawing on the null
-// device (goal: under 5 ms).
+// The in-game screen's frame on the sample world, quick-started as Germany:
+// the session, the clock at the fastest speed, the AI's share, the input,
+// the tooltip and the drawing. On the null device (goal: under 5 ms), and in
+// a 1280 x 720 window of Mesa's software renderer under xvfb-run -a -s
+// "-screen 0 1280x1024x24" with LIBGL_ALWAYS_SOFTWARE=1 (goal: 30 frames a
+// second at least), skipped without a display.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 
+#include <SDL2/SDL.h>
+
 #include "bench/startupfolder.h"
 #include "source/app/ingameidler.h"
 #include "source/app/kovapplication.h"
+#include "source/app/kovplatform.h"
+#include "source/config/settings.h"
 #include "source/frontend/quickstart.h"
 
 namespace
 {
 
-void BM_InGameFrameFastest(benchmark::State& state)
+// More presses than there are speeds.
+constexpr int kSpeedPresses = 10;
+
+// Runs the frames the state asks for, once the game plays at its fastest.
+void RunFastestFrames(benchmark::State& state, CKovApplication& application)
 {
-    // More presses than there are speeds.
-    constexpr int kSpeedPresses = 10;
-    CStartUpFolder folder;
-    std::unique_ptr<CKovApplication> application = folder.MakeApplication();
-    application->Init();
     CQuickStart start;
     start.requested = true;
     start.country = "GER";
     start.seeded = true;
     start.seed = 7;
-    if (!PrepareQuickStart(*application, start)) {
+    if (!PrepareQuickStart(application, start)) {
         state.SkipWithError("the sample game does not start");
         return;
     }
-    auto idler = std::make_unique<CInGameIdler>(*application, false);
+    auto idler = std::make_unique<CInGameIdler>(application, false);
     idler->SetSteppedFrameClock(1.0f / 60.0f);
     idler->Enter();
     idler->TogglePause();
@@ -41,9 +46,40 @@ void BM_InGameFrameFastest(benchmark::State& state)
     }
     for (auto _ : state)
         idler->Update();
+    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                                             benchmark::Counter::kIsRate);
     idler->Leave();
-    idler.reset();
+}
+
+void BM_InGameFrameFastest(benchmark::State& state)
+{
+    CStartUpFolder folder;
+    std::unique_ptr<CKovApplication> application = folder.MakeApplication();
+    application->Init();
+    RunFastestFrames(state, *application);
 }
 BENCHMARK(BM_InGameFrameFastest)->Unit(benchmark::kMillisecond);
+
+void BM_InGameFrameSoftwareOpenGL(benchmark::State& state)
+{
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError("no display");
+        return;
+    }
+    CStartUpFolder folder;
+    CGraphicsSettings& graphics = folder.GetSettings().m_graphics;
+    graphics.SetFullScreen(false);
+    graphics.SetWindowResolution(1280, 720);
+    graphics.m_vsync = false;
+    auto application = std::make_unique<CKovApplication>(GetSystemInterface(), &folder.GetSettings(),
+                                                         std::make_unique<CDesktopPlatform>());
+    application->Init();
+    if (application->GetWindowHandle() == nullptr || application->GetKovGraphics() == nullptr) {
+        state.SkipWithError("no display");
+        return;
+    }
+    RunFastestFrames(state, *application);
+}
+BENCHMARK(BM_InGameFrameSoftwareOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace

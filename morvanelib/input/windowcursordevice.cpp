@@ -174,9 +174,21 @@ bool CWindowCursorDevice::Update()
     return moved;
 }
 
+// SDL refreshes its global position only on raw device motion, which a
+// warped pointer, a remote desktop or a virtual display does not make; the
+// window's own motion events follow every move over it.
 void CWindowCursorDevice::ReadScreenPosition(int& x, int& y) const
 {
-    SDL_GetGlobalMouseState(&x, &y);
+    if (m_window == nullptr || SDL_GetMouseFocus() != m_window) {
+        SDL_GetGlobalMouseState(&x, &y);
+        return;
+    }
+    SDL_GetMouseState(&x, &y);
+    int left = 0;
+    int top = 0;
+    SDL_GetWindowPosition(m_window, &left, &top);
+    x += left;
+    y += top;
 }
 
 void CWindowCursorDevice::SetSpeed(int speed)

@@ -19,16 +19,27 @@
 namespace
 {
 
-// The menu's click, unless it still sounds.
-void PlayClick()
+// The named sound, with a warning when it is not defined, unless it still
+// sounds.
+void PlayOnce(const CString& name)
 {
     CSound* sound = GetSound();
-    const int click = CSound::FindSound("click", true);
-    if (sound != nullptr && !sound->IsSoundPlaying(click))
-        sound->PlaySound(click);
+    const int id = CSound::FindSound(name, true);
+    if (sound != nullptr && !sound->IsSoundPlaying(id))
+        sound->PlaySound(id);
+}
+
+void PlayClick()
+{
+    PlayOnce("click");
 }
 
 } // namespace
+
+void CInGameIdler::PlaySound(const CString& name)
+{
+    PlayOnce(name);
+}
 
 void CInGameIdler::PostToSession(CCommand* command)
 {

@@ -44,6 +44,7 @@ class CCountryView;
 class CGotoBox;
 class CProvinceView;
 class CTopBar;
+class CUnit;
 
 // The running game's screen: its speed, pause and map-mode controls, its map
 // camera, the autosave schedule and writing, the save menu, the chat rows,
@@ -96,6 +97,10 @@ public:
     // otherwise only this machine's pause flips.
     void TogglePause() override;
     bool IsGameRunning() const;
+    // The named sound, unless it still sounds.
+    void PlaySound(const CString& name) override;
+    // What a click on an alert of the alert row shows (ingameidleralerts.cpp).
+    void OnAlertClicked(const CString& name) override;
     void OnZoomInButton();
     void OnZoomOutButton();
     // The selected units merged into the first of them, unless one belongs
@@ -339,6 +344,10 @@ private:
     void ToggleConsole();
     void OnGroupKey(int group);
     void CenterOnPlayerCapital();
+    // From the unit after the first selected one, wrapping, the first unit of
+    // the player that passes the test is selected and shown.
+    void SelectNextUnit(CUnit* after, bool (*passes)(const CUnit&));
+    void SelectFirstEnemyCapital();
     bool IsShiftDown() const;
     void SendSelectionTo(glm::vec2 cursor);
     void LogTimerCheck(float now);

@@ -133,7 +133,7 @@ void PushText(const char* text)
 
 // Once the game's first frame logged its pause: Pause, the camera east,
 // a zoom notch over the map, '+' four times, the political map mode's
-// button, a while of play, Pause, the camera back over the capital (the
+// button, play into the second day, Pause, the camera back over the capital (the
 // eastward way depends on the frames' times), a screenshot, and the end of
 // the program.
 void PlayScript()
@@ -150,7 +150,11 @@ void PlayScript()
         for (int press = 0; press < 4; ++press)
             PushText("+");
         PushClick(kPoliticalX, kPoliticalY);
-        std::this_thread::sleep_for(3s);
+        // The first day's messages open the popup the reference shows; a
+        // loaded machine draws fewer frames, so the script waits for the
+        // day rather than for a time. Only a date is read, between frames.
+        WaitFor([] { return CKovDate(1936, 1, 2) < GetCurrentGameState().GetDate(); }, kStartTimeout);
+        std::this_thread::sleep_for(1s);
         PushKey(SDLK_PAUSE);
         std::this_thread::sleep_for(1s);
         PushKey(SDLK_HOME);

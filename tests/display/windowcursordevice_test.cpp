@@ -62,6 +62,16 @@ TEST_F(WindowCursorDeviceDisplayTest, ThePositionIsReadLiveRelativeToTheWindowsI
     device.GetPosition(x, y);
 
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(30, 20));
+
+    // A pointer moved by no device, as a warp or a remote desktop moves it,
+    // is followed too, once the window's events have come.
+    SDL_WarpMouseInWindow(window, 150, 70);
+    for (int pass = 0; pass < 10; ++pass) {
+        SDL_PumpEvents();
+        SDL_Delay(10);
+    }
+    device.GetPosition(x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(150, 70));
 }
 
 } // namespace

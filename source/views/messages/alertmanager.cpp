@@ -13,7 +13,6 @@
 #include "source/country/country.h"
 #include "source/country/namelists.h"
 #include "source/diplomacy/diplomacystatus.h"
-#include "source/economy/distributionsetting.h"
 #include "source/economy/goodspool.h"
 #include "source/frontend/shortcutshields.h"
 #include "source/game/gamestate.h"
@@ -36,11 +35,9 @@ enum EAlertSlot
     kDeployable = 1,
     kForeignTroops = 2,
     kResources = 5,
-    kFreeResearch = 7,
     kLackOfTroops = 10,
     kBadSupply = 11,
 };
-constexpr int kResearchSlider = 3;
 constexpr std::int64_t kPanicDays = 30000;
 constexpr std::int64_t kLowestDays = -1000;
 // The inline code of a unit type's icon in displayed texts.
@@ -67,7 +64,12 @@ CString UnitIcon(const CUnit& unit)
 
 bool LacksSupplies(const CUnit& unit)
 {
-    return unit.GetSupplies().GetRaw() < 1000 && unit.GetSubUnitCount() > 0;
+    return IsShortOfSupplies(unit) && unit.GetSubUnitCount() > 0;
+}
+
+bool LacksTroops(const CUnit& unit)
+{
+    return IsUnderstrength(unit) && unit.GetFirstSubUnitDefinition() != nullptr;
 }
 
 // The power an attacking plan wants over the enemy's, in thousandths.
@@ -76,18 +78,6 @@ std::int64_t PowerFactor(int stance)
     if (stance == CUnitPlan::kStanceAttack)
         return 2000;
     return stance == CUnitPlan::kStanceBlitz ? 3000 : 1000;
-}
-
-bool LacksTroops(const CUnit& unit)
-{
-    if (unit.GetControllingAIUnit() == nullptr || unit.GetPlan().GetObjectives().IsEmpty())
-        return false;
-    if (unit.GetParent() != nullptr && unit.GetParent()->GetControllingAIUnit() != nullptr)
-        return false;
-    const CUnitPlan& plan = unit.GetPlan();
-    return unit.GetFirstSubUnitDefinition() != nullptr &&
-           plan.GetOurPower().GetRaw() <
-               static_cast<std::int64_t>(plan.GetTheirPower().GetRaw()) * PowerFactor(plan.GetStance()) / 1000;
 }
 
 CString TroopsLine(const CUnit& unit)
@@ -102,6 +92,22 @@ CString SupplyLine(const CUnit& unit)
 }
 
 } // namespace
+
+bool IsShortOfSupplies(const CUnit& unit)
+{
+    return unit.GetSupplies().GetRaw() < 1000;
+}
+
+bool IsUnderstrength(const CUnit& unit)
+{
+    if (unit.GetControllingAIUnit() == nullptr || unit.GetPlan().GetObjectives().IsEmpty())
+        return false;
+    if (unit.GetParent() != nullptr && unit.GetParent()->GetControllingAIUnit() != nullptr)
+        return false;
+    const CUnitPlan& plan = unit.GetPlan();
+    return plan.GetOurPower().GetRaw() <
+           static_cast<std::int64_t>(plan.GetTheirPower().GetRaw()) * PowerFactor(plan.GetStance()) / 1000;
+}
 
 std::optional<int> DaysUntilRunOut(std::int64_t stock, std::int64_t balance)
 {
@@ -191,7 +197,10 @@ void CAlertManager::Evaluate(const CCountry& country)
     EvaluateDeployment(country);
     EvaluateForeignTroops(country);
     EvaluateResources(country);
+    EvaluatePossibleLaw(country);
     EvaluateResearchSlots(country);
+    EvaluateWastedIc(country);
+    EvaluateTechAhead(country);
     EvaluateUnitList(kLackOfTroops, country, &LacksTroops, &TroopsLine);
     EvaluateUnitList(kBadSupply, country, &LacksSupplies, &SupplyLine);
 }
@@ -378,18 +387,6 @@ void CAlertManager::EvaluateResources(const CCountry& country)
                       "\n";
     }
     Apply(kResources, !m_work.IsEmpty());
-}
-
-void CAlertManager::EvaluateResearchSlots(const CCountry& country)
-{
-    const CDistributionSetting* research = country.GetLeadershipDistributionAt(kResearchSlider);
-    // The slider's percentage of the total, both in thousandths.
-    const std::int64_t leadership =
-        research != nullptr
-            ? static_cast<std::int64_t>(country.GetTotalLeadership().GetRaw()) * research->GetPercentage().GetRaw() /
-                  100000
-            : 0;
-    SetAlertActive(kFreeResearch, HasFreeResearchSlots(leadership, country.GetResearchQueue().GetSize()));
 }
 
 void CAlertManager::EvaluateUnitList(int slot, const CCountry& country, bool (*counts)(const CUnit&),

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
 #include "morvanelib/core/point.h"
 #include "morvanelib/gui/observerglue.h"
@@ -13,9 +14,11 @@
 class CButton;
 class CCountry;
 class CFixedWindow;
+class CKovDate;
 class CKovGui;
 class CKovIdler;
 class CProvince;
+class CUnit;
 
 // One alert of the row: hidden while it has no window.
 struct CAlertEntry
@@ -69,9 +72,13 @@ private:
     void EvaluateDeployment(const CCountry& country);
     void EvaluateForeignTroops(const CCountry& country);
     void EvaluateResources(const CCountry& country);
+    // In source/views/messages/alertconditions.cpp.
+    void EvaluatePossibleLaw(const CCountry& country);
     void EvaluateResearchSlots(const CCountry& country);
-    void EvaluateUnitList(int slot, const CCountry& country, bool (*counts)(const class CUnit&),
-                          CString (*line)(const class CUnit&));
+    void EvaluateWastedIc(const CCountry& country);
+    void EvaluateTechAhead(const CCountry& country);
+    void EvaluateUnitList(int slot, const CCountry& country, bool (*counts)(const CUnit&),
+                          CString (*line)(const CUnit&));
     // Sets the delayed text from the work string while active.
     void Apply(int slot, bool active);
 
@@ -97,5 +104,14 @@ bool HasFreeResearchSlots(std::int64_t researchLeadership, int projects);
 // Whether the country's land and air units have no right to stand in a
 // province the other country controls.
 bool IsTrespassing(const CCountry& country, const CCountryTag& controller);
+// An AI-led unit at the top of the AI's units whose plan has objectives and
+// wants more power than it has.
+bool IsUnderstrength(const CUnit& unit);
+bool IsShortOfSupplies(const CUnit& unit);
 // Appends the line while fewer than the limit are listed, then "& ..." once.
 void AppendCappedLine(CString& list, int& count, const CString& line);
+// The IC a production slider gets beyond its need, rounded to thousandths;
+// none while it gets no more than it needs or there is no industry.
+std::optional<CFixedPoint> WastedIc(float need, float given, int totalIc);
+// Years from the date's year to the year of a technology's level.
+int YearsAhead(int levelYear, const CKovDate& date);

@@ -370,6 +370,38 @@ TEST_F(InGameFrameTest, TheUnitsWordSelectsThePlayersUnitsOfTheProvince)
     EXPECT_EQ(m_idler->GetSelectionCount(), 1);
 }
 
+// Each search starts after the first selected unit and wraps; a unit
+// alert with nobody in trouble leaves the selection empty.
+TEST_F(InGameFrameTest, AlertClicksOpenTheirViewsAndSelectTheNextUnitInTrouble)
+{
+    m_idler->Enter();
+    m_idler->OnAlertClicked("alert_possible_law");
+    EXPECT_TRUE(m_idler->IsPanelVisible(3));
+    m_idler->OnAlertClicked("alert_wasted_ic");
+    EXPECT_TRUE(m_idler->IsPanelVisible(1));
+    m_idler->OnAlertClicked("alert_tech_far_ahead");
+    EXPECT_TRUE(m_idler->IsPanelVisible(2));
+
+    CCountry* germany = GetCurrentGameState().GetPlayerCountry().GetCountry();
+    std::vector<CUnit*> units;
+    for (const auto* node = germany->GetUnits().GetHead(); node; node = node->next) {
+        node->value->SetSupplies(CFixedPoint(1));
+        units.push_back(node->value);
+    }
+    ASSERT_GE(units.size(), 3u);
+    m_idler->OnAlertClicked("alert_bad_supply");
+    EXPECT_EQ(m_idler->GetSelectionCount(), 0);
+    units[1]->SetSupplies(CFixedPoint::FromRawSaturated(999));
+    units[2]->SetSupplies(CFixedPoint::FromRawSaturated(500));
+    for (const CUnit* expected : {units[1], units[2], units[1]}) {
+        m_idler->OnAlertClicked("alert_bad_supply");
+        ASSERT_EQ(m_idler->GetSelectionCount(), 1);
+        EXPECT_EQ(m_idler->GetSelection().GetFirst(), expected);
+    }
+    m_idler->OnAlertClicked("alert_lack_of_troops");
+    EXPECT_EQ(m_idler->GetSelectionCount(), 0) << "no unit of the sample is led by the AI";
+}
+
 namespace
 {
 

@@ -10,6 +10,9 @@
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/icon.h"
 #include "source/app/kovidler.h"
+#include "source/country/country.h"
+#include "source/economy/technology.h"
+#include "source/game/kovdate.h"
 #include "tests/source/game/samplegame.h"
 #include "tests/source/views/viewscreen.h"
 
@@ -118,6 +121,37 @@ TEST_F(AlertManagerTest, ItalyStartsAtWarWithAlbania)
     ASSERT_NE(m_alerts->GetEntry(0).window, nullptr);
     const std::string delayed = m_alerts->GetEntry(0).tooltip.second.GetString();
     EXPECT_NE(delayed.find("Albania (@ALB)"), std::string::npos) << delayed;
+}
+
+// Research queued in 1900 is decades ahead of its time, until the player
+// hands research to the AI.
+TEST_F(AlertManagerTest, ResearchFarAheadIsListedUnlessTheAIRunsResearch)
+{
+    CCountry* germany = LookupCountryTag("GER").GetCountry();
+    const CTechnology* technology = GetTechnologyDataBase().GetTechnology(1);
+    ASSERT_NE(technology, nullptr);
+    germany->GetResearchQueue().AddTail(technology);
+    GetCurrentGameState().SetDate(CKovDate(1900, 1, 1));
+    m_alerts->Update();
+    ASSERT_NE(m_alerts->GetEntry(9).window, nullptr);
+    const std::string delayed = m_alerts->GetEntry(9).tooltip.second.GetString();
+    EXPECT_NE(delayed.find(technology->GetName().GetString()), std::string::npos) << delayed;
+
+    GetCurrentGameState().GetLocalPlayer().automation[2] = 1;
+    m_idler->Update(CAlertManager::kEvaluationPeriod);
+    m_alerts->Update();
+    EXPECT_EQ(m_alerts->GetEntry(9).window, nullptr);
+    EXPECT_EQ(m_alerts->GetEntry(7).window, nullptr);
+    GetCurrentGameState().GetLocalPlayer().automation[2] = 0;
+}
+
+TEST(AlertConditionsTest, WastedIcIsTheSurplusOverTheNeed)
+{
+    EXPECT_EQ(WastedIc(5.0f, 10.25f, 20), CFixedPoint::FromRawSaturated(5250));
+    EXPECT_EQ(WastedIc(5.0f, 5.0f, 20), std::nullopt);
+    EXPECT_EQ(WastedIc(6.0f, 5.0f, 20), std::nullopt);
+    EXPECT_EQ(WastedIc(0.0f, 5.0f, 0), std::nullopt);
+    EXPECT_EQ(YearsAhead(1939, CKovDate(1936, 12, 31)), 3);
 }
 
 TEST(AlertConditionsTest, ResourcesRunOutWithinThirtyDays)

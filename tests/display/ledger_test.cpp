@@ -94,6 +94,8 @@ CSavedProvince FindProvinceWithPoints(const std::string& save)
     std::string line;
     CSavedProvince current;
     while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])) && line.find("={") != std::string::npos) {
             current = CSavedProvince{std::stoi(line), std::string(), std::string()};
             continue;
@@ -101,7 +103,7 @@ CSavedProvince FindProvinceWithPoints(const std::string& save)
         if (current.id < 0 || line.rfind("    ", 0) != 0 || line[4] == ' ')
             continue;
         if (line.rfind("    controller=\"", 0) == 0)
-            current.controller = line.substr(17, 3);
+            current.controller = line.substr(16, 3);
         else if (line.rfind("    points=", 0) == 0 && line.substr(11) != "0") {
             current.points = line.substr(11);
             return current;

@@ -13,6 +13,7 @@
 #include "morvanelib/gui/ledgertable.h"
 #include "morvanelib/gui/positiontype.h"
 #include "morvanelib/gui/scrollbar.h"
+#include "morvanelib/gui/textquad.h"
 #include "morvanelib/input/inputevent.h"
 #include "morvanelib/platform/cursordevice.h"
 #include "source/game/gamestate.h"
@@ -31,6 +32,15 @@ CPoint<int> FindPosition(const CGui& gui, const char* name)
 {
     const auto* type = dynamic_cast<const CPositionType*>(gui.FindType(CString(name)));
     return type != nullptr ? type->GetPosition() : CPoint<int>{};
+}
+
+// The box's text with its top left corner at the screen point: the text
+// quad hangs at the root, whose origin is the screen's centre.
+void PlaceText(CInstantTextBox& text, const CGui& gui, CPoint<int> point)
+{
+    const auto [width, height] = gui.GetGraphics() ? gui.GetGraphics()->GetScreenSize() : std::pair<int, int>{};
+    const int textHeight = text.GetQuad() != nullptr ? text.GetQuad()->GetSize().y : 0;
+    text.SetTextPosition({point.x + width / 2, point.y + height / 2 - textHeight});
 }
 
 // The widget's width, for the text after it.
@@ -118,12 +128,12 @@ void CGraphicalTableLedger::CreateHeaders()
         if (text == nullptr)
             continue;
         text->SetText(columns[column].title);
-        if (columns[column].title.IsEmpty())
-            text->SetTextPosition({kOffScreen, kOffScreen});
-        else
-            text->SetTextPosition({m_originX + rect.left + iconWidth, m_originY + rect.top});
         text->SetMaxWidth(rect.right - rect.left);
         text->SetMaxHeight(rect.bottom - rect.top);
+        if (columns[column].title.IsEmpty())
+            PlaceText(*text, gui, {kOffScreen, kOffScreen});
+        else
+            PlaceText(*text, gui, {m_originX + rect.left + iconWidth, m_originY + rect.top});
         text->AttachTextToRoot();
         m_headerScreenRects.push_back(
             {rect.left + m_originX, rect.top + m_originY, rect.right + m_originX, rect.bottom + m_originY});
@@ -167,9 +177,9 @@ void CGraphicalTableLedger::LayoutRow(const std::vector<CTableLedgerItem>& row, 
         CInstantTextBox* text = gui.CreateInstantTextBox(CString("TableItemText"));
         if (text == nullptr)
             continue;
-        text->SetTextPosition({m_originX + iconWidth + rect.left, m_originY + rowY});
         text->SetMaxWidth(rect.right - rect.left - kCellTextMargin);
         text->SetText(cell.GetText());
+        PlaceText(*text, gui, {m_originX + iconWidth + rect.left, m_originY + rowY});
         text->AttachTextToRoot();
         if (IsVisible())
             text->Show();

@@ -169,7 +169,9 @@ TEST_F(GraphicalTableLedgerTest, HeadingIconsTakeTheTablesTitle)
     m_table->Sort(CString("Name"), true);
     CGraphicalTableLedger* widget = Make(300);
     ASSERT_EQ(widget->GetHeaderIcons().size(), 1u);
-    EXPECT_EQ(widget->GetHeaderIcons()[0]->GetName(), CString("OVERVIEW_MILITARYLEDGER_SORT_STR"));
+    // A widget of a type reports the type's name, whatever name it was given.
+    EXPECT_EQ(widget->GetHeaderIcons()[0]->GetName(), CString("ledger_sort_str"));
+    EXPECT_TRUE(widget->GetHeaderIcons()[0]->IsVisible());
     EXPECT_EQ(widget->GetHeaderTexts().size(), 2u);
 }
 

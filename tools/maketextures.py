@@ -209,11 +209,27 @@ def german_skin(width, height):
     return paint
 
 
+def tinted_skin(width, height, colour):
+    """A colour darkening to the right, with a dark band along the bottom edge."""
+    def paint(x, y):
+        if y >= height - 4:
+            return (30, 30, 28, 255)
+        shade = 16 - (x * 16) // width
+        return tuple(min(255, c + shade) for c in colour) + (255,)
+    return paint
+
+
+# The faction members' ledger and country-view skins but Germany's.
+FACTION_SKINS = {"ITA": (70, 96, 70), "ENG": (96, 70, 70), "FRA": (70, 78, 104), "SOV": (110, 64, 56)}
+
+
 def write_skins(game):
     folder = os.path.join(game, "gfx", "interface", "skins")
     os.makedirs(folder, exist_ok=True)
     write_dds_argb(os.path.join(folder, "topbar_GER.dds"), make_picture(128, 16, german_skin(128, 16)))
     write_dds_argb(os.path.join(folder, "country_bg_GER.dds"), make_picture(64, 64, german_skin(64, 64)))
+    for tag, colour in FACTION_SKINS.items():
+        write_dds_argb(os.path.join(folder, f"country_bg_{tag}.dds"), make_picture(64, 64, tinted_skin(64, 64, colour)))
 
 
 def berlin_picture(x, y):

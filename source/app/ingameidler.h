@@ -15,6 +15,7 @@
 #include "source/map/mapcamera.h"
 #include "source/views/combatview.h"
 #include "source/views/ingameviewowner.h"
+#include "source/views/ledger/statisticsledger.h"
 
 class CCameraView;
 class CChatBuffer;
@@ -177,8 +178,15 @@ public:
     int GetActivePanel() const override { return m_activePanel; }
     bool IsPanelVisible(int index) const override;
     bool IsAnyPanelOpen() const override;
-    // The statistics ledger and the side menus come with their own views.
-    void ToggleStatistics() override {}
+    void ToggleStatistics() override { ToggleStatisticsLedger(-1); }
+    // The ledger opens on the page (-1: the one last shown), pausing a
+    // running single-player game, or closes when it is open
+    // (ingameidlerledger.cpp).
+    void ToggleStatisticsLedger(int page);
+    void CloseStatisticsLedger(int page) override;
+    void RefreshStatistics() override;
+    CStatisticsLedger* GetStatisticsLedger() const { return m_ledger.get(); }
+    // The side menus come with their own views.
     void ToggleSideMenu(int) override {}
     void CentreOnProvinceId(int provinceId) override;
     void PostViewCommand(CCommand* command) override { PostToSession(command); }
@@ -407,6 +415,8 @@ private:
     void CreateWindows();
     // The five country views, in the order of their areas.
     void CreateViews();
+    // Deletes the ledger asked to close, resuming the game it paused.
+    void CloseLedgerWhenRequested();
     void ApplySkins();
     void PlaceCameraOverCapital();
     glm::vec2 GetCursorPoint() const;
@@ -488,6 +498,10 @@ private:
     bool m_screenshotDone = false;
     bool m_mapLookRequested = false;
     bool m_mapLookDone = false;
+    std::unique_ptr<CStatisticsLedger> m_ledger;
+    int m_ledgerPage = 0;
+    bool m_ledgerCloseRequested = false;
+    bool m_ledgerPauseMemory = false;
 };
 
 // The typed save name trimmed, with ".brel" unless it ends in exactly that

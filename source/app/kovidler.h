@@ -123,6 +123,8 @@ public:
     // A change of the player's automation asks the in-game screen to close
     // and open its country view again on its next frame.
     virtual void RequestPanelReopen() {}
+    // Builds the open statistics ledger's page again.
+    virtual void RefreshStatistics() {}
 
     // The GUI that makes popups' windows; null for a screen without one.
     virtual CKovGui* GetGui() const { return nullptr; }

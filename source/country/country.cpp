@@ -151,7 +151,9 @@ void CCountry::Reset()
     m_oobFile = CString();
     m_overlord = CCountryTag();
     m_highestThreat = CCountryTag();
-    m_provVp = m_offmapVp = m_officers = m_dissent = m_spies = m_nukes = CFixedPoint();
+    // The off-map points stay: they come with the definition file, and play
+    // never changes them.
+    m_provVp = m_officers = m_dissent = m_spies = m_nukes = CFixedPoint();
     m_startThreat = m_startOfficerRatio = CFixedPoint();
     m_mobilize = m_governmentInExile = m_surrendered = false;
     m_actingCapital = 0;

@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
 #include "source/common/fieldreading.h"
 #include "source/country/country.h"
@@ -166,6 +167,19 @@ CConstruction* CConstructBuildingCommand::FindQueuedItem(const CCountry& country
     return found;
 }
 
+namespace
+{
+
+// The statistics ledger shows what the human players build.
+void RefreshLedgerFor(const CCountryTag& country)
+{
+    CKovIdler* idler = GetCurrentIdler();
+    if (idler != nullptr && !GetCurrentGameState().IsAIControlled(country))
+        idler->RefreshStatistics();
+}
+
+} // namespace
+
 void CConstructBuildingCommand::Execute()
 {
     if (!IsValid())
@@ -200,6 +214,7 @@ void CConstructBuildingCommand::Execute()
     country.UpdateRelationLists();
     if (province)
         item->SetLocation(province);
+    RefreshLedgerFor(m_country);
 }
 
 std::unique_ptr<CCommand> CConstructBuildingCommand::Clone(const CString&) const
@@ -563,6 +578,7 @@ void CConstructConvoyCommand::Execute()
     item->SetDuration(CFixedPoint(days.GetTruncated()));
     country.AddToProductionQueue(item.release());
     country.UpdateRelationLists();
+    RefreshLedgerFor(m_country);
 }
 
 std::unique_ptr<CCommand> CConstructConvoyCommand::Clone(const CString&) const

@@ -33,6 +33,8 @@ public:
     virtual bool IsAnyPanelOpen() const = 0;
     virtual void ShowMenuPanel() = 0;
     virtual void ToggleStatistics() = 0;
+    // The ledger closes at the next frame and opens on the page next time.
+    virtual void CloseStatisticsLedger(int page) = 0;
     // 0 provinces, 1 army, 2 naval, 3 air, 4 combat, 5 deploy.
     virtual void ToggleSideMenu(int index) = 0;
 

@@ -104,7 +104,7 @@ TEST_F(CountryViewTest, ASkinIsPutOnOnlyWhenItsFileExists)
     CIcon* skin = m_view->GetMainWindow()->GetIcon("bg_countryskin");
     ASSERT_NE(skin, nullptr);
     const CGraphicalObject* before = skin->GetGraphicalObject();
-    GetCurrentGameState().SetPlayerCountry(LookupCountryTag("FRA"));
+    GetCurrentGameState().SetPlayerCountry(LookupCountryTag("POL"));
     m_view->SetSkin();
     EXPECT_EQ(skin->GetGraphicalObject(), before);
     GetCurrentGameState().SetPlayerCountry(LookupCountryTag("GER"));

@@ -29,6 +29,7 @@ public:
     bool IsAnyPanelOpen() const override { return panelOpen; }
     void ShowMenuPanel() override { ++menus; }
     void ToggleStatistics() override { ++statistics; }
+    void CloseStatisticsLedger(int page) override { closedLedgerPages.push_back(page); }
     void ToggleSideMenu(int index) override { sideMenus.push_back(index); }
     void CentreOnProvinceId(int provinceId) override { centred.push_back(provinceId); }
     void PostViewCommand(CCommand* command) override { posted.emplace_back(command); }
@@ -69,6 +70,7 @@ public:
     std::vector<int> selected;
     int menus = 0;
     int statistics = 0;
+    std::vector<int> closedLedgerPages;
     std::vector<int> sideMenus;
     std::vector<int> centred;
     std::vector<CSelectable*> selection;

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "morvanelib/core/point.h"
+#include "morvanelib/gui/observerglue.h"
+#include "source/views/ledger/graphicaltableledger.h"
+#include "source/views/ledger/statisticsledgerowner.h"
+
+class CFixedWindow;
+class CGui;
+class CKovGui;
+class CLedgerTable;
+class TButton;
+class TInGameViewOwner;
+
+// The statistics ledger: the window "ledger" showing one of 24 pages, each
+// built afresh from the game whenever it is shown. Tabs jump to the first
+// page of a section, next and previous step through all pages around, and
+// close hands the window back to the in-game screen, which deletes it. The
+// ledger changes nothing in the game but the sort memory of its pages.
+class CStatisticsLedger : public TStatisticsLedger
+{
+public:
+    static constexpr int kPageCount = 24;
+
+    // Shows the top bar of the type and the page.
+    CStatisticsLedger(TInGameViewOwner& owner, int page, const CString& topBarType);
+    ~CStatisticsLedger() override;
+    CStatisticsLedger(const CStatisticsLedger&) = delete;
+    CStatisticsLedger& operator=(const CStatisticsLedger&) = delete;
+
+    // The opening step: the window shown, the graph windows hidden, the
+    // page built.
+    void HideGraphs();
+    // A page outside 0 to 23 stays empty.
+    void ShowPage(int page);
+    // The page built again with fresh figures, at the same scroll position
+    // (held to the new rows) and in the same sort.
+    void Refresh();
+    // By the page's remembered key and direction; without one by the
+    // default key ascending.
+    void ApplyRememberedSort(CLedgerTable& table, const CString& defaultKey) const;
+    static CString GetYesNoText(bool yes);
+
+    void OnRowClicked(CTableLedgerItem) override {}
+    void RaiseControls() override;
+    CString GetText() const override { return CString(); }
+    int GetPage() const override { return m_page; }
+
+    void OnNextPage();
+    void OnPreviousPage();
+    void OnClose();
+    void OnOverviewTab();
+    void OnEconomyTab();
+    void OnMiscTab();
+    void OnMilitaryTab();
+    void OnGraphButton();
+
+    CFixedWindow* GetWindow() const { return m_window; }
+    CGraphicalTableLedger* GetTableWidget() const { return m_tableWidget; }
+    CLedgerTable* GetTable() const { return m_table.get(); }
+
+private:
+    void BindButtons();
+    void BindButton(CFixedWindow* window, const char* name, void (CStatisticsLedger::*handler)());
+    void LoadCountrySkin();
+    void SwitchTo(int page);
+    void ShowTableWidget();
+    void KillPageWidgets();
+    void HideGraphWindows();
+    CFixedWindow* FindSubwindow(const char* name) const;
+    void SetHeaderText(const char* titleKey);
+    // The page frame's end: the sort, the widget between "ledger_UL" and
+    // "ledger_LR" with the columns' headings, and the graph windows hidden.
+    void CloseFrame(const CString& defaultKey, std::vector<CLedgerRect> headerRects);
+    void BuildTitlePage(const char* titleKey);
+    void BuildNationalStatisticsPage();
+    void BuildVictoryPointProvincesPage();
+
+    int m_page;
+    TInGameViewOwner* m_owner;
+    CKovGui* m_gui;
+    CFixedWindow* m_window = nullptr;
+    CFixedWindow* m_topBar = nullptr;
+    CGraphicalTableLedger* m_tableWidget = nullptr;
+    std::unique_ptr<CLedgerTable> m_table;
+    std::vector<std::pair<TButton*, std::unique_ptr<CButtonObserverGlue<CStatisticsLedger>>>> m_glue;
+};
+
+// The column rectangles of a page whose widths come from the layout: column
+// i is as wide as the x of the position type "ledger_" + name + i, or of
+// "ledger_default_title_col" (column 0) or "ledger_default_normal_col"
+// where that is missing; 30 pixels high, side by side.
+std::vector<CLedgerRect> BuildLedgerColumnRects(const CGui& gui, const CString& name, int count);
+
+// The table's top left corner on the screen: the upper-left position type
+// from the screen's centre (halves toward zero).
+CPoint<int> GetLedgerOrigin(std::pair<int, int> screenSize, CPoint<int> upperLeft);
+
+// The rows' rectangles under the headings: 5 pixels down, 30 high.
+std::vector<CLedgerRect> MakeLedgerRowRects(const std::vector<CLedgerRect>& headerRects);

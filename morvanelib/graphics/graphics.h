@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "morvanelib/graphics/objecttype.h"
 #include "morvanelib/graphics/primitiverecords.h"
 #include "morvanelib/graphics/texturehandler.h"
+#include "morvanelib/graphics/widgetlinks.h"
 #include "morvanelib/tokens/factory.h"
 #include "morvanelib/tokens/persistent.h"
 
@@ -273,9 +275,11 @@ private:
     C2dObject m_mainRoot;
     C2dObject m_overlayRoot;
     CList<C2dObject*> m_createdObjects;
+    // The node of each created object, so that removing one walks nothing.
+    std::unordered_map<const C2dObject*, CList<C2dObject*>::CNode*> m_createdNodes;
     CList<C2dObject*> m_deferredDeletions;
     CList<CGraphicsObjectLink> m_hitTestLinks;
-    CList<CGraphicsObjectLink> m_widgetLinks;
+    CWidgetLinks m_widgetLinks;
     CList<CGraphicsObjectLink> m_pickLinks;
     CList<C2dObject*> m_drawnList;
     CList<C2dObject*> m_underCursorList;

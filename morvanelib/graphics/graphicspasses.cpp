@@ -90,7 +90,8 @@ void CGraphics::Walk2dTree(const glm::mat4& parentWorld, C2dObject* first, bool 
     }
 }
 
-// Consecutive objects of one effect and technique share one begin.
+// Consecutive objects of one effect and technique share one begin. The
+// list is emptied after, so removing an object never has to look in it.
 void CGraphics::DrawDrawnList()
 {
     CShaderEffect* active = nullptr;
@@ -122,6 +123,7 @@ void CGraphics::DrawDrawnList()
         object.Draw(*this, *m_device, object.GetWorldMatrix(), object.GetAnimationTime(), object.GetFrame(), 0);
     }
     EndEffect(active);
+    m_drawnList.RemoveAll();
 }
 
 void CGraphics::DrawAll(bool beginScene)
@@ -130,7 +132,6 @@ void CGraphics::DrawAll(bool beginScene)
         BeginScene(false);
     Begin2dPass();
     m_underCursorList.RemoveAll();
-    m_drawnList.RemoveAll();
     Walk2dTree(glm::mat4(1.0f), m_mainRoot.GetFirstChild(), true);
     DrawDrawnList();
     for (CList<CStripRecord*>::CNode* node = m_strips.GetHead(); node; node = node->next)
@@ -151,7 +152,6 @@ void CGraphics::DrawOverlay(bool beginScene)
     if (beginScene)
         BeginScene(false);
     Begin2dPass();
-    m_drawnList.RemoveAll();
     Walk2dTree(glm::mat4(1.0f), m_overlayRoot.GetFirstChild(), false);
     DrawDrawnList();
     m_device->SetRenderState(kStateZEnable, 1);

@@ -88,19 +88,13 @@ CPieChart* CGraphics::CreatePieChartObject(C2dObject* parent)
 void CGraphics::Remove2dObject(C2dObject* object, bool keep)
 {
     object->Hide();
-    if (CList<C2dObject*>::CNode* node = FindNode(m_createdObjects, object))
+    if (const auto created = m_createdNodes.find(object); created != m_createdNodes.end())
     {
         object->DetachFromParent();
-        m_createdObjects.RemoveNode(node);
+        m_createdObjects.RemoveNode(created->second);
+        m_createdNodes.erase(created);
     }
-    for (CList<CGraphicsObjectLink>::CNode* node = m_widgetLinks.GetHead(); node; node = node->next)
-    {
-        if (!node->deleted && node->value.object == object)
-        {
-            m_widgetLinks.RemoveNode(node);
-            break;
-        }
-    }
+    m_widgetLinks.RemoveFirstOf(object);
     if (keep)
     {
         m_deferredDeletions.AddTail(object);
@@ -110,10 +104,10 @@ void CGraphics::Remove2dObject(C2dObject* object, bool keep)
     delete object;
 }
 
-// The lists of the last 2D pass must not keep an object that is gone.
+// The hit test reads the under-cursor list of the last 2D pass, which must
+// not keep an object that is gone; the drawn list lives only in its pass.
 void CGraphics::ForgetDrawnObject(C2dObject* object)
 {
-    m_drawnList.RemoveEvery(object);
     m_underCursorList.RemoveEvery(object);
 }
 
@@ -142,12 +136,12 @@ void CGraphics::RegisterGuiObject(C2dObject* object, CGuiObject* widget)
 
 void CGraphics::InsertGuiObjectAfter(C2dObject* object, CGuiObject* widget, C2dObject* earlier)
 {
-    m_widgetLinks.InsertAfter({widget, object}, FindNode(m_widgetLinks, CGraphicsObjectLink{widget, earlier}));
+    m_widgetLinks.InsertAfter({widget, object}, {widget, earlier});
 }
 
 bool CGraphics::UnregisterGuiObject(C2dObject* object, CGuiObject* widget)
 {
-    return m_widgetLinks.RemoveNode(FindNode(m_widgetLinks, CGraphicsObjectLink{widget, object}));
+    return m_widgetLinks.Remove({widget, object});
 }
 
 void CGraphics::Register3dObject(C3dObject* object, CGuiObject* widget)
@@ -285,14 +279,8 @@ const CList<CGraphicsObjectLink>& CGraphics::HitTest(float x, float y)
     }
     for (CList<C2dObject*>::CNode* under = m_underCursorList.GetTail(); under; under = under->prev)
     {
-        for (CList<CGraphicsObjectLink>::CNode* link = m_widgetLinks.GetHead(); link; link = link->next)
-        {
-            if (!link->deleted && link->value.object == under->value && link->value.widget->IsVisible())
-            {
-                m_hitResult.AddTail(link->value);
-                break;
-            }
-        }
+        if (const CGraphicsObjectLink* link = m_widgetLinks.FindVisible(under->value))
+            m_hitResult.AddTail(*link);
     }
     for (CList<CGraphicsObjectLink>::CNode* node = m_hitResult.GetTail(); node; node = node->prev)
         node->value.widget->SetHovered();

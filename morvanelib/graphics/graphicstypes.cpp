@@ -171,7 +171,7 @@ C3dObject* CGraphics::CreateObjectOfType(const CString& typeName, C3dObjectGroup
 
 void CGraphics::AddCreatedObject(C2dObject* object, C2dObject* parent, bool overlay)
 {
-    m_createdObjects.AddTail(object);
+    m_createdNodes[object] = m_createdObjects.AddTail(object);
     if (overlay)
         object->AttachToParent(&m_overlayRoot);
     else

@@ -90,7 +90,7 @@ bool CTextureHandler::LoadTextureFile(const CString& fileName, CSlot& slot, bool
 {
     slot.width = 0;
     slot.height = 0;
-    const CString path = GetTextureFilePath(fileName);
+    const CString path = FindTextureFile(fileName);
     if (!FileExists(path))
     {
         if (reportMissing)
@@ -109,6 +109,17 @@ bool CTextureHandler::LoadTextureFile(const CString& fileName, CSlot& slot, bool
         return false;
     }
     return true;
+}
+
+CString CTextureHandler::FindTextureFile(const CString& fileName)
+{
+    const auto known = m_files.find(fileName);
+    if (known != m_files.end())
+        return known->second;
+    const CString path = GetTextureFilePath(fileName);
+    if (FileExists(path))
+        m_files.emplace(fileName, path);
+    return path;
 }
 
 bool CTextureHandler::CreateTextureFromFile(const CString& path, bool volume, CSlot& slot, CString& error) const

@@ -73,6 +73,9 @@ private:
     };
 
     bool LoadTextureFile(const CString& fileName, CSlot& slot, bool reportMissing);
+    // GetTextureFilePath, asked once per name that has a file: probing for a
+    // ".dds" of another case reads the whole directory.
+    CString FindTextureFile(const CString& fileName);
     // Reads the file into the slot's texture and pixels; false with the
     // reason when it fails.
     bool CreateTextureFromFile(const CString& path, bool volume, CSlot& slot, CString& error) const;
@@ -80,6 +83,7 @@ private:
 
     std::unique_ptr<CSlot[]> m_slots;
     std::map<CString, int> m_names;
+    std::map<CString, CString> m_files;
     CGraphicsDevice* m_device = nullptr;
     int m_textureCount = 0;
     int m_memoryTotal = 0;

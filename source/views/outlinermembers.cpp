@@ -1,13 +1,16 @@
 #include "source/views/outlinermembers.h"
 
+#include <algorithm>
 #include <cstdint>
 
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/instanttextbox.h"
 #include "morvanelib/gui/listboxtype.h"
+#include "morvanelib/gui/textquad.h"
 #include "source/app/kovgui.h"
 #include "source/common/colourmark.h"
 #include "source/common/localisedtext.h"
@@ -147,14 +150,26 @@ void COutLinerUnitMember::BuildTopWindow(int depth, CButtonObserver& select, CBu
         return;
     row->AddChild(CString("items"), m_topWindow);
     const auto* offset = dynamic_cast<const CListBoxType*>(gui->FindType(CString("outliner_browser_offset")));
-    if (offset != nullptr && depth > 0) {
-        const CPoint<int> at = m_topWindow->GetPosition();
-        m_topWindow->SetPosition({at.x + depth * offset->GetPosition().x, at.y});
-    }
+    if (offset != nullptr && depth > 0)
+        Indent(depth * offset->GetPosition().x);
     if (TButton* background = row->GetButton("outliner_standard"))
         background->AddObserver(&select);
     if (TButton* button = m_topWindow->GetButton("expand_button"))
         button->AddObserver(&expand);
+}
+
+// The row's right-hand widgets move back by the indentation and the name
+// gives up as much width, so that an indented row ends where the list does.
+void COutLinerUnitMember::Indent(int pixels) const
+{
+    const CPoint<int> at = m_topWindow->GetPosition();
+    m_topWindow->SetPosition({at.x + pixels, at.y});
+    if (CInstantTextBox* name = m_topWindow->GetInstantTextBox("entry_text"))
+        name->SetMaxWidth(std::max(0, name->GetMaxWidth() - pixels));
+    if (CInstantTextBox* info = m_topWindow->GetInstantTextBox("info_text"))
+        info->GetQuad()->Offset({-pixels, 0});
+    if (CIcon* icon = m_topWindow->GetIcon(CString("movment")); icon != nullptr && icon->GetGraphicalObject() != nullptr)
+        icon->GetGraphicalObject()->Offset({-pixels, 0});
 }
 
 void COutLinerUnitMember::SetTopText(const char* textBox, const CString& text) const

@@ -79,6 +79,7 @@ protected:
     // Made once the glues exist; the select glue hears "outliner_standard",
     // the expand glue "expand_button".
     void BuildTopWindow(int depth, CButtonObserver& select, CButtonObserver& expand);
+    void Indent(int pixels) const;
     void SetTopText(const char* textBox, const CString& text) const;
     void SetExpandFrame(bool expanded) const;
     // Disabled while there is nothing to expand.

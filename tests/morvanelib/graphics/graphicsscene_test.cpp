@@ -192,6 +192,32 @@ TEST_F(GraphicsSceneTest, AWidgetRemovingItsObjectInItsClickKeepsItUntilTheNextH
     EXPECT_TRUE(Hit(10, 10).empty());
 }
 
+// The pass's lists outlive it until the next: an object removed between
+// them must not be found under the cursor, nor its widget hit.
+TEST_F(GraphicsSceneTest, AnObjectRemovedAfterAPassIsNoLongerUnderTheCursor)
+{
+    CWidget widget;
+    CWidget kept;
+    C2dObject* removed = m_graphics->CreatePieChartObject(nullptr);
+    C2dObject* other = m_graphics->CreatePieChartObject(nullptr);
+    for (C2dObject* object : {removed, other}) {
+        object->Show();
+        object->SetCatchesCursor(true);
+    }
+    m_graphics->RegisterGuiObject(removed, &widget);
+    m_graphics->RegisterGuiObject(other, &kept);
+    m_graphics->HitTest(10, 10);
+    m_graphics->DrawAll(true);
+    EXPECT_EQ(m_graphics->GetObjectsUnderCursor().GetSize(), 2);
+    EXPECT_TRUE(m_graphics->UnregisterGuiObject(removed, &widget));
+    m_graphics->Remove2dObject(removed, false);
+    EXPECT_EQ(m_graphics->GetObjectsUnderCursor().GetSize(), 1);
+    EXPECT_EQ(Hit(10, 10), std::vector<CGuiObject*>{&kept});
+    EXPECT_EQ(m_graphics->GetCreatedObjects().GetSize(), 1);
+    m_graphics->DrawAll(true);
+    EXPECT_EQ(Hit(10, 10), std::vector<CGuiObject*>{&kept});
+}
+
 TEST_F(GraphicsSceneTest, WidgetLinksInsertAfterTheirEarlierObject)
 {
     C2dObject first;

@@ -102,6 +102,19 @@ TEST_F(TextureHandlerTest, ADdsBesideATgaIsReadUnderTheTgaName)
     EXPECT_EQ(m_handler.GetTextureIndex(tga), slot);
 }
 
+// The file found for a name is remembered, a missing one is not: a texture
+// whose file appears later loads at its next use.
+TEST_F(TextureHandlerTest, ATextureReadAgainAfterItsReleaseFindsItsFileAndAMissingOneIsLookedForAgain)
+{
+    const CString late((m_folder / "late.tga").c_str());
+    m_handler.ReleaseTexture(m_handler.LoadTexture(late, false));
+    WriteTga("late.tga", 4, 2);
+    const int slot = m_handler.LoadTexture(late, true);
+    EXPECT_EQ(m_handler.GetTextureSize(slot), std::make_pair(4, 2));
+    m_handler.ReleaseTexture(slot);
+    EXPECT_EQ(m_handler.GetTextureSize(m_handler.LoadTexture(late, true)), std::make_pair(4, 2));
+}
+
 TEST_F(TextureHandlerTest, AVolumeNameLoadsAVolumeAndReloadsFlat)
 {
     std::string volume = MakeDds(4, 4, "DXT5", 1, MakeSolidDxt5Block(7) + MakeSolidDxt5Block(7));

@@ -11,14 +11,19 @@
 #include "source/game/gamestate.h"
 #include "tests/source/views/recordingviewowner.h"
 
-// Germany, played by "Bob" on machine 1, is this machine's country.
+// The country, played by "Bob" on machine 1, is this machine's country.
+inline void MakeThePlayer(const char* tag)
+{
+    const CCountryTag country = LookupCountryTag(tag);
+    CPlayer player(CString("Bob"), 1);
+    player.tag = country;
+    GetCurrentGameState().AddPlayer(player);
+    GetCurrentGameState().SetPlayerCountry(country);
+}
+
 inline void MakeGermanyThePlayer()
 {
-    const CCountryTag germany = LookupCountryTag("GER");
-    CPlayer player(CString("Bob"), 1);
-    player.tag = germany;
-    GetCurrentGameState().AddPlayer(player);
-    GetCurrentGameState().SetPlayerCountry(germany);
+    MakeThePlayer("GER");
 }
 
 // The loaded world seen by Germany's player on this machine, and the

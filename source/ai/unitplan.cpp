@@ -238,21 +238,10 @@ void CUnitPlan::ReadObjectiveTriples(CTokenReader& reader)
                                         numbers.GetAt(index + 2) == 1, 0));
 }
 
-// One count per sub-unit type: a shorter list is filled with zeros, a longer
-// one cut, so that the counts can be indexed by every type.
 void CUnitPlan::ReadForce(CTokenReader& reader, CArray<int>& counts)
 {
-    counts.RemoveAll();
-    reader.ReadIntVectorAppend(counts);
-    const int types = GetSubUnitDataBase().GetCount();
-    if (counts.GetSize() == types)
-        return;
-    ReportProblem(reader, "a plan's force has " + CString::FromInt(counts.GetSize()) + " counts for "
-                              + CString::FromInt(types) + " sub-unit types");
-    if (counts.GetSize() > types)
-        counts.RemoveAt(types, counts.GetSize() - types);
-    else
-        counts.SetSize(types);
+    if (!ReadCountsPerSubUnitType(reader, counts, "a plan's force"))
+        m_readCleanly = false;
 }
 
 void CUnitPlan::ReportProblem(CTokenReader& reader, const CString& problem)

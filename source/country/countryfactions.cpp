@@ -92,6 +92,7 @@ void CCountry::RefreshAfterFactionJoin()
     UpdateGlobalModifier();
     RebuildRules();
     m_ai.Update();
+    m_ai.PlanTheatres(false);
     for (const auto* node = m_neighbours.GetHead(); node; node = node->next) {
         if (CCountry* neighbour = node->value.GetCountry())
             neighbour->GetStrategy().Update();

@@ -14,11 +14,8 @@ void CCountry::HourlyUpdate()
     CCurrentGameState& state = GetCurrentGameState();
     RemoveEmptyAIArmies(state);
     UpdateUnitTotals();
-    // The theatre agents' headquarters' counts of sub-unit types are not
-    // saved, so a loaded game's AI would ask for other sub-units than the
-    // unbroken one's: until they are, the game plans no theatres.
     if (m_ai.AreTheatresDirty())
-        m_ai.SetTheatresDirty(false);
+        m_ai.PlanTheatres(false);
     else
         m_ai.UpdateTheatrePriorities(IsStrategyHour(state.GetDate()));
     if (m_governmentInExile)

@@ -265,6 +265,7 @@ void CPeaceAction::Execute()
         if (CCountry* country = node->value.GetCountry()) {
             country->OnWarStateChanged();
             country->GetStrategy().Update();
+            country->GetStrategy().Evaluate(0);
         }
     }
     // A defender's army in its former enemy's land has no access there now.

@@ -125,3 +125,19 @@ void LoadSubUnitDatabase()
     for (const auto* node = paths.GetHead(); node; node = node->next)
         dataBase.LoadFile(*OpenDataFile(node->value));
 }
+
+bool ReadCountsPerSubUnitType(CTokenReader& reader, CArray<int>& counts, const CString& what)
+{
+    counts.RemoveAll();
+    reader.ReadIntVectorAppend(counts);
+    const int types = GetSubUnitDataBase().GetCount();
+    if (counts.GetSize() == types)
+        return true;
+    LogDataError(reader, what + " has " + CString::FromInt(counts.GetSize()) + " counts for "
+                             + CString::FromInt(types) + " sub-unit types");
+    if (counts.GetSize() > types)
+        counts.RemoveAt(types, counts.GetSize() - types);
+    else
+        counts.SetSize(types);
+    return false;
+}

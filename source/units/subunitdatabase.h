@@ -98,3 +98,7 @@ void FreeSubUnitDataBase();
 // Reads the "*.txt" files of the units folder: the base files, without
 // those whose lower-cased name the mod also has, then the mod's.
 void LoadSubUnitDatabase();
+// Reads a list of counts, one per sub-unit type, that a block of `what`
+// holds: a shorter list is filled with zeros and a longer one cut, so that
+// the counts can be indexed by every type. False, logged, when it was either.
+bool ReadCountsPerSubUnitType(CTokenReader& reader, CArray<int>& counts, const CString& what);

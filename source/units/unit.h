@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "morvanelib/core/fixedpoint.h"
@@ -713,7 +715,13 @@ private:
     // Reads a key of the record; false for any other key.
     bool ReadAccessRecord(CTokenReader& reader);
 
-    // The plan's force bookkeeping (not saved: recounted daily).
+    // The plan's force bookkeeping, recounted daily. It is saved, as the AI
+    // reads it between the recounts, and written only while it counts any.
+    void WriteShortfalls(CTokenWriter& writer);
+    // Reads a key of the bookkeeping; false for any other key.
+    bool ReadShortfall(CTokenReader& reader);
+    // Each list of the bookkeeping with its key.
+    std::array<std::pair<int, std::vector<int>*>, 4> GetShortfallFields();
     std::vector<int> m_firstShortfall;
     std::vector<int> m_secondShortfall;
     std::vector<int> m_groupShortfall;

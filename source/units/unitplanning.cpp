@@ -2,6 +2,9 @@
 #include <memory>
 #include <vector>
 
+#include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
 #include "source/ai/unitplan.h"
 #include "source/game/gamestate.h"
 #include "source/map/pathfind.h"
@@ -79,4 +82,37 @@ void CUnit::RecountSubUnitTypes()
             groupBudget -= assigned;
         }
     }
+}
+
+std::array<std::pair<int, std::vector<int>*>, 4> CUnit::GetShortfallFields()
+{
+    return {{{kKeywordFirstShortfall, &m_firstShortfall},
+             {kKeywordSecondShortfall, &m_secondShortfall},
+             {kKeywordGroupShortfall, &m_groupShortfall},
+             {kKeywordAssignableCount, &m_assignableCount}}};
+}
+
+void CUnit::WriteShortfalls(CTokenWriter& writer)
+{
+    for (const auto& [keyword, counts] : GetShortfallFields()) {
+        if (std::none_of(counts->begin(), counts->end(), [](int count) { return count != 0; }))
+            continue;
+        CArray<int> written;
+        for (int count : *counts)
+            written.Add(count);
+        writer.WriteIntVector(keyword, written);
+    }
+}
+
+bool CUnit::ReadShortfall(CTokenReader& reader)
+{
+    for (const auto& [keyword, counts] : GetShortfallFields()) {
+        if (reader.GetKey().type != keyword)
+            continue;
+        CArray<int> read;
+        ReadCountsPerSubUnitType(reader, read, "the force bookkeeping of unit " + m_name);
+        counts->assign(read.begin(), read.end());
+        return true;
+    }
+    return false;
 }

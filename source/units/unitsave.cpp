@@ -146,6 +146,7 @@ void CUnit::WriteTailFields(CTokenWriter& writer)
     WriteCountryTag(writer, kKeywordExpeditionaryOwner, m_expeditionaryOwner);
     WriteDate(writer, kKeywordExpeditionaryDate, m_expeditionaryDate);
     WriteAccessRecord(writer);
+    WriteShortfalls(writer);
 }
 
 void CArmy::WriteFields(CTokenWriter& writer)
@@ -281,7 +282,7 @@ void CUnit::ReadField(CTokenReader& reader, int key)
         ReadCombatMarker(reader, m_airCombatMarker);
         return;
     default:
-        if (!ReadAccessRecord(reader))
+        if (!ReadAccessRecord(reader) && !ReadShortfall(reader))
             ReadOrder(reader, key);
     }
 }

@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "source/ai/aistrategy.h"
+#include "source/ai/aiunit.h"
+#include "source/ai/kovai.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/economy/activemission.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
+#include "source/game/savegamefile.h"
+#include "source/map/theatre.h"
+#include "source/units/unit.h"
+#include "tests/source/game/continuedgame.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -18,9 +27,30 @@ protected:
     CHeadlessGame m_game;
 };
 
-// From the first day every country with land has its strategy; within
-// months someone stands against a threat.
-TEST_F(AIStrategyGameTest, EveryCountryWithLandEvaluatesFromTheFirstDay)
+// The identities of a country AI's unit agents, each with its unit's.
+std::vector<std::pair<CID, CID>> AgentIds(const CKovAI& ai)
+{
+    std::vector<std::pair<CID, CID>> ids;
+    for (const auto* node = ai.GetTheatreAgents().GetHead(); node; node = node->next) {
+        const auto* agent = static_cast<const CAIUnit*>(node->value);
+        ids.emplace_back(agent->GetID(), agent->GetUnit() ? agent->GetUnit()->GetID() : CID());
+    }
+    return ids;
+}
+
+// The identities of the country's units, in the order of its list.
+std::vector<CID> UnitIds(const CCountry& country)
+{
+    std::vector<CID> ids;
+    for (const auto* node = country.GetUnits().GetHead(); node; node = node->next)
+        ids.push_back(node->value->GetID());
+    return ids;
+}
+
+// From the first day every country with land has its strategy and its
+// theatres, and the countries of the sample that have a theatre army stand
+// it at the head of one; within months someone stands against a threat.
+TEST_F(AIStrategyGameTest, EveryCountryWithLandPlansFromTheFirstDay)
 {
     m_game.StartNewGame();
     m_game.SetUp(77);
@@ -31,9 +61,14 @@ TEST_F(AIStrategyGameTest, EveryCountryWithLandEvaluatesFromTheFirstDay)
         if (country.GetNumberOfOwnedProvinces() == 0 || country.GetCountryTag().IsRebelTag())
             continue;
         EXPECT_TRUE(country.GetStrategy().IsInitialized()) << country.GetCountryTag().GetLetters();
+        EXPECT_FALSE(country.GetStrategy().GetAreaTheatres().IsEmpty()) << country.GetCountryTag().GetLetters();
     }
     const CAIStrategy& hungary = LookupCountryTag("HUN").GetCountry()->GetStrategy();
     EXPECT_GT(hungary.GetAntagonism(LookupCountryTag("CZE")), 0);
+    bool headed = false;
+    for (const auto* node = hungary.GetAreaTheatres().GetHead(); node; node = node->next)
+        headed = headed || node->value->GetHeadquarters() != nullptr;
+    EXPECT_TRUE(headed) << "the sample's Hungarian theatre army heads a theatre";
 
     bool threatened = false;
     for (int day = 0; day < 120 && !threatened; ++day) {
@@ -44,6 +79,31 @@ TEST_F(AIStrategyGameTest, EveryCountryWithLandEvaluatesFromTheFirstDay)
             threatened = threatened || countries.GetCountry(index)->GetActiveMission().GetKey() == "stand_against_the_threat";
     }
     EXPECT_TRUE(threatened);
+}
+
+// The theatre agents a save holds come back with their identities and units,
+// and the loaded game, the agents' hours included, goes on as the unbroken
+// one: no agent is made anew, and no identity is given out twice.
+TEST_F(AIStrategyGameTest, ALoadedGameKeepsItsTheatreAgentsAndGoesOnAlike)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(77);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 12, 7)));
+    const CKovAI* hungary = m_game.GetState().FindAI(LookupCountryTag("HUN").GetIndex());
+    ASSERT_NE(hungary, nullptr);
+    const std::vector<std::pair<CID, CID>> before = AgentIds(*hungary);
+    ASSERT_FALSE(before.empty());
+    const std::vector<CID> units = UnitIds(*hungary->GetCountry());
+    WriteSaveGame(m_game.GetState(), "save games/agents.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/agents.brel"));
+    m_game.Launch();
+    hungary = m_game.GetState().FindAI(LookupCountryTag("HUN").GetIndex());
+    ASSERT_NE(hungary, nullptr);
+    EXPECT_EQ(AgentIds(*hungary), before);
+    EXPECT_EQ(UnitIds(*hungary->GetCountry()), units) << "the units' list keeps its order";
+
+    const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/agents.brel", CKovDate(1936, 1, 20, 3));
+    EXPECT_TRUE(loaded == unbroken);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/text/textdatabase.h"
@@ -215,6 +216,43 @@ TEST_F(UnitSaveTest, APlanHoldingDataIsSavedActiveOrNot)
     ASSERT_EQ(read.GetSize(), 2) << "an axis of an inactive plan";
     EXPECT_EQ(read.GetTailData(), 2);
     EXPECT_FALSE(m_top->GetPlan().IsActive());
+}
+
+// The AI reads a headquarters' force bookkeeping between the daily recounts,
+// so it is kept; lists of another length are fitted to the types.
+TEST_F(UnitSaveTest, AHeadquartersKeepsItsForceBookkeepingFittedToTheTypes)
+{
+    const int types = GetSubUnitDataBase().GetCount();
+    ASSERT_GE(types, 2);
+    std::string full;
+    std::string zeros;
+    for (int type = 0; type < types; ++type) {
+        full += " " + std::to_string(type - 1);
+        zeros += " 0";
+    }
+    CLogRecorder log;
+    CUnit& corps = Read("corps = { name = \"HQ\" location = 1 first_shortfall = {" + full + " }"
+                        " second_shortfall = {" + zeros + " } group_shortfall = { 5 }"
+                        " assignable_count = {" + full + " 9 } }");
+    std::vector<int> expected;
+    for (int type = 0; type < types; ++type)
+        expected.push_back(type - 1);
+    EXPECT_EQ(corps.GetFirstShortfall(), expected);
+    EXPECT_EQ(corps.GetAssignableCount(), expected) << "a longer list is cut";
+    ASSERT_EQ(static_cast<int>(corps.GetGroupShortfall().size()), types) << "a shorter one filled";
+    EXPECT_EQ(corps.GetGroupShortfall()[0], 5);
+    EXPECT_EQ(corps.GetGroupShortfall()[1], 0);
+    const auto errors = log.GetLines(LOG_ERROR);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_THAT(errors[0], HasSubstr("force bookkeeping of unit HQ has 1 counts"));
+
+    const std::string written = WriteNamedBlock("corps", corps);
+    EXPECT_THAT(written, Not(HasSubstr("second_shortfall"))) << "a list of zeros is left out";
+    for (bool binary : {false, true}) {
+        const std::string bytes = WriteNamedBlock("corps", *m_top, binary);
+        m_top.reset();
+        EXPECT_EQ(WriteNamedBlock("corps", Read(bytes, binary), binary), bytes) << "binary " << binary;
+    }
 }
 
 TEST_F(UnitSaveTest, UnnamedShipsTakeTheOwnersNextNames)

@@ -246,6 +246,7 @@ TEST_F(TechnologyViewTest, ARemovedQueueEntryRebuildsTheRowsInTheSameFrame)
 
 TEST_F(TechnologyViewTest, LeavingPostsOneLeadershipCommandSummingToAHundred)
 {
+    m_country->UpdateTotalLeadership();
     m_view->Show();
     m_view->Refresh();
     m_view->PostLeadership();
@@ -257,7 +258,8 @@ TEST_F(TechnologyViewTest, LeavingPostsOneLeadershipCommandSummingToAHundred)
     int sum = 0;
     for (int index = 0; index < values.GetSize(); ++index)
         sum += values.GetAt(index).GetRaw();
-    EXPECT_NEAR(sum, 100000, 4);
+    // The command scales the shares to their sum again, one rounding each.
+    EXPECT_NEAR(sum, 100000, 20);
 }
 
 TEST_F(TechnologyViewTest, UnderAIResearchTheTabsStillSwitchButStartStaysOffAndNothingIsPosted)
@@ -279,6 +281,7 @@ TEST_F(TechnologyViewTest, UnderAIResearchTheTabsStillSwitchButStartStaysOffAndN
 // the research slider's value.
 TEST_F(TechnologyViewTest, ResearchPointsAreTheResearchSlidersShareOfTheLeadership)
 {
+    m_country->UpdateTotalLeadership();
     m_view->Show();
     m_view->Refresh();
     ASSERT_GT(m_country->GetTotalLeadership().GetRaw(), 0);

@@ -10,6 +10,7 @@
 #include "source/views/gotobox.h"
 #include "source/views/provinceview.h"
 #include "source/views/standincountryview.h"
+#include "source/views/technologyview.h"
 #include "source/views/topbar.h"
 
 namespace
@@ -30,8 +31,14 @@ void CInGameIdler::CreateViews()
     m_panels.clear();
     int area = 0;
     for (const char* view : kCountryViews) {
-        m_panels.push_back(std::make_unique<CStandInCountryView>(*this, CString("country_") + view,
-                                                                 CString("topcolor_") + view, area));
+        switch (area) {
+        case CTechnologyView::kArea:
+            m_panels.push_back(std::make_unique<CTechnologyView>(*this));
+            break;
+        default:
+            m_panels.push_back(std::make_unique<CStandInCountryView>(*this, CString("country_") + view,
+                                                                     CString("topcolor_") + view, area));
+        }
         ++area;
     }
 }

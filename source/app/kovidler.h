@@ -123,6 +123,8 @@ public:
     // A change of the player's automation asks the in-game screen to close
     // and open its country view again on its next frame.
     virtual void RequestPanelReopen() {}
+    // The country's relation lists were rebuilt while a screen is attached.
+    virtual void OnRelationsChanged(const CCountryTag&) {}
 
     // The GUI that makes popups' windows; null for a screen without one.
     virtual CKovGui* GetGui() const { return nullptr; }

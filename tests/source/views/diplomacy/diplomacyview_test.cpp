@@ -107,6 +107,7 @@ protected:
     void TearDown() override
     {
         SetInterfaceSelection(nullptr);
+        m_selection.Clear();
         m_view.reset();
         m_screen.reset();
         m_world.reset();
@@ -221,12 +222,12 @@ TEST_F(DiplomacyViewTest, ContinentButtonsWrapAtTheRightLimitAndSkipLakes)
 TEST_F(DiplomacyViewTest, FramesIntervalsAndTintsFollowTheirFigures)
 {
     for (const auto& [level, frame] : {std::pair{0, 100}, std::pair{355, 64}, std::pair{500, 50}, std::pair{1000, 0}})
-        EXPECT_EQ(GetSurrenderFrame(CFixedPoint::FromRaw(level)), frame) << level;
+        EXPECT_EQ(GetSurrenderFrame(CFixedPoint::FromRawSaturated(level)), frame) << level;
     for (const auto& [days, hours] : {std::pair{2900, 48}, std::pair{500, 0}, std::pair{1500, 24}})
-        EXPECT_EQ(GetMarkerIntervalHours(CFixedPoint::FromRaw(days)), hours) << days;
+        EXPECT_EQ(GetMarkerIntervalHours(CFixedPoint::FromRawSaturated(days)), hours) << days;
     CGraphicalObject object;
     for (const auto& [balance, tinted] : {std::pair{1, false}, std::pair{0, true}, std::pair{-1, true}}) {
-        ApplyBalanceColour(object, CFixedPoint::FromRaw(balance));
+        ApplyBalanceColour(object, CFixedPoint::FromRawSaturated(balance));
         EXPECT_FLOAT_EQ(object.GetColor().GetGreen(), tinted ? 0.5f : 1.0f) << balance;
         EXPECT_FLOAT_EQ(object.GetColor().GetRed(), 1.0f);
     }

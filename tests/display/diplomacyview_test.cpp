@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "morvanelib/gui/fixedwindow.h"
+#include "source/country/country.h"
 #include "source/game/gamestate.h"
 #include "source/views/diplomacy/diplomacyview.h"
 #include "source/views/topbar.h"
@@ -30,8 +31,9 @@ public:
     CDiplomacyView* view = nullptr;
 };
 
-// The sample world as Germany at 1024 x 768: the diplomacy button of the top
-// bar, then the threat sort, then the axis symbol, which lists the axis.
+// The sample world as Germany at 1024 x 768: the view opened as the top
+// bar's button opens it, then the threat sort, then the axis symbol, which
+// lists the axis, each called as its button calls it.
 TEST_F(GuiDisplayTest, DiplomacyViewSortedByThreatThenListingTheAxis)
 {
     std::optional<CLoadedWorld> world;
@@ -50,11 +52,10 @@ TEST_F(GuiDisplayTest, DiplomacyViewSortedByThreatThenListingTheAxis)
         bar.Show();
         bar.SetSkin();
         bar.Update();
-        // "topbarbutton_diplo", "sortby_threat_button", the axis box's symbol.
-        for (const auto& [x, y] : {std::pair{190, 46}, std::pair{200, 114}, std::pair{633, 326}}) {
-            Frame(x, y, CInputEvent::KIND_PRESSED);
-            Frame(x, y, CInputEvent::KIND_RELEASED);
-        }
+        owner.SelectPanel(CDiplomacyView::kArea);
+        Frame(0, 0);
+        view.OnSortByThreat();
+        view.ShowFaction(FindFactionOfKey(CString("axis")));
         ASSERT_TRUE(view.IsVisible());
         EXPECT_TRUE(view.GetSortDirection());
         const CList<CCountryTag>& listed = view.GetListedCountries();

@@ -24,6 +24,9 @@ reads every tools/guiart/*.txt and writes <game>/gfx/interface/<file> as a
     countermask   opaque red but for the rounded corners (picking and cut-out)
     sizepips      frame n shows n pips of a unit's size over the symbol box
     retreat       diagonal opaque stripes on transparent (a retreating flag)
+    progress      a bar over a dark track, in percent: frame n (counting from
+                  0) filled to n + 1 percent, as the engine shows frame n + 1
+                  of a strip; 101 frames show 0 to 100
     symbol_<glyph>  a unit's symbol box: cross, oval, slash, dot, crossoval,
                   hull, wing, hq, query
 """
@@ -281,6 +284,19 @@ def paint_backdrop(width, height, frame, colour):
 
 
 STYLES["backdrop"] = paint_backdrop
+
+
+def paint_progress(width, height, frame, colour):
+    filled = width * min(1.0, (frame + 1) / 100)
+
+    def paint(x, y):
+        if y in (0, height - 1) or x in (0, width - 1):
+            return (0, 0, 0, 255)
+        return (colour if x < filled else shade(colour, 0.25)) + (255,)
+    return paint
+
+
+STYLES["progress"] = paint_progress
 
 
 if __name__ == "__main__":

@@ -191,6 +191,8 @@ public:
     void CentreOnProvinceId(int provinceId) override;
     void PostViewCommand(CCommand* command) override { PostToSession(command); }
     void RequestPanelReopen() override { m_panelReopenRequested = true; }
+    void OnRelationsChanged(const CCountryTag& tag) override;
+    CProvince* GetSelectedProvince() const override;
     // What the outliner's rows ask (ingameidlerselection.cpp); unit groups
     // come with their own screen.
     void AddToSelection(CSelectable* object) override;

@@ -6,10 +6,13 @@
 #include "source/app/kovapplication.h"
 #include "source/app/kovgui.h"
 #include "source/game/gamestate.h"
+#include "source/map/province.h"
 #include "source/views/countryview.h"
+#include "source/views/diplomacy/diplomacyview.h"
 #include "source/views/gotobox.h"
 #include "source/views/provinceview.h"
 #include "source/views/standincountryview.h"
+#include "source/views/technologyview.h"
 #include "source/views/topbar.h"
 
 namespace
@@ -30,8 +33,17 @@ void CInGameIdler::CreateViews()
     m_panels.clear();
     int area = 0;
     for (const char* view : kCountryViews) {
-        m_panels.push_back(std::make_unique<CStandInCountryView>(*this, CString("country_") + view,
-                                                                 CString("topcolor_") + view, area));
+        switch (area) {
+        case CTechnologyView::kArea:
+            m_panels.push_back(std::make_unique<CTechnologyView>(*this));
+            break;
+        case CDiplomacyView::kArea:
+            m_panels.push_back(std::make_unique<CDiplomacyView>(*this));
+            break;
+        default:
+            m_panels.push_back(std::make_unique<CStandInCountryView>(*this, CString("country_") + view,
+                                                                     CString("topcolor_") + view, area));
+        }
         ++area;
     }
 }
@@ -152,4 +164,18 @@ void CInGameIdler::OnDeselect()
 {
     if (m_provinceView)
         m_provinceView->Hide();
+}
+
+void CInGameIdler::OnRelationsChanged(const CCountryTag& tag)
+{
+    auto* diplomacy = dynamic_cast<CDiplomacyView*>(GetPanel(CDiplomacyView::kArea));
+    if (diplomacy != nullptr && diplomacy->IsVisible())
+        diplomacy->RefreshIfSelected(tag);
+}
+
+CProvince* CInGameIdler::GetSelectedProvince() const
+{
+    if (m_selection.GetCount() != 1)
+        return nullptr;
+    return dynamic_cast<CProvince*>(m_selection.GetFirst());
 }

@@ -125,6 +125,8 @@ public:
     virtual void RequestPanelReopen() {}
     // Builds the open statistics ledger's page again.
     virtual void RefreshStatistics() {}
+    // The country's relation lists were rebuilt while a screen is attached.
+    virtual void OnRelationsChanged(const CCountryTag&) {}
 
     // The GUI that makes popups' windows; null for a screen without one.
     virtual CKovGui* GetGui() const { return nullptr; }

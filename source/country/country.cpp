@@ -338,6 +338,32 @@ CString CCountry::GetModelName(const CTechnology& technology, int level) const
     return own != ownKey ? own : GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
 }
 
+namespace
+{
+
+CString FindLevelText(const CCountryTag& tag, const CTechnology& technology, int level, const char* suffix)
+{
+    const CString key = technology.GetKey() + "_" + CString::FromInt(level) + suffix;
+    for (const CString& candidate : {tag.GetString() + "_" + key, key}) {
+        const CString text = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), candidate);
+        if (text != candidate)
+            return text;
+    }
+    return technology.GetName();
+}
+
+} // namespace
+
+CString CCountry::GetTechnologyName(const CTechnology& technology, int level) const
+{
+    return FindLevelText(m_tag, technology, level, "_name");
+}
+
+CString CCountry::GetTechnologyDetailName(const CTechnology& technology, int level) const
+{
+    return FindLevelText(m_tag, technology, level, "_detail");
+}
+
 CFixedPoint CCountry::GetAbility(const CTechnologyCategory& category) const
 {
     const int index = category.GetIndex();

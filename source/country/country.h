@@ -154,6 +154,11 @@ public:
     // Stand-in until unit names come: the text of tag_<technology>_<level>,
     // else of <technology>_<level>.
     CString GetModelName(const CTechnology& technology, int level) const;
+    // The technology screen's names of a level: the country's own text of
+    // <technology>_<level>_name (_detail for the details panel), else the
+    // level's, else the technology's name.
+    CString GetTechnologyName(const CTechnology& technology, int level) const;
+    CString GetTechnologyDetailName(const CTechnology& technology, int level) const;
     // The names the country's units and sub-units carry.
     void AddUsedName(const CString& name);
     void RemoveUsedName(const CString& name);

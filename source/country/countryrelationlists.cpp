@@ -1,6 +1,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "source/country/country.h"
+#include "source/app/kovidler.h"
 #include "source/country/countrydatabase.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/faction.h"
@@ -65,6 +66,8 @@ void CCountry::UpdateRelationLists()
     UpdateOccupiedIcShare();
     UpdateControlledCoreShare();
     UpdateUnitTotals();
+    if (m_idler != nullptr)
+        m_idler->OnRelationsChanged(m_tag);
 }
 
 // Units know only whether they fight so far: orders and the combats an army

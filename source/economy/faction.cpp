@@ -113,7 +113,7 @@ CString CFaction::GetAlignTowardsKey() const
     return "align_towards_" + m_tag;
 }
 
-CString CFaction::GetDescriptionText() const
+CString CFaction::GetDetailsText() const
 {
     return m_rules.GetDescription() + "\n" + m_modifier.GetDescription();
 }
@@ -177,7 +177,7 @@ void CFaction::ClearMembers()
     m_progress = CFixedPoint();
 }
 
-bool CFaction::TakeChangedFlag()
+bool CFaction::TakeMembersChanged()
 {
     const bool changed = m_changed;
     m_changed = false;
@@ -242,6 +242,16 @@ public:
 };
 
 } // namespace
+
+std::vector<CFaction*> GetFactionList()
+{
+    std::vector<CFaction*> factions{GetNullFaction()};
+    ForEachFaction([&](CFaction& faction) {
+        if (std::find(factions.begin(), factions.end(), &faction) == factions.end())
+            factions.push_back(&faction);
+    });
+    return factions;
+}
 
 void ClearFactionProgress()
 {

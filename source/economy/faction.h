@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
 #include "morvanelib/core/string.h"
@@ -54,7 +56,8 @@ public:
     // The static modifier named by the influence, or null.
     CStaticModifier* GetInfluenceModifier() const;
     CString GetAlignTowardsKey() const;
-    CString GetDescriptionText() const;
+    // The rule text and the modifier text on two lines.
+    CString GetDetailsText() const;
     int GetSusceptibilityType() const { return m_susceptibilityType; }
     void SetSusceptibilityType(int type) { m_susceptibilityType = type; }
 
@@ -74,8 +77,9 @@ public:
     void AddMember(const CCountryTag& country, bool atHead);
     void RemoveMember(const CCountryTag& country);
     void ClearMembers();
-    // Whether members came or went since the last call.
-    bool TakeChangedFlag();
+    // Whether members came or went since the last call; a flag of the
+    // screens, never saved.
+    bool TakeMembersChanged();
     // Brings the modifier up to the types registered since it was made.
     void GrowModifier() { m_modifier.AddMissingTypes(); }
 
@@ -106,6 +110,10 @@ public:
 
 // The shared null faction, made on first use.
 CFaction* GetNullFaction();
+
+// The factions of the ideology groups in group order, each once: the null
+// faction first.
+std::vector<CFaction*> GetFactionList();
 
 // The points of every province of the current game, each × 1000.
 CFixedPoint GetMapPointsTotal();

@@ -153,7 +153,13 @@ void CCountryView::UpdateAutomationLock()
 {
     if (m_mainWindow == nullptr)
         return;
-    const bool enabled = GetCurrentGameState().GetLocalPlayer().GetAutomationFlag(m_area) != kAIRuns;
+    EnableControls(GetCurrentGameState().GetLocalPlayer().GetAutomationFlag(m_area) != kAIRuns);
+}
+
+void CCountryView::EnableControls(bool enabled)
+{
+    if (m_mainWindow == nullptr)
+        return;
     for (auto* node = m_mainWindow->GetConstructedChildren().GetHead(); node != nullptr; node = node->next)
         SetEnabled(node->value, enabled);
 }

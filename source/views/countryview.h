@@ -47,6 +47,8 @@ public:
 
 protected:
     TInGameViewOwner& GetOwner() const { return *m_owner; }
+    // Every button and check box of the main window but its icons.
+    void EnableControls(bool enabled);
 
 private:
     void CreateWindows(const CString& mainWindowType, const CString& topColorWindowType);

@@ -60,4 +60,6 @@ public:
     virtual void SelectAndShowCombat(CCombat* battle) = 0;
     // The battle the combat window shows; null while none is open.
     virtual const CCombat* GetShownCombat() const = 0;
+    // The province when it alone is selected on the map; else null.
+    virtual CProvince* GetSelectedProvince() const { return nullptr; }
 };

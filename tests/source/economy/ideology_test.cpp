@@ -189,19 +189,19 @@ TEST(FactionTest, MembersKeepTheirOrderAndTheFirstLeads)
     EXPECT_STREQ(faction.GetFactionLeader().GetLetters(), "---");
     faction.AddMember(CCountryTag("ENG", 1), false);
     faction.AddMember(CCountryTag("FRA", 3), false);
-    EXPECT_TRUE(faction.TakeChangedFlag());
-    EXPECT_FALSE(faction.TakeChangedFlag());
+    EXPECT_TRUE(faction.TakeMembersChanged());
+    EXPECT_FALSE(faction.TakeMembersChanged());
 
     faction.AddMember(CCountryTag("FRA", 3), true);
-    EXPECT_FALSE(faction.TakeChangedFlag());
+    EXPECT_FALSE(faction.TakeMembersChanged());
     EXPECT_EQ(faction.GetFactionLeader(), CCountryTag("ENG", 1));
     faction.AddMember(CCountryTag("POL", 9), true);
     EXPECT_EQ(faction.GetFactionLeader(), CCountryTag("POL", 9));
     EXPECT_EQ(faction.GetNumberOfMembers(), 3);
 
-    faction.TakeChangedFlag();
+    faction.TakeMembersChanged();
     faction.RemoveMember(CCountryTag("GER", 12));
-    EXPECT_TRUE(faction.TakeChangedFlag());
+    EXPECT_TRUE(faction.TakeMembersChanged());
     EXPECT_EQ(faction.GetNumberOfMembers(), 3);
     faction.RemoveMember(CCountryTag("POL", 9));
     EXPECT_EQ(faction.GetFactionLeader(), CCountryTag("ENG", 1));

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/gui/observerglue.h"
+#include "morvanelib/gui/standardlistboxitem.h"
+#include "source/country/countrytag.h"
+
+class CDiplomacyView;
+class CGraphicalObject;
+class CGuiObject;
+
+// A row of the diplomacy view's country list: the flag, a check box that
+// marks the chosen row, the name, the player's threat toward the country
+// and the seven resource icons, tinted while the resource runs short.
+class CCountrylistItem : public CStandardlistboxItem
+{
+public:
+    CCountrylistItem(CGui* gui, const CCountryTag& country, CDiplomacyView* view);
+    ~CCountrylistItem() override;
+    CCountrylistItem(const CCountrylistItem&) = delete;
+    CCountrylistItem& operator=(const CCountrylistItem&) = delete;
+
+    // White while the day's balance is positive, else tinted.
+    void UpdateResourceIcons();
+    // Stores the state and unchecks the row's check box.
+    void SetSelected(bool selected);
+    // True for the seven resource icons.
+    bool OwnsWidget(const CGuiObject* widget) const;
+    // Makes this the one checked row and selects its country.
+    void OnClick();
+
+    const CCountryTag& GetCountry() const { return m_country; }
+
+private:
+    CCountryTag m_country;
+    CDiplomacyView* m_view;
+    CCheckBoxObserverGlue<CCountrylistItem> m_checkGlue;
+    CButtonObserverGlue<CCountrylistItem> m_buttonGlue;
+};
+
+// The icon names of the goods categories 0 (supplies) to 6 (rare materials).
+extern const char* const kResourceIcons[7];
+
+// White with the flag 0 while the balance is above 0; else the tint with the
+// flag 1, a balance of exactly 0 included.
+void ApplyBalanceColour(CGraphicalObject& object, CFixedPoint balance);

@@ -1,0 +1,245 @@
+#include "source/views/economyslider.h"
+
+#include <cmath>
+
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/instanttextbox.h"
+#include "morvanelib/gui/scrollbar.h"
+#include "morvanelib/gui/spritebutton.h"
+#include "source/app/kovgui.h"
+#include "source/country/country.h"
+#include "source/economy/distributionsetting.h"
+#include "source/game/gamestate.h"
+
+namespace
+{
+
+constexpr int kMaxPasses = 10;
+constexpr float kTolerance = 0.005f;
+constexpr float kLeastStep = 0.01f;
+constexpr int kWholeShare = 100000;
+
+void SetText(const CFixedWindow* window, const char* name, const CString& text)
+{
+    if (CInstantTextBox* box = window ? window->GetInstantTextBox(name) : nullptr)
+        box->SetText(text);
+}
+
+} // namespace
+
+float RoundToHundredths(float x)
+{
+    const float scaled = std::fabs(x) * 100.0f + 0.5f;
+    const float rounded = std::trunc(scaled) / 100.0f;
+    return x < 0.0f ? -rounded : rounded;
+}
+
+CEconomySlider::CEconomySlider(const CString& windowType, int index, CKovGui& gui, CDistributionSetting& setting,
+                               bool isProduction)
+    : m_glue(this, &CEconomySlider::OnNeedButton), m_setting(&setting), m_index(index), m_isProduction(isProduction)
+{
+    m_window = gui.CreateWindow(windowType);
+    if (m_window == nullptr)
+        return;
+    m_window->Hide();
+    SetText(m_window, "title", setting.GetName());
+    if (CScrollbar* scrollbar = GetScrollbar())
+        scrollbar->DetachTrack();
+    if (TButton* need = m_window->GetButton("ic_need_button"))
+        need->AddObserver(&m_glue);
+}
+
+CEconomySlider::~CEconomySlider()
+{
+    if (m_window != nullptr)
+        m_window->ReleaseWindow();
+}
+
+CScrollbar* CEconomySlider::GetScrollbar() const
+{
+    return m_window ? m_window->GetScrollbar("actual_slider") : nullptr;
+}
+
+bool CEconomySlider::Owns(const CGuiObject* widget) const
+{
+    return m_window != nullptr && widget != nullptr && m_window->Owns(widget);
+}
+
+float CEconomySlider::GetValue() const
+{
+    const CScrollbar* scrollbar = GetScrollbar();
+    return scrollbar ? scrollbar->GetValue() : m_value;
+}
+
+void CEconomySlider::SetValue(float value)
+{
+    if (CScrollbar* scrollbar = GetScrollbar())
+        scrollbar->SetValue(value, true);
+    m_value = value;
+}
+
+float CEconomySlider::GetMaxValue() const
+{
+    const CScrollbar* scrollbar = GetScrollbar();
+    return RoundToHundredths(scrollbar ? scrollbar->GetMaxValue() : 0.0f);
+}
+
+void CEconomySlider::SetMaxValue(float total)
+{
+    CScrollbar* scrollbar = GetScrollbar();
+    if (scrollbar == nullptr)
+        return;
+    const CScrollRange& old = scrollbar->GetRange();
+    scrollbar->SetRange(CScrollRange(old.min, ToPerMille(total), old.step));
+}
+
+bool CEconomySlider::IsLocked() const
+{
+    const CScrollbar* scrollbar = GetScrollbar();
+    return scrollbar != nullptr && scrollbar->IsSliderLocked();
+}
+
+// The screen keeps the lock with the scrollbar's own flag, so that the need
+// button can release it again.
+void CEconomySlider::Lock()
+{
+    if (CScrollbar* scrollbar = GetScrollbar())
+        scrollbar->LockSlider();
+}
+
+bool CEconomySlider::IsHeld() const
+{
+    if (m_changed)
+        return true;
+    const CScrollbar* scrollbar = GetScrollbar();
+    const CSpriteButton* knob = scrollbar ? scrollbar->GetSlider() : nullptr;
+    if (knob == nullptr)
+        return false;
+    const int state = knob->GetState();
+    return state == CButton::kStateDown || state == CButton::kStateHeld || state == CButton::kStateIgnoredPress;
+}
+
+void CEconomySlider::TakeChangedFlag()
+{
+    CScrollbar* scrollbar = GetScrollbar();
+    m_changed = scrollbar != nullptr && scrollbar->TakeChanged();
+}
+
+void CEconomySlider::SetFromSetting()
+{
+    const float percent = static_cast<float>(m_setting->GetPercentage().GetRaw());
+    m_value = RoundToHundredths(GetMaxValue() * percent / 1000.0f * 0.01f);
+    SetValue(m_value);
+    RefreshTexts();
+    if (CScrollbar* scrollbar = GetScrollbar())
+        scrollbar->UnlockSlider();
+}
+
+void CEconomySlider::RefreshTexts()
+{
+    const float value = GetValue();
+    float share = value;
+    const CCountry* country = GetCurrentGameState().GetPlayerCountry().GetCountry();
+    if (country != nullptr) {
+        const float total = m_isProduction ? static_cast<float>(country->GetTotalIC())
+                                           : static_cast<float>(country->GetTotalLeadership().GetRaw()) / 1000.0f;
+        if (total > 0.0f)
+            share = value / total;
+    }
+    SetText(m_window, "value", m_setting->GetNeedColor(share) + CString::FromFloatDecimals(value, 2));
+    SetText(m_window, "need", m_setting->GetNeedText());
+}
+
+void CEconomySlider::OnNeedButton()
+{
+    CScrollbar* scrollbar = GetScrollbar();
+    if (scrollbar == nullptr)
+        return;
+    const float need = static_cast<float>(m_setting->GetNeeded().GetRaw()) / 1000.0f;
+    SetValue(need + 0.5f * scrollbar->GetStep());
+    if (IsLocked())
+        scrollbar->UnlockSlider();
+    else
+        Lock();
+}
+
+float AdjustSlider(CEconomySlider& slider, float delta)
+{
+    const float change = RoundToHundredths(delta);
+    if (slider.IsLocked() || change == 0.0f)
+        return 0.0f;
+    const float value = slider.GetValue();
+    if (change < 0.0f) {
+        if (value + change > 0.0f) {
+            slider.SetValue(value + change);
+            return change;
+        }
+        slider.SetValue(0.0f);
+        return -value;
+    }
+    const float maximum = slider.GetMaxValue();
+    if (maximum - value - change > 0.0f) {
+        slider.SetValue(value + change);
+        return change;
+    }
+    slider.SetValue(maximum);
+    return maximum - value;
+}
+
+namespace
+{
+
+// One pass; answers the step it took, 0 when the sum met the total.
+float BalancePass(const CEconomySliderList& sliders)
+{
+    float remaining = sliders.front()->GetMaxValue();
+    int free = static_cast<int>(sliders.size());
+    for (const auto& slider : sliders) {
+        slider->RefreshTexts();
+        slider->TakeChangedFlag();
+        remaining = static_cast<float>(static_cast<double>(remaining) - slider->GetValue());
+        if (slider->IsLocked() || slider->IsHeld())
+            --free;
+    }
+    if (std::fabs(remaining) <= kTolerance)
+        return 0.0f;
+    if (free == 0)
+        return remaining;
+    float step = remaining / static_cast<float>(free);
+    if (std::fabs(step) < kLeastStep)
+        step = step >= 0.0f ? kLeastStep : -kLeastStep;
+    for (const auto& slider : sliders) {
+        if (remaining != 0.0f && !slider->IsHeld())
+            remaining -= AdjustSlider(*slider, step);
+        if (std::fabs(remaining) < kTolerance)
+            break;
+    }
+    return step;
+}
+
+} // namespace
+
+void BalanceSliders(const CEconomySliderList& sliders)
+{
+    if (sliders.empty())
+        return;
+    for (int pass = 0; pass < kMaxPasses; ++pass) {
+        if (BalancePass(sliders) == 0.0f)
+            return;
+    }
+}
+
+std::list<int> GetSliderShares(const CEconomySliderList& sliders, float total)
+{
+    std::list<int> shares;
+    int run = 0;
+    for (const auto& slider : sliders) {
+        const float percent = slider->GetValue() / total * 100.0f;
+        int share = static_cast<int>(std::floor((percent + 0.0005f) * 1000.0f));
+        if (run + share > kWholeShare)
+            share = kWholeShare - run;
+        run = std::min(run + share, kWholeShare);
+        shares.push_front(share);
+    }
+    return shares;
+}

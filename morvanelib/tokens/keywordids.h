@@ -1826,8 +1826,10 @@ constexpr int kKeywordInstantConstruction = 1841; // "instant_construction"
 constexpr int kKeywordInstantResearch = 1842; // "instant_research"
 constexpr int kKeywordYesMen = 1843; // "yes_men"
 constexpr int kKeywordFogOfWar = 1844; // "fog_of_war"
+constexpr int kKeywordSliderLockCommand = 1845; // "slider_lock_command"
+constexpr int kKeywordPlanTheatresCommand = 1846; // "plan_theatres_command"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1845;
+constexpr int kFirstRunTimeKeywordId = 1847;

@@ -8,6 +8,7 @@
 #include "source/game/gamestate.h"
 #include "source/views/countryview.h"
 #include "source/views/gotobox.h"
+#include "source/views/productionview.h"
 #include "source/views/provinceview.h"
 #include "source/views/standincountryview.h"
 #include "source/views/topbar.h"
@@ -30,8 +31,15 @@ void CInGameIdler::CreateViews()
     m_panels.clear();
     int area = 0;
     for (const char* view : kCountryViews) {
-        m_panels.push_back(std::make_unique<CStandInCountryView>(*this, CString("country_") + view,
-                                                                 CString("topcolor_") + view, area));
+        switch (area) {
+        case CProductionView::kArea:
+            m_panels.push_back(std::make_unique<CProductionView>(*this));
+            break;
+        default:
+            m_panels.push_back(std::make_unique<CStandInCountryView>(*this, CString("country_") + view,
+                                                                     CString("topcolor_") + view, area));
+            break;
+        }
         ++area;
     }
 }

@@ -43,7 +43,7 @@ public:
         else
             m_graphics = std::make_unique<CGraphics>(std::move(system), m_settings);
         for (const char* file : {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx", "interface/outliner.gfx",
-                                 "interface/combatview.gfx"})
+                                 "interface/combatview.gfx", "interface/production.gfx"})
             m_typesRead = m_graphics->ReadTypeFile(file) && m_typesRead;
         if (provinceView)
             m_typesRead = m_graphics->ReadTypeFile("interface/provinceview.gfx") && m_typesRead;
@@ -56,6 +56,7 @@ public:
         if (provinceView)
             layouts.AddTail(CString("interface/provinceview.gui"));
         layouts.AddTail(CString("interface/combatview.gui"));
+        layouts.AddTail(CString("interface/production.gui"));
         gui->LoadLayouts(layouts);
         owner.gui = gui.get();
     }

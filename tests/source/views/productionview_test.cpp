@@ -195,6 +195,24 @@ TEST_F(ProductionViewTest, TheInvestmentGoesOutAsSharesUnlessAutomatedOrWithoutI
     EXPECT_TRUE(Owner().posted.empty());
 }
 
+// Shares cut to thousandths fall short of the whole; the country still
+// takes them.
+TEST_F(ProductionViewTest, SharesThatFallShortOfTheWholeAreStillTaken)
+{
+    const int count = Germany().GetProductionDistribution().GetSize();
+    ASSERT_GE(count, 3);
+    for (const int third : {33333, 33332}) {
+        CArray<CFixedPoint> shares;
+        for (int index = 0; index < count; ++index)
+            shares.Add(CFixedPoint::FromRawSaturated(index < 3 ? third : 0));
+        CChangeInvestmentCommand command(LookupCountryTag("GER"), shares);
+        EXPECT_TRUE(command.IsValid()) << third;
+        command.Execute();
+        EXPECT_EQ(Germany().GetProductionDistributionAt(0)->GetPercentage(),
+                  Germany().GetProductionDistributionAt(1)->GetPercentage());
+    }
+}
+
 TEST_F(ProductionViewTest, SliderValuesAreReadBySettingFromTheTail)
 {
     ShowAndRefresh();

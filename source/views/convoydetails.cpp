@@ -201,5 +201,6 @@ void CConvoyDetails::SetText(const char* name, const CString& text) const
 
 void CConvoyDetails::SetEnabled(const char* name, bool enabled) const
 {
-    SetWidgetEnabled(GetWindow()->FindChild(name), enabled);
+    CGuiObject* box = GetWindow()->GetCheckBox(name);
+    SetWidgetEnabled(box != nullptr ? box : GetWindow()->FindChild(name), enabled);
 }

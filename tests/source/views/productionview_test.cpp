@@ -13,6 +13,7 @@
 #include "source/country/slidercommands.h"
 #include "source/country/theatreplancommand.h"
 #include "source/economy/construction.h"
+#include "source/economy/distributionsetting.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/automationcommand.h"
@@ -266,12 +267,13 @@ TEST_F(ProductionViewTest, OnlyTheMachineLeadingTheCountrySendsLocksAndTheatrePl
     const CCountryTag germany = LookupCountryTag("GER");
     CSetSliderLockCommand lock(germany, 0, true);
     CPlanTheatresCommand plan(germany, true);
-    const CCommandSender own{1, false};
-    const CCommandSender other{2, false};
-    EXPECT_TRUE(lock.IsAllowedFrom(own));
-    EXPECT_TRUE(plan.IsAllowedFrom(own));
-    EXPECT_FALSE(lock.IsAllowedFrom(other));
-    EXPECT_FALSE(plan.IsAllowedFrom(other));
+    CChangeInvestmentCommand investment(germany, CArray<CFixedPoint>());
+    for (const CCommandSender& sender : {CCommandSender{1, false}, CCommandSender{1, true}, CCommandSender{2, false}}) {
+        EXPECT_EQ(lock.IsAllowedFrom(sender), investment.IsAllowedFrom(sender)) << sender.machineId;
+        EXPECT_EQ(plan.IsAllowedFrom(sender), investment.IsAllowedFrom(sender)) << sender.machineId;
+    }
+    EXPECT_FALSE(lock.IsAllowedFrom(CCommandSender{2, false}));
+    EXPECT_FALSE(plan.IsAllowedFrom(CCommandSender{2, false}));
     EXPECT_FALSE(CSetSliderLockCommand(germany, Germany().GetProductionDistribution().GetSize(), true).IsValid());
     EXPECT_FALSE(CSetSliderLockCommand(germany, -1, true).IsValid());
 }

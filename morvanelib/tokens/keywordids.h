@@ -1830,8 +1830,10 @@ constexpr int kKeywordFirstShortfall = 1845; // "first_shortfall"
 constexpr int kKeywordSecondShortfall = 1846; // "second_shortfall"
 constexpr int kKeywordGroupShortfall = 1847; // "group_shortfall"
 constexpr int kKeywordAssignableCount = 1848; // "assignable_count"
+constexpr int kKeywordSliderLockCommand = 1849; // "slider_lock_command"
+constexpr int kKeywordPlanTheatresCommand = 1850; // "plan_theatres_command"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1849;
+constexpr int kFirstRunTimeKeywordId = 1851;

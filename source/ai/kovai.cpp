@@ -220,6 +220,10 @@ void CKovAI::Update()
         }
         return;
     }
+    if (m_allocationRequested) {
+        m_allocationRequested = false;
+        RunJob(kJobUnitAllocation, &CKovAI::AllocateUnits);
+    }
     RunMilitaryJobs(state.GetDate().GetHour());
 }
 

@@ -220,6 +220,9 @@ public:
     static float RateLeader(const CLeader& leader, const CUnit& unit);
     bool AreStancesSettled() const { return m_stancesSettled; }
     bool AreLeadersAssigned() const { return m_leadersAssigned; }
+    // The unit allocation runs at the next hour, whatever its phase.
+    void RequestUnitAllocation() { m_allocationRequested = true; }
+    bool IsUnitAllocationRequested() const { return m_allocationRequested; }
     const std::vector<CTargetArea>& GetTargetAreas() const { return m_targetAreas; }
 
     // The squared distance of the two countries' alignment points over the
@@ -295,6 +298,7 @@ private:
     CAIAgent* m_offices[kMinisterCount] = {};
     CList<CAIAgent*> m_ministers;
     bool m_leadersAssigned = false;
+    bool m_allocationRequested = false;
     bool m_started = false;
     bool m_initialSetUpPending = true;
     bool m_stancesSettled = false;

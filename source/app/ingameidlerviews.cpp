@@ -10,6 +10,7 @@
 #include "source/views/countryview.h"
 #include "source/views/diplomacy/diplomacyview.h"
 #include "source/views/gotobox.h"
+#include "source/views/productionview.h"
 #include "source/views/provinceview.h"
 #include "source/views/standincountryview.h"
 #include "source/views/technologyview.h"
@@ -40,9 +41,13 @@ void CInGameIdler::CreateViews()
         case CDiplomacyView::kArea:
             m_panels.push_back(std::make_unique<CDiplomacyView>(*this));
             break;
+        case CProductionView::kArea:
+            m_panels.push_back(std::make_unique<CProductionView>(*this));
+            break;
         default:
             m_panels.push_back(std::make_unique<CStandInCountryView>(*this, CString("country_") + view,
                                                                      CString("topcolor_") + view, area));
+            break;
         }
         ++area;
     }

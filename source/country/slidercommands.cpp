@@ -73,3 +73,54 @@ const CArray<CDistributionSetting*>& CChangeLeadershipCommand::GetSliders(const 
 {
     return country.GetLeadershipDistribution();
 }
+
+void CSetSliderLockCommand::WriteFields(CTokenWriter& writer)
+{
+    CCommand::WriteFields(writer);
+    WriteCountryTag(writer, kKeywordCountry, m_country);
+    writer.WriteInt(kKeywordIndex, m_index);
+    writer.WriteInt(kKeywordValue, m_locked ? 1 : 0);
+}
+
+void CSetSliderLockCommand::ReadField(CTokenReader& reader, int key)
+{
+    int value = 0;
+    switch (key) {
+    case kKeywordCountry:
+        m_country = ReadCountryTag(reader);
+        break;
+    case kKeywordIndex:
+        reader.ReadInt(m_index);
+        break;
+    case kKeywordValue:
+        reader.ReadInt(value);
+        m_locked = value != 0;
+        break;
+    default:
+        CCommand::ReadField(reader, key);
+        break;
+    }
+}
+
+bool CSetSliderLockCommand::IsValid()
+{
+    const CCountry* country = GetCommandCountry(m_country);
+    return country && m_index >= 0 && m_index < country->GetProductionDistribution().GetSize();
+}
+
+bool CSetSliderLockCommand::IsAllowedFrom(const CCommandSender& sender)
+{
+    return ControlsCountry(sender, m_country);
+}
+
+void CSetSliderLockCommand::Execute()
+{
+    if (!IsValid())
+        return;
+    GetCommandCountry(m_country)->SetSliderLocked(m_index, m_locked);
+}
+
+std::unique_ptr<CCommand> CSetSliderLockCommand::Clone(const CString&) const
+{
+    return std::make_unique<CSetSliderLockCommand>(*this);
+}

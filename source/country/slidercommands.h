@@ -71,3 +71,34 @@ public:
 private:
     const CArray<CDistributionSetting*>& GetSliders(const CCountry& country) const override;
 };
+
+// Locks or frees one production slider of the country, by its place in the
+// production screen's list of sliders (the last setting's slider first).
+class CSetSliderLockCommand : public CCommand
+{
+public:
+    static constexpr int kType = 1845;
+
+    CSetSliderLockCommand() : CCommand(kType) {}
+    CSetSliderLockCommand(const CCountryTag& country, int index, bool locked)
+        : CCommand(kType), m_country(country), m_index(index), m_locked(locked)
+    {
+    }
+
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
+    bool IsValid() override;
+    bool IsAllowedFrom(const CCommandSender& sender) override;
+    int GetActingCountryIndex() override { return m_country.GetIndex(); }
+    void Execute() override;
+    bool IsSessionCommand() const override { return false; }
+    std::unique_ptr<CCommand> Clone(const CString& name) const override;
+
+    int GetIndex() const { return m_index; }
+    bool IsLocked() const { return m_locked; }
+
+private:
+    CCountryTag m_country;
+    int m_index = -1;
+    bool m_locked = false;
+};

@@ -47,15 +47,22 @@ CFixedPoint CDistributionSetting::GetShare(CFixedPoint amount) const
     return m_percentage * amount * Hundredth();
 }
 
+// Each value is scaled by the whole sum at once: dividing by the sum's
+// hundredth, cut to a thousandth, would push shares that fall a little
+// short of the whole above it, where the lists refuse them.
 CArray<CFixedPoint> NormaliseDistribution(const CArray<CFixedPoint>& values)
 {
-    CFixedPoint sum;
+    std::int64_t sum = 0;
     for (CFixedPoint value : values)
-        sum += value;
-    const CFixedPoint scale = sum / CFixedPoint(100);
+        sum += value.GetRaw();
+    const std::int64_t whole = CFixedPoint(100).GetRaw();
     CArray<CFixedPoint> normalised;
-    for (CFixedPoint value : values)
-        normalised.Add(value / scale);
+    for (CFixedPoint value : values) {
+        if (sum * CFixedPoint(1).GetRaw() / whole == 0)
+            normalised.Add(CFixedPoint::FromRawSaturated(-1));
+        else
+            normalised.Add(CFixedPoint::FromRawSaturated(value.GetRaw() * whole / sum));
+    }
     return normalised;
 }
 

@@ -16,6 +16,7 @@
 #include "source/country/slidercommands.h"
 #include "source/country/spycommands.h"
 #include "source/country/templatecommands.h"
+#include "source/country/theatreplancommand.h"
 #include "source/country/vassalcommands.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
 #include "source/economy/convoycommands.h"
@@ -73,12 +74,14 @@ constexpr CCommandTableEntry kCommands[] = {
     {"mobilize", 1353, kGameCommand}, // CToggleMobilizationCommand
     {"change_template", 1377, kGameCommand}, // CChangeTemplateCommand
     {"ai_ministers", 1826, kGameCommand}, // CSetAutomationCommand
+    {"plan_theatres_command", 1846, kGameCommand}, // CPlanTheatresCommand
     // Research and slider commands
     {"change_investment", 662, kGameCommand}, // CChangeInvestmentCommand
     {"change_leadership", 1129, kGameCommand}, // CChangeLeadershipCommand
     {"start_research", 1131, kGameCommand}, // CStartResearchCommand
     {"stop_research", 1132, kGameCommand}, // CStopResearchCommand
     {"change_tech_priority", 1383, kGameCommand}, // CChangeTechPriorityCommand
+    {"slider_lock_command", 1845, kGameCommand}, // CSetSliderLockCommand
     // Espionage and policy commands
     {"spy_priority", 1680, kGameCommand}, // CChangeSpyPriority
     {"spy_mission", 1682, kGameCommand}, // CChangeSpyMission
@@ -418,6 +421,10 @@ std::unique_ptr<CCommand> MakePrototype(const CCommandTableEntry& entry)
         return std::make_unique<CChatBuffer::CWriteToChatBuffer>();
     case CConsoleCheatCommand::kType:
         return std::make_unique<CConsoleCheatCommand>();
+    case CSetSliderLockCommand::kType:
+        return std::make_unique<CSetSliderLockCommand>();
+    case CPlanTheatresCommand::kType:
+        return std::make_unique<CPlanTheatresCommand>();
     default:
         if (std::unique_ptr<CCommand> message = CreateLobbyMessage(entry.type))
             return message;

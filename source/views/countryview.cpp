@@ -12,22 +12,13 @@
 #include "source/game/gamestate.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/skinsprite.h"
+#include "source/views/widgetstate.h"
 
 namespace
 {
 
 constexpr int kPlayerRuns = 0;
 constexpr int kAIRuns = 1;
-
-void SetEnabled(CGuiObject* widget, bool enabled)
-{
-    if (dynamic_cast<CIcon*>(widget) != nullptr)
-        return;
-    if (auto* button = dynamic_cast<TButton*>(widget))
-        enabled ? button->Enable() : button->Disable();
-    else if (auto* box = dynamic_cast<CCheckBox*>(widget))
-        enabled ? box->Enable() : box->Disable();
-}
 
 } // namespace
 
@@ -161,7 +152,7 @@ void CCountryView::EnableControls(bool enabled)
     if (m_mainWindow == nullptr)
         return;
     for (auto* node = m_mainWindow->GetConstructedChildren().GetHead(); node != nullptr; node = node->next)
-        SetEnabled(node->value, enabled);
+        SetWidgetEnabled(node->value, enabled);
 }
 
 void CCountryView::UpdateAutomationSetting()
@@ -172,7 +163,7 @@ void CCountryView::UpdateAutomationSetting()
     text->SetText(GetAutomationText(GetCurrentGameState().GetLocalPlayer().GetAutomationFlag(m_area)));
     UpdateAutomationLock();
     for (const char* name : {"mode_arrow_left", "mode_arrow_right", "close_button"})
-        SetEnabled(m_mainWindow->FindChild(name), true);
+        SetWidgetEnabled(m_mainWindow->FindChild(name), true);
 }
 
 // With two values both arrows toggle; the change reaches the game as a

@@ -24,6 +24,9 @@ public:
     // next Show. Views bind their own widgets after the base.
     bool Reload() override;
     virtual void Show();
+    // The next Show, when the screen asks to be shown again, leaves an open
+    // child window as it is.
+    virtual void GuardNextShow() {}
     virtual void MarkDirty() {}
     virtual void Hide();
     // Views with pending changes commit them here.

@@ -1,5 +1,6 @@
 #include "source/views/economyslider.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "morvanelib/gui/fixedwindow.h"
@@ -107,6 +108,12 @@ void CEconomySlider::Lock()
         scrollbar->LockSlider();
 }
 
+void CEconomySlider::Unlock()
+{
+    if (CScrollbar* scrollbar = GetScrollbar())
+        scrollbar->UnlockSlider();
+}
+
 bool CEconomySlider::IsHeld() const
 {
     if (m_changed)
@@ -131,8 +138,6 @@ void CEconomySlider::SetFromSetting()
     m_value = RoundToHundredths(GetMaxValue() * percent / 1000.0f * 0.01f);
     SetValue(m_value);
     RefreshTexts();
-    if (CScrollbar* scrollbar = GetScrollbar())
-        scrollbar->UnlockSlider();
 }
 
 void CEconomySlider::RefreshTexts()
@@ -158,7 +163,7 @@ void CEconomySlider::OnNeedButton()
     const float need = static_cast<float>(m_setting->GetNeeded().GetRaw()) / 1000.0f;
     SetValue(need + 0.5f * scrollbar->GetStep());
     if (IsLocked())
-        scrollbar->UnlockSlider();
+        Unlock();
     else
         Lock();
 }
@@ -229,17 +234,26 @@ void BalanceSliders(const CEconomySliderList& sliders)
     }
 }
 
-std::list<int> GetSliderShares(const CEconomySliderList& sliders, float total)
+std::vector<int> GetSliderShares(const std::vector<float>& headFirstValues, float total)
 {
-    std::list<int> shares;
+    if (!(total > 0.0f))
+        return {};
+    std::vector<int> shares;
     int run = 0;
-    for (const auto& slider : sliders) {
-        const float percent = slider->GetValue() / total * 100.0f;
-        int share = static_cast<int>(std::floor((percent + 0.0005f) * 1000.0f));
-        if (run + share > kWholeShare)
-            share = kWholeShare - run;
-        run = std::min(run + share, kWholeShare);
-        shares.push_front(share);
+    for (const float value : headFirstValues) {
+        const float percent = value / total * 100.0f;
+        const float thousandths = (percent + 0.0005f) * 1000.0f;
+        const int share = std::min(std::max(static_cast<int>(std::floor(thousandths)), 0), kWholeShare - run);
+        run += share;
+        shares.insert(shares.begin(), share);
     }
     return shares;
+}
+
+std::vector<int> GetSliderShares(const CEconomySliderList& sliders, float total)
+{
+    std::vector<float> values;
+    for (const auto& slider : sliders)
+        values.push_back(slider->GetValue());
+    return GetSliderShares(values, total);
 }

@@ -2,6 +2,7 @@
 
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "morvanelib/gui/observerglue.h"
 
@@ -34,10 +35,12 @@ public:
     void SetMaxValue(float total);
     bool IsLocked() const;
     void Lock();
+    void Unlock();
     // Changed since the last pass, or its knob pressed or dragged.
     bool IsHeld() const;
     void TakeChangedFlag();
-    // The value from the setting's stored share of the maximum.
+    // The value from the setting's stored share of the maximum; the lock is
+    // left as it is.
     void SetFromSetting();
     void RefreshTexts();
     // Moves the slider to its need and toggles its lock.
@@ -75,7 +78,10 @@ float AdjustSlider(CEconomySlider& slider, float delta);
 // the total (the head's maximum) and the sum of the values.
 void BalanceSliders(const CEconomySliderList& sliders);
 
-// Each slider's share of the total in thousandths of a percent, in the
-// order of the country's list, never summing above 100 percent; the cut
-// falls on the first settings.
-std::list<int> GetSliderShares(const CEconomySliderList& sliders, float total);
+// The share of each slider in thousandths of a percent (100000 is the
+// whole), given the values from the head of the list and the total. The
+// running sum never passes the whole: a share that would is cut to what is
+// left, which favours the head. The result runs the other way, in the
+// order of the settings. Empty for a total of 0 or less.
+std::vector<int> GetSliderShares(const std::vector<float>& headFirstValues, float total);
+std::vector<int> GetSliderShares(const CEconomySliderList& sliders, float total);

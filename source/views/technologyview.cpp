@@ -212,8 +212,10 @@ void CTechnologyView::PlaceSliders()
             window->RaiseWindow();
         }
         slider->SetMaxValue(m_storedTotal);
-        if (!m_keepSliders)
+        if (!m_keepSliders) {
             slider->SetFromSetting();
+            slider->Unlock();
+        }
         if (offset != nullptr)
             at = {at.x + offset->GetPosition().x, at.y + offset->GetPosition().y};
     }

@@ -30,6 +30,10 @@ TEST(DistributionSetting, ListsAreScaledToAHundred)
     ASSERT_EQ(thirds.GetSize(), 3);
     for (CFixedPoint value : thirds)
         EXPECT_EQ(value, Raw(33333));
+    // Shares a little short of the whole stay within it.
+    const CArray<CFixedPoint> belowWhole = NormaliseDistribution(Values({Raw(33333), Raw(33333), Raw(33333)}));
+    for (CFixedPoint value : belowWhole)
+        EXPECT_EQ(value, Raw(33333));
     // A sum below 0.1 scales by 0, and division by 0 gives -0.001.
     const CArray<CFixedPoint> tiny = NormaliseDistribution(Values({Raw(50), Raw(40)}));
     for (CFixedPoint value : tiny)

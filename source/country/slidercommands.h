@@ -77,7 +77,7 @@ private:
 class CSetSliderLockCommand : public CCommand
 {
 public:
-    static constexpr int kType = 1845;
+    static constexpr int kType = 1849;
 
     CSetSliderLockCommand() : CCommand(kType) {}
     CSetSliderLockCommand(const CCountryTag& country, int index, bool locked)

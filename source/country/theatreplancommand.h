@@ -10,7 +10,7 @@
 class CPlanTheatresCommand : public CCommand
 {
 public:
-    static constexpr int kType = 1846;
+    static constexpr int kType = 1850;
 
     CPlanTheatresCommand() : CCommand(kType) {}
     CPlanTheatresCommand(const CCountryTag& country, bool assign)

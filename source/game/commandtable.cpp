@@ -74,14 +74,14 @@ constexpr CCommandTableEntry kCommands[] = {
     {"mobilize", 1353, kGameCommand}, // CToggleMobilizationCommand
     {"change_template", 1377, kGameCommand}, // CChangeTemplateCommand
     {"ai_ministers", 1826, kGameCommand}, // CSetAutomationCommand
-    {"plan_theatres_command", 1846, kGameCommand}, // CPlanTheatresCommand
+    {"plan_theatres_command", 1850, kGameCommand}, // CPlanTheatresCommand
     // Research and slider commands
     {"change_investment", 662, kGameCommand}, // CChangeInvestmentCommand
     {"change_leadership", 1129, kGameCommand}, // CChangeLeadershipCommand
     {"start_research", 1131, kGameCommand}, // CStartResearchCommand
     {"stop_research", 1132, kGameCommand}, // CStopResearchCommand
     {"change_tech_priority", 1383, kGameCommand}, // CChangeTechPriorityCommand
-    {"slider_lock_command", 1845, kGameCommand}, // CSetSliderLockCommand
+    {"slider_lock_command", 1849, kGameCommand}, // CSetSliderLockCommand
     // Espionage and policy commands
     {"spy_priority", 1680, kGameCommand}, // CChangeSpyPriority
     {"spy_mission", 1682, kGameCommand}, // CChangeSpyMission

@@ -12,6 +12,7 @@
 #include "morvanelib/gui/icon.h"
 #include "source/app/kovidler.h"
 #include "source/country/country.h"
+#include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/technology.h"
 #include "source/game/kovdate.h"
 #include "source/units/deployment.h"
@@ -119,13 +120,25 @@ TEST_F(AlertManagerTest, TheFirstFrameEvaluatesAndTheNextOnlyAfterThreeSeconds)
     EXPECT_EQ(m_idler->sounds.size(), 2 * afterFirst);
 }
 
-TEST_F(AlertManagerTest, ItalyStartsAtWarWithAlbania)
+TEST_F(AlertManagerTest, ItalyStartsAtWarWithAlbaniaAndTheListOutlivesASwappedEnemy)
 {
     GetCurrentGameState().SetPlayerCountry(LookupCountryTag("ITA"));
     m_alerts->Update();
     ASSERT_NE(m_alerts->GetEntry(0).window, nullptr);
     const std::string delayed = m_alerts->GetEntry(0).tooltip.second.GetString();
     EXPECT_NE(delayed.find("Albania (@ALB)"), std::string::npos) << delayed;
+
+    // The list is rebuilt only when the number of enemies changes.
+    const CCountry& italy = *LookupCountryTag("ITA").GetCountry();
+    CDiplomacyStatus* albania = italy.GetRelation(LookupCountryTag("ALB"));
+    CDiplomacyStatus* greece = italy.GetRelation(LookupCountryTag("GRE"));
+    ASSERT_TRUE(albania != nullptr && greece != nullptr && albania->HasWar() && !greece->HasWar());
+    greece->SetWar(albania->GetWar());
+    albania->SetWar(nullptr);
+    m_idler->Update(CAlertManager::kEvaluationPeriod);
+    m_alerts->Update();
+    ASSERT_NE(m_alerts->GetEntry(0).window, nullptr);
+    EXPECT_EQ(m_alerts->GetEntry(0).tooltip.second.GetString(), delayed);
 }
 
 TEST_F(AlertManagerTest, ItalysDivisionIsListedOnceItWaitsForDeployment)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -16,6 +18,7 @@
 #include "source/app/kovgui.h"
 #include "tests/display/displaywindow.h"
 #include "tests/morvanelib/gui/guitestwidgets.h"
+#include "tests/morvanelib/io/tempdirectory.h"
 
 // The reference pictures of the drawing tests.
 inline const std::string kGuiReferences = MORVANE_FIXTURES "/graphics/";
@@ -77,6 +80,19 @@ protected:
         CFrameImage frame;
         EXPECT_TRUE(m_graphics->GetDevice()->ReadFrame(frame));
         return frame;
+    }
+
+    // A widget dump as its reference file in the fixtures' "gui" folder has
+    // it; a differing one is written beside the test as "<name>.actual", and
+    // becomes the reference with MORVANE_WRITE_REFERENCES set.
+    void ExpectDumpMatches(const std::string& dump, const std::string& name) const
+    {
+        const std::string reference = MORVANE_FIXTURES "/gui/" + name;
+        if (std::getenv("MORVANE_WRITE_REFERENCES") != nullptr)
+            std::ofstream(reference, std::ios::binary) << dump;
+        if (dump != ReadFileBytes(reference))
+            std::ofstream(m_previous / (name + ".actual"), std::ios::binary) << dump;
+        EXPECT_EQ(dump, ReadFileBytes(reference)) << name;
     }
 
     void Frame(int x, int y, int kind = CInputEvent::KIND_NONE)

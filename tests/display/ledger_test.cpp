@@ -56,14 +56,7 @@ protected:
     // The widgets and the table as the reference file has them.
     void ExpectDump(const CStatisticsLedger& ledger, const std::string& name)
     {
-        const std::string dump =
-            (m_gui->DumpObjects() + ledger.GetTableWidget()->Dump()).GetString();
-        const std::string reference = MORVANE_FIXTURES "/gui/" + name;
-        if (std::getenv("MORVANE_WRITE_REFERENCES") != nullptr)
-            std::ofstream(reference, std::ios::binary) << dump;
-        if (dump != ReadFileBytes(reference))
-            std::ofstream(m_previous / (name + ".actual"), std::ios::binary) << dump;
-        EXPECT_EQ(dump, ReadFileBytes(reference)) << name;
+        ExpectDumpMatches((m_gui->DumpObjects() + ledger.GetTableWidget()->Dump()).GetString(), name);
     }
 
     CTempDirectory m_folder;

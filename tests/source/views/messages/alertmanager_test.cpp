@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,9 +12,14 @@
 #include "morvanelib/gui/icon.h"
 #include "source/app/kovidler.h"
 #include "source/country/country.h"
+#include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/technology.h"
 #include "source/game/kovdate.h"
+#include "source/units/deployment.h"
+#include "source/units/subunitdatabase.h"
+#include "source/units/unit.h"
 #include "tests/source/game/samplegame.h"
+#include "tests/source/units/unitbuilder.h"
 #include "tests/source/views/viewscreen.h"
 
 namespace
@@ -72,7 +78,7 @@ TEST_F(AlertManagerTest, ShownAlertsFormAGapFreeRowInTheOrderTheyAppeared)
     EXPECT_EQ(X(0), 220);
     EXPECT_EQ(X(1), 256);
     EXPECT_EQ(X(5), 292);
-    EXPECT_EQ(m_idler->sounds.size(), 3u);
+    EXPECT_EQ(m_idler->sounds, std::vector<std::string>(3, "message"));
     const CIcon* icon = m_alerts->GetEntry(5).window->GetIcon("alerticon");
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->GetGraphicalObject()->GetFrame(), 6);
@@ -114,13 +120,51 @@ TEST_F(AlertManagerTest, TheFirstFrameEvaluatesAndTheNextOnlyAfterThreeSeconds)
     EXPECT_EQ(m_idler->sounds.size(), 2 * afterFirst);
 }
 
-TEST_F(AlertManagerTest, ItalyStartsAtWarWithAlbania)
+TEST_F(AlertManagerTest, ItalyStartsAtWarWithAlbaniaAndTheListOutlivesASwappedEnemy)
 {
     GetCurrentGameState().SetPlayerCountry(LookupCountryTag("ITA"));
     m_alerts->Update();
     ASSERT_NE(m_alerts->GetEntry(0).window, nullptr);
     const std::string delayed = m_alerts->GetEntry(0).tooltip.second.GetString();
     EXPECT_NE(delayed.find("Albania (@ALB)"), std::string::npos) << delayed;
+
+    // The list is rebuilt only when the number of enemies changes.
+    const CCountry& italy = *LookupCountryTag("ITA").GetCountry();
+    CDiplomacyStatus* albania = italy.GetRelation(LookupCountryTag("ALB"));
+    CDiplomacyStatus* greece = italy.GetRelation(LookupCountryTag("GRE"));
+    ASSERT_TRUE(albania != nullptr && greece != nullptr && albania->HasWar() && !greece->HasWar());
+    greece->SetWar(albania->GetWar());
+    albania->SetWar(nullptr);
+    m_idler->Update(CAlertManager::kEvaluationPeriod);
+    m_alerts->Update();
+    ASSERT_NE(m_alerts->GetEntry(0).window, nullptr);
+    EXPECT_EQ(m_alerts->GetEntry(0).tooltip.second.GetString(), delayed);
+}
+
+TEST_F(AlertManagerTest, ItalysDivisionIsListedOnceItWaitsForDeployment)
+{
+    const CCountryTag italy = LookupCountryTag("ITA");
+    GetCurrentGameState().SetPlayerCountry(italy);
+    CCountry& country = *italy.GetCountry();
+    m_alerts->Update();
+    ASSERT_EQ(m_alerts->GetEntry(1).window, nullptr);
+
+    auto division = std::make_unique<CArmy>(3);
+    division->SetID(CID{41, 980000});
+    division->SetOwner(italy);
+    division->SetName(CString("Divisione Sabauda"));
+    for (int brigade = 0; brigade < 2; ++brigade)
+        AddSubUnitOf(*division, *GetSubUnitDataBase().GetSubUnit("infantry_brigade"));
+    auto deployment = std::make_unique<CUnitDeployment>(italy);
+    deployment->SetID(CID{41, 980010});
+    deployment->SetUnit(std::move(division));
+    country.AddToDeploymentQueue(std::move(deployment));
+    m_idler->Update(CAlertManager::kEvaluationPeriod);
+    m_alerts->Update();
+    ASSERT_NE(m_alerts->GetEntry(1).window, nullptr);
+    const std::string delayed = m_alerts->GetEntry(1).tooltip.second.GetString();
+    EXPECT_EQ(delayed.find("Divisione Sabauda"), delayed.rfind("Divisione Sabauda")) << delayed;
+    EXPECT_NE(delayed.find("Divisione Sabauda"), std::string::npos) << delayed;
 }
 
 // Research queued in 1900 is decades ahead of its time, until the player

@@ -60,3 +60,15 @@ inline void AddLeftButtonEvents(const std::vector<CWindowMessage>& messages, CWi
                                        CInputEvent::BUTTON_LEFT));
     }
 }
+
+// The characters of the text-input messages as the window's loop queues them
+// for the GUI.
+inline std::vector<CInputEvent> TypedCharacters(const std::vector<CWindowMessage>& messages)
+{
+    std::vector<CInputEvent> events;
+    for (const CWindowMessage& message : messages) {
+        if (message.message == WM_CHAR)
+            events.push_back(CInputEvent::CInputEventFromKey(CKeyStroke(static_cast<int>(message.wParam), WM_CHAR)));
+    }
+    return events;
+}

@@ -17,6 +17,7 @@
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "tests/display/displaywindow.h"
+#include "tests/display/textreference.h"
 #include "tests/morvanelib/gui/guitestwidgets.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 
@@ -87,12 +88,7 @@ protected:
     // becomes the reference with MORVANE_WRITE_REFERENCES set.
     void ExpectDumpMatches(const std::string& dump, const std::string& name) const
     {
-        const std::string reference = MORVANE_FIXTURES "/gui/" + name;
-        if (std::getenv("MORVANE_WRITE_REFERENCES") != nullptr)
-            std::ofstream(reference, std::ios::binary) << dump;
-        if (dump != ReadFileBytes(reference))
-            std::ofstream(m_previous / (name + ".actual"), std::ios::binary) << dump;
-        EXPECT_EQ(dump, ReadFileBytes(reference)) << name;
+        ExpectMatchesTextReference(dump, MORVANE_FIXTURES "/gui/" + name, m_previous);
     }
 
     void Frame(int x, int y, int kind = CInputEvent::KIND_NONE)

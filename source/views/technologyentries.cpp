@@ -18,6 +18,7 @@
 #include "source/views/combatviewwidgets.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/technologyview.h"
+#include "source/views/widgetstate.h"
 
 namespace
 {
@@ -32,16 +33,6 @@ const char* const kBackgrounds[] = {"bg_finnished", "bg_endless", "bg_oneshot", 
 CString Text(int line, const char* key)
 {
     return GetLocalisedText(CSourceLocation("technologyentries", line), key);
-}
-
-void SetVisible(CGuiObject* widget, bool visible)
-{
-    if (widget == nullptr)
-        return;
-    if (visible)
-        widget->Show();
-    else
-        widget->Hide();
 }
 
 bool HasSprite(const CGuiObject& widget, const CString& sprite)
@@ -229,8 +220,8 @@ void CTechTreeEntry::Refresh()
     const bool researchable = technology.CanResearch(country->GetCountryTag());
     const char* shown = ChooseBackground(technology, level, researchable);
     for (const char* name : kBackgrounds)
-        SetVisible(m_window->GetButton(name), CString(name) == shown);
-    SetVisible(m_window->GetIcon("tech_status_researching"), IsQueued(*country, technology));
+        SetWidgetVisible(m_window->GetButton(name), CString(name) == shown);
+    SetWidgetVisible(m_window->GetIcon("tech_status_researching"), IsQueued(*country, technology));
     SetIconValue(m_window->GetIcon("progress"), technology.IsOneLevelOnly() ? 0 : GetLevelProgress(level));
     SetInstantText(m_window, "name", country->GetTechnologyName(technology, level + 1));
     if (technology.IsOneLevelOnly() && level >= 1) {

@@ -29,6 +29,7 @@
 #include "source/views/ingameviewowner.h"
 #include "source/views/skinsprite.h"
 #include "source/views/technologyentries.h"
+#include "source/views/widgetstate.h"
 
 namespace
 {
@@ -58,16 +59,6 @@ CFixedWindow* AsWindow(TWindow* window)
 CFixedWindow* FindSubwindow(const CFixedWindow* window, const char* name)
 {
     return window != nullptr ? AsWindow(window->GetWindow(name)) : nullptr;
-}
-
-void SetVisible(CGuiObject* widget, bool visible)
-{
-    if (widget == nullptr)
-        return;
-    if (visible)
-        widget->Show();
-    else
-        widget->Hide();
 }
 
 const CPositionType* FindPosition(const TInGameViewOwner& owner, const CString& name)
@@ -192,7 +183,7 @@ void CTechnologyView::Show()
     BuildTree();
     RebuildResearchList();
     m_detailsOpen = false;
-    SetVisible(GetDetails(), false);
+    SetWidgetVisible(GetDetails(), false);
     ShowCategories();
     Refresh();
 }
@@ -225,7 +216,7 @@ void CTechnologyView::Hide()
 {
     CCountryView::Hide();
     for (const auto& slider : m_sliders)
-        SetVisible(slider->GetWindow(), false);
+        SetWidgetVisible(slider->GetWindow(), false);
     DeleteTechTreeEntries();
     DeleteCategorySkillEntries();
 }
@@ -243,9 +234,9 @@ void CTechnologyView::DeleteCategorySkillEntries()
 void CTechnologyView::ShowCategories()
 {
     CFixedWindow* categories = FindSubwindow(GetMainWindow(), "tech_categories");
-    SetVisible(categories, true);
+    SetWidgetVisible(categories, true);
     for (const auto& entry : m_categoryEntries)
-        SetVisible(entry->GetWindow(), true);
+        SetWidgetVisible(entry->GetWindow(), true);
 }
 
 void CTechnologyView::BuildCategories()
@@ -274,7 +265,7 @@ void CTechnologyView::BuildTree()
         ShowCategories();
     else
         for (const auto& entry : m_categoryEntries)
-            SetVisible(entry->GetWindow(), false);
+            SetWidgetVisible(entry->GetWindow(), false);
     DeleteTechTreeEntries();
     const CTechnologyDataBase& database = Technologies();
     for (int index = 0; index < database.GetNumberOfTechnologies(); ++index) {
@@ -353,7 +344,7 @@ void CTechnologyView::OnCloseDetails()
 {
     m_detailsOpen = false;
     ShowCategories();
-    SetVisible(GetDetails(), false);
+    SetWidgetVisible(GetDetails(), false);
 }
 
 void CTechnologyView::ShowDetails(const CTechnology& technology)
@@ -363,9 +354,9 @@ void CTechnologyView::ShowDetails(const CTechnology& technology)
     if (details == nullptr || country == nullptr)
         return;
     m_detailsOpen = true;
-    SetVisible(FindSubwindow(GetMainWindow(), "tech_categories"), false);
+    SetWidgetVisible(FindSubwindow(GetMainWindow(), "tech_categories"), false);
     for (const auto& entry : m_categoryEntries)
-        SetVisible(entry->GetWindow(), false);
+        SetWidgetVisible(entry->GetWindow(), false);
     details->Show();
     m_selectedTechnology = &technology;
     CIcon* photo = details->GetIcon("photo");
@@ -395,7 +386,7 @@ void CTechnologyView::FillDetailTexts(const CTechnology& technology, int level)
         finish->Show();
     }
     const bool finished = oneLevel && level >= 1;
-    SetVisible(details->GetIcon("tech_status_finnished"), finished);
+    SetWidgetVisible(details->GetIcon("tech_status_finnished"), finished);
     if (finished) {
         SetInstantText(details, "difficulty", CString());
         SetInstantText(details, "year", CString());
@@ -404,7 +395,7 @@ void CTechnologyView::FillDetailTexts(const CTechnology& technology, int level)
                        GetDifficultyColour(technology.GetDifficulty()) + CString::FromInt(technology.GetDifficulty()));
         SetInstantText(details, "year", CString::FromInt(CTechnologyStatus::GetYear(technology, level + 1)));
     }
-    SetVisible(details->GetIcon("tech_status_researching"), IsQueued(country, technology));
+    SetWidgetVisible(details->GetIcon("tech_status_researching"), IsQueued(country, technology));
     SetInstantText(details, "desc",
                    technology.GetDescriptionText(country.GetCountryTag(), oneLevel ? 1 : level + 1));
 }
@@ -466,7 +457,7 @@ void CTechnologyView::RefreshFolderTabs() const
     for (int index = 1; index < database.GetNumberOfFolders(); ++index) {
         const CTechnologyFolder* folder = database.GetFolder(index);
         const bool selected = folder == m_selectedFolder;
-        SetVisible(GetMainWindow()->GetIcon("bg_tech_" + folder->GetKey()), selected);
+        SetWidgetVisible(GetMainWindow()->GetIcon("bg_tech_" + folder->GetKey()), selected);
         if (CButton* button = m_folderButtons[static_cast<std::size_t>(index)])
             button->SetFrameOverride(selected ? kSecondFrame : kFirstFrame);
     }

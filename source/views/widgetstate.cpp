@@ -14,3 +14,13 @@ void SetWidgetEnabled(CGuiObject* widget, bool enabled)
     else if (auto* box = dynamic_cast<CCheckBox*>(widget))
         enabled ? box->Enable() : box->Disable();
 }
+
+void SetWidgetVisible(CGuiObject* widget, bool visible)
+{
+    if (widget == nullptr)
+        return;
+    if (visible)
+        widget->Show();
+    else
+        widget->Hide();
+}

@@ -2,6 +2,8 @@
 
 #include "morvanelib/graphics/font.h"
 #include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/textsprite.h"
+#include "morvanelib/graphics/textspritetype.h"
 #include "morvanelib/gui/buttontype.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/guisprite.h"
@@ -66,9 +68,11 @@ CGuiButton::CGuiButton(const CButtonType* type, CGraphics* graphics, CGui* gui, 
     if (type && !type->GetShortcut().IsEmpty())
         SetShortcut(ParseKeyName(type->GetShortcut().GetCharPtr()));
     if (graphics)
-        m_object = MakeObject(settings.sprite, true);
+        m_object = MakeObject(settings.sprite);
     if (m_object)
     {
+        SetPosition(m_position.x, m_position.y);
+        MakeCaptionQuad();
         m_object->SetRotation(m_rotation);
         m_graphics->RegisterGuiObject(m_object, this);
         m_object->SetFrame(m_frame);
@@ -81,46 +85,71 @@ CGuiButton::CGuiButton(const CButtonType* type, CGraphics* graphics, CGui* gui, 
 
 CGuiButton::~CGuiButton()
 {
+    if (m_captionQuad)
+        m_graphics->Remove2dObject(m_captionQuad, false);
     if (!m_object)
         return;
     m_graphics->UnregisterGuiObject(m_object, this);
     m_graphics->Remove2dObject(m_object, false);
 }
 
-C2dObject* CGuiButton::MakeObject(const CString& sprite, bool atPosition)
+// A sprite type of the text kind draws the caption itself.
+C2dObject* CGuiButton::MakeObject(const CString& sprite)
 {
     const bool captioned = !m_caption.IsEmpty() && !m_fontName.IsEmpty();
-    const int format = m_buttonType ? m_buttonType->GetFormat() : kCentred;
-    if (!sprite.IsEmpty() && captioned && atPosition)
-    {
-        CTextQuadSettings quad;
-        quad.fontName = m_fontName;
-        quad.position = {m_position.x, m_position.y};
-        quad.width = m_size.x;
-        quad.height = m_size.y;
-        quad.caption = m_caption;
-        quad.format = format;
-        quad.orientation = m_orientation;
-        quad.reference = m_reference;
-        auto* object = new CTextQuad(m_graphics, quad);
-        if (m_parent)
-            object->AttachToParent(m_parent);
-        else
-            m_graphics->AttachToRoot(object);
-        return object;
-    }
-    C2dObject* object = nullptr;
-    if (captioned)
-    {
-        const int values[6] = {0, 0, 0, 0, kCentred, 1};
-        object = m_graphics->CreateTextObject(sprite, m_caption, m_fontName, CString(kFormatWords[kCentred]), values,
-                                              m_parent);
-    }
-    else if (!sprite.IsEmpty())
-        object = m_graphics->CreateScreenObject(sprite, m_parent, false, CString());
-    if (object && atPosition)
-        object->SetLocalPosition(PlaceByOrientation(m_orientation, m_position.x, m_position.y, m_reference));
-    return object;
+    const bool knownSprite = !sprite.IsEmpty() && m_graphics->FindSpriteType(sprite);
+    if (knownSprite && !dynamic_cast<CTextSpriteType*>(m_graphics->FindSpriteType(sprite)))
+        return m_graphics->CreateScreenObject(sprite, m_parent, false, CString());
+    if (!captioned)
+        return nullptr;
+    const int values[6] = {0, 0, 0, 0, kCentred, 1};
+    return m_graphics->CreateTextObject(knownSprite ? sprite : CString(), m_caption, m_fontName,
+                                        CString(kFormatWords[kCentred]), values, m_parent);
+}
+
+void CGuiButton::MakeCaptionQuad()
+{
+    if (m_captionQuad || !m_object || m_caption.IsEmpty() || m_fontName.IsEmpty() ||
+        dynamic_cast<CTextSprite*>(m_object))
+        return;
+    CTextQuadSettings quad;
+    quad.fontName = m_fontName;
+    quad.caption = m_caption;
+    quad.format = m_buttonType ? m_buttonType->GetFormat() : kCentred;
+    quad.orientation = m_orientation;
+    quad.reference = m_reference;
+    m_captionQuad = new CTextQuad(m_graphics, quad);
+    FitCaptionQuad();
+    PutCaptionAfterObject();
+    PlaceCaptionQuad();
+    if (m_object->IsShown())
+        m_captionQuad->Show();
+}
+
+// A sprite has its size once its picture is loaded, at the latest when shown.
+void CGuiButton::FitCaptionQuad()
+{
+    if (!m_captionQuad)
+        return;
+    const CPoint<int> spriteSize = GetPixelSize(m_object);
+    m_captionQuad->SetBoxWidth(m_size.x ? m_size.x : spriteSize.x);
+    m_captionQuad->SetBoxHeight(m_size.y ? m_size.y : spriteSize.y);
+}
+
+void CGuiButton::PutCaptionAfterObject()
+{
+    if (!m_captionQuad)
+        return;
+    m_captionQuad->DetachFromParent();
+    if (m_object->FindParent())
+        m_captionQuad->InsertAfter(m_object);
+}
+
+// The quad draws at its orientation's anchor moved by its translation.
+void CGuiButton::PlaceCaptionQuad()
+{
+    if (m_captionQuad)
+        OffsetContainer(m_captionQuad, m_position.x, m_position.y);
 }
 
 // The click sound falls back on the graphical object's own.
@@ -143,6 +172,11 @@ void CGuiButton::Release()
         m_object->DetachFromParent();
         m_object->Hide();
     }
+    if (m_captionQuad)
+    {
+        m_captionQuad->DetachFromParent();
+        m_captionQuad->Hide();
+    }
     CButton::Release();
 }
 
@@ -151,6 +185,11 @@ void CGuiButton::Show()
     SetVisibleFlag(true);
     if (m_object)
         m_object->Show();
+    if (m_captionQuad)
+    {
+        FitCaptionQuad();
+        m_captionQuad->Show();
+    }
     m_tooltip.ShowBox();
 }
 
@@ -159,6 +198,8 @@ void CGuiButton::Hide()
     SetVisibleFlag(false);
     if (m_object)
         m_object->Hide();
+    if (m_captionQuad)
+        m_captionQuad->Hide();
     m_tooltip.HideBox();
 }
 
@@ -167,6 +208,8 @@ void CGuiButton::SetLayer(int layer)
     m_layer = static_cast<unsigned short>(layer);
     if (m_object)
         m_object->SetLayer(static_cast<short>(layer));
+    if (m_captionQuad)
+        m_captionQuad->SetLayer(static_cast<short>(layer));
 }
 
 int CGuiButton::GetLayer() const
@@ -193,12 +236,16 @@ void CGuiButton::AttachTo(C2dObject* parent)
         return;
     m_object->DetachFromParent();
     m_object->AttachToParent(parent);
+    PutCaptionAfterObject();
 }
 
 void CGuiButton::BringToFront()
 {
     if (m_object)
+    {
         m_graphics->Add2dObject(m_object, m_parent);
+        PutCaptionAfterObject();
+    }
     if (GetGui())
         GetGui()->MoveToHead(this);
 }
@@ -206,7 +253,10 @@ void CGuiButton::BringToFront()
 void CGuiButton::SendToBack()
 {
     if (m_object)
+    {
         m_graphics->Insert2dObject(m_object, m_parent);
+        PutCaptionAfterObject();
+    }
     if (GetGui())
         GetGui()->MoveToTail(this);
 }
@@ -227,18 +277,19 @@ void CGuiButton::SetPosition(short x, short y)
     m_position = {x, y};
     if (m_object)
         m_object->SetLocalPosition(PlaceByOrientation(m_orientation, x, y, m_reference));
+    PlaceCaptionQuad();
 }
 
+// The caption quad has a font of its own: the type's, or the fallback.
 void CGuiButton::SetText(const CString& text, CFont* font)
 {
     m_caption = text;
     CFont* drawn = font ? font : m_font;
-    if (!drawn)
-        return;
+    MakeCaptionQuad();
     const int format = m_buttonType ? m_buttonType->GetFormat() : kCentred;
-    if (auto* quad = dynamic_cast<CTextQuad*>(m_object))
-        quad->SetText(text, drawn, format);
-    else if (m_object)
+    if (m_captionQuad)
+        m_captionQuad->SetText(text, drawn, format);
+    else if (m_object && drawn)
         m_object->SetText(text);
 }
 
@@ -270,7 +321,7 @@ bool CGuiButton::SetSprite(const CString& spriteType)
         m_graphics->UnregisterGuiObject(old, this);
         m_graphics->Remove2dObject(old, false);
     }
-    m_object = MakeObject(spriteType, false);
+    m_object = MakeObject(spriteType);
     if (!m_object)
         return false;
     m_object->DetachFromParent();
@@ -284,6 +335,7 @@ bool CGuiButton::SetSprite(const CString& spriteType)
     m_object->SetFrame(static_cast<short>(m_frame));
     m_object->SetLayer(static_cast<short>(m_layer));
     SetPosition(m_position.x, m_position.y);
+    PutCaptionAfterObject();
     return true;
 }
 

@@ -8,6 +8,7 @@
 
 class CButtonType;
 class CGraphics;
+class CTextQuad;
 
 // What a standard button is built with, besides its type.
 struct CGuiButtonSettings
@@ -28,10 +29,12 @@ struct CGuiButtonSettings
 
 // The standard button of a "guiButtonType": a graphical object whose frame
 // shows the state, an optional caption, sounds, a placement by orientation
-// in the reference area and a tooltip box. Its graphical object is a text
-// quad when the type gives a sprite, a caption and a font; a text sprite
-// with a caption and font alone; else a sprite. A type that gives none of
-// them builds a button without one, which the creators refuse.
+// in the reference area and a tooltip box. Its graphical object is the
+// sprite when the type gives a known one, else a text sprite with the
+// caption and font. A sprite's caption is a text quad drawn over it, in the
+// type's size or the sprite's: the sprite alone is the button's size and
+// takes the pointer. A type that gives neither builds a button without a
+// graphical object, which the creators refuse.
 class CGuiButton : public CButton
 {
 public:
@@ -84,7 +87,13 @@ public:
     unsigned short GetFrame() const { return m_frame; }
 
 private:
-    C2dObject* MakeObject(const CString& sprite, bool atPosition);
+    C2dObject* MakeObject(const CString& sprite);
+    // The caption over a sprite, once there is a caption and a font.
+    void MakeCaptionQuad();
+    void FitCaptionQuad();
+    // The caption quad drawn right after the graphical object.
+    void PutCaptionAfterObject();
+    void PlaceCaptionQuad();
     void ReadSounds();
     // Shows the frame, and plays the sound when it was showing another.
     bool ChangeFrame(unsigned short frame, int sound);
@@ -93,6 +102,7 @@ private:
     CPoint<short> m_position;
     CPoint<short> m_creationPosition;
     C2dObject* m_object = nullptr;
+    CTextQuad* m_captionQuad = nullptr;
     CButtonTooltip m_tooltip;
     CString m_caption;
     CFont* m_font = nullptr;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "morvanelib/graphics/frameimage.h"
 #include "morvanelib/io/bitmap.h"
@@ -19,6 +20,7 @@
 #include "morvanelib/window/application.h"
 #include "morvanelib/window/messagebox.h"
 #include "source/app/desktophost.h"
+#include "source/app/kovidler.h"
 #include "source/app/kovapplication.h"
 #include "source/app/programentry.h"
 #include "source/app/programobjects.h"
@@ -131,16 +133,29 @@ void PushText(const char* text)
     std::this_thread::sleep_for(200ms);
 }
 
+constexpr int kTerrainMapMode = 0;
+constexpr int kPoliticalMapMode = 1;
+std::pair<int, int> mapModesAfterClicks{-1, -1};
+
+// Only the mode is read, between frames.
+int WaitForMapMode(int mapMode)
+{
+    WaitFor([mapMode] { return GetCurrentIdler() != nullptr && GetCurrentIdler()->GetMapMode() == mapMode; }, 10s);
+    return GetCurrentIdler() != nullptr ? GetCurrentIdler()->GetMapMode() : -1;
+}
+
 // Once the game's first frame logged its pause: Pause, the camera east,
-// a zoom notch over the map, '+' four times, the political map mode's
-// button, play into the second day, Pause, the camera back over the capital (the
-// eastward way depends on the frames' times), a screenshot, and the end of
-// the program.
+// a zoom notch over the map, '+' four times, the terrain and then the
+// political map mode's buttons, play into the second day, Pause, the camera
+// back over the capital (the eastward way depends on the frames' times), a
+// screenshot, and the end of the program.
 void PlayScript()
 {
     constexpr int kMapX = 640;
     constexpr int kMapY = 400;
-    // The middle of the menu bar's "mapmode_2", at the bottom of the screen.
+    // The middle of the menu bar's "mapmode_1" and "mapmode_2", at the
+    // bottom of the screen.
+    constexpr int kTerrainX = 18;
     constexpr int kPoliticalX = 44;
     constexpr int kPoliticalY = 768 - 34 + 17;
     if (WaitFor([] { return FileContains("logs/time.log", "Timer check for"); }, kStartTimeout)) {
@@ -149,7 +164,12 @@ void PlayScript()
         PushWheel(kMapX, kMapY);
         for (int press = 0; press < 4; ++press)
             PushText("+");
+        // The game starts in the political mode: the terrain mode's button
+        // first, so that the political one's click shows.
+        PushClick(kTerrainX, kPoliticalY);
+        mapModesAfterClicks.first = WaitForMapMode(kTerrainMapMode);
         PushClick(kPoliticalX, kPoliticalY);
+        mapModesAfterClicks.second = WaitForMapMode(kPoliticalMapMode);
         // The first day's messages open the popup the reference shows; a
         // loaded machine draws fewer frames, so the script waits for the
         // day rather than for a time. Only a date is read, between frames.
@@ -240,6 +260,8 @@ TEST_F(QuickStartDisplayTest, TheGameStartsPausedRunsFasterAndStopsOnPauseAndSho
         ASSERT_EQ(RunProgram("morvane -start GER -seed 7", host), 0);
     }
     EXPECT_TRUE(FileContains("logs/time.log", "Timer check for 1936.1.1.0 at"));
+    EXPECT_EQ(mapModesAfterClicks, std::make_pair(kTerrainMapMode, kPoliticalMapMode))
+        << "the clicks on \"mapmode_1\" and \"mapmode_2\" reached their buttons";
     EXPECT_TRUE(CKovDate(1936, 1, 1) < CScriptedApplication::date) << CScriptedApplication::date.ToString();
     EXPECT_TRUE(FileContains("logs/time.log", "Timer check for " +
                                                   std::string(CScriptedApplication::date.ToString().GetCharPtr()) + " at"))

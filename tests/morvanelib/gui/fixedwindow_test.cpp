@@ -2,16 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "morvanelib/graphics/spritetype.h"
 #include "morvanelib/gui/checkbox.h"
+#include "morvanelib/gui/guibutton.h"
 #include "morvanelib/gui/editbox.h"
 #include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/gui/textbox.h"
+#include "morvanelib/gui/textquad.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "tests/morvanelib/gui/buttonfixture.h"
 #include "tests/morvanelib/gui/guiscreen.h"
 
 namespace
@@ -182,6 +187,95 @@ TEST_F(FixedWindowTest, AddedChildrenAreReleasedTogether)
     EXPECT_EQ(window.FindChild("added"), nullptr);
     EXPECT_TRUE(added->IsReleased());
     EXPECT_FALSE(window.IsReleased());
+}
+
+// "outer" at (100, 100) holds "inner" at (50, 40); the sample's standard
+// button is 96 x 24.
+const char kButtonWindows[] = R"(guitypes = {
+    windowType = { name = "outer" position = { x = 100 y = 100 } size = { x = 400 y = 300 }
+        guiButtonType = { name = "top" position = { x = 300 y = 10 } quadTextureSprite = "GFX_standard_button"
+            buttonText = "OK" buttonFont = "Main_14" }
+        windowType = { name = "inner" position = { x = 50 y = 40 } size = { x = 200 y = 100 }
+            guiButtonType = { name = "captioned" position = { x = 10 y = 20 } quadTextureSprite = "GFX_standard_button"
+                buttonText = "OK" buttonFont = "Main_14" }
+            guiButtonType = { name = "plain" position = { x = 10 y = 60 } quadTextureSprite = "GFX_standard_button" }
+            guiButtonType = { name = "later" position = { x = 120 y = 60 } quadTextureSprite = "GFX_standard_button"
+                buttonFont = "Main_14" }
+        }
+    }
+})";
+
+class WindowButtonTest : public GuiScreenTest
+{
+protected:
+    WindowButtonTest()
+    {
+        Load(kButtonWindows);
+        m_outer = m_gui->CreateWindow("outer");
+        m_outer->Show();
+        m_inner = dynamic_cast<CFixedWindow*>(&m_outer->GetWindow("inner")->GetWidget());
+    }
+
+    CGuiButton& Button(const char* name) const
+    {
+        auto* button = dynamic_cast<CGuiButton*>(m_outer->FindChild(name));
+        if (!button)
+            button = dynamic_cast<CGuiButton*>(m_inner->FindChild(name));
+        EXPECT_NE(button, nullptr) << name;
+        return *button;
+    }
+
+    CFixedWindow* m_outer = nullptr;
+    CFixedWindow* m_inner = nullptr;
+};
+
+struct CPlacedButton
+{
+    const char* name;
+    CPoint<int> corner;
+};
+
+// Each button has its sprite's size and takes a click at its laid-out place,
+// nested windows and caption or not, and no click just outside it.
+TEST_F(WindowButtonTest, AButtonIsClickedWhereItsWindowsPlaceIt)
+{
+    for (const CPlacedButton& placed : {CPlacedButton{"top", {400, 110}}, CPlacedButton{"captioned", {160, 160}},
+                                        CPlacedButton{"plain", {160, 200}}})
+    {
+        CGuiButton& button = Button(placed.name);
+        EXPECT_EQ(button.GetSize(), (CPoint<int>{96, 24})) << placed.name;
+        EXPECT_EQ(button.GetObjectSize(), (CPoint<short>{96, 24})) << placed.name;
+        CButtonLog log;
+        button.AddObserver(&log);
+        Click(placed.corner.x - 2, placed.corner.y + 12);
+        Click(placed.corner.x + 48, placed.corner.y + 25);
+        const auto clicks = [&log] {
+            const std::vector<std::string> events = log.Take();
+            return std::count(events.begin(), events.end(), "Clicked");
+        };
+        EXPECT_EQ(clicks(), 0) << placed.name;
+        Click(placed.corner.x + 48, placed.corner.y + 12);
+        EXPECT_EQ(clicks(), 1) << placed.name;
+        button.RemoveObserver(&log);
+    }
+}
+
+// The sprite is drawn, and the caption over it in the sprite's box; a
+// caption set later comes over the sprite the same way.
+TEST_F(WindowButtonTest, ACaptionIsDrawnOverTheSprite)
+{
+    for (const char* name : {"captioned", "later"})
+    {
+        CGuiButton& button = Button(name);
+        button.SetText(CString("Go"), nullptr);
+        auto* sprite = dynamic_cast<CSprite*>(button.GetGraphicalObject());
+        ASSERT_NE(sprite, nullptr) << name;
+        const auto* caption = dynamic_cast<const CTextQuad*>(sprite->GetNextSibling());
+        ASSERT_NE(caption, nullptr) << name;
+        EXPECT_EQ(caption->GetCaption(), CString("Go")) << name;
+        EXPECT_EQ(caption->GetDrawSize(), (CPoint<int>{96, 24})) << name;
+    }
+    EXPECT_EQ(Button("plain").GetGraphicalObject()->GetNextSibling(), Button("later").GetGraphicalObject());
 }
 
 } // namespace

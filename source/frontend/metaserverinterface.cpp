@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/gui/checkbox.h"
@@ -191,6 +192,19 @@ void CMetaserverInterface::CreateWindows()
     }
     if (CEditBox* name = Window(kLoginWindow) ? Window(kLoginWindow)->GetEditBox("LoginNameEditbox") : nullptr)
         name->SetFocus();
+    MaskPasswordBoxes();
+}
+
+// Passwords are never shown as typed. The join window's box is left plain:
+// it also shows the server's refusal.
+void CMetaserverInterface::MaskPasswordBoxes()
+{
+    const std::pair<int, const char*> boxes[] = {{kLoginWindow, "LoginPassEditbox"},
+                                                 {kCreateGameWindow, "HostPassEditBox"}};
+    for (const auto& [window, name] : boxes) {
+        if (CEditBox* box = Window(window) ? Window(window)->GetEditBox(name) : nullptr)
+            box->SetMask(CString("*"));
+    }
 }
 
 void CMetaserverInterface::ReleaseWindows()

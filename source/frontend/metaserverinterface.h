@@ -109,6 +109,7 @@ private:
     CKovApplication& GetApplication() const;
     CKovGui* GetGui() const;
     void CreateWindows();
+    void MaskPasswordBoxes();
     void ReleaseWindows();
     CButtonBindings GetBindings(const char* window);
     CFixedWindow* Window(int index) const { return m_windows[index].window; }

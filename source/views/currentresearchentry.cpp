@@ -19,6 +19,7 @@
 #include "source/modifiers/modifiertype.h"
 #include "source/views/combatviewwidgets.h"
 #include "source/views/ingameviewowner.h"
+#include "source/views/playercountry.h"
 #include "source/views/technologyentries.h"
 #include "source/views/technologyview.h"
 
@@ -94,7 +95,7 @@ CCurrentResearchEntry::CCurrentResearchEntry(TInGameViewOwner& owner, const CTec
       m_screen(&screen)
 {
     CFixedWindow* window = GetWindow();
-    const CCountry* country = GetResearchCountry();
+    const CCountry* country = GetPlayerCountryRecord();
     if (window == nullptr || country == nullptr)
         return;
     const std::pair<const char*, CButtonObserverGlue<CCurrentResearchEntry>*> buttons[] = {
@@ -117,7 +118,7 @@ CCurrentResearchEntry::~CCurrentResearchEntry() = default;
 void CCurrentResearchEntry::Refresh()
 {
     CFixedWindow* window = GetWindow();
-    const CCountry* country = GetResearchCountry();
+    const CCountry* country = GetPlayerCountryRecord();
     if (window == nullptr || country == nullptr)
         return;
     const CTechnologyStatus& status = country->GetTechnologyStatus();
@@ -134,7 +135,7 @@ void CCurrentResearchEntry::Refresh()
 
 void CCurrentResearchEntry::RefreshBackground()
 {
-    const CCountry* country = GetResearchCountry();
+    const CCountry* country = GetPlayerCountryRecord();
     CFixedWindow* window = GetWindow();
     const int colour =
         GetResearchRowColour(PlaceInQueue(*country, *m_technology), m_screen->GetResearchPoints().GetRaw());
@@ -167,7 +168,7 @@ CString CCurrentResearchEntry::GetTooltipText(const CGuiObject* widget) const
         if (name == button)
             return Text(__LINE__, key);
     }
-    const CCountry* country = GetResearchCountry();
+    const CCountry* country = GetPlayerCountryRecord();
     if (country == nullptr)
         return CString();
     CString text;

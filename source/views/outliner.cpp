@@ -24,6 +24,7 @@
 #include "source/views/outlinercombatmembers.h"
 #include "source/views/outlinermembers.h"
 #include "source/views/outlinerobjects.h"
+#include "source/views/playercountry.h"
 
 namespace
 {
@@ -58,11 +59,6 @@ bool IsSavedValue(int value)
 int RowHeight(const COutLinerMember& row)
 {
     return row.GetSize().y;
-}
-
-const CCountry* GetPlayerCountry()
-{
-    return GetCurrentGameState().GetPlayerCountry().GetCountry();
 }
 
 } // namespace
@@ -194,7 +190,7 @@ void COutLiner::Open()
     DeleteRows(0, kTitleCategory);
     for (int id = 0; id <= kLastCategory; ++id)
         m_categories[kTitleCategory].rows.push_back(new CTitleMember(*m_owner, id));
-    if (const CCountry* country = GetPlayerCountry()) {
+    if (const CCountry* country = GetPlayerCountryRecord()) {
         for (int kind = kCombatLand; kind <= kCombatAir; ++kind) {
             for (CCombat* battle : CollectBattlesOfKind(*country, kind)) {
                 COutLinerMember* row = nullptr;
@@ -292,7 +288,7 @@ void COutLiner::Refresh()
     if (!IsVisible() || list == nullptr)
         return;
     ApplyCheckBoxes();
-    const CCountry* country = GetPlayerCountry();
+    const CCountry* country = GetPlayerCountryRecord();
     if (country == nullptr)
         return;
     const COutlinerObjects objects = GatherOutlinerObjects(*country);

@@ -1,3 +1,4 @@
+#include "source/views/playercountry.h"
 #include "source/views/provincerows.h"
 
 #include <algorithm>
@@ -32,11 +33,6 @@ constexpr int kQueuedFrame = 3;
 CString Text(int line, const char* key)
 {
     return GetLocalisedText(CSourceLocation("provinceview", line), key);
-}
-
-CCountry* PlayerCountry()
-{
-    return GetCurrentGameState().GetPlayerCountry().GetCountry();
 }
 
 bool IsPlayerController(const CProvince& province)
@@ -116,7 +112,7 @@ void CBuildingMember::SetProvince(CProvince& province)
 
 bool CBuildingMember::IsBuildable() const
 {
-    const CCountry* player = PlayerCountry();
+    const CCountry* player = GetPlayerCountryRecord();
     return player != nullptr && IsPlayerController(*m_province) && player->IsBuildingAllowed(*m_building, *m_province);
 }
 
@@ -147,7 +143,7 @@ void CBuildingMember::ShowLevels(int intel)
         }
         return;
     }
-    const int queued = GetQueuedLevels(PlayerCountry(), *m_building, *m_province);
+    const int queued = GetQueuedLevels(GetPlayerCountryRecord(), *m_building, *m_province);
     for (std::size_t index = 0; index < m_levelIcons.size(); ++index) {
         CIcon& icon = *m_levelIcons[index];
         const int level = static_cast<int>(index) + 1;
@@ -203,7 +199,7 @@ bool CBuildingMember::GetTooltip(CTextLine& line, const CGuiObject* widget, int 
         return true;
     }
     line.text = m_building->GetName();
-    const CCountry* player = PlayerCountry();
+    const CCountry* player = GetPlayerCountryRecord();
     const int total = levels.max + GetQueuedLevels(player, *m_building, *m_province);
     if (player != nullptr && !player->GetTechnologyStatus().IsBuildingAvailable(*m_building)) {
         line.second = Text(__LINE__, "PV_NB_TECH");

@@ -1,3 +1,4 @@
+#include "source/views/playercountry.h"
 #include "source/views/technologyentries.h"
 
 #include <algorithm>
@@ -64,11 +65,6 @@ const char* ChooseBackground(const CTechnology& technology, int level, bool rese
 
 } // namespace
 
-const CCountry* GetResearchCountry()
-{
-    return GetCurrentGameState().GetPlayerCountry().GetCountry();
-}
-
 int GetLevelProgress(int level)
 {
     const std::int64_t share = static_cast<std::int64_t>(level) * 1000000 / (kLevelsShown * 1000);
@@ -107,7 +103,7 @@ CCategorySkillEntry::~CCategorySkillEntry()
 
 void CCategorySkillEntry::Refresh()
 {
-    const CCountry* country = GetResearchCountry();
+    const CCountry* country = GetPlayerCountryRecord();
     if (m_window == nullptr || country == nullptr)
         return;
     const CFixedPoint skill = country->GetAbility(*m_category);
@@ -198,7 +194,7 @@ CTechTreeEntry::~CTechTreeEntry()
 
 void CTechTreeEntry::AddCategoryIcons()
 {
-    const CCountry* country = GetResearchCountry();
+    const CCountry* country = GetPlayerCountryRecord();
     if (country == nullptr)
         return;
     const CTechnologyStatus& status = country->GetTechnologyStatus();
@@ -212,7 +208,7 @@ void CTechTreeEntry::AddCategoryIcons()
 
 void CTechTreeEntry::Refresh()
 {
-    const CCountry* country = GetResearchCountry();
+    const CCountry* country = GetPlayerCountryRecord();
     if (m_window == nullptr || country == nullptr)
         return;
     const CTechnology& technology = *m_technology;
@@ -254,7 +250,7 @@ bool CTechTreeEntry::OwnsWidget(const CGuiObject* widget) const
 
 CString CTechTreeEntry::GetTooltipText(const CGuiObject*) const
 {
-    const CCountry* country = GetResearchCountry();
+    const CCountry* country = GetPlayerCountryRecord();
     if (country == nullptr)
         return CString();
     const CTechnology& technology = *m_technology;

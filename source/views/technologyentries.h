@@ -116,5 +116,3 @@ int GetLevelProgress(int level);
 int GetSkillIndicator(CFixedPoint skill);
 // "-" below 0.1, else the skill with one decimal.
 CString GetSkillText(CFixedPoint skill);
-// The country whose research the screen shows.
-const CCountry* GetResearchCountry();

@@ -1,3 +1,4 @@
+#include "source/views/playercountry.h"
 #include "source/views/technologyview.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ bool CTechnologyView::Reload()
 
 const CCountry* CTechnologyView::GetCountry() const
 {
-    return GetResearchCountry();
+    return GetPlayerCountryRecord();
 }
 
 CFixedWindow* CTechnologyView::GetDetails() const

@@ -1,3 +1,4 @@
+#include "source/views/playercountry.h"
 #include "source/views/topbar.h"
 
 #include <array>
@@ -117,11 +118,6 @@ CFixedPoint LeadershipPart(const CCountry& country, int slider)
 CFixedPoint DiplomacyProduced(const CCountry& country)
 {
     return LeadershipPart(country, kLeadershipDiplomacy) * EconomyDefine(kEconomyLeadershipToDiplomacy);
-}
-
-CCountry* GetPlayerCountryRecord()
-{
-    return GetCurrentGameState().GetPlayerCountry().GetCountry();
 }
 
 // A tooltip line of the technology's bonus, or nothing without one.

@@ -26,6 +26,7 @@
 #include "source/views/diplomacy/countrylistitem.h"
 #include "source/views/diplomacy/countrylistsort.h"
 #include "source/views/ingameviewowner.h"
+#include "source/views/playercountry.h"
 
 namespace
 {
@@ -75,11 +76,6 @@ private:
 CGuiListbox* MemberBox(const CFactionWindow<CDiplomacyView>& box)
 {
     return box.GetWindow() != nullptr ? box.GetWindow()->GetListbox("faction_box") : nullptr;
-}
-
-CCountry* LocalPlayerCountry()
-{
-    return GetCurrentGameState().GetPlayerCountry().GetCountry();
 }
 
 CFixedPoint ThreatToward(const CCountry* from, const CCountryTag& to)
@@ -238,7 +234,7 @@ void CDiplomacyView::Refresh()
         }
     }
     UpdateSurrenderFrame();
-    const CCountry* player = LocalPlayerCountry();
+    const CCountry* player = GetPlayerCountryRecord();
     if (player != nullptr && ThreatToward(player, player->GetHighestThreat()) != m_highestThreatShown)
         RefreshSelectedCountryPanel();
 }
@@ -572,7 +568,7 @@ void CDiplomacyView::ShowMajors()
 void CDiplomacyView::ShowNeighbours()
 {
     m_listedCountries.RemoveAll();
-    if (CCountry* player = LocalPlayerCountry()) {
+    if (CCountry* player = GetPlayerCountryRecord()) {
         for (const auto* node = player->GetNeighbours().GetHead(); node; node = node->next) {
             const CCountry* neighbour = node->value.GetCountry();
             if (neighbour != nullptr && neighbour->Exists())
@@ -746,7 +742,7 @@ CTextLine CDiplomacyView::GetTooltip(const CGuiObject* widget) const
     }
     if (name == CString("highest_threat_flag") || name == CString("label_highest_threat_value") ||
         name == CString("label_highest_threat")) {
-        const CCountry* player = LocalPlayerCountry();
+        const CCountry* player = GetPlayerCountryRecord();
         const CCountryTag threat = player != nullptr ? player->GetHighestThreat() : CCountryTag();
         line.text = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "DIP_HIGHEST_THREAT_TOOLTIP",
                                      {{"COUNTRY", threat.GetName()},

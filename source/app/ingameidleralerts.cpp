@@ -14,10 +14,6 @@
 namespace
 {
 
-constexpr int kDiplomacyPanel = 0;
-constexpr int kProductionPanel = 1;
-constexpr int kTechnologyPanel = 2;
-constexpr int kPoliticsPanel = 3;
 constexpr int kDeploySideMenu = 5;
 
 struct CAlertPanel

@@ -21,8 +21,6 @@
 namespace
 {
 
-constexpr int kTechnologyPanel = 2;
-
 CFixedWindow* FindChildWindow(const CFixedWindow* window, const char* name)
 {
     return window != nullptr ? dynamic_cast<CFixedWindow*>(window->FindChild(name)) : nullptr;

@@ -7,6 +7,13 @@ class CProvince;
 class CSelectable;
 class CUnit;
 
+// The country views as the in-game screen's panels, by their area.
+constexpr int kDiplomacyPanel = 0;
+constexpr int kProductionPanel = 1;
+constexpr int kTechnologyPanel = 2;
+constexpr int kPoliticsPanel = 3;
+constexpr int kEspionagePanel = 4;
+
 // What the top bar, the country views and the go-to box ask of the in-game
 // screen that owns them: its GUI, its panels and side menus, its pause and
 // speed controls and its camera. The in-game idler answers it.
@@ -25,8 +32,8 @@ public:
     virtual void OnSpeedUp() = 0;
     virtual void OnSpeedDown() = 0;
 
-    // The country views: 0 diplomacy, 1 production, 2 technology, 3
-    // politics, 4 espionage. Selecting the open one closes it.
+    // The country views, by the panel numbers above. Selecting the open one
+    // closes it.
     virtual void SelectPanel(int index) = 0;
     virtual int GetActivePanel() const = 0;
     virtual bool IsPanelVisible(int index) const = 0;

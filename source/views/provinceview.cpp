@@ -449,7 +449,6 @@ void CProvinceView::OnFlagClicked(CButton* button)
         if (CProvince* capital = occupier != nullptr ? occupier->GetCapitalLocation() : nullptr)
             m_owner.AddToSelection(capital);
     }
-    constexpr int kDiplomacyPanel = 0;
     m_owner.SelectPanel(kDiplomacyPanel);
 }
 

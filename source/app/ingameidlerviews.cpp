@@ -9,6 +9,7 @@
 #include "source/map/province.h"
 #include "source/views/countryview.h"
 #include "source/views/diplomacy/diplomacyview.h"
+#include "source/views/espionage/espionageview.h"
 #include "source/views/gotobox.h"
 #include "source/views/productionview.h"
 #include "source/views/provinceview.h"
@@ -43,6 +44,9 @@ void CInGameIdler::CreateViews()
             break;
         case CProductionView::kArea:
             m_panels.push_back(std::make_unique<CProductionView>(*this));
+            break;
+        case CEspionageView::kArea:
+            m_panels.push_back(std::make_unique<CEspionageView>(*this));
             break;
         default:
             m_panels.push_back(std::make_unique<CStandInCountryView>(*this, CString("country_") + view,

@@ -9,6 +9,7 @@
 #include "source/country/country.h"
 #include "source/economy/faction.h"
 #include "source/economy/ideologydata.h"
+#include "source/economy/spymissionkey.h"
 #include "source/game/gamestate.h"
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/modifiertype.h"
@@ -56,7 +57,7 @@ const CMissionRow kMissions[SPYMISSION_MAX] = {
 CString MissionText(int mission, const char* suffix)
 {
     const int row = mission >= 0 && mission < SPYMISSION_MAX ? mission : SPYMISSION_NONE;
-    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), CString(kMissions[row].name) + suffix);
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), GetSpyMissionKey(row) + suffix);
 }
 
 // The static modifier of a mission that works through the national modifier.
@@ -98,6 +99,11 @@ bool IsSpared(const CCountry& hunter, const CCountry& spy, const CCountryTag& ta
 }
 
 } // namespace
+
+CString GetSpyMissionKey(int mission)
+{
+    return mission >= 0 && mission < SPYMISSION_MAX ? CString(kMissions[mission].name) : CString();
+}
 
 CString GetSpyMissionTitleKey(int mission)
 {

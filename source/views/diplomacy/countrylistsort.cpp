@@ -2,6 +2,7 @@
 
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
+#include "source/economy/spypresence.h"
 
 namespace
 {
@@ -26,6 +27,26 @@ CFixedPoint BalanceOf(const CCountryTag& tag, int goods)
     return country != nullptr ? country->GetDailyBalance(goods) : CFixedPoint();
 }
 
+CFixedPoint RelationOf(const CCountryTag& country, const CCountryTag& reference)
+{
+    const CCountry* record = country.GetCountry();
+    const CDiplomacyStatus* status = record != nullptr ? record->GetRelation(reference) : nullptr;
+    return status != nullptr ? status->GetValue() : CFixedPoint();
+}
+
+const CSpyPresence* SpiesOf(const CCountryTag& reference, const CCountryTag& other)
+{
+    const CCountry* country = reference.GetCountry();
+    return country != nullptr ? country->GetSpyPresence(other) : nullptr;
+}
+
+// Direction true: the listed key below the added one lets the added pass.
+template <typename TKey>
+bool IsPassed(TKey listed, TKey added, bool direction)
+{
+    return direction ? listed < added : added < listed;
+}
+
 } // namespace
 
 bool CountryValueLess::operator()(const CountryValue& listed, const CountryValue& added) const
@@ -40,14 +61,42 @@ bool CountryValueLess::operator()(const CountryValue& listed, const CountryValue
 
 bool ThreatLess::operator()(const CCountryTag& listed, const CCountryTag& added) const
 {
-    const CFixedPoint listedThreat = ThreatOf(reference, listed);
-    const CFixedPoint addedThreat = ThreatOf(reference, added);
-    return direction ? listedThreat < addedThreat : addedThreat < listedThreat;
+    return IsPassed(ThreatOf(reference, listed), ThreatOf(reference, added), direction);
 }
 
 bool CountryBalanceLess::operator()(const CCountryTag& listed, const CCountryTag& added) const
 {
-    const CFixedPoint listedBalance = BalanceOf(listed, goods);
-    const CFixedPoint addedBalance = BalanceOf(added, goods);
-    return direction ? listedBalance < addedBalance : addedBalance < listedBalance;
+    return IsPassed(BalanceOf(listed, goods), BalanceOf(added, goods), direction);
+}
+
+CList<CCountryTag> SortByName(const CList<CCountryTag>& countries, bool direction)
+{
+    CList<CountryValue> byName;
+    for (const auto* node = countries.GetHead(); node; node = node->next)
+        InsertSorted(byName, CountryValue{node->value, 0.0f}, CountryValueLess{direction, true});
+    CList<CCountryTag> sorted;
+    for (const auto* node = byName.GetHead(); node; node = node->next)
+        sorted.AddTail(node->value.tag);
+    return sorted;
+}
+
+bool RelationLess::operator()(const CCountryTag& listed, const CCountryTag& added) const
+{
+    return IsPassed(RelationOf(listed, reference), RelationOf(added, reference), direction);
+}
+
+bool SpyPriorityLess::operator()(const CCountryTag& listed, const CCountryTag& added) const
+{
+    const CSpyPresence* listedSpies = SpiesOf(reference, listed);
+    const CSpyPresence* addedSpies = SpiesOf(reference, added);
+    return IsPassed(listedSpies != nullptr ? listedSpies->GetPriority() : 0,
+                    addedSpies != nullptr ? addedSpies->GetPriority() : 0, direction);
+}
+
+bool SpyLevelLess::operator()(const CCountryTag& listed, const CCountryTag& added) const
+{
+    const CSpyPresence* listedSpies = SpiesOf(reference, listed);
+    const CSpyPresence* addedSpies = SpiesOf(reference, added);
+    return IsPassed(listedSpies != nullptr ? listedSpies->GetLevel() : CFixedPoint(),
+                    addedSpies != nullptr ? addedSpies->GetLevel() : CFixedPoint(), direction);
 }

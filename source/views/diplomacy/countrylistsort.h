@@ -42,6 +42,10 @@ struct CountryBalanceLess
     bool operator()(const CCountryTag& listed, const CCountryTag& added) const;
 };
 
+// The countries in localised-name order, bytewise; direction true from Z to
+// A. Equal names keep the list's order ascending and reverse it descending.
+CList<CCountryTag> SortByName(const CList<CCountryTag>& countries, bool direction);
+
 // Walks from the tail toward the head past every entry the comparator puts
 // behind the new one, and inserts the new one after the first it does not;
 // at the head when it passes them all. Entries the comparator calls equal
@@ -55,3 +59,33 @@ typename CList<T>::CNode* InsertSorted(CList<T>& list, const T& value, const TLe
     }
     return list.AddHead(value);
 }
+
+// By the relation value of each country's own status record toward the
+// reference country; direction true puts the largest first.
+struct RelationLess
+{
+    CCountryTag reference;
+    bool direction = false;
+
+    bool operator()(const CCountryTag& listed, const CCountryTag& added) const;
+};
+
+// By the priority of the reference country's spies in each country;
+// direction true puts the largest first.
+struct SpyPriorityLess
+{
+    CCountryTag reference;
+    bool direction = false;
+
+    bool operator()(const CCountryTag& listed, const CCountryTag& added) const;
+};
+
+// By the number of the reference country's spies in each country;
+// direction true puts the largest first.
+struct SpyLevelLess
+{
+    CCountryTag reference;
+    bool direction = false;
+
+    bool operator()(const CCountryTag& listed, const CCountryTag& added) const;
+};

@@ -1,6 +1,5 @@
 #include "source/views/diplomacy/diplomacyview.h"
 
-#include <set>
 #include <string>
 
 #include "morvanelib/core/sourcelocation.h"
@@ -9,7 +8,6 @@
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/instanttextbox.h"
-#include "morvanelib/gui/positiontype.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "source/app/kovgui.h"
@@ -25,6 +23,7 @@
 #include "source/units/unit.h"
 #include "source/views/diplomacy/countrylistitem.h"
 #include "source/views/diplomacy/countrylistsort.h"
+#include "source/views/diplomacy/countrylistwidgets.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/playercountry.h"
 
@@ -39,19 +38,6 @@ const CString kRebels("REB");
 CString Text(int line, const char* key)
 {
     return GetLocalisedText(CSourceLocation(__FILE__, line), key);
-}
-
-// A missing position type is logged once a name and stands at (0, 0).
-CPoint<int> ReadPosition(const CGui* gui, const char* name)
-{
-    const auto* type = gui != nullptr ? dynamic_cast<const CPositionType*>(gui->FindType(name)) : nullptr;
-    if (type != nullptr)
-        return type->GetPosition();
-    static std::set<std::string> logged;
-    if (logged.insert(name).second)
-        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Diplomacy view: the position type " << name
-                                                  << " is missing\n";
-    return {};
 }
 
 // A flag of a faction box: its member country.
@@ -82,19 +68,6 @@ CFixedPoint ThreatToward(const CCountry* from, const CCountryTag& to)
 {
     const CDiplomacyStatus* status = from != nullptr ? from->GetRelation(to) : nullptr;
     return status != nullptr ? status->GetThreat() : CFixedPoint();
-}
-
-template <typename TKeep>
-std::vector<CCountryTag> ExistingCountries(TKeep keep)
-{
-    std::vector<CCountryTag> countries;
-    const CCurrentGameState& state = GetCurrentGameState();
-    for (int index = 0; index < state.GetNumCountries(); ++index) {
-        const CCountry* country = state.GetCountryByIndex(index);
-        if (country != nullptr && country->Exists() && keep(*country))
-            countries.push_back(country->GetCountryTag());
-    }
-    return countries;
 }
 
 CPoint<int> StepsFrom(CPoint<int> start, CPoint<int> step, int steps)
@@ -399,33 +372,8 @@ bool CDiplomacyView::BuildFactionSortWindows(const std::vector<CFaction*>& facti
 
 void CDiplomacyView::BuildContinentButtons()
 {
-    CKovGui* gui = GetOwner().GetViewGui();
-    const CMap* map = GetMap();
-    if (map == nullptr)
-        return;
-    std::vector<CContinent*> shown;
-    std::vector<int> numbers;
-    int number = 0;
-    for (const auto& continent : map->GetContinents()) {
-        if (continent->GetName() != CString("lake")) {
-            shown.push_back(continent.get());
-            numbers.push_back(number);
-        }
-        ++number;
-    }
-    const std::vector<CPoint<int>> places =
-        PlaceContinentButtons(ReadPosition(gui, "continent_offset"), ReadPosition(gui, "continent_start"),
-                              ReadPosition(gui, "continent_end"), static_cast<int>(shown.size()));
-    for (size_t index = 0; index < shown.size(); ++index) {
-        CGuiButton* button = gui->CreateButton("continent_button");
-        if (button == nullptr)
-            return;
-        button->SetPosition(static_cast<short>(places[index].x), static_cast<short>(places[index].y));
-        FillNamedButton(button, shown[index]->GetLocalisedName());
-        GetMainWindow()->AddChild(CString("cont_button_") + CString::FromInt(numbers[index]), button);
-        m_continentButtons.push_back(
-            std::make_unique<CContinentButtonContainer<CDiplomacyView>>(shown[index], button, this));
-    }
+    for (const auto& [continent, button] : AddContinentButtons(GetOwner().GetViewGui(), *GetMainWindow(), CString()))
+        m_continentButtons.push_back(std::make_unique<CContinentButtonContainer<CDiplomacyView>>(continent, button, this));
 }
 
 void CDiplomacyView::Bind(TButton* button, void (CDiplomacyView::*handler)())
@@ -667,13 +615,7 @@ void CDiplomacyView::ShowSortedRows(const CList<CCountryTag>& sorted)
 void CDiplomacyView::OnSortByName()
 {
     FlipSortDirection();
-    CList<CountryValue> byName;
-    for (const auto* node = m_listedCountries.GetHead(); node; node = node->next)
-        InsertSorted(byName, CountryValue{node->value, 0.0f}, CountryValueLess{m_sortDirection, true});
-    CList<CCountryTag> sorted;
-    for (const auto* node = byName.GetHead(); node; node = node->next)
-        sorted.AddTail(node->value.tag);
-    ShowSortedRows(sorted);
+    ShowSortedRows(SortByName(m_listedCountries, m_sortDirection));
 }
 
 void CDiplomacyView::OnSortByThreat()

@@ -575,25 +575,14 @@ void CDiplomacyView::RebuildCountryRows()
     if (list == nullptr)
         return;
     list->Hide();
-    list->DeleteAll();
     list->SetSingleChoice(true);
-    CKovGui* gui = GetOwner().GetViewGui();
-    for (const auto* node = m_listedCountries.GetHead(); node; node = node->next)
-        list->AddItem(new CCountrylistItem(gui, node->value, this), false);
-    list->Layout();
-    if (IsVisible())
-        list->Show();
+    ShowSortedRows(m_listedCountries);
 }
 
 void CDiplomacyView::MarkCountryRow(CCountrylistItem* chosen)
 {
-    CGuiListbox* list = GetCountryListbox();
-    if (list == nullptr)
-        return;
-    for (const auto* node = list->GetRows().GetHead(); node; node = node->next) {
-        if (auto* row = dynamic_cast<CCountrylistItem*>(node->value))
-            row->SetSelected(row == chosen);
-    }
+    if (const CGuiListbox* list = GetCountryListbox())
+        MarkChosenRow(*list, chosen);
 }
 
 // --- Sorts -----------------------------------------------------------------
@@ -603,11 +592,7 @@ void CDiplomacyView::ShowSortedRows(const CList<CCountryTag>& sorted)
     CGuiListbox* list = GetCountryListbox();
     if (list == nullptr)
         return;
-    list->DeleteAll();
-    CKovGui* gui = GetOwner().GetViewGui();
-    for (const auto* node = sorted.GetHead(); node; node = node->next)
-        list->AddItem(new CCountrylistItem(gui, node->value, this), false);
-    list->Layout();
+    FillCountryRows<CCountrylistItem>(*list, GetOwner().GetViewGui(), sorted, this);
     if (IsVisible())
         list->Show();
 }

@@ -206,13 +206,8 @@ void CEspionageView::RebuildCountryRows()
 
 void CEspionageView::MarkCountryRow(CCountrylistItem* chosen)
 {
-    CGuiListbox* list = GetCountryListbox();
-    if (list == nullptr)
-        return;
-    for (const auto* node = list->GetRows().GetHead(); node; node = node->next) {
-        if (auto* row = dynamic_cast<CCountrylistItem*>(node->value))
-            row->SetSelected(row == chosen);
-    }
+    if (const CGuiListbox* list = GetCountryListbox())
+        MarkChosenRow(*list, chosen);
 }
 
 // --- Sorts -----------------------------------------------------------------
@@ -222,11 +217,7 @@ void CEspionageView::ShowSortedRows(const CList<CCountryTag>& sorted)
     CGuiListbox* list = GetCountryListbox();
     if (list == nullptr)
         return;
-    list->DeleteAll();
-    CKovGui* gui = GetOwner().GetViewGui();
-    for (const auto* node = sorted.GetHead(); node; node = node->next)
-        list->AddItem(new CCountrylistItem(gui, node->value, this), false);
-    list->Layout();
+    FillCountryRows<CCountrylistItem>(*list, GetOwner().GetViewGui(), sorted, this);
     UpdateAutomationLock();
     if (IsVisible())
         list->Show();

@@ -26,6 +26,7 @@
 #include "tests/source/game/loadedworld.h"
 #include "tests/source/game/samplegamecopy.h"
 #include "tests/source/views/sampleunits.h"
+#include "tests/source/views/taglists.h"
 #include "tests/source/views/viewscreen.h"
 
 namespace
@@ -61,14 +62,6 @@ void RenameCountries()
 CCountryTag Tag(const char* letters)
 {
     return LookupCountryTag(letters);
-}
-
-std::vector<std::string> Letters(const CList<CCountryTag>& list)
-{
-    std::vector<std::string> letters;
-    for (const auto* node = list.GetHead(); node; node = node->next)
-        letters.emplace_back(node->value.GetString().GetCharPtr());
-    return letters;
 }
 
 int PositionOf(const std::vector<std::string>& letters, const char* tag)

@@ -36,6 +36,7 @@
 #include "tests/source/game/gamefolder.h"
 #include "tests/source/game/loadedworld.h"
 #include "tests/source/game/samplegamecopy.h"
+#include "tests/source/views/taglists.h"
 #include "tests/source/views/viewscreen.h"
 
 namespace
@@ -44,14 +45,6 @@ namespace
 CCountryTag Tag(const char* letters)
 {
     return LookupCountryTag(letters);
-}
-
-std::vector<std::string> Letters(const CList<CCountryTag>& list)
-{
-    std::vector<std::string> letters;
-    for (const auto* node = list.GetHead(); node; node = node->next)
-        letters.emplace_back(node->value.GetString().GetCharPtr());
-    return letters;
 }
 
 // The idler of the confirmations, over an offline session of its own.

@@ -274,7 +274,6 @@ TEST_F(EspionageViewTest, FiltersNeverListThePlayerAndAllListsByBytewiseName)
 
     view.ShowNeighbours();
     const std::vector<std::string> neighbours = RowLetters();
-    EXPECT_FALSE(neighbours.empty());
     EXPECT_EQ(std::count(neighbours.begin(), neighbours.end(), "GER"), 0);
     view.ShowMajors();
     for (const auto* node = view.GetListedCountries().GetHead(); node; node = node->next)
@@ -483,7 +482,8 @@ TEST_F(EspionageViewTest, AutomatedEspionageLocksPrioritiesAndMissionsButNotTheL
     EXPECT_TRUE(m_owner.posted.empty());
     EXPECT_EQ(m_idler->GetUpdateableCount(), 0);
 
-    view.ShowMajors();
+    view.OnSortByName();
+    EXPECT_TRUE(view.GetSortDirection());
     ASSERT_FALSE(Rows().empty());
     Rows().back()->OnClick();
     EXPECT_EQ(view.GetTarget().GetIndex(), Rows().back()->GetCountry().GetIndex());

@@ -43,14 +43,13 @@ TEST_F(GuiDisplayTest, EspionageViewWithARowChosenAndItsPriorityRaised)
         view.Show();
         Frame(0, 0);
         Frame(0, 0);
-        CEspionageView::CCountrylistItem* row = nullptr;
-        for (const auto* node = view.GetCountryListbox()->GetRows().GetHead(); node; node = node->next) {
-            auto* candidate = dynamic_cast<CEspionageView::CCountrylistItem*>(node->value);
-            if (candidate->GetCountry().GetString() == CString("ITA"))
-                row = candidate;
-        }
+        auto* row = dynamic_cast<CEspionageView::CCountrylistItem*>(view.GetCountryListbox()->GetRows().GetHead()->next->value);
         ASSERT_NE(row, nullptr);
-        const CPoint<int> at = row->GetWindow()->GetScreenPosition();
+        const CCountryTag chosen = row->GetCountry();
+        // A row stands where its listbox places it inside the main window.
+        const CPoint<int> window = view.GetMainWindow()->GetScreenPosition();
+        const CPoint<int> at = {window.x + view.GetCountryListbox()->GetPosition().x + row->GetPosition().x,
+                                window.y + view.GetCountryListbox()->GetPosition().y + row->GetPosition().y};
         const auto centre = [at](const CGuiObject* widget) {
             return CPoint<int>{at.x + widget->GetPosition().x + widget->GetSize().x / 2,
                                at.y + widget->GetPosition().y + widget->GetSize().y / 2};
@@ -60,7 +59,7 @@ TEST_F(GuiDisplayTest, EspionageViewWithARowChosenAndItsPriorityRaised)
         Frame(flag.x, flag.y);
         Frame(flag.x, flag.y, CInputEvent::KIND_PRESSED);
         Frame(flag.x, flag.y, CInputEvent::KIND_RELEASED);
-        EXPECT_EQ(view.GetTarget().GetString(), CString("ITA"));
+        EXPECT_EQ(view.GetTarget().GetIndex(), chosen.GetIndex());
         const CPoint<int> priority = centre(row->GetPriorityButton());
         Frame(priority.x, priority.y);
         Frame(priority.x, priority.y);

@@ -98,13 +98,12 @@ bool CNullGraphicsDevice::SaveTexture(CTexture&, const CString& path)
     return true;
 }
 
-void CNullGraphicsDevice::UseProgram(CShaderProgram* program, const CUniformValues* values)
+void CNullGraphicsDevice::UseProgram(CShaderProgram* program, const CUniformValues*)
 {
     m_program = program;
     if (!program)
         return;
     ++m_calls.programsUsed;
-    m_uniforms = *values;
 }
 
 void CNullGraphicsDevice::DrawPrimitiveUP(EPrimitiveType type, int primitives, const void*,

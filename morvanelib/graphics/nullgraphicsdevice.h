@@ -64,7 +64,6 @@ public:
     // The draws since the last scene began.
     const std::vector<CDraw>& GetDraws() const { return m_draws; }
     CShaderProgram* GetProgram() const { return m_program; }
-    const CUniformValues& GetUniforms() const { return m_uniforms; }
     CTexture* GetRenderTarget() const { return m_renderTarget; }
     // Only these formats can be render targets; all by default.
     std::set<ERenderTargetFormat> m_renderTargetFormats{ERenderTargetFormat::kX1R5G5B5, ERenderTargetFormat::kX4R4G4B4,
@@ -93,7 +92,6 @@ private:
     int m_failingResets = 0;
     std::vector<CDraw> m_draws;
     CShaderProgram* m_program = nullptr;
-    CUniformValues m_uniforms;
     CTexture* m_renderTarget = nullptr;
 };
 

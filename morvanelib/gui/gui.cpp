@@ -205,6 +205,9 @@ void CGui::HandleInput(CCursorDevice* pointer, CKeyboardDevice* keyboard, CInput
 // inside its own handler.
 void CGui::DeleteReleasedObjects()
 {
+    if (!m_releasePending)
+        return;
+    m_releasePending = false;
     m_objects.BeginWalk();
     for (auto* node = m_objects.GetHead(); node; node = node->next)
     {
@@ -280,15 +283,24 @@ void CGui::UpdateObjects(CCursorDevice* pointer)
     });
 }
 
-// The request nearest the tail wins; every request is cleared.
+// The request nearest the tail wins; every visible object's request is
+// cleared. A hidden object's request waits until it is shown.
 void CGui::MoveFocusToRequest()
 {
+    if (!m_focusRequestPending || m_stop)
+        return;
+    m_focusRequestPending = false;
     CGuiObject* candidate = nullptr;
-    WalkVisible([&](CGuiObject* object) {
-        if (object->TakeFocusRequest())
+    for (auto* node = m_objects.GetHead(); node; node = node->next)
+    {
+        CGuiObject* object = node->value;
+        if (node->deleted || !object->HasFocusRequest())
+            continue;
+        if (!object->IsVisible())
+            m_focusRequestPending = true;
+        else if (object->TakeFocusRequest())
             candidate = object;
-        return false;
-    });
+    }
     if (!candidate || candidate->IsReleased())
         return;
     if (m_focus && m_focus->KeepsFocus())
@@ -418,6 +430,9 @@ CInstantTextBox* CGui::CreateInstantTextBox(const CString& typeName)
 void CGui::AddObject(CGuiObject* object)
 {
     m_objects.AddHead(object);
+    object->SetManager(this);
+    m_releasePending = m_releasePending || object->IsReleased();
+    m_focusRequestPending = m_focusRequestPending || object->HasFocusRequest();
 }
 
 template <class TWidget>

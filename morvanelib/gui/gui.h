@@ -134,6 +134,9 @@ public:
     CGuiObject* GetFocusObject() const { return m_focus; }
     CGuiObject* GetHoveredObject() const { return m_hovered; }
     void SetHoveredObject(CGuiObject* object) { m_hovered = object; }
+    // An object of the list was released or asked for the focus.
+    void NoteRelease() { m_releasePending = true; }
+    void NoteFocusRequest() { m_focusRequestPending = true; }
     CKeyboardDevice* GetKeyboard() const { return m_keyboard; }
     const CList<CGuiObject*>& GetObjects() const { return m_objects; }
     C3dObjectGroup& GetRootGroup() { return *m_rootGroup; }
@@ -190,6 +193,8 @@ private:
     CString m_clipboard;
     CGuiObject* m_hovered = nullptr;
     bool m_stop = false;
+    bool m_releasePending = false;
+    bool m_focusRequestPending = false;
     CGuiObject* m_focus = nullptr;
     CKeyboardDevice* m_keyboard = nullptr;
     CInputEventList m_keyEvents;

@@ -51,16 +51,24 @@ void CGuiObject::UpdateFrame(CCursorDevice* pointer)
     m_hovered = false;
 }
 
+void CGuiObject::Release()
+{
+    m_released = true;
+    if (m_manager)
+        m_manager->NoteRelease();
+}
+
 void CGuiObject::SetFocus()
 {
-    m_focusRequest = true;
-    m_keepFocus = false;
+    SetFocus(false);
 }
 
 void CGuiObject::SetFocus(bool keep)
 {
     m_focusRequest = true;
     m_keepFocus = keep;
+    if (m_manager)
+        m_manager->NoteFocusRequest();
 }
 
 bool CGuiObject::TakeFocusRequest()

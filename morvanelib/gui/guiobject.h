@@ -36,7 +36,8 @@ public:
     virtual void SetDepth(float depth) { m_depth = depth; }
     virtual float GetDepth() const { return m_depth; }
     virtual bool IsWindowBackground() const { return false; }
-    virtual void Release() { m_released = true; }
+    // Marks the object for deletion by its manager at the next frame.
+    virtual void Release();
     virtual void Show() = 0;
     virtual void Hide() = 0;
     virtual CPoint<int> GetPosition() const { return {}; }
@@ -75,6 +76,7 @@ public:
     void SetFocus(bool keep);
     void ClearKeepFocus() { m_keepFocus = false; }
     bool TakeFocusRequest();
+    bool HasFocusRequest() const { return m_focusRequest; }
     bool KeepsFocus() const { return m_keepFocus; }
 
     bool IsVisible() const { return m_visible; }
@@ -84,6 +86,9 @@ public:
     bool IsPropagated() const { return m_propagated; }
     const CGuiType* GetType() const { return m_type; }
     CGui* GetGui() const { return m_gui; }
+    // The manager whose list holds the object, told of releases and focus
+    // requests so that a frame walks its objects only when one is pending.
+    void SetManager(CGui* manager) { m_manager = manager; }
     CKeyStroke& GetKeyStroke() { return m_keyStroke; }
 
     // Widgets alive in the process.
@@ -96,6 +101,7 @@ private:
     CString m_name;
     const CGuiType* m_type;
     CGui* m_gui;
+    CGui* m_manager = nullptr;
     bool m_hovered = false;
     bool m_hoveredLastFrame = false;
     bool m_released = false;

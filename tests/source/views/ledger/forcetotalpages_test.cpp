@@ -52,12 +52,13 @@ protected:
     static std::string Total() { return GetLedgerText("LEDGER_TOTAL").GetString(); }
 };
 
-// A copy of the database's type that the unit files would not let be built.
-CSubUnitDefinition NotBuildable(const char* key)
+// Makes the database's type one that the unit files would not let be built;
+// sub-units take their type's flags from the database.
+void MakeNotBuildable(const char* key)
 {
-    CSubUnitDefinition type(*GetSubUnitDataBase().FindByKey(CString(key)));
+    const CSubUnitDataBase& database = GetSubUnitDataBase();
+    CSubUnitDefinition& type = *database.GetSubUnitList().GetAt(database.FindByKey(CString(key))->GetIndex());
     MakeTextReader("is_buildable = no")->ReadObject(&type);
-    return type;
 }
 
 TEST_F(ForceTotalPagesTest, TheForcesOfThePlayerItsFactionAndItsAllies)
@@ -89,6 +90,7 @@ TEST_F(ForceTotalPagesTest, EachPageCountsOnlyBuildableTypesOfItsBranchInUnitsOf
         Open(kArmiesPage);
         counts.infantry = CountOf("GER", ShortName("infantry_brigade"));
         counts.armyTotal = CountOf("GER", Total());
+        EXPECT_EQ(CountOf("GER", ShortName("hq_brigade")), "none");
         Open(kNaviesPage);
         counts.destroyer = CountOf("GER", ShortName("destroyer"));
         counts.navyTotal = CountOf("GER", Total());
@@ -97,9 +99,9 @@ TEST_F(ForceTotalPagesTest, EachPageCountsOnlyBuildableTypesOfItsBranchInUnitsOf
         counts.airTotal = CountOf("GER", Total());
         return counts;
     };
+    MakeNotBuildable("hq_brigade");
     const Before before = read();
-    CArmy& army = AddSampleUnit<CArmy>("GER", 1, {"infantry_brigade", "infantry_brigade"});
-    AddSubUnitOf(army, NotBuildable("infantry_brigade"));
+    AddSampleUnit<CArmy>("GER", 1, {"infantry_brigade", "hq_brigade", "infantry_brigade"});
     CNavy& navy = AddSampleUnit<CNavy>("GER", 396, {"destroyer"});
     AddSubUnitOf(navy, *GetSubUnitDataBase().FindByKey(CString("interceptor")));
     const Before after = read();

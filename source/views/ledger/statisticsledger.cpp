@@ -12,6 +12,7 @@
 #include "morvanelib/gui/ledgertable.h"
 #include "morvanelib/gui/positiontype.h"
 #include "morvanelib/gui/scrollbar.h"
+#include "morvanelib/tokens/cid.h"
 #include "source/app/kovgui.h"
 #include "source/common/localisedtext.h"
 #include "source/game/gamestate.h"
@@ -71,9 +72,46 @@ std::vector<CLedgerRect> BuildLedgerColumnRects(const CGui& gui, const CString& 
     return rects;
 }
 
+CString GetLedgerText(const char* key)
+{
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), CString(key));
+}
+
+std::vector<CLedgerCell> MakeLedgerHeaders(std::initializer_list<const char*> keys)
+{
+    std::vector<CLedgerCell> cells;
+    for (const char* key : keys)
+        cells.emplace_back(GetLedgerText(key));
+    return cells;
+}
+
+void AddLedgerRow(CLedgerTable& table, const CString& key, const std::vector<CLedgerCell>& cells)
+{
+    CLedgerTable::CRow row;
+    row.reserve(cells.size());
+    for (const CLedgerCell& cell : cells)
+        row.push_back(cell.CreateItem());
+    table.AddRow(key, std::move(row), true);
+}
+
+CString GetLedgerIdKey(const CID& id)
+{
+    return CString::FromUnsigned(id.number) + "." + CString::FromUnsigned(id.type);
+}
+
 CPoint<int> GetLedgerOrigin(std::pair<int, int> screenSize, CPoint<int> upperLeft)
 {
     return {screenSize.first / 2 - upperLeft.x, screenSize.second / 2 - upperLeft.y};
+}
+
+std::vector<CLedgerRect> MakeSteppedLedgerColumns(int firstRight, int nextLeft, int step, int width, int columns)
+{
+    std::vector<CLedgerRect> rects = {{0, 0, firstRight, kColumnHeight}};
+    for (int column = 1; column < columns; ++column) {
+        const int left = nextLeft + (column - 1) * step;
+        rects.push_back({left, 0, left + width, kColumnHeight});
+    }
+    return rects;
 }
 
 std::vector<CLedgerRect> MakeLedgerRowRects(const std::vector<CLedgerRect>& headerRects)
@@ -212,13 +250,25 @@ void CStatisticsLedger::ShowPage(int page)
         if (CCheckBox* autosend = m_window->GetCheckBox(CString("checkbox_autosend")))
             autosend->Hide();
     }
-    if (m_gui == nullptr)
+    if (m_gui == nullptr || page < 0 || page >= kPageCount)
         return;
-    if (page == 0)
-        BuildNationalStatisticsPage();
-    else if (page == 1)
-        BuildVictoryPointProvincesPage();
-    else if (page > 1 && page < kPageCount)
+    using CBuilder = void (CStatisticsLedger::*)();
+    static const CBuilder kBuilders[kPageCount] = {
+        &CStatisticsLedger::BuildNationalStatisticsPage,
+        &CStatisticsLedger::BuildVictoryPointProvincesPage,
+        &CStatisticsLedger::BuildAllArmiesPage,
+        &CStatisticsLedger::BuildAllNaviesPage,
+        &CStatisticsLedger::BuildAllAirPage,
+        &CStatisticsLedger::BuildSunkShipsPage,
+        &CStatisticsLedger::BuildTerritorialPage,
+        &CStatisticsLedger::BuildBuildingPage,
+        &CStatisticsLedger::BuildResourceFlowPage,
+        &CStatisticsLedger::BuildConvoysPage,
+        &CStatisticsLedger::BuildPoliticiansPage,
+    };
+    if (kBuilders[page] != nullptr)
+        (this->*kBuilders[page])();
+    else
         BuildTitlePage(kPageTitles[page]);
 }
 
@@ -254,7 +304,7 @@ void CStatisticsLedger::ApplyRememberedSort(CLedgerTable& table, const CString& 
 
 CString CStatisticsLedger::GetYesNoText(bool yes)
 {
-    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), CString(yes ? "LEDGER_YES" : "LEDGER_NO"));
+    return GetLedgerText(yes ? "LEDGER_YES" : "LEDGER_NO");
 }
 
 void CStatisticsLedger::RaiseControls()
@@ -322,7 +372,7 @@ void CStatisticsLedger::OnGraphButton()
 void CStatisticsLedger::SetHeaderText(const char* titleKey)
 {
     if (CInstantTextBox* header = m_window ? m_window->GetInstantTextBox("header") : nullptr)
-        header->SetText(GetLocalisedText(CSourceLocation(__FILE__, __LINE__), CString(titleKey)));
+        header->SetText(GetLedgerText(titleKey));
 }
 
 void CStatisticsLedger::BuildTitlePage(const char* titleKey)
@@ -342,4 +392,11 @@ void CStatisticsLedger::CloseFrame(const CString& defaultKey, std::vector<CLedge
     m_tableWidget = new CGraphicalTableLedger(m_table.get(), m_gui, std::move(headerRects), std::move(rowRects),
                                               lowerRight.x, lowerRight.y, origin.x, origin.y, this);
     HideGraphWindows();
+}
+
+void CStatisticsLedger::OpenPage(const char* titleKey, const CString& tableTitle, const std::vector<CLedgerCell>& headers)
+{
+    SetHeaderText(titleKey);
+    m_table = std::make_unique<CLedgerTable>(headers);
+    m_table->SetTitle(tableTitle);
 }

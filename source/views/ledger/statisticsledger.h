@@ -1,5 +1,6 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -10,11 +11,26 @@
 #include "source/views/ledger/statisticsledgerowner.h"
 
 class CFixedWindow;
+class CGoodsPool;
 class CGui;
+class CID;
 class CKovGui;
+class CLedgerCell;
 class CLedgerTable;
+class CSubUnitDefinition;
+class CUnit;
 class TButton;
 class TInGameViewOwner;
+
+// A force page's branch: the units it counts and the sub-unit types it
+// shows, and its type columns' width and step.
+struct CForceBranch
+{
+    bool (CUnit::*takesUnit)() const;
+    bool (CSubUnitDefinition::*takesType)() const;
+    int width;
+    int step;
+};
 
 // The statistics ledger: the window "ledger" showing one of 24 pages, each
 // built afresh from the game whenever it is shown. Tabs jump to the first
@@ -79,6 +95,18 @@ private:
     void BuildTitlePage(const char* titleKey);
     void BuildNationalStatisticsPage();
     void BuildVictoryPointProvincesPage();
+    void BuildAllArmiesPage();
+    void BuildAllNaviesPage();
+    void BuildAllAirPage();
+    void BuildForceTotalPage(const char* titleKey, const CForceBranch& branch);
+    void BuildSunkShipsPage();
+    void BuildTerritorialPage();
+    void BuildBuildingPage();
+    void BuildResourceFlowPage();
+    void BuildConvoysPage();
+    void BuildPoliticiansPage();
+    // The frame's opening: the page's title, and its table of the headings.
+    void OpenPage(const char* titleKey, const CString& tableTitle, const std::vector<CLedgerCell>& headers);
 
     int m_page;
     TInGameViewOwner* m_owner;
@@ -100,5 +128,27 @@ std::vector<CLedgerRect> BuildLedgerColumnRects(const CGui& gui, const CString& 
 // from the screen's centre (halves toward zero).
 CPoint<int> GetLedgerOrigin(std::pair<int, int> screenSize, CPoint<int> upperLeft);
 
+// Column 0 from 0 to its right edge, then the further columns of the width,
+// the first from its left edge on and each a step right of the one before.
+std::vector<CLedgerRect> MakeSteppedLedgerColumns(int firstRight, int nextLeft, int step, int width, int columns);
+
 // The rows' rectangles under the headings: 5 pixels down, 30 high.
 std::vector<CLedgerRect> MakeLedgerRowRects(const std::vector<CLedgerRect>& headerRects);
+
+// The localised text of a key in the player's language.
+CString GetLedgerText(const char* key);
+
+// Text headings of the keys' texts, which a page's rows reuse as their
+// cells.
+std::vector<CLedgerCell> MakeLedgerHeaders(std::initializer_list<const char*> keys);
+
+// The row of the cells' table items under the key, which every item takes.
+void AddLedgerRow(CLedgerTable& table, const CString& key, const std::vector<CLedgerCell>& cells);
+
+// A row key of an object's identity, which no other object shares as a
+// name may be.
+CString GetLedgerIdKey(const CID& id);
+
+// One flow of the resource flow page: the key's text in cell 0 and the
+// ledger's goods in cells 1 to 7, added under the key.
+void AddGoodsLedgerRow(const char* key, CLedgerTable& table, const CGoodsPool& ledger, std::vector<CLedgerCell>& cells);

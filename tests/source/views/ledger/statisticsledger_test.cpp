@@ -15,58 +15,18 @@
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/views/ledger/statisticsledger.h"
-#include "tests/source/game/samplegame.h"
-#include "tests/source/views/ledger/ledgerscreen.h"
-#include "tests/source/views/viewscreen.h"
+#include "tests/source/views/ledger/ledgerpagetest.h"
 
 namespace
 {
 
-class StatisticsLedgerTest : public CSampleGameTest
+class StatisticsLedgerTest : public LedgerPageTest
 {
 protected:
-    void SetUp() override
-    {
-        CSampleGameTest::SetUp();
-        MakeGermanyThePlayer();
-        m_screen.emplace();
-        ASSERT_TRUE(m_screen->typesRead);
-    }
-    void TearDown() override
-    {
-        m_ledger.reset();
-        m_screen.reset();
-        CSampleGameTest::TearDown();
-    }
-
-    CStatisticsLedger& Open(int page)
-    {
-        m_ledger.emplace(m_screen->owner, page, CString("topcolor_statistics"));
-        m_ledger->HideGraphs();
-        return *m_ledger;
-    }
-
     CString PageNumber() const
     {
         return m_ledger->GetWindow()->GetInstantTextBox("page_number")->GetText();
     }
-
-    // The texts of the sorted row under the key.
-    std::vector<std::string> RowTexts(const CString& key) const
-    {
-        for (const CLedgerTable::CRow& row : m_ledger->GetTable()->GetRows()) {
-            if (row.front().GetRowKey() != key)
-                continue;
-            std::vector<std::string> texts;
-            for (const CTableLedgerItem& item : row)
-                texts.push_back(item.GetText().GetString());
-            return texts;
-        }
-        return {};
-    }
-
-    std::optional<CLedgerScreen> m_screen;
-    std::optional<CStatisticsLedger> m_ledger;
 };
 
 TEST_F(StatisticsLedgerTest, PagesWrapAroundAndTabsOpenTheirSections)
@@ -92,12 +52,14 @@ TEST_F(StatisticsLedgerTest, PagesWrapAroundAndTabsOpenTheirSections)
     EXPECT_EQ(m_screen->owner.closedLedgerPages, std::vector<int>{0});
 }
 
-TEST_F(StatisticsLedgerTest, PagesWithoutTheirBuilderShowTheirTitleOnly)
+TEST_F(StatisticsLedgerTest, APageOutsideTheBookStaysEmpty)
 {
     CStatisticsLedger& ledger = Open(5);
+    EXPECT_EQ(ledger.GetWindow()->GetInstantTextBox("header")->GetText(), CString("Sunk Ships"));
+    ledger.ShowPage(CStatisticsLedger::kPageCount);
     EXPECT_EQ(ledger.GetTable(), nullptr);
     EXPECT_EQ(ledger.GetTableWidget(), nullptr);
-    EXPECT_EQ(ledger.GetWindow()->GetInstantTextBox("header")->GetText(), CString("Sunk Ships"));
+    EXPECT_EQ(PageNumber(), CString("25"));
 }
 
 TEST_F(StatisticsLedgerTest, ColumnsComeFromTheLayoutOrItsDefaults)

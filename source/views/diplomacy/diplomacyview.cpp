@@ -110,6 +110,11 @@ void FillNamedButton(TButton* button, const CString& text)
 
 } // namespace
 
+CPoint<int> ReadPositionType(const CGui* gui, const char* name)
+{
+    return ReadPosition(gui, name);
+}
+
 CFaction* FindFactionOfKey(const CString& key)
 {
     for (CFaction* faction : GetFactionList()) {
@@ -182,12 +187,7 @@ void CDiplomacyView::Show()
     FillActionList(m_selectedCountry);
     FillDecisionsList();
     CCountryView::Show();
-    if (CFixedWindow* info = GetSubwindow("country_info")) {
-        if (CGuiObject* relations = info->FindChild("relation_list_window"))
-            relations->Hide();
-        if (CGuiListbox* status = info->GetListbox("diplostatus_list"))
-            status->Show();
-    }
+    ShowStatusList(true);
     if (CGuiListbox* list = GetCountryListbox())
         list->Show();
 }
@@ -262,6 +262,7 @@ void CDiplomacyView::SelectCountry(const CCountryTag& country)
     RefreshSelectedCountryPanel();
     FillActionList(country);
     UpdateDriftList();
+    ShowStatusList(true);
 }
 
 void CDiplomacyView::RefreshIfSelected(const CCountryTag& country)
@@ -767,5 +768,7 @@ CTextLine CDiplomacyView::GetTooltip(const CGuiObject* widget) const
         }
         return line;
     }
+    if (GetActionTooltip(line, widget) || GetRelationTooltip(line, widget))
+        return line;
     return line;
 }

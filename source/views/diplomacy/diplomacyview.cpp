@@ -226,6 +226,10 @@ void CDiplomacyView::Refresh()
         m_nextMarkerTime = now;
         m_nextMarkerTime.AddHours(GetMarkerIntervalHours(GetDefines()->GetAlignment(0)));
     }
+    if (CGuiListbox* actions = GetActionListbox()) {
+        for (const auto* node = actions->GetRows().GetHead(); node; node = node->next)
+            node->value->Update();
+    }
     if (CGuiListbox* list = GetCountryListbox()) {
         for (const auto* node = list->GetRows().GetHead(); node; node = node->next) {
             auto* row = dynamic_cast<CCountrylistItem*>(node->value);

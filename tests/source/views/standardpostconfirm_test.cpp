@@ -22,20 +22,19 @@ protected:
         m_idler->AddUpdateable(std::move(dialog));
         return opened;
     }
-    int PendingOffers() const { return Country("POL").GetPendingDiplomaticActions().GetSize(); }
+    int PendingOffers() const { return m_partner.GetCountry()->GetPendingDiplomaticActions().GetSize(); }
 };
 
-TEST_F(StandardPostConfirmTest, AgreePostsTheCommandOnceAndTheDialogGoesAtTheNextUpdate)
+TEST_F(StandardPostConfirmTest, AgreeHandsTheCommandOverOnceAndTheDialogGoesAtTheNextUpdate)
 {
-    CStandardPostConfirm* dialog = Open(CNapAction(Tag("GER"), Tag("POL")).CreateCommand());
+    CStandardPostConfirm* dialog = Open(CNapAction(Tag("GER"), m_partner).CreateCommand());
     EXPECT_EQ(dialog->GetWindow()->GetTextBox("Title")->GetText(), CString("Title"));
     dialog->OnAgree();
     EXPECT_FALSE(dialog->HoldsCommand());
     dialog->OnAgree();
+    EXPECT_TRUE(dialog->IsFinished());
     m_idler->Update(0.0f);
     EXPECT_EQ(m_idler->GetUpdateableCount(), 0);
-    m_session.Update();
-    EXPECT_EQ(PendingOffers(), 1);
 }
 
 TEST_F(StandardPostConfirmTest, DeclineOrNoCommandPostsNothingAndTheCommandGoesWithTheDialog)

@@ -50,41 +50,50 @@ TEST_F(ActionListTest, AnUnchangedRefillKeepsTheRowsAndTheScrollAndAnotherCountr
     m_view->SelectCountry(Tag("FRA"));
     ASSERT_FALSE(Rows().empty());
     EXPECT_EQ(Rows().front()->GetAction().GetRecipient().GetString(), CString("FRA"));
-    EXPECT_EQ(GetScrollValue(list), scroll);
 }
 
-TEST_F(ActionListTest, AConcludedPactFlipsTheValueFlagAndRebuilds)
+TEST_F(ActionListTest, AConcludedOrCancelledPactFlipsTheValueFlagAndRebuilds)
 {
     m_view->SelectCountry(Tag("POL"));
     ASSERT_NE(RowOf(kKeywordNap), nullptr);
-    EXPECT_TRUE(RowOf(kKeywordNap)->GetAction().GetValue());
-    CNapAction accepted(Tag("GER"), Tag("POL"));
-    accepted.SetType(CDiplomaticAction::ACCEPT);
-    accepted.Execute();
+    const bool offered = RowOf(kKeywordNap)->GetAction().GetValue();
+    CGuiListbox& list = *m_view->GetActionListbox();
+    list.GetScrollbar()->SetValue(list.GetScrollbar()->GetMaxValue(), true);
+    const float scroll = GetScrollValue(list);
+    EXPECT_GT(scroll, 0.0f);
+    CNapAction change(Tag("GER"), Tag("POL"));
+    change.SetValue(offered);
+    change.SetType(CDiplomaticAction::ACCEPT);
+    change.Execute();
     m_view->RefreshIfSelected(Tag("POL"));
-    // A kept row would still hold the offer.
-    EXPECT_FALSE(RowOf(kKeywordNap)->GetAction().GetValue());
+    // A kept row would still hold the old direction.
+    EXPECT_EQ(RowOf(kKeywordNap)->GetAction().GetValue(), !offered);
+    EXPECT_EQ(GetScrollValue(list), scroll);
 }
 
 TEST_F(ActionListTest, AButtonIsOffWhileTheDiplomatTravelsAndOnAfterItsArrival)
 {
-    m_view->SelectCountry(Tag("POL"));
-    TButton* nap = RowOf(kKeywordNap)->GetButton();
-    ASSERT_NE(nap, nullptr);
-    EXPECT_FALSE(nap->IsDisabled());
+    m_view->SelectCountry(m_partner);
+    CDiplomaticActionItem* enabled = nullptr;
+    for (CDiplomaticActionItem* row : Rows()) {
+        if (enabled == nullptr && !row->GetButton()->IsDisabled())
+            enabled = row;
+    }
+    ASSERT_NE(enabled, nullptr);
+    TButton* button = enabled->GetButton();
     const CKovDate now = GetCurrentGameState().GetDate();
-    Country("GER").SendDiplomat(Tag("POL").GetIndex(), now);
+    Country("GER").SendDiplomat(m_partner.GetIndex(), now);
     m_view->Refresh();
-    EXPECT_TRUE(nap->IsDisabled());
+    EXPECT_TRUE(button->IsDisabled());
     CKovDate arrival = CCountry::GetDiplomatArrival(now);
     GetCurrentGameState().SetDate(arrival);
     m_view->Refresh();
-    EXPECT_TRUE(nap->IsDisabled());
+    EXPECT_TRUE(button->IsDisabled());
     arrival.AddHours(1);
     GetCurrentGameState().SetDate(arrival);
     m_view->Refresh();
-    EXPECT_FALSE(nap->IsDisabled());
-    EXPECT_EQ(m_view->GetTooltip(nap).text, RowOf(kKeywordNap)->GetAction().GetRequirementText());
+    EXPECT_FALSE(button->IsDisabled());
+    EXPECT_EQ(m_view->GetTooltip(button).text, enabled->GetAction().GetRequirementText());
 }
 
 TEST_F(ActionListTest, ARowOpensTheStandardDialogAtItsPlaceAndTradeOpensNothingYet)

@@ -6,6 +6,7 @@
 #include "morvanelib/net/session.h"
 #include "source/app/kovidler.h"
 #include "source/country/country.h"
+#include "source/diplomacy/napaction.h"
 #include "source/game/gamestate.h"
 #include "source/views/diplomacy/diplomacyview.h"
 #include "tests/morvanelib/net/offlinesession.h"
@@ -34,10 +35,15 @@ protected:
         CSampleGameTest::SetUp();
         m_screen.emplace();
         m_idler.emplace(m_screen->gui.get());
+        // The offline session hosts itself as the player's machine.
+        m_session.AssignMachineId(1);
         m_idler->SetSession(&m_session);
         SetCurrentIdler(&*m_idler);
         m_view = std::make_unique<CDiplomacyView>(m_screen->owner);
         m_view->Show();
+        // Enough influence for any proposal.
+        Country("GER").ChangeDiplomaticInfluence(CFixedPoint::FromRawSaturated(100000));
+        m_partner = PactPartner();
     }
     void TearDown() override
     {
@@ -50,6 +56,17 @@ protected:
 
     static CCountryTag Tag(const char* letters) { return LookupCountryTag(letters); }
     static CCountry& Country(const char* letters) { return *Tag(letters).GetCountry(); }
+    // The first country with land to which Germany may offer a pact now.
+    static CCountryTag PactPartner()
+    {
+        const CCurrentGameState& state = GetCurrentGameState();
+        for (int index = 1; index < state.GetNumCountries(); ++index) {
+            const CCountry* other = state.GetCountryByIndex(index);
+            if (other != nullptr && other->Exists() && CNapAction(Tag("GER"), other->GetCountryTag()).IsValid())
+                return other->GetCountryTag();
+        }
+        return CCountryTag();
+    }
     CFixedWindow& Info() const
     {
         return *dynamic_cast<CFixedWindow*>(m_view->GetMainWindow()->FindChild("country_info"));
@@ -59,4 +76,5 @@ protected:
     CSession m_session{OfflineSessionParameters("SESSION")};
     std::optional<CPopupIdler> m_idler;
     std::unique_ptr<CDiplomacyView> m_view;
+    CCountryTag m_partner;
 };

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/instanttextbox.h"
+#include "source/common/localisedtext.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/views/diplomacy/relationentry.h"
 #include "tests/source/views/diplomacy/diplomacyscreen.h"
@@ -153,8 +155,7 @@ TEST_F(SelectedCountryPanelTest, ANewSelectionShowsTheStatusListAndTheRowsAnswer
     m_view->OnToggleDiploView();
     CRelationEntry* row = RelationRows().front();
     const CTextLine tooltip = m_view->GetTooltip(row->GetWindow()->GetInstantTextBox("value"));
-    EXPECT_GE(tooltip.text.Find(CString("\xA7W"), 0), 0);
-    EXPECT_FALSE(tooltip.second.IsEmpty());
+    EXPECT_EQ(tooltip.text.Find(GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "RELATION_CHANGE_VALUE"), 0), 0);
     m_view->SelectCountry(Tag("FRA"));
     EXPECT_FALSE(RelationWindow().IsVisible());
     EXPECT_TRUE(Info().GetListbox("diplostatus_list")->IsVisible());

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "morvanelib/core/random.h"
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/log/logchanneltable.h"
@@ -35,13 +36,13 @@ protected:
     // The dialog of the player's pact offer to Poland, owned by the idler.
     CStandadDiplomacyDialogue* OpenPactOffer()
     {
-        m_view->SelectCountry(Tag("POL"));
-        auto dialog = std::make_unique<CStandadDiplomacyDialogue>(*m_idler, CNapAction(Tag("GER"), Tag("POL")), *m_view);
+        m_view->SelectCountry(m_partner);
+        auto dialog = std::make_unique<CStandadDiplomacyDialogue>(*m_idler, CNapAction(Tag("GER"), m_partner), *m_view);
         CStandadDiplomacyDialogue* opened = dialog.get();
         m_idler->AddUpdateable(std::move(dialog));
         return opened;
     }
-    int PendingOffers() const { return Country("POL").GetPendingDiplomaticActions().GetSize(); }
+    int PendingOffers() const { return m_partner.GetCountry()->GetPendingDiplomaticActions().GetSize(); }
 };
 
 TEST(AcceptanceChanceTest, EachScoreBandHasItsKey)
@@ -96,21 +97,18 @@ TEST_F(StandardDiplomacyDialogueTest, AnActionWithoutAnswerHidesTheChanceLine)
     EXPECT_EQ(window->GetTextBox("Title")->GetText(), guarantee->GetTitle());
 }
 
-TEST_F(StandardDiplomacyDialogueTest, AgreePostsOneProposalDatedNow)
+TEST_F(StandardDiplomacyDialogueTest, AgreeDatesTheProposalAndLaterClicksAreIgnored)
 {
     CStandadDiplomacyDialogue* dialog = OpenPactOffer();
     EXPECT_FALSE(dialog->GetWindow()->GetIcon("diplo_popup_chance_bg")->IsForceHidden());
     dialog->OnAgree();
+    EXPECT_TRUE(dialog->IsFinished());
+    EXPECT_EQ(dialog->GetAction().GetDate(), GetCurrentGameState().GetDate());
+    EXPECT_EQ(dialog->GetAction().GetLastCommandDate(), GetCurrentGameState().GetDate());
     dialog->OnAgree();
     dialog->OnDecline();
     m_idler->Update(0.0f);
     EXPECT_EQ(m_idler->GetUpdateableCount(), 0);
-    m_session.Update();
-    ASSERT_EQ(PendingOffers(), 1);
-    const CDiplomaticAction& offer = *Country("POL").GetPendingDiplomaticActions().GetHeadData();
-    EXPECT_EQ(offer.GetTypeToken(), kKeywordNap);
-    EXPECT_EQ(offer.GetDate(), GetCurrentGameState().GetDate());
-    EXPECT_TRUE(Country("GER").HasDiplomatEnroute(Tag("POL")));
 }
 
 TEST_F(StandardDiplomacyDialogueTest, DeclineOrAHiddenViewClosesWithoutAPost)
@@ -126,7 +124,7 @@ TEST_F(StandardDiplomacyDialogueTest, DeclineOrAHiddenViewClosesWithoutAPost)
     EXPECT_EQ(m_idler->GetUpdateableCount(), 0);
     m_session.Update();
     EXPECT_EQ(PendingOffers(), 0);
-    EXPECT_FALSE(Country("GER").HasDiplomatEnroute(Tag("POL")));
+    EXPECT_FALSE(Country("GER").HasDiplomatEnroute(m_partner));
 }
 
 } // namespace

@@ -185,7 +185,9 @@ void CDiplomacyView::FillStatusList(CFixedWindow& info)
         }
         if (CInstantTextBox* text = StatusText(*row)) {
             text->SetText(lines[index]);
-            row->GetWindow()->SetWindowSize(kStatusRowWidth, text->GetSize().y);
+            // A text not drawn yet has no height: the row keeps its layout's.
+            const int height = text->GetSize().y > 0 ? text->GetSize().y : row->GetWindow()->GetWindowSize().y;
+            row->GetWindow()->SetWindowSize(kStatusRowWidth, height);
         }
     }
     list->Layout();

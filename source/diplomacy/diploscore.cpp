@@ -4,11 +4,16 @@
 
 #include <climits>
 
+#include "morvanelib/core/random.h"
 #include "morvanelib/core/truncate.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 #include "morvanelib/lua/luainterface.h"
 #include "source/ai/luaapi.h"
 #include "source/ai/luadiplomacy.h"
 #include "source/country/countrytag.h"
+#include "source/diplomacy/diplomaticaction.h"
+#include "source/game/gamestate.h"
 
 namespace
 {
@@ -50,4 +55,23 @@ int CallDiploScore(const CCountryTag& recipient, const char* function, const CCo
     const int score = lua_type(state, -1) == LUA_TNUMBER ? ScoreOf(lua_tonumber(state, -1)) : 0;
     lua_settop(state, top);
     return score;
+}
+
+int GetLocalAcceptanceScore(const CDiplomaticAction& action)
+{
+    CCountedRandom& aiRandom = GetCurrentGameState().GetAIRandom();
+    const CCountedRandom aiBefore = aiRandom;
+    const int globalBefore = GetGlobalRandomCount();
+    const int score = action.GetAIAcceptance();
+    if (aiRandom.GetCount() == aiBefore.GetCount() && GetGlobalRandomCount() == globalBefore)
+        return score;
+    aiRandom = aiBefore;
+    SetGlobalRandomCount(globalBefore);
+    ResyncGlobalRandom();
+    static bool logged = false;
+    if (!logged)
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "The acceptance score of " << action.GetMessageKey()
+                                                  << " drew a random number on this machine alone; it counts as 0\n";
+    logged = true;
+    return 0;
 }

@@ -11,3 +11,8 @@ class CDiplomaticAction;
 // cut toward zero.
 int CallDiploScore(const CCountryTag& recipient, const char* function, const CCountryTag& first,
                    const CCountryTag& second, const CCountryTag& third, const CDiplomaticAction* action = nullptr);
+
+// The action's acceptance score for a screen of this machine alone. A script
+// that draws from the AI's or the game's generator would move what every
+// machine shares: the draws are undone and the score is 0, logged once.
+int GetLocalAcceptanceScore(const CDiplomaticAction& action);

@@ -83,6 +83,11 @@ void FillNamedButton(TButton* button, const CString& text)
 
 } // namespace
 
+CPoint<int> ReadPositionType(const CGui* gui, const char* name)
+{
+    return ReadPosition(gui, name);
+}
+
 CFaction* FindFactionOfKey(const CString& key)
 {
     for (CFaction* faction : GetFactionList()) {
@@ -155,12 +160,7 @@ void CDiplomacyView::Show()
     FillActionList(m_selectedCountry);
     FillDecisionsList();
     CCountryView::Show();
-    if (CFixedWindow* info = GetSubwindow("country_info")) {
-        if (CGuiObject* relations = info->FindChild("relation_list_window"))
-            relations->Hide();
-        if (CGuiListbox* status = info->GetListbox("diplostatus_list"))
-            status->Show();
-    }
+    ShowStatusList(true);
     if (CGuiListbox* list = GetCountryListbox())
         list->Show();
 }
@@ -199,6 +199,10 @@ void CDiplomacyView::Refresh()
         m_nextMarkerTime = now;
         m_nextMarkerTime.AddHours(GetMarkerIntervalHours(GetDefines()->GetAlignment(0)));
     }
+    if (CGuiListbox* actions = GetActionListbox()) {
+        for (const auto* node = actions->GetRows().GetHead(); node; node = node->next)
+            node->value->Update();
+    }
     if (CGuiListbox* list = GetCountryListbox()) {
         for (const auto* node = list->GetRows().GetHead(); node; node = node->next) {
             auto* row = dynamic_cast<CCountrylistItem*>(node->value);
@@ -235,6 +239,7 @@ void CDiplomacyView::SelectCountry(const CCountryTag& country)
     RefreshSelectedCountryPanel();
     FillActionList(country);
     UpdateDriftList();
+    ShowStatusList(true);
 }
 
 void CDiplomacyView::RefreshIfSelected(const CCountryTag& country)
@@ -694,5 +699,7 @@ CTextLine CDiplomacyView::GetTooltip(const CGuiObject* widget) const
         }
         return line;
     }
+    if (GetActionTooltip(line, widget) || GetRelationTooltip(line, widget))
+        return line;
     return line;
 }

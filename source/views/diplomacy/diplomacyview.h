@@ -14,6 +14,7 @@
 class CButton;
 class CCountrylistItem;
 class CContinent;
+class CDiplomaticAction;
 class CFaction;
 class CGuiListbox;
 class CStandardlistboxItem;
@@ -89,22 +90,34 @@ public:
     // Unchecks every other row's check box and marks the row selected.
     void MarkCountryRow(CCountrylistItem* row);
 
-    // The selected country's panel and header, its diplomatic actions, its
-    // drift and the decisions: their lists come with their own screens.
-    void RefreshCountryHeader() {}
-    void RefreshSelectedCountryPanel() {}
-    void FillActionList(const CCountryTag&) {}
+    // The selected country's drift and the decisions: their lists come with
+    // their own screens.
     void UpdateDriftList() {}
     void FillDecisionsList() {}
-    void OnToggleDiploView() {}
-    void OnSortRelationsByNation() {}
-    void OnSortRelationsByRelation() {}
+
+    // The selected country's panel (selectedcountrypanel.cpp). The header is
+    // false without "country_info".
+    bool RefreshCountryHeader();
+    void RefreshSelectedCountryPanel();
+    void FillRelationListByName(bool toggle);
+    void FillRelationListByValue(bool toggle);
+    void OnToggleDiploView();
+    void OnSortRelationsByNation() { FillRelationListByName(true); }
+    void OnSortRelationsByRelation() { FillRelationListByValue(true); }
+
+    // The player's actions toward a country (actionlist.cpp): rows are kept
+    // while the actions match them, the dialogs go to the current idler.
+    void FillActionList(const CCountryTag& target);
+    void OpenProposalDialog(const CDiplomaticAction& action);
+    CGuiListbox* GetActionListbox() const;
+    CGuiListbox* GetRelationListbox() const;
 
     const CList<CCountryTag>& GetListedCountries() const { return m_listedCountries; }
     const CCountryTag& GetSelectedCountry() const { return m_selectedCountry; }
     const CRef& GetSelectedUnit() const { return m_selectedUnit; }
     const std::vector<CAlignmentMarker>& GetAlignmentMarkers() const { return m_markers; }
     const CKovDate& GetNextMarkerTime() const { return m_nextMarkerTime; }
+    CFixedPoint GetHighestThreatShown() const { return m_highestThreatShown; }
     bool GetSortDirection() const { return m_sortDirection; }
     CGuiListbox* GetCountryListbox() const;
 
@@ -132,6 +145,14 @@ private:
     void ShowSortedRows(const CList<CCountryTag>& sorted);
     void UpdateSurrenderFrame() const;
     bool GetFactionTooltip(CTextLine& line, const CGuiObject* widget) const;
+    // The action rows' and the relation rows' tooltips.
+    bool GetActionTooltip(CTextLine& line, const CGuiObject* widget) const;
+    bool GetRelationTooltip(CTextLine& line, const CGuiObject* widget) const;
+    void FillFigures(CFixedWindow& info);
+    void FillStatusList(CFixedWindow& info);
+    void FillRelationList(bool byName, bool ascending);
+    // Shows only while the view is visible; hides always.
+    void ShowStatusList(bool statusShown);
     CFixedWindow* GetSubwindow(const char* name) const;
 
     bool m_rebuilding = false;
@@ -150,12 +171,17 @@ private:
     bool m_sortDirection = false;
     CRef m_selectedUnit;
     CFixedPoint m_highestThreatShown;
+    bool m_nameSortAscending = false;
+    bool m_relationSortAscending = true;
     std::vector<std::pair<TButton*, CString>> m_factionSortButtons;
 };
 
 // The frame of the surrender strip, 100 with no progress to 0 at full
 // surrender, for a level from 0 to 1000.
 int GetSurrenderFrame(CFixedPoint surrenderLevel);
+// A layout position type of the view's GUI; a missing one is logged once a
+// name and stands at (0, 0).
+CPoint<int> ReadPositionType(const CGui* gui, const char* name);
 // The hours until the markers are placed again: whole days of the interval.
 int GetMarkerIntervalHours(CFixedPoint intervalDays);
 // Where the continent buttons stand: from the first place, a step to the

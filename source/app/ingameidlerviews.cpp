@@ -10,6 +10,7 @@
 #include "source/views/countryview.h"
 #include "source/views/diplomacy/diplomacyview.h"
 #include "source/views/gotobox.h"
+#include "source/views/politicsview.h"
 #include "source/views/productionview.h"
 #include "source/views/provinceview.h"
 #include "source/views/standincountryview.h"
@@ -43,6 +44,9 @@ void CInGameIdler::CreateViews()
             break;
         case CProductionView::kArea:
             m_panels.push_back(std::make_unique<CProductionView>(*this));
+            break;
+        case CPoliticsView::kArea:
+            m_panels.push_back(std::make_unique<CPoliticsView>(*this));
             break;
         default:
             m_panels.push_back(std::make_unique<CStandInCountryView>(*this, CString("country_") + view,

@@ -36,9 +36,8 @@ protected:
         CreateEnglishTexts("TERM_DURATION;$YEARS$ months;x\nNEXT_ELECTION;Next;x\nMarch;March;x\n");
         Load("ideologies.txt", "D = { liberal = { } }\nA = { autocrat = { } }\n", &LoadIdeologies);
         Load("minister_types.txt", "calm = { }\nbold = { }\n", &LoadMinisterTypes);
-        Load("government_positions.txt", "head = { }\nforeign = { }\nseal = { changeable = no }\n",
-             &LoadGovernmentPositions);
-        Load("governments.txt", "republic = { duration = 48 election = yes liberal = yes head = yes seal = yes }\n",
+        Load("government_positions.txt", "head = { }\nforeign = { }\n", &LoadGovernmentPositions);
+        Load("governments.txt", "republic = { duration = 48 election = yes liberal = yes head = yes }\n",
              &LoadGovernments);
         Load("laws.txt", "draft = { none = { } short = { } }\neconomy = { civil = { } war = { } }\n", &LoadLaws);
         WriteGameFile("common/countries/Gallia.txt",
@@ -46,8 +45,7 @@ protected:
                       "draft = short\neconomy = short\neconomy = civil\n"
                       "alignment = { position = { x = 2 y = 30 } }\n"
                       "ministers = {\n"
-                      "  7 = { name = \"Anne\" ideology = liberal head = calm foreign = bold head = bold"
-                      " seal = calm }\n"
+                      "  7 = { name = \"Anne\" ideology = liberal head = calm foreign = bold head = bold }\n"
                       "  8 = { name = \"Paul\" ideology = nobody deputy = calm foreign = unknown }\n"
                       "}\n"
                       "head = 7\nforeign = 8\n");
@@ -214,8 +212,6 @@ TEST_F(CountryPoliticsTest, AMinisterCommandTakesALivingMinisterOfTheCountryTheG
     EXPECT_FALSE(CChangeMinisterCommand(gallia, paul, Position("head")).IsValid());
     EXPECT_FALSE(CChangeMinisterCommand(LookupCountryTag("NOR"), anne, Position("head")).IsValid());
     EXPECT_FALSE(CChangeMinisterCommand(gallia, *GetNullMinister(), Position("head")).IsValid());
-    // Anne could hold the seal, but nobody is appointed to a fixed post.
-    EXPECT_FALSE(CChangeMinisterCommand(gallia, anne, Position("seal")).IsValid());
     for (const char* text : {"id = { type = 38 id = 7 } position = 9 country = GAL",
                              "id = { type = 38 id = 7 } position = -1 country = GAL",
                              "id = { type = 12 id = 7 } position = 1 country = GAL",

@@ -11,6 +11,7 @@
 #include "source/views/diplomacy/diplomacyview.h"
 #include "source/views/espionage/espionageview.h"
 #include "source/views/gotobox.h"
+#include "source/views/politicsview.h"
 #include "source/views/productionview.h"
 #include "source/views/provinceview.h"
 #include "source/views/standincountryview.h"
@@ -47,6 +48,9 @@ void CInGameIdler::CreateViews()
             break;
         case CEspionageView::kArea:
             m_panels.push_back(std::make_unique<CEspionageView>(*this));
+            break;
+        case CPoliticsView::kArea:
+            m_panels.push_back(std::make_unique<CPoliticsView>(*this));
             break;
         default:
             m_panels.push_back(std::make_unique<CStandInCountryView>(*this, CString("country_") + view,

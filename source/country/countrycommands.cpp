@@ -83,8 +83,8 @@ bool CChangeMinisterCommand::IsValid()
     const CGovernmentPosition* position = ResolvePosition();
     if (!country || !minister || !position || !country->DefinesMinister(minister))
         return false;
-    return minister->IsAliveOn(GetCurrentGameState().GetDate()) && country->CanAppoint(*minister, *position) &&
-           country->GetGovernment()->HasPosition(*position);
+    return position->IsChangeable() && minister->IsAliveOn(GetCurrentGameState().GetDate()) &&
+           country->CanAppoint(*minister, *position) && country->GetGovernment()->HasPosition(*position);
 }
 
 bool CChangeMinisterCommand::IsAllowedFrom(const CCommandSender& sender)

@@ -1,8 +1,16 @@
 #include "source/views/widgetstate.h"
 
+#include <set>
+#include <string>
+
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/checkbox.h"
+#include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/icon.h"
+#include "morvanelib/gui/instanttextbox.h"
+#include "morvanelib/gui/textbox.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 
 // An icon is a button that takes no input: it keeps its look.
 void SetWidgetEnabled(CGuiObject* widget, bool enabled)
@@ -23,4 +31,27 @@ void SetWidgetVisible(CGuiObject* widget, bool visible)
         widget->Show();
     else
         widget->Hide();
+}
+
+bool SetWindowText(const CFixedWindow& window, const char* name, const CString& text)
+{
+    if (CInstantTextBox* box = window.GetInstantTextBox(name)) {
+        box->SetText(text);
+        return true;
+    }
+    if (CTextBox* box = window.GetTextBox(name)) {
+        box->SetText(text);
+        return true;
+    }
+    return false;
+}
+
+bool RequireWidget(const void* widget, const CString& windowType, const char* name)
+{
+    static std::set<std::string> logged;
+    if (widget != nullptr)
+        return true;
+    if (logged.insert(windowType.GetString() + "/" + name).second)
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Layout " << windowType << " lacks " << name << "\n";
+    return false;
 }

@@ -8,3 +8,14 @@ void SetWidgetEnabled(CGuiObject* widget, bool enabled);
 
 // Shows or hides a widget; none is left alone.
 void SetWidgetVisible(CGuiObject* widget, bool visible);
+
+class CFixedWindow;
+class CString;
+
+// Sets the text of the window's instant text box of the name, else of its
+// text box of the name; false when it has neither.
+bool SetWindowText(const CFixedWindow& window, const char* name, const CString& text);
+
+// True for a widget; for none logs once per window type and name that the
+// layout lacks it.
+bool RequireWidget(const void* widget, const CString& windowType, const char* name);

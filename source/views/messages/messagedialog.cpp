@@ -1,8 +1,6 @@
 #include "source/views/messages/messagedialog.h"
 
 #include <algorithm>
-#include <set>
-#include <string>
 
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/piechart.h"
@@ -11,8 +9,6 @@
 #include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/textbox.h"
-#include "morvanelib/log/logchanneltable.h"
-#include "morvanelib/log/logstream.h"
 #include "morvanelib/text/textdatabase.h"
 #include "source/app/kovdialoggui.h"
 #include "source/app/kovgui.h"
@@ -26,6 +22,7 @@
 #include "source/economy/ideologydata.h"
 #include "source/frontend/shortcutshields.h"
 #include "source/views/ministeritem.h"
+#include "source/views/widgetstate.h"
 
 namespace
 {
@@ -66,11 +63,6 @@ std::vector<int> MakeElectionWeights(const std::vector<int>& votes)
     return weights;
 }
 
-int MinisterListOf(int position, int positionCount)
-{
-    return position <= (positionCount - 1) / 2 ? 1 : 2;
-}
-
 CMessageDialog::CMessageDialog(CKovIdler& owner, std::unique_ptr<CMessage> message, const CString& windowTypeName)
     : CKovDialog(owner, windowTypeName), m_message(std::move(message)),
       m_callbackGlue(this, &CMessageDialog::OnCallbackButton),
@@ -91,7 +83,10 @@ CMessageDialog::~CMessageDialog() = default;
 
 CTextLine CMessageDialog::GetTooltip(const CGuiObject* widget) const
 {
-    return GetOwner().GetChartTooltip(widget, *m_message, GetWindow());
+    CTextLine line = GetOwner().GetChartTooltip(widget, *m_message, GetWindow());
+    if (line.text.IsEmpty() && GetWindow() != nullptr)
+        line = GetMinisterRowTooltip(*GetWindow(), widget);
+    return line;
 }
 
 void CMessageDialog::OnCallbackButton()
@@ -109,13 +104,7 @@ void CMessageDialog::OpenMessageSettings(CButton*)
 
 bool CMessageDialog::Require(const void* widget, const char* name) const
 {
-    static std::set<std::string> logged;
-    if (widget != nullptr)
-        return true;
-    if (logged.insert(m_windowTypeName.GetString() + "/" + name).second)
-        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Popup layout " << m_windowTypeName << " lacks " << name
-                                                  << "\n";
-    return false;
+    return RequireWidget(widget, m_windowTypeName, name);
 }
 
 CString CMessageDialog::RenderText(const CString& suffix) const
@@ -217,17 +206,10 @@ void CMessageDialog::FillResultChart()
 
 void CMessageDialog::FillMinisterLists()
 {
-    CGuiListbox* lists[] = {GetWindow()->GetListbox("minister_list1"), GetWindow()->GetListbox("minister_list2")};
-    if (!Require(lists[0], "minister_list1") || !Require(lists[1], "minister_list2"))
-        return;
-    lists[0]->DeleteAll();
-    lists[1]->DeleteAll();
-    const int count = GetGovernmentPositionDataBase().GetCount();
-    for (int position = 1; position < count; ++position) {
-        auto* row = new CMinisterItem(*GetOwner().GetGui(), "minister_entry2", position);
-        lists[MinisterListOf(position, count) - 1]->AddItem(row, true);
-        row->Refresh();
-    }
+    CGuiListbox* first = GetWindow()->GetListbox("minister_list1");
+    CGuiListbox* second = GetWindow()->GetListbox("minister_list2");
+    if (Require(first, "minister_list1") && Require(second, "minister_list2"))
+        ::FillMinisterLists(*first, *second, *GetOwner().GetGui(), "minister_entry2", nullptr);
 }
 
 void CMessageDialog::LayOutLines(int& y, CPoint<int> gap, CPoint<int> gap2)

@@ -57,9 +57,5 @@ private:
 // vote rounded, halves to even, and at least 1.
 std::vector<int> MakeElectionWeights(const std::vector<int>& votes);
 
-// The list, 1 or 2, of the row of a government position: the first half of
-// the positions after the null one goes to the first.
-int MinisterListOf(int position, int positionCount);
-
 // The colour code b made W: the first one only, or every one.
 CString MakeMessageWhite(const CString& text, bool everyCode);

@@ -50,7 +50,8 @@ public:
         for (const char* file : {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx", "interface/outliner.gfx",
                                  "interface/combatview.gfx", "interface/technologyview.gfx",
                                  "interface/diplomacyview.gfx", "interface/production.gfx",
-                                 "interface/espionageview.gfx"})
+                                 "interface/espionageview.gfx",
+                                 "interface/politicsview.gfx"})
             m_typesRead = m_graphics->ReadTypeFile(file) && m_typesRead;
         if (provinceView)
             m_typesRead = m_graphics->ReadTypeFile("interface/provinceview.gfx") && m_typesRead;
@@ -67,6 +68,7 @@ public:
         layouts.AddTail(CString("interface/diplomacyview.gui"));
         layouts.AddTail(CString("interface/production.gui"));
         layouts.AddTail(CString("interface/espionageview.gui"));
+        layouts.AddTail(CString("interface/politicsview.gui"));
         gui->LoadLayouts(layouts);
         owner.gui = gui.get();
     }

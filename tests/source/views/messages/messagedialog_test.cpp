@@ -19,6 +19,7 @@
 #include "source/app/messagehandler.h"
 #include "source/app/messagetype.h"
 #include "source/economy/governmentposition.h"
+#include "source/views/ministeritem.h"
 #include "tests/morvanelib/io/bufferbytes.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
 #include "tests/source/game/samplegame.h"

@@ -155,12 +155,21 @@ TEST_F(TutorialScreenTest, ButtonsPastTheChaptersAndUnplayableChaptersStartNothi
 
 TEST_F(TutorialScreenTest, BackLeavesTheTutorialForTheStartMenu)
 {
-    GetCurrentGameState().SetTutorial(true);
-    GetCurrentGameState().SetTutorialChapter(2);
-    Click("back_button");
-    EXPECT_FALSE(GetCurrentGameState().IsTutorial());
-    EXPECT_EQ(GetCurrentGameState().GetTutorialChapter(), 0);
-    EXPECT_EQ(m_frontEnd->GetCurrentView(), CFrontEnd::kMainMenuView);
+    struct Case
+    {
+        bool simple;
+        unsigned int view;
+    };
+    for (const Case& c : {Case{false, CFrontEnd::kMainMenuView}, Case{true, CFrontEnd::kEasymodeView}}) {
+        m_frontEnd->ShowView(CFrontEnd::kTutorialView);
+        GetSettings()->SetSimple(c.simple);
+        GetCurrentGameState().SetTutorial(true);
+        GetCurrentGameState().SetTutorialChapter(2);
+        Click("back_button");
+        EXPECT_FALSE(GetCurrentGameState().IsTutorial());
+        EXPECT_EQ(GetCurrentGameState().GetTutorialChapter(), 0);
+        EXPECT_EQ(m_frontEnd->GetCurrentView(), c.view) << c.simple;
+    }
 }
 
 } // namespace

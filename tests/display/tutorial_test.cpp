@@ -8,6 +8,8 @@
 
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/settings/graphicssettings.h"
+#include "source/config/settings.h"
 #include "source/frontend/settingsscreen.h"
 #include "source/frontend/tutorial.h"
 #include "source/frontend/tutorialchapter.h"
@@ -35,7 +37,7 @@ protected:
     {
         // The world first: the layouts' captions are looked up as they are read.
         m_world.emplace();
-        Make(640, 480, {"interface/core.gfx", "interface/fonts.gfx", "interface/frontend.gfx"});
+        Make(640, 480, {"interface/core.gfx", "interface/fonts.gfx", "interface/frontend.gfx", "interface/settings.gfx"});
         for (const char* file : {"interface/tutorial.gui", "interface/settings.gui", "interface/temp_frontend.gui"})
             m_gui->ReadLayoutFile(CString(file));
         m_gui->ForEachType();
@@ -99,6 +101,12 @@ TEST_F(TutorialDisplayTest, ThePlainAndInteractivePagesOfTheTimeChapter)
 
 TEST_F(TutorialDisplayTest, TheSettingsOpenOnTheVideoTab)
 {
+    CDisplayMode mode;
+    mode.width = 1024;
+    mode.height = 768;
+    mode.refreshRates.Add(60);
+    GetSettings()->m_graphics.m_displayModes.RemoveAll();
+    GetSettings()->m_graphics.m_displayModes.Add(mode);
     CLoneSettingsScreen screen(m_idler);
     screen.Show();
     ExpectScreen("settings_video");

@@ -1,6 +1,10 @@
 #include "morvanelib/settings/systemsettings.h"
 
+#include <cstdio>
+
+#include "morvanelib/core/exception.h"
 #include "morvanelib/io/bufferedfile.h"
+#include "morvanelib/io/filepath.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/machineinfo.h"
@@ -99,9 +103,18 @@ void CSystemSettings::Load(int (*measureCpuSpeed)())
     m_graphics.DetectHardware();
 }
 
+// Written aside and renamed into place, so that a failed save leaves the old
+// file whole.
 void CSystemSettings::Save()
 {
+    const CString temporary = kSettingsFile + ".tmp";
+    {
+        CTokenWriter writer(temporary, false, false, 0);
+        WriteFields(writer);
+    }
     GetSystemInterface()->MakeFileWritable(kSettingsFile);
-    CTokenWriter writer(kSettingsFile, false, false, 0);
-    WriteFields(writer);
+    if (std::rename(FindPathIgnoringCase(temporary).GetCharPtr(), FindPathIgnoringCase(kSettingsFile).GetCharPtr()) != 0) {
+        std::remove(FindPathIgnoringCase(temporary).GetCharPtr());
+        throw CFileException(__LINE__, __FILE__, "Could not replace " + kSettingsFile);
+    }
 }

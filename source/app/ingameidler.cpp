@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/referenceobject.h"
 #include "source/app/mapmodetable.h"
 #include "source/config/settings.h"
+#include "source/frontend/tutorial.h"
 #include "source/game/autosaveschedule.h"
 #include "source/game/clockcommands.h"
 #include "source/game/controlcommands.h"
@@ -76,6 +77,8 @@ void CInGameIdler::TogglePause()
         PostToSession(new CPauseGame(GetCurrentGameState().GetLocalPlayer().name, false, false));
         return;
     }
+    if (m_tutorial && !m_tutorial->IsPageDone())
+        return;
     m_pause.SetPaused(!m_pause.IsPaused());
 }
 

@@ -34,6 +34,7 @@ class CCursorDevice;
 class CFixedWindow;
 struct CFrameTimes;
 class CGuiListbox;
+class CIngameSettingsScreen;
 class CKeyboardDevice;
 class CKovApplication;
 class CKovGui;
@@ -45,6 +46,7 @@ class CCountryView;
 class CGotoBox;
 class CProvinceView;
 class CTopBar;
+class CTutorial;
 class CUnit;
 
 // The running game's screen: its speed, pause and map-mode controls, its map
@@ -95,7 +97,8 @@ public:
     void OnSpeedUp() override;
     void OnSpeedDown() override;
     // In a started multiplayer game the pause is a request to every machine;
-    // otherwise only this machine's pause flips.
+    // otherwise only this machine's pause flips, except on a tutorial's
+    // plain page.
     void TogglePause() override;
     bool IsGameRunning() const;
     // The named sound, unless it still sounds.
@@ -158,6 +161,12 @@ public:
     void CloseMenu();
     void ClosePanelAndMenu() override;
     void OpenSaveMenu();
+    // The menu's options button: the settings screen over the menu.
+    void OpenSettingsScreen();
+    // Back from the settings screen: it hides and the menu's main page
+    // shows.
+    void BuildSaveMenu();
+    CIngameSettingsScreen* GetSettingsScreen() const { return m_settingsScreen.get(); }
     // A chat line shown when it is for everyone, sent by or to the local
     // player: one chat row per wrapped line, and the line's message.
     void OnChatMessage(const CCountryChat& chat);
@@ -233,6 +242,7 @@ public:
     // end of the program.
     void RequestGameOver() { m_endRequested = true; }
     void RequestReturnToMenu() { m_menuRequested = true; }
+    bool IsReturnToMenuRequested() const { return m_menuRequested; }
     void RequestQuit() { m_quitRequested = true; }
     bool IsBoxSelecting() const;
     // The cursor that tells what a right click would do, by its index in
@@ -338,6 +348,15 @@ public:
     // nothing. A province index outside the table is logged and ignored.
     void ExecuteViewCommand(const CString& command, const CString& argument, const CString& third,
                             int index) override;
+
+    // The running tutorial deleted; with enable, a new one starts the
+    // chapter of the number counted from 1 (below 1: the first).
+    void StartTutorial(bool enable, int chapter);
+    bool HasTutorial() const { return m_tutorial != nullptr; }
+    CTutorial* GetTutorial() const { return m_tutorial.get(); }
+    // One frame of the tutorial: a tutorial game starts its chapter, and a
+    // finished chapter ends the game for the tutorial menu.
+    void UpdateTutorial();
 
     bool IsScreenshotRequested() const { return m_screenshotRequested; }
     bool IsMapLookRequested() const { return m_mapLookRequested; }
@@ -504,6 +523,8 @@ private:
     int m_ledgerPage = 0;
     bool m_ledgerCloseRequested = false;
     bool m_ledgerPauseMemory = false;
+    std::unique_ptr<CTutorial> m_tutorial;
+    std::unique_ptr<CIngameSettingsScreen> m_settingsScreen;
 };
 
 // The typed save name trimmed, with ".brel" unless it ends in exactly that

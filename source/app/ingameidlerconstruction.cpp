@@ -26,6 +26,8 @@
 #include "source/country/chatbuffer.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
+#include "source/frontend/settingsscreen.h"
+#include "source/frontend/tutorial.h"
 #include "source/game/gamestart.h"
 #include "source/game/gamestate.h"
 #include "source/game/gametime.h"
@@ -96,8 +98,11 @@ CInGameIdler::CInGameIdler(CKovApplication& application, bool multiplayer)
     m_gotoBox = std::make_unique<CGotoBox>(*this);
 }
 
+// The tutorial's pages give their windows back while this is still the
+// current idler.
 CInGameIdler::~CInGameIdler()
 {
+    m_tutorial.reset();
     if (m_chatBuffer)
         m_chatBuffer->RemoveObserver(m_chatLineGlue.get());
     if (GetInterfaceSelection() == &m_selection)
@@ -165,6 +170,8 @@ void CInGameIdler::Enter()
 
 void CInGameIdler::Leave()
 {
+    m_tutorial.reset();
+    m_settingsScreen.reset();
     ReleaseTooltipWindow();
     m_console.reset();
     m_combatView.reset();
@@ -250,6 +257,8 @@ void CInGameIdler::CreateWindows()
     ToggleMessageLog();
     m_logToggled = false;
     BindButtons();
+    m_settingsScreen = std::make_unique<CIngameSettingsScreen>(*this);
+    m_settingsScreen->Hide();
     m_console = std::make_unique<CConsole>(m_application->GetKovGraphics(), gui);
     ApplySkins();
     m_pauseText->BringToFront();
@@ -350,6 +359,7 @@ void CInGameIdler::BindButtons()
     BindMessageSettingsButtons(panel);
     Bind(panel, "menu_quit_button", Call(this, &CInGameIdler::OnMenuQuit));
     Bind(panel, "menu_save_button", Call(this, &CInGameIdler::OpenSaveMenu));
+    Bind(panel, "menu_options_button", Call(this, &CInGameIdler::OpenSettingsScreen));
     Bind(save, "cancel", Call(this, &CInGameIdler::ShowMenuPanel));
     Bind(save, "save", Call(this, &CInGameIdler::OnSaveButton));
 }

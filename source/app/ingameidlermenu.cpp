@@ -3,6 +3,7 @@
 #include "source/app/ingameidler.h"
 
 #include "morvanelib/gui/fixedwindow.h"
+#include "source/frontend/settingsscreen.h"
 #include "source/views/messages/messagesettingwindow.h"
 
 namespace
@@ -75,4 +76,20 @@ void CInGameIdler::ClosePanelAndMenu()
     if (IsAnyPanelOpen())
         SelectPanel(m_activePanel);
     CloseMenu();
+}
+
+void CInGameIdler::OpenSettingsScreen()
+{
+    if (m_settingsScreen == nullptr)
+        return;
+    if (m_menuWindow != nullptr)
+        m_menuWindow->Hide();
+    m_settingsScreen->Show();
+}
+
+void CInGameIdler::BuildSaveMenu()
+{
+    if (m_settingsScreen != nullptr)
+        m_settingsScreen->Hide();
+    OpenMenuPanel(false);
 }

@@ -20,6 +20,7 @@
 #include "source/common/localisedtext.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
+#include "source/frontend/settingsscreen.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestart.h"
 #include "source/game/gamestate.h"
@@ -70,6 +71,9 @@ void CInGameIdler::Update()
     const float dt = m_previousFrameTime > 0.0f ? now - m_previousFrameTime : 0.0f;
     m_previousFrameTime = now;
     CKovIdler::Update(dt);
+    UpdateTutorial();
+    if (m_settingsScreen && m_settingsScreen->IsVisible())
+        m_settingsScreen->UpdateVolumes();
     m_camera.SetScrollLock(IsPanelVisible(m_activePanel) || m_exclusiveScroll);
     if (m_console && m_console->IsVisible())
         m_console->KeepOnTop();

@@ -25,7 +25,9 @@
 #include "source/frontend/metaserverinterface.h"
 #include "source/frontend/quickstart.h"
 #include "source/frontend/replayscript.h"
+#include "source/frontend/settingsscreen.h"
 #include "source/frontend/startswitches.h"
+#include "source/frontend/tutorialscreen.h"
 #include "source/game/gamestate.h"
 #include "source/game/worldload.h"
 #include "source/map/map.h"
@@ -226,7 +228,6 @@ bool CFrontEnd::BuildFrontEndScreens()
     m_lobbyWindow = gui->CreateWindow("lobby");
     if (m_lobbyWindow)
         m_lobbyWindow->Hide();
-    m_settingsWindow = gui->CreateWindow("frontend_settings");
     CreateViews();
     BindButton(GetMainMenuWindow(), "exit_button", &m_exitGlue);
     BindQuickStarts();
@@ -260,11 +261,11 @@ void CFrontEnd::CreateViews()
     add(kGameSetupView, std::make_unique<CGameSetup>(this, m_lobbyWindow));
     add(kMultiplayerView, std::make_unique<CPanelView>(this, FindPanel("multiplayer_menu"), "back"));
     add(kMainMenuView, std::make_unique<CFrontEndState>(this, GetMainMenuWindow()));
-    add(kSettingsView, std::make_unique<CPanelView>(this, m_settingsWindow, "back_button"));
+    add(kSettingsView, std::make_unique<CFrontendSettingsScreen>(this));
     add(kLobbyView, std::make_unique<CMetaserverInterface>(this));
     add(kEasymodeView, std::make_unique<CEasymodeView>(this, FindPanel("easymode_panel")));
     add(kCreditsView, std::make_unique<CEmptyView>(this));
-    add(kTutorialView, std::make_unique<CPanelView>(this, FindPanel("tutorial_panel"), "back_button"));
+    add(kTutorialView, std::make_unique<CTutorialScreen>(this, FindPanel("tutorial_panel")));
     m_views[kMainMenuView]->Show();
 }
 
@@ -275,7 +276,7 @@ void CFrontEnd::DeleteViews()
 
 void CFrontEnd::ReleaseWindows()
 {
-    for (CFixedWindow** window : {&m_settingsWindow, &m_lobbyWindow, &m_rootWindow}) {
+    for (CFixedWindow** window : {&m_lobbyWindow, &m_rootWindow}) {
         if (*window) {
             (*window)->Hide();
             (*window)->ReleaseWindow();
@@ -313,6 +314,12 @@ void CFrontEnd::ShowStartMenu()
 CFrontEndView* CFrontEnd::GetView(unsigned int index) const
 {
     return index < m_views.size() ? m_views[index].get() : nullptr;
+}
+
+CFixedWindow* CFrontEnd::GetSettingsWindow() const
+{
+    const CFrontEndView* view = GetView(kSettingsView);
+    return view != nullptr ? view->GetWindow() : nullptr;
 }
 
 void CFrontEnd::SwitchView(unsigned int index)

@@ -92,7 +92,7 @@ public:
     unsigned int GetCurrentView() const { return m_currentView; }
     CFixedWindow* GetRootWindow() const { return m_rootWindow; }
     CFixedWindow* GetLobbyWindow() const { return m_lobbyWindow; }
-    CFixedWindow* GetSettingsWindow() const { return m_settingsWindow; }
+    CFixedWindow* GetSettingsWindow() const;
     CKovGui* GetGui() const;
     CKovApplication& GetKovApplication() const { return m_application; }
     // The map camera looks at the province, a little south of it.
@@ -138,7 +138,6 @@ private:
     CInputEventList m_pendingInput;
     CFixedWindow* m_rootWindow = nullptr;
     CFixedWindow* m_lobbyWindow = nullptr;
-    CFixedWindow* m_settingsWindow = nullptr;
     std::vector<std::unique_ptr<CFrontEndView>> m_views;
     unsigned int m_currentView = kMainMenuView;
     bool m_startRequested = false;

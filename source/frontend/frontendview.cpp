@@ -11,14 +11,12 @@ namespace
 
 int g_gameMode = 0;
 
-// The menu the player chose to start from: the easy-mode panel or the main
-// menu.
+} // namespace
+
 unsigned int StartMenuView()
 {
     return GetSettings()->GetSimple() ? CFrontEnd::kEasymodeView : CFrontEnd::kMainMenuView;
 }
-
-} // namespace
 
 int GetGameMode()
 {

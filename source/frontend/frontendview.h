@@ -138,6 +138,10 @@ private:
     CButtonObserverGlue<CPanelView> m_backGlue;
 };
 
+// The menu the player chose to start from: the easy-mode panel or the main
+// menu.
+unsigned int StartMenuView();
+
 // The program-wide game mode: 0 single player, 1 multiplayer or hosting,
 // 2 joining.
 int GetGameMode();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "morvanelib/graphics/frameimage.h"
@@ -15,6 +16,12 @@
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/screens/screencases.h"
 #include "tests/screens/screendriver.h"
+
+// A case shows as its name in the test list.
+void PrintTo(const CScreenCase& screen, std::ostream* out)
+{
+    *out << screen.name;
+}
 
 namespace
 {

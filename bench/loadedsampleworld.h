@@ -10,13 +10,16 @@
 #include "tests/source/game/samplegamecopy.h"
 
 // The sample world loaded from a copy of the game folder, which is the
-// working directory meanwhile.
+// working directory meanwhile; prepare may change the copy first.
 class CLoadedSampleWorld
 {
 public:
-    CLoadedSampleWorld() : m_previousFolder(std::filesystem::current_path())
+    explicit CLoadedSampleWorld(void (*prepare)(const std::filesystem::path&) = nullptr)
+        : m_previousFolder(std::filesystem::current_path())
     {
         CopySampleGame(m_folder / "game");
+        if (prepare != nullptr)
+            prepare(m_folder / "game");
         std::filesystem::current_path(m_folder / "game");
         SetSystemInterface(new CSystem());
         m_world.emplace();

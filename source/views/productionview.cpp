@@ -167,7 +167,10 @@ void CProductionView::Show()
 void CProductionView::PlaceSliders(const CCountry& country)
 {
     const CPoint<int> offset = FindLayoutPosition(GetOwner(), "domestic_eco_slider_offset");
-    CPoint<int> point = FindLayoutPosition(GetOwner(), "domestic_eco_slider_start");
+    // The start is the layout's place inside the screen's window.
+    const CPoint<int> start = FindLayoutPosition(GetOwner(), "domestic_eco_slider_start");
+    const CPoint<int> window = GetMainWindow() != nullptr ? GetMainWindow()->GetPosition() : CPoint<int>{};
+    CPoint<int> point{window.x + start.x, window.y + start.y};
     m_totalIc = static_cast<float>(country.GetTotalIC());
     for (auto* node = m_sliders.GetHead(); node; node = node->next) {
         CEconomySlider& slider = *node->value;

@@ -24,6 +24,7 @@
 #include "source/views/diplomacy/countrylistitem.h"
 #include "source/views/diplomacy/countrylistsort.h"
 #include "source/views/diplomacy/countrylistwidgets.h"
+#include "source/views/diplomacy/diplomacytooltips.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/playercountry.h"
 
@@ -682,7 +683,8 @@ CTextLine CDiplomacyView::GetTooltip(const CGuiObject* widget) const
         line.second = Text(__LINE__, "DIP_HIGHEST_THREAT_TOOLTIP_DELAYED");
         return line;
     }
-    if (GetFactionTooltip(line, widget))
+    if (GetFactionTooltip(line, widget) || GetAlignmentMarkerTooltip(line, name, widget, m_markers) ||
+        GetNeutralityTooltip(line, name, m_selectedCountry))
         return line;
     if (name == CString("victory_progress")) {
         for (const auto& box : m_factionBoxes) {

@@ -19,9 +19,12 @@
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
+#include "source/modifiers/modifier.h"
+#include "source/modifiers/modifiertype.h"
 #include "source/units/unit.h"
 #include "source/views/diplomacy/countrylistitem.h"
 #include "source/views/diplomacy/countrylistsort.h"
+#include "tests/morvanelib/gui/guitestwidgets.h"
 #include "tests/source/game/gamefolder.h"
 #include "tests/source/game/loadedworld.h"
 #include "tests/source/game/samplegamecopy.h"
@@ -304,6 +307,44 @@ TEST_F(DiplomacyViewTest, TheFactionIconRuleOverwritesTheMembershipText)
     const CTextLine overwritten = m_view->GetTooltip(flag);
     EXPECT_EQ(overwritten.text, axis->GetName());
     EXPECT_EQ(overwritten.second, axis->GetDetailsText());
+}
+
+// France's national modifiers change its neutrality, Germany's do not: each
+// label explains the country it names.
+TEST_F(DiplomacyViewTest, TheNeutralityLabelsExplainTheSelectedCountryAndThePlayer)
+{
+    CModifier change;
+    change.AddValue(CModifierEntry(CFixedPoint(2), GetModifierDefinition(kModifierNeutralityChange)));
+    CCountry& france = *Tag("FRA").GetCountry();
+    france.GetGlobalModifier().AddSource(&change);
+    france.GetGlobalModifier().AddValue(CModifierEntry(CFixedPoint(2), GetModifierDefinition(kModifierNeutralityChange)));
+    const auto effects = [](const char* tag) {
+        return Tag(tag).GetCountry()->GetGlobalModifier().GetValueBreakdown(kModifierNeutralityChange, CFixedPoint(1));
+    };
+    EXPECT_NE(effects("FRA"), effects("GER"));
+    CString warning;
+    Tag("GER").GetCountry()->GetThreatWarningText(warning, Tag("FRA"));
+    CProbeWidget selectedLabel(m_screen->gui.get(), "label_neutrality_value");
+    CProbeWidget ourLabel(m_screen->gui.get(), "label_our_neutrality_value");
+    struct Case
+    {
+        const char* selected;
+        const CGuiObject* label;
+        CString text;
+        CString second;
+    };
+    const Case cases[] = {
+        {"FRA", &selectedLabel, effects("FRA"), CString()},
+        {"FRA", &ourLabel, warning, effects("GER")},
+        {"GER", &ourLabel, effects("GER"), CString()},
+    };
+    for (const Case& test : cases) {
+        m_view->SelectCountry(Tag(test.selected));
+        const CTextLine line = m_view->GetTooltip(test.label);
+        EXPECT_EQ(line.text, test.text) << test.selected << " " << test.label->GetName();
+        EXPECT_EQ(line.second, test.second) << test.selected << " " << test.label->GetName();
+    }
+    france.GetGlobalModifier().Clear();
 }
 
 TEST_F(DiplomacyViewTest, AutomatedDiplomacyLocksNoButton)

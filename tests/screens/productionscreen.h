@@ -1,0 +1,14 @@
+#pragma once
+
+class CScreenDriver;
+
+// Germany's production screen: opened from the top bar, the production
+// slider dragged to the right.
+void PlayProductionScreen(CScreenDriver& driver);
+// Two transports ordered side by side and accepted, the screen closed: a
+// day later the save holds both, and the raised production share.
+void CheckProductionSave(CScreenDriver& driver);
+// The transports' confirmation, two runs side by side.
+void PlayBuildConfirmation(CScreenDriver& driver);
+// A convoy's details opened from its row, and the convoy settings.
+void PlayConvoyWindows(CScreenDriver& driver);

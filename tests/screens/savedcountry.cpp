@@ -1,0 +1,96 @@
+#include "tests/screens/savedcountry.h"
+
+#include <cctype>
+
+namespace
+{
+
+// The words of the text: names, quoted strings (quotes dropped), and each
+// brace and '=' on its own.
+std::vector<std::string> Words(const std::string& text)
+{
+    std::vector<std::string> words;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char c = text[at];
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            ++at;
+        } else if (c == '{' || c == '}' || c == '=') {
+            words.emplace_back(1, c);
+            ++at;
+        } else if (c == '"') {
+            const std::size_t end = text.find('"', at + 1);
+            words.push_back(text.substr(at + 1, end - at - 1));
+            at = end == std::string::npos ? text.size() : end + 1;
+        } else {
+            std::size_t end = at;
+            while (end < text.size() && !std::isspace(static_cast<unsigned char>(text[end])) && text[end] != '{' &&
+                   text[end] != '}' && text[end] != '=' && text[end] != '"')
+                ++end;
+            words.push_back(text.substr(at, end - at));
+            at = end;
+        }
+    }
+    return words;
+}
+
+// Calls visit(key, value word index) for each pair at the first level of
+// the country's top-level block.
+template <typename TVisit>
+void ForEachCountryPair(const std::string& save, const char* tag, TVisit visit)
+{
+    const std::vector<std::string> words = Words(save);
+    int depth = 0;
+    for (std::size_t index = 0; index + 2 < words.size(); ++index) {
+        if (words[index] == "{") {
+            ++depth;
+        } else if (words[index] == "}") {
+            --depth;
+        } else if (depth == 0 && words[index] == tag && words[index + 1] == "=" && words[index + 2] == "{") {
+            int inner = 0;
+            for (std::size_t at = index + 3; at < words.size(); ++at) {
+                if (words[at] == "{")
+                    ++inner;
+                else if (words[at] == "}" && inner-- == 0)
+                    return;
+                else if (inner == 0 && at + 2 < words.size() && words[at + 1] == "=")
+                    visit(words[at], words, at + 2);
+            }
+            return;
+        }
+    }
+}
+
+} // namespace
+
+std::vector<std::string> ReadSavedValues(const std::string& save, const char* tag, const char* key)
+{
+    std::vector<std::string> values;
+    ForEachCountryPair(save, tag, [&](const std::string& name, const std::vector<std::string>& words, std::size_t value) {
+        if (name == key && words[value] != "{")
+            values.push_back(words[value]);
+    });
+    return values;
+}
+
+std::vector<std::string> ReadSavedList(const std::string& save, const char* tag, const char* key)
+{
+    std::vector<std::string> values;
+    ForEachCountryPair(save, tag, [&](const std::string& name, const std::vector<std::string>& words, std::size_t value) {
+        if (name != key || words[value] != "{" || !values.empty())
+            return;
+        for (std::size_t at = value + 1; at < words.size() && words[at] != "}"; ++at)
+            values.push_back(words[at]);
+    });
+    return values;
+}
+
+int CountSavedBlocks(const std::string& save, const char* tag, const char* key)
+{
+    int count = 0;
+    ForEachCountryPair(save, tag, [&](const std::string& name, const std::vector<std::string>& words, std::size_t value) {
+        if (name == key && words[value] == "{")
+            ++count;
+    });
+    return count;
+}

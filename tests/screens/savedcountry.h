@@ -1,0 +1,13 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+// The values of the key among the pairs of the country's top-level block
+// of a saved game in text form, in their order, without quotes; pairs of
+// nested blocks are left out.
+std::vector<std::string> ReadSavedValues(const std::string& save, const char* tag, const char* key);
+// The words of the block of the key (a list of values), in their order.
+std::vector<std::string> ReadSavedList(const std::string& save, const char* tag, const char* key);
+// How many blocks of the key the country's block holds at its own level.
+int CountSavedBlocks(const std::string& save, const char* tag, const char* key);

@@ -1,0 +1,289 @@
+#include "tests/screens/screendriver.h"
+
+#include <cstdlib>
+
+#include "morvanelib/graphics/2dobject.h"
+#include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/gui/button.h"
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/scrollbar.h"
+#include "morvanelib/gui/spritebutton.h"
+#include "morvanelib/gui/windowtype.h"
+#include "morvanelib/input/inputevent.h"
+#include "morvanelib/platform/system.h"
+#include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/settings/graphicssettings.h"
+#include "morvanelib/window/messagebox.h"
+#include "morvanelib/window/windowmessage.h"
+#include "source/app/ingameidler.h"
+#include "source/app/kovapplication.h"
+#include "source/app/kovgraphics.h"
+#include "source/app/kovgui.h"
+#include "source/frontend/quickstart.h"
+#include "source/game/gamestate.h"
+#include "source/game/kovdate.h"
+#include "source/game/savegamefile.h"
+#include "tests/display/sdlinput.h"
+#include "tests/source/app/samplestartup.h"
+
+namespace
+{
+
+// Frames a pointer move or a button takes to reach the widgets: the hit
+// test reads the previous frame's drawing.
+constexpr int kSettleFrames = 2;
+constexpr int kDragSteps = 4;
+// Clicks land this far inside a widget's top-left corner, clear of a
+// centred caption.
+constexpr int kCaptionMargin = 3;
+// Frames of the fastest speed that surely cover a day.
+constexpr int kMostFramesOfADay = 20000;
+constexpr int kFastestSpeedSteps = 4;
+
+// The application has no window of its own: it draws on the driver's.
+class CScreenPlatform : public CNullPlatform
+{
+public:
+    explicit CScreenPlatform(SDL_Window* window) : m_window(window) {}
+    std::unique_ptr<CKovGraphics> CreateGraphics(SDL_Window*, CGraphicsSettings& settings) override
+    {
+        settings.SetFullScreen(false);
+        settings.m_multisampling = 0;
+        settings.m_videoMemory = 256;
+        settings.SetWindowResolution(CScreenDriver::kWidth, CScreenDriver::kHeight);
+        return std::make_unique<CKovGraphics>(m_window, settings);
+    }
+
+private:
+    SDL_Window* m_window;
+};
+
+struct CButtonMessage
+{
+    unsigned int message;
+    int kind;
+};
+
+constexpr CButtonMessage kLeftButtonMessages[] = {
+    {WM_LBUTTONDOWN, CInputEvent::KIND_PRESSED},
+    {WM_LBUTTONUP, CInputEvent::KIND_RELEASED},
+};
+
+} // namespace
+
+CScreenDriver::CScreenDriver(const char* country, const char* save,
+                             const std::function<void(const std::filesystem::path&)>& prepare)
+    : m_previous(std::filesystem::current_path())
+{
+    std::filesystem::current_path(m_folder / "");
+    std::filesystem::create_directories(m_folder / "runtime");
+    setenv("XDG_RUNTIME_DIR", (m_folder / "runtime").c_str(), 1);
+    SetMessageBoxesShown(false);
+    SetSystemInterface(new CSystem());
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return;
+    m_window = SDL_CreateWindow("morvane screens", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL);
+    if (m_window == nullptr)
+        return;
+    m_startUp = std::make_unique<CSampleStartUp>();
+    if (prepare)
+        prepare(m_folder / "");
+    m_application = std::make_unique<CKovApplication>(GetSystemInterface(), &m_settings,
+                                                      std::make_unique<CScreenPlatform>(m_window));
+    m_application->Init();
+    CQuickStart start;
+    start.requested = true;
+    start.country = country;
+    start.seeded = true;
+    start.seed = kSeed;
+    if (save != nullptr)
+        start.load = save;
+    if (!PrepareQuickStart(*m_application, start))
+        return;
+    m_pointer = std::make_unique<CWindowCursorDevice>(m_window, false, 0, 0, kWidth - 1, kHeight - 1);
+    m_idler = std::make_unique<CInGameIdler>(*m_application, false);
+    m_idler->SetSteppedFrameClock(1.0f / 60.0f);
+    m_idler->SetContext(m_pointer.get(), &m_keyboard);
+    m_idler->Enter();
+    m_ready = m_idler->IsPaused();
+}
+
+CScreenDriver::~CScreenDriver()
+{
+    if (m_idler)
+        m_idler->Leave();
+    m_idler.reset();
+    GetCurrentGameState().SetMultiplayer(false);
+    m_application.reset();
+    m_pointer.reset();
+    m_startUp.reset();
+    if (m_window != nullptr)
+        SDL_DestroyWindow(m_window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    ReleaseSystemInterface();
+    std::filesystem::current_path(m_previous);
+}
+
+CCountryView* CScreenDriver::GetPanel(int area) const
+{
+    return m_idler->GetPanel(area);
+}
+
+void CScreenDriver::Frame()
+{
+    for (const CWindowMessage& message : PollWindowMessages()) {
+        m_pointer->OnWindowMessage(message.message, message.wParam, message.lParam);
+        for (const CButtonMessage& button : kLeftButtonMessages) {
+            if (button.message == message.message)
+                m_idler->QueueInputEvent(CInputEvent(m_pointer.get(), button.kind, CInputEvent::BUTTON_LEFT));
+        }
+    }
+    m_idler->Update();
+}
+
+void CScreenDriver::Frames(int count)
+{
+    for (int frame = 0; frame < count; ++frame)
+        Frame();
+}
+
+bool CScreenDriver::FindAimPoint(const CGuiObject* widget, CPoint<int>& aim)
+{
+    if (widget == nullptr || !widget->IsVisible())
+        return false;
+    const auto* window = dynamic_cast<const CFixedWindow*>(widget);
+    if (window != nullptr) {
+        const CPoint<int> corner = window->GetScreenPosition();
+        aim = {corner.x + window->GetSize().x / 2, corner.y + window->GetSize().y / 2};
+        return true;
+    }
+    const auto* owner = dynamic_cast<const TButton*>(widget);
+    const auto* object = owner ? dynamic_cast<const C2dObject*>(owner->GetGraphicalObject()) : nullptr;
+    if (object == nullptr)
+        return false;
+    const CPoint<float> corner = object->GetScreenPosition();
+    aim = {static_cast<int>(corner.x) + kCaptionMargin, static_cast<int>(corner.y) + kCaptionMargin};
+    return true;
+}
+
+// The window reads the pointer from the display, so the display's pointer
+// is moved; the motion event tells the window at once.
+void CScreenDriver::MovePointer(CPoint<int> to)
+{
+    WarpPointerTo(m_window, to.x, to.y);
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.windowID = SDL_GetWindowID(m_window);
+    motion.motion.x = to.x;
+    motion.motion.y = to.y;
+    SDL_PushEvent(&motion);
+    Frames(kSettleFrames);
+}
+
+void CScreenDriver::PushLeftButton(bool down)
+{
+    ::PushLeftButton(m_window, *m_pointer, down);
+    Frames(kSettleFrames);
+}
+
+bool CScreenDriver::Click(const CGuiObject* widget)
+{
+    CPoint<int> aim;
+    if (!FindAimPoint(widget, aim))
+        return false;
+    MovePointer(aim);
+    PushLeftButton(true);
+    PushLeftButton(false);
+    return true;
+}
+
+bool CScreenDriver::DragSlider(const CFixedWindow* window, const char* scrollbar, int pixels)
+{
+    const CScrollbar* bar = window != nullptr ? window->GetScrollbar(scrollbar) : nullptr;
+    const CSpriteButton* knob = bar != nullptr ? bar->GetSlider() : nullptr;
+    if (knob == nullptr || !knob->IsVisible())
+        return false;
+    // The knob lies in the bar, the bar in the window.
+    const CPoint<int> start{
+        window->GetPosition().x + bar->GetPosition().x + knob->GetPosition().x + kCaptionMargin,
+        window->GetPosition().y + bar->GetPosition().y + knob->GetPosition().y + kCaptionMargin};
+    MovePointer(start);
+    PushLeftButton(true);
+    for (int step = 1; step <= kDragSteps; ++step)
+        MovePointer({start.x + pixels * step / kDragSteps, start.y});
+    PushLeftButton(false);
+    return true;
+}
+
+CFixedWindow* CScreenDriver::FindShownWindow(const char* type) const
+{
+    CFixedWindow* found = nullptr;
+    for (const auto* node = m_application->GetGui()->GetObjects().GetHead(); node; node = node->next) {
+        auto* window = dynamic_cast<CFixedWindow*>(node->value);
+        if (!node->deleted && window != nullptr && window->IsVisible() && !window->IsReleased() &&
+            window->GetWindowType() != nullptr && window->GetWindowType()->GetName() == type)
+            found = window;
+    }
+    return found;
+}
+
+std::string CScreenDriver::DumpWindows(const std::vector<const char*>& windowTypes) const
+{
+    const CKovGui& gui = *m_application->GetGui();
+    std::string dump;
+    for (const char* type : windowTypes) {
+        for (const auto* node = gui.GetObjects().GetHead(); node; node = node->next) {
+            const auto* window = dynamic_cast<const CFixedWindow*>(node->value);
+            if (node->deleted || window == nullptr || !window->IsVisible() || window->IsReleased() ||
+                window->GetWindowType() == nullptr || window->GetWindowType()->GetName() != type)
+                continue;
+            dump += gui.DumpWindow(*window).GetString();
+        }
+    }
+    return dump;
+}
+
+CFrameImage CScreenDriver::ReadFrame() const
+{
+    CFrameImage frame;
+    m_application->GetKovGraphics()->GetDevice()->ReadFrame(frame);
+    return frame;
+}
+
+void CScreenDriver::PushKey(int key, unsigned int message)
+{
+    m_idler->QueueInputEvent(CInputEvent::CInputEventFromKey(CKeyStroke(key, static_cast<int>(message))));
+}
+
+std::string CScreenDriver::SaveNow()
+{
+    const char* path = "screens.brel";
+    WriteSaveGame(GetCurrentGameState(), CString(path));
+    return ReadFileBytes(path);
+}
+
+std::string CScreenDriver::SaveAfterADay()
+{
+    const int startDay = GetCurrentGameState().GetDate().GetTotalDays();
+    PushKey(CInGameIdler::kPauseKey, WM_KEYDOWN);
+    for (int step = 0; step < kFastestSpeedSteps; ++step)
+        PushKey('+', WM_CHAR);
+    for (int frame = 0; frame < kMostFramesOfADay && GetCurrentGameState().GetDate().GetTotalDays() == startDay; ++frame)
+        Frame();
+    PushKey(CInGameIdler::kPauseKey, WM_KEYDOWN);
+    Frame();
+    return SaveNow();
+}
+
+CGuiObject* FindWidget(const CFixedWindow* window, std::initializer_list<const char*> path)
+{
+    const TWindow* current = window;
+    CGuiObject* found = nullptr;
+    for (const char* name : path) {
+        if (current == nullptr)
+            return nullptr;
+        found = current->FindChild(name);
+        current = dynamic_cast<const TWindow*>(found);
+    }
+    return found;
+}

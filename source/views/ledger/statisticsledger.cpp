@@ -16,6 +16,7 @@
 #include "source/common/localisedtext.h"
 #include "source/game/gamestate.h"
 #include "source/views/ingameviewowner.h"
+#include "source/views/ledger/piechartledgergraphical.h"
 #include "source/views/skinsprite.h"
 
 namespace
@@ -193,6 +194,11 @@ void CStatisticsLedger::KillPageWidgets()
     if (m_tableWidget != nullptr && !m_tableWidget->IsReleased())
         m_tableWidget->Release();
     m_tableWidget = nullptr;
+    for (CPieChartLedgerGraphical*& pie : m_pies) {
+        if (pie != nullptr && !pie->IsReleased())
+            pie->Release();
+        pie = nullptr;
+    }
 }
 
 void CStatisticsLedger::ShowPage(int page)
@@ -204,6 +210,8 @@ void CStatisticsLedger::ShowPage(int page)
         number->SetText(CString::FromInt(page + 1));
     KillPageWidgets();
     m_table.reset();
+    for (std::unique_ptr<CPieChartLedgerItems>& slices : m_slices)
+        slices.reset();
     if (m_window != nullptr) {
         if (CIcon* overlay = m_window->GetIcon("ledger_overlay"))
             overlay->Show();
@@ -218,6 +226,8 @@ void CStatisticsLedger::ShowPage(int page)
         BuildNationalStatisticsPage();
     else if (page == 1)
         BuildVictoryPointProvincesPage();
+    else if (page >= kMilitaryPage && page < kPageCount)
+        BuildMilitaryPage(page);
     else if (page > 1 && page < kPageCount)
         BuildTitlePage(kPageTitles[page]);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -7,12 +8,14 @@
 #include "morvanelib/core/point.h"
 #include "morvanelib/gui/observerglue.h"
 #include "source/views/ledger/graphicaltableledger.h"
+#include "source/views/ledger/piechartledgeritem.h"
 #include "source/views/ledger/statisticsledgerowner.h"
 
 class CFixedWindow;
 class CGui;
 class CKovGui;
 class CLedgerTable;
+class CPieChartLedgerGraphical;
 class TButton;
 class TInGameViewOwner;
 
@@ -25,6 +28,7 @@ class CStatisticsLedger : public TStatisticsLedger
 {
 public:
     static constexpr int kPageCount = 24;
+    static constexpr int kPieCount = 4;
 
     // Shows the top bar of the type and the page.
     CStatisticsLedger(TInGameViewOwner& owner, int page, const CString& topBarType);
@@ -62,6 +66,8 @@ public:
     CFixedWindow* GetWindow() const { return m_window; }
     CGraphicalTableLedger* GetTableWidget() const { return m_tableWidget; }
     CLedgerTable* GetTable() const { return m_table.get(); }
+    CPieChartLedgerGraphical* GetPie(int pie) const { return m_pies.at(pie); }
+    const CPieChartLedgerItems* GetSlices(int pie) const { return m_slices.at(pie).get(); }
 
 private:
     void BindButtons();
@@ -79,6 +85,29 @@ private:
     void BuildTitlePage(const char* titleKey);
     void BuildNationalStatisticsPage();
     void BuildVictoryPointProvincesPage();
+    // Pages 11 to 23: unit lists, unit statistics, commanders and pies.
+    void BuildMilitaryPage(int page);
+    void BuildBrigadeListPage();
+    void BuildShipListPage();
+    void BuildPlaneListPage();
+    void BuildBrigadeStatsPage();
+    void BuildShipStatsPage();
+    void BuildPlaneStatsPage();
+    void BuildLandCommanderPage();
+    void BuildSeaCommanderPage();
+    void BuildAirCommanderPage();
+    void BuildAllForcesPiePage();
+    void BuildLandPiePage();
+    void BuildAirPiePage();
+    void BuildNavalPiePage();
+    // The shapes of the pages above, by page.
+    void BuildUnitListPage(int page);
+    void BuildUnitStatsPage(int page);
+    void BuildCommanderPage(int page);
+    void BuildKindPiePage(int page);
+    // The four pies of the slices, titled and shown, and the graph windows
+    // hidden.
+    void ShowPies(std::array<std::unique_ptr<CPieChartLedgerItems>, kPieCount> slices);
 
     int m_page;
     TInGameViewOwner* m_owner;
@@ -88,6 +117,8 @@ private:
     CGraphicalTableLedger* m_tableWidget = nullptr;
     std::unique_ptr<CLedgerTable> m_table;
     std::vector<std::pair<TButton*, std::unique_ptr<CButtonObserverGlue<CStatisticsLedger>>>> m_glue;
+    std::array<CPieChartLedgerGraphical*, kPieCount> m_pies{};
+    std::array<std::unique_ptr<CPieChartLedgerItems>, kPieCount> m_slices;
 };
 
 // The column rectangles of a page whose widths come from the layout: column

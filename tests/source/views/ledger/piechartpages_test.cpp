@@ -92,8 +92,8 @@ TEST_F(PieChartPagesTest, AllForcesCompareLandAirAndNaval)
     EXPECT_TRUE(ledger.GetPie(2)->IsVisible());
     EXPECT_FALSE(ledger.GetWindow()->GetIcon("ledger_overlay")->IsVisible());
 
-    ledger.OnNextPage();
-    EXPECT_EQ(ledger.GetSlices(0), nullptr) << "another page's pies";
+    ledger.OnPreviousPage();
+    EXPECT_EQ(ledger.GetSlices(0), nullptr) << "a table page";
     EXPECT_EQ(ledger.GetPie(0), nullptr);
 }
 
@@ -150,7 +150,7 @@ TEST_F(PieChartPagesTest, MissingPiePositionsAreLoggedAndReadAsTheOrigin)
     m_screen->owner.gui = &gui;
     {
         CLogRecorder log;
-        Open(22);
+        m_ledger.emplace(m_screen->owner, 22, CString("topcolor_statistics"));
         int lines = 0;
         for (const std::string& line : log.GetLines(LOG_ERROR))
             lines += line.find("pie_UL") != std::string::npos;

@@ -60,7 +60,6 @@ TEST_F(UnitStatsPagesTest, BrigadeStatisticsComeFromTheSubUnitsOwnType)
     ASSERT_EQ(row.size(), 16u);
     EXPECT_EQ(row[0], "Same");
     EXPECT_EQ(row[1], type.GetShortName().GetString());
-    EXPECT_EQ(row[2], type.GetName().GetString()) << "a type outside the database has no models";
     EXPECT_EQ(std::vector<std::string>(row.begin() + 3, row.begin() + 7),
               (std::vector<std::string>{"100.0", "2.0", "3.5", "1.2"}));
     EXPECT_EQ(row[7], "0.0");

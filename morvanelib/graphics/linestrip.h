@@ -24,6 +24,8 @@ public:
     bool AddPoint(int x, int y);
     void ClearPoints() { m_count = 0; }
     int GetPointCount() const { return m_count; }
+    // The index must be below the count.
+    CPoint<float> GetPoint(int index) const { return m_points[index]; }
 
     void Draw(CGraphics& graphics, CGraphicsDevice& device, const glm::mat4& world, float time, short frame,
               int extra) override;

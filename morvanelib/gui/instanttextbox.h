@@ -60,6 +60,7 @@ public:
     CPoint<short> GetTextExtent() const;
     CTextQuad* GetQuad() const { return m_quad; }
     int GetMaxWidth() const { return m_maxWidth; }
+    int GetMaxHeight() const { return m_maxHeight; }
     const CString& GetFontName() const { return m_fontName; }
 
 private:

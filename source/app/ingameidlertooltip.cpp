@@ -10,6 +10,7 @@
 #include "source/render/provincegraphics.h"
 #include "source/views/countryview.h"
 #include "source/views/kovminimap.h"
+#include "source/views/ledger/ledgertooltip.h"
 #include "source/views/messages/messagesettingsitem.h"
 #include "source/views/topbar.h"
 
@@ -52,6 +53,8 @@ CTextLine CInGameIdler::GetMapTooltip()
 CTextLine CInGameIdler::GetTooltipText(const CGuiObject* widget) const
 {
     CTextLine record = GetWindowTooltip(widget);
+    if (record.text.IsEmpty() && m_ledger)
+        record = GetLedgerTooltip(widget);
     if (record.text.IsEmpty() && m_topBar)
         record = m_topBar->GetTooltipText(widget);
     if (record.text.IsEmpty() && IsPanelVisible(m_activePanel))

@@ -7,11 +7,9 @@
 #include "source/economy/technology.h"
 #include "source/map/map.h"
 #include "source/map/terrain.h"
-#include "source/units/historicalmodel.h"
-#include "source/units/historicalmodellist.h"
 #include "source/units/subunit.h"
-#include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
+#include "source/units/subunitmodelname.h"
 #include "source/units/unitadjuster.h"
 
 namespace {
@@ -205,14 +203,9 @@ CCountry* CSubUnit::GetTextCountry() const
 CString CSubUnit::GetStatusTooltip() const
 {
     CString text;
-    const CCountry* country = GetTextCountry();
-    const int typeIndex = m_type->GetIndex();
-    if (country && typeIndex > 0 && typeIndex < GetSubUnitDataBase().GetCount()) {
-        const CHistoricalModelList& models = country->GetSubUnitModels(typeIndex);
-        if (const CHistoricalModel* closest = models.FindClosestForWing(*this))
-            text += CString("(") + kColourNeutral + closest->GetName() +
-                    (models.FindForSubUnit(*this) != closest ? "+*" : "") + kColourEnd + ")\n";
-    }
+    const CString model = GetSubUnitModelName(*this);
+    if (!model.IsEmpty())
+        text += CString("(") + kColourNeutral + model + kColourEnd + ")\n";
     text += Localised("SUBTT_STRENGTH") + ": " + kColourNeutral + GetStrengthText() + kColourEnd + "/" +
             GetMaxStrengthText();
     text += Localised("SUBTT_ORG") + ": " + kColourNeutral + CString::FromFixedPoint(m_organisation) + kColourEnd +

@@ -7,11 +7,19 @@
 #include <sstream>
 #include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/ledgertable.h"
+#include "morvanelib/gui/textbox.h"
+#include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
+#include "source/units/subunit.h"
+#include "source/units/unit.h"
+#include "source/views/ledger/ledgertooltip.h"
 #include "source/views/ledger/statisticsledger.h"
 #include "tests/display/guidisplay.h"
 #include "tests/morvanelib/graphics/framecompare.h"
@@ -45,10 +53,13 @@ protected:
 
     void MakeScreen()
     {
-        Make(1280, 1024, {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx", "interface/ledger.gfx"},
+        Make(1280, 1024,
+             {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx", "interface/ledger.gfx",
+              "interface/ledgerunits.gfx"},
              true);
         m_gui->ReadLayoutFile(CString("interface/topbar.gui"));
         m_gui->ReadLayoutFile(CString("interface/ledger.gui"));
+        m_gui->ReadLayoutFile(CString("interface/ledgerunits.gui"));
         m_gui->ForEachType();
         m_owner.gui = m_gui.get();
     }
@@ -153,5 +164,102 @@ TEST_F(LedgerDisplayTest, TheVictoryPointPagesOfAYearsSaveSeenByItaly)
     m_gui->DeleteAll();
     world.reset();
 }
+
+// The military pages of the year's save seen by Italy: a unit list, the
+// brigade statistics with a header icon's tooltip, the land commanders and
+// two pie pages.
+class LedgerUnitPagesDisplayTest : public LedgerDisplayTest
+{
+protected:
+    // The widgets, and the table or the pies' slices, as the reference has them.
+    void ExpectPage(const CStatisticsLedger& ledger, const std::string& name)
+    {
+        const int page = ledger.GetPage();
+        EXPECT_TRUE(MatchesReference(Draw(), kGuiReferences + "ledger_page" + std::to_string(page + 1) + "_1280x1024.png",
+                                     {12, 0.004}));
+        std::string dump = m_gui->DumpObjects().GetString();
+        if (ledger.GetTableWidget() != nullptr)
+            dump += ledger.GetTableWidget()->Dump().GetString();
+        for (int pie = 0; pie < CStatisticsLedger::kPieCount && ledger.GetSlices(pie) != nullptr; ++pie) {
+            for (const CPieChartLedgerItem& slice : *ledger.GetSlices(pie))
+                dump += "slice " + std::to_string(pie) + " " + std::to_string(slice.GetPercentage()) + " \"" +
+                        slice.GetLabel().GetString() + "\"\n";
+        }
+        ExpectDumpMatches(dump, name);
+    }
+
+    // Each sub-unit block of the country's units in the save with its
+    // strength and organisation as the ledger shows them.
+    static std::vector<std::pair<std::string, std::string>> SavedSubUnits(const std::string& save, const char* tag)
+    {
+        std::vector<std::pair<std::string, std::string>> found;
+        const CCountry* country = LookupCountryTag(tag).GetCountry();
+        for (const auto* unit = country->GetUnits().GetHead(); unit != nullptr; unit = unit->next) {
+            if (!unit->value->IsArmy())
+                continue;
+            for (const auto* sub = unit->value->GetSubUnitList().GetHead(); sub != nullptr; sub = sub->next) {
+                const std::string id = std::to_string(sub->value->GetID().number);
+                // The identity's block opens the sub-unit's own.
+                const std::size_t block = save.find("id=" + id + "\n");
+                EXPECT_NE(block, std::string::npos) << id;
+                if (block != std::string::npos)
+                    found.push_back({ValueAfter(save, block, "strength"), ValueAfter(save, block, "organisation")});
+            }
+        }
+        return found;
+    }
+};
+
+// Off until its references are written and looked at.
+TEST_F(LedgerUnitPagesDisplayTest, DISABLED_TheMilitaryPagesOfAYearsSaveSeenByItaly)
+{
+    std::optional<CLoadedWorld> world;
+    world.emplace();
+    const std::string save = PlayAndLoad();
+    MakeScreen();
+    {
+        std::optional<CStatisticsLedger> ledger;
+        ledger.emplace(m_owner, 10, CString("topcolor_statistics"));
+        ledger->HideGraphs();
+        ledger->OnMilitaryTab();
+        Frame(10, 10);
+        ExpectPage(*ledger, "ledger_page11_dump.txt");
+        const std::string table = ledger->GetTable()->Dump(0, 100000).GetString();
+        for (const auto& [strength, organisation] : SavedSubUnits(save, "ITA")) {
+            const std::string cells = "\"" + std::string(CString::FromFloatDecimals(std::stof(strength), 1).GetString()) +
+                                      "\" \"" + CString::FromFloatDecimals(std::stof(organisation), 1).GetString() + "\"";
+            EXPECT_NE(table.find(cells), std::string::npos) << cells;
+        }
+
+        ledger->ShowPage(13);
+        ledger->GetTableWidget()->Show();
+        Frame(10, 10);
+        // The pointer over the strength heading: its tooltip, as the in-game
+        // screen shows it.
+        const CLedgerRect& heading = ledger->GetTableWidget()->GetHeaderScreenRects()[3];
+        Frame((heading.left + heading.right) / 2, (heading.top + heading.bottom) / 2);
+        Frame((heading.left + heading.right) / 2, (heading.top + heading.bottom) / 2);
+        const CTextLine tooltip = GetLedgerTooltip(m_gui->GetHoveredObject());
+        ASSERT_FALSE(tooltip.text.IsEmpty());
+        CFixedWindow* window = m_gui->CreateWindow("ToolTip");
+        ASSERT_NE(window, nullptr);
+        window->SetPosition({heading.right + 10, heading.bottom + 10});
+        window->GetTextBox("ToolTipText")->SetText(tooltip.text + "\n" + tooltip.second);
+        window->Show();
+        ExpectPage(*ledger, "ledger_page14_dump.txt");
+        window->Hide();
+
+        for (int page : {16, 19, 22}) {
+            ledger->ShowPage(page);
+            if (ledger->GetTableWidget() != nullptr)
+                ledger->GetTableWidget()->Show();
+            Frame(10, 10);
+            ExpectPage(*ledger, "ledger_page" + std::to_string(page + 1) + "_dump.txt");
+        }
+    }
+    m_gui->DeleteAll();
+    world.reset();
+}
+
 
 } // namespace

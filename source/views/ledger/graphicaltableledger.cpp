@@ -1,6 +1,7 @@
 #include "source/views/ledger/graphicaltableledger.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "morvanelib/graphics/graphicalobject.h"
 #include "morvanelib/graphics/graphics.h"
@@ -30,17 +31,7 @@ constexpr int kOffScreen = -10000;
 
 CPoint<int> FindPosition(const CGui& gui, const char* name)
 {
-    const auto* type = dynamic_cast<const CPositionType*>(gui.FindType(CString(name)));
-    return type != nullptr ? type->GetPosition() : CPoint<int>{};
-}
-
-// The box's text with its top left corner at the screen point: the text
-// quad hangs at the root, whose origin is the screen's centre.
-void PlaceText(CInstantTextBox& text, const CGui& gui, CPoint<int> point)
-{
-    const auto [width, height] = gui.GetGraphics() ? gui.GetGraphics()->GetScreenSize() : std::pair<int, int>{};
-    const int textHeight = text.GetQuad() != nullptr ? text.GetQuad()->GetSize().y : 0;
-    text.SetTextPosition({point.x + width / 2, point.y + height / 2 - textHeight});
+    return FindLedgerPosition(gui, name).value_or(CPoint<int>{});
 }
 
 // The widget's width, for the text after it.
@@ -50,6 +41,22 @@ int WidthOf(const CGuiObject& widget)
 }
 
 } // namespace
+
+std::optional<CPoint<int>> FindLedgerPosition(const CGui& gui, const char* name)
+{
+    const auto* type = dynamic_cast<const CPositionType*>(gui.FindType(CString(name)));
+    if (type == nullptr)
+        return std::nullopt;
+    return type->GetPosition();
+}
+
+// The text quad hangs at the root, whose origin is the screen's centre.
+void PlaceLedgerText(CInstantTextBox& text, const CGui& gui, CPoint<int> point)
+{
+    const auto [width, height] = gui.GetGraphics() ? gui.GetGraphics()->GetScreenSize() : std::pair<int, int>{};
+    const int textHeight = text.GetQuad() != nullptr ? text.GetQuad()->GetSize().y : 0;
+    text.SetTextPosition({point.x + width / 2, point.y + height / 2 - textHeight});
+}
 
 bool PointInRect(int x, int y, const CLedgerRect& rect, int offsetX, int offsetY)
 {
@@ -131,9 +138,9 @@ void CGraphicalTableLedger::CreateHeaders()
         text->SetMaxWidth(rect.right - rect.left);
         text->SetMaxHeight(rect.bottom - rect.top);
         if (columns[column].title.IsEmpty())
-            PlaceText(*text, gui, {kOffScreen, kOffScreen});
+            PlaceLedgerText(*text, gui, {kOffScreen, kOffScreen});
         else
-            PlaceText(*text, gui, {m_originX + rect.left + iconWidth, m_originY + rect.top});
+            PlaceLedgerText(*text, gui, {m_originX + rect.left + iconWidth, m_originY + rect.top});
         text->AttachTextToRoot();
         m_headerScreenRects.push_back(
             {rect.left + m_originX, rect.top + m_originY, rect.right + m_originX, rect.bottom + m_originY});
@@ -179,7 +186,7 @@ void CGraphicalTableLedger::LayoutRow(const std::vector<CTableLedgerItem>& row, 
             continue;
         text->SetMaxWidth(rect.right - rect.left - kCellTextMargin);
         text->SetText(cell.GetText());
-        PlaceText(*text, gui, {m_originX + iconWidth + rect.left, m_originY + rowY});
+        PlaceLedgerText(*text, gui, {m_originX + iconWidth + rect.left, m_originY + rowY});
         text->AttachTextToRoot();
         if (IsVisible())
             text->Show();

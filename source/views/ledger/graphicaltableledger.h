@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "morvanelib/gui/guiobject.h"
@@ -21,6 +22,12 @@ struct CLedgerRect
     int right = 0;
     int bottom = 0;
 };
+
+// The point of the layout's position type of the name; none without one.
+std::optional<CPoint<int>> FindLedgerPosition(const CGui& gui, const char* name);
+
+// The box's text with its top left corner at the screen point.
+void PlaceLedgerText(CInstantTextBox& text, const CGui& gui, CPoint<int> point);
 
 // Strictly inside the rectangle moved by the offset: a point on an edge is
 // outside.

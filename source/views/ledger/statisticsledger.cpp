@@ -17,6 +17,8 @@
 #include "source/common/localisedtext.h"
 #include "source/game/gamestate.h"
 #include "source/views/ingameviewowner.h"
+#include "source/views/ledger/ledgerrows.h"
+#include "source/views/ledger/piechartledgergraphical.h"
 #include "source/views/skinsprite.h"
 
 namespace
@@ -87,11 +89,7 @@ std::vector<CLedgerCell> MakeLedgerHeaders(std::initializer_list<const char*> ke
 
 void AddLedgerRow(CLedgerTable& table, const CString& key, const std::vector<CLedgerCell>& cells)
 {
-    CLedgerTable::CRow row;
-    row.reserve(cells.size());
-    for (const CLedgerCell& cell : cells)
-        row.push_back(cell.CreateItem());
-    table.AddRow(key, std::move(row), true);
+    table.AddRow(key, MakeLedgerRow(cells), true);
 }
 
 CString GetLedgerIdKey(const CID& id)
@@ -231,6 +229,11 @@ void CStatisticsLedger::KillPageWidgets()
     if (m_tableWidget != nullptr && !m_tableWidget->IsReleased())
         m_tableWidget->Release();
     m_tableWidget = nullptr;
+    for (CPieChartLedgerGraphical*& pie : m_pies) {
+        if (pie != nullptr && !pie->IsReleased())
+            pie->Release();
+        pie = nullptr;
+    }
 }
 
 void CStatisticsLedger::ShowPage(int page)
@@ -242,6 +245,8 @@ void CStatisticsLedger::ShowPage(int page)
         number->SetText(CString::FromInt(page + 1));
     KillPageWidgets();
     m_table.reset();
+    for (std::unique_ptr<CPieChartLedgerItems>& slices : m_slices)
+        slices.reset();
     if (m_window != nullptr) {
         if (CIcon* overlay = m_window->GetIcon("ledger_overlay"))
             overlay->Show();
@@ -268,6 +273,8 @@ void CStatisticsLedger::ShowPage(int page)
     };
     if (kBuilders[page] != nullptr)
         (this->*kBuilders[page])();
+    else if (page >= kMilitaryPage)
+        BuildMilitaryPage(page);
     else
         BuildTitlePage(kPageTitles[page]);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -8,6 +9,7 @@
 #include "morvanelib/core/point.h"
 #include "morvanelib/gui/observerglue.h"
 #include "source/views/ledger/graphicaltableledger.h"
+#include "source/views/ledger/piechartledgeritem.h"
 #include "source/views/ledger/statisticsledgerowner.h"
 
 class CFixedWindow;
@@ -19,6 +21,7 @@ class CLedgerCell;
 class CLedgerTable;
 class CSubUnitDefinition;
 class CUnit;
+class CPieChartLedgerGraphical;
 class TButton;
 class TInGameViewOwner;
 
@@ -41,6 +44,7 @@ class CStatisticsLedger : public TStatisticsLedger
 {
 public:
     static constexpr int kPageCount = 24;
+    static constexpr int kPieCount = 4;
 
     // Shows the top bar of the type and the page.
     CStatisticsLedger(TInGameViewOwner& owner, int page, const CString& topBarType);
@@ -78,6 +82,8 @@ public:
     CFixedWindow* GetWindow() const { return m_window; }
     CGraphicalTableLedger* GetTableWidget() const { return m_tableWidget; }
     CLedgerTable* GetTable() const { return m_table.get(); }
+    CPieChartLedgerGraphical* GetPie(int pie) const { return m_pies.at(pie); }
+    const CPieChartLedgerItems* GetSlices(int pie) const { return m_slices.at(pie).get(); }
 
 private:
     void BindButtons();
@@ -107,6 +113,29 @@ private:
     void BuildPoliticiansPage();
     // The frame's opening: the page's title, and its table of the headings.
     void OpenPage(const char* titleKey, const CString& tableTitle, const std::vector<CLedgerCell>& headers);
+    // Pages 11 to 23: unit lists, unit statistics, commanders and pies.
+    void BuildMilitaryPage(int page);
+    void BuildBrigadeListPage();
+    void BuildShipListPage();
+    void BuildPlaneListPage();
+    void BuildBrigadeStatsPage();
+    void BuildShipStatsPage();
+    void BuildPlaneStatsPage();
+    void BuildLandCommanderPage();
+    void BuildSeaCommanderPage();
+    void BuildAirCommanderPage();
+    void BuildAllForcesPiePage();
+    void BuildLandPiePage();
+    void BuildAirPiePage();
+    void BuildNavalPiePage();
+    // The shapes of the pages above, by page.
+    void BuildUnitListPage(int page);
+    void BuildUnitStatsPage(int page);
+    void BuildCommanderPage(int page);
+    void BuildKindPiePage(int page);
+    // The four pies of the slices, titled and shown, and the graph windows
+    // hidden.
+    void ShowPies(std::array<std::unique_ptr<CPieChartLedgerItems>, kPieCount> slices);
 
     int m_page;
     TInGameViewOwner* m_owner;
@@ -116,6 +145,8 @@ private:
     CGraphicalTableLedger* m_tableWidget = nullptr;
     std::unique_ptr<CLedgerTable> m_table;
     std::vector<std::pair<TButton*, std::unique_ptr<CButtonObserverGlue<CStatisticsLedger>>>> m_glue;
+    std::array<CPieChartLedgerGraphical*, kPieCount> m_pies{};
+    std::array<std::unique_ptr<CPieChartLedgerItems>, kPieCount> m_slices;
 };
 
 // The column rectangles of a page whose widths come from the layout: column

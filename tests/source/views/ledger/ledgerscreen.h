@@ -26,13 +26,13 @@ public:
         system->m_modes = {{1280, 1024, 60}};
         graphics = std::make_unique<CKovGraphics>(std::move(system), m_settings);
         for (const char* file : {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx", "interface/ledger.gfx",
-                                 "interface/ledgerbuildings.gfx"})
+                                 "interface/ledgerbuildings.gfx", "interface/ledgerunits.gfx"})
             typesRead = graphics->ReadTypeFile(file) && typesRead;
         graphics->LoadStartupTypes();
         gui = std::make_unique<CKovGui>(graphics.get());
         CList<CString> layouts;
         for (const char* file : {"interface/core.gui", "interface/topbar.gui", "interface/ledger.gui", "interface/ledgerbuildings.gui",
-                                 MORVANE_FIXTURES "/gui/ledger_test.gui"})
+                                 MORVANE_FIXTURES "/gui/ledger_test.gui", "interface/ledgerunits.gui"})
             layouts.AddTail(CString(file));
         gui->LoadLayouts(layouts);
         owner.gui = gui.get();

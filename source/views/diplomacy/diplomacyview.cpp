@@ -25,7 +25,9 @@
 #include "source/units/unit.h"
 #include "source/views/diplomacy/countrylistitem.h"
 #include "source/views/diplomacy/countrylistsort.h"
+#include "source/views/diplomacy/decisionentry.h"
 #include "source/views/ingameviewowner.h"
+#include "source/views/listrowowner.h"
 #include "source/views/playercountry.h"
 
 namespace
@@ -148,13 +150,15 @@ std::vector<CPoint<int>> PlaceContinentButtons(CPoint<int> first, CPoint<int> st
 CDiplomacyView::CDiplomacyView(TInGameViewOwner& owner)
     : CCountryView(owner, CString("country_diplomacy"), CString("topcolor_diplomacy"), kArea),
       m_selectedCountry(GetCurrentGameState().GetPlayerCountry()),
-      m_memberGlue(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CDiplomacyView::OnFactionMemberClicked)
+      m_memberGlue(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CDiplomacyView::OnFactionMemberClicked),
+      m_markerGlue(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CDiplomacyView::OnAlignmentMarkerClicked)
 {
     BuildWidgets();
 }
 
 CDiplomacyView::~CDiplomacyView()
 {
+    RemoveAlignmentMarkers();
     UnbindButtons();
     DeleteBuiltWidgets();
 }
@@ -162,6 +166,8 @@ CDiplomacyView::~CDiplomacyView()
 bool CDiplomacyView::Reload()
 {
     m_rebuilding = true;
+    // The markers go with the old triangle.
+    RemoveAlignmentMarkers();
     UnbindButtons();
     DeleteBuiltWidgets();
     CCountryView::Reload();
@@ -237,6 +243,8 @@ void CDiplomacyView::Refresh()
     const CCountry* player = GetPlayerCountryRecord();
     if (player != nullptr && ThreatToward(player, player->GetHighestThreat()) != m_highestThreatShown)
         RefreshSelectedCountryPanel();
+    if (CGuiListbox* decisions = GetMainWindow() != nullptr ? GetMainWindow()->GetListbox("decisions_listbox") : nullptr)
+        decisions->UpdateRows();
 }
 
 void CDiplomacyView::UpdateSurrenderFrame() const
@@ -767,5 +775,10 @@ CTextLine CDiplomacyView::GetTooltip(const CGuiObject* widget) const
         }
         return line;
     }
+    if (const CCountrylistItem* row = FindRowOwning<CCountrylistItem>(GetCountryListbox(), widget))
+        return row->GetResourceTooltip(line, widget);
+    if (CDecisionEntry* row = FindRowOwning<CDecisionEntry>(
+            GetMainWindow() != nullptr ? GetMainWindow()->GetListbox("decisions_listbox") : nullptr, widget))
+        return row->GetTooltip(widget);
     return line;
 }

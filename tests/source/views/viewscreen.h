@@ -49,7 +49,8 @@ public:
             m_graphics = std::make_unique<CGraphics>(std::move(system), m_settings);
         for (const char* file : {"interface/core.gfx", "interface/fonts.gfx", "interface/topbar.gfx", "interface/outliner.gfx",
                                  "interface/combatview.gfx", "interface/technologyview.gfx",
-                                 "interface/diplomacyview.gfx", "interface/production.gfx"})
+                                 "interface/diplomacyview.gfx", "interface/production.gfx",
+                                 "interface/diplomacyoffers.gfx"})
             m_typesRead = m_graphics->ReadTypeFile(file) && m_typesRead;
         if (provinceView)
             m_typesRead = m_graphics->ReadTypeFile("interface/provinceview.gfx") && m_typesRead;
@@ -65,6 +66,7 @@ public:
         layouts.AddTail(CString("interface/technologyview.gui"));
         layouts.AddTail(CString("interface/diplomacyview.gui"));
         layouts.AddTail(CString("interface/production.gui"));
+        layouts.AddTail(CString("interface/diplomacyoffers.gui"));
         gui->LoadLayouts(layouts);
         owner.gui = gui.get();
     }

@@ -30,10 +30,14 @@ protected:
         relation->Register();
     }
 
-    std::vector<std::string> DriftRows() const
+    // The rows of the other country, beside the links the sample's history
+    // makes.
+    std::vector<std::string> DriftRows(const char* other) const
     {
         std::vector<std::string> rows;
         for (const auto* node = DriftList()->GetRows().GetHead(); node; node = node->next) {
+            if (dynamic_cast<const CDriftItem*>(node->value)->GetCountry().GetString() != CString(other))
+                continue;
             const CFixedWindow* window = node->value->GetWindow();
             rows.push_back(std::string(window->GetInstantTextBox("name")->GetText().GetString()) + "|" +
                            window->GetInstantTextBox("influence")->GetText().GetString());
@@ -84,16 +88,16 @@ TEST_F(AlignmentTriangleTest, EachMarkerIsAFlagButtonNamedAfterItsCountryAtItsAl
 TEST_F(AlignmentTriangleTest, APulledCountryThatAlignsTowardTheSelectedOneGetsTwoOutgoingRows)
 {
     m_view->Show();
-    EXPECT_TRUE(DriftRows().empty());
+    EXPECT_TRUE(DriftRows("AUS").empty());
     Link<CInfluence>("GER", "AUS");
     Link<CAlign>("AUS", "GER");
     m_view->UpdateDriftList();
     const std::string aus = std::string("@AUS ") + Tag("AUS").GetName().GetString();
-    EXPECT_EQ(DriftRows(), (std::vector<std::string>{aus + "|--", aus + "|--"}))
+    EXPECT_EQ(DriftRows("AUS"), (std::vector<std::string>{aus + "|--", aus + "|--"}))
         << "Austria carries the alignment's modifier, not the influence's";
     Tag("AUS").GetCountry()->AddTimedModifier("axis_influence", 30);
     m_view->UpdateDriftList();
-    EXPECT_EQ(DriftRows(), (std::vector<std::string>{aus + "|--", aus + "|--"})) << "kept while the links stay";
+    EXPECT_EQ(DriftRows("AUS"), (std::vector<std::string>{aus + "|--", aus + "|--"})) << "kept while the links stay";
 }
 
 TEST_F(AlignmentTriangleTest, AnIncomingPullNamesThePullingFaction)
@@ -106,7 +110,7 @@ TEST_F(AlignmentTriangleTest, AnIncomingPullNamesThePullingFaction)
     m_view->UpdateDriftList();
     const std::string ger = std::string("@GER ") + Tag("GER").GetName().GetString();
     const std::string axis = Tag("GER").GetCountry()->GetFaction()->GetName().GetString();
-    EXPECT_EQ(DriftRows(), (std::vector<std::string>{ger + "|" + axis, ger + "|" + axis}));
+    EXPECT_EQ(DriftRows("GER"), (std::vector<std::string>{ger + "|" + axis, ger + "|" + axis}));
 }
 
 TEST_F(AlignmentTriangleTest, AnOutgoingPullShowsTheModifiersAlignTowardsValueInGreen)
@@ -122,10 +126,14 @@ TEST_F(AlignmentTriangleTest, AClickOnADriftRowSelectsItsCountry)
     Link<CInfluence>("GER", "AUS");
     m_view->Show();
     m_view->UpdateDriftList();
-    ASSERT_EQ(DriftList()->GetRows().GetSize(), 1);
-    auto* row = dynamic_cast<CDriftItem*>(DriftList()->GetRows().GetHead()->value);
-    ASSERT_NE(row, nullptr);
-    row->OnClick();
+    CDriftItem* austria = nullptr;
+    for (const auto* node = DriftList()->GetRows().GetHead(); node; node = node->next) {
+        auto* row = dynamic_cast<CDriftItem*>(node->value);
+        if (row->GetCountry().GetString() == CString("AUS"))
+            austria = row;
+    }
+    ASSERT_NE(austria, nullptr);
+    austria->OnClick();
     EXPECT_EQ(m_view->GetSelectedCountry().GetString(), CString("AUS"));
 }
 

@@ -76,7 +76,7 @@ TEST_F(DiplomacyOffersDisplayTest, AlignmentTriangle)
         view.SetSkin();
         view.Show();
         view.SelectCountry(Tag("AUS"));
-        view.ShowMajors();
+        view.ShowAll();
         for (int frame = 0; frame < 3; ++frame)
             Frame(1000, 740);
         EXPECT_TRUE(MatchesReference(Draw(), kGuiReferences + "alignment_triangle.png", {12, 0.004}));

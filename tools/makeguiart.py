@@ -24,6 +24,7 @@ reads every tools/guiart/*.txt and writes <game>/gfx/interface/<file> as a
     countermask   opaque red but for the rounded corners (picking and cut-out)
     sizepips      frame n shows n pips of a unit's size over the symbol box
     retreat       diagonal opaque stripes on transparent (a retreating flag)
+    triangle      a panel with the alignment triangle drawn on it
     progress      a bar over a dark track, in percent: frame n (counting from
                   0) filled to n + 1 percent, as the engine shows frame n + 1
                   of a strip; 101 frames show 0 to 100
@@ -297,6 +298,30 @@ def paint_progress(width, height, frame, colour):
 
 
 STYLES["progress"] = paint_progress
+
+
+def paint_triangle(width, height, frame, colour):
+    """The alignment triangle on a panel: the apex 8 pixels below the top
+    centre, the base 173 pixels lower and 200 wide, as the ideology groups'
+    corners lie one pixel a unit from the markers' origin."""
+    panel = paint_panel(width, height, frame, colour)
+    apex_x, apex_y, depth, half = width / 2, 8, 173, 100
+    line = shade(colour, 2.5)
+
+    def paint(x, y):
+        v = y - apex_y
+        if v < 0 or v > depth:
+            return panel(x, y)
+        reach = half * v / depth
+        if abs(abs(x - apex_x) - reach) <= 1.2 or (depth - v <= 1 and abs(x - apex_x) <= reach):
+            return line + (255,)
+        if abs(x - apex_x) < reach:
+            return shade(colour, 1.3) + (255,)
+        return panel(x, y)
+    return paint
+
+
+STYLES["triangle"] = paint_triangle
 
 
 if __name__ == "__main__":

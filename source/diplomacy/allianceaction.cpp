@@ -2,6 +2,7 @@
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/app/kovidler.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacydefines.h"
@@ -13,6 +14,7 @@
 #include "source/diplomacy/relationkinds.h"
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
+#include "source/views/diplomacy/askoffers.h"
 
 namespace
 {
@@ -23,7 +25,6 @@ constexpr int kNeutralityLimitDefine = 15;
 constexpr int kRelationChangeDefine = 16;
 constexpr int kRejectRelationChangeDefine = 17;
 constexpr int kAllianceIcon = 2;
-constexpr int kOfferHours = 168;
 // What a broken alliance costs the relation beyond the define.
 const CFixedPoint kCancelRelationHit(30);
 
@@ -194,7 +195,5 @@ void CAllianceAction::ShowProposal(CKovIdler& idler) const
 {
     if (GetType() != PROPOSE || !GetValue())
         return;
-    CKovDate expiry = GetDate();
-    expiry.AddHours(kOfferHours);
-    OfferToPlayer(idler, kAllianceIcon, expiry, true);
+    idler.AddDiplomaticOffer(std::make_unique<CAskAlliance>(idler, *this), kAllianceIcon, GetActor());
 }

@@ -3,6 +3,7 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
 #include "source/common/localisedtext.h"
 #include "source/config/rule.h"
@@ -15,6 +16,7 @@
 #include "source/diplomacy/war.h"
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
+#include "source/views/diplomacy/askcontentoffers.h"
 
 namespace
 {
@@ -221,5 +223,5 @@ void CCallAllyAction::ShowProposal(CKovIdler& idler) const
     const CWar* war = FindWar();
     if (GetType() != PROPOSE || !GetValue() || war == nullptr || war->IsPartOfWar(GetRecipient()))
         return;
-    OfferForTwoMonths(idler, kJoinWarIcon, false);
+    idler.AddDiplomaticOffer(std::make_unique<CAskJoinWar>(idler, *this), kJoinWarIcon, GetActor());
 }

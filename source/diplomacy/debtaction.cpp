@@ -2,6 +2,7 @@
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/app/kovidler.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
@@ -11,6 +12,7 @@
 #include "source/diplomacy/diploscore.h"
 #include "source/diplomacy/relation.h"
 #include "source/game/gamestate.h"
+#include "source/views/diplomacy/askoffers.h"
 
 namespace
 {
@@ -116,7 +118,7 @@ void CDebtAction::ShowProposal(CKovIdler& idler) const
 {
     if (GetType() != PROPOSE || !GetValue())
         return;
-    OfferForTwoMonths(idler, kDebtIcon, true);
+    idler.AddDiplomaticOffer(std::make_unique<CAskDebt>(idler, *this), kDebtIcon, GetActor());
 }
 
 void CDebtAction::ShowAnswer(const char* sound) const

@@ -28,9 +28,7 @@
 #include "source/diplomacy/peaceaction.h"
 #include "source/diplomacy/sendexpeditionaryforceaction.h"
 #include "source/diplomacy/tradeaction.h"
-#include "source/app/kovidler.h"
 #include "source/game/gamestate.h"
-#include "source/views/diplomacy/diplomacydialog.h"
 
 namespace
 {
@@ -130,19 +128,6 @@ CString CDiplomaticAction::NoInfluenceText(CFixedPoint cost, int decimals)
     CInternationalizedText text = GetText(CSourceLocation(__FILE__, __LINE__), "DIP_NO_INFL");
     text.AddString("INF", CString::FromFixedPointDecimals(cost, decimals));
     return text.GetString(GetSettings()->GetGuiBlock());
-}
-
-void CDiplomaticAction::OfferToPlayer(CKovIdler& idler, int icon, const CKovDate& expiry,
-                                      bool declineWhenInvalid) const
-{
-    idler.AddDiplomaticOffer(std::make_unique<CDiplomacyDialog>(Clone(), expiry, declineWhenInvalid), icon, m_actor);
-}
-
-void CDiplomaticAction::OfferForTwoMonths(CKovIdler& idler, int icon, bool declineWhenInvalid) const
-{
-    CKovDate expiry = m_date;
-    expiry.AddMonths(2);
-    OfferToPlayer(idler, icon, expiry, declineWhenInvalid);
 }
 
 void CDiplomaticAction::RecordOfferedTerms(const CString& terms) const

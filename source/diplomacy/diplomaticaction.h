@@ -98,11 +98,6 @@ protected:
     static CString RequirementText(const char* key);
     CString DiplomatEnrouteText() const;
     static CString NoInfluenceText(CFixedPoint cost, int decimals = 2);
-    // The offer of a copy of this proposal, with its icon, declined once the
-    // expiry has passed or, when asked, once it is no longer valid.
-    void OfferToPlayer(CKovIdler& idler, int icon, const CKovDate& expiry, bool declineWhenInvalid) const;
-    // The same, declined two months after the proposal's date.
-    void OfferForTwoMonths(CKovIdler& idler, int icon, bool declineWhenInvalid) const;
     // The terms of the actor's open proposal to the recipient, kept where
     // every machine keeps its diplomat: a proposal records them, an answer
     // closes them, and only an answer with the same terms is awaited.

@@ -4,6 +4,7 @@
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/app/kovidler.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
 #include "source/config/defines.h"
@@ -17,6 +18,7 @@
 #include "source/economy/alignment.h"
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
+#include "source/views/diplomacy/askoffers.h"
 
 namespace
 {
@@ -235,5 +237,5 @@ void CFactionAction::ShowProposal(CKovIdler& idler) const
 {
     if (GetType() != PROPOSE)
         return;
-    OfferForTwoMonths(idler, kFactionIcon, true);
+    idler.AddDiplomaticOffer(std::make_unique<CAskFaction>(idler, *this), kFactionIcon, GetActor());
 }

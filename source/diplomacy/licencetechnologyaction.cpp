@@ -4,6 +4,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/app/kovidler.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
@@ -19,6 +20,7 @@
 #include "source/units/historicalmodellist.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
+#include "source/views/diplomacy/askcontentoffers.h"
 
 namespace
 {
@@ -145,7 +147,7 @@ void CLicenceTechnologyAction::ShowProposal(CKovIdler& idler) const
 {
     if (GetType() != PROPOSE)
         return;
-    OfferForTwoMonths(idler, kLicenceIcon, true);
+    idler.AddDiplomaticOffer(std::make_unique<CAskBuyLicence>(idler, *this), kLicenceIcon, GetActor());
 }
 
 CString CLicenceTechnologyAction::GetDesignName() const

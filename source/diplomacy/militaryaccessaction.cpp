@@ -2,6 +2,7 @@
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/app/kovidler.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacydefines.h"
@@ -12,6 +13,7 @@
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/units/unit.h"
+#include "source/views/diplomacy/askoffers.h"
 
 namespace
 {
@@ -54,7 +56,7 @@ void CAccessAction::ShowProposal(CKovIdler& idler) const
 {
     if (!RequiresAnswer())
         return;
-    OfferForTwoMonths(idler, GetOfferIcon(), false);
+    idler.AddDiplomaticOffer(std::make_unique<CAskMilitaryAccess>(idler, *this), GetOfferIcon(), GetActor());
 }
 
 CString CAccessAction::GetSharedRequirementText() const

@@ -2,6 +2,7 @@
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/app/kovidler.h"
 #include "source/common/localisedtext.h"
 #include "source/common/nameorempty.h"
 #include "source/country/country.h"
@@ -14,6 +15,7 @@
 #include "source/diplomacy/relationkinds.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
+#include "source/views/diplomacy/askoffers.h"
 
 namespace
 {
@@ -171,5 +173,5 @@ void CNapAction::ShowProposal(CKovIdler& idler) const
 {
     if (GetType() != PROPOSE || !GetValue())
         return;
-    OfferForTwoMonths(idler, kNapIcon, true);
+    idler.AddDiplomaticOffer(std::make_unique<CAskNap>(idler, *this), kNapIcon, GetActor());
 }

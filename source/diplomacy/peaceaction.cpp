@@ -2,6 +2,7 @@
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/app/kovidler.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
@@ -14,6 +15,7 @@
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/units/unitlist.h"
+#include "source/views/diplomacy/askoffers.h"
 
 namespace
 {
@@ -294,5 +296,5 @@ void CPeaceAction::ShowProposal(CKovIdler& idler) const
 {
     if (GetType() != PROPOSE || !GetValue())
         return;
-    OfferForTwoMonths(idler, kPeaceIcon, true);
+    idler.AddDiplomaticOffer(std::make_unique<CAskPeace>(idler, *this), kPeaceIcon, GetActor());
 }

@@ -4,6 +4,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/app/kovidler.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacy.h"
@@ -16,6 +17,7 @@
 #include "source/game/idcounters.h"
 #include "source/map/area.h"
 #include "source/map/province.h"
+#include "source/views/diplomacy/askcontentoffers.h"
 
 namespace
 {
@@ -313,7 +315,7 @@ void CTradeAction::ShowProposal(CKovIdler& idler) const
 {
     if (GetType() != PROPOSE || !GetValue())
         return;
-    OfferForTwoMonths(idler, kTradeIcon, true);
+    idler.AddDiplomaticOffer(std::make_unique<CAskTrade>(idler, *this), kTradeIcon, GetActor());
 }
 
 void CTradeAction::Execute()

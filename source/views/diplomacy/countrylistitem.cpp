@@ -6,8 +6,11 @@
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/instanttextbox.h"
+#include "morvanelib/core/sourcelocation.h"
+#include "source/common/localisedtext.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
+#include "source/economy/goodspool.h"
 #include "source/game/gamestate.h"
 #include "source/views/diplomacy/diplomacyview.h"
 
@@ -93,12 +96,37 @@ bool CCountrylistItem::OwnsWidget(const CGuiObject* widget) const
     return false;
 }
 
+CTextLine& CCountrylistItem::GetResourceTooltip(CTextLine& line, const CGuiObject* widget) const
+{
+    line = CTextLine();
+    const CFixedWindow* window = GetWindow();
+    const CCountry* country = m_country.GetCountry();
+    if (window == nullptr || country == nullptr || widget == nullptr)
+        return line;
+    for (int goods = 0; goods < 7; ++goods) {
+        if (window->GetIcon(kResourceIcons[goods]) != widget)
+            continue;
+        const CBalanceText balance = DescribeDailyBalance(country->GetDailyIncome(goods) - country->GetDailyExpense(goods));
+        line.text = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), balance.key,
+                                     {{"NAME", m_country.GetName()}, {"RES", GetGoodsKey(goods)}, {"VAL", balance.amount}});
+        break;
+    }
+    return line;
+}
+
 void CCountrylistItem::OnClick()
 {
     m_view->MarkCountryRow(this);
     if (CCheckBox* box = GetWindow() != nullptr ? GetWindow()->GetCheckBox("country_button") : nullptr)
         box->SetCheckedQuiet();
     m_view->SelectCountry(m_country);
+}
+
+CBalanceText DescribeDailyBalance(CFixedPoint balance)
+{
+    const bool deficit = balance < CFixedPoint();
+    const float amount = static_cast<float>(balance.GetRaw()) / 1000.0f;
+    return {deficit ? "DIP_NO_SURPLUS" : "DIP_SURPLUS", CString::FromFloatDecimals(deficit ? -amount : amount, 2)};
 }
 
 void ApplyBalanceColour(CGraphicalObject& object, CFixedPoint balance)

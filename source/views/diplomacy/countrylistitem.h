@@ -3,6 +3,7 @@
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/gui/observerglue.h"
 #include "morvanelib/gui/standardlistboxitem.h"
+#include "source/common/textline.h"
 #include "source/country/countrytag.h"
 
 class CDiplomacyView;
@@ -26,6 +27,9 @@ public:
     void SetSelected(bool selected);
     // True for the seven resource icons.
     bool OwnsWidget(const CGuiObject* widget) const;
+    // Whether the country makes more of the icon's resource a day than it
+    // uses, and by how much; empty for any other widget.
+    CTextLine& GetResourceTooltip(CTextLine& line, const CGuiObject* widget) const;
     // Makes this the one checked row and selects its country.
     void OnClick();
 
@@ -40,6 +44,15 @@ private:
 
 // The icon names of the goods categories 0 (supplies) to 6 (rare materials).
 extern const char* const kResourceIcons[7];
+
+// The text key and the amount a day's balance of a resource is told by:
+// "DIP_SURPLUS" from 0 up, else "DIP_NO_SURPLUS" with the deficit's size.
+struct CBalanceText
+{
+    const char* key;
+    CString amount;
+};
+CBalanceText DescribeDailyBalance(CFixedPoint balance);
 
 // White with the flag 0 while the balance is above 0; else the tint with the
 // flag 1, a balance of exactly 0 included.

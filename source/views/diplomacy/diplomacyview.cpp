@@ -24,8 +24,10 @@
 #include "source/views/diplomacy/countrylistitem.h"
 #include "source/views/diplomacy/countrylistsort.h"
 #include "source/views/diplomacy/countrylistwidgets.h"
+#include "source/views/diplomacy/decisionentry.h"
 #include "source/views/diplomacy/diplomacytooltips.h"
 #include "source/views/ingameviewowner.h"
+#include "source/views/listrowowner.h"
 #include "source/views/playercountry.h"
 
 namespace
@@ -127,13 +129,15 @@ std::vector<CPoint<int>> PlaceContinentButtons(CPoint<int> first, CPoint<int> st
 CDiplomacyView::CDiplomacyView(TInGameViewOwner& owner)
     : CCountryView(owner, CString("country_diplomacy"), CString("topcolor_diplomacy"), kArea),
       m_selectedCountry(GetCurrentGameState().GetPlayerCountry()),
-      m_memberGlue(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CDiplomacyView::OnFactionMemberClicked)
+      m_memberGlue(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CDiplomacyView::OnFactionMemberClicked),
+      m_markerGlue(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CDiplomacyView::OnAlignmentMarkerClicked)
 {
     BuildWidgets();
 }
 
 CDiplomacyView::~CDiplomacyView()
 {
+    RemoveAlignmentMarkers();
     UnbindButtons();
     DeleteBuiltWidgets();
 }
@@ -141,6 +145,8 @@ CDiplomacyView::~CDiplomacyView()
 bool CDiplomacyView::Reload()
 {
     m_rebuilding = true;
+    // The markers go with the old triangle.
+    RemoveAlignmentMarkers();
     UnbindButtons();
     DeleteBuiltWidgets();
     CCountryView::Reload();
@@ -215,6 +221,8 @@ void CDiplomacyView::Refresh()
     const CCountry* player = GetPlayerCountryRecord();
     if (player != nullptr && ThreatToward(player, player->GetHighestThreat()) != m_highestThreatShown)
         RefreshSelectedCountryPanel();
+    if (CGuiListbox* decisions = GetMainWindow() != nullptr ? GetMainWindow()->GetListbox("decisions_listbox") : nullptr)
+        decisions->UpdateRows();
 }
 
 void CDiplomacyView::UpdateSurrenderFrame() const
@@ -703,5 +711,10 @@ CTextLine CDiplomacyView::GetTooltip(const CGuiObject* widget) const
     }
     if (GetActionTooltip(line, widget) || GetRelationTooltip(line, widget))
         return line;
+    if (const CCountrylistItem* row = FindRowOwning<CCountrylistItem>(GetCountryListbox(), widget))
+        return row->GetResourceTooltip(line, widget);
+    if (CDecisionEntry* row = FindRowOwning<CDecisionEntry>(
+            GetMainWindow() != nullptr ? GetMainWindow()->GetListbox("decisions_listbox") : nullptr, widget))
+        return row->GetTooltip(widget);
     return line;
 }

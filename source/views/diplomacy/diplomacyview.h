@@ -18,6 +18,7 @@ class CDiplomaticAction;
 class CFaction;
 class CGuiListbox;
 class CStandardlistboxItem;
+struct CAlignmentPoint;
 
 // The diplomacy screen: the country list with its filters and sorts, the
 // faction boxes, the continent buttons, the selected country and the
@@ -90,10 +91,10 @@ public:
     // Unchecks every other row's check box and marks the row selected.
     void MarkCountryRow(CCountrylistItem* row);
 
-    // The selected country's drift and the decisions: their lists come with
-    // their own screens.
-    void UpdateDriftList() {}
-    void FillDecisionsList() {}
+    // Rebuilds the drift rows when the number of links changed.
+    void UpdateDriftList();
+    // The player's diplomatic decisions that are potential, allowed first.
+    void FillDecisionsList();
 
     // The selected country's panel (selectedcountrypanel.cpp). The header is
     // false without "country_info".
@@ -122,8 +123,10 @@ public:
     CGuiListbox* GetCountryListbox() const;
 
 private:
-    void RemoveAlignmentMarkers() { m_markers.clear(); }
-    void PlaceAlignmentMarker(const CCountryTag& country) { m_markers.push_back({country, nullptr}); }
+    void RemoveAlignmentMarkers();
+    // A flag button on the triangle at the country's alignment, above the
+    // markers placed before.
+    void PlaceAlignmentMarker(const CCountryTag& country);
     void SelectFromMap();
     void DeleteBuiltWidgets();
     using FactionWindows = std::vector<std::unique_ptr<CFactionWindow<CDiplomacyView>>>;
@@ -163,6 +166,7 @@ private:
     std::vector<std::pair<TButton*, std::unique_ptr<CButtonObserverGlue<CDiplomacyView>>>> m_bindings;
     CCountryTag m_selectedCountry;
     CButtonObserverGlue<CDiplomacyView> m_memberGlue;
+    CButtonObserverGlue<CDiplomacyView> m_markerGlue;
     std::vector<std::unique_ptr<CFactionWindow<CDiplomacyView>>> m_factionBoxes;
     std::vector<std::unique_ptr<CFactionWindow<CDiplomacyView>>> m_factionSortWindows;
     std::vector<std::unique_ptr<CContinentButtonContainer<CDiplomacyView>>> m_continentButtons;
@@ -187,3 +191,6 @@ int GetMarkerIntervalHours(CFixedPoint intervalDays);
 // Where the continent buttons stand: from the first place, a step to the
 // next, and a new row once the step passes the right limit.
 std::vector<CPoint<int>> PlaceContinentButtons(CPoint<int> first, CPoint<int> step, CPoint<int> end, int count);
+// Where a marker stands: one pixel from the origin per unit of alignment,
+// the fraction cut off.
+CPoint<int> GetAlignmentMarkerPosition(CPoint<int> origo, const CAlignmentPoint& alignment);

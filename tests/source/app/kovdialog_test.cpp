@@ -13,21 +13,12 @@
 #include "source/app/kovidler.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
+#include "tests/source/app/guiidler.h"
 #include "tests/source/game/samplegame.h"
 #include "tests/source/views/viewscreen.h"
 
 namespace
 {
-
-class CDialogIdler : public CKovIdler
-{
-public:
-    explicit CDialogIdler(CKovGui* gui) : m_gui(gui) {}
-    CKovGui* GetGui() const override { return m_gui; }
-
-private:
-    CKovGui* m_gui;
-};
 
 // A dialog that turns invalid when told.
 class CSubjectDialog : public CKovDialog
@@ -66,7 +57,7 @@ protected:
     }
 
     std::optional<CViewScreen> m_screen;
-    std::optional<CDialogIdler> m_idler;
+    std::optional<CGuiIdler> m_idler;
 };
 
 TEST(KovDialogDescriptionTest, WhiteColourCodesBecomeTheDialogsOwn)

@@ -51,7 +51,8 @@ public:
                                  "interface/combatview.gfx", "interface/technologyview.gfx",
                                  "interface/diplomacyview.gfx", "interface/production.gfx",
                                  "interface/espionageview.gfx",
-                                 "interface/politicsview.gfx"})
+                                 "interface/politicsview.gfx",
+                                 "interface/diplomacyoffers.gfx"})
             m_typesRead = m_graphics->ReadTypeFile(file) && m_typesRead;
         if (provinceView)
             m_typesRead = m_graphics->ReadTypeFile("interface/provinceview.gfx") && m_typesRead;
@@ -69,6 +70,7 @@ public:
         layouts.AddTail(CString("interface/production.gui"));
         layouts.AddTail(CString("interface/espionageview.gui"));
         layouts.AddTail(CString("interface/politicsview.gui"));
+        layouts.AddTail(CString("interface/diplomacyoffers.gui"));
         gui->LoadLayouts(layouts);
         owner.gui = gui.get();
     }

@@ -131,8 +131,9 @@ TEST_F(SelectedCountryPanelTest, TheFirstToggleListsTheHighestRelationFirstAndTh
     EXPECT_EQ(Text(rows.front()->GetCountry().GetString()), "FRA");
     EXPECT_EQ(Text(rows.back()->GetCountry().GetString()), "ITA");
     for (size_t index = 1; index + 1 < rows.size(); ++index) {
-        if (index > 1)
+        if (index > 1) {
             EXPECT_LT(rows[index - 1]->GetCountry().GetIndex(), rows[index]->GetCountry().GetIndex());
+        }
         EXPECT_TRUE(rows[index]->GetCountry().GetCountry()->Exists());
         EXPECT_NE(Text(rows[index]->GetCountry().GetString()), "POL");
     }

@@ -1,8 +1,7 @@
 #include "source/views/ledger/ledgertooltip.h"
 
-#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/gui/guiobject.h"
-#include "source/common/localisedtext.h"
+#include "source/views/ledger/statisticsledger.h"
 
 namespace
 {
@@ -61,8 +60,8 @@ CTextLine GetLedgerTooltip(const CGuiObject* widget)
     for (const CHeaderTooltip& row : kHeaderTooltips) {
         if (!(typeName == CString(row.typeName)))
             continue;
-        tooltip.text = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), CString(row.firstKey));
-        tooltip.second = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), CString(row.secondKey));
+        tooltip.text = GetLedgerText(row.firstKey);
+        tooltip.second = GetLedgerText(row.secondKey);
         break;
     }
     return tooltip;

@@ -3,11 +3,9 @@
 // count for (page 1).
 #include <vector>
 
-#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/gui/ledgertable.h"
 #include "source/app/kovidler.h"
 #include "source/app/kovgui.h"
-#include "source/common/localisedtext.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/economy/faction.h"
@@ -28,11 +26,6 @@ const std::vector<CLedgerRect> kProvinceColumns = {
     {0, 0, 150, 30},   {150, 0, 250, 30}, {250, 0, 350, 30}, {350, 0, 425, 30},
     {425, 0, 500, 30}, {500, 0, 575, 30}, {575, 0, 625, 30},
 };
-
-CString Localised(const char* key)
-{
-    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), CString(key));
-}
 
 CTableLedgerItem TextCell(const CString& text)
 {
@@ -75,9 +68,9 @@ std::vector<const CIdeologyGroup*> RealGroups()
 void CStatisticsLedger::BuildNationalStatisticsPage()
 {
     SetHeaderText("ELEDGER_NATIONAL_STATISTICS");
-    m_table = CLedgerTable::CLedgerTableFromColumns({Localised("LEDGER_COUNTRY"), Localised("LEDGER_FACTION"),
-                                                     Localised("LEDGER_VP"), Localised("LEDGER_OFFMAP_VP"),
-                                                     Localised("LEDGER_TOTAL_VP")});
+    m_table = CLedgerTable::CLedgerTableFromColumns({GetLedgerText("LEDGER_COUNTRY"), GetLedgerText("LEDGER_FACTION"),
+                                                     GetLedgerText("LEDGER_VP"), GetLedgerText("LEDGER_OFFMAP_VP"),
+                                                     GetLedgerText("LEDGER_TOTAL_VP")});
     m_table->SetTitle(kOverviewTitle);
     const bool multiplayer = IsMultiplayerScreen();
     const CCountryDataBase& countries = GetCountryDataBase();
@@ -103,8 +96,8 @@ void CStatisticsLedger::BuildVictoryPointProvincesPage()
 {
     SetHeaderText("Nation Statistics");
     const std::vector<const CIdeologyGroup*> groups = RealGroups();
-    std::vector<CString> names = {Localised("LEDGER_PROVINCE"), Localised("LEDGER_VALUE"),
-                                  Localised("LEDGER_CONTROLLER"), Localised("LEDGER_NEUTRAL")};
+    std::vector<CString> names = {GetLedgerText("LEDGER_PROVINCE"), GetLedgerText("LEDGER_VALUE"),
+                                  GetLedgerText("LEDGER_CONTROLLER"), GetLedgerText("LEDGER_NEUTRAL")};
     for (const CIdeologyGroup* group : groups)
         names.push_back(group->GetName());
     m_table = CLedgerTable::CLedgerTableFromColumns(names);

@@ -27,6 +27,20 @@ void QueueEverything()
         germany.GetResearchQueue().AddTail(database.GetTechnology(index));
 }
 
+// Times the tree made again; between builds the GUI frees the released
+// windows of the old tree, untimed.
+void TimeTreeBuilds(benchmark::State& state, CTechnologyView& view, CViewScreen& screen)
+{
+    CInputEventList events;
+    for (auto _ : state) {
+        view.BuildTree();
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        screen.gui->HandleInput(nullptr, nullptr, events);
+        state.ResumeTiming();
+    }
+}
+
 // One frame of the open screen: tabs, skills, labels, sliders, rows, tree.
 void BM_TechnologyViewRefresh(benchmark::State& state)
 {
@@ -49,15 +63,7 @@ void BM_TechnologyViewBuildTree(benchmark::State& state)
     CViewScreen screen;
     CTechnologyView view(screen.owner);
     view.Show();
-    CInputEventList events;
-    for (auto _ : state) {
-        view.BuildTree();
-        benchmark::ClobberMemory();
-        state.PauseTiming();
-        // The GUI frees the released windows of the old tree.
-        screen.gui->HandleInput(nullptr, nullptr, events);
-        state.ResumeTiming();
-    }
+    TimeTreeBuilds(state, view, screen);
 }
 BENCHMARK(BM_TechnologyViewBuildTree)->Unit(benchmark::kMicrosecond);
 
@@ -134,14 +140,7 @@ void BM_TechnologyViewBuildALargeTree(benchmark::State& state)
     CViewScreen screen;
     CTechnologyView view(screen.owner);
     ShowArmour(view);
-    CInputEventList events;
-    for (auto _ : state) {
-        view.BuildTree();
-        benchmark::ClobberMemory();
-        state.PauseTiming();
-        screen.gui->HandleInput(nullptr, nullptr, events);
-        state.ResumeTiming();
-    }
+    TimeTreeBuilds(state, view, screen);
     state.counters["entries"] = static_cast<double>(view.GetTreeEntries().size());
 }
 BENCHMARK(BM_TechnologyViewBuildALargeTree)->Unit(benchmark::kMicrosecond);

@@ -6,6 +6,7 @@
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/fontlookup.h"
 #include "morvanelib/gui/fontmeasure.h"
+#include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/gui/textlayout.h"
 #include "morvanelib/net/session.h"
@@ -105,6 +106,10 @@ void CKovIdler::CreateTooltipWindow(CKovGui& gui)
         return;
     m_tooltipGui = &gui;
     m_tooltipBox = dynamic_cast<CTextBox*>(m_tooltipWindow->FindChild("ToolTipText"));
+    // The tooltip stands near the pointer: a click must reach what lies under it.
+    m_tooltipWindow->SetAcceptsPointer(false);
+    if (CSpriteButton* background = m_tooltipWindow->GetBackground())
+        background->SetAcceptsPointer(false);
     m_tooltipWindow->BringToFront();
     m_tooltipWindow->Hide();
 }

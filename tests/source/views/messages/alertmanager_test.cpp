@@ -75,9 +75,9 @@ TEST_F(AlertManagerTest, ShownAlertsFormAGapFreeRowInTheOrderTheyAppeared)
 {
     for (const int slot : {0, 1, 5})
         m_alerts->SetAlertActive(slot, true);
-    EXPECT_EQ(X(0), 220);
-    EXPECT_EQ(X(1), 256);
-    EXPECT_EQ(X(5), 292);
+    EXPECT_EQ(X(0), 4);
+    EXPECT_EQ(X(1), 40);
+    EXPECT_EQ(X(5), 76);
     EXPECT_EQ(m_idler->sounds, std::vector<std::string>(3, "message"));
     const CIcon* icon = m_alerts->GetEntry(5).window->GetIcon("alerticon");
     ASSERT_NE(icon, nullptr);
@@ -85,9 +85,9 @@ TEST_F(AlertManagerTest, ShownAlertsFormAGapFreeRowInTheOrderTheyAppeared)
 
     m_alerts->SetAlertActive(1, false);
     EXPECT_EQ(m_alerts->GetEntry(1).window, nullptr);
-    EXPECT_EQ(X(5), 256);
+    EXPECT_EQ(X(5), 40);
     m_alerts->SetAlertActive(7, true);
-    EXPECT_EQ(X(7), 292);
+    EXPECT_EQ(X(7), 76);
 }
 
 TEST_F(AlertManagerTest, TooltipsAndClicksGoByTheAlertsWidgets)

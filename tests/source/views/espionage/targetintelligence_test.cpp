@@ -214,4 +214,23 @@ TEST_F(TargetIntelligenceTest, EstimatesStayWithinAMonthAndChangeWithTheNext)
     EXPECT_NE(Dump(), first);
 }
 
+TEST_F(TargetIntelligenceTest, SuperiorEspionageHoldsAloneOrWhereCheatsAreAllowedAndEndsWithTheGame)
+{
+    CCurrentGameState& state = GetCurrentGameState();
+    ASSERT_TRUE(ToggleSuperiorEspionage());
+    EXPECT_TRUE(IsSuperiorEspionageOn());
+    state.SetMultiplayer(true);
+    EXPECT_FALSE(IsSuperiorEspionageOn());
+    CArray<int> cheats;
+    cheats.Add(2);
+    cheats.Add(1);
+    state.GetGamePlaySettings().SetOptions(cheats);
+    EXPECT_TRUE(IsSuperiorEspionageOn());
+    cheats.SetAt(1, 0);
+    state.GetGamePlaySettings().SetOptions(cheats);
+    state.SetMultiplayer(false);
+    ResetCheatSwitches();
+    EXPECT_FALSE(IsSuperiorEspionageOn());
+}
+
 } // namespace

@@ -111,7 +111,7 @@ void AddLabelRow(CGuiListbox& list, const CString& label)
     CFixedWindow* window = row->GetWindow();
     if (CInstantTextBox* box = window != nullptr ? window->GetInstantTextBox("label") : nullptr)
         box->SetText(label);
-    list.AddItem(row, true);
+    list.AddItem(row, false);
 }
 
 int EstimatedPercent(const CTechnologyStatus& status, const CTechnology& technology, CSimpleRandom& random,
@@ -278,6 +278,7 @@ void CEspionageView::RefreshTargetResearch(CSimpleRandom& random, float spread, 
         [](CFixedPoint previous, CFixedPoint value) { return std::max(previous, value); }, *target, random,
         researchSpread);
     for (CGuiListbox* list : lists) {
+        list->Layout();
         if (IsVisible())
             list->Show();
     }

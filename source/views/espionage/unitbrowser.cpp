@@ -426,6 +426,7 @@ void CEspionageView::RebuildUnitBrowser()
         count = AddArmyEntries(list, target->GetUnits(), spied, 0, nullptr, true);
     else
         count = AddBaseGroups(*list, spied, m_unitBrowserMode == kNavalBrowser ? navalBases : airBases, random);
+    list->Layout();
     if (scrollbar != nullptr && position > -1.0f)
         scrollbar->SetValue(position, true);
     if (CFixedWindow* window = GetTargetWindow()) {
@@ -449,7 +450,7 @@ int CEspionageView::AddBaseGroups(CGuiListbox& list, const CSpiedUnits& spied, c
         const CProvince* province = GetCurrentGameState().GetProvince(node->value);
         if (province == nullptr || !IsFound(found, node->value))
             continue;
-        list.AddItem(MakeBaseRow(gui, province, GetEffectiveSpyLevel(), random, m_unitBrowserMode), true);
+        list.AddItem(MakeBaseRow(gui, province, GetEffectiveSpyLevel(), random, m_unitBrowserMode), false);
         const CUnitBaseProvince* base = naval ? province->GetNavalBase() : province->GetAirBase();
         if (base != nullptr)
             count += AddUnitEntries(&list, base->GetUnits(), spied, 1, true, nullptr, true, m_unitBrowserMode);
@@ -460,7 +461,7 @@ int CEspionageView::AddBaseGroups(CGuiListbox& list, const CSpiedUnits& spied, c
             away.AddTail(info.unit);
     }
     if (!away.IsEmpty() && AddUnitEntries(&list, away, spied, 1, false, nullptr, false, m_unitBrowserMode) > 0) {
-        list.AddItem(MakeBaseRow(gui, nullptr, GetEffectiveSpyLevel(), random, m_unitBrowserMode), true);
+        list.AddItem(MakeBaseRow(gui, nullptr, GetEffectiveSpyLevel(), random, m_unitBrowserMode), false);
         count += AddUnitEntries(&list, away, spied, 1, false, nullptr, true, m_unitBrowserMode);
     }
     return count;
@@ -505,7 +506,7 @@ int CEspionageView::AddUnitEntries(CGuiListbox* list, const CList<CUnit*>& units
         CSpyUnitRow* row = nullptr;
         if (create && list != nullptr) {
             row = MakeUnitRow(list->GetGui(), *this, unit, depth, *info, mode);
-            list->AddItem(row, true);
+            list->AddItem(row, false);
         }
         ++count;
         const int below = AddUnitEntries(list, unit.GetChildren(), spied, depth + 1, atBase, &unit, false, mode);

@@ -9,10 +9,13 @@
 #include "morvanelib/gui/instanttextbox.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
+#include "source/game/idcounters.h"
 #include "source/map/province.h"
+#include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "source/views/espionage/espionageview.h"
 #include "tests/source/views/espionage/certainspies.h"
+#include "tests/source/units/unitbuilder.h"
 #include "tests/source/views/espionage/espionageviewtest.h"
 
 namespace
@@ -29,9 +32,39 @@ struct CRowTexts
     }
 };
 
+constexpr int kCorpsLevel = 3;
+constexpr int kDivisionLevel = 4;
+
+// The sample world starts without units: the tests give France its own, in
+// its capital.
 class UnitBrowserTest : public EspionageViewTest
 {
 protected:
+    static CProvince& Capital()
+    {
+        return *GetCurrentGameState().GetProvince(Tag("FRA").GetCountry()->GetCapital());
+    }
+    static CUnit& AddUnit(CUnit* unit, CUnit* parent = nullptr)
+    {
+        const CCountryTag france = Tag("FRA");
+        unit->SetOwner(france);
+        AddSubUnitOf(*unit, *GetSubUnitDataBase().FindByKey(unit->IsNavy() ? "destroyer" : "infantry_brigade"));
+        RegisterUnitIdentity(*unit);
+        france.GetCountry()->AddUnit(unit);
+        unit->SetLocation(&Capital());
+        if (parent != nullptr)
+            unit->AttachChild(*parent);
+        return *unit;
+    }
+    // Corps of two divisions each.
+    static void AddCorps(int count)
+    {
+        for (int corps = 0; corps < count; ++corps) {
+            CUnit& head = AddUnit(new CArmy(kCorpsLevel));
+            AddUnit(new CArmy(kDivisionLevel), &head);
+            AddUnit(new CArmy(kDivisionLevel), &head);
+        }
+    }
     // The player sees no province of the world.
     static void ClearIntel()
     {
@@ -100,37 +133,29 @@ protected:
 TEST_F(UnitBrowserTest, WithoutSpiesIntelAloneShowsTheFirstUnitOfAProvince)
 {
     ClearIntel();
-    const CCountryTag france = Tag("FRA");
-    const CList<CUnit*>& units = france.GetCountry()->GetUnits();
-    ASSERT_GE(units.GetSize(), 2);
-    CUnit* first = units.GetHeadData();
-    CUnit* second = units.GetHead()->next->value;
-    CProvince* province = first->GetLocationProvince();
-    ASSERT_NE(province, nullptr);
-    second->SetLocation(province);
-    province->SetIntelLevel(Player().GetCountryTag(), 2);
-    SetSpies(france, 0, 0);
-    CEspionageView& view = ShowTarget(france);
-
-    CSpiedUnits spied;
-    CFoundBases naval;
-    CFoundBases air;
-    view.CollectSpiedUnits(spied, naval, air);
-    EXPECT_EQ(static_cast<int>(spied.size()), units.GetSize());
-    const CUnit* shown = province->GetUnits().GetHeadData();
+    AddCorps(1);
+    Capital().SetIntelLevel(Player().GetCountryTag(), 2);
+    CEspionageView& view = SpyOnFrance(0);
+    const CSpiedUnits spied = Collect(view);
+    const CList<CUnit*>& units = Tag("FRA").GetCountry()->GetUnits();
+    ASSERT_EQ(static_cast<int>(spied.size()), units.GetSize());
+    const CUnit* first = Capital().GetUnits().GetHeadData();
     for (const auto& [key, info] : spied) {
-        EXPECT_EQ(info.level, info.unit == shown ? 2 : 0);
+        EXPECT_EQ(info.level, info.unit == first ? 2 : 0);
         EXPECT_FALSE(info.partial);
         EXPECT_EQ(info.commander, nullptr);
     }
-    for (const auto& [id, found] : naval)
-        EXPECT_FALSE(found) << id;
-    const bool listed = shown->IsArmy() && shown->GetOwner() == france;
-    EXPECT_EQ(UnitsLabel(), Counted(listed ? 1 : 0));
+    const std::vector<CRowTexts> rows = UnitRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "???");
+    EXPECT_EQ(rows[0].second, Capital().GetName().GetString());
+    EXPECT_FALSE(rows[0].sizeShown);
+    EXPECT_EQ(UnitsLabel(), Counted(1));
 }
 
 TEST_F(CertainSpiesTest, ConnectedUnitsHideUnderACollapsedCommanderYetCount)
 {
+    AddCorps(10);
     CEspionageView& view = SpyOnFrance(10000);
     const CSpiedUnits spied = Collect(view);
     const CUnit* commander = nullptr;
@@ -155,6 +180,7 @@ TEST_F(CertainSpiesTest, ConnectedUnitsHideUnderACollapsedCommanderYetCount)
 
 TEST_F(CertainSpiesTest, AUnitFoundByTheWeakestRollShowsNothingButItsCounter)
 {
+    AddCorps(10);
     const CSpiedUnits spied = Collect(SpyOnFrance(10000));
     int partialArmies = 0;
     for (const auto& [key, info] : spied)
@@ -173,17 +199,13 @@ TEST_F(CertainSpiesTest, AUnitFoundByTheWeakestRollShowsNothingButItsCounter)
 TEST_F(UnitBrowserTest, FoundNavalBasesWithoutFleetsListTheirBasesAndCountNone)
 {
     ClearIntel();
-    CCountryTag target;
-    for (const CCountryTag& tag : Existing()) {
-        if (target.GetIndex() == 0 && !tag.GetCountry()->GetNavalBases().IsEmpty())
-            target = tag;
-    }
-    ASSERT_NE(target.GetIndex(), 0);
-    const CList<int>& bases = target.GetCountry()->GetNavalBases();
+    CCountry& france = *Tag("FRA").GetCountry();
+    france.UpdateRelationLists();
+    const CList<int>& bases = france.GetNavalBases();
+    ASSERT_FALSE(bases.IsEmpty());
     for (const auto* node = bases.GetHead(); node; node = node->next)
         GetCurrentGameState().GetProvince(node->value)->SetIntelLevel(Player().GetCountryTag(), 1);
-    SetSpies(target, 0, 0);
-    CEspionageView& view = ShowTarget(target);
+    CEspionageView& view = SpyOnFrance(0);
     view.OnViewNaval();
     const std::vector<CRowTexts> rows = UnitRows();
     ASSERT_EQ(static_cast<int>(rows.size()), bases.GetSize());
@@ -200,6 +222,8 @@ TEST_F(UnitBrowserTest, FoundNavalBasesWithoutFleetsListTheirBasesAndCountNone)
 
 TEST_F(CertainSpiesTest, ListsRebuiltWithinAMonthAreAlike)
 {
+    AddCorps(5);
+    AddUnit(new CNavy());
     CEspionageView& view = SpyOnFrance(6000);
     for (auto mode : {&CEspionageView::OnViewArmy, &CEspionageView::OnViewNaval, &CEspionageView::OnViewAir}) {
         (view.*mode)();

@@ -28,6 +28,8 @@ reads every tools/guiart/*.txt and writes <game>/gfx/interface/<file> as a
     progress      a bar over a dark track, in percent: frame n (counting from
                   0) filled to n + 1 percent, as the engine shows frame n + 1
                   of a strip; 101 frames show 0 to 100
+    pips          a row of square cells as tall as the strip: frame n
+                  (counting from 0) lights the first n, a count of 0 and up
     symbol_<glyph>  a unit's symbol box: cross, oval, slash, dot, crossoval,
                   hull, wing, hq, query
 """
@@ -322,6 +324,19 @@ def paint_triangle(width, height, frame, colour):
 
 
 STYLES["triangle"] = paint_triangle
+
+
+def paint_pips(width, height, frame, colour):
+    def paint(x, y):
+        if x % height == height - 1:
+            return (0, 0, 0, 0)
+        if y in (0, height - 1) or x % height == 0:
+            return (0, 0, 0, 255)
+        return (colour if x // height < frame else shade(colour, 0.25)) + (255,)
+    return paint
+
+
+STYLES["pips"] = paint_pips
 
 
 if __name__ == "__main__":

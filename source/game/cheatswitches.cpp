@@ -36,10 +36,13 @@ void ReadYesMen(CTokenReader& reader)
     }
 }
 
+bool g_superiorEspionage = false;
+
 } // namespace
 
 void ResetCheatSwitches()
 {
+    g_superiorEspionage = false;
     SetInstantConstruction(false);
     SetInstantResearch(false);
     YesMen().clear();
@@ -104,4 +107,16 @@ bool ToggleYesMen(const CCountryTag& tag)
     }
     indices.insert(at, tag.GetIndex());
     return true;
+}
+
+bool ToggleSuperiorEspionage()
+{
+    g_superiorEspionage = !g_superiorEspionage;
+    return g_superiorEspionage;
+}
+
+bool IsSuperiorEspionageOn()
+{
+    CCurrentGameState& state = GetCurrentGameState();
+    return g_superiorEspionage && (!state.IsMultiplayer() || state.GetGamePlaySettings().AreCheatsAllowed());
 }

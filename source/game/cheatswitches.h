@@ -20,3 +20,9 @@ bool ReadCheatSwitch(CTokenReader& reader, int key);
 bool IsYesMenCountry(const CCountryTag& tag);
 // The country's new state: on when it was not on the list.
 bool ToggleYesMen(const CCountryTag& tag);
+
+// The espionage screens show exact figures: this machine's alone and never
+// saved, honoured only in a single-player game or where the host allows
+// cheats.
+bool ToggleSuperiorEspionage();
+bool IsSuperiorEspionageOn();

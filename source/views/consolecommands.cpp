@@ -13,6 +13,7 @@
 #include "source/app/kovidler.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
+#include "source/game/cheatswitches.h"
 #include "source/game/consolecheatcommand.h"
 #include "source/game/gamestate.h"
 #include "source/render/graphicalmap.h"
@@ -259,8 +260,7 @@ void RunDebug(const CWords& words, const CConsoleReply& reply)
         CLogStream(__FILE__, __LINE__, LOG_APPLICATION_DEBUG) << "Texture list and video memory: none reported.\n";
         reply("Texture info has been written to the debug log.");
     } else if (sub == "spy") {
-        switches.superiorEspionage = !switches.superiorEspionage;
-        reply(switches.superiorEspionage ? "superior espionage turned on." : "superior espionage turned off.");
+        reply(ToggleSuperiorEspionage() ? "superior espionage turned on." : "superior espionage turned off.");
     } else if (sub == "wireframe") {
         switches.wireframe = !switches.wireframe;
     } else if (sub == "minzoom") {

@@ -21,7 +21,6 @@ void RunConsoleWords(const std::vector<CString>& words, const CConsoleReply& rep
 // Switches of this machine's screens that console commands flip.
 struct CConsoleSwitches
 {
-    bool superiorEspionage = false;
     bool wireframe = false;
     // The shadow pass saves its map while a count is above 0, counting down.
     int singleShadowDump = 0;

@@ -1,6 +1,7 @@
 #include "tests/screens/screencases.h"
 
 #include "tests/screens/diplomacyscreen.h"
+#include "tests/screens/espionagescreen.h"
 #include "tests/screens/productionscreen.h"
 #include "tests/screens/technologyscreen.h"
 
@@ -22,5 +23,8 @@ std::vector<CScreenCase> GetScreenCases()
          {"topbar", "country_diplomacy", "faction_box_window", "diplomacy_faction_sort_window",
           "diplomatic_country_entry"},
          PlayDiplomacyView, {}},
+        {"espionage_target", "GER", nullptr, PrepareCertainSpies,
+         {"country_espionage", "spy_unitbrowse_entry", "spy_basebrowse_entry", "espionage_research_entry"},
+         PlayEspionageTarget, {}},
     };
 }

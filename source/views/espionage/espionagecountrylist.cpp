@@ -56,9 +56,13 @@ void CEspionageView::BindButtons()
     Bind(main.GetButton("neighbours_button"), &CEspionageView::ShowNeighbours);
     Bind(main.GetButton("unaligned_button"), &CEspionageView::ShowUnaligned);
     Bind(main.GetButton("all_button"), &CEspionageView::ShowAll);
-    if (CFixedWindow* target = GetTargetWindow())
+    if (CFixedWindow* target = GetTargetWindow()) {
         Bind(target->GetButton("target_priority"), &CEspionageView::OnTargetPriorityUp,
              &CEspionageView::OnTargetPriorityDown);
+        Bind(target->GetButton("button_viewarmy"), &CEspionageView::OnViewArmy);
+        Bind(target->GetButton("button_viewnaval"), &CEspionageView::OnViewNaval);
+        Bind(target->GetButton("button_viewair"), &CEspionageView::OnViewAir);
+    }
 }
 
 void CEspionageView::DeleteBuiltWidgets()

@@ -24,6 +24,7 @@
 #include "source/views/espionage/missionchangeconfirm.h"
 #include "source/views/espionage/priorityframe.h"
 #include "source/views/espionage/spymissionentry.h"
+#include "source/views/factionsymbol.h"
 #include "source/views/playercountry.h"
 
 namespace
@@ -54,6 +55,15 @@ void ShowCountryHeader(CFixedWindow* window, const CCountryTag& country)
 int WholeSpies(const CSpyPresence* spies)
 {
     return spies != nullptr ? spies->GetLevel().GetTruncated() : 0;
+}
+
+// Red up to 0.3 of the highest level, yellow up to 0.6, then green.
+const char* SpyLevelColour(int effectiveLevel)
+{
+    const float visibility = static_cast<float>(effectiveLevel / 1000.0);
+    if (visibility <= 0.3)
+        return kColourBad;
+    return visibility <= 0.6 ? kColourNeutral : kColourGood;
 }
 
 CString PartisanEfficiencyText(CFixedPoint value)
@@ -176,6 +186,10 @@ void CEspionageView::Refresh()
         return;
     if (WholeSpies(GetPlayerSpies(m_target)) != m_shownSpyCount)
         RefreshSpyBar();
+    if (m_unitListDirty)
+        RebuildUnitBrowser();
+    else
+        RefreshUnitRows();
     RefreshTargetMissionList();
     CFixedWindow* target = GetTargetWindow();
     const int frame = GetPriorityFrame(target != nullptr ? target->GetButton("target_priority") : nullptr);
@@ -247,8 +261,6 @@ void CEspionageView::SelectTarget(const CCountryTag& country)
         RefreshTargetHeader();
 }
 
-// Until the intelligence panel comes, the target window shows its header,
-// the player's spies there and the priority.
 void CEspionageView::RefreshTargetHeader()
 {
     CFixedWindow* target = GetTargetWindow();
@@ -261,7 +273,10 @@ void CEspionageView::RefreshTargetHeader()
     if (IsVisible())
         target->Show();
     ShowCountryHeader(target, m_target);
+    if (CIcon* symbol = target->GetIcon("faction_symbol_icon"))
+        ShowFactionSymbol(*symbol, m_target.GetCountry());
     RefreshSpyBar();
+    OnViewArmy();
 }
 
 void CEspionageView::RefreshSpyBar()
@@ -269,10 +284,20 @@ void CEspionageView::RefreshSpyBar()
     const CSpyPresence* spies = GetPlayerSpies(m_target);
     m_shownSpyCount = WholeSpies(spies);
     CFixedWindow* target = GetTargetWindow();
-    SetBoxText(target, "value_active_spies", CString::FromInt(m_shownSpyCount));
-    if (target != nullptr)
+    SetBoxText(target, "value_active_spies",
+               SpyLevelColour(GetEffectiveSpyLevel()) + CString::FromInt(m_shownSpyCount) + kColourEnd);
+    if (target != nullptr) {
+        SetButtonFrame(target->GetIcon("spy_bar"), m_shownSpyCount + 1);
         SetPriorityFrame(target->GetButton("target_priority"), (spies != nullptr ? spies->GetPriority() : 0) + 1);
+    }
     RefreshTargetMissionList();
+    RefreshTargetIntelligence();
+}
+
+int CEspionageView::GetEffectiveSpyLevel() const
+{
+    const CSpyPresence* spies = m_target.GetIndex() != 0 ? GetPlayerSpies(m_target) : nullptr;
+    return spies != nullptr ? spies->GetEffectiveRatio().GetRaw() : 0;
 }
 
 // --- Automation ------------------------------------------------------------

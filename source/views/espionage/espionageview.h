@@ -8,6 +8,7 @@
 #include "source/country/countrytag.h"
 #include "source/views/countryview.h"
 #include "source/views/diplomacy/factionwindow.h"
+#include "source/views/espionage/spyunitinfo.h"
 #include "source/views/ingameviewowner.h"
 
 class CButton;
@@ -16,13 +17,16 @@ class CFaction;
 class CGuiListbox;
 class CMissionChangeConfirm;
 class CRadioButtonGroup;
+class CSimpleRandom;
 class CSpyMissionEntry;
 class CSpyPresence;
+class CUnit;
 
 // The espionage screen: the player's own spy figures, priority and missions
 // at home, one target country with the player's priority and mission there,
-// and the country list with its filters and sorts. It only reads the game;
-// priorities and missions go out as commands.
+// what the player's spies learnt of it, and the country list with its
+// filters and sorts. It only reads the game; priorities and missions go out
+// as commands.
 class CEspionageView : public CCountryView
 {
 public:
@@ -47,6 +51,39 @@ public:
     void RefreshOwnCountryValues();
     void RefreshTargetHeader();
     void RefreshSpyBar();
+    // The estimates of the target: drawn from a generator seeded with the
+    // month, so they stay alike within a month.
+    void RefreshTargetIntelligence();
+    void RefreshTargetResearch(CSimpleRandom& random, float spread, float visibility);
+    void RefreshPopularityChart(CSimpleRandom& random, float spread);
+
+    enum EUnitBrowserMode
+    {
+        kArmyBrowser,
+        kNavalBrowser,
+        kAirBrowser
+    };
+    void OnViewArmy();
+    void OnViewNaval();
+    void OnViewAir();
+    void RebuildUnitBrowser();
+    // The detection rolls of the month over the target's bases and units.
+    void CollectSpiedUnits(CSpiedUnits& units, CFoundBases& navalBases, CFoundBases& airBases) const;
+    // The rows of the listed units of the list under the parent, made only
+    // when asked; the number of listed units, hidden children included.
+    int AddArmyEntries(CGuiListbox* list, const CList<CUnit*>& units, const CSpiedUnits& spied, int depth,
+                       CUnit* parent, bool create);
+    int AddNavalEntries(CGuiListbox* list, const CList<CUnit*>& units, const CSpiedUnits& spied, int depth,
+                        bool atBase, CUnit* parent, bool create);
+    int AddAirEntries(CGuiListbox* list, const CList<CUnit*>& units, const CSpiedUnits& spied, int depth,
+                      bool atBase, CUnit* parent, bool create);
+    // The player's effective spy level in the target, in thousandths; 0
+    // without a target.
+    int GetEffectiveSpyLevel() const;
+    // An expanded or collapsed unit: the list is rebuilt at the next refresh.
+    void MarkUnitListDirty() { m_unitListDirty = true; }
+    int GetUnitBrowserMode() const { return m_unitBrowserMode; }
+    CGuiListbox* GetUnitListbox() const;
 
     // Binds the view's buttons, then makes the faction boxes, the continent
     // buttons and both mission lists; false when a faction box cannot be
@@ -125,6 +162,12 @@ private:
     const CSpyPresence* GetPlayerSpies(const CCountryTag& country) const;
     CGuiListbox* GetMissionListbox(const char* window) const;
     bool GetEstimateTooltip(CTextLine& line, const CString& name) const;
+    void FillIntelligenceFigures(CFixedWindow& target, CSimpleRandom& random, float spread);
+    void SetUnitBrowserMode(int mode);
+    void RefreshUnitRows();
+    int AddUnitEntries(CGuiListbox* list, const CList<CUnit*>& units, const CSpiedUnits& spied, int depth,
+                       bool atBase, CUnit* parent, bool create, int mode);
+    int AddBaseGroups(CGuiListbox& list, const CSpiedUnits& spied, const CFoundBases& found, CSimpleRandom& random);
     bool GetMissionTooltip(CTextLine& line, const CGuiObject* widget) const;
 
     std::vector<std::unique_ptr<CFactionWindow<CEspionageView>>> m_factionBoxes;
@@ -140,5 +183,7 @@ private:
     CRadioButtonGroupObserverGlue<CEspionageView> m_targetMissionGlue;
     // The open confirmation, which the idler owns; a new choice replaces it.
     std::weak_ptr<CMissionChangeConfirm*> m_openConfirm;
+    int m_unitBrowserMode = kArmyBrowser;
+    bool m_unitListDirty = false;
     int m_shownSpyCount = -1;
 };

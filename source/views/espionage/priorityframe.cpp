@@ -19,6 +19,11 @@ int GetPriorityFrame(const TButton* button)
 
 void SetPriorityFrame(TButton* button, int frame)
 {
+    SetButtonFrame(button, frame);
+}
+
+void SetButtonFrame(TButton* button, int frame)
+{
     if (button == nullptr)
         return;
     button->SetFrameOverride(frame);

@@ -1,6 +1,7 @@
 #include "tests/screens/screencases.h"
 
 #include "tests/screens/diplomacyscreen.h"
+#include "tests/screens/politicsscreen.h"
 #include "tests/screens/productionscreen.h"
 #include "tests/screens/technologyscreen.h"
 
@@ -22,5 +23,13 @@ std::vector<CScreenCase> GetScreenCases()
          {"topbar", "country_diplomacy", "faction_box_window", "diplomacy_faction_sort_window",
           "diplomatic_country_entry"},
          PlayDiplomacyView, {}},
+        {"politics_laws", "GER", nullptr, {},
+         {"country_politics", "current_law_entry", "possible_law_entry", "DefaultDialog"}, PlayPoliticsLaws,
+         CheckPoliticsLawsSave},
+        {"politics_occupation", "ITA", nullptr, {},
+         {"country_politics", "current_policy_entry", "possible_Policy_entry"}, PlayPoliticsOccupation,
+         CheckPoliticsOccupationSave},
+        {"politics_puppet", "CZE", nullptr, {}, {"country_politics", "puppet_entry", "DefaultDialog"},
+         PlayPoliticsPuppet, CheckPoliticsPuppetSave},
     };
 }

@@ -58,8 +58,9 @@ TEST_F(LawEntriesTest, EachRealGroupHasARowWithTheCountrysNameOfItsLaw)
               Law("two_year_draft").GetDescription());
     EXPECT_TRUE(m_view->GetTooltip(conscription.GetWindow()->GetInstantTextBox("category")).text.IsEmpty());
 
-    // Germany holds no economic law: the null law's row opens an empty
-    // selection.
+    // A group held with the null law: the row opens an empty selection.
+    Country("GER").SetLaw(*Law("war_economy").GetGroup(), GetNullLaw());
+    m_view->Show();
     const CLawEntry& economy = LawRow(1);
     EXPECT_EQ(&economy.GetLaw(), GetNullLaw());
     EXPECT_EQ(Text(economy, "which"), GetNullLaw()->GetName());
@@ -100,7 +101,7 @@ TEST_F(LawEntriesTest, TheSelectionMarksTheLawInForceAndOffersOnlyAllowedOthers)
     const CString conditions = m_view->GetTooltip(&Button(war)).text;
     EXPECT_FALSE(conditions.IsEmpty());
     EXPECT_EQ(conditions, Law("war_economy").DescribeAllow(Tag("GER")));
-    EXPECT_FALSE(Button(Choice("basic_mobilisation")).IsDisabled());
+    EXPECT_FALSE(Button(Choice("full_civilian_economy")).IsDisabled());
 }
 
 TEST_F(LawEntriesTest, DecliningKeepsTheSelectionAndAgreeingPostsOneChangeShownOnceExecuted)
@@ -139,7 +140,7 @@ TEST_F(LawEntriesTest, AConfirmationOfALawNoLongerAllowedClosesUnposted)
     CLawChangeConfirmDialog dialog(*m_idler, *m_view, Law("war_economy"));
     EXPECT_FALSE(dialog.IsStillValid());
     EXPECT_FALSE(dialog.Update());
-    EXPECT_TRUE(CLawChangeConfirmDialog(*m_idler, *m_view, Law("basic_mobilisation")).Update());
+    EXPECT_TRUE(CLawChangeConfirmDialog(*m_idler, *m_view, Law("full_civilian_economy")).Update());
 }
 
 // The host refuses a change of Germany's law from another machine, and a

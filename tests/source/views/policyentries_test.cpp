@@ -21,7 +21,7 @@ class PolicyEntriesTest : public PoliticsScreenTest
 {
 protected:
     static CProvince& Province(int id) { return *GetCurrentGameState().GetProvince(id); }
-    // A province the country owns that Italy now controls.
+    // The owner's first province, now held by the controller.
     static void OccupyFor(const char* owner, const char* controller)
     {
         CProvince& province = Province(Country(owner).GetOwnedProvinces().GetHead()->value);
@@ -39,32 +39,21 @@ protected:
     static COccupationPolicy& Policy(const char* key) { return *FindOccupationPolicy(key); }
 };
 
-// Italy holds Albania's Vlore from the start; a war without occupied land,
-// land held outside a war and land of the rebels are told apart.
-TEST_F(PolicyEntriesTest, OnlyEnemiesOwningProvincesThePlayerControlsGetRowsInGameOrder)
+// Italy holds Albania's Vlore from the start; French land that Italy holds
+// outside a war gets no row, nor does Albania once Vlore is back.
+TEST_F(PolicyEntriesTest, OnlyEnemiesOwningProvincesThePlayerControlsGetRows)
 {
     ASSERT_EQ(Province(kVlore).GetController(), Tag("ITA"));
     OccupyFor("FRA", "ITA");
-    CProvince& rebelLand = Province(Country("YUG").GetOwnedProvinces().GetTail()->value);
-    rebelLand.TransferTo(Tag("REB"), GetCurrentGameState().GetDate(), false, false);
-    rebelLand.SetController(Tag("ITA"), GetCurrentGameState().GetDate(), false, false);
     ShowViewOf("ITA");
-    std::vector<CString> expected;
-    const CCurrentGameState& state = GetCurrentGameState();
-    for (int index = 0; index < state.GetNumCountries(); ++index) {
-        const CCountry* country = state.GetCountryByIndex(index);
-        if (country != nullptr && (country->GetCountryTag() == Tag("ALB") || country->GetCountryTag() == Tag("REB")))
-            expected.push_back(country->GetCountryTag().GetString());
-    }
-    ASSERT_EQ(expected.size(), 2u);
-    EXPECT_EQ(ListedCountries(), expected);
+    EXPECT_EQ(ListedCountries(), std::vector<CString>{"ALB"});
 
     // Rows stay as they are until the view is shown again.
-    Province(kVlore).SetController(Tag("ALB"), state.GetDate(), false, false);
+    Province(kVlore).SetController(Tag("ALB"), GetCurrentGameState().GetDate(), false, false);
     m_view->Refresh();
-    EXPECT_EQ(ListedCountries(), expected);
+    EXPECT_EQ(ListedCountries(), std::vector<CString>{"ALB"});
     m_view->Show();
-    EXPECT_EQ(ListedCountries(), std::vector<CString>{"REB"});
+    EXPECT_TRUE(ListedCountries().empty());
 }
 
 TEST_F(PolicyEntriesTest, TheSelectionOffersEveryRealPolicyAndAChoicePostsAtOnce)

@@ -56,4 +56,20 @@ void BM_PoliticsViewRefreshOwningTheWorld(benchmark::State& state)
 }
 BENCHMARK(BM_PoliticsViewRefreshOwningTheWorld)->Unit(benchmark::kMicrosecond);
 
+// Opening the view and its puppet choice with the world held: the laws and
+// occupation lists walk every country's provinces, the puppets every core.
+void BM_PoliticsViewShowOwningTheWorld(benchmark::State& state)
+{
+    const CLoadedSampleWorld world;
+    CViewScreen screen;
+    GiveGermanyTheWorld();
+    CPoliticsView view(screen.owner);
+    for (auto _ : state) {
+        view.Show();
+        view.OpenPuppetSelection();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_PoliticsViewShowOwningTheWorld)->Unit(benchmark::kMicrosecond);
+
 } // namespace

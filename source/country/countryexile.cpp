@@ -3,6 +3,7 @@
 #include "morvanelib/core/random.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
+#include "source/country/vassalcommands.h"
 #include "source/economy/construction.h"
 #include "source/economy/faction.h"
 #include "source/events/onactions.h"
@@ -170,17 +171,15 @@ void CCountry::HandOverFactionLead()
 }
 
 // A free government in exile that may return to its capital, in game-state
-// order.
+// order. The exile still owns its occupied capital: what counts is who
+// controls it.
 CList<CCountryTag>& CCountry::GetPossibleLiberations()
 {
     m_candidateList.RemoveAll();
     const CCurrentGameState& state = GetCurrentGameState();
     for (int index = 0; index < state.GetNumCountries(); ++index) {
         const CCountry* other = state.GetCountryByIndex(index);
-        if (other == nullptr || other == this || !other->m_governmentInExile || !other->Exists())
-            continue;
-        const CProvince* capital = state.GetProvince(other->m_capital);
-        if (capital && capital->GetOwner() == m_tag && !other->IsEnemy(m_tag))
+        if (other != nullptr && IsLiberationCandidate(*this, *other))
             m_candidateList.AddTail(other->GetCountryTag());
     }
     return m_candidateList;

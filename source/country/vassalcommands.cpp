@@ -30,14 +30,8 @@ const int kVassalRelationGain = 500;
 // capital excepted, in the order of the core list.
 std::vector<CProvince*> CollectReleasedProvinces(const CCountry& from, const CCountry& to)
 {
-    std::vector<CProvince*> provinces;
-    const CCountryTag& overlord = to.GetCountryTag();
-    for (const auto* node = from.GetCoreProvinces().GetHead(); node; node = node->next) {
-        CProvince* province = GetCurrentGameState().GetProvince(node->value);
-        if (province && province->GetId() != to.GetTrueCapital() && province->GetOwner() == overlord &&
-            province->GetController() == overlord)
-            provinces.push_back(province);
-    }
+    std::vector<CProvince*> provinces = CollectHeldCores(from, to.GetCountryTag());
+    std::erase_if(provinces, [&](const CProvince* province) { return province->GetId() == to.GetTrueCapital(); });
     return provinces;
 }
 
@@ -47,7 +41,42 @@ const CFaction* FactionOf(const CCountryTag& tag)
     return country ? country->GetFaction() : nullptr;
 }
 
+bool IsHeldByFaction(const CProvince& province, const CCountry& liberator)
+{
+    return FactionOf(province.GetController()) == liberator.GetFaction();
+}
+
 } // namespace
+
+std::vector<CProvince*> CollectHeldCores(const CCountry& candidate, const CCountryTag& holder)
+{
+    std::vector<CProvince*> provinces;
+    for (const auto* node = candidate.GetCoreProvinces().GetHead(); node; node = node->next) {
+        CProvince* province = GetCurrentGameState().GetProvince(node->value);
+        if (province && province->GetOwner() == holder && province->GetController() == holder)
+            provinces.push_back(province);
+    }
+    return provinces;
+}
+
+int CountLiberatedProvinces(const CCountry& exile, const CCountry& liberator)
+{
+    int count = 0;
+    for (const auto* node = exile.GetOwnedProvinces().GetHead(); node; node = node->next) {
+        const CProvince* province = GetCurrentGameState().GetProvince(node->value);
+        count += province && IsHeldByFaction(*province, liberator) ? 1 : 0;
+    }
+    return count;
+}
+
+bool IsLiberationCandidate(const CCountry& liberator, const CCountry& exile)
+{
+    if (&exile == &liberator || !exile.IsGovernmentInExile() || !exile.Exists())
+        return false;
+    const CProvince* capital = GetCurrentGameState().GetProvince(exile.GetTrueCapital());
+    const CCountryTag& tag = liberator.GetCountryTag();
+    return capital && capital->GetController() == tag && !exile.IsEnemy(tag);
+}
 
 void BecomeVassal(CCountry& overlord, CCountry& vassal)
 {
@@ -99,7 +128,8 @@ bool CCreateVassalCommand::IsValid()
 {
     CCountry* from = nullptr;
     CCountry* to = nullptr;
-    return FindCountries(from, to) && !from->Exists() && !CollectReleasedProvinces(*from, *to).empty();
+    return FindCountries(from, to) && to->GetPossiblePuppets().Contains(m_from) &&
+           !CollectReleasedProvinces(*from, *to).empty();
 }
 
 void CCreateVassalCommand::Execute()
@@ -123,7 +153,7 @@ bool CLiberateCountryCommand::IsValid()
 {
     CCountry* from = nullptr;
     CCountry* to = nullptr;
-    return FindCountries(from, to) && from->IsGovernmentInExile();
+    return FindCountries(from, to) && IsLiberationCandidate(*to, *from);
 }
 
 void CLiberateCountryCommand::Execute()
@@ -139,7 +169,7 @@ void CLiberateCountryCommand::Execute()
         CAreaUpdateBatch batch;
         for (const auto* node = owned.GetHead(); node; node = node->next) {
             CProvince* province = state.GetProvince(node->value);
-            if (province && FactionOf(province->GetController()) == to.GetFaction())
+            if (province && IsHeldByFaction(*province, to))
                 province->SetController(m_from, state.GetDate(), true, false);
         }
     }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "morvanelib/net/command.h"
 #include "source/country/countrytag.h"
 
 class CCountry;
+class CProvince;
 
 // The two ways a country becomes another's vassal. Both name the new
 // vassal "from" and its overlord "to", two different real countries, and
@@ -42,7 +45,8 @@ public:
     CCreateVassalCommand() : CVassalCommand(kType) {}
     CCreateVassalCommand(const CCountryTag& from, const CCountryTag& to) : CVassalCommand(kType, from, to) {}
 
-    // The released country owns nothing yet, and gains at least a province.
+    // The released country is one of the overlord's puppet candidates: it
+    // owns nothing yet, and gains at least a province.
     bool IsValid() override;
     void Execute() override;
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
@@ -59,6 +63,7 @@ public:
     CLiberateCountryCommand() : CVassalCommand(kType) {}
     CLiberateCountryCommand(const CCountryTag& from, const CCountryTag& to) : CVassalCommand(kType, from, to) {}
 
+    // The liberated country is one the liberator may liberate.
     bool IsValid() override;
     void Execute() override;
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
@@ -72,3 +77,13 @@ private:
 // government where it suits a new country, a new cabinet and the
 // overlord's faction.
 void BecomeVassal(CCountry& overlord, CCountry& vassal);
+
+// The candidate's cores that the holder owns and controls, in the order of
+// its core list.
+std::vector<CProvince*> CollectHeldCores(const CCountry& candidate, const CCountryTag& holder);
+// The exile's provinces that the liberator's faction controls; a country
+// outside any faction counts only controllers outside any faction.
+int CountLiberatedProvinces(const CCountry& exile, const CCountry& liberator);
+// A government in exile with land, at peace with the liberator, whose
+// capital the liberator controls.
+bool IsLiberationCandidate(const CCountry& liberator, const CCountry& exile);

@@ -61,3 +61,11 @@ bool CAllowedPoliticalItem::ValidFor(const CCountryTag& country) const
     scope.SetCountry(country);
     return m_allow->IsTrue(scope);
 }
+
+CString CAllowedPoliticalItem::DescribeAllow(const CCountryTag& country) const
+{
+    CEventScope scope(0);
+    scope.SetCountry(country);
+    scope.MakeOwnOrigin();
+    return DescribeCondition(*m_allow, scope, 0);
+}

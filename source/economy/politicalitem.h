@@ -46,6 +46,9 @@ public:
 
     // Evaluated in a scope of the country alone; true without a condition.
     bool ValidFor(const CCountryTag& country) const;
+    // The condition's lines as the player sees them, worked out in a scope
+    // of the country alone.
+    CString DescribeAllow(const CCountryTag& country) const;
 
 private:
     std::unique_ptr<CAndTrigger> m_allow;

@@ -1,6 +1,7 @@
 #include "source/views/politicsview.h"
 
 #include <cstdint>
+#include <utility>
 
 #include "morvanelib/graphics/progressbartype.h"
 #include "morvanelib/gui/button.h"
@@ -145,8 +146,14 @@ void CPoliticsView::SetupWidgets()
         if (const CFixedWindow* selection = GetSubwindow(window))
             Bind(selection->GetButton("back_button"), m_backGlue);
     }
-    if (const CFixedWindow* selection = GetSubwindow("minister_select_win"))
-        Bind(selection->GetButton("cancel"), m_cancelSelectionGlue);
+    const std::pair<const char*, CButtonObserverGlue<CPoliticsView>*> cancels[] = {
+        {"minister_select_win", &m_cancelSelectionGlue},
+        {"law_selection_window", &m_closeLawSelectionGlue},
+        {"policy_selection_window", &m_closePolicySelectionGlue}};
+    for (const auto& [window, glue] : cancels) {
+        if (const CFixedWindow* selection = GetSubwindow(window))
+            Bind(selection->GetButton("cancel"), *glue);
+    }
     FillMinisterLists();
 }
 
@@ -281,6 +288,8 @@ void CPoliticsView::Refresh()
     const CGuiListbox* first = GetListbox("minister_list1");
     if (first != nullptr && first->IsVisible())
         UpdateMinisterRows();
+    if (RebuildsLaws(*country))
+        BuildLawsList();
     if (CGuiListbox* policies = GetListbox("policies_listbox"))
         policies->UpdateRows();
     RefreshMobilization(*country);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/list.h"
 #include "morvanelib/core/point.h"
 #include "morvanelib/graphics/piechart.h"
 #include "morvanelib/gui/observerglue.h"
@@ -12,9 +13,13 @@
 
 class CCountry;
 class CGovernmentPosition;
+class CGui;
 class CGuiListbox;
 class CIdeologyData;
+class CLawGroup;
 class CMinister;
+class COccupationPolicy;
+class CStandardlistboxItem;
 
 // The domestic politics of the player's country: the government and the
 // ruling party, the cabinet and the appointment of ministers, the party
@@ -51,14 +56,21 @@ public:
     void OnDemobilize() { PostMobilization(false); }
     void OnBackButton() { Show(); }
 
-    // The laws, the occupation policies and the puppet and liberation
-    // choices come with their own lists.
-    void BuildLawsList() {}
-    void BuildPoliciesList() {}
-    void CloseLawSelection() {}
-    void ClosePolicySelection() {}
-    void OpenPuppetSelection() {}
-    void OpenLiberateSelection() {}
+    // One row per real law group, with the law the country holds in it.
+    void BuildLawsList();
+    // The laws of the group, to choose from.
+    void OpenLawSelection(const CLawGroup& group);
+    void CloseLawSelection();
+    // One row per enemy that owns a province the player's country
+    // controls, in the game state's order.
+    void BuildPoliciesList();
+    // The policies that may be applied to the occupied country.
+    void OpenPolicySelection(const CCountryTag& country);
+    void ClosePolicySelection();
+    void PostPolicyChange(const CCountryTag& country, COccupationPolicy& policy);
+    // The candidates, copied when the window opens.
+    void OpenPuppetSelection();
+    void OpenLiberateSelection();
     // A confirmed puppet or liberation keeps its button disabled until the
     // country owns a province.
     void SetPendingPuppet(const CCountryTag& country);
@@ -88,6 +100,14 @@ private:
     CTextLine GetFactionTooltip(const CCountry& country) const;
     CGuiListbox* GetListbox(const char* name) const;
     CFixedWindow* GetSubwindow(const char* name) const;
+    // The window of the name shown with a fresh list of rows, one per
+    // country, made by make; the other selection windows of its side are
+    // hidden first.
+    using CRowMaker = CStandardlistboxItem* (*)(CGui*, CPoliticsView&, const CCountryTag&);
+    CFixedWindow* OpenCountrySelection(const char* window, const char* list, const CList<CCountryTag>& countries,
+                                       CRowMaker make);
+    bool RebuildsLaws(const CCountry& country) const;
+    bool GetListRowTooltip(CTextLine& line, const CGuiObject* widget) const;
 
     CButtonObserverGlue<CPoliticsView> m_cancelSelectionGlue;
     CButtonObserverGlue<CPoliticsView> m_closeLawSelectionGlue;

@@ -89,7 +89,7 @@ CTextLine CPoliticsView::GetTooltip(const CGuiObject* widget) const
         line.text = country->GetRulingIdeology()->GetCountryName(player);
         return line;
     }
-    if (GetOrganisationTooltip(line, widget, *country))
+    if (GetOrganisationTooltip(line, widget, *country) || GetListRowTooltip(line, widget))
         return line;
     return GetMinisterRowTooltip(*GetMainWindow(), widget);
 }

@@ -94,3 +94,23 @@ int CountSavedBlocks(const std::string& save, const char* tag, const char* key)
     });
     return count;
 }
+
+std::vector<std::string> ReadSavedBlockValues(const std::string& save, const char* tag, const char* block,
+                                              const char* key)
+{
+    std::vector<std::string> values;
+    ForEachCountryPair(save, tag, [&](const std::string& name, const std::vector<std::string>& words, std::size_t value) {
+        if (name != block || words[value] != "{")
+            return;
+        int depth = 0;
+        for (std::size_t at = value + 1; at < words.size() && depth >= 0; ++at) {
+            if (words[at] == "{")
+                ++depth;
+            else if (words[at] == "}")
+                --depth;
+            else if (depth == 0 && words[at] == key && at + 2 < words.size() && words[at + 1] == "=")
+                values.push_back(words[at + 2]);
+        }
+    });
+    return values;
+}

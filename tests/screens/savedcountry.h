@@ -11,3 +11,7 @@ std::vector<std::string> ReadSavedValues(const std::string& save, const char* ta
 std::vector<std::string> ReadSavedList(const std::string& save, const char* tag, const char* key);
 // How many blocks of the key the country's block holds at its own level.
 int CountSavedBlocks(const std::string& save, const char* tag, const char* key);
+// The values of the key among the pairs of the country's block of the
+// name (a relation is named by the other country's tag), in their order.
+std::vector<std::string> ReadSavedBlockValues(const std::string& save, const char* tag, const char* block,
+                                              const char* key);

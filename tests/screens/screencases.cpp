@@ -2,6 +2,7 @@
 
 #include "tests/screens/diplomacyscreen.h"
 #include "tests/screens/espionagescreen.h"
+#include "tests/screens/politicsscreen.h"
 #include "tests/screens/productionscreen.h"
 #include "tests/screens/technologyscreen.h"
 
@@ -26,5 +27,13 @@ std::vector<CScreenCase> GetScreenCases()
         {"espionage_target", "GER", nullptr, PrepareCertainSpies,
          {"country_espionage", "spy_unitbrowse_entry", "spy_basebrowse_entry", "espionage_research_entry"},
          PlayEspionageTarget, {}},
+        {"politics_laws", "GER", nullptr, {},
+         {"country_politics", "current_law_entry", "possible_law_entry", "DefaultDialog"}, PlayPoliticsLaws,
+         CheckPoliticsLawsSave},
+        {"politics_occupation", "ITA", nullptr, {},
+         {"country_politics", "current_policy_entry", "possible_Policy_entry"}, PlayPoliticsOccupation,
+         CheckPoliticsOccupationSave},
+        {"politics_puppet", "CZE", nullptr, {}, {"country_politics", "puppet_entry", "DefaultDialog"},
+         PlayPoliticsPuppet, CheckPoliticsPuppetSave},
     };
 }

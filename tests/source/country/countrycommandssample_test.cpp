@@ -257,7 +257,7 @@ TEST_F(CountryCommandsSampleTest, ALiberatedCountryBecomesAVassalOnlyOutsideItsL
     for (const Case& c : cases) {
         CCountry& exile = Country(c.exile);
         const CCountryTag liberator = Tag(c.liberator);
-        CProvince* held = State().GetProvince(exile.GetOwnedProvinces().GetTail()->value);
+        CProvince* held = State().GetProvince(exile.GetTrueCapital());
         held->SetController(liberator, State().GetDate(), false, false);
         EXPECT_FALSE(CLiberateCountryCommand(exile.GetCountryTag(), liberator).IsValid()) << c.exile;
         exile.SetGovernmentInExileFlag(true);

@@ -183,18 +183,18 @@ TEST_F(CountryExileTest, AnExileSendsSuppliesAndFuelToItsHost)
     EXPECT_EQ(Province(london).GetPool().Get(0), hostSupplies + CFixedPoint(50));
 }
 
-// Poland in exile, its capital in German hands: Germany may liberate it,
-// France may not.
-TEST_F(CountryExileTest, AnExileWhoseCapitalAnotherOwnsMayBeLiberated)
+// Poland in exile, its capital occupied by Germany: Germany may liberate
+// it, France may not. Poland still owns its capital.
+TEST_F(CountryExileTest, AnExileWhoseCapitalAnotherControlsMayBeLiberated)
 {
     CCountry& poland = Country("POL");
     ASSERT_GE(poland.GetOwnedProvinces().GetSize(), 2);
     EXPECT_FALSE(Country("GER").MayLiberateCountries());
     poland.SetGovernmentInExile(true);
-    EXPECT_FALSE(Country("GER").MayLiberateCountries()) << "Poland still owns its capital";
-    Province(poland.GetTrueCapital()).TransferTo(LookupCountryTag("GER"), GetCurrentGameState().GetDate(), false,
-                                                  false);
-    ASSERT_TRUE(poland.Exists());
+    EXPECT_FALSE(Country("GER").MayLiberateCountries()) << "Poland still controls its capital";
+    Province(poland.GetTrueCapital())
+        .SetController(LookupCountryTag("GER"), GetCurrentGameState().GetDate(), false, false);
+    ASSERT_EQ(Province(poland.GetTrueCapital()).GetOwner(), LookupCountryTag("POL"));
     EXPECT_TRUE(Country("GER").GetPossibleLiberations().Contains(LookupCountryTag("POL")));
     EXPECT_FALSE(Country("FRA").MayLiberateCountries());
 }

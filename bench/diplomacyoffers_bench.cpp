@@ -4,6 +4,7 @@
 
 #include "bench/diplomacyworld.h"
 #include "bench/loadedsampleworld.h"
+#include "morvanelib/input/inputeventlist.h"
 #include "source/events/decisiondatabase.h"
 #include "source/game/gamestate.h"
 #include "source/views/diplomacy/diplomacyview.h"
@@ -39,9 +40,14 @@ void BM_FillDecisionsList(benchmark::State& state)
     DestroyDecisionDataBase();
     GetDecisionDataBase().LoadFile("decisions/bench.txt");
     CDiplomacyView view(screen.owner);
+    CInputEventList events;
     for (auto _ : state) {
         view.FillDecisionsList();
         benchmark::ClobberMemory();
+        state.PauseTiming();
+        // The GUI frees the rows of the list before, as the next frame does.
+        screen.gui->HandleInput(nullptr, nullptr, events);
+        state.ResumeTiming();
     }
     DestroyDecisionDataBase();
 }

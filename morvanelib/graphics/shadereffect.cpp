@@ -216,10 +216,15 @@ bool CShaderEffect::HasParameter(const CString& name) const
     return m_parameters.count(name) != 0;
 }
 
+// A value set before names a parameter: one search finds it, as the map's
+// passes set the same uniforms for every quad.
 void CShaderEffect::SetValue(const CString& name, CUniformValue value)
 {
-    if (HasParameter(name))
-        m_values[name] = std::move(value);
+    const auto set = m_values.find(name);
+    if (set != m_values.end())
+        set->second = std::move(value);
+    else if (HasParameter(name))
+        m_values.emplace(name, std::move(value));
 }
 
 void CShaderEffect::SetMatrix(const CString& name, const glm::mat4& matrix)

@@ -6,6 +6,7 @@
 #include "morvanelib/graphics/deviceresources.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/texturefile.h"
+#include "morvanelib/graphics/texturereleasedelay.h"
 #include "morvanelib/graphics/textureimage.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/discfile.h"
@@ -35,6 +36,7 @@ CTextureHandler::CTextureHandler() : m_slots(new CSlot[kSlotCount]) {}
 
 CTextureHandler::~CTextureHandler()
 {
+    CTextureReleaseDelay::Forget(*this);
     ReleaseAll();
 }
 
@@ -153,6 +155,8 @@ void CTextureHandler::ReleaseTexture(int slot)
     if (!IsValidSlot(slot) || m_slots[slot].referenceCount <= 0)
         return;
     CSlot& entry = m_slots[slot];
+    if (entry.referenceCount == 1 && CTextureReleaseDelay::Keep(*this, entry.name))
+        return;
     if (--entry.referenceCount > 0)
         return;
     --m_textureCount;

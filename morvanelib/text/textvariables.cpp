@@ -4,7 +4,9 @@
 
 namespace
 {
-constexpr unsigned int kVariableBuckets = 511;
+// A text names a few variables; every text made and dropped allocates and
+// clears all buckets.
+constexpr unsigned int kVariableBuckets = 31;
 } // namespace
 
 const CString& CTextVariables::CNameOf::operator()(const CLocalisedVariable& variable) const

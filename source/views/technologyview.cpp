@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/graphics/texturereleasedelay.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
@@ -258,9 +259,10 @@ void CTechnologyView::BuildCategories()
 }
 
 // Entries without a position type are made but stay where the GUI put them,
-// hidden.
+// hidden. Each entry shows every state background before hiding all but one.
 void CTechnologyView::BuildTree()
 {
+    const CTextureReleaseDelay delay;
     BuildCategories();
     if (!m_detailsOpen)
         ShowCategories();

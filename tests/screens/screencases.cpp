@@ -1,5 +1,6 @@
 #include "tests/screens/screencases.h"
 
+#include "tests/screens/diplomacydialogsscreen.h"
 #include "tests/screens/diplomacyscreen.h"
 #include "tests/screens/productionscreen.h"
 #include "tests/screens/technologyscreen.h"
@@ -22,5 +23,9 @@ std::vector<CScreenCase> GetScreenCases()
          {"topbar", "country_diplomacy", "faction_box_window", "diplomacy_faction_sort_window",
           "diplomatic_country_entry"},
          PlayDiplomacyView, {}},
+        {"trade_dialog", "GER", nullptr, {}, {"TradeDiplomacyDialog"}, PlayTradeDialog, {}},
+        {"licence_dialog", "HUN", nullptr, {}, {"LicenceDialog", "prod_share_entry"}, PlayLicenceDialog, {}},
+        {"expedition_dialog", "GER", nullptr, {}, {"ExpeditionDialog", "expedition_entry"}, PlayExpeditionDialog, {}},
+        {"offer_call_to_arms", "FRA", nullptr, {}, {"DefaultDialog"}, PlayCallToArms, {}},
     };
 }

@@ -11,7 +11,10 @@
 #include "source/diplomacy/diplomaticaction.h"
 #include "source/views/diplomacy/diplomacyview.h"
 #include "source/views/diplomacy/diplomaticactionitem.h"
+#include "source/views/diplomacy/expeditionaryforcedialog.h"
+#include "source/views/diplomacy/licencetechnologydialog.h"
 #include "source/views/diplomacy/standarddiplomacydialogue.h"
+#include "source/views/diplomacy/tradediplomacydialog.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/listscroll.h"
 #include "source/views/playercountry.h"
@@ -19,8 +22,7 @@
 namespace
 {
 
-// The kinds whose proposal is the standard dialog; trade, licences and
-// expeditionary forces have dialogs of their own.
+// The kinds whose proposal is the standard dialog.
 constexpr int kStandardKinds[] = {kKeywordDeclarewar,      kKeywordAllianceaction,    kKeywordEmbargoaction,
                                   kKeywordGuaranteeaction, kKeywordMilaccess,         kKeywordOffermilaccess,
                                   kKeywordCallaction,      kKeywordInfluence,         kKeywordNap,
@@ -79,12 +81,34 @@ void CDiplomacyView::FillActionList(const CCountryTag& target)
         list->Hide();
 }
 
+// Trade, licences and expeditionary forces have dialogs of their own; an
+// expedition starts with the unit selected when the view was shown.
+std::unique_ptr<CKovDialog> CDiplomacyView::CreateProposalDialog(CKovIdler& idler, const CDiplomaticAction& action)
+{
+    switch (action.GetTypeToken()) {
+    case kKeywordTradeAction:
+        return std::make_unique<CTradeDiplomacyDialog>(idler, action, *this);
+    case kKeywordLicenceTechnology:
+        return std::make_unique<CLicenceTechnologyDialog>(idler, action, *this);
+    case kKeywordSendExpedition: {
+        auto dialog = std::make_unique<CExpeditionaryForceDialog>(idler, action, *this);
+        dialog->SelectRememberedUnit(m_selectedUnit);
+        return dialog;
+    }
+    default:
+        break;
+    }
+    if (!HasStandardDialog(action.GetTypeToken()))
+        return nullptr;
+    return std::make_unique<CStandadDiplomacyDialogue>(idler, action, *this);
+}
+
 void CDiplomacyView::OpenProposalDialog(const CDiplomaticAction& action)
 {
     CKovIdler* idler = GetCurrentIdler();
-    if (idler == nullptr || !HasStandardDialog(action.GetTypeToken()))
+    std::unique_ptr<CKovDialog> dialog = idler != nullptr ? CreateProposalDialog(*idler, action) : nullptr;
+    if (dialog == nullptr)
         return;
-    auto dialog = std::make_unique<CStandadDiplomacyDialogue>(*idler, action, *this);
     dialog->SetPosition(ReadPositionType(GetOwner().GetViewGui(), "diplo_request_pos"));
     idler->AddUpdateable(std::move(dialog));
 }

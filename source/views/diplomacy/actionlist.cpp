@@ -9,6 +9,9 @@
 #include "source/app/kovidler.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomaticaction.h"
+#include "source/diplomacy/licencetechnologyaction.h"
+#include "source/diplomacy/sendexpeditionaryforceaction.h"
+#include "source/diplomacy/tradeaction.h"
 #include "source/views/diplomacy/diplomacyview.h"
 #include "source/views/diplomacy/diplomaticactionitem.h"
 #include "source/views/diplomacy/expeditionaryforcedialog.h"
@@ -81,22 +84,19 @@ void CDiplomacyView::FillActionList(const CCountryTag& target)
         list->Hide();
 }
 
-// Trade, licences and expeditionary forces have dialogs of their own; an
-// expedition starts with the unit selected when the view was shown.
+// Trade, licences and expeditionary forces have dialogs of their own, which
+// read their own kind's terms; an expedition starts with the unit selected
+// when the view was shown.
 std::unique_ptr<CKovDialog> CDiplomacyView::CreateProposalDialog(CKovIdler& idler, const CDiplomaticAction& action)
 {
-    switch (action.GetTypeToken()) {
-    case kKeywordTradeAction:
+    if (dynamic_cast<const CTradeAction*>(&action) != nullptr)
         return std::make_unique<CTradeDiplomacyDialog>(idler, action, *this);
-    case kKeywordLicenceTechnology:
+    if (dynamic_cast<const CLicenceTechnologyAction*>(&action) != nullptr)
         return std::make_unique<CLicenceTechnologyDialog>(idler, action, *this);
-    case kKeywordSendExpedition: {
+    if (dynamic_cast<const CSendExpeditionaryForceAction*>(&action) != nullptr) {
         auto dialog = std::make_unique<CExpeditionaryForceDialog>(idler, action, *this);
         dialog->SelectRememberedUnit(m_selectedUnit);
         return dialog;
-    }
-    default:
-        break;
     }
     if (!HasStandardDialog(action.GetTypeToken()))
         return nullptr;

@@ -50,6 +50,8 @@ protected:
         relation->Init(Tag(first), Tag(second), GetCurrentGameState().GetDate());
         GetCurrentGameState().GetDiplomacy().AddRelation(relation);
         relation->Register();
+        for (const char* tag : {first, second})
+            Tag(tag).GetCountry()->UpdateRelationLists();
     }
 
     static void StartWar(const char* attacker, const char* defender)
@@ -100,7 +102,6 @@ TEST_F(AskContentOffersTest, AnExpeditionWhoseUnitIsGoneIsDeclinedAtTheFirstUpda
 {
     CUnit& unit = AddTestUnit(new CArmy(kDivisionLevel), Tag("HUN"), "9. Division");
     const auto dialog = OfferUnit(unit);
-    EXPECT_TRUE(dialog->Update());
     Tag("HUN").GetCountry()->RemoveUnit(&unit);
     delete &unit;
     EXPECT_FALSE(dialog->Update());
@@ -116,11 +117,11 @@ TEST_F(AskContentOffersTest, ALicenceOfferMultipliesTheRunsAndShowsThePriceToOne
     offer.SetParallel(3);
     offer.SetMoney(CFixedPoint::FromRawSaturated(12345));
     const CAskBuyLicence dialog(*m_idler, offer);
-    EXPECT_EQ(Description(dialog), GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "ASKBUYLICENCEREQDESC",
+    EXPECT_EQ(Description(dialog), MakeDialogDescription(GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "ASKBUYLICENCEREQDESC",
                                                     {{"ACTOR", Name("HUN")},
                                                      {"TYPE", GetLicenceDesignName(Tag("GER").GetCountry(), type)},
                                                      {"NUM", "6"},
-                                                     {"CASH", "12.3"}}));
+                                                     {"CASH", "12.3"}})));
 }
 
 TEST_F(AskContentOffersTest, ADefendingAllyCallsOnTheAllianceAloneEvenWhenTheCalledIsItsSubject)

@@ -79,6 +79,7 @@ TEST_F(ExpeditionaryForceDialogTest, TickingAnExpandedArmyTicksTheRowsBelowItAnd
 {
     CUnit& army = AddArmyOfTwoCorps(Tag("GER"), "Expeditionsarmee", true);
     Open();
+    m_dialog->Update();
     EXPECT_FALSE(AgreeEnabled());
     CBrowserItem* row = RowOf(army);
     ASSERT_NE(row, nullptr);

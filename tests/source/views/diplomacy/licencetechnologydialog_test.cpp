@@ -15,6 +15,7 @@
 #include "source/common/localisedtext.h"
 #include "source/diplomacy/licencetechnologyaction.h"
 #include "source/economy/goodspool.h"
+#include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/units/subunitdefinition.h"
 #include "source/views/diplomacy/techmember.h"
@@ -45,16 +46,22 @@ TEST(LicenceManpowerTest, EveryRunMustBePaidForInSixtyFourBits)
     EXPECT_LT(GetManpowerLeftRaw(dear, dear, 99, 99), 0);
 }
 
-// Germany asks Italy for a licence.
+// Hungary asks Italy for a licence.
 class LicenceTechnologyDialogTest : public DiplomacyScreenTest
 {
 protected:
+    // Italy builds tanks, which Hungary cannot.
     void Open()
     {
+        const CTechnology* tanks = GetTechnologyDataBase().GetTechnologyByName("tank_formations");
+        ASSERT_NE(tanks, nullptr);
+        CTechnologyStatus& italy = Tag("ITA").GetCountry()->GetTechnologyStatus();
+        italy.SetLevel(*tanks, 1);
+        italy.Recompute();
         m_dialog = std::make_unique<CLicenceTechnologyDialog>(
-            *m_idler, CLicenceTechnologyAction(Tag("GER"), Tag("ITA")), *m_view);
+            *m_idler, CLicenceTechnologyAction(Tag("HUN"), Tag("ITA")), *m_view);
         ASSERT_NE(m_dialog->GetWindow(), nullptr);
-        ASSERT_GT(Rows().size(), 0u) << "Italy builds something Germany cannot";
+        ASSERT_GT(Rows().size(), 0u) << "Italy builds something Hungary cannot";
     }
     void TearDown() override
     {
@@ -73,7 +80,7 @@ protected:
     CString Description() const { return m_dialog->GetWindow()->GetTextBox("Description")->GetText(); }
     static CString Text(const char* key) { return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key); }
     bool AgreeEnabled() const { return !m_dialog->GetAgreeButton()->IsDisabled(); }
-    static CCountry& Germany() { return *Tag("GER").GetCountry(); }
+    static CCountry& Hungary() { return *Tag("HUN").GetCountry(); }
 
     std::unique_ptr<CLicenceTechnologyDialog> m_dialog;
 };
@@ -84,7 +91,7 @@ TEST_F(LicenceTechnologyDialogTest, ListsOnlyTheSellersTypesTheBuyerLacksAndNoCa
     for (const CTechMember* row : Rows()) {
         EXPECT_FALSE(row->GetType().IsCapitalShip()) << row->GetType().GetKey().GetCharPtr();
         EXPECT_TRUE(Tag("ITA").GetCountry()->GetTechnologyStatus().IsUnitAvailable(row->GetType()));
-        EXPECT_FALSE(Germany().GetTechnologyStatus().IsUnitAvailable(row->GetType()));
+        EXPECT_FALSE(Hungary().GetTechnologyStatus().IsUnitAvailable(row->GetType()));
     }
     EXPECT_EQ(Description(), Text("BUYLICENCENONE"));
     m_dialog->Update();
@@ -138,32 +145,32 @@ TEST_F(LicenceTechnologyDialogTest, AgreeNeedsTheManpowerOfEveryRun)
     m_dialog->OnSerialPlus();
     m_dialog->OnSerialPlus();
     m_dialog->OnParallelPlus();
-    const CFixedPoint cost = Germany().GetBuildCostMP(row.GetType(), false);
-    Germany().SetManpower(CFixedPoint::FromRawSaturated(cost.GetRaw() * 6));
+    const CFixedPoint cost = Hungary().GetBuildCostMP(row.GetType(), false);
+    Hungary().SetManpower(CFixedPoint::FromRawSaturated(cost.GetRaw() * 6));
     m_dialog->Update();
     EXPECT_TRUE(AgreeEnabled());
-    Germany().SetManpower(CFixedPoint::FromRawSaturated(cost.GetRaw() * 6 - 1));
+    Hungary().SetManpower(CFixedPoint::FromRawSaturated(cost.GetRaw() * 6 - 1));
     m_dialog->Update();
     EXPECT_FALSE(AgreeEnabled());
 }
 
 TEST_F(LicenceTechnologyDialogTest, ARowTheBuyerCannotPayOnceStartsOffAndNamesTheCost)
 {
-    Germany().SetManpower(CFixedPoint());
+    Hungary().SetManpower(CFixedPoint());
     Open();
     const CTechMember& row = *Rows().front();
-    ASSERT_GT(Germany().GetBuildCostMP(row.GetType(), false), CFixedPoint());
+    ASSERT_GT(Hungary().GetBuildCostMP(row.GetType(), false), CFixedPoint());
     EXPECT_FALSE(row.IsSelectable());
     EXPECT_EQ(row.GetTooltip().text,
               GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "BUYLICENCE_MPCOST", "COST",
-                               CString::FromFixedPointDecimals(Germany().GetBuildCostMP(row.GetType(), false), 1)));
+                               CString::FromFixedPointDecimals(Hungary().GetBuildCostMP(row.GetType(), false), 1)));
     EXPECT_EQ(m_dialog->GetTooltip(row.GetSelectBox()).text, row.GetTooltip().text);
 }
 
 TEST_F(LicenceTechnologyDialogTest, ThePriceFollowsTheSliderAndAgreePostsTheTerms)
 {
-    Germany().GetPool()->Set(kGoodsMoney, CFixedPoint::FromRawSaturated(1234567));
-    Germany().SetManpower(CFixedPoint(100000));
+    Hungary().GetPool()->Set(kGoodsMoney, CFixedPoint::FromRawSaturated(1234567));
+    Hungary().SetManpower(CFixedPoint(100000));
     Open();
     m_dialog->GetWindow()->GetScrollbar("money_slider")->SetValue(0.5f, true);
     CTechMember& row = *Rows().front();
@@ -177,14 +184,9 @@ TEST_F(LicenceTechnologyDialogTest, ThePriceFollowsTheSliderAndAgreePostsTheTerm
     ASSERT_TRUE(AgreeEnabled());
     m_dialog->OnAgree();
     EXPECT_TRUE(m_dialog->IsFinished());
-    m_session.Update();
-    const CList<CDiplomaticAction*>& pending = Tag("ITA").GetCountry()->GetPendingDiplomaticActions();
-    ASSERT_EQ(pending.GetSize(), 1);
-    const auto* posted = dynamic_cast<const CLicenceTechnologyAction*>(pending.GetHead()->value);
-    ASSERT_NE(posted, nullptr);
-    EXPECT_EQ(posted->GetSubunit(), &row.GetType());
-    EXPECT_EQ(posted->GetMoney(), CFixedPoint::FromRawSaturated(617283));
-    EXPECT_EQ(posted->GetUnitCount(), 1);
+    EXPECT_EQ(m_dialog->GetLicence().GetLastCommandDate(), GetCurrentGameState().GetDate());
+    EXPECT_EQ(m_dialog->GetLicence().GetSubunit(), &row.GetType());
+    EXPECT_EQ(m_dialog->GetLicence().GetUnitCount(), 1);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "source/app/ingameidler.h"
 #include "source/country/country.h"
 #include "source/diplomacy/callallyaction.h"
+#include "source/diplomacy/licencetechnologyaction.h"
 #include "source/diplomacy/tradeaction.h"
 #include "source/diplomacy/war.h"
 #include "source/game/gamestate.h"
@@ -57,6 +58,19 @@ CFixedWindow* OpenDialog(CScreenDriver& driver, const char* partner, int kind, c
     return driver.FindShownWindow(windowType);
 }
 
+// The player's diplomats are busy at the start, so the view is asked
+// directly for the dialog its row would open.
+CFixedWindow* RequestDialog(CScreenDriver& driver, const CDiplomaticAction& action, const char* windowType)
+{
+    auto* view = driver.GetView<CDiplomacyView>(CDiplomacyView::kArea);
+    if (view == nullptr || !driver.Click(FindWidget(driver.GetIdler().GetTopBar()->GetWindow(), {"topbarbutton_diplo"})))
+        return nullptr;
+    view->SelectCountry(action.GetRecipient());
+    view->OpenProposalDialog(action);
+    driver.Frames(2);
+    return driver.FindShownWindow(windowType);
+}
+
 // The first row of the list, as a window.
 const CFixedWindow* FirstRow(const CFixedWindow& dialog, const char* list)
 {
@@ -69,7 +83,8 @@ const CFixedWindow* FirstRow(const CFixedWindow& dialog, const char* list)
 
 void PlayTradeDialog(CScreenDriver& driver)
 {
-    CFixedWindow* dialog = OpenDialog(driver, "SWE", kKeywordTradeAction, "TradeDiplomacyDialog");
+    CFixedWindow* dialog = RequestDialog(
+        driver, CTradeAction(LookupCountryTag("GER"), LookupCountryTag("SWE")), "TradeDiplomacyDialog");
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(driver.DragSlider(dialog, "fuel_slider", 40));
     driver.Frames(2);
@@ -78,7 +93,8 @@ void PlayTradeDialog(CScreenDriver& driver)
 
 void PlayLicenceDialog(CScreenDriver& driver)
 {
-    CFixedWindow* dialog = OpenDialog(driver, "ITA", kKeywordLicenceTechnology, "LicenceDialog");
+    CFixedWindow* dialog = RequestDialog(
+        driver, CLicenceTechnologyAction(LookupCountryTag("HUN"), LookupCountryTag("ITA")), "LicenceDialog");
     ASSERT_NE(dialog, nullptr);
     const CFixedWindow* row = FirstRow(*dialog, "tech_list");
     ASSERT_NE(row, nullptr);

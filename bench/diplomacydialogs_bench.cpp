@@ -15,16 +15,24 @@ namespace
 
 constexpr int kArmies = 500;
 
+// Germany's diplomacy view shown on the sample world, with an idler for
+// its dialogs.
+struct CDialogBench
+{
+    CLoadedSampleWorld world;
+    CViewScreen screen;
+    CGuiIdler idler{screen.gui.get()};
+    CDiplomacyView view{screen.owner};
+
+    CDialogBench() { view.Show(); }
+};
+
 // A frame of the expedition dialog over 2,000 listed German units: 500
 // expanded armies of three divisions each. Nothing changes, so the frame
 // counts the listable units and updates every row.
 void BM_ExpeditionDialogFrame(benchmark::State& state)
 {
-    const CLoadedSampleWorld world;
-    CViewScreen screen;
-    CGuiIdler idler(screen.gui.get());
-    CDiplomacyView view(screen.owner);
-    view.Show();
+    CDialogBench bench;
     const CCountryTag germany = LookupCountryTag("GER");
     for (int index = 0; index < kArmies; ++index) {
         CUnit& army = AddTestUnit(new CArmy(kTestArmyLevel), germany, "Armee");
@@ -32,7 +40,8 @@ void BM_ExpeditionDialogFrame(benchmark::State& state)
             AddTestUnit(new CArmy(kDivisionLevel), germany, "Division", &army);
         army.ToggleOutlinerExpanded();
     }
-    CExpeditionaryForceDialog dialog(idler, CSendExpeditionaryForceAction(germany, LookupCountryTag("ITA")), view);
+    CExpeditionaryForceDialog dialog(bench.idler, CSendExpeditionaryForceAction(germany, LookupCountryTag("ITA")),
+                                     bench.view);
     dialog.Update();
     for (auto _ : state)
         benchmark::DoNotOptimize(dialog.Update());
@@ -44,13 +53,9 @@ BENCHMARK(BM_ExpeditionDialogFrame)->Unit(benchmark::kMicrosecond);
 // recipient's acceptance score asked through the scripts as every frame.
 void BM_LicenceDialogFrame(benchmark::State& state)
 {
-    const CLoadedSampleWorld world;
-    CViewScreen screen;
-    CGuiIdler idler(screen.gui.get());
-    CDiplomacyView view(screen.owner);
-    view.Show();
-    CLicenceTechnologyDialog dialog(idler, CLicenceTechnologyAction(LookupCountryTag("GER"), LookupCountryTag("ITA")),
-                                    view);
+    CDialogBench bench;
+    CLicenceTechnologyDialog dialog(bench.idler,
+                                    CLicenceTechnologyAction(LookupCountryTag("GER"), LookupCountryTag("ITA")), bench.view);
     dialog.Update();
     for (auto _ : state)
         benchmark::DoNotOptimize(dialog.Update());

@@ -101,18 +101,8 @@ CExpeditionaryForceDialog::~CExpeditionaryForceDialog()
 
 void CExpeditionaryForceDialog::BindCategoryButtons(bool bind)
 {
-    CKovDialogGui* window = GetWindow();
-    if (window == nullptr)
-        return;
-    const std::pair<const char*, CButtonObserverGlue<CExpeditionaryForceDialog>*> buttons[] = {
-        {"ArmyButton", &m_armyGlue}, {"AirButton", &m_airGlue}, {"NavyButton", &m_navyGlue}};
-    for (const auto& [name, glue] : buttons) {
-        TButton* button = window->GetButton(name);
-        if (button != nullptr && bind)
-            button->AddObserver(glue);
-        else if (button != nullptr)
-            button->RemoveObserver(glue);
-    }
+    BindDialogButtons(*this, {{"ArmyButton", &m_armyGlue}, {"AirButton", &m_airGlue}, {"NavyButton", &m_navyGlue}},
+                      bind);
 }
 
 CSendExpeditionaryForceAction& CExpeditionaryForceDialog::GetExpeditionCopy() const

@@ -70,21 +70,12 @@ CLicenceTechnologyDialog::~CLicenceTechnologyDialog()
 
 void CLicenceTechnologyDialog::BindRunButtons(bool bind)
 {
-    CKovDialogGui* window = GetWindow();
-    if (window == nullptr)
-        return;
-    const std::pair<const char*, CButtonObserverGlue<CLicenceTechnologyDialog>*> buttons[] = {
-        {"serial_plus", &m_serialPlusGlue},
-        {"serial_minus", &m_serialMinusGlue},
-        {"paralell_plus", &m_parallelPlusGlue},
-        {"paralell_minus", &m_parallelMinusGlue}};
-    for (const auto& [name, glue] : buttons) {
-        TButton* button = window->GetButton(name);
-        if (button != nullptr && bind)
-            button->AddObserver(glue);
-        else if (button != nullptr)
-            button->RemoveObserver(glue);
-    }
+    BindDialogButtons(*this,
+                      {{"serial_plus", &m_serialPlusGlue},
+                       {"serial_minus", &m_serialMinusGlue},
+                       {"paralell_plus", &m_parallelPlusGlue},
+                       {"paralell_minus", &m_parallelMinusGlue}},
+                      bind);
 }
 
 CLicenceTechnologyAction& CLicenceTechnologyDialog::GetLicenceCopy() const

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/gui/button.h"
 #include "morvanelib/net/command.h"
 #include "source/app/kovdialoggui.h"
 #include "source/common/localisedtext.h"
@@ -63,4 +64,19 @@ bool CProposalDialog::StaysOpen() const
 int GetSliderThousandths(float value)
 {
     return static_cast<int>(std::floor((value + 0.0005) * 1000));
+}
+
+void BindDialogButtons(const CKovDialog& dialog, std::initializer_list<std::pair<const char*, CButtonObserver*>> buttons,
+                       bool bind)
+{
+    const CKovDialogGui* window = dialog.GetWindow();
+    if (window == nullptr)
+        return;
+    for (const auto& [name, glue] : buttons) {
+        TButton* button = window->GetButton(name);
+        if (button != nullptr && bind)
+            button->AddObserver(glue);
+        else if (button != nullptr)
+            button->RemoveObserver(glue);
+    }
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "source/app/kovdialog.h"
 
+class CButtonObserver;
 class CDiplomacyView;
 class CDiplomaticAction;
 class CString;
@@ -43,3 +46,8 @@ private:
 
 // A slider's value, a share from 0 to 1, in whole thousandths.
 int GetSliderThousandths(float value);
+
+// Adds (or removes) each glue as observer of the dialog window's button of
+// its name; a button the layout lacks is passed over.
+void BindDialogButtons(const CKovDialog& dialog, std::initializer_list<std::pair<const char*, CButtonObserver*>> buttons,
+                       bool bind);

@@ -50,23 +50,19 @@ CTradeDiplomacyDialog::CTradeDiplomacyDialog(CKovIdler& idler, const CDiplomatic
 {
     m_amounts.fill(CFixedPoint::FromRawSaturated(kUnsetAmount));
     m_amounts[kMoney] = CFixedPoint();
-    if (CKovDialogGui* window = GetWindow()) {
-        for (const CTradeSlider& slider : kSliders) {
-            if (TButton* reset = window->GetButton(slider.reset))
-                reset->AddObserver(&m_resetGlue);
-        }
-    }
+    BindResetButtons(true);
     RefreshTexts();
 }
 
 CTradeDiplomacyDialog::~CTradeDiplomacyDialog()
 {
-    if (CKovDialogGui* window = GetWindow()) {
-        for (const CTradeSlider& slider : kSliders) {
-            if (TButton* reset = window->GetButton(slider.reset))
-                reset->RemoveObserver(&m_resetGlue);
-        }
-    }
+    BindResetButtons(false);
+}
+
+void CTradeDiplomacyDialog::BindResetButtons(bool bind)
+{
+    for (const CTradeSlider& slider : kSliders)
+        BindDialogButtons(*this, {{slider.reset, &m_resetGlue}}, bind);
 }
 
 CTradeAction& CTradeDiplomacyDialog::GetTrade() const

@@ -42,6 +42,7 @@ private:
     // True when any amount changed.
     bool PollSliders();
     void WriteAmounts();
+    void BindResetButtons(bool bind);
     CTradeAction& GetTrade() const;
 
     std::array<CFixedPoint, 7> m_amounts;

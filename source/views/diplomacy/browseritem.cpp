@@ -20,12 +20,11 @@ CBrowserItem::CBrowserItem(CKovIdler& idler, CExpeditionaryForceDialog& dialog, 
       m_expandGlue(this, &CBrowserItem::OnExpand),
       m_checkGlue(this, nullptr, &CBrowserItem::OnChecked, &CBrowserItem::OnUnchecked)
 {
-    if (CFixedWindow* window = GetWindow()) {
-        if (TButton* expand = window->GetButton("expand"))
-            expand->AddObserver(&m_expandGlue);
-        if (CCheckBox* box = GetSelectBox())
-            box->AddObserver(&m_checkGlue);
-    }
+    m_expand = GetWindow() != nullptr ? GetWindow()->GetButton("expand") : nullptr;
+    if (m_expand != nullptr)
+        m_expand->AddObserver(&m_expandGlue);
+    if (CCheckBox* box = GetSelectBox())
+        box->AddObserver(&m_checkGlue);
     SetInstantText(GetWindow(), "name", unit.GetName());
     SetInstantText(GetWindow(), "location", NameOrEmpty(unit.GetLocationProvince()));
     if (CIcon* counter = FindIcon(GetWindow(), "counter_type"))
@@ -36,12 +35,10 @@ CBrowserItem::CBrowserItem(CKovIdler& idler, CExpeditionaryForceDialog& dialog, 
 
 CBrowserItem::~CBrowserItem()
 {
-    if (CFixedWindow* window = GetWindow()) {
-        if (TButton* expand = window->GetButton("expand"))
-            expand->RemoveObserver(&m_expandGlue);
-        if (CCheckBox* box = GetSelectBox())
-            box->RemoveObserver(&m_checkGlue);
-    }
+    if (m_expand != nullptr)
+        m_expand->RemoveObserver(&m_expandGlue);
+    if (CCheckBox* box = GetSelectBox())
+        box->RemoveObserver(&m_checkGlue);
 }
 
 CCheckBox* CBrowserItem::GetSelectBox() const
@@ -66,7 +63,9 @@ void CBrowserItem::Update()
     CFixedWindow* window = GetWindow();
     if (unit == nullptr || !unit->IsArmy() || window == nullptr)
         return;
-    SetWidgetEnabled(window->GetButton("expand"), !unit->GetChildren().IsEmpty());
+    const bool expandable = !unit->GetChildren().IsEmpty();
+    if (m_expand != nullptr && m_expand->IsDisabled() == expandable)
+        SetWidgetEnabled(m_expand, expandable);
     const CPoint<int> at = window->GetPosition();
     if (at.x != m_indent)
         window->SetPosition({m_indent, at.y});

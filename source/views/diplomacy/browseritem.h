@@ -8,6 +8,7 @@ class CCheckBox;
 class CExpeditionaryForceDialog;
 class CKovIdler;
 class CUnit;
+class TButton;
 
 // A row of the expedition dialog's unit list: the unit's counter, name and
 // place, a tick box and, for an army, a button that expands the units below
@@ -43,6 +44,8 @@ private:
     int m_depth;
     // The depth in steps of the layout's "browser_offset".
     int m_indent;
+    // Looked up once: the row updates every frame.
+    TButton* m_expand = nullptr;
     CButtonObserverGlue<CBrowserItem> m_expandGlue;
     CCheckBoxObserverGlue<CBrowserItem> m_checkGlue;
 };

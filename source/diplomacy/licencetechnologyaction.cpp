@@ -98,7 +98,7 @@ int CLicenceTechnologyAction::GetAIAcceptance() const
 // A negative price would create money, a type unknown here builds nothing.
 bool CLicenceTechnologyAction::AreTermsSound() const
 {
-    return m_definition != nullptr && m_serial >= 1 && m_serial <= kMaxRuns && m_parallel >= 1 &&
+    return m_definition != nullptr && m_serial >= 1 && m_serial <= kMaxRuns && m_parallel >= 0 &&
            m_parallel <= kMaxRuns && m_money >= CFixedPoint();
 }
 

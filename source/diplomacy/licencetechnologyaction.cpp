@@ -98,8 +98,8 @@ int CLicenceTechnologyAction::GetAIAcceptance() const
 // A negative price would create money, a type unknown here builds nothing.
 bool CLicenceTechnologyAction::AreTermsSound() const
 {
-    return m_definition != nullptr && m_serial >= 1 && m_serial <= CUnitOrderCommand::kMaxRun && m_parallel >= 0 &&
-           m_parallel <= CUnitOrderCommand::kMaxRun && m_money >= CFixedPoint();
+    return m_definition != nullptr && m_serial >= 1 && m_serial <= kMaxRuns && m_parallel >= 0 &&
+           m_parallel <= kMaxRuns && m_money >= CFixedPoint();
 }
 
 bool CLicenceTechnologyAction::IsValid() const
@@ -150,16 +150,20 @@ void CLicenceTechnologyAction::ShowProposal(CKovIdler& idler) const
     idler.AddDiplomaticOffer(std::make_unique<CAskBuyLicence>(idler, *this), kLicenceIcon, GetActor());
 }
 
-CString CLicenceTechnologyAction::GetDesignName() const
+CString GetLicenceDesignName(const CCountry* seller, const CSubUnitDefinition& type)
 {
-    const CCountry* recipient = CountryOf(GetRecipient());
-    if (m_definition == nullptr)
-        return CString();
-    const CHistoricalModelList* models = recipient ? &recipient->GetSubUnitModels(m_definition->GetIndex()) : nullptr;
+    const CHistoricalModelList* models = seller ? &seller->GetSubUnitModels(type.GetIndex()) : nullptr;
     const CHistoricalModel* model = models ? models->FindCurrentWingModel() : nullptr;
     if (model == nullptr)
-        return m_definition->GetName();
+        return type.GetName();
     return CString("(\xA7Y") + model->GetName() + (model != models->FindCurrentModel() ? "+*" : "") + "\xA7W)\n";
+}
+
+CString CLicenceTechnologyAction::GetDesignName() const
+{
+    if (m_definition == nullptr)
+        return CString();
+    return GetLicenceDesignName(CountryOf(GetRecipient()), *m_definition);
 }
 
 void CLicenceTechnologyAction::Execute()

@@ -3,6 +3,7 @@
 #include "morvanelib/core/fixedpoint.h"
 #include "source/diplomacy/diplomaticaction.h"
 
+class CCountry;
 class CSubUnitDefinition;
 
 // The actor buys from the recipient a licence to build the recipient's
@@ -12,6 +13,9 @@ class CSubUnitDefinition;
 class CLicenceTechnologyAction : public CDiplomaticAction
 {
 public:
+    // The most runs of either kind that one licence orders.
+    static constexpr int kMaxRuns = 99;
+
     CLicenceTechnologyAction(const CCountryTag& actor, const CCountryTag& recipient, const CKovDate& date);
     // Dated today.
     CLicenceTechnologyAction(const CCountryTag& actor, const CCountryTag& recipient);
@@ -62,3 +66,8 @@ private:
     int m_parallel = 0;
     CFixedPoint m_money;
 };
+
+// The seller's current model of the type as a yellow "(model)" line, marked
+// "+*" when the wing model differs from the current one; the type's name
+// when the seller has no model of it.
+CString GetLicenceDesignName(const CCountry* seller, const CSubUnitDefinition& type);

@@ -4,6 +4,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/app/kovidler.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
 #include "source/common/nameorempty.h"
@@ -15,11 +16,13 @@
 #include "source/diplomacy/relation.h"
 #include "source/game/gamestate.h"
 #include "source/units/unit.h"
+#include "source/views/diplomacy/askcontentoffers.h"
 
 namespace
 {
 
 constexpr int kExpeditionInfluenceCostDefine = 43;
+constexpr int kExpeditionIcon = 9;
 
 CFixedPoint InfluenceCost()
 {
@@ -64,6 +67,13 @@ CUnit* CSendExpeditionaryForceAction::GetUnit() const
 void CSendExpeditionaryForceAction::SetUnit(CUnit* unit)
 {
     m_unit = CRef(unit, NameOrEmpty(unit));
+}
+
+void CSendExpeditionaryForceAction::ShowProposal(CKovIdler& idler) const
+{
+    if (GetType() != PROPOSE || !IsOffer())
+        return;
+    idler.AddDiplomaticOffer(std::make_unique<CAskExpedition>(idler, *this), kExpeditionIcon, GetActor());
 }
 
 int CSendExpeditionaryForceAction::GetTypeToken() const

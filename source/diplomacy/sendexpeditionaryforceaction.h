@@ -43,6 +43,9 @@ public:
     // An answer to an offer names the unit that the open offer named.
     bool IsAnswerAwaited() const override;
     CString GetMessageKey() const override;
+    // An open offer, declined two months after its date, once invalid or
+    // once its unit is gone.
+    void ShowProposal(CKovIdler& idler) const override;
 
     // The message key, under the name the scripts know.
     CString GetTag() const { return GetMessageKey(); }

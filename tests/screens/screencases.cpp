@@ -1,5 +1,6 @@
 #include "tests/screens/screencases.h"
 
+#include "tests/screens/diplomacydialogsscreen.h"
 #include "tests/screens/diplomacyscreen.h"
 #include "tests/screens/espionagescreen.h"
 #include "tests/screens/politicsscreen.h"
@@ -35,5 +36,9 @@ std::vector<CScreenCase> GetScreenCases()
          CheckPoliticsOccupationSave},
         {"politics_puppet", "CZE", nullptr, {}, {"country_politics", "puppet_entry", "DefaultDialog"},
          PlayPoliticsPuppet, CheckPoliticsPuppetSave},
+        {"trade_dialog", "GER", nullptr, {}, {"TradeDiplomacyDialog"}, PlayTradeDialog, {}},
+        {"licence_dialog", "HUN", nullptr, {}, {"LicenceDialog", "prod_share_entry"}, PlayLicenceDialog, {}},
+        {"expedition_dialog", "GER", nullptr, {}, {"ExpeditionDialog", "expedition_entry"}, PlayExpeditionDialog, {}},
+        {"offer_call_to_arms", "FRA", nullptr, {}, {"DefaultDialog"}, PlayCallToArms, {}},
     };
 }

@@ -5,6 +5,7 @@
 #include "morvanelib/graphics/2dobject.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/gui/button.h"
+#include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/gui/spritebutton.h"
@@ -158,7 +159,10 @@ bool CScreenDriver::FindAimPoint(const CGuiObject* widget, CPoint<int>& aim)
         return true;
     }
     const auto* owner = dynamic_cast<const TButton*>(widget);
-    const auto* object = owner ? dynamic_cast<const C2dObject*>(owner->GetGraphicalObject()) : nullptr;
+    const auto* box = dynamic_cast<const CCheckBox*>(widget);
+    const C2dObject* object = box ? box->GetSprite() : nullptr;
+    if (owner != nullptr)
+        object = dynamic_cast<const C2dObject*>(owner->GetGraphicalObject());
     if (object == nullptr)
         return false;
     const CPoint<float> corner = object->GetScreenPosition();

@@ -77,7 +77,7 @@ public:
 private:
     CCountryView* GetPanel(int area) const;
     // Where a click on the widget is aimed: a window's middle, just inside
-    // a button's top-left corner; false when the widget has neither.
+    // a button's or check box's top-left corner; false when the widget has neither.
     static bool FindAimPoint(const CGuiObject* widget, CPoint<int>& aim);
     void MovePointer(CPoint<int> to);
     void PushLeftButton(bool down);

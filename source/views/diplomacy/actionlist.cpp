@@ -9,9 +9,15 @@
 #include "source/app/kovidler.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomaticaction.h"
+#include "source/diplomacy/licencetechnologyaction.h"
+#include "source/diplomacy/sendexpeditionaryforceaction.h"
+#include "source/diplomacy/tradeaction.h"
 #include "source/views/diplomacy/diplomacyview.h"
 #include "source/views/diplomacy/diplomaticactionitem.h"
+#include "source/views/diplomacy/expeditionaryforcedialog.h"
+#include "source/views/diplomacy/licencetechnologydialog.h"
 #include "source/views/diplomacy/standarddiplomacydialogue.h"
+#include "source/views/diplomacy/tradediplomacydialog.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/listscroll.h"
 #include "source/views/playercountry.h"
@@ -19,8 +25,7 @@
 namespace
 {
 
-// The kinds whose proposal is the standard dialog; trade, licences and
-// expeditionary forces have dialogs of their own.
+// The kinds whose proposal is the standard dialog.
 constexpr int kStandardKinds[] = {kKeywordDeclarewar,      kKeywordAllianceaction,    kKeywordEmbargoaction,
                                   kKeywordGuaranteeaction, kKeywordMilaccess,         kKeywordOffermilaccess,
                                   kKeywordCallaction,      kKeywordInfluence,         kKeywordNap,
@@ -79,12 +84,31 @@ void CDiplomacyView::FillActionList(const CCountryTag& target)
         list->Hide();
 }
 
+// Trade, licences and expeditionary forces have dialogs of their own, which
+// read their own kind's terms; an expedition starts with the unit selected
+// when the view was shown.
+std::unique_ptr<CKovDialog> CDiplomacyView::CreateProposalDialog(CKovIdler& idler, const CDiplomaticAction& action)
+{
+    if (dynamic_cast<const CTradeAction*>(&action) != nullptr)
+        return std::make_unique<CTradeDiplomacyDialog>(idler, action, *this);
+    if (dynamic_cast<const CLicenceTechnologyAction*>(&action) != nullptr)
+        return std::make_unique<CLicenceTechnologyDialog>(idler, action, *this);
+    if (dynamic_cast<const CSendExpeditionaryForceAction*>(&action) != nullptr) {
+        auto dialog = std::make_unique<CExpeditionaryForceDialog>(idler, action, *this);
+        dialog->SelectRememberedUnit(m_selectedUnit);
+        return dialog;
+    }
+    if (!HasStandardDialog(action.GetTypeToken()))
+        return nullptr;
+    return std::make_unique<CStandadDiplomacyDialogue>(idler, action, *this);
+}
+
 void CDiplomacyView::OpenProposalDialog(const CDiplomaticAction& action)
 {
     CKovIdler* idler = GetCurrentIdler();
-    if (idler == nullptr || !HasStandardDialog(action.GetTypeToken()))
+    std::unique_ptr<CKovDialog> dialog = idler != nullptr ? CreateProposalDialog(*idler, action) : nullptr;
+    if (dialog == nullptr)
         return;
-    auto dialog = std::make_unique<CStandadDiplomacyDialogue>(*idler, action, *this);
     dialog->SetPosition(ReadPositionType(GetOwner().GetViewGui(), "diplo_request_pos"));
     idler->AddUpdateable(std::move(dialog));
 }

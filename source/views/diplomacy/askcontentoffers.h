@@ -2,8 +2,8 @@
 
 #include "source/views/diplomacy/diplomacydialog.h"
 
-// The offers whose content the player weighs: for now each shows the
-// proposal's title with agree and decline, and lapses by its kind's tests.
+// The offers whose content the player weighs: the trade, the licence the
+// proposer wants to buy, the force it lends and the call to arms.
 
 class CAskTrade : public CDiplomacyDialog
 {
@@ -13,6 +13,7 @@ public:
 
 private:
     bool PassesTests() const override;
+    CString Describe() const;
 };
 
 class CAskBuyLicence : public CDiplomacyDialog
@@ -22,8 +23,22 @@ public:
 
 private:
     bool PassesTests() const override;
+    std::optional<CString> Describe() const;
 };
 
+// Declined at its first update once the lent unit is gone.
+class CAskExpedition : public CDiplomacyDialog
+{
+public:
+    CAskExpedition(CKovIdler& owner, const CDiplomaticAction& proposal);
+
+private:
+    bool PassesTests() const override;
+    std::optional<CString> Describe() const;
+};
+
+// The caller's enemies, what the caller's side asks of the player and what
+// joining would bring in.
 class CAskJoinWar : public CDiplomacyDialog
 {
 public:
@@ -31,4 +46,5 @@ public:
 
 private:
     bool PassesTests() const override;
+    CString Describe() const;
 };

@@ -17,6 +17,8 @@ class CContinent;
 class CDiplomaticAction;
 class CFaction;
 class CGuiListbox;
+class CKovDialog;
+class CKovIdler;
 class CStandardlistboxItem;
 struct CAlignmentPoint;
 
@@ -110,6 +112,8 @@ public:
     // while the actions match them, the dialogs go to the current idler.
     void FillActionList(const CCountryTag& target);
     void OpenProposalDialog(const CDiplomaticAction& action);
+    // The dialog of the action's kind; null for a kind without one.
+    std::unique_ptr<CKovDialog> CreateProposalDialog(CKovIdler& idler, const CDiplomaticAction& action);
     CGuiListbox* GetActionListbox() const;
     CGuiListbox* GetRelationListbox() const;
 

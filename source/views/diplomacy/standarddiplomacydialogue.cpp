@@ -55,26 +55,17 @@ CString GetAcceptanceChanceText(const CDiplomaticAction& action)
 
 CStandadDiplomacyDialogue::CStandadDiplomacyDialogue(CKovIdler& idler, const CDiplomaticAction& action,
                                                      CDiplomacyView& view)
-    : CKovDialog(idler, CString(kLayoutType)), m_action(action.Clone()), m_view(&view)
+    : CProposalDialog(idler, CString(kLayoutType), action, view)
 {
-    SetLeftShield(m_action->GetActor());
-    SetRightShield(m_action->GetRecipient());
-    SetTitle(m_action->GetTitle());
-    SetDescription(m_action->GetDescription());
+    SetDescription(GetAction().GetDescription());
     ShowChance();
-    SetAgreeText(GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "ACCEPT"));
-    SetDeclineText(GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "DECLINE"));
-    if (GetWindow() != nullptr)
-        GetWindow()->SetMoveable(false);
 }
-
-CStandadDiplomacyDialogue::~CStandadDiplomacyDialogue() = default;
 
 void CStandadDiplomacyDialogue::ShowChance()
 {
     if (GetWindow() == nullptr)
         return;
-    const CString chance = GetAcceptanceChanceText(*m_action);
+    const CString chance = GetAcceptanceChanceText(GetAction());
     CTextBox* text = GetWindow()->GetTextBox("chance_string");
     CIcon* background = GetWindow()->GetIcon("diplo_popup_chance_bg");
     if (text == nullptr)
@@ -89,30 +80,4 @@ void CStandadDiplomacyDialogue::ShowChance()
         background->ForceHide();
     if (text != nullptr)
         text->Hide();
-}
-
-void CStandadDiplomacyDialogue::OnAgree()
-{
-    if (IsFinished())
-        return;
-    m_action->SetDate(GetCurrentGameState().GetDate());
-    PostToIdlerSession(GetOwner(), m_action->CreateCommand());
-    m_view->FillActionList(m_action->GetRecipient());
-    MarkFinished();
-}
-
-void CStandadDiplomacyDialogue::OnDecline()
-{
-    if (IsFinished())
-        return;
-    m_view->FillActionList(m_action->GetRecipient());
-    MarkFinished();
-}
-
-bool CStandadDiplomacyDialogue::IsStillValid() const
-{
-    if (m_view->IsVisible() && m_action->IsValid())
-        return true;
-    m_view->FillActionList(m_action->GetRecipient());
-    return false;
 }

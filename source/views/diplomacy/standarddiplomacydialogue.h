@@ -1,36 +1,24 @@
 #pragma once
 
-#include <memory>
+#include "source/views/diplomacy/proposaldialog.h"
 
-#include "source/app/kovdialog.h"
-
-class CDiplomacyView;
-class CDiplomaticAction;
+class CString;
 
 // The proposal dialog of every action kind but trade, licences and
 // expeditionary forces: the two shields, the action's title and description
 // and the recipient's chance of accepting. Agree posts the action; either
 // answer, or the view being hidden or the action turning invalid, refills
 // the view's action list.
-class CStandadDiplomacyDialogue : public CKovDialog
+class CStandadDiplomacyDialogue : public CProposalDialog
 {
 public:
     // Keeps its own copy of the action.
     CStandadDiplomacyDialogue(CKovIdler& idler, const CDiplomaticAction& action, CDiplomacyView& view);
-    ~CStandadDiplomacyDialogue() override;
 
-    // A finished dialog ignores its buttons, so a second click posts nothing.
-    void OnAgree() override;
-    void OnDecline() override;
-    bool IsStillValid() const override;
-
-    const CDiplomaticAction& GetAction() const { return *m_action; }
+    bool IsStillValid() const override { return StaysOpen(); }
 
 private:
     void ShowChance();
-
-    std::unique_ptr<CDiplomaticAction> m_action;
-    CDiplomacyView* m_view;
 };
 
 // The text key of an acceptance score: IMPOSSIBLE at 0 and below, then

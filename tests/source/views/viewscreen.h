@@ -52,7 +52,7 @@ public:
                                  "interface/diplomacyview.gfx", "interface/production.gfx",
                                  "interface/espionageview.gfx",
                                  "interface/politicsview.gfx",
-                                 "interface/diplomacyoffers.gfx"})
+                                 "interface/diplomacyoffers.gfx", "interface/diplomacydialogs.gfx"})
             m_typesRead = m_graphics->ReadTypeFile(file) && m_typesRead;
         if (provinceView)
             m_typesRead = m_graphics->ReadTypeFile("interface/provinceview.gfx") && m_typesRead;
@@ -71,6 +71,7 @@ public:
         layouts.AddTail(CString("interface/espionageview.gui"));
         layouts.AddTail(CString("interface/politicsview.gui"));
         layouts.AddTail(CString("interface/diplomacyoffers.gui"));
+        layouts.AddTail(CString("interface/diplomacydialogs.gui"));
         gui->LoadLayouts(layouts);
         owner.gui = gui.get();
     }

@@ -6,7 +6,10 @@
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/diplomacy/licencetechnologyaction.h"
 #include "source/diplomacy/napaction.h"
+#include "source/diplomacy/sendexpeditionaryforceaction.h"
+#include "source/diplomacy/tradeaction.h"
 #include "source/views/diplomacy/diplomaticactionitem.h"
 #include "source/views/listscroll.h"
 #include "tests/source/diplomacy/testaction.h"
@@ -96,7 +99,7 @@ TEST_F(ActionListTest, AButtonIsOffWhileTheDiplomatTravelsAndOnAfterItsArrival)
     EXPECT_EQ(m_view->GetTooltip(button).text, enabled->GetAction().GetRequirementText());
 }
 
-TEST_F(ActionListTest, ARowOpensTheStandardDialogAtItsPlaceAndTradeOpensNothingYet)
+TEST_F(ActionListTest, ARowOpensTheDialogOfItsKindAtItsPlace)
 {
     m_view->SelectCountry(Tag("POL"));
     RowOf(kKeywordNap)->OnSelect();
@@ -105,18 +108,23 @@ TEST_F(ActionListTest, ARowOpensTheStandardDialogAtItsPlaceAndTradeOpensNothingY
     ASSERT_NE(limitedWar, nullptr);
     m_view->OpenProposalDialog(*limitedWar);
     EXPECT_EQ(m_idler->GetUpdateableCount(), 2);
+    const CTradeAction trade(Tag("GER"), Tag("POL"));
+    const CLicenceTechnologyAction licence(Tag("GER"), Tag("POL"));
+    const CSendExpeditionaryForceAction expedition(Tag("GER"), Tag("POL"));
+    CTestAction declaration(Tag("GER"), Tag("POL"));
+    declaration.token = kKeywordDeclarewar;
+    CTestAction tradeLookalike(Tag("GER"), Tag("POL"));
+    tradeLookalike.token = kKeywordTradeAction;
     struct Case
     {
-        int kind;
+        const CDiplomaticAction* action;
         int opened;
     };
-    for (const Case& c : {Case{kKeywordDeclarewar, 1}, Case{kKeywordTradeAction, 0},
-                          Case{kKeywordLicenceTechnology, 0}, Case{kKeywordSendExpedition, 0}}) {
+    for (const Case& c : {Case{&declaration, 1}, Case{&trade, 1}, Case{&licence, 1}, Case{&expedition, 1},
+                          Case{&tradeLookalike, 0}}) {
         const int before = m_idler->GetUpdateableCount();
-        CTestAction action(Tag("GER"), Tag("POL"));
-        action.token = c.kind;
-        m_view->OpenProposalDialog(action);
-        EXPECT_EQ(m_idler->GetUpdateableCount(), before + c.opened) << c.kind;
+        m_view->OpenProposalDialog(*c.action);
+        EXPECT_EQ(m_idler->GetUpdateableCount(), before + c.opened) << c.action->GetTypeToken();
     }
 }
 

@@ -1,0 +1,130 @@
+#include "tests/screens/diplomacydialogsscreen.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "morvanelib/gui/button.h"
+#include "morvanelib/gui/checkbox.h"
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/guilistbox.h"
+#include "morvanelib/gui/instanttextbox.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "source/app/ingameidler.h"
+#include "source/country/country.h"
+#include "source/diplomacy/callallyaction.h"
+#include "source/diplomacy/licencetechnologyaction.h"
+#include "source/diplomacy/tradeaction.h"
+#include "source/diplomacy/war.h"
+#include "source/game/gamestate.h"
+#include "source/views/diplomacy/askcontentoffers.h"
+#include "source/views/diplomacy/diplomacyview.h"
+#include "source/views/diplomacy/diplomaticactionitem.h"
+#include "source/views/topbar.h"
+#include "tests/screens/screendriver.h"
+
+namespace
+{
+
+// The diplomacy view shown with the partner selected; null when it fails.
+CDiplomacyView* SelectPartner(CScreenDriver& driver, const char* partner)
+{
+    auto* view = driver.GetView<CDiplomacyView>(CDiplomacyView::kArea);
+    if (view == nullptr || !driver.Click(FindWidget(driver.GetIdler().GetTopBar()->GetWindow(), {"topbarbutton_diplo"})))
+        return nullptr;
+    view->SelectCountry(LookupCountryTag(partner));
+    driver.Frames(2);
+    return view;
+}
+
+// A click on the action row of the kind; false without one.
+bool ClickAction(CScreenDriver& driver, const CDiplomacyView& view, int kind)
+{
+    const CGuiListbox* list = view.GetActionListbox();
+    for (const auto* node = list != nullptr ? list->GetRows().GetHead() : nullptr; node; node = node->next) {
+        const auto* row = dynamic_cast<const CDiplomaticActionItem*>(node->value);
+        if (row != nullptr && row->GetAction().GetTypeToken() == kind && row->GetAction().GetValue())
+            return driver.Click(row->GetButton());
+    }
+    return false;
+}
+
+CFixedWindow* OpenDialog(CScreenDriver& driver, const char* partner, int kind, const char* windowType)
+{
+    CDiplomacyView* view = SelectPartner(driver, partner);
+    if (view == nullptr || !ClickAction(driver, *view, kind))
+        return nullptr;
+    driver.Frames(2);
+    return driver.FindShownWindow(windowType);
+}
+
+// The player's diplomats are busy at the start, so the view is asked
+// directly for the dialog its row would open.
+CFixedWindow* RequestDialog(CScreenDriver& driver, const CDiplomaticAction& action, const char* windowType)
+{
+    auto* view = driver.GetView<CDiplomacyView>(CDiplomacyView::kArea);
+    if (view == nullptr || !driver.Click(FindWidget(driver.GetIdler().GetTopBar()->GetWindow(), {"topbarbutton_diplo"})))
+        return nullptr;
+    view->SelectCountry(action.GetRecipient());
+    view->OpenProposalDialog(action);
+    driver.Frames(2);
+    return driver.FindShownWindow(windowType);
+}
+
+// The first row of the list, as a window.
+const CFixedWindow* FirstRow(const CFixedWindow& dialog, const char* list)
+{
+    const CGuiListbox* rows = dialog.GetListbox(list);
+    const auto* first = rows != nullptr ? rows->GetRows().GetHead() : nullptr;
+    return first != nullptr ? dynamic_cast<const CFixedWindow*>(first->value->GetWindow()) : nullptr;
+}
+
+} // namespace
+
+void PlayTradeDialog(CScreenDriver& driver)
+{
+    CFixedWindow* dialog = RequestDialog(
+        driver, CTradeAction(LookupCountryTag("GER"), LookupCountryTag("SWE")), "TradeDiplomacyDialog");
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(driver.DragSlider(dialog, "fuel_slider", 40));
+    driver.Frames(2);
+    EXPECT_NE(dialog->GetInstantTextBox("value_fuel")->GetText(), dialog->GetInstantTextBox("value_metal")->GetText());
+}
+
+void PlayLicenceDialog(CScreenDriver& driver)
+{
+    CFixedWindow* dialog = RequestDialog(
+        driver, CLicenceTechnologyAction(LookupCountryTag("HUN"), LookupCountryTag("ITA")), "LicenceDialog");
+    ASSERT_NE(dialog, nullptr);
+    const CFixedWindow* row = FirstRow(*dialog, "tech_list");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(driver.Click(row->GetCheckBox("select_frame")));
+    driver.Frames(2);
+}
+
+void PlayExpeditionDialog(CScreenDriver& driver)
+{
+    CFixedWindow* dialog = OpenDialog(driver, "ITA", kKeywordSendExpedition, "ExpeditionDialog");
+    ASSERT_NE(dialog, nullptr);
+    const CFixedWindow* row = FirstRow(*dialog, "unitlist_list");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(driver.Click(row->GetButton("expand")));
+    driver.Frames(2);
+    row = FirstRow(*dialog, "unitlist_list");
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(driver.Click(row->GetCheckBox("select_frame")));
+    driver.Frames(2);
+}
+
+void PlayCallToArms(CScreenDriver& driver)
+{
+    auto* war = new CWar();
+    GetCurrentGameState().GetActiveWars().AddTail(war);
+    war->AddAttacker(LookupCountryTag("GER"), false, false);
+    war->AddDefender(LookupCountryTag("POL"), false, false);
+    CInGameIdler& idler = driver.GetIdler();
+    idler.AddUpdateable(std::make_unique<CAskJoinWar>(
+        idler, CCallAllyAction(LookupCountryTag("POL"), LookupCountryTag("FRA"), LookupCountryTag("GER"))));
+    driver.Frames(2);
+    ASSERT_NE(driver.FindShownWindow("DefaultDialog"), nullptr);
+}

@@ -1,6 +1,7 @@
 #include "tests/screens/screencases.h"
 
 #include "tests/screens/diplomacyscreen.h"
+#include "tests/screens/diplomessageicons.h"
 #include "tests/screens/productionscreen.h"
 #include "tests/screens/technologyscreen.h"
 
@@ -22,5 +23,7 @@ std::vector<CScreenCase> GetScreenCases()
          {"topbar", "country_diplomacy", "faction_box_window", "diplomacy_faction_sort_window",
           "diplomatic_country_entry"},
          PlayDiplomacyView, {}},
+        {"diplomatic_offer_icons", "GER", nullptr, {},
+         {"diplomessageicons_window", "diplomessageicon_entry_window", "ToolTip"}, PlayDiploMessageIcons, {}},
     };
 }

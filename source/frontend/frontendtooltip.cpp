@@ -1,5 +1,6 @@
 #include "source/frontend/frontend.h"
 
+#include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guiobject.h"
 #include "source/app/kovgraphics.h"
 #include "source/app/microinterface.h"
@@ -12,8 +13,10 @@ CTextLine CFrontEnd::GetTooltipText(CGuiObject* widget) const
         return {};
     CTextLine record;
     const CString name = widget->GetName();
+    // Widgets carry no tags: the set-up screen's are those its window holds.
     CFrontEndView* setup = GetView(kGameSetupView);
-    if (name == "gamesetup" && setup != nullptr)
+    const CFixedWindow* setupWindow = setup != nullptr ? setup->GetWindow() : nullptr;
+    if (setup != nullptr && (name == "gamesetup" || (setupWindow != nullptr && setupWindow->Owns(widget))))
         record = setup->GetTooltip(widget);
     else if (name == "micro")
         record = GetStoreTooltip(widget);

@@ -19,22 +19,13 @@
 #include "source/game/gamestate.h"
 #include "source/views/diplomacy/askoffers.h"
 #include "source/views/topbar.h"
+#include "tests/source/app/guiidler.h"
 #include "tests/source/views/viewscreen.h"
 
 namespace
 {
 
 constexpr int kOffers = 50;
-
-class CBenchIdler : public CKovIdler
-{
-public:
-    explicit CBenchIdler(CKovGui* gui) : m_gui(gui) {}
-    CKovGui* GetGui() const override { return m_gui; }
-
-private:
-    CKovGui* m_gui;
-};
 
 // Every offer placed an hour ago, so that each update blinks them all.
 void BM_DiploMessageUpdate(benchmark::State& state)
@@ -46,7 +37,7 @@ void BM_DiploMessageUpdate(benchmark::State& state)
     CList<CString> layouts;
     layouts.AddTail(CString("interface/diplomessageicons.gui"));
     screen.gui->LoadLayouts(layouts);
-    CBenchIdler idler(screen.gui.get());
+    CGuiIdler idler(screen.gui.get());
     CFixedWindow* container = screen.gui->CreateWindow("diplomessageicons_window");
     container->SetWindowSize(kOffers * 44, 46);
     CDiploMessageHandler row(idler, screen.gui.get(), container, 0.0);

@@ -9,11 +9,11 @@
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/instanttextbox.h"
-#include "source/app/kovidler.h"
 #include "source/diplomacy/diploicon.h"
 #include "source/diplomacy/peaceaction.h"
 #include "source/game/gamestate.h"
 #include "source/views/diplomacy/diplomacydialog.h"
+#include "tests/source/app/guiidler.h"
 #include "tests/source/game/samplegame.h"
 #include "tests/source/views/viewscreen.h"
 
@@ -22,17 +22,13 @@ namespace
 
 const CKovDate kOfferDate(1936, 3, 1, 12);
 
-class COfferIdler : public CKovIdler
+class COfferIdler : public CGuiIdler
 {
 public:
-    explicit COfferIdler(CKovGui* gui) : m_gui(gui) {}
-    CKovGui* GetGui() const override { return m_gui; }
+    using CGuiIdler::CGuiIdler;
     void PlaySound(const CString&) override { ++sounds; }
 
     int sounds = 0;
-
-private:
-    CKovGui* m_gui;
 };
 
 // Counts its declines and its end.

@@ -10,6 +10,7 @@
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/settings/graphicssettings.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -37,7 +38,7 @@ void DrawTexts(benchmark::State& state, bool cached)
     {
         CGraphics graphics(std::make_unique<CNullGraphicsSystem>(), settings);
         CBitmapFont font(graphics);
-        font.ReadDescription(MORVANE_FIXTURES "/fonts/sample.fnt");
+        font.ReadDescription(FixturePath("/fonts/sample.fnt").c_str());
         const std::vector<CScreenTextRequest> texts = MakeTexts();
         // Only the last 40 texts stay in the cache.
         const std::size_t first = cached ? texts.size() - CBitmapFont::kCacheSize : 0;

@@ -17,6 +17,7 @@
 #include "source/ai/luaapi.h"
 #include "source/app/kovidler.h"
 #include "tests/morvanelib/net/offlinesession.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -25,7 +26,7 @@ namespace
 void LoadSampleScript()
 {
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+    std::filesystem::current_path(FixturePath("/../../game"));
     RegisterLuaAPI(0);
     PrepareAILuaState(GetLuaState(0)->m_state);
     GetLuaState(0)->RunString("dofile('script/ai_country.lua')");

@@ -11,6 +11,7 @@
 
 #include "bench/countryworld.h"
 #include "morvanelib/lua/luainterface.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ namespace
 // The sample's hook, counting its calls.
 void LoadRelationScript()
 {
-    std::ifstream file(MORVANE_FIXTURES "/../../game/script/relations.lua");
+    std::ifstream file(FixturePath("/../../game/script/relations.lua"));
     std::stringstream text;
     text << file.rdbuf();
     CLuaState& lua = *GetLuaState(0);

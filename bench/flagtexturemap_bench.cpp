@@ -15,10 +15,11 @@
 #include "source/app/flagtexturemap.h"
 #include "source/country/countrydatabase.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
-const std::string kFlags = MORVANE_FIXTURES "/../../game/gfx/flags/";
+const std::string kFlags = FixturePath("/../../game/gfx/flags/");
 
 // The sample game's flags for countries of their tags, the cache in a
 // folder of its own; a rebuild first drops the cached list.

@@ -17,6 +17,7 @@
 #include "morvanelib/settings/graphicssettings.h"
 #include "tests/morvanelib/graphics/texturebytes.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ public:
     {
         SetSystemInterface(new CSystem());
         std::string types = "spriteTypes = {\n";
-        const std::string effect = MORVANE_FIXTURES "/../../game/gfx/FX/default2d.fx";
+        const std::string effect = FixturePath("/../../game/gfx/FX/default2d.fx");
         for (int index = 0; index < 4; ++index)
         {
             const std::uint8_t color[4] = {static_cast<std::uint8_t>(60 * index), 128, 200, 255};

@@ -9,6 +9,7 @@
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/app/kovgui.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -76,7 +77,7 @@ void BM_GuiTypesSample(benchmark::State& state)
     for (auto _ : state)
     {
         CKovGui gui(nullptr);
-        for (const auto& entry : std::filesystem::directory_iterator(MORVANE_FIXTURES "/../../game/interface"))
+        for (const auto& entry : std::filesystem::directory_iterator(FixturePath("/../../game/interface")))
         {
             if (entry.path().extension() == ".gui")
                 gui.ReadLayoutFile(CString(entry.path().c_str()));

@@ -10,6 +10,7 @@
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/platform/keyboard.h"
 #include "morvanelib/settings/graphicssettings.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ class CListScene
 public:
     CListScene() : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+        std::filesystem::current_path(FixturePath("/../../game"));
         CGraphicsSettings settings;
         settings.SetFullScreen(false);
         settings.SetWindowResolution(1280, 720);

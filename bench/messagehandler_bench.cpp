@@ -6,11 +6,12 @@
 #include "source/common/datafile.h"
 
 #include <benchmark/benchmark.h>
+#include "tests/support/fixturepath.h"
 
 namespace
 {
 
-const char* const kSampleTypes = MORVANE_FIXTURES "/../../game/interface/messagetypes.txt";
+const std::string kSampleTypes = FixturePath("/../../game/interface/messagetypes.txt");
 
 // A logged message with three variables on a screen that shows nothing, as
 // every machine shows the messages of its commands. Goal: under 5 us.
@@ -20,7 +21,7 @@ void ShowLoggedMessage(benchmark::State& state)
     database->Load(CTextTable(CString("UNITARRIVED_LOG;$NAME$ reached $PROV$ after $DAYS$ days.;\n"), 1), 1);
     SetTextDatabase(database);
     CMessageHandler& handler = CMessageHandler::GetInstance();
-    handler.ReadMessageTypes(OpenDataFile(kSampleTypes));
+    handler.ReadMessageTypes(OpenDataFile(kSampleTypes.c_str()));
     CKovIdler idler;
     SetCurrentIdler(&idler);
     CMessageType* type = handler.GetMessageType("UNITARRIVED");
@@ -40,7 +41,7 @@ BENCHMARK(ShowLoggedMessage);
 void ReadSampleMessageTypes(benchmark::State& state)
 {
     for (auto _ : state) {
-        CMessageHandler::GetInstance().ReadMessageTypes(OpenDataFile(kSampleTypes));
+        CMessageHandler::GetInstance().ReadMessageTypes(OpenDataFile(kSampleTypes.c_str()));
         CMessageHandler::DestroyInstance();
     }
 }

@@ -15,11 +15,12 @@
 #include "morvanelib/sound/mp3stream.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/sound/audiotestoutput.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
 
-const std::string kGameMusic = MORVANE_FIXTURES "/../../game/music/titletheme_brel.mp3";
+const std::string kGameMusic = FixturePath("/../../game/music/titletheme_brel.mp3");
 constexpr double kLongPieceSeconds = 180.0;
 
 // OpenAL's silent back end mixes as a device would.

@@ -13,6 +13,7 @@
 #include "morvanelib/platform/keyboard.h"
 #include "morvanelib/settings/graphicssettings.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ class CFortyWindows
 public:
     explicit CFortyWindows(CGraphics& graphics) : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+        std::filesystem::current_path(FixturePath("/../../game"));
         graphics.ReadTypeFile("interface/core.gfx");
         graphics.LoadStartupTypes();
         m_gui = std::make_unique<CGui>(&graphics);

@@ -23,10 +23,11 @@
 #include "tests/display/gamefoldertest.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
-const std::string kReferences = MORVANE_FIXTURES "/graphics/";
+const std::string kReferences = FixturePath("/graphics/");
 constexpr int kWidth = 320;
 constexpr int kHeight = 240;
 const CFrameTolerance kTextTolerance{16, 0.01};

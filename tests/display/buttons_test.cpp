@@ -25,6 +25,7 @@
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/platform/elapsedtimer.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -52,7 +53,7 @@ protected:
     ButtonsDisplayTest() : m_previousFolder(std::filesystem::current_path())
     {
         SetSystemInterface(m_clock);
-        std::filesystem::current_path(MORVANE_GAME);
+        std::filesystem::current_path(SampleGameDir());
         m_settings.SetFullScreen(false);
         m_settings.m_multisampling = 0;
         m_settings.m_videoMemory = 256;
@@ -149,7 +150,7 @@ TEST_F(ButtonsDisplayTest, TheSampleButtonsShowTheirStates)
     EXPECT_TRUE(buttons[1]->GetTooltipBox()->IsPoppedUp());
     CFrameImage frame;
     ASSERT_TRUE(m_graphics->GetDevice()->ReadFrame(frame));
-    EXPECT_TRUE(MatchesReference(frame, MORVANE_FIXTURES "/graphics/buttons_320x240.png", {8, 0.01}));
+    EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/buttons_320x240.png"), {8, 0.01}));
     PushLeftButton(false);
     Frame();
 }

@@ -26,6 +26,7 @@
 #include "tests/display/sdlinput.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/gui/guitestwidgets.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -49,8 +50,8 @@ protected:
     {
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
-        fs::create_directory_symlink(fs::path(MORVANE_GAME) / "interface", m_folder / "interface");
-        fs::create_directory_symlink(fs::path(MORVANE_GAME) / "gfx", m_folder / "gfx");
+        fs::create_directory_symlink(fs::path(SampleGameDir()) / "interface", m_folder / "interface");
+        fs::create_directory_symlink(fs::path(SampleGameDir()) / "gfx", m_folder / "gfx");
         fs::current_path(m_folder);
         SetSystemInterface(new CSystem());
         m_settings.SetFullScreen(false);
@@ -166,11 +167,11 @@ TEST_F(ConsoleDisplayTest, TypedLinesRunAndTheConsoleShowsItsLastLines)
     EXPECT_EQ(m_console->GetLines().GetTailData(), CString("No help for you!"));
     EXPECT_EQ(ReadText(m_folder / "console_history.txt"), "help\r\n");
     const std::string dump = m_gui->DumpObjects().GetString();
-    const std::string reference = MORVANE_FIXTURES "/gui/console_dump.txt";
+    const std::string reference = FixturePath("/gui/console_dump.txt");
     if (dump != ReadText(reference))
         std::ofstream(m_previous / "console_dump.actual.txt", std::ios::binary) << dump;
     EXPECT_EQ(dump, ReadText(reference));
-    EXPECT_TRUE(MatchesReference(frame, MORVANE_FIXTURES "/gui/console_640x320.png", {8, 0.01}));
+    EXPECT_TRUE(MatchesReference(frame, FixturePath("/gui/console_640x320.png"), {8, 0.01}));
 }
 
 } // namespace

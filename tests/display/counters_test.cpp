@@ -16,6 +16,7 @@
 #include "source/render/shield3dobject.h"
 #include "tests/display/gamefoldertest.h"
 #include "tests/morvanelib/graphics/framecompare.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -104,6 +105,6 @@ TEST_F(CountersDisplayTest, CountersShowTheirSelectionStatesAndShieldsTheirRetre
     m_graphics->Present();
     CFrameImage frame;
     ASSERT_TRUE(m_graphics->GetDevice()->ReadFrame(frame));
-    EXPECT_TRUE(MatchesReference(frame, MORVANE_FIXTURES "/graphics/counters_320x240.png", {8, 0.01}));
+    EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/counters_320x240.png"), {8, 0.01}));
 }
 } // namespace

@@ -13,6 +13,7 @@
 #include "morvanelib/settings/graphicssettings.h"
 #include "tests/display/displaywindow.h"
 #include "tests/morvanelib/graphics/framecompare.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -26,7 +27,7 @@ class EditBoxDisplayTest : public DisplayTest
 protected:
     EditBoxDisplayTest() : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(MORVANE_GAME);
+        std::filesystem::current_path(SampleGameDir());
         SetSystemInterface(new CSystem());
         m_settings.SetFullScreen(false);
         m_settings.m_multisampling = 0;
@@ -78,6 +79,6 @@ TEST_F(EditBoxDisplayTest, AFocusedBoxShowsItsTextAndCaret)
 
     CFrameImage frame;
     ASSERT_TRUE(m_graphics->GetDevice()->ReadFrame(frame));
-    EXPECT_TRUE(MatchesReference(frame, MORVANE_FIXTURES "/gui/editbox_320x240.png", {8, 0.01}));
+    EXPECT_TRUE(MatchesReference(frame, FixturePath("/gui/editbox_320x240.png"), {8, 0.01}));
 }
 } // namespace

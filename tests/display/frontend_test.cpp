@@ -8,6 +8,7 @@
 #include "morvanelib/graphics/frameimage.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ class FrontEndProgramTest : public testing::Test
 protected:
     void SetUp() override
     {
-        std::filesystem::copy(MORVANE_GAME, m_folder / "game", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(SampleGameDir(), m_folder / "game", std::filesystem::copy_options::recursive);
         std::filesystem::remove(m_folder / "game/settings.txt");
         std::ofstream(m_folder / "game/settings.txt", std::ios::binary)
             << "simple = no\r\ngraphics = {\r\n\tfullScreen = no\r\n\tsize = { x = 1280 y = 1024 }\r\n}\r\n";
@@ -96,9 +97,9 @@ const char kMenuScript[] = R"(30 move 200 200
 TEST_F(FrontEndProgramTest, TheMainMenuLeadsToTheEasyPanelWhoseExitQuits)
 {
     ASSERT_EQ(Play(kMenuScript), 0) << Text("out.txt");
-    EXPECT_TRUE(MatchesReference(Shrink(Shot("mainmenu.png"), 8), MORVANE_FIXTURES "/graphics/frontend_mainmenu.png",
+    EXPECT_TRUE(MatchesReference(Shrink(Shot("mainmenu.png"), 8), FixturePath("/graphics/frontend_mainmenu.png"),
                                  kScreenTolerance));
-    EXPECT_TRUE(MatchesReference(Shrink(Shot("easymode.png"), 8), MORVANE_FIXTURES "/graphics/frontend_easymode.png",
+    EXPECT_TRUE(MatchesReference(Shrink(Shot("easymode.png"), 8), FixturePath("/graphics/frontend_easymode.png"),
                                  kScreenTolerance));
     const std::string menu = Text("mainmenu.txt");
     EXPECT_NE(menu.find("  window \"mainmenu_panel\" position 490 302 size 300 420 visible yes"), std::string::npos)
@@ -139,7 +140,7 @@ const char kGameSetupScript[] = R"(30 move 640 383
 TEST_F(FrontEndProgramTest, TheGameSetupTakesTheBookmarkNationAndDifficulty)
 {
     ASSERT_EQ(Play(kGameSetupScript), 0) << Text("out.txt");
-    EXPECT_TRUE(MatchesReference(Shrink(Shot("gamesetup.png"), 8), MORVANE_FIXTURES "/graphics/frontend_gamesetup.png",
+    EXPECT_TRUE(MatchesReference(Shrink(Shot("gamesetup.png"), 8), FixturePath("/graphics/frontend_gamesetup.png"),
                                  kScreenTolerance));
     const std::string dump = Text("gamesetup.txt");
     EXPECT_NE(dump.find("window \"singleplayer\""), std::string::npos) << dump;

@@ -6,6 +6,7 @@
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/settings/graphicssettings.h"
 #include "tests/display/displaywindow.h"
+#include "tests/support/fixturepath.h"
 
 // A window of the size with the sample game folder as the working directory
 // and the Linux platform to find its files. Graphics objects of the
@@ -15,7 +16,7 @@ class GameFolderDisplayTest : public DisplayTest
 protected:
     GameFolderDisplayTest(int width, int height) : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(MORVANE_GAME);
+        std::filesystem::current_path(SampleGameDir());
         SetSystemInterface(new CSystem());
         m_settings.SetFullScreen(false);
         m_settings.m_multisampling = 0;

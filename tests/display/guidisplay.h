@@ -20,9 +20,10 @@
 #include "tests/display/textreference.h"
 #include "tests/morvanelib/gui/guitestwidgets.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/support/fixturepath.h"
 
 // The reference pictures of the drawing tests.
-inline const std::string kGuiReferences = MORVANE_FIXTURES "/graphics/";
+inline const std::string kGuiReferences = FixturePath("/graphics/");
 
 inline void WaitForNothing(int) {}
 
@@ -33,7 +34,7 @@ class GuiDisplayTest : public DisplayTest
 protected:
     GuiDisplayTest() : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+        std::filesystem::current_path(FixturePath("/../../game"));
         SetSystemInterface(new CSystem());
     }
     ~GuiDisplayTest() override
@@ -88,7 +89,7 @@ protected:
     // becomes the reference with MORVANE_WRITE_REFERENCES set.
     void ExpectDumpMatches(const std::string& dump, const std::string& name) const
     {
-        ExpectMatchesTextReference(dump, MORVANE_FIXTURES "/gui/" + name, m_previous);
+        ExpectMatchesTextReference(dump, FixturePath("/gui/") + name, m_previous);
     }
 
     void Frame(int x, int y, int kind = CInputEvent::KIND_NONE)

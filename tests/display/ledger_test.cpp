@@ -27,6 +27,7 @@
 #include "tests/source/game/loadedworld.h"
 #include "tests/source/game/samplegamecopy.h"
 #include "tests/source/views/recordingviewowner.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ protected:
         CopySampleGame(m_folder / "game");
         const std::string save = m_folder / "year.brel";
         const std::string command = std::string(MORVANE_GAMEDRIVER) + " --declare-war HUN CZE 1936.2.1 --commands " +
-                                    MORVANE_FIXTURES "/../../tools/scenarios/1936.txt --save \"" + save + "\" \"" +
+                                    FixturePath("/../../tools/scenarios/1936.txt") + " --save \"" + save + "\" \"" +
                                     (m_folder / "game") + "\" > /dev/null 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         EXPECT_TRUE(GetCurrentGameState().LoadSaveFile(CString(save.c_str())));

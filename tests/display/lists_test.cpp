@@ -6,6 +6,7 @@
 #include "morvanelib/gui/scrollbar.h"
 #include "tests/display/guidisplay.h"
 #include "tests/morvanelib/graphics/framecompare.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -15,7 +16,7 @@ namespace
 TEST_F(GuiDisplayTest, AListScrolledToItsFourthRowShowsRowsThreeToTwelve)
 {
     Make();
-    m_gui->ReadLayoutFile(CString(MORVANE_FIXTURES "/gui/lists.gui"));
+    m_gui->ReadLayoutFile(CString(FixturePath("/gui/lists.gui").c_str()));
     m_gui->ForEachType();
     CFixedWindow* window = m_gui->CreateWindow("ListsWindow");
     ASSERT_NE(window, nullptr);

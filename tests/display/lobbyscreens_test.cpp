@@ -33,6 +33,7 @@
 #include "tests/morvanelib/gui/guitestwidgets.h"
 #include "tests/morvanelib/window/sdlevents.h"
 #include "tests/source/frontend/lobbyscreentest.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -167,9 +168,9 @@ protected:
             Frame();
         CFrameImage frame;
         ASSERT_TRUE(GetGraphics()->GetDevice()->ReadFrame(frame));
-        EXPECT_TRUE(MatchesReference(frame, MORVANE_FIXTURES "/graphics/" + std::string(name) + "_800x600.png",
+        EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/") + std::string(name) + "_800x600.png",
                                      kLobbyTolerance));
-        ExpectMatchesTextReference(DumpLobby(), MORVANE_FIXTURES "/gui/" + std::string(name) + "_dump.txt");
+        ExpectMatchesTextReference(DumpLobby(), FixturePath("/gui/") + std::string(name) + "_dump.txt");
     }
 
     // bob logs in on a lobby session of his own and announces a game with

@@ -30,6 +30,7 @@
 #include "tests/source/game/loadedworld.h"
 #include "tests/source/game/samplegamecopy.h"
 #include "tools/mapviewer.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -85,7 +86,7 @@ protected:
     ShoreWorldViewTest()
     {
         std::filesystem::remove_all("map");
-        std::filesystem::copy(MORVANE_FIXTURES "/render/shore/map", "map", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(FixturePath("/render/shore/map"), "map", std::filesystem::copy_options::recursive);
     }
 };
 
@@ -100,7 +101,7 @@ TEST_F(ShoreWorldViewTest, CoastQuadMatchesItsReference)
     ASSERT_TRUE(viewer.DrawQuadMeshes(0, kScale));
     CFrameImage frame;
     ASSERT_TRUE(viewer.ReadFrame(frame));
-    EXPECT_TRUE(MatchesReference(frame, MORVANE_FIXTURES "/graphics/shore_quad.png", {8, 0.01}));
+    EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/shore_quad.png"), {8, 0.01}));
 }
 
 // Near the seam from three heights: at 50 the crates of layers 9, 11 and 17
@@ -124,7 +125,7 @@ TEST_F(MapViewTest, CratesInSampleProvincesShowByTheirLayersAcrossTheSeam)
         ASSERT_TRUE(viewer.DrawFrame(test.stop));
         CFrameImage frame;
         ASSERT_TRUE(viewer.ReadFrame(frame));
-        EXPECT_TRUE(MatchesReference(frame, std::string(MORVANE_FIXTURES "/graphics/") + test.reference, {8, 0.01}));
+        EXPECT_TRUE(MatchesReference(frame, std::string(FixturePath("/graphics/")) + test.reference, {8, 0.01}));
     }
 }
 
@@ -152,7 +153,7 @@ TEST_F(MapViewTest, SampleGroundMatchesItsReferences)
         ASSERT_TRUE(viewer.DrawFrame(test.stop));
         CFrameImage frame;
         ASSERT_TRUE(viewer.ReadFrame(frame));
-        EXPECT_TRUE(MatchesReference(frame, std::string(MORVANE_FIXTURES "/graphics/") + test.reference, {8, 0.01})) << test.reference;
+        EXPECT_TRUE(MatchesReference(frame, std::string(FixturePath("/graphics/")) + test.reference, {8, 0.01})) << test.reference;
     }
     viewer.SetGround(0, false, 0.0);
 }
@@ -231,7 +232,7 @@ TEST_F(MapModeViewTest, SampleWorldInEachMapModeMatchesItsReference)
         ASSERT_TRUE(viewer.ReadFrame(frame));
         const std::string reference =
             mode < 0 ? "mapmode_political.png" : "mapmode_" + std::to_string(mode) + ".png";
-        EXPECT_TRUE(MatchesReference(frame, std::string(MORVANE_FIXTURES "/graphics/") + reference, {8, 0.01}))
+        EXPECT_TRUE(MatchesReference(frame, std::string(FixturePath("/graphics/")) + reference, {8, 0.01}))
             << reference;
     }
     viewer.SetGround(0, false, 0.0);

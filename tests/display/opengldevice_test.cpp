@@ -14,10 +14,11 @@
 #include "morvanelib/settings/graphicssettings.h"
 #include "tests/display/displaywindow.h"
 #include "tests/morvanelib/graphics/framecompare.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
-const std::string kReferences = MORVANE_FIXTURES "/graphics/";
+const std::string kReferences = FixturePath("/graphics/");
 
 void WaitForNothing(int) {}
 

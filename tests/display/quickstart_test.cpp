@@ -29,6 +29,7 @@
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/window/sdlevents.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -238,7 +239,7 @@ class QuickStartDisplayTest : public ::testing::Test
 protected:
     QuickStartDisplayTest() : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::copy(MORVANE_GAME, m_folder / "game", std::filesystem::copy_options::recursive);
+        std::filesystem::copy(SampleGameDir(), m_folder / "game", std::filesystem::copy_options::recursive);
         std::filesystem::current_path(m_folder / "game");
         std::ofstream("settings.txt") << "graphics = {\r\n\tfullScreen = no\r\n}\r\n";
         std::filesystem::create_directories(m_folder / "runtime");
@@ -269,7 +270,7 @@ TEST_F(QuickStartDisplayTest, TheGameStartsPausedRunsFasterAndStopsOnPauseAndSho
     CDiscFile file("Screenshots/Brel_1.bmp", 0, false);
     const auto bitmap = CBitmap::Load(file);
     ASSERT_NE(bitmap, nullptr);
-    EXPECT_TRUE(MatchesReference(ReduceBitmap(*bitmap), MORVANE_FIXTURES "/graphics/quickstart_paused.png", {24, 0.03}));
+    EXPECT_TRUE(MatchesReference(ReduceBitmap(*bitmap), FixturePath("/graphics/quickstart_paused.png"), {24, 0.03}));
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "tests/display/displaywindow.h"
 #include "tests/morvanelib/graphics/colouredobjects.h"
 #include "tests/morvanelib/graphics/framecompare.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -89,7 +90,7 @@ TEST_F(RenderObjectsTest, AHiddenParentsChildrenAndACubeAreDrawnAndPicked)
     EXPECT_EQ(under, (std::vector<C2dObject*>{&lower, &upper}));
     CFrameImage frame;
     ASSERT_TRUE(m_graphics->GetDevice()->ReadFrame(frame));
-    EXPECT_TRUE(MatchesReference(frame, MORVANE_FIXTURES "/graphics/renderobjects_320x240.png", {8, 0.01}));
+    EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/renderobjects_320x240.png"), {8, 0.01}));
     upper.DetachFromParent();
     lower.DetachFromParent();
     parent.DetachFromParent();

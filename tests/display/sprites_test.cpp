@@ -9,10 +9,11 @@
 #include "morvanelib/graphics/piechart.h"
 #include "tests/display/gamefoldertest.h"
 #include "tests/morvanelib/graphics/framecompare.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
-const std::string kReferences = MORVANE_FIXTURES "/graphics/";
+const std::string kReferences = FixturePath("/graphics/");
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
 

@@ -5,6 +5,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "tests/display/displaywindow.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST_F(WindowCursorDeviceDisplayTest, AFileThatCannotBeLoadedAndEveryMissingName
 {
     std::vector<CString> paths;
     for (const char* name : kCursorNames)
-        paths.emplace_back((std::string(MORVANE_GAME) + "/gfx/cursors/" + name).c_str());
+        paths.emplace_back((std::string(SampleGameDir()) + "/gfx/cursors/" + name).c_str());
     paths[3] = "no/such/cursor.ani";
     CWindowCursorDevice device(MakeWindow(64, 64), false, 0, 0, 0, 0);
     const CLogRecorder log;

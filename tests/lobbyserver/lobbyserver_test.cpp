@@ -17,6 +17,7 @@
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/lobby/lobbytesting.h"
 #include "tests/morvanelib/net/networkpeers.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -170,7 +171,7 @@ TEST_F(LobbyServerTest, TheSampleSettingsGiveChannelsMotdAndVersion)
     CString error;
     EXPECT_FALSE(ReadLobbySettings((m_folder / "missing.txt").c_str(), error));
     EXPECT_NE(error.Find("missing.txt", 0), -1) << error;
-    ASSERT_TRUE(ReadLobbySettings(MORVANE_FIXTURES "/../../lobbyserver/lobbyd.txt", error)) << error;
+    ASSERT_TRUE(ReadLobbySettings(FixturePath("/../../lobbyserver/lobbyd.txt").c_str(), error)) << error;
     const CMetaserverSettings& settings = GetMetaserverSettings();
     EXPECT_EQ(settings.GetDatabase(), "sqlite:lobby.db");
     EXPECT_EQ(settings.GetPort(), 1638);

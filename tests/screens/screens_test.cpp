@@ -16,6 +16,7 @@
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/screens/screencases.h"
 #include "tests/screens/screendriver.h"
+#include "tests/support/fixturepath.h"
 
 // A case shows as its name in the test list.
 void PrintTo(const CScreenCase& screen, std::ostream* out)
@@ -32,7 +33,7 @@ const CFrameTolerance kTolerance{16, 0.01};
 
 std::string ReferencePath(const char* name, const char* extension)
 {
-    return std::string(MORVANE_FIXTURES) + "/screens/" + name + extension;
+    return std::string(FixturesDir()) + "/screens/" + name + extension;
 }
 
 // Every kReduction-th pixel of every kReduction-th row.

@@ -18,13 +18,14 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/support/fixturepath.h"
 
 // The engine core end to end: a data file read through the lexer and the
 // reader, a localised text rendered with a date, the object written back and
 // the text logged.
 namespace {
 
-const std::string kFixtures = MORVANE_FIXTURES "/enginecore/";
+const std::string kFixtures = FixturePath("/enginecore/");
 constexpr int kFrench = 2;
 
 int Key(const char* word)

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/morvanelib/graphics/nullgraphics.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -15,7 +16,7 @@ class AnimatedShieldObjectTest : public NullGraphicsTest
 protected:
     AnimatedShieldObjectTest() : m_previousFolder(std::filesystem::current_path())
     {
-        std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+        std::filesystem::current_path(FixturePath("/../../game"));
         Make();
         m_shield = std::make_unique<CAnimatedShieldObject>(m_graphics->GetScreenSize(),
                                                            CString("gfx/interface/shield_mask.tga"), m_type,

@@ -9,6 +9,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/text/colorcodetable.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -21,7 +22,7 @@ protected:
     {
         Make();
         m_font = std::make_unique<CBitmapFont>(*m_graphics);
-        m_font->ReadDescription(MORVANE_FIXTURES "/fonts/sample.fnt");
+        m_font->ReadDescription(FixturePath("/fonts/sample.fnt").c_str());
     }
 
     int CountGlyphTriangles() const
@@ -85,7 +86,7 @@ TEST_F(BitmapFontTest, FittingCutsTheTextWithAnEllipsis)
 
 TEST_F(BitmapFontTest, TheFirstFontToDefineACodeGivesItsColour)
 {
-    ASSERT_TRUE(m_graphics->ReadTypeFile(MORVANE_FIXTURES "/fonts/codes.gfx"));
+    ASSERT_TRUE(m_graphics->ReadTypeFile(FixturePath("/fonts/codes.gfx").c_str()));
     const CColor* color = GetColorCodeTable().Find('q');
     ASSERT_NE(color, nullptr);
     EXPECT_EQ(color->ToARGB(), 0xFFFF0000u);

@@ -17,6 +17,7 @@
 #include "morvanelib/tokens/textlexer.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -27,7 +28,7 @@ class GraphicsTypesTest : public NullGraphicsTest
 protected:
     GraphicsTypesTest() : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+        std::filesystem::current_path(FixturePath("/../../game"));
         Make();
     }
     ~GraphicsTypesTest() override { std::filesystem::current_path(m_previous); }

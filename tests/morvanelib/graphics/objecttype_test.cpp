@@ -14,10 +14,11 @@
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
-const std::string kGfx = MORVANE_FIXTURES "/gfx/";
+const std::string kGfx = FixturePath("/gfx/");
 
 // A 3D type that overrides nothing but its loads, which it counts.
 class CCountingType : public C3dObjectType

@@ -10,6 +10,7 @@
 #include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/light.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -19,7 +20,7 @@ class ShadowMapTest : public NullGraphicsTest
 protected:
     ShadowMapTest() : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+        std::filesystem::current_path(FixturePath("/../../game"));
         m_settings.SetShadows(true);
         m_settings.m_shadowSize = 512;
     }

@@ -15,6 +15,7 @@
 #include "tests/morvanelib/platform/elapsedtimer.h"
 #include "tests/morvanelib/gui/guitestwidgets.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
+#include "tests/support/fixturepath.h"
 
 // The sounds played, by id.
 class CPlayedSounds : public CNullSound
@@ -62,7 +63,7 @@ protected:
     ButtonFixture() : m_previousFolder(std::filesystem::current_path())
     {
         SetSystemInterface(m_clock);
-        std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+        std::filesystem::current_path(FixturePath("/../../game"));
         Make();
         m_graphics->ReadTypeFile("interface/core.gfx");
         m_graphics->LoadStartupTypes();

@@ -13,6 +13,7 @@
 #include "tests/morvanelib/gui/guitestwidgets.h"
 #include "tests/morvanelib/gui/textbufferprobe.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -24,7 +25,7 @@ class EditBoxTest : public NullGraphicsTest
 protected:
     EditBoxTest() : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+        std::filesystem::current_path(FixturePath("/../../game"));
         Make();
         m_graphics->ReadTypeFile("interface/core.gfx");
         m_gui = std::make_unique<CGui>(m_graphics.get());

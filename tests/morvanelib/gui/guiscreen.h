@@ -9,6 +9,7 @@
 #include "tests/morvanelib/graphics/nullgraphics.h"
 #include "tests/morvanelib/gui/guitestwidgets.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
+#include "tests/support/fixturepath.h"
 
 // A keyboard whose Shift the test holds.
 class CShiftKeyboard : public CNullKeyboard
@@ -27,7 +28,7 @@ class GuiScreenTest : public NullGraphicsTest
 protected:
     GuiScreenTest() : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+        std::filesystem::current_path(FixturePath("/../../game"));
         Make();
         EXPECT_TRUE(m_graphics->ReadTypeFile("interface/core.gfx"));
         m_graphics->LoadStartupTypes();

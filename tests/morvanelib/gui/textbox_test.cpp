@@ -9,6 +9,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
 #include "tests/morvanelib/gui/guireading.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -100,7 +101,7 @@ TEST_F(TextBoxTest, AnUnknownFontTakesTheFallbackLoggedOncePerName)
 
 TEST_F(TextBoxTest, AKnownFontGivesTheBoxItsColour)
 {
-    ASSERT_TRUE(m_graphics->ReadTypeFile(MORVANE_FIXTURES "/../../game/interface/core.gfx"));
+    ASSERT_TRUE(m_graphics->ReadTypeFile(FixturePath("/../../game/interface/core.gfx").c_str()));
     auto* font = dynamic_cast<CFont*>(m_graphics->GetFont("fps"));
     ASSERT_NE(font, nullptr);
     Load(R"(guitypes = { textBoxType = { name = "box" font = "fps" maxWidth = 50 } })");

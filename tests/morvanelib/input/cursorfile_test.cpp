@@ -5,12 +5,13 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include "tests/support/fixturepath.h"
 
 namespace {
 
 std::vector<std::uint8_t> ReadFixture(const std::string& name)
 {
-    std::ifstream file(std::string(MORVANE_FIXTURES) + "/cursors/" + name, std::ios::binary);
+    std::ifstream file(std::string(FixturesDir()) + "/cursors/" + name, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 

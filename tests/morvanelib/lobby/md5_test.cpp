@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ TEST(MD5Test, FilesAreReadInPiecesOfAtMost1024Bytes)
         {"blob0.bin", {}, "d41d8cd98f00b204e9800998ecf8427e"},
     };
     for (const Case& c : cases) {
-        std::FILE* file = std::fopen((std::string(MORVANE_FIXTURES) + "/lobby/" + c.name).c_str(), "rb");
+        std::FILE* file = std::fopen((std::string(FixturesDir()) + "/lobby/" + c.name).c_str(), "rb");
         ASSERT_NE(file, nullptr) << c.name;
         CPieceRecordingMD5 digest;
         digest.UpdateFromFile(file);

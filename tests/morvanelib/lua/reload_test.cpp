@@ -7,6 +7,7 @@
 
 #include "morvanelib/lua/reloadableinterface.h"
 #include "tests/morvanelib/lua/scripting_fixture.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -131,7 +132,7 @@ TEST_F(ReloadTest, ObjectsMadeOrDestroyedDuringTheReloadAreNotAsked)
 
 TEST_F(ReloadTest, RefusesNamesOutsideTheGameFolder)
 {
-    const std::string absolute = std::string(MORVANE_FIXTURES) + "/scripting/script/reload_counter.lua";
+    const std::string absolute = std::string(FixturesDir()) + "/scripting/script/reload_counter.lua";
     const char* const names[] = {
         "../scripting/script/reload_counter.lua",
         "script/../script/reload_counter.lua",

@@ -9,6 +9,7 @@
 #include "morvanelib/lua/luainterface.h"
 #include "morvanelib/platform/system.h"
 #include "tests/morvanelib/log/recordinglog.h"
+#include "tests/support/fixturepath.h"
 
 // Runs in the fixture game folder "scripting", with the file system visible,
 // logs recorded, and the reload allowance of the Lua error report at its
@@ -19,7 +20,7 @@ protected:
     void SetUp() override
     {
         m_previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(MORVANE_FIXTURES "/scripting");
+        std::filesystem::current_path(FixturePath("/scripting"));
         SetSystemInterface(new CSystem());
         SetLogManager(new CRecordingLog(&m_log));
         Lua().RunString("error('start the allowance again')");

@@ -7,12 +7,13 @@
 #include <cstring>
 
 #include "morvanelib/platform/memoryusage.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
 TEST(LinuxSystemInformationTest, BlockDevicesAreFixedDrivesAndDiscFileSystemsCdRoms)
 {
-    CLinuxSystemInformation information(MORVANE_FIXTURES "/mounts/mounts");
+    CLinuxSystemInformation information(FixturePath("/mounts/mounts").c_str());
 
     ASSERT_EQ(information.GetFixedDriveCount(), 1);
     EXPECT_EQ(information.GetFixedDriveName(0), "/");
@@ -23,7 +24,7 @@ TEST(LinuxSystemInformationTest, BlockDevicesAreFixedDrivesAndDiscFileSystemsCdR
 
 TEST(LinuxSystemInformationTest, ABadDriveIndexGivesNothing)
 {
-    CLinuxSystemInformation information(MORVANE_FIXTURES "/mounts/mounts");
+    CLinuxSystemInformation information(FixturePath("/mounts/mounts").c_str());
 
     for (int index : {-1, 1, 5}) {
         EXPECT_EQ(information.GetFixedDriveName(index), "");
@@ -34,7 +35,7 @@ TEST(LinuxSystemInformationTest, ABadDriveIndexGivesNothing)
 
 TEST(LinuxSystemInformationTest, MemoryIsReportedInBytes)
 {
-    CLinuxSystemInformation information(MORVANE_FIXTURES "/mounts/missing");
+    CLinuxSystemInformation information(FixturePath("/mounts/missing").c_str());
 
     EXPECT_EQ(information.GetFixedDriveCount(), 0);
     EXPECT_GT(information.GetTotalPhysicalMemory(), information.GetAvailablePhysicalMemory());

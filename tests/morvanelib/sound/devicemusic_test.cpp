@@ -9,11 +9,12 @@
 #include "morvanelib/platform/system.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/sound/audiotestoutput.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
 
-const CString kShortPiece = MORVANE_FIXTURES "/sound/short.mp3";
+const CString kShortPiece = FixturePath("/sound/short.mp3").c_str();
 
 class CDeviceMusicTest : public ::testing::Test
 {

@@ -12,6 +12,7 @@
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -71,7 +72,7 @@ TEST_F(PersistentTest, OutermostObjectEndsAtAStrayBraceAndConsumesIt)
 
 TEST_F(PersistentTest, ErrorInNestedBlockIsLoggedByEveryBlockThatEndsAfterIt)
 {
-    const CString name(MORVANE_FIXTURES "/tokens/unknown_key.txt");
+    const CString name(FixturePath("/tokens/unknown_key.txt").c_str());
     CTestBlock root;
     CTokenReader reader(new CTextLexer(name), CString("UNNAMED_SESSION"));
     root.Read(reader);

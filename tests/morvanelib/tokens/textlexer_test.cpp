@@ -12,6 +12,7 @@
 #include "morvanelib/io/discfile.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/tokens/textsource.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -115,7 +116,7 @@ TEST(TextLexerTest, CutsInputIntoCodesAndTexts)
 
 TEST(TextLexerTest, SampleDataFileLexesIntoExpectedTokens)
 {
-    CTextLexer lexer(CString(MORVANE_FIXTURES "/tokens/sample.txt"));
+    CTextLexer lexer(CString(FixturePath("/tokens/sample.txt").c_str()));
     const std::vector<Lexed> expected = {
         {531, "country"}, {1, "="}, {3, "{"},
         {900, "tag"}, {1, "="}, {15, "FRA"},
@@ -133,12 +134,12 @@ TEST(TextLexerTest, SampleDataFileLexesIntoExpectedTokens)
     while (lexer.NextToken())
         tokens.push_back({lexer.GetToken().type, lexer.GetToken().text});
     EXPECT_EQ(tokens, expected);
-    EXPECT_EQ(lexer.GetFileName(), CString(MORVANE_FIXTURES "/tokens/sample.txt"));
+    EXPECT_EQ(lexer.GetFileName(), CString(FixturePath("/tokens/sample.txt").c_str()));
 }
 
 TEST(TextLexerTest, MissingFileThrowsFromTheConstructor)
 {
-    const CString name(MORVANE_FIXTURES "/tokens/no such file.txt");
+    const CString name(FixturePath("/tokens/no such file.txt").c_str());
     try
     {
         CTextLexer lexer(name);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/source/ai/luascript.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ class DiploScoreSampleTest : public testing::Test
 protected:
     void SetUp() override
     {
-        const std::string file = std::string(MORVANE_FIXTURES) + "/../../game/script/diploscore.lua";
+        const std::string file = std::string(FixturesDir()) + "/../../game/script/diploscore.lua";
         ASSERT_EQ(luaL_dofile(m_script.Get(), file.c_str()), LUA_OK);
         ASSERT_EQ(luaL_dostring(m_script.Get(), kWorld), LUA_OK);
     }

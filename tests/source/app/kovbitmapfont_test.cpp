@@ -7,6 +7,7 @@
 #include "morvanelib/graphics/nullgraphicsdevice.h"
 #include "source/app/kovgraphics.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -17,7 +18,7 @@ class KovBitmapFontTest : public NullGraphicsTest
 protected:
     KovBitmapFontTest() : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+        std::filesystem::current_path(FixturePath("/../../game"));
         m_graphics = std::make_unique<CKovGraphics>(std::move(m_ownedSystem), m_settings);
         EXPECT_TRUE(m_graphics->ReadTypeFile("interface/core.gfx"));
         m_font = std::make_unique<CKovBitmapFont>(static_cast<CKovGraphics&>(*m_graphics));

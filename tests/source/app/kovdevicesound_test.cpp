@@ -14,6 +14,7 @@
 #include "tests/morvanelib/sound/audiotestoutput.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
 #include "tests/source/game/gamefolder.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -100,7 +101,7 @@ TEST(SampleSoundsTest, EveryDefinitionOfTheSampleGameLoadsAndPlays)
     UseWaveOutput();
     CLogRecorder log;
     const std::filesystem::path previousFolder = std::filesystem::current_path();
-    std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+    std::filesystem::current_path(FixturePath("/../../game"));
     SetSystemInterface(new CSystem());
     CreateDirectorySettings();
     ReleaseSoundNames();

@@ -15,6 +15,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -68,7 +69,7 @@ TEST_F(KovGraphicsTest, ABitmapFontIsTheGamesInEveryGroup)
 
 TEST_F(KovGraphicsTest, TheSampleGameFilesReadWithoutAnError)
 {
-    const std::filesystem::path folder = MORVANE_FIXTURES "/../../game/interface";
+    const std::filesystem::path folder = FixturePath("/../../game/interface");
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder))
     {
@@ -84,7 +85,7 @@ TEST_F(KovGraphicsTest, TheSampleGameFilesReadWithoutAnError)
 TEST_F(KovGraphicsTest, TheSampleTextBoxFontIsABitmapFontOfTheBuild)
 {
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+    std::filesystem::current_path(FixturePath("/../../game"));
     EXPECT_EQ(Read("interface/fonts.gfx"), "");
     std::filesystem::current_path(previous);
     const auto* font = dynamic_cast<CKovBitmapFont*>(m_graphics->GetFont("Main_14"));

@@ -14,6 +14,7 @@
 #include "tests/morvanelib/gui/guireading.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(KovGuiTest, TheSampleLayoutsReadCleanly)
     CKovGui gui(nullptr);
     int files = 0;
     for (const auto& entry :
-         std::filesystem::directory_iterator(MORVANE_FIXTURES "/../../game/interface")) {
+         std::filesystem::directory_iterator(FixturePath("/../../game/interface"))) {
         if (entry.path().extension() == ".gui") {
             gui.ReadLayoutFile(CString(entry.path().c_str()));
             ++files;
@@ -82,8 +83,8 @@ TEST(KovGuiTest, LoadLayoutsReadsEveryFileThenResolves)
     CLogRecorder log;
     CKovGui gui(nullptr);
     CList<CString> files;
-    files.AddTail(CString(MORVANE_FIXTURES "/no/such/file.gui"));
-    files.AddTail(CString(MORVANE_FIXTURES "/../../game/interface/core.gui"));
+    files.AddTail(CString(FixturePath("/no/such/file.gui").c_str()));
+    files.AddTail(CString(FixturePath("/../../game/interface/core.gui").c_str()));
     gui.LoadLayouts(files);
     EXPECT_FALSE(log.GetLines(LOG_ERROR).empty());
     const auto* confirm = dynamic_cast<const CKovDialogGuiType*>(gui.FindType("DefaultConfirm"));

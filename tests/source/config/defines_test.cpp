@@ -15,6 +15,7 @@
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/tokens/textsource.h"
 #include "tests/source/game/gamefolder.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ TEST_F(DefinesTest, TheTextFormReplacesTheLeadingElementsOfTheListedGroups)
 TEST(SampleDefinesTest, TheSampleGameGivesEveryConstant)
 {
     const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(MORVANE_FIXTURES "/../../game");
+    std::filesystem::current_path(FixturePath("/../../game"));
     GetLuaState(0)->RunFile("script/autoexec.lua", CString());
     CDefines defines;
     defines.LoadFromLua();

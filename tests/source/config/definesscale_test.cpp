@@ -9,6 +9,7 @@
 
 #include "morvanelib/lua/luainterface.h"
 #include "tests/source/game/gamefolder.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -176,7 +177,7 @@ protected:
     static void LoadSample(const std::string& edit = "")
     {
         const std::filesystem::path sample =
-            std::filesystem::path(MORVANE_FIXTURES) / ".." / ".." / "game" / "common" / "defines.lua";
+            std::filesystem::path(FixturesDir()) / ".." / ".." / "game" / "common" / "defines.lua";
         std::filesystem::create_directories("common");
         std::filesystem::copy_file(sample, "common/defines.lua",
                                    std::filesystem::copy_options::overwrite_existing);

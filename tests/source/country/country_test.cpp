@@ -21,6 +21,7 @@
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/app/playeridler.h"
 #include "tests/source/country/countryworld.h"
+#include "tests/support/fixturepath.h"
 
 using testing::HasSubstr;
 using testing::Not;
@@ -29,7 +30,7 @@ namespace {
 
 std::string ReadFixture(const std::string& name)
 {
-    std::ifstream file(std::string(MORVANE_FIXTURES) + "/countries/" + name, std::ios::binary);
+    std::ifstream file(std::string(FixturesDir()) + "/countries/" + name, std::ios::binary);
     std::stringstream bytes;
     bytes << file.rdbuf();
     return bytes.str();

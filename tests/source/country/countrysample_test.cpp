@@ -23,6 +23,7 @@
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/country/countryworld.h"
 #include "tests/source/economy/politicsworld.h"
+#include "tests/support/fixturepath.h"
 
 using testing::HasSubstr;
 
@@ -35,7 +36,7 @@ protected:
     void SetUp() override
     {
         m_previousFolder = std::filesystem::current_path();
-        std::filesystem::current_path(std::filesystem::path(MORVANE_FIXTURES) / ".." / ".." / "game");
+        std::filesystem::current_path(std::filesystem::path(FixturesDir()) / ".." / ".." / "game");
         SetSystemInterface(new CSystem());
         InitIDSystem(0, 1);
         CreateDirectorySettings();

@@ -12,6 +12,7 @@
 #include "source/units/unitbase.h"
 #include "tests/source/map/provinceworld.h"
 #include "tests/source/units/unitbuilder.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -243,7 +244,7 @@ protected:
         WriteGameFile("units/types.txt", "infantry_brigade = { type = land max_strength = 3 }\n"
                                          "destroyer = { type = naval max_strength = 100 }\n");
         LoadSubUnitDatabase();
-        std::string texts = ReadFileBytes(std::string(MORVANE_FIXTURES) + "/world/localisation/map.csv");
+        std::string texts = ReadFileBytes(std::string(FixturesDir()) + "/world/localisation/map.csv");
         for (const auto& [key, text] :
              {std::pair<std::string, std::string>{"DIVISION_NAME", "$NUM$$ORDER$ $TYPE$ Division"},
               {"REGIMENT_NAME", "$NUM$$ORDER$ $HOME$ $TYPE$"},

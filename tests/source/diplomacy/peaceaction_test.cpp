@@ -12,6 +12,7 @@
 #include "source/history/warhistory.h"
 #include "tests/source/diplomacy/diplomacyworld.h"
 #include "tests/source/map/provinceworld.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -168,7 +169,7 @@ protected:
     void SetUp() override
     {
         CProvinceWorldTest::SetUp();
-        const std::string names = ReadFileBytes(std::string(MORVANE_FIXTURES) + "/world/localisation/map.csv");
+        const std::string names = ReadFileBytes(std::string(FixturesDir()) + "/world/localisation/map.csv");
         CreateTextDatabase(MakeBuffer(names + "\nPEACENEWWITHE;white peace;x\nPEACENEWPROVUS;$NATION$ gives:;x\n"
                                               "PEACENEWPROVTHEM;$NATION$ cedes:;x\nPEACETO;to $REC$;x\n"
                                               "GER;Germany;x\nFRA;France;x\nITA;Italy;x\n"),

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "morvanelib/net/version.h"
+#include "tests/support/fixturepath.h"
 
 // morvane-lobbyd on 127.0.0.1 over a copy of the fixture database, started
 // and stopped by the test, with a settings file that gives the version it
@@ -34,7 +35,7 @@ public:
         if (!std::filesystem::exists(database)) {
             const std::string load = "python3 -c 'import sqlite3,sys; d=sqlite3.connect(sys.argv[1]); "
                                      "d.executescript(open(sys.argv[2]).read()); d.commit()' '" +
-                                     database.string() + "' '" MORVANE_FIXTURES "/lobby/lobby.sql'";
+                                     database.string() + "' '" + FixturePath("/lobby/lobby.sql'");
             if (std::system(load.c_str()) != 0)
                 return;
         }

@@ -10,6 +10,7 @@
 #include "source/map/regioncolors.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/map/mapfixture.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -17,7 +18,7 @@ namespace {
 class SampleWorldTest : public CMapTest
 {
 protected:
-    SampleWorldTest() : CMapTest(std::string(MORVANE_FIXTURES) + "/../../game") {}
+    SampleWorldTest() : CMapTest(std::string(FixturesDir()) + "/../../game") {}
 };
 
 TEST_F(SampleWorldTest, LoadsWithoutAnErrorLine)
@@ -31,7 +32,7 @@ TEST_F(SampleWorldTest, LoadsWithoutAnErrorLine)
 
 TEST_F(SampleWorldTest, ColoursEveryRegionAndContinent)
 {
-    std::filesystem::copy(std::string(MORVANE_FIXTURES) + "/../../game/interface", "interface");
+    std::filesystem::copy(std::string(FixturesDir()) + "/../../game/interface", "interface");
     CMap& map = *CreateMap(nullptr);
     CLogRecorder log;
     LoadRegionColors(map);

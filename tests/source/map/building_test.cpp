@@ -12,6 +12,7 @@
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/modifiers/registries.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ protected:
     static CBuildingDataBase& Load(const std::string& name)
     {
         CBuildingDataBase& dataBase = GetBuildingDataBase();
-        dataBase.Load(OpenDataFile((std::string(MORVANE_FIXTURES) + "/buildings/" + name).c_str()));
+        dataBase.Load(OpenDataFile((std::string(FixturesDir()) + "/buildings/" + name).c_str()));
         return dataBase;
     }
 };
@@ -131,7 +132,7 @@ TEST_F(BuildingDataBase, SampleWorldLoadsCleanly)
 {
     CLogRecorder log;
     CBuildingDataBase& dataBase = GetBuildingDataBase();
-    dataBase.Load(OpenDataFile(MORVANE_FIXTURES "/../../game/common/buildings.txt"));
+    dataBase.Load(OpenDataFile(FixturePath("/../../game/common/buildings.txt").c_str()));
     EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());
     EXPECT_EQ(log.GetLines(LOG_MORVANE_ERROR), std::vector<std::string>());
     EXPECT_EQ(dataBase.GetNavalBaseType(), dataBase.GetBuildingByName("naval_base"));

@@ -11,6 +11,7 @@
 
 #include "source/map/map.h"
 #include "tests/source/map/mapfixture.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ const std::string kHeader("MAP_CACHE\0\0\0\x02\0\0\0\x03\0\0\0", 20);
 class KovMapCacheTest : public CMapTest
 {
 protected:
-    explicit KovMapCacheTest(std::string world = std::string(MORVANE_FIXTURES) + "/world") : CMapTest(std::move(world))
+    explicit KovMapCacheTest(std::string world = std::string(FixturesDir()) + "/world") : CMapTest(std::move(world))
     {
     }
 
@@ -145,7 +146,7 @@ TEST_F(KovMapCacheTest, WaterIsToldByTheTerrainOfThePixel)
 class KovMapCacheNotchTest : public KovMapCacheTest
 {
 protected:
-    KovMapCacheNotchTest() : KovMapCacheTest(std::string(MORVANE_FIXTURES) + "/notches") {}
+    KovMapCacheNotchTest() : KovMapCacheTest(std::string(FixturesDir()) + "/notches") {}
 };
 
 // Upland notches into Lowland at (2, 1); Outer Sea into Inner Sea at (6, 1).
@@ -167,7 +168,7 @@ TEST_F(KovMapCacheNotchTest, CornersAreMarkedWhereTheMapHasThem)
 // 65 x 33 map, so that fuzzing starts from a file the reader takes whole.
 TEST(MapCacheFuzzSeedTest, TheSeedIsACacheOfTheFuzzedMapSize)
 {
-    std::ifstream file(std::string(MORVANE_FIXTURES) + "/mapcache/small.cache", std::ios::binary);
+    std::ifstream file(std::string(FixturesDir()) + "/mapcache/small.cache", std::ios::binary);
     const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
     std::vector<CPoint<int>> pixels;
     std::vector<std::uint8_t> grid;

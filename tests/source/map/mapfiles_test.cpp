@@ -21,6 +21,7 @@
 #include "source/map/tree.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/map/mapfixture.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ TEST_F(MapFilesTest, UnknownKeysOfTheMapFileAreLoggedAndSkipped)
 TEST_F(MapFilesTest, FileNamesThatLeaveTheMapFolderAreRefused)
 {
     for (const char* name : {"../map/positions.txt", "/etc/hostname", "cache/../../map/positions.txt"}) {
-        WriteGameFile("map/default.map", ReadFileBytes(std::string(MORVANE_FIXTURES) + "/world/map/default.map") +
+        WriteGameFile("map/default.map", ReadFileBytes(std::string(FixturesDir()) + "/world/map/default.map") +
                                              "positions = \"" + name + "\"\n");
         CLogRecorder log;
         DestroyMap();

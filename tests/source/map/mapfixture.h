@@ -19,6 +19,7 @@
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/game/gamefolder.h"
+#include "tests/support/fixturepath.h"
 
 // A game folder holding a copy of the map of a world, by default the test
 // world of tests/fixtures/world, with its building types loaded and its
@@ -26,7 +27,7 @@
 class CMapTest : public CGameFolderTest
 {
 protected:
-    explicit CMapTest(std::string world = std::string(MORVANE_FIXTURES) + "/world") : m_world(std::move(world)) {}
+    explicit CMapTest(std::string world = std::string(FixturesDir()) + "/world") : m_world(std::move(world)) {}
 
     void SetUp() override
     {

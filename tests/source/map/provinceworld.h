@@ -19,6 +19,7 @@
 #include "tests/source/common/tokentext.h"
 #include "tests/source/config/definestext.h"
 #include "tests/source/map/mapfixture.h"
+#include "tests/support/fixturepath.h"
 
 // The provinces of the test world (tests/fixtures/world) in the game state,
 // with the building types and static modifiers of tests/fixtures/province
@@ -50,7 +51,7 @@ protected:
     void SetUp() override
     {
         CMapTest::SetUp();
-        const std::string folder = std::string(MORVANE_FIXTURES) + "/province/";
+        const std::string folder = std::string(FixturesDir()) + "/province/";
         GetBuildingDataBase().Load(OpenDataFile((folder + "buildings.txt").c_str()));
         LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile((folder + "static_modifiers.txt").c_str()));
         InitIDSystem(0, 1);

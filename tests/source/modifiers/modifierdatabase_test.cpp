@@ -11,10 +11,11 @@
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/modifiers/registries.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
-const std::string kFolder = std::string(MORVANE_FIXTURES) + "/modifiers/";
+const std::string kFolder = std::string(FixturesDir()) + "/modifiers/";
 
 class ModifierDataBase : public CRegistriesTest
 {
@@ -63,7 +64,7 @@ TEST_F(ModifierDataBase, StaticLoadsLogEveryModifierAndFillTheNamedSlots)
 TEST_F(ModifierDataBase, SampleWorldLoadsCleanlyAndNamesEverySlot)
 {
     CLogRecorder log;
-    const std::string common = std::string(MORVANE_FIXTURES) + "/../../game/common/";
+    const std::string common = std::string(FixturesDir()) + "/../../game/common/";
     LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile((common + "static_modifiers.txt").c_str()));
     LoadStaticModifiers(GetStaticModifierDataBase(), OpenDataFile((common + "event_modifiers.txt").c_str()));
     EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "tests/source/render/rendermapfixture.h"
+#include "tests/support/fixturepath.h"
 
 // A world, by default the test world, with the sample game's map effects,
 // read again once they are in the game folder.
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         RenderMapTest::SetUp();
-        const std::filesystem::path effects = std::filesystem::path(MORVANE_FIXTURES) / ".." / ".." / "game" / "gfx";
+        const std::filesystem::path effects = std::filesystem::path(FixturesDir()) / ".." / ".." / "game" / "gfx";
         std::filesystem::create_directories("gfx/FX");
         std::filesystem::copy(effects / "FX", "gfx/FX", std::filesystem::copy_options::recursive);
         Manager().ReloadEffects();

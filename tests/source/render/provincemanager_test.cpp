@@ -10,6 +10,7 @@
 #include "source/render/provincegraphics.h"
 #include "source/render/provinceobjects.h"
 #include "tests/source/render/rendermapfixture.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -18,7 +19,7 @@ using Passes = std::vector<EMapPass>;
 class ProvinceManagerTest : public RenderMapTest
 {
 protected:
-    explicit ProvinceManagerTest(std::string world = std::string(MORVANE_FIXTURES) + "/world")
+    explicit ProvinceManagerTest(std::string world = std::string(FixturesDir()) + "/world")
         : RenderMapTest(std::move(world))
     {
     }
@@ -206,7 +207,7 @@ TEST_F(ProvinceManagerTest, FogLetsOnlyObjectsOfKindOneThroughDimmed)
 class SampleProvinceManagerTest : public ProvinceManagerTest
 {
 protected:
-    SampleProvinceManagerTest() : ProvinceManagerTest(std::string(MORVANE_FIXTURES) + "/../../game") {}
+    SampleProvinceManagerTest() : ProvinceManagerTest(std::string(FixturesDir()) + "/../../game") {}
 
     int QuadAt(int column, int row) const { return row * 21 + column; }
     bool IsVisible(int quad) const

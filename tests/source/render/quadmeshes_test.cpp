@@ -12,6 +12,7 @@
 #include "source/render/bordermanager.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/render/rendermapfixture.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -25,7 +26,7 @@ constexpr int kMapHeight = 30;
 class QuadMeshesTest : public RenderMapTest
 {
 protected:
-    QuadMeshesTest() : RenderMapTest(std::string(MORVANE_FIXTURES) + "/render/shore") {}
+    QuadMeshesTest() : RenderMapTest(std::string(FixturesDir()) + "/render/shore") {}
 
     void SetUp() override
     {

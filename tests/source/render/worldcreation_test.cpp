@@ -24,6 +24,7 @@
 #include "source/render/maplayer.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/render/mapgroundfixture.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -265,7 +266,7 @@ using CFileTimes = std::map<std::string, std::filesystem::file_time_type>;
 class QuadCacheStartTest : public MapGroundTest
 {
 protected:
-    QuadCacheStartTest() : MapGroundTest(std::string(MORVANE_FIXTURES) + "/render") {}
+    QuadCacheStartTest() : MapGroundTest(std::string(FixturesDir()) + "/render") {}
 
     // A start anew: the map loaded again, then its world created.
     void Start()

@@ -8,6 +8,7 @@
 #include "source/economy/faction.h"
 #include "tests/source/script/conditioncases.h"
 #include "tests/source/script/diplomacyscriptworld.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -41,7 +42,7 @@ protected:
 TEST_F(DiplomacyTriggersTest, EveryFixtureCaseHoldsAsWritten)
 {
     CConditionCases fixture;
-    const std::string path = std::string(MORVANE_FIXTURES) + "/script/diplomacy.txt";
+    const std::string path = std::string(FixturesDir()) + "/script/diplomacy.txt";
     fixture.Read(*OpenDataFile(path.c_str()));
     ASSERT_GT(fixture.cases.size(), 40u);
     for (const CConditionCase& entry : fixture.cases) {

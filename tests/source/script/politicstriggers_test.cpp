@@ -10,6 +10,7 @@
 #include "source/common/colourmark.h"
 #include "source/config/settings.h"
 #include "tests/source/script/politicsworld.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -33,7 +34,7 @@ std::string Rendered(const char* key, std::initializer_list<std::pair<const char
 
 TEST_F(PoliticsTriggersTest, TheFixtureCasesHold)
 {
-    std::ifstream file(std::string(MORVANE_FIXTURES) + "/script/politics.txt");
+    std::ifstream file(std::string(FixturesDir()) + "/script/politics.txt");
     ASSERT_TRUE(file.is_open());
     std::string line;
     int cases = 0;

@@ -19,6 +19,7 @@
 #include "source/units/leader.h"
 #include "tests/source/economy/politicsworld.h"
 #include "tests/source/script/scriptworld.h"
+#include "tests/support/fixturepath.h"
 
 // The script world with the politics of tests/fixtures/script/politics and
 // the state that tests/fixtures/script/politics.txt describes: Germany a
@@ -32,7 +33,7 @@ protected:
     void SetUp() override
     {
         CLoggedScriptTest::SetUp();
-        const std::string folder = std::string(MORVANE_FIXTURES) + "/script/politics/";
+        const std::string folder = std::string(FixturesDir()) + "/script/politics/";
         LoadIdeologies(OpenDataFile((folder + "ideologies.txt").c_str()));
         LoadMinisterTypes(OpenDataFile((folder + "minister_types.txt").c_str()));
         LoadGovernmentPositions(OpenDataFile((folder + "government_positions.txt").c_str()));

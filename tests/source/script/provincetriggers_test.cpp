@@ -8,6 +8,7 @@
 #include "source/map/provincebuilding.h"
 #include "tests/source/script/conditioncases.h"
 #include "tests/source/script/scriptworld.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -51,7 +52,7 @@ protected:
 TEST_F(ProvinceTriggersTest, EveryFixtureCaseHoldsAsWritten)
 {
     CConditionCases fixture;
-    const std::string path = std::string(MORVANE_FIXTURES) + "/script/province.txt";
+    const std::string path = std::string(FixturesDir()) + "/script/province.txt";
     fixture.Read(*OpenDataFile(path.c_str()));
     ASSERT_GT(fixture.cases.size(), 30u);
     for (const CConditionCase& entry : fixture.cases) {

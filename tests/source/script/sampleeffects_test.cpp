@@ -18,6 +18,7 @@
 #include "source/script/eventscope.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/game/samplegame.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -33,7 +34,7 @@ protected:
         CSampleGameTest::SetUp();
         m_game.StartNewGame();
         CLogRecorder log;
-        const std::string path = std::string(MORVANE_FIXTURES) + "/script/lots.txt";
+        const std::string path = std::string(FixturesDir()) + "/script/lots.txt";
         m_lots.Read(*OpenDataFile(path.c_str()));
         EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());
     }

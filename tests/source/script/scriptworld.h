@@ -20,6 +20,7 @@
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/map/provinceworld.h"
+#include "tests/support/fixturepath.h"
 
 // Scripts on the test world: its provinces owned as a small Europe, keys
 // made as the lexer makes them and conditions read from text.
@@ -44,7 +45,7 @@ protected:
     // Technologies named like the region "northland" and the building "fort".
     static void LoadNamesakeTechnologies()
     {
-        const std::string path = std::string(MORVANE_FIXTURES) + "/script/technologies.txt";
+        const std::string path = std::string(FixturesDir()) + "/script/technologies.txt";
         GetTechnologyDataBase().LoadFile(*OpenDataFile(path.c_str()));
     }
 
@@ -92,8 +93,8 @@ protected:
     // texts, in place of the world's alone.
     static void UseScriptTexts(const char* file)
     {
-        std::string texts = ReadFileBytes(std::string(MORVANE_FIXTURES) + "/world/localisation/map.csv");
-        texts += ReadFileBytes(std::string(MORVANE_FIXTURES) + "/../../game/localisation/" + file);
+        std::string texts = ReadFileBytes(std::string(FixturesDir()) + "/world/localisation/map.csv");
+        texts += ReadFileBytes(std::string(FixturesDir()) + "/../../game/localisation/" + file);
         CByteBuffer buffer;
         buffer.Append(texts.data(), static_cast<int>(texts.size()));
         SetTextDatabase(nullptr);

@@ -19,6 +19,7 @@
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/blockbytes.h"
 #include "tests/source/map/provinceworld.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -257,7 +258,7 @@ TEST_F(UnitSaveTest, AHeadquartersKeepsItsForceBookkeepingFittedToTheTypes)
 
 TEST_F(UnitSaveTest, UnnamedShipsTakeTheOwnersNextNames)
 {
-    const std::string names = ReadFileBytes(std::string(MORVANE_FIXTURES) + "/world/localisation/map.csv") +
+    const std::string names = ReadFileBytes(std::string(FixturesDir()) + "/world/localisation/map.csv") +
                               "SUBUNIT_NAME;$NUM$$ORDER$ $TYPE$;x\nST;st;x\nND;nd;x\ndestroyer_short;Dd;x\n";
     CreateTextDatabase(MakeBuffer(names), 1);
     CUnit& corps = Read("corps = { name = \"II Corps\" navy = { name = \"Fleet\""

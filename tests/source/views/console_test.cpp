@@ -13,6 +13,7 @@
 #include "morvanelib/gui/gui.h"
 #include "source/views/console.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -29,7 +30,7 @@ protected:
         : m_previous(fs::current_path()),
           m_folder(fs::temp_directory_path() / ("console_test_" + std::to_string(::getpid())))
     {
-        const fs::path game = fs::absolute(MORVANE_FIXTURES "/../../game");
+        const fs::path game = fs::absolute(FixturePath("/../../game"));
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
         fs::create_directory_symlink(game / "interface", m_folder / "interface");

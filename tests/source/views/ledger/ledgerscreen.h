@@ -8,6 +8,7 @@
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "tests/source/views/recordingviewowner.h"
+#include "tests/support/fixturepath.h"
 
 // The ledger's layouts on the null device at 1280 x 1024, in the game
 // folder of the working directory, for a recording owner; with the test
@@ -31,8 +32,9 @@ public:
         graphics->LoadStartupTypes();
         gui = std::make_unique<CKovGui>(graphics.get());
         CList<CString> layouts;
+        const std::string testLayout = FixturePath("/gui/ledger_test.gui");
         for (const char* file : {"interface/core.gui", "interface/topbar.gui", "interface/ledger.gui", "interface/ledgerbuildings.gui",
-                                 MORVANE_FIXTURES "/gui/ledger_test.gui", "interface/ledgerunits.gui"})
+                                 testLayout.c_str(), "interface/ledgerunits.gui"})
             layouts.AddTail(CString(file));
         gui->LoadLayouts(layouts);
         owner.gui = gui.get();

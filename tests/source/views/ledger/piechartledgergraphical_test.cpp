@@ -16,6 +16,7 @@
 #include "tests/morvanelib/gui/guitestwidgets.h"
 #include "tests/source/game/samplegame.h"
 #include "tests/source/views/ledger/ledgerscreen.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -43,7 +44,7 @@ protected:
         m_gui.emplace(m_screen->graphics.get());
         CList<CString> files;
         files.AddTail(CString("interface/core.gui"));
-        files.AddTail(CString(MORVANE_FIXTURES "/gui/ledger_pies.gui"));
+        files.AddTail(CString(FixturePath("/gui/ledger_pies.gui").c_str()));
         m_gui->LoadLayouts(files);
     }
     void TearDown() override

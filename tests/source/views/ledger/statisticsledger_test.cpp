@@ -16,6 +16,7 @@
 #include "source/map/province.h"
 #include "source/views/ledger/statisticsledger.h"
 #include "tests/source/views/ledger/ledgerpagetest.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -66,7 +67,7 @@ TEST_F(StatisticsLedgerTest, ColumnsComeFromTheLayoutOrItsDefaults)
 {
     CKovGui gui(m_screen->graphics.get());
     CList<CString> files;
-    files.AddTail(CString(MORVANE_FIXTURES "/gui/ledger_columns.gui"));
+    files.AddTail(CString(FixturePath("/gui/ledger_columns.gui").c_str()));
     gui.LoadLayouts(files);
     const std::vector<CLedgerRect> rects = BuildLedgerColumnRects(gui, CString("test"), 5);
     const int edges[][2] = {{0, 150}, {150, 250}, {250, 330}, {330, 410}, {410, 490}};

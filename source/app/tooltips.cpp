@@ -20,7 +20,6 @@
 #include "source/modifiers/modifierdatabase.h"
 #include "source/modifiers/staticmodifier.h"
 #include "source/modifiers/timedmodifier.h"
-#include "source/script/eventscope.h"
 #include "source/units/leader.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdescription.h"
@@ -118,14 +117,10 @@ int MapModeButton(const CString& type)
     return button >= 1 && button <= kMapModeButtons ? button : 0;
 }
 
-CString TriggeredModifierText(CTriggeredModifier& modifier, const CCountryTag& player)
+// The name stands on its own line above what the modifier does.
+CString NamedModifierText(const CStaticModifier& modifier)
 {
-    CEventScope scope(0);
-    scope.SetCountry(player);
-    CString condition = DescribeCondition(modifier.GetCondition(), scope, 0);
-    if (!condition.IsEmpty() && condition.GetAt(condition.GetLength() - 1) != '\n')
-        condition += "\n";
-    return modifier.GetName() + "\n" + condition + modifier.GetDescription();
+    return modifier.GetName() + "\n" + modifier.GetDescription();
 }
 
 CString TimedModifierText(const CTimedModifier& timed, const CKovDate& today)
@@ -212,7 +207,7 @@ CTextLine GetModifierIconTooltip(const CString& key, const CCountry* player, con
 {
     CTextLine line;
     if (CTriggeredModifier* modifier = GetTriggeredModifierDataBase().GetModifier(key)) {
-        line.text = TriggeredModifierText(*modifier, player != nullptr ? player->GetCountryTag() : CCountryTag());
+        line.text = NamedModifierText(*modifier);
         return line;
     }
     if (player == nullptr)

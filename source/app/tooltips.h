@@ -38,9 +38,8 @@ std::optional<CString> FindCombatOrMapModeKey(const CString& type);
 // and its target; empty for fewer parts or any other object.
 CTextLine GetCounterTooltip(const CString& name);
 
-// The modifier of the key: a triggered one with its condition as the
-// player's country meets it, or else the last of the country's timed
-// modifiers of that key with its expiry while it lies ahead.
+// The modifier of the key: a triggered one, or else the last of the
+// country's timed modifiers of that key with its expiry while it lies ahead.
 CTextLine GetModifierIconTooltip(const CString& key, const CCountry* player, const CKovDate& today);
 
 // The battle modifier of the kind the name gives.

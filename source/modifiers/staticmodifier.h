@@ -31,8 +31,6 @@ public:
 
     void ReadField(CTokenReader& reader, int key) override;
     bool IsActive(const CCountryTag& country);
-    // What its tooltip describes.
-    CAndTrigger& GetCondition() { return m_condition; }
 
 private:
     CAndTrigger m_condition;

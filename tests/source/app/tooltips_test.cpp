@@ -96,7 +96,7 @@ TEST_F(TooltipRulesTest, TheResearchTextShowsTheAbilityWithOneDecimalInYellow)
     EXPECT_NE(text.find(" \xA7Y" "12.3%\xA7W"), std::string::npos) << text;
 }
 
-TEST_F(TooltipRulesTest, AModifierIconShowsItsConditionInPlaceOfAPlaceholder)
+TEST_F(TooltipRulesTest, AModifierIconShowsItsNameAndEffectsWithoutAPlaceholder)
 {
     const CCountry* germany = LookupCountryTag("GER").GetCountry();
     const std::string text =

@@ -12,6 +12,7 @@
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
 #include "tests/source/game/samplegame.h"
+#include "tests/source/views/sampleunits.h"
 
 namespace
 {
@@ -78,7 +79,9 @@ TEST_F(TooltipRulesTest, FixedKeysGoByTheWidgetsType)
 
 TEST_F(TooltipRulesTest, ACounterNamesItsSubUnitAndTarget)
 {
-    const CUnit* unit = LookupCountryTag("GER").GetCountry()->GetUnits().GetHead()->value;
+    constexpr int kBerlin = 89;
+    const CArmy* unit = &AddSampleUnit<CArmy>("GER", kBerlin, {"infantry_brigade"});
+    ASSERT_FALSE(unit->GetSubUnitList().IsEmpty());
     const CSubUnit* subUnit = unit->GetSubUnitList().GetHead()->value;
     const std::string text = GetCounterTooltip(IdName(*subUnit).c_str()).text.GetString();
     EXPECT_EQ(text, subUnit->GetName().GetString() + "\n==> ---");

@@ -17,6 +17,13 @@ CDiploMessageHandler::CDiploMessageHandler(CKovIdler& idler, CKovGui* gui, CFixe
                                            double startTime)
     : m_idler(idler), m_gui(gui), m_container(container), m_startTime(startTime)
 {
+    PlaceContainer();
+}
+
+void CDiploMessageHandler::PlaceContainer()
+{
+    if (m_container != nullptr && m_gui != nullptr)
+        m_container->SetPosition(FindPositionType(*m_gui, kDiploMessageIconStart.GetCharPtr()));
 }
 
 CDiploMessageHandler::~CDiploMessageHandler()
@@ -47,6 +54,8 @@ void CDiploMessageHandler::ForEachFittingIcon(TPlace place) const
         return;
     const int offset = FindPositionType(*m_gui, kDiploMessageIconOffset.GetCharPtr()).x;
     const int width = m_container->GetWindowSize().x;
+    // Child windows are placed on the screen, not inside their parent.
+    const CPoint<int> origin = m_container->GetPosition();
     int used = 0;
     int placed = 0;
     for (auto* node = m_icons.GetHead(); node; node = node->next) {
@@ -55,7 +64,7 @@ void CDiploMessageHandler::ForEachFittingIcon(TPlace place) const
             continue;
         const int step = window->GetWindowSize().x + offset;
         if (used <= width)
-            place(*node->value, placed++, step);
+            place(*node->value, CPoint<int>{origin.x + placed++ * step, origin.y});
         used += step;
     }
 }
@@ -65,10 +74,11 @@ void CDiploMessageHandler::RebuildIcons()
     if (m_container == nullptr)
         return;
     m_container->ClearAddedChildren();
-    ForEachFittingIcon([this](CDiploIcon& icon, int index, int step) {
+    int index = 0;
+    ForEachFittingIcon([this, &index](CDiploIcon& icon, CPoint<int> at) {
         CFixedWindow* window = icon.GetWindow();
-        window->SetPosition({index * step, 0});
-        m_container->AddChildWindow("diploicon_" + CString::FromInt(index), window);
+        window->SetPosition(at);
+        m_container->AddChildWindow("diploicon_" + CString::FromInt(index++), window);
         window->Show();
         window->RaiseWindow();
         icon.SetPlaced();
@@ -78,10 +88,9 @@ void CDiploMessageHandler::RebuildIcons()
 void CDiploMessageHandler::Update(double time)
 {
     const double elapsed = time - m_startTime;
-    if (m_container != nullptr && m_gui != nullptr)
-        m_container->SetPosition(FindPositionType(*m_gui, kDiploMessageIconStart.GetCharPtr()));
-    ForEachFittingIcon([](CDiploIcon& icon, int index, int step) {
-        icon.GetWindow()->SetPosition({index * step, 0});
+    PlaceContainer();
+    ForEachFittingIcon([](CDiploIcon& icon, CPoint<int> at) {
+        icon.GetWindow()->SetPosition(at);
         icon.GetWindow()->RaiseWindow();
     });
     std::vector<CDiploIcon*> removed;

@@ -49,8 +49,9 @@ public:
 
 private:
     void RebuildIcons();
-    // Calls place(icon, x) for each icon that fits, x from the container's
-    // left edge.
+    // At the layout's start position.
+    void PlaceContainer();
+    // Calls place(icon, screen position) for each icon that fits.
     template <typename TPlace>
     void ForEachFittingIcon(TPlace place) const;
     const CDiploIcon* FindIcon(const CGuiObject* widget) const;

@@ -109,7 +109,7 @@ protected:
     {
         return dynamic_cast<CButton*>(Icon(index).GetWindow()->GetButton("diplomessageicon_button"));
     }
-    int X(int index) const { return Icon(index).GetWindow()->GetPosition().x; }
+    int X(int index) const { return Icon(index).GetWindow()->GetPosition().x - m_container->GetPosition().x; }
 
     std::optional<CViewScreen> m_screen;
     std::optional<COfferIdler> m_idler;

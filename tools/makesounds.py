@@ -120,7 +120,12 @@ def effects():
         ("pong", "pong.wav",
          tone(note("A5"), 0.08, EFFECT_RATE, 0.45, harmonics=(1.0, 0.2))
          + tone(note("A4"), 0.18, EFFECT_RATE, 0.45, harmonics=(1.0, 0.2)), []),
-    ] + battle_sounds()
+    ] + battle_sounds() + [
+        ("diplomaticoffer", "diplomaticoffer.wav",
+         tone(note("C5"), 0.1, EFFECT_RATE, 0.4, harmonics=(1.0, 0.5))
+         + tone(note("G5"), 0.1, EFFECT_RATE, 0.4, harmonics=(1.0, 0.5))
+         + tone(note("C6"), 0.2, EFFECT_RATE, 0.4, harmonics=(1.0, 0.5)), []),
+    ]
 
 
 def mixed(*parts):

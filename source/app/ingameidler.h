@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "morvanelib/core/list.h"
@@ -43,6 +44,7 @@ class CTextBox;
 class TTimer;
 class CConsole;
 class CCountryView;
+class CDiploMessageHandler;
 class CGotoBox;
 class CProvinceView;
 class CTopBar;
@@ -265,9 +267,21 @@ public:
     // The widget's tooltip, or the unit's under the pointer, placed above
     // the minimap's corner.
     CTextLine GetMapTooltip() override;
-    // The tooltip of the widget under the pointer: the top bar's, the open
-    // panel's or a popup's, at the pointer unless its source placed it.
+    // The tooltip of the widget under the pointer, by the first row of the
+    // dispatch that claims it (ingameidlertooltip.cpp), placed at the widget.
     CTextLine GetTooltipText(const CGuiObject* widget) const;
+    // The last rows of the dispatch: the top bar, the message categories,
+    // the speed buttons, technology and trait icons, popups and the panels.
+    CTextLine GetTopBarTooltipText(const CGuiObject* widget) const;
+    // The open ledger's, else the open panel's.
+    CTextLine GetPanelTooltip(const CGuiObject* widget) const;
+    // The unit an open unit panel shows in the widget; the unit panels come
+    // later, so none yet.
+    CUnit* FindUnitOfWidget(const CGuiObject*) const { return nullptr; }
+    // The offer waits in the row of offer icons when the local player is
+    // the primary player of its country; otherwise it is dropped.
+    void AddDiplomaticOffer(std::unique_ptr<CUpdateable> dialog, int icon, const CCountryTag& from) override;
+    CDiploMessageHandler* GetDiploMessages() const { return m_diploMessages.get(); }
     CKovMinimap* GetMinimap() const { return m_minimap; }
     const CDeviceLossState& GetDeviceLossState() const { return m_deviceLoss; }
 
@@ -397,6 +411,12 @@ private:
     bool IsMenuSubPageOpen() const;
     void CloseAllViews();
     CFixedWindow* GetChatWindow() const;
+    // The rows of the tooltip dispatch (ingameidlertooltip.cpp): those that
+    // ask the screen's views, and those that read the widget itself.
+    std::optional<CTextLine> FindViewTooltip(const CGuiObject& widget) const;
+    std::optional<CTextLine> FindWidgetKindTooltip(const CGuiObject& widget) const;
+    bool IsPanelWidget(const CGuiObject& widget) const;
+    int GetScreenHeight() const;
     // A position type of the layouts; (0, 0) for an unknown name.
     CPoint<int> FindGuiPosition(const char* name) const;
     template <typename TTest>
@@ -434,6 +454,7 @@ private:
     // Enter's stages.
     void CreateMapView();
     void CreateWindows();
+    void CreateDiploMessageRow(CKovGui& gui);
     // The five country views, in the order of their areas.
     void CreateViews();
     // Deletes the ledger asked to close, resuming the game it paused.
@@ -525,6 +546,7 @@ private:
     bool m_ledgerPauseMemory = false;
     std::unique_ptr<CTutorial> m_tutorial;
     std::unique_ptr<CIngameSettingsScreen> m_settingsScreen;
+    std::unique_ptr<CDiploMessageHandler> m_diploMessages;
 };
 
 // The typed save name trimmed, with ".brel" unless it ends in exactly that

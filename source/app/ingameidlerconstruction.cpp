@@ -26,6 +26,7 @@
 #include "source/country/chatbuffer.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
+#include "source/diplomacy/diplomessagehandler.h"
 #include "source/frontend/settingsscreen.h"
 #include "source/frontend/tutorial.h"
 #include "source/game/gamestart.h"
@@ -172,6 +173,8 @@ void CInGameIdler::Leave()
 {
     m_tutorial.reset();
     m_settingsScreen.reset();
+    if (m_diploMessages)
+        m_diploMessages->Clear();
     ReleaseTooltipWindow();
     m_console.reset();
     m_combatView.reset();
@@ -265,6 +268,22 @@ void CInGameIdler::CreateWindows()
     m_pauseText2->BringToFront();
     CreateTooltipWindow(*gui);
     AddUpdateable(std::make_unique<CAlertManager>(*this, *gui));
+    CreateDiploMessageRow(*gui);
+}
+
+void CInGameIdler::CreateDiploMessageRow(CKovGui& gui)
+{
+    CFixedWindow* container = nullptr;
+    if (gui.FindType("diplomessageicons_window") != nullptr) {
+        container = gui.CreateWindow("diplomessageicons_window");
+        container->Show();
+    }
+    m_diploMessages = std::make_unique<CDiploMessageHandler>(*this, &gui, container, GetRealTimeClock());
+}
+
+void CInGameIdler::AddDiplomaticOffer(std::unique_ptr<CUpdateable> dialog, int icon, const CCountryTag& from)
+{
+    HandOverDiplomaticOffer(m_diploMessages.get(), std::move(dialog), icon, from);
 }
 
 // A "mapmode_" button of the menu bar picks its map mode.

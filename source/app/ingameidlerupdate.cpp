@@ -20,6 +20,7 @@
 #include "source/common/localisedtext.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
+#include "source/diplomacy/diplomessagehandler.h"
 #include "source/frontend/settingsscreen.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestart.h"
@@ -71,6 +72,8 @@ void CInGameIdler::Update()
     const float dt = m_previousFrameTime > 0.0f ? now - m_previousFrameTime : 0.0f;
     m_previousFrameTime = now;
     CKovIdler::Update(dt);
+    if (m_diploMessages)
+        m_diploMessages->Update(GetRealTimeClock());
     UpdateTutorial();
     if (m_settingsScreen && m_settingsScreen->IsVisible())
         m_settingsScreen->UpdateVolumes();

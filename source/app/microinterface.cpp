@@ -1,3 +1,8 @@
 #include "source/app/microinterface.h"
 
 const CString kStoreProductId = "brel";
+
+CTextLine GetStoreTooltip(const CGuiObject*)
+{
+    return {};
+}

@@ -89,6 +89,9 @@ public:
     CMapCamera& GetMapCamera() { return m_mapCamera; }
     const CCountryTag& GetPlayerTag() const { return m_playerTag; }
     CFrontEndView* GetView(unsigned int index) const;
+    // The set-up screen's tooltip for "gamesetup", the store's for "micro",
+    // none for other widgets; placed at the widget (frontendtooltip.cpp).
+    CTextLine GetTooltipText(CGuiObject* widget) const;
     unsigned int GetCurrentView() const { return m_currentView; }
     CFixedWindow* GetRootWindow() const { return m_rootWindow; }
     CFixedWindow* GetLobbyWindow() const { return m_lobbyWindow; }

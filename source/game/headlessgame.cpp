@@ -7,6 +7,7 @@
 #include "source/app/messagehandler.h"
 #include "source/app/messagetype.h"
 #include "source/app/updateable.h"
+#include "source/diplomacy/diplomessagehandler.h"
 #include "source/game/autosaveschedule.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestart.h"
@@ -55,7 +56,8 @@ CHeadlessGame::CHeadlessGame() : CHeadlessGame(OfflineSession())
 }
 
 CHeadlessGame::CHeadlessGame(const CSessionParameters& session)
-    : m_session(session), m_chat(MakeChatBuffer(std::make_unique<CChatLogOutput>(), kInGameChatBufferId))
+    : m_session(session), m_chat(MakeChatBuffer(std::make_unique<CChatLogOutput>(), kInGameChatBufferId)),
+      m_diploMessages(std::make_unique<CDiploMessageHandler>(*this, nullptr, nullptr, 0.0))
 {
     m_chat->SetLineLimit(kInGameChatLines);
     SetSession(&m_session);
@@ -79,9 +81,9 @@ bool CHeadlessGame::OnPauseCommand(bool force, const CString& playerName, double
     return m_pause.Apply(force, playerName, hostClock);
 }
 
-void CHeadlessGame::AddDiplomaticOffer(std::unique_ptr<CUpdateable> dialog, int, const CCountryTag&)
+void CHeadlessGame::AddDiplomaticOffer(std::unique_ptr<CUpdateable> dialog, int icon, const CCountryTag& from)
 {
-    AddUpdateable(std::move(dialog));
+    HandOverDiplomaticOffer(m_diploMessages.get(), std::move(dialog), icon, from);
 }
 
 bool CHeadlessGame::OnMonth()
@@ -162,4 +164,5 @@ void CHeadlessGame::RunFrame()
 {
     RunGameModelFrame(GetState(), kFrameSeconds, [this] { m_session.Update(); });
     Update(kFrameSeconds);
+    m_diploMessages->Update(GetRealTimeClock());
 }

@@ -9,6 +9,7 @@
 #include "source/game/pauserequests.h"
 
 class CCurrentGameState;
+class CDiploMessageHandler;
 class CKovDate;
 class CMessageType;
 
@@ -50,8 +51,10 @@ public:
     bool OnPauseCommand(bool force, const CString& playerName, double hostClock) override;
     bool IsPaused() const override { return m_pause.IsPaused(); }
     const CPauseRequests& GetPauseRequests() const { return m_pause; }
-    // Offers wait, as popups, until they expire.
+    // The primary local player's offers wait behind icons without windows,
+    // each declined once it has waited a week.
     void AddDiplomaticOffer(std::unique_ptr<CUpdateable> dialog, int icon, const CCountryTag& from) override;
+    CDiploMessageHandler& GetDiploMessages() { return *m_diploMessages; }
     // Schedules the autosave as the game's screen does; nothing is written.
     bool OnMonth() override;
     // No one answers a message's popup here: its plain pause is lifted
@@ -71,4 +74,5 @@ private:
     CPauseRequests m_pause;
     bool m_autosaveRequest = false;
     std::vector<CString> m_messagePauses;
+    std::unique_ptr<CDiploMessageHandler> m_diploMessages;
 };

@@ -3,6 +3,7 @@
 #include "tests/screens/diplomacydialogsscreen.h"
 #include "tests/screens/diplomacyscreen.h"
 #include "tests/screens/espionagescreen.h"
+#include "tests/screens/diplomessageicons.h"
 #include "tests/screens/politicsscreen.h"
 #include "tests/screens/productionscreen.h"
 #include "tests/screens/technologyscreen.h"
@@ -40,5 +41,7 @@ std::vector<CScreenCase> GetScreenCases()
         {"licence_dialog", "HUN", nullptr, {}, {"LicenceDialog", "prod_share_entry"}, PlayLicenceDialog, {}},
         {"expedition_dialog", "GER", nullptr, {}, {"ExpeditionDialog", "expedition_entry"}, PlayExpeditionDialog, {}},
         {"offer_call_to_arms", "FRA", nullptr, {}, {"DefaultDialog"}, PlayCallToArms, {}},
+        {"diplomatic_offer_icons", "GER", nullptr, {},
+         {"diplomessageicons_window", "diplomessageicon_entry_window", "ToolTip"}, PlayDiploMessageIcons, {}},
     };
 }

@@ -201,6 +201,15 @@ bool CScreenDriver::Click(const CGuiObject* widget)
     return true;
 }
 
+bool CScreenDriver::Hover(const CGuiObject* widget)
+{
+    CPoint<int> aim;
+    if (!FindAimPoint(widget, aim))
+        return false;
+    MovePointer(aim);
+    return true;
+}
+
 bool CScreenDriver::DragSlider(const CFixedWindow* window, const char* scrollbar, int pixels)
 {
     const CScrollbar* bar = window != nullptr ? window->GetScrollbar(scrollbar) : nullptr;

@@ -59,6 +59,8 @@ public:
     void Frames(int count);
     // A left click on the widget; false when it is missing or not shown.
     bool Click(const CGuiObject* widget);
+    // The pointer moved onto the widget, where it rests; false as Click.
+    bool Hover(const CGuiObject* widget);
     // The knob of the window's scroll bar pressed, moved sideways by the
     // pixels in steps of a few frames each, released there; false when the
     // knob is missing or not shown.

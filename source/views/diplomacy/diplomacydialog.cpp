@@ -7,7 +7,6 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/net/session.h"
-#include "morvanelib/platform/sound.h"
 #include "morvanelib/text/internationalizedtext.h"
 #include "morvanelib/text/textdatabase.h"
 #include "source/app/kovdialoggui.h"
@@ -81,7 +80,7 @@ void CDiplomacyDialog::Answer(CDiplomaticAction::EType answer)
 
 void CDiplomacyDialog::PlayOfferSound()
 {
-    GetSound()->PlaySound(CSound::FindSound("diplomaticoffer", true));
+    GetOwner().PlaySound("diplomaticoffer");
 }
 
 void CDiplomacyDialog::Present(const char* errorLine, const std::function<std::optional<CString>()>& describe)

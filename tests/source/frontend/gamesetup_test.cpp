@@ -22,6 +22,7 @@
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "source/app/kovplatform.h"
+#include "source/app/tooltips.h"
 #include "source/config/defines.h"
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
@@ -407,6 +408,25 @@ TEST_F(GameSetupTest, AJoinedClientsDifficultyButtonsAreDisabled)
     for (const char* name : {"difficulty_prev", "difficulty_next"})
         EXPECT_TRUE(Setup().GetOptionWindow()->GetButton(name)->IsDisabled()) << name;
     EXPECT_FALSE(Setup().GetOptionWindow()->GetButton("diplomacy_next")->IsDisabled());
+}
+
+// The front end's tooltip takes the set-up screen's record and places it at
+// the widget; a widget of another screen shows none.
+TEST_F(GameSetupTest, TheFrontEndShowsTheSetupScreensTooltipAtItsWidget)
+{
+    OpenSetup(0);
+    RunFrame();
+    CGuiObject* play = Setup().GetWindow()->GetButton("play_button");
+    const CTextLine line = m_frontEnd->GetTooltipText(play);
+    EXPECT_EQ(line.text, Setup().GetTooltip(play).text);
+    EXPECT_FALSE(line.text.IsEmpty());
+    const int height = m_application->GetKovGraphics()->GetScreenSize().second;
+    const CTextLine placed = PlaceAtAnchor(CTextLine{}, GetWidgetScreenPosition(*play), height);
+    EXPECT_EQ(line.values[1], placed.values[1]);
+    EXPECT_EQ(line.flag, placed.flag);
+    auto* menu = dynamic_cast<CFixedWindow*>(m_frontEnd->GetRootWindow()->GetWindow("mainmenu_panel"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(m_frontEnd->GetTooltipText(menu->FindChild("exit_button")).text.IsEmpty());
 }
 
 TEST(SetupCommandsTest, ReceivedDatesDifficultiesAndAreasAreChecked)

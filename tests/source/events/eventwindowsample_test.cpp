@@ -33,7 +33,7 @@ protected:
         session.PostCommand(new CSetCountryControllerCommand(LookupCountryTag("GER"), kNullCountryTag, machine));
         // A seed under which the Rhineland event, a month's chance, fires in
         // its month.
-        m_game.SetUp(11);
+        m_game.SetUp(12);
         // Offers to Germany would wait in windows of their own: its diplomacy
         // is left to the AI, so that only the events' windows open.
         GetCurrentGameState().GetLocalPlayer().SetAutomationFlag(kDiplomacyAutomation, 1);

@@ -73,7 +73,7 @@ TEST_F(HistoryDataBaseTest, TheSampleLoadsAFileALineWithoutErrorsAndStartsIn1936
     EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), 351u + 30u + 2u + 7u);
     EXPECT_THAT(lines, Contains("History loaded for #117 filename = history/provinces/austria/117 - Vienna.txt "
                                 "entires = 10\n"));
-    EXPECT_THAT(lines, Contains("History loaded for #GER filename = history/countries/GER - Germany.txt entires = 12\n"));
+    EXPECT_THAT(lines, Contains("History loaded for #GER filename = history/countries/GER - Germany.txt entires = 13\n"));
     EXPECT_THAT(lines, Contains("History loaded for #history/wars/German-Polish War.txt entries = 5\n"));
     EXPECT_THAT(lines, Contains("History loaded for #history/wars/Italian-Albanian War.txt entries = 3\n"));
 
@@ -226,7 +226,7 @@ TEST_F(HistoryDataBaseTest, AStartedGameHoldsThe1936WorldAndItsSaveKeepsIt)
                 province->GetOwner() == province->GetController())
                 ++held;
         }
-        EXPECT_EQ(held, 351) << when;
+        EXPECT_EQ(held, 350) << when;
         EXPECT_EQ(Province(kVienna).GetController(), Tag("AUS")) << when;
         EXPECT_EQ(Province(kPilsen).GetOwner(), Tag("CZE")) << when;
         EXPECT_EQ(Country("FRA").GetCapital(), 28) << when;

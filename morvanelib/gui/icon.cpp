@@ -264,6 +264,9 @@ bool CIcon::SetSprite(const CString& spriteType)
     m_graphics->RegisterGuiObject(object, this);
     object->SetFrame(static_cast<short>(m_state));
     object->SetLayer(layer);
+    // The layout's scale and turn hold for whatever picture the icon shows.
+    object->SetScale(m_scale);
+    object->SetRotation(m_rotation);
     SetPosition(m_position.x, m_position.y);
     return true;
 }

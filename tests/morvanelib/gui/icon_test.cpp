@@ -46,6 +46,17 @@ TEST_F(IconTest, TheStateShowsTheFrameAfterIt)
     EXPECT_EQ(m_icon->GetLayer(), 2);
 }
 
+TEST_F(IconTest, ANewPictureKeepsTheScaleOfTheLayout)
+{
+    Load(R"(iconType = { name = "small_icon" spriteType = "GFX_two_frame_icon" scale = 0.375 })");
+    CIcon* icon = m_gui->CreateIcon("small_icon", nullptr);
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(icon->SetSprite("GFX_round_button"));
+    const auto* object = dynamic_cast<const C2dObject*>(icon->GetGraphicalObject());
+    ASSERT_NE(object, nullptr);
+    EXPECT_FLOAT_EQ(object->GetScale(), 0.375f);
+}
+
 TEST_F(IconTest, AForceHiddenIconStaysHiddenUntilReleasedAndShown)
 {
     m_icon->ForceHide();

@@ -94,8 +94,9 @@ void CLedgerTable::Sort(const CString& columnName, bool ascending)
         }
     }
     m_rows.clear();
+    m_rows.reserve(m_rowsByKey.size());
     for (const auto& [key, row] : m_rowsByKey)
-        m_rows.push_back(row);
+        m_rows.push_back(std::cref(row));
     // A row too short for the column sorts before every other, as a missing
     // value.
     const auto compare = [column, ascending](const CRow& a, const CRow& b) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -54,11 +55,13 @@ private:
 
 // The model of a ledger page's table: its columns, its rows by key (one row
 // per key, the last added wins) and the sorted view that the table widget
-// draws, rebuilt by each Sort.
+// draws, rebuilt by each Sort. The view refers to the rows by key rather than
+// copying them, as a page holds thousands.
 class CLedgerTable
 {
 public:
     using CRow = std::vector<CTableLedgerItem>;
+    using CRowView = std::vector<std::reference_wrapper<const CRow>>;
 
     explicit CLedgerTable(const std::vector<CLedgerCell>& headers);
     virtual ~CLedgerTable() = default;
@@ -67,8 +70,8 @@ public:
 
     void SetTitle(const CString& title) { m_title = title; }
     const CString& GetTitle() const { return m_title; }
-    // With the flag every item first takes the key as its row key. The row
-    // enters the sorted view at the next Sort.
+    // With the flag every item first takes the key as its row key. A new key
+    // enters the sorted view at the next Sort; a replaced row shows at once.
     void AddRow(const CString& key, CRow row, bool setKey);
     // By the first column whose title is not empty and equals the name, or
     // whose icon equals it; by column 0 when none does. Rows that compare
@@ -78,7 +81,7 @@ public:
     CString GetColumnKey(int column) const;
 
     const std::vector<CLedgerColumn>& GetColumns() const { return m_columns; }
-    const std::vector<CRow>& GetRows() const { return m_rows; }
+    const CRowView& GetRows() const { return m_rows; }
     const std::map<CString, CRow>& GetRowsByKey() const { return m_rowsByKey; }
     const CString& GetSortKey() const { return m_sortColumn; }
     bool IsAscending() const { return m_ascending; }
@@ -93,7 +96,7 @@ private:
 
     std::vector<CLedgerColumn> m_columns;
     std::map<CString, CRow> m_rowsByKey;
-    std::vector<CRow> m_rows;
+    CRowView m_rows;
     bool m_ascending = true;
     CString m_sortColumn;
     CString m_title;

@@ -157,7 +157,7 @@ void CGraphicalTableLedger::Layout()
 {
     if (m_rowRects.empty())
         return;
-    const std::vector<CLedgerTable::CRow>& rows = m_table->GetRows();
+    const CLedgerTable::CRowView& rows = m_table->GetRows();
     const CLedgerRect& first = m_rowRects.front();
     const int rowHeight = first.bottom - first.top;
     int rowY = first.top;

@@ -55,7 +55,7 @@ TEST(LedgerTable, ARepeatedKeyKeepsTheLastRowAndRowsWaitForTheNextSort)
     table->AddRow(CString("GER"), Row("Germany", 9), true);
     table->Sort(CString("Value"), true);
     ASSERT_EQ(table->GetRows().size(), 1u);
-    EXPECT_EQ(table->GetRows()[0][1].GetText(), CString("9"));
+    EXPECT_EQ(table->GetRows()[0].get()[1].GetText(), CString("9"));
     table->AddRow(CString("ITA"), Row("Italy", 3), true);
     EXPECT_EQ(table->GetRows().size(), 1u);
     table->Sort(CString("Value"), true);

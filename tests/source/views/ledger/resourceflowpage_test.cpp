@@ -60,7 +60,7 @@ TEST_F(ResourceFlowPageTest, EachFlowShowsItsLedgerByGoods)
 
     // Sorted by supplies, most first.
     m_ledger->GetTable()->Sort(Table().GetColumnKey(1), false);
-    EXPECT_EQ(Table().GetRows().front().front().GetRowKey(), CString("LEDGER_CONVOYED_IN"));
+    EXPECT_EQ(Table().GetRows().front().get().front().GetRowKey(), CString("LEDGER_CONVOYED_IN"));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "morvanelib/graphics/graphics.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "source/app/kovgui.h"
 #include "source/app/kovidler.h"
@@ -80,19 +81,52 @@ void CDiploMessageHandler::RebuildIcons()
         window->SetPosition(at);
         m_container->AddChildWindow("diploicon_" + CString::FromInt(index++), window);
         window->Show();
-        window->RaiseWindow();
         icon.SetPlaced();
     });
+    RaiseIcons();
+}
+
+void CDiploMessageHandler::RaiseIcons()
+{
+    if (m_gui == nullptr)
+        return;
+    ForEachFittingIcon([](CDiploIcon& icon, CPoint<int>) { icon.GetWindow()->RaiseWindow(); });
+    m_topWidget = GetTopWidget();
+}
+
+const CGuiObject* CDiploMessageHandler::GetTopWidget() const
+{
+    const auto* head = m_gui->GetObjects().GetHead();
+    return head != nullptr ? head->value : nullptr;
+}
+
+// Windows come above others only at the ends of the scene's root and of the
+// GUI's list, so the row is still on top while its windows end the root in
+// their order and the GUI's first object is still the one raised last (an
+// object of the last icon, alive as long as the row is unchanged).
+bool CDiploMessageHandler::AreIconsOnTop() const
+{
+    const CGraphicalObject* previous = nullptr;
+    bool chained = true;
+    ForEachFittingIcon([&previous, &chained](CDiploIcon& icon, CPoint<int>) {
+        const CGraphicalObject* object = icon.GetWindow()->GetGraphicalObject();
+        chained = chained && (previous == nullptr || previous->GetNextSibling() == object);
+        previous = object;
+    });
+    if (previous == nullptr)
+        return true;
+    CGraphics* graphics = m_gui->GetGraphics();
+    return chained && graphics != nullptr && previous->GetNextSibling() == nullptr &&
+           previous->FindParent() == &graphics->GetMainRoot() && GetTopWidget() == m_topWidget;
 }
 
 void CDiploMessageHandler::Update(double time)
 {
     const double elapsed = time - m_startTime;
     PlaceContainer();
-    ForEachFittingIcon([](CDiploIcon& icon, CPoint<int> at) {
-        icon.GetWindow()->SetPosition(at);
-        icon.GetWindow()->RaiseWindow();
-    });
+    ForEachFittingIcon([](CDiploIcon& icon, CPoint<int> at) { icon.GetWindow()->SetPosition(at); });
+    if (!AreIconsOnTop())
+        RaiseIcons();
     std::vector<CDiploIcon*> removed;
     for (auto* node = m_icons.GetHead(); node; node = node->next) {
         if (!node->value->Tick(elapsed))

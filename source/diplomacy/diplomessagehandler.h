@@ -49,6 +49,10 @@ public:
 
 private:
     void RebuildIcons();
+    // Above every other window, in the row's order.
+    void RaiseIcons();
+    bool AreIconsOnTop() const;
+    const CGuiObject* GetTopWidget() const;
     // At the layout's start position.
     void PlaceContainer();
     // Calls place(icon, screen position) for each icon that fits.
@@ -61,6 +65,8 @@ private:
     CFixedWindow* m_container;
     CList<CDiploIcon*> m_icons;
     double m_startTime;
+    // The GUI's first object right after the icons were raised.
+    const CGuiObject* m_topWidget = nullptr;
 };
 
 // The proposal's dialog joins the handler's row when the local player is

@@ -109,6 +109,14 @@ protected:
     {
         return dynamic_cast<CButton*>(Icon(index).GetWindow()->GetButton("diplomessageicon_button"));
     }
+    // The place in the GUI's hit order, 0 first.
+    int GuiRank(const CGuiObject* widget) const
+    {
+        int rank = 0;
+        for (auto* node = m_screen->gui->GetObjects().GetHead(); node && node->value != widget; node = node->next)
+            ++rank;
+        return rank;
+    }
     int X(int index) const { return Icon(index).GetWindow()->GetPosition().x - m_container->GetPosition().x; }
 
     std::optional<CViewScreen> m_screen;
@@ -147,7 +155,28 @@ TEST_F(DiploMessageHandlerTest, APlacedIconDimsForATenthOfEveryHalfSecond)
     for (const Case& c : {Case{0.05, 0.1f}, Case{0.15, 1.0f}, Case{0.45, 1.0f}, Case{0.55, 0.1f}, Case{1.0, 0.1f}}) {
         m_row->Update(c.seconds);
         EXPECT_FLOAT_EQ(Button(0)->GetGraphicalObject()->GetExtraFloat(), c.shade) << c.seconds;
+        EXPECT_FLOAT_EQ(Button(0)->GetGraphicalObject()->GetColor().GetRed(), c.shade) << "drawn so, " << c.seconds;
     }
+}
+
+TEST_F(DiploMessageHandlerTest, AWindowRaisedAboveTheRowIsCoveredAgainAtTheNextUpdate)
+{
+    Offer(1);
+    Offer(2);
+    m_row->Update(0.0);
+    CFixedWindow* other = m_screen->gui->CreateWindow("diplomessageicon_entry_window");
+    ASSERT_NE(other, nullptr);
+    other->Show();
+    other->RaiseWindow();
+    const CGuiObject* otherButton = other->GetButton("diplomessageicon_button");
+    ASSERT_LT(GuiRank(otherButton), GuiRank(Button(1)));
+    m_row->Update(0.1);
+    const CGraphicalObject* first = Icon(0).GetWindow()->GetGraphicalObject();
+    const CGraphicalObject* second = Icon(1).GetWindow()->GetGraphicalObject();
+    EXPECT_EQ(first->GetNextSibling(), second) << "drawn in the row's order";
+    EXPECT_EQ(second->GetNextSibling(), nullptr) << "drawn last";
+    EXPECT_LT(GuiRank(Button(0)), GuiRank(otherButton)) << "hit before the other window";
+    EXPECT_LT(GuiRank(Button(1)), GuiRank(otherButton));
 }
 
 TEST_F(DiploMessageHandlerTest, AnUnansweredOfferIsDeclinedOnceAfterAWeek)

@@ -11,7 +11,6 @@
 #include "morvanelib/gui/textquad.h"
 #include "morvanelib/input/keystroke.h"
 #include "morvanelib/platform/sound.h"
-#include "morvanelib/tokens/color.h"
 
 namespace
 {
@@ -294,14 +293,10 @@ void CGuiButton::SetText(const CString& text, CFont* font)
         m_object->SetText(text);
 }
 
-// A shade below 1 darkens the picture; at 1 it is drawn in its own colours.
 void CGuiButton::SetEffectValue(float value)
 {
-    if (!m_object)
-        return;
-    m_object->SetExtraFloat(value);
-    const CColor shade = value < 1.0f ? CColor(value, value, value, 1.0f) : CColor();
-    m_object->SetColor(shade, m_object->GetColorFlag());
+    if (m_object)
+        m_object->SetExtraFloat(value);
 }
 
 void CGuiButton::SetClipMargins(int right, int bottom, int left, int top)

@@ -2,11 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "morvanelib/graphics/graphicalobject.h"
 #include "morvanelib/gui/orientation.h"
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/log/logchanneltable.h"
-#include "morvanelib/tokens/color.h"
 #include "morvanelib/window/windowmessage.h"
 #include "tests/morvanelib/gui/buttonfixture.h"
 
@@ -52,19 +50,6 @@ TEST_F(GuiButtonTest, APressAndReleaseOverTheButtonClicksIt)
     Frame();
     EXPECT_TRUE(m_log.Take().empty());
     EXPECT_TRUE(TakeSounds().empty());
-}
-
-TEST_F(GuiButtonTest, AShadeBelowOneDarkensTheDrawnButtonAndOneRestoresItsColours)
-{
-    m_button->SetEffectValue(0.1f);
-    const CColor& dimmed = m_button->GetGraphicalObject()->GetColor();
-    EXPECT_FALSE(dimmed.IsWhite());
-    EXPECT_FLOAT_EQ(dimmed.GetRed(), 0.1f);
-    EXPECT_FLOAT_EQ(dimmed.GetGreen(), 0.1f);
-    EXPECT_FLOAT_EQ(dimmed.GetBlue(), 0.1f);
-    EXPECT_FLOAT_EQ(dimmed.GetAlpha(), 1.0f) << "dimmed, not see-through";
-    m_button->SetEffectValue(1.0f);
-    EXPECT_TRUE(m_button->GetGraphicalObject()->GetColor().IsWhite());
 }
 
 TEST_F(GuiButtonTest, APressThatLeavesTheButtonClicksNothing)

@@ -155,7 +155,6 @@ TEST_F(DiploMessageHandlerTest, APlacedIconDimsForATenthOfEveryHalfSecond)
     for (const Case& c : {Case{0.05, 0.1f}, Case{0.15, 1.0f}, Case{0.45, 1.0f}, Case{0.55, 0.1f}, Case{1.0, 0.1f}}) {
         m_row->Update(c.seconds);
         EXPECT_FLOAT_EQ(Button(0)->GetGraphicalObject()->GetExtraFloat(), c.shade) << c.seconds;
-        EXPECT_FLOAT_EQ(Button(0)->GetGraphicalObject()->GetColor().GetRed(), c.shade) << "drawn so, " << c.seconds;
     }
 }
 

@@ -180,6 +180,8 @@ void CInGameIdler::Leave()
     m_combatView.reset();
     if (GetCurrentIdler() == this)
         SetCurrentIdler(nullptr);
+    if (CGraphicalMap* map = GetGraphicalMap())
+        map->SetAnimationClock({});
     if (m_entered) {
         GetCurrentGameState().SetHasInterface(false);
         GetCurrentGameState().SetIdler(nullptr);
@@ -210,6 +212,8 @@ void CInGameIdler::CreateMapView()
                                     kFarPlane, 0);
     map->SetCamera(&m_camera);
     map->SetActiveView(m_mapView);
+    // The water moves with the frame clock, so that a stepped clock draws the same frames in every run.
+    map->SetAnimationClock([this] { return ReadFrameClock(); });
 }
 
 void CInGameIdler::PlaceCameraOverCapital()

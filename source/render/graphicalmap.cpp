@@ -1,5 +1,7 @@
 #include "source/render/graphicalmap.h"
 
+#include <utility>
+
 #include <glm/vec3.hpp>
 
 #include "morvanelib/graphics/cameraview.h"
@@ -98,6 +100,12 @@ void CGraphicalMap::Destroy()
     for (CMapLayer& layer : m_layers)
         layer.DeleteAll();
     m_provinceManager.reset();
+}
+
+void CGraphicalMap::SetAnimationClock(std::function<double()> clock)
+{
+    if (m_provinceManager)
+        m_provinceManager->SetClock(std::move(clock));
 }
 
 void CGraphicalMap::SetCamera(const CMapCamera* camera)

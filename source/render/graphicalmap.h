@@ -2,6 +2,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -106,6 +107,8 @@ public:
 
     CMapLayer& GetLayer(int number) { return m_layers[number]; }
     CProvinceManager& GetProvinceManager() { return *m_provinceManager; }
+    // The seconds the water, beach and weather move by; the map's own timer when empty.
+    void SetAnimationClock(std::function<double()> clock);
     CKovGraphics& GetGraphics() { return m_graphics; }
     CCameraView* GetActiveView() const { return m_activeView; }
     bool IsVisibilityUpdateForced() const { return m_forceVisibilityUpdate; }

@@ -1,5 +1,4 @@
 #include <array>
-#include <chrono>
 #include <optional>
 #include <set>
 #include <string>
@@ -23,6 +22,7 @@
 #include "source/render/graphicalmap.h"
 #include "source/render/maplayer.h"
 #include "source/render/provincegraphics.h"
+#include "source/render/provincemanager.h"
 #include "source/render/provinceobjects.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
@@ -98,13 +98,6 @@ std::optional<bool> GetFixedVisibility(const CUnit& unit, const CProvince& provi
     return std::nullopt;
 }
 
-float GetClockSeconds()
-{
-    using namespace std::chrono;
-    return static_cast<float>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count() % 1000000) /
-           1000.0f;
-}
-
 } // namespace
 
 void CProvinceGraphics::Update(CGraphics&, CMapLayer&, CGraphicalMap& map, bool far)
@@ -113,7 +106,7 @@ void CProvinceGraphics::Update(CGraphics&, CMapLayer&, CGraphicalMap& map, bool 
     if (m_province)
         UpdateUnits(*m_province, far);
     if (m_weatherModel)
-        m_weatherModel->SetAnimationTime(GetClockSeconds());
+        m_weatherModel->SetAnimationTime(static_cast<float>(map.GetProvinceManager().GetClockSeconds()));
     ++m_framePhase;
     if (m_framePhase % kFramePhases != 0)
     {

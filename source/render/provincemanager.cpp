@@ -122,7 +122,7 @@ void CProvinceManager::RunPass(EMapPass pass)
         DrawPTI();
         break;
     case EMapPass::kRivers:
-        m_riverManager->Draw(*m_camera, *m_scene, m_timer ? static_cast<float>(m_timer->GetTime()) : 0.0f);
+        m_riverManager->Draw(*m_camera, *m_scene, static_cast<float>(GetClockSeconds()));
         break;
     case EMapPass::kTerrainBorders:
         DrawTerrainBorders();

@@ -147,7 +147,7 @@ int WaitForMapMode(int mapMode)
 
 // Once the game's first frame logged its pause: Pause, the camera east,
 // a zoom notch over the map, '+' four times, the terrain and then the
-// political map mode's buttons, play into the second day, Pause, the camera
+// political map mode's buttons, play into the third day, Pause, the camera
 // back over the capital (the eastward way depends on the frames' times), a
 // screenshot, and the end of the program.
 void PlayScript()
@@ -171,10 +171,11 @@ void PlayScript()
         mapModesAfterClicks.first = WaitForMapMode(kTerrainMapMode);
         PushClick(kPoliticalX, kPoliticalY);
         mapModesAfterClicks.second = WaitForMapMode(kPoliticalMapMode);
-        // The first day's messages open the popup the reference shows; a
-        // loaded machine draws fewer frames, so the script waits for the
-        // day rather than for a time. Only a date is read, between frames.
-        WaitFor([] { return CKovDate(1936, 1, 2) < GetCurrentGameState().GetDate(); }, kStartTimeout);
+        // Hungary's mobilisation, in some hour of the second day, opens the
+        // popup the reference shows; a loaded machine draws fewer frames, so
+        // the script waits for the third day rather than for a time. Only a
+        // date is read, between frames.
+        WaitFor([] { return CKovDate(1936, 1, 3) < GetCurrentGameState().GetDate(); }, kStartTimeout);
         std::this_thread::sleep_for(1s);
         PushKey(SDLK_PAUSE);
         std::this_thread::sleep_for(1s);

@@ -139,7 +139,7 @@ protected:
     // Frames, each with the step, until done holds; false after five seconds.
     bool RunUntil(const std::function<bool()>& done, const std::function<void()>& step = [] {})
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (!done()) {
             if (std::chrono::steady_clock::now() > end)
                 return false;

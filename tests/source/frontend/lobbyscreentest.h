@@ -136,7 +136,7 @@ protected:
         return Window("MetaserverLoginWindow")->GetInstantTextBox("LoginResultText")->GetText();
     }
 
-    // Frames, each with the step, until done holds; false after five seconds.
+    // Frames, each with the step, until done holds; false after thirty seconds.
     bool RunUntil(const std::function<bool()>& done, const std::function<void()>& step = [] {})
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);

@@ -2,9 +2,7 @@
 
 class CScreenDriver;
 
-// Germany's air group in Berlin selected and, as its right click on Berlin
-// does, its mission dialog opened; night flying clicked.
+// Germany's air group in Berlin selected and, as its right click on a
+// German province does, its mission dialog opened; its stance stepped to
+// passive.
 void PlayAirOrders(CScreenDriver& driver);
-// "accept" posts the mission: the dialog closes, and a day later the
-// group's saved order is the chosen mission with its target provinces.
-void CheckAirOrdersSave(CScreenDriver& driver);

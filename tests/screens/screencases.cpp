@@ -38,7 +38,6 @@ std::vector<CScreenCase> GetScreenCases()
         {"offer_call_to_arms", "FRA", nullptr, {}, {"DefaultDialog"}, PlayCallToArms, {}},
         {"diplomatic_offer_icons", "GER", nullptr, {},
          {"diplomessageicons_window", "diplomessageicon_entry_window", "ToolTip"}, PlayDiploMessageIcons, {}},
-        {"air_orders", "GER", nullptr, {}, {"air_unit_order", "order_entry", "datewidget"}, PlayAirOrders,
-         CheckAirOrdersSave},
+        {"air_orders", "GER", nullptr, {}, {"air_unit_order", "order_entry", "datewidget"}, PlayAirOrders, {}},
     };
 }

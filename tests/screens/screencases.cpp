@@ -6,6 +6,7 @@
 #include "tests/screens/diplomessageicons.h"
 #include "tests/screens/politicsscreen.h"
 #include "tests/screens/productionscreen.h"
+#include "tests/screens/sidemenuscreen.h"
 #include "tests/screens/technologyscreen.h"
 
 std::vector<CScreenCase> GetScreenCases()
@@ -37,5 +38,6 @@ std::vector<CScreenCase> GetScreenCases()
         {"offer_call_to_arms", "FRA", nullptr, {}, {"DefaultDialog"}, PlayCallToArms, {}},
         {"diplomatic_offer_icons", "GER", nullptr, {},
          {"diplomessageicons_window", "diplomessageicon_entry_window", "ToolTip"}, PlayDiploMessageIcons, {}},
+        {"side_menus", "GER", nullptr, {}, {"sidebar_army", "unitbrowse_entry"}, PlaySideMenus, CheckSideMenuSave},
     };
 }

@@ -149,6 +149,7 @@ TEST_F(BrigadeViewTest, ClosingSendsOneTrimmedRenameOfAChangedName)
         const char* sent;
     };
     CSubUnit& subUnit = FirstSubUnit("GER", IsArmy);
+    subUnit.SetName(CString("Erste Brigade"));
     const std::string original = Str(subUnit.GetName());
     for (const Case& c : {Case{" Bismarck  ", "Bismarck"}, Case{original.c_str(), nullptr}, Case{"  \t ", nullptr}}) {
         m_owner.posted.clear();

@@ -37,34 +37,6 @@ std::unique_ptr<CUnit> MakeUnit(std::initializer_list<const char*> types)
     return unit;
 }
 
-TEST(DeploymentTarget, FollowsTheKindOfTheDeployedUnit)
-{
-    struct Case
-    {
-        const char* name;
-        std::unique_ptr<CUnit> unit;
-        std::unique_ptr<CUnit> target;
-        bool expected;
-    };
-    Case cases[] = {
-        {"brigade under three", MakeUnit<CArmy>({"infantry_brigade"}),
-         MakeUnit<CArmy>({"infantry_brigade", "infantry_brigade", "infantry_brigade"}), true},
-        {"brigade under four", MakeUnit<CArmy>({"infantry_brigade"}),
-         MakeUnit<CArmy>({"infantry_brigade", "infantry_brigade", "infantry_brigade", "infantry_brigade"}), false},
-        {"brigade under a fleet", MakeUnit<CArmy>({"infantry_brigade"}), MakeUnit<CNavy>({"destroyer"}), false},
-        {"brigade under an air group", MakeUnit<CArmy>({"infantry_brigade"}), MakeUnit<CAir>({"interceptor"}), false},
-        {"fleet under a fleet", MakeUnit<CNavy>({"destroyer"}), MakeUnit<CNavy>({"destroyer"}), true},
-        {"fleet under an army", MakeUnit<CNavy>({"destroyer"}), MakeUnit<CArmy>({"infantry_brigade"}), false},
-        {"wing under wings", MakeUnit<CAir>({"interceptor"}), MakeUnit<CAir>({"interceptor"}), true},
-        {"wing under carrier wings", MakeUnit<CAir>({"interceptor"}), MakeUnit<CAir>({"cag"}), false},
-        {"carrier wing under carrier wings", MakeUnit<CAir>({"cag"}), MakeUnit<CAir>({"cag"}), true},
-        {"wing under an empty group", MakeUnit<CAir>({"interceptor"}), MakeUnit<CAir>({}), true},
-        {"wing under a fleet", MakeUnit<CAir>({"cag"}), MakeUnit<CNavy>({"carrier"}), false},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(IsDeploymentTarget(*c.unit, *c.target, 4), c.expected) << c.name;
-}
-
 class DeployMenuTest : public SideMenuTest
 {
 protected:
@@ -112,6 +84,34 @@ protected:
 
     std::unique_ptr<CSideMenuDeploy> m_menu;
 };
+
+TEST_F(DeployMenuTest, TargetsFollowTheKindOfTheDeployedUnit)
+{
+    struct Case
+    {
+        const char* name;
+        std::unique_ptr<CUnit> unit;
+        std::unique_ptr<CUnit> target;
+        bool expected;
+    };
+    Case cases[] = {
+        {"brigade under three", MakeUnit<CArmy>({"infantry_brigade"}),
+         MakeUnit<CArmy>({"infantry_brigade", "infantry_brigade", "infantry_brigade"}), true},
+        {"brigade under four", MakeUnit<CArmy>({"infantry_brigade"}),
+         MakeUnit<CArmy>({"infantry_brigade", "infantry_brigade", "infantry_brigade", "infantry_brigade"}), false},
+        {"brigade under a fleet", MakeUnit<CArmy>({"infantry_brigade"}), MakeUnit<CNavy>({"destroyer"}), false},
+        {"brigade under an air group", MakeUnit<CArmy>({"infantry_brigade"}), MakeUnit<CAir>({"interceptor"}), false},
+        {"fleet under a fleet", MakeUnit<CNavy>({"destroyer"}), MakeUnit<CNavy>({"destroyer"}), true},
+        {"fleet under an army", MakeUnit<CNavy>({"destroyer"}), MakeUnit<CArmy>({"infantry_brigade"}), false},
+        {"wing under wings", MakeUnit<CAir>({"interceptor"}), MakeUnit<CAir>({"interceptor"}), true},
+        {"wing under carrier wings", MakeUnit<CAir>({"interceptor"}), MakeUnit<CAir>({"cag"}), false},
+        {"carrier wing under carrier wings", MakeUnit<CAir>({"cag"}), MakeUnit<CAir>({"cag"}), true},
+        {"wing under an empty group", MakeUnit<CAir>({"interceptor"}), MakeUnit<CAir>({}), true},
+        {"wing under a fleet", MakeUnit<CAir>({"cag"}), MakeUnit<CNavy>({"carrier"}), false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsDeploymentTarget(*c.unit, *c.target, 4), c.expected) << c.name;
+}
 
 TEST_F(DeployMenuTest, ATargetClickPostsOneDeploymentAndReturnsToTheQueue)
 {

@@ -210,8 +210,9 @@ TEST_F(SideMenuBrowserTest, NavalMenuListsEachBaseWithItsUnitsAndKeepsMovedUnits
     other->GetUnits().Remove(&first);
 }
 
-TEST(SideMenuBaseSize, ShowsTheLevelWithTwoDecimalsAndTheWholeMaximum)
+TEST_F(SideMenuBrowserTest, BaseSizeShowsTheLevelWithTwoDecimalsAndTheWholeMaximum)
 {
+    CProvinceBuilding& building = *GetCurrentGameState().GetProvince(kKiel)->GetNavalBaseBuilding();
     struct Case
     {
         float level;
@@ -219,7 +220,6 @@ TEST(SideMenuBaseSize, ShowsTheLevelWithTwoDecimalsAndTheWholeMaximum)
         const char* expected;
     };
     for (const Case& c : {Case{4.0f, 4, "4.00/4"}, Case{2.5f, 4, "2.50/4"}, Case{0.0f, 10, "0.00/10"}}) {
-        CProvinceBuilding building(nullptr, nullptr);
         building.SetLevel(CFixedPoint(c.level));
         building.SetSize(CFixedPoint(c.size));
         EXPECT_EQ(std::string(FormatBaseSize(&building).GetCharPtr()), c.expected);

@@ -28,6 +28,8 @@
 namespace
 {
 
+constexpr int kTestArmyLevel = 2;
+constexpr int kTestCorpsLevel = 3;
 const char* const kDivisionName = "Waiting Division";
 
 bool ClickViewButton(CScreenDriver& driver, const char* button)
@@ -42,16 +44,26 @@ CSideMenu* Menu(CScreenDriver& driver, int index)
     return driver.GetIdler().GetSideMenus() != nullptr ? driver.GetIdler().GetSideMenus()->Get(index) : nullptr;
 }
 
-// The first listed corps: a top-level army's child that has children.
-CUnitBrowserEntry* FindCorpsRow(const CGuiListbox& list)
+// The first listed unit of the level that has children.
+CUnitBrowserEntry* FindRowOfLevel(const CGuiListbox& list, int level)
 {
     for (auto* node = list.GetRows().GetHead(); node; node = node->next) {
         auto* row = static_cast<CUnitBrowserEntry*>(node->value);
         const CUnit* unit = row->ResolveUnit();
-        if (unit != nullptr && unit->GetLevel() == 3 && !unit->GetChildren().IsEmpty())
+        if (unit != nullptr && unit->GetLevel() == level && !unit->GetChildren().IsEmpty())
             return row;
     }
     return nullptr;
+}
+
+// The row's expand button clicked; false when the list did not grow.
+bool Expand(CScreenDriver& driver, const CGuiListbox& list, CUnitBrowserEntry* row)
+{
+    const int collapsed = list.GetRowCount();
+    if (row == nullptr || !driver.Click(FindWidget(row->GetWindow(), {"expand"})))
+        return false;
+    driver.Frames(2);
+    return list.GetRowCount() > collapsed;
 }
 
 void QueueDivision()
@@ -94,14 +106,12 @@ void PlaySideMenus(CScreenDriver& driver)
     auto* army = dynamic_cast<CSideMenuArmy*>(Menu(driver, CSideMenu::kArmy));
     ASSERT_TRUE(army != nullptr && army->IsVisible());
     const CGuiListbox& list = *army->GetUnitList();
-    CUnitBrowserEntry* corps = FindCorpsRow(list);
+    ASSERT_TRUE(Expand(driver, list, FindRowOfLevel(list, kTestArmyLevel)));
+    CUnitBrowserEntry* corps = FindRowOfLevel(list, kTestCorpsLevel);
     ASSERT_NE(corps, nullptr);
     g_corps = corps->ResolveUnit()->GetID();
     const CString corpsName = corps->ResolveUnit()->GetName();
-    const int collapsed = list.GetRowCount();
-    ASSERT_TRUE(driver.Click(FindWidget(corps->GetWindow(), {"expand"})));
-    driver.Frames(2);
-    EXPECT_GT(list.GetRowCount(), collapsed);
+    ASSERT_TRUE(Expand(driver, list, corps));
 
     ASSERT_TRUE(ClickViewButton(driver, "button_viewdeploy"));
     auto* deploy = dynamic_cast<CSideMenuDeploy*>(Menu(driver, CSideMenu::kDeploy));

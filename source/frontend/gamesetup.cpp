@@ -346,6 +346,7 @@ void CGameSetup::Update()
         UpdateYearLabel();
     }
     KeepLobbyAlive();
+    LoadSaveOnceSent();
     const bool playersChanged = state.TestAndClearPlayersChanged();
     if (m_nationPanelDirty || playersChanged) {
         m_nationPanelDirty = false;

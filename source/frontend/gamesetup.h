@@ -87,6 +87,10 @@ public:
     void ShowNewGameTab();
     void ShowSavedGamesTab();
     void OnSaveGameChecked(CCheckBox* box);
+    // The chosen save to the joined players; with none to send to, it is
+    // loaded at the next frame.
+    void SendSaveGameToClients();
+    bool IsTransferPending() const { return m_transferPending; }
     // The nation shields of the chosen bookmark and the capital of one.
     void OnShortcutShieldClicked(CButton* shield);
     // Asks every machine to give the nation to this machine's player.
@@ -165,6 +169,9 @@ private:
     void RemoveSessionObserver();
     CHumanItem* FindRowOfButton(CButton* button, const char* name) const;
     CGuiListbox* GetPlayerList() const;
+    // Once every player has the chosen save, the host loads it too.
+    void LoadSaveOnceSent();
+    void LoadChosenSave();
     // The application and the front end take a new offline session of that
     // name; the one before is disconnected first.
     void ReplaceSession(const CString& offlineName);

@@ -35,6 +35,7 @@
 #include "source/frontend/shortcutshields.h"
 #include "source/game/automationcommand.h"
 #include "source/game/controlcommands.h"
+#include "source/game/savegamefile.h"
 #include "source/game/playercommands.h"
 #include "source/frontend/humanitem.h"
 #include "source/frontend/startswitches.h"
@@ -585,6 +586,46 @@ TEST_F(GameSetupTest, BackInMultiplayerReturnsToTheInitialSessionAndKeepsOneAlre
     EXPECT_EQ(m_frontEnd->GetSession(), m_application->GetSession());
     EXPECT_EQ(m_frontEnd->GetCurrentView(), CFrontEnd::kMainMenuView);
     EXPECT_FALSE(Setup().IsConnected());
+}
+
+TEST_F(GameSetupTest, ASaveTickedInSinglePlayerLoadsAtTheNextFrameAndTakesItsNation)
+{
+    OpenSetup(0);
+    RunFrame();
+    Setup().OnProvinceClicked(GetCurrentGameState().GetProvince(89));
+    RunFrame();
+    GetCurrentGameState().SetDate(CKovDate(1936, 3, 1));
+    WriteSaveGame(GetCurrentGameState(), "save games/march.brel");
+    GetCurrentGameState().SetDate(CKovDate(1936, 1, 1));
+    Setup().ShowSavedGamesTab();
+    auto* row = dynamic_cast<CSavegameItem*>(List("save_games", "save_games_list")->GetRows().GetHead()->value);
+    ASSERT_NE(row, nullptr);
+    row->Select();
+    EXPECT_TRUE(Setup().IsTransferPending());
+    EXPECT_FALSE(Setup().AllPlayersReady());
+    RunFrame();
+    EXPECT_FALSE(Setup().IsTransferPending());
+    EXPECT_TRUE(GetCurrentGameState().IsLoadedFromSave());
+    EXPECT_EQ(GetCurrentGameState().GetDate(), CKovDate(1936, 3, 1));
+    const std::vector<std::string> chat = ChatLines();
+    ASSERT_GE(chat.size(), 2u);
+    EXPECT_EQ(chat[chat.size() - 2], "The saved game has arrived");
+    EXPECT_EQ(chat.back(), "The saved game is loaded");
+    RunFrame();
+    EXPECT_EQ(CString(GetCurrentGameState().GetLocalPlayer().tag.GetLetters()), "GER");
+}
+
+TEST_F(GameSetupTest, ASaveThatDoesNotLoadIsReportedAndLeavesNothingPending)
+{
+    WriteGameFile("save games/broken.brel", "{ { = =");
+    OpenSetup(0);
+    RunFrame();
+    Setup().ShowSavedGamesTab();
+    dynamic_cast<CSavegameItem*>(List("save_games", "save_games_list")->GetRows().GetHead()->value)->Select();
+    RunFrame();
+    EXPECT_FALSE(Setup().IsTransferPending());
+    EXPECT_FALSE(GetCurrentGameState().IsLoadedFromSave());
+    EXPECT_EQ(ChatLines().back(), "The saved game could not be read or packed");
 }
 
 } // namespace

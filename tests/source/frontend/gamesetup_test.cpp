@@ -497,6 +497,20 @@ TEST_F(GameSetupPlayersTest, OnlyTheHostsRowsOfOthersHaveKickButtonsAndAKickRemo
     EXPECT_NE(Row(LocalMachine()), nullptr);
 }
 
+TEST_F(GameSetupPlayersTest, TheHostRemovesAPlayerWhoseMachineLeftAndSaysSo)
+{
+    OpenSetup(1);
+    RunFrame();
+    Arrive("Anna", 5);
+    CSession& session = *m_application->GetSession();
+    session.AddMachine(5);
+    session.RemoveMachine(5);
+    Setup().OnSessionEvent(kSessionEventPeersDeparted);
+    m_application->UpdateSession();
+    EXPECT_EQ(Row(5), nullptr);
+    EXPECT_EQ(ChatLines().back(), "The connection to Anna is lost");
+}
+
 TEST_F(GameSetupPlayersTest, AJoinedClientShowsNoKickButtons)
 {
     OpenSetup(2);

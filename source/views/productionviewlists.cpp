@@ -5,16 +5,21 @@
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/scrollbar.h"
+#include "morvanelib/tokens/id.h"
+#include "source/ai/kovai.h"
 #include "source/app/kovgui.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/traderoute.h"
 #include "source/economy/convoy.h"
+#include "source/views/aineedentry.h"
+#include "source/views/buildqueueentry.h"
 #include "source/views/convoydetails.h"
+#include "source/views/convoyentry.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/playercountry.h"
-#include "source/views/productionrows.h"
+#include "source/views/tradeitem.h"
 
 namespace
 {
@@ -33,7 +38,7 @@ void SetScrollValue(CGuiListbox& list, float value)
 }
 
 // Every trade route of the country with another, in the order of the
-// country list.
+// country list, with its place among the pair's routes.
 template <class TVisit>
 void ForEachTradeRoute(const CCountry& country, TVisit visit)
 {
@@ -45,9 +50,17 @@ void ForEachTradeRoute(const CCountry& country, TVisit visit)
         const CDiplomacyStatus* relation = country.GetRelation(other->GetCountryTag());
         if (relation == nullptr)
             continue;
+        int place = 0;
         for (const auto* node = relation->GetTradeRoutes().GetHead(); node; node = node->next)
-            visit(*node->value);
+            visit(*node->value, place++);
     }
+}
+
+// The AI's production needs of the country; none without an AI.
+const std::vector<CProductionNeed>* GetProductionNeeds(const CCountry& country)
+{
+    const CKovAI* ai = country.GetAI();
+    return ai != nullptr ? &ai->GetProductionNeeds() : nullptr;
 }
 
 } // namespace
@@ -66,7 +79,7 @@ void CProductionView::RebuildBuildQueue()
     const float scroll = GetScrollValue(*list);
     list->DeleteAll();
     for (const auto* node = country->GetProductionQueue().GetHead(); node; node = node->next)
-        list->AddItem(new CBuildQueueEntry(GetOwner().GetViewGui(), *node->value), false);
+        list->AddItem(new CBuildQueueEntry(GetOwner(), *node->value), false);
     list->Layout();
     SetScrollValue(*list, scroll);
 }
@@ -79,8 +92,8 @@ void CProductionView::RebuildTradeList()
         return;
     const float scroll = GetScrollValue(*list);
     list->DeleteAll();
-    ForEachTradeRoute(*country, [this, list](const CTradeRoute& route) {
-        list->AddItem(new CTradeItem(GetOwner().GetViewGui(), route), false);
+    ForEachTradeRoute(*country, [this, list](const CTradeRoute& route, int place) {
+        list->AddItem(new CTradeItem(GetOwner(), route, place), false);
     });
     list->Layout();
     SetScrollValue(*list, scroll);
@@ -89,20 +102,34 @@ void CProductionView::RebuildTradeList()
 int CProductionView::CountTradeRoutes(const CCountry& country) const
 {
     int count = 0;
-    ForEachTradeRoute(country, [&count](const CTradeRoute&) { ++count; });
+    ForEachTradeRoute(country, [&count](const CTradeRoute&, int) { ++count; });
     return count;
 }
 
-// Until the AI's production needs come, the country has none.
-int CProductionView::CountAINeeds(const CCountry&) const
+int CProductionView::CountAINeeds(const CCountry& country) const
 {
-    return 0;
+    const std::vector<CProductionNeed>* needs = GetProductionNeeds(country);
+    return needs != nullptr ? static_cast<int>(needs->size()) : 0;
 }
 
+// A need whose unit is gone gets no row; the counts then differ and the
+// list is built again each frame until the AI drops it.
 void CProductionView::RebuildAINeedList()
 {
-    if (CGuiListbox* list = GetList("ai_need_queue"))
-        list->DeleteAll();
+    CGuiListbox* list = GetList("ai_need_queue");
+    const CCountry* country = GetPlayerCountryRecord();
+    if (list == nullptr || country == nullptr)
+        return;
+    const float scroll = GetScrollValue(*list);
+    list->DeleteAll();
+    if (const std::vector<CProductionNeed>* needs = GetProductionNeeds(*country)) {
+        for (const CProductionNeed& need : *needs) {
+            if (LookupPersistentObject(need.unit) != nullptr)
+                list->AddItem(new CAINeedEntry(GetOwner(), need), false);
+        }
+    }
+    list->Layout();
+    SetScrollValue(*list, scroll);
 }
 
 void CProductionView::RebuildConvoyQueue()
@@ -114,7 +141,16 @@ void CProductionView::RebuildConvoyQueue()
     const float scroll = GetScrollValue(*list);
     list->DeleteAll();
     for (const auto* node = country->GetConvoys().GetHead(); node; node = node->next)
-        list->AddItem(new CConvoyEntry(GetOwner().GetViewGui(), *node->value, *m_convoyDetails), false);
+        list->AddItem(new CConvoyEntry(GetOwner(), *m_convoyDetails, *node->value), false);
     list->Layout();
     SetScrollValue(*list, scroll);
+}
+
+// The rows go before the windows they hang in.
+void CProductionView::DeleteListRows()
+{
+    for (const char* name : {"build_queue", "ai_need_queue", "convoy_queue", "trade_list"}) {
+        if (CGuiListbox* list = GetList(name))
+            list->DeleteAll();
+    }
 }

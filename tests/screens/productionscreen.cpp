@@ -21,7 +21,7 @@
 #include "source/views/convoydetails.h"
 #include "source/views/convoysettings.h"
 #include "source/views/economyslider.h"
-#include "source/views/productionrows.h"
+#include "source/views/convoyentry.h"
 #include "source/views/productionview.h"
 #include "source/views/topbar.h"
 #include "tests/screens/savedcountry.h"
@@ -139,6 +139,6 @@ void PlayConvoyWindows(CScreenDriver& driver)
     ASSERT_EQ(convoys->GetRowCount(), 1);
     const auto* row = dynamic_cast<const CConvoyEntry*>(convoys->GetRows().GetHead()->value);
     ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(driver.Click(FindWidget(row->GetWindow(), {"open"})));
+    ASSERT_TRUE(driver.Click(FindWidget(row->GetWindow(), {"select"})));
     EXPECT_TRUE(view->GetConvoyDetails().IsVisible());
 }

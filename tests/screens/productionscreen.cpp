@@ -33,7 +33,9 @@ namespace
 constexpr int kDragPixels = 40;
 constexpr int kParallelRuns = 2;
 
-CProductionView* OpenScreen(CScreenDriver& driver)
+} // namespace
+
+CProductionView* OpenProductionScreen(CScreenDriver& driver)
 {
     auto* view = driver.GetView<CProductionView>(CProductionView::kArea);
     if (view == nullptr ||
@@ -41,6 +43,9 @@ CProductionView* OpenScreen(CScreenDriver& driver)
         return nullptr;
     return view->IsVisible() ? view : nullptr;
 }
+
+namespace
+{
 
 const CEconomySlider* FindProductionSlider(const CProductionView& view)
 {
@@ -84,7 +89,7 @@ double SavedShare(const std::string& save, int index)
 
 void PlayProductionScreen(CScreenDriver& driver)
 {
-    CProductionView* view = OpenScreen(driver);
+    CProductionView* view = OpenProductionScreen(driver);
     ASSERT_NE(view, nullptr);
     const CEconomySlider* slider = FindProductionSlider(*view);
     ASSERT_NE(slider, nullptr);
@@ -113,7 +118,7 @@ void CheckProductionSave(CScreenDriver& driver)
 
 void PlayBuildConfirmation(CScreenDriver& driver)
 {
-    CProductionView* view = OpenScreen(driver);
+    CProductionView* view = OpenProductionScreen(driver);
     ASSERT_NE(view, nullptr);
     OrderTwoTransportRuns(driver, *view);
     EXPECT_TRUE(view->GetConfirmation()->IsVisible());
@@ -130,7 +135,7 @@ void PlayConvoyWindows(CScreenDriver& driver)
     // would have made it before.
     CConvoy* convoy = germany.CreateConvoy(CID::New(), *from, *to, 0, 0, false);
     ASSERT_NE(convoy, nullptr);
-    CProductionView* view = OpenScreen(driver);
+    CProductionView* view = OpenProductionScreen(driver);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(driver.Click(FindWidget(view->GetMainWindow(), {"convoy_button"})));
     EXPECT_TRUE(view->GetConvoySettings().IsVisible());

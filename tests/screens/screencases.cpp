@@ -5,6 +5,7 @@
 #include "tests/screens/espionagescreen.h"
 #include "tests/screens/diplomessageicons.h"
 #include "tests/screens/politicsscreen.h"
+#include "tests/screens/productionlistsscreen.h"
 #include "tests/screens/productionscreen.h"
 #include "tests/screens/technologyscreen.h"
 
@@ -38,5 +39,11 @@ std::vector<CScreenCase> GetScreenCases()
         {"offer_call_to_arms", "FRA", nullptr, {}, {"DefaultDialog"}, PlayCallToArms, {}},
         {"diplomatic_offer_icons", "GER", nullptr, {},
          {"diplomessageicons_window", "diplomessageicon_entry_window", "ToolTip"}, PlayDiploMessageIcons, {}},
+        {"production_lists", "GER", nullptr, {},
+         {"country_production", "queue_entry", "ai_need_entry", "convoy_entry", "production_trade_item"},
+         PlayProductionLists, {}},
+        {"convoy_creation", "GER", nullptr, {},
+         {"convoy_settings", "convoy_creation_window", "convoy_province_entry"}, PlayConvoyCreation,
+         CheckConvoyCreationSave},
     };
 }

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "morvanelib/core/sourcelocation.h"
-#include "source/economy/convoy.h"
 #include "source/common/localisedtext.h"
+#include "source/economy/convoy.h"
 #include "source/economy/convoycommands.h"
 #include "source/game/gamestate.h"
 #include "source/map/area.h"

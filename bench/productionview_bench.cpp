@@ -24,19 +24,22 @@ namespace
 constexpr int kQueueRows = 50;
 constexpr int kIndustry = 90;
 
-// One frame of the open screen with a long production queue: goods,
-// sliders, buttons and the lists.
-void BM_ProductionViewRefresh(benchmark::State& state)
+// Germany with the IC and the transports on its queue.
+CCountry& PrepareGermany(int items)
 {
-    const CLoadedSampleWorld world;
-    CViewScreen screen;
     CCountry& germany = *LookupCountryTag("GER").GetCountry();
     germany.SetIndustry(kIndustry, kIndustry);
-    for (int row = 0; row < kQueueRows; ++row) {
+    for (int row = 0; row < items; ++row) {
         auto* item = new CConvoyConstruction();
-        item->SetSize(1);
+        item->SetID(CID::New());
+        item->SetCountry(germany.GetCountryTag());
         germany.AddToProductionQueue(item);
     }
+    return germany;
+}
+
+void RefreshOpenView(benchmark::State& state, CViewScreen& screen)
+{
     CProductionView view(screen.owner);
     view.Show();
     view.Refresh();
@@ -44,6 +47,16 @@ void BM_ProductionViewRefresh(benchmark::State& state)
         view.Refresh();
         benchmark::ClobberMemory();
     }
+}
+
+// One frame of the open screen with a long production queue: goods,
+// sliders, buttons and the lists.
+void BM_ProductionViewRefresh(benchmark::State& state)
+{
+    const CLoadedSampleWorld world;
+    CViewScreen screen;
+    PrepareGermany(kQueueRows);
+    RefreshOpenView(state, screen);
 }
 BENCHMARK(BM_ProductionViewRefresh)->Unit(benchmark::kMicrosecond);
 
@@ -75,14 +88,7 @@ void BM_ProductionListsRefresh(benchmark::State& state)
 {
     const CLoadedSampleWorld world;
     CViewScreen screen;
-    CCountry& germany = *LookupCountryTag("GER").GetCountry();
-    germany.SetIndustry(kIndustry, kIndustry);
-    for (int row = 0; row < kListItems; ++row) {
-        auto* item = new CConvoyConstruction();
-        item->SetID(CID::New());
-        item->SetCountry(germany.GetCountryTag());
-        germany.AddToProductionQueue(item);
-    }
+    CCountry& germany = PrepareGermany(kListItems);
     const CList<int>& provinces = germany.GetControlledProvinces();
     CProvince* from = GetCurrentGameState().GetProvince(provinces.GetHead()->value);
     CProvince* to = GetCurrentGameState().GetProvince(provinces.GetHead()->next->value);
@@ -95,15 +101,7 @@ void BM_ProductionListsRefresh(benchmark::State& state)
     int needs = 0;
     for (const auto* node = germany.GetUnits().GetHead(); node && needs < kListNeeds; node = node->next, ++needs)
         ai.AddProductionNeed({node->value->GetID(), std::vector<int>(GetSubUnitDataBase().GetCount(), 1)});
-    {
-        CProductionView view(screen.owner);
-        view.Show();
-        view.Refresh();
-        for (auto _ : state) {
-            view.Refresh();
-            benchmark::ClobberMemory();
-        }
-    }
+    RefreshOpenView(state, screen);
     germany.SetAI(previous);
 }
 BENCHMARK(BM_ProductionListsRefresh)->Unit(benchmark::kMicrosecond);

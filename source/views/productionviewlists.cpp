@@ -63,6 +63,21 @@ const std::vector<CProductionNeed>* GetProductionNeeds(const CCountry& country)
     return ai != nullptr ? &ai->GetProductionNeeds() : nullptr;
 }
 
+// Empties the list of the player's country and fills it again, keeping its
+// scroll position.
+template <class TFill>
+void RebuildRows(CGuiListbox* list, TFill fill)
+{
+    const CCountry* country = GetPlayerCountryRecord();
+    if (list == nullptr || country == nullptr)
+        return;
+    const float scroll = GetScrollValue(*list);
+    list->DeleteAll();
+    fill(*list, *country);
+    list->Layout();
+    SetScrollValue(*list, scroll);
+}
+
 } // namespace
 
 CGuiListbox* CProductionView::GetList(const char* name) const
@@ -72,31 +87,19 @@ CGuiListbox* CProductionView::GetList(const char* name) const
 
 void CProductionView::RebuildBuildQueue()
 {
-    CGuiListbox* list = GetList("build_queue");
-    const CCountry* country = GetPlayerCountryRecord();
-    if (list == nullptr || country == nullptr)
-        return;
-    const float scroll = GetScrollValue(*list);
-    list->DeleteAll();
-    for (const auto* node = country->GetProductionQueue().GetHead(); node; node = node->next)
-        list->AddItem(new CBuildQueueEntry(GetOwner(), *node->value), false);
-    list->Layout();
-    SetScrollValue(*list, scroll);
+    RebuildRows(GetList("build_queue"), [this](CGuiListbox& list, const CCountry& country) {
+        for (const auto* node = country.GetProductionQueue().GetHead(); node; node = node->next)
+            list.AddItem(new CBuildQueueEntry(GetOwner(), *node->value), false);
+    });
 }
 
 void CProductionView::RebuildTradeList()
 {
-    CGuiListbox* list = GetList("trade_list");
-    const CCountry* country = GetPlayerCountryRecord();
-    if (list == nullptr || country == nullptr)
-        return;
-    const float scroll = GetScrollValue(*list);
-    list->DeleteAll();
-    ForEachTradeRoute(*country, [this, list](const CTradeRoute& route, int place) {
-        list->AddItem(new CTradeItem(GetOwner(), route, place), false);
+    RebuildRows(GetList("trade_list"), [this](CGuiListbox& list, const CCountry& country) {
+        ForEachTradeRoute(country, [this, &list](const CTradeRoute& route, int place) {
+            list.AddItem(new CTradeItem(GetOwner(), route, place), false);
+        });
     });
-    list->Layout();
-    SetScrollValue(*list, scroll);
 }
 
 int CProductionView::CountTradeRoutes(const CCountry& country) const
@@ -116,34 +119,21 @@ int CProductionView::CountAINeeds(const CCountry& country) const
 // list is built again each frame until the AI drops it.
 void CProductionView::RebuildAINeedList()
 {
-    CGuiListbox* list = GetList("ai_need_queue");
-    const CCountry* country = GetPlayerCountryRecord();
-    if (list == nullptr || country == nullptr)
-        return;
-    const float scroll = GetScrollValue(*list);
-    list->DeleteAll();
-    if (const std::vector<CProductionNeed>* needs = GetProductionNeeds(*country)) {
-        for (const CProductionNeed& need : *needs) {
-            if (LookupPersistentObject(need.unit) != nullptr)
-                list->AddItem(new CAINeedEntry(GetOwner(), need), false);
+    RebuildRows(GetList("ai_need_queue"), [this](CGuiListbox& list, const CCountry& country) {
+        const std::vector<CProductionNeed>* needs = GetProductionNeeds(country);
+        for (std::size_t index = 0; needs != nullptr && index < needs->size(); ++index) {
+            if (LookupPersistentObject((*needs)[index].unit) != nullptr)
+                list.AddItem(new CAINeedEntry(GetOwner(), (*needs)[index]), false);
         }
-    }
-    list->Layout();
-    SetScrollValue(*list, scroll);
+    });
 }
 
 void CProductionView::RebuildConvoyQueue()
 {
-    CGuiListbox* list = GetList("convoy_queue");
-    const CCountry* country = GetPlayerCountryRecord();
-    if (list == nullptr || country == nullptr)
-        return;
-    const float scroll = GetScrollValue(*list);
-    list->DeleteAll();
-    for (const auto* node = country->GetConvoys().GetHead(); node; node = node->next)
-        list->AddItem(new CConvoyEntry(GetOwner(), *m_convoyDetails, *node->value), false);
-    list->Layout();
-    SetScrollValue(*list, scroll);
+    RebuildRows(GetList("convoy_queue"), [this](CGuiListbox& list, const CCountry& country) {
+        for (const auto* node = country.GetConvoys().GetHead(); node; node = node->next)
+            list.AddItem(new CConvoyEntry(GetOwner(), *m_convoyDetails, *node->value), false);
+    });
 }
 
 // The rows go before the windows they hang in.

@@ -21,10 +21,7 @@ protected:
     CConvoyCreationWindow& Creation() const { return m_view->GetConvoySettings().GetCreationWindow(); }
     CConvoyProvinceEntry& Port(int index) const
     {
-        const auto* node = Creation().GetList()->GetRows().GetHead();
-        for (int step = 0; node != nullptr && step < index; ++step)
-            node = node->next;
-        return dynamic_cast<CConvoyProvinceEntry&>(*node->value);
+        return GetListRow<CConvoyProvinceEntry>(*Creation().GetList(), index);
     }
     CString Title() const { return Creation().GetWindow()->GetInstantTextBox("title")->GetText(); }
     static CString Localised(const char* key) { return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key); }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <stdexcept>
 
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
@@ -12,6 +11,7 @@
 #include "source/economy/construction.h"
 #include "tests/morvanelib/net/offlinesession.h"
 #include "tests/source/views/diplomacy/diplomacyscreen.h"
+#include "tests/source/views/listrow.h"
 #include "tests/source/views/productionviewtest.h"
 
 // Germany's production screen, with the current idler that takes the
@@ -52,12 +52,7 @@ protected:
     template <class TRow>
     TRow& Row(const char* list, int index) const
     {
-        const auto* node = List(list).GetRows().GetHead();
-        for (int step = 0; node != nullptr && step < index; ++step)
-            node = node->next;
-        if (node == nullptr)
-            throw std::out_of_range("no such row");
-        return dynamic_cast<TRow&>(*node->value);
+        return GetListRow<TRow>(List(list), index);
     }
     static CString RowText(const CStandardlistboxItem& row, const char* box)
     {

@@ -67,6 +67,15 @@ protected:
         return packed;
     }
 
+    CHumanItem* Row(int machineId) const
+    {
+        for (const auto* node = List("multiplayer", "multiplayer_list")->GetRows().GetHead(); node; node = node->next) {
+            if (auto* row = dynamic_cast<CHumanItem*>(node->value); row && row->GetPlayer().machineId == machineId)
+                return row;
+        }
+        return nullptr;
+    }
+
     CSaveFingerprint Fingerprint() const { return FingerprintOf(ToBuffer(m_save)); }
 
     // Whether the last chunk-received command posted says done.
@@ -155,8 +164,8 @@ TEST_F(GameSetupSaveTest, TheNewGameTabSetsALoadedSaveAsideForTheScenarioStart)
     EXPECT_THAT(ChatLines(), testing::Contains("Back to the scenario's start"));
 }
 
-// The host gives each other player a transfer, shows its progress and loads
-// the save once every player has it.
+// The host gives each other player a transfer, one who joins later too,
+// shows their progress and loads the save once every player has it.
 TEST_F(GameSetupSaveTest, TheHostSendsToEachOtherPlayerAndLoadsOnceAllHaveIt)
 {
     WriteGameFile("save games/march.brel", m_save);
@@ -166,11 +175,7 @@ TEST_F(GameSetupSaveTest, TheHostSendsToEachOtherPlayerAndLoadsOnceAllHaveIt)
     Setup().ShowSavedGamesTab();
     dynamic_cast<CSavegameItem*>(List("save_games", "save_games_list")->GetRows().GetHead()->value)->Select();
     EXPECT_TRUE(Setup().IsTransferPending());
-    CHumanItem* other = nullptr;
-    for (const auto* node = List("multiplayer", "multiplayer_list")->GetRows().GetHead(); node; node = node->next) {
-        if (auto* row = dynamic_cast<CHumanItem*>(node->value); row && row->GetPlayer().machineId == 7)
-            other = row;
-    }
+    CHumanItem* other = Row(7);
     ASSERT_NE(other, nullptr);
     ASSERT_NE(other->GetTransfer(), nullptr);
     EXPECT_EQ(GetTransferFingerprint(*other->GetTransfer()), Fingerprint());
@@ -180,7 +185,14 @@ TEST_F(GameSetupSaveTest, TheHostSendsToEachOtherPlayerAndLoadsOnceAllHaveIt)
     RunFrame();
     EXPECT_TRUE(Setup().IsTransferPending());
     EXPECT_NE(GetCurrentGameState().GetDate(), CKovDate(1936, 3, 1));
+    CAddPlayer(CString("Late"), 8, true).Execute();
+    ASSERT_NE(Row(8), nullptr);
+    ASSERT_NE(Row(8)->GetTransfer(), nullptr);
+    EXPECT_EQ(GetTransferFingerprint(*Row(8)->GetTransfer()), Fingerprint());
     Setup().OnProgress(7, 1.0f, true);
+    RunFrame();
+    EXPECT_TRUE(Setup().IsTransferPending());
+    Setup().OnProgress(8, 1.0f, true);
     RunFrame();
     EXPECT_FALSE(Setup().IsTransferPending());
     EXPECT_EQ(GetCurrentGameState().GetDate(), CKovDate(1936, 3, 1));

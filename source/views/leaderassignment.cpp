@@ -15,6 +15,7 @@
 #include "source/units/trait.h"
 #include "source/units/unit.h"
 #include "source/views/combatviewwidgets.h"
+#include "source/views/diplomacy/countrylistwidgets.h"
 #include "source/views/unitpanelowner.h"
 #include "source/views/unitview.h"
 #include "source/views/widgetstate.h"
@@ -81,15 +82,12 @@ CLeaderTraitEntry::CLeaderTraitEntry(TUnitPanelOwner& owner, C2dObject* parent, 
     SetName(trait.GetKey());
 }
 
-void CLeaderTraitRow::Fill(TUnitPanelOwner& owner, CFixedWindow* window, const char* anchor, const CLeader& leader)
+void CLeaderTraitRow::Fill(TUnitPanelOwner& owner, CFixedWindow* window, const char* start, const CLeader& leader)
 {
     m_entries.clear();
-    CIcon* start = FindIcon(window, anchor);
-    if (start == nullptr)
+    if (window == nullptr)
         return;
-    // The anchor only marks where the row starts.
-    start->Hide();
-    CPoint<int> at = start->GetPosition();
+    CPoint<int> at = ReadPosition(owner.GetViewGui(), start);
     for (const auto* node = leader.GetTraits().GetHead(); node; node = node->next) {
         auto entry = std::make_unique<CLeaderTraitEntry>(owner, window->GetGraphicalObject(), *node->value);
         entry->SetPosition({static_cast<short>(at.x), static_cast<short>(at.y)});
@@ -116,7 +114,7 @@ CLeaderAssignmentEntry::CLeaderAssignmentEntry(CLeaderAssignmentPanel& panel, TU
     Bind("demote", m_demoteGlue, true);
     Bind("leader_button", m_assignGlue, true);
     EnableAssignment();
-    m_traits.Fill(owner, window, "leader_traits", leader);
+    m_traits.Fill(owner, window, "leader_traits_start", leader);
     ShowLeaderPortrait(FindIcon(window, "photo"), leader, window->IsVisible());
 }
 
@@ -156,16 +154,17 @@ void CLeaderAssignmentEntry::Refresh()
     EnableAssignment();
 }
 
+// The command's flag turns the rank towards 1: a demotion.
 void CLeaderAssignmentEntry::OnPromote()
 {
     if (CLeader* leader = ResolveLeader())
-        m_owner->PostViewCommand(new CPromoteLeaderCommand(*leader, true));
+        m_owner->PostViewCommand(new CPromoteLeaderCommand(*leader, false));
 }
 
 void CLeaderAssignmentEntry::OnDemote()
 {
     if (CLeader* leader = ResolveLeader())
-        m_owner->PostViewCommand(new CPromoteLeaderCommand(*leader, false));
+        m_owner->PostViewCommand(new CPromoteLeaderCommand(*leader, true));
 }
 
 void CLeaderAssignmentEntry::OnAssign()
@@ -248,7 +247,7 @@ void CLeaderAssignmentPanel::ShowSelectedLeader()
     const CLeader& leader = *ResolveLeaderOrNull(m_selected);
     SetInstantText(m_window, "selected_leader_name", leader.GetName());
     SetInstantText(m_window, "selected_leader_skill", CString::FromInt(leader.GetSkill()));
-    m_traits.Fill(*m_owner, m_window, "selected_leader_traits", leader);
+    m_traits.Fill(*m_owner, m_window, "selected_leader_traits_start", leader);
     if (leader.IsValid())
         ShowLeaderPortrait(FindIcon(m_window, "selected_photo"), leader, true);
     SetWidgetEnabled(m_window->GetButton("promote"), leader.IsValid());
@@ -305,7 +304,7 @@ void CLeaderAssignmentPanel::OnNoLeader()
 void CLeaderAssignmentPanel::PostPromotion(bool demote)
 {
     if (CLeader* leader = m_selected.ResolveAs<CLeader>())
-        m_owner->PostViewCommand(new CPromoteLeaderCommand(*leader, !demote));
+        m_owner->PostViewCommand(new CPromoteLeaderCommand(*leader, demote));
 }
 
 void CLeaderAssignmentPanel::OnPromote()

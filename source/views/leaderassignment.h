@@ -37,11 +37,12 @@ public:
     CLeaderTraitEntry(TUnitPanelOwner& owner, C2dObject* parent, const CTrait& trait);
 };
 
-// The traits of a leader side by side from the window's anchor widget.
+// The traits of a leader side by side in the window, from the layout's
+// position of the start's name.
 class CLeaderTraitRow
 {
 public:
-    void Fill(TUnitPanelOwner& owner, CFixedWindow* window, const char* anchor, const CLeader& leader);
+    void Fill(TUnitPanelOwner& owner, CFixedWindow* window, const char* start, const CLeader& leader);
 
 private:
     std::vector<std::unique_ptr<CLeaderTraitEntry>> m_entries;

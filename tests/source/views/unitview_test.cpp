@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,8 +41,44 @@ protected:
     void SetUp() override
     {
         CViewTest::SetUp();
+        // Portraits need the game's graphics, which know masked shields.
+        m_screen.reset();
+        m_screen.emplace(true);
+        m_gui = m_screen->gui.get();
         m_owner.gui = m_gui;
         m_owner.player = LookupCountryTag("GER");
+        for (const LeaderSpec& spec : kLeaders)
+            AddLeader(spec);
+    }
+
+    void TearDown() override
+    {
+        for (const std::unique_ptr<CLeader>& leader : m_leaders)
+            m_owner.player.GetCountry()->RemoveActiveLeader(leader.get());
+        CViewTest::TearDown();
+        m_leaders.clear();
+    }
+
+    struct LeaderSpec
+    {
+        const char* name;
+        int rank;
+        int skill;
+    };
+    // In the country's order; the last has no rank.
+    static constexpr LeaderSpec kLeaders[] = {{"bob", 1, 3}, {"Bob", 2, 5}, {"alice", 1, 3}, {"nobody", 0, 9}};
+
+    void AddLeader(const LeaderSpec& spec)
+    {
+        auto leader = std::make_unique<CLeader>();
+        leader->AssignNewId();
+        leader->SetCountryTag(m_owner.player);
+        leader->SetName(CString(spec.name));
+        leader->SetType(CLeader::kLand);
+        leader->SetRank(spec.rank);
+        leader->SetSkill(spec.skill);
+        m_owner.player.GetCountry()->AddActiveLeader(leader.get());
+        m_leaders.push_back(std::move(leader));
     }
 
     static CArmy& Division(const char* tag = "GER")
@@ -67,6 +104,7 @@ protected:
     }
 
     CRecordingUnitPanelOwner m_owner;
+    std::vector<std::unique_ptr<CLeader>> m_leaders;
 };
 
 TEST_F(UnitViewTest, BoxesFollowTheSelectionAndStackFromTheListStart)
@@ -222,8 +260,7 @@ TEST_F(UnitViewTest, ThePortraitIsMadeAgainOnlyWhenTheLeaderChanges)
     box.Refresh();
     EXPECT_EQ(photo->GetGraphicalObject(), first);
 
-    CLeader* leader = GetCurrentGameState().GetPlayerCountry().GetCountry()->GetActiveLeaders().GetHeadData();
-    unit.SetLeader(leader);
+    unit.SetLeader(m_leaders.front().get());
     box.Refresh();
     const CGraphicalObject* second = photo->GetGraphicalObject();
     EXPECT_NE(second, first);
@@ -303,13 +340,10 @@ std::vector<std::string> Names(const std::vector<CLeader*>& leaders)
 TEST_F(UnitViewTest, EligibleLeadersSortByBytesOrFromTheHighestKeepingTheCountrysOrder)
 {
     const CArmy& unit = Division();
-    const std::vector<std::string> byName = Names(ListEligibleLeaders(unit, kLeaderSortName));
-    const std::vector<std::string> bySkill = Names(ListEligibleLeaders(unit, kLeaderSortSkill));
 
-    EXPECT_EQ(byName, (std::vector<std::string>{"Emil Hartmann", "Gerd von Rundstedt", "Heinz Guderian", "Otto Brandt",
-                                                "Paul Lindner", "emil Hartmann"}));
-    EXPECT_EQ(bySkill, (std::vector<std::string>{"Gerd von Rundstedt", "Heinz Guderian", "Emil Hartmann",
-                                                 "emil Hartmann", "Otto Brandt", "Paul Lindner"}));
+    EXPECT_EQ(Names(ListEligibleLeaders(unit, kLeaderSortName)), (std::vector<std::string>{"Bob", "alice", "bob"}));
+    EXPECT_EQ(Names(ListEligibleLeaders(unit, kLeaderSortSkill)), (std::vector<std::string>{"Bob", "bob", "alice"}));
+    EXPECT_EQ(Names(ListEligibleLeaders(unit, kLeaderSortRank)), (std::vector<std::string>{"Bob", "bob", "alice"}));
 }
 
 class LeaderPanelTest : public UnitViewTest
@@ -337,11 +371,11 @@ TEST_F(LeaderPanelTest, ATooJuniorLeaderIsListedAndMayBeAssignedOncePromoted)
     corps.SetLevel(kCorpsLevel);
     CLeaderAssignmentPanel panel(corps, m_owner);
 
-    CLeaderAssignmentEntry* junior = Row(panel, "Emil Hartmann");
+    CLeaderAssignmentEntry* junior = Row(panel, "bob");
     ASSERT_NE(junior, nullptr);
-    EXPECT_EQ(Row(panel, "Karl Weiss"), nullptr);
+    EXPECT_EQ(Row(panel, "nobody"), nullptr);
     EXPECT_TRUE(IsAssignDisabled(*junior));
-    EXPECT_FALSE(IsAssignDisabled(*Row(panel, "emil Hartmann")));
+    EXPECT_FALSE(IsAssignDisabled(*Row(panel, "Bob")));
 
     junior->OnPromote();
     ASSERT_EQ(m_owner.posted.size(), 1u);

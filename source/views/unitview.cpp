@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/graphics/animatedshieldobject.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/gui/button.h"
@@ -21,8 +22,6 @@
 #include "source/views/ministeritem.h"
 #include "source/views/unitpanelowner.h"
 #include "source/views/widgetstate.h"
-
-#include "morvanelib/core/sourcelocation.h"
 
 namespace
 {

@@ -9,6 +9,7 @@
 #include "tests/screens/productionlistsscreen.h"
 #include "tests/screens/productionscreen.h"
 #include "tests/screens/technologyscreen.h"
+#include "tests/screens/unitpanelscreen.h"
 
 std::vector<CScreenCase> GetScreenCases()
 {
@@ -53,5 +54,8 @@ std::vector<CScreenCase> GetScreenCases()
         {"convoy_creation", "GER", nullptr, {},
          {"convoy_settings", "convoy_creation_window", "convoy_province_entry"}, PlayConvoyCreation,
          CheckConvoyCreationSave},
+        {"unit_boxes", "GER", nullptr, {}, {"unitpanel"}, PlayUnitBoxes, {}},
+        {"leader_panel", "GER", nullptr, {}, {"leader_selection_panel", "leader_entry", "trait_entry"},
+         PlayLeaderPanel, CheckLeaderPanelSave},
     };
 }

@@ -10,6 +10,8 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/war.h"
 #include "source/units/airorder.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
@@ -22,6 +24,7 @@
 namespace {
 
 constexpr int kBerlin = 89;
+constexpr int kWarsaw = 203;
 
 class AirOrdersViewTest : public OrdersViewTest
 {
@@ -169,6 +172,49 @@ TEST_F(AirOrdersViewTest, WingsCountAsFightersTacticalOrStrategicBombers)
     EXPECT_EQ(kinds.fighters, 1);
     EXPECT_EQ(kinds.tactical, 1);
     EXPECT_EQ(kinds.strategic, 2);
+}
+
+// The missions offered and the one chosen for a German group in Berlin by
+// its wings, the target, a war with Poland and Germany's nukes.
+TEST_F(AirOrdersViewTest, TheOfferChoosesByBaseNukesWarAndWings)
+{
+    const struct
+    {
+        const char* name;
+        std::initializer_list<const char*> wings;
+        int target;
+        bool atWar;
+        int nukes;
+        const char* chosen;
+    } cases[] = {
+        {"fighters over their own base", {"interceptor", "interceptor"}, kBerlin, false, 0, "rebase_air"},
+        {"fighters against an enemy", {"interceptor", "interceptor"}, kWarsaw, true, 0, "air_superiority"},
+        {"fighters over a neutral", {"interceptor", "interceptor"}, kWarsaw, false, 0, "air_intercept"},
+        {"strategic bombers with a nuke", {"strategic_bomber"}, kWarsaw, false, 1, "nuke_mission"},
+        {"a nuke but no strategic attack", {"interceptor"}, kWarsaw, false, 1, "air_intercept"},
+    };
+    CCountry& germany = *LookupCountryTag("GER").GetCountry();
+    CCountry& poland = *LookupCountryTag("POL").GetCountry();
+    for (const auto& test : cases) {
+        CWar war;
+        if (test.atWar) {
+            germany.GetRelation(poland.GetCountryTag())->SetWar(&war);
+            poland.GetRelation(germany.GetCountryTag())->SetWar(&war);
+        }
+        germany.SetNukes(CFixedPoint(test.nukes));
+        CUnit& group = AddBasedUnit<CAir>(kBerlin, test.wings);
+        m_owner.units = {&group};
+        {
+            CAirOrdersView view(m_owner, &group, &Province(test.target));
+            std::string offered;
+            for (int row = 0; row < view.GetChoice().GetCount(); ++row)
+                offered += std::string(view.GetChoice().GetTag(row).GetCharPtr()) + " ";
+            EXPECT_EQ(view.GetChoice().GetSelectedTag(), test.chosen) << test.name << ": " << offered;
+        }
+        germany.GetRelation(poland.GetCountryTag())->SetWar(nullptr);
+        poland.GetRelation(germany.GetCountryTag())->SetWar(nullptr);
+    }
+    germany.SetNukes(CFixedPoint());
 }
 
 } // namespace

@@ -186,6 +186,7 @@ enum EOfferSetting
     // The target, German, is held by Poland: a paradrop on it fails.
     kParatroopersOverAHeldProvince,
     kRadarStationInTarget,
+    kIndustryInTarget,
     // A German army in the selection as well: it cannot enter a sea target.
     kWithAnArmySelected,
 };
@@ -232,13 +233,17 @@ TEST_F(AirOrdersViewTest, TheOfferChoosesByBaseNukesWarAndWings)
          "transport_supplies_mission", true, ""},
         {"strategic bombers against a radar station", {"strategic_bomber"}, kRadarStationInTarget, kLodz, true, 0,
          "installation_strike", true, ""},
+        {"strategic bombers against industry", {"strategic_bomber"}, kIndustryInTarget, kLodz, true, 0,
+         "strategic_bomb", true, ""},
         {"nothing passes", {"interceptor"}, kWithAnArmySelected, kWesternBaltic, false, 0, "", false,
          "air_superiority air_intercept air_superiority "},
     };
     CCountry& germany = *LookupCountryTag("GER").GetCountry();
     CCountry& poland = *LookupCountryTag("POL").GetCountry();
     const CBuilding* radar = GetBuildingDataBase().GetBuildingByName("radar_station");
+    const CBuilding* industry = GetBuildingDataBase().GetBuildingByName("industry");
     ASSERT_NE(radar, nullptr);
+    ASSERT_NE(industry, nullptr);
     for (const auto& test : cases) {
         CWar war;
         if (test.atWar) {
@@ -248,9 +253,12 @@ TEST_F(AirOrdersViewTest, TheOfferChoosesByBaseNukesWarAndWings)
         germany.SetNukes(CFixedPoint(test.nukes));
         CUnit& group = AddBasedUnit<CAir>(kBerlin, test.wings);
         m_owner.units = {&group};
+        const CBuilding* built = test.setting == kRadarStationInTarget ? radar
+                                 : test.setting == kIndustryInTarget   ? industry
+                                                                       : nullptr;
+        if (built != nullptr)
+            Province(test.target).SetBuildingLevel(built, CFixedPoint(1), true);
         switch (test.setting) {
-        case kNothingMore:
-            break;
         case kOnAFullCarrier: {
             CUnit& fleet = AddSampleUnit<CNavy>("GER", test.target, {"carrier"});
             group.SetLocation(&Province(test.target));
@@ -263,11 +271,10 @@ TEST_F(AirOrdersViewTest, TheOfferChoosesByBaseNukesWarAndWings)
         case kCarryingParatroopers:
             static_cast<CAir&>(group).LoadUnit(*AddSampleUnit<CArmy>("GER", kBerlin, {"paratrooper_brigade"}).AsArmy());
             break;
-        case kRadarStationInTarget:
-            Province(test.target).SetBuildingLevel(radar, CFixedPoint(1), true);
-            break;
         case kWithAnArmySelected:
             m_owner.units.push_back(&AddSampleUnit<CArmy>("GER", kBerlin, {"infantry_brigade"}));
+            break;
+        default:
             break;
         }
         {
@@ -278,13 +285,12 @@ TEST_F(AirOrdersViewTest, TheOfferChoosesByBaseNukesWarAndWings)
             EXPECT_EQ(view.GetChoice().GetSelectedTag(), test.chosen) << test.name << ": " << offered;
             EXPECT_EQ(view.GetChoice().IsValid(test.chosen), test.passes) << test.name;
             view.Update();
-            if (!test.passes)
-                EXPECT_TRUE(IsButtonDisabled(view.GetWindow(), "accept")) << test.name;
+            EXPECT_TRUE(test.passes || IsButtonDisabled(view.GetWindow(), "accept")) << test.name;
             EXPECT_EQ(offered.compare(0, std::string(test.heads).size(), test.heads), 0)
                 << test.name << ": " << offered;
         }
-        if (test.setting == kRadarStationInTarget)
-            Province(test.target).SetBuildingLevel(radar, CFixedPoint(), true);
+        if (built != nullptr)
+            Province(test.target).SetBuildingLevel(built, CFixedPoint(), true);
         if (test.setting == kParatroopersOverAHeldProvince)
             Province(test.target).SetController(germany.GetCountryTag(), GetCurrentGameState().GetDate(), false, false);
         germany.GetRelation(poland.GetCountryTag())->SetWar(nullptr);

@@ -524,18 +524,24 @@ private:
             return;
         if (m_assigned[province.GetId()] > 0 && FacesOnlyMinorPockets(province))
             return;
-        while (CUnit* division = ChooseFiller(province)) {
-            CProvince* objective = ObjectiveOf(*division);
-            CProvince* location = division->GetLocationProvince();
-            if (objective != nullptr && Holds(m_line, objective)) {
-                --m_assigned[objective->GetId()];
-            } else if (Holds(m_line, location)) {
-                --m_assigned[location->GetId()];
-                --m_present[location->GetId()];
-            }
-            Move(*division, province, true);
-            ++m_assigned[province.GetId()];
+        while (CUnit* division = ChooseFiller(province))
+            Reassign(*division, m_line, province);
+    }
+
+    // The unit's counts leave where it heads or stands among the provinces
+    // and go to the target it is sent to.
+    void Reassign(CUnit& unit, const CProvinces& provinces, CProvince& target)
+    {
+        CProvince* objective = ObjectiveOf(unit);
+        CProvince* location = unit.GetLocationProvince();
+        if (objective != nullptr && Holds(provinces, objective)) {
+            --m_assigned[objective->GetId()];
+        } else if (Holds(provinces, location)) {
+            --m_assigned[location->GetId()];
+            --m_present[location->GetId()];
         }
+        Move(unit, target, true);
+        ++m_assigned[target.GetId()];
     }
 
     CUnit* ChooseFiller(const CProvince& target)
@@ -621,16 +627,7 @@ private:
                 CUnit* unit = ChooseGarrison(*province);
                 if (unit == nullptr)
                     break;
-                CProvince* objective = ObjectiveOf(*unit);
-                CProvince* location = unit->GetLocationProvince();
-                if (objective != nullptr && Holds(m_garrisonProvinces, objective)) {
-                    --m_assigned[objective->GetId()];
-                } else if (Holds(m_garrisonProvinces, location)) {
-                    --m_assigned[location->GetId()];
-                    --m_present[location->GetId()];
-                }
-                Move(*unit, *province, true);
-                ++m_assigned[province->GetId()];
+                Reassign(*unit, m_garrisonProvinces, *province);
             }
         }
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <string>
 
 #include "source/country/country.h"
 #include "source/map/area.h"
@@ -126,7 +127,11 @@ TEST_P(AIUnitAttackReadinessTest, AWornDivisionJoinsABlitzButNotAnAttack)
 INSTANTIATE_TEST_SUITE_P(Stances, AIUnitAttackReadinessTest,
                          testing::Values(CReadinessCase{CUnitPlan::kStanceBlitz, true, true},
                                          CReadinessCase{CUnitPlan::kStanceAttack, true, false},
-                                         CReadinessCase{CUnitPlan::kStanceAttack, false, true}));
+                                         CReadinessCase{CUnitPlan::kStanceAttack, false, true}),
+                         [](const testing::TestParamInfo<CReadinessCase>& info) {
+                             return "Stance" + std::to_string(info.param.stance) +
+                                    (info.param.largeArea ? "LargeArea" : "SmallArea");
+                         });
 
 // A division that must keep its province from a threat only supports; with
 // nobody to go in, nothing is launched.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
 #include <vector>
 
 #include "source/country/country.h"
@@ -130,7 +131,12 @@ TEST_P(AIUnitReserveTest, AThreatenedReserveLeavesWhenWeakOrCovered)
 INSTANTIATE_TEST_SUITE_P(Threats, AIUnitReserveTest,
                          testing::Values(CReserveCase{0.15f, 2, 0, true}, CReserveCase{0.5f, 2, 0, false},
                                          CReserveCase{0.5f, 2, 1, true}, CReserveCase{0.5f, 4, 1, false},
-                                         CReserveCase{0.5f, 4, 2, true}));
+                                         CReserveCase{0.5f, 4, 2, true}),
+                         [](const testing::TestParamInfo<CReserveCase>& info) {
+                             return "Strength" + std::to_string(static_cast<int>(info.param.strength * 100.0f)) +
+                                    "Enemies" + std::to_string(info.param.enemies) + "Idle" +
+                                    std::to_string(info.param.idleFriends);
+                         });
 
 // A division marching through a large enemy area only takes its first step;
 // a corps on such a march is stopped.

@@ -331,7 +331,8 @@ private:
     {
         int enemies = 0;
         if (const CProvince* location = army.GetLocationProvince())
-            ForEachLandNeighbour(*location, [&](const CProvince& neighbour) { enemies += IsEnemy(&neighbour) ? 1 : 0; });
+            ForEachLandNeighbour(*location,
+                                 [&](const CProvince& neighbour) { enemies += IsEnemy(&neighbour) ? 1 : 0; });
         return enemies;
     }
 

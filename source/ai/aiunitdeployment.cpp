@@ -709,7 +709,8 @@ private:
             CProvince* target = nullptr;
             float bestScore = kNoScore;
             for (CProvince* province : secondLine) {
-                const float score = Kilometres(*province, *from) + 20.0f * static_cast<float>(m_assigned[province->GetId()]);
+                const float score =
+                    Kilometres(*province, *from) + 20.0f * static_cast<float>(m_assigned[province->GetId()]);
                 if (province != from && score < bestScore) {
                     target = province;
                     bestScore = score;

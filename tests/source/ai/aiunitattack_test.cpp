@@ -58,7 +58,8 @@ protected:
     // The priority the target's score gives it, its industry aside.
     void SetPriority(float priority)
     {
-        m_agent->m_targetScores[kNorthcape] = priority - 10.0f * Province(kNorthcape).GetModifierTotal(kModifierIc).Get();
+        const float industry = Province(kNorthcape).GetModifierTotal(kModifierIc).Get();
+        m_agent->m_targetScores[kNorthcape] = priority - 10.0f * industry;
     }
 
     bool IsSentIn(const CUnit& unit) const { return m_ai->GetRecordedDestination(unit) == kNorthcape; }

@@ -280,7 +280,7 @@ private:
 // A unit agent with its headquarters' target province: the agent of a
 // theatre, of a unit the player handed to the AI, or of a headquarters
 // below one of them.
-class CAITacticalUnit final : public CAIUnit
+class CAITacticalUnit : public CAIUnit
 {
 public:
     using CAIUnit::CAIUnit;
@@ -314,8 +314,8 @@ public:
     void CollectArmiesMovingInto(const CProvince& province, CList<CUnit*>& out, const CCountry& country,
                                  bool enemies) const;
 
-    // The planners of the hour (aiunitplanners.cpp); each answers whether
-    // it posted anything.
+    // The planners of the hour (aiunitplanners.cpp, aiunitdeployment.cpp,
+    // aiunitattack.cpp); each answers whether it posted anything.
     bool PlanDeployment(bool planning);
     bool PlanSeaTransport(bool planningHour);
     bool PlanAir(bool planning);
@@ -356,6 +356,11 @@ private:
     CProvince* m_targetProvince = nullptr;
     CProvince* m_embarkProvince = nullptr;
     bool m_transportDirty = true;
+
+    // Land deployment and attack planners.
+    // One run's working lists and counts; nothing of them outlives the run.
+    class CDeploymentRun;
+    class CAttackRun;
 };
 
 // The divisions the worth of an own owner area's provinces calls for; an
@@ -368,6 +373,8 @@ float GetStanceAttackRatio(int stance);
 float GetStanceSecondRatio(int stance);
 float GetStanceOrganisationNeeded(int stance);
 float GetStanceStrengthNeeded(int stance);
+// The stance a target is attacked with: blitz for one worth 500 or more.
+int GetTargetStance(int planStance, float priority);
 
 // (1 + the stacking penalty) raised once for each sub-unit beyond three per
 // attacking province and one more, at most 99 times.

@@ -10,21 +10,6 @@ bool CAITacticalUnit::PlanDeployment(bool)
     return false;
 }
 
-bool CAITacticalUnit::PlanSeaTransport(bool)
-{
-    return false;
-}
-
-bool CAITacticalUnit::PlanAir(bool)
-{
-    return false;
-}
-
-bool CAITacticalUnit::PlanNavy(bool)
-{
-    return false;
-}
-
 bool CAITacticalUnit::PlanAttacks(bool)
 {
     return false;

@@ -20,14 +20,17 @@ CTheatreWorld& GetAirNavalWorld()
     static CTheatreWorld* world = [] {
         static CTheatreWorld made(kTheatreProvinces);
         static CSubUnitDefinition wing = MakeSubUnitType({{kStatDefaultOrganisation, 30}});
+        static CSubUnitDefinition ship =
+            MakeSubUnitType({{kStatDefaultOrganisation, 30}, {kStatTransportCapability, 30}});
         CUnit& headquarters = made.Headquarters();
         CCountry& country = *headquarters.GetOwnerCountry();
         for (int index = 0; index < 2 * kGroups; ++index) {
             CUnit* group = index < kGroups ? static_cast<CUnit*>(new CAir()) : new CNavy();
             group->SetLevel(index < kGroups ? 6 : 5);
             group->SetOwner(country.GetCountryTag());
-            AddSubUnitOf(*group, wing);
-            AddSubUnitOf(*group, wing);
+            const CSubUnitDefinition& type = index < kGroups ? wing : ship;
+            AddSubUnitOf(*group, type);
+            AddSubUnitOf(*group, type);
             group->SetLocation(headquarters.GetLocationProvince());
             country.AddUnit(group);
             RegisterUnitIdentity(*group);

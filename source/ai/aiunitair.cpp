@@ -454,7 +454,7 @@ void CAITacticalUnit::ScoreAirBases(CAirRun& run)
     const CGameState& state = GetCurrentGameState();
     auto addBasesOf = [&](const CCountry& holder, bool ownTheatreOnly) {
         for (const auto* node = holder.GetAirBases().GetHead(); node; node = node->next) {
-            CProvince* province = state.GetProvince(node->value);
+            CProvince* province = FindMapProvince(node->value);
             if (province == nullptr || (ownTheatreOnly && theatre != nullptr && !theatre->GetProvinces().Contains(province)))
                 continue;
             if (std::find(candidates.begin(), candidates.end(), province) == candidates.end())
@@ -529,9 +529,8 @@ const CProvince* CAITacticalUnit::ChooseAirBase(CAirRun& run, const CUnit& unit,
     const CProvince* here = GetUnit() != nullptr ? GetUnit()->GetLocationProvince() : nullptr;
     const bool theatreParent = unit.GetParent() != nullptr && unit.GetParent()->GetLevel() == 0;
     const int ownWings = unit.GetSubUnitList().GetSize();
-    const CGameState& state = GetCurrentGameState();
     for (const CAirRun::CScore& entry : run.lists[list]) {
-        const CProvince* province = state.GetProvince(entry.province);
+        const CProvince* province = FindMapProvince(entry.province);
         const int size = province != nullptr ? AirBaseSize(*province) : 0;
         if (size <= 0)
             continue;
@@ -636,7 +635,7 @@ void CAITacticalUnit::GiveInterceptions(CAirRun& run)
             continue;
         std::vector<const CProvince*> targets;
         for (int id = 1; id < state.GetNumProvinces(); ++id) {
-            const CProvince* province = state.GetProvince(id);
+            const CProvince* province = FindMapProvince(id);
             if (province != nullptr && country.HasAccessToProvince(*province) &&
                 province->GetIntelLevel(country.GetCountryTag()) > 1 && IsInRange(*unit, *province))
                 targets.push_back(province);
@@ -693,7 +692,6 @@ void CAITacticalUnit::GiveNavalStrikes(CAirRun& run)
 {
     std::vector<const CProvince*> ports;
     std::vector<const CProvince*> seas;
-    const CGameState& state = GetCurrentGameState();
     for (const auto* node = m_fleetTargets.GetHead(); node; node = node->next) {
         const CUnit* fleet = dynamic_cast<const CUnit*>(LookupPersistentObject(node->value));
         const CProvince* location = fleet != nullptr ? fleet->GetLocationProvince() : nullptr;
@@ -705,7 +703,7 @@ void CAITacticalUnit::GiveNavalStrikes(CAirRun& run)
         }
         seas.push_back(location);
         if (fleet->IsMoving()) {
-            if (const CProvince* end = state.GetProvince(fleet->GetPath().GetTailData()))
+            if (const CProvince* end = FindMapProvince(fleet->GetPath().GetTailData()))
                 seas.push_back(end);
         }
     }

@@ -513,7 +513,7 @@ void CAITacticalUnit::RaidConvoys(CNavyRun& run, CUnit& fleet)
     if (raidProvinces.empty() || 2 * static_cast<int>(raidProvinces.size()) < counted)
         return;
     const int draw = GetCurrentGameState().GetAIRandom().GetInteger() & 0x7FFFFFFF;
-    const CProvince* target = GetCurrentGameState().GetProvince(raidProvinces[draw % raidProvinces.size()]);
+    const CProvince* target = FindMapProvince(raidProvinces[draw % raidProvinces.size()]);
     if (target != nullptr && PostFleetMission(fleet, kKeywordConvoyRaid, *target, kRaidHours, CID())) {
         run.posted = true;
         run.done.push_back(&fleet);
@@ -639,7 +639,7 @@ void CAITacticalUnit::PatrolTheatre(CNavyRun& run)
     std::vector<const CProvince*> remaining;
     for (const auto* node = run.theatre->GetProvinces().GetHead(); node; node = node->next) {
         const CProvinceTemplate* shape = node->value->GetTemplate();
-        const CProvince* sea = shape != nullptr ? state.GetProvince(shape->GetNavalBaseSeaZone()) : nullptr;
+        const CProvince* sea = shape != nullptr ? FindMapProvince(shape->GetNavalBaseSeaZone()) : nullptr;
         if (sea != nullptr && std::find(remaining.begin(), remaining.end(), sea) == remaining.end())
             remaining.push_back(sea);
     }

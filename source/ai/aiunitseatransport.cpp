@@ -16,6 +16,7 @@
 #include "source/map/theatre.h"
 #include "source/units/plancommands.h"
 #include "source/units/unit.h"
+#include "source/units/unitcommand.h"
 #include "source/units/unitlist.h"
 
 namespace
@@ -158,9 +159,8 @@ void CAITacticalUnit::FindTheatreSeaTargets(CSeaRun& run)
             wanted /= 2;
         run.Add(area, country.IsEnemy(area.GetController())).wanted += wanted;
     }
-    const CGameState& state = GetCurrentGameState();
     for (const auto* node = GetUnit()->GetPlan().GetObjectives().GetHead(); node; node = node->next) {
-        const CProvince* province = state.GetProvince(node->value.GetProvince());
+        const CProvince* province = FindMapProvince(node->value.GetProvince());
         const COwnerArea* area = AreaOf(province);
         const int weight = node->value.GetPriority();
         if (area == nullptr || !IsSeaObjectiveOpen(weight, m_ownNavalStrength, m_enemyNavalStrength))
@@ -180,10 +180,9 @@ void CAITacticalUnit::FindTheatreSeaTargets(CSeaRun& run)
 void CAITacticalUnit::FindObjectiveSeaTargets(CSeaRun& run)
 {
     const CCountry& country = *GetCountry();
-    const CGameState& state = GetCurrentGameState();
     const int weight = m_landUnits.GetSize();
     for (const auto* node = GetUnit()->GetPlan().GetObjectives().GetHead(); node; node = node->next) {
-        const COwnerArea* area = AreaOf(state.GetProvince(node->value.GetProvince()));
+        const COwnerArea* area = AreaOf(FindMapProvince(node->value.GetProvince()));
         if (area == nullptr)
             continue;
         if (area->GetController().GetIndex() == country.GetCountryTag().GetIndex()) {
@@ -206,13 +205,12 @@ void CAITacticalUnit::SortShippingAndFreeUnits(CSeaRun& run)
 {
     const CCountry& country = *GetCountry();
     const CUnitPlan& plan = GetUnit()->GetPlan();
-    const CGameState& state = GetCurrentGameState();
-    const COwnerArea* landingArea = AreaOf(state.GetProvince(plan.GetDebark()));
+    const COwnerArea* landingArea = AreaOf(FindMapProvince(plan.GetDebark()));
     for (const auto* node = m_landUnits.GetHead(); node; node = node->next) {
         CUnit& unit = *node->value;
         const COwnerArea* ownArea = AreaOf(GetObjectiveProvince(unit));
         const int target = ShippingTargetOf(unit);
-        const COwnerArea* targetArea = AreaOf(state.GetProvince(target));
+        const COwnerArea* targetArea = AreaOf(FindMapProvince(target));
         if (target > 0 && targetArea != nullptr && !IsOnTransport(unit) && !MayShipToArea(unit, *targetArea)) {
             run.posted |= GetCountryAI().Post(CSetAIParamCommand(unit, 0, 0));
             run.Shift(targetArea, ownArea);
@@ -313,7 +311,6 @@ void CAITacticalUnit::StartSeaOperation(CSeaRun& run)
 {
     if (m_transportWeightNeeded <= 0 || m_transportFleets.IsEmpty())
         return;
-    const CGameState& state = GetCurrentGameState();
     std::vector<int> tried;
     for (;;) {
         int best = 0;
@@ -332,7 +329,7 @@ void CAITacticalUnit::StartSeaOperation(CSeaRun& run)
                 best = target;
             }
         }
-        const CProvince* landing = state.GetProvince(best);
+        const CProvince* landing = FindMapProvince(best);
         if (landing == nullptr)
             return;
         if (const CProvince* port = ChooseEmbarkationPort(run, *landing)) {
@@ -347,7 +344,7 @@ int CAITacticalUnit::ScoreShippingUnit(CSeaRun& run, const CUnit& unit) const
 {
     const COwnerArea* area = AreaOf(GetObjectiveProvince(unit));
     const CSeaRun::CTarget* own = run.Find(area);
-    const CProvince* target = GetCurrentGameState().GetProvince(ShippingTargetOf(unit));
+    const CProvince* target = FindMapProvince(ShippingTargetOf(unit));
     int score = own == nullptr || own->wanted < 1 ? 4 : 1;
     if (own != nullptr && own->objectives > 0)
         score += 3;
@@ -387,8 +384,7 @@ const CProvince* CAITacticalUnit::ChooseEmbarkationPort(CSeaRun& run, const CPro
 void CAITacticalUnit::RunSeaOperation(CSeaRun& run)
 {
     const CUnitPlan& plan = GetUnit()->GetPlan();
-    const CGameState& state = GetCurrentGameState();
-    CProvince* port = state.GetProvince(plan.GetEmbark());
+    CProvince* port = FindMapProvince(plan.GetEmbark());
     if (port == nullptr)
         return;
     int weight = 0;
@@ -463,7 +459,7 @@ const COwnerArea* CAITacticalUnit::GetMainSeaArea() const
 const CProvince* CAITacticalUnit::GetObjectiveProvince(const CUnit& unit) const
 {
     const int target = ShippingTargetOf(unit);
-    if (const CProvince* province = target > 0 ? GetCurrentGameState().GetProvince(target) : nullptr)
+    if (const CProvince* province = target > 0 ? FindMapProvince(target) : nullptr)
         return province;
     return GetHeadingOrLocation(unit);
 }

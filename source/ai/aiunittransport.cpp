@@ -23,6 +23,7 @@
 #include "source/units/subunitdatabase.h"
 #include "source/units/transportcommands.h"
 #include "source/units/unit.h"
+#include "source/units/unitcommand.h"
 
 namespace
 {
@@ -199,7 +200,7 @@ int CAIUnit::CountDivisionsForArea(const COwnerArea& area, float& strength, bool
         if (!anyLevel && unit.GetLevel() != kDivisionLevel)
             continue;
         const int target = AITargetOf(unit);
-        const CProvince* province = target > 0 ? GetCurrentGameState().GetProvince(target) : GetHeadingOrLocation(unit);
+        const CProvince* province = target > 0 ? FindMapProvince(target) : GetHeadingOrLocation(unit);
         const COwnerArea* heading = province != nullptr ? province->GetOwnerArea() : nullptr;
         if (heading == nullptr)
             continue;
@@ -240,7 +241,7 @@ bool CAIUnit::ConsolidateTransports()
     if (m_unit == nullptr)
         return false;
     const CUnitPlan& plan = m_unit->GetPlan();
-    CProvince* port = GetCurrentGameState().GetProvince(plan.GetEmbark());
+    CProvince* port = FindMapProvince(plan.GetEmbark());
     if (port == nullptr || plan.GetDebark() <= 0)
         return false;
     CList<CUnit*> fleets;
@@ -285,7 +286,7 @@ CProvince* CAITacticalUnit::FindLandingPort(const COwnerArea& area) const
         return nullptr;
     CList<CProvince*> objectives;
     for (const auto* node = unit->GetPlan().GetObjectives().GetHead(); node; node = node->next) {
-        CProvince* objective = GetCurrentGameState().GetProvince(node->value.GetProvince());
+        CProvince* objective = FindMapProvince(node->value.GetProvince());
         if (objective != nullptr && objective->GetOwnerArea() == &area)
             objectives.AddTail(objective);
     }
@@ -306,7 +307,7 @@ CProvince* CAITacticalUnit::FindEmbarkationPort(const COwnerArea& area, const CP
                                                 const CList<CUnit*>& units) const
 {
     const CProvinceTemplate* shape = landing.GetTemplate();
-    CProvince* sea = shape != nullptr ? GetCurrentGameState().GetProvince(shape->GetNavalBaseSeaZone()) : nullptr;
+    CProvince* sea = shape != nullptr ? FindMapProvince(shape->GetNavalBaseSeaZone()) : nullptr;
     CProvince* best = nullptr;
     float bestScore = kNoPortScore;
     for (const auto* node = area.GetProvinces().GetHead(); node; node = node->next) {
@@ -326,7 +327,7 @@ CProvince* CAITacticalUnit::FindEmbarkationPort(const COwnerArea& area, const CP
             return best;
         CList<int> path;
         const CProvince* portSea = port.GetTemplate() != nullptr
-                                       ? GetCurrentGameState().GetProvince(port.GetTemplate()->GetNavalBaseSeaZone())
+                                       ? FindMapProvince(port.GetTemplate()->GetNavalBaseSeaZone())
                                        : nullptr;
         const float mean = sum / static_cast<float>(count);
         if (mean < bestScore && sea != nullptr && portSea != nullptr &&
@@ -343,7 +344,7 @@ bool CAITacticalUnit::LoadOnTransport(CUnit& army)
 {
     const CArmy* division = army.AsArmy();
     const CUnitPlan& plan = GetUnit()->GetPlan();
-    const CProvince* port = GetCurrentGameState().GetProvince(plan.GetEmbark());
+    const CProvince* port = FindMapProvince(plan.GetEmbark());
     if (division == nullptr || division->IsOnTransport() || plan.GetDebark() <= 0 || port == nullptr ||
         army.GetLocationProvince() != port)
         return false;
@@ -365,8 +366,8 @@ bool CAITacticalUnit::HandleLoadedTransport(CUnit& fleet)
 {
     const auto* transport = dynamic_cast<const CCarrierUnit*>(&fleet);
     const CUnitPlan& plan = GetUnit()->GetPlan();
-    CProvince* landing = GetCurrentGameState().GetProvince(plan.GetDebark());
-    const CProvince* port = GetCurrentGameState().GetProvince(plan.GetEmbark());
+    CProvince* landing = FindMapProvince(plan.GetDebark());
+    const CProvince* port = FindMapProvince(plan.GetEmbark());
     if (transport == nullptr || !transport->HasLoadedUnits() || landing == nullptr || port == nullptr)
         return false;
     if (IsTransportWaiting(*transport, *landing, *port))

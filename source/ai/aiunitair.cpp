@@ -9,6 +9,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/ai/aimissionorder.h"
 #include "source/ai/aiunit.h"
+#include "source/ai/aiunitstate.h"
 #include "source/ai/kovai.h"
 #include "source/ai/unitplan.h"
 #include "source/country/country.h"
@@ -106,32 +107,6 @@ int TableRow(EWingKind kind)
 float Real(CFixedPoint value)
 {
     return value.Get();
-}
-
-// Thousandths of the maximum; a maximum of 0 counts as full.
-int Share(CFixedPoint value, CFixedPoint maximum)
-{
-    if (!(maximum > CFixedPoint()))
-        return 1000;
-    return static_cast<int>(Real(value) * 1000.0f / Real(maximum));
-}
-
-CProvince* BaseProvinceOf(const CUnit& unit)
-{
-    const CUnitBase* base = unit.GetBase();
-    return base != nullptr ? base->GetProvince() : nullptr;
-}
-
-bool HasTargetedOrder(const CUnit& unit)
-{
-    const COrder* order = unit.GetOrder();
-    return order != nullptr && order->IsActive() && order->GetTargetProvince() != nullptr;
-}
-
-int OrderTypeOf(const CUnit& unit)
-{
-    const COrder* order = unit.GetOrder();
-    return order != nullptr ? order->GetType() : kKeywordNone;
 }
 
 CFixedPoint StrategicAttackOf(const CUnit& unit)
@@ -392,7 +367,7 @@ void CAITacticalUnit::SortAirUnits(CAirRun& run)
     const int stance = GetUnit() != nullptr ? GetUnit()->GetPlan().GetStance() : 0;
     for (const auto* node = m_airUnits.GetHead(); node; node = node->next) {
         CUnit& unit = *node->value;
-        CProvince* base = BaseProvinceOf(unit);
+        CProvince* base = GetBaseProvince(unit);
         if (base == nullptr) {
             run.available.push_back(&unit);
             continue;
@@ -406,7 +381,7 @@ void CAITacticalUnit::SortAirUnits(CAirRun& run)
             run.available.push_back(&unit);
             continue;
         }
-        if (OrderTypeOf(unit) == kKeywordJoinAir) {
+        if (GetOrderToken(unit) == kKeywordJoinAir) {
             const CID& joined = unit.GetOrder()->GetTargetId();
             if (CUnit* other = dynamic_cast<CUnit*>(LookupPersistentObject(joined))) {
                 run.reorganised.push_back(&unit);
@@ -432,8 +407,8 @@ bool CAITacticalUnit::IsRestedEnough(CAirRun& run, CUnit& unit, const CProvince&
     bool wornOut = false;
     for (const auto* node = unit.GetSubUnitList().GetHead(); node; node = node->next) {
         const CSubUnit& wing = *node->value;
-        const int strength = Share(wing.GetStrength(), wing.GetDefinition().GetDefaultStrength());
-        const int organisation = Share(wing.GetOrganisation(), wing.GetMaxOrganisation(false));
+        const int strength = GetShareOf(wing.GetStrength(), wing.GetDefinition().GetDefaultStrength());
+        const int organisation = GetShareOf(wing.GetOrganisation(), wing.GetMaxOrganisation(false));
         weak |= strength < fatigue.reinforce;
         tired |= organisation < fatigue.rest;
         wornOut |= strength < fatigue.returnStrength || organisation < fatigue.returnOrganisation;
@@ -492,7 +467,7 @@ void CAITacticalUnit::RebaseOrClassifyAirUnit(CAirRun& run, CUnit& unit)
                      : counts[kWingNaval] > 0                      ? kNavalBases
                      : counts[kWingTransport] > 0                  ? kParadropBases
                                                                    : kFrontBases;
-    CProvince* base = BaseProvinceOf(unit);
+    CProvince* base = GetBaseProvince(unit);
     if (counts[kWingCag] == 0) {
         const CProvince* best = ChooseAirBase(run, unit, list, counts[kWingTransport] > 0);
         if (best != nullptr && best != base) {
@@ -525,7 +500,7 @@ const CProvince* CAITacticalUnit::ChooseAirBase(CAirRun& run, const CUnit& unit,
 {
     const CProvince* best = nullptr;
     float bestValue = kNoBaseScore;
-    const CProvince* base = BaseProvinceOf(unit);
+    const CProvince* base = GetBaseProvince(unit);
     const CProvince* here = GetUnit() != nullptr ? GetUnit()->GetLocationProvince() : nullptr;
     const bool theatreParent = unit.GetParent() != nullptr && unit.GetParent()->GetLevel() == 0;
     const int ownWings = unit.GetSubUnitList().GetSize();
@@ -556,7 +531,7 @@ const CProvince* CAITacticalUnit::ChooseAirBase(CAirRun& run, const CUnit& unit,
 void CAITacticalUnit::SplitAirUnits(CAirRun& run)
 {
     for (CUnit* unit : run.available) {
-        const CProvince* base = BaseProvinceOf(*unit);
+        const CProvince* base = GetBaseProvince(*unit);
         if (unit->IsInCombat() || unit->GetSubUnitList().GetSize() < 2 || base == nullptr ||
             unit->GetLocationProvince() != base || GetCountryAI().IsUnitBusy(*unit) || run.IsReorganised(*unit) ||
             CountWings(*unit)[kWingCag] > 0)
@@ -600,7 +575,7 @@ void CAITacticalUnit::GiveGroundAttacks(CAirRun& run)
     const CCountry& country = *GetCountry();
     const int hour = GetHourOfDay();
     for (CUnit* unit : run.groundAttack) {
-        const CProvince* base = BaseProvinceOf(*unit);
+        const CProvince* base = GetBaseProvince(*unit);
         if (run.IsReorganised(*unit) || base == nullptr)
             continue;
         const int dusk = base->GetSunsetHour();
@@ -633,10 +608,12 @@ void CAITacticalUnit::GiveInterceptions(CAirRun& run)
     for (CUnit* unit : run.interceptors) {
         if (run.IsReorganised(*unit))
             continue;
+        // Land only: the sight of sea zones is worked out afresh when a game
+        // is loaded, so a loaded game would choose other sea zones.
         std::vector<const CProvince*> targets;
         for (int id = 1; id < state.GetNumProvinces(); ++id) {
             const CProvince* province = FindMapProvince(id);
-            if (province != nullptr && country.HasAccessToProvince(*province) &&
+            if (province != nullptr && province->IsLand() && country.HasAccessToProvince(*province) &&
                 province->GetIntelLevel(country.GetCountryTag()) > 1 && IsInRange(*unit, *province))
                 targets.push_back(province);
         }
@@ -709,7 +686,7 @@ void CAITacticalUnit::GiveNavalStrikes(CAirRun& run)
     }
     const int hour = GetHourOfDay();
     for (CUnit* unit : run.naval) {
-        const CProvince* base = BaseProvinceOf(*unit);
+        const CProvince* base = GetBaseProvince(*unit);
         if (run.IsReorganised(*unit) || base == nullptr)
             continue;
         const int dusk = base->GetSunsetHour();

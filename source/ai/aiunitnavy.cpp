@@ -11,6 +11,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/ai/aimissionorder.h"
 #include "source/ai/aiunit.h"
+#include "source/ai/aiunitstate.h"
 #include "source/ai/kovai.h"
 #include "source/ai/unitplan.h"
 #include "source/country/country.h"
@@ -78,35 +79,9 @@ int ShipCount(const TShipCounts& counts)
     return total;
 }
 
-// Thousandths of the maximum; a maximum of 0 counts as full.
-int Share(CFixedPoint value, CFixedPoint maximum)
-{
-    if (!(maximum > CFixedPoint()))
-        return 1000;
-    return static_cast<int>(value.Get() * 1000.0f / maximum.Get());
-}
-
 int StrengthShare(const CSubUnit& ship)
 {
-    return Share(ship.GetStrength(), ship.GetDefinition().GetDefaultStrength());
-}
-
-CProvince* BaseProvinceOf(const CUnit& unit)
-{
-    const CUnitBase* base = unit.GetBase();
-    return base != nullptr ? base->GetProvince() : nullptr;
-}
-
-bool HasTargetedOrder(const CUnit& unit)
-{
-    const COrder* order = unit.GetOrder();
-    return order != nullptr && order->IsActive() && order->GetTargetProvince() != nullptr;
-}
-
-int OrderTypeOf(const CUnit& unit)
-{
-    const COrder* order = unit.GetOrder();
-    return order != nullptr ? order->GetType() : kKeywordNone;
+    return GetShareOf(ship.GetStrength(), ship.GetDefinition().GetDefaultStrength());
 }
 
 float NavalValue(const CUnit& fleet)
@@ -117,15 +92,6 @@ float NavalValue(const CUnit& fleet)
 float NavalDistance(const CProvince& from, const CProvince& to)
 {
     return from.GetNavalDistanceTo(to).Get();
-}
-
-int NavalBaseLevel(const CProvince& province)
-{
-    const CProvinceTemplate* shape = province.GetTemplate();
-    const CProvinceBuilding* base = province.GetNavalBaseBuilding();
-    if (shape == nullptr || shape->GetNavalBaseSeaZone() <= 0 || base == nullptr)
-        return 0;
-    return base->GetLevel().GetTruncated();
 }
 
 template <class TObject>
@@ -205,7 +171,7 @@ bool MustFleetReturn(const CUnit& fleet)
     for (const auto* node = fleet.GetSubUnitList().GetHead(); node; node = node->next) {
         const CSubUnit& ship = *node->value;
         if (StrengthShare(ship) < kReturnStrength ||
-            Share(ship.GetOrganisation(), ship.GetMaxOrganisation(false)) < kReturnOrganisation)
+            GetShareOf(ship.GetOrganisation(), ship.GetMaxOrganisation(false)) < kReturnOrganisation)
             return true;
     }
     return false;
@@ -237,6 +203,25 @@ struct CAITacticalUnit::CNavyRun
         return !Has(done, fleet) && !Has(reorganised, fleet) && !HasTargetedOrder(fleet) && !fleet.IsRetreating() &&
                !fleet.IsInCombat();
     }
+    // The idle fleet of the list nearest by the measure, which is negative
+    // for a fleet that does not qualify; null for none.
+    template <class TMeasure>
+    CUnit* FindNearestIdle(const CList<CUnit*>& fleets, TMeasure measure) const
+    {
+        CUnit* best = nullptr;
+        float bestDistance = kFarAway;
+        for (const auto* node = fleets.GetHead(); node; node = node->next) {
+            const CProvince* here = node->value->GetLocationProvince();
+            if (!IsIdle(*node->value) || here == nullptr)
+                continue;
+            const float distance = measure(CountShips(*node->value), *here);
+            if (distance >= 0.0f && distance < bestDistance) {
+                bestDistance = distance;
+                best = node->value;
+            }
+        }
+        return best;
+    }
 };
 
 bool CAITacticalUnit::PlanNavy(bool planning)
@@ -250,7 +235,7 @@ bool CAITacticalUnit::PlanNavy(bool planning)
     if (run.theatre == nullptr)
         return false;
     for (const auto* node = m_fleets.GetHead(); node; node = node->next) {
-        if (const CProvince* base = BaseProvinceOf(*node->value))
+        if (const CProvince* base = GetBaseProvince(*node->value))
             run.ships[base->GetId()] += node->value->GetSubUnitList().GetSize();
     }
     BringFleetsHome(run);
@@ -307,7 +292,7 @@ void CAITacticalUnit::BringFleetsHome(CNavyRun& run)
     const bool landing = GetUnit()->GetPlan().GetDebark() > 0;
     for (const auto* node = m_fleets.GetHead(); node; node = node->next) {
         CUnit& fleet = *node->value;
-        CProvince* base = BaseProvinceOf(fleet);
+        CProvince* base = GetBaseProvince(fleet);
         if (base == nullptr || fleet.GetSubUnitList().IsEmpty())
             continue;
         if (!fleet.IsMoving() && !HasTargetedOrder(fleet) && fleet.GetLocationProvince() != base &&
@@ -367,8 +352,8 @@ void CAITacticalUnit::ReviewFleetMissions(CNavyRun& run)
         CUnit& fleet = *node->value;
         if (run.Has(run.done, fleet) || !HasTargetedOrder(fleet))
             continue;
-        const int order = OrderTypeOf(fleet);
-        const CProvince* base = BaseProvinceOf(fleet);
+        const int order = GetOrderToken(fleet);
+        const CProvince* base = GetBaseProvince(fleet);
         if (order == kKeywordJoinFleet) {
             if (CUnit* other = Resolve<CUnit>(fleet.GetOrder()->GetTargetId())) {
                 run.reorganised.push_back(&fleet);
@@ -402,7 +387,7 @@ void CAITacticalUnit::SplitAndJoinFleets(CNavyRun& run)
     const bool landing = GetUnit()->GetPlan().GetDebark() > 0;
     for (const auto* node = m_fleets.GetHead(); node; node = node->next) {
         CUnit& fleet = *node->value;
-        const CProvince* base = BaseProvinceOf(fleet);
+        const CProvince* base = GetBaseProvince(fleet);
         if (!run.IsIdle(fleet) || fleet.GetSubUnitList().IsEmpty() || GetCountryAI().IsUnitBusy(fleet) ||
             base == nullptr || fleet.GetLocationProvince() != base)
             continue;
@@ -448,9 +433,9 @@ void CAITacticalUnit::RebaseFleets(CNavyRun& run)
                 RaidConvoys(run, fleet);
             continue;
         }
-        const CProvince* base = BaseProvinceOf(fleet);
+        const CProvince* base = GetBaseProvince(fleet);
         const CProvince* parentLocation = GetUnit()->GetLocationProvince();
-        const bool overfull = base != nullptr && run.ships[base->GetId()] > NavalBaseLevel(*base) + 2;
+        const bool overfull = base != nullptr && run.ships[base->GetId()] > GetPortLevel(*base) + 2;
         if (base != nullptr && run.theatre->GetProvinces().Contains(const_cast<CProvince*>(base)) && !overfull &&
             (parentLocation == nullptr || base->GetOwnerArea() == parentLocation->GetOwnerArea()))
             continue;
@@ -472,13 +457,13 @@ const CProvince* CAITacticalUnit::ChooseFleetBase(CNavyRun& run, const CUnit& fl
     const CProvince* parentLocation = GetUnit()->GetLocationProvince();
     if (parentLocation == nullptr)
         return nullptr;
-    const CProvince* base = BaseProvinceOf(fleet);
+    const CProvince* base = GetBaseProvince(fleet);
     const int ships = fleet.GetSubUnitList().GetSize();
     const CProvince* best = nullptr;
     float bestScore = kFarAway;
     for (const auto* node = run.theatre->GetProvinces().GetHead(); node; node = node->next) {
         const CProvince& port = *node->value;
-        const int level = NavalBaseLevel(port);
+        const int level = GetPortLevel(port);
         if (level < 1 || port.GetOwnerArea() != parentLocation->GetOwnerArea() ||
             !fleet.CanReach(port, false, false))
             continue;
@@ -526,7 +511,7 @@ void CAITacticalUnit::MeasureNavalStrength(CNavyRun& run)
     m_enemyNavalStrength = 0.0f;
     for (const auto* node = m_fleets.GetHead(); node; node = node->next) {
         const CUnit& fleet = *node->value;
-        const int order = OrderTypeOf(fleet);
+        const int order = GetOrderToken(fleet);
         if (fleet.IsRetreating() || fleet.IsInCombat() || run.Has(run.reorganised, fleet) ||
             CountShips(fleet)[kShipTransport] > 0 || order == kKeywordRebase || order == kKeywordJoinFleet ||
             order == kKeywordConvoyRaid)
@@ -609,21 +594,12 @@ void CAITacticalUnit::EscortAttackedConvoys(CNavyRun& run)
         const CProvince* end = convoy != nullptr ? convoy->GetEndProvince() : nullptr;
         if (start == nullptr || end == nullptr)
             continue;
-        CUnit* best = nullptr;
-        float bestDistance = kFarAway;
-        for (const auto* fleetNode = m_fleets.GetHead(); fleetNode; fleetNode = fleetNode->next) {
-            CUnit& fleet = *fleetNode->value;
-            const TShipCounts counts = CountShips(fleet);
-            const CProvince* here = fleet.GetLocationProvince();
-            if (!run.IsIdle(fleet) || here == nullptr || counts[kShipCapital] + counts[kShipCarrier] > 0 ||
-                2 * counts[kShipEscort] < ShipCount(counts) || counts[kShipEscort] == 0)
-                continue;
-            const float distance = std::min(NavalDistance(*here, *start), NavalDistance(*here, *end));
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = &fleet;
-            }
-        }
+        CUnit* best = run.FindNearestIdle(m_fleets, [&](const TShipCounts& counts, const CProvince& here) {
+            if (counts[kShipCapital] + counts[kShipCarrier] > 0 || 2 * counts[kShipEscort] < ShipCount(counts) ||
+                counts[kShipEscort] == 0)
+                return -1.0f;
+            return std::min(NavalDistance(here, *start), NavalDistance(here, *end));
+        });
         if (best != nullptr && PostFleetMission(*best, kKeywordConvoyEscort, *start, kEscortHours, node->value)) {
             run.posted = true;
             run.done.push_back(best);
@@ -668,20 +644,9 @@ void CAITacticalUnit::PatrolTheatre(CNavyRun& run)
 
 void CAITacticalUnit::SendPatrol(CNavyRun& run, const std::vector<const CProvince*>& patrol)
 {
-    CUnit* best = nullptr;
-    float bestDistance = kFarAway;
-    for (const auto* node = m_fleets.GetHead(); node; node = node->next) {
-        CUnit& fleet = *node->value;
-        const TShipCounts counts = CountShips(fleet);
-        const CProvince* here = fleet.GetLocationProvince();
-        if (!run.IsIdle(fleet) || here == nullptr || counts[kShipSubmarine] > 0 || counts[kShipEscort] == 0)
-            continue;
-        const float distance = NavalDistance(*here, *patrol.front());
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = &fleet;
-        }
-    }
+    CUnit* best = run.FindNearestIdle(m_fleets, [&](const TShipCounts& counts, const CProvince& here) {
+        return counts[kShipSubmarine] > 0 || counts[kShipEscort] == 0 ? -1.0f : NavalDistance(here, *patrol.front());
+    });
     if (best == nullptr)
         return;
     CAIMissionOrder order = MakeMissionOrder(kKeywordPatrol, patrol.front()->GetId(), kPatrolHours);

@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/ai/aimissionorder.h"
 #include "source/ai/aiunit.h"
+#include "source/ai/aiunitstate.h"
 #include "source/ai/kovai.h"
 #include "source/ai/unitplan.h"
 #include "source/game/gamestate.h"
@@ -31,17 +32,6 @@ namespace
 constexpr float kNoPortScore = 1000000.0f;
 constexpr float kPortDistanceBase = 10.0f;
 constexpr float kPortLevelShare = 10.0f;
-
-// The naval base level of a province of the area with a port sea zone; 0
-// for one that is no port.
-int GetPortLevel(const CProvince& province)
-{
-    const CProvinceTemplate* shape = province.GetTemplate();
-    const CProvinceBuilding* base = province.GetNavalBaseBuilding();
-    if (shape == nullptr || shape->GetNavalBaseSeaZone() <= 0 || base == nullptr)
-        return 0;
-    return base->GetLevel().GetTruncated();
-}
 
 // The port of the area with the lowest score; the first on ties, none
 // below the starting score.
@@ -159,11 +149,6 @@ float FleetPower(const CUnit& fleet)
     return fleet.GetCombatValue().Get();
 }
 
-int Thousandths(CFixedPoint value, CFixedPoint maximum)
-{
-    return maximum > CFixedPoint() ? static_cast<int>(value.Get() * 1000.0f / maximum.Get()) : 1000;
-}
-
 // A fleet of warships in fair shape that may leave its patrol or escort.
 bool MayEscort(const CUnit& fleet)
 {
@@ -173,8 +158,8 @@ bool MayEscort(const CUnit& fleet)
         return false;
     std::vector<int> ships;
     fleet.CountShipsByCategory(ships, true);
-    return ships[0] == 0 && ships[1] == 0 && Thousandths(fleet.GetStrengthFraction(), CFixedPoint(1)) >= kEscortFraction &&
-           Thousandths(fleet.GetAverageOrganisation(), fleet.GetMaxOrganisation()) >= kEscortFraction;
+    return ships[0] == 0 && ships[1] == 0 && GetShareOf(fleet.GetStrengthFraction(), CFixedPoint(1)) >= kEscortFraction &&
+           GetShareOf(fleet.GetAverageOrganisation(), fleet.GetMaxOrganisation()) >= kEscortFraction;
 }
 
 } // namespace

@@ -326,8 +326,9 @@ public:
     void CollectArmiesMovingInto(const CProvince& province, CList<CUnit*>& out, const CCountry& country,
                                  bool enemies) const;
 
-    // The planners of the hour (aiunitplanners.cpp, aiunitdeployment.cpp,
-    // aiunitattack.cpp); each answers whether it posted anything.
+    // The planners of the hour (aiunitdeployment.cpp, aiunitseatransport.cpp,
+    // aiunitair.cpp, aiunitnavy.cpp, aiunitattack.cpp); each answers whether
+    // it posted anything.
     bool PlanDeployment(bool planning);
     bool PlanSeaTransport(bool planningHour);
     bool PlanAir(bool planning);

@@ -17,6 +17,9 @@
 #include "source/views/combatview.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/ledger/statisticsledger.h"
+#include "source/views/orderselection.h"
+#include "source/views/ordersview.h"
+#include "source/views/ordersviewowner.h"
 
 class CCameraView;
 class CChatBuffer;
@@ -59,7 +62,7 @@ class CUnit;
 // Made without an application it shows nothing: each frame it only reads the
 // keys queued to it, F11 asking for a screenshot and F12 for a map look, and
 // serves those requests.
-class CInGameIdler : public CKovIdler, public TInGameViewOwner, public CReloadableInterface
+class CInGameIdler : public CKovIdler, public TInGameViewOwner, public TOrdersViewOwner, public CReloadableInterface
 {
 public:
     static constexpr int kScreenshotKey = 0x7A;
@@ -122,10 +125,10 @@ public:
     // to the mode before.
     void ShowObjectMapMode(CReferenceObject* object);
     CReferenceObject* GetMapModeObject() const override;
-    void ShowMapMode14();
-    void PushMapMode();
+    void ShowMapMode14() override;
+    void PushMapMode() override;
     // Numbers that no button selects return to map mode 0.
-    void PopMapMode();
+    void PopMapMode() override;
     int GetMapMode() const override { return m_mapMode; }
     int GetHighlightedButton() const { return m_highlightedButton; }
     // The menu bar whose "mapmode_" buttons show the mode; none before the
@@ -372,6 +375,16 @@ public:
     // finished chapter ends the game for the tutorial menu.
     void UpdateTutorial();
 
+    // The order dialog (ingameidlerorders.cpp), at most one: a new one
+    // closes the open one, and an air dialog takes the settings the last air
+    // dialog left.
+    void OpenOrdersView(std::unique_ptr<COrdersView> view);
+    void CloseOrdersView();
+    COrdersView* GetOrdersView() const { return m_ordersView.get(); }
+    const SOrderSelection& GetRememberedOrderSelection() const { return m_orderSelection; }
+    std::vector<CUnit*> GetSelectedOrderUnits() const override;
+    void ShowAirOrderRange(const CUnit& unit, const CAirOrder& mission) override;
+
     bool IsScreenshotRequested() const { return m_screenshotRequested; }
     bool IsMapLookRequested() const { return m_mapLookRequested; }
     bool IsScreenshotDone() const { return m_screenshotDone; }
@@ -547,6 +560,8 @@ private:
     std::unique_ptr<CTutorial> m_tutorial;
     std::unique_ptr<CIngameSettingsScreen> m_settingsScreen;
     std::unique_ptr<CDiploMessageHandler> m_diploMessages;
+    std::unique_ptr<COrdersView> m_ordersView;
+    SOrderSelection m_orderSelection;
 };
 
 // The typed save name trimmed, with ".brel" unless it ends in exactly that

@@ -103,6 +103,7 @@ CInGameIdler::CInGameIdler(CKovApplication& application, bool multiplayer)
 // current idler.
 CInGameIdler::~CInGameIdler()
 {
+    CloseOrdersView();
     m_tutorial.reset();
     if (m_chatBuffer)
         m_chatBuffer->RemoveObserver(m_chatLineGlue.get());
@@ -178,6 +179,7 @@ void CInGameIdler::Leave()
     ReleaseTooltipWindow();
     m_console.reset();
     m_combatView.reset();
+    CloseOrdersView();
     if (GetCurrentIdler() == this)
         SetCurrentIdler(nullptr);
     if (CGraphicalMap* map = GetGraphicalMap())

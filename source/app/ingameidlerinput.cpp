@@ -266,6 +266,13 @@ void CInGameIdler::SelectInBox(const glm::vec3& corner)
 void CInGameIdler::ClickOnMap(glm::vec2 cursor)
 {
     const CGraphicalMap* map = GetGraphicalMap();
+    if (m_ordersView && m_ordersView->IsVisible()) {
+        const CProvinceGraphics* province =
+            map != nullptr && map->GetActiveView() != nullptr ? map->PickProvince(cursor, *map->GetActiveView()) : nullptr;
+        if (province != nullptr)
+            m_ordersView->OnProvinceClicked(province->GetProvince(), IsShiftDown());
+        return;
+    }
     CSelectable* picked = map != nullptr ? map->PickUnit(cursor) : nullptr;
     if (IsShiftDown() && picked != nullptr) {
         if (picked->IsSelected()) {

@@ -158,6 +158,8 @@ std::optional<CTextLine> CInGameIdler::FindViewTooltip(const CGuiObject& widget)
         return GetPanelTooltip(&widget);
     if (m_provinceView && m_provinceView->OwnsWidget(&widget))
         return m_provinceView->GetTooltip(&widget);
+    if (m_ordersView && m_ordersView->OwnsWidget(&widget))
+        return m_ordersView->GetTooltip(&widget);
     return std::nullopt;
 }
 

@@ -129,6 +129,8 @@ void CInGameIdler::UpdateViews()
         m_provinceView->Update();
     if (m_combatView && !m_combatView->Refresh())
         ClearSelection();
+    if (m_ordersView && !m_ordersView->Update())
+        CloseOrdersView();
     CCountryView* panel = GetPanel(m_activePanel);
     if (panel == nullptr || !panel->IsVisible()) {
         m_panelReopenRequested = false;

@@ -86,6 +86,8 @@ public:
     virtual CFixedPoint GetCountryOrderValue() const;
 
     CUnit* GetUnit() const { return m_unit; }
+    // The order views ask one offered order of every selected unit.
+    void SetUnit(CUnit* unit) { m_unit = unit; }
     CProvince* GetTargetProvince() const { return m_target; }
     const CID& GetTargetId() const { return m_targetId; }
     void SetTargetId(const CID& id) { m_targetId = id; }

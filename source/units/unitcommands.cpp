@@ -238,6 +238,8 @@ bool CSetOrderCommand::IsValid()
     CUnit* unit = ResolveUnit();
     if (!unit || !FindMapProvince(m_province) || GetOrderTypeIndex(m_which) >= kOrderKindCount)
         return false;
+    if (m_stance < kStanceAggressive || m_stance > kStancePassive || m_time < 0 || m_time > 2)
+        return false;
     if (!unit->IsArmy() && !unit->GetBase())
         return false;
     return AreMapProvinces(m_objectives) && (m_target == CID() || LookupPersistentObject(m_target));
@@ -268,7 +270,7 @@ std::unique_ptr<COrder> CSetOrderCommand::MakeOrder(CUnit& unit)
     order->SetTime(m_time);
     if (m_stop > CFixedPoint())
         order->SetStop(m_stop);
-    else if (m_stance >= kStanceAggressive && m_stance <= kStancePassive)
+    else
         order->SetStop(MilitaryDefine(kStanceOrganisationLimits[m_stance]));
     if (auto* mission = dynamic_cast<CAirOrder*>(order.get())) {
         for (const auto* node = m_objectives.GetHead(); node; node = node->next)

@@ -3,6 +3,7 @@
 #include "tests/screens/diplomacydialogsscreen.h"
 #include "tests/screens/diplomacyscreen.h"
 #include "tests/screens/espionagescreen.h"
+#include "tests/screens/ordersscreen.h"
 #include "tests/screens/diplomessageicons.h"
 #include "tests/screens/politicsscreen.h"
 #include "tests/screens/productionscreen.h"
@@ -43,5 +44,6 @@ std::vector<CScreenCase> GetScreenCases()
         {"offer_call_to_arms", "FRA", nullptr, {}, {"DefaultDialog"}, PlayCallToArms, {}},
         {"diplomatic_offer_icons", "GER", nullptr, {},
          {"diplomessageicons_window", "diplomessageicon_entry_window", "ToolTip"}, PlayDiploMessageIcons, {}},
+        {"air_orders", "GER", nullptr, {}, {"air_unit_order", "order_entry", "datewidget"}, PlayAirOrders, {}},
     };
 }

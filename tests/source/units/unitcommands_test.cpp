@@ -172,7 +172,7 @@ TEST_F(UnitCommandsTest, AFailedMoveOutsideTheMapIsLoggedAndSkipped)
 }
 
 // The order's organisation limit: the command's own above 0, else the
-// stance's; a stance that names none leaves the order's.
+// stance's; a stance or time outside 0 to 2 is refused on receipt.
 TEST_F(UnitCommandsTest, ASetOrderGivesTheOrderItsDatesStanceAndLimit)
 {
     SetMilitaryDefines({{39, "0.300"}, {40, "0.500"}, {41, "0.700"}});
@@ -182,7 +182,7 @@ TEST_F(UnitCommandsTest, ASetOrderGivesTheOrderItsDatesStanceAndLimit)
         float stop;
         float expected;
     };
-    for (const Case& test : {Case{1, -1, 0.5f}, Case{2, 0, 0.7f}, Case{0, -1, 0.3f}, Case{7, 0, -1}, Case{2, 0.25f, 0.25f}}) {
+    for (const Case& test : {Case{1, -1, 0.5f}, Case{2, 0, 0.7f}, Case{0, -1, 0.3f}, Case{2, 0.25f, 0.25f}}) {
         CArmy& army = Division(kRiverbend, m_brigade);
         const CKovDate start(1936, 3, 2);
         CSetOrderCommand command(army, kKeywordMoveOrder, kMidfield, start, CKovDate(1936, 4, 1), CID());
@@ -220,6 +220,12 @@ TEST_F(UnitCommandsTest, ASetOrderNamingNoOrderProvinceOrObjectIsRefused)
     EXPECT_FALSE(objective.IsValid());
     EXPECT_FALSE(CSetOrderCommand(army, kKeywordMoveOrder, kMidfield, start, CKovDate(), CID{4714, 99999}).IsValid());
     EXPECT_TRUE(CSetOrderCommand(army, kKeywordMoveOrder, kMidfield, start, CKovDate(), army.GetID()).IsValid());
+    for (const auto& [stance, time] : {std::pair{3, 2}, {7, 2}, {-1, 2}, {1, 3}, {1, -1}}) {
+        CSetOrderCommand outside = make(kKeywordMoveOrder, kMidfield);
+        outside.SetStance(stance);
+        outside.SetTime(time);
+        EXPECT_FALSE(outside.IsValid()) << "stance " << stance << ", time " << time;
+    }
 
     CSetOrderCommand far = make(kKeywordMoveOrder, kHighcrag);
     ASSERT_TRUE(far.IsValid());

@@ -137,9 +137,9 @@ TEST_F(UnitOrdersTest, AFleetIsRefusedLandWithoutAPortAndStoppedOnItsOwnSea)
 TEST_F(UnitOrdersTest, AFleetIsSentWithTheModifierElseItsViewOpens)
 {
     CNavy& fleet = Selected<CNavy>(kGer, kOpenSea);
+    const std::size_t logged = m_log.GetLines(LOG_GAME).size();
     EXPECT_EQ(Click(fleet, kNarrows), 0);
-    EXPECT_EQ(m_log.GetLines(LOG_GAME).back(), "Orders view of " + std::string(fleet.GetName().GetCharPtr()) +
-                                                   " for " + std::to_string(kNarrows) + "\n");
+    EXPECT_EQ(m_log.GetLines(LOG_GAME).size(), logged) << "the view opens: no projection, no move";
     EXPECT_EQ(Click(fleet, kNarrows, 1), 1);
     EXPECT_EQ(m_screen->sounds.back(), "navy_move");
     EXPECT_EQ(m_log.GetLines(LOG_GAME).back(), "Projection legal_selection_projection in 12\n");

@@ -52,7 +52,8 @@ public:
                                  "interface/diplomacyview.gfx", "interface/production.gfx",
                                  "interface/espionageview.gfx",
                                  "interface/politicsview.gfx",
-                                 "interface/diplomacyoffers.gfx", "interface/diplomacydialogs.gfx"})
+                                 "interface/diplomacyoffers.gfx", "interface/diplomacydialogs.gfx",
+                                 "interface/ordersview.gfx"})
             m_typesRead = m_graphics->ReadTypeFile(file) && m_typesRead;
         if (provinceView)
             m_typesRead = m_graphics->ReadTypeFile("interface/provinceview.gfx") && m_typesRead;
@@ -72,6 +73,7 @@ public:
         layouts.AddTail(CString("interface/politicsview.gui"));
         layouts.AddTail(CString("interface/diplomacyoffers.gui"));
         layouts.AddTail(CString("interface/diplomacydialogs.gui"));
+        layouts.AddTail(CString("interface/ordersview.gui"));
         gui->LoadLayouts(layouts);
         owner.gui = gui.get();
     }

@@ -50,6 +50,7 @@ class CCountryView;
 class CDiploMessageHandler;
 class CGotoBox;
 class CProvinceView;
+class CSideMenus;
 class CTopBar;
 class CTutorial;
 class CUnit;
@@ -200,8 +201,15 @@ public:
     void CloseStatisticsLedger(int page) override;
     void RefreshStatistics() override;
     CStatisticsLedger* GetStatisticsLedger() const { return m_ledger.get(); }
-    // The side menus come with their own views.
-    void ToggleSideMenu(int) override {}
+    // Hides the open side menu, or clears the selection and opens the
+    // index's in front (ingameidlersidemenus.cpp).
+    void ToggleSideMenu(int index) override;
+    void CloseSideMenus() override;
+    // Leaving it does nothing while no object's map mode is shown.
+    void SetDeploymentMode(CReferenceObject* deployment) override;
+    void AddViewUpdateable(std::unique_ptr<CUpdateable> object) override;
+    CList<CID>* GetOpenBrigadeViews() override { return &m_openBrigadeViews; }
+    CSideMenus* GetSideMenus() const { return m_sideMenus.get(); }
     void CentreOnProvinceId(int provinceId) override;
     void PostViewCommand(CCommand* command) override { PostToSession(command); }
     void RequestPanelReopen() override { m_panelReopenRequested = true; }
@@ -562,6 +570,8 @@ private:
     std::unique_ptr<CDiploMessageHandler> m_diploMessages;
     std::unique_ptr<COrdersView> m_ordersView;
     SOrderSelection m_orderSelection;
+    std::unique_ptr<CSideMenus> m_sideMenus;
+    CList<CID> m_openBrigadeViews;
 };
 
 // The typed save name trimmed, with ".brel" unless it ends in exactly that

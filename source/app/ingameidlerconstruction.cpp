@@ -44,6 +44,7 @@
 #include "source/views/messages/alertmanager.h"
 #include "source/views/messages/messagesettingwindow.h"
 #include "source/views/provinceview.h"
+#include "source/views/sidemenus.h"
 #include "source/views/topbar.h"
 
 namespace

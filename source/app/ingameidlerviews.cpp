@@ -14,6 +14,7 @@
 #include "source/views/politicsview.h"
 #include "source/views/productionview.h"
 #include "source/views/provinceview.h"
+#include "source/views/sidemenus.h"
 #include "source/views/standincountryview.h"
 #include "source/views/technologyview.h"
 #include "source/views/topbar.h"
@@ -59,6 +60,7 @@ void CInGameIdler::CreateViews()
         }
         ++area;
     }
+    m_sideMenus = std::make_unique<CSideMenus>(*this);
 }
 
 void CInGameIdler::ApplySkins()
@@ -95,6 +97,7 @@ void CInGameIdler::SelectPanel(int index)
     if (selected == nullptr)
         return;
     const bool reopened = selected->IsVisible();
+    CloseSideMenus();
     for (const auto& panel : m_panels) {
         if (!panel->IsVisible())
             continue;
@@ -131,6 +134,8 @@ void CInGameIdler::UpdateViews()
         ClearSelection();
     if (m_ordersView && !m_ordersView->Update())
         CloseOrdersView();
+    if (m_sideMenus)
+        m_sideMenus->Refresh();
     CCountryView* panel = GetPanel(m_activePanel);
     if (panel == nullptr || !panel->IsVisible()) {
         m_panelReopenRequested = false;

@@ -1,11 +1,18 @@
 #pragma once
 
+#include <memory>
+
+#include "morvanelib/core/list.h"
+#include "morvanelib/tokens/cid.h"
+
 class CCombat;
 class CCommand;
 class CKovGui;
 class CProvince;
+class CReferenceObject;
 class CSelectable;
 class CUnit;
+class CUpdateable;
 
 // The country views as the in-game screen's panels, by their area.
 constexpr int kDiplomacyPanel = 0;
@@ -69,4 +76,13 @@ public:
     virtual const CCombat* GetShownCombat() const = 0;
     // The province when it alone is selected on the map; else null.
     virtual CProvince* GetSelectedProvince() const { return nullptr; }
+    // Hides every open side menu.
+    virtual void CloseSideMenus() {}
+    // The map shows where the deployment may go; null leaves that mode.
+    virtual void SetDeploymentMode(CReferenceObject*) {}
+    // The screen updates the object once a frame and deletes it when it is
+    // finished; a screen without such objects drops it.
+    virtual void AddViewUpdateable(std::unique_ptr<CUpdateable>) {}
+    // The sub-units whose brigade views are open; null without such views.
+    virtual CList<CID>* GetOpenBrigadeViews() { return nullptr; }
 };

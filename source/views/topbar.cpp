@@ -186,7 +186,7 @@ void CTopBar::BuildWindow()
 
 void CTopBar::AttachButtons()
 {
-    const std::array<std::pair<const char*, CButtonObserver*>, 9> table = {{
+    const std::array<std::pair<const char*, CButtonObserver*>, 15> table = {{
         {"topbarbutton_diplo", &m_diplomacyGlue},
         {"topbarbutton_prod", &m_productionGlue},
         {"topbarbutton_tech", &m_technologyGlue},
@@ -196,6 +196,12 @@ void CTopBar::AttachButtons()
         {"topbarbutton_statistics", &m_statisticsGlue},
         {"speed_indicator", &m_pauseGlue},
         {"pause_bg", &m_pauseGlue},
+        {"button_viewprovinces", &m_viewProvincesGlue},
+        {"button_viewarmy", &m_viewArmyGlue},
+        {"button_viewnaval", &m_viewNavalGlue},
+        {"button_viewair", &m_viewAirGlue},
+        {"button_viewcombat", &m_viewCombatGlue},
+        {"button_viewdeploy", &m_viewDeployGlue},
     }};
     for (const auto& [name, glue] : table) {
         if (TButton* button = m_window->GetButton(name))

@@ -7,6 +7,7 @@
 #include "tests/screens/diplomessageicons.h"
 #include "tests/screens/politicsscreen.h"
 #include "tests/screens/productionscreen.h"
+#include "tests/screens/sidemenuscreen.h"
 #include "tests/screens/technologyscreen.h"
 
 std::vector<CScreenCase> GetScreenCases()
@@ -45,5 +46,6 @@ std::vector<CScreenCase> GetScreenCases()
         {"diplomatic_offer_icons", "GER", nullptr, {},
          {"diplomessageicons_window", "diplomessageicon_entry_window", "ToolTip"}, PlayDiploMessageIcons, {}},
         {"air_orders", "GER", nullptr, {}, {"air_unit_order", "order_entry", "datewidget"}, PlayAirOrders, {}},
+        {"side_menus", "GER", nullptr, {}, {"sidebar_army", "unitbrowse_entry"}, PlaySideMenus, CheckSideMenuSave},
     };
 }

@@ -53,7 +53,7 @@ public:
                                  "interface/espionageview.gfx",
                                  "interface/politicsview.gfx",
                                  "interface/diplomacyoffers.gfx", "interface/diplomacydialogs.gfx",
-                                 "interface/ordersview.gfx"})
+                                 "interface/ordersview.gfx", "interface/sidemenus.gfx"})
             m_typesRead = m_graphics->ReadTypeFile(file) && m_typesRead;
         if (provinceView)
             m_typesRead = m_graphics->ReadTypeFile("interface/provinceview.gfx") && m_typesRead;
@@ -74,6 +74,8 @@ public:
         layouts.AddTail(CString("interface/diplomacyoffers.gui"));
         layouts.AddTail(CString("interface/diplomacydialogs.gui"));
         layouts.AddTail(CString("interface/ordersview.gui"));
+        layouts.AddTail(CString("interface/sidemenus.gui"));
+        layouts.AddTail(CString("interface/brigadeview.gui"));
         gui->LoadLayouts(layouts);
         owner.gui = gui.get();
     }

@@ -58,7 +58,6 @@ constexpr float kLobbyCameraZ = 1550.0f;
 
 const char* const kMainMenuButtons[] = {"exit_button",         "settings_button", "single_player_button",
                                         "multi_player_button", "credits_button",  "tutorial_button"};
-const char* const kQuickStartButtons[] = {"quickstart_usa", "quickstart_ger", "quickstart_sov", "quickstart_jap"};
 
 CString LocalisedText(const char* key)
 {
@@ -89,7 +88,7 @@ CFrontEnd::CFrontEnd(CKovApplication& application)
       m_application(application),
       m_graphics(application.GetKovGraphics()),
       m_exitGlue(this, &CFrontEnd::OnExit),
-      m_quickStartGlue(this, &CFrontEnd::QuickStart),
+      m_quickStartGlue(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CFrontEnd::QuickStart),
       m_playerTag(kNullCountryTag),
       m_mapCamera(m_graphics ? CMapCamera(*m_graphics) : CMapCamera())
 {
@@ -285,22 +284,33 @@ void CFrontEnd::ReleaseWindows()
     }
 }
 
+// A quick start whose country owns no province in this game cannot be
+// played: its button is disabled.
 void CFrontEnd::BindQuickStarts()
 {
-    for (const char* name : kQuickStartButtons)
-        BindButton(FindPanel("easymode_panel"), name, &m_quickStartGlue);
+    CFixedWindow* panel = FindPanel("easymode_panel");
+    for (const CQuickStartRow& row : GetQuickStartRows()) {
+        BindButton(panel, row.button, &m_quickStartGlue);
+        TButton* button = panel ? panel->GetButton(row.button) : nullptr;
+        if (button == nullptr || IsQuickStartPlayable(row))
+            continue;
+        button->Disable();
+        CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
+            << "Quick start " << row.button << " disabled: " << row.tag << " owns no province.\n";
+    }
 }
 
 void CFrontEnd::UnbindQuickStarts()
 {
-    for (const char* name : kQuickStartButtons)
-        UnbindButton(FindPanel("easymode_panel"), name, &m_quickStartGlue);
+    for (const CQuickStartRow& row : GetQuickStartRows())
+        UnbindButton(FindPanel("easymode_panel"), row.button, &m_quickStartGlue);
 }
 
-// The quick starts come with the game's start: until then a click starts
-// nothing.
-void CFrontEnd::QuickStart()
+void CFrontEnd::QuickStart(CButton* button)
 {
+    const CQuickStartRow* row = button ? FindQuickStartRow(button->GetName()) : nullptr;
+    if (row != nullptr && GetSession() != nullptr && PrepareQuickStartRow(*GetSession(), *row))
+        RequestLaunch();
 }
 
 // The flag is written again either way: the settings save it at shut-down.

@@ -11,6 +11,7 @@
 #include "source/frontend/namedsessionconfiguration.h"
 #include "source/map/mapcamera.h"
 
+class CButton;
 class CCameraView;
 class CFixedWindow;
 class CFrontEndView;
@@ -61,6 +62,8 @@ public:
     // The next frame hands over to the running game; until then nothing is
     // drawn.
     void RequestLaunch() { m_launchRequested = true; }
+    // The launched game's multiplayer flag.
+    void SetMultiplayer(bool multiplayer) { SetMultiplayerFlag(multiplayer); }
     void RequestNudgeTool() { m_nudgeToolRequested = true; }
     void RequestStart() override { m_startRequested = true; }
     bool IsStartRequested() const { return m_startRequested; }
@@ -124,7 +127,8 @@ private:
     void RunFirstFrame();
     void CreateCamera();
     void FollowDeviceState();
-    void QuickStart();
+    // The easy-mode panel's quick start of the button.
+    void QuickStart(CButton* button);
 
     CKovApplication& m_application;
     CKovGraphics* m_graphics;

@@ -19,6 +19,8 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/platform/sound.h"
+#include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/platform/timer.h"
 #include "morvanelib/text/internationalizedtext.h"
 #include "morvanelib/text/textdatabase.h"
 #include "source/app/bookmarklist.h"
@@ -36,6 +38,7 @@
 #include "source/economy/minister.h"
 #include "source/frontend/frontend.h"
 #include "source/frontend/gamesetuplists.h"
+#include "source/frontend/humanitem.h"
 #include "source/frontend/shortcutshields.h"
 #include "source/game/gamestate.h"
 #include "source/game/playercommands.h"
@@ -53,11 +56,6 @@ const char kColourCode = static_cast<char>(0xA7);
 CString Localised(const char* key)
 {
     return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
-}
-
-CString Rendered(CInternationalizedText text)
-{
-    return text.GetString(GetSettings()->GetGuiBlock());
 }
 
 CFixedWindow* SubWindow(CFixedWindow* window, const char* name)
@@ -119,6 +117,11 @@ CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* window)
       CLobbyInterface(CLobbyInterface::kID),
       CReloadableInterface(kLayoutFile),
       m_backGlue(this, &CGameSetup::OnBackClicked),
+      m_playGlue(this, &CGameSetup::OnPlayClicked),
+      m_kickGlue(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CGameSetup::OnKickClicked),
+      m_banGlue(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CGameSetup::OnBanClicked),
+      m_singlePlayerShieldGlue(this, &CGameSetup::OnSinglePlayerShieldClicked),
+      m_chatEntryGlue(this, nullptr, nullptr, &CGameSetup::OnChatEntered),
       m_shortcutGlue(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CGameSetup::OnShortcutShieldClicked),
       m_chatGlue(this, &CGameSetup::AddChatLogLine),
       m_newGameTabGlue(this, &CGameSetup::ShowNewGameTab),
@@ -133,6 +136,8 @@ CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* window)
       m_shownNation(kNullCountryTag)
 {
     m_window = window;
+    if (CSystemInterface* system = GetSystemInterface())
+        m_keepAliveTimer = system->CreateTimer();
     RegisterReloadable(kOptionsFile, this);
     const CString name = frontEnd ? frontEnd->GetSelectedSession().playerName : CString();
     m_localPlayer = CPlayer(name, GetLocalMachineId());
@@ -156,6 +161,7 @@ CGameSetup::CGameSetup(CFrontEnd* frontEnd, CFixedWindow* window)
 
 CGameSetup::~CGameSetup()
 {
+    RemoveSessionObserver();
     ClearShortcuts();
     ReleaseOptionWindow();
     UnbindScreenWindow();
@@ -196,15 +202,23 @@ void CGameSetup::BindScreenWindow()
     if (m_window == nullptr)
         return;
     BindButtons(m_window, {{"back_button", &m_backGlue},
+                           {"play_button", &m_playGlue},
                            {"savedgame_tab", &m_savedGameTabGlue},
                            {"newgame_tab", &m_newGameTabGlue}});
+    BindButton(SubWindow(m_window, "singleplayer"), "player_shield", &m_singlePlayerShieldGlue);
+    if (CEditBox* edit = m_window->GetEditBox("lobby_chat_edit"))
+        edit->AddObserver(&m_chatEntryGlue);
 }
 
 void CGameSetup::UnbindScreenWindow()
 {
     UnbindButtons(m_window, {{"back_button", &m_backGlue},
+                             {"play_button", &m_playGlue},
                              {"savedgame_tab", &m_savedGameTabGlue},
                              {"newgame_tab", &m_newGameTabGlue}});
+    UnbindButton(SubWindow(m_window, "singleplayer"), "player_shield", &m_singlePlayerShieldGlue);
+    if (CEditBox* edit = m_window ? m_window->GetEditBox("lobby_chat_edit") : nullptr)
+        edit->RemoveObserver(&m_chatEntryGlue);
 }
 
 void CGameSetup::CreateOptionWindow()
@@ -287,22 +301,9 @@ void CGameSetup::Activate()
     const CString name = m_frontEnd ? m_frontEnd->GetSelectedSession().playerName : m_localPlayer.name;
     m_localPlayer = CPlayer(name, GetLocalMachineId());
     LoadOptionsFromPlayer();
+    if (GetLobbySession() != nullptr)
+        RestartKeepAliveTimer();
     OnConnected();
-}
-
-void CGameSetup::OnConnected()
-{
-    Post(new CAddPlayer(m_localPlayer.name, m_localPlayer.machineId, true));
-    AddChatLogText(Localised("CONNECTED"));
-}
-
-// Until the start sequence comes, back leaves the game as it was and
-// returns to the main menu.
-void CGameSetup::OnBackClicked()
-{
-    Post(new CAddPlayer(m_localPlayer.name, m_localPlayer.machineId, false));
-    if (m_frontEnd)
-        m_frontEnd->ShowView(CFrontEnd::kMainMenuView);
 }
 
 void CGameSetup::Show()
@@ -344,11 +345,14 @@ void CGameSetup::Update()
         m_shownDate = state.GetDate();
         UpdateYearLabel();
     }
+    KeepLobbyAlive();
+    LoadSaveOnceSent();
     const bool playersChanged = state.TestAndClearPlayersChanged();
     if (m_nationPanelDirty || playersChanged) {
         m_nationPanelDirty = false;
         RefreshNationPanel();
     }
+    UpdatePlayButton();
 }
 
 void CGameSetup::RefreshNationPanel()
@@ -414,14 +418,6 @@ void CGameSetup::OnProvinceClicked(CProvince* province)
     PlayClickOnce();
 }
 
-void CGameSetup::LookAtCapital(const CCountryTag& tag) const
-{
-    const CCountry* country = tag.GetCountry();
-    CProvince* capital = country ? country->GetCapitalLocation() : nullptr;
-    if (capital != nullptr && GetCurrentIdler() != nullptr)
-        GetCurrentIdler()->CenterOnProvince(capital);
-}
-
 void CGameSetup::OnBookmarkSelected(const CBookmark& bookmark)
 {
     m_title = bookmark.GetName();
@@ -480,7 +476,7 @@ void CGameSetup::OnShortcutShieldClicked(CButton* shield)
             return;
         }
         ChooseNation(tag->value);
-        LookAtCapital(tag->value);
+        LookAtCapitalOf(tag->value);
         return;
     }
 }

@@ -23,8 +23,12 @@ class CChatLine;
 class CCheckBox;
 class CCommand;
 class CGuiListbox;
+class CHumanItem;
 class CKovGui;
+class CMetaserverCommand;
+class CSession;
 class CWar;
+class TTimer;
 
 // The screen on which a game is prepared (view 3 of the front end): a start
 // date or a saved game, a nation, the difficulty and the areas the computer
@@ -63,17 +67,18 @@ public:
     bool ReloadLayout();
 
     // What the commands tell every machine.
-    void OnGameLaunched() override {}
-    virtual void OnPlayerAdded(const CPlayer&) {}
-    virtual void OnPlayerRemoved(const CPlayer&) {}
+    // The online lobby's launch notice.
+    void OnGameLaunched() override { StartGame(); }
+    virtual void OnPlayerConnected(const CPlayer& player);
+    virtual void OnPlayerDisconnected(const CPlayer& player);
     // The player took a country.
-    virtual void OnPlayerCountryChanged(const CPlayer&) {}
+    virtual void OnPlayerCountryChanged(const CPlayer& player);
     // Back to the scenario's start; clear also drops the players.
     virtual void OnGameReset(bool) {}
     virtual void OnGamePlayOptionsChanged();
 
     // The session's and the transfers' reports.
-    void OnSessionEvent(int) override {}
+    void OnSessionEvent(int event) override;
     void OnProgress(int, float, bool) override {}
     void OnTransferStarted(CLargeFileTransfer* transfer) override;
     CSession* GetSession() override;
@@ -82,12 +87,36 @@ public:
     void ShowNewGameTab();
     void ShowSavedGamesTab();
     void OnSaveGameChecked(CCheckBox* box);
+    // The chosen save to the joined players; with none to send to, it is
+    // loaded at the next frame.
+    void SendSaveGameToClients();
+    bool IsTransferPending() const { return m_transferPending; }
     // The nation shields of the chosen bookmark and the capital of one.
     void OnShortcutShieldClicked(CButton* shield);
     // Asks every machine to give the nation to this machine's player.
     void ChooseNation(const CCountryTag& tag);
     void AddChatLogLine(CChatLine* line);
     void AddChatLogText(const CString& text);
+
+    // The start of the game.
+    void OnPlayClicked();
+    // A new seed and the start, without options: the lobby's launch.
+    void StartGame();
+    void LaunchGame();
+    void OnBackClicked();
+    // A saved game is on its way, every player has a nation and every
+    // nation owns a province.
+    bool AllPlayersReady() const;
+
+    // The players and the chat.
+    void OnKickClicked(CButton* button);
+    void OnBanClicked(CButton* button);
+    void KickPlayer(const CPlayer& player);
+    void BanPlayer(const CPlayer& player);
+    void OnSinglePlayerShieldClicked();
+    void OnChatEntered();
+    void ResetToInitialSession();
+    bool IsConnected() const { return m_connected; }
 
     // The options.
     void BindOptionButtons();
@@ -122,15 +151,39 @@ private:
     void ReportOptionChanged(const CSetupOption& option);
     void ApplyArea(int area);
     void Post(CCommand* command) const;
-    void LookAtCapital(const CCountryTag& tag) const;
-    // The stand-in of the set-up's session steps: this machine's player
-    // joins the game.
     void OnConnected();
-    void OnBackClicked();
+    void UpdatePlayButton();
+    void KeepLobbyAlive();
+    void RestartKeepAliveTimer();
+    // The application's online-lobby session, or null.
+    CSession* GetLobbySession() const;
+    // The lobby's key of the game: its creator.
+    CString GetLobbyGameKey() const;
+    void PostToLobby(std::unique_ptr<CMetaserverCommand> message) const;
+    void PostLobbyJoin(bool join) const;
+    void OnServerLost();
+    void OnPlayersLost();
+    void OnKicked();
+    void RemovePlayer(const CPlayer& player, const char* messageKey);
+    void ShowPlayerCount();
+    void RemoveSessionObserver();
+    CHumanItem* FindRowOfButton(CButton* button, const char* name) const;
+    CGuiListbox* GetPlayerList() const;
+    // Once every player has the chosen save, the host loads it too.
+    void LoadSaveOnceSent();
+    void LoadChosenSave();
+    // The application and the front end take a new offline session of that
+    // name; the one before is disconnected first.
+    void ReplaceSession(const CString& offlineName);
     CGuiListbox* FindList(const char* window, const char* name) const;
     CKovGui* GetGui() const;
 
     CButtonObserverGlue<CGameSetup> m_backGlue;
+    CButtonObserverGlue<CGameSetup> m_playGlue;
+    CButtonObserverGlue<CGameSetup> m_kickGlue;
+    CButtonObserverGlue<CGameSetup> m_banGlue;
+    CButtonObserverGlue<CGameSetup> m_singlePlayerShieldGlue;
+    CTextBufferObserverGlue<CGameSetup> m_chatEntryGlue;
     CButtonObserverGlue<CGameSetup> m_shortcutGlue;
     CChatMessageObserverGlue<CGameSetup> m_chatGlue;
     CButtonObserverGlue<CGameSetup> m_newGameTabGlue;
@@ -156,6 +209,11 @@ private:
     CSetupOption m_difficulty;
     std::vector<CSetupOptionArea> m_areas;
     CCountryTag m_shownNation;
+    bool m_connected = false;
+    // The session this screen observes, while it does.
+    CSession* m_observedSession = nullptr;
+    std::unique_ptr<TTimer> m_keepAliveTimer;
+    double m_lastKeepAlive = 0.0;
 };
 
 // The screen registered under its id, or null when it does not exist.

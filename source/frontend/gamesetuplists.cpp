@@ -219,14 +219,16 @@ void CGameSetup::ShowSavedGamesTab()
     saves->Show();
 }
 
-// Until saved games are loaded and sent, choosing one marks its row and
-// remembers its name.
+// Choosing a save clears the bookmark on every machine, marks the row and
+// sends the save.
 void CGameSetup::OnSaveGameChecked(CCheckBox* box)
 {
     CFixedWindow* saves = FindSubWindow(m_window, "save_games");
     CGuiListbox* list = saves ? saves->GetListbox("save_games_list") : nullptr;
     if (list == nullptr)
         return;
+    Post(new CClearBookmark());
+    m_chosenSaveName = CString();
     for (const auto* node = list->GetRows().GetHead(); node; node = node->next) {
         auto* row = dynamic_cast<CSavegameItem*>(node->value);
         if (row == nullptr)
@@ -238,4 +240,5 @@ void CGameSetup::OnSaveGameChecked(CCheckBox* box)
         else if (row->GetCheckBox())
             row->GetCheckBox()->SetUncheckedQuiet();
     }
+    SendSaveGameToClients();
 }

@@ -1,21 +1,25 @@
 #include "source/frontend/quickstart.h"
 
-#include <cstdlib>
-#include <ctime>
+#include <cstdint>
 #include <vector>
 
+#include "morvanelib/core/random.h"
 #include "morvanelib/io/safepath.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/session.h"
+#include "morvanelib/platform/systeminterface.h"
 #include "source/app/bookmarklist.h"
 #include "source/app/ingameidler.h"
 #include "source/app/kovapplication.h"
+#include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
 #include "source/game/playercommands.h"
 #include "source/game/savegamefile.h"
+#include "source/game/setupcommands.h"
+#include "source/frontend/startswitches.h"
 #include "source/history/bookmark.h"
 
 namespace
@@ -54,7 +58,77 @@ CCountryTag ChooseCountry(const CQuickStart& options, const CCurrentGameState& s
     return FirstBookmarkCountry();
 }
 
+// The program's generator takes the seed at once; every machine takes it
+// from the command.
+void PostNewSeed(CSession& session)
+{
+    const int seed = NewGameSeed();
+    SetGlobalRandomSeed(seed);
+    SetGlobalRandomCount(0);
+    session.PostCommand(new CSetRandomSeed(seed, 0));
+}
+
+const std::array<CQuickStartRow, 4> kQuickStartRows = {{
+    {"quickstart_usa", CKovDate(1936, 1, 1, 1), "USA", {true, false, false, false, false}, true, true},
+    {"quickstart_ger", CKovDate(1939, 9, 1, 1), "GER", {true, true, true, true, true}, false, false},
+    {"quickstart_sov", CKovDate(1941, 6, 22, 1), "SOV", {true, false, true, true, true}, false, false},
+    {"quickstart_jap", CKovDate(1941, 12, 7, 1), "JAP", {true, true, true, true, true}, true, false},
+}};
+
 } // namespace
+
+int NewGameSeed()
+{
+    const CString value = GetStartSwitchValue(GetStartCommandLine(), "-seed");
+    if (!value.IsEmpty())
+        return value.ToInt();
+    return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::int64_t>(GetTimeInSeconds())));
+}
+
+const std::array<CQuickStartRow, 4>& GetQuickStartRows()
+{
+    return kQuickStartRows;
+}
+
+const CQuickStartRow* FindQuickStartRow(const CString& button)
+{
+    for (const CQuickStartRow& row : kQuickStartRows) {
+        if (button == row.button)
+            return &row;
+    }
+    return nullptr;
+}
+
+bool IsQuickStartPlayable(const CQuickStartRow& row)
+{
+    const CCountry* country = LookupCountryTag(row.tag).GetCountry();
+    return country != nullptr && country->GetNumberOfOwnedProvinces() > 0;
+}
+
+bool PrepareQuickStartRow(CSession& session, const CQuickStartRow& row)
+{
+    if (!IsQuickStartPlayable(row)) {
+        LogFailure(CString("the country ") + row.tag + " owns no province");
+        return false;
+    }
+    CCurrentGameState& state = GetCurrentGameState();
+    RunHistoryTo(row.date);
+    CPlayer player(CString("Human"), session.GetMachineId());
+    player.tag = LookupCountryTag(row.tag);
+    if (!row.seedAfterController)
+        PostNewSeed(session);
+    state.SetController(player.tag, CGameState::kLocalController);
+    if (row.seedAfterController)
+        PostNewSeed(session);
+    for (std::size_t area = 0; area < row.automated.size(); ++area) {
+        if (row.automated[area])
+            player.SetAutomationFlag(static_cast<int>(area), 1);
+    }
+    if (row.militaryToComputer)
+        player.delegationLevel = 0;
+    state.AddPlayer(player);
+    return true;
+}
 
 CQuickStart ParseQuickStart(const CString& commandLine)
 {
@@ -68,7 +142,7 @@ CQuickStart ParseQuickStart(const CString& commandLine)
                 options.country = value;
         } else if (words[index] == "-seed" && TakeValue(words, index, value)) {
             options.seeded = true;
-            options.seed = std::atoi(value.GetCharPtr());
+            options.seed = value.ToInt();
         } else if (words[index] == "-load" && TakeValue(words, index, value)) {
             options.requested = true;
             options.load = value;
@@ -105,8 +179,7 @@ bool PrepareQuickStart(CKovApplication& application, const CQuickStart& options)
         session->PostCommand(new CAddPlayer("Player", machineId, true));
     session->PostCommand(new CSetCountryControllerCommand(country, CCountryTag(), machineId));
     if (!state.IsLoadedFromSave()) {
-        const int seed = options.seeded ? options.seed : static_cast<int>(std::time(nullptr));
-        session->PostCommand(new CSetRandomSeed(seed, 0));
+        session->PostCommand(new CSetRandomSeed(options.seeded ? options.seed : NewGameSeed(), 0));
     }
     session->Update();
     return true;

@@ -183,11 +183,11 @@ void CAddPlayer::Execute()
     if (m_player.value) {
         state.AddPlayer(player);
         if (setup != nullptr)
-            setup->OnPlayerAdded(player);
+            setup->OnPlayerConnected(player);
     } else {
         state.RemovePlayer(player);
         if (setup != nullptr)
-            setup->OnPlayerRemoved(player);
+            setup->OnPlayerDisconnected(player);
     }
 }
 

@@ -1,15 +1,9 @@
 #pragma once
 
-#include "morvanelib/net/session.h"
+#include "morvanelib/net/offlinesession.h"
 
 // The parameters of an offline session as the application makes its own.
 inline CSessionParameters OfflineSessionParameters(const CString& name)
 {
-    CSessionParameters parameters;
-    parameters.name = name;
-    parameters.address = "NoAdress";
-    parameters.mode = kSessionModeOffline;
-    parameters.port = 666;
-    parameters.peerLimit = 32;
-    return parameters;
+    return MakeOfflineSessionParameters(name);
 }

@@ -34,10 +34,18 @@
 #include "source/frontend/setupoption.h"
 #include "source/frontend/shortcutshields.h"
 #include "source/game/automationcommand.h"
+#include "source/game/controlcommands.h"
+#include "source/game/savegamefile.h"
+#include "source/game/playercommands.h"
+#include "source/frontend/humanitem.h"
+#include "source/frontend/startswitches.h"
+#include "morvanelib/gui/editbox.h"
+#include "morvanelib/lobby/lobbysessionkey.h"
 #include "source/game/gamestate.h"
 #include "source/game/setupcommands.h"
 #include "source/map/province.h"
 #include "tests/source/app/samplestartup.h"
+#include "tests/source/frontend/gamesetuptest.h"
 #include "tests/source/game/gamefolder.h"
 
 namespace
@@ -45,115 +53,6 @@ namespace
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-
-// The sample application on the null platform, its front end entered; the
-// offline session keeps the set-up commands it executed, in order.
-class GameSetupTest : public CGameFolderTest
-{
-protected:
-    void SetUp() override
-    {
-        CGameFolderTest::SetUp();
-        m_startUp = std::make_unique<CSampleStartUp>();
-        SetGameMode(0);
-        m_application =
-            std::make_unique<CKovApplication>(GetSystemInterface(), &m_settings, std::make_unique<CNullPlatform>());
-        m_application->Init();
-        m_frontEnd = std::make_unique<CFrontEnd>(*m_application);
-        m_frontEnd->Enter();
-    }
-
-    void TearDown() override
-    {
-        SetGameMode(0);
-        m_frontEnd->Leave();
-        m_frontEnd.reset();
-        m_application.reset();
-        DestroySettings();
-        m_startUp.reset();
-        CGameFolderTest::TearDown();
-    }
-
-    CGameSetup& Setup() const { return *dynamic_cast<CGameSetup*>(m_frontEnd->GetView(CFrontEnd::kGameSetupView)); }
-
-    // As the main menu's single-player button does.
-    void OpenSetup(int mode)
-    {
-        SetGameMode(mode);
-        m_frontEnd->HideView(CFrontEnd::kGameSetupView);
-        m_frontEnd->ShowView(CFrontEnd::kGameSetupView);
-    }
-
-    // The session runs what was posted; the screen then takes its frame.
-    void RunFrame()
-    {
-        m_application->UpdateSession();
-        Setup().Update();
-    }
-
-    std::vector<int> SessionCommandTypes() const
-    {
-        std::vector<int> types;
-        for (const auto* node = m_application->GetSession()->GetSessionCommands().GetHead(); node; node = node->next)
-            types.push_back(node->value->GetType());
-        return types;
-    }
-
-    int CountSessionCommands(int type) const
-    {
-        const std::vector<int> types = SessionCommandTypes();
-        return static_cast<int>(std::count(types.begin(), types.end(), type));
-    }
-
-    CFixedWindow* SubWindow(const char* name) const
-    {
-        return dynamic_cast<CFixedWindow*>(Setup().GetWindow()->GetWindow(name));
-    }
-
-    static CString Text(CFixedWindow* window, const char* name)
-    {
-        CInstantTextBox* box = window ? window->GetInstantTextBox(name) : nullptr;
-        return box ? box->GetText() : CString("<none>");
-    }
-
-    CGuiListbox* List(const char* window, const char* name) const
-    {
-        CFixedWindow* holder = window ? SubWindow(window) : Setup().GetWindow();
-        return holder->GetListbox(name);
-    }
-
-    std::vector<std::string> ChatLines() const
-    {
-        std::vector<std::string> lines;
-        for (const auto* node = List(nullptr, "chatlog")->GetRows().GetHead(); node; node = node->next)
-            lines.push_back(node->value->GetWindow()->GetInstantTextBox("messagelogtext")->GetText().GetCharPtr());
-        return lines;
-    }
-
-    void ClickOption(const char* name) const
-    {
-        auto* button = dynamic_cast<CButton*>(Setup().GetOptionWindow()->GetButton(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->NotifyAll(&CButtonObserver::Clicked);
-        button->NotifyAll(&CButtonObserver::ButtonClicked, button);
-    }
-
-    static CProvince* FindProvince(bool owned)
-    {
-        CCurrentGameState& state = GetCurrentGameState();
-        for (int id = 1; id < state.GetNumProvinces(); ++id) {
-            CProvince* province = state.GetProvince(id);
-            if (province != nullptr && province->GetOwner().IsNull() != owned)
-                return province;
-        }
-        return nullptr;
-    }
-
-    std::unique_ptr<CSampleStartUp> m_startUp;
-    CSettings m_settings;
-    std::unique_ptr<CKovApplication> m_application;
-    std::unique_ptr<CFrontEnd> m_frontEnd;
-};
 
 TEST(ShortcutShieldsTest, TheRowIsCentredBelowTheMiddleAndStepsByTheOffset)
 {
@@ -441,6 +340,306 @@ TEST(SetupCommandsTest, ReceivedDatesDifficultiesAndAreasAreChecked)
     CSetAutomationCommand unchosen(CCountryTag(), 3, 2, 1);
     EXPECT_TRUE(unchosen.IsAllowedFrom(CCommandSender{3, false}));
     EXPECT_FALSE(unchosen.IsAllowedFrom(CCommandSender{4, true}));
+}
+
+// The players of other machines are played by executing their commands here,
+// as the session would when they arrive.
+class GameSetupPlayersTest : public GameSetupTest
+{
+protected:
+    CHumanItem* Row(int machineId) const
+    {
+        for (const auto* node = List("multiplayer", "multiplayer_list")->GetRows().GetHead(); node; node = node->next) {
+            auto* row = dynamic_cast<CHumanItem*>(node->value);
+            if (row != nullptr && row->GetPlayer().machineId == machineId)
+                return row;
+        }
+        return nullptr;
+    }
+
+    static void Arrive(const char* name, int machineId) { CAddPlayer(CString(name), machineId, true).Execute(); }
+
+    int LocalMachine() const { return m_application->GetSession()->GetMachineId(); }
+};
+
+const CSetRandomSeed* LastSeed(const CList<CCommand*>& commands)
+{
+    const CSetRandomSeed* seed = nullptr;
+    for (const auto* node = commands.GetHead(); node; node = node->next) {
+        if (const auto* found = dynamic_cast<const CSetRandomSeed*>(node->value))
+            seed = found;
+    }
+    return seed;
+}
+
+TEST_F(GameSetupTest, SinglePlayerPlayPostsOptionsSeedAndStartThenLaunchesOnAFreshOfflineSession)
+{
+    SetStartCommandLine("morvane -seed 7");
+    OpenSetup(0);
+    RunFrame();
+    TButton* play = Setup().GetWindow()->GetButton("play_button");
+    EXPECT_TRUE(play->IsDisabled());
+    Setup().OnProvinceClicked(GetCurrentGameState().GetProvince(89));
+    RunFrame();
+    ASSERT_TRUE(Setup().AllPlayersReady());
+    EXPECT_FALSE(play->IsDisabled());
+
+    const std::size_t before = SessionCommandTypes().size();
+    Click(Setup().GetWindow(), "play_button");
+    m_application->UpdateSession();
+    const std::vector<int> types = SessionCommandTypes();
+    EXPECT_EQ(std::vector<int>(types.begin() + static_cast<long>(before), types.end()),
+              (std::vector<int>{CSetGamePlayOptions::kType, CSetRandomSeed::kType, CStartGame::kType}));
+    const CSetRandomSeed* seed = LastSeed(m_application->GetSession()->GetSessionCommands());
+    ASSERT_NE(seed, nullptr);
+    EXPECT_EQ(seed->GetSeed(), 7);
+    EXPECT_EQ(seed->GetCount(), 0);
+    EXPECT_TRUE(m_frontEnd->IsStartRequested());
+    EXPECT_FALSE(m_frontEnd->IsLaunchRequested());
+
+    CSession* offline = m_application->GetSession();
+    Setup().Update();
+    EXPECT_TRUE(m_frontEnd->IsLaunchRequested());
+    EXPECT_NE(m_application->GetSession(), offline);
+    EXPECT_EQ(m_application->GetSession()->GetNameString(), "Launch");
+    EXPECT_EQ(m_frontEnd->GetSession(), m_application->GetSession());
+    EXPECT_FALSE(m_frontEnd->IsMultiplayer());
+    EXPECT_FALSE(GetCurrentGameState().IsMultiplayer());
+    SetStartCommandLine(CString());
+}
+
+// A hosted game's session carries every machine into the game.
+TEST_F(GameSetupTest, AMultiplayerLaunchKeepsTheSession)
+{
+    OpenSetup(1);
+    RunFrame();
+    CSession* session = m_application->GetSession();
+    Setup().LaunchGame();
+    EXPECT_EQ(m_application->GetSession(), session);
+    EXPECT_TRUE(m_frontEnd->IsLaunchRequested());
+    EXPECT_TRUE(m_frontEnd->IsMultiplayer());
+    EXPECT_TRUE(GetCurrentGameState().IsMultiplayer());
+}
+
+TEST_F(GameSetupTest, ALostServerIsReportedOnceAndAKickOpensItsNotice)
+{
+    OpenSetup(1);
+    RunFrame();
+    ASSERT_TRUE(Setup().IsConnected());
+    const std::size_t lines = ChatLines().size();
+    Setup().OnSessionEvent(kSessionEventHostLost);
+    Setup().OnSessionEvent(kSessionEventHostLost);
+    std::vector<std::string> chat = ChatLines();
+    ASSERT_EQ(chat.size(), lines + 1);
+    EXPECT_EQ(chat.back(), "The connection to the host is lost");
+    EXPECT_FALSE(Setup().IsConnected());
+
+    const int dialogs = m_frontEnd->GetUpdateableCount();
+    Setup().OnSessionEvent(kSessionEventRemoved);
+    EXPECT_EQ(ChatLines().back(), "You were removed from the game");
+    EXPECT_EQ(m_frontEnd->GetUpdateableCount(), dialogs + 1);
+}
+
+TEST_F(GameSetupTest, TheLobbyIsKeptAliveOnlyMoreThanTenSecondsApartAndTakesThePlayClick)
+{
+    CSessionParameters parameters;
+    parameters.name = "LobbyClient";
+    parameters.mode = kSessionModeClient;
+    CSession lobby(parameters);
+    m_application->SetLobbySession(&lobby);
+    CLobbySessionKey& key = m_application->GetLobbyKey();
+    m_clock->m_seconds = 100.0;
+    OpenSetup(0);
+    const unsigned int start = key.GetRequestNumber();
+    const struct
+    {
+        double seconds;
+        unsigned int posts;
+    } steps[] = {{105.0, 0}, {110.0, 0}, {110.5, 1}, {120.5, 1}, {120.6, 2}};
+    for (const auto& step : steps) {
+        m_clock->m_seconds = step.seconds;
+        Setup().Update();
+        EXPECT_EQ(key.GetRequestNumber() - start, step.posts) << step.seconds;
+    }
+    const int seeds = CountSessionCommands(CSetRandomSeed::kType);
+    Setup().OnPlayClicked();
+    for (int frame = 0; frame < 2; ++frame)
+        m_application->GetSession()->Update();
+    EXPECT_EQ(CountSessionCommands(CStartGame::kType), 0);
+    EXPECT_EQ(CountSessionCommands(CSetRandomSeed::kType), seeds);
+    EXPECT_EQ(key.GetRequestNumber() - start, 3u);
+    m_application->SetLobbySession(nullptr);
+}
+
+TEST_F(GameSetupPlayersTest, OnlyTheHostsRowsOfOthersHaveKickButtonsAndAKickRemovesTheRowEverywhere)
+{
+    OpenSetup(1);
+    RunFrame();
+    Arrive("Anna", 5);
+    ASSERT_NE(Row(LocalMachine()), nullptr);
+    ASSERT_NE(Row(5), nullptr);
+    EXPECT_EQ(Row(LocalMachine())->GetButton("button_kick"), nullptr);
+    EXPECT_NE(Row(5)->GetButton("button_kick"), nullptr);
+    EXPECT_NE(Row(5)->GetButton("button_ban"), nullptr);
+    EXPECT_EQ(Text(SubWindow("multiplayer"), "num_players"), "Players: 2");
+
+    Click(Row(5)->GetWindow(), "button_kick");
+    m_application->UpdateSession();
+    EXPECT_EQ(Row(5), nullptr);
+    EXPECT_EQ(Text(SubWindow("multiplayer"), "num_players"), "Players: 1");
+    const std::vector<std::string> chat = ChatLines();
+    EXPECT_THAT(chat, testing::Contains("Anna has left"));
+    EXPECT_EQ(chat.back(), "Anna was kicked");
+
+    // The host never removes itself.
+    Setup().KickPlayer(Row(LocalMachine())->GetPlayer());
+    m_application->UpdateSession();
+    EXPECT_NE(Row(LocalMachine()), nullptr);
+}
+
+TEST_F(GameSetupPlayersTest, TheHostRemovesAPlayerWhoseMachineLeftAndSaysSo)
+{
+    OpenSetup(1);
+    RunFrame();
+    Arrive("Anna", 5);
+    CSession& session = *m_application->GetSession();
+    session.AddMachine(5);
+    session.RemoveMachine(5);
+    Setup().OnSessionEvent(kSessionEventPeersDeparted);
+    m_application->UpdateSession();
+    EXPECT_EQ(Row(5), nullptr);
+    EXPECT_EQ(ChatLines().back(), "The connection to Anna is lost");
+}
+
+TEST_F(GameSetupPlayersTest, AJoinedClientShowsNoKickButtons)
+{
+    OpenSetup(2);
+    Arrive("Host", 3);
+    Arrive("Anna", 5);
+    for (int machine : {3, 5}) {
+        ASSERT_NE(Row(machine), nullptr) << machine;
+        EXPECT_EQ(Row(machine)->GetButton("button_kick"), nullptr) << machine;
+    }
+}
+
+TEST_F(GameSetupPlayersTest, ANationChoiceNamesTheRowAndReadinessNeedsANationThatOwnsLand)
+{
+    OpenSetup(1);
+    RunFrame();
+    Arrive("Anna", 5);
+    EXPECT_FALSE(Setup().AllPlayersReady());
+    Setup().OnProvinceClicked(GetCurrentGameState().GetProvince(89));
+    RunFrame();
+    EXPECT_EQ(Row(LocalMachine())->GetText("name"), Row(LocalMachine())->GetPlayer().name + " (GER)");
+    EXPECT_FALSE(Setup().AllPlayersReady());
+    CSetCountryControllerCommand(LookupCountryTag("FRA"), CCountryTag(), 5).Execute();
+    EXPECT_EQ(Row(5)->GetText("name"), "Anna (FRA)");
+    EXPECT_TRUE(Setup().AllPlayersReady());
+}
+
+TEST_F(GameSetupPlayersTest, ChatIsPostedUnderTheOwnNameWithoutColourCodesAndBlankTextStays)
+{
+    OpenSetup(1);
+    RunFrame();
+    CEditBox* edit = Setup().GetWindow()->GetEditBox("lobby_chat_edit");
+    ASSERT_NE(edit, nullptr);
+    const std::size_t lines = ChatLines().size();
+    edit->SetText(" \t ");
+    Setup().OnChatEntered();
+    m_application->UpdateSession();
+    EXPECT_EQ(ChatLines().size(), lines);
+    EXPECT_EQ(edit->GetText(), " \t ");
+
+    edit->SetText("hello \xA7Rworld");
+    Setup().OnChatEntered();
+    m_application->UpdateSession();
+    EXPECT_TRUE(edit->GetText().IsEmpty());
+    const std::vector<std::string> chat = ChatLines();
+    ASSERT_EQ(chat.size(), lines + 1);
+    EXPECT_THAT(chat.back(), HasSubstr("hello Rworld"));
+    EXPECT_THAT(chat.back(), HasSubstr(Setup().GetLocalPlayer().name.GetCharPtr()));
+}
+
+TEST_F(GameSetupPlayersTest, ALongChatLineTakesOneRowPerWrappedLineAndTheLogKeepsAHundred)
+{
+    OpenSetup(1);
+    RunFrame();
+    const std::size_t lines = ChatLines().size();
+    CString words;
+    for (int index = 0; index < 8; ++index)
+        words += "wrapping words ";
+    Setup().AddChatLogText(words);
+    EXPECT_EQ(ChatLines().size(), lines + 3);
+    for (int index = 0; index < 120; ++index)
+        Setup().AddChatLogText("line");
+    EXPECT_EQ(ChatLines().size(), 100u);
+}
+
+TEST_F(GameSetupTest, TheSaveProgressShowsTheWholePercentInYellowUntilDone)
+{
+    EXPECT_EQ(FormatSaveProgress(0.339f, false), "\xA7YSave: 33%\xA7W");
+    EXPECT_EQ(FormatSaveProgress(1.0f, true), "\xA7GSave: 100%\xA7W");
+}
+
+TEST_F(GameSetupTest, BackInMultiplayerReturnsToTheInitialSessionAndKeepsOneAlreadyThere)
+{
+    OpenSetup(1);
+    RunFrame();
+    CSession* initial = m_application->GetSession();
+    ASSERT_EQ(initial->GetNameString(), "InitialSession");
+    Setup().ResetToInitialSession();
+    EXPECT_EQ(m_application->GetSession(), initial);
+
+    CSessionParameters parameters;
+    parameters.name = "Hosted";
+    auto* hosted = new CSession(parameters);
+    m_application->SetSession(hosted);
+    m_frontEnd->SetSession(hosted);
+    Setup().OnBackClicked();
+    EXPECT_EQ(m_application->GetSession()->GetNameString(), "InitialSession");
+    EXPECT_EQ(m_frontEnd->GetSession(), m_application->GetSession());
+    EXPECT_EQ(m_frontEnd->GetCurrentView(), CFrontEnd::kMainMenuView);
+    EXPECT_FALSE(Setup().IsConnected());
+}
+
+TEST_F(GameSetupTest, ASaveTickedInSinglePlayerLoadsAtTheNextFrameAndTakesItsNation)
+{
+    OpenSetup(0);
+    RunFrame();
+    Setup().OnProvinceClicked(GetCurrentGameState().GetProvince(89));
+    RunFrame();
+    GetCurrentGameState().SetDate(CKovDate(1936, 3, 1));
+    WriteSaveGame(GetCurrentGameState(), "save games/march.brel");
+    GetCurrentGameState().SetDate(CKovDate(1936, 1, 1));
+    Setup().ShowSavedGamesTab();
+    auto* row = dynamic_cast<CSavegameItem*>(List("save_games", "save_games_list")->GetRows().GetHead()->value);
+    ASSERT_NE(row, nullptr);
+    row->Select();
+    EXPECT_TRUE(Setup().IsTransferPending());
+    EXPECT_FALSE(Setup().AllPlayersReady());
+    RunFrame();
+    EXPECT_FALSE(Setup().IsTransferPending());
+    EXPECT_TRUE(GetCurrentGameState().IsLoadedFromSave());
+    EXPECT_EQ(GetCurrentGameState().GetDate(), CKovDate(1936, 3, 1));
+    const std::vector<std::string> chat = ChatLines();
+    ASSERT_GE(chat.size(), 2u);
+    EXPECT_EQ(chat[chat.size() - 2], "The saved game has arrived");
+    EXPECT_EQ(chat.back(), "The saved game is loaded");
+    RunFrame();
+    EXPECT_EQ(CString(GetCurrentGameState().GetLocalPlayer().tag.GetLetters()), "GER");
+}
+
+TEST_F(GameSetupTest, ASaveThatDoesNotLoadIsReportedAndLeavesNothingPending)
+{
+    WriteGameFile("save games/broken.brel", "{ { = =");
+    OpenSetup(0);
+    RunFrame();
+    Setup().ShowSavedGamesTab();
+    dynamic_cast<CSavegameItem*>(List("save_games", "save_games_list")->GetRows().GetHead()->value)->Select();
+    RunFrame();
+    EXPECT_FALSE(Setup().IsTransferPending());
+    EXPECT_FALSE(GetCurrentGameState().IsLoadedFromSave());
+    EXPECT_EQ(ChatLines().back(), "The saved game could not be read or packed");
 }
 
 } // namespace

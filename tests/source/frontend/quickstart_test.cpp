@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "source/frontend/quickstart.h"
+#include "source/frontend/startswitches.h"
+#include "source/game/controlcommands.h"
+#include "tests/source/frontend/gamesetuptest.h"
 
 namespace
 {
@@ -23,6 +26,89 @@ TEST(QuickStartTest, TheSwitchesOfTheCommandLineChooseTheGame)
     EXPECT_FALSE(load.seeded);
 
     EXPECT_FALSE(ParseQuickStart("morvane -mod x").requested);
+}
+
+} // namespace
+
+namespace
+{
+
+// The sample has neither the USA nor Japan: each row is tried on France,
+// which it has.
+class QuickStartPanelTest : public GameSetupTest
+{
+protected:
+    CFixedWindow* Panel() const
+    {
+        return dynamic_cast<CFixedWindow*>(m_frontEnd->GetRootWindow()->GetWindow("easymode_panel"));
+    }
+};
+
+TEST_F(QuickStartPanelTest, GermanyStartsOnItsDateWithFiveAreasAutomatedAndOnlyASeedPosted)
+{
+    SetStartCommandLine("morvane -seed 11");
+    const std::size_t before = SessionCommandTypes().size();
+    Click(Panel(), "quickstart_ger");
+    m_application->UpdateSession();
+    CCurrentGameState& state = GetCurrentGameState();
+    EXPECT_EQ(state.GetDate(), CKovDate(1939, 9, 1, 1));
+    const CPlayer& player = state.FindPlayer(m_application->GetSession()->GetMachineId());
+    EXPECT_EQ(player.name, "Human");
+    EXPECT_EQ(CString(player.tag.GetLetters()), "GER");
+    EXPECT_EQ(CString(state.GetPlayerCountry().GetLetters()), "GER");
+    for (int area = 0; area < CPlayer::kAutomationCount; ++area)
+        EXPECT_EQ(player.GetAutomationFlag(area), area < 5 ? 1 : 0) << area;
+    EXPECT_EQ(player.delegationLevel, CPlayer::kNoDelegation);
+    const std::vector<int> types = SessionCommandTypes();
+    EXPECT_EQ(std::vector<int>(types.begin() + static_cast<long>(before), types.end()),
+              std::vector<int>{CSetRandomSeed::kType});
+    const auto* seed = dynamic_cast<const CSetRandomSeed*>(m_application->GetSession()->GetSessionCommands().GetTail()->value);
+    ASSERT_NE(seed, nullptr);
+    EXPECT_EQ(seed->GetSeed(), 11);
+    EXPECT_EQ(seed->GetCount(), 0);
+    EXPECT_TRUE(m_frontEnd->IsLaunchRequested());
+    EXPECT_FALSE(m_frontEnd->IsMultiplayer());
+    SetStartCommandLine(CString());
+}
+
+TEST_F(QuickStartPanelTest, EachRowSetsItsAreasAndMilitaryLevel)
+{
+    const struct
+    {
+        const char* button;
+        std::vector<int> flags;
+        int level;
+    } expected[] = {{"quickstart_usa", {1, 0, 0, 0, 0, 0, 0}, 0},
+                    {"quickstart_ger", {1, 1, 1, 1, 1, 0, 0}, 7},
+                    {"quickstart_sov", {1, 0, 1, 1, 1, 0, 0}, 7},
+                    {"quickstart_jap", {1, 1, 1, 1, 1, 0, 0}, 0}};
+    CCurrentGameState& state = GetCurrentGameState();
+    for (const auto& row : expected) {
+        const CQuickStartRow* found = FindQuickStartRow(row.button);
+        ASSERT_NE(found, nullptr) << row.button;
+        CQuickStartRow onFrance = *found;
+        onFrance.tag = "FRA";
+        state.ClearPlayers();
+        ASSERT_TRUE(PrepareQuickStartRow(*m_application->GetSession(), onFrance)) << row.button;
+        const CPlayer& player = state.FindPlayer(m_application->GetSession()->GetMachineId());
+        std::vector<int> flags;
+        for (int area = 0; area < CPlayer::kAutomationCount; ++area)
+            flags.push_back(player.GetAutomationFlag(area));
+        EXPECT_EQ(flags, row.flags) << row.button;
+        EXPECT_EQ(player.delegationLevel, row.level) << row.button;
+        EXPECT_EQ(state.GetDate(), found->date) << row.button;
+    }
+}
+
+TEST_F(QuickStartPanelTest, ACountryWithoutProvincesCannotBeQuickStarted)
+{
+    for (const char* button : {"quickstart_usa", "quickstart_jap"}) {
+        EXPECT_TRUE(Panel()->GetButton(button)->IsDisabled()) << button;
+        EXPECT_FALSE(PrepareQuickStartRow(*m_application->GetSession(), *FindQuickStartRow(button))) << button;
+    }
+    EXPECT_FALSE(Panel()->GetButton("quickstart_ger")->IsDisabled());
+    Click(Panel(), "quickstart_usa");
+    EXPECT_FALSE(m_frontEnd->IsLaunchRequested());
 }
 
 } // namespace

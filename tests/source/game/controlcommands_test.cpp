@@ -54,8 +54,8 @@ class CRecordingGameSetup : public CGameSetup
 {
 public:
     CRecordingGameSetup() : CGameSetup(nullptr, nullptr) {}
-    void OnPlayerAdded(const CPlayer& player) override { Note("added", player); }
-    void OnPlayerRemoved(const CPlayer& player) override { Note("removed", player); }
+    void OnPlayerConnected(const CPlayer& player) override { Note("added", player); }
+    void OnPlayerDisconnected(const CPlayer& player) override { Note("removed", player); }
     void OnPlayerCountryChanged(const CPlayer& player) override { Note("changed", player); }
     void OnGameReset(bool clear) override { calls.push_back(clear ? "reset clear" : "reset"); }
     void OnGamePlayOptionsChanged() override { calls.push_back("options"); }

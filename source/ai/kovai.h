@@ -8,6 +8,7 @@
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
 #include "morvanelib/lua/reloadableinterface.h"
+#include "morvanelib/tokens/cid.h"
 #include "source/country/countrytag.h"
 
 class CAIAgent;
@@ -38,6 +39,14 @@ struct CSubUnitRequest
 {
     const CSubUnitDefinition* type;
     int priority;
+};
+
+// A unit the AI wants built up, with the count it wants of each sub-unit
+// type, in the order of the sub-unit database.
+struct CProductionNeed
+{
+    CID unit;
+    std::vector<int> wanted;
 };
 
 // The AI of one country: its five ministers and its theatre agents, run once
@@ -137,6 +146,10 @@ public:
     // Keeps the requests in falling priority; an equal one goes after.
     void RequestSubUnit(const CSubUnitDefinition* type, int priority);
     const CList<CSubUnitRequest>& GetReqProdQueue() const { return m_requests; }
+    // The units the AI wants built up, which the production screen lists;
+    // none unless the AI names them.
+    const std::vector<CProductionNeed>& GetProductionNeeds() const { return m_productionNeeds; }
+    void AddProductionNeed(const CProductionNeed& need) { m_productionNeeds.push_back(need); }
     // Posts the command through this machine's session, when it acts for
     // the AI's own country and its own test admits it from here.
     bool Post(const CCommand& command) const;
@@ -293,6 +306,7 @@ private:
     CCountryTag m_country;
     bool m_computerControlled = true;
     CList<CSubUnitRequest> m_requests;
+    std::vector<CProductionNeed> m_productionNeeds;
     CList<CAIAgent*> m_theatreAgents;
     // The five ministers by office, null where absent.
     CAIAgent* m_offices[kMinisterCount] = {};

@@ -16,9 +16,6 @@
 namespace
 {
 
-constexpr int kResourceConvoy = 0;
-constexpr int kSupplyConvoy = 1;
-
 void SetBox(CFixedWindow& window, const char* name, bool checked)
 {
     if (CCheckBox* box = window.GetCheckBox(name))
@@ -48,7 +45,7 @@ CConvoyChoices FindConvoyChoices(const CCountry& country)
 }
 
 CConvoySettings::CConvoySettings(TInGameViewOwner& owner, const CString& windowType)
-    : CChildWindow(owner, windowType), m_creation(std::make_unique<CConvoyCreationWindow>(owner, nullptr)),
+    : CChildWindow(owner, windowType), m_creation(std::make_unique<CConvoyCreationWindow>(owner)),
       m_closeGlue(this, &CConvoySettings::Hide), m_resourceGlue(this, &CConvoySettings::OnCreateResource),
       m_supplyGlue(this, &CConvoySettings::OnCreateSupply),
       m_autoResourceGlue(this, nullptr, &CConvoySettings::OnAutoResource, &CConvoySettings::OnAutoResource),
@@ -62,7 +59,7 @@ CConvoySettings::~CConvoySettings() = default;
 
 void CConvoySettings::BindWidgets(CFixedWindow& window)
 {
-    m_creation = std::make_unique<CConvoyCreationWindow>(GetOwner(), &window);
+    m_creation = std::make_unique<CConvoyCreationWindow>(GetOwner());
     const std::pair<const char*, CButtonObserverGlue<CConvoySettings>*> buttons[] = {
         {"close", &m_closeGlue}, {"create_resource", &m_resourceGlue}, {"create_supply", &m_supplyGlue}};
     for (const auto& [name, glue] : buttons) {
@@ -109,12 +106,12 @@ void CConvoySettings::Refresh()
 
 void CConvoySettings::OnCreateResource()
 {
-    m_creation->Open(kResourceConvoy);
+    m_creation->Open(CConvoyCreationWindow::kResourceConvoy);
 }
 
 void CConvoySettings::OnCreateSupply()
 {
-    m_creation->Open(kSupplyConvoy);
+    m_creation->Open(CConvoyCreationWindow::kSupplyConvoy);
 }
 
 void CConvoySettings::OnAutoResource()

@@ -28,6 +28,8 @@ public:
     void OnAutoSupply();
     void OnAutoMaintain();
 
+    CConvoyCreationWindow& GetCreationWindow() const { return *m_creation; }
+
 private:
     // A new window gets a new creation window: a creation under way is lost.
     void BindWidgets(CFixedWindow& window) override;

@@ -74,8 +74,7 @@ CProductionView::CProductionView(TInGameViewOwner& owner)
 // The rows of the lists go before the windows they hang in.
 CProductionView::~CProductionView()
 {
-    if (CGuiListbox* convoys = GetList("convoy_queue"))
-        convoys->DeleteAll();
+    DeleteListRows();
     m_confirm.reset();
     DeleteSliders();
 }
@@ -83,6 +82,7 @@ CProductionView::~CProductionView()
 bool CProductionView::Reload()
 {
     DeleteSliders();
+    DeleteListRows();
     CCountryView::Reload();
     RebuildTradeList();
     BindWidgets();
@@ -240,17 +240,6 @@ void CProductionView::ShowFrameWidgets()
         if (CGuiObject* button = window->FindChild(name))
             button->Show();
     }
-}
-
-CTextLine CProductionView::GetTooltip(const CGuiObject*) const
-{
-    if (m_confirm != nullptr)
-        return m_confirm->GetTooltip();
-    if (m_convoyDetails->IsVisible())
-        return m_convoyDetails->GetTooltip();
-    if (m_convoySettings->IsVisible())
-        return m_convoySettings->GetTooltip();
-    return {};
 }
 
 template <class TBuilder>

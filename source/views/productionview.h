@@ -41,6 +41,8 @@ public:
     void OnClose() override { PostInvestment(); }
     void Refresh() override;
     bool IsVisible() const override;
+    // The open child answers first, then the screen's own widgets, then
+    // the rows of the lists.
     CTextLine GetTooltip(const CGuiObject* widget) const override;
 
     // Sends the sliders' shares to the country, unless its production is
@@ -69,6 +71,7 @@ public:
     CConvoyDetails& GetConvoyDetails() const { return *m_convoyDetails; }
     CConvoySettings& GetConvoySettings() const { return *m_convoySettings; }
     CConfirmBuild* GetConfirmation() const { return m_confirm.get(); }
+    CGuiListbox* GetList(const char* name) const;
     const CList<CEconomySlider*>& GetSliders() const { return m_sliders; }
 
 private:
@@ -102,7 +105,14 @@ private:
     void RebuildConvoyQueue();
     int CountTradeRoutes(const CCountry& country) const;
     int CountAINeeds(const CCountry& country) const;
-    CGuiListbox* GetList(const char* name) const;
+    void DeleteListRows();
+
+    // The tooltips (productionviewtooltips.cpp).
+    bool GetChildTooltip(CTextLine& line) const;
+    bool GetOwnTooltip(const CCountry& country, const CGuiObject* widget, CTextLine& line) const;
+    CTextLine GetSliderTooltip(const CCountry& country, const CGuiObject* widget) const;
+    CString GetMissingBuildingText(const CGuiObject* widget) const;
+    void AddRowTooltips(const CGuiObject* widget, CTextLine& line) const;
 
     CList<CEconomySlider*> m_sliders;
     // What the screen last told the country of each lock, by list position.

@@ -24,7 +24,10 @@
 #include "source/views/economyslider.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/playercountry.h"
-#include "source/views/productionrows.h"
+#include "source/views/aineedentry.h"
+#include "source/views/buildqueueentry.h"
+#include "source/views/convoyentry.h"
+#include "source/views/tradeitem.h"
 #include "source/views/shipbuilder.h"
 #include "source/views/widgetstate.h"
 
@@ -58,11 +61,14 @@ CString GetShipsText(int owned, int building)
     return text;
 }
 
-template <class TVisit>
-void ForEachRow(const CGuiListbox& list, TVisit visit)
+// Each row of the list, of the row class, refreshed.
+template <class TRow>
+void RefreshRows(const CGuiListbox& list)
 {
-    for (const auto* node = list.GetRows().GetHead(); node; node = node->next)
-        visit(*static_cast<CProductionNameRow*>(node->value));
+    for (const auto* node = list.GetRows().GetHead(); node; node = node->next) {
+        if (auto* row = dynamic_cast<TRow*>(node->value))
+            row->Refresh();
+    }
 }
 
 } // namespace
@@ -189,18 +195,18 @@ void CProductionView::RefreshLists(const CCountry& country)
     SetListsVisible(true);
     if (CGuiListbox* needs = GetList("ai_need_queue")) {
         if (needs->GetRowCount() == CountAINeeds(country))
-            ForEachRow(*needs, [](CProductionNameRow& row) { row.Refresh(); });
+            RefreshRows<CAINeedEntry>(*needs);
         else
             RebuildAINeedList();
     }
     if (CGuiListbox* queue = GetList("build_queue")) {
         if (queue->GetRowCount() == country.GetProductionQueue().GetSize())
-            ForEachRow(*queue, [](CProductionNameRow& row) { row.Refresh(); });
+            RefreshRows<CBuildQueueEntry>(*queue);
         else
             RebuildBuildQueue();
     }
     if (CGuiListbox* trade = GetList("trade_list")) {
-        ForEachRow(*trade, [](CProductionNameRow& row) { row.Refresh(); });
+        RefreshRows<CTradeItem>(*trade);
         if (CountTradeRoutes(country) != trade->GetRowCount())
             RebuildTradeList();
     }
@@ -212,9 +218,10 @@ void CProductionView::RefreshLists(const CCountry& country)
     if (m_convoyDetails->IsVisible())
         m_convoyDetails->Refresh();
     if (convoys != nullptr) {
-        ForEachRow(*convoys, [](CProductionNameRow& row) {
-            if (row.GetWindow() != nullptr && row.GetWindow()->IsVisible())
-                row.Refresh();
-        });
+        for (const auto* node = convoys->GetRows().GetHead(); node; node = node->next) {
+            auto* row = dynamic_cast<CConvoyEntry*>(node->value);
+            if (row != nullptr && row->GetWindow() != nullptr && row->GetWindow()->IsVisible())
+                row->Refresh();
+        }
     }
 }

@@ -21,7 +21,7 @@
 #include "source/views/convoydetails.h"
 #include "source/views/convoysettings.h"
 #include "source/views/economyslider.h"
-#include "source/views/productionrows.h"
+#include "source/views/convoyentry.h"
 #include "source/views/productionview.h"
 #include "source/views/topbar.h"
 #include "tests/screens/savedcountry.h"
@@ -33,7 +33,9 @@ namespace
 constexpr int kDragPixels = 40;
 constexpr int kParallelRuns = 2;
 
-CProductionView* OpenScreen(CScreenDriver& driver)
+} // namespace
+
+CProductionView* OpenProductionScreen(CScreenDriver& driver)
 {
     auto* view = driver.GetView<CProductionView>(CProductionView::kArea);
     if (view == nullptr ||
@@ -41,6 +43,9 @@ CProductionView* OpenScreen(CScreenDriver& driver)
         return nullptr;
     return view->IsVisible() ? view : nullptr;
 }
+
+namespace
+{
 
 const CEconomySlider* FindProductionSlider(const CProductionView& view)
 {
@@ -84,7 +89,7 @@ double SavedShare(const std::string& save, int index)
 
 void PlayProductionScreen(CScreenDriver& driver)
 {
-    CProductionView* view = OpenScreen(driver);
+    CProductionView* view = OpenProductionScreen(driver);
     ASSERT_NE(view, nullptr);
     const CEconomySlider* slider = FindProductionSlider(*view);
     ASSERT_NE(slider, nullptr);
@@ -113,7 +118,7 @@ void CheckProductionSave(CScreenDriver& driver)
 
 void PlayBuildConfirmation(CScreenDriver& driver)
 {
-    CProductionView* view = OpenScreen(driver);
+    CProductionView* view = OpenProductionScreen(driver);
     ASSERT_NE(view, nullptr);
     OrderTwoTransportRuns(driver, *view);
     EXPECT_TRUE(view->GetConfirmation()->IsVisible());
@@ -130,7 +135,7 @@ void PlayConvoyWindows(CScreenDriver& driver)
     // would have made it before.
     CConvoy* convoy = germany.CreateConvoy(CID::New(), *from, *to, 0, 0, false);
     ASSERT_NE(convoy, nullptr);
-    CProductionView* view = OpenScreen(driver);
+    CProductionView* view = OpenProductionScreen(driver);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(driver.Click(FindWidget(view->GetMainWindow(), {"convoy_button"})));
     EXPECT_TRUE(view->GetConvoySettings().IsVisible());
@@ -139,6 +144,6 @@ void PlayConvoyWindows(CScreenDriver& driver)
     ASSERT_EQ(convoys->GetRowCount(), 1);
     const auto* row = dynamic_cast<const CConvoyEntry*>(convoys->GetRows().GetHead()->value);
     ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(driver.Click(FindWidget(row->GetWindow(), {"open"})));
+    ASSERT_TRUE(driver.Click(FindWidget(row->GetWindow(), {"select"})));
     EXPECT_TRUE(view->GetConvoyDetails().IsVisible());
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+class CProductionView;
 class CScreenDriver;
+
+// Germany's production screen opened from the top bar; null when it did
+// not open.
+CProductionView* OpenProductionScreen(CScreenDriver& driver);
 
 // Germany's production screen: opened from the top bar, the production
 // slider dragged to the right.

@@ -6,6 +6,7 @@
 #include "tests/screens/ordersscreen.h"
 #include "tests/screens/diplomessageicons.h"
 #include "tests/screens/politicsscreen.h"
+#include "tests/screens/productionlistsscreen.h"
 #include "tests/screens/productionscreen.h"
 #include "tests/screens/sidemenuscreen.h"
 #include "tests/screens/technologyscreen.h"
@@ -18,11 +19,12 @@ std::vector<CScreenCase> GetScreenCases()
           "current_research_entry"},
          PlayTechnologyScreen, CheckTechnologySave},
         {"production_screen", "GER", nullptr, {},
-         {"topbar", "country_production", "domesticpanel_slider", "production_name_row"},
+         {"topbar", "country_production", "domesticpanel_slider", "queue_entry", "ai_need_entry", "convoy_entry",
+          "production_trade_item"},
          PlayProductionScreen, CheckProductionSave},
         {"build_confirmation", "GER", nullptr, {}, {"country_production", "confirm_build"}, PlayBuildConfirmation, {}},
         {"convoy_windows", "GER", nullptr, {},
-         {"country_production", "convoy_details", "convoy_settings", "production_name_row"},
+         {"country_production", "convoy_details", "convoy_settings", "convoy_entry"},
          PlayConvoyWindows, {}},
         {"diplomacy_view", "GER", nullptr, {},
          {"topbar", "country_diplomacy", "faction_box_window", "diplomacy_faction_sort_window",
@@ -47,5 +49,11 @@ std::vector<CScreenCase> GetScreenCases()
          {"diplomessageicons_window", "diplomessageicon_entry_window", "ToolTip"}, PlayDiploMessageIcons, {}},
         {"air_orders", "GER", nullptr, {}, {"air_unit_order", "order_entry", "datewidget"}, PlayAirOrders, {}},
         {"side_menus", "GER", nullptr, {}, {"sidebar_army", "unitbrowse_entry"}, PlaySideMenus, CheckSideMenuSave},
+        {"production_lists", "GER", nullptr, {},
+         {"country_production", "queue_entry", "ai_need_entry", "convoy_entry", "production_trade_item"},
+         PlayProductionLists, {}},
+        {"convoy_creation", "GER", nullptr, {},
+         {"convoy_settings", "convoy_creation_window", "convoy_province_entry"}, PlayConvoyCreation,
+         CheckConvoyCreationSave},
     };
 }

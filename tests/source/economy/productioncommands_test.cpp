@@ -287,7 +287,8 @@ TEST_F(ProductionCommandsTest, OrdersCountOnlyFromTheMachineLeadingTheCountry)
     CConstructConvoyCommand convoys(germany.GetCountryTag(), false, 1);
     CConstructUnitCommand division = Division(germany);
     CChangePriorityCommand priority(germany.GetCountryTag(), CID(), 1);
-    for (CCommand* command : std::initializer_list<CCommand*>{&convoys, &division, &priority}) {
+    CCancelUnitConstructionCommand cancel(germany.GetCountryTag(), CID());
+    for (CCommand* command : std::initializer_list<CCommand*>{&convoys, &division, &priority, &cancel}) {
         EXPECT_TRUE(command->IsAllowedFrom(CCommandSender{1, true}));
         EXPECT_FALSE(command->IsAllowedFrom(CCommandSender{2, false}));
     }

@@ -10,7 +10,7 @@
 #include "source/views/convoydetails.h"
 #include "source/views/convoysettings.h"
 #include "morvanelib/gui/guilistbox.h"
-#include "source/views/productionrows.h"
+#include "source/views/convoyentry.h"
 #include "tests/source/views/productionviewtest.h"
 
 namespace
@@ -155,7 +155,7 @@ TEST_F(ConvoyWindowsTest, AConvoyRowOpensItsDetails)
     CGuiListbox* convoys = Main().GetListbox("convoy_queue");
     ASSERT_EQ(convoys->GetRowCount(), 1);
     EXPECT_FALSE(m_view->GetConvoyDetails().IsVisible());
-    static_cast<CConvoyEntry*>(convoys->GetRows().GetHead()->value)->OnClick();
+    static_cast<CConvoyEntry*>(convoys->GetRows().GetHead()->value)->Select();
     EXPECT_TRUE(m_view->GetConvoyDetails().IsVisible());
 }
 

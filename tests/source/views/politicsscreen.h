@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <optional>
-#include <stdexcept>
 
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
@@ -14,6 +13,7 @@
 #include "source/views/politicsview.h"
 #include "tests/morvanelib/net/offlinesession.h"
 #include "tests/source/views/diplomacy/diplomacyscreen.h"
+#include "tests/source/views/listrow.h"
 
 // The sample world with the politics view of this machine's player shown,
 // and the current idler that takes its dialogs and posts to an offline
@@ -58,12 +58,7 @@ protected:
     template <class TRow>
     TRow& Row(const CGuiListbox& list, int index) const
     {
-        const auto* node = list.GetRows().GetHead();
-        for (int step = 0; node != nullptr && step < index; ++step)
-            node = node->next;
-        if (node == nullptr)
-            throw std::out_of_range("no such row");
-        return dynamic_cast<TRow&>(*node->value);
+        return GetListRow<TRow>(list, index);
     }
     static CString Text(const CStandardlistboxItem& row, const char* box)
     {

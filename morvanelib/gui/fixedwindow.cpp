@@ -447,10 +447,20 @@ void CFixedWindow::PlaySound(int sound) const
 
 void CFixedWindow::Show()
 {
+    ShowWithout({});
+}
+
+void CFixedWindow::ShowWithout(const std::vector<const CGuiObject*>& hidden)
+{
     SetVisibleFlag(true);
     if (m_background)
         m_background->Show();
-    ForEachChild([](CGuiObject& child) { child.Show(); });
+    ForEachChild([&hidden](CGuiObject& child) {
+        if (std::find(hidden.begin(), hidden.end(), &child) == hidden.end())
+            child.Show();
+        else
+            child.Hide();
+    });
     PlaySound(m_showSound);
 }
 

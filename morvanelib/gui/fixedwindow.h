@@ -122,6 +122,9 @@ public:
     bool IsWindowBackground() const override { return true; }
     void Release() override { ReleaseWindow(); }
     void Show() override;
+    // Shows the window and its children but the ones given, which are
+    // hidden, so that they load no pictures.
+    void ShowWithout(const std::vector<const CGuiObject*>& hidden);
     void Hide() override;
     CPoint<int> GetPosition() const override { return m_position; }
     CPoint<int> GetSize() const override { return GetWindowSize(); }

@@ -180,9 +180,25 @@ CTechTreeEntry::CTechTreeEntry(TInGameViewOwner& owner, const CTechnology& techn
     SetIconSprite(m_window->GetIcon("icon_finish_type"), "icon_" + technology.GetCompletionCategory()->GetKey() + "_small");
     m_icons = std::make_unique<COverlappingElementsBox>(m_window->GetWindow("input_box"));
     AddCategoryIcons();
-    m_window->Show();
+    // The other state backgrounds stay hidden from the start: shown once, each would read its picture.
+    std::vector<const CGuiObject*> unused;
+    const char* shown = GetShownBackground();
+    for (const char* name : kBackgrounds) {
+        if (shown == nullptr || CString(name) != shown)
+            unused.push_back(m_window->GetButton(name));
+    }
+    m_window->ShowWithout(unused);
     m_icons->Show();
     Refresh();
+}
+
+const char* CTechTreeEntry::GetShownBackground() const
+{
+    const CCountry* country = GetPlayerCountryRecord();
+    if (country == nullptr)
+        return nullptr;
+    const int level = country->GetTechnologyStatus().GetLevel(*m_technology);
+    return ChooseBackground(*m_technology, level, m_technology->CanResearch(country->GetCountryTag()));
 }
 
 CTechTreeEntry::~CTechTreeEntry()
@@ -213,8 +229,7 @@ void CTechTreeEntry::Refresh()
         return;
     const CTechnology& technology = *m_technology;
     const int level = country->GetTechnologyStatus().GetLevel(technology);
-    const bool researchable = technology.CanResearch(country->GetCountryTag());
-    const char* shown = ChooseBackground(technology, level, researchable);
+    const char* shown = GetShownBackground();
     for (const char* name : kBackgrounds)
         SetWidgetVisible(m_window->GetButton(name), CString(name) == shown);
     SetWidgetVisible(m_window->GetIcon("tech_status_researching"), IsQueued(*country, technology));

@@ -100,6 +100,8 @@ public:
 
 private:
     void AddCategoryIcons();
+    // The state background the player's country sees; null without one.
+    const char* GetShownBackground() const;
 
     CButtonObserverGlue<CTechTreeEntry> m_glue;
     const CTechnology* m_technology;

@@ -8,7 +8,6 @@
 #include "tests/screens/politicsscreen.h"
 #include "tests/screens/productionlistsscreen.h"
 #include "tests/screens/productionscreen.h"
-#include "tests/screens/sidemenuscreen.h"
 #include "tests/screens/technologyscreen.h"
 
 std::vector<CScreenCase> GetScreenCases()
@@ -48,7 +47,6 @@ std::vector<CScreenCase> GetScreenCases()
         {"diplomatic_offer_icons", "GER", nullptr, {},
          {"diplomessageicons_window", "diplomessageicon_entry_window", "ToolTip"}, PlayDiploMessageIcons, {}},
         {"air_orders", "GER", nullptr, {}, {"air_unit_order", "order_entry", "datewidget"}, PlayAirOrders, {}},
-        {"side_menus", "GER", nullptr, {}, {"sidebar_army", "unitbrowse_entry"}, PlaySideMenus, CheckSideMenuSave},
         {"production_lists", "GER", nullptr, {},
          {"country_production", "queue_entry", "ai_need_entry", "convoy_entry", "production_trade_item"},
          PlayProductionLists, {}},

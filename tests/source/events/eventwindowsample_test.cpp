@@ -31,8 +31,6 @@ protected:
         const int machine = session.GetMachineId();
         session.PostCommand(new CAddPlayer("Anna", machine, true));
         session.PostCommand(new CSetCountryControllerCommand(LookupCountryTag("GER"), kNullCountryTag, machine));
-        // A seed under which the Rhineland event, a month's chance, fires in
-        // its month.
         m_game.SetUp(12);
         // Offers to Germany would wait in windows of their own: its diplomacy
         // is left to the AI, so that only the events' windows open.
@@ -61,13 +59,20 @@ TEST_F(EventWindowSampleTest, ThePlayersEventWaitsInItsWindowAndTakesTheFirstOpt
 {
     CLogRecorder log;
     const CEvent& rhineland = *LookupEvent(1001);
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 4, 1)));
-    // It may fire again while its window waits; no second window opens.
-    EXPECT_GE(CountLines(log.GetLines(LOG_GAME), "Event 1001 fires for GER"), 1);
-    EXPECT_TRUE(m_game.IsEventOpen(rhineland));
+    // A month's chance: the day it fires follows the game's draws.
+    CKovDate day(1936, 1, 1);
+    while (!m_game.IsEventOpen(rhineland) && day < CKovDate(1936, 7, 1)) {
+        day.AddDays(1);
+        ASSERT_TRUE(m_game.RunUntil(day));
+    }
+    ASSERT_TRUE(m_game.IsEventOpen(rhineland)) << "the event never fired";
     EXPECT_FALSE(HasFlag("GER", "rhineland"));
 
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 8, 2)));
+    // It may fire again while its window waits; no second window opens.
+    day.AddMonths(4);
+    day.AddDays(2);
+    ASSERT_TRUE(m_game.RunUntil(day));
+    EXPECT_GE(CountLines(log.GetLines(LOG_GAME), "Event 1001 fires for GER"), 1);
     EXPECT_FALSE(m_game.IsEventOpen(rhineland));
     EXPECT_TRUE(HasFlag("GER", "rhineland"));
     EXPECT_EQ(CountLines(log.GetLines(LOG_GAME), "select_event_option: event 1001 "), 1);

@@ -65,9 +65,10 @@ public:
     // sub-command agent answers with its root's theatre.
     CTheatre* GetTheatre() const;
     bool HasTheatre() const { return m_theatreId.type != 0 || m_theatreId.number != 0; }
-    // Posts the creation of a unit for the agent's country and attaches it
-    // when it appears within this hour.
-    void RequestNewUnit(const CID& id, int province, int kind, int baseProvince);
+    // Posts a split of the sub-units into a new unit of the agent's country
+    // in their province and attaches the unit once it appears: its id is not
+    // known before every machine has made it.
+    void RequestNewUnit(const std::vector<CSubUnit*>& subUnits, int province, int kind, int baseProvince);
     // Sea transport (aiunittransport.cpp).
     // A paratrooper division waiting at its staging province, or an army
     // whose target is its agent's landing and that heads for the area of
@@ -244,6 +245,7 @@ protected:
     CList<CProvince*> m_invasionTargets;
     CList<CProvince*> m_corridorEnemyProvinces;
     CList<CProvince*> m_pocketProvinces;
+    // The first sub-unit of each requested unit.
     CList<CID> m_requestedUnits;
     CList<CID> m_convoyTargets;
     CList<CID> m_fleetTargets;

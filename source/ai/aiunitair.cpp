@@ -14,19 +14,18 @@
 #include "source/ai/unitplan.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
-#include "source/game/idcounters.h"
 #include "source/map/area.h"
 #include "source/map/neighbours.h"
 #include "source/map/province.h"
 #include "source/map/theatre.h"
 #include "source/map/provincebuilding.h"
 #include "source/map/weather.h"
-#include "source/units/hierarchycommands.h"
 #include "source/units/order.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
+#include "source/units/unitcommand.h"
 #include "source/country/createunitcommand.h"
 
 namespace
@@ -538,9 +537,8 @@ void CAITacticalUnit::SplitAirUnits(CAirRun& run)
             continue;
         const std::vector<CSubUnit*> leaving = ChooseWingsToSplit(*unit);
         for (CSubUnit* wing : leaving) {
-            const CID split = NewUnitId();
-            RequestNewUnit(split, base->GetId(), CCreateUnitCommand::kAir, base->GetId());
-            run.posted |= GetCountryAI().Post(CTransferSubUnitCommand(split, *wing, false));
+            RequestNewUnit({wing}, base->GetId(), CCreateUnitCommand::kAir, base->GetId());
+            run.posted = true;
         }
         if (!leaving.empty())
             run.reorganised.push_back(unit);

@@ -18,16 +18,15 @@
 #include "source/country/createunitcommand.h"
 #include "source/economy/convoy.h"
 #include "source/game/gamestate.h"
-#include "source/game/idcounters.h"
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
 #include "source/map/provincetemplate.h"
 #include "source/map/theatre.h"
-#include "source/units/hierarchycommands.h"
 #include "source/units/order.h"
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
+#include "source/units/unitcommand.h"
 
 namespace
 {
@@ -339,10 +338,8 @@ bool CAITacticalUnit::SplitDamagedShips(CNavyRun& run, CUnit& fleet, const CProv
 
 void CAITacticalUnit::MoveShipsToNewFleet(CNavyRun& run, const std::vector<CSubUnit*>& ships, const CProvince& base)
 {
-    const CID fleet = NewUnitId();
-    RequestNewUnit(fleet, base.GetId(), CCreateUnitCommand::kFleet, base.GetId());
-    for (CSubUnit* ship : ships)
-        run.posted |= GetCountryAI().Post(CTransferSubUnitCommand(fleet, *ship, false));
+    RequestNewUnit(ships, base.GetId(), CCreateUnitCommand::kFleet, base.GetId());
+    run.posted = true;
 }
 
 void CAITacticalUnit::ReviewFleetMissions(CNavyRun& run)

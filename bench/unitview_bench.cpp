@@ -55,7 +55,8 @@ BENCHMARK(BM_UnitBoxesRefresh)->Unit(benchmark::kMicrosecond);
 void BM_FillLeaderList(benchmark::State& state)
 {
     CLoadedSampleWorld world;
-    CViewScreen screen;
+    // The game's graphics, which know the portraits' masked shields.
+    CViewScreen screen(true);
     CRecordingUnitPanelOwner owner = MakeOwner(screen);
     CCountry& germany = *LookupCountryTag("GER").GetCountry();
     std::vector<std::unique_ptr<CLeader>> leaders;

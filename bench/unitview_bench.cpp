@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bench/loadedsampleworld.h"
+#include "morvanelib/input/inputeventlist.h"
 #include "source/country/country.h"
 #include "source/units/leader.h"
 #include "source/views/leaderassignment.h"
@@ -49,11 +50,13 @@ void BM_UnitBoxesRefresh(benchmark::State& state)
 BENCHMARK(BM_UnitBoxesRefresh)->Unit(benchmark::kMicrosecond);
 
 // The leader list of a division filled again with 500 more land leaders of
-// Germany to choose from.
+// Germany to choose from, sorted by name and by skill in turn, so that every
+// row shows another leader.
 void BM_FillLeaderList(benchmark::State& state)
 {
     CLoadedSampleWorld world;
-    CViewScreen screen;
+    // The game's graphics, which know the portraits' masked shields.
+    CViewScreen screen(true);
     CRecordingUnitPanelOwner owner = MakeOwner(screen);
     CCountry& germany = *LookupCountryTag("GER").GetCountry();
     std::vector<std::unique_ptr<CLeader>> leaders;
@@ -71,8 +74,20 @@ void BM_FillLeaderList(benchmark::State& state)
     CArmy& unit = AddSampleUnit<CArmy>("GER", kBerlin, {"infantry_brigade", "infantry_brigade"});
     unit.SetLevel(kDivisionLevel);
     CLeaderAssignmentPanel panel(unit, owner);
-    for (auto _ : state)
-        panel.FillLeaderList();
+    CInputEventList events;
+    bool bySkill = false;
+    for (auto _ : state) {
+        if (bySkill)
+            panel.OnSortSkill();
+        else
+            panel.OnSortName();
+        bySkill = !bySkill;
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        // The next frame frees the released rows of the old list.
+        screen.gui->HandleInput(nullptr, nullptr, events);
+        state.ResumeTiming();
+    }
     for (const std::unique_ptr<CLeader>& leader : leaders)
         germany.RemoveActiveLeader(leader.get());
 }

@@ -1,6 +1,7 @@
 #include "source/views/leaderassignment.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/gui/button.h"
@@ -82,9 +83,22 @@ CLeaderTraitEntry::CLeaderTraitEntry(TUnitPanelOwner& owner, C2dObject* parent, 
     SetName(trait.GetKey());
 }
 
+bool CLeaderTraitRow::IsShowing(const CLeader& leader) const
+{
+    std::size_t index = 0;
+    for (const auto* node = leader.GetTraits().GetHead(); node; node = node->next, ++index) {
+        if (index == m_shown.size() || m_shown[index] != node->value)
+            return false;
+    }
+    return index == m_shown.size();
+}
+
 void CLeaderTraitRow::Fill(TUnitPanelOwner& owner, CFixedWindow* window, const char* start, const CLeader& leader)
 {
+    if (window != nullptr && IsShowing(leader))
+        return;
     m_entries.clear();
+    m_shown.clear();
     if (window == nullptr)
         return;
     CPoint<int> at = ReadPosition(owner.GetViewGui(), start);
@@ -94,6 +108,7 @@ void CLeaderTraitRow::Fill(TUnitPanelOwner& owner, CFixedWindow* window, const c
         entry->Show();
         at.x += entry->GetSize().x;
         m_entries.push_back(std::move(entry));
+        m_shown.push_back(node->value);
     }
 }
 
@@ -104,18 +119,10 @@ CLeaderAssignmentEntry::CLeaderAssignmentEntry(CLeaderAssignmentPanel& panel, TU
       m_shownRank(leader.GetRank()), m_promoteGlue(this, &CLeaderAssignmentEntry::OnPromote),
       m_demoteGlue(this, &CLeaderAssignmentEntry::OnDemote), m_assignGlue(this, &CLeaderAssignmentEntry::OnAssign)
 {
-    CFixedWindow* window = GetWindow();
-    if (window == nullptr)
-        return;
-    SetInstantText(window, "leader_name", leader.GetName());
-    SetInstantText(window, "leader_skill", CString::FromInt(leader.GetSkill()));
-    SetRankValue(window, "leader_rank", leader.GetRank());
     Bind("promote", m_promoteGlue, true);
     Bind("demote", m_demoteGlue, true);
     Bind("leader_button", m_assignGlue, true);
-    EnableAssignment();
-    m_traits.Fill(owner, window, "leader_traits_start", leader);
-    ShowLeaderPortrait(FindIcon(window, "photo"), leader, window->IsVisible());
+    ShowLeader(leader);
 }
 
 CLeaderAssignmentEntry::~CLeaderAssignmentEntry()
@@ -142,6 +149,25 @@ void CLeaderAssignmentEntry::EnableAssignment()
     const bool allowed = leader != nullptr && unit != nullptr && unit->GetOwner() == m_owner->GetPlayerTag() &&
                          unit->CanAssignLeader(*leader, true);
     SetWidgetEnabled(GetWindow() != nullptr ? GetWindow()->GetButton("leader_button") : nullptr, allowed);
+}
+
+void CLeaderAssignmentEntry::ShowLeader(CLeader& leader)
+{
+    m_leader = CRef(&leader, leader.GetName());
+    m_shownRank = leader.GetRank();
+    CFixedWindow* window = GetWindow();
+    if (window == nullptr)
+        return;
+    SetInstantText(window, "leader_name", leader.GetName());
+    SetInstantText(window, "leader_skill", CString::FromInt(leader.GetSkill()));
+    SetRankValue(window, "leader_rank", m_shownRank);
+    EnableAssignment();
+    m_traits.Fill(*m_owner, window, "leader_traits_start", leader);
+    if (!m_hasPortrait || leader.GetPicture() != m_portraitPicture) {
+        ShowLeaderPortrait(FindIcon(window, "photo"), leader, window->IsVisible());
+        m_hasPortrait = true;
+        m_portraitPicture = leader.GetPicture();
+    }
 }
 
 void CLeaderAssignmentEntry::Refresh()
@@ -260,12 +286,32 @@ void CLeaderAssignmentPanel::FillLeaderList()
     CUnit* unit = m_unit.ResolveUnit();
     if (list == nullptr || unit == nullptr)
         return;
-    list->DeleteAll();
-    for (CLeader* leader : ListEligibleLeaders(*unit, m_sort))
-        list->AddItem(new CLeaderAssignmentEntry(*this, *m_owner, *leader, *unit), false);
+    // A row's window costs far more to build than to fill: the rows there
+    // are shown the new leaders, and only the missing ones are built.
+    std::vector<CLeaderAssignmentEntry*> rows = TakeRows(*list);
+    const std::vector<CLeader*> leaders = ListEligibleLeaders(*unit, m_sort);
+    for (std::size_t index = leaders.size(); index < rows.size(); ++index)
+        delete rows[index];
+    for (std::size_t index = 0; index < leaders.size(); ++index) {
+        if (index < rows.size())
+            rows[index]->ShowLeader(*leaders[index]);
+        else
+            rows.push_back(new CLeaderAssignmentEntry(*this, *m_owner, *leaders[index], *unit));
+        list->AddItem(rows[index], false);
+    }
     list->Layout();
     if (m_window->IsVisible())
         list->Show();
+}
+
+// The list hands its rows back, as it would have them added anew.
+std::vector<CLeaderAssignmentEntry*> CLeaderAssignmentPanel::TakeRows(CGuiListbox& list) const
+{
+    std::vector<CLeaderAssignmentEntry*> rows;
+    for (const auto* node = list.GetRows().GetHead(); node; node = node->next)
+        rows.push_back(static_cast<CLeaderAssignmentEntry*>(node->value));
+    list.RemoveAll();
+    return rows;
 }
 
 void CLeaderAssignmentPanel::Refresh()

@@ -3,12 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "morvanelib/core/string.h"
 #include "morvanelib/gui/observerglue.h"
 #include "morvanelib/gui/standardlistboxitem.h"
 #include "source/game/ref.h"
 
 class CCheckBox;
 class CFixedWindow;
+class CGuiListbox;
 class CLeader;
 class CTrait;
 class CUnit;
@@ -38,21 +40,24 @@ public:
 };
 
 // The traits of a leader side by side in the window, from the layout's
-// position of the start's name.
+// position of the start's name. A row showing the same traits is kept.
 class CLeaderTraitRow
 {
 public:
     void Fill(TUnitPanelOwner& owner, CFixedWindow* window, const char* start, const CLeader& leader);
 
 private:
+    bool IsShowing(const CLeader& leader) const;
+
     std::vector<std::unique_ptr<CLeaderTraitEntry>> m_entries;
+    std::vector<const CTrait*> m_shown;
 };
 
 class CLeaderAssignmentPanel;
 
 // A leader the unit may take ("leader_entry"): assign, promote, demote.
 // The row follows only the leader's rank; both are looked up again before
-// every use.
+// every use. A filled list keeps its rows and shows them other leaders.
 class CLeaderAssignmentEntry : public CStandardlistboxItem
 {
 public:
@@ -61,6 +66,8 @@ public:
     CLeaderAssignmentEntry(const CLeaderAssignmentEntry&) = delete;
     CLeaderAssignmentEntry& operator=(const CLeaderAssignmentEntry&) = delete;
 
+    // The portrait is made again only for another picture.
+    void ShowLeader(CLeader& leader);
     void Refresh();
     void OnPromote();
     void OnDemote();
@@ -77,6 +84,8 @@ private:
     CRef m_leader;
     CRef m_unit;
     int m_shownRank;
+    bool m_hasPortrait = false;
+    CString m_portraitPicture;
     CButtonObserverGlue<CLeaderAssignmentEntry> m_promoteGlue;
     CButtonObserverGlue<CLeaderAssignmentEntry> m_demoteGlue;
     CButtonObserverGlue<CLeaderAssignmentEntry> m_assignGlue;
@@ -118,6 +127,7 @@ private:
     void BindButton(const char* name, CGlue& glue, bool attach) const;
     void BindAll(bool attach);
     void ShowSelectedLeader();
+    std::vector<CLeaderAssignmentEntry*> TakeRows(CGuiListbox& list) const;
     void PostPromotion(bool demote);
 
     TUnitPanelOwner* m_owner;

@@ -10,12 +10,14 @@
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/icon.h"
+#include "morvanelib/gui/instanttextbox.h"
 #include "morvanelib/gui/textbox.h"
 #include "source/country/country.h"
 #include "source/units/leader.h"
 #include "source/units/leadercommands.h"
 #include "source/units/organisationcommands.h"
 #include "source/units/subunit.h"
+#include "source/units/trait.h"
 #include "source/views/combatviewwidgets.h"
 #include "source/views/leaderassignment.h"
 #include "source/views/singleunitpanel.h"
@@ -403,6 +405,68 @@ TEST_F(LeaderPanelTest, TheButtonsPostOneCommandEach)
     EXPECT_NE(dynamic_cast<CAssignLeaderCommand*>(m_owner.posted[2].get()), nullptr);
     EXPECT_EQ(m_owner.PostedText(2).find("leader ="), std::string::npos);
     EXPECT_FALSE(panel.GetWindow()->IsVisible());
+}
+
+// The trait windows hanging in the row.
+int CountTraits(const CGui& gui, const CLeaderAssignmentEntry& row)
+{
+    int count = 0;
+    for (const auto* node = gui.GetObjects().GetHead(); node; node = node->next) {
+        const auto* window = dynamic_cast<const CFixedWindow*>(node->value);
+        if (window != nullptr && !window->IsReleased() &&
+            window->GetGraphicalObject()->FindParent() == row.GetWindow()->GetGraphicalObject())
+            ++count;
+    }
+    return count;
+}
+
+TEST_F(LeaderPanelTest, ARefilledListShowsEachLeaderWithItsOwnTextsTraitsAndButtons)
+{
+    CTrait trait(CString("trait_of_alice"), 0);
+    CLeader& alice = *m_leaders[2];
+    alice.AddTrait(&trait);
+    CArmy& unit = Division();
+    CLeaderAssignmentPanel panel(unit, m_owner);
+    panel.OnSortSkill();
+
+    struct Expected
+    {
+        const char* name;
+        const char* skill;
+        int traits;
+    };
+    const Expected expected[] = {{"Bob", "5", 0}, {"bob", "3", 0}, {"alice", "3", 1}};
+    const CGuiListbox* list = panel.GetWindow()->GetListbox("leaderlist");
+    ASSERT_EQ(list->GetRowCount(), 3);
+    const auto* node = list->GetRows().GetHead();
+    for (const Expected& row : expected) {
+        const auto& entry = dynamic_cast<const CLeaderAssignmentEntry&>(*node->value);
+        EXPECT_EQ(entry.GetWindow()->GetInstantTextBox(CString("leader_name"))->GetText(), row.name);
+        EXPECT_EQ(entry.GetWindow()->GetInstantTextBox(CString("leader_skill"))->GetText(), row.skill);
+        EXPECT_EQ(CountTraits(*m_gui, entry), row.traits) << row.name;
+        node = node->next;
+    }
+
+    auto* last = dynamic_cast<CLeaderAssignmentEntry*>(list->GetRows().GetTailData());
+    last->OnAssign();
+    ASSERT_EQ(m_owner.posted.size(), 1u);
+    m_owner.posted[0]->Execute();
+    EXPECT_EQ(unit.GetLeader(), &alice);
+    alice.RemoveTrait(&trait);
+}
+
+TEST_F(LeaderPanelTest, AListFilledWithFewerLeadersDropsTheRowsLeftOver)
+{
+    CArmy& unit = Division();
+    CLeaderAssignmentPanel panel(unit, m_owner);
+    m_owner.player.GetCountry()->RemoveActiveLeader(m_leaders[0].get());
+    panel.FillLeaderList();
+
+    const CGuiListbox* list = panel.GetWindow()->GetListbox("leaderlist");
+    EXPECT_EQ(list->GetRowCount(), 2);
+    EXPECT_EQ(list->GetItemCount(), 2);
+    EXPECT_EQ(Row(panel, "bob"), nullptr);
+    EXPECT_NE(Row(panel, "alice"), nullptr);
 }
 
 TEST_F(LeaderPanelTest, ALeaderlessUnitCannotPromoteAndShowsNoRank)

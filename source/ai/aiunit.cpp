@@ -14,7 +14,6 @@
 #include "source/map/theatre.h"
 #include "source/units/hierarchycommands.h"
 #include "source/units/plancommands.h"
-#include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
@@ -130,12 +129,10 @@ CTheatre* CAIUnit::GetTheatre() const
     return static_cast<const CAIUnit*>(root)->GetTheatre();
 }
 
-void CAIUnit::RequestNewUnit(const std::vector<CSubUnit*>& subUnits, int province, int kind, int baseProvince)
+void CAIUnit::RequestNewUnit(const CID& id, int province, int kind, int baseProvince)
 {
-    if (subUnits.empty())
-        return;
-    m_countryAI.Post(CCreateUnitCommand(GetCountryTag(), province, kind, baseProvince, subUnits));
-    m_requestedUnits.AddTail(subUnits.front()->GetID());
+    m_countryAI.Post(CCreateUnitCommand(GetCountryTag(), id, province, kind, false, baseProvince));
+    m_requestedUnits.AddTail(id);
 }
 
 void CAIUnit::OnConvoyAttacked(CConvoy* convoy)
@@ -234,8 +231,7 @@ void CAITacticalUnit::AttachRequested(CUnit* unit)
 {
     if (unit == nullptr || GetUnit() == nullptr)
         return;
-    const CList<CSubUnit*>& subUnits = unit->GetSubUnitList();
-    auto* node = subUnits.IsEmpty() ? nullptr : m_requestedUnits.Find(subUnits.GetHead()->value->GetID());
+    auto* node = m_requestedUnits.Find(unit->GetID());
     if (node == nullptr)
         return;
     GetCountryAI().Post(CAttachUnitCommand(*unit, *GetUnit()));

@@ -48,9 +48,7 @@ CProvince* CCountry::FindShatteredUnitHome(CUnit& unit, const CProvince* locatio
     CCurrentGameState& state = GetCurrentGameState();
     CProvince* home = GetActingCapitalLocation();
     if (unit.GetLevel() == 0) {
-        // Id 0 is no origin, though the map holds a province of that id.
-        const int origin = location ? location->GetSupplyOrigin() : 0;
-        CProvince* source = origin > 0 ? state.GetProvince(origin) : nullptr;
+        CProvince* source = location ? state.GetProvince(location->GetSupplyOrigin()) : nullptr;
         if (source && source != location && !IsEnemy(source->GetController()))
             home = source;
     } else if (CUnit* theatre = unit.GetTheatreUnit()) {

@@ -17,7 +17,6 @@
 #include "source/units/leader.h"
 #include "source/units/order.h"
 #include "source/units/orderkinds.h"
-#include "source/units/savedbattlemodifier.h"
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
@@ -124,8 +123,6 @@ void CUnit::WriteStateFields(CTokenWriter& writer)
     writer.WriteBool(kKeywordCanUpgrade, m_canUpgrade);
     writer.WriteFixedPoint(kKeywordFuel, m_fuel);
     writer.WriteFixedPoint(kKeywordSupplies, m_supplies);
-    for (const CHourModifier& modifier : m_hourModifiers)
-        WriteBattleModifier(writer, {modifier.kind, modifier.attack, modifier.defence});
 }
 
 void CUnit::WriteTailFields(CTokenWriter& writer)
@@ -277,10 +274,6 @@ void CUnit::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordPlan:
         ReadBlockInto(reader, *m_plan);
-        return;
-    case kKeywordModifier:
-        if (const auto modifier = ReadBattleModifier(reader, m_name))
-            AddBattleModifier(modifier->kind, modifier->attack, modifier->defence);
         return;
     case kKeywordGroundBombing:
         ReadCombatMarker(reader, m_bombingMarker);

@@ -64,7 +64,7 @@ bool CarriesUnits(const CUnit& unit)
 
 } // namespace
 
-EMissionWingKind GetMissionWingKind(const CSubUnitDefinition& definition)
+EWingKind GetWingKind(const CSubUnitDefinition& definition)
 {
     if (!definition.IsBomber())
         return kFighterWing;
@@ -78,7 +78,7 @@ SWingKinds CAirOrdersView::CountWingKinds(const CUnit& unit)
 {
     SWingKinds kinds;
     for (const auto* node = unit.GetSubUnitList().GetHead(); node; node = node->next) {
-        const EMissionWingKind kind = GetMissionWingKind(node->value->GetDefinition());
+        const EWingKind kind = GetWingKind(node->value->GetDefinition());
         ++(kind == kFighterWing ? kinds.fighters : kind == kTacticalWing ? kinds.tactical : kinds.strategic);
     }
     return kinds;

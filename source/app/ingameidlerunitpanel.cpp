@@ -19,6 +19,7 @@ public:
     std::vector<CSelectable*> GetSelectedObjects() const override { return m_idler->GetSelection().GetObjects(); }
     void QueueDeselect(CSelectable* object) override { m_idler->QueueDeselect(object); }
     const CCountryTag& GetPlayerTag() const override { return *m_idler->GetPlayerCountry(); }
+    TInGameViewOwner* GetInGameViewOwner() const override { return m_idler; }
 
 private:
     CInGameIdler* m_idler;

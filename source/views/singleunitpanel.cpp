@@ -2,6 +2,8 @@
 
 #include "morvanelib/gui/fixedwindow.h"
 #include "source/units/unit.h"
+#include "source/views/unitcompositionrows.h"
+#include "source/views/unitpanelowner.h"
 #include "source/views/unitview.h"
 
 CSingleUnitPanel::CSingleUnitPanel(TUnitPanelOwner& owner) : m_owner(&owner) {}
@@ -17,15 +19,20 @@ void CSingleUnitPanel::SetUnit(CUnit* unit)
 
 void CSingleUnitPanel::Refresh()
 {
+    m_composition.reset();
     m_box.reset();
     if (m_unit != nullptr)
         m_box = std::make_unique<CUnitView>(*m_unit, *m_owner, true);
+    if (m_unit != nullptr && m_owner->GetInGameViewOwner() != nullptr)
+        m_composition = std::make_unique<CUnitCompositionRows>(*m_owner->GetInGameViewOwner(), *m_unit);
 }
 
 void CSingleUnitPanel::Update()
 {
     if (m_box)
         m_box->Refresh();
+    if (m_composition && m_box->GetWindow() != nullptr)
+        m_composition->Update(m_box->GetPosition().x, m_box->GetPosition().y + m_box->GetSize().y);
     const bool rebuild = m_rebuildRequested;
     m_rebuildRequested = false;
     if (rebuild)
@@ -34,6 +41,7 @@ void CSingleUnitPanel::Update()
 
 void CSingleUnitPanel::Close()
 {
+    m_composition.reset();
     m_box.reset();
     m_unit = nullptr;
 }
@@ -45,7 +53,9 @@ bool CSingleUnitPanel::IsVisible() const
 
 std::optional<CTextLine> CSingleUnitPanel::GetTooltip(const CGuiObject& widget) const
 {
-    if (!IsVisible() || !m_box->IsPointInside(&widget))
+    if (!IsVisible())
         return std::nullopt;
-    return m_box->GetTooltip(&widget);
+    if (m_box->IsPointInside(&widget))
+        return m_box->GetTooltip(&widget);
+    return m_composition ? m_composition->GetTooltip(widget) : std::nullopt;
 }

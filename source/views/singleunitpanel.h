@@ -7,6 +7,7 @@
 
 class CGuiObject;
 class CUnit;
+class CUnitCompositionRows;
 class CUnitView;
 class TUnitPanelOwner;
 
@@ -34,6 +35,8 @@ public:
     bool IsVisible() const;
     CUnit* GetUnit() const { return m_unit; }
     CUnitView* GetUnitBox() const { return m_box.get(); }
+    // Null while the panel shows no unit or has no screen to act on.
+    CUnitCompositionRows* GetCompositionRows() const { return m_composition.get(); }
     // For a widget of the panel's rows.
     std::optional<CTextLine> GetTooltip(const CGuiObject& widget) const;
 
@@ -42,4 +45,5 @@ private:
     TUnitPanelOwner* m_owner;
     CUnit* m_unit = nullptr;
     std::unique_ptr<CUnitView> m_box;
+    std::unique_ptr<CUnitCompositionRows> m_composition;
 };

@@ -6,6 +6,7 @@ class CCommand;
 class CCountryTag;
 class CKovGui;
 class CSelectable;
+class TInGameViewOwner;
 
 // What the unit boxes and the leader assignment panel ask of the in-game
 // screen: its GUI, its session, its map selection and the
@@ -25,4 +26,7 @@ public:
     virtual void QueueDeselect(CSelectable* object) = 0;
     // The country this machine plays.
     virtual const CCountryTag& GetPlayerTag() const = 0;
+    // The screen as the panel's rows ask it to select, centre and open
+    // brigade views; null where there is none.
+    virtual TInGameViewOwner* GetInGameViewOwner() const { return nullptr; }
 };

@@ -9,6 +9,7 @@
 #include "tests/screens/productionlistsscreen.h"
 #include "tests/screens/productionscreen.h"
 #include "tests/screens/technologyscreen.h"
+#include "tests/screens/unitcompositionscreen.h"
 #include "tests/screens/unitpanelscreen.h"
 
 std::vector<CScreenCase> GetScreenCases()
@@ -69,5 +70,12 @@ std::vector<CScreenCase> GetScreenCases()
         {"unit_boxes", "GER", nullptr, {}, {"unitpanel"}, PlayUnitBoxes, {}},
         {"leader_panel", "GER", nullptr, {}, {"leader_selection_panel", "leader_entry", "trait_entry"},
          PlayLeaderPanel, CheckLeaderPanelSave},
+        {"army_composition", "GER", nullptr, {},
+         {"unitpanel", "sup_parent_unit_entry", "sup_unit_status", "sup_subunits", "sup_children", "subunit_entry",
+          "childunit_entry"},
+         PlayArmyComposition, {}},
+        {"fleet_composition", "GER", nullptr, {},
+         {"unitpanel", "sup_unit_status", "sup_subunits", "sup_loaded", "subunit_entry", "loadedunit_entry"},
+         PlayFleetComposition, {}},
     };
 }

@@ -179,9 +179,12 @@ CUnitViewBaseEntry* CUnitListWindow::FindRow(const CGuiObject* widget) const
 
 void CUnitListWindow::RefreshRows() const
 {
+    // Rows scrolled out of sight are brought up to date once shown again.
     const CGuiListbox* list = GetList();
-    for (const auto* node = list != nullptr ? list->GetRows().GetHead() : nullptr; node; node = node->next)
-        node->value->Update();
+    for (const auto* node = list != nullptr ? list->GetRows().GetHead() : nullptr; node; node = node->next) {
+        if (node->value->IsShown())
+            node->value->Update();
+    }
 }
 
 int CUnitListWindow::GetLabelHeight() const

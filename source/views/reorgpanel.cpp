@@ -1,6 +1,5 @@
 #include "source/views/reorgpanel.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "morvanelib/graphics/graphics.h"
@@ -15,6 +14,7 @@
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
 #include "source/units/unitcommands.h"
+#include "source/views/barpercent.h"
 #include "source/views/combatviewwidgets.h"
 #include "source/views/unitpanelowner.h"
 #include "source/views/widgetstate.h"
@@ -23,13 +23,6 @@ namespace
 {
 
 constexpr char kWindowType[] = "reorg_window";
-
-// Never above 100; 0 of 0 is 0.
-int Percent(CFixedPoint value, CFixedPoint maximum)
-{
-    const std::int64_t top = std::max(value.GetRaw(), maximum.GetRaw());
-    return top > 0 ? static_cast<int>(std::int64_t{100} * value.GetRaw() / top) : 0;
-}
 
 int ModelLevel(const CSubUnit& subUnit)
 {
@@ -59,8 +52,8 @@ CReorgEntry::CReorgEntry(TUnitPanelOwner& owner, CSubUnit& subUnit, CUnit& targe
         counter->SetSprite(sprite);
     SetIconValue(FindIcon(window, "counter_size"), 1);
     SetIconValue(FindIcon(window, "org_bar"),
-                 Percent(subUnit.GetOrganisation(), type.GetStatistic(kStatDefaultOrganisation)));
-    SetIconValue(FindIcon(window, "str_bar"), Percent(subUnit.GetStrength(), subUnit.GetMaxStrength(false)));
+                 GetBarPercent(subUnit.GetOrganisation(), type.GetStatistic(kStatDefaultOrganisation)));
+    SetIconValue(FindIcon(window, "str_bar"), GetBarPercent(subUnit.GetStrength(), subUnit.GetMaxStrength(false)));
     const CID& id = subUnit.GetID();
     SetName(CString::FromInt(static_cast<std::int64_t>(id.type)) + "_" +
             CString::FromInt(static_cast<std::int64_t>(id.number)));

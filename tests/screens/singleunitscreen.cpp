@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "source/app/ingameidler.h"
@@ -80,7 +81,9 @@ void PlaySingleUnitAI(CScreenDriver& driver)
     CUnit* army = FindGermanUnit("1. Armee");
     ASSERT_NE(army, nullptr);
     SelectOnly(driver, *army);
-    ASSERT_TRUE(ClickRowWidget(driver, FindRow<CObjectivesEntry>(driver), "automate_checkbox"));
+    CObjectivesEntry* objectives = FindRow<CObjectivesEntry>(driver);
+    ASSERT_NE(objectives, nullptr);
+    ASSERT_TRUE(driver.Click(objectives->GetWindow()->GetCheckBox("automate_checkbox")));
     driver.Frames(kSettleFrames);
     ASSERT_NE(army->GetAIUnit(), nullptr);
     CUnitStanceEntry* stance = FindRow<CUnitStanceEntry>(driver);

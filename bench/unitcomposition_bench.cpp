@@ -1,12 +1,14 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 #include "bench/loadedsampleworld.h"
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
-#include "source/views/unitcompositionrows.h"
+#include "source/views/unitlistwindows.h"
+#include "source/views/unitstatusentry.h"
 #include "tests/source/views/sampleunits.h"
 #include "tests/source/views/viewscreen.h"
 
@@ -38,9 +40,14 @@ void BM_FleetCompositionUpdate(benchmark::State& state)
     }
     for (int index = 0; index < kCarried; ++index)
         fleet.LoadUnit(AddSampleUnit<CArmy>("GER", kKiel, {"infantry_brigade"}));
-    CUnitCompositionRows rows(screen.owner, fleet);
-    for (auto _ : state)
-        rows.Update(0, 0);
+    std::vector<std::unique_ptr<CUnitViewBaseEntry>> rows;
+    rows.push_back(std::make_unique<CUnitStatusEntry>(screen.owner, fleet));
+    rows.push_back(std::make_unique<CWindowForSubUnitsEntry>(screen.owner, fleet));
+    rows.push_back(std::make_unique<CWindowForLoadedUnitsEntry>(screen.owner, fleet));
+    for (auto _ : state) {
+        for (const auto& row : rows)
+            row->Update();
+    }
 }
 BENCHMARK(BM_FleetCompositionUpdate)->Unit(benchmark::kMicrosecond);
 

@@ -8,6 +8,7 @@
 #include "tests/screens/politicsscreen.h"
 #include "tests/screens/productionlistsscreen.h"
 #include "tests/screens/productionscreen.h"
+#include "tests/screens/singleunitscreen.h"
 #include "tests/screens/technologyscreen.h"
 #include "tests/screens/unitcompositionscreen.h"
 #include "tests/screens/unitpanelscreen.h"
@@ -77,5 +78,13 @@ std::vector<CScreenCase> GetScreenCases()
         {"fleet_composition", "GER", nullptr, {},
          {"unitpanel", "sup_unit_status", "sup_subunits", "sup_loaded", "subunit_entry", "loadedunit_entry"},
          PlayFleetComposition, {}},
+        {"unit_panel_ai", "GER", nullptr, {},
+         {"single_unitpanel", "sup_objectives", "sup_unit_stance", "sup_power_ratios", "sup_stance_change_window"},
+         PlaySingleUnitAI, {}},
+        {"attachment_panel", "GER", nullptr, {}, {"attachment_selection_panel", "unit_assignment_entry"},
+         PlayAttachmentPanel, {}},
+        {"reorg_panel", "GER", nullptr, {}, {"reorg_window", "reorg_entry", "reorg_entry_right"}, PlayReorgPanel,
+         CheckReorgSave},
+        {"disband_confirm", "GER", nullptr, {}, {"sup_buttons_window"}, PlayDisbandConfirm, {}},
     };
 }

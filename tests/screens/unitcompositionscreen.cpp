@@ -12,7 +12,6 @@
 #include "source/units/unit.h"
 #include "source/views/singleunitpanel.h"
 #include "source/views/unitcompositionentries.h"
-#include "source/views/unitcompositionrows.h"
 #include "source/views/unitlistwindows.h"
 #include "source/views/unitpanels.h"
 #include "tests/screens/screendriver.h"
@@ -30,14 +29,14 @@ CUnit* FindPlayerUnit(const char* name)
     return nullptr;
 }
 
-// The rows of the single-unit panel once the unit alone is selected.
-CUnitCompositionRows* ShowAlone(CScreenDriver& driver, CUnit& unit)
+// The single-unit panel once the unit alone is selected.
+CSingleUnitPanel& ShowAlone(CScreenDriver& driver, CUnit& unit)
 {
     CInGameIdler& idler = driver.GetIdler();
     idler.ClearSelection();
     idler.AddToSelection(&unit);
     driver.Frames(2);
-    return idler.GetUnitPanels()->GetSingleUnitPanel().GetCompositionRows();
+    return idler.GetUnitPanels()->GetSingleUnitPanel();
 }
 
 std::vector<CSelectable*> Selection(CScreenDriver& driver)
@@ -51,9 +50,7 @@ void PlayArmyComposition(CScreenDriver& driver)
 {
     CUnit* army = FindPlayerUnit("1. Armee");
     ASSERT_NE(army, nullptr);
-    CUnitCompositionRows* rows = ShowAlone(driver, *army);
-    ASSERT_NE(rows, nullptr);
-    const CWindowForChildUnitsEntry* children = rows->Find<CWindowForChildUnitsEntry>();
+    const CWindowForChildUnitsEntry* children = ShowAlone(driver, *army).FindRow<CWindowForChildUnitsEntry>();
     ASSERT_NE(children, nullptr);
     ASSERT_GT(children->GetRowCount(), 0);
     auto* first = dynamic_cast<CChildUnitEntry*>(children->GetList()->GetRows().GetHeadData());
@@ -68,9 +65,7 @@ void PlayFleetComposition(CScreenDriver& driver)
 {
     CUnit* fleet = FindPlayerUnit("Kriegsmarine");
     ASSERT_NE(fleet, nullptr);
-    CUnitCompositionRows* rows = ShowAlone(driver, *fleet);
-    ASSERT_NE(rows, nullptr);
-    const CWindowForLoadedUnitsEntry* loaded = rows->Find<CWindowForLoadedUnitsEntry>();
+    const CWindowForLoadedUnitsEntry* loaded = ShowAlone(driver, *fleet).FindRow<CWindowForLoadedUnitsEntry>();
     ASSERT_NE(loaded, nullptr);
     const auto* carrier = dynamic_cast<const CCarrierUnit*>(fleet);
     ASSERT_TRUE(carrier != nullptr && carrier->HasLoadedUnits());

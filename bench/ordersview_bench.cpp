@@ -1,11 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "bench/loadedsampleworld.h"
 #include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/input/inputeventlist.h"
 #include "source/country/country.h"
+#include "source/country/countrytag.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/war.h"
 #include "source/units/airorder.h"
 #include "source/units/unitbase.h"
 #include "source/views/airordersview.h"
@@ -50,19 +55,52 @@ struct COrdersBench
     COrdersTestOwner owner;
 };
 
+// Germany at war with every other country, so that its planes may fly
+// over the whole map; the peace comes back with the end of the war.
+struct CWarOnAll
+{
+    CWarOnAll()
+    {
+        CCountry& germany = *LookupCountryTag("GER").GetCountry();
+        for (int index = 0; index < GetCurrentGameState().GetNumCountries(); ++index) {
+            CCountry* other = GetCurrentGameState().GetCountryByIndex(index);
+            if (other == nullptr || other == &germany)
+                continue;
+            germany.GetRelation(other->GetCountryTag())->SetWar(&war);
+            other->GetRelation(germany.GetCountryTag())->SetWar(&war);
+            enemies.push_back(other);
+        }
+    }
+    ~CWarOnAll()
+    {
+        CCountry& germany = *LookupCountryTag("GER").GetCountry();
+        for (CCountry* other : enemies) {
+            germany.GetRelation(other->GetCountryTag())->SetWar(nullptr);
+            other->GetRelation(germany.GetCountryTag())->SetWar(nullptr);
+        }
+    }
+    CWarOnAll(const CWarOnAll&) = delete;
+    CWarOnAll& operator=(const CWarOnAll&) = delete;
+
+    CWar war;
+    std::vector<CCountry*> enemies;
+};
+
 std::size_t CountTargets(const CAirOrdersView& view)
 {
     return view.GetCurrent() != nullptr ? view.GetCurrent()->GetTargetProvinces().size() : 0;
 }
 
-// Ten selected groups of strategic bombers over Berlin, their mission a cone
-// at their full range widened until it holds a hundred provinces or the
-// whole turn (the area spreads only over provinces the groups may enter). Each
+// Ten selected groups of strategic bombers over Berlin, Germany at war with
+// all (the area spreads only over provinces the groups may enter), their
+// mission a cone at their full range widened until it holds a hundred
+// provinces or the whole turn. Each
 // rebuild is followed by a frame's input pass, which deletes the rows the
 // rebuild released, as the game's next frame does.
 void BM_AirMissionOffer(benchmark::State& state)
 {
     COrdersBench bench;
+    const CWarOnAll war;
     bench.Select<CAir>(kGroups, {"strategic_bomber"});
     COrdersTestOwner& owner = bench.owner;
     CAirOrdersView view(owner, owner.units.front(), &Province(kBerlin));

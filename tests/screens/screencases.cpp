@@ -62,6 +62,8 @@ std::vector<CScreenCase> GetScreenCases()
          {"diplomessageicons_window", "diplomessageicon_entry_window", "ToolTip"}, PlayDiploMessageIcons, {}},
         {"air_orders", "GER", nullptr, {}, {"air_unit_order", "order_entry", "datewidget"}, PlayAirOrders,
          CheckAirOrdersSave},
+        {"land_orders", "GER", nullptr, {}, {"land_unit_order", "order_entry", "datewidget"}, PlayLandOrders,
+         CheckLandOrdersSave},
         {"production_lists", "GER", nullptr, {},
          {"country_production", "queue_entry", "ai_need_entry", "convoy_entry", "production_trade_item"},
          PlayProductionLists, {}},

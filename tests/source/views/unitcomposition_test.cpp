@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,7 @@
 #include "source/views/unitstatusentry.h"
 #include "tests/source/units/unitbuilder.h"
 #include "tests/source/views/sampleunits.h"
+#include "tests/source/views/unitrowwidgets.h"
 #include "tests/source/views/viewtest.h"
 
 namespace {
@@ -103,17 +103,6 @@ protected:
     static CNavy& Fleet(std::initializer_list<const char*> types)
     {
         return AddSampleUnit<CNavy>("GER", kKiel, types);
-    }
-    static const CGuiObject& Widget(const CStandardlistboxItem& row, const char* name)
-    {
-        const CGuiObject* widget = row.GetWindow()->FindChild(name);
-        if (widget == nullptr)
-            throw std::runtime_error(name);
-        return *widget;
-    }
-    static std::string Tooltip(const CUnitViewBaseEntry& row, const char* name)
-    {
-        return row.GetTooltip(&Widget(row, name)).text.GetString();
     }
     static std::string Text(const CStandardlistboxItem& row, const char* name)
     {

@@ -23,7 +23,8 @@ constexpr int kWingsPerCarrier = 2;
 
 // A frame of the single-unit panel of a fleet of 40 ships, ten of them
 // carriers with two wings each, carrying ten divisions: its status row and
-// its three boxes brought up to date.
+// its sub-unit and cargo boxes brought up to date (its wings are all
+// carrier-based, so it shows no child box).
 void BM_FleetCompositionUpdate(benchmark::State& state)
 {
     CLoadedSampleWorld world;

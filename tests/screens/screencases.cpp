@@ -1,5 +1,6 @@
 #include "tests/screens/screencases.h"
 
+#include "tests/screens/battlescreen.h"
 #include "tests/screens/diplomacydialogsscreen.h"
 #include "tests/screens/diplomacyscreen.h"
 #include "tests/screens/espionagescreen.h"
@@ -40,6 +41,8 @@ std::vector<CScreenCase> GetScreenCases()
         {"espionage", "GER", "driver", PrepareHalfYearSave,
          {"country_espionage", "espionage_country_entry", "spy_mission_entry", "DefaultConfirm"}, PlayEspionage,
          CheckEspionageSave},
+        {"brno_battle", "CZE", "brno", PrepareBrnoBattle, {"outliner", "outliner_combat_entry", "combat", "combat_side"},
+         PlayBrnoBattle, CheckBrnoBattleSave},
         {"espionage_target", "GER", nullptr, PrepareCertainSpies,
          {"country_espionage", "spy_unitbrowse_entry", "spy_basebrowse_entry", "espionage_research_entry"},
          PlayEspionageTarget, {}},

@@ -45,6 +45,11 @@ constexpr int kKnobGrip = 3;
 // Frames of the fastest speed that surely cover a day.
 constexpr int kMostFramesOfADay = 20000;
 constexpr int kFastestSpeedSteps = 4;
+// A run ends on its hour at the speed below the fastest, which takes half a
+// second of frames an hour, from hours before, as the fastest speed goes on
+// for a frame after a key.
+constexpr int kSlowHours = 3;
+constexpr int kMostFramesOfARun = 20000;
 
 // The application has no window of its own: it draws on the driver's.
 class CScreenPlatform : public CNullPlatform
@@ -361,6 +366,22 @@ std::string CScreenDriver::SaveAfterADay()
     PushKey(CInGameIdler::kPauseKey, WM_KEYDOWN);
     Frame();
     return SaveNow();
+}
+
+void CScreenDriver::RunUntil(const CKovDate& date)
+{
+    CKovDate slowFrom = date;
+    slowFrom.AddHours(-kSlowHours);
+    PushKey(CInGameIdler::kPauseKey, WM_KEYDOWN);
+    for (int step = 0; step < kFastestSpeedSteps; ++step)
+        PushKey('+', WM_CHAR);
+    for (int frame = 0; frame < kMostFramesOfARun && GetCurrentGameState().GetDate() < slowFrom; ++frame)
+        Frame();
+    PushKey('-', WM_CHAR);
+    for (int frame = 0; frame < kMostFramesOfARun && GetCurrentGameState().GetDate() < date; ++frame)
+        Frame();
+    PushKey(CInGameIdler::kPauseKey, WM_KEYDOWN);
+    Frame();
 }
 
 CGuiObject* FindWidget(const CFixedWindow* window, std::initializer_list<const char*> path)

@@ -21,6 +21,7 @@ class CFixedWindow;
 class CGuiObject;
 class CInGameIdler;
 class CKovApplication;
+class CKovDate;
 class CSampleStartUp;
 
 // The program's in-game screen on a window of 1280 x 720: a copy of the
@@ -78,6 +79,10 @@ public:
     std::string SaveNow();
     // The game run at full speed until the next day, paused again, saved.
     std::string SaveAfterADay();
+    // The game run until the date, paused again on its hour: at full speed
+    // until a few hours before, then slowly enough that the pause comes
+    // before the next hour.
+    void RunUntil(const CKovDate& date);
 
 private:
     CCountryView* GetPanel(int area) const;

@@ -256,6 +256,40 @@ TEST_F(OutlinerTest, ExpandingAnArmyListsItsChildrenAfterItAndARebuildKeepsTheSc
     }
 }
 
+// Rows are kept across a rebuild where their army keeps its depth, and show
+// it as a row made anew would; an army at another depth gets a new row.
+TEST_F(OutlinerTest, ARebuildKeepsTheRowsOfArmiesAtTheirDepthAndShowsThemAnew)
+{
+    COutLiner& outliner = Make();
+    outliner.Refresh();
+    const auto expandFrame = [](const COutLinerMember* row) {
+        const TButton* button =
+            static_cast<const COutLinerUnitMember*>(row)->GetTopWindow()->GetButton("expand_button");
+        return button != nullptr ? button->GetFrameOverride() : -1;
+    };
+    COutLinerMember* theatre = RowNamed("Oberkommando West");
+    ASSERT_NE(theatre, nullptr);
+    const int collapsed = expandFrame(theatre);
+    theatre->Resolve()->ToggleOutlinerExpanded();
+    outliner.Refresh();
+    ASSERT_EQ(RowNamed("Oberkommando West"), theatre);
+    EXPECT_NE(expandFrame(theatre), collapsed);
+    auto* group = static_cast<COutLinerUnitMember*>(RowNamed("Heeresgruppe 1"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetDepth(), 1);
+
+    CUnit* groupUnit = group->Resolve();
+    groupUnit->DetachFromParent();
+    theatre->Resolve()->ToggleOutlinerExpanded();
+    outliner.Refresh();
+    EXPECT_EQ(RowNamed("Oberkommando West"), theatre);
+    EXPECT_EQ(expandFrame(theatre), collapsed);
+    const auto* detached = static_cast<const COutLinerUnitMember*>(RowNamed("Heeresgruppe 1"));
+    ASSERT_NE(detached, nullptr);
+    EXPECT_EQ(detached->GetDepth(), 0);
+    EXPECT_EQ(detached->GetTopWindow()->GetPosition().x, 0);
+}
+
 TEST_F(OutlinerTest, AnExpandedBaseListsOnlyThePlayersUnitsThere)
 {
     COutLiner& outliner = Make();

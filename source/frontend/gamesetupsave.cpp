@@ -122,7 +122,8 @@ void CGameSetup::OnProgress(int machineId, float progress, bool done)
 }
 
 // The host no longer waits for the refusing player, who cannot play the
-// save: the game starts once he takes another or leaves.
+// save: the game starts once he leaves, takes another save or the save is
+// set aside.
 void CGameSetup::OnTransferRefused(int machineId)
 {
     ForEachOtherPlayerRow(GetPlayerList(), [machineId](CHumanItem& row) {

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -78,6 +79,8 @@ public:
     std::string SaveNow();
     // The game run at full speed until the next day, paused again, saved.
     std::string SaveAfterADay();
+    // The same until the next hour.
+    std::string SaveAfterAnHour();
 
 private:
     CCountryView* GetPanel(int area) const;
@@ -94,6 +97,9 @@ private:
     void PushButton(Uint8 button, bool down);
     void ClickAt(CPoint<int> aim, Uint8 button);
     void PushKey(int key, unsigned int message);
+    // The game run at full speed until the clock's reading changes, paused
+    // again, saved.
+    std::string SaveOnceChanged(const std::function<std::int64_t()>& clock);
 
     CTempDirectory m_folder;
     std::filesystem::path m_previous;

@@ -276,6 +276,28 @@ TEST_F(BrigadeViewTest, TheSunkButtonFollowsTheVictimsAndOpensTheirList)
     EXPECT_FALSE(list->Update());
 }
 
+TEST_F(BrigadeViewTest, ASunkShipShowsItsOwnersFlagOnlyForACountryOfTheTable)
+{
+    struct Case
+    {
+        CCountryTag owner;
+        bool flagShown;
+    };
+    // The flag's sprite kind is the game's.
+    m_screen.reset();
+    m_screen.emplace(true);
+    m_owner.gui = m_screen->gui.get();
+    const CSubUnitDefinition& type = *GetSubUnitDataBase().FindByKey(CString("destroyer"));
+    for (const Case& c : {Case{LookupCountryTag("FRA"), true}, Case{CCountryTag("XYZ", 999), false},
+                          Case{CCountryTag("XYZ", -2), false}, Case{CCountryTag(), false}}) {
+        CNavy fleet;
+        CSubUnit& ship = AddSubUnitOf(fleet, type);
+        ship.SetOwnerTag(c.owner);
+        const CSunkenShipEntry row(m_owner, ship);
+        EXPECT_EQ(row.GetWindow()->GetIcon("country")->IsForceHidden(), !c.flagShown) << c.owner.GetIndex();
+    }
+}
+
 TEST_F(BrigadeViewTest, ABrigadeHasNoSunkButton)
 {
     ASSERT_TRUE(OpenBrigadeView(m_owner, FirstSubUnit("GER", IsArmy)));

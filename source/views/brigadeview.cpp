@@ -266,7 +266,9 @@ void CBrigadeView::Finish()
     const CEditBox* box = m_window != nullptr ? m_window->GetEditBox(CString("subunit_name")) : nullptr;
     if (subUnit != nullptr && box != nullptr && IsRenameable(*subUnit)) {
         const CString name = box->GetText().Trim();
-        if (!name.IsEmpty() && name != subUnit->GetName())
+        // Compared trimmed: a generated name may end in a blank, and closing
+        // it unedited must not rename the sub-unit.
+        if (!name.IsEmpty() && name != subUnit->GetName().Trim())
             m_owner->PostViewCommand(new CRenameSubUnitCommand(*subUnit, name));
     }
     if (CList<CID>* open = m_owner->GetOpenBrigadeViews())

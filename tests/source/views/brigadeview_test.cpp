@@ -210,6 +210,14 @@ TEST_F(BrigadeViewTest, ClosingSendsOneTrimmedRenameOfAChangedName)
         const std::string written = WriteToText(const_cast<CRenameSubUnitCommand&>(*renames[0]));
         EXPECT_NE(written.find(std::string("\"") + c.sent + "\""), std::string::npos) << written;
     }
+
+    // A generated name ending in a blank, closed unedited.
+    m_owner.posted.clear();
+    subUnit.SetName(CString("1. "));
+    ASSERT_TRUE(OpenBrigadeView(m_owner, subUnit));
+    OpenedView().OnClose();
+    EXPECT_FALSE(OpenedView().Update());
+    EXPECT_TRUE(Renames().empty());
 }
 
 TEST_F(BrigadeViewTest, ADeletedSubUnitClosesItsViewWithoutARename)

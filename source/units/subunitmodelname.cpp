@@ -6,16 +6,25 @@
 #include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 
-CString GetSubUnitModelName(const CSubUnit& subUnit)
+const CHistoricalModel* FindSubUnitModel(const CSubUnit& subUnit, bool* exact)
 {
     const CCountryTag& builder = subUnit.GetBuilderTag();
     const CCountry* country = builder.IsNull() ? nullptr : builder.GetCountry();
     const int typeIndex = subUnit.GetDefinition().GetIndex();
     if (country == nullptr || typeIndex <= 0 || typeIndex >= GetSubUnitDataBase().GetCount())
-        return CString();
+        return nullptr;
     const CHistoricalModelList& models = country->GetSubUnitModels(typeIndex);
     const CHistoricalModel* closest = models.FindClosestForWing(subUnit);
+    if (exact != nullptr)
+        *exact = closest != nullptr && models.FindForSubUnit(subUnit) == closest;
+    return closest;
+}
+
+CString GetSubUnitModelName(const CSubUnit& subUnit)
+{
+    bool exact = false;
+    const CHistoricalModel* closest = FindSubUnitModel(subUnit, &exact);
     if (closest == nullptr)
         return CString();
-    return closest->GetName() + (models.FindForSubUnit(subUnit) != closest ? "+*" : "");
+    return closest->GetName() + (exact ? "" : "+*");
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/checkbox.h"
@@ -17,6 +17,7 @@
 #include "source/views/outlinermembers.h"
 #include "source/views/topbar.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/screens/driversave.h"
 #include "tests/screens/screendriver.h"
 
 namespace
@@ -24,13 +25,6 @@ namespace
 
 constexpr int kBrno = 219;
 constexpr int kHoursOn = 72;
-
-void RunDriver(const std::filesystem::path& folder, const std::string& arguments)
-{
-    const std::string command =
-        std::string(MORVANE_GAMEDRIVER) + " " + arguments + " \"" + folder.string() + "\" > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
-}
 
 // The save without the player's slider locks, which only a game with an
 // in-game idler writes; they must all be open.
@@ -58,8 +52,8 @@ COutLiner* GetOutliner(const CScreenDriver& driver)
 void PrepareBrnoBattle(const std::filesystem::path& folder)
 {
     const std::string saves = (folder / "save games").string();
-    RunDriver(folder, "--declare-war HUN CZE 1936.2.1 --days 32 --save \"" + saves + "/brno.brel\"");
-    RunDriver(folder, "--load brno --country CZE --days " + std::to_string(kHoursOn / 24) + " --seed " +
+    RunGameDriver(folder, "--declare-war HUN CZE 1936.2.1 --days 32 --save \"" + saves + "/brno.brel\"");
+    RunGameDriver(folder, "--load brno --country CZE --days " + std::to_string(kHoursOn / 24) + " --seed " +
                           std::to_string(CScreenDriver::kSeed) + " --save \"" + saves + "/brno_driver.brel\"");
 }
 

@@ -9,6 +9,7 @@
 #include "tests/screens/politicsscreen.h"
 #include "tests/screens/productionlistsscreen.h"
 #include "tests/screens/productionscreen.h"
+#include "tests/screens/sidemenuscreen.h"
 #include "tests/screens/singleunitscreen.h"
 #include "tests/screens/technologyscreen.h"
 #include "tests/screens/unitcompositionscreen.h"
@@ -93,5 +94,10 @@ std::vector<CScreenCase> GetScreenCases()
         {"reorg_panel", "GER", nullptr, {}, {"reorg_window", "reorg_entry", "reorg_entry_right"}, PlayReorgPanel,
          CheckReorgSave},
         {"disband_confirm", "GER", nullptr, {}, {"sup_buttons_window"}, PlayDisbandConfirm, {}},
+        {"side_menus", "GER", "driver", PrepareSpringSave, {"sidebar_army", "unitbrowse_entry"}, PlaySideMenus,
+         CheckSideMenuSave},
+        {"brigade_view", "GER", "driver", PrepareSpringSave, {"brigade_view", "brigade_detail"}, PlayBrigadeView, {}},
+        {"sunk_ships", "GER", "driver", PrepareSpringSave, {"brigade_view", "sunk_ships_view", "sunk_ship"},
+         PlaySunkShips, {}},
     };
 }

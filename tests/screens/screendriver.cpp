@@ -357,24 +357,40 @@ std::string CScreenDriver::SaveNow()
 
 std::string CScreenDriver::SaveAfterADay()
 {
-    const int startDay = GetCurrentGameState().GetDate().GetTotalDays();
-    PushKey(CInGameIdler::kPauseKey, WM_KEYDOWN);
-    for (int step = 0; step < kFastestSpeedSteps; ++step)
-        PushKey('+', WM_CHAR);
-    for (int frame = 0; frame < kMostFramesOfADay && GetCurrentGameState().GetDate().GetTotalDays() == startDay; ++frame)
+    return SaveOnceChanged([] { return static_cast<std::int64_t>(GetCurrentGameState().GetDate().GetTotalDays()); });
+}
+
+std::string CScreenDriver::SaveAfterAnHour()
+{
+    return SaveOnceChanged([] {
+        const CKovDate& date = GetCurrentGameState().GetDate();
+        return std::int64_t{date.GetTotalDays()} * CKovDate::kHoursPerDay + date.GetHour();
+    });
+}
+
+std::string CScreenDriver::SaveOnceChanged(const std::function<std::int64_t()>& clock)
+{
+    const std::int64_t start = clock();
+    RunAtFullSpeed();
+    for (int frame = 0; frame < kMostFramesOfADay && clock() == start; ++frame)
         Frame();
     PushKey(CInGameIdler::kPauseKey, WM_KEYDOWN);
     Frame();
     return SaveNow();
 }
 
+void CScreenDriver::RunAtFullSpeed()
+{
+    PushKey(CInGameIdler::kPauseKey, WM_KEYDOWN);
+    for (int step = 0; step < kFastestSpeedSteps; ++step)
+        PushKey('+', WM_CHAR);
+}
+
 void CScreenDriver::RunUntil(const CKovDate& date)
 {
     CKovDate slowFrom = date;
     slowFrom.AddHours(-kSlowHours);
-    PushKey(CInGameIdler::kPauseKey, WM_KEYDOWN);
-    for (int step = 0; step < kFastestSpeedSteps; ++step)
-        PushKey('+', WM_CHAR);
+    RunAtFullSpeed();
     for (int frame = 0; frame < kMostFramesOfARun && GetCurrentGameState().GetDate() < slowFrom; ++frame)
         Frame();
     PushKey('-', WM_CHAR);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "morvanelib/core/hashtable.h"
 #include "morvanelib/core/list.h"
@@ -54,6 +55,9 @@ public:
     // them as one shared packet.
     void PostCommandToPeers(std::unique_ptr<CCommand> command, const std::vector<CPeerAddress>& peers) override;
     void Update(bool flag) override;
+    // Messages for everybody go to every connected peer behind what each
+    // is still owed.
+    void SendTickCommands() override;
     int GetServerType() override;
     int GetMachineAddress(int machineId) override;
 
@@ -75,6 +79,13 @@ private:
     void CreateHost(const ENetAddress& address, int peerCount);
     // False, logged, when the message cannot be written.
     bool WriteMessage(CCommand& message, CByteBuffer& packet);
+    // One packet on the command channel for each of the peers, in their
+    // order after what each is owed.
+    void SendToPeers(const CByteBuffer& bytes, const std::vector<ENetPeer*>& peers);
+    std::vector<ENetPeer*> GetConnectedPeers() const;
+    // Hands the library what the peers have room for, with the resend
+    // floor, before it sends.
+    void PaceSends();
     void WidenReceiveBuffer();
     static void KeepFullWindow(ENetPeer& peer);
     void HandleEvent(const ENetEvent& event);

@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
-#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <stdlib.h>
 #include <string.h>
@@ -10,7 +9,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -56,9 +54,6 @@ constexpr char kChatMarker[] = "#load#";
 constexpr std::chrono::seconds kKeepAlivePeriod{20};
 // Every phase ends.
 constexpr std::chrono::seconds kPhaseLimit{60};
-// Clients with nothing received are serviced this often, for their own
-// resends; the others as soon as their data comes.
-constexpr std::chrono::milliseconds kFullPassPeriod{250};
 
 CString UserName(int user)
 {
@@ -224,22 +219,11 @@ struct CLoadClient
 class CLoadRun
 {
 public:
-    explicit CLoadRun(unsigned short port) : m_port(port), m_ready(epoll_create1(0))
+    explicit CLoadRun(unsigned short port) : m_port(port)
     {
-        if (m_ready < 0)
-            throw std::runtime_error("no epoll");
-        for (int index = 0; index < kUsers; ++index) {
+        for (int index = 0; index < kUsers; ++index)
             m_clients.push_back(std::make_unique<CLoadClient>(index));
-            epoll_event event{};
-            event.events = EPOLLIN;
-            event.data.u32 = static_cast<std::uint32_t>(index);
-            if (epoll_ctl(m_ready, EPOLL_CTL_ADD, m_clients.back()->peer.GetSocket(), &event) != 0)
-                throw std::runtime_error("no epoll");
-        }
     }
-    ~CLoadRun() { close(m_ready); }
-    CLoadRun(const CLoadRun&) = delete;
-    CLoadRun& operator=(const CLoadRun&) = delete;
 
     // Connected and challenged; false when the phase ran out of time.
     bool Admit()
@@ -364,15 +348,12 @@ private:
         }
     }
 
-    // A delivery is seen when its client is serviced: the time the clients
-    // ahead of it take is part of every latency measured, so only clients
-    // with data waiting are serviced, and the benchmark sleeps while none
-    // has, leaving the processor to the server.
+    // A delivery is seen when the pass reaches its client: the time of a
+    // pass is part of every latency measured.
     void ServiceAll()
     {
-        const std::vector<CLoadClient*> due = TakeDueClients();
         const auto start = CClock::now();
-        for (CLoadClient* client : due) {
+        for (auto& client : m_clients) {
             client->peer.Service(0);
             for (const CPeerPacket& packet : client->peer.Take())
                 Handle(*client, packet);
@@ -381,24 +362,6 @@ private:
             m_chatPassSeconds += Seconds(start);
             ++m_chatPasses;
         }
-    }
-
-    // Every client once in a while, else those with data, after waiting a
-    // millisecond at most for some.
-    std::vector<CLoadClient*> TakeDueClients()
-    {
-        std::vector<CLoadClient*> due;
-        if (CClock::now() - m_lastFullPass >= kFullPassPeriod) {
-            m_lastFullPass = CClock::now();
-            for (auto& client : m_clients)
-                due.push_back(client.get());
-            return due;
-        }
-        std::vector<epoll_event> ready(kUsers);
-        const int count = epoll_wait(m_ready, ready.data(), kUsers, 1);
-        for (int index = 0; index < count; ++index)
-            due.push_back(m_clients[ready[index].data.u32].get());
-        return due;
     }
 
     void Handle(CLoadClient& client, const CPeerPacket& packet)
@@ -464,8 +427,6 @@ private:
     long m_packets = 0;
     long m_joinPackets = 0;
     CClock::time_point m_lastKeepAlive = CClock::now();
-    CClock::time_point m_lastFullPass{};
-    int m_ready;
 };
 
 double Percentile(std::vector<double> values, double share)

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "morvanelib/lobby/channelmessages.h"
@@ -437,6 +438,28 @@ TEST_F(MetaserverHostTest, AJoiningClientKeepsTheChallenge)
     EXPECT_EQ(role.GetLoginChallenge()->passwordCost, CMetaserverHost::kDefaultPasswordCost);
 }
 
+// A burst of lines for both peers, with a line for the first alone now and
+// then; the marks each peer is to read, in order.
+std::pair<std::vector<std::string>, std::vector<std::string>> PostBurst(CSession& session, CRawPeer& first,
+                                                                      CRawPeer& second)
+{
+    const std::vector<CPeerAddress> both{{0x0100007F, first.GetPort()}, {0x0100007F, second.GetPort()}};
+    std::vector<std::string> atFirst;
+    std::vector<std::string> atSecond;
+    for (int line = 0; line < 600; ++line) {
+        const std::string text = "#" + std::to_string(line) + "#";
+        session.PostCommandToPeers(std::make_unique<CMetaserverDistributeChat>(text.c_str(), 0, 0, false), both);
+        atFirst.push_back(text);
+        atSecond.push_back(text);
+        if (line % 100 == 50) {
+            const std::string alone = "#alone" + std::to_string(line) + "#";
+            session.PostCommand(new CMetaserverDistributeChat(alone.c_str(), 0x0100007F, first.GetPort(), false));
+            atFirst.push_back(alone);
+        }
+    }
+    return {atFirst, atSecond};
+}
+
 // A burst beyond what a peer may have unacknowledged goes out as the peer
 // acknowledges it: one update sends a part, and in the end each peer has
 // all of it in the order posted, its own messages and the ones for
@@ -449,21 +472,7 @@ TEST_F(MetaserverHostTest, ABurstGoesOutAsItIsAcknowledgedWholeAndInOrder)
     CRawPeer& second = AddPeer();
     Admit(first);
     Admit(second);
-    const std::vector<CPeerAddress> both{{0x0100007F, first.GetPort()}, {0x0100007F, second.GetPort()}};
-    constexpr std::size_t kLines = 600;
-    std::vector<std::string> atFirst;
-    std::vector<std::string> atSecond;
-    for (std::size_t line = 0; line < kLines; ++line) {
-        const std::string text = "#" + std::to_string(line) + "#";
-        m_session->PostCommandToPeers(std::make_unique<CMetaserverDistributeChat>(text.c_str(), 0, 0, false), both);
-        atFirst.push_back(text);
-        atSecond.push_back(text);
-        if (line % 100 == 50) {
-            const std::string alone = "#alone" + std::to_string(line) + "#";
-            m_session->PostCommand(new CMetaserverDistributeChat(alone.c_str(), 0x0100007F, first.GetPort(), false));
-            atFirst.push_back(alone);
-        }
-    }
+    auto [atFirst, atSecond] = PostBurst(*m_session, first, second);
     // A message for everybody goes out at the end of the update.
     m_session->PostCommand(new CBroadcast);
     atFirst.emplace_back();
@@ -473,11 +482,30 @@ TEST_F(MetaserverHostTest, ABurstGoesOutAsItIsAcknowledgedWholeAndInOrder)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     first.Service(0);
     EXPECT_GT(first.received.size(), 0u);
-    EXPECT_LT(first.received.size(), kLines / 2);
+    EXPECT_LT(first.received.size(), atFirst.size() / 2);
 
     EXPECT_TRUE(StepUntil([&] { return first.received.size() >= atFirst.size() && second.received.size() >= atSecond.size(); }));
     EXPECT_EQ(MarksOf(first.Take()), atFirst);
     EXPECT_EQ(MarksOf(second.Take()), atSecond);
+}
+
+// A peer that leaves while part of a burst waits for it lets go of its
+// share of the messages; the other still reads every one.
+TEST_F(MetaserverHostTest, APeerLeavingInABurstLeavesTheOtherItsMessages)
+{
+    StartHost(kSessionModeLobbyHost);
+    RegisterCommandPrototype(std::make_unique<CMetaserverDistributeChat>());
+    CRawPeer& first = AddPeer();
+    CRawPeer& second = AddPeer();
+    Admit(first);
+    Admit(second);
+    const std::vector<std::string> atFirst = PostBurst(*m_session, first, second).first;
+    m_session->Update();
+    second.Disconnect();
+
+    EXPECT_TRUE(StepUntil([&] { return first.received.size() >= atFirst.size(); }));
+    EXPECT_EQ(MarksOf(first.Take()), atFirst);
+    EXPECT_TRUE(StepUntil([&] { return !m_session->TakeDepartedPeers().empty(); }));
 }
 
 // A message that is not acknowledged yet is not sent again before the

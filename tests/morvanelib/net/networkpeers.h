@@ -126,8 +126,6 @@ public:
     }
 
     unsigned short GetPort() const { return m_host->address.port; }
-    // For waiting on several peers at once.
-    int GetSocket() const { return m_host->socket; }
     // Datagrams that came, copies included.
     unsigned int GetReceivedDatagrams() const { return m_host->totalReceivedPackets; }
 

@@ -48,8 +48,9 @@ public:
 
     // False, logged, when the host could not be bound.
     bool Connect(bool flag, int number) override;
-    // Takes ownership. A message for one client goes to it at once; one for
-    // everybody runs here too and goes out at the end of the next update.
+    // Takes ownership. A message for one client goes to it at once, after
+    // what the client is still owed; one for everybody runs here too and
+    // goes out at the end of the next update.
     void PostCommand(CCommand* command) override;
     // A message for several clients is written once and goes to each of
     // them as one shared packet.

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/net/session.h"
 #include "source/app/ingameidler.h"

@@ -6,25 +6,28 @@
 #include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 
-const CHistoricalModel* FindSubUnitModel(const CSubUnit& subUnit, bool* exact)
+CSubUnitModelMatch FindSubUnitModel(const CSubUnit& subUnit)
 {
     const CCountryTag& builder = subUnit.GetBuilderTag();
     const CCountry* country = builder.IsNull() ? nullptr : builder.GetCountry();
     const int typeIndex = subUnit.GetDefinition().GetIndex();
     if (country == nullptr || typeIndex <= 0 || typeIndex >= GetSubUnitDataBase().GetCount())
-        return nullptr;
+        return {};
     const CHistoricalModelList& models = country->GetSubUnitModels(typeIndex);
     const CHistoricalModel* closest = models.FindClosestForWing(subUnit);
-    if (exact != nullptr)
-        *exact = closest != nullptr && models.FindForSubUnit(subUnit) == closest;
-    return closest;
+    if (closest == nullptr)
+        return {};
+    return {closest, models.FindForSubUnit(subUnit) == closest};
+}
+
+CString GetModelMatchName(const CSubUnitModelMatch& match)
+{
+    if (match.model == nullptr)
+        return CString();
+    return match.model->GetName() + (match.exact ? "" : "+*");
 }
 
 CString GetSubUnitModelName(const CSubUnit& subUnit)
 {
-    bool exact = false;
-    const CHistoricalModel* closest = FindSubUnitModel(subUnit, &exact);
-    if (closest == nullptr)
-        return CString();
-    return closest->GetName() + (exact ? "" : "+*");
+    return GetModelMatchName(FindSubUnitModel(subUnit));
 }

@@ -20,7 +20,7 @@ const char kPhotoFolder[] = "gfx\\models\\";
 
 CString GetSubUnitPhotoFile(const CCountryTag& tag, const CSubUnit& subUnit)
 {
-    const CHistoricalModel* model = FindSubUnitModel(subUnit);
+    const CHistoricalModel* model = FindSubUnitModel(subUnit).model;
     if (tag.IsNull() || model == nullptr)
         return CString();
     const CString name =

@@ -1,5 +1,6 @@
 #include "source/views/singleunitpanel.h"
 
+#include "morvanelib/graphics/texturereleasedelay.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "source/app/kovgui.h"
@@ -103,8 +104,11 @@ void CSingleUnitPanel::Update()
     m_rebuildRequested = false;
 }
 
+// Rows show every sprite before hiding some: the delay keeps the hidden
+// ones' files from being read again for each row.
 void CSingleUnitPanel::Rebuild()
 {
+    const CTextureReleaseDelay delay;
     CGuiListbox* list = GetList();
     m_counts = CCounts();
     DeleteRows();

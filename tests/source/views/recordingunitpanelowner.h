@@ -21,6 +21,7 @@ public:
     std::vector<CSelectable*> GetSelectedObjects() const override { return selection; }
     void QueueDeselect(CSelectable* object) override { deselected.push_back(object); }
     const CCountryTag& GetPlayerTag() const override { return player; }
+    TInGameViewOwner* GetInGameViewOwner() const override { return screen; }
     void SelectObject(CSelectable* object) override { selection.push_back(object); }
     void CentreOnProvince(CProvince* province) override { centredOn = province; }
     void ShowUnitObjectives(const CUnit* unit) override { objectivesShown.push_back(unit); }
@@ -38,6 +39,8 @@ public:
     std::string PostedText(std::size_t index) const { return WriteToText(*posted.at(index)); }
 
     CKovGui* gui = nullptr;
+    // Without one the panel leaves out the rows that select and centre.
+    TInGameViewOwner* screen = nullptr;
     CCountryTag player;
     std::vector<CSelectable*> selection;
     std::vector<CSelectable*> deselected;

@@ -220,7 +220,7 @@ bool CSingleUnitPanel::IsVisible() const
 std::optional<CTextLine> CSingleUnitPanel::GetTooltip(const CGuiObject& widget) const
 {
     const CGuiListbox* list = GetList();
-    if (!IsVisible() || list == nullptr)
+    if (!IsVisible() || list == nullptr || !(&widget == m_window || m_window->Owns(&widget)))
         return std::nullopt;
     for (const auto* node = list->GetRows().GetHead(); node; node = node->next) {
         const auto* row = dynamic_cast<const CUnitViewBaseEntry*>(node->value);

@@ -28,6 +28,7 @@ public:
     CKovIdler* GetDialogOwner() const override { return dialogOwner; }
     void OpenReorgPanel() override { ++reorgOpenings; }
     void RequestPanelRebuild() override { ++panelRebuilds; }
+    bool IsBattleWindowOpen() const override { return battleWindowOpen; }
 
     // The queued deselections carried out.
     void DeselectQueued()
@@ -50,4 +51,5 @@ public:
     CKovIdler* dialogOwner = nullptr;
     int reorgOpenings = 0;
     int panelRebuilds = 0;
+    bool battleWindowOpen = false;
 };

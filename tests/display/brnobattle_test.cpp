@@ -31,7 +31,8 @@ namespace
 constexpr int kBrno = 219;
 
 // The sample game as the driver plays it with Hungary's war on
-// Czechoslovakia declared on 1936.2.1, saved on the next day and loaded.
+// Czechoslovakia declared on 1936.2.1, saved on the next day and loaded,
+// played by Czechoslovakia on this machine.
 void LoadTheSavedBrnoBattle(CHeadlessGame& game, const CTempDirectory& folder)
 {
     game.StartNewGame();
@@ -44,7 +45,22 @@ void LoadTheSavedBrnoBattle(CHeadlessGame& game, const CTempDirectory& folder)
     WriteSaveGame(game.GetState(), path);
     ASSERT_TRUE(game.GetState().LoadSaveFile(path));
     game.Launch();
+    MakeThePlayer("CZE");
 }
+
+// The window with the outliner's and the combat window's layouts.
+class BrnoBattleTest : public GuiDisplayTest
+{
+protected:
+    void MakeTheScreen()
+    {
+        Make(1024, 768,
+             {"interface/core.gfx", "interface/fonts.gfx", "interface/outliner.gfx", "interface/combatview.gfx"});
+        m_gui->ReadLayoutFile(CString("interface/outliner.gui"));
+        m_gui->ReadLayoutFile(CString("interface/combatview.gui"));
+        m_gui->ForEachType();
+    }
+};
 
 // The headless game hands an ending battle to the outliner and the combat
 // window as the in-game idler does, noting whether the outliner still held
@@ -82,20 +98,15 @@ public:
 
 // Czechoslovakia's player sees the Brno battle in the outliner once the
 // land battles are checked, then in the combat window with it selected.
-TEST_F(GuiDisplayTest, CzechoslovakiaSeesTheBrnoBattleInTheOutlinerAndTheCombatWindow)
+TEST_F(BrnoBattleTest, CzechoslovakiaSeesTheBrnoBattleInTheOutlinerAndTheCombatWindow)
 {
     const CTempDirectory folder;
     std::optional<CLoadedWorld> world;
     world.emplace();
-    Make(1024, 768,
-         {"interface/core.gfx", "interface/fonts.gfx", "interface/outliner.gfx", "interface/combatview.gfx"});
-    m_gui->ReadLayoutFile(CString("interface/outliner.gui"));
-    m_gui->ReadLayoutFile(CString("interface/combatview.gui"));
-    m_gui->ForEachType();
+    MakeTheScreen();
     std::optional<CHeadlessGame> game;
     game.emplace();
     LoadTheSavedBrnoBattle(*game, folder);
-    MakeThePlayer("CZE");
     const CList<CCombat*>& battles = GetCurrentGameState().GetProvince(kBrno)->GetCombats();
     ASSERT_EQ(battles.GetSize(), 1);
     {
@@ -126,20 +137,15 @@ TEST_F(GuiDisplayTest, CzechoslovakiaSeesTheBrnoBattleInTheOutlinerAndTheCombatW
 // Shown in every frame until it ends, the Brno battle leaves the outliner's
 // rows and closes the combat window before it is deleted, and neither
 // touches it after.
-TEST_F(GuiDisplayTest, TheEndingBrnoBattleLeavesTheOutlinerAndTheCombatWindowBeforeItGoes)
+TEST_F(BrnoBattleTest, TheEndingBrnoBattleLeavesTheOutlinerAndTheCombatWindowBeforeItGoes)
 {
     const CTempDirectory folder;
     std::optional<CLoadedWorld> world;
     world.emplace();
-    Make(1024, 768,
-         {"interface/core.gfx", "interface/fonts.gfx", "interface/outliner.gfx", "interface/combatview.gfx"});
-    m_gui->ReadLayoutFile(CString("interface/outliner.gui"));
-    m_gui->ReadLayoutFile(CString("interface/combatview.gui"));
-    m_gui->ForEachType();
+    MakeTheScreen();
     std::optional<CBattleEndingGame> game;
     game.emplace();
     LoadTheSavedBrnoBattle(*game, folder);
-    MakeThePlayer("CZE");
     const CList<CCombat*>& battles = GetCurrentGameState().GetProvince(kBrno)->GetCombats();
     ASSERT_EQ(battles.GetSize(), 1);
     {

@@ -171,8 +171,9 @@ TEST_F(OutlinerTest, TheDefaultListOpensWithArmiesFleetsAndAirUnitsUnderTheirTit
     ASSERT_TRUE(outliner.IsVisible());
     outliner.Refresh();
     EXPECT_EQ(Dump(), (std::vector<std::string>{"10 Armies", "6 Oberkommando West", "6 22. Infanterie-Div...",
-                                                "10 Navies", "7 Kiel", "10 Air units", "8 Berlin"}));
-    const int height = 3 * 18 + 4 * 20;
+                                                "6 7. Flieger-Division", "10 Navies", "7 Kiel", "10 Air units",
+                                                "8 Berlin"}));
+    const int height = 3 * 18 + 5 * 20;
     EXPECT_EQ(outliner.GetList()->GetSize().y, height);
 }
 

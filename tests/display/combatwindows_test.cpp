@@ -22,15 +22,6 @@ namespace
 
 constexpr int kBerlin = 89;
 
-int FirstSea()
-{
-    for (int id = 1;; ++id) {
-        const CProvince* province = GetCurrentGameState().GetProvince(id);
-        if (province != nullptr && !province->IsLand())
-            return id;
-    }
-}
-
 // Two sides of two units each, the given types in every unit.
 std::unique_ptr<CCombat> MakeFixtureBattle(int kind, int province, const char* type)
 {

@@ -278,8 +278,9 @@ TEST_F(DiplomacyViewTest, OnlyTheFactionThatChangedMembersRebuildsItsBox)
     axis->AddMember(Tag("HUN"), false);
     m_view->Refresh();
     EXPECT_EQ(Members(axis->GetTag().GetCharPtr())->GetRowCount(), before + 1);
-    if (kept != nullptr)
+    if (kept != nullptr) {
         EXPECT_EQ(Members(other)->GetRows().GetHeadData(), kept);
+    }
 }
 
 TEST_F(DiplomacyViewTest, MemberFlagsSelectTheirCountryButRebelsDoNothing)

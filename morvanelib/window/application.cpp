@@ -22,6 +22,7 @@
 #include "morvanelib/window/idler.h"
 #include "morvanelib/window/mainwindow.h"
 #include "morvanelib/window/messagebox.h"
+#include "morvanelib/window/pointermessages.h"
 #include "morvanelib/window/sdlmessages.h"
 
 namespace {
@@ -35,35 +36,6 @@ float g_lastMusicVolume = -1.0f;
 
 constexpr int KEY_ENTER = 13;
 constexpr int ALT_KEY_MESSAGE = 260;
-
-struct CPointerMessage
-{
-    unsigned int message;
-    int kind;
-    int button;
-};
-
-constexpr CPointerMessage kPointerMessages[] = {
-    {WM_LBUTTONDOWN, CInputEvent::KIND_PRESSED, CInputEvent::BUTTON_LEFT},
-    {WM_LBUTTONUP, CInputEvent::KIND_RELEASED, CInputEvent::BUTTON_LEFT},
-    {WM_LBUTTONDBLCLK, CInputEvent::KIND_DOUBLE_CLICK, CInputEvent::BUTTON_LEFT},
-    {WM_RBUTTONDOWN, CInputEvent::KIND_PRESSED, CInputEvent::BUTTON_RIGHT},
-    {WM_RBUTTONUP, CInputEvent::KIND_RELEASED, CInputEvent::BUTTON_RIGHT},
-    {WM_RBUTTONDBLCLK, CInputEvent::KIND_DOUBLE_CLICK, CInputEvent::BUTTON_RIGHT},
-    {WM_MBUTTONDOWN, CInputEvent::KIND_PRESSED, CInputEvent::BUTTON_MIDDLE},
-    {WM_MBUTTONUP, CInputEvent::KIND_RELEASED, CInputEvent::BUTTON_MIDDLE},
-    {WM_MBUTTONDBLCLK, CInputEvent::KIND_DOUBLE_CLICK, CInputEvent::BUTTON_MIDDLE},
-    {WM_MOUSEWHEEL, CInputEvent::KIND_PRESSED, CInputEvent::BUTTON_WHEEL},
-};
-
-const CPointerMessage* FindPointerMessage(unsigned int message)
-{
-    for (const CPointerMessage& entry : kPointerMessages) {
-        if (entry.message == message)
-            return &entry;
-    }
-    return nullptr;
-}
 
 bool TakePostedQuit()
 {

@@ -28,6 +28,7 @@
 #include "source/game/kovdate.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/display/sdlinput.h"
 #include "tests/morvanelib/window/sdlevents.h"
 #include "tests/support/fixturepath.h"
 
@@ -105,12 +106,7 @@ void MovePointer(int x, int y)
 void PushWheel(int x, int y)
 {
     MovePointer(x, y);
-    SDL_Event wheel{};
-    wheel.type = SDL_MOUSEWHEEL;
-    wheel.wheel.type = SDL_MOUSEWHEEL;
-    wheel.wheel.windowID = SDL_GetWindowID(GameWindow());
-    wheel.wheel.y = 1;
-    SDL_PushEvent(&wheel);
+    PushWheelNotch(GameWindow(), 1);
     std::this_thread::sleep_for(200ms);
 }
 

@@ -45,6 +45,17 @@ inline void PushMouseButton(SDL_Window* window, const CWindowCursorDevice& point
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
 }
 
+// One wheel notch in the window: up (away from the player) for a positive
+// count, down for a negative one.
+inline void PushWheelNotch(SDL_Window* window, int direction)
+{
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.windowID = SDL_GetWindowID(window);
+    wheel.wheel.y = direction;
+    ASSERT_EQ(SDL_PushEvent(&wheel), 1) << SDL_GetError();
+}
+
 inline void PushLeftButton(SDL_Window* window, const CWindowCursorDevice& pointer, bool down)
 {
     PushMouseButton(window, pointer, SDL_BUTTON_LEFT, down);

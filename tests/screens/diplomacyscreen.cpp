@@ -33,6 +33,7 @@ namespace
 
 const char kPartner[] = "POL";
 const char kOpenDecision[] = "ger_rhineland_guarantee";
+const char kInfluenced[] = "AUS";
 
 CDiplomacyView* OpenView(CScreenDriver& driver)
 {
@@ -60,23 +61,29 @@ const TRow* FindRow(const CGuiListbox* list, TMatch match)
 }
 
 // The partner's row of the country list clicked by its check box, once
-// the neighbours are listed: the whole list scrolls Poland out of sight.
-bool SelectPartner(CScreenDriver& driver, const CDiplomacyView& view)
+// the neighbours are listed: the whole list scrolls them out of sight.
+bool SelectPartner(CScreenDriver& driver, const CDiplomacyView& view, const char* partner = kPartner)
 {
     if (!driver.Click(FindWidget(view.GetMainWindow(), {"alignment", "neighbours_button"})))
         return false;
-    const auto* row = FindRow<CCountrylistItem>(view.GetCountryListbox(), [](const CCountrylistItem& item) {
-        return item.GetCountry().GetString() == kPartner;
+    const auto* row = FindRow<CCountrylistItem>(view.GetCountryListbox(), [partner](const CCountrylistItem& item) {
+        return item.GetCountry().GetString() == partner;
     });
     return row != nullptr && driver.Click(row->GetWindow()->GetCheckBox("country_button")) &&
-           view.GetSelectedCountry().GetString() == kPartner;
+           view.GetSelectedCountry().GetString() == partner;
+}
+
+// The row that proposes an action of the kind; null for none.
+const CDiplomaticActionItem* ActionRow(const CDiplomacyView& view, int kind)
+{
+    return FindRow<CDiplomaticActionItem>(view.GetActionListbox(), [kind](const CDiplomaticActionItem& row) {
+        return row.GetAction().GetTypeToken() == kind && row.GetAction().GetValue();
+    });
 }
 
 const CDiplomaticActionItem* NapRow(const CDiplomacyView& view)
 {
-    return FindRow<CDiplomaticActionItem>(view.GetActionListbox(), [](const CDiplomaticActionItem& row) {
-        return row.GetAction().GetTypeToken() == kKeywordNap && row.GetAction().GetValue();
-    });
+    return ActionRow(view, kKeywordNap);
 }
 
 // The countries of the relation list from its head.
@@ -202,4 +209,27 @@ void CheckDecisionSave(CScreenDriver& driver)
     driver.Frames(2);
     const std::string save = driver.SaveAfterADay();
     EXPECT_EQ(ReadSavedBlockValues(save, "GER", "flags", kOpenDecision), std::vector<std::string>{"yes"});
+}
+
+void PlayAlignmentTriangle(CScreenDriver& driver)
+{
+    const CDiplomacyView* view = OpenView(driver);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(SelectPartner(driver, *view, kInfluenced));
+    const CDiplomaticActionItem* influence = ActionRow(*view, kKeywordInfluence);
+    ASSERT_NE(influence, nullptr);
+    EXPECT_FALSE(influence->GetButton()->IsVisible()) << "the row lies below the list's shown rows";
+    ASSERT_TRUE(driver.ScrollIntoView(view->GetActionListbox(), influence->GetButton()));
+    ASSERT_TRUE(driver.Click(influence->GetButton()));
+    driver.Frames(2);
+    ASSERT_TRUE(driver.Click(FindWidget(driver.FindShownWindow("DefaultDiplomacyDialog"), {"AgreeButton"})));
+    driver.Frames(2);
+    EXPECT_EQ(driver.FindShownWindow("DefaultDiplomacyDialog"), nullptr);
+    EXPECT_EQ(view->GetSelectedCountry().GetString(), CString(kInfluenced));
+}
+
+void CheckInfluenceSave(CScreenDriver& driver)
+{
+    const std::string save = driver.SaveAfterAnHour();
+    EXPECT_TRUE(SavesRelation(save, "influence", "GER", kInfluenced));
 }

@@ -23,3 +23,8 @@ void CheckProposalSave(CScreenDriver& driver);
 void PlayDecisionsList(CScreenDriver& driver);
 // The open decision taken by its button: the next day's save holds its flag.
 void CheckDecisionSave(CScreenDriver& driver);
+// Germany's influence on Austria asked for from its action row, which lies
+// below the list's shown rows, and agreed: Austria's triangle and drift.
+void PlayAlignmentTriangle(CScreenDriver& driver);
+// The next hour's save holds Germany's influence on Austria.
+void CheckInfluenceSave(CScreenDriver& driver);

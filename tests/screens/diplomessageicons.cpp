@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
-#include <regex>
 #include <string>
 #include <utility>
 
@@ -20,6 +20,8 @@
 #include "source/diplomacy/napaction.h"
 #include "source/diplomacy/peaceaction.h"
 #include "source/game/gamestate.h"
+#include "tests/morvanelib/platform/playedsounds.h"
+#include "tests/screens/savedcountry.h"
 #include "tests/screens/screendriver.h"
 
 namespace
@@ -32,20 +34,6 @@ const CDiploIcon* FirstIcon(const CScreenDriver& driver)
 {
     const CDiploMessageHandler* row = driver.GetIdler().GetDiploMessages();
     return row != nullptr && !row->GetIcons().IsEmpty() ? row->GetIcons().GetHead()->value : nullptr;
-}
-
-// Whether the save's relations hold an alliance of the two, either way round.
-bool SavesAlliance(const std::string& save, const std::string& one, const std::string& other)
-{
-    static const std::regex alliance(R"re(alliance\s*=\s*\{\s*first\s*=\s*"?(\w+)"?\s*second\s*=\s*"?(\w+))re");
-    for (auto match = std::sregex_iterator(save.begin(), save.end(), alliance); match != std::sregex_iterator();
-         ++match) {
-        const std::string first = (*match)[1];
-        const std::string second = (*match)[2];
-        if ((first == one && second == other) || (first == other && second == one))
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -78,11 +66,15 @@ void PlayOfferAlliance(CScreenDriver& driver)
     // Hungary starts without the influence an offer costs.
     LookupCountryTag("HUN").GetCountry()->ChangeDiplomaticInfluence(CFixedPoint(100));
     ASSERT_TRUE(offer->IsValid());
+    auto* sounds = new CPlayedSounds();
+    SetSound(std::unique_ptr<CSound>(sounds));
     // Hungary's AI plays on the host, which this machine is.
     driver.GetIdler().GetSession()->PostCommand(new CDiplomaticActionCommand(std::move(offer)));
     driver.Frames(2);
     const CDiploIcon* icon = FirstIcon(driver);
     ASSERT_NE(icon, nullptr);
+    EXPECT_NE(std::find(sounds->played.begin(), sounds->played.end(), CSound::FindSound("diplomaticoffer", false)),
+              sounds->played.end());
     ASSERT_TRUE(driver.Click(icon->GetWindow()->FindChild("diplomessageicon_button")));
     driver.Frames(2);
     EXPECT_EQ(FirstIcon(driver), nullptr) << "a used icon leaves the row";
@@ -97,6 +89,6 @@ void CheckOfferAllianceSave(CScreenDriver& driver)
     const CDiplomacyStatus* relation = LookupCountryTag("GER").GetCountry()->GetRelation(LookupCountryTag("HUN"));
     ASSERT_NE(relation, nullptr);
     EXPECT_TRUE(relation->HasAlliance());
-    const std::string save = driver.SaveAfterADay();
-    EXPECT_TRUE(SavesAlliance(save, "HUN", "GER"));
+    const std::string save = driver.SaveAfterAnHour();
+    EXPECT_TRUE(SavesRelation(save, "alliance", "HUN", "GER") || SavesRelation(save, "alliance", "GER", "HUN"));
 }

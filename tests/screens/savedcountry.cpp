@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <regex>
 
 namespace
 {
@@ -136,4 +137,16 @@ std::string ReadSavedIdNumber(const std::string& text, const char* key)
             return words[at + 5];
     }
     return std::string();
+}
+
+bool SavesRelation(const std::string& save, const std::string& kind, const std::string& first,
+                   const std::string& second)
+{
+    const std::regex relation(kind + R"re(\s*=\s*\{\s*first\s*=\s*"?(\w+)"?\s*second\s*=\s*"?(\w+))re");
+    for (auto match = std::sregex_iterator(save.begin(), save.end(), relation); match != std::sregex_iterator();
+         ++match) {
+        if ((*match)[1] == first && (*match)[2] == second)
+            return true;
+    }
+    return false;
 }

@@ -21,3 +21,7 @@ std::string ReadSavedUnit(const std::string& save, unsigned int idNumber);
 // The number of the identity saved under the key (key = { id = N type = T }),
 // empty when the text holds none.
 std::string ReadSavedIdNumber(const std::string& text, const char* key);
+// Whether the save holds a relation of the kind ("alliance", "influence")
+// whose first country is the one and second the other.
+bool SavesRelation(const std::string& save, const std::string& kind, const std::string& first,
+                   const std::string& second);

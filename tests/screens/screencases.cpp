@@ -66,6 +66,8 @@ std::vector<CScreenCase> GetScreenCases()
          PlayCallToArmsFromIcon, CheckCallToArmsAgreed},
         {"offer_alliance", "GER", nullptr, {}, {"diplomessageicons_window", "DefaultDialog"}, PlayOfferAlliance,
          CheckOfferAllianceSave},
+        {"alignment_triangle", "GER", nullptr, {}, {"country_diplomacy", "drift_entry"},
+         PlayAlignmentTriangle, CheckInfluenceSave},
         {"decisions_list", "GER", nullptr, {}, {"country_diplomacy", "diplomatic_decision_entry"}, PlayDecisionsList,
          CheckDecisionSave},
         {"diplomatic_offer_icons", "GER", nullptr, {},

@@ -9,6 +9,7 @@
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/windowtype.h"
@@ -17,6 +18,7 @@
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/settings/graphicssettings.h"
 #include "morvanelib/window/messagebox.h"
+#include "morvanelib/window/pointermessages.h"
 #include "morvanelib/window/windowmessage.h"
 #include "source/app/ingameidler.h"
 #include "source/app/kovapplication.h"
@@ -38,6 +40,8 @@ namespace
 // Frames a pointer move or a button takes to reach the widgets: the hit
 // test reads the previous frame's drawing.
 constexpr int kSettleFrames = 2;
+// Enough notches for the longest list a case scrolls through.
+constexpr int kMostWheelNotches = 200;
 constexpr int kDragSteps = 4;
 // A dragged knob puts its leading edge under the pointer, so it is gripped
 // just inside that edge: the drag then moves it by the pixels asked.
@@ -73,20 +77,6 @@ private:
 // inside the edges where a resting pointer would scroll it.
 constexpr int kMapScanStep = 8;
 constexpr int kMapScanMargin = 24;
-
-struct CButtonMessage
-{
-    unsigned int message;
-    int kind;
-    int button;
-};
-
-constexpr CButtonMessage kButtonMessages[] = {
-    {WM_LBUTTONDOWN, CInputEvent::KIND_PRESSED, CInputEvent::BUTTON_LEFT},
-    {WM_LBUTTONUP, CInputEvent::KIND_RELEASED, CInputEvent::BUTTON_LEFT},
-    {WM_RBUTTONDOWN, CInputEvent::KIND_PRESSED, CInputEvent::BUTTON_RIGHT},
-    {WM_RBUTTONUP, CInputEvent::KIND_RELEASED, CInputEvent::BUTTON_RIGHT},
-};
 
 CPoint<int> MiddleOf(const C2dObject& object)
 {
@@ -159,10 +149,8 @@ void CScreenDriver::Frame()
 {
     for (const CWindowMessage& message : PollWindowMessages()) {
         m_pointer->OnWindowMessage(message.message, message.wParam, message.lParam);
-        for (const CButtonMessage& button : kButtonMessages) {
-            if (button.message == message.message)
-                m_idler->QueueInputEvent(CInputEvent(m_pointer.get(), button.kind, button.button));
-        }
+        if (const CPointerMessage* button = FindPointerMessage(message.message))
+            m_idler->QueueInputEvent(CInputEvent(m_pointer.get(), button->kind, button->button));
     }
     m_idler->Update();
 }
@@ -289,6 +277,18 @@ bool CScreenDriver::Hover(const CGuiObject* widget)
         return false;
     MovePointer(aim);
     return true;
+}
+
+bool CScreenDriver::ScrollIntoView(const CGuiListbox* list, const CGuiObject* widget)
+{
+    if (list == nullptr || widget == nullptr || !list->IsVisible())
+        return false;
+    MovePointer({list->GetPosition().x + list->GetSize().x / 2, list->GetPosition().y + list->GetSize().y / 2});
+    for (int notch = 0; notch < kMostWheelNotches && !widget->IsVisible(); ++notch) {
+        PushWheelNotch(m_window, -1);
+        Frames(kSettleFrames);
+    }
+    return widget->IsVisible();
 }
 
 bool CScreenDriver::DragSlider(const CFixedWindow* window, const char* scrollbar, int pixels)

@@ -19,6 +19,7 @@
 
 class CCountryView;
 class CFixedWindow;
+class CGuiListbox;
 class CGuiObject;
 class CInGameIdler;
 class CKovApplication;
@@ -66,6 +67,10 @@ public:
     bool RightClickProvince(int provinceId);
     // The pointer moved onto the widget, where it rests; false as Click.
     bool Hover(const CGuiObject* widget);
+    // The pointer rested on the middle of the list, then wheel notches down
+    // (towards the player) until the widget, in one of its rows, is shown;
+    // false when the list is hidden or the widget stays hidden.
+    bool ScrollIntoView(const CGuiListbox* list, const CGuiObject* widget);
     // The knob of the window's scroll bar pressed, moved sideways by the
     // pixels in steps of a few frames each, released there; false when the
     // knob is missing or not shown.

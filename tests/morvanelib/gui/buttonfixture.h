@@ -13,17 +13,10 @@
 #include "morvanelib/platform/sound.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
 #include "tests/morvanelib/platform/elapsedtimer.h"
+#include "tests/morvanelib/platform/playedsounds.h"
 #include "tests/morvanelib/gui/guitestwidgets.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
 #include "tests/support/fixturepath.h"
-
-// The sounds played, by id.
-class CPlayedSounds : public CNullSound
-{
-public:
-    void PlaySound(int id) override { played.push_back(id); }
-    std::vector<int> played;
-};
 
 // What a button tells its observers, in order.
 class CButtonLog : public CButtonObserver

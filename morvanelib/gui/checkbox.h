@@ -9,6 +9,7 @@ class C2dObject;
 class CButtonType;
 class CGraphics;
 class CTextBox;
+class CTextQuad;
 
 // The two-state toggle: one sprite whose frames 1, 2 and 4 show unchecked,
 // checked and disabled. A member of a radio group cannot be unchecked by a
@@ -62,11 +63,16 @@ public:
     CTextBox* GetTooltipBox() const { return m_tooltip.GetBox(); }
 
 private:
+    C2dObject* MakeSprite(const CButtonType& type, C2dObject* parent);
+    void MakeCaptionQuad();
+    void PlaceCaptionQuad();
     void CreateTooltip(const CButtonType& type);
     void RefreshLook();
 
     CGraphics* m_graphics;
     C2dObject* m_sprite = nullptr;
+    // The caption beside a picture's box; null when the sprite draws it.
+    CTextQuad* m_captionQuad = nullptr;
     C2dObject* m_parent;
     int m_state = STATE_UNCHECKED;
     CPoint<short> m_position;

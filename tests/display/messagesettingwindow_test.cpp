@@ -16,6 +16,7 @@
 #include "source/common/datafile.h"
 #include "source/views/messages/messagesettingwindow.h"
 #include "tests/display/guidisplay.h"
+#include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 
 namespace
@@ -34,12 +35,13 @@ class MessageSettingWindowTest : public GuiDisplayTest
 protected:
     void SetUp() override
     {
-        Make();
+        // The layouts' captions are localised as they are read.
         std::ifstream texts("localisation/messages.csv", std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(texts)), std::istreambuf_iterator<char>());
         auto* database = new CTextDatabase();
         database->Load(CTextTable(CString(bytes.c_str()), 1), 1);
         SetTextDatabase(database);
+        Make();
         CMessageHandler::GetInstance().ReadMessageTypes(OpenDataFile("interface/messagetypes.txt"));
     }
     void TearDown() override
@@ -65,6 +67,15 @@ TEST_F(MessageSettingWindowTest, TheWindowShowsTheTypesTitleAndSettings)
     EXPECT_TRUE(window.GetWindow()->GetCheckBox("popup_button")->IsChecked());
     EXPECT_FALSE(window.GetWindow()->GetCheckBox("onmap_button")->IsChecked());
     EXPECT_TRUE(window.GetWindow()->GetCheckBox("pause_button")->IsChecked());
+}
+
+TEST_F(MessageSettingWindowTest, TheWindowForADeclarationOfWarMatchesItsReference)
+{
+    CMessageSettingWindow window(m_idler, *m_gui, "MessageSettingWindow", Type("DECLWAR"));
+    window.SetPosition(190, 130);
+    for (int frame = 0; frame < 3; ++frame)
+        Frame(0, 0);
+    EXPECT_TRUE(MatchesReference(Draw(), kGuiReferences + "messagesetting_declwar_640x480.png", {12, 0.004}));
 }
 
 TEST_F(MessageSettingWindowTest, OkAppliesTheFourChoicesSavesAndRebuildsTheMenu)

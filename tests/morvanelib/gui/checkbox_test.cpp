@@ -20,6 +20,8 @@ const char kBoxes[] = R"(guitypes = {
     guiButtonType = { name = "tipped" position = { x = 200 y = 50 } quadTextureSprite = "GFX_checkbox"
         tooltip = "tip" tooltipText = "SOON" delayedTooltipText = "LATER" }
     textBoxType = { name = "tip" font = "Main_14" maxWidth = 100 maxHeight = 20 }
+    guiButtonType = { name = "captioned" position = { x = 100 y = 140 } quadTextureSprite = "GFX_checkbox"
+        buttonText = "Log" buttonFont = "Main_14" }
 })";
 
 // What a check box tells its observers, in order.
@@ -61,6 +63,20 @@ TEST_F(CheckBoxTest, AClickChecksAndASecondClickUnchecks)
     Click(105, 55);
     EXPECT_FALSE(box.IsChecked());
     EXPECT_EQ(m_recorder.heard, (Heard{"checked", "box checked", "unchecked"}));
+}
+
+// A picture's box keeps its picture, which takes the click; the caption
+// stands beside it.
+TEST_F(CheckBoxTest, ACaptionedPictureBoxShowsItsBoxAndTakesClicks)
+{
+    CCheckBox& box = Make("captioned");
+    ASSERT_NE(box.GetSprite(), nullptr);
+    EXPECT_EQ(box.GetText(), "Log");
+    Click(105, 145);
+    EXPECT_TRUE(box.IsChecked());
+    EXPECT_EQ(box.GetSprite()->GetFrame(), 2);
+    box.SetText(CString("Popup"));
+    EXPECT_EQ(box.GetText(), "Popup");
 }
 
 TEST_F(CheckBoxTest, OnlyALeftPressTogglesAndOnlyThenIsTheEventTaken)

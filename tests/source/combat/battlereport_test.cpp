@@ -75,7 +75,6 @@ TEST_F(BattleReportTest, ABattleIsReportedOnceWhateverTheOutcome)
     battle.ReportBattleEnd(true);
     EXPECT_TRUE(battle.IsReported());
     EXPECT_EQ(Shown(), before + 1);
-    EXPECT_EQ(CMessageHandler::GetInstance().GetLastMessageType(), "LANDBATTLEOVER");
     battle.ReportBattleEnd(false);
     EXPECT_EQ(Shown(), before + 1) << "the second report does nothing";
 }

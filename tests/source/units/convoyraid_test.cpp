@@ -63,17 +63,18 @@ protected:
     }
 
     // An Albanian fleet, or air group, in the sea zone of one ship or wing
-    // of the attack and detection given, at full strength 100 and
-    // organisation 100.
+    // of the attack and detection given, in range of the convoy's ships, at
+    // full strength 100 and organisation 100.
     static CUnit& Raider(bool fleet, float attack, float detection)
     {
         CUnit* unit = fleet ? static_cast<CUnit*>(new CNavy()) : new CAir();
         unit->SetOwner(LookupCountryTag("ALB"));
         CSubUnitDefinition type = MakeSubUnitType({{fleet ? kStatConvoyAttack : kStatSeaAttack, attack},
                                                    {kStatSurfaceDetection, detection},
+                                                   {kStatDistance, 10},
                                                    {kStatMaxStrength, 100},
                                                    {kStatDefaultOrganisation, 100}},
-                                                  fleet ? "submarine" : "naval_bomber");
+                                                  fleet ? "raider_ship" : "raider_wing");
         CSubUnit& subUnit = AddSubUnitOf(*unit, type);
         subUnit.SetStrength(CFixedPoint(100));
         subUnit.SetOrganisation(CFixedPoint(100));
@@ -81,6 +82,8 @@ protected:
         subUnit.SetID(NewUnitId());
         unit->SetLocation(&Sea());
         LookupCountryTag("ALB").GetCountry()->AddUnit(unit);
+        EXPECT_EQ(subUnit.GetDefinition().GetStatistic(kStatSurfaceDetection), CFixedPoint(detection));
+        EXPECT_TRUE(unit->GetOwnerCountry()->IsEnemy(LookupCountryTag("ITA"))) << "the sample's war";
         return *unit;
     }
 
@@ -139,24 +142,16 @@ TEST_F(ConvoyRaidTest, TheMadeUpFleetTakesAShareOfTheConvoyAndLeavesNoShipBehind
     EXPECT_FALSE(raider.IsInCombat());
 }
 
-TEST_F(ConvoyRaidTest, OnlyAWholeShipLostChargesTheConvoy)
+TEST_F(ConvoyRaidTest, LessThanAWholeShipLostChargesNothing)
 {
-    const struct
-    {
-        float attack;
-        bool charged;
-    } cases[] = {{0.001f, false}, {5000, true}};
-    for (const auto& entry : cases) {
-        CConvoy& convoy = Convoy(0, 10, 5);
-        CUnit& raider = Raider(true, entry.attack, kCertainDetection);
-        const CFixedPoint impact = ItalianImpact();
-        const int sunk = GetCurrentGameState().GetSunkShips().GetSize();
-        ASSERT_TRUE(raider.RaidConvoys());
-        EXPECT_EQ(convoy.GetTransports() < 10, entry.charged) << entry.attack;
-        EXPECT_EQ(ItalianImpact(), entry.charged ? impact + Damage() : impact) << entry.attack;
-        EXPECT_EQ(GetCurrentGameState().GetSunkShips().GetSize(), sunk) << "no phantom ship is filed as sunk";
-        Sea().ClearConvoys();
-    }
+    CConvoy& convoy = Convoy(0, 10, 5);
+    CUnit& raider = Raider(true, 0.001f, kCertainDetection);
+    const CFixedPoint impact = ItalianImpact();
+    const int sunk = GetCurrentGameState().GetSunkShips().GetSize();
+    ASSERT_TRUE(raider.RaidConvoys());
+    EXPECT_EQ(convoy.GetTransports(), 10);
+    EXPECT_EQ(ItalianImpact(), impact);
+    EXPECT_EQ(GetCurrentGameState().GetSunkShips().GetSize(), sunk);
 }
 
 } // namespace

@@ -2,7 +2,6 @@
 #include <vector>
 
 #include "morvanelib/core/sourcelocation.h"
-#include "source/app/message.h"
 #include "source/app/messagehandler.h"
 #include "source/combat/battletexts.h"
 #include "source/combat/combat.h"
@@ -166,7 +165,5 @@ void CCombat::ChangeWinnersRelations(const CCombatant& winners, const CCombatant
 void CCombat::SendBattleMessage(const char* type, const CCountryTag& from, const CCountryTag& to,
                                 const CBattleVariables& variables) const
 {
-    CMessageHandler& handler = CMessageHandler::GetInstance();
-    const CMessage message(handler.GetMessageType(type), MakeLiteralVariables(variables), from, m_province, to);
-    handler.ShowMessage(message, &handler, &CMessageHandler::GoToMessageLocation);
+    CMessageHandler::GetInstance().ShowMessageOfType(type, from, to, variables);
 }

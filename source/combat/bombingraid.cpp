@@ -6,6 +6,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/messagehandler.h"
+#include "source/combat/battletexts.h"
 #include "source/combat/sunkshiplist.h"
 #include "source/common/localisedtext.h"
 #include "source/common/nameorempty.h"
@@ -159,9 +160,7 @@ void CBomberCombatant::SendReport(const CString& damage)
                                                                    : nullptr;
     if (!type || !country)
         return;
-    std::vector<std::pair<CString, CString>> variables;
-    for (const auto* node = country->GetTextVariables().GetHead(); node; node = node->next)
-        variables.push_back(node->value);
+    std::vector<std::pair<CString, CString>> variables = GetPlayerTextVariables(player);
     const CCountryTag& bomber = GetCountries().GetHeadData();
     const CProvince* province = GetCombat().GetProvince();
     variables.emplace_back("PROV", NameOrEmpty(province));

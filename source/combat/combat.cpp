@@ -12,11 +12,13 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/kovidler.h"
 #include "source/app/messagehandler.h"
+#include "source/combat/battletexts.h"
 #include "source/combat/combatevent.h"
 #include "source/combat/combatkinds.h"
 #include "source/combat/combatprovinces.h"
 #include "source/common/datafile.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/war.h"
@@ -519,6 +521,10 @@ void CCombat::WriteFields(CTokenWriter& writer)
         writer.WriteKeyword(kKeywordCombatEvent, GetOrAddKeywordId(m_event->GetKey()));
         writer.WriteInt(kKeywordCounter, m_eventCounter);
     }
+    // A battle emptied by a leaving unit stays until the next hour, already
+    // reported.
+    if (m_reported)
+        writer.WriteBool(kKeywordResult, true);
 }
 
 void CCombat::ReadField(CTokenReader& reader, int key)
@@ -546,6 +552,9 @@ void CCombat::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordCombatEvent:
         ReadEvent(reader);
+        return;
+    case kKeywordResult:
+        reader.ReadBool(m_reported);
         return;
     default:
         CPersistent::ReadField(reader, key);
@@ -684,7 +693,7 @@ void CCombat::UnitLeft(CUnit& unit, bool destroyed)
     for (CCombatant* side : {m_attacker.get(), m_defender.get()}) {
         const CList<CUnit*>& units = side->GetUnits();
         if (units.GetSize() == 1 && units.GetHeadData() == &unit) {
-            Report(side->IsAttacker());
+            ReportBattleEnd(side->IsAttacker());
             break;
         }
     }
@@ -693,12 +702,6 @@ void CCombat::UnitLeft(CUnit& unit, bool destroyed)
         unit.PlayIdleAnimation(IsBombing());
     m_attacker->RemoveUnit(unit, destroyed);
     m_defender->RemoveUnit(unit, destroyed);
-}
-
-// The report itself comes with the battle-over messages.
-void CCombat::Report(bool)
-{
-    m_reported = true;
 }
 
 void CCombat::Start()
@@ -712,40 +715,61 @@ void CCombat::Start()
 // The local player is told only of a battle his country fights in.
 void CCombat::SendStartMessage()
 {
-    const CCountryList& attackers = m_attacker->GetCountries();
-    const CCountryList& defenders = m_defender->GetCountries();
     const CCountryTag& player = GetCurrentGameState().GetPlayerCountry();
     if (player.IsNull())
         return;
+    const CList<CUnit*>& attackingUnits = m_attacker->GetUnits();
+    const CList<CUnit*>& defendingUnits = m_defender->GetUnits();
+    std::vector<std::pair<CString, CString>> variables = GetPlayerTextVariables(player);
+    variables.emplace_back("MESSENGER", CMessageHandler::TranslateText("MESSAGE_HEAD_MARS"));
+    variables.emplace_back("ATTACKER", FormatSideNames(attackingUnits));
+    variables.emplace_back("PROV", NameOrEmpty(m_province));
+    variables.emplace_back("DEFENDER", FormatSideNames(defendingUnits));
+    variables.emplace_back("ATTUNIT", GetUnitAttackInfo(attackingUnits, false));
     if (IsBombing()) {
-        SendBombingMessage(player);
+        variables.emplace_back("DEFUNIT", GetUnitAttackInfo(defendingUnits, false) + GetBombingInfo());
+        const COrder* order = attackingUnits.IsEmpty() ? nullptr : attackingUnits.GetHeadData()->GetOrder();
+        variables.emplace_back("ORDER", order ? order->GetName() : CString());
+        SendBombingMessage(player, variables);
         return;
     }
+    const CCountryList& attackers = m_attacker->GetCountries();
+    const CCountryList& defenders = m_defender->GetCountries();
     if (attackers.IsEmpty() || defenders.IsEmpty())
         return;
+    variables.emplace_back("DEFUNIT", GetUnitAttackInfo(defendingUnits, false));
+    const bool attacking = ContainsCountry(attackers, player);
+    if (!attacking && !ContainsCountry(defenders, player))
+        return;
+    constexpr int kDetailLines = 6;
+    variables.emplace_back("DEFTOTAL", GetUnitAttackInfo(defendingUnits, false));
+    variables.emplace_back("ATTTOTAL", GetUnitAttackInfo(attackingUnits, false));
+    variables.emplace_back("DEFDETAIL", GetUnitListText(defendingUnits, kDetailLines));
+    variables.emplace_back("ATTDETAIL", GetUnitListText(attackingUnits, kDetailLines));
     const bool land = GetKind() == kCombatLand;
     const bool air = GetKind() == kCombatAir;
-    if (ContainsCountry(attackers, player)) {
+    if (attacking) {
         const char* type = land ? "ATTACKTHEM" : air ? "AIRATTACKTHEM" : "NAVALATTACKTHEM";
-        CMessageHandler::GetInstance().ShowMessageOfType(type, player, defenders.GetHeadData());
-    } else if (ContainsCountry(defenders, player)) {
+        SendBattleMessage(type, player, defenders.GetHeadData(), variables);
+    } else {
         const char* type = land ? "ATTACKUS" : air ? "AIRATTACKUS" : "NAVALATTACKUS";
-        CMessageHandler::GetInstance().ShowMessageOfType(type, attackers.GetHeadData(), player);
+        SendBattleMessage(type, attackers.GetHeadData(), player, variables);
     }
 }
 
 // A raid without a side's country names the province's controller instead.
-void CCombat::SendBombingMessage(const CCountryTag& player)
+void CCombat::SendBombingMessage(const CCountryTag& player,
+                                 const std::vector<std::pair<CString, CString>>& variables)
 {
     const CCountryTag controller = m_province ? m_province->GetController() : CCountryTag();
     const CCountryList& attackers = m_attacker->GetCountries();
     const CCountryList& defenders = m_defender->GetCountries();
     if (ContainsCountry(attackers, player)) {
         const CCountryTag target = defenders.IsEmpty() ? controller : defenders.GetHeadData();
-        CMessageHandler::GetInstance().ShowMessageOfType("BOMBTHEM", player, target);
+        SendBattleMessage("BOMBTHEM", player, target, variables);
     } else if (ContainsCountry(defenders, player)) {
         const CCountryTag bomber = attackers.IsEmpty() ? controller : attackers.GetHeadData();
-        CMessageHandler::GetInstance().ShowMessageOfType("BOMBUS", bomber, player);
+        SendBattleMessage("BOMBUS", bomber, player, variables);
     }
 }
 
@@ -810,7 +834,7 @@ bool CCombat::RunCommonHour()
     if (!m_interception) {
         for (CCombatant* side : {m_attacker.get(), m_defender.get()}) {
             if (side->IsBeaten()) {
-                Report(side->IsAttacker());
+                ReportBattleEnd(side->IsAttacker());
                 side->RetreatAll();
                 return true;
             }

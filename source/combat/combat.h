@@ -115,6 +115,14 @@ public:
     CFixedPoint GetLossesOfType(int typeIndex) const;
     const std::vector<int>& GetSize() const { return m_size; }
     void SetBeaten() { m_beaten = true; }
+    // The flag alone, not the strength and organisation tests.
+    bool HasBeatenFlag() const { return m_beaten; }
+    // The whole part of each sub-unit type's size, summed.
+    int GetReportedStrength() const;
+    // The whole losses; a side forced off the field loses what it still
+    // had: a land side 100 x its strength, a naval side its ships, an air
+    // side its wings.
+    int GetReportedLoss(int kind) const;
     bool HasModifierFlag(int kind) const { return m_modifierFlags.at(kind); }
     const CList<CRef>& GetSunkShips() const { return m_sunkShips; }
     void AddSunkShip(CSubUnit& ship);
@@ -224,6 +232,19 @@ public:
     void AddDefenderUnit(CUnit* unit);
     // The unit moved away or was destroyed: it leaves both sides.
     void UnitLeft(CUnit& unit, bool destroyed);
+    // The end of a land, air or naval battle, once per battle: relations on
+    // every machine, the message for the local player only.
+    void ReportBattleEnd(bool attackerLost);
+    // "label: " and the value with two decimals, coloured by value x factor.
+    static CString FormatPercentChange(const CString& label, CFixedPoint value, CFixedPoint factor);
+    // One entry per army, ship or wing; up to 20 entries a line each cut
+    // short, beyond that one line of full names.
+    static CString GetUnitListText(const CList<CUnit*>& units, int limit);
+    // The side's counts by the kind of its first unit, with the unit list
+    // before them when asked.
+    static CString GetUnitAttackInfo(const CList<CUnit*>& units, bool withNames);
+    // What the attackers' mission strikes in the province.
+    CString GetBombingInfo() const;
     // Every war between the two sides' countries is dated today.
     void UpdateWarDates();
     // Both sides' units, attackers first.
@@ -245,8 +266,6 @@ protected:
     void SetCombatants(std::unique_ptr<CCombatant> attacker, std::unique_ptr<CCombatant> defender);
     // The common combat hour after the kind's own opening.
     bool RunCommonHour();
-    // The end-of-battle report; made once.
-    void Report(bool attackerLost);
     void RegisterWithProvince();
     void UnregisterFromProvince();
     void UnlinkUnits();
@@ -258,7 +277,10 @@ private:
     void ReadTerrain(CTokenReader& reader);
     void ReadEvent(CTokenReader& reader);
     void SendStartMessage();
-    void SendBombingMessage(const CCountryTag& player);
+    void SendBombingMessage(const CCountryTag& player, const std::vector<std::pair<CString, CString>>& variables);
+    void SendBattleMessage(const char* type, const CCountryTag& from, const CCountryTag& to,
+                           const std::vector<std::pair<CString, CString>>& variables) const;
+    void ChangeWinnersRelations(const CCombatant& winners, const CCombatant& losers) const;
 
     std::unique_ptr<CCombatant> m_attacker;
     std::unique_ptr<CCombatant> m_defender;

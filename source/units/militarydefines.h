@@ -39,6 +39,7 @@ enum EUnitMilitaryDefine
     kMilitaryStratBomberFoughtImpact = 63,
     kMilitaryStratAirRaiderFoughtImpact = 64,
     kMilitaryStratBombingPenalty = 67,
+    kMilitaryStratConvoyDamage = 68,
     kMilitaryAirCombatOrgDiceSize = 75,
     kMilitaryAirCombatStrDiceSize = 76,
     kMilitaryAirCombatCriticalHitDamageMul = 77,

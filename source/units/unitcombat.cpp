@@ -64,6 +64,20 @@ bool CanMatchOnSurface(const CUnit& unit, const CUnit& other)
     return !other.IsAtBase() || (flies && OrderSays(other, &COrder::CanFlyNow));
 }
 
+// A convoy raid makes up a fleet for the convoy it intercepts and deletes
+// its ships itself: they are no ships of the game, sunk or afloat.
+bool IsMadeUpConvoyFleet(const CUnit& unit)
+{
+    const CCombat* battle = unit.IsInCombat() ? unit.GetCombats().GetHeadData() : unit.GetBombingRaid();
+    if (!battle || !battle->IsInterception())
+        return false;
+    for (const auto* node = battle->GetDefender()->GetUnits().GetHead(); node; node = node->next) {
+        if (node->value == &unit)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 bool CUnit::CanEngage(const CUnit& other, bool air, const CProvince& province) const
@@ -142,7 +156,8 @@ void CUnit::RemoveDestroyedSubUnits(bool spareBrigades)
                 }
             }
         }
-        GetCurrentGameState().DisposeSubUnit(subUnit);
+        if (!IsMadeUpConvoyFleet(*this))
+            GetCurrentGameState().DisposeSubUnit(subUnit);
     }
 }
 
@@ -184,11 +199,4 @@ void CUnit::LeaveAllCombats()
         m_combats.GetHeadData()->UnitLeft(*this, true);
     if (m_bombingRaid)
         m_bombingRaid->UnitLeft(*this, true);
-}
-
-// Convoy raids come with the convoys' battle reports: until then no convoy
-// is hit.
-bool CUnit::RaidConvoys()
-{
-    return false;
 }

@@ -10,6 +10,7 @@
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/render/graphicalmap.h"
+#include "source/units/subunitdefinition.h"
 
 bool IsFitCommandName(const CString& name)
 {
@@ -53,9 +54,24 @@ CDivisionTemplate* CChangeTemplateCommand::FindSavedTemplate() const
     return country->GetSavedTemplates().GetAt(m_index);
 }
 
+namespace
+{
+
+// A template builds divisions, so it holds brigades of land types only.
+bool HoldsLandTypesOnly(const CDivisionTemplate& division)
+{
+    for (const auto* node = division.GetBrigades().GetHead(); node; node = node->next) {
+        if (!node->value->IsRegiment())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 bool CChangeTemplateCommand::IsValid()
 {
-    return FindSavedTemplate() && IsFitCommandName(m_template.GetName());
+    return FindSavedTemplate() && IsFitCommandName(m_template.GetName()) && HoldsLandTypesOnly(m_template);
 }
 
 bool CChangeTemplateCommand::IsAllowedFrom(const CCommandSender& sender)

@@ -26,7 +26,7 @@ public:
 
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
-    // A saved template of a real country, and a fit name.
+    // A saved template of a real country, a fit name and land types.
     bool IsValid() override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
     int GetActingCountryIndex() override { return m_country.GetIndex(); }

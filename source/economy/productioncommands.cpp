@@ -11,7 +11,9 @@
 #include "source/common/fieldforms.h"
 #include "source/common/fieldreading.h"
 #include "source/country/country.h"
+#include "source/country/currentdefinition.h"
 #include "source/economy/construction.h"
+#include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/commandauthority.h"
 #include "source/game/gamestate.h"
@@ -82,6 +84,24 @@ bool IsOrderProvince(int id)
 bool IsSameKind(const CSubUnitDefinition& first, const CSubUnitDefinition& second)
 {
     return first.IsShip() == second.IsShip() && first.IsAir() == second.IsAir();
+}
+
+// One level for each technology of the type, none beyond what the designer
+// has reached, and an older one only where the technology lets a model be
+// changed: a shorter or older list would build a cheaper unit than the
+// country may.
+bool AreLevelsValid(const CBrigadeConstructionDefinition& brigade, const CCountry& designer)
+{
+    const CSubUnitDefinition& type = *brigade.GetType();
+    if (brigade.GetModel().GetSize() != type.GetTechnologies().GetSize())
+        return false;
+    const auto* technology = type.GetTechnologies().GetHead();
+    for (const auto* level = brigade.GetModel().GetHead(); level; level = level->next, technology = technology->next) {
+        const int reached = designer.GetTechnologyStatus().GetLevel(*technology->value);
+        if (level->value < 0 || level->value > reached || (!technology->value->CanChange() && level->value != reached))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -315,25 +335,21 @@ const CCountry* CUnitOrderCommand::GetDesigner() const
     return GetCommandCountry(m_country);
 }
 
-// Brigades of one kind, each with no more levels than its type has
-// technologies and none beyond what the designer has reached.
+// Brigades of one kind with valid levels; a division no larger than the
+// country may merge.
 bool CUnitOrderCommand::AreBrigadesValid() const
 {
     const CCountry* designer = GetDesigner();
     if (!designer || m_brigades.IsEmpty())
         return false;
     const CSubUnitDefinition* first = m_brigades.GetHead()->value->GetType();
+    const CCountry* country = GetCommandCountry(m_country);
+    if (!country || (first && first->IsRegiment() && m_brigades.GetSize() > country->GetMergeLimit()))
+        return false;
     for (const auto* node = m_brigades.GetHead(); node; node = node->next) {
-        const CBrigadeConstructionDefinition& brigade = *node->value;
-        const CSubUnitDefinition* type = brigade.GetType();
-        if (!type || !IsSameKind(*type, *first) || brigade.GetModel().GetSize() > type->GetTechnologies().GetSize())
+        const CSubUnitDefinition* type = node->value->GetType();
+        if (!type || !IsSameKind(*type, *first) || !AreLevelsValid(*node->value, *designer))
             return false;
-        const auto* technology = type->GetTechnologies().GetHead();
-        for (const auto* level = brigade.GetModel().GetHead(); level; level = level->next) {
-            if (level->value < 0 || level->value > designer->GetTechnologyStatus().GetLevel(*technology->value))
-                return false;
-            technology = technology->next;
-        }
     }
     return true;
 }
@@ -391,11 +407,7 @@ CConstructUnitCommand::CConstructUnitCommand(const CCountryTag& country, const C
 void CConstructUnitCommand::SetBrigadeLevels(CBrigadeConstructionDefinition& brigade) const
 {
     const CCountry* designer = GetDesigner();
-    CList<int> levels;
-    for (const auto* technology = brigade.GetType()->GetTechnologies().GetHead(); technology && designer;
-         technology = technology->next)
-        levels.AddTail(designer->GetTechnologyStatus().GetLevel(*technology->value));
-    brigade.SetModel(levels);
+    brigade.SetModel(designer ? GetTypeLevels(*designer, *brigade.GetType()) : CList<int>());
 }
 
 void CConstructUnitCommand::WriteFields(CTokenWriter& writer)

@@ -21,6 +21,7 @@ public:
     // The name key, which the country's saved block writes.
     const CString& GetName() const { return m_name; }
     const CList<const CSubUnitDefinition*>& GetBrigades() const { return m_brigades; }
+    void SetBrigades(const CList<const CSubUnitDefinition*>& brigades) { m_brigades = brigades; }
 
     // Keys that name no sub-unit type are dropped.
     void Read(CTokenReader& reader) override;

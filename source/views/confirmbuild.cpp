@@ -14,6 +14,8 @@
 #include "source/economy/technology.h"
 #include "source/game/gamestate.h"
 #include "source/map/building.h"
+#include "source/views/buildcounts.h"
+#include "source/views/counterwidgets.h"
 #include "source/views/countryview.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/playercountry.h"
@@ -26,33 +28,13 @@ constexpr std::int64_t kOne = 1000;
 // The production setting among the distribution settings.
 constexpr int kProductionSetting = 1;
 
-enum ELight
-{
-    kGreen = 0,
-    kOrange = 1,
-    kRed = 2,
-};
-
-const char* const kLightIcons[] = {"selected_brigade_green", "selected_brigade_orange", "selected_brigade_red"};
-
-// The sprite when the registry has it; else the icon keeps its picture.
-void SetSpriteIfKnown(CGui* gui, CIcon* icon, const CString& sprite)
-{
-    if (icon != nullptr && gui != nullptr && gui->GetGraphics() != nullptr &&
-        gui->GetGraphics()->FindSpriteType(sprite) != nullptr)
-        icon->SetSprite(sprite);
-}
-
 } // namespace
 
 int GetBuildLight(int totalIc, std::int64_t productionPercent, std::int64_t usedIc, std::int64_t cost)
 {
     const std::int64_t share = productionPercent * 10 / kOne;
     const std::int64_t productionIc = static_cast<std::int64_t>(totalIc) * kOne * share / kOne;
-    const std::int64_t freeIc = productionIc - usedIc;
-    if (freeIc - cost >= 0)
-        return kGreen;
-    return freeIc > 0 ? kOrange : kRed;
+    return GetFreeICLight(productionIc - usedIc, cost);
 }
 
 CConfirmBuild::CConfirmBuild(TInGameViewOwner& owner, const CString& windowType, int kind, const CBuilding* building)
@@ -167,14 +149,7 @@ bool CConfirmBuild::Refresh()
 
 void CConfirmBuild::RefreshCounts()
 {
-    if (CInstantTextBox* text = m_window->GetInstantTextBox("paralell_value"))
-        text->SetText(CString::FromInt(m_parallel));
-    if (CInstantTextBox* text = m_window->GetInstantTextBox("serial_value"))
-        text->SetText(CString::FromInt(m_serial));
-    SetWidgetEnabled(m_window->FindChild("parallel_minus"), m_parallel > 1);
-    SetWidgetEnabled(m_window->FindChild("parallell_plus"), m_parallel < kMaxCount);
-    SetWidgetEnabled(m_window->FindChild("serial_minus"), m_serial > 1);
-    SetWidgetEnabled(m_window->FindChild("serial_plus"), m_serial < kMaxCount);
+    ShowBuildCounts(*m_window, m_parallel, m_serial);
 }
 
 // Serial units add up in time, parallel runs in cost.
@@ -194,13 +169,7 @@ void CConfirmBuild::RefreshLight(const CCountry& country, std::int64_t cost)
 {
     const CDistributionSetting* production = country.GetProductionDistributionAt(kProductionSetting);
     const std::int64_t percent = production != nullptr ? production->GetPercentage().GetRaw() : 0;
-    const int light = GetBuildLight(country.GetTotalIC(), percent, country.GetUsedIC().GetRaw(), cost);
-    for (const char* name : kLightIcons) {
-        if (CIcon* icon = m_window->GetIcon(name))
-            icon->Hide();
-    }
-    if (CIcon* icon = m_window->GetIcon(kLightIcons[light]))
-        icon->Show();
+    ShowBuildLight(*m_window, GetBuildLight(country.GetTotalIC(), percent, country.GetUsedIC().GetRaw(), cost));
 }
 
 void CConfirmBuild::RefreshCompletion()

@@ -108,7 +108,7 @@ private:
     void DeleteListRows();
 
     // The tooltips (productionviewtooltips.cpp).
-    bool GetChildTooltip(CTextLine& line) const;
+    bool GetChildTooltip(const CGuiObject* widget, CTextLine& line) const;
     bool GetOwnTooltip(const CCountry& country, const CGuiObject* widget, CTextLine& line) const;
     CTextLine GetSliderTooltip(const CCountry& country, const CGuiObject* widget) const;
     CString GetMissingBuildingText(const CGuiObject* widget) const;

@@ -168,8 +168,7 @@ bool CProductionView::RefreshChildWindows()
             m_confirm.reset();
         return true;
     }
-    CStandInBuilder* builders[] = {m_airBuilder.get(), m_shipBuilder.get(), m_brigadeBuilder.get(),
-                                   m_divisionDesigner.get()};
+    CStandInBuilder* builders[] = {m_airBuilder.get(), m_shipBuilder.get(), m_brigadeBuilder.get()};
     for (CStandInBuilder* builder : builders) {
         if (builder->IsVisible()) {
             SetListsVisible(false);
@@ -177,7 +176,11 @@ bool CProductionView::RefreshChildWindows()
             return true;
         }
     }
-    return false;
+    if (!m_divisionDesigner->IsVisible())
+        return false;
+    SetListsVisible(false);
+    m_divisionDesigner->Refresh();
+    return true;
 }
 
 void CProductionView::SetListsVisible(bool visible)

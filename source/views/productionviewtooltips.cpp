@@ -92,7 +92,7 @@ void ReplaceByRow(const CGuiListbox* list, const CGuiObject* widget, CTextLine& 
 CTextLine CProductionView::GetTooltip(const CGuiObject* widget) const
 {
     CTextLine line;
-    if (GetChildTooltip(line) || widget == nullptr)
+    if (GetChildTooltip(widget, line) || widget == nullptr)
         return line;
     const CCountry* country = GetPlayerCountryRecord();
     if (country == nullptr || GetOwnTooltip(*country, widget, line))
@@ -102,9 +102,9 @@ CTextLine CProductionView::GetTooltip(const CGuiObject* widget) const
     return line;
 }
 
-// The builders, the convoy windows and the confirmation give no tooltips
-// of their own yet; an open one still answers for the whole screen.
-bool CProductionView::GetChildTooltip(CTextLine& line) const
+// An open child answers for the whole screen; the other builders, the
+// convoy windows and the confirmation give no tooltips of their own yet.
+bool CProductionView::GetChildTooltip(const CGuiObject* widget, CTextLine& line) const
 {
     if (m_confirm != nullptr) {
         line = m_confirm->GetTooltip();
@@ -118,8 +118,11 @@ bool CProductionView::GetChildTooltip(CTextLine& line) const
         line = m_convoyDetails->GetTooltip();
         return true;
     }
-    return m_divisionDesigner->IsVisible() || m_airBuilder->IsVisible() || m_brigadeBuilder->IsVisible() ||
-           m_shipBuilder->IsVisible();
+    if (m_divisionDesigner->IsVisible()) {
+        line = m_divisionDesigner->GetTooltip(widget);
+        return true;
+    }
+    return m_airBuilder->IsVisible() || m_brigadeBuilder->IsVisible() || m_shipBuilder->IsVisible();
 }
 
 bool CProductionView::GetOwnTooltip(const CCountry& country, const CGuiObject* widget, CTextLine& line) const

@@ -3,6 +3,7 @@
 #include "tests/screens/battlescreen.h"
 #include "tests/screens/diplomacydialogsscreen.h"
 #include "tests/screens/diplomacyscreen.h"
+#include "tests/screens/divisiondesignerscreen.h"
 #include "tests/screens/espionagescreen.h"
 #include "tests/screens/ordersscreen.h"
 #include "tests/screens/diplomessageicons.h"
@@ -27,6 +28,9 @@ std::vector<CScreenCase> GetScreenCases()
           "production_trade_item"},
          PlayProductionScreen, CheckProductionSave},
         {"build_confirmation", "GER", nullptr, {}, {"country_production", "confirm_build"}, PlayBuildConfirmation, {}},
+        {"division_designer", "GER", nullptr, {},
+         {"division_designer", "brigade_picker", "brigade_entry", "brigade_entry_2"}, PlayDivisionDesigner,
+         CheckDivisionDesignerSave},
         {"convoy_windows", "GER", nullptr, {},
          {"country_production", "convoy_details", "convoy_settings", "convoy_entry"},
          PlayConvoyWindows, {}},

@@ -286,6 +286,9 @@ TEST_F(CountryCommandsSampleTest, GovernmentTemplateNameMissionAndUnitChangeThro
     const CDivisionTemplate& saved = *country.GetSavedTemplates().GetAt(0);
     EXPECT_FALSE(CChangeTemplateCommand(hungary, country.GetSavedTemplates().GetSize(), saved).IsValid());
     EXPECT_FALSE(CChangeTemplateCommand(hungary, -1, saved).IsValid());
+    CChangeTemplateCommand naval;
+    ReadFromText(naval, "country = HUN index = 1 which = { infantry_brigade destroyer }");
+    EXPECT_FALSE(naval.IsValid()) << "a template holds land types only";
     CChangeTemplateCommand changeTemplate;
     ReadFromText(changeTemplate, "country = HUN index = 1 which = { infantry_brigade artillery_brigade }");
     ASSERT_TRUE(changeTemplate.IsValid());

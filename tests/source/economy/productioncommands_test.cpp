@@ -11,6 +11,7 @@
 #include "morvanelib/tokens/referenceobject.h"
 #include "source/country/country.h"
 #include "source/economy/construction.h"
+#include "source/economy/technology.h"
 #include "source/economy/productioncommands.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
@@ -246,6 +247,8 @@ TEST_F(ProductionCommandsTest, OrdersWithBadTypesCountsOrPlacesAreRefused)
     tooHigh.GetHead()->value += 1;
     CList<int> tooMany = Levels(germany, infantry);
     tooMany.AddTail(0);
+    CList<int> oneShort = Levels(germany, infantry);
+    oneShort.RemoveTail();
     CConstructUnitCommand usedIds = Division(germany);
     Run(usedIds);
 
@@ -273,6 +276,7 @@ TEST_F(ProductionCommandsTest, OrdersWithBadTypesCountsOrPlacesAreRefused)
         new CConstructUnitCommand(ger, Types({"infantry_brigade"}), kBerlin, 1, false, LookupCountryTag("FRA"), CID()));
     add("levels beyond research", new CConstructSingleUnitCommand(ger, infantry, kBerlin, 1, tooHigh, CID()));
     add("more levels than technologies", new CConstructSingleUnitCommand(ger, infantry, kBerlin, 1, tooMany, CID()));
+    add("a level short", new CConstructSingleUnitCommand(ger, infantry, kBerlin, 1, oneShort, CID()));
     add("no transports", new CConstructConvoyCommand(ger, false, 0));
     add("another country's item cancelled", new CCancelUnitConstructionCommand(ger, frenchItem));
     add("another country's item moved", new CChangePriorityCommand(ger, frenchItem, 1));
@@ -292,6 +296,55 @@ TEST_F(ProductionCommandsTest, OrdersCountOnlyFromTheMachineLeadingTheCountry)
         EXPECT_TRUE(command->IsAllowedFrom(CCommandSender{1, true}));
         EXPECT_FALSE(command->IsAllowedFrom(CCommandSender{2, false}));
     }
+}
+
+// A peer may build a ship with an older level only of a technology that
+// lets its model change; every other level is the country's own.
+TEST_F(ProductionCommandsTest, AnOlderLevelIsTakenOnlyWhereTheModelMayChange)
+{
+    CCountry& germany = Country("GER");
+    const CSubUnitDefinition& destroyer = Type("destroyer");
+    const CTechnology& armament = *GetTechnologyDataBase().GetTechnologyByName("destroyer_armament");
+    const CTechnology& escorts = *GetTechnologyDataBase().GetTechnologyByName("convoy_escorts");
+    ASSERT_TRUE(armament.CanChange());
+    ASSERT_FALSE(escorts.CanChange());
+    germany.GetTechnologyStatus().SetLevel(armament, 2);
+    germany.GetTechnologyStatus().SetLevel(escorts, 1);
+    auto levels = [&destroyer](int armamentLevel, int escortsLevel) {
+        CList<int> list;
+        for (const auto* node = destroyer.GetTechnologies().GetHead(); node; node = node->next)
+            list.AddTail(node->value->GetKey() == "destroyer_armament" ? armamentLevel : escortsLevel);
+        return list;
+    };
+    struct Case
+    {
+        int armament;
+        int escorts;
+        bool valid;
+    };
+    for (const Case& c : {Case{2, 1, true}, Case{0, 1, true}, Case{2, 0, false}, Case{3, 1, false}}) {
+        CConstructSingleUnitCommand order(germany.GetCountryTag(), destroyer, kBerlin, 1, levels(c.armament, c.escorts),
+                                          CID());
+        EXPECT_EQ(order.IsValid(), c.valid) << c.armament << " " << c.escorts;
+    }
+}
+
+// The merge limit bounds a division, not a fleet.
+TEST_F(ProductionCommandsTest, ADivisionAboveTheMergeLimitIsRefused)
+{
+    CCountry& germany = Country("GER");
+    const int limit = germany.GetMergeLimit();
+    ASSERT_LT(limit, 10);
+    auto run = [&germany](const char* type, int brigades) {
+        CList<const CSubUnitDefinition*> types;
+        for (int i = 0; i < brigades; ++i)
+            types.AddTail(&Type(type));
+        return CConstructUnitCommand(germany.GetCountryTag(), types, kBerlin, 1, false, CCountryTag(), CID());
+    };
+    EXPECT_TRUE(run("infantry_brigade", limit).IsValid());
+    EXPECT_FALSE(run("infantry_brigade", limit + 1).IsValid());
+    EXPECT_FALSE(run("infantry_brigade", 10).IsValid());
+    EXPECT_TRUE(run("destroyer", limit + 1).IsValid());
 }
 
 // The id a command built next reserves first.

@@ -1,0 +1,51 @@
+#include "source/views/buildcounts.h"
+
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/icon.h"
+#include "morvanelib/gui/instanttextbox.h"
+#include "source/country/country.h"
+#include "source/views/widgetstate.h"
+
+namespace
+{
+
+// The production setting among the distribution settings.
+constexpr int kProductionSetting = 1;
+
+const char* const kLightIcons[] = {"selected_brigade_green", "selected_brigade_orange", "selected_brigade_red"};
+
+} // namespace
+
+void ShowBuildCounts(const CFixedWindow& window, int parallel, int serial)
+{
+    if (CInstantTextBox* text = window.GetInstantTextBox("paralell_value"))
+        text->SetText(CString::FromInt(parallel));
+    if (CInstantTextBox* text = window.GetInstantTextBox("serial_value"))
+        text->SetText(CString::FromInt(serial));
+    SetWidgetEnabled(window.FindChild("parallel_minus"), parallel > 1);
+    SetWidgetEnabled(window.FindChild("parallell_plus"), parallel < kMaxBuildCount);
+    SetWidgetEnabled(window.FindChild("serial_minus"), serial > 1);
+    SetWidgetEnabled(window.FindChild("serial_plus"), serial < kMaxBuildCount);
+}
+
+int GetFreeICLight(std::int64_t freeIc, std::int64_t cost)
+{
+    if (freeIc - cost >= 0)
+        return 0;
+    return freeIc > 0 ? 1 : 2;
+}
+
+std::int64_t GetFreeProductionIC(const CCountry& country)
+{
+    return static_cast<std::int64_t>(country.GetICPart(kProductionSetting).GetRaw()) - country.GetUsedIC().GetRaw();
+}
+
+void ShowBuildLight(const CFixedWindow& window, int light)
+{
+    for (const char* name : kLightIcons) {
+        if (CIcon* icon = window.GetIcon(name))
+            icon->Hide();
+    }
+    if (CIcon* icon = window.GetIcon(kLightIcons[light]))
+        icon->Show();
+}

@@ -25,6 +25,7 @@ class CCameraView;
 class CChatBuffer;
 class CCheckBox;
 class CMessageSettingsItem;
+class CMultiplayerHandler;
 class CMessageSettingWindow;
 class CChatLine;
 class CChatMessageObserver;
@@ -168,7 +169,14 @@ public:
     // closes and resumes the game it paused.
     void CloseMenu();
     void ClosePanelAndMenu() override;
+    // The menu on the save page: the saved games of the folder, newest
+    // first, and a name made of the country and the date.
     void OpenSaveMenu();
+    // A listed game's name goes into the name box; the other rows uncheck.
+    void OnSaveGameChecked(CCheckBox* checked);
+    // Each asks first, then sets the quit or the end-of-game request.
+    void OnQuitButton();
+    void OnResignButton();
     // The menu's options button: the settings screen over the menu.
     void OpenSettingsScreen();
     // Back from the settings screen: it hides and the menu's main page
@@ -180,8 +188,13 @@ public:
     void OnChatMessage(const CCountryChat& chat);
     CGuiListbox* GetChatList() const { return m_chatList; }
     void SetMultiplayer(bool multiplayer);
-    // The game leaves the in-game lobby.
-    void OnMultiplayerStarted() { m_lobbyStarted = true; }
+    // The game leaves the in-game lobby; from now on the multiplayer
+    // handler hears the session.
+    void OnMultiplayerStarted();
+    CMultiplayerHandler* GetMultiplayerHandler() const { return m_multiplayerHandler.get(); }
+    CChatBuffer* GetChatBuffer() const { return m_chatBuffer.get(); }
+    // Paused until the player saves or quits: a lost host resumes nothing.
+    void ForcePause();
 
     bool OnPauseCommand(bool force, const CString& playerName, double hostClock) override;
     bool IsPaused() const override { return m_pause.IsPaused(); }
@@ -259,6 +272,8 @@ public:
     void RequestReturnToMenu() { m_menuRequested = true; }
     bool IsReturnToMenuRequested() const { return m_menuRequested; }
     void RequestQuit() { m_quitRequested = true; }
+    bool IsQuitRequested() const { return m_quitRequested; }
+    bool IsGameOverRequested() const { return m_endRequested; }
     bool IsBoxSelecting() const;
     // The cursor that tells what a right click would do, by its index in
     // the application's cursor list.
@@ -432,7 +447,12 @@ private:
     // The log window shown with its open button hidden, or the other way.
     void ShowMessageLogState();
     void DropOldestLogRow(CGuiListbox& list);
-    void OnMenuQuit();
+    CFixedWindow* GetSaveMenu() const;
+    void FillSaveGameList(CFixedWindow& saveMenu);
+    void OpenQuitDialog(const char* kind);
+    std::pair<int, int> GetScreenSize() const;
+    // A multiplayer game disconnected, an offline session in its place.
+    void LeaveSession();
     void OpenMenuPanel(bool firstOpening);
     bool IsMenuSubPageOpen() const;
     void CloseAllViews();
@@ -581,6 +601,8 @@ private:
     std::unique_ptr<CUnitPanels> m_unitPanels;
     SOrderSelection m_orderSelection;
     std::unique_ptr<CSideMenus> m_sideMenus;
+    std::unique_ptr<CCheckBoxObserver> m_saveEntryGlue;
+    std::unique_ptr<CMultiplayerHandler> m_multiplayerHandler;
     CList<CID> m_openBrigadeViews;
 };
 

@@ -20,6 +20,7 @@
 #include "source/app/kovgui.h"
 #include "source/app/mapmodetable.h"
 #include "source/app/messagehandler.h"
+#include "source/app/multiplayerhandler.h"
 #include "source/common/localisedtext.h"
 #include "morvanelib/core/sourcelocation.h"
 #include "source/config/settings.h"
@@ -176,6 +177,7 @@ void CInGameIdler::Enter()
 
 void CInGameIdler::Leave()
 {
+    m_multiplayerHandler.reset();
     m_tutorial.reset();
     m_settingsScreen.reset();
     if (m_diploMessages)
@@ -385,10 +387,13 @@ void CInGameIdler::CreateChatBuffer()
 void CInGameIdler::BindButtons()
 {
     auto* panel = m_menuWindow != nullptr ? dynamic_cast<CFixedWindow*>(m_menuWindow->FindChild("menu_panel")) : nullptr;
-    auto* save = m_menuWindow != nullptr ? dynamic_cast<CFixedWindow*>(m_menuWindow->FindChild("menu_save")) : nullptr;
+    CFixedWindow* save = GetSaveMenu();
+    m_saveEntryGlue = std::make_unique<CCheckBoxObserverGlue<CInGameIdler>>(this, nullptr, nullptr, nullptr,
+                                                                            &CInGameIdler::OnSaveGameChecked);
     Bind(panel, "menu_close_button", Call(this, &CInGameIdler::CloseMenu));
     BindMessageSettingsButtons(panel);
-    Bind(panel, "menu_quit_button", Call(this, &CInGameIdler::OnMenuQuit));
+    Bind(panel, "menu_quit_button", Call(this, &CInGameIdler::OnQuitButton));
+    Bind(panel, "menu_resign_button", Call(this, &CInGameIdler::OnResignButton));
     Bind(panel, "menu_save_button", Call(this, &CInGameIdler::OpenSaveMenu));
     Bind(panel, "menu_options_button", Call(this, &CInGameIdler::OpenSettingsScreen));
     Bind(save, "cancel", Call(this, &CInGameIdler::ShowMenuPanel));

@@ -4,19 +4,27 @@
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/editbox.h"
 #include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/guilistbox.h"
+#include "morvanelib/gui/standardlistboxitem.h"
 #include "morvanelib/io/safepath.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "source/app/kovapplication.h"
 #include "source/app/kovdialog.h"
+#include "source/app/kovdialoggui.h"
+#include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
+#include "source/app/quitdialog.h"
+#include "source/app/savegamenames.h"
 #include "source/common/localisedtext.h"
 #include "source/config/settings.h"
 #include "source/game/gamestate.h"
 #include "source/game/savegamefile.h"
+#include "source/views/widgetstate.h"
 
 namespace
 {
@@ -31,16 +39,23 @@ CString SaveFolderOf(const CString& modName)
 }
 
 // Asks before the save replaces the file; the game written is the one of
-// the moment the player agrees.
+// the moment the player agrees. The name is shown as typed, colour codes
+// and all.
 class CConfirmSave : public CKovDialog
 {
 public:
-    CConfirmSave(CInGameIdler& idler, const CString& fileName)
+    CConfirmSave(CInGameIdler& idler, const CString& fileName, std::pair<int, int> screen)
         : CKovDialog(idler, "DefaultConfirm"), m_idler(idler), m_fileName(fileName)
     {
-        SetTitle(GetLocalisedText(CSourceLocation("ingameidler", __LINE__), "CONFIRMSAVETITLE"));
-        SetDescription(
-            GetLocalisedText(CSourceLocation("ingameidler", __LINE__), "CONFIRMSAVETEXT", "NAME", fileName));
+        CKovDialogGui* window = GetWindow();
+        if (window == nullptr)
+            return;
+        SetWindowText(*window, "Title",
+                      GetLocalisedText(CSourceLocation("ingameidler", __LINE__), "CONFIRMSAVETITLE"));
+        SetWindowText(*window, "Description",
+                      GetLocalisedText(CSourceLocation("ingameidler", __LINE__), "CONFIRMSAVETEXT", "NAME", fileName));
+        const CPoint<int> size = window->GetWindowSize();
+        SetPosition({screen.first / 2 - size.x / 2, screen.second / 2 - size.y / 2});
     }
 
     void OnAgree() override
@@ -53,6 +68,11 @@ private:
     CInGameIdler& m_idler;
     CString m_fileName;
 };
+
+CCheckBox* GetGameBox(const CStandardlistboxItem* row)
+{
+    return row != nullptr && row->GetWindow() != nullptr ? row->GetWindow()->GetCheckBox("game") : nullptr;
+}
 
 } // namespace
 
@@ -79,8 +99,7 @@ CString CInGameIdler::GetSaveFolder() const
 
 void CInGameIdler::OnSaveButton()
 {
-    const auto* saveMenu = m_menuWindow != nullptr ? dynamic_cast<CFixedWindow*>(m_menuWindow->FindChild("menu_save"))
-                                                   : nullptr;
+    const CFixedWindow* saveMenu = GetSaveMenu();
     const auto* edit = saveMenu != nullptr ? dynamic_cast<CEditBox*>(saveMenu->FindChild("game_name")) : nullptr;
     if (edit != nullptr)
         SaveUnderName(edit->GetText());
@@ -99,7 +118,7 @@ void CInGameIdler::SaveUnderName(const CString& typed)
     }
     const CString path = MakeSaveGamePath(fileName, GetSettings()->m_modName);
     if (GetSystemInterface()->FileExists(path) && GetGui() != nullptr)
-        AddUpdateable(std::make_unique<CConfirmSave>(*this, fileName));
+        AddUpdateable(std::make_unique<CConfirmSave>(*this, fileName, GetScreenSize()));
     else
         WriteSaveGame(path);
 }
@@ -117,17 +136,81 @@ void CInGameIdler::WriteSaveGame(const CString& path)
     ShowMenuPanel();
 }
 
-void CInGameIdler::OpenSaveMenu()
+CFixedWindow* CInGameIdler::GetSaveMenu() const
 {
-    if (m_menuWindow == nullptr)
-        return;
-    if (CGuiObject* main = m_menuWindow->FindChild("menu_panel"))
-        main->Hide();
-    if (CGuiObject* save = m_menuWindow->FindChild("menu_save"))
-        save->Show();
+    return m_menuWindow != nullptr ? dynamic_cast<CFixedWindow*>(m_menuWindow->FindChild("menu_save")) : nullptr;
 }
 
-void CInGameIdler::OnMenuQuit()
+void CInGameIdler::OpenSaveMenu()
 {
-    RequestQuit();
+    CFixedWindow* saveMenu = GetSaveMenu();
+    if (saveMenu == nullptr)
+        return;
+    m_menuWindow->Show();
+    m_menuWindow->HideSubwindows();
+    FillSaveGameList(*saveMenu);
+    const CCurrentGameState& state = GetCurrentGameState();
+    if (CEditBox* edit = saveMenu->GetEditBox("game_name")) {
+        edit->SetText(SuggestSaveGameName(state.GetPlayerCountry().GetName(), state.GetDate(), IsMultiplayer()));
+        edit->RefreshText();
+        edit->SetFocus();
+    }
+    saveMenu->Show();
+    m_menuWindow->BringToFront();
+}
+
+void CInGameIdler::FillSaveGameList(CFixedWindow& saveMenu)
+{
+    CGuiListbox* games = saveMenu.GetListbox("games");
+    if (games == nullptr)
+        return;
+    games->DeleteAll();
+    const CList<CString> files = GetSystemInterface()->ListFiles(GetSaveFolder(), "brel", true);
+    for (const auto* node = files.GetHead(); node != nullptr; node = node->next) {
+        auto* row = new CStandardlistboxItem(GetViewGui(), nullptr, CString("save_game_entry"));
+        if (CCheckBox* box = GetGameBox(row)) {
+            box->SetText(GetSaveGameDisplayName(node->value));
+            box->AddObserver(m_saveEntryGlue.get());
+        }
+        games->AddItem(row, true);
+    }
+}
+
+void CInGameIdler::OnSaveGameChecked(CCheckBox* checked)
+{
+    CFixedWindow* saveMenu = GetSaveMenu();
+    CGuiListbox* games = saveMenu != nullptr ? saveMenu->GetListbox("games") : nullptr;
+    if (games == nullptr)
+        return;
+    CString chosen;
+    for (const auto* node = games->GetRows().GetHead(); node != nullptr; node = node->next) {
+        CCheckBox* box = GetGameBox(node->value);
+        if (box == checked)
+            chosen = box->GetText();
+        else if (box != nullptr)
+            box->SetUnchecked();
+    }
+    if (CEditBox* edit = saveMenu->GetEditBox("game_name")) {
+        edit->SetText(chosen);
+        edit->RefreshText();
+    }
+}
+
+// Each asks first; the player's country shows in both shields.
+void CInGameIdler::OpenQuitDialog(const char* kind)
+{
+    auto dialog = std::make_unique<CQuitDialog>(*this, kind);
+    dialog->SetLeftShield(GetCurrentGameState().GetPlayerCountry());
+    dialog->SetRightShield(GetCurrentGameState().GetPlayerCountry());
+    AddUpdateable(std::move(dialog));
+}
+
+void CInGameIdler::OnQuitButton()
+{
+    OpenQuitDialog(CQuitDialog::kQuit);
+}
+
+void CInGameIdler::OnResignButton()
+{
+    OpenQuitDialog(CQuitDialog::kResign);
 }

@@ -237,8 +237,13 @@ bool CInGameIdler::IsPanelWidget(const CGuiObject& widget) const
     return false;
 }
 
-int CInGameIdler::GetScreenHeight() const
+std::pair<int, int> CInGameIdler::GetScreenSize() const
 {
     const CKovGraphics* graphics = m_application != nullptr ? m_application->GetKovGraphics() : nullptr;
-    return graphics != nullptr ? graphics->GetScreenSize().second : 0;
+    return graphics != nullptr ? graphics->GetScreenSize() : std::pair<int, int>{0, 0};
+}
+
+int CInGameIdler::GetScreenHeight() const
+{
+    return GetScreenSize().second;
 }

@@ -8,13 +8,16 @@
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/net/offlinesession.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/platform/cursordevice.h"
 #include "morvanelib/platform/keyboard.h"
 #include "morvanelib/platform/music.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/window/application.h"
+#include "source/app/backendidler.h"
 #include "source/app/kovapplication.h"
+#include "source/app/multiplayerhandler.h"
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "source/common/localisedtext.h"
@@ -259,14 +262,49 @@ void CInGameIdler::CheckDefeat()
         m_endRequested = true;
 }
 
-// The end-of-game and menu screens come with the front end's rewrite; until
-// then both end the game like a quit.
+// A multiplayer game is left first; resigning or losing then shows the
+// end-of-game screen, and the menu request, until the front end takes it,
+// ends the program like a quit.
 void CInGameIdler::HandleTransitions()
 {
     if (!m_endRequested && !m_menuRequested && !m_quitRequested)
         return;
+    const bool gameOver = m_endRequested && !m_quitRequested && !m_menuRequested;
     m_endRequested = m_menuRequested = m_quitRequested = false;
+    if (IsMultiplayer())
+        LeaveSession();
+    if (gameOver && m_application != nullptr) {
+        if (CMusic* music = GetMusic())
+            music->Stop();
+        m_application->SetIdler(new CBackEndIdler(*m_application));
+        return;
+    }
     PostQuitMessage();
+}
+
+void CInGameIdler::OnMultiplayerStarted()
+{
+    m_lobbyStarted = true;
+    m_multiplayerHandler = std::make_unique<CMultiplayerHandler>(*this);
+}
+
+void CInGameIdler::ForcePause()
+{
+    m_pause.SetPaused(true);
+    m_pause.SetForced(true);
+}
+
+void CInGameIdler::LeaveSession()
+{
+    constexpr int kDisconnectWait = 3000;
+    CSession* session = GetSession();
+    if (session == nullptr || m_application == nullptr)
+        return;
+    m_multiplayerHandler.reset();
+    const CString name = session->GetNameString();
+    session->Disconnect(kDisconnectWait);
+    m_application->SetSession(new CSession(MakeOfflineSessionParameters(name)));
+    SetSession(m_application->GetSession());
 }
 
 void CInGameIdler::WriteAutosaveStep()

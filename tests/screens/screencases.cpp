@@ -10,6 +10,7 @@
 #include "tests/screens/politicsscreen.h"
 #include "tests/screens/productionlistsscreen.h"
 #include "tests/screens/productionscreen.h"
+#include "tests/screens/savemenuscreen.h"
 #include "tests/screens/sidemenuscreen.h"
 #include "tests/screens/singleunitscreen.h"
 #include "tests/screens/technologyscreen.h"
@@ -52,6 +53,7 @@ std::vector<CScreenCase> GetScreenCases()
          {"country_espionage", "spy_unitbrowse_entry", "spy_basebrowse_entry", "espionage_research_entry"},
          PlayEspionageTarget, {}},
         {"politics", "GER", nullptr, {}, {"topbar", "country_politics", "minister_entry"}, PlayPolitics, {}},
+        {"save_menu", "GER", nullptr, PrepareOldSave, {"menu", "save_game_entry"}, PlaySaveMenu, CheckSaveMenuSave},
         {"politics_ministers", "GER", nullptr, {}, {"country_politics", "minister_entry", "minister_select_entry"},
          PlayPoliticsMinisters, CheckPoliticsMinistersSave},
         {"politics_laws", "GER", nullptr, {},

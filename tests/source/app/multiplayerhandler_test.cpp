@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "morvanelib/net/commandregistry.h"
+#include "morvanelib/net/session.h"
+#include "source/app/ingameidler.h"
+#include "source/app/multiplayerhandler.h"
+#include "source/country/country.h"
+#include "source/game/commandtable.h"
+#include "source/game/gamestate.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/morvanelib/net/offlinesession.h"
+#include "tests/source/game/testworld.h"
+
+namespace
+{
+
+class MultiplayerHandlerTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        RegisterAllCommands();
+        m_world.Install(GetCurrentGameState());
+        CCurrentGameState& state = GetCurrentGameState();
+        state.AddPlayer(CPlayer("Anna", 1));
+        const char* const others[][2] = {{"Bert", "FRA"}, {"Carl", "ITA"}};
+        for (int machine = 2; machine <= 3; ++machine) {
+            CPlayer player(others[machine - 2][0], machine);
+            player.tag = Tag(others[machine - 2][1]);
+            state.AddPlayer(player);
+            state.SetController(player.tag, CGameState::kRemoteController);
+            m_session.AddMachine(machine);
+        }
+        m_idler.SetSession(&m_session);
+        SetCurrentIdler(&m_idler);
+    }
+    void TearDown() override
+    {
+        SetCurrentIdler(nullptr);
+        CCurrentGameState::DestroyInstance();
+        DestroyCommandRegistry();
+    }
+
+    const CCountryTag& Tag(const char* letters)
+    {
+        for (int index = 1; index <= m_world.GetCountryCount(); ++index) {
+            if (CString(m_world.GetCountry(index).GetCountryTag().GetLetters()) == letters)
+                return m_world.GetCountry(index).GetCountryTag();
+        }
+        return kNullCountryTag;
+    }
+
+    CTestWorld m_world{2, {"GER", "FRA", "ITA"}};
+    CSession m_session{OfflineSessionParameters("SESSION")};
+    CInGameIdler m_idler;
+};
+
+TEST_F(MultiplayerHandlerTest, TwoPlayersLostInOneReportMakeOneTextAndFreeBothCountries)
+{
+    CLogRecorder log;
+    CMultiplayerHandler handler(m_idler);
+    m_session.RemoveMachine(2);
+    m_session.RemoveMachine(3);
+    handler.OnSessionEvent(kSessionEventPeersDeparted);
+    EXPECT_EQ(handler.GetLostNames(), CString("Bert, Carl"));
+    EXPECT_EQ(handler.GetLostCountries(), (std::vector<CCountryTag>{Tag("FRA"), Tag("ITA")}));
+
+    m_session.Update();
+    EXPECT_EQ(GetCurrentGameState().GetPlayers().GetSize(), 1);
+
+    handler.OnAIButton();
+    EXPECT_TRUE(handler.GetLostCountries().empty());
+}
+
+TEST_F(MultiplayerHandlerTest, AMachineWithoutAPlayerIsNoLoss)
+{
+    CMultiplayerHandler handler(m_idler);
+    CList<int> machines;
+    machines.AddTail(7);
+    handler.OnPlayersLost(machines);
+    EXPECT_TRUE(handler.GetLostNames().IsEmpty());
+    EXPECT_TRUE(handler.GetLostCountries().empty());
+}
+
+TEST_F(MultiplayerHandlerTest, ALostHostForcesThePause)
+{
+    CMultiplayerHandler handler(m_idler);
+    handler.OnSessionEvent(kSessionEventHostLost);
+    EXPECT_TRUE(m_idler.IsPaused());
+    EXPECT_TRUE(m_idler.GetPauseRequests().IsForced());
+}
+
+} // namespace

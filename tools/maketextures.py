@@ -152,6 +152,18 @@ def map_plane(x, y):
     return (60, 140, 60, 255) if (x + y) % 16 < 12 else (140, 110, 60, 255)
 
 
+def minimap(game):
+    """The world map's terrain, 192 x 120, north up (map row 0 is the south)."""
+    rows = read_bmp8(os.path.join(game, "map", "terrain.bmp"))
+    width, height = 192, 120
+
+    def paint(x, y):
+        index = rows[(height - 1 - y) * len(rows) // height][x * len(rows[0]) // width]
+        return TILE_COLOURS[index if index < len(TILE_COLOURS) else 0] + (255,)
+
+    return make_picture(width, height, paint)
+
+
 def write_dds_argb(path, pixels):
     """One level of uncompressed 32-bit A8R8G8B8."""
     height = len(pixels)
@@ -262,6 +274,8 @@ def main():
         "crate": (make_picture(32, 32, crate), False),
         "map_plane": (make_picture(64, 64, map_plane), False),
         "tooltip_background": (frame(32, 32, (200, 190, 150, 255), (30, 32, 40, 230)), False),
+        "minimap": (minimap(sys.argv[1]), False),
+        "minimap_frame": (frame(200, 128, (200, 190, 150, 255), (30, 32, 40, 255)), False),
     }
     for name, (pixels, compressed) in pictures.items():
         write_tga(os.path.join(folder, name + ".tga"), pixels)

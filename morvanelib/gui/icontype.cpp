@@ -30,8 +30,8 @@ void CIconType::Describe(CGuiTypeDescription& description) const
     description.Key("3d", m_3d);
 }
 
-CIcon* CIconType::CreateWidget(C3dObjectGroup* scene, CGraphicalObject* parent, int referenceWidth,
-                               int referenceHeight) const
+CIconSettings CIconType::GetSettings(C3dObjectGroup* scene, CGraphicalObject* parent, int referenceWidth,
+                                     int referenceHeight) const
 {
     CIconSettings settings;
     settings.spriteType = m_spriteType;
@@ -53,8 +53,5 @@ CIcon* CIconType::CreateWidget(C3dObjectGroup* scene, CGraphicalObject* parent, 
     settings.orientation = m_orientation;
     settings.reference = {referenceWidth, referenceHeight};
     settings.rotation = m_rotation;
-    auto* icon = new CIcon(this, GetGraphics(), GetGui(), settings);
-    if (!m_3d)
-        icon->SetLayer(m_frame);
-    return icon;
+    return settings;
 }

@@ -2,10 +2,10 @@
 
 #include "morvanelib/core/point.h"
 #include "morvanelib/gui/guitype.h"
+#include "morvanelib/gui/icon.h"
 
 class C3dObjectGroup;
 class CGraphicalObject;
-class CIcon;
 
 // A picture: a sprite on the screen, or a mesh in 3D space. Of "position"
 // and "3dposition" the one read last decides; an icon given neither is 2D.
@@ -24,11 +24,22 @@ public:
     // The 2D position the layout gives, before its orientation places it.
     CPoint<int> GetPosition() const { return m_position; }
     // A 2D icon placed by orientation in the reference area, its layer the
-    // type's frame; or a 3D icon in the scene.
-    CIcon* CreateWidget(C3dObjectGroup* scene, CGraphicalObject* parent, int referenceWidth,
-                        int referenceHeight) const;
+    // type's frame; or a 3D icon in the scene. An icon class of its own takes
+    // the arguments of CIcon's constructor.
+    template <class TIcon = CIcon>
+    TIcon* CreateWidget(C3dObjectGroup* scene, CGraphicalObject* parent, int referenceWidth,
+                        int referenceHeight) const
+    {
+        auto* icon = new TIcon(this, GetGraphics(), GetGui(), GetSettings(scene, parent, referenceWidth, referenceHeight));
+        if (!m_3d)
+            icon->SetLayer(m_frame);
+        return icon;
+    }
 
 private:
+    CIconSettings GetSettings(C3dObjectGroup* scene, CGraphicalObject* parent, int referenceWidth,
+                              int referenceHeight) const;
+
     static const CGuiKey<CIconType> kKeys[];
 
     CString m_spriteType;

@@ -263,10 +263,16 @@ void CInGameIdler::CreateWindows()
         m_menuWindow = gui->CreateWindow("menu");
         m_menuWindow->Hide();
     }
+    if (gui->FindType("minimap_bg") != nullptr)
+        gui->CreateWindow("minimap_bg")->Show();
     if (gui->FindType("minimap_pic") != nullptr) {
         m_minimap = gui->CreateMinimap("minimap_pic");
-        if (m_minimap != nullptr)
+        if (m_minimap != nullptr) {
+            if (const CMap* map = GetMap())
+                m_minimap->SetCamera(&m_camera, {static_cast<float>(map->GetMapWidth()),
+                                                 static_cast<float>(map->GetMapHeight())});
             m_minimap->Show();
+        }
     }
     Reload();
     // The log starts closed.

@@ -52,7 +52,8 @@ CKovMinimap* CKovGui::CreateMinimap(const CString& iconTypeName)
     const auto* type = FindTypeOfKind<CIconType>(iconTypeName);
     if (!type)
         return nullptr;
-    auto* minimap = new CKovMinimap(type, this);
+    const auto [width, height] = GetReferenceSize();
+    auto* minimap = type->CreateWidget<CKovMinimap>(&GetRootGroup(), nullptr, width, height);
     AddObject(minimap);
     return minimap;
 }

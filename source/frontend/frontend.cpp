@@ -20,6 +20,7 @@
 #include "source/common/localisedtext.h"
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
+#include "source/frontend/creditsscreen.h"
 #include "source/frontend/frontendview.h"
 #include "source/frontend/gamesetup.h"
 #include "source/frontend/metaserverinterface.h"
@@ -266,7 +267,7 @@ void CFrontEnd::CreateViews()
     add(kSettingsView, std::make_unique<CFrontendSettingsScreen>(this));
     add(kLobbyView, std::make_unique<CMetaserverInterface>(this));
     add(kEasymodeView, std::make_unique<CEasymodeView>(this, FindPanel("easymode_panel")));
-    add(kCreditsView, std::make_unique<CEmptyView>(this));
+    add(kCreditsView, std::make_unique<CCreditsScreen>(this, GetGui()));
     add(kTutorialView, std::make_unique<CTutorialScreen>(this, FindPanel("tutorial_panel")));
     m_views[kMainMenuView]->Show();
 }

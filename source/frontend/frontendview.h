@@ -61,17 +61,6 @@ public:
     void Update() override {}
 };
 
-// A view that has no screen yet: nothing shows.
-class CEmptyView : public CFrontEndView
-{
-public:
-    using CFrontEndView::CFrontEndView;
-
-    void Show() override {}
-    void Hide() override {}
-    void Update() override {}
-};
-
 // The main menu: each button of "mainmenu_panel" leads to a view or asks
 // the front end for something; "nudge_button" never shows.
 class CFrontEndState : public CWindowView

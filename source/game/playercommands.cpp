@@ -278,3 +278,13 @@ std::unique_ptr<CCommand> CPlayerConnected::Clone(const CString&) const
 {
     return std::make_unique<CPlayerConnected>(*this);
 }
+
+// A joining client announces its own arrival; only the host, which sees
+// connections drop, announces departures. So an unexpected name bans only
+// the machine that sent it, and no machine binds another's id.
+bool CPlayerConnected::IsAllowedFrom(const CCommandSender& sender)
+{
+    if (IsHostSender(sender))
+        return true;
+    return m_player.value && m_player.machineId == sender.machineId;
+}

@@ -144,7 +144,7 @@ public:
     bool IsValid() override;
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
-    bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
+    bool IsAllowedFrom(const CCommandSender& sender) override;
 
     const CPlayerPresence& GetPlayer() const { return m_player; }
     const CRef& GetObject() const { return m_object; }

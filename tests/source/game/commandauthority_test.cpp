@@ -115,7 +115,6 @@ TEST_F(CommandAuthorityTest, GameFlowCommandsComeFromTheHost)
         std::make_unique<CResetGame>(true),
         std::make_unique<CSetGamePlayOptions>(),
         std::make_unique<CSetHistoryDate>(CKovDate(1938, 1, 1)),
-        std::make_unique<CPlayerConnected>("Bert", kClient.machineId, true, nullptr),
         std::make_unique<CSetRandomSeed>(5, 6),
         std::make_unique<CAutosave>(true),
     };
@@ -123,6 +122,32 @@ TEST_F(CommandAuthorityTest, GameFlowCommandsComeFromTheHost)
         EXPECT_TRUE(command->IsAllowedFrom(kHost)) << command->GetType();
         EXPECT_FALSE(command->IsAllowedFrom(kClient)) << command->GetType();
     }
+}
+
+// A client announces only its own arrival; departures and arrivals of other
+// machines come from the host alone.
+TEST_F(CommandAuthorityTest, AMachineAnnouncesOnlyItsOwnArrival)
+{
+    struct Case
+    {
+        CCommandSender sender;
+        int machineId;
+        bool arrived;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {kHost, kClient.machineId, true, true},
+        {kHost, kClient.machineId, false, true},
+        {kClient, kClient.machineId, true, true},
+        {kClient, kClient.machineId, false, false},
+        {kClient, kOtherClient.machineId, true, false},
+        {kClient, kHost.machineId, true, false},
+        {kStranger, kStranger.machineId, true, true},
+        {kStranger, -1, true, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CPlayerConnected("Bert", c.machineId, c.arrived, nullptr).IsAllowedFrom(c.sender), c.allowed)
+            << "from " << c.sender.machineId << " for " << c.machineId << (c.arrived ? " arrived" : " left");
 }
 
 TEST_F(CommandAuthorityTest, APlayersMachineActsForItsPlayerAndItsCountry)

@@ -14,6 +14,7 @@
 #include "source/app/kovidler.h"
 #include "tests/source/app/pausingidler.h"
 #include "source/config/settings.h"
+#include "source/economy/minister.h"
 #include "source/game/commandtable.h"
 #include "source/frontend/gamesetup.h"
 #include "source/game/gamestate.h"
@@ -512,6 +513,19 @@ TEST_F(ControlCommandsTest, PlayerConnectedReachesTheLobbyWhileItExists)
     // An id that names something else is no lobby.
     CRecordingGameSetup setup;
     EXPECT_FALSE(CPlayerConnected("Bert", kOtherMachine, true, static_cast<CLobbyInterface*>(&setup)).IsValid());
+}
+
+// Each machine's lobby stands under the same identity, so the host's command
+// reaches the client's lobby; a minister's identity is no lobby.
+TEST_F(ControlCommandsTest, PlayerConnectedFindsEachMachinesLobbyUnderItsFixedIdentity)
+{
+    auto hostLobby = std::make_unique<CRecordingLobby>();
+    CPlayerConnected arrived("Bert", kOtherMachine, true, hostLobby.get());
+    hostLobby.reset();
+    CRecordingLobby clientLobby;
+    Received(arrived)->Execute();
+    EXPECT_EQ(clientLobby.calls, (std::vector<std::string>{"arrived Bert 2"}));
+    EXPECT_NE(clientLobby.GetID().type, CMinister::kIdType);
 }
 
 // Bert leaves France for a country that this machine does not know: here the

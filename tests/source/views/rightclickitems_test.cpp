@@ -1,0 +1,119 @@
+#include "source/views/rightclickitems.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "morvanelib/gui/button.h"
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/lua/reload.h"
+#include "source/country/country.h"
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
+#include "source/units/subunitdatabase.h"
+#include "source/units/subunitdefinition.h"
+#include "source/views/playercountry.h"
+#include "tests/source/views/viewtest.h"
+
+namespace
+{
+
+class CCountingReload : public CReloadDispatcher
+{
+public:
+    bool Reload() override
+    {
+        ++reloads;
+        return false;
+    }
+    int reloads = 0;
+};
+
+// The rows on the sample's right-click layout, for Germany's player.
+class RightClickItemsTest : public CViewTest
+{
+protected:
+    void SetUp() override
+    {
+        CViewTest::SetUp();
+        CList<CString> layouts;
+        layouts.AddTail(CString("interface/rightclick.gui"));
+        m_gui->LoadLayouts(layouts);
+    }
+
+    static TButton& Button(const CRightClickItem& row)
+    {
+        TButton* button = row.GetWindow() != nullptr ? row.GetWindow()->GetButton("button") : nullptr;
+        if (button == nullptr)
+            throw std::runtime_error("the row has no button");
+        return *button;
+    }
+
+    static const CSubUnitDefinition& FirstType(bool (CSubUnitDefinition::*kind)() const)
+    {
+        for (const CSubUnitDefinition* type : GetSubUnitDataBase().GetSubUnitList()) {
+            if ((type->*kind)())
+                return *type;
+        }
+        throw std::runtime_error("no such type");
+    }
+};
+
+TEST_F(RightClickItemsTest, TheReloadRowReloadsItsFileOnceAndOnlyWithAName)
+{
+    CCountingReload counter;
+    RegisterReloadable(CString("interface/x.gui"), &counter);
+    CRightClickReloadItem row(m_gui, CString("x.gui"));
+    EXPECT_EQ(Button(row).GetText(), CString("Reload: x.gui"));
+    EXPECT_TRUE(row.IsAvailable());
+    EXPECT_FALSE(row.WasChosen());
+    row.Execute();
+    EXPECT_EQ(counter.reloads, 1) << "a failed reload still counts as chosen";
+    EXPECT_TRUE(row.WasChosen());
+    UnregisterReloadable(CString("interface/x.gui"), &counter);
+
+    CRightClickReloadItem nameless(m_gui, CString());
+    nameless.UpdateButton();
+    EXPECT_FALSE(nameless.IsAvailable());
+    EXPECT_TRUE(Button(nameless).IsDisabled());
+}
+
+// A click on the button runs the row's own action through the interface.
+TEST_F(RightClickItemsTest, TheCloseRowIsAlwaysEnabledAndAClickChoosesIt)
+{
+    CRightClickCloseItem row(m_gui);
+    Button(row).Disable();
+    row.UpdateButton();
+    EXPECT_FALSE(Button(row).IsDisabled());
+    Button(row).NotifyAll(&CButtonObserver::Clicked);
+    EXPECT_TRUE(row.WasChosen());
+}
+
+TEST_F(RightClickItemsTest, ABuildRowIsEnabledWhileThePlayersCountryMayBuildThere)
+{
+    CCountry& germany = *GetPlayerCountryRecord();
+    const CProvince& home = *GetCurrentGameState().GetProvince(germany.GetTrueCapital());
+    const CSubUnitDefinition& regiment = FirstType(&CSubUnitDefinition::IsRegiment);
+    const CSubUnitDefinition& ship = FirstType(&CSubUnitDefinition::IsShip);
+    CRightClickBuildUnitsItem regimentRow(m_gui, regiment, home);
+    CRightClickBuildUnitsItem shipRow(m_gui, ship, home);
+    EXPECT_EQ(Button(regimentRow).GetText(), regiment.GetName());
+    struct Case
+    {
+        int manpowerRaw;
+        bool regimentEnabled;
+    };
+    for (const Case c : {Case{1000, true}, Case{999, false}, Case{0, false}}) {
+        CFixedPoint manpower;
+        manpower.SetRaw(c.manpowerRaw);
+        germany.SetManpower(manpower);
+        for (CRightClickBuildUnitsItem* row : {&regimentRow, &shipRow})
+            row->UpdateButton();
+        EXPECT_EQ(Button(regimentRow).IsDisabled(), !c.regimentEnabled) << c.manpowerRaw;
+        EXPECT_FALSE(Button(shipRow).IsDisabled()) << "ships need no manpower " << c.manpowerRaw;
+    }
+    regimentRow.Execute();
+    EXPECT_TRUE(regimentRow.WasChosen());
+}
+
+} // namespace

@@ -19,6 +19,7 @@
 #include "source/map/building.h"
 #include "source/map/map.h"
 #include "source/map/maprenderingoptions.h"
+#include "source/map/province.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/mapmodecolors.h"
@@ -38,6 +39,9 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 // The water's and the surf's clock, stopped.
 constexpr double kClock = 12.5;
+// Over a river of the sample near its mouth.
+constexpr float kRiverX = 660.0f;
+constexpr float kRiverY = 283.0f;
 
 // A copy of the sample game as the working folder, with the platform, for as
 // long as the test runs.
@@ -158,6 +162,30 @@ TEST_F(MapViewTest, SampleGroundMatchesItsReferences)
     viewer.SetGround(0, false, 0.0);
 }
 
+// The rivers of the sample, their ribbons and a mouth, from near and from
+// the middle height.
+TEST_F(MapViewTest, SampleRiversMatchTheirReferences)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    const struct
+    {
+        CMapViewStop stop;
+        const char* reference;
+    } cases[] = {{{kRiverX, kRiverY, 50.0f}, "mapview_rivers_50.png"},
+                 {{kRiverX, kRiverY, 200.0f}, "mapview_rivers_200.png"}};
+    for (const auto& test : cases)
+    {
+        ASSERT_TRUE(viewer.DrawFrame(test.stop));
+        CFrameImage frame;
+        ASSERT_TRUE(viewer.ReadFrame(frame));
+        EXPECT_TRUE(MatchesReference(frame, std::string(FixturePath("/graphics/")) + test.reference, {8, 0.01}))
+            << test.reference;
+    }
+    viewer.SetGround(0, false, 0.0);
+}
+
 // An edited water effect shows in the frame after the reload.
 TEST_F(MapViewTest, ReloadedWaterEffectChangesTheNextFrame)
 {
@@ -237,6 +265,28 @@ TEST_F(MapModeViewTest, SampleWorldInEachMapModeMatchesItsReference)
     }
     viewer.SetGround(0, false, 0.0);
 }
+// The political colours with the province under the camera selected.
+TEST_F(MapModeViewTest, ASelectedProvinceInThePoliticalColoursMatchesItsReference)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(1, false, kClock);
+    CGraphicalMap& map = viewer.GetGraphicalMap();
+    const CMapViewStop stop{kRiverX, kRiverY, 200.0f};
+    CProvince* selected = GetMap()->GetProvince(GetMap()->GetProvinceIdAt(static_cast<int>(stop.x),
+                                                                           static_cast<int>(stop.y)));
+    ASSERT_NE(selected, nullptr);
+    selected->SetSelected(true);
+    map.SetPoliticalColors();
+    map.ApplyMapModeColors();
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    CFrameImage frame;
+    ASSERT_TRUE(viewer.ReadFrame(frame));
+    selected->SetSelected(false);
+    EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/mapmode_political_selected.png"), {8, 0.01}));
+    viewer.SetGround(0, false, 0.0);
+}
+
 // The real device's world creation logs its stages as the null device's
 // does, and a second start reads every quad the first one wrote.
 TEST_F(MapViewTest, WorldCreationLogsItsStagesAndASecondStartReadsTheQuadCaches)

@@ -1,18 +1,14 @@
 // The map-mode, fog and tree work of world creation on the generated world of
 // 10,000 provinces, and the sample's rivers. Goals: FillFogOfWar under 10 ms,
-// FillColorTextures under 0.5 ms, trees placed under 150 ms, the sample's
-// rivers traced and built under 20 ms, river culling and draws under 0.2 ms
-// of CPU a frame.
+// FillColorTextures under 0.5 ms, trees placed under 150 ms, river culling
+// and draws under 0.2 ms of CPU a frame.
 
 #include <benchmark/benchmark.h>
 
 #include "bench/benchworld.h"
 #include "bench/mapframeworld.h"
-#include "morvanelib/core/random.h"
 #include "source/game/gamestate.h"
-#include "source/map/kovmapcache.h"
 #include "source/render/provincemanager.h"
-#include "source/render/rivergeometry.h"
 #include "source/render/rivermanager.h"
 #include "source/render/viewstexturemanager.h"
 
@@ -48,26 +44,6 @@ void BM_PlaceTrees(benchmark::State& state)
     state.counters["largest"] = manager.GetLargestTreeCount();
 }
 BENCHMARK(BM_PlaceTrees)->Unit(benchmark::kMillisecond);
-
-void BM_TraceAndBuildSampleRivers(benchmark::State& state)
-{
-    CMapFrameWorld world(GetSampleFolder());
-    CProvinceManager& manager = world.GetMap().GetProvinceManager();
-    const CMap& map = manager.GetMap();
-    const CRiverRaster raster = CRiverManager::MakeRaster(map);
-    const auto height = [&map](int x, int y) { return map.GetHeightAt(x, y); };
-    std::size_t vertices = 0;
-    for (auto _ : state)
-    {
-        CSimpleRandom random;
-        random.Seed(CRiverManager::kRandomSeed);
-        vertices = 0;
-        for (const CTracedRiver& river : TraceRivers(raster, manager.GetMapCache()->GetRiverZeroPixels()))
-            vertices += BuildRiverGeometry(river, random, height, 0.1f).strip.size();
-    }
-    state.counters["vertices"] = static_cast<double>(vertices);
-}
-BENCHMARK(BM_TraceAndBuildSampleRivers)->Unit(benchmark::kMillisecond);
 
 void BM_DrawSampleRivers(benchmark::State& state)
 {

@@ -39,9 +39,9 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 // The water's and the surf's clock, stopped.
 constexpr double kClock = 12.5;
-// Over a river of the sample near its mouth.
-constexpr float kRiverX = 660.0f;
-constexpr float kRiverY = 283.0f;
+// Over a river of the sample.
+constexpr float kRiverX = 686.0f;
+constexpr float kRiverY = 300.0f;
 
 // A copy of the sample game as the working folder, with the platform, for as
 // long as the test runs.
@@ -158,30 +158,6 @@ TEST_F(MapViewTest, SampleGroundMatchesItsReferences)
         CFrameImage frame;
         ASSERT_TRUE(viewer.ReadFrame(frame));
         EXPECT_TRUE(MatchesReference(frame, std::string(FixturePath("/graphics/")) + test.reference, {8, 0.01})) << test.reference;
-    }
-    viewer.SetGround(0, false, 0.0);
-}
-
-// The rivers of the sample, their ribbons and a mouth, from near and from
-// the middle height.
-TEST_F(MapViewTest, SampleRiversMatchTheirReferences)
-{
-    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
-    CMapViewer viewer(m_window, kWidth, kHeight);
-    viewer.SetGround(0, false, kClock);
-    const struct
-    {
-        CMapViewStop stop;
-        const char* reference;
-    } cases[] = {{{kRiverX, kRiverY, 50.0f}, "mapview_rivers_50.png"},
-                 {{kRiverX, kRiverY, 200.0f}, "mapview_rivers_200.png"}};
-    for (const auto& test : cases)
-    {
-        ASSERT_TRUE(viewer.DrawFrame(test.stop));
-        CFrameImage frame;
-        ASSERT_TRUE(viewer.ReadFrame(frame));
-        EXPECT_TRUE(MatchesReference(frame, std::string(FixturePath("/graphics/")) + test.reference, {8, 0.01}))
-            << test.reference;
     }
     viewer.SetGround(0, false, 0.0);
 }

@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "morvanelib/core/exception.h"
+#include "tools/makemaprivers.h"
 #include "tools/provinceflood.h"
 #include "tools/world.h"
 
@@ -226,6 +227,7 @@ public:
         PaintPixels();
         MarkPtiCells();
         DrawRivers();
+        ShapeRivers(m_world);
     }
 
 private:

@@ -13,8 +13,9 @@ DDS files.
 
 With "map" it writes instead the textures of the map's ground, seeded so
 that every build makes the same files: <game>/map/terrain/ (terrain sheets
-of nine tiles, colour maps, noise, water, borders, shore) and the tree
-textures <game>/map/pine.dds and birch.dds. The water colour map is read
+of nine tiles, colour maps, noise, water, borders, shore, rivers with their
+mouths in 11 cells of 128 pixels) and the tree textures <game>/map/pine.dds
+and birch.dds. The water colour map is read
 off <game>/map/terrain.bmp: its alpha is 255 over water (terrain colours 7
 and 8) and 0 over land.
 """
@@ -418,6 +419,41 @@ def tree(rng, colour):
     return make_picture(32, 32, paint)
 
 
+RIVER_EXIT_CELLS = 11
+RIVER_EXIT_CELL = 128
+
+
+def river_body(rng):
+    """Across the ribbon (x) clear at the banks, along it (y) a little noise."""
+    noise = value_noise(rng, 64, 64, 8)
+
+    def paint(x, y):
+        bank = 1.0 - abs(x - 31.5) / 32.0
+        return shade((70, 110, 150), 0.85 + 0.3 * noise[y][x], int(255 * min(1.0, bank * 2.5)))
+
+    return make_picture(64, 64, paint)
+
+
+def river_exit(rng):
+    """Mouth cells of 128 pixels, each wider towards the sea (v = 1)."""
+    noise = value_noise(rng, RIVER_EXIT_CELL, RIVER_EXIT_CELL, 16)
+
+    def paint(x, y):
+        cell = x // RIVER_EXIT_CELL
+        u = (x % RIVER_EXIT_CELL + 0.5) / RIVER_EXIT_CELL
+        spread = 0.25 + 0.25 * y / RIVER_EXIT_CELL + 0.02 * cell
+        alpha = max(0.0, 1.0 - abs(u - 0.5) / spread) * (1.0 - y / RIVER_EXIT_CELL)
+        return shade((70, 110, 150), 0.85 + 0.3 * noise[y][x % RIVER_EXIT_CELL], int(255 * min(1.0, alpha)))
+
+    return make_picture(RIVER_EXIT_CELLS * RIVER_EXIT_CELL, RIVER_EXIT_CELL, paint)
+
+
+def write_rivers(rng, path):
+    write_tga(path("river_body.tga"), river_body(rng))
+    write_tga(path("river_movement.tga"), noise_picture(rng, 64, 8, 96, 160))
+    write_dds_argb(path("river_exit.dds"), river_exit(rng))
+
+
 def write_map_ground(game):
     rng = random.Random(SEED)
     folder = os.path.join(game, "map", "terrain")
@@ -453,6 +489,7 @@ def write_map_ground(game):
     write_tga(path("shore_alpha_outline.tga"), alpha_ramp(lambda x, y: 255 if y < 6 else 0))
     write_dds_argb(os.path.join(game, "map", "pine.dds"), tree(rng, (40, 80, 40)))
     write_dds_argb(os.path.join(game, "map", "birch.dds"), tree(rng, (110, 150, 60)))
+    write_rivers(rng, path)
 
 
 if __name__ == "__main__":

@@ -7,14 +7,24 @@
 
 struct CBounds;
 
+// The byte values a border key's pieces give the border lookup.
+struct CBorderKeyValues
+{
+    int a = 0;
+    int c = 0;
+    int d = 0;
+};
+
 // Stands in for the border manager until it comes: its per-frame tick and
-// its update of the dynamic border cells do nothing, and its border bitmap
-// is all zero unless one is set.
+// its update of the dynamic border cells do nothing, it knows no border key,
+// and its border bitmap is all zero unless one is set.
 class CBorderManager
 {
 public:
     void Tick() {}
     void UpdateDynamicBorders(int, const std::vector<CBounds>&, bool) {}
+    // Until the border pieces come, no key is known.
+    CBorderKeyValues GetKeyValues(const std::pair<int, int>&) const { return {}; }
 
     // (map width + 1) x (map height + 1) words, row by row.
     void SetBitmap(int width, std::vector<std::uint32_t> words)

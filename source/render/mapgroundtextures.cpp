@@ -20,6 +20,7 @@
 #include "source/render/beachmanager.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provincemanager.h"
+#include "source/render/rivermanager.h"
 
 namespace
 {
@@ -46,12 +47,6 @@ CMapFolders GetMapFolders()
     default:
         return {base, base};
     }
-}
-
-CString GetGfxFilePath(const CString& name)
-{
-    const CDirectorySettings* settings = GetDirectorySettings();
-    return settings ? settings->GetFilePath(kFolderGfx, name.Mid(1, name.GetLength())) : CString("gfx") + name;
 }
 
 const char* const kEffectFiles[][2] = {{"/FX/borders_2_0.fx", "Borders"},
@@ -98,6 +93,12 @@ bool HasSize(const CString& path, int width, int height)
     return ReadTextureImageFile(path, image, error) && image.GetWidth() == width && image.GetHeight() == height;
 }
 } // namespace
+
+CString CProvinceManager::GetGfxFilePath(const CString& name)
+{
+    const CDirectorySettings* settings = GetDirectorySettings();
+    return settings ? settings->GetFilePath(kFolderGfx, name.Mid(1, name.GetLength())) : CString("gfx") + name;
+}
 
 std::uint8_t CProvinceManager::GetTileValue(int tileIndex, int tileCount)
 {
@@ -161,6 +162,8 @@ void CProvinceManager::ReloadEffects()
         m_beachManager->ReloadEffects();
     effects.ReloadEffect("Borders", device);
     FindEffects();
+    if (m_riverManager)
+        m_riverManager->ReloadEffect();
 }
 
 int CProvinceManager::LoadMapTexture(const CString& firstFolder, const CString& secondFolder, const CString& name)

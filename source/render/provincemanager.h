@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include <glm/vec3.hpp>
@@ -218,7 +219,29 @@ public:
     std::array<std::uint8_t, kLabelSlots>& GetLabelSlots() { return m_labelSlots; }
     void SetBorderManager(std::unique_ptr<CBorderManager> manager);
     void SetRiverManager(std::unique_ptr<CRiverManager> manager);
+    CRiverManager* GetRiverManager() const { return m_riverManager.get(); }
+    CBorderManager* GetBorderManager() const { return m_borderManager.get(); }
+    CKovMapCache* GetMapCache() const { return m_mapCache.get(); }
     CViewsTextureManager& GetViewsTextureManager() { return *m_viewsTextureManager; }
+    // A province's border keys; they come with the border bitmap's pieces,
+    // until then no province has any.
+    const std::vector<std::pair<int, int>>& GetBorderKeys(int) const { return m_noBorderKeys; }
+
+    // Trees: where they stand, per quad, tree type and province, from the
+    // manager's own generator; then the draw pass's 16 slots, the shared
+    // index buffer and the 100 templates.
+    static constexpr int kTreeSlots = 16;
+    static constexpr int kTreeTemplates = 100;
+    static constexpr int kTreeTemplateVertices = 16;
+    static constexpr int kTreeIndices = 24;
+    void CreateProvinceTrees();
+    void PlaceQuadTrees(int quadIndex);
+    void CreateTreeBuffers();
+    int GetLargestTreeCount() const { return m_largestTreeCount; }
+    // Five floats a vertex (x, y, z, u, v), 16 vertices a template.
+    const std::vector<float>& GetTreeTemplates() const { return m_treeTemplates; }
+    const CVertexIndexBuffer& GetTreeIndexBuffer() const { return m_treeIndexBuffer; }
+    const std::vector<CVertexIndexBuffer>& GetTreeSlotBuffers() const { return m_treeSlotBuffers; }
     // The passes the last Draw ran, in order, for the frame statistics.
     const std::vector<EMapPass>& GetFramePasses() const { return m_framePasses; }
     // Quads whose matrices the last recomputation of the visible quads
@@ -231,9 +254,13 @@ public:
     static constexpr const char* kQuadTextureFolder = "/cache/quad_textures/";
 
     // The ground of the map: its effects and textures.
+    // A file of the gfx folder, named from "/" on.
+    static CString GetGfxFilePath(const CString& name);
     void LoadMapEffects();
     void ReloadEffects();
     int LoadMapTexture(const CString& firstFolder, const CString& secondFolder, const CString& name);
+    // The map folder's file, from the mod's folder when the mod has it.
+    int LoadMapFolderTexture(const CString& name);
     void LoadMapTextures();
     void LoadTerrainTextures();
     void LoadQuadTexture(int quadIndex);
@@ -337,11 +364,23 @@ private:
     template <typename TPaint>
     void ForEachRecord(TPaint paint) const;
 
-    // The province texts and the trees stand in for what is to come: the
-    // texts only free their draw slots, and no tree is placed.
+    // The province texts stand in for what is to come: they only free their
+    // draw slots.
     void CreateProvinceTexts() {}
     void CreateTextBuffers() { m_labelSlots.fill(0); }
-    void CreateProvinceTrees() {}
+    void CreateTreeIndexBuffer();
+    void CreateTreeTemplates();
+    // The tree kind (-1 for none) and density of each terrain colour.
+    struct CTreeColour
+    {
+        int kind = -1;
+        float density = 0.0f;
+    };
+    using CTreeColours = std::array<CTreeColour, 256>;
+    CTreeColours MakeTreeColours() const;
+    void PlaceQuadTrees(int quadIndex, const CTreeColours& colours);
+    // The trees found, by kind and local province, as the quad keeps them.
+    void StoreQuadTrees(int quadIndex, const std::vector<std::vector<std::vector<CPoint<int>>>>& found);
 
     // The later passes and steps of the frame; they draw nothing yet.
     void DrawLabels() {}
@@ -369,6 +408,11 @@ private:
     int m_quadHeight = 0;
     std::vector<CTerrainQuad> m_quads;
     std::vector<TreePoolEntry> m_treePool;
+    std::vector<CVertexIndexBuffer> m_treeSlotBuffers;
+    CVertexIndexBuffer m_treeIndexBuffer;
+    std::vector<float> m_treeTemplates;
+    int m_largestTreeCount = 0;
+    std::vector<std::pair<int, int>> m_noBorderKeys;
     std::array<std::uint8_t, kLabelSlots> m_labelSlots{};
     CGraphicalMap* m_graphicalMap = nullptr;
     std::unique_ptr<CBorderManager> m_borderManager;
@@ -403,8 +447,6 @@ private:
     };
 
     CTexture* GetTexture(int slot) const;
-    // The map folder's file, from the mod's folder when the mod has it.
-    int LoadMapFolderTexture(const CString& name);
     void FindEffects();
     void SetTerrainFrameParameters(CShaderEffect& effect, bool textureSizes);
     void SetQuadMatrices(CShaderEffect& effect, const CTerrainQuad& quad);

@@ -31,10 +31,13 @@ struct CTerrainQuad
     glm::mat4 world{1.0f};
     glm::mat4 worldInverse{1.0f};
     glm::mat4 worldViewProjection{1.0f};
-    // Per tree type, one list of tree positions per province of the quad,
-    // and the variant of each tree.
+    // Per tree type, one list of tree positions per local province of the
+    // quad (x and y from the quad centre, height), and 4 minus the tree
+    // level of each; the province id of each local province number.
     std::vector<std::vector<std::vector<glm::vec3>>> treePositions;
-    std::vector<std::vector<std::vector<int>>> treeVariants;
+    std::vector<std::vector<std::vector<int>>> treeLevels;
+    std::vector<int> treeProvinces;
+    int treeCount = 0;
     // The quads that become visible whenever this one does.
     std::vector<int> linkedQuads;
     std::unique_ptr<CTexture> texture;

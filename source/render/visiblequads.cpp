@@ -52,7 +52,7 @@ void CProvinceManager::UpdateVisibleQuads(const CMapCamera& camera, CCameraView&
 
     if (m_borderManager)
         m_borderManager->Tick();
-    m_viewsTextureManager->Tick();
+    m_viewsTextureManager->TickRefill();
     if (height < kNearHeight)
     {
         RebuildTrees();
@@ -240,7 +240,7 @@ void CProvinceManager::RefreshChangedProvinces(int changed, const std::deque<int
     if ((changed & kChangedBorders) && m_borderManager)
     {
         m_borderManager->UpdateDynamicBorders(changed, rectangles, wholeMap);
-        m_viewsTextureManager->RefreshTextures();
+        m_viewsTextureManager->RenderBorderLookup();
     }
     if (changed & kChangedTrees)
     {

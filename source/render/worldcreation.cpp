@@ -155,7 +155,7 @@ void CProvinceManager::CreateWorld()
     log.VideoMemory("Used video memory before CreateRivers(): ");
     log.Sample();
     start = ReadWorldClock();
-    m_riverManager = std::make_unique<CRiverManager>();
+    m_riverManager = std::make_unique<CRiverManager>(*this, m_graphics);
     log.Timing("Creating rivers <", start);
     log.MemoryPair("[RAM usage] CreateRivers() [");
 
@@ -223,6 +223,9 @@ void CProvinceManager::CreateMesh()
     start = ReadWorldClock();
     AssignProvincesToQuads();
     m_viewsTextureManager->SetColors(m_provinceGraphics);
+    // The border manager, which asks for the lookup once its countdown ends,
+    // is not there yet.
+    m_viewsTextureManager->RenderBorderLookup();
     CLogStream(__FILE__, __LINE__, LOG_TIMING) << "Creating vis\xED" "ble from <" << ReadWorldClock() - start << ">\n";
     if (CGraphicsDevice* device = m_graphics.GetDevice())
     {

@@ -19,6 +19,7 @@
 #include "source/map/building.h"
 #include "source/map/map.h"
 #include "source/map/maprenderingoptions.h"
+#include "source/map/province.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/mapmodecolors.h"
@@ -38,6 +39,9 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 200;
 // The water's and the surf's clock, stopped.
 constexpr double kClock = 12.5;
+// Over a river of the sample.
+constexpr float kRiverX = 686.0f;
+constexpr float kRiverY = 300.0f;
 
 // A copy of the sample game as the working folder, with the platform, for as
 // long as the test runs.
@@ -237,6 +241,28 @@ TEST_F(MapModeViewTest, SampleWorldInEachMapModeMatchesItsReference)
     }
     viewer.SetGround(0, false, 0.0);
 }
+// The political colours with the province under the camera selected.
+TEST_F(MapModeViewTest, ASelectedProvinceInThePoliticalColoursMatchesItsReference)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(1, false, kClock);
+    CGraphicalMap& map = viewer.GetGraphicalMap();
+    const CMapViewStop stop{kRiverX, kRiverY, 200.0f};
+    CProvince* selected = GetMap()->GetProvince(GetMap()->GetProvinceIdAt(static_cast<int>(stop.x),
+                                                                           static_cast<int>(stop.y)));
+    ASSERT_NE(selected, nullptr);
+    selected->SetSelected(true);
+    map.SetPoliticalColors();
+    map.ApplyMapModeColors();
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    CFrameImage frame;
+    ASSERT_TRUE(viewer.ReadFrame(frame));
+    selected->SetSelected(false);
+    EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/mapmode_political_selected.png"), {8, 0.01}));
+    viewer.SetGround(0, false, 0.0);
+}
+
 // The real device's world creation logs its stages as the null device's
 // does, and a second start reads every quad the first one wrote.
 TEST_F(MapViewTest, WorldCreationLogsItsStagesAndASecondStartReadsTheQuadCaches)

@@ -309,6 +309,8 @@ TEST_F(ProvinceRecordTest, MapModesSetTheirSwitchesAndHandTheirColoursToTheTextu
         EXPECT_EQ(m_graphicalMap->GetShowWeather(), c.weather) << c.mode;
     }
     m_map->SetViewTag(Tag(kGer));
+    // A word of 0 would put the selection into green.
+    Options().SetMapMode(1);
     m_graphicalMap->ShowMapMode(6);
     m_graphicalMap->ApplyMapModeColors();
     EXPECT_EQ(Manager().GetViewsTextureManager().GetPrimaryTexel(kWestmark), 0xFF336B33u);
@@ -319,6 +321,7 @@ TEST_F(ProvinceRecordTest, MapModesSetTheirSwitchesAndHandTheirColoursToTheTextu
     m_graphicalMap->ApplyMapModeColors();
     EXPECT_EQ(Manager().GetViewsTextureManager().GetSecondaryTexel(kSandreach), 0xFF0000FFu);
     m_map->SetViewTag(Tag(0));
+    Options().SetMapMode(0);
 }
 
 } // namespace

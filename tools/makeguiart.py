@@ -30,6 +30,10 @@ reads every tools/guiart/*.txt and writes <game>/gfx/interface/<file> as a
                   of a strip; 101 frames show 0 to 100
     pips          a row of square cells as tall as the strip: frame n
                   (counting from 0) lights the first n, a count of 0 and up
+    stateframe    a window frame for nine-slice drawing, borders of 16 pixels
+                  round a striped middle, its frames in button state order
+    tile          a tile of a checked pattern, each frame a step brighter
+    solid         one colour all over
     symbol_<glyph>  a unit's symbol box: cross, oval, slash, dot, crossoval,
                   hull, wing, hq, query
 """
@@ -337,6 +341,55 @@ def paint_pips(width, height, frame, colour):
 
 
 STYLES["pips"] = paint_pips
+
+
+# The border width of the frames, as their .gfx types give it.
+FRAME_BORDER = 16
+
+
+def paint_frame(width, height, frame, colour):
+    """A bevelled rim and a band as wide as the border; the middle striped
+    with a period that divides the middle strip, so that repeats join."""
+    face, sunken = button_face(colour, frame)
+    light, dark = shade(face, 1.6), shade(face, 0.45)
+    if sunken:
+        light, dark = dark, light
+    band = shade(face, 0.75)
+
+    def paint(x, y):
+        edge = min(x, y, width - 1 - x, height - 1 - y)
+        if edge == 0:
+            return (0, 0, 0, 255)
+        if edge < 3:
+            return (light if min(x, y) == edge else dark) + (255,)
+        if edge < FRAME_BORDER - 2:
+            return band + (255,)
+        if edge < FRAME_BORDER:
+            return dark + (255,)
+        return (shade(face, 1.1) if (x + y) % 8 < 4 else face) + (255,)
+    return paint
+
+
+STYLES["stateframe"] = in_state_order(paint_frame)
+
+
+def paint_tile(width, height, frame, colour):
+    face = shade(colour, 1 + 0.25 * frame)
+
+    def paint(x, y):
+        checked = (x * 2 // width + y * 2 // height) % 2 == 0
+        return (face if checked else shade(face, 0.7)) + (255,)
+    return paint
+
+
+STYLES["tile"] = paint_tile
+
+
+def paint_solid(width, height, frame, colour):
+    return lambda x, y: colour + (255,)
+
+
+STYLES["solid"] = paint_solid
 
 
 if __name__ == "__main__":

@@ -7,12 +7,16 @@
 #include "morvanelib/graphics/arrowtype.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/bitmapfont.h"
+#include "morvanelib/graphics/corneredtilespritetype.h"
 #include "morvanelib/graphics/d3dxfont.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/lighttype.h"
 #include "morvanelib/graphics/meshtype.h"
+#include "morvanelib/graphics/paneltype.h"
 #include "morvanelib/graphics/piecharttype.h"
+#include "morvanelib/graphics/primitivetype.h"
 #include "morvanelib/graphics/progressbartype.h"
+#include "morvanelib/graphics/resizeablespritetype.h"
 #include "morvanelib/graphics/spritetype.h"
 #include "morvanelib/graphics/standinobjecttype.h"
 #include "morvanelib/graphics/textsprite.h"
@@ -35,11 +39,7 @@ constexpr CStandInKeyword kStandInKeywords[] = {
     {kKeywordAnimatedMeshType, EStandInBase::k3d},
     {kKeywordParticleType, EStandInBase::k3d},
     {kKeywordFlareType, EStandInBase::k3d},
-    {kKeywordResizeableSpriteType, EStandInBase::k2d},
-    {kKeywordCorneredTileSpriteType, EStandInBase::k2d},
-    {kKeywordPrimitiveType, EStandInBase::k3d},
     {kKeywordMapTextType, EStandInBase::k3d},
-    {kKeywordPanelType, EStandInBase::k3d},
     {kKeywordAnimatedType, EStandInBase::k3d},
     {kKeywordAnimatedmaptext, EStandInBase::k3d},
     {kKeywordProgressbar3dType, EStandInBase::k3d},
@@ -81,6 +81,14 @@ CObjectType* CGraphics::CreateObjectType(CTokenReader& reader, int key)
         return new CPieChartType();
     case kKeywordArrowType:
         return new CArrowType();
+    case kKeywordCorneredTileSpriteType:
+        return new CCorneredTileSpriteType();
+    case kKeywordResizeableSpriteType:
+        return new CResizeableSpriteType();
+    case kKeywordPanelType:
+        return new CPanelType();
+    case kKeywordPrimitiveType:
+        return new CPrimitiveType();
     default:
         break;
     }

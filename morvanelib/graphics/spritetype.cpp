@@ -8,6 +8,7 @@
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/matrixoperations.h"
 #include "morvanelib/graphics/shadereffect.h"
+#include "morvanelib/graphics/texturedquads.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -15,15 +16,6 @@ namespace
 {
 const char* const kDefaultEffectFile = "gfx\\FX\\buttonstate.fx";
 const char* const kButtonEffect = "ButtonEffect";
-
-// The size the texture is sampled over: the power of two it was padded to
-// where the device pads, else the picture's own size.
-std::pair<float, float> SampledSize(const CTexture* texture, int width, int height)
-{
-    if (texture)
-        return {static_cast<float>(texture->GetWidth()), static_cast<float>(texture->GetHeight())};
-    return {static_cast<float>(NextPowerOfTwo(width)), static_cast<float>(NextPowerOfTwo(height))};
-}
 
 // Texture coordinates of the corners V0 to V3 for a quarter-turn rotation.
 void RotateTextureCoordinates(std::array<CTexturedVertex, 4>& quad, float rotation)

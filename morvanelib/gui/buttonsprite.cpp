@@ -1,5 +1,7 @@
 #include "morvanelib/gui/buttonsprite.h"
 
+#include <cstdint>
+
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/guiobject.h"
@@ -90,6 +92,9 @@ CPoint<int> CButtonSprite::GetSize() const
 void CButtonSprite::SetSize(CPoint<short> size)
 {
     m_size = size;
-    if (m_object)
-        m_object->SetOwnSize(size);
+    if (!m_object)
+        return;
+    m_object->SetOwnSize(size);
+    // Frames and tiled panels take their drawn size from it.
+    m_object->SetParameter(static_cast<std::uint16_t>(size.x) | static_cast<std::uint16_t>(size.y) << 16);
 }

@@ -142,14 +142,14 @@ void CWindowCursorDevice::OnButton(unsigned int message, std::intptr_t lParam)
     int* const pairs[] = {event.left, event.right, event.middle};
     pairs[button][0] = Low16(lParam);
     pairs[button][1] = High16(lParam);
-    if (step == 0) {
-        *states[button] = true;
-        NotifyButton(LIST_PRESSED, event);
-    } else if (step == 1) {
+    // The window system's double click is a press like any other: the
+    // click timers decide.
+    if (step == 1) {
         *states[button] = false;
         NotifyButton(LIST_RELEASED, event);
     } else {
-        NotifyButton(LIST_DOUBLE_CLICK, event);
+        *states[button] = true;
+        NotifyPress(static_cast<int>(button), event);
     }
 }
 

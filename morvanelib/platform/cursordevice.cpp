@@ -2,6 +2,17 @@
 
 #include <algorithm>
 
+#include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/platform/timer.h"
+
+CCursorDevice::CCursorDevice()
+{
+    for (std::unique_ptr<TTimer>& timer : m_clickTimers)
+        timer = GetSystemInterface()->CreateTimer();
+}
+
+CCursorDevice::~CCursorDevice() = default;
+
 void CCursorDevice::AddObserver(EObserverList list, CCursorObserver* observer)
 {
     m_observers[list].push_back(observer);
@@ -40,4 +51,16 @@ void CCursorDevice::NotifyWheel()
 {
     for (CCursorObserver* observer : m_observers[LIST_WHEEL])
         observer->OnWheel();
+}
+
+void CCursorDevice::NotifyPress(int button, const CButtonEvent& event)
+{
+    NotifyButton(LIST_PRESSED, event);
+    TTimer* timer = m_clickTimers[button].get();
+    if (!timer)
+        return;
+    if (timer->IsRunning() && timer->GetTime() <= kDoubleClickInterval)
+        NotifyButton(LIST_DOUBLE_CLICK, event);
+    timer->Reset();
+    timer->Start();
 }

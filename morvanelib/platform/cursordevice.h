@@ -1,9 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "morvanelib/core/string.h"
+
+class TTimer;
 
 // A button event: the position of the button concerned, (-1, -1) for the
 // two others.
@@ -28,9 +32,10 @@ public:
     virtual void OnWheel() {}
 };
 
-// The mouse and its cursors. The base keeps the observers and the number of
-// the current cursor; the null device of a run without devices does nothing
-// else.
+// The mouse and its cursors. The base keeps the observers, the number of
+// the current cursor and a click timer per button, which tells a double
+// click from two presses; the null device of a run without devices does
+// nothing else.
 class CCursorDevice
 {
 public:
@@ -44,7 +49,12 @@ public:
         LIST_COUNT,
     };
 
-    virtual ~CCursorDevice() = default;
+    // Seconds within which a second press of a button is a double click.
+    static constexpr double kDoubleClickInterval = 0.2;
+
+    // The timers come from the installed platform.
+    CCursorDevice();
+    virtual ~CCursorDevice();
 
     void AddObserver(EObserverList list, CCursorObserver* observer);
     void RemoveObserver(EObserverList list, CCursorObserver* observer);
@@ -75,6 +85,10 @@ public:
 
 protected:
     void NotifyButton(EObserverList list, const CButtonEvent& event);
+    // A press of button 0 (left), 1 (right) or 2 (middle): the press list,
+    // then the double-click list when the button's last press is at most
+    // the interval ago.
+    void NotifyPress(int button, const CButtonEvent& event);
     void NotifyMove(int x, int y);
     void NotifyWheel();
 
@@ -82,6 +96,7 @@ protected:
 
 private:
     std::vector<CCursorObserver*> m_observers[LIST_COUNT];
+    std::array<std::unique_ptr<TTimer>, 3> m_clickTimers;
 };
 
 // The cursor device of a run without devices.

@@ -54,3 +54,8 @@ int CTextTable::GetRowCount() const
 {
     return static_cast<int>(m_keys.size());
 }
+
+int CTextTable::GetColumnCount() const
+{
+    return m_keys.empty() ? 0 : 2;
+}

@@ -14,6 +14,8 @@ public:
     // Column 0 is the key, column 1 the text; any other cell is empty.
     const CString& GetCell(int column, int row) const;
     int GetRowCount() const;
+    // 2 once a row has a key, else 0: an empty table has no cells.
+    int GetColumnCount() const;
 
 private:
     std::vector<CString> m_keys;

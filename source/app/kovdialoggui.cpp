@@ -12,8 +12,8 @@
 #include "source/country/countrytag.h"
 
 CKovDialogGui::CKovDialogGui(const CKovDialogGuiType* type, CGraphics* graphics, CGui* gui, C3dObjectGroup* group,
-                             int referenceWidth, int referenceHeight)
-    : CFixedWindow(type, graphics, gui, group, referenceWidth, referenceHeight, nullptr),
+                             int referenceWidth, int referenceHeight, C2dObject* parent)
+    : CFixedWindow(type, graphics, gui, group, referenceWidth, referenceHeight, parent),
       m_dragGlue(this, nullptr, &CKovDialogGui::RaiseWindow)
 {
     const CPoint<int> size = GetWindowSize();

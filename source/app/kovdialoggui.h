@@ -17,7 +17,7 @@ class CKovDialogGui : public CFixedWindow
 {
 public:
     CKovDialogGui(const CKovDialogGuiType* type, CGraphics* graphics, CGui* gui, C3dObjectGroup* group,
-                  int referenceWidth, int referenceHeight);
+                  int referenceWidth, int referenceHeight, C2dObject* parent = nullptr);
     ~CKovDialogGui() override;
 
     const char* GetKind() const override { return "dialog"; }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "morvanelib/graphics/graphics.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/guitypedescription.h"
 #include "morvanelib/gui/icon.h"
@@ -9,6 +10,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/app/kovdialoggui.h"
 
 void CKovDialogGuiType::ReadField(CTokenReader& reader, int key)
 {
@@ -44,4 +46,15 @@ CIcon* CKovDialogGuiType::CreateShield(const CString& name, CGraphicalObject* pa
     if (GetGui() != nullptr)
         GetGui()->AddObject(shield);
     return shield;
+}
+
+CKovDialogGui* CKovDialogGuiType::CreateDialog(CGraphics* graphics, CGui* gui, const CString& text,
+                                               C2dObject* parent) const
+{
+    const auto [width, height] = graphics ? graphics->GetScreenSize() : std::pair<int, int>{0, 0};
+    C3dObjectGroup* group = gui ? &gui->GetRootGroup() : nullptr;
+    auto* dialog = new CKovDialogGui(this, graphics, gui, group, width, height, parent);
+    if (!text.IsEmpty())
+        dialog->SetDescription(text);
+    return dialog;
 }

@@ -4,9 +4,11 @@
 #include "morvanelib/core/point.h"
 #include "morvanelib/gui/windowtype.h"
 
+class C2dObject;
 class C3dObjectGroup;
 class CGraphicalObject;
 class CIcon;
+class CKovDialogGui;
 
 // The game's dialog window: a window type that also names shield icons
 // ("shieldtype" blocks of icon keys), filed by name but in no child list.
@@ -18,6 +20,11 @@ public:
     void ReadField(CTokenReader& reader, int key) override;
     const char* GetClassName() const override { return "CKovDialogGuiType"; }
     void Describe(CGuiTypeDescription& description) const override;
+
+    // A new dialog of this type at its position, under the parent when one
+    // is given, with the text as its description when not empty; the caller
+    // owns it.
+    CKovDialogGui* CreateDialog(CGraphics* graphics, CGui* gui, const CString& text, C2dObject* parent) const;
 
     const CList<CString>& GetShieldNames() const { return m_shields; }
     // The icon of the shield type of that name, the type's own or else the

@@ -36,13 +36,12 @@ void CKovGui::LoadLayouts(const CList<CString>& files)
     ForEachType();
 }
 
-CKovDialogGui* CKovGui::CreateDialogWindow(const CString& typeName)
+CKovDialogGui* CKovGui::OpenDialog(const CString& typeName, const CString& text)
 {
     const auto* type = FindTypeOfKind<CKovDialogGuiType>(typeName);
     if (!type)
         return nullptr;
-    const auto [width, height] = GetReferenceSize();
-    auto* dialog = new CKovDialogGui(type, GetGraphics(), this, &GetRootGroup(), width, height);
+    CKovDialogGui* dialog = type->CreateDialog(GetGraphics(), this, text, nullptr);
     AddObject(dialog);
     return dialog;
 }

@@ -20,7 +20,9 @@ public:
     void LoadLayouts(const CList<CString>& files);
 
     // Both go to the head of the object list; a name that is no type of
-    // their kind is logged and gives null.
-    CKovDialogGui* CreateDialogWindow(const CString& typeName);
+    // their kind is logged and gives null. The text becomes the dialog's
+    // description.
+    CKovDialogGui* OpenDialog(const CString& typeName, const CString& text);
+    CKovDialogGui* CreateDialogWindow(const CString& typeName) { return OpenDialog(typeName, CString()); }
     CKovMinimap* CreateMinimap(const CString& iconTypeName);
 };

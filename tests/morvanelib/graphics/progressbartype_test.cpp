@@ -9,39 +9,20 @@
 #include "morvanelib/graphics/piecharttype.h"
 #include "morvanelib/graphics/textspritetype.h"
 #include "morvanelib/graphics/tilespritetype.h"
-#include "tests/morvanelib/graphics/nullgraphics.h"
-#include "tests/morvanelib/graphics/texturebytes.h"
-#include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/morvanelib/graphics/spritetypestest.h"
 
 namespace
 {
 // Bars, a pie chart and a tile sprite over pictures of the test's own.
-class SmallTypesTest : public NullGraphicsTest
+class SmallTypesTest : public SpriteTypesTest
 {
 protected:
     SmallTypesTest()
     {
-        Make();
-        const std::uint8_t grey[4] = {128, 128, 128, 255};
-        std::ofstream(m_folder / "fill.tga", std::ios::binary) << MakeTga(100, 30, grey);
-        std::ofstream(m_folder / "back.tga", std::ios::binary) << MakeTga(100, 30, grey);
-        std::ofstream(m_folder / "tile.tga", std::ios::binary) << MakeTga(32, 32, grey);
+        WritePicture("fill.tga", 100, 30);
+        WritePicture("back.tga", 100, 30);
+        WritePicture("tile.tga", 32, 32);
     }
-
-    template <class TType>
-    TType& Type(const std::string& entry, const char* name)
-    {
-        std::ofstream(m_folder / "types.gfx") << "spriteTypes = { " << entry << " }\n";
-        EXPECT_TRUE(m_graphics->ReadTypeFile((m_folder / "types.gfx").c_str()));
-        auto* type = dynamic_cast<TType*>(m_graphics->FindSpriteType(name));
-        EXPECT_NE(type, nullptr);
-        type->Load(*m_graphics);
-        return *type;
-    }
-
-    std::string File(const char* name) const { return "\"" + (m_folder / name) + "\""; }
-
-    CTempDirectory m_folder;
 };
 
 TEST_F(SmallTypesTest, ABackgroundPictureScalesTheBarsCoordinates)

@@ -161,6 +161,15 @@ TEST_F(GuiDispatchTest, OfTwoFocusRequestsTheOneNearerTheTailWins)
     EXPECT_EQ(tail.gained, 1);
 }
 
+TEST_F(GuiDispatchTest, AWidgetAskingDeletionNeverTakesTheFocus)
+{
+    CProbeWidget& going = Add("going");
+    going.SetFocus();
+    going.Release();
+    Frame();
+    EXPECT_EQ(m_gui->GetFocusObject(), nullptr);
+}
+
 TEST_F(GuiDispatchTest, AFocusObjectThatKeepsTheFocusDropsOtherRequests)
 {
     CProbeWidget& keeper = Add("keeper");

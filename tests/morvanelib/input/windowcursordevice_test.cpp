@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/window/windowmessage.h"
+#include "tests/morvanelib/platform/elapsedtimer.h"
 
 namespace {
 
@@ -96,19 +98,21 @@ TEST_F(WindowCursorDeviceTest, ButtonsTellTheirListWithThePositionOfTheButtonCon
     EXPECT_TRUE(device.OnWindowMessage(WM_LBUTTONUP, 0, at));
     EXPECT_FALSE(device.OnWindowMessage(WM_KEYDOWN, 0, at));
 
-    ASSERT_EQ(observer.pressed.size(), 2u);
+    // The window system's double click is a press; only the click timers
+    // make double clicks.
+    ASSERT_EQ(observer.pressed.size(), 3u);
     const CButtonEvent& left = observer.pressed[0];
     EXPECT_EQ(std::vector<int>({left.left[0], left.left[1], left.right[0], left.right[1], left.middle[0],
                                 left.middle[1]}),
               std::vector<int>({10, 20, -1, -1, -1, -1}));
     EXPECT_EQ(observer.pressed[1].right[0], 10);
-    ASSERT_EQ(observer.doubleClicks.size(), 1u);
     // Client coordinates are unsigned 16-bit numbers.
-    EXPECT_EQ(observer.doubleClicks[0].middle[0], 65535);
+    EXPECT_EQ(observer.pressed[2].middle[0], 65535);
+    EXPECT_TRUE(observer.doubleClicks.empty());
     EXPECT_EQ(observer.released.size(), 1u);
     EXPECT_FALSE(device.IsLeftButtonDown());
     EXPECT_TRUE(device.IsRightButtonDown());
-    EXPECT_FALSE(device.IsMiddleButtonDown());
+    EXPECT_TRUE(device.IsMiddleButtonDown());
 }
 
 TEST_F(WindowCursorDeviceTest, AnUpdateTellsTheScreenPositionAndKeepsTheStoredOneInsideTheBounds)
@@ -162,6 +166,38 @@ TEST_F(WindowCursorDeviceTest, ARemovedObserverIsToldNothing)
     EXPECT_EQ(observer.wheels, 0);
     EXPECT_EQ(device.GetObserverCount(CCursorDevice::LIST_WHEEL), 0);
     EXPECT_EQ(device.GetObserverCount(CCursorDevice::LIST_MOVE), 1);
+}
+
+TEST(CursorDeviceClicksTest, ASecondPressOfTheSameButtonWithinTheIntervalIsADoubleClick)
+{
+    struct Case
+    {
+        unsigned int first;
+        unsigned int second;
+        double after;
+        std::size_t doubleClicks;
+    };
+    const Case cases[] = {
+        {WM_LBUTTONDOWN, WM_LBUTTONDOWN, 0.2, 1},
+        {WM_LBUTTONDOWN, WM_LBUTTONDOWN, 0.21, 0},
+        {WM_LBUTTONDOWN, WM_RBUTTONDOWN, 0.1, 0},
+        {WM_MBUTTONDOWN, WM_MBUTTONDBLCLK, 0.05, 1},
+    };
+    for (const Case& each : cases)
+    {
+        auto* clock = new CElapsedClockSystem();
+        SetSystemInterface(clock);
+        {
+            CTestCursorDevice device;
+            CRecordingObserver observer;
+            device.AddObserver(CCursorDevice::LIST_DOUBLE_CLICK, &observer);
+            device.OnWindowMessage(each.first, 0, 0);
+            clock->m_seconds = each.after;
+            device.OnWindowMessage(each.second, 0, 0);
+            EXPECT_EQ(observer.doubleClicks.size(), each.doubleClicks) << each.second << " after " << each.after;
+        }
+        ReleaseSystemInterface();
+    }
 }
 
 } // namespace

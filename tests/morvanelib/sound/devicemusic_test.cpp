@@ -48,7 +48,8 @@ TEST_F(CDeviceMusicTest, VolumeFractionsGiveAttenuations)
         float fraction;
         int attenuation;
     };
-    const Case cases[] = {{1.0f, 0}, {0.0625f, -5000}, {0.5f, -1591}, {0.0f, -10000}, {4.0f, 0}};
+    const Case cases[] = {{1.0f, 0}, {0.0625f, -5000}, {0.5f, -1591}, {0.25f, -2928}, {0.1f, -4376},
+                          {0.0f, -10000}, {4.0f, 0}};
     CDeviceMusic music;
     for (const Case& c : cases) {
         EXPECT_TRUE(music.SetVolumeFloat(c.fraction));

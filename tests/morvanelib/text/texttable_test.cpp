@@ -59,4 +59,11 @@ TEST(TextTable, CellsOutsideTheTableAreEmpty)
     EXPECT_EQ(table.GetCell(0, -1), CString());
     EXPECT_EQ(CTextTable(CString("A;a;\n"), 0).GetCell(1, 0), CString());
 }
+
+TEST(TextTable, OnlyATableWithKeysHasColumns)
+{
+    EXPECT_EQ(CTextTable(CString(), 1).GetColumnCount(), 0);
+    EXPECT_EQ(CTextTable(CString("no key here\n\n"), 1).GetColumnCount(), 0);
+    EXPECT_EQ(CTextTable(CString("A;a;\n"), 1).GetColumnCount(), 2);
+}
 } // namespace

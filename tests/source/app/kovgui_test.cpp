@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,32 @@ TEST(KovGuiTest, CreatorsRefuseUnknownNamesAndTypesOfAnotherKind)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(gui.GetObjects().GetHeadData(), dialog);
     EXPECT_EQ(dialog->GetName().GetString(), "Dialog");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KovGuiTest, ADialogTypeMakesAnIndependentDialogAtItsPositionForEachCall)
+{
+    CKovGui gui(nullptr);
+    const auto reader = MakeTextReader(R"(guitypes = { kovdialogtype = { name = "Placed"
+        position = { x = 120 y = 80 } } })");
+    gui.Read(*reader);
+    gui.ForEachType();
+    const auto* type = dynamic_cast<const CKovDialogGuiType*>(gui.FindType("Placed"));
+    ASSERT_NE(type, nullptr);
+    std::unique_ptr<CKovDialogGui> first(type->CreateDialog(nullptr, &gui, CString(), nullptr));
+    std::unique_ptr<CKovDialogGui> second(type->CreateDialog(nullptr, &gui, CString(), nullptr));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(first.get(), second.get());
+    EXPECT_EQ(first->GetPosition(), (CPoint<int>{120, 80}));
+    EXPECT_EQ(second->GetPosition(), (CPoint<int>{120, 80}));
+    EXPECT_TRUE(gui.GetObjects().IsEmpty());
+    CKovDialogGui* opened = gui.OpenDialog("Placed", CString());
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(gui.GetObjects().GetHeadData(), opened);
 }
 
 }  // namespace

@@ -109,8 +109,9 @@ TEST(ProvinceMesh, InnerAndSeaSidePixelsHaveNoBorder)
         ASSERT_EQ(builder.GetSlots().size(), 1u);
         EXPECT_EQ(builder.GetSlots()[0].provinceId, kProvince);
         EXPECT_EQ(builder.GetSlots()[0].indices, builder.GetTerrainIndices());
-        if (test.pixels == 1)
+        if (test.pixels == 1) {
             EXPECT_TRUE(builder.GetBorderVertices().empty());
+        }
         const CProvinceVertex* square = &builder.GetVertices()[4 * inner];
         EXPECT_FLOAT_EQ(square[0].x, -0.5f);
         EXPECT_FLOAT_EQ(square[0].y, -0.5f);

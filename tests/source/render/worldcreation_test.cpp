@@ -115,8 +115,9 @@ TEST_F(WorldCreationTest, LogsTheFourteenStagesInOrder)
     for (const std::string& line : timing)
     {
         if (line.find(" <") != std::string::npos || line.find("map<") != std::string::npos ||
-            line.find("manager<") != std::string::npos)
+            line.find("manager<") != std::string::npos) {
             EXPECT_NE(line.find('>'), std::string::npos) << line;
+        }
     }
     EXPECT_TRUE(BeginInOrder(recorder.GetLines(LOG_SETUP),
                              {"CKovMapCache creation.", "Creating beach manager.", "Creating province collision data.",

@@ -33,8 +33,9 @@ TEST(MinimapGeometryTest, OnlyAPointStrictlyInsideThePictureNamesAMapPoint)
     for (const Case& c : cases) {
         CPoint<float> mapPoint{-1.0f, -1.0f};
         EXPECT_EQ(MinimapPointToMap(kArea, c.pointer, mapPoint), c.inside) << c.pointer.x << "," << c.pointer.y;
-        if (c.inside)
+        if (c.inside) {
             EXPECT_EQ(mapPoint, c.mapPoint) << c.pointer.x << "," << c.pointer.y;
+        }
     }
 }
 

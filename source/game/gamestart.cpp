@@ -123,6 +123,8 @@ void StartGameModel(CCurrentGameState& state, CKovIdler& idler, TTimer& timer)
     // After the sliders' priming, which builds the relation lists that
     // intel shares with friends.
     state.RecomputeIntel();
+    if (!newGame)
+        state.ApplySavedIntel();
     state.CheckConsistency();
     steps.LogTiming("Knowledge refreshment<");
     state.BuildSupplyNetwork();

@@ -5,6 +5,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/kovidler.h"
 #include "source/combat/combat.h"
+#include "source/common/datafile.h"
 #include "source/common/fieldforms.h"
 #include "source/common/nameorempty.h"
 #include "source/country/country.h"
@@ -177,6 +178,7 @@ void CProvince::WriteFields(CTokenWriter& writer)
     WritePoolIfAny(writer, kKeywordCurrentProducing, m_currentProducing);
     WritePoolIfAny(writer, kKeywordMaxProducing, m_maxProducing);
     writer.WriteObject(kKeywordWeather, m_weather);
+    WriteIntelLevels(writer);
     if (m_lastConvoyAttack.GetYear() > 1)
         writer.WriteString(kKeywordLastConvoyAttack, m_lastConvoyAttack.ToString());
     for (const auto* node = m_timedModifiers.GetHead(); node; node = node->next)
@@ -254,6 +256,9 @@ void CProvince::ReadField(CTokenReader& reader, int key)
     case kKeywordModifier:
         ReadTimedModifier(reader);
         break;
+    case kKeywordIntelLevels:
+        ReadIntelLevels(reader);
+        break;
     default:
         if (CBuilding* building = GetBuildingDataBase().GetBuildingByName(reader.GetKey().text))
             ReadBuilding(reader, building);
@@ -261,6 +266,39 @@ void CProvince::ReadField(CTokenReader& reader, int key)
             reader.SkipValue();
         break;
     }
+}
+
+// Without fog of war every level is the highest, as any load computes it.
+void CProvince::WriteIntelLevels(CTokenWriter& writer) const
+{
+    if (!GetCurrentGameState().IsFogOfWar())
+        return;
+    CString digits;
+    for (int index = 0; index < m_intelLevels.GetSize(); ++index)
+        digits += CString::FromInt(m_intelLevels.GetAt(index));
+    writer.WriteString(kKeywordIntelLevels, digits);
+}
+
+// Levels of another number of countries, or other than digits, are dropped
+// and the load's own computation stands.
+void CProvince::ReadIntelLevels(CTokenReader& reader)
+{
+    CString digits;
+    reader.ReadString(digits);
+    bool valid = digits.GetLength() == m_intelLevels.GetSize();
+    for (int index = 0; valid && index < digits.GetLength(); ++index)
+        valid = digits.GetAt(index) >= '0' && digits.GetAt(index) <= '0' + kMaxIntelLevel;
+    if (valid)
+        m_savedIntelLevels = digits;
+    else
+        LogDataError(reader, "bad intel levels for province " + CString::FromInt(GetId()));
+}
+
+void CProvince::ApplySavedIntelLevels()
+{
+    for (int index = 0; index < m_savedIntelLevels.GetLength(); ++index)
+        m_intelLevels.SetAt(index, m_savedIntelLevels.GetAt(index) - '0');
+    m_savedIntelLevels = CString();
 }
 
 // A modifier whose name the static modifiers no longer hold is dropped.

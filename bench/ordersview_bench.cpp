@@ -4,6 +4,7 @@
 #include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/scrollbar.h"
+#include "morvanelib/input/inputeventlist.h"
 #include "source/country/country.h"
 #include "source/units/airorder.h"
 #include "source/units/unitbase.h"
@@ -49,7 +50,8 @@ struct COrdersBench
 
 // Ten selected air groups of fighters and bombers over Berlin, their
 // mission a cone of as many provinces as the sample holds around it (about
-// a hundred).
+// a hundred). Each rebuild is followed by a frame's input pass, which deletes
+// the rows the rebuild released, as the game's next frame does.
 void BM_AirMissionOffer(benchmark::State& state)
 {
     COrdersBench bench;
@@ -63,9 +65,11 @@ void BM_AirMissionOffer(benchmark::State& state)
     state.counters["targets"] = view.GetCurrent() != nullptr
                                     ? static_cast<double>(view.GetCurrent()->GetTargetProvinces().size())
                                     : 0.0;
+    CInputEventList events;
     for (auto _ : state) {
         view.BuildMissionList(owner.units.front(), 454);
         view.OnSelectionChanged();
+        bench.screen.gui->HandleInput(nullptr, nullptr, events);
         benchmark::ClobberMemory();
     }
 }

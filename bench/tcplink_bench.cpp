@@ -1,13 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
-#include <vector>
 
-#include "morvanelib/io/bytebuffer.h"
-#include "morvanelib/net/tcpclient.h"
-#include "morvanelib/net/tcpserver.h"
-#include "tests/morvanelib/net/networkpeers.h"
-#include "tests/morvanelib/net/tcppeer.h"
+#include "bench/twoclientlink.h"
 
 namespace
 {
@@ -19,31 +15,17 @@ namespace
 void BM_FrameToTwoClients(benchmark::State& state)
 {
     constexpr int kFrameSize = 10 * 1000 * 1000;
-    CTcpServer server(0);
-    server.Open();
-    std::vector<std::unique_ptr<CTcpClient>> clients;
-    for (unsigned int id : {2u, 3u}) {
-        clients.push_back(std::make_unique<CTcpClient>(LoopbackAddress(), server.GetPort(), id));
-        clients.back()->Open();
-    }
+    CTwoClientLink link;
     CByteBuffer frame;
     frame.Resize(kFrameSize);
-    const auto step = [&] {
-        server.Update();
-        for (const std::unique_ptr<CTcpClient>& client : clients)
-            client->Update();
-    };
     for (auto _ : state) {
-        for (int id : {2, 3}) {
-            auto copy = std::make_unique<CByteBuffer>(frame);
-            if (!StepUntil(step, [&] { return server.SetSendData(copy, id); })) {
-                state.SkipWithError("a client did not connect");
-                return;
-            }
+        if (!link.SendToBoth(frame)) {
+            state.SkipWithError("a client did not connect");
+            return;
         }
         int arrived = 0;
-        if (!StepUntil(step, [&] {
-                for (const std::unique_ptr<CTcpClient>& client : clients)
+        if (!StepUntil([&] { link.Step(); }, [&] {
+                for (const std::unique_ptr<CTcpClient>& client : link.GetClients())
                     arrived += client->TakeReceivedData() != nullptr ? 1 : 0;
                 return arrived == 2;
             })) {

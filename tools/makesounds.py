@@ -117,6 +117,8 @@ def effects():
         ("gunfire", "gunfire.wav", noise(0.25, EFFECT_RATE, 0.6, 36),
          ["pitch = 16000", "pan = -3000", "volume = 1"]),
         ("menu_click", "click.wav", click, ["pan = 2000"]),
+        ("window_open", "window_open.wav", sweep(500, 900, 0.08, EFFECT_RATE, 0.3), []),
+        ("window_close", "window_close.wav", sweep(900, 500, 0.08, EFFECT_RATE, 0.3), []),
         ("pong", "pong.wav",
          tone(note("A5"), 0.08, EFFECT_RATE, 0.45, harmonics=(1.0, 0.2))
          + tone(note("A4"), 0.18, EFFECT_RATE, 0.45, harmonics=(1.0, 0.2)), []),

@@ -7,15 +7,19 @@ float C2dVisibleObject::HitTest(float x, float y, const glm::mat4&, const glm::v
     const C2dObjectType* type = GetType();
     if (!type)
         return 0.0f;
-    const auto [screenWidth, screenHeight] = GetScreenSize();
-    const CPoint<float> screen = GetScreenPosition();
-    const CPoint<int> origin{static_cast<int>(screen.x) - screenWidth / 2,
-                             static_cast<int>(screen.y) - screenHeight / 2};
+    const CPoint<int> origin = GetHitOrigin();
     const CPoint<int> point{static_cast<int>(x), static_cast<int>(y)};
     if (!type->IsInside(point, origin, GetScale()))
         return 0.0f;
     const CPoint<int> relative{point.x - origin.x, point.y - origin.y};
     return type->IsTransparentAt(relative, GetFrame()) ? 0.0f : 1.0f;
+}
+
+CPoint<int> C2dVisibleObject::GetHitOrigin() const
+{
+    const auto [screenWidth, screenHeight] = GetScreenSize();
+    const CPoint<float> screen = GetScreenPosition();
+    return {static_cast<int>(screen.x) - screenWidth / 2, static_cast<int>(screen.y) - screenHeight / 2};
 }
 
 CPoint<short> C2dVisibleObject::GetSize() const

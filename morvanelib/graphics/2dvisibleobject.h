@@ -22,6 +22,11 @@ public:
 
     virtual C2dObjectType* GetType() const = 0;
 
+protected:
+    // The top-left corner where the object is drawn, in the hit test's
+    // space: pixels from the screen's centre, y down.
+    CPoint<int> GetHitOrigin() const;
+
 private:
     float m_extraFloat = 0.0f;
 };

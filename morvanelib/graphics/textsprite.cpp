@@ -133,10 +133,12 @@ void CTextSprite::Hide()
     C2dVisibleObject::Hide();
 }
 
-float CTextSprite::HitTest(float x, float y, const glm::mat4& pick, const glm::vec3& vector, void* passed,
-                           bool flag) const
+float CTextSprite::HitTest(float x, float y, const glm::mat4&, const glm::vec3&, void*, bool) const
 {
-    return C2dObject::HitTest(x, y, pick, vector, passed, flag);
+    const CPoint<int> origin = GetHitOrigin();
+    const CPoint<short> size = GetSize();
+    const bool inside = origin.x <= x && x < origin.x + size.x && origin.y <= y && y < origin.y + size.y;
+    return inside ? 1.0f : 0.0f;
 }
 
 CPoint<short> CTextSprite::GetSize() const

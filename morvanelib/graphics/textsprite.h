@@ -41,7 +41,7 @@ public:
               int extra) override;
     void Show() override;
     void Hide() override;
-    // The text's own rectangle, as every screen object's.
+    // The box where the text is drawn, glyph gaps included.
     float HitTest(float x, float y, const glm::mat4& pick = glm::mat4(1.0f),
                   const glm::vec3& vector = glm::vec3(0.0f), void* passed = nullptr,
                   bool flag = false) const override;

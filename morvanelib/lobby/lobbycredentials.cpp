@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "morvanelib/core/sha256.h"
 #include "morvanelib/lobby/md5.h"
 
 namespace {
@@ -34,9 +35,7 @@ CValue Hmac(const unsigned char* key, const std::vector<unsigned char>& message)
 
 CValue Sha256(const unsigned char* bytes, size_t length)
 {
-    unsigned char out[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256(out, bytes, length);
-    return Cut(out);
+    return Cut(ComputeSha256(bytes, length).data());
 }
 
 void Append(std::vector<unsigned char>& bytes, const CString& text)

@@ -2,6 +2,7 @@
 
 #include <enet/enet.h>
 #include <sodium.h>
+#include <sys/socket.h>
 
 #include <algorithm>
 #include <iterator>
@@ -58,7 +59,27 @@ void CMetaserverHost::CreateHost(const ENetAddress& address, int peerCount)
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Could not host the lobby on port " << address.port << "\n";
         return;
     }
+    WidenReceiveBuffer();
     Log(__LINE__) << "META SERVER STARTED\n";
+}
+
+// Every member acknowledges every notice, so a burst of notices to a full
+// channel comes back as thousands of datagrams at once; the library's own
+// buffer holds a few hundred, and each one lost is resent only after a
+// retransmission timeout, which holds back everything after it on that
+// peer's channel, the members' chat lines included. A privileged server
+// passes the system's ceiling; any other gets what the ceiling allows.
+void CMetaserverHost::WidenReceiveBuffer()
+{
+    int bytes = kReceiveBufferBytes;
+    if (setsockopt(m_host->socket, SOL_SOCKET, SO_RCVBUFFORCE, &bytes, sizeof bytes) != 0)
+        setsockopt(m_host->socket, SOL_SOCKET, SO_RCVBUF, &bytes, sizeof bytes);
+    int granted = 0;
+    socklen_t length = sizeof granted;
+    if (getsockopt(m_host->socket, SOL_SOCKET, SO_RCVBUF, &granted, &length) == 0 && granted < bytes)
+        CLogStream(__FILE__, __LINE__, LOG_ERROR)
+            << "The lobby host's receive buffer is " << granted << " bytes, not " << bytes
+            << "; raise net.core.rmem_max, or bursts to many users will be lost and resent late\n";
 }
 
 // Clients hear at once that the server is gone, rather than after their

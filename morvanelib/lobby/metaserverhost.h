@@ -35,6 +35,9 @@ public:
     // The work factor of the login proof that the challenge asks for, until
     // the lobby server sets its own.
     static constexpr int kDefaultPasswordCost = 12;
+    // The socket's receive buffer, room for the acknowledgements of a
+    // notice to some thousands of members.
+    static constexpr int kReceiveBufferBytes = 16 * 1024 * 1024;
 
     // "localhost" binds every local address; another text is resolved.
     CMetaserverHost(CSession* session, const CString& address, unsigned short port, int peerCount);
@@ -72,6 +75,7 @@ private:
     void CreateHost(const ENetAddress& address, int peerCount);
     // False, logged, when the message cannot be written.
     bool WriteMessage(CCommand& message, CByteBuffer& packet);
+    void WidenReceiveBuffer();
     static void KeepFullWindow(ENetPeer& peer);
     void HandleEvent(const ENetEvent& event);
     void HandleControlRecord(ENetPeer& peer, const unsigned char* data, int length);

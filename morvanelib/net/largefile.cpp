@@ -146,6 +146,7 @@ void CLargeFileTransfer::PostStart(int mode)
     if (m_session == nullptr)
         return;
     auto* command = new CStartFileTransfer(GetID(), m_total, m_name, m_dataValue, mode, m_targetMachineId);
+    command->SetDigest(m_digest);
     command->SetTarget(static_cast<unsigned int>(m_session->GetMachineAddress(m_targetMachineId)));
     command->SetTargetPort(m_session->GetMachinePort(m_targetMachineId));
     m_session->PostCommand(command);

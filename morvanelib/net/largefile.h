@@ -66,6 +66,10 @@ public:
     float GetProgress() const;
     void MarkComplete() { m_done = m_total; }
     void SetName(const CString& name, int dataValue);
+    // The SHA-256 (hex) by which the owner names what the blob holds; the
+    // announcement carries it.
+    void SetDigest(const CString& digest) { m_digest = digest; }
+    const CString& GetDigest() const { return m_digest; }
     // Sets the total, which the announcement gave.
     void SetTotal(int total) { m_total = total; }
     int GetTotal() const { return m_total; }
@@ -98,6 +102,7 @@ private:
     int m_targetMachineId;
     CString m_name;
     int m_dataValue = -1;
+    CString m_digest;
     bool m_ok = true;
     CString m_errorText = "undefined error";
     bool m_errorReported = true;

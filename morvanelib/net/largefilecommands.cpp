@@ -1,5 +1,6 @@
 #include "morvanelib/net/largefilecommands.h"
 
+#include "morvanelib/core/sha256.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/largefile.h"
@@ -39,6 +40,8 @@ void CStartFileTransfer::WriteFields(CTokenWriter& writer)
     writer.WriteInt(kKeywordData, m_dataValue);
     writer.WriteString(kKeywordName, m_name);
     writer.WriteInt(kKeywordType, m_mode);
+    if (!m_digest.IsEmpty())
+        writer.WriteString(kKeywordKey, m_digest);
 }
 
 void CStartFileTransfer::ReadField(CTokenReader& reader, int key)
@@ -59,6 +62,9 @@ void CStartFileTransfer::ReadField(CTokenReader& reader, int key)
     case kKeywordType:
         reader.ReadInt(m_mode);
         return;
+    case kKeywordKey:
+        reader.ReadString(m_digest);
+        return;
     default:
         CCommand::ReadField(reader, key);
     }
@@ -67,7 +73,8 @@ void CStartFileTransfer::ReadField(CTokenReader& reader, int key)
 bool CStartFileTransfer::IsValid()
 {
     const int limit = m_mode == kChunkedMode ? CLargeFileTransfer::kMaxChunkCount : CLargeFileTransfer::kMaxBlobSize;
-    return m_size >= 0 && m_size <= limit && m_transfer.type == CLargeFileTransfer::kIdType;
+    return m_size >= 0 && m_size <= limit && m_transfer.type == CLargeFileTransfer::kIdType &&
+           (m_digest.IsEmpty() || IsSha256Hex(m_digest));
 }
 
 // The sending machine finds its own transfer and only takes the announced
@@ -94,6 +101,7 @@ void CStartFileTransfer::Execute()
         transfer = std::make_unique<CTcpFileTransfer>(m_transfer, m_receiverMachineId);
     transfer->SetSession(handler->GetSession());
     transfer->SetName(m_name, m_dataValue);
+    transfer->SetDigest(m_digest);
     transfer->SetTotal(m_size);
     handler->OnTransferStarted(transfer.release());
 }

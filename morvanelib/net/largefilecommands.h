@@ -25,13 +25,16 @@ public:
     // Finds the transfer of that id here, or makes its twin and hands it
     // to the handler.
     void Execute() override;
-    // A size within what a blob of the mode may hold.
+    // A size within what a blob of the mode may hold, and a digest that is
+    // none or one.
     bool IsValid() override;
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
     bool IsAllowedFrom(const CCommandSender& sender) override { return sender.isHost; }
 
+    void SetDigest(const CString& digest) { m_digest = digest; }
     int GetSize() const { return m_size; }
+    const CString& GetDigest() const { return m_digest; }
     int GetMode() const { return m_mode; }
     const CID& GetTransfer() const { return m_transfer; }
 
@@ -40,6 +43,7 @@ private:
     CID m_transfer;
     int m_dataValue = -1;
     CString m_name;
+    CString m_digest;
     int m_mode = kChunkedMode;
     int m_receiverMachineId = -1;
 };

@@ -54,6 +54,8 @@ class CSideMenus;
 class CTopBar;
 class CTutorial;
 class CUnit;
+class CUnitPanels;
+class TUnitPanelOwner;
 
 // The running game's screen: its speed, pause and map-mode controls, its map
 // camera, the autosave schedule and writing, the save menu, the chat rows,
@@ -389,6 +391,9 @@ public:
     void OpenOrdersView(std::unique_ptr<COrdersView> view);
     void CloseOrdersView();
     COrdersView* GetOrdersView() const { return m_ordersView.get(); }
+    // The unit boxes of the selection and the single-unit panel
+    // (ingameidlerunitpanel.cpp); null before the screen is entered.
+    CUnitPanels* GetUnitPanels() const { return m_unitPanels.get(); }
     const SOrderSelection& GetRememberedOrderSelection() const { return m_orderSelection; }
     std::vector<CUnit*> GetSelectedOrderUnits() const override;
     void ShowAirOrderRange(const CUnit& unit, const CAirOrder& mission) override;
@@ -436,6 +441,9 @@ private:
     // ask the screen's views, and those that read the widget itself.
     std::optional<CTextLine> FindViewTooltip(const CGuiObject& widget) const;
     std::optional<CTextLine> FindWidgetKindTooltip(const CGuiObject& widget) const;
+    std::optional<CTextLine> FindUnitPanelTooltip(const CGuiObject& widget) const;
+    void CreateUnitPanels(CKovGui& gui);
+    void UpdateUnitPanels();
     bool IsPanelWidget(const CGuiObject& widget) const;
     int GetScreenHeight() const;
     // A position type of the layouts; (0, 0) for an unknown name.
@@ -569,6 +577,8 @@ private:
     std::unique_ptr<CIngameSettingsScreen> m_settingsScreen;
     std::unique_ptr<CDiploMessageHandler> m_diploMessages;
     std::unique_ptr<COrdersView> m_ordersView;
+    std::unique_ptr<TUnitPanelOwner> m_unitPanelOwner;
+    std::unique_ptr<CUnitPanels> m_unitPanels;
     SOrderSelection m_orderSelection;
     std::unique_ptr<CSideMenus> m_sideMenus;
     CList<CID> m_openBrigadeViews;

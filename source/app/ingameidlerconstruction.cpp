@@ -46,6 +46,8 @@
 #include "source/views/provinceview.h"
 #include "source/views/sidemenus.h"
 #include "source/views/topbar.h"
+#include "source/views/unitpanelowner.h"
+#include "source/views/unitpanels.h"
 
 namespace
 {
@@ -104,6 +106,7 @@ CInGameIdler::CInGameIdler(CKovApplication& application, bool multiplayer)
 // current idler.
 CInGameIdler::~CInGameIdler()
 {
+    m_unitPanels.reset();
     CloseOrdersView();
     m_tutorial.reset();
     if (m_chatBuffer)
@@ -180,6 +183,7 @@ void CInGameIdler::Leave()
     ReleaseTooltipWindow();
     m_console.reset();
     m_combatView.reset();
+    m_unitPanels.reset();
     CloseOrdersView();
     if (GetCurrentIdler() == this)
         SetCurrentIdler(nullptr);
@@ -276,6 +280,7 @@ void CInGameIdler::CreateWindows()
     CreateTooltipWindow(*gui);
     AddUpdateable(std::make_unique<CAlertManager>(*this, *gui));
     CreateDiploMessageRow(*gui);
+    CreateUnitPanels(*gui);
 }
 
 void CInGameIdler::CreateDiploMessageRow(CKovGui& gui)

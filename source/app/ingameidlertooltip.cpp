@@ -128,7 +128,9 @@ CTextLine CInGameIdler::GetTooltipText(const CGuiObject* widget) const
         if (!shield.text.IsEmpty())
             return shield;
     }
-    std::optional<CTextLine> record = FindViewTooltip(*widget);
+    std::optional<CTextLine> record = FindUnitPanelTooltip(*widget);
+    if (!record)
+        record = FindViewTooltip(*widget);
     if (!record)
         record = FindWidgetKindTooltip(*widget);
     if (!record)

@@ -65,6 +65,7 @@ void CInGameIdler::Update()
     }
     DeselectQueued();
     UpdateViews();
+    UpdateUnitPanels();
     m_logToggled = false;
     const float now = static_cast<float>(ReadFrameClock());
     LogTimerCheck(now);

@@ -331,17 +331,42 @@ CString& CCountry::GetThreatWarningText(CString& out, const CCountryTag& otherTa
     return out;
 }
 
+// Every frame of the politics view asks this of a country that may own
+// thousands of provinces, each with many cores. Whether a core's country
+// qualifies does not depend on the province, so each is judged at its first
+// sight, and ownership is marked by id rather than looked up in the list.
 CList<CCountryTag> CCountry::GetPossiblePuppets() const
 {
     CList<CCountryTag> puppets;
-    for (const auto* owned = m_ownedProvinces.GetHead(); owned; owned = owned->next) {
-        const CProvince* province = GetCurrentGameState().GetProvince(owned->value);
-        if (province == nullptr || owned->value == m_capital || !(province->GetController() == m_tag))
+    const CCurrentGameState& state = GetCurrentGameState();
+    std::vector<bool> owned(static_cast<std::size_t>(std::max(state.GetNumProvinces(), 0)));
+    for (const auto* node = m_ownedProvinces.GetHead(); node; node = node->next) {
+        if (node->value >= 0 && node->value < static_cast<int>(owned.size()))
+            owned[static_cast<std::size_t>(node->value)] = true;
+    }
+    const auto ownsCapital = [&owned](const CCountry& other) {
+        return other.m_capital >= 0 && other.m_capital < static_cast<int>(owned.size()) &&
+               owned[static_cast<std::size_t>(other.m_capital)];
+    };
+    std::vector<bool> seen(static_cast<std::size_t>(std::max(state.GetNumCountries(), 0)));
+    const auto firstSight = [&seen](const CCountryTag& tag) {
+        const auto index = static_cast<std::size_t>(std::max(tag.GetIndex(), 0));
+        if (index >= seen.size())
+            seen.resize(index + 1);
+        if (seen[index])
+            return false;
+        seen[index] = true;
+        return true;
+    };
+    for (const auto* node = m_ownedProvinces.GetHead(); node; node = node->next) {
+        const CProvince* province = state.GetProvince(node->value);
+        if (province == nullptr || node->value == m_capital || !(province->GetController() == m_tag))
             continue;
         for (const auto* core = province->GetCores().GetHead(); core; core = core->next) {
+            if (!firstSight(core->value))
+                continue;
             const CCountry* other = CountryOf(core->value);
-            if (other && other != this && !other->Exists() && !puppets.Contains(core->value) &&
-                m_ownedProvinces.Contains(other->m_capital))
+            if (other && other != this && !other->Exists() && ownsCapital(*other))
                 puppets.AddTail(core->value);
         }
     }

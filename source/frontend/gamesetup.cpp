@@ -190,13 +190,6 @@ void CGameSetup::Post(CCommand* command) const
         delete command;
 }
 
-// Transfers come with the start of multiplayer games; until then one that
-// arrives is dropped.
-void CGameSetup::OnTransferStarted(CLargeFileTransfer* transfer)
-{
-    delete transfer;
-}
-
 void CGameSetup::BindScreenWindow()
 {
     if (m_window == nullptr)
@@ -347,6 +340,7 @@ void CGameSetup::Update()
     }
     KeepLobbyAlive();
     LoadSaveOnceSent();
+    ReceiveSave();
     const bool playersChanged = state.TestAndClearPlayersChanged();
     if (m_nationPanelDirty || playersChanged) {
         m_nationPanelDirty = false;
@@ -556,6 +550,10 @@ void CGameSetup::Reset()
         m_window->Hide();
     m_chosenSaveName = CString();
     m_transferPending = false;
+    m_saveLoaded = true;
+    m_saveData.reset();
+    m_compressedSave.reset();
+    m_receivingTransfer.reset();
     if (GetGameMode() != 2)
         SelectFirstBookmark();
 }

@@ -16,6 +16,7 @@
 #include "source/frontend/setupoption.h"
 #include "source/game/kovdate.h"
 #include "source/game/player.h"
+#include "source/game/savetransfer.h"
 
 class CButton;
 class CChatBuffer;
@@ -73,13 +74,14 @@ public:
     virtual void OnPlayerDisconnected(const CPlayer& player);
     // The player took a country.
     virtual void OnPlayerCountryChanged(const CPlayer& player);
-    // Back to the scenario's start; clear also drops the players.
-    virtual void OnGameReset(bool) {}
+    // Back to the scenario's start, the chosen save set aside; clear also
+    // drops the players.
+    virtual void OnGameReset(bool clearPlayers);
     virtual void OnGamePlayOptionsChanged();
 
     // The session's and the transfers' reports.
     void OnSessionEvent(int event) override;
-    void OnProgress(int, float, bool) override {}
+    void OnProgress(int machineId, float progress, bool done) override;
     void OnTransferStarted(CLargeFileTransfer* transfer) override;
     CSession* GetSession() override;
 
@@ -172,6 +174,16 @@ private:
     // Once every player has the chosen save, the host loads it too.
     void LoadSaveOnceSent();
     void LoadChosenSave();
+    // A joined machine's side: the host's save taken, checked and loaded.
+    void ReceiveSave();
+    void LoadReceivedSave(CLargeFileTransfer& transfer);
+    // The options and the map follow a loaded save; false, reported, when
+    // it did not load.
+    bool TakeLoadedSave(bool loaded);
+    void ShowMapColours() const;
+    void SendSaveTo(CHumanItem& row);
+    void RunTransferStep(CLargeFileTransfer& transfer);
+    void ReportTransferError(CLargeFileTransfer& transfer);
     // The application and the front end take a new offline session of that
     // name; the one before is disconnected first.
     void ReplaceSession(const CString& offlineName);
@@ -204,6 +216,13 @@ private:
     bool m_nationPanelDirty = false;
     CString m_chosenSaveName;
     bool m_transferPending = false;
+    bool m_saveLoaded = true;
+    // The chosen save's, or on a joined machine the local file's of the
+    // announced name.
+    CSaveFingerprint m_saveFingerprint;
+    std::unique_ptr<CByteBuffer> m_saveData;
+    std::unique_ptr<CByteBuffer> m_compressedSave;
+    std::unique_ptr<CLargeFileTransfer> m_receivingTransfer;
     CString m_title;
     CFixedWindow* m_optionWindow = nullptr;
     CSetupOption m_difficulty;

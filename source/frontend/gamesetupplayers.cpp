@@ -78,6 +78,8 @@ void CGameSetup::OnPlayerConnected(const CPlayer& player)
     list->AddItem(row, true);
     if (m_window == nullptr || !m_window->IsVisible())
         row->GetWindow()->Hide();
+    if (m_saveData && player.machineId != m_localPlayer.machineId)
+        SendSaveTo(*row);
     ShowPlayerCount();
     AddChatLogText(RenderedWithName("PLR_CONNECT", player.name));
 }

@@ -69,6 +69,18 @@ CString WriteTemporary(TSave& state, const CString& path)
     return temporary;
 }
 
+// A temporary that cannot take the final name goes: nothing half-placed
+// stays beside the saves.
+void MoveIntoPlace(const CString& temporary, const CString& path)
+{
+    try {
+        Rename(temporary, path);
+    } catch (const CFileException&) {
+        std::remove(FindPathIgnoringCase(temporary).GetCharPtr());
+        throw;
+    }
+}
+
 } // namespace
 
 CString GetSaveGamePath(const CString& folder, const CString& name)
@@ -78,12 +90,12 @@ CString GetSaveGamePath(const CString& folder, const CString& name)
 
 void WriteSaveGame(CGameState& state, const CString& path)
 {
-    Rename(WriteTemporary(state, path), path);
+    MoveIntoPlace(WriteTemporary(state, path), path);
 }
 
 void WriteSaveGameContent(const CByteBuffer& content, const CString& path)
 {
-    Rename(WriteTemporary(content, path), path);
+    MoveIntoPlace(WriteTemporary(content, path), path);
 }
 
 void WriteAutosave(CGameState& state, const CString& folder)

@@ -1,8 +1,7 @@
 #include "source/game/savetransfer.h"
 
-#include <algorithm>
-
 #include "morvanelib/core/exception.h"
+#include "morvanelib/core/sha256.h"
 #include "morvanelib/io/buffercompression.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/discfile.h"
@@ -22,8 +21,15 @@ CLogStream LogError(int line)
     return CLogStream(__FILE__, line, LOG_ERROR);
 }
 
-// The file's bytes, or false when it cannot be read.
-bool ReadSave(const CString& path, CByteBuffer& content)
+bool Refuse(const CString& name, const char* reason)
+{
+    LogError(__LINE__) << "Refused the saved game \"" << name << "\" from the host: " << reason << "\n";
+    return false;
+}
+
+} // namespace
+
+bool ReadSaveBytes(const CString& path, CByteBuffer& content)
 {
     try {
         CDiscFile file(path, 0, false);
@@ -33,14 +39,66 @@ bool ReadSave(const CString& path, CByteBuffer& content)
     }
 }
 
-} // namespace
-
-int GetByteChecksum(const CByteBuffer& content)
+CSaveFingerprint FingerprintOf(const CByteBuffer& content)
 {
-    unsigned int sum = 0;
-    for (int index = 0; index < content.GetSize(); ++index)
-        sum += content.GetData()[index];
-    return static_cast<int>(sum);
+    return {content.GetSize(), ComputeSha256Hex(content.GetData(), static_cast<std::size_t>(content.GetSize()))};
+}
+
+CSaveFingerprint FingerprintOfFile(const CString& path)
+{
+    CByteBuffer content;
+    return ReadSaveBytes(path, content) ? FingerprintOf(content) : CSaveFingerprint{};
+}
+
+void LabelSaveTransfer(CLargeFileTransfer& transfer, const CString& name, const CSaveFingerprint& fingerprint)
+{
+    transfer.SetName(name, fingerprint.size);
+    transfer.SetDigest(fingerprint.digest);
+}
+
+CSaveFingerprint GetTransferFingerprint(const CLargeFileTransfer& transfer)
+{
+    return {transfer.GetDataValue(), transfer.GetDigest()};
+}
+
+// The announced size bounds the unpacking before any byte is used.
+bool UnpackReceivedSave(const CString& name, const CSaveFingerprint& announced, const CByteBuffer* packed,
+                        CByteBuffer& content)
+{
+    if (!IsPlainName(name))
+        return Refuse(name, "its name is no plain file name");
+    if (announced.size < 0 || announced.size > CLargeFileTransfer::kMaxBlobSize || !IsSha256Hex(announced.digest))
+        return Refuse(name, "it comes without a size and digest");
+    if (packed == nullptr || !DecompressBuffer(*packed, content))
+        return Refuse(name, "it does not unpack");
+    if (!(FingerprintOf(content) == announced))
+        return Refuse(name, "its bytes miss the size or digest");
+    return true;
+}
+
+bool UnpackReceivedSave(CLargeFileTransfer& transfer, CByteBuffer& content)
+{
+    return UnpackReceivedSave(transfer.GetName(), GetTransferFingerprint(transfer), transfer.GetBlob(), content);
+}
+
+bool StoreReceivedSave(const CByteBuffer& content, const CString& path)
+{
+    const CSaveFingerprint local = FingerprintOfFile(path);
+    if (local == FingerprintOf(content))
+        return true;
+    if (local.size >= 0) {
+        LogError(__LINE__) << "Kept the different local save " << path << "; the received game is loaded from memory\n";
+        return false;
+    }
+    try {
+        CDiscFile::CreateDirectories(path);
+        WriteSaveGameContent(content, path);
+    } catch (const CFileException& failure) {
+        CLogStream(__FILE__, __LINE__, LOG_MESSAGING_DEBUG) << "failed to store game locally\n";
+        LogError(__LINE__) << failure.GetDescription() << "\n";
+        return false;
+    }
+    return true;
 }
 
 CSaveTransfers::CSaveTransfers(CSession& session) : m_session(session)
@@ -73,7 +131,7 @@ bool CSaveTransfers::SendSaveGame(const CString& name)
 {
     CByteBuffer content;
     CByteBuffer packed;
-    if (!ReadSave(GetSaveGamePath(kSaveGameFolder, name), content) || !CompressBuffer(content, packed)) {
+    if (!ReadSaveBytes(GetSaveGamePath(kSaveGameFolder, name), content) || !CompressBuffer(content, packed)) {
         LogError(__LINE__) << "Could not send the saved game " << name << "\n";
         return false;
     }
@@ -83,7 +141,7 @@ bool CSaveTransfers::SendSaveGame(const CString& name)
             continue;
         auto transfer = std::make_unique<CTcpFileTransfer>(CID{}, node->value);
         transfer->SetSession(&m_session);
-        transfer->SetName(name, GetByteChecksum(content));
+        LabelSaveTransfer(*transfer, name, FingerprintOf(content));
         transfer->SendBlob(packed);
         m_transfers.push_back(std::move(transfer));
     }
@@ -106,11 +164,12 @@ void CSaveTransfers::Update()
 void CSaveTransfers::Receive(CLargeFileTransfer& transfer)
 {
     CByteBuffer content;
-    if (!AcceptSave(transfer, content)) {
+    if (!UnpackReceivedSave(transfer, content)) {
         m_failed = true;
         return;
     }
     const CString path = GetSaveGamePath(kSaveGameFolder, transfer.GetName());
+    StoreReceivedSave(content, path);
     if (!GetCurrentGameState().LoadSaveGame(content, path)) {
         Refuse(transfer.GetName(), "it does not load");
         m_failed = true;
@@ -118,47 +177,6 @@ void CSaveTransfers::Receive(CLargeFileTransfer& transfer)
     }
     m_loaded = true;
     transfer.SendChunkReceived();
-}
-
-// A save goes only into the save folder, under a plain name, and never over
-// a different save of that name; one that is there already is used.
-bool CSaveTransfers::AcceptSave(CLargeFileTransfer& transfer, CByteBuffer& content)
-{
-    const CString& name = transfer.GetName();
-    if (!IsPlainName(name)) {
-        Refuse(name, "its name is no plain file name");
-        return false;
-    }
-    if (!DecompressBuffer(*transfer.GetBlob(), content)) {
-        Refuse(name, "it does not unpack");
-        return false;
-    }
-    if (GetByteChecksum(content) != transfer.GetDataValue()) {
-        Refuse(name, "its bytes miss the checksum");
-        return false;
-    }
-    const CString path = GetSaveGamePath(kSaveGameFolder, name);
-    CByteBuffer existing;
-    if (ReadSave(path, existing)) {
-        if (existing.GetSize() == content.GetSize() &&
-            std::equal(existing.GetData(), existing.GetData() + existing.GetSize(), content.GetData()))
-            return true;
-        Refuse(name, "a different save of that name is here");
-        return false;
-    }
-    CDiscFile::CreateDirectories(path);
-    try {
-        WriteSaveGameContent(content, path);
-    } catch (const CFileException& failure) {
-        Refuse(name, failure.GetDescription().GetCharPtr());
-        return false;
-    }
-    return true;
-}
-
-void CSaveTransfers::Refuse(const CString& name, const char* reason)
-{
-    LogError(__LINE__) << "Refused the saved game \"" << name << "\" from the host: " << reason << "\n";
 }
 
 bool CSaveTransfers::HaveAllReceived() const

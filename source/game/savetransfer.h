@@ -9,11 +9,41 @@
 
 class CByteBuffer;
 
+// What tells two saves of one name apart: their size and SHA-256 (hex). The
+// empty one (size -1) stands for a save that is not there.
+struct CSaveFingerprint
+{
+    int size = -1;
+    CString digest;
+
+    bool operator==(const CSaveFingerprint& other) const { return size == other.size && digest == other.digest; }
+};
+
+// The whole file, or false when it cannot be read.
+bool ReadSaveBytes(const CString& path, CByteBuffer& content);
+CSaveFingerprint FingerprintOf(const CByteBuffer& content);
+// The file's, or the empty one when it cannot be read.
+CSaveFingerprint FingerprintOfFile(const CString& path);
+// A save's transfer carries its name, its size as the data value and its
+// digest.
+void LabelSaveTransfer(CLargeFileTransfer& transfer, const CString& name, const CSaveFingerprint& fingerprint);
+CSaveFingerprint GetTransferFingerprint(const CLargeFileTransfer& transfer);
+// The bytes of a received save: a plain file name, and a packed blob that
+// unpacks to exactly the announced size and digest. False, logged, for any
+// other.
+bool UnpackReceivedSave(const CString& name, const CSaveFingerprint& announced, const CByteBuffer* packed,
+                        CByteBuffer& content);
+bool UnpackReceivedSave(CLargeFileTransfer& transfer, CByteBuffer& content);
+// Stores a checked save at the path, written aside and renamed into place,
+// never over a different save of that name (the game is loaded from the
+// received bytes). False, logged, when it is not there afterwards.
+bool StoreReceivedSave(const CByteBuffer& content, const CString& path);
+
 // The game set-up's part in sending a loaded game to the machines that
-// join, without its screen, until the front end comes: the host sends each
-// other machine the compressed save with its name and checksum over the
-// large-file link; a joining machine checks what it got, writes it into the
-// save folder and loads it. Every machine registers one under the handler's
+// join, for a program without the screen: the host sends each other machine
+// the compressed save with its name and fingerprint over the large-file
+// link; a joining machine checks what it got, stores it in the save folder
+// and loads it. Every machine registers one under the handler's
 // fixed id. Main thread only.
 class CSaveTransfers : public CLargefileHandlerInterface
 {
@@ -45,9 +75,6 @@ public:
 
 private:
     void Receive(CLargeFileTransfer& transfer);
-    // The bytes to load, or false after logging why they are refused.
-    bool AcceptSave(CLargeFileTransfer& transfer, CByteBuffer& content);
-    void Refuse(const CString& name, const char* reason);
 
     CSession& m_session;
     std::vector<std::unique_ptr<CLargeFileTransfer>> m_transfers;
@@ -55,6 +82,3 @@ private:
     bool m_loaded = false;
     bool m_failed = false;
 };
-
-// The sum of the bytes, which names a save along with its file name.
-int GetByteChecksum(const CByteBuffer& content);

@@ -21,7 +21,7 @@
 #include "source/units/unit.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/playercountry.h"
-#include "source/views/productionpercent.h"
+#include "source/views/percenttext.h"
 #include "source/views/standardpostconfirm.h"
 #include "source/views/widgetstate.h"
 

@@ -16,6 +16,7 @@
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
 #include "source/views/combatoptions.h"
+#include "source/views/percenttext.h"
 
 namespace
 {
@@ -30,20 +31,12 @@ CString Fixed(CFixedPoint value, int decimals)
     return CString::FromFixedPointDecimals(value, decimals);
 }
 
-// A fixed-point fraction as a percentage.
-CString Percent(CFixedPoint fraction, int decimals)
-{
-    CFixedPoint percent;
-    percent.SetRaw(static_cast<int>(static_cast<std::int64_t>(fraction.GetRaw()) * 100000 / 1000));
-    return Fixed(percent, decimals);
-}
-
 // Red for 0 and below, green with a plus above; a negative value brings
 // its own minus.
 CString Signed(CFixedPoint value)
 {
     const CString colour = value.GetRaw() < 1 ? CString(kColourBad) : CString(kColourGood) + "+";
-    return colour + Percent(value, 2);
+    return colour + GetPercentText(value, 2);
 }
 
 CFixedPoint Ratio(CFixedPoint a, CFixedPoint b)
@@ -55,7 +48,7 @@ CFixedPoint Ratio(CFixedPoint a, CFixedPoint b)
 
 CString StrengthLine(CFixedPoint strength, CFixedPoint maximum)
 {
-    return Text("CURR_COMB_STR") + kColourNeutral + Percent(Ratio(strength, maximum), 1) + "%" + kColourEnd + "\n";
+    return Text("CURR_COMB_STR") + kColourNeutral + GetPercentText(Ratio(strength, maximum), 1) + "%" + kColourEnd + "\n";
 }
 
 CString OrganisationLine(CFixedPoint organisation)
@@ -65,7 +58,7 @@ CString OrganisationLine(CFixedPoint organisation)
 
 CString ModifierLine(const char* key, CFixedPoint modifier)
 {
-    return Text(key) + ": " + kColourNeutral + Percent(modifier, 2) + kColourEnd + "%\n";
+    return Text(key) + ": " + kColourNeutral + GetPercentText(modifier, 2) + kColourEnd + "%\n";
 }
 
 template <typename TModifiers>
@@ -181,7 +174,7 @@ CTextLine CShipOption::GetStatisticsTooltip(const CGuiObject* widget)
         const CProvince* location = unit->GetLocationProvince();
         const CFixedPoint impact = location ? location->GetWeather().GetPrecipitationImpact() : CFixedPoint();
         if (impact.GetRaw() != 0)
-            text += CString("(") + (impact.GetRaw() < 0 ? kColourBad : kColourGood) + Percent(impact, 0) + "%" +
+            text += CString("(") + (impact.GetRaw() < 0 ? kColourBad : kColourGood) + GetPercentText(impact, 0) + "%" +
                     kColourEnd + ")";
         text += "\n";
     }

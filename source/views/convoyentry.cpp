@@ -12,7 +12,7 @@
 #include "source/map/province.h"
 #include "source/views/convoydetails.h"
 #include "source/views/ingameviewowner.h"
-#include "source/views/productionpercent.h"
+#include "source/views/percenttext.h"
 #include "source/views/widgetstate.h"
 
 namespace

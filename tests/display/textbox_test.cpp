@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "morvanelib/graphics/2dobject.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/textbox.h"
 #include "tests/display/guidisplay.h"
@@ -31,6 +32,35 @@ TEST_F(GuiDisplayTest, ATextBoxAndATooltipWindowShowTheirTexts)
     box->Hide();
     tooltipText->Hide();
     EXPECT_GT(CompareFrames(shown, Draw(), {16, 0.0}).differingShare, 0.01);
+}
+
+// The pointer finds a text box where its text is drawn, from the box's top
+// row to its bottom one, and nowhere below.
+TEST_F(GuiDisplayTest, ThePointerFindsATextBoxWhereItsTextIsDrawn)
+{
+    Make(320, 240);
+    CTextBox* box = m_gui->CreateTextBox("defaultTextBox");
+    ASSERT_NE(box, nullptr);
+    box->SetPosition(10, 40);
+    box->SetText(CString("Tirana holds"));
+    box->Show();
+    Draw();
+    const C2dObject& text = *box->GetTextObject();
+    const CPoint<float> corner = text.GetScreenPosition();
+    const CPoint<short> size = text.GetSize();
+    ASSERT_GT(size.y, 2);
+    const int middle = static_cast<int>(corner.x) + size.x / 2;
+    const int top = static_cast<int>(corner.y);
+    const struct
+    {
+        int y;
+        bool found;
+    } rows[] = {{top, true}, {top + size.y / 2, true}, {top + size.y - 1, true}, {top + size.y + 2, false}};
+    for (const auto& row : rows) {
+        Frame(middle, row.y);
+        Frame(middle, row.y);
+        EXPECT_EQ(m_gui->GetHoveredObject() == box, row.found) << "row " << row.y << " of a box from " << top;
+    }
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "morvanelib/gui/fixedwindow.h"
 #include "source/app/ingameidler.h"
 #include "source/game/gamestate.h"
@@ -17,6 +19,15 @@ namespace
 constexpr int kBerlin = 89;
 // Cologne, a German province the group can fly over.
 constexpr int kTarget = 102;
+
+// The text of the saved block of the mission.
+std::string SavedMission(const std::string& save, const std::string& type)
+{
+    const std::string::size_type start = save.find(type + "=");
+    if (start == std::string::npos)
+        return std::string();
+    return save.substr(start, save.find('}', start) - start);
+}
 
 CUnit* FindGermanAirGroup(const CProvince& province)
 {
@@ -50,4 +61,17 @@ void PlayAirOrders(CScreenDriver& driver)
         ASSERT_TRUE(driver.Click(FindWidget(window, {"increase_stance_button"})));
         driver.Frames(2);
     }
+}
+
+void CheckAirOrdersSave(CScreenDriver& driver)
+{
+    const CFixedWindow* window = driver.FindShownWindow("air_unit_order");
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(driver.Click(FindWidget(window, {"accept"})));
+    driver.Frame();
+    EXPECT_EQ(driver.FindShownWindow("air_unit_order"), nullptr);
+    EXPECT_EQ(driver.GetIdler().GetOrdersView(), nullptr);
+    const std::string mission = SavedMission(driver.SaveAfterADay(), "air_superiority");
+    EXPECT_NE(mission.find("province=" + std::to_string(kTarget)), std::string::npos) << mission;
+    EXPECT_NE(mission.find("stance=2"), std::string::npos) << mission;
 }

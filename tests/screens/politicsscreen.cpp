@@ -7,10 +7,14 @@
 
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
+#include "morvanelib/gui/instanttextbox.h"
 #include "source/app/ingameidler.h"
+#include "source/economy/governmentposition.h"
 #include "source/economy/law.h"
+#include "source/economy/minister.h"
 #include "source/economy/occupation.h"
 #include "source/views/lawentries.h"
+#include "source/views/ministeritem.h"
 #include "source/views/policyentries.h"
 #include "source/views/politicsview.h"
 #include "source/views/puppetentries.h"
@@ -20,6 +24,10 @@
 
 namespace
 {
+
+const char kForeignMinister[] = "foreign_minister";
+// GER's admissible foreign-minister candidate with a portrait.
+constexpr unsigned int kAlbrecht = 907;
 
 CPoliticsView* OpenScreen(CScreenDriver& driver)
 {
@@ -68,7 +76,51 @@ std::string SavedOwner(const std::string& save, int province)
     return owner == std::string::npos ? std::string() : save.substr(owner + 7, 3);
 }
 
+// The foreign minister's row of the cabinet lists; null without one.
+const CMinisterItem* ForeignMinisterRow(const CPoliticsView& view)
+{
+    const auto isForeign = [](const CMinisterItem& row) {
+        return row.GetGovernmentPosition() != nullptr && row.GetGovernmentPosition()->GetKey() == kForeignMinister;
+    };
+    const CFixedWindow& window = *view.GetMainWindow();
+    const CMinisterItem* row = FindRow<CMinisterItem>(window.GetListbox("minister_list1"), isForeign);
+    return row != nullptr ? row : FindRow<CMinisterItem>(window.GetListbox("minister_list2"), isForeign);
+}
+
 } // namespace
+
+void PlayPolitics(CScreenDriver& driver)
+{
+    EXPECT_NE(OpenScreen(driver), nullptr);
+}
+
+void PlayPoliticsMinisters(CScreenDriver& driver)
+{
+    CPoliticsView* view = OpenScreen(driver);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ClickRowButton(driver, ForeignMinisterRow(*view), "replace_minister"));
+    const CFixedWindow* selection = Subwindow(*view, "minister_select_win");
+    ASSERT_TRUE(selection != nullptr && selection->IsVisible());
+    EXPECT_FALSE(view->GetMainWindow()->GetListbox("minister_list1")->IsVisible());
+}
+
+void CheckPoliticsMinistersSave(CScreenDriver& driver)
+{
+    auto* view = driver.GetView<CPoliticsView>(CPoliticsView::kArea);
+    const CFixedWindow* selection = Subwindow(*view, "minister_select_win");
+    const auto* albrecht =
+        FindRow<CMinisterItem>(selection->GetListbox("minister_list_select_new"), [](const CMinisterItem& row) {
+            return row.GetFixedMinister() != nullptr && row.GetFixedMinister()->GetID().number == kAlbrecht;
+        });
+    ASSERT_TRUE(ClickRowButton(driver, albrecht, "replace_minister"));
+    driver.Frames(2);
+    EXPECT_FALSE(selection->IsVisible());
+    // The cabinet row follows once the command has run.
+    const CFixedWindow* row = ForeignMinisterRow(*view)->GetWindow();
+    EXPECT_EQ(row->GetInstantTextBox("name")->GetText(), CString("Konrad Albrecht"));
+    const std::string save = driver.SaveAfterADay();
+    EXPECT_EQ(ReadSavedValues(save, "GER", kForeignMinister), std::vector<std::string>{std::to_string(kAlbrecht)});
+}
 
 void PlayPoliticsLaws(CScreenDriver& driver)
 {

@@ -2,6 +2,15 @@
 
 class CScreenDriver;
 
+// Germany's politics screen opened from the top bar.
+void PlayPolitics(CScreenDriver& driver);
+// Its foreign minister's replace button clicked: the candidates to choose
+// from.
+void PlayPoliticsMinisters(CScreenDriver& driver);
+// Konrad Albrecht selected: his cabinet row follows, and a day later the
+// save holds him as GER's foreign minister.
+void CheckPoliticsMinistersSave(CScreenDriver& driver);
+
 // Germany's politics screen: the conscription row's selection opened, and
 // the confirmation of the one-year draft asked for.
 void PlayPoliticsLaws(CScreenDriver& driver);

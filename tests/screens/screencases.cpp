@@ -9,6 +9,7 @@
 #include "tests/screens/productionlistsscreen.h"
 #include "tests/screens/productionscreen.h"
 #include "tests/screens/technologyscreen.h"
+#include "tests/screens/unitpanelscreen.h"
 
 std::vector<CScreenCase> GetScreenCases()
 {
@@ -29,9 +30,20 @@ std::vector<CScreenCase> GetScreenCases()
          {"topbar", "country_diplomacy", "faction_box_window", "diplomacy_faction_sort_window",
           "diplomatic_country_entry"},
          PlayDiplomacyView, {}},
+        {"diplomacy_panel", "GER", nullptr, {},
+         {"country_diplomacy", "diplo_status_entry", "domesticpanel_relation_entry", "diploactionentry"},
+         PlayDiplomacyPanel, {}},
+        {"proposal_dialog", "GER", nullptr, PrepareWithoutPolishPact, {"country_diplomacy", "diploactionentry", "DefaultDiplomacyDialog"},
+         PlayProposalDialog, CheckProposalSave},
+        {"espionage", "GER", "driver", PrepareHalfYearSave,
+         {"country_espionage", "espionage_country_entry", "spy_mission_entry", "DefaultConfirm"}, PlayEspionage,
+         CheckEspionageSave},
         {"espionage_target", "GER", nullptr, PrepareCertainSpies,
          {"country_espionage", "spy_unitbrowse_entry", "spy_basebrowse_entry", "espionage_research_entry"},
          PlayEspionageTarget, {}},
+        {"politics", "GER", nullptr, {}, {"topbar", "country_politics", "minister_entry"}, PlayPolitics, {}},
+        {"politics_ministers", "GER", nullptr, {}, {"country_politics", "minister_entry", "minister_select_entry"},
+         PlayPoliticsMinisters, CheckPoliticsMinistersSave},
         {"politics_laws", "GER", nullptr, {},
          {"country_politics", "current_law_entry", "possible_law_entry", "DefaultDialog"}, PlayPoliticsLaws,
          CheckPoliticsLawsSave},
@@ -46,12 +58,16 @@ std::vector<CScreenCase> GetScreenCases()
         {"offer_call_to_arms", "FRA", nullptr, {}, {"DefaultDialog"}, PlayCallToArms, {}},
         {"diplomatic_offer_icons", "GER", nullptr, {},
          {"diplomessageicons_window", "diplomessageicon_entry_window", "ToolTip"}, PlayDiploMessageIcons, {}},
-        {"air_orders", "GER", nullptr, {}, {"air_unit_order", "order_entry", "datewidget"}, PlayAirOrders, {}},
+        {"air_orders", "GER", nullptr, {}, {"air_unit_order", "order_entry", "datewidget"}, PlayAirOrders,
+         CheckAirOrdersSave},
         {"production_lists", "GER", nullptr, {},
          {"country_production", "queue_entry", "ai_need_entry", "convoy_entry", "production_trade_item"},
          PlayProductionLists, {}},
         {"convoy_creation", "GER", nullptr, {},
          {"convoy_settings", "convoy_creation_window", "convoy_province_entry"}, PlayConvoyCreation,
          CheckConvoyCreationSave},
+        {"unit_boxes", "GER", nullptr, {}, {"unitpanel"}, PlayUnitBoxes, {}},
+        {"leader_panel", "GER", nullptr, {}, {"leader_selection_panel", "leader_entry", "trait_entry"},
+         PlayLeaderPanel, CheckLeaderPanelSave},
     };
 }

@@ -34,9 +34,9 @@ namespace
 // test reads the previous frame's drawing.
 constexpr int kSettleFrames = 2;
 constexpr int kDragSteps = 4;
-// Clicks land this far inside a widget's top-left corner, clear of a
-// centred caption.
-constexpr int kCaptionMargin = 3;
+// A dragged knob puts its leading edge under the pointer, so it is gripped
+// just inside that edge: the drag then moves it by the pixels asked.
+constexpr int kKnobGrip = 3;
 // Frames of the fastest speed that surely cover a day.
 constexpr int kMostFramesOfADay = 20000;
 constexpr int kFastestSpeedSteps = 4;
@@ -69,6 +69,13 @@ constexpr CButtonMessage kLeftButtonMessages[] = {
     {WM_LBUTTONDOWN, CInputEvent::KIND_PRESSED},
     {WM_LBUTTONUP, CInputEvent::KIND_RELEASED},
 };
+
+CPoint<int> MiddleOf(const C2dObject& object)
+{
+    const CPoint<float> corner = object.GetScreenPosition();
+    const CPoint<short> size = object.GetSize();
+    return {static_cast<int>(corner.x) + size.x / 2, static_cast<int>(corner.y) + size.y / 2};
+}
 
 } // namespace
 
@@ -165,8 +172,7 @@ bool CScreenDriver::FindAimPoint(const CGuiObject* widget, CPoint<int>& aim)
         object = dynamic_cast<const C2dObject*>(owner->GetGraphicalObject());
     if (object == nullptr)
         return false;
-    const CPoint<float> corner = object->GetScreenPosition();
-    aim = {static_cast<int>(corner.x) + kCaptionMargin, static_cast<int>(corner.y) + kCaptionMargin};
+    aim = MiddleOf(*object);
     return true;
 }
 
@@ -217,9 +223,8 @@ bool CScreenDriver::DragSlider(const CFixedWindow* window, const char* scrollbar
     if (knob == nullptr || !knob->IsVisible())
         return false;
     // The knob lies in the bar, the bar in the window.
-    const CPoint<int> start{
-        window->GetPosition().x + bar->GetPosition().x + knob->GetPosition().x + kCaptionMargin,
-        window->GetPosition().y + bar->GetPosition().y + knob->GetPosition().y + kCaptionMargin};
+    const CPoint<int> start{window->GetPosition().x + bar->GetPosition().x + knob->GetPosition().x + kKnobGrip,
+                            window->GetPosition().y + bar->GetPosition().y + knob->GetPosition().y + kKnobGrip};
     MovePointer(start);
     PushLeftButton(true);
     for (int step = 1; step <= kDragSteps; ++step)

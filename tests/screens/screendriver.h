@@ -78,8 +78,8 @@ public:
 
 private:
     CCountryView* GetPanel(int area) const;
-    // Where a click on the widget is aimed: a window's middle, just inside
-    // a button's or check box's top-left corner; false when the widget has neither.
+    // Where a click on the widget is aimed: the middle of a window, a
+    // button's sprite or a check box's; false when the widget has none.
     static bool FindAimPoint(const CGuiObject* widget, CPoint<int>& aim);
     void MovePointer(CPoint<int> to);
     void PushLeftButton(bool down);

@@ -53,6 +53,15 @@ CByteBuffer MakeBlob(int size)
     return blob;
 }
 
+const CString kDigest("ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+
+CStartFileTransfer* WithDigest(const CString& digest)
+{
+    auto* start = new CStartFileTransfer(CID{CLargeFileTransfer::kIdType, 1}, 5, "a", 0, CStartFileTransfer::kTcpMode, 2);
+    start->SetDigest(digest);
+    return start;
+}
+
 int CountLines(const std::vector<CString>& lines, const char* text)
 {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [text](const CString& line) {
@@ -211,9 +220,11 @@ TEST_F(LargeFileTest, CommandsKeepTheirFieldsOnTheWire)
 {
     const CID id{CLargeFileTransfer::kIdType, 9};
     CStartFileTransfer start(id, 2500, "1936 game", 4242, CStartFileTransfer::kTcpMode, 2);
+    start.SetDigest(kDigest);
     const auto startCopy = RoundTrip(start);
     ASSERT_NE(startCopy, nullptr);
     EXPECT_EQ(startCopy->GetSize(), 2500);
+    EXPECT_EQ(startCopy->GetDigest(), kDigest);
     EXPECT_EQ(startCopy->GetMode(), CStartFileTransfer::kTcpMode);
     EXPECT_EQ(startCopy->GetTransfer(), id);
     EXPECT_TRUE(startCopy->IsTargetAsynchronous());
@@ -253,6 +264,9 @@ TEST(LargeFileCommands, ValuesAndSendersAreChecked)
         {"too many chunks",
          std::make_unique<CStartFileTransfer>(id, CLargeFileTransfer::kMaxChunkCount + 1, "a", 0, chunked, 2), false},
         {"an id of the game", std::make_unique<CStartFileTransfer>(CID{4713, 1}, 5, "a", 0, tcp, 2), false},
+        {"a digest", std::unique_ptr<CCommand>(WithDigest(kDigest)), true},
+        {"a short digest", std::unique_ptr<CCommand>(WithDigest(kDigest.Mid(0, 63))), false},
+        {"no hex digest", std::unique_ptr<CCommand>(WithDigest(kDigest.Mid(0, 63) + "g")), false},
         {"empty chunk", std::make_unique<CSendChunk>(id, CByteBuffer()), false},
         {"one byte", std::make_unique<CSendChunk>(id, MakeBlob(1)), true},
         {"chunk too large", std::make_unique<CSendChunk>(id, MakeBlob(1025)), false},

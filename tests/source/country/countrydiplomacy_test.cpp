@@ -10,6 +10,7 @@
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "source/game/kovdate.h"
 #include "source/map/province.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
@@ -270,3 +271,34 @@ TEST_F(CountryDiplomacyTest, OnlyALargerNeighbourAtWarWithTheLeaderMakesAFaction
 }
 
 } // namespace
+
+namespace
+{
+
+std::string Tags(const CList<CCountryTag>& tags)
+{
+    std::string text;
+    for (const auto* node = tags.GetHead(); node; node = node->next)
+        text += std::string(text.empty() ? "" : " ") + node->value.GetLetters();
+    return text;
+}
+
+} // namespace
+
+// Germany takes Luxembourg (88), no longer a core of its own, and Albania
+// (251, 252) whole; Cologne (102) is made a core of Denmark, which still
+// exists, then of Albania and Luxembourg. Each candidate is listed once, in
+// the order first met, and a province Germany does not control adds none.
+TEST_F(CountryDiplomacyTest, PossiblePuppetsAreListedOnceInTheOrderFirstMet)
+{
+    const CCountryTag germany = LookupCountryTag("GER");
+    CProvince& cologne = *GetCurrentGameState().GetProvince(102);
+    for (const char* tag : {"DAN", "ALB", "LUX"})
+        cologne.AddCore(LookupCountryTag(tag), false);
+    GetCurrentGameState().GetProvince(88)->RemoveCore(LookupCountryTag("LUX"), false);
+    for (int id : {88, 251, 252})
+        GetCurrentGameState().GetProvince(id)->TransferTo(germany, CKovDate(), false, false);
+    EXPECT_EQ(Tags(Country("GER").GetPossiblePuppets()), "ALB LUX");
+    cologne.SetController(LookupCountryTag("FRA"), CKovDate(), false, false);
+    EXPECT_EQ(Tags(Country("GER").GetPossiblePuppets()), "ALB");
+}

@@ -46,11 +46,13 @@ TEST_F(CountryUnitsSampleTest, TheGameStartsWithEveryOrderOfBattleNamedAndLed)
     }
     EXPECT_TRUE(Country("SWE").GetUnits().IsEmpty()) << "a country without a file";
     const CCountry& germany = Country("GER");
-    EXPECT_EQ(germany.GetActiveLeaders().GetSize(), 3);
+    // Eight leaders, one of them without a rank and so not in service.
+    EXPECT_EQ(germany.GetActiveLeaders().GetSize(), 7);
     int led = 0;
     for (const auto* node = germany.GetUnits().GetHead(); node; node = node->next)
         led += node->value->HasLeader() ? 1 : 0;
-    EXPECT_EQ(led, 3);
+    // Three by the history, three more by the automatic assignment.
+    EXPECT_EQ(led, 6);
     EXPECT_TRUE(germany.IsNameUsed("1st German Infantry")) << "an unnamed division takes the list's first";
 }
 

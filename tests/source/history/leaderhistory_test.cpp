@@ -47,8 +47,8 @@ TEST_F(LeaderHistoryTest, TheSampleLeadersTakeTheirRanksWithTheDateAndGiveThemBa
 {
     m_game.StartNewGame();
     EXPECT_THAT(m_log.GetLines(LOG_ERROR), IsEmpty());
-    EXPECT_THAT(m_log.GetLines(LOG_SETUP), Contains("History loaded for #history/leaders/GER.txt leaders = 3\n"));
-    ASSERT_EQ(Country("GER").GetLeaders().GetSize(), 3);
+    EXPECT_THAT(m_log.GetLines(LOG_SETUP), Contains("History loaded for #history/leaders/GER.txt leaders = 8\n"));
+    ASSERT_EQ(Country("GER").GetLeaders().GetSize(), 8);
     CLeader* rundstedt = FindLeader(1);
     ASSERT_NE(rundstedt, nullptr);
     EXPECT_EQ(rundstedt->GetCountryTag(), LookupCountryTag("GER"));

@@ -10,7 +10,11 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/war.h"
+#include "source/map/building.h"
 #include "source/units/airorder.h"
+#include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
 #include "source/views/airordersview.h"
@@ -22,6 +26,7 @@
 namespace {
 
 constexpr int kBerlin = 89;
+constexpr int kWarsaw = 203;
 
 class AirOrdersViewTest : public OrdersViewTest
 {
@@ -169,6 +174,129 @@ TEST_F(AirOrdersViewTest, WingsCountAsFightersTacticalOrStrategicBombers)
     EXPECT_EQ(kinds.fighters, 1);
     EXPECT_EQ(kinds.tactical, 1);
     EXPECT_EQ(kinds.strategic, 2);
+}
+
+// What a row of the offer table adds to a German group based in Berlin.
+enum EOfferSetting
+{
+    kNothingMore,
+    // Based on a German carrier that stands in the target and has no room left.
+    kOnAFullCarrier,
+    kCarryingParatroopers,
+    // The target, German, is held by Poland: a paradrop on it fails.
+    kParatroopersOverAHeldProvince,
+    kRadarStationInTarget,
+    kIndustryInTarget,
+    // A German army in the selection as well: it cannot enter a sea target.
+    kWithAnArmySelected,
+};
+
+// The missions offered and the one chosen for a German group by its wings,
+// its base and cargo, the target, a war with Poland and Germany's nukes.
+TEST_F(AirOrdersViewTest, TheOfferChoosesByBaseNukesWarAndWings)
+{
+    constexpr int kWesternBaltic = 371;
+    constexpr int kLodz = 204;
+    constexpr int kFrankfurtOder = 97;
+    const struct
+    {
+        const char* name;
+        std::initializer_list<const char*> wings;
+        EOfferSetting setting;
+        int target;
+        bool atWar;
+        int nukes;
+        const char* chosen;
+        // The chosen mission passed the selection check; one that failed
+        // leaves "accept" disabled.
+        bool passes;
+        // The offered tags the list starts with, each followed by a space.
+        const char* heads;
+    } cases[] = {
+        {"fighters over their own base", {"interceptor", "interceptor"}, kNothingMore, kBerlin, false, 0,
+         "rebase_air", true, ""},
+        {"fighters against an enemy", {"interceptor", "interceptor"}, kNothingMore, kWarsaw, true, 0,
+         "air_superiority", true, ""},
+        {"fighters over a neutral", {"interceptor", "interceptor"}, kNothingMore, kWarsaw, false, 0,
+         "air_intercept", true, ""},
+        {"strategic bombers with a nuke", {"strategic_bomber"}, kNothingMore, kWarsaw, false, 1, "nuke_mission",
+         false, ""},
+        {"a nuke but no strategic attack", {"interceptor"}, kNothingMore, kWarsaw, false, 1, "air_intercept", true,
+         ""},
+        {"carrier planes over their carrier", {"cag", "cag"}, kOnAFullCarrier, kWesternBaltic, false, 0,
+         "carrier_protection", true, "carrier_protection air_superiority "},
+        {"paratroopers over an enemy", {"transport_plane"}, kCarryingParatroopers, kWarsaw, true, 0,
+         "paradrop_mission", true, ""},
+        {"paratroopers over a German province Poland holds", {"transport_plane"}, kParatroopersOverAHeldProvince,
+         kFrankfurtOder, true, 0, "paradrop_mission", false, ""},
+        {"paratroopers over a neutral", {"transport_plane"}, kCarryingParatroopers, kWarsaw, false, 0,
+         "transport_supplies_mission", true, ""},
+        {"strategic bombers against a radar station", {"strategic_bomber"}, kRadarStationInTarget, kLodz, true, 0,
+         "installation_strike", true, ""},
+        {"strategic bombers against industry", {"strategic_bomber"}, kIndustryInTarget, kLodz, true, 0,
+         "strategic_bomb", true, ""},
+        {"nothing passes", {"interceptor"}, kWithAnArmySelected, kWesternBaltic, false, 0, "", false,
+         "air_superiority air_intercept air_superiority "},
+    };
+    CCountry& germany = *LookupCountryTag("GER").GetCountry();
+    CCountry& poland = *LookupCountryTag("POL").GetCountry();
+    const CBuilding* radar = GetBuildingDataBase().GetBuildingByName("radar_station");
+    const CBuilding* industry = GetBuildingDataBase().GetBuildingByName("industry");
+    ASSERT_NE(radar, nullptr);
+    ASSERT_NE(industry, nullptr);
+    for (const auto& test : cases) {
+        CWar war;
+        if (test.atWar) {
+            germany.GetRelation(poland.GetCountryTag())->SetWar(&war);
+            poland.GetRelation(germany.GetCountryTag())->SetWar(&war);
+        }
+        germany.SetNukes(CFixedPoint(test.nukes));
+        CUnit& group = AddBasedUnit<CAir>(kBerlin, test.wings);
+        m_owner.units = {&group};
+        const CBuilding* built = test.setting == kRadarStationInTarget ? radar
+                                 : test.setting == kIndustryInTarget   ? industry
+                                                                       : nullptr;
+        if (built != nullptr)
+            Province(test.target).SetBuildingLevel(built, CFixedPoint(1), true);
+        switch (test.setting) {
+        case kOnAFullCarrier: {
+            CUnit& fleet = AddSampleUnit<CNavy>("GER", test.target, {"carrier"});
+            group.SetLocation(&Province(test.target));
+            group.SetBase(&static_cast<CShip*>(fleet.GetSubUnitList().GetHeadData())->GetCarrierBase());
+            break;
+        }
+        case kParatroopersOverAHeldProvince:
+            Province(test.target).SetController(poland.GetCountryTag(), GetCurrentGameState().GetDate(), false, false);
+            [[fallthrough]];
+        case kCarryingParatroopers:
+            static_cast<CAir&>(group).LoadUnit(*AddSampleUnit<CArmy>("GER", kBerlin, {"paratrooper_brigade"}).AsArmy());
+            break;
+        case kWithAnArmySelected:
+            m_owner.units.push_back(&AddSampleUnit<CArmy>("GER", kBerlin, {"infantry_brigade"}));
+            break;
+        default:
+            break;
+        }
+        {
+            CAirOrdersView view(m_owner, &group, &Province(test.target));
+            std::string offered;
+            for (int row = 0; row < view.GetChoice().GetCount(); ++row)
+                offered += std::string(view.GetChoice().GetTag(row).GetCharPtr()) + " ";
+            EXPECT_EQ(view.GetChoice().GetSelectedTag(), test.chosen) << test.name << ": " << offered;
+            EXPECT_EQ(view.GetChoice().IsValid(test.chosen), test.passes) << test.name;
+            view.Update();
+            EXPECT_TRUE(test.passes || IsButtonDisabled(view.GetWindow(), "accept")) << test.name;
+            EXPECT_EQ(offered.compare(0, std::string(test.heads).size(), test.heads), 0)
+                << test.name << ": " << offered;
+        }
+        if (built != nullptr)
+            Province(test.target).SetBuildingLevel(built, CFixedPoint(), true);
+        if (test.setting == kParatroopersOverAHeldProvince)
+            Province(test.target).SetController(germany.GetCountryTag(), GetCurrentGameState().GetDate(), false, false);
+        germany.GetRelation(poland.GetCountryTag())->SetWar(nullptr);
+        poland.GetRelation(germany.GetCountryTag())->SetWar(nullptr);
+    }
+    germany.SetNukes(CFixedPoint());
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 #include "source/views/convoydetails.h"
 #include "source/views/convoyentry.h"
 #include "source/views/diplomacy/countrylistwidgets.h"
-#include "source/views/productionpercent.h"
+#include "source/views/percenttext.h"
 #include "source/views/standardpostconfirm.h"
 #include "source/views/tradeitem.h"
 #include "tests/source/views/productionliststest.h"

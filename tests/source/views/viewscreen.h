@@ -53,7 +53,7 @@ public:
                                  "interface/espionageview.gfx",
                                  "interface/politicsview.gfx",
                                  "interface/diplomacyoffers.gfx", "interface/diplomacydialogs.gfx",
-                                 "interface/ordersview.gfx", "interface/sidemenus.gfx"})
+                                 "interface/ordersview.gfx", "interface/sidemenus.gfx", "interface/unitpanel.gfx"})
             m_typesRead = m_graphics->ReadTypeFile(file) && m_typesRead;
         if (provinceView)
             m_typesRead = m_graphics->ReadTypeFile("interface/provinceview.gfx") && m_typesRead;
@@ -76,6 +76,7 @@ public:
         layouts.AddTail(CString("interface/ordersview.gui"));
         layouts.AddTail(CString("interface/sidemenus.gui"));
         layouts.AddTail(CString("interface/brigadeview.gui"));
+        layouts.AddTail(CString("interface/unitpanel.gui"));
         gui->LoadLayouts(layouts);
         owner.gui = gui.get();
     }

@@ -97,7 +97,7 @@ TEST_F(StandardDiplomacyDialogueTest, AnActionWithoutAnswerHidesTheChanceLine)
     EXPECT_EQ(window->GetTextBox("Title")->GetText(), guarantee->GetTitle());
 }
 
-TEST_F(StandardDiplomacyDialogueTest, AgreeDatesTheProposalAndLaterClicksAreIgnored)
+TEST_F(StandardDiplomacyDialogueTest, AgreePostsOneProposalDatedNowAndLaterClicksAreIgnored)
 {
     CStandadDiplomacyDialogue* dialog = OpenPactOffer();
     EXPECT_FALSE(dialog->GetWindow()->GetIcon("diplo_popup_chance_bg")->IsForceHidden());
@@ -109,6 +109,11 @@ TEST_F(StandardDiplomacyDialogueTest, AgreeDatesTheProposalAndLaterClicksAreIgno
     dialog->OnDecline();
     m_idler->Update(0.0f);
     EXPECT_EQ(m_idler->GetUpdateableCount(), 0);
+    m_session.Update();
+    // One proposal ran: Germany's diplomat left today.
+    EXPECT_EQ(m_session.GetLastIdentity(), 1);
+    EXPECT_EQ(Country("GER").GetDiplomatDate(m_partner.GetIndex()),
+              CCountry::GetDiplomatArrival(GetCurrentGameState().GetDate()));
 }
 
 TEST_F(StandardDiplomacyDialogueTest, DeclineOrAHiddenViewClosesWithoutAPost)

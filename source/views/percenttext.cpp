@@ -1,4 +1,4 @@
-#include "source/views/productionpercent.h"
+#include "source/views/percenttext.h"
 
 #include <cstdint>
 

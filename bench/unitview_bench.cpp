@@ -1,0 +1,96 @@
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "bench/loadedsampleworld.h"
+#include "morvanelib/input/inputeventlist.h"
+#include "source/country/country.h"
+#include "source/units/leader.h"
+#include "source/views/leaderassignment.h"
+#include "source/views/unitview.h"
+#include "tests/source/views/recordingunitpanelowner.h"
+#include "tests/source/views/sampleunits.h"
+#include "tests/source/views/viewscreen.h"
+
+namespace
+{
+
+constexpr int kBerlin = 89;
+constexpr int kBoxes = 50;
+constexpr int kLeaders = 500;
+constexpr int kDivisionLevel = 4;
+
+CRecordingUnitPanelOwner MakeOwner(const CViewScreen& screen)
+{
+    CRecordingUnitPanelOwner owner;
+    owner.gui = screen.gui.get();
+    owner.player = LookupCountryTag("GER");
+    return owner;
+}
+
+// A frame of a multiple selection: 50 German divisions' boxes refreshed.
+void BM_UnitBoxesRefresh(benchmark::State& state)
+{
+    CLoadedSampleWorld world;
+    CViewScreen screen;
+    CRecordingUnitPanelOwner owner = MakeOwner(screen);
+    std::vector<std::unique_ptr<CUnitView>> boxes;
+    for (int index = 0; index < kBoxes; ++index) {
+        CArmy& unit = AddSampleUnit<CArmy>("GER", kBerlin, {"infantry_brigade", "infantry_brigade"});
+        unit.SetLevel(kDivisionLevel);
+        owner.selection.push_back(&unit);
+        boxes.push_back(std::make_unique<CUnitView>(unit, owner, false));
+    }
+    for (auto _ : state) {
+        for (const std::unique_ptr<CUnitView>& box : boxes)
+            box->Refresh();
+    }
+}
+BENCHMARK(BM_UnitBoxesRefresh)->Unit(benchmark::kMicrosecond);
+
+// The leader list of a division filled again with 500 more land leaders of
+// Germany to choose from, sorted by name and by skill in turn, so that every
+// row shows another leader.
+void BM_FillLeaderList(benchmark::State& state)
+{
+    CLoadedSampleWorld world;
+    // The game's graphics, which know the portraits' masked shields.
+    CViewScreen screen(true);
+    CRecordingUnitPanelOwner owner = MakeOwner(screen);
+    CCountry& germany = *LookupCountryTag("GER").GetCountry();
+    std::vector<std::unique_ptr<CLeader>> leaders;
+    for (int index = 0; index < kLeaders; ++index) {
+        auto leader = std::make_unique<CLeader>();
+        leader->AssignNewId();
+        leader->SetCountryTag(germany.GetCountryTag());
+        leader->SetName(CString("Leader ") + CString::FromInt(kLeaders - index));
+        leader->SetType(CLeader::kLand);
+        leader->SetRank(1 + index % 4);
+        leader->SetSkill(index % 6);
+        germany.AddActiveLeader(leader.get());
+        leaders.push_back(std::move(leader));
+    }
+    CArmy& unit = AddSampleUnit<CArmy>("GER", kBerlin, {"infantry_brigade", "infantry_brigade"});
+    unit.SetLevel(kDivisionLevel);
+    CLeaderAssignmentPanel panel(unit, owner);
+    CInputEventList events;
+    bool bySkill = false;
+    for (auto _ : state) {
+        if (bySkill)
+            panel.OnSortSkill();
+        else
+            panel.OnSortName();
+        bySkill = !bySkill;
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        // The next frame frees the released rows of the old list.
+        screen.gui->HandleInput(nullptr, nullptr, events);
+        state.ResumeTiming();
+    }
+    for (const std::unique_ptr<CLeader>& leader : leaders)
+        germany.RemoveActiveLeader(leader.get());
+}
+BENCHMARK(BM_FillLeaderList)->Unit(benchmark::kMillisecond);
+
+} // namespace

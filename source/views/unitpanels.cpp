@@ -1,0 +1,87 @@
+#include "source/views/unitpanels.h"
+
+#include <algorithm>
+
+#include "source/app/kovgui.h"
+#include "source/config/selectable.h"
+#include "source/units/unit.h"
+#include "source/views/diplomacy/countrylistwidgets.h"
+#include "source/views/singleunitpanel.h"
+#include "source/views/unitpanelowner.h"
+#include "source/views/unitview.h"
+
+CUnitPanels::CUnitPanels(TUnitPanelOwner& owner)
+    : m_owner(&owner), m_single(std::make_unique<CSingleUnitPanel>(owner))
+{
+}
+
+CUnitPanels::~CUnitPanels() = default;
+
+void CUnitPanels::Update()
+{
+    FollowSelection();
+    if (m_boxes.size() == 1)
+        ShowSingleUnit();
+    else {
+        m_single->Close();
+        PlaceBoxes();
+    }
+}
+
+// Boxes of units still selected stay, in the selection's order; a unit that
+// joined gets a new box, and the box of one that left (or is gone) goes.
+void CUnitPanels::FollowSelection()
+{
+    std::vector<std::unique_ptr<CUnitView>> kept;
+    for (CSelectable* object : m_owner->GetSelectedObjects()) {
+        auto* unit = dynamic_cast<CUnit*>(object);
+        if (unit == nullptr)
+            continue;
+        auto box = std::find_if(m_boxes.begin(), m_boxes.end(),
+                                [unit](const std::unique_ptr<CUnitView>& view) { return view && view->ResolveUnit() == unit; });
+        if (box != m_boxes.end())
+            kept.push_back(std::move(*box));
+        else
+            kept.push_back(std::make_unique<CUnitView>(*unit, *m_owner, false));
+    }
+    m_boxes = std::move(kept);
+}
+
+void CUnitPanels::PlaceBoxes()
+{
+    if (m_boxes.empty())
+        return;
+    const CPoint<int> start = ReadPosition(m_owner->GetViewGui(), "unitlist_start");
+    const CPoint<int> step = ReadPosition(m_owner->GetViewGui(), "unitlist_offset");
+    CPoint<int> at = start;
+    for (const std::unique_ptr<CUnitView>& box : m_boxes) {
+        box->SetPosition({static_cast<short>(at.x), static_cast<short>(at.y)});
+        if (box->IsShown())
+            box->Refresh();
+        else
+            box->Show();
+        at = {at.x + step.x, at.y + step.y};
+    }
+}
+
+void CUnitPanels::ShowSingleUnit()
+{
+    CUnitView& box = *m_boxes.front();
+    box.Hide();
+    CUnit* unit = box.ResolveUnit();
+    if (m_single->GetUnit() != unit) {
+        m_single->Close();
+        m_single->SetUnit(unit);
+        m_single->Refresh();
+    }
+    m_single->Update();
+}
+
+std::optional<CTextLine> CUnitPanels::GetTooltip(const CGuiObject& widget) const
+{
+    for (auto box = m_boxes.rbegin(); box != m_boxes.rend(); ++box) {
+        if ((*box)->IsShown() && (*box)->IsPointInside(&widget))
+            return (*box)->GetTooltip(&widget);
+    }
+    return m_single->GetTooltip(widget);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "source/common/textline.h"
+
+class CGuiObject;
+class CSingleUnitPanel;
+class CUnit;
+class CUnitView;
+class TUnitPanelOwner;
+
+// The unit panels of the in-game screen, kept in step with the selection
+// every frame: one unit box per selected unit, in selection order, stacked
+// from "unitlist_start" by "unitlist_offset" while two or more are
+// selected; the single-unit panel for exactly one.
+class CUnitPanels
+{
+public:
+    explicit CUnitPanels(TUnitPanelOwner& owner);
+    ~CUnitPanels();
+    CUnitPanels(const CUnitPanels&) = delete;
+    CUnitPanels& operator=(const CUnitPanels&) = delete;
+
+    void Update();
+    // The last box holding the widget answers, else the single-unit panel;
+    // none for a widget of neither.
+    std::optional<CTextLine> GetTooltip(const CGuiObject& widget) const;
+
+    const std::vector<std::unique_ptr<CUnitView>>& GetBoxes() const { return m_boxes; }
+    CSingleUnitPanel& GetSingleUnitPanel() const { return *m_single; }
+
+private:
+    void FollowSelection();
+    void PlaceBoxes();
+    void ShowSingleUnit();
+
+    TUnitPanelOwner* m_owner;
+    std::vector<std::unique_ptr<CUnitView>> m_boxes;
+    std::unique_ptr<CSingleUnitPanel> m_single;
+};

@@ -1,0 +1,201 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "morvanelib/io/buffercompression.h"
+#include "morvanelib/net/largefile.h"
+#include "morvanelib/net/largefilecommands.h"
+#include "morvanelib/net/tcplink.h"
+#include "source/frontend/gamesetuplists.h"
+#include "source/frontend/humanitem.h"
+#include "source/game/playercommands.h"
+#include "source/game/savegamefile.h"
+#include "source/game/savetransfer.h"
+#include "tests/source/frontend/gamesetuptest.h"
+
+namespace
+{
+
+CByteBuffer ToBuffer(const std::string& bytes)
+{
+    CByteBuffer buffer;
+    buffer.Append(bytes.data(), static_cast<int>(bytes.size()));
+    return buffer;
+}
+
+// A saved game of March 1936 beside the set-up; the screen plays a joined
+// machine that is handed transfers as the start command would hand them.
+class GameSetupSaveTest : public GameSetupTest
+{
+protected:
+    void SetUp() override
+    {
+        GameSetupTest::SetUp();
+        SetLargeFilePort(0);
+        OpenSetup(0);
+        RunFrame();
+        GetCurrentGameState().SetDate(CKovDate(1936, 3, 1));
+        WriteSaveGame(GetCurrentGameState(), "march.brel");
+        GetCurrentGameState().SetDate(CKovDate(1936, 1, 1));
+        m_save = ReadGameFile("march.brel");
+        std::filesystem::remove("march.brel");
+    }
+
+    void TearDown() override
+    {
+        SetLargeFilePort(CTcpLink::kDefaultPort);
+        GameSetupTest::TearDown();
+    }
+
+    // A transfer whose chunks have all come.
+    void Receive(const CString& name, const CByteBuffer& packed, const CSaveFingerprint& fingerprint)
+    {
+        auto* transfer = new CLargeFileTransfer(CID{CLargeFileTransfer::kIdType, 700}, 1);
+        transfer->SetSession(m_application->GetSession());
+        LabelSaveTransfer(*transfer, name, fingerprint);
+        transfer->SetTotal((packed.GetSize() + CLargeFileTransfer::kChunkSize - 1) / CLargeFileTransfer::kChunkSize);
+        for (int from = 0; from < packed.GetSize(); from += CLargeFileTransfer::kChunkSize)
+            transfer->AcceptChunk(packed.CopyRange(from, from + CLargeFileTransfer::kChunkSize));
+        Setup().OnTransferStarted(transfer);
+    }
+
+    CByteBuffer Packed() const
+    {
+        CByteBuffer packed;
+        EXPECT_TRUE(CompressBuffer(ToBuffer(m_save), packed));
+        return packed;
+    }
+
+    CHumanItem* Row(int machineId) const
+    {
+        for (const auto* node = List("multiplayer", "multiplayer_list")->GetRows().GetHead(); node; node = node->next) {
+            if (auto* row = dynamic_cast<CHumanItem*>(node->value); row && row->GetPlayer().machineId == machineId)
+                return row;
+        }
+        return nullptr;
+    }
+
+    CSaveFingerprint Fingerprint() const { return FingerprintOf(ToBuffer(m_save)); }
+
+    // Whether the last chunk-received command posted says done.
+    bool LastReportIsDone() const
+    {
+        const CChunkReceived* last = nullptr;
+        for (const auto* node = m_application->GetSession()->GetSessionCommands().GetHead(); node; node = node->next) {
+            if (const auto* report = dynamic_cast<const CChunkReceived*>(node->value))
+                last = report;
+        }
+        return last != nullptr && last->IsDone();
+    }
+
+    std::string m_save;
+};
+
+TEST_F(GameSetupSaveTest, ANewSaveIsLoadedFromTheReceivedBytesAndStored)
+{
+    Receive("march.brel", Packed(), Fingerprint());
+    EXPECT_EQ(ChatLines().back(), "Sending the saved game");
+    EXPECT_TRUE(Setup().IsTransferPending());
+    RunFrame();
+    EXPECT_FALSE(Setup().IsTransferPending());
+    EXPECT_EQ(GetCurrentGameState().GetDate(), CKovDate(1936, 3, 1));
+    EXPECT_EQ(ReadGameFile("save games/march.brel"), m_save);
+    m_application->UpdateSession();
+    EXPECT_TRUE(LastReportIsDone());
+    EXPECT_EQ(ChatLines().back(), "The saved game has arrived");
+}
+
+TEST_F(GameSetupSaveTest, AnIdenticalLocalSaveIsReportedAtOnceAndLoaded)
+{
+    WriteGameFile("save games/march.brel", m_save);
+    Receive("march.brel", CByteBuffer(), Fingerprint());
+    EXPECT_EQ(ChatLines().back(), "The same saved game is here: loading it");
+    RunFrame();
+    EXPECT_TRUE(LastReportIsDone());
+    EXPECT_FALSE(Setup().IsTransferPending());
+    EXPECT_EQ(GetCurrentGameState().GetDate(), CKovDate(1936, 3, 1));
+    EXPECT_EQ(ChatLines().back(), "The saved game is loaded");
+}
+
+// A different save of the name stays; the game is the host's.
+TEST_F(GameSetupSaveTest, ADifferentLocalSaveOfTheNameIsKept)
+{
+    WriteGameFile("save games/march.brel", "another game");
+    Receive("march.brel", Packed(), Fingerprint());
+    RunFrame();
+    EXPECT_EQ(GetCurrentGameState().GetDate(), CKovDate(1936, 3, 1));
+    EXPECT_EQ(ReadGameFile("save games/march.brel"), "another game");
+}
+
+TEST_F(GameSetupSaveTest, ACorruptedOrMisnamedTransferIsRefusedAndLeavesNothing)
+{
+    CByteBuffer corrupted = Packed();
+    corrupted.GetData()[corrupted.GetSize() / 2] ^= 0x44;
+    const CByteBuffer truncated = Packed().CopyRange(0, Packed().GetSize() / 2);
+    const struct Case
+    {
+        const char* name;
+        CByteBuffer packed;
+    } cases[] = {{"march.brel", corrupted}, {"march.brel", truncated}, {"../march.brel", Packed()}};
+    for (const Case& c : cases) {
+        Receive(c.name, c.packed, Fingerprint());
+        RunFrame();
+        EXPECT_FALSE(Setup().IsTransferPending()) << c.name;
+        EXPECT_FALSE(GetCurrentGameState().IsLoadedFromSave()) << c.name;
+    }
+    EXPECT_EQ(ChatLines().back(), "The saved game could not be read or packed");
+    EXPECT_FALSE(std::filesystem::exists("save games"));
+    EXPECT_FALSE(std::filesystem::exists("march.brel"));
+}
+
+TEST_F(GameSetupSaveTest, TheNewGameTabSetsALoadedSaveAsideForTheScenarioStart)
+{
+    WriteGameFile("save games/march.brel", m_save);
+    Setup().ShowSavedGamesTab();
+    dynamic_cast<CSavegameItem*>(List("save_games", "save_games_list")->GetRows().GetHead()->value)->Select();
+    RunFrame();
+    ASSERT_EQ(GetCurrentGameState().GetDate(), CKovDate(1936, 3, 1));
+    Setup().ShowNewGameTab();
+    RunFrame();
+    EXPECT_FALSE(GetCurrentGameState().IsLoadedFromSave());
+    EXPECT_EQ(GetCurrentGameState().GetDate(), CKovDate(1936, 1, 1));
+    EXPECT_TRUE(Setup().GetChosenSaveName().IsEmpty());
+    EXPECT_THAT(ChatLines(), testing::Contains("Back to the scenario's start"));
+}
+
+// The host gives each other player a transfer, one who joins later too,
+// shows their progress and loads the save once every player has it.
+TEST_F(GameSetupSaveTest, TheHostSendsToEachOtherPlayerAndLoadsOnceAllHaveIt)
+{
+    WriteGameFile("save games/march.brel", m_save);
+    OpenSetup(1);
+    RunFrame();
+    CAddPlayer(CString("Other"), 7, true).Execute();
+    Setup().ShowSavedGamesTab();
+    dynamic_cast<CSavegameItem*>(List("save_games", "save_games_list")->GetRows().GetHead()->value)->Select();
+    EXPECT_TRUE(Setup().IsTransferPending());
+    CHumanItem* other = Row(7);
+    ASSERT_NE(other, nullptr);
+    ASSERT_NE(other->GetTransfer(), nullptr);
+    EXPECT_EQ(GetTransferFingerprint(*other->GetTransfer()), Fingerprint());
+    EXPECT_EQ(other->GetTransfer()->GetName(), "march.brel");
+    Setup().OnProgress(7, 0.339f, false);
+    EXPECT_EQ(other->GetText("save_progress"), "\xA7YSave: 33%\xA7W");
+    RunFrame();
+    EXPECT_TRUE(Setup().IsTransferPending());
+    EXPECT_NE(GetCurrentGameState().GetDate(), CKovDate(1936, 3, 1));
+    CAddPlayer(CString("Late"), 8, true).Execute();
+    ASSERT_NE(Row(8), nullptr);
+    ASSERT_NE(Row(8)->GetTransfer(), nullptr);
+    EXPECT_EQ(GetTransferFingerprint(*Row(8)->GetTransfer()), Fingerprint());
+    Setup().OnProgress(7, 1.0f, true);
+    RunFrame();
+    EXPECT_TRUE(Setup().IsTransferPending());
+    Setup().OnProgress(8, 1.0f, true);
+    RunFrame();
+    EXPECT_FALSE(Setup().IsTransferPending());
+    EXPECT_EQ(GetCurrentGameState().GetDate(), CKovDate(1936, 3, 1));
+}
+
+} // namespace

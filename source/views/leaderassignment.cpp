@@ -119,27 +119,17 @@ CLeaderAssignmentEntry::CLeaderAssignmentEntry(CLeaderAssignmentPanel& panel, TU
       m_shownRank(leader.GetRank()), m_promoteGlue(this, &CLeaderAssignmentEntry::OnPromote),
       m_demoteGlue(this, &CLeaderAssignmentEntry::OnDemote), m_assignGlue(this, &CLeaderAssignmentEntry::OnAssign)
 {
-    Bind("promote", m_promoteGlue, true);
-    Bind("demote", m_demoteGlue, true);
-    Bind("leader_button", m_assignGlue, true);
+    BindButton(GetWindow(), "promote", m_promoteGlue);
+    BindButton(GetWindow(), "demote", m_demoteGlue);
+    BindButton(GetWindow(), "leader_button", m_assignGlue);
     ShowLeader(leader);
 }
 
 CLeaderAssignmentEntry::~CLeaderAssignmentEntry()
 {
-    Bind("promote", m_promoteGlue, false);
-    Bind("demote", m_demoteGlue, false);
-    Bind("leader_button", m_assignGlue, false);
-}
-
-void CLeaderAssignmentEntry::Bind(const char* name, CButtonObserverGlue<CLeaderAssignmentEntry>& glue,
-                                  bool attach) const
-{
-    TButton* button = GetWindow() != nullptr ? GetWindow()->GetButton(name) : nullptr;
-    if (button != nullptr && attach)
-        button->AddObserver(&glue);
-    else if (button != nullptr)
-        button->RemoveObserver(&glue);
+    UnbindButton(GetWindow(), "promote", m_promoteGlue);
+    UnbindButton(GetWindow(), "demote", m_demoteGlue);
+    UnbindButton(GetWindow(), "leader_button", m_assignGlue);
 }
 
 void CLeaderAssignmentEntry::EnableAssignment()
@@ -242,25 +232,17 @@ CLeaderAssignmentPanel::~CLeaderAssignmentPanel()
     m_window->ReleaseWindow();
 }
 
-void CLeaderAssignmentPanel::BindButton(const char* name, CGlue& glue, bool attach) const
-{
-    TButton* button = m_window->GetButton(name);
-    if (button != nullptr && attach)
-        button->AddObserver(&glue);
-    else if (button != nullptr)
-        button->RemoveObserver(&glue);
-}
-
 void CLeaderAssignmentPanel::BindAll(bool attach)
 {
-    BindButton("back_button", m_backGlue, attach);
-    BindButton("noleader_button", m_noLeaderGlue, attach);
-    BindButton("promote", m_promoteGlue, attach);
-    BindButton("demote", m_demoteGlue, attach);
-    BindButton("sort_name", m_sortNameGlue, attach);
-    BindButton("sort_skill", m_sortSkillGlue, attach);
-    BindButton("sort_traits", m_sortTraitsGlue, attach);
-    BindButton("sort_rank", m_sortRankGlue, attach);
+    const auto observe = attach ? &BindButton : &UnbindButton;
+    observe(m_window, "back_button", m_backGlue);
+    observe(m_window, "noleader_button", m_noLeaderGlue);
+    observe(m_window, "promote", m_promoteGlue);
+    observe(m_window, "demote", m_demoteGlue);
+    observe(m_window, "sort_name", m_sortNameGlue);
+    observe(m_window, "sort_skill", m_sortSkillGlue);
+    observe(m_window, "sort_traits", m_sortTraitsGlue);
+    observe(m_window, "sort_rank", m_sortRankGlue);
     CCheckBox* automatic = m_window->GetCheckBox("auto_assign");
     if (automatic != nullptr && attach)
         automatic->AddObserver(&m_autoAssignGlue);

@@ -76,7 +76,6 @@ public:
     CLeader* ResolveLeader() { return m_leader.ResolveAs<CLeader>(); }
 
 private:
-    void Bind(const char* name, CButtonObserverGlue<CLeaderAssignmentEntry>& glue, bool attach) const;
     void EnableAssignment();
 
     CLeaderAssignmentPanel* m_panel;
@@ -124,7 +123,6 @@ private:
     using CGlue = CButtonObserverGlue<CLeaderAssignmentPanel>;
 
     void Sort(ELeaderSort sort);
-    void BindButton(const char* name, CGlue& glue, bool attach) const;
     void BindAll(bool attach);
     void ShowSelectedLeader();
     std::vector<CLeaderAssignmentEntry*> TakeRows(CGuiListbox& list) const;

@@ -36,12 +36,6 @@ CFixedWindow* AddDateWindow(TOrdersViewOwner& owner, CFixedWindow* window, const
     return dates;
 }
 
-void BindButton(CFixedWindow* window, const char* name, CButtonObserver& glue)
-{
-    if (TButton* button = window != nullptr ? window->GetButton(name) : nullptr)
-        button->AddObserver(&glue);
-}
-
 void EnableButton(CFixedWindow* window, const char* name, bool enabled)
 {
     TButton* button = window != nullptr ? window->GetButton(name) : nullptr;

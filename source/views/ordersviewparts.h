@@ -6,8 +6,8 @@
 #include "morvanelib/core/string.h"
 #include "morvanelib/gui/observerglue.h"
 #include "source/common/textline.h"
+#include "source/views/widgetstate.h"
 
-class CButtonObserver;
 class CFixedWindow;
 class CGuiObject;
 class CProvince;
@@ -20,7 +20,6 @@ CFixedWindow* CreateOrdersWindow(TOrdersViewOwner& owner, const char* type);
 // A "datewidget" window placed at the position type and added to the
 // window as the slot.
 CFixedWindow* AddDateWindow(TOrdersViewOwner& owner, CFixedWindow* window, const char* slot, const char* position);
-void BindButton(CFixedWindow* window, const char* name, CButtonObserver& glue);
 void EnableButton(CFixedWindow* window, const char* name, bool enabled);
 bool IsButtonDisabled(const CFixedWindow* window, const char* name);
 bool IsBoxChecked(const CFixedWindow* window, const char* name);

@@ -98,9 +98,9 @@ CUnitView::CUnitView(CUnit& unit, TUnitPanelOwner& owner, bool inList)
       m_owner(&owner), m_inList(inList), m_removeGlue(this, &CUnitView::OnRemoveFromSelection),
       m_onlyGlue(this, &CUnitView::OnOnlyThisUnit), m_leaderGlue(this, &CUnitView::OnLeaderButton)
 {
-    BindButton("remove_unit_from_selection_button", m_removeGlue);
-    BindButton("only_unit_from_selection_button", m_onlyGlue);
-    BindButton("leader_button", m_leaderGlue);
+    BindButton(GetWindow(), "remove_unit_from_selection_button", m_removeGlue);
+    BindButton(GetWindow(), "only_unit_from_selection_button", m_onlyGlue);
+    BindButton(GetWindow(), "leader_button", m_leaderGlue);
     const CFixedWindow* window = GetWindow();
     SetIconValue(FindIcon(window, "leader_types"), unit.GetLeader()->GetType() + kFrameBase);
     PrepareNameBox(unit);
@@ -117,21 +117,9 @@ CUnitView::~CUnitView()
     m_leaderPanel.reset();
     if (CUnit* unit = ResolveUnit())
         CommitName(*unit);
-    ReleaseButton("remove_unit_from_selection_button", m_removeGlue);
-    ReleaseButton("only_unit_from_selection_button", m_onlyGlue);
-    ReleaseButton("leader_button", m_leaderGlue);
-}
-
-void CUnitView::BindButton(const char* name, CButtonObserverGlue<CUnitView>& glue) const
-{
-    if (TButton* button = GetWindow() != nullptr ? GetWindow()->GetButton(name) : nullptr)
-        button->AddObserver(&glue);
-}
-
-void CUnitView::ReleaseButton(const char* name, CButtonObserverGlue<CUnitView>& glue) const
-{
-    if (TButton* button = GetWindow() != nullptr ? GetWindow()->GetButton(name) : nullptr)
-        button->RemoveObserver(&glue);
+    UnbindButton(GetWindow(), "remove_unit_from_selection_button", m_removeGlue);
+    UnbindButton(GetWindow(), "only_unit_from_selection_button", m_onlyGlue);
+    UnbindButton(GetWindow(), "leader_button", m_leaderGlue);
 }
 
 // Only the box heading the panel of one of the player's own units takes the

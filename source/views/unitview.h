@@ -59,8 +59,6 @@ public:
     CLeaderAssignmentPanel* GetLeaderPanel() const { return m_leaderPanel.get(); }
 
 private:
-    void BindButton(const char* name, CButtonObserverGlue<CUnitView>& glue) const;
-    void ReleaseButton(const char* name, CButtonObserverGlue<CUnitView>& glue) const;
     void PrepareNameBox(const CUnit& unit) const;
     void ShowExpeditionFlag(const CUnit& unit) const;
     void ShowCounter(const CUnit& unit) const;

@@ -55,3 +55,15 @@ bool RequireWidget(const void* widget, const CString& windowType, const char* na
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Layout " << windowType << " lacks " << name << "\n";
     return false;
 }
+
+void BindButton(CFixedWindow* window, const char* name, CButtonObserver& glue)
+{
+    if (TButton* button = window != nullptr ? window->GetButton(name) : nullptr)
+        button->AddObserver(&glue);
+}
+
+void UnbindButton(CFixedWindow* window, const char* name, CButtonObserver& glue)
+{
+    if (TButton* button = window != nullptr ? window->GetButton(name) : nullptr)
+        button->RemoveObserver(&glue);
+}

@@ -9,8 +9,14 @@ void SetWidgetEnabled(CGuiObject* widget, bool enabled);
 // Shows or hides a widget; none is left alone.
 void SetWidgetVisible(CGuiObject* widget, bool visible);
 
+class CButtonObserver;
 class CFixedWindow;
 class CString;
+
+// Adds the observer to the window's button of the name, or takes it off;
+// a missing window or button is left alone.
+void BindButton(CFixedWindow* window, const char* name, CButtonObserver& glue);
+void UnbindButton(CFixedWindow* window, const char* name, CButtonObserver& glue);
 
 // Sets the text of the window's instant text box of the name, else of its
 // text box of the name; false when it has neither.

@@ -49,8 +49,8 @@ protected:
         m_gui = m_screen->gui.get();
         m_owner.gui = m_gui;
         m_owner.player = LookupCountryTag("GER");
-        for (const LeaderSpec& spec : kLeaders)
-            AddLeader(spec);
+        for (const LeaderRow& row : kLeaders)
+            AddLeader(row);
     }
 
     void TearDown() override
@@ -61,24 +61,24 @@ protected:
         m_leaders.clear();
     }
 
-    struct LeaderSpec
+    struct LeaderRow
     {
         const char* name;
         int rank;
         int skill;
     };
     // In the country's order; the last has no rank.
-    static constexpr LeaderSpec kLeaders[] = {{"bob", 1, 3}, {"Bob", 2, 5}, {"alice", 1, 3}, {"nobody", 0, 9}};
+    static constexpr LeaderRow kLeaders[] = {{"bob", 1, 3}, {"Bob", 2, 5}, {"alice", 1, 3}, {"nobody", 0, 9}};
 
-    void AddLeader(const LeaderSpec& spec)
+    void AddLeader(const LeaderRow& row)
     {
         auto leader = std::make_unique<CLeader>();
         leader->AssignNewId();
         leader->SetCountryTag(m_owner.player);
-        leader->SetName(CString(spec.name));
+        leader->SetName(CString(row.name));
         leader->SetType(CLeader::kLand);
-        leader->SetRank(spec.rank);
-        leader->SetSkill(spec.skill);
+        leader->SetRank(row.rank);
+        leader->SetSkill(row.skill);
         m_owner.player.GetCountry()->AddActiveLeader(leader.get());
         m_leaders.push_back(std::move(leader));
     }

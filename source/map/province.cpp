@@ -269,35 +269,48 @@ void CProvince::ReadField(CTokenReader& reader, int key)
 }
 
 // Without fog of war every level is the highest, as any load computes it.
+// The zeros at the end are left out, but one digit stays, so that a save
+// from before the levels were kept (none at all) keeps the load's own
+// computation.
 void CProvince::WriteIntelLevels(CTokenWriter& writer) const
 {
     if (!GetCurrentGameState().IsFogOfWar())
         return;
+    int length = m_intelLevels.GetSize();
+    while (length > 1 && m_intelLevels.GetAt(length - 1) == 0)
+        --length;
     CString digits;
-    for (int index = 0; index < m_intelLevels.GetSize(); ++index)
+    for (int index = 0; index < length; ++index)
         digits += CString::FromInt(m_intelLevels.GetAt(index));
     writer.WriteString(kKeywordIntelLevels, digits);
 }
 
-// Levels of another number of countries, or other than digits, are dropped
-// and the load's own computation stands.
+// Levels for more countries than there are, or other than digits, are
+// dropped and the load's own computation stands. A save only being checked
+// holds no levels, so that the check does not report them again.
 void CProvince::ReadIntelLevels(CTokenReader& reader)
 {
+    if (IsCheckingSaveGame()) {
+        reader.SkipValue();
+        return;
+    }
     CString digits;
     reader.ReadString(digits);
-    bool valid = digits.GetLength() == m_intelLevels.GetSize();
+    bool valid = digits.GetLength() >= 1 && digits.GetLength() <= m_intelLevels.GetSize();
     for (int index = 0; valid && index < digits.GetLength(); ++index)
         valid = digits.GetAt(index) >= '0' && digits.GetAt(index) <= '0' + kMaxIntelLevel;
     if (valid)
         m_savedIntelLevels = digits;
     else
-        LogDataError(reader, "bad intel levels for province " + CString::FromInt(GetId()));
+        LogDataError(reader, "bad intel levels \"" + digits + "\" of province " + CString::FromInt(GetId()));
 }
 
 void CProvince::ApplySavedIntelLevels()
 {
-    for (int index = 0; index < m_savedIntelLevels.GetLength(); ++index)
-        m_intelLevels.SetAt(index, m_savedIntelLevels.GetAt(index) - '0');
+    if (m_savedIntelLevels.IsEmpty())
+        return;
+    for (int index = 0; index < m_intelLevels.GetSize(); ++index)
+        m_intelLevels.SetAt(index, index < m_savedIntelLevels.GetLength() ? m_savedIntelLevels.GetAt(index) - '0' : 0);
     m_savedIntelLevels = CString();
 }
 

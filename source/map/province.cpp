@@ -127,6 +127,7 @@ void CProvince::Reset()
     if (CProvinceTemplate* shown = GetChangeableTemplate())
         shown->SetVisible(false);
     ResetIntelLevels();
+    m_savedIntelLevels = CString();
 }
 
 // Nothing while the building types are not loaded.
@@ -299,9 +300,10 @@ void CProvince::ReadIntelLevels(CTokenReader& reader)
     bool valid = digits.GetLength() >= 1 && digits.GetLength() <= m_intelLevels.GetSize();
     for (int index = 0; valid && index < digits.GetLength(); ++index)
         valid = digits.GetAt(index) >= '0' && digits.GetAt(index) <= '0' + kMaxIntelLevel;
-    if (valid)
+    if (valid) {
         m_savedIntelLevels = digits;
-    else
+        ApplySavedIntelLevels();
+    } else
         LogDataError(reader, "bad intel levels \"" + digits + "\" of province " + CString::FromInt(GetId()));
 }
 
@@ -311,7 +313,6 @@ void CProvince::ApplySavedIntelLevels()
         return;
     for (int index = 0; index < m_intelLevels.GetSize(); ++index)
         m_intelLevels.SetAt(index, index < m_savedIntelLevels.GetLength() ? m_savedIntelLevels.GetAt(index) - '0' : 0);
-    m_savedIntelLevels = CString();
 }
 
 // A modifier whose name the static modifiers no longer hold is dropped.

@@ -275,7 +275,7 @@ void CProvince::ReadField(CTokenReader& reader, int key)
 // computation.
 void CProvince::WriteIntelLevels(CTokenWriter& writer) const
 {
-    if (!GetCurrentGameState().IsFogOfWar())
+    if (!GetCurrentGameState().IsFogOfWar() || m_intelLevels.GetSize() == 0)
         return;
     int length = m_intelLevels.GetSize();
     while (length > 1 && m_intelLevels.GetAt(length - 1) == 0)

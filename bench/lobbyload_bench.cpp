@@ -13,6 +13,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -159,6 +160,26 @@ public:
         }
         return 0;
     }
+    // The bytes waiting in the server's socket, unread; -1 when unknown.
+    long GetReceiveQueueBytes() const
+    {
+        char local[16];
+        std::snprintf(local, sizeof local, ":%04X ", m_port);
+        std::ifstream sockets("/proc/net/udp");
+        std::string line;
+        while (std::getline(sockets, line)) {
+            const std::size_t at = line.find(local);
+            if (at == std::string::npos || at > 16)
+                continue;
+            // After the remote address and the state: "tx_queue:rx_queue".
+            std::istringstream fields(line.substr(at + sizeof local - 1));
+            std::string remote, state, queues;
+            fields >> remote >> state >> queues;
+            const std::size_t colon = queues.find(':');
+            return colon == std::string::npos ? -1 : std::stol(queues.substr(colon + 1), nullptr, 16);
+        }
+        return -1;
+    }
 
 private:
     pid_t m_pid = -1;
@@ -285,6 +306,8 @@ public:
         return m_latencies;
     }
 
+    double GetMeanChatPassMs() const { return m_chatPasses == 0 ? -1 : 1000 * m_chatPassSeconds / m_chatPasses; }
+
 private:
     static double Seconds(CClock::time_point start)
     {
@@ -325,12 +348,19 @@ private:
         }
     }
 
+    // A delivery is seen when the pass reaches its client: the time of a
+    // pass is part of every latency measured.
     void ServiceAll()
     {
+        const auto start = CClock::now();
         for (auto& client : m_clients) {
             client->peer.Service(0);
             for (const CPeerPacket& packet : client->peer.Take())
                 Handle(*client, packet);
+        }
+        if (m_chatting) {
+            m_chatPassSeconds += Seconds(start);
+            ++m_chatPasses;
         }
     }
 
@@ -392,6 +422,8 @@ private:
     std::vector<CClock::time_point> m_sentAt;
     std::vector<double> m_latencies;
     bool m_chatting = false;
+    double m_chatPassSeconds = 0;
+    long m_chatPasses = 0;
     long m_packets = 0;
     long m_joinPackets = 0;
     CClock::time_point m_lastKeepAlive = CClock::now();
@@ -446,6 +478,8 @@ void BM_LobbyLoad(benchmark::State& state)
         const double joinSeconds = loginSeconds < 0 ? -1 : run.JoinChannel();
         const double drainSeconds = joinSeconds < 0 ? -1 : run.Drain();
         const long loadedKb = server.GetResidentKb();
+        // What the joins left for the server to read delays the first lines.
+        const long backlogBytes = server.GetReceiveQueueBytes();
         const std::vector<double> latencies = joinSeconds < 0 ? std::vector<double>{} : run.Chat();
         state.counters["logins_per_s"] = loginSeconds > 0 ? kUsers / loginSeconds : 0;
         state.counters["join_all_s"] = joinSeconds;
@@ -454,6 +488,8 @@ void BM_LobbyLoad(benchmark::State& state)
         state.counters["chat_p99_ms"] = Percentile(latencies, 0.99);
         state.counters["chat_deliveries"] = static_cast<double>(latencies.size());
         state.counters["server_kb_per_client"] = static_cast<double>(loadedKb - idleKb) / kUsers;
+        state.counters["server_backlog_kb_at_chat"] = backlogBytes < 0 ? -1 : backlogBytes / 1024.0;
+        state.counters["client_pass_ms"] = run.GetMeanChatPassMs();
     }
     if (!sqlitePath.empty())
         std::remove(sqlitePath.c_str());

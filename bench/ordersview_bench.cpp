@@ -1,11 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
 #include "bench/loadedsampleworld.h"
 #include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/input/inputeventlist.h"
 #include "source/country/country.h"
+#include "source/country/countrytag.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/war.h"
 #include "source/units/airorder.h"
 #include "source/units/unitbase.h"
 #include "source/views/airordersview.h"
@@ -21,6 +26,8 @@ namespace
 constexpr int kBerlin = 89;
 constexpr int kGroups = 10;
 constexpr int kDivisions = 24;
+constexpr std::size_t kConeProvinces = 100;
+constexpr float kWidthStep = 0.02f;
 
 CProvince& Province(int id)
 {
@@ -48,23 +55,63 @@ struct COrdersBench
     COrdersTestOwner owner;
 };
 
-// Ten selected air groups of fighters and bombers over Berlin, their
-// mission a cone of as many provinces as the sample holds around it (about
-// a hundred). Each rebuild is followed by a frame's input pass, which deletes
-// the rows the rebuild released, as the game's next frame does.
+// Germany at war with every other country, so that its planes may fly
+// over the whole map; the peace comes back with the end of the war.
+struct CWarOnAll
+{
+    CWarOnAll()
+    {
+        CCountry& germany = *LookupCountryTag("GER").GetCountry();
+        for (int index = 0; index < GetCurrentGameState().GetNumCountries(); ++index) {
+            CCountry* other = GetCurrentGameState().GetCountryByIndex(index);
+            if (other == nullptr || other == &germany)
+                continue;
+            germany.GetRelation(other->GetCountryTag())->SetWar(&war);
+            other->GetRelation(germany.GetCountryTag())->SetWar(&war);
+            enemies.push_back(other);
+        }
+    }
+    ~CWarOnAll()
+    {
+        CCountry& germany = *LookupCountryTag("GER").GetCountry();
+        for (CCountry* other : enemies) {
+            germany.GetRelation(other->GetCountryTag())->SetWar(nullptr);
+            other->GetRelation(germany.GetCountryTag())->SetWar(nullptr);
+        }
+    }
+    CWarOnAll(const CWarOnAll&) = delete;
+    CWarOnAll& operator=(const CWarOnAll&) = delete;
+
+    CWar war;
+    std::vector<CCountry*> enemies;
+};
+
+std::size_t CountTargets(const CAirOrdersView& view)
+{
+    return view.GetCurrent() != nullptr ? view.GetCurrent()->GetTargetProvinces().size() : 0;
+}
+
+// Ten selected groups of strategic bombers over Berlin, Germany at war with
+// all (the area spreads only over provinces the groups may enter), their
+// mission a cone at their full range widened until it holds a hundred
+// provinces or the whole turn. Each
+// rebuild is followed by a frame's input pass, which deletes the rows the
+// rebuild released, as the game's next frame does.
 void BM_AirMissionOffer(benchmark::State& state)
 {
     COrdersBench bench;
-    bench.Select<CAir>(kGroups, {"interceptor", "tactical_bomber"});
+    const CWarOnAll war;
+    bench.Select<CAir>(kGroups, {"strategic_bomber"});
     COrdersTestOwner& owner = bench.owner;
     CAirOrdersView view(owner, owner.units.front(), &Province(kBerlin));
     view.OnConeTarget();
+    CScrollbar* width = view.GetWindow()->GetScrollbar("width_slider");
     view.GetWindow()->GetScrollbar("range_slider")->SetValue(1.0f, false);
-    view.GetWindow()->GetScrollbar("width_slider")->SetValue(0.5f, false);
-    view.Update();
-    state.counters["targets"] = view.GetCurrent() != nullptr
-                                    ? static_cast<double>(view.GetCurrent()->GetTargetProvinces().size())
-                                    : 0.0;
+    for (float value = kWidthStep; value <= 1.0f && CountTargets(view) < kConeProvinces; value += kWidthStep) {
+        width->SetValue(value, false);
+        view.Update();
+    }
+    state.counters["targets"] = static_cast<double>(CountTargets(view));
     CInputEventList events;
     for (auto _ : state) {
         view.BuildMissionList(owner.units.front(), 454);

@@ -29,6 +29,13 @@ CRecordingUnitPanelOwner MakeOwner(const CViewScreen& screen)
     return owner;
 }
 
+CArmy& AddDivision()
+{
+    CArmy& unit = AddSampleUnit<CArmy>("GER", kBerlin, {"infantry_brigade", "infantry_brigade"});
+    unit.SetLevel(kDivisionLevel);
+    return unit;
+}
+
 // A frame of a multiple selection: 50 German divisions' boxes refreshed.
 void BM_UnitBoxesRefresh(benchmark::State& state)
 {
@@ -37,8 +44,7 @@ void BM_UnitBoxesRefresh(benchmark::State& state)
     CRecordingUnitPanelOwner owner = MakeOwner(screen);
     std::vector<std::unique_ptr<CUnitView>> boxes;
     for (int index = 0; index < kBoxes; ++index) {
-        CArmy& unit = AddSampleUnit<CArmy>("GER", kBerlin, {"infantry_brigade", "infantry_brigade"});
-        unit.SetLevel(kDivisionLevel);
+        CArmy& unit = AddDivision();
         owner.selection.push_back(&unit);
         boxes.push_back(std::make_unique<CUnitView>(unit, owner, false));
     }
@@ -49,6 +55,37 @@ void BM_UnitBoxesRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_UnitBoxesRefresh)->Unit(benchmark::kMicrosecond);
 
+// Germany's 500 more land leaders while it lives.
+class CManyLeaders
+{
+public:
+    CManyLeaders() : m_germany(*LookupCountryTag("GER").GetCountry())
+    {
+        for (int index = 0; index < kLeaders; ++index) {
+            auto leader = std::make_unique<CLeader>();
+            leader->AssignNewId();
+            leader->SetCountryTag(m_germany.GetCountryTag());
+            leader->SetName(CString("Leader ") + CString::FromInt(kLeaders - index));
+            leader->SetType(CLeader::kLand);
+            leader->SetRank(1 + index % 4);
+            leader->SetSkill(index % 6);
+            m_germany.AddActiveLeader(leader.get());
+            m_leaders.push_back(std::move(leader));
+        }
+    }
+    ~CManyLeaders()
+    {
+        for (const std::unique_ptr<CLeader>& leader : m_leaders)
+            m_germany.RemoveActiveLeader(leader.get());
+    }
+    CManyLeaders(const CManyLeaders&) = delete;
+    CManyLeaders& operator=(const CManyLeaders&) = delete;
+
+private:
+    CCountry& m_germany;
+    std::vector<std::unique_ptr<CLeader>> m_leaders;
+};
+
 // The leader list of a division filled again with 500 more land leaders of
 // Germany to choose from, sorted by name and by skill in turn, so that every
 // row shows another leader.
@@ -58,22 +95,8 @@ void BM_FillLeaderList(benchmark::State& state)
     // The game's graphics, which know the portraits' masked shields.
     CViewScreen screen(true);
     CRecordingUnitPanelOwner owner = MakeOwner(screen);
-    CCountry& germany = *LookupCountryTag("GER").GetCountry();
-    std::vector<std::unique_ptr<CLeader>> leaders;
-    for (int index = 0; index < kLeaders; ++index) {
-        auto leader = std::make_unique<CLeader>();
-        leader->AssignNewId();
-        leader->SetCountryTag(germany.GetCountryTag());
-        leader->SetName(CString("Leader ") + CString::FromInt(kLeaders - index));
-        leader->SetType(CLeader::kLand);
-        leader->SetRank(1 + index % 4);
-        leader->SetSkill(index % 6);
-        germany.AddActiveLeader(leader.get());
-        leaders.push_back(std::move(leader));
-    }
-    CArmy& unit = AddSampleUnit<CArmy>("GER", kBerlin, {"infantry_brigade", "infantry_brigade"});
-    unit.SetLevel(kDivisionLevel);
-    CLeaderAssignmentPanel panel(unit, owner);
+    const CManyLeaders leaders;
+    CLeaderAssignmentPanel panel(AddDivision(), owner);
     CInputEventList events;
     bool bySkill = false;
     for (auto _ : state) {
@@ -88,9 +111,28 @@ void BM_FillLeaderList(benchmark::State& state)
         screen.gui->HandleInput(nullptr, nullptr, events);
         state.ResumeTiming();
     }
-    for (const std::unique_ptr<CLeader>& leader : leaders)
-        germany.RemoveActiveLeader(leader.get());
 }
 BENCHMARK(BM_FillLeaderList)->Unit(benchmark::kMillisecond);
+
+// The panel opened on a division with 500 more leaders to choose from: its
+// first fill makes every row.
+void BM_OpenLeaderPanel(benchmark::State& state)
+{
+    CLoadedSampleWorld world;
+    CViewScreen screen(true);
+    CRecordingUnitPanelOwner owner = MakeOwner(screen);
+    const CManyLeaders leaders;
+    CArmy& unit = AddDivision();
+    CInputEventList events;
+    for (auto _ : state) {
+        auto panel = std::make_unique<CLeaderAssignmentPanel>(unit, owner);
+        benchmark::ClobberMemory();
+        state.PauseTiming();
+        panel.reset();
+        screen.gui->HandleInput(nullptr, nullptr, events);
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenLeaderPanel)->Unit(benchmark::kMillisecond);
 
 } // namespace

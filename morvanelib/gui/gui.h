@@ -131,6 +131,11 @@ public:
     bool HasWindow(const CGuiObject* object) const;
     bool FocusNext();
 
+    // While set, a right click of the player's land units on the map opens
+    // their orders dialog instead of moving them at once.
+    bool IsOrderMode() const { return m_orderMode; }
+    void SetOrderMode(bool orderMode) { m_orderMode = orderMode; }
+
     CGuiObject* GetFocusObject() const { return m_focus; }
     CGuiObject* GetHoveredObject() const { return m_hovered; }
     void SetHoveredObject(CGuiObject* object) { m_hovered = object; }
@@ -195,6 +200,7 @@ private:
     bool m_stop = false;
     bool m_releasePending = false;
     bool m_focusRequestPending = false;
+    bool m_orderMode = false;
     CGuiObject* m_focus = nullptr;
     CKeyboardDevice* m_keyboard = nullptr;
     CInputEventList m_keyEvents;

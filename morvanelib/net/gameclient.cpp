@@ -557,3 +557,8 @@ bool CGameClient::CloseLink(ENetPeer& link, int wait)
     enet_peer_reset(&link);
     return false;
 }
+
+CGameClient* GetGameClient(CSession* session)
+{
+    return session ? dynamic_cast<CGameClient*>(&session->GetConnection()) : nullptr;
+}

@@ -160,3 +160,6 @@ private:
     bool m_linkPending = false;
     bool m_linkUp = false;
 };
+
+// The session's role when it joins a host; null for the other roles.
+CGameClient* GetGameClient(CSession* session);

@@ -1,6 +1,7 @@
 // The in-game idler's unit boxes and single-unit panel.
 #include "source/app/ingameidler.h"
 
+#include "source/views/singleunitpanel.h"
 #include "source/views/unitpanelowner.h"
 #include "source/views/unitpanels.h"
 
@@ -19,6 +20,22 @@ public:
     std::vector<CSelectable*> GetSelectedObjects() const override { return m_idler->GetSelection().GetObjects(); }
     void QueueDeselect(CSelectable* object) override { m_idler->QueueDeselect(object); }
     const CCountryTag& GetPlayerTag() const override { return *m_idler->GetPlayerCountry(); }
+    TInGameViewOwner* GetInGameViewOwner() const override { return m_idler; }
+    void SelectObject(CSelectable* object) override { m_idler->AddToSelection(object); }
+    void CentreOnProvince(CProvince* province) override { m_idler->CenterOnProvince(province); }
+    // The map has no objective markers yet.
+    void ShowUnitObjectives(const CUnit*) override {}
+    CKovIdler* GetDialogOwner() const override { return m_idler; }
+    void OpenReorgPanel() override
+    {
+        if (CUnitPanels* panels = m_idler->GetUnitPanels())
+            panels->OpenReorgPanel();
+    }
+    void RequestPanelRebuild() override
+    {
+        if (CUnitPanels* panels = m_idler->GetUnitPanels())
+            panels->GetSingleUnitPanel().RequestRebuild();
+    }
 
 private:
     CInGameIdler* m_idler;

@@ -23,6 +23,8 @@
 #include "source/frontend/frontendview.h"
 #include "source/frontend/gamesetup.h"
 #include "source/frontend/metaserverinterface.h"
+#include "source/frontend/multiplayermenu.h"
+#include "source/frontend/networkswitches.h"
 #include "source/frontend/quickstart.h"
 #include "source/frontend/replayscript.h"
 #include "source/frontend/settingsscreen.h"
@@ -258,7 +260,8 @@ void CFrontEnd::CreateViews()
             m_views[index]->Hide();
     };
     add(kGameSetupView, std::make_unique<CGameSetup>(this, m_lobbyWindow));
-    add(kMultiplayerView, std::make_unique<CPanelView>(this, FindPanel("multiplayer_menu"), "back"));
+    add(kMultiplayerView, std::make_unique<CMultiplayerMenuView>(this, FindPanel("multiplayer_menu"),
+                                                                 FindPanel("multiplayer_connect_menu")));
     add(kMainMenuView, std::make_unique<CFrontEndState>(this, GetMainMenuWindow()));
     add(kSettingsView, std::make_unique<CFrontendSettingsScreen>(this));
     add(kLobbyView, std::make_unique<CMetaserverInterface>(this));
@@ -462,6 +465,7 @@ void CFrontEnd::RunFirstFrame()
 {
     m_firstFrameDone = true;
     const CString& commandLine = GetStartCommandLine();
+    ApplyFilePortSwitch(commandLine);
     const CQuickStart quickStart = ParseQuickStart(commandLine);
     if (quickStart.requested && RunQuickStart(m_application, quickStart))
         return;

@@ -1,7 +1,12 @@
 #include "source/frontend/frontendview.h"
 
 #include "morvanelib/gui/button.h"
+#include "morvanelib/gui/editbox.h"
 #include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/net/offlinesession.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/platform/sound.h"
+#include "source/app/kovapplication.h"
 #include "source/config/settings.h"
 #include "source/frontend/frontend.h"
 #include "source/game/gamestate.h"
@@ -189,18 +194,37 @@ void CEasymodeView::OnTutorial()
     m_frontEnd->ShowView(CFrontEnd::kTutorialView);
 }
 
-CPanelView::CPanelView(CFrontEnd* frontEnd, CFixedWindow* window, const CString& backButton)
-    : CWindowView(frontEnd, window), m_backButton(backButton), m_backGlue(this, &CPanelView::OnBack)
+void SetFrontEndSession(CFrontEnd& frontEnd, CSession* session)
 {
-    BindButton(m_window, m_backButton, &m_backGlue);
+    frontEnd.GetKovApplication().SetSession(session);
+    frontEnd.SetSession(session);
 }
 
-CPanelView::~CPanelView()
+void ReplaceWithOfflineSession(CFrontEnd& frontEnd, const CString& name, int wait)
 {
-    UnbindButton(m_window, m_backButton, &m_backGlue);
+    if (CSession* session = frontEnd.GetSession())
+        session->Disconnect(wait);
+    SetFrontEndSession(frontEnd, new CSession(MakeOfflineSessionParameters(name)));
 }
 
-void CPanelView::OnBack()
+CString EditText(CFixedWindow* window, const char* name)
 {
-    m_frontEnd->ShowView(StartMenuView());
+    const CEditBox* box = window ? window->GetEditBox(name) : nullptr;
+    return box ? box->GetText() : CString();
+}
+
+void SetEditText(CFixedWindow* window, const char* name, const CString& text)
+{
+    if (CEditBox* box = window ? window->GetEditBox(name) : nullptr) {
+        box->SetText(text);
+        box->RefreshText();
+    }
+}
+
+void PlayUnlessPlaying(const char* name)
+{
+    CSound* sound = GetSound();
+    const int id = CSound::FindSound(name, true);
+    if (sound != nullptr && !sound->IsSoundPlaying(id))
+        sound->PlaySound(id);
 }

@@ -12,6 +12,7 @@ class CFixedWindow;
 class CFrontEnd;
 class CGuiObject;
 class CProvince;
+class CSession;
 
 // Buttons of a window by name, each with the glue that hears it.
 using CButtonBindings = std::vector<std::pair<const char*, CButtonObserver*>>;
@@ -123,21 +124,6 @@ private:
     CButtonObserverGlue<CEasymodeView> m_tutorialGlue;
 };
 
-// A screen whose own view comes later: it shows its panel, and its back
-// button returns to the menu the player chose to start from.
-class CPanelView : public CWindowView
-{
-public:
-    CPanelView(CFrontEnd* frontEnd, CFixedWindow* window, const CString& backButton);
-    ~CPanelView() override;
-
-private:
-    void OnBack();
-
-    CString m_backButton;
-    CButtonObserverGlue<CPanelView> m_backGlue;
-};
-
 // The menu the player chose to start from: the easy-mode panel or the main
 // menu.
 unsigned int StartMenuView();
@@ -154,3 +140,16 @@ void BindButton(CFixedWindow* window, const CString& name, CButtonObserver* glue
 void UnbindButton(CFixedWindow* window, const CString& name, CButtonObserver* glue);
 void BindButtons(CFixedWindow* window, const CButtonBindings& bindings);
 void UnbindButtons(CFixedWindow* window, const CButtonBindings& bindings);
+
+// The session becomes the application's and the front end's; the one before
+// is deleted.
+void SetFrontEndSession(CFrontEnd& frontEnd, CSession* session);
+// The front end's session disconnected, waiting that many milliseconds, and
+// an offline session of the name in its place.
+void ReplaceWithOfflineSession(CFrontEnd& frontEnd, const CString& name, int wait);
+// The text of the window's edit box of the name; empty without the box.
+CString EditText(CFixedWindow* window, const char* name);
+// Sets the text of the window's edit box of the name and shows it at once.
+void SetEditText(CFixedWindow* window, const char* name, const CString& text);
+// The sound of the name, unless it is playing already.
+void PlayUnlessPlaying(const char* name);

@@ -18,7 +18,6 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/session.h"
-#include "morvanelib/platform/sound.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/platform/timer.h"
 #include "morvanelib/text/internationalizedtext.h"
@@ -73,14 +72,6 @@ void ShowCountryOn(TButton* button, const CCountryTag& tag)
 {
     if (CGraphicalObject* object = button ? button->GetGraphicalObject() : nullptr)
         object->SetCountry(tag.GetIndex());
-}
-
-void PlayClickOnce()
-{
-    CSound* sound = GetSound();
-    const int click = CSound::FindSound("click", true);
-    if (sound != nullptr && !sound->IsSoundPlaying(click))
-        sound->PlaySound(click);
 }
 
 CString ColouredLine(const CString& text)
@@ -409,7 +400,7 @@ void CGameSetup::OnProvinceClicked(CProvince* province)
     if (province == nullptr || province->GetOwner().IsNull())
         return;
     ChooseNation(province->GetOwner());
-    PlayClickOnce();
+    PlayUnlessPlaying("click");
 }
 
 void CGameSetup::OnBookmarkSelected(const CBookmark& bookmark)

@@ -10,7 +10,6 @@
 #include "morvanelib/lobby/metaservergame.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
-#include "morvanelib/net/offlinesession.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/platform/timer.h"
 #include "morvanelib/text/internationalizedtext.h"
@@ -211,13 +210,8 @@ void CGameSetup::LaunchGame()
 
 void CGameSetup::ReplaceSession(const CString& offlineName)
 {
-    if (m_frontEnd == nullptr)
-        return;
-    if (CSession* session = GetSession())
-        session->Disconnect(kDisconnectWait);
-    auto* session = new CSession(MakeOfflineSessionParameters(offlineName));
-    m_frontEnd->GetKovApplication().SetSession(session);
-    m_frontEnd->SetSession(session);
+    if (m_frontEnd != nullptr)
+        ReplaceWithOfflineSession(*m_frontEnd, offlineName, kDisconnectWait);
 }
 
 void CGameSetup::OnBackClicked()

@@ -25,6 +25,7 @@
 #include "source/common/localisedtext.h"
 #include "source/config/settings.h"
 #include "source/frontend/frontend.h"
+#include "source/frontend/frontendview.h"
 #include "source/frontend/gamelist.h"
 #include "source/frontend/lobbygamemode.h"
 #include "source/frontend/startswitches.h"
@@ -62,20 +63,6 @@ CString Localised(const char* key)
     return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key);
 }
 
-CString EditText(CFixedWindow* window, const char* name)
-{
-    CEditBox* box = window ? window->GetEditBox(name) : nullptr;
-    return box ? box->GetText() : CString();
-}
-
-void SetEditText(CFixedWindow* window, const char* name, const CString& text)
-{
-    if (CEditBox* box = window ? window->GetEditBox(name) : nullptr) {
-        box->SetText(text);
-        box->RefreshText();
-    }
-}
-
 void ShowWindow(CFixedWindow* window, bool shown)
 {
     if (window == nullptr)
@@ -99,11 +86,6 @@ void ReadLobbyAddress(const CString& setting, CString& address, int& port)
         address = setting.Mid(0, colon);
         port = given;
     }
-}
-
-CGameClient* GetClient(CSession* session)
-{
-    return session ? dynamic_cast<CGameClient*>(&session->GetConnection()) : nullptr;
 }
 
 } // namespace
@@ -327,7 +309,7 @@ void CMetaserverInterface::StartSession(const CString& user, const CString& pass
     m_serverHandler = std::make_unique<CServerMessagehandler>(*this);
     m_typedUser = user;
     m_typedPassword = password;
-    if (CGameClient* client = GetClient(m_session.get())) {
+    if (CGameClient* client = GetGameClient(m_session.get())) {
         client->BeginTypeQuery();
         m_step = EStep::QueryingType;
     } else {
@@ -337,7 +319,7 @@ void CMetaserverInterface::StartSession(const CString& user, const CString& pass
 
 void CMetaserverInterface::PollLogin()
 {
-    CGameClient* client = GetClient(m_session.get());
+    CGameClient* client = GetGameClient(m_session.get());
     if (m_step == EStep::Idle || client == nullptr)
         return;
     if (m_step == EStep::QueryingType) {
@@ -380,7 +362,7 @@ void CMetaserverInterface::OnTypeAnswered(int type)
         FailLogin(Localised("MS_BAD_VERSION") + "\n" + m_session->GetPeerVersion().GetName(), true);
         return;
     }
-    GetClient(m_session.get())->BeginConnect();
+    GetGameClient(m_session.get())->BeginConnect();
     m_step = EStep::Connecting;
 }
 

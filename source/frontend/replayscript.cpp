@@ -18,6 +18,7 @@
 #include "source/app/kovgui.h"
 #include "source/frontend/frontend.h"
 #include "source/frontend/gamesetup.h"
+#include "source/frontend/multiplayermenu.h"
 
 namespace
 {
@@ -76,8 +77,10 @@ std::string DumpFrontEndWidgets(const CFrontEnd& frontEnd)
     if (gui == nullptr)
         return text;
     const auto* setup = dynamic_cast<const CGameSetup*>(frontEnd.GetView(CFrontEnd::kGameSetupView));
-    for (const CFixedWindow* window : {frontEnd.GetRootWindow(), frontEnd.GetLobbyWindow(),
-                                       setup ? setup->GetOptionWindow() : nullptr, frontEnd.GetSettingsWindow()}) {
+    const auto* menu = dynamic_cast<const CMultiplayerMenuView*>(frontEnd.GetView(CFrontEnd::kMultiplayerView));
+    for (const CFixedWindow* window :
+         {frontEnd.GetRootWindow(), frontEnd.GetLobbyWindow(), setup ? setup->GetOptionWindow() : nullptr,
+          frontEnd.GetSettingsWindow(), menu ? menu->GetNamingWindow() : nullptr}) {
         if (window)
             text += gui->DumpWindow(*window).GetCharPtr();
     }

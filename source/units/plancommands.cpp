@@ -8,7 +8,9 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/ai/aiunit.h"
+#include "source/ai/kovai.h"
 #include "source/app/kovidler.h"
+#include "source/country/country.h"
 #include "source/game/gamestate.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
@@ -100,10 +102,16 @@ std::unique_ptr<CCommand> CUnitPlanCommand::Clone(const CString&) const
 void CActivateUnitPlanCommand::WriteOwnFields(CTokenWriter& writer)
 {
     writer.WriteBool(kKeywordActive, m_active);
+    if (m_byPlayer)
+        writer.WriteBool(kKeywordPlayer, true);
 }
 
 bool CActivateUnitPlanCommand::ReadOwnField(CTokenReader& reader, int key)
 {
+    if (key == kKeywordPlayer) {
+        reader.ReadBool(m_byPlayer);
+        return true;
+    }
     if (key != kKeywordActive)
         return false;
     reader.ReadBool(m_active);
@@ -112,8 +120,28 @@ bool CActivateUnitPlanCommand::ReadOwnField(CTokenReader& reader, int key)
 
 void CActivateUnitPlanCommand::Execute()
 {
-    if (CUnit* unit = ResolveUnit())
-        unit->GetPlan().SetActive(m_active);
+    CUnit* unit = ResolveUnit();
+    if (unit == nullptr)
+        return;
+    unit->GetPlan().SetActive(m_active);
+    if (m_byPlayer)
+        HandToAI(*unit);
+}
+
+// Only a machine holding the owner's AI has one to ask; an agent already
+// there, or none to remove, leaves it as it is.
+void CActivateUnitPlanCommand::HandToAI(CUnit& unit) const
+{
+    const CCountry* owner = unit.GetOwner().GetCountry();
+    CKovAI* ai = owner != nullptr ? owner->GetAI() : nullptr;
+    if (ai == nullptr)
+        return;
+    if (!m_active) {
+        ai->RemoveAgent(unit.GetAIUnit());
+        return;
+    }
+    if (unit.GetAIUnit() == nullptr)
+        ai->CreateUnitAgent(&unit)->RunPlanningCycle();
 }
 
 std::unique_ptr<CCommand> CActivateUnitPlanCommand::Clone(const CString&) const

@@ -32,25 +32,34 @@ private:
     CUnitPlan m_plan;
 };
 
-// Switches the plan on, or off, which clears it.
+// Switches the plan on, or off, which clears it. Sent by the player, it
+// also hands the unit to the country's AI or takes it back: the machine
+// where that AI runs makes the unit's agent, which plans once, or removes
+// it. Agents stay on that machine; what they decide travels as commands.
 class CActivateUnitPlanCommand : public CUnitCommand
 {
 public:
     static constexpr int kType = 1717;
 
     CActivateUnitPlanCommand() : CUnitCommand(kType) {}
-    CActivateUnitPlanCommand(CUnit& unit, bool active) : CUnitCommand(kType, unit), m_active(active) {}
+    CActivateUnitPlanCommand(CUnit& unit, bool active, bool byPlayer = false)
+        : CUnitCommand(kType, unit), m_active(active), m_byPlayer(byPlayer)
+    {
+    }
 
     void Execute() override;
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
 
 protected:
-    // "active", always.
+    // "active", always; "player" when the player sent it.
     void WriteOwnFields(CTokenWriter& writer) override;
     bool ReadOwnField(CTokenReader& reader, int key) override;
 
 private:
+    void HandToAI(CUnit& unit) const;
+
     bool m_active = false;
+    bool m_byPlayer = false;
 };
 
 // Switches the plan on or off, then sets its stance unless it is 4 and

@@ -159,8 +159,14 @@ void CArmy::WriteFields(CTokenWriter& writer)
         writer.WriteInt(kKeywordTarget, m_target);
     if (m_stagingProvince > 0)
         writer.WriteInt(kKeywordStagingProvince, m_stagingProvince);
-    if ((IsOnTransport() || IsOnPlane()) && GetParent())
+    if (!IsOnTransport() && !IsOnPlane())
+        return;
+    // A game saved between its load and its start has not linked its
+    // carried armies yet: their parents stay as they were read.
+    if (GetParent())
         writer.WriteKeyID(kKeywordParent, GetParent()->GetID());
+    else if (m_pendingParent != CID())
+        writer.WriteKeyID(kKeywordParent, m_pendingParent);
 }
 
 void CCarrierUnit::WriteFields(CTokenWriter& writer)
@@ -489,4 +495,5 @@ void CArmy::ResolveParentLink()
         return;
     if (auto* parent = dynamic_cast<CUnit*>(LookupPersistentObject(m_pendingParent)))
         AttachChild(*parent);
+    m_pendingParent = CID();
 }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "morvanelib/gui/gui.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -254,10 +255,13 @@ void CUnit::OrderAirGroup(CProvince& province, int modifier)
     m_idler->PlaySound("air_move");
 }
 
-// The order mode of the land orders view comes with that view: until then a
-// land unit is sent at once.
 void CUnit::OrderUnit(CProvince& province, int modifier, bool local)
 {
+    const CGui* gui = GetGui();
+    if (local && IsArmy() && gui != nullptr && gui->IsOrderMode()) {
+        OpenOrdersView(*this, province);
+        return;
+    }
     if (&province == m_location && (!modifier || !IsMoving())) {
         PostOrder(std::make_unique<CCancelMovementCommand>(*this));
         return;

@@ -18,6 +18,7 @@
 #include "source/units/unit.h"
 #include "source/units/unitbattles.h"
 #include "source/units/unitcommands.h"
+#include "source/units/unitcomposition.h"
 #include "source/units/unitlist.h"
 
 namespace {
@@ -236,8 +237,7 @@ void CUnit::GrowDigIn()
     CArmy* army = AsArmy();
     if (IsMoving() || IsInCombat() || !owner || !owner->IsAtWar() || (army && army->IsOnTransport()))
         return;
-    const CFixedPoint cap = owner->GetTechnologyStatus().GetValue(kTechDigInCap) + MilitaryDefine(kMilitaryUnitDiginCap);
-    if (m_digIn < cap)
+    if (m_digIn < GetDigInCap(*owner))
         m_digIn += kOne;
 }
 

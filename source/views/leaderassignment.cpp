@@ -9,6 +9,7 @@
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/icon.h"
+#include "morvanelib/gui/refillrows.h"
 #include "source/app/kovgui.h"
 #include "source/country/country.h"
 #include "source/units/leader.h"
@@ -268,32 +269,13 @@ void CLeaderAssignmentPanel::FillLeaderList()
     CUnit* unit = m_unit.ResolveUnit();
     if (list == nullptr || unit == nullptr)
         return;
-    // A row's window costs far more to build than to fill: the rows there
-    // are shown the new leaders, and only the missing ones are built.
-    std::vector<CLeaderAssignmentEntry*> rows = TakeRows(*list);
     const std::vector<CLeader*> leaders = ListEligibleLeaders(*unit, m_sort);
-    for (std::size_t index = leaders.size(); index < rows.size(); ++index)
-        delete rows[index];
-    for (std::size_t index = 0; index < leaders.size(); ++index) {
-        if (index < rows.size())
-            rows[index]->ShowLeader(*leaders[index]);
-        else
-            rows.push_back(new CLeaderAssignmentEntry(*this, *m_owner, *leaders[index], *unit));
-        list->AddItem(rows[index], false);
-    }
-    list->Layout();
+    RefillRows<CLeaderAssignmentEntry>(
+        *list, leaders.size(),
+        [&](std::size_t index) { return new CLeaderAssignmentEntry(*this, *m_owner, *leaders[index], *unit); },
+        [&](CLeaderAssignmentEntry& row, std::size_t index) { row.ShowLeader(*leaders[index]); });
     if (m_window->IsVisible())
         list->Show();
-}
-
-// The list hands its rows back, as it would have them added anew.
-std::vector<CLeaderAssignmentEntry*> CLeaderAssignmentPanel::TakeRows(CGuiListbox& list) const
-{
-    std::vector<CLeaderAssignmentEntry*> rows;
-    for (const auto* node = list.GetRows().GetHead(); node; node = node->next)
-        rows.push_back(static_cast<CLeaderAssignmentEntry*>(node->value));
-    list.RemoveAll();
-    return rows;
 }
 
 void CLeaderAssignmentPanel::Refresh()

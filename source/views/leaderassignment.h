@@ -10,7 +10,6 @@
 
 class CCheckBox;
 class CFixedWindow;
-class CGuiListbox;
 class CLeader;
 class CTrait;
 class CUnit;
@@ -125,7 +124,6 @@ private:
     void Sort(ELeaderSort sort);
     void BindAll(bool attach);
     void ShowSelectedLeader();
-    std::vector<CLeaderAssignmentEntry*> TakeRows(CGuiListbox& list) const;
     void PostPromotion(bool demote);
 
     TUnitPanelOwner* m_owner;

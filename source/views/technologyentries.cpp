@@ -180,13 +180,18 @@ CTechTreeEntry::CTechTreeEntry(TInGameViewOwner& owner, const CTechnology& techn
     SetIconSprite(m_window->GetIcon("icon_finish_type"), "icon_" + technology.GetCompletionCategory()->GetKey() + "_small");
     m_icons = std::make_unique<COverlappingElementsBox>(m_window->GetWindow("input_box"));
     AddCategoryIcons();
-    // The other state backgrounds stay hidden from the start: shown once, each would read its picture.
+    // The other state backgrounds, and the light of a technology not
+    // researched, stay hidden from the start: shown once, each would read its
+    // picture.
     std::vector<const CGuiObject*> unused;
     const char* shown = GetShownBackground();
     for (const char* name : kBackgrounds) {
         if (shown == nullptr || CString(name) != shown)
             unused.push_back(m_window->GetButton(name));
     }
+    const CCountry* country = GetPlayerCountryRecord();
+    if (country != nullptr && !IsQueued(*country, technology))
+        unused.push_back(m_window->GetIcon("tech_status_researching"));
     m_window->ShowWithout(unused);
     m_icons->Show();
     Refresh();

@@ -5,7 +5,11 @@
 class CCommand;
 class CCountryTag;
 class CKovGui;
+class CKovIdler;
+class CProvince;
 class CSelectable;
+class TInGameViewOwner;
+class CUnit;
 
 // What the unit boxes and the leader assignment panel ask of the in-game
 // screen: its GUI, its session, its map selection and the
@@ -25,4 +29,18 @@ public:
     virtual void QueueDeselect(CSelectable* object) = 0;
     // The country this machine plays.
     virtual const CCountryTag& GetPlayerTag() const = 0;
+    // The screen as the panel's rows ask it to select, centre and open
+    // brigade views; null where there is none.
+    virtual TInGameViewOwner* GetInGameViewOwner() const { return nullptr; }
+    // Added to the selection when it may be.
+    virtual void SelectObject(CSelectable* object) = 0;
+    virtual void CentreOnProvince(CProvince* province) = 0;
+    // The map marks the objectives of the unit's plan; none for null.
+    virtual void ShowUnitObjectives(const CUnit* unit) = 0;
+    // The idler that owns popups; null where none can be shown.
+    virtual CKovIdler* GetDialogOwner() const = 0;
+    // Opens the reorganisation window while exactly two units are selected.
+    virtual void OpenReorgPanel() = 0;
+    // The unit panel is closed and opened again at the next frame.
+    virtual void RequestPanelRebuild() = 0;
 };

@@ -6,12 +6,14 @@
 #include "source/config/selectable.h"
 #include "source/units/unit.h"
 #include "source/views/diplomacy/countrylistwidgets.h"
+#include "source/views/reorgpanel.h"
 #include "source/views/singleunitpanel.h"
 #include "source/views/unitpanelowner.h"
 #include "source/views/unitview.h"
 
 CUnitPanels::CUnitPanels(TUnitPanelOwner& owner)
-    : m_owner(&owner), m_single(std::make_unique<CSingleUnitPanel>(owner))
+    : m_owner(&owner), m_single(std::make_unique<CSingleUnitPanel>(owner)),
+      m_reorg(std::make_unique<CReorgPanel>(owner))
 {
 }
 
@@ -19,7 +21,8 @@ CUnitPanels::~CUnitPanels() = default;
 
 void CUnitPanels::Update()
 {
-    FollowSelection();
+    const bool changed = FollowSelection();
+    UpdateReorgPanel(changed);
     if (m_boxes.size() == 1)
         ShowSingleUnit();
     else {
@@ -30,8 +33,9 @@ void CUnitPanels::Update()
 
 // Boxes of units still selected stay, in the selection's order; a unit that
 // joined gets a new box, and the box of one that left (or is gone) goes.
-void CUnitPanels::FollowSelection()
+bool CUnitPanels::FollowSelection()
 {
+    bool changed = false;
     std::vector<std::unique_ptr<CUnitView>> kept;
     for (CSelectable* object : m_owner->GetSelectedObjects()) {
         auto* unit = dynamic_cast<CUnit*>(object);
@@ -41,10 +45,38 @@ void CUnitPanels::FollowSelection()
                                 [unit](const std::unique_ptr<CUnitView>& view) { return view && view->ResolveUnit() == unit; });
         if (box != m_boxes.end())
             kept.push_back(std::move(*box));
-        else
+        else {
             kept.push_back(std::make_unique<CUnitView>(*unit, *m_owner, false));
+            changed = true;
+        }
     }
+    changed = changed || std::any_of(m_boxes.begin(), m_boxes.end(), [](const auto& box) { return box != nullptr; });
     m_boxes = std::move(kept);
+    return changed;
+}
+
+// A change of selection, the units parting or the close button closes the
+// panel.
+void CUnitPanels::UpdateReorgPanel(bool selectionChanged)
+{
+    if (!m_reorg->IsOpen())
+        return;
+    if (selectionChanged || m_reorg->IsCloseRequested() || !m_reorg->Update())
+        m_reorg->Close();
+}
+
+// The selection is taken in first, so that the units just selected do not
+// close the panel at the next update.
+void CUnitPanels::OpenReorgPanel()
+{
+    FollowSelection();
+    const std::vector<CSelectable*> selected = m_owner->GetSelectedObjects();
+    auto* left = selected.size() == 2 ? dynamic_cast<CUnit*>(selected[0]) : nullptr;
+    auto* right = selected.size() == 2 ? dynamic_cast<CUnit*>(selected[1]) : nullptr;
+    if (left == nullptr || right == nullptr)
+        return;
+    m_reorg->SetUnits(*left, *right);
+    m_reorg->Open();
 }
 
 void CUnitPanels::PlaceBoxes()

@@ -7,6 +7,7 @@
 #include "source/common/textline.h"
 
 class CGuiObject;
+class CReorgPanel;
 class CSingleUnitPanel;
 class CUnit;
 class CUnitView;
@@ -31,13 +32,20 @@ public:
 
     const std::vector<std::unique_ptr<CUnitView>>& GetBoxes() const { return m_boxes; }
     CSingleUnitPanel& GetSingleUnitPanel() const { return *m_single; }
+    CReorgPanel& GetReorgPanel() const { return *m_reorg; }
+    // For the two selected units, the first on the left; nothing unless
+    // exactly two are selected.
+    void OpenReorgPanel();
 
 private:
-    void FollowSelection();
+    // True when a unit joined or left.
+    bool FollowSelection();
+    void UpdateReorgPanel(bool selectionChanged);
     void PlaceBoxes();
     void ShowSingleUnit();
 
     TUnitPanelOwner* m_owner;
     std::vector<std::unique_ptr<CUnitView>> m_boxes;
     std::unique_ptr<CSingleUnitPanel> m_single;
+    std::unique_ptr<CReorgPanel> m_reorg;
 };

@@ -1,7 +1,5 @@
 #include "source/views/unitview.h"
 
-#include <algorithm>
-
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/graphics/animatedshieldobject.h"
 #include "morvanelib/graphics/graphics.h"
@@ -17,6 +15,7 @@
 #include "source/units/organisationcommands.h"
 #include "source/units/unit.h"
 #include "source/units/unitstrengthtext.h"
+#include "source/views/barpercent.h"
 #include "source/views/combatviewwidgets.h"
 #include "source/views/leaderassignment.h"
 #include "source/views/ministeritem.h"
@@ -52,12 +51,6 @@ bool IsCarried(const CUnit& unit)
     return army != nullptr && (army->IsOnTransport() || army->IsOnPlane());
 }
 
-// The bar in whole per cent: never above 100, 0 for 0 of 0.
-int BarPercent(CFixedPoint value, CFixedPoint maximum)
-{
-    const std::int64_t top = std::max(value.GetRaw(), maximum.GetRaw());
-    return top > 0 ? static_cast<int>(std::int64_t{100} * value.GetRaw() / top) : 0;
-}
 
 } // namespace
 
@@ -189,8 +182,8 @@ void CUnitView::Refresh()
                unit->HasLeader() ? leader.GetName()
                                  : GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "NO_LEADER"));
     RefreshPortrait(*unit);
-    SetIconValue(FindIcon(window, "org_bar"), BarPercent(unit->GetAverageOrganisation(), unit->GetMaxOrganisation()));
-    SetIconValue(FindIcon(window, "str_bar"), BarPercent(unit->GetStrength(), unit->GetMaxStrength()));
+    SetIconValue(FindIcon(window, "org_bar"), GetBarPercent(unit->GetAverageOrganisation(), unit->GetMaxOrganisation()));
+    SetIconValue(FindIcon(window, "str_bar"), GetBarPercent(unit->GetStrength(), unit->GetMaxStrength()));
     SetWidgetEnabled(window->GetButton("leader_button"), IsLeaderButtonEnabled(*unit));
     SetIconValue(FindIcon(window, "leader_types"), leader.GetType() + kFrameBase);
 }

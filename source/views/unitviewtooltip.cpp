@@ -13,18 +13,16 @@
 #include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
+#include "source/views/unittooltiptexts.h"
 #include "source/views/unitview.h"
 
 namespace
 {
 
-// A counter sprite in a text: this byte, then the sub-unit type's key.
-constexpr char kTypeIcon[] = "\xA3";
 // Below this strength (0.1) a unit cannot act.
 constexpr int kLeastStrength = 100;
 constexpr float kNeededStrength = 0.1f;
 constexpr float kNeededOrganisation = 1.0f;
-constexpr int kRawPerUnit = 1000;
 
 CString Text(int line, const char* key)
 {
@@ -49,26 +47,6 @@ CTextLine Keyed(int line, const char* first, const char* second)
     return TwoTexts(Text(line, first), Text(line, second));
 }
 
-CString SubUnitLabel(const CSubUnit& subUnit)
-{
-    return kTypeIcon + subUnit.GetDefinition().GetKey() + " " + subUnit.GetName();
-}
-
-CString CounterTypeText(const CUnit& unit)
-{
-    CString text;
-    for (const auto* node = unit.GetSubUnitList().GetHead(); node; node = node->next)
-        text += SubUnitLabel(*node->value) + "\n";
-    return text;
-}
-
-CTextLine CounterSizeTooltip(const CUnit& unit)
-{
-    if (unit.GetEchelonSize() == 0)
-        return Keyed(__LINE__, "UNIT_BRIGADE_NAME", "UNIT_BRIGADE_DESC");
-    return TwoTexts(CUnit::GetLevelName(unit.GetLevel()), CUnit::GetLevelDescription(unit.GetLevel()));
-}
-
 const char* BrigadeColour(const CSubUnit& subUnit)
 {
     const std::int64_t maximum = subUnit.GetMaxStrength(false).GetRaw();
@@ -83,7 +61,7 @@ CString ArmyStrengthText(const CUnit& unit)
     CString text = Text(__LINE__, "UW_TOTAL_STR_IRO", {{"VALUE", FormatStrengthText(unit.GetMaxStrength())}});
     for (const auto* node = unit.GetSubUnitList().GetHead(); node; node = node->next) {
         const CSubUnit& subUnit = *node->value;
-        text += SubUnitLabel(subUnit) + " - " + BrigadeColour(subUnit) + subUnit.GetStrengthText() + kColourEnd +
+        text += GetSubUnitLabel(subUnit) + " - " + BrigadeColour(subUnit) + subUnit.GetStrengthText() + kColourEnd +
                 "/" + FormatStrengthText(subUnit.GetMaxStrength(false)) + "\n";
     }
     return text;
@@ -95,37 +73,11 @@ CString HurtShipsText(const CUnit& unit)
     for (const auto* node = unit.GetSubUnitList().GetHead(); node; node = node->next) {
         const CSubUnit& subUnit = *node->value;
         if (subUnit.GetMaxStrength(false) != subUnit.GetStrength())
-            hurt += SubUnitLabel(subUnit) + " " + kColourBad + subUnit.GetStrengthText() + "\n";
+            hurt += GetSubUnitLabel(subUnit) + " " + kColourBad + subUnit.GetStrengthText() + "\n";
     }
     if (hurt.GetLength() < 2)
         return Text(__LINE__, "UW_ALL_FIT");
     return Text(__LINE__, "UW_FOLLOWING_HURT") + hurt;
-}
-
-// Thousandths of the strength's share of its maximum; -1 without a maximum.
-std::int64_t StrengthRatio(const CUnit& unit)
-{
-    const std::int64_t maximum = unit.GetMaxStrength().GetRaw();
-    return maximum != 0 ? std::int64_t{unit.GetStrength().GetRaw()} * kRawPerUnit / maximum : -1;
-}
-
-CString BarLine(int line, const char* key, const CString& value)
-{
-    return Text(line, key) + kColourNeutral + value + kColourEnd + "\n";
-}
-
-CString DateAfterHours(int hours)
-{
-    CKovDate date = GetCurrentGameState().GetDate();
-    date.AddHours(hours);
-    return date.ToDisplayText();
-}
-
-CString FirstPathProvinceName(const CUnit& unit)
-{
-    const CProvince* next =
-        unit.GetPath().IsEmpty() ? nullptr : GetCurrentGameState().GetProvince(unit.GetPath().GetHeadData());
-    return next != nullptr ? next->GetName() : CString();
 }
 
 } // namespace
@@ -143,14 +95,11 @@ CTextLine CUnitView::GetActivityTooltip(const CUnit& unit) const
     case kActivityRetreating:
         line.text = Text(__LINE__, "UV_RETREAT");
         break;
-    case kActivityDelayed: {
-        const int hours = unit.GetAttackDelay().GetRaw() / kRawPerUnit;
-        line.text = Text(__LINE__, "UW_ATTACK_DELAY", {{"HOURS", CString::FromInt(hours)}, {"DATE", DateAfterHours(hours)}});
+    case kActivityDelayed:
+        line.text = GetAttackDelayText(unit);
         break;
-    }
     case kActivityMoving:
-        line.text = Text(__LINE__, "ESTIMATE_ARIVAL",
-                         {{"DATE", unit.GetEstimatedArrival().ToDisplayText()}, {"PROV", FirstPathProvinceName(unit)}});
+        line.text = GetArrivalText(unit);
         break;
     case kActivityEngaged:
         break;
@@ -190,22 +139,16 @@ CTextLine CUnitView::GetTooltip(const CGuiObject* widget) const
         return TwoTexts(Text(__LINE__, "UW_XP_FORCE_IRO", {{"COUNTRY", unit->GetExpeditionaryOwner().GetName()}}),
                         Text(__LINE__, "UW_XP_FORCE_DRO"));
     if (name == "counter_type")
-        return TwoTexts(CounterTypeText(*unit), CString());
+        return TwoTexts(GetCounterTypeText(*unit), CString());
     if (name == "counter_size")
-        return CounterSizeTooltip(*unit);
+        return GetCounterSizeTooltip(*unit);
     if (name == "unitstrength")
         return TwoTexts(unit->IsArmy() ? ArmyStrengthText(*unit) : HurtShipsText(*unit), CString());
     if (name == "unitleader" || name == "leader_photo")
         return TwoTexts(unit->GetLeader()->GetTooltip(), CString());
     if (name == "org_bar")
-        return TwoTexts(BarLine(__LINE__, "CURR_COMB_ORG",
-                                CString::FromFixedPointDecimals(unit->GetAverageOrganisation(), 1)),
-                        CString());
+        return TwoTexts(GetOrganisationBarText(*unit), CString());
     if (name == "str_bar")
-        return TwoTexts(BarLine(__LINE__, "CURR_COMB_STR",
-                                CString::FromFixedPointDecimals(
-                                    CFixedPoint::FromRawSaturated(StrengthRatio(*unit) * 100), 1) +
-                                    "%"),
-                        CString());
+        return TwoTexts(GetStrengthBarText(*unit), CString());
     return {};
 }

@@ -149,4 +149,58 @@ TEST_F(FrontEndProgramTest, TheGameSetupTakesTheBookmarkNationAndDifficulty)
     EXPECT_NE(dump.find("text \"Is at peace\""), std::string::npos) << dump;
 }
 
+// Multiplayer from the main menu: the menu with its placeholder row, "host"
+// opens the naming window over it, the naming window's back returns to the
+// menu and the menu's back to the main menu.
+const char kMultiplayerScript[] = R"(30 move 640 429
+32 press
+33 release
+40 move 200 200
+48 shot multiplayer.png
+48 dump multiplayer.txt
+50 move 530 599
+52 press
+53 release
+60 move 200 200
+68 shot naming.png
+68 dump naming.txt
+70 move 530 559
+72 press
+73 release
+80 move 750 687
+82 press
+83 release
+90 move 200 200
+95 dump back.txt
+100 quit
+)";
+
+TEST_F(FrontEndProgramTest, TheMultiplayerMenuOpensTheNamingWindowAndLeadsBack)
+{
+    ASSERT_EQ(Play(kMultiplayerScript), 0) << Text("out.txt");
+    EXPECT_TRUE(MatchesReference(Shrink(Shot("multiplayer.png"), 8),
+                                 FixturePath("/graphics/frontend_multiplayer.png"), kScreenTolerance));
+    EXPECT_TRUE(MatchesReference(Shrink(Shot("naming.png"), 8), FixturePath("/graphics/frontend_naming.png"),
+                                 kScreenTolerance));
+    const std::string menu = Text("multiplayer.txt");
+    EXPECT_NE(menu.find("  window \"multiplayer_menu\" position 400 292 size 480 440 visible yes"), std::string::npos)
+        << menu;
+    EXPECT_NE(menu.find("    listbox \"games\" position 24 88 size 432 186 visible yes"), std::string::npos);
+    EXPECT_NE(menu.find("      row 0 shown yes position 0 0"), std::string::npos);
+    EXPECT_NE(menu.find("text \"Scan\""), std::string::npos) << menu;
+    const std::string naming = Text("naming.txt");
+    EXPECT_NE(naming.find("window \"naming_window\" position 400 422 size 480 180 visible yes"), std::string::npos)
+        << naming;
+    EXPECT_NE(naming.find("button \"ok_host_button\" position 240 120 size 220 34 visible yes focus no frame -1 "
+                          "text \"Host\""),
+              std::string::npos);
+    EXPECT_NE(naming.find("text \"Name of the game\""), std::string::npos) << naming;
+    EXPECT_NE(naming.find("  window \"multiplayer_menu\" position 400 292 size 480 440 visible no"),
+              std::string::npos);
+    const std::string back = Text("back.txt");
+    EXPECT_NE(back.find("  window \"mainmenu_panel\" position 490 302 size 300 420 visible yes"), std::string::npos)
+        << back;
+    EXPECT_NE(back.find("  window \"multiplayer_menu\" position 400 292 size 480 440 visible no"), std::string::npos);
+}
+
 } // namespace

@@ -34,9 +34,9 @@ CUnit* FindGermanUnit(const char* name)
 }
 
 // The sample world started as Germany: the outliner as it opens (armies,
-// the Kiel fleet base, the Berlin air base), then with "1. Armee" and the
-// Kiel base expanded.
-TEST_F(GuiDisplayTest, TheOutlinerOfGermanyAndWithTheFirstArmyAndKielExpanded)
+// the Kiel fleet base, the Berlin air base), then with the theatre
+// "Oberkommando West" and the Kiel base expanded.
+TEST_F(GuiDisplayTest, TheOutlinerOfGermanyAndWithTheTheatreAndKielExpanded)
 {
     std::optional<CLoadedWorld> world;
     world.emplace();
@@ -58,9 +58,9 @@ TEST_F(GuiDisplayTest, TheOutlinerOfGermanyAndWithTheFirstArmyAndKielExpanded)
             Frame(10, 590);
         EXPECT_TRUE(MatchesReference(Draw(), kGuiReferences + "outliner_800x600.png", {12, 0.004}));
 
-        CUnit* army = FindGermanUnit("1. Armee");
-        ASSERT_NE(army, nullptr);
-        army->ToggleOutlinerExpanded();
+        CUnit* theatre = FindGermanUnit("Oberkommando West");
+        ASSERT_NE(theatre, nullptr);
+        theatre->ToggleOutlinerExpanded();
         GetCurrentGameState().GetProvince(kKiel)->GetNavalBase()->ToggleOutlinerExpanded();
         outliner.Refresh();
         for (int frame = 0; frame < 3; ++frame)

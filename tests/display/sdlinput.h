@@ -31,18 +31,23 @@ inline void WarpPointerTo(SDL_Window* window, int x, int y)
     SDL_WarpMouseGlobal(left + x, top + y);
 }
 
-// A left-button press or release where the pointer is, as the window's loop
-// gets it.
-inline void PushLeftButton(SDL_Window* window, const CWindowCursorDevice& pointer, bool down)
+// A press or release of the SDL button where the pointer is, as the
+// window's loop gets it.
+inline void PushMouseButton(SDL_Window* window, const CWindowCursorDevice& pointer, Uint8 button, bool down)
 {
     SDL_Event event{};
     event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    event.button.button = SDL_BUTTON_LEFT;
+    event.button.button = button;
     event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
     event.button.clicks = 1;
     event.button.windowID = SDL_GetWindowID(window);
     pointer.GetPosition(event.button.x, event.button.y);
     ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+}
+
+inline void PushLeftButton(SDL_Window* window, const CWindowCursorDevice& pointer, bool down)
+{
+    PushMouseButton(window, pointer, SDL_BUTTON_LEFT, down);
 }
 
 // Hands the pointer its messages and queues the left-button ones for the

@@ -8,7 +8,9 @@
 #include "tests/screens/politicsscreen.h"
 #include "tests/screens/productionlistsscreen.h"
 #include "tests/screens/productionscreen.h"
+#include "tests/screens/singleunitscreen.h"
 #include "tests/screens/technologyscreen.h"
+#include "tests/screens/unitcompositionscreen.h"
 #include "tests/screens/unitpanelscreen.h"
 
 std::vector<CScreenCase> GetScreenCases()
@@ -60,6 +62,8 @@ std::vector<CScreenCase> GetScreenCases()
          {"diplomessageicons_window", "diplomessageicon_entry_window", "ToolTip"}, PlayDiploMessageIcons, {}},
         {"air_orders", "GER", nullptr, {}, {"air_unit_order", "order_entry", "datewidget"}, PlayAirOrders,
          CheckAirOrdersSave},
+        {"land_orders", "GER", nullptr, {}, {"land_unit_order", "order_entry", "datewidget"}, PlayLandOrders,
+         CheckLandOrdersSave},
         {"production_lists", "GER", nullptr, {},
          {"country_production", "queue_entry", "ai_need_entry", "convoy_entry", "production_trade_item"},
          PlayProductionLists, {}},
@@ -69,5 +73,20 @@ std::vector<CScreenCase> GetScreenCases()
         {"unit_boxes", "GER", nullptr, {}, {"unitpanel"}, PlayUnitBoxes, {}},
         {"leader_panel", "GER", nullptr, {}, {"leader_selection_panel", "leader_entry", "trait_entry"},
          PlayLeaderPanel, CheckLeaderPanelSave},
+        {"army_composition", "GER", nullptr, {},
+         {"unitpanel", "sup_parent_unit_entry", "sup_unit_status", "sup_subunits", "sup_children", "subunit_entry",
+          "childunit_entry"},
+         PlayArmyComposition, {}},
+        {"fleet_composition", "GER", nullptr, {},
+         {"unitpanel", "sup_unit_status", "sup_subunits", "sup_loaded", "subunit_entry", "loadedunit_entry"},
+         PlayFleetComposition, {}},
+        {"unit_panel_ai", "GER", nullptr, {},
+         {"single_unitpanel", "sup_objectives", "sup_unit_stance", "sup_power_ratios", "sup_stance_change_window"},
+         PlaySingleUnitAI, {}},
+        {"attachment_panel", "GER", nullptr, {}, {"attachment_selection_panel", "unit_assignment_entry"},
+         PlayAttachmentPanel, {}},
+        {"reorg_panel", "GER", nullptr, {}, {"reorg_window", "reorg_entry", "reorg_entry_right"}, PlayReorgPanel,
+         CheckReorgSave},
+        {"disband_confirm", "GER", nullptr, {}, {"sup_buttons_window"}, PlayDisbandConfirm, {}},
     };
 }

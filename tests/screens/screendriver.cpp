@@ -1,8 +1,10 @@
 #include "tests/screens/screendriver.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "morvanelib/graphics/2dobject.h"
+#include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/checkbox.h"
@@ -24,6 +26,9 @@
 #include "source/game/gamestate.h"
 #include "source/game/kovdate.h"
 #include "source/game/savegamefile.h"
+#include "source/map/province.h"
+#include "source/render/graphicalmap.h"
+#include "source/render/provincegraphics.h"
 #include "tests/display/sdlinput.h"
 #include "tests/source/app/samplestartup.h"
 
@@ -59,15 +64,23 @@ private:
     SDL_Window* m_window;
 };
 
+// The map is searched for a province on a grid of this step, this far
+// inside the edges where a resting pointer would scroll it.
+constexpr int kMapScanStep = 8;
+constexpr int kMapScanMargin = 24;
+
 struct CButtonMessage
 {
     unsigned int message;
     int kind;
+    int button;
 };
 
-constexpr CButtonMessage kLeftButtonMessages[] = {
-    {WM_LBUTTONDOWN, CInputEvent::KIND_PRESSED},
-    {WM_LBUTTONUP, CInputEvent::KIND_RELEASED},
+constexpr CButtonMessage kButtonMessages[] = {
+    {WM_LBUTTONDOWN, CInputEvent::KIND_PRESSED, CInputEvent::BUTTON_LEFT},
+    {WM_LBUTTONUP, CInputEvent::KIND_RELEASED, CInputEvent::BUTTON_LEFT},
+    {WM_RBUTTONDOWN, CInputEvent::KIND_PRESSED, CInputEvent::BUTTON_RIGHT},
+    {WM_RBUTTONUP, CInputEvent::KIND_RELEASED, CInputEvent::BUTTON_RIGHT},
 };
 
 CPoint<int> MiddleOf(const C2dObject& object)
@@ -141,9 +154,9 @@ void CScreenDriver::Frame()
 {
     for (const CWindowMessage& message : PollWindowMessages()) {
         m_pointer->OnWindowMessage(message.message, message.wParam, message.lParam);
-        for (const CButtonMessage& button : kLeftButtonMessages) {
+        for (const CButtonMessage& button : kButtonMessages) {
             if (button.message == message.message)
-                m_idler->QueueInputEvent(CInputEvent(m_pointer.get(), button.kind, CInputEvent::BUTTON_LEFT));
+                m_idler->QueueInputEvent(CInputEvent(m_pointer.get(), button.kind, button.button));
         }
     }
     m_idler->Update();
@@ -190,10 +203,17 @@ void CScreenDriver::MovePointer(CPoint<int> to)
     Frames(kSettleFrames);
 }
 
-void CScreenDriver::PushLeftButton(bool down)
+void CScreenDriver::PushButton(Uint8 button, bool down)
 {
-    ::PushLeftButton(m_window, *m_pointer, down);
+    PushMouseButton(m_window, *m_pointer, button, down);
     Frames(kSettleFrames);
+}
+
+void CScreenDriver::ClickAt(CPoint<int> aim, Uint8 button)
+{
+    MovePointer(aim);
+    PushButton(button, true);
+    PushButton(button, false);
 }
 
 bool CScreenDriver::Click(const CGuiObject* widget)
@@ -201,9 +221,59 @@ bool CScreenDriver::Click(const CGuiObject* widget)
     CPoint<int> aim;
     if (!FindAimPoint(widget, aim))
         return false;
-    MovePointer(aim);
-    PushLeftButton(true);
-    PushLeftButton(false);
+    ClickAt(aim, SDL_BUTTON_LEFT);
+    return true;
+}
+
+bool CScreenDriver::RightClickProvince(int provinceId)
+{
+    CPoint<int> aim;
+    if (!FindProvincePoint(provinceId, aim))
+        return false;
+    ClickAt(aim, SDL_BUTTON_RIGHT);
+    return true;
+}
+
+bool CScreenDriver::IsUnderWidget(CPoint<int> point) const
+{
+    CGraphics* graphics = m_application->GetGui()->GetGraphics();
+    const CList<CGraphicsObjectLink>& hits = graphics->HitTest(static_cast<float>(point.x), static_cast<float>(point.y));
+    for (const auto* node = hits.GetHead(); node; node = node->next) {
+        if (!node->deleted && node->value.widget != nullptr && node->value.widget->IsVisible())
+            return true;
+    }
+    return false;
+}
+
+// Of the grid's points that show the province, the one nearest their mean:
+// well inside the province whatever its shape.
+bool CScreenDriver::FindProvincePoint(int provinceId, CPoint<int>& aim) const
+{
+    const CGraphicalMap* map = m_idler->GetGraphicalMap();
+    if (map == nullptr || map->GetActiveView() == nullptr)
+        return false;
+    std::vector<CPoint<int>> shown;
+    CPoint<int> sum{0, 0};
+    for (int y = kMapScanMargin; y < kHeight - kMapScanMargin; y += kMapScanStep) {
+        for (int x = kMapScanMargin; x < kWidth - kMapScanMargin; x += kMapScanStep) {
+            const CProvinceGraphics* picked =
+                map->PickProvince({static_cast<float>(x), static_cast<float>(y)}, *map->GetActiveView());
+            if (picked == nullptr || picked->GetProvince() == nullptr || picked->GetProvince()->GetId() != provinceId ||
+                IsUnderWidget({x, y}))
+                continue;
+            shown.push_back({x, y});
+            sum = {sum.x + x, sum.y + y};
+        }
+    }
+    if (shown.empty())
+        return false;
+    const int count = static_cast<int>(shown.size());
+    const CPoint<int> mean{sum.x / count, sum.y / count};
+    const auto distance = [mean](CPoint<int> point) {
+        return (point.x - mean.x) * (point.x - mean.x) + (point.y - mean.y) * (point.y - mean.y);
+    };
+    aim = *std::min_element(shown.begin(), shown.end(),
+                            [&distance](CPoint<int> a, CPoint<int> b) { return distance(a) < distance(b); });
     return true;
 }
 
@@ -226,10 +296,10 @@ bool CScreenDriver::DragSlider(const CFixedWindow* window, const char* scrollbar
     const CPoint<int> start{window->GetPosition().x + bar->GetPosition().x + knob->GetPosition().x + kKnobGrip,
                             window->GetPosition().y + bar->GetPosition().y + knob->GetPosition().y + kKnobGrip};
     MovePointer(start);
-    PushLeftButton(true);
+    PushButton(SDL_BUTTON_LEFT, true);
     for (int step = 1; step <= kDragSteps; ++step)
         MovePointer({start.x + pixels * step / kDragSteps, start.y});
-    PushLeftButton(false);
+    PushButton(SDL_BUTTON_LEFT, false);
     return true;
 }
 

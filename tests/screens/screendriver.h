@@ -59,6 +59,9 @@ public:
     void Frames(int count);
     // A left click on the widget; false when it is missing or not shown.
     bool Click(const CGuiObject* widget);
+    // A right click on the map where it shows the province and no widget;
+    // false when no such point is on screen.
+    bool RightClickProvince(int provinceId);
     // The pointer moved onto the widget, where it rests; false as Click.
     bool Hover(const CGuiObject* widget);
     // The knob of the window's scroll bar pressed, moved sideways by the
@@ -81,8 +84,15 @@ private:
     // Where a click on the widget is aimed: the middle of a window, a
     // button's sprite or a check box's; false when the widget has none.
     static bool FindAimPoint(const CGuiObject* widget, CPoint<int>& aim);
+    // The grid point of the map that lies nearest the middle of the
+    // province's shown points, off the screen's edges and under no widget;
+    // false when the province is not shown.
+    bool FindProvincePoint(int provinceId, CPoint<int>& aim) const;
+    bool IsUnderWidget(CPoint<int> point) const;
     void MovePointer(CPoint<int> to);
-    void PushLeftButton(bool down);
+    // An SDL button pressed or released where the pointer is.
+    void PushButton(Uint8 button, bool down);
+    void ClickAt(CPoint<int> aim, Uint8 button);
     void PushKey(int key, unsigned int message);
 
     CTempDirectory m_folder;

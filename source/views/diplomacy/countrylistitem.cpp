@@ -36,18 +36,11 @@ CCountrylistItem::CCountrylistItem(CGui* gui, const CCountryTag& country, CDiplo
     CFixedWindow* window = GetWindow();
     if (window == nullptr)
         return;
-    if (TButton* flag = window->GetButton("country_icon")) {
+    if (TButton* flag = window->GetButton("country_icon"))
         flag->AddObserver(&m_buttonGlue);
-        if (CGraphicalObject* object = flag->GetGraphicalObject())
-            object->SetCountry(country.GetIndex());
-    }
     if (CCheckBox* box = window->GetCheckBox("country_button"))
         box->AddObserver(&m_checkGlue);
-    if (CInstantTextBox* name = window->GetInstantTextBox("name"))
-        name->SetText(country.GetName());
-    if (CInstantTextBox* threat = window->GetInstantTextBox("threat"))
-        threat->SetText(PlayerThreatText(country));
-    UpdateResourceIcons();
+    ShowCountryWidgets();
 }
 
 CCountrylistItem::~CCountrylistItem()
@@ -58,6 +51,29 @@ CCountrylistItem::~CCountrylistItem()
         if (CCheckBox* box = window->GetCheckBox("country_button"))
             box->RemoveObserver(&m_checkGlue);
     }
+}
+
+void CCountrylistItem::ShowCountry(const CCountryTag& country)
+{
+    m_country = country;
+    SetSelected(false);
+    ShowCountryWidgets();
+}
+
+void CCountrylistItem::ShowCountryWidgets()
+{
+    CFixedWindow* window = GetWindow();
+    if (window == nullptr)
+        return;
+    if (TButton* flag = window->GetButton("country_icon")) {
+        if (CGraphicalObject* object = flag->GetGraphicalObject())
+            object->SetCountry(m_country.GetIndex());
+    }
+    if (CInstantTextBox* name = window->GetInstantTextBox("name"))
+        name->SetText(m_country.GetName());
+    if (CInstantTextBox* threat = window->GetInstantTextBox("threat"))
+        threat->SetText(PlayerThreatText(m_country));
+    UpdateResourceIcons();
 }
 
 void CCountrylistItem::UpdateResourceIcons()

@@ -21,6 +21,8 @@ public:
     CCountrylistItem(const CCountrylistItem&) = delete;
     CCountrylistItem& operator=(const CCountrylistItem&) = delete;
 
+    // The row as one made for the country: its check box unchecked.
+    void ShowCountry(const CCountryTag& country);
     // White while the day's balance is positive, else tinted.
     void UpdateResourceIcons();
     // Stores the state and unchecks the row's check box.
@@ -36,6 +38,8 @@ public:
     const CCountryTag& GetCountry() const { return m_country; }
 
 private:
+    void ShowCountryWidgets();
+
     CCountryTag m_country;
     CDiplomacyView* m_view;
     CCheckBoxObserverGlue<CCountrylistItem> m_checkGlue;

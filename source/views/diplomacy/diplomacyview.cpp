@@ -1,5 +1,6 @@
 #include "source/views/diplomacy/diplomacyview.h"
 
+#include <cstddef>
 #include <string>
 
 #include "morvanelib/core/sourcelocation.h"
@@ -8,6 +9,7 @@
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/instanttextbox.h"
+#include "morvanelib/gui/refillrows.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "source/app/kovgui.h"
@@ -606,7 +608,13 @@ void CDiplomacyView::ShowSortedRows(const CList<CCountryTag>& sorted)
     CGuiListbox* list = GetCountryListbox();
     if (list == nullptr)
         return;
-    FillCountryRows<CCountrylistItem>(*list, GetOwner().GetViewGui(), sorted, this);
+    std::vector<CCountryTag> countries;
+    for (const auto* node = sorted.GetHead(); node; node = node->next)
+        countries.push_back(node->value);
+    CKovGui* gui = GetOwner().GetViewGui();
+    RefillRows<CCountrylistItem>(
+        *list, countries.size(), [&](std::size_t index) { return new CCountrylistItem(gui, countries[index], this); },
+        [&](CCountrylistItem& row, std::size_t index) { row.ShowCountry(countries[index]); });
     if (IsVisible())
         list->Show();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/gui/gui.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/net/session.h"
@@ -143,6 +144,27 @@ TEST_F(UnitOrdersTest, AFleetIsSentWithTheModifierElseItsViewOpens)
     EXPECT_EQ(Click(fleet, kNarrows, 1), 1);
     EXPECT_EQ(m_screen->sounds.back(), "navy_move");
     EXPECT_EQ(m_log.GetLines(LOG_GAME).back(), "Projection legal_selection_projection in 12\n");
+}
+
+// In the GUI's order mode the player's army only opens its orders dialog
+// (here there is no in-game screen to show it): no move, no cancel, no
+// projection, no sound. Another country's army is still left alone.
+TEST_F(UnitOrdersTest, InOrderModeAnArmyIsNeitherSentNorStopped)
+{
+    CGui gui(nullptr);
+    gui.SetOrderMode(true);
+    CArmy& army = Selected<CArmy>(kGer, kRiverbend);
+    SetPath(army, kSandreach);
+    const std::size_t logged = m_log.GetLines(LOG_GAME).size();
+    EXPECT_EQ(Click(army, kMidfield), 0);
+    EXPECT_EQ(Click(army, kRiverbend), 0);
+    EXPECT_EQ(army.GetPath().GetTailData(), kSandreach);
+    EXPECT_EQ(m_log.GetLines(LOG_GAME).size(), logged);
+    EXPECT_EQ(m_screen->sounds, std::vector<std::string>{"army_selected"});
+
+    CArmy& foreign = Selected<CArmy>(kFra, kMidfield);
+    EXPECT_EQ(Click(foreign, kSandreach), 0);
+    EXPECT_TRUE(foreign.GetPath().IsEmpty());
 }
 
 // Another machine's unit, or one on no screen, is never ordered from here.

@@ -170,8 +170,8 @@ TEST_F(OutlinerTest, TheDefaultListOpensWithArmiesFleetsAndAirUnitsUnderTheirTit
     EXPECT_EQ(outliner.GetMaxListHeight(), 352);
     ASSERT_TRUE(outliner.IsVisible());
     outliner.Refresh();
-    EXPECT_EQ(Dump(), (std::vector<std::string>{"10 Armies", "6 1. Armee", "6 1st Theatre", "10 Navies", "7 Kiel",
-                                                "10 Air units", "8 Berlin"}));
+    EXPECT_EQ(Dump(), (std::vector<std::string>{"10 Armies", "6 Oberkommando West", "6 22. Infanterie-Div...",
+                                                "10 Navies", "7 Kiel", "10 Air units", "8 Berlin"}));
     const int height = 3 * 18 + 4 * 20;
     EXPECT_EQ(outliner.GetList()->GetSize().y, height);
 }
@@ -239,18 +239,18 @@ TEST_F(OutlinerTest, ExpandingAnArmyListsItsChildrenAfterItAndARebuildKeepsTheSc
 {
     COutLiner& outliner = Make();
     outliner.Refresh();
-    COutLinerMember* army = RowNamed("1. Armee");
-    ASSERT_NE(army, nullptr);
+    COutLinerMember* theatre = RowNamed("Oberkommando West");
+    ASSERT_NE(theatre, nullptr);
     CScrollbar* scrollbar = outliner.GetList()->GetScrollbar();
     const float scroll = scrollbar != nullptr ? scrollbar->GetValue() : -1.0f;
-    army->Resolve()->ToggleOutlinerExpanded();
+    theatre->Resolve()->ToggleOutlinerExpanded();
     outliner.Refresh();
     const std::vector<std::string> dump = Dump();
-    const auto at = std::find(dump.begin(), dump.end(), "6 1. Armee");
+    const auto at = std::find(dump.begin(), dump.end(), "6 Oberkommando West");
     ASSERT_NE(at, dump.end());
     ASSERT_LT(at + 2, dump.end());
-    EXPECT_EQ(at[1], "6 I. Armeekorps");
-    EXPECT_EQ(at[2], "6 XIX. Armeekorps");
+    EXPECT_EQ(at[1], "6 Heeresgruppe 1");
+    EXPECT_EQ(at[2], "6 22. Infanterie-Div...");
     if (scrollbar != nullptr) {
         EXPECT_FLOAT_EQ(outliner.GetList()->GetScrollbar()->GetValue(), scroll);
     }

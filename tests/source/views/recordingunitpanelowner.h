@@ -21,6 +21,12 @@ public:
     std::vector<CSelectable*> GetSelectedObjects() const override { return selection; }
     void QueueDeselect(CSelectable* object) override { deselected.push_back(object); }
     const CCountryTag& GetPlayerTag() const override { return player; }
+    void SelectObject(CSelectable* object) override { selection.push_back(object); }
+    void CentreOnProvince(CProvince* province) override { centredOn = province; }
+    void ShowUnitObjectives(const CUnit* unit) override { objectivesShown.push_back(unit); }
+    CKovIdler* GetDialogOwner() const override { return dialogOwner; }
+    void OpenReorgPanel() override { ++reorgOpenings; }
+    void RequestPanelRebuild() override { ++panelRebuilds; }
 
     // The queued deselections carried out.
     void DeselectQueued()
@@ -36,4 +42,9 @@ public:
     std::vector<CSelectable*> selection;
     std::vector<CSelectable*> deselected;
     std::vector<std::unique_ptr<CCommand>> posted;
+    CProvince* centredOn = nullptr;
+    std::vector<const CUnit*> objectivesShown;
+    CKovIdler* dialogOwner = nullptr;
+    int reorgOpenings = 0;
+    int panelRebuilds = 0;
 };

@@ -26,6 +26,7 @@
 #include "tests/source/units/unitbuilder.h"
 #include "tests/source/views/recordingunitpanelowner.h"
 #include "tests/source/views/sampleunits.h"
+#include "tests/source/views/unitrowwidgets.h"
 #include "tests/source/views/viewtest.h"
 
 namespace {
@@ -88,17 +89,6 @@ protected:
         CArmy& unit = AddSampleUnit<CArmy>(tag, kBerlin, {"infantry_brigade", "infantry_brigade"});
         unit.SetLevel(kDivisionLevel);
         return unit;
-    }
-    static const CGuiObject& Widget(const CUnitView& box, const char* name)
-    {
-        const CGuiObject* widget = box.GetWindow()->FindChild(name);
-        if (widget == nullptr)
-            throw std::runtime_error(name);
-        return *widget;
-    }
-    static std::string Tooltip(const CUnitView& box, const char* name)
-    {
-        return box.GetTooltip(&Widget(box, name)).text.GetString();
     }
     static bool IsButtonDisabled(const CUnitView& box, const char* name)
     {

@@ -103,10 +103,8 @@ void CUnit::WriteFields(CTokenWriter& writer)
     }
     for (const auto* node = m_children.GetHead(); node; node = node->next) {
         CUnit& child = *node->value;
-        CArmy* army = child.AsArmy();
-        if (child.IsBasedOnCarrier() || (army && (army->IsOnTransport() || army->IsOnPlane())))
-            continue;
-        writer.WriteObject(child.GetLevelToken(), child);
+        if (!child.IsWrittenByCarrier())
+            writer.WriteObject(child.GetLevelToken(), child);
     }
     if (m_order && m_order->IsActive())
         writer.WriteObject(m_order->GetType(), *m_order);
@@ -159,10 +157,13 @@ void CArmy::WriteFields(CTokenWriter& writer)
         writer.WriteInt(kKeywordTarget, m_target);
     if (m_stagingProvince > 0)
         writer.WriteInt(kKeywordStagingProvince, m_stagingProvince);
-    if (!IsOnTransport() && !IsOnPlane())
+    WriteParentLink(writer);
+}
+
+void CUnit::WriteParentLink(CTokenWriter& writer) const
+{
+    if (!IsWrittenByCarrier())
         return;
-    // A game saved between its load and its start has not linked its
-    // carried armies yet: their parents stay as they were read.
     if (GetParent())
         writer.WriteKeyID(kKeywordParent, GetParent()->GetID());
     else if (m_pendingParent != CID())
@@ -172,6 +173,7 @@ void CArmy::WriteFields(CTokenWriter& writer)
 void CCarrierUnit::WriteFields(CTokenWriter& writer)
 {
     CUnit::WriteFields(writer);
+    WriteParentLink(writer);
     WriteUnitList(writer, m_loadedUnits);
 }
 
@@ -194,6 +196,9 @@ void CUnit::ReadField(CTokenReader& reader, int key)
     switch (key) {
     case kKeywordId:
         CReferenceObject::ReadField(reader, key);
+        return;
+    case kKeywordParent:
+        m_pendingParent = reader.ReadID();
         return;
     case kKeywordName:
         reader.ReadString(text);
@@ -434,9 +439,6 @@ bool CArmy::ReadOwnField(CTokenReader& reader, int key)
     case kKeywordStagingProvince:
         reader.ReadInt(m_stagingProvince);
         return true;
-    case kKeywordParent:
-        m_pendingParent = reader.ReadID();
-        return true;
     default:
         return false;
     }
@@ -489,7 +491,7 @@ bool CCarrierUnit::ReadCargo(CTokenReader& reader, int key)
     return true;
 }
 
-void CArmy::ResolveParentLink()
+void CUnit::ResolveParentLink()
 {
     if (m_pendingParent == CID())
         return;

@@ -107,7 +107,7 @@ TEST_F(UnitSaveTest, ATreeReadsIntoItsPlacesAndWritesBackAlike)
     const std::string written = WriteNamedBlock("corps", corps);
     EXPECT_THAT(written, Not(ContainsRegex("\n {0,4}start_date"))) << "the orders' own dates aside";
     EXPECT_THAT(written, Not(HasSubstr("disengage")));
-    for (const char* carried : {"name=Aboard", "name=Wing"}) {
+    for (const char* carried : {"name=\"Aboard\"", "name=\"Wing\""}) {
         EXPECT_EQ(written.find(carried), written.rfind(carried)) << carried << " is written once, by its carrier";
         EXPECT_NE(written.find("parent={", written.find(carried)), std::string::npos) << carried;
     }

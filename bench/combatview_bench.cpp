@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 
 #include "bench/loadedsampleworld.h"
 #include "morvanelib/input/inputeventlist.h"
@@ -47,13 +48,18 @@ void BM_CombatViewRefresh(benchmark::State& state)
 }
 BENCHMARK(BM_CombatViewRefresh)->Unit(benchmark::kMicrosecond);
 
-// The window built anew: its 80 rows made. The GUI deletes the closed
-// window between the builds, as its next input pass does.
-void BM_CombatViewRebuild(benchmark::State& state)
+// The window and its 80 rows built and closed; the GUI deletes the closed
+// window between the builds, as its next input pass does. While another
+// window shows the battle its textures stay in use, as when the player
+// picks another battle; with none shown each build reads them again.
+void BuildAndCloseTheWindow(benchmark::State& state, bool anotherShown)
 {
     const CLoadedSampleWorld world;
     CViewScreen screen;
     const std::unique_ptr<CCombat> battle = MakeLandBattle();
+    std::optional<CCombatView> shown;
+    if (anotherShown)
+        shown.emplace(*battle, screen.owner);
     CNullKeyboard keyboard;
     for (auto _ : state) {
         {
@@ -66,6 +72,17 @@ void BM_CombatViewRebuild(benchmark::State& state)
         state.ResumeTiming();
     }
 }
+
+void BM_CombatViewRebuild(benchmark::State& state)
+{
+    BuildAndCloseTheWindow(state, true);
+}
 BENCHMARK(BM_CombatViewRebuild)->Unit(benchmark::kMicrosecond);
+
+void BM_CombatViewOpen(benchmark::State& state)
+{
+    BuildAndCloseTheWindow(state, false);
+}
+BENCHMARK(BM_CombatViewOpen)->Unit(benchmark::kMicrosecond);
 
 } // namespace

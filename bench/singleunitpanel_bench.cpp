@@ -24,13 +24,14 @@ constexpr int kBattles = 5;
 constexpr int kDivisionLevel = 4;
 
 // An automated German theatre of 30 divisions in 5 battles against France,
-// shown in the single-unit panel.
+// shown in the single-unit panel with its status row and boxes.
 class CTheatrePanel
 {
 public:
     CTheatrePanel() : m_screen(true), m_ai("GER", LookupCountryTag("GER").GetIndex())
     {
         m_owner.gui = m_screen.gui.get();
+        m_owner.screen = &m_screen.owner;
         m_owner.player = LookupCountryTag("GER");
         const CCountryTag france = LookupCountryTag("FRA");
         m_owner.player.GetCountry()->GetRelation(france)->SetWar(&m_war);

@@ -133,7 +133,8 @@ void BM_TechnologyViewRefreshOfALargeTree(benchmark::State& state)
 }
 BENCHMARK(BM_TechnologyViewRefreshOfALargeTree)->Unit(benchmark::kMicrosecond);
 
-// The tree of 200 entries made again.
+// The tree of 200 entries built again: the entries it holds show the
+// folder's technologies anew.
 void BM_TechnologyViewBuildALargeTree(benchmark::State& state)
 {
     const CLoadedSampleWorld world(AddPlacedTechnologies);
@@ -144,5 +145,27 @@ void BM_TechnologyViewBuildALargeTree(benchmark::State& state)
     state.counters["entries"] = static_cast<double>(view.GetTreeEntries().size());
 }
 BENCHMARK(BM_TechnologyViewBuildALargeTree)->Unit(benchmark::kMicrosecond);
+
+// The tree of 200 entries built while the screen holds none (closing it
+// drops them): every entry made.
+void BM_TechnologyViewBuildALargeTreeAfresh(benchmark::State& state)
+{
+    const CLoadedSampleWorld world(AddPlacedTechnologies);
+    CViewScreen screen;
+    CTechnologyView view(screen.owner);
+    ShowArmour(view);
+    auto* armour = dynamic_cast<CButton*>(view.GetMainWindow()->GetButton("techtree_armour_folder"));
+    CInputEventList events;
+    for (auto _ : state) {
+        state.PauseTiming();
+        view.Hide();
+        screen.gui->HandleInput(nullptr, nullptr, events);
+        state.ResumeTiming();
+        view.OnFolderButton(armour);
+        benchmark::ClobberMemory();
+    }
+    state.counters["entries"] = static_cast<double>(view.GetTreeEntries().size());
+}
+BENCHMARK(BM_TechnologyViewBuildALargeTreeAfresh)->Unit(benchmark::kMicrosecond);
 
 } // namespace

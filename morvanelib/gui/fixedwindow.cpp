@@ -35,7 +35,7 @@ namespace
 // The creator of a child kind whose type makes the widget at the window's
 // size: text, instant text and edit boxes.
 template <class TType, class TWidget>
-auto MakeSizedChild(const CFixedWindow& window, C2dObject* container, CPoint<int> size, CTernary<TWidget*>& list)
+auto MakeSizedChild(const CFixedWindow& window, C2dObject* container, CPoint<int> size, CNameTable<TWidget*>& list)
 {
     return [&window, container, size, &list](const CGuiType* found, const CString& name) -> CGuiObject* {
         const auto* type = dynamic_cast<const TType*>(found);
@@ -83,6 +83,7 @@ CFixedWindow::CFixedWindow(const CWindowType* type, CGraphics* graphics, CGui* g
         m_background->SetPosition(0, 0);
     }
     CreateSubwindows(container);
+    CollectNamedChildren();
     const CPoint<int> offset = GetOrientationOffset(m_orientation, m_reference.x, m_reference.y);
     m_position = {static_cast<std::int16_t>(m_position.x + offset.x), static_cast<std::int16_t>(m_position.y + offset.y)};
     PlaceObject();
@@ -143,10 +144,26 @@ void CFixedWindow::CreateBackground(C2dObject* container)
     m_background->SetObjectSize(static_cast<short>(m_size.x), static_cast<short>(m_size.y));
 }
 
+void CFixedWindow::ReserveNames()
+{
+    const auto reserve = [&](EWindowList kind, auto& table) {
+        table.Reserve(static_cast<std::size_t>(m_windowType->GetChildNames(kind).GetSize()));
+    };
+    reserve(kWindowIcons, m_icons);
+    reserve(kWindowScrollbars, m_scrollbars);
+    reserve(kWindowListBoxes, m_listBoxes);
+    reserve(kWindowButtons, m_buttons);
+    reserve(kWindowTextBoxes, m_textBoxes);
+    reserve(kWindowInstantTextBoxes, m_instantTextBoxes);
+    reserve(kWindowEditBoxes, m_editBoxes);
+    reserve(kWindowCheckBoxes, m_checkBoxes);
+}
+
 // Each kind in its order, each child in file order; a child whose type is
 // missing is logged and left out.
 void CFixedWindow::CreateChildren(C2dObject* container)
 {
+    ReserveNames();
     const auto make = [&](EWindowList kind, auto create) {
         for (auto* node = m_windowType->GetChildNames(kind).GetHead(); node; node = node->next)
         {
@@ -273,34 +290,44 @@ TWindow* CFixedWindow::FindSubwindow(const CString& name) const
     return found == m_subwindows.end() ? nullptr : found->second;
 }
 
-template <typename TVisit>
-void CFixedWindow::ForEachChild(TVisit visit) const
+// The tables of the layout's children are complete once the window is
+// built, so the walks of showing and hiding need not look them up again.
+void CFixedWindow::CollectNamedChildren()
 {
-    const auto named = [&](EWindowList kind, const auto& table) {
+    const auto named = [&](EWindowList kind, const auto& table, std::vector<CGuiObject*>& into) {
         for (auto* node = m_windowType->GetChildNames(kind).GetHead(); node; node = node->next)
         {
             if (CGuiObject* child = table.Find(node->value))
-                visit(*child);
+                into.push_back(child);
         }
     };
-    named(kWindowIcons, m_icons);
-    named(kWindowScrollbars, m_scrollbars);
-    named(kWindowListBoxes, m_listBoxes);
-    named(kWindowButtons, m_buttons);
-    named(kWindowTextBoxes, m_textBoxes);
-    named(kWindowInstantTextBoxes, m_instantTextBoxes);
-    named(kWindowEditBoxes, m_editBoxes);
+    named(kWindowIcons, m_icons, m_namedChildren);
+    named(kWindowScrollbars, m_scrollbars, m_namedChildren);
+    named(kWindowListBoxes, m_listBoxes, m_namedChildren);
+    named(kWindowButtons, m_buttons, m_namedChildren);
+    named(kWindowTextBoxes, m_textBoxes, m_namedChildren);
+    named(kWindowInstantTextBoxes, m_instantTextBoxes, m_namedChildren);
+    named(kWindowEditBoxes, m_editBoxes, m_namedChildren);
     for (auto* node = m_windowType->GetChildNames(kWindowWindows).GetHead(); node; node = node->next)
     {
         if (TWindow* subwindow = FindSubwindow(node->value))
-            visit(subwindow->GetWidget());
+            m_namedChildren.push_back(&subwindow->GetWidget());
     }
+    named(kWindowCheckBoxes, m_checkBoxes, m_namedCheckBoxes);
+}
+
+template <typename TVisit>
+void CFixedWindow::ForEachChild(TVisit visit) const
+{
+    for (CGuiObject* child : m_namedChildren)
+        visit(*child);
     for (auto* node = m_addedNames.GetHead(); node; node = node->next)
     {
         if (CGuiObject* child = m_addedTable.Find(node->value))
             visit(*child);
     }
-    named(kWindowCheckBoxes, m_checkBoxes);
+    for (CGuiObject* child : m_namedCheckBoxes)
+        visit(*child);
 }
 
 void CFixedWindow::CheckChildBounds(const CGuiObject& widget) const

@@ -6,7 +6,7 @@
 
 #include "morvanelib/core/list.h"
 #include "morvanelib/core/point.h"
-#include "morvanelib/core/ternary.h"
+#include "morvanelib/core/nametable.h"
 #include "morvanelib/gui/guiobject.h"
 #include "morvanelib/gui/observerglue.h"
 #include "morvanelib/gui/observers.h"
@@ -156,6 +156,7 @@ private:
     };
 
     const CGuiType* FindChildType(const CString& name) const;
+    void ReserveNames();
     void CreateChildren(C2dObject* container);
     void CreateBackground(C2dObject* container);
     void CreateSubwindows(C2dObject* container);
@@ -164,6 +165,8 @@ private:
     // A child kind not built yet: its children are logged and skipped.
     void SkipKind(EWindowList kind, const char* what) const;
     void LogMissingType(const CString& name) const;
+    // The children built from the layout in the order ForEachChild visits them.
+    void CollectNamedChildren();
     template <typename TVisit>
     void ForEachChild(TVisit visit) const;
     TWindow* FindSubwindow(const CString& name) const;
@@ -189,15 +192,17 @@ private:
     CString m_nameOverride;
     CCursorDevice* m_pointer = nullptr;
     CPoint<int> m_dragAnchor;
-    CTernary<TButton*> m_buttons;
-    CTernary<CTextBox*> m_textBoxes;
-    CTernary<CCheckBox*> m_checkBoxes;
-    CTernary<CEditBox*> m_editBoxes;
-    CTernary<CScrollbar*> m_scrollbars;
-    CTernary<CGuiListbox*> m_listBoxes;
-    CTernary<CInstantTextBox*> m_instantTextBoxes;
-    CTernary<CIcon*> m_icons;
-    CTernary<CGuiObject*> m_addedTable;
+    CNameTable<TButton*> m_buttons;
+    CNameTable<CTextBox*> m_textBoxes;
+    CNameTable<CCheckBox*> m_checkBoxes;
+    CNameTable<CEditBox*> m_editBoxes;
+    CNameTable<CScrollbar*> m_scrollbars;
+    CNameTable<CGuiListbox*> m_listBoxes;
+    CNameTable<CInstantTextBox*> m_instantTextBoxes;
+    CNameTable<CIcon*> m_icons;
+    CNameTable<CGuiObject*> m_addedTable;
+    std::vector<CGuiObject*> m_namedChildren;
+    std::vector<CGuiObject*> m_namedCheckBoxes;
     std::vector<std::pair<CString, TWindow*>> m_subwindows;
     CList<CString> m_addedNames;
     CList<CGuiObject*> m_constructed;

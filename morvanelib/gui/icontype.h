@@ -21,6 +21,8 @@ public:
     bool Is3d() const { return m_3d; }
     // The sprite type, or the mesh of a 3D icon.
     const CString& GetSpriteType() const { return m_spriteType; }
+    // The 2D position the layout gives, before its orientation places it.
+    CPoint<int> GetPosition() const { return m_position; }
     // A 2D icon placed by orientation in the reference area, its layer the
     // type's frame; or a 3D icon in the scene.
     CIcon* CreateWidget(C3dObjectGroup* scene, CGraphicalObject* parent, int referenceWidth,

@@ -1,6 +1,7 @@
 #include "morvanelib/gui/ledgertable.h"
 
 #include <algorithm>
+#include <bit>
 #include <sstream>
 
 #include "morvanelib/core/fixedpoint.h"
@@ -43,6 +44,27 @@ void CLedgerCell::SetTextAndValue(const CString& text, int country)
 void CLedgerCell::SetFloatFromFixedPoint(CFixedPoint value)
 {
     m_decimal = value.Get();
+    m_decimalText = FindDecimalText(m_decimal);
+}
+
+const CString& CLedgerCell::FindDecimalText(float value)
+{
+    // By the bits: 0 and -0 read alike but are written apart.
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (const auto& [recent, text] : m_recentDecimals) {
+        if (recent == bits)
+            return text;
+    }
+    constexpr std::size_t kRecentDecimals = 16;
+    std::pair<std::uint32_t, CString> made(bits, CTableLedgerItem::FormatValue(value, false, false));
+    if (m_recentDecimals.size() < kRecentDecimals) {
+        m_recentDecimals.push_back(std::move(made));
+        return m_recentDecimals.back().second;
+    }
+    std::pair<std::uint32_t, CString>& oldest = m_recentDecimals[m_nextRecent];
+    m_nextRecent = (m_nextRecent + 1) % kRecentDecimals;
+    oldest = std::move(made);
+    return oldest.second;
 }
 
 CTableLedgerItem CLedgerCell::CreateItem() const
@@ -50,7 +72,7 @@ CTableLedgerItem CLedgerCell::CreateItem() const
     if (m_number != -1)
         return CTableLedgerItem(m_number, CString(), true);
     if (static_cast<double>(m_decimal) > -0.1)
-        return CTableLedgerItem(m_decimal, false, false, CString(), true);
+        return CTableLedgerItem(m_decimal, m_decimalText, CString(), true);
     if (m_value != -1 && !m_text.IsEmpty())
         return CTableLedgerItem(m_text, m_value, true);
     return CTableLedgerItem(m_text, CString(), true, false, CString());

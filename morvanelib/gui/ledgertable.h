@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -45,11 +46,19 @@ public:
     const std::pair<CString, CString>& GetHeader() const { return m_header; }
 
 private:
+    // The decimal's text, found among those this cell made lately: a
+    // page's column repeats the values of a few unit types, and writing a
+    // decimal costs more than the rest of its cell.
+    const CString& FindDecimalText(float value);
+
     CString m_name;
     int m_number = -1;
     CString m_text;
     int m_value = -1;
     float m_decimal = -1.0f;
+    CString m_decimalText;
+    std::vector<std::pair<std::uint32_t, CString>> m_recentDecimals;
+    std::size_t m_nextRecent = 0;
     std::pair<CString, CString> m_header;
 };
 

@@ -27,16 +27,24 @@ CTableLedgerItem::CTableLedgerItem(const CString& text, const CString& key, bool
 }
 
 CTableLedgerItem::CTableLedgerItem(float value, bool asPercent, bool withMark, const CString& key, bool userFlag)
-    : m_floatValue(value), m_key(key), m_userFlag(userFlag), m_sortByText(false), m_sortByFloat(true),
-      m_asPercent(asPercent), m_withMark(withMark)
+    : m_text(FormatValue(value, asPercent, withMark)), m_floatValue(value), m_key(key), m_userFlag(userFlag),
+      m_sortByText(false), m_sortByFloat(true), m_asPercent(asPercent), m_withMark(withMark)
+{
+}
+
+CTableLedgerItem::CTableLedgerItem(float value, const CString& text, const CString& key, bool userFlag)
+    : m_text(text), m_floatValue(value), m_key(key), m_userFlag(userFlag), m_sortByText(false), m_sortByFloat(true)
+{
+}
+
+CString CTableLedgerItem::FormatValue(float value, bool asPercent, bool withMark)
 {
     if (asPercent)
         // Adding 0 turns a truncated -0 into 0.
-        m_text = CString::FromFloatDecimals(std::trunc(value * 100.0f) + 0.0f, 0) + "%";
-    else if (withMark)
-        m_text = CString::FromChar(kMark) + CString::FromFloatDecimals(value, 1);
-    else
-        m_text = CString::FromFloatDecimals(value, 1);
+        return CString::FromFloatDecimals(std::trunc(value * 100.0f) + 0.0f, 0) + "%";
+    if (withMark)
+        return CString::FromChar(kMark) + CString::FromFloatDecimals(value, 1);
+    return CString::FromFloatDecimals(value, 1);
 }
 
 CTableLedgerItem::CTableLedgerItem(int value, const CString& key, bool userFlag)

@@ -14,7 +14,9 @@ public:
     // Sorts by its empty text.
     CTableLedgerItem();
     CTableLedgerItem(const CTableLedgerItem& other) = default;
+    CTableLedgerItem(CTableLedgerItem&& other) = default;
     CTableLedgerItem& operator=(const CTableLedgerItem& other) = default;
+    CTableLedgerItem& operator=(CTableLedgerItem&& other) = default;
     // A text beside the country's flag; an empty text sorts by the country
     // index instead.
     CTableLedgerItem(const CString& text, int country, bool userFlag);
@@ -24,8 +26,13 @@ public:
     // One decimal; as a percentage the value times 100 cut toward zero and
     // "%"; with the mark the character 0xA4 first. Sorts by the value.
     CTableLedgerItem(float value, bool asPercent, bool withMark, const CString& key, bool userFlag);
+    // A plain decimal whose text FormatValue made already.
+    CTableLedgerItem(float value, const CString& text, const CString& key, bool userFlag);
     CTableLedgerItem(int value, const CString& key, bool userFlag);
     virtual ~CTableLedgerItem() = default;
+
+    // The text of the float constructor.
+    static CString FormatValue(float value, bool asPercent, bool withMark);
 
     virtual int GetCountry() const { return m_country; }
     virtual CString GetText() const { return m_text; }

@@ -10,6 +10,7 @@
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/io/memoryfile.h"
+#include "morvanelib/lobby/pacedpeerqueue.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/command.h"
@@ -30,13 +31,15 @@ CLogStream Log(int line)
 } // namespace
 
 // What the host keeps of a connected peer: the machine id it gave the peer
-// (0 until it admitted it) and the peer's entries waiting in the inbox.
+// (0 until it admitted it), the peer's entries waiting in the inbox and the
+// messages waiting for it.
 struct CMetaserverHost::CPeerCell
 {
     int machineId = 0;
     int pending = 0;
     std::optional<CLobbyCredentials::CChallenge> challenge;
     bool dropLogged = false;
+    CPacedPeerQueue outgoing;
 };
 
 CMetaserverHost::CMetaserverHost(CSession* session, const CString& address, unsigned short port, int peerCount)
@@ -144,15 +147,13 @@ void CMetaserverHost::PostCommand(CCommand* posted)
     if (message->IsTargetAsynchronous()) {
         const int peer = FindPeer(message->GetTargetAddress(), message->GetTargetPort());
         if (peer != -1)
-            SendCommandPacket(*GetPeer(peer), packet);
+            SendToPeers(packet, {GetPeer(peer)});
         return;
     }
     m_receivedCommands.AddTail(message.release());
     m_outgoingBatch.AddTail(new CByteBuffer(packet));
 }
 
-// The library counts the peers holding the packet and frees it after the
-// last; one that no peer took stays ours to free.
 void CMetaserverHost::PostCommandToPeers(std::unique_ptr<CCommand> message, const std::vector<CPeerAddress>& peers)
 {
     if (!message || !message->IsTargetAsynchronous() || m_host == nullptr) {
@@ -162,14 +163,57 @@ void CMetaserverHost::PostCommandToPeers(std::unique_ptr<CCommand> message, cons
     CByteBuffer bytes;
     if (!WriteMessage(*message, bytes))
         return;
-    ENetPacket* packet = enet_packet_create(bytes.GetData(), bytes.GetSize(), ENET_PACKET_FLAG_RELIABLE);
+    std::vector<ENetPeer*> found;
     for (const CPeerAddress& address : peers) {
         const int peer = FindPeer(address.address, address.port);
         if (peer != -1)
-            enet_peer_send(GetPeer(peer), kCommandChannel, packet);
+            found.push_back(GetPeer(peer));
+    }
+    SendToPeers(bytes, found);
+}
+
+void CMetaserverHost::SendTickCommands()
+{
+    if (m_host != nullptr && !m_outgoingBatch.IsEmpty()) {
+        const std::vector<ENetPeer*> peers = GetConnectedPeers();
+        for (auto* node = m_outgoingBatch.GetHead(); node != nullptr; node = node->next)
+            SendToPeers(*node->value, peers);
+    }
+    m_outgoingBatch.DeleteAll();
+}
+
+// The library counts the peers holding the packet and frees it after the
+// last; one that no peer took stays ours to free.
+void CMetaserverHost::SendToPeers(const CByteBuffer& bytes, const std::vector<ENetPeer*>& peers)
+{
+    ENetPacket* packet = enet_packet_create(bytes.GetData(), bytes.GetSize(), ENET_PACKET_FLAG_RELIABLE);
+    for (ENetPeer* peer : peers) {
+        if (CPeerCell* cell = GetCell(*peer))
+            cell->outgoing.Send(*peer, packet);
     }
     if (packet->referenceCount == 0)
         enet_packet_destroy(packet);
+}
+
+std::vector<ENetPeer*> CMetaserverHost::GetConnectedPeers() const
+{
+    std::vector<ENetPeer*> peers;
+    for (size_t index = 0; index < m_host->peerCount; ++index) {
+        if (m_host->peers[index].state == ENET_PEER_STATE_CONNECTED)
+            peers.push_back(&m_host->peers[index]);
+    }
+    return peers;
+}
+
+void CMetaserverHost::PaceSends()
+{
+    for (size_t index = 0; index < m_host->peerCount; ++index) {
+        ENetPeer& peer = m_host->peers[index];
+        if (CPeerCell* cell = GetCell(peer)) {
+            CPacedPeerQueue::RaiseResendFloor(peer);
+            cell->outgoing.Feed(peer);
+        }
+    }
 }
 
 void CMetaserverHost::Update(bool)
@@ -177,6 +221,7 @@ void CMetaserverHost::Update(bool)
     if (m_host != nullptr) {
         ENetEvent event;
         int result = 0;
+        PaceSends();
         // Each service call walks every peer; the events one call took in
         // are handed on without another walk.
         while ((result = enet_host_service(m_host, &event, m_serviceWait)) > 0) {
@@ -185,13 +230,16 @@ void CMetaserverHost::Update(bool)
             while ((result = enet_host_check_events(m_host, &event)) > 0);
             if (result < 0)
                 break;
+            PaceSends();
         }
         if (result < 0)
             Log(__LINE__) << "Error while updating\n";
     }
     SendTickCommands();
-    if (m_host != nullptr)
+    if (m_host != nullptr) {
+        PaceSends();
         enet_host_flush(m_host);
+    }
     if (m_peersDeparted) {
         m_peersDeparted = false;
         m_session->NotifyPeersDeparted();

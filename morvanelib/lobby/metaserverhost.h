@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "morvanelib/core/hashtable.h"
 #include "morvanelib/core/list.h"
@@ -47,13 +48,17 @@ public:
 
     // False, logged, when the host could not be bound.
     bool Connect(bool flag, int number) override;
-    // Takes ownership. A message for one client goes to it at once; one for
-    // everybody runs here too and goes out at the end of the next update.
+    // Takes ownership. A message for one client goes to it at once, after
+    // what the client is still owed; one for everybody runs here too and
+    // goes out at the end of the next update.
     void PostCommand(CCommand* command) override;
     // A message for several clients is written once and goes to each of
     // them as one shared packet.
     void PostCommandToPeers(std::unique_ptr<CCommand> command, const std::vector<CPeerAddress>& peers) override;
     void Update(bool flag) override;
+    // Messages for everybody go to every connected peer behind what each
+    // is still owed.
+    void SendTickCommands() override;
     int GetServerType() override;
     int GetMachineAddress(int machineId) override;
 
@@ -75,6 +80,13 @@ private:
     void CreateHost(const ENetAddress& address, int peerCount);
     // False, logged, when the message cannot be written.
     bool WriteMessage(CCommand& message, CByteBuffer& packet);
+    // One packet on the command channel for each of the peers, in their
+    // order after what each is owed.
+    void SendToPeers(const CByteBuffer& bytes, const std::vector<ENetPeer*>& peers);
+    std::vector<ENetPeer*> GetConnectedPeers() const;
+    // Hands the library what the peers have room for, with the resend
+    // floor, before it sends.
+    void PaceSends();
     void WidenReceiveBuffer();
     static void KeepFullWindow(ENetPeer& peer);
     void HandleEvent(const ENetEvent& event);

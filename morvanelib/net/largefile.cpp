@@ -135,6 +135,15 @@ void CLargeFileTransfer::SendChunkReceived()
     PostProgress(1.0f, true);
 }
 
+void CLargeFileTransfer::Refuse()
+{
+    if (m_refused)
+        return;
+    m_refused = true;
+    if (m_session != nullptr)
+        m_session->PostCommand(new CChunkReceived(m_session->GetMachineId(), GetProgress(), false, true));
+}
+
 void CLargeFileTransfer::PostProgress(float progress, bool done)
 {
     if (m_session != nullptr)
@@ -223,15 +232,15 @@ void CTcpFileTransfer::Update()
 }
 
 // A frame larger than the announced total ends the transfer: the link is
-// closed, so nothing of it is taken. Other errors leave it running, as the
-// link connects again.
+// closed, so nothing of it is taken, and the sender hears of it. Other
+// errors leave it running, as the link connects again.
 void CTcpFileTransfer::ReportReceived()
 {
-    if (m_frameRefused)
+    if (IsRefused())
         return;
     if (g_link->GetAnnouncedSize() > m_total) {
-        m_frameRefused = true;
         g_link->CloseAll();
+        Refuse();
         HandleTcpError(CTcpException(__LINE__, "largefile", EMSGSIZE, " receiving a frame above the announced size."),
                        "Large file: Tcp error error.");
         return;

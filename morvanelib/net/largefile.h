@@ -25,6 +25,8 @@ public:
 
     // A receiver's report, on every machine of the session in the same order.
     virtual void OnProgress(int machineId, float progress, bool done) = 0;
+    // A receiver refused what it got: no more is coming from it.
+    virtual void OnTransferRefused(int machineId) = 0;
     // A transfer announced to this machine; the handler owns it from now on.
     virtual void OnTransferStarted(CLargeFileTransfer* transfer) = 0;
     // The session through which this machine's transfers report.
@@ -86,6 +88,9 @@ public:
     void AcceptChunk(const CByteBuffer& chunk);
     // This machine has the whole blob.
     void SendChunkReceived();
+    // This machine will not take the blob; said once to every machine.
+    void Refuse();
+    bool IsRefused() const { return m_refused; }
 
 protected:
     void PostProgress(float progress, bool done);
@@ -106,6 +111,7 @@ private:
     bool m_ok = true;
     CString m_errorText = "undefined error";
     bool m_errorReported = true;
+    bool m_refused = false;
 };
 
 // A transfer whose data goes as one frame over the process's TCP link: a
@@ -137,7 +143,6 @@ private:
 
     std::vector<std::unique_ptr<CByteBuffer>> m_pendingSends;
     bool m_usesLink = false;
-    bool m_frameRefused = false;
     int m_lastReported = 0;
     std::unique_ptr<CByteBuffer> m_receivedData;
 };

@@ -150,8 +150,8 @@ std::unique_ptr<CCommand> CSendChunk::Clone(const CString&) const
     return std::make_unique<CSendChunk>(*this);
 }
 
-CChunkReceived::CChunkReceived(int user, float progress, bool done)
-    : CCommand(kType), m_user(user), m_progress(progress), m_done(done)
+CChunkReceived::CChunkReceived(int user, float progress, bool done, bool refused)
+    : CCommand(kType), m_user(user), m_progress(progress), m_done(done), m_refused(refused)
 {
 }
 
@@ -161,6 +161,8 @@ void CChunkReceived::WriteFields(CTokenWriter& writer)
     writer.WriteInt(kKeywordUser, m_user);
     writer.WriteFloat(kKeywordUp, m_progress);
     writer.WriteBool(kKeywordAnnouncedone, m_done);
+    if (m_refused)
+        writer.WriteBool(kKeywordAbort, m_refused);
 }
 
 void CChunkReceived::ReadField(CTokenReader& reader, int key)
@@ -171,13 +173,20 @@ void CChunkReceived::ReadField(CTokenReader& reader, int key)
         reader.ReadFloat(m_progress);
     else if (key == kKeywordAnnouncedone)
         reader.ReadBool(m_done);
+    else if (key == kKeywordAbort)
+        reader.ReadBool(m_refused);
     else
         CCommand::ReadField(reader, key);
 }
 
 void CChunkReceived::Execute()
 {
-    if (CLargefileHandlerInterface* handler = FindLargefileHandler())
+    CLargefileHandlerInterface* handler = FindLargefileHandler();
+    if (handler == nullptr)
+        return;
+    if (m_refused)
+        handler->OnTransferRefused(m_user);
+    else
         handler->OnProgress(m_user, m_progress, m_done);
 }
 

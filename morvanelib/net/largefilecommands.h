@@ -73,20 +73,25 @@ private:
     CID m_transfer;
 };
 
-// A receiver's progress, which every machine hears in the same order.
+// A receiver's progress, which every machine hears in the same order; or
+// its refusal of what it got, so that nobody waits for it.
 class CChunkReceived : public CCommand
 {
 public:
     static constexpr int kType = 346;
 
     CChunkReceived() : CCommand(kType) {}
-    CChunkReceived(int user, float progress, bool done);
+    CChunkReceived(int user, float progress, bool done, bool refused = false);
 
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     void Execute() override;
-    // A named machine, and a share of the blob that is a number within 0..1.
-    bool IsValid() override { return m_user != -1 && m_progress >= 0.0f && m_progress <= 1.0f; }
+    // A named machine, a share of the blob that is a number within 0..1,
+    // and never done and refused at once.
+    bool IsValid() override
+    {
+        return m_user != -1 && m_progress >= 0.0f && m_progress <= 1.0f && !(m_done && m_refused);
+    }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
     // A machine reports only for itself.
@@ -95,9 +100,11 @@ public:
     int GetUser() const { return m_user; }
     float GetProgress() const { return m_progress; }
     bool IsDone() const { return m_done; }
+    bool IsRefused() const { return m_refused; }
 
 private:
     int m_user = -1;
     float m_progress = 0;
     bool m_done = false;
+    bool m_refused = false;
 };

@@ -36,6 +36,7 @@ public:
         if (CUnitPanels* panels = m_idler->GetUnitPanels())
             panels->GetSingleUnitPanel().RequestRebuild();
     }
+    bool IsBattleWindowOpen() const override { return m_idler->GetCombatView() != nullptr; }
 
 private:
     CInGameIdler* m_idler;

@@ -6,6 +6,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/kovidler.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacy.h"
 #include "source/diplomacy/diplomacydefines.h"
@@ -27,6 +28,14 @@ constexpr int kInfluenceCostDefine = 40;
 constexpr int kCancelInfluenceCostDefine = 41;
 constexpr int kCancelRelationCostDefine = 42;
 constexpr int kTradeIcon = 3;
+constexpr int kEconomyMaxDailyTrade = 15;
+
+// The trade screen offers each goods up to half the daily trade either way;
+// a proposal asking more came from elsewhere.
+CFixedPoint GetProposableAmount()
+{
+    return CFixedPoint::FromRawSaturated(GetDefines()->GetEconomy(kEconomyMaxDailyTrade).GetRaw() / 2);
+}
 
 bool IsAnothersSubject(const CCountryTag& subject, const CCountryTag& other)
 {
@@ -160,16 +169,19 @@ bool CTradeAction::IsConvoyPossible() const
 }
 
 // The route is the pair's, either way round, and no amount is negative or
-// beyond any daily trade.
+// beyond any daily trade; a proposal's goods (the money is priced) stay
+// within what the trade screen offers.
 bool CTradeAction::AreTermsSound() const
 {
     const bool forward = m_route->GetFrom() == GetActor() && m_route->GetTo() == GetRecipient();
     const bool backward = m_route->GetFrom() == GetRecipient() && m_route->GetTo() == GetActor();
     if (!forward && !backward)
         return false;
+    const CFixedPoint proposable = GetProposableAmount();
     for (int goods = 0; goods < CTradeRoute::kGoodsKinds; ++goods) {
+        const CFixedPoint bound = GetValue() && goods != kGoodsMoney ? proposable : CFixedPoint(kMaxDailyAmount);
         for (CFixedPoint amount : {m_route->GetTradedFromOf(goods), m_route->GetTradedToOf(goods)}) {
-            if (amount < CFixedPoint() || amount > CFixedPoint(kMaxDailyAmount))
+            if (amount < CFixedPoint() || amount > bound)
                 return false;
         }
     }

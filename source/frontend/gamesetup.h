@@ -82,6 +82,7 @@ public:
     // The session's and the transfers' reports.
     void OnSessionEvent(int event) override;
     void OnProgress(int machineId, float progress, bool done) override;
+    void OnTransferRefused(int machineId) override;
     void OnTransferStarted(CLargeFileTransfer* transfer) override;
     CSession* GetSession() override;
 
@@ -177,6 +178,11 @@ private:
     // A joined machine's side: the host's save taken, checked and loaded.
     void ReceiveSave();
     void LoadReceivedSave(CLargeFileTransfer& transfer);
+    // Tells every machine that this one will not take the save, which is
+    // then no longer awaited here.
+    void RefuseSave(CLargeFileTransfer& transfer);
+    // A player refused the chosen save: the game cannot start as it is.
+    bool HasRefusedSave() const;
     // The options and the map follow a loaded save; false, reported, when
     // it did not load.
     bool TakeLoadedSave(bool loaded);

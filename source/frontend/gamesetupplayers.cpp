@@ -177,7 +177,7 @@ void CGameSetup::RemovePlayer(const CPlayer& player, const char* messageKey)
 bool CGameSetup::AllPlayersReady() const
 {
     const CList<CPlayer>& players = GetCurrentGameState().GetPlayers();
-    if (m_transferPending || players.IsEmpty())
+    if (m_transferPending || players.IsEmpty() || HasRefusedSave())
         return false;
     for (const auto* node = players.GetHead(); node != nullptr; node = node->next) {
         const CCountry* country = node->value.tag.GetIndex() != 0 ? node->value.tag.GetCountry() : nullptr;

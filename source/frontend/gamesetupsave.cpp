@@ -121,6 +121,24 @@ void CGameSetup::OnProgress(int machineId, float progress, bool done)
     }
 }
 
+// The host no longer waits for the refusing player, who cannot play the
+// save: the game starts once he leaves, takes another save or the save is
+// set aside.
+void CGameSetup::OnTransferRefused(int machineId)
+{
+    ForEachOtherPlayerRow(GetPlayerList(), [machineId](CHumanItem& row) {
+        if (row.GetPlayer().machineId == machineId)
+            row.ShowRefusal();
+    });
+}
+
+bool CGameSetup::HasRefusedSave() const
+{
+    bool refused = false;
+    ForEachOtherPlayerRow(GetPlayerList(), [&refused](CHumanItem& row) { refused |= row.HasRefusedSave(); });
+    return refused;
+}
+
 // A save of that name and fingerprint here is loaded as it is; the host
 // hears at once that this machine has it.
 void CGameSetup::OnTransferStarted(CLargeFileTransfer* transfer)
@@ -129,6 +147,7 @@ void CGameSetup::OnTransferStarted(CLargeFileTransfer* transfer)
     m_chosenSaveName = transfer->GetName();
     if (!IsPlainName(m_chosenSaveName)) {
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Refused a saved game named \"" << m_chosenSaveName << "\"\n";
+        transfer->Refuse();
         m_receivingTransfer.reset();
         m_chosenSaveName = CString();
         return;
@@ -172,6 +191,10 @@ void CGameSetup::ReceiveSave()
     CLargeFileTransfer& transfer = *m_receivingTransfer;
     if (!m_transferPending || !transfer.IsComplete()) {
         RunTransferStep(transfer);
+        if (transfer.IsRefused()) {
+            RefuseSave(transfer);
+            m_receivingTransfer.reset();
+        }
         return;
     }
     if (GetTransferFingerprint(transfer) == m_saveFingerprint)
@@ -189,17 +212,26 @@ void CGameSetup::LoadReceivedSave(CLargeFileTransfer& transfer)
     m_transferPending = false;
     CByteBuffer content;
     if (!UnpackReceivedSave(transfer, content)) {
-        AddChatLogText(Localised("COMPRESS_ERROR"));
+        RefuseSave(transfer);
         return;
     }
     LogTransfer(__LINE__) << "Received " << transfer.GetBlob()->GetSize() << " bytes\n";
     const bool loaded = LoadWithoutUnitCreation(
         [&](CCurrentGameState& state) { return state.LoadSaveGame(content, "UNNAMED_SESSION"); });
-    if (!TakeLoadedSave(loaded))
+    if (!TakeLoadedSave(loaded)) {
+        transfer.Refuse();
         return;
+    }
     StoreReceivedSave(content, ChosenSavePath(m_chosenSaveName));
     transfer.SendChunkReceived();
     AddChatLogText(Localised("SAVE_TRANSFER_DONE"));
+}
+
+void CGameSetup::RefuseSave(CLargeFileTransfer& transfer)
+{
+    transfer.Refuse();
+    m_transferPending = false;
+    AddChatLogText(Localised("COMPRESS_ERROR"));
 }
 
 void CGameSetup::LoadChosenSave()
@@ -232,6 +264,7 @@ void CGameSetup::OnGameReset(bool clearPlayers)
         ReleaseLargeFileServer();
     m_chosenSaveName = CString();
     m_saveFingerprint = CSaveFingerprint();
+    ForEachOtherPlayerRow(GetPlayerList(), [](CHumanItem& row) { row.ClearRefusal(); });
     ShowMapColours();
     AddChatLogText(Localised("REVERT_SAVE_CAL"));
 }

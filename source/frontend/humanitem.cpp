@@ -10,6 +10,7 @@
 #include "morvanelib/text/textdatabase.h"
 #include "source/app/kovidler.h"
 #include "source/common/colourmark.h"
+#include "source/common/localisedtext.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/map/province.h"
@@ -80,9 +81,26 @@ void CHumanItem::SetTransfer(std::unique_ptr<CLargeFileTransfer> transfer)
 
 void CHumanItem::ShowProgress(float progress, bool done)
 {
+    m_saveRefused = false;
     SetText("save_progress", FormatSaveProgress(progress, done));
     if (done && m_transfer)
         m_transfer->MarkComplete();
+}
+
+void CHumanItem::ShowRefusal()
+{
+    m_transfer.reset();
+    m_saveRefused = true;
+    SetText("save_progress", CString(kColourBad) +
+                                 GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "SAVE_REFUSED") + kColourEnd);
+}
+
+void CHumanItem::ClearRefusal()
+{
+    if (!m_saveRefused)
+        return;
+    m_saveRefused = false;
+    SetText("save_progress", CString());
 }
 
 void CHumanItem::ShowNation(const CCountryTag& tag)

@@ -23,6 +23,11 @@ public:
     void SetTransfer(std::unique_ptr<CLargeFileTransfer> transfer);
     CLargeFileTransfer* GetTransfer() const { return m_transfer.get(); }
     void ShowProgress(float progress, bool done);
+    // The player refused the saved game: its transfer ends, and the row
+    // says so until another transfer reports or the save is set aside.
+    void ShowRefusal();
+    void ClearRefusal();
+    bool HasRefusedSave() const { return m_saveRefused; }
     // The shield and the name show the player's new nation.
     void ShowNation(const CCountryTag& tag);
     void OnShieldClicked();
@@ -36,6 +41,7 @@ private:
 
     CPlayer m_player;
     std::unique_ptr<CLargeFileTransfer> m_transfer;
+    bool m_saveRefused = false;
     CButtonObserverGlue<CHumanItem> m_shieldGlue;
 };
 

@@ -116,6 +116,13 @@ void CSaveTransfers::OnProgress(int machineId, float, bool done)
         m_received.insert(machineId);
 }
 
+void CSaveTransfers::OnTransferRefused(int machineId)
+{
+    LogError(__LINE__) << "Machine " << machineId << " refused the saved game\n";
+    if (m_session.IsHost())
+        m_failed = true;
+}
+
 void CSaveTransfers::OnTransferStarted(CLargeFileTransfer* transfer)
 {
     m_transfers.emplace_back(transfer);
@@ -165,6 +172,7 @@ void CSaveTransfers::Receive(CLargeFileTransfer& transfer)
 {
     CByteBuffer content;
     if (!UnpackReceivedSave(transfer, content)) {
+        transfer.Refuse();
         m_failed = true;
         return;
     }
@@ -172,6 +180,7 @@ void CSaveTransfers::Receive(CLargeFileTransfer& transfer)
     StoreReceivedSave(content, path);
     if (!GetCurrentGameState().LoadSaveGame(content, path)) {
         Refuse(transfer.GetName(), "it does not load");
+        transfer.Refuse();
         m_failed = true;
         return;
     }

@@ -53,6 +53,9 @@ public:
     ~CSaveTransfers() override;
 
     void OnProgress(int machineId, float progress, bool done) override;
+    // On the host a refusing machine fails the transfers: it will not have
+    // the game.
+    void OnTransferRefused(int machineId) override;
     void OnTransferStarted(CLargeFileTransfer* transfer) override;
     CSession* GetSession() override { return &m_session; }
 
@@ -68,7 +71,7 @@ public:
     // Every machine but this one has reported the whole save.
     bool HaveAllReceived() const;
     bool HasLoaded() const { return m_loaded; }
-    // A save refused or a transfer failed.
+    // A save refused here or by another machine, or a transfer failed.
     bool HasFailed() const { return m_failed; }
     // Ends the transfers, so that none lives once the game starts.
     void EndTransfers();

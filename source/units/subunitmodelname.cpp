@@ -6,16 +6,28 @@
 #include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 
-CString GetSubUnitModelName(const CSubUnit& subUnit)
+CSubUnitModelMatch FindSubUnitModel(const CSubUnit& subUnit)
 {
     const CCountryTag& builder = subUnit.GetBuilderTag();
     const CCountry* country = builder.IsNull() ? nullptr : builder.GetCountry();
     const int typeIndex = subUnit.GetDefinition().GetIndex();
     if (country == nullptr || typeIndex <= 0 || typeIndex >= GetSubUnitDataBase().GetCount())
-        return CString();
+        return {};
     const CHistoricalModelList& models = country->GetSubUnitModels(typeIndex);
     const CHistoricalModel* closest = models.FindClosestForWing(subUnit);
     if (closest == nullptr)
+        return {};
+    return {closest, models.FindForSubUnit(subUnit) == closest};
+}
+
+CString GetModelMatchName(const CSubUnitModelMatch& match)
+{
+    if (match.model == nullptr)
         return CString();
-    return closest->GetName() + (models.FindForSubUnit(subUnit) != closest ? "+*" : "");
+    return match.model->GetName() + (match.exact ? "" : "+*");
+}
+
+CString GetSubUnitModelName(const CSubUnit& subUnit)
+{
+    return GetModelMatchName(FindSubUnitModel(subUnit));
 }

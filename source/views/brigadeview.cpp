@@ -24,6 +24,7 @@
 #include "source/units/unitadjuster.h"
 #include "source/views/combatviewwidgets.h"
 #include "source/views/ingameviewowner.h"
+#include "source/views/subunitphoto.h"
 #include "source/views/sunkenshipsview.h"
 #include "source/views/widgetstate.h"
 
@@ -193,6 +194,7 @@ CBrigadeView::CBrigadeView(TInGameViewOwner& owner, CSubUnit& subUnit)
     m_window = gui != nullptr ? gui->CreateWindow(CString("brigade_view")) : nullptr;
     if (m_window == nullptr)
         return;
+    SetSubUnitPhoto(m_window->GetIcon("photo"), subUnit.GetBuilderTag(), subUnit);
     SetInstantText(m_window, "label", MakeModelLabel(subUnit));
     if (TButton* close = m_window->GetButton("close"))
         close->AddObserver(&m_closeGlue);
@@ -264,7 +266,9 @@ void CBrigadeView::Finish()
     const CEditBox* box = m_window != nullptr ? m_window->GetEditBox(CString("subunit_name")) : nullptr;
     if (subUnit != nullptr && box != nullptr && IsRenameable(*subUnit)) {
         const CString name = box->GetText().Trim();
-        if (!name.IsEmpty() && name != subUnit->GetName())
+        // Compared trimmed: a generated name may end in a blank, and closing
+        // it unedited must not rename the sub-unit.
+        if (!name.IsEmpty() && name != subUnit->GetName().Trim())
             m_owner->PostViewCommand(new CRenameSubUnitCommand(*subUnit, name));
     }
     if (CList<CID>* open = m_owner->GetOpenBrigadeViews())

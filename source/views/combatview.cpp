@@ -9,6 +9,8 @@
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/icon.h"
+#include "morvanelib/gui/icontype.h"
+#include "morvanelib/gui/windowtype.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/sound.h"
@@ -280,11 +282,14 @@ bool CCombatView::IsSideEmpty() const
     return landRows(attacker) == 0 || landRows(defender) == 0;
 }
 
+// Each side stands where the layout puts its anchor icon; the icon itself
+// reports no position.
 void CCombatView::PlaceSides()
 {
     for (const bool attacker : {true, false}) {
         CFixedWindow* side = GetSideWindow(attacker);
-        const CIcon* anchor = FindIcon(m_window, attacker ? "left_pos" : "right_pos");
+        const auto* anchor = dynamic_cast<const CIconType*>(
+            m_window->GetWindowType()->FindChildType(CString(attacker ? "left_pos" : "right_pos")));
         if (side != nullptr && anchor != nullptr)
             side->SetPosition(anchor->GetPosition());
     }

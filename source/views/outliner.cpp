@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/graphics/graphics.h"
@@ -373,11 +374,17 @@ void COutLiner::Rebuild(const COutlinerObjects& objects, int& height)
     const float scroll = scrollbar != nullptr ? scrollbar->GetValue() : kNoScrollbar;
     list->Hide();
     list->RemoveAll();
+    // A row's window costs far more to build than to show again.
+    std::vector<COutLinerMember*> oldArmyRows;
+    oldArmyRows.swap(m_categories[kArmyCategory].rows);
     DeleteRows(0, kLastCategory);
+    if (!m_categories[kArmyCategory].enabled)
+        KeepArmyRows({}, oldArmyRows);
     for (int id = kFirstCategory; id <= kLastCategory; ++id) {
         if (!m_categories[id].enabled)
             continue;
-        std::vector<COutLinerMember*> rows = MakeRows(objects, id);
+        std::vector<COutLinerMember*> rows =
+            id == kArmyCategory ? KeepArmyRows(objects.armies, oldArmyRows) : MakeRows(objects, id);
         m_categories[id].rows = rows;
         height += AddCategoryRows(id, rows);
     }
@@ -415,6 +422,32 @@ std::vector<COutLinerMember*> COutLiner::MakeRows(const COutlinerObjects& object
         else
             rows.push_back(new CBombCombatMember(*m_owner, *battle));
     }
+    return rows;
+}
+
+std::vector<COutLinerMember*> COutLiner::KeepArmyRows(const std::vector<CUnit*>& armies,
+                                                      const std::vector<COutLinerMember*>& oldRows)
+{
+    std::map<const CUnit*, CArmyMember*> kept;
+    for (COutLinerMember* row : oldRows) {
+        auto* army = static_cast<CArmyMember*>(row);
+        const CUnit* unit = army->Resolve();
+        if (unit == nullptr || !kept.emplace(unit, army).second)
+            delete row;
+    }
+    std::vector<COutLinerMember*> rows;
+    for (CUnit* unit : armies) {
+        const auto found = kept.find(unit);
+        if (found == kept.end() || found->second->GetDepth() != CountUnitAncestors(*unit)) {
+            rows.push_back(new CArmyMember(*m_owner, unit));
+            continue;
+        }
+        found->second->ShowUnitAnew();
+        rows.push_back(found->second);
+        kept.erase(found);
+    }
+    for (const auto& [unit, row] : kept)
+        delete row;
     return rows;
 }
 

@@ -18,6 +18,7 @@ class COutLiner;
 class COutLinerMember;
 struct COutlinerBase;
 struct COutlinerObjects;
+class CUnit;
 class TInGameViewOwner;
 
 // The title text of a category; empty for 0 and 9.
@@ -117,6 +118,10 @@ private:
     bool HaveBasesChanged(const std::vector<COutlinerBase>& bases, int category);
     void Rebuild(const COutlinerObjects& objects, int& height);
     std::vector<COutLinerMember*> MakeRows(const COutlinerObjects& objects, int category);
+    // The armies' rows, each kept from the old rows where one of the unit
+    // has its depth; the old rows not kept are deleted.
+    std::vector<COutLinerMember*> KeepArmyRows(const std::vector<CUnit*>& armies,
+                                               const std::vector<COutLinerMember*>& oldRows);
     void DeleteRows(int firstCategory, int lastCategory);
     COutLinerMember* FindTitle(int category) const;
     // The row after the category's block, or null; whether the title came

@@ -145,6 +145,7 @@ void COutLinerUnitMember::BuildTopWindow(int depth, CButtonObserver& select, CBu
     CKovGui* gui = GetOwner().GetViewGui();
     if (row == nullptr || gui == nullptr)
         return;
+    m_depth = depth;
     m_topWindow = gui->CreateChildWindow("outliner_top_unit_entry", row->GetGraphicalObject());
     if (m_topWindow == nullptr)
         return;
@@ -218,6 +219,14 @@ CArmyMember::CArmyMember(TInGameViewOwner& owner, CUnit* unit)
       m_selectGlue(this, &CArmyMember::OnSelect), m_expandGlue(this, &CArmyMember::OnExpand)
 {
     BuildTopWindow(CountUnitAncestors(*unit), m_selectGlue, m_expandGlue);
+    ShowUnitAnew();
+}
+
+void CArmyMember::ShowUnitAnew()
+{
+    CUnit* unit = Resolve();
+    if (unit == nullptr)
+        return;
     UpdateEntryText();
     m_strength = unit->GetStrength().Get();
     WriteFirstInfoText(*unit);

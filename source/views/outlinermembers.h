@@ -72,6 +72,8 @@ class COutLinerUnitMember : public COutLinerMember
 public:
     CUnit* Resolve() override;
     virtual CFixedWindow* GetTopWindow() const { return m_topWindow; }
+    // The levels of indentation the row was built with.
+    int GetDepth() const { return m_depth; }
 
 protected:
     COutLinerUnitMember(TInGameViewOwner& owner, CUnit* unit);
@@ -94,6 +96,7 @@ protected:
 private:
     CRef m_unit;
     int m_groupIndex = -1;
+    int m_depth = 0;
     CFixedWindow* m_topWindow = nullptr;
 };
 
@@ -110,6 +113,9 @@ public:
     void Show() override;
 
     void UpdateEntryText();
+    // Every text and button as a row newly made for the unit shows them;
+    // a rebuilt list shows a kept row again so.
+    void ShowUnitAnew();
     void OnSelect();
     void OnExpand();
 

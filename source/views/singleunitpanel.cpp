@@ -1,5 +1,6 @@
 #include "source/views/singleunitpanel.h"
 
+#include "morvanelib/graphics/texturereleasedelay.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "source/app/kovgui.h"
@@ -103,8 +104,11 @@ void CSingleUnitPanel::Update()
     m_rebuildRequested = false;
 }
 
+// Rows show every sprite before hiding some: the delay keeps the hidden
+// ones' files from being read again for each row.
 void CSingleUnitPanel::Rebuild()
 {
+    const CTextureReleaseDelay delay;
     CGuiListbox* list = GetList();
     m_counts = CCounts();
     DeleteRows();
@@ -216,7 +220,7 @@ bool CSingleUnitPanel::IsVisible() const
 std::optional<CTextLine> CSingleUnitPanel::GetTooltip(const CGuiObject& widget) const
 {
     const CGuiListbox* list = GetList();
-    if (!IsVisible() || list == nullptr)
+    if (!IsVisible() || list == nullptr || !(&widget == m_window || m_window->Owns(&widget)))
         return std::nullopt;
     for (const auto* node = list->GetRows().GetHead(); node; node = node->next) {
         const auto* row = dynamic_cast<const CUnitViewBaseEntry*>(node->value);

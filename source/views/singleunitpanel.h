@@ -46,7 +46,8 @@ public:
     // The first row of the class; null for none.
     template <class TRow>
     TRow* FindRow() const;
-    // For a widget of the panel's rows.
+    // For a widget of the panel's rows; nothing for one outside the panel,
+    // which the screen's other tooltips answer.
     std::optional<CTextLine> GetTooltip(const CGuiObject& widget) const;
 
 private:

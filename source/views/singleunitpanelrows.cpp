@@ -19,7 +19,7 @@ namespace
 
 void ShowFlag(const CFixedWindow* window, const char* name, const CCountryTag& tag)
 {
-    const CIcon* flag = FindIcon(window, name);
+    const CIcon* flag = tag.IsNull() ? nullptr : FindIcon(window, name);
     if (CGraphicalObject* object = flag != nullptr ? flag->GetGraphicalObject() : nullptr)
         object->SetCountry(tag.GetIndex());
 }
@@ -56,6 +56,17 @@ CString GetUnitAttackInfo(const CCombatant& side)
     return text;
 }
 
+CCountryTag GetBattleFlag(const CCombat& battle, bool attacker)
+{
+    const CCombatant* side = attacker ? battle.GetAttacker() : battle.GetDefender();
+    const CCountryList* countries = side != nullptr ? &side->GetCountries() : nullptr;
+    if (countries != nullptr && !countries->IsEmpty())
+        return countries->GetHead()->value;
+    if (!attacker && battle.GetProvince() != nullptr)
+        return battle.GetProvince()->GetController();
+    return CCountryTag();
+}
+
 CCombatEntry::CCombatEntry(TUnitPanelOwner& owner, CUnit& unit, CCombat& battle)
     : CUnitViewBaseEntry(owner.GetViewGui(), nullptr, CString("combat_entry")), m_battle(&battle),
       m_unit(&unit, unit.GetName()), m_owner(&owner), m_selectGlue(this, &CCombatEntry::OnSelect)
@@ -88,14 +99,8 @@ void CCombatEntry::Update()
         return;
     SetBoxText(window, "desc", battle->GetName());
     SetIconValue(FindIcon(window, "progress"), WholePercent(battle->GetAttackerShare()));
-    const CCountryList& attackers = battle->GetAttacker()->GetCountries();
-    if (!attackers.IsEmpty())
-        ShowFlag(window, "attacker_flag", attackers.GetHead()->value);
-    const CCountryList& defenders = battle->GetDefender()->GetCountries();
-    if (!defenders.IsEmpty())
-        ShowFlag(window, "defender_flag", defenders.GetHead()->value);
-    else if (battle->GetProvince() != nullptr)
-        ShowFlag(window, "defender_flag", battle->GetProvince()->GetController());
+    ShowFlag(window, "attacker_flag", GetBattleFlag(*battle, true));
+    ShowFlag(window, "defender_flag", GetBattleFlag(*battle, false));
 }
 
 CTextLine CCombatEntry::GetTooltip(const CGuiObject*) const

@@ -6,6 +6,7 @@
 
 class CCombat;
 class CCombatant;
+class CCountryTag;
 class CUnit;
 class TUnitPanelOwner;
 
@@ -25,6 +26,10 @@ private:
 
 // What a side of a battle fights with: its units' names, one a line.
 CString GetUnitAttackInfo(const CCombatant& side);
+// The flag a battle's row shows for a side: its first country; for a
+// defender without countries, the controller of the battle's province.
+// Null for none.
+CCountryTag GetBattleFlag(const CCombat& battle, bool attacker);
 
 // One battle of the unit ("combat_entry"): its name, the attacker's share and
 // both sides' flags. A battle that ended, or that the unit left, leaves the

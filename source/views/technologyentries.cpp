@@ -177,12 +177,19 @@ CTechTreeEntry::CTechTreeEntry(TInGameViewOwner& owner, const CTechnology& techn
         if (TButton* background = m_window->GetButton(name))
             background->AddObserver(&m_glue);
     }
+    ShowTechnology(technology);
+}
+
+void CTechTreeEntry::ShowTechnology(const CTechnology& technology)
+{
+    m_technology = &technology;
+    if (m_window == nullptr)
+        return;
     SetIconSprite(m_window->GetIcon("icon_finish_type"), "icon_" + technology.GetCompletionCategory()->GetKey() + "_small");
     m_icons = std::make_unique<COverlappingElementsBox>(m_window->GetWindow("input_box"));
     AddCategoryIcons();
     // The other state backgrounds, and the light of a technology not
-    // researched, stay hidden from the start: shown once, each would read its
-    // picture.
+    // researched, stay hidden: shown once, each would read its picture.
     std::vector<const CGuiObject*> unused;
     const char* shown = GetShownBackground();
     for (const char* name : kBackgrounds) {

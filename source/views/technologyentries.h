@@ -90,6 +90,8 @@ public:
     CTechTreeEntry(const CTechTreeEntry&) = delete;
     CTechTreeEntry& operator=(const CTechTreeEntry&) = delete;
 
+    // Shows another technology and leaves the entry as one just made for it.
+    void ShowTechnology(const CTechnology& technology);
     void Refresh();
     void OnClick();
     bool OwnsWidget(const CGuiObject* widget) const;

@@ -259,7 +259,9 @@ void CTechnologyView::BuildCategories()
 }
 
 // Entries without a position type are made but stay where the GUI put them,
-// hidden. Each entry shows every state background before hiding all but one.
+// hidden. The entries of the tree before show the folder's technologies, as
+// an entry's window costs far more to build than to fill; only the missing
+// ones are made.
 void CTechnologyView::BuildTree()
 {
     const CTextureReleaseDelay delay;
@@ -269,23 +271,35 @@ void CTechnologyView::BuildTree()
     else
         for (const auto& entry : m_categoryEntries)
             SetWidgetVisible(entry->GetWindow(), false);
-    DeleteTechTreeEntries();
+    std::vector<std::unique_ptr<CTechTreeEntry>> held;
+    held.swap(m_treeEntries);
     const CTechnologyDataBase& database = Technologies();
     for (int index = 0; index < database.GetNumberOfTechnologies(); ++index) {
         const CTechnology* technology = database.GetTechnology(index);
         if (!technology->IsValid() || technology->GetFolder() != m_selectedFolder)
             continue;
-        auto entry = std::make_unique<CTechTreeEntry>(GetOwner(), *technology, *this);
-        CFixedWindow* window = entry->GetWindow();
-        const CPositionType* position = FindPosition(GetOwner(), technology->GetKey() + "_position");
-        if (window != nullptr) {
-            if (position != nullptr)
-                window->SetPosition(position->GetPosition());
-            else
-                window->Hide();
+        std::unique_ptr<CTechTreeEntry> entry;
+        if (m_treeEntries.size() < held.size()) {
+            entry = std::move(held[m_treeEntries.size()]);
+            entry->ShowTechnology(*technology);
+        } else {
+            entry = std::make_unique<CTechTreeEntry>(GetOwner(), *technology, *this);
         }
+        PlaceTreeEntry(*entry);
         m_treeEntries.push_back(std::move(entry));
     }
+}
+
+void CTechnologyView::PlaceTreeEntry(CTechTreeEntry& entry)
+{
+    CFixedWindow* window = entry.GetWindow();
+    const CPositionType* position = FindPosition(GetOwner(), entry.GetTechnology().GetKey() + "_position");
+    if (window == nullptr)
+        return;
+    if (position != nullptr)
+        window->SetPosition(position->GetPosition());
+    else
+        window->Hide();
 }
 
 void CTechnologyView::RebuildResearchList()

@@ -66,6 +66,7 @@ private:
     void PlaceSliders();
     void BuildCategories();
     void ShowCategories();
+    void PlaceTreeEntry(CTechTreeEntry& entry);
     void DeleteTechTreeEntries();
     void DeleteCategorySkillEntries();
     void RefreshFolderTabs() const;

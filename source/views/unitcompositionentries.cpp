@@ -72,9 +72,8 @@ void ShowTypeCounter(const CFixedWindow* window, const CString& typeKey)
         counter->SetSprite(sprite);
 }
 
-void ShowCombatWidth(const CFixedWindow* window, const CSubUnit& subUnit)
+void ShowCombatWidth(CIcon* strip, const CSubUnit& subUnit)
 {
-    CIcon* strip = FindIcon(window, "unit_cw_strip");
     if (strip == nullptr)
         return;
     if (!subUnit.IsRegiment())
@@ -126,6 +125,11 @@ int GetBarPercent(CFixedPoint value, CFixedPoint maximum)
 
 CSubUnitEntry::CSubUnitEntry(TInGameViewOwner& owner, CSubUnit& subUnit)
     : CUnitViewBaseEntry(owner.GetViewGui(), nullptr, CString("subunit_entry")),
+      m_widgets{CWindowText(GetWindow(), "subunit_name"),   CWindowText(GetWindow(), "subunit_level"),
+                CWindowText(GetWindow(), "subunit_amount"), CWindowText(GetWindow(), "subunit_type"),
+                FindIcon(GetWindow(), "unit_cw_strip"),     FindIcon(GetWindow(), "unit_experience"),
+                FindIcon(GetWindow(), "org_bar"),           FindIcon(GetWindow(), "str_bar"),
+                FindIcon(GetWindow(), "unitstatus_reserve")},
       m_glue(this, &CSubUnitEntry::Select), m_subUnit(&subUnit, subUnit.GetName()), m_owner(&owner)
 {
     BindButton(GetWindow(), "select", m_glue);
@@ -149,17 +153,17 @@ void CSubUnitEntry::Update()
     const CFixedWindow* window = GetWindow();
     if (subUnit == nullptr || window == nullptr)
         return;
-    SetWindowText(*window, "subunit_name", subUnit->GetName());
-    SetWindowText(*window, "subunit_level", ToRomanNumeral(GetModelLevel(*subUnit)));
-    SetWindowText(*window, "subunit_amount", subUnit->GetStrengthText());
-    SetWindowText(*window, "subunit_type", subUnit->GetDefinition().GetName());
-    ShowCombatWidth(window, *subUnit);
-    SetIconValue(FindIcon(window, "unit_experience"), GetExperienceFrame(subUnit->GetExperience()));
-    SetIconValue(FindIcon(window, "org_bar"),
+    m_widgets.name.Set(subUnit->GetName());
+    m_widgets.level.Set(ToRomanNumeral(GetModelLevel(*subUnit)));
+    m_widgets.amount.Set(subUnit->GetStrengthText());
+    m_widgets.type.Set(subUnit->GetDefinition().GetName());
+    ShowCombatWidth(m_widgets.widthStrip, *subUnit);
+    SetIconValue(m_widgets.experience, GetExperienceFrame(subUnit->GetExperience()));
+    SetIconValue(m_widgets.organisation,
                  GetBarPercent(subUnit->GetOrganisation(), subUnit->GetMaxOrganisation(false)));
-    SetIconValue(FindIcon(window, "str_bar"), GetBarPercent(subUnit->GetStrength(), subUnit->GetMaxStrength(false)));
+    SetIconValue(m_widgets.strength, GetBarPercent(subUnit->GetStrength(), subUnit->GetMaxStrength(false)));
     if (window->IsVisible())
-        SetWidgetVisible(FindIcon(window, "unitstatus_reserve"), subUnit->IsReserve());
+        SetWidgetVisible(m_widgets.reserve, subUnit->IsReserve());
 }
 
 CTextLine CSubUnitEntry::GetTooltip(const CGuiObject* widget) const
@@ -212,7 +216,9 @@ CChildUnitEntry::CChildUnitEntry(TInGameViewOwner& owner, CUnit& unit)
 }
 
 CChildUnitEntry::CChildUnitEntry(TInGameViewOwner& owner, CUnit& unit, const char* windowType, bool fullName)
-    : CUnitLinkEntry(owner, unit, windowType), m_fullName(fullName)
+    : CUnitLinkEntry(owner, unit, windowType), m_fullName(fullName), m_name(GetWindow(), "name"),
+      m_order(GetWindow(), "order"), m_objective(GetWindow(), "objective"),
+      m_organisation(FindIcon(GetWindow(), "org_bar")), m_strength(FindIcon(GetWindow(), "str_bar"))
 {
     Update();
     ShowUnitCounter(GetWindow(), unit.GetCounterTypeKey(), unit.GetEchelonSize());
@@ -229,14 +235,13 @@ CString CChildUnitEntry::GetShownName(const CUnit& unit) const
 void CChildUnitEntry::Update()
 {
     const CUnit* unit = ResolveUnit();
-    const CFixedWindow* window = GetWindow();
-    if (unit == nullptr || window == nullptr)
+    if (unit == nullptr || GetWindow() == nullptr)
         return;
-    SetWindowText(*window, "name", GetShownName(*unit));
-    SetWindowText(*window, "order", unit->GetStatusText());
-    SetWindowText(*window, "objective", unit->GetObjectivesSummary());
-    SetIconValue(FindIcon(window, "org_bar"), GetBarPercent(unit->GetAverageOrganisation(), unit->GetMaxOrganisation()));
-    SetIconValue(FindIcon(window, "str_bar"), GetBarPercent(unit->GetStrength(), unit->GetMaxStrength()));
+    m_name.Set(GetShownName(*unit));
+    m_order.Set(unit->GetStatusText());
+    m_objective.Set(unit->GetObjectivesSummary());
+    SetIconValue(m_organisation, GetBarPercent(unit->GetAverageOrganisation(), unit->GetMaxOrganisation()));
+    SetIconValue(m_strength, GetBarPercent(unit->GetStrength(), unit->GetMaxStrength()));
 }
 
 CTextLine CChildUnitEntry::GetTooltip(const CGuiObject* widget) const

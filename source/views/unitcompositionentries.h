@@ -4,8 +4,10 @@
 #include "morvanelib/gui/observerglue.h"
 #include "source/game/ref.h"
 #include "source/views/unitviewbaseentry.h"
+#include "source/views/windowtext.h"
 
 class CFixedWindow;
+class CIcon;
 class CSubUnit;
 class CUnit;
 class TInGameViewOwner;
@@ -37,6 +39,21 @@ public:
     CSubUnit* ResolveSubUnit() const;
 
 private:
+    // Found once: the row sets them every frame.
+    struct CWidgets
+    {
+        CWindowText name;
+        CWindowText level;
+        CWindowText amount;
+        CWindowText type;
+        CIcon* widthStrip;
+        CIcon* experience;
+        CIcon* organisation;
+        CIcon* strength;
+        CIcon* reserve;
+    };
+
+    CWidgets m_widgets;
     CButtonObserverGlue<CSubUnitEntry> m_glue;
     mutable CRef m_subUnit;
     TInGameViewOwner* m_owner;
@@ -83,6 +100,12 @@ private:
     CString GetShownName(const CUnit& unit) const;
 
     bool m_fullName;
+    // Found once: the row sets them every frame.
+    CWindowText m_name;
+    CWindowText m_order;
+    CWindowText m_objective;
+    CIcon* m_organisation;
+    CIcon* m_strength;
 };
 
 // A unit the fleet or air group carries, or an air unit based on one of

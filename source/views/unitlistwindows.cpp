@@ -122,18 +122,13 @@ int CountLoadedRows(const CUnit& unit)
 
 CUnitListWindow::CUnitListWindow(TInGameViewOwner& owner, CUnit& unit, const char* windowType, const char* labelIcon)
     : CUnitViewBaseEntry(owner.GetViewGui(), nullptr, CString(windowType)), m_unit(&unit, unit.GetName()),
-      m_owner(&owner), m_labelIcon(labelIcon)
+      m_owner(&owner), m_labelIcon(labelIcon), m_list(GetWindow() != nullptr ? GetWindow()->GetListbox("list") : nullptr)
 {
 }
 
 CUnitListWindow::~CUnitListWindow()
 {
     EmptyList();
-}
-
-CGuiListbox* CUnitListWindow::GetList() const
-{
-    return GetWindow() != nullptr ? GetWindow()->GetListbox("list") : nullptr;
 }
 
 int CUnitListWindow::GetRowCount() const
@@ -263,7 +258,8 @@ CPoint<short> CWindowForSubUnitsEntry::GetSize() const
 
 CWindowForChildUnitsEntry::CWindowForChildUnitsEntry(TInGameViewOwner& owner, CUnit& unit)
     : CUnitListWindow(owner, unit, "sup_children", "children_label_bg"),
-      m_selectAllGlue(this, &CWindowForChildUnitsEntry::OnSelectAll)
+      m_selectAllGlue(this, &CWindowForChildUnitsEntry::OnSelectAll),
+      m_selectAll(GetWindow() != nullptr ? GetWindow()->GetButton("select_all_childunits") : nullptr)
 {
     BindButton(GetWindow(), "select_all_childunits", m_selectAllGlue);
     Fill();
@@ -293,7 +289,7 @@ void CWindowForChildUnitsEntry::Update()
     const CUnit* unit = ResolveUnit();
     if (unit == nullptr || GetWindow() == nullptr)
         return;
-    SetWidgetEnabled(GetWindow()->GetButton("select_all_childunits"), unit->IsArmy());
+    SetWidgetEnabled(m_selectAll, unit->IsArmy());
     if (GetRowCount() != unit->CountBasedAirChildren())
         Fill();
     else
@@ -309,7 +305,9 @@ void CWindowForChildUnitsEntry::OnSelectAll()
 CWindowForLoadedUnitsEntry::CWindowForLoadedUnitsEntry(TInGameViewOwner& owner, CUnit& unit)
     : CUnitListWindow(owner, unit, "sup_loaded", "bg_loadedunits"),
       m_airGlue(this, &CWindowForLoadedUnitsEntry::OnSelectAir),
-      m_landGlue(this, &CWindowForLoadedUnitsEntry::OnSelectLand)
+      m_landGlue(this, &CWindowForLoadedUnitsEntry::OnSelectLand),
+      m_selectAir(GetWindow() != nullptr ? GetWindow()->GetButton("select_air") : nullptr),
+      m_selectLand(GetWindow() != nullptr ? GetWindow()->GetButton("select_land") : nullptr)
 {
     BindButton(GetWindow(), "select_air", m_airGlue);
     BindButton(GetWindow(), "select_land", m_landGlue);
@@ -343,20 +341,18 @@ void CWindowForLoadedUnitsEntry::Fill()
 void CWindowForLoadedUnitsEntry::Update()
 {
     const CUnit* unit = ResolveUnit();
-    const CFixedWindow* window = GetWindow();
     const CList<CUnit*>* carried = unit != nullptr ? GetCarriedUnits(*unit) : nullptr;
-    if (carried == nullptr || window == nullptr)
+    if (carried == nullptr || GetWindow() == nullptr)
         return;
     if (GetRowCount() != CountLoadedRows(*unit))
         Fill();
     else
         RefreshRows();
-    TButton* air = window->GetButton("select_air");
     if (unit->IsNavy())
-        SetWidgetEnabled(air, !ListCarrierBasedAir(*unit).empty());
+        SetWidgetEnabled(m_selectAir, !ListCarrierBasedAir(*unit).empty());
     else
-        SetWidgetVisible(air, false);
-    SetWidgetEnabled(window->GetButton("select_land"), !carried->IsEmpty());
+        SetWidgetVisible(m_selectAir, false);
+    SetWidgetEnabled(m_selectLand, !carried->IsEmpty());
 }
 
 CTextLine CWindowForLoadedUnitsEntry::GetTooltip(const CGuiObject* widget) const

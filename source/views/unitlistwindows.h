@@ -5,6 +5,7 @@
 #include "source/views/unitviewbaseentry.h"
 
 class CGuiListbox;
+class TButton;
 class CUnit;
 class TInGameViewOwner;
 
@@ -25,7 +26,7 @@ public:
     // The tooltip of the first row holding the widget; empty for none.
     CTextLine GetTooltip(const CGuiObject* widget) const override;
 
-    CGuiListbox* GetList() const;
+    CGuiListbox* GetList() const { return m_list; }
     int GetRowCount() const;
     // Null once the unit is gone.
     CUnit* ResolveUnit() const { return m_unit.ResolveUnit(); }
@@ -46,6 +47,8 @@ private:
     mutable CRef m_unit;
     TInGameViewOwner* m_owner;
     const char* m_labelIcon;
+    // Found once: the box looks at it every frame.
+    CGuiListbox* m_list;
 };
 
 // The unit's sub-units ("sup_subunits") under a count by kind.
@@ -77,6 +80,7 @@ public:
 
 private:
     CButtonObserverGlue<CWindowForChildUnitsEntry> m_selectAllGlue;
+    TButton* m_selectAll;
 };
 
 // What a fleet or air group carries, and the air units based on a fleet's
@@ -98,6 +102,8 @@ public:
 private:
     CButtonObserverGlue<CWindowForLoadedUnitsEntry> m_airGlue;
     CButtonObserverGlue<CWindowForLoadedUnitsEntry> m_landGlue;
+    TButton* m_selectAir;
+    TButton* m_selectLand;
 };
 
 // The rows a fleet's or air group's carried-units box lists: carried units

@@ -43,4 +43,6 @@ public:
     virtual void OpenReorgPanel() = 0;
     // The unit panel is closed and opened again at the next frame.
     virtual void RequestPanelRebuild() = 0;
+    // While a battle window is open the single-unit panel stands still.
+    virtual bool IsBattleWindowOpen() const { return false; }
 };

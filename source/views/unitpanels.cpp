@@ -106,7 +106,8 @@ void CUnitPanels::ShowSingleUnit()
         m_single->SetUnit(unit);
         m_single->Refresh();
     }
-    m_single->Update();
+    if (!m_owner->IsBattleWindowOpen())
+        m_single->Update();
 }
 
 std::optional<CTextLine> CUnitPanels::GetTooltip(const CGuiObject& widget) const

@@ -188,7 +188,21 @@ CString GetCommandRangeText(const CUnit& unit)
 }
 
 CUnitStatusEntry::CUnitStatusEntry(TInGameViewOwner& owner, CUnit& unit)
-    : CUnitViewBaseEntry(owner.GetViewGui(), nullptr, CString("sup_unit_status")), m_unit(&unit, unit.GetName()),
+    : CUnitViewBaseEntry(owner.GetViewGui(), nullptr, CString("sup_unit_status")),
+      m_widgets{CWindowText(GetWindow(), "unitattrition"),
+                CWindowText(GetWindow(), "unitlocation"),
+                CWindowText(GetWindow(), "unitbase"),
+                CWindowText(GetWindow(), "speed"),
+                FindIcon(GetWindow(), "unit_cw_strip"),
+                FindIcon(GetWindow(), "supply_status"),
+                FindIcon(GetWindow(), "fuel_status"),
+                FindIcon(GetWindow(), "unitstatus_distance"),
+                FindIcon(GetWindow(), "unitstatus_moving"),
+                FindIcon(GetWindow(), "unitstatus_combinedarms"),
+                FindIcon(GetWindow(), "unitstatus_nuke"),
+                FindIcon(GetWindow(), "unitstatus_dugin"),
+                FindIcon(GetWindow(), "unitstatus_delay")},
+      m_unit(&unit, unit.GetName()),
       m_owner(&owner), m_locationGlue(this, &CUnitStatusEntry::OnLocationButton)
 {
     BindButton(GetWindow(), "unit_location_button", m_locationGlue);
@@ -209,41 +223,36 @@ void CUnitStatusEntry::Show()
 void CUnitStatusEntry::Update()
 {
     const CUnit* unit = ResolveUnit();
-    const CFixedWindow* window = GetWindow();
-    if (unit == nullptr || window == nullptr)
+    if (unit == nullptr || GetWindow() == nullptr)
         return;
     const CSubUnit* first = FirstSubUnit(*unit);
     const CProvince* location = unit->GetLocationProvince();
-    SetWindowText(*window, "unitattrition",
-                  first != nullptr && location != nullptr ? Decimals(location->GetAttrition(*first), 0) + "%"
-                                                          : CString("?%"));
-    SetWindowText(*window, "unitlocation", location != nullptr ? location->GetName() : CString());
-    SetWindowText(*window, "unitbase", unit->IsArmy() ? GetArmySupplyBaseText(*unit) : GetBaseAndRangeText(*unit));
-    SetWindowText(*window, "speed", Decimals(Statistic(*unit, kStatMaximumSpeed), 0) + "kph");
+    m_widgets.attrition.Set(first != nullptr && location != nullptr
+                                ? Decimals(location->GetAttrition(*first), 0) + "%"
+                                : CString("?%"));
+    m_widgets.location.Set(location != nullptr ? location->GetName() : CString());
+    m_widgets.base.Set(unit->IsArmy() ? GetArmySupplyBaseText(*unit) : GetBaseAndRangeText(*unit));
+    m_widgets.speed.Set(Decimals(Statistic(*unit, kStatMaximumSpeed), 0) + "kph");
     ShowIcons(*unit);
 }
 
 void CUnitStatusEntry::ShowIcons(const CUnit& unit) const
 {
-    const CFixedWindow* window = GetWindow();
-    CIcon* strip = FindIcon(window, "unit_cw_strip");
-    if (strip != nullptr && !unit.IsArmy())
-        strip->ForceHide();
+    if (m_widgets.widthStrip != nullptr && !unit.IsArmy())
+        m_widgets.widthStrip->ForceHide();
     else
-        SetIconValue(strip, GetCombatWidthFrame(Statistic(unit, kStatCombatWidth)));
-    SetIconValue(FindIcon(window, "supply_status"), WholePercent(unit.GetSupplies()));
-    SetIconValue(FindIcon(window, "fuel_status"), WholePercent(unit.GetFuel()));
-    CIcon* distance = FindIcon(window, "unitstatus_distance");
-    SetWidgetVisible(distance, unit.IsArmy());
+        SetIconValue(m_widgets.widthStrip, GetCombatWidthFrame(Statistic(unit, kStatCombatWidth)));
+    SetIconValue(m_widgets.supplies, WholePercent(unit.GetSupplies()));
+    SetIconValue(m_widgets.fuel, WholePercent(unit.GetFuel()));
+    SetWidgetVisible(m_widgets.distance, unit.IsArmy());
     const bool outOfRange = unit.GetParent() != nullptr && unit.IsOutOfCommandRange();
     if (unit.IsArmy())
-        SetIconValue(distance, outOfRange ? kOutOfRangeFrame : kInRangeFrame);
-    SetWidgetVisible(FindIcon(window, "unitstatus_moving"), unit.IsMoving());
-    SetWidgetVisible(FindIcon(window, "unitstatus_combinedarms"),
-                     IsCombinedArmsSoftness(Statistic(unit, kStatSoftness)));
-    SetWidgetVisible(FindIcon(window, "unitstatus_nuke"), CarriesNuke(unit));
-    SetWidgetVisible(FindIcon(window, "unitstatus_dugin"), unit.GetDigIn() > CFixedPoint());
-    SetWidgetVisible(FindIcon(window, "unitstatus_delay"), unit.GetAttackDelay() > CFixedPoint());
+        SetIconValue(m_widgets.distance, outOfRange ? kOutOfRangeFrame : kInRangeFrame);
+    SetWidgetVisible(m_widgets.moving, unit.IsMoving());
+    SetWidgetVisible(m_widgets.combinedArms, IsCombinedArmsSoftness(Statistic(unit, kStatSoftness)));
+    SetWidgetVisible(m_widgets.nuke, CarriesNuke(unit));
+    SetWidgetVisible(m_widgets.dugIn, unit.GetDigIn() > CFixedPoint());
+    SetWidgetVisible(m_widgets.delay, unit.GetAttackDelay() > CFixedPoint());
 }
 
 CTextLine CUnitStatusEntry::GetTooltip(const CGuiObject* widget) const

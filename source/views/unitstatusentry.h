@@ -3,7 +3,9 @@
 #include "morvanelib/gui/observerglue.h"
 #include "source/game/ref.h"
 #include "source/views/unitviewbaseentry.h"
+#include "source/views/windowtext.h"
 
+class CIcon;
 class CProvince;
 class CUnit;
 class TInGameViewOwner;
@@ -41,9 +43,28 @@ public:
     CUnit* ResolveUnit() const { return m_unit.ResolveUnit(); }
 
 private:
+    // Found once: the row sets them every frame.
+    struct CWidgets
+    {
+        CWindowText attrition;
+        CWindowText location;
+        CWindowText base;
+        CWindowText speed;
+        CIcon* widthStrip;
+        CIcon* supplies;
+        CIcon* fuel;
+        CIcon* distance;
+        CIcon* moving;
+        CIcon* combinedArms;
+        CIcon* nuke;
+        CIcon* dugIn;
+        CIcon* delay;
+    };
+
     void ShowIcons(const CUnit& unit) const;
     CString GetTooltipText(const CUnit& unit, const CString& name) const;
 
+    CWidgets m_widgets;
     mutable CRef m_unit;
     TInGameViewOwner* m_owner;
     CButtonObserverGlue<CUnitStatusEntry> m_locationGlue;

@@ -7,10 +7,9 @@
 #include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/icon.h"
-#include "morvanelib/gui/instanttextbox.h"
-#include "morvanelib/gui/textbox.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "source/views/windowtext.h"
 
 // An icon is a button that takes no input: it keeps its look.
 void SetWidgetEnabled(CGuiObject* widget, bool enabled)
@@ -35,15 +34,7 @@ void SetWidgetVisible(CGuiObject* widget, bool visible)
 
 bool SetWindowText(const CFixedWindow& window, const char* name, const CString& text)
 {
-    if (CInstantTextBox* box = window.GetInstantTextBox(name)) {
-        box->SetText(text);
-        return true;
-    }
-    if (CTextBox* box = window.GetTextBox(name)) {
-        box->SetText(text);
-        return true;
-    }
-    return false;
+    return CWindowText(&window, name).Set(text);
 }
 
 bool RequireWidget(const void* widget, const CString& windowType, const char* name)

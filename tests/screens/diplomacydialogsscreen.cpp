@@ -4,15 +4,24 @@
 
 #include <memory>
 
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/instanttextbox.h"
+#include "morvanelib/gui/textbox.h"
+#include "morvanelib/net/command.h"
+#include "morvanelib/net/session.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/app/ingameidler.h"
+#include "source/app/kovapplication.h"
+#include "source/common/localisedtext.h"
 #include "source/country/country.h"
 #include "source/diplomacy/callallyaction.h"
+#include "source/diplomacy/declarewaraction.h"
+#include "source/diplomacy/diploicon.h"
+#include "source/diplomacy/diplomessagehandler.h"
 #include "source/diplomacy/licencetechnologyaction.h"
 #include "source/diplomacy/tradeaction.h"
 #include "source/diplomacy/war.h"
@@ -79,6 +88,17 @@ const CFixedWindow* FirstRow(const CFixedWindow& dialog, const char* list)
     return first != nullptr ? dynamic_cast<const CFixedWindow*>(first->value->GetWindow()) : nullptr;
 }
 
+// The offer icon of the country's proposal, or null.
+const CDiploIcon* FindOfferIcon(const CScreenDriver& driver, const char* from)
+{
+    const CDiploMessageHandler* icons = driver.GetIdler().GetDiploMessages();
+    for (const auto* node = icons != nullptr ? icons->GetIcons().GetHead() : nullptr; node; node = node->next) {
+        if (node->value->GetTag() == LookupCountryTag(from))
+            return node->value;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void PlayTradeDialog(CScreenDriver& driver)
@@ -127,4 +147,35 @@ void PlayCallToArms(CScreenDriver& driver)
         idler, CCallAllyAction(LookupCountryTag("POL"), LookupCountryTag("FRA"), LookupCountryTag("GER"))));
     driver.Frames(2);
     ASSERT_NE(driver.FindShownWindow("DefaultDialog"), nullptr);
+}
+
+void PlayCallToArmsFromIcon(CScreenDriver& driver)
+{
+    CDeclareWarAction declaration(LookupCountryTag("GER"), LookupCountryTag("POL"), GetCurrentGameState().GetDate());
+    driver.GetApplication().GetSession()->PostCommand(declaration.CreateCommand().release());
+    driver.Frames(2);
+    const CDiploIcon* icon = FindOfferIcon(driver, "POL");
+    ASSERT_NE(icon, nullptr);
+    ASSERT_TRUE(driver.Click(icon->GetWindow()->FindChild("diplomessageicon_button")));
+    driver.Frames(2);
+    ASSERT_NE(driver.FindShownWindow("DefaultDialog"), nullptr);
+}
+
+void CheckCallToArmsAgreed(CScreenDriver& driver)
+{
+    const CFixedWindow* dialog = driver.FindShownWindow("DefaultDialog");
+    ASSERT_NE(dialog, nullptr);
+    const CTextBox* box = dialog->GetTextBox("Description");
+    ASSERT_NE(box, nullptr);
+    const std::string description = box->GetText().GetCharPtr();
+    const CString defending = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "WCRD_DEF");
+    EXPECT_NE(description.find(defending.GetCharPtr()), std::string::npos) << description;
+    ASSERT_TRUE(driver.Click(dialog->GetButton("AgreeButton")));
+    driver.Frame();
+    const std::string save = driver.SaveAfterADay();
+    const std::size_t poland = save.find("defender=\"POL\"");
+    ASSERT_NE(poland, std::string::npos);
+    const std::size_t end = save.find('}', poland);
+    EXPECT_NE(save.substr(poland, end - poland).find("defender=\"FRA\""), std::string::npos)
+        << save.substr(poland, end - poland);
 }

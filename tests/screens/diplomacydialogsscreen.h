@@ -13,3 +13,9 @@ void PlayExpeditionDialog(CScreenDriver& driver);
 // France, at peace, is called by Poland, attacked by Germany: the offer
 // dialog shown as its icon would show it.
 void PlayCallToArms(CScreenDriver& driver);
+// France, quick-started, hears Germany's war on Poland: Poland's call waits
+// behind its offer icon, whose click opens it.
+void PlayCallToArmsFromIcon(CScreenDriver& driver);
+// The call says France defends its ally; agreed, France is among the
+// defenders of the next day's save.
+void CheckCallToArmsAgreed(CScreenDriver& driver);

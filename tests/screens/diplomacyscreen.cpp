@@ -18,7 +18,9 @@
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
 #include "source/game/kovdate.h"
+#include "source/events/decision.h"
 #include "source/views/diplomacy/countrylistitem.h"
+#include "source/views/diplomacy/decisionentry.h"
 #include "source/views/diplomacy/diplomacyview.h"
 #include "source/views/diplomacy/diplomaticactionitem.h"
 #include "source/views/diplomacy/relationentry.h"
@@ -30,6 +32,7 @@ namespace
 {
 
 const char kPartner[] = "POL";
+const char kOpenDecision[] = "ger_rhineland_guarantee";
 
 CDiplomacyView* OpenView(CScreenDriver& driver)
 {
@@ -86,6 +89,13 @@ std::vector<CCountryTag> ListedRelations(const CDiplomacyView& view)
             countries.push_back(row->GetCountry());
     }
     return countries;
+}
+
+const CDecisionEntry* OpenDecisionRow(const CDiplomacyView& view)
+{
+    return FindRow<CDecisionEntry>(view.GetMainWindow()->GetListbox("decisions_listbox"), [](const CDecisionEntry& row) {
+        return row.GetDecision().GetKey() == CString(kOpenDecision);
+    });
 }
 
 } // namespace
@@ -172,4 +182,24 @@ void CheckProposalSave(CScreenDriver& driver)
     // Poland's AI has answered: a pact, or the relation a refusal costs.
     EXPECT_TRUE(partner.GetCountry()->GetPendingDiplomaticActions().IsEmpty());
     EXPECT_TRUE(relation.HasNap() || relation.GetValue() < before);
+}
+
+void PlayDecisionsList(CScreenDriver& driver)
+{
+    const CDiplomacyView* view = OpenView(driver);
+    ASSERT_NE(view, nullptr);
+    const CDecisionEntry* open = OpenDecisionRow(*view);
+    ASSERT_NE(open, nullptr);
+    EXPECT_TRUE(open->IsSelectable());
+}
+
+void CheckDecisionSave(CScreenDriver& driver)
+{
+    const auto* view = driver.GetView<CDiplomacyView>(CDiplomacyView::kArea);
+    const CDecisionEntry* open = OpenDecisionRow(*view);
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(driver.Click(open->GetWindow()->GetButton("select_button")));
+    driver.Frames(2);
+    const std::string save = driver.SaveAfterADay();
+    EXPECT_EQ(ReadSavedBlockValues(save, "GER", "flags", kOpenDecision), std::vector<std::string>{"yes"});
 }

@@ -18,3 +18,8 @@ void PlayProposalDialog(CScreenDriver& driver);
 // Agreed: Germany's diplomat leaves for Poland, which the next day's save
 // holds.
 void CheckProposalSave(CScreenDriver& driver);
+// Germany's diplomacy view with its decisions: the one open from the start
+// first.
+void PlayDecisionsList(CScreenDriver& driver);
+// The open decision taken by its button: the next day's save holds its flag.
+void CheckDecisionSave(CScreenDriver& driver);

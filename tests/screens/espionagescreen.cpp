@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -20,6 +19,7 @@
 #include "source/views/espionage/spymissionentry.h"
 #include "source/views/playercountry.h"
 #include "source/views/topbar.h"
+#include "tests/screens/driversave.h"
 #include "tests/screens/savedcountry.h"
 #include "tests/screens/screendriver.h"
 #include "tests/source/views/espionage/certainspies.h"
@@ -93,9 +93,7 @@ std::string SavedSpyValue(const std::string& save, const char* key)
 
 void PrepareHalfYearSave(const std::filesystem::path& folder)
 {
-    const std::string command =
-        std::string(MORVANE_GAMEDRIVER) + " --days 181 \"" + folder.string() + "\" > /dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    RunGameDriver(folder, "--days 181");
 }
 
 void PlayEspionage(CScreenDriver& driver)

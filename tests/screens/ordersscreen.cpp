@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "morvanelib/gui/fixedwindow.h"
@@ -15,6 +14,7 @@
 #include "source/map/provincetemplate.h"
 #include "source/units/unit.h"
 #include "source/views/airordersview.h"
+#include "tests/screens/savedcountry.h"
 #include "tests/screens/screendriver.h"
 
 namespace
@@ -33,19 +33,6 @@ std::string SavedMission(const std::string& save, const std::string& type)
     if (start == std::string::npos)
         return std::string();
     return save.substr(start, save.find('}', start) - start);
-}
-
-// The saved division's own fields and orders: from its identity to the next
-// unit's block.
-std::string SavedDivision(const std::string& save, const CID& id)
-{
-    const std::string::size_type start = save.find("id=" + std::to_string(id.number));
-    if (start == std::string::npos)
-        return std::string();
-    std::string::size_type end = std::string::npos;
-    for (const char* next : {"division=", "corps=", "army="})
-        end = std::min(end, save.find(next, start));
-    return save.substr(start, end - start);
 }
 
 CUnit* FindGermanAirGroup(const CProvince& province)
@@ -144,7 +131,7 @@ void CheckLandOrdersSave(CScreenDriver& driver)
     EXPECT_EQ(driver.FindShownWindow("land_unit_order"), nullptr);
     EXPECT_EQ(driver.GetIdler().GetOrdersView(), nullptr);
     // On its way the division saves its move order, once there its place.
-    const std::string moved = SavedDivision(driver.SaveAfterADay(), kDivision);
+    const std::string moved = ReadSavedUnit(driver.SaveAfterADay(), kDivision.number);
     const std::string id = std::to_string(target->GetId());
     EXPECT_TRUE(moved.find("province=" + id) != std::string::npos || moved.find("location=" + id) != std::string::npos)
         << moved;

@@ -1,5 +1,6 @@
 #include "tests/screens/savedcountry.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace
@@ -113,4 +114,26 @@ std::vector<std::string> ReadSavedBlockValues(const std::string& save, const cha
         }
     });
     return values;
+}
+
+std::string ReadSavedUnit(const std::string& save, unsigned int idNumber)
+{
+    const std::string::size_type start = save.find("id=" + std::to_string(idNumber));
+    if (start == std::string::npos)
+        return std::string();
+    std::string::size_type end = std::string::npos;
+    for (const char* next : {"division=", "corps=", "army="})
+        end = std::min(end, save.find(next, start));
+    return save.substr(start, end - start);
+}
+
+std::string ReadSavedIdNumber(const std::string& text, const char* key)
+{
+    const std::vector<std::string> words = Words(text);
+    for (std::size_t at = 0; at + 5 < words.size(); ++at) {
+        if (words[at] == key && words[at + 1] == "=" && words[at + 2] == "{" && words[at + 3] == "id" &&
+            words[at + 4] == "=")
+            return words[at + 5];
+    }
+    return std::string();
 }

@@ -15,3 +15,9 @@ int CountSavedBlocks(const std::string& save, const char* tag, const char* key);
 // name (a relation is named by the other country's tag), in their order.
 std::vector<std::string> ReadSavedBlockValues(const std::string& save, const char* tag, const char* block,
                                               const char* key);
+// The saved unit's own fields and orders: from its identity (the number) to
+// the next unit's block.
+std::string ReadSavedUnit(const std::string& save, unsigned int idNumber);
+// The number of the identity saved under the key (key = { id = N type = T }),
+// empty when the text holds none.
+std::string ReadSavedIdNumber(const std::string& text, const char* key);

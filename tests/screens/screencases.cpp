@@ -1,5 +1,6 @@
 #include "tests/screens/screencases.h"
 
+#include "tests/screens/battlescreen.h"
 #include "tests/screens/diplomacydialogsscreen.h"
 #include "tests/screens/diplomacyscreen.h"
 #include "tests/screens/espionagescreen.h"
@@ -8,6 +9,7 @@
 #include "tests/screens/politicsscreen.h"
 #include "tests/screens/productionlistsscreen.h"
 #include "tests/screens/productionscreen.h"
+#include "tests/screens/sidemenuscreen.h"
 #include "tests/screens/singleunitscreen.h"
 #include "tests/screens/technologyscreen.h"
 #include "tests/screens/unitcompositionscreen.h"
@@ -40,6 +42,8 @@ std::vector<CScreenCase> GetScreenCases()
         {"espionage", "GER", "driver", PrepareHalfYearSave,
          {"country_espionage", "espionage_country_entry", "spy_mission_entry", "DefaultConfirm"}, PlayEspionage,
          CheckEspionageSave},
+        {"brno_battle", "CZE", "brno", PrepareBrnoBattle, {"outliner", "outliner_combat_entry", "combat", "combat_side"},
+         PlayBrnoBattle, CheckBrnoBattleSave},
         {"espionage_target", "GER", nullptr, PrepareCertainSpies,
          {"country_espionage", "spy_unitbrowse_entry", "spy_basebrowse_entry", "espionage_research_entry"},
          PlayEspionageTarget, {}},
@@ -58,6 +62,12 @@ std::vector<CScreenCase> GetScreenCases()
         {"licence_dialog", "HUN", nullptr, {}, {"LicenceDialog", "prod_share_entry"}, PlayLicenceDialog, {}},
         {"expedition_dialog", "GER", nullptr, {}, {"ExpeditionDialog", "expedition_entry"}, PlayExpeditionDialog, {}},
         {"offer_call_to_arms", "FRA", nullptr, {}, {"DefaultDialog"}, PlayCallToArms, {}},
+        {"call_to_arms_agreed", "FRA", nullptr, {}, {"diplomessageicons_window", "DefaultDialog"},
+         PlayCallToArmsFromIcon, CheckCallToArmsAgreed},
+        {"offer_alliance", "GER", nullptr, {}, {"diplomessageicons_window", "DefaultDialog"}, PlayOfferAlliance,
+         CheckOfferAllianceSave},
+        {"decisions_list", "GER", nullptr, {}, {"country_diplomacy", "diplomatic_decision_entry"}, PlayDecisionsList,
+         CheckDecisionSave},
         {"diplomatic_offer_icons", "GER", nullptr, {},
          {"diplomessageicons_window", "diplomessageicon_entry_window", "ToolTip"}, PlayDiploMessageIcons, {}},
         {"air_orders", "GER", nullptr, {}, {"air_unit_order", "order_entry", "datewidget"}, PlayAirOrders,
@@ -88,5 +98,10 @@ std::vector<CScreenCase> GetScreenCases()
         {"reorg_panel", "GER", nullptr, {}, {"reorg_window", "reorg_entry", "reorg_entry_right"}, PlayReorgPanel,
          CheckReorgSave},
         {"disband_confirm", "GER", nullptr, {}, {"sup_buttons_window"}, PlayDisbandConfirm, {}},
+        {"side_menus", "GER", "driver", PrepareSpringSave, {"sidebar_army", "unitbrowse_entry"}, PlaySideMenus,
+         CheckSideMenuSave},
+        {"brigade_view", "GER", "driver", PrepareSpringSave, {"brigade_view", "brigade_detail"}, PlayBrigadeView, {}},
+        {"sunk_ships", "GER", "driver", PrepareSpringSave, {"brigade_view", "sunk_ships_view", "sunk_ship"},
+         PlaySunkShips, {}},
     };
 }

@@ -45,6 +45,11 @@ constexpr int kKnobGrip = 3;
 // Frames of the fastest speed that surely cover a day.
 constexpr int kMostFramesOfADay = 20000;
 constexpr int kFastestSpeedSteps = 4;
+// A run ends on its hour at the speed below the fastest, which takes half a
+// second of frames an hour, from hours before, as the fastest speed goes on
+// for a frame after a key.
+constexpr int kSlowHours = 3;
+constexpr int kMostFramesOfARun = 20000;
 
 // The application has no window of its own: it draws on the driver's.
 class CScreenPlatform : public CNullPlatform
@@ -352,15 +357,47 @@ std::string CScreenDriver::SaveNow()
 
 std::string CScreenDriver::SaveAfterADay()
 {
-    const int startDay = GetCurrentGameState().GetDate().GetTotalDays();
-    PushKey(CInGameIdler::kPauseKey, WM_KEYDOWN);
-    for (int step = 0; step < kFastestSpeedSteps; ++step)
-        PushKey('+', WM_CHAR);
-    for (int frame = 0; frame < kMostFramesOfADay && GetCurrentGameState().GetDate().GetTotalDays() == startDay; ++frame)
+    return SaveOnceChanged([] { return static_cast<std::int64_t>(GetCurrentGameState().GetDate().GetTotalDays()); });
+}
+
+std::string CScreenDriver::SaveAfterAnHour()
+{
+    return SaveOnceChanged([] {
+        const CKovDate& date = GetCurrentGameState().GetDate();
+        return std::int64_t{date.GetTotalDays()} * CKovDate::kHoursPerDay + date.GetHour();
+    });
+}
+
+std::string CScreenDriver::SaveOnceChanged(const std::function<std::int64_t()>& clock)
+{
+    const std::int64_t start = clock();
+    RunAtFullSpeed();
+    for (int frame = 0; frame < kMostFramesOfADay && clock() == start; ++frame)
         Frame();
     PushKey(CInGameIdler::kPauseKey, WM_KEYDOWN);
     Frame();
     return SaveNow();
+}
+
+void CScreenDriver::RunAtFullSpeed()
+{
+    PushKey(CInGameIdler::kPauseKey, WM_KEYDOWN);
+    for (int step = 0; step < kFastestSpeedSteps; ++step)
+        PushKey('+', WM_CHAR);
+}
+
+void CScreenDriver::RunUntil(const CKovDate& date)
+{
+    CKovDate slowFrom = date;
+    slowFrom.AddHours(-kSlowHours);
+    RunAtFullSpeed();
+    for (int frame = 0; frame < kMostFramesOfARun && GetCurrentGameState().GetDate() < slowFrom; ++frame)
+        Frame();
+    PushKey('-', WM_CHAR);
+    for (int frame = 0; frame < kMostFramesOfARun && GetCurrentGameState().GetDate() < date; ++frame)
+        Frame();
+    PushKey(CInGameIdler::kPauseKey, WM_KEYDOWN);
+    Frame();
 }
 
 CGuiObject* FindWidget(const CFixedWindow* window, std::initializer_list<const char*> path)

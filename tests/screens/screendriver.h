@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <initializer_list>
@@ -21,6 +22,7 @@ class CFixedWindow;
 class CGuiObject;
 class CInGameIdler;
 class CKovApplication;
+class CKovDate;
 class CSampleStartUp;
 
 // The program's in-game screen on a window of 1280 x 720: a copy of the
@@ -78,6 +80,12 @@ public:
     std::string SaveNow();
     // The game run at full speed until the next day, paused again, saved.
     std::string SaveAfterADay();
+    // The same until the next hour.
+    std::string SaveAfterAnHour();
+    // The game run until the date, paused again on its hour: at full speed
+    // until a few hours before, then slowly enough that the pause comes
+    // before the next hour.
+    void RunUntil(const CKovDate& date);
 
 private:
     CCountryView* GetPanel(int area) const;
@@ -94,6 +102,11 @@ private:
     void PushButton(Uint8 button, bool down);
     void ClickAt(CPoint<int> aim, Uint8 button);
     void PushKey(int key, unsigned int message);
+    // The game run at full speed until the clock's reading changes, paused
+    // again, saved.
+    std::string SaveOnceChanged(const std::function<std::int64_t()>& clock);
+    // The pause lifted at the fastest speed, from the next frame on.
+    void RunAtFullSpeed();
 
     CTempDirectory m_folder;
     std::filesystem::path m_previous;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "morvanelib/gui/button.h"
@@ -15,6 +16,7 @@
 #include "source/views/leaderassignment.h"
 #include "source/views/unitpanels.h"
 #include "source/views/unitview.h"
+#include "tests/screens/savedcountry.h"
 #include "tests/screens/screendriver.h"
 
 namespace
@@ -86,10 +88,10 @@ void CheckLeaderPanelSave(CScreenDriver& driver)
     }
     ASSERT_NE(chosen, nullptr);
     const CLeader* leader = chosen->ResolveLeader();
+    ASSERT_NE(leader, nullptr);
     ASSERT_TRUE(driver.Click(FindWidget(chosen->GetWindow(), {"leader_button"})));
     driver.Frame();
     EXPECT_FALSE(box->GetLeaderPanel()->GetWindow()->IsVisible());
-    // The game saved is the game that ran the day.
-    driver.SaveAfterADay();
-    EXPECT_EQ(division->GetLeader(), leader);
+    const std::string saved = ReadSavedUnit(driver.SaveAfterADay(), division->GetID().number);
+    EXPECT_EQ(ReadSavedIdNumber(saved, "leader"), std::to_string(leader->GetID().number)) << saved;
 }

@@ -49,11 +49,16 @@ bool IsPassed(TKey listed, TKey added, bool direction)
 
 } // namespace
 
+CountryValue MakeCountryValue(const CCountryTag& tag, float value)
+{
+    return CountryValue{tag, value, NameOf(tag)};
+}
+
 bool CountryValueLess::operator()(const CountryValue& listed, const CountryValue& added) const
 {
     if (byName) {
         // CString orders by unsigned bytes.
-        const bool listedFirst = !(NameOf(added.tag) < NameOf(listed.tag));
+        const bool listedFirst = !(added.name < listed.name);
         return listedFirst ? direction : !direction;
     }
     return direction ? added.value > listed.value : added.value < listed.value;
@@ -73,7 +78,7 @@ CList<CCountryTag> SortByName(const CList<CCountryTag>& countries, bool directio
 {
     CList<CountryValue> byName;
     for (const auto* node = countries.GetHead(); node; node = node->next)
-        InsertSorted(byName, CountryValue{node->value, 0.0f}, CountryValueLess{direction, true});
+        InsertSorted(byName, MakeCountryValue(node->value, 0.0f), CountryValueLess{direction, true});
     CList<CCountryTag> sorted;
     for (const auto* node = byName.GetHead(); node; node = node->next)
         sorted.AddTail(node->value.tag);

@@ -1,15 +1,21 @@
 #pragma once
 
 #include "morvanelib/core/list.h"
+#include "morvanelib/core/string.h"
 #include "source/country/countrytag.h"
 
-// One entry of a sorted country list: the country and a value that the
-// by-value order reads.
+// One entry of a sorted country list: the country, a value that the
+// by-value order reads and the localised name that the by-name order reads.
 struct CountryValue
 {
     CCountryTag tag;
     float value = 0.0f;
+    CString name;
 };
+
+// The entry of the country with its localised name, read once for all the
+// comparisons of a sort.
+CountryValue MakeCountryValue(const CCountryTag& tag, float value);
 
 // The order of a country list by localised name (bytewise) or by value;
 // true while the new entry belongs closer to the head than the listed one.

@@ -5,6 +5,7 @@
 
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/graphics/graphicalobject.h"
+#include "morvanelib/graphics/texturereleasedelay.h"
 #include "morvanelib/gui/guibutton.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/icon.h"
@@ -508,7 +509,7 @@ void CDiplomacyView::ListByName(const std::vector<CCountryTag>& countries)
     for (const CCountryTag& tag : countries) {
         const CDiplomacyStatus* status = selected != nullptr ? selected->GetRelation(tag) : nullptr;
         const float value = status != nullptr ? static_cast<float>(status->GetValue().GetRaw()) / 1000.0f : 0.0f;
-        InsertSorted(sorted, CountryValue{tag, value}, CountryValueLess{false, true});
+        InsertSorted(sorted, MakeCountryValue(tag, value), CountryValueLess{false, true});
     }
     m_listedCountries.RemoveAll();
     for (const auto* node = sorted.GetHead(); node; node = node->next)
@@ -590,6 +591,8 @@ void CDiplomacyView::RebuildCountryRows()
     CGuiListbox* list = GetCountryListbox();
     if (list == nullptr)
         return;
+    // Hiding the list lets go of its rows' icons, which the refill shows again.
+    const CTextureReleaseDelay delay;
     list->Hide();
     list->SetSingleChoice(true);
     ShowSortedRows(m_listedCountries);

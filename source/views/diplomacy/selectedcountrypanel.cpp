@@ -245,7 +245,7 @@ void CDiplomacyView::FillRelationList(bool byName, bool direction)
         if (other == nullptr || !other->Exists() || other == selected)
             continue;
         const float value = static_cast<float>(GetRelationValue(m_selectedCountry, other->GetCountryTag()).GetRaw()) / 1000.0f;
-        InsertSorted(sorted, CountryValue{other->GetCountryTag(), value}, CountryValueLess{direction, byName});
+        InsertSorted(sorted, MakeCountryValue(other->GetCountryTag(), value), CountryValueLess{direction, byName});
     }
     for (const auto* node = sorted.GetHead(); node; node = node->next)
         list->AddItem(new CRelationEntry(GetOwner().GetViewGui(), {node->value.tag, node->value.value}, m_selectedCountry),

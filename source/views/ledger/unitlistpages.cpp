@@ -11,6 +11,7 @@
 #include "source/units/unitbase.h"
 #include "source/views/ledger/ledgerrows.h"
 #include "source/views/ledger/statisticsledger.h"
+#include "source/views/ledger/subunittextcache.h"
 
 namespace
 {
@@ -135,13 +136,14 @@ void CStatisticsLedger::BuildUnitListPage(int page)
     m_table = std::make_unique<CLedgerTable>(cells);
     m_table->SetTitle(kMilitaryTitle);
     const bool chain = spec.filter == &CUnit::IsArmy;
+    CSubUnitTextCache texts;
     ForEachPlayerUnit(spec.filter, [&](const CUnit& unit) {
         const CString location = ProvinceName(unit.GetLocationProvince());
         const std::vector<CString> unitTexts = UnitTexts(unit, chain);
         for (const auto* node = unit.GetSubUnitList().GetHead(); node != nullptr; node = node->next) {
             const CSubUnit& subUnit = *node->value;
             cells[kListName].SetText(subUnit.GetName());
-            cells[kListType].SetText(subUnit.GetDefinition().GetShortName());
+            cells[kListType].SetText(texts.GetShortName(subUnit));
             cells[kListStrength].SetFloatFromFixedPoint(subUnit.GetStrength());
             cells[kListOrganisation].SetFloatFromFixedPoint(subUnit.GetOrganisation());
             cells[kListLocation].SetText(location);

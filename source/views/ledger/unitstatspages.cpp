@@ -7,10 +7,10 @@
 #include "morvanelib/gui/ledgertable.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
-#include "source/units/subunitmodelname.h"
 #include "source/units/unit.h"
 #include "source/views/ledger/ledgerrows.h"
 #include "source/views/ledger/statisticsledger.h"
+#include "source/views/ledger/subunittextcache.h"
 
 namespace
 {
@@ -135,13 +135,6 @@ const std::array<CStatsPage, 3> kStatsPages = {{
       {"ledger_sort_range", TypeStatistic<kStatRange>}}},
 }};
 
-// The builder's model; the type's name when the builder has none of it.
-CString ModelName(const CSubUnit& subUnit)
-{
-    const CString model = GetSubUnitModelName(subUnit);
-    return model.IsEmpty() ? subUnit.GetDefinition().GetName() : model;
-}
-
 std::vector<CLedgerRect> StatsColumns(const CStatsPage& spec)
 {
     std::vector<CLedgerRect> columns = MakeLedgerColumns(spec.leadingEdges);
@@ -176,12 +169,13 @@ void CStatisticsLedger::BuildUnitStatsPage(int page)
         cells.emplace_back(CString(), CString(column.icon));
     m_table = std::make_unique<CLedgerTable>(cells);
     m_table->SetTitle(kMilitaryTitle);
+    CSubUnitTextCache texts;
     ForEachPlayerUnit(spec.filter, [&](const CUnit& unit) {
         for (const auto* node = unit.GetSubUnitList().GetHead(); node != nullptr; node = node->next) {
             const CSubUnit& subUnit = *node->value;
             cells[0].SetText(subUnit.GetName());
-            cells[1].SetText(subUnit.GetDefinition().GetShortName());
-            cells[2].SetText(ModelName(subUnit));
+            cells[1].SetText(texts.GetShortName(subUnit));
+            cells[2].SetText(texts.GetModelName(subUnit));
             for (std::size_t column = 0; column < spec.statistics.size(); ++column)
                 cells[kLeadingColumns + column].SetFloatFromFixedPoint(spec.statistics[column].read(subUnit));
             // Keyed by identity: two sub-units of one name are two rows.

@@ -99,6 +99,30 @@ TEST(LedgerTable, CellsTurnIntoItemsOfTheLastSetter)
     EXPECT_EQ(cell.CreateItem().GetText(), CString("12.5"));
 }
 
+// A cell remembers the texts of the decimals it wrote lately; each value,
+// met again or pushed out by twenty others, reads as a fresh item's.
+TEST(LedgerTable, ACellWritesEveryDecimalAsAFreshItemDoes)
+{
+    CLedgerCell cell(CString("Title"));
+    std::vector<int> raws;
+    for (int round = 0; round < 3; ++round) {
+        for (int raw = 0; raw < 20; ++raw)
+            raws.push_back(raw * 350);
+    }
+    raws.push_back(12500);
+    raws.push_back(-50);
+    for (const int raw : raws) {
+        const CFixedPoint value = CFixedPoint::FromRawSaturated(raw);
+        cell.SetFloatFromFixedPoint(value);
+        const CTableLedgerItem item = cell.CreateItem();
+        const CTableLedgerItem fresh(value.Get(), false, false, CString(), true);
+        EXPECT_EQ(item.GetText(), fresh.GetText()) << raw;
+        EXPECT_FALSE(item.Less(fresh) || fresh.Less(item)) << raw;
+    }
+    cell.SetFloatFromFixedPoint(CFixedPoint::FromRawSaturated(0));
+    EXPECT_EQ(cell.CreateItem().GetText(), CString("0.0"));
+}
+
 TEST(LedgerTable, DumpsTheShownRows)
 {
     auto table = CLedgerTable::CLedgerTableFromColumns({CString("Name"), CString("Value")});

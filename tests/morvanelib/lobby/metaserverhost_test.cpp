@@ -3,11 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
+#include "morvanelib/lobby/channelmessages.h"
 #include "morvanelib/lobby/lobbymessage.h"
 #include "morvanelib/lobby/lobbyrequestpump.h"
+#include "morvanelib/lobby/pacedpeerqueue.h"
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/net/gameclient.h"
 #include "morvanelib/tokens/id.h"
@@ -51,6 +57,24 @@ public:
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString&) const override { return std::make_unique<CBroadcast>(); }
 };
+
+// The marked text a packet carries, "#...#"; empty for none.
+std::string MarkOf(const CPeerPacket& packet)
+{
+    const std::string bytes(reinterpret_cast<const char*>(packet.bytes.GetData()),
+                            static_cast<std::size_t>(packet.bytes.GetSize()));
+    const std::size_t begin = bytes.find('#');
+    const std::size_t end = begin == std::string::npos ? begin : bytes.find('#', begin + 1);
+    return end == std::string::npos ? std::string() : bytes.substr(begin, end - begin + 1);
+}
+
+std::vector<std::string> MarksOf(const std::deque<CPeerPacket>& packets)
+{
+    std::vector<std::string> marks;
+    for (const CPeerPacket& packet : packets)
+        marks.push_back(MarkOf(packet));
+    return marks;
+}
 
 class MetaserverHostTest : public testing::Test
 {
@@ -412,6 +436,96 @@ TEST_F(MetaserverHostTest, AJoiningClientKeepsTheChallenge)
         return role.GetLoginChallenge().has_value();
     }));
     EXPECT_EQ(role.GetLoginChallenge()->passwordCost, CMetaserverHost::kDefaultPasswordCost);
+}
+
+// A burst of lines for both peers, with a line for the first alone now and
+// then; the marks each peer is to read, in order.
+std::pair<std::vector<std::string>, std::vector<std::string>> PostBurst(CSession& session, CRawPeer& first,
+                                                                      CRawPeer& second)
+{
+    const std::vector<CPeerAddress> both{{0x0100007F, first.GetPort()}, {0x0100007F, second.GetPort()}};
+    std::vector<std::string> atFirst;
+    std::vector<std::string> atSecond;
+    for (int line = 0; line < 600; ++line) {
+        const std::string text = "#" + std::to_string(line) + "#";
+        session.PostCommandToPeers(std::make_unique<CMetaserverDistributeChat>(text.c_str(), 0, 0, false), both);
+        atFirst.push_back(text);
+        atSecond.push_back(text);
+        if (line % 100 == 50) {
+            const std::string alone = "#alone" + std::to_string(line) + "#";
+            session.PostCommand(new CMetaserverDistributeChat(alone.c_str(), 0x0100007F, first.GetPort(), false));
+            atFirst.push_back(alone);
+        }
+    }
+    return {atFirst, atSecond};
+}
+
+// A burst beyond what a peer may have unacknowledged goes out as the peer
+// acknowledges it: one update sends a part, and in the end each peer has
+// all of it in the order posted, its own messages and the ones for
+// everybody included.
+TEST_F(MetaserverHostTest, ABurstGoesOutAsItIsAcknowledgedWholeAndInOrder)
+{
+    StartHost(kSessionModeLobbyHost);
+    RegisterCommandPrototype(std::make_unique<CMetaserverDistributeChat>());
+    CRawPeer& first = AddPeer();
+    CRawPeer& second = AddPeer();
+    Admit(first);
+    Admit(second);
+    auto [atFirst, atSecond] = PostBurst(*m_session, first, second);
+    // A message for everybody goes out at the end of the update.
+    m_session->PostCommand(new CBroadcast);
+    atFirst.emplace_back();
+    atSecond.emplace_back();
+
+    m_session->Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    first.Service(0);
+    EXPECT_GT(first.received.size(), 0u);
+    EXPECT_LT(first.received.size(), atFirst.size() / 2);
+
+    EXPECT_TRUE(StepUntil([&] { return first.received.size() >= atFirst.size() && second.received.size() >= atSecond.size(); }));
+    EXPECT_EQ(MarksOf(first.Take()), atFirst);
+    EXPECT_EQ(MarksOf(second.Take()), atSecond);
+}
+
+// A peer that leaves while part of a burst waits for it lets go of its
+// share of the messages; the other still reads every one.
+TEST_F(MetaserverHostTest, APeerLeavingInABurstLeavesTheOtherItsMessages)
+{
+    StartHost(kSessionModeLobbyHost);
+    RegisterCommandPrototype(std::make_unique<CMetaserverDistributeChat>());
+    CRawPeer& first = AddPeer();
+    CRawPeer& second = AddPeer();
+    Admit(first);
+    Admit(second);
+    const std::vector<std::string> atFirst = PostBurst(*m_session, first, second).first;
+    m_session->Update();
+    second.Disconnect();
+
+    EXPECT_TRUE(StepUntil([&] { return first.received.size() >= atFirst.size(); }));
+    EXPECT_EQ(MarksOf(first.Take()), atFirst);
+    EXPECT_TRUE(StepUntil([&] { return !m_session->TakeDepartedPeers().empty(); }));
+}
+
+// A message that is not acknowledged yet is not sent again before the
+// resend floor, however short the round trips on 127.0.0.1 were.
+TEST_F(MetaserverHostTest, AnUnacknowledgedMessageIsNotResentBeforeTheFloor)
+{
+    StartHost(kSessionModeLobbyHost);
+    CRawPeer& peer = AddPeer();
+    Admit(peer);
+    for (int step = 0; step < 20; ++step)
+        Step();
+    const unsigned int before = peer.GetReceivedDatagrams();
+    m_session->PostCommand(new CEchoAnswer(0x0100007F, peer.GetPort()));
+    const auto until = std::chrono::steady_clock::now() +
+                       std::chrono::milliseconds(CPacedPeerQueue::kResendFloorMilliseconds / 2);
+    while (std::chrono::steady_clock::now() < until)
+        m_session->Update();
+    peer.Service(0);
+    EXPECT_EQ(peer.GetReceivedDatagrams() - before, 1u);
+    EXPECT_EQ(peer.Take().size(), 1u);
 }
 
 } // namespace

@@ -37,11 +37,13 @@ public:
     {
         reports.push_back({machineId, progress, done});
     }
+    void OnTransferRefused(int machineId) override { refusals.push_back(machineId); }
     void OnTransferStarted(CLargeFileTransfer* transfer) override { started.emplace_back(transfer); }
     CSession* GetSession() override { return session; }
 
     CSession* session = nullptr;
     std::vector<CReport> reports;
+    std::vector<int> refusals;
     std::vector<std::unique_ptr<CLargeFileTransfer>> started;
 };
 
@@ -241,6 +243,14 @@ TEST_F(LargeFileTest, CommandsKeepTheirFieldsOnTheWire)
     EXPECT_FLOAT_EQ(receivedCopy->GetProgress(), 0.5f);
     EXPECT_TRUE(receivedCopy->IsDone());
     EXPECT_FALSE(receivedCopy->IsTargetAsynchronous());
+    EXPECT_FALSE(receivedCopy->IsRefused());
+
+    CChunkReceived refusal(3, 0.25f, false, true);
+    const auto refusalCopy = RoundTrip(refusal);
+    ASSERT_NE(refusalCopy, nullptr);
+    EXPECT_TRUE(refusalCopy->IsRefused());
+    EXPECT_FALSE(refusalCopy->IsDone());
+    EXPECT_FLOAT_EQ(refusalCopy->GetProgress(), 0.25f);
 }
 
 // Sizes from another machine stay within what a save may be; only the host
@@ -277,6 +287,9 @@ TEST(LargeFileCommands, ValuesAndSendersAreChecked)
         {"beyond all", std::make_unique<CChunkReceived>(3, 1.5f, false), false},
         {"not a number", std::make_unique<CChunkReceived>(3, std::numeric_limits<float>::quiet_NaN(), false), false},
         {"endless", std::make_unique<CChunkReceived>(3, std::numeric_limits<float>::infinity(), false), false},
+        {"refused", std::make_unique<CChunkReceived>(3, 0.5f, false, true), true},
+        {"refused and done", std::make_unique<CChunkReceived>(3, 1.0f, true, true), false},
+        {"refused beyond all", std::make_unique<CChunkReceived>(3, 1.5f, false, true), false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.command->IsValid(), c.valid) << c.name;
@@ -356,7 +369,9 @@ TEST_F(LargeFileNetworkTest, ReceiverReportsInStepsAndKeepsTheFrame)
     EXPECT_FLOAT_EQ(steps.back(), 1.0f);
 }
 
-TEST_F(LargeFileNetworkTest, FrameLargerThanAnnouncedEndsTheTransferWithOneError)
+// The receiver refuses the transfer, once, and the host hears it from the
+// refusing machine, so that it waits no more.
+TEST_F(LargeFileNetworkTest, FrameLargerThanAnnouncedEndsTheTransferWithOneErrorAndARefusal)
 {
     CTcpPeer source;
     SetLargeFilePort(source.Listen());
@@ -375,6 +390,26 @@ TEST_F(LargeFileNetworkTest, FrameLargerThanAnnouncedEndsTheTransferWithOneError
     EXPECT_EQ(CountLines(m_lines, "Large file: Tcp error error."), 1);
     EXPECT_TRUE(connection.IsClosedByPeer());
     EXPECT_EQ(receiving.GetBlob(), nullptr);
+
+    EXPECT_TRUE(receiving.IsRefused());
+    receiving.Refuse();
+    const auto refusalsAtHost = [this] {
+        std::vector<const CChunkReceived*> refusals;
+        for (const auto* node = m_host.GetSessionCommands().GetHead(); node != nullptr; node = node->next) {
+            if (const auto* report = dynamic_cast<const CChunkReceived*>(node->value); report && report->IsRefused())
+                refusals.push_back(report);
+        }
+        return refusals;
+    };
+    ASSERT_TRUE(StepUntil([&] { Step(); }, [&] { return !refusalsAtHost().empty(); }));
+    for (int step = 0; step < 10; ++step)
+        Step();
+    ASSERT_EQ(refusalsAtHost().size(), 1u);
+    EXPECT_EQ(refusalsAtHost()[0]->GetUser(), m_client.GetMachineId());
+    EXPECT_TRUE(m_handler.reports.empty());
+    EXPECT_FALSE(m_handler.refusals.empty());
+    for (int machineId : m_handler.refusals)
+        EXPECT_EQ(machineId, m_client.GetMachineId());
 }
 
 // The host's link gives the data only to the machine it is for, under the

@@ -126,6 +126,8 @@ public:
     }
 
     unsigned short GetPort() const { return m_host->address.port; }
+    // Datagrams that came, copies included.
+    unsigned int GetReceivedDatagrams() const { return m_host->totalReceivedPackets; }
 
     // The packets that came, oldest first, taken out.
     std::deque<CPeerPacket> Take() { return std::exchange(received, {}); }

@@ -88,13 +88,15 @@ protected:
         return war;
     }
 
-    // Diplomacy and goods-cost defines by index, the others 0.
+    // Diplomacy and goods-cost defines by index and the sample's daily trade
+    // (50), the others 0.
     static void SetDefines(const std::vector<std::pair<int, const char*>>& diplomacy, const char* goodsCost = "0")
     {
         std::vector<std::pair<int, const char*>> costs;
         for (int goods = 0; goods < CDefines::kGoodsCostCount; ++goods)
             costs.emplace_back(goods, goodsCost);
         ReadFromText(*GetDefines(), DefinesGroupText("diplomacy", CDefines::kDiplomacyCount, diplomacy) +
-                                        DefinesGroupText("goods_cost", CDefines::kGoodsCostCount, costs) + "}");
+                                        DefinesGroupText("goods_cost", CDefines::kGoodsCostCount, costs) +
+                                        DefinesGroupText("economy", CDefines::kEconomyCount, {{15, "50"}}) + "}");
     }
 };

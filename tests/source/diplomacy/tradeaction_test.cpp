@@ -149,6 +149,11 @@ TEST_F(TradeActionTest, TermsFromOutsideMustJoinThePairWithinBounds)
         {"to = \"CZE\" from = \"GER\" trade_from = { 0 0 0 0 50000 0 0 } trade_to = { 0 0 7.500 0 0 0 0 }", false},
         {"to = \"HUN\" from = \"GER\" trade_from = { 0 0 0 0 5.000 0 0 } trade_to = { 0 0 7.500 0 0 0 0 }", false},
         {"to = \"GER\" from = \"CZE\" trade_from = { 0 0 7.500 0 0 0 0 } trade_to = { 0 0 0 0 5.000 0 0 }", true},
+        // The trade screen offers half the daily trade of 50 either way; the
+        // money is priced, not offered.
+        {"to = \"CZE\" from = \"GER\" trade_from = { 0 0 0 0 25.000 0 0 } trade_to = { 0 0 37.500 0 0 0 0 }", true},
+        {"to = \"CZE\" from = \"GER\" trade_from = { 0 0 0 0 25.001 0 0 } trade_to = { 0 0 7.500 0 0 0 0 }", false},
+        {"to = \"CZE\" from = \"GER\" trade_from = { 0 0 0 0 5.000 0 0 } trade_to = { 25.001 0 7.500 0 0 0 0 }", false},
     };
     for (const auto& c : cases) {
         const std::unique_ptr<CDiplomaticAction> read = CreateDiplomaticAction(kKeywordTradeAction);

@@ -36,6 +36,7 @@
 #include "source/game/automationcommand.h"
 #include "source/game/controlcommands.h"
 #include "source/game/savegamefile.h"
+#include "morvanelib/net/largefilecommands.h"
 #include "source/game/playercommands.h"
 #include "source/frontend/humanitem.h"
 #include "source/frontend/startswitches.h"
@@ -534,6 +535,40 @@ TEST_F(GameSetupPlayersTest, ANationChoiceNamesTheRowAndReadinessNeedsANationTha
     EXPECT_FALSE(Setup().AllPlayersReady());
     CSetCountryControllerCommand(LookupCountryTag("FRA"), CCountryTag(), 5).Execute();
     EXPECT_EQ(Row(5)->GetText("name"), "Anna (FRA)");
+    EXPECT_TRUE(Setup().AllPlayersReady());
+}
+
+// A refusal ends the player's transfer: the host stops waiting for him, and
+// the game does not start until he is gone or the save is set aside.
+TEST_F(GameSetupPlayersTest, ARefusingPlayerHoldsTheStartUntilHeLeavesOrTheSaveIsSetAside)
+{
+    OpenSetup(1);
+    RunFrame();
+    Setup().OnProvinceClicked(GetCurrentGameState().GetProvince(89));
+    RunFrame();
+    const struct
+    {
+        int machine;
+        const char* name;
+        const char* nation;
+    } players[] = {{5, "Anna", "FRA"}, {6, "Bert", "POL"}};
+    for (const auto& player : players) {
+        Arrive(player.name, player.machine);
+        CSetCountryControllerCommand(LookupCountryTag(player.nation), CCountryTag(), player.machine).Execute();
+    }
+    ASSERT_TRUE(Setup().AllPlayersReady());
+    CChunkReceived(5, 0.4f, false, true).Execute();
+    EXPECT_EQ(Row(5)->GetText("save_progress"), "\xA7RRefused the saved game\xA7W");
+    EXPECT_TRUE(Row(5)->HasRefusedSave());
+    EXPECT_FALSE(Setup().AllPlayersReady());
+    CAddPlayer(CString("Anna"), 5, false).Execute();
+    EXPECT_TRUE(Setup().AllPlayersReady());
+
+    CChunkReceived(6, 0.0f, false, true).Execute();
+    EXPECT_FALSE(Setup().AllPlayersReady());
+    Setup().OnGameReset(false);
+    EXPECT_FALSE(Row(6)->HasRefusedSave());
+    EXPECT_EQ(Row(6)->GetText("save_progress"), "");
     EXPECT_TRUE(Setup().AllPlayersReady());
 }
 

@@ -1,17 +1,26 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "morvanelib/io/buffercompression.h"
 #include "morvanelib/net/largefile.h"
 #include "morvanelib/net/largefilecommands.h"
 #include "morvanelib/net/tcplink.h"
+#include "morvanelib/net/netconnection.h"
+#include "morvanelib/net/session.h"
+#include "source/frontend/frontendview.h"
 #include "source/frontend/gamesetuplists.h"
 #include "source/frontend/humanitem.h"
 #include "source/game/playercommands.h"
 #include "source/game/savegamefile.h"
 #include "source/game/savetransfer.h"
+#include "tests/morvanelib/net/networkpeers.h"
 #include "tests/source/frontend/gamesetuptest.h"
 
 namespace
@@ -78,15 +87,30 @@ protected:
 
     CSaveFingerprint Fingerprint() const { return FingerprintOf(ToBuffer(m_save)); }
 
-    // Whether the last chunk-received command posted says done.
-    bool LastReportIsDone() const
+    // The chunk-received commands the session executed, oldest first.
+    std::vector<const CChunkReceived*> Reports() const
     {
-        const CChunkReceived* last = nullptr;
+        std::vector<const CChunkReceived*> reports;
         for (const auto* node = m_application->GetSession()->GetSessionCommands().GetHead(); node; node = node->next) {
             if (const auto* report = dynamic_cast<const CChunkReceived*>(node->value))
-                last = report;
+                reports.push_back(report);
         }
-        return last != nullptr && last->IsDone();
+        return reports;
+    }
+
+    bool LastReportIsDone() const { return !Reports().empty() && Reports().back()->IsDone(); }
+
+    int CountRefusals() const
+    {
+        const std::vector<const CChunkReceived*> reports = Reports();
+        return static_cast<int>(
+            std::count_if(reports.begin(), reports.end(), [](const CChunkReceived* report) { return report->IsRefused(); }));
+    }
+
+    void ChooseTheSave() const
+    {
+        Setup().ShowSavedGamesTab();
+        dynamic_cast<CSavegameItem*>(List("save_games", "save_games_list")->GetRows().GetHead()->value)->Select();
     }
 
     std::string m_save;
@@ -138,11 +162,14 @@ TEST_F(GameSetupSaveTest, ACorruptedOrMisnamedTransferIsRefusedAndLeavesNothing)
         const char* name;
         CByteBuffer packed;
     } cases[] = {{"march.brel", corrupted}, {"march.brel", truncated}, {"../march.brel", Packed()}};
+    int refusals = 0;
     for (const Case& c : cases) {
         Receive(c.name, c.packed, Fingerprint());
         RunFrame();
+        m_application->UpdateSession();
         EXPECT_FALSE(Setup().IsTransferPending()) << c.name;
         EXPECT_FALSE(GetCurrentGameState().IsLoadedFromSave()) << c.name;
+        EXPECT_EQ(CountRefusals(), ++refusals) << c.name << ": the host hears of it once";
     }
     EXPECT_EQ(ChatLines().back(), "The saved game could not be read or packed");
     EXPECT_FALSE(std::filesystem::exists("save games"));
@@ -172,8 +199,7 @@ TEST_F(GameSetupSaveTest, TheHostSendsToEachOtherPlayerAndLoadsOnceAllHaveIt)
     OpenSetup(1);
     RunFrame();
     CAddPlayer(CString("Other"), 7, true).Execute();
-    Setup().ShowSavedGamesTab();
-    dynamic_cast<CSavegameItem*>(List("save_games", "save_games_list")->GetRows().GetHead()->value)->Select();
+    ChooseTheSave();
     EXPECT_TRUE(Setup().IsTransferPending());
     CHumanItem* other = Row(7);
     ASSERT_NE(other, nullptr);
@@ -196,6 +222,96 @@ TEST_F(GameSetupSaveTest, TheHostSendsToEachOtherPlayerAndLoadsOnceAllHaveIt)
     RunFrame();
     EXPECT_FALSE(Setup().IsTransferPending());
     EXPECT_EQ(GetCurrentGameState().GetDate(), CKovDate(1936, 3, 1));
+}
+
+// The set-up hosts on 127.0.0.1; a bare machine joins it, takes a player,
+// is announced the chosen save and refuses it as a joined set-up does.
+class GameSetupRefusalTest : public GameSetupSaveTest
+{
+protected:
+    void SetUp() override
+    {
+        GameSetupSaveTest::SetUp();
+        WriteGameFile("save games/march.brel", m_save);
+        auto* host = new CSession(NetworkSessionParameters("Host", kSessionModeServer, 0));
+        host->GetConnection().SetServiceWait(0);
+        SetFrontEndSession(*m_frontEnd, host);
+        OpenSetup(1);
+        RunFrame();
+        m_peer.ConnectTo(host->GetPort());
+        ASSERT_TRUE(Step([this] { return m_peer.connected; }));
+        m_peer.SendRecord(EControlType::ConnectionRequest);
+        ASSERT_TRUE(Step([this] { return MachineId() > 0; }));
+        Send(CAddPlayer(CString("Bert"), MachineId(), true));
+        ASSERT_TRUE(Step([this] { return Row(MachineId()) != nullptr; }));
+    }
+
+    // Frames of the host and the peer's traffic until done holds.
+    bool Step(const std::function<bool()>& done)
+    {
+        return StepUntil(
+            [this] {
+                RunFrame();
+                m_peer.Service();
+                for (CPeerPacket& packet : m_peer.Take())
+                    m_packets.push_back(packet);
+            },
+            done);
+    }
+
+    int MachineId() const
+    {
+        for (const Record& record : Records(m_packets)) {
+            if (record.first == EControlType::MachineId)
+                return record.second;
+        }
+        return 0;
+    }
+
+    void Send(CCommand&& command)
+    {
+        command.SetIdentity(++m_identity);
+        m_peer.SendCommand(command);
+    }
+
+    // Whether the chosen save was announced to the peer.
+    bool WasAnnounced() const
+    {
+        for (const CPeerPacket& packet : m_packets) {
+            if (packet.channel != CNetConnection::kCommandChannel)
+                continue;
+            std::unique_ptr<CCommand> command = ReadCommandPacket(packet.bytes.GetData(), packet.bytes.GetSize(), "Peer");
+            if (const auto* start = dynamic_cast<const CStartFileTransfer*>(command.get()))
+                return start->GetDigest() == Fingerprint().digest;
+        }
+        return false;
+    }
+
+    CRawPeer m_peer;
+    std::deque<CPeerPacket> m_packets;
+    unsigned int m_identity = 0;
+};
+
+TEST_F(GameSetupRefusalTest, TheRefusalReachesTheHostsRowAndTheHostStopsWaiting)
+{
+    ChooseTheSave();
+    CHumanItem* row = Row(MachineId());
+    ASSERT_NE(row->GetTransfer(), nullptr);
+    ASSERT_TRUE(Step([this] { return WasAnnounced(); }));
+    for (int frame = 0; frame < 5; ++frame)
+        RunFrame();
+    EXPECT_TRUE(Setup().IsTransferPending()) << "the host waits for Bert";
+
+    Send(CChunkReceived(m_application->GetSession()->GetMachineId(), 0.0f, false, true));
+    Send(CChunkReceived(MachineId(), 0.0f, false, true));
+    ASSERT_TRUE(Step([row] { return row->HasRefusedSave(); }));
+    EXPECT_EQ(row->GetText("save_progress"), "\xA7RRefused the saved game\xA7W");
+    EXPECT_EQ(row->GetTransfer(), nullptr);
+    EXPECT_EQ(CountRefusals(), 1) << "a machine refuses only for itself";
+    ASSERT_TRUE(Step([this] { return !Setup().IsTransferPending(); }));
+    EXPECT_EQ(GetCurrentGameState().GetDate(), CKovDate(1936, 3, 1));
+    EXPECT_FALSE(Setup().AllPlayersReady());
+    EXPECT_TRUE(Setup().GetWindow()->GetButton("play_button")->IsDisabled());
 }
 
 } // namespace

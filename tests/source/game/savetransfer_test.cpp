@@ -180,6 +180,19 @@ TEST_F(SaveTransferTest, SavesThatCannotBeTrustedAreRefusedAndLeaveNoFile)
     EXPECT_FALSE(m_game->GetState().IsLoadedFromSave());
 }
 
+// A machine that will not have the game fails the host's sending; another
+// machine's refusal is not a joined machine's failure.
+TEST_F(SaveTransferTest, ARefusalFailsOnlyTheHostsTransfers)
+{
+    m_transfers->OnTransferRefused(3);
+    EXPECT_FALSE(m_transfers->HasFailed());
+    m_transfers.reset();
+    CSession host(NetworkSessionParameters("Host", kSessionModeServer, 0));
+    CSaveTransfers sending(host);
+    sending.OnTransferRefused(3);
+    EXPECT_TRUE(sending.HasFailed());
+}
+
 // A host and a machine that joined it over 127.0.0.1; the host's side of
 // the file link is a server of the test's, as one process holds one link.
 class SaveTransferNetworkTest : public SaveTransferFixture
@@ -247,6 +260,7 @@ TEST_F(SaveTransferNetworkTest, TheJoinedMachineStoresAndLoadsTheHostsSave)
     EXPECT_TRUE(m_game->GetState().IsLoadedFromSave());
 }
 
+// The host hears the refusal from the refusing machine and waits no more.
 TEST_F(SaveTransferNetworkTest, ACorruptedFrameIsRefusedAndNothingIsStored)
 {
     CByteBuffer corrupted = Pack(m_save);
@@ -256,6 +270,15 @@ TEST_F(SaveTransferNetworkTest, ACorruptedFrameIsRefusedAndNothingIsStored)
     EXPECT_EQ(CountRefusals(), 1);
     EXPECT_EQ(FilesIn("save games"), std::vector<std::string>{});
     EXPECT_FALSE(m_game->GetState().IsLoadedFromSave());
+    const auto refusedAtHost = [this] {
+        for (const auto* node = m_host->GetSessionCommands().GetHead(); node != nullptr; node = node->next) {
+            const auto* report = dynamic_cast<const CChunkReceived*>(node->value);
+            if (report != nullptr && report->IsRefused() && report->GetUser() == m_client->GetMachineId())
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(StepUntil([this] { m_host->Update(); m_client->Update(); }, refusedAtHost));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,15 +12,19 @@
 #include "morvanelib/gui/editbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
+#include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/tokens/id.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
+#include "source/economy/technology.h"
 #include "source/units/organisationcommands.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "source/units/unitadjuster.h"
+#include "source/views/skinsprite.h"
+#include "source/views/subunitphoto.h"
 #include "source/views/sunkenshipsview.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/units/unitbuilder.h"
@@ -61,6 +66,17 @@ protected:
                 return *node->value->GetSubUnitList().GetHeadData();
         }
         throw std::runtime_error("no such unit");
+    }
+
+    static CSubUnit& FirstSubUnitOfType(const char* tag, const char* key)
+    {
+        for (auto* unit = LookupCountryTag(tag).GetCountry()->GetUnits().GetHead(); unit; unit = unit->next) {
+            for (auto* subUnit = unit->value->GetSubUnitList().GetHead(); subUnit; subUnit = subUnit->next) {
+                if (subUnit->value->GetDefinition().GetKey() == CString(key))
+                    return *subUnit->value;
+            }
+        }
+        throw std::runtime_error("no such sub-unit");
     }
 
     static bool IsArmy(const CUnit& unit) { return unit.IsArmy(); }
@@ -139,6 +155,30 @@ TEST_F(BrigadeViewTest, EquipmentRowsShowLevelsAndProgress)
     const std::vector<CBrigadeRowText> rows = CBrigadeView::MakeRows(subUnit);
     const std::string value = Str(rows[rows.size() - subUnit.GetTechnologyEntries().size()].second);
     EXPECT_EQ(value.substr(value.size() - 12), " \xA7W(+12.50%)");
+
+    // A technology of one level is had or not.
+    const CTechnology* radar = GetTechnologyDataBase().GetTechnologyByName(CString("radar"));
+    ASSERT_TRUE(radar != nullptr && radar->IsOneLevelOnly() && !radar->CanUpgrade());
+    entry = {radar, 0, CFixedPoint()};
+    for (const int level : {0, 1}) {
+        entry.level = level;
+        const std::vector<CBrigadeRowText> oneLevel = CBrigadeView::MakeRows(subUnit);
+        EXPECT_EQ(Str(oneLevel[oneLevel.size() - subUnit.GetTechnologyEntries().size()].second),
+                  Text(level == 0 ? "NO" : "YES"));
+    }
+}
+
+TEST_F(BrigadeViewTest, ThePhotoIsThePictureOfTheBuildersNearestModel)
+{
+    CSubUnit& brigade = FirstSubUnitOfType("GER", "infantry_brigade");
+    EXPECT_EQ(Str(GetSubUnitPhotoFile(brigade.GetBuilderTag(), brigade)), "gfx\\models\\GER_infantry_brigade_0.tga");
+    EXPECT_TRUE(GetSubUnitPhotoFile(CCountryTag(), brigade).IsEmpty());
+
+    ASSERT_TRUE(OpenBrigadeView(m_owner, brigade));
+    EXPECT_NE(dynamic_cast<CSkinSprite*>(OpenedView().GetWindow()->GetIcon("photo")->GetGraphicalObject()), nullptr);
+    // France has no picture in the sample: the layout's stays.
+    ASSERT_TRUE(OpenBrigadeView(m_owner, FirstSubUnitOfType("FRA", "infantry_brigade")));
+    EXPECT_EQ(dynamic_cast<CSkinSprite*>(OpenedView().GetWindow()->GetIcon("photo")->GetGraphicalObject()), nullptr);
 }
 
 TEST_F(BrigadeViewTest, ClosingSendsOneTrimmedRenameOfAChangedName)
@@ -170,6 +210,29 @@ TEST_F(BrigadeViewTest, ClosingSendsOneTrimmedRenameOfAChangedName)
         const std::string written = WriteToText(const_cast<CRenameSubUnitCommand&>(*renames[0]));
         EXPECT_NE(written.find(std::string("\"") + c.sent + "\""), std::string::npos) << written;
     }
+
+    // A generated name ending in a blank, closed unedited.
+    m_owner.posted.clear();
+    subUnit.SetName(CString("1. "));
+    ASSERT_TRUE(OpenBrigadeView(m_owner, subUnit));
+    OpenedView().OnClose();
+    EXPECT_FALSE(OpenedView().Update());
+    EXPECT_TRUE(Renames().empty());
+}
+
+TEST_F(BrigadeViewTest, ADeletedSubUnitClosesItsViewWithoutARename)
+{
+    CSubUnit& brigade = FirstSubUnitOfType("GER", "infantry_brigade");
+    CUnit* division = brigade.GetUnit();
+    ASSERT_NE(division, nullptr);
+    ASSERT_TRUE(OpenBrigadeView(m_owner, brigade));
+    CBrigadeView& view = OpenedView();
+    TypeName(view, "Renamed");
+    division->RemoveSubUnit(&brigade);
+    GetCurrentGameState().DisposeSubUnit(&brigade);
+    EXPECT_FALSE(view.Update());
+    EXPECT_TRUE(Renames().empty());
+    EXPECT_TRUE(m_owner.openBrigadeViews.IsEmpty());
 }
 
 TEST_F(BrigadeViewTest, OtherCountriesSubUnitsAreNotRenamed)
@@ -219,6 +282,28 @@ TEST_F(BrigadeViewTest, TheSunkButtonFollowsTheVictimsAndOpensTheirList)
     EXPECT_TRUE(list->Update());
     list->OnClose();
     EXPECT_FALSE(list->Update());
+}
+
+TEST_F(BrigadeViewTest, ASunkShipShowsItsOwnersFlagOnlyForACountryOfTheTable)
+{
+    struct Case
+    {
+        CCountryTag owner;
+        bool flagShown;
+    };
+    // The flag's sprite kind is the game's.
+    m_screen.reset();
+    m_screen.emplace(true);
+    m_owner.gui = m_screen->gui.get();
+    const CSubUnitDefinition& type = *GetSubUnitDataBase().FindByKey(CString("destroyer"));
+    for (const Case& c : {Case{LookupCountryTag("FRA"), true}, Case{CCountryTag("XYZ", 999), false},
+                          Case{CCountryTag("XYZ", -2), false}, Case{CCountryTag(), false}}) {
+        CNavy fleet;
+        CSubUnit& ship = AddSubUnitOf(fleet, type);
+        ship.SetOwnerTag(c.owner);
+        const CSunkenShipEntry row(m_owner, ship);
+        EXPECT_EQ(row.GetWindow()->GetIcon("country")->IsForceHidden(), !c.flagShown) << c.owner.GetIndex();
+    }
 }
 
 TEST_F(BrigadeViewTest, ABrigadeHasNoSunkButton)

@@ -102,16 +102,6 @@ protected:
         return *m_views.back();
     }
 
-    // The first sea zone of the sample map.
-    static int FirstSea()
-    {
-        for (int id = 1;; ++id) {
-            const CProvince* province = GetCurrentGameState().GetProvince(id);
-            if (province && !province->IsLand())
-                return id;
-        }
-    }
-
     static CGuiListbox& List(const CCombatView& view, bool attacker, const char* name)
     {
         CGuiListbox* listbox = view.GetSideWindow(attacker)->GetListbox(name);

@@ -171,8 +171,9 @@ TEST_F(OutlinerTest, TheDefaultListOpensWithArmiesFleetsAndAirUnitsUnderTheirTit
     ASSERT_TRUE(outliner.IsVisible());
     outliner.Refresh();
     EXPECT_EQ(Dump(), (std::vector<std::string>{"10 Armies", "6 Oberkommando West", "6 22. Infanterie-Div...",
-                                                "10 Navies", "7 Kiel", "10 Air units", "8 Berlin"}));
-    const int height = 3 * 18 + 4 * 20;
+                                                "6 7. Flieger-Division", "10 Navies", "7 Kiel", "10 Air units",
+                                                "8 Berlin"}));
+    const int height = 3 * 18 + 5 * 20;
     EXPECT_EQ(outliner.GetList()->GetSize().y, height);
 }
 
@@ -254,6 +255,40 @@ TEST_F(OutlinerTest, ExpandingAnArmyListsItsChildrenAfterItAndARebuildKeepsTheSc
     if (scrollbar != nullptr) {
         EXPECT_FLOAT_EQ(outliner.GetList()->GetScrollbar()->GetValue(), scroll);
     }
+}
+
+// Rows are kept across a rebuild where their army keeps its depth, and show
+// it as a row made anew would; an army at another depth gets a new row.
+TEST_F(OutlinerTest, ARebuildKeepsTheRowsOfArmiesAtTheirDepthAndShowsThemAnew)
+{
+    COutLiner& outliner = Make();
+    outliner.Refresh();
+    const auto expandFrame = [](const COutLinerMember* row) {
+        const TButton* button =
+            static_cast<const COutLinerUnitMember*>(row)->GetTopWindow()->GetButton("expand_button");
+        return button != nullptr ? button->GetFrameOverride() : -1;
+    };
+    COutLinerMember* theatre = RowNamed("Oberkommando West");
+    ASSERT_NE(theatre, nullptr);
+    const int collapsed = expandFrame(theatre);
+    theatre->Resolve()->ToggleOutlinerExpanded();
+    outliner.Refresh();
+    ASSERT_EQ(RowNamed("Oberkommando West"), theatre);
+    EXPECT_NE(expandFrame(theatre), collapsed);
+    auto* group = static_cast<COutLinerUnitMember*>(RowNamed("Heeresgruppe 1"));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->GetDepth(), 1);
+
+    CUnit* groupUnit = group->Resolve();
+    groupUnit->DetachFromParent();
+    theatre->Resolve()->ToggleOutlinerExpanded();
+    outliner.Refresh();
+    EXPECT_EQ(RowNamed("Oberkommando West"), theatre);
+    EXPECT_EQ(expandFrame(theatre), collapsed);
+    const auto* detached = static_cast<const COutLinerUnitMember*>(RowNamed("Heeresgruppe 1"));
+    ASSERT_NE(detached, nullptr);
+    EXPECT_EQ(detached->GetDepth(), 0);
+    EXPECT_EQ(detached->GetTopWindow()->GetPosition().x, 0);
 }
 
 TEST_F(OutlinerTest, AnExpandedBaseListsOnlyThePlayersUnitsThere)

@@ -21,12 +21,14 @@ public:
     std::vector<CSelectable*> GetSelectedObjects() const override { return selection; }
     void QueueDeselect(CSelectable* object) override { deselected.push_back(object); }
     const CCountryTag& GetPlayerTag() const override { return player; }
+    TInGameViewOwner* GetInGameViewOwner() const override { return screen; }
     void SelectObject(CSelectable* object) override { selection.push_back(object); }
     void CentreOnProvince(CProvince* province) override { centredOn = province; }
     void ShowUnitObjectives(const CUnit* unit) override { objectivesShown.push_back(unit); }
     CKovIdler* GetDialogOwner() const override { return dialogOwner; }
     void OpenReorgPanel() override { ++reorgOpenings; }
     void RequestPanelRebuild() override { ++panelRebuilds; }
+    bool IsBattleWindowOpen() const override { return battleWindowOpen; }
 
     // The queued deselections carried out.
     void DeselectQueued()
@@ -38,6 +40,8 @@ public:
     std::string PostedText(std::size_t index) const { return WriteToText(*posted.at(index)); }
 
     CKovGui* gui = nullptr;
+    // Without one the panel leaves out the rows that select and centre.
+    TInGameViewOwner* screen = nullptr;
     CCountryTag player;
     std::vector<CSelectable*> selection;
     std::vector<CSelectable*> deselected;
@@ -47,4 +51,5 @@ public:
     CKovIdler* dialogOwner = nullptr;
     int reorgOpenings = 0;
     int panelRebuilds = 0;
+    bool battleWindowOpen = false;
 };

@@ -5,9 +5,20 @@
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/game/gamestate.h"
+#include "source/map/province.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "tests/source/units/unitbuilder.h"
+
+// The first sea zone of the loaded world's map.
+inline int FirstSea()
+{
+    for (int id = 1;; ++id) {
+        const CProvince* province = GetCurrentGameState().GetProvince(id);
+        if (province != nullptr && !province->IsLand())
+            return id;
+    }
+}
 
 // A unit of the country in the province of the loaded world, with one
 // sub-unit of each type key; the country owns it.

@@ -19,12 +19,15 @@
 #include "source/country/createunitcommand.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/war.h"
+#include "source/map/province.h"
 #include "source/units/leader.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/hierarchycommands.h"
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
+#include "source/units/transportcommands.h"
+#include "source/units/unitbase.h"
 #include "source/units/unitcommands.h"
 #include "source/views/attachmentpanel.h"
 #include "source/views/reorgpanel.h"
@@ -32,11 +35,13 @@
 #include "source/views/singleunitpanel.h"
 #include "source/views/singleunitpanelrows.h"
 #include "source/views/stanceentry.h"
+#include "source/views/unitpanels.h"
 #include "source/views/unitplanentries.h"
 #include "source/views/unitview.h"
 #include "tests/source/views/diplomacy/diplomacyscreen.h"
 #include "tests/source/views/recordingunitpanelowner.h"
 #include "tests/source/views/sampleunits.h"
+#include "tests/source/views/unitrowwidgets.h"
 #include "tests/source/views/viewtest.h"
 
 namespace
@@ -44,6 +49,12 @@ namespace
 
 constexpr int kBerlin = 89;
 constexpr int kKiel = 93;
+constexpr int kWesternBaltic = 371;
+
+std::string Text(const char* key)
+{
+    return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key).GetString();
+}
 
 // Germany's player with an order of battle of its own: the 1st army over two
 // corps, a panzer division under the second, a fleet and an air group. The
@@ -228,6 +239,32 @@ TEST_F(SingleUnitPanelTest, TheListIsMadeAgainOnTheFrameAfterADeeperChainAnEnded
     EXPECT_FALSE(m_panel->IsRebuildRequested());
 }
 
+TEST_F(SingleUnitPanelTest, OnlyTheRowsWidgetsGetTheirTooltipsFromThePanel)
+{
+    Open(Unit("I. Armeekorps"));
+    const CGuiObject& order = Widget(*FindRow<CCurrentOrdersEntry>(), "orders");
+    EXPECT_TRUE(m_panel->GetTooltip(order).has_value());
+    const CFixedWindow* outside = m_gui->CreateWindow("leader_entry");
+    ASSERT_NE(outside, nullptr);
+    EXPECT_FALSE(m_panel->GetTooltip(*outside->FindChild("photo")).has_value());
+}
+
+TEST_F(SingleUnitPanelTest, WhileABattleWindowIsOpenThePanelStandsStill)
+{
+    m_owner.selection = {&Unit("I. Armeekorps")};
+    CUnitPanels panels(m_owner);
+    panels.Update();
+    CSingleUnitPanel& panel = panels.GetSingleUnitPanel();
+    ASSERT_TRUE(panel.IsVisible());
+    panel.RequestRebuild();
+    m_owner.battleWindowOpen = true;
+    panels.Update();
+    EXPECT_TRUE(panel.IsRebuildRequested());
+    m_owner.battleWindowOpen = false;
+    panels.Update();
+    EXPECT_FALSE(panel.IsRebuildRequested());
+}
+
 TEST(PowerBarsTest, TheLargerPowerIsTheScaleFromATenthOn)
 {
     struct Case
@@ -290,6 +327,7 @@ class SingleUnitButtonsTest : public SingleUnitPanelTest
 {
 protected:
     CSingleUnitButtons& Buttons() const { return *FindRow<CSingleUnitButtons>(); }
+    std::string ButtonTooltip(const char* name) const { return Tooltip(Buttons(), name); }
     bool IsShown(const char* name) const { return Buttons().GetWindow()->GetButton(name)->IsVisible(); }
     bool IsEnabled(const char* name) const { return !Buttons().GetWindow()->GetButton(name)->IsDisabled(); }
     static CArmy& Division(std::initializer_list<const char*> brigades)
@@ -457,6 +495,149 @@ TEST_F(SingleUnitButtonsTest, TheReorganisationPanelFollowsCountsClosesApartAndD
     reorg.Open();
     right.SetLocation(GetCurrentGameState().GetProvince(102));
     EXPECT_FALSE(reorg.Update()) << "apart";
+}
+
+TEST_F(SingleUnitButtonsTest, AnArmyBoardsADockedFleetAndLandsOnlyFromALandProvince)
+{
+    CArmy& division = Division({"infantry_brigade"});
+    division.SetLocation(GetCurrentGameState().GetProvince(kKiel));
+    Open(division);
+    EXPECT_TRUE(IsShown("load_button"));
+    EXPECT_FALSE(IsEnabled("load_button"));
+    EXPECT_EQ(ButtonTooltip("load_button"), Text("UW_LOAD_NO_FLEET_FOUND"));
+
+    CNavy& fleet = AddSampleUnit<CNavy>("GER", kKiel, {"transport_ship"});
+    Buttons().Update();
+    EXPECT_TRUE(IsEnabled("load_button"));
+    EXPECT_EQ(ButtonTooltip("load_button"), Text("UW_LOAD_IS_VALID"));
+    Buttons().OnLoad();
+    ASSERT_EQ(m_owner.posted.size(), 1u);
+    ASSERT_NE(dynamic_cast<CLoadArmyCommand*>(m_owner.posted[0].get()), nullptr);
+    m_owner.posted[0]->Execute();
+    ASSERT_EQ(division.GetTransport(), &fleet);
+
+    struct Case
+    {
+        int province;
+        bool enabled;
+        const char* key;
+    };
+    for (const Case& c : {Case{kKiel, true, "UW_UNLOAD_VALID"}, Case{kWesternBaltic, false, "UW_UNLOAD_NOT_VALID"}}) {
+        fleet.SetLocation(GetCurrentGameState().GetProvince(c.province));
+        Buttons().Update();
+        EXPECT_FALSE(IsShown("load_button")) << c.province;
+        EXPECT_TRUE(IsShown("unload_button")) << c.province;
+        EXPECT_EQ(IsEnabled("unload_button"), c.enabled) << c.province;
+        EXPECT_EQ(ButtonTooltip("unload_button"), Text(c.key)) << c.province;
+        EXPECT_FALSE(IsEnabled("disbandbutton")) << "carried";
+    }
+}
+
+TEST_F(SingleUnitButtonsTest, ParatroopersBoardATransportAirGroupAtItsBaseAndLeaveItThere)
+{
+    CArmy& paratroopers = Division({"paratrooper_brigade"});
+    CProvince& berlin = *GetCurrentGameState().GetProvince(kBerlin);
+    CAir& transport = AddSampleUnit<CAir>("GER", kBerlin, {"transport_plane"});
+    Open(paratroopers);
+    EXPECT_FALSE(IsEnabled("load_plane_button")) << "no base";
+    EXPECT_EQ(ButtonTooltip("load_plane_button"), Text("UW_LOAD_PLANE_FAIL"));
+
+    transport.SetBase(berlin.GetAirBase());
+    Buttons().Update();
+    EXPECT_TRUE(IsEnabled("load_plane_button"));
+    EXPECT_EQ(ButtonTooltip("load_plane_button"), Text("UW_LOAD_PLANE"));
+    Buttons().OnLoadOnPlane();
+    ASSERT_EQ(m_owner.posted.size(), 1u);
+    ASSERT_NE(dynamic_cast<CLoadOnPlaneCommand*>(m_owner.posted[0].get()), nullptr);
+    m_owner.posted[0]->Execute();
+    ASSERT_EQ(paratroopers.GetTransportPlane(), &transport);
+    Buttons().Update();
+    EXPECT_FALSE(IsShown("load_plane_button"));
+    EXPECT_TRUE(IsShown("unload_plane_button"));
+    EXPECT_TRUE(IsEnabled("unload_plane_button"));
+    EXPECT_EQ(ButtonTooltip("unload_plane_button"), Text("UW_UNLOAD_PLANE_BASE_OK"));
+
+    transport.SetLocation(GetCurrentGameState().GetProvince(kKiel));
+    Buttons().Update();
+    EXPECT_FALSE(IsEnabled("unload_plane_button")) << "away from its base";
+    EXPECT_EQ(ButtonTooltip("unload_plane_button"), Text("UW_UNLOAD_PLANE_BASE_ONLY"));
+}
+
+// Germany attacks France's division in Berlin with its panzer division.
+class CombatRowTest : public SingleUnitPanelTest
+{
+protected:
+    void SetUp() override
+    {
+        SingleUnitPanelTest::SetUp();
+        StartWar();
+        m_battle = MakeCombat(kCombatLand);
+        m_battle->CreateCombatants();
+        m_battle->SetProvince(GetCurrentGameState().GetProvince(kBerlin));
+        m_battle->GetAttacker()->AddCountry(m_owner.player);
+        m_battle->AddAttackerUnit(Unit("1. Panzer-Division"));
+        CArmy& french = AddSampleUnit<CArmy>("FRA", kBerlin, {"infantry_brigade"});
+        french.SetName(CString("1re Division"));
+        m_battle->GetDefender()->AddCountry(LookupCountryTag("FRA"));
+        m_battle->AddDefenderUnit(&french);
+    }
+    void TearDown() override
+    {
+        m_panel.reset();
+        m_battle->End();
+        m_battle.reset();
+        EndWar();
+        SingleUnitPanelTest::TearDown();
+    }
+
+    CCombatEntry& Row() const { return *FindRow<CCombatEntry>(); }
+
+    std::unique_ptr<CCombat> m_battle;
+};
+
+TEST_F(CombatRowTest, TheRowShowsBothSidesFlagsAndTheirUnitsAgainstEachOther)
+{
+    Open(Unit("1. Panzer-Division"));
+    ASSERT_NE(FindRow<CCombatEntry>(), nullptr);
+    EXPECT_EQ(GetBattleFlag(*m_battle, true), LookupCountryTag("GER"));
+    EXPECT_EQ(GetBattleFlag(*m_battle, false), LookupCountryTag("FRA"));
+    const std::string tooltip = Tooltip(Row(), "desc");
+    const std::string vs = "\n" + Text("COMB_TT_VS") + "\n";
+    const std::size_t middle = tooltip.find(vs);
+    ASSERT_NE(middle, std::string::npos) << tooltip;
+    EXPECT_NE(tooltip.substr(0, middle).find("1. Panzer-Division"), std::string::npos) << tooltip;
+    EXPECT_NE(tooltip.substr(middle).find("1re Division"), std::string::npos) << tooltip;
+    EXPECT_EQ(tooltip.substr(0, middle).find("1re Division"), std::string::npos) << tooltip;
+}
+
+TEST_F(CombatRowTest, ARaidOnAnUndefendedProvinceShowsItsControllersFlag)
+{
+    std::unique_ptr<CCombat> raid = MakeCombat(kCombatGroundBombing);
+    raid->CreateCombatants();
+    EXPECT_TRUE(GetBattleFlag(*raid, false).IsNull()) << "nowhere";
+    raid->SetProvince(GetCurrentGameState().GetProvince(kBerlin));
+    raid->GetAttacker()->AddCountry(LookupCountryTag("FRA"));
+    EXPECT_EQ(GetBattleFlag(*raid, true), LookupCountryTag("FRA"));
+    EXPECT_EQ(GetBattleFlag(*raid, false), GetCurrentGameState().GetProvince(kBerlin)->GetController());
+    EXPECT_FALSE(GetBattleFlag(*raid, false).IsNull());
+}
+
+TEST_F(CombatRowTest, AClickSelectsTheBattleUntilItEnds)
+{
+    Open(Unit("1. Panzer-Division"));
+    m_owner.selection.clear();
+    Row().OnSelect();
+    ASSERT_EQ(m_owner.selection.size(), 1u);
+    EXPECT_EQ(m_owner.selection[0], m_battle.get());
+    EXPECT_EQ(m_owner.centredOn, m_battle->GetProvince());
+    EXPECT_EQ(m_owner.deselected, (std::vector<CSelectable*>{nullptr}));
+
+    m_owner.selection.clear();
+    EndWar();
+    Row().OnSelect();
+    EXPECT_TRUE(m_owner.selection.empty()) << "no longer valid";
+    EXPECT_EQ(Tooltip(Row(), "desc"), "");
+    StartWar();
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <string>
 
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
@@ -147,6 +148,13 @@ protected:
         }
         return shown;
     }
+    std::string DumpTree() const
+    {
+        std::string dump;
+        for (const auto& entry : m_view->GetTreeEntries())
+            dump += m_gui->DumpWindow(*entry->GetWindow()).GetString();
+        return dump;
+    }
     const CGuiListbox& ResearchList() const { return *m_view->GetMainWindow()->GetListbox("current_research"); }
     CCurrentResearchEntry& Row(int index) const
     {
@@ -174,6 +182,24 @@ TEST_F(TechnologyViewTest, ShowBuildsTheFirstFolderOneSliderPerSettingAndACatego
     EXPECT_TRUE(m_view->GetTreeEntries().empty());
     m_view->Show();
     EXPECT_EQ(m_view->GetTreeEntries().size(), 2u) << "no stale entries after a second Show";
+}
+
+// Both infantry entries, one with its light on, show the two armour
+// technologies of other backgrounds after the switch, as entries made for
+// them would.
+TEST_F(TechnologyViewTest, AFolderSwitchLeavesTheEntriesItReusesAsEntriesMadeForTheirTechnologies)
+{
+    SetLevel("infantry_small_arms", 1);
+    Queue("infantry_support_weapons");
+    SetLevel("tank_formations", 1);
+    ShowFolder("armour_folder");
+    ASSERT_EQ(m_view->GetTreeEntries().size(), 2u);
+    const std::string reused = DumpTree();
+    m_view->Hide();
+    ASSERT_TRUE(m_view->GetTreeEntries().empty());
+    m_view->OnFolderButton(dynamic_cast<CButton*>(m_view->GetMainWindow()->GetButton("techtree_armour_folder")));
+    m_view->Refresh();
+    EXPECT_EQ(DumpTree(), reused);
 }
 
 TEST_F(TechnologyViewTest, AResearchedOneLevelTechnologyIsFinishedWithoutDifficultyOrYear)

@@ -85,6 +85,31 @@ TEST_F(AlignmentTriangleTest, EachMarkerIsAFlagButtonNamedAfterItsCountryAtItsAl
     EXPECT_EQ(triangle->FindChild("AUS_aligner"), m_view->GetAlignmentMarkers().back().button);
 }
 
+TEST_F(AlignmentTriangleTest, AMarkerShowsTheWholeDriftTooltipOfItsOwnCountry)
+{
+    Link<CInfluence>("GER", "AUS");
+    Tag("AUS").GetCountry()->AddTimedModifier("axis_influence", 30);
+    m_view->Show();
+    m_view->ShowAll();
+    const auto& markers = m_view->GetAlignmentMarkers();
+    ASSERT_GE(markers.size(), 2u);
+    for (const CDiplomacyView::CAlignmentMarker& marker : markers) {
+        ASSERT_EQ(marker.button->GetName(), CString("alignment_button"));
+        CTextLine expected;
+        marker.country.GetCountry()->GetFactionDriftTooltip(expected);
+        const CTextLine line = m_view->GetTooltip(marker.button);
+        EXPECT_EQ(line.text, expected.text) << marker.country.GetString();
+        EXPECT_EQ(line.second, expected.second) << marker.country.GetString();
+        EXPECT_EQ(line.values[0], expected.values[0]);
+        EXPECT_EQ(line.values[1], expected.values[1]);
+    }
+    CTextLine austria;
+    Tag("AUS").GetCountry()->GetFactionDriftTooltip(austria);
+    CTextLine germany;
+    Tag("GER").GetCountry()->GetFactionDriftTooltip(germany);
+    EXPECT_NE(austria.text, germany.text) << "the fixture tells the markers apart";
+}
+
 TEST_F(AlignmentTriangleTest, APulledCountryThatAlignsTowardTheSelectedOneGetsTwoOutgoingRows)
 {
     m_view->Show();

@@ -154,7 +154,7 @@ TEST_F(DiplomacyViewTest, InsertionKeepsTheOrderOfEqualKeysAsItsDirectionAsks)
     for (const Case& c : {Case{false, {"BEL", "DAN", "HOL"}}, Case{true, {"HOL", "DAN", "BEL"}}}) {
         CList<CountryValue> sorted;
         for (const char* tag : {"DAN", "BEL", "HOL"})
-            InsertSorted(sorted, CountryValue{Tag(tag), 0.0f}, CountryValueLess{c.direction, true});
+            InsertSorted(sorted, MakeCountryValue(Tag(tag), 0.0f), CountryValueLess{c.direction, true});
         CList<CCountryTag> tags;
         for (const auto* node = sorted.GetHead(); node; node = node->next)
             tags.AddTail(node->value.tag);
@@ -162,7 +162,7 @@ TEST_F(DiplomacyViewTest, InsertionKeepsTheOrderOfEqualKeysAsItsDirectionAsks)
     }
     CList<CountryValue> values;
     for (const auto& [tag, value] : {std::pair{"DAN", 2.0f}, std::pair{"BEL", 1.0f}, std::pair{"HOL", 2.0f}})
-        InsertSorted(values, CountryValue{Tag(tag), value}, CountryValueLess{true, false});
+        InsertSorted(values, MakeCountryValue(Tag(tag), value), CountryValueLess{true, false});
     std::vector<std::string> order;
     for (const auto* node = values.GetHead(); node; node = node->next)
         order.emplace_back(node->value.tag.GetString().GetCharPtr());
@@ -278,8 +278,9 @@ TEST_F(DiplomacyViewTest, OnlyTheFactionThatChangedMembersRebuildsItsBox)
     axis->AddMember(Tag("HUN"), false);
     m_view->Refresh();
     EXPECT_EQ(Members(axis->GetTag().GetCharPtr())->GetRowCount(), before + 1);
-    if (kept != nullptr)
+    if (kept != nullptr) {
         EXPECT_EQ(Members(other)->GetRows().GetHeadData(), kept);
+    }
 }
 
 TEST_F(DiplomacyViewTest, MemberFlagsSelectTheirCountryButRebelsDoNothing)

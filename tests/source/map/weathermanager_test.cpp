@@ -194,10 +194,10 @@ TEST_F(WeatherFrontTest, AFrontThatFindsNoNeighbourDiesAndItsZoneSpawnsTheNextHa
 // A game state over provinces of its own, as a loaded game has.
 struct CScratchWorld
 {
-    CScratchWorld()
+    explicit CScratchWorld(int count)
     {
         std::vector<CProvince*> pointers;
-        for (int id = 0; id < CProvinceWorldTest::kProvinceCount; ++id) {
+        for (int id = 0; id < count; ++id) {
             provinces.push_back(std::make_unique<CProvince>(id, CProvince::kLeavesWorld));
             pointers.push_back(provinces.back().get());
         }
@@ -242,7 +242,7 @@ TEST_F(WeatherFrontTest, ASavedFrontMarksItsProvincesAndRefusesIdsOutsideTheMap)
     ASSERT_FALSE(Manager().GetFronts().empty());
     const std::string saved = WriteToText(Manager());
 
-    CScratchWorld copy;
+    CScratchWorld copy(kProvinceCount);
     ReadFromText(copy.state.GetWeather(), saved + "}");
     EXPECT_EQ(WriteToText(copy.state.GetWeather()), saved);
     EXPECT_EQ(FrontMarks(copy.state), FrontMarks(GetCurrentGameState()));
@@ -274,7 +274,7 @@ TEST_F(WeatherFrontTest, AProvinceAFrontLeavesStaysCoveredWhileAnotherFrontLists
     EXPECT_EQ(Province(kNarrows).GetWeatherFront(), staying);
     const std::vector<int> marks = FrontMarks(GetCurrentGameState());
 
-    CScratchWorld loaded;
+    CScratchWorld loaded(kProvinceCount);
     ReadFromText(loaded.state.GetWeather(), WriteToText(Manager()) + "}");
     EXPECT_EQ(FrontMarks(loaded.state), marks);
     loaded.state.GetWeather().Clear();

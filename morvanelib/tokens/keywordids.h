@@ -1832,8 +1832,9 @@ constexpr int kKeywordGroupShortfall = 1847; // "group_shortfall"
 constexpr int kKeywordAssignableCount = 1848; // "assignable_count"
 constexpr int kKeywordSliderLockCommand = 1849; // "slider_lock_command"
 constexpr int kKeywordPlanTheatresCommand = 1850; // "plan_theatres_command"
+constexpr int kKeywordIntelLevels = 1851; // "intel_levels"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1851;
+constexpr int kFirstRunTimeKeywordId = 1852;

@@ -14,6 +14,7 @@
 #include "source/map/theatre.h"
 #include "source/units/hierarchycommands.h"
 #include "source/units/plancommands.h"
+#include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
@@ -129,10 +130,12 @@ CTheatre* CAIUnit::GetTheatre() const
     return static_cast<const CAIUnit*>(root)->GetTheatre();
 }
 
-void CAIUnit::RequestNewUnit(const CID& id, int province, int kind, int baseProvince)
+void CAIUnit::RequestNewUnit(const std::vector<CSubUnit*>& subUnits, int province, int kind, int baseProvince)
 {
-    m_countryAI.Post(CCreateUnitCommand(GetCountryTag(), id, province, kind, false, baseProvince));
-    m_requestedUnits.AddTail(id);
+    if (subUnits.empty())
+        return;
+    m_countryAI.Post(CCreateUnitCommand(GetCountryTag(), province, kind, baseProvince, subUnits));
+    m_requestedUnits.AddTail(subUnits.front()->GetID());
 }
 
 void CAIUnit::OnConvoyAttacked(CConvoy* convoy)
@@ -231,7 +234,8 @@ void CAITacticalUnit::AttachRequested(CUnit* unit)
 {
     if (unit == nullptr || GetUnit() == nullptr)
         return;
-    auto* node = m_requestedUnits.Find(unit->GetID());
+    const CList<CSubUnit*>& subUnits = unit->GetSubUnitList();
+    auto* node = subUnits.IsEmpty() ? nullptr : m_requestedUnits.Find(subUnits.GetHead()->value->GetID());
     if (node == nullptr)
         return;
     GetCountryAI().Post(CAttachUnitCommand(*unit, *GetUnit()));

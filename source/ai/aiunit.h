@@ -12,11 +12,13 @@
 #include "source/config/valuerecords.h"
 
 class CAreaBorder;
+class CCarrierUnit;
 class CCountry;
 class CKovAI;
 class COwnerArea;
 class CProvince;
 class CSavedAgent;
+class CSubUnit;
 class CTheatre;
 class CUnit;
 
@@ -63,9 +65,10 @@ public:
     // sub-command agent answers with its root's theatre.
     CTheatre* GetTheatre() const;
     bool HasTheatre() const { return m_theatreId.type != 0 || m_theatreId.number != 0; }
-    // Posts the creation of a unit for the agent's country and attaches it
-    // when it appears within this hour.
-    void RequestNewUnit(const CID& id, int province, int kind, int baseProvince);
+    // Posts a split of the sub-units into a new unit of the agent's country
+    // in their province and attaches the unit once it appears: its id is not
+    // known before every machine has made it.
+    void RequestNewUnit(const std::vector<CSubUnit*>& subUnits, int province, int kind, int baseProvince);
     // Sea transport (aiunittransport.cpp).
     // A paratrooper division waiting at its staging province, or an army
     // whose target is its agent's landing and that heads for the area of
@@ -76,6 +79,15 @@ public:
     // The area's port nearest to the province, weighed by its naval base;
     // without a province the port of the largest base. Null for none.
     CProvince* FindPortNear(const COwnerArea& area, const CProvince* near) const;
+    // The divisions of the agent bound for the area, or for an allied area
+    // beside it; their fighting power is added to strength.
+    int CountDivisionsForArea(const COwnerArea& area, float& strength, bool anyLevel) const;
+    // Whether the division may be shipped to the area: not next door, not
+    // from under the enemy, and of a kind the area calls for.
+    bool MayShipToArea(const CUnit& unit, const COwnerArea& area) const;
+    // The transport fleets in the embarkation port put ashore the armies
+    // bound elsewhere and merge; true for a merge posted.
+    bool ConsolidateTransports();
     // Stand-ins until the plan review of the player's handed-over units
     // comes: no agent reviews a plan yet.
     virtual bool IsPlanner() const { return false; }
@@ -93,10 +105,9 @@ public:
     void DropParatroopersAtLanding();
     CProvince* ChooseParatrooperTarget() const;
     // Stand-ins until the expeditionary forces, the theatre's force needs
-    // and the transports' consolidation and airlift come: they do nothing.
+    // and the airlift come: they do nothing.
     void ManageExpeditionaryForces() {}
     void PlanTheatreForces() {}
-    void ConsolidateTransports() {}
     void LoadParatroopers(CProvince&) {}
 
     // The operations area and what follows from it.
@@ -204,6 +215,9 @@ protected:
     // Moves a unit under another parent by a detach and an attach command,
     // keeping the pending subordinate counts.
     void PostTransfer(CUnit& unit, CUnit& parent);
+    // The province of the unit's recorded destination or order, else its
+    // location.
+    const CProvince* GetHeadingOrLocation(const CUnit& unit) const;
 
     CID m_theatreId;
     bool m_axisSet = false;
@@ -231,6 +245,7 @@ protected:
     CList<CProvince*> m_invasionTargets;
     CList<CProvince*> m_corridorEnemyProvinces;
     CList<CProvince*> m_pocketProvinces;
+    // The first sub-unit of each requested unit.
     CList<CID> m_requestedUnits;
     CList<CID> m_convoyTargets;
     CList<CID> m_fleetTargets;
@@ -261,7 +276,6 @@ private:
     void RecallFromReserve(CFixedPoint threshold);
     void EmptyUnitLists();
     static int CountShipsIn(const CProvince& province);
-    const CProvince* GetHeadingOrLocation(const CUnit& unit) const;
     CUnit* PickCounterAttacker(const CProvince& target, const CList<CUnit*>& committed) const;
     bool IsObjectiveOfArea(const CProvince& objective) const;
     int CountAreaObjectives(const COwnerArea& area, CList<const COwnerArea*>& playerAreas) const;
@@ -280,7 +294,7 @@ private:
 // A unit agent with its headquarters' target province: the agent of a
 // theatre, of a unit the player handed to the AI, or of a headquarters
 // below one of them.
-class CAITacticalUnit final : public CAIUnit
+class CAITacticalUnit : public CAIUnit
 {
 public:
     using CAIUnit::CAIUnit;
@@ -314,7 +328,8 @@ public:
     void CollectArmiesMovingInto(const CProvince& province, CList<CUnit*>& out, const CCountry& country,
                                  bool enemies) const;
 
-    // The planners of the hour (aiunitplanners.cpp); each answers whether
+    // The planners of the hour (aiunitdeployment.cpp, aiunitseatransport.cpp,
+    // aiunitair.cpp, aiunitnavy.cpp, aiunitattack.cpp); each answers whether
     // it posted anything.
     bool PlanDeployment(bool planning);
     bool PlanSeaTransport(bool planningHour);
@@ -323,6 +338,21 @@ public:
     bool PlanAttacks(bool planning);
     // Stand-in until the airlift comes: no paratroopers wait.
     bool AreParatroopersReady() const { return false; }
+    // Ports and landings (aiunittransport.cpp). The gathering port lies
+    // nearest the plan's objectives, the landing port nearest those of the
+    // area, the embarkation port nearest the units bound for the landing
+    // with a way by sea to it.
+    CProvince* FindGatheringPort(const COwnerArea& area) const;
+    CProvince* FindLandingPort(const COwnerArea& area) const;
+    CProvince* FindEmbarkationPort(const COwnerArea& area, const CProvince& landing,
+                                   const CList<CUnit*>& units) const;
+    // Boards the army standing in the embarkation port.
+    bool LoadOnTransport(CUnit& army);
+    // Sends a loaded fleet off once nothing waits; true when it sails.
+    bool HandleLoadedTransport(CUnit& fleet);
+    const CList<CProvince*>& GetInvasionTargets() const { return m_invasionTargets; }
+    float GetOwnNavalStrength() const { return m_ownNavalStrength; }
+    float GetEnemyNavalStrength() const { return m_enemyNavalStrength; }
 
     void OnArmyArrived(CUnit* army) override;
     void OnNavyArrived(CUnit* navy) override;
@@ -356,6 +386,66 @@ private:
     CProvince* m_targetProvince = nullptr;
     CProvince* m_embarkProvince = nullptr;
     bool m_transportDirty = true;
+
+    // Land deployment and attack planners.
+    // One run's working lists and counts; nothing of them outlives the run.
+    class CDeploymentRun;
+    class CAttackRun;
+
+    // Sea transport, air and naval planners.
+    struct CSeaRun;
+    struct CAirRun;
+    struct CNavyRun;
+    void FindTheatreSeaTargets(CSeaRun& run);
+    void FindObjectiveSeaTargets(CSeaRun& run);
+    void SortShippingAndFreeUnits(CSeaRun& run);
+    void EarmarkDivisions(CSeaRun& run);
+    CUnit* ChooseDivisionToShip(CSeaRun& run, const COwnerArea& target, bool enemy) const;
+    void StartSeaOperation(CSeaRun& run);
+    int ScoreShippingUnit(CSeaRun& run, const CUnit& unit) const;
+    const CProvince* ChooseEmbarkationPort(CSeaRun& run, const CProvince& landing) const;
+    void RunSeaOperation(CSeaRun& run);
+    void CallTransportsTo(CSeaRun& run, const CProvince& port, int weight);
+    const COwnerArea* GetMainSeaArea() const;
+    const CProvince* GetObjectiveProvince(const CUnit& unit) const;
+    bool IsTransportWaiting(const CCarrierUnit& fleet, const CProvince& landing, const CProvince& port) const;
+    bool CallEscorts(CUnit& fleet);
+    bool PostAirMission(CUnit& unit, int token, const std::vector<const CProvince*>& targets, int hours);
+    bool PostNoMission(CUnit& unit, const CProvince& province);
+    void SortAirUnits(CAirRun& run);
+    bool IsRestedEnough(CAirRun& run, CUnit& unit, const CProvince& base, int stance);
+    void ScoreAirBases(CAirRun& run);
+    void RebaseOrClassifyAirUnit(CAirRun& run, CUnit& unit);
+    const CProvince* ChooseAirBase(CAirRun& run, const CUnit& unit, int list, bool transports);
+    void SplitAirUnits(CAirRun& run);
+    void MergeAirUnits(CAirRun& run);
+    void GiveGroundAttacks(CAirRun& run);
+    void GiveInterceptions(CAirRun& run);
+    void GiveBombingMissions(CAirRun& run);
+    void GiveMissionsTo(CAirRun& run, const std::vector<CUnit*>& units, int token,
+                        const std::vector<const CProvince*>& provinces, int hours);
+    std::vector<const CProvince*> CollectLogisticalTargets() const;
+    void GiveNavalStrikes(CAirRun& run);
+    void ForgetOldConvoyAttacks();
+    bool IsConvoyEscorted(const CID& convoy) const;
+    const CTheatre* FindNavalTheatre() const;
+    void BringFleetsHome(CNavyRun& run);
+    static bool HasCargo(const CUnit& fleet);
+    bool SplitDamagedShips(CNavyRun& run, CUnit& fleet, const CProvince& base);
+    void MoveShipsToNewFleet(CNavyRun& run, const std::vector<CSubUnit*>& ships, const CProvince& base);
+    void ReviewFleetMissions(CNavyRun& run);
+    void SplitAndJoinFleets(CNavyRun& run);
+    void JoinSmallFleet(CNavyRun& run, CUnit& fleet);
+    void RebaseFleets(CNavyRun& run);
+    const CProvince* ChooseFleetBase(CNavyRun& run, const CUnit& fleet) const;
+    void RaidConvoys(CNavyRun& run, CUnit& fleet);
+    void MeasureNavalStrength(CNavyRun& run);
+    static bool IsNearTheatre(const CTheatre& theatre, const CUnit& fleet);
+    void InterceptEnemyFleets(CNavyRun& run);
+    void EscortAttackedConvoys(CNavyRun& run);
+    void PatrolTheatre(CNavyRun& run);
+    void SendPatrol(CNavyRun& run, const std::vector<const CProvince*>& patrol);
+    bool PostFleetMission(CUnit& fleet, int token, const CProvince& province, int hours, const CID& target);
 };
 
 // The divisions the worth of an own owner area's provinces calls for; an
@@ -368,6 +458,8 @@ float GetStanceAttackRatio(int stance);
 float GetStanceSecondRatio(int stance);
 float GetStanceOrganisationNeeded(int stance);
 float GetStanceStrengthNeeded(int stance);
+// The stance a target is attacked with: blitz for one worth 500 or more.
+int GetTargetStance(int planStance, float priority);
 
 // (1 + the stacking penalty) raised once for each sub-unit beyond three per
 // attacking province and one more, at most 99 times.
@@ -376,3 +468,9 @@ float GetStackingFactor(int subUnits, int directions);
 // The unit changed parent: its agent, when it agrees, goes back to the
 // owner's AI and the unit's link is cleared.
 void ReleaseAgentOfMovedUnit(CUnit& unit);
+
+// An enemy of the area's controller holds an area beside it.
+bool IsAreaContested(const COwnerArea& area);
+// An objective of positive weight is sailed for only while the enemy's
+// naval strength is at most three times the own.
+bool IsSeaObjectiveOpen(int weight, float ownStrength, float enemyStrength);

@@ -124,10 +124,11 @@ bool CKovAI::StopUnit(CUnit& unit)
     return PostOwnCommand(std::make_unique<CCancelMovementCommand>(unit));
 }
 
-// The order starts now and runs without an end date.
+// The order starts now and runs without an end date; only the AI's own
+// units take it.
 bool CKovAI::PostOrder(int orderKeyword, CUnit& unit, int provinceId)
 {
-    if (unit.IsRetreating())
+    if (unit.GetOwner().GetIndex() != m_country.GetIndex() || unit.IsRetreating())
         return false;
     if (orderKeyword != kKeywordSupportAttack)
         SetRecordedDestination(unit, provinceId);

@@ -204,11 +204,10 @@ void CCountry::WriteUnits(CTokenWriter& writer)
     RecordUnitListPlaces(m_units);
     for (const auto* node = m_units.GetHead(); node; node = node->next) {
         CUnit& unit = *node->value;
-        if (!unit.IsTopLevel() || unit.IsBasedOnCarrier())
+        if (!unit.IsTopLevel() || unit.IsWrittenByCarrier())
             continue;
-        if (const auto* army = dynamic_cast<const CArmy*>(&unit)) {
-            if (!army->IsOnTransport() && !army->IsOnPlane())
-                writer.WriteObject(unit.GetLevelToken(), unit);
+        if (dynamic_cast<const CArmy*>(&unit)) {
+            writer.WriteObject(unit.GetLevelToken(), unit);
         } else if (dynamic_cast<const CNavy*>(&unit)) {
             writer.WriteObject(kKeywordNavy, unit);
         } else if (dynamic_cast<const CAir*>(&unit)) {

@@ -48,7 +48,9 @@ CProvince* CCountry::FindShatteredUnitHome(CUnit& unit, const CProvince* locatio
     CCurrentGameState& state = GetCurrentGameState();
     CProvince* home = GetActingCapitalLocation();
     if (unit.GetLevel() == 0) {
-        CProvince* source = location ? state.GetProvince(location->GetSupplyOrigin()) : nullptr;
+        // Id 0 is no origin, though the map holds a province of that id.
+        const int origin = location ? location->GetSupplyOrigin() : 0;
+        CProvince* source = origin > 0 ? state.GetProvince(origin) : nullptr;
         if (source && source != location && !IsEnemy(source->GetController()))
             home = source;
     } else if (CUnit* theatre = unit.GetTheatreUnit()) {

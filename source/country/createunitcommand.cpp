@@ -1,5 +1,7 @@
 #include "source/country/createunitcommand.h"
 
+#include <algorithm>
+
 #include "morvanelib/core/random.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -9,11 +11,15 @@
 #include "source/country/country.h"
 #include "source/game/commandauthority.h"
 #include "source/game/gamestate.h"
+#include "source/game/idcounters.h"
 #include "source/game/reservedids.h"
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
+#include "source/units/hierarchycommands.h"
+#include "source/units/subunit.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
+#include "source/units/unitcommand.h"
 
 namespace
 {
@@ -28,6 +34,14 @@ bool HasBuilding(const CProvinceBuilding* building)
 
 } // namespace
 
+CCreateUnitCommand::CCreateUnitCommand(const CCountryTag& country, int province, int kind, int base,
+                                       const std::vector<CSubUnit*>& subUnits)
+    : CCommand(kType), m_country(country), m_province(province), m_base(base), m_kind(kind)
+{
+    for (CSubUnit* subUnit : subUnits)
+        m_subUnits.AddTail(CRef(subUnit, subUnit->GetName()));
+}
+
 void CCreateUnitCommand::WriteFields(CTokenWriter& writer)
 {
     CCommand::WriteFields(writer);
@@ -37,6 +51,7 @@ void CCreateUnitCommand::WriteFields(CTokenWriter& writer)
     writer.WriteInt(kKeywordType, m_kind);
     WriteFlag(writer, kKeywordClientOnly, m_clientOnly);
     writer.WriteInt(kKeywordBase, m_base);
+    WriteRefList(writer, kKeywordSubUnit, m_subUnits);
 }
 
 void CCreateUnitCommand::ReadField(CTokenReader& reader, int key)
@@ -60,6 +75,9 @@ void CCreateUnitCommand::ReadField(CTokenReader& reader, int key)
     case kKeywordBase:
         reader.ReadInt(m_base);
         break;
+    case kKeywordSubUnit:
+        ReadRefInto(reader, m_subUnits);
+        break;
     default:
         CCommand::ReadField(reader, key);
         break;
@@ -80,17 +98,40 @@ bool CCreateUnitCommand::IsBaseValid() const
     return true;
 }
 
+bool CCreateUnitCommand::AreSubUnitsValid()
+{
+    std::vector<const CSubUnit*> seen;
+    for (auto* node = m_subUnits.GetHead(); node; node = node->next) {
+        const CSubUnit* subUnit = ResolveSubUnit(node->value);
+        const CUnit* unit = subUnit ? subUnit->GetUnit() : nullptr;
+        if (!unit || unit->GetOwner().GetIndex() != m_country.GetIndex() || !unit->GetLocationProvince() ||
+            unit->GetLocationProvince()->GetId() != m_province ||
+            std::find(seen.begin(), seen.end(), subUnit) != seen.end())
+            return false;
+        seen.push_back(subUnit);
+    }
+    return true;
+}
+
 bool CCreateUnitCommand::IsValid()
 {
     const CProvince* province = GetCurrentGameState().GetProvince(m_province);
     return !m_clientOnly && GetCommandCountry(m_country) && m_country.IsReal() && m_kind >= kArmy &&
            m_kind <= kAir && province && (m_kind != kArmy || province->IsLand()) && IsBaseValid() &&
-           AreIdsFree({{m_id}});
+           (IsSplit() ? AreSubUnitsValid() : AreIdsFree({{m_id}}));
 }
 
 bool CCreateUnitCommand::IsAllowedFrom(const CCommandSender& sender)
 {
-    return ControlsCountry(sender, m_country) && AreIdsOfSender({{m_id}}, sender);
+    if (!ControlsCountry(sender, m_country))
+        return false;
+    if (!IsSplit())
+        return AreIdsOfSender({{m_id}}, sender);
+    for (auto* node = m_subUnits.GetHead(); node; node = node->next) {
+        if (!ControlsSubUnitOf(sender, node->value))
+            return false;
+    }
+    return true;
 }
 
 CUnit* CCreateUnitCommand::MakeUnit() const
@@ -120,12 +161,13 @@ void CCreateUnitCommand::Execute()
     CProvince* province = GetCurrentGameState().GetProvince(m_province);
     CUnit* unit = MakeUnit();
     unit->SetLevel(m_kind == kFleet ? kFleetLevel : m_kind == kAir ? kAirLevel : kDivisionLevel);
-    unit->SetID(m_id);
+    unit->SetID(IsSplit() ? NewUnitId() : m_id);
     unit->SetOwner(m_country);
     unit->SetName(country.GetUnitName(*unit, province));
     country.AddUnit(unit);
     unit->SetLocation(province);
     SetBase(*unit);
+    MoveSubUnits(*unit);
     if (m_kind == kArmy) {
         NotifyAINewArmy(unit);
         NotifyAIArmyArrived(unit);
@@ -136,6 +178,16 @@ void CCreateUnitCommand::Execute()
         NotifyAINewAir(unit);
     }
     SetUnitCreationFlag(creating);
+}
+
+// The transfer's own rules apply to each sub-unit, before the AI hears of
+// the unit, so that it finds what it split off inside.
+void CCreateUnitCommand::MoveSubUnits(CUnit& unit)
+{
+    for (auto* node = m_subUnits.GetHead(); node; node = node->next) {
+        if (CSubUnit* subUnit = ResolveSubUnit(node->value))
+            CTransferSubUnitCommand(unit.GetID(), *subUnit, false).Execute();
+    }
 }
 
 std::unique_ptr<CCommand> CCreateUnitCommand::Clone(const CString&) const

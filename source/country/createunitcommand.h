@@ -1,16 +1,24 @@
 #pragma once
 
+#include <vector>
+
+#include "morvanelib/core/list.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/tokens/cid.h"
 #include "source/country/countrytag.h"
+#include "source/game/ref.h"
 
 class CProvince;
+class CSubUnit;
 class CUnit;
 
 // Makes an empty army, fleet or air unit of a country in a province, under
 // the id the sending machine reserved; a fleet or air unit may take a base
 // of its kind. Only the machine that leads the country may send it, with an
-// id of its own.
+// id of its own. A split instead names no id but the brigades, ships or
+// wings of the country's units in the province that move into the new unit:
+// its id comes from the game's unit counter as every machine executes it, so
+// the counters stay alike.
 class CCreateUnitCommand : public CCommand
 {
 public:
@@ -28,12 +36,15 @@ public:
           m_clientOnly(clientOnly)
     {
     }
+    CCreateUnitCommand(const CCountryTag& country, int province, int kind, int base,
+                       const std::vector<CSubUnit*>& subUnits);
 
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     // A real country, a province of the map, a base province with a base of
-    // the kind or none (-1), a free id; a unit for clients only would put
-    // the machines out of step and is refused.
+    // the kind or none (-1), a free id or else the sub-units of a split,
+    // each once; a unit for clients only would put the machines out of step
+    // and is refused.
     bool IsValid() override;
     bool IsAllowedFrom(const CCommandSender& sender) override;
     int GetActingCountryIndex() override { return m_country.GetIndex(); }
@@ -43,6 +54,11 @@ public:
 
 private:
     bool IsBaseValid() const;
+    bool IsSplit() const { return !m_subUnits.IsEmpty(); }
+    // Every named sub-unit in a unit of the country in the province, none
+    // named twice.
+    bool AreSubUnitsValid();
+    void MoveSubUnits(CUnit& unit);
     CUnit* MakeUnit() const;
     void SetBase(CUnit& unit) const;
 
@@ -52,4 +68,5 @@ private:
     CID m_id;
     int m_kind = kArmy;
     bool m_clientOnly = false;
+    CList<CRef> m_subUnits;
 };

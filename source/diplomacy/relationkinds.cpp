@@ -1,6 +1,9 @@
 #include "source/diplomacy/relationkinds.h"
 
 #include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/tokenreader.h"
+#include "morvanelib/tokens/tokenwriter.h"
+#include "source/common/datafile.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -166,8 +169,9 @@ bool CFactionDraw::ShouldEnd() const
 // The modifier lasts the influence's period, for an alignment too.
 void CFactionDraw::Register()
 {
-    Restore();
     const CFaction* faction = FactionOf(GetDrawing());
+    m_faction = faction->GetTag();
+    Link();
     CCountry* drawn = CountryOf(GetDrawn());
     if (drawn && faction->IsValid())
         drawn->AddTimedModifier(faction->GetAlignTowardsKey(), WholeDaysOfDefine(kDaysOfInfluenceDefine));
@@ -175,9 +179,38 @@ void CFactionDraw::Register()
 
 void CFactionDraw::Restore()
 {
-    m_faction = FactionOf(GetDrawing())->GetTag();
+    if (!m_factionRead)
+        m_faction = FactionOf(GetDrawing())->GetTag();
+    Link();
+}
+
+void CFactionDraw::Link()
+{
     LinkSlot(true);
     RefreshDiplomacyScreens();
+}
+
+void CFactionDraw::WriteFields(CTokenWriter& writer)
+{
+    CRelation::WriteFields(writer);
+    writer.WriteString(kKeywordFaction, m_faction);
+}
+
+// An unknown faction is left out: the drawing country's is taken.
+void CFactionDraw::ReadField(CTokenReader& reader, int key)
+{
+    if (key != kKeywordFaction) {
+        CRelation::ReadField(reader, key);
+        return;
+    }
+    CString name;
+    reader.ReadString(name);
+    if (!name.IsEmpty() && !GetCurrentGameState().FindFactionByName(name)->IsValid()) {
+        LogDataError(reader, "unknown faction " + name);
+        return;
+    }
+    m_faction = name;
+    m_factionRead = true;
 }
 
 void CFactionDraw::Unregister()

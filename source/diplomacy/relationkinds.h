@@ -98,6 +98,10 @@ public:
     void Restore() override;
     void Unregister() override;
     CKovDate GetEndDate() const;
+    // The faction whose modifier the start gave, which the end takes back:
+    // the drawing country may have joined another since.
+    void WriteFields(CTokenWriter& writer) override;
+    void ReadField(CTokenReader& reader, int key) override;
 
 protected:
     bool IsHeldBothWays() const override { return false; }
@@ -107,7 +111,11 @@ protected:
     virtual int GetPeriodDefine() const = 0;
 
 private:
+    void Link();
+
     CString m_faction;
+    // Saves made before the faction was kept take the drawing country's.
+    bool m_factionRead = false;
 };
 
 // The first country draws the second towards its faction; kept in the

@@ -30,16 +30,15 @@ void PrimeSliders(const CCurrentGameState& state)
     }
 }
 
-// Armies carried by a fleet or air units were saved inside their carrier;
-// they go back under their commanders once every unit is read.
+// Armies carried by a fleet or air units, and air groups based on a ship,
+// were saved inside their carrier; they go back under their commanders once
+// every unit is read.
 void ResolveParentLinks(const CCurrentGameState& state)
 {
     for (int index = 0; index < state.GetNumCountries(); ++index) {
         const CCountry* country = state.GetCountryByIndex(index);
-        for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next) {
-            if (CArmy* army = node->value->AsArmy())
-                army->ResolveParentLink();
-        }
+        for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next)
+            node->value->ResolveParentLink();
     }
 }
 
@@ -123,6 +122,8 @@ void StartGameModel(CCurrentGameState& state, CKovIdler& idler, TTimer& timer)
     // After the sliders' priming, which builds the relation lists that
     // intel shares with friends.
     state.RecomputeIntel();
+    if (!newGame)
+        state.ApplySavedIntel();
     state.CheckConsistency();
     steps.LogTiming("Knowledge refreshment<");
     state.BuildSupplyNetwork();

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstring>
+#include <deque>
 #include <memory>
 
 #include "morvanelib/core/array.h"
@@ -173,6 +174,45 @@ private:
     CGameState* m_previous;
 };
 
+// The intel computations a save had queued, until the load replaces with
+// them the ones that reading the save queued itself.
+std::deque<int>& LoadedRefreshQueue()
+{
+    static std::deque<int> queue;
+    return queue;
+}
+
+// A command between the hours may have queued a computation of intel that
+// the next hour runs; a game loaded from a save taken then runs it too.
+void WriteQueuedIntelRefreshes(CTokenWriter& writer, const CGameState& state)
+{
+    if (&state != Instance() || Instance()->GetRefreshQueue().empty())
+        return;
+    CArray<int> ids;
+    for (const int id : Instance()->GetRefreshQueue())
+        ids.Add(id);
+    writer.WriteIntVector(kKeywordQueued, ids);
+}
+
+void ReadQueuedIntelRefreshes(CTokenReader& reader)
+{
+    if (IsCheckingSaveGame()) {
+        reader.SkipValue();
+        return;
+    }
+    if (!ExpectBlock(reader))
+        return;
+    CArray<int> ids;
+    reader.ReadIntVectorAppend(ids);
+    for (int at = 0; at < ids.GetSize(); ++at) {
+        const int id = ids.GetAt(at);
+        if (id == CCurrentGameState::kRefreshAll || (id > 0 && id < GetCurrentGameState().GetNumProvinces()))
+            LoadedRefreshQueue().push_back(id);
+        else
+            LogDataError(reader, "no province " + CString::FromInt(id) + " to refresh the intel of");
+    }
+}
+
 // The block under "ai_seed".
 class CAIRandomBlock : public CPersistent
 {
@@ -343,6 +383,7 @@ void CGameState::WriteFields(CTokenWriter& writer)
     writer.WriteObject(kKeywordFlags, m_flags);
     writer.WriteObject(kKeywordGameplaysettings, m_gamePlaySettings);
     WriteCheatSwitches(writer);
+    WriteQueuedIntelRefreshes(writer, *this);
     WriteMachineIds(writer);
     WriteRebelFactions(writer);
     WriteWorld(writer);
@@ -462,6 +503,9 @@ void CGameState::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordAiSeed:
         ReadAIRandom(reader);
+        return;
+    case kKeywordQueued:
+        ReadQueuedIntelRefreshes(reader);
         return;
     case kKeywordFlags:
         member = &m_flags;
@@ -816,7 +860,10 @@ bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& 
     ResetIdCounters();
     m_loadedFromSave = true;
     SetIdler(m_idler);
+    LoadedRefreshQueue().clear();
     ReadSaveGame(*MakeSaveReader(content, name));
+    m_refreshQueue.swap(LoadedRefreshQueue());
+    LoadedRefreshQueue().clear();
     ApplyLoadedGlobals();
     KeepUnitsInOneRaid();
     for (int index = 0; index < GetNumCountries(); ++index) {

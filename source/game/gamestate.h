@@ -391,6 +391,7 @@ public:
     // goes first.
     static constexpr int kRefreshAll = -1;
     void RecomputeIntel();
+    void ApplySavedIntel();
     void RecomputeRelationsAndIntel();
     void QueueRefresh(int provinceId);
     const std::deque<int>& GetRefreshQueue() const { return m_refreshQueue; }

@@ -241,6 +241,14 @@ void CCurrentGameState::RecomputeIntel()
     }
 }
 
+void CCurrentGameState::ApplySavedIntel()
+{
+    for (int id = 1; id < GetNumProvinces(); ++id) {
+        if (CProvince* province = GetProvince(id))
+            province->ApplySavedIntelLevels();
+    }
+}
+
 void CCurrentGameState::QueueRefresh(int provinceId)
 {
     if (provinceId > 0)

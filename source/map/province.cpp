@@ -5,6 +5,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/kovidler.h"
 #include "source/combat/combat.h"
+#include "source/common/datafile.h"
 #include "source/common/fieldforms.h"
 #include "source/common/nameorempty.h"
 #include "source/country/country.h"
@@ -126,6 +127,7 @@ void CProvince::Reset()
     if (CProvinceTemplate* shown = GetChangeableTemplate())
         shown->SetVisible(false);
     ResetIntelLevels();
+    m_savedIntelLevels = CString();
 }
 
 // Nothing while the building types are not loaded.
@@ -177,6 +179,7 @@ void CProvince::WriteFields(CTokenWriter& writer)
     WritePoolIfAny(writer, kKeywordCurrentProducing, m_currentProducing);
     WritePoolIfAny(writer, kKeywordMaxProducing, m_maxProducing);
     writer.WriteObject(kKeywordWeather, m_weather);
+    WriteIntelLevels(writer);
     if (m_lastConvoyAttack.GetYear() > 1)
         writer.WriteString(kKeywordLastConvoyAttack, m_lastConvoyAttack.ToString());
     for (const auto* node = m_timedModifiers.GetHead(); node; node = node->next)
@@ -254,6 +257,9 @@ void CProvince::ReadField(CTokenReader& reader, int key)
     case kKeywordModifier:
         ReadTimedModifier(reader);
         break;
+    case kKeywordIntelLevels:
+        ReadIntelLevels(reader);
+        break;
     default:
         if (CBuilding* building = GetBuildingDataBase().GetBuildingByName(reader.GetKey().text))
             ReadBuilding(reader, building);
@@ -261,6 +267,52 @@ void CProvince::ReadField(CTokenReader& reader, int key)
             reader.SkipValue();
         break;
     }
+}
+
+// Without fog of war every level is the highest, as any load computes it.
+// The zeros at the end are left out, but one digit stays, so that a save
+// from before the levels were kept (none at all) keeps the load's own
+// computation.
+void CProvince::WriteIntelLevels(CTokenWriter& writer) const
+{
+    if (!GetCurrentGameState().IsFogOfWar() || m_intelLevels.GetSize() == 0)
+        return;
+    int length = m_intelLevels.GetSize();
+    while (length > 1 && m_intelLevels.GetAt(length - 1) == 0)
+        --length;
+    CString digits;
+    for (int index = 0; index < length; ++index)
+        digits += CString::FromInt(m_intelLevels.GetAt(index));
+    writer.WriteString(kKeywordIntelLevels, digits);
+}
+
+// Levels for more countries than there are, or other than digits, are
+// dropped and the load's own computation stands. A save only being checked
+// holds no levels, so that the check does not report them again.
+void CProvince::ReadIntelLevels(CTokenReader& reader)
+{
+    if (IsCheckingSaveGame()) {
+        reader.SkipValue();
+        return;
+    }
+    CString digits;
+    reader.ReadString(digits);
+    bool valid = digits.GetLength() >= 1 && digits.GetLength() <= m_intelLevels.GetSize();
+    for (int index = 0; valid && index < digits.GetLength(); ++index)
+        valid = digits.GetAt(index) >= '0' && digits.GetAt(index) <= '0' + kMaxIntelLevel;
+    if (valid) {
+        m_savedIntelLevels = digits;
+        ApplySavedIntelLevels();
+    } else
+        LogDataError(reader, "bad intel levels \"" + digits + "\" of province " + CString::FromInt(GetId()));
+}
+
+void CProvince::ApplySavedIntelLevels()
+{
+    if (m_savedIntelLevels.IsEmpty())
+        return;
+    for (int index = 0; index < m_intelLevels.GetSize(); ++index)
+        m_intelLevels.SetAt(index, index < m_savedIntelLevels.GetLength() ? m_savedIntelLevels.GetAt(index) - '0' : 0);
 }
 
 // A modifier whose name the static modifiers no longer hold is dropped.

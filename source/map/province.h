@@ -284,6 +284,10 @@ public:
     // Stores the level only when it is higher.
     void RaiseIntelLevel(const CCountryTag& country, int level);
     void ResetIntelLevels();
+    // A save holds the levels as the running game left them, which a fresh
+    // computation does not reproduce within the day; the load applies them
+    // after its own computation.
+    void ApplySavedIntelLevels();
     bool IsHiddenByFogOfWar() const;
 
     int GetFortLevel() const;
@@ -375,6 +379,8 @@ private:
     void SetInfrastructureBase(const CProvinceBuilding& building);
     void ReadBuilding(CTokenReader& reader, CBuilding* building);
     void ReadTimedModifier(CTokenReader& reader);
+    void WriteIntelLevels(CTokenWriter& writer) const;
+    void ReadIntelLevels(CTokenReader& reader);
     void PostRefreshToCurrentIdler(int bits) const;
     void PostOwnershipRefresh();
     void ApplyCaptureEffects(const CCountryTag& controller, const CKovDate& date);
@@ -459,6 +465,8 @@ private:
     bool m_isBlockaded = false;
     bool m_isVisible = false;
     CArray<int> m_intelLevels;
+    // One digit per country index, as read from a save, until applied.
+    CString m_savedIntelLevels;
     CFixedPoint m_radarLevel;
     bool m_isOrderTarget = false;
     CID m_theatre;

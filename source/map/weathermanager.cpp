@@ -23,6 +23,17 @@ const std::vector<std::pair<int, int>>& LowPressureZones()
     return GetMap() != nullptr ? GetMap()->GetLowPressureZones() : kNone;
 }
 
+// A province another front still lists stays covered when one front moves
+// off it, and the front read last of those listing it is the one that marks
+// it, as a loaded game marks the fronts it reads.
+void MarkListedProvinces(const std::vector<std::unique_ptr<CWeatherFront>>& fronts)
+{
+    for (const std::unique_ptr<CWeatherFront>& front : fronts) {
+        for (CProvince* province : front->GetProvinces())
+            province->SetWeatherFront(front.get());
+    }
+}
+
 } // namespace
 
 CWeatherManager::CWeatherManager(const CGameState& state) : m_state(state) {}
@@ -84,6 +95,7 @@ void CWeatherManager::HourlyUpdate()
             province->SetWeatherFront(nullptr);
     }
     MoveFronts();
+    MarkListedProvinces(m_fronts);
 }
 
 // Pressure climbs towards the maximum, less a step per unit of distance,

@@ -23,6 +23,7 @@
 #include "source/units/historicalmodellist.h"
 #include "source/units/leader.h"
 #include "source/units/militarydefines.h"
+#include "source/units/savedbattlemodifier.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
@@ -60,8 +61,9 @@ bool ReadNotNegative(CTokenReader& reader, CFixedPoint& value, const CString& su
 } // namespace
 
 CSubUnit::CSubUnit()
-    : m_checkOnly(IsCheckingSaveGame()), m_type(std::make_unique<CSubUnitDefinition>()), m_strength(CFixedPoint(100)),
-      m_typeIndex(m_type->GetIndex()), m_organisation(CFixedPoint(100))
+    : m_checkOnly(IsCheckingSaveGame()), m_attackFactor(CFixedPoint(1)), m_defenceFactor(CFixedPoint(1)),
+      m_type(std::make_unique<CSubUnitDefinition>()), m_strength(CFixedPoint(100)), m_typeIndex(m_type->GetIndex()),
+      m_organisation(CFixedPoint(100))
 {
 }
 
@@ -437,6 +439,8 @@ void CSubUnit::WriteFields(CTokenWriter& writer)
         WriteCountryTag(writer, kKeywordBuilder, m_builder);
     if (!(m_sunkBy == CID()))
         writer.WriteKeyID(kKeywordSunkBy, m_sunkBy);
+    for (const CBattleModifier& modifier : m_battleModifiers)
+        WriteBattleModifier(writer, {modifier.kind, modifier.attack, modifier.defence});
     for (const CTechnologyEntry& entry : m_entries)
         WriteTechnologyLevelEntry(writer, entry.technology->GetKeywordId(), entry.level, entry.progress);
 }
@@ -498,6 +502,10 @@ void CSubUnit::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordHistoricalModel:
         reader.ReadInt(m_historicalModel);
+        return;
+    case kKeywordModifier:
+        if (const auto modifier = ReadBattleModifier(reader, m_name))
+            AddBattleModifier(modifier->kind, modifier->attack, modifier->defence);
         return;
     default:
         break;

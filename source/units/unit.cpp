@@ -81,7 +81,8 @@ int GetUnitLevelFromToken(int keyword)
 
 CUnit::CUnit(int level)
     : m_checkOnly(IsCheckingSaveGame()), m_statistics(std::make_unique<CSubUnitDefinition>("---", 0)),
-      m_supplies(CFixedPoint(1)), m_fuel(CFixedPoint(1)), m_level(level),
+      m_attackFactor(CFixedPoint(1)), m_defenceFactor(CFixedPoint(1)), m_supplies(CFixedPoint(1)),
+      m_fuel(CFixedPoint(1)), m_level(level),
       m_plan(std::make_unique<CUnitPlan>()), m_expeditionaryDate(GetDefines()->GetEndDate())
 {
 }

@@ -131,6 +131,11 @@ public:
     int CountBasedAirChildren() const;
     // Based on a carrier, which writes the unit in its own block.
     bool IsBasedOnCarrier() const;
+    // Written in the block of the fleet, air group or ship that carries it,
+    // not under its parent.
+    virtual bool IsWrittenByCarrier() const { return IsBasedOnCarrier(); }
+    // Attaches a unit its carrier wrote under the parent read from its save.
+    void ResolveParentLink();
     virtual bool IsArmy() const { return false; }
     virtual CArmy* AsArmy() { return nullptr; }
     virtual bool IsNavy() const { return false; }
@@ -586,8 +591,12 @@ protected:
     virtual bool ReadOwnField(CTokenReader&, int) { return false; }
     // Creates and reads a child unit under the keyword.
     CUnit* ReadChildUnit(CTokenReader& reader, int key);
+    // The parent of a unit its carrier writes; a game saved between its load
+    // and its start has not linked it yet, and writes the one it read.
+    void WriteParentLink(CTokenWriter& writer) const;
 
 private:
+    CID m_pendingParent;
     void RunAttackTimer();
     void AttackNextProvince();
     void ResetDigInWhenMoving();
@@ -763,8 +772,7 @@ public:
     bool IsOnPlane() const { return GetTransportPlane() != nullptr; }
     CCarrierUnit* GetCarrier() const { return m_carrier; }
     void SetCarrier(CCarrierUnit* carrier) { m_carrier = carrier; }
-    // Attaches a carried army under the parent read from its save.
-    void ResolveParentLink();
+    bool IsWrittenByCarrier() const override { return IsOnTransport() || IsOnPlane(); }
     // The province the army gathers in for a landing, and its target; 0
     // for none.
     int GetStagingProvince() const { return m_stagingProvince; }
@@ -788,7 +796,6 @@ private:
     int m_stagingProvince = 0;
     int m_target = 0;
     CCarrierUnit* m_carrier = nullptr;
-    CID m_pendingParent;
 };
 
 // A fleet or an air group, which carries armies and writes them in its own

@@ -17,6 +17,7 @@
 #include "source/units/leader.h"
 #include "source/units/order.h"
 #include "source/units/orderkinds.h"
+#include "source/units/savedbattlemodifier.h"
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
@@ -102,10 +103,8 @@ void CUnit::WriteFields(CTokenWriter& writer)
     }
     for (const auto* node = m_children.GetHead(); node; node = node->next) {
         CUnit& child = *node->value;
-        CArmy* army = child.AsArmy();
-        if (child.IsBasedOnCarrier() || (army && (army->IsOnTransport() || army->IsOnPlane())))
-            continue;
-        writer.WriteObject(child.GetLevelToken(), child);
+        if (!child.IsWrittenByCarrier())
+            writer.WriteObject(child.GetLevelToken(), child);
     }
     if (m_order && m_order->IsActive())
         writer.WriteObject(m_order->GetType(), *m_order);
@@ -123,6 +122,8 @@ void CUnit::WriteStateFields(CTokenWriter& writer)
     writer.WriteBool(kKeywordCanUpgrade, m_canUpgrade);
     writer.WriteFixedPoint(kKeywordFuel, m_fuel);
     writer.WriteFixedPoint(kKeywordSupplies, m_supplies);
+    for (const CHourModifier& modifier : m_hourModifiers)
+        WriteBattleModifier(writer, {modifier.kind, modifier.attack, modifier.defence});
 }
 
 void CUnit::WriteTailFields(CTokenWriter& writer)
@@ -156,10 +157,13 @@ void CArmy::WriteFields(CTokenWriter& writer)
         writer.WriteInt(kKeywordTarget, m_target);
     if (m_stagingProvince > 0)
         writer.WriteInt(kKeywordStagingProvince, m_stagingProvince);
-    if (!IsOnTransport() && !IsOnPlane())
+    WriteParentLink(writer);
+}
+
+void CUnit::WriteParentLink(CTokenWriter& writer) const
+{
+    if (!IsWrittenByCarrier())
         return;
-    // A game saved between its load and its start has not linked its
-    // carried armies yet: their parents stay as they were read.
     if (GetParent())
         writer.WriteKeyID(kKeywordParent, GetParent()->GetID());
     else if (m_pendingParent != CID())
@@ -169,6 +173,7 @@ void CArmy::WriteFields(CTokenWriter& writer)
 void CCarrierUnit::WriteFields(CTokenWriter& writer)
 {
     CUnit::WriteFields(writer);
+    WriteParentLink(writer);
     WriteUnitList(writer, m_loadedUnits);
 }
 
@@ -191,6 +196,9 @@ void CUnit::ReadField(CTokenReader& reader, int key)
     switch (key) {
     case kKeywordId:
         CReferenceObject::ReadField(reader, key);
+        return;
+    case kKeywordParent:
+        m_pendingParent = reader.ReadID();
         return;
     case kKeywordName:
         reader.ReadString(text);
@@ -280,6 +288,10 @@ void CUnit::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordPlan:
         ReadBlockInto(reader, *m_plan);
+        return;
+    case kKeywordModifier:
+        if (const auto modifier = ReadBattleModifier(reader, m_name))
+            AddBattleModifier(modifier->kind, modifier->attack, modifier->defence);
         return;
     case kKeywordGroundBombing:
         ReadCombatMarker(reader, m_bombingMarker);
@@ -427,9 +439,6 @@ bool CArmy::ReadOwnField(CTokenReader& reader, int key)
     case kKeywordStagingProvince:
         reader.ReadInt(m_stagingProvince);
         return true;
-    case kKeywordParent:
-        m_pendingParent = reader.ReadID();
-        return true;
     default:
         return false;
     }
@@ -482,7 +491,7 @@ bool CCarrierUnit::ReadCargo(CTokenReader& reader, int key)
     return true;
 }
 
-void CArmy::ResolveParentLink()
+void CUnit::ResolveParentLink()
 {
     if (m_pendingParent == CID())
         return;

@@ -64,7 +64,7 @@ bool CarriesUnits(const CUnit& unit)
 
 } // namespace
 
-EWingKind GetWingKind(const CSubUnitDefinition& definition)
+EMissionWingKind GetMissionWingKind(const CSubUnitDefinition& definition)
 {
     if (!definition.IsBomber())
         return kFighterWing;
@@ -78,7 +78,7 @@ SWingKinds CAirOrdersView::CountWingKinds(const CUnit& unit)
 {
     SWingKinds kinds;
     for (const auto* node = unit.GetSubUnitList().GetHead(); node; node = node->next) {
-        const EWingKind kind = GetWingKind(node->value->GetDefinition());
+        const EMissionWingKind kind = GetMissionWingKind(node->value->GetDefinition());
         ++(kind == kFighterWing ? kinds.fighters : kind == kTacticalWing ? kinds.tactical : kinds.strategic);
     }
     return kinds;

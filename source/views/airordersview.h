@@ -22,7 +22,7 @@ struct SWingKinds
     int strategic = 0;
 };
 
-enum EWingKind
+enum EMissionWingKind
 {
     kFighterWing,
     kTacticalWing,
@@ -30,7 +30,7 @@ enum EWingKind
 };
 // A bomber is strategic when its strategic attack exceeds half its soft
 // and hard attack together; anything else is a fighter.
-EWingKind GetWingKind(const CSubUnitDefinition& definition);
+EMissionWingKind GetMissionWingKind(const CSubUnitDefinition& definition);
 
 // The mission dialog of air units: the missions that suit the unit and the
 // target, the target area's shape, range, angle and width, stance,

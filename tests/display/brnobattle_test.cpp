@@ -30,17 +30,17 @@ namespace
 
 constexpr int kBrno = 219;
 
-// The sample game as the driver plays it with Hungary's war on
-// Czechoslovakia declared on 1936.2.1, saved on the next day and loaded,
-// played by Czechoslovakia on this machine.
+// The sample game with Hungary's war on Czechoslovakia declared on the
+// first day, before the Czechoslovak AI sends its Brno division to the
+// German border, saved while the battle there is fought and loaded, played
+// by Czechoslovakia on this machine.
 void LoadTheSavedBrnoBattle(CHeadlessGame& game, const CTempDirectory& folder)
 {
     game.StartNewGame();
     game.SetUp(1936);
-    ASSERT_TRUE(game.RunUntil(CKovDate(1936, 2, 1)));
     CDeclareWarAction action(LookupCountryTag("HUN"), LookupCountryTag("CZE"), game.GetState().GetDate());
     game.GetGameSession().PostCommand(action.CreateCommand().release());
-    ASSERT_TRUE(game.RunUntil(CKovDate(1936, 2, 2)));
+    ASSERT_TRUE(game.RunUntil(CKovDate(1936, 1, 1, 12)));
     const CString path((folder / "brno.brel").c_str());
     WriteSaveGame(game.GetState(), path);
     ASSERT_TRUE(game.GetState().LoadSaveFile(path));

@@ -10,12 +10,14 @@
 #include "source/ai/unitplan.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
+#include "source/country/createunitcommand.h"
 #include "source/game/gamestate.h"
 #include "source/map/areaborder.h"
 #include "source/map/building.h"
 #include "source/map/neighbours.h"
 #include "source/map/province.h"
 #include "source/map/theatre.h"
+#include "source/units/subunit.h"
 #include "source/units/unit.h"
 #include "tests/source/ai/germanaisample.h"
 
@@ -121,23 +123,28 @@ TEST_F(AIUnitTest, DetachingClearsTheWorkingStateAndPostsTheTargetsClear)
     EXPECT_EQ(m_panzer->AsArmy()->GetTarget(), 0);
 }
 
+// The unit split off is known by its first sub-unit, since every machine
+// gives it its id only when the split runs.
 TEST_F(AIUnitTest, ANewUnitIsAttachedOnlyInTheHourItWasRequested)
 {
     CAITacticalUnit* agent = m_ai->CreateUnitAgent(m_panzerCorps);
-    const CID requested = m_panzer->GetID();
-    CountPosted([&] { agent->RequestNewUnit(requested, 102, 0, 0); });
-    EXPECT_TRUE(agent->GetRequestedUnits().Contains(requested));
-
-    // Another unit's arrival is not this agent's business.
-    EXPECT_EQ(CountPosted([&] { agent->OnNewArmy(m_army); }), 0);
+    const int province = m_panzer->GetLocation();
+    CSubUnit* brigade = m_panzer->GetSubUnitList().GetTail()->value;
+    agent->RequestNewUnit({brigade}, province, CCreateUnitCommand::kArmy, -1);
+    EXPECT_TRUE(agent->GetRequestedUnits().Contains(brigade->GetID()));
     agent->Tick();
     EXPECT_TRUE(agent->GetRequestedUnits().IsEmpty());
-    EXPECT_EQ(CountPosted([&] { agent->OnNewArmy(m_panzer); }), 0);
+    m_game.GetGameSession().Update();
+    ASSERT_NE(brigade->GetUnit(), m_panzer);
+    EXPECT_EQ(brigade->GetUnit()->GetParent(), nullptr);
 
-    agent->RequestNewUnit(requested, 102, 0, 0);
-    m_panzer->DetachFromParent();
-    EXPECT_EQ(CountPosted([&] { agent->OnNewArmy(m_panzer); }), 1);
-    EXPECT_EQ(m_panzer->GetParent(), m_panzerCorps);
+    // The split runs, and the attachment its arrival posts then.
+    CSubUnit* next = m_panzer->GetSubUnitList().GetTail()->value;
+    agent->RequestNewUnit({next}, province, CCreateUnitCommand::kArmy, -1);
+    m_game.GetGameSession().Update();
+    m_game.GetGameSession().Update();
+    ASSERT_NE(next->GetUnit(), m_panzer);
+    EXPECT_EQ(next->GetUnit()->GetParent(), m_panzerCorps);
     EXPECT_TRUE(agent->GetRequestedUnits().IsEmpty());
 }
 

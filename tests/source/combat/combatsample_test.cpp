@@ -118,19 +118,23 @@ TEST_F(CombatSampleTest, ABattleLoadedInMidFightGoesOnAsTheGameThatSavedIt)
 }
 
 // The sample's Hungarian division stands in Brno beside a Czechoslovak
-// one: Hungary's declaration of war starts a battle there, fought until one
-// side falls back or is destroyed.
+// one: Hungary's declaration of war on the first day, before the
+// Czechoslovak AI has sent its division to the German border, starts a
+// battle there, fought until one side falls back or is destroyed.
 TEST_F(CombatSampleTest, TheSampleWarFightsABattleInBrnoUntilOneSideGivesWay)
 {
     constexpr int kBrno = 219;
     CLogRecorder log;
     const CProvince& brno = *GetCurrentGameState().GetProvince(kBrno);
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1)));
     CDeclareWarAction action(LookupCountryTag("HUN"), LookupCountryTag("CZE"), m_game.GetState().GetDate());
     m_game.GetGameSession().PostCommand(action.CreateCommand().release());
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1, 3)));
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 1, 3)));
     ASSERT_EQ(brno.GetCombats().GetSize(), 1);
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 4, 1)));
+    // The hour it ends, before the AI sends the winner on.
+    for (CKovDate hour = m_game.GetState().GetDate(); !brno.GetCombats().IsEmpty() && hour < CKovDate(1936, 4, 1);) {
+        hour.AddHours(1);
+        ASSERT_TRUE(m_game.RunUntil(hour));
+    }
     EXPECT_TRUE(brno.GetCombats().IsEmpty());
     int armies = 0;
     for (const auto* node = brno.GetUnits().GetHead(); node; node = node->next)

@@ -29,6 +29,7 @@
 #include "source/economy/technology.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "source/game/idcounters.h"
 #include "source/map/province.h"
 #include "source/modifiers/modifier.h"
 #include "source/modifiers/modifiertype.h"
@@ -328,6 +329,65 @@ TEST_F(CountryCommandsSampleTest, GovernmentTemplateNameMissionAndUnitChangeThro
         EXPECT_FALSE(cancel.IsValid());
         break;
     }
+}
+
+// The buildable sub-units of the first unit with a place and at least the
+// count of them (a led army gives one away from three on), of any country.
+std::vector<CSubUnit*> FindMovableSubUnits(std::size_t count)
+{
+    for (int index = 1; index < GetCountryDataBase().GetCount(); ++index) {
+        const CCountry* country = GetCountryDataBase().GetCountry(index);
+        for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next) {
+            std::vector<CSubUnit*> found;
+            for (const auto* sub = node->value->GetSubUnitList().GetHead(); sub; sub = sub->next) {
+                if (sub->value->GetDefinition().IsBuildable())
+                    found.push_back(sub->value);
+            }
+            if (found.size() >= count && node->value->GetLocationProvince())
+                return found;
+        }
+    }
+    return {};
+}
+
+// A split names the sub-units instead of an id: every machine takes the id
+// from the game's unit counter, in the order the commands run.
+TEST_F(CountryCommandsSampleTest, ASplitTakesTheNextUnitIdAndOnlyTheCountrysSubUnitsOfTheProvince)
+{
+    const std::vector<CSubUnit*> own = FindMovableSubUnits(4);
+    ASSERT_FALSE(own.empty());
+    CUnit* source = own.front()->GetUnit();
+    const CCountryTag tag = source->GetOwner();
+    CCountry& country = *tag.GetCountry();
+    CSubUnit* foreign = nullptr;
+    for (int index = 1; index < GetCountryDataBase().GetCount() && !foreign; ++index) {
+        const CCountry* other = GetCountryDataBase().GetCountry(index);
+        const CUnit* unit =
+            other && other != &country && !other->GetUnits().IsEmpty() ? other->GetUnits().GetHeadData() : nullptr;
+        if (unit && !unit->GetSubUnitList().IsEmpty())
+            foreign = unit->GetSubUnitList().GetHeadData();
+    }
+    ASSERT_NE(foreign, nullptr);
+    const int province = source->GetLocationProvince()->GetId();
+    CSubUnit* first = own[0];
+    CSubUnit* second = own[1];
+    const int army = CCreateUnitCommand::kArmy;
+    EXPECT_FALSE(CCreateUnitCommand(tag, province, army, -1, {first, first}).IsValid());
+    EXPECT_FALSE(CCreateUnitCommand(tag, province, army, -1, {first, foreign}).IsValid());
+    EXPECT_FALSE(CCreateUnitCommand(tag, province == 225 ? 226 : 225, army, -1, {first}).IsValid());
+
+    CCreateUnitCommand split(tag, province, army, -1, {first, second});
+    ExpectRoundTrip(split);
+    ASSERT_TRUE(split.IsValid());
+    const int next = GetNextId(kUnitIds);
+    const int sourceSize = source->GetSubUnitList().GetSize();
+    split.Execute();
+    const CUnit* made = country.GetUnits().GetTail()->value;
+    EXPECT_EQ(made->GetID().number, static_cast<unsigned int>(next));
+    EXPECT_EQ(GetNextId(kUnitIds), next + 1);
+    EXPECT_EQ(made->GetSubUnitList().GetSize(), 2);
+    EXPECT_EQ(made->GetSubUnitList().GetHead()->value, first);
+    EXPECT_EQ(source->GetSubUnitList().GetSize(), sourceSize - 2);
 }
 
 } // namespace

@@ -17,7 +17,9 @@
 #include "source/economy/ideology.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "source/modifiers/modifierdatabase.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/common/tokentext.h"
 #include "tests/source/game/handedovergame.h"
 #include "tests/source/game/samplegame.h"
 
@@ -188,6 +190,46 @@ TEST_F(FactionDrawActionsTest, AnInfluenceIsOneMembersAndOnlyItsOwnerStopsIt)
     stop.Execute();
     EXPECT_FALSE(Status("AUS", "GER").IsBeingInfluenced());
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
+}
+
+// HUN draws AUS while outside the factions, then joins the axis, whose
+// influence from GER gives AUS the align modifier: the draw's end, in a
+// game loaded between, takes back only what its start gave. A save without
+// the faction, or with an unknown one, takes the drawing country's.
+TEST_F(FactionDrawActionsTest, ADrawEndsTakingBackOnlyTheModifierItsStartGaveAlsoOnceLoaded)
+{
+    const CStaticModifier* modifier =
+        GetStaticModifierDataBase().GetModifier(Country("GER").GetFaction()->GetAlignTowardsKey());
+    ASSERT_NE(modifier, nullptr);
+    CInfluence started;
+    started.Init(Tag("HUN"), Tag("AUS"), GetCurrentGameState().GetDate());
+    started.Register();
+    ASSERT_FALSE(Country("AUS").HasCountryModifier(modifier));
+    const std::string saved = WriteToText(started);
+    ASSERT_NE(saved.find("faction=\"\""), std::string::npos);
+    started.Unregister();
+    Country("HUN").JoinFaction(Country("GER").GetFaction());
+    ASSERT_TRUE(Country("HUN").GetFaction()->IsValid());
+
+    const struct
+    {
+        std::string text;
+        bool kept;
+        bool logged;
+    } cases[] = {{saved, true, false},
+                 {saved.substr(0, saved.find("faction=")), false, false},
+                 {saved.substr(0, saved.find("faction=")) + "faction=\"nowhere\"\n", false, true}};
+    for (const auto& c : cases) {
+        Country("AUS").AddTimedModifier(Country("GER").GetFaction()->GetAlignTowardsKey(), 30);
+        CLogRecorder log;
+        CInfluence loaded;
+        ReadFromText(loaded, c.text);
+        loaded.Restore();
+        loaded.Unregister();
+        EXPECT_EQ(Country("AUS").HasCountryModifier(modifier), c.kept) << c.text;
+        EXPECT_EQ(log.GetLines(LOG_ERROR).size(), c.logged ? 1u : 0u) << c.text;
+        Country("AUS").RemoveCountryModifier(modifier);
+    }
 }
 
 } // namespace

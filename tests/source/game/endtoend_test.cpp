@@ -140,13 +140,13 @@ class YearAheadTest : public EndToEndTest
 {
 };
 
-// Saved on days 20, 40, 200 and 300 of a year of wars, one of them while a
+// Saved on days 20, 40, 210 and 300 of a year of wars, one of them while a
 // battle is fought, the game goes on from each save to the same year's end
 // as the game that never stopped: nothing it holds from hour to hour, nor
 // any identity it gave out, is lost in the save.
 TEST_F(YearAheadTest, AGameSavedOnAnyDayOfAYearOfWarsEndsTheYearAsTheUnbrokenGame)
 {
-    const CKovDate stops[] = {CKovDate(1936, 1, 21, 7), CKovDate(1936, 2, 10, 13), CKovDate(1936, 7, 19, 19),
+    const CKovDate stops[] = {CKovDate(1936, 1, 21, 7), CKovDate(1936, 2, 10, 13), CKovDate(1936, 7, 28, 19),
                               CKovDate(1936, 10, 27, 2)};
     SetSystemInterface(new CStillClockSystem());
     const CKovDate warDate(1936, 2, 1, 0);

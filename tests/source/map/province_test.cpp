@@ -66,9 +66,11 @@ protected:
     }
 };
 
-TEST_F(ProvinceTest, FreshProvinceWritesOnlyItsPointsAndWeather)
+// Under fog of war a province writes its intel levels even when nobody knows
+// anything of it, so that a save holding none keeps the load's computation.
+TEST_F(ProvinceTest, FreshProvinceWritesOnlyItsPointsWeatherAndIntelLevels)
 {
-    EXPECT_EQ(WriteToText(Province(1)), "points=0\nweather={\n}\n");
+    EXPECT_EQ(WriteToText(Province(1)), "points=0\nweather={\n}\nintel_levels=\"0\"\n");
     EXPECT_EQ(Province(1).GetOwner(), CCountryTag());
     EXPECT_EQ(Province(1).GetController(), CCountryTag());
 }
@@ -85,7 +87,7 @@ TEST_F(ProvinceTest, SaveBlockHoldsTheKeysInOrderWhenTheirConditionsHold)
               "pool={\nmoney=3.000\n}\nthroughput={\nfuel=1.000\n}\nlast_throughput={\nfuel=2.000\n}\n"
               "drawn={\nsupplies=4.000\n}\nlast_drawn={\nsupplies=5.000\n}\n"
               "current_producing={\nmetal=6.000\n}\nmax_producing={\nmetal=7.000\n}\n"
-              "weather={\n}\nlast_convoy_attack=\"1938.2.3.0\"\n"
+              "weather={\n}\nintel_levels=\"0\"\nlast_convoy_attack=\"1938.2.3.0\"\n"
               "modifier={\nmodifier=\"unrest\"\ndate=\"1938.4.11.7\"\n}\n"
               "modifier={\nmodifier=\"radar\"\ndate=\"1.3.12.7\"\n}\n");
 }
@@ -116,7 +118,7 @@ TEST_F(ProvinceTest, EveryProvinceResetsSavesLoadsAndSavesAgainToTheSameText)
             ReadFromText(Province(id), saved + "}");
             EXPECT_EQ(WriteToText(Province(id)), saved) << id << " " << reset;
         }
-        EXPECT_EQ(WriteToText(Province(id)), "points=0\nweather={\n}\n") << id;
+        EXPECT_EQ(WriteToText(Province(id)), "points=0\nweather={\n}\nintel_levels=\"0\"\n") << id;
     }
 }
 
@@ -156,7 +158,7 @@ TEST_F(ProvinceTest, ReadingPassesOverWhatNamesNothing)
     CLogRecorder log;
     ReadFromText(Province(1), "owner = \"XYZ\" core = \"ABC\" unknown = { 1 2 } Roads = { 1 1 } "
                               "modifier = { modifier = \"gone\" date = \"1940.1.1\" } points = 2 }");
-    EXPECT_EQ(WriteToText(Province(1)), "points=2\nweather={\n}\n");
+    EXPECT_EQ(WriteToText(Province(1)), "points=2\nweather={\n}\nintel_levels=\"0\"\n");
     const std::vector<std::string> errors = log.GetLines(LOG_ERROR);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("'gone'"), std::string::npos) << errors[0];

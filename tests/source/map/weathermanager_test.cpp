@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/core/random.h"
@@ -188,6 +191,50 @@ TEST_F(WeatherFrontTest, AFrontThatFindsNoNeighbourDiesAndItsZoneSpawnsTheNextHa
     EXPECT_EQ(Manager().GetZoneDirections()[0], second);
 }
 
+// A game state over provinces of its own, as a loaded game has.
+struct CScratchWorld
+{
+    explicit CScratchWorld(int count)
+    {
+        std::vector<CProvince*> pointers;
+        for (int id = 0; id < count; ++id) {
+            provinces.push_back(std::make_unique<CProvince>(id, CProvince::kLeavesWorld));
+            pointers.push_back(provinces.back().get());
+        }
+        state.SetProvinces(pointers);
+    }
+
+    std::vector<std::unique_ptr<CProvince>> provinces;
+    CGameState state;
+};
+
+// For each province of a state, the index of the front that marks it, or -1;
+// a mark by a front that does not list the province, or no mark on a
+// province that a front lists, fails.
+std::vector<int> FrontMarks(CGameState& state)
+{
+    const auto& fronts = state.GetWeather().GetFronts();
+    std::vector<int> marks;
+    for (int id = 0; id < state.GetNumProvinces(); ++id) {
+        const CProvince* province = state.GetProvince(id);
+        int mark = -1;
+        bool listed = false;
+        for (std::size_t index = 0; index < fronts.size(); ++index) {
+            const auto& covered = fronts[index]->GetProvinces();
+            listed = listed || std::find(covered.begin(), covered.end(), province) != covered.end();
+            if (province->GetWeatherFront() == fronts[index].get())
+                mark = static_cast<int>(index);
+        }
+        EXPECT_EQ(mark >= 0, listed) << "province " << id;
+        if (mark >= 0) {
+            const auto& covered = fronts[mark]->GetProvinces();
+            EXPECT_NE(std::find(covered.begin(), covered.end(), province), covered.end()) << "province " << id;
+        }
+        marks.push_back(mark);
+    }
+    return marks;
+}
+
 TEST_F(WeatherFrontTest, ASavedFrontMarksItsProvincesAndRefusesIdsOutsideTheMap)
 {
     for (int hour = 0; hour < 9; ++hour)
@@ -195,21 +242,12 @@ TEST_F(WeatherFrontTest, ASavedFrontMarksItsProvincesAndRefusesIdsOutsideTheMap)
     ASSERT_FALSE(Manager().GetFronts().empty());
     const std::string saved = WriteToText(Manager());
 
-    CGameState copy;
-    std::vector<CProvince*> provinces;
-    std::vector<std::unique_ptr<CProvince>> scratch;
-    for (int id = 0; id < kProvinceCount; ++id) {
-        scratch.push_back(std::make_unique<CProvince>(id, CProvince::kLeavesWorld));
-        provinces.push_back(scratch.back().get());
-    }
-    copy.SetProvinces(provinces);
-    ReadFromText(copy.GetWeather(), saved + "}");
-    EXPECT_EQ(WriteToText(copy.GetWeather()), saved);
-    const CWeatherFront& front = *copy.GetWeather().GetFronts()[0];
-    for (const CProvince* covered : front.GetProvinces())
-        EXPECT_EQ(covered->GetWeatherFront(), &front);
-    copy.GetWeather().Clear();
-    for (const auto& province : scratch)
+    CScratchWorld copy(kProvinceCount);
+    ReadFromText(copy.state.GetWeather(), saved + "}");
+    EXPECT_EQ(WriteToText(copy.state.GetWeather()), saved);
+    EXPECT_EQ(FrontMarks(copy.state), FrontMarks(GetCurrentGameState()));
+    copy.state.GetWeather().Clear();
+    for (const auto& province : copy.provinces)
         EXPECT_EQ(province->GetWeatherFront(), nullptr);
 
     const char* const refused[] = {
@@ -219,9 +257,32 @@ TEST_F(WeatherFrontTest, ASavedFrontMarksItsProvincesAndRefusesIdsOutsideTheMap)
         "counter = { 1 2 } }",
     };
     for (const char* text : refused) {
-        EXPECT_THROW(ReadFromText(copy.GetWeather(), text), CFileException) << text;
-        copy.GetWeather().Clear();
+        EXPECT_THROW(ReadFromText(copy.state.GetWeather(), text), CFileException) << text;
+        copy.state.GetWeather().Clear();
     }
+}
+
+// Two fronts over the Narrows, the zone's home: the second moves off it while
+// the first still holds it, so the zone must not spawn beneath the first.
+TEST_F(WeatherFrontTest, AProvinceAFrontLeavesStaysCoveredWhileAnotherFrontListsItAlsoOnceLoaded)
+{
+    ReadFromText(Manager(), "front = { direction = 0.25 speed = 5 provinces = { 12 } }\n"
+                            "front = { direction = 0.25 speed = 1 provinces = { 12 } }\n"
+                            "counter = { 0 9 } heading = { 0 0 } }");
+    const CWeatherFront* staying = Manager().GetFronts()[0].get();
+    Manager().HourlyUpdate();
+    EXPECT_EQ(Province(kNarrows).GetWeatherFront(), staying);
+    const std::vector<int> marks = FrontMarks(GetCurrentGameState());
+
+    CScratchWorld loaded(kProvinceCount);
+    ReadFromText(loaded.state.GetWeather(), WriteToText(Manager()) + "}");
+    EXPECT_EQ(FrontMarks(loaded.state), marks);
+    loaded.state.GetWeather().Clear();
+
+    Manager().HourlyUpdate();
+    EXPECT_EQ(Manager().GetZoneDirections()[0], CFixedPoint()) << "the Narrows spawned under a front";
+    EXPECT_EQ(Manager().GetFronts()[0].get(), staying);
+    FrontMarks(GetCurrentGameState());
 }
 
 TEST_F(WeatherFrontTest, HighPressureClimbsAroundItsZoneByDistance)

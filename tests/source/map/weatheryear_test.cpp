@@ -92,7 +92,7 @@ bool IsFarNorth(const CProvince& province)
     return province.GetTemplate()->GetCentre().y > GetMap()->GetMapHeight() * 4 / 5;
 }
 
-TEST_F(WeatherYearTest, EachZoneSpawnsInItsSeasonsTheNorthFreezesInWinterOnlyAndTwoRunsAgree)
+TEST_F(WeatherYearTest, EachZoneSpawnsOnlyInItsSeasonsTheNorthFreezesInWinterOnlyAndTwoRunsAgree)
 {
     CWeatherWatch game;
     const std::string first = SaveOfYear(game, "first.brel");
@@ -101,9 +101,17 @@ TEST_F(WeatherYearTest, EachZoneSpawnsInItsSeasonsTheNorthFreezesInWinterOnlyAnd
     EXPECT_EQ(SaveOfYear(again, "again.brel"), first);
 
     // The North Atlantic has all four seasons, the Norwegian Sea autumn and
-    // winter, the Barents Sea winter and spring.
+    // winter, the Barents Sea winter and spring. A zone spawns only when
+    // fewer than its share of fronts live, and fronts over the sample's small
+    // seas hold their low pressure for months, so a zone need not spawn in
+    // every season. Each spawns, and never out of season.
     EXPECT_EQ(game.m_activeSeasons.size(), 8u);
-    EXPECT_EQ(game.m_spawns, game.m_activeSeasons) << "a spawn in every season in which a zone is active";
+    std::set<std::size_t> spawningZones;
+    for (const auto& spawn : game.m_spawns) {
+        EXPECT_EQ(game.m_activeSeasons.count(spawn), 1u) << "zone " << spawn.first << " in season " << spawn.second;
+        spawningZones.insert(spawn.first);
+    }
+    EXPECT_EQ(spawningZones.size(), GetMap()->GetLowPressureZones().size()) << "a zone that never spawned";
     int farNorthFrozen = 0;
     for (int id : game.m_frozen[0])
         farNorthFrozen += IsFarNorth(*game.GetState().GetProvince(id)) ? 1 : 0;

@@ -243,6 +243,40 @@ TEST_F(SubUnitTest, BattleModifiersMultiplyTheFactorsUntilCleared)
     EXPECT_EQ(regiment->GetAttackFactor(), CFixedPoint(1));
 }
 
+// The last hour's factors stand until the next hour, so a save keeps the
+// modifiers that made them; a sub-unit that never fought stands at 1.
+TEST_F(SubUnitTest, TheLastHoursBattleModifiersComeBackFromASave)
+{
+    const auto regiment = Infantry({0, 0, 0});
+    EXPECT_EQ(regiment->GetAttackFactor(), CFixedPoint(1));
+    EXPECT_EQ(regiment->GetDefenceFactor(), CFixedPoint(1));
+    regiment->AddBattleModifier(1, Raw(500), Raw(-200));
+    regiment->AddBattleModifier(23, Raw(-333), Raw(250));
+    for (const bool binary : {false, true}) {
+        CRegiment read;
+        ReadBlockBytes(read, WriteNamedBlock("regiment", *regiment, binary), binary);
+        EXPECT_EQ(read.GetAttackFactor(), regiment->GetAttackFactor());
+        EXPECT_EQ(read.GetDefenceFactor(), regiment->GetDefenceFactor());
+        ASSERT_EQ(read.GetBattleModifiers().size(), 2u);
+        EXPECT_EQ(read.GetBattleModifiers()[1].kind, 23);
+    }
+}
+
+TEST_F(SubUnitTest, BattleModifiersOfKindsNoBattleAppliesAreLoggedAndIgnored)
+{
+    CLogRecorder log;
+    CRegiment read;
+    const std::string path = ReadFromText(read, "name = \"1st\" modifier = { type = 27 attack = 1.000 }\n"
+                                                "modifier = { type = -1 defence = 1.000 }\n"
+                                                "modifier = { type = 26 attack = 1.000 }\n");
+    ASSERT_EQ(read.GetBattleModifiers().size(), 1u);
+    EXPECT_EQ(read.GetAttackFactor(), CFixedPoint(2));
+    EXPECT_EQ(read.GetDefenceFactor(), CFixedPoint(1));
+    EXPECT_EQ(log.GetLines(LOG_ERROR),
+              (std::vector<std::string>{DataErrorLine("battle modifier kind 27 of 1st", path, 1),
+                                        DataErrorLine("battle modifier kind -1 of 1st", path, 2)}));
+}
+
 TEST_F(SubUnitTest, HitRollsDrawOnceAgainstTheChanceAtNoDefence)
 {
     SetMilitaryDefines({{kChanceToAvoidHitAtNoDef, 100000}});

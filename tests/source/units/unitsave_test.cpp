@@ -28,7 +28,8 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 // A corps with two divisions, one of three brigades (the third unnamed), and
-// a fleet based in Westmark carrying a division that belongs under the corps.
+// a fleet based in Westmark carrying a division and, on its carrier, an air
+// group that both belong under the corps.
 const char* const kTree =
     "corps = { id = { id = 900 type = 41 } name = \"II Corps\" location = 1"
     " division = { name = \"1st\" location = 1 path = { 2 3 } movement_progress = 0.500"
@@ -36,6 +37,8 @@ const char* const kTree =
     "  regiment = { type = infantry_brigade } patrol = { tour_index = 1 } }"
     " division = { name = \"2nd\" location = 1 dig_in = 1.500 track = yes }"
     " navy = { name = \"Fleet\" location = 11 base = 1 ship = { type = destroyer name = \"Z1\" }"
+    "  ship = { type = carrier name = \"C1\" air = { name = \"Wing\" location = 11"
+    "   parent = { id = 900 type = 41 } wing = { type = cag name = \"W1\" } } }"
     "  division = { name = \"Aboard\" location = 11 parent = { id = 900 type = 41 } } at_sea = 4 }"
     " }";
 
@@ -46,7 +49,9 @@ protected:
     {
         CProvinceWorldTest::SetUp();
         WriteGameFile("units/types.txt", "infantry_brigade = { type = land max_strength = 3 default_organisation = 30 }\n"
-                                         "destroyer = { type = naval max_strength = 100 default_organisation = 40 }\n");
+                                         "destroyer = { type = naval max_strength = 100 default_organisation = 40 }\n"
+                                         "carrier = { type = naval max_strength = 100 default_organisation = 30 }\n"
+                                         "cag = { type = air is_cag = yes max_strength = 1 default_organisation = 30 }\n");
         GetSubUnitDataBase().Reset();
         LoadSubUnitDatabase();
         Province(kWestmark).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), false);
@@ -66,10 +71,8 @@ protected:
         m_top = std::make_unique<CArmy>(3);
         m_top->SetOwner(Tag(kGer));
         ReadBlockBytes(*m_top, bytes, binary);
-        for (const auto* node = Country(kGer).GetUnits().GetHead(); node; node = node->next) {
-            if (CArmy* army = node->value->AsArmy())
-                army->ResolveParentLink();
-        }
+        for (const auto* node = Country(kGer).GetUnits().GetHead(); node; node = node->next)
+            node->value->ResolveParentLink();
         return *m_top;
     }
 
@@ -80,15 +83,20 @@ TEST_F(UnitSaveTest, ATreeReadsIntoItsPlacesAndWritesBackAlike)
 {
     CLogRecorder log;
     CUnit& corps = Read(kTree);
-    ASSERT_EQ(corps.GetChildren().GetSize(), 4);
+    ASSERT_EQ(corps.GetChildren().GetSize(), 5);
     const CUnit& first = *corps.GetChildren().GetHeadData();
     ASSERT_EQ(first.GetSubUnitCount(), 3);
     EXPECT_EQ(first.GetSubUnitList().GetTailData()->GetName(), CString("3. 1st"));
     EXPECT_EQ(first.GetOrderType(), kKeywordPatrol);
     EXPECT_TRUE(Province(kWestmark).GetUnits().Contains(const_cast<CUnit*>(&first)));
     const CNavy* fleet = nullptr;
-    for (const auto* node = corps.GetChildren().GetHead(); node; node = node->next)
+    const CUnit* wing = nullptr;
+    for (const auto* node = corps.GetChildren().GetHead(); node; node = node->next) {
         fleet = node->value->IsNavy() ? static_cast<const CNavy*>(node->value) : fleet;
+        wing = node->value->IsAir() ? node->value : wing;
+    }
+    ASSERT_NE(wing, nullptr) << "attached once every unit is read";
+    EXPECT_TRUE(wing->IsBasedOnCarrier());
     ASSERT_NE(fleet, nullptr);
     ASSERT_EQ(fleet->GetLoadedUnits().GetSize(), 1);
     CUnit* aboard = fleet->GetLoadedUnits().GetHeadData();
@@ -99,8 +107,10 @@ TEST_F(UnitSaveTest, ATreeReadsIntoItsPlacesAndWritesBackAlike)
     const std::string written = WriteNamedBlock("corps", corps);
     EXPECT_THAT(written, Not(ContainsRegex("\n {0,4}start_date"))) << "the orders' own dates aside";
     EXPECT_THAT(written, Not(HasSubstr("disengage")));
-    EXPECT_EQ(written.find("name=Aboard"), written.rfind("name=Aboard")) << "a carried army is written once";
-    EXPECT_THAT(written, HasSubstr("parent={"));
+    for (const char* carried : {"name=\"Aboard\"", "name=\"Wing\""}) {
+        EXPECT_EQ(written.find(carried), written.rfind(carried)) << carried << " is written once, by its carrier";
+        EXPECT_NE(written.find("parent={", written.find(carried)), std::string::npos) << carried;
+    }
     m_top.reset();
     Country(kGer).Reset();
     EXPECT_TRUE(Province(kWestmark).GetUnits().IsEmpty());

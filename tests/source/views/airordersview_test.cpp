@@ -154,7 +154,7 @@ TEST_F(AirOrdersViewTest, WingsCountAsFightersTacticalOrStrategicBombers)
     const struct
     {
         int strategicRaw;
-        EWingKind kind;
+        EMissionWingKind kind;
     } cases[] = {{3000, kTacticalWing}, {3001, kStrategicWing}, {0, kTacticalWing}};
     for (const auto& test : cases) {
         CSubUnitDefinition type(bomber);
@@ -163,9 +163,9 @@ TEST_F(AirOrdersViewTest, WingsCountAsFightersTacticalOrStrategicBombers)
         CFixedPoint strategic;
         strategic.SetRaw(test.strategicRaw);
         type.SetStatistic(kStatStrategicAttack, strategic);
-        EXPECT_EQ(GetWingKind(type), test.kind) << test.strategicRaw << " against (2 + 4) / 2";
+        EXPECT_EQ(GetMissionWingKind(type), test.kind) << test.strategicRaw << " against (2 + 4) / 2";
     }
-    EXPECT_EQ(GetWingKind(*GetSubUnitDataBase().FindByKey("interceptor")), kFighterWing);
+    EXPECT_EQ(GetMissionWingKind(*GetSubUnitDataBase().FindByKey("interceptor")), kFighterWing);
 
     CAir group;
     for (const char* type : {"strategic_bomber", "strategic_bomber", "tactical_bomber", "interceptor"})

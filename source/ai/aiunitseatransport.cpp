@@ -1,0 +1,465 @@
+// The sea transport planner: which owner areas the agent must reach by sea,
+// which divisions go there, and the one landing its plan pursues, from the
+// gathering at the embarkation port to the fleet's departure.
+
+#include <algorithm>
+#include <vector>
+
+#include "morvanelib/tokens/keywordids.h"
+#include "source/ai/aiunit.h"
+#include "source/ai/kovai.h"
+#include "source/ai/unitplan.h"
+#include "source/country/country.h"
+#include "source/game/gamestate.h"
+#include "source/map/area.h"
+#include "source/map/province.h"
+#include "source/map/theatre.h"
+#include "source/units/plancommands.h"
+#include "source/units/unit.h"
+#include "source/units/unitcommand.h"
+#include "source/units/unitlist.h"
+
+namespace
+{
+
+constexpr int kEnemyNavalOdds = 3;
+constexpr int kFreeUnitBonus = 10000;
+constexpr float kFarAway = 1000000.0f;
+constexpr int kParatrooperClass = 8;
+
+int ShippingTargetOf(const CUnit& unit)
+{
+    const CArmy* army = const_cast<CUnit&>(unit).AsArmy();
+    return army != nullptr ? army->GetTarget() : 0;
+}
+
+bool IsOnTransport(const CUnit& unit)
+{
+    const CArmy* army = const_cast<CUnit&>(unit).AsArmy();
+    return army != nullptr && army->IsOnTransport();
+}
+
+const COwnerArea* AreaOf(const CProvince* province)
+{
+    return province != nullptr ? province->GetOwnerArea() : nullptr;
+}
+
+} // namespace
+
+bool IsSeaObjectiveOpen(int weight, float ownStrength, float enemyStrength)
+{
+    return weight <= 0 || !(static_cast<float>(kEnemyNavalOdds) * ownStrength < enemyStrength);
+}
+
+// What one run of the sea transport planner works with.
+struct CAITacticalUnit::CSeaRun
+{
+    struct CTarget
+    {
+        const COwnerArea* area;
+        int wanted;
+        int assigned;
+        int objectives;
+        bool enemy;
+    };
+
+    std::vector<CTarget> targets;
+    std::vector<CUnit*> shipping;
+    std::vector<CUnit*> free;
+    // Earmarked or moved in this run.
+    std::vector<const CUnit*> chosen;
+    int weight = 0;
+    bool ready = false;
+    bool posted = false;
+
+    CTarget* Find(const COwnerArea* area)
+    {
+        for (CTarget& target : targets) {
+            if (target.area == area)
+                return &target;
+        }
+        return nullptr;
+    }
+    CTarget& Add(const COwnerArea& area, bool enemy)
+    {
+        if (CTarget* found = Find(&area))
+            return *found;
+        targets.push_back({&area, 0, 0, 0, enemy});
+        return targets.back();
+    }
+    int Surplus(const COwnerArea* area)
+    {
+        const CTarget* target = Find(area);
+        return target != nullptr ? target->assigned - target->wanted : 0;
+    }
+    int Wanted(const COwnerArea* area)
+    {
+        const CTarget* target = Find(area);
+        return target != nullptr ? target->wanted : 0;
+    }
+    void Shift(const COwnerArea* from, const COwnerArea* to)
+    {
+        if (CTarget* target = Find(from))
+            --target->assigned;
+        if (CTarget* target = Find(to))
+            ++target->assigned;
+    }
+};
+
+bool CAITacticalUnit::PlanSeaTransport(bool planningHour)
+{
+    CUnit* planUnit = GetUnit();
+    const CCountry* country = GetCountry();
+    if (planUnit == nullptr || country == nullptr || !(m_transportDirty || planningHour || !IsComputerControlled()))
+        return false;
+    m_transportDirty = false;
+    if (CUnitList(country->GetUnits()).GetTotalTransportCapacity() < 1)
+        return false;
+    CSeaRun run;
+    if (GetTheatre() != nullptr)
+        FindTheatreSeaTargets(run);
+    else
+        FindObjectiveSeaTargets(run);
+    for (CSeaRun::CTarget& target : run.targets) {
+        float strength = 0.0f;
+        target.assigned += CountDivisionsForArea(*target.area, strength, false);
+    }
+    SortShippingAndFreeUnits(run);
+    EarmarkDivisions(run);
+    m_transportWeightNeeded = run.weight;
+    const COwnerArea* mainArea = GetMainSeaArea();
+    m_embarkProvince = run.weight >= 1 && mainArea != nullptr ? FindPortNear(*mainArea, nullptr) : nullptr;
+    CUnitPlan& plan = planUnit->GetPlan();
+    if ((plan.GetEmbark() > 0) != (plan.GetDebark() > 0) || (plan.GetEmbark() > 0 && !run.ready)) {
+        run.posted |= GetCountryAI().Post(CSetPlanTransportStateCommand(*planUnit, 0, 0));
+        return run.posted;
+    }
+    if (plan.GetEmbark() == 0)
+        StartSeaOperation(run);
+    else
+        RunSeaOperation(run);
+    return run.posted;
+}
+
+// The theatre's own areas, and those of objectives held by the enemy,
+// unless the enemy fleets are too strong to sail against.
+void CAITacticalUnit::FindTheatreSeaTargets(CSeaRun& run)
+{
+    const CCountry& country = *GetCountry();
+    const CTheatre& theatre = *GetTheatre();
+    for (const auto* node = theatre.GetAreas().GetHead(); node; node = node->next) {
+        const COwnerArea& area = *node->value;
+        if (area.HasNoNavalBase())
+            continue;
+        const bool safe = country.IsAtWar() && !IsAreaContested(area);
+        CList<const COwnerArea*> visited;
+        float strength = 0.0f;
+        int wanted = GetAreaNeed(area, strength, visited, safe);
+        if (safe && &area == country.GetCapitalArea())
+            wanted /= 2;
+        run.Add(area, country.IsEnemy(area.GetController())).wanted += wanted;
+    }
+    for (const auto* node = GetUnit()->GetPlan().GetObjectives().GetHead(); node; node = node->next) {
+        const CProvince* province = FindMapProvince(node->value.GetProvince());
+        const COwnerArea* area = AreaOf(province);
+        const int weight = node->value.GetPriority();
+        if (area == nullptr || !IsSeaObjectiveOpen(weight, m_ownNavalStrength, m_enemyNavalStrength))
+            continue;
+        CSeaRun::CTarget* target = run.Find(area);
+        if (target == nullptr && !area->HasNoNavalBase() && weight != 0 &&
+            country.IsEnemy(province->GetController())) {
+            target = &run.Add(*area, true);
+            target->wanted += weight;
+        }
+        if (target != nullptr)
+            ++target->objectives;
+    }
+}
+
+
+void CAITacticalUnit::FindObjectiveSeaTargets(CSeaRun& run)
+{
+    const CCountry& country = *GetCountry();
+    const int weight = m_landUnits.GetSize();
+    for (const auto* node = GetUnit()->GetPlan().GetObjectives().GetHead(); node; node = node->next) {
+        const COwnerArea* area = AreaOf(FindMapProvince(node->value.GetProvince()));
+        if (area == nullptr)
+            continue;
+        if (area->GetController().GetIndex() == country.GetCountryTag().GetIndex()) {
+            run.Add(*area, false).wanted += weight;
+            continue;
+        }
+        bool found = false;
+        for (const auto* next = area->GetNeighbours().GetHead(); next; next = next->next) {
+            if (next->value.area->GetController().GetIndex() == country.GetCountryTag().GetIndex()) {
+                run.Add(*next->value.area, false).wanted += weight;
+                found = true;
+            }
+        }
+        if (!found)
+            run.Add(*area, country.IsEnemy(area->GetController())).wanted += weight;
+    }
+}
+
+void CAITacticalUnit::SortShippingAndFreeUnits(CSeaRun& run)
+{
+    const CCountry& country = *GetCountry();
+    const CUnitPlan& plan = GetUnit()->GetPlan();
+    const COwnerArea* landingArea = AreaOf(FindMapProvince(plan.GetDebark()));
+    for (const auto* node = m_landUnits.GetHead(); node; node = node->next) {
+        CUnit& unit = *node->value;
+        const COwnerArea* ownArea = AreaOf(GetObjectiveProvince(unit));
+        const int target = ShippingTargetOf(unit);
+        const COwnerArea* targetArea = AreaOf(FindMapProvince(target));
+        if (target > 0 && targetArea != nullptr && !IsOnTransport(unit) && !MayShipToArea(unit, *targetArea)) {
+            run.posted |= GetCountryAI().Post(CSetAIParamCommand(unit, 0, 0));
+            run.Shift(targetArea, ownArea);
+            continue;
+        }
+        if (target > 0) {
+            run.shipping.push_back(&unit);
+            run.weight += unit.GetTransportWeight();
+            if (target == plan.GetDebark() && landingArea != nullptr)
+                run.ready = true;
+            continue;
+        }
+        const bool outside = ownArea != nullptr && run.Find(ownArea) == nullptr &&
+                             ownArea->GetController().GetIndex() == country.GetCountryTag().GetIndex();
+        if (outside)
+            run.free.push_back(&unit);
+    }
+}
+
+// Enemy areas first, the last found first, then friendly areas by need.
+void CAITacticalUnit::EarmarkDivisions(CSeaRun& run)
+{
+    std::vector<CSeaRun::CTarget*> order;
+    std::vector<CSeaRun::CTarget*> friendly;
+    for (CSeaRun::CTarget& target : run.targets)
+        (target.enemy ? order : friendly).push_back(&target);
+    std::reverse(order.begin(), order.end());
+    std::stable_sort(friendly.begin(), friendly.end(), [](const auto* a, const auto* b) {
+        return a->wanted - a->assigned > b->wanted - b->assigned;
+    });
+    order.insert(order.end(), friendly.begin(), friendly.end());
+    const COwnerArea* mainArea = GetMainSeaArea();
+    for (CSeaRun::CTarget* target : order) {
+        int need = target->wanted - target->assigned;
+        const int stored = target->enemy ? 1 : need;
+        const bool raise = !target->enemy && !run.free.empty() && need < static_cast<int>(run.free.size()) &&
+                           (IsAreaContested(*target->area) || target->area == mainArea);
+        if (raise)
+            need = static_cast<int>(run.free.size());
+        if (need <= 0)
+            continue;
+        CProvince* destination = target->enemy ? FindLandingPort(*target->area) : FindGatheringPort(*target->area);
+        if (destination == nullptr)
+            continue;
+        while (need >= std::max(stored, 1)) {
+            CUnit* unit = ChooseDivisionToShip(run, *target->area, target->enemy);
+            if (unit == nullptr)
+                break;
+            const COwnerArea* from = AreaOf(GetObjectiveProvince(*unit));
+            if (unit->CanReach(*destination, true, true)) {
+                run.posted |= GetCountryAI().MoveUnit(*unit, destination->GetId(), 0, false, false);
+            } else {
+                run.posted |= GetCountryAI().Post(CSetAIParamCommand(*unit, destination->GetId(), 0));
+                run.shipping.push_back(unit);
+                run.weight += unit->GetTransportWeight();
+                run.ready |= destination->GetId() == GetUnit()->GetPlan().GetDebark();
+            }
+            run.free.erase(std::remove(run.free.begin(), run.free.end(), unit), run.free.end());
+            run.Shift(from, target->area);
+            run.chosen.push_back(unit);
+            --need;
+        }
+    }
+}
+
+CUnit* CAITacticalUnit::ChooseDivisionToShip(CSeaRun& run, const COwnerArea& target, bool enemy) const
+{
+    CUnit* best = nullptr;
+    float bestScore = 0.0f;
+    const COwnerArea* mainArea = GetMainSeaArea();
+    for (const auto* node = m_landUnits.GetHead(); node; node = node->next) {
+        CUnit& unit = *node->value;
+        const COwnerArea* area = AreaOf(GetObjectiveProvince(unit));
+        const CArmy* army = unit.AsArmy();
+        if (army == nullptr || area == nullptr || ShippingTargetOf(unit) > 0 || IsOnTransport(unit) ||
+            std::find(run.chosen.begin(), run.chosen.end(), &unit) != run.chosen.end() ||
+            !MayShipToArea(unit, target) || (run.Wanted(area) >= 1 && run.Surplus(area) <= 0))
+            continue;
+        if (enemy && army->GetCompositionType() == kParatrooperClass && !m_transportAirUnits.IsEmpty())
+            continue;
+        if (&unit == GetUnit() && &target != mainArea)
+            continue;
+        float score = static_cast<float>(run.Surplus(area));
+        if (std::find(run.free.begin(), run.free.end(), &unit) != run.free.end())
+            score += kFreeUnitBonus;
+        score += enemy ? GetInvasionSuitability(unit) : GetGarrisonSuitability(unit);
+        if (score > bestScore) {
+            bestScore = score;
+            best = &unit;
+        }
+    }
+    return best;
+}
+
+// The landing target most of the earmarked divisions serve, from the port
+// of the area most of them wait in.
+void CAITacticalUnit::StartSeaOperation(CSeaRun& run)
+{
+    if (m_transportWeightNeeded <= 0 || m_transportFleets.IsEmpty())
+        return;
+    std::vector<int> tried;
+    for (;;) {
+        int best = 0;
+        int bestScore = 0;
+        for (CUnit* unit : run.shipping) {
+            const int target = ShippingTargetOf(*unit);
+            if (std::find(tried.begin(), tried.end(), target) != tried.end())
+                continue;
+            int score = 0;
+            for (CUnit* other : run.shipping) {
+                if (ShippingTargetOf(*other) == target)
+                    score += ScoreShippingUnit(run, *other);
+            }
+            if (score > bestScore) {
+                bestScore = score;
+                best = target;
+            }
+        }
+        const CProvince* landing = FindMapProvince(best);
+        if (landing == nullptr)
+            return;
+        if (const CProvince* port = ChooseEmbarkationPort(run, *landing)) {
+            run.posted |= GetCountryAI().Post(CSetPlanTransportStateCommand(*GetUnit(), port->GetId(), best));
+            return;
+        }
+        tried.push_back(best);
+    }
+}
+
+int CAITacticalUnit::ScoreShippingUnit(CSeaRun& run, const CUnit& unit) const
+{
+    const COwnerArea* area = AreaOf(GetObjectiveProvince(unit));
+    const CSeaRun::CTarget* own = run.Find(area);
+    const CProvince* target = FindMapProvince(ShippingTargetOf(unit));
+    int score = own == nullptr || own->wanted < 1 ? 4 : 1;
+    if (own != nullptr && own->objectives > 0)
+        score += 3;
+    if (target != nullptr && GetCountry()->IsEnemy(target->GetController()))
+        score += 10;
+    return score;
+}
+
+const CProvince* CAITacticalUnit::ChooseEmbarkationPort(CSeaRun& run, const CProvince& landing) const
+{
+    std::vector<std::pair<const COwnerArea*, int>> counts;
+    for (CUnit* unit : run.shipping) {
+        const COwnerArea* area = AreaOf(GetObjectiveProvince(*unit));
+        if (ShippingTargetOf(*unit) != landing.GetId() || area == nullptr || area == landing.GetOwnerArea())
+            continue;
+        auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == area; });
+        if (found == counts.end())
+            counts.emplace_back(area, 1);
+        else
+            ++found->second;
+    }
+    const CProvince* port = nullptr;
+    int bestCount = 0;
+    for (const auto& [area, count] : counts) {
+        if (count <= bestCount)
+            continue;
+        if (const CProvince* found = FindEmbarkationPort(*area, landing, m_landUnits)) {
+            port = found;
+            bestCount = count;
+        }
+    }
+    return port;
+}
+
+// The earmarked divisions gather and board at the port; fleets come until
+// they can lift them, and a loaded fleet is sent off.
+void CAITacticalUnit::RunSeaOperation(CSeaRun& run)
+{
+    const CUnitPlan& plan = GetUnit()->GetPlan();
+    CProvince* port = FindMapProvince(plan.GetEmbark());
+    if (port == nullptr)
+        return;
+    int weight = 0;
+    for (CUnit* unit : run.shipping) {
+        const CProvince* heading = GetObjectiveProvince(*unit);
+        if (ShippingTargetOf(*unit) != plan.GetDebark() || AreaOf(heading) != port->GetOwnerArea() ||
+            IsOnTransport(*unit) || unit->IsInCombat() || unit->IsRetreating())
+            continue;
+        weight += unit->GetTransportWeight();
+        if (unit->GetLocationProvince() == port)
+            run.posted |= LoadOnTransport(*unit);
+        else
+            run.posted |= GetCountryAI().MoveUnit(*unit, port->GetId(), 0, false, false);
+    }
+    CallTransportsTo(run, *port, weight);
+    for (const auto* node = m_transportFleets.GetHead(); node; node = node->next) {
+        CUnit& fleet = *node->value;
+        if (GetCountryAI().GetOrderTargetProvince(fleet) != 0 || fleet.GetLocationProvince() != port)
+            continue;
+        if (ConsolidateTransports())
+            run.posted = true;
+        else
+            run.posted |= HandleLoadedTransport(fleet);
+        break;
+    }
+}
+
+void CAITacticalUnit::CallTransportsTo(CSeaRun& run, const CProvince& port, int weight)
+{
+    int capacity = 0;
+    std::vector<CUnit*> away;
+    for (const auto* node = m_transportFleets.GetHead(); node; node = node->next) {
+        CUnit& fleet = *node->value;
+        const int heading = GetCountryAI().GetOrderTargetProvince(fleet);
+        if (fleet.GetLocationProvince() == &port || heading == port.GetId())
+            capacity += fleet.GetTransportCapacity();
+        else if (heading == 0)
+            away.push_back(&fleet);
+    }
+    while (weight > capacity) {
+        auto nearest = away.end();
+        float nearestDistance = kFarAway;
+        for (auto fleet = away.begin(); fleet != away.end(); ++fleet) {
+            const CProvince* here = (*fleet)->GetLocationProvince();
+            const float distance = here != nullptr ? here->GetNavalDistanceTo(port).Get() / 1000.0f : kFarAway;
+            if (distance < nearestDistance) {
+                nearestDistance = distance;
+                nearest = fleet;
+            }
+        }
+        if (nearest == away.end())
+            return;
+        run.posted |= GetCountryAI().MoveUnit(**nearest, port.GetId(), 0, false, false);
+        capacity += (*nearest)->GetTransportCapacity();
+        away.erase(nearest);
+    }
+}
+
+const COwnerArea* CAITacticalUnit::GetMainSeaArea() const
+{
+    if (const CTheatre* theatre = GetTheatre()) {
+        const COwnerArea* main = nullptr;
+        for (const auto* node = theatre->GetAreas().GetHead(); node; node = node->next) {
+            if (main == nullptr || node->value->GetSize() > main->GetSize())
+                main = node->value;
+        }
+        return main;
+    }
+    return AreaOf(GetUnit() != nullptr ? GetUnit()->GetLocationProvince() : nullptr);
+}
+
+const CProvince* CAITacticalUnit::GetObjectiveProvince(const CUnit& unit) const
+{
+    const int target = ShippingTargetOf(unit);
+    if (const CProvince* province = target > 0 ? FindMapProvince(target) : nullptr)
+        return province;
+    return GetHeadingOrLocation(unit);
+}

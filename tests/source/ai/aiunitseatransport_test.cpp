@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <vector>
+
+#include "morvanelib/net/session.h"
+#include "morvanelib/tokens/keywordids.h"
+#include "source/ai/aimissionorder.h"
+#include "source/ai/aisavedagent.h"
+#include "source/ai/aiunit.h"
+#include "source/ai/unitplan.h"
+#include "source/country/countrydatabase.h"
+#include "source/game/gamestate.h"
+#include "source/map/province.h"
+#include "source/units/order.h"
+#include "source/units/unit.h"
+#include "tests/source/ai/germanaisample.h"
+
+namespace
+{
+
+constexpr int kBari = 141;
+constexpr int kTirana = 251;
+constexpr int kEnemyStrengthSlot = 14;
+constexpr int kOwnStrengthSlot = 15;
+
+// Italy's AI on the sample world's first day, at war with Albania: an
+// agent under the 1st army with the transports, the destroyers and the San
+// Marco regiment of Bari.
+class AISeaTransportTest : public CGermanAISampleTest
+{
+protected:
+    void SetUp() override
+    {
+        CGermanAISampleTest::SetUp();
+        m_italy = CCountryDataBase::GetTag("ITA").GetCountry();
+        ASSERT_NE(m_italy, nullptr);
+        m_italianAI = FindAIOf("ITA");
+        ASSERT_NE(m_italianAI, nullptr);
+        m_army = FindUnit(*m_italy, "1a Armata");
+        m_transports = FindUnit(*m_italy, "Flottiglia Trasporti di Bari");
+        m_destroyers = FindUnit(*m_italy, "VIII Squadriglia Cacciatorpediniere");
+        m_marines = FindUnit(*m_italy, "Reggimento San Marco");
+        ASSERT_TRUE(m_army && m_transports && m_destroyers && m_marines);
+        for (CUnit* unit : {m_transports, m_destroyers, m_marines})
+            unit->AttachChild(*m_army);
+        m_agent = m_italianAI->CreateUnitAgent(m_army);
+        m_army->GetPlan().SetTransportState(kBari, kTirana);
+        m_marines->AsArmy()->SetTarget(kTirana);
+        m_agent->SortUnits();
+    }
+
+    // The naval balance as a loaded game gives it back.
+    void SetNavalStrengths(float own, float enemy)
+    {
+        CSavedAgent saved;
+        m_agent->SaveTo(saved);
+        saved.scalars[kOwnStrengthSlot] = std::bit_cast<int>(own);
+        saved.scalars[kEnemyStrengthSlot] = std::bit_cast<int>(enemy);
+        ASSERT_TRUE(m_agent->RestoreFrom(saved));
+    }
+
+    static int OrderOf(const CUnit& unit) { return unit.GetOrder() ? unit.GetOrder()->GetType() : kKeywordNone; }
+
+    CCountry* m_italy = nullptr;
+    CKovAI* m_italianAI = nullptr;
+    CUnit* m_army = nullptr;
+    CUnit* m_transports = nullptr;
+    CUnit* m_destroyers = nullptr;
+    CUnit* m_marines = nullptr;
+    CAITacticalUnit* m_agent = nullptr;
+};
+
+TEST_F(AISeaTransportTest, ALoadedFleetWaitsForItsEscortsThenInvadesOnce)
+{
+    ASSERT_TRUE(m_agent->GetTransportFleets().Contains(m_transports));
+    EXPECT_EQ(CountPosted([&] { EXPECT_TRUE(m_agent->LoadOnTransport(*m_marines)); }), 1);
+    ASSERT_TRUE(m_marines->AsArmy()->IsOnTransport());
+
+    SetNavalStrengths(1.0f, 1000.0f);
+    EXPECT_GE(CountPosted([&] { EXPECT_FALSE(m_agent->HandleLoadedTransport(*m_transports)); }), 1);
+    EXPECT_EQ(OrderOf(*m_destroyers), kKeywordJoinFleet);
+    EXPECT_TRUE(m_agent->GetInvasionTargets().IsEmpty());
+
+    SetNavalStrengths(1.0f, 0.0f);
+    EXPECT_TRUE(m_agent->HandleLoadedTransport(*m_transports));
+    EXPECT_TRUE(m_agent->HandleLoadedTransport(*m_transports));
+    ASSERT_EQ(m_agent->GetInvasionTargets().GetSize(), 1);
+    EXPECT_EQ(m_agent->GetInvasionTargets().GetHeadData()->GetId(), kTirana);
+}
+
+TEST_F(AISeaTransportTest, AWeightedObjectiveWaitsWhileTheEnemyFleetsAreThreeTimesAsStrong)
+{
+    EXPECT_TRUE(IsSeaObjectiveOpen(5, 10.0f, 30.0f));
+    EXPECT_FALSE(IsSeaObjectiveOpen(5, 10.0f, 30.5f));
+    EXPECT_TRUE(IsSeaObjectiveOpen(0, 10.0f, 1000.0f)) << "an objective without weight";
+}
+
+// The mission order acts for the AI's own units, with ids of the map, and
+// sends no bomb the country lacks.
+TEST_F(AISeaTransportTest, AMissionOrderIsRefusedForAnotherCountryABadProvinceOrAMissingBomb)
+{
+    CUnit* bombers = FindUnit(*m_italy, "4a Squadra Aerea");
+    ASSERT_NE(bombers, nullptr);
+    CUnit* german = m_germany->GetUnits().GetHeadData();
+    const CAIMissionOrder strike = MakeMissionOrder(kKeywordGroundAttack, kTirana, 6);
+    EXPECT_EQ(CountPosted([&] { EXPECT_FALSE(PostMissionOrder(*m_italianAI, *german, strike)); }), 0);
+    EXPECT_EQ(CountPosted([&] { EXPECT_FALSE(PostMissionOrder(*m_italianAI, *bombers, MakeMissionOrder(kKeywordGroundAttack, 99999, 6))); }), 0);
+    CAIMissionOrder offMap = strike;
+    offMap.targets.AddTail(-4);
+    EXPECT_EQ(CountPosted([&] { EXPECT_FALSE(PostMissionOrder(*m_italianAI, *bombers, offMap)); }), 0);
+    EXPECT_EQ(CountPosted([&] { EXPECT_FALSE(PostMissionOrder(*m_italianAI, *bombers, MakeMissionOrder(kKeywordNukeMission, kTirana, 6))); }), 0);
+    EXPECT_EQ(CountPosted([&] { EXPECT_FALSE(PostMissionOrder(*m_italianAI, *bombers, MakeMissionOrder(kKeywordYes, kTirana, 6))); }), 0);
+
+    CAIMissionOrder mission = strike;
+    mission.targets.AddTail(kTirana);
+    EXPECT_EQ(CountPosted([&] { EXPECT_TRUE(PostMissionOrder(*m_italianAI, *bombers, mission)); }), 1);
+    EXPECT_EQ(OrderOf(*bombers), kKeywordGroundAttack);
+    EXPECT_EQ(bombers->GetOrder()->GetEndDate(), mission.end);
+}
+
+} // namespace

@@ -70,8 +70,9 @@ TEST_F(CountryTextsSampleTest, EveryCountrysTextsFindTheirKeysAndHungarysSummary
     // A mission's name fills its variables through the event texts, which
     // look their values up as keys; only the country texts' own keys count.
     for (const std::string& line : log.GetLines(LOG_TEXT_WARNINGS)) {
-        if (line.find("source/country/") != std::string::npos)
+        if (line.find("source/country/") != std::string::npos) {
             EXPECT_THAT(line, testing::Not(HasSubstr("Missing text-key"))) << line;
+        }
     }
     const std::vector<CString> summary = LookupCountryTag("HUN").GetCountry()->GetDiplomacyTooltip();
     ASSERT_FALSE(summary.empty());

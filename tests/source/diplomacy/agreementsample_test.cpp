@@ -119,8 +119,9 @@ TEST_F(AgreementSampleTest, AnAcceptedLicencePlacesItsRunsAndPaysTheSellerOnce)
     const CList<CConstruction*>& queue = Country("HUN").GetProductionQueue();
     ASSERT_EQ(queue.GetSize(), queued + 2);
     for (const auto* node = queue.GetHead(); node; node = node->next) {
-        if (node->value->GetBuilder() == Tag("ITA"))
+        if (node->value->GetBuilder() == Tag("ITA")) {
             EXPECT_EQ(node->value->GetSize(), 3);
+        }
     }
     EXPECT_EQ(Country("HUN").GetPool()->Get(kGoodsMoney), CFixedPoint());
     EXPECT_EQ(Country("ITA").GetPool()->Get(kGoodsMoney), CFixedPoint(100));

@@ -64,15 +64,6 @@ std::optional<int> TakeMapMode(std::vector<std::string>& arguments)
     return mode;
 }
 
-void ShowMapMode(CGraphicalMap& map, int mode)
-{
-    if (mode < 0)
-        map.SetPoliticalColors();
-    else
-        map.ShowMapMode(mode);
-    map.ApplyMapModeColors();
-}
-
 struct CGroundOptions
 {
     int style = 0;
@@ -187,7 +178,7 @@ int main(int argc, char** argv)
         CMapViewer viewer(window, width, height);
         viewer.SetGround(ground.style, ground.simpleWater, ground.clock);
         if (mapMode)
-            ShowMapMode(viewer.GetGraphicalMap(), *mapMode);
+            viewer.ShowMapMode(*mapMode);
         if (ground.bench)
             RunBench(viewer);
         if (ground.quad >= 0)

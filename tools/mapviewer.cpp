@@ -12,6 +12,7 @@
 #include "morvanelib/graphics/framepng.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "source/app/kovgraphics.h"
+#include "source/app/mapmodetable.h"
 #include "source/common/datafile.h"
 #include "source/config/settings.h"
 #include "source/map/map.h"
@@ -123,6 +124,15 @@ bool CMapViewer::DrawFrame(const CMapViewStop& stop)
     m_graphics->EndScene();
     m_graphics->Present();
     return true;
+}
+
+void CMapViewer::ShowMapMode(int mode)
+{
+    m_graphicalMap->SetPoliticalColors();
+    if (mode >= 0)
+        m_graphicalMap->ShowMapMode(mode);
+    ApplyMapModeRow(FindMapModeRow(mode < 0 ? kPoliticalMapMode : mode), GetSettings()->GetMapRenderingOptions());
+    m_graphicalMap->ApplyMapModeColors();
 }
 
 void CMapViewer::SetGround(int terrainStyle, bool simpleWater, double clockSeconds)

@@ -53,6 +53,9 @@ public:
     // The ground: terrain style (0 the terrain's own colours), the simple
     // water, and a clock stopped at the seconds given.
     void SetGround(int terrainStyle, bool simpleWater, double clockSeconds);
+    // As the game shows the mode: its colours, and its layers and word for
+    // the renderer; a negative mode is the political colouring.
+    void ShowMapMode(int mode);
     // Milliseconds the last frame took to update and hand over its draws.
     double GetSubmitMilliseconds() const { return m_submitMilliseconds; }
 

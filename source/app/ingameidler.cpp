@@ -141,10 +141,7 @@ void CInGameIdler::SetMapMode(int mapMode)
     m_mapMode = row.mapMode;
     if (GetMap() != nullptr)
         GetMap()->SetMapMode(row.mapMode);
-    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
-    options.SetLayerMask(row.layerMask);
-    options.SetMapMode(row.word);
-    options.SetMapModeFlag(row.flag);
+    ApplyMapModeRow(row, GetSettings()->GetMapRenderingOptions());
     if (CGraphicalMap* map = GetGraphicalMap())
         map->ApplyMapModeColors();
     if (row.button != 0)

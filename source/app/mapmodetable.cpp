@@ -1,5 +1,7 @@
 #include "source/app/mapmodetable.h"
 
+#include "source/map/maprenderingoptions.h"
+
 namespace
 {
 
@@ -19,4 +21,11 @@ const CMapModeRow& FindMapModeRow(int mapMode)
             return row;
     }
     return kRows[0];
+}
+
+void ApplyMapModeRow(const CMapModeRow& row, CMapRenderingOptions& options)
+{
+    options.SetLayerMask(row.layerMask);
+    options.SetMapMode(row.word);
+    options.SetMapModeFlag(row.flag);
 }

@@ -227,10 +227,7 @@ TEST_F(MapModeViewTest, SampleWorldInEachMapModeMatchesItsReference)
                             static_cast<float>(map.GetMapHeight()) / 2.0f, 600.0f};
     for (int mode = -1; mode < kMapModeCount; ++mode)
     {
-        map.SetPoliticalColors();
-        if (mode >= 0)
-            map.ShowMapMode(mode);
-        map.ApplyMapModeColors();
+        viewer.ShowMapMode(mode);
         ASSERT_TRUE(viewer.DrawFrame(stop));
         CFrameImage frame;
         ASSERT_TRUE(viewer.ReadFrame(frame));
@@ -247,14 +244,12 @@ TEST_F(MapModeViewTest, ASelectedProvinceInThePoliticalColoursMatchesItsReferenc
     ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
     CMapViewer viewer(m_window, kWidth, kHeight);
     viewer.SetGround(1, false, kClock);
-    CGraphicalMap& map = viewer.GetGraphicalMap();
     const CMapViewStop stop{kRiverX, kRiverY, 200.0f};
     CProvince* selected = GetMap()->GetProvince(GetMap()->GetProvinceIdAt(static_cast<int>(stop.x),
                                                                            static_cast<int>(stop.y)));
     ASSERT_NE(selected, nullptr);
     selected->SetSelected(true);
-    map.SetPoliticalColors();
-    map.ApplyMapModeColors();
+    viewer.ShowMapMode(-1);
     ASSERT_TRUE(viewer.DrawFrame(stop));
     CFrameImage frame;
     ASSERT_TRUE(viewer.ReadFrame(frame));

@@ -9,6 +9,7 @@
 #include "morvanelib/graphics/camera.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/graphics/trianglehit.h"
 #include "morvanelib/tokens/keywordids.h"
 
 namespace
@@ -22,27 +23,6 @@ constexpr std::array<glm::vec3, 4> kSquareCorners = {{{-10.0f, CProvinceWaterTyp
                                                        {10.0f, CProvinceWaterType::kSquareHeight, -10.0f}}};
 constexpr std::array<std::uint16_t, 6> kSquareIndices = {0, 1, 2, 2, 3, 0};
 const CVertexLayout kPositionLayout{12, kVertexPosition};
-
-// The distance along the ray to the triangle, or a negative value for none.
-float IntersectTriangle(const glm::vec3& origin, const glm::vec3& direction, const glm::vec3& a, const glm::vec3& b,
-                        const glm::vec3& c)
-{
-    const glm::vec3 edge1 = b - a;
-    const glm::vec3 edge2 = c - a;
-    const glm::vec3 p = glm::cross(direction, edge2);
-    const float determinant = glm::dot(edge1, p);
-    if (std::abs(determinant) < 1e-8f)
-        return -1.0f;
-    const glm::vec3 t = origin - a;
-    const float u = glm::dot(t, p) / determinant;
-    if (u < 0.0f || u > 1.0f)
-        return -1.0f;
-    const glm::vec3 q = glm::cross(t, edge1);
-    const float v = glm::dot(direction, q) / determinant;
-    if (v < 0.0f || u + v > 1.0f)
-        return -1.0f;
-    return glm::dot(edge2, q) / determinant;
-}
 } // namespace
 
 CProvinceCollisionObject::CProvinceCollisionObject(C3dObjectType* type, CGraphics& graphics, CPoint<int> anchor,

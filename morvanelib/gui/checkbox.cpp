@@ -1,7 +1,7 @@
 #include "morvanelib/gui/checkbox.h"
 
-#include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/font.h"
+#include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/textsprite.h"
 #include "morvanelib/graphics/textspritetype.h"
 #include "morvanelib/gui/buttontype.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-// The generated world of 10,000 provinces on 4096 x 2048 pixels that the
-// benchmarks share. It is generated once into the system's temporary folder
+// The generated world of 10,000 provinces on 4096 x 2048 pixels, with the
+// provinces' names, that the benchmarks share. It is generated once into the system's temporary folder
 // and kept there for later runs.
 
 #include <filesystem>
@@ -18,11 +18,13 @@ inline const char* const kBuildings = "naval_base = { naval_capacity = 1 port = 
 inline std::filesystem::path GetWorldFolder()
 {
     const std::filesystem::path folder = std::filesystem::temp_directory_path() / "morvane-bench-world-10000";
-    if (!std::filesystem::exists(folder / "map" / "default.map")) {
+    const std::filesystem::path names = folder / "localisation" / "provinces.csv";
+    if (!std::filesystem::exists(folder / "map" / "default.map") || !std::filesystem::exists(names)) {
         std::filesystem::create_directories(folder / "map");
         std::filesystem::create_directories(folder / "common");
+        std::filesystem::create_directories(folder / "localisation");
         std::ofstream(folder / "common" / "buildings.txt") << kBuildings;
-        WriteWorldFiles(GenerateWorld(CWorldSettings()), (folder / "map").string(), "");
+        WriteWorldFiles(GenerateWorld(CWorldSettings()), (folder / "map").string(), names.string());
     }
     return folder;
 }

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include "bench/generatedgameworld.h"
 #include "bench/loadedsampleworld.h"
 #include "source/views/gotobox.h"
 #include "source/views/topbar.h"
@@ -32,5 +33,21 @@ void BM_GotoList(benchmark::State& state)
         benchmark::DoNotOptimize(FindGotoProvinces(CString("be"), full));
 }
 BENCHMARK(BM_GotoList)->Unit(benchmark::kMicrosecond);
+
+// Goal: under 5 ms. Every generated province's name begins with "pr", so
+// every one is listed: the longest list two letters can make.
+void BM_GotoListOnTheGeneratedWorld(benchmark::State& state)
+{
+    const CGeneratedGameWorld world;
+    bool full = false;
+    std::size_t listed = 0;
+    for (auto _ : state) {
+        const std::vector<int> ids = FindGotoProvinces(CString("pr"), full);
+        listed = ids.size();
+        benchmark::DoNotOptimize(ids.data());
+    }
+    state.counters["listed"] = static_cast<double>(listed);
+}
+BENCHMARK(BM_GotoListOnTheGeneratedWorld)->Unit(benchmark::kMillisecond);
 
 } // namespace

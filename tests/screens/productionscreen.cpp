@@ -10,6 +10,7 @@
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/tokens/cid.h"
+#include "source/ai/kovai.h"
 #include "source/app/ingameidler.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
@@ -146,4 +147,23 @@ void PlayConvoyWindows(CScreenDriver& driver)
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(driver.Click(FindWidget(row->GetWindow(), {"select"})));
     EXPECT_TRUE(view->GetConvoyDetails().IsVisible());
+}
+
+void PlayProductionAutomation(CScreenDriver& driver)
+{
+    CProductionView* view = OpenProductionScreen(driver);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(driver.Click(FindWidget(view->GetMainWindow(), {"mode_arrow_right"})));
+    driver.Frames(2);
+}
+
+void CheckProductionAutomationSave(CScreenDriver& driver)
+{
+    const std::string save = driver.SaveAfterADay();
+    const CKovAI* ai = LookupCountryTag("GER").GetCountry()->GetAI();
+    ASSERT_NE(ai, nullptr);
+    EXPECT_NE(ai->GetProductionMinister(), nullptr);
+    const std::vector<std::string> automation = ReadSavedTopLevelList(save, "ai");
+    ASSERT_GT(automation.size(), static_cast<std::size_t>(CProductionView::kArea));
+    EXPECT_EQ(automation[CProductionView::kArea], "1");
 }

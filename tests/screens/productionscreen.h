@@ -17,3 +17,9 @@ void CheckProductionSave(CScreenDriver& driver);
 void PlayBuildConfirmation(CScreenDriver& driver);
 // A convoy's details opened from its row, and the convoy settings.
 void PlayConvoyWindows(CScreenDriver& driver);
+// The production screen's automation arrow clicked: the screen shows the
+// AI in charge of production.
+void PlayProductionAutomation(CScreenDriver& driver);
+// A day later Germany's AI has a production minister and the save's
+// automation list holds 1 for production.
+void CheckProductionAutomationSave(CScreenDriver& driver);

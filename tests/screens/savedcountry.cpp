@@ -75,16 +75,43 @@ std::vector<std::string> ReadSavedValues(const std::string& save, const char* ta
     return values;
 }
 
+namespace
+{
+
+// The words of the list whose opening brace is the word at the index.
+std::vector<std::string> ListAt(const std::vector<std::string>& words, std::size_t brace)
+{
+    std::vector<std::string> values;
+    for (std::size_t at = brace + 1; at < words.size() && words[at] != "}"; ++at)
+        values.push_back(words[at]);
+    return values;
+}
+
+} // namespace
+
 std::vector<std::string> ReadSavedList(const std::string& save, const char* tag, const char* key)
 {
     std::vector<std::string> values;
     ForEachCountryPair(save, tag, [&](const std::string& name, const std::vector<std::string>& words, std::size_t value) {
-        if (name != key || words[value] != "{" || !values.empty())
-            return;
-        for (std::size_t at = value + 1; at < words.size() && words[at] != "}"; ++at)
-            values.push_back(words[at]);
+        if (name == key && words[value] == "{" && values.empty())
+            values = ListAt(words, value);
     });
     return values;
+}
+
+std::vector<std::string> ReadSavedTopLevelList(const std::string& save, const char* key)
+{
+    const std::vector<std::string> words = Words(save);
+    int depth = 0;
+    for (std::size_t index = 0; index + 2 < words.size(); ++index) {
+        if (words[index] == "{")
+            ++depth;
+        else if (words[index] == "}")
+            --depth;
+        else if (depth == 0 && words[index] == key && words[index + 1] == "=" && words[index + 2] == "{")
+            return ListAt(words, index + 2);
+    }
+    return {};
 }
 
 int CountSavedBlocks(const std::string& save, const char* tag, const char* key)

@@ -9,6 +9,8 @@
 std::vector<std::string> ReadSavedValues(const std::string& save, const char* tag, const char* key);
 // The words of the block of the key (a list of values), in their order.
 std::vector<std::string> ReadSavedList(const std::string& save, const char* tag, const char* key);
+// The words of the first list of the key at the save's top level.
+std::vector<std::string> ReadSavedTopLevelList(const std::string& save, const char* key);
 // How many blocks of the key the country's block holds at its own level.
 int CountSavedBlocks(const std::string& save, const char* tag, const char* key);
 // The values of the key among the pairs of the country's block of the

@@ -29,6 +29,8 @@ std::vector<CScreenCase> GetScreenCases()
           "production_trade_item"},
          PlayProductionScreen, CheckProductionSave},
         {"build_confirmation", "GER", nullptr, {}, {"country_production", "confirm_build"}, PlayBuildConfirmation, {}},
+        {"production_automation", "GER", nullptr, {}, {"country_production"}, PlayProductionAutomation,
+         CheckProductionAutomationSave},
         {"division_designer", "GER", nullptr, {},
          {"division_designer", "brigade_picker", "brigade_entry", "brigade_entry_2"}, PlayDivisionDesigner,
          CheckDivisionDesignerSave},

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -61,6 +62,45 @@ protected:
         }
         return count;
     }
+
+    // The quad with the most trees, seen from near above its centre.
+    int LookAtTheDensestQuad()
+    {
+        const std::vector<CTerrainQuad>& quads = Manager().GetQuads();
+        int densest = 0;
+        for (int index = 0; index < static_cast<int>(quads.size()); ++index)
+        {
+            if (quads[index].treeCount > quads[densest].treeCount)
+                densest = index;
+        }
+        m_camera.offsetX = static_cast<float>(densest % Manager().GetQuadsAcross() * Manager().GetQuadWidth() + 25);
+        m_camera.offsetY = static_cast<float>(densest / Manager().GetQuadsAcross() * Manager().GetQuadHeight() + 25);
+        SetHeight(60.0f);
+        m_graphicalMap->UpdateVisibility(m_camera, *m_view);
+        return densest;
+    }
+
+    std::vector<int> VisibleQuadsWithTrees()
+    {
+        std::vector<int> quads;
+        for (int index : Manager().GetVisibleQuads())
+        {
+            if (Manager().GetQuads()[index].treeCount > 0)
+                quads.push_back(index);
+        }
+        return quads;
+    }
+
+    std::vector<int> HeldQuads()
+    {
+        std::vector<int> quads;
+        for (const TreePoolEntry& entry : Manager().GetTreePool())
+        {
+            if (entry.quad >= 0)
+                quads.push_back(entry.quad);
+        }
+        return quads;
+    }
 };
 
 TEST_F(ProvinceTreesTest, EveryTreeTakesFourLayersOfTwoTriangles)
@@ -109,6 +149,91 @@ TEST_F(ProvinceTreesTest, TwoWorldsGrowTheSameForest)
     EXPECT_EQ(Manager().GetTreeTemplates(), templates);
     for (std::size_t quad = 0; quad < positions.size(); ++quad)
         EXPECT_EQ(Manager().GetQuads()[quad].treePositions, positions[quad]) << quad;
+}
+
+// Each visible quad with trees takes one entry, in the visible order; the
+// entry's vertices are the templates moved onto the trees, a row of the
+// atlas for each tree's level value.
+TEST_F(ProvinceTreesTest, VisibleQuadsWithTreesTakeEntriesFilledFromTheTemplates)
+{
+    const int densest = LookAtTheDensestQuad();
+    const std::vector<int> wanted = VisibleQuadsWithTrees();
+    ASSERT_LE(wanted.size(), static_cast<std::size_t>(CProvinceManager::kTreeSlots));
+    EXPECT_EQ(HeldQuads(), wanted);
+
+    const std::vector<TreePoolEntry>& pool = Manager().GetTreePool();
+    const auto held = std::find_if(pool.begin(), pool.end(),
+                                   [densest](const TreePoolEntry& entry) { return entry.quad == densest; });
+    ASSERT_NE(held, pool.end());
+    const CTerrainQuad& quad = Manager().GetQuads()[densest];
+    int first = 0;
+    for (std::size_t kind = 0; kind < quad.treePositions.size(); ++kind)
+    {
+        int trees = 0;
+        for (const std::vector<glm::vec3>& list : quad.treePositions[kind])
+            trees += static_cast<int>(list.size());
+        EXPECT_EQ(held->firstVertex[kind], first) << kind;
+        EXPECT_EQ(held->vertexCount[kind], 16 * trees) << kind;
+        first += 16 * trees;
+    }
+
+    // The quad's first tree: the first of the first list that has one.
+    std::size_t kind = 0;
+    std::size_t local = 0;
+    while (local >= quad.treePositions[kind].size() || quad.treePositions[kind][local].empty())
+    {
+        if (local >= quad.treePositions[kind].size())
+        {
+            ++kind;
+            local = 0;
+        }
+        else
+            ++local;
+    }
+    const glm::vec3& tree = quad.treePositions[kind][local][0];
+    const float row = 0.25f * static_cast<float>(quad.treeLevels[kind][local][0]);
+    const std::vector<std::uint8_t>& bytes = Manager().GetTreeSlotBuffers()[held - pool.begin()].m_vertexBytes;
+    const std::vector<float>& templates = Manager().GetTreeTemplates();
+    ASSERT_GE(bytes.size(), 5 * sizeof(float));
+    float vertex[5];
+    std::memcpy(vertex, bytes.data() + static_cast<std::size_t>(held->firstVertex[kind]) * 20, sizeof(vertex));
+    const std::size_t shape = static_cast<std::size_t>(held->firstVertex[kind]) * 5 % templates.size();
+    EXPECT_FLOAT_EQ(vertex[0], templates[shape] + tree.x);
+    EXPECT_FLOAT_EQ(vertex[1], templates[shape + 1] + tree.y);
+    EXPECT_FLOAT_EQ(vertex[2], templates[shape + 2] + tree.z);
+    EXPECT_FLOAT_EQ(vertex[3], templates[shape + 3]);
+    EXPECT_FLOAT_EQ(vertex[4], templates[shape + 4] + row);
+}
+
+// A held quad keeps its entry as it is until the entries are reset; with
+// fewer entries than quads, the later quads go without.
+TEST_F(ProvinceTreesTest, AHeldQuadIsNotWrittenAgainAndAFullPoolLeavesLaterQuadsOut)
+{
+    LookAtTheDensestQuad();
+    const std::vector<int> wanted = VisibleQuadsWithTrees();
+    ASSERT_GE(wanted.size(), 2u);
+    std::vector<TreePoolEntry>& pool = Manager().GetTreePool();
+    pool.assign(1, TreePoolEntry());
+    Manager().RebuildTrees();
+    EXPECT_EQ(HeldQuads(), std::vector<int>{wanted.front()});
+
+    pool[0].firstVertex.assign(pool[0].firstVertex.size(), -7);
+    Manager().RebuildTrees();
+    EXPECT_EQ(pool[0].firstVertex.front(), -7);
+    Manager().ResetTrees();
+    EXPECT_EQ(pool[0].firstVertex.front(), 0);
+    EXPECT_EQ(HeldQuads(), std::vector<int>{wanted.front()});
+}
+
+TEST(TreeAlphaTest, TreesFadeOutAboveThreeTenthsOfTheFadeHeight)
+{
+    const struct
+    {
+        float height;
+        int alpha;
+    } cases[] = {{0.0f, 255}, {120.0f, 255}, {200.0f, 191}, {380.0f, 47}, {400.0f, 31}, {401.0f, 0}, {1000.0f, 0}};
+    for (const auto& test : cases)
+        EXPECT_EQ(CProvinceManager::GetTreeAlpha(test.height, 400), test.alpha) << test.height;
 }
 
 TEST_F(ProvinceTreesTest, AMapWithoutTreeTypesGetsNoTreeResources)

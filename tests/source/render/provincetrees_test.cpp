@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "source/map/map.h"
+#include "source/map/province.h"
 #include "source/map/terrain.h"
+#include "source/map/weather.h"
 #include "source/render/graphicalmap.h"
 #include "tests/source/render/rendermapfixture.h"
 
@@ -91,6 +94,48 @@ protected:
         return quads;
     }
 
+    // The kind and local province of a quad's first tree: the first of the
+    // first list that has one.
+    static std::pair<std::size_t, std::size_t> FindFirstTree(const CTerrainQuad& quad)
+    {
+        std::size_t kind = 0;
+        std::size_t local = 0;
+        while (local >= quad.treePositions[kind].size() || quad.treePositions[kind][local].empty())
+        {
+            if (local >= quad.treePositions[kind].size())
+            {
+                ++kind;
+                local = 0;
+            }
+            else
+                ++local;
+        }
+        return {kind, local};
+    }
+
+    // The entry that holds the quad, -1 for none.
+    int FindSlotOf(int quadIndex)
+    {
+        const std::vector<TreePoolEntry>& pool = Manager().GetTreePool();
+        for (int slot = 0; slot < static_cast<int>(pool.size()); ++slot)
+        {
+            if (pool[slot].quad == quadIndex)
+                return slot;
+        }
+        return -1;
+    }
+
+    // x, y, z, u, v of a vertex as the slot's buffer was filled.
+    std::array<float, 5> ReadSlotVertex(int slot, int vertex)
+    {
+        const std::vector<std::uint8_t>& bytes = Manager().GetTreeSlotBuffers()[slot].m_vertexBytes;
+        std::array<float, 5> values{};
+        const std::size_t at = static_cast<std::size_t>(vertex) * sizeof(values);
+        if (at + sizeof(values) <= bytes.size())
+            std::memcpy(values.data(), bytes.data() + at, sizeof(values));
+        return values;
+    }
+
     std::vector<int> HeldQuads()
     {
         std::vector<int> quads;
@@ -161,10 +206,9 @@ TEST_F(ProvinceTreesTest, VisibleQuadsWithTreesTakeEntriesFilledFromTheTemplates
     ASSERT_LE(wanted.size(), static_cast<std::size_t>(CProvinceManager::kTreeSlots));
     EXPECT_EQ(HeldQuads(), wanted);
 
-    const std::vector<TreePoolEntry>& pool = Manager().GetTreePool();
-    const auto held = std::find_if(pool.begin(), pool.end(),
-                                   [densest](const TreePoolEntry& entry) { return entry.quad == densest; });
-    ASSERT_NE(held, pool.end());
+    const int slot = FindSlotOf(densest);
+    ASSERT_GE(slot, 0);
+    const TreePoolEntry& held = Manager().GetTreePool()[slot];
     const CTerrainQuad& quad = Manager().GetQuads()[densest];
     int first = 0;
     for (std::size_t kind = 0; kind < quad.treePositions.size(); ++kind)
@@ -172,37 +216,48 @@ TEST_F(ProvinceTreesTest, VisibleQuadsWithTreesTakeEntriesFilledFromTheTemplates
         int trees = 0;
         for (const std::vector<glm::vec3>& list : quad.treePositions[kind])
             trees += static_cast<int>(list.size());
-        EXPECT_EQ(held->firstVertex[kind], first) << kind;
-        EXPECT_EQ(held->vertexCount[kind], 16 * trees) << kind;
+        EXPECT_EQ(held.firstVertex[kind], first) << kind;
+        EXPECT_EQ(held.vertexCount[kind], 16 * trees) << kind;
         first += 16 * trees;
     }
 
-    // The quad's first tree: the first of the first list that has one.
-    std::size_t kind = 0;
-    std::size_t local = 0;
-    while (local >= quad.treePositions[kind].size() || quad.treePositions[kind][local].empty())
-    {
-        if (local >= quad.treePositions[kind].size())
-        {
-            ++kind;
-            local = 0;
-        }
-        else
-            ++local;
-    }
+    const auto [kind, local] = FindFirstTree(quad);
     const glm::vec3& tree = quad.treePositions[kind][local][0];
     const float row = 0.25f * static_cast<float>(quad.treeLevels[kind][local][0]);
-    const std::vector<std::uint8_t>& bytes = Manager().GetTreeSlotBuffers()[held - pool.begin()].m_vertexBytes;
     const std::vector<float>& templates = Manager().GetTreeTemplates();
-    ASSERT_GE(bytes.size(), 5 * sizeof(float));
-    float vertex[5];
-    std::memcpy(vertex, bytes.data() + static_cast<std::size_t>(held->firstVertex[kind]) * 20, sizeof(vertex));
-    const std::size_t shape = static_cast<std::size_t>(held->firstVertex[kind]) * 5 % templates.size();
+    const std::array<float, 5> vertex = ReadSlotVertex(slot, held.firstVertex[kind]);
+    const std::size_t shape = static_cast<std::size_t>(held.firstVertex[kind]) * 5 % templates.size();
     EXPECT_FLOAT_EQ(vertex[0], templates[shape] + tree.x);
     EXPECT_FLOAT_EQ(vertex[1], templates[shape + 1] + tree.y);
     EXPECT_FLOAT_EQ(vertex[2], templates[shape + 2] + tree.z);
     EXPECT_FLOAT_EQ(vertex[3], templates[shape + 3]);
     EXPECT_FLOAT_EQ(vertex[4], templates[shape + 4] + row);
+}
+
+// In the weather map mode the trees of a freezing province take the atlas's
+// snow column; out of it, and elsewhere, the summer one.
+TEST_F(ProvinceTreesTest, TheWeatherModeGivesTheTreesOfFreezingProvincesTheirSnow)
+{
+    const int densest = LookAtTheDensestQuad();
+    const CTerrainQuad& quad = Manager().GetQuads()[densest];
+    const auto [kind, local] = FindFirstTree(quad);
+    CProvince* province = m_map->GetProvince(quad.treeProvinces[local]);
+    ASSERT_NE(province, nullptr);
+    province->GetWeather().SetTemperature(CFixedPoint(-5));
+    const auto firstU = [&, kind = kind] {
+        const int slot = FindSlotOf(densest);
+        return slot < 0 ? -1.0f : ReadSlotVertex(slot, Manager().GetTreePool()[slot].firstVertex[kind])[3];
+    };
+    const float summer = firstU();
+    ASSERT_GE(summer, 0.0f);
+    const int mode = m_map->GetMapMode();
+    m_map->SetMapMode(11);
+    Manager().ResetTrees();
+    EXPECT_FLOAT_EQ(firstU(), summer + 0.5f);
+    province->GetWeather().SetTemperature(CFixedPoint(5));
+    Manager().ResetTrees();
+    EXPECT_FLOAT_EQ(firstU(), summer);
+    m_map->SetMapMode(mode);
 }
 
 // A held quad keeps its entry as it is until the entries are reset; with

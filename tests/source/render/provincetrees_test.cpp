@@ -280,6 +280,28 @@ TEST_F(ProvinceTreesTest, AHeldQuadIsNotWrittenAgainAndAFullPoolLeavesLaterQuads
     EXPECT_EQ(HeldQuads(), std::vector<int>{wanted.front()});
 }
 
+// The pool's buffers go with the device and come back empty at its reset;
+// the next near update fills them again.
+TEST_F(ProvinceTreesTest, TheTreeBuffersGoWithTheDeviceAndComeBackEmpty)
+{
+    LookAtTheDensestQuad();
+    const std::vector<int> held = HeldQuads();
+    ASSERT_FALSE(held.empty());
+    Manager().OnDeviceLost();
+    EXPECT_TRUE(HeldQuads().empty());
+    for (const CVertexIndexBuffer& buffer : Manager().GetTreeSlotBuffers())
+        EXPECT_FALSE(buffer.m_vertexBuffer);
+    Manager().OnDeviceReset();
+    EXPECT_TRUE(HeldQuads().empty());
+    for (const CVertexIndexBuffer& buffer : Manager().GetTreeSlotBuffers())
+    {
+        EXPECT_TRUE(buffer.m_vertexBuffer);
+        EXPECT_EQ(buffer.m_vertexCount, Manager().GetLargestTreeCount() * 16);
+    }
+    m_graphicalMap->UpdateVisibility(m_camera, *m_view);
+    EXPECT_EQ(HeldQuads(), held);
+}
+
 TEST(TreeAlphaTest, TreesFadeOutAboveThreeTenthsOfTheFadeHeight)
 {
     const struct

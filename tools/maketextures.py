@@ -406,17 +406,34 @@ def alpha_ramp(paint_alpha):
     return make_picture(64, 64, lambda x, y: (255, 255, 255, paint_alpha(x, y)))
 
 
+TREE_CELL = 32
+TREE_LAYERS = 4
+TREE_VARIANTS = 4
+
+
 def tree(rng, colour):
-    """A tree seen from aside: a trunk and a crown, clear around them."""
-    noise = value_noise(rng, 32, 32, 4)
+    """The tree atlas: a row per variant; in each row the four layers seen from
+    above, lowest on the left (a crown cut at that height), then the same four
+    under snow. The top layer is the smallest disc."""
+    noise = value_noise(rng, TREE_CELL, TREE_CELL, 4)
+    centre = (TREE_CELL - 1) / 2.0
 
     def paint(x, y):
-        if 14 <= x <= 17 and y >= 24:
-            return (90, 60, 30, 255)
-        crown = abs(x - 15.5) < (y - 2) * 0.5 and y < 26
-        return shade(colour, 0.8 + 0.4 * noise[y][x]) if crown else (0, 0, 0, 0)
+        cell_x, cell_y = x % TREE_CELL, y % TREE_CELL
+        column, variant = x // TREE_CELL, y // TREE_CELL
+        layer = TREE_LAYERS - 1 - column % TREE_LAYERS
+        radius = (6 + 3 * layer) * (1.0 - 0.08 * variant)
+        grain = noise[cell_y][cell_x]
+        distance = ((cell_x - centre) ** 2 + (cell_y - centre) ** 2) ** 0.5
+        if distance > radius * (0.85 + 0.3 * grain):
+            return (0, 0, 0, 0)
+        light = 0.7 + 0.15 * (TREE_LAYERS - layer) / TREE_LAYERS + 0.3 * grain - 0.05 * variant
+        if column >= TREE_LAYERS:
+            snow = tuple(int(c + (235 - c) * 0.6) for c in colour)
+            return shade(snow, light)
+        return shade(colour, light)
 
-    return make_picture(32, 32, paint)
+    return make_picture(2 * TREE_LAYERS * TREE_CELL, TREE_VARIANTS * TREE_CELL, paint)
 
 
 RIVER_EXIT_CELLS = 11

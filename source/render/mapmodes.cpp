@@ -131,6 +131,7 @@ void CGraphicalMap::ShowMapMode(int mode)
     m_provinceManager->FillMapModeColors(mode);
     if (switches.hidesDepotsAfterFill)
         m_provinceManager->HideSupplyDepots();
+    m_provinceManager->ResetTrees();
 }
 
 void CGraphicalMap::SetPoliticalColors()

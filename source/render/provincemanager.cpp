@@ -231,8 +231,9 @@ void CProvinceManager::Draw(const CMapCamera& camera, CCameraView& scene)
     device.SetRenderState(kStateAlphaBlendEnable, 0);
 }
 
-// Label buffers, tree buffers and quad textures come with their own Parts;
-// what the manager holds of them now is the slots and the textures.
+// Label buffers are still to come: what the manager holds of them is
+// the slots. The tree buffers are dynamic: they go with the device
+// and come back empty, every entry free.
 void CProvinceManager::OnDeviceLost()
 {
     m_labelSlots.fill(0);
@@ -242,12 +243,15 @@ void CProvinceManager::OnDeviceLost()
             label->slot = -1;
         quad.texture.reset();
     }
+    for (CVertexIndexBuffer& buffer : m_treeSlotBuffers)
+        buffer.Release();
     for (TreePoolEntry& entry : m_treePool)
         entry.quad = -1;
 }
 
 void CProvinceManager::OnDeviceReset()
 {
+    CreateTreeBuffers();
     for (TreePoolEntry& entry : m_treePool)
         entry.quad = -1;
     m_lastCameraHeight = 0.0f;

@@ -242,6 +242,13 @@ public:
     const std::vector<float>& GetTreeTemplates() const { return m_treeTemplates; }
     const CVertexIndexBuffer& GetTreeIndexBuffer() const { return m_treeIndexBuffer; }
     const std::vector<CVertexIndexBuffer>& GetTreeSlotBuffers() const { return m_treeSlotBuffers; }
+    // Visible quads with trees take free entries first, then those of quads
+    // out of view; a quad already held is not written again.
+    void RebuildTrees();
+    // Frees every entry and fills them again, as after a map-mode change.
+    void ResetTrees();
+    // 255 up to 0.3 of the fade height, then less, 0 above it.
+    static int GetTreeAlpha(float cameraHeight, int fadeHeight);
     // The passes the last Draw ran, in order, for the frame statistics.
     const std::vector<EMapPass>& GetFramePasses() const { return m_framePasses; }
     // Quads whose matrices the last recomputation of the visible quads
@@ -370,6 +377,8 @@ private:
     void CreateTextBuffers() { m_labelSlots.fill(0); }
     void CreateTreeIndexBuffer();
     void CreateTreeTemplates();
+    void FillTreeSlot(int slot, int quadIndex);
+    void DrawTrees();
     // The tree kind (-1 for none) and density of each terrain colour.
     struct CTreeColour
     {
@@ -387,8 +396,6 @@ private:
     void UpdateActorKit() {}
     void DrawShore();
     void DrawWaterBorders() {}
-    void DrawTrees() {}
-    void RebuildTrees() {}
     void UpdateLabels() {}
 
     // Made by world creation, gone first at tear-down.

@@ -42,6 +42,9 @@ constexpr double kClock = 12.5;
 // Over a river of the sample.
 constexpr float kRiverX = 686.0f;
 constexpr float kRiverY = 300.0f;
+// On one of the sample's widest rivers, where it turns.
+constexpr float kWideRiverX = 692.0f;
+constexpr float kWideRiverY = 334.0f;
 
 // A copy of the sample game as the working folder, with the platform, for as
 // long as the test runs.
@@ -158,6 +161,43 @@ TEST_F(MapViewTest, SampleGroundMatchesItsReferences)
         CFrameImage frame;
         ASSERT_TRUE(viewer.ReadFrame(frame));
         EXPECT_TRUE(MatchesReference(frame, std::string(FixturePath("/graphics/")) + test.reference, {8, 0.01})) << test.reference;
+    }
+    viewer.SetGround(0, false, 0.0);
+}
+
+// The sample's rivers and forest near the camera, from low and from high up:
+// each layer changes the frame where it shows (trees only below height
+// 100), and the frames match their references.
+TEST_F(MapViewTest, SampleRiversAndTreesShowAndMatchTheirReferences)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    const struct
+    {
+        float height;
+        std::vector<int> shownLayers;
+        const char* reference;
+    } cases[] = {{50.0f, {CProvinceManager::kBitRivers, CMapRenderingOptions::kLayerTrees}, "mapview_rivers_50.png"},
+                 {200.0f, {CProvinceManager::kBitRivers}, "mapview_rivers_200.png"}};
+    for (const auto& test : cases)
+    {
+        const CMapViewStop stop{kWideRiverX, kWideRiverY, test.height};
+        CFrameImage frame;
+        ASSERT_TRUE(viewer.DrawFrame(stop));
+        ASSERT_TRUE(viewer.ReadFrame(frame));
+        for (int layer : test.shownLayers)
+        {
+            options.ToggleLayers(layer);
+            CFrameImage without;
+            ASSERT_TRUE(viewer.DrawFrame(stop));
+            ASSERT_TRUE(viewer.ReadFrame(without));
+            options.ToggleLayers(layer);
+            EXPECT_GT(CompareFrames(frame, without, {8, 0.0}).differingShare, 0.002) << test.reference << layer;
+        }
+        EXPECT_TRUE(MatchesReference(frame, std::string(FixturePath("/graphics/")) + test.reference, {8, 0.01}))
+            << test.reference;
     }
     viewer.SetGround(0, false, 0.0);
 }

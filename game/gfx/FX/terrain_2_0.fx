@@ -212,6 +212,9 @@ out vec4 outColor;
 void main()
 {
     vec4 texel = texture(tex0, uv);
+    // Cut out, so that a layer hides those below only where it has leaves.
+    if (texel.a < 0.5)
+        discard;
     outColor = vec4(texel.rgb, texel.a * vAlpha);
 }
 @technique PTIShader

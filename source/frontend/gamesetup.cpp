@@ -4,17 +4,13 @@
 #include "morvanelib/graphics/graphicalobject.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/editbox.h"
-#include "morvanelib/gui/fontlookup.h"
-#include "morvanelib/gui/fontmeasure.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/instanttextbox.h"
-#include "morvanelib/gui/instanttextboxtype.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/gui/textlayout.h"
-#include "morvanelib/gui/windowtype.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/session.h"
@@ -35,6 +31,7 @@
 #include "source/economy/government.h"
 #include "source/economy/governmentposition.h"
 #include "source/economy/minister.h"
+#include "source/frontend/chatlogrows.h"
 #include "source/frontend/frontend.h"
 #include "source/frontend/gamesetuplists.h"
 #include "source/frontend/humanitem.h"
@@ -77,23 +74,6 @@ void ShowCountryOn(TButton* button, const CCountryTag& tag)
 CString ColouredLine(const CString& text)
 {
     return CString::FromChar(kColourCode) + "Y" + text + CString::FromChar(kColourCode) + "W";
-}
-
-// The text broken at the width of the chat row's text box, less a margin,
-// in that box's font; one piece per line.
-std::vector<CString> WrapChatText(CKovGui& gui, const CString& text)
-{
-    constexpr int kMargin = 10;
-    constexpr int kHeightLimit = 2000;
-    const auto* row = dynamic_cast<const CWindowType*>(gui.FindType("lobby_chat_text"));
-    const auto* box = row ? dynamic_cast<const CInstantTextBoxType*>(row->FindChildType("messagelogtext")) : nullptr;
-    if (box == nullptr)
-        return {text};
-    const CFontMeasure font(FindFontOrFallback(gui.GetGraphics(), box->GetFontName()));
-    CTextLayout layout(gui.GetClipboard(), &font);
-    layout.SetArea(box->GetMaxWidth() - kMargin, kHeightLimit);
-    layout.SetText(text);
-    return layout.GetWrappedText().Split('\n');
 }
 
 } // namespace
@@ -573,12 +553,7 @@ void CGameSetup::AddChatLogLine(CChatLine* line)
     CKovGui* gui = GetGui();
     if (log == nullptr || gui == nullptr || line == nullptr)
         return;
-    for (const CString& piece : WrapChatText(*gui, line->GetDisplayText())) {
-        auto* row = new CStandardlistboxItem(gui, nullptr, CString("lobby_chat_text"));
-        if (CInstantTextBox* box = row->GetWindow() ? row->GetWindow()->GetInstantTextBox("messagelogtext") : nullptr)
-            box->SetText(piece);
-        log->AddItem(row, true);
-    }
+    AppendChatLogRows(*gui, *log, "lobby_chat_text", line->GetDisplayText());
     while (log->GetRowCount() > m_chatBuffer->GetLineLimit()) {
         CStandardlistboxItem* oldest = log->GetRows().GetHead()->value;
         log->RemoveItem(oldest, true);

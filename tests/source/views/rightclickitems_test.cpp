@@ -6,6 +6,7 @@
 
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/lua/reload.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
@@ -114,6 +115,32 @@ TEST_F(RightClickItemsTest, ABuildRowIsEnabledWhileThePlayersCountryMayBuildTher
     }
     regimentRow.Execute();
     EXPECT_TRUE(regimentRow.WasChosen());
+}
+
+} // namespace
+
+namespace
+{
+
+// The menu's list steps every row by the first row's height: the leading
+// empty row must be as high as the others, or the rows overlap.
+TEST_F(RightClickItemsTest, TheMenusRowsFollowEachOtherBelowTheEmptyRow)
+{
+    CFixedWindow* menu = m_gui->CreateWindow("rightClickMenu");
+    ASSERT_NE(menu, nullptr);
+    CGuiListbox* options = menu->GetListbox("options");
+    ASSERT_NE(options, nullptr);
+    options->AddItem(new CStandardlistboxItem(m_gui, nullptr, "empty_right_click_entry"), true);
+    auto* close = new CRightClickCloseItem(m_gui);
+    auto* reload = new CRightClickReloadItem(m_gui, "x.gui");
+    options->AddItem(close, true);
+    options->AddItem(reload, true);
+    menu->Show();
+    options->Layout();
+    const int first = options->GetRows().GetHead()->value->GetPosition().y;
+    EXPECT_GE(close->GetPosition().y, first + options->GetRows().GetHead()->value->GetSize().y);
+    EXPECT_EQ(reload->GetPosition().y - close->GetPosition().y, close->GetSize().y);
+    EXPECT_TRUE(reload->GetWindow()->IsVisible());
 }
 
 } // namespace

@@ -55,7 +55,8 @@ const CShipColumn kColumns[] = {
     {"visibi", kFromStatistic, kStatVisibility, 1, 0, ""},
     {"trans", kFromStatistic, kStatTransportCapability, 1, 0, ""},
     {"range", kFromStatistic, kStatRange, 1, 0, ""},
-    {"distance", kFromStatistic, kStatDistance, 100, 0, ""},
+    // Stored already scaled from the file's hundreds.
+    {"distance", kFromStatistic, kStatDistance, 1, 0, ""},
     {"speed", kFromSpeed, kStatMaximumSpeed, 1, 0, ""},
     {"hull", kFromStatistic, kStatHull, 1, 2, ""},
     {"sc", kFromStatistic, kStatSupplyConsumption, 1, 2, ""},

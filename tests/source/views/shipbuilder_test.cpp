@@ -225,8 +225,8 @@ TEST_F(ShipBuilderTest, ColumnsScaleTheirValuesAndMarkWhatDiffers)
 {
     CShipBuilder& builder = Open();
     const CSubUnitDefinition type =
-        MakeSubUnitType({{kStatPositioning, 0.853f}, {kStatDistance, 2.5f}, {kStatHull, 1.5f}}, "test_ship");
-    const CSubUnitDefinition older = MakeSubUnitType({{kStatPositioning, 0.853f}, {kStatDistance, 2.5f}}, "test_ship");
+        MakeSubUnitType({{kStatPositioning, 0.853f}, {kStatDistance, 250.0f}, {kStatHull, 1.5f}}, "test_ship");
+    const CSubUnitDefinition older = MakeSubUnitType({{kStatPositioning, 0.853f}, {kStatDistance, 250.0f}}, "test_ship");
     CPossibleShipEntry row(Owner(), type, builder);
     const CFixedWindow& window = *row.GetWindow();
     EXPECT_EQ(Text(window, "pos"), CString("85.3%"));

@@ -1,15 +1,11 @@
 #include "source/views/brigadepicker.h"
 
-#include <vector>
-
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/log/logstream.h"
 #include "source/country/country.h"
-#include "source/country/currentdefinition.h"
 #include "source/economy/technologystatus.h"
-#include "source/units/subunitdatabase.h"
 #include "source/views/brigadeentries.h"
 #include "source/views/playercountry.h"
 
@@ -19,7 +15,7 @@ bool IsPickableBrigade(const CCountry& country, const CSubUnitDefinition& type)
 }
 
 CBrigadePicker::CBrigadePicker(TInGameViewOwner& owner, const CString& windowType, CDivisionDesigner& designer)
-    : CChildWindow(owner, windowType), m_designer(designer), m_comparator(MakeBrigadeComparator(0, false)),
+    : CChildWindow(owner, windowType), m_designer(designer), m_sort(kBrigadeSortButtons, kBrigadeSortButtonCount),
       m_sortGlue(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CBrigadePicker::OnSortButton)
 {
     BuildWindow();
@@ -27,8 +23,8 @@ CBrigadePicker::CBrigadePicker(TInGameViewOwner& owner, const CString& windowTyp
 
 void CBrigadePicker::BindWidgets(CFixedWindow& window)
 {
-    for (const char* name : kBrigadeSortButtons) {
-        if (TButton* button = window.GetButton(name))
+    for (const CTypeSortButton& sort : m_sort) {
+        if (TButton* button = window.GetButton(sort.name))
             button->AddObserver(&m_sortGlue);
     }
 }
@@ -43,14 +39,11 @@ void CBrigadePicker::Show()
 // has a comparator.
 void CBrigadePicker::OnSortButton(CButton* button)
 {
-    const int index = button != nullptr ? FindBrigadeSortButton(button->GetName()) : -1;
-    if (index < 0) {
-        CLogStream(__FILE__, __LINE__, LOG_ERROR)
-            << "No brigade sort for button " << (button != nullptr ? button->GetName() : CString()).GetString() << "\n";
+    const CString name = button != nullptr ? button->GetName() : CString();
+    if (!m_sort.Press(name)) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "No brigade sort for button " << name.GetString() << "\n";
         return;
     }
-    m_comparator = MakeBrigadeComparator(index, m_inverted[index]);
-    m_inverted[index] = !m_inverted[index];
     SortList();
 }
 
@@ -61,19 +54,6 @@ void CBrigadePicker::SortList()
     if (list == nullptr || country == nullptr)
         return;
     list->DeleteAll();
-    CList<const CSubUnitDefinition*> sorted;
-    std::vector<std::unique_ptr<CSubUnitDefinition>> current;
-    const CSubUnitDataBase& database = GetSubUnitDataBase();
-    for (int index = 0; index < database.GetCount(); ++index) {
-        const CSubUnitDefinition& type = *database.GetByIndex(index);
-        if (!IsPickableBrigade(*country, type))
-            continue;
-        int levelSum = 0;
-        current.push_back(CreateCurrentDefinition(*country, type, levelSum));
-        InsertSorted(sorted, static_cast<const CSubUnitDefinition*>(current.back().get()), *m_comparator);
-    }
-    for (const auto* node = sorted.GetHead(); node; node = node->next) {
-        if (const CSubUnitDefinition* type = database.GetSubUnit(node->value->GetKey()))
-            list->AddItem(new CPossibleBrigadeEntry(GetOwner(), *type, *this), true);
-    }
+    for (const CSubUnitDefinition* type : m_sort.Sort(*country, IsPickableBrigade))
+        list->AddItem(new CPossibleBrigadeEntry(GetOwner(), *type, *this), true);
 }

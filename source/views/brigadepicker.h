@@ -1,7 +1,5 @@
 #pragma once
 
-#include <memory>
-
 #include "morvanelib/gui/observerglue.h"
 #include "source/views/brigadesort.h"
 #include "source/views/childwindow.h"
@@ -28,8 +26,7 @@ private:
     void BindWidgets(CFixedWindow& window) override;
 
     CDivisionDesigner& m_designer;
-    std::unique_ptr<CBrigadeSortInterface> m_comparator;
-    bool m_inverted[kBrigadeSortButtonCount] = {};
+    CTypeListSort m_sort;
     CButtonObserverGlue<CBrigadePicker> m_sortGlue;
 };
 

@@ -12,6 +12,8 @@ namespace
 // The production setting among the distribution settings.
 constexpr int kProductionSetting = 1;
 
+const char* const kBuildButtons[] = {"accept", "cancel", "parallel_minus", "parallell_plus", "serial_minus", "serial_plus"};
+
 const char* const kLightIcons[] = {"selected_brigade_green", "selected_brigade_orange", "selected_brigade_red"};
 
 } // namespace
@@ -48,4 +50,10 @@ void ShowBuildLight(const CFixedWindow& window, int light)
     }
     if (CIcon* icon = window.GetIcon(kLightIcons[light]))
         icon->Show();
+}
+
+void BindBuildButtons(CFixedWindow* window, CButtonObserver* const (&glues)[6])
+{
+    for (int index = 0; index < 6; ++index)
+        BindButton(window, kBuildButtons[index], *glues[index]);
 }

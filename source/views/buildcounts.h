@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class CButtonObserver;
 class CCountry;
 class CFixedWindow;
 
@@ -21,3 +22,7 @@ int GetFreeICLight(std::int64_t freeIc, std::int64_t cost);
 std::int64_t GetFreeProductionIC(const CCountry& country);
 // Shows the light's icon and hides the other two.
 void ShowBuildLight(const CFixedWindow& window, int light);
+
+// Binds "accept", "cancel", "parallel_minus", "parallell_plus",
+// "serial_minus" and "serial_plus", in that order, to the glues.
+void BindBuildButtons(CFixedWindow* window, CButtonObserver* const (&glues)[6]);

@@ -54,3 +54,10 @@ bool CChildWindow::IsVisible() const
 {
     return m_window != nullptr && m_window->IsVisible();
 }
+
+void CChildWindow::ReturnToPanel(int panel)
+{
+    Hide();
+    if (!m_owner->IsPanelVisible(panel))
+        m_owner->SelectPanel(panel);
+}

@@ -29,6 +29,8 @@ protected:
     void BuildWindow();
     virtual void BindWidgets(CFixedWindow& window) = 0;
     TInGameViewOwner& GetOwner() const { return *m_owner; }
+    // Hides the window and brings the screen's panel back when it is closed.
+    void ReturnToPanel(int panel);
 
 private:
     TInGameViewOwner* m_owner;

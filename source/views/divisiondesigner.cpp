@@ -14,6 +14,7 @@
 #include "source/country/country.h"
 #include "source/country/currentdefinition.h"
 #include "source/country/templatecommands.h"
+#include "source/economy/construction.h"
 #include "source/economy/productioncommands.h"
 #include "source/game/gamestate.h"
 #include "source/units/divisiontemplate.h"
@@ -24,8 +25,10 @@
 #include "source/views/buildcounts.h"
 #include "source/views/brigadesort.h"
 #include "source/views/combatviewwidgets.h"
+#include "source/views/diplomacy/countrylistsort.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/playercountry.h"
+#include "source/views/subunitphoto.h"
 #include "source/views/widgetstate.h"
 
 namespace
@@ -126,6 +129,18 @@ CString TemplateButtonName(int index)
     return CString("divdesign_button") + CString::FromInt(index + 1);
 }
 
+// The picture of the country's model of the type at its present levels.
+void ShowTypePhoto(CIcon* icon, const CCountry& country, const CSubUnitDefinition& type)
+{
+    CBrigadeConstructionDefinition brigade(country.GetCountryTag());
+    brigade.SetType(&type);
+    brigade.SetModel(GetTypeLevels(country, type));
+    const std::unique_ptr<CSubUnit> regiment = CreateSubUnitFor(type);
+    regiment->SetBuilderTag(country.GetCountryTag());
+    brigade.ApplyTo(*regiment);
+    SetSubUnitPhoto(icon, country.GetCountryTag(), *regiment);
+}
+
 } // namespace
 
 CDivisionTotals SumDivision(const CCountry& country, const CList<const CSubUnitDefinition*>& brigades, bool reserves)
@@ -174,14 +189,9 @@ CDivisionDesigner::~CDivisionDesigner()
 
 void CDivisionDesigner::BindWidgets(CFixedWindow& window)
 {
-    const std::pair<const char*, CButtonObserverGlue<CDivisionDesigner>*> buttons[] = {
-        {"accept", &m_acceptGlue},           {"cancel", &m_cancelGlue},
-        {"parallel_minus", &m_parallelMinusGlue}, {"parallell_plus", &m_parallelPlusGlue},
-        {"serial_minus", &m_serialMinusGlue}, {"serial_plus", &m_serialPlusGlue},
-        {"save_template", &m_saveGlue},
-    };
-    for (const auto& [name, glue] : buttons)
-        BindButton(&window, name, *glue);
+    BindBuildButtons(&window, {&m_acceptGlue, &m_cancelGlue, &m_parallelMinusGlue, &m_parallelPlusGlue,
+                               &m_serialMinusGlue, &m_serialPlusGlue});
+    BindButton(&window, "save_template", m_saveGlue);
     if (CCheckBox* reserves = window.GetCheckBox("as_reserves"))
         reserves->AddObserver(&m_reservesGlue);
     BindTemplateButtons(window);
@@ -296,6 +306,9 @@ void CDivisionDesigner::Update()
     m_softness = CFixedPoint::FromRawSaturated(totals.softness);
     m_manpower = CFixedPoint::FromRawSaturated(Times(m_serial, Times(m_parallel, totals.manpower)));
     ShowTotals(*window, totals, country->GetMergeLimit());
+    // An empty list keeps the last picture.
+    if (!m_brigades.IsEmpty())
+        ShowTypePhoto(window->GetIcon("selected_photo"), *country, *m_brigades.GetHeadData());
     ShowBuildLight(*window, GetFreeICLight(GetFreeProductionIC(*country), Times(m_parallel, totals.icPerDay)));
 }
 
@@ -350,19 +363,12 @@ void CDivisionDesigner::OnAccept()
             GetOwner().PostViewCommand(new CConstructUnitCommand(tag, m_brigades, country->GetTrueCapital(), m_serial,
                                                                  AreReserves(), CCountryTag(), CID()));
     }
-    ReturnToProductionScreen();
+    ReturnToPanel(kProductionPanel);
 }
 
 void CDivisionDesigner::OnCancel()
 {
-    ReturnToProductionScreen();
-}
-
-void CDivisionDesigner::ReturnToProductionScreen()
-{
-    Hide();
-    if (!GetOwner().IsPanelVisible(kProductionPanel))
-        GetOwner().SelectPanel(kProductionPanel);
+    ReturnToPanel(kProductionPanel);
 }
 
 void CDivisionDesigner::OnSaveTemplate()

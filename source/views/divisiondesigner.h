@@ -95,7 +95,6 @@ private:
     bool AreReserves() const;
     void ShowTotals(const CFixedWindow& window, const CDivisionTotals& totals, int mergeLimit);
     void RefreshTemplateButtons(const CFixedWindow& window) const;
-    void ReturnToProductionScreen();
 
     CList<const CSubUnitDefinition*> m_brigades;
     int m_selectedTemplate = -1;

@@ -168,7 +168,12 @@ bool CProductionView::RefreshChildWindows()
             m_confirm.reset();
         return true;
     }
-    CStandInBuilder* builders[] = {m_airBuilder.get(), m_shipBuilder.get(), m_brigadeBuilder.get()};
+    if (m_shipBuilder->IsVisible()) {
+        SetListsVisible(false);
+        m_shipBuilder->Refresh();
+        return true;
+    }
+    CStandInBuilder* builders[] = {m_airBuilder.get(), m_brigadeBuilder.get()};
     for (CStandInBuilder* builder : builders) {
         if (builder->IsVisible()) {
             SetListsVisible(false);

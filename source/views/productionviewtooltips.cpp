@@ -122,7 +122,11 @@ bool CProductionView::GetChildTooltip(const CGuiObject* widget, CTextLine& line)
         line = m_divisionDesigner->GetTooltip(widget);
         return true;
     }
-    return m_airBuilder->IsVisible() || m_brigadeBuilder->IsVisible() || m_shipBuilder->IsVisible();
+    if (m_shipBuilder->IsVisible()) {
+        line = m_shipBuilder->GetTooltip(widget);
+        return true;
+    }
+    return m_airBuilder->IsVisible() || m_brigadeBuilder->IsVisible();
 }
 
 bool CProductionView::GetOwnTooltip(const CCountry& country, const CGuiObject* widget, CTextLine& line) const

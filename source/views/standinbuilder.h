@@ -6,9 +6,8 @@ class CFixedWindow;
 class TInGameViewOwner;
 
 // What the production screen asks of a unit builder: a window of its type
-// that is shown, hidden and refreshed. It stands for the air builder, the
-// ship builder, the brigade builder and the division designer until they
-// come.
+// that is shown, hidden and refreshed. It stands for the air builder and
+// the brigade builder until they come.
 class CStandInBuilder
 {
 public:

@@ -11,6 +11,7 @@
 #include "tests/screens/productionlistsscreen.h"
 #include "tests/screens/productionscreen.h"
 #include "tests/screens/savemenuscreen.h"
+#include "tests/screens/shipbuilderscreen.h"
 #include "tests/screens/sidemenuscreen.h"
 #include "tests/screens/singleunitscreen.h"
 #include "tests/screens/technologyscreen.h"
@@ -34,6 +35,9 @@ std::vector<CScreenCase> GetScreenCases()
         {"division_designer", "GER", nullptr, {},
          {"division_designer", "brigade_picker", "brigade_entry", "brigade_entry_2"}, PlayDivisionDesigner,
          CheckDivisionDesignerSave},
+        {"ship_builder", "GER", nullptr, PrepareDestroyerGuns,
+         {"ship_builder_window", "build_ship_entry", "shipbuild_model_entry", "shipbuild_possible_model_entry"},
+         PlayShipBuilder, CheckShipBuilderSave},
         {"convoy_windows", "GER", nullptr, {},
          {"country_production", "convoy_details", "convoy_settings", "convoy_entry"},
          PlayConvoyWindows, {}},

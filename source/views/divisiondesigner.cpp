@@ -11,10 +11,12 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/cid.h"
 #include "source/common/localisedtext.h"
+#include "source/app/kovgui.h"
 #include "source/country/country.h"
 #include "source/country/currentdefinition.h"
 #include "source/country/templatecommands.h"
 #include "source/economy/construction.h"
+#include "source/economy/technology.h"
 #include "source/economy/productioncommands.h"
 #include "source/game/gamestate.h"
 #include "source/units/divisiontemplate.h"
@@ -25,6 +27,7 @@
 #include "source/views/buildcounts.h"
 #include "source/views/brigadesort.h"
 #include "source/views/combatviewwidgets.h"
+#include "source/views/counterwidgets.h"
 #include "source/views/diplomacy/countrylistsort.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/playercountry.h"
@@ -178,6 +181,8 @@ CDivisionDesigner::CDivisionDesigner(TInGameViewOwner& owner, const CString& win
       m_reservesGlue(this, nullptr, &CDivisionDesigner::OnReservesToggled, &CDivisionDesigner::OnReservesToggled)
 {
     BuildWindow();
+    if (TWindow* box = GetWindow() ? GetWindow()->GetWindow("on_complete_box") : nullptr)
+        m_completion = std::make_unique<COverlappingElementsBox<CStandardlistboxItem>>(box);
     m_picker = std::make_unique<CBrigadePicker>(owner, CString("brigade_picker"), *this);
     Refresh();
 }
@@ -306,6 +311,7 @@ void CDivisionDesigner::Update()
     m_softness = CFixedPoint::FromRawSaturated(totals.softness);
     m_manpower = CFixedPoint::FromRawSaturated(Times(m_serial, Times(m_parallel, totals.manpower)));
     ShowTotals(*window, totals, country->GetMergeLimit());
+    ShowCompletion();
     // An empty list keeps the last picture.
     if (!m_brigades.IsEmpty())
         ShowTypePhoto(window->GetIcon("selected_photo"), *country, *m_brigades.GetHeadData());
@@ -325,6 +331,25 @@ void CDivisionDesigner::ShowTotals(const CFixedWindow& window, const CDivisionTo
     for (const CTotalWidget& widget : kTotalWidgets)
         SetWindowText(window, widget.name, FormatThousandths(totals.*widget.value, widget.decimals));
     SetWindowText(window, "sof_value", FormatSoftnessPercent(m_softness));
+}
+
+void CDivisionDesigner::ShowCompletion()
+{
+    if (m_completion == nullptr)
+        return;
+    m_completion->RemoveAll();
+    CKovGui* gui = GetOwner().GetViewGui();
+    for (const auto* node = m_brigades.GetHead(); node; node = node->next) {
+        const CSubUnitDefinition& type = *node->value;
+        auto* row = new CStandardlistboxItem(gui, m_completion->GetParentObject(), CString("on_complete_entry"));
+        if (const CFixedWindow* window = row->GetWindow()) {
+            if (const CTechnologyCategory* category = type.GetCompletionCategory())
+                SetSpriteIfKnown(gui, window->GetIcon("on_complete_icon"), CString("icon_") + category->GetKey());
+            SetWindowText(*window, "on_complete_impact", CString("+") + CString::FromFixedPoint(type.GetCompletionSize()));
+        }
+        m_completion->AddItem(row);
+    }
+    m_completion->Show();
 }
 
 void CDivisionDesigner::Refresh()

@@ -7,6 +7,8 @@
 #include "morvanelib/core/list.h"
 #include "morvanelib/gui/observerglue.h"
 #include "source/views/childwindow.h"
+#include "morvanelib/gui/standardlistboxitem.h"
+#include "source/views/overlappingelementsbox.h"
 
 class CBrigadePicker;
 class CButton;
@@ -87,6 +89,9 @@ public:
     int GetSerial() const { return m_serial; }
     CFixedPoint GetSoftness() const { return m_softness; }
     CBrigadePicker& GetPicker() const { return *m_picker; }
+    // A row per brigade: its completion category's icon and the size it
+    // adds; null where the layout has no "on_complete_box".
+    const COverlappingElementsBox<CStandardlistboxItem>* GetCompletionBox() const { return m_completion.get(); }
 
 private:
     void BindWidgets(CFixedWindow& window) override;
@@ -95,6 +100,7 @@ private:
     bool AreReserves() const;
     void ShowTotals(const CFixedWindow& window, const CDivisionTotals& totals, int mergeLimit);
     void RefreshTemplateButtons(const CFixedWindow& window) const;
+    void ShowCompletion();
 
     CList<const CSubUnitDefinition*> m_brigades;
     int m_selectedTemplate = -1;
@@ -104,6 +110,7 @@ private:
     CFixedPoint m_manpower;
     CFixedPoint m_softness;
     std::unique_ptr<CBrigadePicker> m_picker;
+    std::unique_ptr<COverlappingElementsBox<CStandardlistboxItem>> m_completion;
     CButtonObserverGlue<CDivisionDesigner> m_acceptGlue;
     CButtonObserverGlue<CDivisionDesigner> m_cancelGlue;
     CButtonObserverGlue<CDivisionDesigner> m_parallelMinusGlue;

@@ -27,7 +27,6 @@ namespace
 constexpr int kLevelsShown = 12;
 constexpr int kIndicatorSteps = 20;
 constexpr int kLeastSkillShown = 100;
-constexpr int kIconSpacing = 1;
 
 const char* const kBackgrounds[] = {"bg_finnished", "bg_endless", "bg_oneshot", "bg_cant"};
 
@@ -145,24 +144,6 @@ CString CEntryForTechCategory::GetTooltipText(const CGuiObject* widget) const
                              {"SPEED", speed}});
 }
 
-C2dObject* COverlappingElementsBox::GetParentObject() const
-{
-    return m_box != nullptr ? m_box->GetGraphicalObject() : nullptr;
-}
-
-void COverlappingElementsBox::AddItem(CEntryForTechCategory* item)
-{
-    item->SetPosition(CPoint<short>{static_cast<short>(m_width), 0});
-    m_width += item->GetSize().x + kIconSpacing;
-    m_items.emplace_back(item);
-}
-
-void COverlappingElementsBox::Show() const
-{
-    for (const auto& item : m_items)
-        item->Show();
-}
-
 CTechTreeEntry::CTechTreeEntry(TInGameViewOwner& owner, const CTechnology& technology, CTechnologyView& screen)
     : m_glue(this, &CTechTreeEntry::OnClick), m_technology(&technology), m_owner(&owner), m_screen(&screen)
 {
@@ -186,7 +167,7 @@ void CTechTreeEntry::ShowTechnology(const CTechnology& technology)
     if (m_window == nullptr)
         return;
     SetIconSprite(m_window->GetIcon("icon_finish_type"), "icon_" + technology.GetCompletionCategory()->GetKey() + "_small");
-    m_icons = std::make_unique<COverlappingElementsBox>(m_window->GetWindow("input_box"));
+    m_icons = std::make_unique<COverlappingElementsBox<CEntryForTechCategory>>(m_window->GetWindow("input_box"));
     AddCategoryIcons();
     // The other state backgrounds, and the light of a technology not
     // researched, stay hidden: shown once, each would read its picture.

@@ -7,6 +7,7 @@
 #include "morvanelib/gui/observerglue.h"
 #include "morvanelib/gui/standardlistboxitem.h"
 #include "source/common/textline.h"
+#include "source/views/overlappingelementsbox.h"
 
 class CCountry;
 class CFixedWindow;
@@ -57,28 +58,6 @@ private:
     CFixedPoint m_share;
 };
 
-// The row of category icons inside a window's "input_box" subwindow, laid
-// out left to right; it owns its items.
-class COverlappingElementsBox
-{
-public:
-    explicit COverlappingElementsBox(TWindow* box) : m_box(box) {}
-    ~COverlappingElementsBox() { RemoveAll(); }
-    COverlappingElementsBox(const COverlappingElementsBox&) = delete;
-    COverlappingElementsBox& operator=(const COverlappingElementsBox&) = delete;
-
-    C2dObject* GetParentObject() const;
-    void AddItem(CEntryForTechCategory* item);
-    void RemoveAll() { m_items.clear(); }
-    const std::vector<std::unique_ptr<CEntryForTechCategory>>& GetItems() const { return m_items; }
-    void Show() const;
-
-private:
-    TWindow* m_box;
-    std::vector<std::unique_ptr<CEntryForTechCategory>> m_items;
-    int m_width = 0;
-};
-
 // A technology of the selected folder in the tree: its state background,
 // level progress, name, difficulty, year and category icons. A click on
 // the background opens its details.
@@ -110,7 +89,8 @@ private:
     TInGameViewOwner* m_owner;
     CFixedWindow* m_window = nullptr;
     CTechnologyView* m_screen;
-    std::unique_ptr<COverlappingElementsBox> m_icons;
+    // The category icons inside the entry's "input_box" subwindow.
+    std::unique_ptr<COverlappingElementsBox<CEntryForTechCategory>> m_icons;
 };
 
 // A percentage of twelve levels, whole: 1 gives 8, 6 gives 50.

@@ -325,3 +325,28 @@ TEST_F(DivisionDesignerTest, APickedRowAddsItsType)
 }
 
 } // namespace
+
+// Each brigade shows the size it adds to its completion category, the rows
+// side by side; the box follows the list.
+TEST_F(DivisionDesignerTest, TheCompletionBoxShowsARowPerBrigadeSideBySide)
+{
+    CDivisionDesigner& designer = Open();
+    ASSERT_NE(designer.GetCompletionBox(), nullptr);
+    designer.AddBrigade(Type("infantry_brigade"));
+    designer.AddBrigade(Type("artillery_brigade"));
+    const auto& rows = designer.GetCompletionBox()->GetItems();
+    ASSERT_EQ(rows.size(), 2u);
+    int index = 0;
+    for (const auto* node = designer.GetBrigades().GetHead(); node; node = node->next, ++index) {
+        const CFixedWindow* row = rows[static_cast<std::size_t>(index)]->GetWindow();
+        ASSERT_NE(row, nullptr);
+        EXPECT_EQ(row->GetInstantTextBox("on_complete_impact")->GetText(),
+                  CString("+") + CString::FromFixedPoint(node->value->GetCompletionSize()));
+        EXPECT_TRUE(row->IsVisible());
+    }
+    const int firstX = rows[0]->GetPosition().x;
+    EXPECT_GT(rows[1]->GetPosition().x, firstX);
+    designer.RemoveBrigade(Type("infantry_brigade"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0]->GetPosition().x, firstX) << "a rebuilt box starts again at its left edge";
+}

@@ -51,16 +51,9 @@ std::vector<CProvince*> ProvincesOf(const CCountryTag& owner, bool coastal)
     return found;
 }
 
-// The sea zones of the ports, each once, in the ports' order.
-std::vector<CProvince*> SeaZonesOf(const std::vector<CProvince*>& ports)
+CProvince* SeaZoneOf(const CProvince& port)
 {
-    std::vector<CProvince*> seas;
-    for (const CProvince* port : ports) {
-        CProvince* sea = port->GetPort() ? GetCurrentGameState().GetProvince(port->GetPort()->GetSeaZone()) : nullptr;
-        if (sea && std::find(seas.begin(), seas.end(), sea) == seas.end())
-            seas.push_back(sea);
-    }
-    return seas;
+    return port.GetPort() ? GetCurrentGameState().GetProvince(port.GetPort()->GetSeaZone()) : nullptr;
 }
 
 void MoveOneStep(CUnit& unit)
@@ -94,11 +87,8 @@ public:
         m_bases = ProvincesOf(m_attacker, false);
         m_ports = ProvincesOf(m_attacker, true);
         m_targets = ProvincesOf(m_defender, false);
-        m_seas = SeaZonesOf(m_ports);
         if (m_ports.empty())
             m_ports = m_bases;
-        if (m_seas.empty())
-            m_seas = m_targets;
         for (int index = 0; index < kUnits; ++index) {
             m_groups.push_back(Add(new CAir(), m_plane));
             m_fleets.push_back(Add(new CNavy(), m_ship));
@@ -119,7 +109,10 @@ public:
             CProvince* port = m_ports[index % m_ports.size()];
             const int type = kNavalKinds[index % std::size(kNavalKinds)];
             const bool ashore = type == kKeywordInvasion || type == kKeywordTransport;
-            CProvince* target = ashore ? m_targets[index * 7 % m_targets.size()] : m_seas[index % m_seas.size()];
+            // A fleet at sea keeps to its own port's waters: the generated
+            // world's seas are not all joined.
+            CProvince* sea = SeaZoneOf(*port);
+            CProvince* target = ashore || !sea ? m_targets[index * 7 % m_targets.size()] : sea;
             Station(*m_fleets[index], port, port->GetNavalBase());
             Give(*m_fleets[index], type, target, {});
         }
@@ -185,7 +178,6 @@ private:
     std::vector<CProvince*> m_bases;
     std::vector<CProvince*> m_ports;
     std::vector<CProvince*> m_targets;
-    std::vector<CProvince*> m_seas;
     std::vector<CAir*> m_groups;
     std::vector<CNavy*> m_fleets;
 };

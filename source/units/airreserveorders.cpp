@@ -8,6 +8,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/ai/aisubscriber.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
@@ -98,7 +99,8 @@ int CAirReserveOrder::GetType() const
 // Only another group of the reserve's country, so that the merge on
 // arrival takes the wings; the new group is numbered by the game's own
 // counter, so every machine names it alike, and it keeps the reserve's
-// base, without which its mission would end at once.
+// base, without which its mission would end at once. The AI hears of it
+// as of any new group, so that the merge's deletion is of a unit it knows.
 void CAirOrder::ReinforceGroup(CUnit& group)
 {
     CUnit& reserve = *GetUnit();
@@ -140,6 +142,7 @@ void CAirOrder::ReinforceGroup(CUnit& group)
              {"NUM", CString::FromInt(std::accumulate(requested.begin(), requested.end(), 0))}});
     }
     reinforcement->SetOrder(new CJoinAirOrder(reinforcement, group, group.GetLocationProvince()));
+    NotifyAINewAir(reinforcement);
 }
 
 CJoinAirOrder::CJoinAirOrder(CUnit* unit, CUnit& group, CProvince* province)

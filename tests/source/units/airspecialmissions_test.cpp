@@ -2,10 +2,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/ai/aisubscriber.h"
 #include "source/common/localisedtext.h"
 #include "source/economy/goodspool.h"
 #include "source/game/idcounters.h"
@@ -20,6 +22,17 @@ CString Text(const char* key)
 {
     return GetLocalisedText(CSourceLocation("test", 0), key);
 }
+
+// The air groups the AI hears of as new.
+class CNewAirGroups : public CAISubscriber
+{
+public:
+    CNewAirGroups() { Subscribe(kAIEventNewAir, false); }
+
+    void OnNewAir(CUnit* unit) override { groups.push_back(unit); }
+
+    std::vector<CUnit*> groups;
+};
 
 class AirSpecialMissionTest : public CAirOrderWorldTest
 {
@@ -119,6 +132,7 @@ TEST_F(AirSpecialMissionTest, AReserveSendsTheLostWingOnceUnderTheGameCounterAnd
     CAir& reserve = Group(kGer, kWestmark, 3);
     CAir& second = Group(kGer, kWestmark, 3);
     auto& mission = Mission<CAirReserveOrder>(reserve, kKeywordAirReserve, kWestmark, {});
+    CNewAirGroups announced;
     mission.DailyUpdate();
     EXPECT_EQ(reserve.GetSubUnitCount(), 2);
     EXPECT_TRUE(group.IsAwaitingReinforcement());
@@ -128,6 +142,7 @@ TEST_F(AirSpecialMissionTest, AReserveSendsTheLostWingOnceUnderTheGameCounterAnd
     EXPECT_EQ(joining->GetOwner(), Tag(kGer));
     EXPECT_EQ(joining->GetSubUnitCount(), 1);
     EXPECT_EQ(joining->GetOrderType(), kKeywordJoinAir);
+    EXPECT_EQ(announced.groups, std::vector<CUnit*>{joining}) << "the AI hears of the new group";
     auto& other = Mission<CAirReserveOrder>(second, kKeywordAirReserve, kWestmark, {});
     other.DailyUpdate();
     int joins = 0;

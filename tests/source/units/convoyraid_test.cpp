@@ -67,14 +67,28 @@ protected:
     // full strength 100 and organisation 100.
     static CUnit& Raider(bool fleet, float attack, float detection)
     {
+        return Raider(fleet, {{fleet ? kStatConvoyAttack : kStatSeaAttack, attack}}, detection);
+    }
+
+    // A fleet that fires: ships without sea attack hold their fire, and one
+    // placed as well as can be picks a target every hour.
+    static CUnit& FiringRaider(float convoyAttack)
+    {
+        return Raider(true, {{kStatConvoyAttack, convoyAttack}, {kStatSeaAttack, 1}, {kStatPositioning, 1}},
+                      kCertainDetection);
+    }
+
+    static CUnit& Raider(bool fleet, CStatisticValues attack, float detection)
+    {
         CUnit* unit = fleet ? static_cast<CUnit*>(new CNavy()) : new CAir();
         unit->SetOwner(LookupCountryTag("ALB"));
-        CSubUnitDefinition type = MakeSubUnitType({{fleet ? kStatConvoyAttack : kStatSeaAttack, attack},
-                                                   {kStatSurfaceDetection, detection},
+        CSubUnitDefinition type = MakeSubUnitType({{kStatSurfaceDetection, detection},
                                                    {kStatDistance, 10},
                                                    {kStatMaxStrength, 100},
                                                    {kStatDefaultOrganisation, 100}},
                                                   fleet ? "raider_ship" : "raider_wing");
+        for (const auto& [statistic, value] : attack)
+            type.SetStatistic(statistic, CFixedPoint(value));
         CSubUnit& subUnit = AddSubUnitOf(*unit, type);
         subUnit.SetStrength(CFixedPoint(100));
         subUnit.SetOrganisation(CFixedPoint(100));
@@ -152,6 +166,27 @@ TEST_F(ConvoyRaidTest, LessThanAWholeShipLostChargesNothing)
     EXPECT_EQ(convoy.GetTransports(), 10);
     EXPECT_EQ(ItalianImpact(), impact);
     EXPECT_EQ(GetCurrentGameState().GetSunkShips().GetSize(), sunk);
+}
+
+TEST_F(ConvoyRaidTest, AShipSunkIsChargedToTheConvoyAndItsOwnerHalfWithEscorts)
+{
+    const struct
+    {
+        int escorts;
+        int divisor;
+    } cases[] = {{0, 1}, {2, 2}};
+    for (const auto& entry : cases) {
+        CConvoy& convoy = Convoy(entry.escorts, 3, 5);
+        CUnit& raider = FiringRaider(5000);
+        const CFixedPoint impact = ItalianImpact();
+        const int sunk = GetCurrentGameState().GetSunkShips().GetSize();
+        ASSERT_TRUE(raider.RaidConvoys());
+        EXPECT_LT(convoy.GetTransports() + convoy.GetEscorts(), 3 + entry.escorts) << entry.escorts;
+        EXPECT_EQ(convoy.GetLastAttack(), GetCurrentGameState().GetDate());
+        EXPECT_EQ(ItalianImpact(), impact + Damage() / CFixedPoint(entry.divisor)) << entry.escorts;
+        EXPECT_EQ(GetCurrentGameState().GetSunkShips().GetSize(), sunk) << "the made-up ships are not the game's";
+        Sea().ClearConvoys();
+    }
 }
 
 } // namespace

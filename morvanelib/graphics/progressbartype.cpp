@@ -30,6 +30,24 @@ std::uint16_t ClampProgress(short frame)
 }
 } // namespace
 
+bool CProgressbarKeys::Read(CTokenReader& reader, int key)
+{
+    switch (key)
+    {
+    case kKeywordEffectFile:
+        reader.ReadString(effectFile);
+        return true;
+    case kKeywordColor:
+        reader.ReadObject(&firstColor);
+        return true;
+    case kKeywordColortwo:
+        reader.ReadObject(&secondColor);
+        return true;
+    default:
+        return false;
+    }
+}
+
 CProgressbarType::~CProgressbarType()
 {
     if (m_graphics)
@@ -38,11 +56,10 @@ CProgressbarType::~CProgressbarType()
 
 void CProgressbarType::ReadField(CTokenReader& reader, int key)
 {
+    if (m_keys.Read(reader, key))
+        return;
     switch (key)
     {
-    case kKeywordEffectFile:
-        reader.ReadString(m_effectFile);
-        return;
     case kKeywordTextureFile1:
         reader.ReadString(m_fillFile);
         return;
@@ -51,12 +68,6 @@ void CProgressbarType::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordSize:
         reader.ReadPoint(m_size.x, m_size.y);
-        return;
-    case kKeywordColor:
-        reader.ReadObject(&m_firstColor);
-        return;
-    case kKeywordColortwo:
-        reader.ReadObject(&m_secondColor);
         return;
     case kKeywordHorizontal:
         reader.ReadBool(m_horizontal);
@@ -72,7 +83,8 @@ void CProgressbarType::ReadField(CTokenReader& reader, int key)
 void CProgressbarType::Load(CGraphics& graphics)
 {
     m_graphics = &graphics;
-    m_effectHandle = graphics.GetEffectHandler().LoadEffect(m_effectFile, m_effectFile, graphics.GetDevice());
+    m_effectHandle =
+        graphics.GetEffectHandler().LoadEffect(m_keys.effectFile, m_keys.effectFile, graphics.GetDevice());
     m_uScale = 1.0f;
     m_vScale = 1.0f;
     CTextureHandler& textures = graphics.GetTextureHandler();
@@ -202,29 +214,19 @@ float CProgressbarObject::HitTest(float x, float y, const glm::mat4&, const glm:
 
 void CProgressbar3dType::ReadField(CTokenReader& reader, int key)
 {
-    switch (key)
-    {
-    case kKeywordEffectFile:
-        reader.ReadString(m_effectFile);
+    if (m_keys.Read(reader, key))
         return;
-    case kKeywordSize:
+    if (key == kKeywordSize)
         reader.ReadFloatPoint(m_size.x, m_size.y);
-        return;
-    case kKeywordColor:
-        reader.ReadObject(&m_firstColor);
-        return;
-    case kKeywordColortwo:
-        reader.ReadObject(&m_secondColor);
-        return;
-    default:
+    else
         ReadCommonField(reader, key);
-    }
 }
 
 void CProgressbar3dType::Load(CGraphics& graphics)
 {
     m_graphics = &graphics;
-    m_effectHandle = graphics.GetEffectHandler().LoadEffect(m_effectFile, m_effectFile, graphics.GetDevice());
+    m_effectHandle =
+        graphics.GetEffectHandler().LoadEffect(m_keys.effectFile, m_keys.effectFile, graphics.GetDevice());
     BuildQuads();
 }
 
@@ -270,8 +272,8 @@ void CProgressbar3dType::DrawBar(CGraphicsDevice& device, const glm::mat4& world
     MatrixMultiply(worldView, matrix, states.transforms[kTransformProjection]);
     effect->SetTechnique("tec0");
     effect->SetMatrix("WorldViewProjectionMatrix", matrix);
-    effect->SetVector("vFirstColor", ToVector(m_firstColor));
-    effect->SetVector("vSecondColor", ToVector(m_secondColor));
+    effect->SetVector("vFirstColor", ToVector(m_keys.firstColor));
+    effect->SetVector("vSecondColor", ToVector(m_keys.secondColor));
     effect->SetFloat("CurrentState", m_lastState);
     effect->Begin(0);
     effect->BeginPass(0);

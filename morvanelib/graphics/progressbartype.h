@@ -14,6 +14,17 @@
 
 class CTexture;
 
+// The keys both progress bars read: the effect and the two colours.
+struct CProgressbarKeys
+{
+    CString effectFile;
+    CColor firstColor;
+    CColor secondColor;
+
+    // False for a key of another kind.
+    bool Read(CTokenReader& reader, int key);
+};
+
 // A flat progress bar of the screen ("progressbartype"): a quad whose
 // effect fills the fraction "CurrentState" of it, with the fill and
 // background textures when both are given, else with the two colours.
@@ -37,8 +48,8 @@ public:
     void DrawBar(CGraphicsDevice& device, const glm::mat4& world, int progress, const CColor& first,
                  const CColor& second, float rotation);
 
-    const CColor& GetFirstColor() const { return m_firstColor; }
-    const CColor& GetSecondColor() const { return m_secondColor; }
+    const CColor& GetFirstColor() const { return m_keys.firstColor; }
+    const CColor& GetSecondColor() const { return m_keys.secondColor; }
     float GetUScale() const { return m_uScale; }
     float GetVScale() const { return m_vScale; }
     const std::array<CTexturedVertex, 4>& GetQuad() const { return m_quad; }
@@ -49,12 +60,10 @@ public:
 private:
     void BuildQuad();
 
-    CString m_effectFile;
+    CProgressbarKeys m_keys;
     CString m_fillFile;
     CString m_backgroundFile;
     CPoint<int> m_size;
-    CColor m_firstColor;
-    CColor m_secondColor;
     bool m_horizontal = true;
     bool m_alwaysTransparent = false;
 
@@ -120,10 +129,8 @@ public:
 private:
     void BuildQuads();
 
-    CString m_effectFile;
+    CProgressbarKeys m_keys;
     glm::vec2 m_size{0.0f, 0.0f};
-    CColor m_firstColor;
-    CColor m_secondColor;
 
     CGraphics* m_graphics = nullptr;
     int m_effectHandle = 0;

@@ -34,6 +34,8 @@ reads every tools/guiart/*.txt and writes <game>/gfx/interface/<file> as a
                   round a striped middle, its frames in button state order
     tile          a tile of a checked pattern, each frame a step brighter
     solid         one colour all over
+    shieldmask    a country shield's shape, white on transparent
+    shieldframe   a rim round a 48 x 40 shield centred in the picture
     symbol_<glyph>  a unit's symbol box: cross, oval, slash, dot, crossoval,
                   hull, wing, hq, query
 """
@@ -390,6 +392,44 @@ def paint_solid(width, height, frame, colour):
 
 
 STYLES["solid"] = paint_solid
+
+
+# A country shield: a mask of this size centred in a frame of this size.
+SHIELD_MASK = (48, 40)
+
+
+def in_shield(x, y, width, height, grow=0):
+    """Inside a shield of the size grown by a margin: square above, narrowing
+    to a point below."""
+    left, top = -grow, -grow
+    right, bottom = width - 1 + grow, height - 1 + grow
+    if not (left <= x <= right and top <= y <= bottom):
+        return False
+    shoulder = top + (bottom - top) * 0.55
+    if y <= shoulder:
+        return True
+    half = (right - left) / 2 * (1 - (y - shoulder) / (bottom - shoulder + 1))
+    return abs(x - (left + right) / 2) <= half
+
+
+def paint_shield_mask(width, height, frame, colour):
+    return lambda x, y: (255, 255, 255, 255) if in_shield(x, y, width, height) else (0, 0, 0, 0)
+
+
+def paint_shield_frame(width, height, frame, colour):
+    """A rim round the mask's shape centred in the frame, clear elsewhere."""
+    mask_width, mask_height = SHIELD_MASK
+    left, top = (width - mask_width) // 2, (height - mask_height) // 2
+
+    def paint(x, y):
+        inside = in_shield(x - left, y - top, mask_width, mask_height)
+        rim = in_shield(x - left, y - top, mask_width, mask_height, 3)
+        return colour + (255,) if rim and not inside else (0, 0, 0, 0)
+    return paint
+
+
+STYLES["shieldmask"] = paint_shield_mask
+STYLES["shieldframe"] = paint_shield_frame
 
 
 if __name__ == "__main__":

@@ -100,7 +100,12 @@ void CAnimatedShieldObject::Draw(CGraphics&, CGraphicsDevice& device, const glm:
     m_type->SetFirstPair(m_firstPair.first, m_firstPair.second);
     m_type->SetSecondPair(m_secondPair.first, m_secondPair.second);
     m_type->SetEffectValue(m_effectValue);
-    m_type->DrawSprite(device, world, frame, m_graphics->GetTextureHandler().GetTexture(m_textureSlot), GetLayer());
+    CTexture* picture = m_graphics->GetTextureHandler().GetTexture(m_textureSlot);
+    // A type with a mask cuts the whole picture to the shield's shape.
+    if (m_type->IsMasked())
+        m_type->DrawMasked(device, world, {picture}, static_cast<std::uint16_t>(frame));
+    else
+        m_type->DrawSprite(device, world, frame, picture, GetLayer());
     m_type->SetEffectValue(kNeutralEffect);
 }
 

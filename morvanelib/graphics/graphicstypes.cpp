@@ -11,6 +11,7 @@
 #include "morvanelib/graphics/d3dxfont.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/lighttype.h"
+#include "morvanelib/graphics/maskedspritetype.h"
 #include "morvanelib/graphics/meshtype.h"
 #include "morvanelib/graphics/paneltype.h"
 #include "morvanelib/graphics/piecharttype.h"
@@ -42,7 +43,6 @@ constexpr CStandInKeyword kStandInKeywords[] = {
     {kKeywordMapTextType, EStandInBase::k3d},
     {kKeywordAnimatedType, EStandInBase::k3d},
     {kKeywordAnimatedmaptext, EStandInBase::k3d},
-    {kKeywordProgressbar3dType, EStandInBase::k3d},
     {kKeywordGunSmoke, EStandInBase::k3d},
     {kKeywordBillboardType, EStandInBase::k3d},
 };
@@ -75,6 +75,8 @@ CObjectType* CGraphics::CreateObjectType(CTokenReader& reader, int key)
         return new CBitmapFont(*this);
     case kKeywordProgressbartype:
         return new CProgressbarType();
+    case kKeywordProgressbar3dType:
+        return new CProgressbar3dType();
     case kKeywordTileSpriteType:
         return new CTileSpriteType();
     case kKeywordPieChartType:
@@ -89,6 +91,8 @@ CObjectType* CGraphics::CreateObjectType(CTokenReader& reader, int key)
         return new CPanelType();
     case kKeywordPrimitiveType:
         return new CPrimitiveType();
+    case kKeywordMaskedShieldType:
+        return new CMaskedSpriteType();
     default:
         break;
     }

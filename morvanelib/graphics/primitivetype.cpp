@@ -3,6 +3,8 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/primitiverecords.h"
 #include "morvanelib/graphics/shadereffect.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -17,6 +19,17 @@ float ValueOrZero(const CArray<float>& values, int index)
 {
     return index < values.GetSize() ? values.GetAt(index) : 0.0f;
 }
+
+// A list shorter than the object needs is used with zeros for the rest.
+void ReadFloatList(CTokenReader& reader, CArray<float>& values, int needed, const char* key)
+{
+    const int line = reader.GetLineNumber();
+    reader.ReadFloatVectorAppend(values);
+    if (values.GetSize() < needed)
+        CLogStream(__FILE__, __LINE__, LOG_ERROR)
+            << "primitiveType " << key << " of " << values.GetSize() << " values, " << needed << " needed, in file "
+            << reader.GetFileName() << ", line " << line << ": the rest are 0\n";
+}
 } // namespace
 
 void CPrimitiveType::ReadField(CTokenReader& reader, int key)
@@ -26,9 +39,9 @@ void CPrimitiveType::ReadField(CTokenReader& reader, int key)
     case kKeywordTextureFile:
         return reader.ReadString(m_textureFile);
     case kKeywordSize:
-        return reader.ReadFloatVectorAppend(m_size);
+        return ReadFloatList(reader, m_size, 2, "size");
     case kKeywordPosition:
-        return reader.ReadFloatVectorAppend(m_position);
+        return ReadFloatList(reader, m_position, 3, "position");
     default:
         ReadCommonField(reader, key);
     }

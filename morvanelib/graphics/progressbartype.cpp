@@ -14,11 +14,39 @@ namespace
 {
 constexpr int kFullProgress = 100;
 
+// World units of the 3D bar's size, and its frame's margin in those units.
+constexpr float kWorldUnitsPerSizeUnit = 1.0f / 50.0f;
+constexpr float kFrameMargin = 3.0f;
+constexpr float kFrameDepth = 0.01f;
+
 glm::vec4 ToVector(const CColor& color)
 {
     return {color.GetRed(), color.GetGreen(), color.GetBlue(), color.GetAlpha()};
 }
+
+std::uint16_t ClampProgress(short frame)
+{
+    return std::min<std::uint16_t>(static_cast<std::uint16_t>(frame), kFullProgress);
+}
 } // namespace
+
+bool CProgressbarKeys::Read(CTokenReader& reader, int key)
+{
+    switch (key)
+    {
+    case kKeywordEffectFile:
+        reader.ReadString(effectFile);
+        return true;
+    case kKeywordColor:
+        reader.ReadObject(&firstColor);
+        return true;
+    case kKeywordColortwo:
+        reader.ReadObject(&secondColor);
+        return true;
+    default:
+        return false;
+    }
+}
 
 CProgressbarType::~CProgressbarType()
 {
@@ -28,11 +56,10 @@ CProgressbarType::~CProgressbarType()
 
 void CProgressbarType::ReadField(CTokenReader& reader, int key)
 {
+    if (m_keys.Read(reader, key))
+        return;
     switch (key)
     {
-    case kKeywordEffectFile:
-        reader.ReadString(m_effectFile);
-        return;
     case kKeywordTextureFile1:
         reader.ReadString(m_fillFile);
         return;
@@ -41,12 +68,6 @@ void CProgressbarType::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordSize:
         reader.ReadPoint(m_size.x, m_size.y);
-        return;
-    case kKeywordColor:
-        reader.ReadObject(&m_firstColor);
-        return;
-    case kKeywordColortwo:
-        reader.ReadObject(&m_secondColor);
         return;
     case kKeywordHorizontal:
         reader.ReadBool(m_horizontal);
@@ -62,7 +83,8 @@ void CProgressbarType::ReadField(CTokenReader& reader, int key)
 void CProgressbarType::Load(CGraphics& graphics)
 {
     m_graphics = &graphics;
-    m_effectHandle = graphics.GetEffectHandler().LoadEffect(m_effectFile, m_effectFile, graphics.GetDevice());
+    m_effectHandle =
+        graphics.GetEffectHandler().LoadEffect(m_keys.effectFile, m_keys.effectFile, graphics.GetDevice());
     m_uScale = 1.0f;
     m_vScale = 1.0f;
     CTextureHandler& textures = graphics.GetTextureHandler();
@@ -161,7 +183,7 @@ CProgressbarObject::CProgressbarObject(CProgressbarType& type, std::pair<int, in
 
 void CProgressbarObject::SetFrame(short frame)
 {
-    m_progress = std::min<std::uint16_t>(static_cast<std::uint16_t>(frame), kFullProgress);
+    m_progress = ClampProgress(frame);
 }
 
 void CProgressbarObject::SetColors(const CColor& first, const CColor& second)
@@ -188,4 +210,92 @@ float CProgressbarObject::HitTest(float x, float y, const glm::mat4&, const glm:
     if (!m_type->IsInside(turned, {0, 0}, GetScale()))
         return 0.0f;
     return m_type->IsTransparentAt(turned, 0) ? 0.0f : 1.0f;
+}
+
+void CProgressbar3dType::ReadField(CTokenReader& reader, int key)
+{
+    if (m_keys.Read(reader, key))
+        return;
+    if (key == kKeywordSize)
+        reader.ReadFloatPoint(m_size.x, m_size.y);
+    else
+        ReadCommonField(reader, key);
+}
+
+void CProgressbar3dType::Load(CGraphics& graphics)
+{
+    m_graphics = &graphics;
+    m_effectHandle =
+        graphics.GetEffectHandler().LoadEffect(m_keys.effectFile, m_keys.effectFile, graphics.GetDevice());
+    BuildQuads();
+}
+
+void CProgressbar3dType::BuildQuads()
+{
+    const float halfWidth = m_size.x / 2.0f;
+    const float halfHeight = m_size.y / 2.0f;
+    const float left = -halfWidth * kWorldUnitsPerSizeUnit;
+    const float right = halfWidth * kWorldUnitsPerSizeUnit;
+    const float bottom = -halfHeight * kWorldUnitsPerSizeUnit;
+    const float top = halfHeight * kWorldUnitsPerSizeUnit;
+    m_bar = {{{left, bottom, 0.0f, 0.0f, 0.0f},
+              {left, top, 0.0f, 0.0f, 1.0f},
+              {right, bottom, 0.0f, 1.0f, 0.0f},
+              {right, top, 0.0f, 1.0f, 1.0f}}};
+    const float frameLeft = (-halfWidth - kFrameMargin) * kWorldUnitsPerSizeUnit;
+    const float frameRight = (halfWidth + kFrameMargin) * kWorldUnitsPerSizeUnit;
+    const float frameBottom = (-halfHeight - kFrameMargin) * kWorldUnitsPerSizeUnit;
+    const float frameTop = (halfHeight + kFrameMargin) * kWorldUnitsPerSizeUnit;
+    m_frame = {{{frameLeft, frameBottom, kFrameDepth, 0.0f, 0.0f},
+                {frameLeft, frameTop, kFrameDepth, 0.0f, 0.0f},
+                {frameRight, frameBottom, kFrameDepth, 0.0f, 0.0f},
+                {frameRight, frameTop, kFrameDepth, 0.0f, 0.0f}}};
+}
+
+C3dObject* CProgressbar3dType::CreateInstance(CGraphics& graphics)
+{
+    m_graphics = &graphics;
+    return new CProgressbar3dObject(*this);
+}
+
+// The bar in its colours, then the frame in black behind it.
+void CProgressbar3dType::DrawBar(CGraphicsDevice& device, const glm::mat4& world, int progress)
+{
+    m_lastState = static_cast<float>(progress) / static_cast<float>(kFullProgress);
+    CShaderEffect* effect = m_graphics ? m_graphics->GetEffectHandler().GetEffect(m_effectHandle) : nullptr;
+    if (!effect)
+        return;
+    const CDeviceStates& states = device.GetStates();
+    glm::mat4 worldView;
+    MatrixMultiply(world, worldView, states.transforms[kTransformView]);
+    glm::mat4 matrix;
+    MatrixMultiply(worldView, matrix, states.transforms[kTransformProjection]);
+    effect->SetTechnique("tec0");
+    effect->SetMatrix("WorldViewProjectionMatrix", matrix);
+    effect->SetVector("vFirstColor", ToVector(m_keys.firstColor));
+    effect->SetVector("vSecondColor", ToVector(m_keys.secondColor));
+    effect->SetFloat("CurrentState", m_lastState);
+    effect->Begin(0);
+    effect->BeginPass(0);
+    effect->CommitChanges();
+    device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, m_bar.data(), kTexturedVertexLayout);
+    const glm::vec4 black(0.0f, 0.0f, 0.0f, 1.0f);
+    effect->SetVector("vFirstColor", black);
+    effect->SetVector("vSecondColor", black);
+    effect->CommitChanges();
+    device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, m_frame.data(), kTexturedVertexLayout);
+    effect->EndPass();
+    effect->End();
+}
+
+CProgressbar3dObject::CProgressbar3dObject(CProgressbar3dType& type) : C3dVisibleObject(&type), m_type(&type) {}
+
+void CProgressbar3dObject::SetFrame(short frame)
+{
+    m_progress = ClampProgress(frame);
+}
+
+void CProgressbar3dObject::Draw(CGraphics&, CGraphicsDevice& device, const glm::mat4& world, float, short, int)
+{
+    m_type->DrawBar(device, world, m_progress);
 }

@@ -136,6 +136,7 @@ protected:
     CGraphics* GetGraphics() const { return m_graphics; }
     void LoadEffect(CGraphics& graphics);
     float GetRotation() const { return m_rotation; }
+    bool IsAlwaysTransparent() const { return m_alwaysTransparent; }
     void SetQuad(const std::array<CTexturedVertex, 4>& quad) { m_quad = quad; }
 
 private:

@@ -57,10 +57,19 @@ void CCursorDevice::NotifyPress(int button, const CButtonEvent& event)
 {
     NotifyButton(LIST_PRESSED, event);
     TTimer* timer = m_clickTimers[button].get();
+    m_doubleClick = timer && timer->IsRunning() && timer->GetTime() <= kDoubleClickInterval;
     if (!timer)
         return;
-    if (timer->IsRunning() && timer->GetTime() <= kDoubleClickInterval)
+    if (m_doubleClick)
         NotifyButton(LIST_DOUBLE_CLICK, event);
     timer->Reset();
     timer->Start();
+}
+
+void CCursorDevice::ForgetClicks()
+{
+    for (const std::unique_ptr<TTimer>& timer : m_clickTimers) {
+        if (timer)
+            timer->Reset();
+    }
 }

@@ -83,6 +83,12 @@ public:
     virtual bool HadInput() const { return false; }
     virtual void ClampPosition() {}
 
+    // Whether the last press of a button was its double click.
+    bool WasDoubleClick() const { return m_doubleClick; }
+    // The next press of each button is a first click: a replayed or driven
+    // press stands alone however soon it follows the last one.
+    void ForgetClicks();
+
 protected:
     void NotifyButton(EObserverList list, const CButtonEvent& event);
     // A press of button 0 (left), 1 (right) or 2 (middle): the press list,
@@ -97,6 +103,7 @@ protected:
 private:
     std::vector<CCursorObserver*> m_observers[LIST_COUNT];
     std::array<std::unique_ptr<TTimer>, 3> m_clickTimers;
+    bool m_doubleClick = false;
 };
 
 // The cursor device of a run without devices.

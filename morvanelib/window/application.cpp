@@ -272,11 +272,9 @@ void CApplication::QueueKey(unsigned int message, int key, std::intptr_t lParam)
 
 void CApplication::OnPointerMessage(unsigned int message, std::uintptr_t wParam, std::intptr_t lParam)
 {
-    const CPointerMessage* pointer = FindPointerMessage(message);
-    if (pointer == nullptr)
-        return;
-    m_input->OnWindowMessage(message, wParam, lParam);
-    m_idler->QueueInputEvent(CInputEvent(m_input.get(), pointer->kind, pointer->button));
+    CInputEvent event;
+    if (ReadPointerMessage(*m_input, {message, wParam, lParam}, event))
+        m_idler->QueueInputEvent(event);
 }
 
 CApplication* GetApplication()

@@ -121,9 +121,9 @@ void TranslateText(const char* text, std::vector<CWindowMessage>& messages)
         messages.push_back({WM_CHAR, character, 1});
 }
 
-// The button's message for a press, a release, or a press that is a
-// double click (every second click).
-unsigned int GetButtonMessage(Uint8 button, bool pressed, int clicks)
+// The button's message for a press or a release; the window system's click
+// count is left to the pointer's click timers.
+unsigned int GetButtonMessage(Uint8 button, bool pressed)
 {
     unsigned int down = 0;
     switch (button) {
@@ -132,9 +132,7 @@ unsigned int GetButtonMessage(Uint8 button, bool pressed, int clicks)
     case SDL_BUTTON_MIDDLE: down = WM_MBUTTONDOWN; break;
     default: return 0;
     }
-    if (!pressed)
-        return down + 1;
-    return clicks % 2 == 0 ? down + 2 : down;
+    return pressed ? down : down + 1;
 }
 
 std::uintptr_t GetButtonState(Uint32 buttons)
@@ -155,7 +153,7 @@ std::uintptr_t GetButtonState(Uint32 buttons)
 
 void TranslateButton(const SDL_MouseButtonEvent& button, std::vector<CWindowMessage>& messages)
 {
-    const unsigned int message = GetButtonMessage(button.button, button.state == SDL_PRESSED, button.clicks);
+    const unsigned int message = GetButtonMessage(button.button, button.state == SDL_PRESSED);
     if (message != 0)
         messages.push_back({message, GetButtonState(SDL_GetMouseState(nullptr, nullptr)),
                             MakePointParameter(button.x, button.y)});

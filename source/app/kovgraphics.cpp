@@ -18,6 +18,7 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/app/kovbitmapfont.h"
+#include "source/app/shieldobject.h"
 #include "source/common/localisedtext.h"
 #include "source/config/directorysettings.h"
 #include "source/country/countrydatabase.h"
@@ -78,7 +79,9 @@ CObjectType* CKovGraphics::CreateObjectType(CTokenReader& reader, int key)
     if (key == kKeywordCounterType)
         return new CCounterType();
     if (key == kKeywordMaskedShieldType)
-        return new CMaskedSpriteType();
+        return new CMaskedSpriteType([this](CMaskedSpriteType& type, CGraphics& graphics, std::pair<int, int> size) {
+            return new CShieldObject(graphics, type, m_flags, size);
+        });
     if (CObjectType* type = CreateStandInType(kGameKeywords, key))
         return type;
     return CGraphics::CreateObjectType(reader, key);

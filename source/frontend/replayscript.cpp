@@ -14,6 +14,7 @@
 #include "morvanelib/io/safepath.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/platform/cursordevice.h"
 #include "morvanelib/window/application.h"
 #include "source/app/kovgui.h"
 #include "source/frontend/frontend.h"
@@ -58,6 +59,14 @@ void PushKey(SDL_Window* window, Uint32 type, SDL_Keycode key)
     event.key.keysym.sym = key;
     event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
     SDL_PushEvent(&event);
+}
+
+// A script's presses are clicks of their own however fast its frames run.
+void ForgetClicks()
+{
+    CApplication* application = GetApplication();
+    if (application != nullptr && application->GetInput() != nullptr)
+        application->GetInput()->ForgetClicks();
 }
 
 void WriteShot(const std::string& path)
@@ -129,6 +138,7 @@ void CReplayScript::PushInput(int frame, SDL_Window* window)
             m_pointerY = step.y;
             SDL_WarpMouseInWindow(window, step.x, step.y);
         } else if (step.command == "press") {
+            ForgetClicks();
             PushButton(window, SDL_MOUSEBUTTONDOWN, m_pointerX, m_pointerY);
         } else if (step.command == "release") {
             PushButton(window, SDL_MOUSEBUTTONUP, m_pointerX, m_pointerY);

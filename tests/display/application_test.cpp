@@ -15,6 +15,7 @@
 #include "morvanelib/graphics/nullgraphicsdevice.h"
 #include "morvanelib/input/inputevent.h"
 #include "morvanelib/input/keystate.h"
+#include "morvanelib/input/windowcursordevice.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/platform/cursordevice.h"
 #include "morvanelib/platform/keyboard.h"
@@ -74,14 +75,17 @@ private:
     CLog& m_log;
 };
 
-class CRecordingCursor : public CNullInput
+// The window's pointer, whose click timers decide double clicks, noting its
+// messages and speeds.
+class CRecordingCursor : public CWindowCursorDevice
 {
 public:
+    CRecordingCursor() : CWindowCursorDevice(nullptr, false, 0, 0, 0, 0) {}
     void SetSpeed(int speed) override { speeds.push_back(speed); }
-    bool OnWindowMessage(unsigned int message, std::uintptr_t, std::intptr_t) override
+    bool OnWindowMessage(unsigned int message, std::uintptr_t wParam, std::intptr_t lParam) override
     {
         messages.push_back(message);
-        return true;
+        return CWindowCursorDevice::OnWindowMessage(message, wParam, lParam);
     }
 
     std::vector<int> speeds;
@@ -258,6 +262,8 @@ TEST_F(ApplicationTest, PushedKeyEventsReachTheIdlerThroughTheKeyFilter)
     }
 }
 
+// The window system's click count is not asked: the device's click timers
+// take the second press, at once after the first, for a double click.
 TEST_F(ApplicationTest, ASecondClickIsADoubleClickAndPointerMessagesGoToTheDevice)
 {
     MakeApplication();
@@ -265,7 +271,7 @@ TEST_F(ApplicationTest, ASecondClickIsADoubleClickAndPointerMessagesGoToTheDevic
     idler->onEnter = [] {
         for (SDL_Event event : {MakeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1),
                                 MakeButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1),
-                                MakeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 2)})
+                                MakeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1)})
             SDL_PushEvent(&event);
     };
     RunUpdates(idler, 1);
@@ -276,7 +282,7 @@ TEST_F(ApplicationTest, ASecondClickIsADoubleClickAndPointerMessagesGoToTheDevic
     EXPECT_EQ(idler->events[2].m_kind, 5);
     EXPECT_EQ(idler->events[2].m_button, 1);
     EXPECT_EQ(idler->events[2].m_device, m_application->GetInput());
-    EXPECT_EQ(GetCursor().messages, (std::vector<unsigned int>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}));
+    EXPECT_EQ(GetCursor().messages, (std::vector<unsigned int>{WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN}));
 }
 
 TEST_F(ApplicationTest, PointerMessagesBecomeEventsOfTheirKindAndButton)
@@ -284,6 +290,8 @@ TEST_F(ApplicationTest, PointerMessagesBecomeEventsOfTheirKindAndButton)
     CApplication& application = MakeApplication();
     CRecordingIdler* idler = MakeIdler("recorder");
     RunUpdates(idler, 1);
+    // The window system's double click is a press, which the click timers
+    // take for a double click as it follows the button's first at once.
     const std::vector<std::pair<unsigned int, std::pair<int, int>>> cases = {
         {WM_LBUTTONDOWN, {3, 1}}, {WM_LBUTTONUP, {4, 1}}, {WM_LBUTTONDBLCLK, {5, 1}},
         {WM_RBUTTONDOWN, {3, 2}}, {WM_RBUTTONUP, {4, 2}}, {WM_RBUTTONDBLCLK, {5, 2}},

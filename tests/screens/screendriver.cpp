@@ -148,9 +148,9 @@ CCountryView* CScreenDriver::GetPanel(int area) const
 void CScreenDriver::Frame()
 {
     for (const CWindowMessage& message : PollWindowMessages()) {
-        m_pointer->OnWindowMessage(message.message, message.wParam, message.lParam);
-        if (const CPointerMessage* button = FindPointerMessage(message.message))
-            m_idler->QueueInputEvent(CInputEvent(m_pointer.get(), button->kind, button->button));
+        CInputEvent event;
+        if (ReadPointerMessage(*m_pointer, message, event))
+            m_idler->QueueInputEvent(event);
     }
     m_idler->Update();
 }
@@ -196,8 +196,13 @@ void CScreenDriver::MovePointer(CPoint<int> to)
     Frames(kSettleFrames);
 }
 
+// The pointer's click timers run on real time, which the stepped frames do
+// not follow: every press is made a click of its own, so that a case's
+// quick clicks are never taken for double clicks.
 void CScreenDriver::PushButton(Uint8 button, bool down)
 {
+    if (down)
+        m_pointer->ForgetClicks();
     PushMouseButton(m_window, *m_pointer, button, down);
     Frames(kSettleFrames);
 }

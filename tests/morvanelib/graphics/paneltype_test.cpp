@@ -8,6 +8,7 @@
 #include "morvanelib/graphics/effecthandler.h"
 #include "morvanelib/graphics/primitiverecords.h"
 #include "morvanelib/graphics/primitivetype.h"
+#include "morvanelib/log/logchanneltable.h"
 #include "tests/morvanelib/graphics/spritetypestest.h"
 
 namespace
@@ -76,5 +77,18 @@ TEST_F(PanelTest, PrimitivesShareOneEffectAndOneBumpTexture)
     EXPECT_EQ(m_graphics->GetTextureHandler().GetTextureName(first->GetBumpSlot()), "gfx/oceanbump.tga");
     EXPECT_NE(first->GetText().Find(CString("panel.tga"), 0), -1);
     EXPECT_EQ(first->GetTriangle().vertexCount, 3);
+}
+
+TEST_F(PanelTest, ShortListsOfAPrimitiveAreLoggedWhereTheyAreAndTakenWithZeros)
+{
+    std::ofstream(m_folder / "short.gfx") << "objectTypes = {\n"
+                                          << "primitiveType = { name = \"short\" textureFile = " << File("panel.tga")
+                                          << "\nsize = { 2 }\nposition = { 1 2 } } }\n";
+    ASSERT_TRUE(m_graphics->ReadTypeFile((m_folder / "short.gfx").c_str()));
+    EXPECT_TRUE(Logged(LOG_ERROR, "size of 1 values, 2 needed, in file"));
+    EXPECT_TRUE(Logged(LOG_ERROR, "short.gfx, line 3"));
+    EXPECT_TRUE(Logged(LOG_ERROR, "position of 2 values, 3 needed"));
+    EXPECT_TRUE(Logged(LOG_ERROR, "short.gfx, line 4"));
+    EXPECT_NE(Make<CPrimitiveObject>("short"), nullptr);
 }
 } // namespace

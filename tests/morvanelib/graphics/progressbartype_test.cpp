@@ -10,6 +10,7 @@
 #include "morvanelib/graphics/textspritetype.h"
 #include "morvanelib/graphics/tilespritetype.h"
 #include "tests/morvanelib/graphics/spritetypestest.h"
+#include "tests/support/fixturepath.h"
 
 namespace
 {
@@ -83,6 +84,36 @@ TEST_F(SmallTypesTest, TheBarsEdgesAreOutsideAndATransparentBarIsNeverHit)
     EXPECT_EQ(bar->HitTest(200 - 512, 115 - 384), 0.0f);
     type.SetAlwaysTransparent();
     EXPECT_EQ(bar->HitTest(250 - 512, 115 - 384), 0.0f);
+}
+
+TEST_F(SmallTypesTest, AWorldBarStandsOverItsBlackFrameAndKeepsItsProgressAsABarOnTheScreen)
+{
+    auto& type = Type<CProgressbar3dType>("progressbar3dType = { name = \"bar3d\" size = { x = 100 y = 50 } "
+                                          "effectFile = \"" + FixturePath("/../../game/gfx/FX/progressbar.fx") +
+                                              "\" }",
+                                          "bar3d");
+    const std::array<CTexturedVertex, 4>& bar = type.GetBarQuad();
+    EXPECT_FLOAT_EQ(bar[0].x, -1.0f);
+    EXPECT_FLOAT_EQ(bar[0].y, -0.5f);
+    EXPECT_FLOAT_EQ(bar[3].x, 1.0f);
+    EXPECT_FLOAT_EQ(bar[3].v, 1.0f);
+    const std::array<CTexturedVertex, 4>& frame = type.GetFrameQuad();
+    EXPECT_FLOAT_EQ(frame[0].x, -53.0f / 50.0f);
+    EXPECT_FLOAT_EQ(frame[3].y, 28.0f / 50.0f);
+    EXPECT_FLOAT_EQ(frame[0].z, 0.01f);
+
+    std::unique_ptr<C3dObject> object(type.CreateInstance(*m_graphics));
+    const std::pair<int, short> cases[] = {{250, 100}, {65537, 1}, {40, 40}};
+    for (const auto& [value, progress] : cases)
+    {
+        object->SetLayer(static_cast<short>(value));
+        EXPECT_EQ(object->GetFrame(), progress) << value;
+    }
+    Device().BeginScene();
+    object->Draw(*m_graphics, Device(), glm::mat4(1.0f), 0.0f, 0, 0);
+    EXPECT_FLOAT_EQ(type.GetLastState(), 0.4f);
+    EXPECT_EQ(Device().GetDraws().size(), 2u) << "the bar, then its frame";
+    Device().EndScene();
 }
 
 TEST_F(SmallTypesTest, APieChartTakesItsSizeBothWays)

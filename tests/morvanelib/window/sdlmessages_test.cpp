@@ -93,13 +93,13 @@ TEST_F(SdlMessagesTest, TextBecomesCharactersOfTheCodePage)
               (std::vector<CMessage>{{WM_CHAR, 0xE9}, {WM_CHAR, 0x80}}));
 }
 
-TEST_F(SdlMessagesTest, EverySecondClickIsADoubleClick)
+TEST_F(SdlMessagesTest, ButtonsArePressesAndReleasesWhateverTheirClickCount)
 {
     EXPECT_EQ(Translate(MakeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1)),
               (std::vector<CMessage>{{WM_LBUTTONDOWN, 0}}));
     EXPECT_EQ(m_lastParameter, (20 << 16) | 10);
     EXPECT_EQ(Translate(MakeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 2)),
-              (std::vector<CMessage>{{WM_RBUTTONDBLCLK, 0}}));
+              (std::vector<CMessage>{{WM_RBUTTONDOWN, 0}}));
     EXPECT_EQ(Translate(MakeButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 3)),
               (std::vector<CMessage>{{WM_MBUTTONDOWN, 0}}));
     EXPECT_EQ(Translate(MakeButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 3)),

@@ -142,6 +142,10 @@ std::vector<CSubUnit*> ChooseShipsToSplit(const CUnit& fleet, bool landingPlanne
             --counts[*row];
         }
     }
+    // Ships that would all leave are a fleet of their own already: splitting
+    // them off would leave an empty fleet behind every hour.
+    if (static_cast<int>(leaving.size()) == ShipCount(CountShips(fleet)))
+        leaving.clear();
     return leaving;
 }
 

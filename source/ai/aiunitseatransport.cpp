@@ -342,7 +342,7 @@ void CAITacticalUnit::StartSeaOperation(CSeaRun& run)
 
 int CAITacticalUnit::ScoreShippingUnit(CSeaRun& run, const CUnit& unit) const
 {
-    const COwnerArea* area = AreaOf(GetObjectiveProvince(unit));
+    const COwnerArea* area = AreaOf(GetWaitingProvince(unit));
     const CSeaRun::CTarget* own = run.Find(area);
     const CProvince* target = FindMapProvince(ShippingTargetOf(unit));
     int score = own == nullptr || own->wanted < 1 ? 4 : 1;
@@ -357,7 +357,7 @@ const CProvince* CAITacticalUnit::ChooseEmbarkationPort(CSeaRun& run, const CPro
 {
     std::vector<std::pair<const COwnerArea*, int>> counts;
     for (CUnit* unit : run.shipping) {
-        const COwnerArea* area = AreaOf(GetObjectiveProvince(*unit));
+        const COwnerArea* area = AreaOf(GetWaitingProvince(*unit));
         if (ShippingTargetOf(*unit) != landing.GetId() || area == nullptr || area == landing.GetOwnerArea())
             continue;
         auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == area; });
@@ -389,9 +389,9 @@ void CAITacticalUnit::RunSeaOperation(CSeaRun& run)
         return;
     int weight = 0;
     for (CUnit* unit : run.shipping) {
-        const CProvince* heading = GetObjectiveProvince(*unit);
-        if (ShippingTargetOf(*unit) != plan.GetDebark() || AreaOf(heading) != port->GetOwnerArea() ||
-            IsOnTransport(*unit) || unit->IsInCombat() || unit->IsRetreating())
+        if (ShippingTargetOf(*unit) != plan.GetDebark() ||
+            AreaOf(GetWaitingProvince(*unit)) != port->GetOwnerArea() || IsOnTransport(*unit) ||
+            unit->IsInCombat() || unit->IsRetreating())
             continue;
         weight += unit->GetTransportWeight();
         if (unit->GetLocationProvince() == port)
@@ -454,6 +454,16 @@ const COwnerArea* CAITacticalUnit::GetMainSeaArea() const
         return main;
     }
     return AreaOf(GetUnit() != nullptr ? GetUnit()->GetLocationProvince() : nullptr);
+}
+
+// A division bound for a landing the enemy holds waits on our side: where it
+// stands, not where its shipping target lies.
+const CProvince* CAITacticalUnit::GetWaitingProvince(const CUnit& unit) const
+{
+    const CProvince* objective = GetObjectiveProvince(unit);
+    if (objective != nullptr && objective->GetController().GetIndex() == GetCountryTag().GetIndex())
+        return objective;
+    return unit.GetLocationProvince();
 }
 
 const CProvince* CAITacticalUnit::GetObjectiveProvince(const CUnit& unit) const

@@ -855,8 +855,10 @@ bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& 
         LogLoadFailure(name, problem);
         return false;
     }
-    Reset();
+    // The history's wars leave their sides while the relations they link
+    // still exist, as a new game's reset has them do.
     GetHistoryDataBase().Reset();
+    Reset();
     ResetIdCounters();
     m_loadedFromSave = true;
     SetIdler(m_idler);

@@ -39,6 +39,8 @@ TEST_F(AIUnitNavyTest, AMixedFleetGivesAwayTheShipsItsTableDoesNotKeep)
         {{"transport_ship", "transport_ship", "destroyer"}, true, {"transport_ship", "transport_ship"}},
         {{"transport_ship", "destroyer", "destroyer", "destroyer"}, false, {"destroyer"}},
         {{"submarine", "destroyer"}, false, {"submarine"}},
+        {{"transport_ship"}, true, {}},
+        {{"transport_ship", "transport_ship"}, true, {}},
     };
     for (const Case& c : cases) {
         const std::vector<CString> leaving = Leaving(c.ships, c.landing);

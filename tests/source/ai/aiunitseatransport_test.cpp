@@ -89,6 +89,20 @@ TEST_F(AISeaTransportTest, ALoadedFleetWaitsForItsEscortsThenInvadesOnce)
     EXPECT_EQ(m_agent->GetInvasionTargets().GetHeadData()->GetId(), kTirana);
 }
 
+// The regiment's shipping target lies in Albania; it waits in Bari, so the
+// operation starts from an Italian port, not from none.
+TEST_F(AISeaTransportTest, ADivisionBoundForAnEnemyCoastStartsTheOperationFromItsOwnSide)
+{
+    m_army->GetPlan().SetTransportState(0, 0);
+    m_agent->PlanSeaTransport(true);
+    m_game.GetGameSession().Update();
+    const CUnitPlan& plan = m_army->GetPlan();
+    EXPECT_EQ(plan.GetDebark(), kTirana);
+    const CProvince* port = GetCurrentGameState().GetProvince(plan.GetEmbark());
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->GetOwnerArea(), GetCurrentGameState().GetProvince(kBari)->GetOwnerArea());
+}
+
 TEST_F(AISeaTransportTest, AWeightedObjectiveWaitsWhileTheEnemyFleetsAreThreeTimesAsStrong)
 {
     EXPECT_TRUE(IsSeaObjectiveOpen(5, 10.0f, 30.0f));

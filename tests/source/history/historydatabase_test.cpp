@@ -243,6 +243,23 @@ TEST_F(HistoryDataBaseTest, AStartedGameHoldsThe1936WorldAndItsSaveKeepsIt)
     EXPECT_THAT(m_log.GetLines(LOG_ERROR), IsEmpty());
 }
 
+// As the driver loads: the new game's history wars are not yet the game's
+// when the save replaces them.
+TEST_F(HistoryDataBaseTest, ASaveLoadedOverANewGameEndsItsHistoryWarsWithoutErrors)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(5);
+    WriteSaveGame(m_game.GetState(), "save games/start.brel");
+    m_game.StartNewGame();
+    ASSERT_FALSE(History().IsHandedOver());
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/start.brel"));
+    EXPECT_THAT(m_log.GetLines(LOG_ERROR), IsEmpty());
+    const CWar* war = Status("ITA", "ALB").GetWar();
+    ASSERT_NE(war, nullptr);
+    EXPECT_EQ(war->GetName(), "Italian-Albanian War");
+    EXPECT_EQ(Status("ALB", "ITA").GetWar(), war);
+}
+
 TEST_F(HistoryDataBaseTest, RecordedProvinceHistorySurvivesASave)
 {
     m_game.StartNewGame();

@@ -8,12 +8,13 @@
 namespace
 {
 
+// The daily update: the sight worked out and the provinces' flags compared.
 // Goal: under 2 ms.
 void BM_FogOfWarGeneratedWorld(benchmark::State& state)
 {
     CGeneratedGameWorld world;
     for (auto _ : state)
-        benchmark::DoNotOptimize(ComputeHiddenProvinces(GetCurrentGameState(), world.GetPlayer()));
+        ApplyFogOfWar(GetCurrentGameState(), world.GetPlayer());
 }
 BENCHMARK(BM_FogOfWarGeneratedWorld)->Unit(benchmark::kMillisecond);
 
@@ -23,7 +24,7 @@ void BM_FogOfWarSampleWorld(benchmark::State& state)
     CLoadedSampleWorld world;
     const CCountryTag player = GetCurrentGameState().GetCountryByIndex(1)->GetCountryTag();
     for (auto _ : state)
-        benchmark::DoNotOptimize(ComputeHiddenProvinces(GetCurrentGameState(), player));
+        ApplyFogOfWar(GetCurrentGameState(), player);
 }
 BENCHMARK(BM_FogOfWarSampleWorld)->Unit(benchmark::kMicrosecond);
 

@@ -40,6 +40,7 @@
 #include "source/country/countrytag.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/game/kovdate.h"
+#include "source/game/lostplayers.h"
 #include "source/game/headlessgame.h"
 #include "source/game/playercommands.h"
 #include "source/game/savegamefile.h"
@@ -442,6 +443,25 @@ private:
     {
         if (event == kSessionEventConnectionEnded)
             m_hostLost = true;
+        else if (event == kSessionEventPeersDeparted && GetGameSession().IsHost())
+            HandOverLostPlayers();
+    }
+
+    // Without a window the host answers a lost player as a player at the
+    // screen may: "AI", and the game goes on.
+    void HandOverLostPlayers()
+    {
+        CSession& session = GetGameSession();
+        CList<int> departed;
+        session.TakeDepartedMachines(departed);
+        for (const CPlayer& player : FindLostPlayers(GetState(), departed)) {
+            for (std::unique_ptr<CCommand>& command : MakeLostPlayerCommands(player))
+                session.PostCommand(command.release());
+            session.PostCommand(new CStartAICommand(player.tag));
+            std::cout << "Lost " << player.name.GetString() << " on " << GetState().GetDate().ToString().GetString()
+                      << ": the AI plays " << player.tag.GetLetters() << "\n"
+                      << std::flush;
+        }
     }
 
     void PostChat()

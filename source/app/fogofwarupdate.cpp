@@ -82,3 +82,17 @@ std::vector<bool> ComputeHiddenProvinces(const CGameState& state, const CCountry
     RevealAroundUnits(state, player, hidden);
     return hidden;
 }
+
+// The flag follows the sight even where the intelligence levels agree with
+// it, so that a province that falls out of sight does not stay clear.
+void ApplyFogOfWar(CCurrentGameState& state, const CCountryTag& player)
+{
+    const std::vector<bool> hidden =
+        state.IsFogOfWar() ? ComputeHiddenProvinces(state, player) : std::vector<bool>();
+    for (int index = 0; index < state.GetNumProvinces(); ++index) {
+        CProvince* province = state.GetProvince(index);
+        const bool seen = index >= static_cast<int>(hidden.size()) || !hidden[index];
+        if (province != nullptr && province->IsVisible() != seen)
+            province->SetVisible(seen);
+    }
+}

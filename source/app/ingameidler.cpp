@@ -203,6 +203,8 @@ bool CInGameIdler::OnDay()
     constexpr int kDailyMapMode = 4;
     if (m_mapMode == kDailyMapMode)
         SetMapMode(kDailyMapMode);
+    UpdateFogOfWar();
+    RebuildConvoyArrows();
     return true;
 }
 

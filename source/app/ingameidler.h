@@ -11,6 +11,7 @@
 #include "morvanelib/tokens/id.h"
 #include "source/config/selection.h"
 #include "source/app/devicelossstate.h"
+#include "source/app/unitgroups.h"
 #include "source/app/kovidler.h"
 #include "source/game/pauserequests.h"
 #include "source/map/mapcamera.h"
@@ -44,6 +45,7 @@ class CKeyboardDevice;
 class CKovApplication;
 class CKovGui;
 class CKovMinimap;
+class CLineStrip;
 class CTextBox;
 class TTimer;
 class CConsole;
@@ -55,6 +57,7 @@ class CSideMenus;
 class CTopBar;
 class CTutorial;
 class CUnit;
+class CUnitArrow;
 class CUnitPanels;
 class TUnitPanelOwner;
 
@@ -236,7 +239,13 @@ public:
     void Deselect(CSelectable* object) override;
     void QueueDeselect(CSelectable* object) override;
     void CloseCountryViewAndMenu() override;
-    int GetUnitGroupIndex(const CUnit&) const override { return -1; }
+    // The first group (0 to 9) holding the unit, or -1.
+    int GetUnitGroupIndex(const CUnit& unit) const override;
+    // A number key: with Ctrl the selected units become the group; pressed
+    // again, the map centres on the first of them; else the group's units
+    // that still exist are selected in place of everything open.
+    void OnUnitGroupKey(int group);
+    const CUnitGroups& GetUnitGroups() const { return m_unitGroups; }
     const CCombat* GetShownCombat() const override;
     void OnBattleDeleting(CCombat* battle) override;
     CConsole* GetConsole() const override { return m_console.get(); }
@@ -275,6 +284,17 @@ public:
     bool IsQuitRequested() const { return m_quitRequested; }
     bool IsGameOverRequested() const { return m_endRequested; }
     bool IsBoxSelecting() const;
+    // The outline of the box being dragged, white over the map.
+    void DrawDragRectangle();
+
+    // What the player sees: every province out of sight gets the fog flag,
+    // the others lose it; with fog of war off none keeps it.
+    void UpdateFogOfWar();
+    // The player's convoys drawn along their routes, the last drawing
+    // replaced.
+    void RebuildConvoyArrows();
+    void ClearConvoyArrows();
+    const std::vector<std::unique_ptr<CUnitArrow>>& GetConvoyArrows() const { return m_convoyArrows; }
     // The cursor that tells what a right click would do, by its index in
     // the application's cursor list.
     int ChooseCursor() const;
@@ -303,9 +323,8 @@ public:
     CTextLine GetTopBarTooltipText(const CGuiObject* widget) const;
     // The open ledger's, else the open panel's.
     CTextLine GetPanelTooltip(const CGuiObject* widget) const;
-    // The unit an open unit panel shows in the widget; the unit panels come
-    // later, so none yet.
-    CUnit* FindUnitOfWidget(const CGuiObject*) const { return nullptr; }
+    // The unit whose box, or else the single-unit panel, shows the widget.
+    CUnit* FindUnitOfWidget(const CGuiObject* widget) const;
     // The offer waits in the row of offer icons when the local player is
     // the primary player of its country; otherwise it is dropped.
     void AddDiplomaticOffer(std::unique_ptr<CUpdateable> dialog, int icon, const CCountryTag& from) override;
@@ -426,7 +445,6 @@ private:
     void ReadUnusedEvents();
     void ToggleFullScreen();
     void ToggleConsole();
-    void OnGroupKey(int group);
     void CenterOnPlayerCapital();
     // From the unit after the first selected one, wrapping, the first unit of
     // the player that passes the test is selected and shown.
@@ -604,6 +622,10 @@ private:
     std::unique_ptr<CCheckBoxObserver> m_saveEntryGlue;
     std::unique_ptr<CMultiplayerHandler> m_multiplayerHandler;
     CList<CID> m_openBrigadeViews;
+    CUnitGroups m_unitGroups;
+    int m_lastRecalledGroup = -1;
+    std::vector<std::unique_ptr<CUnitArrow>> m_convoyArrows;
+    std::unique_ptr<CLineStrip> m_dragLine;
 };
 
 // The typed save name trimmed, with ".brel" unless it ends in exactly that

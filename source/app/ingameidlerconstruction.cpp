@@ -4,6 +4,7 @@
 #include "source/app/ingameidler.h"
 
 #include "morvanelib/graphics/cameraview.h"
+#include "morvanelib/graphics/linestrip.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/editbox.h"
 #include "morvanelib/gui/fixedwindow.h"
@@ -38,6 +39,7 @@
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/render/graphicalmap.h"
+#include "source/render/unitarrow.h"
 #include "source/views/console.h"
 #include "source/views/countryview.h"
 #include "source/views/gotobox.h"
@@ -167,6 +169,8 @@ void CInGameIdler::Enter()
     CreateChatBuffer();
     CreateWindows();
     SetMapMode(0);
+    UpdateFogOfWar();
+    RebuildConvoyArrows();
     if (CKovGraphics* graphics = m_application->GetKovGraphics())
         graphics->ReleaseLoadingScreens();
     steps.LogTiming("Final idler initialisation<");
@@ -177,6 +181,8 @@ void CInGameIdler::Enter()
 
 void CInGameIdler::Leave()
 {
+    ClearConvoyArrows();
+    m_dragLine.reset();
     m_multiplayerHandler.reset();
     m_tutorial.reset();
     m_settingsScreen.reset();

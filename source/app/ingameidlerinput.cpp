@@ -121,8 +121,8 @@ void CInGameIdler::OnUnusedKey(CInputEvent& event)
         m_console->HistoryDown();
     else if (low == kConsoleKey || low == kGraveKey)
         ToggleConsole();
-    else if (low >= '0' && low <= '9')
-        OnGroupKey(low - '0');
+    else if (!isChar && low >= '0' && low <= '9')
+        OnUnitGroupKey(low - '0');
     else if (low == '+')
         OnSpeedUp();
     else if (low == '-')
@@ -161,11 +161,6 @@ void CInGameIdler::ToggleConsole()
         m_console->Hide();
     else
         m_console->Show();
-}
-
-// Control groups come with the unit panels.
-void CInGameIdler::OnGroupKey(int)
-{
 }
 
 void CInGameIdler::ClearSelection()

@@ -72,6 +72,7 @@ void CInGameIdler::Render()
         mark = ReadFrameClock();
         graphics->DrawAll(false);
         graphics->DrawOverlay(false);
+        DrawDragRectangle();
         times.render2d = static_cast<float>(ReadFrameClock() - mark);
     }
     if ((GetSettings()->GetMapRenderingOptions().GetLayerFlags() & kDebugInfoLayer) != 0)

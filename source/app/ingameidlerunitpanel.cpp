@@ -60,3 +60,8 @@ std::optional<CTextLine> CInGameIdler::FindUnitPanelTooltip(const CGuiObject& wi
 {
     return m_unitPanels ? m_unitPanels->GetTooltip(widget) : std::nullopt;
 }
+
+CUnit* CInGameIdler::FindUnitOfWidget(const CGuiObject* widget) const
+{
+    return m_unitPanels && widget != nullptr ? m_unitPanels->FindUnitOfWidget(*widget) : nullptr;
+}

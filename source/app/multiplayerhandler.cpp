@@ -15,6 +15,7 @@
 #include "source/country/chatbuffer.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
+#include "source/game/lostplayers.h"
 #include "source/game/playercommands.h"
 #include "source/views/widgetstate.h"
 
@@ -69,26 +70,21 @@ void CMultiplayerHandler::OnServerLost()
 
 void CMultiplayerHandler::OnPlayersLost(const CList<int>& machines)
 {
-    m_lostNames = CString();
-    for (const auto* node = machines.GetHead(); node != nullptr; node = node->next) {
-        const CPlayer& player = GetCurrentGameState().FindPlayer(node->value);
-        if (player.machineId == -1)
-            continue;
-        m_lostNames += m_lostNames.IsEmpty() ? player.name : ", " + player.name;
-        m_lostPlayers.push_back(player);
-    }
-    if (m_lostPlayers.empty())
+    const std::vector<CPlayer> lostPlayers = FindLostPlayers(GetCurrentGameState(), machines);
+    if (lostPlayers.empty())
         return;
+    m_lostNames = CString();
+    for (const CPlayer& player : lostPlayers)
+        m_lostNames += m_lostNames.IsEmpty() ? player.name : ", " + player.name;
     CInternationalizedText text = GetText(CSourceLocation(__FILE__, __LINE__), "PLAYER_LOST_DESC");
     text.AddString("playername", m_lostNames);
     const CString description = text.GetString(GetSettings()->GetGuiBlock());
     SetTexts("PLAYER_LOST_TITLE", description);
-    for (const CPlayer& player : m_lostPlayers) {
-        m_idler.PostViewCommand(new CAddPlayer(player.name, player.machineId, false));
-        m_idler.PostViewCommand(new CSetCountryControllerCommand(kNullCountryTag, player.tag, player.machineId));
+    for (const CPlayer& player : lostPlayers) {
+        for (std::unique_ptr<CCommand>& command : MakeLostPlayerCommands(player))
+            m_idler.PostViewCommand(command.release());
         m_lostCountries.push_back(player.tag);
     }
-    m_lostPlayers.clear();
     Show(true);
     if (!m_idler.IsPaused())
         PostPauseRequest();

@@ -50,7 +50,6 @@ private:
     CButtonObserverGlue<CMultiplayerHandler> m_continueGlue;
     CButtonObserverGlue<CMultiplayerHandler> m_saveGlue;
     CButtonObserverGlue<CMultiplayerHandler> m_aiGlue;
-    std::vector<CPlayer> m_lostPlayers;
     std::vector<CCountryTag> m_lostCountries;
     CString m_lostNames;
 };

@@ -76,21 +76,9 @@ void CUnitMapObject::SetArrows(int list, const std::vector<CArrowPiece>& pieces,
         return;
     for (const CArrowPiece& piece : pieces)
     {
-        const CProvinceGraphics* record = map->GetProvinceObject(piece.province);
-        if (!record || !record->GetMeshObject())
+        std::unique_ptr<CUnitArrow> arrow = CreatePieceArrow(*map, *arrowType, piece, raised, kArrowHeight);
+        if (!arrow)
             continue;
-        std::vector<CArrowPathNode> nodes(piece.points.size());
-        for (std::size_t index = 0; index < nodes.size(); ++index)
-        {
-            nodes[index].position = glm::vec3(piece.points[index].x, 0.0f, piece.points[index].y);
-            nodes[index].previous = index > 0 ? &nodes[index - 1] : nullptr;
-            nodes[index].next = index + 1 < nodes.size() ? &nodes[index + 1] : nullptr;
-        }
-        auto arrow = std::make_unique<CUnitArrow>(*arrowType, map->GetGraphics(), 0, 0, nodes.data(), raised);
-        const CPoint<int>& anchor = record->GetMeshObject()->GetAnchor();
-        arrow->SetPosition3d(glm::vec3(-anchor.x, kArrowHeight, -anchor.y));
-        arrow->SetGroup(&map->GetLayer(kArrowLayer));
-        map->AttachObjectToProvince(piece.province, *arrow, false);
         if (m_arrows[list].empty())
         {
             arrow->Advance(state % kStateWrap);
@@ -104,13 +92,37 @@ void CUnitMapObject::SetArrows(int list, const std::vector<CArrowPiece>& pieces,
 void CUnitMapObject::DeleteArrows(int list)
 {
     for (const std::unique_ptr<CUnitArrow>& arrow : m_arrows[list])
-    {
-        arrow->Hide();
-        if (C3dObjectGroup* group = arrow->GetGroup())
-            group->RemoveObject(arrow.get());
-        arrow->SetGroup(nullptr);
-    }
+        RemovePieceArrow(*arrow);
     m_arrows[list].clear();
+}
+
+std::unique_ptr<CUnitArrow> CreatePieceArrow(CGraphicalMap& map, CArrowType& type, const CArrowPiece& piece,
+                                             bool raised, float height)
+{
+    const CProvinceGraphics* record = map.GetProvinceObject(piece.province);
+    if (!record || !record->GetMeshObject())
+        return nullptr;
+    std::vector<CArrowPathNode> nodes(piece.points.size());
+    for (std::size_t index = 0; index < nodes.size(); ++index)
+    {
+        nodes[index].position = glm::vec3(piece.points[index].x, 0.0f, piece.points[index].y);
+        nodes[index].previous = index > 0 ? &nodes[index - 1] : nullptr;
+        nodes[index].next = index + 1 < nodes.size() ? &nodes[index + 1] : nullptr;
+    }
+    auto arrow = std::make_unique<CUnitArrow>(type, map.GetGraphics(), 0, 0, nodes.data(), raised);
+    const CPoint<int>& anchor = record->GetMeshObject()->GetAnchor();
+    arrow->SetPosition3d(glm::vec3(-anchor.x, height, -anchor.y));
+    arrow->SetGroup(&map.GetLayer(kArrowLayer));
+    map.AttachObjectToProvince(piece.province, *arrow, false);
+    return arrow;
+}
+
+void RemovePieceArrow(CUnitArrow& arrow)
+{
+    arrow.Hide();
+    if (C3dObjectGroup* group = arrow.GetGroup())
+        group->RemoveObject(&arrow);
+    arrow.SetGroup(nullptr);
 }
 
 CUnitMapObject* GetUnitMapObject(const CUnit& unit)

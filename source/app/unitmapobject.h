@@ -58,6 +58,17 @@ private:
 // otherwise.
 CUnitMapObject* GetUnitMapObject(const CUnit& unit);
 
+class CArrowType;
+class CGraphicalMap;
+
+// An arrow of the type through the piece's points, hung under the piece's
+// province in the arrows' layer at the height below its objects; null when
+// the province has no map object.
+std::unique_ptr<CUnitArrow> CreatePieceArrow(CGraphicalMap& map, CArrowType& type, const CArrowPiece& piece,
+                                             bool raised, float height);
+// Hidden and taken out of its layer.
+void RemovePieceArrow(CUnitArrow& arrow);
+
 class CProvince;
 class CString;
 

@@ -38,7 +38,8 @@ void CSetCountryControllerCommand::WriteFields(CTokenWriter& writer)
 {
     CCommand::WriteFields(writer);
     writer.WriteInt(kKeywordMachineid, m_machineId);
-    WriteCountryTag(writer, kKeywordCountry, m_country);
+    if (!IsRelease())
+        WriteCountryTag(writer, kKeywordCountry, m_country);
     if (!m_other.IsNull())
         WriteCountryTag(writer, kKeywordOther, m_other);
 }
@@ -51,6 +52,7 @@ void CSetCountryControllerCommand::ReadField(CTokenReader& reader, int key)
         break;
     case kKeywordCountry:
         m_country = ReadCountryTag(reader);
+        m_countryRead = true;
         break;
     case kKeywordOther:
         m_other = ReadCountryTag(reader);
@@ -71,6 +73,8 @@ void CSetCountryControllerCommand::Execute()
     }
     if (!m_other.IsNull())
         ReleaseOther();
+    if (IsRelease())
+        return;
     if (player.machineId == -1 || m_country.IsNull()) {
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Attempted to assign " << m_country.GetLetters()
                                                   << " to nonextistant human " << m_machineId << "\n";
@@ -98,7 +102,10 @@ void CSetCountryControllerCommand::ReleaseOther()
 {
     CCurrentGameState& state = GetCurrentGameState();
     if (!IsHeldByAnotherMachine(state, m_other, m_machineId)) {
+        // A lost player's country must go on without it: its AI starts.
         state.SetController(m_other, CGameState::kAIController);
+        if (IsRelease())
+            state.SetAIController(m_other);
         CLogStream(__FILE__, __LINE__, LOG_AI) << "AI will control " << m_other.GetName() << "\n";
     }
     state.QueueRefresh(CCurrentGameState::kRefreshAll);
@@ -115,7 +122,7 @@ bool CSetCountryControllerCommand::IsAllowedFrom(const CCommandSender& sender)
 {
     if (IsHostSender(sender))
         return true;
-    return m_machineId == sender.machineId && (m_other.IsNull() || SenderHoldsCountry(sender, m_other)) &&
+    return !IsRelease() && m_machineId == sender.machineId && (m_other.IsNull() || SenderHoldsCountry(sender, m_other)) &&
            !IsHeldByAnotherMachine(GetCurrentGameState(), m_country, m_machineId);
 }
 

@@ -25,12 +25,15 @@ public:
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     void Execute() override;
-    bool IsValid() override { return !m_country.IsNull(); }
+    // A country taken, or a lost player's country only given up.
+    bool IsValid() override { return !m_country.IsNull() || IsRelease(); }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
     // The host, or a machine whose player takes a country for itself and
-    // gives up at most the one it holds.
+    // gives up at most the one it holds; a country only given up goes to
+    // the AI, which the host alone decides.
     bool IsAllowedFrom(const CCommandSender& sender) override;
+    bool IsRelease() const { return m_country.IsNull() && !m_countryRead && !m_other.IsNull(); }
 
     int GetMachineId() const { return m_machineId; }
     const CCountryTag& GetCountry() const { return m_country; }
@@ -41,6 +44,9 @@ private:
 
     int m_machineId = -1;
     CCountryTag m_country;
+    // A release carries no country: one read, even "---", is a country the
+    // machine does not know.
+    bool m_countryRead = false;
     CCountryTag m_other;
 };
 

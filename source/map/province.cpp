@@ -23,7 +23,8 @@
 
 namespace {
 
-constexpr int kRefreshVisibility = 2;
+// The map's fog refresh of the changed provinces.
+constexpr int kRefreshFog = 4;
 constexpr int kRefreshDeselect = 0x200;
 
 CProvinceTemplate* FindTemplate(int id)
@@ -531,7 +532,7 @@ void CProvince::SetVisible(bool visible)
     if (CProvinceTemplate* shown = GetChangeableTemplate())
         shown->SetVisible(visible);
     if (changed && m_interface && m_id != 0)
-        m_interface->PostRefresh(kRefreshVisibility, m_id);
+        m_interface->PostRefresh(kRefreshFog, m_id);
 }
 
 int CProvince::GetIntelLevel(const CCountryTag& country) const

@@ -254,6 +254,7 @@ void CProvinceManager::RefreshChangedProvinces(int changed, const std::deque<int
         if (!hasCountry)
             return;
         UpdateFogFlags();
+        m_viewsTextureManager->FillFogOfWar();
     }
     if (!hasCountry)
         return;

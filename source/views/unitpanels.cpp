@@ -2,22 +2,51 @@
 
 #include <algorithm>
 
+#include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/gui/fixedwindow.h"
 #include "source/app/kovgui.h"
+#include "source/common/localisedtext.h"
 #include "source/config/selectable.h"
 #include "source/units/unit.h"
 #include "source/views/diplomacy/countrylistwidgets.h"
 #include "source/views/reorgpanel.h"
 #include "source/views/singleunitpanel.h"
 #include "source/views/unitpanelowner.h"
+#include "source/views/combatviewwidgets.h"
 #include "source/views/unitview.h"
+
+namespace
+{
+
+constexpr const char* kMultiPanelType = "multi_unitpanel";
+
+// The heading's word for the kind of the first listed unit.
+const char* GetKindKey(const CUnit* unit)
+{
+    if (unit != nullptr && unit->IsArmy())
+        return "ARMIES";
+    return unit != nullptr && unit->IsNavy() ? "NAVIES" : "AIRWINGS";
+}
+
+} // namespace
 
 CUnitPanels::CUnitPanels(TUnitPanelOwner& owner)
     : m_owner(&owner), m_single(std::make_unique<CSingleUnitPanel>(owner)),
       m_reorg(std::make_unique<CReorgPanel>(owner))
 {
+    CKovGui* gui = owner.GetViewGui();
+    if (gui == nullptr || gui->FindType(kMultiPanelType) == nullptr)
+        return;
+    m_multiPanel = gui->CreateWindow(kMultiPanelType);
+    if (m_multiPanel != nullptr)
+        m_multiPanel->Hide();
 }
 
-CUnitPanels::~CUnitPanels() = default;
+CUnitPanels::~CUnitPanels()
+{
+    if (m_multiPanel != nullptr)
+        m_multiPanel->ReleaseWindow();
+}
 
 void CUnitPanels::Update()
 {
@@ -29,6 +58,36 @@ void CUnitPanels::Update()
         m_single->Close();
         PlaceBoxes();
     }
+    ShowMultiPanel();
+}
+
+// Two and more boxes are headed by their number and their kind.
+void CUnitPanels::ShowMultiPanel()
+{
+    if (m_multiPanel == nullptr)
+        return;
+    if (m_boxes.size() < 2) {
+        m_multiPanel->Hide();
+        return;
+    }
+    const char* kind = GetKindKey(m_boxes.front()->ResolveUnit());
+    SetBoxText(m_multiPanel, "desc",
+               GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "MULTI_UNITS_DESC",
+                                {{"COUNT", CString::FromInt(static_cast<int>(m_boxes.size()))},
+                                 {"KIND", GetLocalisedText(CSourceLocation(__FILE__, __LINE__), kind)}}));
+    m_multiPanel->Show();
+}
+
+CUnit* CUnitPanels::FindUnitOfWidget(const CGuiObject& widget) const
+{
+    for (const std::unique_ptr<CUnitView>& box : m_boxes) {
+        if (box->IsShown() && box->IsPointInside(&widget))
+            return box->ResolveUnit();
+    }
+    const CFixedWindow* single = m_single->GetWindow();
+    if (single != nullptr && m_single->IsVisible() && (&widget == single || single->Owns(&widget)))
+        return m_single->GetUnit();
+    return nullptr;
 }
 
 // Boxes of units still selected stay, in the selection's order; a unit that

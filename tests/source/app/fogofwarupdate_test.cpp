@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "source/app/fogofwarupdate.h"
+#include "source/app/kovidler.h"
 #include "source/map/provincetemplate.h"
 #include "tests/source/map/provinceworld.h"
 
@@ -53,6 +54,52 @@ TEST_F(FogOfWarUpdateTest, AProvinceThePlayerControlsShowsItsNeighbours)
 {
     SetHolders(kMidfield, kFra, kGer);
     EXPECT_EQ(Seen(), Around(kMidfield));
+}
+
+// The flags the provinces hold after applying the player's sight.
+std::set<int> Fogged(CGameState& state)
+{
+    std::set<int> ids;
+    for (int id = 1; id < state.GetNumProvinces(); ++id) {
+        if (!state.GetProvince(id)->IsVisible())
+            ids.insert(id);
+    }
+    return ids;
+}
+
+TEST_F(FogOfWarUpdateTest, ApplyingFlagsWhatThePlayerDoesNotSeeAndRedrawsOnlyChanges)
+{
+    CCurrentGameState& state = GetCurrentGameState();
+    SetHolders(kWestmark, kGer, kGer);
+    CKovIdler screen;
+    for (int id = 1; id < kProvinceCount; ++id)
+        Province(id).SetInterface(&screen);
+    std::set<int> hidden;
+    for (int id = 1; id < kProvinceCount; ++id) {
+        if (Around(kWestmark).count(id) == 0)
+            hidden.insert(id);
+    }
+
+    ApplyFogOfWar(state, Tag(kGer));
+    EXPECT_EQ(Fogged(state), hidden);
+    EXPECT_EQ(screen.GetPostedRefreshIds().size(), Around(kWestmark).size()) << "only those that came into sight";
+
+    screen.ClearPostedRefreshes();
+    ApplyFogOfWar(state, Tag(kGer));
+    EXPECT_TRUE(screen.GetPostedRefreshIds().empty()) << "nothing changed, nothing to redraw";
+
+    // Westmark lost: it falls out of sight even though the player's
+    // intelligence there is as low as the sight says.
+    SetHolders(kWestmark, kFra, kFra);
+    ASSERT_TRUE(Province(kWestmark).IsHiddenByFogOfWar());
+    ApplyFogOfWar(state, Tag(kGer));
+    EXPECT_FALSE(Province(kWestmark).IsVisible());
+
+    state.SetFogOfWar(false);
+    ApplyFogOfWar(state, Tag(kGer));
+    EXPECT_TRUE(Fogged(state).empty());
+    for (int id = 1; id < kProvinceCount; ++id)
+        Province(id).SetInterface(nullptr);
 }
 
 } // namespace

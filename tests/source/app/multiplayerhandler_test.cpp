@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/net/session.h"
 #include "source/app/ingameidler.h"
@@ -69,6 +70,7 @@ TEST_F(MultiplayerHandlerTest, TwoPlayersLostInOneReportMakeOneTextAndFreeBothCo
 
     m_session.Update();
     EXPECT_EQ(GetCurrentGameState().GetPlayers().GetSize(), 1);
+    EXPECT_TRUE(log.GetLines(LOG_ERROR).empty());
 
     handler.OnAIButton();
     EXPECT_TRUE(handler.GetLostCountries().empty());

@@ -310,6 +310,32 @@ TEST_F(ControlCommandsTest, NoCountryGoesToAMachineWithoutPlayerOrToTheNullTag)
     EXPECT_TRUE(log.GetLines(LOG_GAME).empty());
 }
 
+// The host gives a lost player's country to the AI: no country is taken,
+// and no other machine may send that.
+TEST_F(ControlCommandsTest, OnlyTheHostReleasesALostPlayersCountryToTheAI)
+{
+    CLogRecorder log;
+    CCurrentGameState& state = InstallCountries();
+    state.AddPlayer(CPlayer("Anna", kOwnMachine));
+    state.AddPlayer(CPlayer("Bert", kOtherMachine));
+    Run(CSetCountryControllerCommand(Tag("FRA"), kNullCountryTag, kOtherMachine));
+
+    CSetCountryControllerCommand release(kNullCountryTag, Tag("FRA"), kOtherMachine);
+    EXPECT_TRUE(release.IsValid());
+    EXPECT_TRUE(release.IsAllowedFrom({kOwnMachine, true}));
+    EXPECT_FALSE(release.IsAllowedFrom({kOtherMachine, false})) << "not even the player's own machine";
+    EXPECT_FALSE(release.IsAllowedFrom({kThirdMachine, false}));
+    std::unique_ptr<CCommand> received = Received(release);
+    EXPECT_TRUE(received->IsValid());
+    EXPECT_FALSE(received->IsAllowedFrom({kOtherMachine, false}));
+
+    Run(CAddPlayer("Bert", kOtherMachine, false));
+    received->Execute();
+    EXPECT_TRUE(state.IsAIControlled(Tag("FRA")));
+    EXPECT_TRUE(log.GetLines(LOG_ERROR).empty());
+    EXPECT_EQ(log.GetLines(LOG_AI).back(), "AI will control FRA\n");
+}
+
 TEST_F(ControlCommandsTest, CountriesBeyondTheGameStateAreNeverTouched)
 {
     CCurrentGameState& state = GetCurrentGameState();

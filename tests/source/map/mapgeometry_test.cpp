@@ -109,7 +109,7 @@ TEST_F(MapGeometryTest, IdlerReachesEveryProvince)
     map.SetIdler(&refreshes);
     for (int id = 0; id < map.GetNumProvinces(); ++id)
         map.GetProvince(id)->SetVisible(true);
-    EXPECT_EQ(refreshes.GetPostedRefreshMask(), 2);
+    EXPECT_EQ(refreshes.GetPostedRefreshMask(), 4);
     std::deque<int> everyProvince(14);
     std::iota(everyProvince.begin(), everyProvince.end(), 1);
     EXPECT_EQ(refreshes.GetPostedRefreshIds(), everyProvince);

@@ -278,7 +278,7 @@ TEST_F(ProvinceTest, AClickSelectsALandProvinceAndClearsForTheSea)
     SetCurrentIdler(nullptr);
 }
 
-TEST_F(ProvinceTest, VisibilityChangesAreRefreshedOnce)
+TEST_F(ProvinceTest, VisibilityChangesAreRefreshedOnceAsFog)
 {
     CRecordingIdler idler;
     Province(1).SetInterface(&idler);
@@ -287,7 +287,7 @@ TEST_F(ProvinceTest, VisibilityChangesAreRefreshedOnce)
     Province(1).SetVisible(false);
     Province(0).SetInterface(&idler);
     Province(0).SetVisible(true);
-    EXPECT_EQ(idler.GetPostedRefreshMask(), 2);
+    EXPECT_EQ(idler.GetPostedRefreshMask(), 4);
     EXPECT_EQ(idler.GetPostedRefreshIds(), std::deque<int>({1, 1}));
     EXPECT_TRUE(Province(0).GetTemplate()->IsVisible());
     EXPECT_FALSE(Province(1).GetTemplate()->IsVisible());

@@ -1,0 +1,55 @@
+// The in-game idler's unit groups on the number keys.
+#include "source/app/ingameidler.h"
+
+#include "morvanelib/platform/keyboard.h"
+#include "morvanelib/tokens/referenceobject.h"
+#include "source/units/unit.h"
+
+namespace
+{
+
+std::vector<CUnit*> GetSelectedUnits(const CSelection& selection)
+{
+    std::vector<CUnit*> units;
+    for (CSelectable* object : selection.GetObjects()) {
+        if (auto* unit = dynamic_cast<CUnit*>(object))
+            units.push_back(unit);
+    }
+    return units;
+}
+
+} // namespace
+
+int CInGameIdler::GetUnitGroupIndex(const CUnit& unit) const
+{
+    return m_unitGroups.FindGroup(unit.GetID());
+}
+
+void CInGameIdler::OnUnitGroupKey(int group)
+{
+    const std::vector<CUnit*> selected = GetSelectedUnits(m_selection);
+    if (m_keyboard != nullptr && m_keyboard->IsControlDown()) {
+        std::vector<CID> ids;
+        for (const CUnit* unit : selected)
+            ids.push_back(unit->GetID());
+        m_unitGroups.Store(group, ids);
+        return;
+    }
+    if (group == m_lastRecalledGroup && !selected.empty()) {
+        // Armies, navies and air units alike; a province first stays put.
+        if (const auto* unit = dynamic_cast<const CUnit*>(m_selection.GetFirst()))
+            CenterOnProvince(unit->GetLocationProvince());
+        return;
+    }
+    CloseSideMenus();
+    CloseOrdersView();
+    ClearSelection();
+    if (IsAnyPanelOpen())
+        SelectPanel(m_activePanel);
+    for (const CID& id : m_unitGroups.Get(group)) {
+        auto* object = dynamic_cast<CSelectable*>(LookupPersistentObject(id));
+        if (object != nullptr && m_selection.CanAdd(object))
+            m_selection.Add(object);
+    }
+    m_lastRecalledGroup = group;
+}

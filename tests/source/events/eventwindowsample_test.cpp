@@ -31,7 +31,7 @@ protected:
         const int machine = session.GetMachineId();
         session.PostCommand(new CAddPlayer("Anna", machine, true));
         session.PostCommand(new CSetCountryControllerCommand(LookupCountryTag("GER"), kNullCountryTag, machine));
-        m_game.SetUp(12);
+        m_game.SetUp(13);
         // Offers to Germany would wait in windows of their own: its diplomacy
         // is left to the AI, so that only the events' windows open.
         GetCurrentGameState().GetLocalPlayer().SetAutomationFlag(kDiplomacyAutomation, 1);

@@ -107,6 +107,14 @@ void CInstantTextBox::SetTextPosition(CPoint<int> position)
     m_quad->SetLocalPosition(position);
 }
 
+// The quad's translation is counted from the screen's centre, y up, and to
+// its lower edge; the quad draws from its upper edge.
+void CInstantTextBox::PlaceText(CPoint<int> offset)
+{
+    const auto [width, height] = m_graphics ? m_graphics->GetScreenSize() : std::pair<int, int>{};
+    SetTextPosition({offset.x + width / 2, offset.y + height / 2 - m_quad->GetSize().y});
+}
+
 void CInstantTextBox::AttachTextToRoot()
 {
     if (m_graphics)

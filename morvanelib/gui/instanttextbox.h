@@ -56,6 +56,9 @@ public:
 
     void DetachText();
     void SetTextPosition(CPoint<int> position);
+    // Draws the text of a box at the root at the offset from where its
+    // type's orientation and position put it, whatever the screen's size.
+    void PlaceText(CPoint<int> offset);
     void AttachTextToRoot();
     CPoint<short> GetTextExtent() const;
     CTextQuad* GetQuad() const { return m_quad; }

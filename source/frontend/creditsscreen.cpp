@@ -158,10 +158,10 @@ bool CCreditsScreen::TakeNextEntry(int index)
 void CCreditsScreen::PlaceRow(int index)
 {
     CInstantTextBox* row = m_rows[static_cast<std::size_t>(index)];
-    if (row == nullptr || row->GetQuad() == nullptr)
+    if (row == nullptr)
         return;
     const CPoint<float> position = m_rowPositions[static_cast<std::size_t>(index)];
-    row->SetTextPosition({static_cast<int>(position.x), static_cast<int>(position.y)});
+    row->PlaceText({static_cast<int>(position.x), static_cast<int>(position.y)});
 }
 
 void CCreditsScreen::Update()

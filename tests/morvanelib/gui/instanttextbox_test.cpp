@@ -16,6 +16,7 @@ namespace
 const char kBoxes[] = R"(guitypes = {
     instantTextBoxType = { name = "right" font = "plain" maxWidth = 120 maxHeight = 20 format = right }
     instantTextBoxType = { name = "left" font = "plain" maxWidth = 120 maxHeight = 20 format = left }
+    instantTextBoxType = { name = "placed" position = { x = 7 y = 9 } font = "plain" maxWidth = 120 }
     windowType = { name = "holder" position = { x = 30 y = 40 } size = { x = 300 y = 300 }
         instantTextBoxType = { name = "value" position = { x = 5 y = 6 } font = "plain" maxWidth = 50 }
         listBoxType = { name = "list" position = { x = 10 y = 50 } size = { x = 100 y = 100 } }
@@ -80,6 +81,27 @@ TEST_F(InstantTextBoxTest, EveryTextSetReachesTheQuadAndABoxWithoutParentHangsAt
     EXPECT_TRUE(box->GetQuad()->IsShown());
     box->Hide();
     EXPECT_FALSE(box->GetQuad()->IsShown());
+}
+
+// The screen point is where the quad draws its box for an upper-left
+// orientation; the default box is taller than its text.
+TEST_F(InstantTextBoxTest, APlacedTextIsDrawnAtItsTypesPositionMovedByTheOffset)
+{
+    struct Case
+    {
+        const char* type;
+        CPoint<int> drawn;
+    };
+    for (const Case& c : {Case{"left", {40, 55}}, Case{"placed", {47, 64}}})
+    {
+        CInstantTextBox* box = m_gui->CreateInstantTextBox(c.type);
+        ASSERT_NE(box, nullptr);
+        box->SetText(CString("text"));
+        box->PlaceText({40, 55});
+        EXPECT_EQ(box->GetQuad()->GetScreenPoint(), c.drawn) << c.type;
+        box->PlaceText({-40, -55});
+        EXPECT_EQ(box->GetQuad()->GetScreenPoint(), (CPoint<int>{c.drawn.x - 80, c.drawn.y - 110})) << c.type;
+    }
 }
 
 TEST_F(InstantTextBoxTest, ANarrowerBoxLaysTheNextTextOutInItsNewWidth)

@@ -8,6 +8,7 @@
 
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/instanttextbox.h"
+#include "morvanelib/gui/textquad.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "tests/morvanelib/gui/guiscreen.h"
 #include "tests/morvanelib/io/tempdirectory.h"
@@ -97,6 +98,9 @@ TEST_F(CreditsScreenTest, TheFirstRowShowsOnceItPassesTheBottomAndIsRefilledPast
     EXPECT_FALSE(first->IsVisible()) << "at 220 exactly";
     At(2.05);
     EXPECT_TRUE(first->IsVisible());
+    At(3.0);
+    EXPECT_EQ(first->GetQuad()->GetScreenPoint(), (CPoint<int>{-300, 160}))
+        << "the 600-pixel box centred on the screen's centre, 40 above the row's place";
     At(17.29);
     EXPECT_TRUE(first->IsVisible());
     EXPECT_EQ(m_credits.GetRow(0), first);

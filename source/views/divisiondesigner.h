@@ -6,8 +6,8 @@
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
 #include "morvanelib/gui/observerglue.h"
-#include "source/views/childwindow.h"
 #include "morvanelib/gui/standardlistboxitem.h"
+#include "source/views/childwindow.h"
 #include "source/views/overlappingelementsbox.h"
 
 class CBrigadePicker;

@@ -107,6 +107,31 @@ TEST_F(D3DXFontTest, ATextTextureFitsTheTextOrTheFixedBox)
     EXPECT_EQ(texture.get(), reused);
 }
 
+// Each font keeps its own glyph page: one gone leaves the others drawing.
+TEST_F(D3DXFontTest, AFontStillDrawsAfterAnotherIsGone)
+{
+    ASSERT_NE(m_font, nullptr);
+    CTextTextureRequest request;
+    request.text = "Tirana";
+    CTextTextureResult before;
+    ASSERT_NE(m_font->RenderTextToTexture(nullptr, request, before), nullptr);
+    {
+        CD3DXFont other(m_graphics.get());
+        other.AfterRead();
+        CTextTextureResult ignored;
+        other.RenderTextToTexture(nullptr, request, ignored);
+        CScreenTextRequest line;
+        line.text = "Vlore";
+        other.DrawText(line);
+    }
+    CScreenTextRequest line;
+    line.text = "Tirana";
+    m_font->DrawText(line);
+    CTextTextureResult after;
+    EXPECT_NE(m_font->RenderTextToTexture(nullptr, request, after), nullptr);
+    EXPECT_EQ(after.boxSize, before.boxSize);
+}
+
 TEST(D3DXFontCharacters, PolishTakesTheCentralEuropeanSetAndBytesFollowTheirPage)
 {
     EXPECT_EQ(CD3DXFont::GetCharSetFor(CD3DXFont::kPolish), 238);

@@ -4,8 +4,10 @@
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/icon.h"
+#include "source/economy/technology.h"
 #include "source/units/subunitdefinition.h"
 #include "source/views/combatviewwidgets.h"
+#include "source/views/widgetstate.h"
 
 void SetSpriteIfKnown(CGui* gui, CIcon* icon, const CString& sprite)
 {
@@ -18,4 +20,11 @@ void ShowTypeCounter(CGui* gui, const CFixedWindow& window, const CSubUnitDefini
 {
     SetSpriteIfKnown(gui, window.GetIcon("counter_type"), CString("GFX_counter_") + type.GetKey());
     SetIconValue(window.GetIcon("counter_size"), 1);
+}
+
+void ShowTypeCompletion(CGui* gui, const CFixedWindow& window, const CSubUnitDefinition& type)
+{
+    if (const CTechnologyCategory* category = type.GetCompletionCategory())
+        SetSpriteIfKnown(gui, window.GetIcon("on_complete_icon"), CString("icon_") + category->GetKey());
+    SetWindowText(window, "on_complete_impact", CString("+") + CString::FromFixedPoint(type.GetCompletionSize()));
 }

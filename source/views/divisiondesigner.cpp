@@ -17,7 +17,6 @@
 #include "source/country/templatecommands.h"
 #include "source/economy/construction.h"
 #include "source/economy/productioncommands.h"
-#include "source/economy/technology.h"
 #include "source/game/gamestate.h"
 #include "source/units/divisiontemplate.h"
 #include "source/units/subunit.h"
@@ -340,13 +339,9 @@ void CDivisionDesigner::ShowCompletion()
     m_completion->RemoveAll();
     CKovGui* gui = GetOwner().GetViewGui();
     for (const auto* node = m_brigades.GetHead(); node; node = node->next) {
-        const CSubUnitDefinition& type = *node->value;
         auto* row = new CStandardlistboxItem(gui, m_completion->GetParentObject(), CString("on_complete_entry"));
-        if (const CFixedWindow* window = row->GetWindow()) {
-            if (const CTechnologyCategory* category = type.GetCompletionCategory())
-                SetSpriteIfKnown(gui, window->GetIcon("on_complete_icon"), CString("icon_") + category->GetKey());
-            SetWindowText(*window, "on_complete_impact", CString("+") + CString::FromFixedPoint(type.GetCompletionSize()));
-        }
+        if (const CFixedWindow* window = row->GetWindow())
+            ShowTypeCompletion(gui, *window, *node->value);
         m_completion->AddItem(row);
     }
     m_completion->Show();

@@ -261,14 +261,11 @@ void CShipBuilder::ShowLabel()
 
 void CShipBuilder::ShowOnCompletion()
 {
-    const CTechnologyCategory* category = m_selected->GetCompletionCategory();
-    CFixedWindow* window = GetWindow();
-    if (category == nullptr)
+    if (m_selected->GetCompletionCategory() == nullptr)
         return;
-    CIcon* icon = window->GetIcon("on_complete_icon");
-    SetSpriteIfKnown(GetOwner().GetViewGui(), icon, CString("icon_") + category->GetKey());
-    SetWindowText(*window, "on_complete_impact", CString("+") + CString::FromFixedPoint(m_selected->GetCompletionSize()));
-    SetWidgetVisible(icon, true);
+    const CFixedWindow* window = GetWindow();
+    ShowTypeCompletion(GetOwner().GetViewGui(), *window, *m_selected);
+    SetWidgetVisible(window->GetIcon("on_complete_icon"), true);
 }
 
 void CShipBuilder::ShowTotals(const CCountry& country, std::int64_t unitIc, std::int64_t unitTime)

@@ -6,6 +6,7 @@
 #include "morvanelib/platform/sound.h"
 #include "morvanelib/tokens/referenceobject.h"
 #include "source/app/mapmodetable.h"
+#include "source/app/selectedunits.h"
 #include "source/config/settings.h"
 #include "source/frontend/tutorial.h"
 #include "source/game/autosaveschedule.h"
@@ -98,23 +99,6 @@ void CInGameIdler::OnZoomOutButton()
     PlayClick();
     m_camera.ZoomOut();
 }
-
-namespace
-{
-
-// The selected units in selection order; the other selected objects are
-// left out.
-CList<CUnit*> SelectedUnits(const CSelection& selection)
-{
-    CList<CUnit*> units;
-    for (CSelectable* object : selection.GetObjects()) {
-        if (auto* unit = dynamic_cast<CUnit*>(object))
-            units.AddTail(unit);
-    }
-    return units;
-}
-
-} // namespace
 
 void CInGameIdler::OnMergeButton()
 {

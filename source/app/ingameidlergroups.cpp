@@ -3,22 +3,8 @@
 
 #include "morvanelib/platform/keyboard.h"
 #include "morvanelib/tokens/referenceobject.h"
+#include "source/app/selectedunits.h"
 #include "source/units/unit.h"
-
-namespace
-{
-
-std::vector<CUnit*> GetSelectedUnits(const CSelection& selection)
-{
-    std::vector<CUnit*> units;
-    for (CSelectable* object : selection.GetObjects()) {
-        if (auto* unit = dynamic_cast<CUnit*>(object))
-            units.push_back(unit);
-    }
-    return units;
-}
-
-} // namespace
 
 int CInGameIdler::GetUnitGroupIndex(const CUnit& unit) const
 {
@@ -27,15 +13,15 @@ int CInGameIdler::GetUnitGroupIndex(const CUnit& unit) const
 
 void CInGameIdler::OnUnitGroupKey(int group)
 {
-    const std::vector<CUnit*> selected = GetSelectedUnits(m_selection);
+    const CList<CUnit*> selected = SelectedUnits(m_selection);
     if (m_keyboard != nullptr && m_keyboard->IsControlDown()) {
         std::vector<CID> ids;
-        for (const CUnit* unit : selected)
-            ids.push_back(unit->GetID());
+        for (const auto* node = selected.GetHead(); node != nullptr; node = node->next)
+            ids.push_back(node->value->GetID());
         m_unitGroups.Store(group, ids);
         return;
     }
-    if (group == m_lastRecalledGroup && !selected.empty()) {
+    if (group == m_lastRecalledGroup && !selected.IsEmpty()) {
         // Armies, navies and air units alike; a province first stays put.
         if (const auto* unit = dynamic_cast<const CUnit*>(m_selection.GetFirst()))
             CenterOnProvince(unit->GetLocationProvince());

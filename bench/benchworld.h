@@ -11,9 +11,10 @@
 #include "tools/worldgenerator.h"
 
 // The building types whose positions the map reads: the naval base makes
-// ports.
+// ports. Roads are built where a benchmark needs them.
 inline const char* const kBuildings = "naval_base = { naval_capacity = 1 port = yes onmap = yes }\n"
-                                      "air_base = { air_capacity = 1 onmap = yes }\n";
+                                      "air_base = { air_capacity = 1 onmap = yes }\n"
+                                      "infrastructure = { infrastructure = 0.1 max_level = 10 }\n";
 
 inline std::filesystem::path GetWorldFolder()
 {
@@ -23,9 +24,11 @@ inline std::filesystem::path GetWorldFolder()
         std::filesystem::create_directories(folder / "map");
         std::filesystem::create_directories(folder / "common");
         std::filesystem::create_directories(folder / "localisation");
-        std::ofstream(folder / "common" / "buildings.txt") << kBuildings;
         WriteWorldFiles(GenerateWorld(CWorldSettings()), (folder / "map").string(), names.string());
     }
+    // Written every time, so that a world kept from an earlier run has the
+    // building types of this one.
+    std::ofstream(folder / "common" / "buildings.txt") << kBuildings;
     return folder;
 }
 

@@ -1,6 +1,7 @@
 // The in-game screen's frame on the sample world, quick-started as Germany:
 // the session, the clock at the fastest speed, the AI's share, the input,
-// the tooltip and the drawing. On the null device (goal: under 5 ms), and in
+// the tooltip and the drawing. On the null device (goal: under 5 ms, and a
+// median under 16 ms; the frame's own steps while paused under 1 ms), and in
 // a 1280 x 720 window of Mesa's software renderer under xvfb-run -a -s
 // "-screen 0 1280x1024x24" with LIBGL_ALWAYS_SOFTWARE=1 (goal: 30 frames a
 // second at least), skipped without a display.
@@ -11,12 +12,12 @@
 
 #include <SDL2/SDL.h>
 
+#include "bench/quickstartedgame.h"
 #include "bench/startupfolder.h"
 #include "source/app/ingameidler.h"
 #include "source/app/kovapplication.h"
 #include "source/app/kovplatform.h"
 #include "source/config/settings.h"
-#include "source/frontend/quickstart.h"
 
 namespace
 {
@@ -24,26 +25,24 @@ namespace
 // More presses than there are speeds.
 constexpr int kSpeedPresses = 10;
 
-// Runs the frames the state asks for, once the game plays at its fastest.
-void RunFastestFrames(benchmark::State& state, CKovApplication& application)
+// Runs the frames the state asks for, once the game plays at its fastest, or
+// while it stands paused: then only the frame's own steps run, neither the
+// clock nor the AI.
+void RunFrames(benchmark::State& state, CKovApplication& application, bool paused)
 {
-    CQuickStart start;
-    start.requested = true;
-    start.country = "GER";
-    start.seeded = true;
-    start.seed = 7;
-    if (!PrepareQuickStart(application, start)) {
+    std::unique_ptr<CInGameIdler> idler = MakeQuickStartedScreen(application);
+    if (!idler) {
         state.SkipWithError("the sample game does not start");
         return;
     }
-    auto idler = std::make_unique<CInGameIdler>(application, false);
-    idler->SetSteppedFrameClock(1.0f / 60.0f);
     idler->Enter();
     idler->TogglePause();
     for (int press = 0; press < kSpeedPresses; ++press) {
         idler->OnSpeedUp();
         idler->Update();
     }
+    if (paused)
+        idler->TogglePause();
     for (auto _ : state)
         idler->Update();
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
@@ -56,9 +55,19 @@ void BM_InGameFrameFastest(benchmark::State& state)
     CStartUpFolder folder;
     std::unique_ptr<CKovApplication> application = folder.MakeApplication();
     application->Init();
-    RunFastestFrames(state, *application);
+    RunFrames(state, *application, false);
 }
 BENCHMARK(BM_InGameFrameFastest)->Unit(benchmark::kMillisecond);
+
+// Goal: under 1 ms.
+void BM_InGameFrameOwnSteps(benchmark::State& state)
+{
+    CStartUpFolder folder;
+    std::unique_ptr<CKovApplication> application = folder.MakeApplication();
+    application->Init();
+    RunFrames(state, *application, true);
+}
+BENCHMARK(BM_InGameFrameOwnSteps)->Unit(benchmark::kMicrosecond);
 
 void BM_InGameFrameSoftwareOpenGL(benchmark::State& state)
 {
@@ -78,7 +87,7 @@ void BM_InGameFrameSoftwareOpenGL(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    RunFastestFrames(state, *application);
+    RunFrames(state, *application, false);
 }
 BENCHMARK(BM_InGameFrameSoftwareOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 

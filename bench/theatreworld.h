@@ -1,11 +1,14 @@
 #pragma once
 
 // The country of index 1 of the generated world of 10,000 provinces
-// (bench/countryworld.h) with a theatre of its first land provinces, a
-// front of 60 of them and a theatre headquarters of 60 divisions, commanded
-// by a tactical agent.
+// (bench/countryworld.h) with a theatre of its land along its border and
+// behind it, with roads, a front of 60 border provinces and a theatre
+// headquarters of 60 divisions, commanded by a tactical agent.
 
+#include <algorithm>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include "bench/countryworld.h"
 #include "source/ai/aiunit.h"
@@ -15,6 +18,8 @@
 #include "source/game/idcounters.h"
 #include "source/map/area.h"
 #include "source/map/areaborder.h"
+#include "source/map/building.h"
+#include "source/map/neighbours.h"
 #include "source/map/province.h"
 #include "source/map/theatre.h"
 #include "source/units/unit.h"
@@ -48,14 +53,12 @@ public:
         auto* front = new CAreaBorder();
         front->isFront = true;
         front->localEnemy = GetCountryDataBase().GetCountry(2)->GetCountryTag();
-        for (const auto* node = m_country->GetOwnedProvinces().GetHead(); node; node = node->next) {
-            CProvince* province = GetCurrentGameState().GetProvince(node->value);
-            if (province == nullptr || !province->IsLand())
-                continue;
-            if (m_theatre->GetProvinces().GetSize() < theatreProvinces)
-                m_theatre->AddProvince(province);
-            if (front->GetSize() < kFrontProvinces)
-                front->AddTail(province);
+        const std::vector<CProvince*> border = FindBorderProvinces();
+        for (std::size_t index = 0; index < border.size() && front->GetSize() < kFrontProvinces; ++index)
+            front->AddTail(border[index]);
+        for (CProvince* province : GrowInland(border, theatreProvinces)) {
+            m_theatre->AddProvince(province);
+            BuildRoads(*province);
         }
         m_theatre->AddFront(front, false);
         m_theatre->RebuildAreas();
@@ -72,6 +75,63 @@ public:
     CTheatre& Theatre() { return *m_theatre; }
 
 private:
+    static bool IsForeignLand(const CProvince& province, const CCountryTag& owner)
+    {
+        return province.IsLand() && !(province.GetOwner() == owner);
+    }
+
+    // The country's land provinces beside another country's land, in the
+    // order of its province list.
+    std::vector<CProvince*> FindBorderProvinces() const
+    {
+        std::vector<CProvince*> border;
+        const CCountryTag owner = m_country->GetCountryTag();
+        for (const auto* node = m_country->GetOwnedProvinces().GetHead(); node; node = node->next) {
+            CProvince* province = GetCurrentGameState().GetProvince(node->value);
+            bool foreign = false;
+            if (province != nullptr && province->IsLand())
+                ForEachNeighbour(*province, true, [&](CProvince& next) { foreign |= IsForeignLand(next, owner); });
+            if (foreign)
+                border.push_back(province);
+        }
+        return border;
+    }
+
+    // The border and the country's land behind it, breadth first, so that
+    // the theatre's front faces the neighbours.
+    std::vector<CProvince*> GrowInland(const std::vector<CProvince*>& border, int count) const
+    {
+        std::vector<CProvince*> grown;
+        std::set<int> seen;
+        const CCountryTag owner = m_country->GetCountryTag();
+        for (CProvince* province : border) {
+            if (seen.insert(province->GetId()).second)
+                grown.push_back(province);
+        }
+        for (std::size_t next = 0; next < grown.size(); ++next) {
+            ForEachNeighbour(*grown[next], true, [&](CProvince& province) {
+                if (province.IsLand() && province.GetOwner() == owner && seen.insert(province.GetId()).second)
+                    grown.push_back(&province);
+            });
+        }
+        grown.resize(std::min(grown.size(), static_cast<std::size_t>(count)));
+        return grown;
+    }
+
+    // Roads in the province and the land beside it, enough for the planners
+    // to take them into an area or face them.
+    static void BuildRoads(CProvince& province)
+    {
+        CBuilding* roads = GetBuildingDataBase().GetBuildingByName("infrastructure");
+        province.SetBuildingLevel(roads, CFixedPoint(kRoadLevel), true);
+        ForEachNeighbour(province, true, [&](CProvince& next) {
+            if (next.IsLand())
+                next.SetBuildingLevel(roads, CFixedPoint(kRoadLevel), true);
+        });
+    }
+
+    static constexpr int kRoadLevel = 5;
+
     CUnit* Place(CUnit* parent, int index)
     {
         const CList<CProvince*>& provinces = m_theatre->GetProvinces();

@@ -88,6 +88,7 @@ constexpr const char* kUsage =
     "  --console DATE LINE  the driver types the line into the developer console\n"
     "               at the date (\"1936.2.1\"); the console's replies are printed\n"
     "  --allow-cheats  the host lets the console's cheats run in its game\n"
+    "  --mod NAME   play with the mod \"mod/NAME.mod\" of the game folder\n"
     "  --help       this text\n";
 
 // A line typed into the developer console at its date.
@@ -118,6 +119,7 @@ struct COptions
     std::string country;
     std::string foreignCountry;
     std::string load;
+    std::string mod;
     std::optional<int> filePort;
     std::optional<CDeclaration> declaration;
     std::filesystem::path commands;
@@ -176,8 +178,8 @@ bool ReadOption(const std::string& argument, const std::string& value, COptions&
         options.chat = value;
         return !value.empty();
     }
-    if (argument == "--load") {
-        options.load = value;
+    if (argument == "--load" || argument == "--mod") {
+        (argument == "--load" ? options.load : options.mod) = value;
         return IsPlainName(CString(value.c_str()));
     }
     if (argument == "--country" || argument == "--foreign-command") {
@@ -206,7 +208,7 @@ bool IsOptionWithValue(const std::string& argument)
 {
     for (const char* option :
          {"--days", "--seed", "--save", "--host", "--players", "--join", "--country", "--foreign-command", "--load",
-          "--file-port", "--commands", "--chat"}) {
+          "--file-port", "--commands", "--chat", "--mod"}) {
         if (argument == option)
             return true;
     }
@@ -733,6 +735,11 @@ int Run(COptions options)
     InitIDSystem(0, 1);
     RegisterAllCommands();
     CreateDirectorySettings();
+    if (!options.mod.empty()) {
+        if (!GetDirectorySettings()->LoadMod(CString(options.mod.c_str())))
+            Fail("could not load the mod " + options.mod);
+        GetSettings()->m_modName = CString(options.mod.c_str());
+    }
     LoadTexts(GetSettings()->GetGuiBlock().m_language);
     RunWithApplication(options);
     SetTextDatabase(nullptr);

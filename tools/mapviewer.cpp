@@ -120,10 +120,22 @@ bool CMapViewer::DrawFrame(const CMapViewStop& stop)
     m_graphics->BeginScene(false);
     m_graphics->ClearToColor(24, 40, 72);
     m_graphicalMap->Render(m_camera, *m_view);
+    if (m_highlight > 0)
+        DrawHighlight();
     m_submitMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     m_graphics->EndScene();
     m_graphics->Present();
     return true;
+}
+
+// Over the frame, as the projection objects have it drawn, in the scene's
+// view.
+void CMapViewer::DrawHighlight()
+{
+    CGraphicsDevice& device = *m_graphics->GetDevice();
+    device.SetTransform(kTransformView, *m_view->camera.GetViewMatrix());
+    device.SetTransform(kTransformProjection, *m_view->camera.GetProjectionMatrix());
+    m_graphicalMap->GetProvinceManager().DrawProvinceMesh(m_highlight, true);
 }
 
 void CMapViewer::ShowMapMode(int mode)
@@ -166,7 +178,11 @@ bool CMapViewer::DrawQuadMeshes(int quadIndex, int scale)
     device.SetTextureStageState(0, kStageColorArg1, kStageArgCurrent);
     device.SetTextureStageState(1, kStageColorOp, kStageOpDisable);
     device.SetTransform(kTransformWorld, glm::mat4(1.0f));
-    device.SetTransform(kTransformView, glm::mat4(1.0f));
+    // The ground seen from straight above: its z, the map's rows, going up
+    // the view.
+    const glm::mat4 fromAbove(glm::vec4(1.0f, 0.0f, 0.0f, 0.0f), glm::vec4(0.0f, 0.0f, -1.0f, 0.0f),
+                              glm::vec4(0.0f, 1.0f, 0.0f, 0.0f), glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+    device.SetTransform(kTransformView, fromAbove);
     device.SetTransform(kTransformProjection,
                         glm::ortho(left, left + static_cast<float>(m_width) / static_cast<float>(scale),
                                    top + static_cast<float>(m_height) / static_cast<float>(scale), top));

@@ -56,6 +56,8 @@ public:
     // As the game shows the mode: its colours, and its layers and word for
     // the renderer; a negative mode is the political colouring.
     void ShowMapMode(int mode);
+    // The province drawn highlighted over the map in every frame; 0 for none.
+    void SetHighlight(int provinceId) { m_highlight = provinceId; }
     // Milliseconds the last frame took to update and hand over its draws.
     double GetSubmitMilliseconds() const { return m_submitMilliseconds; }
 
@@ -63,6 +65,7 @@ private:
     CMap& TakeMap();
     void PlaceCrates();
     void AimAt(const CMapViewStop& stop);
+    void DrawHighlight();
 
     CGraphicsSettings m_settings;
     std::unique_ptr<CKovGraphics> m_graphics;
@@ -74,6 +77,7 @@ private:
     bool m_ownsMap = false;
     std::vector<CPoint<int>> m_crateAnchors;
     double m_submitMilliseconds = 0.0;
+    int m_highlight = 0;
 };
 
 // Writes the frame as a PNG file; false when it cannot.

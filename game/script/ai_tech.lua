@@ -12,7 +12,7 @@ function TechMinister_Tick(minister)
 	for technology in CTechnologyDataBase.GetTechnologies() do
 		if minister:CanResearch(technology) then
 			local folder = technology:GetFolder()
-			local weight = folder and weights[folder:GetIndex() + 1] or 0
+			local weight = folder and weights:GetAt(folder:GetIndex()) or 0
 			table.insert(chosen, { technology = technology, weight = weight, index = technology:GetIndex() })
 		end
 	end

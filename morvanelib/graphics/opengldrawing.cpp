@@ -506,9 +506,16 @@ void COpenGLDevice::PrepareDraw(const CVertexLayout& layout)
     const bool flat = layout.format & kVertexPositionXY;
     attribute(kPositionAttribute, true, flat ? 2 : 3, GL_FLOAT, false, flat ? 8 : 12);
     attribute(kNormalAttribute, layout.format & kVertexNormal, 3, GL_FLOAT, false, 12);
-    attribute(kColorAttribute, layout.format & kVertexDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, true, 4);
+    const bool colourLate = layout.format & kVertexDiffuseAfterTexture1;
+    const auto colour = [&] {
+        attribute(kColorAttribute, layout.format & kVertexDiffuse, GL_BGRA, GL_UNSIGNED_BYTE, true, 4);
+    };
+    if (!colourLate)
+        colour();
     const bool textured = layout.format & (kVertexTexture1 | kVertexTexture2);
     attribute(kTexCoordAttribute, textured, 2, GL_FLOAT, false, 8);
+    if (colourLate)
+        colour();
     attribute(kTexCoordAttribute + 1, layout.format & kVertexTexture2, 2, GL_FLOAT, false, 8);
     if (!(layout.format & kVertexNormal))
         glVertexAttrib3f(kNormalAttribute, 0.0f, 0.0f, -1.0f);
@@ -519,8 +526,11 @@ void COpenGLDevice::PrepareDraw(const CVertexLayout& layout)
     if (!(layout.format & kVertexTexture2))
         glVertexAttrib2f(kTexCoordAttribute + 1, 0.0f, 0.0f);
     if (!m_program)
-        glUniform1i(static_cast<COpenGLProgram*>(m_fixedProgram.get())->GetLocation("uHasDiffuse"),
-                    layout.format & kVertexDiffuse ? 1 : 0);
+    {
+        auto* fixed = static_cast<COpenGLProgram*>(m_fixedProgram.get());
+        glUniform1i(fixed->GetLocation("uHasDiffuse"), layout.format & kVertexDiffuse ? 1 : 0);
+        glUniform1i(fixed->GetLocation("uGround"), flat ? 1 : 0);
+    }
 }
 
 void COpenGLDevice::DrawPrimitiveUP(EPrimitiveType type, int primitives, const void* vertices,

@@ -11,6 +11,8 @@ uniform mat4 uView;
 uniform mat4 uProjection;
 uniform bool uLighting;
 uniform bool uHasDiffuse;
+// Two-float positions lie on the ground: x and z.
+uniform bool uGround;
 uniform vec3 uLightDirection;
 uniform vec4 uLightDiffuse;
 uniform vec4 uLightAmbient;
@@ -20,7 +22,8 @@ out vec2 vTexCoord0;
 out vec2 vTexCoord1;
 void main()
 {
-    gl_Position = uProjection * uView * uWorld * vec4(inPosition, 1.0);
+    vec3 position = uGround ? vec3(inPosition.x, 0.0, inPosition.y) : inPosition;
+    gl_Position = uProjection * uView * uWorld * vec4(position, 1.0);
     vec4 color = inColor;
     if (uLighting)
     {

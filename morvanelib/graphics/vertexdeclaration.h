@@ -32,3 +32,6 @@ inline constexpr CVertexElement kEnd{kEndStream, 0, kUnused, 0, 0, 0};
 // A flag of our own beside the vertex format flags: the position is two
 // floats, which the shaders place on the ground as x and z.
 constexpr unsigned int kVertexPositionXY = 0x4000;
+// Another of our own: the colour follows the first texture coordinates
+// instead of the position (the map's land border vertices).
+constexpr unsigned int kVertexDiffuseAfterTexture1 = 0x8000;

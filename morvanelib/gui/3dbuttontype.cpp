@@ -1,5 +1,6 @@
 #include "morvanelib/gui/3dbuttontype.h"
 
+#include "morvanelib/gui/3dbutton.h"
 #include "morvanelib/gui/guiresolve.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -47,4 +48,20 @@ void C3dButtonType::Resolve(const CGuiTypeTable& table)
     ApplyTooltipDefaults(m_tooltipText, m_delayedTooltipText);
     if (m_tooltip.IsEmpty())
         m_tooltip = CString("NOTOOLTIP");
+}
+
+C3dButton* C3dButtonType::CreateWidget(C3dObjectGroup* parent) const
+{
+    C3dButtonSettings settings;
+    settings.meshType = m_buttonMesh;
+    settings.position = {static_cast<short>(m_position.x), static_cast<short>(m_position.y)};
+    settings.tooltip = m_tooltip;
+    settings.tooltipText = Localise(m_tooltipText);
+    settings.delayedTooltipText = Localise(m_delayedTooltipText);
+    settings.buttonText = Localise(m_buttonText);
+    settings.fontName = m_buttonFont;
+    settings.parent = parent;
+    settings.position3d = {m_position3d[0], m_position3d[1], m_position3d[2]};
+    settings.textureFile = m_textureFile;
+    return new C3dButton(this, GetGraphics(), GetGui(), settings);
 }

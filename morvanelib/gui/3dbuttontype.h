@@ -3,6 +3,9 @@
 #include "morvanelib/core/point.h"
 #include "morvanelib/gui/guitype.h"
 
+class C3dButton;
+class C3dObjectGroup;
+
 // A button drawn as a mesh. Its texts stay keys until the button is built.
 class C3dButtonType : public CGuiType
 {
@@ -21,6 +24,8 @@ public:
     const CString& GetTooltip() const { return m_tooltip; }
     const CString& GetTooltipTextKey() const { return m_tooltipText; }
     const CString& GetDelayedTooltipTextKey() const { return m_delayedTooltipText; }
+    // Hidden, its mesh made under the parent and its texts localised now.
+    C3dButton* CreateWidget(C3dObjectGroup* parent) const;
 
 private:
     static const CGuiKey<C3dButtonType> kKeys[];

@@ -78,6 +78,14 @@ void CButtonTooltip::Rest(CPoint<short> position)
         ShowText(m_delayedText, position);
 }
 
+void CButtonTooltip::PopUpWhileResting()
+{
+    StartTimerIfIdle();
+    const double seconds = m_timer->GetTime();
+    if (seconds > kFirstDelay && seconds < kSecondDelay)
+        ShowBox();
+}
+
 void CButtonTooltip::ShowText(const CString& text, CPoint<short> position)
 {
     m_box->SetText(text);

@@ -40,6 +40,9 @@ public:
     // One frame of rest over the button: the text after the first delay, the
     // delayed text after the second; nothing changes exactly at either.
     void Rest(CPoint<short> position);
+    // One frame of rest that only pops the box up, between the two delays,
+    // and never changes its text.
+    void PopUpWhileResting();
     // Hides and releases the box and forgets it.
     void Release();
 

@@ -1,15 +1,15 @@
 #include "morvanelib/gui/buttontype.h"
 
-#include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/gui/borderbutton.h"
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/guibutton.h"
 #include "morvanelib/gui/guiresolve.h"
+#include "morvanelib/gui/multispritebutton.h"
 #include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/tooltipbutton.h"
 #include "morvanelib/gui/orientation.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
-#include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -64,24 +64,14 @@ void CButtonType::Resolve(const CGuiTypeTable& table)
     m_orientationNumber = ::GetOrientationNumber(m_orientation);
 }
 
-namespace
-{
-CString Localise(const CGui* gui, const CString& key)
-{
-    if (key.IsEmpty())
-        return key;
-    return GetText(CSourceLocation(__FILE__, __LINE__), key).GetString(gui->GetTextSettings());
-}
-} // namespace
-
 CString CButtonType::GetTooltipText() const
 {
-    return Localise(GetGui(), m_tooltipText);
+    return Localise(m_tooltipText);
 }
 
 CString CButtonType::GetDelayedTooltipText() const
 {
-    return Localise(GetGui(), m_delayedTooltipText);
+    return Localise(m_delayedTooltipText);
 }
 
 // The settings the standard and the tooltip button share.
@@ -96,7 +86,8 @@ void CButtonType::FillSettings(TSettings& settings, C2dObject* parent) const
     settings.parent = parent;
 }
 
-CGuiButton* CButtonType::CreateButton(C2dObject* parent, int referenceWidth, int referenceHeight) const
+template <class TWidget>
+TWidget* CButtonType::CreateStandard(C2dObject* parent, int referenceWidth, int referenceHeight) const
 {
     CGuiButtonSettings settings;
     FillSettings(settings, parent);
@@ -106,7 +97,7 @@ CGuiButton* CButtonType::CreateButton(C2dObject* parent, int referenceWidth, int
     settings.reference = {referenceWidth, referenceHeight};
     settings.size = m_size;
     settings.rotation = m_rotation;
-    auto* button = new CGuiButton(this, GetGraphics(), GetGui(), settings);
+    auto* button = new TWidget(this, GetGraphics(), GetGui(), settings);
     if (button->GetGraphicalObject())
         return button;
     CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Button type " << GetName()
@@ -114,6 +105,17 @@ CGuiButton* CButtonType::CreateButton(C2dObject* parent, int referenceWidth, int
     button->Release();
     delete button;
     return nullptr;
+}
+
+CGuiButton* CButtonType::CreateButton(C2dObject* parent, int referenceWidth, int referenceHeight) const
+{
+    return CreateStandard<CGuiButton>(parent, referenceWidth, referenceHeight);
+}
+
+CMultiSpriteButton* CButtonType::CreateMultiSpriteButton(C2dObject* parent, int referenceWidth,
+                                                         int referenceHeight) const
+{
+    return CreateStandard<CMultiSpriteButton>(parent, referenceWidth, referenceHeight);
 }
 
 CSpriteButton* CButtonType::CreateImage(C2dObject* parent) const
@@ -127,4 +129,11 @@ CTooltipButton* CButtonType::CreateSliderButton(C2dObject* parent) const
     CTooltipButtonSettings settings;
     FillSettings(settings, parent);
     return new CTooltipButton(this, GetGraphics(), GetGui(), settings);
+}
+
+CBorderButton* CButtonType::CreateBorderPiece(C2dObject* parent) const
+{
+    CTooltipButtonSettings settings;
+    FillSettings(settings, parent);
+    return new CBorderButton(this, GetGraphics(), GetGui(), settings);
 }

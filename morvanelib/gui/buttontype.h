@@ -4,7 +4,9 @@
 #include "morvanelib/gui/guitype.h"
 
 class C2dObject;
+class CBorderButton;
 class CGuiButton;
+class CMultiSpriteButton;
 class CSpriteButton;
 class CTooltipButton;
 
@@ -54,12 +56,17 @@ public:
     CGuiButton* CreateButton(C2dObject* parent, int referenceWidth, int referenceHeight) const;
     CSpriteButton* CreateImage(C2dObject* parent) const;
     CTooltipButton* CreateSliderButton(C2dObject* parent) const;
+    // As CreateButton, with room for extra sprites.
+    CMultiSpriteButton* CreateMultiSpriteButton(C2dObject* parent, int referenceWidth, int referenceHeight) const;
+    CBorderButton* CreateBorderPiece(C2dObject* parent) const;
 
 private:
     static const CGuiKey<CButtonType> kKeys[];
 
     template <class TSettings>
     void FillSettings(TSettings& settings, C2dObject* parent) const;
+    template <class TWidget>
+    TWidget* CreateStandard(C2dObject* parent, int referenceWidth, int referenceHeight) const;
 
     CPoint<int> m_position;
     CPoint<int> m_size;

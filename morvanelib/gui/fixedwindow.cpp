@@ -5,6 +5,8 @@
 
 #include "morvanelib/graphics/2dobject.h"
 #include "morvanelib/graphics/graphics.h"
+#include "morvanelib/gui/3dbutton.h"
+#include "morvanelib/gui/3dbuttontype.h"
 #include "morvanelib/gui/buttontype.h"
 #include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/editbox.h"
@@ -18,12 +20,17 @@
 #include "morvanelib/gui/instanttextbox.h"
 #include "morvanelib/gui/instanttextboxtype.h"
 #include "morvanelib/gui/listboxtype.h"
+#include "morvanelib/gui/multispritebutton.h"
 #include "morvanelib/gui/orientation.h"
+#include "morvanelib/gui/overlappingelementsbox.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/gui/scrollbartype.h"
 #include "morvanelib/gui/spritebutton.h"
+#include "morvanelib/gui/standardlistboxitem.h"
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/gui/textboxtype.h"
+#include "morvanelib/gui/threedgui.h"
+#include "morvanelib/gui/threedguitype.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/cursordevice.h"
@@ -124,13 +131,6 @@ void CFixedWindow::LogMissingType(const CString& name) const
                                               << name << "\n";
 }
 
-void CFixedWindow::SkipKind(EWindowList kind, const char* what) const
-{
-    for (auto* node = m_windowType->GetChildNames(kind).GetHead(); node; node = node->next)
-        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Window " << m_windowType->GetName() << ": " << what << " "
-                                                  << node->value << " is skipped, its kind is not built yet\n";
-}
-
 void CFixedWindow::CreateBackground(C2dObject* container)
 {
     if (m_windowType->GetBackground().IsEmpty())
@@ -203,23 +203,49 @@ void CFixedWindow::CreateChildren(C2dObject* container)
         m_listBoxes.Add(name, listbox);
         return listbox;
     });
-    SkipKind(kWindowOverlappingElementsBoxes, "overlapping elements box");
-    SkipKind(kWindow3dGuiObjects, "3D GUI object");
-    make(kWindowButtons, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
-        const auto* type = dynamic_cast<const CButtonType*>(found);
+    make(kWindowOverlappingElementsBoxes, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
+        const auto* type = dynamic_cast<const COverlappingElementsBoxType*>(found);
         if (!type)
             return nullptr;
-        CGuiButton* button = type->CreateButton(container, m_size.x, m_size.y);
-        if (!button)
-            return nullptr;
-        CheckChildBounds(*button);
-        m_buttons.Add(name, button);
-        return button;
+        CStandardElementsBox* box = type->CreateWidget();
+        CheckChildBounds(*box);
+        m_overlappingBoxes.Add(name, box);
+        return box;
     });
-    SkipKind(kWindowMultiSpriteButtons, "multi-sprite button");
+    make(kWindow3dGuiObjects, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
+        const auto* type = dynamic_cast<const CThreeDGuiType*>(found);
+        if (!type)
+            return nullptr;
+        CThreeDGui* area = type->CreateWidget(container);
+        m_threeDGuis.Add(name, area);
+        return area;
+    });
+    const auto makeButton = [&](auto create) {
+        return [&, create](const CGuiType* found, const CString& name) -> CGuiObject* {
+            const auto* type = dynamic_cast<const CButtonType*>(found);
+            if (!type)
+                return nullptr;
+            CGuiButton* button = (type->*create)(container, m_size.x, m_size.y);
+            if (!button)
+                return nullptr;
+            CheckChildBounds(*button);
+            m_buttons.Add(name, button);
+            return button;
+        };
+    };
+    make(kWindowButtons, makeButton(&CButtonType::CreateButton));
+    make(kWindowMultiSpriteButtons, makeButton(&CButtonType::CreateMultiSpriteButton));
     make(kWindowTextBoxes, MakeSizedChild<CTextBoxType>(*this, container, m_size, m_textBoxes));
     make(kWindowInstantTextBoxes, MakeSizedChild<CInstantTextBoxType>(*this, container, m_size, m_instantTextBoxes));
-    SkipKind(kWindow3dButtons, "3D button");
+    make(kWindow3dButtons, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
+        const auto* type = dynamic_cast<const C3dButtonType*>(found);
+        if (!type)
+            return nullptr;
+        C3dButton* button = type->CreateWidget(m_group);
+        CheckChildBounds(*button);
+        m_3dButtons.Add(name, button);
+        return button;
+    });
     make(kWindowEditBoxes, MakeSizedChild<CEditBoxType>(*this, container, m_size, m_editBoxes));
     make(kWindowCheckBoxes, [&](const CGuiType* found, const CString& name) -> CGuiObject* {
         const auto* type = dynamic_cast<const CButtonType*>(found);
@@ -266,6 +292,12 @@ CGuiObject* CFixedWindow::FindConstructed(const CString& name) const
         return found;
     if (CGuiObject* found = m_icons.Find(name))
         return found;
+    if (CGuiObject* found = m_threeDGuis.Find(name))
+        return found;
+    if (CGuiObject* found = m_3dButtons.Find(name))
+        return found;
+    if (CGuiObject* found = m_overlappingBoxes.Find(name))
+        return found;
     TWindow* subwindow = FindSubwindow(name);
     return subwindow ? &subwindow->GetWidget() : nullptr;
 }
@@ -304,15 +336,19 @@ void CFixedWindow::CollectNamedChildren()
     named(kWindowIcons, m_icons, m_namedChildren);
     named(kWindowScrollbars, m_scrollbars, m_namedChildren);
     named(kWindowListBoxes, m_listBoxes, m_namedChildren);
+    named(kWindowOverlappingElementsBoxes, m_overlappingBoxes, m_namedChildren);
     named(kWindowButtons, m_buttons, m_namedChildren);
+    named(kWindowMultiSpriteButtons, m_buttons, m_namedChildren);
     named(kWindowTextBoxes, m_textBoxes, m_namedChildren);
     named(kWindowInstantTextBoxes, m_instantTextBoxes, m_namedChildren);
+    named(kWindow3dButtons, m_3dButtons, m_namedChildren);
     named(kWindowEditBoxes, m_editBoxes, m_namedChildren);
     for (auto* node = m_windowType->GetChildNames(kWindowWindows).GetHead(); node; node = node->next)
     {
         if (TWindow* subwindow = FindSubwindow(node->value))
             m_namedChildren.push_back(&subwindow->GetWidget());
     }
+    named(kWindow3dGuiObjects, m_threeDGuis, m_namedChildren);
     named(kWindowCheckBoxes, m_checkBoxes, m_namedCheckBoxes);
 }
 
@@ -556,13 +592,20 @@ bool CFixedWindow::Owns(const CGuiObject* widget) const
     const CString name = widget->GetName();
     if (widget == m_buttons.Find(name) || widget == m_textBoxes.Find(name) || widget == m_addedTable.Find(name) ||
         widget == m_checkBoxes.Find(name) || widget == m_scrollbars.Find(name) || widget == m_editBoxes.Find(name) ||
-        widget == m_instantTextBoxes.Find(name) || widget == m_icons.Find(name))
+        widget == m_instantTextBoxes.Find(name) || widget == m_icons.Find(name) || widget == m_threeDGuis.Find(name) ||
+        widget == m_3dButtons.Find(name))
         return true;
-    // A listbox owns its rows' widgets too.
+    // A listbox or an elements box owns its rows' widgets too.
     for (auto* node = m_windowType->GetChildNames(kWindowListBoxes).GetHead(); node; node = node->next)
     {
         const CGuiListbox* listbox = m_listBoxes.Find(node->value);
         if (listbox && listbox->Owns(widget))
+            return true;
+    }
+    for (auto* node = m_windowType->GetChildNames(kWindowOverlappingElementsBoxes).GetHead(); node; node = node->next)
+    {
+        const CStandardElementsBox* box = m_overlappingBoxes.Find(node->value);
+        if (box && box->Owns(widget))
             return true;
     }
     if (TWindow* named = FindSubwindow(name); named && &named->GetWidget() == widget)

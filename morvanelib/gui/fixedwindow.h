@@ -23,6 +23,11 @@ class CSpriteButton;
 class TButton;
 class CScrollbar;
 class CTextBox;
+class CThreeDGui;
+class C3dButton;
+class CStandardlistboxItem;
+template <class T>
+class COverlappingElementsBox;
 
 // The window interface: placing, finding children by kind and name,
 // added children and dragging.
@@ -140,6 +145,12 @@ public:
     CGuiListbox* GetListbox(const CString& name) const { return m_listBoxes.Find(name); }
     CInstantTextBox* GetInstantTextBox(const CString& name) const { return m_instantTextBoxes.Find(name); }
     CIcon* GetIcon(const CString& name) const { return m_icons.Find(name); }
+    CThreeDGui* GetThreeDGui(const CString& name) const { return m_threeDGuis.Find(name); }
+    C3dButton* Get3dButton(const CString& name) const { return m_3dButtons.Find(name); }
+    COverlappingElementsBox<CStandardlistboxItem>* GetOverlappingElementsBox(const CString& name) const
+    {
+        return m_overlappingBoxes.Find(name);
+    }
     CSpriteButton* GetBackground() const { return m_background; }
     bool IsMoveable() const { return m_moveable; }
     const CList<CGuiObject*>& GetConstructedChildren() const { return m_constructed; }
@@ -162,8 +173,6 @@ private:
     void CreateSubwindows(C2dObject* container);
     void AttachInFileOrder();
     CGuiObject* FindConstructed(const CString& name) const;
-    // A child kind not built yet: its children are logged and skipped.
-    void SkipKind(EWindowList kind, const char* what) const;
     void LogMissingType(const CString& name) const;
     // The children built from the layout in the order ForEachChild visits them.
     void CollectNamedChildren();
@@ -200,6 +209,9 @@ private:
     CNameTable<CGuiListbox*> m_listBoxes;
     CNameTable<CInstantTextBox*> m_instantTextBoxes;
     CNameTable<CIcon*> m_icons;
+    CNameTable<CThreeDGui*> m_threeDGuis;
+    CNameTable<C3dButton*> m_3dButtons;
+    CNameTable<COverlappingElementsBox<CStandardlistboxItem>*> m_overlappingBoxes;
     CNameTable<CGuiObject*> m_addedTable;
     std::vector<CGuiObject*> m_namedChildren;
     std::vector<CGuiObject*> m_namedCheckBoxes;

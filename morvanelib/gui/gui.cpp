@@ -4,6 +4,8 @@
 
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/graphics.h"
+#include "morvanelib/gui/3dbutton.h"
+#include "morvanelib/gui/3dbuttontype.h"
 #include "morvanelib/gui/buttontype.h"
 #include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/fixedwindow.h"
@@ -17,6 +19,7 @@
 #include "morvanelib/gui/scrollbargroup.h"
 #include "morvanelib/gui/scrollbargrouptype.h"
 #include "morvanelib/gui/scrollbartype.h"
+#include "morvanelib/gui/scrollwindow.h"
 #include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/tooltipbutton.h"
 #include "morvanelib/gui/windowtype.h"
@@ -33,6 +36,8 @@
 #include "morvanelib/gui/instanttextbox.h"
 #include "morvanelib/gui/instanttextboxtype.h"
 #include "morvanelib/gui/listboxtype.h"
+#include "morvanelib/gui/overlappingelementsbox.h"
+#include "morvanelib/gui/standardlistboxitem.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/cursordevice.h"
@@ -356,6 +361,12 @@ std::unique_ptr<CTextLayout> CGui::CreateTextLayout()
     return std::make_unique<CTextLayout>(m_clipboard, m_layoutFont.get());
 }
 
+CScrollWindow* CGui::CreateScrollWindow(const CString& typeName)
+{
+    const auto* type = FindTypeOfKind<CWindowType>(typeName);
+    return Added(type ? new CScrollWindow(type, m_graphics, this, nullptr) : nullptr);
+}
+
 CFixedWindow* CGui::CreateWindow(const CString& typeName)
 {
     return CreateChildWindow(typeName, nullptr);
@@ -425,6 +436,18 @@ CInstantTextBox* CGui::CreateInstantTextBox(const CString& typeName)
     const auto* type = FindTypeOfKind<CInstantTextBoxType>(typeName);
     const auto [width, height] = GetReferenceSize();
     return Added(type ? type->CreateWidget(nullptr, width, height) : nullptr);
+}
+
+COverlappingElementsBox<CStandardlistboxItem>* CGui::CreateOverlappingElementsBox(const CString& typeName)
+{
+    const auto* type = FindTypeOfKind<COverlappingElementsBoxType>(typeName);
+    return Added(type ? type->CreateWidget() : nullptr);
+}
+
+C3dButton* CGui::Create3dButton(const CString& typeName, C3dObjectGroup* parent)
+{
+    const auto* type = FindTypeOfKind<C3dButtonType>(typeName);
+    return Added(type ? type->CreateWidget(parent) : nullptr);
 }
 
 void CGui::AddObject(CGuiObject* object)

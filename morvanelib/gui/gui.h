@@ -8,6 +8,7 @@
 #include "morvanelib/text/grammartags.h"
 #include "morvanelib/tokens/persistent.h"
 
+class C3dButton;
 class C3dObjectGroup;
 class CCursorDevice;
 class CEditBox;
@@ -32,7 +33,11 @@ class CFixedWindow;
 class CRadioButtonGroup;
 class CScrollbar;
 class CScrollbarGroup;
+class CScrollWindow;
+class CStandardlistboxItem;
 class TWindow;
+template <class T>
+class COverlappingElementsBox;
 
 // The interface of the GUI manager: the per-frame dispatch and the objects
 // it builds by type name and keeps on screen.
@@ -103,6 +108,8 @@ public:
     // windows or under the given 2D parent.
     CFixedWindow* CreateWindow(const CString& typeName);
     CFixedWindow* CreateChildWindow(const CString& typeName, C2dObject* parent);
+    // Hidden, at the type's position, moving within the screen.
+    CScrollWindow* CreateScrollWindow(const CString& typeName);
     CScrollbar* CreateScrollbar(const CString& typeName);
     CScrollbarGroup* CreateScrollbarGroup(const CString& typeName);
     CCheckBox* CreateCheckBox(const CString& typeName);
@@ -111,6 +118,10 @@ public:
     // Placed on the screen, at the graphics root.
     CGuiListbox* CreateListbox(const CString& typeName);
     CInstantTextBox* CreateInstantTextBox(const CString& typeName);
+    // Hidden and empty, at the type's position under the graphics root.
+    COverlappingElementsBox<CStandardlistboxItem>* CreateOverlappingElementsBox(const CString& typeName);
+    // Hidden, its mesh made in the parent scene.
+    C3dButton* Create3dButton(const CString& typeName, C3dObjectGroup* parent);
 
     void AddObject(CGuiObject* object) override;
     // The widgets of button and icon types, put at the head of the object

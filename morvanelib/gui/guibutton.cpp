@@ -301,10 +301,7 @@ void CGuiButton::SetEffectValue(float value)
 
 void CGuiButton::SetClipMargins(int right, int bottom, int left, int top)
 {
-    if (!m_object)
-        return;
-    m_object->SetCrop(right, bottom);
-    m_object->SetCropOrigin(left, top);
+    ::SetClipMargins(m_object, right, bottom, left, top);
 }
 
 // The new object takes the old one's place among its siblings.

@@ -38,3 +38,11 @@ void OffsetContainer(C2dObject* container, int x, int y)
 {
     container->SetPosition(static_cast<float>(x), static_cast<float>(-y));
 }
+
+void SetClipMargins(C2dObject* object, int right, int bottom, int left, int top)
+{
+    if (!object)
+        return;
+    object->SetCrop(right, bottom);
+    object->SetCropOrigin(left, top);
+}

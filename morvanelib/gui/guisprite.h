@@ -16,3 +16,5 @@ void PlaceAt(C2dObject* object, int x, int y);
 C2dObject* CreateContainer(CGraphics* graphics, C2dObject* parent);
 // Moves a container so that what hangs under it is offset by (x, y) pixels.
 void OffsetContainer(C2dObject* container, int x, int y);
+// The margins of the object's picture that are not drawn.
+void SetClipMargins(C2dObject* object, int right, int bottom, int left, int top);

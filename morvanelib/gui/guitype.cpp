@@ -20,8 +20,15 @@ void CGuiType::ReadField(CTokenReader& reader, int key)
 void CGuiType::ReadValue(CTokenReader& reader, CString& value, EGuiKeyForm form) const
 {
     reader.ReadString(value);
-    if (form == kKeyLocalised && !value.IsEmpty())
-        value = GetText(CSourceLocation(__FILE__, __LINE__), value).GetString(m_gui->GetTextSettings());
+    if (form == kKeyLocalised)
+        value = Localise(value);
+}
+
+CString CGuiType::Localise(const CString& key) const
+{
+    if (key.IsEmpty())
+        return key;
+    return GetText(CSourceLocation(__FILE__, __LINE__), key).GetString(m_gui->GetTextSettings());
 }
 
 void CGuiType::ReadValue(CTokenReader& reader, int& value, EGuiKeyForm form) const

@@ -39,6 +39,9 @@ public:
 
     CGraphics* GetGraphics() const { return m_graphics; }
     CGui* GetGui() const { return m_gui; }
+    // The text of the key in the manager's language; an empty key stays
+    // empty, a missing one is logged and added.
+    CString Localise(const CString& key) const;
 
     virtual const char* GetClassName() const = 0;
     // Lists the type's settings and nested types, for dumps.

@@ -1,5 +1,7 @@
 #include "morvanelib/gui/overlappingelementsboxtype.h"
 
+#include "morvanelib/gui/overlappingelementsbox.h"
+#include "morvanelib/gui/standardlistboxitem.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 
@@ -21,4 +23,10 @@ void COverlappingElementsBoxType::ReadField(CTokenReader& reader, int key)
 void COverlappingElementsBoxType::Describe(CGuiTypeDescription& description) const
 {
     DescribeKeys<COverlappingElementsBoxType>(description, kKeys);
+}
+
+COverlappingElementsBox<CStandardlistboxItem>* COverlappingElementsBoxType::CreateWidget() const
+{
+    return new COverlappingElementsBox<CStandardlistboxItem>(this, GetGraphics(), GetGui(), m_position, m_size,
+                                                             m_orientation);
 }

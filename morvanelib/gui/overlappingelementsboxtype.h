@@ -3,6 +3,10 @@
 #include "morvanelib/core/point.h"
 #include "morvanelib/gui/guitype.h"
 
+class CStandardlistboxItem;
+template <class T>
+class COverlappingElementsBox;
+
 // A row of elements that overlap when they do not fit. Its alignment runs
 // the other way round: centre 0, right 1, left 2.
 class COverlappingElementsBoxType : public CGuiType
@@ -17,6 +21,11 @@ public:
 
     int GetFormat() const { return m_format; }
     int GetSpacing() const { return m_spacing; }
+    const CPoint<int>& GetPosition() const { return m_position; }
+    const CPoint<int>& GetSize() const { return m_size; }
+    int GetOrientation() const { return m_orientation; }
+    // Hidden and empty, at the type's position.
+    COverlappingElementsBox<CStandardlistboxItem>* CreateWidget() const;
 
 private:
     static const CGuiKey<COverlappingElementsBoxType> kKeys[];

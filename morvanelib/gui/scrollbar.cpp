@@ -237,13 +237,14 @@ void CScrollbar::Step(int delta, bool notify)
     NotifyAll(&CScrollbarObserver::OnScrollbarChanged);
 }
 
-// A horizontal bar takes its value back from the slider's pixel, which
-// updates once with notification on its own.
+// The value set is kept: the slider only follows it, so a value between
+// two of the slider's pixels survives. A horizontal bar still reports once
+// more with notification, as it always has for its observers.
 void CScrollbar::SetValuePerMille(int value, bool notify)
 {
     m_value = FromPerMille(m_range.Snap(ToPerMille(FromPerMille(value))));
     if (m_horizontal)
-        ValueFromOffset(SliderOffset(m_value));
+        Step(0, true);
     PlaceSlider();
     Step(0, notify);
 }

@@ -57,6 +57,8 @@ public:
     const CPoint<int>& GetSize() const { return m_size; }
     int GetOrientation() const { return m_orientation; }
     const CString& GetBackground() const { return m_background; }
+    const CString& GetHorizontalBorder() const { return m_horizontalBorder; }
+    const CString& GetVerticalBorder() const { return m_verticalBorder; }
     bool IsMoveable() const { return m_moveable != 0; }
     const CString& GetUpsound() const { return m_upsound; }
     const CString& GetDownsound() const { return m_downsound; }

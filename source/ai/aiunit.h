@@ -104,11 +104,19 @@ public:
     // province beside it worth most.
     void DropParatroopersAtLanding();
     CProvince* ChooseParatrooperTarget() const;
-    // Stand-ins until the expeditionary forces, the theatre's force needs
-    // and the airlift come: they do nothing.
-    void ManageExpeditionaryForces() {}
+    // Lends divisions standing on a friend's contested front to it and
+    // takes lent ones back once that front is quiet (aiunitexpedition.cpp).
+    void ManageExpeditionaryForces();
+    // Stand-in until the theatre's force needs come: it does nothing.
     void PlanTheatreForces() {}
-    void LoadParatroopers(CProvince&) {}
+    // The airlift (aiunitairlift.cpp). Paratroopers are planned while a
+    // landing is under way, a transport plane is at hand and one has a
+    // staging province; ready when the first of them waits in it beside a
+    // plane fit to fly. Loading boards those waiting on planes there with
+    // room and sends each plane that took one to drop them on the target.
+    bool AreParatroopersPlanned() const;
+    bool AreParatroopersReady() const;
+    void LoadParatroopers(CProvince& target);
 
     // The operations area and what follows from it.
     void SetUpFromTheatre(CTheatre* theatre);
@@ -210,6 +218,10 @@ protected:
     bool OwnsByCountry(const CUnit& unit) const;
     // The country's units of the list leave every land list.
     void ForgetLandUnit(CUnit* unit);
+    // The expeditionary force's steps for one division.
+    void LendIfWanted(const CCountry& country, CUnit& unit, const CProvince& location, bool contested);
+    void ReturnIfDone(CUnit& unit, bool contested);
+    void ForgetLentUnit(CUnit& unit);
     bool IsComputerControlled() const;
     void PostAreaCommand(const CList<CProvince*>& provinces);
     // Moves a unit under another parent by a detach and an attach command,
@@ -336,8 +348,6 @@ public:
     bool PlanAir(bool planning);
     bool PlanNavy(bool planning);
     bool PlanAttacks(bool planning);
-    // Stand-in until the airlift comes: no paratroopers wait.
-    bool AreParatroopersReady() const { return false; }
     // Ports and landings (aiunittransport.cpp). The gathering port lies
     // nearest the plan's objectives, the landing port nearest those of the
     // area, the embarkation port nearest the units bound for the landing

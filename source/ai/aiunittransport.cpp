@@ -355,7 +355,7 @@ bool CAITacticalUnit::HandleLoadedTransport(CUnit& fleet)
     const CProvince* port = FindMapProvince(plan.GetEmbark());
     if (transport == nullptr || !transport->HasLoadedUnits() || landing == nullptr || port == nullptr)
         return false;
-    if (IsTransportWaiting(*transport, *landing, *port))
+    if ((AreParatroopersPlanned() && !AreParatroopersReady()) || IsTransportWaiting(*transport, *landing, *port))
         return false;
     const bool dock = fleet.MayStayIn(landing);
     if (!dock) {

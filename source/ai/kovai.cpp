@@ -155,7 +155,7 @@ void CKovAI::SaveState(CSavedAIState& saved) const
             static_cast<const CAIMinister*>(m_offices[office])->SaveState(saved.GetMinister(office));
     }
     for (const auto* node = m_requests.GetHead(); node; node = node->next)
-        saved.GetRequests().push_back({node->value.type, node->value.priority});
+        saved.GetRequests().push_back({node->value.unit, node->value.priority});
     saved.SetQueued(m_queued);
     saved.leadersAssigned = m_leadersAssigned;
     saved.stancesSettled = m_stancesSettled;

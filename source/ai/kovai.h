@@ -9,6 +9,7 @@
 #include "morvanelib/core/list.h"
 #include "morvanelib/lua/reloadableinterface.h"
 #include "morvanelib/tokens/cid.h"
+#include "source/ai/subunitconstructionentry.h"
 #include "source/country/countrytag.h"
 
 class CAIAgent;
@@ -33,13 +34,6 @@ class CSubUnitDefinition;
 class CTheatre;
 class CTradeRoute;
 class CUnit;
-
-// A request of the AI for a sub-unit type, with its priority.
-struct CSubUnitRequest
-{
-    const CSubUnitDefinition* type;
-    int priority;
-};
 
 // A unit the AI wants built up, with the count it wants of each sub-unit
 // type, in the order of the sub-unit database.
@@ -145,7 +139,9 @@ public:
     // The operations the scripts call.
     // Keeps the requests in falling priority; an equal one goes after.
     void RequestSubUnit(const CSubUnitDefinition* type, int priority);
-    const CList<CSubUnitRequest>& GetReqProdQueue() const { return m_requests; }
+    // The scripts take the queue itself and may remove its entries.
+    CList<CSubUnitConstructionEntry>& GetReqProdQueue() { return m_requests; }
+    const CList<CSubUnitConstructionEntry>& GetReqProdQueue() const { return m_requests; }
     // The units the AI wants built up, which the production screen lists;
     // none unless the AI names them.
     const std::vector<CProductionNeed>& GetProductionNeeds() const { return m_productionNeeds; }
@@ -305,7 +301,7 @@ private:
 
     CCountryTag m_country;
     bool m_computerControlled = true;
-    CList<CSubUnitRequest> m_requests;
+    CList<CSubUnitConstructionEntry> m_requests;
     std::vector<CProductionNeed> m_productionNeeds;
     CList<CAIAgent*> m_theatreAgents;
     // The five ministers by office, null where absent.

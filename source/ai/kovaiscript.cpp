@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/traderoute.h"
@@ -10,9 +11,6 @@
 
 namespace
 {
-
-// "FACTION_JOIN_DIST" among the alignment defines.
-constexpr int kAlignmentFactionJoinDistance = 7;
 
 double Difference(CFixedPoint a, CFixedPoint b)
 {
@@ -32,7 +30,7 @@ double SquaredAlignmentDistance(const CCountry& a, const CCountry& b)
 
 CFixedPoint CKovAI::GetNormalizedAlignmentDistance(const CCountry& a, const CCountry& b) const
 {
-    const CFixedPoint join = GetDefines()->GetAlignment(kAlignmentFactionJoinDistance);
+    const CFixedPoint join = GetDefines()->GetAlignment(kAlignmentFactionJoinDist);
     return CFixedPoint(SquaredAlignmentDistance(a, b) / join.Get());
 }
 

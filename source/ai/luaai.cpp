@@ -74,27 +74,14 @@ CKovDate CurrentDate(const CKovAI&)
     return GetCurrentGameState().GetDate();
 }
 
-luabind::object ReqProdQueue(const CKovAI& ai, lua_State* state)
+CList<CSubUnitConstructionEntry>& ReqProdQueue(CKovAI& ai)
 {
-    luabind::object list = luabind::newtable(state);
-    int position = 1;
-    for (const auto* node = ai.GetReqProdQueue().GetHead(); node; node = node->next) {
-        luabind::object entry = luabind::newtable(state);
-        entry[1] = node->value.type;
-        entry[2] = node->value.priority;
-        list[position++] = entry;
-    }
-    return list;
-}
-
-CSubUnitConstructionEntry ToEntry(const CSubUnitRequest& request)
-{
-    return {request.type, request.priority};
+    return ai.GetReqProdQueue();
 }
 
 luabind::object ReqProdQueueIter(const CKovAI& ai, lua_State* state)
 {
-    return ListIteratorObject<CSubUnitRequest, &ToEntry>(state, ai.GetReqProdQueue());
+    return ListIteratorObject(state, ai.GetReqProdQueue());
 }
 
 void RequestSubUnit(CKovAI& ai, const CSubUnitDefinition* type, CScriptInt priority)
@@ -248,13 +235,9 @@ bool CapitalSafe(const CAIPoliticsMinister& minister, const CCountryTag& tag)
     return minister.IsCapitalSafeToLiberate(tag);
 }
 
-luabind::object FolderModifiers(const CAITechMinister& minister, lua_State* state)
+CArray<float>& FolderModifiers(CAITechMinister& minister)
 {
-    luabind::object list = luabind::newtable(state);
-    int position = 1;
-    for (float entry : minister.GetFolderModifers())
-        list[position++] = entry;
-    return list;
+    return minister.GetFolderModifers();
 }
 
 CCountry* StrategyCountry(const CAIStrategy& strategy)
@@ -352,9 +335,19 @@ CCountryTag ScopeCountry(const CEventScope& scope)
     return scope.GetOwnCountry();
 }
 
+void SetScopeCountry(CEventScope& scope, const CCountryTag& country)
+{
+    scope.SetCountry(country);
+}
+
 int ScopeProvince(const CEventScope& scope)
 {
     return scope.GetProvince();
+}
+
+void SetScopeProvince(CEventScope& scope, CScriptInt province)
+{
+    scope.SetProvince(province);
 }
 
 template <class TMinister>
@@ -527,8 +520,8 @@ luabind::scope BindDecision(const char* name)
 luabind::scope BindEventScope(const char* name)
 {
     return luabind::class_<CEventScope>(name)
-        .property("_Country", &ScopeCountry)
-        .property("_nProvince", &ScopeProvince);
+        .property("_Country", &ScopeCountry, &SetScopeCountry)
+        .property("_nProvince", &ScopeProvince, &SetScopeProvince);
 }
 
 void CAIForeignMinister::PushToLua(lua_State* state)

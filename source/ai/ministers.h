@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "morvanelib/core/array.h"
 #include "source/ai/aiagent.h"
 #include "source/country/countrytag.h"
 
@@ -152,7 +153,8 @@ public:
     bool CanResearch(const CTechnology* technology) const;
     // One weight per technology folder and one more: how the country's
     // sub-units spread over the folders, summing to 1.
-    const std::vector<float>& GetFolderModifers() const { return m_folderModifiers; }
+    // The scripts take the array itself.
+    CArray<float>& GetFolderModifers() { return m_folderModifiers; }
 
 protected:
     void BeforeCall(int previousDay) override;
@@ -160,7 +162,7 @@ protected:
 private:
     void ComputeFolderModifiers();
 
-    std::vector<float> m_folderModifiers;
+    CArray<float> m_folderModifiers;
 };
 
 class CAIPoliticsMinister : public CAIMinister

@@ -34,28 +34,30 @@ bool CAITechMinister::CanResearch(const CTechnology* technology) const
 void CAITechMinister::SaveState(CSavedMinister& saved) const
 {
     CAIMinister::SaveState(saved);
-    saved.folderWeights = m_folderModifiers;
+    saved.folderWeights.assign(m_folderModifiers.begin(), m_folderModifiers.end());
 }
 
 void CAITechMinister::RestoreState(const CSavedMinister& saved)
 {
     CAIMinister::RestoreState(saved);
-    if (saved.folderWeights.size() == GetFolderWeightCount())
-        m_folderModifiers = saved.folderWeights;
-    else
-        m_folderModifiers.clear();
+    m_folderModifiers.RemoveAll();
+    if (saved.folderWeights.size() == GetFolderWeightCount()) {
+        for (float weight : saved.folderWeights)
+            m_folderModifiers.Add(weight);
+    }
 }
 
 // Again at the first call of a month.
 void CAITechMinister::BeforeCall(int previousDay)
 {
-    if (m_folderModifiers.empty() || GetCurrentGameState().GetDate().GetDayOfMonth() < previousDay)
+    if (m_folderModifiers.GetSize() == 0 || GetCurrentGameState().GetDate().GetDayOfMonth() < previousDay)
         ComputeFolderModifiers();
 }
 
 void CAITechMinister::ComputeFolderModifiers()
 {
-    m_folderModifiers.assign(GetFolderWeightCount(), 0.0f);
+    m_folderModifiers.RemoveAll();
+    m_folderModifiers.SetSize(static_cast<int>(GetFolderWeightCount()), 0.0f);
     const CCountry* country = GetCountry();
     for (const auto* unit = country ? country->GetUnits().GetHead() : nullptr; unit; unit = unit->next) {
         for (const auto* sub = unit->value->GetSubUnitList().GetHead(); sub; sub = sub->next) {
@@ -63,15 +65,18 @@ void CAITechMinister::ComputeFolderModifiers()
             const float weight = std::max(static_cast<float>(type.GetCompletionSize().GetRaw()) / 1000.0f, 1.0f);
             for (const auto* node = type.GetTechnologies().GetHead(); node; node = node->next) {
                 const CTechnologyFolder* folder = node->value->GetFolder();
-                const auto index = folder ? static_cast<std::size_t>(folder->GetIndex()) : m_folderModifiers.size();
-                if (index < m_folderModifiers.size())
-                    m_folderModifiers[index] += weight * (node->value->CanUpgrade() ? kUpgradeWeight : kOtherWeight);
+                const int index = folder ? folder->GetIndex() : m_folderModifiers.GetSize();
+                if (index >= 0 && index < m_folderModifiers.GetSize())
+                    m_folderModifiers.SetAt(index, m_folderModifiers.GetAt(index) +
+                                                       weight * (node->value->CanUpgrade() ? kUpgradeWeight : kOtherWeight));
             }
         }
     }
     float sum = 0.0f;
     for (float entry : m_folderModifiers)
         sum += entry;
-    for (float& entry : m_folderModifiers)
-        entry = sum > -kNoSpread && sum < kNoSpread ? 1.0f : entry / sum;
+    for (int index = 0; index < m_folderModifiers.GetSize(); ++index) {
+        const float entry = m_folderModifiers.GetAt(index);
+        m_folderModifiers.SetAt(index, sum > -kNoSpread && sum < kNoSpread ? 1.0f : entry / sum);
+    }
 }

@@ -16,23 +16,19 @@
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "source/app/messagehandler.h"
+#include "source/app/returntomenu.h"
 #include "source/common/localisedtext.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/economy/faction.h"
 #include "source/economy/ideology.h"
-#include "source/frontend/frontend.h"
 #include "source/game/gamestate.h"
-#include "source/game/worldload.h"
 #include "source/map/map.h"
 #include "source/views/combatviewwidgets.h"
 #include "source/views/widgetstate.h"
 
 namespace
 {
-
-constexpr int kNormalCursor = 0;
-constexpr int kBusyCursor = 1;
 
 void ShowCountryFlag(const CFixedWindow* window, const char* name, const CCountryTag& tag)
 {
@@ -230,13 +226,7 @@ void CBackEndIdler::Render()
 
 void CBackEndIdler::OnExit()
 {
-    CCursorDevice* cursor = m_application.GetInput();
-    if (cursor != nullptr)
-        cursor->SetCursor(kBusyCursor);
-    ResetGameToScenario(true);
-    if (cursor != nullptr)
-        cursor->SetCursor(kNormalCursor);
     if (m_window != nullptr)
         m_window->Hide();
-    m_application.SetIdler(new CFrontEnd(m_application));
+    ReturnToMainMenu(m_application);
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "morvanelib/core/list.h"
@@ -13,6 +14,7 @@
 #include "source/app/devicelossstate.h"
 #include "source/app/unitgroups.h"
 #include "source/app/kovidler.h"
+#include "source/game/launchrecord.h"
 #include "source/game/pauserequests.h"
 #include "source/map/mapcamera.h"
 #include "source/views/combatview.h"
@@ -27,6 +29,7 @@ class CChatBuffer;
 class CCheckBox;
 class CMessageSettingsItem;
 class CMultiplayerHandler;
+class CMusic;
 class CMessageSettingWindow;
 class CChatLine;
 class CChatMessageObserver;
@@ -40,6 +43,7 @@ class CCursorDevice;
 class CFixedWindow;
 struct CFrameTimes;
 class CGuiListbox;
+class CIngameLobby;
 class CIngameSettingsScreen;
 class CKeyboardDevice;
 class CKovApplication;
@@ -47,12 +51,14 @@ class CKovGui;
 class CKovMinimap;
 class CLineStrip;
 class CTextBox;
+class TIngameLobbyOwner;
 class TTimer;
 class CConsole;
 class CCountryView;
 class CDiploMessageHandler;
 class CGotoBox;
 class CProvinceView;
+class CReplayScript;
 class CSideMenus;
 class CTopBar;
 class CTutorial;
@@ -78,10 +84,6 @@ public:
     static constexpr int kSpaceChar = 32;
     // Map units a drag must span to draw a box rather than click.
     static constexpr float kBoxThreshold = 2.0f;
-    static constexpr int kNormalCursor = 0;
-    static constexpr int kBusyCursor = 1;
-    static constexpr int kBoxCursor = 3;
-    static constexpr int kSelectedCursor = 4;
 
     CInGameIdler();
     // The screen of the application's game; the game state must hold the
@@ -195,6 +197,23 @@ public:
     // handler hears the session.
     void OnMultiplayerStarted();
     CMultiplayerHandler* GetMultiplayerHandler() const { return m_multiplayerHandler.get(); }
+    // What a multiplayer game was launched with; its lobby is built from it
+    // when the game is entered (ingameidlerlobby.cpp).
+    void SetLaunchRecord(const CLaunchRecord& launch) { m_launch = launch; }
+    // A script played against this screen, its frames counted from the
+    // first one it draws.
+    void SetReplay(std::unique_ptr<CReplayScript> replay);
+    CIngameLobby* GetLobby() const { return m_lobby.get(); }
+    // The start command ran: the lobby gives way to the game.
+    void RequestStart() override;
+    // The map's right-click menu, made again from the widget or province
+    // last right-clicked; hidden when it would hold no action
+    // (ingameidlerrightclick.cpp).
+    void BuildRightClickMenu();
+    // Built for the widget (else the province) and opened at the cursor,
+    // moved to its other side where it would leave the screen.
+    void OpenRightClickMenu(const CGuiObject* widget, CProvince* province, glm::vec2 cursor);
+    CFixedWindow* GetRightClickMenu() const { return m_rightClickMenu; }
     CChatBuffer* GetChatBuffer() const { return m_chatBuffer.get(); }
     // Paused until the player saves or quits: a lost host resumes nothing.
     void ForcePause();
@@ -296,7 +315,7 @@ public:
     void ClearConvoyArrows();
     const std::vector<std::unique_ptr<CUnitArrow>>& GetConvoyArrows() const { return m_convoyArrows; }
     // The cursor that tells what a right click would do, by its index in
-    // the application's cursor list.
+    // the application's cursor list (ingameidlercursor.cpp).
     int ChooseCursor() const;
     // Where the right-click menu of the size opens for the cursor on the
     // screen: left of or above the cursor, 10 pixels apart, where it would
@@ -315,6 +334,8 @@ public:
     // The widget's tooltip, or the unit's under the pointer, placed above
     // the minimap's corner.
     CTextLine GetMapTooltip() override;
+    // The slice of the election popup's chart under the pointer.
+    CTextLine GetChartTooltip(const CGuiObject* widget, const CMessage& message, const CFixedWindow* dialog) override;
     // The tooltip of the widget under the pointer, by the first row of the
     // dispatch that claims it (ingameidlertooltip.cpp), placed at the widget.
     CTextLine GetTooltipText(const CGuiObject* widget) const;
@@ -452,10 +473,15 @@ private:
     void SelectFirstEnemyCapital();
     bool IsShiftDown() const;
     void SendSelectionTo(glm::vec2 cursor);
+    // Over a province, whether the unit being deployed may go there.
+    int ChooseDeploymentCursor() const;
     void LogTimerCheck(float now);
     void RefreshMapModes();
     void CheckDefeat();
+    // Music (ingameidlermusic.cpp).
     void PlayMusic(float now);
+    void PlayWeightedSong(CMusic& music);
+    void PlayListedSong(CMusic& music, float now);
     // Each game's first frame stops the music of the screen before.
     static void ResetMusic();
     // The buttons of the menu bar, and of the in-game menu.
@@ -490,6 +516,18 @@ private:
     void SetChatRecipients(TTest isRecipient);
     void OnChatLine(CChatLine* line);
     void CreateChatBuffer();
+    void OpenLobby();
+    void UpdateLobby();
+    // Before the session it observes is replaced or the game left.
+    void CloseLobby();
+    std::string DumpWidgets() const;
+    void PushReplayInput();
+    void CreateRightClickMenu(CKovGui& gui);
+    CProvince* PickProvince(glm::vec2 cursor) const;
+    void HideRightClickMenu();
+    // Each row refreshed; a chosen one closes the menu.
+    void UpdateRightClickMenu();
+    void RunReplayChecks();
     void ToggleChatWindow();
     void BindMessageSettingsButtons(CFixedWindow* panel);
     void SelectPlayerUnitsIn(CProvince* province);
@@ -621,6 +659,16 @@ private:
     std::unique_ptr<CSideMenus> m_sideMenus;
     std::unique_ptr<CCheckBoxObserver> m_saveEntryGlue;
     std::unique_ptr<CMultiplayerHandler> m_multiplayerHandler;
+    CLaunchRecord m_launch;
+    std::unique_ptr<TIngameLobbyOwner> m_lobbyOwner;
+    std::unique_ptr<CIngameLobby> m_lobby;
+    std::unique_ptr<CReplayScript> m_replay;
+    CFixedWindow* m_rightClickMenu = nullptr;
+    // What the right click was on: a widget, whose layout file the menu
+    // offers to reload, or else a province.
+    const CGuiObject* m_rightClickWidget = nullptr;
+    CProvince* m_rightClickProvince = nullptr;
+    int m_replayFrame = 0;
     CList<CID> m_openBrigadeViews;
     CUnitGroups m_unitGroups;
     int m_lastRecalledGroup = -1;

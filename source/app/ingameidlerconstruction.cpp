@@ -29,8 +29,10 @@
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/diplomacy/diplomessagehandler.h"
+#include "source/frontend/replayscript.h"
 #include "source/frontend/settingsscreen.h"
 #include "source/frontend/tutorial.h"
+#include "source/game/ingamelobby.h"
 #include "source/game/gamestart.h"
 #include "source/game/gamestate.h"
 #include "source/game/gametime.h"
@@ -168,6 +170,7 @@ void CInGameIdler::Enter()
     PlaceCameraOverCapital();
     CreateChatBuffer();
     CreateWindows();
+    OpenLobby();
     SetMapMode(0);
     UpdateFogOfWar();
     RebuildConvoyArrows();
@@ -184,6 +187,7 @@ void CInGameIdler::Leave()
     ClearConvoyArrows();
     m_dragLine.reset();
     m_multiplayerHandler.reset();
+    CloseLobby();
     m_tutorial.reset();
     m_settingsScreen.reset();
     if (m_diploMessages)
@@ -295,6 +299,7 @@ void CInGameIdler::CreateWindows()
     AddUpdateable(std::make_unique<CAlertManager>(*this, *gui));
     CreateDiploMessageRow(*gui);
     CreateUnitPanels(*gui);
+    CreateRightClickMenu(*gui);
 }
 
 void CInGameIdler::CreateDiploMessageRow(CKovGui& gui)

@@ -1,6 +1,5 @@
 // The in-game idler's input: the shortcuts before and after the GUI, the
-// pause keys, the mouse on the map and the cursor that tells what a right
-// click would do.
+// pause keys and the mouse on the map.
 #include "source/app/ingameidler.h"
 
 #include <algorithm>
@@ -35,15 +34,11 @@ constexpr int kEscapeKey = 0x1B;
 constexpr int kTabKey = 0x09;
 constexpr int kEnterKey = 0x0D;
 constexpr int kAltKey = 0x12;
-constexpr int kConsoleKey = 0xA7;
-constexpr int kGraveKey = 0x60;
 constexpr int kUpKey = 0x26;
 constexpr int kDownKey = 0x28;
 constexpr int kArmy = 0;
 constexpr int kNavy = 1;
 constexpr int kAirWing = 2;
-constexpr int kProvince = 3;
-constexpr int kPort = 4;
 // A unit is inside a box that comes this near its position.
 constexpr int kBoxMargin = 2;
 
@@ -71,6 +66,9 @@ void CInGameIdler::ReadEventsBeforeGui()
             event.SetHandled();
         } else if (IsKeyPress(event, kEnterKey) && m_keyboard != nullptr && m_keyboard->IsKeyDown(kAltKey)) {
             ToggleFullScreen();
+        } else if (IsPointer(event) && IsShiftDown() && m_pointer != nullptr && m_pointer->IsRightButtonDown()) {
+            CKovGui* gui = GetGui();
+            OpenRightClickMenu(gui != nullptr ? gui->GetHoveredObject() : nullptr, m_rightClickProvince, GetCursorPoint());
         }
     }
 }
@@ -119,7 +117,7 @@ void CInGameIdler::OnUnusedKey(CInputEvent& event)
         m_console->HistoryUp();
     else if (console && IsKeyPress(event, kDownKey))
         m_console->HistoryDown();
-    else if (low == kConsoleKey || low == kGraveKey)
+    else if (CConsole::IsToggleKey(stroke))
         ToggleConsole();
     else if (!isChar && low >= '0' && low <= '9')
         OnUnitGroupKey(low - '0');
@@ -200,7 +198,11 @@ void CInGameIdler::OnMapPointer(CInputEvent& event)
         return;
     }
     if (event.m_kind == CInputEvent::KIND_RELEASED) {
+        if (event.m_button == CInputEvent::BUTTON_RIGHT && !m_leftPressed && m_selection.GetCount() == 0) {
+            OpenRightClickMenu(nullptr, PickProvince(cursor), cursor);
+        }
         if (event.m_button == CInputEvent::BUTTON_LEFT && m_leftPressed) {
+            HideRightClickMenu();
             m_leftPressed = false;
             FinishDrag(cursor);
         } else if (event.m_button == CInputEvent::BUTTON_RIGHT) {
@@ -283,29 +285,23 @@ void CInGameIdler::ClickOnMap(glm::vec2 cursor)
         m_selection.Add(picked);
 }
 
+CProvince* CInGameIdler::PickProvince(glm::vec2 cursor) const
+{
+    const CGraphicalMap* map = GetGraphicalMap();
+    if (map == nullptr || map->GetActiveView() == nullptr)
+        return nullptr;
+    const CProvinceGraphics* picked = map->PickProvince(cursor, *map->GetActiveView());
+    return picked != nullptr ? picked->GetProvince() : nullptr;
+}
+
 // Every selected object is given the province under the cursor; Shift adds
 // to the orders rather than replacing them.
 void CInGameIdler::SendSelectionTo(glm::vec2 cursor)
 {
-    const CGraphicalMap* map = GetGraphicalMap();
-    if (map == nullptr || map->GetActiveView() == nullptr || m_selection.GetCount() == 0)
+    if (m_selection.GetCount() == 0)
         return;
-    const CProvinceGraphics* picked = map->PickProvince(cursor, *map->GetActiveView());
-    if (CProvince* province = picked != nullptr ? picked->GetProvince() : nullptr)
+    if (CProvince* province = PickProvince(cursor))
         m_selection.NotifyAll(province, IsShiftDown() ? 1 : 0);
-}
-
-int CInGameIdler::ChooseCursor() const
-{
-    if (IsBoxSelecting())
-        return kBoxCursor;
-    const CSelectable* first = m_selection.GetFirst();
-    if (first == nullptr || m_dragging)
-        return kNormalCursor;
-    const int kind = first->GetSelectableType();
-    if (kind == kProvince || kind == kPort)
-        return kNormalCursor;
-    return kSelectedCursor;
 }
 
 CPoint<int> CInGameIdler::PlaceMenu(CPoint<int> cursor, CPoint<int> menuSize, CPoint<int> screen)

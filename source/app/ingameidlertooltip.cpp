@@ -8,9 +8,13 @@
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guiobject.h"
 #include "morvanelib/gui/guitype.h"
+#include "morvanelib/gui/icon.h"
+#include "morvanelib/graphics/piechart.h"
 #include "source/app/kovapplication.h"
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
+#include "source/app/message.h"
+#include "source/app/messagetype.h"
 #include "source/app/tooltips.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
@@ -23,6 +27,7 @@
 #include "source/render/provincegraphics.h"
 #include "source/units/trait.h"
 #include "source/views/countryview.h"
+#include "source/views/ideologyslice.h"
 #include "source/views/kovminimap.h"
 #include "source/views/ledger/ledgertooltip.h"
 #include "source/views/messages/messagesettingsitem.h"
@@ -45,6 +50,26 @@ CTextLine PlacedAt(CTextLine record, CPoint<int> corner, CPoint<int> offset)
 }
 
 } // namespace
+
+// The election popup's chart names the ideology of the slice under the
+// pointer; its minister rows answer through the dialog itself.
+CTextLine CInGameIdler::GetChartTooltip(const CGuiObject* widget, const CMessage& message, const CFixedWindow* dialog)
+{
+    CTextLine line;
+    const CIcon* chart = dialog != nullptr ? dialog->GetIcon("result_chart") : nullptr;
+    if (widget == nullptr || widget != chart || message.GetType() == nullptr ||
+        message.GetType()->GetPopupLayout() != CMessageType::kElectionPopupLayout)
+        return line;
+    const auto* pie = dynamic_cast<const CPieChart*>(chart->GetGraphicalObject());
+    const glm::vec2 cursor = GetCursorPoint();
+    int share = 0;
+    const CIdeology* ideology =
+        pie != nullptr ? FindIdeologySlice(*pie, {static_cast<int>(cursor.x), static_cast<int>(cursor.y)}, share)
+                       : nullptr;
+    if (ideology != nullptr)
+        line.text = MakeIdeologyShareText(*ideology, GetCurrentGameState().GetPlayerCountry(), share);
+    return line;
+}
 
 CTextLine CInGameIdler::GetMapTooltip()
 {

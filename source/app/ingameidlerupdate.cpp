@@ -17,7 +17,9 @@
 #include "morvanelib/window/application.h"
 #include "source/app/backendidler.h"
 #include "source/app/kovapplication.h"
+#include "source/app/mapcursor.h"
 #include "source/app/multiplayerhandler.h"
+#include "source/app/returntomenu.h"
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "source/common/localisedtext.h"
@@ -27,6 +29,7 @@
 #include "source/frontend/settingsscreen.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestart.h"
+#include "source/game/ingamelobby.h"
 #include "source/game/gamestate.h"
 #include "source/game/savegamefile.h"
 #include "source/map/map.h"
@@ -35,10 +38,6 @@
 
 namespace
 {
-
-// The playlist's song last started; -1 until a game's first frame stops
-// the music, -2 after it.
-int g_currentSong = -1;
 
 // The frame-clock reading when the game last started running, and whether
 // the pause since has been logged: once per pause.
@@ -66,8 +65,10 @@ void CInGameIdler::Update()
         SaveMapLook();
         return;
     }
+    PushReplayInput();
     DeselectQueued();
     UpdateViews();
+    UpdateLobby();
     UpdateUnitPanels();
     m_logToggled = false;
     const float now = static_cast<float>(ReadFrameClock());
@@ -90,6 +91,7 @@ void CInGameIdler::Update()
     m_inputEvents.push_back(CInputEvent::CInputEventFromKey(CKeyStroke()));
     ReadEventsBeforeGui();
     DispatchToGui();
+    UpdateRightClickMenu();
     RunModelFrame(now);
     UpdatePauseBanners();
     ReadUnusedEvents();
@@ -102,6 +104,7 @@ void CInGameIdler::Update()
     UpdateFrameTooltip(now);
     Render();
     TakeScreenshot();
+    RunReplayChecks();
     SaveMapLook();
     PlayMusic(now);
     CheckDefeat();
@@ -223,69 +226,49 @@ void CInGameIdler::UpdateFrameTooltip(double now)
     UpdateTooltip({static_cast<int>(cursor.x), static_cast<int>(cursor.y)}, now, viewport);
 }
 
-void CInGameIdler::ResetMusic()
-{
-    g_currentSong = -1;
-}
-
-// The song by the frame clock's seconds, the next one where that would
-// repeat the song just played, so that one song alone replays.
-void CInGameIdler::PlayMusic(float now)
-{
-    CMusic* music = GetMusic();
-    if (music == nullptr)
-        return;
-    if (g_currentSong == -1) {
-        music->Stop();
-        g_currentSong = -2;
-    }
-    if (GetSettings()->m_musicVolume <= 0.0f || m_playlist.empty() || (music->IsRunning() && !music->CheckFinished()))
-        return;
-    const int count = static_cast<int>(m_playlist.size());
-    int next = static_cast<int>(now) % count;
-    if (next == g_currentSong && count > 1)
-        next = (next + 1) % count;
-    g_currentSong = next;
-    // Music that cannot play is not tried again every frame.
-    if (music->Play(m_playlist[next]))
-        music->Start();
-    else
-        m_playlist.clear();
-}
-
-// A player's country without provinces has lost, unless it is the rebels.
+// A player's country without provinces has lost, unless it is the rebels; a
+// player without a country (one that joined a game without one) has none
+// to lose.
 void CInGameIdler::CheckDefeat()
 {
     const CCountryTag& tag = GetCurrentGameState().GetPlayerCountry();
-    const CCountry* country = tag.GetCountry();
+    const CCountry* country = tag.IsNull() ? nullptr : tag.GetCountry();
     if (country != nullptr && country->GetOwnedProvinces().IsEmpty() && !(CString(tag.GetLetters()) == "REB"))
         m_endRequested = true;
 }
 
-// A multiplayer game is left first; resigning or losing then shows the
-// end-of-game screen, and the menu request, until the front end takes it,
-// ends the program like a quit.
+// A multiplayer game is left first. Resigning or losing shows the end-of-game
+// screen; the main menu ends the frame, so a quit asked for in the same frame
+// waits for the next one.
 void CInGameIdler::HandleTransitions()
 {
     if (!m_endRequested && !m_menuRequested && !m_quitRequested)
         return;
-    const bool gameOver = m_endRequested && !m_quitRequested && !m_menuRequested;
-    m_endRequested = m_menuRequested = m_quitRequested = false;
     if (IsMultiplayer())
         LeaveSession();
-    if (gameOver && m_application != nullptr) {
-        if (CMusic* music = GetMusic())
-            music->Stop();
+    if (CMusic* music = GetMusic())
+        music->Stop();
+    if (m_endRequested) {
+        m_endRequested = false;
         m_application->SetIdler(new CBackEndIdler(*m_application));
+    }
+    if (m_menuRequested) {
+        m_menuRequested = false;
+        ReturnToMainMenu(*m_application);
         return;
     }
-    PostQuitMessage();
+    if (m_quitRequested) {
+        m_quitRequested = false;
+        PostQuitMessage();
+    }
 }
 
 void CInGameIdler::OnMultiplayerStarted()
 {
     m_lobbyStarted = true;
     m_multiplayerHandler = std::make_unique<CMultiplayerHandler>(*this);
+    if (m_lobby)
+        m_lobby->OnMultiplayerStarted();
 }
 
 void CInGameIdler::ForcePause()
@@ -301,6 +284,7 @@ void CInGameIdler::LeaveSession()
     if (session == nullptr || m_application == nullptr)
         return;
     m_multiplayerHandler.reset();
+    CloseLobby();
     const CString name = session->GetNameString();
     session->Disconnect(kDisconnectWait);
     m_application->SetSession(new CSession(MakeOfflineSessionParameters(name)));

@@ -13,6 +13,7 @@
 #include "source/app/messagehandler.h"
 #include "source/combat/combat.h"
 #include "source/common/datafile.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
@@ -20,6 +21,8 @@
 #include "source/map/port.h"
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
+#include "source/map/rebelfaction.h"
+#include "source/map/rebeltype.h"
 #include "source/map/weather.h"
 #include "source/units/militarydefines.h"
 #include "source/units/order.h"
@@ -29,9 +32,6 @@
 
 namespace {
 
-constexpr int kMilitaryLandCombatThreatImpact = 45;
-constexpr int kMilitaryNavalCombatThreatImpact = 46;
-constexpr int kMilitaryAirCombatThreatImpact = 47;
 // The naval search's draw site and the chances it draws from.
 constexpr int kSearchDrawSite = 0;
 constexpr int kSearchChances = 10000;
@@ -391,11 +391,35 @@ void CCombatManager::EngageUnitsInProvince(CUnit& unit, CProvince* province)
     }
 }
 
-// Rebel factions, which may take a province for their backer, come with
-// the rebels: until then rebels take it themselves.
+namespace
+{
+
+// Rebels of a type bound to their country take a province for that country
+// while it stands; and they never take one from a country at war with the
+// country they fight.
+CCountryTag FindTaker(const CUnit& unit, const CProvince& province)
+{
+    CCountryTag taker = unit.GetOwner();
+    if (!taker.IsRebelTag())
+        return taker;
+    const CRebelFaction* faction = GetCurrentGameState().FindRebelFactionOfUnit(unit);
+    if (!faction)
+        return taker;
+    const CCountry* backer = faction->GetCountry().GetCountry();
+    if (faction->GetType() && faction->GetType()->GetArea() == 0 && backer && backer->Exists())
+        taker = faction->GetCountry();
+    if (faction->IsHostileTo(province.GetController().GetIndex()))
+        taker = province.GetController();
+    if (faction->IsHostileTo(province.GetOwner().GetIndex()))
+        taker = province.GetOwner();
+    return taker;
+}
+
+} // namespace
+
 void CCombatManager::Occupy(CUnit& unit, CProvince& province)
 {
-    const CCountryTag taker = unit.GetOwner();
+    const CCountryTag taker = FindTaker(unit, province);
     const CCountry* country = taker.GetCountry();
     if (!country)
         return;

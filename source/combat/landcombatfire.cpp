@@ -16,7 +16,7 @@ const CFixedPoint kOne(1);
 const CFixedPoint kHalf = CFixedPoint::FromRawSaturated(500);
 
 // Dice sizes are whole numbers of at least 1.
-int DiceSize(EUnitMilitaryDefine index)
+int DiceSize(EMilitaryDefine index)
 {
     return std::max(MilitaryDefine(index).GetTruncated(), 1);
 }

@@ -27,7 +27,7 @@ const CFixedPoint kHundredth = CFixedPoint::FromRawSaturated(10);
 const CFixedPoint kSoftLow = CFixedPoint::FromRawSaturated(330);
 const CFixedPoint kSoftHigh = CFixedPoint::FromRawSaturated(670);
 
-CFixedPoint Define(EUnitMilitaryDefine index)
+CFixedPoint Define(EMilitaryDefine index)
 {
     return MilitaryDefine(index);
 }

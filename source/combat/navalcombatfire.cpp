@@ -43,7 +43,7 @@ int Draw(int site)
 }
 
 // Dice sizes are whole numbers of at least 1.
-int DiceSize(EUnitMilitaryDefine index)
+int DiceSize(EMilitaryDefine index)
 {
     return std::max(MilitaryDefine(index).GetTruncated(), 1);
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/technology.h"
@@ -12,11 +13,6 @@
 
 namespace
 {
-
-constexpr int kEconomyConvoyBuildCost = 6;
-constexpr int kEconomyConvoyBuildTime = 7;
-constexpr int kEconomyEscortBuildCost = 8;
-constexpr int kEconomyEscortBuildTime = 9;
 
 const CFixedPoint kOne(1);
 const CFixedPoint kPerLevel(0.01);

@@ -5,6 +5,7 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/country/countrydate.h"
@@ -22,10 +23,6 @@
 namespace
 {
 
-constexpr int kDefineElectionMinisterDissentPenalty = 6;
-constexpr int kDefinePopularityRandomness = 19;
-constexpr int kDefinePartyPopChangeRate = 20;
-constexpr int kMilitaryCombatDifficultyImpact = 53;
 constexpr int kPopularityDrawSite = 2;
 constexpr int kMaxAbility = 99;
 
@@ -167,7 +164,7 @@ void CCountry::UpdatePartyPopularity()
     const CFixedPoint rate = GetPartyPopChangeRate();
     if (rate == CFixedPoint())
         LogZeroDriftRateOnce();
-    const CFixedPoint randomness = defines.GetCountry(kDefinePopularityRandomness);
+    const CFixedPoint randomness = defines.GetCountry(kCountryPopularitiyRandomness);
     const CIdeologyDataBase& ideologies = GetIdeologyDataBase();
     for (int index = 0; index < ideologies.GetCount(); ++index) {
         const CIdeology& ideology = *ideologies.GetByIndex(index);
@@ -194,7 +191,7 @@ void CCountry::LogZeroDriftRateOnce()
 
 CFixedPoint CCountry::GetPartyPopChangeRate()
 {
-    return GetDefines()->GetCountry(kDefinePartyPopChangeRate);
+    return GetDefines()->GetCountry(kCountryPartyPopChangeRate);
 }
 
 CFixedPoint CCountry::GetMinisterDissentPenalty(const CIdeology& ideology) const
@@ -202,7 +199,7 @@ CFixedPoint CCountry::GetMinisterDissentPenalty(const CIdeology& ideology) const
     const int ministers = CountMinistersOf(ideology);
     if (ministers < 2)
         return CFixedPoint();
-    return m_dissent * CFixedPoint(ministers) * GetDefines()->GetCountry(kDefineElectionMinisterDissentPenalty);
+    return m_dissent * CFixedPoint(ministers) * GetDefines()->GetCountry(kCountryElectionMinisterDissentPenalty);
 }
 
 // Positions from index 1 up.

@@ -7,6 +7,7 @@
 #include "morvanelib/text/internationalizedtext.h"
 #include "morvanelib/text/textdatabase.h"
 #include "source/common/colourmark.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
@@ -232,9 +233,6 @@ CFixedPoint CCountry::GetRelationDrift(int index) const
 namespace
 {
 
-constexpr int kNeutIncreaseDiffContinentDefine = 52;
-constexpr int kNeutReductionAtClaimsDefine = 53;
-
 void AppendLine(CString& out, CInternationalizedText& line)
 {
     out += line.GetString(GetSettings()->GetGuiBlock());
@@ -259,9 +257,9 @@ CFixedPoint CCountry::GetMaxNeutralityForWarWith(int index) const
         return CFixedPoint();
     CFixedPoint neutrality = std::max({CFixedPoint(), mine->GetThreat(), theirs->GetThreat()});
     if (mine->HasCasusBelli())
-        neutrality += GetDefines()->GetDiplomacy(kNeutReductionAtClaimsDefine);
+        neutrality += GetDefines()->GetDiplomacy(kDiplomacyNeutReductionAtClaims);
     if (IsOverseas(*other))
-        neutrality -= GetDefines()->GetDiplomacy(kNeutIncreaseDiffContinentDefine);
+        neutrality -= GetDefines()->GetDiplomacy(kDiplomacyNeutIncreaseDiffContinent);
     neutrality += m_faction->GetNeutrality();
     return std::max(neutrality, CFixedPoint());
 }
@@ -317,9 +315,9 @@ CString& CCountry::GetThreatWarningText(CString& out, const CCountryTag& otherTa
         return out;
     AppendValueLine(out, "WARNE_THREAT", std::max(mine->GetThreat(), theirs->GetThreat()));
     if (mine->HasCasusBelli())
-        AppendValueLine(out, "WARNE_CLAIMS", GetDefines()->GetDiplomacy(kNeutReductionAtClaimsDefine));
+        AppendValueLine(out, "WARNE_CLAIMS", GetDefines()->GetDiplomacy(kDiplomacyNeutReductionAtClaims));
     if (IsOverseas(*other))
-        AppendValueLine(out, "WARNE_CONTINENT", GetDefines()->GetDiplomacy(kNeutIncreaseDiffContinentDefine));
+        AppendValueLine(out, "WARNE_CONTINENT", GetDefines()->GetDiplomacy(kDiplomacyNeutIncreaseDiffContinent));
     const CFixedPoint factionNeutrality = m_faction->GetNeutrality();
     if (factionNeutrality != CFixedPoint()) {
         CInternationalizedText line = GetText(CSourceLocation(__FILE__, __LINE__), "WARNE_FACTION");

@@ -3,6 +3,7 @@
 
 #include "morvanelib/core/random.h"
 #include "source/app/messagehandler.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/government.h"
@@ -13,13 +14,12 @@
 namespace
 {
 
-constexpr int kDefineElectionRandomness = 5;
 constexpr int kElectionDrawSite = 0;
 
 // One whole percent of the swing per possible draw: 0.25 gives 25 steps.
 int GetSwingSteps()
 {
-    return GetDefines()->GetCountry(kDefineElectionRandomness).GetRaw() / 10;
+    return GetDefines()->GetCountry(kCountryElectionRandomness).GetRaw() / 10;
 }
 
 // 1.00 plus a drawn number of hundredths below the swing; with no swing

@@ -1,6 +1,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "source/app/messagehandler.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/country/countryhistory.h"
@@ -13,9 +14,6 @@
 namespace
 {
 
-constexpr int kDefineWarDiplomacyHit = 1;
-constexpr int kDefineInfluenceUpkeep = 50;
-
 // The local player learns of their own stop, of one aimed at them, or of
 // another's.
 CString StopMessageType(const CCountryTag& actor, const CCountryTag& target, const char* kind)
@@ -27,7 +25,7 @@ CString StopMessageType(const CCountryTag& actor, const CCountryTag& target, con
 
 void HitRelations(const CList<CCountryTag>& enemies, const CCountryTag& joiner)
 {
-    const CFixedPoint hit = GetDefines()->GetDiplomacy(kDefineWarDiplomacyHit);
+    const CFixedPoint hit = GetDefines()->GetDiplomacy(kDiplomacyWardecWarDiplomacyHit);
     for (const auto* node = enemies.GetHead(); node; node = node->next) {
         if (CCountry* enemy = node->value.GetCountry())
             enemy->ChangeRelation(joiner, hit.Negate());
@@ -137,7 +135,7 @@ CFixedPoint CCountry::GetInfluenceUpkeep(CFixedPoint& upkeep) const
         if (other && IsInfluencing(*other))
             ++influenced;
     }
-    upkeep = GetDefines()->GetDiplomacy(kDefineInfluenceUpkeep) * CFixedPoint(influenced);
+    upkeep = GetDefines()->GetDiplomacy(kDiplomacyInfluenceUpkeep) * CFixedPoint(influenced);
     return upkeep;
 }
 
@@ -146,7 +144,7 @@ CFixedPoint CCountry::GetInfluenceUpkeep(CFixedPoint& upkeep) const
 void CCountry::ApplyInfluenceUpkeep()
 {
     const CCurrentGameState& state = GetCurrentGameState();
-    const CFixedPoint upkeep = GetDefines()->GetDiplomacy(kDefineInfluenceUpkeep);
+    const CFixedPoint upkeep = GetDefines()->GetDiplomacy(kDiplomacyInfluenceUpkeep);
     for (int index = 0; index < state.GetNumCountries(); ++index) {
         const CCountry* other = state.GetCountryByIndex(index);
         if (other == nullptr || !IsInfluencing(*other))

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -10,12 +11,13 @@
 #include "source/game/kovdate.h"
 #include "source/map/province.h"
 #include "source/modifiers/modifiertype.h"
+#include "source/units/subunit.h"
+#include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
 
 namespace
 {
 
-constexpr int kMilitaryMaxManpower = 0;
 constexpr int kMonthsPerYear = 12;
 // Active brigades per IC that the army's consumer goods demand stands for.
 constexpr float kTroopDemandPerBrigade = 0.25f;
@@ -66,21 +68,25 @@ void CCountry::UpdateTotalLeadership()
     m_totalLeadership = std::max(total, CFixedPoint(1));
 }
 
-// Until units hold their sub-units, every sub-unit counts as active and
-// needs no officers.
+// An army counts its sub-unit count once for each active sub-unit, so a
+// full division of n weighs n x n.
 void CCountry::UpdateUnitTotals()
 {
     int subunits = 0;
+    CFixedPoint officers;
     m_activeBrigades = 0;
     for (const auto* node = m_units.GetHead(); node; node = node->next) {
         const CUnit& unit = *node->value;
         const int count = unit.GetSubUnitCount();
         subunits += count;
-        if (unit.IsArmy())
-            m_activeBrigades += count * count;
+        for (const auto* sub = unit.GetSubUnitList().GetHead(); sub; sub = sub->next) {
+            officers += sub->value->GetDefinition().GetStatistic(kStatOfficers);
+            if (unit.IsArmy() && (m_mobilize || !sub->value->IsReserve()))
+                m_activeBrigades += count;
+        }
     }
     m_subunitCount = CFixedPoint(subunits);
-    m_officersNeeded = CFixedPoint();
+    m_officersNeeded = officers;
 }
 
 // A peaceful country with a large army and little to fear wants more

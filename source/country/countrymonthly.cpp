@@ -5,6 +5,7 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/technologystatus.h"
@@ -15,7 +16,6 @@
 namespace
 {
 
-constexpr int kDefineBaseTechDecay = 15;
 constexpr int kReinforcementSlider = 3;
 constexpr int kUpgradeSlider = 4;
 constexpr float kSliderDecayWeight = 0.01f;
@@ -53,7 +53,7 @@ void CCountry::DecayAbilities()
     const CFixedPoint weight(kSliderDecayWeight);
     const CFixedPoint practice = GetProductionSlider(kUpgradeSlider) * weight +
                                  GetProductionSlider(kReinforcementSlider) * weight;
-    const CFixedPoint baseDecay = GetDefines()->GetCountry(kDefineBaseTechDecay);
+    const CFixedPoint baseDecay = GetDefines()->GetCountry(kCountryBaseTechDecay);
     for (int index = 0; index < m_abilities.GetSize(); ++index) {
         const CFixedPoint ministers = CFixedPoint::FromRawSaturated(m_categoryValues.GetAt(index));
         const CFixedPoint decay = (CFixedPoint(1) + ministers) * baseDecay;

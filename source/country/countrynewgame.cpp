@@ -6,6 +6,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/lua/luainterface.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -22,8 +23,6 @@
 namespace
 {
 
-constexpr int kEconomyIcToMoney = 3;
-constexpr int kMilitaryMaxManpower = 0;
 constexpr int kDefaultRelation = 25;
 constexpr int kMajorPowerIc = 100;
 constexpr int kSubjectResourceCap = 1000;
@@ -85,8 +84,7 @@ void CCountry::PrepareNewGame()
     UpdateGlobalModifier();
     UpdateMaxManpower();
     SetStartingManpower(monthsAtWar);
-    if (m_lastElection == CKovDate())
-        m_lastElection = today;
+    m_lastElection = today;
     AutoAppointMinisters(false, false);
     if (m_ideology == nullptr || !m_ideology->IsValid())
         m_ideology = GetHeadOfStateIdeology();

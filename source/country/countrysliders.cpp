@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
@@ -16,7 +17,6 @@ constexpr int kConsumerGoodsSlider = 0;
 constexpr int kProductionSlider = 1;
 constexpr int kReinforcementSlider = 3;
 constexpr int kUpgradeSlider = 4;
-constexpr int kDiplomacyInfluenceUpkeep = 50;
 
 void UpdateAll(const CArray<CDistributionSetting*>& sliders, CFixedPoint amount, bool priming)
 {

@@ -1,5 +1,6 @@
 #include "source/country/countryunits.h"
 
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/technologystatus.h"
@@ -13,9 +14,6 @@
 
 namespace
 {
-
-constexpr int kMilitaryMinimumStrength = 26;
-constexpr int kMilitaryBrigadesInDivision = 27;
 
 // What every unit of a merge or reorganisation must share with the first:
 // free to act, in its province, on or off a carrier alike, and at the

@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/messagehandler.h"
 #include "source/common/fieldforms.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/country/countrymessages.h"
@@ -19,7 +20,6 @@
 namespace
 {
 
-constexpr int kDefineMobilizeThreatImpact = 17;
 // Less above the maximum than this is no excess.
 const CFixedPoint kLeastExcess = CFixedPoint::FromRawSaturated(1);
 
@@ -88,7 +88,7 @@ void CToggleMobilizationCommand::SpreadThreat(CCountry& country) const
     const CProvince* capital = country.GetActingCapitalLocation();
     if (!capital)
         return;
-    const CFixedPoint impact = GetDefines()->GetCountry(kDefineMobilizeThreatImpact);
+    const CFixedPoint impact = GetDefines()->GetCountry(kCountryMobilizeThreatImpact);
     country.SpreadThreatByDistance(impact, CFixedPoint(m_mobilize ? 1 : -1), *capital);
 }
 

@@ -4,6 +4,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/app/kovidler.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diploscore.h"
@@ -19,11 +20,6 @@
 namespace
 {
 
-constexpr int kJoinCostDefine = 3;
-constexpr int kLeaveCostDefine = 4;
-constexpr int kNeutralityLimitDefine = 15;
-constexpr int kRelationChangeDefine = 16;
-constexpr int kRejectRelationChangeDefine = 17;
 constexpr int kAllianceIcon = 2;
 // What a broken alliance costs the relation beyond the define.
 const CFixedPoint kCancelRelationHit(30);
@@ -63,7 +59,7 @@ CFixedPoint CAllianceAction::GetEffectiveNeutrality(const CCountry& country)
 
 CFixedPoint CAllianceAction::GetCost() const
 {
-    return GetDiplomacyDefine(GetValue() ? kJoinCostDefine : kLeaveCostDefine);
+    return GetDiplomacyDefine(GetValue() ? kDiplomacyJoinAllianceInfluenceCost : kDiplomacyLeaveAllianceInfluenceCost);
 }
 
 bool CAllianceAction::IsAnothersSubject() const
@@ -93,7 +89,7 @@ bool CAllianceAction::IsSelectable() const
     if (!CDiplomaticAction::IsSelectable() || actor == nullptr || recipient == nullptr ||
         actor->HasDiplomatEnroute(GetRecipient()))
         return false;
-    const CFixedPoint limit = GetDiplomacyDefine(kNeutralityLimitDefine);
+    const CFixedPoint limit = GetDiplomacyDefine(kDiplomacyAllianceNeutralityLimit);
     if (GetValue() && (GetEffectiveNeutrality(*actor) > limit || GetEffectiveNeutrality(*recipient) > limit))
         return false;
     return !IsBarred();
@@ -124,7 +120,7 @@ CString CAllianceAction::GetRequirementText() const
         return RequirementText("WEWAR");
     if (actor->IsSubject())
         return RequirementText("SUBJECT");
-    const CFixedPoint limit = GetDiplomacyDefine(kNeutralityLimitDefine);
+    const CFixedPoint limit = GetDiplomacyDefine(kDiplomacyAllianceNeutralityLimit);
     for (const auto& [country, key] : {std::pair(actor, "DIP_TO_NEUTR_THREAT"),
                                        std::pair(recipient, "DIP_THEY_TO_NEUTR_THREAT")}) {
         const CFixedPoint neutrality = GetEffectiveNeutrality(*country);
@@ -166,8 +162,8 @@ void CAllianceAction::Accept()
     alliance->Init(GetActor(), GetRecipient(), GetDate());
     alliance->Register();
     GetCurrentGameState().GetDiplomacy().AddRelation(alliance);
-    actor->ChangeRelation(GetRecipient(), GetDiplomacyDefine(kRelationChangeDefine));
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kJoinCostDefine));
+    actor->ChangeRelation(GetRecipient(), GetDiplomacyDefine(kDiplomacyAllianceRelationChange));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kDiplomacyJoinAllianceInfluenceCost));
     ShowDiplomaticNotice(*this, {"MILALLACCEPT", "MILALLWEACCEPT", "MILLALLINVACCEPTOTHER", "diplomaticsuccess"},
                          GetNoticeVariables(*this));
     actor->UpdateRelationLists();
@@ -183,8 +179,8 @@ void CAllianceAction::Cancel()
     if (actor == nullptr || recipient == nullptr || status == nullptr || !status->HasAlliance())
         return;
     EndRelationInSlot(*status, kSlotAlliance);
-    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kRejectRelationChangeDefine));
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kLeaveCostDefine));
+    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kDiplomacyAllianceRejectRelationChange));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kDiplomacyLeaveAllianceInfluenceCost));
     ShowDiplomaticNotice(*this, {"MILALLWEBAN", "MILALLBAN", "MILALLBANOTHER"}, GetNoticeVariables(*this));
     actor->ChangeRelation(GetRecipient(), CFixedPoint() - kCancelRelationHit);
     actor->UpdateRelationLists();

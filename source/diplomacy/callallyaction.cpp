@@ -6,6 +6,7 @@
 #include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/config/rule.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacydefines.h"
@@ -21,9 +22,6 @@
 namespace
 {
 
-constexpr int kWarDiplomacyHitDefine = 1;
-constexpr int kCallAllyInfluenceCostDefine = 7;
-constexpr int kRejectRelationChangeDefine = 17;
 constexpr int kJoinWarIcon = 6;
 
 } // namespace
@@ -92,7 +90,7 @@ void CCallAllyAction::Honour(CWar& war, CCountry& actor, CCountry& recipient, CC
                              CNoticeVariables& variables)
 {
     if (!GetValue())
-        actor.ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kCallAllyInfluenceCostDefine));
+        actor.ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kDiplomacyCallallyInfluenceCost));
     war.SetCalledToArms(GetRecipient(), false, false);
     if (CDiplomacyStatus* status = recipient.GetRelation(m_versus)) {
         EndRelationInSlot(*status, kSlotAlliance);
@@ -111,7 +109,7 @@ void CCallAllyAction::Honour(CWar& war, CCountry& actor, CCountry& recipient, CC
     } else {
         war.AddDefender(GetRecipient(), true, takeOver);
     }
-    versus.ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kWarDiplomacyHitDefine));
+    versus.ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kDiplomacyWardecWarDiplomacyHit));
     actor.OnWarStateChanged();
     recipient.OnWarStateChanged();
     versus.OnWarStateChanged();
@@ -142,7 +140,7 @@ void CCallAllyAction::CallFaction(const CWar& war, const CCountry& recipient) co
 void CCallAllyAction::Refuse(CWar& war, CCountry& actor, CCountry& recipient, CNoticeVariables& variables)
 {
     war.SetCalledToArms(GetRecipient(), false, false);
-    recipient.ChangeRelation(GetActor(), CFixedPoint() - GetDiplomacyDefine(kRejectRelationChangeDefine));
+    recipient.ChangeRelation(GetActor(), CFixedPoint() - GetDiplomacyDefine(kDiplomacyAllianceRejectRelationChange));
     actor.AddCasusBelli(GetRecipient());
     CDiplomacyStatus* status = actor.GetRelation(GetRecipient());
     if (status == nullptr || !status->HasAlliance())
@@ -169,7 +167,7 @@ bool CCallAllyAction::IsSelectable() const
     const CCountry* actor = CountryOf(GetActor());
     const CWar* war = FindWar();
     if (!CDiplomaticAction::IsSelectable() || actor == nullptr || war == nullptr || !war->IsLimited() ||
-        actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kCallAllyInfluenceCostDefine) ||
+        actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kDiplomacyCallallyInfluenceCost) ||
         !war->IsActive())
         return false;
     return war->GetAttackers().GetHeadData() == GetActor() || war->GetDefenders().GetHeadData() == GetActor();
@@ -180,7 +178,7 @@ CString CCallAllyAction::GetRequirementText() const
     const CCountry* actor = CountryOf(GetActor());
     if (actor == nullptr || GetRecipient().IsNull())
         return CString();
-    const CFixedPoint cost = GetDiplomacyDefine(kCallAllyInfluenceCostDefine);
+    const CFixedPoint cost = GetDiplomacyDefine(kDiplomacyCallallyInfluenceCost);
     if (actor->HasDiplomatEnroute(GetRecipient()))
         return DiplomatEnrouteText();
     if (actor->GetDiplomaticInfluence() < cost)
@@ -215,7 +213,7 @@ CString CCallAllyAction::GetDescription() const
     return GetLocalisedText(here, "CALLNEWDESC", "COUNTRY", GetLocalisedText(here, GetRecipient().GetName())) +
            "\n" +
            GetLocalisedText(here, "DIP_INFLUENCECOST", "COST",
-                            CString::FromFixedPointDecimals(GetDiplomacyDefine(kCallAllyInfluenceCostDefine), 2));
+                            CString::FromFixedPointDecimals(GetDiplomacyDefine(kDiplomacyCallallyInfluenceCost), 2));
 }
 
 void CCallAllyAction::ShowProposal(CKovIdler& idler) const

@@ -5,6 +5,7 @@
 #include "source/app/kovidler.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -17,9 +18,6 @@
 namespace
 {
 
-constexpr int kAllowCostDefine = 47;
-constexpr int kRevokeCostDefine = 48;
-constexpr int kYearsDefine = 49;
 constexpr int kDebtIcon = 11;
 
 bool IsLocalPlayer(const CCountryTag& tag)
@@ -56,7 +54,7 @@ int CDebtAction::GetAIAcceptance() const
 
 CFixedPoint CDebtAction::GetCost() const
 {
-    return GetDiplomacyDefine(GetValue() ? kAllowCostDefine : kRevokeCostDefine);
+    return GetDiplomacyDefine(GetValue() ? kDiplomacyAllowDebtInfluenceCost : kDiplomacyRevokeDebtInfluenceCost);
 }
 
 bool CDebtAction::IsValid() const
@@ -111,7 +109,9 @@ CString CDebtAction::GetDescription() const
         return GetLocalisedText(here, "REVOKEDEBTNEWDESC", {{"NAME", name}, {"COST", cost}});
     return GetLocalisedText(
         here, "ALLOWDEBTNEWDESC",
-        {{"NAME", name}, {"YEAR", CString::FromFixedPointDecimals(GetDiplomacyDefine(kYearsDefine), 0)}, {"COST", cost}});
+        {{"NAME", name},
+         {"YEAR", CString::FromFixedPointDecimals(GetDiplomacyDefine(kDiplomacyYearsToRepayDebt), 0)},
+         {"COST", cost}});
 }
 
 void CDebtAction::ShowProposal(CKovIdler& idler) const

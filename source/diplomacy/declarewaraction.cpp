@@ -9,8 +9,12 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
+#include "source/common/nameorempty.h"
+#include "source/config/defineindex.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
+#include "source/country/countrymessages.h"
+#include "source/country/namelists.h"
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -19,13 +23,10 @@
 #include "source/diplomacy/war.h"
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
+#include "source/map/province.h"
 
 namespace
 {
-
-constexpr int kBelligerencyDefine = 0;
-constexpr int kWarDiplomacyHitDefine = 1;
-constexpr int kInfluenceCostDefine = 2;
 
 bool HasWarWith(const CCountryTag& from, const CCountryTag& to)
 {
@@ -41,6 +42,24 @@ void ForEachCountry(TVisit visit)
         if (CCountry* country = state.GetCountryByIndex(index))
             visit(*country);
     }
+}
+
+// The local player's country was drawn into the war by its faction; the
+// news lies at the victim's acting capital.
+void ShowFactionWarNews(const CCountryTag& actor, const CCountryTag& victim, const CFaction& faction)
+{
+    const CSourceLocation here(__FILE__, __LINE__);
+    CMessageVariables variables = GetLocalPlayerVariables(false);
+    variables.emplace_back("ACTOR", actor.GetName());
+    variables.emplace_back("VICTIM", victim.GetName());
+    variables.emplace_back("MESSENGER", GetLocalisedText(here, "MESSAGE_HEAD_MARS"));
+    variables.emplace_back("BADWORD", GetLocalisedText(here, CDeclareWarAction::GetBadWordKey(actor)));
+    variables.emplace_back("FACTION", faction.GetName());
+    const CCountry* country = victim.GetCountry();
+    CMessageHandler& messages = CMessageHandler::GetInstance();
+    const CMessage message(messages.GetMessageType("FACTIONWAROFF"), MakeLiteralVariables(variables), actor,
+                           country ? country->GetActingCapitalLocation() : nullptr, victim);
+    messages.ShowMessage(message, &messages, &CMessageHandler::GoToMessageLocation);
 }
 
 } // namespace
@@ -84,7 +103,7 @@ bool CDeclareWarAction::IsSelectable() const
     if (!CDiplomaticAction::IsSelectable() || actor == nullptr || recipient == nullptr || mine == nullptr ||
         theirs == nullptr)
         return false;
-    if (theirs->IsGuaranting() || actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kInfluenceCostDefine) ||
+    if (theirs->IsGuaranting() || actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kDiplomacyWardecInfluenceCost) ||
         actor->HasDiplomatEnroute(GetRecipient()) || mine->HasWar() || mine->HasAlliance() ||
         GetRecipient().IsRebelTag() || mine->HasNap())
         return false;
@@ -114,8 +133,8 @@ CString CDeclareWarAction::GetRequirementText() const
         return RequirementText("NO_WAR_NAP");
     if ((recipient->HasFaction() && recipient->GetFaction() == actor->GetFaction()) || mine->HasAlliance())
         return RequirementText("NO_WAR_ALLIED");
-    if (actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kInfluenceCostDefine))
-        return NoInfluenceText(GetDiplomacyDefine(kInfluenceCostDefine));
+    if (actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kDiplomacyWardecInfluenceCost))
+        return NoInfluenceText(GetDiplomacyDefine(kDiplomacyWardecInfluenceCost));
     const CFixedPoint limit = actor->GetMaxNeutralityForWarWith(GetRecipient().GetIndex());
     if (actor->GetNeutrality() <= limit)
         return RequirementText("ACT_WARDESC");
@@ -125,6 +144,31 @@ CString CDeclareWarAction::GetRequirementText() const
     text.AddText("THEM", GetText(here, GetRecipient().GetName()));
     text.AddString("THREAT", CString::FromFixedPointDecimals(limit, 2));
     return text.GetString(GetSettings()->GetGuiBlock());
+}
+
+CString CDeclareWarAction::GetDescription() const
+{
+    const CSourceLocation here(__FILE__, __LINE__);
+    CString text =
+        GetLocalisedText(here, "DECWARREQDESC2", "COUNTRY", GetLocalisedText(here, GetRecipient().GetName())) + "\n";
+    if (!GetValue())
+        text += "\n" + GetLocalisedText(here, "LIM_WARDESC") + "\n";
+    const CCountry* recipient = CountryOf(GetRecipient());
+    CString countries;
+    if (recipient && !recipient->GetAllies().IsEmpty())
+        text += GetLocalisedText(here, "CW_WARNALLIES", "COUNTRY",
+                                 FormatCountryTagList(countries, recipient->GetAllies()));
+    if (recipient && !recipient->GetGuarantors().IsEmpty())
+        text += GetLocalisedText(here, "CW_WARNGUARANTEED", "COUNTRY",
+                                 FormatCountryTagList(countries, recipient->GetGuarantors()));
+    const CProvince* capital = recipient ? recipient->GetActingCapitalLocation() : nullptr;
+    return text + "\n" +
+           GetLocalisedText(here, "DIP_INFLUENCECOST", "COST",
+                            TwoDecimals(GetDiplomacyDefine(kDiplomacyWardecInfluenceCost))) +
+           "\n" +
+           GetLocalisedText(here, "DIP_THREAT",
+                            {{"AMOUNT", TwoDecimals(GetDiplomacyDefine(kDiplomacyWardecBeligerency))},
+                             {"PROV", NameOrEmpty(capital)}});
 }
 
 const char* CDeclareWarAction::GetBadWordKey(const CCountryTag& actor)
@@ -140,12 +184,12 @@ void CDeclareWarAction::Execute()
     if (actor == nullptr || recipient == nullptr)
         return;
     CWar& war = *TakeSides(*actor, *recipient);
-    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kWarDiplomacyHitDefine));
+    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kDiplomacyWardecWarDiplomacyHit));
     m_attackers.RemoveAll();
     m_defenders.RemoveAll();
     if (const CProvince* capital = recipient->GetActingCapitalLocation())
-        actor->SpreadThreatByDistance(GetDiplomacyDefine(kBelligerencyDefine), CFixedPoint(1), *capital);
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kInfluenceCostDefine));
+        actor->SpreadThreatByDistance(GetDiplomacyDefine(kDiplomacyWardecBeligerency), CFixedPoint(1), *capital);
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kDiplomacyWardecInfluenceCost));
     BringInSubjectsAndGuarantors(war);
     for (const auto& [from, to] : {std::pair(GetActor(), GetRecipient()), std::pair(GetRecipient(), GetActor())}) {
         if (CDiplomacyStatus* status = FindStatus(from, to))
@@ -310,7 +354,7 @@ void CDeclareWarAction::BringFactionIntoWar(CWar& war, const CCountryTag& side, 
         else
             war.AddDefender(member, true, false);
         if (!player.IsNull() && member == player)
-            CMessageHandler::GetInstance().ShowMessageOfType("FACTIONWAROFF", GetActor(), GetRecipient());
+            ShowFactionWarNews(GetActor(), GetRecipient(), *country->GetFaction());
     }
 }
 

@@ -26,6 +26,9 @@ public:
     // Self, guarantor, diplomat, pact, faction, alliance, influence, then
     // whether the actor's neutrality allows the war.
     CString GetRequirementText() const override;
+    // The war, its limit, who stands by the recipient, the cost and the
+    // threat it spreads.
+    CString GetDescription() const override;
     int GetTypeToken() const override;
     // The lists of the copy start empty.
     std::unique_ptr<CDiplomaticAction> Clone() const override;

@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/messagehandler.h"
 #include "source/common/fieldforms.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/diplomacy/diplomacy.h"
 #include "source/diplomacy/relationkinds.h"
@@ -17,7 +18,6 @@
 namespace
 {
 
-constexpr int kYearsToRepayDebtDefine = 49;
 constexpr int kTruceHours = 43800;
 constexpr int kValueLimit = 200;
 constexpr int kDaysPerYear = 365;
@@ -223,7 +223,7 @@ bool CDiplomacyStatus::HasFriendlyAgreement() const
 CFixedPoint CDiplomacyStatus::GetDailyRepay()
 {
     if (m_debt > CFixedPoint() && m_dailyRepay <= CFixedPoint()) {
-        const CFixedPoint days = GetDefines()->GetDiplomacy(kYearsToRepayDebtDefine) * CFixedPoint(kDaysPerYear);
+        const CFixedPoint days = GetDefines()->GetDiplomacy(kDiplomacyYearsToRepayDebt) * CFixedPoint(kDaysPerYear);
         if (days == CFixedPoint())
             m_dailyRepay.SetRaw(-1);
         else

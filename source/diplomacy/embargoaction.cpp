@@ -4,6 +4,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/common/localisedtext.h"
 #include "source/common/nameorempty.h"
+#include "source/config/defineindex.h"
 #include "source/country/country.h"
 #include "source/diplomacy/allianceaction.h"
 #include "source/diplomacy/diplomacy.h"
@@ -14,16 +15,6 @@
 #include "source/diplomacy/relationkinds.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
-
-namespace
-{
-
-constexpr int kInfluenceCostDefine = 10;
-constexpr int kRelationChangeDefine = 32;
-constexpr int kNeutralityLimitDefine = 33;
-constexpr int kThreatDefine = 34;
-
-} // namespace
 
 CEmbargoAction::CEmbargoAction(const CCountryTag& actor, const CCountryTag& recipient, const CKovDate& date)
     : CDiplomaticAction(actor, recipient, date, PROPOSE, true)
@@ -74,8 +65,8 @@ bool CEmbargoAction::IsSelectable() const
     if (!GetValue())
         return true;
     return MayImpose(false) &&
-           CAllianceAction::GetEffectiveNeutrality(*actor) <= GetDiplomacyDefine(kNeutralityLimitDefine) &&
-           actor->GetDiplomaticInfluence() >= GetDiplomacyDefine(kInfluenceCostDefine);
+           CAllianceAction::GetEffectiveNeutrality(*actor) <= GetDiplomacyDefine(kDiplomacyEmbargoNetrality) &&
+           actor->GetDiplomaticInfluence() >= GetDiplomacyDefine(kDiplomacyEmbargoInfluenceCost);
 }
 
 CString CEmbargoAction::GetRequirementText() const
@@ -94,12 +85,12 @@ CString CEmbargoAction::GetRequirementText() const
         return RequirementText("SUBJECT");
     if (!GetValue())
         return RequirementText("CANCELEMBARGODESC");
-    const CFixedPoint cost = GetDiplomacyDefine(kInfluenceCostDefine);
+    const CFixedPoint cost = GetDiplomacyDefine(kDiplomacyEmbargoInfluenceCost);
     if (actor->GetDiplomaticInfluence() < cost)
         return NoInfluenceText(cost, 0);
     const CFixedPoint neutrality = CAllianceAction::GetEffectiveNeutrality(*actor);
-    if (neutrality > GetDiplomacyDefine(kNeutralityLimitDefine))
-        return NeutralityLimitText("DIP_TO_NEUTR_THREAT", neutrality, GetDiplomacyDefine(kNeutralityLimitDefine));
+    if (neutrality > GetDiplomacyDefine(kDiplomacyEmbargoNetrality))
+        return NeutralityLimitText("DIP_TO_NEUTR_THREAT", neutrality, GetDiplomacyDefine(kDiplomacyEmbargoNetrality));
     return RequirementText("EMBARGODESC");
 }
 
@@ -112,10 +103,11 @@ CString CEmbargoAction::GetDescription() const
     const CCountry* recipient = CountryOf(GetRecipient());
     return GetLocalisedText(here, "EMBARGONEWDESC", "RECIPIENT", GetLocalisedText(here, GetRecipient().GetName())) +
            "\n" +
-           GetLocalisedText(here, "DIP_INFLUENCECOST", "COST", TwoDecimals(GetDiplomacyDefine(kInfluenceCostDefine))) +
+           GetLocalisedText(here, "DIP_INFLUENCECOST", "COST",
+                            TwoDecimals(GetDiplomacyDefine(kDiplomacyEmbargoInfluenceCost))) +
            "\n" +
            GetLocalisedText(here, "DIP_THREAT",
-                            {{"AMOUNT", TwoDecimals(GetDiplomacyDefine(kThreatDefine))},
+                            {{"AMOUNT", TwoDecimals(GetDiplomacyDefine(kDiplomacyEmbargoThreatCost))},
                              {"PROV", NameOrEmpty(recipient ? recipient->GetActingCapitalLocation() : nullptr)}});
 }
 
@@ -143,10 +135,10 @@ void CEmbargoAction::Impose()
     embargo->Init(GetActor(), GetRecipient(), GetDate());
     embargo->Register();
     GetCurrentGameState().GetDiplomacy().AddRelation(embargo);
-    actor->ChangeRelation(GetRecipient(), GetDiplomacyDefine(kRelationChangeDefine));
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kInfluenceCostDefine));
+    actor->ChangeRelation(GetRecipient(), GetDiplomacyDefine(kDiplomacyEmbargoRelationChange));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kDiplomacyEmbargoInfluenceCost));
     if (const CProvince* capital = recipient->GetActingCapitalLocation())
-        recipient->SpreadThreatByDistance(GetDiplomacyDefine(kThreatDefine), CFixedPoint(1), *capital);
+        recipient->SpreadThreatByDistance(GetDiplomacyDefine(kDiplomacyEmbargoThreatCost), CFixedPoint(1), *capital);
     ShowDiplomaticNotice(*this, {"WEEMBARGO", "THEYEMBARGO", "OTHEREMBARGO"}, GetNoticeVariables(*this));
     if (CDiplomacyStatus* status = FindStatus(GetActor(), GetRecipient()))
         status->EndTradeRoutes();

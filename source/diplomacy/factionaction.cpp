@@ -7,6 +7,7 @@
 #include "source/app/kovidler.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/allianceaction.h"
@@ -23,11 +24,6 @@
 namespace
 {
 
-constexpr int kJoinCostDefine = 35;
-constexpr int kInviteCostDefine = 36;
-constexpr int kJoinNeutralityDefine = 37;
-constexpr int kInviteNeutralityDefine = 38;
-constexpr int kFactionJoinDistanceDefine = 7;
 constexpr int kFactionIcon = 8;
 
 CFaction* FactionOf(const CCountryTag& tag)
@@ -76,7 +72,7 @@ int CFactionAction::GetAIAcceptance() const
 
 CFixedPoint CFactionAction::GetCost() const
 {
-    return GetDiplomacyDefine(GetValue() ? kJoinCostDefine : kInviteCostDefine);
+    return GetDiplomacyDefine(GetValue() ? kDiplomacyJoinFactionInfluenceCost : kDiplomacyInviteFactionInfluenceCost);
 }
 
 bool CFactionAction::IsValid() const
@@ -108,7 +104,8 @@ const char* CFactionAction::GetFailedTest() const
     if (actor->GetDiplomaticInfluence() < GetCost())
         return "DIP_NO_INFL";
     const CCountry& joiner = GetValue() ? *actor : *recipient;
-    const CFixedPoint limit = GetDiplomacyDefine(GetValue() ? kJoinNeutralityDefine : kInviteNeutralityDefine);
+    const CFixedPoint limit =
+        GetDiplomacyDefine(GetValue() ? kDiplomacyJoinFactionNeutrality : kDiplomacyInviteFactionNeutrality);
     if (CAllianceAction::GetEffectiveNeutrality(joiner) > limit)
         return GetValue() ? "DIP_TO_NEUTR_THREAT" : "DIP_THEY_TO_NEUTR_THREAT";
     const CFaction* faction = FactionOf(GetLeader());
@@ -141,7 +138,8 @@ CString CFactionAction::GetFailureText(const char* key) const
         return NoInfluenceText(GetCost(), 0);
     const CCountry& joiner = GetValue() ? *actor : *recipient;
     if (std::strstr(key, "NEUTR_THREAT") != nullptr) {
-        const CFixedPoint limit = GetDiplomacyDefine(GetValue() ? kJoinNeutralityDefine : kInviteNeutralityDefine);
+        const CFixedPoint limit =
+        GetDiplomacyDefine(GetValue() ? kDiplomacyJoinFactionNeutrality : kDiplomacyInviteFactionNeutrality);
         return GetLocalisedText(here, key,
                                 {{"VAL", TwoDecimals(CAllianceAction::GetEffectiveNeutrality(joiner))},
                                  {"LIM", CString::FromFixedPoint(limit)}});
@@ -152,7 +150,7 @@ CString CFactionAction::GetFailureText(const char* key) const
             faction->GetIdeologyGroup() ? joiner.GetAlignment().GetDistance(*faction->GetIdeologyGroup()) : 0.0f;
         return GetLocalisedText(
             here, key,
-            {{"VAL", TwoDecimals(GetDefines()->GetAlignment(kFactionJoinDistanceDefine))},
+            {{"VAL", TwoDecimals(GetDefines()->GetAlignment(kAlignmentFactionJoinDist))},
              {"FACTION", faction->GetName()},
              {"VALC", CString::FromFloatDecimals(distance, 2)}});
     }

@@ -3,6 +3,7 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/config/rule.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacy.h"
@@ -16,11 +17,6 @@
 
 namespace
 {
-
-constexpr int kGuaranteeCostDefine = 5;
-constexpr int kRevokeCostDefine = 6;
-constexpr int kNeutralityLimitDefine = 18;
-constexpr int kRevokeRelationChangeDefine = 28;
 
 // A guarantee of the first to the second, registered with both.
 void AddGuarantee(const CCountryTag& guarantor, const CCountryTag& guaranteed, const CKovDate& date, bool faction)
@@ -67,8 +63,8 @@ bool CGuaranteeAction::IsSelectable() const
     const CCountry* actor = CountryOf(GetActor());
     if (!CDiplomaticAction::IsSelectable() || actor == nullptr || !IsValid())
         return false;
-    return actor->GetDiplomaticInfluence() >= GetDiplomacyDefine(kGuaranteeCostDefine) &&
-           actor->GetNeutrality() <= GetDiplomacyDefine(kNeutralityLimitDefine);
+    return actor->GetDiplomaticInfluence() >= GetDiplomacyDefine(kDiplomacyGuaranteeInfluenceCost) &&
+           actor->GetNeutrality() <= GetDiplomacyDefine(kDiplomacyGuaranteeNeutralityLimit);
 }
 
 CString CGuaranteeAction::GetRequirementText() const
@@ -79,15 +75,15 @@ CString CGuaranteeAction::GetRequirementText() const
         return CString();
     if (actor->HasDiplomatEnroute(GetRecipient()))
         return DiplomatEnrouteText();
-    if (actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kGuaranteeCostDefine))
-        return NoInfluenceText(GetDiplomacyDefine(kGuaranteeCostDefine));
+    if (actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kDiplomacyGuaranteeInfluenceCost))
+        return NoInfluenceText(GetDiplomacyDefine(kDiplomacyGuaranteeInfluenceCost));
     if (status->IsGuaranting())
         return RequirementText("HASGUARANT");
     if (status->IsGuaranteed())
         return RequirementText("THEYGUARANT");
     if (status->HasWar())
         return RequirementText("WEWAR");
-    const CFixedPoint limit = GetDiplomacyDefine(kNeutralityLimitDefine);
+    const CFixedPoint limit = GetDiplomacyDefine(kDiplomacyGuaranteeNeutralityLimit);
     if (actor->GetNeutrality() > limit)
         return NeutralityLimitText("DIP_TO_NEUTR_THREAT", actor->GetNeutrality(), limit);
     return RequirementText("GUARANTDESC");
@@ -101,7 +97,7 @@ CString CGuaranteeAction::GetDescription() const
         text += "\n" + GetLocalisedText(here, "ALLIES_GUARANT");
     return text + "\n" +
            GetLocalisedText(here, "DIP_INFLUENCECOST", "COST",
-                            CString::FromFixedPointDecimals(GetDiplomacyDefine(kGuaranteeCostDefine), 2));
+                            CString::FromFixedPointDecimals(GetDiplomacyDefine(kDiplomacyGuaranteeInfluenceCost), 2));
 }
 
 bool CGuaranteeAction::ExtendsToFaction() const
@@ -137,7 +133,7 @@ void CGuaranteeAction::Give()
             AddGuarantee(node->value, GetRecipient(), GetDate(), true);
         }
     }
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kGuaranteeCostDefine));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kDiplomacyGuaranteeInfluenceCost));
     ShowDiplomaticNotice(*this, {"WEGUARAT", "GUARATOUS", "GUARATOOTHER"}, GetNoticeVariables(*this));
     actor->UpdateRelationLists();
     recipient->UpdateRelationLists();
@@ -152,8 +148,8 @@ void CGuaranteeAction::Revoke()
     if (actor == nullptr || recipient == nullptr || status == nullptr || !status->IsGuaranting())
         return;
     EndRelationInSlot(*status, kSlotGuarantee);
-    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kRevokeRelationChangeDefine));
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kRevokeCostDefine));
+    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kDiplomacyRevokeGuaranteeRelationChange));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kDiplomacyRevokeGuaranteeInfluenceCost));
     ShowDiplomaticNotice(*this, {"GUARACANCELTOTHEM", "GUARACANCELTOUS", "GUARACANCELTOTHEM"},
                          GetNoticeVariables(*this));
     actor->UpdateRelationLists();

@@ -3,6 +3,7 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacy.h"
@@ -17,12 +18,9 @@
 namespace
 {
 
-constexpr int kDaysOfAlignDefine = 30;
-constexpr int kAlignCostDefine = 31;
-
 CFixedPoint AlignCost()
 {
-    return GetDefines()->GetDiplomacy(kAlignCostDefine);
+    return GetDefines()->GetDiplomacy(kDiplomacyAlignInfluenceCost);
 }
 
 } // namespace
@@ -139,7 +137,7 @@ CString CInfluenceAllianceLeader::GetDescription() const
     const CFaction& faction = GetFaction();
     return GetLocalisedText(here, "ALIGNNEWDESC",
                             {{"RECIPIENT", recipient},
-                             {"TIME", GetPeriodText(kDaysOfAlignDefine, false)},
+                             {"TIME", GetPeriodText(kDiplomacyDaysOfAlignRelationChange, false)},
                              {"VAL", GetAlignTowardsText(faction)},
                              {"FACTION", faction.GetName()}});
 }
@@ -171,6 +169,6 @@ void CInfluenceAllianceLeader::Start()
     GetCurrentGameState().GetDiplomacy().AddRelation(align);
     CountryOf(GetActor())->ChangeDiplomaticInfluence(CFixedPoint() - AlignCost());
     CNoticeVariables variables = GetNoticeVariables(*this);
-    AddDrawVariables(variables, GetFaction(), GetPeriodText(kDaysOfAlignDefine, false));
+    AddDrawVariables(variables, GetFaction(), GetPeriodText(kDiplomacyDaysOfAlignRelationChange, false));
     ShowDiplomaticNotice(*this, {"WEALIGN", "THEYALIGN", "OTHERALIGN"}, variables);
 }

@@ -3,6 +3,7 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacy.h"
@@ -17,12 +18,9 @@
 namespace
 {
 
-constexpr int kInfluenceCostDefine = 12;
-constexpr int kDaysOfInfluenceDefine = 29;
-
 CFixedPoint InfluenceCost()
 {
-    return GetDefines()->GetDiplomacy(kInfluenceCostDefine);
+    return GetDefines()->GetDiplomacy(kDiplomacyInfluenceInfluenceCost);
 }
 
 } // namespace
@@ -173,7 +171,7 @@ CString CInfluenceNation::GetDescription() const
     const CFaction& faction = GetFaction();
     return GetLocalisedText(here, "INFLNEWDESC",
                             {{"RECIPIENT", recipient},
-                             {"TIME", GetPeriodText(kDaysOfInfluenceDefine, true)},
+                             {"TIME", GetPeriodText(kDiplomacyDaysOfInfluenceRelationChange, true)},
                              {"VAL", GetAlignTowardsText(faction)},
                              {"FACTION", faction.GetName()}});
 }
@@ -205,6 +203,6 @@ void CInfluenceNation::Start()
     GetCurrentGameState().GetDiplomacy().AddRelation(influence);
     CountryOf(GetActor())->ChangeDiplomaticInfluence(CFixedPoint() - InfluenceCost());
     CNoticeVariables variables = GetNoticeVariables(*this);
-    AddDrawVariables(variables, GetFaction(), GetPeriodText(kDaysOfInfluenceDefine, true));
+    AddDrawVariables(variables, GetFaction(), GetPeriodText(kDiplomacyDaysOfInfluenceRelationChange, true));
     ShowDiplomaticNotice(*this, {"WEINFLUENCE", "THEYINFLUENCE", "OTHERINFLUENCE"}, variables);
 }

@@ -7,6 +7,7 @@
 #include "source/app/kovidler.h"
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -25,12 +26,11 @@
 namespace
 {
 
-constexpr int kInfluenceCostDefine = 46;
 constexpr int kLicenceIcon = 10;
 
 CFixedPoint InfluenceCost()
 {
-    return GetDiplomacyDefine(kInfluenceCostDefine);
+    return GetDiplomacyDefine(kDiplomacyLicenceInfluenceCost);
 }
 
 } // namespace

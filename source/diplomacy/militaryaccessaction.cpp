@@ -4,6 +4,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/app/kovidler.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -18,16 +19,13 @@
 namespace
 {
 
-constexpr int kInfluenceCostDefine = 11;
-constexpr int kAcceptRelationDefine = 25;
-constexpr int kDeclineRelationDefine = 26;
 // An offer's relation changes are fixed, not defines.
 const CFixedPoint kOfferAcceptedRelation(10);
 const CFixedPoint kOfferRevokedRelation(-20);
 
 CFixedPoint InfluenceCost()
 {
-    return GetDiplomacyDefine(kInfluenceCostDefine);
+    return GetDiplomacyDefine(kDiplomacyMilaccessInfluenceCost);
 }
 
 } // namespace
@@ -163,16 +161,16 @@ void CMilitaryAccessAction::Execute()
         return;
     const CNoticeVariables variables = GetNoticeVariables(*this);
     if (!GetValue()) {
-        ChangeRelation(GetDiplomacyDefine(kDeclineRelationDefine), false);
+        ChangeRelation(GetDiplomacyDefine(kDiplomacyMilaccDeclineRelationChange), false);
         status->SetMilitaryAccess(false);
         ShowDiplomaticNotice(*this, {"WECANMIL", "CANCMILUS", "CANMILOTHE", "diplomaticfailure"}, variables);
     } else if (GetType() == ACCEPT) {
         status->SetMilitaryAccess(true);
-        ChangeRelation(GetDiplomacyDefine(kAcceptRelationDefine), false);
+        ChangeRelation(GetDiplomacyDefine(kDiplomacyMilaccAcceptRelationChange), false);
         actor->ChangeDiplomaticInfluence(CFixedPoint() - InfluenceCost());
         ShowDiplomaticNotice(*this, {"ACCMILUS", "WEACCMIL", "ACCMILOTHER", "diplomaticsuccess"}, variables);
     } else if (GetType() == DECLINE) {
-        ChangeRelation(GetDiplomacyDefine(kDeclineRelationDefine), true);
+        ChangeRelation(GetDiplomacyDefine(kDiplomacyMilaccDeclineRelationChange), true);
         actor->ChangeDiplomaticInfluence(CFixedPoint() - InfluenceCost());
         ShowDiplomaticNotice(*this, {"DECMILUS", "WEDECMIL", "DECMILOTHER", "diplomaticfailure"}, variables);
     }

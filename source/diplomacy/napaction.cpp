@@ -5,6 +5,7 @@
 #include "source/app/kovidler.h"
 #include "source/common/localisedtext.h"
 #include "source/common/nameorempty.h"
+#include "source/config/defineindex.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diploscore.h"
@@ -20,12 +21,6 @@
 namespace
 {
 
-constexpr int kRelationChangeDefine = 19;
-constexpr int kLeaveRelationChangeDefine = 20;
-constexpr int kJoinCostDefine = 21;
-constexpr int kRejectRelationChangeDefine = 22;
-constexpr int kLeaveCostDefine = 23;
-constexpr int kLeaveThreatDefine = 24;
 constexpr int kNapIcon = 7;
 
 } // namespace
@@ -57,7 +52,7 @@ int CNapAction::GetAIAcceptance() const
 
 CFixedPoint CNapAction::GetCost() const
 {
-    return GetDiplomacyDefine(GetValue() ? kJoinCostDefine : kLeaveCostDefine);
+    return GetDiplomacyDefine(GetValue() ? kDiplomacyNapJoinInfluenceCost : kDiplomacyLeaveNapInfluenceCost);
 }
 
 // A proposal between countries that have a pact already is refused too.
@@ -113,7 +108,7 @@ CString CNapAction::GetDescription() const
     const CProvince* capital = recipient ? recipient->GetCapitalLocation() : nullptr;
     return GetLocalisedText(here, "BREAKNAPNEWDESC", "COUNTRY", country) + "\n" +
            GetLocalisedText(here, "DIP_THREAT",
-                            {{"AMOUNT", TwoDecimals(GetDiplomacyDefine(kLeaveThreatDefine))},
+                            {{"AMOUNT", TwoDecimals(GetDiplomacyDefine(kDiplomacyLeaveNapThreatCost))},
                              {"PROV", NameOrEmpty(capital)}}) +
            "\n" + cost;
 }
@@ -126,7 +121,7 @@ void CNapAction::Execute()
         Accept();
     else if (GetType() == DECLINE) {
         if (CCountry* actor = CountryOf(GetActor()))
-            actor->ChangeRelation(GetRecipient(), GetDiplomacyDefine(kRejectRelationChangeDefine));
+            actor->ChangeRelation(GetRecipient(), GetDiplomacyDefine(kDiplomacyNapRejectRelationChange));
         ShowDiplomaticNotice(*this, {"THEYREJECTNAP", "WEREJECTNAP", "OTHERREJECTNAP", "diplomaticfailure"},
                              GetNoticeVariables(*this));
     }
@@ -143,8 +138,8 @@ void CNapAction::Accept()
     nap->Init(GetActor(), GetRecipient(), GetDate());
     nap->Register();
     GetCurrentGameState().GetDiplomacy().AddRelation(nap);
-    actor->ChangeRelation(GetRecipient(), GetDiplomacyDefine(kRelationChangeDefine));
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kJoinCostDefine));
+    actor->ChangeRelation(GetRecipient(), GetDiplomacyDefine(kDiplomacyNapRelationChange));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kDiplomacyNapJoinInfluenceCost));
     ShowDiplomaticNotice(*this, {"WENAP", "THEYNAP", "OTHERNAP", "diplomaticsuccess"}, GetNoticeVariables(*this));
     actor->UpdateRelationLists();
     recipient->UpdateRelationLists();
@@ -161,9 +156,9 @@ void CNapAction::Cancel()
         return;
     EndRelationInSlot(*status, kSlotNap);
     if (const CProvince* capital = recipient->GetCapitalLocation())
-        recipient->SpreadThreatByDistance(GetDiplomacyDefine(kLeaveThreatDefine), CFixedPoint(1), *capital);
-    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kLeaveRelationChangeDefine));
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kLeaveCostDefine));
+        recipient->SpreadThreatByDistance(GetDiplomacyDefine(kDiplomacyLeaveNapThreatCost), CFixedPoint(1), *capital);
+    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kDiplomacyLeaveNapRelationChange));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kDiplomacyLeaveNapInfluenceCost));
     ShowDiplomaticNotice(*this, {"WECANCELNAP", "THEYCANCELNAP", "OTHERCANCELNAP"}, GetNoticeVariables(*this));
     actor->UpdateRelationLists();
     recipient->UpdateRelationLists();

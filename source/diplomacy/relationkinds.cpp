@@ -4,6 +4,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/datafile.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -15,8 +16,6 @@
 namespace
 {
 
-constexpr int kDaysOfInfluenceDefine = 29;
-constexpr int kDaysOfAlignDefine = 30;
 constexpr int kHoursPerDay = 24;
 constexpr int kYearHours = 8760;
 constexpr int kTwentyYearsHours = 175200;
@@ -174,7 +173,8 @@ void CFactionDraw::Register()
     Link();
     CCountry* drawn = CountryOf(GetDrawn());
     if (drawn && faction->IsValid())
-        drawn->AddTimedModifier(faction->GetAlignTowardsKey(), WholeDaysOfDefine(kDaysOfInfluenceDefine));
+        drawn->AddTimedModifier(faction->GetAlignTowardsKey(),
+                                WholeDaysOfDefine(kDiplomacyDaysOfInfluenceRelationChange));
 }
 
 void CFactionDraw::Restore()
@@ -245,7 +245,7 @@ int CInfluence::GetTypeToken() const
 
 int CInfluence::GetPeriodDefine() const
 {
-    return kDaysOfInfluenceDefine;
+    return kDiplomacyDaysOfInfluenceRelationChange;
 }
 
 int CAlign::GetTypeToken() const
@@ -255,7 +255,7 @@ int CAlign::GetTypeToken() const
 
 int CAlign::GetPeriodDefine() const
 {
-    return kDaysOfAlignDefine;
+    return kDiplomacyDaysOfAlignRelationChange;
 }
 
 bool CWarning::ShouldEnd() const

@@ -8,6 +8,7 @@
 #include "source/app/messagehandler.h"
 #include "source/common/localisedtext.h"
 #include "source/common/nameorempty.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/country/countryunits.h"
@@ -21,12 +22,11 @@
 namespace
 {
 
-constexpr int kExpeditionInfluenceCostDefine = 43;
 constexpr int kExpeditionIcon = 9;
 
 CFixedPoint InfluenceCost()
 {
-    return GetDefines()->GetDiplomacy(kExpeditionInfluenceCostDefine);
+    return GetDefines()->GetDiplomacy(kDiplomacyExpeditionInfluenceCost);
 }
 
 } // namespace

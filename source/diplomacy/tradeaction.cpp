@@ -6,6 +6,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/kovidler.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacy.h"
@@ -23,12 +24,7 @@
 namespace
 {
 
-constexpr int kRelationChangeDefine = 39;
-constexpr int kInfluenceCostDefine = 40;
-constexpr int kCancelInfluenceCostDefine = 41;
-constexpr int kCancelRelationCostDefine = 42;
 constexpr int kTradeIcon = 3;
-constexpr int kEconomyMaxDailyTrade = 15;
 
 // The trade screen offers each goods up to half the daily trade either way;
 // a proposal asking more came from elsewhere.
@@ -207,7 +203,7 @@ bool CTradeAction::IsProposalBarred() const
     const CDiplomacyStatus* theirs = FindStatus(GetRecipient(), GetActor());
     if (status->HasAlliance() || status->HasWar() || actor->IsSubject() ||
         IsAnothersSubject(GetRecipient(), GetActor()) ||
-        actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kInfluenceCostDefine))
+        actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kDiplomacyTradeInfluenceCost))
         return true;
     if (actor->NeedConvoyToTradeWith(GetRecipient()) && (actor->GetNumOfPorts() == 0 || recipient->GetNumOfPorts() == 0))
         return true;
@@ -223,7 +219,7 @@ bool CTradeAction::IsCancellationBarred() const
     const CDiplomacyStatus* status = FindStatus(GetActor(), GetRecipient());
     return status->HasWar() || actor->IsAtWar() || recipient->IsAtWar() || actor->IsSubject() ||
            IsAnothersSubject(GetRecipient(), GetActor()) ||
-           actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kCancelInfluenceCostDefine);
+           actor->GetDiplomaticInfluence() < GetDiplomacyDefine(kDiplomacyTradeCancelInfluenceCost);
 }
 
 bool CTradeAction::IsSelectable() const
@@ -251,7 +247,8 @@ CString CTradeAction::GetRequirementText() const
         return RequirementText("WEWAR");
     if (actor->IsSubject())
         return RequirementText("SUBJECT");
-    const CFixedPoint cost = GetDiplomacyDefine(GetValue() ? kInfluenceCostDefine : kCancelInfluenceCostDefine);
+    const CFixedPoint cost =
+        GetDiplomacyDefine(GetValue() ? kDiplomacyTradeInfluenceCost : kDiplomacyTradeCancelInfluenceCost);
     if (actor->GetDiplomaticInfluence() < cost)
         return NoInfluenceText(cost, 0);
     if (!GetValue())
@@ -271,7 +268,7 @@ CString CTradeAction::GetDescription() const
     if (!GetValue())
         return GetLocalisedText(here, "CANCELTRADENEWDESC", "COUNTRY", country) + "\n" +
                GetLocalisedText(here, "DIP_INFLUENCECOST", "COST",
-                                TwoDecimals(GetDiplomacyDefine(kCancelInfluenceCostDefine)));
+                                TwoDecimals(GetDiplomacyDefine(kDiplomacyTradeCancelInfluenceCost)));
     const CString actorSide = FormatTradeGoods(GetSide(true));
     const CString recipientSide = FormatTradeGoods(GetSide(false));
     if (m_route->GetTradedFromOf(kGoodsMoney) > CFixedPoint()) {
@@ -386,8 +383,8 @@ void CTradeAction::Agree()
     if (actor->NeedConvoyToTradeWith(GetRecipient()))
         CreateConvoy(*route);
     GetCurrentGameState().GetDiplomacy().AddRelation(route);
-    actor->ChangeRelation(GetRecipient(), GetDiplomacyDefine(kRelationChangeDefine));
-    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kInfluenceCostDefine));
+    actor->ChangeRelation(GetRecipient(), GetDiplomacyDefine(kDiplomacyTradeRelationChanges));
+    actor->ChangeDiplomaticInfluence(CFixedPoint() - GetDiplomacyDefine(kDiplomacyTradeInfluenceCost));
     const bool localIsRecipient = GetCurrentGameState().GetPlayerCountry() == GetRecipient();
     ShowDiplomaticNotice(*this, {"ACTRAWITHUS", "WETRADEAG", "OTHERTRADEAG", "diplomaticsuccess"},
                          GetGoodsVariables(localIsRecipient));
@@ -405,7 +402,7 @@ void CTradeAction::Cancel()
     if (route == nullptr)
         return;
     GetCurrentGameState().GetDiplomacy().EndRelation(route);
-    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kCancelRelationCostDefine));
+    actor->ChangeRelation(GetRecipient(), CFixedPoint() - GetDiplomacyDefine(kDiplomacyTradeCancelRelationCost));
     ShowDiplomaticNotice(*this, {"WEBRKTRADE", "BRKTRADEUS", "BRKTRADEOTH"}, GetGoodsVariables(false));
     actor->UpdateRelationLists();
     recipient->UpdateRelationLists();

@@ -11,6 +11,7 @@
 #include "source/app/messagehandler.h"
 #include "source/common/fieldforms.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-constexpr int kEconomyConvoyConstructionSize = 14;
 const CFixedPoint kOne(1);
 
 bool g_instantConstruction = false;

@@ -9,6 +9,7 @@
 #include "source/common/datafile.h"
 #include "source/common/fieldforms.h"
 #include "source/common/nameorempty.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/government.h"
@@ -25,7 +26,6 @@
 namespace
 {
 
-constexpr int kEconomyThreatFromConvoys = 13;
 constexpr int kSupplyNeedDays = 30;
 constexpr int kSupplyStockDays = 7;
 constexpr int kVassalReserve = 1000;
@@ -442,7 +442,7 @@ void CConvoy::OnAttacked(int transportsLost, int escortsLost, CProvince& provinc
     province.SetLastConvoyAttack(m_lastAttack);
     if (CCountry* raider = attacker.GetCountry()) {
         const CFixedPoint threat =
-            CFixedPoint(transports + escorts) * GetDefines()->GetEconomy(kEconomyThreatFromConvoys);
+            CFixedPoint(transports + escorts) * GetDefines()->GetEconomy(kEconomyThreatFromConvoysModifier);
         raider->SpreadThreat(threat, kOne, province);
     }
     ShowAttack(transports, escorts, province, attacker);

@@ -5,6 +5,7 @@
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/economy/distributionsetting.h"
+#include "source/economy/researchannouncement.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
@@ -18,7 +19,8 @@ void Announce(const CCountry& country, const CTechnology& technology)
     if (country.GetCountryTag() != GetCurrentGameState().GetPlayerCountry())
         return;
     const CString type(technology.IsOneLevelOnly() ? "TECH_ONCE" : "TECH_REPEAT");
-    CMessageHandler::GetInstance().ShowMessageOfType(type, country.GetCountryTag(), CCountryTag());
+    CMessageHandler::GetInstance().ShowMessageOfType(type, country.GetCountryTag(), CCountryTag(),
+                                                     GetResearchAnnouncementVariables(country, technology));
 }
 
 } // namespace

@@ -3,19 +3,13 @@
 #include <algorithm>
 
 #include "morvanelib/core/fixedpoint.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/modifiers/modifier.h"
 
 // What the sliders' steps and texts read: economy defines by index, the
 // country's national modifier, and the 0.01 of the percentages.
-
-inline constexpr int kEconomyLeadershipToDiplomacy = 1;
-inline constexpr int kEconomyConsumerGoodsDissentMod = 2;
-inline constexpr int kEconomyIcToMoney = 3;
-inline constexpr int kEconomyIcToSupplies = 5;
-inline constexpr int kEconomyLeadershipToSpies = 10;
-inline constexpr int kEconomyLeadershipToOfficers = 12;
 
 inline CFixedPoint Hundredth()
 {

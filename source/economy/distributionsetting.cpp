@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
@@ -18,8 +19,6 @@
 
 namespace
 {
-
-constexpr int kCountryMaxNumberOfSpies = 7;
 
 // The most spies a country places in another, and the mark from which a
 // record counts one priority lower: 70 % of the most, in integers (equal to

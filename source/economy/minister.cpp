@@ -112,7 +112,7 @@ void CMinister::PostDeathMessage(const CCountryTag& tag)
     RemoveFromCabinet(tag);
     const CCurrentGameState* state = CCurrentGameState::GetInstance();
     if (IsValid() && state && tag.GetIndex() != 0 && tag.GetIndex() == state->GetPlayerCountry().GetIndex())
-        CMessageHandler::GetInstance().ShowMessageOfType("MINISTER_DEATH", tag, CCountryTag());
+        CMessageHandler::GetInstance().ShowMessageOfType("MINISTER_DEATH", tag, CCountryTag(), {{"NAME", m_name}});
 }
 
 // The available list may be walked while he dies: its node is then marked.

@@ -335,6 +335,18 @@ const CCountry* CUnitOrderCommand::GetDesigner() const
     return GetCommandCountry(m_country);
 }
 
+namespace
+{
+
+// A peer names any type it likes: only a buildable one that the designer
+// has available may be ordered.
+bool IsBuildableFor(const CSubUnitDefinition& type, const CCountry& designer)
+{
+    return type.IsBuildable() && designer.GetTechnologyStatus().IsUnitAvailable(type);
+}
+
+} // namespace
+
 // Brigades of one kind with valid levels; a division no larger than the
 // country may merge.
 bool CUnitOrderCommand::AreBrigadesValid() const
@@ -348,7 +360,8 @@ bool CUnitOrderCommand::AreBrigadesValid() const
         return false;
     for (const auto* node = m_brigades.GetHead(); node; node = node->next) {
         const CSubUnitDefinition* type = node->value->GetType();
-        if (!type || !IsSameKind(*type, *first) || !AreLevelsValid(*node->value, *designer))
+        if (!type || !IsSameKind(*type, *first) || !IsBuildableFor(*type, *designer) ||
+            !AreLevelsValid(*node->value, *designer))
             return false;
     }
     return true;

@@ -5,6 +5,7 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/core/sourcelocation.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/faction.h"
@@ -15,11 +16,6 @@
 #include "source/modifiers/modifiertype.h"
 
 namespace {
-
-// Indexes of the country defines.
-constexpr int kDefineSpyDetectionChance = 8;
-constexpr int kDefineSpyMissionChangeDays = 9;
-constexpr int kDefineSpyPartyOrganizationBoost = 14;
 
 // Ten spies at the most.
 const CFixedPoint kHighestLevel(kMaxSpyLevel);
@@ -130,7 +126,7 @@ bool CSpyPresence::CanChangeMission(int mission, const CKovDate& today) const
     if (m_date == CKovDate())
         return true;
     CKovDate allowed = m_date;
-    allowed.AddHours(GetDefines()->GetCountry(kDefineSpyMissionChangeDays).GetTruncated() * 24);
+    allowed.AddHours(GetDefines()->GetCountry(kCountrySpyMissionChangeDays).GetTruncated() * 24);
     return allowed < today;
 }
 
@@ -202,7 +198,7 @@ void CSpyPresence::BoostParty(const CCountryTag& target, const CCountryTag& part
         return;
     const CIdeology& party = *ruler->GetRulingIdeology();
     CIdeologyData& organisation = country->AccessIdeologyOrganization();
-    const CFixedPoint boost = GetDefines()->GetCountry(kDefineSpyPartyOrganizationBoost) * m_level;
+    const CFixedPoint boost = GetDefines()->GetCountry(kCountrySpyPartyOrganizationBoost) * m_level;
     organisation.SetValue(party, organisation.GetValue(party) + boost, kCauseSpies);
 }
 
@@ -213,7 +209,7 @@ void CSpyPresence::RunCounterEspionage(const CCountryTag& owner, const CCountryT
     if (!hunter || !country)
         return;
     const bool home = owner == target;
-    CFixedPoint chance = GetDefines()->GetCountry(kDefineSpyDetectionChance);
+    CFixedPoint chance = GetDefines()->GetCountry(kCountrySpyDetectionChance);
     if (home)
         chance += NationalValue(*hunter, kModifierCounterEspionage);
     chance = m_level * chance;

@@ -8,6 +8,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/cursordevice.h"
+#include "morvanelib/platform/keyboard.h"
 #include "morvanelib/platform/music.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/platform/timer.h"
@@ -15,6 +16,7 @@
 #include "source/app/ingameidler.h"
 #include "source/app/kovapplication.h"
 #include "source/app/messagehandler.h"
+#include "source/app/nudgeidler.h"
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "source/common/localisedtext.h"
@@ -36,9 +38,12 @@
 #include "source/map/map.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
+#include "source/map/mapcameraview.h"
 #include "source/map/maprenderingoptions.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/provincegraphics.h"
+#include "source/store/microtransactioninterface.h"
+#include "source/views/rightclickmenu.h"
 
 namespace
 {
@@ -177,13 +182,8 @@ void CFrontEnd::CreateCamera()
 {
     if (m_camera != nullptr || m_graphics == nullptr)
         return;
-    constexpr float kFieldOfView = 0.785f;
-    constexpr float kNearPlane = 8.0f;
     constexpr float kFarPlane = 1200.0f;
-    const auto [width, height] = m_graphics->GetScreenSize();
-    m_camera = m_graphics->AddCamera({0, 0}, {width, height}, m_mapCamera.GetEye(), m_mapCamera.GetTarget(),
-                                     glm::vec3(0.0f, 0.0f, 1.0f), false, kFieldOfView,
-                                     static_cast<float>(width) / static_cast<float>(height), kNearPlane, kFarPlane, 0);
+    m_camera = AddMapCameraView(*m_graphics, m_mapCamera, kFarPlane);
 }
 
 void CFrontEnd::Leave()
@@ -230,6 +230,8 @@ bool CFrontEnd::BuildFrontEndScreens()
     m_lobbyWindow = gui->CreateWindow("lobby");
     if (m_lobbyWindow)
         m_lobbyWindow->Hide();
+    CreateTooltipWindow(*gui);
+    m_rightClickMenu = std::make_unique<CRightClickMenu>(*gui);
     CreateViews();
     BindButton(GetMainMenuWindow(), "exit_button", &m_exitGlue);
     BindQuickStarts();
@@ -270,15 +272,25 @@ void CFrontEnd::CreateViews()
     add(kCreditsView, std::make_unique<CCreditsScreen>(this, GetGui()));
     add(kTutorialView, std::make_unique<CTutorialScreen>(this, FindPanel("tutorial_panel")));
     m_views[kMainMenuView]->Show();
+    m_store = std::make_unique<CMicrotransactionInterface>(*this);
 }
 
 void CFrontEnd::DeleteViews()
 {
+    m_store.reset();
     m_views.clear();
+}
+
+void CFrontEnd::OpenStore()
+{
+    if (m_store != nullptr && !m_store->IsVisible())
+        m_store->Open();
 }
 
 void CFrontEnd::ReleaseWindows()
 {
+    ReleaseTooltipWindow();
+    m_rightClickMenu.reset();
     for (CFixedWindow** window : {&m_lobbyWindow, &m_rootWindow}) {
         if (*window) {
             (*window)->Hide();
@@ -365,6 +377,8 @@ void CFrontEnd::HideView(unsigned int index)
 {
     if (CFrontEndView* view = GetView(index))
         view->Reset();
+    if (m_store != nullptr)
+        m_store->Close();
 }
 
 void CFrontEnd::HideRootWindow()
@@ -450,12 +464,17 @@ void CFrontEnd::LaunchGameIfReady()
         SelectCursor(kBusyCursor);
         LogLaunch();
         GetCurrentGameState().ReleaseOrphanedControllers();
-        m_application.SetIdler(new CInGameIdler(m_application, IsMultiplayer()));
+        auto* game = new CInGameIdler(m_application, IsMultiplayer());
+        if (IsMultiplayer())
+            game->SetLaunchRecord({m_selectedSession.playerName, m_selectedSession.configuration});
+        m_application.SetIdler(game);
         if (CFrontEndView* current = GetView(m_currentView))
             current->Hide();
     } else if (m_nudgeToolRequested) {
         m_nudgeToolRequested = false;
-        CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "The nudge tool is not available yet.\n";
+        auto* nudge = new CNudgeIdler(m_application);
+        nudge->SetReplay(std::move(m_replay));
+        m_application.SetIdler(nudge);
     } else if (CFrontEndView* current = GetView(m_currentView)) {
         current->Update();
     }
@@ -467,22 +486,19 @@ void CFrontEnd::RunFirstFrame()
     m_firstFrameDone = true;
     const CString& commandLine = GetStartCommandLine();
     ApplyFilePortSwitch(commandLine);
-    const CQuickStart quickStart = ParseQuickStart(commandLine);
-    if (quickStart.requested && RunQuickStart(m_application, quickStart))
-        return;
-    if (HasStartSwitch(commandLine, "-nudge"))
-        RequestNudgeTool();
-    for (const char* network : {"-host", "-join"}) {
-        if (HasStartSwitch(commandLine, network))
-            CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
-                << "The switch " << network << " needs the in-game lobby, which is not available yet.\n";
-    }
     const CString replay = GetStartSwitchValue(commandLine, "-replay");
     if (!replay.IsEmpty()) {
         m_replay = std::make_unique<CReplayScript>();
         if (!m_replay->Load(replay.GetCharPtr()))
             m_replay.reset();
     }
+    const CQuickStart quickStart = ParseQuickStart(commandLine);
+    if (CInGameIdler* game = quickStart.requested ? RunQuickStart(m_application, quickStart) : nullptr) {
+        game->SetReplay(std::move(m_replay));
+        return;
+    }
+    if (HasStartSwitch(commandLine, "-nudge"))
+        RequestNudgeTool();
 }
 
 void CFrontEnd::Update()
@@ -513,16 +529,22 @@ void CFrontEnd::Update()
     m_application.UpdateSession();
     m_pendingInput.AddTail(CInputEvent::CInputEventFromKey(CKeyStroke()));
     LaunchGameIfReady();
+    HandleShiftRightClicks();
     if (CKovGui* gui = GetGui())
         gui->HandleInput(m_pointer, m_keyboard, m_pendingInput);
     HandleUnconsumedInput();
+    if (m_store != nullptr && m_store->IsVisible())
+        m_store->Update();
     MoveMapCamera(frameSeconds);
+    ShowTooltip();
     m_pendingInput.RemoveAll();
     if (m_pointer)
         m_pointer->Update();
+    if (m_rightClickMenu != nullptr)
+        m_rightClickMenu->Update();
     Render();
     if (m_replay)
-        m_replay->RunChecks(m_frame, *this);
+        m_replay->RunChecks(m_frame, [this] { return DumpFrontEndWidgets(*this); });
     if (CMusic* music = GetMusic(); music && m_graphics && m_graphics->IsDeviceUsable() && !music->IsRunning())
         music->Start();
     if (m_quitRequested)
@@ -539,6 +561,34 @@ void CFrontEnd::MoveMapCamera(float frameSeconds)
             events.push_back(node->value);
     }
     m_mapCamera.Update(*m_keyboard, *m_pointer, GetMap() ? GetMap()->GetMapWidth() : 0, events, frameSeconds);
+}
+
+void CFrontEnd::HandleShiftRightClicks()
+{
+    if (m_pointer == nullptr || m_keyboard == nullptr || !m_keyboard->IsShiftDown() || !m_pointer->IsRightButtonDown())
+        return;
+    const CKovGui* gui = GetGui();
+    for (const auto* node = m_pendingInput.GetHead(); node; node = node->next) {
+        if (node->deleted || node->value.m_kind == CInputEvent::KIND_KEYBOARD ||
+            node->value.m_kind == CInputEvent::KIND_NONE)
+            continue;
+        int x = 0;
+        int y = 0;
+        m_pointer->GetPosition(x, y);
+        OpenRightClickMenu(gui != nullptr ? gui->GetHoveredObject() : nullptr, {x, y});
+    }
+}
+
+void CFrontEnd::OpenRightClickMenu(const CGuiObject* widget, CPoint<int> cursor)
+{
+    if (m_rightClickMenu == nullptr)
+        return;
+    m_rightClickMenu->Clear();
+    if (widget != nullptr)
+        m_rightClickMenu->AddWidgetRows(*widget);
+    m_rightClickMenu->Finish();
+    const auto [width, height] = m_graphics != nullptr ? m_graphics->GetScreenSize() : std::pair<int, int>{};
+    m_rightClickMenu->PlaceAt(cursor, {width, height});
 }
 
 void CFrontEnd::HandleUnconsumedInput()
@@ -563,17 +613,22 @@ void CFrontEnd::HandleUnconsumedInput()
 // for the current view.
 void CFrontEnd::ClickMap()
 {
-    const CGraphicalMap* map = GetGraphicalMap();
     CFrontEndView* view = GetView(m_currentView);
-    if (map == nullptr || map->GetActiveView() == nullptr || m_pointer == nullptr || view == nullptr)
-        return;
+    if (CProvince* province = view != nullptr ? GetProvinceUnderCursor() : nullptr)
+        view->OnProvinceClicked(province);
+}
+
+CProvince* CFrontEnd::GetProvinceUnderCursor() const
+{
+    const CGraphicalMap* map = GetGraphicalMap();
+    if (map == nullptr || map->GetActiveView() == nullptr || m_pointer == nullptr)
+        return nullptr;
     int x = 0;
     int y = 0;
     m_pointer->GetPosition(x, y);
     const CProvinceGraphics* picked =
         map->PickProvince(glm::vec2(static_cast<float>(x), static_cast<float>(y)), *map->GetActiveView());
-    if (CProvince* province = picked != nullptr ? picked->GetProvince() : nullptr)
-        view->OnProvinceClicked(province);
+    return picked != nullptr ? picked->GetProvince() : nullptr;
 }
 
 void CFrontEnd::CenterOnProvince(CProvince* province)

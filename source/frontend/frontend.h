@@ -18,7 +18,9 @@ class CFrontEndView;
 class CKovApplication;
 class CKovGraphics;
 class CKovGui;
+class CMicrotransactionInterface;
 class CReplayScript;
+class CRightClickMenu;
 class TTimer;
 
 // The idler before a game: the front end's screens ("views", by index) over
@@ -72,8 +74,9 @@ public:
     // Every step may run twice for one click: the main menu's glue and the
     // front end's both observe "exit_button".
     void OnExit();
-    // The store comes later: nothing opens.
-    void OpenStore() {}
+    // Opens the store window unless it is on screen.
+    void OpenStore();
+    CMicrotransactionInterface* GetStore() const { return m_store.get(); }
     void SetLobbyWindow(CFixedWindow* window) { m_lobbyWindow = window; }
     void HideRootWindow();
     // Back from the game set-up: the root window's panels hidden but the
@@ -81,6 +84,11 @@ public:
     void ReturnFromLobby();
     void OnBookmarkSelected(const CBookmark& bookmark) override;
     void OnBookmarkCleared() override;
+
+    // A developer aid: the reload row of the widget's layout file, at the
+    // cursor; no widget, no menu.
+    void OpenRightClickMenu(const CGuiObject* widget, CPoint<int> cursor);
+    CRightClickMenu* GetRightClickMenu() const { return m_rightClickMenu.get(); }
 
     // Each frame, early: serves an F11 request once the cool-down allows.
     void TakeScreenshot();
@@ -95,6 +103,10 @@ public:
     // The set-up screen's tooltip for "gamesetup", the store's for "micro",
     // none for other widgets; placed at the widget (frontendtooltip.cpp).
     CTextLine GetTooltipText(CGuiObject* widget) const;
+    // The hovered widget's tooltip; with none, on the game set-up only, the
+    // province under the cursor with its owner's players, near the screen's
+    // bottom-right corner.
+    CTextLine GetMapTooltip() override;
     unsigned int GetCurrentView() const { return m_currentView; }
     CFixedWindow* GetRootWindow() const { return m_rootWindow; }
     CFixedWindow* GetLobbyWindow() const { return m_lobbyWindow; }
@@ -122,7 +134,12 @@ private:
     void LaunchGameIfReady();
     void LogLaunch() const;
     void HandleUnconsumedInput();
+    // Shift and the right button over a widget open the right-click menu.
+    void HandleShiftRightClicks();
     void ClickMap();
+    // Null off the map or without a pointer.
+    CProvince* GetProvinceUnderCursor() const;
+    void ShowTooltip();
     void MoveMapCamera(float frameSeconds);
     void RunFirstFrame();
     void CreateCamera();
@@ -146,6 +163,8 @@ private:
     CFixedWindow* m_rootWindow = nullptr;
     CFixedWindow* m_lobbyWindow = nullptr;
     std::vector<std::unique_ptr<CFrontEndView>> m_views;
+    std::unique_ptr<CMicrotransactionInterface> m_store;
+    std::unique_ptr<CRightClickMenu> m_rightClickMenu;
     unsigned int m_currentView = kMainMenuView;
     bool m_startRequested = false;
     bool m_launchRequested = false;

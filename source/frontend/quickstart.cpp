@@ -16,6 +16,7 @@
 #include "source/country/countrytag.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
+#include "source/game/ingamelobby.h"
 #include "source/game/playercommands.h"
 #include "source/game/savegamefile.h"
 #include "source/game/setupcommands.h"
@@ -66,6 +67,20 @@ void PostNewSeed(CSession& session)
     SetGlobalRandomSeed(seed);
     SetGlobalRandomCount(0);
     session.PostCommand(new CSetRandomSeed(seed, 0));
+}
+
+// A joining player needs a name, and a machine either hosts or joins.
+bool IsPlayable(const CQuickStart& options)
+{
+    if (options.IsJoining() && options.playerName.IsEmpty()) {
+        LogFailure("-join needs -name NAME");
+        return false;
+    }
+    if (options.IsJoining() && !options.hostPlayers.empty()) {
+        LogFailure("-host and -join go one without the other");
+        return false;
+    }
+    return true;
 }
 
 const std::array<CQuickStartRow, 4> kQuickStartRows = {{
@@ -130,13 +145,29 @@ bool PrepareQuickStartRow(CSession& session, const CQuickStartRow& row)
     return true;
 }
 
+CString CQuickStart::GetLocalPlayerName() const
+{
+    if (!hostPlayers.empty())
+        return hostPlayers.front();
+    return IsJoining() ? playerName : CString("Player");
+}
+
 CQuickStart ParseQuickStart(const CString& commandLine)
 {
     CQuickStart options;
     const std::vector<CString> words = commandLine.Split(' ');
     for (size_t index = 0; index < words.size(); ++index) {
         CString value;
-        if (words[index] == "-start") {
+        if (words[index] == "-host") {
+            options.requested = true;
+            for (; TakeValue(words, index, value); ++index)
+                options.hostPlayers.push_back(value);
+        } else if (words[index] == "-join" && TakeValue(words, index, value)) {
+            options.requested = true;
+            options.joinAddress = value;
+        } else if (words[index] == "-name" && TakeValue(words, index, value)) {
+            options.playerName = value;
+        } else if (words[index] == "-start") {
             options.requested = true;
             if (TakeValue(words, index, value))
                 options.country = value;
@@ -157,6 +188,8 @@ bool PrepareQuickStart(CKovApplication& application, const CQuickStart& options)
     CSession* session = application.GetSession();
     if (session == nullptr)
         return false;
+    if (!IsPlayable(options))
+        return false;
     if (!options.load.IsEmpty()) {
         // The name becomes part of a path: one that would leave the folder
         // is refused.
@@ -176,8 +209,15 @@ bool PrepareQuickStart(CKovApplication& application, const CQuickStart& options)
     }
     const int machineId = session->GetMachineId();
     if (state.FindPlayer(machineId).machineId == -1)
-        session->PostCommand(new CAddPlayer("Player", machineId, true));
-    session->PostCommand(new CSetCountryControllerCommand(country, CCountryTag(), machineId));
+        session->PostCommand(new CAddPlayer(options.GetLocalPlayerName(), machineId, true));
+    // The others' machines are bound when they arrive in the lobby; no
+    // command adds a player without a machine.
+    for (size_t index = 1; index < options.hostPlayers.size(); ++index)
+        state.AddPlayer(CPlayer(options.hostPlayers[index], -1));
+    // A joining machine's id is the host's to give; its country would be
+    // bound to the wrong machine.
+    if (!options.IsJoining())
+        session->PostCommand(new CSetCountryControllerCommand(country, CCountryTag(), machineId));
     if (!state.IsLoadedFromSave()) {
         session->PostCommand(new CSetRandomSeed(options.seeded ? options.seed : NewGameSeed(), 0));
     }
@@ -185,10 +225,24 @@ bool PrepareQuickStart(CKovApplication& application, const CQuickStart& options)
     return true;
 }
 
-bool RunQuickStart(CKovApplication& application, const CQuickStart& options)
+CInGameIdler* RunQuickStart(CKovApplication& application, const CQuickStart& options)
 {
     if (!PrepareQuickStart(application, options))
-        return false;
-    application.SetIdler(new CInGameIdler(application, false));
-    return true;
+        return nullptr;
+    auto* idler = new CInGameIdler(application, options.IsMultiplayer());
+    if (options.IsMultiplayer())
+        idler->SetLaunchRecord(MakeQuickStartLaunch(options, application.GetVersion()));
+    application.SetIdler(idler);
+    return idler;
+}
+
+CLaunchRecord MakeQuickStartLaunch(const CQuickStart& options, const CVersion& version)
+{
+    const CString address = options.IsJoining() ? options.joinAddress : CString("localhost");
+    const int mode = options.IsJoining() ? kSessionModeClient : kSessionModeServer;
+    CLaunchRecord launch;
+    launch.playerName = options.GetLocalPlayerName();
+    launch.configuration = CSessionConfiguration("ingame_session", address, CIngameLobby::kPort, "game", 0,
+                                                 CIngameLobby::kSessionType, mode, 0, version, false);
+    return launch;
 }

@@ -1,17 +1,24 @@
 #pragma once
 
 #include <array>
+#include <vector>
 
 #include "morvanelib/core/string.h"
 #include "source/game/kovdate.h"
+#include "source/game/launchrecord.h"
 
+class CInGameIdler;
 class CKovApplication;
 class CSession;
+class CVersion;
 
 // A game started from the command line, past the menus: "-start TAG" plays
 // the country (without a tag the first bookmark's first country), "-seed N"
 // seeds a new game (else the clock does), "-load NAME" loads
 // "save games/NAME.brel" and plays its player's country, or the tag's.
+// "-host NAME..." hosts a multiplayer game of these players, the first this
+// machine's; "-join ADDRESS -name NAME" joins the one hosted there. Both
+// open the in-game lobby; a joining player takes no country.
 struct CQuickStart
 {
     bool requested = false;
@@ -20,6 +27,14 @@ struct CQuickStart
     int seed = 0;
     // Empty for a new game.
     CString load;
+    std::vector<CString> hostPlayers;
+    CString joinAddress;
+    CString playerName;
+
+    bool IsMultiplayer() const { return !hostPlayers.empty() || !joinAddress.IsEmpty(); }
+    bool IsJoining() const { return !joinAddress.IsEmpty(); }
+    // The name of this machine's player.
+    CString GetLocalPlayerName() const;
 };
 
 CQuickStart ParseQuickStart(const CString& commandLine);
@@ -28,8 +43,11 @@ CQuickStart ParseQuickStart(const CString& commandLine);
 // taken. False, with the reason logged, when the save cannot be read or no
 // country fits.
 bool PrepareQuickStart(CKovApplication& application, const CQuickStart& options);
-// The game set up, and the in-game screen made the application's next idler.
-bool RunQuickStart(CKovApplication& application, const CQuickStart& options);
+// The game set up, and the in-game screen made the application's next
+// idler; null, with the reason logged, when the game could not be set up.
+CInGameIdler* RunQuickStart(CKovApplication& application, const CQuickStart& options);
+// What the in-game lobby of a multiplayer quick start is made from.
+CLaunchRecord MakeQuickStartLaunch(const CQuickStart& options, const CVersion& version);
 
 // One of the easy-mode panel's quick starts: a country on a date, with the
 // areas (0 to 4) the computer runs for the player.

@@ -150,7 +150,7 @@ void CReplayScript::PushInput(int frame, SDL_Window* window)
     }
 }
 
-void CReplayScript::RunChecks(int frame, const CFrontEnd& frontEnd) const
+void CReplayScript::RunChecks(int frame, const std::function<std::string()>& dumpWidgets) const
 {
     for (const CStep& step : m_steps) {
         if (step.frame != frame || IsInputCommand(step.command))
@@ -159,7 +159,7 @@ void CReplayScript::RunChecks(int frame, const CFrontEnd& frontEnd) const
         if (step.command == "shot") {
             WriteShot(path);
         } else if (step.command == "dump") {
-            std::ofstream(path, std::ios::binary) << DumpFrontEndWidgets(frontEnd);
+            std::ofstream(path, std::ios::binary) << dumpWidgets();
         } else {
             PostQuitMessage();
         }

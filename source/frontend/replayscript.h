@@ -1,18 +1,20 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
 class CFrontEnd;
 struct SDL_Window;
 
-// A script of input and checks played against the running front end, one
-// step per line: "<frame> <command> [arguments]", '#' starting a comment.
+// A script of input and checks played against the running screen (the front
+// end, or the game it quick-started), one step per line: "<frame> <command>
+// [arguments]", '#' starting a comment.
 //   move X Y     the pointer to the window point
 //   press        left button down at the pointer; release: up
 //   key NAME     a key stroke (down and up) of the SDL key name, "F11"
 //   shot FILE    the frame just presented, as a PNG
-//   dump FILE    the front end's widget trees, as text
+//   dump FILE    the screen's widget trees, as text
 //   quit         ends the program
 // Input goes to SDL's queue and reaches the screens on the next frame.
 // Files are plain names, written beside the script.
@@ -25,7 +27,7 @@ public:
     // The steps of the frame, counted from 1; input steps before drawing,
     // checks after it.
     void PushInput(int frame, SDL_Window* window);
-    void RunChecks(int frame, const CFrontEnd& frontEnd) const;
+    void RunChecks(int frame, const std::function<std::string()>& dumpWidgets) const;
     bool IsEmpty() const { return m_steps.empty(); }
 
 private:

@@ -1,3 +1,4 @@
+#include "source/config/defineindex.h"
 #include "source/game/gamestate.h"
 
 #include "source/combat/combat.h"
@@ -15,7 +16,6 @@
 namespace
 {
 
-constexpr int kMilitaryRadarRange = 16;
 // What a country learns of the land next to a province it controls.
 constexpr int kBorderIntel = 3;
 // What a unit at sea learns of its own province unless a land battle

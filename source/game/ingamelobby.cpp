@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "morvanelib/core/sourcelocation.h"
+#include "morvanelib/graphics/graphicalobject.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/chatline.h"
 #include "morvanelib/gui/editbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
+#include "morvanelib/gui/icon.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/net/offlinesession.h"
@@ -28,8 +30,6 @@
 namespace
 {
 
-// The session type a lobby's host reports.
-constexpr int kLobbySessionType = 6;
 constexpr int kDisconnectWait = 3000;
 const char* const kSessionName = "ingame_session";
 const char* const kChatRowType = "ingame_lobby_chat_text";
@@ -176,7 +176,7 @@ void CIngameLobby::TryToJoin()
     m_retryClock->Reset();
     const int hostType = m_session->QueryRemoteType();
     AddStatusNotice("LOOKING_FOR_HOST");
-    if (hostType != kLobbySessionType || m_session->GetState() == kSessionVersionMismatch) {
+    if (hostType != kSessionType || m_session->GetState() == kSessionVersionMismatch) {
         m_retryClock->Start();
         return;
     }
@@ -225,11 +225,14 @@ void CIngameLobby::UpdateStartButton()
     }
 }
 
+// The background takes every click the lobby does not, so nothing under
+// the lobby can be clicked.
 void CIngameLobby::Show()
 {
     if (m_window == nullptr)
         return;
     m_window->Show();
+    SetBackgroundCatchesAll(true);
     m_window->BringToFront();
     CEditBox* edit = m_window->GetEditBox(kChatEdit);
     if (CKovGui* gui = m_owner->GetLobbyGui(); gui != nullptr && edit != nullptr)
@@ -240,6 +243,16 @@ void CIngameLobby::Hide()
 {
     if (m_window != nullptr)
         m_window->Hide();
+    SetBackgroundCatchesAll(false);
+}
+
+// While its picture catches the cursor the graphics find it under every
+// point, behind whatever the lobby shows in front of it.
+void CIngameLobby::SetBackgroundCatchesAll(bool catches) const
+{
+    CIcon* background = m_window != nullptr ? m_window->GetIcon("background") : nullptr;
+    if (CGraphicalObject* picture = background != nullptr ? background->GetGraphicalObject() : nullptr)
+        picture->SetCatchesCursor(catches);
 }
 
 void CIngameLobby::OnSessionEvent(int event)
@@ -272,7 +285,8 @@ void CIngameLobby::OnPlayerArrived(const CString& name, int machineId)
     GameLog(__LINE__) << "PlrArrived: " << LocalAndSession() << "\n";
     if (!m_expectedPlayers.Contains(name)) {
         GameLog(__LINE__) << "Not valid player " << name << " " << machineId << " arrived\n";
-        if (m_session != nullptr) {
+        // A client's only peer is the host: it drops nobody.
+        if (m_session != nullptr && m_session->IsHost()) {
             m_session->BanMachine(machineId);
             m_session->KickMachine(machineId);
         }

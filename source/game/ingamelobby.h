@@ -50,6 +50,8 @@ public:
     // identity can pass for the lobby's.
     static constexpr unsigned int kIdType = 36;
     static constexpr int kPort = 1633;
+    // The session type a lobby's host reports.
+    static constexpr int kSessionType = 6;
     static constexpr double kRetrySeconds = 5.0;
     // The chat log keeps its newest rows.
     static constexpr int kChatRowLimit = 200;
@@ -99,6 +101,7 @@ private:
     void TryToJoin();
     void ReplaceFailedSession();
     void UpdateStartButton();
+    void SetBackgroundCatchesAll(bool catches) const;
     void AddStatusNotice(const char* key);
     void Post(CCommand* command);
     void PostArrival();

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <unistd.h>
 
 #include "morvanelib/core/exception.h"
@@ -55,18 +56,23 @@ void Rename(const CString& from, const CString& to)
         ThrowSaveFailure(__LINE__, "Could not rename " + from + " to ", to);
 }
 
-// Writes the save beside its final place; the caller renames it there.
-template <class TSave>
-CString WriteTemporary(TSave& state, const CString& path)
+// Writes the file beside its final place; the caller renames it there.
+CString WriteTemporary(const CString& path, const std::function<void(const CString&)>& write)
 {
     const CString temporary = path + ".tmp";
     try {
-        WriteComplete(state, temporary);
+        write(temporary);
     } catch (const CFileException&) {
         std::remove(FindPathIgnoringCase(temporary).GetCharPtr());
         throw;
     }
     return temporary;
+}
+
+template <class TSave>
+CString WriteTemporary(TSave& state, const CString& path)
+{
+    return WriteTemporary(path, [&state](const CString& temporary) { WriteComplete(state, temporary); });
 }
 
 // A temporary that cannot take the final name goes: nothing half-placed
@@ -96,6 +102,11 @@ void WriteSaveGame(CGameState& state, const CString& path)
 void WriteSaveGameContent(const CByteBuffer& content, const CString& path)
 {
     MoveIntoPlace(WriteTemporary(content, path), path);
+}
+
+void WriteFileAside(const CString& path, const std::function<void(const CString& temporary)>& write)
+{
+    MoveIntoPlace(WriteTemporary(path, write), path);
 }
 
 void WriteAutosave(CGameState& state, const CString& folder)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "morvanelib/core/string.h"
 
 class CByteBuffer;
@@ -19,6 +21,10 @@ void WriteSaveGame(CGameState& state, const CString& path);
 
 // The same for the bytes of a saved game, as another machine sent them.
 void WriteSaveGameContent(const CByteBuffer& content, const CString& path);
+
+// The same for any file the function writes at the temporary path it is
+// given.
+void WriteFileAside(const CString& path, const std::function<void(const CString& temporary)>& write);
 
 // Writes "autosave.brel" in the folder; the autosave it replaces becomes
 // "oldautosave.brel". Throws CFileException.

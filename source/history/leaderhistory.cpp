@@ -65,7 +65,7 @@ void CTraitEntry::Execute(bool forward)
 
 void CTraitEntry::WriteFields(CTokenWriter& writer)
 {
-    writer.WriteString(GetToken(), m_trait->GetName());
+    writer.WriteString(GetToken(), m_trait->GetKey());
 }
 
 void CLeaderHistory::ParseCommand(const CKovDate& date, CTokenReader& reader, int key)

@@ -9,6 +9,7 @@
 #include "morvanelib/platform/keyboard.h"
 #include "source/config/settings.h"
 #include "source/map/map.h"
+#include "source/map/mapcameraview.h"
 
 namespace
 {
@@ -211,4 +212,14 @@ void AimViewAtCamera(CMapCamera& camera, CCameraView& view)
     camera.projection = *view.camera.GetProjectionMatrix();
     camera.viewport = glm::vec4(0.0f, 0.0f, static_cast<float>(view.viewport.width),
                                 static_cast<float>(view.viewport.height));
+}
+
+CCameraView* AddMapCameraView(CGraphics& graphics, const CMapCamera& camera, float farPlane)
+{
+    constexpr float kFieldOfView = 0.785f;
+    constexpr float kNearPlane = 8.0f;
+    const auto [width, height] = graphics.GetScreenSize();
+    return graphics.AddCamera({0, 0}, {width, height}, camera.GetEye(), camera.GetTarget(), glm::vec3(0.0f, 0.0f, 1.0f),
+                              false, kFieldOfView, static_cast<float>(width) / static_cast<float>(height), kNearPlane,
+                              farPlane, 0);
 }

@@ -4,6 +4,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/common/pairreader.h"
+#include "source/game/savegamefile.h"
 #include "source/map/building.h"
 #include "source/map/map.h"
 #include "source/map/mappoint.h"
@@ -199,9 +200,13 @@ void CMap::NumberOpenSeas()
     }
 }
 
+// Written aside and renamed into place: a failure (CFileException) leaves
+// the old file.
 void CMap::WritePositionsFile() const
 {
-    CTokenWriter writer(m_positionsFile, false, false, 1);
-    for (int id = 1; id < m_maxProvinces; ++id)
-        m_provinceTemplates[id]->Write(writer);
+    WriteFileAside(m_positionsFile, [this](const CString& temporary) {
+        CTokenWriter writer(temporary, false, false, 1);
+        for (int id = 1; id < m_maxProvinces; ++id)
+            m_provinceTemplates[id]->Write(writer);
+    });
 }

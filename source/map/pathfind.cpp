@@ -13,6 +13,7 @@
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
 #include "source/map/provincetemplate.h"
+#include "source/units/strengthshare.h"
 #include "source/units/unit.h"
 
 namespace {
@@ -176,19 +177,9 @@ bool IsFleetStepOpen(const CProvince& current, const CProvince& neighbour)
     return true;
 }
 
-// Strength as a fraction of the highest strength, three decimals; -0.001
-// without any.
-CFixedPoint StrengthRatio(const CUnit& unit)
-{
-    if (unit.GetMaxStrength().GetRaw() == 0)
-        return CFixedPoint::FromRawSaturated(-1);
-    return CFixedPoint::FromRawSaturated(static_cast<std::int64_t>(unit.GetStrength().GetRaw()) * 1000 /
-                                         unit.GetMaxStrength().GetRaw());
-}
-
 bool CanAttackInto(const CUnit& army)
 {
-    if (StrengthRatio(army) < army.GetShatterThreshold())
+    if (GetStrengthShare(army) < army.GetShatterThreshold())
         return false;
     if (army.GetSupplies() <= CFixedPoint() && army.GetSupplyConsumption() > CFixedPoint())
         return false;

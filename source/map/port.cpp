@@ -1,12 +1,18 @@
 #include "source/map/port.h"
 
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "source/common/localisedtext.h"
+#include "source/config/selection.h"
 #include "source/game/gamestate.h"
+#include "source/game/player.h"
 #include "source/map/province.h"
+#include "source/units/localunitsfirst.h"
 #include "source/units/unit.h"
 
-// How units enter and leave a province, and the order the map shows them in.
+// How units enter and leave a province, the order the map shows them in,
+// and the port as a map object.
 
 namespace
 {
@@ -85,4 +91,42 @@ void CProvince::BringUnitToFront(CUnit* unit)
         m_displayUnits.AddTail(first);
     }
     MoveUnitToFront(unit);
+}
+
+bool CPort::CanBeSelected() const
+{
+    return !m_units.IsEmpty() && m_units.GetHeadData()->CanBeSelected();
+}
+
+CString CPort::GetTooltip() const
+{
+    return m_units.IsEmpty() ? GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "PORT")
+                             : m_units.GetHeadData()->GetTooltip();
+}
+
+void CPort::FollowDockedFleets()
+{
+    const CList<CUnit*> previous = m_clickOrder;
+    m_clickOrder.RemoveAll();
+    for (const auto* node = previous.GetHead(); node; node = node->next) {
+        if (m_units.Contains(node->value))
+            m_clickOrder.AddTail(node->value);
+    }
+    for (const auto* node = m_units.GetHead(); node; node = node->next) {
+        if (!m_clickOrder.Contains(node->value))
+            m_clickOrder.AddTail(node->value);
+    }
+}
+
+void CPort::OnSelect(CSelection& selection)
+{
+    selection.Remove(this);
+    FollowDockedFleets();
+    if (m_clickOrder.IsEmpty())
+        return;
+    if (m_clickOrder.GetSize() > 1)
+        TurnLocalUnitsFirst(m_clickOrder, GetCurrentGameState().GetLocalPlayer().tag);
+    CUnit* first = m_clickOrder.GetHeadData();
+    if (selection.CanAdd(first))
+        selection.Add(first);
 }

@@ -1,3 +1,4 @@
+#include "source/config/defineindex.h"
 #include "source/map/province.h"
 
 #include <algorithm>
@@ -11,8 +12,6 @@
 #include "source/modifiers/modifiertype.h"
 
 namespace {
-
-constexpr int kEconomyBuildingRepairSpeed = 11;
 
 // The technology status keeps no recovery bonus yet.
 CFixedPoint RecoveryBonusOf(const CCountryTag&)

@@ -3,6 +3,7 @@
 #include "morvanelib/log/logstream.h"
 #include "source/ai/aisubscriber.h"
 #include "source/app/kovidler.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
@@ -20,7 +21,6 @@
 namespace
 {
 
-constexpr int kCountryYearsOfNationalism = 2;
 constexpr int kRefreshProvince = 1;
 constexpr int kRefreshOwnership = 0x100;
 constexpr int kBuildingDamageSite = 0;

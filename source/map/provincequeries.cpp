@@ -1,3 +1,4 @@
+#include "source/config/defineindex.h"
 #include "source/map/province.h"
 
 #include <algorithm>
@@ -16,11 +17,6 @@
 #include "source/units/unitbase.h"
 
 namespace {
-
-constexpr int kMilitarySupplyTax = 14;
-constexpr int kMilitaryBaseRadioStrength = 17;
-constexpr int kMilitaryOwnedAndControlledThroughputCapBonus = 110;
-constexpr int kMilitaryInfraThroughputImpact = 111;
 
 const CFixedPoint kOne(1);
 const CFixedPoint kTenth(0.1f);

@@ -22,6 +22,7 @@
 #include "source/map/weatherfront.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/units/subunitdefinition.h"
+#include "source/units/strengthshare.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
 
@@ -82,8 +83,7 @@ const char* GetMovementHintKey(const CProvince& province, const CArmy& army)
         return "UTM_NO_ACCESS";
     if (army.IsInCombat() && !army.CanRetreatInto(province))
         return "UTM_NOT_LEGAL_RETREAT";
-    // Without a maximum the share is the quotient by zero, -0.001.
-    if (hostile && army.GetStrength() / army.GetMaxStrength() < army.GetShatterThreshold())
+    if (hostile && GetStrengthShare(army) < army.GetShatterThreshold())
         return "UTM_MAY_SHATTER";
     if (!army.IsOnTransport() && hostile && army.GetSupplies() == none && army.GetSupplyConsumption() > none)
         return "UTM_LACK_OF_SUPPLIES";

@@ -7,6 +7,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/ideology.h"
@@ -25,7 +26,6 @@ namespace
 std::unique_ptr<CRebelTypeDataBase> g_rebelTypeDataBase;
 
 // YEARS_UNTIL_BROKEN of the country defines, in whole years.
-constexpr int kYearsUntilBroken = 3;
 
 // The word of a value that switches a flag off turns it to 0, any other to 1.
 int WordFlag(const CTokenReader& reader, const char* offWord)
@@ -42,7 +42,7 @@ bool IsYes(const CTokenReader& reader)
 
 CRebelType::CRebelType(const CString& key, int keyId)
     : m_keyId(keyId), m_key(key), m_ideology(GetNullIdeology()), m_unit(GetNullSubUnitDefinition()),
-      m_defectDelay(GetDefines()->GetCountry(kYearsUntilBroken).GetRaw() / 1000 * 12)
+      m_defectDelay(GetDefines()->GetCountry(kCountryYearsUntilBroken).GetRaw() / 1000 * 12)
 {
 }
 

@@ -329,3 +329,14 @@ void CGraphicalMap::RefreshProvinceIcons()
 {
     m_provinceManager->SetCamera(nullptr);
 }
+
+void CGraphicalMap::RefreshProvinceText(int provinceId)
+{
+    const CProvince* province = m_map.GetProvince(provinceId);
+    const CProvinceTemplate* shape = m_map.GetProvinceTemplate(provinceId);
+    if (!province || !shape || !m_provinceManager)
+        return;
+    m_provinceManager->SetProvinceName(provinceId, province->GetName());
+    m_provinceManager->MoveProvinceText(provinceId, shape->GetTextPosition(), shape->GetTextRotation(),
+                                        shape->GetTextScale());
+}

@@ -100,8 +100,8 @@ public:
     // Hands the records' colours to the map-mode textures.
     void ApplyMapModeColors();
 
-    // Labels come later; this stands in for them.
-    void RefreshProvinceText(int) {}
+    // The province's labels take its name and its template's text place.
+    void RefreshProvinceText(int provinceId);
     // Combat's texts: the attacker's queued, the defender's at once.
     void ShowFloatingText(int provinceId, const CString& text, bool queued);
 

@@ -47,6 +47,9 @@ public:
     void UpdateAirBaseModel(const CProvince& province, CGraphicalMap& map);
     void UpdateWeatherModel(const CProvince& province, CGraphicalMap& map);
     void UpdateResourceModels(const CProvince& province, CGraphicalMap& map);
+    // The building models go; the next icon refresh makes those still
+    // built again, at their positions then.
+    void DropBuildingModels(CGraphicalMap& map);
     // Made hidden on first use; the in-game screen shows and hides it.
     C3dObject* GetObjectiveIcon(CGraphicalMap& map);
     // A text of the type rising over the province, now or after the texts

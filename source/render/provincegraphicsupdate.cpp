@@ -201,6 +201,11 @@ void CProvinceGraphics::RemoveIcons(CGraphicalMap& map)
     DeleteModel(map, m_capitalModel, kIconLayer);
     DeleteModel(map, m_supplyDepotModel, kIconLayer);
     DeleteModel(map, m_objectiveIcon, kIconLayer);
+    DropBuildingModels(map);
+}
+
+void CProvinceGraphics::DropBuildingModels(CGraphicalMap& map)
+{
     for (C3dObject*& model : m_buildingModels)
         DeleteModel(map, model, kIconLayer);
 }

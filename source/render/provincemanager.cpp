@@ -1,5 +1,6 @@
 #include "source/render/provincemanager.h"
 
+#include "morvanelib/graphics/bitmapfont.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/texturehandler.h"
@@ -38,7 +39,7 @@ CProvinceManager::CProvinceManager(CKovGraphics& graphics, CMap& map, const std:
     }
     m_random.Seed(kRandomSeed);
     m_mapLight = m_graphics.AddLight("MapSetLight", nullptr);
-    m_nameFont = m_graphics.GetFont("tahoma_60");
+    m_nameFont = dynamic_cast<CBitmapFont*>(m_graphics.GetFont("tahoma_60"));
     m_viewsTextureManager = std::make_unique<CViewsTextureManager>(m_graphics, *this);
     m_viewsTextureManager->SetColors(m_provinceGraphics);
 }
@@ -107,6 +108,13 @@ CProvinceGraphics* CProvinceManager::GetProvinceGraphics(int provinceId) const
     return m_provinceGraphics[provinceId];
 }
 
+const std::vector<CPoint<int>>& CProvinceManager::GetBorderKeys(int provinceId) const
+{
+    if (provinceId < 0 || provinceId >= static_cast<int>(m_cornerCache.size()))
+        return m_noBorderKeys;
+    return m_cornerCache[provinceId];
+}
+
 void CProvinceManager::RunPass(EMapPass pass)
 {
     m_framePasses.push_back(pass);
@@ -131,7 +139,7 @@ void CProvinceManager::RunPass(EMapPass pass)
         DrawWater();
         break;
     case EMapPass::kLabels:
-        DrawLabels();
+        DrawLabels(false);
         break;
     case EMapPass::kShore:
         DrawShore();
@@ -236,13 +244,9 @@ void CProvinceManager::Draw(const CMapCamera& camera, CCameraView& scene)
 // and come back empty, every entry free.
 void CProvinceManager::OnDeviceLost()
 {
-    m_labelSlots.fill(0);
+    ReleaseLabelBuffers();
     for (CTerrainQuad& quad : m_quads)
-    {
-        for (std::unique_ptr<CProvinceLabel>& label : quad.labels)
-            label->slot = -1;
         quad.texture.reset();
-    }
     for (CVertexIndexBuffer& buffer : m_treeSlotBuffers)
         buffer.Release();
     for (TreePoolEntry& entry : m_treePool)
@@ -254,5 +258,6 @@ void CProvinceManager::OnDeviceReset()
     CreateTreeBuffers();
     for (TreePoolEntry& entry : m_treePool)
         entry.quad = -1;
+    CreateLabelBuffers();
     m_lastCameraHeight = 0.0f;
 }

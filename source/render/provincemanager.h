@@ -28,6 +28,7 @@ class C3dObject;
 class CAirOrder;
 class CCamera;
 class CBeachManager;
+class CBitmapFont;
 class CBorderManager;
 class CCameraView;
 class CGraphicalMap;
@@ -36,6 +37,7 @@ class CKovMapCache;
 class CLight;
 class CMap;
 class CMapLayer;
+class CMapPoint;
 class CObjectType;
 class CProvinceCollisionObject;
 class CProvinceGraphics;
@@ -138,6 +140,9 @@ public:
     // The quad's province, border and shore meshes with their index lists,
     // its corners and its waves, built anew from the province bitmap.
     void BuildQuadMeshes(int quadIndex);
+    // The quad's water border mesh from the border cells.
+    void BuildQuadBorders(int quadIndex);
+    void CreateBorderManager();
     // The wave pixels of the land pixel go to the beach manager, its coastal
     // pixel records to the list; colourOffset leads to the pixel whose id
     // colours its shore.
@@ -160,8 +165,15 @@ public:
     void AssignProvinceToQuad(CProvinceGraphics& record);
     // Appends a record made elsewhere under the next id.
     void AddProvinceGraphics(CProvinceGraphics* record) { m_provinceGraphics.push_back(record); }
-    // The shadows cast on the province meshes; they come later.
-    void DrawShadowReceivers(const CMapCamera&, CCameraView&) {}    // The grid, with every quad's matrix at its centre.
+    // The ground drawn again into the graphics object's shadow pass, so that
+    // the shadow map darkens it; stores the camera and scene as Draw does.
+    void DrawShadowReceivers(const CMapCamera& camera, CCameraView& scene);
+    // The first visible quad holding the province; null when none does.
+    const CTerrainQuad* FindQuadOfProvince(int provinceId) const;
+    // The province's ground in the first visible quad holding it, lifted a
+    // little; with setStates as an additive highlight of +24 a channel.
+    void DrawProvinceMesh(int provinceId, bool setStates);
+    // The grid, with every quad's matrix at its centre.
     void CreateQuadGrid(int quadWidth, int quadHeight);
     // One quad more than fit whole, even when the map size is a multiple:
     // the last may lie wholly outside the map.
@@ -216,16 +228,33 @@ public:
     int GetQuadWidth() const { return m_quadWidth; }
     int GetQuadHeight() const { return m_quadHeight; }
     std::vector<TreePoolEntry>& GetTreePool() { return m_treePool; }
-    std::array<std::uint8_t, kLabelSlots>& GetLabelSlots() { return m_labelSlots; }
+    std::array<CLabelSlot, kLabelSlots>& GetLabelSlots() { return m_labelSlots; }
+    // Province name labels: one per province per quad holding it; a label
+    // borrows a slot while its quad is seen and fades in from then on. At
+    // most one label is built per update.
+    void CreateQuadLabels();
+    void CreateLabelBuffers();
+    void ReleaseLabelBuffers();
+    void UpdateLabels();
+    void DrawLabels(bool depthTest);
+    // Renames every label of the province; the geometry follows when the
+    // label is built again.
+    void SetProvinceName(int provinceId, const CString& name);
+    // Moves the province's slotted labels and has them built again at full
+    // opacity; gives the number of quads walked.
+    int MoveProvinceText(int provinceId, const CMapPoint& point, float angle, float scale);
+    // The seconds the fades are measured in; the manager's timer by default.
+    void SetLabelClock(std::function<double()> clock) { m_labelClock = std::move(clock); }
+    void SetNameFont(CBitmapFont* font) { m_nameFont = font; }
     void SetBorderManager(std::unique_ptr<CBorderManager> manager);
     void SetRiverManager(std::unique_ptr<CRiverManager> manager);
     CRiverManager* GetRiverManager() const { return m_riverManager.get(); }
     CBorderManager* GetBorderManager() const { return m_borderManager.get(); }
     CKovMapCache* GetMapCache() const { return m_mapCache.get(); }
     CViewsTextureManager& GetViewsTextureManager() { return *m_viewsTextureManager; }
-    // A province's border keys; they come with the border bitmap's pieces,
-    // until then no province has any.
-    const std::vector<std::pair<int, int>>& GetBorderKeys(int) const { return m_noBorderKeys; }
+    // A province's border keys: the corners its mesh was built with; none
+    // for an id the corner cache does not hold.
+    const std::vector<CPoint<int>>& GetBorderKeys(int provinceId) const;
 
     // Trees: where they stand, per quad, tree type and province, from the
     // manager's own generator; then the draw pass's 16 slots, the shared
@@ -371,10 +400,8 @@ private:
     template <typename TPaint>
     void ForEachRecord(TPaint paint) const;
 
-    // The province texts stand in for what is to come: they only free their
-    // draw slots.
-    void CreateProvinceTexts() {}
-    void CreateTextBuffers() { m_labelSlots.fill(0); }
+    double ReadLabelClock() const { return m_labelClock ? m_labelClock() : ReadWorldClock(); }
+    void BuildLabel(CProvinceLabel& label, int slot);
     void CreateTreeIndexBuffer();
     void CreateTreeTemplates();
     void FillTreeSlot(int slot, int quadIndex);
@@ -392,11 +419,10 @@ private:
     void StoreQuadTrees(int quadIndex, const std::vector<std::vector<std::vector<CPoint<int>>>>& found);
 
     // The later passes and steps of the frame; they draw nothing yet.
-    void DrawLabels() {}
     void UpdateActorKit() {}
     void DrawShore();
-    void DrawWaterBorders() {}
-    void UpdateLabels() {}
+    void DrawWaterBorders();
+    void DrawReceiverGeometry(const CCameraView& scene);
 
     // Made by world creation, gone first at tear-down.
     std::unique_ptr<CKovMapCache> m_mapCache;
@@ -419,8 +445,11 @@ private:
     CVertexIndexBuffer m_treeIndexBuffer;
     std::vector<float> m_treeTemplates;
     int m_largestTreeCount = 0;
-    std::vector<std::pair<int, int>> m_noBorderKeys;
-    std::array<std::uint8_t, kLabelSlots> m_labelSlots{};
+    std::vector<CPoint<int>> m_noBorderKeys;
+    std::array<CLabelSlot, kLabelSlots> m_labelSlots{};
+    bool m_showLabelsInstantly = false;
+    std::function<double()> m_labelClock;
+    CBitmapFont* m_nameFont = nullptr;
     CGraphicalMap* m_graphicalMap = nullptr;
     std::unique_ptr<CBorderManager> m_borderManager;
     std::unique_ptr<CRiverManager> m_riverManager;
@@ -429,7 +458,6 @@ private:
     CSimpleRandom m_random;
     float m_lastCameraHeight = 0.0f;
     glm::vec3 m_lastCameraPosition{0.0f};
-    CObjectType* m_nameFont = nullptr;
     CSettings* m_settings;
     std::vector<EMapPass> m_framePasses;
 

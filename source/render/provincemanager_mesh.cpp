@@ -12,6 +12,7 @@
 #include "source/render/bordermanager.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provincemanager.h"
+#include "source/render/quadmeshsimplify.h"
 
 namespace
 {
@@ -39,11 +40,11 @@ public:
     }
     std::uint8_t GetBorderCodeLow(int x, int y) const override
     {
-        return m_borders ? m_borders->GetBorderCodeLow(x, y) : 0;
+        return m_borders ? m_borders->GetShapeCode(x, y) : 0;
     }
     std::uint8_t GetBorderCodeHigh(int x, int y) const override
     {
-        return m_borders ? m_borders->GetBorderCodeHigh(x, y) : 0;
+        return m_borders ? m_borders->GetRiverCode(x, y) : 0;
     }
 
 private:
@@ -153,27 +154,36 @@ void CProvinceManager::BuildQuadMeshes(int quadIndex)
         BuildShoreMesh(quadIndex, coast, m_noiseExponents);
 }
 
-// Each province's list goes to its place in the quad's province list.
+// The mesh is thinned before it is kept; each province's list goes to its
+// place in the quad's province list, and one none of whose triangles
+// survived stays empty.
 void CProvinceManager::CreateProvinceMeshBuffers(int quadIndex, const CProvinceMeshBuilder& builder)
 {
     CGraphicsDevice* device = m_graphics.GetDevice();
     if (!device)
         return;
-    CTerrainQuad& quad = m_quads[quadIndex];
-    CreateVertexBuffer(*device, builder.GetVertices(), GetProvinceLayout(), quad.provinceMesh);
-    quad.terrainIndexLists.front().Release();
-    quad.terrainIndexLists.front().CreateIndices(*device, builder.GetTerrainIndices());
+    CQuadMeshData built{builder.GetVertices(), builder.GetTerrainIndices(), {}};
     for (const CProvinceSlot& slot : builder.GetSlots())
+        built.provinceIndices.push_back(slot.indices);
+    const CQuadMeshData mesh = SimplifyQuadMesh(built);
+    CTerrainQuad& quad = m_quads[quadIndex];
+    CreateVertexBuffer(*device, mesh.vertices, GetProvinceLayout(), quad.provinceMesh);
+    quad.terrainIndexLists.front().Release();
+    if (!mesh.terrainIndices.empty())
+        quad.terrainIndexLists.front().CreateIndices(*device, mesh.terrainIndices);
+    for (std::size_t slot = 0; slot < builder.GetSlots().size(); ++slot)
     {
+        const int provinceId = builder.GetSlots()[slot].provinceId;
         const auto found =
             std::find_if(quad.provinces.begin(), quad.provinces.end(), [&](const CProvinceGraphics* record) {
-                return record->GetTemplate()->GetId() == slot.provinceId;
+                return record->GetTemplate()->GetId() == provinceId;
             });
         if (found == quad.provinces.end())
             break;
         CVertexIndexBuffer& list = quad.provinceIndexLists[found - quad.provinces.begin()];
         list.Release();
-        list.CreateIndices(*device, slot.indices);
+        if (!mesh.provinceIndices[slot].empty())
+            list.CreateIndices(*device, mesh.provinceIndices[slot]);
     }
     if (builder.GetBorderIndices().empty())
         return;

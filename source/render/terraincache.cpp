@@ -200,7 +200,8 @@ const CVertexLayout& GetProvinceLayout()
 
 const CVertexLayout& GetBorderLayout()
 {
-    static const CVertexLayout layout{kBorderVertexBytes, kVertexPositionXY};
+    static const CVertexLayout layout{kBorderVertexBytes, kVertexPositionXY | kVertexDiffuse | kVertexTexture2 |
+                                                              kVertexDiffuseAfterTexture1};
     return layout;
 }
 

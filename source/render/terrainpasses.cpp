@@ -253,6 +253,7 @@ void CProvinceManager::DrawTerrainBorders()
     for (int pass = 0; pass < passes; ++pass)
     {
         effect->BeginPass(pass);
+        effect->SetTexture("tex4", m_viewsTextureManager->GetBorderLookupTexture());
         effect->SetTexture("tex2", GetTexture(m_borderTextures[level]));
         for (int index : m_visibleQuads)
         {

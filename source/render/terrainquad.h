@@ -59,6 +59,8 @@ struct CTerrainQuad
     CVertexIndexBuffer shoreMesh;
     std::vector<CVertexIndexBuffer> shoreIndexLists;
     CVertexIndexBuffer borderMesh;
+    // The border lines over the quad's water pixels.
+    CVertexIndexBuffer waterBorderMesh;
 };
 
 using TerrainQuad = CTerrainQuad;

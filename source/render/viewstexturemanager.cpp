@@ -1,5 +1,6 @@
 #include "source/render/viewstexturemanager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "morvanelib/graphics/deviceresources.h"
@@ -206,7 +207,7 @@ void CViewsTextureManager::FillBorderEntries(int provinceId, const CProvinceGrap
             entries.push_back(GetNeighbourEntryColor(GetControllerIndex(map, adjacency.province) == controller));
     }
     const CBorderManager* borders = m_manager.GetBorderManager();
-    for (const std::pair<int, int>& key : m_manager.GetBorderKeys(provinceId))
+    for (const CPoint<int>& key : m_manager.GetBorderKeys(provinceId))
     {
         const CBorderKeyValues values = borders ? borders->GetKeyValues(key) : CBorderKeyValues{};
         entries.push_back(GetBorderKeyEntryColor(values.a, values.c, values.d));

@@ -6,6 +6,7 @@
 
 #include "morvanelib/graphics/lostdeviceinterface.h"
 
+class CBorderManager;
 class CGraphics;
 class CGraphicsDevice;
 class CTexture;

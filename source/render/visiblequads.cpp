@@ -51,7 +51,7 @@ void CProvinceManager::UpdateVisibleQuads(const CMapCamera& camera, CCameraView&
     m_scene = &scene;
 
     if (m_borderManager)
-        m_borderManager->Tick();
+        m_borderManager->TickTextureRefresh(*m_viewsTextureManager);
     m_viewsTextureManager->TickRefill();
     if (height < kNearHeight)
     {
@@ -160,7 +160,7 @@ void CProvinceManager::FreeLabelSlots(CTerrainQuad& quad)
         if (label->slot < 0)
             continue;
         if (label->slot < kLabelSlots)
-            m_labelSlots[label->slot] = 0;
+            m_labelSlots[label->slot] = {};
         label->slot = -1;
     }
 }

@@ -14,12 +14,14 @@
 #include "morvanelib/window/messagebox.h"
 #include "source/app/kovgraphics.h"
 #include "source/common/localisedtext.h"
+#include "source/game/gamestate.h"
 #include "source/map/kovmapcache.h"
 #include "source/map/map.h"
 #include "source/map/provincetemplate.h"
 #include "source/map/terrain.h"
 #include "source/render/beachmanager.h"
 #include "source/render/bordermanager.h"
+#include "source/render/borderraster.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provincemanager.h"
 #include "source/render/provinceobjects.h"
@@ -122,7 +124,7 @@ void CProvinceManager::CreateWorld()
     log.VideoMemory("Used video memory before CreateBorders(): ");
     log.Sample();
     start = ReadWorldClock();
-    m_borderManager = std::make_unique<CBorderManager>();
+    CreateBorderManager();
     log.Timing("Creating borders <", start);
     log.MemoryPair("[RAM usage] CreateBorders() [");
 
@@ -138,8 +140,8 @@ void CProvinceManager::CreateWorld()
     log.VideoMemory("Used video memory before CreateProvinceTexts(): ");
     log.Sample();
     start = ReadWorldClock();
-    CreateProvinceTexts();
-    CreateTextBuffers();
+    CreateQuadLabels();
+    CreateLabelBuffers();
     log.Timing("Creating texts <", start);
     log.MemoryPair("[RAM usage] CreateProvinceTexts() [");
 
@@ -243,6 +245,9 @@ void CProvinceManager::CreateMesh()
     for (int index = 0; index < static_cast<int>(m_quads.size()); ++index)
     {
         start = ReadWorldClock();
+        BuildQuadBorders(index);
+        totals.waterBorders += ReadWorldClock() - start;
+        start = ReadWorldClock();
         BuildPtiMesh(index);
         totals.pti += ReadWorldClock() - start;
         start = ReadWorldClock();
@@ -276,6 +281,8 @@ void CProvinceManager::CreateMesh()
     LogQuadTotals(loopTime, totals);
     if (m_map.AreCachesStale() || written || !cornersRead)
         WriteCornerCache();
+    if (m_borderManager && m_borderManager->GetRaster())
+        m_borderManager->BuildDynamicCells(CollectBorderPixelLists(*m_borderManager->GetRaster()));
     CLogStream(__FILE__, __LINE__, LOG_MEMORY) << "Used RAM (corner cache) [" << static_cast<int>(GetUsedMemoryKB())
                                                << " KB]\n";
     CreateWaves();
@@ -357,6 +364,17 @@ std::vector<std::vector<CPoint<int>>> CProvinceManager::CollectQuadPixelLists(in
         }
     }
     return lists;
+}
+
+// The cells of the map's own cache folder; the views texture takes them
+// once the game's borders are known.
+void CProvinceManager::CreateBorderManager()
+{
+    const CBorderManager::CQuadGrid grid{m_quadWidth, m_quadHeight, m_quadsAcross, m_quadsDown};
+    const CBorderManager::CCacheFile cache{m_map.GetMapCachePath("cache/border_bitmap.bin"), m_map.AreCachesStale()};
+    const bool gameRunning = !GetCurrentGameState().GetPlayerCountry().IsNull();
+    m_borderManager = std::make_unique<CBorderManager>(
+        &m_graphics, std::make_unique<CMapBorderRaster>(m_map, m_mapCache.get()), grid, cache, gameRunning);
 }
 
 std::vector<std::vector<CPixelRun>> CProvinceManager::CollectPixelRuns() const

@@ -182,8 +182,10 @@ bool CPairEffect::FindPair(CEventScope& scope, CEffectPair& pair) const
     pair.targetTag = ResolveTarget(scope);
     pair.actor = CountryOf(pair.actorTag);
     pair.target = CountryOf(pair.targetTag);
-    return pair.actor && pair.target && pair.actor != pair.target && pair.actor->Exists() &&
-           (pair.target->Exists() || !TargetMustExist());
+    // The rebels hold no relations: only the effects that read the rebel
+    // tag as their faction's country reach it, before the pair is made.
+    return pair.actor && pair.target && pair.actor != pair.target && !pair.actorTag.IsRebelTag() &&
+           !pair.targetTag.IsRebelTag();
 }
 
 void CPairEffect::Execute(CEventScope& scope, int)
@@ -254,7 +256,7 @@ CString CCreateAllianceEffect::Describe(const CEffectPair& pair, const CEventSco
 
 bool CCreateVassalEffect::WouldChange(const CEffectPair& pair, const CEventScope&) const
 {
-    return !pair.actor->GetVassals().Contains(pair.targetTag);
+    return !pair.actor->GetVassals().Contains(pair.targetTag) && pair.target->Exists();
 }
 
 void CCreateVassalEffect::Change(const CEffectPair& pair, CEventScope&)

@@ -9,8 +9,8 @@ class CCountry;
 class CDiplomacyStatus;
 
 // The two countries of a diplomacy effect: the scope's own country, the
-// actor, and the target, each with land (the target of a release may have
-// none) and never the same.
+// actor, and the target, never the same and never the rebels. Either may
+// be without land.
 struct CEffectPair
 {
     CCountry* actor = nullptr;
@@ -33,7 +33,6 @@ protected:
     // owner.
     virtual CCountryTag ResolveTarget(CEventScope& scope) const { return GetTarget(scope); }
     virtual CCountryTag ResolveActor(const CEventScope& scope) const { return scope.GetOwnCountry(); }
-    virtual bool TargetMustExist() const { return true; }
     virtual bool WouldChange(const CEffectPair& pair, const CEventScope& scope) const = 0;
     virtual void Change(const CEffectPair& pair, CEventScope& scope) = 0;
     virtual CString Describe(const CEffectPair& pair, const CEventScope& scope) const = 0;
@@ -72,7 +71,7 @@ private:
     const CLinkEffectKeyword& m_keyword;
 };
 
-// "war": declares an unlimited war on a country not yet an enemy.
+// "war": declares a limited war on a country not yet an enemy.
 class CWarEffect final : public CPairEffect
 {
 public:
@@ -124,7 +123,6 @@ public:
 
 private:
     CCountryTag ResolveTarget(CEventScope& scope) const override;
-    bool TargetMustExist() const override { return false; }
     bool WouldChange(const CEffectPair& pair, const CEventScope& scope) const override;
     void Change(const CEffectPair& pair, CEventScope& scope) override;
     CString Describe(const CEffectPair& pair, const CEventScope& scope) const override;
@@ -140,7 +138,6 @@ public:
 
 private:
     CCountryTag ResolveTarget(CEventScope& scope) const override { return GetDiplomaticTarget(scope); }
-    bool TargetMustExist() const override { return false; }
     bool WouldChange(const CEffectPair& pair, const CEventScope& scope) const override;
     void Change(const CEffectPair& pair, CEventScope& scope) override;
     CString Describe(const CEffectPair& pair, const CEventScope& scope) const override;

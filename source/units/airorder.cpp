@@ -19,8 +19,8 @@
 
 namespace {
 
-CFixedPoint StanceLimit(int stance, EUnitMilitaryDefine aggressive, EUnitMilitaryDefine defensive,
-                        EUnitMilitaryDefine passive)
+CFixedPoint StanceLimit(int stance, EMilitaryDefine aggressive, EMilitaryDefine defensive,
+                        EMilitaryDefine passive)
 {
     if (stance == kStanceAggressive)
         return MilitaryDefine(aggressive);

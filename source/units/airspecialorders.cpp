@@ -8,6 +8,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/messagehandler.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/goodspool.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr int kCountryNukeUnityImpact = 16;
 constexpr int kNukeDrawSite = 0;
 const CFixedPoint kOne(1);
 // What a detonation takes from levels and organisation: all of it.

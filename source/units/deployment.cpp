@@ -6,6 +6,7 @@
 #include "source/app/messagehandler.h"
 #include "source/common/fieldreading.h"
 #include "source/common/nameorempty.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/construction.h"
@@ -20,8 +21,6 @@
 #include "source/units/unitbase.h"
 
 namespace {
-
-constexpr int kDiplomacyRegularConstructionThreatImpact = 51;
 
 CFixedPoint LevelOf(const CProvinceBuilding* building)
 {

@@ -5,6 +5,7 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/technology.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr int kMilitaryHistoricalModelMax = 1;
 // Distances from this on never win.
 constexpr int kNoDistance = 999999;
 

@@ -12,6 +12,7 @@
 #include "source/ai/aiunit.h"
 #include "source/ai/unitplan.h"
 #include "source/combat/combat.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
@@ -61,7 +62,8 @@ constexpr int kNavalRankDefines[] = {102, 103, 104, 105};
 constexpr int kAirRankDefines[] = {98, 99, 100, 101};
 
 // The radio range defines of the headquarters levels, theatre to corps.
-constexpr int kRadioDistanceDefines[] = {109, 108, 107, 106};
+constexpr int kRadioDistanceDefines[] = {kMilitaryRadioTheathreLeaderDistance, kMilitaryRadioArmygroupLeaderDistance,
+                                         kMilitaryRadioArmyLeaderDistance, kMilitaryRadioCorpsLeaderDistance};
 
 } // namespace
 

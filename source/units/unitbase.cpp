@@ -5,6 +5,7 @@
 #include "source/game/gamestate.h"
 #include "source/game/player.h"
 #include "source/map/province.h"
+#include "source/units/localunitsfirst.h"
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
 
@@ -32,18 +33,9 @@ void CUnitBaseProvince::OnSelect(CSelection& selection)
     if (units.IsEmpty())
         return;
     const CCountryTag local = GetCurrentGameState().GetLocalPlayer().tag;
-    const auto isLocal = [&](const CUnit* unit) { return unit->GetOwner() == local; };
-    if (units.GetSize() > 1 || !isLocal(units.GetHeadData())) {
-        units.AddTail(units.GetHeadData());
-        units.RemoveHead();
-        const CList<CUnit*> order = units;
-        for (const auto* node = order.GetHead(); node; node = node->next) {
-            if (!isLocal(node->value)) {
-                units.Remove(node->value);
-                units.AddTail(node->value);
-            }
-        }
-        if (!isLocal(units.GetHeadData()))
+    if (units.GetSize() > 1 || !(units.GetHeadData()->GetOwner() == local)) {
+        TurnLocalUnitsFirst(units, local);
+        if (!(units.GetHeadData()->GetOwner() == local))
             return;
     }
     CUnit* first = units.GetHeadData();

@@ -33,7 +33,7 @@ bool FindPathWith(bool avoid, bool safe, CUnit& unit, CProvince* start, CProvinc
 }
 
 // The organisation limits of the stances, by stance.
-constexpr EUnitMilitaryDefine kStanceOrganisationLimits[] = {
+constexpr EMilitaryDefine kStanceOrganisationLimits[] = {
     kMilitaryAggressiveOrganisationLimit, kMilitaryDefensiveOrganisationLimit, kMilitaryPassiveOrganisationLimit};
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "source/units/subunit.h"
 #include "source/units/militarydefines.h"
 #include "source/units/subunitdatabase.h"
+#include "source/units/strengthshare.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
 
@@ -440,10 +441,8 @@ void CUnit::ShatterIfBroken(CFixedPoint menLost)
 {
     if (menLost <= CFixedPoint() || !IsArmy())
         return;
-    const CFixedPoint maximum = GetMaxStrength();
-    const CFixedPoint ratio = maximum == CFixedPoint() ? CFixedPoint(-1) : GetStrength() / maximum;
     CCountry* owner = GetOwnerCountry();
-    if (owner && ratio < GetShatterThreshold())
+    if (owner && GetStrengthShare(*this) < GetShatterThreshold())
         owner->OnUnitShattered(*this);
 }
 

@@ -10,6 +10,7 @@
 #include "source/country/currentdefinition.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
+#include "source/views/brigadebuilder.h"
 #include "source/views/brigadepicker.h"
 #include "source/views/counterwidgets.h"
 #include "source/views/divisiondesigner.h"
@@ -43,6 +44,23 @@ void ShowTypeRow(TInGameViewOwner& owner, const CFixedWindow& window, const CSub
 
 } // namespace
 
+// The costs never count as reserves: the designer's and the builder's
+// boxes apply to their totals only.
+void ShowBrigadeColumns(const CFixedWindow& window, const CCountry& country, const CSubUnitDefinition& type)
+{
+    int levelSum = 0;
+    const std::unique_ptr<CSubUnitDefinition> current = CreateCurrentDefinition(country, type, levelSum);
+    for (const CStatisticColumn& column : kColumns)
+        SetWindowText(window, column.widget,
+                      CString::FromFixedPointDecimals(current->GetStatistic(column.statistic), column.decimals));
+    SetWindowText(window, "str", FormatStrengthText(current->GetStatistic(kStatMaxStrength)));
+    SetWindowText(window, "sof", FormatSoftnessPercent(current->GetStatistic(kStatSoftness)));
+    SetWindowText(window, "speed", current->GetSpeedText());
+    SetWindowText(window, "ic", CString::FromFixedPointDecimals(country.GetBuildCostIC(*current, levelSum, false), 2));
+    SetWindowText(window, "mp", CString::FromFixedPointDecimals(country.GetBuildCostMP(*current, false), 2));
+    SetWindowText(window, "time", CString::FromInt(country.GetBuildTime(*current, levelSum)));
+}
+
 CString FormatSoftnessPercent(CFixedPoint softness)
 {
     const std::int64_t percent = static_cast<std::int64_t>(softness.GetRaw()) * 100000 / 1000;
@@ -66,25 +84,10 @@ CPossibleBrigadeEntry::~CPossibleBrigadeEntry()
     UnbindButton(GetWindow(), "select", m_glue);
 }
 
-// The costs never count as reserves: the designer's box applies to its
-// totals only.
 void CPossibleBrigadeEntry::ShowStatistics()
 {
-    const CCountry* country = GetPlayerCountryRecord();
-    if (country == nullptr)
-        return;
-    int levelSum = 0;
-    const std::unique_ptr<CSubUnitDefinition> current = CreateCurrentDefinition(*country, m_type, levelSum);
-    const CFixedWindow& window = *GetWindow();
-    for (const CStatisticColumn& column : kColumns)
-        SetWindowText(window, column.widget,
-                      CString::FromFixedPointDecimals(current->GetStatistic(column.statistic), column.decimals));
-    SetWindowText(window, "str", FormatStrengthText(current->GetStatistic(kStatMaxStrength)));
-    SetWindowText(window, "sof", FormatSoftnessPercent(current->GetStatistic(kStatSoftness)));
-    SetWindowText(window, "speed", current->GetSpeedText());
-    SetWindowText(window, "ic", CString::FromFixedPointDecimals(country->GetBuildCostIC(*current, levelSum, false), 2));
-    SetWindowText(window, "mp", CString::FromFixedPointDecimals(country->GetBuildCostMP(*current, false), 2));
-    SetWindowText(window, "time", CString::FromInt(country->GetBuildTime(*current, levelSum)));
+    if (const CCountry* country = GetPlayerCountryRecord())
+        ShowBrigadeColumns(*GetWindow(), *country, m_type);
 }
 
 void CPossibleBrigadeEntry::OnSelect()
@@ -111,4 +114,27 @@ CSelectedBrigadeEntry::~CSelectedBrigadeEntry()
 void CSelectedBrigadeEntry::OnCancel()
 {
     m_designer.RemoveBrigade(m_type);
+}
+
+CPossibleSingleBrigadeEntry::CPossibleSingleBrigadeEntry(TInGameViewOwner& owner, const CSubUnitDefinition& type,
+                                                         CBrigadeBuilder& builder)
+    : CStandardlistboxItem(owner.GetViewGui(), nullptr, CString("brigade_entry_3")), m_type(type), m_builder(builder),
+      m_glue(this, &CPossibleSingleBrigadeEntry::OnSelect)
+{
+    const CCountry* country = GetPlayerCountryRecord();
+    if (GetWindow() == nullptr || country == nullptr)
+        return;
+    BindButton(GetWindow(), "select", m_glue);
+    ShowTypeRow(owner, *GetWindow(), type);
+    ShowBrigadeColumns(*GetWindow(), *country, type);
+}
+
+CPossibleSingleBrigadeEntry::~CPossibleSingleBrigadeEntry()
+{
+    UnbindButton(GetWindow(), "select", m_glue);
+}
+
+void CPossibleSingleBrigadeEntry::OnSelect()
+{
+    m_builder.SelectType(m_type);
 }

@@ -3,7 +3,10 @@
 #include "morvanelib/gui/observerglue.h"
 #include "morvanelib/gui/standardlistboxitem.h"
 
+class CBrigadeBuilder;
 class CBrigadePicker;
+class CCountry;
+class CFixedWindow;
 class CDivisionDesigner;
 class CSubUnitDefinition;
 class TInGameViewOwner;
@@ -49,8 +52,32 @@ private:
     CButtonObserverGlue<CSelectedBrigadeEntry> m_glue;
 };
 
+// A row of the brigade builder: a land type with the statistics and costs
+// the player's country would build it with; "select" makes it the
+// builder's type.
+class CPossibleSingleBrigadeEntry : public CStandardlistboxItem
+{
+public:
+    CPossibleSingleBrigadeEntry(TInGameViewOwner& owner, const CSubUnitDefinition& type, CBrigadeBuilder& builder);
+    ~CPossibleSingleBrigadeEntry() override;
+    CPossibleSingleBrigadeEntry(const CPossibleSingleBrigadeEntry&) = delete;
+    CPossibleSingleBrigadeEntry& operator=(const CPossibleSingleBrigadeEntry&) = delete;
+
+    void OnSelect();
+    const CSubUnitDefinition& GetType() const { return m_type; }
+
+private:
+    const CSubUnitDefinition& m_type;
+    CBrigadeBuilder& m_builder;
+    CButtonObserverGlue<CPossibleSingleBrigadeEntry> m_glue;
+};
+
 class CFixedPoint;
 class CString;
+
+// A brigade row's statistics and ordinary costs, as the country would
+// build the type now.
+void ShowBrigadeColumns(const CFixedWindow& window, const CCountry& country, const CSubUnitDefinition& type);
 
 // A softness as a whole percentage, "50%" for 0.5.
 CString FormatSoftnessPercent(CFixedPoint softness);

@@ -1,8 +1,12 @@
 #include "source/views/buildcounts.h"
 
+#include <algorithm>
+
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/icon.h"
 #include "morvanelib/gui/instanttextbox.h"
+#include "source/common/localisedtext.h"
 #include "source/country/country.h"
 #include "source/views/widgetstate.h"
 
@@ -56,4 +60,31 @@ void BindBuildButtons(CFixedWindow* window, CButtonObserver* const (&glues)[6])
 {
     for (int index = 0; index < 6; ++index)
         BindButton(window, kBuildButtons[index], *glues[index]);
+}
+
+CUnitCosts GetUnitCosts(const CCountry& country, const CSubUnitDefinition& current, int levelSum, bool reserve)
+{
+    CUnitCosts unit;
+    unit.ic = country.GetBuildCostIC(current, levelSum, reserve).GetRaw();
+    unit.manpower = country.GetBuildCostMP(current, reserve);
+    unit.time = std::max<std::int64_t>(0, static_cast<std::int64_t>(country.GetBuildTime(current, levelSum)) * 1000);
+    return unit;
+}
+
+CFixedPoint ShowOrderTotals(const CFixedWindow& window, const CCountry& country, int parallel, int serial,
+                            const CUnitCosts& unit)
+{
+    constexpr std::int64_t kOne = 1000;
+    const std::int64_t orderIc = parallel * unit.ic;
+    const std::int64_t orderTime = serial * unit.time;
+    const CFixedPoint orderManpower =
+        CFixedPoint::FromRawSaturated(static_cast<std::int64_t>(parallel) * serial * unit.manpower.GetRaw());
+    SetWindowText(window, "ic_cost_value", CString::FromFixedPointDecimals(CFixedPoint::FromRawSaturated(orderIc), 2));
+    SetWindowText(window, "mp_cost_value", CString::FromFixedPointDecimals(orderManpower, 2));
+    SetWindowText(window, "build_time_value",
+                  CString::FromInt(static_cast<int>(orderTime / kOne)) + " " +
+                      GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "DAYS"));
+    ShowBuildLight(window, GetFreeICLight(GetFreeProductionIC(country), orderIc));
+    ShowBuildCounts(window, parallel, serial);
+    return orderManpower;
 }

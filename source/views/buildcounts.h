@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "morvanelib/core/fixedpoint.h"
+
 class CButtonObserver;
 class CCountry;
 class CFixedWindow;
@@ -26,3 +28,23 @@ void ShowBuildLight(const CFixedWindow& window, int light);
 // Binds "accept", "cancel", "parallel_minus", "parallell_plus",
 // "serial_minus" and "serial_plus", in that order, to the glues.
 void BindBuildButtons(CFixedWindow* window, CButtonObserver* const (&glues)[6]);
+
+// What one unit of an order costs: IC per day and days, both in
+// thousandths, and manpower.
+struct CUnitCosts
+{
+    std::int64_t ic = 0;
+    CFixedPoint manpower;
+    std::int64_t time = 0;
+};
+
+class CSubUnitDefinition;
+
+// The country's costs of one unit of the type as it would build it now.
+CUnitCosts GetUnitCosts(const CCountry& country, const CSubUnitDefinition& current, int levelSum, bool reserve);
+
+// Writes an order's totals, its light and its counts: the IC of the
+// parallel runs, the manpower of every unit, the time of one run of the
+// serial count. Answers the order's manpower.
+CFixedPoint ShowOrderTotals(const CFixedWindow& window, const CCountry& country, int parallel, int serial,
+                            const CUnitCosts& unit);

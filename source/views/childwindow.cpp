@@ -61,3 +61,8 @@ void CChildWindow::ReturnToPanel(int panel)
     if (!m_owner->IsPanelVisible(panel))
         m_owner->SelectPanel(panel);
 }
+
+void CChildWindow::OnBuilderCancel()
+{
+    ReturnToPanel(kProductionPanel);
+}

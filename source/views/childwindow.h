@@ -22,6 +22,8 @@ public:
     CTextLine GetTooltip() const { return {}; }
 
     CFixedWindow* GetWindow() const { return m_window; }
+    // A production builder's cancel button: the screen shows again.
+    void OnBuilderCancel();
 
 protected:
     // Makes the window, hidden, and binds it; the constructor of the class

@@ -7,6 +7,7 @@
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/gui/listboxtype.h"
 #include "morvanelib/gui/textbox.h"
+#include "morvanelib/input/keystroke.h"
 #include "source/views/consolecommands.h"
 
 namespace
@@ -247,4 +248,12 @@ CList<CString> CConsole::GetLines() const
     for (const auto* node = m_list->GetRows().GetHead(); node; node = node->next)
         lines.AddTail(node->value->GetText());
     return lines;
+}
+
+bool CConsole::IsToggleKey(const CKeyStroke& stroke)
+{
+    constexpr int kSectionSign = 0xA7;
+    constexpr int kGraveAccent = 0x60;
+    const int low = stroke.m_key & 0xFF;
+    return low == kSectionSign || low == kGraveAccent;
 }

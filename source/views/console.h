@@ -10,6 +10,7 @@
 #include "morvanelib/gui/simplelistbox.h"
 
 class CEditBox;
+struct CKeyStroke;
 class CGraphics;
 class CGui;
 class CTextBox;
@@ -67,6 +68,9 @@ public:
     bool IsVisible() const { return m_visible; }
     // Above the windows opened after the console; every frame while shown.
     void KeepOnTop();
+    // The key that shows and hides the console: the section sign, or the
+    // grave accent where the keyboard has none, by the key's low byte.
+    static bool IsToggleKey(const CKeyStroke& stroke);
     // Older, stopping at the oldest entry.
     void HistoryUp();
     // Newer, ending at an empty line; nothing while not browsing.

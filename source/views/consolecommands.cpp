@@ -10,6 +10,7 @@
 #include "morvanelib/lua/reload.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/color.h"
+#include "source/app/ingameidler.h"
 #include "source/app/kovidler.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
@@ -192,6 +193,23 @@ void RunNothing(const CWords&, const CConsoleReply&)
 {
 }
 
+CInGameIdler* GetInGameIdler()
+{
+    return dynamic_cast<CInGameIdler*>(GetCurrentIdler());
+}
+
+// Alone it opens the first page, with a number that page (from 1), with
+// "reload" it reads the tutorial's layouts again and leaves the open one.
+void RunTutorial(const CWords& words, const CConsoleReply&)
+{
+    if (words.size() >= 2 && words[1] == "reload") {
+        ReloadFile("interface/tutorial.gui");
+        return;
+    }
+    if (CInGameIdler* idler = GetInGameIdler())
+        idler->StartTutorial(true, words.size() >= 2 ? words[1].ToInt() : 1);
+}
+
 void ReportRenderLayers(const CConsoleReply& reply)
 {
     const int active = GetSettings()->GetMapRenderingOptions().GetActiveLayers();
@@ -228,6 +246,11 @@ void RunColor(const CWords& words, const CConsoleReply& reply)
     }
     const auto channel = [&](std::size_t index) { return static_cast<float>(words[index].ToInt()) / 255.0f; };
     country->SetColor(0, CColor(channel(3), channel(4), channel(5), 1.0f));
+    const CKovIdler* idler = GetCurrentIdler();
+    if (CGraphicalMap* map = idler != nullptr ? idler->GetGraphicalMap() : nullptr) {
+        map->ShowMapMode(idler->GetMapMode());
+        map->ApplyMapModeColors();
+    }
 }
 
 void RunSaveColor(const CWords& words, const CConsoleReply& reply)
@@ -241,6 +264,26 @@ void RunSaveColor(const CWords& words, const CConsoleReply& reply)
         reply("Invalid Tag");
     else
         country->SaveColorToFile();
+}
+
+void LogTextures()
+{
+    CLogStream line(__FILE__, __LINE__, LOG_APPLICATION_DEBUG);
+    if (CGraphics* graphics = GetGraphics()) {
+        line << "Textures loaded: " << graphics->GetTextureHandler().GetTextureCount() << "\n"
+             << graphics->LogVideoMemoryUsage();
+    } else {
+        line << "No graphics: no textures.\n";
+    }
+}
+
+void ToggleWireframe(CConsoleSwitches& switches)
+{
+    CGraphics* graphics = GetGraphics();
+    if (graphics == nullptr)
+        return;
+    switches.wireframe = !switches.wireframe;
+    graphics->SetWireframe(switches.wireframe);
 }
 
 void RunDebug(const CWords& words, const CConsoleReply& reply)
@@ -257,15 +300,17 @@ void RunDebug(const CWords& words, const CConsoleReply& reply)
     } else if (sub == "info") {
         options.ToggleLayers(kInfoLayerBit);
     } else if (sub == "textures") {
-        CLogStream(__FILE__, __LINE__, LOG_APPLICATION_DEBUG) << "Texture list and video memory: none reported.\n";
+        LogTextures();
         reply("Texture info has been written to the debug log.");
     } else if (sub == "spy") {
         reply(ToggleSuperiorEspionage() ? "superior espionage turned on." : "superior espionage turned off.");
     } else if (sub == "wireframe") {
-        switches.wireframe = !switches.wireframe;
+        ToggleWireframe(switches);
     } else if (sub == "minzoom") {
         if (words.size() < 3)
             reply("To few arguments. Add zoomlevel to.");
+        else if (CInGameIdler* idler = GetInGameIdler())
+            idler->GetMapCamera().SetMinZoom(static_cast<float>(words[2].ToInt()));
     } else if (sub == "render") {
         RunRender(words, reply);
     } else if (sub == "color") {
@@ -303,7 +348,7 @@ constexpr CLocalCommand kLocalCommands[] = {
     {"view_ai", RunNothing},
     {"view", RunNothing},
     {"fullscreen", RunNothing},
-    {"tutorial", RunNothing},
+    {"tutorial", RunTutorial},
     {"debug", RunDebug},
     {"spawnactor", RunSpawnActor},
 };

@@ -172,7 +172,7 @@ CDivisionTotals SumDivision(const CCountry& country, const CList<const CSubUnitD
 
 CDivisionDesigner::CDivisionDesigner(TInGameViewOwner& owner, const CString& windowType)
     : CChildWindow(owner, windowType), m_acceptGlue(this, &CDivisionDesigner::OnAccept),
-      m_cancelGlue(this, &CDivisionDesigner::OnCancel), m_parallelMinusGlue(this, &CDivisionDesigner::OnParallelMinus),
+      m_cancelGlue(this, &CDivisionDesigner::OnBuilderCancel), m_parallelMinusGlue(this, &CDivisionDesigner::OnParallelMinus),
       m_parallelPlusGlue(this, &CDivisionDesigner::OnParallelPlus),
       m_serialMinusGlue(this, &CDivisionDesigner::OnSerialMinus),
       m_serialPlusGlue(this, &CDivisionDesigner::OnSerialPlus), m_saveGlue(this, &CDivisionDesigner::OnSaveTemplate),
@@ -181,7 +181,7 @@ CDivisionDesigner::CDivisionDesigner(TInGameViewOwner& owner, const CString& win
 {
     BuildWindow();
     if (TWindow* box = GetWindow() ? GetWindow()->GetWindow("on_complete_box") : nullptr)
-        m_completion = std::make_unique<COverlappingElementsBox<CStandardlistboxItem>>(box);
+        m_completion = std::make_unique<CItemWindowRow<CStandardlistboxItem>>(box);
     m_picker = std::make_unique<CBrigadePicker>(owner, CString("brigade_picker"), *this);
     Refresh();
 }
@@ -383,11 +383,6 @@ void CDivisionDesigner::OnAccept()
             GetOwner().PostViewCommand(new CConstructUnitCommand(tag, m_brigades, country->GetTrueCapital(), m_serial,
                                                                  AreReserves(), CCountryTag(), CID()));
     }
-    ReturnToPanel(kProductionPanel);
-}
-
-void CDivisionDesigner::OnCancel()
-{
     ReturnToPanel(kProductionPanel);
 }
 

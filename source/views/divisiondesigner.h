@@ -8,7 +8,7 @@
 #include "morvanelib/gui/observerglue.h"
 #include "morvanelib/gui/standardlistboxitem.h"
 #include "source/views/childwindow.h"
-#include "source/views/overlappingelementsbox.h"
+#include "source/views/itemwindowrow.h"
 
 class CBrigadePicker;
 class CButton;
@@ -74,7 +74,6 @@ public:
     void RebuildBrigadeQueue();
 
     void OnAccept();
-    void OnCancel();
     void OnParallelMinus() { ChangeCount(m_parallel, -1); }
     void OnParallelPlus() { ChangeCount(m_parallel, 1); }
     void OnSerialMinus() { ChangeCount(m_serial, -1); }
@@ -91,7 +90,7 @@ public:
     CBrigadePicker& GetPicker() const { return *m_picker; }
     // A row per brigade: its completion category's icon and the size it
     // adds; null where the layout has no "on_complete_box".
-    const COverlappingElementsBox<CStandardlistboxItem>* GetCompletionBox() const { return m_completion.get(); }
+    const CItemWindowRow<CStandardlistboxItem>* GetCompletionBox() const { return m_completion.get(); }
 
 private:
     void BindWidgets(CFixedWindow& window) override;
@@ -110,7 +109,7 @@ private:
     CFixedPoint m_manpower;
     CFixedPoint m_softness;
     std::unique_ptr<CBrigadePicker> m_picker;
-    std::unique_ptr<COverlappingElementsBox<CStandardlistboxItem>> m_completion;
+    std::unique_ptr<CItemWindowRow<CStandardlistboxItem>> m_completion;
     CButtonObserverGlue<CDivisionDesigner> m_acceptGlue;
     CButtonObserverGlue<CDivisionDesigner> m_cancelGlue;
     CButtonObserverGlue<CDivisionDesigner> m_parallelMinusGlue;

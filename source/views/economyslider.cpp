@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "morvanelib/gui/fixedwindow.h"
-#include "morvanelib/gui/instanttextbox.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/gui/spritebutton.h"
 #include "source/app/kovgui.h"
@@ -19,12 +18,6 @@ constexpr int kMaxPasses = 10;
 constexpr float kTolerance = 0.005f;
 constexpr float kLeastStep = 0.01f;
 constexpr int kWholeShare = 100000;
-
-void SetText(const CFixedWindow* window, const char* name, const CString& text)
-{
-    if (CInstantTextBox* box = window ? window->GetInstantTextBox(name) : nullptr)
-        box->SetText(text);
-}
 
 } // namespace
 
@@ -43,9 +36,12 @@ CEconomySlider::CEconomySlider(const CString& windowType, int index, CKovGui& gu
     if (m_window == nullptr)
         return;
     m_window->Hide();
-    SetText(m_window, "title", setting.GetName());
-    if (CScrollbar* scrollbar = GetScrollbar())
-        scrollbar->DetachTrack();
+    m_scrollbar = m_window->GetScrollbar("actual_slider");
+    m_valueText = CWindowText(m_window, "value");
+    m_needText = CWindowText(m_window, "need");
+    CWindowText(m_window, "title").Set(setting.GetName());
+    if (m_scrollbar != nullptr)
+        m_scrollbar->DetachTrack();
     if (TButton* need = m_window->GetButton("ic_need_button"))
         need->AddObserver(&m_glue);
 }
@@ -54,11 +50,6 @@ CEconomySlider::~CEconomySlider()
 {
     if (m_window != nullptr)
         m_window->ReleaseWindow();
-}
-
-CScrollbar* CEconomySlider::GetScrollbar() const
-{
-    return m_window ? m_window->GetScrollbar("actual_slider") : nullptr;
 }
 
 bool CEconomySlider::Owns(const CGuiObject* widget) const
@@ -151,8 +142,8 @@ void CEconomySlider::RefreshTexts()
         if (total > 0.0f)
             share = value / total;
     }
-    SetText(m_window, "value", m_setting->GetNeedColor(share) + CString::FromFloatDecimals(value, 2));
-    SetText(m_window, "need", m_setting->GetNeedText());
+    m_valueText.Set(m_setting->GetNeedColor(share) + CString::FromFloatDecimals(value, 2));
+    m_needText.Set(m_setting->GetNeedText());
 }
 
 void CEconomySlider::OnNeedButton()
@@ -194,12 +185,13 @@ float AdjustSlider(CEconomySlider& slider, float delta)
 namespace
 {
 
-// One pass; answers the step it took, 0 when the sum met the total.
-float BalancePass(const CEconomySliderList& sliders)
+// One pass; answers the step it took, 0 when the sum met the total. With
+// no free slider the step stays non-zero, so that another pass follows.
+float BalancePass(const std::vector<CEconomySlider*>& sliders)
 {
     float remaining = sliders.front()->GetMaxValue();
     int free = static_cast<int>(sliders.size());
-    for (const auto& slider : sliders) {
+    for (CEconomySlider* slider : sliders) {
         slider->RefreshTexts();
         slider->TakeChangedFlag();
         remaining = static_cast<float>(static_cast<double>(remaining) - slider->GetValue());
@@ -213,7 +205,7 @@ float BalancePass(const CEconomySliderList& sliders)
     float step = remaining / static_cast<float>(free);
     if (std::fabs(step) < kLeastStep)
         step = step >= 0.0f ? kLeastStep : -kLeastStep;
-    for (const auto& slider : sliders) {
+    for (CEconomySlider* slider : sliders) {
         if (remaining != 0.0f && !slider->IsHeld())
             remaining -= AdjustSlider(*slider, step);
         if (std::fabs(remaining) < kTolerance)
@@ -224,14 +216,25 @@ float BalancePass(const CEconomySliderList& sliders)
 
 } // namespace
 
-void BalanceSliders(const CEconomySliderList& sliders)
+int BalanceSliders(const std::vector<CEconomySlider*>& headFirst)
 {
-    if (sliders.empty())
-        return;
-    for (int pass = 0; pass < kMaxPasses; ++pass) {
-        if (BalancePass(sliders) == 0.0f)
-            return;
+    if (headFirst.empty())
+        return 0;
+    int pass = 0;
+    while (pass < kMaxPasses) {
+        ++pass;
+        if (BalancePass(headFirst) == 0.0f)
+            break;
     }
+    return pass;
+}
+
+int BalanceSliders(const CEconomySliderList& sliders)
+{
+    std::vector<CEconomySlider*> headFirst;
+    for (const auto& slider : sliders)
+        headFirst.push_back(slider.get());
+    return BalanceSliders(headFirst);
 }
 
 std::vector<int> GetSliderShares(const std::vector<float>& headFirstValues, float total)

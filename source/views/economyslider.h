@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "morvanelib/gui/observerglue.h"
+#include "source/views/windowtext.h"
 
 class CDistributionSetting;
 class CFixedWindow;
@@ -53,10 +54,15 @@ public:
     bool Owns(const CGuiObject* widget) const;
 
 private:
-    CScrollbar* GetScrollbar() const;
+    CScrollbar* GetScrollbar() const { return m_scrollbar; }
 
     CButtonObserverGlue<CEconomySlider> m_glue;
     CFixedWindow* m_window = nullptr;
+    // Found once: the balancing asks for it many times a frame.
+    CScrollbar* m_scrollbar = nullptr;
+    // Set on every balancing pass, laid out only when they change.
+    CWindowText m_valueText;
+    CWindowText m_needText;
     CDistributionSetting* m_setting;
     int m_index;
     float m_value = 0.0f;
@@ -75,8 +81,10 @@ float RoundToHundredths(float x);
 float AdjustSlider(CEconomySlider& slider, float delta);
 
 // Up to ten passes in which the free sliders absorb the difference between
-// the total (the head's maximum) and the sum of the values.
-void BalanceSliders(const CEconomySliderList& sliders);
+// the total (the head's maximum) and the sum of the values; the sliders
+// from the head of the screen's list. Answers the passes made.
+int BalanceSliders(const std::vector<CEconomySlider*>& headFirst);
+int BalanceSliders(const CEconomySliderList& sliders);
 
 // The share of each slider in thousandths of a percent (100000 is the
 // whole), given the values from the head of the list and the total. The

@@ -7,7 +7,6 @@
 #include "morvanelib/gui/guiobject.h"
 #include "morvanelib/platform/cursordevice.h"
 #include "morvanelib/window/application.h"
-#include "source/common/colourmark.h"
 #include "source/common/localisedtext.h"
 #include "source/common/nameorempty.h"
 #include "source/country/country.h"
@@ -17,6 +16,7 @@
 #include "source/economy/strategicwarfare.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
+#include "source/views/ideologyslice.h"
 #include "source/views/ministeritem.h"
 #include "source/views/playercountry.h"
 
@@ -163,15 +163,14 @@ CTextLine CPoliticsView::GetPopularityTooltip(CPoint<int> pointer) const
 {
     CTextLine line;
     CCountry* country = GetPlayerCountryRecord();
-    int slice = 0;
     int share = 0;
-    if (m_popularityChart == nullptr || country == nullptr ||
-        !m_popularityChart->HitTest(static_cast<float>(pointer.x), static_cast<float>(pointer.y), slice, share) ||
-        slice + 1 >= GetIdeologyDataBase().GetItems().GetSize())
+    const CIdeology* hit =
+        m_popularityChart != nullptr && country != nullptr ? FindIdeologySlice(*m_popularityChart, pointer, share)
+                                                           : nullptr;
+    if (hit == nullptr)
         return line;
-    const CIdeology& ideology = *GetIdeologyDataBase().GetItems().GetAt(slice + 1);
-    line.text = ideology.GetFullName(country->GetCountryTag()) + " - " + kColourNeutral + CString::FromInt(share) +
-                "%" + kColourEnd;
+    const CIdeology& ideology = *hit;
+    line.text = MakeIdeologyShareText(ideology, country->GetCountryTag(), share);
     CString dissent;
     country->GetPartyDissentTooltip(dissent, ideology);
     line.second =

@@ -2,6 +2,8 @@
 // buttons, the sliders, then the open child window or the lists.
 #include "source/views/productionview.h"
 
+#include <vector>
+
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
@@ -143,6 +145,10 @@ void CProductionView::RefreshSliders(const CCountry& country)
         for (auto* node = m_sliders.GetHead(); node; node = node->next)
             node->value->SetMaxValue(total);
     }
+    std::vector<CEconomySlider*> headFirst;
+    for (auto* node = m_sliders.GetHead(); node; node = node->next)
+        headFirst.push_back(node->value);
+    BalanceSliders(headFirst);
     StoreLocks(country);
 }
 
@@ -173,8 +179,8 @@ bool CProductionView::RefreshChildWindows()
         m_shipBuilder->Refresh();
         return true;
     }
-    CStandInBuilder* builders[] = {m_airBuilder.get(), m_brigadeBuilder.get()};
-    for (CStandInBuilder* builder : builders) {
+    CUnitTypeBuilder* builders[] = {m_airBuilder.get(), m_brigadeBuilder.get()};
+    for (CUnitTypeBuilder* builder : builders) {
         if (builder->IsVisible()) {
             SetListsVisible(false);
             builder->Refresh();

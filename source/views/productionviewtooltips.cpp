@@ -102,8 +102,7 @@ CTextLine CProductionView::GetTooltip(const CGuiObject* widget) const
     return line;
 }
 
-// An open child answers for the whole screen; the other builders, the
-// convoy windows and the confirmation give no tooltips of their own yet.
+// An open child answers for the whole screen.
 bool CProductionView::GetChildTooltip(const CGuiObject* widget, CTextLine& line) const
 {
     if (m_confirm != nullptr) {
@@ -126,7 +125,14 @@ bool CProductionView::GetChildTooltip(const CGuiObject* widget, CTextLine& line)
         line = m_shipBuilder->GetTooltip(widget);
         return true;
     }
-    return m_airBuilder->IsVisible() || m_brigadeBuilder->IsVisible();
+    for (const CUnitTypeBuilder* builder : {static_cast<const CUnitTypeBuilder*>(m_airBuilder.get()),
+                                            static_cast<const CUnitTypeBuilder*>(m_brigadeBuilder.get())}) {
+        if (builder->IsVisible()) {
+            line = builder->GetTooltip(widget);
+            return true;
+        }
+    }
+    return false;
 }
 
 bool CProductionView::GetOwnTooltip(const CCountry& country, const CGuiObject* widget, CTextLine& line) const

@@ -3,10 +3,12 @@
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/lua/reload.h"
 #include "source/app/kovgui.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
+#include "source/map/province.h"
 #include "source/units/subunitdefinition.h"
 #include "source/views/playercountry.h"
 #include "source/views/widgetstate.h"
@@ -71,4 +73,22 @@ void CRightClickReloadItem::Execute()
 {
     CRightClickItem::Execute();
     ReloadFile(m_fileName);
+}
+
+std::vector<const CSubUnitDefinition*> GetBuildableUnitTypes(const CProvince&)
+{
+    return {};
+}
+
+void AddBuildRows(CGuiListbox& options, CKovGui* gui, const CProvince& province,
+                  const std::vector<const CSubUnitDefinition*>& types)
+{
+    const CCountry* country = GetPlayerCountryRecord();
+    if (country == nullptr || province.GetOwner() != country->GetCountryTag() ||
+        province.GetController() != country->GetCountryTag())
+        return;
+    for (const CSubUnitDefinition* type : types) {
+        if (type != nullptr)
+            options.AddItem(new CRightClickBuildUnitsItem(gui, *type, province), true);
+    }
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <vector>
+
 #include "morvanelib/core/string.h"
 #include "morvanelib/gui/observerglue.h"
 #include "morvanelib/gui/standardlistboxitem.h"
 
+class CGuiListbox;
 class CKovGui;
 class CProvince;
 class CSubUnitDefinition;
@@ -80,3 +83,12 @@ public:
 private:
     CString m_fileName;
 };
+
+// The unit types that may be built in the province. No rule says yet what a
+// province offers, so it offers none; it belongs to the province.
+std::vector<const CSubUnitDefinition*> GetBuildableUnitTypes(const CProvince& province);
+
+// A build row for each type, appended only where the player's country both
+// owns and controls the province.
+void AddBuildRows(CGuiListbox& options, CKovGui* gui, const CProvince& province,
+                  const std::vector<const CSubUnitDefinition*>& types);

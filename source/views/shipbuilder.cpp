@@ -1,18 +1,14 @@
 #include "source/views/shipbuilder.h"
 
-#include <algorithm>
 
-#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/icon.h"
-#include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/cid.h"
 #include "source/app/kovgui.h"
 #include "source/common/colourmark.h"
-#include "source/common/localisedtext.h"
 #include "source/country/country.h"
 #include "source/country/currentdefinition.h"
 #include "source/economy/productioncommands.h"
@@ -27,6 +23,7 @@
 #include "source/views/counterwidgets.h"
 #include "source/views/ingameviewowner.h"
 #include "source/views/playercountry.h"
+#include "source/views/sortbuttons.h"
 #include "source/views/shipentries.h"
 #include "source/views/shipmodelentries.h"
 #include "source/views/shipsort.h"
@@ -35,8 +32,6 @@
 
 namespace
 {
-
-constexpr std::int64_t kOne = 1000;
 
 bool IsBuildableShip(const CCountry& country, const CSubUnitDefinition& type)
 {
@@ -78,7 +73,7 @@ const CSubUnitDefinition* FindFirstCarrierAirGroup()
 CShipBuilder::CShipBuilder(TInGameViewOwner& owner, const CString& windowType)
     : CChildWindow(owner, windowType), m_sort(kShipSortButtons, kShipSortButtonCount),
       m_backGlue(this, &CShipBuilder::OnModelSelectionBack), m_acceptGlue(this, &CShipBuilder::OnAccept),
-      m_cancelGlue(this, &CShipBuilder::OnCancel), m_serialPlusGlue(this, &CShipBuilder::OnSerialPlus),
+      m_cancelGlue(this, &CShipBuilder::OnBuilderCancel), m_serialPlusGlue(this, &CShipBuilder::OnSerialPlus),
       m_parallelPlusGlue(this, &CShipBuilder::OnParallelPlus), m_serialMinusGlue(this, &CShipBuilder::OnSerialMinus),
       m_parallelMinusGlue(this, &CShipBuilder::OnParallelMinus),
       m_sortGlue(this, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &CShipBuilder::OnSortButton)
@@ -147,26 +142,15 @@ void CShipBuilder::SortList()
         list->AddItem(new CPossibleShipEntry(GetOwner(), *type, *this), true);
 }
 
-// A name the table lacks keeps the order there is.
 void CShipBuilder::OnSortButton(CButton* button)
 {
-    const CString name = button != nullptr ? button->GetName() : CString();
-    if (!m_sort.Press(name)) {
-        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "No ship sort for button " << name.GetString() << "\n";
-        return;
-    }
-    SortList();
+    if (PressSortButton(m_sort, button))
+        SortList();
 }
 
 CTextLine CShipBuilder::GetTooltip(const CGuiObject* widget) const
 {
-    CTextLine line;
-    const CTypeSortButton* button = widget != nullptr ? m_sort.Find(widget->GetName()) : nullptr;
-    if (button != nullptr) {
-        line.text = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), button->title);
-        line.second = GetLocalisedText(CSourceLocation(__FILE__, __LINE__), button->description);
-    }
-    return line;
+    return GetSortTooltip(m_sort, widget);
 }
 
 void CShipBuilder::Refresh()
@@ -178,23 +162,18 @@ void CShipBuilder::Refresh()
     SetWidgetEnabled(window->FindChild("accept"), m_selected != nullptr && m_orderManpower <= country->GetManpower());
     SetWidgetEnabled(window->GetCheckBox("add_cag"), m_selected != nullptr && m_selected->IsCarrier());
     ShowModelSelection(m_modelSelectionOpen);
-    std::int64_t unitIc = 0;
-    std::int64_t unitTime = 0;
-    m_orderManpower = CFixedPoint();
+    CUnitCosts unit;
     if (m_selected != nullptr) {
         bool rebuilt = false;
         const int levelSum = BuildShip(*country, rebuilt);
-        const CSubUnitDefinition& ship = m_ship->GetDefinition();
-        m_orderManpower = country->GetBuildCostMP(ship, false);
-        unitIc = country->GetBuildCostIC(ship, levelSum, false).GetRaw();
-        unitTime = std::max<std::int64_t>(0, static_cast<std::int64_t>(country->GetBuildTime(ship, levelSum)) * kOne);
+        unit = GetUnitCosts(*country, m_ship->GetDefinition(), levelSum, false);
         if (rebuilt)
             RebuildPanel(*country);
     } else if (const CFixedWindow* selected = GetSelectedWindow()) {
         SetWindowText(*selected, "selected_ship_label", CString());
         EmptyList(selected, "models");
     }
-    ShowTotals(*country, unitIc, unitTime);
+    m_orderManpower = ShowOrderTotals(*window, *country, m_parallel, m_serial, unit);
 }
 
 // A new type starts from the country's own levels; the ship is made again
@@ -268,22 +247,6 @@ void CShipBuilder::ShowOnCompletion()
     SetWidgetVisible(window->GetIcon("on_complete_icon"), true);
 }
 
-void CShipBuilder::ShowTotals(const CCountry& country, std::int64_t unitIc, std::int64_t unitTime)
-{
-    const CFixedWindow& window = *GetWindow();
-    const std::int64_t orderIc = m_parallel * unitIc;
-    const std::int64_t orderTime = m_serial * unitTime;
-    m_orderManpower = CFixedPoint::FromRawSaturated(static_cast<std::int64_t>(m_parallel) * m_serial *
-                                                    m_orderManpower.GetRaw());
-    SetWindowText(window, "ic_cost_value", CString::FromFixedPointDecimals(CFixedPoint::FromRawSaturated(orderIc), 2));
-    SetWindowText(window, "mp_cost_value", CString::FromFixedPointDecimals(m_orderManpower, 2));
-    SetWindowText(window, "build_time_value",
-                  CString::FromInt(static_cast<int>(orderTime / kOne)) + " " +
-                      GetLocalisedText(CSourceLocation(__FILE__, __LINE__), "DAYS"));
-    ShowBuildLight(window, GetFreeICLight(GetFreeProductionIC(country), orderIc));
-    ShowBuildCounts(window, m_parallel, m_serial);
-}
-
 void CShipBuilder::OpenModelSelection(int index)
 {
     const CCountry* country = GetPlayerCountryRecord();
@@ -350,9 +313,4 @@ void CShipBuilder::PostAirGroups(const CCountryTag& tag, int capital)
     CList<const CSubUnitDefinition*> types;
     types.AddTail(airGroup);
     GetOwner().PostViewCommand(new CConstructUnitCommand(tag, types, capital, count, false, CCountryTag(), CID()));
-}
-
-void CShipBuilder::OnCancel()
-{
-    ReturnToPanel(kProductionPanel);
 }

@@ -42,7 +42,6 @@ public:
 
     void OnSortButton(CButton* button);
     void OnAccept();
-    void OnCancel();
     void OnParallelMinus() { m_parallel -= 1; }
     void OnParallelPlus() { m_parallel += 1; }
     void OnSerialMinus() { m_serial -= 1; }
@@ -65,7 +64,6 @@ private:
     void RebuildPanel(const CCountry& country);
     void ShowLabel();
     void ShowOnCompletion();
-    void ShowTotals(const CCountry& country, std::int64_t unitIc, std::int64_t unitTime);
     void PostAirGroups(const CCountryTag& tag, int capital);
 
     const CSubUnitDefinition* m_selected = nullptr;

@@ -1,12 +1,9 @@
 #include "source/views/shipentries.h"
 
-#include <cstdint>
 #include <memory>
 
-#include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "source/app/kovgui.h"
-#include "source/common/colourmark.h"
 #include "source/country/country.h"
 #include "source/country/currentdefinition.h"
 #include "source/units/subunit.h"
@@ -16,31 +13,13 @@
 #include "source/views/ingameviewowner.h"
 #include "source/views/playercountry.h"
 #include "source/views/shipbuilder.h"
+#include "source/views/typecolumns.h"
 #include "source/views/widgetstate.h"
 
 namespace
 {
 
-enum EShipColumnSource
-{
-    kFromStatistic,
-    kFromSpeed,
-    kFromIC,
-    kFromManpower,
-    kFromTime,
-};
-
-struct CShipColumn
-{
-    const char* widget;
-    EShipColumnSource source;
-    ESubUnitStatistic statistic;
-    int scale;
-    int decimals;
-    const char* suffix;
-};
-
-const CShipColumn kColumns[] = {
+const CTypeColumn kColumns[] = {
     {"org", kFromStatistic, kStatDefaultOrganisation, 1, 0, ""},
     {"con_a", kFromStatistic, kStatConvoyAttack, 1, 0, ""},
     {"sea_a", kFromStatistic, kStatSeaAttack, 1, 0, ""},
@@ -68,41 +47,12 @@ const CShipColumn kColumns[] = {
     {"off", kFromStatistic, kStatOfficers, 1, 0, ""},
 };
 
-// In thousandths, scaled as the column shows it.
-std::int64_t ColumnValue(const CShipColumn& column, const CCountry& country, const CSubUnitDefinition& type,
-                         int levelSum)
-{
-    switch (column.source) {
-    case kFromIC:
-        return country.GetBuildCostIC(type, levelSum, false).GetRaw();
-    case kFromManpower:
-        return country.GetBuildCostMP(type, false).GetRaw();
-    case kFromTime:
-        return static_cast<std::int64_t>(country.GetBuildTime(type, levelSum)) * 1000;
-    default:
-        return static_cast<std::int64_t>(type.GetStatistic(column.statistic).GetRaw()) * column.scale;
-    }
-}
-
-CString FormatColumn(const CShipColumn& column, const CSubUnitDefinition& type, std::int64_t value)
-{
-    if (column.source == kFromSpeed)
-        return type.GetSpeedText();
-    return CString::FromFixedPointDecimals(CFixedPoint::FromRawSaturated(value), column.decimals) + column.suffix;
-}
-
 } // namespace
 
 void ShowShipColumns(const CFixedWindow& window, const CCountry& country, const CSubUnitDefinition& type, int levelSum,
                      const CSubUnitDefinition* baseline, int baselineSum)
 {
-    SetWindowText(window, "name", type.GetName());
-    for (const CShipColumn& column : kColumns) {
-        const std::int64_t value = ColumnValue(column, country, type, levelSum);
-        const bool changed = baseline != nullptr && value != ColumnValue(column, country, *baseline, baselineSum);
-        SetWindowText(window, column.widget,
-                      CString(changed ? kColourNeutral : "") + FormatColumn(column, type, value));
-    }
+    ShowTypeColumns(window, country, type, levelSum, kColumns, baseline, baselineSum);
 }
 
 CPossibleShipEntry::CPossibleShipEntry(TInGameViewOwner& owner, const CSubUnitDefinition& type, CShipBuilder& builder)

@@ -107,7 +107,7 @@ int CSideMenuArmy::CountRows() const
 void CSideMenuArmy::AddUnits(CGuiListbox& list, const CList<CUnit*>& units, int depth)
 {
     VisitBrowserUnits(units, depth, true, [&](CUnit& unit, int level) {
-        list.AddItem(new CUnitBrowserEntry(GetOwner(), unit, level, true), false);
+        list.AddItem(new CUnitBrowserEntry(GetOwner(), unit, level), false);
     });
 }
 
@@ -124,8 +124,9 @@ CSideMenuBases::CSideMenuBases(TInGameViewOwner& owner, const CString& windowTyp
 void CSideMenuBases::AddRows(CGuiListbox& list, const CCountry& country)
 {
     VisitBases(m_air ? country.GetAirBases() : country.GetNavalBases(), [&](CProvince& province) {
-        const CProvinceBuilding* building = m_air ? province.GetAirBaseBuilding() : province.GetNavalBaseBuilding();
-        list.AddItem(new CBaseBrowserEntry(GetOwner(), province, building), false);
+        CBrowserRow* row = m_air ? static_cast<CBrowserRow*>(new CAirBaseBrowserEntry(GetOwner(), province))
+                                 : new CNavalBaseBrowserEntry(GetOwner(), province);
+        list.AddItem(row, false);
         AddUnits(list, StationedUnits(province, m_air), 1);
     });
 }
@@ -145,7 +146,9 @@ int CSideMenuBases::CountRows() const
 void CSideMenuBases::AddUnits(CGuiListbox& list, const CList<CUnit*>& units, int depth)
 {
     VisitBrowserUnits(units, depth, false, [&](CUnit& unit, int level) {
-        list.AddItem(new CUnitBrowserEntry(GetOwner(), unit, level, false), false);
+        CBrowserRow* row = m_air ? static_cast<CBrowserRow*>(new CAirUnitBrowserEntry(GetOwner(), unit, level))
+                                 : new CNavalUnitBrowserEntry(GetOwner(), unit, level);
+        list.AddItem(row, false);
     });
 }
 

@@ -52,6 +52,15 @@ CUnitBrowserEntry::CUnitBrowserEntry(TInGameViewOwner& owner, CUnit& unit, int d
     Refresh();
 }
 
+CUnitBrowserEntry::CUnitBrowserEntry(TInGameViewOwner& owner, CUnit& unit, int depth)
+    : CUnitBrowserEntry(owner, unit, depth, true)
+{
+}
+
+CUnitBrowserEntry::CUnitBrowserEntry(TInGameViewOwner& owner, CUnit& unit) : CUnitBrowserEntry(owner, unit, 0, false)
+{
+}
+
 CUnitBrowserEntry::~CUnitBrowserEntry()
 {
     if (m_expand != nullptr)
@@ -108,4 +117,14 @@ CBaseBrowserEntry::CBaseBrowserEntry(TInGameViewOwner& owner, const CProvince& p
 {
     SetInstantText(GetWindow(), "name", province.GetName());
     SetInstantText(GetWindow(), "size", FormatBaseSize(building));
+}
+
+CNavalBaseBrowserEntry::CNavalBaseBrowserEntry(TInGameViewOwner& owner, const CProvince& province)
+    : CBaseBrowserEntry(owner, province, province.GetNavalBaseBuilding())
+{
+}
+
+CAirBaseBrowserEntry::CAirBaseBrowserEntry(TInGameViewOwner& owner, const CProvince& province)
+    : CBaseBrowserEntry(owner, province, province.GetAirBaseBuilding())
+{
 }

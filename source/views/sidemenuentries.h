@@ -31,7 +31,7 @@ private:
 class CUnitBrowserEntry : public CBrowserRow
 {
 public:
-    CUnitBrowserEntry(TInGameViewOwner& owner, CUnit& unit, int depth, bool indented);
+    CUnitBrowserEntry(TInGameViewOwner& owner, CUnit& unit, int depth);
     ~CUnitBrowserEntry() override;
     CUnitBrowserEntry(const CUnitBrowserEntry&) = delete;
     CUnitBrowserEntry& operator=(const CUnitBrowserEntry&) = delete;
@@ -42,7 +42,12 @@ public:
     // Null once the unit is gone.
     CUnit* ResolveUnit() { return m_unit.ResolveUnit(); }
 
+protected:
+    // A row at the left edge whatever its depth.
+    CUnitBrowserEntry(TInGameViewOwner& owner, CUnit& unit);
+
 private:
+    CUnitBrowserEntry(TInGameViewOwner& owner, CUnit& unit, int depth, bool indented);
     CGuiObject* GetChild(const char* name) const;
 
     TButton* m_expand = nullptr;
@@ -53,12 +58,38 @@ private:
     bool m_indented;
 };
 
+// A unit stationed at a naval or air base; the depth is not kept, as these
+// rows are not indented.
+class CNavalUnitBrowserEntry : public CUnitBrowserEntry
+{
+public:
+    CNavalUnitBrowserEntry(TInGameViewOwner& owner, CUnit& unit, int) : CUnitBrowserEntry(owner, unit) {}
+};
+
+class CAirUnitBrowserEntry : public CUnitBrowserEntry
+{
+public:
+    CAirUnitBrowserEntry(TInGameViewOwner& owner, CUnit& unit, int) : CUnitBrowserEntry(owner, unit) {}
+};
+
 // A naval or air base of the player, with its building's level; written
 // once, when the row is made.
 class CBaseBrowserEntry : public CBrowserRow
 {
-public:
+protected:
     CBaseBrowserEntry(TInGameViewOwner& owner, const CProvince& province, const CProvinceBuilding* building);
+};
+
+class CNavalBaseBrowserEntry : public CBaseBrowserEntry
+{
+public:
+    CNavalBaseBrowserEntry(TInGameViewOwner& owner, const CProvince& province);
+};
+
+class CAirBaseBrowserEntry : public CBaseBrowserEntry
+{
+public:
+    CAirBaseBrowserEntry(TInGameViewOwner& owner, const CProvince& province);
 };
 
 // "4.00/4": the current level with two decimals, the maximum whole.

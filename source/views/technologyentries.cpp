@@ -167,7 +167,7 @@ void CTechTreeEntry::ShowTechnology(const CTechnology& technology)
     if (m_window == nullptr)
         return;
     SetIconSprite(m_window->GetIcon("icon_finish_type"), "icon_" + technology.GetCompletionCategory()->GetKey() + "_small");
-    m_icons = std::make_unique<COverlappingElementsBox<CEntryForTechCategory>>(m_window->GetWindow("input_box"));
+    m_icons = std::make_unique<CItemWindowRow<CEntryForTechCategory>>(m_window->GetWindow("input_box"));
     AddCategoryIcons();
     // The other state backgrounds, and the light of a technology not
     // researched, stay hidden: shown once, each would read its picture.

@@ -7,7 +7,7 @@
 #include "morvanelib/gui/observerglue.h"
 #include "morvanelib/gui/standardlistboxitem.h"
 #include "source/common/textline.h"
-#include "source/views/overlappingelementsbox.h"
+#include "source/views/itemwindowrow.h"
 
 class CCountry;
 class CFixedWindow;
@@ -90,7 +90,7 @@ private:
     CFixedWindow* m_window = nullptr;
     CTechnologyView* m_screen;
     // The category icons inside the entry's "input_box" subwindow.
-    std::unique_ptr<COverlappingElementsBox<CEntryForTechCategory>> m_icons;
+    std::unique_ptr<CItemWindowRow<CEntryForTechCategory>> m_icons;
 };
 
 // A percentage of twelve levels, whole: 1 gives 8, 6 gives 50.

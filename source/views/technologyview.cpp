@@ -421,7 +421,7 @@ void CTechnologyView::FillCategoryIcons(const CTechnology& technology)
 {
     CFixedWindow* details = GetDetails();
     const CCountry& country = *GetCountry();
-    m_detailIcons = std::make_unique<COverlappingElementsBox<CEntryForTechCategory>>(details->GetWindow("input_box"));
+    m_detailIcons = std::make_unique<CItemWindowRow<CEntryForTechCategory>>(details->GetWindow("input_box"));
     const CTechnologyStatus& status = country.GetTechnologyStatus();
     for (const auto* node = technology.GetResearchBonus().GetHead(); node; node = node->next) {
         const CTechnologyCategory& category = *node->value.category;

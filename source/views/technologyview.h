@@ -11,7 +11,7 @@
 class CCategorySkillEntry;
 class CEntryForTechCategory;
 template <class TItem>
-class COverlappingElementsBox;
+class CItemWindowRow;
 class CCountry;
 class CFixedWindow;
 class CTechTreeEntry;
@@ -96,7 +96,7 @@ private:
     std::vector<std::unique_ptr<CTechTreeEntry>> m_treeEntries;
     std::vector<std::unique_ptr<CCategorySkillEntry>> m_categoryEntries;
     // The large category icons of the details panel.
-    std::unique_ptr<COverlappingElementsBox<CEntryForTechCategory>> m_detailIcons;
+    std::unique_ptr<CItemWindowRow<CEntryForTechCategory>> m_detailIcons;
     // By folder index; null where the folder has no tab.
     std::vector<CButton*> m_folderButtons;
     const CTechnologyFolder* m_selectedFolder = nullptr;

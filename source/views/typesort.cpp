@@ -18,8 +18,9 @@ std::unique_ptr<CTypeSortInterface> MakeComparator(const CTypeSortButton& button
 
 } // namespace
 
-CTypeListSort::CTypeListSort(const CTypeSortButton* buttons, int count)
-    : m_buttons(buttons), m_count(count), m_inverted(count, false), m_comparator(std::make_unique<CPrioComparator>(false))
+CTypeListSort::CTypeListSort(const CTypeSortButton* buttons, int count, bool alternates)
+    : m_buttons(buttons), m_count(count), m_alternates(alternates), m_inverted(count, false),
+      m_comparator(std::make_unique<CPrioComparator>(false))
 {
 }
 
@@ -39,7 +40,8 @@ bool CTypeListSort::Press(const CString& name)
         return false;
     const auto index = static_cast<std::size_t>(button - m_buttons);
     m_comparator = MakeComparator(*button, m_inverted[index]);
-    m_inverted[index] = !m_inverted[index];
+    if (m_alternates)
+        m_inverted[index] = !m_inverted[index];
     return true;
 }
 

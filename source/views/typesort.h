@@ -70,11 +70,12 @@ struct CTypeSortButton
 
 // The sort state of a type list: its buttons, the comparator of the last
 // press (by priority at first) and each button's next direction, which
-// alternates with each of its own presses.
+// alternates with each of its own presses unless the list always sorts
+// largest first.
 class CTypeListSort
 {
 public:
-    CTypeListSort(const CTypeSortButton* buttons, int count);
+    CTypeListSort(const CTypeSortButton* buttons, int count, bool alternates = true);
 
     // Takes the button's comparator in its direction and flips it; a name
     // that is no button of the list keeps the comparator there is.
@@ -92,6 +93,7 @@ public:
 private:
     const CTypeSortButton* m_buttons;
     int m_count;
+    bool m_alternates;
     std::vector<bool> m_inverted;
     std::unique_ptr<CTypeSortInterface> m_comparator;
 };

@@ -41,4 +41,15 @@ TEST_F(CreditsDisplayTest, TheRisenLinesAreDrawnCentredAboveTheBackButton)
     ExpectDumpMatches(m_gui->DumpObjects().GetString(), "credits_dump.txt");
 }
 
+// Three seconds in, the first lines have risen 60 pixels from where they
+// start.
+TEST_F(CreditsDisplayTest, AfterThreeSecondsTheFirstLinesHaveRisenALittle)
+{
+    m_credits->Activate();
+    m_clock->m_seconds = 3.0;
+    m_credits->Update();
+    EXPECT_TRUE(MatchesReference(Draw(), kGuiReferences + "credits_3s_640x480.png", {24, 0.01}));
+    ExpectDumpMatches(m_gui->DumpObjects().GetString(), "credits_3s_dump.txt");
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,6 +16,7 @@
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
 #include "source/country/countrytag.h"
+#include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/map/building.h"
 #include "source/map/map.h"
@@ -45,6 +47,13 @@ constexpr float kRiverY = 300.0f;
 // On one of the sample's widest rivers, where it turns.
 constexpr float kWideRiverX = 692.0f;
 constexpr float kWideRiverY = 334.0f;
+// Kent, beside the Channel and the Dover Strait.
+constexpr int kKent = 2;
+constexpr float kKentX = 231.0f;
+constexpr float kKentY = 293.0f;
+constexpr int kBrno = 219;
+constexpr float kBrnoX = 532.0f;
+constexpr float kBrnoY = 257.0f;
 
 // A copy of the sample game as the working folder, with the platform, for as
 // long as the test runs.
@@ -202,6 +211,79 @@ TEST_F(MapViewTest, SampleRiversAndTreesShowAndMatchTheirReferences)
     viewer.SetGround(0, false, 0.0);
 }
 
+// Near Kent and the Channel from low: the borders on land and over the
+// water each change the frame, which matches its reference.
+TEST_F(MapViewTest, SampleBordersOnLandAndWaterShowAndMatchTheirReferences)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    viewer.ShowMapMode(-1);
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    const struct
+    {
+        float height;
+        const char* reference;
+    } cases[] = {{60.0f, "mapview_borders_60.png"}, {90.0f, "mapview_borders_90.png"}};
+    for (const auto& test : cases)
+    {
+        const CMapViewStop stop{kKentX, kKentY, test.height};
+        CFrameImage frame;
+        ASSERT_TRUE(viewer.DrawFrame(stop));
+        ASSERT_TRUE(viewer.ReadFrame(frame));
+        for (int layer : {CProvinceManager::kBitTerrainBorders, CProvinceManager::kBitWaterBorders})
+        {
+            options.ToggleLayers(layer);
+            CFrameImage without;
+            ASSERT_TRUE(viewer.DrawFrame(stop));
+            ASSERT_TRUE(viewer.ReadFrame(without));
+            options.ToggleLayers(layer);
+            EXPECT_GT(CompareFrames(frame, without, {8, 0.0}).differingShare, 0.002) << test.reference << layer;
+        }
+        EXPECT_TRUE(MatchesReference(frame, std::string(FixturePath("/graphics/")) + test.reference, {8, 0.01}))
+            << test.reference;
+    }
+    viewer.SetGround(0, false, 0.0);
+}
+
+// A highlighted province adds 24 to each colour channel of its pixels, read
+// back from the frame, and changes nothing else.
+TEST_F(MapViewTest, AHighlightedProvinceAddsItsShadeToItsPixels)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    const CMapViewStop stop{kKentX, kKentY, 60.0f};
+    CFrameImage plain;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(plain));
+    viewer.SetHighlight(kKent);
+    CFrameImage lit;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(lit));
+    viewer.SetHighlight(0);
+    int changed = 0;
+    int shaded = 0;
+    for (std::size_t at = 0; at + 3 < plain.pixels.size(); at += 4)
+    {
+        bool differs = false;
+        bool byShade = true;
+        for (std::size_t channel = 0; channel < 3; ++channel)
+        {
+            const int before = plain.pixels[at + channel];
+            const int after = lit.pixels[at + channel];
+            differs = differs || after != before;
+            byShade = byShade && after == std::min(before + 24, 255);
+        }
+        changed += differs;
+        shaded += differs && byShade;
+    }
+    EXPECT_GT(changed, kWidth * kHeight / 50);
+    // A few pixels along the outline are only partly covered.
+    EXPECT_GE(shaded * 100, changed * 99) << shaded << " of " << changed;
+    viewer.SetGround(0, false, 0.0);
+}
+
 // An edited water effect shows in the frame after the reload.
 TEST_F(MapViewTest, ReloadedWaterEffectChangesTheNextFrame)
 {
@@ -295,6 +377,32 @@ TEST_F(MapModeViewTest, ASelectedProvinceInThePoliticalColoursMatchesItsReferenc
     ASSERT_TRUE(viewer.ReadFrame(frame));
     selected->SetSelected(false);
     EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/mapmode_political_selected.png"), {8, 0.01}));
+    viewer.SetGround(0, false, 0.0);
+}
+
+// Brno taken by Hungary: once the renderer hears of it (bit 0) a country
+// border runs around the province, on the terrain's own colours, which a
+// change of controller leaves as they were.
+TEST_F(MapModeViewTest, AnOccupiedProvinceGetsACountryBorderAroundIt)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    viewer.ShowMapMode(0);
+    const CMapViewStop stop{kBrnoX, kBrnoY, 60.0f};
+    CFrameImage before;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(before));
+    CProvince* brno = GetMap()->GetProvince(kBrno);
+    ASSERT_NE(brno, nullptr);
+    brno->SetController(LookupCountryTag("HUN"), GetCurrentGameState().GetDate(), false, false);
+    viewer.GetGraphicalMap().RefreshChangedProvinces(1, {kBrno});
+    CFrameImage after;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(after));
+    EXPECT_GT(CompareFrames(after, before, {8, 0.0}).differingShare, 0.002);
+    EXPECT_TRUE(MatchesReference(after, FixturePath("/graphics/mapview_occupied_brno.png"), {8, 0.01}));
     viewer.SetGround(0, false, 0.0);
 }
 

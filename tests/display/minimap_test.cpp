@@ -68,6 +68,7 @@ TEST_F(MinimapDisplayTest, APushedClickOnTheMinimapMovesTheCameraAndItsFrame)
     EXPECT_FLOAT_EQ(camera.offsetX, 144.0f * 1024.0f / 192.0f);
     EXPECT_FLOAT_EQ(camera.offsetY, (120.0f - 30.0f) * 640.0f / 120.0f);
     EXPECT_TRUE(MatchesReference(Draw(), kReferences + "minimap_clicked_640x480.png", {8, 0.002}));
+    ExpectDumpMatches(m_gui->DumpObjects().GetString(), "minimap_clicked_dump.txt");
 }
 
 } // namespace

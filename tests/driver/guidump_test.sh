@@ -23,5 +23,6 @@ if "$guidump" --window nowhere "$fixtures/game" >/dev/null 2>&1; then exit 1; fi
 # without graphics have no picture and are refused.
 "$guidump" --window Window "$fixtures/game" 2>/dev/null | sed -n 's/^\( *[a-z]* "[A-Za-z]*"\).*/\1/p' >"$out/tree.txt"
 printf '%s\n' 'window "Window"' '  checkbox "Check"' '  textbox "Caption"' '  instanttextbox "Instant"' \
-    '  scrollbar "Bar"' '  editbox "Input"' '  icon "Picture"' '  window "Sub"' '  listbox "Rows"' >"$out/expected.txt"
+    '  scrollbar "Bar"' '  editbox "Input"' '  icon "Picture"' '  window "Sub"' '  listbox "Rows"' \
+    '  threedgui "Globe"' '  overlappingelementsbox "Flags"' >"$out/expected.txt"
 diff -u "$out/expected.txt" "$out/tree.txt"

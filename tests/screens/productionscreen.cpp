@@ -99,6 +99,21 @@ void PlayProductionScreen(CScreenDriver& driver)
     EXPECT_GT(slider->GetValue(), before);
 }
 
+// The others give way to the hundredth: the sum meets the total within
+// the balancing's tolerance and the floats' rounding.
+void PlaySliderGroup(CScreenDriver& driver)
+{
+    PlayProductionScreen(driver);
+    driver.Frames(2);
+    const CProductionView* view = driver.GetView<CProductionView>(CProductionView::kArea);
+    ASSERT_NE(view, nullptr);
+    float sum = 0.0f;
+    for (const auto* node = view->GetSliders().GetHead(); node; node = node->next)
+        sum += node->value->GetValue();
+    const CCountry* country = FindProductionSlider(*view)->GetSetting().GetCountry();
+    EXPECT_NEAR(sum, static_cast<float>(country->GetTotalIC()), 0.01f) << "the others gave way";
+}
+
 void CheckProductionSave(CScreenDriver& driver)
 {
     auto* view = driver.GetView<CProductionView>(CProductionView::kArea);

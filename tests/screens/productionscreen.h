@@ -10,6 +10,9 @@ CProductionView* OpenProductionScreen(CScreenDriver& driver);
 // Germany's production screen: opened from the top bar, the production
 // slider dragged to the right.
 void PlayProductionScreen(CScreenDriver& driver);
+// The same drag: in that frame the other sliders give way, so that the
+// values still add up to the country's IC.
+void PlaySliderGroup(CScreenDriver& driver);
 // Two transports ordered side by side and accepted, the screen closed: a
 // day later the save holds both, and the raised production share.
 void CheckProductionSave(CScreenDriver& driver);

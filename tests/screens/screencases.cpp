@@ -5,17 +5,20 @@
 #include "tests/screens/diplomacyscreen.h"
 #include "tests/screens/divisiondesignerscreen.h"
 #include "tests/screens/espionagescreen.h"
+#include "tests/screens/ingamemenuscreen.h"
 #include "tests/screens/ordersscreen.h"
 #include "tests/screens/diplomessageicons.h"
 #include "tests/screens/politicsscreen.h"
 #include "tests/screens/productionlistsscreen.h"
 #include "tests/screens/productionscreen.h"
+#include "tests/screens/rightclickscreen.h"
 #include "tests/screens/savemenuscreen.h"
 #include "tests/screens/shipbuilderscreen.h"
 #include "tests/screens/sidemenuscreen.h"
 #include "tests/screens/singleunitscreen.h"
 #include "tests/screens/technologyscreen.h"
 #include "tests/screens/unitcompositionscreen.h"
+#include "tests/screens/unittypebuilderscreens.h"
 #include "tests/screens/unitpanelscreen.h"
 
 std::vector<CScreenCase> GetScreenCases()
@@ -29,6 +32,7 @@ std::vector<CScreenCase> GetScreenCases()
          {"topbar", "country_production", "domesticpanel_slider", "queue_entry", "ai_need_entry", "convoy_entry",
           "production_trade_item"},
          PlayProductionScreen, CheckProductionSave},
+        {"slider_group", "GER", nullptr, {}, {"domesticpanel_slider"}, PlaySliderGroup, {}},
         {"build_confirmation", "GER", nullptr, {}, {"country_production", "confirm_build"}, PlayBuildConfirmation, {}},
         {"production_automation", "GER", nullptr, {}, {"country_production"}, PlayProductionAutomation,
          CheckProductionAutomationSave},
@@ -38,6 +42,9 @@ std::vector<CScreenCase> GetScreenCases()
         {"ship_builder", "GER", nullptr, PrepareDestroyerGuns,
          {"ship_builder_window", "build_ship_entry", "shipbuild_model_entry", "shipbuild_possible_model_entry"},
          PlayShipBuilder, CheckShipBuilderSave},
+        {"air_builder", "GER", nullptr, {}, {"air_builder_window", "build_air_entry", "air_desc_entry"},
+         PlayAirBuilder, CheckAirBuilderSave},
+        {"brigade_builder", "GER", nullptr, {}, {"brigade_builder_window", "brigade_entry_3"}, PlayBrigadeBuilder, {}},
         {"convoy_windows", "GER", nullptr, {},
          {"country_production", "convoy_details", "convoy_settings", "convoy_entry"},
          PlayConvoyWindows, {}},
@@ -60,6 +67,9 @@ std::vector<CScreenCase> GetScreenCases()
          PlayEspionageTarget, {}},
         {"politics", "GER", nullptr, {}, {"topbar", "country_politics", "minister_entry"}, PlayPolitics, {}},
         {"save_menu", "GER", nullptr, PrepareOldSave, {"menu", "save_game_entry"}, PlaySaveMenu, CheckSaveMenuSave},
+        {"message_log", "GER", nullptr, {}, {"menubar", "logtext"}, PlayMessageLog, {}},
+        {"ingame_menu", "GER", nullptr, {}, {"menu"}, PlayInGameMenu, {}},
+        {"message_settings", "GER", nullptr, {}, {"menu", "message_entry"}, PlayMessageSettings, {}},
         {"politics_ministers", "GER", nullptr, {}, {"country_politics", "minister_entry", "minister_select_entry"},
          PlayPoliticsMinisters, CheckPoliticsMinistersSave},
         {"politics_laws", "GER", nullptr, {},
@@ -94,6 +104,8 @@ std::vector<CScreenCase> GetScreenCases()
         {"convoy_creation", "GER", nullptr, {},
          {"convoy_settings", "convoy_creation_window", "convoy_province_entry"}, PlayConvoyCreation,
          CheckConvoyCreationSave},
+        {"right_click_menu", "GER", nullptr, {}, {"rightClickMenu", "right_click_entry"}, PlayRightClickMenu,
+         CheckRightClickMenuCloses},
         {"unit_boxes", "GER", nullptr, {}, {"unitpanel"}, PlayUnitBoxes, {}},
         {"leader_panel", "GER", nullptr, {}, {"leader_selection_panel", "leader_entry", "trait_entry"},
          PlayLeaderPanel, CheckLeaderPanelSave},

@@ -27,7 +27,9 @@ in vec3 inPosition;
 out vec4 lightPosition;
 void main()
 {
-    vec4 viewPosition = WorldViewMatrix * vec4(inPosition, 1.0);
+    // The receivers are the map's ground: two floats, x and y around the
+    // quad centre.
+    vec4 viewPosition = WorldViewMatrix * vec4(inPosition.x, 0.02, inPosition.y, 1.0);
     gl_Position = ProjectionMatrix * viewPosition;
     lightPosition = ViewToLightProjectionMatrix * viewPosition;
 }

@@ -105,6 +105,28 @@ vec3 GroundPosition(vec3 vertex)
     return vec3(vertex.x, 0.02, vertex.y);
 }
 
+// The edges of a pixel that carry a border (right, left, down, up) by the
+// shape code of its corner cell: direction bits, 16 for a region border,
+// or one of the codes where a province border turns into a region border.
+vec4 BorderEdges(int code)
+{
+    if (code == 3 || code == 7)
+        return vec4(1.0, 0.0, 1.0, 0.0);
+    if (code == 11 || code == 12)
+        return vec4(0.0, 1.0, 1.0, 0.0);
+    if (code == 13 || code == 14)
+        return vec4(1.0, 0.0, 0.0, 1.0);
+    if (code == 15 || code == 19)
+        return vec4(0.0, 1.0, 0.0, 1.0);
+    return vec4(float(code & 1), float((code >> 1) & 1), float((code >> 2) & 1), float((code >> 3) & 1));
+}
+
+// Shore strips lie over the ground they fringe.
+vec3 ShorePosition(vec3 vertex)
+{
+    return vec3(vertex.x, 0.025, vertex.y);
+}
+
 vec2 ColourMapUv(vec2 mapPos)
 {
     return mapPos / vec2(MapWidth, MapHeight);
@@ -180,21 +202,39 @@ void main()
 in vec3 inPosition;
 in vec4 inColor;
 in vec2 inTexCoord0;
-out vec2 uv;
-out vec4 colour;
+in vec2 inTexCoord1;
+out vec2 entry;
+out vec2 local;
+flat out int shape;
 void main()
 {
-    gl_Position = WorldViewProjectionMatrix * vec4(inPosition, 1.0);
-    uv = inTexCoord0;
-    colour = inColor;
+    gl_Position = WorldViewProjectionMatrix * vec4(inPosition.x, 0.03, inPosition.y, 1.0);
+    entry = inTexCoord0;
+    // Across the pixel from its left, and down from its upper edge.
+    local = vec2(inTexCoord1.x, (0.23 - inTexCoord1.y) / 0.21);
+    shape = int(floor(inColor.b * 255.0 / 8.0 + 0.5));
 }
 @fragment
-in vec2 uv;
-in vec4 colour;
+in vec2 entry;
+in vec2 local;
+flat in int shape;
 out vec4 outColor;
 void main()
 {
-    outColor = texture(tex2, uv) * vec4(vec3(1.0), colour.a);
+    // tex4 holds the pixel's entry of the border lookup: a neighbour's
+    // (blue set, alpha when its controller differs) or a corner's (red the
+    // country-border bits).
+    vec4 lookup = texture(tex4, entry);
+    bool country = lookup.b > 0.5 ? lookup.a > 0.1 : lookup.r > 0.01;
+    float scale = country ? 0.12 : 0.25;
+    vec4 edges = BorderEdges(shape);
+    vec4 distances = vec4(1.0 - local.x, local.x, 1.0 - local.y, local.y);
+    float line = 0.0;
+    for (int edge = 0; edge < 4; ++edge)
+        line = max(line, edges[edge] * texture(tex2, vec2(0.5, 0.5 + distances[edge] * scale)).a);
+    float strength = country ? 1.0 : (shape >= 16 ? 0.8 : 0.55);
+    vec3 colour = texture(tex2, vec2(0.5, 0.5)).rgb * (country ? 0.6 : 1.0);
+    outColor = vec4(colour, line * strength);
 }
 @technique TreeShader
 @vertex
@@ -237,8 +277,8 @@ in vec4 inColor;
 out vec2 mapPos;
 void main()
 {
-    gl_Position = WorldViewProjectionMatrix * vec4(inPosition, 1.0);
-    mapPos = (AbsoluteWorldMatrix * vec4(inPosition, 1.0)).xz;
+    gl_Position = WorldViewProjectionMatrix * vec4(ShorePosition(inPosition), 1.0);
+    mapPos = (AbsoluteWorldMatrix * vec4(ShorePosition(inPosition), 1.0)).xz;
 }
 @fragment
 in vec2 mapPos;
@@ -255,8 +295,8 @@ out vec2 mapPos;
 flat out float provinceId;
 void main()
 {
-    gl_Position = WorldViewProjectionMatrix * vec4(inPosition, 1.0);
-    mapPos = (AbsoluteWorldMatrix * vec4(inPosition, 1.0)).xz;
+    gl_Position = WorldViewProjectionMatrix * vec4(ShorePosition(inPosition), 1.0);
+    mapPos = (AbsoluteWorldMatrix * vec4(ShorePosition(inPosition), 1.0)).xz;
     provinceId = ProvinceId(inColor);
 }
 @fragment
@@ -275,7 +315,7 @@ in vec4 inColor;
 flat out float provinceId;
 void main()
 {
-    gl_Position = WorldViewProjectionMatrix * vec4(inPosition, 1.0);
+    gl_Position = WorldViewProjectionMatrix * vec4(ShorePosition(inPosition), 1.0);
     provinceId = ProvinceId(inColor);
 }
 @fragment

@@ -15,6 +15,7 @@
 #include "morvanelib/log/logstream.h"
 #include "source/app/kovgui.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/config/selection.h"
 #include "source/country/country.h"
@@ -207,7 +208,7 @@ void CDiplomacyView::Refresh()
     if (now > m_nextMarkerTime) {
         PlaceAlignmentMarkers();
         m_nextMarkerTime = now;
-        m_nextMarkerTime.AddHours(GetMarkerIntervalHours(GetDefines()->GetAlignment(0)));
+        m_nextMarkerTime.AddHours(GetMarkerIntervalHours(GetDefines()->GetAlignment(kAlignmentAlignmentInterval)));
     }
     if (CGuiListbox* actions = GetActionListbox()) {
         for (const auto* node = actions->GetRows().GetHead(); node; node = node->next)

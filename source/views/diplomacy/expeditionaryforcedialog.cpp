@@ -10,6 +10,7 @@
 #include "source/app/kovdialoggui.h"
 #include "source/common/localisedtext.h"
 #include "source/common/nameorempty.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/sendexpeditionaryforceaction.h"
@@ -26,8 +27,6 @@ namespace
 {
 
 const char* const kLayoutType = "ExpeditionDialog";
-constexpr int kExpeditionReturnTimeDefine = 44;
-constexpr int kExpeditionReclaimTimeDefine = 45;
 constexpr int kHoursPerDay = 24;
 
 // The unit texts by category, in the order the description looks for a
@@ -328,7 +327,7 @@ CString CExpeditionaryForceDialog::DescribeMode() const
                                 GetLocalisedText(here, expedition.GetRecipient().GetName()));
     const bool handBack = expedition.GetClaimType() == CSendExpeditionaryForceAction::SEND;
     const int days =
-        GetDefines()->GetDiplomacy(handBack ? kExpeditionReturnTimeDefine : kExpeditionReclaimTimeDefine).GetTruncated();
+        GetDefines()->GetDiplomacy(handBack ? kDiplomacyExpeditionReturnTime : kDiplomacyExpeditionReclaimTime).GetTruncated();
     CKovDate back = GetCurrentGameState().GetDate();
     back.AddHours(days * kHoursPerDay);
     const CCountryTag& named =

@@ -12,6 +12,7 @@
 #include "morvanelib/gui/textbox.h"
 #include "source/common/colourmark.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/goodspool.h"
@@ -33,7 +34,6 @@
 namespace
 {
 
-constexpr int kDefineSpyIntelMissionBonus = 13;
 constexpr double kLeastSpread = 0.1;
 constexpr double kLeastChartSpread = 0.2;
 constexpr int kCategoriesAtFullView = 5;
@@ -61,7 +61,7 @@ const CStockBox kStockBoxes[] = {
 
 float MissionBonus()
 {
-    return static_cast<float>(GetDefines()->GetCountry(kDefineSpyIntelMissionBonus).GetRaw() / 1000.0);
+    return static_cast<float>(GetDefines()->GetCountry(kCountrySpyIntelMissionBonus).GetRaw() / 1000.0);
 }
 
 // The spread a mission sharpens.

@@ -12,6 +12,7 @@
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/gui/standardlistboxitem.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/economy/spyestimate.h"
@@ -32,10 +33,6 @@
 namespace
 {
 
-constexpr int kDefineConnectionChance = 10;
-constexpr int kDefineBaseConnectionChance = 11;
-constexpr int kDefineUnitChance = 12;
-constexpr int kDefineIntelMissionBonus = 13;
 constexpr int kShownLevel = 2;
 constexpr int kCounterLevel = 3;
 constexpr int kNamedLevel = 4;
@@ -100,11 +97,11 @@ CSpyChances MakeChances(const CCountry& player, const CSpyPresence* spies, int l
 {
     const CDefines& defines = *GetDefines();
     if (spies != nullptr && spies->GetMission() == SPYMISSION_MILITARY)
-        level = GetSpyLevelWithBonus(level, defines.GetCountry(kDefineIntelMissionBonus));
+        level = GetSpyLevelWithBonus(level, defines.GetCountry(kCountrySpyIntelMissionBonus));
     CSpyChances chances;
-    chances.unit = GetSpyChance(defines.GetCountry(kDefineUnitChance), level);
-    chances.connection = GetSpyChance(defines.GetCountry(kDefineConnectionChance), level);
-    chances.baseConnection = GetSpyChance(defines.GetCountry(kDefineBaseConnectionChance), level);
+    chances.unit = GetSpyChance(defines.GetCountry(kCountrySpyUnitDetectionChance), level);
+    chances.connection = GetSpyChance(defines.GetCountry(kCountrySpyConnectionDetectionChance), level);
+    chances.baseConnection = GetSpyChance(defines.GetCountry(kCountrySpyBaseConnectionDetectionChance), level);
     chances.landIntel = IntelChance(player, kModifierOffmapLandIntel);
     chances.navalIntel = IntelChance(player, kModifierOffmapNavalIntel);
     return chances;

@@ -178,6 +178,15 @@ TEST(CameraTest, MovesStartFromTheBaseEyeAndTarget)
     camera.LookAround({glm::half_pi<float>(), 0.0f});
     EXPECT_NEAR(camera.GetTarget().x, -1.0f, 1e-5f);
     EXPECT_NEAR(camera.GetTarget().z, 0.0f, 1e-5f);
+
+    // The eye stays; the base direction (-5, 0, -5) turns to (5, 0, -5).
+    camera.SetEye({5.0f, 0.0f, 5.0f});
+    camera.SetTarget(kOrigin);
+    camera.LookAround({glm::half_pi<float>(), 0.0f});
+    EXPECT_EQ(camera.GetEye(), glm::vec3(5.0f, 0.0f, 5.0f));
+    EXPECT_NEAR(camera.GetTarget().x, 10.0f, 1e-5f);
+    EXPECT_NEAR(camera.GetTarget().y, 0.0f, 1e-5f);
+    EXPECT_NEAR(camera.GetTarget().z, 0.0f, 1e-5f);
 }
 
 TEST(CameraTest, ProjectionChangesOnlyThroughSetProjection)
@@ -215,11 +224,32 @@ TEST(CameraTest, BoxesAreInsideOutsideOrCutByTheViewVolume)
         {{-1, -1, -1}, {1, 1, 1}, 0},        {{-1, -1, -20}, {1, 1, -15}, 1}, {{-1, -1, -12}, {1, 1, 1}, 2},
         {{30, -1, -1}, {40, 1, 1}, 1},       {{5, -1, -1}, {40, 1, 1}, 2},     {{-1, -1, 95}, {1, 1, 120}, 1},
         {{-1, -1, 85}, {1, 1, 95}, 2},
+        // Behind the eye.
+        {{-1, -1, -40}, {1, 1, -30}, 1},
     };
     for (const auto& test : cases)
         EXPECT_EQ(camera.IsBoxOutsideFrustum(test.minimum, test.maximum), test.result) << test.minimum.x << " "
                                                                                         << test.minimum.z;
     for (int plane = 0; plane < 6; ++plane)
         EXPECT_LT(Distance(camera.GetFrustumPlane(plane), glm::vec3(0.0f)), 0.0f) << plane;
+}
+
+// Seeing along +z from the origin between 1 and 2, where the near plane is
+// exact: touching it from inside or lying on it both count as cut.
+TEST(CameraTest, ABoxOnAPlaneIsCutAndOneBehindTheEyeOutside)
+{
+    CCamera camera(false, glm::half_pi<float>(), 1.0f, 1.0f, 2.0f);
+    camera.SetEye(glm::vec3(0.0f));
+    camera.SetTarget(glm::vec3(0.0f, 0.0f, 1.0f));
+    camera.UpdateFrustum();
+    const struct
+    {
+        float nearZ;
+        float farZ;
+        int result;
+    } cases[] = {{1.2f, 1.5f, 0}, {0.5f, 1.0f, 2}, {1.0f, 1.5f, 2}, {-5.0f, -3.0f, 1}, {0.25f, 0.75f, 1}};
+    for (const auto& test : cases)
+        EXPECT_EQ(camera.IsBoxOutsideFrustum({-0.1f, -0.1f, test.nearZ}, {0.1f, 0.1f, test.farZ}), test.result)
+            << test.nearZ << " " << test.farZ;
 }
 } // namespace

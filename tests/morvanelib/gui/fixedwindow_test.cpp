@@ -11,6 +11,7 @@
 #include "morvanelib/gui/guibutton.h"
 #include "morvanelib/gui/editbox.h"
 #include "morvanelib/gui/icon.h"
+#include "morvanelib/gui/overlappingelementsbox.h"
 #include "morvanelib/gui/spritebutton.h"
 #include "morvanelib/gui/scrollbar.h"
 #include "morvanelib/gui/textbox.h"
@@ -81,10 +82,11 @@ TEST_F(FixedWindowTest, AChildRightOfOrBelowTheBackgroundIsReportedAndKept)
     EXPECT_EQ(CountLogged(LOG_SYSTEM_INTERFACE, "Illegal object boundaries"), 1);
 }
 
-TEST_F(FixedWindowTest, ChildrenOfKindsNotBuiltAndMissingPartsAreLoggedAndLeftOut)
+TEST_F(FixedWindowTest, MissingPartsAreLoggedAndLeftOutWhileEveryKindIsBuilt)
 {
     CFixedWindow& window = Make("bar");
-    EXPECT_TRUE(Logged(LOG_ERROR, "overlapping elements box later is skipped"));
+    ASSERT_NE(window.GetOverlappingElementsBox("later"), nullptr);
+    EXPECT_TRUE(window.GetOverlappingElementsBox("later")->IsVisible());
     EXPECT_TRUE(Logged(LOG_ERROR, "has no part"));
     ASSERT_NE(window.GetScrollbar("missingParts"), nullptr);
     EXPECT_EQ(window.GetScrollbar("missingParts")->GetSlider(), nullptr);
@@ -135,7 +137,8 @@ TEST_F(FixedWindowTest, ChildrenAreAttachedInFileOrder)
     std::vector<std::string> names;
     for (auto* node = window.GetConstructedChildren().GetHead(); node; node = node->next)
         names.push_back(node->value->GetName().GetString());
-    EXPECT_EQ(names, (std::vector<std::string>{"far", "inner", "tick", "near", "entry", "missingParts", "picture"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"far", "inner", "tick", "near", "entry", "missingParts", "picture",
+                                                 "later"}));
     ASSERT_NE(window.GetEditBox("entry"), nullptr);
     EXPECT_EQ(window.FindChild("entry"), window.GetEditBox("entry"));
     EXPECT_TRUE(window.Owns(window.GetEditBox("entry")));

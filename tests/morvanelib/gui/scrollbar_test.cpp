@@ -93,7 +93,7 @@ TEST_F(ScrollbarTest, TheValueIsHeldInPerMilleAndTheGridSnapsIt)
     EXPECT_EQ(PerMille(bar), 0);
 }
 
-// A horizontal bar takes its value back from the slider's pixel once more.
+// A horizontal bar reports once more, with notification.
 TEST_F(ScrollbarTest, OnlyAHorizontalBarSetsTheFlagAndTellsTwiceWithoutNotify)
 {
     CScrollbar& vertical = Make("bar");
@@ -109,6 +109,16 @@ TEST_F(ScrollbarTest, OnlyAHorizontalBarSetsTheFlagAndTellsTwiceWithoutNotify)
     EXPECT_FALSE(horizontal.TakeChanged());
     EXPECT_EQ(horizontalRecorder.values.size(), 2u);
     EXPECT_EQ(horizontalRecorder.changes, 2);
+}
+
+// 0.457 of 150 pixels is 68.55: the slider stands at pixel 68, the value
+// stays what was set.
+TEST_F(ScrollbarTest, AHorizontalBarKeepsAValueBetweenTwoPixels)
+{
+    CScrollbar& slider = Make("slider");
+    slider.SetValue(0.457f, true);
+    EXPECT_EQ(PerMille(slider), 457);
+    EXPECT_EQ(slider.GetSlider()->GetPosition().x, 20 + 68);
 }
 
 TEST_F(ScrollbarTest, AStepClickMovesTenThousandthsAHundredWithShiftNothingLocked)

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "morvanelib/net/command.h"
@@ -14,6 +12,10 @@
 #include "tests/morvanelib/net/testcommands.h"
 
 namespace {
+
+// Milliseconds an update waits for the next event in the test that needs
+// two packets handled in one update.
+constexpr int kBothPacketsWait = 500;
 
 class CEventRecorder : public CSessionInfoObserver
 {
@@ -274,12 +276,14 @@ TEST_F(GameServerTest, CommandRelayedInTheUpdateOfAnAdmissionReachesTheNewMachin
     command.SetIdentity(2);
     first.SendCommand(command);
     second.SendRecord(EControlType::ConnectionRequest);
-    // Both packets wait at the host, to be handled in one update.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // One update handles both packets: it waits for events until none has
+    // come for a while, however late the loopback delivers the second.
     m_log.clear();
+    m_server.GetConnection().SetServiceWait(kBothPacketsWait);
     m_server.Update();
-    if (!Contains(m_log, "COMMAND RECEIVED\n") || !Contains(m_log, "New Client Connected\n"))
-        GTEST_SKIP() << "the two packets reached the host in different updates";
+    m_server.GetConnection().SetServiceWait(0);
+    ASSERT_TRUE(Contains(m_log, "COMMAND RECEIVED\n"));
+    ASSERT_TRUE(Contains(m_log, "New Client Connected\n"));
     std::deque<CPeerPacket> packets;
     EXPECT_TRUE(StepUntil([&] {
         for (CPeerPacket& packet : second.Take())

@@ -133,4 +133,29 @@ TEST_F(AISeaTransportTest, AMissionOrderIsRefusedForAnotherCountryABadProvinceOr
     EXPECT_EQ(bombers->GetOrder()->GetEndDate(), mission.end);
 }
 
+// The paratroopers of Bari wait beside their transport planes; loading
+// them for a drop boards the regiment and sends its plane.
+TEST_F(AISeaTransportTest, ParatroopersAtTheirStagingProvinceBoardAPlaneThereAndDrop)
+{
+    CUnit* paratroopers = FindUnit(*m_italy, "1o Reggimento Paracadutisti");
+    CUnit* planes = FindUnit(*m_italy, "Gruppo Aviotrasporti");
+    ASSERT_TRUE(paratroopers && planes);
+    for (CUnit* unit : {paratroopers, planes})
+        unit->AttachChild(*m_army);
+    m_agent->SortUnits();
+    ASSERT_TRUE(m_agent->GetParatroopDivisions().Contains(paratroopers));
+    EXPECT_FALSE(m_agent->AreParatroopersReady()) << "no staging province";
+    EXPECT_EQ(CountPosted([&] { m_agent->LoadParatroopers(*GetCurrentGameState().GetProvince(kTirana)); }), 0);
+
+    paratroopers->AsArmy()->SetStagingProvince(kTirana);
+    EXPECT_FALSE(m_agent->AreParatroopersReady()) << "not standing in it";
+    paratroopers->AsArmy()->SetStagingProvince(kBari);
+    EXPECT_TRUE(m_agent->AreParatroopersReady());
+    EXPECT_FALSE(m_agent->AreParatroopersPlanned()) << "no landing";
+
+    EXPECT_EQ(CountPosted([&] { m_agent->LoadParatroopers(*GetCurrentGameState().GetProvince(kTirana)); }), 2);
+    EXPECT_TRUE(paratroopers->AsArmy()->IsOnPlane());
+    EXPECT_EQ(OrderOf(*planes), kKeywordParadropMission);
+}
+
 } // namespace

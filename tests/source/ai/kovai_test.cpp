@@ -203,7 +203,7 @@ TEST_F(KovAITest, RequestsStayInFallingPriority)
     ai.RequestSubUnit(third, 9);
     std::vector<const CSubUnitDefinition*> order;
     for (const auto* node = ai.GetReqProdQueue().GetHead(); node; node = node->next)
-        order.push_back(node->value.type);
+        order.push_back(node->value.unit);
     EXPECT_EQ(order, (std::vector<const CSubUnitDefinition*>{third, first, second}));
 }
 

@@ -309,7 +309,7 @@ TEST_F(MinistersTest, TheSampleProductionMinisterAsksForItsCountrysUnitsOnce)
         minister.Tick();
     }
     ASSERT_EQ(ai.GetReqProdQueue().GetSize(), 3);
-    EXPECT_EQ(ai.GetReqProdQueue().GetHeadData().type, GetSubUnitDataBase().GetSubUnit(CString("infantry_brigade")));
+    EXPECT_EQ(ai.GetReqProdQueue().GetHeadData().unit, GetSubUnitDataBase().GetSubUnit(CString("infantry_brigade")));
 }
 
 TEST_F(MinistersTest, AScriptWalksTheRequestsInFallingPriority)
@@ -328,9 +328,38 @@ TEST_F(MinistersTest, AScriptWalksTheRequestsInFallingPriority)
     ai.GetProductionMinister()->Tick();
     std::string expected;
     for (const auto* node = ai.GetReqProdQueue().GetHead(); node; node = node->next)
-        expected += std::string(node->value.type->GetKey().GetCharPtr()) + " " + std::to_string(node->value.priority) + ";";
+        expected += std::string(node->value.unit->GetKey().GetCharPtr()) + " " + std::to_string(node->value.priority) + ";";
     EXPECT_NE(expected.find("artillery_brigade 7;infantry_brigade 3;"), std::string::npos) << expected;
     EXPECT_EQ(LuaText("walked"), expected);
+}
+
+TEST_F(MinistersTest, ScriptsChangeTheRequestQueueTheFolderWeightsAndTheScopeThemselves)
+{
+    RunLua("function TechMinister_Tick(minister)\n"
+           "  local ai = minister:GetOwnerAI()\n"
+           "  local queue = ai:GetReqProdQueue()\n"
+           "  while not queue:IsEmpty() do queue:RemoveHead() end\n"
+           "  ai:RequestSubUnit(CSubUnitDataBase.GetSubUnit('infantry_brigade'), 3)\n"
+           "  ai:RequestSubUnit(CSubUnitDataBase.GetSubUnit('artillery_brigade'), 7)\n"
+           "  queue:RemoveHead()\n"
+           "  minister:GetFolderModifers():SetAt(0, 0.25)\n"
+           "end\n"
+           "function ForeignMinister_EvaluateDecision(minister, decision, scope)\n"
+           "  scope._nProvince = 12\n"
+           "  scope._Country = CNullTag()\n"
+           "  seen = tostring(scope._Country) .. ' ' .. scope._nProvince\n"
+           "  return 0\n"
+           "end");
+    CKovAI& ai = *State().FindAI(LookupCountryTag("YUG").GetIndex());
+    NextDay();
+    ai.GetTechMinister()->Tick();
+    ASSERT_EQ(ai.GetReqProdQueue().GetSize(), 1);
+    EXPECT_EQ(ai.GetReqProdQueue().GetHeadData().unit, GetSubUnitDataBase().GetSubUnit(CString("infantry_brigade")));
+    EXPECT_EQ(ai.GetTechMinister()->GetFolderModifers().GetAt(0), 0.25f);
+
+    State().SetDate(CKovDate(1936, 6, 2, 5));
+    ForeignMinister("YUG").ExecuteDiploDecisions();
+    EXPECT_EQ(LuaText("seen"), "--- 12");
 }
 
 } // namespace

@@ -247,6 +247,27 @@ TEST_F(InGameFrameTest, TheMenuPausesARunningGameUntilItClosesAlsoAfterASubPage)
     EXPECT_TRUE(m_idler->IsPaused()) << "a game paused before stays paused";
 }
 
+// The main menu ends the frame: a quit asked for with it waits; the end of
+// the game and a quit in one frame both act.
+TEST_F(InGameFrameTest, TheMainMenuResetsTheGameAndEndsTheFrame)
+{
+    m_idler->Enter();
+    Frames(1);
+    m_idler->RequestGameOver();
+    m_idler->RequestQuit();
+    Frames(1);
+    EXPECT_FALSE(m_idler->IsGameOverRequested());
+    EXPECT_FALSE(m_idler->IsQuitRequested());
+    ASSERT_EQ(GetCurrentGameState().GetPlayerCountry().GetLetters(), std::string("GER"));
+
+    m_idler->RequestReturnToMenu();
+    m_idler->RequestQuit();
+    Frames(1);
+    EXPECT_FALSE(m_idler->IsReturnToMenuRequested());
+    EXPECT_TRUE(m_idler->IsQuitRequested());
+    EXPECT_TRUE(GetCurrentGameState().GetPlayerCountry().IsNull()) << "the scenario again, without players";
+}
+
 TEST_F(InGameFrameTest, AMultiplayerMenuNeverPauses)
 {
     m_idler->SetMultiplayer(true);

@@ -144,12 +144,12 @@ TEST_F(CountryElectionsTest, TheRulingPartyWinsAgainWithHistoryAndCabinet)
     EXPECT_EQ(france.AccessIdeologyPopularity().GetValue(*ruling), CFixedPoint(50));
 }
 
-// France last voted on 1932.5.1 for 48 months; a government that never
-// voted votes at once, one without elections never.
+// France, had it last voted on 1932.5.1, votes for 48 months; a government
+// that never voted votes at once, one without elections never.
 TEST_F(CountryElectionsTest, AnElectionIsDueWhenTheTermHasRun)
 {
     CCountry& france = France();
-    ASSERT_EQ(france.GetLastElectionDate(), CKovDate(1932, 5, 1));
+    ReadFromText(france, "last_election = 1932.5.1");
     EXPECT_FALSE(france.IsElectionDue(CKovDate(1936, 4, 30, 23)));
     EXPECT_TRUE(france.IsElectionDue(CKovDate(1936, 5, 1)));
     ReadFromText(france, "last_election = 1.1.1");

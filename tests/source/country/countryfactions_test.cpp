@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
+#include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -21,9 +22,6 @@
 
 namespace
 {
-
-constexpr int kWarDiplomacyHit = 1;
-constexpr int kInfluenceUpkeep = 50;
 
 CCountry& Country(const char* tag)
 {
@@ -113,7 +111,7 @@ TEST_F(CountryFactionsTest, JoiningRecordsHistoryAndLeavingDoesNot)
 // stays out.
 TEST_F(CountryFactionsTest, JoiningWithWarsTakesTheLeadersUnlimitedWars)
 {
-    SetDiplomacyDefine(kWarDiplomacyHit, "10");
+    SetDiplomacyDefine(kDiplomacyWardecWarDiplomacyHit, "10");
     Country("GER").JoinFaction(GetNullFaction());
     CWar* italianWar = WarBetween("ITA", "ALB");
     ASSERT_NE(italianWar, nullptr);
@@ -135,7 +133,7 @@ TEST_F(CountryFactionsTest, JoiningWithWarsTakesTheLeadersUnlimitedWars)
 // and the points start again from 0.
 TEST_F(CountryFactionsTest, InfluenceUpkeepEndsWhatThePointsCannotPay)
 {
-    SetDiplomacyDefine(kInfluenceUpkeep, "1");
+    SetDiplomacyDefine(kDiplomacyInfluenceUpkeep, "1");
     CCountry& germany = Country("GER");
     Influence("GER", "AUS");
     Influence("GER", "BUL");

@@ -44,7 +44,6 @@ protected:
 
     static CCurrentGameState& State() { return GetCurrentGameState(); }
 
-
     // A war between France and Switzerland that ended on 1934.5.10.
     static void AddPreviousWar()
     {
@@ -170,7 +169,7 @@ TEST_F(CountryNewGameTest, TrucesMinistersAndManpowerAreSet)
     france.PrepareNewGame();
     EXPECT_FALSE(france.GetMinisters().IsEmpty());
     EXPECT_EQ(france.GetManpower(), france.GetMaxManpower());
-    EXPECT_EQ(france.GetLastElectionDate(), CKovDate(1932, 5, 1)) << "the scenario's vote is kept";
+    EXPECT_EQ(france.GetLastElectionDate(), State().GetDate()) << "the scenario's vote counts from today";
     CCountry& luxemburg = Country("LUX");
     ReadFromText(luxemburg, "last_election = 1.1.1");
     luxemburg.PrepareNewGame();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "morvanelib/text/textdatabase.h"
+#include "source/app/message.h"
 #include "source/app/messagehandler.h"
 #include "source/country/countrycommands.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -18,6 +19,7 @@
 #include "source/game/gamestate.h"
 #include "source/modifiers/modifier.h"
 #include "source/modifiers/modifiertype.h"
+#include "tests/source/app/playeridler.h"
 #include "tests/source/common/testtexts.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/country/countryworld.h"
@@ -146,7 +148,15 @@ TEST_F(CountryPoliticsTest, ADeadMinisterLeavesEveryPostAndTheAvailableList)
     gallia.GetMinisters().AddTail(&paul);
     GetCurrentGameState().SetPlayerCountry(gallia.GetCountryTag());
     gallia.GetMinisters().BeginWalk();
+    CPlayerIdler idler(gallia.GetCountryTag());
+    SetCurrentIdler(&idler);
     paul.PostDeathMessage(gallia.GetCountryTag());
+    SetCurrentIdler(nullptr);
+    ASSERT_EQ(idler.GetMessageLog().size(), 1u);
+    const CMessageVariableList& variables = idler.GetMessageLog().back()->GetVariables();
+    ASSERT_EQ(variables.size(), 1u);
+    EXPECT_EQ(variables[0].name, "NAME");
+    EXPECT_EQ(variables[0].value, paul.GetName());
     EXPECT_EQ(gallia.GetMinisters().GetSize(), 1);
     gallia.GetMinisters().RemoveMarked();
     EXPECT_TRUE(gallia.GetMinisters().IsEmpty());

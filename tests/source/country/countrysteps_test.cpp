@@ -187,6 +187,37 @@ TEST_F(CountryStepsTest, ThreeActiveBrigadesAddNine)
     EXPECT_EQ(country.GetSubUnitCount(), CFixedPoint(5));
 }
 
+// Reserves count only while the country mobilises; every sub-unit, in an
+// army or not, asks for its type's officers.
+TEST_F(CountryStepsTest, UnitTotalsCountReservesAndOfficers)
+{
+    CCountry& country = Country("SWI");
+    const CSubUnitDefinition brigade = MakeSubUnitType({{kStatOfficers, 100.0f}});
+    const CSubUnitDefinition ship = MakeSubUnitType({{kStatOfficers, 40.5f}}, "test_ship");
+    auto* division = new CArmy();
+    division->SetOwner(country.GetCountryTag());
+    AddSubUnitOf(*division, brigade);
+    AddSubUnitOf(*division, brigade).SetReserve(true);
+    AddSubUnitOf(*division, brigade).SetReserve(true);
+    country.AddUnit(division);
+    auto* fleet = new CNavy();
+    fleet->SetOwner(country.GetCountryTag());
+    AddSubUnitOf(*fleet, ship);
+    country.AddUnit(fleet);
+    country.AddOfficers(CFixedPoint(170.25f) - country.GetOfficers());
+    struct Case {
+        bool mobilised;
+        int activeBrigades;
+    };
+    for (const Case& test : {Case{false, 3}, Case{true, 9}}) {
+        country.SetMobilized(test.mobilised);
+        country.UpdateUnitTotals();
+        EXPECT_EQ(country.GetActiveBrigades(), test.activeBrigades) << test.mobilised;
+        EXPECT_EQ(country.GetOfficerRatio(), CFixedPoint(0.5f));
+        EXPECT_EQ(country.GetSubUnitCount(), CFixedPoint(4));
+    }
+}
+
 // An AI country's empty army goes within the hour, even as the walk stands
 // on it; its empty fleet and a player's empty army stay.
 TEST_F(CountryStepsTest, TheHourlyStepDeletesOnlyTheAIsEmptyArmies)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +77,28 @@ TEST_F(CountryUnitsSampleTest, ALoadedCountryGoesOnWithItsNameListWhereTheSavedO
     ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/names.brel"));
     m_game.Launch();
     EXPECT_EQ(ireland.GetUnitNameByType(infantry, 4, nullptr), third);
+}
+
+// Countries short of officers lead with fewer than one officer per officer
+// their sub-units need, in the game as in its save loaded again. The sample
+// starts without officers: a month trains some.
+TEST_F(CountryUnitsSampleTest, OfficerRatiosBelowOneHoldInTheGameAndInItsLoadedSave)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(1936);
+    CCurrentGameState& state = m_game.GetState();
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1)));
+    std::vector<int> ratios;
+    for (int index = 1; index < state.GetNumCountries(); ++index)
+        ratios.push_back(state.GetCountryByIndex(index)->GetOfficerRatio().GetRaw());
+    EXPECT_TRUE(std::any_of(ratios.begin(), ratios.end(), [](int ratio) { return ratio > 0 && ratio < 1000; }));
+    WriteSaveGame(state, "save games/officers.brel");
+
+    ASSERT_TRUE(state.LoadSaveFile("save games/officers.brel"));
+    m_game.Launch();
+    for (int index = 1; index < state.GetNumCountries(); ++index)
+        EXPECT_EQ(state.GetCountryByIndex(index)->GetOfficerRatio().GetRaw(), ratios[index - 1])
+            << state.GetCountryByIndex(index)->GetCountryTag().GetLetters();
 }
 
 } // namespace

@@ -260,6 +260,11 @@ TEST_F(AgreementYearTest, AYearOfTheSampleKeepsItsAgreementsEmbargoesAndAccess)
     ASSERT_NE(unit, nullptr);
     loan.SetUnit(unit);
     m_game.GetGameSession().PostCommand(loan.CreateCommand().release());
+    // Italy's AI gives a lent division back as soon as its front is quiet;
+    // led by a player, Italy keeps it until Germany calls it home.
+    for (int hour = 1; hour < 48 && !(unit->GetOwner() == Tag("ITA")); ++hour)
+        ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 5, 1 + hour / 24, hour % 24)));
+    state.SetController(Tag("ITA"), CGameState::kLocalController);
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 7, 1)));
     EXPECT_EQ(unit->GetOwner(), Tag("ITA"));
     CSendExpeditionaryForceAction recall(Tag("GER"), Tag("ITA"));
@@ -271,6 +276,7 @@ TEST_F(AgreementYearTest, AYearOfTheSampleKeepsItsAgreementsEmbargoesAndAccess)
     EXPECT_EQ(unit->GetOwner(), Tag("ITA")) << "not before a month";
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 8, 5)));
     EXPECT_EQ(unit->GetOwner(), Tag("GER"));
+    state.SetAIController(Tag("ITA"));
 
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 1, 1)));
     EXPECT_TRUE(Status("FRA", "ITA").HasEmbargo());

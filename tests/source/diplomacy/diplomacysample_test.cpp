@@ -9,9 +9,11 @@
 #include "morvanelib/net/command.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "source/config/defineindex.h"
 #include "source/country/country.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomacy.h"
+#include "source/diplomacy/diplomacydefines.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/relationkinds.h"
 #include "source/diplomacy/war.h"
@@ -24,6 +26,7 @@
 #include "tests/source/game/samplegame.h"
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace
 {
@@ -74,6 +77,34 @@ TEST_F(DiplomacySampleTest, ASecondNewGameAfterAHandOverStartsWithTheScenarioWar
     ASSERT_EQ(m_game.GetState().GetActiveWars().GetSize(), 1);
     EXPECT_EQ(Status("ALB", "ITA").GetWar(), m_game.GetState().GetActiveWars().GetHeadData());
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
+}
+
+// Poland has France as ally and guarantor; Luxembourg has neither. The
+// limit is told only for a limited war.
+TEST_F(DiplomacySampleTest, ADeclarationDescribesItsLimitTheVictimsFriendsAndItsCost)
+{
+    StartHandedOverGame(m_game);
+    // The lists of allies and guarantors are rebuilt each day.
+    LookupCountryTag("POL").GetCountry()->UpdateRelationLists();
+    const CKovDate today = m_game.GetState().GetDate();
+    CDeclareWarAction limited(LookupCountryTag("GER"), LookupCountryTag("POL"), today);
+    limited.SetValue(false);
+    const std::string text = limited.GetDescription().GetString();
+    const std::string france = LookupCountryTag("FRA").GetName().GetString();
+    EXPECT_THAT(text, HasSubstr("We declare war on "));
+    EXPECT_THAT(text, HasSubstr("A limited war"));
+    EXPECT_THAT(text, HasSubstr("They have allies: "));
+    EXPECT_THAT(text, HasSubstr("They are guaranteed by " + france));
+    EXPECT_THAT(text, HasSubstr("It costs " +
+                                std::string(TwoDecimals(GetDiplomacyDefine(kDiplomacyWardecInfluenceCost)).GetString())));
+    const std::string capital = LookupCountryTag("POL").GetCountry()->GetActingCapitalLocation()->GetName().GetString();
+    EXPECT_THAT(text, HasSubstr(capital));
+
+    const std::string full =
+        CDeclareWarAction(LookupCountryTag("GER"), LookupCountryTag("LUX"), today).GetDescription().GetString();
+    EXPECT_THAT(full, Not(HasSubstr("A limited war")));
+    EXPECT_THAT(full, Not(HasSubstr("They have allies")));
+    EXPECT_THAT(full, Not(HasSubstr("They are guaranteed")));
 }
 
 // The declaration goes through the session like a player's and calls the

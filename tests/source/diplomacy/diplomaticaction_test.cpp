@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/lua/luainterface.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/tokens/keywordids.h"
+#include "morvanelib/tokens/textlexer.h"
+#include "morvanelib/tokens/tokenreader.h"
 #include "source/ai/kovai.h"
+#include "source/app/message.h"
+#include "source/app/messagehandler.h"
+#include "source/app/messagetype.h"
 #include "source/diplomacy/callallyaction.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/diplomaticactioncommand.h"
@@ -17,6 +24,8 @@
 #include "source/economy/faction.h"
 #include "source/game/player.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/morvanelib/tokens/textsource.h"
+#include "tests/source/app/playeridler.h"
 #include "tests/source/common/blockbytes.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/diplomacy/diplomacyworld.h"
@@ -414,6 +423,39 @@ TEST_F(DeclareWarTest, ADeclarationWhileFightingAFactionLeaderDrawsTheRecipientI
     EXPECT_EQ(Country(kCze).GetFaction(), &m_allies);
     EXPECT_TRUE(war->IsAttacker(Tag(kCze))) << "GER defends in FRA's war";
     EXPECT_TRUE(war->IsAttacker(Tag(kSwe))) << "its subject follows";
+}
+
+// England's player, drawn in on the victim's side by its faction, reads who
+// attacked whom and for which faction.
+TEST_F(DeclareWarTest, APlayerDrawnInByItsFactionReadsTheNewsWithItsVariables)
+{
+    ASSERT_TRUE(CMessageHandler::GetInstance().ReadMessageTypes(
+        std::make_unique<CTokenReader>(new CTextLexer(MakeTextSource("FACTIONWAROFF = { log = yes }\n")), "types")));
+    GetCurrentGameState().SetPlayerCountry(Tag(kEng));
+    CPlayerIdler idler(Tag(kEng));
+    SetCurrentIdler(&idler);
+    Declaration(true)->Execute();
+    SetCurrentIdler(nullptr);
+    GetCurrentGameState().SetPlayerCountry(CCountryTag());
+    // The declaration's own news has no type in this world.
+    std::vector<const CMessage*> faction;
+    for (const auto& message : idler.GetMessageLog()) {
+        if (message->GetType()->GetName() == CString("FACTIONWAROFF"))
+            faction.push_back(message.get());
+    }
+    ASSERT_EQ(faction.size(), 1u);
+    const CMessage& news = *faction.front();
+    std::map<std::string, std::string> variables;
+    for (const CMessageVariable& variable : news.GetVariables())
+        variables[variable.name.GetCharPtr()] = variable.value.GetCharPtr();
+    EXPECT_EQ(variables["ACTOR"], Tag(kGer).GetName().GetCharPtr());
+    EXPECT_EQ(variables["VICTIM"], Tag(kCze).GetName().GetCharPtr());
+    EXPECT_EQ(variables["COUNTRY"], Country(kEng).GetLocalisedName().GetCharPtr());
+    EXPECT_EQ(variables["FACTION"], m_allies.GetName().GetCharPtr());
+    EXPECT_EQ(variables.count("MESSENGER"), 1u);
+    EXPECT_EQ(variables.count("BADWORD"), 1u);
+    EXPECT_EQ(news.GetProvince(), Country(kCze).GetActingCapitalLocation());
+    CMessageHandler::DestroyInstance();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
+#include "source/config/defineindex.h"
 #include "source/economy/construction.h"
 #include "source/map/provincebuilding.h"
 #include "source/units/deployment.h"
@@ -12,8 +13,6 @@
 
 namespace
 {
-
-constexpr int kEconomyConvoyConstructionSize = 14;
 
 int Occurrences(const std::string& text, const std::string& word)
 {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "morvanelib/tokens/id.h"
 #include "source/app/messagehandler.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/economy/distributionsetting.h"
+#include "source/economy/researchannouncement.h"
+#include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
 #include "tests/source/economy/technologyworld.h"
@@ -86,6 +90,23 @@ TEST_F(DistributeResearchTest, AOneLevelTechnologyLeavesTheQueueAndARepeatingOne
     EXPECT_EQ(Germany().GetAbility(*GetTechnologyDataBase().GetCategoryByName("infantry_practical")), CFixedPoint(1));
     EXPECT_EQ(messages.GetShownMessageCount(), shown + 2);
     EXPECT_EQ(messages.GetLastMessageType(), CString("TECH_REPEAT"));
+}
+
+// The news names the level, the technology and the ruler; its effect ends
+// on the experience gained, whose first colour end turns to the text's own.
+TEST_F(DistributeResearchTest, TheAnnouncementNamesLevelTechnologyRulerAndExperience)
+{
+    Queue({"once"});
+    Research().DailyUpdate(CFixedPoint(1), false);
+    const CTechnology& once = Technology("once");
+    const auto variables = GetResearchAnnouncementVariables(Germany(), once);
+    const CString category = GetTechnologyDataBase().GetCategoryByName("infantry_practical")->GetName();
+    const std::vector<std::pair<CString, CString>> expected = {
+        {"LEVEL", "1"},
+        {"TYPE", once.GetName()},
+        {"TITLE", Germany().GetRulerTitle()},
+        {"EFFECT", once.GetEnablesText(1, nullptr) + "\n" + category + ": \xA7Y+1\xA7" "b"}};
+    EXPECT_EQ(variables, expected);
 }
 
 // Every machine must agree on the queue: the computer's further level waits

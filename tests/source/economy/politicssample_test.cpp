@@ -99,8 +99,8 @@ TEST_F(PoliticsSampleTest, NoCountryLeavesTheTriangleInAGameYear)
     }
     // Sweden, in no faction, drifted from its start at (2, 30).
     EXPECT_NE(Country("SWE").GetAlignmentCord().y, CFixedPoint(30));
-    // France's term of 48 months from 1932.5.1 ran out in the year.
-    EXPECT_EQ(Country("FRA").GetLastElectionDate(), CKovDate(1936, 5, 1));
+    // France's term of 48 months, counted from the first day, runs on.
+    EXPECT_EQ(Country("FRA").GetLastElectionDate(), CKovDate(1936, 1, 1));
 }
 
 } // namespace

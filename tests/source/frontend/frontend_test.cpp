@@ -11,6 +11,7 @@
 #include "morvanelib/graphics/frameimage.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/input/inputevent.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/commandregistry.h"
@@ -24,9 +25,12 @@
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
 #include "source/frontend/frontendview.h"
+#include "source/frontend/startswitches.h"
 #include "source/game/commandtable.h"
 #include "source/game/gamestate.h"
 #include "source/game/worldload.h"
+#include "source/views/rightclickitems.h"
+#include "source/views/rightclickmenu.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/platform/tickingtimer.h"
 #include "tests/source/app/framedgraphics.h"
@@ -309,6 +313,51 @@ TEST_F(FrontEndTest, TheLaunchFrameDrawsNothingAndLogsTheLaunch)
     EXPECT_THAT(log.GetLines(LOG_GAME),
                 testing::Contains(StartsWith("\n\n\t\t[[ Launching SINGLEPLAYER-game ]]\n\tStart-date: 1936.1.1.0\n")));
     EXPECT_FALSE(Panel("mainmenu_panel")->IsVisible());
+}
+
+// The nudge tool, once made, has turned fog of war off.
+TEST_F(FrontEndTest, TheNudgeSwitchHandsOverToTheNudgeTool)
+{
+    SetStartCommandLine("-nudge");
+    CFrontEnd& frontEnd = Enter(false);
+    ASSERT_TRUE(GetCurrentGameState().IsFogOfWar());
+    frontEnd.Update();
+    EXPECT_FALSE(GetCurrentGameState().IsFogOfWar());
+    SetStartCommandLine("");
+    GetCurrentGameState().SetFogOfWar(true);
+}
+
+TEST_F(FrontEndTest, AShiftRightClickedWidgetGetsAThreeRowMenuThatAChosenRowCloses)
+{
+    CFrontEnd& frontEnd = Enter(false);
+    CRightClickMenu* menu = frontEnd.GetRightClickMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(menu->GetWindow(), nullptr);
+    frontEnd.OpenRightClickMenu(nullptr, {10, 10});
+    EXPECT_FALSE(menu->GetWindow()->IsVisible());
+
+    frontEnd.OpenRightClickMenu(Button("mainmenu_panel", "exit_button"), {1020, 760});
+    CGuiListbox& options = *menu->GetOptions();
+    ASSERT_EQ(options.GetRows().GetSize(), 3);
+    EXPECT_TRUE(menu->GetWindow()->IsVisible());
+    const CPoint<int> row = options.GetRows().GetHeadData()->GetWindow()->GetSize();
+    EXPECT_EQ(options.GetSize().y, 4 * row.y + 14);
+    auto* close = dynamic_cast<CRightClickCloseItem*>(options.GetRows().GetTailData());
+    ASSERT_NE(close, nullptr);
+    close->Execute();
+    frontEnd.Update();
+    EXPECT_FALSE(menu->GetWindow()->IsVisible());
+}
+
+TEST_F(FrontEndTest, TheTooltipWindowLivesWithTheScreens)
+{
+    CFrontEnd& frontEnd = Enter(false);
+    EXPECT_NE(frontEnd.GetTooltipWindow(), nullptr);
+    EXPECT_TRUE(frontEnd.GetMapTooltip().text.IsEmpty());
+    frontEnd.Leave();
+    EXPECT_EQ(frontEnd.GetTooltipWindow(), nullptr);
+    EXPECT_EQ(frontEnd.GetRightClickMenu(), nullptr);
+    m_frontEnd.reset();
 }
 
 } // namespace

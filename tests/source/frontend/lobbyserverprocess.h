@@ -1,8 +1,6 @@
 #pragma once
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "morvanelib/net/version.h"
+#include "tests/support/childprocess.h"
 #include "tests/support/fixturepath.h"
 
 // morvane-lobbyd on 127.0.0.1 over a copy of the fixture database, started
@@ -43,17 +42,7 @@ public:
                                                     "--db",         "sqlite:" + database.string(),
                                                     "--port",       std::to_string(port),
                                                     "--game-port",  std::to_string(gamePort)};
-        std::vector<char*> argv;
-        for (const std::string& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-        if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = 0;
-        posix_spawn_file_actions_destroy(&actions);
+        m_pid = SpawnWithOutput(arguments, m_output);
     }
     ~CLobbyServerProcess() { Stop(); }
     CLobbyServerProcess(const CLobbyServerProcess&) = delete;

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "morvanelib/net/session.h"
+#include "morvanelib/net/version.h"
 #include "source/frontend/quickstart.h"
 #include "source/frontend/startswitches.h"
 #include "source/game/controlcommands.h"
+#include "source/game/ingamelobby.h"
 #include "tests/source/frontend/gamesetuptest.h"
 
 namespace
@@ -26,6 +31,31 @@ TEST(QuickStartTest, TheSwitchesOfTheCommandLineChooseTheGame)
     EXPECT_FALSE(load.seeded);
 
     EXPECT_FALSE(ParseQuickStart("morvane -mod x").requested);
+}
+
+TEST(QuickStartTest, HostAndJoinNameThePlayersAndTheLobbysSession)
+{
+    const CQuickStart host = ParseQuickStart("morvane -host Anna Bert -start GER");
+    EXPECT_TRUE(host.requested);
+    EXPECT_EQ(host.hostPlayers, (std::vector<CString>{"Anna", "Bert"}));
+    EXPECT_EQ(host.country, CString("GER"));
+    EXPECT_EQ(host.GetLocalPlayerName(), CString("Anna"));
+    const CLaunchRecord hosting = MakeQuickStartLaunch(host, CVersion("test"));
+    EXPECT_EQ(hosting.playerName, CString("Anna"));
+    EXPECT_EQ(hosting.configuration.GetBasicType(), kSessionModeServer);
+    EXPECT_EQ(hosting.configuration.GetType(), CIngameLobby::kSessionType);
+    EXPECT_EQ(hosting.configuration.GetPort(), CIngameLobby::kPort);
+
+    const CQuickStart join = ParseQuickStart("morvane -join 127.0.0.1 -name Bert");
+    EXPECT_TRUE(join.requested);
+    EXPECT_TRUE(join.IsJoining());
+    EXPECT_EQ(join.GetLocalPlayerName(), CString("Bert"));
+    const CLaunchRecord joining = MakeQuickStartLaunch(join, CVersion("test"));
+    EXPECT_EQ(joining.configuration.GetStringAddress(), CString("127.0.0.1"));
+    EXPECT_EQ(joining.configuration.GetBasicType(), kSessionModeClient);
+
+    EXPECT_FALSE(ParseQuickStart("morvane -start").IsMultiplayer());
+    EXPECT_EQ(ParseQuickStart("morvane -start").GetLocalPlayerName(), CString("Player"));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "source/combat/combatkinds.h"
+#include "source/config/defineindex.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
 #include "source/map/provincetemplate.h"
@@ -27,8 +28,6 @@ TEST_F(GameStateQueueTest, AFullRefreshGoesFirstAndOtherRequestsAreIgnored)
     state.Reset();
     EXPECT_TRUE(state.GetRefreshQueue().empty());
 }
-
-constexpr int kMilitaryRadarRange = 16;
 
 // Riverbend (8) borders Westmark (1), Midfield (9), Sandreach (10) and the
 // open sea (11). GER holds the land; FRA's units come in.

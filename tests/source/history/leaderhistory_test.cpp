@@ -12,12 +12,15 @@
 #include "source/history/historydatabase.h"
 #include "source/history/leaderhistory.h"
 #include "source/units/leader.h"
+#include "source/units/trait.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/common/tokentext.h"
 #include "tests/source/game/samplegame.h"
 
 using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 
 namespace
 {
@@ -128,6 +131,20 @@ TEST_F(LeaderHistoryTest, UnknownKeysAndTraitsMakeNoEntryAndSkillIsOnlyKept)
     EXPECT_EQ(leader.GetRank(), 0);
     EXPECT_EQ(leader.GetLoyalty().GetRaw(), 0);
     EXPECT_EQ(leader.GetPromotionDate().ToString(), CKovDate(1937, 1, 1).ToString());
+}
+
+// A trait entry is written as it is read: by the trait's key, not by its
+// name in the player's language.
+TEST_F(LeaderHistoryTest, ATraitEntryIsWrittenByItsKey)
+{
+    m_game.StartNewGame();
+    const CTrait* trait = GetTraitDataBase().GetTrait("logistics_wizard");
+    ASSERT_NE(trait, nullptr);
+    ASSERT_NE(trait->GetName(), trait->GetKey());
+    CAddTraitEntry entry(nullptr, trait);
+    const std::string text = WriteToText(entry);
+    EXPECT_THAT(text, HasSubstr("logistics_wizard"));
+    EXPECT_THAT(text, Not(HasSubstr(trait->GetName().GetString())));
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "source/combat/combatmanager.h"
 #include "source/common/datafile.h"
 #include "source/country/country.h"
+#include "source/diplomacy/declarewaraction.h"
 #include "source/diplomacy/war.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
@@ -195,6 +197,38 @@ TEST_F(RebelFactionTest, OnlyRebelsOfATypeThatPullsOutOfBattlesRetreatAndOnlyWhe
     EXPECT_TRUE(retreat->IsLand());
     EXPECT_TRUE(wary.CanEnter(*retreat));
     EXPECT_EQ(retreat->GetOwner(), LookupCountryTag("SPA"));
+}
+
+// Who takes an undefended province the rebels stand in: roaming rebels take
+// it themselves, rebels bound to their country take it for that country, and
+// rebels rising against an occupier at war with the owner free it for the
+// owner.
+TEST_F(RebelFactionTest, RebelsTakeAProvinceForThemselvesForTheirCountryOrNotAtAll)
+{
+    WriteGameFile("bound.txt", "roaming = { unit = militia_brigade }\n"
+                               "bound = { unit = militia_brigade area = nation }\n");
+    GetRebelTypeDataBase().Load(OpenDataFile("bound.txt"));
+    const CCountryTag spain = LookupCountryTag("SPA");
+    const CCountryTag france = LookupCountryTag("FRA");
+    CDeclareWarAction(france, spain, State().GetDate()).Execute();
+    Province(kCatalonia).SetController(france, State().GetDate(), false, true);
+    const struct
+    {
+        int province;
+        const char* type;
+        CCountryTag controller;
+    } cases[] = {
+        {kNavarre, "roaming", LookupCountryTag("REB")},
+        {kValencia, "bound", spain},
+        {kCatalonia, "roaming", spain},
+    };
+    for (const auto& row : cases) {
+        while (!Province(row.province).GetUnits().IsEmpty())
+            State().DeleteUnit(Province(row.province).GetUnits().GetHeadData());
+        CArmy& army = *Armies(Revolt(row.province, row.type, 1))[0];
+        State().GetCombatManager().EngageUnitsInProvince(army, &Province(row.province));
+        EXPECT_EQ(Province(row.province).GetController(), row.controller) << row.type << " in " << row.province;
+    }
 }
 
 TEST_F(RebelFactionTest, TakingAProvinceListsItAndLosingItRemovesIt)

@@ -86,15 +86,17 @@ TEST_F(QuadMeshesTest, CoastsOfTheWorldTakeTheirKinds)
     EXPECT_TRUE(CoastKinds(FromDescription(6, 6)).empty());
 }
 
-// Every land pixel takes a square, a cut one two triangles; the coast its
+// The land pixels' squares, cut ones two triangles, are welded and thinned; the coast its
 // shore mesh and waves; the comb under the nine small provinces its eight
 // corners, and the three provinces' corner its place.
 TEST_F(QuadMeshesTest, CoastQuadGetsItsMeshesCornersAndWaves)
 {
     const CTerrainQuad& quad = Manager().GetQuads()[0];
-    EXPECT_EQ(quad.provinceMesh.m_vertexCount, 4 * CountLandPixelHalves());
+    EXPECT_GT(quad.provinceMesh.m_vertexCount, 0);
+    EXPECT_LT(quad.provinceMesh.m_vertexCount, 4 * CountLandPixelHalves()) << "welded and thinned";
     ASSERT_FALSE(quad.terrainIndexLists.empty());
-    EXPECT_EQ(quad.terrainIndexLists[0].m_indexBytes.size(), 2u * 6 * CountLandPixelHalves());
+    EXPECT_EQ(quad.terrainIndexLists[0].m_indexBytes.size() % 6, 0u);
+    EXPECT_LT(quad.terrainIndexLists[0].m_indexBytes.size(), 2u * 6 * CountLandPixelHalves());
     EXPECT_GT(quad.shoreMesh.m_vertexCount, 0);
     ASSERT_FALSE(quad.shoreIndexLists.empty());
     EXPECT_EQ(quad.shoreIndexLists[0].m_indexBytes.size() % 6, 0u);
@@ -128,8 +130,10 @@ TEST_F(QuadMeshesTest, QuadBuiltAgainIsTheSame)
     const std::vector<std::uint8_t> shoreIndices = quad.shoreIndexLists[0].m_indexBytes;
     const std::vector<std::uint8_t> border = quad.borderMesh.m_vertexBytes;
     auto borders = std::make_unique<CBorderManager>();
-    std::vector<std::uint32_t> bitmap(41 * 31, 0x01000002);
-    borders->SetBitmap(41, bitmap);
+    CBorderCells cells{41, 31, {}};
+    for (int cell = 0; cell < 41 * 31; ++cell)
+        cells.bytes.insert(cells.bytes.end(), {2, 0, 0, 1});
+    borders->SetCells(std::move(cells));
     Manager().SetBorderManager(std::move(borders));
     Manager().BuildQuadMeshes(0);
     EXPECT_EQ(quad.provinceMesh.m_vertexBytes, province);

@@ -64,7 +64,7 @@ TEST_F(DiplomacyEffectsTest, ALineShowsExactlyWhenTheRunChangesSomething)
         EXPECT_EQ(error.rfind("Failed to find message type: ", 0), 0u) << error;
 }
 
-TEST_F(DiplomacyEffectsTest, EffectsNeedTwoDistinctCountriesWithLand)
+TEST_F(DiplomacyEffectsTest, EffectsNeedTwoDistinctCountriesNeitherOfThemTheRebels)
 {
     CEventScope provinceOnly(0);
     provinceOnly.SetProvince(kWestmark);
@@ -85,6 +85,22 @@ TEST_F(DiplomacyEffectsTest, EffectsNeedTwoDistinctCountriesWithLand)
     EXPECT_EQ(Country(kGer).GetNumberOfOwnedProvinces(), 3);
     EXPECT_FALSE(Country(kGer).IsAtWar());
     EXPECT_TRUE(GetCurrentGameState().GetDiplomacy().GetRelations().IsEmpty());
+}
+
+TEST_F(DiplomacyEffectsTest, ACountryWithoutLandTakesPartInEveryEffectThatAsksNoLand)
+{
+    Province(kSandreach).TransferTo(Tag(kGer), CKovDate(), false, false);
+    ASSERT_FALSE(Country(kIta).Exists());
+    for (const char* text : {"guarantee = ITA", "military_access = ITA", "non_aggression_pact = ITA",
+                             "create_alliance = ITA", "war = ITA"})
+        EXPECT_NE(DescribeAndRun(text, CountryScope(kGer)), "") << text;
+    EXPECT_TRUE(Status(kGer, kIta).HasWar());
+    EXPECT_NE(DescribeAndRun("casus_belli = GER", CountryScope(kIta)), "");
+    EXPECT_EQ(Status(kIta, kGer).GetCasusBelli().GetSize(), 1);
+    EXPECT_NE(DescribeAndRun("relation = { who = FRA value = 10 }", CountryScope(kIta)), "");
+    // A vassal needs land of its own.
+    EXPECT_EQ(DescribeAndRun("create_vassal = ITA", CountryScope(kFra)), "");
+    EXPECT_TRUE(Country(kIta).GetOverlord().IsNull());
 }
 
 TEST_F(DiplomacyEffectsTest, ThreatAndRelationStayWithinTheirBounds)

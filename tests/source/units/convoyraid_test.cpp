@@ -13,6 +13,7 @@
 #include "source/map/province.h"
 #include "source/units/militarydefines.h"
 #include "source/units/subunit.h"
+#include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/game/samplegame.h"
@@ -71,10 +72,14 @@ protected:
     }
 
     // A fleet that fires: ships without sea attack hold their fire, and one
-    // placed as well as can be picks a target every hour.
-    static CUnit& FiringRaider(float convoyAttack)
+    // placed as well as can be picks a target every hour in its reach.
+    static CUnit& FiringRaider(float convoyAttack, float reach = 10)
     {
-        return Raider(true, {{kStatConvoyAttack, convoyAttack}, {kStatSeaAttack, 1}, {kStatPositioning, 1}},
+        return Raider(true,
+                      {{kStatConvoyAttack, convoyAttack},
+                       {kStatSeaAttack, 1},
+                       {kStatPositioning, 1},
+                       {kStatDistance, reach}},
                       kCertainDetection);
     }
 
@@ -185,6 +190,24 @@ TEST_F(ConvoyRaidTest, AShipSunkIsChargedToTheConvoyAndItsOwnerHalfWithEscorts)
         EXPECT_EQ(convoy.GetLastAttack(), GetCurrentGameState().GetDate());
         EXPECT_EQ(ItalianImpact(), impact + Damage() / CFixedPoint(entry.divisor)) << entry.escorts;
         EXPECT_EQ(GetCurrentGameState().GetSunkShips().GetSize(), sunk) << "the made-up ships are not the game's";
+        Sea().ClearConvoys();
+    }
+}
+
+// The raid opens with every ship at distance 1, so a ship reaches the other
+// side's from a reach of 2 on; the sample's submarines do.
+TEST_F(ConvoyRaidTest, ARaiderSinksShipsOnlyWithAReachOfTwoAsTheSampleSubmarineHas)
+{
+    const float submarine = GetSubUnitDataBase().GetSubUnit("submarine")->GetStatistic(kStatDistance).Get();
+    const struct
+    {
+        float reach;
+        bool sinks;
+    } cases[] = {{1.0f, false}, {submarine, true}};
+    for (const auto& entry : cases) {
+        CConvoy& convoy = Convoy(0, 3, 5);
+        ASSERT_TRUE(FiringRaider(5000, entry.reach).RaidConvoys());
+        EXPECT_EQ(convoy.GetTransports() < 3, entry.sinks) << entry.reach;
         Sea().ClearConvoys();
     }
 }

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "source/config/selection.h"
 #include "source/game/player.h"
+#include "source/map/port.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
 #include "tests/source/app/playeridler.h"
@@ -44,12 +46,15 @@ protected:
     CUnitBaseProvince* Base() { return Province(kWestmark).GetAirBase(); }
 
     // The names of the selected units after a click on the base.
-    std::string Click()
+    std::string Click() { return Click(*Base(), Base()->GetUnits()); }
+
+    // The names of the selected units after a click on the object.
+    std::string Click(CSelectable& object, const CList<CUnit*>& units)
     {
         m_selection.Clear();
-        m_selection.Add(Base());
+        m_selection.Add(&object);
         std::string names;
-        for (const auto* node = Base()->GetUnits().GetHead(); node; node = node->next) {
+        for (const auto* node = units.GetHead(); node; node = node->next) {
             if (node->value->IsSelected())
                 names += node->value->GetName().GetCharPtr();
         }
@@ -135,6 +140,32 @@ TEST_F(UnitSelectionTest, ABaseOfOnlyForeignUnitsSelectsNothing)
     Based(kFra, "G");
     EXPECT_EQ(Click(), "");
     EXPECT_EQ(m_selection.GetCount(), 0);
+}
+
+// A port steps through its fleets as a base does, but selects a lone fleet
+// of any owner and leaves its docked list alone; it is no choice while
+// empty or while its first fleet is not the player's.
+TEST_F(UnitSelectionTest, ClickingAPortStepsThroughItsFleetsThePlayersFirst)
+{
+    CPort& port = *Province(kWestmark).GetPort();
+    EXPECT_EQ(port.GetSelectableType(), 4);
+    EXPECT_EQ(port.GetName(), CString("port"));
+    EXPECT_FALSE(port.CanBeSelected()) << "empty";
+    for (const auto& [country, name] : {std::pair(kGer, "A"), std::pair(kFra, "F"), std::pair(kGer, "B")}) {
+        CNavy& fleet = Deploy<CNavy>(country, kWestmark);
+        fleet.SetName(name);
+        fleet.SetIdler(m_screen.get());
+    }
+    EXPECT_TRUE(port.CanBeSelected());
+    EXPECT_EQ(port.GetTooltip(), port.GetUnits().GetHeadData()->GetTooltip());
+    EXPECT_EQ(Click(port, port.GetUnits()), "B");
+    EXPECT_EQ(Click(port, port.GetUnits()), "A");
+    EXPECT_EQ(Click(port, port.GetUnits()), "B");
+    EXPECT_FALSE(port.IsSelected());
+    std::string docked;
+    for (const auto* node = port.GetUnits().GetHead(); node; node = node->next)
+        docked += node->value->GetName().GetCharPtr();
+    EXPECT_EQ(docked, "AFB") << "the battles' order stays as the fleets came";
 }
 
 } // namespace

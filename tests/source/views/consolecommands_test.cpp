@@ -6,6 +6,7 @@
 
 #include "morvanelib/core/array.h"
 #include "morvanelib/graphics/effecthandler.h"
+#include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/command.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
@@ -242,6 +243,17 @@ TEST_F(ConsoleReloadTest, EffectsAndTexturesReloadByTheirNames)
     EXPECT_EQ(Type("reloadfx water"), Lines{"water reloaded!"});
     EXPECT_EQ(Type("reloadfx Other"), Lines{"Reload failed"});
     EXPECT_EQ(Type("reloadtexture gfx/none.dds"), Lines{"Reload failed"});
+}
+
+TEST_F(ConsoleReloadTest, WireframeReachesTheGraphicsAndTexturesAreLogged)
+{
+    const bool before = GetConsoleSwitches().wireframe;
+    EXPECT_EQ(Type("debug wireframe"), Lines{});
+    EXPECT_NE(GetConsoleSwitches().wireframe, before);
+    EXPECT_EQ(Type("debug wireframe"), Lines{});
+    EXPECT_EQ(GetConsoleSwitches().wireframe, before);
+    EXPECT_EQ(Type("debug textures"), Lines{"Texture info has been written to the debug log."});
+    EXPECT_TRUE(Logged(LOG_APPLICATION_DEBUG, "Textures loaded: "));
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/lua/reload.h"
+#include "source/combat/landcombat.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
@@ -115,6 +117,56 @@ TEST_F(RightClickItemsTest, ABuildRowIsEnabledWhileThePlayersCountryMayBuildTher
     }
     regimentRow.Execute();
     EXPECT_TRUE(regimentRow.WasChosen());
+}
+
+// A land battle or an occupier disables the row at its next refresh; the
+// row comes back once the province is the country's again.
+TEST_F(RightClickItemsTest, ABuildRowIsDisabledWhileALandBattleRunsOrAnotherCountryControls)
+{
+    CCountry& germany = *GetPlayerCountryRecord();
+    germany.SetManpower(CFixedPoint(5));
+    CProvince& home = *GetCurrentGameState().GetProvince(germany.GetTrueCapital());
+    CRightClickBuildUnitsItem row(m_gui, FirstType(&CSubUnitDefinition::IsRegiment), home);
+    const CKovDate today = GetCurrentGameState().GetDate();
+    CLandCombat battle;
+    home.AddCombat(&battle);
+    row.UpdateButton();
+    EXPECT_TRUE(Button(row).IsDisabled()) << "a land battle";
+    home.RemoveCombat(&battle);
+    row.UpdateButton();
+    EXPECT_FALSE(Button(row).IsDisabled());
+    home.SetController(LookupCountryTag("POL"), today, false, false);
+    row.UpdateButton();
+    EXPECT_TRUE(Button(row).IsDisabled()) << "owned, not controlled";
+    home.SetController(germany.GetCountryTag(), today, false, false);
+    row.UpdateButton();
+    EXPECT_FALSE(Button(row).IsDisabled());
+}
+
+// Build rows only where the player's country both owns and controls.
+TEST_F(RightClickItemsTest, BuildRowsAreAddedOnlyForAProvinceThePlayerOwnsAndControls)
+{
+    CCountry& germany = *GetPlayerCountryRecord();
+    CProvince& home = *GetCurrentGameState().GetProvince(germany.GetTrueCapital());
+    const CProvince& abroad = *GetCurrentGameState().GetProvince(LookupCountryTag("POL").GetCountry()->GetTrueCapital());
+    const std::vector<const CSubUnitDefinition*> types = {&FirstType(&CSubUnitDefinition::IsRegiment),
+                                                          &FirstType(&CSubUnitDefinition::IsShip)};
+    CFixedWindow* menu = m_gui->CreateWindow("rightClickMenu");
+    ASSERT_NE(menu, nullptr);
+    CGuiListbox& options = *menu->GetListbox("options");
+    const CKovDate today = GetCurrentGameState().GetDate();
+    home.SetController(LookupCountryTag("POL"), today, false, false);
+    AddBuildRows(options, m_gui, home, types);
+    AddBuildRows(options, m_gui, abroad, types);
+    EXPECT_EQ(options.GetRows().GetSize(), 0);
+
+    home.SetController(germany.GetCountryTag(), today, false, false);
+    AddBuildRows(options, m_gui, home, types);
+    ASSERT_EQ(options.GetRows().GetSize(), 2);
+    auto* second = dynamic_cast<CRightClickBuildUnitsItem*>(options.GetRows().GetTail()->value);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Button(*second).GetText(), types[1]->GetName());
+    EXPECT_TRUE(GetBuildableUnitTypes(home).empty()) << "no rule gives a province its types yet";
 }
 
 } // namespace

@@ -148,6 +148,8 @@ TEST_F(ShipBuilderTest, CountsMultiplyTheShipsCostsAndEachRunIsOneOrder)
 
 TEST_F(ShipBuilderTest, ACarrierOrdersItsAirGroupsWhenTheBoxIsTicked)
 {
+    // Air groups are ordered only by a country that may build them.
+    Germany().GetTechnologyStatus().AddTechnology(Technology("carrier_aviation"), CFixedPoint(1));
     CShipBuilder& builder = OpenWith("carrier");
     CCheckBox& box = AddAirGroups(builder);
     EXPECT_EQ(box.GetState(), CCheckBox::STATE_UNCHECKED) << "enabled again, unticked";

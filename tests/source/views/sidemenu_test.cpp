@@ -110,7 +110,6 @@ TEST_F(SideMenuBrowserTest, ArmyMenuListsArmiesAsATreeIndentedByDepth)
     second.AttachChild(army);
     army.ToggleOutlinerExpanded();
     corps.ToggleOutlinerExpanded();
-    ASSERT_GT(Offset(), 0);
 
     m_army = std::make_unique<CSideMenuArmy>(m_owner);
     m_army->Show();
@@ -121,8 +120,9 @@ TEST_F(SideMenuBrowserTest, ArmyMenuListsArmiesAsATreeIndentedByDepth)
     const int top = IndexOf(rows, "Test Army");
     ASSERT_GE(top, 0);
     ASSERT_LT(top + 3, static_cast<int>(rows.size()));
+    ASSERT_EQ(Offset(), 12);
     const std::vector<std::pair<std::string, int>> expected = {
-        {"Test Army", 0}, {"Test Corps", Offset()}, {"Test Division", 2 * Offset()}, {"Second Corps", Offset()}};
+        {"Test Army", 0}, {"Test Corps", 12}, {"Test Division", 24}, {"Second Corps", 12}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         EXPECT_EQ(rows[top + i].name, expected[i].first);
         EXPECT_EQ(rows[top + i].x, expected[i].second) << expected[i].first;
@@ -190,6 +190,11 @@ TEST_F(SideMenuBrowserTest, NavalMenuListsEachBaseWithItsUnitsAndKeepsMovedUnits
     ASSERT_LT(base + 5, static_cast<int>(rows.size()));
     EXPECT_EQ(rows[base].window, "base");
     EXPECT_EQ(rows[base].detail, "2.50/4");
+    const auto* row = m_naval->GetUnitList()->GetRows().GetHead();
+    for (int index = 0; index < base; ++index)
+        row = row->next;
+    EXPECT_NE(dynamic_cast<const CNavalBaseBrowserEntry*>(row->value), nullptr);
+    EXPECT_NE(dynamic_cast<const CNavalUnitBrowserEntry*>(row->next->value), nullptr);
     const std::vector<std::string> names = {"Fleet A", "Fleet B", "Wing 1", "Wing 2", "Fleet C"};
     for (std::size_t i = 0; i < names.size(); ++i) {
         EXPECT_EQ(rows[base + 1 + i].name, names[i]);
@@ -243,7 +248,7 @@ TEST_F(SideMenuBrowserTest, TogglingOpensOneMenuAtATime)
 TEST_F(SideMenuBrowserTest, ASelectedRowSelectsItsUnitWhileItExists)
 {
     CUnit& army = AddUnit<CArmy>("Chosen Army", kBerlin, 2);
-    auto row = std::make_unique<CUnitBrowserEntry>(m_owner, army, 0, true);
+    auto row = std::make_unique<CUnitBrowserEntry>(m_owner, army, 0);
     row->Select();
     EXPECT_EQ(m_owner.calls, (std::vector<std::string>{"clear", "select"}));
     ASSERT_EQ(m_owner.selection.size(), 1u);

@@ -1,0 +1,74 @@
+// The in-game screen's message log on the null device, quick-started as
+// Germany on the sample: a message into a full log of 100 rows (goal: under
+// 0.3 ms), and the log rebuilt from 200 messages (under 20 ms).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "bench/quickstartedgame.h"
+#include "bench/startupfolder.h"
+#include "source/app/message.h"
+#include "source/app/messagehandler.h"
+#include "source/app/messagetype.h"
+#include "source/game/gamestate.h"
+
+namespace
+{
+
+constexpr int kHistoryMessages = 200;
+
+std::unique_ptr<CMessage> MakeReport(int number)
+{
+    CMessageType* type = CMessageHandler::GetInstance().FindMessageType("BOMBENDTHEM");
+    const CCountryTag& player = GetCurrentGameState().GetPlayerCountry();
+    return std::make_unique<CMessage>(
+        type, MakeLiteralVariables({{"PROV", CString::FromInt(number)}, {"DAMAGE_SHORT", CString("x")}}), player,
+        nullptr, player);
+}
+
+// The sample game entered for the run.
+template <typename TRun>
+void WithEnteredScreen(benchmark::State& state, TRun run)
+{
+    CStartUpFolder folder;
+    std::unique_ptr<CKovApplication> application = folder.MakeApplication();
+    application->Init();
+    std::unique_ptr<CInGameIdler> idler = MakeQuickStartedScreen(*application);
+    if (!idler) {
+        state.SkipWithError("the sample game does not start");
+        return;
+    }
+    idler->Enter();
+    run(*idler);
+    idler->Leave();
+}
+
+// Rounds with a full history of messages.
+template <typename TRound>
+void RunWithFullLog(benchmark::State& state, TRound round)
+{
+    WithEnteredScreen(
+        state,
+        [&state, round](CInGameIdler& idler) {
+            for (int message = 0; message < kHistoryMessages; ++message)
+                idler.AddMessageLogEntry(MakeReport(message));
+            int number = kHistoryMessages;
+            for (auto _ : state)
+                round(idler, number++);
+        });
+}
+
+void BM_MessageIntoAFullLog(benchmark::State& state)
+{
+    RunWithFullLog(state, [](CInGameIdler& idler, int number) { idler.AddMessageLogEntry(MakeReport(number)); });
+}
+BENCHMARK(BM_MessageIntoAFullLog)->Unit(benchmark::kMicrosecond);
+
+void BM_RebuildMessageLogOf200(benchmark::State& state)
+{
+    RunWithFullLog(state, [](CInGameIdler& idler, int) { idler.RebuildMessageLog(); });
+}
+BENCHMARK(BM_RebuildMessageLogOf200)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+
+#include "source/app/ingameidler.h"
+#include "source/app/kovapplication.h"
+#include "source/frontend/quickstart.h"
+
+// The sample game quick-started as Germany with seed 7: the in-game screen
+// made on a stepped frame clock, not yet entered. Null when the game does not
+// start.
+inline std::unique_ptr<CInGameIdler> MakeQuickStartedScreen(CKovApplication& application)
+{
+    CQuickStart start;
+    start.requested = true;
+    start.country = "GER";
+    start.seeded = true;
+    start.seed = 7;
+    if (!PrepareQuickStart(application, start))
+        return nullptr;
+    auto idler = std::make_unique<CInGameIdler>(application, false);
+    idler->SetSteppedFrameClock(1.0f / 60.0f);
+    return idler;
+}

@@ -1,0 +1,71 @@
+// A unit agent lends a division to a friendly country whose front it stands
+// on, and takes it back once that front is quiet.
+
+#include <vector>
+
+#include "source/ai/aiunit.h"
+#include "source/ai/kovai.h"
+#include "source/country/country.h"
+#include "source/game/gamestate.h"
+#include "source/map/area.h"
+#include "source/map/province.h"
+#include "source/units/hierarchycommands.h"
+#include "source/units/transportcommands.h"
+#include "source/units/unit.h"
+
+void CAIUnit::ManageExpeditionaryForces()
+{
+    const CCountry* country = GetCountry();
+    if (country == nullptr || !IsComputerControlled())
+        return;
+    std::vector<CUnit*> units;
+    for (const auto* node = m_landUnits.GetHead(); node; node = node->next)
+        units.push_back(node->value);
+    for (CUnit* unit : units) {
+        const CProvince* location = unit->GetLocationProvince();
+        if (location == nullptr || location->GetOwnerArea() == nullptr)
+            continue;
+        const bool contested = IsAreaContested(*location->GetOwnerArea());
+        if (unit->GetExpeditionaryOwner().IsNull())
+            LendIfWanted(*country, *unit, *location, contested);
+        else
+            ReturnIfDone(*unit, contested);
+    }
+}
+
+// A division without subordinates on a contested front of a friend outside
+// our side, run by the computer, is lent to it unless our own land is its
+// goal.
+void CAIUnit::LendIfWanted(const CCountry& country, CUnit& unit, const CProvince& location, bool contested)
+{
+    const CCountryTag& host = location.GetController();
+    const CProvince* heading = GetHeadingOrLocation(unit);
+    if (heading == nullptr || heading->GetController() == country.GetCountryTag() || !country.IsFriend(host, true) ||
+        country.IsMasterOrSubject(host) || !GetCurrentGameState().IsAIControlled(host) || !contested ||
+        !unit.GetChildren().IsEmpty())
+        return;
+    ForgetLentUnit(unit);
+    m_countryAI.Post(CSendExpeditionCommand(unit, host));
+}
+
+// An idle lent division comes home, with its subordinates left behind, once
+// the host's front is quiet; a player's host keeps it.
+void CAIUnit::ReturnIfDone(CUnit& unit, bool contested)
+{
+    const CCountryTag host = unit.GetExpeditionaryOwner();
+    if (m_countryAI.IsUnitBusy(unit) || !GetCurrentGameState().IsAIControlled(host) || contested)
+        return;
+    std::vector<CUnit*> children;
+    for (const auto* node = unit.GetChildren().GetHead(); node; node = node->next)
+        children.push_back(node->value);
+    for (CUnit* child : children)
+        m_countryAI.Post(CDetachUnitCommand(*child));
+    m_countryAI.Post(CSendExpeditionCommand(unit, host));
+    ForgetLentUnit(unit);
+}
+
+void CAIUnit::ForgetLentUnit(CUnit& unit)
+{
+    ForgetLandUnit(&unit);
+    m_paratroopDivisions.RemoveEvery(&unit);
+}

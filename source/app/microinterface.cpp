@@ -1,8 +1,0 @@
-#include "source/app/microinterface.h"
-
-const CString kStoreProductId = "brel";
-
-CTextLine GetStoreTooltip(const CGuiObject*)
-{
-    return {};
-}

@@ -1,0 +1,224 @@
+#include "source/render/dynamicborders.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "source/render/bordercells.h"
+#include "source/render/borderraster.h"
+
+namespace
+{
+constexpr int kShadeChanged = 2;
+constexpr int kCountriesChanged = 1;
+constexpr std::uint8_t kRiverMet = 8;
+
+// The corners a border pixel enters besides its own.
+constexpr std::pair<int, int> kBeside[] = {{1, 1}, {1, 0}, {1, -1}, {-1, 1}, {-1, 0}, {-1, -1}};
+
+int SideIndex(int dx, int dy)
+{
+    for (int side = 0; side < 4; ++side)
+    {
+        if (kBorderSides[side].dx == dx && kBorderSides[side].dy == dy)
+            return side;
+    }
+    return 0;
+}
+
+bool Differ(const CBorderRaster& raster, int a, int b)
+{
+    return raster.GetController(a) != raster.GetController(b);
+}
+
+bool IsLandProvince(const CBorderRaster& raster, int id)
+{
+    return raster.HasProvince(id) && raster.IsLand(id);
+}
+
+// A river line ending beside the corner: its code and, per neighbour
+// pair, the value whose crossing joins it.
+struct CRiverJoin
+{
+    int code;
+    int first[2];
+    int second[2];
+    int value;
+};
+constexpr CRiverJoin kRiverJoins[] = {
+    {3, {-1, 0}, {0, 1}, 9},
+    {4, {-1, 0}, {0, -1}, 10},
+    {5, {1, 0}, {0, -1}, 9},
+    {6, {1, 0}, {0, 1}, 10},
+};
+} // namespace
+
+void CDynamicBorderTable::Build(const CBorderCells& cells, const std::vector<std::vector<CPoint<int>>>& pixelLists)
+{
+    m_width = cells.width;
+    m_height = cells.height;
+    std::map<std::pair<int, int>, std::pair<CCell, bool>> table;
+    const auto enter = [&](int x, int y, bool along) {
+        if (x < 0 || y < 0 || x >= cells.width || y >= cells.height)
+            return;
+        CCell cell;
+        std::copy_n(cells.At(x, y), cell.size(), cell.begin());
+        // A corner along one province's border stays so when it lies beside
+        // a later province's border pixel, or the later list would keep it
+        // from ever being updated.
+        auto& entry = table[{x, y}];
+        entry = {cell, along || entry.second};
+    };
+    for (const std::vector<CPoint<int>>& pixels : pixelLists)
+    {
+        for (const CPoint<int>& pixel : pixels)
+        {
+            enter(pixel.x, pixel.y, true);
+            for (const auto& [dx, dy] : kBeside)
+                enter(pixel.x + dx, pixel.y + dy, false);
+        }
+    }
+    m_entries.clear();
+    m_entries.reserve(table.size());
+    for (const auto& [corner, value] : table)
+        m_entries.push_back({corner.first, corner.second, value.first, value.second, {-1, -1, -1, -1}});
+    for (CEntry& entry : m_entries)
+    {
+        for (int side = 0; side < 4; ++side)
+            entry.neighbours[side] = FindIndex(entry.x + kBorderSides[side].dx, entry.y + kBorderSides[side].dy);
+    }
+}
+
+int CDynamicBorderTable::FindIndex(int x, int y) const
+{
+    const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), std::make_pair(x, y),
+                                        [](const CEntry& entry, const std::pair<int, int>& corner) {
+                                            return std::make_pair(entry.x, entry.y) < corner;
+                                        });
+    return found != m_entries.end() && found->x == x && found->y == y
+               ? static_cast<int>(found - m_entries.begin())
+               : -1;
+}
+
+const CDynamicBorderTable::CCell* CDynamicBorderTable::Find(int x, int y) const
+{
+    const int index = FindIndex(x, y);
+    return index < 0 ? nullptr : &m_entries[index].cell;
+}
+
+bool CDynamicBorderTable::HasAllNeighbours(const CEntry& entry) const
+{
+    return std::all_of(entry.neighbours.begin(), entry.neighbours.end(), [](int index) { return index >= 0; });
+}
+
+CDynamicBorderTable::CCell& CDynamicBorderTable::Neighbour(const CEntry& entry, int dx, int dy)
+{
+    return m_entries[entry.neighbours[SideIndex(dx, dy)]].cell;
+}
+
+void CDynamicBorderTable::Update(const CBorderRaster& raster, int flags, bool fogOfWar)
+{
+    for (CEntry& entry : m_entries)
+    {
+        if (IsUpdated(entry))
+            UpdateShadeAndCountries(raster, entry, flags, fogOfWar);
+    }
+    if (!(flags & kCountriesChanged))
+        return;
+    for (CEntry& entry : m_entries)
+    {
+        if (IsUpdated(entry) && HasAllNeighbours(entry))
+            KeepRiverCrossings(raster, entry);
+    }
+    for (CEntry& entry : m_entries)
+    {
+        if (IsUpdated(entry) && HasAllNeighbours(entry))
+            JoinRiverEnds(entry);
+    }
+}
+
+// A missing pixel counts as fogged; a country border runs only between
+// land provinces of different controllers.
+void CDynamicBorderTable::UpdateShadeAndCountries(const CBorderRaster& raster, CEntry& entry, int flags,
+                                                  bool fogOfWar)
+{
+    const int missing = CountMissingPixels(raster, entry.x, entry.y);
+    const int centre = raster.GetProvinceIdAt(entry.x, entry.y);
+    if (flags & kShadeChanged)
+    {
+        int shade = kShadeClear;
+        if (missing >= kUnmappedPixels)
+            shade = kShadeUnmapped;
+        else if (fogOfWar)
+        {
+            const auto hidden = [&raster](int id) { return !raster.HasProvince(id) || raster.IsFogged(id); };
+            shade = hidden(centre) ? kShadeFoggedCentre : kShadeClear;
+            for (const CBorderSide& side : kBorderSides)
+                shade -= hidden(raster.GetProvinceIdAt(entry.x + side.dx, entry.y + side.dy)) ? kShadeFoggedSide : 0;
+        }
+        entry.cell[kCellShade] = static_cast<std::uint8_t>(shade);
+    }
+    if (!(flags & kCountriesChanged) || missing >= kUnmappedPixels)
+        return;
+    entry.cell[kCellCountry] = 0;
+    if (!IsLandProvince(raster, centre))
+        return;
+    for (const CBorderSide& side : kBorderSides)
+    {
+        const int other = raster.GetProvinceIdAt(entry.x + side.dx, entry.y + side.dy);
+        if (IsLandProvince(raster, other) && Differ(raster, centre, other) &&
+            !(raster.GetLineBits(entry.x + side.dx, entry.y + side.dy) & side.riverLines))
+            entry.cell[kCellCountry] |= side.bit;
+    }
+}
+
+// Where a country border meets a river line it keeps a bit only towards a
+// corner that answers it, and the crossing is marked.
+void CDynamicBorderTable::KeepRiverCrossings(const CBorderRaster& raster, CEntry& entry)
+{
+    std::uint8_t& countries = entry.cell[kCellCountry];
+    std::uint8_t& river = entry.cell[kCellRiver];
+    if (countries == 0)
+    {
+        river &= static_cast<std::uint8_t>(~kRiverMet);
+        return;
+    }
+    const int lines = raster.GetLineBits(entry.x, entry.y);
+    if (river == 0 || lines == 0)
+        return;
+    for (const CLineRule& rule : kLineRules)
+    {
+        if (!(countries & rule.borderBits) || !(lines & rule.line))
+            continue;
+        river |= kRiverMet;
+        for (const auto& keep : rule.keeps)
+        {
+            if (!(Neighbour(entry, keep.dx, keep.dy)[kCellCountry] & keep.need))
+                countries &= static_cast<std::uint8_t>(~keep.bit);
+        }
+    }
+}
+
+// A river ending at the corner is marked where a crossing beside it is;
+// a crossing hands its country bits on to the corners they point at.
+void CDynamicBorderTable::JoinRiverEnds(CEntry& entry)
+{
+    std::uint8_t& river = entry.cell[kCellRiver];
+    const int code = river & 7;
+    for (const CRiverJoin& join : kRiverJoins)
+    {
+        if (join.code != code)
+            continue;
+        const bool joined = Neighbour(entry, join.first[0], join.first[1])[kCellRiver] == join.value ||
+                            Neighbour(entry, join.second[0], join.second[1])[kCellRiver] == join.value;
+        river = joined ? (river | kRiverMet) : (river & static_cast<std::uint8_t>(~kRiverMet));
+        return;
+    }
+    if (code != 1 && code != 2)
+        return;
+    for (const CBorderSide& side : kBorderSides)
+    {
+        if (entry.cell[kCellCountry] & side.bit)
+            Neighbour(entry, side.dx, side.dy)[kCellCountry] |= static_cast<std::uint8_t>(side.opposite);
+    }
+}

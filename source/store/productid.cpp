@@ -1,0 +1,3 @@
+#include "source/store/productid.h"
+
+const CString kStoreProductId = "brel";

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/net/sessionconfiguration.h"
+#include "morvanelib/net/version.h"
+#include "source/game/controlcommands.h"
+#include "source/game/ingamelobby.h"
+#include "source/game/launchrecord.h"
+#include "tests/source/app/ingameframetest.h"
+
+namespace
+{
+
+// "Player" hosts a game that also waits for Bert; an offline launch hosts
+// without a network.
+class InGameIdlerLobbyTest : public InGameFrameTest
+{
+protected:
+    void OpenMultiplayerGame()
+    {
+        GetCurrentGameState().AddPlayer(CPlayer("Bert", -1));
+        m_idler = std::make_unique<CInGameIdler>(*m_application, true);
+        m_idler->SetSteppedFrameClock(1.0f / 60.0f);
+        CLaunchRecord launch;
+        launch.playerName = "Player";
+        launch.configuration = CSessionConfiguration("launch", "", 0, "game", 0, CIngameLobby::kSessionType,
+                                                     kSessionModeOffline, 0, CVersion("test"), false);
+        m_idler->SetLaunchRecord(launch);
+        m_idler->Enter();
+    }
+};
+
+TEST_F(InGameIdlerLobbyTest, TheLobbyHoldsTheGameUntilTheStartCommandRunsAndGoesWhenTheGameIsLeft)
+{
+    OpenMultiplayerGame();
+    CIngameLobby* lobby = m_idler->GetLobby();
+    ASSERT_NE(lobby, nullptr);
+    ASSERT_NE(lobby->GetWindow(), nullptr);
+    EXPECT_TRUE(lobby->GetWindow()->IsVisible());
+    EXPECT_EQ(lobby->GetRows().size(), 2U);
+    EXPECT_EQ(m_application->GetSession(), lobby->GetSession());
+    EXPECT_EQ(m_idler->GetSession(), lobby->GetSession());
+
+    Frames(1);
+    EXPECT_EQ(lobby->GetExpectedPlayers().GetSize(), 1);
+    EXPECT_FALSE(m_idler->IsGameRunning());
+    EXPECT_EQ(m_idler->GetMultiplayerHandler(), nullptr);
+
+    m_idler->GetSession()->PostCommand(new CStartGame());
+    Frames(2);
+    EXPECT_TRUE(lobby->IsFinished());
+    EXPECT_FALSE(lobby->GetWindow()->IsVisible());
+    EXPECT_TRUE(m_idler->IsGameRunning());
+    EXPECT_NE(m_idler->GetMultiplayerHandler(), nullptr);
+
+    m_idler->Leave();
+    EXPECT_EQ(m_idler->GetLobby(), nullptr);
+}
+
+TEST_F(InGameIdlerLobbyTest, AStartReachingASinglePlayerGameChangesNothing)
+{
+    m_idler->Enter();
+    EXPECT_EQ(m_idler->GetLobby(), nullptr);
+    m_idler->RequestStart();
+    EXPECT_EQ(m_idler->GetMultiplayerHandler(), nullptr);
+    EXPECT_TRUE(m_idler->IsGameRunning());
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+name = "Extras"
+extend = "events"
+extend = "localisation"

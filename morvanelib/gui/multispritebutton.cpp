@@ -54,10 +54,39 @@ void CMultiSpriteButton::ApplyProperties(CNamedValueList& properties)
             sprite->Hide();
             continue;
         }
-        sprite->Offset(PlaceSprite(index, count, size, GetPixelSize(object)));
-        sprite->SetFrame(kFrameUp);
         m_sprites.push_back(sprite);
+        m_offsets.push_back(PlaceSprite(index, count, size, GetPixelSize(object)));
+        sprite->SetFrame(kFrameUp);
     }
+    PlaceSprites();
+    if (!IsVisible())
+    {
+        for (C2dObject* sprite : m_sprites)
+            sprite->Hide();
+    }
+}
+
+// The offsets count from the button's lower left corner, y up, as the
+// button's own position does.
+void CMultiSpriteButton::PlaceSprites()
+{
+    for (std::size_t index = 0; index < m_sprites.size(); ++index)
+        m_sprites[index]->SetPosition(static_cast<float>(m_offsets[index].x), static_cast<float>(m_offsets[index].y));
+}
+
+void CMultiSpriteButton::Show()
+{
+    CGuiButton::Show();
+    for (C2dObject* sprite : m_sprites)
+        sprite->Show();
+    PlaceSprites();
+}
+
+void CMultiSpriteButton::Hide()
+{
+    CGuiButton::Hide();
+    for (C2dObject* sprite : m_sprites)
+        sprite->Hide();
 }
 
 void CMultiSpriteButton::SetSpriteFrames(short frame)

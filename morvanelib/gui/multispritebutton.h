@@ -17,6 +17,10 @@ public:
     // Adds the sprites named in the entry "sprites", separated by ";", after
     // those there already. An empty or unknown name is logged and skipped.
     void ApplyProperties(CNamedValueList& properties);
+    // The sprites hang under the button's object but are drawn on their own:
+    // they come and go with it.
+    void Show() override;
+    void Hide() override;
     void ShowUp() override;
     void ShowDown() override;
     void ShowOver() override;
@@ -30,6 +34,10 @@ public:
 
 private:
     void SetSpriteFrames(short frame);
+    // Showing a sprite puts it back at its screen position: each is moved to
+    // its place over the button again.
+    void PlaceSprites();
 
     std::vector<C2dObject*> m_sprites;
+    std::vector<CPoint<int>> m_offsets;
 };

@@ -65,13 +65,11 @@ TEST_F(MultiSpriteButtonTest, FourPipsStandInTwoColumnsAndShowTheButtonsFrame)
 {
     Apply("GFX_sprite_pip;GFX_sprite_pip;GFX_sprite_pip;GFX_sprite_pip");
     ASSERT_EQ(m_button->GetSprites().size(), 4u);
-    // The second stands where a sprite is made.
-    const CPoint<int> origin = Translation(1);
+    // Offsets from the button's corner, wherever the button stands.
     const CPoint<int> expected[] = {{0, 10}, {0, 0}, {5, 10}, {5, 0}};
     for (int sprite = 0; sprite < 4; ++sprite)
     {
-        const CPoint<int> at = Translation(sprite);
-        EXPECT_EQ((CPoint<int>{at.x - origin.x, at.y - origin.y}), expected[sprite]) << sprite;
+        EXPECT_EQ(Translation(sprite), expected[sprite]) << sprite;
         EXPECT_EQ(m_button->GetSprites()[sprite]->FindParent(), m_button->GetGraphicalObject()) << sprite;
     }
     m_button->Disable();
@@ -82,6 +80,28 @@ TEST_F(MultiSpriteButtonTest, FourPipsStandInTwoColumnsAndShowTheButtonsFrame)
     m_button->RefreshVisual(nullptr);
     for (C2dObject* sprite : m_button->GetSprites())
         EXPECT_EQ(sprite->GetFrame(), 1);
+}
+
+// Showing a sprite again puts it at its screen position: the button puts
+// it back over itself.
+TEST_F(MultiSpriteButtonTest, TheSpritesComeAndGoWithTheButtonAndKeepTheirPlace)
+{
+    Apply("GFX_sprite_pip;GFX_sprite_pip");
+    ASSERT_EQ(m_button->GetSprites().size(), 2u);
+    m_button->Hide();
+    for (C2dObject* sprite : m_button->GetSprites())
+        EXPECT_FALSE(sprite->IsShown());
+    m_button->Show();
+    for (C2dObject* sprite : m_button->GetSprites())
+        EXPECT_TRUE(sprite->IsShown());
+    EXPECT_EQ(Translation(0), (CPoint<int>{0, 10}));
+    EXPECT_EQ(Translation(1), (CPoint<int>{0, 0}));
+
+    // Sprites given to a hidden button wait for it to show.
+    m_button->Hide();
+    Apply("GFX_sprite_pip");
+    ASSERT_EQ(m_button->GetSprites().size(), 3u);
+    EXPECT_FALSE(m_button->GetSprites()[2]->IsShown());
 }
 
 TEST_F(MultiSpriteButtonTest, EmptyAndUnknownNamesAreSkipped)

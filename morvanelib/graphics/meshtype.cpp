@@ -103,16 +103,36 @@ void CMeshType::DrawTriangles(CGraphicsDevice& device) const
         device.DrawPrimitive(EPrimitiveType::kTriangleList, *m_vertices, kMeshLayout, 0, m_vertexCount / 3);
 }
 
-C3dObject* CMeshType::CreateInstance(CGraphics&)
+C3dObject* CMeshType::CreateInstance(CGraphics& graphics)
 {
-    return new CMeshObject(*this);
+    return new CMeshObject(*this, graphics.GetTextureHandler());
 }
 
-CMeshObject::CMeshObject(CMeshType& type) : C3dVisibleObject(&type), m_type(&type) {}
+CMeshObject::CMeshObject(CMeshType& type, CTextureHandler& textures)
+    : C3dVisibleObject(&type), m_type(&type), m_textures(&textures)
+{
+}
+
+CMeshObject::~CMeshObject()
+{
+    if (m_textureSlot >= 0)
+        m_textures->ReleaseTexture(m_textureSlot);
+}
+
+// The new file is loaded before the old one goes, so that the same name
+// keeps its texture.
+void CMeshObject::SetTexture(const CString& fileName)
+{
+    m_textureName = fileName;
+    const int previous = m_textureSlot;
+    m_textureSlot = fileName.IsEmpty() ? -1 : m_textures->LoadTexture(fileName, true);
+    m_textures->ReleaseTexture(previous);
+}
 
 const CMeshPart* CMeshObject::GetMeshParts() const
 {
-    m_part = {m_type->GetTextureSlot(), m_type->GetMaterialIndex()};
+    const int texture = m_textureSlot >= 0 ? m_textureSlot : m_type->GetTextureSlot();
+    m_part = {texture, m_type->GetMaterialIndex()};
     return &m_part;
 }
 

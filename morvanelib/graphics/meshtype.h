@@ -43,7 +43,15 @@ private:
 class CMeshObject : public C3dVisibleObject
 {
 public:
-    explicit CMeshObject(CMeshType& type);
+    CMeshObject(CMeshType& type, CTextureHandler& textures);
+    ~CMeshObject() override;
+    CMeshObject(const CMeshObject&) = delete;
+    CMeshObject& operator=(const CMeshObject&) = delete;
+
+    // Its part is drawn with the file's texture from then on; an empty name
+    // gives it back the type's.
+    void SetTexture(const CString& fileName);
+    const CString& GetTextureName() const { return m_textureName; }
 
     int GetMeshPartCount() const override { return 1; }
     // The part follows its type's loads.
@@ -53,5 +61,9 @@ public:
 
 private:
     CMeshType* m_type;
+    CTextureHandler* m_textures;
+    CString m_textureName;
+    // The texture of its own, -1 while it draws the type's.
+    int m_textureSlot = -1;
     mutable CMeshPart m_part;
 };

@@ -3,6 +3,7 @@
 #include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/graphics/font.h"
 #include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/meshtype.h"
 #include "morvanelib/gui/3dbuttontype.h"
 
 C3dButton::C3dButton(const C3dButtonType* type, CGraphics* graphics, CGui* gui, const C3dButtonSettings& settings)
@@ -19,6 +20,10 @@ C3dButton::C3dButton(const C3dButtonType* type, CGraphics* graphics, CGui* gui, 
     {
         m_font = dynamic_cast<CFont*>(graphics->GetFont(settings.fontName));
         m_mesh->SetText(settings.buttonText);
+    }
+    else if (auto* mesh = dynamic_cast<CMeshObject*>(m_mesh); mesh && !m_textureFile.IsEmpty())
+    {
+        mesh->SetTexture(m_textureFile);
     }
     graphics->Register3dObject(m_mesh, this);
     PlaceMesh();

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/texturehandler.h"
 #include "morvanelib/gui/3dbuttontype.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/textbox.h"
@@ -110,6 +114,38 @@ TEST_F(C3dButtonTest, EachStateIsShownOnceAndOthersChangeNothing)
     m_button->SetState(CButton::kStateHeld);
     m_button->RefreshVisual(nullptr);
     EXPECT_EQ(m_button->GetShownState(), CButton::kStateUp);
+}
+
+// A text wins over a texture; the texture's use goes with the button.
+TEST_F(C3dButtonTest, ATextureFileIsDrawnOnTheMeshUnlessTheButtonHasAText)
+{
+    CTextureHandler& textures = m_graphics->GetTextureHandler();
+    const CString file("gfx\\interface\\round_button.tga");
+    const auto users = [&] {
+        const int slot = textures.GetTextureIndex(file);
+        return slot < 0 ? 0 : textures.GetReferenceCount(slot);
+    };
+    const int typeTexture = m_button->GetMesh()->GetMeshParts()[0].textureKey;
+    const struct
+    {
+        const char* text;
+        bool textured;
+    } cases[] = {{"", true}, {"CRATE", false}};
+    for (const auto& test : cases)
+    {
+        const int before = users();
+        C3dButtonSettings settings;
+        settings.meshType = CString("crate");
+        settings.parent = &m_gui->GetRootGroup();
+        settings.buttonText = CString(test.text);
+        settings.textureFile = file;
+        auto button = std::make_unique<C3dButton>(&m_type, m_graphics.get(), m_gui.get(), settings);
+        const int drawn = button->GetMesh()->GetMeshParts()[0].textureKey;
+        EXPECT_EQ(drawn, test.textured ? textures.GetTextureIndex(file) : typeTexture) << test.text;
+        EXPECT_EQ(users(), before + (test.textured ? 1 : 0)) << test.text;
+        button.reset();
+        EXPECT_EQ(users(), before) << test.text;
+    }
 }
 
 // "3dButtonType" begins with a digit, so only the binary form names it.

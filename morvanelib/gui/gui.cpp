@@ -25,6 +25,7 @@
 #include "morvanelib/gui/windowtype.h"
 #include "morvanelib/gui/guitype.h"
 #include "morvanelib/gui/guitypefactory.h"
+#include "morvanelib/gui/nestedtypelookup.h"
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/gui/textboxtype.h"
 #include "morvanelib/gui/editbox.h"
@@ -438,9 +439,15 @@ CInstantTextBox* CGui::CreateInstantTextBox(const CString& typeName)
     return Added(type ? type->CreateWidget(nullptr, width, height) : nullptr);
 }
 
+// The box's type stands only inside windows.
 COverlappingElementsBox<CStandardlistboxItem>* CGui::CreateOverlappingElementsBox(const CString& typeName)
 {
-    const auto* type = FindTypeOfKind<COverlappingElementsBoxType>(typeName);
+    const CGuiType* found = FindType(typeName);
+    if (!found)
+        found = FindTypeInWindows(m_types, typeName);
+    const auto* type = dynamic_cast<const COverlappingElementsBoxType*>(found);
+    if (!type)
+        LogCreatorType(typeName, found != nullptr);
     return Added(type ? type->CreateWidget() : nullptr);
 }
 

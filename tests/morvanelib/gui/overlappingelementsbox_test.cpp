@@ -85,7 +85,6 @@ TEST_F(OverlappingElementsBoxTest, AHiddenBoxLaysOutWhenShownAndOnRequest)
 {
     ASSERT_NE(m_box, nullptr);
     EXPECT_FALSE(m_box->IsVisible());
-    EXPECT_EQ(m_gui->CreateOverlappingElementsBox(CString("row")), nullptr);
     for (int count = 0; count < 4; ++count)
         Add();
     EXPECT_EQ(X(1), 0);
@@ -103,6 +102,27 @@ TEST_F(OverlappingElementsBoxTest, AHiddenBoxLaysOutWhenShownAndOnRequest)
     EXPECT_EQ(m_box->GetSize(), (CPoint<int>{}));
     m_box->DeleteAll();
     EXPECT_EQ(m_box->GetCount(), 0);
+}
+
+// The manager finds a box's type in the windows that nest it, however deep.
+TEST_F(OverlappingElementsBoxTest, TheManagerBuildsAFreeBoxOfAWindowsType)
+{
+    Load(R"(guitypes = {
+        windowType = { name = "outer" size = { x = 300 y = 200 }
+            windowType = { name = "inner" size = { x = 200 y = 100 }
+                OverlappingElementsBoxType = { name = "deepRow" size = { x = 60 y = 20 } } } }
+    })");
+    const struct
+    {
+        const char* name;
+        bool made;
+    } cases[] = {{"row", true}, {"deepRow", true}, {"face", false}, {"holder", false}, {"noSuchRow", false}};
+    for (const auto& test : cases)
+    {
+        CStandardElementsBox* box = m_gui->CreateOverlappingElementsBox(CString(test.name));
+        EXPECT_EQ(box != nullptr, test.made) << test.name;
+        EXPECT_TRUE(!box || m_gui->GetObjects().GetHeadData() == box) << test.name;
+    }
 }
 
 TEST_F(OverlappingElementsBoxTest, ThePositionCountsFromTheScreenCentre)

@@ -94,6 +94,9 @@ public:
 
     void Enter() override;
     void Leave() override;
+    // The five country views, in the order of their areas, and the side
+    // menus, made anew from their layouts: all of them closed.
+    void CreateViews();
 
     // The frame clock reads this many seconds more each frame, in place of
     // the platform's timer: frames of tests and drivers take no real time.
@@ -560,8 +563,6 @@ private:
     void CreateMapView();
     void CreateWindows();
     void CreateDiploMessageRow(CKovGui& gui);
-    // The five country views, in the order of their areas.
-    void CreateViews();
     // Deletes the ledger asked to close, resuming the game it paused.
     void CloseLedgerWhenRequested();
     void ApplySkins();

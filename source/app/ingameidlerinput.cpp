@@ -10,11 +10,11 @@
 #include "morvanelib/platform/cursordevice.h"
 #include "morvanelib/platform/keyboard.h"
 #include "morvanelib/window/windowmessage.h"
+#include "source/app/fullscreen.h"
 #include "source/app/kovapplication.h"
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
 #include "source/config/selectable.h"
-#include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
@@ -73,15 +73,10 @@ void CInGameIdler::ReadEventsBeforeGui()
     }
 }
 
-// The window's graphics come back at the size of the back buffer.
 void CInGameIdler::ToggleFullScreen()
 {
-    CKovGraphics* graphics = m_application != nullptr ? m_application->GetKovGraphics() : nullptr;
-    if (graphics == nullptr)
-        return;
-    CGraphicsSettings& settings = GetSettings()->m_graphics;
-    settings.SetFullScreen(!settings.IsFullScreen());
-    graphics->ResetDevice(graphics->GetScreenSize(), settings.GetRefreshRate(), settings.IsFullScreen());
+    if (CKovGraphics* graphics = m_application != nullptr ? m_application->GetKovGraphics() : nullptr)
+        ::ToggleFullScreen(*graphics);
 }
 
 void CInGameIdler::ReadUnusedEvents()

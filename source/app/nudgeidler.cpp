@@ -281,7 +281,9 @@ std::string CNudgeIdler::DumpWidgets() const
     CKovGui* gui = GetGui();
     std::string text = gui != nullptr && m_window != nullptr ? gui->DumpWindow(*m_window).GetCharPtr() : "";
     if (m_console != nullptr) {
-        for (const auto* node = m_console->GetLines().GetHead(); node != nullptr; node = node->next)
+        // A copy: the nodes must outlive the loop.
+        const CList<CString> lines = m_console->GetLines();
+        for (const auto* node = lines.GetHead(); node != nullptr; node = node->next)
             text += std::string("console: ") + node->value.GetCharPtr() + "\n";
     }
     return text;

@@ -26,8 +26,12 @@ namespace
 
 bool IsInputCommand(const std::string& command)
 {
-    return command == "move" || command == "press" || command == "release" || command == "key";
+    return command == "move" || command == "press" || command == "release" || command == "key" ||
+           command == "text";
 }
+
+// SDL's text event holds this many bytes with the closing zero.
+constexpr std::size_t kMaxTextBytes = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
 
 void LogScriptError(const std::string& path, int line, const std::string& problem)
 {
@@ -46,6 +50,15 @@ void PushButton(SDL_Window* window, Uint32 type, int x, int y)
     event.button.clicks = 1;
     event.button.x = x;
     event.button.y = y;
+    SDL_PushEvent(&event);
+}
+
+void PushText(SDL_Window* window, const std::string& text)
+{
+    SDL_Event event{};
+    event.type = SDL_TEXTINPUT;
+    event.text.windowID = SDL_GetWindowID(window);
+    text.copy(event.text.text, kMaxTextBytes);
     SDL_PushEvent(&event);
 }
 
@@ -114,12 +127,13 @@ bool CReplayScript::Load(const std::string& path)
         words >> step.command;
         if (step.command == "move")
             words >> step.x >> step.y;
-        else if (step.command == "key" || step.command == "shot" || step.command == "dump")
+        else if (step.command == "key" || step.command == "text" || step.command == "shot" || step.command == "dump")
             words >> step.text;
         const bool named = step.command == "shot" || step.command == "dump";
         if (words.fail() || (named && !IsPlainName(CString(step.text.c_str()))) ||
             !(IsInputCommand(step.command) || named || step.command == "quit") ||
-            (step.command == "key" && SDL_GetKeyFromName(step.text.c_str()) == SDLK_UNKNOWN)) {
+            (step.command == "key" && SDL_GetKeyFromName(step.text.c_str()) == SDLK_UNKNOWN) ||
+            (step.command == "text" && step.text.size() > kMaxTextBytes)) {
             LogScriptError(path, number, "not understood: " + line);
             return false;
         }
@@ -142,6 +156,8 @@ void CReplayScript::PushInput(int frame, SDL_Window* window)
             PushButton(window, SDL_MOUSEBUTTONDOWN, m_pointerX, m_pointerY);
         } else if (step.command == "release") {
             PushButton(window, SDL_MOUSEBUTTONUP, m_pointerX, m_pointerY);
+        } else if (step.command == "text") {
+            PushText(window, step.text);
         } else {
             const SDL_Keycode key = SDL_GetKeyFromName(step.text.c_str());
             PushKey(window, SDL_KEYDOWN, key);

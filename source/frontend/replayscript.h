@@ -13,6 +13,8 @@ struct SDL_Window;
 //   move X Y     the pointer to the window point
 //   press        left button down at the pointer; release: up
 //   key NAME     a key stroke (down and up) of the SDL key name, "F11"
+//   text WORD    the word typed, as the keyboard's text input (at most 31
+//                bytes, no spaces)
 //   shot FILE    the frame just presented, as a PNG
 //   dump FILE    the screen's widget trees, as text
 //   quit         ends the program

@@ -57,6 +57,15 @@ constexpr int kDelegationEntry = 5;
 // A saved draw count no game reaches: replaying it would stall the load.
 constexpr const char* kBadRandomCount = "a random draw count beyond any game's";
 
+// The host's leave for cheats holds for its game alone; the difficulty is
+// the player's choice and stays.
+void DisallowCheats(CGamePlaySettings& settings)
+{
+    CArray<int> options;
+    options.Add(settings.GetDifficulty());
+    settings.SetOptions(options);
+}
+
 CString LettersOf(const CCountryTag& tag)
 {
     return CString(tag.GetLetters());
@@ -828,6 +837,7 @@ void CCurrentGameState::Reset()
     m_mapRefresh = false;
     ResetRecords();
     ResetCheatSwitches();
+    DisallowCheats(GetGamePlaySettings());
     ClearEventGameState();
     ResetClock();
     m_aiObjects.clear();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/3dobjecttype.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
@@ -10,7 +12,9 @@
 #include "morvanelib/lua/reload.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/color.h"
+#include "source/app/fullscreen.h"
 #include "source/app/ingameidler.h"
+#include "source/app/kovgraphics.h"
 #include "source/app/kovidler.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
@@ -29,6 +33,12 @@ constexpr int kLinesLayerBit = 1 << 24;
 constexpr int kInfoLayerBit = 1 << 25;
 constexpr int kShadowDumpSeriesLength = 10;
 constexpr const char* kRule = "----------------------------------\n";
+// Actors stand in the map's object layer, drawn near the ground and
+// casting shadows.
+constexpr int kActorLayer = 0;
+constexpr std::size_t kAnimationWord = 3;
+constexpr std::size_t kGunWord = 4;
+constexpr std::size_t kHatWord = 5;
 
 struct CLayer
 {
@@ -320,12 +330,74 @@ void RunDebug(const CWords& words, const CConsoleReply& reply)
     }
 }
 
+bool IsActorType(CGraphics& graphics, const CString& name)
+{
+    return dynamic_cast<C3dObjectType*>(graphics.FindObjectType(name)) != nullptr;
+}
+
+// The actor and then its gun and hat, when named, are known types.
+bool AreActorTypes(CGraphics& graphics, const CWords& words)
+{
+    for (std::size_t index : {std::size_t{1}, kGunWord, kHatWord}) {
+        if (index < words.size() && !IsActorType(graphics, words[index]))
+            return false;
+    }
+    return true;
+}
+
+void PlaceActor(CGraphicalMap& map, const CString& type, int provinceId)
+{
+    if (C3dObject* actor = map.GetGraphics().CreateObjectOfType(type, map.GetLayer(kActorLayer))) {
+        map.AttachObjectToProvince(provinceId, *actor, false);
+        actor->Show();
+    }
+}
+
+// Models here have no named animations and no nodes: a gun or a hat stands
+// where the actor stands.
 void RunSpawnActor(const CWords& words, const CConsoleReply& reply)
 {
-    if (words.size() < 3)
+    CGraphics* graphics = GetGraphics();
+    const CKovIdler* idler = GetCurrentIdler();
+    CGraphicalMap* map = idler != nullptr ? idler->GetGraphicalMap() : nullptr;
+    const int provinceId = Word(words, 2).ToInt();
+    if (words.size() < 3) {
         reply("Syntax is spawnactor <actorname> <provinceid> [animation] [gun] [hat]");
-    else
+    } else if (graphics == nullptr || map == nullptr) {
+        reply("No map to place an actor on.");
+    } else if (!AreActorTypes(*graphics, words)) {
         reply("No such actor type");
+    } else if (provinceId <= 0 || provinceId >= GetCurrentGameState().GetNumProvinces()) {
+        reply("Invalid province specified");
+    } else {
+        for (std::size_t index : {std::size_t{1}, kGunWord, kHatWord}) {
+            if (index < words.size())
+                PlaceActor(*map, words[index], provinceId);
+        }
+        if (words.size() > kAnimationWord)
+            reply("No animation " + words[kAnimationWord] + ": actors here have none.");
+    }
+}
+
+void RunReloadInterface(const CWords&, const CConsoleReply& reply)
+{
+    if (CInGameIdler* idler = GetInGameIdler())
+        idler->CreateViews();
+    else if (GetCurrentIdler() != nullptr)
+        reply("This screen has no views to make again.");
+}
+
+void RunViewAi(const CWords&, const CConsoleReply&)
+{
+    GetConsoleSwitches().viewAi = true;
+}
+
+void RunFullScreen(const CWords&, const CConsoleReply& reply)
+{
+    if (CGraphics* graphics = GetGraphics())
+        ToggleFullScreen(*graphics);
+    else
+        reply("No graphics device to switch.");
 }
 
 using CommandFunction = void (*)(const CWords&, const CConsoleReply&);
@@ -342,12 +414,12 @@ constexpr CLocalCommand kLocalCommands[] = {
     {"lua", RunLua},
     {"window", RunWindow},
     {"reload", RunReload},
-    {"reloadinterface", RunNothing},
+    {"reloadinterface", RunReloadInterface},
     {"reloadfx", RunReloadEffect},
     {"reloadtexture", RunReloadTexture},
-    {"view_ai", RunNothing},
+    {"view_ai", RunViewAi},
     {"view", RunNothing},
-    {"fullscreen", RunNothing},
+    {"fullscreen", RunFullScreen},
     {"tutorial", RunTutorial},
     {"debug", RunDebug},
     {"spawnactor", RunSpawnActor},

@@ -25,6 +25,8 @@ struct CConsoleSwitches
     // The shadow pass saves its map while a count is above 0, counting down.
     int singleShadowDump = 0;
     int shadowDumpSeries = 0;
+    // Set by "view_ai"; nothing reads it yet.
+    bool viewAi = false;
 };
 
 CConsoleSwitches& GetConsoleSwitches();

@@ -1,76 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "morvanelib/graphics/frameimage.h"
+#include "tests/display/programreplay.h"
 #include "tests/morvanelib/graphics/framecompare.h"
-#include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/support/fixturepath.h"
 
 namespace
 {
 
-// The frame averaged over blocks of the factor's side: references stay
-// small and the water's movement and a driver's rounding blur away.
-CFrameImage Shrink(const CFrameImage& frame, int factor)
+class FrontEndProgramTest : public ProgramReplayTest
 {
-    CFrameImage small;
-    small.width = frame.width / factor;
-    small.height = frame.height / factor;
-    small.pixels.resize(static_cast<std::size_t>(small.width) * small.height * 4);
-    for (int y = 0; y < small.height; ++y) {
-        for (int x = 0; x < small.width; ++x) {
-            for (int channel = 0; channel < 4; ++channel) {
-                int sum = 0;
-                for (int dy = 0; dy < factor; ++dy) {
-                    for (int dx = 0; dx < factor; ++dx)
-                        sum += frame.GetPixel(x * factor + dx, y * factor + dy)[channel];
-                }
-                small.pixels[(static_cast<std::size_t>(y) * small.width + x) * 4 + channel] =
-                    static_cast<std::uint8_t>(sum / (factor * factor));
-            }
-        }
-    }
-    return small;
-}
-
-// The program in a copy of the sample game, on a 1280 x 1024 window, with
-// the settings' simple flag clear, playing the script.
-class FrontEndProgramTest : public testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::filesystem::copy(SampleGameDir(), m_folder / "game", std::filesystem::copy_options::recursive);
-        std::filesystem::remove(m_folder / "game/settings.txt");
-        std::ofstream(m_folder / "game/settings.txt", std::ios::binary)
-            << "simple = no\r\ngraphics = {\r\n\tfullScreen = no\r\n\tsize = { x = 1280 y = 1024 }\r\n}\r\n";
-        std::filesystem::create_directory(m_folder / "runtime");
-    }
-
-    int Play(const std::string& script)
-    {
-        std::ofstream(m_folder / "script.txt") << script;
-        const std::string command = "cd '" + (m_folder / "game") + "' && XDG_RUNTIME_DIR='" + (m_folder / "runtime") +
-                                    "' MORVANE_MESSAGE_BOXES=off '" MORVANE_PROGRAM "' -replay '" +
-                                    (m_folder / "script.txt") + "' > '" + (m_folder / "out.txt") + "' 2>&1";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    CFrameImage Shot(const std::string& name) const
-    {
-        CFrameImage frame;
-        EXPECT_TRUE(ReadPng(m_folder / name, frame)) << name;
-        return frame;
-    }
-
-    std::string Text(const std::string& name) const { return ReadFileBytes(m_folder / name); }
-
-    CTempDirectory m_folder;
 };
 
 const CFrameTolerance kScreenTolerance{24, 0.02};

@@ -27,6 +27,9 @@ TEST(ReplayScriptTest, AScriptLoadsOnlyWhenEveryLineIsUnderstood)
         {"10 jump\n", false},
         {"10 key NoSuchKey\n", false},
         {"10 move 5\n", false},
+        {"10 text help\n11 text `\n", true},
+        {"10 text\n", false},
+        {"10 text abcdefghijklmnopqrstuvwxyz0123456\n", false},
     };
     for (const Case& c : cases) {
         CTempDirectory folder;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/core/array.h"
 #include "morvanelib/core/exception.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/tokens/id.h"
@@ -196,6 +197,35 @@ TEST_F(NewGameTest, TheGamePlaySettingsComeFromTheModOrTheBaseFolder)
         m_state.GetGamePlaySettings().SetDifficulty(1);
         m_state.InitNewGame();
         EXPECT_EQ(m_state.GetGamePlaySettings().GetDifficulty(), c.difficulty) << c.name;
+    }
+}
+
+// The host's leave for cheats belongs to its game: the next starts without
+// it unless its settings file gives it again; the difficulty stays.
+TEST_F(NewGameTest, CheatsAllowedInOneGameAreNotAllowedInTheNext)
+{
+    const struct
+    {
+        const char* name;
+        const char* file;
+        bool cheats;
+    } cases[] = {
+        {"no file", "", false},
+        {"a file giving only the difficulty", "gameplaysettings = { setgameplayoptions = { 3 } }\n", false},
+        {"a file allowing them", "gameplaysettings = { setgameplayoptions = { 3 1 } }\n", true},
+    };
+    CreateMap(nullptr);
+    for (const auto& c : cases) {
+        std::filesystem::remove("gameplaysettings.txt");
+        if (*c.file != '\0')
+            WriteGameFile("gameplaysettings.txt", c.file);
+        CArray<int> options;
+        options.Add(3);
+        options.Add(1);
+        m_state.GetGamePlaySettings().SetOptions(options);
+        m_state.InitNewGame();
+        EXPECT_EQ(m_state.GetGamePlaySettings().AreCheatsAllowed(), c.cheats) << c.name;
+        EXPECT_EQ(m_state.GetGamePlaySettings().GetDifficulty(), 3) << c.name;
     }
 }
 

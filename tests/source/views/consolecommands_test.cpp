@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "morvanelib/core/array.h"
+#include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/graphics/effecthandler.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/command.h"
@@ -16,10 +17,15 @@
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/savegamefile.h"
+#include "source/config/settings.h"
 #include "source/map/province.h"
+#include "source/render/graphicalmap.h"
+#include "source/render/provincegraphics.h"
+#include "source/render/provinceobjects.h"
 #include "source/views/consolecommands.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/source/app/ingameframetest.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -49,8 +55,6 @@ protected:
         m_game.StartNewGame();
         m_game.SetUp(5);
         m_game.GetState().SetPlayerCountry(LookupCountryTag("GER"));
-        // The game-play options outlive a game in the process.
-        AllowCheats(false);
     }
 
     void AllowCheats(bool allow)
@@ -245,6 +249,22 @@ TEST_F(ConsoleReloadTest, EffectsAndTexturesReloadByTheirNames)
     EXPECT_EQ(Type("reloadtexture gfx/none.dds"), Lines{"Reload failed"});
 }
 
+TEST_F(ConsoleReloadTest, FullScreenSwitchesTheDeviceAndTheSettingsKeepIt)
+{
+    CGraphicsSettings& settings = GetSettings()->m_graphics;
+    const bool before = settings.IsFullScreen();
+    EXPECT_EQ(Type("fullscreen"), Lines{});
+    EXPECT_NE(settings.IsFullScreen(), before);
+    EXPECT_TRUE(Logged(LOG_KERNEL_RELEASE, "Reset occurred."));
+    Type("fullscreen");
+    EXPECT_EQ(settings.IsFullScreen(), before);
+}
+
+TEST_F(ConsoleReloadTest, WithoutAMapNoActorIsSpawned)
+{
+    EXPECT_EQ(Type("spawnactor crate 5"), Lines{"No map to place an actor on."});
+}
+
 TEST_F(ConsoleReloadTest, WireframeReachesTheGraphicsAndTexturesAreLogged)
 {
     const bool before = GetConsoleSwitches().wireframe;
@@ -254,6 +274,74 @@ TEST_F(ConsoleReloadTest, WireframeReachesTheGraphicsAndTexturesAreLogged)
     EXPECT_EQ(GetConsoleSwitches().wireframe, before);
     EXPECT_EQ(Type("debug textures"), Lines{"Texture info has been written to the debug log."});
     EXPECT_TRUE(Logged(LOG_APPLICATION_DEBUG, "Textures loaded: "));
+}
+
+// The commands that act on the running screen: its views and its map.
+class ConsoleInGameTest : public InGameFrameTest
+{
+protected:
+    Lines Type(const char* line)
+    {
+        Lines replies;
+        RunConsoleWords(SplitConsoleLine(line), [&](const CString& reply) { replies.push_back(reply.GetString()); });
+        return replies;
+    }
+
+    std::size_t ActorCount() const { return m_application->GetGraphicalMap()->GetLayer(0).GetMembersInOrder().size(); }
+};
+
+TEST_F(ConsoleInGameTest, ReloadInterfaceMakesTheViewsAgainAllClosed)
+{
+    m_idler->Enter();
+    m_idler->SelectPanel(1);
+    Frames(1);
+    ASSERT_TRUE(m_idler->IsPanelVisible(1));
+
+    EXPECT_EQ(Type("reloadinterface"), Lines{});
+    Frames(1);
+    EXPECT_FALSE(m_idler->IsAnyPanelOpen());
+    m_idler->SelectPanel(1);
+    Frames(1);
+    EXPECT_TRUE(m_idler->IsPanelVisible(1));
+}
+
+TEST_F(ConsoleInGameTest, ViewAiSetsItsSwitchAndViewChangesNothing)
+{
+    m_idler->Enter();
+    EXPECT_EQ(Type("view"), Lines{});
+    EXPECT_FALSE(GetConsoleSwitches().viewAi);
+    EXPECT_EQ(Type("view_ai"), Lines{});
+    EXPECT_TRUE(GetConsoleSwitches().viewAi);
+    GetConsoleSwitches().viewAi = false;
+}
+
+// A bad word places nothing, not even the actor before it.
+TEST_F(ConsoleInGameTest, SpawnActorPlacesKnownTypesInAProvinceOfTheTable)
+{
+    m_idler->Enter();
+    const struct
+    {
+        const char* line;
+        Lines replies;
+        std::size_t placed;
+    } cases[] = {
+        {"spawnactor crate 89", {}, 1},
+        {"spawnactor crate 89 walk crate crate", {"No animation walk: actors here have none."}, 3},
+        {"spawnactor nosuch 89", {"No such actor type"}, 0},
+        {"spawnactor crate 89 walk nosuch", {"No such actor type"}, 0},
+        {"spawnactor crate 0", {"Invalid province specified"}, 0},
+        {"spawnactor crate 100000", {"Invalid province specified"}, 0},
+    };
+    for (const auto& c : cases) {
+        const std::size_t before = ActorCount();
+        EXPECT_EQ(Type(c.line), c.replies) << c.line;
+        EXPECT_EQ(ActorCount() - before, c.placed) << c.line;
+    }
+    const C3dObject* actor = m_application->GetGraphicalMap()->GetLayer(0).GetMembersInOrder().back();
+    const CProvinceGraphics* berlin = m_application->GetGraphicalMap()->GetProvinceObject(kBerlin);
+    ASSERT_NE(berlin, nullptr);
+    EXPECT_EQ(actor->FindParent(), static_cast<const CGraphicalObject*>(berlin->GetMeshObject()));
+    EXPECT_TRUE(actor->IsShown());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "source/config/defineindex.h"
 #include "source/config/defines.h"
 #include "source/country/country.h"
+#include "source/economy/buildabletypes.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
 #include "source/units/deployment.h"
@@ -140,7 +141,7 @@ bool CCountry::CanMergeDivisions(const CList<const CSubUnitDefinition*>& design)
     CFixedPoint strength;
     for (const auto* node = design.GetHead(); node; node = node->next) {
         const CSubUnitDefinition& type = *node->value;
-        if (!type.IsBuildable() || !m_technology->IsUnitAvailable(type))
+        if (!IsBuildableFor(*this, type))
             return false;
         strength += type.GetDefaultStrength();
     }

@@ -12,6 +12,7 @@
 #include "source/common/fieldreading.h"
 #include "source/country/country.h"
 #include "source/country/currentdefinition.h"
+#include "source/economy/buildabletypes.h"
 #include "source/economy/construction.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
@@ -335,20 +336,9 @@ const CCountry* CUnitOrderCommand::GetDesigner() const
     return GetCommandCountry(m_country);
 }
 
-namespace
-{
-
-// A peer names any type it likes: only a buildable one that the designer
-// has available may be ordered.
-bool IsBuildableFor(const CSubUnitDefinition& type, const CCountry& designer)
-{
-    return type.IsBuildable() && designer.GetTechnologyStatus().IsUnitAvailable(type);
-}
-
-} // namespace
-
-// Brigades of one kind with valid levels; a division no larger than the
-// country may merge.
+// Brigades of one kind with valid levels, of types the designer may build (a
+// peer names any type it likes); a division no larger than the country may
+// merge.
 bool CUnitOrderCommand::AreBrigadesValid() const
 {
     const CCountry* designer = GetDesigner();
@@ -360,7 +350,7 @@ bool CUnitOrderCommand::AreBrigadesValid() const
         return false;
     for (const auto* node = m_brigades.GetHead(); node; node = node->next) {
         const CSubUnitDefinition* type = node->value->GetType();
-        if (!type || !IsSameKind(*type, *first) || !IsBuildableFor(*type, *designer) ||
+        if (!type || !IsSameKind(*type, *first) || !IsBuildableFor(*designer, *type) ||
             !AreLevelsValid(*node->value, *designer))
             return false;
     }

@@ -11,10 +11,10 @@
 #include "source/app/kovgui.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
+#include "source/economy/buildabletypes.h"
 #include "source/economy/construction.h"
 #include "source/economy/constructioncost.h"
 #include "source/economy/productioncommands.h"
-#include "source/economy/technologystatus.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
@@ -177,7 +177,7 @@ void CAINeedEntry::OnBuild()
 
 bool CAINeedEntry::IsBuildable(const CCountry& country, const CSubUnitDefinition& type) const
 {
-    return type.IsBuildable() && country.GetTechnologyStatus().IsUnitAvailable(type);
+    return IsBuildableFor(country, type);
 }
 
 int CAINeedEntry::SumOf(bool (CSubUnitDefinition::*kind)() const) const

@@ -3,7 +3,7 @@
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "source/country/country.h"
-#include "source/economy/technologystatus.h"
+#include "source/economy/buildabletypes.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
 #include "source/views/airentries.h"
@@ -14,7 +14,7 @@
 
 bool IsBuildableAirType(const CCountry& country, const CSubUnitDefinition& type)
 {
-    return type.IsAir() && type.IsBuildable() && country.GetTechnologyStatus().IsUnitAvailable(type);
+    return type.IsAir() && IsBuildableFor(country, type);
 }
 
 CAirBuilder::CAirBuilder(TInGameViewOwner& owner, const CString& windowType)

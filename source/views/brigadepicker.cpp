@@ -5,13 +5,13 @@
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/log/logstream.h"
 #include "source/country/country.h"
-#include "source/economy/technologystatus.h"
+#include "source/economy/buildabletypes.h"
 #include "source/views/brigadeentries.h"
 #include "source/views/playercountry.h"
 
 bool IsPickableBrigade(const CCountry& country, const CSubUnitDefinition& type)
 {
-    return type.IsRegiment() && type.IsBuildable() && country.GetTechnologyStatus().IsUnitAvailable(type);
+    return type.IsRegiment() && IsBuildableFor(country, type);
 }
 
 CBrigadePicker::CBrigadePicker(TInGameViewOwner& owner, const CString& windowType, CDivisionDesigner& designer)

@@ -8,6 +8,7 @@
 #include "source/app/kovgui.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
+#include "source/economy/buildabletypes.h"
 #include "source/map/province.h"
 #include "source/units/subunitdefinition.h"
 #include "source/views/playercountry.h"
@@ -75,9 +76,10 @@ void CRightClickReloadItem::Execute()
     ReloadFile(m_fileName);
 }
 
-std::vector<const CSubUnitDefinition*> GetBuildableUnitTypes(const CProvince&)
+std::vector<const CSubUnitDefinition*> GetBuildableUnitTypes(const CProvince& province)
 {
-    return {};
+    const CCountry* owner = province.GetOwner().GetCountry();
+    return owner != nullptr ? ListBuildableTypes(*owner) : std::vector<const CSubUnitDefinition*>{};
 }
 
 void AddBuildRows(CGuiListbox& options, CKovGui* gui, const CProvince& province,

@@ -84,8 +84,8 @@ private:
     CString m_fileName;
 };
 
-// The unit types that may be built in the province. No rule says yet what a
-// province offers, so it offers none; it belongs to the province.
+// The unit types that may be built in the province: those its owner may
+// order; none for a province without an owner.
 std::vector<const CSubUnitDefinition*> GetBuildableUnitTypes(const CProvince& province);
 
 // A build row for each type, appended only where the player's country both

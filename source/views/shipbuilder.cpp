@@ -11,6 +11,7 @@
 #include "source/common/colourmark.h"
 #include "source/country/country.h"
 #include "source/country/currentdefinition.h"
+#include "source/economy/buildabletypes.h"
 #include "source/economy/productioncommands.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
@@ -35,7 +36,7 @@ namespace
 
 bool IsBuildableShip(const CCountry& country, const CSubUnitDefinition& type)
 {
-    return type.IsShip() && type.IsBuildable() && country.GetTechnologyStatus().IsUnitAvailable(type);
+    return type.IsShip() && IsBuildableFor(country, type);
 }
 
 CList<int> ToList(const std::vector<int>& levels)

@@ -31,7 +31,9 @@ protected:
     {
         // The world first: the layouts' captions are looked up as they are read.
         m_world.emplace();
-        Make(800, 600, {"interface/core.gfx", "interface/fonts.gfx", "interface/gamesetup.gfx"}, true);
+        Make(800, 600,
+             {"interface/core.gfx", "interface/fonts.gfx", "interface/gamesetup.gfx", "interface/ingamelobby.gfx"},
+             true);
         m_gui->ReadLayoutFile(CString("interface/ingamelobby.gui"));
         m_gui->ForEachType();
         SDL_ShowWindow(m_window);

@@ -8,6 +8,7 @@
 #include "source/app/ingameidler.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
+#include "source/map/province.h"
 #include "source/views/rightclickitems.h"
 #include "tests/screens/screendriver.h"
 
@@ -31,7 +32,10 @@ void PlayRightClickMenu(CScreenDriver& driver)
     idler.ClearSelection();
     ASSERT_TRUE(driver.RightClickProvince(germany->GetTrueCapital()));
     driver.Frames(2);
-    EXPECT_FALSE(idler.GetRightClickMenu()->IsVisible()) << "no unit types to offer";
+    ASSERT_TRUE(idler.GetRightClickMenu()->IsVisible());
+    const CProvince* capital = GetCurrentGameState().GetProvince(germany->GetTrueCapital());
+    EXPECT_EQ(Options(driver)->GetRows().GetSize(), static_cast<int>(GetBuildableUnitTypes(*capital).size()) + 2)
+        << "the spacer, a row for each type Germany may build and the close row";
 
     const CGuiObject* button = FindWidget(idler.GetMenuBar(), {"menu_button"});
     ASSERT_NE(button, nullptr);

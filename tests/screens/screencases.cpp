@@ -1,6 +1,7 @@
 #include "tests/screens/screencases.h"
 
 #include "tests/screens/battlescreen.h"
+#include "tests/screens/chatscreen.h"
 #include "tests/screens/diplomacydialogsscreen.h"
 #include "tests/screens/diplomacyscreen.h"
 #include "tests/screens/divisiondesignerscreen.h"
@@ -70,6 +71,8 @@ std::vector<CScreenCase> GetScreenCases()
         {"message_log", "GER", nullptr, {}, {"menubar", "logtext"}, PlayMessageLog, {}},
         {"ingame_menu", "GER", nullptr, {}, {"menu"}, PlayInGameMenu, {}},
         {"message_settings", "GER", nullptr, {}, {"menu", "message_entry"}, PlayMessageSettings, {}},
+        {"chat_window", "GER", nullptr, {}, {"menubar", "player_entry", "chat_entry", "ToolTip"}, PlayChatWindow,
+         CheckChatLineSent},
         {"politics_ministers", "GER", nullptr, {}, {"country_politics", "minister_entry", "minister_select_entry"},
          PlayPoliticsMinisters, CheckPoliticsMinistersSave},
         {"politics_laws", "GER", nullptr, {},

@@ -353,6 +353,12 @@ void CScreenDriver::PushKey(int key, unsigned int message)
     m_idler->QueueInputEvent(CInputEvent::CInputEventFromKey(CKeyStroke(key, static_cast<int>(message))));
 }
 
+void CScreenDriver::Type(const char* text)
+{
+    for (const char* character = text; *character != '\0'; ++character)
+        PushKey(static_cast<unsigned char>(*character), WM_CHAR);
+}
+
 std::string CScreenDriver::SaveNow()
 {
     const char* path = "screens.brel";

@@ -75,6 +75,10 @@ public:
     // pixels in steps of a few frames each, released there; false when the
     // knob is missing or not shown.
     bool DragSlider(const CFixedWindow* window, const char* scrollbar, int pixels);
+    // A key message queued for the idler, as the window's loop hands it on.
+    void PushKey(int key, unsigned int message);
+    // A character message for each of the text's characters.
+    void Type(const char* text);
     // The shown window of the type, the last in the GUI's order; null for
     // none.
     CFixedWindow* FindShownWindow(const char* type) const;
@@ -106,7 +110,6 @@ private:
     // An SDL button pressed or released where the pointer is.
     void PushButton(Uint8 button, bool down);
     void ClickAt(CPoint<int> aim, Uint8 button);
-    void PushKey(int key, unsigned int message);
     // The game run at full speed until the clock's reading changes, paused
     // again, saved.
     std::string SaveOnceChanged(const std::function<std::int64_t()>& clock);

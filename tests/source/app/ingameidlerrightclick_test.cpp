@@ -5,6 +5,7 @@
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "source/country/country.h"
+#include "source/country/countrytag.h"
 #include "source/map/province.h"
 #include "source/views/rightclickitems.h"
 #include "tests/source/app/ingameframetest.h"
@@ -54,16 +55,27 @@ TEST_F(InGameRightClickTest, AWidgetGetsAReloadRowAndTheMenuClosesOnceARowIsChos
     EXPECT_FALSE(menu->IsVisible());
 }
 
-TEST_F(InGameRightClickTest, AProvinceOrNothingLeavesTheMenuHidden)
+// The player's own province offers a row for each type its country may
+// build; another country's province, or nothing, leaves the menu hidden.
+TEST_F(InGameRightClickTest, OnlyAProvinceOfThePlayersCountryOpensTheMenuWithItsBuildRows)
 {
     m_idler->Enter();
     CProvince* capital = GetCurrentGameState().GetPlayerCountry().GetCountry()->GetActingCapitalLocation();
+    CProvince* abroad = LookupCountryTag("POL").GetCountry()->GetActingCapitalLocation();
     ASSERT_NE(capital, nullptr);
-    for (CProvince* province : {capital, static_cast<CProvince*>(nullptr)}) {
+    ASSERT_NE(abroad, nullptr);
+    for (CProvince* province : {abroad, static_cast<CProvince*>(nullptr)}) {
         m_idler->OpenRightClickMenu(nullptr, province, {100.0f, 100.0f});
         EXPECT_FALSE(m_idler->GetRightClickMenu()->IsVisible());
         EXPECT_LT(Options().GetRows().GetSize(), 2);
     }
+
+    m_idler->OpenRightClickMenu(nullptr, capital, {100.0f, 100.0f});
+    EXPECT_TRUE(m_idler->GetRightClickMenu()->IsVisible());
+    const std::vector<CStandardlistboxItem*> rows = Rows();
+    ASSERT_EQ(rows.size(), GetBuildableUnitTypes(*capital).size() + 2);
+    EXPECT_NE(dynamic_cast<CRightClickBuildUnitsItem*>(rows[1]), nullptr);
+    EXPECT_NE(dynamic_cast<CRightClickCloseItem*>(rows.back()), nullptr);
 }
 
 } // namespace

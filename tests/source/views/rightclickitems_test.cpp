@@ -11,6 +11,7 @@
 #include "morvanelib/lua/reload.h"
 #include "source/combat/landcombat.h"
 #include "source/country/country.h"
+#include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/units/subunitdatabase.h"
@@ -166,7 +167,24 @@ TEST_F(RightClickItemsTest, BuildRowsAreAddedOnlyForAProvinceThePlayerOwnsAndCon
     auto* second = dynamic_cast<CRightClickBuildUnitsItem*>(options.GetRows().GetTail()->value);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(Button(*second).GetText(), types[1]->GetName());
-    EXPECT_TRUE(GetBuildableUnitTypes(home).empty()) << "no rule gives a province its types yet";
+}
+
+// A province offers the buildable types its owner's technology has made
+// available, in the unit database's order.
+TEST_F(RightClickItemsTest, AProvinceOffersTheTypesItsOwnerMayOrder)
+{
+    const CCountry& germany = *GetPlayerCountryRecord();
+    const CProvince& home = *GetCurrentGameState().GetProvince(germany.GetTrueCapital());
+    const CSubUnitDataBase& database = GetSubUnitDataBase();
+    std::vector<const CSubUnitDefinition*> expected;
+    for (int index = 0; index < database.GetCount(); ++index) {
+        const CSubUnitDefinition* type = database.GetByIndex(index);
+        if (type->IsBuildable() && germany.GetTechnologyStatus().IsUnitAvailable(*type))
+            expected.push_back(type);
+    }
+    ASSERT_FALSE(expected.empty());
+    ASSERT_LT(static_cast<int>(expected.size()), database.GetCount()) << "some types wait for technology";
+    EXPECT_EQ(GetBuildableUnitTypes(home), expected);
 }
 
 } // namespace

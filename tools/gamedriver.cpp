@@ -88,6 +88,9 @@ constexpr const char* kUsage =
     "  --console DATE LINE  the driver types the line into the developer console\n"
     "               at the date (\"1936.2.1\"); the console's replies are printed\n"
     "  --allow-cheats  the host lets the console's cheats run in its game\n"
+    "  --autosave N  the autosave interval of the settings (0 never, 1 monthly,\n"
+    "               2 half-yearly, 3 yearly, the default, 4 every fifth year);\n"
+    "               each autosave the game asks for is printed\n"
     "  --mod NAME   play with the mod \"mod/NAME.mod\" of the game folder\n"
     "  --help       this text\n";
 
@@ -111,6 +114,7 @@ struct COptions
     std::filesystem::path folder = "game";
     int days = 365;
     int seed = 1936;
+    int autosave = 3;
     std::filesystem::path save;
     std::optional<int> hostPort;
     int players = 1;
@@ -197,18 +201,21 @@ bool ReadOption(const std::string& argument, const std::string& value, COptions&
         options.hostPort = *number;
     else if (argument == "--file-port")
         options.filePort = *number;
+    else if (argument == "--autosave")
+        options.autosave = *number;
     else
         options.players = *number;
     const bool isPort = argument == "--host" || argument == "--file-port";
     return (argument != "--days" || *number >= 0) && (!isPort || (*number >= 0 && *number <= 65535)) &&
-           (argument != "--players" || *number >= 1);
+           (argument != "--players" || *number >= 1) &&
+           (argument != "--autosave" || !AutosaveIntervalToText(*number).IsEmpty());
 }
 
 bool IsOptionWithValue(const std::string& argument)
 {
     for (const char* option :
          {"--days", "--seed", "--save", "--host", "--players", "--join", "--country", "--foreign-command", "--load",
-          "--file-port", "--commands", "--chat", "--mod"}) {
+          "--file-port", "--commands", "--chat", "--mod", "--autosave"}) {
         if (argument == option)
             return true;
     }
@@ -376,6 +383,12 @@ public:
     {
         std::cout << GetState().GetDate().ToString().GetString() << m_airActivity.TakeLine() << "\n" << std::flush;
         return CHeadlessGame::OnMonth();
+    }
+    void SetAutosaveRequest(bool on) override
+    {
+        if (on)
+            std::cout << "Autosave on " << GetState().GetDate().ToString().GetString() << "\n" << std::flush;
+        CHeadlessGame::SetAutosaveRequest(on);
     }
     // The scheduled commands this machine may send are posted on their date.
     bool OnHour() override
@@ -741,6 +754,7 @@ int Run(COptions options)
         GetSettings()->m_modName = CString(options.mod.c_str());
     }
     LoadTexts(GetSettings()->GetGuiBlock().m_language);
+    GetSettings()->SetAutosaveInterval(options.autosave);
     RunWithApplication(options);
     SetTextDatabase(nullptr);
     DestroyDirectorySettings();

@@ -467,6 +467,10 @@ void CFrontEnd::LaunchGameIfReady()
         auto* game = new CInGameIdler(m_application, IsMultiplayer());
         if (IsMultiplayer())
             game->SetLaunchRecord({m_selectedSession.playerName, m_selectedSession.configuration});
+        if (m_replay) {
+            m_replay->ContinueAfter(m_frame);
+            game->SetReplay(std::move(m_replay));
+        }
         m_application.SetIdler(game);
         if (CFrontEndView* current = GetView(m_currentView))
             current->Hide();

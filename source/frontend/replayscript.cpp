@@ -142,6 +142,13 @@ bool CReplayScript::Load(const std::string& path)
     return true;
 }
 
+void CReplayScript::ContinueAfter(int frame)
+{
+    std::erase_if(m_steps, [frame](const CStep& step) { return step.frame <= frame; });
+    for (CStep& step : m_steps)
+        step.frame -= frame;
+}
+
 void CReplayScript::PushInput(int frame, SDL_Window* window)
 {
     for (const CStep& step : m_steps) {

@@ -8,7 +8,7 @@ class CFrontEnd;
 struct SDL_Window;
 
 // A script of input and checks played against the running screen (the front
-// end, or the game it quick-started), one step per line: "<frame> <command>
+// end, then the game it starts or quick-starts), one step per line: "<frame> <command>
 // [arguments]", '#' starting a comment.
 //   move X Y     the pointer to the window point
 //   press        left button down at the pointer; release: up
@@ -31,6 +31,9 @@ public:
     void PushInput(int frame, SDL_Window* window);
     void RunChecks(int frame, const std::function<std::string()>& dumpWidgets) const;
     bool IsEmpty() const { return m_steps.empty(); }
+    // Drops the steps up to the frame and counts the rest on from it: the
+    // script goes on in the screen that this frame's screen hands over to.
+    void ContinueAfter(int frame);
 
 private:
     struct CStep

@@ -60,9 +60,8 @@ TEST_F(FrontEndProgramTest, TheMainMenuLeadsToTheEasyPanelWhoseExitQuits)
 }
 
 // Single player from the main menu: the first bookmark (1936) is chosen,
-// Germany's shield takes Germany and turns the camera to Berlin, and the
-// difficulty goes one up.
-const char kGameSetupScript[] = R"(30 move 640 383
+// and Germany's shield takes Germany and turns the camera to Berlin.
+const std::string kGermanyChosen = R"(30 move 640 383
 32 press
 33 release
 40 move 150 84
@@ -71,7 +70,10 @@ const char kGameSetupScript[] = R"(30 move 640 383
 50 move 408 894
 52 press
 53 release
-70 move 1248 482
+)";
+
+// Germany chosen, the difficulty goes one up.
+const std::string kGameSetupScript = kGermanyChosen + R"(70 move 1248 482
 72 press
 73 release
 80 move 700 650
@@ -90,6 +92,27 @@ TEST_F(FrontEndProgramTest, TheGameSetupTakesTheBookmarkNationAndDifficulty)
     EXPECT_NE(dump.find("text \"Germany\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("text \"Hard\""), std::string::npos) << dump;
     EXPECT_NE(dump.find("text \"Is at peace\""), std::string::npos) << dump;
+}
+
+// Germany chosen, then Play: the script goes on in the game, which opens
+// paused on the map over Berlin.
+const std::string kPlayScript = kGermanyChosen + R"(60 move 1160 983
+62 press
+63 release
+70 move 640 300
+130 shot map.png
+131 quit
+)";
+
+TEST_F(FrontEndProgramTest, PlayLaunchesTheChosenNationsGameOnTheMap)
+{
+    ASSERT_EQ(Play(kPlayScript, "-seed 7"), 0) << Text("out.txt");
+    const std::string log = Text("game/logs/game.log");
+    EXPECT_NE(log.find("[[ Launching SINGLEPLAYER-game ]]"), std::string::npos) << log;
+    EXPECT_NE(log.find("Start-date: 1936.1.1.0"), std::string::npos) << log;
+    EXPECT_NE(log.find("Country: Germany"), std::string::npos) << log;
+    EXPECT_TRUE(MatchesReference(Shrink(Shot("map.png"), 8), FixturePath("/graphics/frontend_play.png"),
+                                 kScreenTolerance));
 }
 
 // Multiplayer from the main menu: the menu with its placeholder row, "host"

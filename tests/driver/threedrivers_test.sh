@@ -7,7 +7,9 @@
 # them sends for a country it does not control. Every driver is handed the
 # scenario's dated commands and posts those of the countries it controls.
 # Each joining driver writes a chat line, and every game log shows both lines
-# in one order.
+# in one order. The host autosaves monthly: each machine is asked for the
+# same twelve autosaves, at the host's command, though its own interval is
+# the yearly default.
 # Usage: threedrivers_test.sh <gamedriver> <game folder>
 set -eu
 driver=$1
@@ -16,7 +18,7 @@ game=$2
 copy_game "$game" host first second
 commands="$(dirname "$0")/../../tools/scenarios/1936.txt"
 
-timeout 600 "$driver" --host 0 --players 2 --days 365 --seed 4711 --commands "$commands" "$work/host" \
+timeout 600 "$driver" --host 0 --players 2 --days 365 --seed 4711 --autosave 1 --commands "$commands" "$work/host" \
     >"$work/host.out" 2>"$work/host.log" &
 host=$!
 pids="$host"
@@ -51,6 +53,12 @@ for side in first second; do
 done
 grep -q '^> player="FRA"' "$work/first.diff"
 grep -q '^> player="ITA"' "$work/second.diff"
+
+grep '^Autosave on ' "$work/host.out" >"$work/host.autosaves"
+[ "$(wc -l <"$work/host.autosaves")" -eq 12 ] || { cat "$work/host.autosaves"; exit 1; }
+for side in first second; do
+    grep '^Autosave on ' "$work/$side.out" | cmp "$work/host.autosaves" -
+done
 
 ! grep -q -e "Games out of synch" -e "Out of order" "$work/host.log" "$work/first.log" "$work/second.log"
 grep -q "Refused command ai_will_do (977) from machine [23]:" "$work/host.log"

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -42,6 +43,22 @@ TEST(ReplayScriptTest, AScriptLoadsOnlyWhenEveryLineIsUnderstood)
     CLogRecorder log;
     EXPECT_FALSE(CReplayScript().Load("/no/such/script.txt"));
     EXPECT_THAT(log.GetLines(LOG_ERROR), testing::ElementsAre(testing::HasSubstr("cannot be read")));
+}
+
+// The game launched from the front end goes on with the script: its frames
+// count on from the launch, and what the front end's frames held is done.
+TEST(ReplayScriptTest, AScriptHandedOnCountsItsFramesFromTheHandOver)
+{
+    CTempDirectory folder;
+    std::ofstream(folder / "script.txt") << "5 dump early.txt\n10 dump launch.txt\n12 dump later.txt\n";
+    CReplayScript script;
+    ASSERT_TRUE(script.Load(folder / "script.txt"));
+    script.ContinueAfter(10);
+    for (int frame = 1; frame <= 12; ++frame)
+        script.RunChecks(frame, [frame] { return "frame " + std::to_string(frame); });
+    EXPECT_FALSE(std::filesystem::exists(folder / "early.txt"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "launch.txt"));
+    EXPECT_EQ(ReadFileBytes(folder / "later.txt"), "frame 2");
 }
 
 } // namespace

@@ -49,7 +49,7 @@ void WriteTarget(CTokenWriter& writer, CRef& target)
 
 bool IsEnemyAirGroup(const CUnit& unit, const CCountryTag& country)
 {
-    if (!unit.IsAir() || !unit.GetOrder() || unit.GetOwner() == country)
+    if (!unit.IsAir() || unit.GetOwner() == country)
         return false;
     const CCountry* owner = unit.GetOwnerCountry();
     const CDiplomacyStatus* relation = owner ? owner->GetRelation(country) : nullptr;

@@ -20,6 +20,7 @@
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/units/leader.h"
+#include "source/units/order.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/trait.h"
@@ -87,6 +88,9 @@ CUnit::CUnit(int level)
       m_fuel(CFixedPoint(1)), m_level(level),
       m_plan(std::make_unique<CUnitPlan>()), m_expeditionaryDate(GetDefines()->GetEndDate())
 {
+    // A unit never ordered is idle like one whose mission ended: both hold
+    // the null order, so a loaded game acts as the unbroken one.
+    m_order = CreateOrderByType(this, kKeywordNone, nullptr);
 }
 
 CUnit::~CUnit()

@@ -170,6 +170,21 @@ TEST_F(AirMissionsTest, APatrolChasesTheStrongestEnemyAndSavesIt)
     EXPECT_EQ(WriteToText(*copy), text);
 }
 
+TEST_F(AirMissionsTest, AGroupThatNeverHadAnOrderIsAsIdleAsOneWhoseMissionEnded)
+{
+    CAir& ended = Group(kFra, kSandreach);
+    Give(ended, kKeywordNone, nullptr);
+    CAir& neverOrdered = Group(kFra, kMidfield, 2);
+    RegisterUnitIdentity(neverOrdered);
+    ASSERT_NE(neverOrdered.GetOrder(), nullptr);
+    EXPECT_EQ(neverOrdered.GetOrder()->GetType(), ended.GetOrder()->GetType());
+    EXPECT_FALSE(neverOrdered.GetOrder()->IsActive()) << "an idle order is not saved";
+
+    CAir& group = Group(kGer, kWestmark);
+    auto& patrol = Mission<CAirPatrol>(group, kKeywordAirSuperiority, kMidfield, {kSandreach, kMidfield});
+    EXPECT_EQ(patrol.GetTargetUnit(), &neverOrdered) << "the stronger enemy, ordered or not";
+}
+
 // A carrier that sails where the test puts it.
 class CTestCarrier : public CUnitBase
 {

@@ -37,7 +37,7 @@ public:
 };
 
 // "ann" has 250 credits and owns two packs: "maps", whose 2,560 bytes come
-// one piece, then nothing for a long while, and "extras", already downloaded.
+// one piece, then nothing, and "extras", already downloaded.
 // "uniforms" (200) and "sounds" (400, above her credits) are for sale.
 const std::string kCatalogue = StoreCatalogue(250, "maps,extras",
                                               "item\tmaps\t100\t0\tMaps\tNew maps\tmaps.zip\t1.0\n"
@@ -73,7 +73,7 @@ protected:
         WriteStoreFolder(m_catalogue / "", kCatalogue, {{"maps.zip", std::string(2560, 'm')}});
         std::filesystem::copy_file(m_game / "download/extras.zip", m_catalogue / "files/extras.zip");
         m_service = std::make_unique<CStoreServiceProcess>(m_catalogue / "",
-                                                           std::vector<std::string>{"--slow-read-us", "10000000"});
+                                                           std::vector<std::string>{"--stall-after", "1024"});
         ASSERT_TRUE(m_service->IsListening());
 
         std::filesystem::current_path(m_game / "");

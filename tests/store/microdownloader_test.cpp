@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -7,6 +9,7 @@
 
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/platform/thread.h"
 #include "source/store/storeclient.h"
 #include "source/store/storedownload.h"
 #include "tests/morvanelib/io/tempdirectory.h"
@@ -151,6 +154,41 @@ TEST_F(MicroDownloaderTest, DroppingARunningDownloadStopsItsWorker)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     download.reset();
     EXPECT_FALSE(std::filesystem::exists(m_game / "download/f200000.zip"));
+}
+
+// The stand-in library gives up on a service that sends nothing for its
+// time-out; the read that fails ends the download with what came.
+TEST_F(MicroDownloaderTest, AStalledServiceEndsTheDownloadAfterTheLibrarysTimeOut)
+{
+    setenv("VXCOINS_TIMEOUT_MS", "300", 1);
+    StartService({5000}, {"--stall-after", "2048"});
+    CStoreDownload download;
+    CString error;
+    ASSERT_TRUE(download.Start(m_account, Item(5000), *m_library, error));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(PollToEnd(download).state, CStoreDownload::WRITTEN);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(ReadFileBytes(m_game / "download/f5000.zip"), Bytes(2048));
+    unsetenv("VXCOINS_TIMEOUT_MS");
+}
+
+// Quitting must not wait for the library: a worker stuck in a read is
+// stopped once the stop time-out has passed.
+TEST_F(MicroDownloaderTest, DroppingADownloadStuckInAReadReturnsWithinTheStopTimeOut)
+{
+    StartService({5000}, {"--stall-after", "1024"});
+    auto download = std::make_unique<CStoreDownload>();
+    CString error;
+    ASSERT_TRUE(download->Start(m_account, Item(5000), *m_library, error));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (download->Poll(CString((m_game / "").c_str())).progress == 0.0f && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(download->IsRunning());
+    const auto start = std::chrono::steady_clock::now();
+    download.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(CThread::STOP_TIMEOUT_MILLISECONDS + 1000));
+    EXPECT_FALSE(std::filesystem::exists(m_game / "download/f5000.zip"));
 }
 
 TEST(DownloadedFileTest, OnlyAPlainFilenameIsWritten)

@@ -3,10 +3,13 @@
 //
 //   storeservice CATALOGUE-FOLDER [--port N] [--code CALL=N[:TEXT]]...
 //                [--fail-read-after BYTES] [--slow-read-us MICROSECONDS]
+//                [--stall-after BYTES]
 //   storeservice --digest NAME PASSWORD
 //
 // CALL is signin, account, items, buy or fopen; a forced code answers every
-// such call. It prints "storeservice listening on port N" once it listens.
+// such call. A stalled file sends its first bytes and then nothing until the
+// client hangs up. It prints "storeservice listening on port N" once it
+// listens.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,6 +17,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -22,6 +26,7 @@
 #include <mutex>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "source/store/storeabi.h"
 #include "tools/store/storecatalogue.h"
@@ -43,9 +48,19 @@ struct SServiceOptions
     std::map<std::string, SForcedAnswer> forced;
     long long failReadAfter = -1;
     long long slowReadMicroseconds = 0;
+    long long stallAfter = -1;
+};
+
+// An item file that was opened: sent from the disc as the client reads it.
+struct SOpenedFile
+{
+    std::string path;
+    std::size_t size = 0;
 };
 
 using CAnswer = std::vector<std::string>;
+
+constexpr std::size_t kSendPiece = 256 * 1024;
 
 class CStoreService
 {
@@ -61,7 +76,7 @@ public:
         if (!ReadWireLine(socket, line))
             return;
         const std::vector<std::string> request = SplitWireFields(line);
-        std::vector<char> file;
+        SOpenedFile file;
         const CAnswer answer = Answer(request, file);
         std::string text;
         if (!JoinWireFields(answer, text) || !WriteWireText(socket, text))
@@ -73,7 +88,7 @@ public:
     }
 
 private:
-    CAnswer Answer(const std::vector<std::string>& request, std::vector<char>& file)
+    CAnswer Answer(const std::vector<std::string>& request, SOpenedFile& file)
     {
         static const std::map<std::string, std::pair<std::string, std::size_t>> calls = {
             {"SIGNIN", {"signin", 3}}, {"ACCOUNT", {"account", 2}}, {"ITEMS", {"items", 3}},
@@ -128,36 +143,50 @@ private:
     }
 
     CAnswer Open(const SStoreAccount& account, const std::string& id, const std::string& fileName,
-                 std::vector<char>& file)
+                 SOpenedFile& file)
     {
         const SStoreItem* item = FindItem(id);
         if (item == nullptr || account.owned.count(id) == 0 || item->fields.at("filename") != fileName ||
             fileName.empty() || fileName.find('/') != std::string::npos || fileName[0] == '.')
             return {std::to_string(STORE_ERR_NOT_FOUND)};
-        std::ifstream stream(m_catalogue.folder + "/files/" + fileName, std::ios::binary | std::ios::ate);
+        file.path = m_catalogue.folder + "/files/" + fileName;
+        std::ifstream stream(file.path, std::ios::binary | std::ios::ate);
         const std::streamoff size = stream ? static_cast<std::streamoff>(stream.tellg()) : -1;
         if (size < 0 || size > kStoreMaxFileSize)
             return {std::to_string(STORE_ERR_NOT_FOUND)};
-        file.resize(static_cast<std::size_t>(size));
-        stream.seekg(0);
-        if (!stream.read(file.data(), size))
-            return {std::to_string(STORE_ERR_NOT_FOUND)};
-        return {"0", std::to_string(file.size())};
+        file.size = static_cast<std::size_t>(size);
+        return {"0", std::to_string(file.size)};
     }
 
-    void SendFile(int socket, const std::vector<char>& file) const
+    // Only the bytes that go out are read, a piece at a time.
+    void SendFile(int socket, const SOpenedFile& file) const
     {
-        std::size_t end = file.size();
+        std::size_t end = file.size;
         if (m_options.failReadAfter >= 0)
             end = std::min(end, static_cast<std::size_t>(m_options.failReadAfter));
-        // Slow reads come a piece at a time; else the file goes in one.
-        const std::size_t step = m_options.slowReadMicroseconds > 0 ? kStoreReadCapacity : std::max<std::size_t>(end, 1);
+        const bool stalls = m_options.stallAfter >= 0 && static_cast<std::size_t>(m_options.stallAfter) < end;
+        if (stalls)
+            end = static_cast<std::size_t>(m_options.stallAfter);
+        // Slow reads come a store piece at a time.
+        const std::size_t step = m_options.slowReadMicroseconds > 0 ? kStoreReadCapacity : kSendPiece;
+        std::ifstream stream(file.path, std::ios::binary);
+        std::vector<char> piece(step);
         for (std::size_t start = 0; start < end; start += step) {
-            const std::size_t piece = std::min(step, end - start);
-            if (!WriteWireBytes(socket, file.data() + start, piece))
+            const std::size_t count = std::min(step, end - start);
+            if (!stream.read(piece.data(), static_cast<std::streamsize>(count)) ||
+                !WriteWireBytes(socket, piece.data(), count))
                 return;
             if (m_options.slowReadMicroseconds > 0)
                 std::this_thread::sleep_for(std::chrono::microseconds(m_options.slowReadMicroseconds));
+        }
+        if (stalls)
+            WaitForHangUp(socket);
+    }
+
+    static void WaitForHangUp(int socket)
+    {
+        char byte = 0;
+        while (recv(socket, &byte, 1, 0) > 0) {
         }
     }
 
@@ -240,6 +269,7 @@ bool ParseOptions(int count, char** arguments, SServiceOptions& options)
                           : name == "--code"            ? ParseForced(value, options)
                           : name == "--fail-read-after" ? ParseWireNumber(value, 0, kStoreMaxFileSize, options.failReadAfter)
                           : name == "--slow-read-us"    ? ParseWireNumber(value, 0, 10000000, options.slowReadMicroseconds)
+                          : name == "--stall-after"     ? ParseWireNumber(value, 0, kStoreMaxFileSize, options.stallAfter)
                                                         : false;
         if (!read)
             return false;
@@ -283,7 +313,7 @@ int main(int count, char** arguments)
     SServiceOptions options;
     if (!ParseOptions(count, arguments, options)) {
         std::cerr << "usage: storeservice CATALOGUE-FOLDER [--port N] [--code CALL=N[:TEXT]] "
-                     "[--fail-read-after BYTES] [--slow-read-us MICROSECONDS]\n";
+                     "[--fail-read-after BYTES] [--slow-read-us MICROSECONDS] [--stall-after BYTES]\n";
         return 2;
     }
     CStoreService service(options);

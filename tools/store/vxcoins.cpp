@@ -1,11 +1,15 @@
 // The stand-in store client library: the eight entry points, each a request
 // to storeservice on 127.0.0.1 (port in VXCOINS_PORT). Every answer is
-// checked before it fills a record; a malformed one is code 4.
+// checked before it fills a record; a malformed one is code 4. A service
+// that sends nothing for VXCOINS_TIMEOUT_MS milliseconds (default 10,000)
+// fails the call with code 2, so that neither the game nor a download's
+// worker waits on it for ever.
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -24,6 +28,7 @@ namespace
 
 constexpr long long kMaxItems = 10000;
 constexpr int kMaxFields = 16;
+constexpr long long kDefaultTimeoutMilliseconds = 10000;
 
 // The bytes of an open file taken from the socket but not yet read: one
 // receive serves many of the store's small reads. It lives in the spare
@@ -55,6 +60,19 @@ bool Refill(int socket, SReadAhead& ahead)
     }
 }
 
+void SetTimeOut(int socket)
+{
+    const char* text = std::getenv("VXCOINS_TIMEOUT_MS");
+    long long milliseconds = kDefaultTimeoutMilliseconds;
+    if (text != nullptr && !ParseWireNumber(text, 1, 3600000, milliseconds))
+        milliseconds = kDefaultTimeoutMilliseconds;
+    timeval timeout{};
+    timeout.tv_sec = static_cast<time_t>(milliseconds / 1000);
+    timeout.tv_usec = static_cast<suseconds_t>(milliseconds % 1000 * 1000);
+    setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof(timeout));
+    setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+}
+
 int ConnectToService()
 {
     const char* portText = std::getenv("VXCOINS_PORT");
@@ -74,6 +92,7 @@ int ConnectToService()
     }
     const int on = 1;
     setsockopt(socket, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+    SetTimeOut(socket);
     return socket;
 }
 

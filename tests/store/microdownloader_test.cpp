@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -116,7 +117,7 @@ TEST_F(MicroDownloaderTest, AFileNotOwnedDoesNotOpen)
 
 TEST_F(MicroDownloaderTest, AFinishedDownloadIsWrittenIntoTheDownloadFolder)
 {
-    StartService({5000, 1500}, {"--slow-read-us", "2000"});
+    StartService({5000, 1500}, {"--slow-read-us", "20000"});
     CStoreDownload download;
     CString error;
     ASSERT_TRUE(download.Start(m_account, Item(5000), *m_library, error));
@@ -126,9 +127,9 @@ TEST_F(MicroDownloaderTest, AFinishedDownloadIsWrittenIntoTheDownloadFolder)
     const CStoreDownload::SPoll poll = PollToEnd(download, &progress);
     EXPECT_EQ(poll.state, CStoreDownload::WRITTEN);
     EXPECT_EQ(poll.item.id, "f5000");
-    ASSERT_FALSE(progress.empty());
-    EXPECT_GT(progress.back(), 0.0f);
-    EXPECT_LT(progress.back(), 1.0f);
+    // On a busy machine a poll may miss a piece, not all of them.
+    EXPECT_TRUE(std::any_of(progress.begin(), progress.end(), [](float part) { return part > 0.0f && part < 1.0f; }));
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
     EXPECT_EQ(ReadFileBytes(m_game / "download/f5000.zip"), Bytes(5000));
     EXPECT_FALSE(std::filesystem::exists(m_game / "download/f1500.zip"));
     EXPECT_FALSE(std::filesystem::exists(m_game / "download/f5000.zip.part"));

@@ -12,6 +12,8 @@ reads every tools/guiart/*.txt and writes <game>/gfx/interface/<file> as a
     button  bevelled box; frames up, over (lighter), down (sunken), disabled (grey)
     round   a filled disc with a rim, shaded as button
     icon    a framed square, each frame a step brighter
+    fetch   a button face with a picture: frame 1 a downward arrow (fetch),
+            frame 2 a tick (ready to unpack)
     mask    white disc on transparent, for masking shields
     panel   flat box with a one-pixel border (window backgrounds, tracks)
     statebutton, stateround
@@ -306,6 +308,30 @@ def paint_progress(width, height, frame, colour):
 
 
 STYLES["progress"] = paint_progress
+
+
+def on_fetch_picture(frame, u, v):
+    """The arrow or the tick, (u, v) from 0 to 1 across the face."""
+    if frame == 0:
+        shaft = abs(u - 0.5) < 0.08 and 0.15 < v < 0.55
+        head = 0.5 <= v < 0.85 and abs(u - 0.5) < 0.85 - v
+        return shaft or head
+    short_arm = 0.25 < u < 0.45 and abs(v - (u + 0.3)) < 0.1
+    long_arm = 0.4 <= u < 0.8 and abs(v - (1.2 - u)) < 0.1
+    return short_arm or long_arm
+
+
+def paint_fetch(width, height, frame, colour):
+    button = paint_button(width, height, 0, colour)
+
+    def paint(x, y):
+        if 0 < x < width - 1 and 0 < y < height - 1 and on_fetch_picture(frame, x / (width - 1), y / (height - 1)):
+            return (240, 240, 230, 255)
+        return button(x, y)
+    return paint
+
+
+STYLES["fetch"] = paint_fetch
 
 
 def paint_triangle(width, height, frame, colour):

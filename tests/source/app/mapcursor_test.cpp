@@ -28,6 +28,14 @@ protected:
         Place(m_fleet, kGer, kNarrows);
     }
 
+    // The units leave the map before the map goes.
+    void TearDown() override
+    {
+        m_army.SetLocation(nullptr);
+        m_fleet.SetLocation(nullptr);
+        CUnitWorldTest::TearDown();
+    }
+
     int Cursor(const CUnit& selected, const CSelectable* picked) const
     {
         return ChooseTargetCursor(selected, &selected, picked, Tag(kGer));

@@ -147,9 +147,9 @@ int CMeshSimplifier::ChooseTarget(const SimplifyVertex& vertex) const
 
 // The removed vertex is no corner of a face once rewired, so its own face
 // set stays as it was while it is walked.
-std::set<int> CMeshSimplifier::RewireFaces(const SimplifyVertex& removed, CollapseRecord& record)
+CSortedIndexSet CMeshSimplifier::RewireFaces(const SimplifyVertex& removed, CollapseRecord& record)
 {
-    std::set<int> affected;
+    CSortedIndexSet affected;
     for (int faceIndex : removed.faces)
     {
         SimplifyFace& face = m_workingMesh.faces[faceIndex];
@@ -164,7 +164,7 @@ std::set<int> CMeshSimplifier::RewireFaces(const SimplifyVertex& removed, Collap
         }
         else
         {
-            m_workingMesh.vertices[record.kept].faces.insert(faceIndex);
+            m_workingMesh.vertices[record.kept].faces.Insert(faceIndex);
             if (face.GetArea(m_workingMesh) < kSmallestArea)
             {
                 face.active = false;
@@ -173,17 +173,18 @@ std::set<int> CMeshSimplifier::RewireFaces(const SimplifyVertex& removed, Collap
             else
                 record.changedFaces.insert(faceIndex);
         }
-        affected.insert(face.corners.begin(), face.corners.end());
+        for (int corner : face.corners)
+            affected.Insert(corner);
         if (!face.active)
         {
             for (int corner : face.corners)
-                m_workingMesh.vertices[corner].faces.erase(faceIndex);
+                m_workingMesh.vertices[corner].faces.Erase(faceIndex);
         }
     }
     return affected;
 }
 
-void CMeshSimplifier::UpdateAffected(const std::set<int>& affected, const CollapseRecord& record)
+void CMeshSimplifier::UpdateAffected(const CSortedIndexSet& affected, const CollapseRecord& record)
 {
     for (int index : affected)
     {
@@ -194,12 +195,12 @@ void CMeshSimplifier::UpdateAffected(const std::set<int>& affected, const Collap
             for (int other : affected)
             {
                 if (other != index)
-                    vertex.neighbours.insert(other);
+                    vertex.neighbours.Insert(other);
             }
         }
         else
-            vertex.neighbours.insert(record.kept);
-        vertex.neighbours.erase(record.removed);
+            vertex.neighbours.Insert(record.kept);
+        vertex.neighbours.Erase(record.removed);
         CostOf(vertex);
         const bool inMesh = std::any_of(vertex.faces.begin(), vertex.faces.end(),
                                         [this](int face) { return m_workingMesh.faces[face].active; });

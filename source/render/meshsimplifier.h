@@ -8,6 +8,8 @@
 
 #include <glm/vec3.hpp>
 
+#include "source/render/sortedindexset.h"
+
 struct SimplifyMesh;
 
 // A vertex of a mesh to thin: vertices of different groups never merge.
@@ -20,8 +22,8 @@ struct SimplifyVertex
 
     int group;
     glm::vec3 position;
-    std::set<int> neighbours;
-    std::set<int> faces;
+    CSortedIndexSet neighbours;
+    CSortedIndexSet faces;
     bool available = true;
     double cost = 0.0;
     int target = -1;
@@ -79,8 +81,8 @@ private:
     void Dequeue(int vertex);
     // The target to collapse into, -1 to give up.
     int ChooseTarget(const SimplifyVertex& vertex) const;
-    std::set<int> RewireFaces(const SimplifyVertex& removed, CollapseRecord& record);
-    void UpdateAffected(const std::set<int>& affected, const CollapseRecord& record);
+    CSortedIndexSet RewireFaces(const SimplifyVertex& removed, CollapseRecord& record);
+    void UpdateAffected(const CSortedIndexSet& affected, const CollapseRecord& record);
 
     const SimplifyMesh& m_source;
     SimplifyMesh m_workingMesh;

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <map>
-#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -12,6 +11,7 @@
 #include <glm/vec3.hpp>
 
 #include "source/render/meshsimplifier.h"
+#include "source/render/sortedindexset.h"
 
 namespace
 {
@@ -23,8 +23,8 @@ struct CRecord
     bool active = false;
     std::uint32_t colour = 0;
     glm::vec3 position{0.0f};
-    std::set<int> neighbours;
-    std::set<int> faces;
+    CSortedIndexSet neighbours;
+    CSortedIndexSet faces;
 };
 
 struct CFace
@@ -70,11 +70,11 @@ CWorkMesh MakeRecords(const CQuadMeshData& mesh)
                 record.colour = mesh.vertices[index].colour;
                 record.position = glm::vec3(mesh.vertices[index].x, mesh.vertices[index].y, 0.0f);
             }
-            record.faces.insert(number);
+            record.faces.Insert(number);
             for (int other : face.corners)
             {
                 if (other != index)
-                    record.neighbours.insert(other);
+                    record.neighbours.Insert(other);
             }
         }
         work.faces.push_back(face);
@@ -110,15 +110,15 @@ void MergeInto(CWorkMesh& work, int lower, int higher)
     for (int face : gone.faces)
     {
         std::replace(work.faces[face].corners.begin(), work.faces[face].corners.end(), higher, lower);
-        kept.faces.insert(face);
+        kept.faces.Insert(face);
     }
     for (int neighbour : gone.neighbours)
     {
-        work.records[neighbour].neighbours.erase(higher);
+        work.records[neighbour].neighbours.Erase(higher);
         if (neighbour == lower)
             continue;
-        work.records[neighbour].neighbours.insert(lower);
-        kept.neighbours.insert(neighbour);
+        work.records[neighbour].neighbours.Insert(lower);
+        kept.neighbours.Insert(neighbour);
     }
     gone = CRecord{};
 }
@@ -155,7 +155,7 @@ void Weld(CWorkMesh& work)
                     const CRecord& record = work.records[index];
                     if (!record.active)
                         break;
-                    if (other == index || !work.records[other].active || record.neighbours.count(other) ||
+                    if (other == index || !work.records[other].active || record.neighbours.Contains(other) ||
                         glm::length(record.position - work.records[other].position) >= kWeldDistance)
                         continue;
                     MergeInto(work, std::min(index, other), std::max(index, other));
@@ -185,8 +185,8 @@ void Compact(CWorkMesh& work)
             std::replace(work.faces[face].corners.begin(), work.faces[face].corners.end(), back, front);
         for (int neighbour : work.records[front].neighbours)
         {
-            work.records[neighbour].neighbours.erase(back);
-            work.records[neighbour].neighbours.insert(front);
+            work.records[neighbour].neighbours.Erase(back);
+            work.records[neighbour].neighbours.Insert(front);
         }
     }
     const auto active = std::count_if(work.records.begin(), work.records.end(),
@@ -218,8 +218,8 @@ void Thin(CWorkMesh& work)
     for (CRecord& record : work.records)
     {
         record.active = false;
-        record.faces.clear();
-        record.neighbours.clear();
+        record.faces.Clear();
+        record.neighbours.Clear();
     }
     for (int face = 0; face < static_cast<int>(work.faces.size()); ++face)
     {
@@ -229,7 +229,7 @@ void Thin(CWorkMesh& work)
         for (int corner : thinned[face].corners)
         {
             work.records[corner].active = true;
-            work.records[corner].faces.insert(face);
+            work.records[corner].faces.Insert(face);
         }
     }
 }

@@ -33,11 +33,11 @@ inline SimplifyMesh MakeSimplifyGrid(int size, const std::function<int(int, int)
     {
         for (int corner : mesh.faces[face].corners)
         {
-            mesh.vertices[corner].faces.insert(face);
+            mesh.vertices[corner].faces.Insert(face);
             for (int other : mesh.faces[face].corners)
             {
                 if (other != corner)
-                    mesh.vertices[corner].neighbours.insert(other);
+                    mesh.vertices[corner].neighbours.Insert(other);
             }
         }
     }

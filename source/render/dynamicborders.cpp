@@ -86,6 +86,8 @@ void CDynamicBorderTable::Build(const CBorderCells& cells, const std::vector<std
     {
         for (int side = 0; side < 4; ++side)
             entry.neighbours[side] = FindIndex(entry.x + kBorderSides[side].dx, entry.y + kBorderSides[side].dy);
+        entry.complete =
+            std::all_of(entry.neighbours.begin(), entry.neighbours.end(), [](int index) { return index >= 0; });
     }
 }
 
@@ -106,11 +108,6 @@ const CDynamicBorderTable::CCell* CDynamicBorderTable::Find(int x, int y) const
     return index < 0 ? nullptr : &m_entries[index].cell;
 }
 
-bool CDynamicBorderTable::HasAllNeighbours(const CEntry& entry) const
-{
-    return std::all_of(entry.neighbours.begin(), entry.neighbours.end(), [](int index) { return index >= 0; });
-}
-
 CDynamicBorderTable::CCell& CDynamicBorderTable::Neighbour(const CEntry& entry, int dx, int dy)
 {
     return m_entries[entry.neighbours[SideIndex(dx, dy)]].cell;
@@ -127,12 +124,12 @@ void CDynamicBorderTable::Update(const CBorderRaster& raster, int flags, bool fo
         return;
     for (CEntry& entry : m_entries)
     {
-        if (IsUpdated(entry) && HasAllNeighbours(entry))
+        if (entry.complete && IsUpdated(entry))
             KeepRiverCrossings(raster, entry);
     }
     for (CEntry& entry : m_entries)
     {
-        if (IsUpdated(entry) && HasAllNeighbours(entry))
+        if (entry.complete && IsUpdated(entry))
             JoinRiverEnds(entry);
     }
 }
@@ -142,8 +139,14 @@ void CDynamicBorderTable::Update(const CBorderRaster& raster, int flags, bool fo
 void CDynamicBorderTable::UpdateShadeAndCountries(const CBorderRaster& raster, CEntry& entry, int flags,
                                                   bool fogOfWar)
 {
-    const int missing = CountMissingPixels(raster, entry.x, entry.y);
     const int centre = raster.GetProvinceIdAt(entry.x, entry.y);
+    std::array<int, 4> sides{};
+    int missing = raster.HasProvince(centre) ? 0 : 1;
+    for (int side = 0; side < 4; ++side)
+    {
+        sides[side] = raster.GetProvinceIdAt(entry.x + kBorderSides[side].dx, entry.y + kBorderSides[side].dy);
+        missing += raster.HasProvince(sides[side]) ? 0 : 1;
+    }
     if (flags & kShadeChanged)
     {
         int shade = kShadeClear;
@@ -153,8 +156,8 @@ void CDynamicBorderTable::UpdateShadeAndCountries(const CBorderRaster& raster, C
         {
             const auto hidden = [&raster](int id) { return !raster.HasProvince(id) || raster.IsFogged(id); };
             shade = hidden(centre) ? kShadeFoggedCentre : kShadeClear;
-            for (const CBorderSide& side : kBorderSides)
-                shade -= hidden(raster.GetProvinceIdAt(entry.x + side.dx, entry.y + side.dy)) ? kShadeFoggedSide : 0;
+            for (int side : sides)
+                shade -= hidden(side) ? kShadeFoggedSide : 0;
         }
         entry.cell[kCellShade] = static_cast<std::uint8_t>(shade);
     }
@@ -163,10 +166,12 @@ void CDynamicBorderTable::UpdateShadeAndCountries(const CBorderRaster& raster, C
     entry.cell[kCellCountry] = 0;
     if (!IsLandProvince(raster, centre))
         return;
-    for (const CBorderSide& side : kBorderSides)
+    for (int index = 0; index < 4; ++index)
     {
-        const int other = raster.GetProvinceIdAt(entry.x + side.dx, entry.y + side.dy);
-        if (IsLandProvince(raster, other) && Differ(raster, centre, other) &&
+        const CBorderSide& side = kBorderSides[index];
+        // Most corners lie inside one province, which never borders itself.
+        const int other = sides[index];
+        if (other != centre && IsLandProvince(raster, other) && Differ(raster, centre, other) &&
             !(raster.GetLineBits(entry.x + side.dx, entry.y + side.dy) & side.riverLines))
             entry.cell[kCellCountry] |= side.bit;
     }

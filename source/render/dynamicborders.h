@@ -26,6 +26,8 @@ public:
         bool alongBorder = false;
         // Indices of the right, left, lower and upper corners, -1 for none.
         std::array<int, 4> neighbours{-1, -1, -1, -1};
+        // All four neighbours are in the table.
+        bool complete = false;
     };
 
     // Each border pixel enters its corner, marked as along the border, and
@@ -45,7 +47,6 @@ private:
     }
     // The entry's index, -1 for none.
     int FindIndex(int x, int y) const;
-    bool HasAllNeighbours(const CEntry& entry) const;
     CCell& Neighbour(const CEntry& entry, int dx, int dy);
     void UpdateShadeAndCountries(const CBorderRaster& raster, CEntry& entry, int flags, bool fogOfWar);
     void KeepRiverCrossings(const CBorderRaster& raster, CEntry& entry);

@@ -39,6 +39,8 @@ constexpr int kActorLayer = 0;
 constexpr std::size_t kAnimationWord = 3;
 constexpr std::size_t kGunWord = 4;
 constexpr std::size_t kHatWord = 5;
+// The actor's own type, then its gun and hat when named.
+constexpr std::size_t kActorTypeWords[] = {1, kGunWord, kHatWord};
 
 struct CLayer
 {
@@ -335,10 +337,9 @@ bool IsActorType(CGraphics& graphics, const CString& name)
     return dynamic_cast<C3dObjectType*>(graphics.FindObjectType(name)) != nullptr;
 }
 
-// The actor and then its gun and hat, when named, are known types.
 bool AreActorTypes(CGraphics& graphics, const CWords& words)
 {
-    for (std::size_t index : {std::size_t{1}, kGunWord, kHatWord}) {
+    for (std::size_t index : kActorTypeWords) {
         if (index < words.size() && !IsActorType(graphics, words[index]))
             return false;
     }
@@ -370,7 +371,7 @@ void RunSpawnActor(const CWords& words, const CConsoleReply& reply)
     } else if (provinceId <= 0 || provinceId >= GetCurrentGameState().GetNumProvinces()) {
         reply("Invalid province specified");
     } else {
-        for (std::size_t index : {std::size_t{1}, kGunWord, kHatWord}) {
+        for (std::size_t index : kActorTypeWords) {
             if (index < words.size())
                 PlaceActor(*map, words[index], provinceId);
         }

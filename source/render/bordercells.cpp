@@ -269,12 +269,25 @@ private:
 };
 } // namespace
 
+CCornerProvinces ReadCornerProvinces(const CBorderRaster& raster, int x, int y)
+{
+    CCornerProvinces corner{raster.GetProvinceIdAt(x, y), {}};
+    for (std::size_t side = 0; side < corner.sides.size(); ++side)
+        corner.sides[side] = raster.GetProvinceIdAt(x + kBorderSides[side].dx, y + kBorderSides[side].dy);
+    return corner;
+}
+
+int CountMissingPixels(const CBorderRaster& raster, const CCornerProvinces& corner)
+{
+    int missing = raster.HasProvince(corner.centre) ? 0 : 1;
+    for (int id : corner.sides)
+        missing += raster.HasProvince(id) ? 0 : 1;
+    return missing;
+}
+
 int CountMissingPixels(const CBorderRaster& raster, int x, int y)
 {
-    int missing = raster.HasProvince(raster.GetProvinceIdAt(x, y)) ? 0 : 1;
-    for (const CBorderSide& side : kBorderSides)
-        missing += raster.HasProvince(raster.GetProvinceIdAt(x + side.dx, y + side.dy)) ? 0 : 1;
-    return missing;
+    return CountMissingPixels(raster, ReadCornerProvinces(raster, x, y));
 }
 
 CBorderCells FillBorderCells(const CBorderRaster& raster, bool gameRunning)

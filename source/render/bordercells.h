@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -80,8 +81,17 @@ inline constexpr std::uint8_t kShadeFoggedSide = 10;
 inline constexpr std::uint8_t kShadeUnmapped = 255;
 inline constexpr int kUnmappedPixels = 3;
 
-// Of the pixel at (x, y) and its four side pixels, those without a
-// province.
+// The provinces of the pixel at (x, y) and of its four side pixels, in
+// the order of kBorderSides.
+struct CCornerProvinces
+{
+    int centre;
+    std::array<int, 4> sides;
+};
+CCornerProvinces ReadCornerProvinces(const CBorderRaster& raster, int x, int y);
+
+// Of the five pixels, those without a province.
+int CountMissingPixels(const CBorderRaster& raster, const CCornerProvinces& corner);
 int CountMissingPixels(const CBorderRaster& raster, int x, int y);
 
 // The static cells: province and region borders, their turns, where they

@@ -139,14 +139,9 @@ void CDynamicBorderTable::Update(const CBorderRaster& raster, int flags, bool fo
 void CDynamicBorderTable::UpdateShadeAndCountries(const CBorderRaster& raster, CEntry& entry, int flags,
                                                   bool fogOfWar)
 {
-    const int centre = raster.GetProvinceIdAt(entry.x, entry.y);
-    std::array<int, 4> sides{};
-    int missing = raster.HasProvince(centre) ? 0 : 1;
-    for (int side = 0; side < 4; ++side)
-    {
-        sides[side] = raster.GetProvinceIdAt(entry.x + kBorderSides[side].dx, entry.y + kBorderSides[side].dy);
-        missing += raster.HasProvince(sides[side]) ? 0 : 1;
-    }
+    const CCornerProvinces corner = ReadCornerProvinces(raster, entry.x, entry.y);
+    const int centre = corner.centre;
+    const int missing = CountMissingPixels(raster, corner);
     if (flags & kShadeChanged)
     {
         int shade = kShadeClear;
@@ -156,7 +151,7 @@ void CDynamicBorderTable::UpdateShadeAndCountries(const CBorderRaster& raster, C
         {
             const auto hidden = [&raster](int id) { return !raster.HasProvince(id) || raster.IsFogged(id); };
             shade = hidden(centre) ? kShadeFoggedCentre : kShadeClear;
-            for (int side : sides)
+            for (int side : corner.sides)
                 shade -= hidden(side) ? kShadeFoggedSide : 0;
         }
         entry.cell[kCellShade] = static_cast<std::uint8_t>(shade);
@@ -170,7 +165,7 @@ void CDynamicBorderTable::UpdateShadeAndCountries(const CBorderRaster& raster, C
     {
         const CBorderSide& side = kBorderSides[index];
         // Most corners lie inside one province, which never borders itself.
-        const int other = sides[index];
+        const int other = corner.sides[index];
         if (other != centre && IsLandProvince(raster, other) && Differ(raster, centre, other) &&
             !(raster.GetLineBits(entry.x + side.dx, entry.y + side.dy) & side.riverLines))
             entry.cell[kCellCountry] |= side.bit;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "morvanelib/graphics/graphicalobject.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/chatline.h"
 #include "morvanelib/gui/checkbox.h"
@@ -16,6 +17,8 @@
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/input/inputevent.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/platform/cursordevice.h"
+#include "morvanelib/platform/keyboard.h"
 #include "morvanelib/window/windowmessage.h"
 #include "source/app/ingameidler.h"
 #include "source/app/kovapplication.h"
@@ -192,6 +195,29 @@ TEST_F(InGameFrameTest, TheLogKeepsItsNewestRowsAndIsRebuiltFromTheHistory)
     m_idler->RebuildMessageLog();
     EXPECT_EQ(FirstRowText(list), MakeReport("2", "x")->GetText());
     EXPECT_EQ(LastRowText(list), MakeReport("102", "x")->GetText());
+}
+
+// A row that leaves the full log takes its widgets and drawn objects with it
+// by the next frame, and measuring a message's lines leaves nothing behind.
+TEST_F(InGameFrameTest, AFullLogKeepsItsObjectCountAsMessagesArrive)
+{
+    m_idler->Enter();
+    CNullInput pointer;
+    CNullKeyboard keyboard;
+    m_idler->SetContext(&pointer, &keyboard);
+    for (int message = 0; message < CInGameIdler::kMessageLogRows; ++message)
+        m_idler->AddMessageLogEntry(MakeReport(CString::FromInt(message).GetCharPtr(), "x"));
+    // The first frames make what the screen keeps for good.
+    Frames(30);
+    const int objects = CGraphicalObject::GetLiveCount();
+    const int widgets = CGuiObject::GetLiveCount();
+    for (int message = 0; message < 20; ++message) {
+        m_idler->AddMessageLogEntry(MakeReport(CString::FromInt(message).GetCharPtr(), "x"));
+        Frames(1);
+    }
+    EXPECT_EQ(CGuiObject::GetLiveCount(), widgets);
+    EXPECT_EQ(CGraphicalObject::GetLiveCount(), objects);
+    m_idler->SetContext(nullptr, nullptr);
 }
 
 // The copied sample without the overlay's font.

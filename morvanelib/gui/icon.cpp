@@ -262,6 +262,7 @@ bool CIcon::SetSprite(const CString& spriteType)
     if (!object)
         return false;
     m_graphics->RegisterGuiObject(object, this);
+    object->SetCatchesCursor(m_catchAll);
     object->SetFrame(static_cast<short>(m_state));
     object->SetLayer(layer);
     // The layout's scale and turn hold for whatever picture the icon shows.
@@ -294,9 +295,17 @@ void CIcon::SetGraphicalObject(C2dObject* object)
     m_object = object;
     m_twoDimensional = true;
     m_graphics->RegisterGuiObject(object, this);
+    object->SetCatchesCursor(m_catchAll);
     object->SetFrame(static_cast<short>(m_state));
     object->SetScale(m_scale);
     SetPosition(m_position.x, m_position.y);
+}
+
+void CIcon::SetCatchAll(bool catches)
+{
+    m_catchAll = catches;
+    if (m_object)
+        m_object->SetCatchesCursor(catches);
 }
 
 void CIcon::SetExtraObject(std::unique_ptr<CGraphicalObject> extra)

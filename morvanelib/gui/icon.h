@@ -67,6 +67,10 @@ public:
     void ReleaseForceHide() { m_forceHidden = false; }
     bool IsForceHidden() const { return m_forceHidden; }
     bool IsHighlighted() const { return m_highlighted; }
+    // While set, the shown icon is found under the pointer wherever it is,
+    // so it takes every click no widget before it takes; it holds for a
+    // picture set later.
+    void SetCatchAll(bool catches);
 
 protected:
     // An object deleted with the icon.
@@ -98,5 +102,6 @@ private:
     CColor m_color;
     bool m_highlighted = false;
     bool m_forceHidden = false;
+    bool m_catchAll = false;
     float m_rotation;
 };

@@ -374,6 +374,15 @@ CPlayer& CGameState::FindPlayer(int machineId)
     return m_defaultPlayer;
 }
 
+CPlayer* CGameState::FindPlayerNamed(const CString& name)
+{
+    for (auto* node = m_players.GetHead(); node; node = node->next) {
+        if (node->value.name == name)
+            return &node->value;
+    }
+    return nullptr;
+}
+
 void CGameState::AddPlayer(const CPlayer& player)
 {
     m_players.AddTail(player);

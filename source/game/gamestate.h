@@ -97,6 +97,8 @@ public:
     // this machine has none.
     CPlayer& GetLocalPlayer();
     CPlayer& FindPlayer(int machineId);
+    // The player of that name, null when there is none.
+    CPlayer* FindPlayerNamed(const CString& name);
     void AddPlayer(const CPlayer& player);
     // Removes the first player of the same machine.
     void RemovePlayer(const CPlayer& player);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "morvanelib/core/sourcelocation.h"
-#include "morvanelib/graphics/graphicalobject.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/chatline.h"
 #include "morvanelib/gui/editbox.h"
@@ -45,18 +44,6 @@ CSessionConfiguration WithLobbyAddress(const CSessionConfiguration& launch, int 
     return CSessionConfiguration(kSessionName, launch.GetStringAddress(), port, launch.GetGameText(),
                                  launch.GetAddress(), launch.GetType(), launch.GetBasicType(), launch.GetStatus(),
                                  launch.GetVersion(), launch.GetFlag());
-}
-
-// The game state lends its players read-only; an arrival is the one place
-// that binds a machine to a player, as the arrival command runs everywhere.
-CPlayer* FindPlayerNamed(const CString& name)
-{
-    auto& players = const_cast<CList<CPlayer>&>(GetCurrentGameState().GetPlayers());
-    for (auto* node = players.GetHead(); node != nullptr; node = node->next) {
-        if (node->value.name == name)
-            return &node->value;
-    }
-    return nullptr;
 }
 
 } // namespace
@@ -246,13 +233,10 @@ void CIngameLobby::Hide()
     SetBackgroundCatchesAll(false);
 }
 
-// While its picture catches the cursor the graphics find it under every
-// point, behind whatever the lobby shows in front of it.
 void CIngameLobby::SetBackgroundCatchesAll(bool catches) const
 {
-    CIcon* background = m_window != nullptr ? m_window->GetIcon("background") : nullptr;
-    if (CGraphicalObject* picture = background != nullptr ? background->GetGraphicalObject() : nullptr)
-        picture->SetCatchesCursor(catches);
+    if (CIcon* background = m_window != nullptr ? m_window->GetIcon("background") : nullptr)
+        background->SetCatchAll(catches);
 }
 
 void CIngameLobby::OnSessionEvent(int event)
@@ -296,7 +280,7 @@ void CIngameLobby::OnPlayerArrived(const CString& name, int machineId)
                 continue;
             GameLog(__LINE__) << "Found " << name << "\n";
             GetCurrentGameState().ForgetMachine(machineId);
-            CPlayer* player = FindPlayerNamed(name);
+            CPlayer* player = GetCurrentGameState().FindPlayerNamed(name);
             if (player != nullptr)
                 player->machineId = machineId;
             m_expectedPlayers.Remove(name);
@@ -341,7 +325,7 @@ void CIngameLobby::OnKickClicked(CButton* button)
 // the two commands.
 void CIngameLobby::RemovePlayer(const CString& name)
 {
-    const CPlayer* record = FindPlayerNamed(name);
+    const CPlayer* record = GetCurrentGameState().FindPlayerNamed(name);
     const CPlayer player = record != nullptr ? *record : CPlayer(name, -1);
     GameLog(__LINE__) << "Player removed " << name << " " << player.machineId << "\n";
     GameLog(__LINE__) << "RemPlr: " << LocalAndSession() << "\n";

@@ -92,4 +92,29 @@ TEST_F(IconTest, AnIconIsClickedAsAButton)
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"Pressed", "Pressed", "Clicked", "ButtonClicked", "Released"}));
 }
 
+// Far from its picture, the icon takes the click only while it catches all
+// and is shown; a new picture keeps catching.
+TEST_F(IconTest, ACatchAllIconTakesAClickAnywhereWhileShown)
+{
+    CButtonLog log;
+    m_icon->AddObserver(&log);
+    const auto clickFarAway = [this, &log] {
+        MoveTo(5, 5);
+        Press();
+        Release();
+        return !log.Take().empty();
+    };
+    EXPECT_FALSE(clickFarAway());
+    m_icon->SetCatchAll(true);
+    EXPECT_TRUE(clickFarAway());
+    ASSERT_TRUE(m_icon->SetSprite("GFX_round_button"));
+    EXPECT_TRUE(clickFarAway()) << "a new picture";
+    m_icon->Hide();
+    EXPECT_FALSE(clickFarAway()) << "hidden";
+    m_icon->Show();
+    m_icon->SetCatchAll(false);
+    EXPECT_FALSE(clickFarAway());
+    m_icon->RemoveObserver(&log);
+}
+
 } // namespace

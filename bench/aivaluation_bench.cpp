@@ -2,7 +2,8 @@
 // (bench/theatreworld.h). Goals: the division need of a theatre of 2,000
 // provinces under 2 ms, a battle estimate of 10 against 10 divisions under
 // 20 us, the daily recount of a theatre headquarters' plan with its 60
-// divisions well under 1 ms.
+// divisions well under 1 ms, the theatre's daily force needs, which count
+// its division need once more, under 3 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -58,5 +59,18 @@ void BM_HeadquartersRecount(benchmark::State& state)
     state.counters["own"] = headquarters.GetPlan().GetOwnForce();
 }
 BENCHMARK(BM_HeadquartersRecount)->Unit(benchmark::kMicrosecond);
+
+void BM_TheatreForces(benchmark::State& state)
+{
+    CAITacticalUnit& agent = GetValuationWorld().Agent();
+    CAIUnit::CForceNeeds needs;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(agent.WorkOutTheatreForces(needs));
+    int brigades = 0;
+    for (int count : needs.minimum)
+        brigades += count;
+    state.counters["wanted"] = brigades;
+}
+BENCHMARK(BM_TheatreForces)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -107,8 +107,23 @@ public:
     // Lends divisions standing on a friend's contested front to it and
     // takes lent ones back once that front is quiet (aiunitexpedition.cpp).
     void ManageExpeditionaryForces();
-    // Stand-in until the theatre's force needs come: it does nothing.
-    void PlanTheatreForces() {}
+    // The theatre's forces (aiunitforces.cpp): per sub-unit type the
+    // brigades, ships and wings its terrain, landings and enemies call for,
+    // the counts to aim at, the own strength and the strength needed.
+    struct CForceNeeds
+    {
+        std::vector<int> minimum;
+        std::vector<int> optimum;
+        float ownPower = 0.0f;
+        float neededStrength = 0.0f;
+    };
+    // False without a unit, a theatre or a province to count the terrain
+    // of. Rebuilds the bombing targets and the enemy fleets' locations.
+    bool WorkOutTheatreForces(CForceNeeds& needs);
+    // Posts the needs into the unit's plan when its force counts differ.
+    void PlanTheatreForces();
+    const CList<CProvince*>& GetBombingTargets() const { return m_bombingTargets; }
+    const CList<CProvince*>& GetFleetTargetLocations() const { return m_fleetTargetLocations; }
     // The airlift (aiunitairlift.cpp). Paratroopers are planned while a
     // landing is under way, a transport plane is at hand and one has a
     // staging province; ready when the first of them waits in it beside a

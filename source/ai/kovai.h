@@ -233,6 +233,9 @@ public:
     void RequestUnitAllocation() { m_allocationRequested = true; }
     bool IsUnitAllocationRequested() const { return m_allocationRequested; }
     const std::vector<CTargetArea>& GetTargetAreas() const { return m_targetAreas; }
+    // The countries at war with the AI's, then those of its threat list it
+    // fears or may target; each once.
+    std::vector<const CCountry*> GetEnemyList() const;
 
     // The squared distance of the two countries' alignment points over the
     // faction join distance, and the straight-line distance.
@@ -283,7 +286,6 @@ private:
     bool IsNearerTheatreOf(const CAIUnit& agent, const COwnerArea& area, const CProvince& province) const;
     void AddInvasionObjective(const CTheatre& theatre, int spare, std::vector<const COwnerArea*>& taken,
                               CList<CObjective>& objectives) const;
-    std::vector<const CCountry*> GetNavalEnemies() const;
     void AssignConvoy(const CConvoy& convoy);
     void AssignEnemyFleet(const CUnit& fleet);
     CUnit* PickTransportFleet(const CAIUnit& agent, const CProvince& embark,

@@ -141,7 +141,7 @@ CAIUnit* FindBestPortTheatre(const CList<CAIAgent*>& agents, const CProvince& ta
 
 // The countries at war with us and those whose threat the strategy fears or
 // may answer, each once.
-std::vector<const CCountry*> CKovAI::GetNavalEnemies() const
+std::vector<const CCountry*> CKovAI::GetEnemyList() const
 {
     const CCountry& country = *GetCountry();
     std::vector<const CCountry*> enemies;
@@ -166,7 +166,7 @@ void CKovAI::AssignNavalTargets()
         return;
     for (const auto* node = m_theatreAgents.GetHead(); node; node = node->next)
         static_cast<CAIUnit*>(node->value)->ClearNavalTargets();
-    const std::vector<const CCountry*> enemies = GetNavalEnemies();
+    const std::vector<const CCountry*> enemies = GetEnemyList();
     for (const CCountry* enemy : enemies) {
         for (const auto* node = enemy->GetConvoys().GetHead(); node; node = node->next)
             AssignConvoy(*node->value);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "source/ai/aistrategy.h"
+#include "source/ai/aisubunittypes.h"
 #include "source/ai/unitplan.h"
 #include "source/country/country.h"
 #include "source/economy/faction.h"
@@ -53,19 +54,6 @@ constexpr int kTheatreAirSize = 9;
 constexpr int kArmyAirSize = 3;
 constexpr int kInterceptorShare = 3;
 constexpr int kLeastTheatreAir = 3;
-
-// The first buildable type of the chain; the last one without a check.
-const CSubUnitDefinition& ChooseType(const CTechnologyStatus& technology, std::initializer_list<ESubUnitSlot> chain)
-{
-    const CSubUnitDataBase& database = GetSubUnitDataBase();
-    const ESubUnitSlot* last = chain.end() - 1;
-    for (const ESubUnitSlot* slot = chain.begin(); slot != last; ++slot) {
-        const CSubUnitDefinition& type = *database.GetFixedType(*slot);
-        if (technology.IsUnitAvailable(type))
-            return type;
-    }
-    return *database.GetFixedType(*last);
-}
 
 // Strength share × organisation share × combat value, in thousandths.
 std::int64_t GetForceProduct(const CSubUnit& subUnit)
@@ -323,10 +311,10 @@ void CUnitPlan::Recount(const CUnit& unit)
         return;
     const CTechnologyStatus& technology = country->GetTechnologyStatus();
     CChosenTypes types{};
-    types.mobile = &ChooseType(technology, {kSlotMechanized, kSlotMotorized, kSlotCavalry, kSlotInfantry});
+    types.mobile = &ChooseBuildableType(technology, {kSlotMechanized, kSlotMotorized, kSlotCavalry, kSlotInfantry});
     types.armour =
-        &ChooseType(technology, {kSlotArmor, kSlotLightArmor, kSlotMechanized, kSlotMotorized, kSlotInfantry});
-    types.mountain = &ChooseType(technology, {kSlotBergsjaeger, kSlotInfantry});
+        &ChooseBuildableType(technology, {kSlotArmor, kSlotLightArmor, kSlotMechanized, kSlotMotorized, kSlotInfantry});
+    types.mountain = &ChooseBuildableType(technology, {kSlotBergsjaeger, kSlotInfantry});
     types.infantry = GetSubUnitDataBase().GetFixedType(kSlotInfantry);
     types.tacticalBomber = GetSubUnitDataBase().GetFixedType(kSlotTacticalBomber);
     types.interceptor = GetSubUnitDataBase().GetFixedType(kSlotInterceptor);

@@ -5,21 +5,27 @@
 
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/id.h"
+#include "source/ai/aistrategy.h"
 #include "source/ai/aiunit.h"
 #include "source/ai/kovai.h"
 #include "source/ai/unitplan.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/country/createunitcommand.h"
+#include "source/economy/technology.h"
+#include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
+#include "source/map/area.h"
 #include "source/map/areaborder.h"
 #include "source/map/building.h"
 #include "source/map/neighbours.h"
 #include "source/map/province.h"
 #include "source/map/theatre.h"
 #include "source/units/subunit.h"
+#include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "tests/source/ai/germanaisample.h"
+#include "tests/source/common/tokentext.h"
 
 namespace
 {
@@ -40,6 +46,52 @@ protected:
         ASSERT_NE(m_firstCorps, nullptr);
         ASSERT_NE(m_panzerCorps, nullptr);
         ASSERT_NE(m_panzer, nullptr);
+    }
+
+    // Germany's provinces beside France, as the theatre's front.
+    CAreaBorder* AddFrenchFront(CTheatre& theatre)
+    {
+        const CCountryTag france = CCountryDataBase::GetTag("FRA");
+        auto* front = new CAreaBorder();
+        front->isFront = true;
+        front->localEnemy = france;
+        for (int id = 1; id < GetCurrentGameState().GetNumProvinces(); ++id) {
+            CProvince* province = GetCurrentGameState().GetProvince(id);
+            if (province == nullptr || !province->IsLand() || province->GetController() != m_germany->GetCountryTag())
+                continue;
+            bool facesFrance = false;
+            ForEachNeighbour(*province, true, [&](const CProvince& other) {
+                facesFrance = facesFrance || (other.IsLand() && other.GetController() == france);
+            });
+            if (facesFrance)
+                front->AddTail(province);
+        }
+        theatre.AddFront(front, false);
+        return front;
+    }
+
+    CUnit* FindTheatreHeadquarters() const
+    {
+        CUnit* headquarters = nullptr;
+        for (const auto* node = m_germany->GetUnits().GetHead(); node; node = node->next)
+            headquarters = node->value->GetLevel() == 0 && node->value->IsArmy() ? node->value : headquarters;
+        return headquarters;
+    }
+
+    // The agent of the theatre headquarters, heading a theatre of the
+    // provinces beside France.
+    std::unique_ptr<CAITacticalUnit> MakeFrontTheatreAgent(CTheatre& theatre)
+    {
+        theatre.AssignNewID();
+        CAreaBorder* front = AddFrenchFront(theatre);
+        for (const auto* node = front->GetHead(); node; node = node->next)
+            theatre.AddProvince(node->value);
+        theatre.RebuildAreas();
+        auto agent = std::make_unique<CAITacticalUnit>(*m_ai);
+        agent->SetTheatreId(theatre.GetID());
+        agent->Activate();
+        CountPosted([&] { agent->AttachUnit(FindTheatreHeadquarters()); });
+        return agent;
     }
 
     CUnit* m_army = nullptr;
@@ -245,25 +297,10 @@ TEST_F(AIUnitTest, AnAgentWithoutAnAreaFacesNothingAndCoversNoFront)
 // into its plan and faces France's provinces across them.
 TEST_F(AIUnitTest, ATheatreAgentTakesItsFrontAndFacesTheOtherSide)
 {
-    const CCountryTag france = CCountryDataBase::GetTag("FRA");
     CTheatre theatre(m_germany->GetCountryTag());
     theatre.AssignNewID();
-    auto* front = new CAreaBorder();
-    front->isFront = true;
-    front->localEnemy = france;
-    for (int id = 1; id < GetCurrentGameState().GetNumProvinces(); ++id) {
-        CProvince* province = GetCurrentGameState().GetProvince(id);
-        if (province == nullptr || !province->IsLand() || province->GetController() != m_germany->GetCountryTag())
-            continue;
-        bool facesFrance = false;
-        ForEachNeighbour(*province, true, [&](const CProvince& other) {
-            facesFrance = facesFrance || (other.IsLand() && other.GetController() == france);
-        });
-        if (facesFrance)
-            front->AddTail(province);
-    }
+    CAreaBorder* front = AddFrenchFront(theatre);
     ASSERT_GE(front->GetSize(), 2);
-    theatre.AddFront(front, false);
     // Roads of 0.2 or more carry traffic, of 0.19 not (the country's own
     // modifiers take a twentieth off the buildings' worth).
     CProvince& carrying = *front->GetHeadData();
@@ -274,9 +311,7 @@ TEST_F(AIUnitTest, ATheatreAgentTakesItsFrontAndFacesTheOtherSide)
     closed.SetBuildingLevel(roads, CFixedPoint(2), true);
     ASSERT_GE(carrying.GetInfrastructure(), CFixedPoint(0.2f));
     ASSERT_EQ(closed.GetInfrastructure(), CFixedPoint(0.19f));
-    CUnit* headquarters = nullptr;
-    for (const auto* node = m_germany->GetUnits().GetHead(); node; node = node->next)
-        headquarters = node->value->GetLevel() == 0 && node->value->IsArmy() ? node->value : headquarters;
+    CUnit* headquarters = FindTheatreHeadquarters();
     ASSERT_NE(headquarters, nullptr);
 
     auto agent = std::make_unique<CAITacticalUnit>(*m_ai);
@@ -311,6 +346,86 @@ TEST_F(AIUnitTest, ATheatreAgentTakesItsFrontAndFacesTheOtherSide)
     // At peace nothing across is an enemy: no front to cover.
     EXPECT_FALSE(agent->IsAtFront());
     EXPECT_EQ(agent->GetFrontCoverage(), 1.0f);
+    agent.reset();
+}
+
+// The theatre's force needs go into its headquarters' plan with the two
+// powers; the same needs again post nothing, whatever the powers are.
+TEST_F(AIUnitTest, TheTheatreForcesArePostedOnlyWhenTheyChange)
+{
+    CTheatre theatre(m_germany->GetCountryTag());
+    auto agent = MakeFrontTheatreAgent(theatre);
+    ASSERT_NE(agent->GetUnit(), nullptr);
+    CUnitPlan& plan = agent->GetUnit()->GetPlan();
+    plan.ToggleObjective(theatre.GetProvinces().GetHeadData()->GetId());
+
+    CAIUnit::CForceNeeds needs;
+    ASSERT_TRUE(agent->WorkOutTheatreForces(needs));
+    EXPECT_EQ(CountPosted([&] { agent->PlanTheatreForces(); }), 2);
+    ASSERT_EQ(plan.GetMinForce().GetSize(), static_cast<int>(needs.minimum.size()));
+    for (int type = 0; type < plan.GetMinForce().GetSize(); ++type) {
+        EXPECT_EQ(plan.GetMinForce().GetAt(type), needs.minimum[type]) << type;
+        EXPECT_EQ(plan.GetOptForce().GetAt(type), needs.optimum[type]) << type;
+    }
+    EXPECT_NEAR(plan.GetOurPower().Get(), needs.ownPower, 0.001f);
+    EXPECT_NEAR(plan.GetTheirPower().Get(), needs.neededStrength, 0.001f);
+    EXPECT_TRUE(plan.IsActive());
+
+    plan.SetOurPower(CFixedPoint(123));
+    EXPECT_EQ(CountPosted([&] { agent->PlanTheatreForces(); }), 0);
+    EXPECT_EQ(plan.GetOurPower(), CFixedPoint(123));
+    agent.reset();
+}
+
+// An industrial province of a feared country's capital area is a bombing
+// target once for each own theatre province within 800 km of it; the
+// capital itself counts one more than its industry.
+TEST_F(AIUnitTest, EnemyIndustryNearTheTheatreIsABombingTargetForEachProvinceInReach)
+{
+    CTheatre theatre(m_germany->GetCountryTag());
+    auto agent = MakeFrontTheatreAgent(theatre);
+    ASSERT_NE(agent->GetUnit(), nullptr);
+    const CCountry& france = *CCountryDataBase::GetTag("FRA").GetCountry();
+    m_germany->GetStrategy().AddThreat(france.GetCountryTag(), 250);
+    // The sample's strategic bombers wait for a technology that Germany is
+    // given here.
+    CTechnology bombers("bombers", 0);
+    ReadObjectFromText(bombers, "bombers = { activate_unit = strategic_bomber }");
+    m_germany->GetTechnologyStatus().AddTechnology(bombers, CFixedPoint(1));
+    const CSubUnitDefinition& bomber = *GetSubUnitDataBase().GetFixedType(kSlotStrategicBomber);
+    ASSERT_TRUE(m_germany->GetTechnologyStatus().IsUnitAvailable(bomber));
+    ASSERT_NE(france.GetCapitalArea(), nullptr);
+
+    const CBuilding* industry = GetBuildingDataBase().GetBuildingByName("industry");
+    CProvince* works = nullptr;
+    for (const auto* node = france.GetCapitalArea()->GetProvinces().GetHead(); node; node = node->next) {
+        node->value->SetBuildingLevel(industry, CFixedPoint(), false);
+        if (works == nullptr && node->value->GetId() != france.GetCapital())
+            works = node->value;
+    }
+    ASSERT_NE(works, nullptr);
+    works->SetBuildingLevel(industry, CFixedPoint(1), false);
+    const CProvince& capital = *GetCurrentGameState().GetProvince(france.GetCapital());
+    const auto inReach = [&](const CProvince& target) {
+        int count = 0;
+        for (const auto* node = theatre.GetProvinces().GetHead(); node; node = node->next)
+            count += node->value->GetDistanceTo(target) <= CFixedPoint(800) ? 1 : 0;
+        return count;
+    };
+    ASSERT_GT(inReach(*works), 0);
+
+    CAIUnit::CForceNeeds needs;
+    ASSERT_TRUE(agent->WorkOutTheatreForces(needs));
+    const CList<CProvince*>& targets = agent->GetBombingTargets();
+    int worksListed = 0;
+    int capitalListed = 0;
+    for (const auto* node = targets.GetHead(); node; node = node->next) {
+        worksListed += node->value == works ? 1 : 0;
+        capitalListed += node->value == &capital ? 1 : 0;
+    }
+    EXPECT_EQ(worksListed, inReach(*works));
+    EXPECT_EQ(capitalListed, inReach(capital));
+    EXPECT_EQ(targets.GetSize(), worksListed + capitalListed);
     agent.reset();
 }
 

@@ -23,20 +23,23 @@ public:
     void RunPlanningCycle() override {}
     bool UpdateCommandStructure(bool) override { return true; }
 
+    using CAIUnit::m_areaProvinces;
     using CAIUnit::m_atFront;
     using CAIUnit::m_facingProvinces;
     using CAIUnit::m_fleetTargets;
     using CAIUnit::m_landUnits;
     using CAIUnit::m_theatreId;
+    using CAIUnit::m_transportWeightNeeded;
 };
 
 // The unit world with the fixed sub-unit types the agents know, every one
-// buildable, countries GER, FRA, ITA, REB and BEL, and Germany's AI without
+// buildable, countries GER, FRA, ITA, REB, BEL and SOV, and Germany's AI without
 // a session: what its agents post goes nowhere.
 class CAIUnitWorldTest : public CUnitWorldTest
 {
 protected:
     static constexpr int kBel = 5;
+    static constexpr int kSov = 6;
 
     void SetUp() override
     {
@@ -99,6 +102,22 @@ protected:
         return *m_agents.back();
     }
 
+    // The countries again, so that their technology knows every type.
+    void ReloadCountries()
+    {
+        WriteGameFile("common/countries.txt", "GER = { }\nFRA = { }\nITA = { }\nREB = { }\nBEL = { }\nSOV = { }\n");
+        ShutdownCountryDataBase();
+        GetCountryDataBase().Load(OpenDataFile("common/countries.txt"));
+        std::vector<CCountry*> countries;
+        for (int index = 0; index < GetCountryDataBase().GetCount(); ++index)
+            countries.push_back(GetCountryDataBase().GetCountry(index));
+        GetCurrentGameState().SetCountries(countries);
+        for (CCountry* country : countries)
+            country->GetTechnologyStatus().Recompute();
+        for (int id = kWestmark; id <= kSandreach; ++id)
+            SetHolders(id, kGer, kGer);
+    }
+
     std::unique_ptr<CKovAI> m_ai;
 
 private:
@@ -122,22 +141,6 @@ private:
         "tactical_bomber = { type = air max_strength = 100 default_organisation = 30 }\n"
         "interceptor = { type = air max_strength = 100 default_organisation = 30 }\n"
         "destroyer = { type = naval max_strength = 100 default_organisation = 30 }\n";
-
-    // The countries again, so that their technology knows every type.
-    void ReloadCountries()
-    {
-        WriteGameFile("common/countries.txt", "GER = { }\nFRA = { }\nITA = { }\nREB = { }\nBEL = { }\n");
-        ShutdownCountryDataBase();
-        GetCountryDataBase().Load(OpenDataFile("common/countries.txt"));
-        std::vector<CCountry*> countries;
-        for (int index = 0; index < GetCountryDataBase().GetCount(); ++index)
-            countries.push_back(GetCountryDataBase().GetCountry(index));
-        GetCurrentGameState().SetCountries(countries);
-        for (CCountry* country : countries)
-            country->GetTechnologyStatus().Recompute();
-        for (int id = kWestmark; id <= kSandreach; ++id)
-            SetHolders(id, kGer, kGer);
-    }
 
     std::vector<std::unique_ptr<CUnit>> m_units;
     std::vector<std::unique_ptr<CTestUnitAgent>> m_agents;

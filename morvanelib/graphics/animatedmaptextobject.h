@@ -36,6 +36,7 @@ public:
 
     // The font the text is drawn in; an unknown one draws nothing.
     void SetFontName(const CString& font) { m_fontName = font; }
+    const CString& GetFontName() const { return m_fontName; }
     // Null rises again.
     void SetFollow(const CMapTextFollow* follow) { m_follow = follow; }
 

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include <glm/ext/matrix_projection.hpp>
+#include <glm/geometric.hpp>
 
+#include "source/app/ingameidler.h"
 #include "source/map/mapcamera.h"
 
 namespace
@@ -25,4 +27,9 @@ std::array<CPoint<int>, 5> ProjectDragOutline(const CMapCamera& camera, const gl
     return {ProjectMapPoint(camera, start.x, start.z), ProjectMapPoint(camera, end.x, start.z),
             ProjectMapPoint(camera, end.x, end.z), ProjectMapPoint(camera, start.x, end.z),
             ProjectMapPoint(camera, start.x, start.z)};
+}
+
+bool IsDragPastThreshold(const glm::vec3& start, const glm::vec3& now)
+{
+    return glm::distance(now, start) >= CInGameIdler::kBoxThreshold;
 }

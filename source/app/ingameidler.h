@@ -63,6 +63,7 @@ class CSideMenus;
 class CTopBar;
 class CTutorial;
 class CUnit;
+class CAutomationDisplay;
 class CUnitArrow;
 class CUnitPanels;
 class TUnitPanelOwner;
@@ -317,6 +318,10 @@ public:
     void RebuildConvoyArrows();
     void ClearConvoyArrows();
     const std::vector<std::unique_ptr<CUnitArrow>>& GetConvoyArrows() const { return m_convoyArrows; }
+    // The plans of the player's automated units on the map, the unit's
+    // marked apart; null only clears them (ingameidlermapoverlays.cpp).
+    void ShowUnitArrows(const CUnit* unit);
+    const CAutomationDisplay& GetAutomationDisplay() const { return *m_automationDisplay; }
     // The cursor that tells what a right click would do, by its index in
     // the application's cursor list (ingameidlercursor.cpp).
     int ChooseCursor() const;
@@ -674,6 +679,7 @@ private:
     CUnitGroups m_unitGroups;
     int m_lastRecalledGroup = -1;
     std::vector<std::unique_ptr<CUnitArrow>> m_convoyArrows;
+    std::unique_ptr<CAutomationDisplay> m_automationDisplay;
     std::unique_ptr<CLineStrip> m_dragLine;
 };
 

@@ -16,6 +16,7 @@
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/platform/timer.h"
 #include "morvanelib/window/application.h"
+#include "source/app/automationdisplay.h"
 #include "source/app/kovapplication.h"
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
@@ -87,12 +88,16 @@ bool IsSpecialTrack(const CString& name)
 
 } // namespace
 
-CInGameIdler::CInGameIdler() : CReloadableInterface(kMenuBarLayout) {}
+CInGameIdler::CInGameIdler()
+    : CReloadableInterface(kMenuBarLayout), m_automationDisplay(std::make_unique<CAutomationDisplay>())
+{
+}
 
 CInGameIdler::CInGameIdler(CKovApplication& application, bool multiplayer)
     : CReloadableInterface(kMenuBarLayout), m_application(&application),
       m_camera(ScreenSize(application).first, ScreenSize(application).second, GetMap() ? GetMap()->GetMapWidth() : 0,
-               GetMap() ? GetMap()->GetMapHeight() : 0)
+               GetMap() ? GetMap()->GetMapHeight() : 0),
+      m_automationDisplay(std::make_unique<CAutomationDisplay>())
 {
     m_playlist = BuildPlaylist(GetSystemInterface()->ListFiles("music/", ".mp3", false));
     SetMultiplayer(multiplayer);
@@ -185,6 +190,7 @@ void CInGameIdler::Enter()
 void CInGameIdler::Leave()
 {
     ClearConvoyArrows();
+    m_automationDisplay->Clear();
     m_dragLine.reset();
     m_multiplayerHandler.reset();
     CloseLobby();

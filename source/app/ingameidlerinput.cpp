@@ -10,6 +10,7 @@
 #include "morvanelib/platform/cursordevice.h"
 #include "morvanelib/platform/keyboard.h"
 #include "morvanelib/window/windowmessage.h"
+#include "source/app/dragoutline.h"
 #include "source/app/fullscreen.h"
 #include "source/app/kovapplication.h"
 #include "source/app/kovgraphics.h"
@@ -180,7 +181,7 @@ glm::vec3 CInGameIdler::GetCursorMapPosition() const
 
 bool CInGameIdler::IsBoxSelecting() const
 {
-    return m_dragging && glm::distance(GetCursorMapPosition(), m_dragStart) >= kBoxThreshold;
+    return m_dragging && IsDragPastThreshold(m_dragStart, GetCursorMapPosition());
 }
 
 void CInGameIdler::OnMapPointer(CInputEvent& event)

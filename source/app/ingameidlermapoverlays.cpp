@@ -1,8 +1,9 @@
-// What the in-game idler draws over the map from the model: the fog of war
-// and the player's convoy routes.
+// What the in-game idler draws over the map from the model: the fog of war,
+// the player's convoy routes and the plans of the automated units.
 #include "source/app/ingameidler.h"
 
 #include "morvanelib/graphics/arrowtype.h"
+#include "source/app/automationdisplay.h"
 #include "source/app/convoyarrows.h"
 #include "source/app/fogofwarupdate.h"
 #include "source/app/kovgraphics.h"
@@ -17,10 +18,6 @@
 
 namespace
 {
-
-// Arrows are finished drawings, not animations that fill up.
-constexpr int kArrowAdvance = 99;
-constexpr float kFullProgress = 1.0f;
 
 CConvoyStop MakeConvoyStop(const CProvince& province)
 {
@@ -57,7 +54,7 @@ void CInGameIdler::UpdateFogOfWar()
 void CInGameIdler::ClearConvoyArrows()
 {
     for (const std::unique_ptr<CUnitArrow>& arrow : m_convoyArrows)
-        RemovePieceArrow(*arrow);
+        RemoveFromMapLayer(*arrow);
     m_convoyArrows.clear();
 }
 
@@ -85,10 +82,13 @@ void CInGameIdler::RebuildConvoyArrows()
             std::unique_ptr<CUnitArrow> arrow = CreatePieceArrow(*map, *type, piece, false, height);
             if (!arrow)
                 continue;
-            arrow->Advance(kArrowAdvance);
-            arrow->SetProgress(kFullProgress);
-            arrow->Show();
+            ShowFinishedArrow(*arrow);
             m_convoyArrows.push_back(std::move(arrow));
         }
     }
+}
+
+void CInGameIdler::ShowUnitArrows(const CUnit* unit)
+{
+    m_automationDisplay->Show(GetGraphicalMap(), *GetPlayerCountry(), unit);
 }

@@ -23,8 +23,7 @@ public:
     TInGameViewOwner* GetInGameViewOwner() const override { return m_idler; }
     void SelectObject(CSelectable* object) override { m_idler->AddToSelection(object); }
     void CentreOnProvince(CProvince* province) override { m_idler->CenterOnProvince(province); }
-    // The map has no objective markers yet.
-    void ShowUnitObjectives(const CUnit*) override {}
+    void ShowUnitObjectives(const CUnit* unit) override { m_idler->ShowUnitArrows(unit); }
     CKovIdler* GetDialogOwner() const override { return m_idler; }
     void OpenReorgPanel() override
     {

@@ -21,6 +21,8 @@ constexpr float kUnitRadius = 1.0f;
 constexpr float kArrowHeight = -0.52f;
 constexpr int kArrowLayer = 3;
 constexpr int kStateWrap = 100;
+constexpr int kFinishedAdvance = 99;
+constexpr float kFullProgress = 1.0f;
 
 std::map<const CUnit*, CUnitMapObject*>& GetRegistry()
 {
@@ -92,7 +94,7 @@ void CUnitMapObject::SetArrows(int list, const std::vector<CArrowPiece>& pieces,
 void CUnitMapObject::DeleteArrows(int list)
 {
     for (const std::unique_ptr<CUnitArrow>& arrow : m_arrows[list])
-        RemovePieceArrow(*arrow);
+        RemoveFromMapLayer(*arrow);
     m_arrows[list].clear();
 }
 
@@ -117,12 +119,19 @@ std::unique_ptr<CUnitArrow> CreatePieceArrow(CGraphicalMap& map, CArrowType& typ
     return arrow;
 }
 
-void RemovePieceArrow(CUnitArrow& arrow)
+void ShowFinishedArrow(CUnitArrow& arrow)
 {
-    arrow.Hide();
-    if (C3dObjectGroup* group = arrow.GetGroup())
-        group->RemoveObject(&arrow);
-    arrow.SetGroup(nullptr);
+    arrow.Advance(kFinishedAdvance);
+    arrow.SetProgress(kFullProgress);
+    arrow.Show();
+}
+
+void RemoveFromMapLayer(C3dObject& object)
+{
+    object.Hide();
+    if (C3dObjectGroup* group = object.GetGroup())
+        group->RemoveObject(&object);
+    object.SetGroup(nullptr);
 }
 
 CUnitMapObject* GetUnitMapObject(const CUnit& unit)

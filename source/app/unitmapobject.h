@@ -44,6 +44,10 @@ public:
                    float fill);
     void DeleteArrows(int list);
     const std::vector<std::unique_ptr<CUnitArrow>>& GetArrows(int list) const { return m_arrows[list]; }
+    // How the map marks the unit: 0 untouched, 1 the player's own, 2 handed
+    // to the computer; the map objects give it its look.
+    void SetGraphicsState(int state) { m_graphicsState = state; }
+    int GetGraphicsState() const { return m_graphicsState; }
 
 private:
     CUnit& m_unit;
@@ -52,6 +56,7 @@ private:
     // The path and location the arrows were drawn for.
     std::vector<int> m_drawnPath;
     int m_drawnLocation = 0;
+    int m_graphicsState = 0;
 };
 
 // The unit's map object: the last made for it, while that lives; null
@@ -66,8 +71,10 @@ class CGraphicalMap;
 // the province has no map object.
 std::unique_ptr<CUnitArrow> CreatePieceArrow(CGraphicalMap& map, CArrowType& type, const CArrowPiece& piece,
                                              bool raised, float height);
+// Shown whole at once: a drawing of a route, not an animation that fills up.
+void ShowFinishedArrow(CUnitArrow& arrow);
 // Hidden and taken out of its layer.
-void RemovePieceArrow(CUnitArrow& arrow);
+void RemoveFromMapLayer(C3dObject& object);
 
 class CProvince;
 class CString;

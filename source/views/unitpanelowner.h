@@ -35,7 +35,8 @@ public:
     // Added to the selection when it may be.
     virtual void SelectObject(CSelectable* object) = 0;
     virtual void CentreOnProvince(CProvince* province) = 0;
-    // The map marks the objectives of the unit's plan; none for null.
+    // The map marks the plans of the automated units of the unit's country
+    // when it is the player's, the unit's own apart; null clears the marks.
     virtual void ShowUnitObjectives(const CUnit* unit) = 0;
     // The idler that owns popups; null where none can be shown.
     virtual CKovIdler* GetDialogOwner() const = 0;

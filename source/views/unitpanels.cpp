@@ -57,6 +57,9 @@ void CUnitPanels::Update()
     else {
         m_single->Close();
         PlaceBoxes();
+        // The map marks the plans of one unit only.
+        if (changed)
+            m_owner->ShowUnitObjectives(nullptr);
     }
     ShowMultiPanel();
 }

@@ -94,7 +94,7 @@ CObjectivesEntry::CObjectivesEntry(TUnitPanelOwner& owner, CUnit& unit, CSingleU
 {
     if (CCheckBox* box = GetCheckBox())
         box->AddObserver(&m_automateGlue);
-    owner.ShowUnitObjectives(unit.IsAIControlled() ? &unit : nullptr);
+    owner.ShowUnitObjectives(&unit);
     Update();
 }
 

@@ -36,4 +36,25 @@ TEST(DragOutlineTest, TheCornersOnTheScreenPickBackToTheBoxOnTheMap)
     }
 }
 
+TEST(DragOutlineTest, ABoxStartsTwoMapUnitsFromThePressOverAllThreeCoordinates)
+{
+    const glm::vec3 start(100.0f, 0.5f, 40.0f);
+    struct Case
+    {
+        glm::vec3 offset;
+        bool box;
+    };
+    const Case cases[] = {
+        {{1.9f, 0.0f, 0.0f}, false},
+        {{2.0f, 0.0f, 0.0f}, true},
+        {{0.0f, 0.0f, -2.0f}, true},
+        {{1.1f, 0.0f, 1.1f}, false},
+        // The height counts too.
+        {{1.2f, 1.2f, 1.2f}, true},
+    };
+    for (const Case& test : cases)
+        EXPECT_EQ(IsDragPastThreshold(start, start + test.offset), test.box)
+            << test.offset.x << " " << test.offset.y << " " << test.offset.z;
+}
+
 } // namespace

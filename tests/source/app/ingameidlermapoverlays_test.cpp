@@ -1,9 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "morvanelib/graphics/animatedmaptextobject.h"
 #include "morvanelib/tokens/id.h"
+#include "source/ai/aiagent.h"
+#include "source/ai/unitplan.h"
+#include "source/app/automationdisplay.h"
+#include "source/app/unitmapobject.h"
+#include "source/render/graphicalmap.h"
+#include "source/render/provincegraphics.h"
+#include "source/units/unit.h"
 #include "source/country/country.h"
 #include "source/economy/convoy.h"
 #include "source/game/gamestate.h"
+#include "source/map/province.h"
 #include "source/render/unitarrow.h"
 #include "tests/source/app/ingameframetest.h"
 
@@ -40,6 +52,146 @@ TEST_F(InGameFrameTest, ConvoyArrowsFollowTheRoutesAndSkipAConvoyWithoutOne)
     EXPECT_EQ(m_idler->GetConvoyArrows().size(), drawn) << "the stranded convoy drew nothing and stopped nothing";
     m_idler->ClearConvoyArrows();
     EXPECT_TRUE(m_idler->GetConvoyArrows().empty());
+}
+
+// Germany's first theatre headquarters and first fleet, both handed to the
+// computer for the test: the headquarters with an area, two objectives and
+// a path, the fleet with one objective.
+class AutomationDisplayTest : public InGameFrameTest
+{
+protected:
+    void SetUp() override
+    {
+        InGameFrameTest::SetUp();
+        m_idler->Enter();
+        CCountry& germany = *GetCurrentGameState().GetPlayerCountry().GetCountry();
+        for (auto* node = germany.GetUnits().GetHead(); node != nullptr; node = node->next) {
+            auto* army = dynamic_cast<CArmy*>(node->value);
+            if (m_headquarters == nullptr && army != nullptr && army->GetParent() == nullptr &&
+                army->GetCompositionType() == 0)
+                m_headquarters = army;
+            if (m_fleet == nullptr && node->value->IsNavy() && node->value->GetParent() == nullptr)
+                m_fleet = node->value;
+            if (m_plain == nullptr && army != nullptr && army->GetParent() == nullptr && army->GetCompositionType() != 0)
+                m_plain = army;
+        }
+        ASSERT_TRUE(m_headquarters != nullptr && m_fleet != nullptr && m_plain != nullptr);
+        CUnitPlan& plan = m_headquarters->GetPlan();
+        CList<int> area;
+        area.AddTail(kKiel);
+        plan.SetOpsArea(area);
+        CList<CObjective> objectives;
+        objectives.AddTail(CObjective(kMunich, 1, true, 0));
+        objectives.AddTail(CObjective(kKonigsberg, 1, true, 0));
+        plan.SetObjectives(objectives);
+        CList<int> path;
+        for (const int province : {kMunich, kKiel, kKonigsberg})
+            path.AddTail(province);
+        plan.SetFirstAxis(path);
+        CList<CObjective> fleetObjectives;
+        fleetObjectives.AddTail(CObjective(kKiel, 1, true, 0));
+        m_fleet->GetPlan().SetObjectives(fleetObjectives);
+        m_headquarters->SetAIUnit(&m_agent);
+        m_fleet->SetAIUnit(&m_agent);
+    }
+
+    void TearDown() override
+    {
+        if (m_headquarters != nullptr)
+            m_headquarters->SetAIUnit(nullptr);
+        if (m_fleet != nullptr)
+            m_fleet->SetAIUnit(nullptr);
+        InGameFrameTest::TearDown();
+    }
+
+    const CAutomationDisplay& Display() const { return m_idler->GetAutomationDisplay(); }
+
+    // The fonts of the markers over the province, one per objective there.
+    std::vector<std::string> MarkerFonts(int province) const
+    {
+        const CString name = GetCurrentGameState().GetProvince(province)->GetName();
+        std::vector<std::string> fonts;
+        for (const auto& marker : Display().GetMarkers()) {
+            if (marker->GetText() == name) {
+                EXPECT_TRUE(marker->IsShown());
+                fonts.emplace_back(marker->GetFontName().GetCharPtr());
+            }
+        }
+        return fonts;
+    }
+
+    static int GraphicsState(const CUnit& unit)
+    {
+        const CUnitMapObject* object = GetUnitMapObject(unit);
+        return object != nullptr ? object->GetGraphicsState() : -1;
+    }
+
+    CAIAgent m_agent{CCountryTag()};
+    CArmy* m_headquarters = nullptr;
+    CUnit* m_fleet = nullptr;
+    CArmy* m_plain = nullptr;
+};
+
+TEST_F(AutomationDisplayTest, ShowsEveryAutomatedPlanAndTheUnitsOwnApart)
+{
+    m_idler->ShowUnitArrows(m_headquarters);
+    EXPECT_EQ(GraphicsState(*m_headquarters), 2);
+
+    EXPECT_EQ(MarkerFonts(kMunich), std::vector<std::string>{"MapObjective"});
+    EXPECT_EQ(MarkerFonts(kKonigsberg), std::vector<std::string>{"MapObjective"});
+    EXPECT_EQ(MarkerFonts(kKiel), std::vector<std::string>{"MapObjectiveOther"}) << "the fleet's objective";
+    // The headquarters' area and objectives and the fleet's objective, each
+    // province's icon once.
+    CGraphicalMap& map = *m_idler->GetGraphicalMap();
+    const std::vector<C3dObject*>& icons = Display().GetIcons();
+    for (const int province : {kKiel, kMunich, kKonigsberg}) {
+        const C3dObject* icon = map.GetProvinceObject(province)->GetObjectiveIcon(map);
+        EXPECT_EQ(std::count(icons.begin(), icons.end(), icon), 1) << province;
+    }
+    for (const C3dObject* icon : icons)
+        EXPECT_TRUE(icon->IsShown());
+
+    // The path in each look of the map, from Munich: 3 provinces, 5 points.
+    ASSERT_EQ(Display().GetArrows().size(), 2u);
+    for (std::size_t index = 0; index < 2; ++index) {
+        const CUnitArrow& arrow = *Display().GetArrows()[index];
+        EXPECT_EQ(arrow.GetGroup(), &map.GetLayer(CAutomationDisplay::kArrowLayers[index]));
+        EXPECT_TRUE(arrow.IsShown());
+        EXPECT_FLOAT_EQ(arrow.GetProgress(), 1.0f);
+        EXPECT_FLOAT_EQ(arrow.GetLocalMatrix()[3][1], -0.52f);
+        ASSERT_EQ(arrow.GetPoints().size(), 5u);
+        EXPECT_EQ(arrow.GetPoints()[0], arrow.GetPoints()[1]) << "the first province twice";
+    }
+
+    // Asked about the fleet, the headquarters' plan is another's and draws
+    // its path in the other type.
+    m_idler->ShowUnitArrows(m_fleet);
+    EXPECT_EQ(MarkerFonts(kMunich), std::vector<std::string>{"MapObjectiveOther"});
+    EXPECT_EQ(MarkerFonts(kKiel), std::vector<std::string>{"MapObjective"});
+    EXPECT_EQ(Display().GetArrows().size(), 2u);
+}
+
+TEST_F(AutomationDisplayTest, NullAForeignUnitAndAPlainUnitLeaveNothingDrawn)
+{
+    CUnit* foreign = LookupCountryTag("FRA").GetCountry()->GetUnits().GetHeadData();
+    ASSERT_NE(foreign, nullptr);
+    struct Case
+    {
+        const char* what;
+        const CUnit* unit;
+    };
+    for (const Case& test : {Case{"null", nullptr}, Case{"a unit of France", foreign}, Case{"a plain unit", m_plain}}) {
+        m_idler->ShowUnitArrows(m_headquarters);
+        const std::vector<const C3dObject*> icons(Display().GetIcons().begin(), Display().GetIcons().end());
+        ASSERT_FALSE(icons.empty());
+        m_idler->ShowUnitArrows(test.unit);
+        EXPECT_TRUE(Display().GetArrows().empty()) << test.what;
+        EXPECT_TRUE(Display().GetMarkers().empty()) << test.what;
+        EXPECT_TRUE(Display().GetIcons().empty()) << test.what;
+        EXPECT_TRUE(std::none_of(icons.begin(), icons.end(), [](const C3dObject* icon) { return icon->IsShown(); }))
+            << test.what;
+    }
+    EXPECT_EQ(GraphicsState(*m_plain), 1);
 }
 
 } // namespace

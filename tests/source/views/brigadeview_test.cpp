@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -18,6 +19,8 @@
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
 #include "source/economy/technology.h"
+#include "source/units/historicalmodel.h"
+#include "source/units/historicalmodellist.h"
 #include "source/units/organisationcommands.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
@@ -179,6 +182,47 @@ TEST_F(BrigadeViewTest, ThePhotoIsThePictureOfTheBuildersNearestModel)
     // France has no picture in the sample: the layout's stays.
     ASSERT_TRUE(OpenBrigadeView(m_owner, FirstSubUnitOfType("FRA", "infantry_brigade")));
     EXPECT_EQ(dynamic_cast<CSkinSprite*>(OpenedView().GetWindow()->GetIcon("photo")->GetGraphicalObject()), nullptr);
+}
+
+// France's brigade at levels 1 nears its model 1; Czechoslovakia has no
+// models at all.
+TEST_F(BrigadeViewTest, ThePhotoFallsBackFromTheCountrysPictureToTheTypesPictures)
+{
+    CSubUnit& french = FirstSubUnitOfType("FRA", "infantry_brigade");
+    for (CSubUnit::CTechnologyEntry& entry : french.GetTechnologyEntries())
+        entry.level = 1;
+    const CHistoricalModel* model =
+        LookupCountryTag("FRA").GetCountry()->GetSubUnitModels(french.GetDefinition().GetIndex()).FindClosestForWing(
+            french);
+    ASSERT_TRUE(model != nullptr && model->GetNumber() == 1);
+    CSubUnit& czech = FirstSubUnitOfType("CZE", "infantry_brigade");
+
+    struct Case
+    {
+        const char* tag;
+        CSubUnit* subUnit;
+        std::vector<std::string> files;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"FRA", &french, {}, ""},
+        {"FRA", &french, {"infantry_brigade_0"}, "infantry_brigade_0"},
+        {"FRA", &french, {"infantry_brigade_0", "infantry_brigade_1"}, "infantry_brigade_1"},
+        {"FRA", &french, {"infantry_brigade_1", "FRA_infantry_brigade_1"}, "FRA_infantry_brigade_1"},
+        // A model's number is never swapped for the country's model 0.
+        {"FRA", &french, {"FRA_infantry_brigade_0"}, ""},
+        {"CZE", &czech, {"infantry_brigade_0", "CZE_infantry_brigade_0"}, "CZE_infantry_brigade_0"},
+        {"CZE", &czech, {"infantry_brigade_0", "infantry_brigade_1"}, "infantry_brigade_0"},
+    };
+    for (const Case& test : cases) {
+        for (const std::string& file : test.files)
+            WriteGameFile("gfx/models/" + file + ".tga", "picture");
+        const std::string expected = *test.expected ? std::string("gfx\\models\\") + test.expected + ".tga" : "";
+        EXPECT_EQ(Str(GetSubUnitPhotoFile(LookupCountryTag(test.tag), *test.subUnit)), expected)
+            << test.tag << " with " << test.files.size() << " pictures";
+        for (const std::string& file : test.files)
+            std::filesystem::remove("gfx/models/" + file + ".tga");
+    }
 }
 
 TEST_F(BrigadeViewTest, ClosingSendsOneTrimmedRenameOfAChangedName)

@@ -134,6 +134,28 @@ TEST_F(UnitViewTest, BoxesFollowTheSelectionAndStackFromTheListStart)
     EXPECT_FALSE(single->GetWindow()->GetButton("only_unit_from_selection_button")->IsVisible());
 }
 
+// The map shows the plans of one selected unit: a selection of more or of
+// none clears them, once per change.
+TEST_F(UnitViewTest, TheMapMarksOfAPlanGoWhenTheSelectionIsNoLongerOneUnit)
+{
+    CArmy& first = Division();
+    CArmy& second = Division();
+    CUnitPanels panels(m_owner);
+    const std::vector<const CUnit*> cleared{nullptr};
+    m_owner.selection = {&first};
+    panels.Update();
+    EXPECT_TRUE(m_owner.objectivesShown.empty()) << "a division has no plan rows";
+
+    for (const std::vector<CSelectable*>& selection :
+         {std::vector<CSelectable*>{&first, &second}, std::vector<CSelectable*>{}}) {
+        m_owner.objectivesShown.clear();
+        m_owner.selection = selection;
+        panels.Update();
+        panels.Update();
+        EXPECT_EQ(m_owner.objectivesShown, cleared) << selection.size() << " selected";
+    }
+}
+
 TEST_F(UnitViewTest, TheLastBoxHoldingTheWidgetAnswersItsTooltip)
 {
     CArmy& first = Division();

@@ -260,6 +260,78 @@ def write_province_pictures(game):
     write_dds(os.path.join(folder, "provimg_89.dds"), make_picture(128, 64, berlin_picture))
 
 
+def blob(cx, cy, rx, ry, colour):
+    """An ellipse of the colour, opaque inside, on nothing."""
+    def paint(x, y):
+        d = ((x - cx) / rx) ** 2 + ((y - cy) / ry) ** 2
+        return colour + (255,) if d <= 1.0 else (0, 0, 0, 0)
+    return paint
+
+
+def layered(*paints):
+    """The first painter's opaque pixel wins, else the next one's."""
+    def paint(x, y):
+        for layer in paints:
+            pixel = layer(x, y)
+            if pixel[3]:
+                return pixel
+        return (0, 0, 0, 0)
+    return paint
+
+
+def cloud(colour):
+    return layered(blob(32, 40, 26, 14, colour), blob(24, 30, 12, 12, colour), blob(40, 26, 14, 14, colour))
+
+
+def streaks(colour, step, slope, length):
+    """Short slanted strokes in rows, for rain, snow and wind."""
+    def paint(x, y):
+        column = (x + y * slope) % step
+        return colour + (255,) if column < 2 and (y // length) % 2 == 0 else (0, 0, 0, 0)
+    return paint
+
+
+def bolt(x, y):
+    """A zig-zag stroke from the top to the bottom."""
+    centre = 32 + (8 - abs(y % 32 - 16)) * (1 if y < 32 else -1)
+    return (255, 230, 60, 255) if abs(x - centre) < 3 else (0, 0, 0, 0)
+
+
+def ring(colour, inner, outer):
+    def paint(x, y):
+        d = ((x - 31.5) ** 2 + (y - 31.5) ** 2) ** 0.5
+        return colour + (255,) if inner <= d <= outer else (0, 0, 0, 0)
+    return paint
+
+
+def cross(colour):
+    def paint(x, y):
+        on = (abs(x - y) < 4 or abs(x + y - 63) < 4) and 12 <= x <= 51
+        return colour + (255,) if on else (0, 0, 0, 0)
+    return paint
+
+
+# The weather symbols' layers (the base picture first) and the decals under
+# selected units and ordered provinces.
+WEATHER_PICTURES = {
+    "weather_cloud": cloud((200, 205, 215)),
+    "weather_partialcloud": layered(blob(36, 42, 20, 11, (220, 225, 230)), blob(22, 24, 14, 14, (250, 210, 60))),
+    "weather_storm_cloud": cloud((90, 95, 110)),
+    "weather_rain_layer": streaks((90, 140, 230), 8, 1, 4),
+    "weather_snow_layer": streaks((250, 250, 255), 10, 0, 2),
+    "weather_wind_layer": streaks((230, 235, 245), 16, 0, 1),
+    "weather_lightning": bolt,
+    "selection_projection": ring((250, 220, 80), 22, 30),
+    "legal_selection_projection": ring((80, 230, 90), 18, 28),
+    "illegal_selection_projection": layered(ring((230, 60, 50), 24, 30), cross((230, 60, 50))),
+}
+
+
+def write_map_symbols(folder):
+    for name, paint in WEATHER_PICTURES.items():
+        write_tga(os.path.join(folder, name + ".tga"), make_picture(64, 64, paint))
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[2] == "map":
         write_map_ground(sys.argv[1])
@@ -285,6 +357,7 @@ def main():
     write_loading_screens(sys.argv[1])
     write_skins(sys.argv[1])
     write_province_pictures(sys.argv[1])
+    write_map_symbols(folder)
 
 
 # The map's ground.

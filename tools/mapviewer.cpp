@@ -8,6 +8,7 @@
 #include <glm/ext/matrix_clip_space.hpp>
 
 #include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/framepng.h"
 #include "morvanelib/graphics/graphicsdevice.h"
@@ -19,6 +20,7 @@
 #include "source/map/maprenderingoptions.h"
 #include "source/map/provincetemplate.h"
 #include "source/render/graphicalmap.h"
+#include "source/render/projectionobject.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provincemanager.h"
 #include "source/render/provinceobjects.h"
@@ -54,6 +56,9 @@ CMapViewer::CMapViewer(SDL_Window* window, int width, int height) : m_width(widt
 
 CMapViewer::~CMapViewer()
 {
+    if (m_decals)
+        m_decals->DeleteAll();
+    m_decals.reset();
     m_graphicalMap.reset();
     if (m_ownsMap)
         DestroyMap();
@@ -122,6 +127,7 @@ bool CMapViewer::DrawFrame(const CMapViewStop& stop)
     m_graphicalMap->Render(m_camera, *m_view);
     if (m_highlight > 0)
         DrawHighlight();
+    DrawDecals();
     m_submitMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     m_graphics->EndScene();
     m_graphics->Present();
@@ -136,6 +142,27 @@ void CMapViewer::DrawHighlight()
     device.SetTransform(kTransformView, *m_view->camera.GetViewMatrix());
     device.SetTransform(kTransformProjection, *m_view->camera.GetProjectionMatrix());
     m_graphicalMap->GetProvinceManager().DrawProvinceMesh(m_highlight, true);
+}
+
+bool CMapViewer::AddDecal(const CString& typeName, int provinceId)
+{
+    CProvinceGraphics* province = m_graphicalMap->GetProvinceObject(provinceId);
+    if (!province || !province->GetMeshObject())
+        return false;
+    if (!m_decals)
+        m_decals = std::make_unique<C3dObjectGroup>();
+    CProjectionObject* decal = CreateProjectionObject(*m_graphics, *m_decals, typeName, *province->GetMeshObject());
+    if (!decal)
+        return false;
+    decal->Show();
+    m_decals->AddToDrawList(decal);
+    return true;
+}
+
+void CMapViewer::DrawDecals()
+{
+    if (m_decals && !m_decals->GetDrawList().empty())
+        m_graphics->RenderFrame(*m_view, m_decals->GetRoot(), false);
 }
 
 void CMapViewer::ShowMapMode(int mode)

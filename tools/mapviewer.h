@@ -9,10 +9,12 @@
 #include "morvanelib/settings/graphicssettings.h"
 #include "source/map/mapcamera.h"
 
+class C3dObjectGroup;
 class CCameraView;
 class CGraphicalMap;
 class CKovGraphics;
 class CMap;
+class CString;
 struct SDL_Window;
 
 // One place of the scripted flight: the camera's map position and height.
@@ -58,6 +60,10 @@ public:
     void ShowMapMode(int mode);
     // The province drawn highlighted over the map in every frame; 0 for none.
     void SetHighlight(int provinceId) { m_highlight = provinceId; }
+    // Lays a decal of the projection type onto the province, drawn over the
+    // map in every frame until its time is over; false for an unknown
+    // province or type.
+    bool AddDecal(const CString& typeName, int provinceId);
     // Milliseconds the last frame took to update and hand over its draws.
     double GetSubmitMilliseconds() const { return m_submitMilliseconds; }
 
@@ -66,6 +72,7 @@ private:
     void PlaceCrates();
     void AimAt(const CMapViewStop& stop);
     void DrawHighlight();
+    void DrawDecals();
 
     CGraphicsSettings m_settings;
     std::unique_ptr<CKovGraphics> m_graphics;
@@ -78,6 +85,7 @@ private:
     std::vector<CPoint<int>> m_crateAnchors;
     double m_submitMilliseconds = 0.0;
     int m_highlight = 0;
+    std::unique_ptr<C3dObjectGroup> m_decals;
 };
 
 // Writes the frame as a PNG file; false when it cannot.

@@ -1,24 +1,23 @@
 #include "morvanelib/graphics/animatedmaptextobject.h"
 
-#include <glm/geometric.hpp>
-
-#include "morvanelib/graphics/cameraview.h"
+#include "morvanelib/graphics/facingtext.h"
 #include "morvanelib/graphics/font.h"
 #include "morvanelib/graphics/graphics.h"
-#include "morvanelib/graphics/graphicsdevice.h"
 
 CAnimatedMapTextObject::CAnimatedMapTextObject(const CString& text, float startHeight, float maximum, float speed)
     : C3dVisibleObject(nullptr), m_speed(speed), m_maximum(maximum)
 {
     C3dVisibleObject::SetText(text);
-    SetAnimationTime(startHeight / (maximum * speed));
+    const float rise = maximum * speed;
+    SetAnimationTime(rise != 0.0f ? startHeight / rise : 0.0f);
 }
 
+// A text that cannot rise is over at once.
 void CAnimatedMapTextObject::SetAnimationTime(float time)
 {
     m_elapsed = time;
     m_height = time * m_speed * m_maximum;
-    if (m_maximum < m_height)
+    if (m_maximum < m_height || m_speed * m_maximum == 0.0f)
     {
         m_finished = true;
         m_height = m_maximum;
@@ -51,13 +50,7 @@ void CAnimatedMapTextObject::Draw(CGraphics& graphics, CGraphicsDevice& device, 
                                   short, int)
 {
     SetWorldMatrix(world);
-    auto* font = dynamic_cast<CFont*>(graphics.GetFont(m_fontName));
-    const CCameraView* view = graphics.GetCurrentCameraView();
-    if (!font || !view)
-        return;
-    const glm::mat4& viewMatrix = *view->camera.GetViewMatrix();
-    const glm::vec3 right = glm::normalize(glm::vec3(viewMatrix[0][0], viewMatrix[1][0], viewMatrix[2][0]));
-    const glm::vec3 up = glm::normalize(glm::vec3(viewMatrix[0][1], viewMatrix[1][1], viewMatrix[2][1]));
-    device.SetTransform(kTransformWorld, world);
-    font->DrawText3d(GetText(), GetAlignment(), kTextWidth, GetOffset(), up, right, GetTextSize(), GetAlpha());
+    if (auto* font = dynamic_cast<CFont*>(graphics.GetFont(m_fontName)))
+        DrawFacingText(graphics, device, *font, world,
+                       {GetText(), GetAlignment(), kTextWidth, GetOffset(), GetTextSize(), GetAlpha()});
 }

@@ -5,6 +5,7 @@
 #include "morvanelib/core/exception.h"
 #include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/graphics/arrowtype.h"
+#include "morvanelib/graphics/billboardtype.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/bitmapfont.h"
 #include "morvanelib/graphics/corneredtilespritetype.h"
@@ -44,7 +45,6 @@ constexpr CStandInKeyword kStandInKeywords[] = {
     {kKeywordAnimatedType, EStandInBase::k3d},
     {kKeywordAnimatedmaptext, EStandInBase::k3d},
     {kKeywordGunSmoke, EStandInBase::k3d},
-    {kKeywordBillboardType, EStandInBase::k3d},
 };
 
 // The loading screen is redrawn after every fiftieth part of the types, and
@@ -93,6 +93,8 @@ CObjectType* CGraphics::CreateObjectType(CTokenReader& reader, int key)
         return new CPrimitiveType();
     case kKeywordMaskedShieldType:
         return new CMaskedSpriteType();
+    case kKeywordBillboardType:
+        return new CBillboardType();
     default:
         break;
     }

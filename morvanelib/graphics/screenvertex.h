@@ -38,3 +38,9 @@ constexpr int NextPowerOfTwo(int value)
         power *= 2;
     return power;
 }
+
+// The share of a power-of-two texture that a picture of that size fills.
+constexpr float GetFilledShare(int size)
+{
+    return static_cast<float>(size) / static_cast<float>(NextPowerOfTwo(size));
+}

@@ -23,7 +23,9 @@
 #include "source/config/directorysettings.h"
 #include "source/country/countrydatabase.h"
 #include "source/render/countertype.h"
+#include "source/render/projectiontype.h"
 #include "source/render/provinceobjects.h"
+#include "source/render/weatherbillboardtype.h"
 
 namespace
 {
@@ -31,8 +33,6 @@ namespace
 constexpr CStandInKeyword kGameKeywords[] = {
     {kKeywordEMFXActorType, EStandInBase::k3d},
     {kKeywordFlagType, EStandInBase::k3d},
-    {kKeywordProjectionType, EStandInBase::k3d},
-    {kKeywordWeatherBillboardType, EStandInBase::k3d},
 };
 
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
@@ -78,6 +78,10 @@ CObjectType* CKovGraphics::CreateObjectType(CTokenReader& reader, int key)
         return new CKovBitmapFont(*this);
     if (key == kKeywordCounterType)
         return new CCounterType();
+    if (key == kKeywordProjectionType)
+        return new CProjectionType();
+    if (key == kKeywordWeatherBillboardType)
+        return new CWeatherBillboardType();
     if (key == kKeywordMaskedShieldType)
         return new CMaskedSpriteType([this](CMaskedSpriteType& type, CGraphics& graphics, std::pair<int, int> size) {
             return new CShieldObject(graphics, type, m_flags, size);

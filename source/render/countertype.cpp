@@ -2,24 +2,24 @@
 
 #include <glm/matrix.hpp>
 
+#include "morvanelib/graphics/camerafacing.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/font.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/screenvertex.h"
 #include "morvanelib/graphics/shadereffect.h"
+#include "morvanelib/graphics/uprightquad.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/app/kovgraphics.h"
-#include "source/render/camerafacing.h"
 #include "source/render/counterobject.h"
 
 namespace
 {
-const std::vector<std::uint16_t> kPlateIndices = {0, 1, 2, 2, 1, 3};
 const glm::vec4 kWhite(1.0f, 1.0f, 1.0f, 1.0f);
 constexpr int kRedByte = 0;
 constexpr int kBytesPerTexel = 4;
@@ -32,12 +32,6 @@ glm::vec4 ToVector(const CColor& color)
 void ReadVector(CTokenReader& reader, glm::vec3& vector)
 {
     reader.ReadFloat3(vector.x, vector.y, vector.z);
-}
-
-// The share of a power-of-two texture that a picture of that size fills.
-float GetFilledShare(int size)
-{
-    return static_cast<float>(size) / static_cast<float>(NextPowerOfTwo(size));
 }
 } // namespace
 
@@ -133,14 +127,7 @@ void CCounterType::BuildPlate(CGraphicsDevice* device)
 {
     if (!device)
         return;
-    const float x = m_halfWidth;
-    const float y = m_halfHeight;
-    const CTexturedVertex plate[4] = {{-x, -y, 0.0f, 0.0f, m_maxV},
-                                      {-x, y, 0.0f, 0.0f, 0.0f},
-                                      {x, -y, 0.0f, m_maxU, m_maxV},
-                                      {x, y, 0.0f, m_maxU, 0.0f}};
-    m_plate.CreateVertexBuffer(*device, plate, 4, kTexturedVertexLayout);
-    m_plate.CreateIndices(*device, kPlateIndices);
+    FillUprightQuad(m_plate, *device, {m_halfWidth, -m_halfHeight, m_halfHeight, m_maxU, m_maxV});
 }
 
 // A compressed mask is decoded once here, so that picking reads bytes.
@@ -249,23 +236,12 @@ void CCounterType::DrawCounter(CGraphics& graphics, CGraphicsDevice& device, con
 bool CCounterType::HitTest(float x, float y, const glm::mat4& world, const glm::mat4& view,
                            const glm::mat4& projection, std::pair<int, int> screenSize) const
 {
-    const glm::mat4 toClip = projection * view * MakeCameraFacingMatrix(view, glm::vec3(world[3]));
-    glm::vec4 low = toClip * glm::vec4(-m_halfWidth, -m_halfHeight, 0.0f, 1.0f);
-    glm::vec4 high = toClip * glm::vec4(m_halfWidth, m_halfHeight, 0.0f, 1.0f);
-    if (low.w == 0.0f || high.w == 0.0f)
+    const std::optional<CScreenRect> plate =
+        ProjectCameraFacingPlate(view, projection, glm::vec3(world[3]), m_halfWidth, m_halfHeight, screenSize);
+    if (!plate || !plate->ContainsInside(x, y) || m_mask.bytes.empty())
         return false;
-    low /= low.w;
-    high /= high.w;
-    const auto width = static_cast<float>(screenSize.first);
-    const auto height = static_cast<float>(screenSize.second);
-    const float left = (low.x + 1.0f) * width / 2.0f;
-    const float right = (high.x + 1.0f) * width / 2.0f;
-    const float top = (1.0f - high.y) * height / 2.0f;
-    const float bottom = (1.0f - low.y) * height / 2.0f;
-    if (!(x > left && x < right && y > top && y < bottom) || m_mask.bytes.empty())
-        return false;
-    const auto texelX = static_cast<std::int16_t>((x - left) / (right - left) * static_cast<float>(m_mask.width));
-    const auto texelY = static_cast<std::int16_t>((y - top) / (bottom - top) * static_cast<float>(m_mask.height));
+    const auto texelX = static_cast<std::int16_t>(plate->GetShareX(x) * static_cast<float>(m_mask.width));
+    const auto texelY = static_cast<std::int16_t>(plate->GetShareY(y) * static_cast<float>(m_mask.height));
     if (texelX < 0 || texelY < 0 || texelX >= m_mask.width || texelY >= m_mask.height)
         return false;
     const std::size_t texel = static_cast<std::size_t>(texelY) * m_mask.width + texelX;

@@ -2,12 +2,12 @@
 
 #include <tuple>
 
+#include "morvanelib/graphics/camerafacing.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/settings/graphicssettings.h"
 #include "source/app/flagtexturemap.h"
-#include "source/render/camerafacing.h"
 
 namespace
 {

@@ -18,6 +18,7 @@
 #include "source/country/countrytag.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "source/game/kovdate.h"
 #include "source/map/building.h"
 #include "source/map/map.h"
 #include "source/map/maprenderingoptions.h"
@@ -25,7 +26,9 @@
 #include "source/modifiers/modifiertype.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/mapmodecolors.h"
+#include "source/render/provincegraphics.h"
 #include "source/render/provincemanager.h"
+#include "source/render/provinceobjects.h"
 #include "tests/display/displaywindow.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/log/logrecorder.h"
@@ -51,6 +54,8 @@ constexpr float kWideRiverY = 334.0f;
 constexpr int kKent = 2;
 constexpr float kKentX = 231.0f;
 constexpr float kKentY = 293.0f;
+constexpr int kParis = 28;
+constexpr int kEnglishChannel = 363;
 constexpr int kBrno = 219;
 constexpr float kBrnoX = 532.0f;
 constexpr float kBrnoY = 257.0f;
@@ -246,6 +251,42 @@ TEST_F(MapViewTest, SampleBordersOnLandAndWaterShowAndMatchTheirReferences)
     viewer.SetGround(0, false, 0.0);
 }
 
+// A decal of a sample projection's picture on Paris, which follows the
+// province's shape, and one on the English Channel, a flat square, seen from
+// between them. The test's types neither grow, pulse nor spin, so the frame
+// does not depend on the clock.
+TEST_F(MapViewTest, DecalFrameOnLandAndSeaMatchesItsReferences)
+{
+    std::ofstream("interface/testdecals.gfx")
+        << "objectTypes = {\n"
+           " projectionType = { name = \"land_decal\" textureFile = \"gfx\\interface\\selection_projection.tga\" "
+           "size = 40 }\n"
+           " projectionType = { name = \"sea_decal\" textureFile = "
+           "\"gfx\\interface\\illegal_selection_projection.tga\" size = 24 additative = yes }\n"
+           "}\n";
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    viewer.ShowMapMode(-1);
+    const CPoint<int> paris = viewer.GetGraphicalMap().GetProvinceObject(kParis)->GetMeshObject()->GetAnchor();
+    const CPoint<int> channel =
+        viewer.GetGraphicalMap().GetProvinceObject(kEnglishChannel)->GetMeshObject()->GetAnchor();
+    const CMapViewStop stop{static_cast<float>(paris.x + channel.x) / 2.0f,
+                            static_cast<float>(paris.y + channel.y) / 2.0f, 150.0f};
+    CFrameImage plain;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(plain));
+    ASSERT_TRUE(viewer.AddDecal(CString("land_decal"), kParis));
+    ASSERT_TRUE(viewer.AddDecal(CString("sea_decal"), kEnglishChannel));
+    EXPECT_FALSE(viewer.AddDecal(CString("no_such_decal"), kParis));
+    CFrameImage frame;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(frame));
+    EXPECT_GT(CompareFrames(frame, plain, {8, 0.0}).differingShare, 0.01);
+    EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/mapview_decals.png"), {8, 0.01}));
+    viewer.SetGround(0, false, 0.0);
+}
+
 // A highlighted province adds 24 to each colour channel of its pixels, read
 // back from the frame, and changes nothing else.
 TEST_F(MapViewTest, AHighlightedProvinceAddsItsShadeToItsPixels)
@@ -360,6 +401,29 @@ TEST_F(MapModeViewTest, SampleWorldInEachMapModeMatchesItsReference)
     }
     viewer.SetGround(0, false, 0.0);
 }
+// The weather symbols of the fourth day by the Channel from low, at a
+// stopped clock of 15.5 seconds, past the wait before a storm's first flash.
+TEST_F(MapModeViewTest, WeatherSymbolFrameMatchesItsReferences)
+{
+    ASSERT_TRUE(m_game->RunUntil(CKovDate(1936, 1, 4)));
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(1, false, 15.5);
+    // The game's map mode, which the idler keeps, decides the symbols' layer.
+    const int gameMapMode = GetMap()->GetMapMode();
+    GetMap()->SetMapMode(11);
+    viewer.ShowMapMode(11);
+    const CMapViewStop stop{kKentX + 40.0f, kKentY - 10.0f, 60.0f};
+    CFrameImage frame;
+    for (int drawn = 0; drawn < 2; ++drawn)
+        ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(frame));
+    EXPECT_FALSE(viewer.GetGraphicalMap().GetLayer(15).GetMembers().empty());
+    EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/mapmode_11_weather.png"), {8, 0.01}));
+    GetMap()->SetMapMode(gameMapMode);
+    viewer.SetGround(0, false, 0.0);
+}
+
 // The political colours with the province under the camera selected.
 TEST_F(MapModeViewTest, ASelectedProvinceInThePoliticalColoursMatchesItsReference)
 {

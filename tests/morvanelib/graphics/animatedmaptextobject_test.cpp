@@ -1,5 +1,7 @@
 #include "morvanelib/graphics/animatedmaptextobject.h"
 
+#include <utility>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -23,6 +25,16 @@ TEST(AnimatedMapText, ItFadesAndGrowsOverTheLastQuarterOfItsRise)
     EXPECT_TRUE(text.IsFinished());
     EXPECT_EQ(text.GetHeight(), 2.0f);
     EXPECT_EQ(text.GetAlpha(), 0.0f);
+}
+
+TEST(AnimatedMapText, ATextThatCannotRiseEndsAtOnce)
+{
+    for (const auto& [maximum, speed] : {std::pair{2.0f, 0.0f}, std::pair{0.0f, 0.5f}})
+    {
+        CAnimatedMapTextObject text(CString("Battle"), 0.0f, maximum, speed);
+        EXPECT_TRUE(text.IsFinished()) << maximum << " " << speed;
+        EXPECT_EQ(text.GetHeight(), maximum);
+    }
 }
 
 TEST(AnimatedMapText, ItStartsAtItsStartHeight)

@@ -13,8 +13,10 @@ inline void PutWord(std::string& bytes, std::size_t at, std::uint32_t value)
         bytes[at + index] = static_cast<char>(value >> (8 * index) & 0xFF);
 }
 
-// An uncompressed 32-bit TGA of one colour (RGBA), top row first.
-inline std::string MakeTga(int width, int height, const std::uint8_t rgba[4])
+// An uncompressed 32-bit TGA whose texel (x, y) takes the colour (RGBA, an
+// array of four bytes) the function gives, top row first.
+template <class TColour>
+inline std::string MakeTgaOf(int width, int height, TColour&& colour)
 {
     std::string bytes(18, '\0');
     bytes[2] = 2;
@@ -24,10 +26,22 @@ inline std::string MakeTga(int width, int height, const std::uint8_t rgba[4])
     bytes[15] = static_cast<char>(height >> 8);
     bytes[16] = 32;
     bytes[17] = 0x28;
-    for (int pixel = 0; pixel < width * height; ++pixel)
-        bytes += std::string{static_cast<char>(rgba[2]), static_cast<char>(rgba[1]), static_cast<char>(rgba[0]),
-                             static_cast<char>(rgba[3])};
+    for (int y = 0; y < height; ++y)
+    {
+        for (int x = 0; x < width; ++x)
+        {
+            const auto rgba = colour(x, y);
+            bytes += std::string{static_cast<char>(rgba[2]), static_cast<char>(rgba[1]), static_cast<char>(rgba[0]),
+                                 static_cast<char>(rgba[3])};
+        }
+    }
     return bytes;
+}
+
+// An uncompressed 32-bit TGA of one colour (RGBA), top row first.
+inline std::string MakeTga(int width, int height, const std::uint8_t rgba[4])
+{
+    return MakeTgaOf(width, height, [rgba](int, int) { return rgba; });
 }
 
 // A DDS of the four letters' compression ("DXT1", "DXT3", "DXT5") with the

@@ -1,8 +1,10 @@
 #include <benchmark/benchmark.h>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <SDL2/SDL.h>
 
@@ -11,7 +13,9 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/nullgraphicsdevice.h"
+#include "morvanelib/graphics/screenvertex.h"
 #include "morvanelib/graphics/spritetype.h"
+#include "morvanelib/graphics/vertexindexbuffer.h"
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/settings/graphicssettings.h"
@@ -57,6 +61,32 @@ void BM_OpenGLFrameReadBack(benchmark::State& state)
     }
 }
 BENCHMARK(BM_OpenGLFrameReadBack)->Unit(benchmark::kMillisecond);
+
+// A dynamic buffer of 4096 screen vertices (96 KiB) written whole each frame
+// through a discarding lock, as per-frame geometry is. Goal: under 0.2 ms on
+// llvmpipe.
+void BM_OpenGLDynamicVertexRewrite(benchmark::State& state)
+{
+    COpenGLFrame frame(state);
+    if (!frame.Get())
+        return;
+    CGraphicsDevice& device = *frame.Get()->GetDevice();
+    constexpr int kVertices = 4096;
+    const std::vector<CScreenVertex> vertices(kVertices, CScreenVertex{0.0f, 0.0f, 0.5f, 0xFFFFFFFF, 0.0f, 0.0f});
+    CVertexIndexBuffer holder(false, false);
+    if (!holder.CreateVertexBuffer(device, kVertices, kScreenVertexLayout.stride, kScreenVertexLayout.format, true,
+                                   false))
+    {
+        state.SkipWithError("no vertex buffer");
+        return;
+    }
+    for (auto _ : state)
+    {
+        std::memcpy(holder.LockVertices(), vertices.data(), vertices.size() * sizeof(CScreenVertex));
+        holder.UnlockVertices(device);
+    }
+}
+BENCHMARK(BM_OpenGLDynamicVertexRewrite)->Unit(benchmark::kMicrosecond);
 
 // 1,000 sprites of 32 x 32 pixels from four textures, all through the
 // sample's sprite effect; the Linux platform finds the files.

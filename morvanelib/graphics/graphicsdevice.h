@@ -49,6 +49,10 @@ public:
                                                           CString& error) = 0;
     virtual std::unique_ptr<CVertexBuffer> CreateVertexBuffer(const void* vertices, int bytes) = 0;
     virtual std::unique_ptr<CIndexBuffer> CreateIndexBuffer(int bytes, bool sixteenBit) = 0;
+    // Writes vertices from the buffer's start; no more than it holds. A
+    // discarding write first gives the buffer fresh storage, so that a draw
+    // still reading the old one does not hold it up.
+    virtual void FillVertexBuffer(CVertexBuffer& buffer, const void* vertices, int bytes, bool discard) = 0;
     // Writes indices from the buffer's start; no more than it holds.
     virtual void FillIndexBuffer(CIndexBuffer& buffer, const void* indices, int bytes) = 0;
 

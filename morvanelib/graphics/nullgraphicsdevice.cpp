@@ -74,7 +74,14 @@ std::unique_ptr<CShaderProgram> CNullGraphicsDevice::CreateProgram(const CString
 
 std::unique_ptr<CVertexBuffer> CNullGraphicsDevice::CreateVertexBuffer(const void*, int bytes)
 {
+    if (m_failVertexBuffers)
+        return nullptr;
     return std::make_unique<CVertexBuffer>(bytes);
+}
+
+void CNullGraphicsDevice::FillVertexBuffer(CVertexBuffer&, const void*, int bytes, bool discard)
+{
+    m_vertexFills.push_back({bytes, discard});
 }
 
 std::unique_ptr<CIndexBuffer> CNullGraphicsDevice::CreateIndexBuffer(int bytes, bool sixteenBit)
@@ -112,16 +119,16 @@ void CNullGraphicsDevice::DrawPrimitiveUP(EPrimitiveType type, int primitives, c
     m_draws.push_back({type, primitives, layout, m_program, GetTexture(0)});
 }
 
-void CNullGraphicsDevice::DrawPrimitive(EPrimitiveType type, const CVertexBuffer&, const CVertexLayout& layout, int,
-                                        int primitives)
+void CNullGraphicsDevice::DrawPrimitive(EPrimitiveType type, const CVertexBuffer&, const CVertexLayout& layout,
+                                        int startVertex, int primitives)
 {
-    m_draws.push_back({type, primitives, layout, m_program, GetTexture(0)});
+    m_draws.push_back({type, primitives, layout, m_program, GetTexture(0), startVertex});
 }
 
 void CNullGraphicsDevice::DrawIndexedPrimitive(EPrimitiveType type, const CVertexBuffer&, const CIndexBuffer&,
-                                               const CVertexLayout& layout, int, int primitives)
+                                               const CVertexLayout& layout, int startIndex, int primitives)
 {
-    m_draws.push_back({type, primitives, layout, m_program, GetTexture(0)});
+    m_draws.push_back({type, primitives, layout, m_program, GetTexture(0), startIndex});
 }
 
 std::unique_ptr<CGraphicsDevice> CNullGraphicsSystem::CreateDevice(int adapter, int vertexProcessing,

@@ -28,6 +28,8 @@ public:
         CVertexLayout layout;
         CShaderProgram* program;
         CTexture* texture;
+        // The first vertex, or index of an indexed draw.
+        int start = 0;
     };
 
     explicit CNullGraphicsDevice(const CPresentParameters& parameters);
@@ -50,6 +52,7 @@ public:
                                                   CString& error) override;
     std::unique_ptr<CVertexBuffer> CreateVertexBuffer(const void* vertices, int bytes) override;
     std::unique_ptr<CIndexBuffer> CreateIndexBuffer(int bytes, bool sixteenBit) override;
+    void FillVertexBuffer(CVertexBuffer& buffer, const void* vertices, int bytes, bool discard) override;
     void FillIndexBuffer(CIndexBuffer& buffer, const void* indices, int bytes) override;
     bool SetRenderTarget(CTexture* target) override;
     bool SaveTexture(CTexture& texture, const CString& path) override;
@@ -70,8 +73,16 @@ public:
                                                         ERenderTargetFormat::kR16F, ERenderTargetFormat::kR32F};
     // Names of the files SaveTexture was asked to write, which it does not.
     std::vector<CString> m_savedTextures;
-    // Index buffers fail to be made while set.
+    // Vertex and index buffers fail to be made while set.
+    bool m_failVertexBuffers = false;
     bool m_failIndexBuffers = false;
+    // Every vertex buffer write as it was asked.
+    struct CVertexFill
+    {
+        int bytes;
+        bool discard;
+    };
+    std::vector<CVertexFill> m_vertexFills;
 
     const CCalls& GetCalls() const { return m_calls; }
     const CPresentParameters& GetParameters() const { return m_parameters; }

@@ -34,6 +34,7 @@ public:
                                                   CString& error) override;
     std::unique_ptr<CVertexBuffer> CreateVertexBuffer(const void* vertices, int bytes) override;
     std::unique_ptr<CIndexBuffer> CreateIndexBuffer(int bytes, bool sixteenBit) override;
+    void FillVertexBuffer(CVertexBuffer& buffer, const void* vertices, int bytes, bool discard) override;
     void FillIndexBuffer(CIndexBuffer& buffer, const void* indices, int bytes) override;
     bool SetRenderTarget(CTexture* target) override;
     bool SaveTexture(CTexture& texture, const CString& path) override;

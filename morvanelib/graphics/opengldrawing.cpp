@@ -330,6 +330,14 @@ std::unique_ptr<CVertexBuffer> COpenGLDevice::CreateVertexBuffer(const void* ver
     return buffer;
 }
 
+void COpenGLDevice::FillVertexBuffer(CVertexBuffer& buffer, const void* vertices, int bytes, bool discard)
+{
+    glBindBuffer(GL_ARRAY_BUFFER, static_cast<COpenGLVertexBuffer&>(buffer).m_name);
+    if (discard)
+        glBufferData(GL_ARRAY_BUFFER, buffer.GetSize(), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, std::min(bytes, buffer.GetSize()), vertices);
+}
+
 std::unique_ptr<CIndexBuffer> COpenGLDevice::CreateIndexBuffer(int bytes, bool sixteenBit)
 {
     auto buffer = std::make_unique<COpenGLIndexBuffer>(bytes, sixteenBit);

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+struct CVertexLayout;
 
 // One element of a vertex declaration, with the 3D interface's codes for
 // its type and usage. A declaration's list ends with the end marker.
@@ -23,6 +26,7 @@ inline constexpr std::uint8_t kFloat3 = 2;
 inline constexpr std::uint8_t kColor = 4;
 inline constexpr std::uint8_t kUnused = 17;
 inline constexpr std::uint8_t kPosition = 0;
+inline constexpr std::uint8_t kNormal = 3;
 inline constexpr std::uint8_t kTexCoord = 5;
 inline constexpr std::uint8_t kDiffuse = 10;
 inline constexpr std::uint16_t kEndStream = 255;
@@ -35,3 +39,8 @@ constexpr unsigned int kVertexPositionXY = 0x4000;
 // Another of our own: the colour follows the first texture coordinates
 // instead of the position (the map's land border vertices).
 constexpr unsigned int kVertexDiffuseAfterTexture1 = 0x8000;
+
+// The device's layout of the declaration's vertices: a position, a normal, a
+// colour and up to two texture coordinate pairs of stream 0, placed as the
+// layout places them. False, with the layout unchanged, for any other shape.
+bool ToVertexLayout(const std::vector<CVertexElement>& declaration, int stride, CVertexLayout& layout);

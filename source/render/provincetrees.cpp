@@ -144,8 +144,9 @@ void CProvinceManager::CreateTreeBuffers()
     for (std::size_t slot = 0; slot < m_treeSlotBuffers.size(); ++slot)
     {
         if (device)
-            m_treeSlotBuffers[slot].CreateVertexBuffer(*device, nullptr, m_largestTreeCount * kTreeTemplateVertices,
-                                                       kTreeVertexLayout);
+            m_treeSlotBuffers[slot].CreateVertexBuffer(*device, m_largestTreeCount * kTreeTemplateVertices,
+                                                       kTreeVertexLayout.stride, kTreeVertexLayout.format, true,
+                                                       false);
         m_treePool[slot].quad = -1;
     }
 }

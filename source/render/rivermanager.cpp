@@ -182,10 +182,5 @@ void CRiverManager::DrawBuffers(const std::vector<CVertexIndexBuffer>& buffers, 
 {
     CGraphicsDevice& device = *m_graphics.GetDevice();
     for (int index : visible)
-    {
-        const CVertexIndexBuffer& buffer = buffers[index];
-        if (buffer.m_vertexBuffer && buffer.m_vertexCount > 2)
-            device.DrawPrimitive(EPrimitiveType::kTriangleStrip, *buffer.m_vertexBuffer, buffer.m_layout, 0,
-                                 buffer.m_vertexCount - 2);
-    }
+        buffers[index].Draw(device);
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/graphicsdevice.h"
@@ -110,10 +111,14 @@ void CProvinceManager::FillTreeSlot(int slot, int quadIndex)
         }
         entry.vertexCount[kind] = tree * kTreeTemplateVertices - entry.firstVertex[kind];
     }
-    if (CGraphicsDevice* device = m_graphics.GetDevice())
-        m_treeSlotBuffers[slot].CreateVertexBuffer(*device, vertices.data(),
-                                                   m_largestTreeCount * kTreeTemplateVertices,
-                                                   m_treeSlotBuffers[slot].m_layout);
+    CVertexIndexBuffer& buffer = m_treeSlotBuffers[slot];
+    CGraphicsDevice* device = m_graphics.GetDevice();
+    std::uint8_t* bytes = buffer.LockVertices();
+    if (!device || !bytes)
+        return;
+    std::memcpy(bytes, vertices.data(),
+                std::min(buffer.m_vertexBytes.size(), vertices.size() * sizeof(float)));
+    buffer.UnlockVertices(*device);
 }
 
 // One draw per tree type and entry, faded out as the camera rises.
@@ -146,9 +151,8 @@ void CProvinceManager::DrawTrees()
             effect->SetMatrix("WorldMatrix", m_quads[entry.quad].world);
             effect->SetMatrix("AbsoluteWorldMatrix", m_quads[entry.quad].absoluteWorld);
             effect->CommitChanges();
-            device.DrawIndexedPrimitive(EPrimitiveType::kTriangleList, *buffer.m_vertexBuffer,
-                                        *m_treeIndexBuffer.m_indexBuffer, buffer.m_layout,
-                                        entry.firstVertex[kind] * 6 / 4, entry.vertexCount[kind] * 6 / 4 / 3);
+            buffer.DrawIndexedTriangles(device, entry.firstVertex[kind] * 6 / 4, entry.vertexCount[kind] * 6 / 4,
+                                        m_treeIndexBuffer);
         }
     }
     effect->CommitChanges();

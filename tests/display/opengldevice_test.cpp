@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "morvanelib/graphics/frameimage.h"
@@ -11,6 +12,7 @@
 #include "morvanelib/graphics/screenvertex.h"
 #include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/textureimage.h"
+#include "morvanelib/graphics/vertexindexbuffer.h"
 #include "morvanelib/settings/graphicssettings.h"
 #include "tests/display/displaywindow.h"
 #include "tests/morvanelib/graphics/framecompare.h"
@@ -47,6 +49,26 @@ protected:
         m_graphics->ClearToColor(red, green, blue);
         m_graphics->EndScene();
         EXPECT_EQ(m_graphics->Present(), kDeviceOk);
+    }
+
+    // An effect of the GLSL sections; null, with the compiler's text told,
+    // when it fails.
+    std::unique_ptr<CShaderEffect> MakeEffect(const char* source) const
+    {
+        CString error;
+        std::unique_ptr<CShaderEffect> effect =
+            CShaderEffect::Create(source, "test.fx", *m_graphics->GetDevice(), error);
+        EXPECT_NE(effect, nullptr) << error.GetCharPtr();
+        return effect;
+    }
+
+    // A scene cleared to the colour that draws both faces over everything.
+    void BeginFlatScene(int red, int green, int blue)
+    {
+        m_graphics->BeginScene(false);
+        m_graphics->ClearToColor(red, green, blue);
+        m_graphics->GetDevice()->SetRenderState(kStateCullMode, kCullNone);
+        m_graphics->GetDevice()->SetRenderState(kStateZEnable, 0);
     }
 
     CFrameImage ReadFrame() const
@@ -118,13 +140,11 @@ TEST_F(OpenGLDeviceTest, AnEffectTextureSetToNoneDoesNotReadStageZero)
 {
     Make(64, 64);
     CGraphicsDevice& device = *m_graphics->GetDevice();
-    CString error;
-    std::unique_ptr<CShaderEffect> effect = CShaderEffect::Create(
-        "@common\nuniform sampler2D Picture;\n@technique Show\n@vertex\nin vec3 inPosition;\n"
-        "void main() { gl_Position = vec4(inPosition, 1.0); }\n@fragment\nout vec4 outColor;\n"
-        "void main() { outColor = vec4(texture(Picture, vec2(0.5)).rgb, 1.0); }\n",
-        "picture.fx", device, error);
-    ASSERT_NE(effect, nullptr) << error.GetCharPtr();
+    std::unique_ptr<CShaderEffect> effect =
+        MakeEffect("@common\nuniform sampler2D Picture;\n@technique Show\n@vertex\nin vec3 inPosition;\n"
+                   "void main() { gl_Position = vec4(inPosition, 1.0); }\n@fragment\nout vec4 outColor;\n"
+                   "void main() { outColor = vec4(texture(Picture, vec2(0.5)).rgb, 1.0); }\n");
+    ASSERT_NE(effect, nullptr);
     CTextureImage white;
     white.levels.push_back({1, 1, 1, {255, 255, 255, 255}});
     std::unique_ptr<CTexture> stageTexture = device.CreateTexture(white);
@@ -133,10 +153,7 @@ TEST_F(OpenGLDeviceTest, AnEffectTextureSetToNoneDoesNotReadStageZero)
                                        {-1.0f, 1.0f, 0.5f, 0.0f, 0.0f},
                                        {1.0f, -1.0f, 0.5f, 1.0f, 1.0f},
                                        {1.0f, 1.0f, 0.5f, 1.0f, 0.0f}};
-    m_graphics->BeginScene(false);
-    m_graphics->ClearToColor(0, 0, 255);
-    device.SetRenderState(kStateCullMode, kCullNone);
-    device.SetRenderState(kStateZEnable, 0);
+    BeginFlatScene(0, 0, 255);
     device.SetTexture(0, stageTexture.get());
     effect->SetTexture("Picture", nullptr);
     effect->Begin(0);
@@ -146,6 +163,48 @@ TEST_F(OpenGLDeviceTest, AnEffectTextureSetToNoneDoesNotReadStageZero)
     device.SetTexture(0, nullptr);
     m_graphics->EndScene();
     EXPECT_LE(GetLargestDifference(ReadFrame(), 0, 0, 64, 64, {0, 0, 0, 255}), 1);
+}
+
+// Fills the holder with a screen-covering strip of the packed ARGB colour.
+void FillScreen(CVertexIndexBuffer& holder, CGraphicsDevice& device, std::uint32_t color)
+{
+    const CScreenVertex screen[4] = {{-1.0f, -1.0f, 0.5f, color, 0.0f, 0.0f},
+                                     {-1.0f, 1.0f, 0.5f, color, 0.0f, 0.0f},
+                                     {1.0f, -1.0f, 0.5f, color, 0.0f, 0.0f},
+                                     {1.0f, 1.0f, 0.5f, color, 0.0f, 0.0f}};
+    std::uint8_t* bytes = holder.LockVertices();
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(bytes, screen, sizeof(screen));
+    holder.UnlockVertices(device);
+}
+
+// A dynamic strip written again with discarding draws what was written last,
+// its colours read in the layout's byte order.
+TEST_F(OpenGLDeviceTest, ARewrittenDynamicHolderDrawsItsNewColours)
+{
+    Make(64, 64);
+    CGraphicsDevice& device = *m_graphics->GetDevice();
+    std::unique_ptr<CShaderEffect> effect =
+        MakeEffect("@common\n@technique Show\n@vertex\nin vec3 inPosition;\nin vec4 inColor;\nout vec4 colour;\n"
+                   "void main() { gl_Position = vec4(inPosition, 1.0); colour = inColor; }\n@fragment\n"
+                   "in vec4 colour;\nout vec4 outColor;\nvoid main() { outColor = colour; }\n");
+    ASSERT_NE(effect, nullptr);
+    CVertexIndexBuffer holder(false, true);
+    ASSERT_TRUE(holder.CreateVertexBuffer(device, 4, kScreenVertexLayout.stride, kScreenVertexLayout.format, true,
+                                          false));
+    const auto drawHolder = [&] {
+        BeginFlatScene(0, 0, 0);
+        effect->Begin(0);
+        effect->BeginPass(0);
+        holder.Draw(device);
+        effect->End();
+        m_graphics->EndScene();
+        return ReadFrame();
+    };
+    FillScreen(holder, device, 0xFFFF2010);
+    EXPECT_LE(GetLargestDifference(drawHolder(), 0, 0, 64, 64, {255, 32, 16, 255}), 1);
+    FillScreen(holder, device, 0xFF10C020);
+    EXPECT_LE(GetLargestDifference(drawHolder(), 0, 0, 64, 64, {16, 192, 32, 255}), 1);
 }
 
 TEST_F(OpenGLDeviceTest, ALostDeviceIsResetAndDrawsAgain)

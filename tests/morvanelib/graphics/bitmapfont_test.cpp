@@ -1,5 +1,6 @@
 #include "morvanelib/graphics/bitmapfont.h"
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/text/colorcodetable.h"
 #include "tests/morvanelib/graphics/nullgraphics.h"
+#include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/support/fixturepath.h"
 
 namespace
@@ -56,6 +58,27 @@ TEST_F(BitmapFontTest, TheDescriptionIsReadByPositionAndItsFaultsAreLoggedWithTh
     EXPECT_TRUE(Logged(LOG_MORVANE_ERROR, "Character 300 is outside 0 to 255 in"));
     EXPECT_TRUE(Logged(LOG_MORVANE_ERROR, "sample.fnt line 7"));
     EXPECT_TRUE(Logged(LOG_MORVANE_ERROR, "Kerning of 90 names a character without glyph"));
+}
+
+TEST_F(BitmapFontTest, AGlyphKeepsItsFirst256KerningPairsAndLogsTheNext)
+{
+    CTempDirectory folder;
+    const std::string path = folder / "many.fnt";
+    {
+        std::ofstream file(path);
+        file << "info face=\"Many\" size=16 bold=0 italic=0 charset=\"\" unicode=0 stretchH=100 smooth=1 "
+                "padding=0,0,0,0 spacing=1,1\ncommon lineHeight=16 base=13 scaleW=64 scaleH=32 pages=1\n";
+        file << "char id=65 x=0 y=0 width=8 height=12 xoffset=1 yoffset=2 xadvance=10 page=0\n";
+        for (int pair = 0; pair <= CBitmapGlyph::kMaxKerningPairs; ++pair)
+            file << "kerning first=65 second=" << pair % 256 << " amount=" << (pair == 256 ? -9 : -1) << "\n";
+    }
+    CBitmapFont font(*m_graphics);
+    ASSERT_TRUE(font.ReadDescription(path.c_str()));
+    ASSERT_NE(font.GetGlyph('A'), nullptr);
+    EXPECT_EQ(font.GetGlyph('A')->kerning.size(), 256u);
+    EXPECT_EQ(font.GetGlyph('A')->kerning.back(), std::make_pair(255, -1));
+    EXPECT_TRUE(Logged(LOG_MORVANE_ERROR, "Kerning of 65 is one pair too many in"));
+    EXPECT_TRUE(Logged(LOG_MORVANE_ERROR, "many.fnt line 260"));
 }
 
 TEST_F(BitmapFontTest, TextWidthsCountCodesKerningAndTheWidestLine)

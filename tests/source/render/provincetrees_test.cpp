@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "morvanelib/graphics/nullgraphicsdevice.h"
 #include "source/map/map.h"
 #include "source/map/province.h"
 #include "source/map/terrain.h"
@@ -278,6 +279,27 @@ TEST_F(ProvinceTreesTest, AHeldQuadIsNotWrittenAgainAndAFullPoolLeavesLaterQuads
     Manager().ResetTrees();
     EXPECT_EQ(pool[0].firstVertex.front(), 0);
     EXPECT_EQ(HeldQuads(), std::vector<int>{wanted.front()});
+}
+
+// An entry taken again is written into the buffer it has, through a lock
+// that orphans what draws may still read, rather than into a new buffer.
+TEST_F(ProvinceTreesTest, AnEntryIsRewrittenInItsOwnBufferThroughADiscardingLock)
+{
+    const int densest = LookAtTheDensestQuad();
+    const int slot = FindSlotOf(densest);
+    ASSERT_GE(slot, 0);
+    const CVertexBuffer* buffer = Manager().GetTreeSlotBuffers()[slot].m_vertexBuffer.get();
+    auto& device = static_cast<CNullGraphicsDevice&>(*m_graphics->GetDevice());
+    device.m_vertexFills.clear();
+    Manager().ResetTrees();
+    EXPECT_EQ(FindSlotOf(densest), slot);
+    EXPECT_EQ(Manager().GetTreeSlotBuffers()[slot].m_vertexBuffer.get(), buffer);
+    ASSERT_EQ(device.m_vertexFills.size(), HeldQuads().size());
+    for (const CNullGraphicsDevice::CVertexFill& fill : device.m_vertexFills)
+    {
+        EXPECT_TRUE(fill.discard);
+        EXPECT_EQ(fill.bytes, Manager().GetLargestTreeCount() * 16 * 20);
+    }
 }
 
 // The pool's buffers go with the device and come back empty at its reset;

@@ -9,6 +9,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/game/gamestate.h"
+#include "source/map/port.h"
 #include "source/map/province.h"
 #include "source/units/unit.h"
 
@@ -22,16 +23,13 @@ std::vector<std::pair<int, CID>>& LoadedUnitOrder()
     return order;
 }
 
-void MoveToTail(CList<CUnit*>& units, const CID& id, CList<CUnit*>& ordered)
+CUnit* FindUnit(const CList<CUnit*>& units, const CID& id)
 {
     for (const auto* node = units.GetHead(); node; node = node->next) {
-        if (node->value->GetID() == id) {
-            CUnit* unit = node->value;
-            units.Remove(unit);
-            ordered.AddTail(unit);
-            return;
-        }
+        if (node->value->GetID() == id)
+            return node->value;
     }
+    return nullptr;
 }
 
 } // namespace
@@ -64,12 +62,16 @@ void RestoreLoadedUnitOrders()
             ++end;
         if (CProvince* province = state.GetProvince(provinceId)) {
             CList<CUnit*>& units = province->GetUnits();
-            CList<CUnit*> ordered;
-            for (size_t at = first; at < end; ++at)
-                MoveToTail(units, saved[at].second, ordered);
-            for (const auto* node = units.GetHead(); node; node = node->next)
-                ordered.AddTail(node->value);
-            units = ordered;
+            CList<CUnit*> named;
+            for (size_t at = first; at < end; ++at) {
+                CUnit* unit = FindUnit(units, saved[at].second);
+                if (unit != nullptr && !named.Contains(unit))
+                    named.AddTail(unit);
+            }
+            units = InOrderOf(named, units);
+            // A port's fleets are the province's navies, in the same order.
+            if (CPort* port = province->GetPort())
+                port->FollowOrder(units);
         }
         first = end;
     }

@@ -23,6 +23,7 @@
 #include "source/game/savegamefile.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "source/map/port.h"
 #include "source/map/province.h"
 #include "source/units/unit.h"
 #include "tests/source/game/continuedgame.h"
@@ -136,12 +137,18 @@ TEST_F(EndToEndTest, AGameSavedAtAnyHourOfAYearOfWarsGoesOnAlikeFromEachSave)
     EXPECT_EQ(differing, std::vector<std::string>{});
 }
 
-// Each province's units by id, in the order the province holds them.
+// Each province's units by id, in the order the province holds them, then
+// after a 0 those docked in its port.
 std::vector<std::vector<unsigned int>> UnitsByProvince(const CGameState& state)
 {
     std::vector<std::vector<unsigned int>> units(state.GetNumProvinces());
     for (int id = 1; id < state.GetNumProvinces(); ++id) {
-        for (const auto* node = state.GetProvince(id)->GetUnits().GetHead(); node; node = node->next)
+        const CProvince& province = *state.GetProvince(id);
+        for (const auto* node = province.GetUnits().GetHead(); node; node = node->next)
+            units[id].push_back(node->value->GetID().number);
+        units[id].push_back(0);
+        for (const auto* node = province.GetPort() ? province.GetPort()->GetUnits().GetHead() : nullptr; node;
+             node = node->next)
             units[id].push_back(node->value->GetID().number);
     }
     return units;

@@ -28,6 +28,16 @@ void FillFromSeed(std::array<int32_t, CSimpleRandom::STATE_SIZE>& state, int see
     }
 }
 
+// A word of the twist: the shifted word, the joined pair's sign-extending
+// half, and the constant when the pair is odd and its sign bit clear.
+int32_t Twisted(int32_t word, int32_t next, int32_t shifted)
+{
+    const uint32_t pair = (static_cast<uint32_t>(word) & 0x80000000u) | (static_cast<uint32_t>(next) & 0x7FFFFFFFu);
+    const uint32_t oddAndPositive = pair & 1u & ~(pair >> 31);
+    return Word(static_cast<uint32_t>(shifted) ^ static_cast<uint32_t>(Word(pair) >> 1) ^
+                (TWIST_CONSTANT & (0u - oddAndPositive)));
+}
+
 const std::array<int32_t, CSimpleRandom::STATE_SIZE>& StateOfSeedZero()
 {
     static const std::array<int32_t, CSimpleRandom::STATE_SIZE> state = [] {
@@ -59,15 +69,17 @@ void CSimpleRandom::SeedFromTime()
     Seed(Word(static_cast<uint32_t>(std::time(nullptr))));
 }
 
+// The twist in three runs, by where the next and the shifted word lie, with
+// the odd test as a mask: without a modulo or a branch the runs vectorise,
+// and a load that replays a long game's draws takes a fraction of the time.
 void CSimpleRandom::Twist()
 {
-    for (int i = 0; i < STATE_SIZE; ++i) {
-        const int32_t y = Word((static_cast<uint32_t>(m_state[i]) & 0x80000000u) |
-                               (static_cast<uint32_t>(m_state[(i + 1) % STATE_SIZE]) & 0x7FFFFFFFu));
-        m_state[i] = m_state[(i + SHIFT_DISTANCE) % STATE_SIZE] ^ (y >> 1);
-        if ((y & 1) != 0 && y >= 0)
-            m_state[i] ^= Word(TWIST_CONSTANT);
-    }
+    constexpr int kWrap = STATE_SIZE - SHIFT_DISTANCE;
+    for (int i = 0; i < kWrap; ++i)
+        m_state[i] = Twisted(m_state[i], m_state[i + 1], m_state[i + SHIFT_DISTANCE]);
+    for (int i = kWrap; i < STATE_SIZE - 1; ++i)
+        m_state[i] = Twisted(m_state[i], m_state[i + 1], m_state[i - kWrap]);
+    m_state[STATE_SIZE - 1] = Twisted(m_state[STATE_SIZE - 1], m_state[0], m_state[SHIFT_DISTANCE - 1]);
 }
 
 int CSimpleRandom::GetInteger()

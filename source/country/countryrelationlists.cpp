@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "source/country/country.h"
@@ -33,6 +35,20 @@ int CapitalScore(const CProvince& province, const CCountryTag& tag)
 {
     const int score = province.GetManpower().GetTruncated() + 1;
     return province.IsCore(tag) ? score * 100 : score;
+}
+
+// By country index, whether the country owns one of the provinces: one walk
+// of the cores, however many countries there are.
+std::vector<bool> OwnersOfCores(const CList<int>& cores, int countryCount)
+{
+    std::vector<bool> owners(static_cast<size_t>(countryCount), false);
+    ForEach(cores, [&](int id) {
+        const CProvince* province = GetCurrentGameState().GetProvince(id);
+        const int owner = province != nullptr ? province->GetOwner().GetIndex() : -1;
+        if (owner >= 0 && owner < countryCount)
+            owners[static_cast<size_t>(owner)] = true;
+    });
+    return owners;
 }
 
 } // namespace
@@ -137,6 +153,7 @@ void CCountry::AddControlledProvinceTotals()
 void CCountry::AddOtherCountries()
 {
     const CCountryDataBase& database = GetCountryDataBase();
+    const std::vector<bool> ownsOneOfMyCores = OwnersOfCores(m_coreProvinces, database.GetCount());
     for (int index = 1; index < database.GetCount(); ++index) {
         const CCountry* other = database.GetCountry(index);
         CDiplomacyStatus* relation = other ? GetRelation(other->m_tag) : nullptr;
@@ -156,7 +173,8 @@ void CCountry::AddOtherCountries()
             m_friendlyCountries.AddTail(other->m_tag);
         else
             ConsiderThreat(*relation);
-        relation->SetFlag0(OwnsOneOfMyCores(other->m_tag));
+        const int otherIndex = other->m_tag.GetIndex();
+        relation->SetFlag0(otherIndex >= 0 && otherIndex < database.GetCount() && ownsOneOfMyCores[otherIndex]);
     }
 }
 
@@ -172,16 +190,6 @@ void CCountry::ConsiderThreat(const CDiplomacyStatus& relation)
     const CDiplomacyStatus* current = GetRelation(m_highestThreat);
     if (m_highestThreat.IsNull() || current == nullptr || relation.GetThreat() > current->GetThreat())
         m_highestThreat = relation.GetTarget();
-}
-
-bool CCountry::OwnsOneOfMyCores(const CCountryTag& tag) const
-{
-    for (const auto* node = m_coreProvinces.GetHead(); node; node = node->next) {
-        const CProvince* province = GetCurrentGameState().GetProvince(node->value);
-        if (province != nullptr && province->GetOwner() == tag)
-            return true;
-    }
-    return false;
 }
 
 // Members in country order, the order a faction lists them in.

@@ -35,6 +35,7 @@
 #include "source/map/area.h"
 #include "source/map/port.h"
 #include "source/map/province.h"
+#include "source/map/provinceunitorder.h"
 #include "source/map/rebelfaction.h"
 #include "source/units/subunit.h"
 
@@ -883,6 +884,7 @@ bool CCurrentGameState::LoadSaveGame(const CByteBuffer& content, const CString& 
     SetIdler(m_idler);
     LoadedRefreshQueue().clear();
     ReadSaveGame(*MakeSaveReader(content, name));
+    RestoreLoadedUnitOrders();
     m_refreshQueue.swap(LoadedRefreshQueue());
     LoadedRefreshQueue().clear();
     ApplyLoadedGlobals();

@@ -104,18 +104,28 @@ CString CPort::GetTooltip() const
                              : m_units.GetHeadData()->GetTooltip();
 }
 
+CList<CUnit*> InOrderOf(const CList<CUnit*>& order, const CList<CUnit*>& members)
+{
+    CList<CUnit*> ordered;
+    for (const auto* node = order.GetHead(); node; node = node->next) {
+        if (members.Contains(node->value))
+            ordered.AddTail(node->value);
+    }
+    for (const auto* node = members.GetHead(); node; node = node->next) {
+        if (!ordered.Contains(node->value))
+            ordered.AddTail(node->value);
+    }
+    return ordered;
+}
+
+void CPort::FollowOrder(const CList<CUnit*>& order)
+{
+    m_units = InOrderOf(order, m_units);
+}
+
 void CPort::FollowDockedFleets()
 {
-    const CList<CUnit*> previous = m_clickOrder;
-    m_clickOrder.RemoveAll();
-    for (const auto* node = previous.GetHead(); node; node = node->next) {
-        if (m_units.Contains(node->value))
-            m_clickOrder.AddTail(node->value);
-    }
-    for (const auto* node = m_units.GetHead(); node; node = node->next) {
-        if (!m_clickOrder.Contains(node->value))
-            m_clickOrder.AddTail(node->value);
-    }
+    m_clickOrder = InOrderOf(m_clickOrder, m_units);
 }
 
 void CPort::OnSelect(CSelection& selection)

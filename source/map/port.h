@@ -8,6 +8,10 @@ class CUnit;
 // The harbour of a land province, opening onto one sea province: the
 // fleets docked there, in order of arrival. Clicked on the map, it steps
 // through the fleets, the local player's first.
+// The members, those the order holds first and in its order, the others
+// after them in their own.
+CList<CUnit*> InOrderOf(const CList<CUnit*>& order, const CList<CUnit*>& members);
+
 class CPort : public CSelectable
 {
 public:
@@ -20,6 +24,8 @@ public:
     int GetSeaZone() const { return m_seaZone; }
     void AddUnit(CUnit* unit) { m_units.AddTail(unit); }
     void RemoveUnit(CUnit* unit) { m_units.Remove(unit); }
+    // The docked fleets in the order's order, those it does not hold after.
+    void FollowOrder(const CList<CUnit*>& order);
     const CList<CUnit*>& GetUnits() const { return m_units; }
 
     int GetSelectableType() const override { return kSelectablePort; }

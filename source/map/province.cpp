@@ -16,6 +16,7 @@
 #include "source/map/port.h"
 #include "source/map/provincebuilding.h"
 #include "source/map/provincetemplate.h"
+#include "source/map/provinceunitorder.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/modifiers/staticmodifier.h"
 #include "source/modifiers/timedmodifier.h"
@@ -185,6 +186,7 @@ void CProvince::WriteFields(CTokenWriter& writer)
         writer.WriteString(kKeywordLastConvoyAttack, m_lastConvoyAttack.ToString());
     for (const auto* node = m_timedModifiers.GetHead(); node; node = node->next)
         writer.WriteObject(kKeywordModifier, *node->value);
+    WriteUnitOrder(writer, m_units);
 }
 
 void CProvince::ReadField(CTokenReader& reader, int key)
@@ -260,6 +262,9 @@ void CProvince::ReadField(CTokenReader& reader, int key)
         break;
     case kKeywordIntelLevels:
         ReadIntelLevels(reader);
+        break;
+    case kKeywordUnit:
+        ReadUnitOrderEntry(reader, m_id);
         break;
     default:
         if (CBuilding* building = GetBuildingDataBase().GetBuildingByName(reader.GetKey().text))

@@ -1,7 +1,8 @@
 #!/bin/sh
 # A year of war played by one driver, and the same year played by drivers
-# that each go on with the game the one before saved (on days 20, 40, 200
-# and 300), write byte-identical saved games at the year's end.
+# that each go on with the game the one before saved (on days 20, 32, 40,
+# 200 and 300; on day 32 fleets of both sides share a sea), write
+# byte-identical saved games at the year's end.
 # Usage: continuedgame_test.sh <gamedriver> <game folder>
 set -eu
 driver=$1
@@ -16,7 +17,7 @@ pids="$!"
 saves="$work/continued/save games"
 previous=""
 stop=0
-for days in 20 20 160 100 65; do
+for days in 20 12 8 160 100 65; do
     load=""
     [ -z "$previous" ] || load="--load $previous"
     stop=$((stop + days))

@@ -144,9 +144,18 @@ std::vector<std::string> ReadSavedBlockValues(const std::string& save, const cha
     return values;
 }
 
+// The unit's own block: its id stands in an "id" block, while a province
+// names its units in "unit" blocks before the countries.
 std::string ReadSavedUnit(const std::string& save, unsigned int idNumber)
 {
-    const std::string::size_type start = save.find("id=" + std::to_string(idNumber));
+    const std::string number = "id=" + std::to_string(idNumber);
+    std::string::size_type start = save.find(number);
+    while (start != std::string::npos) {
+        const std::string::size_type before = save.find_last_not_of(" \t\r\n", start - 1);
+        if (before != std::string::npos && before >= 3 && save.compare(before - 3, 4, "id={") == 0)
+            break;
+        start = save.find(number, start + 1);
+    }
     if (start == std::string::npos)
         return std::string();
     std::string::size_type end = std::string::npos;

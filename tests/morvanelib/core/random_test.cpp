@@ -127,6 +127,31 @@ TEST(SimpleRandom, SteppingForwardEqualsDrawing)
     }
 }
 
+// Draws after many twists, as the generator gave them before its twist was
+// rearranged: a fault in any run of the twist shows far ahead.
+TEST(SimpleRandom, KnownDrawsFarAhead)
+{
+    struct Case
+    {
+        int seed;
+        uint32_t drawnFirst;
+        uint32_t steps;
+        int expected;
+    };
+    const Case cases[] = {
+        {4711, 0, 1000000u, 638119363},
+        {4711, 0, 123456789u, 97880712},
+        {-7, 3, 1000001u, 205798073},
+    };
+    for (const Case& c : cases) {
+        CSimpleRandom random;
+        random.Seed(c.seed);
+        random.StepForward(c.drawnFirst);
+        random.StepForward(c.steps);
+        EXPECT_EQ(random.GetInteger(), c.expected) << c.seed << " " << c.steps;
+    }
+}
+
 TEST(CountedRandom, RestoringTheSeedAndCountGoesOnWithTheSameDraws)
 {
     for (const uint32_t count : {0u, 1u, 624u, 1300u}) {

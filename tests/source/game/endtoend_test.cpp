@@ -23,7 +23,9 @@
 #include "source/game/savegamefile.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "source/map/port.h"
 #include "source/map/province.h"
+#include "source/units/unit.h"
 #include "tests/source/game/continuedgame.h"
 #include "tests/source/game/samplegame.h"
 
@@ -133,6 +135,44 @@ TEST_F(EndToEndTest, AGameSavedAtAnyHourOfAYearOfWarsGoesOnAlikeFromEachSave)
             differing.push_back(save.ToString().GetString());
     }
     EXPECT_EQ(differing, std::vector<std::string>{});
+}
+
+// Each province's units by id, in the order the province holds them, then
+// after a 0 those docked in its port.
+std::vector<std::vector<unsigned int>> UnitsByProvince(const CGameState& state)
+{
+    std::vector<std::vector<unsigned int>> units(state.GetNumProvinces());
+    for (int id = 1; id < state.GetNumProvinces(); ++id) {
+        const CProvince& province = *state.GetProvince(id);
+        for (const auto* node = province.GetUnits().GetHead(); node; node = node->next)
+            units[id].push_back(node->value->GetID().number);
+        units[id].push_back(0);
+        for (const auto* node = province.GetPort() ? province.GetPort()->GetUnits().GetHead() : nullptr; node;
+             node = node->next)
+            units[id].push_back(node->value->GetID().number);
+    }
+    return units;
+}
+
+// Saved the day after a war began, while fleets of both sides share a sea
+// that they came to in another order than their countries' (the save holds
+// units by country), the game loads each province's units in the order they
+// came, so that the same fleet searches the same enemy first.
+TEST_F(EndToEndTest, ALoadedGameKeepsTheOrderInWhichUnitsCameToEachProvince)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(4711);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1, 0)));
+    CDeclareWarAction war(LookupCountryTag("HUN"), LookupCountryTag("CZE"), m_game.GetState().GetDate());
+    m_game.GetGameSession().PostCommand(war.CreateCommand().release());
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 2, 0)));
+    WriteSaveGame(m_game.GetState(), "save games/fleets met.brel");
+    const auto unitsAtTheSave = UnitsByProvince(m_game.GetState());
+
+    const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/fleets met.brel", CKovDate(1936, 2, 4, 0));
+    EXPECT_TRUE(loaded == unbroken);
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/fleets met.brel"));
+    EXPECT_EQ(UnitsByProvince(m_game.GetState()), unitsAtTheSave);
 }
 
 // The year-ahead cases run apart from the others (their label is "year").

@@ -941,7 +941,6 @@ private:
     bool IsFriendlyRelation(const CCountry& other, const CDiplomacyStatus& relation) const;
     bool IsOverseas(const CCountry& other) const;
     void ConsiderThreat(const CDiplomacyStatus& relation);
-    bool OwnsOneOfMyCores(const CCountryTag& tag) const;
     void AddFactionMembersToAllies();
     void FindFightingAllies();
     void ShareBorders(int borderTotal);

@@ -11,6 +11,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "source/ai/aiunit.h"
 #include "source/ai/unitplan.h"
+#include "source/app/brelavatar.h"
 #include "source/combat/combat.h"
 #include "source/config/defineindex.h"
 #include "source/config/defines.h"
@@ -125,6 +126,7 @@ void CUnit::AfterRead()
     m_loading = false;
     if (m_location)
         RecalculateStatistics();
+    RebuildMapObjects();
     // A saved unit keeps the base it was saved with, none included: the
     // running game held it so.
     if (!IsReadingSaveGame())
@@ -144,6 +146,8 @@ void CUnit::SetExpelled(bool expelled)
 
 void CUnit::AddSubUnit(CSubUnit* subUnit)
 {
+    const bool shown = m_avatar && m_idler && !m_loading;
+    const CString oldKey = shown ? GetCounterTypeKey() : CString();
     const int priority = subUnit->GetDefinition().GetPriority();
     auto* node = m_subUnits.GetTail();
     while (node && node->value->GetDefinition().GetPriority() < priority)
@@ -156,6 +160,11 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
     subUnit->SetUnit(this);
     CUnitTotals::OnSubUnitAdded(*this, *subUnit);
     RecalculateStatistics();
+    if (!shown)
+        return;
+    UpdateCountersAfterChange(oldKey, true);
+    if (m_refresh)
+        RebuildMapObjects();
 }
 
 void CUnit::RemoveSubUnit(CSubUnit* subUnit)
@@ -164,8 +173,10 @@ void CUnit::RemoveSubUnit(CSubUnit* subUnit)
         return;
     subUnit->SetUnit(nullptr);
     CUnitTotals::OnSubUnitRemoved(*this, *subUnit);
-    if (!m_loading)
-        RecalculateStatistics();
+    if (m_loading)
+        return;
+    RecalculateStatistics();
+    RebuildMapObjects();
 }
 
 const CSubUnitDefinition* CUnit::GetFirstSubUnitDefinition() const
@@ -439,6 +450,8 @@ void CUnit::MoveMapObjects(const CProvince* old)
         from->RemoveUnitModel(*this);
     CProvinceTemplate* to = m_location ? m_location->GetTemplate() : nullptr;
     if (to && m_idler && !m_loading) {
+        if (!m_avatar)
+            RebuildMapObjects();
         to->PlaceUnitModel(*this);
         RefreshCounterState();
     }

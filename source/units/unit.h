@@ -26,6 +26,7 @@ extern const CString kDefaultGraphicalCulture;
 
 class CAIAgent;
 class CArmy;
+class CBrelAvatar;
 class CCombat;
 class CCommand;
 struct CAdjacency;
@@ -544,6 +545,31 @@ public:
     // graphics state: 0 plain, 3 under the selected unit.
     void SetDescendantHighlight(short state) const;
 
+    // The unit's model on the map (unitavatar.cpp): made, shown and turned
+    // only while the unit has an idler and the game a graphical map.
+    // The first sub-unit type's sprite; the kind's default without one.
+    const CString& GetAvatarTypeName() const;
+    // The culture of the first sub-unit's builder; "Generic" without one.
+    CString GetGraphicalCultureName() const;
+    // The builder's numbered model of the first sub-unit's type, else the
+    // culture's look of the type, else the generic one; a missing look is
+    // logged and stood in for by the generic infantry.
+    std::unique_ptr<CBrelAvatar> CreateAvatar(const CString& culture, const CString& typeName,
+                                              const CSubUnit* first) const;
+    void RebuildMapObjects();
+    CBrelAvatar* GetAvatar() const { return m_avatar.get(); }
+    void PlayMoveAnimation();
+    // Turns towards the next province of the path, across the map's seam
+    // where that is shorter.
+    void FaceNextProvince();
+    // A display angle, never saved.
+    void SetHeading(float angle);
+    float GetHeading() const { return m_heading; }
+    // The frame's update: the model takes the display flag and the map
+    // counter the value; the intel level follows what the local player
+    // sees, and a change rebuilds the map objects.
+    void UpdateMapObjects(float elapsed, bool displayFlag, int counterValue);
+
     // Bases and range (unittransport.cpp).
     // A fleet or air group without a base takes the owner's nearest.
     virtual void AssignNearestBase() {}
@@ -612,6 +638,13 @@ private:
     void MoveCarriedUnits(const CProvince* old);
     void MoveMapObjects(const CProvince* old);
     void SetCounterState(short state) const;
+    bool HasMapObjects() const;
+    // Step 5 of the rebuild for the small or the map counter.
+    void SetUpCounter(int counter) const;
+    // After a sub-unit came or went: the counters follow a new type key
+    // (the small one only with both), else only the echelon size.
+    void UpdateCountersAfterChange(const CString& oldKey, bool both);
+    void ShowIdleAvatar();
     // A new counter shows whether the unit is selected.
     void RefreshCounterState() const;
     void PostOrder(std::unique_ptr<CCommand> command) const;
@@ -686,6 +719,10 @@ private:
     CKovIdler* m_idler = nullptr;
     CString m_name;
     int m_arrowState = 0;
+    std::unique_ptr<CBrelAvatar> m_avatar;
+    float m_heading = 0.0f;
+    // The map objects are rebuilt at the next chance.
+    bool m_refresh = false;
     bool m_expelled = false;
     CFixedPoint m_digIn;
     CUnit* m_parent = nullptr;

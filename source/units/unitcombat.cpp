@@ -165,6 +165,7 @@ void CUnit::PlayIdleAnimation(bool keepAtSea)
 {
     if (IsNavy() && !keepAtSea)
         static_cast<CNavy*>(this)->SetAtSea(kAtSeaHours + GetRandomInteger(kAtSeaDrawSite) % kAtSeaHours);
+    ShowIdleAvatar();
 }
 
 bool CUnit::IsFightingIn(const CProvince& province) const

@@ -119,6 +119,8 @@ void CUnit::AddMovementProgress(const CList<int>& path, bool replace)
             m_movementProgress = CFixedPoint();
     }
     m_path.AppendAll(path);
+    if (!m_path.IsEmpty())
+        PlayMoveAnimation();
 }
 
 void CUnit::EnterProvince(bool resetOrder)

@@ -69,6 +69,8 @@ void CUnit::SetOwner(const CCountryTag& owner)
     if (changes)
         MoveUsedName(m_name, from, to);
     m_owner = owner;
+    if (changes && m_avatar)
+        RebuildMapObjects();
 }
 
 void CUnit::SetName(const CString& name)

@@ -9,8 +9,14 @@
 #include "source/combat/battlemodifier.h"
 #include "source/combat/combat.h"
 #include "source/common/localisedtext.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/map/rebelfaction.h"
+#include "source/map/rebelmessages.h"
+#include "source/map/rebeltype.h"
 #include "source/units/subunit.h"
 #include "tests/source/combat/combatworld.h"
+#include "tests/source/game/samplegame.h"
 
 namespace {
 
@@ -143,6 +149,39 @@ TEST(BattleModifierTextTest, AKindOutsideTheTableIsNone)
     } cases[] = {{0, "BM_DISSENT"}, {26, "BM_SURPRISE_PENALTY"}, {27, "none"}, {-1, "none"}};
     for (const auto& entry : cases)
         EXPECT_EQ((SBattleModifier{entry.kind, {}, {}}.GetName()), entry.name) << entry.kind;
+}
+
+// Rebels go by their faction: a revolt in Catalonia and its faction's second
+// rising make two armies, whose side names the faction once.
+class BattleTextsSampleTest : public CSampleGameTest
+{
+protected:
+    void SetUp() override
+    {
+        CSampleGameTest::SetUp();
+        m_game.StartNewGame();
+        m_game.SetUp(1936);
+    }
+
+    CHeadlessGame m_game;
+};
+
+TEST_F(BattleTextsSampleTest, RebelArmiesOfOneFactionNameItOnce)
+{
+    constexpr int kCatalonia = 68;
+    CProvince& catalonia = *GetCurrentGameState().GetProvince(kCatalonia);
+    CRebelType& type = *GetRebelTypeDataBase().Find("anarchist");
+    GetRebelMessageHandler().StartRevolt(catalonia, type, 4);
+    CRebelFaction* faction = GetCurrentGameState().FindRebelFactionForProvince(catalonia);
+    ASSERT_NE(faction, nullptr);
+    faction->RiseUp(catalonia, 4);
+    std::vector<CArmy*> armies;
+    faction->CollectArmyUnits(armies);
+    ASSERT_EQ(armies.size(), 2u);
+    CList<CUnit*> side;
+    for (CArmy* army : armies)
+        side.AddTail(army);
+    EXPECT_EQ(FormatSideNames(side), faction->GetName());
 }
 
 } // namespace

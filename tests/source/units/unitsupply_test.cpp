@@ -8,7 +8,12 @@
 #include "source/units/order.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
+#include "source/country/country.h"
+#include "source/diplomacy/declarewaraction.h"
+#include "morvanelib/net/session.h"
+#include "source/game/headlessgame.h"
 #include "tests/source/combat/combatworld.h"
+#include "tests/source/game/samplegame.h"
 
 namespace {
 
@@ -180,6 +185,53 @@ TEST_F(UnitSupplyTest, TheDayStartsWithAFreshShare)
     Stock(Pool(kNorthcape), 4, 0);
     DrawDay();
     EXPECT_EQ(army.GetSupplies(), CFixedPoint(1));
+}
+
+// The sample's Hungarian division stands in Brno, which a Czechoslovak hub
+// supplies: it draws nothing from the first day on, and at war it sets out
+// into no Czechoslovak province.
+class UnitSupplySampleTest : public CSampleGameTest
+{
+protected:
+    static constexpr int kBrno = 219;
+
+    void SetUp() override
+    {
+        CSampleGameTest::SetUp();
+        m_game.StartNewGame();
+        m_game.SetUp(77);
+    }
+
+    static CUnit* HungarianArmyIn(const CProvince& province)
+    {
+        for (const auto* node = province.GetUnits().GetHead(); node; node = node->next) {
+            if (node->value->IsArmy() && node->value->GetOwner().GetString() == "HUN")
+                return node->value;
+        }
+        return nullptr;
+    }
+
+    CHeadlessGame m_game;
+};
+
+TEST_F(UnitSupplySampleTest, AnArmyInAProvinceOfAForeignHubHasNoSuppliesAndStartsNoAttack)
+{
+    const CProvince& brno = *GetCurrentGameState().GetProvince(kBrno);
+    CUnit* army = HungarianArmyIn(brno);
+    ASSERT_NE(army, nullptr);
+    EXPECT_EQ(army->GetSupplies(), CFixedPoint()) << "at the start";
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 2, 1)));
+    ASSERT_EQ(HungarianArmyIn(brno), army);
+    EXPECT_EQ(army->GetSupplies(), CFixedPoint()) << "after the first day";
+    CDeclareWarAction action(LookupCountryTag("HUN"), LookupCountryTag("CZE"), m_game.GetState().GetDate());
+    m_game.GetGameSession().PostCommand(action.CreateCommand().release());
+    for (CKovDate hour(1936, 1, 2, 2); hour < CKovDate(1936, 1, 9); hour.AddHours(1)) {
+        ASSERT_TRUE(m_game.RunUntil(hour));
+        if (!HungarianArmyIn(brno))
+            break;
+        EXPECT_EQ(army->GetSupplies(), CFixedPoint()) << hour.ToString().GetString();
+        EXPECT_FALSE(army->IsDestinationHostile()) << hour.ToString().GetString();
+    }
 }
 
 } // namespace

@@ -153,4 +153,14 @@ TEST_F(UnitTextsTest, TheStackTooltipShowsAsMuchAsTheIntelLevelAllows)
     }
 }
 
+TEST_F(UnitTextsTest, TheShatterBreakdownGivesStrengthExperienceAndLeaderInPercent)
+{
+    CreateEnglishTexts("SHATTER_TOOLTIP;$STRENGTH$ $EXP$ $LEADER$;x\n");
+    CArmy& army = DeployWithMen(1000);
+    CSubUnit& brigade = *army.GetSubUnitList().GetHeadData();
+    brigade.SetStrength(CFixedPoint(5));
+    brigade.SetExperience(CFixedPoint(10));
+    EXPECT_EQ(army.GetStrengthTooltip().GetString(), "50.0 3.0 0.0");
+}
+
 } // namespace

@@ -1,0 +1,210 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "morvanelib/log/logchanneltable.h"
+#include "source/app/brelavatar.h"
+#include "source/game/gamestate.h"
+#include "source/units/unit.h"
+#include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/app/playeridler.h"
+#include "tests/source/render/rendermapfixture.h"
+#include "tests/source/units/unitworld.h"
+
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+// Germany plays; its units stand in Westmark on a graphical map whose type
+// tables hold the generic infantry look unless a test says otherwise.
+class UnitAvatarTest : public TRenderMapTest<CUnitWorldTest>
+{
+protected:
+    void SetUp() override
+    {
+        TRenderMapTest<CUnitWorldTest>::SetUp();
+        GetCurrentGameState().SetPlayerCountry(Tag(kGer));
+        for (int id = 1; id < kProvinceCount; ++id)
+            Province(id).InitIntelLevels();
+    }
+
+    void TearDown() override
+    {
+        m_units.clear();
+        TRenderMapTest<CUnitWorldTest>::TearDown();
+    }
+
+    void ReadTypes(const std::vector<std::string>& names)
+    {
+        std::ofstream file("avatars.gfx");
+        file << "objectTypes = {";
+        for (const std::string& name : names)
+            file << " EMFXActorType = { name = \"" << name << "\" }";
+        file << " }\n";
+        file.close();
+        ASSERT_TRUE(m_graphics->ReadTypeFile("avatars.gfx"));
+    }
+
+    // A unit of the level shown on Germany's screen, with the brigades.
+    template <typename TUnit = CArmy>
+    TUnit& Shown(int brigades, int country = kGer, int level = kDivisionLevel)
+    {
+        if constexpr (std::is_same_v<TUnit, CArmy>)
+            m_units.push_back(std::make_unique<CArmy>(level));
+        else
+            m_units.push_back(std::make_unique<TUnit>());
+        auto& unit = static_cast<TUnit&>(*m_units.back());
+        unit.SetIdler(&m_idler);
+        unit.SetOwner(Tag(country));
+        AddSubUnits(unit, brigades);
+        unit.SetLocation(&Province(kWestmark));
+        return unit;
+    }
+
+    static std::string Avatar(const CUnit& unit)
+    {
+        return unit.GetAvatar() ? unit.GetAvatar()->Describe().GetString() : std::string("none");
+    }
+
+    CPlayerIdler m_idler{Tag(kGer)};
+    std::vector<std::unique_ptr<CUnit>> m_units;
+};
+
+// Each case adds its types to the tables.
+TEST_F(UnitAvatarTest, TheModelIsTheBuildersNumberedOneElseTheGenericLookElseLogged)
+{
+    const struct
+    {
+        std::vector<std::string> types;
+        std::string model;
+        bool logged;
+    } cases[] = {
+        {{}, "GenericInfantry", true},
+        {{"GenericInfantry"}, "GenericInfantry", false},
+        {{"GER_test_brigade_0_actor"}, "GER_test_brigade_0_actor", false},
+    };
+    for (const auto& entry : cases) {
+        ReadTypes(entry.types);
+        CLogRecorder log;
+        const CUnit& army = Shown(1);
+        EXPECT_THAT(Avatar(army), HasSubstr("avatar " + entry.model + " echelon 0 turn 0.0")) << entry.model;
+        const std::vector<std::string> errors = log.GetLines(LOG_ERROR);
+        ASSERT_EQ(errors.size(), entry.logged ? 1u : 0u) << entry.model;
+        if (entry.logged)
+            EXPECT_THAT(errors.front(), HasSubstr("Missing avatar graphics for type: Infantry"));
+    }
+}
+
+TEST_F(UnitAvatarTest, InfantryCarriesTheSmallKitUpToADivisionAndTheLargeAboveIt)
+{
+    ReadTypes({"GenericInfantry"});
+    const CUnit& brigade = Shown(1);
+    EXPECT_THAT(Avatar(brigade), HasSubstr("attach 0 GenericHelmet1 at HelmetNode\nattach 1 GenericGun1 at GunNode\n"));
+    const CUnit& corps = Shown(1, kGer, 3);
+    EXPECT_THAT(Avatar(corps), HasSubstr("attach 0 GenericHelmet2 at HelmetNode\nattach 1 GenericGun2 at GunNode\n"));
+}
+
+TEST_F(UnitAvatarTest, TheRebuiltModelShowsIdleWithTheOwnersCountersAndAHiddenLeader)
+{
+    ReadTypes({"GenericInfantry"});
+    const CUnit& army = Shown(2);
+    const std::string avatar = Avatar(army);
+    EXPECT_THAT(avatar, HasSubstr("country GER\n"));
+    EXPECT_THAT(avatar, HasSubstr("counter GFX_small_counter_unknown echelon 1"));
+    EXPECT_THAT(avatar, HasSubstr("counter GFX_map_counter_unknown echelon 1"));
+    EXPECT_THAT(avatar, HasSubstr("owner GER\n"));
+    EXPECT_THAT(avatar, HasSubstr("name ???\n"));
+    EXPECT_THAT(avatar, HasSubstr("animation idle flags 00\n"));
+    EXPECT_THAT(avatar, HasSubstr("shown 1\n"));
+}
+
+TEST_F(UnitAvatarTest, NothingIsMadeWithoutAScreenOrAMap)
+{
+    ReadTypes({"GenericInfantry"});
+    m_units.push_back(std::make_unique<CArmy>());
+    CUnit& unseen = *m_units.back();
+    Place(unseen, kGer, kWestmark);
+    unseen.RebuildMapObjects();
+    EXPECT_EQ(unseen.GetAvatar(), nullptr);
+    m_graphicalMap.reset();
+    EXPECT_EQ(Shown(1).GetAvatar(), nullptr);
+}
+
+TEST_F(UnitAvatarTest, CountersFollowTheFirstBrigadeAsBrigadesComeAndGo)
+{
+    ReadTypes({"GenericInfantry"});
+    CArmy& army = Shown(1);
+    army.UpdateMapObjects(0.0f, false, 0);
+    ASSERT_EQ(army.GetIntelLevel(), 9) << "Germany's own";
+    EXPECT_THAT(Avatar(army), HasSubstr("counter GFX_map_counter_test_brigade echelon 0"));
+    AddSubUnits(army, 1);
+    EXPECT_THAT(Avatar(army), HasSubstr("counter GFX_map_counter_test_brigade echelon 1"));
+    while (!army.GetSubUnitList().IsEmpty()) {
+        std::unique_ptr<CSubUnit> removed(army.GetSubUnitList().GetHeadData());
+        army.RemoveSubUnit(removed.get());
+    }
+    EXPECT_THAT(Avatar(army), HasSubstr("counter GFX_small_counter_unknown echelon 0"));
+    EXPECT_THAT(Avatar(army), HasSubstr("counter GFX_map_counter_unknown echelon 0"));
+}
+
+TEST_F(UnitAvatarTest, TheIntelLevelIsFullForFriendsAndThePlayersViewOfTheProvinceElse)
+{
+    ReadTypes({"GenericInfantry"});
+    Province(kWestmark).SetIntelLevel(Tag(kGer), 4);
+    CArmy& own = Shown(1);
+    CArmy& foreign = Shown(1, kFra);
+    for (CArmy* army : {&own, &foreign})
+        army->UpdateMapObjects(0.0f, true, 3);
+    EXPECT_EQ(own.GetIntelLevel(), 9);
+    EXPECT_EQ(foreign.GetIntelLevel(), 4);
+    EXPECT_THAT(Avatar(foreign), HasSubstr("counter GFX_map_counter_test_brigade"));
+    EXPECT_THAT(Avatar(foreign), HasSubstr("name ???\n")) << "a leader shows from level 5";
+    EXPECT_THAT(Avatar(own), Not(HasSubstr("name ???\n")));
+    EXPECT_THAT(Avatar(own), HasSubstr("value 3 "));
+    EXPECT_THAT(Avatar(own), HasSubstr("flags 10\n"));
+}
+
+TEST_F(UnitAvatarTest, TheHeadingPointsAtTheNextProvinceTheShortWayRound)
+{
+    const int width = GetMap()->GetMapWidth();
+    const struct
+    {
+        int hereX;
+        int thereX;
+        int thereY;
+        float heading;
+    } cases[] = {
+        {10, 20, 10, -std::numbers::pi_v<float> / 2.0f},
+        {10, 10, 0, 0.0f},
+        {1, width - 1, 10, std::numbers::pi_v<float> / 2.0f},
+    };
+    CArmy& army = Shown(1);
+    CList<int> path;
+    path.AddTail(kNorthcape);
+    army.SetPath(path);
+    for (const auto& entry : cases) {
+        Province(kWestmark).GetTemplate()->SetUnitPosition(entry.hereX, 10);
+        Province(kNorthcape).GetTemplate()->SetUnitPosition(entry.thereX, entry.thereY);
+        army.FaceNextProvince();
+        EXPECT_NEAR(army.GetHeading(), entry.heading, 1e-5f) << entry.thereX << "," << entry.thereY;
+    }
+}
+
+TEST_F(UnitAvatarTest, AnIdleFleetFacesAQuarterTurn)
+{
+    ReadTypes({"GenericDestroyer"});
+    CNavy& fleet = Shown<CNavy>(1, kGer, 5);
+    fleet.SetHeading(1.0f);
+    fleet.PlayIdleAnimation(true);
+    EXPECT_FLOAT_EQ(fleet.GetHeading(), std::numbers::pi_v<float> / 4.0f);
+    EXPECT_THAT(Avatar(fleet), HasSubstr("rotation 0.785398"));
+}
+
+} // namespace

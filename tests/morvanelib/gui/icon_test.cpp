@@ -108,6 +108,7 @@ TEST_F(IconTest, ACatchAllIconTakesAClickAnywhereWhileShown)
     m_icon->SetCatchAll(true);
     EXPECT_TRUE(clickFarAway());
     ASSERT_TRUE(m_icon->SetSprite("GFX_round_button"));
+    m_icon->Show();
     EXPECT_TRUE(clickFarAway()) << "a new picture";
     m_icon->Hide();
     EXPECT_FALSE(clickFarAway()) << "hidden";

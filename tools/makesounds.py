@@ -107,12 +107,12 @@ def melody(notes, beat, rate, harmonics):
 # The sound effects: (name, file, samples, extra definition lines).
 def effects():
     click = tone(1800, 0.04, EFFECT_RATE, 0.5, 0.001, 0.03)
+    chime = (tone(note("E5"), 0.12, EFFECT_RATE, 0.4, harmonics=(1.0, 0.3))
+             + tone(note("A5"), 0.2, EFFECT_RATE, 0.4, harmonics=(1.0, 0.3)))
     return [
         ("click", "click.wav", click, []),
         ("mouseover", "tick.wav", tone(2600, 0.015, EFFECT_RATE, 0.3, 0.001, 0.01), []),
-        ("message", "chime.wav",
-         tone(note("E5"), 0.12, EFFECT_RATE, 0.4, harmonics=(1.0, 0.3))
-         + tone(note("A5"), 0.2, EFFECT_RATE, 0.4, harmonics=(1.0, 0.3)), []),
+        ("message", "chime.wav", chime, []),
         ("alert", "alert.wav", sweep(600, 1200, 0.3, EFFECT_RATE, 0.5), ['voicetype = single']),
         ("gunfire", "gunfire.wav", noise(0.25, EFFECT_RATE, 0.6, 36),
          ["pitch = 16000", "pan = -3000", "volume = 1"]),
@@ -122,11 +122,12 @@ def effects():
         ("pong", "pong.wav",
          tone(note("A5"), 0.08, EFFECT_RATE, 0.45, harmonics=(1.0, 0.2))
          + tone(note("A4"), 0.18, EFFECT_RATE, 0.45, harmonics=(1.0, 0.2)), []),
-    ] + battle_sounds() + [
+    ] + battle_sounds() + unit_sounds() + [
         ("diplomaticoffer", "diplomaticoffer.wav",
          tone(note("C5"), 0.1, EFFECT_RATE, 0.4, harmonics=(1.0, 0.5))
          + tone(note("G5"), 0.1, EFFECT_RATE, 0.4, harmonics=(1.0, 0.5))
          + tone(note("C6"), 0.2, EFFECT_RATE, 0.4, harmonics=(1.0, 0.5)), []),
+        ("ding", "chime.wav", chime, []),
     ]
 
 
@@ -155,6 +156,20 @@ def battle_sounds():
     for n in range(1, 4):
         sounds.append((f"bomb_{n}", f"bomb_{n}.wav",
                        sweep(900, 250 - 40 * n, 0.35, EFFECT_RATE, 0.3) + noise(0.3, EFFECT_RATE, 0.7, 400 + n), []))
+    return sounds
+
+
+# A unit answers its selection and its orders on the map, and a refused
+# order; the three kinds by their pitch.
+def unit_sounds():
+    sounds = []
+    for kind, base in (("army", "C4"), ("navy", "G3"), ("air", "E5")):
+        sounds.append((f"{kind}_selected", f"{kind}_selected.wav",
+                       tone(note(base), 0.1, EFFECT_RATE, 0.4, harmonics=(1.0, 0.4)), []))
+        sounds.append((f"{kind}_move", f"{kind}_move.wav",
+                       tone(note(base), 0.06, EFFECT_RATE, 0.4, harmonics=(1.0, 0.4))
+                       + tone(note(base) * 1.5, 0.1, EFFECT_RATE, 0.4, harmonics=(1.0, 0.4)), []))
+    sounds.append(("error", "error.wav", sweep(400, 200, 0.2, EFFECT_RATE, 0.45), []))
     return sounds
 
 

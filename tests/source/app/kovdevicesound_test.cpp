@@ -113,7 +113,9 @@ TEST(SampleSoundsTest, EveryDefinitionOfTheSampleGameLoadsAndPlays)
         EXPECT_TRUE(reader.IsOk()) << reader.GetErrorText();
     }
     EXPECT_TRUE(log.GetLines(LOG_MORVANE_ERROR).empty());
-    for (const char* name : {"click", "mouseover", "message", "alert", "gunfire", "menu_click"}) {
+    // The interface's own, then those of units selected and ordered on the map.
+    for (const char* name : {"click", "mouseover", "message", "alert", "gunfire", "menu_click", "army_selected",
+                             "navy_selected", "air_selected", "army_move", "navy_move", "air_move", "error"}) {
         const int id = CSound::FindSound(name, true);
         ASSERT_GE(id, 0) << name;
         // Looping: the shortest sound could end in the mixer's next pass.

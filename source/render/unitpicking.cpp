@@ -7,6 +7,7 @@
 #include "source/game/gamestate.h"
 #include "source/map/building.h"
 #include "source/map/province.h"
+#include "source/render/buildingselectable.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provinceobjects.h"
@@ -41,21 +42,15 @@ CUnitMapObject* GetCycledUnit(const CSelection* selection, const glm::mat4& view
     return object;
 }
 
-// What a building model of the province stands for when picked: the
-// naval or air base, else the province.
-CSelectable* GetBuildingSelectable(const CProvinceGraphics& record, const C3dObject& child)
+// The building whose model the child is, as the province's selectable.
+CSelectable* GetBuildingModelSelectable(const CProvinceGraphics& record, const C3dObject& child)
 {
     const std::vector<C3dObject*>& models = record.GetBuildingModels();
     const auto found = std::find(models.begin(), models.end(), &child);
     if (found == models.end())
         return nullptr;
-    CProvince& province = *record.GetProvince();
-    const CBuilding* type = GetBuildingDataBase().GetBuilding(static_cast<int>(found - models.begin()));
-    if (type && type == GetBuildingDataBase().GetNavalBaseType())
-        return province.GetNavalBase();
-    if (type && type == GetBuildingDataBase().GetAirBaseType())
-        return province.GetAirBase();
-    return &province;
+    return GetBuildingSelectable(*record.GetProvince(),
+                                 GetBuildingDataBase().GetBuilding(static_cast<int>(found - models.begin())));
 }
 
 } // namespace
@@ -106,7 +101,7 @@ CSelectable* CGraphicalMap::PickUnitInProvince(const CProvinceGraphics& record, 
             break;
         if (child->IsShown() && !province->IsHiddenByFogOfWar())
         {
-            if (CSelectable* building = GetBuildingSelectable(record, *child))
+            if (CSelectable* building = GetBuildingModelSelectable(record, *child))
             {
                 result = building;
                 best = distance;

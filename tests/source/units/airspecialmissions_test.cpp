@@ -5,15 +5,21 @@
 #include <vector>
 
 #include "morvanelib/core/exception.h"
+#include "morvanelib/core/random.h"
 #include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/ai/aisubscriber.h"
 #include "source/common/localisedtext.h"
+#include "source/config/defineindex.h"
+#include "source/config/defines.h"
 #include "source/economy/goodspool.h"
 #include "source/game/idcounters.h"
+#include "source/modifiers/modifiertype.h"
 #include "source/units/airreserveorders.h"
 #include "source/units/airspecialorders.h"
 #include "source/units/airstrikeorders.h"
+#include "tests/source/common/tokentext.h"
+#include "tests/source/config/definestext.h"
 #include "tests/source/units/airorderworld.h"
 
 namespace {
@@ -100,6 +106,68 @@ TEST_F(AirSpecialMissionTest, ADetonationWrecksTheProvinceAndItsUnitsButSparesTh
     EXPECT_EQ(Country(kGer).GetNukes(), CFixedPoint()) << "dropped, not returned";
 }
 
+// The unity lost is the define times the impact: a cored province's
+// industry counts, doubled at the acting capital; elsewhere the impact is 1.
+TEST_F(AirSpecialMissionTest, TheImpactOfADetonationGrowsWithACoredCapitalsIndustryOnly)
+{
+    ReadFromText(*GetDefines(),
+                 DefinesGroupText("country", CDefines::kCountryCount, {{kCountryNukeUnityImpact, "2"}}) + "}");
+    const struct
+    {
+        bool core;
+        bool capital;
+        CFixedPoint unity;
+    } cases[] = {
+        {true, true, CFixedPoint(76)},  // a = (1 + 5) x 2 = 12
+        {true, false, CFixedPoint(88)}, // a = 6
+        {false, true, CFixedPoint(98)}, // a = 1
+    };
+    for (const auto& c : cases) {
+        SetHolders(kMidfield, kFra, kFra);
+        if (c.core)
+            Province(kMidfield).AddCore(Tag(kFra), false);
+        Country(kFra).SetActingCapitalId(c.capital ? kMidfield : kSandreach);
+        Province(kMidfield).SetManpower(CFixedPoint(10), false);
+        Province(kMidfield).RecalculateModifiers();
+        ASSERT_EQ(Province(kMidfield).GetModifierTotal(kModifierIc), CFixedPoint(5));
+        Country(kFra).SetNationalUnity(CFixedPoint(100));
+        Country(kGer).SetNukes(CFixedPoint(1));
+        CAir& bomber = Group(kGer, kWestmark, 1, "bomber");
+        auto& strike = Mission<CNukeMission>(bomber, kKeywordNukeMission, kMidfield, {});
+        bomber.EnterProvince(false);
+        bomber.SetLocation(&Province(kMidfield));
+        EXPECT_FALSE(strike.HourlyUpdate());
+        EXPECT_EQ(Country(kFra).GetNationalUnity(), c.unity) << c.core << c.capital;
+        bomber.SetLocation(nullptr);
+        Province(kMidfield).RemoveCore(Tag(kFra), false);
+    }
+}
+
+// One draw for an army whatever its brigades, one per wing of a group at
+// its base; the bomber and a group away from its base draw nothing.
+TEST_F(AirSpecialMissionTest, ADetonationDrawsOncePerArmyAndOncePerWingAtBase)
+{
+    SetHolders(kMidfield, kFra, kFra);
+    Country(kGer).SetNukes(CFixedPoint(1));
+    CAir& bomber = Group(kGer, kWestmark, 2, "bomber");
+    CArmy& army = Army(kFra, kMidfield, 100);
+    AddSubUnitOf(army, Type("infantry_brigade"));
+    CAir& parked = Group(kFra, kMidfield, 2);
+    CAir& passing = Group(kFra, kMidfield, 2);
+    passing.SetBase(Province(kSandreach).GetAirBase());
+    for (CUnit* unit : {static_cast<CUnit*>(&army), static_cast<CUnit*>(&parked), static_cast<CUnit*>(&passing)})
+        RegisterUnitIdentity(*unit);
+    auto& strike = Mission<CNukeMission>(bomber, kKeywordNukeMission, kMidfield, {});
+    bomber.EnterProvince(false);
+    bomber.SetLocation(&Province(kMidfield));
+    const int before = GetGlobalRandomCount();
+    EXPECT_FALSE(strike.HourlyUpdate());
+    EXPECT_EQ(GetGlobalRandomCount() - before, 3);
+    EXPECT_LT(parked.GetStrength(), CFixedPoint(68));
+    EXPECT_EQ(passing.GetStrength(), CFixedPoint(200));
+    EXPECT_EQ(bomber.GetStrength(), CFixedPoint(200));
+}
+
 TEST_F(AirSpecialMissionTest, ARebaseGoesToAFriendlyAirBaseOnlyAndChangesTheBaseFirst)
 {
     CAir& group = Group(kGer, kWestmark);
@@ -179,9 +247,19 @@ TEST_F(AirSpecialMissionTest, StatusLinesTellWaitingBombersAndEmptyJoins)
     EXPECT_EQ(joiner.GetOrder()->GetStatusText(), CString());
 }
 
-TEST_F(AirSpecialMissionTest, AJoinNamingSomethingElseThanAUnitRefusesTheSave)
+// A loaded join marks its group again, so that no second reserve sends
+// wings while it flies; one naming something else than a unit is refused.
+TEST_F(AirSpecialMissionTest, AReadJoinMarksItsGroupAwaitingAndOneNamingNoUnitRefusesTheSave)
 {
     CAir& joiner = Group(kGer, kWestmark);
+    CAir& group = Group(kGer, kMidfield);
+    RegisterUnitIdentity(group);
+    std::unique_ptr<COrder> read(CreateOrderByType(&joiner, kKeywordJoinAir, nullptr));
+    ReadFromText(*read, "target = { id = " + std::to_string(group.GetID().number) +
+                            " type = " + std::to_string(group.GetID().type) + " } }");
+    EXPECT_TRUE(group.IsAwaitingReinforcement());
+    read.reset();
+    EXPECT_FALSE(group.IsAwaitingReinforcement());
     const std::unique_ptr<COrder> join(CreateOrderByType(&joiner, kKeywordJoinAir, nullptr));
     EXPECT_THROW(ReadFromText(*join, "target = { id = 4 type = 42 } }"), CFileException);
 }

@@ -144,7 +144,7 @@ TEST_F(NavalMissionTest, AOneWaypointSortieSailsOutAndBackAndEndsThere)
     EXPECT_EQ(Destination(fleet), kIsle);
 }
 
-TEST_F(NavalMissionTest, ASavedSortieKeepsItsWaypointsAndAProvinceOffTheMapRefusesIt)
+TEST_F(NavalMissionTest, ASavedSortieKeepsItsWaypointsAndAnyProvinceOffTheMapRefusesTheSave)
 {
     CNavy& fleet = Fleet(kGer, kIsle);
     auto& sortie = GiveMission<CNavalSortieOrder>(fleet, kKeywordSortie, kNarrows);
@@ -156,9 +156,19 @@ TEST_F(NavalMissionTest, ASavedSortieKeepsItsWaypointsAndAProvinceOffTheMapRefus
     const auto& read = static_cast<const CNavalSortieOrder&>(*copy);
     EXPECT_EQ(read.GetWaypoints().size(), 2u);
     EXPECT_EQ(read.GetCurrentWaypoint(), &Province(kNarrows));
-    for (const char* key : {"start", "current", "provinces"}) {
-        const std::unique_ptr<COrder> bad(CreateOrderByType(&fleet, kKeywordSortie, nullptr));
-        EXPECT_THROW(ReadFromText(*bad, std::string(key) + "=99 }"), CFileException) << key;
+    const struct
+    {
+        int kind;
+        const char* key;
+    } references[] = {
+        {kKeywordSortie, "start"},
+        {kKeywordSortie, "current"},
+        {kKeywordSortie, "provinces"},
+        {kKeywordInvasion, "transport"},
+    };
+    for (const auto& reference : references) {
+        const std::unique_ptr<COrder> bad(CreateOrderByType(&fleet, reference.kind, nullptr));
+        EXPECT_THROW(ReadFromText(*bad, std::string(reference.key) + "=99 }"), CFileException) << reference.key;
     }
 }
 

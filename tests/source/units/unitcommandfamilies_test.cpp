@@ -59,13 +59,17 @@ protected:
     }
 
     // A registered army of the country at the level, deleted with its country.
-    CArmy& Army(int country, int province, int level)
+    CArmy& Army(int country, int province, int level) { return Registered(new CArmy(level), country, province); }
+
+    CNavy& Fleet(int country, int province) { return Registered(new CNavy(), country, province); }
+
+    template <class TUnit>
+    TUnit& Registered(TUnit* unit, int country, int province)
     {
-        auto* army = new CArmy(level);
-        Place(*army, country, province);
-        Country(country).AddUnit(army);
-        RegisterUnitIdentity(*army);
-        return *army;
+        Place(*unit, country, province);
+        Country(country).AddUnit(unit);
+        RegisterUnitIdentity(*unit);
+        return *unit;
     }
 
     CLeader& Leader(int country, int rank, int type)
@@ -339,6 +343,15 @@ TEST_F(UnitCommandFamiliesTest, AClientMayNotCommandAnotherCountrysUnits)
     CTransferSubUnitCommand clientOnly(french.GetID(), *french.GetSubUnitList().GetHeadData(), true);
     EXPECT_FALSE(clientOnly.IsAllowedFrom(kClient)) << "a transfer for the clients alone";
     EXPECT_EQ(CToggleReinforceCommand(french).GetActingCountryIndex(), kFra);
+
+    CNavy& frenchFleet = Fleet(kFra, kRiverbend);
+    CNavy& germanFleet = Fleet(kGer, kRiverbend);
+    EXPECT_TRUE(CLoadArmyCommand(french, frenchFleet).IsAllowedFrom(kClient));
+    EXPECT_FALSE(CLoadArmyCommand(french, germanFleet).IsAllowedFrom(kClient)) << "the carrier's country counts";
+    EXPECT_FALSE(CLoadArmyCommand(german, frenchFleet).IsAllowedFrom(kClient));
+    const CKovDate start = GetCurrentGameState().GetDate();
+    EXPECT_TRUE(CSetOrderCommand(frenchFleet, kKeywordPatrol, kOpenSea, start, CKovDate(), CID()).IsAllowedFrom(kClient));
+    EXPECT_FALSE(CSetOrderCommand(germanFleet, kKeywordPatrol, kOpenSea, start, CKovDate(), CID()).IsAllowedFrom(kClient));
 }
 
 } // namespace

@@ -242,7 +242,8 @@ TEST_F(GameStateTest, BadSaveIsRefusedAndLeavesTheRunningGameAlone)
         std::string content;
     };
     std::string damagedState = saved;
-    damagedState[damagedState.find('"', damagedState.find("random_state={")) + 40] ^= 1;
+    const std::string stateKey = "random_state={\r\n";
+    damagedState[damagedState.find(stateKey) + stateKey.size() + 40] ^= 1;
     std::string aiCount = saved;
     const std::size_t aiBlock = aiCount.find("count=", aiCount.find("ai_seed={"));
     aiCount.replace(aiBlock, aiCount.find('\r', aiBlock) - aiBlock, "count=4294967295");

@@ -77,7 +77,7 @@ void BM_DailyEventPulse(benchmark::State& state)
 {
     CEventWorld world;
     RebuildEventCandidates();
-    const int count = GetGlobalRandomCount();
+    const int64_t count = GetGlobalRandomCount();
     for (auto _ : state) {
         DailyEventPulse();
         state.PauseTiming();

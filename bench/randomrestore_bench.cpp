@@ -7,9 +7,10 @@
 namespace
 {
 
-// A load brings the shared generator back to the saved count of draws. A
-// year of a 10,000-province world draws about 2^28 times; its whole load
-// should stay under 100 ms, and a game as long as the count allows
+// A load brings the AI's generator, and the shared one of a save that does
+// not hold its state, back to the saved count of draws by replaying them.
+// A year of a 10,000-province world draws about 2^28 times; its whole load
+// should stay under 100 ms, and a game as long as a replay allows
 // (kMaxCount) should still load in seconds.
 void BM_RestoreGeneratorAfterDraws(benchmark::State& state)
 {

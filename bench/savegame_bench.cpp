@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "morvanelib/core/fixedpoint.h"
+#include "morvanelib/core/random.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/discfile.h"
 #include "morvanelib/tokens/keywordregistry.h"
@@ -102,5 +103,32 @@ void BM_LoadLargeGame(benchmark::State& state)
     ReportSizeAndMemory(state, game.GetPath());
 }
 BENCHMARK(BM_LoadLargeGame)->Unit(benchmark::kMillisecond);
+
+// The shared generator as it stands after the draws of a long game, which
+// the save keeps whole: the load puts it back without replaying, so its
+// time stays that of BM_LoadLargeGame at any count (a replay runs about
+// 1.5 billion draws a second: 2^40 draws would take 12 minutes). Goal: a
+// load of the 10,000-province world under 100 ms whatever the count.
+void BM_LoadLargeGameOfManyDraws(benchmark::State& state)
+{
+    CLargeGame game;
+    const int64_t count = state.range(0);
+    CSimpleRandom generator;
+    generator.Seed(1936);
+    generator.StepForward(static_cast<uint64_t>(count % CSimpleRandom::STATE_SIZE));
+    SetGlobalRandomSeed(1936);
+    SetGlobalRandomCount(count);
+    RestoreGlobalRandom(generator);
+    WriteSaveGame(GetCurrentGameState(), game.GetPath());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(GetCurrentGameState().LoadSaveFile(game.GetPath()));
+    state.counters["draws"] = static_cast<double>(count);
+    ReportSizeAndMemory(state, game.GetPath());
+}
+BENCHMARK(BM_LoadLargeGameOfManyDraws)
+    ->Arg(int64_t{1} << 28)
+    ->Arg((int64_t{1} << 32) + 5)
+    ->Arg(int64_t{1} << 40)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -4,6 +4,7 @@
 //
 // Generated worlds are large and never committed.
 
+#include <cstring>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -12,10 +13,34 @@
 #include "tools/world.h"
 #include "tools/worldgenerator.h"
 
+namespace
+{
+
+const char* const kUsage = "usage: worldgen <map folder> [<width> <height> <provinces> [<seed>]]\n";
+
+const char* const kHelp =
+    "\n"
+    "Writes a generated world into the map folder: continents cut into\n"
+    "provinces, seas, lakes, rivers, terrain, climate and regions, for\n"
+    "benchmarks on maps larger than the sample's.\n"
+    "\n"
+    "  width, height  the map's size in pixels (default 4096 x 2048)\n"
+    "  provinces      land, sea and lake provinces together; the result comes\n"
+    "                 close (default 10000)\n"
+    "  seed           the generator's seed (default 1)\n"
+    "  --help         this text\n";
+
+} // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 5 && argc != 6) {
-        std::cerr << "usage: worldgen <map folder> [<width> <height> <provinces> [<seed>]]\n";
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::cout << kUsage << kHelp;
+        return 0;
+    }
+    // An option mistyped is no folder to write into.
+    if ((argc != 2 && argc != 5 && argc != 6) || argv[1][0] == '-') {
+        std::cerr << kUsage;
         return 2;
     }
     try {

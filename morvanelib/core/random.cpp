@@ -50,8 +50,20 @@ const std::array<int32_t, CSimpleRandom::STATE_SIZE>& StateOfSeedZero()
 
 CSimpleRandom g_globalRandom;
 int g_globalSeed = 0;
-uint32_t g_globalCount = 0;
+uint64_t g_globalCount = 0;
+// Where the shared generator stands, which the stored seed and count need
+// not be: they may have been set for a resync that has not run yet.
+bool g_globalPlaced = false;
+int g_placedSeed = 0;
+uint64_t g_placedDraws = 0;
+
 bool g_unitCreationFlag = false;
+
+void DrawGlobal()
+{
+    ++g_globalCount;
+    ++g_placedDraws;
+}
 
 } // namespace
 
@@ -107,17 +119,26 @@ CFixedPoint CSimpleRandom::GetFixedPoint()
     return value;
 }
 
-void CSimpleRandom::StepForward(uint32_t count)
+void CSimpleRandom::StepForward(uint64_t count)
 {
     // A step twists whenever it finds index 0, so the twists fall at fixed
     // steps and can be run in one go, without the index loop.
-    const uint32_t firstTwist = static_cast<uint32_t>((STATE_SIZE - m_index) % STATE_SIZE);
+    const uint64_t firstTwist = static_cast<uint64_t>((STATE_SIZE - m_index) % STATE_SIZE);
     if (count > firstTwist) {
-        const uint32_t twists = 1 + (count - 1 - firstTwist) / STATE_SIZE;
-        for (uint32_t i = 0; i < twists; ++i)
+        const uint64_t twists = 1 + (count - 1 - firstTwist) / STATE_SIZE;
+        for (uint64_t i = 0; i < twists; ++i)
             Twist();
     }
-    m_index = static_cast<int>((static_cast<uint64_t>(m_index) + count) % STATE_SIZE);
+    m_index = static_cast<int>((static_cast<uint64_t>(m_index) + count % STATE_SIZE) % STATE_SIZE);
+}
+
+bool CSimpleRandom::SetState(const CWords& words, int index)
+{
+    if (index < 0 || index >= STATE_SIZE)
+        return false;
+    m_state = words;
+    m_index = index;
+    return true;
 }
 
 void CCountedRandom::Seed(int seed)
@@ -146,7 +167,7 @@ int CCountedRandom::GetInteger()
 
 int GetRandomInteger(int site)
 {
-    ++g_globalCount;
+    DrawGlobal();
     const int result = g_globalRandom.GetInteger();
     if (IsDebugLogEnabled())
         CLogStream(__FILE__, __LINE__, LOG_RANDOM) << ":" << site << "\n";
@@ -155,7 +176,7 @@ int GetRandomInteger(int site)
 
 float GetRandomNumber(int site)
 {
-    ++g_globalCount;
+    DrawGlobal();
     const float result = g_globalRandom.GetNumber();
     if (IsDebugLogEnabled())
         CLogStream(__FILE__, __LINE__, LOG_RANDOM)
@@ -165,7 +186,7 @@ float GetRandomNumber(int site)
 
 CFixedPoint GetRandomFixedPoint(int site)
 {
-    ++g_globalCount;
+    DrawGlobal();
     const CFixedPoint result = g_globalRandom.GetFixedPoint();
     if (IsDebugLogEnabled())
         CLogStream(__FILE__, __LINE__, LOG_RANDOM)
@@ -175,8 +196,15 @@ CFixedPoint GetRandomFixedPoint(int site)
 
 void ResyncGlobalRandom()
 {
-    g_globalRandom.Seed(g_globalSeed);
-    g_globalRandom.StepForward(g_globalCount);
+    const bool onTheWay = g_globalPlaced && g_placedSeed == g_globalSeed && g_placedDraws <= g_globalCount;
+    if (!onTheWay) {
+        g_globalRandom.Seed(g_globalSeed);
+        g_placedSeed = g_globalSeed;
+        g_placedDraws = 0;
+        g_globalPlaced = true;
+    }
+    g_globalRandom.StepForward(g_globalCount - g_placedDraws);
+    g_placedDraws = g_globalCount;
 }
 
 void SetGlobalRandomSeed(int seed)
@@ -185,9 +213,9 @@ void SetGlobalRandomSeed(int seed)
     g_globalCount = 0;
 }
 
-void SetGlobalRandomCount(int count)
+void SetGlobalRandomCount(int64_t count)
 {
-    g_globalCount = static_cast<uint32_t>(count);
+    g_globalCount = static_cast<uint64_t>(count);
 }
 
 int GetGlobalRandomSeed()
@@ -195,9 +223,23 @@ int GetGlobalRandomSeed()
     return g_globalSeed;
 }
 
-int GetGlobalRandomCount()
+int64_t GetGlobalRandomCount()
 {
-    return static_cast<int>(g_globalCount);
+    return static_cast<int64_t>(g_globalCount);
+}
+
+const CSimpleRandom* GetGlobalRandomAtCount()
+{
+    const bool atCount = g_globalPlaced && g_placedSeed == g_globalSeed && g_placedDraws == g_globalCount;
+    return atCount ? &g_globalRandom : nullptr;
+}
+
+void RestoreGlobalRandom(const CSimpleRandom& generator)
+{
+    g_globalRandom = generator;
+    g_placedSeed = g_globalSeed;
+    g_placedDraws = g_globalCount;
+    g_globalPlaced = true;
 }
 
 bool IsDebugLogEnabled()

@@ -12,6 +12,7 @@ class CSimpleRandom
 {
 public:
     static constexpr int STATE_SIZE = 624;
+    using CWords = std::array<int32_t, STATE_SIZE>;
 
     void Seed(int seed);
     void SeedFromTime();
@@ -24,12 +25,19 @@ public:
     CFixedPoint GetFixedPoint();
 
     // Reaches the state of `count` draws without tempering them.
-    void StepForward(uint32_t count);
+    void StepForward(uint64_t count);
+
+    // The whole state, which a save keeps so that a load need not replay
+    // the draws.
+    const CWords& GetWords() const { return m_state; }
+    int GetIndex() const { return m_index; }
+    // False, leaving the generator as it was, for an index outside the words.
+    bool SetState(const CWords& words, int index);
 
 private:
     void Twist();
 
-    std::array<int32_t, STATE_SIZE> m_state{};
+    CWords m_state{};
     int m_index = 0;
 };
 
@@ -64,13 +72,22 @@ int GetRandomInteger(int site);
 float GetRandomNumber(int site);
 CFixedPoint GetRandomFixedPoint(int site);
 
-// Re-seeds the shared generator with the stored seed and steps it forward by
-// the stored count, so that a peer or a loaded game reaches the same state.
+// Brings the shared generator to the stored seed and count, so that a peer
+// or a loaded game reaches the same state. It steps on from where the
+// generator stands when that is the same seed at no more draws, else it
+// re-seeds and replays the whole count.
 void ResyncGlobalRandom();
 void SetGlobalRandomSeed(int seed);
-void SetGlobalRandomCount(int count);
+// Counts are 64-bit: long games on large maps pass 2^32 draws.
+void SetGlobalRandomCount(int64_t count);
 int GetGlobalRandomSeed();
-int GetGlobalRandomCount();
+int64_t GetGlobalRandomCount();
+// The shared generator when it stands at the stored seed and count (null
+// when a count was set and not yet reached), for a save to keep.
+const CSimpleRandom* GetGlobalRandomAtCount();
+// Puts a saved generator in place as the one at the stored seed and count,
+// which the caller has checked it belongs to; no draw is replayed.
+void RestoreGlobalRandom(const CSimpleRandom& generator);
 bool IsDebugLogEnabled();
 
 void SetUnitCreationFlag(bool flag);

@@ -61,7 +61,7 @@ int GetLocalAcceptanceScore(const CDiplomaticAction& action)
 {
     CCountedRandom& aiRandom = GetCurrentGameState().GetAIRandom();
     const CCountedRandom aiBefore = aiRandom;
-    const int globalBefore = GetGlobalRandomCount();
+    const int64_t globalBefore = GetGlobalRandomCount();
     const int score = action.GetAIAcceptance();
     if (aiRandom.GetCount() == aiBefore.GetCount() && GetGlobalRandomCount() == globalBefore)
         return score;

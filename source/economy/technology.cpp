@@ -277,8 +277,6 @@ CTechnologyDataBase::CTechnologyDataBase()
       m_folders(GetNullTechnologyFolder()),
       m_technologies(GetNullTechnology())
 {
-    m_categories.AddNull();
-    m_technologies.AddNull();
 }
 
 const CArray<CTechnologyCategory*>& CTechnologyDataBase::GetCategories()
@@ -325,7 +323,9 @@ void CTechnologyDataBase::LoadFile(CTokenReader& reader)
 
 void CTechnologyDataBase::ReadTopObjects(CTokenReader& reader)
 {
+    // The technology files put the null technology back.
     RemoveTechnologies();
+    m_technologies.RemoveAll();
     m_categories.RemoveAll();
     m_folders.RemoveAll();
     ReadPairs(reader, [this](CTokenReader& pairReader, int key) {

@@ -216,8 +216,8 @@ private:
 };
 
 // The technology categories and folders of "technology.txt" and the
-// technologies of the technologies folder. Until the files are read it
-// holds the null category and the null technology alone.
+// technologies of the technologies folder. It starts empty: the files put
+// the null object of each kind first.
 class CTechnologyDataBase
 {
 public:

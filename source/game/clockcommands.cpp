@@ -9,14 +9,18 @@ void CHourlyTickCommand::WriteFields(CTokenWriter& writer)
 {
     CCommand::WriteFields(writer);
     writer.WriteInt(kKeywordValue, m_value);
-    writer.WriteInt(kKeywordRange, m_range);
+    writer.WriteInt(kKeywordRange, m_range.low);
+    m_range.WriteHigh(writer);
 }
 
 void CHourlyTickCommand::ReadField(CTokenReader& reader, int key)
 {
     switch (key) {
     case kKeywordRange:
-        reader.ReadInt(m_range);
+        reader.ReadInt(m_range.low);
+        break;
+    case kKeywordCountHigh:
+        m_range.ReadHigh(reader);
         break;
     case kKeywordValue:
         reader.ReadInt(m_value);
@@ -30,7 +34,7 @@ void CHourlyTickCommand::ReadField(CTokenReader& reader, int key)
 void CHourlyTickCommand::Execute()
 {
     if (CGameTime* game = GetRunningGame())
-        game->HourlyTick(m_value, m_range);
+        game->HourlyTick(m_value, m_range.Get());
 }
 
 std::unique_ptr<CCommand> CHourlyTickCommand::Clone(const CString&) const

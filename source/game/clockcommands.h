@@ -2,6 +2,7 @@
 
 #include "morvanelib/net/command.h"
 #include "source/game/commandauthority.h"
+#include "source/game/drawcount.h"
 
 // One game hour, posted by the machine that drives the clock and run on
 // every machine. It carries the driving machine's generator words as they
@@ -13,23 +14,24 @@ public:
     static constexpr int kType = 596;
 
     CHourlyTickCommand() : CCommand(kType) {}
-    CHourlyTickCommand(int seed, int count) : CCommand(kType), m_value(seed), m_range(count) {}
+    CHourlyTickCommand(int seed, int64_t count) : CCommand(kType), m_value(seed), m_range(CDrawCount::Of(count)) {}
 
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     void Execute() override;
-    bool IsValid() override { return true; }
+    // A negative count is no machine's.
+    bool IsValid() override { return m_range.IsSound(); }
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
     // Only the machine that drives the clock.
     bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 
     int GetSeed() const { return m_value; }
-    int GetCount() const { return m_range; }
+    int64_t GetCount() const { return m_range.Get(); }
 
 private:
     int m_value = -1;
-    int m_range = -1;
+    CDrawCount m_range{-1, 0};
 };
 
 // One step faster or slower, within the clock's speeds.

@@ -82,7 +82,8 @@ void CSetRandomSeed::WriteFields(CTokenWriter& writer)
 {
     CCommand::WriteFields(writer);
     writer.WriteInt(kKeywordSeed, m_seed);
-    writer.WriteInt(kKeywordCount, m_count);
+    writer.WriteInt(kKeywordCount, m_count.low);
+    m_count.WriteHigh(writer);
 }
 
 void CSetRandomSeed::ReadField(CTokenReader& reader, int key)
@@ -92,7 +93,10 @@ void CSetRandomSeed::ReadField(CTokenReader& reader, int key)
         reader.ReadInt(m_seed);
         break;
     case kKeywordCount:
-        reader.ReadInt(m_count);
+        reader.ReadInt(m_count.low);
+        break;
+    case kKeywordCountHigh:
+        m_count.ReadHigh(reader);
         break;
     default:
         CCommand::ReadField(reader, key);
@@ -103,7 +107,7 @@ void CSetRandomSeed::ReadField(CTokenReader& reader, int key)
 void CSetRandomSeed::Execute()
 {
     SetGlobalRandomSeed(m_seed);
-    SetGlobalRandomCount(m_count);
+    SetGlobalRandomCount(m_count.Get());
     ResyncGlobalRandom();
     // The AI's choices follow the game's seed, not the clock, so that one
     // seed plays one game.

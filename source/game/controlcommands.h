@@ -2,6 +2,7 @@
 
 #include "morvanelib/net/command.h"
 #include "source/game/commandauthority.h"
+#include "source/game/drawcount.h"
 
 // Commands that steer a running game or its start through the current
 // screen: start, quit, pause, autosave, and the shared random generator.
@@ -82,22 +83,23 @@ public:
     static constexpr int kType = 874;
 
     CSetRandomSeed() : CCommand(kType) {}
-    CSetRandomSeed(int seed, int count) : CCommand(kType), m_seed(seed), m_count(count) {}
+    CSetRandomSeed(int seed, int64_t count) : CCommand(kType), m_seed(seed), m_count(CDrawCount::Of(count)) {}
 
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     void Execute() override;
-    bool IsValid() override { return true; }
+    // A negative count is no machine's.
+    bool IsValid() override { return m_count.IsSound(); }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
     bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }
 
     int GetSeed() const { return m_seed; }
-    int GetCount() const { return m_count; }
+    int64_t GetCount() const { return m_count.Get(); }
 
 private:
     int m_seed = 0;
-    int m_count = 0;
+    CDrawCount m_count;
 };
 
 // The in-game screen's autosave request: start asks for a save, no ends one.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
@@ -16,6 +17,11 @@ constexpr std::array<float, CGameClock::kFastestSpeed + 1> kSecondsPerHour = {5.
 void LogOutOfSync(unsigned int channel, const CString& text)
 {
     CLogStream(__FILE__, __LINE__, channel) << text.GetString() << "\n";
+}
+
+CString CountText(int64_t count)
+{
+    return CString(std::to_string(count).c_str());
 }
 
 } // namespace
@@ -46,13 +52,13 @@ void CGameClock::RecordSyncWords()
     m_syncSeed = GetGlobalRandomSeed();
 }
 
-bool CGameClock::CheckSyncWords(int seed, int count, const CKovDate& date)
+bool CGameClock::CheckSyncWords(int seed, int64_t count, const CKovDate& date)
 {
     if (count == m_syncCount && seed == m_syncSeed)
         return false;
     const CString text = CString("Games out of synch: Seed is ") + CString::FromInt(m_syncSeed) + ", should be " +
-                         CString::FromInt(seed) + " Count is " + CString::FromInt(m_syncCount) + ", should be " +
-                         CString::FromInt(count) + " on " + date.ToString();
+                         CString::FromInt(seed) + " Count is " + CountText(m_syncCount) + ", should be " +
+                         CountText(count) + " on " + date.ToString();
     LogOutOfSync(LOG_ERROR, text);
     LogOutOfSync(LOG_RANDOM, text);
     // The driving machine's words win.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 class CKovDate;
 
 // Game time on the machine that drives it: the real seconds gathered towards
@@ -29,13 +31,13 @@ public:
     // next tick.
     void RecordSyncWords();
     int GetSyncSeed() const { return m_syncSeed; }
-    int GetSyncCount() const { return m_syncCount; }
+    int64_t GetSyncCount() const { return m_syncCount; }
 
     // Compares a tick's words, taken on the driving machine, with the
     // recorded ones. On a difference both sides are logged and the shared
     // generator adopts the received words. True on the first difference
     // only, when the player is to be told.
-    bool CheckSyncWords(int seed, int count, const CKovDate& date);
+    bool CheckSyncWords(int seed, int64_t count, const CKovDate& date);
 
     // A new game: speed 0, no time gathered, no difference reported yet.
     void Reset();
@@ -43,7 +45,7 @@ public:
 private:
     float m_clockSeconds = 0.0f;
     int m_speed = kSlowestSpeed;
-    int m_syncCount = 0;
+    int64_t m_syncCount = 0;
     int m_syncSeed = 0;
     bool m_oosReported = false;
 };

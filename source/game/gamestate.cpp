@@ -30,6 +30,7 @@
 #include "source/game/cheatswitches.h"
 #include "source/economy/ideology.h"
 #include "source/events/eventsave.h"
+#include "source/game/savedrandom.h"
 #include "source/game/savegamefile.h"
 #include "source/history/historydatabase.h"
 #include "source/map/area.h"
@@ -427,13 +428,18 @@ void CGameState::WriteLocalAutomation(CTokenWriter& writer)
 }
 
 // Besides the id counters, the shared random generator's seed and draw
-// count, so that a loaded game draws the numbers the saved one would have.
+// count, so that a loaded game draws the numbers the saved one would have,
+// and its state, so that the load need not replay the draws.
 void CGameState::WriteIdCounters(CTokenWriter& writer)
 {
     for (const auto& [key, counter] : kIdCounterKeys)
         writer.WriteInt(key, GetNextId(counter));
     writer.WriteInt(kKeywordSeed, GetGlobalRandomSeed());
-    writer.WriteUnsigned(kKeywordCount, static_cast<unsigned int>(GetGlobalRandomCount()));
+    const CDrawCount count = CDrawCount::Of(GetGlobalRandomCount());
+    writer.WriteUnsigned(kKeywordCount, static_cast<unsigned int>(count.low));
+    count.WriteHigh(writer);
+    if (const CSimpleRandom* generator = GetGlobalRandomAtCount())
+        writer.WriteByteBuffer(kKeywordRandomState, EncodeRandomState(*generator));
 }
 
 void CGameState::WriteAIRandom(CTokenWriter& writer)
@@ -612,17 +618,28 @@ bool CGameState::ReadGlobal(CTokenReader& reader, int key)
         int seed = 0;
         reader.ReadInt(seed);
         m_loaded.randomSeed = seed;
-        m_loaded.randomCount = 0;
+        m_loaded.randomCount = CDrawCount();
+        m_loaded.randomState.reset();
         return true;
     }
     case kKeywordCount: {
         unsigned int count = 0;
         reader.ReadUnsigned(count);
-        if (count > CCountedRandom::kMaxCount)
+        // The rest of a longer count is under "count_high".
+        if (count >= CDrawCount::kUnit)
             RejectValue(reader, kBadRandomCount);
-        m_loaded.randomCount = count;
+        else
+            m_loaded.randomCount.low = static_cast<int>(count);
         return true;
     }
+    case kKeywordCountHigh:
+        m_loaded.randomCount.ReadHigh(reader);
+        m_loaded.randomCountHighLine = reader.GetLineNumber();
+        return true;
+    case kKeywordRandomState:
+        if (ExpectBlock(reader))
+            ReadRandomState(reader);
+        return true;
     case kTokenId:
         ReadMachineId(reader);
         return true;
@@ -651,6 +668,29 @@ void CGameState::ReadMachineId(CTokenReader& reader)
         RejectValue(reader, "an id of no machine");
     else
         m_loaded.machineIds.push_back(id);
+}
+
+// The state follows the count it belongs to, whose place in the words it
+// must stand at.
+void CGameState::ReadRandomState(CTokenReader& reader)
+{
+    CByteBuffer bytes;
+    reader.ReadByteBuffer(bytes);
+    CSimpleRandom generator;
+    if (!DecodeRandomState(bytes, generator))
+        RejectValue(reader, "a random generator state that is damaged");
+    else if (generator.GetIndex() != m_loaded.randomCount.Get() % CSimpleRandom::STATE_SIZE)
+        RejectValue(reader, "a random generator state of another draw count");
+    else
+        m_loaded.randomState = generator;
+}
+
+void CGameState::CheckLoadedRandom()
+{
+    if (m_loaded.randomState || m_loaded.randomCount.Get() <= CCountedRandom::kMaxCount || !m_rejection.IsEmpty())
+        return;
+    m_rejection = CString(kBadRandomCount) + " without the generator's state under \"count_high\", near line " +
+                  CString::FromInt(m_loaded.randomCountHighLine);
 }
 
 void CGameState::ReadLocalAutomation(CTokenReader& reader)
@@ -750,6 +790,7 @@ CString CGameState::ReadSaveGame(CTokenReader& reader)
                " before the end of the file";
     if (!reader.IsOk())
         return reader.GetErrorText();
+    CheckLoadedRandom();
     return m_rejection;
 }
 
@@ -761,8 +802,11 @@ void CGameState::ApplyLoadedGlobals()
     }
     if (m_loaded.randomSeed) {
         SetGlobalRandomSeed(*m_loaded.randomSeed);
-        SetGlobalRandomCount(static_cast<int>(m_loaded.randomCount.value_or(0)));
-        ResyncGlobalRandom();
+        SetGlobalRandomCount(m_loaded.randomCount.Get());
+        if (m_loaded.randomState)
+            RestoreGlobalRandom(*m_loaded.randomState);
+        else
+            ResyncGlobalRandom();
     }
     for (const CID& id : m_loaded.machineIds)
         SyncIDCounter(id);

@@ -16,6 +16,7 @@
 #include "source/config/gameplaysettings.h"
 #include "source/country/countrytag.h"
 #include "source/diplomacy/diplomacy.h"
+#include "source/game/drawcount.h"
 #include "source/game/gametime.h"
 #include "source/game/graphstatistics.h"
 #include "source/game/idcounters.h"
@@ -189,7 +190,9 @@ private:
     {
         std::array<std::optional<int>, kIdCounterCount> nextIds;
         std::optional<int> randomSeed;
-        std::optional<unsigned int> randomCount;
+        CDrawCount randomCount;
+        int randomCountHighLine = 0;
+        std::optional<CSimpleRandom> randomState;
         std::vector<CID> machineIds;
     };
 
@@ -212,6 +215,10 @@ private:
     void ReadAutomationFlags(CTokenReader& reader);
     void ReadIdCounter(CTokenReader& reader, EIdCounter counter);
     void ReadMachineId(CTokenReader& reader);
+    void ReadRandomState(CTokenReader& reader);
+    // A count the save gives no state for is replayed, within a replay's
+    // bounds.
+    void CheckLoadedRandom();
 
     // The AI generator's seed and draws under "ai_seed"; a lone number is
     // a seed with no draws taken.

@@ -34,7 +34,7 @@ void CGameTime::AdvanceClock(float seconds)
         Post(std::make_unique<CHourlyTickCommand>(m_clock.GetSyncSeed(), m_clock.GetSyncCount()));
 }
 
-void CGameTime::HourlyTick(int seed, int count)
+void CGameTime::HourlyTick(int seed, int64_t count)
 {
     // A command between the hours may have changed what the modifier totals
     // read: rebuilt at the date a game loaded in that gap rebuilds them at.

@@ -30,7 +30,7 @@ public:
     void SetGameSpeed(int speed) { m_clock.SetSpeed(speed); }
     // The tick command's work: the next hour, the check of the driving
     // machine's words and the updates.
-    void HourlyTick(int seed, int count);
+    void HourlyTick(int seed, int64_t count);
     void RecordSyncWords() { m_clock.RecordSyncWords(); }
     // Once a frame: runs queued AI jobs of the first list for about 0.02 s,
     // at least one when any is queued.

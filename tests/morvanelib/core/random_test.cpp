@@ -224,3 +224,78 @@ TEST(GlobalRandom, SettingTheSeedClearsTheCountAndPrivateDrawsDoNotCount)
     own.GetInteger();
     EXPECT_EQ(GetGlobalRandomCount(), 0);
 }
+
+TEST(SimpleRandom, AStateTakenOverDrawsOnAsTheGeneratorWould)
+{
+    CSimpleRandom original;
+    original.Seed(23);
+    original.StepForward(1000);
+    CSimpleRandom copy;
+    copy.Seed(1);
+    ASSERT_TRUE(copy.SetState(original.GetWords(), original.GetIndex()));
+    for (int draw = 0; draw < 700; ++draw)
+        ASSERT_EQ(copy.GetInteger(), original.GetInteger()) << draw;
+
+    for (const int index : {-1, CSimpleRandom::STATE_SIZE, 100000}) {
+        EXPECT_FALSE(copy.SetState(original.GetWords(), index)) << index;
+        EXPECT_EQ(copy.GetInteger(), original.GetInteger()) << "the refused state changes nothing";
+    }
+}
+
+// A resync steps on from where the generator stands when it is on the way
+// to the stored count, and replays from the seed otherwise: either way it
+// reaches the state of the counted draws.
+TEST(GlobalRandom, ResyncStepsOnOrReplaysToTheSameState)
+{
+    struct Case
+    {
+        int seed;
+        int drawn;
+        int resyncSeed;
+        int64_t resyncCount;
+    };
+    const Case cases[] = {
+        {42, 10, 42, 1300}, {42, 10, 42, 10}, {42, 700, 42, 3}, {42, 10, 43, 1300}, {42, 0, 42, 624},
+    };
+    for (const Case& c : cases) {
+        SetGlobalRandomSeed(c.seed);
+        ResyncGlobalRandom();
+        DrawGlobally(c.drawn);
+        SetGlobalRandomSeed(c.resyncSeed);
+        SetGlobalRandomCount(c.resyncCount);
+        ResyncGlobalRandom();
+        CSimpleRandom expected;
+        expected.Seed(c.resyncSeed);
+        expected.StepForward(static_cast<uint64_t>(c.resyncCount));
+        EXPECT_EQ(GetRandomInteger(0), expected.GetInteger()) << c.drawn << " then " << c.resyncCount;
+    }
+}
+
+// A save keeps the generator only when it stands at the stored count; a
+// load puts it back without replaying, past counts a 32-bit word holds.
+TEST(GlobalRandom, AGeneratorRestoredAtALongCountDrawsOnAndCounts)
+{
+    SetGlobalRandomSeed(8);
+    ResyncGlobalRandom();
+    DrawGlobally(3);
+    ASSERT_NE(GetGlobalRandomAtCount(), nullptr);
+    SetGlobalRandomCount(5);
+    EXPECT_EQ(GetGlobalRandomAtCount(), nullptr) << "a count set and not yet reached";
+
+    const int64_t longCount = (int64_t{1} << 32) + 1000;
+    CSimpleRandom saved;
+    saved.Seed(8);
+    saved.StepForward(longCount % CSimpleRandom::STATE_SIZE + 5 * CSimpleRandom::STATE_SIZE);
+    SetGlobalRandomCount(longCount);
+    RestoreGlobalRandom(saved);
+    ASSERT_NE(GetGlobalRandomAtCount(), nullptr);
+    EXPECT_EQ(GetGlobalRandomAtCount()->GetIndex(), saved.GetIndex());
+    EXPECT_EQ(GetRandomInteger(0), saved.GetInteger());
+    EXPECT_EQ(GetGlobalRandomCount(), longCount + 1);
+    EXPECT_NE(GetGlobalRandomAtCount(), nullptr);
+
+    SetGlobalRandomCount(longCount + 3);
+    ResyncGlobalRandom();
+    saved.StepForward(2);
+    EXPECT_EQ(GetRandomInteger(0), saved.GetInteger()) << "a resync steps on from the restored state";
+}

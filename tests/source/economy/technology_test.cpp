@@ -30,6 +30,18 @@ protected:
     }
 };
 
+// The null objects come with the files that list what they stand beside.
+TEST_F(TechnologyTopObjects, TheDataBaseStartsEmpty)
+{
+    const CTechnologyDataBase& dataBase = GetTechnologyDataBase();
+    EXPECT_EQ(dataBase.GetNumberOfCategories(), 0);
+    EXPECT_EQ(dataBase.GetNumberOfFolders(), 0);
+    EXPECT_EQ(dataBase.GetNumberOfTechnologies(), 0);
+    EXPECT_EQ(dataBase.GetCategoryByName("nocategory"), nullptr);
+    EXPECT_EQ(dataBase.GetTechnologyByName("notech"), nullptr);
+    EXPECT_EQ(CTechnologyDataBase::GetCategories().GetSize(), 0);
+}
+
 TEST_F(TechnologyTopObjects, CategoriesAndFoldersTakeIndexesInFileOrderAfterTheNullObject)
 {
     const CTechnologyDataBase& dataBase =
@@ -118,9 +130,9 @@ TEST_F(TechnologyDataBase, TechnologiesTakeIndexesAcrossFilesAndTheLaterDuplicat
     EXPECT_EQ(loaded[0], "TECHNOLOGIES loaded technologies/alpha.txt' #3\n");
     EXPECT_TRUE(log.GetLines(LOG_ERROR).empty());
 
-    // The top file empties the technologies too.
+    // The top file empties the technologies too, the null one included.
     ReadTechnologyTopObjects(OpenDataFile("common/technology.txt"));
-    EXPECT_EQ(GetTechnologyDataBase().GetNumberOfTechnologies(), 1);
+    EXPECT_EQ(GetTechnologyDataBase().GetNumberOfTechnologies(), 0);
     EXPECT_EQ(GetTechnologyDataBase().GetTechnologyByName("guns"), nullptr);
 }
 

@@ -42,10 +42,10 @@ protected:
     static CChoice Choose(const CString& excluded = CString())
     {
         CEventScope scope = CountryScope(kGer);
-        const int before = GetGlobalRandomCount();
+        const int64_t before = GetGlobalRandomCount();
         const CMission* mission = GetMissionDataBase().ChooseMission(scope, excluded);
         return {mission->GetName().GetCharPtr(), scope.GetOwnCountry().GetIndex(), scope.GetProvince(),
-                GetGlobalRandomCount() - before};
+                static_cast<int>(GetGlobalRandomCount() - before)};
     }
 };
 

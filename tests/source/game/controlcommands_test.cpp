@@ -179,6 +179,7 @@ TEST_F(ControlCommandsTest, EveryClassWritesItsKeysInOrderAndReadsThemBack)
         {[&] { return std::make_unique<CPlayerConnected>("Bert", 2, true, &lobby); },
          "name=\"Bert\"\nmachineid=2\nvalue=yes\nobject={\n    id=12\n    type=4713\n}\n\n"},
         {[] { return std::make_unique<CSetRandomSeed>(-77, 5); }, "seed=-77\ncount=5\n"},
+        {[] { return std::make_unique<CSetRandomSeed>(3, (int64_t{1} << 32) + 5); }, "seed=3\ncount=5\ncount_high=2\n"},
         {[] {
              auto pause = std::make_unique<CPauseGame>("Anna", true, false);
              pause->SetHostClock(12.34);

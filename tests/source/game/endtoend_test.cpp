@@ -56,7 +56,7 @@ public:
 class EndToEndTest : public CSampleGameTest
 {
 protected:
-    std::pair<int, int> SyncWords() const
+    std::pair<int, int64_t> SyncWords() const
     {
         return {m_game.GetState().GetClock().GetSyncSeed(), m_game.GetState().GetClock().GetSyncCount()};
     }
@@ -85,7 +85,7 @@ TEST_F(EndToEndTest, ASavedGameLoadsToTheSameSaveAndGoesOnAsTheGameThatNeverStop
     WriteSaveGame(m_game.GetState(), "save games/new year.brel");
 
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 2, 5)));
-    const std::pair<int, int> wordsWithoutStop = SyncWords();
+    const auto wordsWithoutStop = SyncWords();
     // Taken as the last hour began: the draws of the 8788 hours before it,
     // one of the game's and one per province of the 422, one per province in
     // each of the 240 warm-up rounds, those of the weather fronts, and those

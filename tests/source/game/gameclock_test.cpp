@@ -98,4 +98,22 @@ TEST(GameClock, DifferentWordsAreLoggedAndAdoptedAndReportedOnce)
     EXPECT_TRUE(clock.CheckSyncWords(12, 0, CKovDate(1936, 2, 3, 6)));
 }
 
+// Two counts that differ only past 32 bits are two different games.
+TEST(GameClock, CountsAreComparedAndLoggedWhole)
+{
+    CLogRecorder log;
+    SetGlobalRandomSeed(5);
+    SetGlobalRandomCount((int64_t{1} << 32) + 3);
+    CGameClock clock;
+    clock.RecordSyncWords();
+    EXPECT_EQ(clock.GetSyncCount(), (int64_t{1} << 32) + 3);
+    EXPECT_FALSE(clock.CheckSyncWords(5, (int64_t{1} << 32) + 3, CKovDate(1936, 1, 1)));
+
+    EXPECT_TRUE(clock.CheckSyncWords(5, 3, CKovDate(1936, 1, 1)));
+    EXPECT_EQ(log.GetLines(LOG_ERROR),
+              std::vector<std::string>{
+                  "Games out of synch: Seed is 5, should be 5 Count is 4294967299, should be 3 on 1936.1.1.0\n"});
+    EXPECT_EQ(GetGlobalRandomCount(), 3);
+}
+
 } // namespace

@@ -105,6 +105,14 @@ protected:
 
     bool Load(const std::string& name) { return m_state.LoadSaveFile(CString((m_directory / name).c_str())); }
 
+    // The save as a game before the generator's state was kept wrote it.
+    static std::string WithoutRandomState(std::string saved)
+    {
+        const std::size_t block = saved.find("random_state={");
+        saved.erase(block, saved.find("}\r\n", block) + 3 - block);
+        return saved;
+    }
+
     CTestWorld m_world{kSampleTags};
     CCurrentGameState& m_state = GetCurrentGameState();
     CTempDirectory m_directory;
@@ -136,6 +144,42 @@ TEST_F(GameStateTest, SavedGameLoadsAndContinuesAsTheSavedOneWould)
 
 // The AI's choices draw from the game state's own generator: a loaded game
 // draws on where the saved one stood. A lone number is a seed with no draws.
+// Past 2^32 draws the save keeps the rest of the count and the generator
+// itself: the load draws on without replaying billions of draws.
+TEST_F(GameStateTest, AGameBeyond2To32DrawsSavesAndLoads)
+{
+    Play();
+    const CSimpleRandom generator = *GetGlobalRandomAtCount();
+    const int64_t longCount = 700 + int64_t{CSimpleRandom::STATE_SIZE} * 7000000;
+    SetGlobalRandomCount(longCount);
+    RestoreGlobalRandom(generator);
+    const std::string saved = Save("saved.brel");
+    EXPECT_NE(saved.find("count=73033404\r\ncount_high=2\r\nrandom_state={"), std::string::npos);
+    const std::vector<int> nextDraws = Draw(5);
+
+    PlayAnotherGame();
+    ASSERT_TRUE(Load("saved.brel"));
+    EXPECT_EQ(GetGlobalRandomCount(), longCount);
+    EXPECT_EQ(Save("again.brel"), saved);
+    EXPECT_EQ(Draw(5), nextDraws);
+    EXPECT_EQ(GetGlobalRandomCount(), longCount + 5);
+}
+
+// A save without the state replays the count from the seed, and the game
+// saves the state from then on.
+TEST_F(GameStateTest, ASaveWithoutTheGeneratorsStateReplaysItsDraws)
+{
+    Play();
+    const std::string saved = Save("saved.brel");
+    const std::vector<int> nextDraws = Draw(5);
+    WriteFileBytes(m_directory / "replayed.brel", WithoutRandomState(saved));
+
+    PlayAnotherGame();
+    ASSERT_TRUE(Load("replayed.brel"));
+    EXPECT_EQ(Save("again.brel"), saved);
+    EXPECT_EQ(Draw(5), nextDraws);
+}
+
 TEST_F(GameStateTest, TheAIGeneratorGoesOnFromWhereTheSaveLeftIt)
 {
     Play();
@@ -197,12 +241,19 @@ TEST_F(GameStateTest, BadSaveIsRefusedAndLeavesTheRunningGameAlone)
         const char* name;
         std::string content;
     };
+    std::string damagedState = saved;
+    const std::string stateKey = "random_state={\r\n";
+    damagedState[damagedState.find(stateKey) + stateKey.size() + 40] ^= 1;
     std::string aiCount = saved;
     const std::size_t aiBlock = aiCount.find("count=", aiCount.find("ai_seed={"));
     aiCount.replace(aiBlock, aiCount.find('\r', aiBlock) - aiBlock, "count=4294967295");
     const Case cases[] = {
         {"cut in the middle", saved.substr(0, saved.size() / 2)},
         {"draw count beyond any game's", replaced("count=700", "count=4294967295")},
+        {"draw count beyond a replay without the state",
+         WithoutRandomState(replaced("count=700", "count=700\r\ncount_high=2"))},
+        {"random state of another draw count", replaced("count=700", "count=701")},
+        {"damaged random state", damagedState},
         {"AI draw count beyond any game's", aiCount},
         {"cut before the last brace", saved.substr(0, saved.size() - 3)},
         {"bad number in a country", replaced("capital=3", "capital=three")},

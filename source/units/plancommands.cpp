@@ -1,5 +1,7 @@
 #include "source/units/plancommands.h"
 
+#include <algorithm>
+
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
@@ -33,10 +35,11 @@ bool AreObjectivesOnMap(const CList<CObjective>& objectives)
 }
 
 // One count per sub-unit type, so that the plan's counts can be indexed by
-// every type.
+// every type, none below zero.
 bool IsForce(const CArray<int>& counts)
 {
-    return counts.GetSize() == GetSubUnitDataBase().GetCount();
+    return counts.GetSize() == GetSubUnitDataBase().GetCount() &&
+           std::none_of(counts.begin(), counts.end(), [](int count) { return count < 0; });
 }
 
 // Only on the machine whose player leads the unit's owner: its view is

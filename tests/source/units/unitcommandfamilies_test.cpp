@@ -232,6 +232,9 @@ TEST_F(UnitCommandFamiliesTest, PlanListsMustNameMapProvincesAndForcesEveryType)
     shorter.SetSize(GetSubUnitDataBase().GetCount() - 1);
     EXPECT_TRUE(CSetPlanForcesCommand(corps, full, full).IsValid());
     EXPECT_FALSE(CSetPlanForcesCommand(corps, shorter, full).IsValid()) << "a short min";
+    CArray<int> negative = full;
+    negative.SetAt(negative.GetSize() - 1, -1);
+    EXPECT_FALSE(CSetPlanForcesCommand(corps, full, negative).IsValid()) << "a count below zero";
     CList<int> area;
     area.AddTail(kMidfield);
     EXPECT_TRUE(CSetPlanOpsAreaCommand(corps, area).IsValid());

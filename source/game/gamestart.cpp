@@ -6,6 +6,7 @@
 #include "source/game/worldload.h"
 #include "source/history/historydatabase.h"
 #include "source/map/area.h"
+#include "source/units/childorder.h"
 #include "source/units/unit.h"
 #include "source/units/unitlist.h"
 
@@ -31,15 +32,19 @@ void PrimeSliders(const CCurrentGameState& state)
 }
 
 // Armies carried by a fleet or air units, and air groups based on a ship,
-// were saved inside their carrier; they go back under their commanders once
-// every unit is read.
+// were saved inside their carrier; they go back under their commanders, at
+// their places, once every unit is read.
 void ResolveParentLinks(const CCurrentGameState& state)
 {
     for (int index = 0; index < state.GetNumCountries(); ++index) {
         const CCountry* country = state.GetCountryByIndex(index);
-        for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next)
+        if (country == nullptr)
+            continue;
+        for (const auto* node = country->GetUnits().GetHead(); node; node = node->next)
             node->value->ResolveParentLink();
+        RestoreChildOrder(country->GetUnits());
     }
+    ForgetReadChildPlaces();
 }
 
 // A new game's units bring their stock of days from their countries' pools

@@ -21,6 +21,7 @@
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
+#include "source/units/childorder.h"
 #include "source/units/unitlistorder.h"
 
 namespace {
@@ -164,9 +165,10 @@ void CUnit::WriteParentLink(CTokenWriter& writer) const
 {
     if (!IsWrittenByCarrier())
         return;
-    if (GetParent())
+    if (GetParent()) {
         writer.WriteKeyID(kKeywordParent, GetParent()->GetID());
-    else if (m_pendingParent != CID())
+        writer.WriteInt(kKeywordPosition, GetChildPlace(*this));
+    } else if (m_pendingParent != CID())
         writer.WriteKeyID(kKeywordParent, m_pendingParent);
 }
 
@@ -200,6 +202,14 @@ void CUnit::ReadField(CTokenReader& reader, int key)
     case kKeywordParent:
         m_pendingParent = reader.ReadID();
         return;
+    case kKeywordPosition: {
+        int place = -1;
+        reader.ReadInt(place);
+        // A state read only to be checked never has its links resolved.
+        if (!IsCheckingSaveGame())
+            SetReadChildPlace(*this, place);
+        return;
+    }
     case kKeywordName:
         reader.ReadString(text);
         SetName(text);

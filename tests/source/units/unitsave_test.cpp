@@ -11,6 +11,7 @@
 #include "source/ai/unitplan.h"
 #include "source/country/country.h"
 #include "source/map/provincebuilding.h"
+#include "source/units/childorder.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
@@ -73,6 +74,7 @@ protected:
         ReadBlockBytes(*m_top, bytes, binary);
         for (const auto* node = Country(kGer).GetUnits().GetHead(); node; node = node->next)
             node->value->ResolveParentLink();
+        RestoreChildOrder(Country(kGer).GetUnits());
         return *m_top;
     }
 
@@ -116,6 +118,32 @@ TEST_F(UnitSaveTest, ATreeReadsIntoItsPlacesAndWritesBackAlike)
     EXPECT_TRUE(Province(kWestmark).GetUnits().IsEmpty());
     EXPECT_EQ(WriteNamedBlock("corps", Read(written)), written);
     EXPECT_EQ(WriteNamedBlock("corps", *m_top, true), WriteNamedBlock("corps", Read(WriteNamedBlock("corps", *m_top, true)), true));
+}
+
+// The unit jobs walk a commander's units in order: carried units, saved
+// by their carriers, come back at their places, whatever the order the
+// carriers are read in; a place that does not fit leaves the unit last.
+TEST_F(UnitSaveTest, CarriedUnitsComeBackAtTheirPlacesUnderTheirCommander)
+{
+    const auto names = [](const CUnit& parent) {
+        std::vector<std::string> result;
+        for (const auto* node = parent.GetChildren().GetHead(); node; node = node->next)
+            result.push_back(node->value->GetName().GetString());
+        return result;
+    };
+    CUnit& corps = Read(kTree);
+    CUnit& second = *corps.GetChildren().GetHead()->next->value;
+    second.AttachChild(corps);
+    const std::vector<std::string> order = {"1st", "Fleet", "Wing", "Aboard", "2nd"};
+    ASSERT_EQ(names(corps), order);
+    const std::string written = WriteNamedBlock("corps", corps);
+    EXPECT_EQ(names(Read(written)), order);
+
+    std::string misplaced = written;
+    const std::size_t aboard = misplaced.find("position=", misplaced.find("name=\"Aboard\""));
+    ASSERT_NE(aboard, std::string::npos);
+    misplaced.replace(aboard, misplaced.find('\n', aboard) - aboard, "position=99");
+    EXPECT_EQ(names(Read(misplaced)), (std::vector<std::string>{"1st", "Fleet", "Wing", "2nd", "Aboard"}));
 }
 
 TEST_F(UnitSaveTest, BadPlacesAreLoggedAndSkipped)

@@ -24,8 +24,7 @@ std::vector<CUnit*> OrderChildren(const CUnit& parent)
     std::vector<CUnit*> slots(count, nullptr);
     std::vector<CUnit*> unplaced;
     for (const auto* node = parent.GetChildren().GetHead(); node; node = node->next) {
-        const auto found = ReadPlaces().find(node->value);
-        const int place = found != ReadPlaces().end() ? found->second : -1;
+        const int place = GetReadChildPlace(*node->value);
         if (place >= 0 && place < count && slots[place] == nullptr)
             slots[place] = node->value;
         else
@@ -58,6 +57,12 @@ void SetReadChildPlace(const CUnit& unit, int place)
 {
     if (place >= 0)
         ReadPlaces()[&unit] = place;
+}
+
+int GetReadChildPlace(const CUnit& unit)
+{
+    const auto found = ReadPlaces().find(&unit);
+    return found != ReadPlaces().end() ? found->second : -1;
 }
 
 void RestoreChildOrder(const CList<CUnit*>& units)

@@ -13,6 +13,9 @@ class CUnit;
 int GetChildPlace(const CUnit& unit);
 // A place read with a carried unit.
 void SetReadChildPlace(const CUnit& unit, int place);
+// The place read with the unit while it waits for its commander, -1 when
+// none was read.
+int GetReadChildPlace(const CUnit& unit);
 // Puts the carried units of the list back at their read places under their
 // commanders, the others keeping their order around them.
 void RestoreChildOrder(const CList<CUnit*>& units);

@@ -168,8 +168,11 @@ void CUnit::WriteParentLink(CTokenWriter& writer) const
     if (GetParent()) {
         writer.WriteKeyID(kKeywordParent, GetParent()->GetID());
         writer.WriteInt(kKeywordPosition, GetChildPlace(*this));
-    } else if (m_pendingParent != CID())
+    } else if (m_pendingParent != CID()) {
         writer.WriteKeyID(kKeywordParent, m_pendingParent);
+        if (const int place = GetReadChildPlace(*this); place >= 0)
+            writer.WriteInt(kKeywordPosition, place);
+    }
 }
 
 void CCarrierUnit::WriteFields(CTokenWriter& writer)

@@ -267,11 +267,10 @@ void CGraphics::DrawPart(C3dObject& object, const CMeshPart& part, const glm::ma
     {
         effect->SetMatrix("WorldViewProjectionMatrix", *viewProjection * object.GetWorldMatrix());
         effect->CommitChanges();
+        m_materials[material]->DrawGeometry(*m_device);
+        return;
     }
-    else
-    {
-        m_device->SetTransform(kTransformWorld, object.GetWorldMatrix());
-    }
+    m_device->SetTransform(kTransformWorld, object.GetWorldMatrix());
     m_materials[material]->Draw(*m_device, m_textureHandler, object.GetWorldMatrix(), object);
     m_materials[material]->Finish(kWhite, 1.0f);
 }

@@ -4,6 +4,7 @@
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/animatedtype.h"
 #include "morvanelib/graphics/arrowtype.h"
 #include "morvanelib/graphics/billboardtype.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
@@ -42,7 +43,6 @@ constexpr CStandInKeyword kStandInKeywords[] = {
     {kKeywordParticleType, EStandInBase::k3d},
     {kKeywordFlareType, EStandInBase::k3d},
     {kKeywordMapTextType, EStandInBase::k3d},
-    {kKeywordAnimatedType, EStandInBase::k3d},
     {kKeywordAnimatedmaptext, EStandInBase::k3d},
     {kKeywordGunSmoke, EStandInBase::k3d},
 };
@@ -95,6 +95,8 @@ CObjectType* CGraphics::CreateObjectType(CTokenReader& reader, int key)
         return new CMaskedSpriteType();
     case kKeywordBillboardType:
         return new CBillboardType();
+    case kKeywordAnimatedType:
+        return new CAnimatedType();
     default:
         break;
     }

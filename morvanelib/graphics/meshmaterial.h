@@ -18,6 +18,9 @@ public:
     // The world matrix is set on the device already.
     virtual void Draw(CGraphicsDevice& device, CTextureHandler& textures, const glm::mat4& world,
                       C3dObject& object) = 0;
+    // Only the triangles, for a pass whose effect is bound already (the
+    // shadow map's).
+    virtual void DrawGeometry(CGraphicsDevice& device) = 0;
     // Ends the draw with the object's colour and opacity.
     virtual void Finish(const CColorValue&, float) {}
 };

@@ -46,7 +46,9 @@ public:
     {
         drawn.push_back(&object);
     }
+    void DrawGeometry(CGraphicsDevice&) override { ++geometryDraws; }
     std::vector<C3dObject*> drawn;
+    int geometryDraws = 0;
 };
 
 class CPartObject : public C3dObject

@@ -4,6 +4,7 @@
 
 #include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
+#include "morvanelib/graphics/actormanager.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/graphicsdevice.h"
@@ -190,6 +191,9 @@ void CGraphics::RenderFrame(CCameraView& view, C3dObject& root, bool beginScene)
         });
         WalkScene(*scene, nullptr, nullptr);
         DrawSceneQueues(nullptr, nullptr);
+        // The actors the walk asked to draw.
+        if (CActorManager* actors = GetActorManager())
+            actors->Render();
     }
     if (beginScene)
         EndScene();

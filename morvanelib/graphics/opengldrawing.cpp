@@ -16,11 +16,16 @@
 namespace
 {
 // Attribute locations every program shares.
-const char* const kAttributeNames[] = {"inPosition", "inNormal", "inColor", "inTexCoord0", "inTexCoord1"};
+const char* const kAttributeNames[] = {"inPosition",  "inNormal",  "inColor",        "inTexCoord0",
+                                       "inTexCoord1", "inTangent", "inBlendIndices", "inBlendWeights"};
+constexpr int kAttributeCount = 8;
 constexpr int kPositionAttribute = 0;
 constexpr int kNormalAttribute = 1;
 constexpr int kColorAttribute = 2;
 constexpr int kTexCoordAttribute = 3;
+constexpr int kTangentAttribute = 5;
+constexpr int kBlendIndicesAttribute = 6;
+constexpr int kBlendWeightsAttribute = 7;
 // Units of the two stages; an effect's textures take the units after them.
 constexpr int kStageUnits = 2;
 
@@ -307,7 +312,7 @@ std::unique_ptr<CShaderProgram> COpenGLDevice::CreateProgram(const CString& vert
     program->m_name = glCreateProgram();
     glAttachShader(program->m_name, vertex);
     glAttachShader(program->m_name, fragment);
-    for (int index = 0; index < 5; ++index)
+    for (int index = 0; index < kAttributeCount; ++index)
         glBindAttribLocation(program->m_name, index, kAttributeNames[index]);
     glLinkProgram(program->m_name);
     glDeleteShader(vertex);
@@ -404,6 +409,10 @@ void COpenGLDevice::UseProgram(CShaderProgram* program, const CUniformValues* va
             glUniform1f(location, value.floats[0]);
             break;
         default:
+            // The matrices of an array uniform.
+            if (!value.floats.empty() && value.floats.size() % 16 == 0)
+                glUniformMatrix4fv(location, static_cast<GLsizei>(value.floats.size() / 16), GL_FALSE,
+                                   value.floats.data());
             break;
         }
     }
@@ -511,6 +520,21 @@ void COpenGLDevice::PrepareDraw(const CVertexLayout& layout)
                               reinterpret_cast<const void*>(offset));
         offset += bytes;
     };
+    if (layout.format & kVertexSkinned)
+    {
+        const int order[] = {kPositionAttribute, kNormalAttribute, kTangentAttribute, kTexCoordAttribute,
+                             kBlendIndicesAttribute, kBlendWeightsAttribute};
+        const int sizes[] = {3, 3, 4, 2, 4, 4};
+        for (int index = 0; index < 6; ++index)
+            attribute(order[index], true, sizes[index], GL_FLOAT, false, 4 * sizes[index]);
+        attribute(kColorAttribute, false, 0, GL_FLOAT, false, 0);
+        attribute(kTexCoordAttribute + 1, false, 0, GL_FLOAT, false, 0);
+        glVertexAttrib4f(kColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
+        glVertexAttrib2f(kTexCoordAttribute + 1, 0.0f, 0.0f);
+        return;
+    }
+    for (const int index : {kTangentAttribute, kBlendIndicesAttribute, kBlendWeightsAttribute})
+        glDisableVertexAttribArray(index);
     const bool flat = layout.format & kVertexPositionXY;
     attribute(kPositionAttribute, true, flat ? 2 : 3, GL_FLOAT, false, flat ? 8 : 12);
     attribute(kNormalAttribute, layout.format & kVertexNormal, 3, GL_FLOAT, false, 12);

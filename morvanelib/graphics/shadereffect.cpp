@@ -1,5 +1,7 @@
 #include "morvanelib/graphics/shadereffect.h"
 
+#include <algorithm>
+
 #include <glm/gtc/type_ptr.hpp>
 
 #include "morvanelib/graphics/graphicsdevice.h"
@@ -231,6 +233,12 @@ void CShaderEffect::SetMatrix(const CString& name, const glm::mat4& matrix)
 {
     const float* values = glm::value_ptr(matrix);
     SetValue(name, {std::vector<float>(values, values + 16), nullptr});
+}
+
+void CShaderEffect::SetMatrices(const CString& name, const glm::mat4* matrices, int count)
+{
+    const float* values = count > 0 ? glm::value_ptr(matrices[0]) : nullptr;
+    SetValue(name, {std::vector<float>(values, values + 16 * std::max(count, 0)), nullptr});
 }
 
 void CShaderEffect::SetVector(const CString& name, const glm::vec4& vector)

@@ -58,6 +58,8 @@ public:
     bool HasParameter(const CString& name) const;
     // Values of unknown names are dropped.
     void SetMatrix(const CString& name, const glm::mat4& matrix);
+    // An array uniform of matrices from its first element on.
+    void SetMatrices(const CString& name, const glm::mat4* matrices, int count);
     void SetVector(const CString& name, const glm::vec4& vector);
     void SetFloat(const CString& name, float value);
     void SetTexture(const CString& name, CTexture* texture);

@@ -39,6 +39,10 @@ constexpr unsigned int kVertexPositionXY = 0x4000;
 // Another of our own: the colour follows the first texture coordinates
 // instead of the position (the map's land border vertices).
 constexpr unsigned int kVertexDiffuseAfterTexture1 = 0x8000;
+// A skinned vertex of 80 bytes, the other flags unused: position, normal,
+// tangent (four floats), texture coordinates, four blend indices and four
+// blend weights, all floats.
+constexpr unsigned int kVertexSkinned = 0x10000;
 
 // The device's layout of the declaration's vertices: a position, a normal, a
 // colour and up to two texture coordinate pairs of stream 0, placed as the

@@ -26,6 +26,7 @@
 #include "source/frontend/frontend.h"
 #include "source/game/worldload.h"
 #include "source/map/map.h"
+#include "source/render/actorupdatecallback.h"
 #include "source/render/graphicalmap.h"
 
 namespace
@@ -161,6 +162,7 @@ CKovApplication::CKovApplication(CSystemInterface* system, CSettings* settings,
     m_steps = std::make_unique<CStartupSteps>(*this, *m_timer);
     PrepareLuaStates();
     m_definesReloader = std::make_unique<CDefinesReloader>();
+    StartGameActorKit();
 }
 
 // The graphical map, the GUI and the graphics go last, in this order: the
@@ -178,6 +180,7 @@ CKovApplication::~CKovApplication()
     ReleaseSoundNames();
     ReleaseWorldData();
     m_graphicalMap.reset();
+    ShutdownGameActorKit();
     m_gui.reset();
     m_graphics.reset();
 }

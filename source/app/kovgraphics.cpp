@@ -11,7 +11,6 @@
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/maskedspritetype.h"
 #include "morvanelib/graphics/screenvertex.h"
-#include "morvanelib/graphics/standinobjecttype.h"
 #include "morvanelib/graphics/texturefile.h"
 #include "morvanelib/graphics/textureimage.h"
 #include "morvanelib/log/logchanneltable.h"
@@ -23,18 +22,14 @@
 #include "source/config/directorysettings.h"
 #include "source/country/countrydatabase.h"
 #include "source/render/countertype.h"
+#include "source/render/emfxactortype.h"
+#include "source/render/flagtype.h"
 #include "source/render/projectiontype.h"
 #include "source/render/provinceobjects.h"
 #include "source/render/weatherbillboardtype.h"
 
 namespace
 {
-// The game's keywords, each standing in until its class comes.
-constexpr CStandInKeyword kGameKeywords[] = {
-    {kKeywordEMFXActorType, EStandInBase::k3d},
-    {kKeywordFlagType, EStandInBase::k3d},
-};
-
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 // Halfway into the view, which looks down the negative z axis.
 constexpr float kLoadingDepth = -0.5f;
@@ -82,12 +77,14 @@ CObjectType* CKovGraphics::CreateObjectType(CTokenReader& reader, int key)
         return new CProjectionType();
     if (key == kKeywordWeatherBillboardType)
         return new CWeatherBillboardType();
+    if (key == kKeywordFlagType)
+        return new CFlagType();
     if (key == kKeywordMaskedShieldType)
         return new CMaskedSpriteType([this](CMaskedSpriteType& type, CGraphics& graphics, std::pair<int, int> size) {
             return new CShieldObject(graphics, type, m_flags, size);
         });
-    if (CObjectType* type = CreateStandInType(kGameKeywords, key))
-        return type;
+    if (key == kKeywordEMFXActorType)
+        return new CEMFXActorType();
     return CGraphics::CreateObjectType(reader, key);
 }
 

@@ -291,7 +291,7 @@ void ReleaseWorldData()
     DestroyRules();
     DestroyModifierTypes();
     DestroyDefines();
-    GetGraphicalCultureTypes().RemoveAll();
+    DestroyGraphicalCultureTypes();
 }
 
 void ReleaseWorld()

@@ -18,6 +18,7 @@
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/map/unitmarkerlinks.h"
+#include "source/render/actorupdatecallback.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provincemanager.h"
 #include "source/render/provinceobjects.h"
@@ -135,6 +136,7 @@ void CGraphicalMap::DrawLayer(int number, CCameraView& view)
 void CGraphicalMap::Render(const CMapCamera& camera, CCameraView& view)
 {
     m_frameLayers.clear();
+    UpdateGameActorKit();
     m_provinceManager->Draw(camera, view);
     CGraphicsDevice& device = *m_graphics.GetDevice();
     device.SetRenderState(kStateAlphaTestEnable, 0);

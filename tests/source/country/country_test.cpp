@@ -269,7 +269,7 @@ TEST_F(CountryTest, AfterReadingWithoutACultureTheGenericOneIsTaken)
     const std::vector<std::string> errors = log.GetLines(LOG_ERROR);
     EXPECT_EQ(std::vector<std::string>(errors.begin() + before, errors.end()),
               std::vector<std::string>{"No gfxculturetype set for ENG\n"});
-    GetGraphicalCultureTypes().RemoveAll();
+    DestroyGraphicalCultureTypes();
 }
 
 TEST_F(CountryTest, UniqueIdsAreKeptOnceAndRemovedFirstFound)

@@ -66,7 +66,7 @@ protected:
         DestroyPoliticsDataBases();
         DestroyModifierTypes();
         FreeSubUnitDataBase();
-        GetGraphicalCultureTypes().RemoveAll();
+        DestroyGraphicalCultureTypes();
         SetTextDatabase(nullptr);
         DestroyDirectorySettings();
         ShutdownIDSystem();

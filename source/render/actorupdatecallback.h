@@ -1,0 +1,24 @@
+#pragma once
+
+#include "morvanelib/graphics/actormanager.h"
+
+// The program's handling of the kit's actor instances, each of which points
+// to its actor object.
+class CKovActorUpdateCallBack : public CActorUpdateCallBack
+{
+public:
+    // Visible exactly when its object is shown and visible.
+    void OnUpdateVisibilityFlags(CActorInstance& instance) override;
+    // The object's transform first, then the pose for the time step.
+    void OnUpdate(CActorInstance& instance, float seconds) override;
+    // Draws an object that asked for a draw since the last render, once.
+    void OnRender(CActorInstance& instance) override;
+};
+
+// The kit with the program's call-back, from the application's start to its
+// end.
+void StartGameActorKit();
+void ShutdownGameActorKit();
+// Hands the kit the platform clock's time since the previous call, 0 the
+// first time.
+void UpdateGameActorKit();

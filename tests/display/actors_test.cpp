@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "morvanelib/graphics/3dobjectgroup.h"
+#include "morvanelib/graphics/actormanager.h"
+#include "morvanelib/graphics/cameraview.h"
+#include "morvanelib/graphics/frameimage.h"
+#include "morvanelib/graphics/graphicsdevice.h"
+#include "morvanelib/graphics/light.h"
+#include "morvanelib/platform/system.h"
+#include "morvanelib/platform/systeminterface.h"
+#include "morvanelib/settings/graphicssettings.h"
+#include "source/app/kovgraphics.h"
+#include "source/render/actorupdatecallback.h"
+#include "source/render/emfxactorobject.h"
+#include "source/render/emfxactortype.h"
+#include "tests/display/displaywindow.h"
+#include "tests/morvanelib/graphics/framecompare.h"
+#include "tests/support/fixturepath.h"
+
+namespace
+{
+constexpr int kWidth = 320;
+constexpr int kHeight = 200;
+constexpr float kFieldOfView = 0.7853982f;
+
+// The sample game's unit models, drawn from the game folder with the kit
+// started.
+class ActorsDisplayTest : public DisplayTest
+{
+protected:
+    ActorsDisplayTest() : m_previousFolder(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(FixturePath("/../../game"));
+        SetSystemInterface(new CSystem());
+        m_settings.SetFullScreen(false);
+        m_settings.m_multisampling = 0;
+        m_settings.m_videoMemory = 256;
+        m_settings.SetWindowResolution(kWidth, kHeight);
+        StartGameActorKit();
+    }
+    ~ActorsDisplayTest() override
+    {
+        for (const std::unique_ptr<CEMFXActorObject>& object : m_objects)
+            m_scene.RemoveObject(object.get());
+        m_objects.clear();
+        ShutdownGameActorKit();
+        m_graphics.reset();
+        ReleaseSystemInterface();
+        std::filesystem::current_path(m_previousFolder);
+    }
+
+    // A model of the type at the place, turned to face the camera a little,
+    // playing the motion.
+    CEMFXActorObject& Place(const char* type, const glm::vec3& place, const char* motion)
+    {
+        auto* actorType = dynamic_cast<CEMFXActorType*>(m_graphics->FindObjectType(type));
+        EXPECT_NE(actorType, nullptr) << type;
+        m_objects.emplace_back(dynamic_cast<CEMFXActorObject*>(actorType->CreateInstance(*m_graphics)));
+        CEMFXActorObject& object = *m_objects.back();
+        object.SetRotationY(0.6f);
+        object.SetPosition3d(place);
+        object.UpdateWorldTransform();
+        EXPECT_TRUE(object.PlayMotion(motion)) << type << " " << motion;
+        m_scene.AddObject(&object);
+        object.Show();
+        return object;
+    }
+
+    CGraphicsSettings m_settings;
+    std::unique_ptr<CKovGraphics> m_graphics;
+    C3dObjectGroup m_scene;
+    std::vector<std::unique_ptr<CEMFXActorObject>> m_objects;
+    std::filesystem::path m_previousFolder;
+};
+
+// Infantry standing, marching and firing in front; armour firing, a
+// destroyer under way and a fighter behind; the soldiers in a second
+// country's colour.
+TEST_F(ActorsDisplayTest, UnitModelsPosedInTheirMotionsMatchItsReference)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    m_graphics = std::make_unique<CKovGraphics>(m_window, m_settings);
+    ASSERT_TRUE(m_graphics->ReadTypeFile("interface/unitmodels.gfx"));
+    m_graphics->LoadStartupTypes();
+    const CColor grey(0.55f, 0.55f, 0.6f, 1.0f);
+    Place("GenericInfantry", {-8.0f, 0.0f, 0.0f}, "idle").SetModelColor(0, grey);
+    Place("GenericInfantry", {-2.0f, 0.0f, 0.0f}, "move").SetModelColor(0, grey);
+    Place("GenericInfantry", {4.0f, 0.0f, 0.0f}, "attack").SetModelColor(0, grey);
+    Place("GenericArmor", {-8.0f, 0.0f, 10.0f}, "attack");
+    Place("GenericDestroyer", {0.0f, 0.0f, 10.0f}, "move");
+    Place("GenericFighter", {8.0f, 0.0f, 10.0f}, "idle");
+    CLight sun;
+    sun.GetRecord().direction = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f));
+    m_scene.AddLight(&sun);
+    m_scene.RebuildDrawList();
+    m_scene.Update();
+    // A fixed step into the motions, the fade from "idle" over.
+    GetActorManager()->Update(0.35f);
+    CCameraView* view =
+        m_graphics->AddCamera({0, 0}, {kWidth, kHeight}, {0.0f, 9.0f, -16.0f}, {0.0f, 1.0f, 5.0f},
+                              {0.0f, 1.0f, 0.0f}, false, kFieldOfView, static_cast<float>(kWidth) / kHeight, 0.1f,
+                              500.0f, 0);
+    ASSERT_TRUE(m_graphics->TestDevice());
+    m_graphics->BeginScene(false);
+    m_graphics->Clear();
+    m_graphics->RenderFrame(*view, m_scene.GetRoot(), false);
+    m_graphics->EndScene();
+    m_graphics->Present();
+    CFrameImage frame;
+    ASSERT_TRUE(m_graphics->GetDevice()->ReadFrame(frame));
+    EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/actors_320x200.png"), {8, 0.01}));
+    m_scene.ClearLights();
+}
+} // namespace

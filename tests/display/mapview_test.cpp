@@ -482,7 +482,13 @@ TEST_F(MapModeViewTest, WeatherSymbolFrameMatchesItsReferences)
     ASSERT_TRUE(viewer.ReadFrame(frame));
     EXPECT_FALSE(viewer.GetGraphicalMap().GetLayer(15).GetMembers().empty());
     EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/mapmode_11_weather.png"), {8, 0.01}));
+    // Big enough to be read: in the same colours without their layer, a
+    // share of the view changes.
     GetMap()->SetMapMode(gameMapMode);
+    CFrameImage without;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(without));
+    EXPECT_GT(CompareFrames(frame, without, {8, 0.0}).differingShare, 0.02);
     viewer.SetGround(0, false, 0.0);
 }
 

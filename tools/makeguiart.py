@@ -28,8 +28,7 @@ reads every tools/guiart/*.txt and writes <game>/gfx/interface/<file> as a
     retreat       diagonal opaque stripes on transparent (a retreating flag)
     triangle      a panel with the alignment triangle drawn on it
     progress      a bar over a dark track, in percent: frame n (counting from
-                  0) filled to n + 1 percent, as the engine shows frame n + 1
-                  of a strip; 101 frames show 0 to 100
+                  0) filled to n percent; 101 frames show 0 to 100
     pips          a row of square cells as tall as the strip: frame n
                   (counting from 0) lights the first n, a count of 0 and up
     stateframe    a window frame for nine-slice drawing, borders of 16 pixels
@@ -298,7 +297,7 @@ STYLES["backdrop"] = paint_backdrop
 
 
 def paint_progress(width, height, frame, colour):
-    filled = width * min(1.0, (frame + 1) / 100)
+    filled = width * min(1.0, frame / 100)
 
     def paint(x, y):
         if y in (0, height - 1) or x in (0, width - 1):

@@ -125,8 +125,6 @@ bool CMapViewer::DrawFrame(const CMapViewStop& stop)
     m_graphics->BeginScene(false);
     m_graphics->ClearToColor(24, 40, 72);
     m_graphicalMap->Render(m_camera, *m_view);
-    if (m_highlight > 0)
-        DrawHighlight();
     DrawDecals();
     m_submitMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     m_graphics->EndScene();
@@ -134,14 +132,9 @@ bool CMapViewer::DrawFrame(const CMapViewStop& stop)
     return true;
 }
 
-// Over the frame, as the projection objects have it drawn, in the scene's
-// view.
-void CMapViewer::DrawHighlight()
+void CMapViewer::SetMarkedProvince(int provinceId)
 {
-    CGraphicsDevice& device = *m_graphics->GetDevice();
-    device.SetTransform(kTransformView, *m_view->camera.GetViewMatrix());
-    device.SetTransform(kTransformProjection, *m_view->camera.GetProjectionMatrix());
-    m_graphicalMap->GetProvinceManager().DrawProvinceMesh(m_highlight, true);
+    m_graphicalMap->SetMarkedProvince(provinceId);
 }
 
 bool CMapViewer::AddDecal(const CString& typeName, int provinceId)

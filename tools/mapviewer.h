@@ -58,8 +58,8 @@ public:
     // As the game shows the mode: its colours, and its layers and word for
     // the renderer; a negative mode is the political colouring.
     void ShowMapMode(int mode);
-    // The province drawn highlighted over the map in every frame; 0 for none.
-    void SetHighlight(int provinceId) { m_highlight = provinceId; }
+    // The province the map marks in every frame; 0 for none.
+    void SetMarkedProvince(int provinceId);
     // Lays a decal of the projection type onto the province, drawn over the
     // map in every frame until its time is over; false for an unknown
     // province or type.
@@ -71,7 +71,6 @@ private:
     CMap& TakeMap();
     void PlaceCrates();
     void AimAt(const CMapViewStop& stop);
-    void DrawHighlight();
     void DrawDecals();
 
     CGraphicsSettings m_settings;
@@ -84,7 +83,6 @@ private:
     bool m_ownsMap = false;
     std::vector<CPoint<int>> m_crateAnchors;
     double m_submitMilliseconds = 0.0;
-    int m_highlight = 0;
     std::unique_ptr<C3dObjectGroup> m_decals;
 };
 

@@ -83,6 +83,11 @@ CGraphics::CGraphics(std::unique_ptr<TGraphicsSystem> system, CGraphicsSettings&
     m_clock->Start();
     settings.EnumerateDisplayModes(*m_system);
     m_screenSize = settings.ChooseResolution(settings.m_width, settings.m_height, false);
+    // A windowed back buffer is the window's drawing area, whatever mode the
+    // screen offers: the layouts are placed in it.
+    const std::pair<int, int> window = m_system->GetWindowSize();
+    if (!m_fullScreen && window.first > 0 && window.second > 0)
+        m_screenSize = window;
     CPresentParameters parameters = MakePresentParameters();
     parameters.multiSampleType = ChooseMultisampling();
     m_adapter = settings.m_adapter;

@@ -119,11 +119,14 @@ public:
 
     std::vector<CScreenMode> GetScreenModes() override { return m_modes; }
     CScreenMode GetDesktopMode() override { return m_desktop; }
+    std::pair<int, int> GetWindowSize() override { return m_windowSize; }
     std::unique_ptr<CGraphicsDevice> CreateDevice(int adapter, int vertexProcessing,
                                                   const CPresentParameters& parameters, int& result) override;
 
     std::vector<CScreenMode> m_modes;
     CScreenMode m_desktop{1280, 1024, 60};
+    // No window unless a test gives one.
+    std::pair<int, int> m_windowSize{0, 0};
     // Creations that fail, in full screen and in a window.
     int m_failingFullScreenCreations = 0;
     bool m_failWindowedCreation = false;

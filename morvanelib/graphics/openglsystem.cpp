@@ -35,6 +35,14 @@ CScreenMode COpenGLSystem::GetDesktopMode()
     return ToScreenMode(mode);
 }
 
+std::pair<int, int> COpenGLSystem::GetWindowSize()
+{
+    std::pair<int, int> size{0, 0};
+    if (m_window)
+        SDL_GL_GetDrawableSize(m_window, &size.first, &size.second);
+    return size;
+}
+
 // The vertex processing asked for makes no difference to an OpenGL context.
 std::unique_ptr<CGraphicsDevice> COpenGLSystem::CreateDevice(int adapter, int, const CPresentParameters& parameters,
                                                              int& result)

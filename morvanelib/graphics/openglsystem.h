@@ -14,6 +14,7 @@ public:
     // A screen that does not tell its refresh rate (0 Hz) counts as 60 Hz.
     std::vector<CScreenMode> GetScreenModes() override;
     CScreenMode GetDesktopMode() override;
+    std::pair<int, int> GetWindowSize() override;
     std::unique_ptr<CGraphicsDevice> CreateDevice(int adapter, int vertexProcessing,
                                                   const CPresentParameters& parameters, int& result) override;
 

@@ -261,15 +261,20 @@ void CGuiButton::SendToBack()
         GetGui()->MoveToTail(this);
 }
 
-// The render objects keep no frame override of their own yet.
 int CGuiButton::GetFrameOverride() const
 {
     return m_frameOverride;
 }
 
+// A sprite's layer is its frame selector: the picture stays whatever the
+// state, also on a picture that SetSprite puts in its place. -1 hands the
+// picture back to the state.
 void CGuiButton::SetFrameOverride(int frameOverride)
 {
     m_frameOverride = frameOverride;
+    m_layer = static_cast<unsigned short>(frameOverride);
+    if (m_object)
+        m_object->SetLayer(static_cast<short>(frameOverride));
 }
 
 void CGuiButton::SetPosition(short x, short y)

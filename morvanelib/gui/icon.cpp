@@ -256,6 +256,8 @@ bool CIcon::SetSprite(const CString& spriteType)
     if (!m_twoDimensional || !m_graphics || !m_graphics->FindSpriteType(spriteType))
         return false;
     const short layer = m_object ? m_object->GetLayer() : -1;
+    // A shown icon goes on showing, now with its new picture.
+    const bool shown = m_object && m_object->IsShown();
     RemoveObject();
     auto* object = m_graphics->CreateScreenObject(spriteType, static_cast<C2dObject*>(m_parent), false, CString());
     m_object = object;
@@ -269,6 +271,8 @@ bool CIcon::SetSprite(const CString& spriteType)
     object->SetScale(m_scale);
     object->SetRotation(m_rotation);
     SetPosition(m_position.x, m_position.y);
+    if (shown)
+        object->Show();
     return true;
 }
 

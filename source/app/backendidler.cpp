@@ -180,7 +180,8 @@ void CBackEndIdler::AddFactionRow(const CFaction& faction)
     if (const CFixedWindow* window = row->GetWindow()) {
         SetIconValue(FindIcon(window, "symbol"), faction.GetIcon());
         ::SetWindowText(*window, "name", faction.GetName());
-        SetIconValue(FindIcon(window, "victory_progress"), faction.GetProgressPercent().GetTruncated());
+        if (CIcon* progress = FindIcon(window, "victory_progress"))
+            progress->SetState(faction.GetProgressPercent().GetTruncated());
         if (CGuiListbox* members = window->GetListbox("faction_box")) {
             members->DeleteAll();
             for (const auto* node = faction.GetMembers().GetHead(); node != nullptr; node = node->next) {

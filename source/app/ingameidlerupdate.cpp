@@ -95,6 +95,8 @@ void CInGameIdler::Update()
     RunModelFrame(now);
     UpdatePauseBanners();
     ReadUnusedEvents();
+    if (CGraphicalMap* map = GetGraphicalMap())
+        map->SetMarkedProvince(MarkedProvinceOf(m_selection, IsBoxSelecting(), m_dragging));
     if (m_pointer != nullptr)
         m_pointer->SetCursor(ChooseCursor());
     UpdateCamera(dt);

@@ -1,6 +1,7 @@
 #include "source/app/mapcursor.h"
 
 #include "morvanelib/core/fixedpoint.h"
+#include "source/config/selection.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -14,6 +15,7 @@ namespace
 constexpr int kArmy = 0;
 constexpr int kNavy = 1;
 constexpr int kAirWing = 2;
+constexpr int kProvinceSelection = 3;
 
 // What the player's country and the pointed-at country are to each other.
 class CPlayerRelations
@@ -148,4 +150,15 @@ int ChooseTargetCursor(const CSelectable& selected, const CUnit* panelFirst, con
     if (const auto* province = dynamic_cast<const CProvince*>(picked))
         return CursorOverProvince(selected, panelFirst, *province, relations);
     return kSelectedCursor;
+}
+
+int MarkedProvinceOf(const CSelection& selection, bool boxSelecting, bool dragging)
+{
+    if (boxSelecting || dragging || selection.GetCount() != 1)
+        return 0;
+    const CSelectable* first = selection.GetFirst();
+    const auto* province = dynamic_cast<const CProvince*>(first);
+    return first->GetSelectableType() == kProvinceSelection && province != nullptr && province->IsSelected()
+               ? province->GetId()
+               : 0;
 }

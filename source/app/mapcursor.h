@@ -2,6 +2,7 @@
 
 class CCountryTag;
 class CSelectable;
+class CSelection;
 class CUnit;
 
 // Indexes into the application's cursor list.
@@ -24,3 +25,7 @@ constexpr int kObjectiveCursor = 12;
 // relations and the sea routes from the unit panel's first unit allow.
 int ChooseTargetCursor(const CSelectable& selected, const CUnit* panelFirst, const CSelectable* picked,
                        const CCountryTag& player);
+
+// The province the map marks for the selection: one province alone,
+// still marked selected, while no box is drawn and no drag runs; 0 for none.
+int MarkedProvinceOf(const CSelection& selection, bool boxSelecting, bool dragging);

@@ -171,6 +171,18 @@ void CGraphicalMap::Render(const CMapCamera& camera, CCameraView& view)
         m_graphics.ClearDepth();
         DrawLayer(18, view);
     }
+    if (m_markedProvince > 0)
+        DrawMarkedProvince(view);
+}
+
+// Last, over the ground and what lies on it; what stands in the province
+// hides it by depth.
+void CGraphicalMap::DrawMarkedProvince(CCameraView& view)
+{
+    CGraphicsDevice& device = *m_graphics.GetDevice();
+    device.SetTransform(kTransformView, *view.camera.GetViewMatrix());
+    device.SetTransform(kTransformProjection, *view.camera.GetProjectionMatrix());
+    m_provinceManager->DrawProvinceMesh(m_markedProvince, true);
 }
 
 void CGraphicalMap::DrawNearLayers(int activeLayers, bool alwaysCounters, CCameraView& view)

@@ -116,10 +116,14 @@ public:
     bool GetShowWeather() const { return m_showWeather; }
     // The layers the last Render drew, in order, for the frame statistics.
     const std::vector<int>& GetFrameLayers() const { return m_frameLayers; }
+    // The province Render lights over the ground; 0 for none.
+    void SetMarkedProvince(int provinceId) { m_markedProvince = provinceId; }
+    int GetMarkedProvince() const { return m_markedProvince; }
 
 private:
     void DrawLayer(int number, CCameraView& view);
     void DrawNearLayers(int activeLayers, bool alwaysCounters, CCameraView& view);
+    void DrawMarkedProvince(CCameraView& view);
     bool AreShadowsOn(float height, int activeLayers) const;
 
     CKovGraphics& m_graphics;
@@ -135,6 +139,7 @@ private:
     bool m_showSupplyDepots = true;
     bool m_showWeather = false;
     std::vector<int> m_frameLayers;
+    int m_markedProvince = 0;
 };
 
 // The graphical map alive now, or null.

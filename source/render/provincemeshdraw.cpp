@@ -34,8 +34,10 @@ glm::mat4 Lifted(const glm::mat4& world, float lift)
     return lifted;
 }
 
+// The highlight takes the fixed pipeline, whatever effect drew last.
 void SetHighlightStates(CGraphicsDevice& device)
 {
+    device.UseProgram(nullptr, nullptr);
     device.SetRenderState(kStateAlphaBlendEnable, 1);
     device.SetRenderState(kStateSrcBlend, kBlendOne);
     device.SetRenderState(kStateDestBlend, kBlendOne);

@@ -1,3 +1,4 @@
+#include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/shadereffect.h"
 #include "source/app/kovgraphics.h"
@@ -24,6 +25,12 @@ void CProvinceManager::DrawWaterBorders()
     CGraphicsDevice* device = m_graphics.GetDevice();
     if (!effect || !device)
         return;
+    // From afar the lines are widened to whole pixels, which the effect
+    // works out from the view's size.
+    const glm::vec4 viewportSize =
+        m_scene ? glm::vec4(static_cast<float>(m_scene->viewport.width), static_cast<float>(m_scene->viewport.height),
+                            0.0f, 0.0f)
+                : glm::vec4(0.0f);
     for (int index : m_visibleQuads)
     {
         const CTerrainQuad& quad = m_quads[index];
@@ -36,6 +43,7 @@ void CProvinceManager::DrawWaterBorders()
         effect->Begin(0);
         effect->BeginPass(0);
         effect->SetMatrix("WorldViewProjectionMatrix", quad.worldViewProjection);
+        effect->SetVector("ViewportSize", viewportSize);
         effect->SetTexture("tex1", GetTexture(m_textures.waterBorders));
         effect->SetTexture("tex3", GetTexture(m_textures.waterDiagBorders));
         effect->CommitChanges();

@@ -35,11 +35,7 @@ COwnedMicroItemMember::COwnedMicroItemMember(CGui* gui, const CMicroItem& item, 
         return;
     }
     m_downloaded = HasDownloadedFile();
-    // The button's sprite draws the picture of its strip that its layer
-    // names; the frame override alone changes nothing on the screen.
-    const int frame = m_downloaded ? kInstallFrame : kDownloadFrame;
-    button->SetFrameOverride(frame);
-    button->SetLayer(frame);
+    button->SetFrameOverride(m_downloaded ? kInstallFrame : kDownloadFrame);
     button->AddObserver(m_downloaded ? &m_installGlue : &m_downloadGlue);
     if (m_downloaded)
         SetProgress(1.0f);
@@ -82,8 +78,6 @@ void COwnedMicroItemMember::SetProgress(float fraction)
         return;
     const int percent = static_cast<int>(fraction * 100.0f);
     icon->SetState(percent);
-    // The sprite draws the picture its layer names: picture 1 is 0 %.
-    icon->SetLayer(percent + 1);
 }
 
 CTextLine COwnedMicroItemMember::GetTooltip(const CGuiObject* widget) const

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -251,6 +252,66 @@ TEST_F(MapViewTest, SampleBordersOnLandAndWaterShowAndMatchTheirReferences)
     viewer.SetGround(0, false, 0.0);
 }
 
+// The share of the pixels two frames differ in that have no differing pixel
+// beside them: a line broken into dots is mostly such pixels.
+double IsolatedShareOfDifference(const CFrameImage& first, const CFrameImage& second)
+{
+    const auto differs = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= first.width || y >= first.height)
+            return false;
+        const std::size_t at = (static_cast<std::size_t>(y) * first.width + x) * 4;
+        for (std::size_t channel = 0; channel < 3; ++channel)
+        {
+            if (std::abs(first.pixels[at + channel] - second.pixels[at + channel]) > 8)
+                return true;
+        }
+        return false;
+    };
+    int changed = 0;
+    int isolated = 0;
+    for (int y = 0; y < first.height; ++y)
+    {
+        for (int x = 0; x < first.width; ++x)
+        {
+            if (!differs(x, y))
+                continue;
+            ++changed;
+            bool alone = true;
+            for (int dy = -1; dy <= 1 && alone; ++dy)
+            {
+                for (int dx = -1; dx <= 1 && alone; ++dx)
+                    alone = (dx == 0 && dy == 0) || !differs(x + dx, y + dy);
+            }
+            isolated += alone;
+        }
+    }
+    return changed == 0 ? 1.0 : static_cast<double>(isolated) / changed;
+}
+
+// From high over the Channel and the North Sea, where a map pixel is smaller
+// than a screen pixel, the sea borders still run as lines, not dots.
+TEST_F(MapViewTest, WaterBordersFromHighUpRunUnbroken)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    viewer.ShowMapMode(-1);
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    const CMapViewStop stop{kKentX + 40.0f, kKentY - 60.0f, 600.0f};
+    CFrameImage frame;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(frame));
+    options.ToggleLayers(CProvinceManager::kBitWaterBorders);
+    CFrameImage without;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(without));
+    options.ToggleLayers(CProvinceManager::kBitWaterBorders);
+    EXPECT_GT(CompareFrames(frame, without, {8, 0.0}).differingShare, 0.002);
+    EXPECT_LT(IsolatedShareOfDifference(frame, without), 0.1);
+    EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/mapview_water_borders_600.png"), {8, 0.01}));
+    viewer.SetGround(0, false, 0.0);
+}
+
 // A decal of a sample projection's picture on Paris, which follows the
 // province's shape, and one on the English Channel, a flat square, seen from
 // between them. The test's types neither grow, pulse nor spin, so the frame
@@ -287,9 +348,9 @@ TEST_F(MapViewTest, DecalFrameOnLandAndSeaMatchesItsReferences)
     viewer.SetGround(0, false, 0.0);
 }
 
-// A highlighted province adds 24 to each colour channel of its pixels, read
+// The marked province adds 24 to each colour channel of its pixels, read
 // back from the frame, and changes nothing else.
-TEST_F(MapViewTest, AHighlightedProvinceAddsItsShadeToItsPixels)
+TEST_F(MapViewTest, TheMarkedProvinceAddsItsShadeToItsPixels)
 {
     ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
     CMapViewer viewer(m_window, kWidth, kHeight);
@@ -298,11 +359,11 @@ TEST_F(MapViewTest, AHighlightedProvinceAddsItsShadeToItsPixels)
     CFrameImage plain;
     ASSERT_TRUE(viewer.DrawFrame(stop));
     ASSERT_TRUE(viewer.ReadFrame(plain));
-    viewer.SetHighlight(kKent);
+    viewer.SetMarkedProvince(kKent);
     CFrameImage lit;
     ASSERT_TRUE(viewer.DrawFrame(stop));
     ASSERT_TRUE(viewer.ReadFrame(lit));
-    viewer.SetHighlight(0);
+    viewer.SetMarkedProvince(0);
     int changed = 0;
     int shaded = 0;
     for (std::size_t at = 0; at + 3 < plain.pixels.size(); at += 4)
@@ -322,6 +383,7 @@ TEST_F(MapViewTest, AHighlightedProvinceAddsItsShadeToItsPixels)
     EXPECT_GT(changed, kWidth * kHeight / 50);
     // A few pixels along the outline are only partly covered.
     EXPECT_GE(shaded * 100, changed * 99) << shaded << " of " << changed;
+    EXPECT_TRUE(MatchesReference(lit, FixturePath("/graphics/mapview_marked_kent.png"), {8, 0.01}));
     viewer.SetGround(0, false, 0.0);
 }
 
@@ -420,7 +482,13 @@ TEST_F(MapModeViewTest, WeatherSymbolFrameMatchesItsReferences)
     ASSERT_TRUE(viewer.ReadFrame(frame));
     EXPECT_FALSE(viewer.GetGraphicalMap().GetLayer(15).GetMembers().empty());
     EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/mapmode_11_weather.png"), {8, 0.01}));
+    // Big enough to be read: in the same colours without their layer, a
+    // share of the view changes.
     GetMap()->SetMapMode(gameMapMode);
+    CFrameImage without;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(without));
+    EXPECT_GT(CompareFrames(frame, without, {8, 0.0}).differingShare, 0.02);
     viewer.SetGround(0, false, 0.0);
 }
 

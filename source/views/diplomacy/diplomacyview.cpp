@@ -236,8 +236,7 @@ void CDiplomacyView::UpdateSurrenderFrame() const
     const CCountry* country = m_selectedCountry.GetCountry();
     if (strip == nullptr || country == nullptr)
         return;
-    if (CGraphicalObject* object = strip->GetGraphicalObject())
-        object->SetFrame(static_cast<short>(GetSurrenderFrame(country->GetSurrenderLevel())));
+    strip->SetState(GetSurrenderFrame(country->GetSurrenderLevel()));
 }
 
 void CDiplomacyView::UpdateAutomationLock()
@@ -450,10 +449,8 @@ bool CDiplomacyView::RefreshFactionBoxes()
     int index = 0;
     for (const auto& box : m_factionBoxes) {
         const CFaction* faction = box->GetFaction();
-        if (CIcon* progress = box->GetWindow()->GetIcon("victory_progress")) {
-            if (CGraphicalObject* object = progress->GetGraphicalObject())
-                object->SetFrame(static_cast<short>(faction->GetProgressPercent().GetRaw() / 1000));
-        }
+        if (CIcon* progress = box->GetWindow()->GetIcon("victory_progress"))
+            progress->SetState(faction->GetProgressPercent().GetRaw() / 1000);
         const bool changed = box->GetFaction()->TakeMembersChanged();
         if ((changed || m_rebuilding) && !RebuildMemberBox(*box, index))
             return false;

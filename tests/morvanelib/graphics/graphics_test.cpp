@@ -111,6 +111,28 @@ TEST_F(GraphicsTest, AWindowedDeviceTakesTheWindowsSizeAndShowsBlackAtOnce)
     EXPECT_EQ(GetGraphics(), nullptr);
 }
 
+// The screen offers no 1280 x 720 mode, yet a window of that size is drawn
+// in whole: the layouts are placed in the window, not in the nearest mode.
+// In full screen the mode holds.
+TEST_F(GraphicsTest, AWindowedDeviceTakesTheSizeOfTheWindowItDrawsIn)
+{
+    m_settings.m_width = 1280;
+    m_settings.m_height = 720;
+    m_system->m_windowSize = {1280, 720};
+    Make();
+    EXPECT_EQ(m_graphics->GetScreenSize(), std::make_pair(1280, 720));
+    EXPECT_EQ(m_graphics->GetMainCamera()->viewport.height, 720);
+
+    m_graphics.reset();
+    m_ownedSystem = std::make_unique<CNullGraphicsSystem>();
+    m_system = m_ownedSystem.get();
+    m_system->m_modes = {{1280, 1024, 60}};
+    m_system->m_windowSize = {1280, 720};
+    m_settings.SetFullScreen(true);
+    Make();
+    EXPECT_EQ(m_graphics->GetScreenSize(), std::make_pair(1280, 1024));
+}
+
 TEST_F(GraphicsTest, AFullScreenDeviceTakesTheChosenModeAndItsRate)
 {
     m_settings.SetFullScreen(true);

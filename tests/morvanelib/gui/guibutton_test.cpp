@@ -216,4 +216,20 @@ TEST_F(GuiButtonLayoutTest, ANewSpriteTakesTheOldOnesPlace)
     EXPECT_EQ(first->GetGraphicalObject()->GetFrame(), CGuiButton::kFrameUp);
 }
 
+// The frame override picks the picture the sprite draws, whatever the state,
+// also after a new sprite; -1 hands the picture back to the state.
+TEST_F(GuiButtonLayoutTest, TheFrameOverrideChoosesThePictureTheSpriteDraws)
+{
+    Load(R"(guiButtonType = { name = "toggle" quadTextureSprite = "GFX_round_button" })");
+    CGuiButton* button = m_gui->CreateButton("toggle");
+    ASSERT_NE(button, nullptr);
+    button->SetFrameOverride(2);
+    EXPECT_EQ(button->GetFrameOverride(), 2);
+    EXPECT_EQ(button->GetGraphicalObject()->GetLayer(), 2);
+    ASSERT_TRUE(button->SetSprite("GFX_standard_button"));
+    EXPECT_EQ(button->GetGraphicalObject()->GetLayer(), 2) << "a new sprite";
+    button->SetFrameOverride(-1);
+    EXPECT_EQ(button->GetGraphicalObject()->GetLayer(), -1);
+}
+
 } // namespace

@@ -46,6 +46,19 @@ TEST_F(IconTest, TheStateShowsTheFrameAfterIt)
     EXPECT_EQ(m_icon->GetLayer(), 2);
 }
 
+// A shown icon shows its new picture at once; a hidden one keeps it hidden
+// until shown.
+TEST_F(IconTest, ANewPictureIsShownWhereTheOldOneWas)
+{
+    ASSERT_TRUE(m_icon->SetSprite("GFX_round_button"));
+    EXPECT_TRUE(Object()->IsShown());
+    m_icon->Hide();
+    ASSERT_TRUE(m_icon->SetSprite("GFX_two_frame_icon"));
+    EXPECT_FALSE(Object()->IsShown());
+    m_icon->Show();
+    EXPECT_TRUE(Object()->IsShown());
+}
+
 TEST_F(IconTest, ANewPictureKeepsTheScaleOfTheLayout)
 {
     Load(R"(iconType = { name = "small_icon" spriteType = "GFX_two_frame_icon" scale = 0.375 })");
@@ -108,7 +121,6 @@ TEST_F(IconTest, ACatchAllIconTakesAClickAnywhereWhileShown)
     m_icon->SetCatchAll(true);
     EXPECT_TRUE(clickFarAway());
     ASSERT_TRUE(m_icon->SetSprite("GFX_round_button"));
-    m_icon->Show();
     EXPECT_TRUE(clickFarAway()) << "a new picture";
     m_icon->Hide();
     EXPECT_FALSE(clickFarAway()) << "hidden";

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "source/config/selection.h"
 #include "source/game/gamestate.h"
 #include "source/game/kovdate.h"
 #include "source/units/unit.h"
@@ -107,4 +108,24 @@ TEST_F(MapCursorTest, AFleetNeedsAnOpenSeaRouteAndAttacksAnEnemyNavy)
     EXPECT_EQ(Cursor(m_fleet, &Province(kOpenSea)), kAttackMoveCursor);
 }
 
+// Only one province alone, still marked, is marked on the map, and not while
+// a box is drawn or a drag runs.
+TEST_F(MapCursorTest, TheMapMarksOneSelectedProvinceAlone)
+{
+    CSelection selection;
+    EXPECT_EQ(MarkedProvinceOf(selection, false, false), 0) << "nothing selected";
+    selection.Add(&Province(kEastmark));
+    EXPECT_EQ(MarkedProvinceOf(selection, false, false), kEastmark);
+    EXPECT_EQ(MarkedProvinceOf(selection, true, false), 0) << "a box is drawn";
+    EXPECT_EQ(MarkedProvinceOf(selection, false, true), 0) << "a drag runs";
+    Province(kEastmark).SetSelected(false);
+    EXPECT_EQ(MarkedProvinceOf(selection, false, false), 0) << "its mark cleared";
+    Province(kEastmark).SetSelected(true);
+    selection.Add(&Province(kRiverbend));
+    EXPECT_EQ(MarkedProvinceOf(selection, false, false), 0) << "two provinces";
+    selection.Clear();
+    selection.Add(&m_army);
+    EXPECT_EQ(MarkedProvinceOf(selection, false, false), 0) << "an army";
+    selection.Clear();
+}
 } // namespace

@@ -13,6 +13,7 @@
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
+#include "morvanelib/gui/icon.h"
 #include "source/config/selection.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -227,6 +228,28 @@ TEST_F(DiplomacyViewTest, FramesIntervalsAndTintsFollowTheirFigures)
         EXPECT_FLOAT_EQ(object.GetColor().GetGreen(), tinted ? 0.5f : 1.0f) << balance;
         EXPECT_FLOAT_EQ(object.GetColor().GetRed(), 1.0f);
     }
+}
+
+// The progress strips follow their icon's state: picture n of the strip is
+// n percent, whatever layer the strip's type would otherwise fix.
+TEST_F(DiplomacyViewTest, TheProgressStripsDrawThePictureOfTheirFigure)
+{
+    m_view->Show();
+    m_view->Refresh();
+    const auto drawnPicture = [](const CIcon* icon) {
+        const CGraphicalObject* object = icon != nullptr ? icon->GetGraphicalObject() : nullptr;
+        if (object == nullptr || object->GetLayer() != -1)
+            return -1;
+        return object->GetFrame() - 1;
+    };
+    const auto* info = dynamic_cast<CFixedWindow*>(m_view->GetMainWindow()->FindChild("country_info"));
+    ASSERT_NE(info, nullptr);
+    const CCountry* selected = m_view->GetSelectedCountry().GetCountry();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(drawnPicture(info->GetIcon("surrender_progress")), GetSurrenderFrame(selected->GetSurrenderLevel()));
+    const CFaction* axis = Tag("GER").GetCountry()->GetFaction();
+    EXPECT_EQ(drawnPicture(FactionBox(axis->GetTag().GetCharPtr())->GetIcon("victory_progress")),
+              axis->GetProgressPercent().GetRaw() / 1000);
 }
 
 TEST_F(DiplomacyViewTest, RefreshPlacesTheMarkersAgainOnlyAfterTheInterval)

@@ -1833,8 +1833,9 @@ constexpr int kKeywordAssignableCount = 1848; // "assignable_count"
 constexpr int kKeywordSliderLockCommand = 1849; // "slider_lock_command"
 constexpr int kKeywordPlanTheatresCommand = 1850; // "plan_theatres_command"
 constexpr int kKeywordIntelLevels = 1851; // "intel_levels"
+constexpr int kKeywordStoreLibrary = 1852; // "store_library"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1852;
+constexpr int kFirstRunTimeKeywordId = 1853;

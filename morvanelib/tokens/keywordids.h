@@ -1835,8 +1835,9 @@ constexpr int kKeywordPlanTheatresCommand = 1850; // "plan_theatres_command"
 constexpr int kKeywordIntelLevels = 1851; // "intel_levels"
 constexpr int kKeywordCountHigh = 1852; // "count_high"
 constexpr int kKeywordRandomState = 1853; // "random_state"
+constexpr int kKeywordStoreLibrary = 1854; // "store_library"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1854;
+constexpr int kFirstRunTimeKeywordId = 1855;

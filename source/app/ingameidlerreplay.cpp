@@ -4,10 +4,37 @@
 #include "source/app/ingameidler.h"
 
 #include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/window/application.h"
 #include "source/app/kovapplication.h"
 #include "source/app/kovgui.h"
 #include "source/frontend/replayscript.h"
+#include "source/game/clockcommands.h"
+#include "source/game/controlcommands.h"
+#include "source/game/gamestate.h"
 #include "source/game/ingamelobby.h"
+
+namespace
+{
+
+// A single-player game runs on as the game driver runs one: at the fastest
+// speed, the pause it opened with and each message's pause lifted before the
+// next frame. The commands run at once, so none is posted twice. In a
+// multiplayer game the pauses are the players' own.
+void RunAsTheDriver(CInGameIdler& game)
+{
+    CSession* session = game.GetSession();
+    if (game.IsMultiplayer() || session == nullptr)
+        return;
+    CCurrentGameState& state = GetCurrentGameState();
+    for (int speed = state.GetClock().GetSpeed(); speed < CGameClock::kFastestSpeed; ++speed)
+        session->PostCommand(new CIncreaseGameSpeedCommand());
+    if (game.IsPaused() && !game.GetPauseRequests().IsForced())
+        session->PostCommand(new CPauseGame(state.GetLocalPlayer().name, false, false));
+    session->Update();
+}
+
+} // namespace
 
 void CInGameIdler::SetReplay(std::unique_ptr<CReplayScript> replay)
 {
@@ -21,12 +48,23 @@ void CInGameIdler::PushReplayInput()
         return;
     ++m_replayFrame;
     m_replay->PushInput(m_replayFrame, m_application->GetWindowHandle());
+    if (m_replay->GetRunTo(m_replayFrame))
+        RunAsTheDriver(*this);
 }
 
+// A run-to step saves once its date is reached, before another hour can
+// pass, and ends the program.
 void CInGameIdler::RunReplayChecks()
 {
-    if (m_replay)
-        m_replay->RunChecks(m_replayFrame, [this] { return DumpWidgets(); });
+    if (!m_replay)
+        return;
+    m_replay->RunChecks(m_replayFrame, [this] { return DumpWidgets(); });
+    const std::optional<CReplayScript::CRunTo> runTo = m_replay->GetRunTo(m_replayFrame);
+    if (!runTo || GetCurrentGameState().GetDate() < runTo->date)
+        return;
+    m_replay->EndRunTo();
+    WriteSaveGame(CString(runTo->path.c_str()));
+    PostQuitMessage();
 }
 
 // The lobby's window while the game has one.

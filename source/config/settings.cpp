@@ -4,6 +4,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/store/storelibrary.h"
 
 namespace {
 
@@ -13,6 +14,15 @@ const char* const kDefaultServerAddress = "lobby.morvane.example";
 
 const char* const kAutosaveTexts[] = {"NEVER", "MONTHLY", "HALFYEAR", "YEARLY", "FIVE_YEAR"};
 constexpr int kAutosaveCount = 5;
+
+// A path the store may not load is bad data: the default stays.
+void ReadStoreLibrary(CTokenReader& reader)
+{
+    CString path;
+    reader.ReadString(path);
+    if (!SetStoreLibraryPath(path))
+        reader.LogProblem("store_library must be an absolute path without \".\" or \"..\" parts: " + path);
+}
 
 } // namespace
 
@@ -40,6 +50,8 @@ void CSettings::WriteFields(CTokenWriter& writer)
     writer.WriteBool(kKeywordSimple, m_simple);
     writer.WriteIntVector(kKeywordCategories, m_categories);
     writer.WriteIntList(kKeywordOutliner, m_outliner);
+    if (!GetStoreLibrarySetting().IsEmpty())
+        writer.WriteString(kKeywordStoreLibrary, GetStoreLibrarySetting());
 }
 
 void CSettings::ReadField(CTokenReader& reader, int key)
@@ -74,6 +86,9 @@ void CSettings::ReadField(CTokenReader& reader, int key)
         break;
     case kKeywordCategories:
         reader.ReadIntsIntoArray(m_categories);
+        break;
+    case kKeywordStoreLibrary:
+        ReadStoreLibrary(reader);
         break;
     default:
         CSystemSettings::ReadField(reader, key);

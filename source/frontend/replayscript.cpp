@@ -33,6 +33,13 @@ bool IsInputCommand(const std::string& command)
 // SDL's text event holds this many bytes with the closing zero.
 constexpr std::size_t kMaxTextBytes = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
 
+// A calendar date written as year.month.day, nothing more and no run-over.
+bool ReadRunToDate(const std::string& text, CKovDate& date)
+{
+    date.Parse(CString(text.c_str()));
+    return date.ToString() == CString((text + ".0").c_str());
+}
+
 void LogScriptError(const std::string& path, int line, const std::string& problem)
 {
     CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Replay script " << path.c_str() << ", line " << line << ": "
@@ -129,14 +136,19 @@ bool CReplayScript::Load(const std::string& path)
             words >> step.x >> step.y;
         else if (step.command == "key" || step.command == "text" || step.command == "shot" || step.command == "dump")
             words >> step.text;
-        const bool named = step.command == "shot" || step.command == "dump";
+        std::string date;
+        if (step.command == "runto")
+            words >> date >> step.text;
+        const bool named = step.command == "shot" || step.command == "dump" || step.command == "runto";
         if (words.fail() || (named && !IsPlainName(CString(step.text.c_str()))) ||
             !(IsInputCommand(step.command) || named || step.command == "quit") ||
+            (step.command == "runto" && !ReadRunToDate(date, step.date)) ||
             (step.command == "key" && SDL_GetKeyFromName(step.text.c_str()) == SDLK_UNKNOWN) ||
             (step.command == "text" && step.text.size() > kMaxTextBytes)) {
             LogScriptError(path, number, "not understood: " + line);
             return false;
         }
+        step.path = (std::filesystem::path(m_folder) / step.text).string();
         m_steps.push_back(step);
     }
     return true;
@@ -147,6 +159,16 @@ void CReplayScript::ContinueAfter(int frame)
     std::erase_if(m_steps, [frame](const CStep& step) { return step.frame <= frame; });
     for (CStep& step : m_steps)
         step.frame -= frame;
+}
+
+std::optional<CReplayScript::CRunTo> CReplayScript::GetRunTo(int frame) const
+{
+    std::optional<CRunTo> begun;
+    for (const CStep& step : m_steps) {
+        if (step.command == "runto" && step.frame <= frame && !m_runToEnded)
+            begun = CRunTo{step.date, step.path};
+    }
+    return begun;
 }
 
 void CReplayScript::PushInput(int frame, SDL_Window* window)
@@ -176,13 +198,12 @@ void CReplayScript::PushInput(int frame, SDL_Window* window)
 void CReplayScript::RunChecks(int frame, const std::function<std::string()>& dumpWidgets) const
 {
     for (const CStep& step : m_steps) {
-        if (step.frame != frame || IsInputCommand(step.command))
+        if (step.frame != frame || IsInputCommand(step.command) || step.command == "runto")
             continue;
-        const std::string path = (std::filesystem::path(m_folder) / step.text).string();
         if (step.command == "shot") {
-            WriteShot(path);
+            WriteShot(step.path);
         } else if (step.command == "dump") {
-            std::ofstream(path, std::ios::binary) << dumpWidgets();
+            std::ofstream(step.path, std::ios::binary) << dumpWidgets();
         } else {
             PostQuitMessage();
         }

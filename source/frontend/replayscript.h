@@ -1,8 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "source/game/kovdate.h"
 
 class CFrontEnd;
 struct SDL_Window;
@@ -18,6 +21,9 @@ struct SDL_Window;
 //   shot FILE    the frame just presented, as a PNG
 //   dump FILE    the screen's widget trees, as text
 //   quit         ends the program
+//   runto DATE FILE  the game runs on to the date (year.month.day) as the
+//                game driver runs one, and is saved as FILE once there; the
+//                program then ends
 // Input goes to SDL's queue and reaches the screens on the next frame.
 // Files are plain names, written beside the script.
 class CReplayScript
@@ -35,6 +41,16 @@ public:
     // script goes on in the screen that this frame's screen hands over to.
     void ContinueAfter(int frame);
 
+    // A "runto" step: the date its game runs on to and the save it writes.
+    struct CRunTo
+    {
+        CKovDate date;
+        std::string path;
+    };
+    // The run-to step begun at this frame or before and not yet ended.
+    std::optional<CRunTo> GetRunTo(int frame) const;
+    void EndRunTo() { m_runToEnded = true; }
+
 private:
     struct CStep
     {
@@ -43,12 +59,16 @@ private:
         std::string text;
         int x = 0;
         int y = 0;
+        // Of a named step's file, beside the script.
+        std::string path;
+        CKovDate date;
     };
 
     std::vector<CStep> m_steps;
     std::string m_folder;
     int m_pointerX = 0;
     int m_pointerY = 0;
+    bool m_runToEnded = false;
 };
 
 // The widget trees of the front end's windows, the root window's first, the

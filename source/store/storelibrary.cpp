@@ -44,6 +44,18 @@ CString ProgramFolder()
     return CString(path, slash + 1);
 }
 
+// A library chosen by a relative path or one with "." or ".." parts
+// would depend on the folder the program was started from.
+bool IsAbsoluteFilePath(const CString& path)
+{
+    if (path.GetLength() < 2 || path.GetAt(0) != '/' || path.GetAt(path.GetLength() - 1) == '/')
+        return false;
+    for (const CString& part : path.Split('/'))
+        if (part == "." || part == "..")
+            return false;
+    return true;
+}
+
 template <typename TFunction> TFunction Find(void* module, const char* name)
 {
     return reinterpret_cast<TFunction>(dlsym(module, name));
@@ -91,9 +103,17 @@ CString GetStoreLibraryPath()
     return ProgramFolder() + "libvxcoins.so";
 }
 
-void SetStoreLibraryPath(const CString& path)
+const CString& GetStoreLibrarySetting()
 {
+    return StoreLibraryPath();
+}
+
+bool SetStoreLibraryPath(const CString& path)
+{
+    if (!path.IsEmpty() && !IsAbsoluteFilePath(path))
+        return false;
     StoreLibraryPath() = path;
+    return true;
 }
 
 CString ShowStoreError(int code)

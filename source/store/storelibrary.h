@@ -39,7 +39,12 @@ private:
 // The library the store loads: "libvxcoins.so" beside the program unless a
 // path was set.
 CString GetStoreLibraryPath();
-void SetStoreLibraryPath(const CString& path);
+// The path the player set, kept in the settings; empty for the default.
+const CString& GetStoreLibrarySetting();
+// An absolute path to a file with no "." or ".." part, so that neither the
+// search path nor the working folder chooses the code that is run; empty
+// goes back to the default. False, and the path kept, for any other.
+bool SetStoreLibraryPath(const CString& path);
 
 // The text of a store result code: the localised text of its key, else its
 // name; a code outside the table reads as its number.

@@ -59,21 +59,8 @@ TEST_F(FrontEndProgramTest, TheMainMenuLeadsToTheEasyPanelWhoseExitQuits)
     EXPECT_NE(Text("game/settings.txt").find("simple=yes"), std::string::npos) << Text("game/settings.txt");
 }
 
-// Single player from the main menu: the first bookmark (1936) is chosen,
-// and Germany's shield takes Germany and turns the camera to Berlin.
-const std::string kGermanyChosen = R"(30 move 640 383
-32 press
-33 release
-40 move 150 84
-42 press
-43 release
-50 move 408 894
-52 press
-53 release
-)";
-
 // Germany chosen, the difficulty goes one up.
-const std::string kGameSetupScript = kGermanyChosen + R"(70 move 1248 482
+const std::string kGameSetupScript = kChooseGermanyScript + R"(70 move 1248 482
 72 press
 73 release
 80 move 700 650
@@ -96,7 +83,7 @@ TEST_F(FrontEndProgramTest, TheGameSetupTakesTheBookmarkNationAndDifficulty)
 
 // Germany chosen, then Play: the script goes on in the game, which opens
 // paused on the map over Berlin.
-const std::string kPlayScript = kGermanyChosen + R"(60 move 1160 983
+const std::string kPlayScript = kChooseGermanyScript + R"(60 move 1160 983
 62 press
 63 release
 70 move 640 300

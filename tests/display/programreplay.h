@@ -36,6 +36,19 @@ inline CFrameImage Shrink(const CFrameImage& frame, int factor)
     return small;
 }
 
+// Single player from the main menu: the first bookmark (1936) is chosen,
+// and Germany's shield takes Germany and turns the camera to Berlin.
+inline const std::string kChooseGermanyScript = R"(30 move 640 383
+32 press
+33 release
+40 move 150 84
+42 press
+43 release
+50 move 408 894
+52 press
+53 release
+)";
+
 // The program in a copy of the sample game, on a 1280 x 1024 window, with
 // the settings' simple flag clear, playing the script.
 class ProgramReplayTest : public testing::Test

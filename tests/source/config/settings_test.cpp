@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
+#include "source/store/storelibrary.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/settings/instantcpuspeed.h"
 #include "tests/source/game/gamefolder.h"
@@ -158,6 +159,44 @@ TEST_F(SettingsTest, TextsWithRulesOfTheirOwn)
         EXPECT_EQ(settings->GetAutosaveInterval(), c.autosave) << c.file;
         EXPECT_EQ(settings->GetServerAddress(), c.server) << c.file;
     }
+}
+
+TEST_F(SettingsTest, TheStoreLibraryIsAnAbsolutePathOrTheDefault)
+{
+    struct Case
+    {
+        const char* path;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"/opt/store/libvxcoins.so", true},
+        {"libvxcoins.so", false},
+        {"./libvxcoins.so", false},
+        {"/opt/store/../../tmp/libvxcoins.so", false},
+        {"/opt/./libvxcoins.so", false},
+        {"/opt/store/", false},
+        {"/", false},
+    };
+    for (const Case& c : cases) {
+        SetStoreLibraryPath("");
+        const std::size_t logged = log.GetLines(LOG_ERROR).size();
+        Load("store_library = \"" + std::string(c.path) + "\"\n");
+        EXPECT_EQ(GetStoreLibrarySetting(), c.accepted ? c.path : "") << c.path;
+        EXPECT_EQ(log.GetLines(LOG_ERROR).size() - logged, c.accepted ? 0u : 1u) << c.path;
+    }
+    ASSERT_FALSE(log.GetLines(LOG_ERROR).empty());
+    EXPECT_NE(log.GetLines(LOG_ERROR).back().find("settings.txt"), std::string::npos);
+    SetStoreLibraryPath("/opt/store/libvxcoins.so");
+    settings->Save();
+    SetStoreLibraryPath("");
+    Load(ReadGameFile("settings.txt"));
+    EXPECT_EQ(GetStoreLibrarySetting(), "/opt/store/libvxcoins.so");
+    EXPECT_EQ(GetStoreLibraryPath(), "/opt/store/libvxcoins.so");
+    // The default is beside the program wherever it is, so it is not written.
+    SetStoreLibraryPath("");
+    settings->Save();
+    EXPECT_EQ(ReadGameFile("settings.txt").find("store_library"), std::string::npos);
+    EXPECT_NE(GetStoreLibraryPath().Find("/libvxcoins.so", 0), -1);
 }
 
 TEST_F(SettingsTest, TheLayerFlagsFollowTheSwitchesOfTheFile)

@@ -19,7 +19,6 @@
 #include "source/units/leader.h"
 #include "source/units/subunitdatabase.h"
 #include "tests/morvanelib/log/logrecorder.h"
-#include "tests/source/app/playeridler.h"
 #include "tests/source/country/countryworld.h"
 #include "tests/support/fixturepath.h"
 
@@ -171,13 +170,13 @@ TEST_F(CountryTest, OnlyACountryWithAHumanControllerAndNotTheRebelsSavesHuman)
 TEST_F(CountryTest, SliderLocksAreSavedOnlyForThePlayersCountry)
 {
     AfterReading("slider_locks = { 1 0 1 }");
-    CPlayerIdler england(England().GetCountryTag());
-    Germany().SetIdler(&england);
+    EXPECT_THAT(WriteCountry(Germany()), Not(HasSubstr("slider_locks"))) << "no player";
+    CCurrentGameState& state = GetCurrentGameState();
+    state.SetPlayerCountry(England().GetCountryTag());
     EXPECT_THAT(WriteCountry(Germany()), Not(HasSubstr("slider_locks")));
-    CPlayerIdler germany(Germany().GetCountryTag());
-    Germany().SetIdler(&germany);
+    state.SetPlayerCountry(Germany().GetCountryTag());
     EXPECT_THAT(WriteCountry(Germany()), HasSubstr("slider_locks={\n1 0 1 }\n"));
-    Germany().SetIdler(nullptr);
+    CCurrentGameState::DestroyInstance();
 }
 
 TEST_F(CountryTest, ABlockUnderATagFillsTheRelationRecordTowardsThatCountry)

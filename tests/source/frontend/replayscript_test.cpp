@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "morvanelib/log/logchanneltable.h"
@@ -31,6 +32,12 @@ TEST(ReplayScriptTest, AScriptLoadsOnlyWhenEveryLineIsUnderstood)
         {"10 text help\n11 text `\n", true},
         {"10 text\n", false},
         {"10 text abcdefghijklmnopqrstuvwxyz0123456\n", false},
+        {"10 runto 1936.1.31 thirty.brel\n", true},
+        {"10 runto 1936.2.30 thirty.brel\n", false},
+        {"10 runto 1936.1 thirty.brel\n", false},
+        {"10 runto 1936.1.31.5 thirty.brel\n", false},
+        {"10 runto 1936.1.31\n", false},
+        {"10 runto 1936.1.31 ../thirty.brel\n", false},
     };
     for (const Case& c : cases) {
         CTempDirectory folder;
@@ -59,6 +66,26 @@ TEST(ReplayScriptTest, AScriptHandedOnCountsItsFramesFromTheHandOver)
     EXPECT_FALSE(std::filesystem::exists(folder / "early.txt"));
     EXPECT_FALSE(std::filesystem::exists(folder / "launch.txt"));
     EXPECT_EQ(ReadFileBytes(folder / "later.txt"), "frame 2");
+}
+
+// A run-to step holds from its frame, as counted in the game it was handed
+// on to, until it is ended.
+TEST(ReplayScriptTest, ARunToStepHoldsFromItsFrameUntilItEnds)
+{
+    CTempDirectory folder;
+    std::ofstream(folder / "script.txt") << "5 dump early.txt\n20 runto 1936.1.31 thirty.brel\n";
+    CReplayScript script;
+    ASSERT_TRUE(script.Load(folder / "script.txt"));
+    script.ContinueAfter(10);
+    EXPECT_FALSE(script.GetRunTo(9));
+    for (int frame : {10, 11, 400}) {
+        const std::optional<CReplayScript::CRunTo> runTo = script.GetRunTo(frame);
+        ASSERT_TRUE(runTo) << frame;
+        EXPECT_EQ(runTo->date.ToString(), "1936.1.31.0");
+        EXPECT_EQ(runTo->path, folder / "thirty.brel");
+    }
+    script.EndRunTo();
+    EXPECT_FALSE(script.GetRunTo(11));
 }
 
 } // namespace

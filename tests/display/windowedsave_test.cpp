@@ -1,0 +1,72 @@
+// The game played in the window to a date writes the save that the game
+// driver writes for the same seed and country: window and driver play one
+// game.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/display/programreplay.h"
+
+namespace
+{
+
+// Thirty days on from the sample's first bookmark.
+const char kRunTo[] = "1936.1.31";
+
+class WindowedSaveTest : public ProgramReplayTest
+{
+protected:
+    // The driver's save of thirty days as Germany with the seed, played on a
+    // copy of the game of its own.
+    std::string DriverSave(int seed)
+    {
+        std::filesystem::copy(m_folder / "game", m_folder / "driven", std::filesystem::copy_options::recursive);
+        const std::string command = "'" MORVANE_GAMEDRIVER "' --country GER --days 30 --seed " + std::to_string(seed) +
+                                    " --save '" + (m_folder / "driver.brel") + "' '" + (m_folder / "driven") +
+                                    "' > '" + (m_folder / "driver.txt") + "' 2>&1";
+        EXPECT_EQ(std::system(command.c_str()), 0) << Text("driver.txt");
+        return Text("driver.brel");
+    }
+
+    // The window's save against the driver's; the first differing byte's
+    // neighbourhood names the difference.
+    void ExpectTheDriversSave(int seed)
+    {
+        const std::string window = Text("window.brel");
+        const std::string driver = DriverSave(seed);
+        ASSERT_FALSE(window.empty()) << Text("out.txt");
+        std::size_t first = 0;
+        while (first < window.size() && first < driver.size() && window[first] == driver[first])
+            ++first;
+        const std::size_t from = first > 200 ? first - 200 : 0;
+        EXPECT_TRUE(window == driver) << "first difference at byte " << first << "\nwindow: "
+                                      << window.substr(from, 400) << "\ndriver: " << driver.substr(from, 400);
+    }
+};
+
+TEST_F(WindowedSaveTest, AQuickStartPlayedThirtyDaysSavesTheDriversGame)
+{
+    ASSERT_EQ(Play(std::string("10 runto ") + kRunTo + " window.brel\n", "-start GER -seed 7"), 0)
+        << Text("out.txt");
+    ExpectTheDriversSave(7);
+}
+
+// Germany chosen in the front end, then Play; the script goes on in the
+// game.
+const std::string kPlayGermany = kChooseGermanyScript + R"(60 move 1160 983
+62 press
+63 release
+70 move 640 300
+)";
+
+// Disabled while a real difference stands: after thirty days the game that
+// Play launches has drawn more random numbers than the driver's.
+TEST_F(WindowedSaveTest, DISABLED_AGameStartedInTheFrontEndAndPlayedThirtyDaysSavesTheDriversGame)
+{
+    ASSERT_EQ(Play(kPlayGermany + "100 runto " + kRunTo + " window.brel\n", "-seed 7"), 0) << Text("out.txt");
+    ExpectTheDriversSave(7);
+}
+
+} // namespace

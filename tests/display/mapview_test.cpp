@@ -125,6 +125,49 @@ TEST_F(ShoreWorldViewTest, CoastQuadMatchesItsReference)
     EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/shore_quad.png"), {8, 0.01}));
 }
 
+// One frame pixel a map pixel: each land pixel reads back opaque in its own
+// id, or, on a border where a diagonal may cut it, in a neighbour's.
+TEST_F(ShoreWorldViewTest, TheQuadPassReadsEachLandPixelsIdBack)
+{
+    ASSERT_NE(MakeWindow(64, 48), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, 64, 48);
+    ASSERT_TRUE(viewer.DrawQuadMeshes(0, 1));
+    CFrameImage frame;
+    ASSERT_TRUE(viewer.ReadFrame(frame));
+    const CMap& map = viewer.GetGraphicalMap().GetProvinceManager().GetMap();
+    ASSERT_LE(map.GetMapWidth(), frame.width);
+    ASSERT_LE(map.GetMapHeight(), frame.height);
+    const auto idAt = [&map](int x, int y) {
+        const bool inside = x >= 0 && y >= 0 && x < map.GetMapWidth() && y < map.GetMapHeight();
+        return inside ? map.GetProvinceIdAt(x, y) : 0;
+    };
+    int land = 0;
+    for (int y = 0; y < map.GetMapHeight(); ++y)
+    {
+        for (int x = 0; x < map.GetMapWidth(); ++x)
+        {
+            const int id = idAt(x, y);
+            if (id <= 0 || map.IsSeaProvinceId(id))
+                continue;
+            ++land;
+            const std::uint8_t* pixel = frame.GetPixel(x, y);
+            const int read = pixel[0] | pixel[1] << 8;
+            std::vector<int> allowed{id};
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    allowed.push_back(idAt(x + dx, y + dy));
+            const bool inner = std::all_of(allowed.begin(), allowed.end(), [id](int other) { return other == id; });
+            EXPECT_EQ(pixel[3], 255) << x << "," << y;
+            if (inner)
+                EXPECT_EQ(read, id) << x << "," << y;
+            else
+                EXPECT_NE(std::find(allowed.begin(), allowed.end(), read), allowed.end())
+                    << x << "," << y << " reads " << read << " in " << id;
+        }
+    }
+    EXPECT_GT(land, 0);
+}
+
 // Near the seam from three heights: at 50 the crates of layers 9, 11 and 17
 // show, at 200 those of 11 and 17, at 600 those of layer 11 alone.
 TEST_F(MapViewTest, CratesInSampleProvincesShowByTheirLayersAcrossTheSeam)

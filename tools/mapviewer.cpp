@@ -182,8 +182,10 @@ bool CMapViewer::DrawQuadMeshes(int quadIndex, int scale)
         scale <= 0)
         return false;
     const CTerrainQuad& quad = manager.GetQuads()[quadIndex];
-    const float left = static_cast<float>(-manager.GetQuadWidth() / 2);
-    const float top = static_cast<float>(-manager.GetQuadHeight() / 2);
+    // Vertices lie on pixel centres: half a pixel further out, each map
+    // pixel fills one frame pixel (at scale 1) instead of straddling two.
+    const float left = static_cast<float>(-manager.GetQuadWidth() / 2) - 0.5f;
+    const float top = static_cast<float>(-manager.GetQuadHeight() / 2) - 0.5f;
     CGraphicsDevice& device = *m_graphics->GetDevice();
     m_graphics->BeginScene(false);
     m_graphics->ClearToColor(0, 0, 0);
@@ -193,9 +195,13 @@ bool CMapViewer::DrawQuadMeshes(int quadIndex, int scale)
     for (ERenderState state : {kStateLighting, kStateAlphaBlendEnable, kStateAlphaTestEnable, kStateZEnable})
         device.SetRenderState(state, 0);
     device.SetRenderState(kStateCullMode, kCullNone);
-    // The vertex colour as it is: the id, unlit and untextured.
+    // The vertex colour as it is: the id, unlit and untextured. Its alpha is
+    // 0, which image viewers show as white: the frame is made opaque.
     device.SetTextureStageState(0, kStageColorOp, kStageOpSelectArg1);
     device.SetTextureStageState(0, kStageColorArg1, kStageArgCurrent);
+    device.SetRenderState(kStateTextureFactor, 0xFFFFFFFF);
+    device.SetTextureStageState(0, kStageAlphaOp, kStageOpSelectArg1);
+    device.SetTextureStageState(0, kStageAlphaArg1, kStageArgTextureFactor);
     device.SetTextureStageState(1, kStageColorOp, kStageOpDisable);
     device.SetTransform(kTransformWorld, glm::mat4(1.0f));
     // The ground seen from straight above: its z, the map's rows, going up

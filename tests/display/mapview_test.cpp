@@ -24,6 +24,7 @@
 #include "source/map/map.h"
 #include "source/map/maprenderingoptions.h"
 #include "source/map/province.h"
+#include "source/map/weather.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/mapmodecolors.h"
@@ -124,6 +125,49 @@ TEST_F(ShoreWorldViewTest, CoastQuadMatchesItsReference)
     CFrameImage frame;
     ASSERT_TRUE(viewer.ReadFrame(frame));
     EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/shore_quad.png"), {8, 0.01}));
+}
+
+// One frame pixel a map pixel: each land pixel reads back opaque in its own
+// id, or, on a border where a diagonal may cut it, in a neighbour's.
+TEST_F(ShoreWorldViewTest, TheQuadPassReadsEachLandPixelsIdBack)
+{
+    ASSERT_NE(MakeWindow(64, 48), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, 64, 48);
+    ASSERT_TRUE(viewer.DrawQuadMeshes(0, 1));
+    CFrameImage frame;
+    ASSERT_TRUE(viewer.ReadFrame(frame));
+    const CMap& map = viewer.GetGraphicalMap().GetProvinceManager().GetMap();
+    ASSERT_LE(map.GetMapWidth(), frame.width);
+    ASSERT_LE(map.GetMapHeight(), frame.height);
+    const auto idAt = [&map](int x, int y) {
+        const bool inside = x >= 0 && y >= 0 && x < map.GetMapWidth() && y < map.GetMapHeight();
+        return inside ? map.GetProvinceIdAt(x, y) : 0;
+    };
+    int land = 0;
+    for (int y = 0; y < map.GetMapHeight(); ++y)
+    {
+        for (int x = 0; x < map.GetMapWidth(); ++x)
+        {
+            const int id = idAt(x, y);
+            if (id <= 0 || map.IsSeaProvinceId(id))
+                continue;
+            ++land;
+            const std::uint8_t* pixel = frame.GetPixel(x, y);
+            const int read = pixel[0] | pixel[1] << 8;
+            std::vector<int> allowed{id};
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx)
+                    allowed.push_back(idAt(x + dx, y + dy));
+            const bool inner = std::all_of(allowed.begin(), allowed.end(), [id](int other) { return other == id; });
+            EXPECT_EQ(pixel[3], 255) << x << "," << y;
+            if (inner)
+                EXPECT_EQ(read, id) << x << "," << y;
+            else
+                EXPECT_NE(std::find(allowed.begin(), allowed.end(), read), allowed.end())
+                    << x << "," << y << " reads " << read << " in " << id;
+        }
+    }
+    EXPECT_GT(land, 0);
 }
 
 // Near the seam from three heights: at 50 the crates of layers 9, 11 and 17
@@ -312,6 +356,52 @@ TEST_F(MapViewTest, WaterBordersFromHighUpRunUnbroken)
     viewer.SetGround(0, false, 0.0);
 }
 
+// The province names by Kent from low. A label takes its slot one a frame and
+// fades in on the label clock: slotted, it does not show yet; half faded in,
+// it shows less than opaque; opaque, the frame matches its reference.
+TEST_F(MapViewTest, ProvinceLabelsFadeInOnTheirClockAndMatchTheirReferences)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    ASSERT_TRUE(options.GetActiveLayers() & CProvinceManager::kBitLabels);
+    const struct
+    {
+        float height;
+        const char* reference;
+    } cases[] = {{60.0f, "mapview_labels_60.png"}, {90.0f, "mapview_labels_90.png"}};
+    for (const auto& test : cases)
+    {
+        // A viewer of its own: labels slotted for one height keep their slots.
+        double labelSeconds = 0.0;
+        CMapViewer viewer(m_window, kWidth, kHeight);
+        viewer.SetGround(0, false, kClock);
+        viewer.GetGraphicalMap().GetProvinceManager().SetLabelClock([&labelSeconds] { return labelSeconds; });
+        const auto drawAt = [&viewer](const CMapViewStop& stop, int frames) {
+            CFrameImage frame;
+            for (int drawn = 0; drawn < frames; ++drawn)
+                EXPECT_TRUE(viewer.DrawFrame(stop));
+            EXPECT_TRUE(viewer.ReadFrame(frame));
+            return frame;
+        };
+        const CMapViewStop stop{kKentX, kKentY, test.height};
+        options.ToggleLayers(CProvinceManager::kBitLabels);
+        const CFrameImage without = drawAt(stop, 1);
+        options.ToggleLayers(CProvinceManager::kBitLabels);
+        const CFrameImage slotted = drawAt(stop, CProvinceManager::kLabelSlots);
+        labelSeconds += 0.75;
+        const CFrameImage half = drawAt(stop, 1);
+        labelSeconds += 1.0;
+        const CFrameImage opaque = drawAt(stop, 1);
+        EXPECT_LT(CompareFrames(slotted, without, {8, 0.0}).differingShare, 0.0005) << test.reference;
+        const double halfShare = CompareFrames(half, without, {8, 0.0}).differingShare;
+        EXPECT_GT(halfShare, 0.002) << test.reference;
+        EXPECT_GT(CompareFrames(opaque, half, {8, 0.0}).differingShare, 0.002) << test.reference;
+        EXPECT_TRUE(MatchesReference(opaque, std::string(FixturePath("/graphics/")) + test.reference, {8, 0.01}))
+            << test.reference;
+        viewer.SetGround(0, false, 0.0);
+    }
+}
+
 // A decal of a sample projection's picture on Paris, which follows the
 // province's shape, and one on the English Channel, a flat square, seen from
 // between them. The test's types neither grow, pulse nor spin, so the frame
@@ -489,6 +579,39 @@ TEST_F(MapModeViewTest, WeatherSymbolFrameMatchesItsReferences)
     ASSERT_TRUE(viewer.DrawFrame(stop));
     ASSERT_TRUE(viewer.ReadFrame(without));
     EXPECT_GT(CompareFrames(frame, without, {8, 0.0}).differingShare, 0.02);
+    viewer.SetGround(0, false, 0.0);
+}
+
+// Kuopio's forest from low in the weather mode on the fourth day, when the
+// province freezes: its trees take their winter picture, and the frame
+// matches its reference.
+TEST_F(MapModeViewTest, FreezingProvincesShowWinterTreesInTheWeatherMode)
+{
+    constexpr int kKuopio = 188;
+    ASSERT_TRUE(m_game->RunUntil(CKovDate(1936, 1, 4)));
+    ASSERT_TRUE(GetMap()->GetProvince(kKuopio)->GetWeather().IsFreezing());
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(1, false, kClock);
+    const CMapViewStop stop{761.0f, 495.0f, 50.0f};
+    ASSERT_EQ(GetMap()->GetProvinceIdAt(static_cast<int>(stop.x), static_cast<int>(stop.y)), kKuopio);
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    const int gameMapMode = GetMap()->GetMapMode();
+    const auto drawInMode = [&](int mode) {
+        GetMap()->SetMapMode(mode);
+        viewer.ShowMapMode(mode);
+        CFrameImage frame;
+        EXPECT_TRUE(viewer.DrawFrame(stop));
+        EXPECT_TRUE(viewer.ReadFrame(frame));
+        return frame;
+    };
+    const CFrameImage winter = drawInMode(11);
+    options.ToggleLayers(CMapRenderingOptions::kLayerTrees);
+    const CFrameImage bare = drawInMode(11);
+    options.ToggleLayers(CMapRenderingOptions::kLayerTrees);
+    EXPECT_GT(CompareFrames(winter, bare, {8, 0.0}).differingShare, 0.002);
+    EXPECT_TRUE(MatchesReference(winter, FixturePath("/graphics/mapmode_11_winter_trees.png"), {8, 0.01}));
+    GetMap()->SetMapMode(gameMapMode);
     viewer.SetGround(0, false, 0.0);
 }
 

@@ -4,6 +4,7 @@
 
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenwriter.h"
+#include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
 #include "source/country/countrydate.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -241,13 +242,10 @@ void CCountry::WriteTemplates(CTokenWriter& writer)
     writer.EndBlock();
 }
 
-// The local player's country as the game knows it, so that a game without
-// screens saves what the game's screen saves.
 bool CCountry::IsSliderLockSaved() const
 {
-    const CCurrentGameState* state = CCurrentGameState::GetInstance();
-    return state != nullptr && !state->GetPlayerCountry().IsNull() &&
-           state->GetPlayerCountry().GetIndex() == m_tag.GetIndex();
+    const CCountryTag* player = m_idler ? m_idler->GetPlayerCountry() : nullptr;
+    return player && player->GetIndex() == m_tag.GetIndex();
 }
 
 void CCountry::WriteSpyLists(CTokenWriter& writer)

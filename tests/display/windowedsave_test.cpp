@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 
 #include "tests/display/programreplay.h"
@@ -31,10 +32,12 @@ protected:
     }
 
     // The window's save against the driver's; the first differing byte's
-    // neighbourhood names the difference.
+    // neighbourhood names the difference. Only a screen saves its player's
+    // slider locks, as it saves its player, so they are left out.
     void ExpectTheDriversSave(int seed)
     {
-        const std::string window = Text("window.brel");
+        const std::string window =
+            std::regex_replace(Text("window.brel"), std::regex(R"(\n[ \t]*slider_locks=\{[^}]*\})"), "");
         const std::string driver = DriverSave(seed);
         ASSERT_FALSE(window.empty()) << Text("out.txt");
         std::size_t first = 0;

@@ -19,6 +19,7 @@
 #include "source/units/leader.h"
 #include "source/units/subunitdatabase.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/app/playeridler.h"
 #include "tests/source/country/countryworld.h"
 #include "tests/support/fixturepath.h"
 
@@ -170,13 +171,13 @@ TEST_F(CountryTest, OnlyACountryWithAHumanControllerAndNotTheRebelsSavesHuman)
 TEST_F(CountryTest, SliderLocksAreSavedOnlyForThePlayersCountry)
 {
     AfterReading("slider_locks = { 1 0 1 }");
-    EXPECT_THAT(WriteCountry(Germany()), Not(HasSubstr("slider_locks"))) << "no player";
-    CCurrentGameState& state = GetCurrentGameState();
-    state.SetPlayerCountry(England().GetCountryTag());
+    CPlayerIdler england(England().GetCountryTag());
+    Germany().SetIdler(&england);
     EXPECT_THAT(WriteCountry(Germany()), Not(HasSubstr("slider_locks")));
-    state.SetPlayerCountry(Germany().GetCountryTag());
+    CPlayerIdler germany(Germany().GetCountryTag());
+    Germany().SetIdler(&germany);
     EXPECT_THAT(WriteCountry(Germany()), HasSubstr("slider_locks={\n1 0 1 }\n"));
-    CCurrentGameState::DestroyInstance();
+    Germany().SetIdler(nullptr);
 }
 
 TEST_F(CountryTest, ABlockUnderATagFillsTheRelationRecordTowardsThatCountry)

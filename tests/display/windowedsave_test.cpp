@@ -37,7 +37,7 @@ protected:
     void ExpectTheDriversSave(int seed)
     {
         const std::string window =
-            std::regex_replace(Text("window.brel"), std::regex(R"(\n[ \t]*slider_locks=\{[^}]*\})"), "");
+            std::regex_replace(Text("window.brel"), std::regex(R"(\r?\n[ \t]*slider_locks=\{[^}]*\})"), "");
         const std::string driver = DriverSave(seed);
         ASSERT_FALSE(window.empty()) << Text("out.txt");
         std::size_t first = 0;
@@ -49,9 +49,7 @@ protected:
     }
 };
 
-// Disabled while a difference stands: with the player's slider locks left
-// out, the two saves still part in Germany's alignment block.
-TEST_F(WindowedSaveTest, DISABLED_AQuickStartPlayedThirtyDaysSavesTheDriversGame)
+TEST_F(WindowedSaveTest, AQuickStartPlayedThirtyDaysSavesTheDriversGame)
 {
     ASSERT_EQ(Play(std::string("10 runto ") + kRunTo + " window.brel\n", "-start GER -seed 7"), 0)
         << Text("out.txt");

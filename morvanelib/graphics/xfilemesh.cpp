@@ -1,4 +1,5 @@
 #include "morvanelib/graphics/xfilemesh.h"
+#include "morvanelib/graphics/xfilehierarchy.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 #include <glm/mat3x3.hpp>
@@ -66,7 +68,26 @@ struct CXRawMesh
     std::vector<float> textureCoordinates;
     std::vector<std::uint32_t> faceMaterials;
     std::vector<CXFileMaterial> materials;
+    // Their vertices are positions of this list until the mesh is added.
+    std::vector<CXFileSkinWeights> bones;
 };
+
+// The number of floats a key holds by the key's type.
+int GetKeyValueCount(int keyType)
+{
+    switch (keyType)
+    {
+    case 0:
+        return 4;
+    case 1:
+    case 2:
+        return 3;
+    case 4:
+        return 16;
+    default:
+        return 0;
+    }
+}
 
 class CXFileParser
 {
@@ -74,6 +95,7 @@ public:
     CXFileParser(const char* begin, const char* end) : m_position(begin), m_end(end) {}
 
     bool Parse(CXFileMesh& mesh);
+    bool Parse(CXFileHierarchy& hierarchy);
     const CString& GetError() const { return m_error; }
 
 private:
@@ -83,6 +105,7 @@ private:
     bool Fail(const char* text);
     bool Expect(EXToken token, const char* text);
     bool OpenObject();
+    bool OpenNamedObject(CString& name);
     bool SkipBlock();
     bool ReadFloat(float& value);
     bool ReadFloats(float* values, int count);
@@ -92,12 +115,20 @@ private:
     bool ReadObject(std::string_view type, int depth);
     bool ReadFrame(int depth);
     bool ReadMaterial(CXFileMaterial& material);
-    bool ReadMesh();
+    bool ReadMesh(const CString& name);
     bool ReadFaces(CXRawMesh& raw);
     bool ReadNormals(CXRawMesh& raw);
     bool ReadTextureCoordinates(CXRawMesh& raw);
     bool ReadMaterialList(CXRawMesh& raw);
+    bool ReadSkinWeights(CXRawMesh& raw);
+    bool ReadAnimationSet();
+    bool ReadAnimation(CXFileAnimation& animation);
+    bool ReadAnimationKey(CXFileAnimation& animation);
+    template <typename TValue>
+    bool ReadKeys(std::vector<CXFileKey<TValue>>& keys, int valueCount);
+    bool ReadTicksPerSecond();
     void AddMesh(CXRawMesh& raw);
+    void AddContainer(CXRawMesh& raw, const CString& name);
     void MoveVertices(std::size_t first, const glm::mat4& transform);
     void JoinSubsets();
 
@@ -107,6 +138,10 @@ private:
     std::string_view m_text;
     CString m_error;
     CXFileMesh* m_mesh = nullptr;
+    CXFileHierarchy* m_hierarchy = nullptr;
+    int m_frame = 0;
+    // The raw position each vertex made by AddMesh came from.
+    std::vector<std::uint32_t> m_vertexSources;
     std::map<std::string, CXFileMaterial> m_namedMaterials;
     std::vector<std::vector<std::uint32_t>> m_materialTriangles;
 };
@@ -202,6 +237,13 @@ bool CXFileParser::OpenObject()
     return Expect(EXToken::kOpen, "an object's { expected");
 }
 
+bool CXFileParser::OpenNamedObject(CString& name)
+{
+    if (Peek() == EXToken::kWord && Next() == EXToken::kWord)
+        name = CString(m_text.data(), static_cast<int>(m_text.size()));
+    return Expect(EXToken::kOpen, "an object's { expected");
+}
+
 // After an opening brace, up to and with its closing one.
 bool CXFileParser::SkipBlock()
 {
@@ -267,6 +309,14 @@ bool CXFileParser::ReadIndex(int limit, std::uint32_t& index)
     return true;
 }
 
+bool CXFileParser::Parse(CXFileHierarchy& hierarchy)
+{
+    m_hierarchy = &hierarchy;
+    hierarchy.frames.emplace_back();
+    CXFileMesh unused;
+    return Parse(unused);
+}
+
 bool CXFileParser::Parse(CXFileMesh& mesh)
 {
     m_mesh = &mesh;
@@ -289,9 +339,27 @@ bool CXFileParser::Parse(CXFileMesh& mesh)
 bool CXFileParser::ReadObject(std::string_view type, int depth)
 {
     if (type == "Frame")
-        return OpenObject() && ReadFrame(depth + 1);
+    {
+        CString name;
+        if (!OpenNamedObject(name))
+            return false;
+        if (m_hierarchy)
+        {
+            m_hierarchy->frames.emplace_back();
+            m_hierarchy->frames.back().name = name;
+            m_hierarchy->frames.back().parent = m_frame;
+        }
+        return ReadFrame(depth + 1);
+    }
     if (type == "Mesh")
-        return OpenObject() && ReadMesh();
+    {
+        CString name;
+        return OpenNamedObject(name) && ReadMesh(name);
+    }
+    if (m_hierarchy && type == "AnimationSet")
+        return ReadAnimationSet();
+    if (m_hierarchy && type == "AnimTicksPerSecond")
+        return ReadTicksPerSecond();
     if (type == "Material")
     {
         std::string name;
@@ -312,6 +380,9 @@ bool CXFileParser::ReadFrame(int depth)
     if (depth > kDeepestFrame)
         return Fail("frames nested too deep");
     const std::size_t first = m_mesh->vertices.size();
+    const int outer = m_frame;
+    if (m_hierarchy)
+        m_frame = static_cast<int>(m_hierarchy->frames.size()) - 1;
     glm::mat4 transform(1.0f);
     while (true)
     {
@@ -335,7 +406,11 @@ bool CXFileParser::ReadFrame(int depth)
             return false;
         }
     }
-    MoveVertices(first, transform);
+    if (m_hierarchy)
+        m_hierarchy->frames[m_frame].transform = transform;
+    else
+        MoveVertices(first, transform);
+    m_frame = outer;
     return true;
 }
 
@@ -365,7 +440,7 @@ bool CXFileParser::ReadMaterial(CXFileMaterial& material)
     }
 }
 
-bool CXFileParser::ReadMesh()
+bool CXFileParser::ReadMesh(const CString& name)
 {
     CXRawMesh raw;
     int vertexCount = 0;
@@ -388,12 +463,17 @@ bool CXFileParser::ReadMesh()
             read = OpenObject() && ReadTextureCoordinates(raw);
         else if (m_text == "MeshMaterialList")
             read = OpenObject() && ReadMaterialList(raw);
+        else if (m_hierarchy && m_text == "SkinWeights")
+            read = OpenObject() && ReadSkinWeights(raw);
         else
             read = OpenObject() && SkipBlock();
         if (!read)
             return false;
     }
-    AddMesh(raw);
+    if (m_hierarchy)
+        AddContainer(raw, name);
+    else
+        AddMesh(raw);
     return true;
 }
 
@@ -552,6 +632,8 @@ void CXFileParser::AddMesh(CXRawMesh& raw)
                 }
                 m_mesh->vertices.push_back(vertex);
             }
+            if (added)
+                m_vertexSources.push_back(position);
             corners.push_back(found->second);
         }
         const std::size_t listed = std::min(face, raw.faceMaterials.size() - 1);
@@ -559,6 +641,175 @@ void CXFileParser::AddMesh(CXRawMesh& raw)
         for (std::size_t corner = 1; corner + 1 < corners.size(); ++corner)
             triangles.insert(triangles.end(), {corners[0], corners[corner], corners[corner + 1]});
     }
+}
+
+// The container's mesh is made by the joined mesh's own steps, so that both
+// forms split and order vertices alike.
+void CXFileParser::AddContainer(CXRawMesh& raw, const CString& name)
+{
+    CXFileMeshContainer container;
+    container.name = name;
+    CXFileMesh* joined = m_mesh;
+    std::vector<std::vector<std::uint32_t>> joinedTriangles;
+    m_materialTriangles.swap(joinedTriangles);
+    m_mesh = &container.mesh;
+    m_vertexSources.clear();
+    AddMesh(raw);
+    JoinSubsets();
+    m_mesh = joined;
+    m_materialTriangles.swap(joinedTriangles);
+    std::vector<std::vector<std::uint32_t>> madeFrom(raw.positions.size());
+    for (std::size_t vertex = 0; vertex < m_vertexSources.size(); ++vertex)
+        madeFrom[m_vertexSources[vertex]].push_back(static_cast<std::uint32_t>(vertex));
+    for (CXFileSkinWeights& bone : raw.bones)
+    {
+        CXFileSkinWeights moved;
+        moved.frameName = bone.frameName;
+        moved.offset = bone.offset;
+        for (std::size_t entry = 0; entry < bone.vertices.size(); ++entry)
+        {
+            for (std::uint32_t vertex : madeFrom[bone.vertices[entry]])
+            {
+                moved.vertices.push_back(vertex);
+                moved.weights.push_back(bone.weights[entry]);
+            }
+        }
+        container.bones.push_back(std::move(moved));
+    }
+    m_hierarchy->frames[m_frame].containers.push_back(static_cast<int>(m_hierarchy->containers.size()));
+    m_hierarchy->containers.push_back(std::move(container));
+}
+
+bool CXFileParser::ReadSkinWeights(CXRawMesh& raw)
+{
+    CXFileSkinWeights bone;
+    if (!Expect(EXToken::kString, "a bone's frame name expected"))
+        return false;
+    bone.frameName = CString(m_text.data(), static_cast<int>(m_text.size()));
+    int count = 0;
+    if (!ReadCount(count, 2))
+        return false;
+    bone.vertices.resize(count);
+    for (std::uint32_t& vertex : bone.vertices)
+    {
+        if (!ReadIndex(static_cast<int>(raw.positions.size()), vertex))
+            return false;
+    }
+    bone.weights.resize(count);
+    if (!ReadFloats(bone.weights.data(), count) || !ReadFloats(glm::value_ptr(bone.offset), 16) ||
+        !Expect(EXToken::kClose, "the skin weights' } expected"))
+        return false;
+    raw.bones.push_back(std::move(bone));
+    return true;
+}
+
+bool CXFileParser::ReadTicksPerSecond()
+{
+    float ticks = 0.0f;
+    if (!OpenObject() || !ReadFloat(ticks) || !Expect(EXToken::kClose, "the ticks' } expected"))
+        return false;
+    if (ticks <= 0.0f)
+        return Fail("ticks per second not above 0");
+    m_hierarchy->ticksPerSecond = ticks;
+    return true;
+}
+
+bool CXFileParser::ReadAnimationSet()
+{
+    CXFileAnimationSet set;
+    if (!OpenNamedObject(set.name))
+        return false;
+    while (true)
+    {
+        const EXToken token = Next();
+        if (token == EXToken::kClose)
+            break;
+        if (token != EXToken::kWord)
+            return Fail("an animation set's } expected");
+        if (m_text != "Animation")
+        {
+            if (!OpenObject() || !SkipBlock())
+                return false;
+            continue;
+        }
+        set.animations.emplace_back();
+        if (!OpenObject() || !ReadAnimation(set.animations.back()))
+            return false;
+    }
+    m_hierarchy->animationSets.push_back(std::move(set));
+    return true;
+}
+
+// The frame is named by a reference in braces; options are skipped.
+bool CXFileParser::ReadAnimation(CXFileAnimation& animation)
+{
+    while (true)
+    {
+        const EXToken token = Next();
+        if (token == EXToken::kClose)
+            return true;
+        if (token == EXToken::kOpen)
+        {
+            if (Next() != EXToken::kWord)
+                return Fail("an animated frame's name expected");
+            animation.frameName = CString(m_text.data(), static_cast<int>(m_text.size()));
+            if (!Expect(EXToken::kClose, "a reference's } expected"))
+                return false;
+            continue;
+        }
+        if (token != EXToken::kWord)
+            return Fail("an animation's } expected");
+        const bool read = m_text == "AnimationKey" ? OpenObject() && ReadAnimationKey(animation)
+                                                   : OpenObject() && SkipBlock();
+        if (!read)
+            return false;
+    }
+}
+
+bool CXFileParser::ReadAnimationKey(CXFileAnimation& animation)
+{
+    int keyType = 0;
+    if (!ReadCount(keyType, 0))
+        return false;
+    const int values = GetKeyValueCount(keyType);
+    bool read = false;
+    if (keyType == 0)
+        read = ReadKeys(animation.rotations, values);
+    else if (keyType == 1)
+        read = ReadKeys(animation.scales, values);
+    else if (keyType == 2)
+        read = ReadKeys(animation.positions, values);
+    else if (keyType == 4)
+        read = ReadKeys(animation.matrices, values);
+    else
+        return Fail("a key of an unknown type");
+    return read && Expect(EXToken::kClose, "an animation key's } expected");
+}
+
+// A rotation is written w first.
+template <typename TValue>
+bool CXFileParser::ReadKeys(std::vector<CXFileKey<TValue>>& keys, int valueCount)
+{
+    int count = 0;
+    if (!ReadCount(count, valueCount + 2))
+        return false;
+    keys.resize(count);
+    for (CXFileKey<TValue>& key : keys)
+    {
+        int written = 0;
+        float values[16];
+        if (!ReadFloat(key.time) || !ReadCount(written, 1))
+            return false;
+        if (written != valueCount)
+            return Fail("a key of another number of values than its type");
+        if (!ReadFloats(values, valueCount))
+            return false;
+        if constexpr (std::is_same_v<TValue, glm::quat>)
+            key.value = glm::quat(values[0], values[1], values[2], values[3]);
+        else
+            std::memcpy(glm::value_ptr(key.value), values, sizeof(key.value));
+    }
+    return true;
 }
 
 // Normals turn by the inverse transpose, so that a scaled frame keeps them
@@ -610,16 +861,32 @@ bool CheckHeader(const char* data, std::size_t size, CString& error)
 }
 } // namespace
 
-bool ReadXFileMesh(const std::uint8_t* data, std::size_t size, CXFileMesh& mesh, CString& error)
+namespace
 {
-    mesh = CXFileMesh();
+// Either form: the parser fills what it is given, which stays empty on a
+// refusal.
+template <typename TResult>
+bool ReadXFile(const std::uint8_t* data, std::size_t size, TResult& result, CString& error)
+{
+    result = TResult();
     const auto* text = reinterpret_cast<const char*>(data);
     if (!CheckHeader(text, size, error))
         return false;
     CXFileParser parser(text + kHeaderSize, text + size);
-    if (parser.Parse(mesh))
+    if (parser.Parse(result))
         return true;
     error = parser.GetError();
-    mesh = CXFileMesh();
+    result = TResult();
     return false;
+}
+} // namespace
+
+bool ReadXFileHierarchy(const std::uint8_t* data, std::size_t size, CXFileHierarchy& hierarchy, CString& error)
+{
+    return ReadXFile(data, size, hierarchy, error);
+}
+
+bool ReadXFileMesh(const std::uint8_t* data, std::size_t size, CXFileMesh& mesh, CString& error)
+{
+    return ReadXFile(data, size, mesh, error);
 }

@@ -4,7 +4,9 @@
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/animatedmeshtype.h"
 #include "morvanelib/graphics/animatedtype.h"
+#include "morvanelib/graphics/animationregistry.h"
 #include "morvanelib/graphics/arrowtype.h"
 #include "morvanelib/graphics/billboardtype.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
@@ -39,7 +41,6 @@ constexpr int kTextTypeValues[4] = {0, 1, 120, 200};
 
 // The engine's keywords whose classes come later.
 constexpr CStandInKeyword kStandInKeywords[] = {
-    {kKeywordAnimatedMeshType, EStandInBase::k3d},
     {kKeywordParticleType, EStandInBase::k3d},
     {kKeywordFlareType, EStandInBase::k3d},
     {kKeywordMapTextType, EStandInBase::k3d},
@@ -97,6 +98,8 @@ CObjectType* CGraphics::CreateObjectType(CTokenReader& reader, int key)
         return new CBillboardType();
     case kKeywordAnimatedType:
         return new CAnimatedType();
+    case kKeywordAnimatedMeshType:
+        return new CAnimatedMeshType(GetAnimationRegistry());
     default:
         break;
     }

@@ -1,0 +1,150 @@
+#include "morvanelib/graphics/animatedmeshtype.h"
+
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "morvanelib/graphics/animatedmeshobject.h"
+#include "morvanelib/graphics/animationcontroller.h"
+#include "morvanelib/graphics/animationregistry.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "tests/morvanelib/graphics/animatedmodels.h"
+
+namespace
+{
+using AnimatedMeshTypeTest = AnimatedModelsTest;
+
+TEST_F(AnimatedMeshTypeTest, TheSkinFollowsItsBonesAsTheObjectPlays)
+{
+    CAnimatedMeshType& type = Load("strip", XFile("strip.x"));
+    ASSERT_EQ(type.GetFrames().size(), 4u);
+    std::unique_ptr<C3dObject> object(type.CreateInstance(*m_graphics));
+    EXPECT_EQ(type.GetInstanceCount(), 1);
+    object->SetAnimationTime(0.0f);
+    object->SetAnimationTime(1.0f);
+    object->Update();
+    type.Draw(*m_graphics, Device(), glm::mat4(1.0f), 0.0f, 0, 0);
+    const CXFileMesh& drawn = type.GetContainer(0).mesh;
+    EXPECT_NEAR(drawn.vertices[2].position[0], 2.0f, 1e-5f);
+    EXPECT_NEAR(drawn.vertices[2].position[1], 2.0f, 1e-5f);
+    EXPECT_NEAR(drawn.vertices[1].position[0], 1.0f, 1e-5f);
+    object.reset();
+    EXPECT_EQ(type.GetInstanceCount(), 0);
+    type.ReleaseInstance();
+    EXPECT_EQ(type.GetInstanceCount(), 0);
+}
+
+// The first play of set 1 fades it in by t + 1; a second play half way
+// swaps the tracks back from then.
+TEST_F(AnimatedMeshTypeTest, PlayAnimationCrossFadesOverASecondAndSwapsBackMidFade)
+{
+    Write("two.x", std::string(kWavingStrip) + "AnimationSet Rest { Animation { { Bone2 } AnimationKey { 2; 1; "
+                                               "0;3;0,2,0;;; } } }\n");
+    CAnimatedMeshType& type = Load("two", XFile("two.x"));
+    CAnimationController& controller = *type.GetController();
+    controller.AdvanceTime(5.0);
+    type.PlayAnimation(1);
+    controller.AdvanceTime(0.5);
+    type.PlayAnimation(1);
+    EXPECT_EQ(controller.GetTrack(0).set, 1);
+    controller.AdvanceTime(1.0);
+    EXPECT_FALSE(controller.GetTrack(1).enabled);
+    EXPECT_TRUE(controller.GetTrack(0).enabled);
+    EXPECT_FLOAT_EQ(controller.GetTrack(0).weight, 1.0f);
+    EXPECT_FLOAT_EQ(controller.GetTrack(0).speed, 1.0f);
+    type.PlayAnimation(2);
+    EXPECT_EQ(controller.GetEventCount(), 0);
+}
+
+// The registry names a file's controller by its lower-case path.
+TEST_F(AnimatedMeshTypeTest, AnAnimationFileAddsTheSetsOfTheTypeThatLoadedIt)
+{
+    Load("strip", XFile("strip.x"));
+    std::string path = m_folder / "STRIP.x";
+    CAnimatedMeshType& type = Load("dancer", XFile("dance.x") + " xAnimationFile = \"" + path + "\"");
+    EXPECT_EQ(type.GetAnimationFileCount(), 1);
+    const CAnimationController& controller = *type.GetController();
+    EXPECT_EQ(controller.GetSetCount(), 2);
+    EXPECT_EQ(controller.GetTrack(1).set, 1);
+    CAnimatedMeshType& lonely = Load("lonely", XFile("strip.x") + " xAnimationFile = \"nowhere.x\"");
+    EXPECT_EQ(lonely.GetAnimationFileCount(), 0);
+    EXPECT_EQ(lonely.GetController()->GetSetCount(), 1);
+}
+
+TEST_F(AnimatedMeshTypeTest, ABoneWithoutFrameLeavesItsMeshAndTheLaterOnesWithoutBones)
+{
+    const auto mesh = [](const char* bone) {
+        return std::string("Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n SkinWeights { \"") + bone +
+               "\"; 1; 0; 1; 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1;; } }\n";
+    };
+    Write("broken.x", std::string("xof 0303txt 0032\nFrame Bone {\n") + mesh("Bone") + mesh("Nowhere") +
+                          mesh("Bone") + "}\n");
+    CAnimatedMeshType& type = Load("broken", XFile("broken.x"));
+    EXPECT_EQ(type.GetContainer(0).boneFrames, std::vector<int>{1});
+    EXPECT_TRUE(type.GetContainer(1).boneFrames.empty());
+    EXPECT_TRUE(type.GetContainer(2).boneFrames.empty());
+    type.Draw(*m_graphics, Device(), glm::mat4(1.0f), 0.0f, 0, 0);
+}
+
+// Five bones on one face is more than the device blends, in two meshes.
+TEST_F(AnimatedMeshTypeTest, TooManyInfluencesSkinInSoftwareWithOneLogLine)
+{
+    std::string bones;
+    for (const char* bone : {"A", "B", "C", "D", "E"})
+        bones += std::string(" SkinWeights { \"") + bone + "\"; 3; 0,1,2; 0.2,0.2,0.2; 1,0,0,0, 0,1,0,0, 0,0,1,0, "
+                                                          "0,0,0,1;; }\n";
+    const std::string mesh = "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n" + bones + "}\n";
+    Write("crowd.x", "xof 0303txt 0032\nFrame A { Frame B { Frame C { Frame D { Frame E {} } } } }\n" + mesh + mesh);
+    CAnimatedMeshType& type = Load("crowd", XFile("crowd.x"));
+    EXPECT_EQ(type.GetContainer(0).maxFaceInfluences, 5);
+    EXPECT_TRUE(type.GetContainer(0).softwareSkinning);
+    EXPECT_TRUE(type.GetContainer(1).softwareSkinning);
+    EXPECT_FALSE(AnimatedModelsTest::Load("strip", XFile("strip.x")).GetContainer(0).softwareSkinning);
+    EXPECT_EQ(CAllocateHierarchy::GetSoftwareSkinningLogCount(), 1);
+}
+
+TEST_F(AnimatedMeshTypeTest, APickRayMeetsTheFirstMeshInFrameOrder)
+{
+    Write("floor.x", "xof 0303txt 0032\nFrame Up { FrameTransformMatrix { 1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,5,1;; }\n"
+                     " Mesh { 3; -1;-1;0;, 1;-1;0;, -1;1;0;; 1; 3;0,1,2;; } }\n");
+    CAnimatedMeshType& type = Load("floor", XFile("floor.x"));
+    type.UpdateFrames(glm::mat4(1.0f));
+    EXPECT_FLOAT_EQ(type.Pick(glm::mat4(1.0f), glm::vec3(-0.5f, -0.5f, 0.0f), glm::vec3(0.0f), true), 10.0f);
+    EXPECT_EQ(type.Pick(glm::mat4(1.0f), glm::vec3(5.0f, 5.0f, 0.0f), glm::vec3(0.0f), true), -1.0f);
+    EXPECT_EQ(type.Intersect(glm::vec3(0.0f), glm::vec3(0.0f, 0.0f, 1.0f), nullptr, false), 0.0f);
+}
+
+TEST_F(AnimatedMeshTypeTest, AFileThatDoesNotReadLeavesNoFramesAndDrawsNothing)
+{
+    CAnimatedMeshType& type = Load("missing", XFile("missing.x"));
+    EXPECT_TRUE(type.GetFrames().empty());
+    EXPECT_EQ(type.GetController(), nullptr);
+    type.Draw(*m_graphics, Device(), glm::mat4(1.0f), 0.0f, 0, 0);
+    EXPECT_TRUE(Logged(LOG_MORVANE_ERROR, "Error opeing file: " + (m_folder / "missing.x")));
+}
+
+TEST(AnimatedMeshTypeFileNames, TheFolderEndsAtTheLastSeparatorAndIsEmptyWithoutOne)
+{
+    EXPECT_EQ(GetXFileFolder("gfx\\models/flag.x"), "gfx\\models/");
+    EXPECT_EQ(GetXFileFolder("gfx/models\\flag.x"), "gfx/models\\");
+    EXPECT_EQ(GetXFileFolder("flag.x"), "");
+    EXPECT_EQ(CAllocateHierarchy::GetFileName("a/b\\text.tga"), "text.tga");
+    EXPECT_EQ(CAllocateHierarchy::GetFileName("a\\b/text.tga"), "b/text.tga");
+    EXPECT_EQ(CAllocateHierarchy::GetFileName("text.tga"), "text.tga");
+}
+
+TEST(AnimationRegistryTest, ANameRegisteredAgainKeepsItsPlaceAndTakesTheNewController)
+{
+    CAnimationRegistry registry;
+    auto first = std::make_shared<CAnimationController>(1, 1, 2, 1);
+    auto second = std::make_shared<CAnimationController>(1, 1, 2, 1);
+    registry.Register("a.x", first);
+    EXPECT_EQ(registry.Find("a.x"), first.get());
+    EXPECT_EQ(registry.Find("b.x"), nullptr);
+    registry.Register("a.x", second);
+    EXPECT_EQ(registry.Find("a.x"), second.get());
+    registry.Clear();
+    EXPECT_EQ(registry.Find("a.x"), nullptr);
+}
+} // namespace

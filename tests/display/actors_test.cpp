@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "morvanelib/graphics/3dobjectgroup.h"
+#include "morvanelib/graphics/3dobjecttype.h"
 #include "morvanelib/graphics/actormanager.h"
+#include "morvanelib/graphics/animatedmeshobject.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/frameimage.h"
 #include "morvanelib/graphics/graphicsdevice.h"
@@ -71,6 +73,23 @@ protected:
         return object;
     }
 
+    // The scene from the eye towards the target, against the reference.
+    void DrawAndCompare(const glm::vec3& eye, const glm::vec3& target, const char* reference)
+    {
+        CCameraView* view =
+            m_graphics->AddCamera({0, 0}, {kWidth, kHeight}, eye, target, {0.0f, 1.0f, 0.0f}, false, kFieldOfView,
+                                  static_cast<float>(kWidth) / kHeight, 0.1f, 500.0f, 0);
+        ASSERT_TRUE(m_graphics->TestDevice());
+        m_graphics->BeginScene(false);
+        m_graphics->Clear();
+        m_graphics->RenderFrame(*view, m_scene.GetRoot(), false);
+        m_graphics->EndScene();
+        m_graphics->Present();
+        CFrameImage frame;
+        ASSERT_TRUE(m_graphics->GetDevice()->ReadFrame(frame));
+        EXPECT_TRUE(MatchesReference(frame, FixturePath(reference), {8, 0.01}));
+    }
+
     CGraphicsSettings m_settings;
     std::unique_ptr<CKovGraphics> m_graphics;
     C3dObjectGroup m_scene;
@@ -101,19 +120,37 @@ TEST_F(ActorsDisplayTest, UnitModelsPosedInTheirMotionsMatchItsReference)
     m_scene.Update();
     // A fixed step into the motions, the fade from "idle" over.
     GetActorManager()->Update(0.35f);
-    CCameraView* view =
-        m_graphics->AddCamera({0, 0}, {kWidth, kHeight}, {0.0f, 9.0f, -16.0f}, {0.0f, 1.0f, 5.0f},
-                              {0.0f, 1.0f, 0.0f}, false, kFieldOfView, static_cast<float>(kWidth) / kHeight, 0.1f,
-                              500.0f, 0);
-    ASSERT_TRUE(m_graphics->TestDevice());
-    m_graphics->BeginScene(false);
-    m_graphics->Clear();
-    m_graphics->RenderFrame(*view, m_scene.GetRoot(), false);
-    m_graphics->EndScene();
-    m_graphics->Present();
-    CFrameImage frame;
-    ASSERT_TRUE(m_graphics->GetDevice()->ReadFrame(frame));
-    EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/actors_320x200.png"), {8, 0.01}));
+    DrawAndCompare({0.0f, 9.0f, -16.0f}, {0.0f, 1.0f, 5.0f}, "/graphics/actors_320x200.png");
     m_scene.ClearLights();
+}
+
+// Two flags a quarter of a second apart in their wave: the cloth swings
+// about its pole, each further bone more.
+TEST_F(ActorsDisplayTest, TheWavingFlagPosedAtTwoTimesMatchesItsReference)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    m_graphics = std::make_unique<CKovGraphics>(m_window, m_settings);
+    ASSERT_TRUE(m_graphics->ReadTypeFile("interface/core.gfx"));
+    m_graphics->LoadStartupTypes();
+    std::unique_ptr<CAnimatedMeshObject> flags[2];
+    const float times[] = {0.0f, 0.25f};
+    for (int index = 0; index < 2; ++index)
+    {
+        auto* flagType = dynamic_cast<C3dObjectType*>(m_graphics->FindObjectType("flag"));
+        ASSERT_NE(flagType, nullptr);
+        flags[index].reset(dynamic_cast<CAnimatedMeshObject*>(flagType->CreateInstance(*m_graphics)));
+        ASSERT_NE(flags[index], nullptr);
+        flags[index]->SetPosition3d({index == 0 ? -5.0f : 1.0f, -1.5f, 0.0f});
+        flags[index]->UpdateWorldTransform();
+        flags[index]->SetAnimationTime(0.0f);
+        flags[index]->SetAnimationTime(times[index]);
+        m_scene.AddObject(flags[index].get());
+        flags[index]->Show();
+    }
+    m_scene.RebuildDrawList();
+    m_scene.Update();
+    DrawAndCompare({5.0f, 4.0f, -9.0f}, {-1.0f, 0.0f, 1.0f}, "/graphics/animatedmesh_flag_320x200.png");
+    for (const std::unique_ptr<CAnimatedMeshObject>& flag : flags)
+        m_scene.RemoveObject(flag.get());
 }
 } // namespace

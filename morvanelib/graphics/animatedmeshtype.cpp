@@ -120,7 +120,6 @@ void CAnimatedMeshType::ReadField(CTokenReader& reader, int key)
 void CAnimatedMeshType::Load(CGraphics& graphics)
 {
     m_textTexture = nullptr;
-    m_graphics = &graphics;
     m_textures = &graphics.GetTextureHandler();
     CShaderEffect* effect = nullptr;
     if (!m_effectFile.IsEmpty())

@@ -62,8 +62,6 @@ public:
     int GetAnimationFileCount() const { return m_animationFiles; }
     int GetTextWidth() const { return m_textWidth; }
     int GetTextHeight() const { return m_textHeight; }
-    const CString& GetXFile() const { return m_xFile; }
-    const CString& GetAnimationFile() const { return m_xAnimationFile; }
 
 private:
     void SetUpBones();
@@ -78,7 +76,6 @@ private:
     CString m_effectFile;
     CString m_effect;
     CString m_xAnimationFile;
-    CGraphics* m_graphics = nullptr;
     CTextureHandler* m_textures = nullptr;
     std::vector<CMeshFrame> m_frames;
     std::vector<CString> m_frameNames;

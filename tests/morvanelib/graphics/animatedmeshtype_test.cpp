@@ -1,5 +1,6 @@
 #include "morvanelib/graphics/animatedmeshtype.h"
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -8,8 +9,10 @@
 #include "morvanelib/graphics/animatedmeshobject.h"
 #include "morvanelib/graphics/animationcontroller.h"
 #include "morvanelib/graphics/animationregistry.h"
+#include "morvanelib/graphics/texturehandler.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "tests/morvanelib/graphics/animatedmodels.h"
+#include "tests/morvanelib/graphics/texturebytes.h"
 
 namespace
 {
@@ -122,6 +125,36 @@ TEST_F(AnimatedMeshTypeTest, AFileThatDoesNotReadLeavesNoFramesAndDrawsNothing)
     EXPECT_EQ(type.GetController(), nullptr);
     type.Draw(*m_graphics, Device(), glm::mat4(1.0f), 0.0f, 0, 0);
     EXPECT_TRUE(Logged(LOG_MORVANE_ERROR, "Error opeing file: " + (m_folder / "missing.x")));
+}
+
+// Three materials: a texture beside the model with its normal map for the
+// effect's "tex1", the run-time text's stand-in, and a texture not there.
+TEST_F(AnimatedMeshTypeTest, TexturesComeFromTheModelsFolderWithNormalMapsForTheEffect)
+{
+    const auto grey = [](int, int) { return std::array<int, 4>{128, 128, 128, 255}; };
+    Write("cloth_color.tga", MakeTgaOf(4, 4, grey));
+    Write("cloth_normal.tga", MakeTgaOf(4, 4, grey));
+    Write("text.tga", MakeTgaOf(16, 8, grey));
+    Write("normals.fx", "@common\nuniform sampler2D tex0;\nuniform sampler2D tex1;\n@technique Default\n"
+                        "@vertex\nvoid main() {}\n@fragment\nvoid main() {}\n");
+    const auto material = [](const char* texture) {
+        return std::string("Material { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"") + texture + "\"; } }\n";
+    };
+    Write("banner.x", "xof 0303txt 0032\nMesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;\n MeshMaterialList { 3; 1; 0;;\n" +
+                          material("cloth_color.tga") + material("text.tga") + material("gone.tga") + "} }\n");
+    CAnimatedMeshType& type =
+        Load("banner", XFile("banner.x") + " effectFile = \"" + (m_folder / "normals.fx") + "\" effect = \"normals\"");
+    const CMeshContainer& banner = type.GetContainer(0);
+    const CTextureHandler& textures = m_graphics->GetTextureHandler();
+    ASSERT_EQ(banner.textures.size(), 3u);
+    EXPECT_EQ(std::string(textures.GetTextureName(banner.textures[0]).GetCharPtr()), m_folder / "cloth_color.tga");
+    EXPECT_GE(textures.GetTextureIndex((m_folder / "cloth_normal.tga").c_str()), 0);
+    EXPECT_EQ(banner.mesh.materials[1].textureFile, (m_folder / "text.tga").c_str());
+    EXPECT_EQ(type.GetTextWidth(), 16);
+    EXPECT_EQ(type.GetTextHeight(), 8);
+    EXPECT_EQ(banner.textures[2], -1);
+    EXPECT_TRUE(banner.mesh.materials[2].textureFile.IsEmpty());
+    type.Draw(*m_graphics, Device(), glm::mat4(1.0f), 0.0f, 0, 0);
 }
 
 TEST(AnimatedMeshTypeFileNames, TheFolderEndsAtTheLastSeparatorAndIsEmptyWithoutOne)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "morvanelib/core/array.h"
+#include "morvanelib/graphics/actortokens.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/persistent.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -16,28 +17,11 @@ constexpr int kMaxPaletteSize = 48;
 // Sub-mesh indices are 16-bit.
 constexpr int kMaxSubMeshVertices = 1 << 16;
 
-void ReadPose(CTokenReader& reader, int key, CNodeTransform& pose)
-{
-    if (key == kKeywordPosition)
-        return reader.ReadFloat3(pose.position.x, pose.position.y, pose.position.z);
-    if (key == kKeywordRotation) {
-        reader.ReadFloat4(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w);
-        pose.rotation = NormalRotation(pose.rotation);
-        return;
-    }
-    reader.ReadFloat3(pose.scale.x, pose.scale.y, pose.scale.z);
-}
-
 // A node or vertex number written as a float; -1 for one no int holds.
 int ToIndex(float value)
 {
     return std::isfinite(value) && value >= 0.0f && value < static_cast<float>(kMaxVertices) ? static_cast<int>(value)
                                                                                          : -1;
-}
-
-bool IsPoseKey(int key)
-{
-    return key == kKeywordPosition || key == kKeywordRotation || key == kKeywordScale;
 }
 
 class CNodeBlock : public CPersistent
@@ -51,9 +35,8 @@ public:
             return reader.ReadString(node.name);
         if (key == kKeywordParent)
             return reader.ReadInt(node.parent);
-        if (IsPoseKey(key))
-            return ReadPose(reader, key, node.bindPose);
-        CPersistent::ReadField(reader, key);
+        if (!ReadPoseField(reader, key, node.bindPose))
+            CPersistent::ReadField(reader, key);
     }
 };
 
@@ -81,12 +64,8 @@ public:
     {
         if (key == kKeywordName)
             return reader.ReadString(material.name);
-        if (key == kKeywordTexture) {
-            CLayerBlock block;
-            reader.ReadObject(&block);
-            material.layers.push_back(block.layer);
-            return;
-        }
+        if (key == kKeywordTexture)
+            return material.layers.push_back(ReadBlock<CLayerBlock>(reader).layer);
         CPersistent::ReadField(reader, key);
     }
 };
@@ -191,8 +170,7 @@ public:
             return;
         }
         case kKeywordGroup: {
-            CSubMeshBlock block;
-            reader.ReadObject(&block);
+            CSubMeshBlock block = ReadBlock<CSubMeshBlock>(reader);
             Mark(reader, block.Finish(), "A sub-mesh without its five numbers");
             mesh.subMeshes.push_back(block.subMesh);
             return;
@@ -213,9 +191,8 @@ private:
 
     void ReadChannel(CTokenReader& reader)
     {
-        CChannelBlock block;
-        reader.ReadObject(&block);
-        Mark(reader, block.StoreInto(mesh), "A vertex channel of unknown type or uneven length");
+        Mark(reader, ReadBlock<CChannelBlock>(reader).StoreInto(mesh),
+             "A vertex channel of unknown type or uneven length");
     }
 
     // One entry of the skinning layer: node and weight pairs.
@@ -240,16 +217,11 @@ public:
     void ReadField(CTokenReader& reader, int key) override
     {
         if (key == kKeywordFrame) {
-            CNodeBlock block;
-            reader.ReadObject(&block);
-            m_content.nodes.push_back(block.node);
+            m_content.nodes.push_back(ReadBlock<CNodeBlock>(reader).node);
         } else if (key == kKeywordObject) {
-            CMaterialBlock block;
-            reader.ReadObject(&block);
-            m_content.materials.push_back(block.material);
+            m_content.materials.push_back(ReadBlock<CMaterialBlock>(reader).material);
         } else if (key == kKeywordAnimatedMesh) {
-            CMeshBlock block;
-            reader.ReadObject(&block);
+            CMeshBlock block = ReadBlock<CMeshBlock>(reader);
             broken = broken || block.broken;
             m_content.meshes.push_back(std::move(block.mesh));
         } else {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "morvanelib/core/exception.h"
+#include "morvanelib/graphics/actortokens.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -20,21 +21,10 @@ public:
 
     void ReadField(CTokenReader& reader, int field) override
     {
-        CNodeTransform& pose = key.pose;
-        switch (field) {
-        case kKeywordTime:
+        if (field == kKeywordTime)
             return reader.ReadFloat(key.time);
-        case kKeywordPosition:
-            return reader.ReadFloat3(pose.position.x, pose.position.y, pose.position.z);
-        case kKeywordRotation:
-            reader.ReadFloat4(pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w);
-            pose.rotation = NormalRotation(pose.rotation);
-            return;
-        case kKeywordScale:
-            return reader.ReadFloat3(pose.scale.x, pose.scale.y, pose.scale.z);
-        default:
+        if (!ReadPoseField(reader, field, key.pose))
             CPersistent::ReadField(reader, field);
-        }
     }
 };
 
@@ -47,12 +37,8 @@ public:
     {
         if (key == kKeywordName)
             return reader.ReadString(track.node);
-        if (key == kKeywordKey) {
-            CKeyBlock block;
-            reader.ReadObject(&block);
-            track.keys.push_back(block.key);
-            return;
-        }
+        if (key == kKeywordKey)
+            return track.keys.push_back(ReadBlock<CKeyBlock>(reader).key);
         CPersistent::ReadField(reader, key);
     }
 };
@@ -66,9 +52,7 @@ public:
     {
         if (key != kKeywordTrack)
             return CPersistent::ReadField(reader, key);
-        CTrackBlock block;
-        reader.ReadObject(&block);
-        tracks.push_back(std::move(block.track));
+        tracks.push_back(ReadBlock<CTrackBlock>(reader).track);
     }
 };
 

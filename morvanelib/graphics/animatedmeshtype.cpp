@@ -299,7 +299,7 @@ const CAnimationController* CAnimatedMeshType::FindAnimation(const CString& name
 
 void CAnimatedMeshType::PlayAnimation(int index)
 {
-    if (!m_controller || index >= m_controller->GetSetCount())
+    if (!m_controller || index < 0 || index >= m_controller->GetSetCount())
         return;
     const int next = 1 - m_track;
     m_controller->CrossFade(m_track, next, index, kFadeSeconds);

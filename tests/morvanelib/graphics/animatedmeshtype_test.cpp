@@ -56,7 +56,8 @@ TEST_F(AnimatedMeshTypeTest, PlayAnimationCrossFadesOverASecondAndSwapsBackMidFa
     EXPECT_TRUE(controller.GetTrack(0).enabled);
     EXPECT_FLOAT_EQ(controller.GetTrack(0).weight, 1.0f);
     EXPECT_FLOAT_EQ(controller.GetTrack(0).speed, 1.0f);
-    type.PlayAnimation(2);
+    for (int missing : {2, -1})
+        type.PlayAnimation(missing);
     EXPECT_EQ(controller.GetEventCount(), 0);
 }
 

@@ -316,6 +316,7 @@ CProvince* CTheatre::PickHeadquartersProvince() const
 {
     std::vector<CProvince*> fronts;
     ForEachFrontProvince(m_fronts, [&](CProvince& province) { fronts.push_back(&province); });
+    m_frontMeasures.UseFront(fronts);
     CProvince* best = nullptr;
     CFixedPoint bestScore(kNoScore);
     for (const auto* node = m_allProvinces.GetHead(); node; node = node->next) {
@@ -326,22 +327,16 @@ CProvince* CTheatre::PickHeadquartersProvince() const
             continue;
         if (!best)
             best = candidate;
-        long long sum = 0;
-        bool bordersFront = false;
-        for (const CProvince* front : fronts) {
-            sum += WholeUnits(candidate->GetDistanceTo(*front));
-            bordersFront = bordersFront || candidate->GetTemplate()->IsAdjacentTo(front->GetId());
-        }
-        const int mean = fronts.empty() ? 0 : static_cast<int>(sum / static_cast<long long>(fronts.size()));
-        CFixedPoint score(std::abs(mean - kHeadquartersDistance));
-        if (bordersFront)
+        const CFrontMeasure& measure = m_frontMeasures.Measure(*candidate);
+        CFixedPoint score(std::abs(measure.meanDistance - kHeadquartersDistance));
+        if (measure.bordersFront)
             score = score * CFixedPoint(4);
         if (candidate->IsFrontier())
             score = score * CFixedPoint(2);
         const CCountry* controller = CountryOf(candidate->GetController());
         if (controller && controller->GetTrueCapital() == candidate->GetId())
             score = score / CFixedPoint(3);
-        if (IsOn(fronts, candidate))
+        if (measure.onFront)
             score = score * CFixedPoint(100);
         if (score < bestScore) {
             bestScore = score;

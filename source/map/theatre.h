@@ -5,6 +5,7 @@
 #include "morvanelib/tokens/cid.h"
 #include "morvanelib/tokens/referenceobject.h"
 #include "source/country/countrytag.h"
+#include "source/map/frontmeasures.h"
 
 class CAreaBorder;
 class COwnerArea;
@@ -86,4 +87,6 @@ private:
     CList<COwnerArea*> m_areas;
     CList<CProvince*> m_ports;
     CFixedPoint m_priority;
+    // Derived from the map and the fronts alone, so never saved.
+    mutable CFrontMeasures m_frontMeasures;
 };

@@ -153,6 +153,17 @@ def map_plane(x, y):
     return (60, 140, 60, 255) if (x + y) % 16 < 12 else (140, 110, 60, 255)
 
 
+# The flat colours of the map's models in 16 slots of 16 pixels, in the order
+# of tools/makemodels.py's SWATCHES.
+MODEL_SWATCHES = [(190, 180, 160), (150, 60, 45), (230, 190, 60), (50, 45, 45), (130, 135, 140), (140, 100, 60),
+                  (80, 110, 60), (200, 40, 35), (150, 70, 190), (235, 235, 230)]
+
+
+def model_swatches(x, y):
+    slot = x // 16
+    return (MODEL_SWATCHES[slot] if slot < len(MODEL_SWATCHES) else (255, 255, 255)) + (255,)
+
+
 def minimap(game):
     """The world map's terrain, 192 x 120, north up (map row 0 is the south)."""
     rows = read_bmp8(os.path.join(game, "map", "terrain.bmp"))
@@ -346,6 +357,7 @@ def main():
         "overlay_marker": (frame(16, 16, (255, 255, 255, 255), (200, 30, 30, 255)), False),
         "crate": (make_picture(32, 32, crate), False),
         "map_plane": (make_picture(64, 64, map_plane), False),
+        "map_models": (make_picture(256, 16, model_swatches), False),
         "tooltip_background": (frame(32, 32, (200, 190, 150, 255), (30, 32, 40, 230)), False),
         "minimap": (minimap(sys.argv[1]), False),
         "minimap_frame": (frame(200, 128, (200, 190, 150, 255), (30, 32, 40, 255)), False),

@@ -306,10 +306,12 @@ std::string GetTerrainText()
     return text;
 }
 
+// Trees stand on pixel centres: planted on every pixel they would close into
+// a regular lattice, so only some pixels of a forest get one.
 std::string GetTreeText()
 {
-    return "pine = {\n\ttexture = \"pine.dds\"\n\ttree_density = 1.0\n}\n"
-           "birch = {\n\ttexture = \"birch.dds\"\n\ttree_density = 0.5\n}\n";
+    return "pine = {\n\ttexture = \"pine.dds\"\n\ttree_density = 0.3\n}\n"
+           "birch = {\n\ttexture = \"birch.dds\"\n\ttree_density = 0.2\n}\n";
 }
 
 std::string IdList(const std::vector<int>& ids)

@@ -1,5 +1,6 @@
 #include "morvanelib/graphics/light.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/ext/matrix_clip_space.hpp>
@@ -18,5 +19,18 @@ void CLight::PrepareShadow(const CCamera& camera, const glm::vec3& offset, float
     direction = glm::normalize(direction);
     const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0.0f, 0.0f, 1.0f) : glm::vec3(0.0f, 1.0f, 0.0f);
     m_shadowView = glm::lookAtLH(target - direction * distance, target, up);
-    m_shadowProjection = glm::orthoLH_ZO(-scale, scale, -scale, scale, 0.1f, distance * 2.0f);
+    const float extent = GetViewFootprint(camera) + scale;
+    m_shadowProjection = glm::orthoLH_ZO(-extent, extent, -extent, extent, 0.1f, distance * 2.0f);
+}
+
+// Half the width of what a perspective camera sees at its target: the
+// shadow map must hold the casters of the whole view, however far the
+// camera stands.
+float CLight::GetViewFootprint(const CCamera& camera)
+{
+    if (camera.IsOrthographic())
+        return 0.0f;
+    const glm::mat4& projection = *camera.GetProjectionMatrix();
+    const float across = std::max(1.0f / projection[0][0], 1.0f / projection[1][1]);
+    return glm::length(camera.GetTarget() - camera.GetEye()) * across;
 }

@@ -20,12 +20,15 @@ public:
     CDeviceLight& GetRecord() { return m_record; }
 
     // Looks along the light's direction at the camera's target from the
-    // offset's length away, over a square of twice the scale.
+    // offset's length away, over a square covering the camera's view at its
+    // target, widened by the scale on every side.
     void PrepareShadow(const CCamera& camera, const glm::vec3& offset, float scale);
     const glm::mat4& GetShadowView() const { return m_shadowView; }
     const glm::mat4& GetShadowProjection() const { return m_shadowProjection; }
 
 private:
+    static float GetViewFootprint(const CCamera& camera);
+
     CDeviceLight m_record;
     bool m_enabled = true;
     glm::mat4 m_shadowView{1.0f};

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/light.h"
@@ -5,6 +7,7 @@
 #include "source/app/kovgraphics.h"
 #include "source/map/mapcamera.h"
 #include "source/map/provincetemplate.h"
+#include "source/render/maplayer.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provincemanager.h"
 
@@ -96,8 +99,11 @@ void CProvinceManager::DrawShadowReceivers(const CMapCamera& camera, CCameraView
 {
     m_camera = &camera;
     m_scene = &scene;
-    // The graphics object declines while its shadows are off.
-    if (!m_mapLight || !m_graphics.BeginEffectPass(scene.camera, *m_mapLight))
+    // The shadow map was cast from layer 0's first light: the receivers must
+    // look at it the same way. The graphics object declines while its
+    // shadows are off.
+    const std::vector<CLight*> lights = Layer(0).GetLights();
+    if (lights.empty() || !m_graphics.BeginEffectPass(scene.camera, *lights.front()))
         return;
     DrawReceiverGeometry(scene);
     m_graphics.EndEffectPass();

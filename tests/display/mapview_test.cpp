@@ -4,15 +4,21 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/tokenreader.h"
+#include "source/app/kovgraphics.h"
 #include "source/common/datafile.h"
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
@@ -435,6 +441,57 @@ TEST_F(MapViewTest, DecalFrameOnLandAndSeaMatchesItsReferences)
     ASSERT_TRUE(viewer.ReadFrame(frame));
     EXPECT_GT(CompareFrames(frame, plain, {8, 0.0}).differingShare, 0.01);
     EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/mapview_decals.png"), {8, 0.01}));
+    viewer.SetGround(0, false, 0.0);
+}
+
+// A shown model of the type on the layer, standing in Kent at the offset
+// from the test's point by it, at the scale; null for an unknown type.
+C3dObject* StandModelInKent(CGraphicalMap& map, const char* type, int layer, glm::vec2 offset, float scale)
+{
+    C3dObject* model = map.GetGraphics().CreateObjectOfType(CString(type), map.GetLayer(layer));
+    if (!model)
+        return nullptr;
+    const CPoint<int> anchor = map.GetProvinceObject(kKent)->GetMeshObject()->GetAnchor();
+    model->SetScale(scale);
+    model->SetPosition3d(glm::vec3(kKentX + offset.x - static_cast<float>(anchor.x), 0.0f,
+                                   kKentY + offset.y - static_cast<float>(anchor.y)));
+    model->Show();
+    map.AttachObjectToProvince(kKent, *model, true);
+    return model;
+}
+
+// The sample's province models (`.x` meshes, some drawn through an effect)
+// in three rows by Kent from low: each one is drawn, and the frame matches
+// its reference.
+TEST_F(MapViewTest, SampleProvinceModelFrameMatchesItsReferences)
+{
+    const char* const models[] = {"capital",         "building_industry",      "building_land_fort",
+                                  "building_coastal_fort", "building_air_base", "building_naval_base",
+                                  "building_radar_station", "supply_depot",     "resource_oil",
+                                  "resource_metal",  "resource_energy",        "resource_raremat",
+                                  "icon_objective_strip"};
+    constexpr int kPerRow = 5;
+    constexpr float kSpacing = 7.0f;
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    CGraphicalMap& map = viewer.GetGraphicalMap();
+    const CMapViewStop stop{kKentX, kKentY, 50.0f};
+    CFrameImage bare;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(bare));
+    for (int index = 0; index < static_cast<int>(std::size(models)); ++index)
+    {
+        const float column = static_cast<float>(index % kPerRow - kPerRow / 2);
+        const float row = static_cast<float>(index / kPerRow - 1);
+        EXPECT_NE(StandModelInKent(map, models[index], 11, {column * kSpacing, row * kSpacing}, 2.0f), nullptr)
+            << models[index];
+    }
+    CFrameImage frame;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(frame));
+    EXPECT_GT(CompareFrames(frame, bare, {8, 0.0}).differingShare, 0.01);
+    EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/mapview_province_models.png"), {8, 0.01}));
     viewer.SetGround(0, false, 0.0);
 }
 

@@ -50,6 +50,11 @@ public:
         }
         PlaceIdleDivisions(map);
     }
+    // Ended while the texts a battle's end reports with still exist: the
+    // process-wide databases go at exit in no set order.
+    ~CBattleWorld() { GetCurrentGameState().GetCombatManager().Clear(); }
+    CBattleWorld(const CBattleWorld&) = delete;
+    CBattleWorld& operator=(const CBattleWorld&) = delete;
 
     static CCountry& IdleCountry() { return *GetCountryDataBase().GetCountry(kIdleCountry); }
 

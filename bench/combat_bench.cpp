@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench/battlesendfirst.h"
 #include "bench/countryworld.h"
 #include "source/combat/combat.h"
 #include "source/combat/combatmanager.h"
@@ -50,11 +51,6 @@ public:
         }
         PlaceIdleDivisions(map);
     }
-    // Ended while the texts a battle's end reports with still exist: the
-    // process-wide databases go at exit in no set order.
-    ~CBattleWorld() { GetCurrentGameState().GetCombatManager().Clear(); }
-    CBattleWorld(const CBattleWorld&) = delete;
-    CBattleWorld& operator=(const CBattleWorld&) = delete;
 
     static CCountry& IdleCountry() { return *GetCountryDataBase().GetCountry(kIdleCountry); }
 
@@ -87,6 +83,7 @@ private:
 
     CWar m_war;
     CSubUnitDefinition m_type;
+    CBattlesEndFirst m_battlesEnd;
 };
 
 CBattleWorld& GetBattleWorld()

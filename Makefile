@@ -27,14 +27,10 @@ COUNTRY ?=
 play: build
 	@cd game && ../$(BUILD)/source/morvane -start $(COUNTRY)
 
-# Each benchmark in a process of its own: some set up and tear down the
-# game's global databases, which others share for the whole process.
+# Run whole, the benchmark program runs each benchmark in a process of its
+# own: some set up and tear down the game's global databases.
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do \
-	  for name in $$($$b --benchmark_list_tests | sed 's|/.*||' | awk '!seen[$$0]++'); do \
-	    $$b --benchmark_filter="^$$name(/|$$)" || exit 1; \
-	  done; \
-	done
+	@for b in $(BUILD)/bench/bench_*; do $$b || exit 1; done
 
 # The libFuzzer targets, built with clang++ and the sanitizers in their own tree.
 fuzz: deps

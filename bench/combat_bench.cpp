@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "bench/battlesendfirst.h"
 #include "bench/countryworld.h"
 #include "source/combat/combat.h"
 #include "source/combat/combatmanager.h"
@@ -82,6 +83,7 @@ private:
 
     CWar m_war;
     CSubUnitDefinition m_type;
+    CBattlesEndFirst m_battlesEnd;
 };
 
 CBattleWorld& GetBattleWorld()

@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/battlesendfirst.h"
 #include "bench/countryworld.h"
 #include "source/combat/combat.h"
 #include "source/combat/combatmanager.h"
@@ -80,6 +81,7 @@ private:
 
     CWar m_war;
     CSubUnitDefinition m_type;
+    CBattlesEndFirst m_battlesEnd;
 };
 
 void BM_LandCombatHourOfAThousandBattles(benchmark::State& state)

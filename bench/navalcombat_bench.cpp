@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/battlesendfirst.h"
 #include "bench/countryworld.h"
 #include "source/combat/combat.h"
 #include "source/combat/combatmanager.h"
@@ -72,6 +73,7 @@ private:
 
     CWar m_war;
     CSubUnitDefinition m_type;
+    CBattlesEndFirst m_battlesEnd;
 };
 
 void ClearBreakOffCounts(const CCombatManager& manager)

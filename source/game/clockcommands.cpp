@@ -5,6 +5,11 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/game/gametime.h"
 
+bool IsCountFromAnother(const CDrawCount& count)
+{
+    return count.IsSound() && count.Get() <= kMostDrawsFromAnother;
+}
+
 void CHourlyTickCommand::WriteFields(CTokenWriter& writer)
 {
     CCommand::WriteFields(writer);

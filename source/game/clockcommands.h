@@ -1,8 +1,18 @@
 #pragma once
 
+#include <cstdint>
+
 #include "morvanelib/net/command.h"
 #include "source/game/commandauthority.h"
 #include "source/game/drawcount.h"
+
+// The most draws a machine takes from another: one out of step replays up to
+// the count it is sent. The largest worlds draw about 2^29 numbers a game
+// year, so this is over a century of them, and a replay to it takes about a
+// minute (2^32 draws take 3 to 4 s); 2^63 would take centuries.
+constexpr int64_t kMostDrawsFromAnother = int64_t{1} << 36;
+// Sound (not negative) and no more than kMostDrawsFromAnother.
+bool IsCountFromAnother(const CDrawCount& count);
 
 // One game hour, posted by the machine that drives the clock and run on
 // every machine. It carries the driving machine's generator words as they
@@ -19,8 +29,7 @@ public:
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     void Execute() override;
-    // A negative count is no machine's.
-    bool IsValid() override { return m_range.IsSound(); }
+    bool IsValid() override { return IsCountFromAnother(m_range); }
     bool IsSessionCommand() const override { return false; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
     // Only the machine that drives the clock.

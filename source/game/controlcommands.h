@@ -2,6 +2,7 @@
 
 #include "morvanelib/net/command.h"
 #include "source/game/commandauthority.h"
+#include "source/game/clockcommands.h"
 #include "source/game/drawcount.h"
 
 // Commands that steer a running game or its start through the current
@@ -88,8 +89,7 @@ public:
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
     void Execute() override;
-    // A negative count is no machine's.
-    bool IsValid() override { return m_count.IsSound(); }
+    bool IsValid() override { return IsCountFromAnother(m_count); }
     bool IsSessionCommand() const override { return true; }
     std::unique_ptr<CCommand> Clone(const CString& name) const override;
     bool IsAllowedFrom(const CCommandSender& sender) override { return IsHostSender(sender); }

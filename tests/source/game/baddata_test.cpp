@@ -5,30 +5,35 @@
 #include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
+#include "source/country/country.h"
+#include "source/country/countrytag.h"
+#include "source/economy/minister.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/savegamefile.h"
 #include "source/map/province.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/game/loadedworld.h"
 #include "tests/source/game/samplegame.h"
+#include "tests/source/game/samplegamecopy.h"
 
 namespace
 {
 
+// The error lines that hold the fragment.
+std::vector<std::string> LinesWith(const CLogRecorder& log, const std::string& fragment)
+{
+    std::vector<std::string> found;
+    for (const std::string& line : log.GetLines(LOG_ERROR)) {
+        if (line.find(fragment) != std::string::npos)
+            found.push_back(line);
+    }
+    return found;
+}
+
 class BadDataTest : public CSampleGameTest
 {
 protected:
-    // The error lines that hold the fragment.
-    static std::vector<std::string> LinesWith(const CLogRecorder& log, const std::string& fragment)
-    {
-        std::vector<std::string> found;
-        for (const std::string& line : log.GetLines(LOG_ERROR)) {
-            if (line.find(fragment) != std::string::npos)
-                found.push_back(line);
-        }
-        return found;
-    }
-
     // The text with the value of the first "key=" that begins a word
     // replaced.
     static std::string WithValue(std::string text, const std::string& key, const std::string& value)
@@ -111,6 +116,28 @@ TEST_F(BadDataTest, ASaveHoldingWhatNoGameMakesIsRefusedWithItsLine)
             EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char byte) { return byte > 0 && byte < '\t'; }), 0)
                 << line;
     }
+}
+
+using BadWorldDataTest = CGameFolderTest;
+
+// A country file cut short inside a block gives one line that names it and
+// the line, and the country keeps the ministers the file held whole.
+TEST_F(BadWorldDataTest, ACountryFileCutInsideABlockKeepsWhatCameBefore)
+{
+    CopySampleGame(".");
+    const std::string file = "common/countries/England.txt";
+    const std::string whole = ReadGameFile(file);
+    const std::string cut = "\t\tname = \"Walter Hollis\"\n";
+    ASSERT_NE(whole.find(cut), std::string::npos);
+    WriteGameFile(file, whole.substr(0, whole.find(cut) + cut.size()));
+    CLogRecorder log;
+    const CLoadedWorld world;
+    const std::vector<std::string> lines = LinesWith(log, "The file ends inside a block");
+    ASSERT_EQ(lines.size(), 1u) << log.GetLines(LOG_ERROR).size();
+    EXPECT_NE(lines[0].find(file + " near line "), std::string::npos) << lines[0];
+    const CCountry& england = *LookupCountryTag("ENG").GetCountry();
+    for (const unsigned int id : {101u, 102u, 103u, 104u})
+        EXPECT_TRUE(england.DefinesMinister(FindMinister(id))) << id;
 }
 
 } // namespace

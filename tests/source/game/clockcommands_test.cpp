@@ -38,7 +38,8 @@ protected:
 // every machine must still compare and adopt the whole of it.
 TEST_F(ClockCommandsTest, DrawCountsCrossTheWireWhole)
 {
-    const int64_t counts[] = {0, 5, (int64_t{1} << 31) - 1, int64_t{1} << 31, (int64_t{1} << 32) + 9, INT64_MAX};
+    const int64_t counts[] = {
+        0, 5, (int64_t{1} << 31) - 1, int64_t{1} << 31, (int64_t{1} << 32) + 9, kMostDrawsFromAnother};
     for (const int64_t count : counts) {
         for (const bool binary : {false, true}) {
             CHourlyTickCommand tick(-3, count);
@@ -60,12 +61,17 @@ TEST_F(ClockCommandsTest, DrawCountsCrossTheWireWhole)
         << "a count below 2^31 is written as it always was";
 }
 
-TEST_F(ClockCommandsTest, ANegativeCountFromAnotherMachineIsRefused)
+// A follower out of step replays the draws up to the count it is sent: a
+// count past any game's would stall it for good.
+TEST_F(ClockCommandsTest, ANegativeOrEndlessCountFromAnotherMachineIsRefused)
 {
     const char* texts[] = {
         "daily_tick = { value = 1 range = -5 }",
         "daily_tick = { value = 1 }",
         "setrandom = { seed = 1 count = -1 count_high = 2 }",
+        "daily_tick = { value = 1 range = 1 count_high = 32 }",
+        "daily_tick = { value = 1 range = 2147483647 count_high = 4294967295 }",
+        "setrandom = { seed = 1 count = 0 count_high = 33 }",
     };
     for (const char* text : texts) {
         const std::unique_ptr<CCommand> read = Read(text, false);

@@ -215,6 +215,9 @@ void ExecuteScenarioHistory()
     state.SetDate(GetDefines()->GetStartDate());
     GetHistoryDataBase().Execute(kHistoryFirstRunStart, kHistoryFirstRunEnd);
     GetHistoryDataBase().Execute(kHistoryFirstRunEnd, state.GetDate());
+    // As after any move of the history's date: a new game's starting spies
+    // count neighbours, however the game was reached.
+    state.RecomputeRelationsAndIntel();
 }
 
 void EnterScenarioStart()

@@ -64,9 +64,9 @@ const std::string kPlayGermany = kChooseGermanyScript + R"(60 move 1160 983
 70 move 640 300
 )";
 
-// Disabled while a real difference stands: after thirty days the game that
-// Play launches has drawn more random numbers than the driver's.
-TEST_F(WindowedSaveTest, DISABLED_AGameStartedInTheFrontEndAndPlayedThirtyDaysSavesTheDriversGame)
+// The front end's bookmark rebuilt the relation lists before the game's
+// start, so its starting spies counted neighbours where the driver's did not.
+TEST_F(WindowedSaveTest, AGameStartedInTheFrontEndAndPlayedThirtyDaysSavesTheDriversGame)
 {
     ASSERT_EQ(Play(kPlayGermany + "100 runto " + kRunTo + " window.brel\n", "-seed 7"), 0) << Text("out.txt");
     ExpectTheDriversSave(7);

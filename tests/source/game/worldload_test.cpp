@@ -11,7 +11,9 @@
 #include "source/common/localisedtext.h"
 #include "source/config/defines.h"
 #include "source/config/directorysettings.h"
+#include "source/country/country.h"
 #include "source/country/countrydatabase.h"
+#include "source/country/countrytag.h"
 #include "source/economy/technology.h"
 #include "source/game/gamestate.h"
 #include "source/game/worldload.h"
@@ -64,6 +66,21 @@ TEST_F(WorldLoadTest, TheSampleWorldLoadsWholeAndLoadsAgainOnceReleased)
         CLogRecorder log;
         LoadWorld(1);
         EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>());
+    }
+}
+
+// A new game's starting spies count neighbours: the scenario's start knows
+// them as a bookmark chosen in the front end does, loaded or reset.
+TEST_F(WorldLoadTest, TheScenarioStartKnowsEachCountrysNeighbours)
+{
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset);
+        if (reset)
+            ResetGameToScenario(false);
+        const CCountry& germany = *LookupCountryTag("GER").GetCountry();
+        EXPECT_TRUE(germany.IsNeighbour(LookupCountryTag("FRA")));
+        EXPECT_TRUE(germany.IsNeighbour(LookupCountryTag("POL")));
+        EXPECT_FALSE(germany.IsNeighbour(LookupCountryTag("ENG")));
     }
 }
 

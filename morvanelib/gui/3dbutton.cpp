@@ -1,9 +1,11 @@
 #include "morvanelib/gui/3dbutton.h"
 
 #include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/font.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/meshtype.h"
+#include "morvanelib/gui/3dbuttoncaption.h"
 #include "morvanelib/gui/3dbuttontype.h"
 
 C3dButton::C3dButton(const C3dButtonType* type, CGraphics* graphics, CGui* gui, const C3dButtonSettings& settings)
@@ -20,6 +22,7 @@ C3dButton::C3dButton(const C3dButtonType* type, CGraphics* graphics, CGui* gui, 
     {
         m_font = dynamic_cast<CFont*>(graphics->GetFont(settings.fontName));
         m_mesh->SetText(settings.buttonText);
+        AddCaption(settings.buttonText);
     }
     else if (auto* mesh = dynamic_cast<CMeshObject*>(m_mesh); mesh && !m_textureFile.IsEmpty())
     {
@@ -32,10 +35,20 @@ C3dButton::C3dButton(const C3dButtonType* type, CGraphics* graphics, CGui* gui, 
 
 C3dButton::~C3dButton()
 {
+    if (m_caption)
+        m_graphics->DeleteObject(m_caption, m_parent);
     if (!m_mesh)
         return;
     m_graphics->Unregister3dObject(m_mesh, this);
     m_graphics->DeleteObject(m_mesh, m_parent);
+}
+
+void C3dButton::AddCaption(const CString& text)
+{
+    if (!m_font)
+        return;
+    m_caption = new C3dButtonCaption(text, *m_font);
+    m_parent->AddObject(m_caption);
 }
 
 void C3dButton::Release()
@@ -46,6 +59,11 @@ void C3dButton::Release()
         m_mesh->Hide();
         m_graphics->Unregister3dObject(m_mesh, this);
     }
+    if (m_caption)
+    {
+        m_caption->DetachFromParent();
+        m_caption->Hide();
+    }
     CButton::Release();
 }
 
@@ -54,6 +72,8 @@ void C3dButton::Show()
     SetVisibleFlag(true);
     if (m_mesh)
         m_mesh->Show();
+    if (m_caption)
+        m_caption->Show();
 }
 
 void C3dButton::Hide()
@@ -61,6 +81,8 @@ void C3dButton::Hide()
     SetVisibleFlag(false);
     if (m_mesh)
         m_mesh->Hide();
+    if (m_caption)
+        m_caption->Hide();
 }
 
 void C3dButton::SetPosition3d(float x, float y, float z)
@@ -78,6 +100,8 @@ void C3dButton::PlaceMesh()
 {
     if (m_mesh)
         m_mesh->SetOrientation(0.0f, 0.0f, 0.0f, m_position3d);
+    if (m_caption)
+        m_caption->SetOrientation(0.0f, 0.0f, 0.0f, m_position3d);
 }
 
 // The mesh's frames count the states from 1; only the hovered state keeps

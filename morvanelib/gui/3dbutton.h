@@ -5,6 +5,7 @@
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/buttontooltip.h"
 
+class C3dButtonCaption;
 class C3dButtonType;
 class C3dObject;
 class C3dObjectGroup;
@@ -52,6 +53,8 @@ public:
     void RefreshVisual(CCursorDevice* pointer) override;
 
     C3dObject* GetMesh() const { return m_mesh; }
+    // Null without a text or a known font.
+    C3dButtonCaption* GetCaption() const { return m_caption; }
     const glm::vec3& GetPosition3d() const { return m_position3d; }
     CTextBox* GetTooltipBox() const { return m_tooltip.GetBox(); }
     int GetShownState() const { return m_shownState; }
@@ -59,12 +62,15 @@ public:
 
 private:
     void PlaceMesh();
+    // A text in a known font stands on the mesh, in the mesh's scene.
+    void AddCaption(const CString& text);
 
     CGraphics* m_graphics;
     C3dObjectGroup* m_parent;
     CPoint<short> m_position;
     glm::vec3 m_position3d;
     C3dObject* m_mesh = nullptr;
+    C3dButtonCaption* m_caption = nullptr;
     CFont* m_font = nullptr;
     CButtonTooltip m_tooltip;
     CString m_textureFile;

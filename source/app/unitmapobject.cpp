@@ -3,12 +3,12 @@
 #include <map>
 
 #include "morvanelib/graphics/spherehit.h"
-#include "morvanelib/log/logchanneltable.h"
-#include "morvanelib/log/logstream.h"
 #include "morvanelib/graphics/arrowtype.h"
 #include "source/app/kovgraphics.h"
 #include "source/map/province.h"
+#include "source/map/provincetemplate.h"
 #include "source/render/graphicalmap.h"
+#include "source/render/projectionobject.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provinceobjects.h"
 #include "source/units/unit.h"
@@ -23,6 +23,7 @@ constexpr int kArrowLayer = 3;
 constexpr int kStateWrap = 100;
 constexpr int kFinishedAdvance = 99;
 constexpr float kFullProgress = 1.0f;
+const CString kSelectionMark = "selection_projection";
 
 std::map<const CUnit*, CUnitMapObject*>& GetRegistry()
 {
@@ -44,6 +45,7 @@ CUnitMapObject::CUnitMapObject(CUnit& unit) : m_unit(unit)
 
 CUnitMapObject::~CUnitMapObject()
 {
+    RemoveSelectionMark();
     DeleteArrows(0);
     DeleteArrows(1);
     auto found = GetRegistry().find(&m_unit);
@@ -51,10 +53,12 @@ CUnitMapObject::~CUnitMapObject()
         GetRegistry().erase(found);
 }
 
-void CUnitMapObject::Refresh(float, bool, int)
+void CUnitMapObject::Refresh(float elapsed, bool far, int index)
 {
+    m_unit.UpdateMapObjects(elapsed, far, index);
     if (!m_unit.IsSelected())
         return;
+    FollowWithSelectionMark();
     std::vector<int> current;
     for (const auto* node = m_unit.GetPath().GetHead(); node; node = node->next)
         current.push_back(node->value);
@@ -62,6 +66,62 @@ void CUnitMapObject::Refresh(float, bool, int)
         return;
     m_unit.BuildArrows(false);
     m_unit.BuildArrows(true);
+}
+
+// Ships in port and planes at their base show no model, so no mark either.
+bool CUnitMapObject::ShowsModel() const
+{
+    const CProvince* location = m_unit.GetLocationProvince();
+    return location && !(m_unit.IsNavy() && location->IsLand()) && !(m_unit.IsAir() && m_unit.IsAtBase());
+}
+
+// The model stands where its markers placed it; one never placed stands
+// at the province's unit point.
+glm::vec3 CUnitMapObject::GetMarkOffset() const
+{
+    if (m_model.FindParent())
+        return glm::vec3(m_model.GetLocalMatrix()[3]);
+    return GetUnitPointOffset(m_unit.GetLocation());
+}
+
+void CUnitMapObject::ShowSelectionMark()
+{
+    RemoveSelectionMark();
+    m_markMade = true;
+    m_markLocation = m_unit.GetLocation();
+    m_selectionMark = CreateProvinceProjection(m_markLocation, kSelectionMark, GetMarkOffset());
+    if (m_selectionMark && !ShowsModel())
+        m_selectionMark->Hide();
+}
+
+void CUnitMapObject::RemoveSelectionMark()
+{
+    CGraphicalMap* map = GetCurrentGraphicalMap();
+    if (m_selectionMark && map)
+        map->GetGraphics().DeleteObject(m_selectionMark, &map->GetLayer(kProjectionLayer));
+    m_selectionMark = nullptr;
+    m_markLocation = 0;
+    m_markMade = false;
+}
+
+// A unit placed anew gets a new map object: while selected, it is marked
+// again at its first frame.
+void CUnitMapObject::FollowWithSelectionMark()
+{
+    if (!m_markMade)
+    {
+        ShowSelectionMark();
+        return;
+    }
+    if (!m_selectionMark)
+        return;
+    if (m_unit.GetLocation() != m_markLocation)
+    {
+        ShowSelectionMark();
+        return;
+    }
+    m_selectionMark->SetPosition3d(GetMarkOffset());
+    ShowsModel() ? m_selectionMark->Show() : m_selectionMark->Hide();
 }
 
 void CUnitMapObject::SetArrows(int list, const std::vector<CArrowPiece>& pieces, const CString& type, bool raised,
@@ -140,7 +200,29 @@ CUnitMapObject* GetUnitMapObject(const CUnit& unit)
     return found == GetRegistry().end() ? nullptr : found->second;
 }
 
-void ShowProjectionObject(const CProvince& province, const CString& type)
+CProjectionObject* CreateProvinceProjection(int provinceId, const CString& type, const glm::vec3& offset)
 {
-    CLogStream(__FILE__, __LINE__, LOG_GAME) << "Projection " << type << " in " << province.GetId() << "\n";
+    CGraphicalMap* map = GetCurrentGraphicalMap();
+    CProvinceGraphics* record = map ? map->GetProvinceObject(provinceId) : nullptr;
+    if (!record || !record->GetMeshObject())
+        return nullptr;
+    CProjectionObject* projection = CreateProjectionObject(map->GetGraphics(), map->GetLayer(kProjectionLayer), type,
+                                                           *record->GetMeshObject());
+    if (!projection)
+        return nullptr;
+    projection->SetPosition3d(offset);
+    map->PlaceObjectInProvince(*record, *projection, false);
+    projection->Show();
+    return projection;
+}
+
+glm::vec3 GetUnitPointOffset(int provinceId)
+{
+    CGraphicalMap* map = GetCurrentGraphicalMap();
+    const CProvinceGraphics* record = map ? map->GetProvinceObject(provinceId) : nullptr;
+    if (!record || !record->GetMeshObject() || !record->GetTemplate())
+        return glm::vec3(0.0f);
+    const CPoint<int>& point = record->GetTemplate()->GetUnitPosition();
+    const CPoint<int>& anchor = record->GetMeshObject()->GetAnchor();
+    return {static_cast<float>(point.x - anchor.x), 0.0f, static_cast<float>(point.y - anchor.y)};
 }

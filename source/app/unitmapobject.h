@@ -7,6 +7,7 @@
 #include "morvanelib/graphics/3dobject.h"
 #include "source/render/unitarrow.h"
 
+class CProjectionObject;
 class CString;
 class CUnit;
 
@@ -34,8 +35,9 @@ public:
     CUnit& GetUnit() const { return m_unit; }
     C3dObject& GetModel() { return m_model; }
     const C3dObject& GetModel() const { return m_model; }
-    // The frame's step: a selected unit's arrows follow a new path.
-    void Refresh(float, bool, int);
+    // The frame's step: the unit's own map update, then a selected unit's
+    // arrows follow a new path and its mark follows the unit.
+    void Refresh(float elapsed, bool far, int index);
 
     // Replaces the list's arrows by one of the type per piece, each under
     // its piece's province; the first takes the animation state and the
@@ -44,12 +46,21 @@ public:
                    float fill);
     void DeleteArrows(int list);
     const std::vector<std::unique_ptr<CUnitArrow>>& GetArrows(int list) const { return m_arrows[list]; }
+    // The mark under the selected unit, at its model; hidden while the unit
+    // shows no model (a fleet in port, an air group at its base).
+    void ShowSelectionMark();
+    void RemoveSelectionMark();
+    CProjectionObject* GetSelectionMark() const { return m_selectionMark; }
     // How the map marks the unit: 0 untouched, 1 the player's own, 2 handed
     // to the computer; the map objects give it its look.
     void SetGraphicsState(int state) { m_graphicsState = state; }
     int GetGraphicsState() const { return m_graphicsState; }
 
 private:
+    bool ShowsModel() const;
+    glm::vec3 GetMarkOffset() const;
+    void FollowWithSelectionMark();
+
     CUnit& m_unit;
     CUnitModel m_model;
     std::array<std::vector<std::unique_ptr<CUnitArrow>>, 2> m_arrows;
@@ -57,6 +68,12 @@ private:
     std::vector<int> m_drawnPath;
     int m_drawnLocation = 0;
     int m_graphicsState = 0;
+    // Owned by the map's layer; the province it lies in.
+    CProjectionObject* m_selectionMark = nullptr;
+    int m_markLocation = 0;
+    // Whether the mark was asked for since the unit was last unmarked, so
+    // that a missing type is looked up once.
+    bool m_markMade = false;
 };
 
 // The unit's map object: the last made for it, while that lives; null
@@ -76,9 +93,12 @@ void ShowFinishedArrow(CUnitArrow& arrow);
 // Hidden and taken out of its layer.
 void RemoveFromMapLayer(C3dObject& object);
 
-class CProvince;
-class CString;
+// The layer of the map's projections.
+constexpr int kProjectionLayer = 4;
 
-// Stands for the projection objects of the map until they come: the object
-// of the type shown in the province is written to the game log as text.
-void ShowProjectionObject(const CProvince& province, const CString& type);
+// A decal of the projection type at the offset from the province's scene
+// object, lying in the province; null without a map, a scene object for the
+// province or the type.
+CProjectionObject* CreateProvinceProjection(int provinceId, const CString& type, const glm::vec3& offset);
+// Where the province's units stand, from its scene object.
+glm::vec3 GetUnitPointOffset(int provinceId);

@@ -4,13 +4,12 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
-#include "morvanelib/platform/systeminterface.h"
 #include "source/render/provinceobjects.h"
 
 CProjectionObject::CProjectionObject(CProjectionType& type, CProvinceCollisionObject& target)
     : C3dVisibleObject(&type), m_type(type), m_target(target)
 {
-    m_times.start = static_cast<float>(GetTimeInSeconds());
+    m_times.start = CProjectionType::GetClockSeconds();
     m_times.phase = m_times.start;
 }
 

@@ -185,12 +185,18 @@ void CProjectionType::DrawTarget(CGraphicsDevice& device, CProvinceCollisionObje
         map->GetProvinceManager().DrawProvinceMesh(target.GetProvinceId(), false);
 }
 
+float CProjectionType::GetClockSeconds()
+{
+    CGraphicalMap* map = GetCurrentGraphicalMap();
+    return static_cast<float>(map ? map->GetProvinceManager().GetClockSeconds() : GetTimeInSeconds());
+}
+
 void CProjectionType::DrawDecal(CGraphics& graphics, CProvinceCollisionObject& target, const glm::vec3& position,
                                 CProjectionTimes& times)
 {
     if (times.finished)
         return;
-    const auto now = static_cast<float>(GetTimeInSeconds());
+    const float now = GetClockSeconds();
     const CProjectionFrame frame = ComputeFrame(now, times);
     CShaderEffect* effect = graphics.GetEffectHandler().GetEffect(m_effectIndex);
     glm::mat4 world;

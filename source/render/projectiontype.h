@@ -44,6 +44,9 @@ public:
     void Load(CGraphics& graphics) override;
     void Unload(CGraphics& graphics) override;
 
+    // The map's animation clock in seconds (the global one without a map):
+    // a stepped clock draws the same decals in every run.
+    static float GetClockSeconds();
     // The size, alpha and turn at the time now (seconds); a decal still
     // growing moves its phase to now.
     CProjectionFrame ComputeFrame(float now, CProjectionTimes& times) const;

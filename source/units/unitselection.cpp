@@ -98,6 +98,8 @@ void CUnit::OnSelect(CSelection&)
     BuildArrows(false);
     BuildArrows(true);
     m_arrowState = 0;
+    if (CUnitMapObject* object = m_idler ? GetUnitMapObject(*this) : nullptr)
+        object->ShowSelectionMark();
     SetCounterState(kSelectedState);
     SetDescendantHighlight(kDescendantState);
     if (m_idler)
@@ -111,6 +113,7 @@ void CUnit::OnDeselect()
         m_arrowState = arrows.empty() ? m_arrowState : arrows.front()->GetFrame();
         object->DeleteArrows(0);
         object->DeleteArrows(1);
+        object->RemoveSelectionMark();
     }
     SetCounterState(kPlainState);
     SetDescendantHighlight(kPlainState);
@@ -173,10 +176,11 @@ void CUnit::BuildArrows(bool second)
                       m_arrowState, fill);
 }
 
+// The decal ends itself once its time is over.
 void CUnit::ShowProjectionAt(const CProvince& province, const CString& type) const
 {
     if (IsSelected())
-        ShowProjectionObject(province, type);
+        CreateProvinceProjection(province.GetId(), type, GetUnitPointOffset(province.GetId()));
 }
 
 // Commands go out only for a country this machine leads: any other would be

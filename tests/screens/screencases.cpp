@@ -7,6 +7,7 @@
 #include "tests/screens/divisiondesignerscreen.h"
 #include "tests/screens/espionagescreen.h"
 #include "tests/screens/ingamemenuscreen.h"
+#include "tests/screens/mapmarksscreen.h"
 #include "tests/screens/ordersscreen.h"
 #include "tests/screens/diplomessageicons.h"
 #include "tests/screens/politicsscreen.h"
@@ -132,5 +133,7 @@ std::vector<CScreenCase> GetScreenCases()
         {"brigade_view", "GER", "driver", PrepareSpringSave, {"brigade_view", "brigade_detail"}, PlayBrigadeView, {}},
         {"sunk_ships", "GER", "driver", PrepareSpringSave, {"brigade_view", "sunk_ships_view", "sunk_ship"},
          PlaySunkShips, {}},
+        {"selected_army_path", "GER", nullptr, {}, {"single_unitpanel"}, PlaySelectedArmyPath, {}},
+        {"plan_objectives", "GER", nullptr, {}, {"single_unitpanel", "sup_objectives"}, PlayPlanObjectives, {}},
     };
 }

@@ -76,16 +76,25 @@ bool ClickRowWidget(CScreenDriver& driver, const CStandardlistboxItem* row, cons
 
 } // namespace
 
-void PlaySingleUnitAI(CScreenDriver& driver)
+CUnit* AutomateFirstArmy(CScreenDriver& driver)
 {
     CUnit* army = FindGermanUnit("1. Armee");
-    ASSERT_NE(army, nullptr);
+    EXPECT_NE(army, nullptr);
+    if (army == nullptr)
+        return nullptr;
     SelectOnly(driver, *army);
     CObjectivesEntry* objectives = FindRow<CObjectivesEntry>(driver);
-    ASSERT_NE(objectives, nullptr);
-    ASSERT_TRUE(driver.Click(objectives->GetWindow()->GetCheckBox("automate_checkbox")));
+    EXPECT_NE(objectives, nullptr);
+    if (objectives == nullptr || !driver.Click(objectives->GetWindow()->GetCheckBox("automate_checkbox")))
+        return nullptr;
     driver.Frames(kSettleFrames);
-    ASSERT_NE(army->GetAIUnit(), nullptr);
+    EXPECT_NE(army->GetAIUnit(), nullptr);
+    return army->GetAIUnit() != nullptr ? army : nullptr;
+}
+
+void PlaySingleUnitAI(CScreenDriver& driver)
+{
+    ASSERT_NE(AutomateFirstArmy(driver), nullptr);
     CUnitStanceEntry* stance = FindRow<CUnitStanceEntry>(driver);
     ASSERT_NE(stance, nullptr);
     ASSERT_TRUE(ClickRowWidget(driver, stance, "stance"));

@@ -1,7 +1,11 @@
 #pragma once
 
 class CScreenDriver;
+class CUnit;
 
+// Germany's 1st army selected and automated by its check box; null (with a
+// failure) when it cannot be.
+CUnit* AutomateFirstArmy(CScreenDriver& driver);
 // Germany's 1st army selected, automated by its check box, and the stance
 // selector of the rebuilt panel opened.
 void PlaySingleUnitAI(CScreenDriver& driver);

@@ -5,8 +5,12 @@
 #include <memory>
 
 #include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/3dobjectgroup.h"
+#include "morvanelib/graphics/cameraview.h"
+#include "morvanelib/graphics/font.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/texturehandler.h"
+#include "morvanelib/gui/3dbuttoncaption.h"
 #include "morvanelib/gui/3dbuttontype.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/textbox.h"
@@ -47,7 +51,8 @@ protected:
         m_button->RefreshVisual(nullptr);
     }
     CTextBox* Box() const { return m_button->GetTooltipBox(); }
-    glm::vec3 MeshPlace() const { return glm::vec3(m_button->GetMesh()->GetLocalMatrix()[3]); }
+    glm::vec3 MeshPlace() const { return MeshPlace(*m_button); }
+    static glm::vec3 MeshPlace(const C3dButton& button) { return glm::vec3(button.GetMesh()->GetLocalMatrix()[3]); }
 
     C3dButtonType m_type{nullptr, nullptr};
     C3dButton* m_button = nullptr;
@@ -146,6 +151,51 @@ TEST_F(C3dButtonTest, ATextureFileIsDrawnOnTheMeshUnlessTheButtonHasAText)
         button.reset();
         EXPECT_EQ(users(), before) << test.text;
     }
+}
+
+// A text in a font the graphics knows stands on the mesh, in the mesh's
+// scene, goes where the mesh goes and draws its glyphs, centred; an unknown
+// font draws nothing. The caption goes with the button.
+TEST_F(C3dButtonTest, TheTextIsDrawnOnTheMeshInTheButtonsFont)
+{
+    ASSERT_TRUE(m_graphics->ReadTypeFile("interface/fonts.gfx"));
+    m_graphics->LoadStartupTypes();
+    C3dObjectGroup& scene = m_gui->GetRootGroup();
+    C3dButtonSettings settings;
+    settings.meshType = CString("crate");
+    settings.parent = &scene;
+    settings.buttonText = CString("CRATE");
+    settings.fontName = CString("no such font");
+    EXPECT_EQ(std::make_unique<C3dButton>(&m_type, m_graphics.get(), m_gui.get(), settings)->GetCaption(), nullptr);
+
+    settings.fontName = CString("Main_14");
+    auto button = std::make_unique<C3dButton>(&m_type, m_graphics.get(), m_gui.get(), settings);
+    C3dButtonCaption* caption = button->GetCaption();
+    ASSERT_NE(caption, nullptr);
+    EXPECT_EQ(&caption->GetFont(), button->GetFont());
+    EXPECT_EQ(caption->GetCaption().GetString(), "CRATE");
+    EXPECT_EQ(scene.GetMembers().count(caption), 1u);
+    button->SetPosition3d(4.0f, 5.0f, 6.0f);
+    EXPECT_EQ(glm::vec3(caption->GetLocalMatrix()[3]), MeshPlace(*button));
+    EXPECT_FALSE(caption->IsShown());
+    button->Show();
+    EXPECT_TRUE(caption->IsShown());
+
+    CCameraView* view = m_graphics->AddCamera({0, 0}, {640, 480}, glm::vec3(4.0f, 5.0f, -20.0f),
+                                              glm::vec3(4.0f, 5.0f, 6.0f), glm::vec3(0.0f, 1.0f, 0.0f), false, 0.8f,
+                                              640.0f / 480.0f, 1.0f, 1000.0f, 1);
+    scene.Update();
+    scene.ClearDrawList();
+    scene.AddToDrawList(caption);
+    m_graphics->RenderFrame(*view, scene.GetRoot(), true);
+    int triangles = 0;
+    for (const CNullGraphicsDevice::CDraw& draw : Device().GetDraws())
+        triangles += draw.primitives;
+    EXPECT_EQ(triangles, 2 * 5) << "two triangles a letter";
+    scene.ClearDrawList();
+    m_graphics->RemoveCamera(view);
+    button.reset();
+    EXPECT_EQ(scene.GetMembers().count(caption), 0u);
 }
 
 // "3dButtonType" begins with a digit, so only the binary form names it.

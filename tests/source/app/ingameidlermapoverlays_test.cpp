@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 
 #include "morvanelib/graphics/animatedmaptextobject.h"
@@ -11,6 +12,7 @@
 #include "source/app/unitmapobject.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/provincegraphics.h"
+#include "source/render/provinceobjects.h"
 #include "source/units/unit.h"
 #include "source/country/country.h"
 #include "source/economy/convoy.h"
@@ -25,6 +27,7 @@ namespace
 constexpr int kKiel = 93;
 constexpr int kKonigsberg = 113;
 constexpr int kMunich = 107;
+constexpr int kIconLayer = 14;
 
 // A convoy with no route is skipped: the convoys after it still get their
 // arrows.
@@ -169,6 +172,28 @@ TEST_F(AutomationDisplayTest, ShowsEveryAutomatedPlanAndTheUnitsOwnApart)
     EXPECT_EQ(MarkerFonts(kMunich), std::vector<std::string>{"MapObjectiveOther"});
     EXPECT_EQ(MarkerFonts(kKiel), std::vector<std::string>{"MapObjective"});
     EXPECT_EQ(Display().GetArrows().size(), 2u);
+}
+
+// The icons stand in the map's layer of province icons, which draws each
+// of them whose province is in view.
+TEST_F(AutomationDisplayTest, TheObjectiveIconsAreDrawnWithTheLayerOfProvinceIcons)
+{
+    m_idler->ShowUnitArrows(m_headquarters);
+    Frames(2);
+    CGraphicalMap& map = *m_idler->GetGraphicalMap();
+    const std::deque<C3dObject*>& drawn = map.GetLayer(kIconLayer).GetDrawList();
+    int inView = 0;
+    for (const int province : {kKiel, kMunich, kKonigsberg}) {
+        C3dObject* icon = map.GetProvinceObject(province)->GetObjectiveIcon(map);
+        EXPECT_EQ(icon->GetGroup(), &map.GetLayer(kIconLayer)) << province;
+        EXPECT_TRUE(icon->IsShown()) << province;
+        if (!map.GetProvinceObject(province)->GetMeshObject()->IsVisible())
+            continue;
+        ++inView;
+        EXPECT_TRUE(icon->IsVisible()) << province;
+        EXPECT_EQ(std::count(drawn.begin(), drawn.end(), icon), 1) << province;
+    }
+    EXPECT_GT(inView, 0) << "the camera stands over Germany";
 }
 
 TEST_F(AutomationDisplayTest, NullAForeignUnitAndAPlainUnitLeaveNothingDrawn)

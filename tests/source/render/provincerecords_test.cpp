@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -18,7 +19,9 @@
 #include "source/render/viewstexturemanager.h"
 #include "source/units/unit.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "source/app/brelavatar.h"
 #include "tests/source/app/playeridler.h"
+#include "tests/source/app/unitprojections.h"
 #include "tests/source/render/rendermapfixture.h"
 #include "tests/source/units/unitworld.h"
 
@@ -213,6 +216,83 @@ TEST_F(ProvinceRecordTest, ASelectedUnitShowsArrowsAlongItsPathUntilDeselected)
     m_selection.Remove(&army);
     EXPECT_TRUE(object.GetArrows(0).empty());
     EXPECT_TRUE(object.GetArrows(1).empty());
+}
+
+// Each frame every unit of the province takes its map update: the far flag,
+// its place in the list counted from the end, and the intel level it is
+// seen at (its own side's full, another's the player's view of the place).
+TEST_F(ProvinceRecordTest, EachFrameHandsTheUnitsTheFarFlagTheirPlaceAndTheirIntelLevel)
+{
+    CPlayerIdler screen(Tag(kGer));
+    Province(kWestmark).SetIntelLevel(Tag(kGer), 4);
+    CArmy own;
+    CArmy foreign;
+    for (CArmy* army : {&own, &foreign})
+    {
+        army->SetIdler(&screen);
+        Place(*army, army == &own ? kGer : kFra, kWestmark);
+    }
+    ASSERT_EQ(Province(kWestmark).GetUnits().GetHeadData(), &own);
+    for (const bool far : {true, false})
+    {
+        Update(kWestmark, far);
+        EXPECT_EQ(own.GetIntelLevel(), 9);
+        EXPECT_EQ(foreign.GetIntelLevel(), 4);
+        const std::string flags = far ? "flags 10\n" : "flags 00\n";
+        for (const auto& [army, value] : {std::pair{&own, "value 1 "}, std::pair{&foreign, "value 0 "}})
+        {
+            const std::string avatar = army->GetAvatar()->Describe().GetString();
+            EXPECT_NE(avatar.find(value), std::string::npos) << avatar;
+            EXPECT_NE(avatar.find(flags), std::string::npos) << avatar;
+        }
+    }
+    for (CArmy* army : {&own, &foreign})
+        army->SetLocation(nullptr);
+}
+
+// The mark lies under the selected unit's model, timed by the map's clock,
+// follows it to another province and goes with the selection; a fleet in
+// port shows none.
+TEST_F(ProvinceRecordTest, ASelectedUnitLiesOnItsMarkUntilDeselected)
+{
+    std::ofstream("projections.gfx") << kUnitProjectionTypes;
+    ASSERT_TRUE(m_graphics->ReadTypeFile("projections.gfx"));
+    m_graphicalMap->SetAnimationClock([] { return 7.5; });
+    CPlayerIdler screen(Tag(kGer));
+    CArmy army;
+    army.SetIdler(&screen);
+    Place(army, kGer, kWestmark);
+    m_selection.Add(&army);
+    std::vector<const CProjectionObject*> marks = FindProjections(*m_graphicalMap, "selection_projection", kWestmark);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(marks[0], GetUnitMapObject(army)->GetSelectionMark());
+    EXPECT_FLOAT_EQ(marks[0]->GetTimes().start, 7.5f);
+    EXPECT_TRUE(marks[0]->IsShown());
+    EXPECT_EQ(marks[0]->FindParent(), Record(kWestmark).GetMeshObject());
+    EXPECT_EQ(glm::vec3(marks[0]->GetLocalMatrix()[3]),
+              glm::vec3(GetUnitMapObject(army)->GetModel().GetLocalMatrix()[3]));
+
+    army.SetLocation(&Province(kNorthcape));
+    Update(kNorthcape, true);
+    EXPECT_TRUE(FindProjections(*m_graphicalMap, "selection_projection", kWestmark).empty());
+    marks = FindProjections(*m_graphicalMap, "selection_projection", kNorthcape);
+    ASSERT_EQ(marks.size(), 1u);
+    EXPECT_EQ(glm::vec3(marks[0]->GetLocalMatrix()[3]),
+              glm::vec3(GetUnitMapObject(army)->GetModel().GetLocalMatrix()[3]));
+
+    m_selection.Remove(&army);
+    EXPECT_TRUE(m_graphicalMap->GetLayer(kProjectionLayer).GetMembers().empty());
+    army.SetLocation(nullptr);
+
+    CNavy fleet;
+    fleet.SetIdler(&screen);
+    Place(fleet, kGer, kWestmark);
+    m_selection.Add(&fleet);
+    marks = FindProjections(*m_graphicalMap, "selection_projection", kWestmark);
+    EXPECT_EQ(std::count_if(marks.begin(), marks.end(), [](const CProjectionObject* mark) { return mark->IsShown(); }),
+              0);
+    m_selection.Clear();
+    fleet.SetLocation(nullptr);
 }
 
 TEST_F(ProvinceRecordTest, UnitsWithoutMapObjectsAreSkipped)

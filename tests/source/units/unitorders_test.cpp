@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "morvanelib/gui/gui.h"
-#include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/keywordregistry.h"
@@ -15,9 +15,10 @@
 #include "source/game/player.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
-#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/net/offlinesession.h"
 #include "tests/source/app/playeridler.h"
+#include "tests/source/app/unitprojections.h"
+#include "tests/source/render/rendermapfixture.h"
 #include "tests/source/units/orderworld.h"
 
 namespace {
@@ -34,13 +35,15 @@ public:
 
 // Right-clicks on the map with a unit selected, in an offline game that
 // hosts itself and runs what is posted: Germany is played here, France on
-// another machine.
-class UnitOrdersTest : public COrderWorldTest
+// another machine. The map knows the units' decals.
+class UnitOrdersTest : public TRenderMapTest<COrderWorldTest>
 {
 protected:
     void SetUp() override
     {
-        COrderWorldTest::SetUp();
+        TRenderMapTest<COrderWorldTest>::SetUp();
+        std::ofstream("projections.gfx") << kUnitProjectionTypes;
+        ASSERT_TRUE(m_graphics->ReadTypeFile("projections.gfx"));
         InitKeywordTree();
         RegisterAllCommands();
         MakeArea({kWestmark, kNorthcape, kHighcrag, kStonepeak, kLakeland, kEastmark, kRiverbend, kMidfield,
@@ -65,7 +68,7 @@ protected:
         DestroyCommandRegistry();
         Country(kGer).Reset();
         Country(kFra).Reset();
-        COrderWorldTest::TearDown();
+        TRenderMapTest<COrderWorldTest>::TearDown();
     }
 
     // A registered unit on the screen, selected when it is Germany's.
@@ -100,8 +103,13 @@ protected:
         unit.SetPath(path);
     }
 
+    // How many decals of the type lie in the province.
+    std::size_t Decals(const char* type, int province) const
+    {
+        return FindProjections(*m_graphicalMap, type, province).size();
+    }
+
     CSubUnitDefinition m_brigade = MakeSubUnitType({{kStatDefaultOrganisation, 30}, {kStatMaximumSpeed, 1}});
-    CLogRecorder m_log;
     CSession m_session{OfflineSessionParameters("SESSION")};
     std::unique_ptr<COrdersIdler> m_screen;
     CSelection m_selection;
@@ -115,7 +123,7 @@ TEST_F(UnitOrdersTest, AnArmyIsSentOnAndStoppedWhereItStands)
     ASSERT_FALSE(army.GetPath().IsEmpty());
     EXPECT_EQ(army.GetPath().GetTailData(), kSandreach);
     EXPECT_EQ(m_screen->sounds.back(), "army_move");
-    EXPECT_EQ(m_log.GetLines(LOG_GAME).back(), "Projection legal_selection_projection in 10\n");
+    EXPECT_EQ(Decals("legal_selection_projection", kSandreach), 1u);
 
     EXPECT_EQ(Click(army, kRiverbend), 1);
     EXPECT_TRUE(army.GetPath().IsEmpty()) << "cancelled";
@@ -126,7 +134,7 @@ TEST_F(UnitOrdersTest, AFleetIsRefusedLandWithoutAPortAndStoppedOnItsOwnSea)
     CNavy& fleet = Selected<CNavy>(kGer, kOpenSea);
     EXPECT_EQ(Click(fleet, kHighcrag, 1), 0);
     EXPECT_EQ(m_screen->sounds.back(), "error");
-    EXPECT_EQ(m_log.GetLines(LOG_GAME).back(), "Projection illegal_selection_projection in 3\n");
+    EXPECT_EQ(Decals("illegal_selection_projection", kHighcrag), 1u);
 
     SetPath(fleet, kNarrows);
     EXPECT_EQ(Click(fleet, kOpenSea), 1);
@@ -138,12 +146,11 @@ TEST_F(UnitOrdersTest, AFleetIsRefusedLandWithoutAPortAndStoppedOnItsOwnSea)
 TEST_F(UnitOrdersTest, AFleetIsSentWithTheModifierElseItsViewOpens)
 {
     CNavy& fleet = Selected<CNavy>(kGer, kOpenSea);
-    const std::size_t logged = m_log.GetLines(LOG_GAME).size();
     EXPECT_EQ(Click(fleet, kNarrows), 0);
-    EXPECT_EQ(m_log.GetLines(LOG_GAME).size(), logged) << "the view opens: no projection, no move";
+    EXPECT_EQ(Decals("legal_selection_projection", kNarrows), 0u) << "the view opens: no projection, no move";
     EXPECT_EQ(Click(fleet, kNarrows, 1), 1);
     EXPECT_EQ(m_screen->sounds.back(), "navy_move");
-    EXPECT_EQ(m_log.GetLines(LOG_GAME).back(), "Projection legal_selection_projection in 12\n");
+    EXPECT_EQ(Decals("legal_selection_projection", kNarrows), 1u);
 }
 
 // In the GUI's order mode the player's army only opens its orders dialog
@@ -155,11 +162,10 @@ TEST_F(UnitOrdersTest, InOrderModeAnArmyIsNeitherSentNorStopped)
     gui.SetOrderMode(true);
     CArmy& army = Selected<CArmy>(kGer, kRiverbend);
     SetPath(army, kSandreach);
-    const std::size_t logged = m_log.GetLines(LOG_GAME).size();
     EXPECT_EQ(Click(army, kMidfield), 0);
     EXPECT_EQ(Click(army, kRiverbend), 0);
     EXPECT_EQ(army.GetPath().GetTailData(), kSandreach);
-    EXPECT_EQ(m_log.GetLines(LOG_GAME).size(), logged);
+    EXPECT_EQ(Decals("legal_selection_projection", kMidfield) + Decals("illegal_selection_projection", kMidfield), 0u);
     EXPECT_EQ(m_screen->sounds, std::vector<std::string>{"army_selected"});
 
     CArmy& foreign = Selected<CArmy>(kFra, kMidfield);

@@ -24,6 +24,7 @@
 #include "source/views/unitpanels.h"
 #include "source/views/unitview.h"
 #include "tests/source/units/unitbuilder.h"
+#include "tests/source/views/drawnpicture.h"
 #include "tests/source/views/recordingunitpanelowner.h"
 #include "tests/source/views/sampleunits.h"
 #include "tests/source/views/unitrowwidgets.h"
@@ -197,7 +198,10 @@ TEST_F(UnitViewTest, ActivityFramesFollowTheFirstRuleThatHolds)
             node->value->SetOrganisation(CFixedPoint::FromRawSaturated(item.organisationRaw));
         m_owner.selection = {&unit};
         const CUnitView box(unit, m_owner, false);
-        EXPECT_EQ(GetIconValue(FindIcon(box.GetWindow(), "unit_activity")), item.frame) << item.frame;
+        const CIcon* activity = FindIcon(box.GetWindow(), "unit_activity");
+        EXPECT_EQ(GetIconValue(activity), item.frame) << item.frame;
+        EXPECT_EQ(GetDrawnPicture(activity), item.frame - 1) << item.frame;
+        EXPECT_EQ(GetDrawnPicture(FindIcon(box.GetWindow(), "counter_size")), unit.GetEchelonSize()) << item.frame;
     }
 }
 

@@ -29,6 +29,7 @@
 #include "tests/source/game/gamefolder.h"
 #include "tests/source/game/loadedworld.h"
 #include "tests/source/game/samplegamecopy.h"
+#include "tests/source/views/drawnpicture.h"
 #include "tests/source/views/sampleunits.h"
 #include "tests/source/views/taglists.h"
 #include "tests/source/views/viewscreen.h"
@@ -236,19 +237,13 @@ TEST_F(DiplomacyViewTest, TheProgressStripsDrawThePictureOfTheirFigure)
 {
     m_view->Show();
     m_view->Refresh();
-    const auto drawnPicture = [](const CIcon* icon) {
-        const CGraphicalObject* object = icon != nullptr ? icon->GetGraphicalObject() : nullptr;
-        if (object == nullptr || object->GetLayer() != -1)
-            return -1;
-        return object->GetFrame() - 1;
-    };
     const auto* info = dynamic_cast<CFixedWindow*>(m_view->GetMainWindow()->FindChild("country_info"));
     ASSERT_NE(info, nullptr);
     const CCountry* selected = m_view->GetSelectedCountry().GetCountry();
     ASSERT_NE(selected, nullptr);
-    EXPECT_EQ(drawnPicture(info->GetIcon("surrender_progress")), GetSurrenderFrame(selected->GetSurrenderLevel()));
+    EXPECT_EQ(GetDrawnPicture(info->GetIcon("surrender_progress")), GetSurrenderFrame(selected->GetSurrenderLevel()));
     const CFaction* axis = Tag("GER").GetCountry()->GetFaction();
-    EXPECT_EQ(drawnPicture(FactionBox(axis->GetTag().GetCharPtr())->GetIcon("victory_progress")),
+    EXPECT_EQ(GetDrawnPicture(FactionBox(axis->GetTag().GetCharPtr())->GetIcon("victory_progress")),
               axis->GetProgressPercent().GetRaw() / 1000);
 }
 

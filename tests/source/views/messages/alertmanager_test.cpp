@@ -20,6 +20,7 @@
 #include "source/units/unit.h"
 #include "tests/source/game/samplegame.h"
 #include "tests/source/units/unitbuilder.h"
+#include "tests/source/views/drawnpicture.h"
 #include "tests/source/views/viewscreen.h"
 
 namespace
@@ -81,7 +82,7 @@ TEST_F(AlertManagerTest, ShownAlertsFormAGapFreeRowInTheOrderTheyAppeared)
     EXPECT_EQ(m_idler->sounds, std::vector<std::string>(3, "message"));
     const CIcon* icon = m_alerts->GetEntry(5).window->GetIcon("alerticon");
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->GetGraphicalObject()->GetFrame(), 6);
+    EXPECT_EQ(GetDrawnPicture(icon), 5) << "each alert its own picture";
 
     m_alerts->SetAlertActive(1, false);
     EXPECT_EQ(m_alerts->GetEntry(1).window, nullptr);

@@ -52,6 +52,18 @@ void LogBadEntry(const CTokenReader& reader, const CString& key)
                                               << reader.GetFileName() << ":" << reader.GetLineNumber() << "\n";
 }
 
+// The pair's value as a number; a pair of a bad key, or whose value is a
+// block or no number, is logged and skipped.
+bool ReadNumber(CTokenReader& reader, bool keyIsGood, CFixedPoint& value)
+{
+    CToken valueToken = reader.GetValue();
+    if (keyIsGood && valueToken.type != kTokenOpenBrace && valueToken.ParseFixedPoint(value))
+        return true;
+    LogBadEntry(reader, CString(reader.GetKey().text));
+    reader.SkipValue();
+    return false;
+}
+
 } // namespace
 
 void CStrategicWarfare::Add(CImpactList& list, const CKovDate& date, CFixedPoint value)
@@ -94,7 +106,7 @@ CFixedPoint CStrategicWarfare::SumList(const CImpactList& list)
 void CStrategicWarfare::AfterRead()
 {
     for (CImpactList* list : {&m_convoy, &m_allies, &m_bombing})
-        list->impact = SumList(*list);
+        list->impact = ClampImpact(list->impact);
 }
 
 // GOOD and EVIL count the entries above 0 and the others, GSC and ESC sum
@@ -124,11 +136,23 @@ CString CStrategicWarfare::GetImpactText(const char* key, const CImpactList& lis
     return text.GetString(GetSettings()->GetGuiBlock());
 }
 
+// The impacts keep the values of expired entries, so a save holds them
+// where they differ from their lists' sums; saves of games without such
+// impacts stay as they were.
 void CStrategicWarfare::WriteFields(CTokenWriter& writer)
 {
     WriteList(writer, kKeywordAlliance, m_allies);
     WriteList(writer, kKeywordConvoy, m_convoy);
     WriteList(writer, kKeywordGroundBombing, m_bombing);
+    if (m_allies.impact == SumList(m_allies) && m_convoy.impact == SumList(m_convoy) &&
+        m_bombing.impact == SumList(m_bombing))
+        return;
+    writer.WriteKey(kKeywordTotal);
+    writer.BeginBlock();
+    writer.WriteFixedPoint(kKeywordAlliance, m_allies.impact);
+    writer.WriteFixedPoint(kKeywordConvoy, m_convoy.impact);
+    writer.WriteFixedPoint(kKeywordGroundBombing, m_bombing.impact);
+    writer.EndBlock();
 }
 
 void CStrategicWarfare::WriteList(CTokenWriter& writer, int key, const CImpactList& list)
@@ -140,22 +164,37 @@ void CStrategicWarfare::WriteList(CTokenWriter& writer, int key, const CImpactLi
     writer.EndBlock();
 }
 
+// A list read sets its impact to its clamped sum; a "total" block, written
+// after the lists, then puts back the impacts the saved game had.
 void CStrategicWarfare::ReadField(CTokenReader& reader, int key)
 {
-    switch (key) {
-    case kKeywordAlliance:
-        ReadList(reader, m_allies);
-        break;
-    case kKeywordConvoy:
-        ReadList(reader, m_convoy);
-        break;
-    case kKeywordGroundBombing:
-        ReadList(reader, m_bombing);
-        break;
-    default:
-        reader.SkipValue();
-        break;
+    const auto listOf = [this](int listKey) -> CImpactList* {
+        switch (listKey) {
+        case kKeywordAlliance:
+            return &m_allies;
+        case kKeywordConvoy:
+            return &m_convoy;
+        case kKeywordGroundBombing:
+            return &m_bombing;
+        default:
+            return nullptr;
+        }
+    };
+    if (CImpactList* list = listOf(key)) {
+        ReadList(reader, *list);
+        return;
     }
+    if (key != kKeywordTotal) {
+        reader.SkipValue();
+        return;
+    }
+    // An impact that is no number is logged and left to its list's sum.
+    ReadEachField(reader, [&listOf](CTokenReader& impactReader, int impactKey) {
+        CImpactList* impactList = listOf(impactKey);
+        CFixedPoint impact;
+        if (ReadNumber(impactReader, impactList != nullptr, impact))
+            impactList->impact = impact;
+    });
 }
 
 // A key that is no date or a value that is no number is logged and the
@@ -164,13 +203,9 @@ void CStrategicWarfare::ReadList(CTokenReader& reader, CImpactList& list)
 {
     ReadEachField(reader, [&list](CTokenReader& entryReader, int) {
         const CString key(entryReader.GetKey().text);
-        CToken valueToken = entryReader.GetValue();
         CFixedPoint value;
-        if (!IsDateText(key) || valueToken.type == kTokenOpenBrace || !valueToken.ParseFixedPoint(value)) {
-            LogBadEntry(entryReader, key);
-            entryReader.SkipValue();
-            return;
-        }
-        list.entries.AddTail({CKovDate(key), value});
+        if (ReadNumber(entryReader, IsDateText(key), value))
+            list.entries.AddTail({CKovDate(key), value});
     });
+    list.impact = SumList(list);
 }

@@ -43,9 +43,8 @@ TEST(StrategicWarfare, EveryAdditionIsClampedToTheCap)
     EXPECT_EQ(Saved(warfare), "alliance={\n}\nconvoy={\n}\nground_bombing={\n}\n");
 }
 
-// The impacts keep what expired until a load rebuilds them from what is
-// left.
-TEST(StrategicWarfare, EntriesExpireAfterAWeekAndALoadRebuildsTheImpacts)
+// The impacts keep what expired, and a loaded game goes on with them.
+TEST(StrategicWarfare, EntriesExpireAfterAWeekAndALoadKeepsTheImpacts)
 {
     CStrategicWarfare warfare;
     CKovDate today(1940, 5, 20, 12);
@@ -56,16 +55,25 @@ TEST(StrategicWarfare, EntriesExpireAfterAWeekAndALoadRebuildsTheImpacts)
     warfare.AddAlliesImpact(old, CFixedPoint(1.5f));
     warfare.AddAlliesImpact(week, Raw(250));
     warfare.AddAlliesImpact(today, CFixedPoint(-1));
+    warfare.AddBombingImpact(today, CFixedPoint(-1));
     warfare.DailyUpdate(today);
     EXPECT_EQ(warfare.GetAlliesImpact(), Raw(750));
     const std::string text = Saved(warfare);
     EXPECT_EQ(text, "alliance={\n\"1940.5.13.12\"=\"0.250\"\n\"1940.5.20.12\"=\"-1.000\"\n}\nconvoy={\n}\n"
-                    "ground_bombing={\n}\n");
+                    "ground_bombing={\n\"1940.5.20.12\"=\"-1.000\"\n}\n"
+                    "total={\nalliance=0.750\nconvoy=0.000\nground_bombing=-1.000\n}\n");
 
     CStrategicWarfare loaded;
     ReadFromText(loaded, text + "}");
-    EXPECT_EQ(loaded.GetAlliesImpact(), Raw(-750));
+    EXPECT_EQ(loaded.GetAlliesImpact(), Raw(750));
+    EXPECT_EQ(loaded.GetBombingImpact(), CFixedPoint(-1));
     EXPECT_EQ(Saved(loaded), text);
+
+    // A save written before the impacts were kept rebuilds them from the
+    // entries left.
+    CStrategicWarfare older;
+    ReadFromText(older, text.substr(0, text.find("total=")) + "}");
+    EXPECT_EQ(older.GetAlliesImpact(), Raw(-750));
 }
 
 TEST(StrategicWarfare, EntriesThatAreNoDateOrNoNumberAreLoggedAndSkipped)
@@ -73,11 +81,15 @@ TEST(StrategicWarfare, EntriesThatAreNoDateOrNoNumberAreLoggedAndSkipped)
     CLogRecorder log;
     CStrategicWarfare warfare;
     const std::string file = ReadFromText(warfare, "convoy = {\n\"1939.9.1.0\" = \"0.5\"\n\"soon\" = \"1.0\"\n\"1939.9\" = \"1.0\"\n"
-                          "\"1939.9.2\" = \"lots\"\n\"1939.9.3\" = \"-0.25\"\n}\nfleet = { 1 }\n}");
+                          "\"1939.9.2\" = \"lots\"\n\"1939.9.3\" = \"-0.25\"\n}\nfleet = { 1 }\n"
+                          "total = {\nconvoy = \"lots\"\nfleet = 1\nalliance = { 1 }\n}\n}");
     EXPECT_EQ(log.GetLines(LOG_ERROR), (std::vector<std::string>{
                                            "Bad strategic warfare entry 'soon' in " + file + ":3\n",
                                            "Bad strategic warfare entry '1939.9' in " + file + ":4\n",
-                                           "Bad strategic warfare entry '1939.9.2' in " + file + ":5\n"}));
+                                           "Bad strategic warfare entry '1939.9.2' in " + file + ":5\n",
+                                           "Bad strategic warfare entry 'convoy' in " + file + ":10\n",
+                                           "Bad strategic warfare entry 'fleet' in " + file + ":11\n",
+                                           "Bad strategic warfare entry 'alliance' in " + file + ":12\n"}));
     EXPECT_EQ(warfare.GetConvoyImpact(), Raw(250));
     EXPECT_EQ(Saved(warfare), "alliance={\n}\nconvoy={\n\"1939.9.1.0\"=\"0.500\"\n\"1939.9.3.0\"=\"-0.250\"\n}\n"
                               "ground_bombing={\n}\n");

@@ -20,10 +20,53 @@ local function IsOff(values, sliderAt)
 	return false
 end
 
+local function CurrentShares(count, sliderAt)
+	local values = {}
+	for index = 1, count do
+		values[index] = sliderAt(index - 1):GetPercentage():Get()
+	end
+	return values
+end
+
+-- The shares with consumer goods at the share given; the other sliders
+-- share the rest in their own proportions.
+local function WithConsumerGoods(values, wanted)
+	local rest = 100 - values[1]
+	local shares = { math.floor(math.min(wanted, 100) + 0.5) }
+	for index = 2, #values do
+		local share = rest > 0 and values[index] / rest or 1 / (#values - 1)
+		shares[index] = math.floor(share * (100 - shares[1]) + 0.5)
+	end
+	return shares
+end
+
+-- While the country has dissent, consumer goods get the share its people
+-- need and a point more for each point of dissent, up to ten. Once it has
+-- none, a country without an investment leaning of its own comes back to a
+-- point above the need, so that the industry a spell of dissent took goes
+-- back to production.
+local function ShareForDissent(country, values, ownLeaning)
+	local ic = country:GetTotalIC()
+	if ic <= 0 then
+		return values
+	end
+	local dissent = country:GetDissent():Get()
+	local need = country:GetProductionDistributionAt(0):GetNeeded():Get() / ic * 100
+	if dissent > 0 and values[1] < need + math.min(dissent, 10) then
+		return WithConsumerGoods(values, need + math.min(dissent, 10))
+	end
+	if dissent <= 0 and not ownLeaning and values[1] > need + 2 then
+		return WithConsumerGoods(values, need + 1)
+	end
+	return values
+end
+
 local function SetSliders(ai, tag, country, leaning)
-	if leaning.investment
-		and IsOff(leaning.investment, function(i) return country:GetProductionDistributionAt(i) end) then
-		ai:Post(CChangeInvestmentCommand(tag, Shares(leaning.investment)))
+	local production = function(i) return country:GetProductionDistributionAt(i) end
+	local investment = ShareForDissent(country, leaning.investment or CurrentShares(5, production),
+		leaning.investment ~= nil)
+	if IsOff(investment, production) then
+		ai:Post(CChangeInvestmentCommand(tag, Shares(investment)))
 	end
 	if leaning.leadership
 		and IsOff(leaning.leadership, function(i) return country:GetLeadershipDistributionAt(i) end) then

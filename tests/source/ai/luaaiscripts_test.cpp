@@ -17,6 +17,7 @@
 #include "source/country/countrydatabase.h"
 #include "source/diplomacy/declarewaraction.h"
 #include "source/economy/construction.h"
+#include "source/economy/distributionsetting.h"
 #include "source/economy/law.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
@@ -72,6 +73,40 @@ TEST_F(LuaAIScriptsTest, TheMinistersFollowTheirCountrysLeaningByCommand)
     for (const auto* node = germany.GetUnits().GetHead(); node && !held; node = node->next)
         held = node->value->IsMoving() && node->value->GetPath().GetTailData() == kGarrison;
     EXPECT_TRUE(held);
+}
+
+// A country with dissent gives consumer goods more than its people need
+// until the dissent is gone; one with its own leaning keeps the rest of it.
+TEST_F(LuaAIScriptsTest, TheMinistersRaiseConsumerGoodsWhileTheCountryHasDissent)
+{
+    for (const char* tag : {"ENG", "GER"})
+        Country(tag).SetDissent(CFixedPoint(20));
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 10)));
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>()) << "no Lua errors";
+    for (const char* tag : {"ENG", "GER"}) {
+        const CCountry& country = Country(tag);
+        const CFixedPoint needed(country.GetProductionDistributionAt(0)->GetNeeded() * CFixedPoint(100) /
+                                 CFixedPoint(country.GetTotalIC()));
+        EXPECT_GE(country.GetProductionSlider(0), needed + CFixedPoint(8)) << tag;
+        EXPECT_LT(country.GetDissent(), CFixedPoint(20)) << tag;
+    }
+    EXPECT_GT(Country("GER").GetProductionSlider(1), Country("GER").GetProductionSlider(2));
+}
+
+// Without dissent, a country whose AI has no investment leaning gives
+// consumer goods about what its people need and the rest to its industry.
+TEST_F(LuaAIScriptsTest, ACountryWithoutDissentGivesConsumerGoodsAboutItsNeed)
+{
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 10)));
+    for (const char* tag : {"ENG", "FRA", "SOV", "SWE"}) {
+        const CCountry& country = Country(tag);
+        ASSERT_GT(country.GetTotalIC(), 0) << tag;
+        if (country.GetDissent() > CFixedPoint())
+            continue;
+        const CFixedPoint needed(country.GetProductionDistributionAt(0)->GetNeeded() * CFixedPoint(100) /
+                                 CFixedPoint(country.GetTotalIC()));
+        EXPECT_LE(country.GetProductionSlider(0), needed + CFixedPoint(2)) << tag;
+    }
 }
 
 TEST_F(LuaAIScriptsTest, TheAIScriptsAreReadAgainWhileTheAIsGoOn)

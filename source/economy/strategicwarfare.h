@@ -11,8 +11,9 @@
 // How the war at large goes for a country: dated good (above 0) and bad
 // events of attacks on its convoys, help in battle and bombing, each list
 // summed into an impact within -2.0 to 2.0 that moves national unity every
-// day. Events older than a week are forgotten; the impacts keep what
-// expired until a load rebuilds them from the entries that remain.
+// day. Events older than a week are forgotten, but the impacts keep what
+// expired, and a save keeps such impacts, so that a loaded game goes on
+// with them.
 class CStrategicWarfare : public CPersistent
 {
 public:
@@ -32,10 +33,12 @@ public:
     CString GetBombingText() const { return GetImpactText("POL_SW_BOM", m_bombing); }
 
     // The lists "alliance", "convoy" and "ground_bombing" of
-    // "year.month.day.hour" = "value" pairs; the impacts are not saved.
+    // "year.month.day.hour" = "value" pairs, then, when an impact is not its
+    // list's clamped sum, the three impacts in a "total" block.
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
-    // Each impact becomes the clamped sum of its list.
+    // Each impact is the clamped sum of its list unless "total" gave it;
+    // either is kept within the cap.
     void AfterRead() override;
 
 private:

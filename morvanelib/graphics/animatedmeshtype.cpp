@@ -6,7 +6,6 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
-#include "morvanelib/core/exception.h"
 #include "morvanelib/graphics/animatedmeshobject.h"
 #include "morvanelib/graphics/animationcontroller.h"
 #include "morvanelib/graphics/animationregistry.h"
@@ -20,7 +19,6 @@
 #include "morvanelib/graphics/texturehandler.h"
 #include "morvanelib/graphics/trianglehit.h"
 #include "morvanelib/io/bytebuffer.h"
-#include "morvanelib/io/discfile.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -51,17 +49,8 @@ CMaterial ToDeviceMaterial(const CXFileMaterial& material)
 bool ReadHierarchyFile(const CString& fileName, CXFileHierarchy& hierarchy, CString& error)
 {
     CByteBuffer bytes;
-    try
-    {
-        CDiscFile file(fileName, 0, false);
-        file.ReadIntoBuffer(bytes);
-    }
-    catch (const CException&)
-    {
-        error = "cannot be opened";
-        return false;
-    }
-    return ReadXFileHierarchy(bytes.GetData(), bytes.GetSize(), hierarchy, error);
+    return ReadXFileBytes(fileName, bytes, error) &&
+           ReadXFileHierarchy(bytes.GetData(), bytes.GetSize(), hierarchy, error);
 }
 
 CString ToLowerCase(const CString& text)
@@ -81,13 +70,6 @@ glm::vec3 GetPosition(const CXFileVertex& vertex)
     return glm::make_vec3(vertex.position);
 }
 } // namespace
-
-CString GetXFileFolder(const CString& path)
-{
-    int separator = path.ReverseFind('\\', -1);
-    separator = std::max(separator, path.ReverseFind('/', -1));
-    return path.Mid(0, separator + 1);
-}
 
 CAnimatedMeshType::CAnimatedMeshType(CAnimationRegistry& registry) : m_registry(&registry) {}
 

@@ -92,7 +92,3 @@ private:
     std::vector<glm::mat4> m_boneMatrices;
     std::vector<CXFileVertex> m_drawn;
 };
-
-// The folder of an .x file: up to and with its last "\" or "/"; empty
-// without either.
-CString GetXFileFolder(const CString& path);

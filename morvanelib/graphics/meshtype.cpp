@@ -6,7 +6,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "morvanelib/core/exception.h"
 #include "morvanelib/graphics/camera.h"
 #include "morvanelib/graphics/effecthandler.h"
 #include "morvanelib/graphics/graphics.h"
@@ -16,7 +15,6 @@
 #include "morvanelib/graphics/texturehandler.h"
 #include "morvanelib/graphics/trianglehit.h"
 #include "morvanelib/io/bytebuffer.h"
-#include "morvanelib/io/discfile.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -30,26 +28,7 @@ constexpr double kFarthestSquare = 4294967295.0;
 bool ReadMeshFile(const CString& fileName, CXFileMesh& mesh, CString& error)
 {
     CByteBuffer bytes;
-    try
-    {
-        CDiscFile file(fileName, 0, false);
-        file.ReadIntoBuffer(bytes);
-    }
-    catch (const CException&)
-    {
-        error = "cannot be opened";
-        return false;
-    }
-    return ReadXFileMesh(bytes.GetData(), bytes.GetSize(), mesh, error);
-}
-
-// Up to and with the last '\', or else the last '/'.
-CString GetDirectory(const CString& fileName)
-{
-    int separator = fileName.ReverseFind('\\', -1);
-    if (separator < 0)
-        separator = fileName.ReverseFind('/', -1);
-    return fileName.Mid(0, separator + 1);
+    return ReadXFileBytes(fileName, bytes, error) && ReadXFileMesh(bytes.GetData(), bytes.GetSize(), mesh, error);
 }
 
 glm::vec3 GetPosition(const CXFileVertex& vertex)
@@ -132,7 +111,7 @@ void CMeshType::MakeParts(CGraphics& graphics)
         effectIndex = graphics.GetEffectHandler().LoadEffect(m_effectFile, m_effect, graphics.GetDevice());
         effect = graphics.GetEffectHandler().GetEffect(effectIndex);
     }
-    const CString directory = GetDirectory(m_xFile);
+    const CString directory = GetXFileFolder(m_xFile);
     m_partCount = static_cast<int>(m_mesh.materials.size());
     for (int index = 0; index < m_partCount; ++index)
     {

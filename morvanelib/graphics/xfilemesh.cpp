@@ -16,7 +16,10 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/matrix.hpp>
 
+#include "morvanelib/core/exception.h"
 #include "morvanelib/core/numberscan.h"
+#include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/io/discfile.h"
 
 namespace
 {
@@ -889,4 +892,26 @@ bool ReadXFileHierarchy(const std::uint8_t* data, std::size_t size, CXFileHierar
 bool ReadXFileMesh(const std::uint8_t* data, std::size_t size, CXFileMesh& mesh, CString& error)
 {
     return ReadXFile(data, size, mesh, error);
+}
+
+bool ReadXFileBytes(const CString& fileName, CByteBuffer& bytes, CString& error)
+{
+    try
+    {
+        CDiscFile file(fileName, 0, false);
+        file.ReadIntoBuffer(bytes);
+    }
+    catch (const CException&)
+    {
+        error = "cannot be opened";
+        return false;
+    }
+    return true;
+}
+
+CString GetXFileFolder(const CString& path)
+{
+    int separator = path.ReverseFind('\\', -1);
+    separator = std::max(separator, path.ReverseFind('/', -1));
+    return path.Mid(0, separator + 1);
 }

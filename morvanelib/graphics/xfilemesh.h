@@ -51,3 +51,12 @@ struct CXFileMesh
 // forms, a count the file does not hold or an index past its list. A mesh
 // without material list draws with a white material of its own.
 bool ReadXFileMesh(const std::uint8_t* data, std::size_t size, CXFileMesh& mesh, CString& error);
+
+class CByteBuffer;
+
+// The bytes of a .x file on disc; false with "cannot be opened" otherwise.
+bool ReadXFileBytes(const CString& fileName, CByteBuffer& bytes, CString& error);
+
+// The folder a .x file's textures are named from: up to and with its last
+// separator of either kind.
+CString GetXFileFolder(const CString& path);

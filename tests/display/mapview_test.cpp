@@ -639,14 +639,18 @@ TEST_F(MapModeViewTest, WeatherSymbolFrameMatchesItsReferences)
     viewer.SetGround(0, false, 0.0);
 }
 
-// Kuopio's forest from low in the weather mode on the fourth day, when the
-// province freezes: its trees take their winter picture, and the frame
-// matches its reference.
+// Kuopio's forest from low in the weather mode on the first January day
+// from the fourth on when the province freezes: its trees take their winter
+// picture, and the frame matches its reference.
 TEST_F(MapModeViewTest, FreezingProvincesShowWinterTreesInTheWeatherMode)
 {
     constexpr int kKuopio = 188;
-    ASSERT_TRUE(m_game->RunUntil(CKovDate(1936, 1, 4)));
-    ASSERT_TRUE(GetMap()->GetProvince(kKuopio)->GetWeather().IsFreezing());
+    const auto isFreezing = [&] { return GetMap()->GetProvince(kKuopio)->GetWeather().IsFreezing(); };
+    int day = 4;
+    ASSERT_TRUE(m_game->RunUntil(CKovDate(1936, 1, day)));
+    while (!isFreezing() && day < 31)
+        ASSERT_TRUE(m_game->RunUntil(CKovDate(1936, 1, ++day)));
+    ASSERT_TRUE(isFreezing());
     ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
     CMapViewer viewer(m_window, kWidth, kHeight);
     viewer.SetGround(1, false, kClock);

@@ -66,7 +66,6 @@ TEST_F(LuaAITest, TheStrategyAnswersScriptsAndCountsWantedSubUnits)
     const Case cases[] = {
         {"return strategy:GetCountryTag()", "userdata GER"},
         {"return strategy:GetCountry():GetCountryTag()", "userdata GER"},
-        {"return strategy:GetThreat(fra) + strategy:GetAntagonism(CNullTag())", "number 0"},
         {"return CAIStrategy._AI_UNDEFINED_ + CAIStrategy._AI_MILITARIST_ + CAIStrategy._AI_INDUSTRIALIST_",
          "number 3"},
         {"return CAIStrategy._AI_DIPLOMAT_ * 10 + CAIStrategy._AI_BALANCED_", "number 34"},
@@ -84,6 +83,11 @@ TEST_F(LuaAITest, TheStrategyAnswersScriptsAndCountsWantedSubUnits)
     for (const Case& c : cases)
         EXPECT_EQ(Run(c.code), c.result) << c.code;
     const CAIStrategy& strategy = m_germany->GetStrategy();
+    // France borders Germany, so the start gives it a threat.
+    const int threat = strategy.GetThreat(CCountryDataBase::GetTag("FRA"));
+    EXPECT_GT(threat, 0);
+    EXPECT_EQ(Run("return strategy:GetThreat(fra) + strategy:GetAntagonism(CNullTag())"),
+              "number " + std::to_string(threat));
     EXPECT_EQ(Run("return strategy:GetPersonality()"), "number " + std::to_string(strategy.GetPersonality()));
     EXPECT_EQ(Run("return strategy:IsBalanced()"), std::string("boolean ") + (strategy.IsBalanced() ? "true" : "false"));
 }

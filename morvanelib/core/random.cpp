@@ -159,6 +159,13 @@ bool CCountedRandom::Restore(int seed, uint32_t count)
     return true;
 }
 
+void CCountedRandom::Place(int seed, int64_t count, const CSimpleRandom& generator)
+{
+    m_random = generator;
+    m_seed = seed;
+    m_count = count;
+}
+
 int CCountedRandom::GetInteger()
 {
     ++m_count;

@@ -46,8 +46,8 @@ private:
 class CCountedRandom
 {
 public:
-    // The most draws a game counts: the shared generator's counter is a
-    // signed int. Replaying more would take minutes.
+    // The most draws a load replays; more would take seconds, so a game that
+    // drew them keeps the generator's state instead.
     static constexpr uint32_t kMaxCount = 0x7FFFFFFFu;
 
     void Seed(int seed);
@@ -55,15 +55,20 @@ public:
     // above kMaxCount is corrupt data: it is logged and refused (false),
     // leaving the generator as it was.
     bool Restore(int seed, uint32_t count);
+    // Puts a saved generator in place as the one `count` draws from `seed`,
+    // which the caller has checked it belongs to; no draw is replayed.
+    void Place(int seed, int64_t count, const CSimpleRandom& generator);
     int GetInteger();
 
     int GetSeed() const { return m_seed; }
-    uint32_t GetCount() const { return m_count; }
+    // Counts are 64-bit: long games pass 2^32 draws.
+    int64_t GetCount() const { return m_count; }
+    const CSimpleRandom& GetGenerator() const { return m_random; }
 
 private:
     CSimpleRandom m_random;
     int m_seed = 0;
-    uint32_t m_count = 0;
+    int64_t m_count = 0;
 };
 
 // Draws of the simulation's shared generator; each counts once. The site

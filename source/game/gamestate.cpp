@@ -224,34 +224,92 @@ void ReadQueuedIntelRefreshes(CTokenReader& reader)
     }
 }
 
-// The block under "ai_seed".
+// The block under "ai_seed": the AI's generator kept as the shared one is,
+// by its seed, its draw count and its whole state.
 class CAIRandomBlock : public CPersistent
 {
 public:
-    CAIRandomBlock(int seed, uint32_t count) : m_seed(seed), m_count(count) {}
+    CAIRandomBlock() = default;
+    explicit CAIRandomBlock(const CCountedRandom& random)
+        : m_seed(random.GetSeed()), m_count(CDrawCount::Of(random.GetCount())),
+          m_state(EncodeRandomState(random.GetGenerator())), m_hasState(true)
+    {
+    }
 
     void WriteFields(CTokenWriter& writer) override
     {
         writer.WriteInt(kKeywordSeed, m_seed);
-        writer.WriteUnsigned(kKeywordCount, m_count);
+        writer.WriteUnsigned(kKeywordCount, static_cast<unsigned int>(m_count.low));
+        m_count.WriteHigh(writer);
+        writer.WriteByteBuffer(kKeywordRandomState, m_state);
     }
 
     void ReadField(CTokenReader& reader, int key) override
     {
-        if (key == kKeywordSeed)
+        switch (key) {
+        case kKeywordSeed:
             reader.ReadInt(m_seed);
-        else if (key == kKeywordCount)
-            reader.ReadUnsigned(m_count);
-        else
+            break;
+        case kKeywordCount:
+            ReadCount(reader);
+            break;
+        case kKeywordCountHigh:
+            m_count.ReadHigh(reader);
+            break;
+        case kKeywordRandomState:
+            ReadState(reader);
+            break;
+        default:
             CPersistent::ReadField(reader, key);
+            break;
+        }
     }
 
-    int GetSeed() const { return m_seed; }
-    uint32_t GetCount() const { return m_count; }
+    // Why the generator cannot be put where the block says (null when it
+    // was): without the state, no more than a load replays.
+    const char* PutInPlace(CCountedRandom& random) const
+    {
+        if (m_fault != nullptr)
+            return m_fault;
+        if (!m_hasState) {
+            const bool replayed = m_count.Get() <= CCountedRandom::kMaxCount &&
+                                  random.Restore(m_seed, static_cast<uint32_t>(m_count.Get()));
+            return replayed ? nullptr : kBadRandomCount;
+        }
+        CSimpleRandom generator;
+        if (const char* fault = DecodeRandomStateAt(m_state, m_count.Get(), generator))
+            return fault;
+        random.Place(m_seed, m_count.Get(), generator);
+        return nullptr;
+    }
 
 private:
-    int m_seed;
-    uint32_t m_count;
+    // The rest of a longer count is under "count_high".
+    void ReadCount(CTokenReader& reader)
+    {
+        unsigned int count = 0;
+        reader.ReadUnsigned(count);
+        if (count >= CDrawCount::kUnit)
+            m_fault = kBadRandomCount;
+        else
+            m_count.low = static_cast<int>(count);
+    }
+
+    void ReadState(CTokenReader& reader)
+    {
+        if (reader.GetValue().type != kTokenOpenBrace) {
+            m_fault = "a single value where a block belongs";
+            return;
+        }
+        reader.ReadByteBuffer(m_state);
+        m_hasState = true;
+    }
+
+    int m_seed = 0;
+    CDrawCount m_count;
+    CByteBuffer m_state;
+    bool m_hasState = false;
+    const char* m_fault = nullptr;
 };
 
 } // namespace
@@ -444,7 +502,7 @@ void CGameState::WriteIdCounters(CTokenWriter& writer)
 
 void CGameState::WriteAIRandom(CTokenWriter& writer)
 {
-    CAIRandomBlock block(m_aiRandom.GetSeed(), m_aiRandom.GetCount());
+    CAIRandomBlock block(m_aiRandom);
     writer.WriteObject(kKeywordAiSeed, block);
 }
 
@@ -456,10 +514,10 @@ void CGameState::ReadAIRandom(CTokenReader& reader)
         m_aiRandom.Seed(seed);
         return;
     }
-    CAIRandomBlock block(0, 0);
+    CAIRandomBlock block;
     reader.ReadObject(&block);
-    if (!m_aiRandom.Restore(block.GetSeed(), block.GetCount()))
-        RejectValue(reader, kBadRandomCount);
+    if (const char* fault = block.PutInPlace(m_aiRandom))
+        RejectValue(reader, fault);
 }
 
 // This machine's entry is its counter: ids it gave out to objects that are
@@ -677,10 +735,8 @@ void CGameState::ReadRandomState(CTokenReader& reader)
     CByteBuffer bytes;
     reader.ReadByteBuffer(bytes);
     CSimpleRandom generator;
-    if (!DecodeRandomState(bytes, generator))
-        RejectValue(reader, "a random generator state that is damaged");
-    else if (generator.GetIndex() != m_loaded.randomCount.Get() % CSimpleRandom::STATE_SIZE)
-        RejectValue(reader, "a random generator state of another draw count");
+    if (const char* fault = DecodeRandomStateAt(bytes, m_loaded.randomCount.Get(), generator))
+        RejectValue(reader, fault);
     else
         m_loaded.randomState = generator;
 }

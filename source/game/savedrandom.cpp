@@ -47,3 +47,14 @@ bool DecodeRandomState(const CByteBuffer& bytes, CSimpleRandom& generator)
         words[word] = WordAt(data, 1 + word);
     return generator.SetState(words, WordAt(data, 0));
 }
+
+const char* DecodeRandomStateAt(const CByteBuffer& bytes, int64_t count, CSimpleRandom& generator)
+{
+    CSimpleRandom decoded;
+    if (!DecodeRandomState(bytes, decoded))
+        return "a random generator state that is damaged";
+    if (decoded.GetIndex() != count % CSimpleRandom::STATE_SIZE)
+        return "a random generator state of another draw count";
+    generator = decoded;
+    return nullptr;
+}

@@ -88,6 +88,16 @@ protected:
         Draw(3);
     }
 
+    // The AI's generator seeded 77, with 700 numbers drawn.
+    CCountedRandom& DrawForTheAI()
+    {
+        CCountedRandom& ai = m_state.GetAIRandom();
+        ai.Seed(77);
+        for (int draw = 0; draw < 700; ++draw)
+            ai.GetInteger();
+        return ai;
+    }
+
     static std::vector<int> Draw(int count)
     {
         std::vector<int> draws;
@@ -180,30 +190,53 @@ TEST_F(GameStateTest, ASaveWithoutTheGeneratorsStateReplaysItsDraws)
     EXPECT_EQ(Draw(5), nextDraws);
 }
 
+// The AI's generator is kept as the shared one is: its state, so that a
+// load puts it back without replaying; a save without the state replays
+// the count, and one with the seed alone starts from the seed.
 TEST_F(GameStateTest, TheAIGeneratorGoesOnFromWhereTheSaveLeftIt)
 {
     Play();
-    CCountedRandom& ai = m_state.GetAIRandom();
-    ai.Seed(77);
-    for (int draw = 0; draw < 700; ++draw)
-        ai.GetInteger();
+    CCountedRandom& ai = DrawForTheAI();
     const std::string saved = Save("saved.brel");
-    ASSERT_NE(saved.find("ai_seed={\r\n    seed=77\r\n    count=700\r\n}"), std::string::npos);
+    const std::size_t block = saved.find("ai_seed={\r\n    seed=77\r\n    count=700\r\n    random_state={");
+    ASSERT_NE(block, std::string::npos);
+    const std::size_t blockEnd = saved.find("\r\n}", block) + 3;
     const int next = ai.GetInteger();
     CCountedRandom fresh;
     fresh.Seed(77);
     const int first = fresh.GetInteger();
 
+    std::string withoutState = saved;
+    const std::size_t state = withoutState.find("    random_state={", block);
+    withoutState.erase(state, withoutState.find("    }\r\n", state) + 7 - state);
+    std::string seedOnly = saved;
+    seedOnly.replace(block, blockEnd - block, "ai_seed=77");
+    const std::pair<std::string, int> cases[] = {{saved, next}, {withoutState, next}, {seedOnly, first}};
+    for (const auto& [text, expected] : cases) {
+        WriteFileBytes(m_directory / "loaded.brel", text);
+        ai.Seed(5);
+        ASSERT_TRUE(Load("loaded.brel"));
+        EXPECT_EQ(ai.GetInteger(), expected) << text.substr(block, 80);
+    }
+}
+
+TEST_F(GameStateTest, AnAIGeneratorBeyond2To32DrawsSavesAndLoads)
+{
+    Play();
+    CCountedRandom& ai = DrawForTheAI();
+    const int64_t longCount = 700 + int64_t{CSimpleRandom::STATE_SIZE} * 7000000;
+    ai.Place(77, longCount, ai.GetGenerator());
+    const std::string saved = Save("saved.brel");
+    EXPECT_NE(saved.find("ai_seed={\r\n    seed=77\r\n    count=73033404\r\n    count_high=2\r\n    random_state={"),
+              std::string::npos);
+    CCountedRandom expected = ai;
+
     ai.Seed(5);
     ASSERT_TRUE(Load("saved.brel"));
-    EXPECT_EQ(ai.GetInteger(), next);
-
-    std::string seedOnly = saved;
-    const std::size_t block = seedOnly.find("ai_seed={");
-    seedOnly.replace(block, seedOnly.find('}', block) + 1 - block, "ai_seed=77");
-    WriteFileBytes(m_directory / "seed only.brel", seedOnly);
-    ASSERT_TRUE(Load("seed only.brel"));
-    EXPECT_EQ(ai.GetInteger(), first);
+    EXPECT_EQ(ai.GetCount(), longCount);
+    EXPECT_EQ(Save("again.brel"), saved);
+    EXPECT_EQ(ai.GetInteger(), expected.GetInteger());
+    EXPECT_EQ(ai.GetCount(), longCount + 1);
 }
 
 TEST_F(GameStateTest, SaveHoldsTheBlocksInTheirOrder)
@@ -247,6 +280,14 @@ TEST_F(GameStateTest, BadSaveIsRefusedAndLeavesTheRunningGameAlone)
     std::string aiCount = saved;
     const std::size_t aiBlock = aiCount.find("count=", aiCount.find("ai_seed={"));
     aiCount.replace(aiBlock, aiCount.find('\r', aiBlock) - aiBlock, "count=4294967295");
+    std::string aiOtherCount = saved;
+    aiOtherCount.insert(aiOtherCount.find('\r', aiBlock), "1");
+    std::string aiDamagedState = saved;
+    aiDamagedState[aiDamagedState.find(stateKey, aiBlock) + stateKey.size() + 40] ^= 1;
+    std::string aiLongWithoutState = aiOtherCount;
+    const std::size_t aiState = aiLongWithoutState.find("    random_state={", aiBlock);
+    aiLongWithoutState.replace(aiState, aiLongWithoutState.find("    }\r\n", aiState) + 7 - aiState,
+                               "    count_high=2\r\n");
     const Case cases[] = {
         {"cut in the middle", saved.substr(0, saved.size() / 2)},
         {"draw count beyond any game's", replaced("count=700", "count=4294967295")},
@@ -255,6 +296,9 @@ TEST_F(GameStateTest, BadSaveIsRefusedAndLeavesTheRunningGameAlone)
         {"random state of another draw count", replaced("count=700", "count=701")},
         {"damaged random state", damagedState},
         {"AI draw count beyond any game's", aiCount},
+        {"AI draw count beyond a replay without the state", aiLongWithoutState},
+        {"AI random state of another draw count", aiOtherCount},
+        {"damaged AI random state", aiDamagedState},
         {"cut before the last brace", saved.substr(0, saved.size() - 3)},
         {"bad number in a country", replaced("capital=3", "capital=three")},
         {"id counter below 1", replaced("unit=8", "unit=-4")},

@@ -218,6 +218,12 @@ void CSubUnit::ChangeType(const CSubUnitDefinition& type)
 
 void CSubUnit::RebuildDefinition()
 {
+    RebuildType();
+    LimitToType();
+}
+
+void CSubUnit::RebuildType()
+{
     if (const CSubUnitDefinition* base = GetSubUnitDataBase().GetSubUnit(m_type->GetKey())) {
         *m_type = *base;
         StoreTypeIndex(base->GetIndex());
@@ -234,6 +240,10 @@ void CSubUnit::RebuildDefinition()
     m_levelSum = 0;
     for (const CTechnologyEntry& entry : m_entries)
         m_levelSum += entry.level;
+}
+
+void CSubUnit::LimitToType()
+{
     StoreStrength(std::min(m_strength, GetMaxStrength(false)));
     // A saved organisation stands as saved: bonuses above the type's default
     // (the army's commander) are not linked yet while the save is read.
@@ -480,6 +490,7 @@ void CSubUnit::ReadField(CTokenReader& reader, int key)
         CFixedPoint strength = m_strength;
         if (ReadNotNegative(reader, strength, m_name))
             StoreStrength(strength);
+        m_strengthReader = &reader;
         return;
     }
     case kKeywordHighest:
@@ -525,17 +536,38 @@ void CSubUnit::ReadField(CTokenReader& reader, int key)
     CReferenceObject::ReadField(reader, key);
 }
 
+void CSubUnit::Read(CTokenReader& reader)
+{
+    CReferenceObject::Read(reader);
+    m_strengthReader = nullptr;
+}
+
 void CSubUnit::AfterRead()
 {
     RegisterUnitIdentity(*this);
     if (m_historicalModel >= 0)
         ApplyHistoricalModel();
-    RebuildDefinition();
+    RebuildType();
+    ReportStrengthAboveType();
+    LimitToType();
     if (m_historicalModel >= 0) {
         m_highest = CFixedPoint();
         StoreStrength(GetMaxStrength(true));
         m_organisation = GetMaxOrganisation(true);
     }
+}
+
+// No game raises a strength above the type's maximum or the present one;
+// the present one can fall below a strength (a reserve cut), which the
+// limit then lowers silently. A save is reported once, when it is loaded
+// rather than checked.
+void CSubUnit::ReportStrengthAboveType() const
+{
+    const CFixedPoint present = GetMaxStrength(false);
+    if (!m_strengthReader || m_checkOnly || m_strength <= std::max(m_type->GetStatistic(kStatMaxStrength), present))
+        return;
+    m_strengthReader->LogProblem("a strength above the maximum of sub-unit " + m_name + ", held to " +
+                                 CString::FromFixedPoint(present));
 }
 
 // The model's levels, then the owner's level for the technologies that the

@@ -49,6 +49,7 @@ public:
     CSubUnit& operator=(const CSubUnit&) = delete;
 
     void WriteFields(CTokenWriter& writer) override;
+    void Read(CTokenReader& reader) override;
     void ReadField(CTokenReader& reader, int key) override;
     void AfterRead() override;
 
@@ -155,6 +156,9 @@ private:
     CFixedPoint GetBaseCapacityShare() const;
     void ReadEntry(CTokenReader& reader, CTechnologyEntry& entry);
     void ApplyHistoricalModel();
+    void RebuildType();
+    void LimitToType();
+    void ReportStrengthAboveType() const;
     CString GetEquipmentLine(const CTechnologyEntry& entry, bool levelName) const;
     CCountry* GetTextCountry() const;
 
@@ -183,6 +187,9 @@ private:
     CFixedPoint m_currentDistance;
     int m_levelSum = 0;
     int m_historicalModel = -1;
+    // The reader of the block being read once it gave a strength, which
+    // only the whole block can check; null otherwise.
+    CTokenReader* m_strengthReader = nullptr;
 
     // Strength and type change only through these, which keep the totals
     // the sub-unit counts in (unittotals.cpp; not saved).

@@ -68,6 +68,10 @@ TEST_F(BadDataTest, BadScenarioDataIsLoggedWithItsFileAndLeftOut)
          "\ndivision = {\n\tname = \"Lost\"\n\tlocation = 352\n"
          "\tregiment = { type = infantry_brigade historical_model = 0 }\n}\n",
          "land unit Lost in sea province 352", true},
+        {"history/units/HUN.txt",
+         "\ndivision = {\n\tname = \"Swollen\"\n\tlocation = 230\n"
+         "\tregiment = { type = infantry_brigade strength = 500 }\n}\n",
+         "a strength above the maximum of sub-unit", true},
     };
     for (const Case& c : cases) {
         const std::string original = ReadGameFile(c.file);
@@ -84,9 +88,10 @@ TEST_F(BadDataTest, BadScenarioDataIsLoggedWithItsFileAndLeftOut)
     EXPECT_TRUE(m_game.GetState().GetProvince(352)->GetUnits().IsEmpty());
 }
 
-// A save that holds what no game makes is refused with one line that names
-// the save and the line; no raw control byte reaches the log.
-TEST_F(BadDataTest, ASaveHoldingWhatNoGameMakesIsRefusedWithItsLine)
+// A save that holds what no game makes gives one line that names the save
+// and the line, and is refused, or loaded with the value held to its
+// range; no raw control byte reaches the log.
+TEST_F(BadDataTest, ASaveHoldingWhatNoGameMakesIsReportedWithItsLine)
 {
     m_game.StartNewGame();
     m_game.SetUp(77);
@@ -97,31 +102,38 @@ TEST_F(BadDataTest, ASaveHoldingWhatNoGameMakesIsRefusedWithItsLine)
         const char* key;
         const char* value;
         const char* fragment;
+        bool refused;
     };
     const Case cases[] = {
-        {"date", "\"banana\"", "the date \"banana\", which is no date"},
-        {"date", "\"1936.13.1.0\"", "which is no date"},
-        {"date", "\"19\x01\x02\"", "the date \"19??\", which is no date"},
-        {"strength", "-5.000", "a negative strength of sub-unit"},
-        {"organisation", "-0.001", "a negative organisation of sub-unit"},
+        {"date", "\"banana\"", "the date \"banana\", which is no date", true},
+        {"date", "\"1936.13.1.0\"", "which is no date", true},
+        {"date", "\"19\x01\x02\"", "the date \"19??\", which is no date", true},
+        {"strength", "-5.000", "a negative strength of sub-unit", true},
+        {"organisation", "-0.001", "a negative organisation of sub-unit", true},
+        {"strength", "5000.000", "a strength above the maximum of sub-unit", false},
     };
     for (const Case& c : cases) {
         WriteGameFile("save games/bad.brel", WithValue(good, c.key, c.value));
         CLogRecorder log;
-        EXPECT_FALSE(m_game.GetState().LoadSaveFile("save games/bad.brel")) << c.value;
+        EXPECT_EQ(m_game.GetState().LoadSaveFile("save games/bad.brel"), !c.refused) << c.value;
         const std::vector<std::string> lines = LinesWith(log, c.fragment);
         ASSERT_EQ(lines.size(), 1u) << c.value;
         EXPECT_NE(lines[0].find("save games/bad.brel near line "), std::string::npos) << lines[0];
         for (const std::string& line : log.GetLines(LOG_ERROR))
             EXPECT_EQ(std::count_if(line.begin(), line.end(), [](char byte) { return byte > 0 && byte < '\t'; }), 0)
                 << line;
+        if (!c.refused) {
+            WriteSaveGame(m_game.GetState(), "save games/again.brel");
+            EXPECT_EQ(ReadGameFile("save games/again.brel").find(std::string("=") + c.value), std::string::npos);
+        }
     }
 }
 
 using BadWorldDataTest = CGameFolderTest;
 
 // A country file cut short inside a block gives one line that names it and
-// the line, and the country keeps the ministers the file held whole.
+// the line, and the country keeps the ministers the file held whole: cut
+// inside a minister, or inside a second "ministers" block, a list of ids.
 TEST_F(BadWorldDataTest, ACountryFileCutInsideABlockKeepsWhatCameBefore)
 {
     CopySampleGame(".");
@@ -129,15 +141,17 @@ TEST_F(BadWorldDataTest, ACountryFileCutInsideABlockKeepsWhatCameBefore)
     const std::string whole = ReadGameFile(file);
     const std::string cut = "\t\tname = \"Walter Hollis\"\n";
     ASSERT_NE(whole.find(cut), std::string::npos);
-    WriteGameFile(file, whole.substr(0, whole.find(cut) + cut.size()));
-    CLogRecorder log;
-    const CLoadedWorld world;
-    const std::vector<std::string> lines = LinesWith(log, "The file ends inside a block");
-    ASSERT_EQ(lines.size(), 1u) << log.GetLines(LOG_ERROR).size();
-    EXPECT_NE(lines[0].find(file + " near line "), std::string::npos) << lines[0];
-    const CCountry& england = *LookupCountryTag("ENG").GetCountry();
-    for (const unsigned int id : {101u, 102u, 103u, 104u})
-        EXPECT_TRUE(england.DefinesMinister(FindMinister(id))) << id;
+    for (const std::string& text : {whole.substr(0, whole.find(cut) + cut.size()), whole + "\nministers = {\n\t101 102\n"}) {
+        WriteGameFile(file, text);
+        CLogRecorder log;
+        const CLoadedWorld world;
+        const std::vector<std::string> lines = LinesWith(log, "The file ends inside a block");
+        ASSERT_EQ(lines.size(), 1u) << log.GetLines(LOG_ERROR).size();
+        EXPECT_NE(lines[0].find(file + " near line "), std::string::npos) << lines[0];
+        const CCountry& england = *LookupCountryTag("ENG").GetCountry();
+        for (const unsigned int id : {101u, 102u, 103u, 104u})
+            EXPECT_TRUE(england.DefinesMinister(FindMinister(id))) << id;
+    }
 }
 
 } // namespace

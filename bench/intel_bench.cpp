@@ -1,6 +1,7 @@
 // Intel levels on the generated world of 10,000 provinces and 150 countries,
-// each province controlled by its owner: the daily full pass, and the hourly
-// refresh of 100 queued provinces.
+// each province controlled by its owner: the daily full pass, the reset of
+// every province's levels that starts it, and the hourly refresh of 100
+// queued provinces.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,19 @@ void BM_IntelFullPass(benchmark::State& state)
         GetCurrentGameState().RecomputeIntel();
 }
 BENCHMARK(BM_IntelFullPass)->Unit(benchmark::kMillisecond);
+
+void BM_IntelResetOfAllProvinces(benchmark::State& state)
+{
+    GetCountryWorld();
+    const CMap& map = *GetMap();
+    for (auto _ : state) {
+        for (int id = 1; id < map.GetNumProvinces(); ++id) {
+            if (CProvince* province = map.GetProvince(id))
+                province->ResetIntelLevels();
+        }
+    }
+}
+BENCHMARK(BM_IntelResetOfAllProvinces)->Unit(benchmark::kMicrosecond);
 
 void BM_IntelRefreshOfHundredProvinces(benchmark::State& state)
 {

@@ -3,12 +3,20 @@
 // provinces under 2 ms, a battle estimate of 10 against 10 divisions under
 // 20 us, the daily recount of a theatre headquarters' plan with its 60
 // divisions well under 1 ms, the theatre's daily force needs, which count
-// its division need once more, under 3 ms.
+// its division need once more, under 3 ms. On the sample world after its
+// first day, the daily recount of every country's headquarters under 1 ms.
 
 #include <benchmark/benchmark.h>
 
+#include <vector>
+
+#include "bench/loadedsampleworld.h"
 #include "bench/theatreworld.h"
 #include "source/ai/unitplan.h"
+#include "source/country/country.h"
+#include "source/country/countrydatabase.h"
+#include "source/game/headlessgame.h"
+#include "source/game/kovdate.h"
 
 namespace
 {
@@ -72,5 +80,30 @@ void BM_TheatreForces(benchmark::State& state)
     state.counters["wanted"] = brigades;
 }
 BENCHMARK(BM_TheatreForces)->Unit(benchmark::kMillisecond);
+
+// What each headquarters runs in its daily update: the plan's recount and
+// the shortfalls drawn from it.
+void BM_SampleHeadquartersRecount(benchmark::State& state)
+{
+    const CLoadedSampleWorld world;
+    CHeadlessGame game;
+    game.StartNewGame();
+    game.SetUp(4711);
+    game.RunUntil(CKovDate(1936, 1, 2));
+    std::vector<CUnit*> headquarters;
+    for (int index = 1; index < GetCountryDataBase().GetCount(); ++index) {
+        const CCountry* country = GetCountryDataBase().GetCountry(index);
+        for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next) {
+            if (node->value->IsArmy() && node->value->IsHeadquarters())
+                headquarters.push_back(node->value);
+        }
+    }
+    for (auto _ : state) {
+        for (CUnit* unit : headquarters)
+            unit->RecountSubUnitTypes();
+    }
+    state.counters["headquarters"] = static_cast<double>(headquarters.size());
+}
+BENCHMARK(BM_SampleHeadquartersRecount)->Unit(benchmark::kMicrosecond);
 
 } // namespace

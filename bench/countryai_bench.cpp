@@ -1,6 +1,8 @@
 // A game hour of the country AI in a world of 150 countries with the sample
 // AI script: every country's update with its five ministers, the Lua calls
 // of their ticks and the jobs of the hour. The goal is below 1 ms an hour.
+// And the ratings that choose where a finished unit is deployed, over a
+// theatre headquarters with 60 divisions: goal under 10 us a unit.
 
 #include <benchmark/benchmark.h>
 
@@ -9,6 +11,8 @@
 #include <vector>
 
 #include "bench/countryworld.h"
+#include "bench/theatreworld.h"
+#include "source/ai/aideploymentrating.h"
 #include "morvanelib/lua/luainterface.h"
 #include "morvanelib/net/session.h"
 #include "source/ai/aistrategy.h"
@@ -62,5 +66,22 @@ void BM_CountryAIHour(benchmark::State& state)
     SetCurrentIdler(nullptr);
 }
 BENCHMARK(BM_CountryAIHour)->Unit(benchmark::kMicrosecond);
+
+// A finished division rated for the headquarters' tree both ways: as a
+// division looking for a headquarters with room, and as a single sub-unit
+// looking for a unit to join.
+void BM_DeploymentRatings(benchmark::State& state)
+{
+    static CTheatreWorld world(200);
+    CUnit& headquarters = world.Headquarters();
+    const CUnit& finished = *headquarters.GetChildren().GetHeadData();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(RateHeadquartersForDeployment(headquarters, finished));
+        benchmark::DoNotOptimize(RateUnitForSingleSubUnit(headquarters, finished));
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["rated_units"] = 1 + headquarters.GetChildren().GetSize();
+}
+BENCHMARK(BM_DeploymentRatings)->Unit(benchmark::kMicrosecond);
 
 } // namespace

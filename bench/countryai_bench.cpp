@@ -2,10 +2,14 @@
 // AI script: every country's update with its five ministers, the Lua calls
 // of their ticks and the jobs of the hour. The goal is below 1 ms an hour.
 // And the ratings that choose where a finished unit is deployed, over a
-// theatre headquarters with 60 divisions: goal under 10 us a unit.
+// theatre headquarters with 60 divisions: goal under 10 us a unit. The
+// hours of a day of the AI of the country of 2,000 provinces with a theatre
+// over all of them: goals its phase-A hour under 20 ms, the others under 1 ms.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -25,6 +29,8 @@
 
 namespace
 {
+
+constexpr int kDayHours = 24;
 
 // The script loads the ministers' files from the game folder.
 void LoadSampleScript()
@@ -66,6 +72,61 @@ void BM_CountryAIHour(benchmark::State& state)
     SetCurrentIdler(nullptr);
 }
 BENCHMARK(BM_CountryAIHour)->Unit(benchmark::kMicrosecond);
+
+void BM_LargeCountryAIDay(benchmark::State& state)
+{
+    static CTheatreWorld world(kLargeArea);
+    LoadSampleScript();
+    CSession session(OfflineSessionParameters("BENCH"));
+    CKovIdler idler;
+    idler.SetSession(&session);
+    SetCurrentIdler(&idler);
+    CCurrentGameState& game = GetCurrentGameState();
+    CCountry& country = *GetCountryDataBase().GetCountry(1);
+    CTheatre& theatre = world.Theatre();
+    theatre.SetHeadquartersId(world.Headquarters().GetID());
+    if (!country.GetStrategy().GetAreaTheatres().Contains(&theatre))
+        country.GetStrategy().AddAreaTheatre(&theatre);
+    country.GetStrategy().SetTheatresDirty(false);
+    CKovAI ai(country.GetCountryTag().GetLetters(), country.GetCountryTag().GetIndex());
+    const int phaseA = country.GetCountryTag().GetIndex() % kDayHours;
+    CKovDate date(1936, 1, 1);
+    // The first day sets the agents up; the days timed plan with them.
+    auto runHour = [&] {
+        date.AddHours(1);
+        game.SetDate(date);
+        const auto start = std::chrono::steady_clock::now();
+        ai.Update();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    };
+    for (int hour = 0; hour < kDayHours; ++hour)
+        runHour();
+    double phaseHour = 0.0;
+    double worstOther = 0.0;
+    double otherTotal = 0.0;
+    int worstHour = -1;
+    for (auto _ : state) {
+        for (int hour = 0; hour < kDayHours; ++hour) {
+            const double seconds = runHour();
+            if (date.GetHour() == phaseA) {
+                phaseHour = std::max(phaseHour, seconds);
+                continue;
+            }
+            otherTotal += seconds;
+            if (seconds > worstOther) {
+                worstOther = seconds;
+                worstHour = date.GetHour();
+            }
+        }
+    }
+    state.counters["phase_a_hour_ms"] = 1000.0 * phaseHour;
+    state.counters["worst_other_hour_ms"] = 1000.0 * worstOther;
+    state.counters["worst_other_hour"] = worstHour;
+    state.counters["mean_other_hour_ms"] = 1000.0 * otherTotal / ((kDayHours - 1) * state.iterations());
+    country.GetStrategy().RemoveAreaTheatre(&theatre);
+    SetCurrentIdler(nullptr);
+}
+BENCHMARK(BM_LargeCountryAIDay)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // A finished division rated for the headquarters' tree both ways: as a
 // division looking for a headquarters with room, and as a single sub-unit

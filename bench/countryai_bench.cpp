@@ -43,15 +43,30 @@ void LoadSampleScript()
     std::filesystem::current_path(previous);
 }
 
+// The computer countries' ministers work where the clock runs: an offline
+// session with the game's idler, for as long as the benchmark lasts.
+class CAIClock
+{
+public:
+    CAIClock()
+    {
+        LoadSampleScript();
+        m_idler.SetSession(&m_session);
+        SetCurrentIdler(&m_idler);
+    }
+    ~CAIClock() { SetCurrentIdler(nullptr); }
+    CAIClock(const CAIClock&) = delete;
+    CAIClock& operator=(const CAIClock&) = delete;
+
+private:
+    CSession m_session{OfflineSessionParameters("BENCH")};
+    CKovIdler m_idler;
+};
+
 void BM_CountryAIHour(benchmark::State& state)
 {
     GetCountryWorld();
-    LoadSampleScript();
-    // The computer countries' ministers work where the clock runs.
-    CSession session(OfflineSessionParameters("BENCH"));
-    CKovIdler idler;
-    idler.SetSession(&session);
-    SetCurrentIdler(&idler);
+    const CAIClock clock;
     CCurrentGameState& game = GetCurrentGameState();
     game.GetAIRandom().Seed(1);
     std::vector<std::unique_ptr<CKovAI>> ais;
@@ -69,18 +84,13 @@ void BM_CountryAIHour(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations());
     ais.clear();
-    SetCurrentIdler(nullptr);
 }
 BENCHMARK(BM_CountryAIHour)->Unit(benchmark::kMicrosecond);
 
 void BM_LargeCountryAIDay(benchmark::State& state)
 {
     static CTheatreWorld world(kLargeArea);
-    LoadSampleScript();
-    CSession session(OfflineSessionParameters("BENCH"));
-    CKovIdler idler;
-    idler.SetSession(&session);
-    SetCurrentIdler(&idler);
+    const CAIClock clock;
     CCurrentGameState& game = GetCurrentGameState();
     CCountry& country = *GetCountryDataBase().GetCountry(1);
     CTheatre& theatre = world.Theatre();
@@ -124,7 +134,6 @@ void BM_LargeCountryAIDay(benchmark::State& state)
     state.counters["worst_other_hour"] = worstHour;
     state.counters["mean_other_hour_ms"] = 1000.0 * otherTotal / ((kDayHours - 1) * state.iterations());
     country.GetStrategy().RemoveAreaTheatre(&theatre);
-    SetCurrentIdler(nullptr);
 }
 BENCHMARK(BM_LargeCountryAIDay)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -5,6 +5,8 @@
 // theatre headquarters with 60 divisions: goal under 10 us a unit. The
 // hours of a day of the AI of the country of 2,000 provinces with a theatre
 // over all of them: goals its phase-A hour under 20 ms, the others under 1 ms.
+// A day of every country's AI in the sample game at war, unit agents'
+// planners included: goal under 30 ms with the planners left out.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "bench/countryworld.h"
+#include "bench/samplewargame.h"
 #include "bench/theatreworld.h"
 #include "source/ai/aideploymentrating.h"
 #include "morvanelib/lua/luainterface.h"
@@ -136,6 +139,26 @@ void BM_LargeCountryAIDay(benchmark::State& state)
     country.GetStrategy().RemoveAreaTheatre(&theatre);
 }
 BENCHMARK(BM_LargeCountryAIDay)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Each hour is played untimed, then every country's AI updates once more
+// in the same hour, timed.
+void BM_SampleWarAIDay(benchmark::State& state)
+{
+    CSampleWarGame game;
+    for (auto _ : state) {
+        for (int hour = 0; hour < kDayHours; ++hour) {
+            state.PauseTiming();
+            game.RunHour();
+            state.ResumeTiming();
+            for (int index = 1; index < GetCountryDataBase().GetCount(); ++index) {
+                const CCountry* country = GetCountryDataBase().GetCountry(index);
+                if (country != nullptr && country->GetAI() != nullptr)
+                    country->GetAI()->Update();
+            }
+        }
+    }
+}
+BENCHMARK(BM_SampleWarAIDay)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // A finished division rated for the headquarters' tree both ways: as a
 // division looking for a headquarters with room, and as a single sub-unit

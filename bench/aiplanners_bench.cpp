@@ -12,15 +12,12 @@
 #include <map>
 #include <vector>
 
-#include "bench/loadedsampleworld.h"
+#include "bench/samplewargame.h"
 #include "bench/theatreworld.h"
 #include "source/ai/kovai.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
-#include "source/diplomacy/declarewaraction.h"
 #include "source/game/gamestate.h"
-#include "source/game/headlessgame.h"
-#include "source/game/kovdate.h"
 
 namespace
 {
@@ -88,25 +85,13 @@ std::map<int, std::vector<CAIUnit*>> CollectCountriesAgents()
 // country's unit agents planning that hour once more.
 void BM_SampleWarCountryHour(benchmark::State& state)
 {
-    const CLoadedSampleWorld world;
-    CHeadlessGame game;
-    game.StartNewGame();
-    game.SetUp(4711);
-    CKovDate date(1936, 2, 1);
-    game.RunUntil(date);
-    const CCountryTag hungary = LookupCountryTag("HUN");
-    const CCountryTag czechoslovakia = LookupCountryTag("CZE");
-    game.GetGameSession().PostCommand(
-        CDeclareWarAction(hungary, czechoslovakia, game.GetState().GetDate()).CreateCommand().release());
-    date.AddDays(14);
-    game.RunUntil(date);
+    CSampleWarGame game;
     double worst = 0.0;
     double total = 0.0;
     int countryHours = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        date.AddHours(1);
-        game.RunUntil(date);
+        game.RunHour();
         const std::map<int, std::vector<CAIUnit*>> countries = CollectCountriesAgents();
         state.ResumeTiming();
         for (const auto& [index, agents] : countries) {

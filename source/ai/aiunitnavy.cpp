@@ -206,8 +206,14 @@ struct CAITacticalUnit::CNavyRun
         return !Has(done, fleet) && !Has(reorganised, fleet) && !HasTargetedOrder(fleet) && !fleet.IsRetreating() &&
                !fleet.IsInCombat();
     }
-    // The idle fleet of the list nearest by the measure, which is negative
-    // for a fleet that does not qualify; null for none.
+    // Transports sail only for the sea transport planner: the review takes
+    // any other mission from them again as long as they carry no one.
+    bool MayTakeMission(const CUnit& fleet) const
+    {
+        return IsIdle(fleet) && CountShips(fleet)[kShipTransport] == 0;
+    }
+    // The fleet of the list free for a mission nearest by the measure, which
+    // is negative for a fleet that does not qualify; null for none.
     template <class TMeasure>
     CUnit* FindNearestIdle(const CList<CUnit*>& fleets, TMeasure measure) const
     {
@@ -215,7 +221,7 @@ struct CAITacticalUnit::CNavyRun
         float bestDistance = kFarAway;
         for (const auto* node = fleets.GetHead(); node; node = node->next) {
             const CProvince* here = node->value->GetLocationProvince();
-            if (!IsIdle(*node->value) || here == nullptr)
+            if (!MayTakeMission(*node->value) || here == nullptr)
                 continue;
             const float distance = measure(CountShips(*node->value), *here);
             if (distance >= 0.0f && distance < bestDistance) {
@@ -559,7 +565,7 @@ void CAITacticalUnit::InterceptEnemyFleets(CNavyRun& run)
         for (const auto* node = m_fleets.GetHead(); node; node = node->next) {
             CUnit& fleet = *node->value;
             const CProvince* here = fleet.GetLocationProvince();
-            if (!run.IsIdle(fleet) || here == nullptr || !fleet.IsInRangeOfBase(sea->GetId()) ||
+            if (!run.MayTakeMission(fleet) || here == nullptr || !fleet.IsInRangeOfBase(sea->GetId()) ||
                 !fleet.CanReach(*sea, false, false))
                 continue;
             const float rank = NavalDistance(*here, *sea) + (CountShips(fleet)[kShipEscort] > 0 ? 0.0f : kFarAway);

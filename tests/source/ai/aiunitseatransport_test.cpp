@@ -12,6 +12,7 @@
 #include "source/country/countrydatabase.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
+#include "source/map/theatre.h"
 #include "source/units/order.h"
 #include "source/units/unit.h"
 #include "tests/source/ai/germanaisample.h"
@@ -21,6 +22,7 @@ namespace
 
 constexpr int kBari = 141;
 constexpr int kTirana = 251;
+constexpr int kVlore = 252;
 constexpr int kEnemyStrengthSlot = 14;
 constexpr int kOwnStrengthSlot = 15;
 
@@ -87,6 +89,35 @@ TEST_F(AISeaTransportTest, ALoadedFleetWaitsForItsEscortsThenInvadesOnce)
     EXPECT_TRUE(m_agent->HandleLoadedTransport(*m_transports));
     ASSERT_EQ(m_agent->GetInvasionTargets().GetSize(), 1);
     EXPECT_EQ(m_agent->GetInvasionTargets().GetHeadData()->GetId(), kTirana);
+}
+
+// Fleets with transports sail for their cargo only: once the destroyers
+// patrol, the loaded transports are the only fleet left in port, and an
+// invasion posted in the hour the naval planner runs is not replaced by a
+// patrol of their own.
+TEST_F(AISeaTransportTest, TheLoadedTransportsKeepTheirInvasionWhileTheDestroyersPatrol)
+{
+    CTheatre theatre(m_italy->GetCountryTag());
+    theatre.AssignNewID();
+    theatre.AddProvince(GetCurrentGameState().GetProvince(kBari));
+    theatre.RebuildAreas();
+    m_agent->SetTheatreId(theatre.GetID());
+    ASSERT_EQ(CountPosted([&] { EXPECT_TRUE(m_agent->LoadOnTransport(*m_marines)); }), 1);
+    // A planned landing would split the transports off their destroyer.
+    m_army->GetPlan().SetTransportState(0, 0);
+
+    EXPECT_EQ(CountPosted([&] { EXPECT_TRUE(m_agent->PlanNavy(true)); }), 1);
+    EXPECT_EQ(OrderOf(*m_destroyers), kKeywordPatrol);
+    EXPECT_EQ(OrderOf(*m_transports), kKeywordNone);
+
+    const CAIMissionOrder invasion = MakeMissionOrder(kKeywordInvasion, kVlore, 48);
+    EXPECT_EQ(CountPosted([&] {
+                  EXPECT_TRUE(PostMissionOrder(*m_italianAI, *m_transports, invasion));
+                  m_agent->PlanNavy(true);
+              }),
+              1);
+    EXPECT_EQ(OrderOf(*m_transports), kKeywordInvasion);
+    EXPECT_EQ(OrderOf(*m_destroyers), kKeywordPatrol);
 }
 
 // The regiment's shipping target lies in Albania; it waits in Bari, so the

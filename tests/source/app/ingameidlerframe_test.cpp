@@ -515,6 +515,24 @@ TEST_F(InGameFrameTest, ATypedChatLineIsSentToTheUncheckedPlayers)
     m_idler->SetMultiplayer(false);
 }
 
+// Above the limit of ten rows one goes at once; the rest go one at a time
+// after more than ten whole seconds without a removal.
+TEST_F(InGameFrameTest, ElevenChatRowsLoseOneNowAndTheNextOnlyLater)
+{
+    m_idler->Enter();
+    ASSERT_NE(m_idler->GetChatList(), nullptr);
+    for (int line = 0; line < 11; ++line)
+        m_idler->OnChatMessage(CCountryChat(CString::FromInt(line), CString("A"), CArray<CString>(), true, 0, CString()));
+    ASSERT_EQ(m_idler->GetChatList()->GetRowCount(), 11);
+    Frames(1);
+    EXPECT_EQ(m_idler->GetChatList()->GetRowCount(), 10);
+    constexpr int kFramesASecond = 60;
+    Frames(10 * kFramesASecond);
+    EXPECT_EQ(m_idler->GetChatList()->GetRowCount(), 10) << "ten seconds are not more than ten";
+    Frames(kFramesASecond + 1);
+    EXPECT_EQ(m_idler->GetChatList()->GetRowCount(), 9);
+}
+
 namespace
 {
 

@@ -7,6 +7,17 @@
 #include "morvanelib/gui/guibutton.h"
 #include "morvanelib/gui/icontype.h"
 
+namespace
+{
+
+// Frames count from 1, states from 0: the up state shows the first picture.
+short FrameOfState(int state)
+{
+    return static_cast<short>(state + 1);
+}
+
+} // namespace
+
 CIcon::CIcon(const CIconType* type, CGraphics* graphics, CGui* gui, const CIconSettings& settings)
     : CButton(type, gui), m_parent(settings.parent), m_graphics(graphics), m_scene(settings.scene), m_x(settings.x),
       m_y(settings.y), m_z(settings.z), m_twoDimensional(settings.twoDimensional), m_scale(settings.scale),
@@ -203,7 +214,7 @@ void CIcon::SetState(int state)
 {
     m_state = state;
     if (m_object)
-        m_object->SetFrame(static_cast<short>(state + 1));
+        m_object->SetFrame(FrameOfState(state));
 }
 
 void CIcon::SetPosition3d(float x, float y, float z)
@@ -265,7 +276,7 @@ bool CIcon::SetSprite(const CString& spriteType)
         return false;
     m_graphics->RegisterGuiObject(object, this);
     object->SetCatchesCursor(m_catchAll);
-    object->SetFrame(static_cast<short>(m_state));
+    object->SetFrame(FrameOfState(m_state));
     object->SetLayer(layer);
     // The layout's scale and turn hold for whatever picture the icon shows.
     object->SetScale(m_scale);
@@ -300,7 +311,7 @@ void CIcon::SetGraphicalObject(C2dObject* object)
     m_twoDimensional = true;
     m_graphics->RegisterGuiObject(object, this);
     object->SetCatchesCursor(m_catchAll);
-    object->SetFrame(static_cast<short>(m_state));
+    object->SetFrame(FrameOfState(m_state));
     object->SetScale(m_scale);
     SetPosition(m_position.x, m_position.y);
 }

@@ -95,11 +95,23 @@ CAutomationDisplay::~CAutomationDisplay()
     Clear();
 }
 
+std::vector<C3dObject*> CAutomationDisplay::GetIcons() const
+{
+    std::vector<C3dObject*> icons;
+    for (const int province : m_iconProvinces) {
+        const CProvinceGraphics* record = m_map->GetProvinceObject(province);
+        if (C3dObject* icon = record != nullptr ? record->FindObjectiveIcon() : nullptr)
+            icons.push_back(icon);
+    }
+    return icons;
+}
+
 void CAutomationDisplay::Clear()
 {
-    for (C3dObject* icon : m_icons)
+    for (C3dObject* icon : GetIcons())
         icon->Hide();
-    m_icons.clear();
+    m_iconProvinces.clear();
+    m_map = nullptr;
     for (const std::unique_ptr<CAnimatedMapTextObject>& marker : m_markers)
         RemoveFromMapLayer(*marker);
     m_markers.clear();
@@ -113,6 +125,7 @@ void CAutomationDisplay::Show(CGraphicalMap* map, const CCountryTag& player, con
     Clear();
     if (map == nullptr || unit == nullptr || !(unit->GetOwner() == player))
         return;
+    m_map = map;
     CUnitMapObject* shown = GetUnitMapObject(*unit);
     if (!unit->IsAIControlled()) {
         if (shown != nullptr)
@@ -164,8 +177,8 @@ void CAutomationDisplay::ShowIcon(CGraphicalMap& map, int province, short state)
         return;
     icon->SetFrame(state);
     icon->Show();
-    if (std::find(m_icons.begin(), m_icons.end(), icon) == m_icons.end())
-        m_icons.push_back(icon);
+    if (std::find(m_iconProvinces.begin(), m_iconProvinces.end(), province) == m_iconProvinces.end())
+        m_iconProvinces.push_back(province);
 }
 
 void CAutomationDisplay::AddMarker(CGraphicalMap& map, int province, bool own)

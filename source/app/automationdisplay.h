@@ -48,15 +48,19 @@ public:
 
     const std::vector<std::unique_ptr<CUnitArrow>>& GetArrows() const { return m_arrows; }
     const std::vector<std::unique_ptr<CAnimatedMapTextObject>>& GetMarkers() const { return m_markers; }
-    const std::vector<C3dObject*>& GetIcons() const { return m_icons; }
+    // The objective icons shown that their provinces still hold.
+    std::vector<C3dObject*> GetIcons() const;
 
 private:
     void ShowPlan(CGraphicalMap& map, const CUnit& unit, bool own);
     void ShowIcon(CGraphicalMap& map, int province, short state);
     void AddMarker(CGraphicalMap& map, int province, bool own);
 
-    // The provinces' objective icons shown, owned by their provinces.
-    std::vector<C3dObject*> m_icons;
+    // The provinces whose objective icons are shown. The icons are the
+    // provinces': an update deletes the icon of a province without an owner,
+    // so they are found again through the map rather than kept.
+    CGraphicalMap* m_map = nullptr;
+    std::vector<int> m_iconProvinces;
     std::vector<std::unique_ptr<CAnimatedMapTextObject>> m_markers;
     std::vector<std::unique_ptr<CUnitArrow>> m_arrows;
 };

@@ -1,6 +1,6 @@
 #include "source/app/unitmapobject.h"
 
-#include <map>
+#include <unordered_map>
 
 #include "morvanelib/graphics/spherehit.h"
 #include "morvanelib/graphics/arrowtype.h"
@@ -25,9 +25,10 @@ constexpr int kFinishedAdvance = 99;
 constexpr float kFullProgress = 1.0f;
 const CString kSelectionMark = "selection_projection";
 
-std::map<const CUnit*, CUnitMapObject*>& GetRegistry()
+// Looked up for every unit in view every frame, never walked.
+std::unordered_map<const CUnit*, CUnitMapObject*>& GetRegistry()
 {
-    static std::map<const CUnit*, CUnitMapObject*> registry;
+    static std::unordered_map<const CUnit*, CUnitMapObject*> registry;
     return registry;
 }
 

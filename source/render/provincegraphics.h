@@ -52,6 +52,8 @@ public:
     void DropBuildingModels(CGraphicalMap& map);
     // Made hidden on first use; the in-game screen shows and hides it.
     C3dObject* GetObjectiveIcon(CGraphicalMap& map);
+    // Null until made and again once an update deletes it.
+    C3dObject* FindObjectiveIcon() const { return m_objectiveIcon; }
     // A text of the type rising over the province, now or after the texts
     // queued before it.
     void ShowFloatingText(const CString& textType, CGraphicalMap& map, bool queued, const CString& text);

@@ -42,8 +42,11 @@ TEST_F(IconTest, TheStateShowsTheFrameAfterIt)
     EXPECT_EQ(m_icon->GetState(), 2);
     EXPECT_FALSE(m_icon->SetSprite("GFX_no_such_sprite"));
     EXPECT_TRUE(m_icon->SetSprite("GFX_round_button"));
-    EXPECT_EQ(Object()->GetFrame(), 2);
+    EXPECT_EQ(Object()->GetFrame(), 3) << "a new picture keeps the state";
     EXPECT_EQ(m_icon->GetLayer(), 2);
+    m_icon->SetState(CButton::kStateUp);
+    ASSERT_TRUE(m_icon->SetSprite("GFX_two_frame_icon"));
+    EXPECT_EQ(Object()->GetFrame(), 1) << "frame 0 would wrap to the last picture";
 }
 
 // A shown icon shows its new picture at once; a hidden one keeps it hidden

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "morvanelib/core/sourcelocation.h"
 #include "morvanelib/graphics/graphicalobject.h"
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/chatline.h"
@@ -15,6 +16,7 @@
 #include "morvanelib/gui/editbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
+#include "morvanelib/gui/textbox.h"
 #include "morvanelib/input/inputevent.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/platform/cursordevice.h"
@@ -25,6 +27,7 @@
 #include "source/app/message.h"
 #include "source/app/messagehandler.h"
 #include "source/app/messagetype.h"
+#include "source/common/localisedtext.h"
 #include "source/country/chatbuffer.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
@@ -513,6 +516,45 @@ TEST_F(InGameFrameTest, ATypedChatLineIsSentToTheUncheckedPlayers)
     EXPECT_EQ(chat->message, CString("hello"));
     EXPECT_TRUE(chat->allUsers);
     m_idler->SetMultiplayer(false);
+}
+
+// In single player the banner names the way back while paused and the
+// pause while running; the multiplayer banner with its countdown never shows.
+TEST_F(InGameFrameTest, ThePauseBannerFollowsThePauseAndTheSecondStaysHiddenInSinglePlayer)
+{
+    m_idler->Enter();
+    Frames(1);
+    ASSERT_NE(m_idler->GetPauseText(), nullptr);
+    ASSERT_NE(m_idler->GetPauseText2(), nullptr);
+    const auto text = [](const char* key) { return GetLocalisedText(CSourceLocation(__FILE__, __LINE__), key); };
+    for (const bool paused : {true, false}) {
+        if (!paused) {
+            // The banner is written before the frame reads the key.
+            Key(CInGameIdler::kPauseKey, WM_KEYDOWN);
+            Frames(2);
+        }
+        ASSERT_EQ(m_idler->IsPaused(), paused);
+        EXPECT_EQ(m_idler->GetPauseText()->GetText(), text(paused ? "PAUSE_RESUME" : "CORE_PAUSED")) << paused;
+        EXPECT_FALSE(m_idler->GetPauseText2()->IsVisible()) << paused;
+    }
+}
+
+// Above the limit of ten rows one goes at once; the rest go one at a time
+// after more than ten whole seconds without a removal.
+TEST_F(InGameFrameTest, ElevenChatRowsLoseOneNowAndTheNextOnlyLater)
+{
+    m_idler->Enter();
+    ASSERT_NE(m_idler->GetChatList(), nullptr);
+    for (int line = 0; line < 11; ++line)
+        m_idler->OnChatMessage(CCountryChat(CString::FromInt(line), CString("A"), CArray<CString>(), true, 0, CString()));
+    ASSERT_EQ(m_idler->GetChatList()->GetRowCount(), 11);
+    Frames(1);
+    EXPECT_EQ(m_idler->GetChatList()->GetRowCount(), 10);
+    constexpr int kFramesASecond = 60;
+    Frames(10 * kFramesASecond);
+    EXPECT_EQ(m_idler->GetChatList()->GetRowCount(), 10) << "ten seconds are not more than ten";
+    Frames(kFramesASecond + 1);
+    EXPECT_EQ(m_idler->GetChatList()->GetRowCount(), 9);
 }
 
 namespace

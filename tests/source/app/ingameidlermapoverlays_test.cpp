@@ -12,6 +12,7 @@
 #include "source/app/unitmapobject.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/provincegraphics.h"
+#include "source/render/provincemanager.h"
 #include "source/render/provinceobjects.h"
 #include "source/units/unit.h"
 #include "source/country/country.h"
@@ -28,6 +29,8 @@ constexpr int kKiel = 93;
 constexpr int kKonigsberg = 113;
 constexpr int kMunich = 107;
 constexpr int kIconLayer = 14;
+constexpr int kFirstSea = 352;
+constexpr int kLastSea = 421;
 
 // A convoy with no route is skipped: the convoys after it still get their
 // arrows.
@@ -146,7 +149,7 @@ TEST_F(AutomationDisplayTest, ShowsEveryAutomatedPlanAndTheUnitsOwnApart)
     // The headquarters' area and objectives and the fleet's objective, each
     // province's icon once.
     CGraphicalMap& map = *m_idler->GetGraphicalMap();
-    const std::vector<C3dObject*>& icons = Display().GetIcons();
+    const std::vector<C3dObject*> icons = Display().GetIcons();
     for (const int province : {kKiel, kMunich, kKonigsberg}) {
         const C3dObject* icon = map.GetProvinceObject(province)->GetObjectiveIcon(map);
         EXPECT_EQ(std::count(icons.begin(), icons.end(), icon), 1) << province;
@@ -196,6 +199,43 @@ TEST_F(AutomationDisplayTest, TheObjectiveIconsAreDrawnWithTheLayerOfProvinceIco
     EXPECT_GT(inView, 0) << "the camera stands over Germany";
 }
 
+// A sea province has no owner, so every update that sees it deletes its
+// objective icon: the display must not keep the icon the map let go.
+TEST_F(AutomationDisplayTest, AnObjectiveIconTheMapDeletesAtSeaIsNoLongerTheDisplays)
+{
+    Frames(1);
+    CGraphicalMap& map = *m_idler->GetGraphicalMap();
+    int sea = 0;
+    for (int province = kFirstSea; province <= kLastSea && sea == 0; ++province) {
+        const CProvinceGraphics* record = map.GetProvinceObject(province);
+        if (record != nullptr && record->GetMeshObject() != nullptr && record->GetMeshObject()->IsVisible())
+            sea = province;
+    }
+    ASSERT_NE(sea, 0) << "the camera over Germany sees some sea";
+    CList<CObjective> objectives;
+    objectives.AddTail(CObjective(sea, 1, true, 0));
+    m_fleet->GetPlan().SetObjectives(objectives);
+
+    m_idler->ShowUnitArrows(m_fleet);
+    ASSERT_NE(map.GetProvinceObject(sea)->FindObjectiveIcon(), nullptr);
+    Frames(1);
+    ASSERT_EQ(map.GetProvinceObject(sea)->FindObjectiveIcon(), nullptr);
+
+    std::vector<const C3dObject*> held;
+    for (const CProvinceGraphics* record : map.GetProvinceManager().GetAllProvinceGraphics()) {
+        if (record != nullptr && record->FindObjectiveIcon() != nullptr)
+            held.push_back(record->FindObjectiveIcon());
+    }
+    ASSERT_FALSE(held.empty()) << "the land icons stay";
+    const std::vector<C3dObject*> shown = Display().GetIcons();
+    EXPECT_EQ(shown.size(), held.size());
+    for (const C3dObject* icon : shown)
+        EXPECT_NE(std::find(held.begin(), held.end(), icon), held.end()) << "an icon no province holds";
+    m_idler->ShowUnitArrows(nullptr);
+    for (const C3dObject* icon : held)
+        EXPECT_FALSE(icon->IsShown());
+}
+
 TEST_F(AutomationDisplayTest, NullAForeignUnitAndAPlainUnitLeaveNothingDrawn)
 {
     CUnit* foreign = LookupCountryTag("FRA").GetCountry()->GetUnits().GetHeadData();
@@ -207,7 +247,7 @@ TEST_F(AutomationDisplayTest, NullAForeignUnitAndAPlainUnitLeaveNothingDrawn)
     };
     for (const Case& test : {Case{"null", nullptr}, Case{"a unit of France", foreign}, Case{"a plain unit", m_plain}}) {
         m_idler->ShowUnitArrows(m_headquarters);
-        const std::vector<const C3dObject*> icons(Display().GetIcons().begin(), Display().GetIcons().end());
+        const std::vector<C3dObject*> icons = Display().GetIcons();
         ASSERT_FALSE(icons.empty());
         m_idler->ShowUnitArrows(test.unit);
         EXPECT_TRUE(Display().GetArrows().empty()) << test.what;

@@ -29,6 +29,7 @@
 #include "source/views/provincerows.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
 #include "tests/source/game/samplegame.h"
+#include "tests/source/views/drawnpicture.h"
 #include "tests/source/views/viewscreen.h"
 
 namespace
@@ -114,7 +115,7 @@ protected:
     {
         std::vector<int> frames;
         for (const CIcon* icon : row.GetLevelIcons())
-            frames.push_back(icon->IsVisible() ? icon->GetGraphicalObject()->GetFrame() : 0);
+            frames.push_back(icon->IsVisible() ? GetDrawnPicture(icon) + 1 : 0);
         return frames;
     }
 
@@ -195,6 +196,7 @@ TEST_F(ProvinceViewTest, LevelIconsShowBuiltWorkingAndQueuedLevelsFromIntelligen
     std::vector<int> expected = {1, 1, 2, 3, 3};
     expected.resize(20, 0);
     EXPECT_EQ(Levels(row), expected);
+    EXPECT_EQ(GetDrawnPicture(row.GetWindow()->GetIcon("building_icon")), 0) << "the button's first picture";
 
     ShowProvince(kBerlin, 5);
     expected.assign(20, 0);
@@ -227,7 +229,7 @@ TEST_F(ProvinceViewTest, TheWeatherWidgetsFollowTheProvincesWeather)
     weather.SetFrozen(CFixedPoint(1));
     m_view->Update();
     EXPECT_EQ(m_view->GetWindow()->GetIcon("wind_status")->GetGraphicalObject()->GetFrame(), 50);
-    EXPECT_EQ(m_view->GetWindow()->GetIcon("ground_status_icon")->GetGraphicalObject()->GetFrame(), 2);
+    EXPECT_EQ(GetDrawnPicture(m_view->GetWindow()->GetIcon("ground_status_icon")), 1);
     EXPECT_EQ(Text("temperature_txt"), "\xA7R-4.0C");
 }
 

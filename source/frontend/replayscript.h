@@ -25,10 +25,8 @@ struct SDL_Window;
 //                the file exists: another program's turn to act first
 //   runto DATE FILE  the game runs on to the date (year.month.day) as the
 //                game driver runs one, and is saved as FILE once there; the
-//                program then ends. In a multiplayer game the host runs it
-//                on and pauses it there for every machine to save; the host
-//                ends once the others have left. A step reached before the
-//                game starts begins with it.
+//                program then ends. A step reached before the game starts
+//                begins with it.
 // Input goes to SDL's queue and reaches the screens on the next frame.
 // Files are plain names, written beside the script.
 class CReplayScript
@@ -55,7 +53,6 @@ public:
     // The run-to step begun at this frame or before and not yet ended.
     std::optional<CRunTo> GetRunTo(int frame) const;
     void EndRunTo() { m_runToEnded = true; }
-    bool HasEndedRunTo() const { return m_runToEnded; }
 
 private:
     // Moves the frame's steps and all later ones a frame on while a file

@@ -94,7 +94,6 @@ TEST(ReplayScriptTest, ARunToStepHoldsFromItsFrameUntilItEnds)
     }
     script.EndRunTo();
     EXPECT_FALSE(script.GetRunTo(11));
-    EXPECT_TRUE(script.HasEndedRunTo());
 }
 
 // A joined program cannot know the frame at which the host starts the game.

@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <stdlib.h>
 #include <string.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -37,7 +39,9 @@
 // The lobby server under a thousand users at once: the server runs in a
 // process of its own, so that its memory can be read, and the users each
 // have an ENet host of their own on 127.0.0.1, as the server tells its
-// clients apart by address and port.
+// clients apart by address and port. Between full passes over the users'
+// hosts only those whose sockets hold datagrams are serviced, so that what
+// is measured is the server's delay, not the time of a pass.
 
 namespace
 {
@@ -54,6 +58,9 @@ constexpr char kChatMarker[] = "#load#";
 constexpr std::chrono::seconds kKeepAlivePeriod{20};
 // Every phase ends.
 constexpr std::chrono::seconds kPhaseLimit{60};
+// A full pass over the users' hosts at least this often, for what ENet does
+// on its own clock: connections, pings, resends.
+constexpr std::chrono::milliseconds kFullPassPeriod{100};
 
 CString UserName(int user)
 {
@@ -186,6 +193,38 @@ private:
     unsigned short m_port = 0;
 };
 
+// The users' sockets, watched at once.
+class CReadySockets
+{
+public:
+    CReadySockets() : m_epoll(epoll_create1(0)) {}
+    ~CReadySockets() { close(m_epoll); }
+    CReadySockets(const CReadySockets&) = delete;
+    CReadySockets& operator=(const CReadySockets&) = delete;
+
+    void Watch(ENetSocket socket, std::uint32_t index)
+    {
+        epoll_event event{};
+        event.events = EPOLLIN;
+        event.data.u32 = index;
+        epoll_ctl(m_epoll, EPOLL_CTL_ADD, socket, &event);
+    }
+    // The indexes of the sockets with datagrams waiting, after up to a
+    // millisecond's wait for the first.
+    std::vector<std::uint32_t> Wait()
+    {
+        std::array<epoll_event, 256> events;
+        const int count = epoll_wait(m_epoll, events.data(), static_cast<int>(events.size()), 1);
+        std::vector<std::uint32_t> ready;
+        for (int event = 0; event < count; ++event)
+            ready.push_back(events[event].data.u32);
+        return ready;
+    }
+
+private:
+    int m_epoll;
+};
+
 // One user's client: its ENet host, its login proofs and what it has heard.
 struct CLoadClient
 {
@@ -221,8 +260,10 @@ class CLoadRun
 public:
     explicit CLoadRun(unsigned short port) : m_port(port)
     {
-        for (int index = 0; index < kUsers; ++index)
+        for (int index = 0; index < kUsers; ++index) {
             m_clients.push_back(std::make_unique<CLoadClient>(index));
+            m_ready.Watch(m_clients.back()->peer.GetSocket(), static_cast<std::uint32_t>(index));
+        }
     }
 
     // Connected and challenged; false when the phase ran out of time.
@@ -285,6 +326,7 @@ public:
     {
         const int lines = kChatLinesPerSecond * kChatSeconds;
         m_sentAt.assign(lines, CClock::time_point{});
+        m_firstLatencies.assign(lines, -1);
         m_latencies.clear();
         m_chatting = true;
         const auto start = CClock::now();
@@ -306,6 +348,8 @@ public:
         return m_latencies;
     }
 
+    // Of each line, its first delivery: the server's delay before it sends.
+    const std::vector<double>& GetFirstLatencies() const { return m_firstLatencies; }
     double GetMeanChatPassMs() const { return m_chatPasses == 0 ? -1 : 1000 * m_chatPassSeconds / m_chatPasses; }
 
 private:
@@ -353,15 +397,25 @@ private:
     void ServiceAll()
     {
         const auto start = CClock::now();
-        for (auto& client : m_clients) {
-            client->peer.Service(0);
-            for (const CPeerPacket& packet : client->peer.Take())
-                Handle(*client, packet);
+        if (start - m_lastFullPass >= kFullPassPeriod) {
+            m_lastFullPass = start;
+            for (auto& client : m_clients)
+                Service(*client);
+        } else {
+            for (std::uint32_t index : m_ready.Wait())
+                Service(*m_clients[index]);
         }
         if (m_chatting) {
             m_chatPassSeconds += Seconds(start);
             ++m_chatPasses;
         }
+    }
+
+    void Service(CLoadClient& client)
+    {
+        client.peer.Service(0);
+        for (const CPeerPacket& packet : client.peer.Take())
+            Handle(client, packet);
     }
 
     void Handle(CLoadClient& client, const CPeerPacket& packet)
@@ -412,15 +466,21 @@ private:
             return;
         const char* digits = static_cast<const char*>(found) + sizeof kChatMarker - 1;
         const int line = std::atoi(std::string(digits, std::min<std::size_t>(6, data + size - digits)).c_str());
-        if (line >= 0 && line < static_cast<int>(m_sentAt.size()))
-            m_latencies.push_back(
-                std::chrono::duration<double, std::milli>(CClock::now() - m_sentAt[line]).count());
+        if (line < 0 || line >= static_cast<int>(m_sentAt.size()))
+            return;
+        const double latency = std::chrono::duration<double, std::milli>(CClock::now() - m_sentAt[line]).count();
+        m_latencies.push_back(latency);
+        if (m_firstLatencies[line] < 0)
+            m_firstLatencies[line] = latency;
     }
 
     unsigned short m_port;
     std::vector<std::unique_ptr<CLoadClient>> m_clients;
     std::vector<CClock::time_point> m_sentAt;
     std::vector<double> m_latencies;
+    std::vector<double> m_firstLatencies;
+    CReadySockets m_ready;
+    CClock::time_point m_lastFullPass{};
     bool m_chatting = false;
     double m_chatPassSeconds = 0;
     long m_chatPasses = 0;
@@ -486,6 +546,7 @@ void BM_LobbyLoad(benchmark::State& state)
         state.counters["join_notices_drained_s"] = drainSeconds;
         state.counters["chat_p50_ms"] = Percentile(latencies, 0.50);
         state.counters["chat_p99_ms"] = Percentile(latencies, 0.99);
+        state.counters["chat_first_copy_p99_ms"] = Percentile(run.GetFirstLatencies(), 0.99);
         state.counters["chat_deliveries"] = static_cast<double>(latencies.size());
         state.counters["server_kb_per_client"] = static_cast<double>(loadedKb - idleKb) / kUsers;
         state.counters["server_backlog_kb_at_chat"] = backlogBytes < 0 ? -1 : backlogBytes / 1024.0;

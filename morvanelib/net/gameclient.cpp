@@ -48,9 +48,11 @@ CGameClient::CGameClient(CSession* session, const CString& address, unsigned sho
     : CNetConnection(session, port), m_serverAddressText(address)
 {
     ENetAddress resolved{};
-    if (enet_address_set_host(&resolved, address.GetCharPtr()) == 0)
+    // A blank address names no host yet: the client searches for one.
+    const bool searching = address.Trim().IsEmpty();
+    if (!searching && enet_address_set_host(&resolved, address.GetCharPtr()) == 0)
         m_serverAddress = resolved.host;
-    else
+    else if (!searching)
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Could not resolve the host address " << address << "\n";
     CreateClientHost(incomingBandwidth, outgoingBandwidth);
 }

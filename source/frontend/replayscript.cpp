@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -134,12 +135,14 @@ bool CReplayScript::Load(const std::string& path)
         words >> step.command;
         if (step.command == "move")
             words >> step.x >> step.y;
-        else if (step.command == "key" || step.command == "text" || step.command == "shot" || step.command == "dump")
+        else if (step.command == "key" || step.command == "text" || step.command == "shot" || step.command == "dump" ||
+                 step.command == "await")
             words >> step.text;
         std::string date;
         if (step.command == "runto")
             words >> date >> step.text;
-        const bool named = step.command == "shot" || step.command == "dump" || step.command == "runto";
+        const bool named =
+            step.command == "shot" || step.command == "dump" || step.command == "await" || step.command == "runto";
         if (words.fail() || (named && !IsPlainName(CString(step.text.c_str()))) ||
             !(IsInputCommand(step.command) || named || step.command == "quit") ||
             (step.command == "runto" && !ReadRunToDate(date, step.date)) ||
@@ -156,9 +159,22 @@ bool CReplayScript::Load(const std::string& path)
 
 void CReplayScript::ContinueAfter(int frame)
 {
-    std::erase_if(m_steps, [frame](const CStep& step) { return step.frame <= frame; });
+    std::erase_if(m_steps, [frame](const CStep& step) { return step.frame <= frame && step.command != "runto"; });
     for (CStep& step : m_steps)
-        step.frame -= frame;
+        step.frame = std::max(1, step.frame - frame);
+}
+
+void CReplayScript::HoldForAwaitedFiles(int frame)
+{
+    const bool waiting = std::ranges::any_of(m_steps, [frame](const CStep& step) {
+        return step.frame == frame && step.command == "await" && !std::filesystem::exists(step.path);
+    });
+    if (!waiting)
+        return;
+    for (CStep& step : m_steps) {
+        if (step.frame >= frame)
+            ++step.frame;
+    }
 }
 
 std::optional<CReplayScript::CRunTo> CReplayScript::GetRunTo(int frame) const
@@ -173,6 +189,7 @@ std::optional<CReplayScript::CRunTo> CReplayScript::GetRunTo(int frame) const
 
 void CReplayScript::PushInput(int frame, SDL_Window* window)
 {
+    HoldForAwaitedFiles(frame);
     for (const CStep& step : m_steps) {
         if (step.frame != frame || !IsInputCommand(step.command))
             continue;
@@ -198,7 +215,8 @@ void CReplayScript::PushInput(int frame, SDL_Window* window)
 void CReplayScript::RunChecks(int frame, const std::function<std::string()>& dumpWidgets) const
 {
     for (const CStep& step : m_steps) {
-        if (step.frame != frame || IsInputCommand(step.command) || step.command == "runto")
+        if (step.frame != frame || IsInputCommand(step.command) || step.command == "runto" ||
+            step.command == "await")
             continue;
         if (step.command == "shot") {
             WriteShot(step.path);

@@ -21,9 +21,12 @@ struct SDL_Window;
 //   shot FILE    the frame just presented, as a PNG
 //   dump FILE    the screen's widget trees, as text
 //   quit         ends the program
+//   await FILE   the script holds at this frame, the screen running on, until
+//                the file exists: another program's turn to act first
 //   runto DATE FILE  the game runs on to the date (year.month.day) as the
 //                game driver runs one, and is saved as FILE once there; the
-//                program then ends
+//                program then ends. A step reached before the game starts
+//                begins with it.
 // Input goes to SDL's queue and reaches the screens on the next frame.
 // Files are plain names, written beside the script.
 class CReplayScript
@@ -52,6 +55,10 @@ public:
     void EndRunTo() { m_runToEnded = true; }
 
 private:
+    // Moves the frame's steps and all later ones a frame on while a file
+    // awaited at this frame is missing.
+    void HoldForAwaitedFiles(int frame);
+
     struct CStep
     {
         int frame = 0;

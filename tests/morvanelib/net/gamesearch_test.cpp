@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/gameclient.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/net/networkpeers.h"
 
 namespace {
@@ -29,7 +31,10 @@ protected:
         const unsigned short port = m_hosts[0]->GetPort();
         m_hosts.push_back(HostAt("127.0.0.8", port, 0, "Not yet open"));
         m_hosts.push_back(HostAt("127.0.0.9", port, 3, "Running"));
-        m_searcher = std::make_unique<CSession>(NetworkSessionParameters("Searcher", kSessionModeClient, port));
+        // As the multiplayer menu's scan makes it: no host named.
+        CSessionParameters searcher = NetworkSessionParameters("Searcher", kSessionModeClient, port);
+        searcher.address = " ";
+        m_searcher = std::make_unique<CSession>(searcher);
         m_searcher->GetConnection().SetServiceWait(1);
         GetClient().SetSearchPrefix("127.0.0.");
     }
@@ -44,6 +49,7 @@ protected:
         }
     }
 
+    CLogRecorder m_log;
     std::vector<std::unique_ptr<CSession>> m_hosts;
     std::unique_ptr<CSession> m_searcher;
 };
@@ -73,6 +79,7 @@ TEST_F(GameSearchTest, OpenGameIsListedOnceAndLeavesWhenItGoes)
     EXPECT_TRUE(StepUntil(step, [&] { return found.IsEmpty(); }));
     m_searcher->StopGameSearch();
     EXPECT_FALSE(m_searcher->IsSearching());
+    EXPECT_TRUE(m_log.GetLines(LOG_ERROR).empty());
 }
 
 TEST_F(GameSearchTest, ScanListsEveryGameWithAStatus)

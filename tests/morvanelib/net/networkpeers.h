@@ -126,6 +126,8 @@ public:
     }
 
     unsigned short GetPort() const { return m_host->address.port; }
+    // To learn when datagrams wait without servicing the host.
+    ENetSocket GetSocket() const { return m_host->socket; }
     // Datagrams that came, copies included.
     unsigned int GetReceivedDatagrams() const { return m_host->totalReceivedPackets; }
 

@@ -15,6 +15,15 @@
 namespace
 {
 
+// The text's script, loaded from the folder, where its files go.
+CReplayScript LoadScript(const CTempDirectory& folder, const char* text)
+{
+    std::ofstream(folder / "script.txt") << text;
+    CReplayScript script;
+    EXPECT_TRUE(script.Load(folder / "script.txt"));
+    return script;
+}
+
 TEST(ReplayScriptTest, AScriptLoadsOnlyWhenEveryLineIsUnderstood)
 {
     struct Case
@@ -38,6 +47,9 @@ TEST(ReplayScriptTest, AScriptLoadsOnlyWhenEveryLineIsUnderstood)
         {"10 runto 1936.1.31.5 thirty.brel\n", false},
         {"10 runto 1936.1.31\n", false},
         {"10 runto 1936.1.31 ../thirty.brel\n", false},
+        {"10 await go\n", true},
+        {"10 await ../go\n", false},
+        {"10 await\n", false},
     };
     for (const Case& c : cases) {
         CTempDirectory folder;
@@ -57,9 +69,7 @@ TEST(ReplayScriptTest, AScriptLoadsOnlyWhenEveryLineIsUnderstood)
 TEST(ReplayScriptTest, AScriptHandedOnCountsItsFramesFromTheHandOver)
 {
     CTempDirectory folder;
-    std::ofstream(folder / "script.txt") << "5 dump early.txt\n10 dump launch.txt\n12 dump later.txt\n";
-    CReplayScript script;
-    ASSERT_TRUE(script.Load(folder / "script.txt"));
+    CReplayScript script = LoadScript(folder, "5 dump early.txt\n10 dump launch.txt\n12 dump later.txt\n");
     script.ContinueAfter(10);
     for (int frame = 1; frame <= 12; ++frame)
         script.RunChecks(frame, [frame] { return "frame " + std::to_string(frame); });
@@ -73,9 +83,7 @@ TEST(ReplayScriptTest, AScriptHandedOnCountsItsFramesFromTheHandOver)
 TEST(ReplayScriptTest, ARunToStepHoldsFromItsFrameUntilItEnds)
 {
     CTempDirectory folder;
-    std::ofstream(folder / "script.txt") << "5 dump early.txt\n20 runto 1936.1.31 thirty.brel\n";
-    CReplayScript script;
-    ASSERT_TRUE(script.Load(folder / "script.txt"));
+    CReplayScript script = LoadScript(folder, "5 dump early.txt\n20 runto 1936.1.31 thirty.brel\n");
     script.ContinueAfter(10);
     EXPECT_FALSE(script.GetRunTo(9));
     for (int frame : {10, 11, 400}) {
@@ -86,6 +94,38 @@ TEST(ReplayScriptTest, ARunToStepHoldsFromItsFrameUntilItEnds)
     }
     script.EndRunTo();
     EXPECT_FALSE(script.GetRunTo(11));
+}
+
+// A joined program cannot know the frame at which the host starts the game.
+TEST(ReplayScriptTest, ARunToStepReachedBeforeTheHandOverBeginsWithTheGame)
+{
+    CTempDirectory folder;
+    CReplayScript script = LoadScript(folder, "5 runto 1936.2.1 february.brel\n");
+    script.ContinueAfter(400);
+    const std::optional<CReplayScript::CRunTo> runTo = script.GetRunTo(1);
+    ASSERT_TRUE(runTo);
+    EXPECT_EQ(runTo->date.ToString(), "1936.2.1.0");
+}
+
+// The screen runs on while the script holds: the awaited frame's steps and
+// all later ones come once the file is there, in their order and spacing.
+TEST(ReplayScriptTest, AnAwaitedFileHoldsTheScriptAtItsFrame)
+{
+    CTempDirectory folder;
+    CReplayScript script = LoadScript(folder, "2 dump two.txt\n5 await go\n5 dump five.txt\n7 dump seven.txt\n");
+    const auto play = [&script](int frame) {
+        script.PushInput(frame, nullptr);
+        script.RunChecks(frame, [frame] { return "frame " + std::to_string(frame); });
+    };
+    for (int frame = 1; frame <= 20; ++frame)
+        play(frame);
+    EXPECT_EQ(ReadFileBytes(folder / "two.txt"), "frame 2");
+    EXPECT_FALSE(std::filesystem::exists(folder / "five.txt"));
+    std::ofstream(folder / "go") << "";
+    for (int frame = 21; frame <= 23; ++frame)
+        play(frame);
+    EXPECT_EQ(ReadFileBytes(folder / "five.txt"), "frame 21");
+    EXPECT_EQ(ReadFileBytes(folder / "seven.txt"), "frame 23");
 }
 
 } // namespace

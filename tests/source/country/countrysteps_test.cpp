@@ -373,7 +373,7 @@ TEST_F(CountryStepsTest, ANewGameGrantsTheStartingResearchAndALoadedGameGoesOnAl
     const std::vector<int> savedLevels = LevelsOf(Country("GER"));
     WriteSaveGame(State(), "save games/granted.brel");
     const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/granted.brel", CKovDate(1936, 3, 20, 11));
-    EXPECT_EQ(loaded, unbroken);
+    EXPECT_TRUE(SameSaves(loaded, unbroken));
     ASSERT_TRUE(State().LoadSaveFile("save games/granted.brel"));
     m_game.Launch();
     EXPECT_EQ(LevelsOf(Country("GER")), savedLevels) << "granted once";
@@ -422,7 +422,7 @@ TEST_F(CountryStepsTest, ATimedModifierLeavesTheTotalsAtTheEndOfTheHourAfterItsL
     EXPECT_EQ(revoltRisk(), before);
     WriteSaveGame(State(), "save games/expired.brel");
     const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/expired.brel", CKovDate(1936, 1, 3, 2));
-    EXPECT_EQ(loaded, unbroken);
+    EXPECT_TRUE(SameSaves(loaded, unbroken));
 }
 
 // Each month's edge moves them in the sample game.

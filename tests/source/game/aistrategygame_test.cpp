@@ -103,7 +103,7 @@ TEST_F(AIStrategyGameTest, ALoadedGameKeepsItsTheatreAgentsAndGoesOnAlike)
     EXPECT_EQ(UnitIds(*hungary->GetCountry()), units) << "the units' list keeps its order";
 
     const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/agents.brel", CKovDate(1936, 1, 20, 3));
-    EXPECT_TRUE(loaded == unbroken);
+    EXPECT_TRUE(SameSaves(loaded, unbroken));
 }
 
 } // namespace

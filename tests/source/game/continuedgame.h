@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -28,4 +29,43 @@ inline std::pair<std::string, std::string> SavesWithoutAndWithStop(CHeadlessGame
     if (saves.first.empty() || saves.second.empty())
         ADD_FAILURE() << "a save was not written";
     return saves;
+}
+
+// The lines that open the blocks around a place of a save, outermost first.
+inline std::string EnclosingBlocks(const std::string& save, size_t at)
+{
+    std::string blocks;
+    size_t indent = std::string::npos;
+    size_t end = save.rfind('\n', at);
+    while (end != std::string::npos && end > 0 && indent > 0) {
+        const size_t start = save.rfind('\n', end - 1);
+        const size_t from = start == std::string::npos ? 0 : start + 1;
+        const std::string line = save.substr(from, end - from);
+        const size_t lineIndent = line.find_first_not_of(" \t");
+        if (lineIndent != std::string::npos && lineIndent < indent && line.find('{') != std::string::npos) {
+            blocks.insert(0, line + "\n");
+            indent = lineIndent;
+        }
+        end = start;
+    }
+    return blocks;
+}
+
+// Two saves compared line by line: a failure names the first line that
+// differs, the blocks it lies in and the line from both, never the whole
+// saves (they run to hundreds of megabytes).
+inline ::testing::AssertionResult SameSaves(const std::string& loaded, const std::string& unbroken)
+{
+    if (loaded == unbroken)
+        return ::testing::AssertionSuccess();
+    const size_t at =
+        static_cast<size_t>(std::mismatch(loaded.begin(), loaded.end(), unbroken.begin(), unbroken.end()).first - loaded.begin());
+    const size_t lineStart = at == 0 ? std::string::npos : loaded.rfind('\n', at - 1);
+    const size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+    const auto line = [from, at](const std::string& save) {
+        return save.substr(from, std::min({save.find('\n', at), save.size(), at + 400}) - from);
+    };
+    return ::testing::AssertionFailure() << "the saves differ in line " << std::count(loaded.begin(), loaded.begin() + at, '\n') + 1
+                                         << ", inside\n" << EnclosingBlocks(loaded, from) << "loaded:   " << line(loaded)
+                                         << "\nunbroken: " << line(unbroken);
 }

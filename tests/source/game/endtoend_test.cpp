@@ -170,7 +170,7 @@ TEST_F(EndToEndTest, ALoadedGameKeepsTheOrderInWhichUnitsCameToEachProvince)
     const auto unitsAtTheSave = UnitsByProvince(m_game.GetState());
 
     const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/fleets met.brel", CKovDate(1936, 2, 4, 0));
-    EXPECT_TRUE(loaded == unbroken);
+    EXPECT_TRUE(SameSaves(loaded, unbroken));
     ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/fleets met.brel"));
     EXPECT_EQ(UnitsByProvince(m_game.GetState()), unitsAtTheSave);
 }
@@ -217,7 +217,7 @@ TEST_F(YearAheadTest, AGameSavedOnAnyDayOfAYearOfWarsEndsTheYearAsTheUnbrokenGam
         m_game.Launch();
         runTo(yearEnd);
         WriteSaveGame(m_game.GetState(), "save games/continued.brel");
-        EXPECT_TRUE(ReadGameFile("save games/continued.brel") == unbroken)
+        EXPECT_TRUE(SameSaves(ReadGameFile("save games/continued.brel"), unbroken))
             << "stopped on " << stop.ToString().GetString();
     }
 }
@@ -237,7 +237,7 @@ TEST_F(EndToEndTest, AGameWhoseCountryTheAITookOverGoesOnAlikeFromItsSave)
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 10, 0)));
     WriteSaveGame(m_game.GetState(), "save games/taken over.brel");
     const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/taken over.brel", CKovDate(1936, 2, 10, 0));
-    EXPECT_EQ(loaded, unbroken);
+    EXPECT_TRUE(SameSaves(loaded, unbroken));
 }
 
 // Goods stand along the supply network and the convoys have sailed before

@@ -140,7 +140,7 @@ TEST_F(WeatherYearTest, AGameSavedAtAnOddHourGoesOnWithTheSameWeatherOnceLoaded)
     CKovDate later = game.GetState().GetDate();
     later.AddHours(500);
     const auto [unbroken, loaded] = SavesWithoutAndWithStop(game, "save games/odd hour.brel", later);
-    EXPECT_EQ(loaded, unbroken);
+    EXPECT_TRUE(SameSaves(loaded, unbroken));
 }
 
 } // namespace

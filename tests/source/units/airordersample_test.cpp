@@ -56,7 +56,7 @@ TEST_F(AirOrderSampleTest, AGameSavedInTheMiddleOfARaidGoesOnAsTheUnbrokenOne)
 
     date.AddHours(30);
     const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/raid.brel", date);
-    EXPECT_EQ(loaded, unbroken);
+    EXPECT_TRUE(SameSaves(loaded, unbroken));
 }
 
 } // namespace

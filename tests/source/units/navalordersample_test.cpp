@@ -40,7 +40,7 @@ TEST_F(NavalOrderSampleTest, APatrolSavedOnItsTourGoesOnAsTheUnbrokenOne)
 
     date.AddHours(40);
     const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/patrol.brel", date);
-    EXPECT_EQ(loaded, unbroken);
+    EXPECT_TRUE(SameSaves(loaded, unbroken));
 }
 
 } // namespace

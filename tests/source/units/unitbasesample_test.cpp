@@ -6,6 +6,7 @@
 #include "source/game/savegamefile.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
+#include "tests/source/game/continuedgame.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -63,8 +64,7 @@ TEST_F(UnitBaseSampleTest, AFleetSavedWithoutABaseLoadsWithoutOneAndGoesOnAsTheU
     m_game.Launch();
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 5)));
     WriteSaveGame(m_game.GetState(), "save games/after load.brel");
-    EXPECT_EQ(ReadGameFile("save games/after load.brel"),
-              ReadGameFile("save games/without stop.brel"));
+    EXPECT_TRUE(SameSaves(ReadGameFile("save games/after load.brel"), ReadGameFile("save games/without stop.brel")));
 }
 
 } // namespace

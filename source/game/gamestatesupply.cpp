@@ -182,8 +182,7 @@ void CCurrentGameState::DailySupplyFlow()
         RequestSupplies(*province, days);
     for (auto it = m_provinceOrder.rbegin(); it != m_provinceOrder.rend(); ++it)
         ReturnSurplus(**it, days);
-    // Tomorrow's draws are capped by the stock the day's flow left, which is
-    // what a save holds: a loaded game goes on as the unbroken one.
+    // Tomorrow's draws are capped by the stock the day's flow left.
     for (CProvince* province : m_provinceOrder)
         province->GetLastPool() = province->GetPool();
 }

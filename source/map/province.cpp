@@ -40,6 +40,15 @@ void WritePoolIfAny(CTokenWriter& writer, int key, CGoodsPool& pool)
         writer.WriteObject(key, pool);
 }
 
+bool SameAmounts(const CGoodsPool& first, const CGoodsPool& second)
+{
+    for (int goods = 0; goods < kGoodsCount; ++goods) {
+        if (first.Get(goods) != second.Get(goods))
+            return false;
+    }
+    return true;
+}
+
 void WriteTagIfReal(CTokenWriter& writer, int key, const CCountryTag& tag)
 {
     if (!tag.IsNull())
@@ -174,6 +183,11 @@ void CProvince::WriteFields(CTokenWriter& writer)
     if (m_nationalism != CFixedPoint())
         writer.WriteFixedPoint(kKeywordNationalism, m_nationalism);
     WritePoolIfAny(writer, kKeywordPool, m_pool);
+    // The last request step's copy caps tomorrow's draws from this province;
+    // since then units and the country's production may have changed the
+    // pool, and a loaded game must draw as the running one.
+    if (!SameAmounts(m_lastPool, m_pool))
+        writer.WriteObject(kKeywordPrevious, m_lastPool);
     WritePoolIfAny(writer, kKeywordThroughput, m_throughput);
     WritePoolIfAny(writer, kKeywordLastThroughput, m_lastThroughput);
     WritePoolIfAny(writer, kKeywordDrawn, m_drawn);
@@ -234,10 +248,13 @@ void CProvince::ReadField(CTokenReader& reader, int key)
         reader.ReadObject(&m_weather);
         break;
     case kKeywordPool:
-        // The last pool is not saved; a loaded game's first supply flow
-        // caps its draws by the pool instead.
+        // The last pool is saved after the pool only where the two differ.
         reader.ReadObject(&m_pool);
         m_lastPool = m_pool;
+        break;
+    case kKeywordPrevious:
+        m_lastPool.Clear();
+        reader.ReadObject(&m_lastPool);
         break;
     case kKeywordThroughput:
         reader.ReadObject(&m_throughput);

@@ -53,6 +53,7 @@ protected:
         province.SetVictoryPoints(5);
         province.SetNationalism(CFixedPoint(-1));
         province.GetPool().Set(kGoodsMoney, CFixedPoint(3));
+        province.GetLastPool().Set(kGoodsSupplies, CFixedPoint(2));
         province.GetThroughput().Set(kGoodsFuel, CFixedPoint(1));
         province.GetLastThroughput().Set(kGoodsFuel, CFixedPoint(2));
         province.GetDrawn().Set(kGoodsSupplies, CFixedPoint(4));
@@ -84,7 +85,7 @@ TEST_F(ProvinceTest, SaveBlockHoldsTheKeysInOrderWhenTheirConditionsHold)
               "roads={\n3.000 3.000 }\nnaval_base={\n1.500 2.000 }\n"
               "history={\n1938.3.12.7={\n    add_core=\"ITA\"\n}\n1938.3.12.7={\n    manpower=2.500\n}\n}\n"
               "points=5\nnationalism=-1.000\n"
-              "pool={\nmoney=3.000\n}\nthroughput={\nfuel=1.000\n}\nlast_throughput={\nfuel=2.000\n}\n"
+              "pool={\nmoney=3.000\n}\nprevious={\nsupplies=2.000\n}\nthroughput={\nfuel=1.000\n}\nlast_throughput={\nfuel=2.000\n}\n"
               "drawn={\nsupplies=4.000\n}\nlast_drawn={\nsupplies=5.000\n}\n"
               "current_producing={\nmetal=6.000\n}\nmax_producing={\nmetal=7.000\n}\n"
               "weather={\n}\nintel_levels=\"0\"\nlast_convoy_attack=\"1938.2.3.0\"\n"
@@ -103,6 +104,37 @@ TEST_F(ProvinceTest, SavedProvinceLoadsAndSavesAgainToTheSameText)
     EXPECT_EQ(Province(2).GetInfrastructureBase(), 600);
     EXPECT_TRUE(Province(2).HasBuilding(Building("naval_base")));
     EXPECT_EQ(Country(kIta).GetCoreProvinces().GetSize(), 2);
+}
+
+// The last request step's copy of the pool caps the next day's draws: it is
+// saved where the pool has changed since, and a load without it takes the
+// pool.
+TEST_F(ProvinceTest, TheLastPoolIsSavedWhereThePoolChangedSinceAndLoadsBack)
+{
+    struct Case
+    {
+        CFixedPoint pool;
+        CFixedPoint lastPool;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {CFixedPoint(4), CFixedPoint(4), "pool={\nsupplies=4.000\n}\n"},
+        {CFixedPoint(4), CFixedPoint(1), "pool={\nsupplies=4.000\n}\nprevious={\nsupplies=1.000\n}\n"},
+        {CFixedPoint(4), CFixedPoint(), "pool={\nsupplies=4.000\n}\nprevious={\n}\n"},
+        {CFixedPoint(), CFixedPoint(2), "previous={\nsupplies=2.000\n}\n"},
+    };
+    for (const Case& entry : cases) {
+        Province(1).Reset();
+        Province(1).GetPool().Set(kGoodsSupplies, entry.pool);
+        Province(1).GetLastPool().Set(kGoodsSupplies, entry.lastPool);
+        const std::string saved = WriteToText(Province(1));
+        EXPECT_NE(saved.find(std::string("points=0\n") + entry.saved + "weather"), std::string::npos) << saved;
+        Province(2).GetLastPool().Set(kGoodsSupplies, CFixedPoint(9));
+        ReadFromText(Province(2), saved + "}");
+        EXPECT_EQ(Province(2).GetLastPool().Get(kGoodsSupplies), entry.lastPool) << entry.saved;
+        EXPECT_EQ(Province(2).GetPool().Get(kGoodsSupplies), entry.pool) << entry.saved;
+        Province(2).Reset();
+    }
 }
 
 // Every province of the test world, with and without a game's values.

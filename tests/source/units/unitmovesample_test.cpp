@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
-#include "source/country/country.h"
+#include "source/country/countrytag.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
@@ -20,16 +21,22 @@ const int kLeipzig = 98;
 class UnitMoveSampleTest : public CSampleGameTest
 {
 protected:
-    // The sample's German division ordered from Dresden to Leipzig.
+    // The sample's German division ordered from Dresden to Leipzig, while
+    // that order stands.
     static CUnit* MovingDivision()
     {
-        const CCountry& germany = *LookupCountryTag("GER").GetCountry();
-        for (const auto* node = germany.GetUnits().GetHead(); node; node = node->next) {
-            const COrder* order = node->value->GetOrder();
-            if (order && order->GetType() == kKeywordMoveOrder)
-                return node->value;
-        }
-        return nullptr;
+        auto* division = dynamic_cast<CUnit*>(LookupPersistentObject(CID{41, 900004}));
+        const COrder* order = division ? division->GetOrder() : nullptr;
+        return order && order->GetType() == kKeywordMoveOrder ? division : nullptr;
+    }
+
+    // Germany is led from another machine, so that no AI of its own gives
+    // the division other orders.
+    void Start()
+    {
+        m_game.StartNewGame();
+        m_game.GetState().SetController(LookupCountryTag("GER"), CGameState::kRemoteController);
+        m_game.SetUp(1936);
     }
 
     void RunHours(int hours)
@@ -39,14 +46,18 @@ protected:
         ASSERT_TRUE(m_game.RunUntil(date));
     }
 
-    // The sample game saved in the fifth hour of the division's march.
+    // The sample game saved halfway through the division's march.
     void StartAndSaveOnTheMarch()
     {
-        m_game.StartNewGame();
-        m_game.SetUp(1936);
-        ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 3, 5)));
+        Start();
+        ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 3, 1)));
         const CUnit* division = MovingDivision();
         ASSERT_NE(division, nullptr);
+        int hours = 0;
+        for (CKovDate date = m_game.GetState().GetDate(); date < division->GetEstimatedArrival(); date.AddHours(1))
+            ++hours;
+        ASSERT_GE(hours, 2);
+        RunHours(hours / 2);
         ASSERT_TRUE(division->IsMoving());
         WriteSaveGame(m_game.GetState(), "save games/marching.brel");
     }
@@ -54,7 +65,7 @@ protected:
     void ExpectTheLoadedGameToGoOnAsTheUnbrokenOne(const CKovDate& later)
     {
         const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/marching.brel", later);
-        EXPECT_EQ(loaded, unbroken);
+        EXPECT_TRUE(SameSaves(loaded, unbroken));
     }
 
     CHeadlessGame m_game;
@@ -62,8 +73,7 @@ protected:
 
 TEST_F(UnitMoveSampleTest, TheDivisionSetsOutOnItsStartDayAndArrivesAtTheHourItEstimated)
 {
-    m_game.StartNewGame();
-    m_game.SetUp(1936);
+    Start();
     CUnit* division = MovingDivision();
     ASSERT_NE(division, nullptr);
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 2, 23)));
@@ -86,14 +96,14 @@ TEST_F(UnitMoveSampleTest, TheDivisionSetsOutOnItsStartDayAndArrivesAtTheHourItE
 
 TEST_F(UnitMoveSampleTest, AGameSavedWhileTheDivisionMarchesGoesOnAsTheUnbrokenOneThroughItsArrival)
 {
-    StartAndSaveOnTheMarch();
+    ASSERT_NO_FATAL_FAILURE(StartAndSaveOnTheMarch());
     ExpectTheLoadedGameToGoOnAsTheUnbrokenOne(CKovDate(1936, 1, 3, 23));
     EXPECT_EQ(MovingDivision(), nullptr) << "arrived within the day";
 }
 
 TEST_F(UnitMoveSampleTest, AGameSavedWhileTheDivisionMarchesGoesOnAsTheUnbrokenOneForThirtyDays)
 {
-    StartAndSaveOnTheMarch();
+    ASSERT_NO_FATAL_FAILURE(StartAndSaveOnTheMarch());
     ExpectTheLoadedGameToGoOnAsTheUnbrokenOne(CKovDate(1936, 2, 2, 5));
 }
 

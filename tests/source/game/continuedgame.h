@@ -35,8 +35,8 @@ inline std::pair<std::string, std::string> SavesWithoutAndWithStop(CHeadlessGame
 inline std::string EnclosingBlocks(const std::string& save, size_t at)
 {
     std::string blocks;
-    size_t indent = std::string::npos;
-    size_t end = save.rfind('\n', at);
+    size_t indent = save.find_first_not_of(" \t", at) - at;
+    size_t end = at == 0 ? std::string::npos : at - 1;
     while (end != std::string::npos && end > 0 && indent > 0) {
         const size_t start = save.rfind('\n', end - 1);
         const size_t from = start == std::string::npos ? 0 : start + 1;

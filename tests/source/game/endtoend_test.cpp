@@ -131,8 +131,8 @@ TEST_F(EndToEndTest, AGameSavedAtAnyHourOfAYearOfWarsGoesOnAlikeFromEachSave)
         CKovDate later = save;
         later.AddHours(30);
         const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/stop.brel", later);
-        if (loaded != unbroken)
-            differing.push_back(save.ToString().GetString());
+        if (const auto same = SameSaves(loaded, unbroken); !same)
+            differing.push_back(save.ToString().GetString() + std::string(": ") + same.message());
     }
     EXPECT_EQ(differing, std::vector<std::string>{});
 }

@@ -175,6 +175,17 @@ void CMapViewer::SetGround(int terrainStyle, bool simpleWater, double clockSecon
     m_graphicalMap->GetProvinceManager().SetClock([clockSeconds] { return clockSeconds; });
 }
 
+bool CMapViewer::SetShadows(bool on)
+{
+    constexpr int kPixelShader3 = 0x300;
+    m_settings.m_pixelShaderVersion = kPixelShader3;
+    m_settings.SetShadows(on);
+    if (!on)
+        return true;
+    m_graphics->CreateShadowMap();
+    return m_graphics->IsShadowMapUsable();
+}
+
 bool CMapViewer::DrawQuadMeshes(int quadIndex, int scale)
 {
     CProvinceManager& manager = m_graphicalMap->GetProvinceManager();

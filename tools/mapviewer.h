@@ -60,6 +60,10 @@ public:
     void ShowMapMode(int mode);
     // The province the map marks in every frame; 0 for none.
     void SetMarkedProvince(int provinceId);
+    // Models of layer 0 cast their shadows on the ground while on, on a
+    // device taken to run pixel shaders 3.0; false when the shadow map
+    // cannot be made.
+    bool SetShadows(bool on);
     // Lays a decal of the projection type onto the province, drawn over the
     // map in every frame until its time is over; false for an unknown
     // province or type.

@@ -15,6 +15,9 @@ namespace
 {
 constexpr float kHighlightLift = 0.05f;
 constexpr float kReceiverLift = 0.001f;
+// Where the ground's pass puts the ground and the shore strips.
+constexpr float kGroundHeight = 0.02f;
+constexpr float kShoreHeight = 0.025f;
 // Adds 24 to each colour channel under the province.
 constexpr std::uint32_t kHighlightFactor = 0xff181818;
 
@@ -28,6 +31,14 @@ int FindProvinceSlot(const CTerrainQuad& quad, int provinceId)
             return static_cast<int>(slot);
     }
     return -1;
+}
+
+void SetReceiverHeight(CShaderEffect* effect, float height)
+{
+    if (!effect)
+        return;
+    effect->SetFloat("GroundHeight", height);
+    effect->CommitChanges();
 }
 
 glm::mat4 Lifted(const glm::mat4& world, float lift)
@@ -119,14 +130,20 @@ void CProvinceManager::DrawReceiverGeometry(const CCameraView& scene)
         if (effect)
         {
             effect->SetMatrix("WorldViewMatrix", *scene.camera.GetViewMatrix() * Lifted(quad.world, kReceiverLift));
-            effect->CommitChanges();
+            // The ground's own transform: a lift alone does not keep the
+            // receivers in front of it at every depth.
+            effect->SetMatrix("WorldViewProjectionMatrix", quad.worldViewProjection);
         }
         else
         {
             device.SetTransform(kTransformWorld, quad.world);
         }
         if (quad.shoreMesh.HasContent() && !quad.shoreIndexLists.empty())
+        {
+            SetReceiverHeight(effect, kShoreHeight);
             quad.shoreMesh.DrawIndexed(device, quad.shoreIndexLists.front());
+        }
+        SetReceiverHeight(effect, kGroundHeight);
         for (const CVertexIndexBuffer& list : quad.terrainIndexLists)
         {
             if (list.HasContent())

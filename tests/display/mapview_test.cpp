@@ -8,6 +8,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -492,6 +493,62 @@ TEST_F(MapViewTest, SampleProvinceModelFrameMatchesItsReferences)
     ASSERT_TRUE(viewer.ReadFrame(frame));
     EXPECT_GT(CompareFrames(frame, bare, {8, 0.0}).differingShare, 0.01);
     EXPECT_TRUE(MatchesReference(frame, FixturePath("/graphics/mapview_province_models.png"), {8, 0.01}));
+    viewer.SetGround(0, false, 0.0);
+}
+
+// Counts the pixels the second frame changes, and among them those it
+// makes no lighter in any channel.
+std::pair<int, int> CountDarkenedPixels(const CFrameImage& before, const CFrameImage& after)
+{
+    int changed = 0;
+    int darkened = 0;
+    for (std::size_t at = 0; at + 3 < before.pixels.size() && at + 3 < after.pixels.size(); at += 4)
+    {
+        bool differs = false;
+        bool darker = true;
+        for (std::size_t channel = 0; channel < 3; ++channel)
+        {
+            differs = differs || after.pixels[at + channel] != before.pixels[at + channel];
+            darker = darker && after.pixels[at + channel] <= before.pixels[at + channel];
+        }
+        changed += differs;
+        darkened += differs && darker;
+    }
+    return {changed, darkened};
+}
+
+// Models of layer 0 in Kent from low: with shadows on the ground beside
+// them darkens, nothing lightens, and the frame matches its reference; off
+// again, the frame is the plain one.
+TEST_F(MapViewTest, ModelShadowsShowOnlyWhileOnAndTheFrameMatchesItsReferences)
+{
+    const char* const models[] = {"capital", "building_industry", "building_land_fort", "building_radar_station"};
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    CGraphicalMap& map = viewer.GetGraphicalMap();
+    for (int index = 0; index < static_cast<int>(std::size(models)); ++index)
+    {
+        const float column = static_cast<float>(index - 1) * 8.0f - 4.0f;
+        EXPECT_NE(StandModelInKent(map, models[index], 0, {column, 0.0f}, 3.0f), nullptr) << models[index];
+    }
+    const CMapViewStop stop{kKentX, kKentY, 40.0f};
+    CFrameImage plain;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(plain));
+    ASSERT_TRUE(viewer.SetShadows(true));
+    CFrameImage shadowed;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(shadowed));
+    ASSERT_TRUE(viewer.SetShadows(false));
+    CFrameImage plainAgain;
+    ASSERT_TRUE(viewer.DrawFrame(stop));
+    ASSERT_TRUE(viewer.ReadFrame(plainAgain));
+    const auto [changed, darkened] = CountDarkenedPixels(plain, shadowed);
+    EXPECT_GT(changed, kWidth * kHeight / 400);
+    EXPECT_EQ(darkened, changed);
+    EXPECT_EQ(CountDarkenedPixels(plain, plainAgain).first, 0);
+    EXPECT_TRUE(MatchesReference(shadowed, FixturePath("/graphics/mapview_model_shadows.png"), {8, 0.01}));
     viewer.SetGround(0, false, 0.0);
 }
 

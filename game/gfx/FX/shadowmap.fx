@@ -7,6 +7,7 @@ uniform mat4 WorldViewProjectionMatrix;
 uniform mat4 ProjectionMatrix;
 uniform mat4 WorldViewMatrix;
 uniform mat4 ViewToLightProjectionMatrix;
+uniform float GroundHeight;
 uniform sampler2D ShadowTexture;
 @technique RenderShadow
 @vertex
@@ -28,10 +29,11 @@ out vec4 lightPosition;
 void main()
 {
     // The receivers are the map's ground: two floats, x and y around the
-    // quad centre.
-    vec4 viewPosition = WorldViewMatrix * vec4(inPosition.x, 0.02, inPosition.y, 1.0);
-    gl_Position = ProjectionMatrix * viewPosition;
-    lightPosition = ViewToLightProjectionMatrix * viewPosition;
+    // quad centre. They are placed exactly as the ground's own pass places
+    // them, so that the depth test keeps them just where the ground is seen.
+    vec4 position = vec4(inPosition.x, GroundHeight, inPosition.y, 1.0);
+    gl_Position = WorldViewProjectionMatrix * position;
+    lightPosition = ViewToLightProjectionMatrix * (WorldViewMatrix * position);
 }
 @fragment
 in vec4 lightPosition;
@@ -40,5 +42,6 @@ void main()
 {
     vec2 place = lightPosition.xy / lightPosition.w * 0.5 + 0.5;
     float light = texture(ShadowTexture, place).r;
-    outColor = vec4(vec3((1.0 - light) * 0.5), 1.0);
+    // Alpha 0 leaves the frame's alpha as it was.
+    outColor = vec4(vec3((1.0 - light) * 0.5), 0.0);
 }

@@ -1,8 +1,19 @@
 #include "source/app/brelavatar.h"
 
+#include <numbers>
+#include <set>
+#include <string>
+
+#include "morvanelib/graphics/3dobjectgroup.h"
+#include "morvanelib/graphics/3dobjecttype.h"
 #include "morvanelib/graphics/graphics.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/color.h"
 #include "source/app/kovgraphics.h"
+#include "source/country/country.h"
+#include "source/country/countrytag.h"
+#include "source/render/emfxactorobject.h"
 #include "source/render/graphicalmap.h"
 
 namespace {
@@ -11,6 +22,12 @@ constexpr int kHelmetSlot = 0;
 constexpr int kGunSlot = 1;
 constexpr int kRotationDecimals = 6;
 constexpr int kColourDecimals = 3;
+// Corps and larger formations wear a rank mark above the model.
+constexpr int kLowestRankedEchelon = 2;
+const glm::vec3 kRankOffset(0.0f, 7.0f, 0.0f);
+constexpr int kLongestName = 8;
+const CString kIdle = "idle";
+const CString kFallbackPrefix = "Generic";
 
 CString Rating(int value)
 {
@@ -30,11 +47,89 @@ CString Flag(bool set)
     return set ? CString("1") : CString("0");
 }
 
+// Those with parts.
+std::set<CBrelAvatar*>& GetAvatars()
+{
+    static std::set<CBrelAvatar*> avatars;
+    return avatars;
+}
+
+bool HasObjectType(const CGraphics* graphics, const CString& name)
+{
+    return graphics && graphics->FindObjectType(name) != nullptr;
+}
+
 } // namespace
 
-CBrelAvatar::CBrelAvatar(const CString& typeName, int echelonSize, float idleTurn)
-    : m_typeName(typeName), m_echelonSize(echelonSize), m_idleTurn(idleTurn)
+CBrelAvatar::CBrelAvatar(const CString& typeName, int echelonSize, CGraphics* graphics, float idleTurn)
+    : m_typeName(typeName), m_echelonSize(echelonSize), m_graphics(graphics), m_idleTurn(idleTurn)
 {
+    m_model = CreatePart(typeName);
+    if (!m_model)
+        return;
+    GetAvatars().insert(this);
+    PlayAnimation(kIdle);
+    if (echelonSize >= kLowestRankedEchelon) {
+        const CString rank = "Rank" + CString::FromInt(echelonSize + 1);
+        m_rankModel = CreatePart(rank);
+        if (m_rankModel)
+            m_rankModel->Translate(kRankOffset);
+        else {
+            static std::set<std::string> logged;
+            if (logged.insert(rank.GetString()).second)
+                CLogStream(__FILE__, __LINE__, LOG_ERROR) << "No rank model type '" << rank << "'\n";
+        }
+    }
+    Hide();
+    SetRotationY(0.0f);
+}
+
+CBrelAvatar::~CBrelAvatar()
+{
+    ReleaseParts();
+}
+
+// A part leaves the layer's draw list before it goes; shown actors hold
+// their type.
+void CBrelAvatar::ReleaseParts()
+{
+    Hide();
+    UnlinkFromLayer();
+    for (CAttachment& attachment : m_attachments)
+        attachment.model.reset();
+    m_rankModel.reset();
+    m_model.reset();
+    m_released = true;
+    GetAvatars().erase(this);
+}
+
+std::unique_ptr<C3dObject> CBrelAvatar::CreatePart(const CString& typeName)
+{
+    auto* type = m_graphics ? dynamic_cast<C3dObjectType*>(m_graphics->FindObjectType(typeName)) : nullptr;
+    std::unique_ptr<C3dObject> part(type ? type->CreateInstance(*m_graphics) : nullptr);
+    if (part) {
+        part->SetGroup(m_layer);
+        part->AttachToParent(this);
+    }
+    return part;
+}
+
+CEMFXActorObject* CBrelAvatar::GetActor() const
+{
+    return dynamic_cast<CEMFXActorObject*>(m_model.get());
+}
+
+template <typename TVisit>
+void CBrelAvatar::ForEachPart(TVisit visit) const
+{
+    if (m_model)
+        visit(*m_model);
+    if (m_rankModel)
+        visit(*m_rankModel);
+    for (const CAttachment& attachment : m_attachments) {
+        if (attachment.model)
+            visit(*attachment.model);
+    }
 }
 
 void CBrelAvatar::AttachAtGunNode(const CString& prefix, const CString& name)
@@ -53,7 +148,37 @@ void CBrelAvatar::AttachSubModel(const CString& prefix, const CString& name, int
         return;
     if (m_attachments.size() <= static_cast<std::size_t>(slot))
         m_attachments.resize(slot + 1);
-    m_attachments[slot] = {prefix + name, node};
+    CAttachment& attachment = m_attachments[slot];
+    if (attachment.model && m_layer)
+        m_layer->RemoveObject(attachment.model.get());
+    attachment = {prefix + name, node, nullptr};
+    if (!m_model)
+        return;
+    const CString typeName = HasObjectType(m_graphics, prefix + name) ? prefix + name : kFallbackPrefix + name;
+    attachment.model = CreatePart(typeName);
+    auto* subModel = dynamic_cast<CEMFXActorObject*>(attachment.model.get());
+    if (subModel && GetActor())
+        GetActor()->AttachToNode(*subModel, node);
+    if (attachment.model && IsShown())
+        attachment.model->Show();
+}
+
+C3dObject* CBrelAvatar::GetSubModel(int slot) const
+{
+    if (slot < 0 || static_cast<std::size_t>(slot) >= m_attachments.size())
+        return nullptr;
+    return m_attachments[slot].model.get();
+}
+
+void CBrelAvatar::SetCountry(const CString& tag)
+{
+    m_tag = tag;
+    const CCountry* country = LookupCountryTag(tag).GetCountry();
+    CEMFXActorObject* actor = GetActor();
+    if (!country || !actor)
+        return;
+    actor->SetModelColor(0, country->GetColor(0));
+    actor->SetModelColor(1, country->GetColor(1));
 }
 
 void CBrelAvatar::SetUpCounter(int counter, const CColor& colour, int echelonSize, const CString& sprite,
@@ -72,9 +197,72 @@ void CBrelAvatar::SetCounterText(int attack, int defence)
     m_counterText = Rating(attack) + " - " + Rating(defence);
 }
 
+void CBrelAvatar::SetName(const CString& name)
+{
+    m_name = name.GetLength() > kLongestName ? name.Mid(0, kLongestName) : name;
+}
+
 void CBrelAvatar::SetDisplayFlag(int flag, bool set)
 {
     m_displayFlags.at(flag) = set;
+}
+
+void CBrelAvatar::SetRotationY(float angle)
+{
+    m_rotation = angle;
+    if (m_model)
+        m_model->SetRotationY(m_isIdle ? angle - m_idleTurn * std::numbers::pi_v<float> : angle);
+}
+
+void CBrelAvatar::Show()
+{
+    C3dObject::Show();
+    ForEachPart([](C3dObject& part) { part.Show(); });
+}
+
+void CBrelAvatar::Hide()
+{
+    C3dObject::Hide();
+    ForEachPart([](C3dObject& part) { part.Hide(); });
+}
+
+bool CBrelAvatar::PlayAnimation(const CString& name)
+{
+    m_animation = name;
+    if (!m_model)
+        return true;
+    if (CEMFXActorObject* actor = GetActor())
+        actor->PlayMotion(name);
+    m_isIdle = name == kIdle;
+    return true;
+}
+
+void CBrelAvatar::LinkToLayer(C3dObjectGroup& layer)
+{
+    UnlinkFromLayer();
+    m_layer = &layer;
+    UpdateWorldTransform();
+    const CGraphicalObject* parent = FindParent();
+    const bool drawn = parent && parent->IsVisible();
+    ForEachPart([&layer, drawn](C3dObject& part) {
+        part.SetGroup(&layer);
+        if (drawn)
+            layer.AddToDrawList(&part);
+    });
+}
+
+// Taking a part out of the layer takes it out of the tree too: it is hung
+// back under the avatar.
+void CBrelAvatar::UnlinkFromLayer()
+{
+    if (!m_layer)
+        return;
+    ForEachPart([this](C3dObject& part) {
+        m_layer->RemoveObject(&part);
+        part.SetGroup(nullptr);
+        part.AttachToParent(this);
+    });
+    m_layer = nullptr;
 }
 
 CString CBrelAvatar::Describe() const
@@ -94,8 +282,15 @@ CString CBrelAvatar::Describe() const
     text += "name " + m_name + "\n";
     text += "animation " + m_animation + " flags " + Flag(m_displayFlags[0]) + Flag(m_displayFlags[1]) + "\n";
     text += "rotation " + CString::FromFloatDecimals(m_rotation, kRotationDecimals) + " state " +
-            CString::FromInt(m_selectionState) + " shown " + Flag(m_shown) + "\n";
+            CString::FromInt(m_selectionState) + " shown " + Flag(IsShown()) + "\n";
     return text;
+}
+
+void ReleaseAvatarParts()
+{
+    const std::set<CBrelAvatar*> avatars = GetAvatars();
+    for (CBrelAvatar* avatar : avatars)
+        avatar->ReleaseParts();
 }
 
 bool HasMapObjectType(const CString& name)

@@ -1,46 +1,75 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <vector>
 
 #include "morvanelib/core/string.h"
+#include "source/app/smallavatarbase.h"
 
+class C3dObjectGroup;
 class CColor;
+class CEMFXActorObject;
+class CGraphics;
 
-// Stands for a unit's animated map model and its two counters until they
-// come: it keeps what the unit asks of it and tells it as text, drawing
-// nothing. The calls are those the model will take.
-class CBrelAvatar
+// A unit's animated map model with its rank mark and the equipment hung at
+// its nodes. The counters are kept as the unit sets them up; the province's
+// markers draw them. An avatar whose model type is missing has no parts.
+class CBrelAvatar : public CSmallAvatarBase
 {
 public:
     // The counters: the small one that rides on the model, the map one.
     static constexpr int kSmallCounter = 0;
     static constexpr int kMapCounter = 1;
 
-    CBrelAvatar(const CString& typeName, int echelonSize, float idleTurn);
+    // Without graphics only what the unit asks is kept.
+    CBrelAvatar(const CString& typeName, int echelonSize, CGraphics* graphics, float idleTurn);
+    ~CBrelAvatar() override;
 
     void SetCountersAlwaysShown(bool shown) { m_countersAlwaysShown = shown; }
     // Slot 1 at "GunNode" and slot 0 at "HelmetNode".
     void AttachAtGunNode(const CString& prefix, const CString& name);
     void AttachAtHelmetNode(const CString& prefix, const CString& name);
-    // Replaces what the slot held.
+    // Replaces what the slot held: prefix + name, else "Generic" + name,
+    // else nothing.
     void AttachSubModel(const CString& prefix, const CString& name, int slot, const CString& node);
-    void SetCountry(const CString& tag) { m_tag = tag; }
+    // The model wears the country's first two colours.
+    void SetCountry(const CString& tag);
     void SetUpCounter(int counter, const CColor& colour, int echelonSize, const CString& sprite, const CString& owner);
     void SetCounterEchelonSize(int counter, int echelonSize);
     // The map counter's value.
     void SetCounterValue(int value) { m_counterValue = value; }
     // Attack and defence, "?" when negative.
     void SetCounterText(int attack, int defence);
-    void SetName(const CString& name) { m_name = name; }
-    void PlayAnimation(const CString& name) { m_animation = name; }
+    // Names of 9 characters or more keep their first 8.
+    void SetName(const CString& name);
     // Flag 0 is the first display flag, 1 the second.
     void SetDisplayFlag(int flag, bool set);
-    void SetRotationY(float angle) { m_rotation = angle; }
+    // The model turns, not the avatar; an idle one turns less by the idle
+    // turn (in half turns).
+    void SetRotationY(float angle) override;
     void SetSelectionState(int state) { m_selectionState = state; }
-    void Show() { m_shown = true; }
-    void Hide() { m_shown = false; }
-    bool IsShown() const { return m_shown; }
+    void Show() override;
+    void Hide() override;
+
+    bool PlayAnimation(const CString& name) override;
+    C3dObject* GetModel() const override { return m_model.get(); }
+    void SetCounterMode(bool counterMode) override { m_counterMode = counterMode; }
+    void PlayModelAnimation(const CString&) override {}
+    int GetModelState() const override { return 0; }
+    C3dObject* GetRankModel() const { return m_rankModel.get(); }
+    // Null for an empty slot.
+    C3dObject* GetSubModel(int slot) const;
+
+    // The map's layer draws the parts from now on, and the parts' world
+    // matrices are taken from the avatar's; the parts of an avatar under a
+    // visible parent go into the layer's draw list at once.
+    void LinkToLayer(C3dObjectGroup& layer);
+    void UnlinkFromLayer();
+    // Out of the layer and deleted: the graphics they were made by are
+    // going. The avatar is left empty.
+    void ReleaseParts();
+    bool IsReleased() const { return m_released; }
 
     // One line per part: what it was built from and was last told.
     CString Describe() const;
@@ -57,13 +86,26 @@ private:
     {
         CString type;
         CString node;
+        std::unique_ptr<C3dObject> model;
     };
+
+    std::unique_ptr<C3dObject> CreatePart(const CString& typeName);
+    CEMFXActorObject* GetActor() const;
+    template <typename TVisit>
+    void ForEachPart(TVisit visit) const;
 
     CString m_typeName;
     int m_echelonSize;
+    CGraphics* m_graphics;
     float m_idleTurn;
+    std::unique_ptr<C3dObject> m_model;
+    std::unique_ptr<C3dObject> m_rankModel;
+    bool m_isIdle = false;
+    bool m_counterMode = false;
     bool m_countersAlwaysShown = false;
     std::vector<CAttachment> m_attachments;
+    C3dObjectGroup* m_layer = nullptr;
+    bool m_released = false;
     CString m_tag;
     std::array<CCounter, 2> m_counters{};
     int m_counterValue = 0;
@@ -73,8 +115,10 @@ private:
     std::array<bool, 2> m_displayFlags{};
     float m_rotation = 0.0f;
     int m_selectionState = 0;
-    bool m_shown = false;
 };
+
+// Every avatar releases its parts: the map and its graphics are going.
+void ReleaseAvatarParts();
 
 // An object type of the name in the graphical map's type tables; false
 // without a map.

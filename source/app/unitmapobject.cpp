@@ -4,6 +4,7 @@
 
 #include "morvanelib/graphics/spherehit.h"
 #include "morvanelib/graphics/arrowtype.h"
+#include "source/app/brelavatar.h"
 #include "source/app/kovgraphics.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
@@ -17,6 +18,8 @@ namespace
 {
 
 constexpr float kUnitRadius = 1.0f;
+// Actors stand in the map's object layer, drawn near the ground.
+constexpr int kActorLayer = 0;
 // Arrows lie just under the province's objects, in the counters' layer.
 constexpr float kArrowHeight = -0.52f;
 constexpr int kArrowLayer = 3;
@@ -39,6 +42,20 @@ float CUnitModel::GetHitDistance(const glm::mat4& view, const glm::vec3& ray, bo
     return GetSphereHitDistance(view, GetWorldMatrix(), ray, kUnitRadius);
 }
 
+void CUnitModel::Show()
+{
+    C3dObject::Show();
+    for (C3dObject* child = GetFirstChild(); child; child = child->GetNextSibling())
+        child->Show();
+}
+
+void CUnitModel::Hide()
+{
+    C3dObject::Hide();
+    for (C3dObject* child = GetFirstChild(); child; child = child->GetNextSibling())
+        child->Hide();
+}
+
 CUnitMapObject::CUnitMapObject(CUnit& unit) : m_unit(unit)
 {
     GetRegistry()[&unit] = this;
@@ -46,6 +63,7 @@ CUnitMapObject::CUnitMapObject(CUnit& unit) : m_unit(unit)
 
 CUnitMapObject::~CUnitMapObject()
 {
+    UnhangAvatar();
     RemoveSelectionMark();
     DeleteArrows(0);
     DeleteArrows(1);
@@ -57,6 +75,7 @@ CUnitMapObject::~CUnitMapObject()
 void CUnitMapObject::Refresh(float elapsed, bool far, int index)
 {
     m_unit.UpdateMapObjects(elapsed, far, index);
+    HangAvatar();
     if (!m_unit.IsSelected())
         return;
     FollowWithSelectionMark();
@@ -67,6 +86,32 @@ void CUnitMapObject::Refresh(float elapsed, bool far, int index)
         return;
     m_unit.BuildArrows(false);
     m_unit.BuildArrows(true);
+}
+
+// An avatar whose parts went with an earlier map is made anew.
+void CUnitMapObject::HangAvatar()
+{
+    CGraphicalMap* map = GetCurrentGraphicalMap();
+    if (m_unit.GetAvatar() && m_unit.GetAvatar()->IsReleased())
+        m_unit.RebuildMapObjects();
+    CBrelAvatar* avatar = m_unit.GetAvatar();
+    if (!avatar || !map || avatar->FindParent() == &m_model)
+        return;
+    avatar->DetachFromParent();
+    avatar->AttachToParent(&m_model);
+    m_model.IsShown() ? avatar->Show() : avatar->Hide();
+    avatar->LinkToLayer(map->GetLayer(kActorLayer));
+}
+
+// The avatar may outlive the model, and the map too.
+void CUnitMapObject::UnhangAvatar()
+{
+    for (C3dObject* child = m_model.GetFirstChild(); child; child = m_model.GetFirstChild())
+    {
+        if (auto* avatar = dynamic_cast<CBrelAvatar*>(child))
+            avatar->UnlinkFromLayer();
+        child->DetachFromParent();
+    }
 }
 
 // Ships in port and planes at their base show no model, so no mark either.

@@ -11,13 +11,15 @@ class CProjectionObject;
 class CString;
 class CUnit;
 
-// The model a unit's map object hangs under its province: hit by a ray
-// through its unit sphere. Stands for the counters and unit models until
-// they come.
+// Where a unit's map object stands in its province: hit by a ray through
+// its unit sphere; the unit's avatar hangs under it and is shown and hidden
+// with it.
 class CUnitModel : public C3dObject
 {
 public:
     float GetHitDistance(const glm::mat4& view, const glm::vec3& ray, bool orthographic) const override;
+    void Show() override;
+    void Hide() override;
 };
 
 // What a unit has on the map beside its counter: the model a click on its
@@ -57,6 +59,10 @@ public:
     int GetGraphicsState() const { return m_graphicsState; }
 
 private:
+    // The unit's avatar, new or not yet hung, goes under the model and into
+    // the map's actor layer.
+    void HangAvatar();
+    void UnhangAvatar();
     bool ShowsModel() const;
     glm::vec3 GetMarkOffset() const;
     void FollowWithSelectionMark();

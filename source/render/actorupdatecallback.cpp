@@ -1,9 +1,9 @@
 #include "source/render/actorupdatecallback.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "morvanelib/graphics/actorinstance.h"
-#include "morvanelib/platform/systeminterface.h"
 #include "source/render/emfxactorobject.h"
 
 namespace
@@ -58,13 +58,12 @@ void ShutdownGameActorKit()
     ShutdownActorKit();
 }
 
-void UpdateGameActorKit()
+void UpdateGameActorKit(double now)
 {
     CActorManager* kit = GetActorManager();
     if (!kit)
         return;
-    const double now = GetTimeInSeconds();
     const double last = LastUpdate().value_or(now);
     LastUpdate() = now;
-    kit->Update(static_cast<float>(now - last));
+    kit->Update(static_cast<float>(std::max(now - last, 0.0)));
 }

@@ -19,6 +19,7 @@ public:
 // end.
 void StartGameActorKit();
 void ShutdownGameActorKit();
-// Hands the kit the platform clock's time since the previous call, 0 the
-// first time.
-void UpdateGameActorKit();
+// Hands the kit the time the clock read now has moved on since the previous
+// call: 0 the first time and when the clock went back, so that a map whose
+// clock stands still poses its actors alike in every run.
+void UpdateGameActorKit(double now);

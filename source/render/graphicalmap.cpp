@@ -8,6 +8,7 @@
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/light.h"
 #include "morvanelib/settings/graphicssettings.h"
+#include "source/app/brelavatar.h"
 #include "source/app/kovgraphics.h"
 #include "source/config/selection.h"
 #include "source/config/settings.h"
@@ -98,6 +99,7 @@ void CGraphicalMap::Destroy()
         return;
     ClearDrawLists();
     DisconnectAllUnitMarkers();
+    ReleaseAvatarParts();
     for (CMapLayer& layer : m_layers)
         layer.DeleteAll();
     m_provinceManager.reset();
@@ -136,7 +138,7 @@ void CGraphicalMap::DrawLayer(int number, CCameraView& view)
 void CGraphicalMap::Render(const CMapCamera& camera, CCameraView& view)
 {
     m_frameLayers.clear();
-    UpdateGameActorKit();
+    UpdateGameActorKit(m_provinceManager->GetClockSeconds());
     m_provinceManager->Draw(camera, view);
     CGraphicsDevice& device = *m_graphics.GetDevice();
     device.SetRenderState(kStateAlphaTestEnable, 0);

@@ -6,6 +6,7 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/color.h"
 #include "source/app/brelavatar.h"
+#include "source/app/kovgraphics.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/country/graphicalculturetype.h"
@@ -99,7 +100,8 @@ std::unique_ptr<CBrelAvatar> CUnit::CreateAvatar(const CString& culture, const C
             model = kFallbackAvatar;
         }
     }
-    auto avatar = std::make_unique<CBrelAvatar>(model, GetEchelonSize(),
+    CGraphicalMap* map = GetCurrentGraphicalMap();
+    auto avatar = std::make_unique<CBrelAvatar>(model, GetEchelonSize(), map ? &map->GetGraphics() : nullptr,
                                                 typeName == kDefaultLandTypeName ? 0.0f : kModelTurn);
     avatar->SetCountersAlwaysShown(GetSettings()->GetMapRenderingOptions().GetAlwaysCounters());
     return avatar;

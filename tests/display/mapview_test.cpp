@@ -19,10 +19,12 @@
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/tokenreader.h"
+#include "source/app/brelavatar.h"
 #include "source/app/kovgraphics.h"
 #include "source/common/datafile.h"
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
+#include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
@@ -31,17 +33,23 @@
 #include "source/map/map.h"
 #include "source/map/maprenderingoptions.h"
 #include "source/map/province.h"
+#include "source/map/provincetemplate.h"
 #include "source/map/weather.h"
 #include "source/modifiers/modifiertype.h"
+#include "source/render/actorupdatecallback.h"
+#include "source/render/emfxactorobject.h"
+#include "source/render/emfxactortype.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/mapmodecolors.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provincemanager.h"
 #include "source/render/provinceobjects.h"
+#include "source/units/unit.h"
 #include "tests/display/displaywindow.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/source/app/playeridler.h"
 #include "tests/source/game/loadedworld.h"
 #include "tests/source/game/samplegamecopy.h"
 #include "tools/mapviewer.h"
@@ -776,6 +784,82 @@ TEST_F(MapModeViewTest, AnOccupiedProvinceGetsACountryBorderAroundIt)
     ASSERT_TRUE(viewer.ReadFrame(after));
     EXPECT_GT(CompareFrames(after, before, {8, 0.0}).differingShare, 0.002);
     EXPECT_TRUE(MatchesReference(after, FixturePath("/graphics/mapview_occupied_brno.png"), {8, 0.01}));
+    viewer.SetGround(0, false, 0.0);
+}
+
+// The first day on the screens of Germany and of France with the actor kit
+// started: their units' avatars, the models of their cultures, stand idle
+// at a stopped clock.
+class UnitModelViewTest : public MapModeViewTest
+{
+protected:
+    UnitModelViewTest() { StartGameActorKit(); }
+    ~UnitModelViewTest() override
+    {
+        BindScreen(nullptr);
+        ShutdownGameActorKit();
+    }
+
+    void BindScreen(CKovIdler* screen)
+    {
+        for (int index = 0; index < GetCurrentGameState().GetNumCountries(); ++index)
+        {
+            if (CCountry* country = GetCurrentGameState().GetCountryByIndex(index))
+                country->SetIdler(screen);
+        }
+    }
+
+    // The country's first infantry that heads its province's list, so that
+    // its model is the one the province shows; its player's screen bound.
+    CUnit* PlayInfantryOf(const char* tag)
+    {
+        BindScreen(nullptr);
+        m_screen.emplace(LookupCountryTag(tag));
+        GetCurrentGameState().SetPlayerCountry(LookupCountryTag(tag));
+        BindScreen(&*m_screen);
+        for (const auto* node = LookupCountryTag(tag).GetCountry()->GetUnits().GetHead(); node; node = node->next)
+        {
+            const CProvince* place = node->value->GetLocationProvince();
+            if (place && place->GetUnits().GetHeadData() == node->value &&
+                node->value->GetAvatarTypeName() == CString("Infantry"))
+                return node->value;
+        }
+        return nullptr;
+    }
+
+    std::optional<CPlayerIdler> m_screen;
+};
+
+TEST_F(UnitModelViewTest, InfantryOfTwoCulturesStandsOnTheMapAndMatchesItsReferences)
+{
+    const struct
+    {
+        const char* tag;
+        const char* model;
+        const char* reference;
+    } cases[] = {{"GER", "CentralGfxInfantry", "/graphics/mapview_units_central.png"},
+                 {"FRA", "WesternGfxInfantry", "/graphics/mapview_units_western.png"}};
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    viewer.ShowMapMode(-1);
+    for (const auto& entry : cases)
+    {
+        CUnit* infantry = PlayInfantryOf(entry.tag);
+        ASSERT_NE(infantry, nullptr) << entry.tag;
+        const CPoint<int> place = infantry->GetLocationProvince()->GetTemplate()->GetUnitPosition();
+        const CMapViewStop stop{static_cast<float>(place.x), static_cast<float>(place.y) + 4.0f, 15.0f};
+        CFrameImage frame;
+        for (int drawn = 0; drawn < 2; ++drawn)
+            ASSERT_TRUE(viewer.DrawFrame(stop));
+        ASSERT_TRUE(viewer.ReadFrame(frame));
+        ASSERT_NE(infantry->GetAvatar(), nullptr);
+        const auto* model = dynamic_cast<const CEMFXActorObject*>(infantry->GetAvatar()->GetModel());
+        ASSERT_NE(model, nullptr) << entry.tag;
+        EXPECT_EQ(model->GetActorType().GetName(), CString(entry.model));
+        EXPECT_TRUE(model->IsShown()) << entry.tag;
+        EXPECT_TRUE(MatchesReference(frame, FixturePath(entry.reference), {8, 0.01})) << entry.reference;
+    }
     viewer.SetGround(0, false, 0.0);
 }
 

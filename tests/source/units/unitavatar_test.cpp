@@ -10,6 +10,7 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "source/app/brelavatar.h"
+#include "source/app/unitmapobject.h"
 #include "source/game/gamestate.h"
 #include "source/units/unit.h"
 #include "tests/morvanelib/log/logrecorder.h"
@@ -169,6 +170,30 @@ TEST_F(UnitAvatarTest, TheIntelLevelIsFullForFriendsAndThePlayersViewOfTheProvin
     EXPECT_THAT(Avatar(own), Not(HasSubstr("name ???\n")));
     EXPECT_THAT(Avatar(own), HasSubstr("value 3 "));
     EXPECT_THAT(Avatar(own), HasSubstr("flags 10\n"));
+}
+
+// A rebuilt avatar takes the place of the one before it under the map
+// object, and shows and hides with it.
+TEST_F(UnitAvatarTest, TheAvatarHangsUnderTheUnitsMapObjectAndShowsWithIt)
+{
+    ReadTypes({"GenericInfantry"});
+    CArmy& army = Shown(1);
+    CUnitMapObject* object = GetUnitMapObject(army);
+    ASSERT_NE(object, nullptr);
+    for (int rebuild = 0; rebuild < 2; ++rebuild)
+    {
+        if (rebuild)
+            army.RebuildMapObjects();
+        object->Refresh(0.0f, false, 0);
+        CBrelAvatar* avatar = army.GetAvatar();
+        ASSERT_NE(avatar, nullptr);
+        EXPECT_EQ(avatar->FindParent(), &object->GetModel());
+        EXPECT_EQ(avatar->GetNextSibling(), nullptr) << "one avatar only";
+        object->GetModel().Hide();
+        EXPECT_FALSE(avatar->IsShown());
+        object->GetModel().Show();
+        EXPECT_TRUE(avatar->IsShown());
+    }
 }
 
 TEST_F(UnitAvatarTest, TheHeadingPointsAtTheNextProvinceTheShortWayRound)

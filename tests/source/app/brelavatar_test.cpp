@@ -1,0 +1,185 @@
+#include "source/app/brelavatar.h"
+
+#include <algorithm>
+#include <fstream>
+#include <numbers>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "morvanelib/graphics/3dobjectgroup.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "source/render/emfxactorobject.h"
+#include "tests/source/render/actortypefixture.h"
+
+namespace
+{
+using ::testing::HasSubstr;
+
+// The small actor under the names the avatar asks for: a soldier, the
+// generic gun and helmet, a culture's own gun and the rank mark of a corps.
+class BrelAvatarTest : public ActorTypeTest
+{
+protected:
+    BrelAvatarTest()
+    {
+        std::ofstream file(m_folder / "avatars.gfx");
+        file << "objectTypes = {";
+        for (const char* name : {"Soldier", "GenericGun1", "GenericHelmet1", "EastGun1", "Rank3"})
+            file << " EMFXActorType = { name = \"" << name << "\" actorfile = \"" << Path("small.txt") << "\" }";
+        file << " }\n";
+        file.close();
+        EXPECT_TRUE(m_graphics->ReadTypeFile((m_folder / "avatars.gfx").c_str()));
+        m_graphics->LoadStartupTypes();
+    }
+
+    static bool IsDrawn(const C3dObjectGroup& layer, const C3dObject* part)
+    {
+        const auto& list = layer.GetDrawList();
+        return std::find(list.begin(), list.end(), part) != list.end();
+    }
+
+    // The avatar stands under a shown and visible place, as a unit's does.
+    C3dObject m_place;
+    C3dObjectGroup m_layer;
+};
+
+TEST_F(BrelAvatarTest, CorpsAndLargerWearTheRankOfTheirSizeAboveTheModel)
+{
+    const struct
+    {
+        int echelon;
+        bool ranked;
+    } cases[] = {{1, false}, {2, true}, {3, false}};
+    for (const auto& entry : cases)
+    {
+        CBrelAvatar avatar("Soldier", entry.echelon, m_graphics.get(), 0.0f);
+        ASSERT_NE(avatar.GetModel(), nullptr);
+        EXPECT_EQ(avatar.GetModel()->FindParent(), &avatar);
+        ASSERT_EQ(avatar.GetRankModel() != nullptr, entry.ranked) << entry.echelon;
+        if (entry.ranked)
+        {
+            EXPECT_EQ(glm::vec3(avatar.GetRankModel()->GetLocalMatrix()[3]), glm::vec3(0.0f, 7.0f, 0.0f));
+        }
+        EXPECT_FALSE(avatar.IsShown()) << "made hidden";
+    }
+    EXPECT_TRUE(Logged(LOG_ERROR, "No rank model type 'Rank4'"));
+}
+
+TEST_F(BrelAvatarTest, AnAvatarWithoutItsModelTypeHasNoPartsAndTakesEveryCall)
+{
+    CBrelAvatar avatar("Nobody", 3, m_graphics.get(), 0.2f);
+    avatar.AttachAtGunNode("East", "Gun1");
+    avatar.SetRotationY(1.0f);
+    avatar.PlayAnimation("move");
+    avatar.Show();
+    EXPECT_EQ(avatar.GetModel(), nullptr);
+    EXPECT_EQ(avatar.GetRankModel(), nullptr);
+    EXPECT_EQ(avatar.GetSubModel(1), nullptr);
+    EXPECT_EQ(CBrelAvatar("Soldier", 0, nullptr, 0.0f).GetModel(), nullptr) << "no graphics";
+}
+
+// The culture's own type, else the generic one, else nothing; a second
+// helmet replaces the first.
+TEST_F(BrelAvatarTest, SubModelsTakeTheCulturesTypeElseTheGenericOneAndFollowTheirNode)
+{
+    CBrelAvatar avatar("Soldier", 0, m_graphics.get(), 0.0f);
+    avatar.AttachSubModel("East", "Gun1", 1, "arm");
+    auto* gun = dynamic_cast<CEMFXActorObject*>(avatar.GetSubModel(1));
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(gun->GetActorType().GetName(), CString("EastGun1"));
+    EXPECT_TRUE(gun->IsAttached());
+    avatar.AttachSubModel("West", "Gun1", 1, "arm");
+    ASSERT_NE(avatar.GetSubModel(1), nullptr);
+    EXPECT_EQ(dynamic_cast<CEMFXActorObject*>(avatar.GetSubModel(1))->GetActorType().GetName(),
+              CString("GenericGun1"));
+    avatar.AttachAtHelmetNode("East", "Helmet1");
+    ASSERT_NE(avatar.GetSubModel(0), nullptr);
+    EXPECT_FALSE(dynamic_cast<CEMFXActorObject*>(avatar.GetSubModel(0))->IsAttached()) << "no node of that name";
+    avatar.AttachSubModel("East", "Helmet9", 0, "arm");
+    EXPECT_EQ(avatar.GetSubModel(0), nullptr);
+    EXPECT_THAT(avatar.Describe().GetString(), HasSubstr("attach 0 EastHelmet9 at arm\n"));
+}
+
+// While idle the model turns less by the idle turn in half turns.
+TEST_F(BrelAvatarTest, TheIdleModelTurnsLessByTheIdleTurnAndTheAvatarNotAtAll)
+{
+    const struct
+    {
+        const char* animation;
+        float modelAngle;
+    } cases[] = {{"idle", 1.0f - 0.2f * std::numbers::pi_v<float>}, {"move", 1.0f}};
+    for (const auto& entry : cases)
+    {
+        CBrelAvatar avatar("Soldier", 0, m_graphics.get(), 0.2f);
+        avatar.PlayAnimation(entry.animation);
+        avatar.SetRotationY(1.0f);
+        C3dObject expected;
+        expected.SetRotationY(entry.modelAngle);
+        for (int column = 0; column < 3; ++column)
+        {
+            for (int row = 0; row < 3; ++row)
+                EXPECT_NEAR(avatar.GetModel()->GetLocalMatrix()[column][row], expected.GetLocalMatrix()[column][row],
+                            1e-5f)
+                    << entry.animation;
+        }
+        EXPECT_EQ(avatar.GetLocalMatrix(), glm::mat4(1.0f));
+    }
+}
+
+TEST_F(BrelAvatarTest, TextsShowUnknownRatingsAndKeepEightCharactersOfAName)
+{
+    CBrelAvatar avatar("Soldier", 0, m_graphics.get(), 0.0f);
+    avatar.SetCounterText(12, -1);
+    EXPECT_THAT(avatar.Describe().GetString(), HasSubstr("ratings 12 - ?\n"));
+    const struct
+    {
+        const char* name;
+        const char* kept;
+    } cases[] = {{"Guderian1", "Guderian"}, {"Guderian", "Guderian"}, {"Rommel", "Rommel"}};
+    for (const auto& entry : cases)
+    {
+        avatar.SetName(entry.name);
+        EXPECT_THAT(avatar.Describe().GetString(), HasSubstr(std::string("name ") + entry.kept + "\n"));
+    }
+}
+
+// Showing and hiding reach every part; a linked avatar's parts are in the
+// layer's draw list at once and leave it with the link or when the map's
+// graphics go.
+TEST_F(BrelAvatarTest, PartsFollowTheAvatarIntoAndOutOfTheLayer)
+{
+    m_place.Show();
+    auto avatar = std::make_unique<CBrelAvatar>("Soldier", 2, m_graphics.get(), 0.0f);
+    avatar->AttachAtGunNode("East", "Gun1");
+    avatar->AttachToParent(&m_place);
+    avatar->Show();
+    const C3dObject* parts[] = {avatar->GetModel(), avatar->GetRankModel(), avatar->GetSubModel(1)};
+    for (const C3dObject* part : parts)
+        EXPECT_TRUE(part->IsShown());
+    avatar->LinkToLayer(m_layer);
+    for (const C3dObject* part : parts)
+    {
+        EXPECT_TRUE(IsDrawn(m_layer, part));
+        EXPECT_EQ(part->GetGroup(), &m_layer);
+    }
+    avatar->UnlinkFromLayer();
+    for (const C3dObject* part : parts)
+    {
+        EXPECT_FALSE(IsDrawn(m_layer, part));
+        EXPECT_EQ(part->FindParent(), avatar.get()) << "still the avatar's";
+    }
+    avatar->LinkToLayer(m_layer);
+    avatar->Hide();
+    for (const C3dObject* part : parts)
+        EXPECT_FALSE(part->IsShown());
+    ReleaseAvatarParts();
+    EXPECT_TRUE(avatar->IsReleased());
+    EXPECT_EQ(avatar->GetModel(), nullptr);
+    EXPECT_TRUE(m_layer.GetDrawList().empty());
+    avatar.reset();
+    EXPECT_EQ(m_place.GetFirstChild(), nullptr);
+}
+
+} // namespace

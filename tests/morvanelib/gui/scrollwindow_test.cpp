@@ -80,8 +80,13 @@ TEST_F(ScrollWindowTest, TheScrollbarsShiftTheContent)
 
 TEST_F(ScrollWindowTest, DraggingTheBackgroundMovesItOneStepAFrameWithinTheScreen)
 {
-    // Clear of the buttons.
-    Drag(150, 200, 30, 20, 2);
+    // Clear of the buttons; halfway through, the window stands halfway.
+    MoveTo(150, 200);
+    FrameAt(150, 200, true);
+    FrameAt(165, 210, true);
+    EXPECT_EQ(m_window->GetPosition(), (CPoint<int>{115, 110}));
+    FrameAt(180, 220, true);
+    FrameAt(180, 220, false);
     EXPECT_EQ(m_window->GetPosition(), (CPoint<int>{130, 120}));
     // Past the top left corner it stops at 0.
     Drag(140, 125, -400, -400, 1);

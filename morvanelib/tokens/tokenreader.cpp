@@ -20,6 +20,21 @@ constexpr int kMaxKeptErrors = 100;
 const char kUnexpected[] = "Unexpected";
 const char kMalformed[] = "Malformed";
 
+// Reads a block's entries with the given step. A block that the end of the
+// input cuts keeps what it read; the cut is logged once, by the innermost
+// block cut, since every enclosing block ends there as well.
+template <class Entries>
+void ReadBlock(CTokenReader& reader, bool& cutReported, Entries entries)
+{
+    CLexer& lexer = *reader.GetLexer();
+    const bool braced = lexer.GetToken().type == kTokenOpenBrace;
+    entries();
+    if (!braced || cutReported || lexer.GetToken().type != kTokenEnd)
+        return;
+    cutReported = true;
+    reader.LogProblem("The file ends inside a block");
+}
+
 } // namespace
 
 CTokenReader::CTokenReader(CLexer* lexer, const CString& sessionName)
@@ -126,13 +141,7 @@ void CTokenReader::ReadObject(CPersistent* object)
         explicit CDepthGuard(int& counter) : depth(++counter) {}
         ~CDepthGuard() { --depth; }
     } guard(m_depth);
-    const bool braced = m_lexer->GetToken().type == kTokenOpenBrace;
-    object->Read(*this);
-    if (braced && m_lexer->GetToken().type == kTokenEnd && !m_cutReported)
-    {
-        m_cutReported = true;
-        LogProblem("The file ends inside a block");
-    }
+    ReadBlock(*this, m_cutReported, [&] { object->Read(*this); });
 }
 
 void CTokenReader::ReadNewObject(CPersistent** slot, CFactory& factory)
@@ -226,8 +235,10 @@ void CTokenReader::CheckBlockOpen()
         SetMalformed();
 }
 
+// The look-ahead marks the end of the input, which tells a cut block.
 bool CTokenReader::TakeExpected(int code)
 {
+    m_lexer->Peek();
     if (!m_lexer->NextToken())
         return false;
     if (m_lexer->GetToken().type != code)
@@ -239,13 +250,15 @@ bool CTokenReader::TakeExpected(int code)
 void CTokenReader::ReadFloats(float* const* outputs, int count)
 {
     CheckBlockOpen();
-    for (int i = 0; i < count; ++i)
-    {
-        if (!TakeExpected(kTokenNumber))
-            return;
-        m_lexer->GetToken().GetFloat(*outputs[i]);
-    }
-    TakeExpected(kTokenCloseBrace);
+    ReadBlock(*this, m_cutReported, [&] {
+        for (int i = 0; i < count; ++i)
+        {
+            if (!TakeExpected(kTokenNumber))
+                return;
+            m_lexer->GetToken().GetFloat(*outputs[i]);
+        }
+        TakeExpected(kTokenCloseBrace);
+    });
 }
 
 void CTokenReader::ReadFloat3(float& a, float& b, float& c)
@@ -267,13 +280,15 @@ void CTokenReader::ReadPointBlock(T& x, T& y, Convert convert)
     CheckBlockOpen();
     T* const outputs[] = {&x, &y};
     const int keys[] = {kKeywordX, kKeywordY};
-    for (int i = 0; i < 2; ++i)
-    {
-        if (!TakeExpected(keys[i]) || !TakeExpected(kTokenEquals) || !TakeExpected(kTokenNumber))
-            return;
-        *outputs[i] = convert(m_lexer->GetToken());
-    }
-    TakeExpected(kTokenCloseBrace);
+    ReadBlock(*this, m_cutReported, [&] {
+        for (int i = 0; i < 2; ++i)
+        {
+            if (!TakeExpected(keys[i]) || !TakeExpected(kTokenEquals) || !TakeExpected(kTokenNumber))
+                return;
+            *outputs[i] = convert(m_lexer->GetToken());
+        }
+        TakeExpected(kTokenCloseBrace);
+    });
 }
 
 void CTokenReader::ReadPoint(int& x, int& y)
@@ -319,12 +334,14 @@ CID CTokenReader::ReadID()
         SetMalformed();
         return id;
     }
-    while (!TakeBlockEnd())
-    {
-        NextKey();
-        ReadIDPair(id);
-        SkipValue();
-    }
+    ReadBlock(*this, m_cutReported, [&] {
+        while (!TakeBlockEnd())
+        {
+            NextKey();
+            ReadIDPair(id);
+            SkipValue();
+        }
+    });
     return id;
 }
 
@@ -360,10 +377,12 @@ void CTokenReader::ReadIDPair(CID& id)
 template <class T, class Store>
 void CTokenReader::ReadValues(void (CTokenReader::*read)(T&), Store store)
 {
-    ReadValueEntries([&] {
-        T value{};
-        (this->*read)(value);
-        store(value);
+    ReadBlock(*this, m_cutReported, [&] {
+        ReadValueEntries([&] {
+            T value{};
+            (this->*read)(value);
+            store(value);
+        });
     });
 }
 
@@ -418,10 +437,12 @@ void CTokenReader::ReadShortVectorAppend(CArray<short>& values)
 
 void CTokenReader::ReadStringList(CArray<CString>& values)
 {
-    ReadValueEntries([&] {
-        CString value;
-        ReadString(value);
-        values.Add(value);
+    ReadBlock(*this, m_cutReported, [&] {
+        ReadValueEntries([&] {
+            CString value;
+            ReadString(value);
+            values.Add(value);
+        });
     });
 }
 
@@ -430,10 +451,12 @@ void CTokenReader::ReadStringList(CArray<CString>& values)
 void CTokenReader::ReadByteBuffer(CByteBuffer& buffer)
 {
     CString text;
-    ReadValueEntries([&] {
-        CString piece;
-        ReadString(piece);
-        text += piece;
+    ReadBlock(*this, m_cutReported, [&] {
+        ReadValueEntries([&] {
+            CString piece;
+            ReadString(piece);
+            text += piece;
+        });
     });
     if (text.GetLength() % 4 != 0)
     {

@@ -5,7 +5,6 @@
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
-#include "morvanelib/tokens/lexer.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
@@ -350,10 +349,6 @@ void CCountry::ReadMinisters(CTokenReader& reader)
     }
     CArray<CString> ids;
     reader.ReadStringList(ids);
-    // A save cut short is refused whole; a definition file keeps the ids
-    // before the cut, which is reported as a cut block is.
-    if (reader.GetLexer()->GetToken().type == kTokenEnd && !IsReadingSaveGame())
-        LogDataError(reader, "The file ends inside a block");
     for (const CString& id : ids) {
         CToken token;
         unsigned int number = 0;

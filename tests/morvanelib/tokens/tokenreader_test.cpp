@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -197,6 +199,193 @@ TEST(TokenReaderTest, AFileCutInsideABlockIsLoggedOnceWithItsLine)
         EXPECT_EQ(root.children[0]->x, c.innerX) << c.input;
         EXPECT_EQ(log.GetLines(LOG_ERROR), c.lines) << c.input;
     }
+}
+
+namespace
+{
+
+template <class Values>
+std::string Joined(const Values& values)
+{
+    std::ostringstream text;
+    for (const auto& value : values)
+        text << (text.tellp() > 0 ? " " : "") << value;
+    return text.str();
+}
+
+std::string Text(const CArray<CFixedPoint>& values)
+{
+    std::vector<int> raws;
+    for (const CFixedPoint& value : values)
+        raws.push_back(value.GetRaw());
+    return Joined(raws);
+}
+
+std::string Text(const CArray<CString>& values)
+{
+    std::vector<std::string> texts;
+    for (const CString& value : values)
+        texts.push_back(value.GetCharPtr());
+    return Joined(texts);
+}
+
+std::string Text(const CList<int>& values)
+{
+    std::vector<int> numbers;
+    for (auto* node = values.GetHead(); node; node = node->next)
+        numbers.push_back(node->value);
+    return Joined(numbers);
+}
+
+std::string Text(const CByteBuffer& bytes)
+{
+    return std::string(reinterpret_cast<const char*>(bytes.GetData()), bytes.GetSize());
+}
+
+template <class T>
+std::string Text(const CArray<T>& values)
+{
+    return Joined(values);
+}
+
+using CRead = std::function<std::string(CTokenReader&)>;
+
+// Reads a block with one of the list readers into a container of the given
+// size and tells what it holds.
+template <class Values>
+CRead List(void (CTokenReader::*read)(Values&), int size = 0)
+{
+    return [=](CTokenReader& reader) {
+        Values values;
+        if constexpr (requires { values.SetSize(size); })
+            values.SetSize(size);
+        (reader.*read)(values);
+        return Text(values);
+    };
+}
+
+std::string ReadBlocksText(CTokenReader& reader)
+{
+    CArray<CTestBlock> blocks;
+    reader.ReadObjectVector(blocks);
+    std::vector<int> numbers;
+    for (const CTestBlock& block : blocks)
+        numbers.push_back(block.x);
+    return Joined(numbers);
+}
+
+std::string ReadIdText(CTokenReader& reader)
+{
+    const CID id = reader.ReadID();
+    return Joined(std::vector<unsigned int>{id.number, id.type});
+}
+
+template <class T>
+CRead Point(void (CTokenReader::*read)(T&, T&), T start)
+{
+    return [=](CTokenReader& reader) {
+        T x = start;
+        T y = start;
+        (reader.*read)(x, y);
+        return Joined(std::vector<T>{x, y});
+    };
+}
+
+std::string ReadFloat3Text(CTokenReader& reader)
+{
+    std::vector<float> values(3);
+    reader.ReadFloat3(values[0], values[1], values[2]);
+    return Joined(values);
+}
+
+std::string ReadFloat4Text(CTokenReader& reader)
+{
+    std::vector<float> values(4);
+    reader.ReadFloat4(values[0], values[1], values[2], values[3]);
+    return Joined(values);
+}
+
+std::string ReadFixedPointPointText(CTokenReader& reader)
+{
+    CFixedPoint x, y;
+    reader.ReadFixedPointPoint(x, y);
+    return Joined(std::vector<int>{x.GetRaw(), y.GetRaw()});
+}
+
+// Holds an "x" and a list "file", so that a list cut inside an object is seen.
+class CListHolder : public CTestBlock
+{
+public:
+    void ReadField(CTokenReader& reader, int key) override
+    {
+        if (key == kKeywordFile)
+            reader.ReadIntVectorAppend(list);
+        else
+            CTestBlock::ReadField(reader, key);
+    }
+
+    CArray<int> list;
+};
+
+std::string ReadListHolderText(CTokenReader& reader)
+{
+    CListHolder holder;
+    reader.ReadObject(&holder);
+    return Joined(holder.list);
+}
+
+} // namespace
+
+// Every layout the reader knows keeps the entries read before the end of the
+// input and reports the cut once, wherever the cut block is nested.
+TEST(TokenReaderTest, ABlockOfAnyLayoutCutByTheEndKeepsWhatCameBeforeAndIsLoggedOnce)
+{
+    struct Case
+    {
+        const char* body;
+        CRead read;
+        std::string kept;
+    };
+    const Case cases[] = {
+        {"1 2", List(&CTokenReader::ReadIntList), "1 2"},
+        {"1 2", List(&CTokenReader::ReadIntVectorAppend), "1 2"},
+        {"1 2", List(&CTokenReader::ReadIntsIntoArray, 3), "1 2 0"},
+        {"1.5 -2", List(&CTokenReader::ReadFixedPointVector, 3), "1500 -2000 0"},
+        {"1.5 -2", List(&CTokenReader::ReadFixedPointVectorAppend), "1500 -2000"},
+        {"0.5 2", List(&CTokenReader::ReadFloatVectorAppend), "0.5 2"},
+        {"7 8", List(&CTokenReader::ReadShortVectorAppend), "7 8"},
+        {"a \"b c\"", List(&CTokenReader::ReadStringList), "a b c"},
+        {"\"aGVs\" \"bG8=\"", List(&CTokenReader::ReadByteBuffer), "hello"},
+        {"{ x = 1 } { x = 2", ReadBlocksText, "1 2"},
+        {"id = 7 type = 4713", ReadIdText, "7 4713"},
+        {"id = 7 colour = { 1", ReadIdText, "7 0"},
+        {"x = 10 y", Point(&CTokenReader::ReadPoint, -1), "10 -1"},
+        {"x = 1.5", Point(&CTokenReader::ReadFloatPoint, -1.0f), "1.5 -1"},
+        {"x = 1.5 y = -0.25", ReadFixedPointPointText, "1500 -250"},
+        {"1 2.5", ReadFloat3Text, "1 2.5 0"},
+        {"1 2 3 4", ReadFloat4Text, "1 2 3 4"},
+        {"x = 1 file = { 1 2", ReadListHolderText, "1 2"},
+    };
+    for (const Case& c : cases)
+    {
+        CLogRecorder log;
+        std::string kept;
+        ReadFirstValue(std::string("v = {\n") + c.body + "\n", [&](CTokenReader& r) { kept = c.read(r); });
+        EXPECT_EQ(kept, c.kept) << c.body;
+        EXPECT_EQ(log.GetLines(LOG_ERROR),
+                  std::vector<std::string>{"The file ends inside a block in file  near line 3\n"})
+            << c.body;
+    }
+}
+
+// The end of a file is no cut of its outermost level, be it a list.
+TEST(TokenReaderTest, AListReadFromTheTopOfAFileEndsWithTheFileUnreported)
+{
+    CLogRecorder log;
+    CArray<int> values;
+    MakeTextReader("1 2\n3\n")->ReadIntVectorAppend(values);
+    EXPECT_EQ(Joined(values), "1 2 3");
+    EXPECT_TRUE(log.GetLines(LOG_ERROR).empty());
 }
 
 TEST(TokenReaderTest, OnlyTheFirstHundredErrorsAreKept)

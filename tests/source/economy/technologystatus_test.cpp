@@ -216,6 +216,8 @@ TEST_F(TechnologyStatus, EntriesCutShortOrWithANegativeLevelAreLoggedAndSkipped)
     std::vector<std::string> expected;
     for (const auto& [key, line] : {std::pair{"flat", 1}, {"harder", 3}, {"bonus", 5}, {"later", 6}, {"capped", 7}})
         expected.push_back("Bad technology entry '" + std::string(key) + "' in " + file + ":" + std::to_string(line) + "\n");
+    // The last entry is cut by the file's end, which the reader reports first.
+    expected.insert(expected.end() - 1, "The file ends inside a block in file " + file + " near line 7\n");
     EXPECT_EQ(log.GetLines(LOG_ERROR), expected);
     EXPECT_EQ(Status().GetLevel(Technology("hard")), 2);
     EXPECT_EQ(Status().GetProgress(Technology("hard")), CFixedPoint(1.5f));

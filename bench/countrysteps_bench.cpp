@@ -1,12 +1,14 @@
 // The country steps of the generated world of 10,000 provinces and 150
-// countries: the daily rebuild of every national modifier, and the hourly
-// step of every country, which the clock runs 24 times a day.
+// countries: the daily rebuild of every national modifier, the day's modifier
+// totals, and the hourly step of every country, which the clock runs 24 times
+// a day.
 
 #include <benchmark/benchmark.h>
 
 #include "bench/countryworld.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
+#include "source/game/gamestate.h"
 
 namespace
 {
@@ -27,6 +29,16 @@ void BM_AllCountriesModifierRebuild(benchmark::State& state)
     state.counters["sources_of_first"] = GetCountryDataBase().GetCountry(1)->GetGlobalModifier().GetSources().GetSize();
 }
 BENCHMARK(BM_AllCountriesModifierRebuild)->Unit(benchmark::kMillisecond);
+
+// The day's modifier totals: every national modifier, then every province's
+// totals, then the national modifiers again, which read them.
+void BM_DailyModifierTotals(benchmark::State& state)
+{
+    GetCountryWorld();
+    for (auto _ : state)
+        GetCurrentGameState().RefreshModifierTotals();
+}
+BENCHMARK(BM_DailyModifierTotals)->Unit(benchmark::kMillisecond);
 
 void BM_AllCountriesHourlyStep(benchmark::State& state)
 {

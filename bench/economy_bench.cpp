@@ -1,8 +1,8 @@
 // The daily economy on the generated world of 10,000 provinces shared among
 // 150 countries: the supply distances, one day's province order and supply
 // flow with an army in every third land province, the daily supply draw of
-// 2,000 of those armies, the threat walk, and every country's goods and
-// industry. Goal of the draw: under 2 ms on one core.
+// 2,000 of those armies, the convoy links, the threat walk, and every
+// country's goods and industry. Goal of the draw: under 2 ms on one core.
 
 #include <benchmark/benchmark.h>
 
@@ -125,6 +125,16 @@ void BM_DailyUnitSupplyDraw(benchmark::State& state)
         world.DrawDailySupplies();
 }
 BENCHMARK(BM_DailyUnitSupplyDraw)->Unit(benchmark::kMillisecond);
+
+// The convoys' links to the provinces and areas they pass, rebuilt twice an
+// hour and once more at the day's goods: 49 times a day.
+void BM_RebuildConvoyLinks(benchmark::State& state)
+{
+    GetEconomyWorld();
+    for (auto _ : state)
+        GetCurrentGameState().RebuildConvoyLinks();
+}
+BENCHMARK(BM_RebuildConvoyLinks)->Unit(benchmark::kMicrosecond);
 
 void BM_SpreadThreatByDistance(benchmark::State& state)
 {

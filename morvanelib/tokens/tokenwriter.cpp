@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string_view>
+#include <utility>
 
 #include "morvanelib/io/abstractstream.h"
 #include "morvanelib/io/bytebuffer.h"
@@ -28,6 +30,39 @@ static_assert(kPaddedCopy <= CKeywordRecord::kSize && kPaddedCopy <= sizeof(CTok
 // The indents of sixteen levels.
 constexpr std::string_view kBlanks = "                                                                ";
 static_assert(kLexicalCodeTexts[kTokenIndent].find_first_not_of(' ') == std::string_view::npos);
+
+// A writer is made for every command packet and save: its buffer is kept for
+// the thread's next writers rather than allocated anew each time. A few cover
+// the writers a thread has open at once.
+constexpr int kMaxSpareBuffers = 4;
+
+// Set when the thread's spares are destroyed, so that a writer outliving
+// them frees its buffer instead.
+thread_local bool t_sparesGone = false;
+
+struct CSpareBuffers
+{
+    std::unique_ptr<char[]> buffers[kMaxSpareBuffers];
+    int count = 0;
+
+    ~CSpareBuffers() { t_sparesGone = true; }
+};
+
+thread_local CSpareBuffers t_spares;
+
+std::unique_ptr<char[]> TakeBuffer()
+{
+    if (!t_sparesGone && t_spares.count > 0)
+        return std::move(t_spares.buffers[--t_spares.count]);
+    return std::unique_ptr<char[]>(new char[kBufferSize]);
+}
+
+void GiveBack(std::unique_ptr<char[]> buffer)
+{
+    if (t_sparesGone || t_spares.count == kMaxSpareBuffers)
+        return;
+    t_spares.buffers[t_spares.count++] = std::move(buffer);
+}
 
 int FileMode(bool wide, bool binary)
 {
@@ -74,14 +109,14 @@ bool IsInteger(const char* text)
 } // namespace
 
 CTokenWriter::CTokenWriter(CAbstractStream* sink)
-    : m_depth(0), m_sink(sink), m_binary(sink->IsBinary()), m_buffer(new char[kBufferSize]),
+    : m_depth(0), m_sink(sink), m_binary(sink->IsBinary()), m_buffer(TakeBuffer()),
       m_records(GetKeywordRecordTable())
 {
 }
 
 CTokenWriter::CTokenWriter(const CString& fileName, bool wide, bool binary, int depth)
     : m_depth(depth), m_sink(new CDiscFile(fileName, FileMode(wide, binary), true)), m_binary(binary),
-      m_buffer(new char[kBufferSize]), m_records(GetKeywordRecordTable())
+      m_buffer(TakeBuffer()), m_records(GetKeywordRecordTable())
 {
 }
 
@@ -90,6 +125,7 @@ CTokenWriter::CTokenWriter(const CString& fileName, bool wide, bool binary, int 
 CTokenWriter::~CTokenWriter()
 {
     delete m_sink;
+    GiveBack(std::move(m_buffer));
 }
 
 CTokenWriter::CObjectScope::CObjectScope(CTokenWriter& writer)

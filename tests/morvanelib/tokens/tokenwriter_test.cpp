@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/io/bytebuffer.h"
@@ -158,6 +160,44 @@ TEST(TokenWriterTest, AnObjectLargerThanABlockIsWrittenWhole)
             w.WriteInt(kKeywordTickstamp, value);
     });
     EXPECT_EQ(text, expected + "}\n");
+}
+
+// Writers reuse the buffers of those gone before them: more writers open at
+// once than are kept, nested in each other's writing and on two threads,
+// each still puts out its own bytes, round after round.
+TEST(TokenWriterTest, WritersOpenAtOnceOrOneAfterAnotherKeepTheirOwnBytes)
+{
+    const auto manyValues = [](int first) {
+        return [first](CTokenWriter& w) {
+            for (int value = first; value < first + 20000; ++value)
+                w.WriteInt(kKeywordTickstamp, value);
+        };
+    };
+    const auto linesOf = [](int first) {
+        std::string text;
+        for (int value = first; value < first + 20000; ++value)
+            text += "tickstamp=" + std::to_string(value) + "\n";
+        return text;
+    };
+    for (int round = 0; round < 3; ++round) {
+        std::vector<std::string> inner;
+        const std::string outer = WrittenInRoot([&](CTokenWriter& w) {
+            manyValues(0)(w);
+            for (int writer = 1; writer <= 6; ++writer)
+                inner.push_back(WrittenInRoot(manyValues(writer * 100000)));
+            w.WriteInt(kKeywordTickstamp, -1);
+        });
+        EXPECT_EQ(outer, linesOf(0) + "tickstamp=-1\n}\n") << round;
+        for (int writer = 1; writer <= 6; ++writer)
+            EXPECT_EQ(inner[writer - 1], linesOf(writer * 100000) + "}\n") << round << " " << writer;
+
+        std::string other;
+        std::thread thread([&] { other = WrittenInRoot(manyValues(7)); });
+        const std::string mine = WrittenInRoot(manyValues(8));
+        thread.join();
+        EXPECT_EQ(other, linesOf(7) + "}\n") << round;
+        EXPECT_EQ(mine, linesOf(8) + "}\n") << round;
+    }
 }
 
 TEST(TokenWriterTest, ListsAndPoints)

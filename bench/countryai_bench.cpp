@@ -4,22 +4,25 @@
 // And the ratings that choose where a finished unit is deployed, over a
 // theatre headquarters with 60 divisions: goal under 10 us a unit. The
 // hours of a day of the AI of the country of 2,000 provinces with a theatre
-// over all of them: goals its phase-A hour under 20 ms, the others under 1 ms.
+// over all of them, each in the thread's processor time: goals its phase-A
+// hour under 20 ms, its agents' planning hour under 50 ms, the others under
+// 1 ms.
 // A day of every country's AI in the sample game at war, unit agents'
 // planners included: goal under 30 ms with the planners left out.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "bench/countryworld.h"
+#include "bench/processorclock.h"
 #include "bench/samplewargame.h"
 #include "bench/theatreworld.h"
 #include "source/ai/aideploymentrating.h"
+#include "source/ai/aiunit.h"
 #include "morvanelib/lua/luainterface.h"
 #include "morvanelib/net/session.h"
 #include "source/ai/aistrategy.h"
@@ -103,18 +106,20 @@ void BM_LargeCountryAIDay(benchmark::State& state)
     country.GetStrategy().SetTheatresDirty(false);
     CKovAI ai(country.GetCountryTag().GetLetters(), country.GetCountryTag().GetIndex());
     const int phaseA = country.GetCountryTag().GetIndex() % kDayHours;
+    const int planningHour = CAITacticalUnit::GetPlanningHour(country.GetCountryTag().GetIndex());
     CKovDate date(1936, 1, 1);
     // The first day sets the agents up; the days timed plan with them.
     auto runHour = [&] {
         date.AddHours(1);
         game.SetDate(date);
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessorSeconds();
         ai.Update();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return ProcessorSeconds() - start;
     };
     for (int hour = 0; hour < kDayHours; ++hour)
         runHour();
     double phaseHour = 0.0;
+    double planningTime = 0.0;
     double worstOther = 0.0;
     double otherTotal = 0.0;
     int worstHour = -1;
@@ -125,6 +130,10 @@ void BM_LargeCountryAIDay(benchmark::State& state)
                 phaseHour = std::max(phaseHour, seconds);
                 continue;
             }
+            if (date.GetHour() == planningHour) {
+                planningTime = std::max(planningTime, seconds);
+                continue;
+            }
             otherTotal += seconds;
             if (seconds > worstOther) {
                 worstOther = seconds;
@@ -133,9 +142,10 @@ void BM_LargeCountryAIDay(benchmark::State& state)
         }
     }
     state.counters["phase_a_hour_ms"] = 1000.0 * phaseHour;
+    state.counters["planning_hour_ms"] = 1000.0 * planningTime;
     state.counters["worst_other_hour_ms"] = 1000.0 * worstOther;
     state.counters["worst_other_hour"] = worstHour;
-    state.counters["mean_other_hour_ms"] = 1000.0 * otherTotal / ((kDayHours - 1) * state.iterations());
+    state.counters["mean_other_hour_ms"] = 1000.0 * otherTotal / ((kDayHours - 2) * state.iterations());
     country.GetStrategy().RemoveAreaTheatre(&theatre);
 }
 BENCHMARK(BM_LargeCountryAIDay)->Unit(benchmark::kMillisecond)->Iterations(5);

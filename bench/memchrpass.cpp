@@ -1,21 +1,14 @@
 #include "bench/memchrpass.h"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstring>
+
+#include "bench/processorclock.h"
 
 namespace
 {
 
 constexpr int kPasses = 5;
-
-double ProcessorSeconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
 
 std::size_t CountLines(const char* data, std::size_t size)
 {

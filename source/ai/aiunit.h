@@ -331,6 +331,8 @@ public:
     bool RestoreFrom(const CSavedAgent& saved) override;
     void SetTheatreId(const CID& id) { m_theatreId = id; }
     void RunPlanningCycle() override;
+    // The hour of the day when the country's agents plan in full.
+    static int GetPlanningHour(int countryIndex);
     bool UpdateCommandStructure(bool structureHour) override;
     // Binds a top-level agent to the theatre its headquarters heads, or
     // gives a free headquarters a share of an ally's front: true only for a

@@ -7,6 +7,7 @@
 
 #include "source/ai/aistrategy.h"
 #include "source/ai/aiunit.h"
+#include "source/ai/aiunitstate.h"
 #include "source/ai/kovai.h"
 #include "source/ai/unitplan.h"
 #include "source/country/country.h"
@@ -24,16 +25,10 @@
 namespace
 {
 
-const CFixedPoint kMinimumInfrastructure(0.2f);
 // The power figures of a plan attributes command that leave them as they are.
 const CFixedPoint kKeepPower(-1000);
 constexpr int kLargeEnemyArea = 5;
 constexpr int kCorridorStarts = 3;
-
-bool HasInfrastructure(const CProvince& province)
-{
-    return province.GetInfrastructure() >= kMinimumInfrastructure;
-}
 
 bool IsBelow(CUnit& unit, const CUnit& above)
 {

@@ -5,6 +5,7 @@
 
 #include "source/ai/aistrategy.h"
 #include "source/ai/aiunit.h"
+#include "source/ai/aiunitstate.h"
 #include "source/ai/kovai.h"
 #include "source/ai/unitplan.h"
 #include "source/country/country.h"
@@ -29,7 +30,6 @@ constexpr float kNoRallyScore = 100000.0f;
 constexpr float kOwnProvinceBonus = 6.0f;
 constexpr float kBorderPenalty = 1000.0f;
 constexpr float kPoorRoadFactor = 100.0f;
-const CFixedPoint kLeastInfrastructure(0.2f);
 
 int CountArmiesIn(const CProvince& province)
 {
@@ -211,7 +211,7 @@ CProvince* CAIUnit::ChooseRallyProvince(const CUnit* subCommand) const
             score -= kOwnProvinceBonus;
         if (IsBorderProvince(candidate))
             score += kBorderPenalty;
-        if (candidate.GetInfrastructure() < kLeastInfrastructure)
+        if (!HasInfrastructure(candidate))
             score *= kPoorRoadFactor;
         if (score < bestScore) {
             bestScore = score;

@@ -79,12 +79,17 @@ int CAITacticalUnit::GetHourOfDay()
 }
 
 // The hours of the country's agents are staggered by its index.
+int CAITacticalUnit::GetPlanningHour(int countryIndex)
+{
+    return (countryIndex % kDayHours + kPlanningOffset) % kDayHours;
+}
+
 void CAITacticalUnit::RunPlanningCycle()
 {
     RefreshWorkingObjectives();
     const int hour = GetHourOfDay();
     const int structureHour = GetCountryTag().GetIndex() % kDayHours;
-    const int planningHour = (structureHour + kPlanningOffset) % kDayHours;
+    const int planningHour = GetPlanningHour(GetCountryTag().GetIndex());
     if (hour == structureHour || !m_axisSet)
         UpdatePlanAxis();
     m_structureResult = UpdateCommandStructure(hour == structureHour);
@@ -120,8 +125,7 @@ void CAITacticalUnit::RunLandAndSeaPlanners(int hour, bool planning)
     else if (shortCycle && (atWar || (country != nullptr && country->GetRebelProvinces() >= 1)))
         PlanDeployment(false);
     if (Controls(*GetUnit())) {
-        const int planningHour = (GetCountryTag().GetIndex() + kPlanningOffset) % kDayHours;
-        PlanSeaTransport(hour == planningHour);
+        PlanSeaTransport(hour == GetPlanningHour(GetCountryTag().GetIndex()));
         PlanAir(planning || atWar);
         PlanNavy(planning);
     }

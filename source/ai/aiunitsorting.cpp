@@ -6,6 +6,7 @@
 
 #include "morvanelib/tokens/keywordids.h"
 #include "source/ai/aiunit.h"
+#include "source/ai/aiunitstate.h"
 #include "source/ai/kovai.h"
 #include "source/ai/unitplan.h"
 #include "source/country/country.h"
@@ -370,7 +371,7 @@ CProvince* CAIUnit::ChooseHeadquartersProvince(int level) const
         if (relation.inArea)
             score *= hundredth;
         score *= CFixedPoint(1) - CFixedPoint(count) / CFixedPoint(15);
-        if (candidate.GetInfrastructure() < CFixedPoint(0.2f))
+        if (!HasInfrastructure(candidate))
             score *= hundredth;
         if (score > bestScore) {
             best = &candidate;

@@ -8,6 +8,13 @@
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
 
+namespace
+{
+
+const CFixedPoint kLeastInfrastructure(0.2f);
+
+} // namespace
+
 CProvince* GetBaseProvince(const CUnit& unit)
 {
     const CUnitBase* base = unit.GetBase();
@@ -31,6 +38,11 @@ int GetShareOf(CFixedPoint value, CFixedPoint maximum)
     if (!(maximum > CFixedPoint()))
         return 1000;
     return static_cast<int>(value.Get() * 1000.0f / maximum.Get());
+}
+
+bool HasInfrastructure(const CProvince& province)
+{
+    return province.GetInfrastructure() >= kLeastInfrastructure;
 }
 
 int GetPortLevel(const CProvince& province)

@@ -15,6 +15,8 @@ bool HasTargetedOrder(const CUnit& unit);
 int GetOrderToken(const CUnit& unit);
 // Thousandths of the maximum; a maximum of 0 counts as full.
 int GetShareOf(CFixedPoint value, CFixedPoint maximum);
+// Roads good enough for an army to be sent or kept there: at least 0.2.
+bool HasInfrastructure(const CProvince& province);
 // The naval base level of a province with a port sea zone; 0 for one that
 // is no port.
 int GetPortLevel(const CProvince& province);

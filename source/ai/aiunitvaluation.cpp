@@ -8,6 +8,7 @@
 #include "source/ai/aifixedtags.h"
 #include "source/ai/aistrategy.h"
 #include "source/ai/aiunit.h"
+#include "source/ai/aiunitstate.h"
 #include "source/ai/unitplan.h"
 #include "source/country/country.h"
 #include "source/economy/faction.h"
@@ -39,11 +40,6 @@ constexpr float kUsableStrength = 0.5f;
 constexpr int kLargestGarrison = 20;
 constexpr float kSuitabilityCap = 100.0f;
 constexpr float kInvasionWeightBase = 22.0f;
-
-bool HasInfrastructure(const CProvince& province)
-{
-    return province.GetInfrastructure() >= kLeastInfrastructure;
-}
 
 int LevelOf(const CProvinceBuilding* building)
 {

@@ -174,9 +174,14 @@ bool CNavalInvasionOrder::Land(const CCarrierUnit& fleet)
         }
         if (army.IsMoving() || army.GetLocationProvince() == target)
             continue;
+        // As one that may not move there: else the fleet waits off the coast
+        // and searches again every hour.
         CList<int> path;
-        if (CPathFind::FindPath(CSafeNavalPathFind(), &army, army.GetLocationProvince(), target, path))
-            army.AddMovementProgress(path, true);
+        if (!CPathFind::FindPath(CSafeNavalPathFind(), &army, army.GetLocationProvince(), target, path)) {
+            ReturnToBase();
+            return false;
+        }
+        army.AddMovementProgress(path, true);
     }
     return true;
 }

@@ -49,7 +49,8 @@ public:
     CProvince* GetLandingProvince() const { return m_landing; }
 
 private:
-    // False when an army may not land: the invasion is called off.
+    // False when an army may not land or finds no way ashore: the invasion
+    // is called off.
     bool Land(const CCarrierUnit& fleet);
     // After the landing: true while the fleet covers the beachhead.
     bool Cover();

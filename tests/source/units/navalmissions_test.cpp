@@ -204,6 +204,38 @@ TEST_F(NavalMissionTest, OneArmyUnableToLandAbortsTheInvasion)
     fleet.ReleaseCargo(army);
 }
 
+TEST_F(NavalMissionTest, AnArmyFindingNoWayAshoreAbortsTheInvasionWhileASuppliedOneLands)
+{
+    // At war with France the army may move to Midfield from aboard whatever
+    // its supplies; the search lets none without them attack into it.
+    SetHolders(kMidfield, kFra, kFra);
+    DeclareWar(kGer, kFra);
+    const CSubUnitDefinition brigade = MakeSubUnitType({{kStatSupplyConsumption, 1}}, "test_marines");
+    const struct
+    {
+        float supplies;
+        bool lands;
+    } cases[] = {{0.0f, false}, {1.0f, true}};
+    for (const auto& row : cases) {
+        CNavy& fleet = Fleet(kGer, kOpenSea);
+        CArmy army;
+        army.SetOwner(Tag(kGer));
+        AddSubUnitOf(army, brigade);
+        army.SetLocation(&Province(kOpenSea));
+        army.SetSupplies(CFixedPoint(row.supplies));
+        fleet.LoadUnit(army);
+        auto& invasion = GiveMission<CNavalInvasionOrder>(fleet, kKeywordInvasion, kMidfield);
+        ASSERT_NE(invasion.GetLandingProvince(), nullptr);
+        fleet.SetLocation(invasion.GetLandingProvince());
+        ASSERT_TRUE(army.CanMoveTo(Province(kMidfield))) << row.supplies;
+        EXPECT_EQ(invasion.HourlyUpdate(), row.lands) << row.supplies;
+        EXPECT_EQ(invasion.IsReturningToBase(), !row.lands) << row.supplies;
+        EXPECT_EQ(Destination(army), row.lands ? kMidfield : 0) << row.supplies;
+        fleet.ReleaseCargo(army);
+        army.SetLocation(nullptr);
+    }
+}
+
 TEST_F(NavalMissionTest, AnEscortOrJoinReferenceOfTheWrongKindRefusesTheSave)
 {
     CNavy& fleet = Fleet(kGer, kOpenSea);

@@ -166,8 +166,8 @@ void HandOverUnitTree(CUnit& unit, const CCountryTag& owner, bool lent)
     TransferUnitChildren(unit, owner, lent);
 }
 
-// A copy per call: the set may hold a name more than once, and removing it
-// frees every copy.
+// A copy per holder: a unit and a queued item may share a name, and the name
+// stays used until the last of them lets it go.
 void CCountry::AddUsedName(const CString& name)
 {
     m_usedNames.Insert(new CString(name));
@@ -175,7 +175,7 @@ void CCountry::AddUsedName(const CString& name)
 
 void CCountry::RemoveUsedName(const CString& name)
 {
-    while (CString* used = m_usedNames.Find(name)) {
+    if (CString* used = m_usedNames.Find(name)) {
         m_usedNames.RemoveItem(used);
         delete used;
     }

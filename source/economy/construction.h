@@ -91,6 +91,10 @@ class CBrigadeConstructionDefinition : public CPersistent
 {
 public:
     explicit CBrigadeConstructionDefinition(const CCountryTag& country);
+    // Lets go of its name: a name is held once per holder.
+    ~CBrigadeConstructionDefinition() override;
+    CBrigadeConstructionDefinition(const CBrigadeConstructionDefinition&) = delete;
+    CBrigadeConstructionDefinition& operator=(const CBrigadeConstructionDefinition&) = delete;
 
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;

@@ -45,9 +45,30 @@ CID TakeUnitNumber()
     return CID{kUnitIdType, static_cast<unsigned int>(number)};
 }
 
+// A queued item holds its names until it is done or cancelled, so that no
+// other item or unit takes them meanwhile.
+void HoldName(const CCountryTag& tag, const CString& name)
+{
+    CCountry* country = tag.GetCountry();
+    if (country && !name.IsEmpty())
+        country->AddUsedName(name);
+}
+
+void ReleaseName(const CCountryTag& tag, const CString& name)
+{
+    CCountry* country = tag.GetCountry();
+    if (country && !name.IsEmpty())
+        country->RemoveUsedName(name);
+}
+
 } // namespace
 
 CBrigadeConstructionDefinition::CBrigadeConstructionDefinition(const CCountryTag& country) : m_country(country) {}
+
+CBrigadeConstructionDefinition::~CBrigadeConstructionDefinition()
+{
+    ReleaseName(m_country, m_name);
+}
 
 void CBrigadeConstructionDefinition::WriteFields(CTokenWriter& writer)
 {
@@ -109,16 +130,18 @@ void CBrigadeConstructionDefinition::CopyFrom(const CBrigadeConstructionDefiniti
 {
     m_id = other.m_id;
     m_type = other.m_type;
-    m_name = other.m_name;
+    ReleaseName(m_country, m_name);
+    m_name = CString();
     m_country = other.m_country;
+    SetName(other.m_name);
     m_model = other.m_model;
 }
 
 void CBrigadeConstructionDefinition::SetName(const CString& name)
 {
+    ReleaseName(m_country, m_name);
     m_name = name;
-    if (CCountry* country = m_country.GetCountry())
-        country->AddUsedName(name);
+    HoldName(m_country, m_name);
 }
 
 int CBrigadeConstructionDefinition::ApplyTo(CSubUnit& subUnit) const
@@ -146,6 +169,7 @@ std::unique_ptr<CSubUnitDefinition> CBrigadeConstructionDefinition::BuildStatist
 
 CMilitaryConstruction::~CMilitaryConstruction()
 {
+    ReleaseName(GetCountryTag(), m_name);
     m_brigades.DeleteAll();
 }
 
@@ -217,9 +241,9 @@ void CMilitaryConstruction::AfterRead()
 
 void CMilitaryConstruction::SetName(const CString& name)
 {
+    ReleaseName(GetCountryTag(), m_name);
     m_name = name;
-    if (CCountry* country = GetCountryTag().GetCountry())
-        country->AddUsedName(name);
+    HoldName(GetCountryTag(), m_name);
 }
 
 void CMilitaryConstruction::AddBrigade(const CBrigadeConstructionDefinition& brigade)

@@ -235,6 +235,7 @@ CArmy& CHeadquartersCommand::CreateHeadquarters(CCountry& owner, int level, CPro
     brigade->SetDefinition(type);
     brigade->SetHome(&home);
     brigade->SetStrength(Divided(brigade->GetMaxStrength(true), strengthDivisor));
+    brigade->SetOwnerTag(owner.GetCountryTag());
     brigade->SetName(owner.GetSubUnitName(type, &home, nullptr));
     brigade->RebuildDefinition();
     owner.AddUnit(army);

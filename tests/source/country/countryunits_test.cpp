@@ -6,6 +6,7 @@
 
 #include "source/country/country.h"
 #include "source/country/countryunits.h"
+#include "source/economy/construction.h"
 #include "source/units/leader.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
@@ -202,12 +203,42 @@ TEST_F(CountryUnitsTest, ANewOwnerTakesTheNamesOfTheUnitAndItsSubUnits)
     }
 }
 
-TEST_F(CountryUnitsTest, ANameAddedTwiceIsRemovedWhole)
+TEST_F(CountryUnitsTest, ANameAddedTwiceStaysUsedUntilRemovedTwice)
 {
     Country(kGer).AddUsedName("Panzer");
     Country(kGer).AddUsedName("Panzer");
     Country(kGer).RemoveUsedName("Panzer");
+    EXPECT_TRUE(Country(kGer).IsNameUsed("Panzer"));
+    Country(kGer).RemoveUsedName("Panzer");
     EXPECT_FALSE(Country(kGer).IsNameUsed("Panzer"));
+}
+
+// A destroyed unit of the same name must not free the name of an item still
+// queued, or a loaded game, which adds the item's name back, names otherwise.
+TEST_F(CountryUnitsTest, ANameStaysUsedWhileAQueuedItemStillHoldsIt)
+{
+    auto item = std::make_unique<CMilitaryConstruction>();
+    item->SetCountry(Tag(kGer));
+    item->SetName("Panzer");
+    auto brigade = std::make_unique<CBrigadeConstructionDefinition>(Tag(kGer));
+    brigade->SetName("Grenadier");
+    item->AddBrigade(*brigade);
+    brigade.reset();
+    EXPECT_TRUE(Country(kGer).IsNameUsed("Grenadier")) << "the item's copy of the brigade holds it";
+
+    CArmy& army = Unit<CArmy>(1);
+    army.SetName("Panzer");
+    army.GetSubUnitList().GetHeadData()->SetName("Grenadier");
+    Country(kGer).RemoveUnit(&army);
+    delete &army;
+    for (const char* name : {"Panzer", "Grenadier"})
+        EXPECT_TRUE(Country(kGer).IsNameUsed(name)) << name;
+
+    item->SetName("Tiger");
+    EXPECT_FALSE(Country(kGer).IsNameUsed("Panzer")) << "a renamed item lets its old name go";
+    item.reset();
+    for (const char* name : {"Tiger", "Grenadier"})
+        EXPECT_FALSE(Country(kGer).IsNameUsed(name)) << name << " is free once the item is gone";
 }
 
 TEST_F(CountryUnitsTest, ReturningChildrenChangeOwnerAndComeHome)

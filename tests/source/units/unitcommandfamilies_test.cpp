@@ -158,6 +158,7 @@ TEST_F(UnitCommandFamiliesTest, AHeadquartersAboveADivisionIsACorpsAndTheUnitGoe
     EXPECT_EQ(Country(kGer).GetManpower(), CFixedPoint(10) - CFixedPoint::FromRawSaturated(500))
         << "a twentieth of the type's men";
     EXPECT_EQ(brigade.GetID().number, parent->GetID().number + 1) << "the second reserved id";
+    EXPECT_TRUE(Country(kGer).IsNameUsed(brigade.GetName())) << "as in a game loaded from a save";
 
     EXPECT_FALSE(command.IsValid()) << "its ids are taken now, and the unit has a parent";
 }

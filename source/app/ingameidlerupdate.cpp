@@ -167,10 +167,11 @@ void CInGameIdler::DispatchToGui()
 }
 
 // The clock runs by the frame clock's seconds since the last frame, none of
-// them while paused.
+// them while paused, nor before a multiplayer game's start command ran: the
+// host would otherwise play hours its clients never saw.
 void CInGameIdler::RunModelFrame(float frameTime)
 {
-    const float seconds = IsPaused() ? 0.0f : frameTime - m_clockBaseTime;
+    const float seconds = IsPaused() || !IsGameRunning() ? 0.0f : frameTime - m_clockBaseTime;
     m_clockBaseTime = frameTime;
     RunGameModelFrame(GetCurrentGameState(), seconds, [this] { m_application->UpdateSession(); });
 }

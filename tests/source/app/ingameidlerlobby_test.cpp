@@ -5,6 +5,8 @@
 #include "morvanelib/net/sessionconfiguration.h"
 #include "morvanelib/net/version.h"
 #include "source/game/controlcommands.h"
+#include "source/game/gameclock.h"
+#include "source/game/gamestate.h"
 #include "source/game/ingamelobby.h"
 #include "source/game/launchrecord.h"
 #include "tests/source/app/ingameframetest.h"
@@ -56,6 +58,23 @@ TEST_F(InGameIdlerLobbyTest, TheLobbyHoldsTheGameUntilTheStartCommandRunsAndGoes
 
     m_idler->Leave();
     EXPECT_EQ(m_idler->GetLobby(), nullptr);
+}
+
+TEST_F(InGameIdlerLobbyTest, NoHourPassesBeforeTheStartCommandRuns)
+{
+    OpenMultiplayerGame();
+    const CKovDate opened = GetCurrentGameState().GetDate();
+    m_idler->TogglePause();
+    for (int press = 0; press < CGameClock::kFastestSpeed; ++press)
+        m_idler->OnSpeedUp();
+    Frames(120);
+    ASSERT_FALSE(m_idler->IsPaused());
+    ASSERT_EQ(GetCurrentGameState().GetClock().GetSpeed(), CGameClock::kFastestSpeed);
+    EXPECT_EQ(GetCurrentGameState().GetDate().ToString(), opened.ToString());
+
+    m_idler->GetSession()->PostCommand(new CStartGame());
+    Frames(120);
+    EXPECT_TRUE(opened < GetCurrentGameState().GetDate());
 }
 
 TEST_F(InGameIdlerLobbyTest, AStartReachingASinglePlayerGameChangesNothing)

@@ -9,6 +9,7 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include "morvanelib/graphics/openglalphatest.h"
 #include "morvanelib/graphics/openglfixedprogram.h"
 #include "morvanelib/graphics/vertexdeclaration.h"
 #include "morvanelib/graphics/textureimage.h"
@@ -67,6 +68,7 @@ public:
 
     unsigned int m_name = 0;
     std::unordered_map<std::string, int> m_locations;
+    CAlphaTestLocations m_alphaTest;
 };
 
 class COpenGLVertexBuffer : public CVertexBuffer
@@ -302,7 +304,8 @@ std::unique_ptr<CShaderProgram> COpenGLDevice::CreateProgram(const CString& vert
     const unsigned int vertex = CompileShader(GL_VERTEX_SHADER, vertexSource, error);
     if (!vertex)
         return nullptr;
-    const unsigned int fragment = CompileShader(GL_FRAGMENT_SHADER, fragmentSource, error);
+    const unsigned int fragment =
+        CompileShader(GL_FRAGMENT_SHADER, AddAlphaTest(fragmentSource.GetString()).c_str(), error);
     if (!fragment)
     {
         glDeleteShader(vertex);
@@ -320,7 +323,10 @@ std::unique_ptr<CShaderProgram> COpenGLDevice::CreateProgram(const CString& vert
     int linked = 0;
     glGetProgramiv(program->m_name, GL_LINK_STATUS, &linked);
     if (linked)
+    {
+        program->m_alphaTest = {program->GetLocation("uAlphaFunction"), program->GetLocation("uAlphaReference")};
         return program;
+    }
     char log[2048] = {};
     glGetProgramInfoLog(program->m_name, sizeof(log), nullptr, log);
     error = log;
@@ -487,9 +493,7 @@ void COpenGLDevice::ApplyFixedStates()
     glUniform3iv(program->GetLocation("uColorStage"), 2, colorStages);
     glUniform3iv(program->GetLocation("uAlphaStage"), 2, alphaStages);
     SetColor(program->GetLocation("uTextureFactor"), states.render[kStateTextureFactor]);
-    glUniform1i(program->GetLocation("uAlphaTest"),
-                states.render[kStateAlphaTestEnable] && states.render[kStateAlphaFunc] != kCompareAlways ? 1 : 0);
-    glUniform1f(program->GetLocation("uAlphaReference"), static_cast<float>(states.render[kStateAlphaRef]));
+    ApplyAlphaTest(program->m_alphaTest, states.render);
     glUniform1i(program->GetLocation("uTexture0"), 0);
     glUniform1i(program->GetLocation("uTexture1"), 1);
     BindStageTexture(0, program->GetLocation("uHasTexture0"));
@@ -500,7 +504,9 @@ void COpenGLDevice::PrepareDraw(const CVertexLayout& layout)
 {
     if (m_program)
     {
-        glUseProgram(static_cast<COpenGLProgram*>(m_program)->m_name);
+        auto* program = static_cast<COpenGLProgram*>(m_program);
+        glUseProgram(program->m_name);
+        ApplyAlphaTest(program->m_alphaTest, GetStates().render);
         BindStageTexture(0, -1);
         BindStageTexture(1, -1);
     }

@@ -49,8 +49,6 @@ uniform bool uHasTexture1;
 uniform ivec3 uColorStage[2];
 uniform ivec3 uAlphaStage[2];
 uniform vec4 uTextureFactor;
-uniform bool uAlphaTest;
-uniform float uAlphaReference;
 out vec4 outColor;
 vec4 Argument(int argument, vec4 current, vec4 texel)
 {
@@ -93,8 +91,6 @@ void main()
                             Argument(uAlphaStage[stage].z, current, texel)).a;
         current = vec4(color.rgb, alpha);
     }
-    if (uAlphaTest && current.a * 255.0 < uAlphaReference)
-        discard;
     outColor = current;
 }
 )";

@@ -1,5 +1,10 @@
 #include "source/render/bordermanager.h"
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 
 #include "morvanelib/core/exception.h"
@@ -7,8 +12,8 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/vertexdeclaration.h"
 #include "morvanelib/graphics/vertexindexbuffer.h"
-#include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/discfile.h"
+#include "morvanelib/io/filepath.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "source/render/borderraster.h"
@@ -26,6 +31,43 @@ constexpr std::uint16_t kSquareIndices[] = {0, 1, 2, 2, 3, 0};
 double Seconds()
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct CDescriptor
+{
+    explicit CDescriptor(const CString& path) : number(::open(FindPathIgnoringCase(path).GetCharPtr(), O_RDONLY)) {}
+    ~CDescriptor()
+    {
+        if (number >= 0)
+            ::close(number);
+    }
+    CDescriptor(const CDescriptor&) = delete;
+    CDescriptor& operator=(const CDescriptor&) = delete;
+    int number;
+};
+
+// The cells are read straight into place in one read: the generated world's
+// file is tens of megabytes, and huge pages spare most of the faults of
+// filling them.
+bool ReadInto(int descriptor, std::size_t size, std::vector<std::uint8_t>& bytes)
+{
+    bytes.clear();
+    bytes.reserve(size);
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = (reinterpret_cast<std::uintptr_t>(bytes.data()) + page - 1) / page * page;
+    const auto end = (reinterpret_cast<std::uintptr_t>(bytes.data()) + size) / page * page;
+    if (end > start)
+        ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+    bytes.resize(size);
+    std::size_t done = 0;
+    while (done < size)
+    {
+        const ssize_t read = ::read(descriptor, bytes.data() + done, size - done);
+        if (read <= 0)
+            return false;
+        done += static_cast<std::size_t>(read);
+    }
+    return true;
 }
 
 const CVertexLayout& GetWaterBorderLayout()
@@ -70,17 +112,11 @@ bool CBorderManager::ReadCache(const CCacheFile& cache)
     const int width = m_raster->GetWidth() + 1;
     const int height = m_raster->GetHeight() + 1;
     const std::size_t expected = static_cast<std::size_t>(width) * height * kCellBytes;
-    CByteBuffer buffer;
-    try
-    {
-        CDiscFile file(cache.path, 0, false);
-        file.ReadIntoBuffer(buffer);
-    }
-    catch (const CFileException&)
-    {
+    const CDescriptor file(cache.path);
+    struct stat status {};
+    if (file.number < 0 || ::fstat(file.number, &status) != 0)
         return false;
-    }
-    const std::size_t size = static_cast<std::size_t>(buffer.GetSize());
+    const auto size = static_cast<std::size_t>(status.st_size);
     if (cache.stale || size != expected)
     {
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Cache file " << cache.path << " does not fit the map ("
@@ -88,9 +124,13 @@ bool CBorderManager::ReadCache(const CCacheFile& cache)
                                                   << " bytes for " << expected << "); it is rebuilt.\n";
         return false;
     }
+    if (!ReadInto(file.number, size, m_cells.bytes))
+    {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "Cache file " << cache.path << " could not be read; it is rebuilt.\n";
+        return false;
+    }
     m_cells.width = width;
     m_cells.height = height;
-    m_cells.bytes.assign(buffer.GetData(), buffer.GetData() + size);
     return true;
 }
 

@@ -182,6 +182,8 @@ void CProvinceManager::Draw(const CMapCamera& camera, CCameraView& scene)
         device.SetTextureStageState(stage, kStageMagFilter, kFilterLinear);
     }
     device.SetRenderState(kStateCullMode, kCullNone);
+    // The ground's passes write alpha that means nothing to the test.
+    device.SetRenderState(kStateAlphaTestEnable, 0);
 
     RunPass(EMapPass::kLandTerrain);
     RunPass(EMapPass::kTerrainBeaches);

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "morvanelib/graphics/alphatestscope.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/light.h"
@@ -29,6 +30,11 @@ struct CWaterVertex
 // The device binds two coordinate pairs of a vertex: the colour-map pair
 // stays in the vertex, and the effect works it out from the map position.
 const CVertexLayout kWaterLayout{static_cast<int>(sizeof(CWaterVertex)), kVertexPosition | kVertexTexture2};
+
+// Where the colour map shows no water the square is cut, so that the pixel
+// keeps the depth of the ground, which the shadow pass and what stands on
+// the land test against.
+constexpr std::uint32_t kLeastWaterAlpha = 8;
 } // namespace
 
 float CProvinceManager::GetWaterAlpha(float cameraHeight)
@@ -60,6 +66,7 @@ void CProvinceManager::DrawWater()
         device.SetTextureStageState(stage, kStageMagFilter, kFilterLinear);
     }
     device.SetRenderState(kStateCullMode, kCullNone);
+    const CAlphaTestScope alphaTest(device, kLeastWaterAlpha);
     effect->SetTechnique(simple ? "WaterShader_1_1" : "BrelWaterShader_2_0");
     effect->Begin(0);
     effect->SetFloat("Time", GetWaterTime(GetClockSeconds()));

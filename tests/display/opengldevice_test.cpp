@@ -24,6 +24,12 @@ const std::string kReferences = FixturePath("/graphics/");
 
 void WaitForNothing(int) {}
 
+// Draws the vertices' colours.
+constexpr const char* kVertexColourEffect =
+    "@common\n@technique Show\n@vertex\nin vec3 inPosition;\nin vec4 inColor;\nout vec4 colour;\n"
+    "void main() { gl_Position = vec4(inPosition, 1.0); colour = inColor; }\n@fragment\n"
+    "in vec4 colour;\nout vec4 outColor;\nvoid main() { outColor = colour; }\n";
+
 // A windowed device in a window of that size, without samples unless asked.
 class OpenGLDeviceTest : public DisplayTest
 {
@@ -184,10 +190,7 @@ TEST_F(OpenGLDeviceTest, ARewrittenDynamicHolderDrawsItsNewColours)
 {
     Make(64, 64);
     CGraphicsDevice& device = *m_graphics->GetDevice();
-    std::unique_ptr<CShaderEffect> effect =
-        MakeEffect("@common\n@technique Show\n@vertex\nin vec3 inPosition;\nin vec4 inColor;\nout vec4 colour;\n"
-                   "void main() { gl_Position = vec4(inPosition, 1.0); colour = inColor; }\n@fragment\n"
-                   "in vec4 colour;\nout vec4 outColor;\nvoid main() { outColor = colour; }\n");
+    std::unique_ptr<CShaderEffect> effect = MakeEffect(kVertexColourEffect);
     ASSERT_NE(effect, nullptr);
     CVertexIndexBuffer holder(false, true);
     ASSERT_TRUE(holder.CreateVertexBuffer(device, 4, kScreenVertexLayout.stride, kScreenVertexLayout.format, true,
@@ -205,6 +208,75 @@ TEST_F(OpenGLDeviceTest, ARewrittenDynamicHolderDrawsItsNewColours)
     EXPECT_LE(GetLargestDifference(drawHolder(), 0, 0, 64, 64, {255, 32, 16, 255}), 1);
     FillScreen(holder, device, 0xFF10C020);
     EXPECT_LE(GetLargestDifference(drawHolder(), 0, 0, 64, 64, {16, 192, 32, 255}), 1);
+}
+
+// A rectangle of the packed ARGB colour between two x of the screen.
+void DrawRectangle(CGraphicsDevice& device, float left, float right, float depth, std::uint32_t color)
+{
+    const CScreenVertex strip[4] = {{left, -1.0f, depth, color, 0.0f, 0.0f},
+                                    {left, 1.0f, depth, color, 0.0f, 0.0f},
+                                    {right, -1.0f, depth, color, 0.0f, 0.0f},
+                                    {right, 1.0f, depth, color, 0.0f, 0.0f}};
+    device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, strip, kScreenVertexLayout);
+}
+
+// Near red, alpha 4 on the left half and 255 on the right, then a farther
+// opaque green over all: where the test cut the red, no depth was written
+// and the green shows.
+TEST_F(OpenGLDeviceTest, EveryProgramCutsPixelsByTheAlphaTestAndACutPixelWritesNoDepth)
+{
+    Make(64, 64);
+    CGraphicsDevice& device = *m_graphics->GetDevice();
+    std::unique_ptr<CShaderEffect> effect = MakeEffect(kVertexColourEffect);
+    ASSERT_NE(effect, nullptr);
+    struct CCase
+    {
+        const char* name;
+        CShaderEffect* program;
+        std::uint32_t testEnabled;
+        std::uint32_t function;
+        std::uint32_t reference;
+        std::initializer_list<int> left;
+        std::initializer_list<int> right;
+    };
+    // The device's number of the "less" comparison.
+    constexpr std::uint32_t kCompareLess = 2;
+    const std::initializer_list<int> red = {255, 0, 0};
+    const std::initializer_list<int> green = {0, 255, 0};
+    const CCase cases[] = {
+        {"an effect, at least 8", effect.get(), 1, kCompareGreaterEqual, 8, green, red},
+        {"the fixed program, at least 8", nullptr, 1, kCompareGreaterEqual, 8, green, red},
+        {"an effect, below 128", effect.get(), 1, kCompareLess, 128, red, green},
+        {"an effect, the test off", effect.get(), 0, kCompareGreaterEqual, 8, red, red},
+    };
+    for (const CCase& test : cases)
+    {
+        m_graphics->BeginScene(false);
+        m_graphics->ClearToColor(0, 0, 255);
+        device.SetTexture(0, nullptr);
+        device.SetRenderState(kStateCullMode, kCullNone);
+        device.SetRenderState(kStateAlphaBlendEnable, 0);
+        device.SetRenderState(kStateZEnable, 1);
+        device.SetRenderState(kStateZWriteEnable, 1);
+        device.SetRenderState(kStateAlphaTestEnable, test.testEnabled);
+        device.SetRenderState(kStateAlphaFunc, test.function);
+        device.SetRenderState(kStateAlphaRef, test.reference);
+        if (test.program)
+        {
+            test.program->Begin(0);
+            test.program->BeginPass(0);
+        }
+        DrawRectangle(device, -1.0f, 0.0f, 0.2f, 0x04FF0000);
+        DrawRectangle(device, 0.0f, 1.0f, 0.2f, 0xFFFF0000);
+        if (test.program)
+            test.program->End();
+        device.SetRenderState(kStateAlphaTestEnable, 0);
+        DrawRectangle(device, -1.0f, 1.0f, 0.5f, 0xFF00FF00);
+        m_graphics->EndScene();
+        const CFrameImage frame = ReadFrame();
+        EXPECT_LE(GetLargestDifference(frame, 0, 0, 32, 64, test.left), 1) << test.name;
+        EXPECT_LE(GetLargestDifference(frame, 32, 0, 64, 64, test.right), 1) << test.name;
+    }
 }
 
 TEST_F(OpenGLDeviceTest, ALostDeviceIsResetAndDrawsAgain)

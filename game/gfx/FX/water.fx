@@ -23,10 +23,6 @@ uniform sampler2D tex1;
 uniform sampler2D tex3;
 uniform sampler2D tex4;
 uniform sampler2D tex5;
-// Below this the square shows no water: such a pixel leaves the depth of
-// the ground, which the shadow pass and what stands on the land test
-// against.
-const float kLeastWaterAlpha = 8.0 / 255.0;
 
 vec4 WaterColour(vec2 mapPos)
 {
@@ -51,8 +47,6 @@ out vec4 outColor;
 void main()
 {
     vec4 water = WaterColour(mapPos);
-    if (water.a * vAlpha < kLeastWaterAlpha)
-        discard;
     vec3 normal = normalize(texture(tex0, tiling + vec2(Time * 0.01, 0.0)).xzy * 2.0 - 1.0);
     float light = 0.7 + 0.3 * max(dot(normal, LightDirection.xyz), 0.0);
     outColor = vec4(water.rgb * texture(tex4, tiling).rgb * 2.0 * light, water.a * vAlpha);
@@ -76,8 +70,6 @@ out vec4 outColor;
 void main()
 {
     vec4 water = WaterColour(mapPos);
-    if (water.a * vAlpha < kLeastWaterAlpha)
-        discard;
     float ripple = texture(tex0, tiling + vec2(0.0, Time * 0.02)).r;
     vec3 blur = texture(tex1, tiling * 0.5).rgb;
     outColor = vec4(water.rgb * (0.8 + 0.4 * ripple) * blur * 2.0, water.a * vAlpha);
@@ -104,8 +96,6 @@ out vec4 outColor;
 void main()
 {
     vec4 water = WaterColour(mapPos);
-    if (water.a * vAlpha < kLeastWaterAlpha)
-        discard;
     vec3 first = texture(tex0, tiling + vec2(Time * 0.01, Time * 0.004)).xzy * 2.0 - 1.0;
     vec3 second = texture(tex0, tiling * 0.7 - vec2(Time * 0.006, 0.0)).xzy * 2.0 - 1.0;
     vec3 normal = normalize(first + second);

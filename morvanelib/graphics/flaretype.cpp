@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <glm/geometric.hpp>
+
 #include "morvanelib/graphics/additivedraw.h"
 #include "morvanelib/graphics/flareobject.h"
 #include "morvanelib/graphics/graphics.h"
@@ -23,6 +25,13 @@ constexpr int kTrianglesPerPoint = 2;
 constexpr float kScaleA = 2.0f;
 constexpr float kScaleB = 2.0f;
 constexpr float kScaleC = 2.0f;
+
+// A point through a matrix whose last row is (0, 0, 0, 1).
+glm::vec3 TransformPoint(const glm::mat4& matrix, const glm::vec3& point)
+{
+    return glm::vec3(matrix[0]) * point.x + glm::vec3(matrix[1]) * point.y + glm::vec3(matrix[2]) * point.z +
+           glm::vec3(matrix[3]);
+}
 
 // The half side, in world units, of a square seen as large as that sprite.
 float GetHalfSide(float size, float distance, float verticalFocus)
@@ -111,26 +120,30 @@ void CFlareType::FillPoints(CGraphicsDevice& device, const glm::mat4& world, con
         return;
     const CDeviceStates& states = device.GetStates();
     const glm::mat4& view = states.transforms[kTransformView];
+    const glm::mat4 toEye = view * world;
     const float verticalFocus = states.transforms[kTransformProjection][1][1];
     const glm::vec3 right(view[0][0], view[1][0], view[2][0]);
     const glm::vec3 up(view[0][1], view[1][1], view[2][1]);
     const float size = GetPointSize(points);
-    std::vector<CTexturedVertex> vertices;
-    vertices.reserve(points.size() * kVerticesPerPoint);
+    m_vertices.resize(points.size() * kVerticesPerPoint);
+    CTexturedVertex* vertex = m_vertices.data();
     for (const CFlarePoint& point : points)
     {
-        const glm::vec3 centre(world * glm::vec4(point.position, 1.0f));
-        const float distance = glm::length(glm::vec3(view * glm::vec4(centre, 1.0f)));
+        const glm::vec3 centre = TransformPoint(world, point.position);
+        const float distance = glm::length(TransformPoint(toEye, point.position));
         const float half = verticalFocus > 0.0f ? GetHalfSide(size, distance, verticalFocus) : 0.0f;
-        const auto corner = [&](float x, float y) {
-            const glm::vec3 at = centre + (right * x + up * y) * half;
-            return CTexturedVertex{at.x, at.y, at.z, (x + 1.0f) / 2.0f, (1.0f - y) / 2.0f};
-        };
-        vertices.insert(vertices.end(), {corner(-1, -1), corner(-1, 1), corner(1, 1), corner(1, 1), corner(1, -1),
-                                         corner(-1, -1)});
+        const glm::vec3 across = right * half;
+        const glm::vec3 along = up * half;
+        const auto corner = [&](const glm::vec3& at, float u, float v) { *vertex++ = {at.x, at.y, at.z, u, v}; };
+        corner(centre - across - along, 0.0f, 1.0f);
+        corner(centre - across + along, 0.0f, 0.0f);
+        corner(centre + across + along, 1.0f, 0.0f);
+        corner(centre + across + along, 1.0f, 0.0f);
+        corner(centre + across - along, 1.0f, 1.0f);
+        corner(centre - across - along, 0.0f, 1.0f);
     }
-    device.FillVertexBuffer(*m_pointBuffer, vertices.data(),
-                            static_cast<int>(vertices.size()) * kTexturedVertexLayout.stride, true);
+    device.FillVertexBuffer(*m_pointBuffer, m_vertices.data(),
+                            static_cast<int>(m_vertices.size()) * kTexturedVertexLayout.stride, true);
 }
 
 void CFlareType::DrawPoints(CGraphicsDevice& device, const std::vector<CFlarePoint>& points, int textureOffset)

@@ -10,6 +10,7 @@
 #include "morvanelib/core/string.h"
 #include "morvanelib/graphics/3dobjecttype.h"
 #include "morvanelib/graphics/deviceresources.h"
+#include "morvanelib/graphics/screenvertex.h"
 
 class CTextureHandler;
 
@@ -64,6 +65,8 @@ private:
     CTextureHandler* m_textures = nullptr;
     std::vector<int> m_slots;
     std::unique_ptr<CVertexBuffer> m_pointBuffer;
+    // The squares filled last, kept to spare a new array every frame.
+    std::vector<CTexturedVertex> m_vertices;
     int m_pointCount = -1;
     int m_capacity = 0;
 };

@@ -343,6 +343,32 @@ def write_map_symbols(folder):
         write_tga(os.path.join(folder, name + ".tga"), make_picture(64, 64, paint))
 
 
+def puff(colour, softness):
+    """A round spot of the colour whose alpha fades from its middle out."""
+    def paint(x, y):
+        d = ((x - 15.5) ** 2 + (y - 15.5) ** 2) ** 0.5 / 16.0
+        alpha = max(0.0, 1.0 - d) ** softness
+        return colour + (int(alpha * 255),)
+    return paint
+
+
+# The textures of the flares: gun smoke greys and a fire's sparks, each kind
+# in three shades that a flare draws its batches with.
+EFFECT_PICTURES = {
+    "gun_smoke_0": puff((200, 200, 195), 1.5),
+    "gun_smoke_1": puff((160, 160, 155), 1.5),
+    "gun_smoke_2": puff((120, 118, 112), 1.5),
+    "fire_flare_0": puff((255, 230, 120), 2.0),
+    "fire_flare_1": puff((255, 160, 50), 2.0),
+    "fire_flare_2": puff((230, 80, 30), 2.0),
+}
+
+
+def write_effect_pictures(folder):
+    for name, paint in EFFECT_PICTURES.items():
+        write_tga(os.path.join(folder, name + ".tga"), make_picture(32, 32, paint))
+
+
 def main():
     if len(sys.argv) == 3 and sys.argv[2] == "map":
         write_map_ground(sys.argv[1])
@@ -370,6 +396,7 @@ def main():
     write_skins(sys.argv[1])
     write_province_pictures(sys.argv[1])
     write_map_symbols(folder)
+    write_effect_pictures(folder)
 
 
 # The map's ground.

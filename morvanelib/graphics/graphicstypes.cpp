@@ -13,11 +13,13 @@
 #include "morvanelib/graphics/bitmapfont.h"
 #include "morvanelib/graphics/corneredtilespritetype.h"
 #include "morvanelib/graphics/d3dxfont.h"
+#include "morvanelib/graphics/flaretype.h"
 #include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/lighttype.h"
 #include "morvanelib/graphics/maskedspritetype.h"
 #include "morvanelib/graphics/meshtype.h"
 #include "morvanelib/graphics/paneltype.h"
+#include "morvanelib/graphics/particletype.h"
 #include "morvanelib/graphics/piecharttype.h"
 #include "morvanelib/graphics/primitivetype.h"
 #include "morvanelib/graphics/progressbartype.h"
@@ -41,11 +43,8 @@ constexpr int kTextTypeValues[4] = {0, 1, 120, 200};
 
 // The engine's keywords whose classes come later.
 constexpr CStandInKeyword kStandInKeywords[] = {
-    {kKeywordParticleType, EStandInBase::k3d},
-    {kKeywordFlareType, EStandInBase::k3d},
     {kKeywordMapTextType, EStandInBase::k3d},
     {kKeywordAnimatedmaptext, EStandInBase::k3d},
-    {kKeywordGunSmoke, EStandInBase::k3d},
 };
 
 // The loading screen is redrawn after every fiftieth part of the types, and
@@ -100,6 +99,11 @@ CObjectType* CGraphics::CreateObjectType(CTokenReader& reader, int key)
         return new CAnimatedType();
     case kKeywordAnimatedMeshType:
         return new CAnimatedMeshType(GetAnimationRegistry());
+    case kKeywordFlareType:
+    case kKeywordGunSmoke:
+        return new CFlareType();
+    case kKeywordParticleType:
+        return new CParticleType();
     default:
         break;
     }

@@ -103,6 +103,12 @@ void CBrelAvatar::ReleaseParts()
     GetAvatars().erase(this);
 }
 
+bool CBrelAvatar::IsAnimationBusy() const
+{
+    const auto* avatar = dynamic_cast<const CSmallAvatarBase*>(m_model.get());
+    return avatar && avatar->IsModelBusy();
+}
+
 std::unique_ptr<C3dObject> CBrelAvatar::CreatePart(const CString& typeName)
 {
     auto* type = m_graphics ? dynamic_cast<C3dObjectType*>(m_graphics->FindObjectType(typeName)) : nullptr;

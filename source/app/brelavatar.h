@@ -57,6 +57,8 @@ public:
     void SetCounterMode(bool counterMode) override { m_counterMode = counterMode; }
     void PlayModelAnimation(const CString&) override {}
     int GetModelState() const override { return 0; }
+    // The model's own busy answer; only a model that is an avatar has one.
+    bool IsAnimationBusy() const;
     C3dObject* GetRankModel() const { return m_rankModel.get(); }
     // Null for an empty slot.
     C3dObject* GetSubModel(int slot) const;

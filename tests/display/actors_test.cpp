@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,51 +8,26 @@
 #include "morvanelib/graphics/3dobjecttype.h"
 #include "morvanelib/graphics/actormanager.h"
 #include "morvanelib/graphics/animatedmeshobject.h"
-#include "morvanelib/graphics/cameraview.h"
-#include "morvanelib/graphics/frameimage.h"
-#include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/light.h"
 #include "morvanelib/platform/system.h"
-#include "morvanelib/platform/systeminterface.h"
-#include "morvanelib/settings/graphicssettings.h"
-#include "source/app/kovgraphics.h"
 #include "source/render/actorupdatecallback.h"
 #include "source/render/emfxactorobject.h"
 #include "source/render/emfxactortype.h"
-#include "tests/display/displaywindow.h"
-#include "tests/morvanelib/graphics/framecompare.h"
-#include "tests/support/fixturepath.h"
+#include "tests/display/modeldisplay.h"
 
 namespace
 {
-constexpr int kWidth = 320;
-constexpr int kHeight = 200;
-constexpr float kFieldOfView = 0.7853982f;
-
-// The sample game's unit models, drawn from the game folder with the kit
-// started.
-class ActorsDisplayTest : public DisplayTest
+// The sample game's unit models with the kit started.
+class ActorsDisplayTest : public ModelDisplayTest
 {
 protected:
-    ActorsDisplayTest() : m_previousFolder(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(FixturePath("/../../game"));
-        SetSystemInterface(new CSystem());
-        m_settings.SetFullScreen(false);
-        m_settings.m_multisampling = 0;
-        m_settings.m_videoMemory = 256;
-        m_settings.SetWindowResolution(kWidth, kHeight);
-        StartGameActorKit();
-    }
+    ActorsDisplayTest() : ModelDisplayTest(new CSystem()) { StartGameActorKit(); }
     ~ActorsDisplayTest() override
     {
         for (const std::unique_ptr<CEMFXActorObject>& object : m_objects)
             m_scene.RemoveObject(object.get());
         m_objects.clear();
         ShutdownGameActorKit();
-        m_graphics.reset();
-        ReleaseSystemInterface();
-        std::filesystem::current_path(m_previousFolder);
     }
 
     // A model of the type at the place, turned to face the camera a little,
@@ -73,28 +47,7 @@ protected:
         return object;
     }
 
-    // The scene from the eye towards the target, against the reference.
-    void DrawAndCompare(const glm::vec3& eye, const glm::vec3& target, const char* reference)
-    {
-        CCameraView* view =
-            m_graphics->AddCamera({0, 0}, {kWidth, kHeight}, eye, target, {0.0f, 1.0f, 0.0f}, false, kFieldOfView,
-                                  static_cast<float>(kWidth) / kHeight, 0.1f, 500.0f, 0);
-        ASSERT_TRUE(m_graphics->TestDevice());
-        m_graphics->BeginScene(false);
-        m_graphics->Clear();
-        m_graphics->RenderFrame(*view, m_scene.GetRoot(), false);
-        m_graphics->EndScene();
-        m_graphics->Present();
-        CFrameImage frame;
-        ASSERT_TRUE(m_graphics->GetDevice()->ReadFrame(frame));
-        EXPECT_TRUE(MatchesReference(frame, FixturePath(reference), {8, 0.01}));
-    }
-
-    CGraphicsSettings m_settings;
-    std::unique_ptr<CKovGraphics> m_graphics;
-    C3dObjectGroup m_scene;
     std::vector<std::unique_ptr<CEMFXActorObject>> m_objects;
-    std::filesystem::path m_previousFolder;
 };
 
 // Infantry standing, marching and firing in front; armour firing, a
@@ -102,10 +55,7 @@ protected:
 // country's colour.
 TEST_F(ActorsDisplayTest, UnitModelsPosedInTheirMotionsMatchItsReference)
 {
-    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
-    m_graphics = std::make_unique<CKovGraphics>(m_window, m_settings);
-    ASSERT_TRUE(m_graphics->ReadTypeFile("interface/unitmodels.gfx"));
-    m_graphics->LoadStartupTypes();
+    ASSERT_NO_FATAL_FAILURE(MakeGraphics({"interface/unitmodels.gfx"}));
     const CColor grey(0.55f, 0.55f, 0.6f, 1.0f);
     Place("GenericInfantry", {-8.0f, 0.0f, 0.0f}, "idle").SetModelColor(0, grey);
     Place("GenericInfantry", {-2.0f, 0.0f, 0.0f}, "move").SetModelColor(0, grey);
@@ -128,10 +78,7 @@ TEST_F(ActorsDisplayTest, UnitModelsPosedInTheirMotionsMatchItsReference)
 // about its pole, each further bone more.
 TEST_F(ActorsDisplayTest, TheWavingFlagPosedAtTwoTimesMatchesItsReference)
 {
-    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
-    m_graphics = std::make_unique<CKovGraphics>(m_window, m_settings);
-    ASSERT_TRUE(m_graphics->ReadTypeFile("interface/core.gfx"));
-    m_graphics->LoadStartupTypes();
+    ASSERT_NO_FATAL_FAILURE(MakeGraphics({"interface/core.gfx"}));
     std::unique_ptr<CAnimatedMeshObject> flags[2];
     const float times[] = {0.0f, 0.25f};
     for (int index = 0; index < 2; ++index)

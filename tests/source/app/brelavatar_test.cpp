@@ -128,6 +128,15 @@ TEST_F(BrelAvatarTest, TheIdleModelTurnsLessByTheIdleTurnAndTheAvatarNotAtAll)
     }
 }
 
+// An actor model has no busy answer of its own, and no model is never busy.
+TEST_F(BrelAvatarTest, AnAvatarIsBusyOnlyWhenItsModelSaysSo)
+{
+    CBrelAvatar soldier("Soldier", 0, m_graphics.get(), 0.0f);
+    soldier.PlayAnimation("attack");
+    EXPECT_FALSE(soldier.IsAnimationBusy());
+    EXPECT_FALSE(CBrelAvatar("Nobody", 0, m_graphics.get(), 0.0f).IsAnimationBusy());
+}
+
 TEST_F(BrelAvatarTest, TextsShowUnknownRatingsAndKeepEightCharactersOfAName)
 {
     CBrelAvatar avatar("Soldier", 0, m_graphics.get(), 0.0f);

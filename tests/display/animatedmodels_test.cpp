@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "morvanelib/graphics/animatedobject.h"
+#include "morvanelib/graphics/animatedtype.h"
+#include "morvanelib/graphics/flareobject.h"
+#include "tests/display/modeldisplay.h"
+#include "tests/morvanelib/graphics/nullgraphics.h"
+
+namespace
+{
+// The sample game's province models, moved by a clock the test sets.
+class AnimatedModelDisplayTest : public ModelDisplayTest
+{
+protected:
+    AnimatedModelDisplayTest()
+        : ModelDisplayTest(new CManualClockSystem()), m_clock(static_cast<CManualClockSystem*>(GetSystemInterface()))
+    {
+    }
+
+    void DrawAt(double seconds, const char* reference)
+    {
+        m_clock->m_seconds = seconds;
+        DrawAndCompare({5.0f, 3.0f, -1.0f}, {0.0f, 0.5f, 2.0f}, reference);
+    }
+
+    CManualClockSystem* m_clock;
+};
+
+// The gun at rest with its smoke spent, then recoiling in its next shot, the
+// smoke it gave off at the first shot's frame 1 drifting from the muzzle.
+TEST_F(AnimatedModelDisplayTest, TheGunAtTwoFramesWithItsSmokeMatchesItsReferences)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeGraphics({"interface/core.gfx", "interface/provincemodels.gfx"}));
+    std::srand(1936);
+    auto* gunType = dynamic_cast<CAnimatedType*>(m_graphics->FindObjectType("gun_fire"));
+    auto* smokeType = dynamic_cast<CFlareType*>(m_graphics->FindObjectType("gun_smoke"));
+    ASSERT_NE(gunType, nullptr);
+    ASSERT_NE(smokeType, nullptr);
+    std::unique_ptr<CAnimatedObject> gun(dynamic_cast<CAnimatedObject*>(gunType->CreateInstance(*m_graphics)));
+    std::unique_ptr<CFlareObject> smoke(dynamic_cast<CFlareObject*>(smokeType->CreateInstance(*m_graphics)));
+    smoke->SetMode(CFlareObject::kBoxed);
+    for (int point = 0; point < 8; ++point)
+        smoke->SpawnPoint(-1);
+    gun->Attach("fire", smoke.get());
+    m_scene.AddObject(gun.get());
+    m_scene.AddObject(smoke.get());
+    gun->Show();
+    m_scene.RebuildDrawList();
+    m_scene.Update();
+    // Whole loops past the largest phase, then the middle of frame 0.
+    const double rest = 7 * 0.8 + 0.05 - gun->GetPhase();
+    DrawAt(rest, "/graphics/animated_gun_frame0_320x200.png");
+    smoke->SetExtent(3.0f);
+    DrawAt(rest + 0.1, nullptr);
+    // Frame 4 of the next loop: the smoke has drifted for 1.1 s.
+    DrawAt(rest + 0.8 + 0.4, "/graphics/animated_gun_frame4_320x200.png");
+    m_scene.RemoveObject(smoke.get());
+    m_scene.RemoveObject(gun.get());
+}
+} // namespace

@@ -4,6 +4,7 @@
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/platform/sound.h"
+#include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/referenceobject.h"
 #include "source/app/mapmodetable.h"
 #include "source/app/selectedunits.h"
@@ -201,8 +202,10 @@ bool CInGameIdler::OnMonth()
 void CInGameIdler::SetAutosaveRequest(bool on)
 {
     m_autosaveRequest = on;
-    if (!on)
-        m_autosaveAnnounced = false;
+    if (on)
+        return;
+    m_autosaveArmed = false;
+    m_autosaveAnnounced = false;
 }
 
 void CInGameIdler::SetMultiplayer(bool multiplayer)
@@ -213,5 +216,9 @@ void CInGameIdler::SetMultiplayer(bool multiplayer)
 
 bool CInGameIdler::OnPauseCommand(bool force, const CString& playerName, double hostClock)
 {
-    return m_pause.Apply(force, playerName, hostClock);
+    const bool wasPaused = IsPaused();
+    const bool result = m_pause.Apply(force, playerName, hostClock);
+    if (!wasPaused && IsPaused())
+        m_pauseCountdown.Start(GetTimeInSeconds());
+    return result;
 }

@@ -12,6 +12,7 @@
 #include "morvanelib/tokens/id.h"
 #include "source/config/selection.h"
 #include "source/app/devicelossstate.h"
+#include "source/app/pausecountdown.h"
 #include "source/app/unitgroups.h"
 #include "source/app/kovidler.h"
 #include "source/game/launchrecord.h"
@@ -307,6 +308,11 @@ public:
     bool IsQuitRequested() const { return m_quitRequested; }
     bool IsGameOverRequested() const { return m_endRequested; }
     bool IsBoxSelecting() const;
+    // The player's units near enough the box between the two map positions:
+    // land armies first, then fleets, then air wings, since the first unit
+    // taken fixes the kind the selection holds. With Shift they join the
+    // selected units, else they replace the selection.
+    void SelectInBox(const glm::vec3& start, const glm::vec3& end);
     // The outline of the box being dragged, white over the map.
     void DrawDragRectangle();
 
@@ -331,6 +337,9 @@ public:
     static CPoint<int> PlaceMenu(CPoint<int> cursor, CPoint<int> menuSize, CPoint<int> screen);
     CTextBox* GetPauseText() const { return m_pauseText; }
     CTextBox* GetPauseText2() const { return m_pauseText2; }
+    // The seconds the multiplayer banner shows, counted on this machine's
+    // clock from when the pause reached it.
+    int GetPauseCountdown() const { return m_pauseCountdown.GetSeconds(); }
     void QueueInputEvent(const CInputEvent& event) override { m_inputEvents.push_back(event); }
 
     // Each acts once a frame: on a request whose kind of image has cooled
@@ -546,7 +555,8 @@ private:
     void OnUnusedKey(CInputEvent& event);
     void OnMapPointer(CInputEvent& event);
     void FinishDrag(glm::vec2 cursor);
-    void SelectInBox(const glm::vec3& corner);
+    // Everything open about the selection closed, the selection cleared.
+    void StartNewSelection();
     void ClickOnMap(glm::vec2 cursor);
     void PostToSession(CCommand* command);
     // The top bar, then the open country view, first in every frame.
@@ -643,6 +653,7 @@ private:
     bool m_newMessage = false;
     CDeviceLossState m_deviceLoss;
     CPauseRequests m_pause;
+    CPauseCountdown m_pauseCountdown;
     bool m_lobbyStarted = false;
     bool m_autosaveRequest = false;
     bool m_autosaveAnnounced = false;

@@ -11,6 +11,7 @@
 #include "source/app/kovapplication.h"
 #include "source/app/kovgui.h"
 #include "source/app/messagehandler.h"
+#include "source/country/chatbuffer.h"
 #include "source/game/gamestate.h"
 
 namespace
@@ -94,14 +95,14 @@ void CInGameIdler::AddChatRow(CKovGui& gui, const CString& line, int country)
 // and while the list is empty.
 void CInGameIdler::ExpireChatLines()
 {
-    constexpr int kLineLimit = 10;
     constexpr int kLifetimeSeconds = 10;
     const double now = ReadFrameClock();
     if (m_chatList == nullptr || m_chatList->GetRowCount() == 0) {
         m_chatAge = now;
         return;
     }
-    if (m_chatList->GetRowCount() <= kLineLimit && static_cast<int>(now - m_chatAge) <= kLifetimeSeconds)
+    const int lineLimit = m_chatBuffer ? m_chatBuffer->GetLineLimit() : 0;
+    if (m_chatList->GetRowCount() <= lineLimit && static_cast<int>(now - m_chatAge) <= kLifetimeSeconds)
         return;
     CStandardlistboxItem* oldest = m_chatList->GetRows().GetHead()->value;
     m_chatList->RemoveItem(oldest, true);

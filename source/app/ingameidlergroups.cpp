@@ -27,15 +27,20 @@ void CInGameIdler::OnUnitGroupKey(int group)
             CenterOnProvince(unit->GetLocationProvince());
         return;
     }
-    CloseSideMenus();
-    CloseOrdersView();
-    ClearSelection();
-    if (IsAnyPanelOpen())
-        SelectPanel(m_activePanel);
+    StartNewSelection();
     for (const CID& id : m_unitGroups.Get(group)) {
         auto* object = dynamic_cast<CSelectable*>(LookupPersistentObject(id));
         if (object != nullptr && m_selection.CanAdd(object))
             m_selection.Add(object);
     }
     m_lastRecalledGroup = group;
+}
+
+void CInGameIdler::StartNewSelection()
+{
+    CloseSideMenus();
+    CloseOrdersView();
+    ClearSelection();
+    if (IsAnyPanelOpen())
+        SelectPanel(m_activePanel);
 }

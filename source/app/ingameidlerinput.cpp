@@ -15,6 +15,7 @@
 #include "source/app/kovapplication.h"
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
+#include "source/app/selectedunits.h"
 #include "source/config/selectable.h"
 #include "source/country/country.h"
 #include "source/game/controlcommands.h"
@@ -96,7 +97,8 @@ void CInGameIdler::ReadUnusedEvents()
 
 // The pause keys, then the open console's history keys or else the
 // console, group and speed keys by the key's low byte whatever the message,
-// and Escape.
+// and Escape. A digit comes as a character, or as a key press while Ctrl
+// holds back the character.
 void CInGameIdler::OnUnusedKey(CInputEvent& event)
 {
     const CKeyStroke& stroke = event.m_keyStroke;
@@ -115,7 +117,7 @@ void CInGameIdler::OnUnusedKey(CInputEvent& event)
         m_console->HistoryDown();
     else if (CConsole::IsToggleKey(stroke))
         ToggleConsole();
-    else if (!isChar && low >= '0' && low <= '9')
+    else if (low >= '0' && low <= '9')
         OnUnitGroupKey(low - '0');
     else if (low == '+')
         OnSpeedUp();
@@ -212,7 +214,7 @@ void CInGameIdler::OnMapPointer(CInputEvent& event)
 void CInGameIdler::FinishDrag(glm::vec2 cursor)
 {
     if (IsBoxSelecting())
-        SelectInBox(GetCursorMapPosition());
+        SelectInBox(m_dragStart, GetCursorMapPosition());
     else
         ClickOnMap(cursor);
     m_dragging = false;
@@ -223,16 +225,14 @@ bool CInGameIdler::IsShiftDown() const
     return m_keyboard != nullptr && m_keyboard->IsShiftDown();
 }
 
-// Land armies first, then fleets, then air wings: the first unit taken fixes
-// the kind the selection holds.
-void CInGameIdler::SelectInBox(const glm::vec3& corner)
+void CInGameIdler::SelectInBox(const glm::vec3& start, const glm::vec3& end)
 {
-    const float minX = std::min(corner.x, m_dragStart.x);
-    const float maxX = std::max(corner.x, m_dragStart.x);
-    const float minZ = std::min(corner.z, m_dragStart.z);
-    const float maxZ = std::max(corner.z, m_dragStart.z);
-    if (!IsShiftDown())
-        ClearSelection();
+    const float minX = std::min(start.x, end.x);
+    const float maxX = std::max(start.x, end.x);
+    const float minZ = std::min(start.z, end.z);
+    const float maxZ = std::max(start.z, end.z);
+    if (!IsShiftDown() || SelectedUnits(m_selection).IsEmpty())
+        StartNewSelection();
     const CCountry* country = GetCurrentGameState().GetPlayerCountry().GetCountry();
     if (country == nullptr)
         return;
@@ -248,8 +248,10 @@ void CInGameIdler::SelectInBox(const glm::vec3& corner)
                                 static_cast<float>(at.x - kBoxMargin) <= maxX &&
                                 minZ <= static_cast<float>(at.y + kBoxMargin) &&
                                 static_cast<float>(at.y - kBoxMargin) <= maxZ;
-            if (inside && m_selection.CanAdd(unit))
+            if (inside && m_selection.CanAdd(unit)) {
                 m_selection.Add(unit);
+                m_lastRecalledGroup = -1;
+            }
         }
     }
 }
@@ -276,9 +278,11 @@ void CInGameIdler::ClickOnMap(glm::vec2 cursor)
             return;
     }
     if (!IsShiftDown() || picked == nullptr || !m_selection.CanAdd(picked))
-        ClearSelection();
-    if (picked != nullptr && m_selection.CanAdd(picked))
+        StartNewSelection();
+    if (picked != nullptr && m_selection.CanAdd(picked)) {
         m_selection.Add(picked);
+        m_lastRecalledGroup = -1;
+    }
 }
 
 CProvince* CInGameIdler::PickProvince(glm::vec2 cursor) const

@@ -181,13 +181,14 @@ void CInGameIdler::UpdatePauseBanners()
     if (m_pauseText == nullptr)
         return;
     if (IsPaused() && IsMultiplayer() && m_pauseText2 != nullptr) {
+        m_pauseCountdown.Advance(GetTimeInSeconds());
         const CString& player = m_pause.GetPausingPlayer();
         if (!player.IsEmpty())
             m_pauseText2->SetText(
                 GetLocalisedText(CSourceLocation("ingameidler", __LINE__), "CORE_MP_PAUSED_NAME", "PLAYER", player) +
                 "\n" +
                 GetLocalisedText(CSourceLocation("ingameidler", __LINE__), "CORE_MP_PAUSED", "TIME",
-                                 CString::FromInt(m_pause.GetCountdown(GetTimeInSeconds()))));
+                                 CString::FromInt(m_pauseCountdown.GetSeconds())));
         m_pauseText2->Show();
         m_pauseText2->BringToFront();
     } else if (m_pauseText2 != nullptr) {

@@ -5,12 +5,17 @@
 #include <memory>
 
 #include "morvanelib/input/inputevent.h"
+#include "morvanelib/net/session.h"
+#include "morvanelib/net/sessionconfiguration.h"
+#include "morvanelib/net/version.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "source/app/ingameidler.h"
 #include "source/app/kovapplication.h"
 #include "source/app/kovplatform.h"
 #include "source/config/settings.h"
 #include "source/frontend/quickstart.h"
+#include "source/game/ingamelobby.h"
+#include "source/game/launchrecord.h"
 #include "source/game/gamestate.h"
 #include "tests/source/app/samplestartup.h"
 #include "tests/source/game/gamefolder.h"
@@ -55,6 +60,21 @@ protected:
     void Key(int key, int message)
     {
         m_idler->QueueInputEvent(CInputEvent::CInputEventFromKey(CKeyStroke(key, message)));
+    }
+
+    // "Player" hosts a game that also waits for Bert; an offline launch
+    // hosts without a network. The screen is entered.
+    void OpenMultiplayerGame()
+    {
+        GetCurrentGameState().AddPlayer(CPlayer("Bert", -1));
+        m_idler = std::make_unique<CInGameIdler>(*m_application, true);
+        m_idler->SetSteppedFrameClock(1.0f / 60.0f);
+        CLaunchRecord launch;
+        launch.playerName = "Player";
+        launch.configuration = CSessionConfiguration("launch", "", 0, "game", 0, CIngameLobby::kSessionType,
+                                                     kSessionModeOffline, 0, CVersion("test"), false);
+        m_idler->SetLaunchRecord(launch);
+        m_idler->Enter();
     }
 
     void Frames(int count)

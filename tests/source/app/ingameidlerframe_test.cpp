@@ -297,6 +297,30 @@ TEST_F(InGameFrameTest, TheMainMenuResetsTheGameAndEndsTheFrame)
     EXPECT_TRUE(GetCurrentGameState().GetPlayerCountry().IsNull()) << "the scenario again, without players";
 }
 
+// The end-of-game screen follows a frame in which the player's country
+// holds no province, unless the player leads the rebels.
+TEST_F(InGameFrameTest, APlayerCountryWithoutProvincesEndsTheGameUnlessItIsTheRebels)
+{
+    m_idler->Enter();
+    Frames(1);
+    const CCountry* landless = nullptr;
+    for (int index = 0; index < GetCurrentGameState().GetNumCountries() && landless == nullptr; ++index) {
+        const CCountry* country = GetCurrentGameState().GetCountryByIndex(index);
+        if (country != nullptr && country->GetOwnedProvinces().IsEmpty() && !country->GetCountryTag().IsNull() &&
+            !(CString(country->GetCountryTag().GetLetters()) == "REB"))
+            landless = country;
+    }
+    ASSERT_NE(landless, nullptr);
+    const CCountryTag germany = GetCurrentGameState().GetPlayerCountry();
+    GetCurrentGameState().SetPlayerCountry(LookupCountryTag("REB"));
+    Frames(1);
+    EXPECT_EQ(GetCurrentIdler(), m_idler.get());
+    GetCurrentGameState().SetPlayerCountry(landless->GetCountryTag());
+    Frames(1);
+    EXPECT_NE(GetCurrentIdler(), m_idler.get()) << "the end-of-game screen is made";
+    GetCurrentGameState().SetPlayerCountry(germany);
+}
+
 TEST_F(InGameFrameTest, AMultiplayerMenuNeverPauses)
 {
     m_idler->SetMultiplayer(true);
@@ -555,6 +579,21 @@ TEST_F(InGameFrameTest, ElevenChatRowsLoseOneNowAndTheNextOnlyLater)
     EXPECT_EQ(m_idler->GetChatList()->GetRowCount(), 10) << "ten seconds are not more than ten";
     Frames(kFramesASecond + 1);
     EXPECT_EQ(m_idler->GetChatList()->GetRowCount(), 9);
+}
+
+// The limit is the chat buffer's: rows above it go one a frame.
+TEST_F(InGameFrameTest, ChatRowsAboveTheChatBuffersLimitGoOneAFrame)
+{
+    m_idler->Enter();
+    m_idler->GetChatBuffer()->SetLineLimit(3);
+    for (int line = 0; line < 5; ++line)
+        m_idler->OnChatMessage(CCountryChat(CString::FromInt(line), CString("A"), CArray<CString>(), true, 0, CString()));
+    std::vector<int> rows;
+    for (int frame = 0; frame < 3; ++frame) {
+        Frames(1);
+        rows.push_back(m_idler->GetChatList()->GetRowCount());
+    }
+    EXPECT_EQ(rows, (std::vector<int>{4, 3, 3}));
 }
 
 namespace

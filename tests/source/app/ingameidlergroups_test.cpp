@@ -55,10 +55,10 @@ protected:
         m_keyboard.control = false;
     }
 
-    // The number key as the window delivers it.
+    // The number key as the window delivers it without Ctrl: its character
+    // alone.
     void PressNumber(int group)
     {
-        Key('0' + group, WM_KEYDOWN);
         Key('0' + group, WM_CHAR);
         Frames(1);
     }

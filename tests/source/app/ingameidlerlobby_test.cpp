@@ -2,36 +2,16 @@
 
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/net/session.h"
-#include "morvanelib/net/sessionconfiguration.h"
-#include "morvanelib/net/version.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gameclock.h"
 #include "source/game/gamestate.h"
 #include "source/game/ingamelobby.h"
-#include "source/game/launchrecord.h"
 #include "tests/source/app/ingameframetest.h"
 
 namespace
 {
 
-// "Player" hosts a game that also waits for Bert; an offline launch hosts
-// without a network.
-class InGameIdlerLobbyTest : public InGameFrameTest
-{
-protected:
-    void OpenMultiplayerGame()
-    {
-        GetCurrentGameState().AddPlayer(CPlayer("Bert", -1));
-        m_idler = std::make_unique<CInGameIdler>(*m_application, true);
-        m_idler->SetSteppedFrameClock(1.0f / 60.0f);
-        CLaunchRecord launch;
-        launch.playerName = "Player";
-        launch.configuration = CSessionConfiguration("launch", "", 0, "game", 0, CIngameLobby::kSessionType,
-                                                     kSessionModeOffline, 0, CVersion("test"), false);
-        m_idler->SetLaunchRecord(launch);
-        m_idler->Enter();
-    }
-};
+using InGameIdlerLobbyTest = InGameFrameTest;
 
 TEST_F(InGameIdlerLobbyTest, TheLobbyHoldsTheGameUntilTheStartCommandRunsAndGoesWhenTheGameIsLeft)
 {

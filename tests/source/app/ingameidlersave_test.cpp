@@ -6,6 +6,7 @@
 
 #include "morvanelib/gui/chatline.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/net/session.h"
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "source/app/ingameidler.h"
@@ -118,9 +119,34 @@ TEST_F(SaveFolderTest, AnAutosaveWaitsOneFrameAndTheFirstFindsNoOldOne)
     EXPECT_EQ(errors[0].rfind("Can not find an old autosave File exception: ", 0), 0u) << errors[0];
 
     idler.SetAutosaveRequest(true);
+    idler.WriteAutosaveStep();
+    idler.SetAutosaveRequest(false);
+    EXPECT_FALSE(idler.IsAutosaveArmed()) << "a cleared request is disarmed";
+    idler.SetAutosaveRequest(true);
+    idler.WriteAutosaveStep();
+    EXPECT_TRUE(idler.IsAutosaveRequested()) << "a new request waits its frame again";
+}
+
+// The host's word alone clears a client's request; the client writes
+// nothing meanwhile.
+TEST_F(SaveFolderTest, AClientKeepsItsAutosaveRequestUntilTheHostClearsIt)
+{
+    CSessionParameters parameters;
+    parameters.name = "AutosaveClient";
+    parameters.mode = kSessionModeClient;
+    CSession client(parameters);
+    CInGameIdler idler;
+    idler.SetSession(&client);
+    idler.SetAutosaveRequest(true);
+    for (int frame = 0; frame < 3; ++frame)
+        idler.WriteAutosaveStep();
+    EXPECT_TRUE(idler.IsAutosaveRequested());
+    EXPECT_TRUE(idler.IsAutosaveArmed());
     idler.SetAutosaveRequest(false);
     idler.WriteAutosaveStep();
-    EXPECT_FALSE(idler.IsAutosaveArmed()) << "a cleared request writes nothing";
+    EXPECT_FALSE(idler.IsAutosaveArmed());
+    EXPECT_TRUE(std::filesystem::is_empty("save games"));
+    idler.SetSession(nullptr);
 }
 
 TEST_F(SaveFolderTest, ANameThatWouldLeaveTheFolderIsRefused)

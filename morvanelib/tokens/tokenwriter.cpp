@@ -64,6 +64,12 @@ void GiveBack(std::unique_ptr<char[]> buffer)
     t_spares.buffers[t_spares.count++] = std::move(buffer);
 }
 
+// The codes whose binary form carries a value after the id.
+bool HasPayload(int id)
+{
+    return id == kTokenNumber || id == kTokenDecimal || id == kTokenBool || id == kTokenString || id == kTokenUnsigned;
+}
+
 int FileMode(bool wide, bool binary)
 {
     if (binary)
@@ -223,8 +229,8 @@ void CTokenWriter::WriteToken(const CToken& token)
 }
 
 // The binary form carries only the id, and the registry has no text for the
-// codes with a payload, so binary mode makes the token without asking it.
-// Layout and punctuation, most of what a text holds, need no registry.
+// codes with a payload, so binary mode writes the id's bytes without asking
+// it. Layout and punctuation, most of what a text holds, need no registry.
 void CTokenWriter::WriteTokenId(int id)
 {
     if (!m_binary) {
@@ -237,8 +243,13 @@ void CTokenWriter::WriteTokenId(int id)
             Append(code.data(), code.size());
         return;
     }
-    CToken token;
-    WriteToken(token.SetText(id, "", 0));
+    if (HasPayload(id)) {
+        CToken token;
+        WriteToken(token.SetText(id, "", 0));
+    } else if (id != kTokenLineBreak && id != kTokenIndent && id != kTokenSpace) {
+        const char bytes[] = {static_cast<char>(id & 0xff), static_cast<char>((id >> 8) & 0xff)};
+        Append(bytes, sizeof bytes);
+    }
 }
 
 void CTokenWriter::WriteTokenRepeated(int id, int count)

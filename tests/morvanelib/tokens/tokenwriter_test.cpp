@@ -7,6 +7,7 @@
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/tokens/binarytoken.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/referenceobject.h"
@@ -197,6 +198,20 @@ TEST(TokenWriterTest, WritersOpenAtOnceOrOneAfterAnotherKeepTheirOwnBytes)
         thread.join();
         EXPECT_EQ(other, linesOf(7) + "}\n") << round;
         EXPECT_EQ(mine, linesOf(8) + "}\n") << round;
+    }
+}
+
+// Ids go out as their bytes without a token made for them: each, keywords,
+// punctuation, layout and the codes of values alike, as the token would.
+TEST(TokenWriterTest, AnIdWrittenInBinaryIsTheBinaryFormOfItsToken)
+{
+    for (const int id : {0, 1, 3, 4, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 195, 1854, 70000, -1}) {
+        CToken token;
+        unsigned char bytes[kMaxBinaryTokenSize];
+        const int count = EncodeBinaryToken(token.SetText(id, "", 0), bytes);
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteTokenId(id); }),
+                  std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count)))
+            << id;
     }
 }
 

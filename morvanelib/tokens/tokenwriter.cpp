@@ -1,6 +1,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -63,6 +64,17 @@ void GiveBack(std::unique_ptr<char[]> buffer)
         return;
     t_spares.buffers[t_spares.count++] = std::move(buffer);
 }
+
+// A number's binary bytes made straight from it: formatting it as text for
+// the token and scanning it back cost more than the rest of a small packet.
+struct CBinaryWord
+{
+    CBinaryWord(int code, std::uint32_t bits) : count(static_cast<std::size_t>(EncodeBinaryWord(code, bits, bytes))) {}
+    const char* Data() const { return reinterpret_cast<const char*>(bytes); }
+
+    unsigned char bytes[kMaxBinaryTokenSize];
+    std::size_t count;
+};
 
 // The codes whose binary form carries a value after the id.
 bool HasPayload(int id)
@@ -347,12 +359,24 @@ void CTokenWriter::WriteID(const CID& id)
 
 void CTokenWriter::WriteInt(int keyId, int value)
 {
+    if (m_binary) {
+        WriteKey(keyId);
+        const CBinaryWord word(kTokenNumber, static_cast<std::uint32_t>(value));
+        Append(word.Data(), word.count);
+        return;
+    }
     CToken token;
     WriteValueLine(keyId, token.SetInt(value));
 }
 
 void CTokenWriter::WriteUnsigned(int keyId, unsigned int value)
 {
+    if (m_binary) {
+        WriteKey(keyId);
+        const CBinaryWord word(kTokenUnsigned, value);
+        Append(word.Data(), word.count);
+        return;
+    }
     CToken token;
     WriteValueLine(keyId, token.SetUnsigned(value));
 }
@@ -371,7 +395,10 @@ void CTokenWriter::WriteBool(int keyId, bool value)
 
 void CTokenWriter::WriteFixedPoint(int keyId, CFixedPoint value)
 {
-    WriteValueLine(keyId, FixedPointToken(value));
+    if (m_binary)
+        WriteInt(keyId, value.GetRaw());
+    else
+        WriteValueLine(keyId, FixedPointToken(value));
 }
 
 void CTokenWriter::WriteKeyword(int keyId, int keywordId)

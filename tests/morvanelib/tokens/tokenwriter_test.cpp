@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -212,6 +213,33 @@ TEST(TokenWriterTest, AnIdWrittenInBinaryIsTheBinaryFormOfItsToken)
         EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteTokenId(id); }),
                   std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count)))
             << id;
+    }
+}
+
+// Numbers go out in binary straight from their bits, alike to the bytes of
+// the token their text makes, to the ends of their ranges.
+TEST(TokenWriterTest, ANumberWrittenInBinaryIsTheBinaryFormOfItsToken)
+{
+    const auto viaToken = [](const CToken& token) {
+        return Written(true, [&](CTokenWriter& w) {
+            w.WriteKey(kKeywordTickstamp);
+            w.WriteToken(token);
+        });
+    };
+    for (const int value : {0, 1, -1, 7, -250, 123456789, INT_MAX, INT_MIN}) {
+        CToken token;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteInt(kKeywordTickstamp, value); }),
+                  viaToken(token.SetInt(value)))
+            << value;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteFixedPoint(kKeywordTickstamp, Raw(value)); }),
+                  viaToken(token.SetInt(value)))
+            << value;
+    }
+    for (const unsigned int value : {0u, 1u, 4713u, 2147483648u, UINT_MAX}) {
+        CToken token;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteUnsigned(kKeywordTickstamp, value); }),
+                  viaToken(token.SetUnsigned(value)))
+            << value;
     }
 }
 

@@ -38,6 +38,13 @@ std::uint32_t UnsignedValue(const CToken& token)
 
 } // namespace
 
+int EncodeBinaryWord(int code, std::uint32_t bits, unsigned char (&out)[kMaxBinaryTokenSize])
+{
+    PutUint16(out, static_cast<std::uint16_t>(code));
+    PutUint32(out + 2, bits);
+    return 6;
+}
+
 int EncodeBinaryToken(const CToken& token, unsigned char (&out)[kMaxBinaryTokenSize])
 {
     switch (token.type) {
@@ -46,13 +53,9 @@ int EncodeBinaryToken(const CToken& token, unsigned char (&out)[kMaxBinaryTokenS
     case kTokenSpace:
         return 0;
     case kTokenNumber:
-        PutUint16(out, kTokenNumber);
-        PutUint32(out + 2, static_cast<std::uint32_t>(token.GetInt()));
-        return 6;
+        return EncodeBinaryWord(kTokenNumber, static_cast<std::uint32_t>(token.GetInt()), out);
     case kTokenDecimal:
-        PutUint16(out, kTokenDecimal);
-        PutUint32(out + 2, DecimalBits(token));
-        return 6;
+        return EncodeBinaryWord(kTokenDecimal, DecimalBits(token), out);
     case kTokenBool:
         PutUint16(out, kTokenBool);
         out[2] = std::strcmp(token.text, "yes") == 0 ? 1 : 0;
@@ -65,9 +68,7 @@ int EncodeBinaryToken(const CToken& token, unsigned char (&out)[kMaxBinaryTokenS
         return 4 + length;
     }
     case kTokenUnsigned:
-        PutUint16(out, kTokenUnsigned);
-        PutUint32(out + 2, UnsignedValue(token));
-        return 6;
+        return EncodeBinaryWord(kTokenUnsigned, UnsignedValue(token), out);
     default:
         PutUint16(out, static_cast<std::uint16_t>(token.type));
         return 2;

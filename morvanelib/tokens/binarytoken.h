@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "morvanelib/tokens/token.h"
 
 // The binary token form: a 2-byte little-endian id, then for value tokens a
@@ -10,3 +12,8 @@ constexpr int kMaxBinaryTokenSize = 2 + 2 + CToken::kMaxTextLength;
 
 // Writes the token's bytes into out and answers their count (0 for layout).
 int EncodeBinaryToken(const CToken& token, unsigned char (&out)[kMaxBinaryTokenSize]);
+
+// The bytes of a token whose payload is 32 bits (a number, a decimal as its
+// float's bits, an unsigned number), made straight from those bits; answers
+// their count.
+int EncodeBinaryWord(int code, std::uint32_t bits, unsigned char (&out)[kMaxBinaryTokenSize]);

@@ -1,6 +1,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -62,6 +63,23 @@ void GiveBack(std::unique_ptr<char[]> buffer)
     if (t_sparesGone || t_spares.count == kMaxSpareBuffers)
         return;
     t_spares.buffers[t_spares.count++] = std::move(buffer);
+}
+
+// A number's binary bytes made straight from it: formatting it as text for
+// the token and scanning it back cost more than the rest of a small packet.
+struct CBinaryWord
+{
+    CBinaryWord(int code, std::uint32_t bits) : count(static_cast<std::size_t>(EncodeBinaryWord(code, bits, bytes))) {}
+    const char* Data() const { return reinterpret_cast<const char*>(bytes); }
+
+    unsigned char bytes[kMaxBinaryTokenSize];
+    std::size_t count;
+};
+
+// The codes whose binary form carries a value after the id.
+bool HasPayload(int id)
+{
+    return id == kTokenNumber || id == kTokenDecimal || id == kTokenBool || id == kTokenString || id == kTokenUnsigned;
 }
 
 int FileMode(bool wide, bool binary)
@@ -223,8 +241,8 @@ void CTokenWriter::WriteToken(const CToken& token)
 }
 
 // The binary form carries only the id, and the registry has no text for the
-// codes with a payload, so binary mode makes the token without asking it.
-// Layout and punctuation, most of what a text holds, need no registry.
+// codes with a payload, so binary mode writes the id's bytes without asking
+// it. Layout and punctuation, most of what a text holds, need no registry.
 void CTokenWriter::WriteTokenId(int id)
 {
     if (!m_binary) {
@@ -237,8 +255,13 @@ void CTokenWriter::WriteTokenId(int id)
             Append(code.data(), code.size());
         return;
     }
-    CToken token;
-    WriteToken(token.SetText(id, "", 0));
+    if (HasPayload(id)) {
+        CToken token;
+        WriteToken(token.SetText(id, "", 0));
+    } else if (id != kTokenLineBreak && id != kTokenIndent && id != kTokenSpace) {
+        const char bytes[] = {static_cast<char>(id & 0xff), static_cast<char>((id >> 8) & 0xff)};
+        Append(bytes, sizeof bytes);
+    }
 }
 
 void CTokenWriter::WriteTokenRepeated(int id, int count)
@@ -336,12 +359,24 @@ void CTokenWriter::WriteID(const CID& id)
 
 void CTokenWriter::WriteInt(int keyId, int value)
 {
+    if (m_binary) {
+        WriteKey(keyId);
+        const CBinaryWord word(kTokenNumber, static_cast<std::uint32_t>(value));
+        Append(word.Data(), word.count);
+        return;
+    }
     CToken token;
     WriteValueLine(keyId, token.SetInt(value));
 }
 
 void CTokenWriter::WriteUnsigned(int keyId, unsigned int value)
 {
+    if (m_binary) {
+        WriteKey(keyId);
+        const CBinaryWord word(kTokenUnsigned, value);
+        Append(word.Data(), word.count);
+        return;
+    }
     CToken token;
     WriteValueLine(keyId, token.SetUnsigned(value));
 }
@@ -360,7 +395,10 @@ void CTokenWriter::WriteBool(int keyId, bool value)
 
 void CTokenWriter::WriteFixedPoint(int keyId, CFixedPoint value)
 {
-    WriteValueLine(keyId, FixedPointToken(value));
+    if (m_binary)
+        WriteInt(keyId, value.GetRaw());
+    else
+        WriteValueLine(keyId, FixedPointToken(value));
 }
 
 void CTokenWriter::WriteKeyword(int keyId, int keywordId)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -7,6 +8,7 @@
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/io/bytebuffer.h"
+#include "morvanelib/tokens/binarytoken.h"
 #include "morvanelib/tokens/id.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/referenceobject.h"
@@ -197,6 +199,47 @@ TEST(TokenWriterTest, WritersOpenAtOnceOrOneAfterAnotherKeepTheirOwnBytes)
         thread.join();
         EXPECT_EQ(other, linesOf(7) + "}\n") << round;
         EXPECT_EQ(mine, linesOf(8) + "}\n") << round;
+    }
+}
+
+// Ids go out as their bytes without a token made for them: each, keywords,
+// punctuation, layout and the codes of values alike, as the token would.
+TEST(TokenWriterTest, AnIdWrittenInBinaryIsTheBinaryFormOfItsToken)
+{
+    for (const int id : {0, 1, 3, 4, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 195, 1854, 70000, -1}) {
+        CToken token;
+        unsigned char bytes[kMaxBinaryTokenSize];
+        const int count = EncodeBinaryToken(token.SetText(id, "", 0), bytes);
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteTokenId(id); }),
+                  std::string(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count)))
+            << id;
+    }
+}
+
+// Numbers go out in binary straight from their bits, alike to the bytes of
+// the token their text makes, to the ends of their ranges.
+TEST(TokenWriterTest, ANumberWrittenInBinaryIsTheBinaryFormOfItsToken)
+{
+    const auto viaToken = [](const CToken& token) {
+        return Written(true, [&](CTokenWriter& w) {
+            w.WriteKey(kKeywordTickstamp);
+            w.WriteToken(token);
+        });
+    };
+    for (const int value : {0, 1, -1, 7, -250, 123456789, INT_MAX, INT_MIN}) {
+        CToken token;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteInt(kKeywordTickstamp, value); }),
+                  viaToken(token.SetInt(value)))
+            << value;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteFixedPoint(kKeywordTickstamp, Raw(value)); }),
+                  viaToken(token.SetInt(value)))
+            << value;
+    }
+    for (const unsigned int value : {0u, 1u, 4713u, 2147483648u, UINT_MAX}) {
+        CToken token;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteUnsigned(kKeywordTickstamp, value); }),
+                  viaToken(token.SetUnsigned(value)))
+            << value;
     }
 }
 

@@ -1,28 +1,60 @@
 // The land deployment and attack planners of a theatre agent with 60
 // divisions on a 200-province theatre of the generated world of 10,000
-// provinces (bench/theatreworld.h). Goal: a planning hour of both under
-// 50 ms. And every unit agent's hour on the sample world at war, Hungary
-// against Czechoslovakia: goals a mean under 0.2 ms per country-hour, the
-// worst hour of one country under 10 ms.
+// provinces (bench/theatreworld.h), at war with every country it faces, a
+// division of the enemy in each province faced. Goal: a planning hour of
+// both under 50 ms. And every unit agent's hour on the sample world at war,
+// Hungary against Czechoslovakia, in the thread's processor time: goals a
+// mean under 0.2 ms per country-hour, the worst hour of one country under
+// 10 ms.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <vector>
 
+#include "bench/processorclock.h"
 #include "bench/samplewargame.h"
 #include "bench/theatreworld.h"
 #include "source/ai/kovai.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/war.h"
 #include "source/game/gamestate.h"
+#include "source/game/idcounters.h"
+#include "source/units/unit.h"
+#include "tests/source/units/unitbuilder.h"
 
 namespace
 {
 
 constexpr int kTheatreProvinces = 200;
+
+// Without enemies the attack planner finds no target and the planners
+// nothing to weigh: the agent's country goes to war with the controller of
+// every province it faces, each of which gets a division of its own.
+void MakeWarOnFacedProvinces(const CAITacticalUnit& agent)
+{
+    static CWar war;
+    static const CSubUnitDefinition brigade = MakeSubUnitType({{kStatDefaultOrganisation, 30}});
+    CCountry& own = *agent.GetCountry();
+    for (const auto* node = agent.GetFacingProvinces().GetHead(); node; node = node->next) {
+        CProvince& province = *node->value;
+        CCountry* enemy = GetCountryDataBase().GetCountry(province.GetController().GetIndex());
+        if (enemy == nullptr || enemy == &own)
+            continue;
+        own.GetRelation(enemy->GetCountryTag())->SetWar(&war);
+        enemy->GetRelation(own.GetCountryTag())->SetWar(&war);
+        auto* division = new CArmy();
+        division->SetLevel(kDivisionLevel);
+        division->SetOwner(enemy->GetCountryTag());
+        AddSubUnitOf(*division, brigade);
+        division->SetLocation(&province);
+        enemy->AddUnit(division);
+        RegisterUnitIdentity(*division);
+    }
+}
 
 CAITacticalUnit& GetPlanningAgent()
 {
@@ -30,6 +62,7 @@ CAITacticalUnit& GetPlanningAgent()
     static const bool prepared = [] {
         CAITacticalUnit& agent = world.Agent();
         agent.SetUpFromTheatre(&world.Theatre());
+        MakeWarOnFacedProvinces(agent);
         agent.SortUnits();
         agent.ValueProvinces();
         return true;
@@ -50,9 +83,13 @@ BENCHMARK(BM_PlanDeployment)->Unit(benchmark::kMillisecond);
 void BM_PlanAttacks(benchmark::State& state)
 {
     CAITacticalUnit& agent = GetPlanningAgent();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(agent.PlanAttacks(true));
+    bool launched = false;
+    for (auto _ : state) {
+        launched = agent.PlanAttacks(true);
+        benchmark::DoNotOptimize(launched);
+    }
     state.counters["facing"] = agent.GetFacingProvinces().GetSize();
+    state.counters["launched"] = launched ? 1 : 0;
 }
 BENCHMARK(BM_PlanAttacks)->Unit(benchmark::kMillisecond);
 
@@ -95,11 +132,10 @@ void BM_SampleWarCountryHour(benchmark::State& state)
         const std::map<int, std::vector<CAIUnit*>> countries = CollectCountriesAgents();
         state.ResumeTiming();
         for (const auto& [index, agents] : countries) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ProcessorSeconds();
             for (CAIUnit* agent : agents)
                 agent->RunPlanningCycle();
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds = ProcessorSeconds() - start;
             worst = std::max(worst, seconds);
             total += seconds;
             ++countryHours;

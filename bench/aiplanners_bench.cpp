@@ -1,11 +1,9 @@
-// The land deployment and attack planners of a theatre agent with 60
-// divisions on a 200-province theatre of the generated world of 10,000
-// provinces (bench/theatreworld.h), at war with every country it faces, a
-// division of the enemy in each province faced. Goal: a planning hour of
+// The land deployment and attack planners of a theatre agent with 60 divisions
+// on a 200-province theatre of the generated world of 10,000 provinces
+// (bench/theatreworld.h), at war across its front. Goal: a planning hour of
 // both under 50 ms. And every unit agent's hour on the sample world at war,
-// Hungary against Czechoslovakia, in the thread's processor time: goals a
-// mean under 0.2 ms per country-hour, the worst hour of one country under
-// 10 ms.
+// Hungary against Czechoslovakia, in the thread's processor time: goals a mean
+// under 0.2 ms per country-hour, the worst hour of one country under 10 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -19,50 +17,20 @@
 #include "source/ai/kovai.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
-#include "source/diplomacy/diplomacystatus.h"
-#include "source/diplomacy/war.h"
 #include "source/game/gamestate.h"
-#include "source/game/idcounters.h"
-#include "source/units/unit.h"
-#include "tests/source/units/unitbuilder.h"
 
 namespace
 {
 
 constexpr int kTheatreProvinces = 200;
 
-// Without enemies the attack planner finds no target and the planners
-// nothing to weigh: the agent's country goes to war with the controller of
-// every province it faces, each of which gets a division of its own.
-void MakeWarOnFacedProvinces(const CAITacticalUnit& agent)
-{
-    static CWar war;
-    static const CSubUnitDefinition brigade = MakeSubUnitType({{kStatDefaultOrganisation, 30}});
-    CCountry& own = *agent.GetCountry();
-    for (const auto* node = agent.GetFacingProvinces().GetHead(); node; node = node->next) {
-        CProvince& province = *node->value;
-        CCountry* enemy = GetCountryDataBase().GetCountry(province.GetController().GetIndex());
-        if (enemy == nullptr || enemy == &own)
-            continue;
-        own.GetRelation(enemy->GetCountryTag())->SetWar(&war);
-        enemy->GetRelation(own.GetCountryTag())->SetWar(&war);
-        auto* division = new CArmy();
-        division->SetLevel(kDivisionLevel);
-        division->SetOwner(enemy->GetCountryTag());
-        AddSubUnitOf(*division, brigade);
-        division->SetLocation(&province);
-        enemy->AddUnit(division);
-        RegisterUnitIdentity(*division);
-    }
-}
-
 CAITacticalUnit& GetPlanningAgent()
 {
     static CTheatreWorld world(kTheatreProvinces);
     static const bool prepared = [] {
         CAITacticalUnit& agent = world.Agent();
+        world.MakeWarAcrossTheFront();
         agent.SetUpFromTheatre(&world.Theatre());
-        MakeWarOnFacedProvinces(agent);
         agent.SortUnits();
         agent.ValueProvinces();
         return true;

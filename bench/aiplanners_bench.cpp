@@ -1,17 +1,17 @@
-// The land deployment and attack planners of a theatre agent with 60
-// divisions on a 200-province theatre of the generated world of 10,000
-// provinces (bench/theatreworld.h). Goal: a planning hour of both under
-// 50 ms. And every unit agent's hour on the sample world at war, Hungary
-// against Czechoslovakia: goals a mean under 0.2 ms per country-hour, the
-// worst hour of one country under 10 ms.
+// The land deployment and attack planners of a theatre agent with 60 divisions
+// on a 200-province theatre of the generated world of 10,000 provinces
+// (bench/theatreworld.h), at war across its front. Goal: a planning hour of
+// both under 50 ms. And every unit agent's hour on the sample world at war,
+// Hungary against Czechoslovakia, in the thread's processor time: goals a mean
+// under 0.2 ms per country-hour, the worst hour of one country under 10 ms.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <vector>
 
+#include "bench/processorclock.h"
 #include "bench/samplewargame.h"
 #include "bench/theatreworld.h"
 #include "source/ai/kovai.h"
@@ -29,6 +29,7 @@ CAITacticalUnit& GetPlanningAgent()
     static CTheatreWorld world(kTheatreProvinces);
     static const bool prepared = [] {
         CAITacticalUnit& agent = world.Agent();
+        world.MakeWarAcrossTheFront();
         agent.SetUpFromTheatre(&world.Theatre());
         agent.SortUnits();
         agent.ValueProvinces();
@@ -50,9 +51,13 @@ BENCHMARK(BM_PlanDeployment)->Unit(benchmark::kMillisecond);
 void BM_PlanAttacks(benchmark::State& state)
 {
     CAITacticalUnit& agent = GetPlanningAgent();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(agent.PlanAttacks(true));
+    bool launched = false;
+    for (auto _ : state) {
+        launched = agent.PlanAttacks(true);
+        benchmark::DoNotOptimize(launched);
+    }
     state.counters["facing"] = agent.GetFacingProvinces().GetSize();
+    state.counters["launched"] = launched ? 1 : 0;
 }
 BENCHMARK(BM_PlanAttacks)->Unit(benchmark::kMillisecond);
 
@@ -95,11 +100,10 @@ void BM_SampleWarCountryHour(benchmark::State& state)
         const std::map<int, std::vector<CAIUnit*>> countries = CollectCountriesAgents();
         state.ResumeTiming();
         for (const auto& [index, agents] : countries) {
-            const auto start = std::chrono::steady_clock::now();
+            const double start = ProcessorSeconds();
             for (CAIUnit* agent : agents)
                 agent->RunPlanningCycle();
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            const double seconds = ProcessorSeconds() - start;
             worst = std::max(worst, seconds);
             total += seconds;
             ++countryHours;

@@ -1,11 +1,11 @@
 // The unit agents' valuation on the generated world of 10,000 provinces
-// (bench/theatreworld.h). Goals: the division need of a theatre of 2,000
-// provinces under 2 ms, a battle estimate of 10 against 10 divisions under
-// 20 us, the daily recount of a theatre headquarters' plan with its 60
-// divisions well under 1 ms, the theatre's daily force needs, which count
-// its division need once more, under 3 ms. The daily recount of every
-// headquarters of the world's 150 countries under 20 ms, and on the sample
-// world after its first day of all its countries' under 1 ms.
+// (bench/theatreworld.h), at war across the theatre's front. Goals: the
+// division need of a theatre of 2,000 provinces under 2 ms, a battle estimate
+// of 10 against 10 divisions under 20 us, the daily recount of a theatre
+// headquarters' plan with its 60 divisions well under 1 ms, the theatre's daily
+// force needs, which count its division need once more, under 3 ms. The daily
+// recount of every headquarters of the world's 150 countries under 20 ms, and
+// on the sample world after its first day of all its countries' under 1 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +33,11 @@ constexpr int kCorpsLevel = 3;
 CTheatreWorld& GetValuationWorld()
 {
     static CTheatreWorld world(kTheatreProvinces);
+    static const bool atWar = [] {
+        world.MakeWarAcrossTheFront();
+        return true;
+    }();
+    (void)atWar;
     return world;
 }
 

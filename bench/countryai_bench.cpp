@@ -4,9 +4,9 @@
 // And the ratings that choose where a finished unit is deployed, over a
 // theatre headquarters with 60 divisions: goal under 10 us a unit. The
 // hours of a day of the AI of the country of 2,000 provinces with a theatre
-// over all of them, each in the thread's processor time: goals its phase-A
-// hour under 20 ms, its agents' planning hour under 50 ms, the others under
-// 1 ms.
+// over all of them, at war across its front, each in the thread's processor
+// time: goals its phase-A hour under 20 ms, its agents' planning hour under
+// 50 ms, the others under 1 ms.
 // A day of every country's AI in the sample game at war, unit agents'
 // planners included: goal under 30 ms with the planners left out.
 
@@ -96,6 +96,11 @@ BENCHMARK(BM_CountryAIHour)->Unit(benchmark::kMicrosecond);
 void BM_LargeCountryAIDay(benchmark::State& state)
 {
     static CTheatreWorld world(kLargeArea);
+    static const bool atWar = [] {
+        world.MakeWarAcrossTheFront();
+        return true;
+    }();
+    (void)atWar;
     const CAIClock clock;
     CCurrentGameState& game = GetCurrentGameState();
     CCountry& country = *GetCountryDataBase().GetCountry(1);

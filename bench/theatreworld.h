@@ -14,6 +14,8 @@
 #include "source/ai/aiunit.h"
 #include "source/ai/kovai.h"
 #include "source/country/country.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/war.h"
 #include "source/game/gamestate.h"
 #include "source/game/idcounters.h"
 #include "source/map/area.h"
@@ -51,6 +53,7 @@ public:
         m_theatre.emplace(m_country->GetCountryTag());
         m_theatre->AssignNewID();
         auto* front = new CAreaBorder();
+        m_front = front;
         front->isFront = true;
         front->localEnemy = GetCountryDataBase().GetCountry(2)->GetCountryTag();
         const std::vector<CProvince*> border = FindBorderProvinces();
@@ -73,6 +76,20 @@ public:
     CAITacticalUnit& Agent() { return *m_agent; }
     CUnit& Headquarters() { return *m_headquarters; }
     CTheatre& Theatre() { return *m_theatre; }
+
+    // Without enemies the planners find no target and the valuation no
+    // threat: the country goes to war with the controller of every foreign
+    // province beside its front, each of which gets a division of its own.
+    void MakeWarAcrossTheFront()
+    {
+        std::set<int> faced;
+        for (const auto* node = m_front->GetHead(); node; node = node->next) {
+            ForEachNeighbour(*node->value, true, [&](CProvince& next) {
+                if (IsForeignLand(next, m_country->GetCountryTag()) && faced.insert(next.GetId()).second)
+                    PlaceEnemy(next);
+            });
+        }
+    }
 
 private:
     static bool IsForeignLand(const CProvince& province, const CCountryTag& owner)
@@ -151,7 +168,25 @@ private:
         return army;
     }
 
+    void PlaceEnemy(CProvince& province)
+    {
+        CCountry* enemy = GetCountryDataBase().GetCountry(province.GetController().GetIndex());
+        if (enemy == nullptr)
+            return;
+        m_country->GetRelation(enemy->GetCountryTag())->SetWar(&m_war);
+        enemy->GetRelation(m_country->GetCountryTag())->SetWar(&m_war);
+        auto* division = new CArmy();
+        division->SetLevel(kDivisionLevel);
+        division->SetOwner(enemy->GetCountryTag());
+        AddSubUnitOf(*division, m_brigade);
+        division->SetLocation(&province);
+        enemy->AddUnit(division);
+        RegisterUnitIdentity(*division);
+    }
+
     CSubUnitDefinition m_brigade = MakeSubUnitType({{kStatDefaultOrganisation, 30}});
+    CWar m_war;
+    const CAreaBorder* m_front = nullptr;
     CCountry* m_country = nullptr;
     std::optional<CKovAI> m_ai;
     std::optional<CTheatre> m_theatre;

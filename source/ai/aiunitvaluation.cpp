@@ -272,8 +272,9 @@ float CAIUnit::CountEnemyFront(const COwnerArea& area, const CList<const COwnerA
             continue;
         bool reachesArea = false;
         ForEachLandNeighbour(facing, [&](CProvince& neighbour) {
-            reachesArea = reachesArea ||
-                          (area.Contains(&neighbour) && neighbour.GetInfrastructure() > kLeastInfrastructure);
+            // The province's own link, not a walk of a large area's list.
+            reachesArea = reachesArea || (neighbour.GetOwnerArea() == &area &&
+                                          neighbour.GetInfrastructure() > kLeastInfrastructure);
         });
         const CCountryTag& controller = facing.GetController();
         if (!reachesArea || !(strategy.MayTarget(controller) || playerAreas.Contains(facing.GetOwnerArea())))

@@ -8,6 +8,7 @@
 #include "source/units/historicalmodellist.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
+#include "source/units/subunitdefinition.h"
 #include "tests/source/common/blockbytes.h"
 #include "tests/source/game/samplegame.h"
 
@@ -44,6 +45,21 @@ TEST_F(SubUnitSampleTest, ABrigadePlacedByModelStartsWithItsLevelsAndComplete)
     EXPECT_EQ(brigade.GetStrength(), brigade.GetMaxStrength(true));
     EXPECT_EQ(Models("GER", "infantry_brigade").FindForSubUnit(brigade),
               Models("GER", "infantry_brigade").GetByIndex(2));
+}
+
+// Counters, names of new units and the production list show these three; a
+// missing one shows its key instead. Index 0 is the null type.
+TEST_F(SubUnitSampleTest, EveryTypeHasItsNameShortNameAndDescription)
+{
+    const CSubUnitDataBase& types = GetSubUnitDataBase();
+    ASSERT_GT(types.GetCount(), 1);
+    for (int index = 1; index < types.GetCount(); ++index) {
+        const CSubUnitDefinition& type = *types.GetByIndex(index);
+        const CString key = type.GetKey();
+        EXPECT_NE(type.GetName(), key) << key.GetString();
+        EXPECT_NE(type.GetShortName(), key + "_short") << key.GetString();
+        EXPECT_NE(type.GetDescription(), key + "DESCR") << key.GetString();
+    }
 }
 
 } // namespace

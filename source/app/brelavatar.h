@@ -33,8 +33,10 @@ public:
     // Replaces what the slot held: prefix + name, else "Generic" + name,
     // else nothing.
     void AttachSubModel(const CString& prefix, const CString& name, int slot, const CString& node);
-    // The model wears the country's first two colours.
-    void SetCountry(const CString& tag);
+    // The model wears the country's first two colours; with the flag it
+    // also shows the country's cell of the flag atlas through the texture
+    // named "flagmap".
+    void SetCountry(const CString& tag, bool withFlag = false);
     void SetUpCounter(int counter, const CColor& colour, int echelonSize, const CString& sprite, const CString& owner);
     void SetCounterEchelonSize(int counter, int echelonSize);
     // The map counter's value.
@@ -93,6 +95,7 @@ private:
 
     std::unique_ptr<C3dObject> CreatePart(const CString& typeName);
     CEMFXActorObject* GetActor() const;
+    void WearFlag(CEMFXActorObject& actor, int countryIndex) const;
     template <typename TVisit>
     void ForEachPart(TVisit visit) const;
 

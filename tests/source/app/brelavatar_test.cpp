@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "morvanelib/graphics/3dobjectgroup.h"
+#include "morvanelib/graphics/texturehandler.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "source/render/emfxactorobject.h"
+#include "source/render/emfxactortype.h"
 #include "tests/source/render/actortypefixture.h"
 
 namespace
@@ -135,6 +137,39 @@ TEST_F(BrelAvatarTest, AnAvatarIsBusyOnlyWhenItsModelSaysSo)
     soldier.PlayAnimation("attack");
     EXPECT_FALSE(soldier.IsAnimationBusy());
     EXPECT_FALSE(CBrelAvatar("Nobody", 0, m_graphics.get(), 0.0f).IsAnimationBusy());
+}
+
+// The atlas of 30 countries is 6 cells across and 5 down; an unknown
+// country shows the first cell.
+TEST_F(BrelAvatarTest, WithTheFlagTheModelShowsItsAtlasCellThroughTheFlagMap)
+{
+    auto& graphics = static_cast<CKovGraphics&>(*m_graphics);
+    graphics.GetFlags().SetGrid(30);
+    const CPoint<int> grid = graphics.GetFlags().GetGridSize();
+    CBrelAvatar plain("Soldier", 0, m_graphics.get(), 0.0f);
+    plain.SetCountry("GER");
+    auto* model = dynamic_cast<CEMFXActorObject*>(plain.GetModel());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->GetTextureOffset().has_value());
+
+    CBrelAvatar flagged("Soldier", 0, m_graphics.get(), 0.0f);
+    flagged.SetCountry("GER", true);
+    auto* flagModel = dynamic_cast<CEMFXActorObject*>(flagged.GetModel());
+    ASSERT_TRUE(flagModel->GetTextureOffset().has_value());
+    EXPECT_EQ(*flagModel->GetTextureOffset(),
+              glm::vec4(static_cast<float>(grid.x), static_cast<float>(grid.y), 0.0f, 0.0f));
+    EXPECT_TRUE(Logged(LOG_ERROR, "No texture 'flagmap' for the flags of unit models"));
+
+    CTextureHandler& textures = m_graphics->GetTextureHandler();
+    const int flagMap = textures.LoadTexture("flagmap", false);
+    flagged.SetCountry("GER", true);
+    const auto& parts = flagModel->GetActorType().GetMeshParts();
+    ASSERT_FALSE(parts.empty());
+    for (const auto& part : parts)
+        EXPECT_EQ(part->textures[0], flagMap);
+    EXPECT_EQ(textures.GetReferenceCount(flagMap), 1 + static_cast<int>(parts.size()));
+    flagged.SetCountry("GER", true);
+    EXPECT_EQ(textures.GetReferenceCount(flagMap), 1 + static_cast<int>(parts.size())) << "taken once";
 }
 
 TEST_F(BrelAvatarTest, TextsShowUnknownRatingsAndKeepEightCharactersOfAName)

@@ -5,6 +5,8 @@
 #include <string>
 #include <utility>
 
+#include <glm/matrix.hpp>
+
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/3dobjecttype.h"
 #include "morvanelib/graphics/graphics.h"
@@ -105,6 +107,15 @@ void CBrelAvatar::ReleaseParts()
     m_model.reset();
     m_released = true;
     GetAvatars().erase(this);
+}
+
+float CBrelAvatar::HitTest(float, float, const glm::mat4& pick, const glm::vec3& vector, void*, bool) const
+{
+    const CEMFXActorObject* actor = GetActor();
+    if (m_counterMode || m_countersAlwaysShown || !actor)
+        return -1.0f;
+    const glm::mat4 toModel = glm::inverse(pick);
+    return actor->HitTestRay(glm::vec3(toModel[3]), glm::mat3(toModel) * vector);
 }
 
 bool CBrelAvatar::IsAnimationBusy() const

@@ -53,6 +53,11 @@ public:
     void SetSelectionState(int state) { m_selectionState = state; }
     void Show() override;
     void Hide() override;
+    // The model's ray test, the ray (view-space direction) brought into the
+    // model's space by the inverse of the matrix; -1 in counter mode or while
+    // counters are always shown, as the province's markers hit-test those.
+    float HitTest(float x, float y, const glm::mat4& pick = glm::mat4(1.0f), const glm::vec3& vector = glm::vec3(0.0f),
+                  void* passed = nullptr, bool flag = false) const override;
 
     bool PlayAnimation(const CString& name) override;
     C3dObject* GetModel() const override { return m_model.get(); }

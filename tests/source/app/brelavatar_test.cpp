@@ -5,10 +5,14 @@
 #include <numbers>
 #include <string>
 
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "morvanelib/graphics/3dobjectgroup.h"
+#include "morvanelib/graphics/actorinstance.h"
+#include "morvanelib/graphics/actormanager.h"
 #include "morvanelib/graphics/texturehandler.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "source/render/emfxactorobject.h"
@@ -128,6 +132,27 @@ TEST_F(BrelAvatarTest, TheIdleModelTurnsLessByTheIdleTurnAndTheAvatarNotAtAll)
         }
         EXPECT_EQ(avatar.GetLocalMatrix(), glm::mat4(1.0f));
     }
+}
+
+// The ray comes down from above; the pick matrix moves the eye there.
+TEST_F(BrelAvatarTest, TheModelIsHitByARayInItsSpaceUnlessCountersStandForIt)
+{
+    CBrelAvatar avatar("Soldier", 0, m_graphics.get(), 0.0f);
+    auto* model = dynamic_cast<CEMFXActorObject*>(avatar.GetModel());
+    ASSERT_NE(model, nullptr);
+    GetActorManager()->Update(0.0f);
+    const CBox box = model->GetInstance().GetBounds();
+    const glm::vec3 above = (box.minimum + box.maximum) / 2.0f + glm::vec3(0.0f, 10.0f, 0.0f);
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
+    const auto eyeAt = [](const glm::vec3& eye) { return glm::inverse(glm::translate(glm::mat4(1.0f), eye)); };
+    EXPECT_EQ(avatar.HitTest(0.0f, 0.0f, eyeAt(above), down), 1.0f);
+    EXPECT_EQ(avatar.HitTest(0.0f, 0.0f, eyeAt(above + glm::vec3(100.0f, 0.0f, 0.0f)), down), -1.0f);
+    avatar.SetCounterMode(true);
+    EXPECT_EQ(avatar.HitTest(0.0f, 0.0f, eyeAt(above), down), -1.0f) << "counter mode";
+    avatar.SetCounterMode(false);
+    avatar.SetCountersAlwaysShown(true);
+    EXPECT_EQ(avatar.HitTest(0.0f, 0.0f, eyeAt(above), down), -1.0f) << "counters always shown";
+    EXPECT_EQ(CBrelAvatar("Nobody", 0, m_graphics.get(), 0.0f).HitTest(0.0f, 0.0f, eyeAt(above), down), -1.0f);
 }
 
 // An actor model has no busy answer of its own, and no model is never busy.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "morvanelib/graphics/animatedmaptextobject.h"
 #include "morvanelib/graphics/animatedobject.h"
 #include "morvanelib/graphics/animatedtype.h"
 #include "morvanelib/graphics/flareobject.h"
@@ -85,5 +86,31 @@ TEST_F(AnimatedModelDisplayTest, AFireFlareInItsBurstMatchesItsReference)
     DrawAt(0.16, nullptr, eye, glm::vec3(0.0f));
     EXPECT_EQ(fire->GetDeadPoints().size(), 12u);
     m_scene.RemoveObject(fire.get());
+}
+
+// Two texts risen for half a second and for 1.75 s at half the speed of
+// their end height 2: the first opaque at height 0.5, the second at 1.75,
+// half faded and grown.
+TEST_F(AnimatedModelDisplayTest, MapTextsRisingAndFadingMatchTheirReferences)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeGraphics({"interface/core.gfx", "interface/fonts.gfx"}));
+    CAnimatedMapTextObject early(CString("Victory"), 0.0f, 2.0f, 0.5f);
+    CAnimatedMapTextObject late(CString("Defeat"), 0.0f, 2.0f, 0.5f);
+    early.SetAnimationTime(0.5f);
+    late.SetAnimationTime(1.75f);
+    EXPECT_FLOAT_EQ(late.GetAlpha(), 0.5f);
+    early.SetPosition3d({-9.0f, 0.0f, 0.0f});
+    late.SetPosition3d({9.0f, 0.0f, 0.0f});
+    for (CAnimatedMapTextObject* text : {&early, &late})
+    {
+        text->UpdateWorldTransform();
+        m_scene.AddObject(text);
+        text->Show();
+    }
+    m_scene.RebuildDrawList();
+    m_scene.Update();
+    DrawAt(0.0, "/graphics/map_texts_rising_320x200.png", {0.0f, 4.0f, -50.0f}, {0.0f, 3.0f, 0.0f});
+    m_scene.RemoveObject(&early);
+    m_scene.RemoveObject(&late);
 }
 } // namespace

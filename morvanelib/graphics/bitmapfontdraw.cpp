@@ -335,6 +335,8 @@ void CBitmapFont::DrawText3d(const CString& text, int alignment, int width, cons
     const float scale = kSpatialScale * size;
     std::vector<CScreenVertex> batch;
     SetGlyphStates(*device, m_graphics.GetTextureHandler().GetTexture(m_textureSlot));
+    // The opacity rides in the vertices' alpha.
+    device->SetTextureStageState(0, kStageAlphaOp, kStageOpModulate);
     float pen = alignment == kTextAlignCentre ? static_cast<float>(-layout.widest / 2) : 0.0f;
     const char* characters = layout.text.GetCharPtr();
     const int length = layout.text.GetLength();

@@ -3,10 +3,14 @@
 #include <numbers>
 #include <set>
 #include <string>
+#include <utility>
+
+#include <glm/matrix.hpp>
 
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/3dobjecttype.h"
 #include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/texturehandler.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/color.h"
@@ -14,6 +18,7 @@
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/render/emfxactorobject.h"
+#include "source/render/emfxactortype.h"
 #include "source/render/graphicalmap.h"
 
 namespace {
@@ -28,6 +33,7 @@ const glm::vec3 kRankOffset(0.0f, 7.0f, 0.0f);
 constexpr int kLongestName = 8;
 const CString kIdle = "idle";
 const CString kFallbackPrefix = "Generic";
+const CString kFlagMap = "flagmap";
 
 CString Rating(int value)
 {
@@ -103,6 +109,15 @@ void CBrelAvatar::ReleaseParts()
     GetAvatars().erase(this);
 }
 
+float CBrelAvatar::HitTest(float, float, const glm::mat4& pick, const glm::vec3& vector, void*, bool) const
+{
+    const CEMFXActorObject* actor = GetActor();
+    if (m_counterMode || m_countersAlwaysShown || !actor)
+        return -1.0f;
+    const glm::mat4 toModel = glm::inverse(pick);
+    return actor->HitTestRay(glm::vec3(toModel[3]), glm::mat3(toModel) * vector);
+}
+
 bool CBrelAvatar::IsAnimationBusy() const
 {
     const auto* avatar = dynamic_cast<const CSmallAvatarBase*>(m_model.get());
@@ -176,15 +191,48 @@ C3dObject* CBrelAvatar::GetSubModel(int slot) const
     return m_attachments[slot].model.get();
 }
 
-void CBrelAvatar::SetCountry(const CString& tag)
+void CBrelAvatar::SetCountry(const CString& tag, bool withFlag)
 {
     m_tag = tag;
-    const CCountry* country = LookupCountryTag(tag).GetCountry();
     CEMFXActorObject* actor = GetActor();
-    if (!country || !actor)
+    if (!actor)
         return;
-    actor->SetModelColor(0, country->GetColor(0));
-    actor->SetModelColor(1, country->GetColor(1));
+    const CCountryTag countryTag = LookupCountryTag(tag);
+    if (const CCountry* country = CountryOf(countryTag)) {
+        actor->SetModelColor(0, country->GetColor(0));
+        actor->SetModelColor(1, country->GetColor(1));
+    }
+    if (withFlag)
+        WearFlag(*actor, countryTag.GetIndex());
+}
+
+// The flag texture replaces the first texture of every part of the model's
+// type, for every model of that type.
+void CBrelAvatar::WearFlag(CEMFXActorObject& actor, int countryIndex) const
+{
+    auto* graphics = dynamic_cast<CKovGraphics*>(m_graphics);
+    if (!graphics)
+        return;
+    const CFlagTextureMap& flags = graphics->GetFlags();
+    const CPoint<int> grid = flags.GetGridSize();
+    const auto [u, v] = flags.GetFlagCoords(countryIndex);
+    actor.SetTextureOffset(glm::vec4(static_cast<float>(grid.x), static_cast<float>(grid.y), u, v));
+    CTextureHandler& textures = graphics->GetTextureHandler();
+    const int slot = textures.GetTextureIndex(kFlagMap);
+    if (slot == -1) {
+        static bool logged = false;
+        if (!std::exchange(logged, true))
+            CLogStream(__FILE__, __LINE__, LOG_ERROR) << "No texture '" << kFlagMap << "' for the flags of unit models\n";
+        return;
+    }
+    for (const std::unique_ptr<CActorMeshPart>& part : actor.GetActorType().GetMeshParts()) {
+        int& first = part->textures[0];
+        if (first == slot)
+            continue;
+        if (first >= 0)
+            textures.ReleaseTexture(first);
+        first = textures.LoadTexture(kFlagMap, false);
+    }
 }
 
 void CBrelAvatar::SetUpCounter(int counter, const CColor& colour, int echelonSize, const CString& sprite,

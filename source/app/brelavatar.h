@@ -33,8 +33,10 @@ public:
     // Replaces what the slot held: prefix + name, else "Generic" + name,
     // else nothing.
     void AttachSubModel(const CString& prefix, const CString& name, int slot, const CString& node);
-    // The model wears the country's first two colours.
-    void SetCountry(const CString& tag);
+    // The model wears the country's first two colours; with the flag it
+    // also shows the country's cell of the flag atlas through the texture
+    // named "flagmap".
+    void SetCountry(const CString& tag, bool withFlag = false);
     void SetUpCounter(int counter, const CColor& colour, int echelonSize, const CString& sprite, const CString& owner);
     void SetCounterEchelonSize(int counter, int echelonSize);
     // The map counter's value.
@@ -51,6 +53,11 @@ public:
     void SetSelectionState(int state) { m_selectionState = state; }
     void Show() override;
     void Hide() override;
+    // The model's ray test, the ray (view-space direction) brought into the
+    // model's space by the inverse of the matrix; -1 in counter mode or while
+    // counters are always shown, as the province's markers hit-test those.
+    float HitTest(float x, float y, const glm::mat4& pick = glm::mat4(1.0f), const glm::vec3& vector = glm::vec3(0.0f),
+                  void* passed = nullptr, bool flag = false) const override;
 
     bool PlayAnimation(const CString& name) override;
     C3dObject* GetModel() const override { return m_model.get(); }
@@ -93,6 +100,7 @@ private:
 
     std::unique_ptr<C3dObject> CreatePart(const CString& typeName);
     CEMFXActorObject* GetActor() const;
+    void WearFlag(CEMFXActorObject& actor, int countryIndex) const;
     template <typename TVisit>
     void ForEachPart(TVisit visit) const;
 

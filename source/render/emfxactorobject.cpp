@@ -127,6 +127,11 @@ void CEMFXActorObject::SetTextureOffset(const glm::vec4& offset)
     m_textureOffset = offset;
 }
 
+std::optional<glm::vec4> CEMFXActorObject::GetTextureOffset() const
+{
+    return m_textureOffsetEnabled ? std::optional<glm::vec4>(m_textureOffset) : std::nullopt;
+}
+
 bool CEMFXActorObject::IsInFrustum(const CCamera& camera) const
 {
     const CBox box = m_instance->GetBounds();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include <glm/mat4x4.hpp>
@@ -47,6 +48,8 @@ public:
 
     void SetScaleOverride(float scale) { m_scaleOverride = scale; }
     void SetTextureOffset(const glm::vec4& offset);
+    // None until an offset is set.
+    std::optional<glm::vec4> GetTextureOffset() const;
     bool IsDrawRequested() const { return m_drawRequested; }
     void ClearDrawRequest() { m_drawRequested = false; }
     bool IsAttached() const { return m_attached; }

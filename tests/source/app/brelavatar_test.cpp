@@ -5,12 +5,18 @@
 #include <numbers>
 #include <string>
 
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/matrix.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "morvanelib/graphics/3dobjectgroup.h"
+#include "morvanelib/graphics/actorinstance.h"
+#include "morvanelib/graphics/actormanager.h"
+#include "morvanelib/graphics/texturehandler.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "source/render/emfxactorobject.h"
+#include "source/render/emfxactortype.h"
 #include "tests/source/render/actortypefixture.h"
 
 namespace
@@ -128,6 +134,27 @@ TEST_F(BrelAvatarTest, TheIdleModelTurnsLessByTheIdleTurnAndTheAvatarNotAtAll)
     }
 }
 
+// The ray comes down from above; the pick matrix moves the eye there.
+TEST_F(BrelAvatarTest, TheModelIsHitByARayInItsSpaceUnlessCountersStandForIt)
+{
+    CBrelAvatar avatar("Soldier", 0, m_graphics.get(), 0.0f);
+    auto* model = dynamic_cast<CEMFXActorObject*>(avatar.GetModel());
+    ASSERT_NE(model, nullptr);
+    GetActorManager()->Update(0.0f);
+    const CBox box = model->GetInstance().GetBounds();
+    const glm::vec3 above = (box.minimum + box.maximum) / 2.0f + glm::vec3(0.0f, 10.0f, 0.0f);
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
+    const auto eyeAt = [](const glm::vec3& eye) { return glm::inverse(glm::translate(glm::mat4(1.0f), eye)); };
+    EXPECT_EQ(avatar.HitTest(0.0f, 0.0f, eyeAt(above), down), 1.0f);
+    EXPECT_EQ(avatar.HitTest(0.0f, 0.0f, eyeAt(above + glm::vec3(100.0f, 0.0f, 0.0f)), down), -1.0f);
+    avatar.SetCounterMode(true);
+    EXPECT_EQ(avatar.HitTest(0.0f, 0.0f, eyeAt(above), down), -1.0f) << "counter mode";
+    avatar.SetCounterMode(false);
+    avatar.SetCountersAlwaysShown(true);
+    EXPECT_EQ(avatar.HitTest(0.0f, 0.0f, eyeAt(above), down), -1.0f) << "counters always shown";
+    EXPECT_EQ(CBrelAvatar("Nobody", 0, m_graphics.get(), 0.0f).HitTest(0.0f, 0.0f, eyeAt(above), down), -1.0f);
+}
+
 // An actor model has no busy answer of its own, and no model is never busy.
 TEST_F(BrelAvatarTest, AnAvatarIsBusyOnlyWhenItsModelSaysSo)
 {
@@ -135,6 +162,39 @@ TEST_F(BrelAvatarTest, AnAvatarIsBusyOnlyWhenItsModelSaysSo)
     soldier.PlayAnimation("attack");
     EXPECT_FALSE(soldier.IsAnimationBusy());
     EXPECT_FALSE(CBrelAvatar("Nobody", 0, m_graphics.get(), 0.0f).IsAnimationBusy());
+}
+
+// The atlas of 30 countries is 6 cells across and 5 down; an unknown
+// country shows the first cell.
+TEST_F(BrelAvatarTest, WithTheFlagTheModelShowsItsAtlasCellThroughTheFlagMap)
+{
+    auto& graphics = static_cast<CKovGraphics&>(*m_graphics);
+    graphics.GetFlags().SetGrid(30);
+    const CPoint<int> grid = graphics.GetFlags().GetGridSize();
+    CBrelAvatar plain("Soldier", 0, m_graphics.get(), 0.0f);
+    plain.SetCountry("GER");
+    auto* model = dynamic_cast<CEMFXActorObject*>(plain.GetModel());
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(model->GetTextureOffset().has_value());
+
+    CBrelAvatar flagged("Soldier", 0, m_graphics.get(), 0.0f);
+    flagged.SetCountry("GER", true);
+    auto* flagModel = dynamic_cast<CEMFXActorObject*>(flagged.GetModel());
+    ASSERT_TRUE(flagModel->GetTextureOffset().has_value());
+    EXPECT_EQ(*flagModel->GetTextureOffset(),
+              glm::vec4(static_cast<float>(grid.x), static_cast<float>(grid.y), 0.0f, 0.0f));
+    EXPECT_TRUE(Logged(LOG_ERROR, "No texture 'flagmap' for the flags of unit models"));
+
+    CTextureHandler& textures = m_graphics->GetTextureHandler();
+    const int flagMap = textures.LoadTexture("flagmap", false);
+    flagged.SetCountry("GER", true);
+    const auto& parts = flagModel->GetActorType().GetMeshParts();
+    ASSERT_FALSE(parts.empty());
+    for (const auto& part : parts)
+        EXPECT_EQ(part->textures[0], flagMap);
+    EXPECT_EQ(textures.GetReferenceCount(flagMap), 1 + static_cast<int>(parts.size()));
+    flagged.SetCountry("GER", true);
+    EXPECT_EQ(textures.GetReferenceCount(flagMap), 1 + static_cast<int>(parts.size())) << "taken once";
 }
 
 TEST_F(BrelAvatarTest, TextsShowUnknownRatingsAndKeepEightCharactersOfAName)

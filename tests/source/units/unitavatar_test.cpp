@@ -98,8 +98,9 @@ TEST_F(UnitAvatarTest, TheModelIsTheBuildersNumberedOneElseTheGenericLookElseLog
         EXPECT_THAT(Avatar(army), HasSubstr("avatar " + entry.model + " echelon 0 turn 0.0")) << entry.model;
         const std::vector<std::string> errors = log.GetLines(LOG_ERROR);
         ASSERT_EQ(errors.size(), entry.logged ? 1u : 0u) << entry.model;
-        if (entry.logged)
+        if (entry.logged) {
             EXPECT_THAT(errors.front(), HasSubstr("Missing avatar graphics for type: Infantry"));
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "morvanelib/graphics/texturefile.h"
 
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <stb/stb_image.h>
 
@@ -8,6 +10,7 @@
 #include "morvanelib/graphics/textureimage.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/discfile.h"
+#include "morvanelib/io/filepath.h"
 
 namespace
 {
@@ -242,15 +245,12 @@ bool WriteDdsFile(const CString& path, int width, int height, const std::uint8_t
     header[25] = 0xFF;
     header[26] = 0xFF000000;
     header[27] = 0x1000;
-    try
-    {
-        CDiscFile file(path, 0, true);
-        file.Write(header, sizeof(header));
-        file.Write(texels, width * height * 4);
-    }
-    catch (const CException&)
-    {
-        return false;
-    }
-    return true;
+    // The path as given, without the case-blind lookup, which lists the
+    // folder for every file not there yet: the map writes thousands of these
+    // into one folder.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(ToSystemPath(path).GetCharPtr(), "wb"),
+                                                               std::fclose);
+    const auto bytes = static_cast<std::size_t>(width) * height * 4;
+    return file && std::fwrite(header, sizeof(header), 1, file.get()) == 1 &&
+           (bytes == 0 || std::fwrite(texels, bytes, 1, file.get()) == 1);
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <map>
 #include <tuple>
 #include <unordered_map>
 
@@ -125,6 +124,18 @@ void MergeInto(CWorkMesh& work, int lower, int higher)
 
 using CCellKey = std::tuple<std::uint32_t, long long, long long>;
 
+struct CCellKeyHash
+{
+    std::size_t operator()(const CCellKey& key) const
+    {
+        const auto [colour, x, y] = key;
+        std::uint64_t hash = colour;
+        hash = hash * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(x);
+        hash = hash * 0x9E3779B97F4A7C15ull + static_cast<std::uint64_t>(y);
+        return static_cast<std::size_t>(hash ^ hash >> 29);
+    }
+};
+
 CCellKey CellOf(const CRecord& record, long long dx, long long dy)
 {
     return {record.colour, std::llround(std::floor(record.position.x / kWeldDistance)) + dx,
@@ -135,7 +146,9 @@ CCellKey CellOf(const CRecord& record, long long dx, long long dy)
 // become one; the search looks only at the cells around each vertex.
 void Weld(CWorkMesh& work)
 {
-    std::map<CCellKey, std::vector<int>> cells;
+    // Only looked up, never walked, so their order does not matter.
+    std::unordered_map<CCellKey, std::vector<int>, CCellKeyHash> cells;
+    cells.reserve(work.records.size());
     for (int index = 0; index < static_cast<int>(work.records.size()); ++index)
     {
         if (work.records[index].active)
@@ -198,13 +211,16 @@ void Compact(CWorkMesh& work)
 void Thin(CWorkMesh& work)
 {
     SimplifyMesh mesh;
+    // The records' sets move to the simplifier: they are rebuilt from its
+    // faces afterwards.
+    mesh.vertices.reserve(work.records.size());
     for (int index = 0; index < static_cast<int>(work.records.size()); ++index)
     {
-        const CRecord& record = work.records[index];
+        CRecord& record = work.records[index];
         SimplifyVertex& vertex = mesh.vertices.emplace_back(record.position, static_cast<int>(record.colour));
         vertex.index = index;
-        vertex.neighbours = record.neighbours;
-        vertex.faces = record.faces;
+        vertex.neighbours = std::move(record.neighbours);
+        vertex.faces = std::move(record.faces);
     }
     for (const CFace& face : work.faces)
         mesh.faces.push_back({face.corners, face.active});

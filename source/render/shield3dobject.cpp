@@ -1,7 +1,9 @@
 #include "source/render/shield3dobject.h"
 
+#include <optional>
 #include <tuple>
 
+#include "morvanelib/graphics/alphatestscope.h"
 #include "morvanelib/graphics/camerafacing.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/graphics.h"
@@ -87,22 +89,21 @@ glm::mat4 CShield3dObject::FaceCamera(CGraphics& graphics, CGraphicsDevice& devi
     return MakeCameraFacingMatrix(*view->camera.GetViewMatrix(), glm::vec3(world[3]));
 }
 
+bool CShield3dObject::ShowsRetreat() const
+{
+    return m_upright && m_frame == kRetreatFrame && m_retreatTexture != -1;
+}
+
 // Stage 1 keeps the flag's colour and takes the retreat picture's alpha,
 // which the alpha test then cuts by.
-bool CShield3dObject::BindRetreatPicture(CGraphics& graphics, CGraphicsDevice& device) const
+void CShield3dObject::BindRetreatPicture(CGraphics& graphics, CGraphicsDevice& device) const
 {
-    if (!m_upright || m_frame != kRetreatFrame || m_retreatTexture == -1)
-        return false;
-    device.SetRenderState(kStateAlphaTestEnable, 1);
-    device.SetRenderState(kStateAlphaRef, kRetreatAlphaReference);
-    device.SetRenderState(kStateAlphaFunc, kCompareGreaterEqual);
     device.SetTexture(1, graphics.GetTextureHandler().GetTexture(m_retreatTexture));
     device.SetTextureStageState(1, kStageColorOp, kStageOpSelectArg1);
     device.SetTextureStageState(1, kStageColorArg1, kStageArgCurrent);
     device.SetTextureStageState(1, kStageAlphaOp, kStageOpModulate);
     device.SetTextureStageState(1, kStageAlphaArg1, kStageArgTexture);
     device.SetTextureStageState(1, kStageAlphaArg2, kStageArgCurrent);
-    return true;
 }
 
 void CShield3dObject::Draw(CGraphics& graphics, CGraphicsDevice& device, const glm::mat4& world, float, short, int)
@@ -119,7 +120,15 @@ void CShield3dObject::Draw(CGraphics& graphics, CGraphicsDevice& device, const g
         device.SetTextureStageState(0, kStageMinFilter, kFilterAnisotropic);
     }
     device.SetRenderState(kStateAlphaBlendEnable, 0);
-    const bool retreat = BindRetreatPicture(graphics, device);
+    // The test the retreat cuts by is given back afterwards, so that no
+    // later draw is cut by its reference.
+    std::optional<CAlphaTestScope> retreatTest;
+    const bool retreat = ShowsRetreat();
+    if (retreat)
+    {
+        retreatTest.emplace(device, kRetreatAlphaReference);
+        BindRetreatPicture(graphics, device);
+    }
     device.SetTexture(0, m_flags ? m_flags->GetTexture() : nullptr);
     if (m_upright)
         device.DrawPrimitiveUP(EPrimitiveType::kTriangleFan, 2, m_border.data(), kShieldLayout);
@@ -128,10 +137,7 @@ void CShield3dObject::Draw(CGraphics& graphics, CGraphicsDevice& device, const g
     device.SetTexture(1, nullptr);
     graphics.RestorePassStates();
     if (retreat)
-    {
         device.SetTextureStageState(1, kStageAlphaOp, kStageOpDisable);
-        device.SetRenderState(kStateAlphaTestEnable, 0);
-    }
     device.SetRenderState(kStateAlphaBlendEnable, 0);
     device.SetTextureStageState(0, kStageMinFilter, kFilterLinear);
     device.SetTextureStageState(0, kStageMagFilter, kFilterLinear);

@@ -55,7 +55,8 @@ public:
 
 private:
     glm::mat4 FaceCamera(CGraphics& graphics, CGraphicsDevice& device, const glm::mat4& world) const;
-    bool BindRetreatPicture(CGraphics& graphics, CGraphicsDevice& device) const;
+    bool ShowsRetreat() const;
+    void BindRetreatPicture(CGraphics& graphics, CGraphicsDevice& device) const;
 
     CGraphics* m_graphics;
     const CFlagTextureMap* m_flags;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -23,10 +22,10 @@
 #include "source/views/ledger/ledgertooltip.h"
 #include "source/views/ledger/statisticsledger.h"
 #include "tests/display/guidisplay.h"
+#include "tests/display/yearsave.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/source/game/loadedworld.h"
-#include "tests/source/game/samplegamecopy.h"
 #include "tests/source/views/recordingviewowner.h"
 #include "tests/support/fixturepath.h"
 
@@ -42,12 +41,7 @@ protected:
     // game folder and loaded as Italy; the save's text.
     std::string PlayAndLoad()
     {
-        CopySampleGame(m_folder / "game");
-        const std::string save = m_folder / "year.brel";
-        const std::string command = std::string(MORVANE_GAMEDRIVER) + " --declare-war HUN CZE 1936.2.1 --commands " +
-                                    FixturePath("/../../tools/scenarios/1936.txt") + " --save \"" + save + "\" \"" +
-                                    (m_folder / "game") + "\" > /dev/null 2>&1";
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        const std::string save = PlayTheYear(m_folder);
         EXPECT_TRUE(GetCurrentGameState().LoadSaveFile(CString(save.c_str())));
         GetCurrentGameState().SetPlayerCountry(LookupCountryTag("ITA"));
         return ReadFileBytes(save);

@@ -39,6 +39,8 @@
 #include "source/render/actorupdatecallback.h"
 #include "source/render/emfxactorobject.h"
 #include "source/render/emfxactortype.h"
+#include "source/map/unitmarkers.h"
+#include "source/render/counterstack.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/mapmodecolors.h"
 #include "source/render/provincegraphics.h"
@@ -46,6 +48,7 @@
 #include "source/render/provinceobjects.h"
 #include "source/units/unit.h"
 #include "tests/display/displaywindow.h"
+#include "tests/display/yearsave.h"
 #include "tests/morvanelib/graphics/framecompare.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/io/tempdirectory.h"
@@ -785,6 +788,42 @@ TEST_F(MapModeViewTest, AnOccupiedProvinceGetsACountryBorderAroundIt)
     EXPECT_GT(CompareFrames(after, before, {8, 0.0}).differingShare, 0.002);
     EXPECT_TRUE(MatchesReference(after, FixturePath("/graphics/mapview_occupied_brno.png"), {8, 0.01}));
     viewer.SetGround(0, false, 0.0);
+}
+
+// The year of `make run` loaded and the map made over it: every army on
+// land has its counter, which stands on one of its province's stacks.
+TEST_F(MapModeViewTest, EveryArmyOnLandOfTheYearsSaveHasItsCounterOnAStack)
+{
+    CTempDirectory folder;
+    ASSERT_TRUE(GetCurrentGameState().LoadSaveFile(CString(PlayTheYear(folder).c_str())));
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    CMap& map = *GetMap();
+    int armies = 0;
+    for (int id = 1; id < map.GetNumProvinces(); ++id)
+    {
+        const CProvince* province = map.GetProvince(id);
+        const CProvinceTemplate* provinceTemplate = map.GetProvinceTemplate(id);
+        if (!province || !provinceTemplate || !province->IsLand())
+            continue;
+        for (const auto* node = province->GetUnits().GetHead(); node; node = node->next)
+        {
+            const CUnit& army = *node->value;
+            if (!army.IsArmy())
+                continue;
+            ++armies;
+            const CCounterObject* counter = provinceTemplate->GetUnitCounter(army);
+            EXPECT_NE(counter, nullptr) << id << " " << army.GetName().GetCharPtr();
+            bool stacked = false;
+            for (int category = 0; category < CUnitMarkers::kCategoryCount && counter; ++category)
+            {
+                const CCounterStack* stack = provinceTemplate->GetCounterStack(category);
+                stacked = stacked || (stack && stack->GetCounter(&army) == counter);
+            }
+            EXPECT_TRUE(stacked) << id << " " << army.GetName().GetCharPtr();
+        }
+    }
+    EXPECT_GT(armies, 50);
 }
 
 // The first day on the screens of Germany and of France with the actor kit

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <vector>
@@ -269,6 +270,36 @@ TEST(Shield3dObjectTest, CutsTheCountrysCellWithInsetsAndStandsInFrontOfItsBorde
     EXPECT_FLOAT_EQ(flat.GetShieldQuad()[1].y, -0.05f);
     EXPECT_FLOAT_EQ(flat.GetShieldQuad()[1].z, 0.5f);
     EXPECT_EQ(upright.GetRetreatTexture(), -1) << "without graphics nothing is loaded";
+}
+
+// The retreat picture in the folder the game runs in; a retreating shield
+// cuts by its own reference and then leaves the device's alpha test as it
+// found it, so no later draw is cut by that reference.
+TEST_F(CountersTest, ARetreatingShieldGivesTheAlphaTestBack)
+{
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::create_directories(m_folder / "gfx/interface");
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    std::ofstream(m_folder / "gfx/interface/flag_retreat.tga", std::ios::binary) << MakeTga(4, 4, white);
+    std::filesystem::current_path(m_folder / "");
+    const CFlagTextureMap flags(93, 64);
+    CShield3dObject shield(m_graphics.get(), &flags, nullptr, true, 2.0f, 1.0f);
+    std::filesystem::current_path(before);
+    ASSERT_NE(shield.GetRetreatTexture(), -1);
+    CGraphicsDevice& device = *m_graphics->GetDevice();
+    const auto alphaTest = [&] {
+        const std::uint32_t* render = device.GetStates().render;
+        return std::vector<std::uint32_t>{render[kStateAlphaTestEnable], render[kStateAlphaRef],
+                                          render[kStateAlphaFunc]};
+    };
+    const std::vector<std::uint32_t> found = alphaTest();
+    for (short frame : {short{0}, CShield3dObject::kRetreatFrame})
+    {
+        shield.SetFrame(frame);
+        shield.Draw(*m_graphics, device, glm::mat4(1.0f), 0.0f, 0, 0);
+        EXPECT_EQ(alphaTest(), found) << frame;
+    }
+    EXPECT_EQ(found, (std::vector<std::uint32_t>{1, 8, kCompareGreaterEqual})) << "the default states";
 }
 
 } // namespace

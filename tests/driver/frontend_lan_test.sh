@@ -87,6 +87,7 @@ start host Alice "$runto
 93 release
 $(dumps 120)
 150 await joined
+190 dump lan_setup.txt
 200 move 1160 983
 202 press
 203 release
@@ -119,6 +120,17 @@ wait_dump client 'text "France"' 'text "Players: 2"'
 touch "$work/host/joined"
 wait_dump host 'text "Germany"' 'text "Players: 2"'
 grep -qF "Bob" "$work/host/logs/game.log"
+# The host's set-up with both players, as its reference
+# (MORVANE_WRITE_REFERENCES rewrites it).
+reference="$(dirname "$0")/../fixtures/driver/lan_setup.txt"
+for _ in $(seq 1 600); do
+    [ -s "$work/host/lan_setup.txt" ] && break
+    sleep 0.1
+done
+if [ -n "${MORVANE_WRITE_REFERENCES:-}" ]; then
+    cp "$work/host/lan_setup.txt" "$reference"
+fi
+diff -u "$reference" "$work/host/lan_setup.txt"
 
 # Each program ends once it saved, the host after its player left.
 for pid in $pids; do

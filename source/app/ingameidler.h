@@ -545,6 +545,7 @@ private:
     // Each row refreshed; a chosen one closes the menu.
     void UpdateRightClickMenu();
     void RunReplayChecks();
+    bool IsWaitingForPlayersToLeave() const;
     void ToggleChatWindow();
     void BindMessageSettingsButtons(CFixedWindow* panel);
     void SelectPlayerUnitsIn(CProvince* province);

@@ -17,20 +17,32 @@
 namespace
 {
 
-// A single-player game runs on as the game driver runs one: at the fastest
-// speed, the pause it opened with and each message's pause lifted before the
-// next frame. The commands run at once, so none is posted twice. In a
-// multiplayer game the pauses are the players' own.
+// The game runs on as the game driver runs one: at the fastest speed, its
+// pause lifted, in single player also each message's pause before the next
+// frame. In a multiplayer game only the host posts these, once the start
+// command ran, so that every machine runs them at the same hour. The
+// commands run at once, so none is posted twice.
 void RunAsTheDriver(CInGameIdler& game)
 {
     CSession* session = game.GetSession();
-    if (game.IsMultiplayer() || session == nullptr)
+    if (session == nullptr || (game.IsMultiplayer() && !(session->IsHost() && game.IsGameRunning())))
         return;
     CCurrentGameState& state = GetCurrentGameState();
     for (int speed = state.GetClock().GetSpeed(); speed < CGameClock::kFastestSpeed; ++speed)
         session->PostCommand(new CIncreaseGameSpeedCommand());
     if (game.IsPaused() && !game.GetPauseRequests().IsForced())
         session->PostCommand(new CPauseGame(state.GetLocalPlayer().name, false, false));
+    session->Update();
+}
+
+// A multiplayer game is held at the date by the host's forced pause: every
+// machine runs it after the same hour, and each saves that hour's game.
+void HoldAtTheDate(CInGameIdler& game)
+{
+    CSession* session = game.GetSession();
+    if (!game.IsMultiplayer() || session == nullptr || !session->IsHost() || game.GetPauseRequests().IsForced())
+        return;
+    session->PostCommand(new CPauseGame(GetCurrentGameState().GetLocalPlayer().name, true, false));
     session->Update();
 }
 
@@ -48,23 +60,42 @@ void CInGameIdler::PushReplayInput()
         return;
     ++m_replayFrame;
     m_replay->PushInput(m_replayFrame, m_application->GetWindowHandle());
-    if (m_replay->GetRunTo(m_replayFrame))
+    const std::optional<CReplayScript::CRunTo> runTo = m_replay->GetRunTo(m_replayFrame);
+    if (!runTo)
+        return;
+    if (GetCurrentGameState().GetDate() < runTo->date)
         RunAsTheDriver(*this);
+    else
+        HoldAtTheDate(*this);
 }
 
 // A run-to step saves once its date is reached, before another hour can
-// pass, and ends the program.
+// pass (in multiplayer once the host's pause holds the game), and ends the
+// program. A host ends last, as its players would otherwise lose the game
+// before they saved it.
 void CInGameIdler::RunReplayChecks()
 {
     if (!m_replay)
         return;
     m_replay->RunChecks(m_replayFrame, [this] { return DumpWidgets(); });
+    if (m_replay->HasEndedRunTo()) {
+        if (!IsWaitingForPlayersToLeave())
+            RequestQuit();
+        return;
+    }
     const std::optional<CReplayScript::CRunTo> runTo = m_replay->GetRunTo(m_replayFrame);
-    if (!runTo || GetCurrentGameState().GetDate() < runTo->date)
+    if (!runTo || GetCurrentGameState().GetDate() < runTo->date || (IsMultiplayer() && !m_pause.IsForced()))
         return;
     m_replay->EndRunTo();
     WriteSaveGame(CString(runTo->path.c_str()));
-    PostQuitMessage();
+    if (!IsWaitingForPlayersToLeave())
+        RequestQuit();
+}
+
+bool CInGameIdler::IsWaitingForPlayersToLeave() const
+{
+    const CSession* session = GetSession();
+    return IsMultiplayer() && session != nullptr && session->IsHost() && session->GetMachines().GetSize() > 1;
 }
 
 // The lobby's window while the game has one.

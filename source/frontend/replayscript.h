@@ -26,7 +26,9 @@ struct SDL_Window;
 //   runto DATE FILE  the game runs on to the date (year.month.day) as the
 //                game driver runs one, and is saved as FILE once there; the
 //                program then ends. A step reached before the game starts
-//                begins with it.
+//                begins with it. In a multiplayer game the host runs it on
+//                and holds it at the date for every machine, and ends once
+//                its players have left.
 // Input goes to SDL's queue and reaches the screens on the next frame.
 // Files are plain names, written beside the script.
 class CReplayScript
@@ -53,6 +55,7 @@ public:
     // The run-to step begun at this frame or before and not yet ended.
     std::optional<CRunTo> GetRunTo(int frame) const;
     void EndRunTo() { m_runToEnded = true; }
+    bool HasEndedRunTo() const { return m_runToEnded; }
 
 private:
     // Moves the frame's steps and all later ones a frame on while a file

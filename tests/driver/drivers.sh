@@ -49,11 +49,14 @@ wait_drivers() {
 }
 
 # shared_state <save>: the saved game without what only the machine that
-# wrote it holds: the AI's state, which only the host has, and the id
-# counters, each machine knowing only its own.
+# wrote it holds: the AI's state, which only the host has, the id counters,
+# each machine knowing only its own, and the countries' pending proposals
+# (the blocks with a "last_command_date"), kept only where their answer is
+# decided.
 shared_state() {
     awk '
         skip { depth += gsub(/\{/, "{") - gsub(/\}/, "}"); if (depth <= 0) skip = 0; next }
         /^[ \t]*ai_(ministers|seed)=\{/ || /^id=\{/ { depth = gsub(/\{/, "{") - gsub(/\}/, "}"); skip = depth > 0; next }
-        { print }' "$1"
+        { print }' "$1" |
+        perl -0pe 's/^    [a-z_]+=\{\n(?:(?!    \}\n).*\n)*?    \}\n/$& =~ m{^        last_command_date=}m ? "" : $&/gme'
 }

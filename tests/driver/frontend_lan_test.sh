@@ -2,7 +2,9 @@
 # Two programs on 127.0.0.1 meet through the front end's multiplayer menu
 # under a display: Alice hosts the game "Test" and takes Germany; Bob's
 # program scans the local addresses, finds the game, joins it and takes
-# France. Both set-ups then list the two players.
+# France. Both set-ups then list the two players. Alice plays, starts the
+# game from the in-game lobby once Bob is there, and both save the game
+# held on the run-to date: the same game but for the local player.
 set -euo pipefail
 program=$(realpath "$1")
 game=$(realpath "$2")
@@ -18,8 +20,9 @@ for s in sockets:
     s.bind(("127.0.0.1", 0))
 print(*(s.getsockname()[1] for s in sockets))')
 
-# start <side> <player> <script>: the program in its own copy of the game on
-# a 1280 x 1024 window, the player's name remembered in its settings.
+# start <side> <player> <script> [switch...]: the program in its own copy of
+# the game on a 1280 x 1024 window, the player's name remembered in its
+# settings.
 start() {
     copy_game "$game" "$1"
     printf 'simple = no\r\nlastplayer = "%s"\r\ngraphics = {\r\n\tfullScreen = no\r\n\tsize = { x = 1280 y = 1024 }\r\n}\r\n' "$2" \
@@ -27,7 +30,7 @@ start() {
     printf '%s' "$3" >"$work/$1/script.txt"
     mkdir -p "$work/$1.run"
     (cd "$work/$1" && XDG_RUNTIME_DIR="$work/$1.run" exec "$program" -port "$port" -file-port "$filePort" \
-        -scan-prefix 127.0.0. -replay "$work/$1/script.txt" >"$work/$1.out" 2>&1) &
+        -scan-prefix 127.0.0. -replay "$work/$1/script.txt" "${@:4}" >"$work/$1.out" 2>&1) &
     pids="$pids $!"
 }
 
@@ -57,9 +60,16 @@ wait_dump() {
     exit 1
 }
 
+# The date both sides run on to, a few game days: each game hour takes a
+# frame of two programs drawing on the software renderer.
+runto="1 runto 1936.1.3 played.brel"
+
 # The main menu's Multiplayer, Host, the name typed in the naming window and
-# its Host button; then the first bookmark and Germany's shield.
-start host Alice "30 move 640 429
+# its Host button; then the first bookmark and Germany's shield. Once Bob
+# has joined: Play, and the in-game lobby's start button clicked until the
+# game starts.
+start host Alice "$runto
+30 move 640 429
 32 press
 33 release
 40 move 530 599
@@ -76,13 +86,22 @@ start host Alice "30 move 640 429
 92 press
 93 release
 $(dumps 120)
-"
+150 await joined
+190 dump lan_setup.txt
+200 move 1160 983
+202 press
+203 release
+$(for frame in $(seq 300 30 60000); do
+    printf '%d move 860 726\n%d press\n%d release\n' "$frame" $((frame + 2)) $((frame + 3))
+done)
+" -seed 7
 wait_dump host '"selected_nation_label"' 'text "Germany"' 'text "Players: 1"'
 
 # Multiplayer and Scan; the first row's check box and Join, clicked until
 # the game is listed and joined (a click there on the set-up's map only
 # chooses a country); then France's shield.
-start client Bob "30 move 640 429
+start client Bob "$runto
+30 move 640 429
 32 press
 33 release
 40 move 530 643
@@ -98,5 +117,33 @@ done)
 $(dumps 580)
 "
 wait_dump client 'text "France"' 'text "Players: 2"'
+touch "$work/host/joined"
 wait_dump host 'text "Germany"' 'text "Players: 2"'
 grep -qF "Bob" "$work/host/logs/game.log"
+# The host's set-up with both players, as its reference
+# (MORVANE_WRITE_REFERENCES rewrites it).
+reference="$(dirname "$0")/../fixtures/driver/lan_setup.txt"
+for _ in $(seq 1 600); do
+    [ -s "$work/host/lan_setup.txt" ] && break
+    sleep 0.1
+done
+if [ -n "${MORVANE_WRITE_REFERENCES:-}" ]; then
+    cp "$work/host/lan_setup.txt" "$reference"
+fi
+diff -u "$reference" "$work/host/lan_setup.txt"
+
+# Each program ends once it saved, the host after its player left.
+for pid in $pids; do
+    wait "$pid" || { tail -n 30 "$work/host.out" "$work/client.out"; exit 1; }
+done
+pids=""
+# The game without what only the machine that saved it holds, and what
+# names its local player: the player's tag and slider locks.
+game_of() {
+    shared_state "$work/$1/played.brel" | perl -0pe 's/\r?\n[ \t]*slider_locks=\{[^}]*\}//g; s/^player=.*\r?\n//mg'
+}
+grep -q '^player="GER"' "$work/host/played.brel"
+grep -q '^player="FRA"' "$work/client/played.brel"
+grep -q '^date="1936.1.3.0"' "$work/host/played.brel"
+diff <(game_of host) <(game_of client)
+! grep -q -e "Games out of synch" -e "Out of order" "$work/host/logs/game.log" "$work/client/logs/game.log"

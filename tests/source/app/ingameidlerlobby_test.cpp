@@ -1,11 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/net/session.h"
+#include "morvanelib/net/sessionconfiguration.h"
+#include "morvanelib/net/version.h"
+#include "source/frontend/replayscript.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gameclock.h"
 #include "source/game/gamestate.h"
 #include "source/game/ingamelobby.h"
+#include "source/game/launchrecord.h"
+#include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/source/app/ingameframetest.h"
 
 namespace
@@ -55,6 +64,29 @@ TEST_F(InGameIdlerLobbyTest, NoHourPassesBeforeTheStartCommandRuns)
     m_idler->GetSession()->PostCommand(new CStartGame());
     Frames(120);
     EXPECT_TRUE(opened < GetCurrentGameState().GetDate());
+}
+
+// The host runs the game on only once it started, and its forced pause
+// holds the game at the date before the save.
+TEST_F(InGameIdlerLobbyTest, ARunToBeginsWithTheStartAndSavesTheGameHeldAtItsDate)
+{
+    CTempDirectory folder;
+    std::ofstream(folder / "script.txt") << "1 runto 1936.1.2 held.brel\n";
+    auto script = std::make_unique<CReplayScript>();
+    ASSERT_TRUE(script->Load(folder / "script.txt"));
+    OpenMultiplayerGame();
+    m_idler->SetReplay(std::move(script));
+    Frames(30);
+    EXPECT_TRUE(m_idler->IsPaused());
+    EXPECT_EQ(GetCurrentGameState().GetClock().GetSpeed(), CGameClock::kSlowestSpeed);
+
+    m_idler->GetSession()->PostCommand(new CStartGame());
+    for (int frame = 0; frame < 200 && !std::filesystem::exists(folder / "held.brel"); ++frame)
+        Frames(1);
+    ASSERT_TRUE(std::filesystem::exists(folder / "held.brel"));
+    EXPECT_TRUE(m_idler->GetPauseRequests().IsForced());
+    EXPECT_EQ(GetCurrentGameState().GetDate().ToString(), "1936.1.2.0");
+    EXPECT_EQ(GetCurrentGameState().GetClock().GetSpeed(), CGameClock::kFastestSpeed);
 }
 
 TEST_F(InGameIdlerLobbyTest, AStartReachingASinglePlayerGameChangesNothing)

@@ -92,8 +92,10 @@ TEST(ReplayScriptTest, ARunToStepHoldsFromItsFrameUntilItEnds)
         EXPECT_EQ(runTo->date.ToString(), "1936.1.31.0");
         EXPECT_EQ(runTo->path, folder / "thirty.brel");
     }
+    EXPECT_FALSE(script.HasEndedRunTo());
     script.EndRunTo();
     EXPECT_FALSE(script.GetRunTo(11));
+    EXPECT_TRUE(script.HasEndedRunTo());
 }
 
 // A joined program cannot know the frame at which the host starts the game.

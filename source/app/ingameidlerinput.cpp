@@ -303,10 +303,3 @@ void CInGameIdler::SendSelectionTo(glm::vec2 cursor)
     if (CProvince* province = PickProvince(cursor))
         m_selection.NotifyAll(province, IsShiftDown() ? 1 : 0);
 }
-
-CPoint<int> CInGameIdler::PlaceMenu(CPoint<int> cursor, CPoint<int> menuSize, CPoint<int> screen)
-{
-    constexpr int kGap = 10;
-    return {cursor.x + menuSize.x > screen.x ? cursor.x - menuSize.x - kGap : cursor.x,
-            cursor.y + menuSize.y > screen.y ? cursor.y - menuSize.y - kGap : cursor.y};
-}

@@ -475,7 +475,8 @@ public:
 
 private:
     // The first pass over the queued events, before the GUI: F11, F12,
-    // Alt+Enter; events no widget used then go to ReadUnusedEvents.
+    // Alt+Enter, Tab and Shift with the right button; events no widget used
+    // then go to ReadUnusedEvents.
     void ReadEventsBeforeGui();
     void DispatchToGui();
     void ReadUnusedEvents();

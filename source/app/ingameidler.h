@@ -60,6 +60,7 @@ class CDiploMessageHandler;
 class CGotoBox;
 class CProvinceView;
 class CReplayScript;
+class CRightClickMenu;
 class CSideMenus;
 class CTopBar;
 class CTutorial;
@@ -218,7 +219,8 @@ public:
     // Built for the widget (else the province) and opened at the cursor,
     // moved to its other side where it would leave the screen.
     void OpenRightClickMenu(const CGuiObject* widget, CProvince* province, glm::vec2 cursor);
-    CFixedWindow* GetRightClickMenu() const { return m_rightClickMenu; }
+    // Null before the screen is entered or without the menu's layout.
+    CFixedWindow* GetRightClickMenu() const;
     CChatBuffer* GetChatBuffer() const { return m_chatBuffer.get(); }
     // Paused until the player saves or quits: a lost host resumes nothing.
     void ForcePause();
@@ -331,10 +333,6 @@ public:
     // The cursor that tells what a right click would do, by its index in
     // the application's cursor list (ingameidlercursor.cpp).
     int ChooseCursor() const;
-    // Where the right-click menu of the size opens for the cursor on the
-    // screen: left of or above the cursor, 10 pixels apart, where it would
-    // not fit.
-    static CPoint<int> PlaceMenu(CPoint<int> cursor, CPoint<int> menuSize, CPoint<int> screen);
     CTextBox* GetPauseText() const { return m_pauseText; }
     CTextBox* GetPauseText2() const { return m_pauseText2; }
     // The seconds the multiplayer banner shows, counted on this machine's
@@ -477,7 +475,8 @@ public:
 
 private:
     // The first pass over the queued events, before the GUI: F11, F12,
-    // Alt+Enter; events no widget used then go to ReadUnusedEvents.
+    // Alt+Enter, Tab and Shift with the right button; events no widget used
+    // then go to ReadUnusedEvents.
     void ReadEventsBeforeGui();
     void DispatchToGui();
     void ReadUnusedEvents();
@@ -681,7 +680,7 @@ private:
     std::unique_ptr<TIngameLobbyOwner> m_lobbyOwner;
     std::unique_ptr<CIngameLobby> m_lobby;
     std::unique_ptr<CReplayScript> m_replay;
-    CFixedWindow* m_rightClickMenu = nullptr;
+    std::unique_ptr<CRightClickMenu> m_rightClickMenu;
     // What the right click was on: a widget, whose layout file the menu
     // offers to reload, or else a province.
     const CGuiObject* m_rightClickWidget = nullptr;

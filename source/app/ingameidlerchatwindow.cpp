@@ -18,6 +18,7 @@
 #include "source/country/countrytag.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/game/gamestate.h"
+#include "source/game/playerlist.h"
 
 namespace
 {
@@ -86,7 +87,7 @@ void CInGameIdler::OpenChatWindow()
         return;
     if (CGuiObject* log = m_menuBar->FindChild("messagelog_window"))
         log->Hide();
-    const CList<CPlayer>& players = GetCurrentGameState().GetPlayers();
+    const CPlayerList& players = GetCurrentGameState().GetPlayers();
     const bool full = players.GetSize() <= kShortEntryThreshold;
     const CPoint<int> step = FindGuiPosition(full ? "chat_shield_offset_long" : "chat_shield_offset");
     CPoint<int> at = FindGuiPosition("chat_shield_start");
@@ -134,7 +135,7 @@ void CInGameIdler::CloseChatWindow()
 template <typename TTest>
 void CInGameIdler::SetChatRecipients(TTest isRecipient)
 {
-    const CList<CPlayer>& players = GetCurrentGameState().GetPlayers();
+    const CPlayerList& players = GetCurrentGameState().GetPlayers();
     const auto* node = players.GetHead();
     for (std::size_t index = 0; index < m_chatEntries.size() && node != nullptr; ++index, node = node->next) {
         m_chatRecipients[index] = isRecipient(node->value);

@@ -50,6 +50,7 @@
 #include "source/views/messages/alertmanager.h"
 #include "source/views/messages/messagesettingwindow.h"
 #include "source/views/provinceview.h"
+#include "source/views/rightclickmenu.h"
 #include "source/views/sidemenus.h"
 #include "source/views/topbar.h"
 #include "source/views/unitpanelowner.h"
@@ -200,6 +201,7 @@ void CInGameIdler::Leave()
         m_diploMessages->Clear();
     ReleaseTooltipWindow();
     m_console.reset();
+    m_rightClickMenu.reset();
     m_combatView.reset();
     m_unitPanels.reset();
     CloseOrdersView();

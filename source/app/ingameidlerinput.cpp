@@ -68,6 +68,8 @@ void CInGameIdler::ReadEventsBeforeGui()
             event.SetHandled();
         } else if (IsKeyPress(event, kEnterKey) && m_keyboard != nullptr && m_keyboard->IsKeyDown(kAltKey)) {
             ToggleFullScreen();
+        } else if (event.m_kind == CInputEvent::KIND_KEYBOARD && event.m_keyStroke.m_key == kTabKey) {
+            ToggleChatWindow();
         } else if (IsPointer(event) && IsShiftDown() && m_pointer != nullptr && m_pointer->IsRightButtonDown()) {
             CKovGui* gui = GetGui();
             OpenRightClickMenu(gui != nullptr ? gui->GetHoveredObject() : nullptr, m_rightClickProvince, GetCursorPoint());
@@ -127,8 +129,6 @@ void CInGameIdler::OnUnusedKey(CInputEvent& event)
         CenterOnPlayerCapital();
     if (!event.m_handled && stroke.m_key == kEscapeKey)
         ClearSelection();
-    if (IsKeyPress(event, kTabKey))
-        ToggleChatWindow();
 }
 
 // Not while the menu is open, nor before the game has left its lobby.
@@ -302,11 +302,4 @@ void CInGameIdler::SendSelectionTo(glm::vec2 cursor)
         return;
     if (CProvince* province = PickProvince(cursor))
         m_selection.NotifyAll(province, IsShiftDown() ? 1 : 0);
-}
-
-CPoint<int> CInGameIdler::PlaceMenu(CPoint<int> cursor, CPoint<int> menuSize, CPoint<int> screen)
-{
-    constexpr int kGap = 10;
-    return {cursor.x + menuSize.x > screen.x ? cursor.x - menuSize.x - kGap : cursor.x,
-            cursor.y + menuSize.y > screen.y ? cursor.y - menuSize.y - kGap : cursor.y};
 }

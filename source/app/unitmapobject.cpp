@@ -45,15 +45,19 @@ float CUnitModel::GetHitDistance(const glm::mat4& view, const glm::vec3& ray, bo
 void CUnitModel::Show()
 {
     C3dObject::Show();
-    for (C3dObject* child = GetFirstChild(); child; child = child->GetNextSibling())
-        child->Show();
+    VisitChildren(&C3dObject::Show);
 }
 
 void CUnitModel::Hide()
 {
     C3dObject::Hide();
+    VisitChildren(&C3dObject::Hide);
+}
+
+void CUnitModel::VisitChildren(void (C3dObject::*visit)())
+{
     for (C3dObject* child = GetFirstChild(); child; child = child->GetNextSibling())
-        child->Hide();
+        (child->*visit)();
 }
 
 CUnitMapObject::CUnitMapObject(CUnit& unit) : m_unit(unit)

@@ -20,6 +20,9 @@ public:
     float GetHitDistance(const glm::mat4& view, const glm::vec3& ray, bool orthographic) const override;
     void Show() override;
     void Hide() override;
+
+private:
+    void VisitChildren(void (C3dObject::*visit)());
 };
 
 // What a unit has on the map beside its counter: the model a click on its

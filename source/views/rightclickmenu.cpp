@@ -51,12 +51,17 @@ void CRightClickMenu::AddRow(CStandardlistboxItem* row)
         delete row;
 }
 
+void CRightClickMenu::AddSpacerRow()
+{
+    AddRow(new CStandardlistboxItem(&m_gui, nullptr, CString(kSpacerRow)));
+}
+
 void CRightClickMenu::AddWidgetRows(const CGuiObject& widget)
 {
     const CGuiType* type = widget.GetType();
     if (type == nullptr)
         return;
-    AddRow(new CStandardlistboxItem(&m_gui, nullptr, CString(kSpacerRow)));
+    AddSpacerRow();
     AddRow(new CRightClickReloadItem(&m_gui, type->GetSourceFile()));
 }
 
@@ -92,11 +97,15 @@ void CRightClickMenu::PlaceAt(CPoint<int> cursor, CPoint<int> screen)
     const CGuiListbox* options = GetOptions();
     if (options == nullptr)
         return;
-    constexpr int kGap = 10;
     const CPoint<int> row = GetFirstRowSize();
-    const CPoint<int> size{row.x, row.y * options->GetRows().GetSize()};
-    m_window->SetPosition({cursor.x + size.x > screen.x ? cursor.x - size.x - kGap : cursor.x,
-                           cursor.y + size.y > screen.y ? cursor.y - size.y - kGap : cursor.y});
+    m_window->SetPosition(Place(cursor, {row.x, row.y * options->GetRows().GetSize()}, screen));
+}
+
+CPoint<int> CRightClickMenu::Place(CPoint<int> cursor, CPoint<int> menuSize, CPoint<int> screen)
+{
+    constexpr int kGap = 10;
+    return {cursor.x + menuSize.x > screen.x ? cursor.x - menuSize.x - kGap : cursor.x,
+            cursor.y + menuSize.y > screen.y ? cursor.y - menuSize.y - kGap : cursor.y};
 }
 
 void CRightClickMenu::Update()

@@ -26,12 +26,16 @@ public:
     void Clear();
     // The list owns the row.
     void AddRow(CStandardlistboxItem* row);
+    // The empty row that heads the rows of what was clicked.
+    void AddSpacerRow();
     // An empty row, then a row reloading the layout file of the widget's type.
     void AddWidgetRows(const CGuiObject& widget);
     void Finish();
     // At the cursor, moved left of or above it, 10 pixels off, where the
     // rows would pass the screen's edge.
     void PlaceAt(CPoint<int> cursor, CPoint<int> screen);
+    // Where a menu of the size opens for the cursor on the screen.
+    static CPoint<int> Place(CPoint<int> cursor, CPoint<int> menuSize, CPoint<int> screen);
     void Update();
     void Hide();
 

@@ -224,4 +224,25 @@ TEST_F(InGameMultiplayerInputTest, ThePauseKeyPausesEveryMachineAndTheBannerCoun
     EXPECT_GE(m_idler->GetPauseCountdown(), 29);
 }
 
+// Tab reaches the chat before any widget could take it for its focus: it
+// opens the chat, and with the typed line in the chat's box it closes it;
+// while the menu is open it does nothing.
+TEST_F(InGameMultiplayerInputTest, TabOpensAndClosesTheChatButNotOverTheMenu)
+{
+    constexpr int kTabKey = 9;
+    Key(kTabKey, WM_KEYDOWN);
+    Frames(2);
+    ASSERT_TRUE(m_idler->IsChatWindowOpen());
+    Type('a');
+    Frames(1);
+    Key(kTabKey, WM_KEYDOWN);
+    Frames(1);
+    EXPECT_FALSE(m_idler->IsChatWindowOpen());
+
+    m_idler->ShowMenuPanel();
+    Key(kTabKey, WM_KEYDOWN);
+    Frames(1);
+    EXPECT_FALSE(m_idler->IsChatWindowOpen());
+}
+
 } // namespace

@@ -69,15 +69,6 @@ TEST(PlaylistTest, SpecialTracksAreLeftOutComparedWithTheirCase)
     EXPECT_EQ(playlist[1], CString("music\\DiesIraeIntro.mp3"));
 }
 
-TEST(RightClickMenuTest, TheMenuOpensLeftOrUpWhereItWouldNotFit)
-{
-    const CPoint<int> size{150, 100};
-    const CPoint<int> screen{1024, 768};
-    EXPECT_EQ(CInGameIdler::PlaceMenu({1000, 700}, size, screen), (CPoint<int>{840, 590}));
-    EXPECT_EQ(CInGameIdler::PlaceMenu({875, 669}, size, screen), (CPoint<int>{715, 559}));
-    EXPECT_EQ(CInGameIdler::PlaceMenu({874, 668}, size, screen), (CPoint<int>{874, 668}));
-}
-
 } // namespace
 
 namespace

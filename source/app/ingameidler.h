@@ -572,7 +572,8 @@ private:
     void DrawBanners();
     void UpdateFrameTooltip(double now);
     void CheckDevice(bool drawable);
-    void HandleTransitions();
+    // False when the frame ends here: the main menu was installed.
+    bool HandleTransitions();
     void ReleaseScreen();
     // Enter's stages.
     void CreateMapView();

@@ -91,7 +91,6 @@ void CInGameIdler::Update()
     m_inputEvents.push_back(CInputEvent::CInputEventFromKey(CKeyStroke()));
     ReadEventsBeforeGui();
     DispatchToGui();
-    UpdateRightClickMenu();
     RunModelFrame(now);
     UpdatePauseBanners();
     ReadUnusedEvents();
@@ -110,8 +109,11 @@ void CInGameIdler::Update()
     SaveMapLook();
     PlayMusic(now);
     CheckDefeat();
-    HandleTransitions();
     ++m_steppedFrames;
+    if (!HandleTransitions())
+        return;
+    CloseLedgerWhenRequested();
+    UpdateRightClickMenu();
 }
 
 void CInGameIdler::SetContext(CCursorDevice* pointer, CKeyboardDevice* keyboard)
@@ -243,11 +245,11 @@ void CInGameIdler::CheckDefeat()
 
 // A multiplayer game is left first. Resigning or losing shows the end-of-game
 // screen; the main menu ends the frame, so a quit asked for in the same frame
-// waits for the next one.
-void CInGameIdler::HandleTransitions()
+// waits for the next one, and so do the frame's last steps.
+bool CInGameIdler::HandleTransitions()
 {
     if (!m_endRequested && !m_menuRequested && !m_quitRequested)
-        return;
+        return true;
     if (IsMultiplayer())
         LeaveSession();
     if (CMusic* music = GetMusic())
@@ -259,12 +261,13 @@ void CInGameIdler::HandleTransitions()
     if (m_menuRequested) {
         m_menuRequested = false;
         ReturnToMainMenu(*m_application);
-        return;
+        return false;
     }
     if (m_quitRequested) {
         m_quitRequested = false;
         PostQuitMessage();
     }
+    return true;
 }
 
 void CInGameIdler::OnMultiplayerStarted()

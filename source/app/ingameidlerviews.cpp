@@ -123,7 +123,6 @@ void CInGameIdler::SelectPanel(int index)
 
 void CInGameIdler::UpdateViews()
 {
-    CloseLedgerWhenRequested();
     if (m_topBar) {
         m_topBar->Update();
         m_topBar->UpdatePauseIndicator();

@@ -289,11 +289,15 @@ TEST_F(InGameFrameTest, TheMainMenuResetsTheGameAndEndsTheFrame)
     EXPECT_FALSE(m_idler->IsQuitRequested());
     ASSERT_EQ(GetCurrentGameState().GetPlayerCountry().GetLetters(), std::string("GER"));
 
+    m_idler->ToggleStatisticsLedger(0);
+    ASSERT_NE(m_idler->GetStatisticsLedger(), nullptr);
+    m_idler->CloseStatisticsLedger(0);
     m_idler->RequestReturnToMenu();
     m_idler->RequestQuit();
     Frames(1);
     EXPECT_FALSE(m_idler->IsReturnToMenuRequested());
     EXPECT_TRUE(m_idler->IsQuitRequested());
+    EXPECT_NE(m_idler->GetStatisticsLedger(), nullptr) << "the ledger's close is a step the menu skips";
     EXPECT_TRUE(GetCurrentGameState().GetPlayerCountry().IsNull()) << "the scenario again, without players";
 }
 

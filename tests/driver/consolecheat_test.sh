@@ -33,10 +33,10 @@ play() {
 play refused
 grep -q "^Console: No cheats in MP$" "$work/refused-client.out"
 play allowed --allow-cheats
-! grep -q "^Console:" "$work/allowed-client.out"
+must_fail grep -q "^Console:" "$work/allowed-client.out"
 # The host's leave is saved with the game: difficulty 2, cheats 1.
 tr -d ' \t\r\n' <"$work/allowed-host.shared" | grep -q 'setgameplayoptions={21}'
 # Beyond the leave, France's money makes the games differ.
 tr -d ' \t\r\n' <"$work/refused-host.shared" >"$work/refused.flat"
 tr -d ' \t\r\n' <"$work/allowed-host.shared" | sed 's/setgameplayoptions={21}/setgameplayoptions={2}/' >"$work/allowed.flat"
-! cmp -s "$work/refused.flat" "$work/allowed.flat"
+must_fail cmp -s "$work/refused.flat" "$work/allowed.flat"

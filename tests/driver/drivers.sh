@@ -20,13 +20,23 @@ copy_game() {
     done
 }
 
+# must_fail <command>...: fails when the command succeeds. A bare "! command"
+# never stops a script under set -e, whatever the command answers.
+must_fail() {
+    if "$@"; then
+        echo "succeeded, though it should fail: $*"
+        return 1
+    fi
+}
+
 # read_printed <file> <prefix>: the rest of the line that a driver prints
-# with the prefix, within a minute; fails when it never comes.
+# with the prefix, within a minute; fails when it never comes. The driver
+# may not have created the file yet.
 read_printed() {
     value=""
     tries=0
     while [ -z "$value" ] && [ "$tries" -lt 600 ]; do
-        value=$(sed -n "s/^$2//p" "$1")
+        value=$(sed -n "s/^$2//p" "$1" 2>/dev/null || true)
         tries=$((tries + 1))
         [ -n "$value" ] || sleep 0.1
     done

@@ -146,4 +146,4 @@ grep -q '^player="GER"' "$work/host/played.brel"
 grep -q '^player="FRA"' "$work/client/played.brel"
 grep -q '^date="1936.1.3.0"' "$work/host/played.brel"
 diff <(game_of host) <(game_of client)
-! grep -q -e "Games out of synch" -e "Out of order" "$work/host/logs/game.log" "$work/client/logs/game.log"
+must_fail grep -q -e "Games out of synch" -e "Out of order" "$work/host/logs/game.log" "$work/client/logs/game.log"

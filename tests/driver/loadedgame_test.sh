@@ -32,10 +32,10 @@ for side in first second; do
     cmp "$work/host/save games/loaded.brel" "$work/$side/save games/loaded.brel"
     shared_state "$work/$side/save games/driver.brel" >"$work/$side.shared"
     cmp "$work/host.shared" "$work/$side.shared"
-    ! grep -q -e "ai_ministers=" -e "ai_seed=" "$work/$side/save games/driver.brel"
+    must_fail grep -q -e "ai_ministers=" -e "ai_seed=" "$work/$side/save games/driver.brel"
 done
 # The host runs the AI: its save keeps the AI's state, to go on from.
 grep -q "ai_ministers={" "$work/host/save games/driver.brel"
 grep -q "^ai_seed={" "$work/host/save games/driver.brel"
 grep -q '^date="1936.1.14.0"' "$work/host/save games/driver.brel"
-! grep -q -e "Games out of synch" -e "Out of order" -e "Refused" "$work/host.log" "$work/first.log" "$work/second.log"
+must_fail grep -q -e "Games out of synch" -e "Out of order" -e "Refused" "$work/host.log" "$work/first.log" "$work/second.log"

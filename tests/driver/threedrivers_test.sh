@@ -60,7 +60,7 @@ for side in first second; do
     grep '^Autosave on ' "$work/$side.out" | cmp "$work/host.autosaves" -
 done
 
-! grep -q -e "Games out of synch" -e "Out of order" "$work/host.log" "$work/first.log" "$work/second.log"
+must_fail grep -q -e "Games out of synch" -e "Out of order" "$work/host.log" "$work/first.log" "$work/second.log"
 grep -q "Refused command ai_will_do (977) from machine [23]:" "$work/host.log"
 for side in host first second; do
     grep -o 'Chat: .*' "$work/$side.log" >"$work/$side.chat" || true

@@ -435,7 +435,6 @@ private:
     void CallTransportsTo(CSeaRun& run, const CProvince& port, int weight);
     const COwnerArea* GetMainSeaArea() const;
     const CProvince* GetObjectiveProvince(const CUnit& unit) const;
-    const CProvince* GetWaitingProvince(const CUnit& unit) const;
     bool IsTransportWaiting(const CCarrierUnit& fleet, const CProvince& landing, const CProvince& port) const;
     bool CallEscorts(CUnit& fleet);
     bool PostAirMission(CUnit& unit, int token, const std::vector<const CProvince*>& targets, int hours);

@@ -342,7 +342,7 @@ void CAITacticalUnit::StartSeaOperation(CSeaRun& run)
 
 int CAITacticalUnit::ScoreShippingUnit(CSeaRun& run, const CUnit& unit) const
 {
-    const COwnerArea* area = AreaOf(GetWaitingProvince(unit));
+    const COwnerArea* area = AreaOf(GetHeadingOrLocation(unit));
     const CSeaRun::CTarget* own = run.Find(area);
     const CProvince* target = FindMapProvince(ShippingTargetOf(unit));
     int score = own == nullptr || own->wanted < 1 ? 4 : 1;
@@ -357,7 +357,7 @@ const CProvince* CAITacticalUnit::ChooseEmbarkationPort(CSeaRun& run, const CPro
 {
     std::vector<std::pair<const COwnerArea*, int>> counts;
     for (CUnit* unit : run.shipping) {
-        const COwnerArea* area = AreaOf(GetWaitingProvince(*unit));
+        const COwnerArea* area = AreaOf(GetHeadingOrLocation(*unit));
         if (ShippingTargetOf(*unit) != landing.GetId() || area == nullptr || area == landing.GetOwnerArea())
             continue;
         auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == area; });
@@ -380,7 +380,9 @@ const CProvince* CAITacticalUnit::ChooseEmbarkationPort(CSeaRun& run, const CPro
 }
 
 // The earmarked divisions gather and board at the port; fleets come until
-// they can lift them, and a loaded fleet is sent off.
+// they can lift them, and a loaded fleet is sent off. A division bound by
+// sea waits where it stands or heads, even for a beachhead we hold: counted
+// at its landing, it would never board at the port.
 void CAITacticalUnit::RunSeaOperation(CSeaRun& run)
 {
     const CUnitPlan& plan = GetUnit()->GetPlan();
@@ -390,7 +392,7 @@ void CAITacticalUnit::RunSeaOperation(CSeaRun& run)
     int weight = 0;
     for (CUnit* unit : run.shipping) {
         if (ShippingTargetOf(*unit) != plan.GetDebark() ||
-            AreaOf(GetWaitingProvince(*unit)) != port->GetOwnerArea() || IsOnTransport(*unit) ||
+            AreaOf(GetHeadingOrLocation(*unit)) != port->GetOwnerArea() || IsOnTransport(*unit) ||
             unit->IsInCombat() || unit->IsRetreating())
             continue;
         weight += unit->GetTransportWeight();
@@ -454,16 +456,6 @@ const COwnerArea* CAITacticalUnit::GetMainSeaArea() const
         return main;
     }
     return AreaOf(GetUnit() != nullptr ? GetUnit()->GetLocationProvince() : nullptr);
-}
-
-// A division bound for a landing the enemy holds waits on our side: where it
-// stands, not where its shipping target lies.
-const CProvince* CAITacticalUnit::GetWaitingProvince(const CUnit& unit) const
-{
-    const CProvince* objective = GetObjectiveProvince(unit);
-    if (objective != nullptr && objective->GetController().GetIndex() == GetCountryTag().GetIndex())
-        return objective;
-    return unit.GetLocationProvince();
 }
 
 const CProvince* CAITacticalUnit::GetObjectiveProvince(const CUnit& unit) const

@@ -134,6 +134,22 @@ TEST_F(AISeaTransportTest, ADivisionBoundForAnEnemyCoastStartsTheOperationFromIt
     EXPECT_EQ(port->GetOwnerArea(), GetCurrentGameState().GetProvince(kBari)->GetOwnerArea());
 }
 
+// The regiment is bound for Vlore, a beachhead Italy holds: it waits where
+// it stands, at Bari, and boards the transports there instead of waiting
+// for them on the far shore.
+TEST_F(AISeaTransportTest, ADivisionBoundForABeachheadWeHoldBoardsAtTheEmbarkationPort)
+{
+    CProvince* vlore = GetCurrentGameState().GetProvince(kVlore);
+    vlore->SetController(m_italy->GetCountryTag(), GetCurrentGameState().GetDate(), false, true);
+    m_army->GetPlan().SetTransportState(kBari, kVlore);
+    m_marines->AsArmy()->SetTarget(kVlore);
+    ASSERT_EQ(m_marines->GetLocationProvince(), GetCurrentGameState().GetProvince(kBari));
+
+    m_agent->PlanSeaTransport(true);
+    m_game.GetGameSession().Update();
+    EXPECT_TRUE(m_marines->AsArmy()->IsOnTransport());
+}
+
 TEST_F(AISeaTransportTest, AWeightedObjectiveWaitsWhileTheEnemyFleetsAreThreeTimesAsStrong)
 {
     EXPECT_TRUE(IsSeaObjectiveOpen(5, 10.0f, 30.0f));

@@ -331,15 +331,18 @@ TEST_F(LedgerDisplayTest, TheOverviewAndEconomyPagesOfAYearsSaveSeenByItaly)
         tables[page] = m_ledger->GetTable()->Dump(0, 100000).GetString();
     }
 
-    // Every sunk ship whose sinker still lives, with its sinker.
+    // Every sunk ship: one whose sinker still lives has a row with its
+    // sinker, any other none.
     ASSERT_NE(save.find("sunk_ships="), std::string::npos);
     int sunk = 0;
     for (const auto* node = GetCurrentGameState().GetSunkShips().GetHead(); node; node = node->next) {
-        const auto* sinker = dynamic_cast<const CSubUnit*>(node->value->GetSunkBy());
-        if (sinker == nullptr)
-            continue;
         ++sunk;
+        const auto* sinker = dynamic_cast<const CSubUnit*>(node->value->GetSunkBy());
         const std::string row = DumpRow(tables[5], GetLedgerIdKey(node->value->GetID()).GetString());
+        if (sinker == nullptr) {
+            EXPECT_EQ(row, "") << node->value->GetName().GetString();
+            continue;
+        }
         EXPECT_NE(row.find("\"" + std::string(node->value->GetName().GetString()) + "\""), std::string::npos) << row;
         EXPECT_NE(row.find("\"" + std::string(sinker->GetName().GetString()) + "\""), std::string::npos) << row;
     }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +18,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "lobbyserver/lobbyschema.h"
@@ -39,9 +42,9 @@
 // The lobby server under a thousand users at once: the server runs in a
 // process of its own, so that its memory can be read, and the users each
 // have an ENet host of their own on 127.0.0.1, as the server tells its
-// clients apart by address and port. Between full passes over the users'
-// hosts only those whose sockets hold datagrams are serviced, so that what
-// is measured is the server's delay, not the time of a pass.
+// clients apart by address and port. The users' hosts are serviced by
+// four threads, a share each, so that a delivery waits less for the
+// benchmark's own pass to reach its user.
 
 namespace
 {
@@ -49,6 +52,7 @@ namespace
 using CClock = std::chrono::steady_clock;
 
 constexpr int kUsers = 1000;
+constexpr int kClientThreads = 4;
 constexpr char kPassword[] = "pw";
 constexpr char kChannel[] = "GENERAL";
 constexpr int kChatLinesPerSecond = 100;
@@ -124,7 +128,10 @@ void StopServer(int)
         while (g_serverStop == 0)
             server.Step();
     }
+    // Closed, so that the file's journal is folded in and the server's
+    // connection ends as a client's should.
     SetMetaserverDatabase(nullptr);
+    database.reset();
     _exit(0);
 }
 
@@ -226,6 +233,7 @@ private:
 };
 
 // One user's client: its ENet host, its login proofs and what it has heard.
+// One user's client: its ENet host, its login proofs and what it has heard.
 struct CLoadClient
 {
     explicit CLoadClient(int index)
@@ -255,126 +263,96 @@ struct CLoadClient
     bool inChannel = false;
 };
 
-class CLoadRun
+// The chat's lines, each from the users in turn: when each is due, and when
+// it was sent, written by the thread of its sender and read by the threads
+// of its members.
+class CChatSchedule
 {
 public:
-    explicit CLoadRun(unsigned short port) : m_port(port)
-    {
-        for (int index = 0; index < kUsers; ++index) {
-            m_clients.push_back(std::make_unique<CLoadClient>(index));
-            m_ready.Watch(m_clients.back()->peer.GetSocket(), static_cast<std::uint32_t>(index));
-        }
-    }
+    static constexpr int kLines = kChatLinesPerSecond * kChatSeconds;
 
-    // Connected and challenged; false when the phase ran out of time.
-    bool Admit()
-    {
-        for (auto& client : m_clients)
-            client->peer.ConnectTo(m_port);
-        if (!ServiceUntil([&] { return CountClients([](CLoadClient& c) { return c.peer.connected; }) == kUsers; }))
-            return false;
-        for (auto& client : m_clients)
-            client->peer.SendRecord(EControlType::ConnectionRequest);
-        return ServiceUntil([&] { return CountClients([](CLoadClient& c) { return c.challenged; }) == kUsers; });
-    }
+    CChatSchedule() : m_sentAt(kLines) {}
 
-    // Every login sent at once; the seconds until the last was answered,
-    // -1 when not all were accepted in time.
-    double LogIn(int& accepted)
+    static int GetSender(int line) { return line % kUsers; }
+    void Begin() { m_start = CClock::now(); }
+    CClock::time_point GetDue(int line) const
     {
-        const auto start = CClock::now();
-        for (auto& client : m_clients) {
-            CMetaserverRequestLogin login(client->name, client->credentials, client->challenge, {});
-            client->loginChallenge = client->challenge;
-            client->peer.SendCommand(login);
-        }
-        ServiceUntil([&] { return CountClients([](CLoadClient& c) { return c.loginResult != -1; }) == kUsers; });
-        accepted = CountClients([](CLoadClient& c) { return c.loginResult == kLobbyLoginAccepted; });
-        return accepted == kUsers ? Seconds(start) : -1;
+        return m_start + std::chrono::microseconds(1000000 / kChatLinesPerSecond) * line;
     }
-
-    // Every user asks for GENERAL at once; the seconds until each has the
-    // channel's user list.
-    double JoinChannel()
+    void MarkSent(int line) { m_sentAt[line] = CClock::now().time_since_epoch().count(); }
+    // Milliseconds since the line was sent.
+    double GetLatencyMs(int line) const
     {
-        m_joinPackets = m_packets;
-        const auto start = CClock::now();
-        for (auto& client : m_clients) {
-            CMetaserverJoinChannel join(kChannel, client->userId, CString(), client->name, CString(),
-                                        CMetaserverHandlerRef{});
-            client->Send(join);
-        }
-        if (!ServiceUntil([&] { return CountClients([](CLoadClient& c) { return c.inChannel; }) == kUsers; }))
-            return -1;
-        return Seconds(start);
+        const CClock::duration since = CClock::now().time_since_epoch() - CClock::duration(m_sentAt[line].load());
+        return std::chrono::duration<double, std::milli>(since).count();
     }
-
-    // The seconds until every notice of the joins has come: a member hears
-    // of its own join and of every later one, after its list.
-    double Drain()
-    {
-        const long expected = m_joinPackets + static_cast<long>(kUsers) * (kUsers + 1) / 2 + kUsers;
-        const auto start = CClock::now();
-        if (!ServiceUntil([&] { return m_packets >= expected; }))
-            return -1;
-        return Seconds(start);
-    }
-
-    // Chat lines from the users in turn at the given rate; the latencies of
-    // every delivery to every member, in milliseconds.
-    std::vector<double> Chat()
-    {
-        const int lines = kChatLinesPerSecond * kChatSeconds;
-        m_sentAt.assign(lines, CClock::time_point{});
-        m_firstLatencies.assign(lines, -1);
-        m_latencies.clear();
-        m_chatting = true;
-        const auto start = CClock::now();
-        const auto period = std::chrono::microseconds(1000000 / kChatLinesPerSecond);
-        for (int line = 0; line < lines; ++line) {
-            const auto due = start + period * line;
-            while (CClock::now() < due)
-                ServiceAll();
-            CLoadClient& sender = *m_clients[line % kUsers];
-            char text[32];
-            std::snprintf(text, sizeof text, "%s%06d#", kChatMarker, line);
-            CMetaserverChatMessage message(text, sender.userId, sender.name, CString());
-            m_sentAt[line] = CClock::now();
-            sender.Send(message);
-        }
-        const std::size_t expected = static_cast<std::size_t>(lines) * kUsers;
-        ServiceUntil([&] { return m_latencies.size() >= expected; });
-        m_chatting = false;
-        return m_latencies;
-    }
-
-    // Of each line, its first delivery: the server's delay before it sends.
-    const std::vector<double>& GetFirstLatencies() const { return m_firstLatencies; }
-    double GetMeanChatPassMs() const { return m_chatPasses == 0 ? -1 : 1000 * m_chatPassSeconds / m_chatPasses; }
 
 private:
-    static double Seconds(CClock::time_point start)
+    CClock::time_point m_start;
+    std::vector<std::atomic<CClock::rep>> m_sentAt;
+};
+
+// A share of the users, serviced by a thread of its own while a phase runs:
+// only that thread touches their hosts then, and the benchmark's thread
+// sends what a phase begins with before it starts. Between full passes over
+// the group's hosts only those whose sockets hold datagrams are serviced,
+// so that what is measured is the server's delay, not the time of a pass.
+class CClientGroup
+{
+public:
+    void Add(CLoadClient& client)
     {
-        return std::chrono::duration<double>(CClock::now() - start).count();
+        m_ready.Watch(client.peer.GetSocket(), static_cast<std::uint32_t>(m_clients.size()));
+        m_clients.push_back(&client);
     }
 
-    template <class TTest>
-    int CountClients(TTest test)
+    // The group's users send the lines given when they are due, and its
+    // members count each line they hear.
+    void BeginChat(CChatSchedule& schedule, std::vector<std::pair<int, CLoadClient*>> ownLines)
     {
-        return static_cast<int>(std::count_if(m_clients.begin(), m_clients.end(),
-                                              [&](const std::unique_ptr<CLoadClient>& c) { return test(*c); }));
+        m_chat = &schedule;
+        m_ownLines = std::move(ownLines);
+        m_firstLatencies.assign(CChatSchedule::kLines, -1);
     }
+    void EndChat() { m_chat = nullptr; }
 
-    bool ServiceUntil(const std::function<bool()>& done)
+    void Serve(const std::atomic<bool>& stop)
     {
-        const auto end = CClock::now() + kPhaseLimit;
-        while (!done()) {
-            if (CClock::now() > end)
-                return false;
+        while (!stop) {
+            SendDueLines();
             ServiceAll();
             KeepAlive();
         }
-        return true;
+    }
+
+    // What the phases wait for.
+    std::atomic<int> connected{0};
+    std::atomic<int> challenged{0};
+    std::atomic<int> answered{0};
+    std::atomic<int> accepted{0};
+    std::atomic<int> inChannel{0};
+    std::atomic<long> packets{0};
+    std::atomic<long> deliveries{0};
+
+    const std::vector<double>& GetLatencies() const { return m_latencies; }
+    const std::vector<double>& GetFirstLatencies() const { return m_firstLatencies; }
+    double GetChatPassSeconds() const { return m_chatPassSeconds; }
+    long GetChatPasses() const { return m_chatPasses; }
+
+private:
+    void SendDueLines()
+    {
+        const auto now = CClock::now();
+        for (; m_chat != nullptr && m_nextOwnLine < m_ownLines.size() &&
+               now >= m_chat->GetDue(m_ownLines[m_nextOwnLine].first);
+             ++m_nextOwnLine) {
+            const auto [line, sender] = m_ownLines[m_nextOwnLine];
+            char text[32];
+            std::snprintf(text, sizeof text, "%s%06d#", kChatMarker, line);
+            CMetaserverChatMessage message(text, sender->userId, sender->name, CString());
+            m_chat->MarkSent(line);
+            sender->Send(message);
+        }
     }
 
     // Logged-in users speak up as a client does, lest the server log them
@@ -384,7 +362,7 @@ private:
         if (CClock::now() - m_lastKeepAlive < kKeepAlivePeriod)
             return;
         m_lastKeepAlive = CClock::now();
-        for (auto& client : m_clients) {
+        for (CLoadClient* client : m_clients) {
             if (client->loginResult != kLobbyLoginAccepted)
                 continue;
             CMetaserverKeepAlive keepAlive;
@@ -399,35 +377,38 @@ private:
         const auto start = CClock::now();
         if (start - m_lastFullPass >= kFullPassPeriod) {
             m_lastFullPass = start;
-            for (auto& client : m_clients)
+            for (CLoadClient* client : m_clients)
                 Service(*client);
         } else {
             for (std::uint32_t index : m_ready.Wait())
                 Service(*m_clients[index]);
         }
-        if (m_chatting) {
-            m_chatPassSeconds += Seconds(start);
+        if (m_chat != nullptr) {
+            m_chatPassSeconds += std::chrono::duration<double>(CClock::now() - start).count();
             ++m_chatPasses;
         }
     }
 
     void Service(CLoadClient& client)
     {
+        const bool wasConnected = client.peer.connected;
         client.peer.Service(0);
+        if (!wasConnected && client.peer.connected)
+            ++connected;
         for (const CPeerPacket& packet : client.peer.Take())
             Handle(client, packet);
     }
 
     void Handle(CLoadClient& client, const CPeerPacket& packet)
     {
-        ++m_packets;
+        ++packets;
         if (packet.channel == CNetConnection::kControlChannel) {
             ReadChallenge(client, packet);
             return;
         }
         const auto* data = reinterpret_cast<const char*>(packet.bytes.GetData());
         const std::size_t size = static_cast<std::size_t>(packet.bytes.GetSize());
-        if (m_chatting) {
+        if (m_chat != nullptr) {
             ReadChatLine(data, size);
             return;
         }
@@ -439,14 +420,18 @@ private:
         if (auto* answer = dynamic_cast<CMetaserverLoginResponse*>(message.get())) {
             client.loginResult = answer->loginResult;
             client.userId = answer->user;
-            if (client.loginResult == kLobbyLoginAccepted)
+            if (client.loginResult == kLobbyLoginAccepted) {
                 client.credentials.BeginSession(client.loginChallenge);
+                ++accepted;
+            }
+            ++answered;
         } else if (dynamic_cast<CMetaserverChannelUserList*>(message.get()) != nullptr) {
             client.inChannel = true;
+            ++inChannel;
         }
     }
 
-    static void ReadChallenge(CLoadClient& client, const CPeerPacket& packet)
+    void ReadChallenge(CLoadClient& client, const CPeerPacket& packet)
     {
         ControlRecord record;
         CByteBuffer payload;
@@ -454,6 +439,8 @@ private:
         if (DecodeControlRecord(packet.bytes.GetData(), packet.bytes.GetSize(), record, payload) &&
             record.type == EControlType::LoginChallenge && DecodeLoginChallenge(payload, sent)) {
             std::copy(std::begin(sent.nonce), std::end(sent.nonce), client.challenge.begin());
+            if (!client.challenged)
+                ++challenged;
             client.challenged = true;
         }
     }
@@ -466,27 +453,179 @@ private:
             return;
         const char* digits = static_cast<const char*>(found) + sizeof kChatMarker - 1;
         const int line = std::atoi(std::string(digits, std::min<std::size_t>(6, data + size - digits)).c_str());
-        if (line < 0 || line >= static_cast<int>(m_sentAt.size()))
+        if (line < 0 || line >= CChatSchedule::kLines)
             return;
-        const double latency = std::chrono::duration<double, std::milli>(CClock::now() - m_sentAt[line]).count();
+        const double latency = m_chat->GetLatencyMs(line);
         m_latencies.push_back(latency);
+        ++deliveries;
         if (m_firstLatencies[line] < 0)
             m_firstLatencies[line] = latency;
     }
 
-    unsigned short m_port;
-    std::vector<std::unique_ptr<CLoadClient>> m_clients;
-    std::vector<CClock::time_point> m_sentAt;
-    std::vector<double> m_latencies;
-    std::vector<double> m_firstLatencies;
+    std::vector<CLoadClient*> m_clients;
     CReadySockets m_ready;
     CClock::time_point m_lastFullPass{};
-    bool m_chatting = false;
+    CClock::time_point m_lastKeepAlive = CClock::now();
+    CChatSchedule* m_chat = nullptr;
+    std::vector<std::pair<int, CLoadClient*>> m_ownLines;
+    std::size_t m_nextOwnLine = 0;
+    std::vector<double> m_latencies;
+    std::vector<double> m_firstLatencies;
     double m_chatPassSeconds = 0;
     long m_chatPasses = 0;
-    long m_packets = 0;
+};
+
+// The users, spread over the client threads; each phase sends what it
+// begins with, then runs the threads until what it waits for has come.
+class CLoadRun
+{
+public:
+    explicit CLoadRun(unsigned short port) : m_port(port), m_groups(kClientThreads)
+    {
+        for (int index = 0; index < kUsers; ++index) {
+            m_clients.push_back(std::make_unique<CLoadClient>(index));
+            m_groups[index % kClientThreads].Add(*m_clients.back());
+        }
+    }
+
+    // Connected and challenged; false when the phase ran out of time.
+    bool Admit()
+    {
+        for (auto& client : m_clients)
+            client->peer.ConnectTo(m_port);
+        if (!RunUntil([&] { return Sum(&CClientGroup::connected) == kUsers; }))
+            return false;
+        for (auto& client : m_clients)
+            client->peer.SendRecord(EControlType::ConnectionRequest);
+        return RunUntil([&] { return Sum(&CClientGroup::challenged) == kUsers; });
+    }
+
+    // Every login sent at once; the seconds until the last was answered,
+    // -1 when not all were accepted in time.
+    double LogIn(int& accepted)
+    {
+        const auto start = CClock::now();
+        for (auto& client : m_clients) {
+            CMetaserverRequestLogin login(client->name, client->credentials, client->challenge, {});
+            client->loginChallenge = client->challenge;
+            client->peer.SendCommand(login);
+        }
+        RunUntil([&] { return Sum(&CClientGroup::answered) == kUsers; });
+        accepted = static_cast<int>(Sum(&CClientGroup::accepted));
+        return accepted == kUsers ? Seconds(start) : -1;
+    }
+
+    // Every user asks for GENERAL at once; the seconds until each has the
+    // channel's user list.
+    double JoinChannel()
+    {
+        m_joinPackets = Sum(&CClientGroup::packets);
+        const auto start = CClock::now();
+        for (auto& client : m_clients) {
+            CMetaserverJoinChannel join(kChannel, client->userId, CString(), client->name, CString(),
+                                        CMetaserverHandlerRef{});
+            client->Send(join);
+        }
+        if (!RunUntil([&] { return Sum(&CClientGroup::inChannel) == kUsers; }))
+            return -1;
+        return Seconds(start);
+    }
+
+    // The seconds until every notice of the joins has come: a member hears
+    // of its own join and of every later one, after its list.
+    double Drain()
+    {
+        const long expected = m_joinPackets + static_cast<long>(kUsers) * (kUsers + 1) / 2 + kUsers;
+        const auto start = CClock::now();
+        if (!RunUntil([&] { return Sum(&CClientGroup::packets) >= expected; }))
+            return -1;
+        return Seconds(start);
+    }
+
+    // Chat lines from the users in turn at the given rate; the latencies of
+    // every delivery to every member, in milliseconds.
+    std::vector<double> Chat()
+    {
+        std::vector<std::vector<std::pair<int, CLoadClient*>>> ownLines(kClientThreads);
+        for (int line = 0; line < CChatSchedule::kLines; ++line) {
+            const int sender = CChatSchedule::GetSender(line);
+            ownLines[sender % kClientThreads].emplace_back(line, m_clients[sender].get());
+        }
+        for (int group = 0; group < kClientThreads; ++group)
+            m_groups[group].BeginChat(m_chat, std::move(ownLines[group]));
+        m_chat.Begin();
+        const long expected = static_cast<long>(CChatSchedule::kLines) * kUsers;
+        RunUntil([&] { return Sum(&CClientGroup::deliveries) >= expected; });
+        std::vector<double> latencies;
+        for (CClientGroup& group : m_groups) {
+            group.EndChat();
+            latencies.insert(latencies.end(), group.GetLatencies().begin(), group.GetLatencies().end());
+        }
+        return latencies;
+    }
+
+    // Of each line, its first delivery: the server's delay before it sends.
+    std::vector<double> GetFirstLatencies() const
+    {
+        std::vector<double> first(CChatSchedule::kLines, -1);
+        for (const CClientGroup& group : m_groups) {
+            for (int line = 0; line < CChatSchedule::kLines; ++line) {
+                const double latency = group.GetFirstLatencies()[line];
+                if (latency >= 0 && (first[line] < 0 || latency < first[line]))
+                    first[line] = latency;
+            }
+        }
+        return first;
+    }
+    double GetMeanChatPassMs() const
+    {
+        double seconds = 0;
+        long passes = 0;
+        for (const CClientGroup& group : m_groups) {
+            seconds += group.GetChatPassSeconds();
+            passes += group.GetChatPasses();
+        }
+        return passes == 0 ? -1 : 1000 * seconds / passes;
+    }
+
+private:
+    static double Seconds(CClock::time_point start)
+    {
+        return std::chrono::duration<double>(CClock::now() - start).count();
+    }
+
+    template <class TCount>
+    long Sum(std::atomic<TCount> CClientGroup::*count) const
+    {
+        long sum = 0;
+        for (const CClientGroup& group : m_groups)
+            sum += (group.*count).load();
+        return sum;
+    }
+
+    // Runs the client threads until done holds; false when the phase ran
+    // out of time.
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        std::atomic<bool> stop{false};
+        std::vector<std::thread> threads;
+        for (CClientGroup& group : m_groups)
+            threads.emplace_back([&group, &stop] { group.Serve(stop); });
+        const auto end = CClock::now() + kPhaseLimit;
+        bool reached = false;
+        while (!(reached = done()) && CClock::now() < end)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        stop = true;
+        for (std::thread& thread : threads)
+            thread.join();
+        return reached;
+    }
+
+    unsigned short m_port;
+    std::vector<std::unique_ptr<CLoadClient>> m_clients;
+    std::vector<CClientGroup> m_groups;
+    CChatSchedule m_chat;
     long m_joinPackets = 0;
-    CClock::time_point m_lastKeepAlive = CClock::now();
 };
 
 double Percentile(std::vector<double> values, double share)

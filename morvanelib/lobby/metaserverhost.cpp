@@ -5,6 +5,7 @@
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 #include <utility>
 
@@ -218,23 +219,8 @@ void CMetaserverHost::PaceSends()
 
 void CMetaserverHost::Update(bool)
 {
-    if (m_host != nullptr) {
-        ENetEvent event;
-        int result = 0;
-        PaceSends();
-        // Each service call walks every peer; the events one call took in
-        // are handed on without another walk.
-        while ((result = enet_host_service(m_host, &event, m_serviceWait)) > 0) {
-            do
-                HandleEvent(event);
-            while ((result = enet_host_check_events(m_host, &event)) > 0);
-            if (result < 0)
-                break;
-            PaceSends();
-        }
-        if (result < 0)
-            Log(__LINE__) << "Error while updating\n";
-    }
+    if (m_host != nullptr)
+        TakeInTraffic();
     SendTickCommands();
     if (m_host != nullptr) {
         PaceSends();
@@ -244,6 +230,45 @@ void CMetaserverHost::Update(bool)
         m_peersDeparted = false;
         m_session->NotifyPeersDeparted();
     }
+}
+
+// Only the first service call waits: under traffic steadier than the wait,
+// a wait in every call would never end the update. What the socket holds
+// after it is read at once, for at most a budget, so that a flood of
+// datagrams cannot hold the update either; a service call that takes in no
+// event may still leave datagrams behind, so the socket decides.
+void CMetaserverHost::TakeInTraffic()
+{
+    PaceSends();
+    if (!ServiceOnce(m_serviceWait))
+        return;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kTrafficBudgetMilliseconds);
+    while (SocketHoldsDatagrams() && std::chrono::steady_clock::now() < end) {
+        PaceSends();
+        if (!ServiceOnce(0))
+            return;
+    }
+}
+
+// Each service call walks every peer; the events one call took in are
+// handed on without another walk. False, logged, on a failed call.
+bool CMetaserverHost::ServiceOnce(int wait)
+{
+    ENetEvent event;
+    int result = enet_host_service(m_host, &event, wait);
+    while (result > 0) {
+        HandleEvent(event);
+        result = enet_host_check_events(m_host, &event);
+    }
+    if (result < 0)
+        Log(__LINE__) << "Error while updating\n";
+    return result >= 0;
+}
+
+bool CMetaserverHost::SocketHoldsDatagrams() const
+{
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE;
+    return enet_socket_wait(m_host->socket, &condition, 0) == 0 && (condition & ENET_SOCKET_WAIT_RECEIVE) != 0;
 }
 
 // The library shrinks a peer's window to one datagram in flight whenever its

@@ -39,6 +39,9 @@ public:
     // The socket's receive buffer, room for the acknowledgements of a
     // notice to some thousands of members.
     static constexpr int kReceiveBufferBytes = 16 * 1024 * 1024;
+    // How long one update may go on reading what the socket holds after
+    // its first service call.
+    static constexpr int kTrafficBudgetMilliseconds = 20;
 
     // "localhost" binds every local address; another text is resolved.
     CMetaserverHost(CSession* session, const CString& address, unsigned short port, int peerCount);
@@ -87,6 +90,9 @@ private:
     // Hands the library what the peers have room for, with the resend
     // floor, before it sends.
     void PaceSends();
+    void TakeInTraffic();
+    bool ServiceOnce(int wait);
+    bool SocketHoldsDatagrams() const;
     void WidenReceiveBuffer();
     static void KeepFullWindow(ENetPeer& peer);
     void HandleEvent(const ENetEvent& event);

@@ -13,6 +13,7 @@
 #include "morvanelib/lobby/metaserverapplication.h"
 #include "morvanelib/settings/metaserversettings.h"
 #include "morvanelib/tokens/id.h"
+#include "tests/lobbyserver/lobbydatabaseservertest.h"
 #include "tests/lobbyserver/lobbyservertesting.h"
 #include "tests/lobbyserver/postgresserver.h"
 #include "tests/morvanelib/io/tempdirectory.h"
@@ -27,17 +28,10 @@ protected:
     void SetUp() override
     {
         GetMetaserverSettings().SetGame("vellary");
-        if (std::string(GetParam()) == "sqlite") {
-            m_database = std::make_unique<CSqliteDatabase>((m_folder / "lobby.db").c_str());
-            m_idColumn = ELobbyIdColumn::IntegerPrimaryKey;
-        } else {
-            CPostgresServer& server = GetSharedPostgresServer();
-            if (!server.IsRunning())
-                GTEST_SKIP() << "No PostgreSQL server could be started here: " << server.GetFailure();
-            m_database = std::make_unique<CPostgresDatabase>(server.GetConnectionInfo().c_str());
-            m_idColumn = ELobbyIdColumn::Identity;
-            DropLobbyTables(*m_database);
-        }
+        std::string skipReason;
+        m_database = OpenEmptyTestDatabase(GetParam(), m_folder, m_idColumn, skipReason);
+        if (!m_database)
+            GTEST_SKIP() << skipReason;
         CreateLobbyTables(*m_database, m_idColumn);
     }
 

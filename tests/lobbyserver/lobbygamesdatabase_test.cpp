@@ -2,38 +2,23 @@
 #include <string>
 
 #include "lobbyserver/lobbyperiodicwork.h"
-#include "lobbyserver/lobbyschema.h"
-#include "lobbyserver/postgresdatabase.h"
-#include "lobbyserver/sqlitedatabase.h"
 #include "morvanelib/lobby/gamemessages.h"
 #include "morvanelib/lobby/metaservergame.h"
 #include "morvanelib/lobby/usermessages.h"
-#include "tests/lobbyserver/lobbyservertesting.h"
-#include "tests/lobbyserver/postgresserver.h"
-#include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/lobbyserver/lobbydatabaseservertest.h"
 
 namespace {
 
 // Alice (who created game 1 and launched it with bob) and bob, logged in
 // to a lobby over an SQLite file or a PostgreSQL server.
-class LobbyGamesDatabaseTest : public CLobbyServerTest, public testing::WithParamInterface<const char*>
+class LobbyGamesDatabaseTest : public CLobbyDatabaseServerTest
 {
 protected:
     void SetUp() override
     {
-        ELobbyIdColumn idColumn = ELobbyIdColumn::IntegerPrimaryKey;
-        if (std::string(GetParam()) == "sqlite") {
-            m_database = std::make_unique<CSqliteDatabase>((m_folder / "lobby.db").c_str());
-        } else {
-            CPostgresServer& server = GetSharedPostgresServer();
-            if (!server.IsRunning())
-                GTEST_SKIP() << "No PostgreSQL server could be started here: " << server.GetFailure();
-            m_database = std::make_unique<CPostgresDatabase>(server.GetConnectionInfo().c_str());
-            idColumn = ELobbyIdColumn::Identity;
-            DropLobbyTables(*m_database);
-        }
-        SetMetaserverDatabase(m_database.get());
-        CreateLobbyTables(*m_database, idColumn);
+        CLobbyDatabaseServerTest::SetUp();
+        if (IsSkipped())
+            return;
         AddLobbyUser(*m_database, "alice", "pw", CLobbyCredentials::kMinCost);
         AddLobbyUser(*m_database, "bob", "pw", CLobbyCredentials::kMinCost);
         ASSERT_EQ(Login(alice), 1);
@@ -48,7 +33,6 @@ protected:
         m_saveText = launch.data->EncodeBase64();
         ASSERT_EQ(outbox.Of<CMetaserverGameLaunched>().size(), 1u);
     }
-    void TearDown() override { SetMetaserverDatabase(nullptr); }
 
     void Finish(CTestClient& client, const char* winner)
     {
@@ -57,18 +41,6 @@ protected:
         update.status = kGameStatusFinished;
         update.winner = winner;
         Send(client, update);
-    }
-
-    // Every cell of the rows, joined by ",".
-    CString Cells(const char* sql)
-    {
-        const CQueryResult rows = m_database->Execute(CLobbyStatement(sql));
-        CString all;
-        for (int row = 0; row < rows.GetRowCount(); ++row) {
-            for (const CString& cell : rows.GetRow(row))
-                all = all.IsEmpty() ? cell : all + "," + cell;
-        }
-        return all;
     }
 
     CString Tables()
@@ -81,8 +53,6 @@ protected:
         return all;
     }
 
-    CTempDirectory m_folder;
-    std::unique_ptr<CMetaserverDatabase> m_database;
     CTestClient alice{"alice", "pw", 1, 10};
     CTestClient bob{"bob", "pw", 2, 20};
     CString m_saveText;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
@@ -75,6 +78,34 @@ std::vector<std::string> MarksOf(const std::deque<CPeerPacket>& packets)
         marks.push_back(MarkOf(packet));
     return marks;
 }
+
+// Datagrams from a socket of no peer, which the host reads and drops.
+class CStrayDatagrams
+{
+public:
+    CStrayDatagrams() : m_socket(enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM)) {}
+    ~CStrayDatagrams() { enet_socket_destroy(m_socket); }
+    CStrayDatagrams(const CStrayDatagrams&) = delete;
+    CStrayDatagrams& operator=(const CStrayDatagrams&) = delete;
+
+    void Send(unsigned short port, int count)
+    {
+        ENetAddress address{};
+        enet_address_set_host_ip(&address, "127.0.0.1");
+        address.port = port;
+        // Compressed, from no peer: refused on the header.
+        unsigned char bytes[8];
+        std::fill(std::begin(bytes), std::end(bytes), 0xFF);
+        ENetBuffer buffer;
+        buffer.data = bytes;
+        buffer.dataLength = sizeof bytes;
+        for (int datagram = 0; datagram < count; ++datagram)
+            enet_socket_send(m_socket, &address, &buffer, 1);
+    }
+
+private:
+    ENetSocket m_socket;
+};
 
 class MetaserverHostTest : public testing::Test
 {
@@ -526,6 +557,58 @@ TEST_F(MetaserverHostTest, AnUnacknowledgedMessageIsNotResentBeforeTheFloor)
     peer.Service(0);
     EXPECT_EQ(peer.GetReceivedDatagrams() - before, 1u);
     EXPECT_EQ(peer.Take().size(), 1u);
+}
+
+// Traffic steadier than the service wait, requests every 5 ms against a
+// wait of 50 or datagrams without a pause, still lets an update end while
+// it goes on: only the update's first service call waits, and the update
+// reads on for a budget at most.
+TEST_F(MetaserverHostTest, RequestsComingFasterThanTheServiceWaitStillLetAnUpdateEnd)
+{
+    StartHost(kSessionModeLobbyHost);
+    m_session->GetConnection().SetServiceWait(50);
+    CRawPeer& peer = AddPeer();
+    Admit(peer);
+    CEchoRequest echo;
+    CStrayDatagrams strays;
+    const std::vector<std::pair<const char*, std::function<void()>>> paces{
+        {"requests every 5 ms",
+         [&] {
+             peer.SendCommand(echo);
+             peer.Service(0);
+             std::this_thread::sleep_for(std::chrono::milliseconds(5));
+         }},
+        {"datagrams without a pause", [&] { strays.Send(m_session->GetPort(), 1); }}};
+    for (const auto& [pace, send] : paces) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        std::atomic<bool> trafficOver{false};
+        CBackgroundLoop traffic([&] {
+            if (std::chrono::steady_clock::now() < until)
+                send();
+            else
+                trafficOver = true;
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        m_session->Update();
+        EXPECT_FALSE(trafficOver) << pace;
+    }
+}
+
+// One service call reads a few hundred datagrams at most and tells nothing
+// of those that bring no event: the update reads on while the socket holds
+// any, so that requests behind a backlog reach the inbox at once.
+TEST_F(MetaserverHostTest, OneUpdateTakesInTheRequestsBehindABacklogOfDatagrams)
+{
+    StartHost(kSessionModeLobbyHost);
+    CRawPeer& peer = AddPeer();
+    Admit(peer);
+    CEchoRequest echo;
+    peer.SendCommand(echo);
+    CStrayDatagrams().Send(m_session->GetPort(), 600);
+    peer.SendCommand(echo);
+    peer.SendCommand(echo);
+    m_session->Update();
+    EXPECT_EQ(Host().GetInboxSize(), 3);
 }
 
 } // namespace

@@ -213,8 +213,9 @@ TEST_F(LobbyScreenTest, AWrappedLineGivesOneRowPerLineAndTheListKeepsItsBound)
     SetStartCommandLine("-lobbytest");
     LogIn("kiwa", "kiwa");
     CChatMessagehandler& chat = Screen().GetChannelHandler()->GetChat();
+    // Bounded, lest a box that never wraps hold the test.
     CString text = "word";
-    while (chat.WrapChatText(text).size() < 3)
+    for (int words = 1; words < 200 && chat.WrapChatText(text).size() < 3; ++words)
         text += " word";
     ASSERT_EQ(chat.WrapChatText(text).size(), 3u);
     const size_t start = ChatRows(chat).size();
@@ -227,8 +228,9 @@ TEST_F(LobbyScreenTest, AWrappedLineGivesOneRowPerLineAndTheListKeepsItsBound)
 
     chat.OnChatMessage(CStandardChatMessage("notice", CString()), true);
     EXPECT_EQ(ChatRows(chat).back(), "notice");
-    while (ChatRows(chat).size() < CChatMessagehandler::kMaxRows)
+    for (size_t rows = ChatRows(chat).size(); rows < static_cast<size_t>(CChatMessagehandler::kMaxRows); ++rows)
         chat.AddChatLine("filler");
+    ASSERT_EQ(ChatRows(chat).size(), static_cast<size_t>(CChatMessagehandler::kMaxRows));
     chat.OnChatMessage(CStandardChatMessage("one", CString()), true);
     EXPECT_EQ(ChatRows(chat).size(), static_cast<size_t>(CChatMessagehandler::kMaxRows));
     EXPECT_EQ(ChatRows(chat).back(), "one");

@@ -1,7 +1,8 @@
 // The headless game driver: starts a new game on a game folder, leaves every
 // country to the AI, runs the game at the fastest speed for a number of game
 // days without screens and writes the saved game. It can host the game for
-// drivers that join it over the network, each playing a country of its own.
+// drivers that join it over the network, each playing a country of its own,
+// or play its game in the program's window (gamedriverwindow.h).
 
 #include <algorithm>
 #include <chrono>
@@ -49,6 +50,7 @@
 #include "source/game/worldload.h"
 #include "source/views/consolecommands.h"
 #include "tools/gamedriverlobby.h"
+#include "tools/gamedriverwindow.h"
 
 namespace
 {
@@ -114,7 +116,7 @@ struct COptions
     std::filesystem::path folder = "game";
     int days = 365;
     int seed = 1936;
-    int autosave = 3;
+    std::optional<int> autosave;
     std::filesystem::path save;
     std::optional<int> hostPort;
     int players = 1;
@@ -128,6 +130,7 @@ struct COptions
     std::optional<CDeclaration> declaration;
     std::filesystem::path commands;
     CLobbyDriverOptions lobby;
+    CWindowDriverOptions window;
     std::string chat;
     std::vector<CConsoleEntry> console;
     bool allowCheats = false;
@@ -140,6 +143,8 @@ constexpr int kServiceWaitMilliseconds = 1;
 constexpr int kDisconnectWaitMilliseconds = 3000;
 // The session type that a game host answers.
 constexpr int kGameHostType = 3;
+// Yearly, as the settings have it.
+constexpr int kDefaultAutosave = 3;
 
 // One to nine decimal digits with an optional minus sign, so always within
 // the 32-bit range.
@@ -254,6 +259,20 @@ bool AreConsistent(const COptions& options)
            !(joins && !options.load.empty()) && !(joins && options.declaration);
 }
 
+// The window plays a new game alone, hosting on a port of its own or
+// joining as a country, with none of the headless driver's extras.
+bool IsConsistentWindow(const COptions& options)
+{
+    const bool joins = !options.joinAddress.empty();
+    const bool extras = options.lobby.IsSet() || !options.load.empty() || !options.mod.empty() ||
+                        !options.commands.empty() || !options.chat.empty() || !options.console.empty() ||
+                        options.declaration || !options.foreignCountry.empty() || options.filePort ||
+                        options.allowCheats || options.autosave;
+    return options.window.requested && !extras && !(options.hostPort && joins) &&
+           (!options.hostPort || *options.hostPort > 0) && (options.window.name.empty() || joins) &&
+           (!joins || !options.country.empty());
+}
+
 // The options, or nothing after a usage error, which is reported.
 std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
 {
@@ -286,7 +305,8 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
                 return std::nullopt;
             }
             index += 3;
-        } else if (const std::optional<bool> read = ReadLobbyOption(argc, argv, index, options.lobby)) {
+        } else if (std::optional<bool> read = ReadLobbyOption(argc, argv, index, options.lobby);
+                   read || (read = ReadWindowOption(argc, argv, index, options.window))) {
             if (!*read) {
                 std::cerr << "gamedriver: " << argument << " wants a good value\n";
                 return std::nullopt;
@@ -308,7 +328,12 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
             return std::nullopt;
         }
     }
-    if (!AreConsistent(options)) {
+    if (options.window.IsSet() && !IsConsistentWindow(options)) {
+        std::cerr << "gamedriver: --replay and --name go with --window, which goes with --host PORT (not 0) and "
+                     "--players, or --join, --country and --name, and with --country, --seed, --days and --save\n";
+        return std::nullopt;
+    }
+    if (!options.window.IsSet() && !AreConsistent(options)) {
         std::cerr << "gamedriver: --country goes without --host, --chat with --join or --lobby, --load and "
                      "--declare-war without them, --host goes with neither, and --lobby wants --user and --password-file\n";
         return std::nullopt;
@@ -754,12 +779,43 @@ int Run(COptions options)
         GetSettings()->m_modName = CString(options.mod.c_str());
     }
     LoadTexts(GetSettings()->GetGuiBlock().m_language);
-    GetSettings()->SetAutosaveInterval(options.autosave);
+    GetSettings()->SetAutosaveInterval(options.autosave.value_or(kDefaultAutosave));
     RunWithApplication(options);
     SetTextDatabase(nullptr);
     DestroyDirectorySettings();
     ShutdownIDSystem();
     return 0;
+}
+
+// The window's game, played in the game folder as the program plays there.
+int RunWindow(const COptions& options)
+{
+    CWindowDriverOptions window = options.window;
+    if (!window.replay.empty())
+        window.replay = std::filesystem::absolute(window.replay);
+    CWindowGameOptions game;
+    game.days = options.days;
+    game.seed = options.seed;
+    game.save = std::filesystem::absolute(options.save);
+    game.country = options.country;
+    game.hostPort = options.hostPort;
+    game.players = options.players;
+    game.joinAddress = options.joinAddress;
+    game.joinPort = options.joinPort;
+    std::filesystem::current_path(options.folder);
+    return RunWindowGame(window, game);
+}
+
+void StartLogs(const COptions& options, CCategoryLogOutput& errors)
+{
+    SetLogManager(new CLogRouter());
+    RegisterLogOutput(LOG_ERROR, &errors);
+    // The game's news: events fired and answered, messages shown.
+    RegisterLogOutput(LOG_GAME, &errors);
+    // What the machines of a networked game tell each other, for whoever
+    // follows it from a terminal.
+    if (options.hostPort || !options.joinAddress.empty() || options.lobby.IsSet())
+        RegisterLogOutput(LOG_MESSAGING_DEBUG, &errors);
 }
 
 } // namespace
@@ -769,25 +825,21 @@ int main(int argc, char** argv)
     bool help = false;
     const std::optional<COptions> options = ParseOptions(argc, argv, help);
     if (help) {
-        std::cout << kUsage << kLobbyDriverUsage;
+        std::cout << kUsage << kLobbyDriverUsage << kWindowDriverUsage;
         return 0;
     }
     if (!options) {
-        std::cerr << kUsage << kLobbyDriverUsage;
+        std::cerr << kUsage << kLobbyDriverUsage << kWindowDriverUsage;
         return 2;
     }
     // Outlives the program's objects, whose release ends the log.
     CCategoryLogOutput errors;
     const CProgramObjects programObjects;
-    SetLogManager(new CLogRouter());
-    RegisterLogOutput(LOG_ERROR, &errors);
-    // The game's news: events fired and answered, messages shown.
-    RegisterLogOutput(LOG_GAME, &errors);
-    // What the machines of a networked game tell each other, for whoever
-    // follows it from a terminal.
-    if (options->hostPort || !options->joinAddress.empty() || options->lobby.IsSet())
-        RegisterLogOutput(LOG_MESSAGING_DEBUG, &errors);
     try {
+        // The window's program keeps logs of its own in the game folder.
+        if (options->window.requested)
+            return RunWindow(*options);
+        StartLogs(*options, errors);
         return Run(*options);
     } catch (const CException& failure) {
         std::cerr << "gamedriver: " << failure.GetText() << "\n";

@@ -1,9 +1,15 @@
 #include "source/app/desktophost.h"
 
+#include <cstdlib>
+#include <exception>
+
+#include "morvanelib/core/exception.h"
+#include "morvanelib/core/string.h"
 #include "morvanelib/graphics/displayhardwareprobe.h"
 #include "morvanelib/platform/machineinfo.h"
 #include "morvanelib/platform/system.h"
 #include "source/app/kovapplication.h"
+#include "source/app/programentry.h"
 
 CSystemInterface* CDesktopHost::CreateSystem()
 {
@@ -28,4 +34,24 @@ void CDesktopHost::ShowMessageBox(const CString& caption, const CString& text, E
 std::unique_ptr<CProgramApplication> CDesktopHost::CreateApplication(CSystemInterface* system, CSettings* settings)
 {
     return std::make_unique<CKovApplication>(system, settings);
+}
+
+void ReadMessageBoxSwitch()
+{
+    const char* value = std::getenv("MORVANE_MESSAGE_BOXES");
+    if (value != nullptr && CString(value) == "off")
+        SetMessageBoxesShown(false);
+}
+
+int RunOnDesktop(const CString& commandLine)
+{
+    CDesktopHost host;
+    try {
+        return RunProgram(commandLine, host);
+    } catch (const CException& failure) {
+        ShowMessageBox("Error!", failure.GetText(), kMessageBoxExclamation);
+    } catch (const std::exception& failure) {
+        ShowMessageBox("Error!", failure.what(), kMessageBoxExclamation);
+    }
+    return 1;
 }

@@ -17,14 +17,40 @@
 namespace
 {
 
-// The game runs on as the game driver runs one: at the fastest speed, its
-// pause lifted, in single player also each message's pause before the next
-// frame. In a multiplayer game only the host posts these, once the start
+// Every player the lobby waited for is here and holds a country, as the
+// driver's host waits for before the game's set-up.
+bool AreAllPlayersReady(const CIngameLobby& lobby)
+{
+    if (!lobby.GetExpectedPlayers().IsEmpty())
+        return false;
+    for (const auto* node = GetCurrentGameState().GetPlayers().GetHead(); node != nullptr; node = node->next) {
+        if (node->value.tag.IsNull())
+            return false;
+    }
+    return true;
+}
+
+// The host's start, as its player would click it; the command runs at
+// once, so the lobby is done before the next frame.
+void StartWhenPlayersAreReady(CInGameIdler& game, CSession& session)
+{
+    CIngameLobby* lobby = game.GetLobby();
+    if (lobby == nullptr || lobby->IsFinished() || !AreAllPlayersReady(*lobby))
+        return;
+    lobby->OnStartClicked();
+    session.Update();
+}
+
+// The game runs on as the game driver runs one: started by the host, at the
+// fastest speed, its pause lifted, in single player also each message's
+// pause before the next frame. In a multiplayer game only the host posts these, once the start
 // command ran, so that every machine runs them at the same hour. The
 // commands run at once, so none is posted twice.
 void RunAsTheDriver(CInGameIdler& game)
 {
     CSession* session = game.GetSession();
+    if (session != nullptr && game.IsMultiplayer() && session->IsHost() && !game.IsGameRunning())
+        StartWhenPlayersAreReady(game, *session);
     if (session == nullptr || (game.IsMultiplayer() && !(session->IsHost() && game.IsGameRunning())))
         return;
     CCurrentGameState& state = GetCurrentGameState();
@@ -60,6 +86,7 @@ void CInGameIdler::PushReplayInput()
         return;
     ++m_replayFrame;
     m_replay->PushInput(m_replayFrame, m_application->GetWindowHandle());
+    m_replay->DateRunFor(m_replayFrame, GetCurrentGameState().GetDate());
     const std::optional<CReplayScript::CRunTo> runTo = m_replay->GetRunTo(m_replayFrame);
     if (!runTo)
         return;

@@ -75,9 +75,9 @@ bool IsIpv4Prefix(const CString& text)
     return index == text.GetLength();
 }
 
-int GetGamePortSwitch(const CString& commandLine)
+int GetGamePortSwitch(const CString& commandLine, int defaultPort)
 {
-    return GetPortSwitch(commandLine, "-port").value_or(kDefaultGamePort);
+    return GetPortSwitch(commandLine, "-port").value_or(defaultPort);
 }
 
 CString GetScanPrefixSwitch(const CString& commandLine)

@@ -15,7 +15,8 @@ std::optional<int> ParsePortNumber(const CString& text);
 // Three numbers of 0 to 255, each followed by a dot: "192.168.1.".
 bool IsIpv4Prefix(const CString& text);
 
-int GetGamePortSwitch(const CString& commandLine);
+// The port of "-port", else the default.
+int GetGamePortSwitch(const CString& commandLine, int defaultPort = kDefaultGamePort);
 // Empty without a good "-scan-prefix".
 CString GetScanPrefixSwitch(const CString& commandLine);
 // Sets the save transfers' port when the line gives a good one.

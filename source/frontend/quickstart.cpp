@@ -20,6 +20,7 @@
 #include "source/game/playercommands.h"
 #include "source/game/savegamefile.h"
 #include "source/game/setupcommands.h"
+#include "source/frontend/networkswitches.h"
 #include "source/frontend/startswitches.h"
 #include "source/history/bookmark.h"
 
@@ -155,6 +156,7 @@ CString CQuickStart::GetLocalPlayerName() const
 CQuickStart ParseQuickStart(const CString& commandLine)
 {
     CQuickStart options;
+    options.lobbyPort = GetGamePortSwitch(commandLine, kIngameLobbyPort);
     const std::vector<CString> words = commandLine.Split(' ');
     for (size_t index = 0; index < words.size(); ++index) {
         CString value;
@@ -230,8 +232,14 @@ CInGameIdler* RunQuickStart(CKovApplication& application, const CQuickStart& opt
     if (!PrepareQuickStart(application, options))
         return nullptr;
     auto* idler = new CInGameIdler(application, options.IsMultiplayer());
-    if (options.IsMultiplayer())
-        idler->SetLaunchRecord(MakeQuickStartLaunch(options, application.GetVersion()));
+    if (options.IsMultiplayer()) {
+        CLaunchRecord launch = MakeQuickStartLaunch(options, application.GetVersion());
+        // The host took its country before its game had a network session:
+        // taken again on the lobby's, it reaches the machines that join.
+        if (!options.IsJoining())
+            launch.country = GetCurrentGameState().GetPlayerCountry().GetLetters();
+        idler->SetLaunchRecord(launch);
+    }
     application.SetIdler(idler);
     return idler;
 }
@@ -242,7 +250,10 @@ CLaunchRecord MakeQuickStartLaunch(const CQuickStart& options, const CVersion& v
     const int mode = options.IsJoining() ? kSessionModeClient : kSessionModeServer;
     CLaunchRecord launch;
     launch.playerName = options.GetLocalPlayerName();
-    launch.configuration = CSessionConfiguration("ingame_session", address, CIngameLobby::kPort, "game", 0,
+    launch.configuration = CSessionConfiguration("ingame_session", address, options.lobbyPort, "game", 0,
                                                  CIngameLobby::kSessionType, mode, 0, version, false);
+    launch.lobbyPort = options.lobbyPort;
+    if (options.IsJoining())
+        launch.country = options.country;
     return launch;
 }

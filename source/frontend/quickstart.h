@@ -18,7 +18,10 @@ class CVersion;
 // "save games/NAME.brel" and plays its player's country, or the tag's.
 // "-host NAME..." hosts a multiplayer game of these players, the first this
 // machine's; "-join ADDRESS -name NAME" joins the one hosted there. Both
-// open the in-game lobby; a joining player takes no country.
+// open the in-game lobby, on the port of "-port N" if given; a joining
+// player takes the country of "-start TAG" once the host has let it in.
+// Every machine needs the same "-seed N": a joining one replays only what
+// the host ran once it hosted.
 struct CQuickStart
 {
     bool requested = false;
@@ -30,6 +33,7 @@ struct CQuickStart
     std::vector<CString> hostPlayers;
     CString joinAddress;
     CString playerName;
+    int lobbyPort = kIngameLobbyPort;
 
     bool IsMultiplayer() const { return !hostPlayers.empty() || !joinAddress.IsEmpty(); }
     bool IsJoining() const { return !joinAddress.IsEmpty(); }

@@ -25,6 +25,11 @@
 namespace
 {
 
+bool IsRunStep(const std::string& command)
+{
+    return command == "runto" || command == "runfor";
+}
+
 bool IsInputCommand(const std::string& command)
 {
     return command == "move" || command == "press" || command == "release" || command == "key" ||
@@ -141,11 +146,13 @@ bool CReplayScript::Load(const std::string& path)
         std::string date;
         if (step.command == "runto")
             words >> date >> step.text;
-        const bool named =
-            step.command == "shot" || step.command == "dump" || step.command == "await" || step.command == "runto";
+        else if (step.command == "runfor")
+            words >> step.days >> step.text;
+        const bool named = step.command == "shot" || step.command == "dump" || step.command == "await" ||
+                           IsRunStep(step.command);
         if (words.fail() || (named && !IsPlainName(CString(step.text.c_str()))) ||
             !(IsInputCommand(step.command) || named || step.command == "quit") ||
-            (step.command == "runto" && !ReadRunToDate(date, step.date)) ||
+            (step.command == "runto" && !ReadRunToDate(date, step.date)) || step.days < 0 ||
             (step.command == "key" && SDL_GetKeyFromName(step.text.c_str()) == SDLK_UNKNOWN) ||
             (step.command == "text" && step.text.size() > kMaxTextBytes)) {
             LogScriptError(path, number, "not understood: " + line);
@@ -159,7 +166,7 @@ bool CReplayScript::Load(const std::string& path)
 
 void CReplayScript::ContinueAfter(int frame)
 {
-    std::erase_if(m_steps, [frame](const CStep& step) { return step.frame <= frame && step.command != "runto"; });
+    std::erase_if(m_steps, [frame](const CStep& step) { return step.frame <= frame && !IsRunStep(step.command); });
     for (CStep& step : m_steps)
         step.frame = std::max(1, step.frame - frame);
 }
@@ -177,11 +184,23 @@ void CReplayScript::HoldForAwaitedFiles(int frame)
     }
 }
 
+void CReplayScript::DateRunFor(int frame, const CKovDate& today)
+{
+    for (CStep& step : m_steps) {
+        if (step.command != "runfor" || step.frame > frame || step.dated)
+            continue;
+        step.date = today;
+        step.date.AddDays(step.days);
+        step.dated = true;
+    }
+}
+
 std::optional<CReplayScript::CRunTo> CReplayScript::GetRunTo(int frame) const
 {
     std::optional<CRunTo> begun;
     for (const CStep& step : m_steps) {
-        if (step.command == "runto" && step.frame <= frame && !m_runToEnded)
+        const bool dated = step.command == "runto" || (step.command == "runfor" && step.dated);
+        if (dated && step.frame <= frame && !m_runToEnded)
             begun = CRunTo{step.date, step.path};
     }
     return begun;
@@ -215,7 +234,7 @@ void CReplayScript::PushInput(int frame, SDL_Window* window)
 void CReplayScript::RunChecks(int frame, const std::function<std::string()>& dumpWidgets) const
 {
     for (const CStep& step : m_steps) {
-        if (step.frame != frame || IsInputCommand(step.command) || step.command == "runto" ||
+        if (step.frame != frame || IsInputCommand(step.command) || IsRunStep(step.command) ||
             step.command == "await")
             continue;
         if (step.command == "shot") {

@@ -29,6 +29,8 @@ struct SDL_Window;
 //                begins with it. In a multiplayer game the host runs it on
 //                and holds it at the date for every machine, and ends once
 //                its players have left.
+//   runfor DAYS FILE  as runto, to the date that lies the days on from the
+//                game's date when the step begins in the game.
 // Input goes to SDL's queue and reaches the screens on the next frame.
 // Files are plain names, written beside the script.
 class CReplayScript
@@ -52,7 +54,11 @@ public:
         CKovDate date;
         std::string path;
     };
-    // The run-to step begun at this frame or before and not yet ended.
+    // The run-for steps begun at this frame or before take their date from
+    // today's the first time.
+    void DateRunFor(int frame, const CKovDate& today);
+    // The run-to step begun at this frame or before and not yet ended; a
+    // run-for step once dated.
     std::optional<CRunTo> GetRunTo(int frame) const;
     void EndRunTo() { m_runToEnded = true; }
     bool HasEndedRunTo() const { return m_runToEnded; }
@@ -72,6 +78,9 @@ private:
         // Of a named step's file, beside the script.
         std::string path;
         CKovDate date;
+        // Of a run-for step.
+        int days = 0;
+        bool dated = false;
     };
 
     std::vector<CStep> m_steps;

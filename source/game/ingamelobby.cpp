@@ -19,6 +19,7 @@
 #include "source/app/kovgui.h"
 #include "source/common/localisedtext.h"
 #include "source/country/chatbuffer.h"
+#include "source/country/countrytag.h"
 #include "source/frontend/chatlogrows.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
@@ -54,7 +55,7 @@ CIngameLobby::CIngameLobby()
 {
 }
 
-CIngameLobby::CIngameLobby(TIngameLobbyOwner& owner, CLaunchRecord& launch, CChatBuffer* chat, int port)
+CIngameLobby::CIngameLobby(TIngameLobbyOwner& owner, CLaunchRecord& launch, CChatBuffer* chat)
     : CReferenceObject(CID{kIdType, 0}), m_owner(&owner), m_launch(&launch), m_chat(chat),
       m_chatGlue(this, &CIngameLobby::OnChatMessage),
       m_chatEditGlue(this, nullptr, nullptr, &CIngameLobby::OnChatEntered),
@@ -65,7 +66,7 @@ CIngameLobby::CIngameLobby(TIngameLobbyOwner& owner, CLaunchRecord& launch, CCha
         m_window = gui->CreateWindow("ingame_lobby_window");
     if (m_window != nullptr)
         m_window->Hide();
-    launch.configuration = WithLobbyAddress(launch.configuration, port);
+    launch.configuration = WithLobbyAddress(launch.configuration, launch.lobbyPort);
     MakeSession();
     if (m_chat != nullptr)
         m_chat->AddObserver(&m_chatGlue);
@@ -147,6 +148,20 @@ void CIngameLobby::StartHosting()
 void CIngameLobby::PostArrival()
 {
     Post(new CPlayerConnected(m_launch->playerName, m_session->GetMachineId(), true, this));
+}
+
+// Until the host bound this machine's player to its id, a command for the
+// country would name a machine that holds no player.
+void CIngameLobby::TakeLaunchCountry(int machineId)
+{
+    if (m_launch == nullptr || m_launch->country.IsEmpty())
+        return;
+    const CCountryTag tag = LookupCountryTag(m_launch->country);
+    if (tag.IsNull() || tag.GetCountry() == nullptr) {
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "In-game lobby: no country " << m_launch->country << "\n";
+        return;
+    }
+    Post(new CSetCountryControllerCommand(tag, CCountryTag(), machineId));
 }
 
 void CIngameLobby::Update()
@@ -287,6 +302,7 @@ void CIngameLobby::OnPlayerArrived(const CString& name, int machineId)
             if (player != nullptr && m_session != nullptr && machineId == m_session->GetMachineId()) {
                 GetCurrentGameState().SetPlayerCountry(player->tag);
                 GameLog(__LINE__) << "PlrArrived2: Local player is " << player->tag.GetName() << "\n";
+                TakeLaunchCountry(machineId);
             }
             row->SetPresent(true);
         }

@@ -49,7 +49,7 @@ public:
     // A type of its own: no saved or run-time object takes it, so no other
     // identity can pass for the lobby's.
     static constexpr unsigned int kIdType = 36;
-    static constexpr int kPort = 1633;
+    static constexpr int kPort = kIngameLobbyPort;
     // The session type a lobby's host reports.
     static constexpr int kSessionType = 6;
     static constexpr double kRetrySeconds = 5.0;
@@ -59,9 +59,8 @@ public:
     // A lobby that shows nothing and has no session: what the commands reach
     // in a game without screens.
     CIngameLobby();
-    // The launch record's port (kPort unless a test picks a free one) and
-    // session name become the lobby's.
-    CIngameLobby(TIngameLobbyOwner& owner, CLaunchRecord& launch, CChatBuffer* chat, int port = kPort);
+    // The launch record's lobby port and session name become the lobby's.
+    CIngameLobby(TIngameLobbyOwner& owner, CLaunchRecord& launch, CChatBuffer* chat);
     ~CIngameLobby() override;
     CIngameLobby(const CIngameLobby&) = delete;
     CIngameLobby& operator=(const CIngameLobby&) = delete;
@@ -105,6 +104,7 @@ private:
     void AddStatusNotice(const char* key);
     void Post(CCommand* command);
     void PostArrival();
+    void TakeLaunchCountry(int machineId);
     void StopObservingSession();
     CLobbyHumanItem* FindRow(const CString& name) const;
     CGuiListbox* GetList(const char* name) const;

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 
@@ -54,6 +55,24 @@ TEST_F(WindowedSaveTest, AQuickStartPlayedThirtyDaysSavesTheDriversGame)
     ASSERT_EQ(Play(std::string("10 runto ") + kRunTo + " window.brel\n", "-start GER -seed 7"), 0)
         << Text("out.txt");
     ExpectTheDriversSave(7);
+}
+
+// The driver's window quick-starts the driver's game past the menus and
+// plays its days; the replay's shot of its first frame goes beside the save.
+TEST_F(WindowedSaveTest, TheGameDriversWindowPlaysTheGameItPlaysWithoutScreens)
+{
+    std::ofstream(m_folder / "steps.txt") << "5 shot fifth.png\n";
+    const std::string command = "XDG_RUNTIME_DIR='" + (m_folder / "runtime") + "' MORVANE_MESSAGE_BOXES=off '" +
+                                MORVANE_GAMEDRIVER "' --window --country GER --days 30 --seed 7 --replay '" +
+                                (m_folder / "steps.txt") + "' --save '" + (m_folder / "saved/window.brel") + "' '" +
+                                (m_folder / "game") + "' > '" + (m_folder / "out.txt") + "' 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << Text("out.txt");
+    std::filesystem::rename(m_folder / "saved/window.brel", m_folder / "window.brel");
+    ExpectTheDriversSave(7);
+    CFrameImage frame;
+    ASSERT_TRUE(ReadPng(m_folder / "saved/fifth.png", frame));
+    EXPECT_EQ(frame.width, 1280);
+    EXPECT_EQ(frame.height, 1024);
 }
 
 // Germany chosen in the front end, then Play; the script goes on in the

@@ -68,5 +68,11 @@ shared_state() {
         skip { depth += gsub(/\{/, "{") - gsub(/\}/, "}"); if (depth <= 0) skip = 0; next }
         /^[ \t]*ai_(ministers|seed)=\{/ || /^id=\{/ { depth = gsub(/\{/, "{") - gsub(/\}/, "}"); skip = depth > 0; next }
         { print }' "$1" |
-        perl -0pe 's/^    [a-z_]+=\{\n(?:(?!    \}\n).*\n)*?    \}\n/$& =~ m{^        last_command_date=}m ? "" : $&/gme'
+        perl -0pe 's/^    [a-z_]+=\{\r?\n(?:(?!    \}\r?\n).*\n)*?    \}\r?\n/$& =~ m{^        last_command_date=}m ? "" : $&/gme'
+}
+
+# shared_game <save>: the shared state without what names the machine's
+# local player: its tag and its slider locks.
+shared_game() {
+    shared_state "$1" | perl -0pe 's/\r?\n[ \t]*slider_locks=\{[^}]*\}//g; s/^player=.*\r?\n//mg'
 }

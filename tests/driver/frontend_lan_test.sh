@@ -137,13 +137,8 @@ for pid in $pids; do
     wait "$pid" || { tail -n 30 "$work/host.out" "$work/client.out"; exit 1; }
 done
 pids=""
-# The game without what only the machine that saved it holds, and what
-# names its local player: the player's tag and slider locks.
-game_of() {
-    shared_state "$work/$1/played.brel" | perl -0pe 's/\r?\n[ \t]*slider_locks=\{[^}]*\}//g; s/^player=.*\r?\n//mg'
-}
 grep -q '^player="GER"' "$work/host/played.brel"
 grep -q '^player="FRA"' "$work/client/played.brel"
 grep -q '^date="1936.1.3.0"' "$work/host/played.brel"
-diff <(game_of host) <(game_of client)
+diff <(shared_game "$work/host/played.brel") <(shared_game "$work/client/played.brel")
 must_fail grep -q -e "Games out of synch" -e "Out of order" "$work/host/logs/game.log" "$work/client/logs/game.log"

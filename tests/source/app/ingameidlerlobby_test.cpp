@@ -8,19 +8,36 @@
 #include "morvanelib/net/session.h"
 #include "morvanelib/net/sessionconfiguration.h"
 #include "morvanelib/net/version.h"
+#include "source/country/countrytag.h"
 #include "source/frontend/replayscript.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gameclock.h"
 #include "source/game/gamestate.h"
 #include "source/game/ingamelobby.h"
 #include "source/game/launchrecord.h"
+#include "source/game/playercommands.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/source/app/ingameframetest.h"
 
 namespace
 {
 
-using InGameIdlerLobbyTest = InGameFrameTest;
+class InGameIdlerLobbyTest : public InGameFrameTest
+{
+protected:
+    // The multiplayer game opened with a script that runs it to 1936.1.2
+    // and saves it as "held.brel" in the folder.
+    void OpenRunToGame()
+    {
+        std::ofstream(m_folder / "script.txt") << "1 runto 1936.1.2 held.brel\n";
+        auto script = std::make_unique<CReplayScript>();
+        ASSERT_TRUE(script->Load(m_folder / "script.txt"));
+        OpenMultiplayerGame();
+        m_idler->SetReplay(std::move(script));
+    }
+
+    CTempDirectory m_folder;
+};
 
 TEST_F(InGameIdlerLobbyTest, TheLobbyHoldsTheGameUntilTheStartCommandRunsAndGoesWhenTheGameIsLeft)
 {
@@ -70,23 +87,35 @@ TEST_F(InGameIdlerLobbyTest, NoHourPassesBeforeTheStartCommandRuns)
 // holds the game at the date before the save.
 TEST_F(InGameIdlerLobbyTest, ARunToBeginsWithTheStartAndSavesTheGameHeldAtItsDate)
 {
-    CTempDirectory folder;
-    std::ofstream(folder / "script.txt") << "1 runto 1936.1.2 held.brel\n";
-    auto script = std::make_unique<CReplayScript>();
-    ASSERT_TRUE(script->Load(folder / "script.txt"));
-    OpenMultiplayerGame();
-    m_idler->SetReplay(std::move(script));
+    OpenRunToGame();
     Frames(30);
     EXPECT_TRUE(m_idler->IsPaused());
     EXPECT_EQ(GetCurrentGameState().GetClock().GetSpeed(), CGameClock::kSlowestSpeed);
 
     m_idler->GetSession()->PostCommand(new CStartGame());
-    for (int frame = 0; frame < 200 && !std::filesystem::exists(folder / "held.brel"); ++frame)
+    for (int frame = 0; frame < 200 && !std::filesystem::exists(m_folder / "held.brel"); ++frame)
         Frames(1);
-    ASSERT_TRUE(std::filesystem::exists(folder / "held.brel"));
+    ASSERT_TRUE(std::filesystem::exists(m_folder / "held.brel"));
     EXPECT_TRUE(m_idler->GetPauseRequests().IsForced());
     EXPECT_EQ(GetCurrentGameState().GetDate().ToString(), "1936.1.2.0");
     EXPECT_EQ(GetCurrentGameState().GetClock().GetSpeed(), CGameClock::kFastestSpeed);
+}
+
+// As the driver's host, the running host starts the game only once every
+// player is here and holds a country.
+TEST_F(InGameIdlerLobbyTest, ARunToHostStartsTheGameOnceEveryPlayerIsHereWithACountry)
+{
+    OpenRunToGame();
+    Frames(5);
+    CIngameLobby* lobby = m_idler->GetLobby();
+    lobby->OnPlayerArrived("Bert", 5);
+    Frames(5);
+    EXPECT_FALSE(m_idler->IsGameRunning());
+
+    m_idler->GetSession()->PostCommand(new CSetCountryControllerCommand(LookupCountryTag("FRA"), CCountryTag(), 5));
+    Frames(5);
+    EXPECT_TRUE(lobby->IsFinished());
+    EXPECT_TRUE(m_idler->IsGameRunning());
 }
 
 TEST_F(InGameIdlerLobbyTest, AStartReachingASinglePlayerGameChangesNothing)

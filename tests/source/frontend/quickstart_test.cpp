@@ -45,6 +45,8 @@ TEST(QuickStartTest, HostAndJoinNameThePlayersAndTheLobbysSession)
     EXPECT_EQ(hosting.configuration.GetBasicType(), kSessionModeServer);
     EXPECT_EQ(hosting.configuration.GetType(), CIngameLobby::kSessionType);
     EXPECT_EQ(hosting.configuration.GetPort(), CIngameLobby::kPort);
+    EXPECT_EQ(hosting.lobbyPort, CIngameLobby::kPort);
+    EXPECT_TRUE(hosting.country.IsEmpty());
 
     const CQuickStart join = ParseQuickStart("morvane -join 127.0.0.1 -name Bert");
     EXPECT_TRUE(join.requested);
@@ -53,6 +55,15 @@ TEST(QuickStartTest, HostAndJoinNameThePlayersAndTheLobbysSession)
     const CLaunchRecord joining = MakeQuickStartLaunch(join, CVersion("test"));
     EXPECT_EQ(joining.configuration.GetStringAddress(), CString("127.0.0.1"));
     EXPECT_EQ(joining.configuration.GetBasicType(), kSessionModeClient);
+
+    // The joining player's country waits for the lobby, on the moved port.
+    const CLaunchRecord moved =
+        MakeQuickStartLaunch(ParseQuickStart("morvane -join 127.0.0.1 -name Bert -start FRA -port 4000"),
+                             CVersion("test"));
+    EXPECT_EQ(moved.lobbyPort, 4000);
+    EXPECT_EQ(moved.configuration.GetPort(), 4000);
+    EXPECT_EQ(moved.country, CString("FRA"));
+    EXPECT_EQ(ParseQuickStart("morvane -host Anna -port 0").lobbyPort, CIngameLobby::kPort);
 
     EXPECT_FALSE(ParseQuickStart("morvane -start").IsMultiplayer());
     EXPECT_EQ(ParseQuickStart("morvane -start").GetLocalPlayerName(), CString("Player"));

@@ -47,6 +47,10 @@ TEST(ReplayScriptTest, AScriptLoadsOnlyWhenEveryLineIsUnderstood)
         {"10 runto 1936.1.31.5 thirty.brel\n", false},
         {"10 runto 1936.1.31\n", false},
         {"10 runto 1936.1.31 ../thirty.brel\n", false},
+        {"10 runfor 30 thirty.brel\n", true},
+        {"10 runfor -1 thirty.brel\n", false},
+        {"10 runfor thirty.brel\n", false},
+        {"10 runfor 30 ../thirty.brel\n", false},
         {"10 await go\n", true},
         {"10 await ../go\n", false},
         {"10 await\n", false},
@@ -107,6 +111,21 @@ TEST(ReplayScriptTest, ARunToStepReachedBeforeTheHandOverBeginsWithTheGame)
     const std::optional<CReplayScript::CRunTo> runTo = script.GetRunTo(1);
     ASSERT_TRUE(runTo);
     EXPECT_EQ(runTo->date.ToString(), "1936.2.1.0");
+}
+
+// The driver knows the days to play, not the date its game begins on.
+TEST(ReplayScriptTest, ARunForStepTakesItsDateFromTheGamesDayWhenItBegins)
+{
+    CTempDirectory folder;
+    CReplayScript script = LoadScript(folder, "5 runfor 30 thirty.brel\n");
+    script.DateRunFor(4, CKovDate(1935, 12, 1));
+    EXPECT_FALSE(script.GetRunTo(4));
+    script.DateRunFor(5, CKovDate(1936, 1, 1));
+    script.DateRunFor(6, CKovDate(1936, 1, 2));
+    const std::optional<CReplayScript::CRunTo> runTo = script.GetRunTo(6);
+    ASSERT_TRUE(runTo);
+    EXPECT_EQ(runTo->date.ToString(), "1936.1.31.0");
+    EXPECT_EQ(runTo->path, folder / "thirty.brel");
 }
 
 // The screen runs on while the script holds: the awaited frame's steps and

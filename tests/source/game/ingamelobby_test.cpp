@@ -92,7 +92,8 @@ protected:
         m_launch.playerName = "Bert";
         m_launch.configuration = CSessionConfiguration("launch", "127.0.0.1", 0, "game", 0, 6, kSessionModeClient,
                                                        0, CVersion("test"), false);
-        m_lobby = std::make_unique<CIngameLobby>(m_owner, m_launch, m_chat.get(), hostPort);
+        m_launch.lobbyPort = hostPort;
+        m_lobby = std::make_unique<CIngameLobby>(m_owner, m_launch, m_chat.get());
         return *m_lobby;
     }
 
@@ -153,6 +154,38 @@ TEST_F(IngameLobbyTest, TheHostWaitsForEveryExpectedPlayerBeforeItsStartButtonWo
     const std::vector<std::string> lines = log.GetLines(LOG_GAME);
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Player arrived Bert 2 arrived\n"), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "Adding player Anna to list\n"), lines.end());
+}
+
+// A joining player has no id of its own to take a country with until the
+// host let its machine in; others' arrivals take nothing.
+TEST_F(IngameLobbyTest, ThePlayerTakesTheLaunchsCountryOnceItsMachineArrived)
+{
+    CCurrentGameState& state = GetCurrentGameState();
+    state.FindPlayerNamed("Anna")->tag = CCountryTag();
+    m_launch.country = "ITA";
+    CIngameLobby& lobby = OpenHostLobby();
+    const int machineId = m_owner.application->GetMachineId();
+    EXPECT_NE(state.GetPlayerCountry(), LookupCountryTag("ITA"));
+
+    lobby.OnPlayerArrived("Bert", 2);
+    RunCommands();
+    RunCommands();
+    EXPECT_EQ(state.FindPlayer(machineId).tag, LookupCountryTag("ITA"));
+    EXPECT_EQ(state.GetPlayerCountry(), LookupCountryTag("ITA"));
+    EXPECT_EQ(state.GetController(LookupCountryTag("ITA").GetIndex()), CGameState::kLocalController);
+    EXPECT_EQ(state.FindPlayer(2).tag, LookupCountryTag("FRA"));
+}
+
+TEST_F(IngameLobbyTest, ALaunchCountryThatDoesNotExistIsLoggedAndTakesNothing)
+{
+    CLogRecorder log;
+    m_launch.country = "XYZ";
+    OpenHostLobby();
+    RunCommands();
+    RunCommands();
+    EXPECT_EQ(GetCurrentGameState().FindPlayerNamed("Anna")->tag, LookupCountryTag("GER"));
+    const std::vector<std::string> errors = log.GetLines(LOG_ERROR);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "In-game lobby: no country XYZ\n"), errors.end());
 }
 
 TEST_F(IngameLobbyTest, OnlyTheHostsRowsOfOtherPlayersOfferAKick)

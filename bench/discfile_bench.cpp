@@ -8,6 +8,7 @@
 
 #include "morvanelib/io/bufferedfile.h"
 #include "morvanelib/io/discfile.h"
+#include "tests/morvanelib/io/tempdirectory.h"
 
 namespace
 {
@@ -52,6 +53,31 @@ void BM_ReadCharacters(benchmark::State& state)
     }
     state.SetBytesProcessed(state.iterations() * sample.GetSize());
 }
+
+// Saves and caches write new files into folders that already hold many: a
+// new name matches nothing as written, so finding it lists the folder.
+void BM_WriteNewFilesIntoAFullFolder(benchmark::State& state)
+{
+    constexpr int kFilesInFolder = 2000;
+    constexpr int kNewFiles = 20;
+    const CTempDirectory folder;
+    for (int file = 0; file < kFilesInFolder; ++file)
+        WriteFileBytes(folder / ("province_" + std::to_string(file) + ".bin"), "x");
+    for (auto _ : state)
+    {
+        for (int file = 0; file < kNewFiles; ++file)
+        {
+            CDiscFile written((folder / ("quad_" + std::to_string(file) + ".bin")).c_str(), 0, true);
+            written.Write("quad", 4);
+        }
+        state.PauseTiming();
+        for (int file = 0; file < kNewFiles; ++file)
+            std::remove((folder / ("quad_" + std::to_string(file) + ".bin")).c_str());
+        state.ResumeTiming();
+    }
+    state.counters["files"] = kNewFiles;
+}
+BENCHMARK(BM_WriteNewFilesIntoAFullFolder)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

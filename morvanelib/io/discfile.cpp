@@ -28,6 +28,20 @@ bool IsDirectory(std::FILE* file)
     return ::fstat(::fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+// A directory opens for reading on Linux but not on the platform that the
+// data files were made for; it is refused here as there.
+std::FILE* OpenFoundPath(const CString& path, const CString& name, const CString& modeText)
+{
+    std::FILE* file = std::fopen(path.GetCharPtr(), modeText.GetCharPtr());
+    if (file && IsDirectory(file)) {
+        std::fclose(file);
+        file = nullptr;
+    }
+    if (!file)
+        ThrowFileException(__LINE__, "Could not open file: " + name);
+    return file;
+}
+
 } // namespace
 
 const CString& LastOpenedFileName()
@@ -40,18 +54,9 @@ void SetLastOpenedFileName(const CString& name)
     LastOpenedFileNameStorage() = name;
 }
 
-// A directory opens for reading on Linux but not on the platform that the
-// data files were made for; it is refused here as there.
 std::FILE* OpenDiscFileHandle(const CString& name, const CString& modeText)
 {
-    std::FILE* file = std::fopen(FindPathIgnoringCase(name).GetCharPtr(), modeText.GetCharPtr());
-    if (file && IsDirectory(file)) {
-        std::fclose(file);
-        file = nullptr;
-    }
-    if (!file)
-        ThrowFileException(__LINE__, "Could not open file: " + name);
-    return file;
+    return OpenFoundPath(FindPathIgnoringCase(name), name, modeText);
 }
 
 CDiscFile::CDiscFile(const CString& name, int mode, bool write, CString modeSuffix)
@@ -76,16 +81,19 @@ void CDiscFile::Open(const CString& name, bool write, const CString& modeSuffix)
     m_binary = m_mode == 0;
     if (m_mode == 2 && !write)
         return;
+    // A new file's name matches nothing on the disc, so finding it lists its
+    // folder: that is done once for the directories and the file.
+    const CString path = FindPathIgnoringCase(name);
     if (write)
-        CreateDirectories(FindPathIgnoringCase(name));
+        CreateDirectories(path);
     if (m_mode == 2) {
-        m_file = OpenDiscFileHandle(name, "wb");
+        m_file = OpenFoundPath(path, name, "wb");
         const unsigned char byteOrderMark[] = {0xFF, 0xFE};
         std::fwrite(byteOrderMark, 1, sizeof byteOrderMark, m_file);
         return;
     }
     const char* modeText = !write ? "rb" : m_binary ? "wb" : "w";
-    m_file = OpenDiscFileHandle(name, modeText + modeSuffix);
+    m_file = OpenFoundPath(path, name, modeText + modeSuffix);
 }
 
 void CDiscFile::CreateDirectories(const CString& path)

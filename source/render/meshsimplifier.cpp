@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -43,11 +44,12 @@ double SimplifyFace::GetArea(const SimplifyMesh& mesh) const
     return 0.5 * static_cast<double>(glm::length(glm::cross(p0 - p1, p2 - p1)));
 }
 
-CMeshSimplifier::CMeshSimplifier(const SimplifyMesh& mesh, const std::vector<std::uint16_t>& protectedVertices)
-    : m_source(mesh), m_protectedVertices(protectedVertices)
+CMeshSimplifier::CMeshSimplifier(SimplifyMesh&& mesh, const std::vector<std::uint16_t>& protectedVertices)
+    : m_source(std::move(mesh)), m_protectedVertices(protectedVertices)
 {
     std::sort(m_protectedVertices.begin(), m_protectedVertices.end());
     Build();
+    Restore();
 }
 
 bool CMeshSimplifier::IsProtected(int vertex) const
@@ -124,7 +126,12 @@ void CMeshSimplifier::Build()
         UpdateAffected(RewireFaces(vertex, record), record);
         m_collapses.push_back(std::move(record));
     }
-    m_workingMesh = m_source;
+}
+
+// The source is needed no more once the collapses are recorded.
+void CMeshSimplifier::Restore()
+{
+    m_workingMesh = std::move(m_source);
     for (SimplifyFace& face : m_workingMesh.faces)
         face.active = true;
     m_cursor = 0;

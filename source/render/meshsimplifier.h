@@ -58,11 +58,16 @@ struct CollapseRecord
 // Thins a mesh by edge collapse, shortest edge first, never moving a
 // locked or protected vertex, so group outlines and seams stay as built.
 // All collapses are found at construction on a copy, which is then
-// restored; the caller applies as many as it wants.
+// restored; the caller applies as many as it wants. A mesh handed over is
+// restored by moving it in, so it is copied once.
 class CMeshSimplifier
 {
 public:
-    CMeshSimplifier(const SimplifyMesh& mesh, const std::vector<std::uint16_t>& protectedVertices);
+    CMeshSimplifier(SimplifyMesh&& mesh, const std::vector<std::uint16_t>& protectedVertices);
+    CMeshSimplifier(const SimplifyMesh& mesh, const std::vector<std::uint16_t>& protectedVertices)
+        : CMeshSimplifier(SimplifyMesh(mesh), protectedVertices)
+    {
+    }
 
     // False when every recorded collapse has been applied.
     bool ApplyNextCollapse();
@@ -75,6 +80,7 @@ private:
     using CQueue = std::multimap<double, int>;
 
     void Build();
+    void Restore();
     void CostOf(SimplifyVertex& vertex) const;
     bool IsProtected(int vertex) const;
     void Enqueue(int vertex);
@@ -84,7 +90,7 @@ private:
     CSortedIndexSet RewireFaces(const SimplifyVertex& removed, CollapseRecord& record);
     void UpdateAffected(const CSortedIndexSet& affected, const CollapseRecord& record);
 
-    const SimplifyMesh& m_source;
+    SimplifyMesh m_source;
     SimplifyMesh m_workingMesh;
     std::vector<CollapseRecord> m_collapses;
     std::size_t m_cursor = 0;

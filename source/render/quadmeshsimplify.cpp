@@ -5,6 +5,7 @@
 #include <cmath>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
@@ -224,7 +225,7 @@ void Thin(CWorkMesh& work)
     }
     for (const CFace& face : work.faces)
         mesh.faces.push_back({face.corners, face.active});
-    CMeshSimplifier simplifier(mesh, {});
+    CMeshSimplifier simplifier(std::move(mesh), {});
     const int count = static_cast<int>(work.records.size());
     const int budget = count - static_cast<int>(std::floor(count * kKeptShare));
     int collapses = 0;

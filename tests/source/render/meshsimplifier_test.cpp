@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "source/render/meshsimplifier.h"
@@ -121,6 +122,35 @@ TEST(MeshSimplifierTest, TheCollapseOfTheCentreTakesOutTheFacesOnItsEdge)
     for (int face : record.changedFaces)
         EXPECT_TRUE(simplifier.GetWorkingMesh().faces[face].HasCorner(1)) << face;
     EXPECT_FALSE(simplifier.ApplyNextCollapse());
+}
+
+// A mesh handed over is moved back in after the search: the records and the
+// restored mesh are those of a copied one.
+TEST(MeshSimplifierTest, AHandedOverMeshGivesTheCollapsesAndMeshOfACopiedOne)
+{
+    const SimplifyMesh grid = MakeSimplifyGrid(
+        9, [](int x, int) { return x < 4 ? 0 : 1; }, [](int x, int z) { return static_cast<float>((x + 2 * z) % 3); });
+    const CMeshSimplifier copied(grid, {40});
+    SimplifyMesh handed = grid;
+    const CMeshSimplifier moved(std::move(handed), {40});
+    ASSERT_EQ(moved.GetCollapses().size(), copied.GetCollapses().size());
+    for (std::size_t collapse = 0; collapse < copied.GetCollapses().size(); ++collapse)
+    {
+        const CollapseRecord& expected = copied.GetCollapses()[collapse];
+        const CollapseRecord& actual = moved.GetCollapses()[collapse];
+        EXPECT_EQ(std::make_pair(actual.removed, actual.kept), std::make_pair(expected.removed, expected.kept))
+            << collapse;
+        EXPECT_EQ(actual.removedFaces, expected.removedFaces) << collapse;
+        EXPECT_EQ(actual.changedFaces, expected.changedFaces) << collapse;
+    }
+    const SimplifyMesh& restored = moved.GetWorkingMesh();
+    ASSERT_EQ(restored.faces.size(), grid.faces.size());
+    ASSERT_EQ(restored.vertices.size(), grid.vertices.size());
+    for (std::size_t face = 0; face < grid.faces.size(); ++face)
+        EXPECT_EQ(restored.faces[face].corners, grid.faces[face].corners) << face;
+    for (std::size_t vertex = 0; vertex < grid.vertices.size(); ++vertex)
+        EXPECT_EQ(restored.vertices[vertex].position, grid.vertices[vertex].position) << vertex;
+    EXPECT_EQ(moved.GetActiveFaceCount(), static_cast<int>(grid.faces.size()));
 }
 
 TEST(MeshSimplifierTest, AnEmptyMeshHasNoCollapse)

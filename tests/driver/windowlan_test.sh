@@ -37,4 +37,4 @@ grep -q '^player="GER"' "$work/host.brel"
 grep -q '^player="FRA"' "$work/client.brel"
 grep -q '^date="1936.1.3.0"' "$work/host.brel"
 diff <(shared_game "$work/host.brel") <(shared_game "$work/client.brel")
-! grep -q -e "Games out of synch" -e "Out of order" "$work/host/logs/game.log" "$work/client/logs/game.log"
+must_fail grep -q -e "Games out of synch" -e "Out of order" "$work/host/logs/game.log" "$work/client/logs/game.log"

@@ -20,21 +20,6 @@ constexpr int kMaxKeptErrors = 100;
 const char kUnexpected[] = "Unexpected";
 const char kMalformed[] = "Malformed";
 
-// Reads a block's entries with the given step. A block that the end of the
-// input cuts keeps what it read; the cut is logged once, by the innermost
-// block cut, since every enclosing block ends there as well.
-template <class Entries>
-void ReadBlock(CTokenReader& reader, bool& cutReported, Entries entries)
-{
-    CLexer& lexer = *reader.GetLexer();
-    const bool braced = lexer.GetToken().type == kTokenOpenBrace;
-    entries();
-    if (!braced || cutReported || lexer.GetToken().type != kTokenEnd)
-        return;
-    cutReported = true;
-    reader.LogProblem("The file ends inside a block");
-}
-
 } // namespace
 
 CTokenReader::CTokenReader(CLexer* lexer, const CString& sessionName)
@@ -70,6 +55,14 @@ void CTokenReader::LogProblem(const CString& problem) const
 {
     CLogStream(__FILE__, __LINE__, LOG_ERROR) << PrintableText(problem) << " in file " << GetFileName()
                                               << " near line " << GetLineNumber() << "\n";
+}
+
+void CTokenReader::ReportCut(bool braced)
+{
+    if (!braced || m_cutReported || m_lexer->GetToken().type != kTokenEnd)
+        return;
+    m_cutReported = true;
+    LogProblem("The file ends inside a block");
 }
 
 void CTokenReader::SkipUnexpected()
@@ -141,7 +134,7 @@ void CTokenReader::ReadObject(CPersistent* object)
         explicit CDepthGuard(int& counter) : depth(++counter) {}
         ~CDepthGuard() { --depth; }
     } guard(m_depth);
-    ReadBlock(*this, m_cutReported, [&] { object->Read(*this); });
+    ReadBlock([&] { object->Read(*this); });
 }
 
 void CTokenReader::ReadNewObject(CPersistent** slot, CFactory& factory)
@@ -250,7 +243,7 @@ bool CTokenReader::TakeExpected(int code)
 void CTokenReader::ReadFloats(float* const* outputs, int count)
 {
     CheckBlockOpen();
-    ReadBlock(*this, m_cutReported, [&] {
+    ReadBlock([&] {
         for (int i = 0; i < count; ++i)
         {
             if (!TakeExpected(kTokenNumber))
@@ -280,7 +273,7 @@ void CTokenReader::ReadPointBlock(T& x, T& y, Convert convert)
     CheckBlockOpen();
     T* const outputs[] = {&x, &y};
     const int keys[] = {kKeywordX, kKeywordY};
-    ReadBlock(*this, m_cutReported, [&] {
+    ReadBlock([&] {
         for (int i = 0; i < 2; ++i)
         {
             if (!TakeExpected(keys[i]) || !TakeExpected(kTokenEquals) || !TakeExpected(kTokenNumber))
@@ -334,7 +327,7 @@ CID CTokenReader::ReadID()
         SetMalformed();
         return id;
     }
-    ReadBlock(*this, m_cutReported, [&] {
+    ReadBlock([&] {
         while (!TakeBlockEnd())
         {
             NextKey();
@@ -377,12 +370,10 @@ void CTokenReader::ReadIDPair(CID& id)
 template <class T, class Store>
 void CTokenReader::ReadValues(void (CTokenReader::*read)(T&), Store store)
 {
-    ReadBlock(*this, m_cutReported, [&] {
-        ReadValueEntries([&] {
-            T value{};
-            (this->*read)(value);
-            store(value);
-        });
+    ReadValueEntries([&] {
+        T value{};
+        (this->*read)(value);
+        store(value);
     });
 }
 
@@ -437,12 +428,10 @@ void CTokenReader::ReadShortVectorAppend(CArray<short>& values)
 
 void CTokenReader::ReadStringList(CArray<CString>& values)
 {
-    ReadBlock(*this, m_cutReported, [&] {
-        ReadValueEntries([&] {
-            CString value;
-            ReadString(value);
-            values.Add(value);
-        });
+    ReadValueEntries([&] {
+        CString value;
+        ReadString(value);
+        values.Add(value);
     });
 }
 
@@ -451,12 +440,10 @@ void CTokenReader::ReadStringList(CArray<CString>& values)
 void CTokenReader::ReadByteBuffer(CByteBuffer& buffer)
 {
     CString text;
-    ReadBlock(*this, m_cutReported, [&] {
-        ReadValueEntries([&] {
-            CString piece;
-            ReadString(piece);
-            text += piece;
-        });
+    ReadValueEntries([&] {
+        CString piece;
+        ReadString(piece);
+        text += piece;
     });
     if (text.GetLength() % 4 != 0)
     {

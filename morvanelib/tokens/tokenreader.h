@@ -86,7 +86,9 @@ public:
     // "machineid" is read and dropped.
     CID ReadID();
 
-    // Lists: the entries of a block up to its "}" (or the end of the input).
+    // Lists and blocks of objects: the entries of a block up to its "}". A
+    // block that the end of the input cuts keeps the entries read, and the
+    // cut is logged once with file and line, as for ReadObject.
     void ReadIntList(CList<int>& list);
     void ReadIntVectorAppend(CArray<int>& values);
     // These two fill an array of fixed size and drop the entries beyond it.
@@ -165,15 +167,28 @@ private:
     void CheckConverted(bool converted);
     // The token's integer, a number outside 32 bits held to them and logged.
     bool ConvertInt(const CToken& token, int& value) const;
+    // Reads a block's entries with the given step. A block that the end of
+    // the input cuts keeps what it read; the cut is logged once, by the
+    // innermost block cut, since every enclosing block ends there as well.
+    template <class Entries>
+    void ReadBlock(Entries entries)
+    {
+        const bool braced = m_lexer->GetToken().type == kTokenOpenBrace;
+        entries();
+        ReportCut(braced);
+    }
+    void ReportCut(bool braced);
     template <class Handle>
     void ReadValueEntries(Handle handle)
     {
-        while (!TakeBlockEnd())
-        {
-            m_lexer->NextToken();
-            m_value.CopyFrom(m_lexer->GetToken());
-            handle();
-        }
+        ReadBlock([&] {
+            while (!TakeBlockEnd())
+            {
+                m_lexer->NextToken();
+                m_value.CopyFrom(m_lexer->GetToken());
+                handle();
+            }
+        });
     }
     template <class T, class Store>
     void ReadValues(void (CTokenReader::*read)(T&), Store store);
@@ -181,16 +196,18 @@ private:
     template <class Store>
     void ReadKeyedEntries(CFactory& factory, Store store)
     {
-        while (!TakeBlockEnd())
-        {
-            NextKey();
-            std::unique_ptr<CPersistent> object(factory.Create(*this, m_key.type));
-            if (object)
+        ReadBlock([&] {
+            while (!TakeBlockEnd())
             {
-                ReadObject(object.get());
-                store(object.release());
+                NextKey();
+                std::unique_ptr<CPersistent> object(factory.Create(*this, m_key.type));
+                if (object)
+                {
+                    ReadObject(object.get());
+                    store(object.release());
+                }
             }
-        }
+        });
     }
     // Takes the next token of a fixed layout; false at the end of the input.
     bool TakeExpected(int code);

@@ -95,38 +95,6 @@ TEST_F(PersistentTest, ErrorInNestedBlockIsLoggedByEveryBlockThatEndsAfterIt)
 namespace
 {
 
-class CNamed : public CPersistent
-{
-public:
-    void ReadField(CTokenReader& reader, int key) override
-    {
-        if (key == 26)
-            reader.ReadString(name);
-        else
-            CPersistent::ReadField(reader, key);
-    }
-    const CString& GetName() const { return name; }
-
-    CString name;
-};
-
-struct CNameOf
-{
-    const CString& operator()(const CNamed& item) const { return item.GetName(); }
-};
-
-// Makes a CNamed for the keyword "object" (64).
-class CNamedFactory : public CFactory
-{
-public:
-    CPersistent* Create(CTokenReader& reader, int key) override
-    {
-        if (key == 64)
-            return new CNamed;
-        return CFactory::Create(reader, key);
-    }
-};
-
 const char kKeyedEntries[] =
     "l = { object = { name = a } thing = { name = b } object = { name = c } } next = 1";
 

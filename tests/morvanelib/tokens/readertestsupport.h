@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/tokens/factory.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/persistent.h"
 #include "morvanelib/tokens/textlexer.h"
@@ -39,4 +40,37 @@ public:
     int x = 0;
     int afterReads = 0;
     std::vector<std::unique_ptr<CTestBlock>> children;
+};
+
+// Reads "name", and is keyed by it in tables.
+class CNamed : public CPersistent
+{
+public:
+    void ReadField(CTokenReader& reader, int key) override
+    {
+        if (key == kKeywordName)
+            reader.ReadString(name);
+        else
+            CPersistent::ReadField(reader, key);
+    }
+    const CString& GetName() const { return name; }
+
+    CString name;
+};
+
+struct CNameOf
+{
+    const CString& operator()(const CNamed& item) const { return item.GetName(); }
+};
+
+// Makes a CNamed for the key "object" and leaves every other key to the base.
+class CNamedFactory : public CFactory
+{
+public:
+    CPersistent* Create(CTokenReader& reader, int key) override
+    {
+        if (key == kKeywordObject)
+            return new CNamed;
+        return CFactory::Create(reader, key);
+    }
 };

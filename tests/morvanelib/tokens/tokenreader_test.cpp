@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "morvanelib/core/fixedpoint.h"
@@ -312,6 +313,62 @@ std::string ReadFixedPointPointText(CTokenReader& reader)
     return Joined(std::vector<int>{x.GetRaw(), y.GetRaw()});
 }
 
+using CNamedTable = CHashTable<CNamed, CNameOf>;
+
+template <class Container>
+Container MakeEmpty()
+{
+    if constexpr (std::is_default_constructible_v<Container>)
+        return Container();
+    else
+        return Container(64);
+}
+
+template <class Visit>
+void VisitEach(const CArray<CNamed*>& objects, Visit visit)
+{
+    for (CNamed* object : objects)
+        visit(object);
+}
+
+template <class Visit>
+void VisitEach(const CList<CNamed*>& objects, Visit visit)
+{
+    for (auto* node = objects.GetHead(); node; node = node->next)
+        visit(node->value);
+}
+
+template <class Visit>
+void VisitEach(const CNamedTable& objects, Visit visit)
+{
+    objects.ForEach(visit);
+}
+
+template <class Visit>
+void VisitEach(const CTernary<CNamed*>& objects, Visit visit)
+{
+    objects.Walk(visit);
+}
+
+// Reads keyed entries with the named objects' factory into the container and
+// tells the names read, in order of their names.
+template <class Container>
+CRead Keyed(void (CTokenReader::*read)(Container&, CFactory&))
+{
+    return [=](CTokenReader& reader) {
+        CNamedFactory factory;
+        Container objects = MakeEmpty<Container>();
+        (reader.*read)(objects, factory);
+        std::vector<std::string> names;
+        VisitEach(objects, [&](CNamed* object) {
+            names.push_back(object->GetName().GetString());
+            delete object;
+        });
+        std::sort(names.begin(), names.end());
+        return Joined(names);
+    };
+}
+
 // Holds an "x" and a list "file", so that a list cut inside an object is seen.
 class CListHolder : public CTestBlock
 {
@@ -365,6 +422,17 @@ TEST(TokenReaderTest, ABlockOfAnyLayoutCutByTheEndKeepsWhatCameBeforeAndIsLogged
         {"1 2.5", ReadFloat3Text, "1 2.5 0"},
         {"1 2 3 4", ReadFloat4Text, "1 2 3 4"},
         {"x = 1 file = { 1 2", ReadListHolderText, "1 2"},
+        {"{ x = 1 } { x = 2 }", ReadBlocksText, "1 2"},
+        {"object = { name = a } object = { name = b }",
+         Keyed(&CTokenReader::ReadNewObjectList<CNamed>), "a b"},
+        {"object = { name = a } object = { name = b",
+         Keyed(&CTokenReader::ReadNewObjectVector<CNamed>), "a b"},
+        {"object = { name = b } thing = { name = c",
+         Keyed(&CTokenReader::ReadNewObjectVector<CNamed>), "b"},
+        {"object = { name = a } object = { name = b }",
+         Keyed(&CTokenReader::ReadNewObjectTable<CNamed, CNameOf>), "a b"},
+        {"object = { name = b } object = { name = a }",
+         Keyed(&CTokenReader::ReadNewObjectsInto<CNamed>), "a b"},
     };
     for (const Case& c : cases)
     {

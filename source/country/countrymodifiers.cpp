@@ -112,9 +112,10 @@ void CCountry::AddForeignSpySources(const CCurrentGameState& state)
         CCountry* other = state.GetCountryByIndex(index);
         if (other == nullptr || here < 0 || here >= other->m_spyPresence.GetSize())
             continue;
-        CSpyPresence record = other->m_spyPresence.GetAt(here);
-        if (record.GetLevel() <= CFixedPoint())
+        // Most countries have no spies here: only a record with spies is copied.
+        if (other->m_spyPresence.GetAt(here).GetLevel() <= CFixedPoint())
             continue;
+        CSpyPresence record = other->m_spyPresence.GetAt(here);
         record.ApplyMissionModifier(m_globalModifier);
         other->m_spyPresence.SetAt(here, record);
     }

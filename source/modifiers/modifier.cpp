@@ -1,6 +1,7 @@
 #include "source/modifiers/modifier.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -9,6 +10,8 @@
 #include "source/modifiers/modifiertype.h"
 
 namespace {
+
+constexpr int kBitsPerWord = 64;
 
 int GetWeightOfType(int typeIndex)
 {
@@ -56,7 +59,7 @@ void CModifier::ReadField(CTokenReader& reader, int key)
         AddMissingTypes();
         CFixedPoint value = GetValue(type->GetIndex());
         reader.ReadFixedPoint(value);
-        m_values.SetAt(type->GetIndex(), CModifierEntry(value, type));
+        SetValueAt(type->GetIndex(), CModifierEntry(value, type));
         return;
     }
     LogDataError(reader, CString("unknown modifier '") + reader.GetKey().text + "'");
@@ -85,12 +88,34 @@ void CModifier::AddMissingTypes()
 {
     for (int index = m_values.GetSize(); index < GetModifierTypeCount(); ++index)
         m_values.Add(CModifierEntry(CFixedPoint(), GetModifierDefinition(index)));
+    const int words = (m_values.GetSize() + kBitsPerWord - 1) / kBitsPerWord;
+    if (m_written.GetSize() < words)
+        m_written.SetSize(words, 0);
+}
+
+void CModifier::SetValueAt(int typeIndex, const CModifierEntry& entry)
+{
+    m_values.SetAt(typeIndex, entry);
+    const int word = typeIndex / kBitsPerWord;
+    m_written.SetAt(word, m_written.GetAt(word) | std::uint64_t{1} << typeIndex % kBitsPerWord);
+}
+
+template <typename TVisit>
+void CModifier::ForEachWritten(TVisit visit) const
+{
+    for (int word = 0; word < m_written.GetSize(); ++word) {
+        for (std::uint64_t bits = m_written.GetAt(word); bits != 0; bits &= bits - 1)
+            visit(word * kBitsPerWord + std::countr_zero(bits));
+    }
 }
 
 void CModifier::Clear()
 {
-    for (int index = 0; index < m_values.GetSize(); ++index)
+    ForEachWritten([this](int index) {
         m_values.SetAt(index, CModifierEntry(CFixedPoint(), m_values.GetAt(index).type));
+    });
+    for (int word = 0; word < m_written.GetSize(); ++word)
+        m_written.SetAt(word, 0);
     m_sources.RemoveAll();
 }
 
@@ -107,8 +132,7 @@ void CModifier::AddValue(const CModifierEntry& entry)
         return;
     AddMissingTypes();
     const CModifierEntry& current = m_values.GetAt(entry.type->GetIndex());
-    m_values.SetAt(entry.type->GetIndex(),
-                   CModifierEntry(current.value + entry.value, current.type));
+    SetValueAt(entry.type->GetIndex(), CModifierEntry(current.value + entry.value, current.type));
 }
 
 void CModifier::CopyValues(const CModifier& other)
@@ -116,24 +140,29 @@ void CModifier::CopyValues(const CModifier& other)
     m_values.RemoveAll();
     for (const CModifierEntry& entry : other.m_values)
         m_values.Add(entry);
+    m_written = other.m_written;
     AddMissingTypes();
 }
 
+// An unwritten value is zero and stays zero.
 void CModifier::Scale(CFixedPoint factor)
 {
-    for (int index = 0; index < m_values.GetSize(); ++index) {
+    ForEachWritten([this, factor](int index) {
         const CModifierEntry& entry = m_values.GetAt(index);
-        m_values.SetAt(index, CModifierEntry(entry.value * factor, entry.type));
-    }
+        SetValueAt(index, CModifierEntry(entry.value * factor, entry.type));
+    });
 }
 
+// Adding the source's unwritten zeros would change nothing.
 void CModifier::AddSource(const CModifier* source)
 {
     const int count = std::min(m_values.GetSize(), source->m_values.GetSize());
-    for (int index = 0; index < count; ++index) {
+    source->ForEachWritten([this, source, count](int index) {
+        if (index >= count)
+            return;
         const CModifierEntry& entry = m_values.GetAt(index);
-        m_values.SetAt(index, CModifierEntry(entry.value + source->GetValue(index), entry.type));
-    }
+        SetValueAt(index, CModifierEntry(entry.value + source->m_values.GetAt(index).value, entry.type));
+    });
     m_sources.AddTail(source);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/core/list.h"
@@ -56,7 +58,17 @@ public:
     CFixedPoint GetWeight() const;
 
 private:
+    // Stores the entry at its index and marks the index written.
+    void SetValueAt(int typeIndex, const CModifierEntry& entry);
+    // Visits the index of every written value in ascending order.
+    template <typename TVisit>
+    void ForEachWritten(TVisit visit) const;
+
     CList<const CModifier*> m_sources;
     CArray<CModifierEntry> m_values;
+    // One bit per type, set once its value may differ from zero, so that the
+    // daily sums, scales and clears touch the few types a modifier names
+    // rather than every type there is.
+    CArray<std::uint64_t> m_written;
     int m_icon = 0;
 };

@@ -1,5 +1,7 @@
 #include "source/modifiers/modifier.h"
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "morvanelib/log/logchanneltable.h"
@@ -146,6 +148,46 @@ TEST_F(Modifier, SourcesAddUpAndBreakDownLineByLine)
               CString(": \xA7G+25.0%\xA7W\n: \xA7G+5.0%\xA7W"));
     EXPECT_EQ(country.GetValueBreakdown(kModifierAttrition, Raw(1000)),
               CString(": \xA7R+1.00\xA7W"));
+}
+
+// Sums, scales and clears visit only the values written since the last
+// clear; the types lie in both words of the written marks.
+TEST_F(Modifier, AValueWrittenAnyWayIsSummedScaledAndCleared)
+{
+    CModifier inner;
+    inner.AddValue(Entry(kModifierOfficerRecruitment, 1500));
+    struct Case
+    {
+        const char* way;
+        int type;
+        std::function<void(CModifier&)> write;
+    };
+    const Case cases[] = {
+        {"read", kModifierGlobalResources, [](CModifier& m) { ReadFromText(m, "global_resources = 1.5"); }},
+        {"added", kModifierAttrition, [](CModifier& m) { m.AddValue(Entry(kModifierAttrition, 1500)); }},
+        {"copied", kModifierOfficerRecruitment, [&inner](CModifier& m) { m.CopyValues(inner); }},
+        {"summed", kModifierOfficerRecruitment, [&inner](CModifier& m) { m.AddSource(&inner); }},
+        {"scaled", kModifierFortLevel, [](CModifier& m) {
+             m.AddValue(Entry(kModifierFortLevel, 750));
+             m.Scale(Raw(2000));
+         }},
+    };
+    for (const Case& c : cases) {
+        CModifier written;
+        c.write(written);
+        CModifier total;
+        total.AddSource(&written);
+        total.AddSource(&written);
+        EXPECT_EQ(total.GetValue(c.type).GetRaw(), 3000) << c.way;
+        total.Scale(Raw(500));
+        EXPECT_EQ(total.GetValue(c.type).GetRaw(), 1500) << c.way;
+        total.Clear();
+        written.Clear();
+        EXPECT_EQ(total.GetValue(c.type).GetRaw(), 0) << c.way;
+        EXPECT_EQ(written.GetValue(c.type).GetRaw(), 0) << c.way;
+        total.AddSource(&inner);
+        EXPECT_EQ(total.GetValue(kModifierOfficerRecruitment).GetRaw(), 1500) << c.way;
+    }
 }
 
 TEST_F(Modifier, ClearKeepsTheIconAndTheSources)

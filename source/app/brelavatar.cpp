@@ -10,6 +10,7 @@
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/3dobjecttype.h"
 #include "morvanelib/graphics/graphics.h"
+#include "morvanelib/graphics/matrixoperations.h"
 #include "morvanelib/graphics/texturehandler.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
@@ -266,6 +267,18 @@ void CBrelAvatar::SetRotationY(float angle)
     m_rotation = angle;
     if (m_model)
         m_model->SetRotationY(m_isIdle ? angle - m_idleTurn * std::numbers::pi_v<float> : angle);
+}
+
+void CBrelAvatar::TurnModelAtScale(float angle)
+{
+    if (!m_model || !IsShown())
+        return;
+    const float scale = GetScale();
+    glm::mat4 rotation;
+    MatrixRotationY(rotation, angle);
+    glm::mat4 matrix;
+    MatrixMultiply(MatrixScaling(scale, scale, scale), matrix, rotation);
+    m_model->SetLocalMatrix(matrix);
 }
 
 void CBrelAvatar::Show()

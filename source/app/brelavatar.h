@@ -50,6 +50,9 @@ public:
     // The model turns, not the avatar; an idle one turns less by the idle
     // turn (in half turns).
     void SetRotationY(float angle) override;
+    // A shown avatar's model, once made, faces the angle at the avatar's
+    // scale: its matrix is made anew, without the idle turn.
+    void TurnModelAtScale(float angle);
     void SetSelectionState(int state) { m_selectionState = state; }
     void Show() override;
     void Hide() override;

@@ -568,7 +568,7 @@ public:
     // The frame's update: the model takes the display flag and the map
     // counter the value; the intel level follows what the local player
     // sees, and a change rebuilds the map objects.
-    void UpdateMapObjects(float elapsed, bool displayFlag, int counterValue);
+    virtual void UpdateMapObjects(float elapsed, bool displayFlag, int counterValue);
 
     // Bases and range (unittransport.cpp).
     // A fleet or air group without a base takes the owner's nearest.
@@ -620,6 +620,11 @@ protected:
     // The parent of a unit its carrier writes; a game saved between its load
     // and its start has not linked it yet, and writes the one it read.
     void WriteParentLink(CTokenWriter& writer) const;
+    // The local player's intel level of the unit: full for friends, else
+    // the player's view of the location; a change rebuilds the map objects.
+    void UpdateIntelLevel();
+    // The model takes the frame's display flag, the map counter its value.
+    void ShowFrameFlagAndValue(bool displayFlag, int counterValue) const;
 
 private:
     CID m_pendingParent;
@@ -904,6 +909,9 @@ public:
     void UnloadUnit(CArmy& army, bool land = true) override;
     // Every army aboard lands, in cargo order.
     void UnloadAll();
+    // Off the map the fleet keeps its intel level; at rest its model is
+    // turned to the heading at the avatar's scale every frame.
+    void UpdateMapObjects(float elapsed, bool displayFlag, int counterValue) override;
     // Hours the fleet stays at sea, out of reach of searches.
     int GetAtSea() const { return m_atSea; }
     void SetAtSea(int hours) { m_atSea = hours; }

@@ -209,19 +209,38 @@ void CUnit::SetHeading(float angle)
         m_avatar->SetRotationY(angle);
 }
 
+void CUnit::UpdateIntelLevel()
+{
+    const CCountryTag& player = GetCurrentGameState().GetPlayerCountry();
+    const int intel = IsFriendlyTo(player) ? kFullIntelLevel : m_location ? m_location->GetIntelLevel(player) : 0;
+    if (intel == m_intelLevel)
+        return;
+    m_intelLevel = intel;
+    m_refresh = true;
+    RebuildMapObjects();
+}
+
+void CUnit::ShowFrameFlagAndValue(bool displayFlag, int counterValue) const
+{
+    if (!m_avatar)
+        return;
+    m_avatar->SetDisplayFlag(0, displayFlag);
+    m_avatar->SetCounterValue(counterValue);
+}
+
 // The intel level first, so that a rebuilt model takes the frame's flag and
 // value too.
 void CUnit::UpdateMapObjects(float, bool displayFlag, int counterValue)
 {
-    const CCountryTag& player = GetCurrentGameState().GetPlayerCountry();
-    const int intel = IsFriendlyTo(player) ? kFullIntelLevel : m_location ? m_location->GetIntelLevel(player) : 0;
-    if (intel != m_intelLevel) {
-        m_intelLevel = intel;
-        m_refresh = true;
-        RebuildMapObjects();
-    }
-    if (m_avatar) {
-        m_avatar->SetDisplayFlag(0, displayFlag);
-        m_avatar->SetCounterValue(counterValue);
-    }
+    UpdateIntelLevel();
+    ShowFrameFlagAndValue(displayFlag, counterValue);
+}
+
+void CNavy::UpdateMapObjects(float, bool displayFlag, int counterValue)
+{
+    if (GetLocation() != 0)
+        UpdateIntelLevel();
+    ShowFrameFlagAndValue(displayFlag, counterValue);
+    if (!displayFlag && GetAvatar())
+        GetAvatar()->TurnModelAtScale(GetHeading());
 }

@@ -1,5 +1,8 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "source/game/kovdate.h"
 #include "source/game/savegamefile.h"
 #include "source/map/theatre.h"
+#include "source/units/deployment.h"
 #include "source/units/unit.h"
 #include "tests/source/game/continuedgame.h"
 #include "tests/source/game/samplegame.h"
@@ -104,6 +108,53 @@ TEST_F(AIStrategyGameTest, ALoadedGameKeepsItsTheatreAgentsAndGoesOnAlike)
 
     const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/agents.brel", CKovDate(1936, 1, 20, 3));
     EXPECT_TRUE(SameSaves(loaded, unbroken));
+}
+
+// The year-ahead cases run apart from the others (their label is "year").
+class YearAheadAIStrategyTest : public AIStrategyGameTest
+{
+};
+
+// Over a year of the sample every country's AI finds where its theatres
+// want each unit it finishes and places it within thirty days: none waits on
+// a deployment queue longer, and none is left waiting so at the year's end.
+TEST_F(YearAheadAIStrategyTest, EveryCountryPlacesItsFinishedUnitsWithinThirtyDays)
+{
+    constexpr int kLongestWait = 30;
+    m_game.StartNewGame();
+    m_game.SetUp(1936);
+    const CCountryDataBase& countries = GetCountryDataBase();
+    // By deployment id, the country's tag and the day it was first seen.
+    using CWaiting = std::map<std::pair<unsigned, unsigned>, std::pair<std::string, int>>;
+    CWaiting waitingSince;
+    std::vector<std::string> late;
+    int placed = 0;
+    for (CKovDate day(1936, 1, 2); day <= CKovDate(1937, 1, 1); day.AddHours(24)) {
+        ASSERT_TRUE(m_game.RunUntil(day));
+        CWaiting waiting;
+        for (int index = 1; index < countries.GetCount(); ++index) {
+            const CCountry& country = *countries.GetCountry(index);
+            for (const auto* node = country.GetDeploymentQueue().GetHead(); node; node = node->next) {
+                if (dynamic_cast<const CUnitDeployment*>(node->value) == nullptr)
+                    continue;
+                const std::pair<unsigned, unsigned> id(node->value->GetID().type, node->value->GetID().number);
+                const auto known = waitingSince.find(id);
+                waiting[id] =
+                    known != waitingSince.end()
+                        ? known->second
+                        : std::make_pair(std::string(country.GetCountryTag().GetLetters()), day.GetTotalDays());
+            }
+        }
+        for (const auto& [id, since] : waitingSince)
+            placed += waiting.count(id) == 0 ? 1 : 0;
+        waitingSince = std::move(waiting);
+        for (const auto& [id, since] : waitingSince) {
+            if (day.GetTotalDays() - since.second == kLongestWait + 1)
+                late.push_back(since.first + " " + day.ToString().GetString());
+        }
+    }
+    EXPECT_GT(placed, 0);
+    EXPECT_THAT(late, testing::IsEmpty()) << "a unit still waiting after thirty days, by country and date";
 }
 
 } // namespace

@@ -2,17 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "morvanelib/graphics/3dobject.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "source/app/brelavatar.h"
 #include "source/app/unitmapobject.h"
 #include "source/game/gamestate.h"
+#include "source/render/actorupdatecallback.h"
 #include "source/units/unit.h"
+#include "tests/morvanelib/graphics/actortexts.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/app/playeridler.h"
 #include "tests/source/render/rendermapfixture.h"
@@ -42,15 +46,22 @@ protected:
         TRenderMapTest<CUnitWorldTest>::TearDown();
     }
 
-    void ReadTypes(const std::vector<std::string>& names)
+    // With the actor file each type makes its model.
+    void ReadTypes(const std::vector<std::string>& names, const std::string& actorFile = std::string())
     {
         std::ofstream file("avatars.gfx");
         file << "objectTypes = {";
-        for (const std::string& name : names)
-            file << " EMFXActorType = { name = \"" << name << "\" }";
+        for (const std::string& name : names) {
+            file << " EMFXActorType = { name = \"" << name << "\"";
+            if (!actorFile.empty())
+                file << " actorfile = \"" << actorFile << "\"";
+            file << " }";
+        }
         file << " }\n";
         file.close();
         ASSERT_TRUE(m_graphics->ReadTypeFile("avatars.gfx"));
+        if (!actorFile.empty())
+            m_graphics->LoadStartupTypes();
     }
 
     // A unit of the level shown on Germany's screen, with the brigades.
@@ -231,6 +242,61 @@ TEST_F(UnitAvatarTest, AnIdleFleetFacesAQuarterTurn)
     fleet.PlayIdleAnimation(true);
     EXPECT_FLOAT_EQ(fleet.GetHeading(), std::numbers::pi_v<float> / 4.0f);
     EXPECT_THAT(Avatar(fleet), HasSubstr("rotation 0.785398"));
+}
+
+// At rest the fleet's model faces the heading itself, at the avatar's scale,
+// not the idle turn less; a moving fleet's model and a hidden one are left
+// as they stand.
+TEST_F(UnitAvatarTest, AFrameTurnsAFleetAtRestToItsHeadingAtTheAvatarsScale)
+{
+    StartGameActorKit();
+    std::ofstream("small.txt") << SmallActorText();
+    ReadTypes({"GenericInfantry"}, "small.txt");
+    CNavy& fleet = Shown<CNavy>(1, kGer, 5);
+    fleet.UpdateMapObjects(0.0f, true, 0);
+    ASSERT_EQ(fleet.GetIntelLevel(), 9) << "the first frame rebuilt the avatar for Germany's own";
+    CBrelAvatar& avatar = *fleet.GetAvatar();
+    ASSERT_NE(avatar.GetModel(), nullptr) << Avatar(fleet);
+    const auto model = [&avatar] { return glm::mat4(avatar.GetModel()->GetLocalMatrix()); };
+    avatar.SetScale(2.0f);
+    fleet.SetHeading(1.0f);
+    const glm::mat4 turnedLess = model();
+    fleet.UpdateMapObjects(0.0f, true, 0);
+    EXPECT_EQ(model(), turnedLess) << "a fleet under way";
+
+    fleet.UpdateMapObjects(0.0f, false, 0);
+    C3dObject expected;
+    expected.SetScale(2.0f);
+    expected.SetRotationY(1.0f);
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 3; ++row)
+            EXPECT_NEAR(model()[column][row], expected.GetLocalMatrix()[column][row], 1e-5f) << column << "," << row;
+    }
+    EXPECT_EQ(model()[3], glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
+
+    avatar.Hide();
+    fleet.SetHeading(0.5f);
+    const glm::mat4 hidden = model();
+    fleet.UpdateMapObjects(0.0f, false, 0);
+    EXPECT_EQ(model(), hidden) << "a hidden avatar";
+    m_units.clear();
+    ShutdownGameActorKit();
+}
+
+// A fleet nowhere keeps the intel level it had; an army nowhere shows as
+// unseen.
+TEST_F(UnitAvatarTest, AForeignFleetOffTheMapKeepsItsIntelLevel)
+{
+    ReadTypes({"GenericInfantry"});
+    CNavy& fleet = Shown<CNavy>(1, kFra, 5);
+    CArmy& army = Shown(1, kFra);
+    for (CUnit* unit : std::initializer_list<CUnit*>{&fleet, &army}) {
+        unit->SetLocation(nullptr);
+        unit->SetIntelLevel(4);
+        unit->UpdateMapObjects(0.0f, false, 0);
+    }
+    EXPECT_EQ(fleet.GetIntelLevel(), 4);
+    EXPECT_EQ(army.GetIntelLevel(), 0);
 }
 
 } // namespace

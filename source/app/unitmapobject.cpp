@@ -8,6 +8,7 @@
 #include "source/app/kovgraphics.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
+#include "source/render/counterobject.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/projectionobject.h"
 #include "source/render/provincegraphics.h"
@@ -79,6 +80,8 @@ CUnitMapObject::~CUnitMapObject()
 void CUnitMapObject::Refresh(float elapsed, bool far, int index)
 {
     m_unit.UpdateMapObjects(elapsed, far, index);
+    if (CProvince* location = m_unit.GetLocationProvince(); location != nullptr && location->GetTemplate() != nullptr)
+        location->GetTemplate()->RaiseDisplayLevel(m_unit.GetIntelLevel());
     HangAvatar();
     if (!m_unit.IsSelected())
         return;
@@ -90,6 +93,17 @@ void CUnitMapObject::Refresh(float elapsed, bool far, int index)
         return;
     m_unit.BuildArrows(false);
     m_unit.BuildArrows(true);
+}
+
+void CUnitMapObject::SetGraphicsState(int state)
+{
+    m_graphicsState = state;
+    const CProvince* location = m_unit.GetLocationProvince();
+    const CProvinceTemplate* place = location != nullptr ? location->GetTemplate() : nullptr;
+    if (CCounterObject* counter = place != nullptr ? place->GetUnitCounter(m_unit) : nullptr)
+        counter->SetFrame(static_cast<short>(state));
+    if (CBrelAvatar* avatar = m_unit.GetAvatar())
+        avatar->SetSelectionState(state);
 }
 
 // An avatar whose parts went with an earlier map is made anew.

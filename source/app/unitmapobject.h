@@ -40,8 +40,9 @@ public:
     CUnit& GetUnit() const { return m_unit; }
     C3dObject& GetModel() { return m_model; }
     const C3dObject& GetModel() const { return m_model; }
-    // The frame's step: the unit's own map update, then a selected unit's
-    // arrows follow a new path and its mark follows the unit.
+    // The frame's step: the unit's own map update, after which its province
+    // shows its stacks at least as the player sees the unit, then a selected
+    // unit's arrows follow a new path and its mark follows the unit.
     void Refresh(float elapsed, bool far, int index);
 
     // Replaces the list's arrows by one of the type per piece, each under
@@ -57,8 +58,9 @@ public:
     void RemoveSelectionMark();
     CProjectionObject* GetSelectionMark() const { return m_selectionMark; }
     // How the map marks the unit: 0 untouched, 1 the player's own, 2 handed
-    // to the computer; the map objects give it its look.
-    void SetGraphicsState(int state) { m_graphicsState = state; }
+    // to the computer; its counter and its avatar's counters show it as
+    // their selection state.
+    void SetGraphicsState(int state);
     int GetGraphicsState() const { return m_graphicsState; }
 
 private:

@@ -291,13 +291,3 @@ void CProvinceTemplate::WriteBuildingNudges(CTokenWriter& writer) const
     writer.EndBlock();
 }
 
-void CProvinceTemplate::SetDisplayLevel(int level)
-{
-    m_displayLevel = std::min(level, kMaxIntelLevel);
-}
-
-void CProvinceTemplate::RaiseDisplayLevel(int level)
-{
-    if (std::min(level, kMaxIntelLevel) > m_displayLevel)
-        SetDisplayLevel(level);
-}

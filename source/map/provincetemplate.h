@@ -141,7 +141,8 @@ public:
     int GetRenderMark() const { return m_renderFlag; }
     void SetRenderMark(int mark) { m_renderFlag = mark; }
     // How much of the province's units the local player's side sees, 0 to 9:
-    // below 2 they are hidden, above 2 shown in detail.
+    // below 2 their counter stacks are hidden, at 2 shown, above 2 shown in
+    // detail (source/map/unitmarkers.cpp).
     int GetDisplayLevel() const { return m_displayLevel; }
     void SetDisplayLevel(int level);
     // Stored only when above the current level.
@@ -166,11 +167,6 @@ public:
     void RemoveUnitModel(const CUnit& unit);
     // The unit's counter here; null without one.
     CCounterObject* GetUnitCounter(const CUnit& unit) const;
-    // Below 2 the counters are hidden, at 2 shown, above 2 shown in detail.
-    void SetCounterDetailLevel(int level);
-    // Stored only when above the current level.
-    void RaiseCounterDetailLevel(int level);
-    int GetCounterDetailLevel() const;
     // Whether the ray hits any of the counter stacks.
     bool HitTestCounters(const glm::vec3& origin, const glm::vec3& direction) const;
     // Deletes every shield and empties the stacks, which stay.

@@ -1,5 +1,6 @@
 #include "source/map/unitmarkers.h"
 
+#include <algorithm>
 #include <set>
 
 #include <glm/geometric.hpp>
@@ -7,6 +8,7 @@
 
 #include "source/app/kovgraphics.h"
 #include "source/map/map.h"
+#include "source/map/province.h"
 #include "source/map/unitmarkerlinks.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/provincegraphics.h"
@@ -125,7 +127,6 @@ CCounterStack& CUnitMarkers::GetStack(int category)
         stacks[category] = std::make_unique<CCounterStack>();
         Place(*stacks[category], anchors[category]);
         Link(*stacks[category], kCounterLayer);
-        RefreshVisibility();
     }
     return *stacks[category];
 }
@@ -145,20 +146,20 @@ void CUnitMarkers::PutOnStack(int category, const CUnit& unit)
     GetStack(category).AddCounter(&unit, counter == counters.end() ? nullptr : counter->second.get());
 }
 
-void CUnitMarkers::ApplyVisibility(CCounterStack& stack) const
+void CUnitMarkers::ApplyVisibility(CCounterStack& stack, int displayLevel)
 {
-    if (detailLevel < kLevelShown)
+    if (displayLevel < kLevelShown)
         stack.Hide();
     else
         stack.Show();
-    stack.SetExpanded(detailLevel > kLevelShown);
+    stack.SetExpanded(displayLevel > kLevelShown);
 }
 
-void CUnitMarkers::RefreshVisibility()
+void CUnitMarkers::RefreshVisibility(int displayLevel) const
 {
     for (const std::unique_ptr<CCounterStack>& stack : stacks) {
         if (stack)
-            ApplyVisibility(*stack);
+            ApplyVisibility(*stack, displayLevel);
     }
 }
 
@@ -334,12 +335,13 @@ void CProvinceTemplate::PlaceUnitModel(CUnit& unit)
         markers.Link(*entry->shield, CUnitMarkers::kShieldLayer);
         markers.LayOutRow(category);
     }
-    // Every unit has a counter on its stack until unit models own them;
-    // its intelligence level is its detail level.
+    // Every unit has a counter on its stack until unit models own them.
+    // What the player sees of the unit the province shows at least; only
+    // the intelligence pass lowers it.
     markers.MakeCounter(unit, category);
     markers.PutOnStack(category, unit);
-    markers.detailLevel = unit.GetIntelLevel();
-    markers.RefreshVisibility();
+    RaiseDisplayLevel(unit.GetIntelLevel());
+    markers.RefreshVisibility(m_displayLevel);
 }
 
 // A stack that was left empty and hidden shows again as the unit joins it.
@@ -356,7 +358,7 @@ void CProvinceTemplate::UpdateUnitModelSlot(const CUnit& unit)
     found->second = newCategory;
     markers.TakeFromStack(oldCategory, unit);
     markers.PutOnStack(newCategory, unit);
-    markers.ApplyVisibility(markers.GetStack(newCategory));
+    CUnitMarkers::ApplyVisibility(markers.GetStack(newCategory), m_displayLevel);
     markers.PlaceMapObject(unit, newCategory);
 
     CUnitMarkers::CEntry* entry = markers.FindEntry(oldCategory, unit);
@@ -394,24 +396,17 @@ void CProvinceTemplate::RemoveUnitModel(const CUnit& unit)
     markers.categories.erase(found);
 }
 
-void CProvinceTemplate::SetCounterDetailLevel(int level)
+void CProvinceTemplate::SetDisplayLevel(int level)
 {
-    CUnitMarkers& markers = GetMarkers();
-    markers.detailLevel = level;
-    markers.RefreshVisibility();
+    m_displayLevel = std::min(level, kMaxIntelLevel);
+    if (m_markers)
+        m_markers->RefreshVisibility(m_displayLevel);
 }
 
-void CProvinceTemplate::RaiseCounterDetailLevel(int level)
+void CProvinceTemplate::RaiseDisplayLevel(int level)
 {
-    CUnitMarkers& markers = GetMarkers();
-    if (level > markers.detailLevel)
-        markers.detailLevel = level;
-    markers.RefreshVisibility();
-}
-
-int CProvinceTemplate::GetCounterDetailLevel() const
-{
-    return m_markers ? m_markers->detailLevel : 0;
+    if (std::min(level, kMaxIntelLevel) > m_displayLevel)
+        SetDisplayLevel(level);
 }
 
 bool CProvinceTemplate::HitTestCounters(const glm::vec3& origin, const glm::vec3& direction) const

@@ -48,9 +48,9 @@ struct CUnitMarkers
     void TakeFromStack(int category, const CUnit& unit);
     // Puts the unit and its counter, when it has one, on the stack.
     void PutOnStack(int category, const CUnit& unit);
-    // Shows or hides the stack by the detail level.
-    void ApplyVisibility(CCounterStack& stack) const;
-    void RefreshVisibility();
+    // Shows or hides the stack by the province's display level.
+    static void ApplyVisibility(CCounterStack& stack, int displayLevel);
+    void RefreshVisibility(int displayLevel) const;
 
     // Links the markers into the current graphical map, once one exists.
     void ConnectToMap(int provinceId, CPoint<int> centre);
@@ -70,7 +70,6 @@ struct CUnitMarkers
     std::map<const CUnit*, std::unique_ptr<CCounterObject>> counters;
     std::map<const CUnit*, std::unique_ptr<CUnitMapObject>> mapObjects;
     std::array<CRow, kCategoryCount> rows;
-    int detailLevel = 0;
     CGraphicalMap* map = nullptr;
     int provinceId = 0;
     // From the province's centre, where the anchors count from, to its

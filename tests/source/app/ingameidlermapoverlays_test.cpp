@@ -19,6 +19,8 @@
 #include "source/economy/convoy.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
+#include "source/map/provincetemplate.h"
+#include "source/render/counterobject.h"
 #include "source/render/unitarrow.h"
 #include "tests/source/app/ingameframetest.h"
 
@@ -142,6 +144,10 @@ TEST_F(AutomationDisplayTest, ShowsEveryAutomatedPlanAndTheUnitsOwnApart)
 {
     m_idler->ShowUnitArrows(m_headquarters);
     EXPECT_EQ(GraphicsState(*m_headquarters), 2);
+    const CProvinceTemplate& place = *m_headquarters->GetLocationProvince()->GetTemplate();
+    const CCounterObject* counter = place.GetUnitCounter(*m_headquarters);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->GetSelectionState(), 2) << "the counter shows the unit handed to the computer";
 
     EXPECT_EQ(MarkerFonts(kMunich), std::vector<std::string>{"MapObjective"});
     EXPECT_EQ(MarkerFonts(kKonigsberg), std::vector<std::string>{"MapObjective"});

@@ -222,10 +222,10 @@ TEST_F(UnitMarkersTest, TheDetailLevelDecidesHowTheStacksShow)
                  {false, 1, 1, false, false}, {true, 3, 3, true, true},   {false, 0, 0, false, false}};
     for (const Case& c : cases) {
         if (c.raise)
-            m_land.RaiseCounterDetailLevel(c.level);
+            m_land.RaiseDisplayLevel(c.level);
         else
-            m_land.SetCounterDetailLevel(c.level);
-        EXPECT_EQ(m_land.GetCounterDetailLevel(), c.expectedLevel) << c.level;
+            m_land.SetDisplayLevel(c.level);
+        EXPECT_EQ(m_land.GetDisplayLevel(), c.expectedLevel) << c.level;
         EXPECT_EQ(stack.IsShown(), c.shown) << c.level;
         EXPECT_EQ(stack.IsExpanded(), c.detail) << c.level;
     }
@@ -241,7 +241,7 @@ TEST_F(UnitMarkersTest, OnlyAShownCounterUnderTheRayIsHit)
     EXPECT_TRUE(m_sea.HitTestCounters(glm::vec3(10.0f, 50.0f, 20.0f), down));
     EXPECT_FALSE(m_sea.HitTestCounters(glm::vec3(14.0f, 50.0f, 20.0f), down));
     EXPECT_FALSE(m_sea.HitTestCounters(glm::vec3(10.0f, -50.0f, 20.0f), down)) << "behind the ray";
-    m_sea.SetCounterDetailLevel(1);
+    m_sea.SetDisplayLevel(1);
     EXPECT_FALSE(m_sea.HitTestCounters(glm::vec3(10.0f, 50.0f, 20.0f), down));
 }
 

@@ -14,7 +14,10 @@
 #include "source/app/brelavatar.h"
 #include "source/app/unitmapobject.h"
 #include "source/game/gamestate.h"
+#include "source/map/province.h"
+#include "source/map/provincetemplate.h"
 #include "source/render/actorupdatecallback.h"
+#include "source/render/counterstack.h"
 #include "source/units/unit.h"
 #include "tests/morvanelib/graphics/actortexts.h"
 #include "tests/morvanelib/log/logrecorder.h"
@@ -297,6 +300,35 @@ TEST_F(UnitAvatarTest, AForeignFleetOffTheMapKeepsItsIntelLevel)
     }
     EXPECT_EQ(fleet.GetIntelLevel(), 4);
     EXPECT_EQ(army.GetIntelLevel(), 0);
+}
+
+
+// Placed before a frame saw it, a unit leaves its stack hidden; the frame
+// that sees it shows the province's stacks as far as the player sees the
+// unit: the player's own in detail, a foreign one by the player's view of
+// the province.
+TEST_F(UnitAvatarTest, TheFrameThatSeesAUnitShowsItsProvincesStacks)
+{
+    ReadTypes({"GenericInfantry"});
+    const struct
+    {
+        int country;
+        int intel;
+        bool shown;
+        bool detail;
+    } cases[] = {{kGer, 0, true, true}, {kFra, 1, false, false}, {kFra, 2, true, false}, {kFra, 4, true, true}};
+    CProvinceTemplate& place = *Province(kWestmark).GetTemplate();
+    for (const auto& entry : cases) {
+        place.SetDisplayLevel(0);
+        Province(kWestmark).SetIntelLevel(Tag(kGer), entry.intel);
+        CArmy& army = Shown(1, entry.country);
+        const CCounterStack* stack = place.GetCounterStack(0);
+        ASSERT_NE(stack, nullptr);
+        EXPECT_FALSE(stack->IsShown()) << entry.country << " " << entry.intel;
+        GetUnitMapObject(army)->Refresh(0.0f, false, 0);
+        EXPECT_EQ(stack->IsShown(), entry.shown) << entry.country << " " << entry.intel;
+        EXPECT_EQ(stack->IsExpanded(), entry.detail) << entry.country << " " << entry.intel;
+    }
 }
 
 } // namespace

@@ -25,6 +25,8 @@ public:
     bool ReadFrame(CFrameImage& image) override;
     void SetRenderState(ERenderState state, std::uint32_t value) override;
     void SetViewport(const CViewport& viewport) override;
+    // The fixed program blends four bones a vertex.
+    int GetMaxVertexBlendMatrices() const override { return 4; }
 
     std::unique_ptr<CTexture> CreateTexture(const CTextureImage& image) override;
     bool IsRenderTargetFormatSupported(ERenderTargetFormat format) const override;
@@ -60,7 +62,7 @@ private:
     // Binds the attributes of the layout to the buffer bound now, and the
     // program and textures the draw takes.
     void PrepareDraw(const CVertexLayout& layout);
-    void ApplyFixedStates();
+    void ApplyFixedStates(const CVertexLayout& layout);
     void BindStageTexture(int stage, int unit);
     // The bias of the stage an effect's texture parameter samples with.
     float GetSamplerBias(const CString& parameter) const;

@@ -7,14 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "bench/nullgraphicsbench.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
-#include "morvanelib/graphics/nullgraphicsdevice.h"
-#include "morvanelib/platform/system.h"
-#include "morvanelib/platform/systeminterface.h"
-#include "morvanelib/settings/graphicssettings.h"
 #include "source/app/kovgraphics.h"
 #include "source/render/counterobject.h"
 #include "source/render/counterstack.h"
@@ -30,12 +27,11 @@ constexpr int kCountersPerStack = 5;
 
 // 500 counters of a loaded counter type in 100 expanded stacks on a
 // 1280 x 720 null device, seen by a camera from above.
-class CCounterScene
+class CCounterScene : CNullGraphicsBench<CKovGraphics>
 {
 public:
     CCounterScene()
     {
-        SetSystemInterface(new CSystem());
         const std::uint8_t red[4] = {255, 0, 0, 255};
         std::ofstream(m_folder / "plate.tga", std::ios::binary) << MakeTga(128, 64, red);
         std::ofstream(m_folder / "counter.fx") << "@common\nuniform mat4 WorldMatrix;\n@technique Counter\n"
@@ -44,9 +40,6 @@ public:
             << "objectTypes = { CounterType = { name = \"unit_counter\" textureFile = \"" << m_folder / "plate.tga"
             << "\" textureFile2 = \"" << m_folder / "plate.tga" << "\" textureFile3 = \"" << m_folder / "plate.tga"
             << "\" effect = \"Counter\" effectFile = \"" << m_folder / "counter.fx" << "\" shieldtype = { 0.5 0.3 0 } } }\n";
-        m_settings.SetFullScreen(false);
-        m_settings.SetWindowResolution(1280, 720);
-        m_graphics = std::make_unique<CKovGraphics>(std::make_unique<CNullGraphicsSystem>(), m_settings);
         m_graphics->ReadTypeFile((m_folder / "types.gfx").c_str());
         m_graphics->LoadStartupTypes();
         auto* type = dynamic_cast<CCounterType*>(m_graphics->FindObjectType("unit_counter"));
@@ -74,8 +67,6 @@ public:
     {
         m_stacks.clear();
         m_counters.clear();
-        m_graphics.reset();
-        ReleaseSystemInterface();
     }
 
     void Draw() { m_graphics->RenderFrame(*m_view, m_scene.GetRoot(), false); }
@@ -83,8 +74,6 @@ public:
 
 private:
     CTempDirectory m_folder;
-    CGraphicsSettings m_settings;
-    std::unique_ptr<CKovGraphics> m_graphics;
     std::vector<std::unique_ptr<CCounterObject>> m_counters;
     std::vector<std::unique_ptr<CCounterStack>> m_stacks;
     C3dObjectGroup m_scene;

@@ -7,14 +7,11 @@
 #include <memory>
 #include <vector>
 
+#include "bench/nullgraphicsbench.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/flareobject.h"
 #include "morvanelib/graphics/graphics.h"
-#include "morvanelib/graphics/nullgraphicsdevice.h"
-#include "morvanelib/platform/system.h"
-#include "morvanelib/platform/systeminterface.h"
-#include "morvanelib/settings/graphicssettings.h"
 #include "tests/morvanelib/graphics/texturebytes.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 
@@ -25,20 +22,16 @@ constexpr int kPoints = 200;
 
 // 50 smoke clouds of 200 points of three textures on a 1280 x 720 null
 // device, half of them dying and respawning as they leave their box.
-class CFlareScene
+class CFlareScene : CNullGraphicsBench<CGraphics>
 {
 public:
     CFlareScene()
     {
-        SetSystemInterface(new CSystem());
         const std::uint8_t grey[4] = {128, 128, 128, 255};
         std::ofstream(m_folder / "puff.tga", std::ios::binary) << MakeTga(32, 32, grey);
         const std::string puff = "\"" + (m_folder / "puff.tga") + "\" ";
         std::ofstream(m_folder / "types.gfx") << "objectTypes = {\n gunSmoke = { name = \"smoke\" textureFile = { "
                                               << puff << puff << puff << "} }\n}\n";
-        m_settings.SetFullScreen(false);
-        m_settings.SetWindowResolution(1280, 720);
-        m_graphics = std::make_unique<CGraphics>(std::make_unique<CNullGraphicsSystem>(), m_settings);
         m_graphics->ReadTypeFile((m_folder / "types.gfx").c_str());
         m_graphics->LoadStartupTypes();
         std::srand(1);
@@ -65,8 +58,6 @@ public:
         for (const std::unique_ptr<CFlareObject>& flare : m_flares)
             m_scene.RemoveObject(flare.get());
         m_flares.clear();
-        m_graphics.reset();
-        ReleaseSystemInterface();
     }
 
     // The flares as a frame draws them, then the dead points come back as
@@ -82,8 +73,6 @@ public:
 
 private:
     CTempDirectory m_folder;
-    CGraphicsSettings m_settings;
-    std::unique_ptr<CGraphics> m_graphics;
     C3dObjectGroup m_scene;
     std::vector<std::unique_ptr<CFlareObject>> m_flares;
     CCameraView* m_view = nullptr;

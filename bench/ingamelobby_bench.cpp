@@ -1,16 +1,12 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
+#include "bench/nullgraphicsbench.h"
 #include "morvanelib/graphics/graphics.h"
-#include "morvanelib/graphics/nullgraphicsdevice.h"
 #include "morvanelib/gui/chatline.h"
 #include "morvanelib/gui/textlayout.h"
 #include "morvanelib/net/session.h"
-#include "morvanelib/platform/system.h"
-#include "morvanelib/platform/systeminterface.h"
-#include "morvanelib/settings/graphicssettings.h"
 #include "source/app/kovgui.h"
 #include "source/country/chatbuffer.h"
 #include "source/game/gamestate.h"
@@ -23,16 +19,11 @@ namespace
 
 // The host's lobby of the sample's layouts on a 1280 x 720 null device, with
 // the given players and a full chat log.
-class CLobbyScene
+class CLobbyScene : CNullGraphicsBench<CGraphics>
 {
 public:
-    explicit CLobbyScene(int players) : m_previous(std::filesystem::current_path())
+    explicit CLobbyScene(int players) : CNullGraphicsBench(FixturePath("/../../game"))
     {
-        std::filesystem::current_path(FixturePath("/../../game"));
-        SetSystemInterface(new CSystem());
-        m_settings.SetFullScreen(false);
-        m_settings.SetWindowResolution(1280, 720);
-        m_graphics = std::make_unique<CGraphics>(std::make_unique<CNullGraphicsSystem>(), m_settings);
         for (const char* file : {"interface/core.gfx", "interface/fonts.gfx", "interface/gamesetup.gfx"})
             m_graphics->ReadTypeFile(file);
         m_graphics->LoadStartupTypes();
@@ -61,10 +52,7 @@ public:
         m_chat.reset();
         m_owner.application.reset();
         m_gui.reset();
-        m_graphics.reset();
         CCurrentGameState::DestroyInstance();
-        ReleaseSystemInterface();
-        std::filesystem::current_path(m_previous);
     }
 
     void Frame()
@@ -74,9 +62,6 @@ public:
     }
 
 private:
-    std::filesystem::path m_previous;
-    CGraphicsSettings m_settings;
-    std::unique_ptr<CGraphics> m_graphics;
     std::unique_ptr<CKovGui> m_gui;
     CLobbyTestOwner m_owner;
     CLaunchRecord m_launch;

@@ -6,12 +6,9 @@
 #include <memory>
 #include <vector>
 
+#include "bench/nullgraphicsbench.h"
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/cameraview.h"
-#include "morvanelib/graphics/nullgraphicsdevice.h"
-#include "morvanelib/platform/system.h"
-#include "morvanelib/platform/systeminterface.h"
-#include "morvanelib/settings/graphicssettings.h"
 #include "source/app/kovgraphics.h"
 #include "source/render/projectionobject.h"
 #include "source/render/provinceobjects.h"
@@ -26,12 +23,11 @@ constexpr const char* kWeatherNames[] = {"cloud", "rain", "storm"};
 
 // 400 weather symbols of one, two and three layers and 100 pulsing decals
 // on sea provinces, on a 1280 x 720 null device seen from above.
-class CMapSymbolScene
+class CMapSymbolScene : CNullGraphicsBench<CKovGraphics>
 {
 public:
     CMapSymbolScene()
     {
-        SetSystemInterface(new CSystem());
         const std::uint8_t grey[4] = {128, 128, 128, 255};
         std::ofstream(m_folder / "layer.tga", std::ios::binary) << MakeTga(64, 64, grey);
         std::ofstream(m_folder / "symbols.fx") << "@common\nuniform mat4 WorldMatrix;\nuniform float vTime;\n"
@@ -44,9 +40,6 @@ public:
             << "\" }\n weatherBillboardType = { name = \"rain\" " << layer << layer << "}\n"
             << " weatherBillboardType = { name = \"storm\" " << layer << layer << layer << "}\n"
             << " projectionType = { name = \"mark\" " << layer << "size = 10 pulsating = yes spin = 0.2 }\n}\n";
-        m_settings.SetFullScreen(false);
-        m_settings.SetWindowResolution(1280, 720);
-        m_graphics = std::make_unique<CKovGraphics>(std::make_unique<CNullGraphicsSystem>(), m_settings);
         m_graphics->GetEffectHandler().LoadEffect(CString((m_folder / "symbols.fx").c_str()),
                                                   CString("projectioneffect"), m_graphics->GetDevice());
         m_graphics->ReadTypeFile((m_folder / "types.gfx").c_str());
@@ -67,8 +60,6 @@ public:
         m_scene.ClearDrawList();
         m_scene.DeleteAll();
         m_seas.clear();
-        m_graphics.reset();
-        ReleaseSystemInterface();
     }
 
     void Draw() { m_graphics->RenderFrame(*m_view, m_scene.GetRoot(), false); }
@@ -88,8 +79,6 @@ private:
     }
 
     CTempDirectory m_folder;
-    CGraphicsSettings m_settings;
-    std::unique_ptr<CKovGraphics> m_graphics;
     std::vector<std::unique_ptr<CProvinceWaterObject>> m_seas;
     C3dObjectGroup m_scene;
     CCameraView* m_view = nullptr;

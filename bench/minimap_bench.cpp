@@ -1,14 +1,10 @@
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "bench/guiinput.h"
+#include "bench/nullgraphicsbench.h"
 #include "morvanelib/graphics/graphics.h"
-#include "morvanelib/graphics/nullgraphicsdevice.h"
-#include "morvanelib/platform/system.h"
-#include "morvanelib/platform/systeminterface.h"
-#include "morvanelib/settings/graphicssettings.h"
 #include "source/app/kovgui.h"
 #include "source/map/mapcamera.h"
 #include "source/views/kovminimap.h"
@@ -18,16 +14,11 @@ namespace
 {
 
 // The sample's minimap on a 1280 x 720 null device, over the sample map.
-class CMinimapScene
+class CMinimapScene : CNullGraphicsBench<CGraphics>
 {
 public:
-    CMinimapScene() : m_previous(std::filesystem::current_path())
+    CMinimapScene() : CNullGraphicsBench(FixturePath("/../../game"))
     {
-        std::filesystem::current_path(FixturePath("/../../game"));
-        SetSystemInterface(new CSystem());
-        m_settings.SetFullScreen(false);
-        m_settings.SetWindowResolution(1280, 720);
-        m_graphics = std::make_unique<CGraphics>(std::make_unique<CNullGraphicsSystem>(), m_settings);
         m_graphics->ReadTypeFile("interface/minimap.gfx");
         m_graphics->LoadStartupTypes();
         m_gui = std::make_unique<CKovGui>(m_graphics.get());
@@ -42,9 +33,6 @@ public:
     ~CMinimapScene()
     {
         m_gui.reset();
-        m_graphics.reset();
-        ReleaseSystemInterface();
-        std::filesystem::current_path(m_previous);
     }
 
     CKovMinimap& Minimap() { return *m_minimap; }
@@ -52,9 +40,6 @@ public:
     CRestingPointer& Pointer() { return m_pointer; }
 
 private:
-    std::filesystem::path m_previous;
-    CGraphicsSettings m_settings;
-    std::unique_ptr<CGraphics> m_graphics;
     std::unique_ptr<CKovGui> m_gui;
     CMapCamera m_camera{1280, 720, 1024, 640};
     CKovMinimap* m_minimap = nullptr;

@@ -4,13 +4,10 @@
 #include <memory>
 #include <vector>
 
+#include "bench/nullgraphicsbench.h"
 #include "morvanelib/graphics/corneredtilespritetype.h"
 #include "morvanelib/graphics/graphics.h"
-#include "morvanelib/graphics/nullgraphicsdevice.h"
 #include "morvanelib/graphics/resizeablespritetype.h"
-#include "morvanelib/platform/system.h"
-#include "morvanelib/platform/systeminterface.h"
-#include "morvanelib/settings/graphicssettings.h"
 #include "tests/morvanelib/graphics/texturebytes.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 
@@ -18,12 +15,11 @@ namespace
 {
 // A 1280 x 720 null device with a 64 x 64 frame of borders 16 and a 32 x 32
 // tile, both read from a .gfx file.
-class CTiledTypes
+class CTiledTypes : CNullGraphicsBench<CGraphics>
 {
 public:
     CTiledTypes()
     {
-        SetSystemInterface(new CSystem());
         const std::uint8_t grey[4] = {128, 128, 128, 255};
         std::ofstream(m_folder / "frame.tga", std::ios::binary) << MakeTga(64, 64, grey);
         std::ofstream(m_folder / "tile.tga", std::ios::binary) << MakeTga(32, 32, grey);
@@ -31,26 +27,15 @@ public:
             << "spriteTypes = { corneredTileSpriteType = { name = \"frame\" textureFile = \"" << (m_folder / "frame.tga")
             << "\" borderSize = { x = 16 y = 16 } } resizeableSpriteType = { name = \"tiles\" textureFile = \""
             << (m_folder / "tile.tga") << "\" } }\n";
-        m_settings.SetFullScreen(false);
-        m_settings.SetWindowResolution(1280, 720);
-        m_graphics = std::make_unique<CGraphics>(std::make_unique<CNullGraphicsSystem>(), m_settings);
         m_graphics->ReadTypeFile((m_folder / "types.gfx").c_str());
         m_graphics->LoadStartupTypes();
     }
-    ~CTiledTypes()
-    {
-        m_graphics.reset();
-        ReleaseSystemInterface();
-    }
-
     CGraphics& Graphics() { return *m_graphics; }
     CCorneredTileSpriteType& Frame() { return *dynamic_cast<CCorneredTileSpriteType*>(m_graphics->FindSpriteType("frame")); }
     CResizeableSpriteType& Tiles() { return *dynamic_cast<CResizeableSpriteType*>(m_graphics->FindSpriteType("tiles")); }
 
 private:
     CTempDirectory m_folder;
-    CGraphicsSettings m_settings;
-    std::unique_ptr<CGraphics> m_graphics;
 };
 
 // Goal: under 50 us.

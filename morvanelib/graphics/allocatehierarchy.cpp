@@ -4,6 +4,7 @@
 #include <set>
 
 #include "morvanelib/graphics/deviceresources.h"
+#include "morvanelib/graphics/graphicsdevice.h"
 #include "morvanelib/graphics/meshsubset.h"
 #include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/texturehandler.h"
@@ -145,9 +146,38 @@ void CAllocateHierarchy::GenerateSkinnedMesh(CMeshContainer& container) const
         }
         container.maxFaceInfluences = std::max(container.maxFaceInfluences, static_cast<int>(bones.size()));
     }
-    container.softwareSkinning = container.maxFaceInfluences > kMostBlendedInfluences;
+    container.softwareSkinning = container.maxFaceInfluences > kMostBlendedInfluences ||
+                                 static_cast<int>(container.boneNames.size()) > CGraphicsDevice::kBlendPaletteSize;
+    container.blended.clear();
     if (container.softwareSkinning)
         LogSoftwareSkinningOnce();
+    else
+        MakeBlendedVertices(container);
+}
+
+// A vertex on no face may have more bones than a face; it is never drawn,
+// so its first ones do.
+void CAllocateHierarchy::MakeBlendedVertices(CMeshContainer& container)
+{
+    container.blended.resize(container.source.size());
+    for (std::size_t vertex = 0; vertex < container.source.size(); ++vertex)
+    {
+        const CXFileVertex& source = container.source[vertex];
+        CSkinnedVertex& blended = container.blended[vertex];
+        blended = CSkinnedVertex{};
+        std::copy_n(source.position, 3, blended.position);
+        std::copy_n(source.normal, 3, blended.normal);
+        blended.uv[0] = source.u;
+        blended.uv[1] = source.v;
+        const std::uint32_t first = container.influenceStart[vertex];
+        const std::uint32_t end = std::min(container.influenceStart[vertex + 1],
+                                           first + static_cast<std::uint32_t>(kMostBlendedInfluences));
+        for (std::uint32_t entry = first; entry < end; ++entry)
+        {
+            blended.blendIndices[entry - first] = static_cast<float>(container.influences[entry].bone);
+            blended.blendWeights[entry - first] = container.influences[entry].weight;
+        }
+    }
 }
 
 CString CAllocateHierarchy::GetFileName(const CString& path)

@@ -7,6 +7,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "morvanelib/core/string.h"
+#include "morvanelib/graphics/vertexdeclaration.h"
 #include "morvanelib/graphics/xfilehierarchy.h"
 
 class CShaderEffect;
@@ -49,6 +50,9 @@ struct CMeshContainer
     // influences[influenceStart[v + 1]].
     std::vector<std::uint32_t> influenceStart;
     std::vector<CVertexInfluence> influences;
+    // The source vertices with their bones, for a device that blends them;
+    // empty when the container is skinned in software.
+    std::vector<CSkinnedVertex> blended;
     int maxFaceInfluences = 0;
     bool softwareSkinning = false;
 
@@ -61,7 +65,8 @@ struct CMeshContainer
 class CAllocateHierarchy
 {
 public:
-    // More bones on one face than the device blends: skinned in software.
+    // More bones on one face than the device blends, or more bones than its
+    // palette holds: skinned in software.
     static constexpr int kMostBlendedInfluences = 4;
 
     CAllocateHierarchy(CShaderEffect* effect, CTextureHandler* textures, const CString& folder);
@@ -84,6 +89,7 @@ public:
 private:
     void LoadMaterialTexture(CMeshContainer& container, int material);
     static void SetInfluences(CMeshContainer& container, const std::vector<CXFileSkinWeights>& bones);
+    static void MakeBlendedVertices(CMeshContainer& container);
 
     CShaderEffect* m_effect;
     CTextureHandler* m_textures;

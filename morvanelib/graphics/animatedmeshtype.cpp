@@ -27,6 +27,7 @@
 namespace
 {
 constexpr CVertexLayout kVertexLayout{sizeof(CXFileVertex), kVertexPosition | kVertexNormal | kVertexTexture1};
+constexpr CVertexLayout kBlendedLayout{sizeof(CSkinnedVertex), kVertexSkinned};
 constexpr int kMostEvents = 30;
 constexpr float kScreenRayStart = -10.0f;
 
@@ -68,6 +69,28 @@ bool IsTextTexture(const CXFileMaterial& material)
 glm::vec3 GetPosition(const CXFileVertex& vertex)
 {
     return glm::make_vec3(vertex.position);
+}
+
+// The device draws listed vertices only, so each triangle's corners are
+// laid out in turn.
+template <typename TVertex>
+void DrawCorners(CGraphicsDevice& device, const CXFileMesh& mesh, int subset, const std::vector<TVertex>& vertices,
+                 std::vector<TVertex>& drawn, const CVertexLayout& layout)
+{
+    const CXFileSubset& range = mesh.subsets[subset];
+    if (range.triangleCount <= 0)
+        return;
+    drawn.clear();
+    for (int corner = 0; corner < range.triangleCount * 3; ++corner)
+        drawn.push_back(vertices[mesh.indices[range.firstIndex + corner]]);
+    device.DrawPrimitiveUP(EPrimitiveType::kTriangleList, range.triangleCount, drawn.data(), layout);
+}
+
+bool IsBlendedBy(const CGraphicsDevice& device, const CMeshContainer& container)
+{
+    const int most = device.GetMaxVertexBlendMatrices();
+    return most > 0 && !container.softwareSkinning && !container.blended.empty() &&
+           container.maxFaceInfluences <= most;
 }
 } // namespace
 
@@ -305,17 +328,7 @@ void CAnimatedMeshType::DrawContainer(CGraphics& graphics, CGraphicsDevice& devi
 {
     if (container.IsSkinned())
     {
-        if (container.boneFrames.empty())
-            return;
-        SkinMeshContainer(container, m_frames, m_boneMatrices);
-        device.SetTransform(kTransformWorld, glm::mat4(1.0f));
-        for (std::size_t material = 0; material < container.mesh.subsets.size(); ++material)
-        {
-            device.SetMaterial(ToDeviceMaterial(container.mesh.materials[material]));
-            const int slot = container.textures[material];
-            device.SetTexture(0, slot == -1 ? nullptr : m_textures->GetTexture(slot));
-            DrawSubset(device, container, static_cast<int>(material));
-        }
+        DrawSkinnedContainer(device, container);
         return;
     }
     device.SetTransform(kTransformWorld, world);
@@ -353,17 +366,40 @@ void CAnimatedMeshType::DrawContainer(CGraphics& graphics, CGraphicsDevice& devi
     }
 }
 
-// The device draws listed vertices only, so each triangle's corners are
-// laid out in turn.
+// A device that blends takes the bones' placings and the vertices as
+// loaded; otherwise the vertices are posed here. Either way the bones carry
+// the world.
+void CAnimatedMeshType::DrawSkinnedContainer(CGraphicsDevice& device, CMeshContainer& container)
+{
+    if (container.boneFrames.empty())
+        return;
+    const bool blended = IsBlendedBy(device, container);
+    if (blended)
+    {
+        ComputeBoneMatrices(container, m_frames, m_boneMatrices);
+        device.SetVertexBlendMatrices(m_boneMatrices.data(), static_cast<int>(m_boneMatrices.size()));
+    }
+    else
+        SkinMeshContainer(container, m_frames, m_boneMatrices);
+    device.SetTransform(kTransformWorld, glm::mat4(1.0f));
+    for (std::size_t material = 0; material < container.mesh.subsets.size(); ++material)
+    {
+        device.SetMaterial(ToDeviceMaterial(container.mesh.materials[material]));
+        const int slot = container.textures[material];
+        device.SetTexture(0, slot == -1 ? nullptr : m_textures->GetTexture(slot));
+        if (blended)
+            DrawCorners(device, container.mesh, static_cast<int>(material), container.blended, m_drawnBlended,
+                        kBlendedLayout);
+        else
+            DrawSubset(device, container, static_cast<int>(material));
+    }
+    if (blended)
+        device.SetVertexBlendMatrices(nullptr, 0);
+}
+
 void CAnimatedMeshType::DrawSubset(CGraphicsDevice& device, const CMeshContainer& container, int subset)
 {
-    const CXFileSubset& range = container.mesh.subsets[subset];
-    if (range.triangleCount <= 0)
-        return;
-    m_drawn.clear();
-    for (int corner = 0; corner < range.triangleCount * 3; ++corner)
-        m_drawn.push_back(container.mesh.vertices[container.mesh.indices[range.firstIndex + corner]]);
-    device.DrawPrimitiveUP(EPrimitiveType::kTriangleList, range.triangleCount, m_drawn.data(), kVertexLayout);
+    DrawCorners(device, container.mesh, subset, container.mesh.vertices, m_drawn, kVertexLayout);
 }
 
 float CAnimatedMeshType::Pick(const glm::mat4& world, const glm::vec3& point, const glm::vec3& direction,

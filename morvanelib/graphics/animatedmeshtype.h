@@ -68,6 +68,7 @@ private:
     void ComputeBoundingSphereOfFrames();
     void DrawContainer(CGraphics& graphics, CGraphicsDevice& device, CMeshContainer& container,
                        const glm::mat4& world);
+    void DrawSkinnedContainer(CGraphicsDevice& device, CMeshContainer& container);
     void DrawSubset(CGraphicsDevice& device, const CMeshContainer& container, int subset);
     void DestroyHierarchy();
 
@@ -91,4 +92,5 @@ private:
     int m_track = 0;
     std::vector<glm::mat4> m_boneMatrices;
     std::vector<CXFileVertex> m_drawn;
+    std::vector<CSkinnedVertex> m_drawnBlended;
 };

@@ -1,5 +1,7 @@
 #include "morvanelib/graphics/graphicsdevice.h"
 
+#include <algorithm>
+
 const char* GetDeviceResultName(int result)
 {
     switch (result)
@@ -43,6 +45,12 @@ CGraphicsDevice::CGraphicsDevice()
         states[kStageTexCoordIndex] = stage;
         states[kStageMinFilter] = states[kStageMagFilter] = kFilterPoint;
     }
+}
+
+void CGraphicsDevice::SetVertexBlendMatrices(const glm::mat4* matrices, int count)
+{
+    const int kept = std::clamp(count, 0, kBlendPaletteSize);
+    m_blendMatrices.assign(matrices, matrices + kept);
 }
 
 int CGraphicsDevice::TestCooperativeLevel()

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "morvanelib/graphics/deviceresources.h"
 #include "morvanelib/graphics/devicetypes.h"
@@ -17,6 +18,9 @@ struct CTextureImage;
 class CGraphicsDevice : public TLightDevice
 {
 public:
+    // Bones a skinned vertex may name in the palette the fixed program blends by.
+    static constexpr int kBlendPaletteSize = 48;
+
     // The states start as a new device of the game's 3D interface has them.
     CGraphicsDevice();
     ~CGraphicsDevice() override = default;
@@ -71,6 +75,14 @@ public:
     virtual void DrawIndexedPrimitive(EPrimitiveType type, const CVertexBuffer& vertices, const CIndexBuffer& indices,
                                       const CVertexLayout& layout, int startIndex, int primitives) = 0;
 
+    // Bones the fixed program blends a skinned vertex by; 0 for a device
+    // that blends none, whose skinned meshes are posed on the CPU.
+    virtual int GetMaxVertexBlendMatrices() const { return 0; }
+    // The palette of skinned draws without a program, up to its size; none
+    // (count 0) ends them.
+    void SetVertexBlendMatrices(const glm::mat4* matrices, int count);
+    const std::vector<glm::mat4>& GetVertexBlendMatrices() const { return m_blendMatrices; }
+
     void SetTexture(int stage, CTexture* texture) { m_textures[stage] = texture; }
     CTexture* GetTexture(int stage) const { return m_textures[stage]; }
 
@@ -104,6 +116,7 @@ private:
 
     CDeviceStates m_states;
     CTexture* m_textures[kTextureStageCount] = {};
+    std::vector<glm::mat4> m_blendMatrices;
     std::int64_t m_resourceBytes[kResourceTypeEnd] = {};
     ELoss m_loss = ELoss::kNone;
 };

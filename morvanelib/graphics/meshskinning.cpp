@@ -7,12 +7,18 @@
 
 #include "morvanelib/graphics/allocatehierarchy.h"
 
-void SkinMeshContainer(CMeshContainer& container, const std::vector<CMeshFrame>& frames,
-                       std::vector<glm::mat4>& boneMatrices)
+void ComputeBoneMatrices(const CMeshContainer& container, const std::vector<CMeshFrame>& frames,
+                         std::vector<glm::mat4>& boneMatrices)
 {
     boneMatrices.resize(container.boneFrames.size());
     for (std::size_t bone = 0; bone < container.boneFrames.size(); ++bone)
         boneMatrices[bone] = frames[container.boneFrames[bone]].combined * container.boneOffsets[bone];
+}
+
+void SkinMeshContainer(CMeshContainer& container, const std::vector<CMeshFrame>& frames,
+                       std::vector<glm::mat4>& boneMatrices)
+{
+    ComputeBoneMatrices(container, frames, boneMatrices);
     for (std::size_t vertex = 0; vertex < container.source.size(); ++vertex)
     {
         const CXFileVertex& source = container.source[vertex];

@@ -60,7 +60,7 @@ private:
     // Binds the attributes of the layout to the buffer bound now, and the
     // program and textures the draw takes.
     void PrepareDraw(const CVertexLayout& layout);
-    void ApplyFixedStates();
+    void ApplyFixedStates(const CVertexLayout& layout);
     void BindStageTexture(int stage, int unit);
     // The bias of the stage an effect's texture parameter samples with.
     float GetSamplerBias(const CString& parameter) const;

@@ -454,7 +454,7 @@ void COpenGLDevice::BindStageTexture(int stage, int location)
 }
 
 // The states of the fixed pipeline become the stand-in program's uniforms.
-void COpenGLDevice::ApplyFixedStates()
+void COpenGLDevice::ApplyFixedStates(const CVertexLayout& layout)
 {
     auto* program = static_cast<COpenGLProgram*>(m_fixedProgram.get());
     glUseProgram(program->m_name);
@@ -478,6 +478,12 @@ void COpenGLDevice::ApplyFixedStates()
         glUniform4fv(program->GetLocation("uLightAmbient"), 1, &light->ambient.red);
     }
     glUniform4fv(program->GetLocation("uMaterialDiffuse"), 1, &states.material.diffuse.red);
+    const std::vector<glm::mat4>& bones = GetVertexBlendMatrices();
+    const bool skinned = (layout.format & kVertexSkinned) && !bones.empty();
+    glUniform1i(program->GetLocation("uSkinned"), skinned ? 1 : 0);
+    if (skinned)
+        glUniformMatrix4fv(program->GetLocation("uBones"), static_cast<GLsizei>(bones.size()), GL_FALSE,
+                           &bones.front()[0][0]);
     int colorStages[6];
     int alphaStages[6];
     for (int stage = 0; stage < 2; ++stage)
@@ -512,7 +518,7 @@ void COpenGLDevice::PrepareDraw(const CVertexLayout& layout)
     }
     else
     {
-        ApplyFixedStates();
+        ApplyFixedStates(layout);
     }
     std::size_t offset = 0;
     const auto attribute = [&](int index, bool present, int size, GLenum type, bool normalized, int bytes) {
@@ -526,6 +532,14 @@ void COpenGLDevice::PrepareDraw(const CVertexLayout& layout)
                               reinterpret_cast<const void*>(offset));
         offset += bytes;
     };
+    // Uniforms keep their values between draws: every shape sets them.
+    const auto shapeFixedVertices = [this](bool diffuse, bool ground) {
+        if (m_program)
+            return;
+        auto* fixed = static_cast<COpenGLProgram*>(m_fixedProgram.get());
+        glUniform1i(fixed->GetLocation("uHasDiffuse"), diffuse ? 1 : 0);
+        glUniform1i(fixed->GetLocation("uGround"), ground ? 1 : 0);
+    };
     if (layout.format & kVertexSkinned)
     {
         const int order[] = {kPositionAttribute, kNormalAttribute, kTangentAttribute, kTexCoordAttribute,
@@ -537,6 +551,7 @@ void COpenGLDevice::PrepareDraw(const CVertexLayout& layout)
         attribute(kTexCoordAttribute + 1, false, 0, GL_FLOAT, false, 0);
         glVertexAttrib4f(kColorAttribute, 1.0f, 1.0f, 1.0f, 1.0f);
         glVertexAttrib2f(kTexCoordAttribute + 1, 0.0f, 0.0f);
+        shapeFixedVertices(false, false);
         return;
     }
     for (const int index : {kTangentAttribute, kBlendIndicesAttribute, kBlendWeightsAttribute})
@@ -563,12 +578,7 @@ void COpenGLDevice::PrepareDraw(const CVertexLayout& layout)
         glVertexAttrib2f(kTexCoordAttribute, 0.0f, 0.0f);
     if (!(layout.format & kVertexTexture2))
         glVertexAttrib2f(kTexCoordAttribute + 1, 0.0f, 0.0f);
-    if (!m_program)
-    {
-        auto* fixed = static_cast<COpenGLProgram*>(m_fixedProgram.get());
-        glUniform1i(fixed->GetLocation("uHasDiffuse"), layout.format & kVertexDiffuse ? 1 : 0);
-        glUniform1i(fixed->GetLocation("uGround"), flat ? 1 : 0);
-    }
+    shapeFixedVertices(layout.format & kVertexDiffuse, flat);
 }
 
 void COpenGLDevice::DrawPrimitiveUP(EPrimitiveType type, int primitives, const void* vertices,

@@ -6,6 +6,8 @@ in vec3 inNormal;
 in vec4 inColor;
 in vec2 inTexCoord0;
 in vec2 inTexCoord1;
+in vec4 inBlendIndices;
+in vec4 inBlendWeights;
 uniform mat4 uWorld;
 uniform mat4 uView;
 uniform mat4 uProjection;
@@ -17,17 +19,34 @@ uniform vec3 uLightDirection;
 uniform vec4 uLightDiffuse;
 uniform vec4 uLightAmbient;
 uniform vec4 uMaterialDiffuse;
+// Skinned vertices: the weighed sum of their bones' placings, as the CPU
+// poses them.
+uniform bool uSkinned;
+uniform mat4 uBones[48];
 out vec4 vColor;
 out vec2 vTexCoord0;
 out vec2 vTexCoord1;
 void main()
 {
     vec3 position = uGround ? vec3(inPosition.x, 0.0, inPosition.y) : inPosition;
+    vec3 vertexNormal = inNormal;
+    if (uSkinned)
+    {
+        mat4 skin = mat4(0.0);
+        for (int k = 0; k < 4; ++k)
+        {
+            int index = int(inBlendIndices[k]);
+            if (index >= 0 && index < 48)
+                skin += uBones[index] * inBlendWeights[k];
+        }
+        position = (skin * vec4(position, 1.0)).xyz;
+        vertexNormal = mat3(skin) * inNormal;
+    }
     gl_Position = uProjection * uView * uWorld * vec4(position, 1.0);
     vec4 color = inColor;
     if (uLighting)
     {
-        vec3 normal = normalize(mat3(uWorld) * inNormal);
+        vec3 normal = normalize(mat3(uWorld) * vertexNormal);
         float lit = max(dot(normal, -normalize(uLightDirection)), 0.0);
         vec3 base = uHasDiffuse ? inColor.rgb : uMaterialDiffuse.rgb;
         color = vec4(clamp(uLightAmbient.rgb + uLightDiffuse.rgb * lit, 0.0, 1.0) * base, color.a);

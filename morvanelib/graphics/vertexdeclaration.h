@@ -44,6 +44,19 @@ constexpr unsigned int kVertexDiffuseAfterTexture1 = 0x8000;
 // blend weights, all floats.
 constexpr unsigned int kVertexSkinned = 0x10000;
 
+// The vertex of that format. The blend indices are positions in the draw's
+// bone palette, kept as floats; the weights of a vertex add up to one.
+struct CSkinnedVertex
+{
+    float position[3];
+    float normal[3];
+    float tangent[4];
+    float uv[2];
+    float blendIndices[4];
+    float blendWeights[4];
+};
+static_assert(sizeof(CSkinnedVertex) == 80);
+
 // The device's layout of the declaration's vertices: a position, a normal, a
 // colour and up to two texture coordinate pairs of stream 0, placed as the
 // layout places them. False, with the layout unchanged, for any other shape.

@@ -19,7 +19,7 @@
 
 namespace
 {
-constexpr CVertexLayout kActorVertexLayout{sizeof(CActorVertex), kVertexSkinned};
+constexpr CVertexLayout kActorVertexLayout{sizeof(CSkinnedVertex), kVertexSkinned};
 const CString kDefaultEffectFile = "gfx\\FX\\avatar.fx";
 const CString kDefaultEffectName = "avatar";
 // The material layers that fill the texture slots, in slot order.
@@ -39,8 +39,6 @@ float PalettePosition(const std::vector<int>& palette, int node)
                                   : static_cast<float>(found - palette.begin());
 }
 } // namespace
-
-static_assert(sizeof(CActorVertex) == 80);
 
 void CAnimationEntry::ReadField(CTokenReader& reader, int key)
 {
@@ -141,14 +139,14 @@ void CEMFXActorType::ReleaseParts(CGraphics& graphics)
     m_parts.clear();
 }
 
-std::vector<CActorVertex> CEMFXActorType::BuildVertices(const CActorMesh& mesh, const CActorSubMesh& subMesh,
+std::vector<CSkinnedVertex> CEMFXActorType::BuildVertices(const CActorMesh& mesh, const CActorSubMesh& subMesh,
                                                         bool isStatic)
 {
-    std::vector<CActorVertex> vertices(subMesh.vertexCount);
+    std::vector<CSkinnedVertex> vertices(subMesh.vertexCount);
     for (int index = 0; index < subMesh.vertexCount; ++index) {
         const int source = subMesh.firstVertex + index;
-        CActorVertex& vertex = vertices[index];
-        vertex = CActorVertex{};
+        CSkinnedVertex& vertex = vertices[index];
+        vertex = CSkinnedVertex{};
         CopyInto(vertex.position, mesh.positions[source]);
         CopyInto(vertex.normal, mesh.normals[source]);
         CopyInto(vertex.tangent, mesh.tangents[source]);
@@ -179,7 +177,7 @@ void CEMFXActorType::AddPart(CGraphics& graphics, const CActorMesh& mesh, const 
     auto part = std::make_unique<CActorMeshPart>();
     part->nodes = subMesh.nodes;
     if (CGraphicsDevice* device = graphics.GetDevice()) {
-        const std::vector<CActorVertex> vertices = BuildVertices(mesh, subMesh, m_static);
+        const std::vector<CSkinnedVertex> vertices = BuildVertices(mesh, subMesh, m_static);
         part->buffers.CreateVertexBuffer(*device, vertices.data(), subMesh.vertexCount, kActorVertexLayout);
         part->buffers.CreateIndices(*device, BuildIndices(mesh, subMesh));
     }

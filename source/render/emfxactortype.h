@@ -14,18 +14,7 @@ class CActor;
 class CMotion;
 struct CActorMesh;
 struct CActorSubMesh;
-
-// A vertex of the actor meshes (80 bytes): the blend indices are positions in
-// the sub-mesh's bone palette, kept as floats.
-struct CActorVertex
-{
-    float position[3];
-    float normal[3];
-    float tangent[4];
-    float uv[2];
-    float blendIndices[4];
-    float blendWeights[4];
-};
+struct CSkinnedVertex;
 
 // A motion of the type: its name, file and playback speed.
 class CAnimationEntry : public CPersistent
@@ -87,7 +76,7 @@ public:
 
     // A sub-mesh's vertices: influences from its unsplit vertex's skinning
     // entry, none for a static type.
-    static std::vector<CActorVertex> BuildVertices(const CActorMesh& mesh, const CActorSubMesh& subMesh,
+    static std::vector<CSkinnedVertex> BuildVertices(const CActorMesh& mesh, const CActorSubMesh& subMesh,
                                                    bool isStatic);
     // A sub-mesh's indices counted from its first vertex.
     static std::vector<std::uint16_t> BuildIndices(const CActorMesh& mesh, const CActorSubMesh& subMesh);

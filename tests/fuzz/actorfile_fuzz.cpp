@@ -12,6 +12,7 @@
 #include "morvanelib/graphics/actorinstance.h"
 #include "morvanelib/graphics/actormanager.h"
 #include "morvanelib/graphics/motion.h"
+#include "morvanelib/graphics/vertexdeclaration.h"
 #include "source/render/emfxactortype.h"
 #include "tests/morvanelib/tokens/readertestsupport.h"
 
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const CActorSubMesh& subMesh : mesh.subMeshes) {
             std::vector<glm::mat4> palette(subMesh.nodes.size());
             instance->ComputePalette(subMesh.nodes, palette.data());
-            for (const CActorVertex& vertex : CEMFXActorType::BuildVertices(mesh, subMesh, false)) {
+            for (const CSkinnedVertex& vertex : CEMFXActorType::BuildVertices(mesh, subMesh, false)) {
                 for (const float index : vertex.blendIndices) {
                     if (index != CEMFXActorType::kIndexOutsidePalette && index >= palette.size())
                         std::abort();

@@ -5,11 +5,14 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 
 #include "morvanelib/graphics/animatedmeshobject.h"
 #include "morvanelib/graphics/animationcontroller.h"
 #include "morvanelib/graphics/animationregistry.h"
 #include "morvanelib/graphics/texturehandler.h"
+#include "morvanelib/graphics/vertexdeclaration.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "tests/morvanelib/graphics/animatedmodels.h"
 #include "tests/morvanelib/graphics/texturebytes.h"
@@ -17,6 +20,74 @@
 namespace
 {
 using AnimatedMeshTypeTest = AnimatedModelsTest;
+
+// Keeps the corners of every triangle list drawn, posed as the fixed
+// program poses skinned vertices by the palette set at the draw.
+class CPosingDevice : public CNullGraphicsDevice
+{
+public:
+    explicit CPosingDevice(int blendMatrices) : CNullGraphicsDevice(CPresentParameters{}), m_blend(blendMatrices) {}
+
+    int GetMaxVertexBlendMatrices() const override { return m_blend; }
+    void DrawPrimitiveUP(EPrimitiveType type, int primitives, const void* vertices,
+                         const CVertexLayout& layout) override
+    {
+        CNullGraphicsDevice::DrawPrimitiveUP(type, primitives, vertices, layout);
+        for (int corner = 0; corner < primitives * 3; ++corner)
+        {
+            if (layout.format & kVertexSkinned)
+                m_corners.push_back(Blend(static_cast<const CSkinnedVertex*>(vertices)[corner]));
+            else
+                m_corners.push_back(glm::make_vec3(static_cast<const CXFileVertex*>(vertices)[corner].position));
+        }
+    }
+
+    std::vector<glm::vec3> m_corners;
+
+private:
+    glm::vec3 Blend(const CSkinnedVertex& vertex) const
+    {
+        glm::vec3 posed(0.0f);
+        for (int bone = 0; bone < 4; ++bone)
+        {
+            const glm::mat4& matrix = GetVertexBlendMatrices().at(static_cast<std::size_t>(vertex.blendIndices[bone]));
+            posed += glm::vec3(matrix * glm::vec4(glm::make_vec3(vertex.position), 1.0f)) * vertex.blendWeights[bone];
+        }
+        return posed;
+    }
+
+    int m_blend;
+};
+
+// Half way into the wave, drawn by a device that blends and by one that
+// does not: the same corners; the blending device's palette is let go after.
+TEST_F(AnimatedMeshTypeTest, ADeviceThatBlendsPosesTheSkinAsTheSoftwareDoes)
+{
+    CAnimatedMeshType& type = Load("strip", XFile("strip.x"));
+    std::unique_ptr<C3dObject> object(type.CreateInstance(*m_graphics));
+    object->SetAnimationTime(0.0f);
+    object->SetAnimationTime(1.0f);
+    object->Update();
+    const glm::mat4 world = glm::translate(glm::mat4(1.0f), glm::vec3(3.0f, 0.0f, 1.0f));
+    type.UpdateFrames(world);
+    CPosingDevice software(0);
+    CPosingDevice blending(4);
+    type.Draw(*m_graphics, software, world, 0.0f, 0, 0);
+    type.Draw(*m_graphics, blending, world, 0.0f, 0, 0);
+    ASSERT_EQ(blending.GetDraws().size(), 1u);
+    EXPECT_EQ(blending.GetDraws()[0].layout.format, kVertexSkinned);
+    EXPECT_NE(software.GetDraws()[0].layout.format, kVertexSkinned);
+    EXPECT_TRUE(blending.GetVertexBlendMatrices().empty());
+    ASSERT_EQ(blending.m_corners.size(), 6u);
+    ASSERT_EQ(software.m_corners.size(), 6u);
+    for (std::size_t corner = 0; corner < 6; ++corner)
+    {
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_NEAR(blending.m_corners[corner][axis], software.m_corners[corner][axis], 1e-5f) << corner;
+    }
+    // The second bone has moved 2 along x by then, and the world 3 more.
+    EXPECT_NEAR(blending.m_corners[2].x, 5.0f, 1e-5f);
+}
 
 TEST_F(AnimatedMeshTypeTest, TheSkinFollowsItsBonesAsTheObjectPlays)
 {

@@ -7,6 +7,7 @@
 #include "morvanelib/graphics/actor.h"
 #include "morvanelib/graphics/effecthandler.h"
 #include "morvanelib/graphics/shadereffect.h"
+#include "morvanelib/graphics/vertexdeclaration.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "source/render/emfxactorobject.h"
 #include "tests/source/render/actortypefixture.h"
@@ -64,7 +65,7 @@ TEST_F(ActorTypeTest, InfluencesTakeTheirPlaceInThePaletteOr255AndAStaticTypeNon
 {
     const CEMFXActorType& type = Read("");
     const CActorMesh& mesh = type.GetActor()->GetMeshes()[0];
-    const std::vector<CActorVertex> skinned = CEMFXActorType::BuildVertices(mesh, mesh.subMeshes[0], false);
+    const std::vector<CSkinnedVertex> skinned = CEMFXActorType::BuildVertices(mesh, mesh.subMeshes[0], false);
     EXPECT_EQ(skinned[0].blendIndices[0], 255.0f);
     EXPECT_EQ(skinned[0].blendWeights[0], 1.0f);
     EXPECT_EQ(skinned[1].blendIndices[0], 0.0f);
@@ -73,7 +74,7 @@ TEST_F(ActorTypeTest, InfluencesTakeTheirPlaceInThePaletteOr255AndAStaticTypeNon
     EXPECT_EQ(skinned[2].blendWeights[2], 0.0f);
     EXPECT_EQ(skinned[3].uv[0], 1.0f);
     EXPECT_EQ(skinned[3].tangent[3], 1.0f);
-    for (const CActorVertex& vertex : CEMFXActorType::BuildVertices(mesh, mesh.subMeshes[0], true)) {
+    for (const CSkinnedVertex& vertex : CEMFXActorType::BuildVertices(mesh, mesh.subMeshes[0], true)) {
         for (const float weight : vertex.blendWeights)
             EXPECT_EQ(weight, 0.0f);
     }

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <memory>
 
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include "bench/openglframe.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/nullgraphicsdevice.h"
 #include "morvanelib/platform/system.h"
@@ -22,25 +24,35 @@
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/source/game/samplegamecopy.h"
 
-// The map of the game folder with its graphical map on the null device, the
-// folder being the working folder meanwhile.
+// The map of the game folder with its graphical map on the null device, or
+// on the OpenGL device of a window given, the folder being the working folder
+// meanwhile.
 class CMapFrameWorld
 {
 public:
-    explicit CMapFrameWorld(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
+    explicit CMapFrameWorld(const std::filesystem::path& folder, SDL_Window* window = nullptr)
+        : m_previous(std::filesystem::current_path())
     {
         std::filesystem::current_path(folder);
         SetSystemInterface(new CSystem());
         CreateDirectorySettings();
         RegisterModifierTypes();
         GetBuildingDataBase().Load(OpenDataFile("common/buildings.txt"));
-        m_settings.SetFullScreen(false);
-        m_settings.m_videoMemory = 256;
-        m_settings.m_width = 1024;
-        m_settings.m_height = 768;
-        auto system = std::make_unique<CNullGraphicsSystem>();
-        system->m_modes = {{1024, 768, 60}};
-        m_graphics = std::make_unique<CKovGraphics>(std::move(system), m_settings);
+        if (window)
+        {
+            m_settings = MakeOpenGLWindowSettings();
+            m_graphics = std::make_unique<CKovGraphics>(window, m_settings);
+        }
+        else
+        {
+            m_settings.SetFullScreen(false);
+            m_settings.m_videoMemory = 256;
+            m_settings.m_width = 1024;
+            m_settings.m_height = 768;
+            auto system = std::make_unique<CNullGraphicsSystem>();
+            system->m_modes = {{1024, 768, 60}};
+            m_graphics = std::make_unique<CKovGraphics>(std::move(system), m_settings);
+        }
         m_map = std::make_unique<CGraphicalMap>(*m_graphics, *CreateMap(nullptr));
         m_view = std::make_unique<CCameraView>(CViewport{0, 0, 1024, 768}, 0, false, 0.7853982f, 1024.0f / 768.0f,
                                                1.0f, 3000.0f, glm::vec3(0.0f, 300.0f, 150.0f), glm::vec3(0.0f),

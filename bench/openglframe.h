@@ -9,41 +9,65 @@
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/settings/graphicssettings.h"
 
-// A windowed 1280 x 720 OpenGL device without vsync, for runs under
-// xvfb-run with LIBGL_ALWAYS_SOFTWARE=1; skipped without a display.
-class COpenGLFrame
+// A hidden 1280 x 720 OpenGL window, for runs under xvfb-run with
+// LIBGL_ALWAYS_SOFTWARE=1; the run is skipped without a display.
+class COpenGLWindow
 {
 public:
-    explicit COpenGLFrame(benchmark::State& state)
+    static constexpr int kWidth = 1280;
+    static constexpr int kHeight = 720;
+
+    explicit COpenGLWindow(benchmark::State& state)
     {
         if (SDL_Init(SDL_INIT_VIDEO) != 0)
         {
             state.SkipWithError("no display");
             return;
         }
-        m_window = SDL_CreateWindow("bench", 0, 0, 1280, 720, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        m_window = SDL_CreateWindow("bench", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
         if (!m_window)
-        {
             state.SkipWithError("no OpenGL window");
-            return;
-        }
-        m_settings.SetFullScreen(false);
-        m_settings.SetWindowResolution(1280, 720);
-        m_settings.m_vsync = false;
-        m_graphics = std::make_unique<CGraphics>(m_window, m_settings);
     }
-    ~COpenGLFrame()
+    ~COpenGLWindow()
     {
-        m_graphics.reset();
         if (m_window)
             SDL_DestroyWindow(m_window);
         SDL_Quit();
     }
+    COpenGLWindow(const COpenGLWindow&) = delete;
+    COpenGLWindow& operator=(const COpenGLWindow&) = delete;
+
+    SDL_Window* Get() const { return m_window; }
+
+private:
+    SDL_Window* m_window = nullptr;
+};
+
+// Windowed settings of that window without vsync.
+inline CGraphicsSettings MakeOpenGLWindowSettings()
+{
+    CGraphicsSettings settings;
+    settings.SetFullScreen(false);
+    settings.SetWindowResolution(COpenGLWindow::kWidth, COpenGLWindow::kHeight);
+    settings.m_vsync = false;
+    return settings;
+}
+
+// The window's device.
+class COpenGLFrame
+{
+public:
+    explicit COpenGLFrame(benchmark::State& state) : m_window(state), m_settings(MakeOpenGLWindowSettings())
+    {
+        if (m_window.Get())
+            m_graphics = std::make_unique<CGraphics>(m_window.Get(), m_settings);
+    }
+    ~COpenGLFrame() { m_graphics.reset(); }
 
     CGraphics* Get() const { return m_graphics.get(); }
 
 private:
-    SDL_Window* m_window = nullptr;
+    COpenGLWindow m_window;
     CGraphicsSettings m_settings;
     std::unique_ptr<CGraphics> m_graphics;
 };

@@ -2,7 +2,8 @@
 // builds every quad and its texture and writes their caches, and a warm
 // start, which reads them. Goals: on the sample world under 6 s first and
 // 0.5 s warm; on the generated world of 10,000 provinces under 60 s first
-// and 5 s warm.
+// and 5 s warm. The sample world's starts on the OpenGL device, under
+// xvfb-run, stand beside them.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 
 #include "bench/benchworld.h"
 #include "bench/mapframeworld.h"
+#include "bench/openglframe.h"
 
 namespace
 {
@@ -21,9 +23,10 @@ void RemoveQuadCaches()
     std::filesystem::remove_all("map/cache/quad_textures");
 }
 
-void RunCreation(benchmark::State& state, const std::filesystem::path& folder, bool first)
+void RunCreation(benchmark::State& state, const std::filesystem::path& folder, bool first,
+                 SDL_Window* window = nullptr)
 {
-    CMapFrameWorld world(folder);
+    CMapFrameWorld world(folder, window);
     for (auto _ : state)
     {
         if (first)
@@ -47,6 +50,25 @@ void BM_WorldCreationSampleWarm(benchmark::State& state)
     RunCreation(state, GetSampleFolder(), false);
 }
 BENCHMARK(BM_WorldCreationSampleWarm)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void RunOpenGLCreation(benchmark::State& state, bool first)
+{
+    COpenGLWindow window(state);
+    if (window.Get())
+        RunCreation(state, GetSampleFolder(), first, window.Get());
+}
+
+void BM_WorldCreationSampleFirstOpenGL(benchmark::State& state)
+{
+    RunOpenGLCreation(state, true);
+}
+BENCHMARK(BM_WorldCreationSampleFirstOpenGL)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_WorldCreationSampleWarmOpenGL(benchmark::State& state)
+{
+    RunOpenGLCreation(state, false);
+}
+BENCHMARK(BM_WorldCreationSampleWarmOpenGL)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_WorldCreationGeneratedFirst(benchmark::State& state)
 {

@@ -17,6 +17,7 @@
 #include "source/units/deployment.h"
 #include "source/units/historicalmodel.h"
 #include "source/units/historicalmodellist.h"
+#include "source/units/startexperience.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
@@ -345,13 +346,10 @@ void CMilitaryConstruction::BuildUnit(CCountry& country)
         subUnit->SetName(brigade.GetName());
         subUnit->SetHome(place);
         subUnit->SetReserve(m_reserve);
-        CFixedPoint experience = modifiers.GetValue(kModifierUnitStartExperience);
         CFixedPoint gain = brigade.GetType()->GetCompletionSize();
-        if (m_reserve) {
-            experience = experience * reserveFactor;
+        if (m_reserve)
             gain = gain * reserveFactor;
-        }
-        subUnit->SetExperience(experience);
+        subUnit->SetExperience(GetStartExperience(country, m_reserve));
         if (!GetBuilder().IsNull() && GetBuilder() != GetCountryTag())
             subUnit->SetBuilderTag(GetBuilder());
         if (const CTechnologyCategory* category = brigade.GetType()->GetCompletionCategory())

@@ -7,6 +7,7 @@
 #include "source/history/historydatabase.h"
 #include "source/map/area.h"
 #include "source/units/childorder.h"
+#include "source/units/startexperience.h"
 #include "source/units/unit.h"
 #include "source/units/unitlist.h"
 
@@ -83,6 +84,16 @@ void LoadOrdersOfBattle(const CCurrentGameState& state)
     }
 }
 
+// A new game's sub-units take their countries' start experience, read from
+// the national modifiers once their totals are made.
+void GiveEveryStartExperience(const CCurrentGameState& state)
+{
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        if (const CCountry* country = state.GetCountryByIndex(index))
+            GiveStartExperience(*country);
+    }
+}
+
 // A new game's fleets and air groups take their owners' nearest bases once
 // the countries' base lists are built; a loaded game keeps the saved ones.
 void AssignNearestBases(const CCurrentGameState& state)
@@ -124,6 +135,8 @@ void StartGameModel(CCurrentGameState& state, CKovIdler& idler, TTimer& timer)
     if (newGame)
         AssignNearestBases(state);
     state.RefreshModifierTotals();
+    if (newGame)
+        GiveEveryStartExperience(state);
     // After the sliders' priming, which builds the relation lists that
     // intel shares with friends.
     state.RecomputeIntel();

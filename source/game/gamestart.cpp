@@ -6,6 +6,8 @@
 #include "source/game/worldload.h"
 #include "source/history/historydatabase.h"
 #include "source/map/area.h"
+#include "source/map/province.h"
+#include "source/map/provincehistory.h"
 #include "source/units/childorder.h"
 #include "source/units/startexperience.h"
 #include "source/units/unit.h"
@@ -117,6 +119,22 @@ void RunFirstDay(CCurrentGameState& state, CKovIdler& idler)
 
 } // namespace
 
+void DateRebelControlFromTheStart(const CCurrentGameState& state)
+{
+    for (int id = 0; id < state.GetNumProvinces(); ++id) {
+        CProvince* province = state.GetProvince(id);
+        if (!province || !province->GetController().IsRebelTag())
+            continue;
+        for (const auto* node = province->GetHistory().GetEntries().GetHead(); node; node = node->next) {
+            auto* change = dynamic_cast<CControllerChange*>(node->value);
+            if (change && change->GetNewValue() == province->GetController()) {
+                change->SetDate(state.GetDate());
+                break;
+            }
+        }
+    }
+}
+
 void StartGameModel(CCurrentGameState& state, CKovIdler& idler, TTimer& timer)
 {
     CLoadSteps steps(timer);
@@ -127,8 +145,10 @@ void StartGameModel(CCurrentGameState& state, CKovIdler& idler, TTimer& timer)
     RebuildAreaGroups();
     steps.LogTiming("Moving History to Gamestate<");
     state.StartProvinceTime();
-    if (newGame)
+    if (newGame) {
+        DateRebelControlFromTheStart(state);
         LoadOrdersOfBattle(state);
+    }
     ResolveParentLinks(state);
     state.PrepareCountriesForNewGame();
     PrimeSliders(state);

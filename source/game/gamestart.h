@@ -15,6 +15,10 @@ class TTimer;
 // from the timer, go to the timing log.
 void StartGameModel(CCurrentGameState& state, CKovIdler& idler, TTimer& timer);
 
+// A new game's step: a province the rebels hold at the start is theirs from
+// the start, so its first controller entry naming them takes the game's date.
+void DateRebelControlFromTheStart(const CCurrentGameState& state);
+
 // One frame of a running game's model: the clock moved on by the seconds
 // (none while paused), the commands that arrived, every queued AI job, then
 // the commands the AI posted, so that a game saved after the frame holds

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "morvanelib/tokens/id.h"
 #include "source/config/selection.h"
 #include "source/app/devicelossstate.h"
+#include "source/app/messagetype.h"
 #include "source/app/pausecountdown.h"
 #include "source/app/unitgroups.h"
 #include "source/app/kovidler.h"
@@ -377,12 +379,20 @@ public:
     bool IsMessageLogOpen() const { return m_logOpen; }
     // The log list "messagelog" of the menu bar, or null.
     CGuiListbox* GetMessageLogList() const;
-    // The message kept in the history and, when its type is logged, listed
-    // one row per line; the list keeps its newest kMessageLogRows rows.
+    // The message kept in the history and, when its type is logged and its
+    // category's box checked, listed one row per line; the list keeps its
+    // newest kMessageLogRows rows.
     void AddMessageLogEntry(std::unique_ptr<CMessage> message) override;
-    // The list filled again from the history with the messages whose types
-    // are logged now, the newest kMessageLogRows + 1 at most.
+    // The list filled again from the history with the messages listed now,
+    // the newest kMessageLogRows + 1 at most.
     void RebuildMessageLog();
+    // By message category: 0 while the category's box of the log window is
+    // checked and its messages are listed, 1 while it is unchecked. The
+    // game starts with the settings' values; each frame reads the boxes.
+    const std::array<int, kMessageCategoryCount>& GetMessageFilter() const { return m_messageFilter; }
+    // The number of countries the player's country is at war with, counted
+    // in every frame.
+    int GetWarCount() const { return m_warCount; }
     void TrimMessageLog();
     // A row's click runs its message's action; its right click opens the
     // settings of the message's type.
@@ -507,6 +517,13 @@ private:
     // The log window shown with its open button hidden, or the other way.
     void ShowMessageLogState();
     void DropOldestLogRow(CGuiListbox& list);
+    bool IsListedInLog(const CMessage& message) const;
+    // The filter from the settings' values; the log window's boxes from the
+    // filter; the filter from the boxes, the log rebuilt when it changed.
+    void ReadMessageFilterSettings();
+    void ShowMessageFilter();
+    void ReadMessageCategoryBoxes();
+    void CountWars();
     CFixedWindow* GetSaveMenu() const;
     void FillSaveGameList(CFixedWindow& saveMenu);
     void OpenQuitDialog(const char* kind);
@@ -574,6 +591,8 @@ private:
     void CheckDevice(bool drawable);
     // False when the frame ends here: the main menu was installed.
     bool HandleTransitions();
+    // Every window of the GUI released, to be deleted at its next dispatch:
+    // the screen that follows builds its own.
     void ReleaseScreen();
     // Enter's stages.
     void CreateMapView();
@@ -652,6 +671,8 @@ private:
     bool m_logToggled = false;
     bool m_logOpen = false;
     bool m_newMessage = false;
+    std::array<int, kMessageCategoryCount> m_messageFilter{};
+    int m_warCount = 0;
     CDeviceLossState m_deviceLoss;
     CPauseRequests m_pause;
     CPauseCountdown m_pauseCountdown;

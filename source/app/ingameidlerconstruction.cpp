@@ -292,6 +292,7 @@ void CInGameIdler::CreateWindows()
             m_minimap->Show();
         }
     }
+    ReadMessageFilterSettings();
     Reload();
     // The log starts closed.
     ToggleMessageLog();

@@ -4,6 +4,7 @@
 #include "source/app/ingameidler.h"
 
 #include "morvanelib/gui/button.h"
+#include "morvanelib/gui/checkbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/observerglue.h"
@@ -13,6 +14,7 @@
 #include "source/app/kovgui.h"
 #include "source/app/message.h"
 #include "source/app/messagetype.h"
+#include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
 #include "source/views/messages/messagelistboxitem.h"
@@ -24,11 +26,6 @@ namespace
 CFixedWindow* FindChildWindow(const CFixedWindow* window, const char* name)
 {
     return window != nullptr ? dynamic_cast<CFixedWindow*>(window->FindChild(name)) : nullptr;
-}
-
-bool IsListed(const CMessage& message)
-{
-    return message.GetType() != nullptr && message.GetType()->IsLogged();
 }
 
 } // namespace
@@ -45,6 +42,7 @@ bool CInGameIdler::Reload()
     }
     if (gui->FindType("menubar") != nullptr)
         m_menuBar = gui->CreateWindow("menubar");
+    ShowMessageFilter();
     if (m_chatList != nullptr)
         m_chatList->Release();
     m_chatList = gui->FindType("chat_list") != nullptr ? gui->CreateListbox("chat_list") : nullptr;
@@ -99,7 +97,7 @@ void CInGameIdler::AddMessageLogEntry(std::unique_ptr<CMessage> message)
 {
     CGuiListbox* list = GetMessageLogList();
     CKovGui* gui = GetViewGui();
-    if (list != nullptr && gui != nullptr && IsListed(*message)) {
+    if (list != nullptr && gui != nullptr && IsListedInLog(*message)) {
         AddMessageLogLines(*list, *message, *gui, *m_logRowGlue);
         m_newMessage = true;
     }
@@ -144,12 +142,52 @@ void CInGameIdler::RebuildMessageLog()
     list->DeleteAll();
     int listed = 0;
     for (const std::unique_ptr<CMessage>& message : GetMessageLog()) {
-        if (!IsListed(*message))
+        if (!IsListedInLog(*message))
             continue;
         AddMessageLogLines(*list, *message, *gui, *m_logRowGlue);
         if (++listed > kMessageLogRows)
             break;
     }
+}
+
+bool CInGameIdler::IsListedInLog(const CMessage& message) const
+{
+    const CMessageType* type = message.GetType();
+    return type != nullptr && type->IsLogged() && m_messageFilter[type->GetCategory()] == 0;
+}
+
+// A value other than 0 unchecks its box, as 1 does.
+void CInGameIdler::ReadMessageFilterSettings()
+{
+    const CArray<int>& values = GetSettings()->GetCategories();
+    for (int category = 0; category < kMessageCategoryCount; ++category)
+        m_messageFilter[category] = category < values.GetSize() && values.GetAt(category) != 0 ? 1 : 0;
+}
+
+void CInGameIdler::ShowMessageFilter()
+{
+    const CFixedWindow* window = FindChildWindow(m_menuBar, "messagelog_window");
+    for (int category = 0; window != nullptr && category < kMessageCategoryCount; ++category) {
+        CCheckBox* box = window->GetCheckBox(MessageCategoryBoxNames[category]);
+        if (box != nullptr && m_messageFilter[category] == 0)
+            box->SetCheckedQuiet();
+        else if (box != nullptr)
+            box->SetUncheckedQuiet();
+    }
+}
+
+void CInGameIdler::ReadMessageCategoryBoxes()
+{
+    const CFixedWindow* window = FindChildWindow(m_menuBar, "messagelog_window");
+    bool changed = false;
+    for (int category = 0; window != nullptr && category < kMessageCategoryCount; ++category) {
+        const CCheckBox* box = window->GetCheckBox(MessageCategoryBoxNames[category]);
+        const int value = box != nullptr && !box->IsChecked() ? 1 : 0;
+        changed = changed || value != m_messageFilter[category];
+        m_messageFilter[category] = value;
+    }
+    if (changed)
+        RebuildMessageLog();
 }
 
 // The action runs on a copy: it may change the list the row is in.

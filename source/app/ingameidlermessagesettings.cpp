@@ -13,6 +13,7 @@
 #include "source/app/kovapplication.h"
 #include "source/app/kovgui.h"
 #include "source/app/messagehandler.h"
+#include "source/app/messagetype.h"
 #include "source/common/datafile.h"
 #include "source/views/messages/messagesettingsitem.h"
 #include "source/views/messages/messagesettingwindow.h"
@@ -20,10 +21,12 @@
 namespace
 {
 
-// By category index; the last lists every type.
-const char* const kCategoryBoxes[] = {"messagecat_combat", "messagecat_diplomacy", "messagecat_units",
-                                      "messagecat_provinces", "messagecat_events", "messagecat_others",
-                                      "messagecat_all"};
+// By category index; kEveryMessageCategory's lists every type.
+CCheckBox* GetCategoryBox(const CFixedWindow& page, int category)
+{
+    return page.GetCheckBox(category < kMessageCategoryCount ? MessageCategoryBoxNames[category]
+                                                             : CString("messagecat_all"));
+}
 
 const char* const kCustomTypesFile = "messagetypes_custom.txt";
 const char* const kDefaultTypesFile = "interface/messagetypes.txt";
@@ -78,7 +81,7 @@ void CInGameIdler::OnMessageCategoryChecked(CCheckBox* checked)
         return;
     int category = kEveryMessageCategory;
     for (int index = 0; index <= kEveryMessageCategory; ++index) {
-        CCheckBox* box = page->GetCheckBox(kCategoryBoxes[index]);
+        CCheckBox* box = GetCategoryBox(*page, index);
         if (box == checked)
             category = index;
         else if (box != nullptr)
@@ -94,12 +97,12 @@ void CInGameIdler::OnMessageCategoryUnchecked()
     CKovGui* gui = GetViewGui();
     if (page == nullptr || gui == nullptr)
         return;
-    for (const char* name : kCategoryBoxes) {
-        const CCheckBox* box = page->GetCheckBox(name);
+    for (int index = 0; index <= kEveryMessageCategory; ++index) {
+        const CCheckBox* box = GetCategoryBox(*page, index);
         if (box != nullptr && box->IsChecked())
             return;
     }
-    if (CCheckBox* all = page->GetCheckBox(kCategoryBoxes[kEveryMessageCategory]))
+    if (CCheckBox* all = GetCategoryBox(*page, kEveryMessageCategory))
         all->SetCheckedQuiet();
     FillMessageSettingsList(kEveryMessageCategory, *m_menuWindow, *gui, *m_settingsRowGlue);
 }
@@ -158,10 +161,12 @@ void CInGameIdler::BindMessageSettingsButtons(CFixedWindow* panel)
     CFixedWindow* page = GetMessageSettingsPage();
     Bind(page, "close", std::make_unique<CButtonObserverGlue<CInGameIdler>>(this, &CInGameIdler::OnMessageSettingsClose));
     Bind(page, "reset", std::make_unique<CButtonObserverGlue<CInGameIdler>>(this, &CInGameIdler::OnMessageSettingsReset));
-    for (const char* name : kCategoryBoxes) {
-        if (CCheckBox* box = page != nullptr ? page->GetCheckBox(name) : nullptr)
+    if (page == nullptr)
+        return;
+    for (int index = 0; index <= kEveryMessageCategory; ++index) {
+        if (CCheckBox* box = GetCategoryBox(*page, index))
             box->AddObserver(m_categoryGlue.get());
     }
-    if (CCheckBox* all = page != nullptr ? page->GetCheckBox(kCategoryBoxes[kEveryMessageCategory]) : nullptr)
+    if (CCheckBox* all = GetCategoryBox(*page, kEveryMessageCategory))
         all->SetCheckedQuiet();
 }

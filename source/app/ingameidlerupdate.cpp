@@ -49,6 +49,13 @@ CString LocalisedText(const char* key)
     return GetLocalisedText(CSourceLocation("ingameidler", __LINE__), key);
 }
 
+// Null for a player without a country (one that joined a game without one).
+const CCountry* GetPlayersCountry()
+{
+    const CCountryTag& tag = GetCurrentGameState().GetPlayerCountry();
+    return tag.IsNull() ? nullptr : tag.GetCountry();
+}
+
 void LogError(const char* prefix, const CFileException& failure)
 {
     CLogStream(__FILE__, __LINE__, LOG_ERROR) << prefix << "File exception: " << failure.GetText() << "\n";
@@ -114,6 +121,8 @@ void CInGameIdler::Update()
         return;
     CloseLedgerWhenRequested();
     UpdateRightClickMenu();
+    CountWars();
+    ReadMessageCategoryBoxes();
 }
 
 void CInGameIdler::SetContext(CCursorDevice* pointer, CKeyboardDevice* keyboard)
@@ -233,13 +242,12 @@ void CInGameIdler::UpdateFrameTooltip(double now)
 }
 
 // A player's country without provinces has lost, unless it is the rebels; a
-// player without a country (one that joined a game without one) has none
-// to lose.
+// player without a country has none to lose.
 void CInGameIdler::CheckDefeat()
 {
-    const CCountryTag& tag = GetCurrentGameState().GetPlayerCountry();
-    const CCountry* country = tag.IsNull() ? nullptr : tag.GetCountry();
-    if (country != nullptr && country->GetOwnedProvinces().IsEmpty() && !(CString(tag.GetLetters()) == "REB"))
+    const CCountry* country = GetPlayersCountry();
+    if (country != nullptr && country->GetOwnedProvinces().IsEmpty() &&
+        !(CString(country->GetCountryTag().GetLetters()) == "REB"))
         m_endRequested = true;
 }
 
@@ -256,10 +264,12 @@ bool CInGameIdler::HandleTransitions()
         music->Stop();
     if (m_endRequested) {
         m_endRequested = false;
+        ReleaseScreen();
         m_application->SetIdler(new CBackEndIdler(*m_application));
     }
     if (m_menuRequested) {
         m_menuRequested = false;
+        ReleaseScreen();
         ReturnToMainMenu(*m_application);
         return false;
     }
@@ -268,6 +278,18 @@ bool CInGameIdler::HandleTransitions()
         PostQuitMessage();
     }
     return true;
+}
+
+void CInGameIdler::ReleaseScreen()
+{
+    if (CKovGui* gui = m_application->GetGui())
+        gui->CloseAll();
+}
+
+void CInGameIdler::CountWars()
+{
+    const CCountry* country = GetPlayersCountry();
+    m_warCount = country != nullptr ? country->GetCurrentAtWarWith().GetSize() : 0;
 }
 
 void CInGameIdler::OnMultiplayerStarted()

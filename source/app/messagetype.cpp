@@ -6,6 +6,9 @@
 
 const CString MessageCategoryNames[kMessageCategoryCount] = {
     "cat_combat", "cat_diplomacy", "cat_units", "cat_province", "cat_events", "cat_other"};
+const CString MessageCategoryBoxNames[kMessageCategoryCount] = {
+    "messagecat_combat", "messagecat_diplomacy", "messagecat_units", "messagecat_provinces", "messagecat_events",
+    "messagecat_others"};
 
 int FindMessageCategory(const CString& name)
 {

@@ -7,6 +7,9 @@
 constexpr int kMessageCategoryCount = 6;
 constexpr int kMessageCategoryOther = 5;
 extern const CString MessageCategoryNames[kMessageCategoryCount];
+// The names of the category check boxes of the message log and of the
+// message settings, by category.
+extern const CString MessageCategoryBoxNames[kMessageCategoryCount];
 
 // The category of the name, compared exactly over its whole length; "other"
 // for a name that is not in the table.

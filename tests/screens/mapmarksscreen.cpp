@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <glm/vec3.hpp>
+
 #include "source/ai/unitplan.h"
 #include "source/app/automationdisplay.h"
 #include "source/app/ingameidler.h"
@@ -10,6 +12,8 @@
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
+#include "source/render/counterobject.h"
+#include "source/render/shield3dobject.h"
 #include "source/units/unit.h"
 #include "tests/screens/screendriver.h"
 #include "tests/screens/singleunitscreen.h"
@@ -19,6 +23,8 @@ namespace
 
 // Low enough for the counters, the arrows and the icons.
 constexpr float kLowHeight = 80.0f;
+// Low enough for a stack's counters one by one.
+constexpr float kStackHeight = 60.0f;
 // Frames enough for a posted order to run and its arrows to be drawn.
 constexpr int kSettleFrames = 6;
 
@@ -51,13 +57,24 @@ CUnit* FindMarchingDivision()
     return nullptr;
 }
 
-void LookAt(CScreenDriver& driver, const CProvince& province)
+// The camera looks from its point along its look vector: the province's
+// centre is put where that line meets the ground, in the middle of the view.
+void LookAt(CScreenDriver& driver, const CProvince& province, float height = kLowHeight)
 {
     CMapCamera& camera = driver.GetIdler().GetMapCamera();
+    camera.SetHeight(height);
+    const glm::vec3& look = camera.GetLookVector();
     const CPoint<int>& centre = province.GetTemplate()->GetCentre();
-    camera.SetMapPosition({static_cast<float>(centre.x), static_cast<float>(centre.y)});
-    camera.height = kLowHeight;
+    camera.SetMapPosition({static_cast<float>(centre.x),
+                           static_cast<float>(centre.y) - look.z * height / (height - look.y)});
     driver.Frames(2);
+}
+
+short CounterState(const CUnit& unit)
+{
+    const CProvinceTemplate* place = unit.GetLocationProvince()->GetTemplate();
+    const CCounterObject* counter = place->GetUnitCounter(unit);
+    return counter != nullptr ? counter->GetSelectionState() : -1;
 }
 
 } // namespace
@@ -99,4 +116,42 @@ void PlayPlanObjectives(CScreenDriver& driver)
     idler.ShowUnitArrows(army);
     LookAt(driver, location);
     EXPECT_FALSE(idler.GetAutomationDisplay().GetIcons().empty());
+}
+
+// The corps is ordered before its army is automated: a unit under an
+// automated one takes no orders, and, selected, shows as automated.
+void PlayBerlinStacks(CScreenDriver& driver)
+{
+    CUnit* corps = FindGermanUnit("I. Armeekorps");
+    CUnit* armyGroup = FindGermanUnit("Heeresgruppe 1");
+    ASSERT_TRUE(corps != nullptr && armyGroup != nullptr);
+    CProvince& berlin = *corps->GetLocationProvince();
+    CInGameIdler& idler = driver.GetIdler();
+    idler.ClearSelection();
+    idler.AddToSelection(corps);
+    CProvince* target = FindGermanNeighbour(*corps);
+    ASSERT_NE(target, nullptr);
+    LookAt(driver, berlin);
+    ASSERT_TRUE(driver.RightClickProvince(target->GetId()));
+    driver.Frames(kSettleFrames);
+    ASSERT_TRUE(corps->IsMoving());
+    CUnit* army = AutomateFirstArmy(driver);
+    ASSERT_NE(army, nullptr);
+    armyGroup->SetRetreating(true);
+    berlin.GetTemplate()->UpdateUnitModelSlot(*armyGroup);
+    idler.ClearSelection();
+    idler.AddToSelection(corps);
+    idler.ShowUnitArrows(army);
+    LookAt(driver, berlin, kStackHeight);
+    EXPECT_TRUE(corps->IsMoving());
+    EXPECT_FALSE(GetUnitMapObject(*corps)->GetArrows(0).empty());
+    const CUnit* division = corps->GetChildren().GetHeadData();
+    ASSERT_NE(division, nullptr);
+    EXPECT_EQ(CounterState(*army), 2);
+    EXPECT_EQ(CounterState(*corps), 2);
+    EXPECT_EQ(CounterState(*division), 3);
+    EXPECT_EQ(CounterState(*armyGroup), 0);
+    const CShield3dObject* shield = berlin.GetTemplate()->GetUnitShield(*armyGroup);
+    ASSERT_NE(shield, nullptr);
+    EXPECT_EQ(shield->GetFrame(), CShield3dObject::kRetreatFrame);
 }

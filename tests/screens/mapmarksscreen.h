@@ -10,3 +10,9 @@ void PlaySelectedArmyPath(CScreenDriver& driver);
 // area and two objectives, seen from over it: the objective icons and their
 // names.
 void PlayPlanObjectives(CScreenDriver& driver);
+// Berlin seen from low over it: its capital and its stacks, whose counters
+// show the automated 1st army and the selected I. corps under it (both in
+// the automation display's state), the corps' division as a descendant of
+// the selection, the others plain; the corps marches into a German
+// neighbour, and the army group retreats under its shield.
+void PlayBerlinStacks(CScreenDriver& driver);

@@ -135,5 +135,6 @@ std::vector<CScreenCase> GetScreenCases()
          PlaySunkShips, {}},
         {"selected_army_path", "GER", nullptr, {}, {"single_unitpanel"}, PlaySelectedArmyPath, {}},
         {"plan_objectives", "GER", nullptr, {}, {"single_unitpanel", "sup_objectives"}, PlayPlanObjectives, {}},
+        {"berlin_stacks", "GER", nullptr, {}, {}, PlayBerlinStacks, {}},
     };
 }

@@ -77,6 +77,8 @@ private:
 // inside the edges where a resting pointer would scroll it.
 constexpr int kMapScanStep = 8;
 constexpr int kMapScanMargin = 24;
+// Points of a province tried for a click before it counts as covered.
+constexpr std::size_t kMostAimTries = 8;
 
 CPoint<int> MiddleOf(const C2dObject& object)
 {
@@ -223,13 +225,20 @@ bool CScreenDriver::Click(const CGuiObject* widget)
     return true;
 }
 
+// The hit test tells only what the last frame drew under the pointer, so
+// each point is tried with the pointer resting on it.
 bool CScreenDriver::RightClickProvince(int provinceId)
 {
-    CPoint<int> aim;
-    if (!FindProvincePoint(provinceId, aim))
-        return false;
-    ClickAt(aim, SDL_BUTTON_RIGHT);
-    return true;
+    const std::vector<CPoint<int>> points = FindProvincePoints(provinceId);
+    for (std::size_t tried = 0; tried < points.size() && tried < kMostAimTries; ++tried) {
+        MovePointer(points[tried]);
+        if (IsUnderWidget(points[tried]))
+            continue;
+        PushButton(SDL_BUTTON_RIGHT, true);
+        PushButton(SDL_BUTTON_RIGHT, false);
+        return true;
+    }
+    return false;
 }
 
 bool CScreenDriver::IsUnderWidget(CPoint<int> point) const
@@ -243,36 +252,35 @@ bool CScreenDriver::IsUnderWidget(CPoint<int> point) const
     return false;
 }
 
-// Of the grid's points that show the province, the one nearest their mean:
-// well inside the province whatever its shape.
-bool CScreenDriver::FindProvincePoint(int provinceId, CPoint<int>& aim) const
+// The grid's points that show the province, the nearest the middle of
+// them first: well inside the province whatever its shape.
+std::vector<CPoint<int>> CScreenDriver::FindProvincePoints(int provinceId) const
 {
     const CGraphicalMap* map = m_idler->GetGraphicalMap();
     if (map == nullptr || map->GetActiveView() == nullptr)
-        return false;
+        return {};
     std::vector<CPoint<int>> shown;
     CPoint<int> sum{0, 0};
     for (int y = kMapScanMargin; y < kHeight - kMapScanMargin; y += kMapScanStep) {
         for (int x = kMapScanMargin; x < kWidth - kMapScanMargin; x += kMapScanStep) {
             const CProvinceGraphics* picked =
                 map->PickProvince({static_cast<float>(x), static_cast<float>(y)}, *map->GetActiveView());
-            if (picked == nullptr || picked->GetProvince() == nullptr || picked->GetProvince()->GetId() != provinceId ||
-                IsUnderWidget({x, y}))
+            if (picked == nullptr || picked->GetProvince() == nullptr || picked->GetProvince()->GetId() != provinceId)
                 continue;
             shown.push_back({x, y});
             sum = {sum.x + x, sum.y + y};
         }
     }
     if (shown.empty())
-        return false;
+        return shown;
     const int count = static_cast<int>(shown.size());
     const CPoint<int> mean{sum.x / count, sum.y / count};
     const auto distance = [mean](CPoint<int> point) {
         return (point.x - mean.x) * (point.x - mean.x) + (point.y - mean.y) * (point.y - mean.y);
     };
-    aim = *std::min_element(shown.begin(), shown.end(),
-                            [&distance](CPoint<int> a, CPoint<int> b) { return distance(a) < distance(b); });
-    return true;
+    std::stable_sort(shown.begin(), shown.end(),
+                     [&distance](CPoint<int> a, CPoint<int> b) { return distance(a) < distance(b); });
+    return shown;
 }
 
 bool CScreenDriver::Hover(const CGuiObject* widget)

@@ -101,10 +101,11 @@ private:
     // Where a click on the widget is aimed: the middle of a window, a
     // button's sprite or a check box's; false when the widget has none.
     static bool FindAimPoint(const CGuiObject* widget, CPoint<int>& aim);
-    // The grid point of the map that lies nearest the middle of the
-    // province's shown points, off the screen's edges and under no widget;
-    // false when the province is not shown.
-    bool FindProvincePoint(int provinceId, CPoint<int>& aim) const;
+    // The grid points of the map, off the screen's edges, that show the
+    // province, the nearest the middle of them first; none when it is not
+    // shown.
+    std::vector<CPoint<int>> FindProvincePoints(int provinceId) const;
+    // Whether a widget was drawn under the pointer resting on the point.
     bool IsUnderWidget(CPoint<int> point) const;
     void MovePointer(CPoint<int> to);
     // An SDL button pressed or released where the pointer is.

@@ -17,12 +17,6 @@
 #include "source/views/unitplanentries.h"
 #include "tests/screens/screendriver.h"
 
-namespace
-{
-
-// Frames enough for a posted command to run and the panel to follow.
-constexpr int kSettleFrames = 6;
-
 CUnit* FindGermanUnit(const char* name)
 {
     const CCountry* germany = GetCurrentGameState().GetPlayerCountry().GetCountry();
@@ -32,6 +26,12 @@ CUnit* FindGermanUnit(const char* name)
     }
     return nullptr;
 }
+
+namespace
+{
+
+// Frames enough for a posted command to run and the panel to follow.
+constexpr int kSettleFrames = 6;
 
 // The first German division of more than two brigades, under a corps.
 CUnit* FindSplittableDivision()

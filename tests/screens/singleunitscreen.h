@@ -3,6 +3,8 @@
 class CScreenDriver;
 class CUnit;
 
+// The German unit of the name; null for none.
+CUnit* FindGermanUnit(const char* name);
 // Germany's 1st army selected and automated by its check box; null (with a
 // failure) when it cannot be.
 CUnit* AutomateFirstArmy(CScreenDriver& driver);

@@ -20,6 +20,10 @@ const char kLists[] = R"(guitypes = {
     listBoxType = { name = "stepped" position = { x = 10 y = 10 } size = { x = 100 y = 200 } scrollbarType = "bar" }
     listBoxType = { name = "plain" position = { x = 10 y = 10 } size = { x = 100 y = 200 } }
     listBoxType = { name = "log" position = { x = 300 y = 10 } size = { x = 100 y = 60 } scrollbarType = "bar" }
+    windowType = {
+        name = "screen" size = { x = 400 y = 300 }
+        listBoxType = { name = "entries" position = { x = 10 y = 10 } size = { x = 100 y = 60 } scrollbarType = "bar" }
+    }
 })";
 
 // A pointer whose wheel the test turns.
@@ -277,6 +281,24 @@ TEST_F(ScrollListboxTest, AReleasedListboxGoesWithItsRowWindowsAndScrollbar)
     Frame();
     EXPECT_EQ(m_live, 0);
     EXPECT_EQ(CGuiObject::GetLiveCount(), before);
+}
+
+// Closing every window releases the rows' windows before their listbox and
+// deletes them first: the listbox, deleted after them, must not touch them.
+TEST_F(ScrollListboxTest, ClosingEveryWindowDeletesAScreensListboxAfterItsRowWindows)
+{
+    const int before = CGuiObject::GetLiveCount();
+    CFixedWindow* screen = m_gui->CreateWindow("screen");
+    ASSERT_NE(screen, nullptr);
+    CGuiListbox* entries = screen->GetListbox("entries");
+    ASSERT_NE(entries, nullptr);
+    Fill(*entries, {"row20", "row30", "row50", "row20"});
+    Fill(Make("log"), {"row20", "row20", "row20", "row20"});
+    m_gui->CloseAll();
+    Frame();
+    EXPECT_EQ(m_live, 0);
+    EXPECT_EQ(CGuiObject::GetLiveCount(), before);
+    EXPECT_TRUE(m_gui->GetObjects().IsEmpty());
 }
 
 } // namespace

@@ -18,12 +18,14 @@
 #include "morvanelib/gui/guilistbox.h"
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/input/inputevent.h"
+#include "morvanelib/input/inputeventlist.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/platform/cursordevice.h"
 #include "morvanelib/platform/keyboard.h"
 #include "morvanelib/window/windowmessage.h"
 #include "source/app/ingameidler.h"
 #include "source/app/kovapplication.h"
+#include "source/app/kovgui.h"
 #include "source/app/message.h"
 #include "source/app/messagehandler.h"
 #include "source/app/messagetype.h"
@@ -31,6 +33,8 @@
 #include "source/country/chatbuffer.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/war.h"
 #include "source/map/province.h"
 #include "source/units/unit.h"
 #include "source/config/settings.h"
@@ -223,6 +227,80 @@ TEST_F(InGameFrameTest, AFullLogKeepsItsObjectCountAsMessagesArrive)
     m_idler->SetContext(nullptr, nullptr);
 }
 
+namespace
+{
+
+CCheckBox* LogCategoryBox(const CInGameIdler& idler, int category)
+{
+    const auto* window = dynamic_cast<const CFixedWindow*>(idler.GetMenuBar()->FindChild("messagelog_window"));
+    return window != nullptr ? window->GetCheckBox(MessageCategoryBoxNames[category]) : nullptr;
+}
+
+// The rows of the message's text: the game's own messages share the log.
+int RowsOf(const CGuiListbox& list, const CMessage& message)
+{
+    int rows = 0;
+    for (const auto* node = list.GetRows().GetHead(); node; node = node->next)
+        rows += RowText(node->value) == message.GetText() ? 1 : 0;
+    return rows;
+}
+
+} // namespace
+
+// A box unchecked leaves its category out of the log from the next frame,
+// new messages too; checked again, the kept messages are listed again.
+TEST_F(InGameFrameTest, AnUncheckedCategoryBoxLeavesItsMessagesOutOfTheLog)
+{
+    m_idler->Enter();
+    Frames(1);
+    const std::unique_ptr<CMessage> report = MakeReport("Essen", "x");
+    const int category = report->GetType()->GetCategory();
+    m_idler->AddMessageLogEntry(report->Clone());
+    const CGuiListbox& list = *m_idler->GetMessageLogList();
+    const int rows = RowsOf(list, *report);
+    ASSERT_GT(rows, 0);
+    CCheckBox* box = LogCategoryBox(*m_idler, category);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsChecked());
+
+    box->SetUnchecked();
+    Frames(1);
+    EXPECT_EQ(m_idler->GetMessageFilter()[category], 1);
+    EXPECT_EQ(RowsOf(list, *report), 0);
+    m_idler->AddMessageLogEntry(report->Clone());
+    EXPECT_EQ(RowsOf(list, *report), 0);
+    const int other = (category + 1) % kMessageCategoryCount;
+    LogCategoryBox(*m_idler, other)->SetUnchecked();
+    LogCategoryBox(*m_idler, other)->SetChecked();
+    Frames(1);
+    EXPECT_EQ(m_idler->GetMessageFilter()[other], 0) << "a box clicked twice in one frame changes nothing";
+
+    box->SetChecked();
+    Frames(1);
+    EXPECT_EQ(m_idler->GetMessageFilter()[category], 0);
+    EXPECT_EQ(RowsOf(list, *report), 2 * rows);
+}
+
+// The settings' values check the boxes: 0 checked, any other unchecked.
+TEST_F(InGameFrameTest, TheCategoryBoxesStartAsTheSettingsSay)
+{
+    CArray<int>& values = GetSettings()->GetCategories();
+    const std::vector<int> settings{0, 1, 0, 7, 0, 1};
+    for (int category = 0; category < kMessageCategoryCount; ++category)
+        values.SetAt(category, settings[category]);
+    m_idler->Enter();
+    std::vector<bool> checked;
+    for (int category = 0; category < kMessageCategoryCount; ++category)
+        checked.push_back(LogCategoryBox(*m_idler, category)->IsChecked());
+    EXPECT_EQ(checked, (std::vector<bool>{true, false, true, false, true, false}));
+    EXPECT_EQ(std::vector<int>(m_idler->GetMessageFilter().begin(), m_idler->GetMessageFilter().end()),
+              (std::vector<int>{0, 1, 0, 1, 0, 1}));
+    m_idler->Reload();
+    EXPECT_FALSE(LogCategoryBox(*m_idler, 1)->IsChecked()) << "a reloaded menu bar shows the filter";
+    for (int category = 0; category < kMessageCategoryCount; ++category)
+        values.SetAt(category, 0);
+}
+
 // The copied sample without the overlay's font.
 class InGameFrameWithoutOverlayFontTest : public InGameFrameTest
 {
@@ -301,6 +379,33 @@ TEST_F(InGameFrameTest, TheMainMenuResetsTheGameAndEndsTheFrame)
     EXPECT_TRUE(GetCurrentGameState().GetPlayerCountry().IsNull()) << "the scenario again, without players";
 }
 
+// Both requests are served in the frame; the in-game windows are released
+// for the end-of-game screen, which builds its own, and deleted at the GUI's
+// next dispatch, the log's rows with their list, once the idler is gone.
+TEST_F(InGameFrameTest, TheEndOfTheGameAndAQuitInOneFrameBothActAndReleaseTheWindows)
+{
+    m_idler->Enter();
+    Frames(1);
+    m_idler->AddMessageLogEntry(MakeReport("Essen\nDortmund", "x\ny"));
+    CFixedWindow* menuBar = m_idler->GetMenuBar();
+    ASSERT_FALSE(menuBar->IsReleased());
+    m_idler->RequestGameOver();
+    m_idler->RequestQuit();
+    Frames(1);
+    EXPECT_FALSE(m_idler->IsGameOverRequested());
+    EXPECT_FALSE(m_idler->IsQuitRequested());
+    EXPECT_NE(GetCurrentIdler(), m_idler.get()) << "the end-of-game screen is made";
+    EXPECT_TRUE(menuBar->IsReleased());
+    EXPECT_TRUE(m_idler->GetPauseText()->IsReleased());
+
+    m_idler->Leave();
+    m_idler.reset();
+    CGui& gui = *m_application->GetGui();
+    CInputEventList none;
+    gui.HandleInput(nullptr, nullptr, none);
+    EXPECT_FALSE(gui.HasWindow(menuBar));
+}
+
 // The end-of-game screen follows a frame in which the player's country
 // holds no province, unless the player leads the rebels.
 TEST_F(InGameFrameTest, APlayerCountryWithoutProvincesEndsTheGameUnlessItIsTheRebels)
@@ -323,6 +428,26 @@ TEST_F(InGameFrameTest, APlayerCountryWithoutProvincesEndsTheGameUnlessItIsTheRe
     Frames(1);
     EXPECT_NE(GetCurrentIdler(), m_idler.get()) << "the end-of-game screen is made";
     GetCurrentGameState().SetPlayerCountry(germany);
+}
+
+TEST_F(InGameFrameTest, TheFrameCountsThePlayersWars)
+{
+    m_idler->Enter();
+    Frames(1);
+    EXPECT_EQ(m_idler->GetWarCount(), 0);
+    CCountry& germany = *GetCurrentGameState().GetPlayerCountry().GetCountry();
+    CWar war;
+    for (const char* enemy : {"FRA", "POL"})
+        germany.GetRelation(LookupCountryTag(enemy))->SetWar(&war);
+    germany.RebuildWarList();
+    EXPECT_EQ(m_idler->GetWarCount(), 0) << "counted by the frame";
+    Frames(1);
+    EXPECT_EQ(m_idler->GetWarCount(), 2);
+    for (const char* enemy : {"FRA", "POL"})
+        germany.GetRelation(LookupCountryTag(enemy))->SetWar(nullptr);
+    germany.RebuildWarList();
+    Frames(1);
+    EXPECT_EQ(m_idler->GetWarCount(), 0);
 }
 
 TEST_F(InGameFrameTest, AMultiplayerMenuNeverPauses)

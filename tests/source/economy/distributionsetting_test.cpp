@@ -122,10 +122,19 @@ TEST_F(DistributionSettingTest, PrimingSetsANewGamesSharesAndChangesNoStock)
     EXPECT_EQ(Germany().GetDissent(), CFixedPoint(3));
     EXPECT_EQ(Germany().GetDiplomaticInfluence(), CFixedPoint());
 
-    SetModifier(kModifierPeaceConsumerGoodsDemand, Raw(100));
-    Germany().PrimeSliders(true);
-    EXPECT_EQ(Germany().GetProductionSlider(0), CFixedPoint(30));
-    EXPECT_EQ(Germany().GetProductionSlider(4), Raw(17500));
+    // The modifier adds up: demands of 0.300, -0.700 (held to 0.010) and 0.990.
+    const struct
+    {
+        int added;
+        CFixedPoint consumerGoods;
+        CFixedPoint other;
+    } cases[] = {{100, CFixedPoint(30), Raw(17500)}, {-1000, CFixedPoint(1), Raw(24750)}, {1690, CFixedPoint(99), Raw(250)}};
+    for (const auto& entry : cases) {
+        SetModifier(kModifierPeaceConsumerGoodsDemand, Raw(entry.added));
+        Germany().PrimeSliders(true);
+        EXPECT_EQ(Germany().GetProductionSlider(0), entry.consumerGoods) << entry.added;
+        EXPECT_EQ(Germany().GetProductionSlider(4), entry.other) << entry.added;
+    }
 }
 
 } // namespace

@@ -25,6 +25,9 @@ namespace
 
 constexpr int kBrno = 219;
 constexpr int kHoursOn = 72;
+// A seed of the sample game whose first save, on 1936.2.2, falls in a battle
+// at Brno; the default seed's war has none then.
+constexpr int kBrnoBattleSeed = 2;
 
 // The save without the player's slider locks, which only a game with an
 // in-game idler writes; they must all be open.
@@ -52,7 +55,8 @@ COutLiner* GetOutliner(const CScreenDriver& driver)
 void PrepareBrnoBattle(const std::filesystem::path& folder)
 {
     const std::string saves = (folder / "save games").string();
-    RunGameDriver(folder, "--declare-war HUN CZE 1936.2.1 --days 32 --save \"" + saves + "/brno.brel\"");
+    RunGameDriver(folder, "--declare-war HUN CZE 1936.2.1 --days 32 --seed " + std::to_string(kBrnoBattleSeed) +
+                              " --save \"" + saves + "/brno.brel\"");
     RunGameDriver(folder, "--load brno --country CZE --days " + std::to_string(kHoursOn / 24) + " --seed " +
                           std::to_string(CScreenDriver::kSeed) + " --save \"" + saves + "/brno_driver.brel\"");
 }

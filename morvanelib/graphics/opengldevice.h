@@ -25,6 +25,8 @@ public:
     bool ReadFrame(CFrameImage& image) override;
     void SetRenderState(ERenderState state, std::uint32_t value) override;
     void SetViewport(const CViewport& viewport) override;
+    // The fixed program blends four bones a vertex.
+    int GetMaxVertexBlendMatrices() const override { return 4; }
 
     std::unique_ptr<CTexture> CreateTexture(const CTextureImage& image) override;
     bool IsRenderTargetFormatSupported(ERenderTargetFormat format) const override;

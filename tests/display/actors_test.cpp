@@ -10,6 +10,8 @@
 #include "morvanelib/graphics/animatedmeshobject.h"
 #include "morvanelib/graphics/light.h"
 #include "morvanelib/platform/system.h"
+#include "morvanelib/tokens/color.h"
+#include "source/app/brelavatar.h"
 #include "source/render/actorupdatecallback.h"
 #include "source/render/emfxactorobject.h"
 #include "source/render/emfxactortype.h"
@@ -72,6 +74,52 @@ TEST_F(ActorsDisplayTest, UnitModelsPosedInTheirMotionsMatchItsReference)
     GetActorManager()->Update(0.35f);
     DrawAndCompare({0.0f, 9.0f, -16.0f}, {0.0f, 1.0f, 5.0f}, "/graphics/actors_320x200.png");
     m_scene.ClearLights();
+}
+
+// Corps of two cultures, each with its rank mark above and the helmet and
+// gun of its culture or the generic ones at its nodes, one idle and one
+// firing, in two countries' colours.
+TEST_F(ActorsDisplayTest, AvatarsOfTwoCulturesWithRankHelmetAndGunMatchTheirReference)
+{
+    ASSERT_NO_FATAL_FAILURE(MakeGraphics({"interface/unitmodels.gfx"}));
+    C3dObject place;
+    m_scene.AddObject(&place);
+    place.Show();
+    struct CAvatarCase
+    {
+        const char* culture;
+        float x;
+        const char* motion;
+        CColor colour;
+    };
+    const CAvatarCase cases[] = {{"CentralGfx", -4.0f, "idle", CColor(0.45f, 0.45f, 0.5f, 1.0f)},
+                                 {"WesternGfx", 4.0f, "attack", CColor(0.3f, 0.45f, 0.25f, 1.0f)}};
+    std::vector<std::unique_ptr<CBrelAvatar>> avatars;
+    for (const CAvatarCase& entry : cases)
+    {
+        auto avatar = std::make_unique<CBrelAvatar>(CString(entry.culture) + "Infantry", 2, m_graphics.get(), 0.0f);
+        ASSERT_NE(avatar->GetModel(), nullptr) << entry.culture;
+        ASSERT_NE(avatar->GetRankModel(), nullptr) << entry.culture;
+        avatar->AttachAtHelmetNode(entry.culture, "Helmet1");
+        avatar->AttachAtGunNode(entry.culture, "Gun1");
+        dynamic_cast<CEMFXActorObject&>(*avatar->GetModel()).SetModelColor(0, entry.colour);
+        avatar->SetPosition3d({entry.x, 0.0f, 0.0f});
+        avatar->AttachToParent(&place);
+        avatar->SetRotationY(0.6f);
+        avatar->PlayAnimation(entry.motion);
+        avatar->Show();
+        avatar->LinkToLayer(m_scene);
+        avatars.push_back(std::move(avatar));
+    }
+    CLight sun;
+    sun.GetRecord().direction = glm::normalize(glm::vec3(-0.4f, -1.0f, 0.6f));
+    m_scene.AddLight(&sun);
+    m_scene.Update();
+    GetActorManager()->Update(0.35f);
+    DrawAndCompare({0.0f, 8.0f, -13.0f}, {0.0f, 3.0f, 0.0f}, "/graphics/avatars_320x200.png");
+    m_scene.ClearLights();
+    avatars.clear();
+    m_scene.RemoveObject(&place);
 }
 
 // Two flags a quarter of a second apart in their wave: the cloth swings

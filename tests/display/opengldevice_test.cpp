@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "morvanelib/graphics/frameimage.h"
 #include "morvanelib/graphics/graphics.h"
 #include "morvanelib/graphics/graphicsdevice.h"
@@ -12,6 +14,7 @@
 #include "morvanelib/graphics/screenvertex.h"
 #include "morvanelib/graphics/shadereffect.h"
 #include "morvanelib/graphics/textureimage.h"
+#include "morvanelib/graphics/vertexdeclaration.h"
 #include "morvanelib/graphics/vertexindexbuffer.h"
 #include "morvanelib/settings/graphicssettings.h"
 #include "tests/display/displaywindow.h"
@@ -276,6 +279,56 @@ TEST_F(OpenGLDeviceTest, EveryProgramCutsPixelsByTheAlphaTestAndACutPixelWritesN
         const CFrameImage frame = ReadFrame();
         EXPECT_LE(GetLargestDifference(frame, 0, 0, 32, 64, test.left), 1) << test.name;
         EXPECT_LE(GetLargestDifference(frame, 32, 0, 64, 64, test.right), 1) << test.name;
+    }
+}
+
+// A white strip of skinned vertices over the left half, each half on bone 0
+// (where it stands) and half on bone 1 (one to the right): blended, it
+// covers the middle; without a palette it stays where it stands.
+TEST_F(OpenGLDeviceTest, TheFixedProgramBlendsSkinnedVerticesByTheirBones)
+{
+    Make(64, 64);
+    CGraphicsDevice& device = *m_graphics->GetDevice();
+    EXPECT_EQ(device.GetMaxVertexBlendMatrices(), 4);
+    // The strip is given in clip space: the main camera's perspective
+    // would widen it.
+    device.SetTransform(kTransformProjection, glm::mat4(1.0f));
+    const auto corner = [](float x, float y) {
+        CSkinnedVertex vertex{};
+        vertex.position[0] = x;
+        vertex.position[1] = y;
+        vertex.position[2] = 0.5f;
+        vertex.normal[2] = -1.0f;
+        vertex.blendIndices[1] = 1.0f;
+        vertex.blendWeights[0] = 0.5f;
+        vertex.blendWeights[1] = 0.5f;
+        return vertex;
+    };
+    const CSkinnedVertex strip[4] = {corner(-1.0f, -1.0f), corner(-1.0f, 1.0f), corner(0.0f, -1.0f),
+                                     corner(0.0f, 1.0f)};
+    const glm::mat4 bones[2] = {glm::mat4(1.0f), glm::translate(glm::mat4(1.0f), glm::vec3(1.0f, 0.0f, 0.0f))};
+    struct CCase
+    {
+        const char* name;
+        int bones;
+        int left;
+        int right;
+    };
+    const CCase cases[] = {{"blended", 2, 16, 48}, {"no palette", 0, 0, 32}};
+    const std::initializer_list<int> white = {255, 255, 255, 255};
+    const std::initializer_list<int> blue = {0, 0, 255, 255};
+    for (const CCase& test : cases)
+    {
+        BeginFlatScene(0, 0, 255);
+        device.SetTexture(0, nullptr);
+        device.SetVertexBlendMatrices(bones, test.bones);
+        device.DrawPrimitiveUP(EPrimitiveType::kTriangleStrip, 2, strip, {sizeof(CSkinnedVertex), kVertexSkinned});
+        device.SetVertexBlendMatrices(nullptr, 0);
+        m_graphics->EndScene();
+        const CFrameImage frame = ReadFrame();
+        EXPECT_LE(GetLargestDifference(frame, test.left + 2, 0, test.right - 2, 64, white), 1) << test.name;
+        EXPECT_LE(GetLargestDifference(frame, 0, 0, test.left, 64, blue), 1) << test.name;
+        EXPECT_LE(GetLargestDifference(frame, test.right + 2, 0, 64, 64, blue), 1) << test.name;
     }
 }
 

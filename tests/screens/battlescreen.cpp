@@ -24,10 +24,8 @@ namespace
 {
 
 constexpr int kBrno = 219;
+constexpr int kDaysToTheBattle = 34;
 constexpr int kHoursOn = 72;
-// A seed of the sample game whose first save, on 1936.2.2, falls in a battle
-// at Brno; the default seed's war has none then.
-constexpr int kBrnoBattleSeed = 2;
 
 // The save without the player's slider locks, which only a game with an
 // in-game idler writes; they must all be open.
@@ -55,7 +53,9 @@ COutLiner* GetOutliner(const CScreenDriver& driver)
 void PrepareBrnoBattle(const std::filesystem::path& folder)
 {
     const std::string saves = (folder / "save games").string();
-    RunGameDriver(folder, "--declare-war HUN CZE 1936.2.1 --days 32 --seed " + std::to_string(kBrnoBattleSeed) +
+    // Czechoslovakia's troops hold still under a player who gives no orders,
+    // so Hungary's attack finds them in Brno.
+    RunGameDriver(folder, "--declare-war HUN CZE 1936.2.1 --country CZE --days " + std::to_string(kDaysToTheBattle) +
                               " --save \"" + saves + "/brno.brel\"");
     RunGameDriver(folder, "--load brno --country CZE --days " + std::to_string(kHoursOn / 24) + " --seed " +
                           std::to_string(CScreenDriver::kSeed) + " --save \"" + saves + "/brno_driver.brel\"");
@@ -79,7 +79,9 @@ void PlayBrnoBattle(CScreenDriver& driver)
 
 void CheckBrnoBattleSave(CScreenDriver& driver)
 {
-    driver.RunUntil(CKovDate(1936, 2, 2 + kHoursOn / 24));
+    CKovDate end(1936, 1, 1);
+    end.AddHours(kDaysToTheBattle * 24 + kHoursOn);
+    driver.RunUntil(end);
     EXPECT_NE(driver.FindShownWindow("combat"), nullptr);
     EXPECT_EQ(WithoutOpenSliderLocks(driver.SaveNow()), ReadFileBytes("save games/brno_driver.brel"));
 }

@@ -188,8 +188,8 @@ TEST_F(UnitSupplyTest, TheDayStartsWithAFreshShare)
 }
 
 // The sample's Hungarian division stands in Brno, which a Czechoslovak hub
-// supplies: it draws nothing from the first day on, and at war it sets out
-// into no Czechoslovak province.
+// supplies: it draws nothing from the first day on, and at war, as long as
+// Brno is Czechoslovak, it sets out into no Czechoslovak province.
 class UnitSupplySampleTest : public CSampleGameTest
 {
 protected:
@@ -227,7 +227,7 @@ TEST_F(UnitSupplySampleTest, AnArmyInAProvinceOfAForeignHubHasNoSuppliesAndStart
     m_game.GetGameSession().PostCommand(action.CreateCommand().release());
     for (CKovDate hour(1936, 1, 2, 2); hour < CKovDate(1936, 1, 9); hour.AddHours(1)) {
         ASSERT_TRUE(m_game.RunUntil(hour));
-        if (!HungarianArmyIn(brno))
+        if (!HungarianArmyIn(brno) || !(brno.GetController() == LookupCountryTag("CZE")))
             break;
         EXPECT_EQ(army->GetSupplies(), CFixedPoint()) << hour.ToString().GetString();
         EXPECT_FALSE(army->IsDestinationHostile()) << hour.ToString().GetString();

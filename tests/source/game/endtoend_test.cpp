@@ -241,9 +241,14 @@ TEST_F(EndToEndTest, AGameWhoseCountryTheAITookOverGoesOnAlikeFromItsSave)
 }
 
 // Goods stand along the supply network and the convoys have sailed before
-// the first day begins.
+// the first day begins. Every unit starts on its own days of stock where it
+// stands, so only a hub that supplies units away from it draws on the first
+// day: a fleet at sea based at Cagliari makes Sardinia's hub want its convoy.
 TEST_F(EndToEndTest, ANewGameMovesItsFirstDaysGoodsBeforeTheFirstDay)
 {
+    const std::string fleetAtSea = "navy = { name = \"Squadriglia al Largo\" id = { id = 990001 type = 41 } "
+                                   "location = 390 base = 147 ship = { type = destroyer name = \"Al Largo\" } }\n";
+    WriteGameFile("history/units/ITA.txt", ReadGameFile("history/units/ITA.txt") + fleetAtSea);
     m_game.StartNewGame();
     m_game.SetUp(77);
     const CCurrentGameState& state = m_game.GetState();

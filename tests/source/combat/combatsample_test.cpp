@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -136,10 +137,13 @@ TEST_F(CombatSampleTest, TheSampleWarFightsABattleInBrnoUntilOneSideGivesWay)
         ASSERT_TRUE(m_game.RunUntil(hour));
     }
     EXPECT_TRUE(brno.GetCombats().IsEmpty());
-    int armies = 0;
-    for (const auto* node = brno.GetUnits().GetHead(); node; node = node->next)
-        armies += node->value->IsArmy() && !node->value->IsRetreating();
-    EXPECT_EQ(armies, 1) << "the winner holds the province";
+    // The winner may attack from a neighbour and not have moved in yet.
+    std::set<std::string> standing;
+    for (const auto* node = brno.GetUnits().GetHead(); node; node = node->next) {
+        if (node->value->IsArmy() && !node->value->IsRetreating())
+            standing.insert(node->value->GetOwner().GetString().GetString());
+    }
+    EXPECT_LE(standing.size(), 1u) << "one side gave way";
     EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>{});
 }
 

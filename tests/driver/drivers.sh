@@ -9,6 +9,10 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Under bash a failing check names itself; a bare "grep -q" says nothing.
+if [ -n "${BASH_VERSION:-}" ]; then
+    trap 'echo "failed: $BASH_COMMAND (line $LINENO)" >&2' ERR
+fi
 
 # copy_game <game folder> <side>...: a clean copy of the game for each side.
 copy_game() {

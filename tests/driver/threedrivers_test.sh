@@ -1,4 +1,4 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # A hosting driver and two that join it, three processes on 127.0.0.1, play a
 # game year in which each joining driver plays a country of its own: the
 # three saved games agree but for the line naming the local player and what

@@ -53,7 +53,7 @@ inline CGraphicsSettings MakeOpenGLWindowSettings()
     return settings;
 }
 
-// The window's device.
+// The window's device, which goes before its settings and its window.
 class COpenGLFrame
 {
 public:
@@ -62,7 +62,6 @@ public:
         if (m_window.Get())
             m_graphics = std::make_unique<CGraphics>(m_window.Get(), m_settings);
     }
-    ~COpenGLFrame() { m_graphics.reset(); }
 
     CGraphics* Get() const { return m_graphics.get(); }
 

@@ -476,6 +476,8 @@ public:
     CFixedPoint GetBuildCostIC(const CSubUnitDefinition& type, int levels, bool reserve) const;
     CFixedPoint GetBuildCostMP(const CSubUnitDefinition& type, bool reserve) const;
     int GetBuildTime(const CSubUnitDefinition& type, int levels) const;
+    // What a reserve has of a full unit's strength, organisation and experience.
+    CFixedPoint GetReserveFactor() const;
     CFixedPoint GetBuildCost(const CBuilding& building) const;
     int GetBuildingTime(const CBuilding& building) const;
     CFixedPoint GetConvoyBuildCost() const;

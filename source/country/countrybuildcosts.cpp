@@ -57,6 +57,11 @@ CFixedPoint CCountry::GetReservePenalty(bool reserve) const
     return reserve ? m_globalModifier.GetValue(kModifierReservesPenaltySize) : CFixedPoint();
 }
 
+CFixedPoint CCountry::GetReserveFactor() const
+{
+    return kOne + GetReservePenalty(true);
+}
+
 CFixedPoint CCountry::GetBuildCostIC(const CSubUnitDefinition& type, int levels, bool reserve) const
 {
     const CFixedPoint factor = kOne + CFixedPoint(levels) * kPerLevel + m_technology->GetBuildCostICModifier(type) -

@@ -13,7 +13,6 @@
 #include "source/game/idcounters.h"
 #include "source/map/map.h"
 #include "source/map/province.h"
-#include "source/modifiers/modifiertype.h"
 #include "source/units/deployment.h"
 #include "source/units/historicalmodel.h"
 #include "source/units/historicalmodellist.h"
@@ -334,8 +333,6 @@ void CMilitaryConstruction::BuildUnit(CCountry& country)
     unit->SetOwner(GetCountryTag());
     unit->SetIdler(country.GetIdler());
     CString name = unit->IsArmy() ? m_name : CString();
-    const CModifier& modifiers = country.GetGlobalModifier();
-    const CFixedPoint reserveFactor = kOne + modifiers.GetValue(kModifierReservesPenaltySize);
     for (auto* node = m_brigades.GetHead(); node; node = node->next) {
         CBrigadeConstructionDefinition& brigade = *node->value;
         if (name.GetLength() < 2)
@@ -348,7 +345,7 @@ void CMilitaryConstruction::BuildUnit(CCountry& country)
         subUnit->SetReserve(m_reserve);
         CFixedPoint gain = brigade.GetType()->GetCompletionSize();
         if (m_reserve)
-            gain = gain * reserveFactor;
+            gain = gain * country.GetReserveFactor();
         subUnit->SetExperience(GetStartExperience(country, m_reserve));
         if (!GetBuilder().IsNull() && GetBuilder() != GetCountryTag())
             subUnit->SetBuilderTag(GetBuilder());

@@ -12,7 +12,7 @@ CFixedPoint GetStartExperience(const CCountry& country, bool reserve)
     const CFixedPoint experience = modifiers.GetValue(kModifierUnitStartExperience);
     if (!reserve)
         return experience;
-    return experience * (CFixedPoint(1) + modifiers.GetValue(kModifierReservesPenaltySize));
+    return experience * country.GetReserveFactor();
 }
 
 void GiveStartExperience(const CCountry& country)

@@ -117,7 +117,7 @@ CFixedPoint CSubUnit::GetMaxStrength(bool ignoreWar) const
     CFixedPoint strength = m_type->GetStatistic(kStatMaxStrength);
     const CCountry* owner = GetOwner();
     if (owner && IsReserveCut(*owner, ignoreWar))
-        strength = strength * (kOne + CountryModifier(*owner, kModifierReservesPenaltySize));
+        strength = strength * owner->GetReserveFactor();
     return std::max(strength, Thousandths(1));
 }
 
@@ -129,7 +129,7 @@ CFixedPoint CSubUnit::GetMaxOrganisation(bool ignoreWar) const
         if (const CUnit* headquarters = m_unit->GetArmyHQ())
             organisation += CFixedPoint(headquarters->GetLeader()->GetSkill()) * m_unit->GetCommandRangeFactor(*headquarters);
         if (owner && IsReserveCut(*owner, ignoreWar))
-            organisation = organisation * (kOne + CountryModifier(*owner, kModifierReservesPenaltySize));
+            organisation = organisation * owner->GetReserveFactor();
     }
     if (owner) {
         const int modifier = IsRegiment() ? kModifierLandOrganisation

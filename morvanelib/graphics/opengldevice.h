@@ -14,6 +14,9 @@ public:
     // The context is current on the window and becomes the device's.
     COpenGLDevice(SDL_Window* window, void* context);
     ~COpenGLDevice() override;
+    // Whether the program that draws without an effect was built: a device
+    // without it cannot draw.
+    bool HasFixedProgram() const { return m_fixedProgram != nullptr; }
 
     // The first reset makes the buffers.
     using CGraphicsDevice::Reset;

@@ -13,6 +13,8 @@
 #include "morvanelib/graphics/openglfixedprogram.h"
 #include "morvanelib/graphics/vertexdeclaration.h"
 #include "morvanelib/graphics/textureimage.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 
 namespace
 {
@@ -184,6 +186,8 @@ void COpenGLDevice::MakeDrawingObjects()
     glGenBuffers(1, &m_streamBuffer);
     CString error;
     m_fixedProgram = CreateProgram(kFixedVertexShader, kFixedFragmentShader, error);
+    if (!m_fixedProgram)
+        CLogStream(__FILE__, __LINE__, LOG_ERROR) << "The fixed drawing program does not build: " << error << "\n";
 }
 
 std::unique_ptr<CTexture> COpenGLDevice::CreateTexture(const CTextureImage& source)

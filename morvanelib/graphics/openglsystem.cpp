@@ -58,6 +58,8 @@ std::unique_ptr<CGraphicsDevice> COpenGLSystem::CreateDevice(int adapter, int, c
     if (!context)
         return nullptr;
     auto device = std::make_unique<COpenGLDevice>(m_window, context);
+    if (!device->HasFixedProgram())
+        return nullptr;
     result = device->Reset(parameters);
     if (result != kDeviceOk)
         return nullptr;

@@ -74,6 +74,12 @@ struct CDamageCase
     std::uint32_t value;
 };
 
+// gtest would otherwise print the case's bytes, padding included.
+void PrintTo(const CDamageCase& damage, std::ostream* out)
+{
+    *out << damage.what;
+}
+
 class CursorFileDamageTest : public testing::TestWithParam<CDamageCase>
 {
 };

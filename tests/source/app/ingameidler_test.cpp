@@ -75,6 +75,8 @@ TEST_F(InGameIdlerTest, TheHistoryReturnsToEarlierModesAndModesWithoutButtonsGoT
     EXPECT_EQ(m_idler.GetMapMode(), 3);
     m_idler.PopMapMode();
     EXPECT_EQ(m_idler.GetMapMode(), 3) << "an empty history changes nothing";
+    m_idler.SetMapMode(15);
+    EXPECT_EQ(m_idler.GetMapMode(), 0) << "a mode without a row is the first";
 }
 
 TEST_F(InGameIdlerTest, AClientChangesNoSpeedAndMakesNoSound)

@@ -19,7 +19,10 @@ public:
     bool Play(CString file) override
     {
         m_played->emplace_back(file.GetCharPtr());
-        return true;
+        if (refusals == 0)
+            return true;
+        --refusals;
+        return false;
     }
     bool Start() override { return m_running = true; }
     bool Stop() override
@@ -31,6 +34,8 @@ public:
     bool CheckFinished() override { return finished; }
 
     static inline bool finished = false;
+    // The next plays that fail, as a file that does not decode would.
+    static inline int refusals = 0;
 
 private:
     std::vector<std::string>* m_played;
@@ -45,6 +50,7 @@ protected:
         InGameFrameTest::SetUp();
         SetMusic(std::make_unique<CRecordingMusic>(m_played));
         CRecordingMusic::finished = false;
+        CRecordingMusic::refusals = 0;
     }
     void TearDown() override
     {
@@ -73,6 +79,26 @@ TEST_F(InGameMusicTest, TheWeightedSongsOfTheMusicFolderPlayOneAfterAnother)
         EXPECT_EQ(song.rfind("music/", 0), 0u) << song;
     for (std::size_t index = 1; index < m_played.size(); ++index)
         EXPECT_NE(m_played[index], m_played[index - 1]);
+}
+
+// A weighted song that will not play hands the game's music to the music
+// folder's playlist, which plays on without the same song twice in a row.
+TEST_F(InGameMusicTest, AfterAWeightedSongFailsThePlaylistPlaysOnWithoutRepeats)
+{
+    CRecordingMusic::refusals = 1;
+    m_idler->Enter();
+    Frames(2);
+    ASSERT_EQ(m_played.size(), 2u) << "the refused song, then the first of the playlist";
+    for (int song = 0; song < 4; ++song) {
+        CRecordingMusic::finished = true;
+        Frames(1);
+        CRecordingMusic::finished = false;
+    }
+    ASSERT_EQ(m_played.size(), 6u);
+    for (std::size_t index = 1; index < m_played.size(); ++index) {
+        EXPECT_EQ(m_played[index].rfind("music\\", 0), 0u) << "a file of the playlist, not a weighted song";
+        EXPECT_NE(m_played[index], m_played[index - 1]);
+    }
 }
 
 } // namespace

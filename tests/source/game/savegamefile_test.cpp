@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/tokens/keywordregistry.h"
@@ -69,4 +70,16 @@ TEST_F(SaveGameFileTest, AutosaveKeepsThePreviousOneAsOldAutosave)
     EXPECT_THROW(WriteAutosave(failing, SaveFolder()), CFileException);
     EXPECT_EQ(ReadFileBytes(Path("save games/oldautosave.brel")), first);
     EXPECT_NE(ReadFileBytes(Path("save games/autosave.brel")).find("1940.2.1.0"), std::string::npos);
+}
+
+// An empty autosave (a game that ended while writing one) is still the
+// previous autosave: it becomes an empty backup, not a missing one.
+TEST_F(SaveGameFileTest, AnEmptyAutosaveBecomesAnEmptyBackup)
+{
+    WriteAutosave(m_state, SaveFolder());
+    std::ofstream(Path("save games/autosave.brel"), std::ios::trunc | std::ios::binary).close();
+    m_state.SetDate(CKovDate(CString("1940.3.1")));
+    WriteAutosave(m_state, SaveFolder());
+    EXPECT_EQ(ReadFileBytes(Path("save games/oldautosave.brel")), "");
+    EXPECT_NE(ReadFileBytes(Path("save games/autosave.brel")).find("1940.3.1.0"), std::string::npos);
 }

@@ -348,6 +348,20 @@ TEST_F(UnitCommandFamiliesTest, AClientMayNotCommandAnotherCountrysUnits)
     EXPECT_FALSE(clientOnly.IsAllowedFrom(kClient)) << "a transfer for the clients alone";
     EXPECT_EQ(CToggleReinforceCommand(french).GetActingCountryIndex(), kFra);
 
+    CArmy& secondFrench = Army(kFra, kRiverbend, 2);
+    CList<CUnit*> frenchPair;
+    frenchPair.AddTail(&french);
+    frenchPair.AddTail(&secondFrench);
+    CList<CUnit*> mixed;
+    mixed.AddTail(&french);
+    mixed.AddTail(&german);
+    EXPECT_TRUE(CMergeCommand(frenchPair).IsAllowedFrom(kClient));
+    EXPECT_TRUE(CReinforceCommand(frenchPair).IsAllowedFrom(kClient));
+    EXPECT_FALSE(CMergeCommand(frenchPair).IsAllowedFrom(kHost)) << "the host does not lead France";
+    EXPECT_FALSE(CMergeCommand(mixed).IsAllowedFrom(kClient)) << "every unit of the list counts";
+    EXPECT_FALSE(CReinforceCommand(mixed).IsAllowedFrom(kClient));
+    EXPECT_FALSE(CMergeCommand(CList<CUnit*>()).IsAllowedFrom(kClient)) << "an empty list acts for nobody";
+
     CNavy& frenchFleet = Fleet(kFra, kRiverbend);
     CNavy& germanFleet = Fleet(kGer, kRiverbend);
     EXPECT_TRUE(CLoadArmyCommand(french, frenchFleet).IsAllowedFrom(kClient));

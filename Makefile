@@ -40,8 +40,10 @@ fuzz: deps
 # The address and undefined-behaviour sanitizers in their own tree: the test
 # suite but for the year-ahead saves (label "year", years of play that the
 # two-year driver run covers) and that driver run, which end at the first
-# report. asan-libraries runs only the engine's and the game library's tests.
-# Neither is in CI, whose two cores have not the time.
+# report. asan-libraries runs only the engine's and the game library's tests;
+# it also makes the sample's fonts and ground, which those tests draw with and
+# which a checkout without a release build lacks. Neither is in CI, whose two
+# cores have not the time.
 ASAN_BUILD := $(BUILD)-asan
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -56,7 +58,8 @@ asan: asan-configure
 	  --save "$(CURDIR)/$(ASAN_BUILD)/two years.brel" game
 
 asan-libraries: asan-configure
-	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_morvanelib test_source
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_morvanelib test_source \
+	  samplefonts mapground
 	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L library
 
 clean:

@@ -31,6 +31,9 @@ protected:
         ReloadCountries();
         m_provinces = PickTerrain();
         ASSERT_EQ(m_provinces.size(), 4u) << "the world has two mountains, a plains and another province";
+        // Every held province in an area, as in a game: an area's update on a
+        // handover takes a neighbour without one for its own.
+        BuildAllOwnerAreas();
         MakeArea(m_provinces);
     }
 

@@ -106,16 +106,36 @@ protected:
         Country(b).GetRelation(Tag(a))->SetWar(&m_war);
     }
 
-    // An owner area holding the provinces, each told its area; deleted with
-    // the others at the end of the test.
+    // An owner area holding the provinces, each told its area and taken from
+    // its former one; deleted with the others at the end of the test.
     COwnerArea& MakeArea(const std::vector<int>& ids)
     {
         auto* area = new COwnerArea();
         for (int id : ids) {
+            LeaveFormerArea(Province(id));
             area->AddProvince(&Province(id));
             Province(id).SetOwnerArea(area);
         }
         return *area;
+    }
+
+    // The province leaves its area, which goes when emptied, as in the game:
+    // an area that no province points to is never deleted, and one that
+    // still lists a province given to another misleads the area updates.
+    static void LeaveFormerArea(CProvince& province)
+    {
+        COwnerArea* former = province.GetOwnerArea();
+        if (!former)
+            return;
+        former->RemoveProvince(&province);
+        province.SetOwnerArea(nullptr);
+        if (former->GetSize() > 0)
+            return;
+        for (const auto* node = former->GetNeighbours().GetHead(); node; node = node->next)
+            node->value.area->RemoveNeighbour(former);
+        for (int index = 0; index < GetCountryDataBase().GetCount(); ++index)
+            Country(index).RemoveOwnerArea(former);
+        delete former;
     }
 
     // Military defines by index, the others 0.

@@ -80,10 +80,9 @@ std::unique_ptr<CUnitArrow> BuildPathArrow(CGraphicalMap& map, const std::vector
         positions.emplace_back(shape->GetCentre().x, shape->GetCentre().y);
     }
     const CArrowPiece piece{BuildPathArrowPoints(positions), path.front()};
-    std::unique_ptr<CUnitArrow> arrow = CreatePieceArrow(map, *arrowType, piece, false, kArrowHeight);
+    std::unique_ptr<CUnitArrow> arrow = CreatePieceArrow(map, *arrowType, piece, false, kArrowHeight, layer);
     if (!arrow)
         return nullptr;
-    arrow->SetGroup(&map.GetLayer(layer));
     ShowFinishedArrow(*arrow);
     return arrow;
 }

@@ -32,10 +32,6 @@ std::unique_ptr<CUnitArrow> BuildPathArrow(CGraphicalMap& map, const std::vector
 class CAutomationDisplay
 {
 public:
-    // The arrows of a path, one in each look of the map: with counters and
-    // with models.
-    static constexpr int kArrowLayers[] = {3, 1};
-
     CAutomationDisplay();
     CAutomationDisplay(const CAutomationDisplay&) = delete;
     CAutomationDisplay& operator=(const CAutomationDisplay&) = delete;

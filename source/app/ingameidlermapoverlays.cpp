@@ -79,7 +79,7 @@ void CInGameIdler::RebuildConvoyArrows()
             continue;
         const float height = GetConvoyArrowHeight(drawn++);
         for (const CArrowPiece& piece : BuildConvoyPieces(MakeConvoyStop(*start), route, active, map->GetMapWidth())) {
-            std::unique_ptr<CUnitArrow> arrow = CreatePieceArrow(*map, *type, piece, false, height);
+            std::unique_ptr<CUnitArrow> arrow = CreatePieceArrow(*map, *type, piece, false, height, kArrowLayers[0]);
             if (!arrow)
                 continue;
             ShowFinishedArrow(*arrow);

@@ -21,9 +21,8 @@ namespace
 constexpr float kUnitRadius = 1.0f;
 // Actors stand in the map's object layer, drawn near the ground.
 constexpr int kActorLayer = 0;
-// Arrows lie just under the province's objects, in the counters' layer.
+// Arrows lie just under the province's objects.
 constexpr float kArrowHeight = -0.52f;
-constexpr int kArrowLayer = 3;
 constexpr int kStateWrap = 100;
 constexpr int kFinishedAdvance = 99;
 constexpr float kFullProgress = 1.0f;
@@ -202,7 +201,7 @@ void CUnitMapObject::SetArrows(int list, const std::vector<CArrowPiece>& pieces,
         return;
     for (const CArrowPiece& piece : pieces)
     {
-        std::unique_ptr<CUnitArrow> arrow = CreatePieceArrow(*map, *arrowType, piece, raised, kArrowHeight);
+        std::unique_ptr<CUnitArrow> arrow = CreatePieceArrow(*map, *arrowType, piece, raised, kArrowHeight, kArrowLayers[list]);
         if (!arrow)
             continue;
         if (m_arrows[list].empty())
@@ -223,7 +222,7 @@ void CUnitMapObject::DeleteArrows(int list)
 }
 
 std::unique_ptr<CUnitArrow> CreatePieceArrow(CGraphicalMap& map, CArrowType& type, const CArrowPiece& piece,
-                                             bool raised, float height)
+                                             bool raised, float height, int layer)
 {
     const CProvinceGraphics* record = map.GetProvinceObject(piece.province);
     if (!record || !record->GetMeshObject())
@@ -238,7 +237,7 @@ std::unique_ptr<CUnitArrow> CreatePieceArrow(CGraphicalMap& map, CArrowType& typ
     auto arrow = std::make_unique<CUnitArrow>(type, map.GetGraphics(), 0, 0, nodes.data(), raised);
     const CPoint<int>& anchor = record->GetMeshObject()->GetAnchor();
     arrow->SetPosition3d(glm::vec3(-anchor.x, height, -anchor.y));
-    arrow->SetGroup(&map.GetLayer(kArrowLayer));
+    arrow->SetGroup(&map.GetLayer(layer));
     map.AttachObjectToProvince(piece.province, *arrow, false);
     return arrow;
 }

@@ -46,8 +46,9 @@ public:
     void Refresh(float elapsed, bool far, int index);
 
     // Replaces the list's arrows by one of the type per piece, each under
-    // its piece's province; the first takes the animation state and the
-    // fill, the others stay empty. Without the type the list stays empty.
+    // its piece's province in the list's arrow set; the first takes the
+    // animation state and the fill, the others stay empty. Without the type
+    // the list stays empty.
     void SetArrows(int list, const std::vector<CArrowPiece>& pieces, const CString& type, bool raised, int state,
                    float fill);
     void DeleteArrows(int list);
@@ -94,11 +95,15 @@ CUnitMapObject* GetUnitMapObject(const CUnit& unit);
 class CArrowType;
 class CGraphicalMap;
 
+// The map's two arrow sets, one for each look of the map: the layer drawn
+// with counters, and the one drawn with models.
+constexpr int kArrowLayers[] = {3, 1};
+
 // An arrow of the type through the piece's points, hung under the piece's
-// province in the arrows' layer at the height below its objects; null when
-// the province has no map object.
+// province in the layer at the height below its objects; null when the
+// province has no map object.
 std::unique_ptr<CUnitArrow> CreatePieceArrow(CGraphicalMap& map, CArrowType& type, const CArrowPiece& piece,
-                                             bool raised, float height);
+                                             bool raised, float height, int layer);
 // Shown whole at once: a drawing of a route, not an animation that fills up.
 void ShowFinishedArrow(CUnitArrow& arrow);
 // Hidden and taken out of its layer.

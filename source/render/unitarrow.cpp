@@ -92,6 +92,10 @@ CArrowGeometry BuildArrowGeometry(const std::vector<glm::vec3>& points, bool rai
     CArrowGeometry geometry;
     const int count = static_cast<int>(points.size());
     const int lastStep = kStepsPerSpan * (count - 2);
+    // Two corners a step: reserved at once, the lists are never moved.
+    const std::size_t corners = 2 * static_cast<std::size_t>(std::max(0, count - 3)) * kStepsPerSpan;
+    geometry.vertices.reserve(corners);
+    geometry.indices.reserve(corners);
     CEdge left;
     CEdge right;
     glm::vec3 previousSide(0.0f);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -15,11 +16,13 @@
 #include <glm/vec3.hpp>
 
 #include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/arrowtype.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/app/brelavatar.h"
+#include "source/app/unitmapobject.h"
 #include "source/app/kovgraphics.h"
 #include "source/common/datafile.h"
 #include "source/config/directorysettings.h"
@@ -40,11 +43,13 @@
 #include "source/render/emfxactorobject.h"
 #include "source/render/emfxactortype.h"
 #include "source/map/unitmarkers.h"
+#include "source/render/counterobject.h"
 #include "source/render/counterstack.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/mapmodecolors.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provincemanager.h"
+#include "source/render/unitarrow.h"
 #include "source/render/provinceobjects.h"
 #include "source/units/unit.h"
 #include "tests/display/displaywindow.h"
@@ -824,6 +829,166 @@ TEST_F(MapModeViewTest, EveryArmyOnLandOfTheYearsSaveHasItsCounterOnAStack)
         }
     }
     EXPECT_GT(armies, 50);
+}
+
+int SquaredDistance(const CProvince& province, const CPoint<int>& point)
+{
+    const CPoint<int>& centre = province.GetTemplate()->GetCentre();
+    return (centre.x - point.x) * (centre.x - point.x) + (centre.y - point.y) * (centre.y - point.y);
+}
+
+// Land provinces in a chain from the start, each the land neighbour of the
+// one before nearest the start, so that the chain stays in one view.
+std::vector<const CProvince*> FindLandChain(const CProvince& start, std::size_t length)
+{
+    const CPoint<int>& origin = start.GetTemplate()->GetCentre();
+    std::vector<const CProvince*> chain{&start};
+    while (chain.size() < length)
+    {
+        const CProvince* next = nullptr;
+        for (const CAdjacency& adjacency : chain.back()->GetTemplate()->GetAdjacencies())
+        {
+            const CProvince* neighbour = GetCurrentGameState().GetProvince(adjacency.province);
+            if (neighbour && neighbour->IsLand() && neighbour->GetTemplate() &&
+                std::find(chain.begin(), chain.end(), neighbour) == chain.end() &&
+                (!next || SquaredDistance(*neighbour, origin) < SquaredDistance(*next, origin)))
+                next = neighbour;
+        }
+        if (!next)
+            break;
+        chain.push_back(next);
+    }
+    return chain;
+}
+
+CArrowStop ToUnitPointStop(const CProvince& province)
+{
+    const CPoint<int>& point = province.GetTemplate()->GetUnitPosition();
+    return {province.GetId(), {point.x, point.y}};
+}
+
+// The arrows of the type along the provinces, in both arrow sets, the first
+// of each filled up to the progress.
+std::vector<std::unique_ptr<CUnitArrow>> DrawArrowsAlong(CGraphicalMap& map, const char* type,
+                                                         const std::vector<const CProvince*>& provinces, float progress)
+{
+    std::vector<CArrowStop> path;
+    for (std::size_t index = 1; index < provinces.size(); ++index)
+        path.push_back(ToUnitPointStop(*provinces[index]));
+    auto* arrowType = dynamic_cast<CArrowType*>(map.GetGraphics().FindObjectType(type));
+    std::vector<std::unique_ptr<CUnitArrow>> arrows;
+    if (!arrowType)
+        return arrows;
+    for (const int layer : kArrowLayers)
+    {
+        for (const CArrowPiece& piece : SplitArrowPath(ToUnitPointStop(*provinces.front()), path, map.GetMapWidth()))
+        {
+            std::unique_ptr<CUnitArrow> arrow = CreatePieceArrow(map, *arrowType, piece, true, -0.52f, layer);
+            if (!arrow)
+                continue;
+            arrow->SetProgress(progress);
+            arrow->Show();
+            arrows.push_back(std::move(arrow));
+        }
+    }
+    return arrows;
+}
+
+CPoint<int> GetMeanCentre(const std::vector<const CProvince*>& provinces)
+{
+    CPoint<int> sum;
+    for (const CProvince* province : provinces)
+    {
+        sum.x += province->GetTemplate()->GetCentre().x;
+        sum.y += province->GetTemplate()->GetCentre().y;
+    }
+    const int count = std::max(1, static_cast<int>(provinces.size()));
+    return {sum.x / count, sum.y / count};
+}
+
+// The top counters of the stacks nearest the point, nearest first, with
+// their provinces.
+std::vector<std::pair<const CProvince*, CCounterObject*>> FindTopCountersNear(const CPoint<int>& point,
+                                                                               std::size_t count)
+{
+    std::vector<std::pair<int, const CProvince*>> provinces;
+    for (int id = 1; id < GetCurrentGameState().GetNumProvinces(); ++id)
+    {
+        const CProvince* province = GetCurrentGameState().GetProvince(id);
+        if (province && province->GetTemplate())
+            provinces.emplace_back(SquaredDistance(*province, point), province);
+    }
+    std::sort(provinces.begin(), provinces.end());
+    std::vector<std::pair<const CProvince*, CCounterObject*>> counters;
+    for (const auto& [distance, province] : provinces)
+    {
+        for (int category = 0; category < CUnitMarkers::kCategoryCount && counters.size() < count; ++category)
+        {
+            const CCounterStack* stack = province->GetTemplate()->GetCounterStack(category);
+            if (!stack)
+                continue;
+            for (CCounterObject* counter : stack->GetCounters())
+            {
+                if (stack->IsTopCounter(counter))
+                    counters.emplace_back(province, counter);
+            }
+        }
+    }
+    return counters;
+}
+
+// Around Berlin on the first day, from height 60 under a stopped clock: a
+// move arrow over four provinces, half filled, and an attack arrow on over
+// two more; in the look with counters the four stacks nearest Berlin show
+// the four selection states, in the look with models the shields, one of
+// them retreating.
+TEST_F(MapModeViewTest, MoveAndAttackArrowsOverStacksAndShieldsMatchTheirReferences)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    GetMap()->SetViewTag(LookupCountryTag("GER"));
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    viewer.ShowMapMode(-1);
+    CGraphicalMap& map = viewer.GetGraphicalMap();
+    GetCurrentGameState().SetPlayerCountry(LookupCountryTag("GER"));
+    GetCurrentGameState().RecomputeIntel();
+    const CProvince* berlin = LookupCountryTag("GER").GetCountry()->GetCapitalLocation();
+    ASSERT_NE(berlin, nullptr);
+    const std::vector<const CProvince*> chain = FindLandChain(*berlin, 6);
+    ASSERT_EQ(chain.size(), 6u);
+    const std::vector<const CProvince*> moved(chain.begin(), chain.begin() + 4);
+    const std::vector<const CProvince*> attacked(chain.begin() + 3, chain.end());
+    const auto moveArrows = DrawArrowsAlong(map, "moveArrow", moved, 0.5f);
+    const auto attackArrows = DrawArrowsAlong(map, "attackArrow", attacked, 0.0f);
+    ASSERT_EQ(moveArrows.size(), 2u);
+    ASSERT_EQ(attackArrows.size(), 2u);
+    const auto counters = FindTopCountersNear(berlin->GetTemplate()->GetCentre(), 4);
+    ASSERT_EQ(counters.size(), 4u);
+    std::vector<const CProvince*> stacked;
+    for (short state = 0; state < 4; ++state)
+    {
+        counters[state].second->SetFrame(state);
+        stacked.push_back(counters[state].first);
+    }
+    CUnit& retreating = *berlin->GetUnits().GetHeadData();
+    retreating.SetRetreating(true);
+    berlin->GetTemplate()->UpdateUnitModelSlot(retreating);
+
+    const CPoint<int> middle = GetMeanCentre(stacked);
+    const CMapViewStop stop{static_cast<float>(middle.x), static_cast<float>(middle.y), 60.0f};
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    for (const bool counterLook : {true, false})
+    {
+        options.SetAlwaysCounters(counterLook);
+        ASSERT_TRUE(viewer.DrawFrame(stop));
+        CFrameImage frame;
+        ASSERT_TRUE(viewer.ReadFrame(frame));
+        const char* reference = counterLook ? "/graphics/mapview_arrows_counters.png" : "/graphics/mapview_arrows_shields.png";
+        EXPECT_TRUE(MatchesReference(frame, FixturePath(reference), {8, 0.01})) << reference;
+    }
+    options.SetAlwaysCounters(false);
+    retreating.SetRetreating(false);
+    viewer.SetGround(0, false, 0.0);
 }
 
 // The first day on the screens of Germany and of France with the actor kit

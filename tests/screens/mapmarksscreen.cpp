@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <glm/vec3.hpp>
 
 #include "source/ai/unitplan.h"
@@ -10,9 +13,12 @@
 #include "source/app/unitmapobject.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
+#include "source/config/settings.h"
+#include "source/map/maprenderingoptions.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/render/counterobject.h"
+#include "source/render/graphicalmap.h"
 #include "source/render/shield3dobject.h"
 #include "source/units/unit.h"
 #include "tests/screens/screendriver.h"
@@ -70,6 +76,17 @@ void LookAt(CScreenDriver& driver, const CProvince& province, float height = kLo
     driver.Frames(2);
 }
 
+// The arrows of the map's present look lie in a layer its last frame drew.
+void ExpectArrowsInADrawnLayer(const CUnitMapObject& object)
+{
+    const int look = GetSettings()->GetMapRenderingOptions().GetAlwaysCounters() ? 0 : 1;
+    CGraphicalMap& map = *GetCurrentGraphicalMap();
+    ASSERT_FALSE(object.GetArrows(look).empty());
+    EXPECT_EQ(object.GetArrows(look).front()->GetGroup(), &map.GetLayer(kArrowLayers[look]));
+    const std::vector<int>& drawn = map.GetFrameLayers();
+    EXPECT_NE(std::find(drawn.begin(), drawn.end(), kArrowLayers[look]), drawn.end());
+}
+
 short CounterState(const CUnit& unit)
 {
     const CProvinceTemplate* place = unit.GetLocationProvince()->GetTemplate();
@@ -94,7 +111,7 @@ void PlaySelectedArmyPath(CScreenDriver& driver)
     const CUnitMapObject* object = GetUnitMapObject(*division);
     ASSERT_NE(object, nullptr);
     EXPECT_NE(object->GetSelectionMark(), nullptr);
-    EXPECT_FALSE(object->GetArrows(0).empty());
+    ExpectArrowsInADrawnLayer(*object);
 }
 
 void PlayPlanObjectives(CScreenDriver& driver)
@@ -144,7 +161,7 @@ void PlayBerlinStacks(CScreenDriver& driver)
     idler.ShowUnitArrows(army);
     LookAt(driver, berlin, kStackHeight);
     EXPECT_TRUE(corps->IsMoving());
-    EXPECT_FALSE(GetUnitMapObject(*corps)->GetArrows(0).empty());
+    ExpectArrowsInADrawnLayer(*GetUnitMapObject(*corps));
     const CUnit* division = corps->GetChildren().GetHeadData();
     ASSERT_NE(division, nullptr);
     EXPECT_EQ(CounterState(*army), 2);

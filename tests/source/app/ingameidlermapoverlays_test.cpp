@@ -167,7 +167,7 @@ TEST_F(AutomationDisplayTest, ShowsEveryAutomatedPlanAndTheUnitsOwnApart)
     ASSERT_EQ(Display().GetArrows().size(), 2u);
     for (std::size_t index = 0; index < 2; ++index) {
         const CUnitArrow& arrow = *Display().GetArrows()[index];
-        EXPECT_EQ(arrow.GetGroup(), &map.GetLayer(CAutomationDisplay::kArrowLayers[index]));
+        EXPECT_EQ(arrow.GetGroup(), &map.GetLayer(kArrowLayers[index]));
         EXPECT_TRUE(arrow.IsShown());
         EXPECT_FLOAT_EQ(arrow.GetProgress(), 1.0f);
         EXPECT_FLOAT_EQ(arrow.GetLocalMatrix()[3][1], -0.52f);

@@ -187,8 +187,8 @@ TEST_F(ProvinceRecordTest, AUnitOnTheScreenIsPickedAndItsMarkersFollowIt)
     EXPECT_FALSE(Province(kNorthcape).GetTemplate()->GetCounterStack(0)->HasUnit(&army));
 }
 
-// Both lists of arrows follow the path while the unit is selected; a new
-// path is drawn at the next frame.
+// Both lists of arrows follow the path while the unit is selected, each in
+// its look's layer; a new path is drawn at the next frame.
 TEST_F(ProvinceRecordTest, ASelectedUnitShowsArrowsAlongItsPathUntilDeselected)
 {
     std::ofstream("arrows.gfx") << "objectTypes = { arrowType = { name = \"moveArrow\" } }\n";
@@ -202,8 +202,10 @@ TEST_F(ProvinceRecordTest, ASelectedUnitShowsArrowsAlongItsPathUntilDeselected)
     army.SetPath(path);
     m_selection.Add(&army);
     CUnitMapObject& object = *GetUnitMapObject(army);
-    ASSERT_EQ(object.GetArrows(0).size(), 1u);
-    EXPECT_EQ(object.GetArrows(1).size(), 1u);
+    for (int list = 0; list < 2; ++list) {
+        ASSERT_EQ(object.GetArrows(list).size(), 1u) << list;
+        EXPECT_EQ(object.GetArrows(list).front()->GetGroup(), &m_graphicalMap->GetLayer(kArrowLayers[list])) << list;
+    }
     const std::size_t points = object.GetArrows(0).front()->GetPoints().size();
     EXPECT_GE(points, 2u);
 

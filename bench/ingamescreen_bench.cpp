@@ -12,7 +12,6 @@
 #include "morvanelib/input/inputeventlist.h"
 #include "morvanelib/platform/cursordevice.h"
 #include "morvanelib/platform/keyboard.h"
-#include "bench/startupfolder.h"
 #include "source/app/message.h"
 #include "source/app/messagehandler.h"
 #include "source/app/kovgui.h"
@@ -45,10 +44,8 @@ void DeleteReleasedRows(CInGameIdler& idler)
 template <typename TRun>
 void WithEnteredScreen(benchmark::State& state, TRun run)
 {
-    CStartUpFolder folder;
-    std::unique_ptr<CKovApplication> application = folder.MakeApplication();
-    application->Init();
-    std::unique_ptr<CInGameIdler> idler = MakeQuickStartedScreen(*application);
+    CSampleApplication sample;
+    std::unique_ptr<CInGameIdler> idler = MakeQuickStartedScreen(*sample.application);
     if (!idler) {
         state.SkipWithError("the sample game does not start");
         return;

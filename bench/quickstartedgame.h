@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "bench/startupfolder.h"
 #include "source/app/ingameidler.h"
 #include "source/app/kovapplication.h"
 #include "source/frontend/quickstart.h"
@@ -22,3 +23,12 @@ inline std::unique_ptr<CInGameIdler> MakeQuickStartedScreen(CKovApplication& app
     idler->SetSteppedFrameClock(1.0f / 60.0f);
     return idler;
 }
+
+// The sample game's application, started up in a copy of the game folder.
+struct CSampleApplication
+{
+    CSampleApplication() : application(folder.MakeApplication()) { application->Init(); }
+
+    CStartUpFolder folder;
+    std::unique_ptr<CKovApplication> application;
+};

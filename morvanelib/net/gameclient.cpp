@@ -14,6 +14,7 @@
 #include "morvanelib/net/session.h"
 #include "morvanelib/net/sessionpayload.h"
 #include "morvanelib/net/version.h"
+#include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/machineidtype.h"
 
 namespace {
@@ -155,7 +156,7 @@ CGameClient::EProgress CGameClient::PollConnect()
 void CGameClient::BeginTypeQuery()
 {
     m_queryType = 0;
-    m_pendingStart = CClock::now();
+    m_queryStartSeconds = GetTimeInSeconds();
     ENetAddress address{m_serverAddress, GetPort()};
     m_queryLink = m_host != nullptr ? enet_host_connect(m_host, &address, kChannelCount, 0) : nullptr;
     if (m_queryLink != nullptr) {
@@ -168,7 +169,8 @@ void CGameClient::BeginTypeQuery()
 CGameClient::EProgress CGameClient::PollTypeQuery(int& type)
 {
     type = m_queryType;
-    if (m_queryLink != nullptr && type == 0 && CClock::now() - m_pendingStart < kTypeQueryTimeout)
+    const double waited = GetTimeInSeconds() - m_queryStartSeconds;
+    if (m_queryLink != nullptr && type == 0 && waited < std::chrono::duration<double>(kTypeQueryTimeout).count())
         return EProgress::Pending;
     if (m_queryLink != nullptr) {
         enet_peer_disconnect(m_queryLink, 0);

@@ -47,7 +47,8 @@ public:
 
     // The type query and the join without blocking the frame: each begins,
     // then the session's updates carry it and each poll says how far it is.
-    // A query ends with the host's type, or 0 after kTypeQueryTimeout; a join
+    // A query ends with the host's type, or 0 once kTypeQueryTimeout has
+    // passed on the platform's clock, which the frames read too; a join
     // with the host's settling answer (see Connect), or a failure after
     // kConnectTimeout for the link and kAnswerTimeout for the answer.
     enum class EProgress
@@ -156,6 +157,7 @@ private:
     // The polled query's link and answer, and the polled join's progress.
     ENetPeer* m_queryLink = nullptr;
     int m_queryType = 0;
+    double m_queryStartSeconds = 0.0;
     std::chrono::steady_clock::time_point m_pendingStart;
     bool m_linkPending = false;
     bool m_linkUp = false;

@@ -27,6 +27,41 @@ void SetRowText(CFixedWindow& row, const char* name, const CString& text)
         box->SetText(text);
 }
 
+// A row of one chat line and its shadow. The shield shows the sender's flag;
+// for a country outside the game's table it shows none, and stays hidden
+// however often the list shows the row again.
+class CChatRow : public CStandardlistboxItem
+{
+public:
+    CChatRow(CKovGui& gui, const CString& line, int country) : CStandardlistboxItem(&gui, nullptr, "chat_entry")
+    {
+        CFixedWindow* window = GetWindow();
+        if (window == nullptr)
+            return;
+        SetRowText(*window, "text", line);
+        SetRowText(*window, "text_shadow", MakeChatShadow(line));
+        auto* shield = dynamic_cast<CIcon*>(window->FindChild("shield"));
+        if (shield == nullptr)
+            return;
+        if (country >= 0 && country < GetCurrentGameState().GetNumCountries()) {
+            shield->SetState(country);
+        } else {
+            m_hiddenShield = shield;
+            shield->Hide();
+        }
+    }
+
+    void Show() override
+    {
+        CStandardlistboxItem::Show();
+        if (m_hiddenShield != nullptr)
+            m_hiddenShield->Hide();
+    }
+
+private:
+    CIcon* m_hiddenShield = nullptr;
+};
+
 } // namespace
 
 bool IsChatLineShown(const CCountryChat& chat, const CString& localPlayer)
@@ -72,22 +107,9 @@ void CInGameIdler::OnChatMessage(const CCountryChat& chat)
     }
 }
 
-// The shield shows the sender's flag; a country index outside the table
-// shows none.
 void CInGameIdler::AddChatRow(CKovGui& gui, const CString& line, int country)
 {
-    auto* row = new CStandardlistboxItem(&gui, nullptr, "chat_entry");
-    if (CFixedWindow* window = row->GetWindow()) {
-        SetRowText(*window, "text", line);
-        SetRowText(*window, "text_shadow", MakeChatShadow(line));
-        if (auto* shield = dynamic_cast<CIcon*>(window->FindChild("shield"))) {
-            if (country >= 0 && country < GetCurrentGameState().GetNumCountries())
-                shield->SetState(country);
-            else
-                shield->Hide();
-        }
-    }
-    m_chatList->AddItem(row, true);
+    m_chatList->AddItem(new CChatRow(gui, line, country), true);
 }
 
 // The oldest row goes when the list holds more than the chat's line limit or

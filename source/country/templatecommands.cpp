@@ -5,6 +5,7 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
+#include "source/common/onelinetext.h"
 #include "source/country/country.h"
 #include "source/game/commandauthority.h"
 #include "source/game/gamestate.h"
@@ -14,7 +15,7 @@
 
 bool IsFitCommandName(const CString& name)
 {
-    return name.GetLength() <= kMaxCommandNameLength && name.Find('\n', 0) < 0 && name.Find('\r', 0) < 0;
+    return IsOneLineOfAtMost(name, kMaxCommandNameLength);
 }
 
 void CChangeTemplateCommand::WriteFields(CTokenWriter& writer)

@@ -119,19 +119,28 @@ void RunFirstDay(CCurrentGameState& state, CKovIdler& idler)
 
 } // namespace
 
+// The scenario's own entries stay in the history database, so a province's
+// history may hold none for the rebels' hold: it then gets one, which the
+// rebels' months of control count from.
 void DateRebelControlFromTheStart(const CCurrentGameState& state)
 {
     for (int id = 0; id < state.GetNumProvinces(); ++id) {
         CProvince* province = state.GetProvince(id);
         if (!province || !province->GetController().IsRebelTag())
             continue;
-        for (const auto* node = province->GetHistory().GetEntries().GetHead(); node; node = node->next) {
+        CControllerChange* found = nullptr;
+        for (const auto* node = province->GetHistory().GetEntries().GetHead(); node && !found; node = node->next) {
             auto* change = dynamic_cast<CControllerChange*>(node->value);
-            if (change && change->GetNewValue() == province->GetController()) {
-                change->SetDate(state.GetDate());
-                break;
-            }
+            if (change && change->GetNewValue() == province->GetController())
+                found = change;
         }
+        if (found) {
+            found->SetDate(state.GetDate());
+            continue;
+        }
+        auto* entry = new CControllerChange(province);
+        entry->SetNewValue(province->GetController());
+        province->AddHistoryEntry(entry, state.GetDate());
     }
 }
 

@@ -16,7 +16,8 @@ class TTimer;
 void StartGameModel(CCurrentGameState& state, CKovIdler& idler, TTimer& timer);
 
 // A new game's step: a province the rebels hold at the start is theirs from
-// the start, so its first controller entry naming them takes the game's date.
+// the start, so its first controller entry naming them takes the game's date,
+// or a new entry of that date when its history holds none.
 void DateRebelControlFromTheStart(const CCurrentGameState& state);
 
 // One frame of a running game's model: the clock moved on by the seconds

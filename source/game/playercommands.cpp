@@ -7,6 +7,8 @@
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/kovidler.h"
 #include "source/common/fieldforms.h"
+#include "source/common/onelinetext.h"
+#include "source/country/chatbuffer.h"
 #include "source/country/country.h"
 #include "source/frontend/gamesetup.h"
 #include "source/game/gamestate.h"
@@ -177,9 +179,12 @@ void CAddPlayer::ReadField(CTokenReader& reader, int key)
         CCommand::ReadField(reader, key);
 }
 
+// The name shows on one row of the player list and signs the player's chat
+// lines, whose names are bounded as their texts are.
 bool CAddPlayer::IsValid()
 {
-    return !m_player.name.IsEmpty() && !(m_player.value && m_player.machineId == -1);
+    return !m_player.name.IsEmpty() && IsOneLineOfAtMost(m_player.name, kChatEntryMaxText) &&
+           !(m_player.value && m_player.machineId == -1);
 }
 
 void CAddPlayer::Execute()

@@ -16,6 +16,8 @@
 #include "morvanelib/gui/editbox.h"
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/gui/guilistbox.h"
+#include "morvanelib/gui/icon.h"
+#include "morvanelib/gui/instanttextbox.h"
 #include "morvanelib/gui/textbox.h"
 #include "morvanelib/input/inputevent.h"
 #include "morvanelib/input/inputeventlist.h"
@@ -25,6 +27,7 @@
 #include "morvanelib/window/windowmessage.h"
 #include "source/app/ingameidler.h"
 #include "source/app/kovapplication.h"
+#include "source/app/kovdialoggui.h"
 #include "source/app/kovgui.h"
 #include "source/app/message.h"
 #include "source/app/messagehandler.h"
@@ -586,6 +589,100 @@ CEditBox& ChatEdit(const CInGameIdler& idler)
 }
 
 } // namespace
+
+namespace
+{
+
+// The confirmation dialog on the screen, null when none is open.
+CKovDialogGui* FindShownConfirmation(const CKovApplication& application)
+{
+    CKovDialogGui* found = nullptr;
+    for (const auto* node = application.GetGui()->GetObjects().GetHead(); node != nullptr; node = node->next) {
+        auto* window = dynamic_cast<CKovDialogGui*>(node->value);
+        if (!node->deleted && window != nullptr && window->IsVisible() && !window->IsReleased() &&
+            window->GetWindowType() != nullptr && window->GetWindowType()->GetName() == "DefaultConfirm")
+            found = window;
+    }
+    return found;
+}
+
+std::string FileText(const char* path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+// A save over an existing file asks first, naming the file; agreed, it
+// replaces the file, and a write that fails keeps the old one.
+TEST_F(InGameFrameTest, ASaveOverAnExistingFileAsksByNameAndAFailedWriteKeepsTheOldFile)
+{
+    m_idler->Enter();
+    std::filesystem::create_directories("save games");
+    std::ofstream("save games/abc.brel") << "old";
+    // The temporary file cannot be made where a folder has its name.
+    std::filesystem::create_directories("save games/abc.brel.tmp");
+    const auto agree = [this]() {
+        CKovDialogGui* dialog = FindShownConfirmation(*m_application);
+        if (dialog == nullptr)
+            return std::string("<no dialog>");
+        const std::string description = dialog->GetTextBox("Description")->GetText().GetString();
+        dialog->GetButton("AgreeButton")->NotifyAll(&CButtonObserver::Clicked);
+        Frames(1);
+        return description;
+    };
+
+    CLogRecorder log;
+    m_idler->SaveUnderName(" abc\t");
+    EXPECT_EQ(FileText("save games/abc.brel"), "old") << "nothing is written before the answer";
+    EXPECT_EQ(agree(), "abc.brel exists already. Replace it?");
+    EXPECT_EQ(FileText("save games/abc.brel"), "old");
+    const std::vector<std::string> errors = log.GetLines(LOG_ERROR);
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.back().rfind("Failed to write save file ", 0), 0u) << errors.back();
+
+    std::filesystem::remove("save games/abc.brel.tmp");
+    m_idler->SaveUnderName("abc");
+    EXPECT_EQ(agree(), "abc.brel exists already. Replace it?");
+    EXPECT_NE(FileText("save games/abc.brel"), "old");
+    EXPECT_FALSE(std::filesystem::exists("save games/abc.brel.tmp"));
+    EXPECT_EQ(FindShownConfirmation(*m_application), nullptr);
+}
+
+// Each line of a chat text is a row with its shadow; the shield shows the
+// sender's flag only for a country of the game.
+TEST_F(InGameFrameTest, AChatTextOfThreeLinesGivesThreeShadowedRowsAndAStrangeCountryNoShield)
+{
+    m_idler->Enter();
+    CGuiListbox* list = m_idler->GetChatList();
+    ASSERT_NE(list, nullptr);
+    const auto rowText = [](const CFixedWindow& row, const char* name) {
+        const auto* box = dynamic_cast<const CInstantTextBox*>(row.FindChild(name));
+        return box != nullptr ? std::string(box->GetText().GetCharPtr()) : std::string("<none>");
+    };
+    const int country = 1;
+    m_idler->OnChatMessage(CCountryChat("a\nb\nc", "A", CArray<CString>(), true, country, "GER"));
+    ASSERT_EQ(list->GetRowCount(), 3);
+    const char* lines[] = {"a", "b", "c"};
+    int index = 0;
+    for (const auto* node = list->GetRows().GetHead(); node != nullptr; node = node->next, ++index) {
+        const CFixedWindow& row = *node->value->GetWindow();
+        EXPECT_EQ(rowText(row, "text"), lines[index]);
+        EXPECT_EQ(rowText(row, "text_shadow"), std::string("\xA7" "b") + lines[index] + "\xA7" "W");
+        const auto* shield = dynamic_cast<const CIcon*>(row.FindChild("shield"));
+        ASSERT_NE(shield, nullptr);
+        EXPECT_TRUE(shield->IsVisible());
+        EXPECT_EQ(shield->GetState(), country);
+    }
+
+    for (int strange : {-1, GetCurrentGameState().GetNumCountries()}) {
+        m_idler->OnChatMessage(CCountryChat("x", "A", CArray<CString>(), true, strange, "GER"));
+        const CFixedWindow& row = *list->GetRows().GetTailData()->GetWindow();
+        EXPECT_EQ(rowText(row, "text"), "x") << strange;
+        EXPECT_FALSE(row.FindChild("shield")->IsVisible()) << strange;
+    }
+}
 
 TEST_F(InGameFrameTest, TheChatWindowNamesUpToFourPlayersAndShowsShieldsOnlyForMore)
 {

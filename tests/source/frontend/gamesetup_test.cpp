@@ -348,16 +348,6 @@ TEST(SetupCommandsTest, ReceivedDatesDifficultiesAndAreasAreChecked)
 class GameSetupPlayersTest : public GameSetupTest
 {
 protected:
-    CHumanItem* Row(int machineId) const
-    {
-        for (const auto* node = List("multiplayer", "multiplayer_list")->GetRows().GetHead(); node; node = node->next) {
-            auto* row = dynamic_cast<CHumanItem*>(node->value);
-            if (row != nullptr && row->GetPlayer().machineId == machineId)
-                return row;
-        }
-        return nullptr;
-    }
-
     static void Arrive(const char* name, int machineId) { CAddPlayer(CString(name), machineId, true).Execute(); }
 
     int LocalMachine() const { return m_application->GetSession()->GetMachineId(); }
@@ -496,6 +486,36 @@ TEST_F(GameSetupPlayersTest, OnlyTheHostsRowsOfOthersHaveKickButtonsAndAKickRemo
     Setup().KickPlayer(Row(LocalMachine())->GetPlayer());
     m_application->UpdateSession();
     EXPECT_NE(Row(LocalMachine()), nullptr);
+}
+
+TEST_F(GameSetupPlayersTest, TheHostsBanButtonRemovesThePlayerAndSaysSoButTheHostNeverBansItself)
+{
+    OpenSetup(1);
+    RunFrame();
+    Arrive("Anna", 5);
+    const std::size_t lines = ChatLines().size();
+    Setup().BanPlayer(Row(LocalMachine())->GetPlayer());
+    m_application->UpdateSession();
+    EXPECT_NE(Row(LocalMachine()), nullptr);
+    EXPECT_EQ(ChatLines().size(), lines);
+
+    Click(Row(5)->GetWindow(), "button_ban");
+    m_application->UpdateSession();
+    EXPECT_EQ(Row(5), nullptr);
+    EXPECT_EQ(ChatLines().back(), "Anna was banned");
+    EXPECT_EQ(Text(SubWindow("multiplayer"), "num_players"), "Players: 1");
+}
+
+// Progress names a machine; one without a row shows nowhere.
+TEST_F(GameSetupPlayersTest, ProgressOfAMachineWithoutARowChangesNoRow)
+{
+    OpenSetup(1);
+    RunFrame();
+    Arrive("Anna", 5);
+    CChunkReceived(9, 0.5f, false).Execute();
+    EXPECT_EQ(Row(5)->GetText("save_progress"), "");
+    CChunkReceived(5, 0.5f, false).Execute();
+    EXPECT_EQ(Row(5)->GetText("save_progress"), "\xA7YSave: 50%\xA7W");
 }
 
 TEST_F(GameSetupPlayersTest, TheHostRemovesAPlayerWhoseMachineLeftAndSaysSo)

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -22,6 +21,7 @@
 #include "source/game/savetransfer.h"
 #include "tests/morvanelib/net/networkpeers.h"
 #include "tests/source/frontend/gamesetuptest.h"
+#include "tests/source/frontend/joinedpeer.h"
 
 namespace
 {
@@ -74,15 +74,6 @@ protected:
         CByteBuffer packed;
         EXPECT_TRUE(CompressBuffer(ToBuffer(m_save), packed));
         return packed;
-    }
-
-    CHumanItem* Row(int machineId) const
-    {
-        for (const auto* node = List("multiplayer", "multiplayer_list")->GetRows().GetHead(); node; node = node->next) {
-            if (auto* row = dynamic_cast<CHumanItem*>(node->value); row && row->GetPlayer().machineId == machineId)
-                return row;
-        }
-        return nullptr;
     }
 
     CSaveFingerprint Fingerprint() const { return FingerprintOf(ToBuffer(m_save)); }
@@ -238,11 +229,11 @@ protected:
         SetFrontEndSession(*m_frontEnd, host);
         OpenSetup(1);
         RunFrame();
-        m_peer.ConnectTo(host->GetPort());
-        ASSERT_TRUE(Step([this] { return m_peer.connected; }));
-        m_peer.SendRecord(EControlType::ConnectionRequest);
+        m_peer.peer.ConnectTo(host->GetPort());
+        ASSERT_TRUE(Step([this] { return m_peer.peer.connected; }));
+        m_peer.peer.SendRecord(EControlType::ConnectionRequest);
         ASSERT_TRUE(Step([this] { return MachineId() > 0; }));
-        Send(CAddPlayer(CString("Bert"), MachineId(), true));
+        m_peer.Send(CAddPlayer(CString("Bert"), MachineId(), true));
         ASSERT_TRUE(Step([this] { return Row(MachineId()) != nullptr; }));
     }
 
@@ -253,43 +244,23 @@ protected:
             [this] {
                 RunFrame();
                 m_peer.Service();
-                for (CPeerPacket& packet : m_peer.Take())
-                    m_packets.push_back(packet);
             },
             done);
     }
 
-    int MachineId() const
-    {
-        for (const Record& record : Records(m_packets)) {
-            if (record.first == EControlType::MachineId)
-                return record.second;
-        }
-        return 0;
-    }
-
-    void Send(CCommand&& command)
-    {
-        command.SetIdentity(++m_identity);
-        m_peer.SendCommand(command);
-    }
+    int MachineId() const { return m_peer.MachineId(); }
 
     // Whether the chosen save was announced to the peer.
     bool WasAnnounced() const
     {
-        for (const CPeerPacket& packet : m_packets) {
-            if (packet.channel != CNetConnection::kCommandChannel)
-                continue;
-            std::unique_ptr<CCommand> command = ReadCommandPacket(packet.bytes.GetData(), packet.bytes.GetSize(), "Peer");
+        for (const std::unique_ptr<CCommand>& command : m_peer.Commands()) {
             if (const auto* start = dynamic_cast<const CStartFileTransfer*>(command.get()))
                 return start->GetDigest() == Fingerprint().digest;
         }
         return false;
     }
 
-    CRawPeer m_peer;
-    std::deque<CPeerPacket> m_packets;
-    unsigned int m_identity = 0;
+    CJoinedPeer m_peer;
 };
 
 TEST_F(GameSetupRefusalTest, TheRefusalReachesTheHostsRowAndTheHostStopsWaiting)
@@ -302,8 +273,8 @@ TEST_F(GameSetupRefusalTest, TheRefusalReachesTheHostsRowAndTheHostStopsWaiting)
         RunFrame();
     EXPECT_TRUE(Setup().IsTransferPending()) << "the host waits for Bert";
 
-    Send(CChunkReceived(m_application->GetSession()->GetMachineId(), 0.0f, false, true));
-    Send(CChunkReceived(MachineId(), 0.0f, false, true));
+    m_peer.Send(CChunkReceived(m_application->GetSession()->GetMachineId(), 0.0f, false, true));
+    m_peer.Send(CChunkReceived(MachineId(), 0.0f, false, true));
     ASSERT_TRUE(Step([row] { return row->HasRefusedSave(); }));
     EXPECT_EQ(row->GetText("save_progress"), "\xA7RRefused the saved game\xA7W");
     EXPECT_EQ(row->GetTransfer(), nullptr);

@@ -19,6 +19,7 @@
 #include "source/frontend/frontend.h"
 #include "source/frontend/frontendview.h"
 #include "source/frontend/gamesetup.h"
+#include "source/frontend/humanitem.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "tests/morvanelib/platform/elapsedtimer.h"
@@ -102,6 +103,16 @@ protected:
     {
         CFixedWindow* holder = window ? SubWindow(window) : Setup().GetWindow();
         return holder->GetListbox(name);
+    }
+
+    // The player row of the machine, null when there is none.
+    CHumanItem* Row(int machineId) const
+    {
+        for (const auto* node = List("multiplayer", "multiplayer_list")->GetRows().GetHead(); node; node = node->next) {
+            if (auto* row = dynamic_cast<CHumanItem*>(node->value); row && row->GetPlayer().machineId == machineId)
+                return row;
+        }
+        return nullptr;
     }
 
     std::vector<std::string> ChatLines() const

@@ -78,9 +78,14 @@ protected:
         TypeInto(Menu().GetNamingWindow(), "edit", typed);
         Press(Menu().GetNamingWindow(), "ok_host_button");
     }
+    // Frames at 60 a second of the platform's clock until the join ends.
     bool RunJoin()
     {
-        return RunUntil([this] { return !Menu().IsJoining(); }, [this] { UpdateHost(); });
+        return RunUntil([this] { return !Menu().IsJoining(); },
+                        [this] {
+                            UpdateHost();
+                            m_clock->m_seconds += 1.0 / 60.0;
+                        });
     }
     void UpdateHost()
     {
@@ -193,6 +198,26 @@ TEST_F(MultiplayerMenuTest, AFailedJoinLogsWhyAndReturnsToTheOfflineSession)
     Press(Menu().GetConnectWindow(), "back");
     EXPECT_TRUE(Menu().GetMenuWindow()->IsVisible());
     EXPECT_FALSE(Menu().GetConnectWindow()->IsVisible());
+}
+
+// Nobody listens at the address: the frames go on while the host is asked,
+// and the join is given up once five seconds have passed, not before.
+TEST_F(MultiplayerMenuTest, AnUnansweredJoinEndsAfterFiveSecondsOfTheClock)
+{
+    JoinByAddress("127.0.0.1");
+    const double start = m_clock->m_seconds;
+    for (double waited : {0.0, 2.5, 4.99}) {
+        m_clock->m_seconds = start + waited;
+        for (int frame = 0; frame < 3; ++frame)
+            m_frontEnd->Update();
+        EXPECT_TRUE(Menu().IsJoining()) << waited;
+        EXPECT_EQ(LogRows(), std::vector<CString>{Text("CONNECTING")}) << waited;
+    }
+    m_clock->m_seconds = start + 5.0;
+    m_frontEnd->Update();
+    EXPECT_FALSE(Menu().IsJoining());
+    EXPECT_EQ(LogRows().back(), Text("GAME_NOT_FOUND"));
+    EXPECT_EQ(SessionName(), "InitialSession");
 }
 
 TEST_F(MultiplayerMenuTest, ANameThatAPlayerHasIsNotJoined)

@@ -2,15 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <string>
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/command.h"
 #include "morvanelib/net/commandregistry.h"
+#include "morvanelib/net/largefilecommands.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "source/app/kovidler.h"
 #include "tests/source/app/pausingidler.h"
+#include "source/country/chatbuffer.h"
 #include "source/country/country.h"
 #include "source/country/mobilizecommand.h"
 #include "source/country/researchcommands.h"
@@ -196,6 +200,60 @@ TEST_F(CommandAuthorityTest, APlayersMachineActsForItsPlayerAndItsCountry)
     for (Case& c : cases)
         EXPECT_EQ(c.command->IsAllowedFrom(c.sender), c.allowed)
             << c.command->GetType() << " from machine " << c.sender.machineId;
+}
+
+// A receiver's report names its own machine and a share of the blob; the
+// host relays nothing else.
+TEST_F(CommandAuthorityTest, AMachineReportsOnlyItsOwnProgressWithinTheBlob)
+{
+    struct Case
+    {
+        int user;
+        float progress;
+        bool done;
+        bool refused;
+        bool valid;
+        bool allowed;
+    };
+    const float notANumber = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {kClient.machineId, 0.0f, false, false, true, true},
+        {kClient.machineId, 0.5f, false, false, true, true},
+        {kClient.machineId, 1.0f, true, false, true, true},
+        {kClient.machineId, 0.4f, false, true, true, true},
+        {kClient.machineId, -0.1f, false, false, false, true},
+        {kClient.machineId, 1.5f, false, false, false, true},
+        {kClient.machineId, notANumber, false, false, false, true},
+        {kClient.machineId, 1.0f, true, true, false, true},
+        {kOtherClient.machineId, 0.5f, false, false, true, false},
+        {kHost.machineId, 1.0f, true, false, true, false},
+        {kStranger.machineId, 0.5f, false, false, true, false},
+        {-1, 0.5f, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        CChunkReceived report(c.user, c.progress, c.done, c.refused);
+        EXPECT_EQ(report.IsValid(), c.valid) << "machine " << c.user << " progress " << c.progress;
+        EXPECT_EQ(report.IsAllowedFrom(kClient), c.allowed) << "machine " << c.user << " progress " << c.progress;
+    }
+}
+
+// A player's name signs its chat lines and fills one row of the list.
+TEST_F(CommandAuthorityTest, AJoiningPlayersNameIsOneLineThatCanSignAChatLine)
+{
+    const struct
+    {
+        std::string name;
+        bool valid;
+    } cases[] = {
+        {"Bert", true},
+        {std::string(kChatEntryMaxText, 'b'), true},
+        {"", false},
+        {std::string(kChatEntryMaxText + 1, 'b'), false},
+        {"Bert\nAnna has left", false},
+        {"Bert\r", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CAddPlayer(CString(c.name.c_str()), kStranger.machineId, true).IsValid(), c.valid) << c.name;
 }
 
 // The host's session, where commands of other machines are admitted before

@@ -2,12 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
+#include "source/ai/kovai.h"
+#include "source/country/country.h"
+#include "source/country/countrytag.h"
 #include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/game/savegamefile.h"
 #include "source/history/history.h"
 #include "source/map/province.h"
+#include "source/map/provincehistory.h"
 #include "tests/source/common/tokentext.h"
+#include "tests/source/game/samplegame.h"
 #include "tests/source/map/provinceworld.h"
 
 namespace
@@ -17,8 +25,8 @@ using GameStartTest = CProvinceWorldTest;
 
 // Rebels holding a province at the start have held it since the start: the
 // first entry giving them control takes the date, another country's entry
-// and a later one of theirs keep theirs; a province of a country's keeps
-// its history as written.
+// and a later one of theirs keep theirs, and a province without one gets
+// one; a province of a country's keeps its history as written.
 TEST_F(GameStartTest, AProvinceTheRebelsHoldIsTheirsFromTheStart)
 {
     const char* const history = "history = { 1930.1.1 = { controller = \"FRA\" } 1931.1.1 = { controller = \"REB\" } "
@@ -27,6 +35,8 @@ TEST_F(GameStartTest, AProvinceTheRebelsHoldIsTheirsFromTheStart)
     ReadFromText(Province(2), history);
     SetHolders(1, kFra, kReb);
     SetHolders(2, kFra, kFra);
+    // Its scenario entries are the history database's, not its own.
+    SetHolders(3, kFra, kReb);
     GetCurrentGameState().SetDate(CKovDate(1936, 1, 1));
 
     DateRebelControlFromTheStart(GetCurrentGameState());
@@ -39,6 +49,53 @@ TEST_F(GameStartTest, AProvinceTheRebelsHoldIsTheirsFromTheStart)
     };
     EXPECT_EQ(dates(1), (std::vector<CKovDate>{{1930, 1, 1}, {1936, 1, 1}, {1940, 1, 1}}));
     EXPECT_EQ(dates(2), (std::vector<CKovDate>{{1930, 1, 1}, {1931, 1, 1}, {1940, 1, 1}}));
+    EXPECT_EQ(dates(3), std::vector<CKovDate>{CKovDate(1936, 1, 1)});
+    EXPECT_EQ(Province(3).GetLastControlDate(Province(3).GetController()), CKovDate(1936, 1, 1));
+}
+
+// The sample's rebels hold Connacht when a new game starts, by an entry
+// dated from the game's first day.
+class GameStartSampleTest : public CSampleGameTest
+{
+};
+
+TEST_F(GameStartSampleTest, TheRebelsHoldConnachtFromTheFirstDay)
+{
+    constexpr int kConnacht = 23;
+    CHeadlessGame game;
+    game.StartNewGame();
+    game.SetUp(7);
+    CProvince& connacht = *GetCurrentGameState().GetProvince(kConnacht);
+    EXPECT_EQ(connacht.GetName(), "Connacht");
+    EXPECT_TRUE(connacht.GetController().IsRebelTag());
+    EXPECT_EQ(connacht.GetOwner(), LookupCountryTag("IRE"));
+    std::vector<CKovDate> rebelDates;
+    for (const auto* node = connacht.GetHistory().GetEntries().GetHead(); node; node = node->next) {
+        const auto* change = dynamic_cast<const CControllerChange*>(node->value);
+        if (change != nullptr && change->GetNewValue().IsRebelTag())
+            rebelDates.push_back(change->GetDate());
+    }
+    EXPECT_EQ(rebelDates, std::vector<CKovDate>{CKovDate(1936, 1, 1)});
+}
+
+// A loaded save is the game it was: none of a new game's steps (starting
+// units, sliders, experience, weather, the first day's goods and supply)
+// runs again, and the AIs go on from their saved state.
+TEST_F(GameStartSampleTest, ALoadedSaveStartsAsItWasSaved)
+{
+    CHeadlessGame game;
+    game.StartNewGame();
+    game.SetUp(7);
+    ASSERT_TRUE(game.RunUntil(CKovDate(1936, 1, 9, 7)));
+    WriteSaveGame(GetCurrentGameState(), "save games/going.brel");
+    const std::string saved = ReadGameFile("save games/going.brel");
+
+    ASSERT_TRUE(GetCurrentGameState().LoadSaveFile("save games/going.brel"));
+    game.Launch();
+    WriteSaveGame(GetCurrentGameState(), "save games/launched.brel");
+    EXPECT_TRUE(ReadGameFile("save games/launched.brel") == saved);
+    const CCountry& germany = *LookupCountryTag("GER").GetCountry();
+    EXPECT_NE(GetCurrentGameState().FindAI(germany.GetCountryTag().GetIndex()), nullptr);
 }
 
 } // namespace

@@ -35,6 +35,7 @@ namespace
 
 constexpr int kVienna = 117;
 constexpr int kPilsen = 218;
+constexpr int kConnacht = 23;
 
 const CKovDate kStart(1936, 1, 1);
 
@@ -211,8 +212,9 @@ TEST_F(HistoryDataBaseTest, CountryValuesClampAndNeutralityMovesByItsDifference)
 }
 
 // As the program starts a game: every land province owned and controlled
-// by its 1936 country, capitals and governments set, France and Poland
-// allied, the war on Albania dated by its history; a save keeps them.
+// by its 1936 country but Vlore (Italy's) and Connacht (the rebels'),
+// capitals and governments set, France and Poland allied, the war on
+// Albania dated by its history; a save keeps them.
 TEST_F(HistoryDataBaseTest, AStartedGameHoldsThe1936WorldAndItsSaveKeepsIt)
 {
     m_game.StartNewGame();
@@ -226,7 +228,8 @@ TEST_F(HistoryDataBaseTest, AStartedGameHoldsThe1936WorldAndItsSaveKeepsIt)
                 province->GetOwner() == province->GetController())
                 ++held;
         }
-        EXPECT_EQ(held, 350) << when;
+        EXPECT_EQ(held, 349) << when;
+        EXPECT_TRUE(Province(kConnacht).GetController().IsRebelTag()) << when;
         EXPECT_EQ(Province(kVienna).GetController(), Tag("AUS")) << when;
         EXPECT_EQ(Province(kPilsen).GetOwner(), Tag("CZE")) << when;
         EXPECT_EQ(Country("FRA").GetCapital(), 28) << when;

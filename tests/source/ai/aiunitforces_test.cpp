@@ -31,10 +31,6 @@ protected:
         ReloadCountries();
         m_provinces = PickTerrain();
         ASSERT_EQ(m_provinces.size(), 4u) << "the world has two mountains, a plains and another province";
-        // Every held province in an area, as in a game: an area's update on a
-        // handover takes a neighbour without one for its own.
-        BuildAllOwnerAreas();
-        MakeArea(m_provinces);
     }
 
     void TearDown() override
@@ -51,6 +47,9 @@ protected:
     {
         for (int id : m_provinces)
             SetHolders(id, country, country);
+        // Made after the handover: the fixture's world holds provinces
+        // without areas, which an area's update on a handover would adopt.
+        MakeArea(m_provinces);
         m_theatre = std::make_unique<CTheatre>(Tag(country));
         m_theatre->AssignNewID();
         for (int id : m_provinces)

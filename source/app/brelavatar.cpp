@@ -18,9 +18,12 @@
 #include "source/app/kovgraphics.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
+#include "source/map/unitmarkerlinks.h"
+#include "source/render/counterobject.h"
 #include "source/render/emfxactorobject.h"
 #include "source/render/emfxactortype.h"
 #include "source/render/graphicalmap.h"
+#include "source/render/unitcounter.h"
 
 namespace {
 
@@ -54,7 +57,7 @@ CString Flag(bool set)
     return set ? CString("1") : CString("0");
 }
 
-// Those with parts.
+// Those with parts or a close counter.
 std::set<CBrelAvatar*>& GetAvatars()
 {
     static std::set<CBrelAvatar*> avatars;
@@ -71,10 +74,13 @@ bool HasObjectType(const CGraphics* graphics, const CString& name)
 CBrelAvatar::CBrelAvatar(const CString& typeName, int echelonSize, CGraphics* graphics, float idleTurn)
     : m_typeName(typeName), m_echelonSize(echelonSize), m_graphics(graphics), m_idleTurn(idleTurn)
 {
+    if (m_graphics)
+        m_closeCounter = CreateCloseCounter(*m_graphics);
     m_model = CreatePart(typeName);
+    if (m_model || m_closeCounter)
+        GetAvatars().insert(this);
     if (!m_model)
         return;
-    GetAvatars().insert(this);
     PlayAnimation(kIdle);
     if (echelonSize >= kLowestRankedEchelon) {
         const CString rank = "Rank" + CString::FromInt(echelonSize + 1);
@@ -106,14 +112,20 @@ void CBrelAvatar::ReleaseParts()
         attachment.model.reset();
     m_rankModel.reset();
     m_model.reset();
+    m_closeCounter.reset();
     m_released = true;
     GetAvatars().erase(this);
 }
 
-float CBrelAvatar::HitTest(float, float, const glm::mat4& pick, const glm::vec3& vector, void*, bool) const
+float CBrelAvatar::HitTest(float x, float y, const glm::mat4& pick, const glm::vec3& vector, void* passed,
+                          bool flag) const
 {
+    if (m_countersAlwaysShown && !m_counterMode) {
+        const bool onTop = m_closeCounter && IsTopOfACounterStack(*m_closeCounter);
+        return onTop ? m_closeCounter->HitTest(x, y, pick, vector, passed, flag) : -1.0f;
+    }
     const CEMFXActorObject* actor = GetActor();
-    if (m_counterMode || m_countersAlwaysShown || !actor)
+    if (m_counterMode || !actor)
         return -1.0f;
     const glm::mat4 toModel = glm::inverse(pick);
     return actor->HitTestRay(glm::vec3(toModel[3]), glm::mat3(toModel) * vector);
@@ -255,6 +267,13 @@ void CBrelAvatar::SetCounterText(int attack, int defence)
 void CBrelAvatar::SetName(const CString& name)
 {
     m_name = name.GetLength() > kLongestName ? name.Mid(0, kLongestName) : name;
+}
+
+void CBrelAvatar::SetSelectionState(int state)
+{
+    m_selectionState = state;
+    if (m_closeCounter)
+        m_closeCounter->SetFrame(static_cast<short>(state));
 }
 
 void CBrelAvatar::SetDisplayFlag(int flag, bool set)

@@ -9,12 +9,15 @@
 
 class C3dObjectGroup;
 class CColor;
+class CCounterObject;
 class CEMFXActorObject;
 class CGraphics;
 
 // A unit's animated map model with its rank mark and the equipment hung at
-// its nodes. The counters are kept as the unit sets them up; the province's
-// markers draw them. An avatar whose model type is missing has no parts.
+// its nodes, and the close counter that the province's counter stack draws
+// for the unit. The other counters are kept as the unit sets them up. An
+// avatar whose model type is missing has no model parts; the close counter
+// needs only its type, so that the stacks show the unit all the same.
 class CBrelAvatar : public CSmallAvatarBase
 {
 public:
@@ -53,12 +56,14 @@ public:
     // A shown avatar's model, once made, faces the angle at the avatar's
     // scale: its matrix is made anew, without the idle turn.
     void TurnModelAtScale(float angle);
-    void SetSelectionState(int state) { m_selectionState = state; }
+    // The close counter shows the state as its selection.
+    void SetSelectionState(int state);
     void Show() override;
     void Hide() override;
     // The model's ray test, the ray (view-space direction) brought into the
-    // model's space by the inverse of the matrix; -1 in counter mode or while
-    // counters are always shown, as the province's markers hit-test those.
+    // model's space by the inverse of the matrix; -1 in counter mode. While
+    // counters are always shown only a close counter on top of its stack is
+    // hit, by its own test.
     float HitTest(float x, float y, const glm::mat4& pick = glm::mat4(1.0f), const glm::vec3& vector = glm::vec3(0.0f),
                   void* passed = nullptr, bool flag = false) const override;
 
@@ -70,6 +75,8 @@ public:
     // The model's own busy answer; only a model that is an avatar has one.
     bool IsAnimationBusy() const;
     C3dObject* GetRankModel() const { return m_rankModel.get(); }
+    // Null without the type "unit_counter_close" or once released.
+    CCounterObject* GetCloseCounter() const { return m_closeCounter.get(); }
     // Null for an empty slot.
     C3dObject* GetSubModel(int slot) const;
 
@@ -78,8 +85,8 @@ public:
     // visible parent go into the layer's draw list at once.
     void LinkToLayer(C3dObjectGroup& layer);
     void UnlinkFromLayer();
-    // Out of the layer and deleted: the graphics they were made by are
-    // going. The avatar is left empty.
+    // Out of the layer and deleted, the close counter too: the graphics they
+    // were made by are going. The avatar is left empty.
     void ReleaseParts();
     bool IsReleased() const { return m_released; }
 
@@ -113,6 +120,7 @@ private:
     float m_idleTurn;
     std::unique_ptr<C3dObject> m_model;
     std::unique_ptr<C3dObject> m_rankModel;
+    std::unique_ptr<CCounterObject> m_closeCounter;
     bool m_isIdle = false;
     bool m_counterMode = false;
     bool m_countersAlwaysShown = false;

@@ -8,7 +8,6 @@
 #include "source/app/kovgraphics.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
-#include "source/render/counterobject.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/projectionobject.h"
 #include "source/render/provincegraphics.h"
@@ -97,21 +96,18 @@ void CUnitMapObject::Refresh(float elapsed, bool far, int index)
 void CUnitMapObject::SetGraphicsState(int state)
 {
     m_graphicsState = state;
-    const CProvince* location = m_unit.GetLocationProvince();
-    const CProvinceTemplate* place = location != nullptr ? location->GetTemplate() : nullptr;
-    if (CCounterObject* counter = place != nullptr ? place->GetUnitCounter(m_unit) : nullptr)
-        counter->SetFrame(static_cast<short>(state));
-    if (CBrelAvatar* avatar = m_unit.GetAvatar())
+    if (CBrelAvatar* avatar = m_unit.GetMapObject())
         avatar->SetSelectionState(state);
 }
 
-// An avatar whose parts went with an earlier map is made anew.
+// A unit placed before it had a screen gets its avatar, and one whose parts
+// went with an earlier map a new one.
 void CUnitMapObject::HangAvatar()
 {
     CGraphicalMap* map = GetCurrentGraphicalMap();
-    if (m_unit.GetAvatar() && m_unit.GetAvatar()->IsReleased())
+    if (!m_unit.GetMapObject() || m_unit.GetMapObject()->IsReleased())
         m_unit.RebuildMapObjects();
-    CBrelAvatar* avatar = m_unit.GetAvatar();
+    CBrelAvatar* avatar = m_unit.GetMapObject();
     if (!avatar || !map || avatar->FindParent() == &m_model)
         return;
     avatar->DetachFromParent();

@@ -165,7 +165,11 @@ public:
     // moving or fighting.
     void UpdateUnitModelSlot(const CUnit& unit);
     void RemoveUnitModel(const CUnit& unit);
-    // The unit's counter here; null without one.
+    // A placed unit's stack takes its avatar's close counter in place of the
+    // one it held, which goes with the old avatar: the selection shown
+    // stays. Nothing for a unit not placed here.
+    void RenewUnitCounter(const CUnit& unit);
+    // The unit's counter here, its avatar's close counter; null without one.
     CCounterObject* GetUnitCounter(const CUnit& unit) const;
     // Whether the ray hits any of the counter stacks.
     bool HitTestCounters(const glm::vec3& origin, const glm::vec3& direction) const;

@@ -6,10 +6,12 @@
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
 
+#include "source/app/brelavatar.h"
 #include "source/app/kovgraphics.h"
 #include "source/map/map.h"
 #include "source/map/province.h"
 #include "source/map/unitmarkerlinks.h"
+#include "source/render/counterobject.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/provincegraphics.h"
 #include "source/render/provinceobjects.h"
@@ -69,6 +71,12 @@ bool IsNearRay(const glm::vec3& position, const glm::vec3& origin, const glm::ve
     const float along = glm::dot(position - origin, direction) / length;
     const glm::vec3 offset = position - (origin + direction * (along > 0.0f ? along : 0.0f));
     return glm::dot(offset, offset) <= kPickRadius * kPickRadius;
+}
+
+CCounterObject* GetCloseCounter(const CUnit& unit)
+{
+    const CBrelAvatar* avatar = unit.GetMapObject();
+    return avatar ? avatar->GetCloseCounter() : nullptr;
 }
 
 int GetGroundCategory(const CUnit& unit)
@@ -142,8 +150,20 @@ void CUnitMarkers::TakeFromStack(int category, const CUnit& unit)
 
 void CUnitMarkers::PutOnStack(int category, const CUnit& unit)
 {
-    const auto counter = counters.find(&unit);
-    GetStack(category).AddCounter(&unit, counter == counters.end() ? nullptr : counter->second.get());
+    GetStack(category).AddCounter(&unit, GetCloseCounter(unit));
+}
+
+void CUnitMarkers::RenewCounter(const CUnit& unit)
+{
+    const auto found = categories.find(&unit);
+    CCounterStack* stack = found == categories.end() ? nullptr : stacks[found->second].get();
+    if (!stack)
+        return;
+    CCounterObject* counter = GetCloseCounter(unit);
+    const CCounterObject* old = stack->GetCounter(&unit);
+    if (counter && old)
+        counter->SetFrame(old->GetSelectionState());
+    stack->ReplaceCounter(&unit, counter);
 }
 
 void CUnitMarkers::ApplyVisibility(CCounterStack& stack, int displayLevel)
@@ -202,7 +222,6 @@ void CUnitMarkers::DisconnectFromMap()
         for (CEntry& entry : row)
             DeleteShield(entry);
     }
-    counters.clear();
     mapObjects.clear();
     map = nullptr;
     mapShift = glm::vec3(0.0f);
@@ -214,6 +233,17 @@ void DisconnectAllUnitMarkers()
     const std::set<CUnitMarkers*> connected = GetConnectedMarkers();
     for (CUnitMarkers* markers : connected)
         markers->DisconnectFromMap();
+}
+
+bool IsTopOfACounterStack(const CCounterObject& counter)
+{
+    for (const CUnitMarkers* markers : GetConnectedMarkers()) {
+        for (const std::unique_ptr<CCounterStack>& stack : markers->stacks) {
+            if (stack && stack->IsTopCounter(&counter))
+                return true;
+        }
+    }
+    return false;
 }
 
 // The layer draws the object without owning it: the markers do.
@@ -238,12 +268,12 @@ void CUnitMarkers::Place(C3dObject& object, const glm::vec3& position) const
     object.SetPosition3d(position + mapShift);
 }
 
-void CUnitMarkers::MakeCounter(CUnit& unit, int category)
+void CUnitMarkers::MakeMapObject(CUnit& unit, int category)
 {
     if (!map)
         return;
-    if (std::unique_ptr<CCounterObject> counter = CreateUnitCounter(map->GetGraphics(), unit))
-        counters[&unit] = std::move(counter);
+    if (CCounterObject* counter = GetCloseCounter(unit))
+        FillUnitCounter(map->GetGraphics(), *counter, unit);
     mapObjects[&unit] = std::make_unique<CUnitMapObject>(unit);
     PlaceMapObject(unit, category);
 }
@@ -335,10 +365,9 @@ void CProvinceTemplate::PlaceUnitModel(CUnit& unit)
         markers.Link(*entry->shield, CUnitMarkers::kShieldLayer);
         markers.LayOutRow(category);
     }
-    // Every unit has a counter on its stack until unit models own them.
     // What the player sees of the unit the province shows at least; only
     // the intelligence pass lowers it.
-    markers.MakeCounter(unit, category);
+    markers.MakeMapObject(unit, category);
     markers.PutOnStack(category, unit);
     RaiseDisplayLevel(unit.GetIntelLevel());
     markers.RefreshVisibility(m_displayLevel);
@@ -391,7 +420,6 @@ void CProvinceTemplate::RemoveUnitModel(const CUnit& unit)
         markers.DeleteShield(*entry);
         entry->unit = nullptr;
     }
-    markers.counters.erase(&unit);
     markers.mapObjects.erase(&unit);
     markers.categories.erase(found);
 }
@@ -435,7 +463,6 @@ void CProvinceTemplate::ClearModels()
         if (stack)
             stack->RemoveAllUnits();
     }
-    m_markers->counters.clear();
     m_markers->mapObjects.clear();
 }
 
@@ -450,12 +477,21 @@ const CShield3dObject* CProvinceTemplate::GetUnitShield(const CUnit& unit) const
     return entry ? entry->shield.get() : nullptr;
 }
 
+void CProvinceTemplate::RenewUnitCounter(const CUnit& unit)
+{
+    if (m_markers)
+        m_markers->RenewCounter(unit);
+}
+
 CCounterObject* CProvinceTemplate::GetUnitCounter(const CUnit& unit) const
 {
     if (!m_markers)
         return nullptr;
-    const auto found = m_markers->counters.find(&unit);
-    return found == m_markers->counters.end() ? nullptr : found->second.get();
+    const auto found = m_markers->categories.find(&unit);
+    if (found == m_markers->categories.end())
+        return nullptr;
+    const CCounterStack* stack = m_markers->stacks[found->second].get();
+    return stack ? stack->GetCounter(&unit) : nullptr;
 }
 
 const CCounterStack* CProvinceTemplate::GetCounterStack(int category) const

@@ -14,9 +14,24 @@ CCounterStack::CCounterStack() : C3dVisibleObject(nullptr) {}
 
 void CCounterStack::AddCounter(const CUnit* unit, CCounterObject* counter)
 {
+    if (!m_units.emplace(unit, counter).second)
+        return;
     if (counter)
         m_counters.push_back(counter);
-    m_units.emplace(unit, counter);
+}
+
+void CCounterStack::ReplaceCounter(const CUnit* unit, CCounterObject* counter)
+{
+    const auto found = m_units.find(unit);
+    if (found == m_units.end() || found->second == counter)
+        return;
+    const auto place = std::find(m_counters.begin(), m_counters.end(), found->second);
+    if (place == m_counters.end())
+        m_counters.push_back(counter);
+    else
+        *place = counter;
+    m_counters.remove(nullptr);
+    found->second = counter;
 }
 
 void CCounterStack::RemoveUnit(const CUnit* unit)

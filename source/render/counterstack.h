@@ -24,6 +24,9 @@ public:
     // A unit already held keeps its first counter. A unit may be held
     // without a counter, where nothing is drawn.
     void AddCounter(const CUnit* unit, CCounterObject* counter);
+    // A held unit's counter changes in its place among the others; null
+    // leaves the unit held without one.
+    void ReplaceCounter(const CUnit* unit, CCounterObject* counter);
     // Every place of the unit's counter goes; an unknown unit changes nothing.
     void RemoveUnit(const CUnit* unit);
     void RemoveAllUnits();

@@ -24,19 +24,23 @@ CSpriteType* FindPicture(CGraphics& graphics, const CUnit& unit)
 }
 } // namespace
 
-std::unique_ptr<CCounterObject> CreateUnitCounter(CGraphics& graphics, const CUnit& unit)
+std::unique_ptr<CCounterObject> CreateCloseCounter(CGraphics& graphics)
 {
     auto* type = dynamic_cast<CCounterType*>(graphics.FindObjectType(kCloseCounterType));
     if (!type)
         return nullptr;
     auto counter = std::unique_ptr<CCounterObject>(static_cast<CCounterObject*>(type->CreateInstance(graphics)));
-    counter->SetSizeFrame(unit.GetEchelonSize());
-    counter->SetPicture(FindPicture(graphics, unit));
-    if (const CCountry* owner = unit.GetOwnerCountry())
-        counter->SetCountryColor(owner->GetColor(0));
-    counter->SetShieldCountry(unit.GetOwner());
-    counter->m_strengthText = CString::FromInt(unit.GetStrength().GetRounded());
-    counter->m_nameText = unit.GetName();
     counter->Show();
     return counter;
+}
+
+void FillUnitCounter(CGraphics& graphics, CCounterObject& counter, const CUnit& unit)
+{
+    counter.SetSizeFrame(unit.GetEchelonSize());
+    counter.SetPicture(FindPicture(graphics, unit));
+    if (const CCountry* owner = unit.GetOwnerCountry())
+        counter.SetCountryColor(owner->GetColor(0));
+    counter.SetShieldCountry(unit.GetOwner());
+    counter.m_strengthText = CString::FromInt(unit.GetStrength().GetRounded());
+    counter.m_nameText = unit.GetName();
 }

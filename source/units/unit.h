@@ -556,8 +556,11 @@ public:
     // logged and stood in for by the generic infantry.
     std::unique_ptr<CBrelAvatar> CreateAvatar(const CString& culture, const CString& typeName,
                                               const CSubUnit* first) const;
+    // A rebuilt avatar's close counter takes the old one's place on the
+    // location's counter stack before the old avatar goes.
     void RebuildMapObjects();
-    CBrelAvatar* GetAvatar() const { return m_avatar.get(); }
+    // The avatar.
+    CBrelAvatar* GetMapObject() const { return m_avatar.get(); }
     void PlayMoveAnimation();
     // Turns towards the next province of the path, across the map's seam
     // where that is shorter.
@@ -646,6 +649,8 @@ private:
     bool HasMapObjects() const;
     // Step 5 of the rebuild for the small or the map counter.
     void SetUpCounter(int counter) const;
+    // The new avatar's close counter shows the unit and stands in the stack.
+    void RenewCloseCounter() const;
     // After a sub-unit came or went: the counters follow a new type key
     // (the small one only with both), else only the echelon size.
     void UpdateCountersAfterChange(const CString& oldKey, bool both);

@@ -15,7 +15,9 @@
 #include "source/map/maprenderingoptions.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
+#include "source/render/counterobject.h"
 #include "source/render/graphicalmap.h"
+#include "source/render/unitcounter.h"
 #include "source/units/leader.h"
 #include "source/units/subunit.h"
 #include "source/units/subunitdefinition.h"
@@ -116,8 +118,10 @@ void CUnit::RebuildMapObjects()
 {
     if (!HasMapObjects())
         return;
-    if (m_avatar)
-        m_avatar->Hide();
+    // The stack lets go of the old close counter before it goes.
+    const std::unique_ptr<CBrelAvatar> old = std::move(m_avatar);
+    if (old)
+        old->Hide();
     const CString culture = GetGraphicalCultureName();
     const CString& typeName = GetAvatarTypeName();
     m_avatar = CreateAvatar(culture, typeName, m_subUnits.IsEmpty() ? nullptr : m_subUnits.GetHeadData());
@@ -133,7 +137,17 @@ void CUnit::RebuildMapObjects()
     m_avatar->PlayAnimation("idle");
     m_avatar->SetDisplayFlag(0, false);
     m_avatar->Show();
+    RenewCloseCounter();
     m_refresh = false;
+}
+
+void CUnit::RenewCloseCounter() const
+{
+    CCounterObject* counter = m_avatar->GetCloseCounter();
+    if (counter)
+        FillUnitCounter(GetCurrentGraphicalMap()->GetGraphics(), *counter, *this);
+    if (CProvinceTemplate* place = m_location ? m_location->GetTemplate() : nullptr)
+        place->RenewUnitCounter(*this);
 }
 
 void CUnit::SetUpCounter(int counter) const
@@ -241,6 +255,6 @@ void CNavy::UpdateMapObjects(float, bool displayFlag, int counterValue)
     if (GetLocation() != 0)
         UpdateIntelLevel();
     ShowFrameFlagAndValue(displayFlag, counterValue);
-    if (!displayFlag && GetAvatar())
-        GetAvatar()->TurnModelAtScale(GetHeading());
+    if (!displayFlag && GetMapObject())
+        GetMapObject()->TurnModelAtScale(GetHeading());
 }

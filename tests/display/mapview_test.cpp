@@ -22,8 +22,8 @@
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "source/app/brelavatar.h"
-#include "source/app/unitmapobject.h"
 #include "source/app/kovgraphics.h"
+#include "source/app/unitmapobject.h"
 #include "source/common/datafile.h"
 #include "source/config/directorysettings.h"
 #include "source/config/settings.h"
@@ -40,6 +40,7 @@
 #include "source/map/weather.h"
 #include "source/modifiers/modifiertype.h"
 #include "source/render/actorupdatecallback.h"
+#include "source/render/counterobject.h"
 #include "source/render/emfxactorobject.h"
 #include "source/render/emfxactortype.h"
 #include "source/map/unitmarkers.h"
@@ -795,42 +796,6 @@ TEST_F(MapModeViewTest, AnOccupiedProvinceGetsACountryBorderAroundIt)
     viewer.SetGround(0, false, 0.0);
 }
 
-// The year of `make run` loaded and the map made over it: every army on
-// land has its counter, which stands on one of its province's stacks.
-TEST_F(MapModeViewTest, EveryArmyOnLandOfTheYearsSaveHasItsCounterOnAStack)
-{
-    CTempDirectory folder;
-    ASSERT_TRUE(GetCurrentGameState().LoadSaveFile(CString(PlayTheYear(folder).c_str())));
-    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
-    CMapViewer viewer(m_window, kWidth, kHeight);
-    CMap& map = *GetMap();
-    int armies = 0;
-    for (int id = 1; id < map.GetNumProvinces(); ++id)
-    {
-        const CProvince* province = map.GetProvince(id);
-        const CProvinceTemplate* provinceTemplate = map.GetProvinceTemplate(id);
-        if (!province || !provinceTemplate || !province->IsLand())
-            continue;
-        for (const auto* node = province->GetUnits().GetHead(); node; node = node->next)
-        {
-            const CUnit& army = *node->value;
-            if (!army.IsArmy())
-                continue;
-            ++armies;
-            const CCounterObject* counter = provinceTemplate->GetUnitCounter(army);
-            EXPECT_NE(counter, nullptr) << id << " " << army.GetName().GetCharPtr();
-            bool stacked = false;
-            for (int category = 0; category < CUnitMarkers::kCategoryCount && counter; ++category)
-            {
-                const CCounterStack* stack = provinceTemplate->GetCounterStack(category);
-                stacked = stacked || (stack && stack->GetCounter(&army) == counter);
-            }
-            EXPECT_TRUE(stacked) << id << " " << army.GetName().GetCharPtr();
-        }
-    }
-    EXPECT_GT(armies, 50);
-}
-
 int SquaredDistance(const CProvince& province, const CPoint<int>& point)
 {
     const CPoint<int>& centre = province.GetTemplate()->GetCentre();
@@ -1057,14 +1022,62 @@ TEST_F(UnitModelViewTest, InfantryOfTwoCulturesStandsOnTheMapAndMatchesItsRefere
         for (int drawn = 0; drawn < 2; ++drawn)
             ASSERT_TRUE(viewer.DrawFrame(stop));
         ASSERT_TRUE(viewer.ReadFrame(frame));
-        ASSERT_NE(infantry->GetAvatar(), nullptr);
-        const auto* model = dynamic_cast<const CEMFXActorObject*>(infantry->GetAvatar()->GetModel());
+        ASSERT_NE(infantry->GetMapObject(), nullptr);
+        const auto* model = dynamic_cast<const CEMFXActorObject*>(infantry->GetMapObject()->GetModel());
         ASSERT_NE(model, nullptr) << entry.tag;
         EXPECT_EQ(model->GetActorType().GetName(), CString(entry.model));
         EXPECT_TRUE(model->IsShown()) << entry.tag;
         EXPECT_TRUE(MatchesReference(frame, FixturePath(entry.reference), {8, 0.01})) << entry.reference;
     }
     viewer.SetGround(0, false, 0.0);
+}
+
+// The year of `make run` loaded and the map made over it, on Germany's
+// screen: once its map object is refreshed, as a frame that shows it does,
+// every army on land stands on one of its province's stacks with its
+// avatar's close counter; German infantry wears the central culture's model.
+TEST_F(UnitModelViewTest, OnTheYearsSaveEveryArmyOnLandStandsOnAStackAndGermanInfantryIsCentral)
+{
+    CTempDirectory folder;
+    ASSERT_TRUE(GetCurrentGameState().LoadSaveFile(CString(PlayTheYear(folder).c_str())));
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    CUnit* infantry = PlayInfantryOf("GER");
+    ASSERT_NE(infantry, nullptr);
+    CMap& map = *GetMap();
+    int armies = 0;
+    for (int id = 1; id < map.GetNumProvinces(); ++id)
+    {
+        const CProvince* province = map.GetProvince(id);
+        const CProvinceTemplate* provinceTemplate = map.GetProvinceTemplate(id);
+        if (!province || !provinceTemplate || !province->IsLand())
+            continue;
+        for (const auto* node = province->GetUnits().GetHead(); node; node = node->next)
+        {
+            CUnit& army = *node->value;
+            if (!army.IsArmy())
+                continue;
+            ++armies;
+            CUnitMapObject* object = GetUnitMapObject(army);
+            ASSERT_NE(object, nullptr) << id << " " << army.GetName().GetCharPtr();
+            object->Refresh(0.0f, false, 0);
+            ASSERT_NE(army.GetMapObject(), nullptr) << id << " " << army.GetName().GetCharPtr();
+            const CCounterObject* counter = army.GetMapObject()->GetCloseCounter();
+            EXPECT_NE(counter, nullptr) << id << " " << army.GetName().GetCharPtr();
+            EXPECT_EQ(provinceTemplate->GetUnitCounter(army), counter) << id << " " << army.GetName().GetCharPtr();
+            bool stacked = false;
+            for (int category = 0; category < CUnitMarkers::kCategoryCount && counter; ++category)
+            {
+                const CCounterStack* stack = provinceTemplate->GetCounterStack(category);
+                stacked = stacked || (stack && stack->GetCounter(&army) == counter);
+            }
+            EXPECT_TRUE(stacked) << id << " " << army.GetName().GetCharPtr();
+        }
+    }
+    EXPECT_GT(armies, 50);
+    const auto* model = dynamic_cast<const CEMFXActorObject*>(infantry->GetMapObject()->GetModel());
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->GetActorType().GetName(), CString("CentralGfxInfantry"));
 }
 
 // The real device's world creation logs its stages as the null device's

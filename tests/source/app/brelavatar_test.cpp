@@ -15,6 +15,7 @@
 #include "morvanelib/graphics/actormanager.h"
 #include "morvanelib/graphics/texturehandler.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "source/render/counterobject.h"
 #include "source/render/emfxactorobject.h"
 #include "source/render/emfxactortype.h"
 #include "tests/source/render/actortypefixture.h"
@@ -24,7 +25,8 @@ namespace
 using ::testing::HasSubstr;
 
 // The small actor under the names the avatar asks for: a soldier, the
-// generic gun and helmet, a culture's own gun and the rank mark of a corps.
+// generic gun and helmet, a culture's own gun and the rank mark of a corps;
+// and the close counter's type.
 class BrelAvatarTest : public ActorTypeTest
 {
 protected:
@@ -34,7 +36,7 @@ protected:
         file << "objectTypes = {";
         for (const char* name : {"Soldier", "GenericGun1", "GenericHelmet1", "EastGun1", "Rank3"})
             file << " EMFXActorType = { name = \"" << name << "\" actorfile = \"" << Path("small.txt") << "\" }";
-        file << " }\n";
+        file << " CounterType = { name = \"unit_counter_close\" } }\n";
         file.close();
         EXPECT_TRUE(m_graphics->ReadTypeFile((m_folder / "avatars.gfx").c_str()));
         m_graphics->LoadStartupTypes();
@@ -71,6 +73,25 @@ TEST_F(BrelAvatarTest, CorpsAndLargerWearTheRankOfTheirSizeAboveTheModel)
         EXPECT_FALSE(avatar.IsShown()) << "made hidden";
     }
     EXPECT_TRUE(Logged(LOG_ERROR, "No rank model type 'Rank4'"));
+}
+
+// The close counter needs only its type: without a model the unit still
+// stands in its province's stack.
+TEST_F(BrelAvatarTest, TheCloseCounterIsMadeWithoutTheModelShowsTheSelectionAndGoesWithTheParts)
+{
+    for (const char* model : {"Soldier", "Nobody"})
+    {
+        CBrelAvatar avatar(model, 0, m_graphics.get(), 0.0f);
+        CCounterObject* counter = avatar.GetCloseCounter();
+        ASSERT_NE(counter, nullptr) << model;
+        EXPECT_TRUE(counter->IsShown()) << model;
+        EXPECT_EQ(counter->FindParent(), nullptr) << "the stack places it, not the avatar";
+        avatar.SetSelectionState(2);
+        EXPECT_EQ(counter->GetSelectionState(), 2) << model;
+        ReleaseAvatarParts();
+        EXPECT_EQ(avatar.GetCloseCounter(), nullptr) << model;
+    }
+    EXPECT_EQ(CBrelAvatar("Soldier", 0, nullptr, 0.0f).GetCloseCounter(), nullptr) << "no graphics";
 }
 
 TEST_F(BrelAvatarTest, AnAvatarWithoutItsModelTypeHasNoPartsAndTakesEveryCall)

@@ -142,6 +142,9 @@ protected:
 
 TEST_F(AutomationDisplayTest, ShowsEveryAutomatedPlanAndTheUnitsOwnApart)
 {
+    // The frame that shows the headquarters makes its avatar, whose close
+    // counter stands in the stack.
+    GetUnitMapObject(*m_headquarters)->Refresh(0.0f, false, 0);
     m_idler->ShowUnitArrows(m_headquarters);
     EXPECT_EQ(GraphicsState(*m_headquarters), 2);
     const CProvinceTemplate& place = *m_headquarters->GetLocationProvince()->GetTemplate();

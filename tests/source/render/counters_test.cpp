@@ -1,5 +1,6 @@
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <memory>
 #include <vector>
 
@@ -239,6 +240,29 @@ TEST_F(CounterStackTest, EqualKeysKeepTheirOrderAndUnknownUnitsChangeNothing)
     m_stack.RemoveAllUnits();
     EXPECT_FALSE(m_stack.IsTopCounter(&first));
     Draw();
+}
+
+// A unit added again keeps its first counter, held once; a replacement
+// takes the old counter's place among equal keys.
+TEST_F(CounterStackTest, AUnitHoldsOneCounterWhichAReplacementSwapsInPlace)
+{
+    CCounterObject& first = Add(1);
+    CCounterObject& second = Add(1);
+    const auto* unit = reinterpret_cast<const CUnit*>(1);
+    m_counters.push_back(MakeCounter(*m_type));
+    CCounterObject& other = *m_counters.back();
+    m_stack.AddCounter(unit, &other);
+    EXPECT_EQ(m_stack.GetCounters(), (std::list<CCounterObject*>{&first, &second}));
+    m_stack.ReplaceCounter(unit, &other);
+    EXPECT_EQ(m_stack.GetCounters(), (std::list<CCounterObject*>{&other, &second}));
+    EXPECT_EQ(m_stack.GetCounter(unit), &other);
+    m_stack.ReplaceCounter(unit, nullptr);
+    EXPECT_EQ(m_stack.GetCounters(), std::list<CCounterObject*>{&second});
+    EXPECT_TRUE(m_stack.HasUnit(unit));
+    m_stack.ReplaceCounter(unit, &first);
+    EXPECT_EQ(m_stack.GetCounters(), (std::list<CCounterObject*>{&second, &first}));
+    m_stack.ReplaceCounter(reinterpret_cast<const CUnit*>(99), &other);
+    EXPECT_EQ(m_stack.GetUnitCount(), 2) << "an unknown unit changes nothing";
 }
 
 // A shield in an atlas of 4 x 2 cells.

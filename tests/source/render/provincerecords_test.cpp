@@ -243,7 +243,7 @@ TEST_F(ProvinceRecordTest, EachFrameHandsTheUnitsTheFarFlagTheirPlaceAndTheirInt
         const std::string flags = far ? "flags 10\n" : "flags 00\n";
         for (const auto& [army, value] : {std::pair{&own, "value 1 "}, std::pair{&foreign, "value 0 "}})
         {
-            const std::string avatar = army->GetAvatar()->Describe().GetString();
+            const std::string avatar = army->GetMapObject()->Describe().GetString();
             EXPECT_NE(avatar.find(value), std::string::npos) << avatar;
             EXPECT_NE(avatar.find(flags), std::string::npos) << avatar;
         }

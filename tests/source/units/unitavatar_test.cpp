@@ -3,13 +3,19 @@
 
 #include <fstream>
 #include <initializer_list>
+#include <list>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include <glm/ext/matrix_transform.hpp>
+#include <glm/matrix.hpp>
+
 #include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/actorinstance.h"
+#include "morvanelib/graphics/actormanager.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "source/app/brelavatar.h"
 #include "source/app/unitmapobject.h"
@@ -17,7 +23,9 @@
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/render/actorupdatecallback.h"
+#include "source/render/counterobject.h"
 #include "source/render/counterstack.h"
+#include "source/render/emfxactorobject.h"
 #include "source/units/unit.h"
 #include "tests/morvanelib/graphics/actortexts.h"
 #include "tests/morvanelib/log/logrecorder.h"
@@ -83,9 +91,32 @@ protected:
         return unit;
     }
 
+    // The close counters need only their type to stand in a stack.
+    void ReadCounterType()
+    {
+        std::ofstream("counters.gfx") << "objectTypes = { CounterType = { name = \"unit_counter_close\" } }\n";
+        ASSERT_TRUE(m_graphics->ReadTypeFile("counters.gfx"));
+    }
+
+    const CCounterStack& StandingStack()
+    {
+        return *Province(kWestmark).GetTemplate()->GetCounterStack(0);
+    }
+
+    // Reads every counter the stack holds, so that a deleted one shows.
+    static std::vector<short> SelectionStates(const CCounterStack& stack)
+    {
+        std::vector<short> states;
+        for (const CCounterObject* counter : stack.GetCounters())
+            states.push_back(counter->GetSelectionState());
+        return states;
+    }
+
+    static CCounterObject* CloseCounter(const CUnit& unit) { return unit.GetMapObject()->GetCloseCounter(); }
+
     static std::string Avatar(const CUnit& unit)
     {
-        return unit.GetAvatar() ? unit.GetAvatar()->Describe().GetString() : std::string("none");
+        return unit.GetMapObject() ? unit.GetMapObject()->Describe().GetString() : std::string("none");
     }
 
     CPlayerIdler m_idler{Tag(kGer)};
@@ -148,9 +179,9 @@ TEST_F(UnitAvatarTest, NothingIsMadeWithoutAScreenOrAMap)
     CUnit& unseen = *m_units.back();
     Place(unseen, kGer, kWestmark);
     unseen.RebuildMapObjects();
-    EXPECT_EQ(unseen.GetAvatar(), nullptr);
+    EXPECT_EQ(unseen.GetMapObject(), nullptr);
     m_graphicalMap.reset();
-    EXPECT_EQ(Shown(1).GetAvatar(), nullptr);
+    EXPECT_EQ(Shown(1).GetMapObject(), nullptr);
 }
 
 TEST_F(UnitAvatarTest, CountersFollowTheFirstBrigadeAsBrigadesComeAndGo)
@@ -200,7 +231,7 @@ TEST_F(UnitAvatarTest, TheAvatarHangsUnderTheUnitsMapObjectAndShowsWithIt)
         if (rebuild)
             army.RebuildMapObjects();
         object->Refresh(0.0f, false, 0);
-        CBrelAvatar* avatar = army.GetAvatar();
+        CBrelAvatar* avatar = army.GetMapObject();
         ASSERT_NE(avatar, nullptr);
         EXPECT_EQ(avatar->FindParent(), &object->GetModel());
         EXPECT_EQ(avatar->GetNextSibling(), nullptr) << "one avatar only";
@@ -209,6 +240,85 @@ TEST_F(UnitAvatarTest, TheAvatarHangsUnderTheUnitsMapObjectAndShowsWithIt)
         object->GetModel().Show();
         EXPECT_TRUE(avatar->IsShown());
     }
+}
+
+// Two of Germany's armies share Westmark's standing stack.
+TEST_F(UnitAvatarTest, ARebuiltAvatarsCloseCounterTakesTheOldOnesPlaceAndSelectionOnTheStack)
+{
+    ReadCounterType();
+    ReadTypes({"GenericInfantry"});
+    CArmy& first = Shown(1);
+    CArmy& second = Shown(1);
+    ASSERT_NE(CloseCounter(first), nullptr);
+    EXPECT_EQ(StandingStack().GetCounter(&first), CloseCounter(first));
+    first.GetMapObject()->SetSelectionState(1);
+    first.RebuildMapObjects();
+    CCounterObject* renewed = CloseCounter(first);
+    ASSERT_NE(renewed, nullptr);
+    EXPECT_EQ(StandingStack().GetCounter(&first), renewed);
+    EXPECT_EQ(Province(kWestmark).GetTemplate()->GetUnitCounter(first), renewed);
+    EXPECT_EQ(StandingStack().GetCounters(), (std::list<CCounterObject*>{renewed, CloseCounter(second)}))
+        << "in the old one's place";
+    EXPECT_EQ(SelectionStates(StandingStack()), (std::vector<short>{1, 0}));
+    EXPECT_EQ(renewed->m_nameText, first.GetName());
+}
+
+TEST_F(UnitAvatarTest, AUnitDestroyedWhileItsCounterStandsInTheStackTakesItAlong)
+{
+    ReadCounterType();
+    ReadTypes({"GenericInfantry"});
+    Shown(1);
+    const CArmy& second = Shown(1);
+    m_units.erase(m_units.begin());
+    EXPECT_EQ(StandingStack().GetUnitCount(), 1);
+    EXPECT_EQ(StandingStack().GetCounters(), std::list<CCounterObject*>{CloseCounter(second)});
+    EXPECT_EQ(SelectionStates(StandingStack()), std::vector<short>{0});
+}
+
+// The counters go with the map's graphics; on the next map the unit's first
+// frame rebuilds its avatar, whose counter joins the stack.
+TEST_F(UnitAvatarTest, TheStackLetsGoOfTheCounterWhenTheMapGoesAndTakesTheNextMapsOne)
+{
+    ReadCounterType();
+    ReadTypes({"GenericInfantry"});
+    CArmy& army = Shown(1);
+    m_graphicalMap.reset();
+    EXPECT_EQ(CloseCounter(army), nullptr);
+    EXPECT_TRUE(SelectionStates(StandingStack()).empty());
+    m_graphicalMap = std::make_unique<CGraphicalMap>(*m_graphics, *m_map);
+    ASSERT_NE(GetUnitMapObject(army), nullptr);
+    GetUnitMapObject(army)->Refresh(0.0f, false, 0);
+    ASSERT_NE(CloseCounter(army), nullptr);
+    EXPECT_EQ(StandingStack().GetCounters(), std::list<CCounterObject*>{CloseCounter(army)});
+}
+
+// The ray comes down on the lower army's model: it hits the model until
+// counters are always shown, when only the top counter of a stack answers,
+// by its own test.
+TEST_F(UnitAvatarTest, WithCountersAlwaysShownACloseCounterNotOnTopIsNoHit)
+{
+    StartGameActorKit();
+    std::ofstream("small.txt") << SmallActorText();
+    ReadCounterType();
+    ReadTypes({"GenericInfantry"}, "small.txt");
+    CArmy& lower = Shown(1);
+    CArmy& top = Shown(1);
+    auto* model = dynamic_cast<CEMFXActorObject*>(lower.GetMapObject()->GetModel());
+    ASSERT_NE(model, nullptr);
+    GetActorManager()->Update(0.0f);
+    const CBox box = model->GetInstance().GetBounds();
+    const glm::vec3 above = (box.minimum + box.maximum) / 2.0f + glm::vec3(0.0f, 10.0f, 0.0f);
+    const glm::mat4 pick = glm::inverse(glm::translate(glm::mat4(1.0f), above));
+    const glm::vec3 down(0.0f, -1.0f, 0.0f);
+    EXPECT_GE(lower.GetMapObject()->HitTest(0.0f, 0.0f, pick, down), 0.0f) << "the model";
+    for (CArmy* army : {&lower, &top})
+        army->GetMapObject()->SetCountersAlwaysShown(true);
+    ASSERT_TRUE(StandingStack().IsTopCounter(CloseCounter(top)));
+    EXPECT_EQ(lower.GetMapObject()->HitTest(0.0f, 0.0f, pick, down), -1.0f);
+    EXPECT_EQ(top.GetMapObject()->HitTest(512.0f, 384.0f, pick, down),
+              CloseCounter(top)->HitTest(512.0f, 384.0f, pick, down));
+    m_units.clear();
+    ShutdownGameActorKit();
 }
 
 TEST_F(UnitAvatarTest, TheHeadingPointsAtTheNextProvinceTheShortWayRound)
@@ -258,7 +368,7 @@ TEST_F(UnitAvatarTest, AFrameTurnsAFleetAtRestToItsHeadingAtTheAvatarsScale)
     CNavy& fleet = Shown<CNavy>(1, kGer, 5);
     fleet.UpdateMapObjects(0.0f, true, 0);
     ASSERT_EQ(fleet.GetIntelLevel(), 9) << "the first frame rebuilt the avatar for Germany's own";
-    CBrelAvatar& avatar = *fleet.GetAvatar();
+    CBrelAvatar& avatar = *fleet.GetMapObject();
     ASSERT_NE(avatar.GetModel(), nullptr) << Avatar(fleet);
     const auto model = [&avatar] { return glm::mat4(avatar.GetModel()->GetLocalMatrix()); };
     avatar.SetScale(2.0f);

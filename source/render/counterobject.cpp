@@ -22,15 +22,13 @@ constexpr int kAlignLeft = 0;
 constexpr float kHitBase = 1.0f;
 constexpr float kHitStep = 0.1f;
 
-std::unique_ptr<C3dObject> CreateArrow(CGraphics& graphics)
+std::unique_ptr<C3dObject> CreateArrow(CGraphics& graphics, CCounterType& counterType)
 {
-    static bool logged = false;
     auto* type = dynamic_cast<C3dObjectType*>(graphics.FindObjectType(kArrowType));
     if (type)
         return std::unique_ptr<C3dObject>(type->CreateInstance(graphics));
-    if (!logged)
+    if (counterType.TakeMissingArrowReport())
         CLogStream(__FILE__, __LINE__, LOG_ERROR) << "No object type " << kArrowType << ": counters show no arrow\n";
-    logged = true;
     return nullptr;
 }
 } // namespace
@@ -40,7 +38,7 @@ CCounterObject::CCounterObject(CCounterType& type, CGraphics& graphics, const CF
       m_shield(std::make_unique<CShield3dObject>(&graphics, flags, nullptr, true,
                                                  type.GetScale() * type.GetShieldWidth(),
                                                  type.GetScale() * type.GetShieldHeight())),
-      m_arrow(CreateArrow(graphics))
+      m_arrow(CreateArrow(graphics, type))
 {
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -70,6 +71,8 @@ public:
     const glm::vec3& GetNameOffset() const { return m_offsets[2]; }
     float GetTextSize() const { return m_textSize; }
     CFont* GetFont() const { return m_font; }
+    // True the first time only: a missing arrow type is logged once for the type's counters.
+    bool TakeMissingArrowReport() { return !std::exchange(m_missingArrowReported, true); }
 
 private:
     void ReleaseDeviceObjects();
@@ -104,5 +107,6 @@ private:
     CFont* m_font = nullptr;
     // The mask's first level as RGBA, for picking.
     CTextureLevel m_mask;
+    bool m_missingArrowReported = false;
 };
 

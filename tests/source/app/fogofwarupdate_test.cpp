@@ -5,7 +5,10 @@
 
 #include "source/app/fogofwarupdate.h"
 #include "source/app/kovidler.h"
+#include "source/diplomacy/diplomacystatus.h"
+#include "source/diplomacy/relationkinds.h"
 #include "source/map/provincetemplate.h"
+#include "source/units/unit.h"
 #include "tests/source/map/provinceworld.h"
 
 namespace
@@ -48,6 +51,23 @@ TEST_F(FogOfWarUpdateTest, AnOwnProvinceShowsItsNeighboursAWarPartnersOnlyItself
     std::set<int> expected = Around(kWestmark);
     expected.insert(kEastmark);
     EXPECT_EQ(Seen(), expected);
+}
+
+// An ally's army shows the province it stands in and that province's
+// neighbours, even in a stranger's land.
+TEST_F(FogOfWarUpdateTest, AnAlliedArmyShowsItsProvinceAndNeighbours)
+{
+    SetHolders(kEastmark, kIta, kIta);
+    auto* army = new CArmy();
+    Country(kFra).AddUnit(army);
+    army->SetLocation(&Province(kEastmark));
+    EXPECT_TRUE(Seen().empty()) << "a stranger's army shows nothing";
+
+    CAlliance alliance;
+    CDiplomacyStatus& relation = *Country(kFra).GetRelation(Tag(kGer));
+    relation.SetSlot(kSlotAlliance, &alliance);
+    EXPECT_EQ(Seen(), Around(kEastmark));
+    relation.SetSlot(kSlotAlliance, nullptr);
 }
 
 TEST_F(FogOfWarUpdateTest, AProvinceThePlayerControlsShowsItsNeighbours)

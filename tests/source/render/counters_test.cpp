@@ -10,6 +10,7 @@
 #include "morvanelib/graphics/3dobjectgroup.h"
 #include "morvanelib/graphics/cameraview.h"
 #include "morvanelib/graphics/shadereffect.h"
+#include "morvanelib/log/logchanneltable.h"
 #include "source/app/flagtexturemap.h"
 #include "source/app/kovgraphics.h"
 #include "source/render/counterobject.h"
@@ -19,6 +20,7 @@
 #include "tests/morvanelib/graphics/nullgraphics.h"
 #include "tests/morvanelib/graphics/texturebytes.h"
 #include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/morvanelib/log/logrecorder.h"
 
 namespace
 {
@@ -77,6 +79,19 @@ protected:
 
     CTempDirectory m_folder;
 };
+
+// Without a "counter_arrow" type the counters go without arrows, and the
+// error is logged once for the type, not once per counter.
+TEST_F(CountersTest, WithoutAnArrowTypeCountersHaveNoArrowAndOneErrorLine)
+{
+    CCounterType& type = LoadType("");
+    const CLogRecorder log;
+    const std::unique_ptr<CCounterObject> first = MakeCounter(type);
+    const std::unique_ptr<CCounterObject> second = MakeCounter(type);
+    EXPECT_EQ(first->GetArrow(), nullptr);
+    EXPECT_EQ(second->GetArrow(), nullptr);
+    EXPECT_EQ(log.GetLines(LOG_ERROR).size(), 1u);
+}
 
 TEST_F(CountersTest, ThePlateTakesItsExtentsFromTheBackgroundAndTheStripItsFrameWidth)
 {

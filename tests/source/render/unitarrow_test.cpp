@@ -1,5 +1,7 @@
 #include "source/render/unitarrow.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -84,6 +86,17 @@ TEST(UnitArrowTest, TheRibbonRunsBetweenTheInnerPointsAndEndsInAHead)
     const CArrowVertex& last = geometry.vertices[geometry.indices.back()];
     EXPECT_NEAR(last.progress, 599.0f / 600.0f, 1e-6f);
     EXPECT_GT(last.head, 0.99f);
+}
+
+// A long path needs more corners than 16-bit indices reach: the indices stay
+// whole 32-bit numbers up to the last corner.
+TEST(UnitArrowTest, ALongRibbonIndexesPastSixteenBits)
+{
+    const CArrowGeometry geometry = BuildArrowGeometry(Straight(200), false, Flat);
+    ASSERT_FALSE(geometry.indices.empty());
+    const std::uint32_t highest = *std::max_element(geometry.indices.begin(), geometry.indices.end());
+    EXPECT_GT(highest, 65535u);
+    EXPECT_EQ(highest, geometry.vertices.size() - 1);
 }
 
 TEST(UnitArrowTest, ARaisedArrowStandsHigherOverTheMapHeight)

@@ -128,14 +128,15 @@ TEST_F(CountryStepsTest, FogOfWarIsLiftedUntilItsEndDateAndRenewed)
     EXPECT_TRUE(germany.HasFogOfWarRemovedFor(poland.GetIndex())) << "a huge count stops at the last hour";
 }
 
+// Slovakia holds no province in 1936; the rebels hold Connacht.
 TEST_F(CountryStepsTest, WithoutProvincesCeilingAndLeadershipAreOne)
 {
-    CCountry& rebels = Country("REB");
-    rebels.UpdateGlobalModifier();
-    rebels.UpdateMaxManpower();
-    rebels.UpdateTotalLeadership();
-    EXPECT_EQ(rebels.GetMaxManpower(), CFixedPoint(1));
-    EXPECT_EQ(rebels.GetTotalLeadership(), CFixedPoint(1));
+    CCountry& slovakia = Country("SLO");
+    slovakia.UpdateGlobalModifier();
+    slovakia.UpdateMaxManpower();
+    slovakia.UpdateTotalLeadership();
+    EXPECT_EQ(slovakia.GetMaxManpower(), CFixedPoint(1));
+    EXPECT_EQ(slovakia.GetTotalLeadership(), CFixedPoint(1));
 }
 
 TEST_F(CountryStepsTest, TheStartingResearchIsPaidFromTheCoresLeadership)

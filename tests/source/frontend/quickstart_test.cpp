@@ -1,13 +1,16 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/net/version.h"
 #include "source/frontend/quickstart.h"
 #include "source/frontend/startswitches.h"
 #include "source/game/controlcommands.h"
 #include "source/game/ingamelobby.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/frontend/gamesetuptest.h"
 
 namespace
@@ -143,10 +146,13 @@ TEST_F(QuickStartPanelTest, EachRowSetsItsAreasAndMilitaryLevel)
 
 TEST_F(QuickStartPanelTest, ACountryWithoutProvincesCannotBeQuickStarted)
 {
+    CLogRecorder log;
     for (const char* button : {"quickstart_usa", "quickstart_jap"}) {
         EXPECT_TRUE(Panel()->GetButton(button)->IsDisabled()) << button;
         EXPECT_FALSE(PrepareQuickStartRow(*m_application->GetSession(), *FindQuickStartRow(button))) << button;
     }
+    EXPECT_THAT(log.GetLines(LOG_ERROR), testing::IsSupersetOf({"Quick start: the country USA owns no province\n",
+                                                                 "Quick start: the country JAP owns no province\n"}));
     EXPECT_FALSE(Panel()->GetButton("quickstart_ger")->IsDisabled());
     Click(Panel(), "quickstart_usa");
     EXPECT_FALSE(m_frontEnd->IsLaunchRequested());

@@ -25,10 +25,22 @@ constexpr CRuleRow kRuleRows[kRuleTypeCount] = {
     {"RULE_FREE_RESOURCE_GIFTS", kKeywordFreeResourceGifts},
 };
 
+// Owns the rules it holds: a program leaving by exit() without DestroyRules
+// frees them with the registry.
+struct CRuleRegistry
+{
+    CArray<CRuleDefinition*> rules;
+    ~CRuleRegistry()
+    {
+        for (CRuleDefinition* definition : rules)
+            delete definition;
+    }
+};
+
 CArray<CRuleDefinition*>& GetRegistry()
 {
-    static CArray<CRuleDefinition*> registry;
-    return registry;
+    static CRuleRegistry registry;
+    return registry.rules;
 }
 
 } // namespace

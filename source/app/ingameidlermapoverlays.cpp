@@ -78,12 +78,15 @@ void CInGameIdler::RebuildConvoyArrows()
         if (type == nullptr)
             continue;
         const float height = GetConvoyArrowHeight(drawn++);
+        // One arrow per look of the map, so a route shows with counters and with models.
         for (const CArrowPiece& piece : BuildConvoyPieces(MakeConvoyStop(*start), route, active, map->GetMapWidth())) {
-            std::unique_ptr<CUnitArrow> arrow = CreatePieceArrow(*map, *type, piece, false, height, kArrowLayers[0]);
-            if (!arrow)
-                continue;
-            ShowFinishedArrow(*arrow);
-            m_convoyArrows.push_back(std::move(arrow));
+            for (const int layer : kArrowLayers) {
+                std::unique_ptr<CUnitArrow> arrow = CreatePieceArrow(*map, *type, piece, false, height, layer);
+                if (!arrow)
+                    continue;
+                ShowFinishedArrow(*arrow);
+                m_convoyArrows.push_back(std::move(arrow));
+            }
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <iterator>
 #include <string>
 
 #include "morvanelib/graphics/animatedmaptextobject.h"
@@ -60,6 +61,30 @@ TEST_F(InGameFrameTest, ConvoyArrowsFollowTheRoutesAndSkipAConvoyWithoutOne)
     EXPECT_EQ(m_idler->GetConvoyArrows().size(), drawn) << "the stranded convoy drew nothing and stopped nothing";
     m_idler->ClearConvoyArrows();
     EXPECT_TRUE(m_idler->GetConvoyArrows().empty());
+}
+
+// A route shows in both looks of the map: each piece is drawn once with the
+// counters and once with the models, along the same points.
+TEST_F(InGameFrameTest, ConvoyArrowsLieInBothLooksOfTheMap)
+{
+    m_idler->Enter();
+    CCurrentGameState& state = GetCurrentGameState();
+    CCountry& germany = *state.GetPlayerCountry().GetCountry();
+    germany.CreateConvoy(CID::New(), *state.GetProvince(kKiel), *state.GetProvince(kKonigsberg), 0, 0, false);
+
+    m_idler->RebuildConvoyArrows();
+    const auto& arrows = m_idler->GetConvoyArrows();
+    const std::size_t looks = std::size(kArrowLayers);
+    ASSERT_FALSE(arrows.empty());
+    ASSERT_EQ(arrows.size() % looks, 0u);
+    CGraphicalMap& map = *m_idler->GetGraphicalMap();
+    for (std::size_t index = 0; index < arrows.size(); ++index) {
+        const CUnitArrow& arrow = *arrows[index];
+        const CUnitArrow& first = *arrows[index - index % looks];
+        EXPECT_EQ(arrow.GetGroup(), &map.GetLayer(kArrowLayers[index % looks])) << index;
+        EXPECT_EQ(arrow.GetPoints(), first.GetPoints()) << index;
+        EXPECT_TRUE(arrow.IsShown()) << index;
+    }
 }
 
 // Germany's first theatre headquarters and first fleet, both handed to the

@@ -97,4 +97,23 @@ TEST_F(MultiplayerHandlerTest, ALostHostForcesThePause)
     EXPECT_TRUE(m_idler.GetPauseRequests().IsForced());
 }
 
+// Only the host answers departed players: a client takes no loss, so it
+// frees no country and posts nothing.
+TEST_F(MultiplayerHandlerTest, AClientLeavesDepartedPlayersToTheHost)
+{
+    CSessionParameters parameters;
+    parameters.name = "HandlerClient";
+    parameters.mode = kSessionModeClient;
+    CSession client(parameters);
+    client.AddMachine(2);
+    client.RemoveMachine(2);
+    m_idler.SetSession(&client);
+    CMultiplayerHandler handler(m_idler);
+    handler.OnSessionEvent(kSessionEventPeersDeparted);
+    EXPECT_TRUE(handler.GetLostNames().IsEmpty());
+    EXPECT_TRUE(handler.GetLostCountries().empty());
+    EXPECT_EQ(GetCurrentGameState().GetPlayers().GetSize(), 3);
+    m_idler.SetSession(&m_session);
+}
+
 } // namespace

@@ -873,6 +873,21 @@ CPoint<int> GetMeanCentre(const std::vector<const CProvince*>& provinces)
 
 // The top counters of the stacks nearest the point, nearest first, with
 // their provinces.
+// Each unit's map object refreshed, as a frame that shows it does: its
+// avatar, and with it the close counter on its stack, exists from then.
+void RefreshUnitMapObjects()
+{
+    for (int id = 1; id < GetCurrentGameState().GetNumProvinces(); ++id)
+    {
+        const CProvince* province = GetCurrentGameState().GetProvince(id);
+        for (const auto* node = province ? province->GetUnits().GetHead() : nullptr; node; node = node->next)
+        {
+            if (CUnitMapObject* object = GetUnitMapObject(*node->value))
+                object->Refresh(0.0f, false, 0);
+        }
+    }
+}
+
 std::vector<std::pair<const CProvince*, CCounterObject*>> FindTopCountersNear(const CPoint<int>& point,
                                                                                std::size_t count)
 {
@@ -900,60 +915,6 @@ std::vector<std::pair<const CProvince*, CCounterObject*>> FindTopCountersNear(co
         }
     }
     return counters;
-}
-
-// Around Berlin on the first day, from height 60 under a stopped clock: a
-// move arrow over four provinces, half filled, and an attack arrow on over
-// two more; in the look with counters the four stacks nearest Berlin show
-// the four selection states, in the look with models the shields, one of
-// them retreating.
-TEST_F(MapModeViewTest, MoveAndAttackArrowsOverStacksAndShieldsMatchTheirReferences)
-{
-    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
-    GetMap()->SetViewTag(LookupCountryTag("GER"));
-    CMapViewer viewer(m_window, kWidth, kHeight);
-    viewer.SetGround(0, false, kClock);
-    viewer.ShowMapMode(-1);
-    CGraphicalMap& map = viewer.GetGraphicalMap();
-    GetCurrentGameState().SetPlayerCountry(LookupCountryTag("GER"));
-    GetCurrentGameState().RecomputeIntel();
-    const CProvince* berlin = LookupCountryTag("GER").GetCountry()->GetCapitalLocation();
-    ASSERT_NE(berlin, nullptr);
-    const std::vector<const CProvince*> chain = FindLandChain(*berlin, 6);
-    ASSERT_EQ(chain.size(), 6u);
-    const std::vector<const CProvince*> moved(chain.begin(), chain.begin() + 4);
-    const std::vector<const CProvince*> attacked(chain.begin() + 3, chain.end());
-    const auto moveArrows = DrawArrowsAlong(map, "moveArrow", moved, 0.5f);
-    const auto attackArrows = DrawArrowsAlong(map, "attackArrow", attacked, 0.0f);
-    ASSERT_EQ(moveArrows.size(), 2u);
-    ASSERT_EQ(attackArrows.size(), 2u);
-    const auto counters = FindTopCountersNear(berlin->GetTemplate()->GetCentre(), 4);
-    ASSERT_EQ(counters.size(), 4u);
-    std::vector<const CProvince*> stacked;
-    for (short state = 0; state < 4; ++state)
-    {
-        counters[state].second->SetFrame(state);
-        stacked.push_back(counters[state].first);
-    }
-    CUnit& retreating = *berlin->GetUnits().GetHeadData();
-    retreating.SetRetreating(true);
-    berlin->GetTemplate()->UpdateUnitModelSlot(retreating);
-
-    const CPoint<int> middle = GetMeanCentre(stacked);
-    const CMapViewStop stop{static_cast<float>(middle.x), static_cast<float>(middle.y), 60.0f};
-    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
-    for (const bool counterLook : {true, false})
-    {
-        options.SetAlwaysCounters(counterLook);
-        ASSERT_TRUE(viewer.DrawFrame(stop));
-        CFrameImage frame;
-        ASSERT_TRUE(viewer.ReadFrame(frame));
-        const char* reference = counterLook ? "/graphics/mapview_arrows_counters.png" : "/graphics/mapview_arrows_shields.png";
-        EXPECT_TRUE(MatchesReference(frame, FixturePath(reference), {8, 0.01})) << reference;
-    }
-    options.SetAlwaysCounters(false);
-    retreating.SetRetreating(false);
-    viewer.SetGround(0, false, 0.0);
 }
 
 // The first day on the screens of Germany and of France with the actor kit
@@ -1108,4 +1069,59 @@ TEST_F(MapViewTest, WorldCreationLogsItsStagesAndASecondStartReadsTheQuadCaches)
     CMapViewer second(m_window, kWidth, kHeight);
     EXPECT_EQ(std::filesystem::last_write_time("map/cache/quad_format.bin"), written);
 }
+// Around Berlin on the first day, from height 60 under a stopped clock: a
+// move arrow over four provinces, half filled, and an attack arrow on over
+// two more; in the look with counters the four stacks nearest Berlin show
+// the four selection states, in the look with models the shields, one of
+// them retreating.
+TEST_F(UnitModelViewTest, MoveAndAttackArrowsOverStacksAndShieldsMatchTheirReferences)
+{
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    GetMap()->SetViewTag(LookupCountryTag("GER"));
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    viewer.ShowMapMode(-1);
+    CGraphicalMap& map = viewer.GetGraphicalMap();
+    ASSERT_NE(PlayInfantryOf("GER"), nullptr);
+    GetCurrentGameState().RecomputeIntel();
+    const CProvince* berlin = LookupCountryTag("GER").GetCountry()->GetCapitalLocation();
+    ASSERT_NE(berlin, nullptr);
+    const std::vector<const CProvince*> chain = FindLandChain(*berlin, 6);
+    ASSERT_EQ(chain.size(), 6u);
+    const std::vector<const CProvince*> moved(chain.begin(), chain.begin() + 4);
+    const std::vector<const CProvince*> attacked(chain.begin() + 3, chain.end());
+    const auto moveArrows = DrawArrowsAlong(map, "moveArrow", moved, 0.5f);
+    const auto attackArrows = DrawArrowsAlong(map, "attackArrow", attacked, 0.0f);
+    ASSERT_EQ(moveArrows.size(), 2u);
+    ASSERT_EQ(attackArrows.size(), 2u);
+    RefreshUnitMapObjects();
+    const auto counters = FindTopCountersNear(berlin->GetTemplate()->GetCentre(), 4);
+    ASSERT_EQ(counters.size(), 4u);
+    std::vector<const CProvince*> stacked;
+    for (short state = 0; state < 4; ++state)
+    {
+        counters[state].second->SetFrame(state);
+        stacked.push_back(counters[state].first);
+    }
+    CUnit& retreating = *berlin->GetUnits().GetHeadData();
+    retreating.SetRetreating(true);
+    berlin->GetTemplate()->UpdateUnitModelSlot(retreating);
+
+    const CPoint<int> middle = GetMeanCentre(stacked);
+    const CMapViewStop stop{static_cast<float>(middle.x), static_cast<float>(middle.y), 60.0f};
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    for (const bool counterLook : {true, false})
+    {
+        options.SetAlwaysCounters(counterLook);
+        ASSERT_TRUE(viewer.DrawFrame(stop));
+        CFrameImage frame;
+        ASSERT_TRUE(viewer.ReadFrame(frame));
+        const char* reference = counterLook ? "/graphics/mapview_arrows_counters.png" : "/graphics/mapview_arrows_shields.png";
+        EXPECT_TRUE(MatchesReference(frame, FixturePath(reference), {8, 0.01})) << reference;
+    }
+    options.SetAlwaysCounters(false);
+    retreating.SetRetreating(false);
+    viewer.SetGround(0, false, 0.0);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -639,8 +640,9 @@ TEST_F(InGameFrameTest, ASaveOverAnExistingFileAsksByNameAndAFailedWriteKeepsThe
     EXPECT_EQ(agree(), "abc.brel exists already. Replace it?");
     EXPECT_EQ(FileText("save games/abc.brel"), "old");
     const std::vector<std::string> errors = log.GetLines(LOG_ERROR);
-    ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors.back().rfind("Failed to write save file ", 0), 0u) << errors.back();
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& line) { return line.rfind("Failed to write save file ", 0) == 0; }),
+              1);
 
     std::filesystem::remove("save games/abc.brel.tmp");
     m_idler->SaveUnderName("abc");

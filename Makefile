@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run play bench fuzz asan-configure asan asan-libraries clean
+.PHONY: deps configure build test run play bench bench-smoke fuzz asan-configure asan asan-libraries clean
 
 deps:
 	@scripts/install-deps
@@ -31,6 +31,12 @@ play: build
 # own: some set up and tear down the game's global databases.
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do $$b || exit 1; done
+
+# Every benchmark once, for as short a time as it can run: CI runs it after the
+# tests, so that a benchmark that crashes fails the build. Without a display
+# the window benchmarks report that and pass.
+bench-smoke: build
+	@for b in $(BUILD)/bench/bench_*; do $$b --benchmark_min_time=0.000001 >/dev/null || exit 1; done
 
 # The libFuzzer targets, built with clang++ and the sanitizers in their own tree.
 fuzz: deps

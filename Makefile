@@ -34,9 +34,12 @@ bench: build
 
 # Every benchmark once, for as short a time as it can run: CI runs it after the
 # tests, so that a benchmark that crashes fails the build. Without a display
-# the window benchmarks report that and pass.
+# the window benchmarks report that and pass; a runtime folder of its own keeps
+# a game running beside it from holding the one-instance lock.
 bench-smoke: build
-	@for b in $(BUILD)/bench/bench_*; do $$b --benchmark_min_time=0.000001 >/dev/null || exit 1; done
+	@runtime=$$(mktemp -d); status=0; for b in $(BUILD)/bench/bench_*; do \
+	  XDG_RUNTIME_DIR=$$runtime $$b --benchmark_min_time=0.000001 >/dev/null || { status=1; break; }; done; \
+	  rm -rf $$runtime; exit $$status
 
 # The libFuzzer targets, built with clang++ and the sanitizers in their own tree.
 fuzz: deps

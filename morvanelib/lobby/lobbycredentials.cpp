@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "morvanelib/core/exception.h"
 #include "morvanelib/core/sha256.h"
 #include "morvanelib/lobby/md5.h"
 
@@ -107,9 +108,12 @@ CValue CLobbyCredentials::DeriveClientKey(const CString& serverName, const CStri
     static_assert(crypto_pwhash_SALTBYTES == kValueSize);
     const int clamped = std::clamp(cost, kMinCost, kMaxCost);
     unsigned char key[kValueSize];
+    // A key left at any fixed value would let every password of every user
+    // through, so a failed derivation (out of memory at a high cost) fails
+    // the login or the account instead.
     if (crypto_pwhash(key, sizeof key, digest.GetCharPtr(), digest.GetLength(), salt.data(),
                       crypto_pwhash_OPSLIMIT_INTERACTIVE, size_t(1024) << clamped, crypto_pwhash_ALG_ARGON2ID13) != 0)
-        std::memset(key, 0, sizeof key);
+        throw CException(__LINE__, __FILE__, "The login key of " + user + " could not be derived");
     std::vector<unsigned char> label;
     Append(label, "client");
     const CValue clientKey = Hmac(key, label);

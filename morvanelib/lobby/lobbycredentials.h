@@ -23,7 +23,8 @@ public:
     using CValue = std::array<unsigned char, kValueSize>;
     using CChallenge = std::array<unsigned char, kChallengeSize>;
 
-    // The client's side, from the password as typed.
+    // The client's side, from the password as typed; throws as
+    // DeriveClientKey does.
     CLobbyCredentials(const CString& serverName, const CString& user, const CString& password, int cost);
 
     const CValue& GetVerifier() const { return m_verifier; }
@@ -37,7 +38,8 @@ public:
     // The session key of a good login for that challenge.
     CValue MakeSessionKey(const CChallenge& challenge) const { return MakeSessionKey(m_clientKey, challenge); }
 
-    // C from a password digest D; the cost is clamped to its range.
+    // C from a password digest D; the cost is clamped to its range. Throws a
+    // CException when the derivation fails.
     static CValue DeriveClientKey(const CString& serverName, const CString& user, const CString& digest, int cost);
     static CValue MakeVerifier(const CValue& clientKey);
     static CString MakeLoginProof(const CValue& clientKey, const CValue& verifier, const CChallenge& challenge,

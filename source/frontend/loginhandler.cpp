@@ -1,7 +1,10 @@
 #include "source/frontend/loginhandler.h"
 
+#include "morvanelib/core/exception.h"
 #include "morvanelib/lobby/lobbylogin.h"
 #include "morvanelib/lobby/loginmessages.h"
+#include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logstream.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/settings/metaserversettings.h"
 
@@ -39,7 +42,13 @@ void CLoginHandler::RequestLogin(const CString& user, const CString& password, b
     if (!challenge)
         return;
     m_challenge = *challenge;
-    m_credentials = std::make_unique<CLobbyCredentials>(GetMetaserverSettings().GetName(), user, password, cost);
+    try {
+        m_credentials = std::make_unique<CLobbyCredentials>(GetMetaserverSettings().GetName(), user, password, cost);
+    } catch (const CException& failure) {
+        CLogStream(__FILE__, __LINE__, LOG_METASERVER) << failure.GetText() << "\n";
+        OnLoginResponse(kLobbyLoginFailed, 0, 0);
+        return;
+    }
     m_session->PostCommand(new CMetaserverRequestLogin(user, *m_credentials, m_challenge, CMetaserverHandlerRef::Of(GetID())));
 }
 

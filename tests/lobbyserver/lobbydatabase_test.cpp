@@ -146,6 +146,19 @@ TEST_P(LobbyDatabaseTest, ALoginMarksTheRowAndAnOlderRowTakesTheVerifier)
     ShutdownIDSystem();
 }
 
+TEST_P(LobbyDatabaseTest, AStartClearsEveryLoginMark)
+{
+    AddLobbyUser(*m_database, "bob", "pw", CLobbyCredentials::kMinCost);
+    for (const char* table : {"users", "vellary_users"})
+        m_database->Execute(CLobbyStatement(CString("UPDATE ") + table + " SET idletime = 1"));
+    ClearLobbyLoginMarks(*m_database);
+    for (const char* table : {"users", "vellary_users"}) {
+        const CQueryResult marks = m_database->Execute(CLobbyStatement(CString("SELECT idletime FROM ") + table));
+        ASSERT_EQ(marks.GetRowCount(), 1) << table;
+        EXPECT_EQ(marks.GetCell(0, 0), "0") << table;
+    }
+}
+
 // Another connection sees a transaction's statements only at its end; an
 // inner scope joins the outer one, and an exception rolls everything back.
 TEST_P(LobbyDatabaseTest, ATransactionCommitsAtItsEndAndAnExceptionRollsItBack)
@@ -204,6 +217,18 @@ TEST_P(LobbyDatabaseTest, ADeferredTransactionCommitsAndLeavesLaterCommitsDurabl
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, LobbyDatabaseTest, testing::Values("sqlite", "postgres"));
+
+// Readers go on while the server writes, a commit waits for the log but not
+// for every page, and a double-quoted word is a name, never a string.
+TEST(SqliteDatabaseTest, TheFileIsWrittenAheadAndQuotedWordsAreNamesOnly)
+{
+    CTempDirectory folder;
+    CSqliteDatabase database((folder / "lobby.db").c_str());
+    EXPECT_EQ(database.Execute(CLobbyStatement("PRAGMA journal_mode")).GetCell(0, 0), "wal");
+    EXPECT_EQ(database.Execute(CLobbyStatement("PRAGMA synchronous")).GetCell(0, 0), "1");
+    database.Execute(CLobbyStatement("CREATE TABLE t (username TEXT)"));
+    EXPECT_THROW(database.Execute(CLobbyStatement("SELECT * FROM t WHERE username = \"bob\"")), CDatabaseException);
+}
 
 TEST(PostgresStatementTest, ValuesBecomeParametersAndUserIsQuoted)
 {

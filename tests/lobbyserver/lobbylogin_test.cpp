@@ -112,6 +112,26 @@ TEST_F(LobbyLoginTest, AReplayedLoginIsRefused)
     EXPECT_EQ(answers[1]->loginResult, kLobbyLoginBadPassword);
 }
 
+// The game's own login answers nothing, but is the same check: its
+// challenge serves once.
+TEST_F(LobbyLoginTest, TheInGameLoginLogsInSilentlyOnceForItsChallenge)
+{
+    CTestClient bob("bob", "pw", 1, 10);
+    AddUserRow(bob, "7");
+    CMetaserverInGameLogin login;
+    login.name = "bob";
+    login.password = bob.credentials.GetLoginPassword(challenges.Peek(1, 10));
+    CMetaserverInGameLogin replay(login);
+    bob.Addressed(login).Execute();
+    ASSERT_NE(application->FindUser("bob"), nullptr);
+    EXPECT_TRUE(application->FindUser("bob")->IsFromPeer(1, 10));
+
+    application->LogoutUser(application->FindUser("bob"));
+    bob.Addressed(replay).Execute();
+    EXPECT_EQ(application->FindUser("bob"), nullptr);
+    EXPECT_TRUE(outbox.Of<CMetaserverLoginResponse>().empty());
+}
+
 TEST_F(LobbyLoginTest, AGoodLoginFromAnotherPeerEndsTheOlderOne)
 {
     CTestClient first("bob", "pw", 1, 10);

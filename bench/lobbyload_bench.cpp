@@ -62,6 +62,8 @@ constexpr char kChatMarker[] = "#load#";
 constexpr std::chrono::seconds kKeepAlivePeriod{20};
 // Every phase ends.
 constexpr std::chrono::seconds kPhaseLimit{60};
+// How long the drained join notices are watched for copies.
+constexpr std::chrono::milliseconds kLateNoticeWait{500};
 // A full pass over the users' hosts at least this often, for what ENet does
 // on its own clock: connections, pings, resends.
 constexpr std::chrono::milliseconds kFullPassPeriod{100};
@@ -539,8 +541,14 @@ public:
         const auto start = CClock::now();
         if (!RunUntil([&] { return Sum(&CClientGroup::packets) >= expected; }))
             return -1;
-        return Seconds(start);
+        const double seconds = Seconds(start);
+        // A notice written twice would arrive behind the expected ones.
+        RunUntil([] { return false; }, kLateNoticeWait);
+        m_noticesBeyondOnce = Sum(&CClientGroup::packets) - expected;
+        return seconds;
     }
+
+    long GetNoticesBeyondOnce() const { return m_noticesBeyondOnce; }
 
     // Chat lines from the users in turn at the given rate; the latencies of
     // every delivery to every member, in milliseconds.
@@ -605,13 +613,13 @@ private:
 
     // Runs the client threads until done holds; false when the phase ran
     // out of time.
-    bool RunUntil(const std::function<bool()>& done)
+    bool RunUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kPhaseLimit)
     {
         std::atomic<bool> stop{false};
         std::vector<std::thread> threads;
         for (CClientGroup& group : m_groups)
             threads.emplace_back([&group, &stop] { group.Serve(stop); });
-        const auto end = CClock::now() + kPhaseLimit;
+        const auto end = CClock::now() + limit;
         bool reached = false;
         while (!(reached = done()) && CClock::now() < end)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
@@ -626,6 +634,7 @@ private:
     std::vector<CClientGroup> m_groups;
     CChatSchedule m_chat;
     long m_joinPackets = 0;
+    long m_noticesBeyondOnce = 0;
 };
 
 double Percentile(std::vector<double> values, double share)
@@ -683,6 +692,7 @@ void BM_LobbyLoad(benchmark::State& state)
         state.counters["logins_per_s"] = loginSeconds > 0 ? kUsers / loginSeconds : 0;
         state.counters["join_all_s"] = joinSeconds;
         state.counters["join_notices_drained_s"] = drainSeconds;
+        state.counters["join_notices_beyond_once"] = static_cast<double>(run.GetNoticesBeyondOnce());
         state.counters["chat_p50_ms"] = Percentile(latencies, 0.50);
         state.counters["chat_p99_ms"] = Percentile(latencies, 0.99);
         state.counters["chat_first_copy_p99_ms"] = Percentile(run.GetFirstLatencies(), 0.99);

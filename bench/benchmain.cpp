@@ -1,8 +1,10 @@
-// The benchmark program's entry. Run whole (no filter, no listing), it runs
-// each benchmark in a process of its own, with the other options given:
-// many benchmarks build a world in the game's global state, which a later
-// one loading another world would pull from under them, and a benchmark
-// that crashes then fails the run instead of ending it.
+// The benchmark program's entry. Unless it only lists them, it runs the
+// benchmarks chosen (all, or those its filter matches) family by family, each
+// family in a process of its own, with the other options given: many
+// benchmarks build a world in the game's global state, which a later one
+// loading another world would pull from under them, and a benchmark that
+// crashes then fails the run instead of ending it. A choice within one family
+// runs in the program itself.
 
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
@@ -11,21 +13,27 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <set>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace
 {
 
-bool ChoosesBenchmarks(int argc, char** argv)
+constexpr char kFilterOption[] = "--benchmark_filter=";
+
+bool IsListing(int argc, char** argv)
 {
     for (int arg = 1; arg < argc; ++arg) {
-        const std::string text = argv[arg];
-        if (text.rfind("--benchmark_filter", 0) == 0 || text.rfind("--benchmark_list_tests", 0) == 0)
+        if (std::string(argv[arg]).rfind("--benchmark_list_tests", 0) == 0)
             return true;
     }
     return false;
+}
+
+bool IsFilter(const std::string& argument)
+{
+    return argument.rfind(kFilterOption, 0) == 0;
 }
 
 std::string ProgramPath()
@@ -71,53 +79,68 @@ int RunProgram(const std::vector<std::string>& arguments, std::string* output = 
     return WEXITSTATUS(status);
 }
 
-// The benchmarks' names without their arguments, each once, in their order.
-std::vector<std::string> ListFamilies(const std::string& program)
+// A family: the benchmarks of one name, whatever their arguments.
+struct CFamily
 {
+    std::string name;
+    std::vector<std::string> benchmarks;
+};
+
+// The families of the benchmarks the options choose, in their order.
+std::vector<CFamily> ListFamilies(const std::string& program, int argc, char** argv)
+{
+    std::vector<std::string> arguments{program, "--benchmark_list_tests=true"};
+    for (int arg = 1; arg < argc; ++arg) {
+        if (IsFilter(argv[arg]))
+            arguments.push_back(argv[arg]);
+    }
     std::string listing;
-    std::vector<std::string> families;
-    if (RunProgram({program, "--benchmark_list_tests=true"}, &listing) != 0)
+    std::vector<CFamily> families;
+    if (RunProgram(arguments, &listing) != 0)
         return families;
-    std::set<std::string> seen;
     size_t start = 0;
     while (start < listing.size()) {
         size_t end = listing.find('\n', start);
         if (end == std::string::npos)
             end = listing.size();
-        const std::string name = listing.substr(start, std::min(listing.find('/', start), end) - start);
-        if (!name.empty() && seen.insert(name).second)
-            families.push_back(name);
+        const std::string benchmark = listing.substr(start, end - start);
+        const std::string name = benchmark.substr(0, benchmark.find('/'));
         start = end + 1;
+        if (name.empty())
+            continue;
+        auto family = std::find_if(families.begin(), families.end(), [&](const CFamily& f) { return f.name == name; });
+        if (family == families.end())
+            family = families.insert(families.end(), CFamily{name, {}});
+        family->benchmarks.push_back(benchmark);
     }
     return families;
 }
 
-// A filter that matches the family's benchmarks and no other.
-std::string FilterOf(const std::string& family)
+// A filter that matches the family's chosen benchmarks and no other.
+std::string FilterOf(const CFamily& family)
 {
-    std::string pattern = "--benchmark_filter=^";
-    for (const char letter : family) {
-        if (std::string("\\^$.|?*+()[]{}").find(letter) != std::string::npos)
-            pattern += '\\';
-        pattern += letter;
+    std::string pattern = std::string(kFilterOption) + "^(";
+    for (const std::string& benchmark : family.benchmarks) {
+        if (&benchmark != &family.benchmarks.front())
+            pattern += '|';
+        for (const char letter : benchmark) {
+            if (std::string("\\^$.|?*+()[]{}").find(letter) != std::string::npos)
+                pattern += '\\';
+            pattern += letter;
+        }
     }
-    return pattern + "(/|$)";
+    return pattern + ")$";
 }
 
-int RunEachInItsOwnProcess(int argc, char** argv)
+int RunEachInItsOwnProcess(const std::string& program, const std::vector<CFamily>& families, int argc, char** argv)
 {
-    const std::string program = ProgramPath();
-    const std::vector<std::string> families = ListFamilies(program);
-    if (families.empty()) {
-        std::fprintf(stderr, "No benchmarks could be listed\n");
-        return 1;
-    }
     std::vector<std::string> failed;
-    for (const std::string& family : families) {
+    for (const CFamily& family : families) {
         std::vector<std::string> arguments{program, FilterOf(family)};
-        arguments.insert(arguments.end(), argv + 1, argv + argc);
+        std::copy_if(argv + 1, argv + argc, std::back_inserter(arguments),
+                     [](const char* argument) { return !IsFilter(argument); });
         if (RunProgram(arguments) != 0)
-            failed.push_back(family);
+            failed.push_back(family.name);
     }
     for (const std::string& family : failed)
         std::fprintf(stderr, "Benchmark failed: %s\n", family.c_str());
@@ -129,8 +152,12 @@ int RunEachInItsOwnProcess(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    if (!ChoosesBenchmarks(argc, argv))
-        return RunEachInItsOwnProcess(argc, argv);
+    if (!IsListing(argc, argv)) {
+        const std::string program = ProgramPath();
+        const std::vector<CFamily> families = ListFamilies(program, argc, argv);
+        if (families.size() > 1)
+            return RunEachInItsOwnProcess(program, families, argc, argv);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

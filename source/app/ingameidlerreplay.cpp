@@ -8,6 +8,7 @@
 #include "morvanelib/window/application.h"
 #include "source/app/kovapplication.h"
 #include "source/app/kovgui.h"
+#include "source/app/multiplayerhandler.h"
 #include "source/frontend/replayscript.h"
 #include "source/game/clockcommands.h"
 #include "source/game/controlcommands.h"
@@ -125,12 +126,18 @@ bool CInGameIdler::IsWaitingForPlayersToLeave() const
     return IsMultiplayer() && session != nullptr && session->IsHost() && session->GetMachines().GetSize() > 1;
 }
 
-// The lobby's window while the game has one.
+// The lobby's window while the game has one, then the window of lost
+// players or a lost host while it shows.
 std::string CInGameIdler::DumpWidgets() const
 {
     CKovGui* gui = GetGui();
-    const CFixedWindow* lobby = m_lobby ? m_lobby->GetWindow() : nullptr;
-    if (gui == nullptr || lobby == nullptr)
+    if (gui == nullptr)
         return {};
-    return gui->DumpWindow(*lobby).GetCharPtr();
+    std::string text;
+    if (const CFixedWindow* lobby = m_lobby ? m_lobby->GetWindow() : nullptr)
+        text += gui->DumpWindow(*lobby).GetCharPtr();
+    const CFixedWindow* lost = m_multiplayerHandler ? m_multiplayerHandler->GetWindow() : nullptr;
+    if (lost != nullptr && lost->IsVisible())
+        text += gui->DumpWindow(*lost).GetCharPtr();
+    return text;
 }

@@ -16,6 +16,8 @@
 #include <glm/vec3.hpp>
 
 #include "morvanelib/graphics/3dobject.h"
+#include "morvanelib/graphics/actormanager.h"
+#include "morvanelib/graphics/spritetype.h"
 #include "morvanelib/graphics/arrowtype.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/platform/system.h"
@@ -990,6 +992,142 @@ TEST_F(UnitModelViewTest, InfantryOfTwoCulturesStandsOnTheMapAndMatchesItsRefere
         EXPECT_TRUE(model->IsShown()) << entry.tag;
         EXPECT_TRUE(MatchesReference(frame, FixturePath(entry.reference), {8, 0.01})) << entry.reference;
     }
+    viewer.SetGround(0, false, 0.0);
+}
+
+// A unit model of the kind test below: where it stands from the middle of
+// its province, how it moves, its country and its counter's picture.
+struct CUnitKindCase
+{
+    const char* culture;
+    const char* kind;
+    int echelon;
+    glm::vec3 at;
+    const char* motion;
+    const char* country;
+    const char* counter;
+};
+
+// The model of the case under the place, drawn in the map's actor layer:
+// infantry with its culture's helmet and gun, every one in its country's
+// colour.
+std::unique_ptr<CBrelAvatar> PoseOnMap(const CUnitKindCase& entry, CGraphicalMap& map, C3dObject& place)
+{
+    auto avatar =
+        std::make_unique<CBrelAvatar>(CString(entry.culture) + entry.kind, entry.echelon, &map.GetGraphics(), 0.0f);
+    if (!avatar->GetModel())
+        return nullptr;
+    if (CString(entry.kind) == "Infantry")
+    {
+        avatar->AttachAtHelmetNode(entry.culture, "Helmet1");
+        avatar->AttachAtGunNode(entry.culture, "Gun1");
+    }
+    dynamic_cast<CEMFXActorObject&>(*avatar->GetModel())
+        .SetModelColor(0, LookupCountryTag(entry.country).GetCountry()->GetColor(0));
+    avatar->SetPosition3d(entry.at);
+    avatar->AttachToParent(&place);
+    avatar->SetRotationY(0.6f);
+    EXPECT_TRUE(avatar->PlayAnimation(entry.motion)) << entry.kind << " " << entry.motion;
+    avatar->Show();
+    avatar->LinkToLayer(map.GetLayer(0));
+    return avatar;
+}
+
+// The close counter of the case's model, showing its kind's picture, size
+// and country, alone on a stack of the province at the point.
+std::unique_ptr<CCounterStack> StackCloseCounter(const CUnitKindCase& entry, CCounterObject& counter,
+                                                 CGraphicalMap& map, int province, const glm::vec3& point)
+{
+    const CCountryTag& country = LookupCountryTag(entry.country);
+    counter.SetSizeFrame(entry.echelon);
+    counter.SetPicture(
+        dynamic_cast<CSpriteType*>(map.GetGraphics().FindSpriteType(CString("GFX_map_counter_") + entry.counter)));
+    counter.SetCountryColor(country.GetCountry()->GetColor(0));
+    counter.SetShieldCountry(country);
+    counter.m_strengthText = "10";
+    auto stack = std::make_unique<CCounterStack>();
+    stack->AddCounter(nullptr, &counter);
+    stack->SetPosition3d(point);
+    stack->SetGroup(&map.GetLayer(CUnitMarkers::kCounterLayer));
+    map.AttachObjectToProvince(province, *stack, false);
+    stack->Show();
+    return stack;
+}
+
+// On Berlin's province of the map: corps of the central and the western
+// culture, each with its rank above and its culture's helmet and gun,
+// standing, marching and firing, in their countries' colours; armour
+// firing, a destroyer under way and a fighter standing in the generic look.
+// Then the same as their close counters, each on a stack of its own, laid
+// out wider, as counters are, in the counters' look.
+TEST_F(UnitModelViewTest, FourKindsOfTwoCulturesPosedOnTheMapThenAsCountersMatchTheirReferences)
+{
+    const CUnitKindCase cases[] = {
+        {"CentralGfx", "Infantry", 2, {-6.0f, 0.0f, 3.0f}, "idle", "GER", "infantry_brigade"},
+        {"CentralGfx", "Infantry", 2, {-2.0f, 0.0f, 3.0f}, "move", "GER", "infantry_brigade"},
+        {"CentralGfx", "Infantry", 2, {2.0f, 0.0f, 3.0f}, "attack", "GER", "infantry_brigade"},
+        {"WesternGfx", "Infantry", 2, {-6.0f, 0.0f, -3.0f}, "idle", "FRA", "infantry_brigade"},
+        {"WesternGfx", "Infantry", 2, {-2.0f, 0.0f, -3.0f}, "move", "FRA", "infantry_brigade"},
+        {"WesternGfx", "Infantry", 2, {2.0f, 0.0f, -3.0f}, "attack", "FRA", "infantry_brigade"},
+        {"Generic", "Armor", 0, {7.0f, 0.0f, 3.0f}, "attack", "GER", "light_armor_brigade"},
+        {"Generic", "Destroyer", 0, {7.0f, 0.0f, -3.0f}, "move", "FRA", "destroyer"},
+        {"Generic", "Fighter", 0, {11.0f, 0.0f, 0.0f}, "idle", "GER", "interceptor"}};
+    constexpr float kCounterSpread = 2.5f;
+    ASSERT_NE(MakeWindow(kWidth, kHeight), nullptr) << SDL_GetError();
+    CMapViewer viewer(m_window, kWidth, kHeight);
+    viewer.SetGround(0, false, kClock);
+    viewer.ShowMapMode(-1);
+    CGraphicalMap& map = viewer.GetGraphicalMap();
+    const CProvince* berlin = LookupCountryTag("GER").GetCountry()->GetCapitalLocation();
+    ASSERT_NE(berlin, nullptr);
+    const CPoint<int> centre = berlin->GetTemplate()->GetCentre();
+    const CPoint<int>& anchor = map.GetProvinceObject(berlin->GetId())->GetMeshObject()->GetAnchor();
+    const glm::vec3 middle(static_cast<float>(centre.x - anchor.x), 0.0f, static_cast<float>(centre.y - anchor.y));
+    C3dObject place;
+    place.SetPosition3d(middle);
+    map.AttachObjectToProvince(berlin->GetId(), place, false);
+    place.Show();
+    const auto expectFrame = [&viewer, &centre](float height, const char* reference) {
+        const CMapViewStop stop{static_cast<float>(centre.x) + 2.5f, static_cast<float>(centre.y) + 2.0f, height};
+        CFrameImage frame;
+        for (int drawn = 0; drawn < 2; ++drawn)
+            ASSERT_TRUE(viewer.DrawFrame(stop));
+        ASSERT_TRUE(viewer.ReadFrame(frame));
+        EXPECT_TRUE(MatchesReference(frame, FixturePath(reference), {8, 0.01})) << reference;
+    };
+
+    std::vector<std::unique_ptr<CBrelAvatar>> avatars;
+    for (const CUnitKindCase& entry : cases)
+    {
+        avatars.push_back(PoseOnMap(entry, map, place));
+        ASSERT_NE(avatars.back(), nullptr) << entry.culture << entry.kind;
+        EXPECT_EQ(avatars.back()->GetRankModel() != nullptr, entry.echelon == 2) << entry.culture << entry.kind;
+    }
+    // A fixed step into the motions, the fade from "idle" over.
+    GetActorManager()->Update(0.35f);
+    expectFrame(26.0f, "/graphics/mapview_unit_kinds.png");
+
+    std::vector<std::unique_ptr<CCounterStack>> stacks;
+    for (std::size_t index = 0; index < avatars.size(); ++index)
+    {
+        avatars[index]->UnlinkFromLayer();
+        CCounterObject* counter = avatars[index]->GetCloseCounter();
+        ASSERT_NE(counter, nullptr) << cases[index].kind;
+        stacks.push_back(StackCloseCounter(cases[index], *counter, map, berlin->GetId(),
+                                           middle + cases[index].at * kCounterSpread));
+    }
+    CMapRenderingOptions& options = GetSettings()->GetMapRenderingOptions();
+    options.SetAlwaysCounters(true);
+    expectFrame(50.0f, "/graphics/mapview_unit_kinds_counters.png");
+    options.SetAlwaysCounters(false);
+    for (const std::unique_ptr<CCounterStack>& stack : stacks)
+    {
+        stack->GetGroup()->RemoveObject(stack.get());
+        stack->DetachFromParent();
+    }
+    stacks.clear();
+    avatars.clear();
+    place.DetachFromParent();
     viewer.SetGround(0, false, 0.0);
 }
 

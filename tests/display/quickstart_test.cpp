@@ -141,6 +141,15 @@ int WaitForMapMode(int mapMode)
     return GetCurrentIdler() != nullptr ? GetCurrentIdler()->GetMapMode() : -1;
 }
 
+int speedAfterPresses = -1;
+
+// Only the speed is read, between frames.
+int WaitForSpeed(int speed)
+{
+    WaitFor([speed] { return GetCurrentGameState().GetClock().GetSpeed() == speed; }, 10s);
+    return GetCurrentGameState().GetClock().GetSpeed();
+}
+
 // Once the game's first frame logged its pause: Pause, the camera east,
 // a zoom notch over the map, '+' four times, the terrain and then the
 // political map mode's buttons, play into the third day, Pause, the camera
@@ -161,6 +170,7 @@ void PlayScript()
         PushWheel(kMapX, kMapY);
         for (int press = 0; press < 4; ++press)
             PushText("+");
+        speedAfterPresses = WaitForSpeed(4);
         // The game starts in the political mode: the terrain mode's button
         // first, so that the political one's click shows.
         PushClick(kTerrainX, kPoliticalY);
@@ -258,6 +268,7 @@ TEST_F(QuickStartDisplayTest, TheGameStartsPausedRunsFasterAndStopsOnPauseAndSho
         ASSERT_EQ(RunProgram("morvane -start GER -seed 7", host), 0);
     }
     EXPECT_TRUE(FileContains("logs/time.log", "Timer check for 1936.1.1.0 at"));
+    EXPECT_EQ(speedAfterPresses, 4) << "the four '+' pressed";
     EXPECT_EQ(mapModesAfterClicks, std::make_pair(kTerrainMapMode, kPoliticalMapMode))
         << "the clicks on \"mapmode_1\" and \"mapmode_2\" reached their buttons";
     EXPECT_TRUE(CKovDate(1936, 1, 1) < CScriptedApplication::date) << CScriptedApplication::date.ToString();

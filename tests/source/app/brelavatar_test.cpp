@@ -59,7 +59,7 @@ TEST_F(BrelAvatarTest, CorpsAndLargerWearTheRankOfTheirSizeAboveTheModel)
     {
         int echelon;
         bool ranked;
-    } cases[] = {{1, false}, {2, true}, {3, false}};
+    } cases[] = {{1, false}, {2, true}, {3, false}, {3, false}};
     for (const auto& entry : cases)
     {
         CBrelAvatar avatar("Soldier", entry.echelon, m_graphics.get(), 0.0f);
@@ -68,11 +68,15 @@ TEST_F(BrelAvatarTest, CorpsAndLargerWearTheRankOfTheirSizeAboveTheModel)
         ASSERT_EQ(avatar.GetRankModel() != nullptr, entry.ranked) << entry.echelon;
         if (entry.ranked)
         {
+            EXPECT_EQ(avatar.GetRankModel()->GetObjectType()->GetName(), CString("Rank3"));
             EXPECT_EQ(glm::vec3(avatar.GetRankModel()->GetLocalMatrix()[3]), glm::vec3(0.0f, 7.0f, 0.0f));
         }
         EXPECT_FALSE(avatar.IsShown()) << "made hidden";
     }
-    EXPECT_TRUE(Logged(LOG_ERROR, "No rank model type 'Rank4'"));
+    const std::vector<std::string> errors = m_log.GetLines(LOG_ERROR);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& line) { return line.find("'Rank4'") != std::string::npos; }),
+              1) << "two corps without their rank type, one line";
 }
 
 // The close counter needs only its type: without a model the unit still

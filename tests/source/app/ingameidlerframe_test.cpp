@@ -102,7 +102,11 @@ TEST_F(InGameFrameTest, TheGameOpensPausedLogsThePauseOnceAndRunsAtTheSpeedThePl
     Frames(30);
     EXPECT_TRUE(m_idler->IsPaused());
     EXPECT_EQ(GetCurrentGameState().GetDate().ToString(), paused.ToString());
-    EXPECT_EQ(Containing(log.GetLines(LOG_TIMING), "Timer check for").size(), 2u);
+    EXPECT_EQ(Containing(log.GetLines(LOG_TIMING), "Timer check for"),
+              (std::vector<std::string>{"Timer check for 1936.1.1.0 at 0 seconds.\n",
+                                        "Timer check for " + std::string(paused.ToString().GetCharPtr()) +
+                                            " at 2 seconds.\n"}))
+        << "the 120 frames it ran, none of those it stood paused";
 }
 
 } // namespace

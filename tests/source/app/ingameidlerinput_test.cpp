@@ -10,6 +10,7 @@
 #include "morvanelib/platform/keyboard.h"
 #include "morvanelib/window/windowmessage.h"
 #include "source/app/kovgui.h"
+#include "source/app/mapcursor.h"
 #include "source/common/localisedtext.h"
 #include "source/country/country.h"
 #include "source/game/controlcommands.h"
@@ -179,6 +180,47 @@ TEST_F(InGameInputTest, ABoxLeavesOutAnArmyAtSea)
     EXPECT_EQ(m_idler->GetSelectionCount(), onLand - 1);
     EXPECT_FALSE(aboard->IsSelected());
     aboard->SetLocation(home);
+}
+
+// The pointer shows what a click would do: the plain cursor with nothing
+// or a province selected, the box while one is drawn, the selected one for
+// an army whose pointer rests on a widget.
+TEST_F(InGameInputTest, TheCursorFollowsTheSelectionTheBoxAndTheWidgets)
+{
+    constexpr int kUnset = -1;
+    const auto cursorAfterAFrame = [this] {
+        m_pointer.SetCursor(kUnset);
+        Frames(1);
+        return m_pointer.GetCursor();
+    };
+    m_pointer.m_x = 640;
+    m_pointer.m_y = 400;
+    Frames(1);
+    EXPECT_EQ(cursorAfterAFrame(), kNormalCursor) << "nothing selected";
+
+    m_idler->AddToSelection(PlayerArmies().front()->GetLocationProvince());
+    ASSERT_NE(m_idler->GetSelection().GetFirst(), nullptr);
+    EXPECT_EQ(cursorAfterAFrame(), kNormalCursor) << "a province selected";
+    m_idler->ClearSelection();
+
+    m_pointer.m_left = true;
+    m_idler->QueueInputEvent(CInputEvent(&m_pointer, CInputEvent::KIND_PRESSED, CInputEvent::BUTTON_LEFT));
+    Frames(1);
+    m_pointer.m_x = 900;
+    m_pointer.m_y = 600;
+    EXPECT_EQ(cursorAfterAFrame(), kBoxCursor) << "a box being drawn";
+    m_pointer.m_left = false;
+    m_idler->QueueInputEvent(CInputEvent(&m_pointer, CInputEvent::KIND_RELEASED, CInputEvent::BUTTON_LEFT));
+    Frames(1);
+
+    m_idler->ClearSelection();
+    m_idler->AddToSelection(PlayerArmies().front());
+    auto* probe = new CProbeWidget(m_application->GetGui());
+    m_application->GetGui()->AddObject(probe);
+    probe->Cover(*m_application->GetGui()->GetGraphics(), 850.0f, 550.0f, 100.0f, 100.0f);
+    Frames(1);
+    EXPECT_EQ(cursorAfterAFrame(), kSelectedCursor) << "an army over a widget";
+    EXPECT_EQ(m_application->GetGui()->GetHoveredObject(), probe);
 }
 
 // "Player" hosts a started game with Bert: the Pause key asks every

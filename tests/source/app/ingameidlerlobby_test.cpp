@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 #include <memory>
 
 #include "morvanelib/gui/fixedwindow.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/net/sessionconfiguration.h"
 #include "morvanelib/net/version.h"
+#include "source/app/multiplayerhandler.h"
 #include "source/country/countrytag.h"
 #include "source/frontend/replayscript.h"
 #include "source/game/controlcommands.h"
@@ -125,6 +128,37 @@ TEST_F(InGameIdlerLobbyTest, AStartReachingASinglePlayerGameChangesNothing)
     m_idler->RequestStart();
     EXPECT_EQ(m_idler->GetMultiplayerHandler(), nullptr);
     EXPECT_TRUE(m_idler->IsGameRunning());
+}
+
+// A script's dump holds the lobby's window, and the window of a lost host
+// after it once that shows, without its continue button.
+TEST_F(InGameIdlerLobbyTest, ADumpAddsTheLostPlayersWindowOnceItShows)
+{
+    std::ofstream(m_folder / "script.txt") << "2 dump started.txt\n4 dump lost.txt\n";
+    auto script = std::make_unique<CReplayScript>();
+    ASSERT_TRUE(script->Load(m_folder / "script.txt"));
+    OpenMultiplayerGame();
+    m_idler->SetReplay(std::move(script));
+    m_idler->GetSession()->PostCommand(new CStartGame());
+    Frames(2);
+    ASSERT_NE(m_idler->GetMultiplayerHandler(), nullptr);
+    m_idler->GetMultiplayerHandler()->OnServerLost();
+    Frames(2);
+
+    const auto read = [this](const char* name) {
+        std::ifstream file(m_folder / name);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const std::string started = read("started.txt");
+    const std::string lost = read("lost.txt");
+    ASSERT_FALSE(started.empty()) << "the lobby's window";
+    EXPECT_EQ(started.find("player_lost_window"), std::string::npos);
+    EXPECT_EQ(lost.rfind(started, 0), 0u) << "the lobby's window first";
+    EXPECT_NE(lost.find("window \"player_lost_window\""), std::string::npos) << lost;
+    const std::string::size_type button = lost.find("button \"continue_button\"");
+    ASSERT_NE(button, std::string::npos) << lost;
+    const std::string line = lost.substr(button, lost.find('\n', button) - button);
+    EXPECT_NE(line.find("visible no"), std::string::npos) << line;
 }
 
 } // namespace

@@ -83,6 +83,19 @@ protected:
         return *m_objects.back();
     }
 
+    // The army in Westmark, on the screen, on its way to the province, with
+    // the type of its arrows.
+    void SendFromWestmark(CArmy& army, CPlayerIdler& screen, int province)
+    {
+        std::ofstream("arrows.gfx") << "objectTypes = { arrowType = { name = \"moveArrow\" } }\n";
+        ASSERT_TRUE(m_graphics->ReadTypeFile("arrows.gfx"));
+        army.SetIdler(&screen);
+        Place(army, kGer, kWestmark);
+        CList<int> path;
+        path.AddTail(province);
+        army.SetPath(path);
+    }
+
     int CountShown() const
     {
         int shown = 0;
@@ -191,15 +204,9 @@ TEST_F(ProvinceRecordTest, AUnitOnTheScreenIsPickedAndItsMarkersFollowIt)
 // its look's layer; a new path is drawn at the next frame.
 TEST_F(ProvinceRecordTest, ASelectedUnitShowsArrowsAlongItsPathUntilDeselected)
 {
-    std::ofstream("arrows.gfx") << "objectTypes = { arrowType = { name = \"moveArrow\" } }\n";
-    ASSERT_TRUE(m_graphics->ReadTypeFile("arrows.gfx"));
     CPlayerIdler screen(Tag(kGer));
     CArmy army;
-    army.SetIdler(&screen);
-    Place(army, kGer, kWestmark);
-    CList<int> path;
-    path.AddTail(kNorthcape);
-    army.SetPath(path);
+    SendFromWestmark(army, screen, kNorthcape);
     m_selection.Add(&army);
     CUnitMapObject& object = *GetUnitMapObject(army);
     for (int list = 0; list < 2; ++list) {
@@ -209,6 +216,7 @@ TEST_F(ProvinceRecordTest, ASelectedUnitShowsArrowsAlongItsPathUntilDeselected)
     const std::size_t points = object.GetArrows(0).front()->GetPoints().size();
     EXPECT_GE(points, 2u);
 
+    CList<int> path = army.GetPath();
     path.AddTail(kHighcrag);
     army.SetPath(path);
     object.Refresh(0.0f, false, 0);
@@ -218,6 +226,25 @@ TEST_F(ProvinceRecordTest, ASelectedUnitShowsArrowsAlongItsPathUntilDeselected)
     m_selection.Remove(&army);
     EXPECT_TRUE(object.GetArrows(0).empty());
     EXPECT_TRUE(object.GetArrows(1).empty());
+}
+
+// A one-step path over the map's seam, Westmark to Eastmark, is two arrows
+// in each look; the march's progress fills the first only.
+TEST_F(ProvinceRecordTest, APathOverTheSeamIsTwoArrowsAndOnlyTheFirstShowsTheMarch)
+{
+    CPlayerIdler screen(Tag(kGer));
+    CArmy army;
+    SendFromWestmark(army, screen, kEastmark);
+    army.SetMovementProgressFraction(CFixedPoint(0.25f));
+    ASSERT_EQ(army.GetMovementProgressFraction(), CFixedPoint(0.25f));
+    m_selection.Add(&army);
+    const CUnitMapObject& object = *GetUnitMapObject(army);
+    for (int list = 0; list < 2; ++list) {
+        ASSERT_EQ(object.GetArrows(list).size(), 2u) << list;
+        EXPECT_FLOAT_EQ(object.GetArrows(list)[0]->GetProgress(), 0.25f) << list;
+        EXPECT_FLOAT_EQ(object.GetArrows(list)[1]->GetProgress(), 0.0f) << list;
+    }
+    m_selection.Remove(&army);
 }
 
 // Each frame every unit of the province takes its map update: the far flag,

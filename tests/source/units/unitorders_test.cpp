@@ -7,6 +7,7 @@
 
 #include "morvanelib/gui/gui.h"
 #include "morvanelib/net/commandregistry.h"
+#include "morvanelib/net/netconnection.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/keywordregistry.h"
 #include "source/config/selection.h"
@@ -15,9 +16,11 @@
 #include "source/game/player.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
+#include "source/units/unitcommands.h"
 #include "tests/morvanelib/net/offlinesession.h"
 #include "tests/source/app/playeridler.h"
 #include "tests/source/app/unitprojections.h"
+#include "tests/source/common/tokentext.h"
 #include "tests/source/render/rendermapfixture.h"
 #include "tests/source/units/orderworld.h"
 
@@ -87,13 +90,29 @@ protected:
         return *unit;
     }
 
-    // Right-clicks the province; the number of commands the game then ran.
+    // A command as it went out: its type and the pairs it wrote.
+    struct CPosted
+    {
+        int type = 0;
+        std::string text;
+    };
+
+    // Right-clicks the province; the commands posted, which the game then
+    // runs.
+    std::vector<CPosted> ClickPosting(CUnit& unit, int province, int modifier = 0)
+    {
+        unit.ShowOrders(&Province(province), modifier);
+        m_session.GetConnection().Update(false);
+        std::vector<CPosted> posted;
+        for (const auto* node = m_session.GetConnection().GetReceivedCommands().GetHead(); node; node = node->next)
+            posted.push_back({node->value->GetType(), WriteToText(*node->value)});
+        m_session.Update();
+        return posted;
+    }
+
     int Click(CUnit& unit, int province, int modifier = 0)
     {
-        const int before = m_session.GetLastIdentity();
-        unit.ShowOrders(&Province(province), modifier);
-        m_session.Update();
-        return m_session.GetLastIdentity() - before;
+        return static_cast<int>(ClickPosting(unit, province, modifier).size());
     }
 
     static void SetPath(CUnit& unit, int province)
@@ -129,6 +148,27 @@ TEST_F(UnitOrdersTest, AnArmyIsSentOnAndStoppedWhereItStands)
     EXPECT_TRUE(army.GetPath().IsEmpty()) << "cancelled";
 }
 
+// The move names the unit, where it goes and where it stands; a plain click
+// replaces the route, the modifier's appends to it, and neither asks for a
+// safe or avoiding search.
+TEST_F(UnitOrdersTest, TheMoveCommandClearsTheRouteOnlyOnAPlainClick)
+{
+    CArmy& army = Selected<CArmy>(kGer, kRiverbend);
+    const std::string unit = "id=" + std::to_string(army.GetID().number);
+    for (const int modifier : {0, 1}) {
+        const std::vector<CPosted> posted = ClickPosting(army, kSandreach, modifier);
+        ASSERT_EQ(posted.size(), 1u) << modifier;
+        EXPECT_EQ(posted[0].type, CMoveCommand::kType) << modifier;
+        const std::string& text = posted[0].text;
+        EXPECT_NE(text.find(unit, text.find("unit=")), std::string::npos) << text;
+        for (const char* pair : {"province=10", "location=8"})
+            EXPECT_NE(text.find(pair), std::string::npos) << pair << " in " << text;
+        EXPECT_EQ(text.find("clear=yes") != std::string::npos, modifier == 0) << text;
+        EXPECT_EQ(text.find("safe="), std::string::npos) << text;
+        EXPECT_EQ(text.find("avoid="), std::string::npos) << text;
+    }
+}
+
 TEST_F(UnitOrdersTest, AFleetIsRefusedLandWithoutAPortAndStoppedOnItsOwnSea)
 {
     CNavy& fleet = Selected<CNavy>(kGer, kOpenSea);
@@ -137,7 +177,9 @@ TEST_F(UnitOrdersTest, AFleetIsRefusedLandWithoutAPortAndStoppedOnItsOwnSea)
     EXPECT_EQ(Decals("illegal_selection_projection", kHighcrag), 1u);
 
     SetPath(fleet, kNarrows);
-    EXPECT_EQ(Click(fleet, kOpenSea), 1);
+    const std::vector<CPosted> posted = ClickPosting(fleet, kOpenSea);
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].type, CCancelMovementCommand::kType);
     EXPECT_TRUE(fleet.GetPath().IsEmpty()) << "cancelled";
 }
 

@@ -1,7 +1,8 @@
 // The in-game screen's frame on the sample world, quick-started as Germany:
 // the session, the clock at the fastest speed, the AI's share, the input,
 // the tooltip and the drawing. On the null device (goal: under 5 ms, and a
-// median under 16 ms; the frame's own steps while paused under 1 ms), and in
+// median under 16 ms; the frame's own steps, without the clock and the AI's
+// jobs, under 1 ms), and in
 // a 1280 x 720 window of Mesa's software renderer under xvfb-run -a -s
 // "-screen 0 1280x1024x24" with LIBGL_ALWAYS_SOFTWARE=1 (goal: 30 frames a
 // second at least), skipped without a display.
@@ -18,6 +19,9 @@
 #include "source/app/kovapplication.h"
 #include "source/app/kovplatform.h"
 #include "source/config/settings.h"
+#include "source/game/gamestart.h"
+#include "source/game/gamestate.h"
+#include "source/game/kovdate.h"
 
 namespace
 {
@@ -25,10 +29,19 @@ namespace
 // More presses than there are speeds.
 constexpr int kSpeedPresses = 10;
 
-// Runs the frames the state asks for, once the game plays at its fastest, or
-// while it stands paused: then only the frame's own steps run, neither the
-// clock nor the AI.
-void RunFrames(benchmark::State& state, CKovApplication& application, bool paused)
+// What a frame at the fastest speed times: the whole of it, or its own
+// steps alone, the clock and the AI's jobs left out.
+enum class EFrameShare
+{
+    kWhole,
+    kOwnSteps,
+};
+
+// Runs the frames the state asks for once the game plays at its fastest.
+// For the own steps the screen stands paused while the bench itself runs
+// the model's frame (clock, session, AI jobs) untimed before each frame,
+// so that the screen still sees an hour pass every frame.
+void RunFrames(benchmark::State& state, CKovApplication& application, EFrameShare share)
 {
     std::unique_ptr<CInGameIdler> idler = MakeQuickStartedScreen(application);
     if (!idler) {
@@ -41,10 +54,21 @@ void RunFrames(benchmark::State& state, CKovApplication& application, bool pause
         idler->OnSpeedUp();
         idler->Update();
     }
-    if (paused)
+    const bool ownSteps = share == EFrameShare::kOwnSteps;
+    if (ownSteps)
         idler->TogglePause();
-    for (auto _ : state)
+    const auto updateSession = [&application] { application.UpdateSession(); };
+    const CKovDate start = GetCurrentGameState().GetDate();
+    for (auto _ : state) {
+        if (ownSteps) {
+            state.PauseTiming();
+            RunGameModelFrame(GetCurrentGameState(), kSteppedFrameSeconds, updateSession);
+            state.ResumeTiming();
+        }
         idler->Update();
+    }
+    const CKovDate end = GetCurrentGameState().GetDate();
+    state.counters["game_days"] = static_cast<double>(end.GetTotalDays() - start.GetTotalDays());
     state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                                              benchmark::Counter::kIsRate);
     idler->Leave();
@@ -55,7 +79,7 @@ void BM_InGameFrameFastest(benchmark::State& state)
     CStartUpFolder folder;
     std::unique_ptr<CKovApplication> application = folder.MakeApplication();
     application->Init();
-    RunFrames(state, *application, false);
+    RunFrames(state, *application, EFrameShare::kWhole);
 }
 BENCHMARK(BM_InGameFrameFastest)->Unit(benchmark::kMillisecond);
 
@@ -65,7 +89,7 @@ void BM_InGameFrameOwnSteps(benchmark::State& state)
     CStartUpFolder folder;
     std::unique_ptr<CKovApplication> application = folder.MakeApplication();
     application->Init();
-    RunFrames(state, *application, true);
+    RunFrames(state, *application, EFrameShare::kOwnSteps);
 }
 BENCHMARK(BM_InGameFrameOwnSteps)->Unit(benchmark::kMicrosecond);
 
@@ -87,7 +111,7 @@ void BM_InGameFrameSoftwareOpenGL(benchmark::State& state)
         state.SkipWithError("no display");
         return;
     }
-    RunFrames(state, *application, false);
+    RunFrames(state, *application, EFrameShare::kWhole);
 }
 BENCHMARK(BM_InGameFrameSoftwareOpenGL)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -54,8 +54,11 @@ public:
             m_graphics = std::make_unique<CKovGraphics>(std::move(system), m_settings);
         }
         m_map = std::make_unique<CGraphicalMap>(*m_graphics, *CreateMap(nullptr));
-        m_view = std::make_unique<CCameraView>(CViewport{0, 0, 1024, 768}, 0, false, 0.7853982f, 1024.0f / 768.0f,
-                                               1.0f, 3000.0f, glm::vec3(0.0f, 300.0f, 150.0f), glm::vec3(0.0f),
+        const int width = m_settings.m_width;
+        const int height = m_settings.m_height;
+        m_view = std::make_unique<CCameraView>(CViewport{0, 0, width, height}, 0, false, 0.7853982f,
+                                               static_cast<float>(width) / static_cast<float>(height), 1.0f, 3000.0f,
+                                               glm::vec3(0.0f, 300.0f, 150.0f), glm::vec3(0.0f),
                                                glm::vec3(0.0f, 1.0f, 0.0f));
         m_camera.height = 300.0f;
         m_camera.offsetY = static_cast<float>(m_map->GetMapHeight()) / 2.0f;
@@ -86,7 +89,21 @@ public:
         }
     }
 
+    // A whole frame, presented: the map, then what hangs under the root
+    // over it, seen by the same camera.
+    void PresentFrame(C3dObject& root)
+    {
+        m_graphics->BeginScene(false);
+        m_graphics->ClearToColor(128, 128, 128);
+        m_map->UpdateVisibility(m_camera, *m_view);
+        m_map->Render(m_camera, *m_view);
+        m_graphics->RenderFrame(*m_view, root, false);
+        m_graphics->EndScene();
+        m_graphics->Present();
+    }
+
     CGraphicalMap& GetMap() { return *m_map; }
+    CKovGraphics& GetGraphics() { return *m_graphics; }
     // The graphical map made anew over the loaded map: a start's world
     // creation.
     void RecreateGraphicalMap()

@@ -7,6 +7,9 @@
 #include "source/app/kovapplication.h"
 #include "source/frontend/quickstart.h"
 
+// The stepped frame clock's frame.
+constexpr float kSteppedFrameSeconds = 1.0f / 60.0f;
+
 // The sample game quick-started as Germany with seed 7: the in-game screen
 // made on a stepped frame clock, not yet entered. Null when the game does not
 // start.
@@ -20,7 +23,7 @@ inline std::unique_ptr<CInGameIdler> MakeQuickStartedScreen(CKovApplication& app
     if (!PrepareQuickStart(application, start))
         return nullptr;
     auto idler = std::make_unique<CInGameIdler>(application, false);
-    idler->SetSteppedFrameClock(1.0f / 60.0f);
+    idler->SetSteppedFrameClock(kSteppedFrameSeconds);
     return idler;
 }
 

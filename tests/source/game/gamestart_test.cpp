@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/log/logchanneltable.h"
 #include "source/ai/kovai.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
@@ -14,6 +15,8 @@
 #include "source/history/history.h"
 #include "source/map/province.h"
 #include "source/map/provincehistory.h"
+#include "source/map/weather.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/game/samplegame.h"
 #include "tests/source/map/provinceworld.h"
@@ -96,6 +99,64 @@ TEST_F(GameStartSampleTest, ALoadedSaveStartsAsItWasSaved)
     EXPECT_TRUE(ReadGameFile("save games/launched.brel") == saved);
     const CCountry& germany = *LookupCountryTag("GER").GetCountry();
     EXPECT_NE(GetCurrentGameState().FindAI(germany.GetCountryTag().GetIndex()), nullptr);
+}
+
+// Every province's humidity, temperature and wind, in id order.
+std::vector<int> WeatherOfEveryProvince()
+{
+    std::vector<int> weather;
+    const CCurrentGameState& state = GetCurrentGameState();
+    for (int id = 0; id < state.GetNumProvinces(); ++id) {
+        if (CProvince* province = state.GetProvince(id)) {
+            const CWeather& own = province->GetWeather();
+            weather.insert(weather.end(), {own.GetHumidity().GetRaw(), own.GetTemperature().GetRaw(),
+                                           own.GetWindSpeed().GetRaw()});
+        }
+    }
+    return weather;
+}
+
+int CountConvoys()
+{
+    int convoys = 0;
+    const CCurrentGameState& state = GetCurrentGameState();
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        if (const CCountry* country = state.GetCountryByIndex(index))
+            convoys += country->GetConvoys().GetSize();
+    }
+    return convoys;
+}
+
+// A tutorial skips the weather's warm-up, though its stage is still
+// logged, and moves the first day's goods once: the convoys, which the
+// second pass sets up, are not there yet.
+TEST_F(GameStartSampleTest, ATutorialStartsWithoutWarmingTheWeatherAndWithOneSupplyPass)
+{
+    struct Case
+    {
+        bool tutorial;
+        bool weatherWarmed;
+        bool convoysSetUp;
+    };
+    for (const Case c : {Case{false, true, true}, Case{true, false, false}}) {
+        CHeadlessGame game;
+        game.StartNewGame();
+        GetCurrentGameState().SetTutorial(c.tutorial);
+        const std::vector<int> weather = WeatherOfEveryProvince();
+        CLogRecorder log;
+
+        game.SetUp(7);
+
+        std::vector<std::string> weatherStages;
+        for (const std::string& line : log.GetLines(LOG_TIMING)) {
+            if (line.rfind(" processed weather <", 0) == 0)
+                weatherStages.push_back(line);
+        }
+        EXPECT_EQ(weatherStages.size(), 1u) << c.tutorial;
+        EXPECT_EQ(WeatherOfEveryProvince() != weather, c.weatherWarmed) << c.tutorial;
+        EXPECT_EQ(CountConvoys() > 0, c.convoysSetUp) << c.tutorial;
+        GetCurrentGameState().SetTutorial(false);
+    }
 }
 
 } // namespace

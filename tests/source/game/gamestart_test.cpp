@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "source/ai/kovai.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
+#include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/savegamefile.h"
@@ -99,6 +101,24 @@ TEST_F(GameStartSampleTest, ALoadedSaveStartsAsItWasSaved)
     EXPECT_TRUE(ReadGameFile("save games/launched.brel") == saved);
     const CCountry& germany = *LookupCountryTag("GER").GetCountry();
     EXPECT_NE(GetCurrentGameState().FindAI(germany.GetCountryTag().GetIndex()), nullptr);
+}
+
+// The set-up's Play posts the save's own seed and count before the start:
+// the game goes on as it was saved, its AI's generator too.
+TEST_F(GameStartSampleTest, TheSeedPostedForALoadedSaveLeavesTheGameAsSaved)
+{
+    CHeadlessGame game;
+    game.StartNewGame();
+    game.SetUp(7);
+    ASSERT_TRUE(game.RunUntil(CKovDate(1936, 1, 4, 5)));
+    WriteSaveGame(GetCurrentGameState(), "save games/going.brel");
+    const std::string saved = ReadGameFile("save games/going.brel");
+
+    ASSERT_TRUE(GetCurrentGameState().LoadSaveFile("save games/going.brel"));
+    CSetRandomSeed(GetGlobalRandomSeed(), GetGlobalRandomCount()).Execute();
+    game.Launch();
+    WriteSaveGame(GetCurrentGameState(), "save games/launched.brel");
+    EXPECT_TRUE(ReadGameFile("save games/launched.brel") == saved);
 }
 
 // Every province's humidity, temperature and wind, in id order.

@@ -85,40 +85,28 @@ TEST_F(GameStartSampleTest, TheRebelsHoldConnachtFromTheFirstDay)
 
 // A loaded save is the game it was: none of a new game's steps (starting
 // units, sliders, experience, weather, the first day's goods and supply)
-// runs again, and the AIs go on from their saved state.
+// runs again, and the AIs go on from their saved state. The set-up's Play
+// posts the save's own seed and count before the start, which leaves the
+// AI's generator as saved too.
 TEST_F(GameStartSampleTest, ALoadedSaveStartsAsItWasSaved)
 {
-    CHeadlessGame game;
-    game.StartNewGame();
-    game.SetUp(7);
-    ASSERT_TRUE(game.RunUntil(CKovDate(1936, 1, 9, 7)));
-    WriteSaveGame(GetCurrentGameState(), "save games/going.brel");
-    const std::string saved = ReadGameFile("save games/going.brel");
+    for (const bool seedPosted : {false, true}) {
+        CHeadlessGame game;
+        game.StartNewGame();
+        game.SetUp(7);
+        ASSERT_TRUE(game.RunUntil(CKovDate(1936, 1, 9, 7)));
+        WriteSaveGame(GetCurrentGameState(), "save games/going.brel");
+        const std::string saved = ReadGameFile("save games/going.brel");
 
-    ASSERT_TRUE(GetCurrentGameState().LoadSaveFile("save games/going.brel"));
-    game.Launch();
-    WriteSaveGame(GetCurrentGameState(), "save games/launched.brel");
-    EXPECT_TRUE(ReadGameFile("save games/launched.brel") == saved);
-    const CCountry& germany = *LookupCountryTag("GER").GetCountry();
-    EXPECT_NE(GetCurrentGameState().FindAI(germany.GetCountryTag().GetIndex()), nullptr);
-}
-
-// The set-up's Play posts the save's own seed and count before the start:
-// the game goes on as it was saved, its AI's generator too.
-TEST_F(GameStartSampleTest, TheSeedPostedForALoadedSaveLeavesTheGameAsSaved)
-{
-    CHeadlessGame game;
-    game.StartNewGame();
-    game.SetUp(7);
-    ASSERT_TRUE(game.RunUntil(CKovDate(1936, 1, 4, 5)));
-    WriteSaveGame(GetCurrentGameState(), "save games/going.brel");
-    const std::string saved = ReadGameFile("save games/going.brel");
-
-    ASSERT_TRUE(GetCurrentGameState().LoadSaveFile("save games/going.brel"));
-    CSetRandomSeed(GetGlobalRandomSeed(), GetGlobalRandomCount()).Execute();
-    game.Launch();
-    WriteSaveGame(GetCurrentGameState(), "save games/launched.brel");
-    EXPECT_TRUE(ReadGameFile("save games/launched.brel") == saved);
+        ASSERT_TRUE(GetCurrentGameState().LoadSaveFile("save games/going.brel"));
+        if (seedPosted)
+            CSetRandomSeed(GetGlobalRandomSeed(), GetGlobalRandomCount()).Execute();
+        game.Launch();
+        WriteSaveGame(GetCurrentGameState(), "save games/launched.brel");
+        EXPECT_TRUE(ReadGameFile("save games/launched.brel") == saved) << seedPosted;
+        const CCountry& germany = *LookupCountryTag("GER").GetCountry();
+        EXPECT_NE(GetCurrentGameState().FindAI(germany.GetCountryTag().GetIndex()), nullptr);
+    }
 }
 
 // Every province's humidity, temperature and wind, in id order.

@@ -587,6 +587,7 @@ private:
     void Render();
     void DrawDebugOverlay(const CFrameTimes& times);
     void DrawBanners();
+    void LogFirstFramePresented();
     void UpdateFrameTooltip(double now);
     void CheckDevice(bool drawable);
     // False when the frame ends here: the main menu was installed.
@@ -641,6 +642,8 @@ private:
     bool m_quitRequested = false;
     bool m_autosaveArmed = false;
     bool m_entered = false;
+    // Logged once, so that a start can be timed to the game's first frame.
+    bool m_firstFramePresented = false;
 
     std::vector<CInputEvent> m_inputEvents;
     CMapCamera m_camera;

@@ -81,11 +81,21 @@ void CInGameIdler::Render()
         DrawBanners();
         graphics->EndScene();
         graphics->Present();
+        LogFirstFramePresented();
     }
     m_screenshotDone = false;
     m_mapLookDone = false;
     graphics->UpdateAnimatedObjects();
     g_previousFrameEnd = ReadFrameClock();
+}
+
+// The seconds since Enter began, once per game.
+void CInGameIdler::LogFirstFramePresented()
+{
+    if (m_firstFramePresented)
+        return;
+    m_firstFramePresented = true;
+    CLogStream(__FILE__, __LINE__, LOG_TIMING) << "First in-game frame presented<" << ReadFrameClock() << ">\n";
 }
 
 // A device that cannot draw stops the music and sound once; the first frame

@@ -109,9 +109,11 @@ void CSetRandomSeed::Execute()
     SetGlobalRandomSeed(m_seed);
     SetGlobalRandomCount(m_count.Get());
     ResyncGlobalRandom();
-    // The AI's choices follow the game's seed, not the clock, so that one
-    // seed plays one game.
-    GetCurrentGameState().GetAIRandom().Seed(m_seed);
+    // A new game's AI choices follow the game's seed, not the clock, so that
+    // one seed plays one game; a loaded game goes on with the AI's generator
+    // as its save holds it, as every machine loaded it.
+    if (!GetCurrentGameState().IsLoadedFromSave())
+        GetCurrentGameState().GetAIRandom().Seed(m_seed);
     GetCurrentGameState().RecordSyncWords();
 }
 

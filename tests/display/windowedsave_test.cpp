@@ -20,26 +20,32 @@ const char kRunTo[] = "1936.1.31";
 class WindowedSaveTest : public ProgramReplayTest
 {
 protected:
-    // The driver's save of thirty days as Germany with the seed, played on a
-    // copy of the game of its own.
-    std::string DriverSave(int seed)
+    // The driver's save of the days as Germany with the switches, played on
+    // a copy of the game of its own.
+    void Drive(int days, const std::string& switches, const std::filesystem::path& save)
     {
+        std::filesystem::remove_all(m_folder / "driven");
         std::filesystem::copy(m_folder / "game", m_folder / "driven", std::filesystem::copy_options::recursive);
-        const std::string command = "'" MORVANE_GAMEDRIVER "' --country GER --days 30 --seed " + std::to_string(seed) +
-                                    " --save '" + (m_folder / "driver.brel") + "' '" + (m_folder / "driven") +
+        const std::string command = "'" MORVANE_GAMEDRIVER "' --country GER --days " + std::to_string(days) + " " +
+                                    switches + " --save '" + save.string() + "' '" + (m_folder / "driven") +
                                     "' > '" + (m_folder / "driver.txt") + "' 2>&1";
         EXPECT_EQ(std::system(command.c_str()), 0) << Text("driver.txt");
+    }
+
+    std::string DriverSave(const std::string& switches)
+    {
+        Drive(30, switches, m_folder / "driver.brel");
         return Text("driver.brel");
     }
 
     // The window's save against the driver's; the first differing byte's
     // neighbourhood names the difference. Only a screen saves its player's
     // slider locks, as it saves its player, so they are left out.
-    void ExpectTheDriversSave(int seed)
+    void ExpectTheDriversSave(const std::string& switches)
     {
         const std::string window =
             std::regex_replace(Text("window.brel"), std::regex(R"(\r?\n[ \t]*slider_locks=\{[^}]*\})"), "");
-        const std::string driver = DriverSave(seed);
+        const std::string driver = DriverSave(switches);
         ASSERT_FALSE(window.empty()) << Text("out.txt");
         std::size_t first = 0;
         while (first < window.size() && first < driver.size() && window[first] == driver[first])
@@ -54,7 +60,7 @@ TEST_F(WindowedSaveTest, AQuickStartPlayedThirtyDaysSavesTheDriversGame)
 {
     ASSERT_EQ(Play(std::string("10 runto ") + kRunTo + " window.brel\n", "-start GER -seed 7"), 0)
         << Text("out.txt");
-    ExpectTheDriversSave(7);
+    ExpectTheDriversSave("--seed 7");
 }
 
 // The driver's window quick-starts the driver's game past the menus and
@@ -68,7 +74,7 @@ TEST_F(WindowedSaveTest, TheGameDriversWindowPlaysTheGameItPlaysWithoutScreens)
                                 (m_folder / "game") + "' > '" + (m_folder / "out.txt") + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << Text("out.txt");
     std::filesystem::rename(m_folder / "saved/window.brel", m_folder / "window.brel");
-    ExpectTheDriversSave(7);
+    ExpectTheDriversSave("--seed 7");
     CFrameImage frame;
     ASSERT_TRUE(ReadPng(m_folder / "saved/fifth.png", frame));
     EXPECT_EQ(frame.width, 1280);
@@ -88,7 +94,33 @@ const std::string kPlayGermany = kChooseGermanyScript + R"(60 move 1160 983
 TEST_F(WindowedSaveTest, AGameStartedInTheFrontEndAndPlayedThirtyDaysSavesTheDriversGame)
 {
     ASSERT_EQ(Play(kPlayGermany + "100 runto " + kRunTo + " window.brel\n", "-seed 7"), 0) << Text("out.txt");
-    ExpectTheDriversSave(7);
+    ExpectTheDriversSave("--seed 7");
+}
+
+// Single player from the main menu, the saved-game tab, the first save's
+// box, then Play; the script goes on in the game.
+const std::string kPlayTheFirstSave = R"(30 move 640 383
+32 press
+33 release
+40 move 230 32
+42 press
+43 release
+50 move 27 83
+52 press
+53 release
+70 move 1160 983
+72 press
+73 release
+80 move 640 300
+)";
+
+// The set-up's Play posts the save's own seed: the loaded game goes on as
+// the driver's loaded game does, its AI's generator too.
+TEST_F(WindowedSaveTest, ASaveLoadedFromTheSavedGamesTabAndPlayedThirtyDaysSavesTheDriversGame)
+{
+    Drive(5, "--seed 7", m_folder / "game/save games/begun.brel");
+    ASSERT_EQ(Play(kPlayTheFirstSave + "100 runfor 30 window.brel\n"), 0) << Text("out.txt");
+    ExpectTheDriversSave("--load begun");
 }
 
 } // namespace

@@ -5,15 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/core/random.h"
+#include "morvanelib/log/logchanneltable.h"
 #include "source/ai/kovai.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
+#include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/savegamefile.h"
 #include "source/history/history.h"
 #include "source/map/province.h"
 #include "source/map/provincehistory.h"
+#include "source/map/weather.h"
+#include "tests/morvanelib/log/logrecorder.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/game/samplegame.h"
 #include "tests/source/map/provinceworld.h"
@@ -80,22 +85,86 @@ TEST_F(GameStartSampleTest, TheRebelsHoldConnachtFromTheFirstDay)
 
 // A loaded save is the game it was: none of a new game's steps (starting
 // units, sliders, experience, weather, the first day's goods and supply)
-// runs again, and the AIs go on from their saved state.
+// runs again, and the AIs go on from their saved state. The set-up's Play
+// posts the save's own seed and count before the start, which leaves the
+// AI's generator as saved too.
 TEST_F(GameStartSampleTest, ALoadedSaveStartsAsItWasSaved)
 {
-    CHeadlessGame game;
-    game.StartNewGame();
-    game.SetUp(7);
-    ASSERT_TRUE(game.RunUntil(CKovDate(1936, 1, 9, 7)));
-    WriteSaveGame(GetCurrentGameState(), "save games/going.brel");
-    const std::string saved = ReadGameFile("save games/going.brel");
+    for (const bool seedPosted : {false, true}) {
+        CHeadlessGame game;
+        game.StartNewGame();
+        game.SetUp(7);
+        ASSERT_TRUE(game.RunUntil(CKovDate(1936, 1, 9, 7)));
+        WriteSaveGame(GetCurrentGameState(), "save games/going.brel");
+        const std::string saved = ReadGameFile("save games/going.brel");
 
-    ASSERT_TRUE(GetCurrentGameState().LoadSaveFile("save games/going.brel"));
-    game.Launch();
-    WriteSaveGame(GetCurrentGameState(), "save games/launched.brel");
-    EXPECT_TRUE(ReadGameFile("save games/launched.brel") == saved);
-    const CCountry& germany = *LookupCountryTag("GER").GetCountry();
-    EXPECT_NE(GetCurrentGameState().FindAI(germany.GetCountryTag().GetIndex()), nullptr);
+        ASSERT_TRUE(GetCurrentGameState().LoadSaveFile("save games/going.brel"));
+        if (seedPosted)
+            CSetRandomSeed(GetGlobalRandomSeed(), GetGlobalRandomCount()).Execute();
+        game.Launch();
+        WriteSaveGame(GetCurrentGameState(), "save games/launched.brel");
+        EXPECT_TRUE(ReadGameFile("save games/launched.brel") == saved) << seedPosted;
+        const CCountry& germany = *LookupCountryTag("GER").GetCountry();
+        EXPECT_NE(GetCurrentGameState().FindAI(germany.GetCountryTag().GetIndex()), nullptr);
+    }
+}
+
+// Every province's humidity, temperature and wind, in id order.
+std::vector<int> WeatherOfEveryProvince()
+{
+    std::vector<int> weather;
+    const CCurrentGameState& state = GetCurrentGameState();
+    for (int id = 0; id < state.GetNumProvinces(); ++id) {
+        if (CProvince* province = state.GetProvince(id)) {
+            const CWeather& own = province->GetWeather();
+            weather.insert(weather.end(), {own.GetHumidity().GetRaw(), own.GetTemperature().GetRaw(),
+                                           own.GetWindSpeed().GetRaw()});
+        }
+    }
+    return weather;
+}
+
+int CountConvoys()
+{
+    int convoys = 0;
+    const CCurrentGameState& state = GetCurrentGameState();
+    for (int index = 0; index < state.GetNumCountries(); ++index) {
+        if (const CCountry* country = state.GetCountryByIndex(index))
+            convoys += country->GetConvoys().GetSize();
+    }
+    return convoys;
+}
+
+// A tutorial skips the weather's warm-up, though its stage is still
+// logged, and moves the first day's goods once: the convoys, which the
+// second pass sets up, are not there yet.
+TEST_F(GameStartSampleTest, ATutorialStartsWithoutWarmingTheWeatherAndWithOneSupplyPass)
+{
+    struct Case
+    {
+        bool tutorial;
+        bool weatherWarmed;
+        bool convoysSetUp;
+    };
+    for (const Case c : {Case{false, true, true}, Case{true, false, false}}) {
+        CHeadlessGame game;
+        game.StartNewGame();
+        GetCurrentGameState().SetTutorial(c.tutorial);
+        const std::vector<int> weather = WeatherOfEveryProvince();
+        CLogRecorder log;
+
+        game.SetUp(7);
+
+        std::vector<std::string> weatherStages;
+        for (const std::string& line : log.GetLines(LOG_TIMING)) {
+            if (line.rfind(" processed weather <", 0) == 0)
+                weatherStages.push_back(line);
+        }
+        EXPECT_EQ(weatherStages.size(), 1u) << c.tutorial;
+        EXPECT_EQ(WeatherOfEveryProvince() != weather, c.weatherWarmed) << c.tutorial;
+        EXPECT_EQ(CountConvoys() > 0, c.convoysSetUp) << c.tutorial;
+        GetCurrentGameState().SetTutorial(false);
+    }
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -48,6 +49,7 @@
 #include "source/game/savetransfer.h"
 #include "source/game/setupcommands.h"
 #include "source/game/worldload.h"
+#include "source/game/yearreport.h"
 #include "source/views/consolecommands.h"
 #include "tools/gamedriverlobby.h"
 #include "tools/gamedriverwindow.h"
@@ -94,6 +96,9 @@ constexpr const char* kUsage =
     "               2 half-yearly, 3 yearly, the default, 4 every fifth year);\n"
     "               each autosave the game asks for is printed\n"
     "  --mod NAME   play with the mod \"mod/NAME.mod\" of the game folder\n"
+    "  --report FILE  write the game's statistics by country and year to the\n"
+    "               file at the end: IC, runnable IC, research, units built and\n"
+    "               deployed, provinces held, dissent and the stockpile\n"
     "  --help       this text\n";
 
 // A line typed into the developer console at its date.
@@ -129,6 +134,7 @@ struct COptions
     std::optional<int> filePort;
     std::optional<CDeclaration> declaration;
     std::filesystem::path commands;
+    std::filesystem::path report;
     CLobbyDriverOptions lobby;
     CWindowDriverOptions window;
     std::string chat;
@@ -179,8 +185,8 @@ bool ReadOption(const std::string& argument, const std::string& value, COptions&
     }
     if (argument == "--join")
         return SplitAddress(value, options);
-    if (argument == "--commands") {
-        options.commands = value;
+    if (argument == "--commands" || argument == "--report") {
+        (argument == "--commands" ? options.commands : options.report) = value;
         return !value.empty();
     }
     if (argument == "--chat") {
@@ -220,7 +226,7 @@ bool IsOptionWithValue(const std::string& argument)
 {
     for (const char* option :
          {"--days", "--seed", "--save", "--host", "--players", "--join", "--country", "--foreign-command", "--load",
-          "--file-port", "--commands", "--chat", "--mod", "--autosave"}) {
+          "--file-port", "--commands", "--chat", "--mod", "--autosave", "--report"}) {
         if (argument == option)
             return true;
     }
@@ -256,7 +262,8 @@ bool AreConsistent(const COptions& options)
         return false;
     return (joins || (options.chat.empty() && (options.country.empty() || !options.hostPort))) &&
            (!options.country.empty() || options.foreignCountry.empty()) &&
-           !(joins && !options.load.empty()) && !(joins && options.declaration);
+           !(joins && !options.load.empty()) && !(joins && options.declaration) &&
+           !(options.lobby.IsSet() && !options.report.empty());
 }
 
 // The window plays a new game alone, hosting on a port of its own or
@@ -267,7 +274,7 @@ bool IsConsistentWindow(const COptions& options)
     const bool extras = options.lobby.IsSet() || !options.load.empty() || !options.mod.empty() ||
                         !options.commands.empty() || !options.chat.empty() || !options.console.empty() ||
                         options.declaration || !options.foreignCountry.empty() || options.filePort ||
-                        options.allowCheats || options.autosave;
+                        options.allowCheats || options.autosave || !options.report.empty();
     return options.window.requested && !extras && !(options.hostPort && joins) &&
            (!options.hostPort || *options.hostPort > 0) && (options.window.name.empty() || joins) &&
            (!joins || !options.country.empty());
@@ -335,7 +342,8 @@ std::optional<COptions> ParseOptions(int argc, char** argv, bool& help)
     }
     if (!options.window.IsSet() && !AreConsistent(options)) {
         std::cerr << "gamedriver: --country goes without --host, --chat with --join or --lobby, --load and "
-                     "--declare-war without them, --host goes with neither, and --lobby wants --user and --password-file\n";
+                     "--declare-war without them, --host goes with neither, and --lobby wants --user and --password-file "
+                     "and goes without --report\n";
         return std::nullopt;
     }
     if (options.save.empty())
@@ -408,6 +416,27 @@ public:
     {
         std::cout << GetState().GetDate().ToString().GetString() << m_airActivity.TakeLine() << "\n" << std::flush;
         return CHeadlessGame::OnMonth();
+    }
+    bool OnYear() override
+    {
+        if (m_report)
+            m_report->CloseYear();
+        return CHeadlessGame::OnYear();
+    }
+    // The statistics count from today when a report is asked for.
+    void StartReport(const COptions& options)
+    {
+        if (!options.report.empty())
+            m_report = std::make_unique<CYearReport>(CString("Statistics of the game of seed ") +
+                                                     CString::FromInt(options.seed));
+    }
+    void WriteReport(const COptions& options)
+    {
+        if (!m_report)
+            return;
+        m_report->Finish();
+        m_report->Write(CString(options.report.string().c_str()));
+        std::cout << "Wrote the report to " << options.report.string() << "\n";
     }
     void SetAutosaveRequest(bool on) override
     {
@@ -529,6 +558,7 @@ private:
     std::string m_chat;
     std::vector<CConsoleEntry> m_consoleLines;
     CAirActivity m_airActivity;
+    std::unique_ptr<CYearReport> m_report;
 };
 
 // The version record carries the checksum of the game files: a driver
@@ -625,10 +655,12 @@ void RunGame(const COptions& options)
 
     game.SetConsoleLines(options.console);
     game.SetUp(options.seed);
+    game.StartReport(options);
     const CKovDate end = GetEndDate(game, options);
     if (!RunToEnd(game, options, end))
         Fail("the game was paused on " + std::string(game.GetState().GetDate().ToString().GetString()));
     Save(game, options);
+    game.WriteReport(options);
 }
 
 // Every client machine's player holds a country.
@@ -702,11 +734,13 @@ void RunHostedGame(const COptions& options, const CVersion& version)
         game.WaitFor("countries taken", [&] { return HavePlayersTakenCountries(game); });
     }
     game.SetUp(options.seed);
+    game.StartReport(options);
     const CKovDate end = GetEndDate(game, options);
     if (!RunToEnd(game, options, end))
         Fail("the game was paused on " + std::string(game.GetState().GetDate().ToString().GetString()));
     game.SettleAtEnd();
     Save(game, options);
+    game.WriteReport(options);
     game.WaitFor("players leaving", [&] { return session.GetMachines().GetSize() == 1; });
     session.Disconnect(kDisconnectWaitMilliseconds);
 }
@@ -739,9 +773,11 @@ void RunJoinedGame(const COptions& options, const CVersion& version)
         session.PostCommand(new CStartAICommand(FindCountry(options.foreignCountry)));
     std::cout << "Joined as machine " << machineId << " playing "
               << (options.country.empty() ? std::string("no country") : options.country) << "\n" << std::flush;
+    game.StartReport(options);
     game.FollowUntil(GetEndDate(game, options));
     game.SettleAtEnd();
     Save(game, options);
+    game.WriteReport(options);
     session.Disconnect(kDisconnectWaitMilliseconds);
 }
 
@@ -768,6 +804,8 @@ int Run(COptions options)
     options.save = std::filesystem::absolute(options.save);
     if (!options.commands.empty())
         options.commands = std::filesystem::absolute(options.commands);
+    if (!options.report.empty())
+        options.report = std::filesystem::absolute(options.report);
     std::filesystem::current_path(options.folder);
     SetSystemInterface(new CSystem());
     InitIDSystem(0, 1);

@@ -1,5 +1,6 @@
 -- The research minister: fills the research slots the country is allowed,
--- the folders its sub-units use most first.
+-- the cheapest levels first and, among equals, the folders its sub-units
+-- use most.
 
 function TechMinister_Tick(minister)
 	local ai, tag, country = MinisterContext(minister)
@@ -8,15 +9,22 @@ function TechMinister_Tick(minister)
 		return
 	end
 	local weights = minister:GetFolderModifers()
+	local status = country:GetTechnologyStatus()
 	local chosen = {}
 	for technology in CTechnologyDataBase.GetTechnologies() do
 		if minister:CanResearch(technology) then
 			local folder = technology:GetFolder()
 			local weight = folder and weights:GetAt(folder:GetIndex()) or 0
-			table.insert(chosen, { technology = technology, weight = weight, index = technology:GetIndex() })
+			local cost = status:GetCost(technology, status:GetLevel(technology) + 1):Get()
+			table.insert(chosen, { technology = technology, weight = weight, cost = cost, index = technology:GetIndex() })
 		end
 	end
+	-- A level of a later year costs half again for every year ahead: the
+	-- cheapest first researches what the country's time allows.
 	table.sort(chosen, function(a, b)
+		if a.cost ~= b.cost then
+			return a.cost < b.cost
+		end
 		if a.weight ~= b.weight then
 			return a.weight > b.weight
 		end

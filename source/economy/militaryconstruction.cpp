@@ -20,6 +20,7 @@
 #include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
+#include "source/units/unitproductionobserver.h"
 
 namespace {
 
@@ -362,6 +363,7 @@ void CMilitaryConstruction::BuildUnit(CCountry& country)
     deployment->SetUnit(std::move(unit));
     CUnitDeployment& queued = *deployment;
     country.AddToDeploymentQueue(std::move(deployment));
+    GetUnitProductionObservers().NotifyAll(&TUnitProductionObserver::OnUnitFinished, GetCountryTag());
     m_unit.number += 2;
     if (CUnit* target = FindTargetUnit())
         country.DeployUnit(queued, *target);

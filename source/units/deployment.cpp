@@ -19,6 +19,7 @@
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
+#include "source/units/unitproductionobserver.h"
 
 namespace {
 
@@ -102,6 +103,7 @@ void CUnitDeployment::Deploy(CProvince& province)
         return;
     CUnit* unit = m_unit.release();
     country->AddUnit(unit);
+    GetUnitProductionObservers().NotifyAll(&TUnitProductionObserver::OnUnitDeployed, GetCountryTag());
     unit->SetLocation(&province);
     const CCurrentGameState* state = CCurrentGameState::GetInstance();
     if (state && state->GetPlayerCountry() == unit->GetOwner()) {

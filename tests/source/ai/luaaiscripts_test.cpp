@@ -2,7 +2,9 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,8 @@
 #include "source/economy/construction.h"
 #include "source/economy/distributionsetting.h"
 #include "source/economy/law.h"
+#include "source/economy/technology.h"
+#include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
@@ -106,6 +110,35 @@ TEST_F(LuaAIScriptsTest, ACountryWithoutDissentGivesConsumerGoodsAboutItsNeed)
         const CFixedPoint needed(country.GetProductionDistributionAt(0)->GetNeeded() * CFixedPoint(100) /
                                  CFixedPoint(country.GetTotalIC()));
         EXPECT_LE(country.GetProductionSlider(0), needed + CFixedPoint(2)) << tag;
+    }
+}
+
+// The research minister fills the slots with the cheapest levels: none that
+// the country could research but left out costs less than one it queued.
+TEST_F(LuaAIScriptsTest, TheResearchMinisterQueuesTheCheapestLevels)
+{
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 10)));
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>()) << "no Lua errors";
+    const CTechnologyDataBase& technologies = GetTechnologyDataBase();
+    for (const char* tag : {"ENG", "FRA", "GER", "ITA", "SOV"}) {
+        CCountry& country = Country(tag);
+        const CTechnologyStatus& status = country.GetTechnologyStatus();
+        const auto nextCost = [&status](const CTechnology& technology) {
+            return status.GetCost(technology, status.GetLevel(technology) + 1);
+        };
+        std::set<const CTechnology*> queued;
+        CFixedPoint dearestQueued;
+        for (const auto* node = country.GetResearchQueue().GetHead(); node; node = node->next) {
+            queued.insert(node->value);
+            dearestQueued = std::max(dearestQueued, nextCost(*node->value));
+        }
+        ASSERT_FALSE(queued.empty()) << tag;
+        for (int index = 1; index < technologies.GetNumberOfTechnologies(); ++index) {
+            const CTechnology& technology = *technologies.GetTechnology(index);
+            if (queued.count(&technology) == 0 && status.CanResearch(technology)) {
+                EXPECT_GE(nextCost(technology), dearestQueued) << tag << " " << technology.GetName().GetString();
+            }
+        }
     }
 }
 

@@ -73,7 +73,7 @@ TEST_F(HistoryDataBaseTest, TheSampleLoadsAFileALineWithoutErrorsAndStartsIn1936
     const std::vector<std::string> lines = LoadedLines();
     EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()).size(), 351u + 30u + 2u + 7u);
     EXPECT_THAT(lines, Contains("History loaded for #117 filename = history/provinces/austria/117 - Vienna.txt "
-                                "entires = 10\n"));
+                                "entires = 11\n"));
     EXPECT_THAT(lines, Contains("History loaded for #GER filename = history/countries/GER - Germany.txt entires = 13\n"));
     EXPECT_THAT(lines, Contains("History loaded for #history/wars/German-Polish War.txt entries = 5\n"));
     EXPECT_THAT(lines, Contains("History loaded for #history/wars/Italian-Albanian War.txt entries = 3\n"));

@@ -1,0 +1,7 @@
+#include "source/units/unitproductionobserver.h"
+
+CUnitProductionObservable& GetUnitProductionObservers()
+{
+    static CUnitProductionObservable observers;
+    return observers;
+}

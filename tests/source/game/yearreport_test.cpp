@@ -1,0 +1,186 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "source/country/country.h"
+#include "source/country/countrydatabase.h"
+#include "source/economy/technology.h"
+#include "source/economy/technologystatus.h"
+#include "source/game/gamestate.h"
+#include "source/game/headlessgame.h"
+#include "source/game/kovdate.h"
+#include "source/game/yearreport.h"
+#include "tests/source/game/samplegame.h"
+
+namespace
+{
+
+const std::vector<std::string> kColumns = {
+    "year",    "country",  "ic",   "runnable_ic", "research",  "units_built", "units_deployed", "provinces",
+    "dissent", "supplies", "fuel", "money",       "crude_oil", "metal",       "energy",         "rare_materials"};
+
+// A row of the table by column name.
+using CRow = std::map<std::string, std::string>;
+
+std::vector<std::string> Words(const std::string& line)
+{
+    std::istringstream stream(line);
+    std::vector<std::string> words;
+    for (std::string word; stream >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// The header's columns and the rows under it; comment lines are passed over.
+struct STable
+{
+    std::vector<std::string> header;
+    std::vector<CRow> rows;
+};
+
+STable ParseReport(const std::string& text)
+{
+    STable table;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::vector<std::string> words = Words(line);
+        if (table.header.empty()) {
+            table.header = words;
+            continue;
+        }
+        CRow row;
+        for (std::size_t column = 0; column < words.size() && column < table.header.size(); ++column)
+            row[table.header[column]] = words[column];
+        EXPECT_EQ(words.size(), table.header.size()) << line;
+        table.rows.push_back(row);
+    }
+    return table;
+}
+
+int Number(const CRow& row, const std::string& column)
+{
+    return std::stoi(row.at(column));
+}
+
+// The tags of the countries that own provinces, rebels left out.
+std::set<std::string> LandedCountries()
+{
+    std::set<std::string> tags;
+    const CCountryDataBase& countries = GetCountryDataBase();
+    for (int index = 1; index < countries.GetCount(); ++index) {
+        const CCountry& country = *countries.GetCountry(index);
+        if (country.GetNumberOfOwnedProvinces() > 0 && !country.GetCountryTag().IsRebelTag())
+            tags.insert(country.GetCountryTag().GetLetters());
+    }
+    return tags;
+}
+
+class YearReportTest : public CSampleGameTest
+{
+protected:
+    CHeadlessGame m_game;
+};
+
+// Takes the year's rows on the new year's first hour, as the driver does.
+class CYearEndGame : public CHeadlessGame
+{
+public:
+    bool OnYear() override
+    {
+        if (report)
+            report->CloseYear();
+        return CHeadlessGame::OnYear();
+    }
+
+    std::optional<CYearReport> report;
+};
+
+class YearReportBoundaryTest : public CSampleGameTest
+{
+protected:
+    CYearEndGame m_game;
+};
+
+// Ninety days of the sample give one row for each country that owns land,
+// under the header, with values in their ranges; a second finish on the same
+// date adds nothing.
+TEST_F(YearReportTest, NinetyDaysOfTheSampleGiveARowPerCountryWithValuesInRange)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(1936);
+    const std::set<std::string> landed = LandedCountries();
+    CYearReport report("Ninety days");
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 4, 1)));
+    report.Finish();
+    report.Finish();
+
+    const std::string text = report.GetText();
+    EXPECT_THAT(text, testing::StartsWith("# Ninety days, from 1936.1.1.0 to 1936.4.1.0\n"));
+    const STable table = ParseReport(text);
+    EXPECT_EQ(table.header, kColumns);
+    std::set<std::string> tags;
+    int built = 0;
+    int deployed = 0;
+    for (const CRow& row : table.rows) {
+        const std::string& tag = row.at("country");
+        tags.insert(tag);
+        EXPECT_EQ(row.at("year"), "1936");
+        const CCountry& country = *LookupCountryTag(tag.c_str()).GetCountry();
+        EXPECT_EQ(Number(row, "ic"), country.GetMaxIC()) << tag;
+        EXPECT_EQ(Number(row, "provinces"), country.GetNumberOfControlledProvinces()) << tag;
+        EXPECT_GE(Number(row, "runnable_ic"), 0) << tag;
+        EXPECT_GE(Number(row, "research"), 0) << tag;
+        for (const char* goods : {"supplies", "fuel", "crude_oil", "metal", "energy", "rare_materials"})
+            EXPECT_GE(Number(row, goods), 0) << tag << " " << goods;
+        EXPECT_GE(std::stod(row.at("dissent")), 0.0) << tag;
+        built += Number(row, "units_built");
+        deployed += Number(row, "units_deployed");
+    }
+    EXPECT_EQ(tags, landed);
+    EXPECT_EQ(table.rows.size(), landed.size()) << "one row a country";
+    EXPECT_GT(built, 0) << "the sample's production queues finish units within three months";
+    EXPECT_GT(deployed, 0) << "and the AI places some of them";
+}
+
+// A run across the new year gives the old year's rows when it comes and the
+// new year's at the end; research done after the new year counts in the new
+// year's rows only.
+TEST_F(YearReportBoundaryTest, TheNewYearClosesTheOldYearsRowsAndTheNewYearCountsItsOwnResearch)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(1936);
+    m_game.GetState().SetDate(CKovDate(1936, 12, 1));
+    m_game.report.emplace("Across the new year");
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 1)));
+    const STable closed = ParseReport(m_game.report->GetText());
+    // Two levels of radar that only the new year may count.
+    CCountry& germany = *LookupCountryTag("GER").GetCountry();
+    const CTechnology& radar = *GetTechnologyDataBase().GetTechnologyByName("radar");
+    germany.GetTechnologyStatus().SetLevel(radar, germany.GetTechnologyStatus().GetLevel(radar) + 2);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 2, 1)));
+    m_game.report->Finish();
+
+    const STable table = ParseReport(m_game.report->GetText());
+    const std::size_t countries = LandedCountries().size();
+    ASSERT_EQ(closed.rows.size(), countries);
+    ASSERT_EQ(table.rows.size(), 2 * countries);
+    for (std::size_t index = 0; index < countries; ++index) {
+        EXPECT_EQ(table.rows[index], closed.rows[index]) << "the old year's rows stay as they were taken";
+        EXPECT_EQ(table.rows[index].at("year"), "1936");
+        EXPECT_EQ(table.rows[countries + index].at("year"), "1937");
+        EXPECT_EQ(table.rows[countries + index].at("country"), table.rows[index].at("country"));
+        if (table.rows[index].at("country") == "GER") {
+            EXPECT_GE(Number(table.rows[countries + index], "research"), 2);
+        }
+    }
+}
+
+} // namespace

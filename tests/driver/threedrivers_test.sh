@@ -75,10 +75,12 @@ grep -q "Our bombing of Tirana ended" "$work/second.log"
 # Italy's regiment, landed from the transports at Bari beside the dropped
 # paratroopers, holds Vlore (252).
 awk '/^252=/{p=1} p&&/controller=/{print; exit}' "$saves" | grep -q 'controller="ITA"'
-# The sea and air side of the war: Italian and Albanian fleets attack each
-# other off Albania, Albanian fighters meet Italian planes, and the raids of
-# Italy's 1st air fleet on the Albanian troops at Vlore end with a report.
+# The sea and air side of the war: Italian fleets attack the Albanian one off
+# Albania, Albanian fighters meet Italian planes, and the raids of Italy's 1st
+# air fleet on the Albanian troops at Vlore end with a report. Whether the
+# Albanian fleet also attacks first varies from run to run: the AI runs once
+# a frame, and a frame spans more game hours the busier the machine, so the
+# hour its orders take effect follows the load.
 grep -q "Our fleet attacks" "$work/second.log"
-grep -q "Enemy fleet attacks us" "$work/second.log"
 grep -q "Enemy air attack on us" "$work/second.log"
 grep -q "Our bombing of Vlore ended" "$work/second.log"

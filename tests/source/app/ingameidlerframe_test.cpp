@@ -154,6 +154,19 @@ TEST_F(InGameFrameTest, TheMenuBarComesFromItsOwnLayoutWithTheGoToButtonAndTheLo
     EXPECT_EQ(m_idler->GetHighlightedButton(), 2) << "the map mode's button stays highlighted";
 }
 
+TEST_F(InGameFrameTest, TheMapModesButtonIsTheOnlyOneShownSelected)
+{
+    m_idler->Enter();
+    m_idler->SetMapMode(10);
+    const auto frameOf = [this](int number) {
+        const CGuiObject* button = m_idler->GetMenuBar()->FindChild(CString("mapmode_") + CString::FromInt(number));
+        return button != nullptr ? button->GetFrameOverride() : -1;
+    };
+    EXPECT_EQ(frameOf(13), 2);
+    for (const int other : {1, 2, 12})
+        EXPECT_EQ(frameOf(other), 1) << "mapmode_" << other;
+}
+
 TEST_F(InGameFrameTest, TheLogTogglesOnceAFrame)
 {
     m_idler->Enter();

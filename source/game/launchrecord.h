@@ -16,5 +16,5 @@ struct CLaunchRecord
     CString playerName;
     CSessionConfiguration configuration;
     int lobbyPort = kIngameLobbyPort;
-    CString country;
+    CString country {};
 };

@@ -73,8 +73,9 @@ TEST(LedgerTable, EqualRowsKeepTheirKeyOrderBothWays)
         ASSERT_EQ(keys.size(), 40u);
         for (std::size_t index = 1; index < keys.size(); ++index) {
             const bool sameGroup = (std::stoi(keys[index]) % 2) == (std::stoi(keys[index - 1]) % 2);
-            if (sameGroup)
+            if (sameGroup) {
                 EXPECT_LT(keys[index - 1], keys[index]);
+            }
         }
         EXPECT_EQ(std::stoi(keys.front()) % 2, ascending ? 0 : 1);
     }

@@ -25,8 +25,9 @@ TEST(PathArrowPointsTest, RepeatTheFirstProvinceAndRunAQuarterStepBeyondTheLast)
     for (const Case& test : cases) {
         const Points points = BuildPathArrowPoints(test.provinces);
         EXPECT_EQ(points, test.expected) << test.provinces.size() << " provinces";
-        if (!test.provinces.empty())
+        if (!test.provinces.empty()) {
             EXPECT_EQ(points.size(), test.provinces.size() + 2);
+        }
     }
 }
 

@@ -40,21 +40,6 @@ void DeleteReleasedRows(CInGameIdler& idler)
     idler.GetViewGui()->HandleInput(&pointer, &keyboard, noEvents);
 }
 
-// The sample game entered for the run.
-template <typename TRun>
-void WithEnteredScreen(benchmark::State& state, TRun run)
-{
-    CSampleApplication sample;
-    std::unique_ptr<CInGameIdler> idler = MakeQuickStartedScreen(*sample.application);
-    if (!idler) {
-        state.SkipWithError("the sample game does not start");
-        return;
-    }
-    idler->Enter();
-    run(*idler);
-    idler->Leave();
-}
-
 // Rounds with a full history of messages.
 template <typename TRound>
 void RunWithFullLog(benchmark::State& state, TRound round)

@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include <benchmark/benchmark.h>
+
 #include "bench/startupfolder.h"
 #include "source/app/ingameidler.h"
 #include "source/app/kovapplication.h"
@@ -35,3 +37,18 @@ struct CSampleApplication
     CStartUpFolder folder;
     std::unique_ptr<CKovApplication> application;
 };
+
+// The sample game entered for the run, left after it.
+template <typename TRun>
+void WithEnteredScreen(benchmark::State& state, TRun run)
+{
+    CSampleApplication sample;
+    std::unique_ptr<CInGameIdler> idler = MakeQuickStartedScreen(*sample.application);
+    if (!idler) {
+        state.SkipWithError("the sample game does not start");
+        return;
+    }
+    idler->Enter();
+    run(*idler);
+    idler->Leave();
+}

@@ -22,6 +22,7 @@
 #include "source/country/country.h"
 #include "source/economy/faction.h"
 #include "source/economy/ideology.h"
+#include "source/frontend/replayscript.h"
 #include "source/game/gamestate.h"
 #include "source/map/map.h"
 #include "source/views/combatviewwidgets.h"
@@ -196,8 +197,22 @@ void CBackEndIdler::AddFactionRow(const CFaction& faction)
     SetWidgetVisible(m_window->FindChild(faction.GetTag() + "_won"), false);
 }
 
+void CBackEndIdler::SetReplay(std::unique_ptr<CReplayScript> replay)
+{
+    m_replay = std::move(replay);
+    m_replayFrame = 0;
+}
+
+std::string CBackEndIdler::DumpWidgets() const
+{
+    const CKovGui* gui = GetGui();
+    return gui != nullptr && m_window != nullptr ? gui->DumpWindow(*m_window).GetCharPtr() : "";
+}
+
 void CBackEndIdler::Update()
 {
+    if (m_replay)
+        m_replay->PushInput(++m_replayFrame, m_application.GetWindowHandle());
     CKovIdler::Update(0.0f);
     m_application.UpdateSession();
     if (m_pointer != nullptr) {
@@ -211,6 +226,8 @@ void CBackEndIdler::Update()
         gui->HandleInput(m_pointer, m_keyboard, m_pendingInput);
     m_pendingInput.RemoveAll();
     Render();
+    if (m_replay)
+        m_replay->RunChecks(m_replayFrame, [this] { return DumpWidgets(); });
 }
 
 void CBackEndIdler::Render()

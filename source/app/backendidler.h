@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "morvanelib/core/fixedpoint.h"
@@ -14,6 +15,7 @@ class CCountryTag;
 class CFaction;
 class CKovApplication;
 class CKovGraphics;
+class CReplayScript;
 class TTimer;
 
 // The factions by their victory value, highest first; equal values keep
@@ -45,6 +47,8 @@ public:
 
     void OnExit();
     CFixedWindow* GetWindow() const { return m_window; }
+    // The rest of the ended game's replay script, played on this screen.
+    void SetReplay(std::unique_ptr<CReplayScript> replay);
 
 private:
     void CreateCamera();
@@ -52,6 +56,7 @@ private:
     void ShowFactions();
     void AddFactionRow(const CFaction& faction);
     void Render();
+    std::string DumpWidgets() const;
 
     CKovApplication& m_application;
     CKovGraphics* m_graphics;
@@ -63,4 +68,6 @@ private:
     CCameraView* m_camera = nullptr;
     CMapCamera m_mapCamera;
     CButtonObserverGlue<CBackEndIdler> m_exitGlue;
+    std::unique_ptr<CReplayScript> m_replay;
+    int m_replayFrame = 0;
 };

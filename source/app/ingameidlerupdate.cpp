@@ -26,6 +26,7 @@
 #include "source/config/settings.h"
 #include "source/country/country.h"
 #include "source/diplomacy/diplomessagehandler.h"
+#include "source/frontend/replayscript.h"
 #include "source/frontend/settingsscreen.h"
 #include "source/game/controlcommands.h"
 #include "source/game/gamestart.h"
@@ -265,7 +266,12 @@ bool CInGameIdler::HandleTransitions()
     if (m_endRequested) {
         m_endRequested = false;
         ReleaseScreen();
-        m_application->SetIdler(new CBackEndIdler(*m_application));
+        auto backEnd = std::make_unique<CBackEndIdler>(*m_application);
+        if (m_replay) {
+            m_replay->ContinueAfter(m_replayFrame);
+            backEnd->SetReplay(std::move(m_replay));
+        }
+        m_application->SetIdler(backEnd.release());
     }
     if (m_menuRequested) {
         m_menuRequested = false;

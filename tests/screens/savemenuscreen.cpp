@@ -16,17 +16,6 @@ namespace
 
 const char kOffered[] = "Germany1936_01_01_00";
 
-bool OpenSavePage(CScreenDriver& driver)
-{
-    if (!driver.Click(FindWidget(driver.GetIdler().GetMenuBar(), {"menu_button"})))
-        return false;
-    driver.Frames(2);
-    if (!driver.Click(FindWidget(driver.FindShownWindow("menu"), {"menu_panel", "menu_save_button"})))
-        return false;
-    driver.Frames(2);
-    return true;
-}
-
 CFixedWindow* SavePage(const CScreenDriver& driver)
 {
     return dynamic_cast<CFixedWindow*>(FindWidget(driver.FindShownWindow("menu"), {"menu_save"}));
@@ -39,7 +28,19 @@ std::string OfferedName(const CScreenDriver& driver)
     return edit != nullptr ? edit->GetText().GetCharPtr() : std::string();
 }
 
-// The game rows' captions, in list order.
+} // namespace
+
+bool OpenSavePage(CScreenDriver& driver)
+{
+    if (!driver.Click(FindWidget(driver.GetIdler().GetMenuBar(), {"menu_button"})))
+        return false;
+    driver.Frames(2);
+    if (!driver.Click(FindWidget(driver.FindShownWindow("menu"), {"menu_panel", "menu_save_button"})))
+        return false;
+    driver.Frames(2);
+    return true;
+}
+
 std::vector<std::string> ListedGames(const CScreenDriver& driver)
 {
     std::vector<std::string> captions;
@@ -50,7 +51,13 @@ std::vector<std::string> ListedGames(const CScreenDriver& driver)
     return captions;
 }
 
-} // namespace
+bool SaveUnderTheOfferedName(CScreenDriver& driver)
+{
+    if (!OpenSavePage(driver) || !driver.Click(FindWidget(SavePage(driver), {"save"})))
+        return false;
+    driver.Frames(2);
+    return true;
+}
 
 void PrepareOldSave(const std::filesystem::path& folder)
 {

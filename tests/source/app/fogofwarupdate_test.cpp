@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -37,20 +38,40 @@ protected:
     }
 };
 
-TEST_F(FogOfWarUpdateTest, AnOwnProvinceShowsItsNeighboursAWarPartnersOnlyItself)
+TEST_F(FogOfWarUpdateTest, AnOwnProvinceShowsItsNeighbours)
 {
     EXPECT_TRUE(Seen().empty()) << "a player without provinces sees nothing";
 
     SetHolders(kWestmark, kGer, kGer);
     ASSERT_GT(Around(kWestmark).size(), 1u);
     EXPECT_EQ(Seen(), Around(kWestmark));
+}
 
-    SetHolders(kEastmark, kFra, kFra);
-    EXPECT_EQ(Seen(), Around(kWestmark)) << "a stranger's province stays hidden";
-    Country(kFra).GetRelation(Tag(kGer))->SetFightingWarTogether(true);
-    std::set<int> expected = Around(kWestmark);
-    expected.insert(kEastmark);
-    EXPECT_EQ(Seen(), expected);
+// A war partner and an ally share the sight of their land, not of what lies
+// around it: Lakeland lies away from Westmark, and so do some of its
+// neighbours.
+TEST_F(FogOfWarUpdateTest, AWarPartnersOrAnAllysProvinceShowsOnlyItself)
+{
+    SetHolders(kWestmark, kGer, kGer);
+    SetHolders(kLakeland, kFra, kFra);
+    const std::set<int> westmark = Around(kWestmark);
+    ASSERT_EQ(westmark.count(kLakeland), 0u);
+    const std::set<int> lakeland = Around(kLakeland);
+    ASSERT_TRUE(std::any_of(lakeland.begin(), lakeland.end(),
+                            [&](int id) { return id != kLakeland && westmark.count(id) == 0; }));
+    EXPECT_EQ(Seen(), westmark) << "a stranger's province stays hidden";
+
+    std::set<int> expected = westmark;
+    expected.insert(kLakeland);
+    CDiplomacyStatus& relation = *Country(kFra).GetRelation(Tag(kGer));
+    relation.SetFightingWarTogether(true);
+    EXPECT_EQ(Seen(), expected) << "war partner";
+    relation.SetFightingWarTogether(false);
+
+    CAlliance alliance;
+    relation.SetSlot(kSlotAlliance, &alliance);
+    EXPECT_EQ(Seen(), expected) << "ally";
+    relation.SetSlot(kSlotAlliance, nullptr);
 }
 
 // An ally's army shows the province it stands in and that province's

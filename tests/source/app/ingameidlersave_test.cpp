@@ -1,17 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "morvanelib/gui/chatline.h"
+#include "morvanelib/gui/checkbox.h"
+#include "morvanelib/gui/fixedwindow.h"
+#include "morvanelib/gui/windowtype.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/net/session.h"
 #include "morvanelib/platform/system.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "source/app/ingameidler.h"
+#include "source/app/kovgui.h"
+#include "source/config/settings.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/app/ingameframetest.h"
 
 namespace
 {
@@ -150,6 +157,51 @@ TEST_F(SaveFolderTest, ANameThatWouldLeaveTheFolderIsRefused)
     EXPECT_EQ(log.GetLines(LOG_ERROR).size(), 4u);
     idler.SaveUnderName("my game");
     EXPECT_TRUE(std::filesystem::exists("save games/my game.brel"));
+}
+
+} // namespace
+
+namespace
+{
+
+// The captions of the save page's game rows, in list order.
+std::vector<std::string> ListedSaves(const CKovGui& gui)
+{
+    std::vector<std::string> captions;
+    for (const auto* node = gui.GetObjects().GetHead(); node != nullptr; node = node->next) {
+        const auto* window = dynamic_cast<const CFixedWindow*>(node->value);
+        const CWindowType* type = window != nullptr ? window->GetWindowType() : nullptr;
+        if (node->deleted || type == nullptr || !(type->GetName() == "save_game_entry") || !window->IsVisible())
+            continue;
+        if (const CCheckBox* box = window->GetCheckBox("game"))
+            captions.emplace_back(box->GetText().GetCharPtr());
+    }
+    return captions;
+}
+
+// A mod keeps its saves apart: its save page lists its own folder only.
+TEST_F(InGameFrameTest, UnderAModTheSavePageListsOnlyTheModsSaves)
+{
+    m_idler->Enter();
+    std::filesystem::remove_all("save games");
+    for (const char* file : {"save games/base.brel", "mod/m/save games/modded.brel"}) {
+        std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+        std::ofstream(file) << "saved";
+    }
+    struct CCase
+    {
+        const char* mod;
+        std::vector<std::string> listed;
+    };
+    for (const CCase& test : {CCase{"m", {"modded"}}, CCase{"", {"base"}}}) {
+        GetSettings()->m_modName = test.mod;
+        m_idler->ShowMenuPanel();
+        m_idler->OpenSaveMenu();
+        Frames(1);
+        EXPECT_EQ(ListedSaves(*m_application->GetGui()), test.listed) << test.mod;
+        m_idler->CloseMenu();
+        Frames(1);
+    }
 }
 
 } // namespace

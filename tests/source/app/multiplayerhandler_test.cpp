@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
@@ -7,15 +8,36 @@
 #include "morvanelib/net/session.h"
 #include "source/app/ingameidler.h"
 #include "source/app/multiplayerhandler.h"
+#include "source/country/chatbuffer.h"
 #include "source/country/country.h"
 #include "source/game/commandtable.h"
+#include "source/game/controlcommands.h"
 #include "source/game/gamestate.h"
+#include "source/game/playercommands.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/net/offlinesession.h"
 #include "tests/source/game/testworld.h"
 
 namespace
 {
+
+// Remembers the type of every command the screen posts, and the countries
+// handed to the AI, before the session takes them.
+class CPostRecordingIdler : public CInGameIdler
+{
+public:
+    void PostViewCommand(CCommand* command) override
+    {
+        posted.push_back(command->GetType());
+        if (const auto* start = dynamic_cast<const CStartAICommand*>(command))
+            handedToAI.push_back(start->GetCountry());
+        CInGameIdler::PostViewCommand(command);
+    }
+    long Count(int type) const { return std::count(posted.begin(), posted.end(), type); }
+
+    std::vector<int> posted;
+    std::vector<CCountryTag> handedToAI;
+};
 
 class MultiplayerHandlerTest : public testing::Test
 {
@@ -55,9 +77,11 @@ protected:
 
     CTestWorld m_world{2, {"GER", "FRA", "ITA"}};
     CSession m_session{OfflineSessionParameters("SESSION")};
-    CInGameIdler m_idler;
+    CPostRecordingIdler m_idler;
 };
 
+// The host posts a removal and a controller change for each lost player and
+// one chat line for the report; "AI" then hands each country over once.
 TEST_F(MultiplayerHandlerTest, TwoPlayersLostInOneReportMakeOneTextAndFreeBothCountries)
 {
     CLogRecorder log;
@@ -67,6 +91,10 @@ TEST_F(MultiplayerHandlerTest, TwoPlayersLostInOneReportMakeOneTextAndFreeBothCo
     handler.OnSessionEvent(kSessionEventPeersDeparted);
     EXPECT_EQ(handler.GetLostNames(), CString("Bert, Carl"));
     EXPECT_EQ(handler.GetLostCountries(), (std::vector<CCountryTag>{Tag("FRA"), Tag("ITA")}));
+    EXPECT_EQ(m_idler.Count(CAddPlayer::kType), 2);
+    EXPECT_EQ(m_idler.Count(CSetCountryControllerCommand::kType), 2);
+    EXPECT_EQ(m_idler.Count(CChatMessageCommand::kType), 1);
+    EXPECT_EQ(m_idler.Count(CStartAICommand::kType), 0) << "the AI waits for the player's answer";
 
     m_session.Update();
     EXPECT_EQ(GetCurrentGameState().GetPlayers().GetSize(), 1);
@@ -74,6 +102,10 @@ TEST_F(MultiplayerHandlerTest, TwoPlayersLostInOneReportMakeOneTextAndFreeBothCo
 
     handler.OnAIButton();
     EXPECT_TRUE(handler.GetLostCountries().empty());
+    EXPECT_EQ(m_idler.Count(CStartAICommand::kType), 2);
+    EXPECT_EQ(m_idler.handedToAI, (std::vector<CCountryTag>{Tag("FRA"), Tag("ITA")}));
+    handler.OnAIButton();
+    EXPECT_EQ(m_idler.Count(CStartAICommand::kType), 2) << "a country goes to the AI once";
 }
 
 TEST_F(MultiplayerHandlerTest, AMachineWithoutAPlayerIsNoLoss)
@@ -110,6 +142,7 @@ TEST_F(MultiplayerHandlerTest, AClientLeavesDepartedPlayersToTheHost)
     EXPECT_TRUE(handler.GetLostNames().IsEmpty());
     EXPECT_TRUE(handler.GetLostCountries().empty());
     EXPECT_EQ(GetCurrentGameState().GetPlayers().GetSize(), 3);
+    EXPECT_TRUE(m_idler.posted.empty()) << "no removal, controller change, pause or chat line";
     m_idler.SetSession(&m_session);
 }
 

@@ -20,6 +20,7 @@
 namespace
 {
 
+constexpr int kTheatreLevel = 0;
 constexpr int kHeadquartersComposition = 0;
 constexpr float kHeadquartersSlowness = 10.0f;
 constexpr float kNoCandidateTime = 10000000.0f;
@@ -246,13 +247,55 @@ float CAIUnit::GetMeanDistance(const CProvince& province, const CList<CProvince*
     return objectives > 0 ? sum / static_cast<float>(objectives) : kNoObjectiveDistance;
 }
 
-// Stands in for the choice by the wanted types, distance and whole
-// headquarters: the first divisions that may leave, outside the pockets.
+namespace
+{
+
+// The unit's parent, once, unless it is the agent's own unit.
+void RememberParent(const CUnit& unit, const CUnit* own, const CList<CUnit*>& skipped, CList<CUnit*>& parents)
+{
+    CUnit* parent = unit.GetParent();
+    if (parent != nullptr && parent != own && !skipped.Contains(parent) && !parents.Contains(parent))
+        parents.AddTail(parent);
+}
+
+bool AreAllChildrenChosen(const CUnit& parent, const CList<CUnit*>& chosen)
+{
+    for (const auto* node = parent.GetChildren().GetHead(); node; node = node->next) {
+        if (!chosen.Contains(node->value))
+            return false;
+    }
+    return !parent.GetChildren().IsEmpty();
+}
+
+// A headquarters whose children are all chosen goes whole in their place;
+// the parents of those that went are answered for the next round.
+CList<CUnit*> TakeWholeHeadquarters(const CList<CUnit*>& parents, const CUnit* own, CList<CUnit*>& chosen)
+{
+    CList<CUnit*> above;
+    for (const auto* node = parents.GetHead(); node; node = node->next) {
+        CUnit& parent = *node->value;
+        if (parent.IsInCombat() || parent.IsRetreating() || parent.GetLevel() == kTheatreLevel ||
+            !AreAllChildrenChosen(parent, chosen))
+            continue;
+        for (const auto* child = parent.GetChildren().GetHead(); child; child = child->next)
+            chosen.Remove(child->value);
+        chosen.AddTail(&parent);
+        RememberParent(parent, own, parents, above);
+    }
+    return above;
+}
+
+} // namespace
+
+// Stands in for the choice by the wanted types and distance: the first
+// divisions that may leave, outside the pockets; a headquarters whose
+// divisions are all chosen goes whole.
 CList<CUnit*> CAIUnit::PickDivisionsToHandOver(int count, std::vector<int>, bool, const CTheatre&, float) const
 {
     CList<CUnit*> chosen;
     if (GetUnit() == nullptr || GetTheatre() == nullptr)
         return chosen;
+    CList<CUnit*> parents;
     for (const auto* node = m_landUnits.GetHead(); node && chosen.GetSize() < count; node = node->next) {
         CUnit* unit = node->value;
         if (unit == GetUnit() || unit->GetLevel() != kDivisionLevel || unit->GetSubUnitCount() == 0 ||
@@ -260,6 +303,9 @@ CList<CUnit*> CAIUnit::PickDivisionsToHandOver(int count, std::vector<int>, bool
             !MayLeave(*unit, &chosen))
             continue;
         chosen.AddTail(unit);
+        RememberParent(*unit, GetUnit(), {}, parents);
     }
+    const CList<CUnit*> above = TakeWholeHeadquarters(parents, GetUnit(), chosen);
+    TakeWholeHeadquarters(above, GetUnit(), chosen);
     return chosen;
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "source/ai/unitplan.h"
@@ -25,10 +26,7 @@ protected:
     void SetUp() override
     {
         CAIUnitWorldTest::SetUp();
-        WriteGameFile("units/fleet.txt", kFleetTypes);
-        GetSubUnitDataBase().Reset();
-        LoadSubUnitDatabase();
-        ReloadCountries();
+        LoadCarriers("30");
         m_provinces = PickTerrain();
         ASSERT_EQ(m_provinces.size(), 4u) << "the world has two mountains, a plains and another province";
     }
@@ -75,6 +73,16 @@ protected:
 
     static int Index(const char* key) { return Type(key).GetIndex(); }
 
+    // The ships and planes again, the transport ship and plane of the
+    // capability.
+    void LoadCarriers(const std::string& capability)
+    {
+        WriteGameFile("units/fleet.txt", kFleetTypes + TransportTypes(capability));
+        GetSubUnitDataBase().Reset();
+        LoadSubUnitDatabase();
+        ReloadCountries();
+    }
+
     std::vector<int> m_provinces;
     std::unique_ptr<CTheatre> m_theatre;
     std::unique_ptr<CKovAI> m_sovietAI;
@@ -100,13 +108,19 @@ private:
         return {mountains[0], mountains[1], plains[0], others[0]};
     }
 
+    static std::string TransportTypes(const std::string& capability)
+    {
+        return "transport_ship = { type = naval transport = yes transport_capability = " + capability +
+               " max_strength = 100 default_organisation = 30 }\n"
+               "transport_plane = { type = air transport_capability = " +
+               capability + " max_strength = 100 default_organisation = 30 }\n";
+    }
+
     static constexpr const char* kFleetTypes =
         "battleship = { type = naval capital = yes max_strength = 100 default_organisation = 30 }\n"
         "heavy_cruiser = { type = naval max_strength = 100 default_organisation = 30 }\n"
         "light_cruiser = { type = naval max_strength = 100 default_organisation = 30 }\n"
         "submarine = { type = naval sub = yes max_strength = 100 default_organisation = 30 }\n"
-        "transport_ship = { type = naval transport = yes transport_capability = 30 max_strength = 100 "
-        "default_organisation = 30 }\n"
         "naval_bomber = { type = air max_strength = 100 default_organisation = 30 }\n"
         "multi_role = { type = air max_strength = 100 default_organisation = 30 }\n";
 };
@@ -186,6 +200,19 @@ TEST_F(AIUnitForcesTest, EnemyFleetsAndShippingCallForShips)
     // Run again, the locations are rebuilt, not added to.
     WorkOut(agent);
     EXPECT_EQ(agent.GetFleetTargetLocations().GetSize(), 1);
+}
+
+// Transports of capability 0 carry nothing, so none is asked for, and
+// nothing divides by their capability.
+TEST_F(AIUnitForcesTest, CarriersOfNoCapabilityAreNotAskedFor)
+{
+    LoadCarriers("0");
+    CTestUnitAgent& agent = TheatreAgent(*m_ai, kGer, 1);
+    agent.m_landUnits.AddTail(&Make(kGer, m_provinces[0], {"paratrooper_brigade"}));
+    agent.m_transportWeightNeeded = 100;
+    const CAIUnit::CForceNeeds needs = WorkOut(agent);
+    EXPECT_EQ(needs.minimum[Index("transport_plane")], 0);
+    EXPECT_EQ(needs.minimum[Index("transport_ship")], 0);
 }
 
 // The Soviet Union plans half as many land brigades again per division and

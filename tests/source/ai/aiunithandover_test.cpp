@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -10,6 +12,9 @@
 
 namespace
 {
+
+constexpr int kArmyLevel = 2;
+constexpr int kCorpsLevel = 3;
 
 class AIUnitHandOverTest : public CAIUnitWorldTest
 {
@@ -30,6 +35,20 @@ protected:
             Province(id).SetTheatre(m_theatre->GetID());
         }
         agent.m_theatreId = m_theatre->GetID();
+    }
+
+    // Up to count land provinces other than those excluded and not next to
+    // the one kept apart.
+    std::vector<int> FindProvincesApartFrom(const std::vector<int>& excluded, int apart, std::size_t count)
+    {
+        const std::vector<int> near = LandNeighbours(apart);
+        std::vector<int> found;
+        for (int id = kWestmark; id <= kSandreach && found.size() < count; ++id) {
+            if (std::find(excluded.begin(), excluded.end(), id) == excluded.end() &&
+                std::find(near.begin(), near.end(), id) == near.end())
+                found.push_back(id);
+        }
+        return found;
     }
 
     std::unique_ptr<CTheatre> m_theatre;
@@ -64,24 +83,29 @@ TEST_F(AIUnitHandOverTest, ADivisionLeavesOnlyWhenEnoughIdleDivisionsFaceTheHost
 }
 
 // Three enemy brigades in a small lost area call for six; two are on their
-// way, so divisions from farther away are sent until four more go.
+// way, so divisions from farther away are sent until four more go. An area
+// of four provinces is no small one: nothing is sent while it has four.
 TEST_F(AIUnitHandOverTest, ALostSmallAreaDrawsTwiceTheEnemyBrigades)
 {
     CTestUnitAgent& agent = Agent();
     const int lost = kWestmark;
     const int neighbour = FirstLandNeighbour(lost);
     GiveTheatre(agent, {neighbour});
-    COwnerArea& area = MakeArea({lost});
+    const COwnerArea* alone = &MakeArea({lost});
     int far = 0;
     ForEachNeighbour(Province(neighbour), true, [&](const CProvince& next) {
-        if (far == 0 && next.IsLand() && next.GetId() != lost && !next.IsAdjacentToArea(&area))
+        if (far == 0 && next.IsLand() && next.GetId() != lost && !next.IsAdjacentToArea(alone))
             far = next.GetId();
     });
     ASSERT_NE(far, 0);
+    const std::vector<int> others = FindProvincesApartFrom({lost, neighbour, far}, far, 3);
+    ASSERT_EQ(others.size(), 3u);
+    for (int id : {lost, others[0], others[1], others[2]})
+        SetHolders(id, kGer, kFra);
+    COwnerArea& area = MakeArea({lost, others[0], others[1], others[2]});
     COwnerArea& home = MakeArea({neighbour, far});
     home.ComputeNeighbours();
     area.ComputeNeighbours();
-    SetHolders(lost, kGer, kFra);
     DeclareWar(kGer, kFra);
     Country(kGer).RebuildWarList();
     Make(kFra, lost, {"infantry_brigade", "infantry_brigade", "infantry_brigade"});
@@ -95,6 +119,9 @@ TEST_F(AIUnitHandOverTest, ALostSmallAreaDrawsTwiceTheEnemyBrigades)
         agent.m_landUnits.AddTail(divisions.back());
     }
 
+    agent.OnProvinceControllerChanged(&Country(kGer), &Province(lost));
+    EXPECT_EQ(m_ai->GetRecordedDestination(*divisions[0]), 0) << "an area of four";
+    LeaveFormerArea(Province(others.back()));
     // Another country's loss is not the agent's business.
     agent.OnProvinceControllerChanged(&Country(kFra), &Province(lost));
     EXPECT_EQ(m_ai->GetRecordedDestination(*divisions[0]), 0);
@@ -102,6 +129,33 @@ TEST_F(AIUnitHandOverTest, ALostSmallAreaDrawsTwiceTheEnemyBrigades)
     EXPECT_EQ(m_ai->GetRecordedDestination(*divisions[0]), lost);
     EXPECT_EQ(m_ai->GetRecordedDestination(*divisions[1]), lost);
     EXPECT_EQ(m_ai->GetRecordedDestination(*divisions[2]), 0);
+}
+
+// Once every division of a corps is chosen, the corps goes whole in their
+// place; while one of them stays, the chosen divisions go alone.
+TEST_F(AIUnitHandOverTest, AFullyChosenCorpsIsHandedOverWhole)
+{
+    CTestUnitAgent& agent = Agent();
+    CArmy& army = Make(kGer, kWestmark, {}, kArmyLevel);
+    ASSERT_TRUE(agent.AttachUnit(&army));
+    GiveTheatre(agent, {kWestmark});
+    CArmy& corps = Make(kGer, kWestmark, {}, kCorpsLevel);
+    corps.AttachChild(army);
+    std::vector<CArmy*> divisions;
+    for (int division = 0; division < 2; ++division) {
+        divisions.push_back(&Make(kGer, kWestmark, {"infantry_brigade"}));
+        divisions.back()->AttachChild(corps);
+        agent.m_landUnits.AddTail(divisions.back());
+    }
+    CTheatre taker(Tag(kGer));
+
+    const CList<CUnit*> one = agent.PickDivisionsToHandOver(1, {}, false, taker, 1.0f);
+    ASSERT_EQ(one.GetSize(), 1);
+    EXPECT_EQ(one.GetHeadData(), divisions[0]);
+    const CList<CUnit*> both = agent.PickDivisionsToHandOver(2, {}, false, taker, 1.0f);
+    ASSERT_EQ(both.GetSize(), 1);
+    EXPECT_EQ(both.GetHeadData(), &corps);
+    agent.DetachUnit(&army);
 }
 
 TEST_F(AIUnitHandOverTest, TheMeanDistanceCountsTheProvinceItselfTwice)

@@ -11,6 +11,7 @@
 #include "source/ai/unitplan.h"
 #include "source/country/countrydatabase.h"
 #include "source/game/gamestate.h"
+#include "source/map/neighbours.h"
 #include "source/map/province.h"
 #include "source/map/theatre.h"
 #include "source/units/order.h"
@@ -62,6 +63,17 @@ protected:
         ASSERT_TRUE(m_agent->RestoreFrom(saved));
     }
 
+    // The paratroopers of Bari and their transport planes join the army.
+    void AttachAirborne()
+    {
+        m_paratroopers = FindUnit(*m_italy, "1o Reggimento Paracadutisti");
+        m_planes = FindUnit(*m_italy, "Gruppo Aviotrasporti");
+        ASSERT_TRUE(m_paratroopers && m_planes);
+        for (CUnit* unit : {m_paratroopers, m_planes})
+            unit->AttachChild(*m_army);
+        m_agent->SortUnits();
+    }
+
     static int OrderOf(const CUnit& unit) { return unit.GetOrder() ? unit.GetOrder()->GetType() : kKeywordNone; }
 
     CCountry* m_italy = nullptr;
@@ -70,6 +82,8 @@ protected:
     CUnit* m_transports = nullptr;
     CUnit* m_destroyers = nullptr;
     CUnit* m_marines = nullptr;
+    CUnit* m_paratroopers = nullptr;
+    CUnit* m_planes = nullptr;
     CAITacticalUnit* m_agent = nullptr;
 };
 
@@ -89,6 +103,45 @@ TEST_F(AISeaTransportTest, ALoadedFleetWaitsForItsEscortsThenInvadesOnce)
     EXPECT_TRUE(m_agent->HandleLoadedTransport(*m_transports));
     ASSERT_EQ(m_agent->GetInvasionTargets().GetSize(), 1);
     EXPECT_EQ(m_agent->GetInvasionTargets().GetHeadData()->GetId(), kTirana);
+}
+
+// Against an enemy fleet of 10, transports of fighting power 6 invade at
+// once, and of power 4 call escorts first (2 x 4 < 10): the enemy's
+// strength is scaled to the transports' own power.
+TEST_F(AISeaTransportTest, EscortsAreCalledOnlyWhileTwiceTheFleetsPowerIsBelowTheEnemys)
+{
+    ASSERT_EQ(CountPosted([&] { EXPECT_TRUE(m_agent->LoadOnTransport(*m_marines)); }), 1);
+    const float power = m_transports->GetCombatValue().Get();
+    ASSERT_GT(power, 0.0f);
+    const struct
+    {
+        float fleetPower;
+        bool sails;
+    } cases[] = {{6.0f, true}, {4.0f, false}};
+    for (const auto& item : cases) {
+        SetNavalStrengths(1.0f, 10.0f * power / item.fleetPower);
+        EXPECT_GE(CountPosted([&] { EXPECT_EQ(m_agent->HandleLoadedTransport(*m_transports), item.sails); }), 1);
+        const CUnit& acting = item.sails ? *m_transports : *m_destroyers;
+        EXPECT_EQ(OrderOf(acting), item.sails ? kKeywordInvasion : kKeywordJoinFleet) << item.fleetPower;
+    }
+}
+
+// Bound for a port Italy holds, the loaded transports sail with "transport"
+// at once: no escort is called however strong the enemy, and no landing is
+// recorded.
+TEST_F(AISeaTransportTest, ALoadedFleetBoundForAFriendlyPortSailsAsATransportAtOnce)
+{
+    CProvince* vlore = GetCurrentGameState().GetProvince(kVlore);
+    vlore->SetController(m_italy->GetCountryTag(), GetCurrentGameState().GetDate(), false, true);
+    m_army->GetPlan().SetTransportState(kBari, kVlore);
+    m_marines->AsArmy()->SetTarget(kVlore);
+    ASSERT_EQ(CountPosted([&] { EXPECT_TRUE(m_agent->LoadOnTransport(*m_marines)); }), 1);
+
+    SetNavalStrengths(1.0f, 1000.0f);
+    EXPECT_EQ(CountPosted([&] { EXPECT_TRUE(m_agent->HandleLoadedTransport(*m_transports)); }), 1);
+    EXPECT_EQ(OrderOf(*m_transports), kKeywordTransport);
+    EXPECT_NE(OrderOf(*m_destroyers), kKeywordJoinFleet);
+    EXPECT_TRUE(m_agent->GetInvasionTargets().IsEmpty());
 }
 
 // Fleets with transports sail for their cargo only: once the destroyers
@@ -184,25 +237,52 @@ TEST_F(AISeaTransportTest, AMissionOrderIsRefusedForAnotherCountryABadProvinceOr
 // them for a drop boards the regiment and sends its plane.
 TEST_F(AISeaTransportTest, ParatroopersAtTheirStagingProvinceBoardAPlaneThereAndDrop)
 {
-    CUnit* paratroopers = FindUnit(*m_italy, "1o Reggimento Paracadutisti");
-    CUnit* planes = FindUnit(*m_italy, "Gruppo Aviotrasporti");
-    ASSERT_TRUE(paratroopers && planes);
-    for (CUnit* unit : {paratroopers, planes})
-        unit->AttachChild(*m_army);
-    m_agent->SortUnits();
-    ASSERT_TRUE(m_agent->GetParatroopDivisions().Contains(paratroopers));
+    ASSERT_NO_FATAL_FAILURE(AttachAirborne());
+    ASSERT_TRUE(m_agent->GetParatroopDivisions().Contains(m_paratroopers));
     EXPECT_FALSE(m_agent->AreParatroopersReady()) << "no staging province";
     EXPECT_EQ(CountPosted([&] { m_agent->LoadParatroopers(*GetCurrentGameState().GetProvince(kTirana)); }), 0);
 
-    paratroopers->AsArmy()->SetStagingProvince(kTirana);
+    m_paratroopers->AsArmy()->SetStagingProvince(kTirana);
     EXPECT_FALSE(m_agent->AreParatroopersReady()) << "not standing in it";
-    paratroopers->AsArmy()->SetStagingProvince(kBari);
+    m_paratroopers->AsArmy()->SetStagingProvince(kBari);
     EXPECT_TRUE(m_agent->AreParatroopersReady());
     EXPECT_FALSE(m_agent->AreParatroopersPlanned()) << "no landing";
 
     EXPECT_EQ(CountPosted([&] { m_agent->LoadParatroopers(*GetCurrentGameState().GetProvince(kTirana)); }), 2);
-    EXPECT_TRUE(paratroopers->AsArmy()->IsOnPlane());
-    EXPECT_EQ(OrderOf(*planes), kKeywordParadropMission);
+    EXPECT_TRUE(m_paratroopers->AsArmy()->IsOnPlane());
+    EXPECT_EQ(OrderOf(*m_planes), kKeywordParadropMission);
+}
+
+// An invasion fleet arriving beside its landing at Tirana, with the Bari
+// paratroopers ready, drops them on the enemy province beside the landing
+// worth most: Vlore, taken back by Albania (the sample gives it to Italy,
+// and with no enemy beside it the drop would fall on Tirana itself). Off
+// the coast it drops none.
+TEST_F(AISeaTransportTest, AnInvasionFleetBesideItsLandingDropsTheReadyParatroopersNextToIt)
+{
+    GetCurrentGameState().GetProvince(kVlore)->SetController(CCountryDataBase::GetTag("ALB"),
+                                                             GetCurrentGameState().GetDate(), false, true);
+    ASSERT_NO_FATAL_FAILURE(AttachAirborne());
+    m_paratroopers->AsArmy()->SetStagingProvince(kBari);
+    ASSERT_EQ(CountPosted([&] { EXPECT_TRUE(m_agent->LoadOnTransport(*m_marines)); }), 1);
+    SetNavalStrengths(1.0f, 0.0f);
+    ASSERT_EQ(CountPosted([&] { EXPECT_TRUE(m_agent->HandleLoadedTransport(*m_transports)); }), 1);
+    ASSERT_EQ(OrderOf(*m_transports), kKeywordInvasion);
+    ASSERT_TRUE(m_agent->AreParatroopersReady());
+
+    EXPECT_EQ(CountPosted([&] { m_agent->OnNavyArrived(m_transports); }), 0) << "still in Bari";
+    CProvince* tirana = GetCurrentGameState().GetProvince(kTirana);
+    CProvince* coast = nullptr;
+    ForEachNeighbour(*tirana, true, [&](CProvince& neighbour) {
+        coast = coast == nullptr && !neighbour.IsLand() ? &neighbour : coast;
+    });
+    ASSERT_NE(coast, nullptr);
+    m_transports->SetLocation(coast);
+    EXPECT_EQ(CountPosted([&] { m_agent->OnNavyArrived(m_transports); }), 2);
+    EXPECT_TRUE(m_paratroopers->AsArmy()->IsOnPlane());
+    ASSERT_EQ(OrderOf(*m_planes), kKeywordParadropMission);
+    ASSERT_NE(m_planes->GetOrder()->GetTargetProvince(), nullptr);
+    EXPECT_EQ(m_planes->GetOrder()->GetTargetProvince()->GetId(), kVlore);
 }
 
 } // namespace

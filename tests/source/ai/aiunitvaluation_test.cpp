@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "source/ai/aistrategy.h"
 #include "source/ai/unitplan.h"
 #include "source/country/country.h"
+#include "source/economy/faction.h"
 #include "source/map/area.h"
 #include "tests/source/ai/aiunitworld.h"
 
@@ -16,18 +19,10 @@ constexpr int kCorpsLevel = 3;
 class AIUnitValuationTest : public CAIUnitWorldTest
 {
 protected:
-    // The province's land neighbours, in adjacency order.
-    std::vector<int> LandNeighbours(int id)
-    {
-        std::vector<int> found;
-        ForEachNeighbour(Province(id), true, [&](const CProvince& neighbour) {
-            if (neighbour.IsLand())
-                found.push_back(neighbour.GetId());
-        });
-        return found;
-    }
-
     void SetRoads(int id, int level) { Province(id).SetBuildingLevel(Building("roads"), CFixedPoint(level), true); }
+
+    // Outlives the countries, which keep a link to it.
+    CFaction m_faction{nullptr};
 };
 
 TEST_F(AIUnitValuationTest, GarrisonAndInvasionSuitabilityFollowTheSubUnitTypes)
@@ -84,6 +79,41 @@ TEST_F(AIUnitValuationTest, TheValueAddsTheThreatOfTheNeighboursToTheWorth)
     EXPECT_FLOAT_EQ(agent.GetProvinceValue(Province(province)), 24.0f);
     Province(province).SetVictoryPoints(0);
     EXPECT_FLOAT_EQ(agent.GetProvinceValue(Province(province)), 0.0f);
+}
+
+// France counts a Belgian neighbour as a threat of 4000 while Germany holds
+// land in another camp: 1 + 4000 / 20 = 201 on the worth of 12. In one camp
+// with Germany, or once Germany holds nothing, Belgium's threat of 150
+// counts as any other: 1 + 150 / 20.
+TEST_F(AIUnitValuationTest, FranceGuardsBelgiumWhileGermanyHoldsLandInAnotherCamp)
+{
+    GiveAllLandTo(kFra);
+    const int province = kWestmark;
+    const std::vector<int> neighbours = LandNeighbours(province);
+    ASSERT_FALSE(neighbours.empty());
+    int german = 0;
+    for (int id = kWestmark; id <= kSandreach && german == 0; ++id) {
+        if (id != province && std::find(neighbours.begin(), neighbours.end(), id) == neighbours.end())
+            german = id;
+    }
+    ASSERT_NE(german, 0);
+    SetHolders(neighbours[0], kBel, kBel);
+    SetHolders(german, kGer, kGer);
+    Country(kGer).JoinFaction(&m_faction);
+    Province(province).SetVictoryPoints(1);
+    SetRoads(province, 1);
+    m_ai = std::make_unique<CKovAI>("FRA", kFra);
+    Country(kFra).GetStrategy().AddThreat(Tag(kBel), 150);
+    CTestUnitAgent& agent = Agent();
+    EXPECT_FLOAT_EQ(agent.GetProvinceValue(Province(province)), 213.0f);
+
+    Country(kFra).JoinFaction(&m_faction);
+    EXPECT_FLOAT_EQ(agent.GetProvinceValue(Province(province)), 20.5f) << "one camp";
+    Country(kFra).JoinFaction(GetNullFaction());
+    EXPECT_FLOAT_EQ(agent.GetProvinceValue(Province(province)), 213.0f);
+
+    SetHolders(german, kFra, kFra);
+    EXPECT_FLOAT_EQ(agent.GetProvinceValue(Province(province)), 20.5f) << "Germany holds nothing";
 }
 
 TEST_F(AIUnitValuationTest, TheWorthOfAnOwnAreaAsksForDivisionsWithinItsCaps)

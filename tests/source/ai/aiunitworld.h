@@ -86,14 +86,21 @@ protected:
         return list;
     }
 
-    int FirstLandNeighbour(int id)
+    // The province's land neighbours, in adjacency order.
+    std::vector<int> LandNeighbours(int id)
     {
-        int found = 0;
+        std::vector<int> found;
         ForEachNeighbour(Province(id), true, [&](const CProvince& neighbour) {
-            if (found == 0 && neighbour.IsLand())
-                found = neighbour.GetId();
+            if (neighbour.IsLand())
+                found.push_back(neighbour.GetId());
         });
         return found;
+    }
+
+    int FirstLandNeighbour(int id)
+    {
+        const std::vector<int> found = LandNeighbours(id);
+        return found.empty() ? 0 : found.front();
     }
 
     CTestUnitAgent& Agent()

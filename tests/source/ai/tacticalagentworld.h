@@ -25,6 +25,7 @@ public:
     using CAIUnit::m_secondLineProvinces;
     using CAIUnit::m_subCommands;
     using CAIUnit::m_targetScores;
+    using CAIUnit::m_transportFleets;
 };
 
 // The unit world with Germany at war with France, and a German corps in

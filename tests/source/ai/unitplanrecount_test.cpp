@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "source/ai/aistrategy.h"
 #include "source/ai/unitplan.h"
 #include "source/country/country.h"
@@ -117,6 +120,29 @@ TEST_F(UnitPlanRecountTest, TheLandWantsAreWhatTheUnitLacksBeyondItsOwnCount)
     plan.Recount(corps);
     EXPECT_EQ(Wanted(plan.GetMinForce(), "armor_brigade"), 6);
     EXPECT_EQ(Wanted(plan.GetOptForce(), "armor_brigade"), 13);
+}
+
+// Beyond an own total of 2147482 thousandths the ratio's product is taken
+// in 64 bits: a corps of armour whose total passes it still rates its own
+// total x 1000 over the enemy's.
+TEST_F(UnitPlanRecountTest, TheForceRatioOfAHugeOwnTotalIsTakenIn64Bits)
+{
+    const std::int64_t perBrigade = Type("armor_brigade").GetCombatValue().GetRaw();
+    ASSERT_GT(perBrigade, 0);
+    const std::vector<const char*> brigades(2147482 / perBrigade + 1, "armor_brigade");
+    CArmy& corps = Make(kGer, kWestmark, brigades, kCorpsLevel);
+    const int neighbour = FirstLandNeighbour(kWestmark);
+    SetHolders(neighbour, kFra, kFra);
+    DeclareWar(kGer, kFra);
+    Country(kGer).RebuildWarList();
+    Make(kFra, neighbour, {"infantry_brigade"});
+    CUnitPlan& plan = corps.GetPlan();
+    plan.SetOpsArea(Ids({kWestmark}));
+    plan.Recount(corps);
+    ASSERT_GT(plan.GetOwnForce(), 2147482);
+    ASSERT_GT(plan.GetEnemyForce(), 0);
+    EXPECT_EQ(plan.GetForceRatio().GetRaw(),
+              static_cast<std::int64_t>(plan.GetOwnForce()) * 1000 / plan.GetEnemyForce());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/keywordids.h"
@@ -118,6 +119,35 @@ TEST_F(UnitSaveTest, ATreeReadsIntoItsPlacesAndWritesBackAlike)
     EXPECT_TRUE(Province(kWestmark).GetUnits().IsEmpty());
     EXPECT_EQ(WriteNamedBlock("corps", Read(written)), written);
     EXPECT_EQ(WriteNamedBlock("corps", *m_top, true), WriteNamedBlock("corps", Read(WriteNamedBlock("corps", *m_top, true)), true));
+}
+
+// The AI's marks and values belong to one machine's AI: setting them all
+// changes neither the unit's written block, text or binary, nor the words
+// the machines compare to stay in step.
+TEST_F(UnitSaveTest, TheAIMarksAndValuesStayOutOfTheBlockAndTheSyncWords)
+{
+    CUnit& corps = Read(kTree);
+    const std::string text = WriteNamedBlock("corps", corps);
+    const std::string binary = WriteNamedBlock("corps", corps, true);
+    const int seed = GetGlobalRandomSeed();
+    const int64_t count = GetGlobalRandomCount();
+    std::vector<CUnit*> units = {&corps};
+    for (const auto* node = Country(kGer).GetUnits().GetHead(); node; node = node->next)
+        units.push_back(node->value);
+    for (CUnit* marked : units) {
+        CUnit& unit = *marked;
+        unit.SetAIHourMark(true);
+        unit.SetAIReserve(true);
+        unit.SetAIGarrison(true);
+        unit.SetAIAssigned(true);
+        unit.SetAIValue(0, 3.0f);
+        unit.SetAIValue(1, 4.0f);
+        unit.SetPendingSubordinates(2);
+    }
+    EXPECT_EQ(WriteNamedBlock("corps", corps), text);
+    EXPECT_EQ(WriteNamedBlock("corps", corps, true), binary);
+    EXPECT_EQ(GetGlobalRandomSeed(), seed);
+    EXPECT_EQ(GetGlobalRandomCount(), count);
 }
 
 // The unit jobs walk a commander's units in order: carried units, saved

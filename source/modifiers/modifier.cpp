@@ -84,10 +84,17 @@ CString CModifier::GetDescription() const
     return text;
 }
 
+// Grown in one step: a new modifier would otherwise reallocate its values a
+// dozen times on the way to the full count of types.
 void CModifier::AddMissingTypes()
 {
-    for (int index = m_values.GetSize(); index < GetModifierTypeCount(); ++index)
-        m_values.Add(CModifierEntry(CFixedPoint(), GetModifierDefinition(index)));
+    const int first = m_values.GetSize();
+    const int count = GetModifierTypeCount();
+    if (first < count) {
+        m_values.SetSize(count);
+        for (int index = first; index < count; ++index)
+            m_values.SetAt(index, CModifierEntry(CFixedPoint(), GetModifierDefinition(index)));
+    }
     const int words = (m_values.GetSize() + kBitsPerWord - 1) / kBitsPerWord;
     if (m_written.GetSize() < words)
         m_written.SetSize(words, 0);

@@ -268,7 +268,7 @@ bool AreAllChildrenChosen(const CUnit& parent, const CList<CUnit*>& chosen)
 }
 
 // A headquarters whose children are all chosen goes whole in their place;
-// the parents of those that went are answered for the next round.
+// the parents of those that went are listed for a second round.
 CList<CUnit*> TakeWholeHeadquarters(const CList<CUnit*>& parents, const CUnit* own, CList<CUnit*>& chosen)
 {
     CList<CUnit*> above;

@@ -145,6 +145,8 @@ private:
         "combat_width = 1 maximum_speed = 2 transport_weight = 10 soft_attack = 1 }\n"
         "paratrooper_brigade = { type = land max_strength = 3 default_organisation = 30 softness = 1 "
         "combat_width = 1 maximum_speed = 4 transport_weight = 5 soft_attack = 2 can_paradrop = yes }\n"
+        "signals_brigade = { type = land max_strength = 3 default_organisation = 30 softness = 1 "
+        "combat_width = 1 maximum_speed = 4 transport_weight = 10 radio_strength = 1 }\n"
         "tactical_bomber = { type = air max_strength = 100 default_organisation = 30 }\n"
         "interceptor = { type = air max_strength = 100 default_organisation = 30 }\n"
         "destroyer = { type = naval max_strength = 100 default_organisation = 30 }\n";

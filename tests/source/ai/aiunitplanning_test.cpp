@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "source/ai/aiunit.h"
 #include "source/game/gamestate.h"
@@ -11,6 +12,23 @@
 
 namespace
 {
+
+// A tactical agent that notes the hours its structure step is told it is
+// the structure hour.
+class CStructureHourAgent : public CAITacticalUnit
+{
+public:
+    using CAITacticalUnit::CAITacticalUnit;
+
+    bool UpdateCommandStructure(bool structureHour) override
+    {
+        if (structureHour)
+            hours.push_back(GetCurrentGameState().GetDate().GetHour());
+        return CAITacticalUnit::UpdateCommandStructure(structureHour);
+    }
+
+    std::vector<int> hours;
+};
 
 // The corps' agent heads a theatre of the German land, every province of
 // it with roads and worth a victory point, with Westmark and Northcape as the corps'
@@ -53,6 +71,21 @@ TEST_F(AIUnitPlanningTest, TheAgentsOfACountryPlanSixHoursAfterItsIndex)
     };
     for (const Case& c : {Case{5, 11}, Case{20, 2}, Case{29, 11}})
         EXPECT_EQ(CAITacticalUnit::GetPlanningHour(c.index), c.hour) << c.index;
+}
+
+// The agents of the country of index 5 rebuild their structure at hour 5
+// only, and plan at 11.
+TEST_F(AIUnitPlanningTest, TheAgentsOfCountryFiveBuildTheirStructureAtFive)
+{
+    CKovAI belgium("BEL", kBel);
+    CStructureHourAgent agent(belgium);
+    agent.AttachUnit(&Make(kBel, kRiverbend, {}, kDivisionLevel - 1));
+    for (int hour = 0; hour < 24; ++hour) {
+        GetCurrentGameState().SetDate(CKovDate(1936, 1, 2, hour));
+        agent.RunPlanningCycle();
+    }
+    EXPECT_EQ(agent.hours, std::vector<int>{5});
+    EXPECT_EQ(CAITacticalUnit::GetPlanningHour(kBel), 11);
 }
 
 // The valued provinces are as many as the land units less the

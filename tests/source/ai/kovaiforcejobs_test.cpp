@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "morvanelib/core/array.h"
@@ -21,6 +23,11 @@ struct CLeaderCase
     int candidate;
     bool assigned;
 };
+
+void PrintTo(const CLeaderCase& c, std::ostream* out)
+{
+    *out << "skill " << c.current << " against " << c.candidate;
+}
 
 class KovAILeaderTest : public CKovAIJobsWorldTest, public ::testing::WithParamInterface<CLeaderCase>
 {
@@ -54,7 +61,11 @@ TEST_P(KovAILeaderTest, ALeaderIsAssignedOnlyWhenRatedAQuarterAboveTheCurrentOne
 }
 
 INSTANTIATE_TEST_SUITE_P(Ratings, KovAILeaderTest,
-                         ::testing::Values(CLeaderCase{5, 6, false}, CLeaderCase{4, 5, true}));
+                         ::testing::Values(CLeaderCase{5, 6, false}, CLeaderCase{4, 5, true}),
+                         [](const ::testing::TestParamInfo<CLeaderCase>& info) {
+                             return "Skill" + std::to_string(info.param.current) + "Against" +
+                                    std::to_string(info.param.candidate);
+                         });
 
 // The north lacks 3 infantry and 1 armour brigades: the requests ask
 // 300, 200 and 100 for infantry, and armour's 100 goes behind the equal one.

@@ -11,7 +11,6 @@
 #include "source/app/kovidler.h"
 #include "source/game/commandtable.h"
 #include "source/game/idcounters.h"
-#include "source/map/area.h"
 #include "source/map/theatre.h"
 #include "tests/morvanelib/net/offlinesession.h"
 #include "tests/source/ai/airnavalworld.h"
@@ -44,8 +43,8 @@ protected:
         m_ai->CreateTheatreAgents();
         // The agents' first commands switch the headquarters' plans on.
         m_session.Update();
-        m_north.agent = FindAgent(*m_north.theatre);
-        m_south.agent = FindAgent(*m_south.theatre);
+        m_north.agent = m_ai->FindTheatreAgent(*m_north.theatre);
+        m_south.agent = m_ai->FindTheatreAgent(*m_south.theatre);
     }
 
     void TearDown() override
@@ -110,7 +109,8 @@ protected:
             side->agent->SortUnits();
     }
 
-    // How many commands the call posted; the session then runs them.
+    // How many commands the call posted; the session then runs them. The
+    // set-up's commands took the first identity, which counts as none.
     template <class TCall>
     int CountPosted(TCall call)
     {
@@ -146,6 +146,4 @@ private:
         theatre->SetHeadquartersId(side.headquarters->GetID());
         return side;
     }
-
-    CAIUnit* FindAgent(const CTheatre& theatre) const { return m_ai->FindTheatreAgent(theatre); }
 };

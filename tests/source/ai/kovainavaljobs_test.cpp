@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "source/economy/convoy.h"
+#include "source/game/idcounters.h"
 #include "source/units/unit.h"
 #include "tests/source/ai/kovaijobsworld.h"
 
@@ -36,6 +38,37 @@ TEST_F(KovAINavalJobsTest, ANavyOfSubmarinesAndTransportsMovesNoSurfaceFleet)
     EXPECT_EQ(destroyers.GetParent(), m_north.headquarters);
     EXPECT_EQ(transports.GetParent(), m_north.headquarters);
     EXPECT_EQ(submarines.GetParent(), nullptr) << "no theatre raids convoys";
+}
+
+// A French convoy from Isle to Lakeland at war weighs a twentieth of its
+// capacity, whole, for the north, the only theatre with a port: 100 weighs
+// 5, 10 nothing.
+TEST_F(KovAINavalJobsTest, AnEnemyConvoyWeighsATwentiethOfItsCapacity)
+{
+    SetHolders(kIsle, kFra, kFra);
+    SetHolders(kLakeland, kFra, kFra);
+    DeclareWar(kGer, kFra);
+    Country(kGer).RebuildWarList();
+    Country(kFra).RebuildWarList();
+    Province(kIsle).SetBuildingLevel(Building("naval_base"), CFixedPoint(1), true);
+    CConvoy& convoy = *Country(kFra).CreateConvoy(NewConvoyId(), Province(kIsle), Province(kLakeland), 0, 0, true);
+    const int thirds = convoy.GetPath().GetSize() / 3;
+    ASSERT_GT(thirds, 0);
+    struct Case
+    {
+        int capacity;
+        int weight;
+    };
+    for (const Case& c : {Case{100, 5}, Case{10, 0}}) {
+        // The capacity is 1 and a tenth of the end's naval base per three
+        // provinces of the route.
+        const int level = (c.capacity - 1) * 10 / thirds;
+        Province(kLakeland).SetBuildingLevel(Building("naval_base"), CFixedPoint(level), true);
+        ASSERT_EQ(convoy.GetCapacity(), c.capacity);
+        m_ai->AssignNavalTargets();
+        EXPECT_EQ(m_north.agent->GetConvoyTargets().GetSize(), 1) << c.capacity;
+        EXPECT_EQ(m_north.agent->GetConvoyRaidWeight(), c.weight) << c.capacity;
+    }
 }
 
 } // namespace

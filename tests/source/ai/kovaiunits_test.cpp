@@ -4,6 +4,7 @@
 
 #include <luabind/luabind.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/game/gamestate.h"
+#include "source/game/savegamefile.h"
 #include "source/map/neighbours.h"
 #include "source/map/province.h"
 #include "source/map/theatre.h"
@@ -313,4 +315,92 @@ TEST_F(KovAIUnitsTest, ADeletedUnitLeavesItsAgent)
     GetCurrentGameState().DeleteUnit(m_division);
     m_division = nullptr;
     EXPECT_EQ(agent->GetUnit(), nullptr);
+}
+
+// A loaded game's AI goes on from its save: over the day after the load it
+// never runs the initial set-up, which the save's agents already reflect.
+TEST_F(KovAIUnitsTest, ALoadedGameNeverRunsTheInitialSetUp)
+{
+    WriteSaveGame(m_game.GetState(), "save games/set up.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/set up.brel"));
+    m_game.Launch();
+    const CKovAI* loaded = FindAIOf("GER");
+    ASSERT_NE(loaded, nullptr);
+    CKovDate hour = GetCurrentGameState().GetDate();
+    bool ran = false;
+    for (int step = 0; step < 24; ++step) {
+        hour.AddHours(1);
+        ASSERT_TRUE(m_game.RunUntil(hour));
+        const std::vector<const char*>& jobs = loaded->GetJobCalls();
+        ran = ran || !jobs.empty();
+        EXPECT_TRUE(std::none_of(jobs.begin(), jobs.end(),
+                                 [](const char* job) { return CString(job) == CKovAI::kJobInitialSetUp; }))
+            << step;
+    }
+    EXPECT_TRUE(ran) << "the AI had its hours";
+}
+
+// A saved agent's province lists keep the provinces of the map and drop
+// an id that names none.
+TEST_F(KovAIUnitsTest, ASavedAgentDropsAProvinceIdThatNamesNone)
+{
+    CAITacticalUnit* agent = m_ai->CreateUnitAgent(m_division);
+    CList<CProvince*> area;
+    area.AddTail(m_division->GetLocationProvince());
+    agent->TakeArea(area);
+    CSavedAIState saved(m_germany->GetCountryTag());
+    m_ai->SaveState(saved);
+    ASSERT_EQ(saved.agents.size(), 1u);
+    const std::vector<std::vector<int>> lists = saved.agents.front()->provinceLists;
+    ASSERT_FALSE(lists.empty());
+    for (std::vector<int>& list : saved.agents.front()->provinceLists)
+        list.push_back(GetCurrentGameState().GetNumProvinces() + 5);
+    m_ai->RemoveAgent(agent);
+
+    CKovAI restored("GER", m_germany->GetCountryTag().GetIndex());
+    restored.RestoreState(saved);
+    CSavedAIState again(m_germany->GetCountryTag());
+    restored.SaveState(again);
+    ASSERT_EQ(again.agents.size(), 1u);
+    EXPECT_EQ(again.agents.front()->provinceLists, lists);
+}
+
+// The AI's marks on its units go into its save and come back unchanged.
+TEST_F(KovAIUnitsTest, TheUnitsAIMarksComeBackFromTheSave)
+{
+    CUnit* corps = FindUnit(*m_germany, kCorps);
+    ASSERT_NE(corps, nullptr);
+    struct Marks
+    {
+        bool reserve;
+        bool garrison;
+        bool assigned;
+        float first;
+        float second;
+    };
+    const auto set = [](CUnit& unit, const Marks& marks) {
+        unit.SetAIReserve(marks.reserve);
+        unit.SetAIGarrison(marks.garrison);
+        unit.SetAIAssigned(marks.assigned);
+        unit.SetAIValue(0, marks.first);
+        unit.SetAIValue(1, marks.second);
+    };
+    const Marks division{true, false, true, 2.5f, -0.75f};
+    const Marks headquarters{false, true, false, 0.0f, 1e-3f};
+    set(*m_division, division);
+    set(*corps, headquarters);
+    CSavedAIState saved(m_germany->GetCountryTag());
+    m_ai->SaveState(saved);
+    set(*m_division, {});
+    set(*corps, {});
+
+    CKovAI restored("GER", m_germany->GetCountryTag().GetIndex());
+    restored.RestoreState(saved);
+    for (const auto& [unit, marks] : {std::pair{m_division, division}, std::pair{corps, headquarters}}) {
+        EXPECT_EQ(unit->IsAIReserve(), marks.reserve) << unit->GetName();
+        EXPECT_EQ(unit->IsAIGarrison(), marks.garrison) << unit->GetName();
+        EXPECT_EQ(unit->IsAIAssigned(), marks.assigned) << unit->GetName();
+        EXPECT_EQ(unit->GetAIValue(0), marks.first) << unit->GetName();
+        EXPECT_EQ(unit->GetAIValue(1), marks.second) << unit->GetName();
+    }
 }

@@ -155,7 +155,6 @@ void CProvince::CreateBuildings()
 
 void CProvince::ClearModifierTotals()
 {
-    m_ownedModifiers.DeleteAll();
     m_modifiers.Clear();
     m_modifiers.AddMissingTypes();
 }

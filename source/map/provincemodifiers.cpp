@@ -23,6 +23,17 @@ CStaticModifier* Named(EStaticModifierSlot slot)
     return GetStaticModifierDataBase().GetNamed(slot);
 }
 
+// A copy that the totals do not count since they were cleared; null when
+// every copy counts.
+CStaticModifier* FreeCopy(const CList<CStaticModifier*>& copies, const CModifier& totals)
+{
+    for (const auto* node = copies.GetHead(); node; node = node->next) {
+        if (!totals.GetSources().Contains(node->value))
+            return node->value;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // Later steps read totals that earlier ones have built, so the order is fixed.
@@ -79,10 +90,15 @@ void CProvince::AddScaledCopy(int slot, CFixedPoint scale)
     const CStaticModifier* named = Named(static_cast<EStaticModifierSlot>(slot));
     if (!named)
         return;
-    auto* copy = new CStaticModifier();
+    // The copies outlive the totals and are filled again: a new one every
+    // day for every province cost more than the rest of the rebuild.
+    CStaticModifier* copy = FreeCopy(m_ownedModifiers, m_modifiers);
+    if (!copy) {
+        copy = new CStaticModifier();
+        m_ownedModifiers.AddTail(copy);
+    }
     *copy = *named;
     copy->Scale(scale);
-    m_ownedModifiers.AddTail(copy);
     m_modifiers.AddSource(copy);
 }
 

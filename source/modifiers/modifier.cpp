@@ -144,9 +144,7 @@ void CModifier::AddValue(const CModifierEntry& entry)
 
 void CModifier::CopyValues(const CModifier& other)
 {
-    m_values.RemoveAll();
-    for (const CModifierEntry& entry : other.m_values)
-        m_values.Add(entry);
+    m_values = other.m_values;
     m_written = other.m_written;
     AddMissingTypes();
 }

@@ -128,7 +128,9 @@ CTexturePixels CopyFirstLevel(const CTextureImage& image)
     CTexturePixels pixels;
     if (image.levels.empty())
         return pixels;
-    CTextureImage first{image.format, false, {image.levels.front()}};
+    // Pushed rather than listed: a list's element would be copied twice.
+    CTextureImage first{image.format, false, {}};
+    first.levels.push_back(image.levels.front());
     first.levels.front().depth = 1;
     if (first.format != ETextureFormat::kDXT3)
         DecodeToRGBA(first);

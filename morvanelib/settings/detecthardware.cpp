@@ -54,10 +54,18 @@ void ReportShader(const char* kind, int version)
 
 void CGraphicsSettings::DetectHardware()
 {
+    ApplyHardwareReport(ProbeHardware());
+}
+
+CHardwareReport CGraphicsSettings::ProbeHardware()
+{
     if (!m_probe)
         m_probe = std::make_shared<CFixedHardwareProbe>();
-    const CHardwareReport report = m_probe->Probe();
+    return m_probe->Probe();
+}
 
+void CGraphicsSettings::ApplyHardwareReport(const CHardwareReport& report)
+{
     const std::int64_t videoBytes = report.videoMemoryBytes > 0 ? report.videoMemoryBytes : kAssumedVideoMemory;
     m_videoMemory = static_cast<int>(videoBytes / 1000000);
 

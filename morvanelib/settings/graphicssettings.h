@@ -8,6 +8,7 @@
 
 class TGraphicsSystem;
 class THardwareProbe;
+struct CHardwareReport;
 
 // One screen resolution with its refresh rates, in the order the screen
 // reports them (repeats kept).
@@ -41,6 +42,10 @@ public:
     // reports it. Without a probe of its own it asks a fixed one, which needs
     // no display.
     virtual void DetectHardware();
+    // The two halves of DetectHardware: the probe's answer, found without
+    // a word to the log, and the settings corrected to it and reported.
+    CHardwareReport ProbeHardware();
+    void ApplyHardwareReport(const CHardwareReport& report);
     void SetHardwareProbe(std::shared_ptr<THardwareProbe> probe) { m_probe = std::move(probe); }
 
     // The usable modes of the first screen: 50 Hz or more, 1024 x 768 or more.

@@ -156,7 +156,10 @@ void CFrontEnd::Enter()
     m_frameTimer->Start();
     steps.LogTiming("Mapflags <");
     steps.LogTiming("Device objects <");
-    BuildFrontEndScreens();
+    // A quick start leaves on the first frame: the screens are built only
+    // when it fails.
+    if (!ParseQuickStart(GetStartCommandLine()).requested)
+        BuildFrontEndScreens();
     if (CGraphicalMap* map = GetGraphicalMap())
         map->SetCamera(&m_mapCamera);
     SelectCursor(kNormalCursor);
@@ -497,9 +500,13 @@ void CFrontEnd::RunFirstFrame()
             m_replay.reset();
     }
     const CQuickStart quickStart = ParseQuickStart(commandLine);
-    if (CInGameIdler* game = quickStart.requested ? RunQuickStart(m_application, quickStart) : nullptr) {
-        game->SetReplay(std::move(m_replay));
-        return;
+    if (quickStart.requested) {
+        if (CInGameIdler* game = RunQuickStart(m_application, quickStart)) {
+            game->SetReplay(std::move(m_replay));
+            m_gameStarted = true;
+            return;
+        }
+        BuildFrontEndScreens();
     }
     if (HasStartSwitch(commandLine, "-nudge"))
         RequestNudgeTool();

@@ -92,7 +92,8 @@ public:
 
     // Each frame, early: serves an F11 request once the cool-down allows.
     void TakeScreenshot();
-    // Each frame, last: the map, the screens and the screenshot note.
+    // Each frame, last: the map, the screens and the screenshot note;
+    // nothing on a frame that hands over to a game.
     void Render();
 
     CGraphicalMap* GetGraphicalMap() const override;
@@ -168,6 +169,8 @@ private:
     unsigned int m_currentView = kMainMenuView;
     bool m_startRequested = false;
     bool m_launchRequested = false;
+    // A quick start of the command line has handed over to its game.
+    bool m_gameStarted = false;
     bool m_nudgeToolRequested = false;
     float m_lastFrameTime = 0.0f;
     bool m_deviceUsable = true;

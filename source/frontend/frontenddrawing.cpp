@@ -124,7 +124,7 @@ void CFrontEnd::FollowDeviceState()
 
 void CFrontEnd::Render()
 {
-    if (m_launchRequested || m_graphics == nullptr)
+    if (m_launchRequested || m_gameStarted || m_graphics == nullptr)
         return;
     FollowDeviceState();
     CGraphicalMap* map = GetGraphicalMap();

@@ -1,7 +1,6 @@
 #include "source/render/dynamicborders.h"
 
 #include <algorithm>
-#include <map>
 #include <utility>
 
 #include "source/render/bordercells.h"
@@ -12,6 +11,10 @@ namespace
 constexpr int kShadeChanged = 2;
 constexpr int kCountriesChanged = 1;
 constexpr std::uint8_t kRiverMet = 8;
+
+constexpr std::uint8_t kNotEntered = 0;
+constexpr std::uint8_t kEnteredBeside = 1;
+constexpr std::uint8_t kEnteredAlong = 2;
 
 // The corners a border pixel enters besides its own.
 constexpr std::pair<int, int> kBeside[] = {{1, 1}, {1, 0}, {1, -1}, {-1, 1}, {-1, 0}, {-1, -1}};
@@ -57,31 +60,41 @@ void CDynamicBorderTable::Build(const CBorderCells& cells, const std::vector<std
 {
     m_width = cells.width;
     m_height = cells.height;
-    std::map<std::pair<int, int>, std::pair<CCell, bool>> table;
-    const auto enter = [&](int x, int y, bool along) {
-        if (x < 0 || y < 0 || x >= cells.width || y >= cells.height)
+    // A mark per corner, column by column, so that the entries come out
+    // ordered by x, then y; a corner along one province's border stays so
+    // when it lies beside a later province's border pixel, or the later list
+    // would keep it from ever being updated.
+    std::vector<std::uint8_t> marks(static_cast<std::size_t>(m_width) * m_height, kNotEntered);
+    const auto enter = [&](int x, int y, std::uint8_t mark) {
+        if (x < 0 || y < 0 || x >= m_width || y >= m_height)
             return;
-        CCell cell;
-        std::copy_n(cells.At(x, y), cell.size(), cell.begin());
-        // A corner along one province's border stays so when it lies beside
-        // a later province's border pixel, or the later list would keep it
-        // from ever being updated.
-        auto& entry = table[{x, y}];
-        entry = {cell, along || entry.second};
+        std::uint8_t& entered = marks[static_cast<std::size_t>(x) * m_height + y];
+        entered = std::max(entered, mark);
     };
     for (const std::vector<CPoint<int>>& pixels : pixelLists)
     {
         for (const CPoint<int>& pixel : pixels)
         {
-            enter(pixel.x, pixel.y, true);
+            enter(pixel.x, pixel.y, kEnteredAlong);
             for (const auto& [dx, dy] : kBeside)
-                enter(pixel.x + dx, pixel.y + dy, false);
+                enter(pixel.x + dx, pixel.y + dy, kEnteredBeside);
         }
     }
     m_entries.clear();
-    m_entries.reserve(table.size());
-    for (const auto& [corner, value] : table)
-        m_entries.push_back({corner.first, corner.second, value.first, value.second, {-1, -1, -1, -1}});
+    for (int x = 0; x < m_width; ++x)
+    {
+        for (int y = 0; y < m_height; ++y)
+        {
+            const std::uint8_t mark = marks[static_cast<std::size_t>(x) * m_height + y];
+            if (mark == kNotEntered)
+                continue;
+            CEntry& entry = m_entries.emplace_back();
+            entry.x = x;
+            entry.y = y;
+            std::copy_n(cells.At(x, y), entry.cell.size(), entry.cell.begin());
+            entry.alongBorder = mark == kEnteredAlong;
+        }
+    }
     for (CEntry& entry : m_entries)
     {
         for (int side = 0; side < 4; ++side)

@@ -1,5 +1,6 @@
 #include "morvanelib/settings/systemsettings.h"
 
+#include "morvanelib/graphics/hardwareprobe.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/platform/machineinfo.h"
 #include "morvanelib/platform/system.h"
@@ -9,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <memory>
+#include <thread>
 
 namespace
 {
@@ -183,6 +188,43 @@ TEST_F(SystemSettings, ReportsTheMachineAndThenProbesTheGraphicsCard)
     EXPECT_EQ(lines[2], "Number of processors: " + std::to_string(GetProcessorCount()) + "\n");
     EXPECT_EQ(lines[3].rfind("CPU type: ", 0), 0u);
     EXPECT_EQ(lines[4], "Graphic Adapters: \n");
+}
+
+// A card that tells when it was asked, and a measure that answers only once
+// the card has been asked: with the two one after the other the measure
+// gives up and answers 0.
+std::atomic<bool> g_cardAsked{false};
+
+class CTellingProbe : public CFixedHardwareProbe
+{
+public:
+    CHardwareReport Probe() override
+    {
+        g_cardAsked = true;
+        return CFixedHardwareProbe::Probe();
+    }
+};
+
+int MeasureOnceTheCardWasAsked()
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!g_cardAsked && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    return g_cardAsked ? kInstantCpuSpeed : 0;
+}
+
+TEST_F(SystemSettings, TheCardIsProbedWhileTheClockIsMeasuredAndReportedAfterTheMachine)
+{
+    g_cardAsked = false;
+    CLogRecorder log;
+    CSystemSettings settings;
+    settings.m_graphics.SetHardwareProbe(std::make_shared<CTellingProbe>());
+    settings.Load(MeasureOnceTheCardWasAsked);
+    const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_RELEASE);
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "CPU speed:       " + std::to_string(kInstantCpuSpeed) + "MHz\n");
+    EXPECT_EQ(lines[4], "Graphic Adapters: \n");
+    EXPECT_EQ(settings.m_graphics.m_videoMemory, 268);
 }
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -315,6 +315,34 @@ TEST_F(FrontEndTest, TheLaunchFrameDrawsNothingAndLogsTheLaunch)
     EXPECT_FALSE(Panel("mainmenu_panel")->IsVisible());
 }
 
+// The screens of a quick start's front end would never be seen; they are
+// built when it fails, so that the player can start a game from the menus.
+TEST_F(FrontEndTest, AQuickStartBuildsNoScreensAndItsLaunchFrameDrawsNothing)
+{
+    SetStartCommandLine("-start GER -seed 7");
+    CFrontEnd& frontEnd = Enter(false);
+    EXPECT_EQ(frontEnd.GetRootWindow(), nullptr);
+    const int frames = m_application->GetKovGraphics()->GetFrameCount();
+    frontEnd.Update();
+    SetStartCommandLine("");
+    EXPECT_EQ(m_application->GetKovGraphics()->GetFrameCount(), frames);
+    EXPECT_STREQ(GetCurrentGameState().GetPlayerCountry().GetLetters(), "GER");
+    EXPECT_EQ(frontEnd.GetRootWindow(), nullptr);
+}
+
+TEST_F(FrontEndTest, AFailedQuickStartShowsTheMainMenu)
+{
+    SetStartCommandLine("-start XYZ");
+    CFrontEnd& frontEnd = Enter(false);
+    CLogRecorder log;
+    frontEnd.Update();
+    SetStartCommandLine("");
+    EXPECT_THAT(log.GetLines(LOG_ERROR), testing::Contains("Quick start: no country XYZ\n"));
+    ASSERT_NE(frontEnd.GetRootWindow(), nullptr);
+    EXPECT_EQ(frontEnd.GetCurrentView(), CFrontEnd::kMainMenuView);
+    EXPECT_TRUE(Panel("mainmenu_panel")->IsVisible());
+}
+
 // The nudge tool, once made, has turned fog of war off.
 TEST_F(FrontEndTest, TheNudgeSwitchHandsOverToTheNudgeTool)
 {

@@ -22,7 +22,6 @@
 #include "source/country/country.h"
 #include "source/economy/faction.h"
 #include "source/economy/ideology.h"
-#include "source/frontend/replayscript.h"
 #include "source/game/gamestate.h"
 #include "source/map/map.h"
 #include "source/views/combatviewwidgets.h"
@@ -197,12 +196,6 @@ void CBackEndIdler::AddFactionRow(const CFaction& faction)
     SetWidgetVisible(m_window->FindChild(faction.GetTag() + "_won"), false);
 }
 
-void CBackEndIdler::SetReplay(std::unique_ptr<CReplayScript> replay)
-{
-    m_replay = std::move(replay);
-    m_replayFrame = 0;
-}
-
 std::string CBackEndIdler::DumpWidgets() const
 {
     const CKovGui* gui = GetGui();
@@ -211,8 +204,7 @@ std::string CBackEndIdler::DumpWidgets() const
 
 void CBackEndIdler::Update()
 {
-    if (m_replay)
-        m_replay->PushInput(++m_replayFrame, m_application.GetWindowHandle());
+    m_replay.BeginFrame(m_application.GetWindowHandle());
     CKovIdler::Update(0.0f);
     m_application.UpdateSession();
     if (m_pointer != nullptr) {
@@ -226,8 +218,7 @@ void CBackEndIdler::Update()
         gui->HandleInput(m_pointer, m_keyboard, m_pendingInput);
     m_pendingInput.RemoveAll();
     Render();
-    if (m_replay)
-        m_replay->RunChecks(m_replayFrame, [this] { return DumpWidgets(); });
+    m_replay.EndFrame([this] { return DumpWidgets(); });
 }
 
 void CBackEndIdler::Render()

@@ -8,6 +8,7 @@
 #include "morvanelib/gui/observerglue.h"
 #include "morvanelib/input/inputeventlist.h"
 #include "source/app/kovidler.h"
+#include "source/frontend/screenreplay.h"
 #include "source/map/mapcamera.h"
 
 class CCameraView;
@@ -15,7 +16,6 @@ class CCountryTag;
 class CFaction;
 class CKovApplication;
 class CKovGraphics;
-class CReplayScript;
 class TTimer;
 
 // The factions by their victory value, highest first; equal values keep
@@ -48,7 +48,7 @@ public:
     void OnExit();
     CFixedWindow* GetWindow() const { return m_window; }
     // The rest of the ended game's replay script, played on this screen.
-    void SetReplay(std::unique_ptr<CReplayScript> replay);
+    void SetReplay(std::unique_ptr<CReplayScript> replay) { m_replay.Set(std::move(replay)); }
 
 private:
     void CreateCamera();
@@ -68,6 +68,5 @@ private:
     CCameraView* m_camera = nullptr;
     CMapCamera m_mapCamera;
     CButtonObserverGlue<CBackEndIdler> m_exitGlue;
-    std::unique_ptr<CReplayScript> m_replay;
-    int m_replayFrame = 0;
+    CScreenReplay m_replay;
 };

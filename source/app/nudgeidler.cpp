@@ -24,7 +24,6 @@
 #include "source/app/kovgui.h"
 #include "source/config/settings.h"
 #include "source/country/country.h"
-#include "source/frontend/replayscript.h"
 #include "source/game/gamestate.h"
 #include "source/map/building.h"
 #include "source/map/map.h"
@@ -270,12 +269,6 @@ void CNudgeIdler::Leave()
     std::exit(0);
 }
 
-void CNudgeIdler::SetReplay(std::unique_ptr<CReplayScript> replay)
-{
-    m_replay = std::move(replay);
-    m_replayFrame = 0;
-}
-
 std::string CNudgeIdler::DumpWidgets() const
 {
     CKovGui* gui = GetGui();
@@ -291,8 +284,7 @@ std::string CNudgeIdler::DumpWidgets() const
 
 void CNudgeIdler::Update()
 {
-    if (m_replay)
-        m_replay->PushInput(++m_replayFrame, m_application.GetWindowHandle());
+    m_replay.BeginFrame(m_application.GetWindowHandle());
     m_application.UpdateSession();
     const float now = static_cast<float>(GetTimeInSeconds());
     const float frameSeconds = m_lastFrameTime > 0.0f ? now - m_lastFrameTime : 0.0f;
@@ -300,8 +292,7 @@ void CNudgeIdler::Update()
     CKovIdler::Update(frameSeconds);
     HandleEvents(frameSeconds);
     Render();
-    if (m_replay)
-        m_replay->RunChecks(m_replayFrame, [this] { return DumpWidgets(); });
+    m_replay.EndFrame([this] { return DumpWidgets(); });
 }
 
 // The GUI first: what its widgets took goes no further, so a click on a

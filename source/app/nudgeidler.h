@@ -10,6 +10,7 @@
 #include "morvanelib/input/inputeventlist.h"
 #include "morvanelib/lua/reloadableinterface.h"
 #include "source/app/kovidler.h"
+#include "source/frontend/screenreplay.h"
 #include "source/map/mapcamera.h"
 
 class CArmy;
@@ -20,7 +21,6 @@ class CFixedWindow;
 class CKovApplication;
 class CKovGraphics;
 class CProvinceTemplate;
-class CReplayScript;
 
 // The developer tool that places the objects the map draws for each
 // province: the name (place, turn, size), the city, the unit models and the
@@ -79,7 +79,7 @@ public:
     void OnSave();
     void OnSelectionChanged();
     // A script of input and checks played against the tool, frame by frame.
-    void SetReplay(std::unique_ptr<CReplayScript> replay);
+    void SetReplay(std::unique_ptr<CReplayScript> replay) { m_replay.Set(std::move(replay)); }
     // The window's widget tree, then the console's lines.
     std::string DumpWidgets() const;
 
@@ -147,6 +147,5 @@ private:
     CRadioButtonGroupObserverGlue<CNudgeIdler> m_selectionGlue;
     CArmy* m_testArmy = nullptr;
     const CBuilding* m_selectedBuilding = nullptr;
-    std::unique_ptr<CReplayScript> m_replay;
-    int m_replayFrame = 0;
+    CScreenReplay m_replay;
 };

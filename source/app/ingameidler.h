@@ -68,6 +68,7 @@ class CTopBar;
 class CTutorial;
 class CUnit;
 class CAutomationDisplay;
+class CConvoyDisplay;
 class CUnitArrow;
 class CUnitPanels;
 class TUnitPanelOwner;
@@ -323,11 +324,12 @@ public:
     // What the player sees: every province out of sight gets the fog flag,
     // the others lose it; with fog of war off none keeps it.
     void UpdateFogOfWar();
-    // The player's convoys drawn along their routes, the last drawing
-    // replaced.
+    // The player's convoys drawn along their routes; the arrows of a convoy
+    // drawn as before are kept (ingameidlermapoverlays.cpp).
     void RebuildConvoyArrows();
     void ClearConvoyArrows();
-    const std::vector<std::unique_ptr<CUnitArrow>>& GetConvoyArrows() const { return m_convoyArrows; }
+    // In drawing order.
+    std::vector<const CUnitArrow*> GetConvoyArrows() const;
     // The plans of the player's automated units on the map, the unit's
     // marked apart; null only clears them (ingameidlermapoverlays.cpp).
     void ShowUnitArrows(const CUnit* unit);
@@ -714,7 +716,7 @@ private:
     CList<CID> m_openBrigadeViews;
     CUnitGroups m_unitGroups;
     int m_lastRecalledGroup = -1;
-    std::vector<std::unique_ptr<CUnitArrow>> m_convoyArrows;
+    std::unique_ptr<CConvoyDisplay> m_convoyDisplay;
     std::unique_ptr<CAutomationDisplay> m_automationDisplay;
     std::unique_ptr<CLineStrip> m_dragLine;
 };

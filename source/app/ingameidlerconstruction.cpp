@@ -17,6 +17,7 @@
 #include "morvanelib/platform/timer.h"
 #include "morvanelib/window/application.h"
 #include "source/app/automationdisplay.h"
+#include "source/app/convoydisplay.h"
 #include "source/app/kovapplication.h"
 #include "source/app/kovgraphics.h"
 #include "source/app/kovgui.h"
@@ -90,7 +91,8 @@ bool IsSpecialTrack(const CString& name)
 } // namespace
 
 CInGameIdler::CInGameIdler()
-    : CReloadableInterface(kMenuBarLayout), m_automationDisplay(std::make_unique<CAutomationDisplay>())
+    : CReloadableInterface(kMenuBarLayout), m_convoyDisplay(std::make_unique<CConvoyDisplay>()),
+      m_automationDisplay(std::make_unique<CAutomationDisplay>())
 {
 }
 
@@ -98,6 +100,7 @@ CInGameIdler::CInGameIdler(CKovApplication& application, bool multiplayer)
     : CReloadableInterface(kMenuBarLayout), m_application(&application),
       m_camera(ScreenSize(application).first, ScreenSize(application).second, GetMap() ? GetMap()->GetMapWidth() : 0,
                GetMap() ? GetMap()->GetMapHeight() : 0),
+      m_convoyDisplay(std::make_unique<CConvoyDisplay>()),
       m_automationDisplay(std::make_unique<CAutomationDisplay>())
 {
     m_playlist = BuildPlaylist(GetSystemInterface()->ListFiles("music/", ".mp3", false));

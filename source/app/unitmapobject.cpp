@@ -231,11 +231,20 @@ std::unique_ptr<CUnitArrow> CreatePieceArrow(CGraphicalMap& map, CArrowType& typ
         nodes[index].next = index + 1 < nodes.size() ? &nodes[index + 1] : nullptr;
     }
     auto arrow = std::make_unique<CUnitArrow>(type, map.GetGraphics(), 0, 0, nodes.data(), raised);
-    const CPoint<int>& anchor = record->GetMeshObject()->GetAnchor();
-    arrow->SetPosition3d(glm::vec3(-anchor.x, height, -anchor.y));
-    arrow->SetGroup(&map.GetLayer(layer));
-    map.AttachObjectToProvince(piece.province, *arrow, false);
+    HangArrow(map, *arrow, piece.province, height, layer);
     return arrow;
+}
+
+bool HangArrow(CGraphicalMap& map, CUnitArrow& arrow, int province, float height, int layer)
+{
+    const CProvinceGraphics* record = map.GetProvinceObject(province);
+    if (!record || !record->GetMeshObject())
+        return false;
+    const CPoint<int>& anchor = record->GetMeshObject()->GetAnchor();
+    arrow.SetPosition3d(glm::vec3(-anchor.x, height, -anchor.y));
+    arrow.SetGroup(&map.GetLayer(layer));
+    map.AttachObjectToProvince(province, arrow, false);
+    return true;
 }
 
 void ShowFinishedArrow(CUnitArrow& arrow)

@@ -104,6 +104,10 @@ constexpr int kArrowLayers[] = {3, 1};
 // province has no map object.
 std::unique_ptr<CUnitArrow> CreatePieceArrow(CGraphicalMap& map, CArrowType& type, const CArrowPiece& piece,
                                              bool raised, float height, int layer);
+// Hangs the arrow as CreatePieceArrow hangs a new one: the province's last
+// child, in the layer at the height; false when the province has no map
+// object.
+bool HangArrow(CGraphicalMap& map, CUnitArrow& arrow, int province, float height, int layer);
 // Shown whole at once: a drawing of a route, not an animation that fills up.
 void ShowFinishedArrow(CUnitArrow& arrow);
 // Hidden and taken out of its layer.

@@ -2,14 +2,22 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/mat4x4.hpp>
 
 #include "morvanelib/graphics/animatedmaptextobject.h"
+#include "morvanelib/graphics/arrowtype.h"
+#include "morvanelib/graphics/3dvisibleobject.h"
 #include "morvanelib/tokens/id.h"
 #include "source/ai/aiagent.h"
 #include "source/ai/unitplan.h"
 #include "source/app/automationdisplay.h"
+#include "source/app/kovgraphics.h"
 #include "source/app/unitmapobject.h"
 #include "source/render/graphicalmap.h"
 #include "source/render/provincegraphics.h"
@@ -18,11 +26,13 @@
 #include "source/units/unit.h"
 #include "source/country/country.h"
 #include "source/economy/convoy.h"
+#include "source/economy/goodspool.h"
 #include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/render/counterobject.h"
 #include "source/render/unitarrow.h"
+#include "tests/morvanelib/tokens/readertestsupport.h"
 #include "tests/source/app/ingameframetest.h"
 
 namespace
@@ -84,6 +94,182 @@ TEST_F(InGameFrameTest, ConvoyArrowsLieInBothLooksOfTheMap)
         EXPECT_EQ(arrow.GetGroup(), &map.GetLayer(kArrowLayers[index % looks])) << index;
         EXPECT_EQ(arrow.GetPoints(), first.GetPoints()) << index;
         EXPECT_TRUE(arrow.IsShown()) << index;
+    }
+}
+
+// What the map holds of a convoy arrow, alike for arrows drawn afresh and
+// arrows kept.
+struct CHeldArrow
+{
+    std::vector<glm::vec3> points;
+    const C3dObjectType* type = nullptr;
+    int indexCount = 0;
+    glm::mat4 local{1.0f};
+    const C3dObjectGroup* layer = nullptr;
+    const CGraphicalObject* province = nullptr;
+    // Among the province's children, whose order is the drawing order.
+    int place = -1;
+    float progress = 0.0f;
+    short frame = 0;
+    bool shown = false;
+
+    bool operator==(const CHeldArrow&) const = default;
+};
+
+int PlaceUnderParent(const CUnitArrow& arrow)
+{
+    const CGraphicalObject* parent = arrow.FindParent();
+    int place = 0;
+    for (const CGraphicalObject* child = parent != nullptr ? parent->GetFirstChild() : nullptr; child != nullptr;
+         child = child->GetNextSibling(), ++place) {
+        if (child == &arrow)
+            return place;
+    }
+    return -1;
+}
+
+std::vector<CHeldArrow> HeldArrows(const std::vector<const CUnitArrow*>& arrows)
+{
+    std::vector<CHeldArrow> held;
+    for (const CUnitArrow* arrow : arrows) {
+        held.push_back({arrow->GetPoints(), arrow->GetVisualType(), arrow->GetIndexCount(), arrow->GetLocalMatrix(),
+                        arrow->GetGroup(), arrow->FindParent(), PlaceUnderParent(*arrow), arrow->GetProgress(),
+                        arrow->GetFrame(), arrow->IsShown()});
+    }
+    return held;
+}
+
+// Three Baltic convoys, each one arrow in each look of the map: an idle one
+// from Kiel to Koenigsberg, a supply convoy on the same way, and an idle one
+// back. Between two rebuilds a unit's arrow joins the first convoy's
+// province, so that arrows hung again must stand after it.
+class ConvoyArrowRebuildTest : public InGameFrameTest
+{
+protected:
+    static constexpr int kLooks = static_cast<int>(std::size(kArrowLayers));
+
+    void SetUp() override
+    {
+        InGameFrameTest::SetUp();
+        m_idler->Enter();
+    }
+
+    void TearDown() override
+    {
+        DropConvoys();
+        InGameFrameTest::TearDown();
+    }
+
+    void MakeConvoys()
+    {
+        CCurrentGameState& state = GetCurrentGameState();
+        CProvince& kiel = *state.GetProvince(kKiel);
+        CProvince& konigsberg = *state.GetProvince(kKonigsberg);
+        m_convoys = {Germany().CreateConvoy(CID::New(), kiel, konigsberg, 0, 0, false),
+                     Germany().CreateConvoy(CID::New(), kiel, konigsberg, 0, 0, true),
+                     Germany().CreateConvoy(CID::New(), konigsberg, kiel, 0, 0, false)};
+    }
+
+    void DropConvoys()
+    {
+        if (m_interloper)
+            RemoveFromMapLayer(*m_interloper);
+        m_interloper.reset();
+        m_idler->ClearConvoyArrows();
+        for (CConvoy* convoy : m_convoys) {
+            if (convoy != nullptr)
+                Germany().DissolveConvoy(convoy);
+        }
+        m_convoys.clear();
+    }
+
+    static CCountry& Germany() { return *GetCurrentGameState().GetPlayerCountry().GetCountry(); }
+
+    // A unit's arrow drawn under the province of the arrow.
+    void AddInterloper(const CUnitArrow& beside)
+    {
+        CGraphicalMap& map = *m_idler->GetGraphicalMap();
+        int province = 0;
+        for (int id = 1; id < GetCurrentGameState().GetNumProvinces() && province == 0; ++id) {
+            const CProvinceGraphics* record = map.GetProvinceObject(id);
+            if (record != nullptr && record->GetMeshObject() == beside.FindParent())
+                province = id;
+        }
+        ASSERT_NE(province, 0);
+        auto* type = dynamic_cast<CArrowType*>(map.GetGraphics().FindObjectType("moveArrow"));
+        ASSERT_NE(type, nullptr);
+        const CArrowPiece piece{{{0, 0}, {10, 0}, {20, 0}, {30, 0}}, province};
+        m_interloper = CreatePieceArrow(map, *type, piece, false, -0.52f, kArrowLayers[0]);
+        ASSERT_NE(m_interloper, nullptr);
+    }
+
+    // The rebuilt arrows match a drawing made afresh, and the arrows kept
+    // are the same objects: (convoy before, convoy after) pairs.
+    void ExpectRebuildDrawsAfresh(const char* what, const std::vector<std::pair<int, int>>& kept)
+    {
+        const std::vector<const CUnitArrow*> before = m_idler->GetConvoyArrows();
+        m_idler->RebuildConvoyArrows();
+        const std::vector<const CUnitArrow*> after = m_idler->GetConvoyArrows();
+        for (const auto& [earlier, later] : kept) {
+            for (int look = 0; look < kLooks; ++look)
+                EXPECT_EQ(after.at(later * kLooks + look), before.at(earlier * kLooks + look))
+                    << what << ": convoy " << earlier << " drawn anew";
+        }
+        const std::vector<CHeldArrow> rebuilt = HeldArrows(after);
+        m_idler->ClearConvoyArrows();
+        m_idler->RebuildConvoyArrows();
+        EXPECT_TRUE(rebuilt == HeldArrows(m_idler->GetConvoyArrows())) << what;
+    }
+
+    std::vector<CConvoy*> m_convoys;
+    std::unique_ptr<CUnitArrow> m_interloper;
+};
+
+TEST_F(ConvoyArrowRebuildTest, ARebuildDrawsWhatAFreshDrawingWouldAndKeepsTheArrowsOfUnchangedConvoys)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(std::vector<CConvoy*>&)> change;
+        std::vector<std::pair<int, int>> kept;
+    };
+    const auto dissolve = [](std::vector<CConvoy*>& convoys, int index) {
+        Germany().DissolveConvoy(convoys[index]);
+        convoys[index] = nullptr;
+    };
+    const Case cases[] = {
+        {"nothing changed", [](std::vector<CConvoy*>&) {}, {{0, 0}, {1, 1}, {2, 2}}},
+        {"a route changed",
+         [](std::vector<CConvoy*>& convoys) {
+             std::string path = "path = {";
+             const CList<int>& route = convoys[0]->GetPath();
+             for (const auto* node = route.GetHead(); node != nullptr && node->next != nullptr; node = node->next)
+                 path += " " + std::to_string(node->value);
+             convoys[0]->Read(*MakeTextReader(path + " }"));
+         },
+         {{1, 1}, {2, 2}}},
+        {"a convoy turned active",
+         [](std::vector<CConvoy*>& convoys) { convoys[0]->SetShipped(kGoodsSupplies, true); },
+         {{1, 1}, {2, 2}}},
+        {"the first convoy dissolved, the others a tenth lower",
+         [&dissolve](std::vector<CConvoy*>& convoys) { dissolve(convoys, 0); }, {{1, 0}, {2, 1}}},
+        {"the last convoy dissolved", [&dissolve](std::vector<CConvoy*>& convoys) { dissolve(convoys, 2); },
+         {{0, 0}, {1, 1}}},
+        {"the first route emptied, the others a tenth lower",
+         [](std::vector<CConvoy*>& convoys) { convoys[0]->Read(*MakeTextReader("path = { }")); },
+         {{1, 0}, {2, 1}}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        MakeConvoys();
+        ASSERT_FALSE(m_convoys[0]->IsActive());
+        ASSERT_TRUE(m_convoys[1]->IsActive());
+        m_idler->RebuildConvoyArrows();
+        ASSERT_EQ(m_idler->GetConvoyArrows().size(), static_cast<std::size_t>(3 * kLooks)) << "one piece a convoy";
+        AddInterloper(*m_idler->GetConvoyArrows().front());
+        test.change(m_convoys);
+        ExpectRebuildDrawsAfresh(test.what, test.kept);
+        DropConvoys();
     }
 }
 

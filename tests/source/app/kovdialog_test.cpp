@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "morvanelib/gui/button.h"
 #include "morvanelib/gui/icon.h"
@@ -88,6 +89,25 @@ TEST_F(KovDialogTest, AnAgreedDialogStaysForTheFrameAndGoesAtTheOwnersNextUpdate
     m_idler->Update(0.0f);
     EXPECT_EQ(m_idler->GetUpdateableCount(), 0);
     EXPECT_TRUE(window->IsReleased());
+}
+
+// A dialog that names no captions of its own shows the layout's; one that
+// does shows its own.
+TEST_F(KovDialogTest, TheSampleDialogsButtonsCarryCaptionsThatADialogMayReplace)
+{
+    for (const char* type : {"DefaultDialog", "DefaultConfirm"}) {
+        CKovDialog* dialog = Open(type);
+        CKovDialogGui* window = dialog->GetWindow();
+        ASSERT_NE(window, nullptr) << type;
+        EXPECT_EQ(window->GetButton("AgreeButton")->GetText().GetString(), std::string("Agree")) << type;
+        EXPECT_EQ(window->GetButton("DeclineButton")->GetText().GetString(), std::string("Decline")) << type;
+        dialog->SetAgreeText(CString("Buy"));
+        dialog->SetDeclineText(CString("Keep"));
+        EXPECT_EQ(window->GetButton("AgreeButton")->GetText().GetString(), std::string("Buy")) << type;
+        EXPECT_EQ(window->GetButton("DeclineButton")->GetText().GetString(), std::string("Keep")) << type;
+        dialog->OnDecline();
+        m_idler->Update(0.0f);
+    }
 }
 
 TEST_F(KovDialogTest, ADialogWhoseSubjectIsGoneClosesWithoutAClick)

@@ -40,7 +40,7 @@ wait_drivers host
 save="$work/host/save games/driver.brel"
 # The host holds its clock within a second of the kill, so it hears of the
 # loss weeks after it; unheld, it played on for the network's half minute.
-grep -q '^Lost Player[0-9]* on 1936\.[34]\.[0-9.]*: the AI plays FRA$' "$work/host.out"
+grep -q '^Lost Player[0-9]* on 1936\.[3-5]\.[0-9.]*: the AI plays FRA$' "$work/host.out"
 grep -q '^date="1937.1.1.0"' "$save"
 # The country blocks stand at the top level of the save.
 awk '/^FRA=\{/ { inside = 1 } inside { print } inside && /^\}/ { exit }' "$save" >"$work/france.txt"

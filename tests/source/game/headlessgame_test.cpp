@@ -57,7 +57,7 @@ protected:
 };
 
 // A silent machine stops the host's hours and the idler's real-time clock,
-// and the game goes on as soon as the machine answers again.
+// and the game goes on with it as soon as it answers again.
 TEST_F(HeadlessHostTest, TheHostHoldsItsClockWhileAJoinedMachineIsSilent)
 {
     const CString start = Today();
@@ -77,6 +77,7 @@ TEST_F(HeadlessHostTest, TheHostHoldsItsClockWhileAJoinedMachineIsSilent)
     EXPECT_EQ(m_game->GetRealTimeClock(), clock);
 
     ASSERT_TRUE(StepUntil(answered, [&] { return !(Today() == held); }));
+    EXPECT_EQ(m_game->GetGameSession().GetMachines().GetSize(), 2);
 }
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "morvanelib/net/gameserver.h"
 
 #include <enet/enet.h>
+#include <enet/time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -424,4 +426,18 @@ unsigned short CGameServer::GetMachinePort(int machineId)
 unsigned int CGameServer::GetHostAddress()
 {
     return GetLocalAddress();
+}
+
+// The library notes when a peer's earliest unacknowledged reliable send
+// outlived its resend time, and forgets it with the peer's next
+// acknowledgement: the peer's time-outs count from the same moment.
+int CGameServer::GetLongestAcknowledgementWait() const
+{
+    enet_uint32 longest = 0;
+    for (size_t index = 0; m_host != nullptr && index < m_host->peerCount; ++index) {
+        const ENetPeer& peer = m_host->peers[index];
+        if (GetMachineCell(peer) != nullptr && peer.earliestTimeout != 0)
+            longest = std::max(longest, ENET_TIME_DIFFERENCE(m_host->serviceTime, peer.earliestTimeout));
+    }
+    return static_cast<int>(longest);
 }

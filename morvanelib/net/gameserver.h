@@ -34,6 +34,7 @@ public:
     int GetMachineAddress(int machineId) override;
     unsigned short GetMachinePort(int machineId) override;
     unsigned int GetHostAddress() override;
+    int GetLongestAcknowledgementWait() const override;
 
     // A packet from a peer of the host, as the update hands each on.
     void ReceivePacket(int peerIndex, int channel, const unsigned char* data, int length);

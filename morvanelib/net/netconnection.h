@@ -75,6 +75,10 @@ public:
     virtual int GetMachineAddress(int) { return -1; }
     virtual unsigned short GetMachinePort(int) { return 0xFFFF; }
     virtual unsigned int GetHostAddress() { return 0; }
+    // Milliseconds for which the slowest machine this role admitted has left
+    // its reliable traffic unacknowledged; 0 while every one keeps up, and
+    // for a role that admits no machines.
+    virtual int GetLongestAcknowledgementWait() const { return 0; }
     // Broadcasts the outgoing batch on the command channel and empties it.
     virtual void SendTickCommands();
 

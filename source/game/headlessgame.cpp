@@ -3,6 +3,7 @@
 #include "morvanelib/gui/textlayout.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/net/netconnection.h"
 #include "morvanelib/platform/timer.h"
 #include "source/app/messagehandler.h"
 #include "source/app/messagetype.h"
@@ -21,6 +22,12 @@ namespace
 // no wall-clock time reaches the game. Above the fastest speed's time per
 // hour, so every frame posts an hour unless the AI is still at work.
 constexpr float kFrameSeconds = 1.0f / 60.0f;
+
+// A hosting game holds its clock while a joined machine has left the
+// host's traffic unacknowledged for longer: one that stopped answering
+// stalls the game until the network drops it, and the host answers for its
+// country from the date it was lost; a slow one only makes the host wait.
+constexpr int kMachineSilenceMilliseconds = 1000;
 
 // The in-game chat shows as many lines.
 constexpr int kInGameChatLines = 10;
@@ -160,8 +167,20 @@ bool CHeadlessGame::RunUntil(const CKovDate& date)
     return true;
 }
 
+bool CHeadlessGame::IsWaitingForMachines()
+{
+    return m_session.GetConnection().GetLongestAcknowledgementWait() > kMachineSilenceMilliseconds;
+}
+
+// A held frame only serves the network: neither the clock, the AI nor the
+// idler's real-time clock moves, so the hours it delays run as they would
+// have run without it.
 void CHeadlessGame::RunFrame()
 {
+    if (IsWaitingForMachines()) {
+        m_session.Update();
+        return;
+    }
     RunGameModelFrame(GetState(), kFrameSeconds, [this] { m_session.Update(); });
     Update(kFrameSeconds);
     m_diploMessages->Update(GetRealTimeClock());

@@ -17,7 +17,7 @@ class CMessageType;
 // default an offline one on this machine, which drives the clock; a hosting
 // one drives it too, a joining one follows the host's), and frames of the
 // clock, the session's commands and the AI's share, with a constant frame
-// time.
+// time. A hosting game waits for the machines that joined it.
 // The world must be loaded (source/game/worldload.h). While it lives it is the
 // current idler, whose notifications are the hooks of a derived class, and
 // the game state is the running game.
@@ -42,7 +42,11 @@ public:
     // Frames until the date is reached; false when the game was paused
     // before, which no one here can lift (the machines fell out of step).
     bool RunUntil(const CKovDate& date);
+    // A hosting game's frame holds the clock while a joined machine is
+    // silent.
     void RunFrame();
+    // A joined machine has not acknowledged the host's traffic for a while.
+    bool IsWaitingForMachines();
     // The pauses of the messages shown since the last frame are lifted,
     // unless a forced pause holds the game.
     void LiftMessagePauses();

@@ -374,6 +374,27 @@ TEST_F(GameServerTest, DropAndDisconnectReachTheClientsAtOnce)
     EXPECT_TRUE(::StepUntil([&] { peer.Service(); }, [&] { return peer.disconnected; }));
 }
 
+// The host's heartbeats keep reliable traffic going to every peer. A peer
+// it never admitted is no machine of the game: its silence is not waited for.
+TEST_F(GameServerTest, AMachineThatStopsAnsweringIsWaitedForUntilItAnswersAgain)
+{
+    CRawPeer& joined = AddPeer();
+    Join(joined);
+    AddPeer();
+    const CNetConnection& connection = m_server.GetConnection();
+    EXPECT_TRUE(StepUntil([&] { return connection.GetLongestAcknowledgementWait() == 0; }));
+
+    m_peers.clear();
+    constexpr int kSilence = 1000;
+    EXPECT_TRUE(StepUntil([&] { return connection.GetLongestAcknowledgementWait() > kSilence; }));
+    const int waited = connection.GetLongestAcknowledgementWait();
+    EXPECT_TRUE(StepUntil([&] { return connection.GetLongestAcknowledgementWait() > waited; }));
+
+    m_peers.push_back(&joined);
+    EXPECT_TRUE(StepUntil([&] { return connection.GetLongestAcknowledgementWait() == 0; }));
+    EXPECT_EQ(m_events.events, std::vector<int>{kSessionEventPeerJoined});
+}
+
 TEST(GameServerHost, PeerLimitIsClampedAndATakenPortIsRefused)
 {
     std::vector<CString> log;

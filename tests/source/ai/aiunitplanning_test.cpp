@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "source/ai/aiunit.h"
+#include "source/country/country.h"
 #include "source/game/gamestate.h"
 #include "source/game/kovdate.h"
 #include "source/game/idcounters.h"
@@ -127,6 +128,88 @@ TEST_F(AIUnitPlanningTest, AComputerCountryRevaluesEveryWeekOfTheMonthFromItsFir
         const bool revalued = !m_agent->GetProvinceValues().IsEmpty();
         EXPECT_EQ(revalued, day == 1 || day == 8 || day == 15 || day == 22 || day == 29) << day;
     }
+}
+
+// Germany at peace, its land one owner area, with a division in Sandreach
+// far from the corps' objectives, which the land deployment planner sends
+// it to garrison; both units are listed with the country, whose units the
+// agent sorts.
+class AIUnitPlanningHoursTest : public AIUnitPlanningTest
+{
+protected:
+    void SetUp() override
+    {
+        AIUnitPlanningTest::SetUp();
+        Country(kGer).GetRelation(Tag(kFra))->SetWar(nullptr);
+        Country(kFra).GetRelation(Tag(kGer))->SetWar(nullptr);
+        Country(kGer).RebuildWarList();
+        Country(kFra).RebuildWarList();
+        std::vector<int> land;
+        for (int id = kWestmark; id <= kSandreach; ++id)
+            land.push_back(id);
+        MakeArea(land);
+        m_division = &Division(kSandreach, {"infantry_brigade"});
+        Country(kGer).AddUnit(m_corps);
+        Country(kGer).AddUnit(m_division);
+        // The first cycle plans at any hour.
+        GetCurrentGameState().SetDate(CKovDate(1936, 1, 1, 0));
+        m_agent->RunPlanningCycle();
+        ASSERT_FALSE(m_agent->IsFirstPass());
+    }
+
+    void TearDown() override
+    {
+        // The fixture's units are its own, not the country's.
+        Country(kGer).GetUnits().RemoveAll();
+        AIUnitPlanningTest::TearDown();
+    }
+
+    // The hours of a day in which the division was sent off, and in which
+    // the agent organised its units (which starts by clearing every land
+    // unit's count of pending subordinates).
+    struct CDay
+    {
+        std::vector<int> moved;
+        std::vector<int> organised;
+    };
+
+    CDay RunDay()
+    {
+        CDay day;
+        for (int hour = 0; hour < 24; ++hour) {
+            m_ai->StopUnit(*m_division);
+            m_corps->SetPendingSubordinates(1);
+            GetCurrentGameState().SetDate(CKovDate(1936, 1, 2, hour));
+            m_agent->RunPlanningCycle();
+            if (m_ai->GetRecordedDestination(*m_division) != 0)
+                day.moved.push_back(hour);
+            if (m_corps->GetPendingSubordinates() == 0)
+                day.organised.push_back(hour);
+        }
+        return day;
+    }
+
+    CArmy* m_division = nullptr;
+};
+
+// Germany's agents organise their units at hour 4 and plan at 7. At peace
+// the land deployment planner runs only in the planning hour; once rebels
+// hold a German province, also in every third hour.
+TEST_F(AIUnitPlanningHoursTest, AtPeaceTheLandPlannerWaitsForThePlanningHourUnlessRebelsHoldLand)
+{
+    ASSERT_EQ(CAITacticalUnit::GetPlanningHour(kGer), 7);
+    const CDay calm = RunDay();
+    EXPECT_EQ(calm.moved, std::vector<int>{7});
+    EXPECT_EQ(calm.organised, std::vector<int>{4});
+
+    SetHolders(kLakeland, kGer, kReb);
+    Country(kGer).AddOwnedProvince(kLakeland);
+    Country(kGer).UpdateRelationLists();
+    ASSERT_EQ(Country(kGer).GetRebelProvinces(), 1);
+    ASSERT_FALSE(Country(kGer).IsAtWar());
+    const CDay unrest = RunDay();
+    EXPECT_EQ(unrest.moved, (std::vector<int>{0, 3, 6, 7, 9, 12, 15, 18, 21}));
+    EXPECT_EQ(unrest.organised, std::vector<int>{4});
 }
 
 } // namespace

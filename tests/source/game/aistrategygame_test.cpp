@@ -9,6 +9,7 @@
 #include "source/ai/aistrategy.h"
 #include "source/ai/aiunit.h"
 #include "source/ai/kovai.h"
+#include "source/ai/unitplan.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/economy/activemission.h"
@@ -16,6 +17,7 @@
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
 #include "source/game/savegamefile.h"
+#include "source/map/province.h"
 #include "source/map/theatre.h"
 #include "source/units/deployment.h"
 #include "source/units/unit.h"
@@ -110,27 +112,64 @@ TEST_F(AIStrategyGameTest, ALoadedGameKeepsItsTheatreAgentsAndGoesOnAlike)
     EXPECT_TRUE(SameSaves(loaded, unbroken));
 }
 
+// The priority and invasion force of each objective in an Albanian province
+// of the plans of Italy's theatre agents' units.
+std::vector<std::pair<int, int>> AlbanianObjectives(const CHeadlessGame& game)
+{
+    std::vector<std::pair<int, int>> found;
+    const CKovAI* italy = game.GetState().FindAI(LookupCountryTag("ITA").GetIndex());
+    const int albania = LookupCountryTag("ALB").GetIndex();
+    for (const auto* node = italy ? italy->GetTheatreAgents().GetHead() : nullptr; node; node = node->next) {
+        const CUnit* unit = static_cast<const CAIUnit*>(node->value)->GetUnit();
+        for (const auto* held = unit ? unit->GetPlan().GetObjectives().GetHead() : nullptr; held; held = held->next) {
+            const CProvince* province = game.GetState().GetProvince(held->value.GetProvince());
+            if (province != nullptr && province->GetOwner().GetIndex() == albania)
+                found.emplace_back(held->value.GetPriority(), held->value.GetInvasion());
+        }
+    }
+    return found;
+}
+
+// Italy, at war with Albania from the first day, aims its theatre across the
+// sea at an Albanian port, for one division, in its first phase-A hour (the
+// hour of its index on the first day), when its objective job first runs.
+TEST_F(AIStrategyGameTest, ItalyAimsItsTheatreAtAnAlbanianPortFromItsFirstObjectiveHour)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(1936);
+    const int hourA = LookupCountryTag("ITA").GetIndex() % 24;
+    ASSERT_GT(hourA, 0);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 1, hourA - 1)));
+    EXPECT_THAT(AlbanianObjectives(m_game), testing::IsEmpty());
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 1, hourA)));
+    EXPECT_EQ(AlbanianObjectives(m_game), (std::vector<std::pair<int, int>>{{400, 1}}));
+}
+
 // The year-ahead cases run apart from the others (their label is "year").
 class YearAheadAIStrategyTest : public AIStrategyGameTest
 {
 };
 
-// Over a year of the sample every country's AI finds where its theatres
-// want each unit it finishes and places it within thirty days: none waits on
-// a deployment queue longer, and none is left waiting so at the year's end.
-TEST_F(YearAheadAIStrategyTest, EveryCountryPlacesItsFinishedUnitsWithinThirtyDays)
+// Over a year of the sample every country's AI places each unit it finishes
+// within a day: its deployment job runs once a day and finds every finished
+// unit a unit or a province to go to, so none waits on a deployment queue
+// for 24 hours, and none is left waiting so at the year's end.
+TEST_F(YearAheadAIStrategyTest, EveryCountryPlacesItsFinishedUnitsWithinADay)
 {
-    constexpr int kLongestWait = 30;
+    constexpr int kDayHours = 24;
     m_game.StartNewGame();
     m_game.SetUp(1936);
     const CCountryDataBase& countries = GetCountryDataBase();
-    // By deployment id, the country's tag and the day it was first seen.
+    // By deployment id, the country's tag and the hour it was first seen,
+    // counted from the game's start.
     using CWaiting = std::map<std::pair<unsigned, unsigned>, std::pair<std::string, int>>;
     CWaiting waitingSince;
     std::vector<std::string> late;
     int placed = 0;
-    for (CKovDate day(1936, 1, 2); day <= CKovDate(1937, 1, 1); day.AddHours(24)) {
-        ASSERT_TRUE(m_game.RunUntil(day));
+    int played = 0;
+    for (CKovDate hour(1936, 1, 1, 1); hour <= CKovDate(1937, 1, 1); hour.AddHours(1)) {
+        ASSERT_TRUE(m_game.RunUntil(hour));
+        ++played;
         CWaiting waiting;
         for (int index = 1; index < countries.GetCount(); ++index) {
             const CCountry& country = *countries.GetCountry(index);
@@ -139,22 +178,21 @@ TEST_F(YearAheadAIStrategyTest, EveryCountryPlacesItsFinishedUnitsWithinThirtyDa
                     continue;
                 const std::pair<unsigned, unsigned> id(node->value->GetID().type, node->value->GetID().number);
                 const auto known = waitingSince.find(id);
-                waiting[id] =
-                    known != waitingSince.end()
-                        ? known->second
-                        : std::make_pair(std::string(country.GetCountryTag().GetLetters()), day.GetTotalDays());
+                waiting[id] = known != waitingSince.end()
+                                  ? known->second
+                                  : std::make_pair(std::string(country.GetCountryTag().GetLetters()), played);
             }
         }
         for (const auto& [id, since] : waitingSince)
             placed += waiting.count(id) == 0 ? 1 : 0;
         waitingSince = std::move(waiting);
         for (const auto& [id, since] : waitingSince) {
-            if (day.GetTotalDays() - since.second == kLongestWait + 1)
-                late.push_back(since.first + " " + day.ToString().GetString());
+            if (played - since.second == kDayHours)
+                late.push_back(since.first + " " + hour.ToString().GetString());
         }
     }
     EXPECT_GT(placed, 0);
-    EXPECT_THAT(late, testing::IsEmpty()) << "a unit still waiting after thirty days, by country and date";
+    EXPECT_THAT(late, testing::IsEmpty()) << "a unit still waiting after a day, by country and date";
 }
 
 } // namespace

@@ -61,6 +61,7 @@ protected:
         for (int index = 0; index < GetCountryDataBase().GetCount(); ++index)
             countries.push_back(GetCountryDataBase().GetCountry(index));
         GetCurrentGameState().SetCountries(countries);
+        PrepareMapFolder();
         CMap* map = CreateMap(nullptr);
         std::vector<CProvince*> provinces;
         for (int id = 0; id < map->GetNumProvinces(); ++id)
@@ -78,6 +79,10 @@ protected:
         DestroyDefines();
         CMapTest::TearDown();
     }
+
+    // The map's files are copied and the map is not built yet: a test may
+    // change what the build reads.
+    virtual void PrepareMapFolder() {}
 
     CProvince& Province(int id) { return *GetMap()->GetProvince(id); }
     static CCountry& Country(int index) { return *GetCountryDataBase().GetCountry(index); }

@@ -143,14 +143,20 @@ bool TryContext(bool accelerated, CHardwareReport& report)
 }
 } // namespace
 
+CDisplayHardwareProbe::~CDisplayHardwareProbe()
+{
+    if (m_videoOpen)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 CHardwareReport CDisplayHardwareProbe::Probe()
 {
     CHardwareReport report;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    if (!m_videoOpen && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
         return report;
+    m_videoOpen = true;
     report.hardwareDevice = TryContext(true, report);
     report.softwareDevice = report.hardwareDevice || TryContext(false, report);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return report;
 }
 

@@ -61,27 +61,46 @@ struct CMaskedFormat
     std::uint32_t masks[4];
 };
 
-std::uint8_t Extract(std::uint32_t pixel, std::uint32_t mask)
+// Where a channel's mask puts its bits and how far they go; without a mask
+// the channel reads as 255.
+struct CChannelBits
 {
-    if (mask == 0)
-        return 255;
-    int shift = 0;
-    while (!(mask >> shift & 1))
-        ++shift;
-    const std::uint32_t largest = mask >> shift;
-    return static_cast<std::uint8_t>(((pixel & mask) >> shift) * 255 / largest);
-}
+    std::uint32_t mask;
+    int shift;
+    std::uint32_t largest;
+
+    explicit CChannelBits(std::uint32_t channelMask) : mask(channelMask), shift(0), largest(0)
+    {
+        if (mask == 0)
+            return;
+        while (!(mask >> shift & 1))
+            ++shift;
+        largest = mask >> shift;
+    }
+
+    // An 8-bit channel is taken as it is, without a division per texel.
+    std::uint8_t Extract(std::uint32_t pixel) const
+    {
+        if (mask == 0)
+            return 255;
+        const std::uint32_t value = (pixel & mask) >> shift;
+        return static_cast<std::uint8_t>(largest == 255 ? value : value * 255 / largest);
+    }
+};
 
 void ConvertMasked(const CMaskedFormat& format, const std::uint8_t* source, CTextureLevel& level)
 {
     const std::size_t pixels = static_cast<std::size_t>(level.width) * level.height * level.depth;
+    const CChannelBits channels[4] = {CChannelBits(format.masks[0]), CChannelBits(format.masks[1]),
+                                      CChannelBits(format.masks[2]), CChannelBits(format.masks[3])};
     level.bytes.resize(pixels * 4);
-    for (std::size_t index = 0; index < pixels; ++index, source += format.bytesPerPixel)
+    std::uint8_t* target = level.bytes.data();
+    for (std::size_t index = 0; index < pixels; ++index, source += format.bytesPerPixel, target += 4)
     {
         std::uint32_t pixel = 0;
         std::memcpy(&pixel, source, format.bytesPerPixel);
         for (int channel = 0; channel < 4; ++channel)
-            level.bytes[index * 4 + channel] = Extract(pixel, format.masks[channel]);
+            target[channel] = channels[channel].Extract(pixel);
     }
 }
 

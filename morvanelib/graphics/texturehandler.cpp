@@ -10,16 +10,16 @@
 #include "morvanelib/graphics/textureimage.h"
 #include "morvanelib/io/bytebuffer.h"
 #include "morvanelib/io/discfile.h"
-#include "morvanelib/io/filepath.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/systeminterface.h"
 
 namespace
 {
+// The platform finds the name in any letter case.
 bool FileExists(const CString& fileName)
 {
-    return GetSystemInterface()->FileExists(FindPathIgnoringCase(fileName));
+    return GetSystemInterface()->FileExists(fileName);
 }
 
 } // namespace

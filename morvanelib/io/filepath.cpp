@@ -1,5 +1,8 @@
 #include "morvanelib/io/filepath.h"
 
+#include <dirent.h>
+
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -15,18 +18,23 @@ CString Lower(CString text)
 
 // Of several names that differ only in case, the least by byte order, so that
 // the choice does not depend on the order of the directory listing. Empty
-// when none matches.
+// when none matches. Lowering keeps a name's length, so only names as long
+// as the one wanted are compared.
 CString FindEntryIgnoringCase(const fs::path& directory, const CString& name)
 {
     const CString wanted = Lower(name);
     CString best;
-    std::error_code error;
-    for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-        const std::string entry = it->path().filename().string();
-        const CString candidate(entry.c_str(), static_cast<int>(entry.size()));
+    DIR* listing = opendir(directory.c_str());
+    if (listing == nullptr)
+        return best;
+    while (const dirent* entry = readdir(listing)) {
+        if (std::strlen(entry->d_name) != static_cast<std::size_t>(wanted.GetLength()))
+            continue;
+        const CString candidate(entry->d_name);
         if (Lower(candidate) == wanted && (best.IsEmpty() || candidate < best))
             best = candidate;
     }
+    closedir(listing);
     return best;
 }
 

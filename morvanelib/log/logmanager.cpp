@@ -30,3 +30,9 @@ void SetLogManager(CLogManager* manager)
         delete g_currentManager;
     g_currentManager = manager;
 }
+
+std::unique_ptr<CLogManager> ExchangeLogManager(CLogManager* manager)
+{
+    GetLogManager();
+    return std::unique_ptr<CLogManager>(std::exchange(g_currentManager, manager));
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "morvanelib/core/string.h"
 
 // Receives every finished log line. The router and the outputs are log
@@ -17,3 +19,7 @@ CLogManager* GetLogManager();
 // Installs the manager, which is owned from then on; a different manager
 // installed before is deleted. Null leaves none installed.
 void SetLogManager(CLogManager* manager);
+
+// Installs the manager, which is owned from then on, and hands back the one
+// it replaces (a null manager when none was installed).
+std::unique_ptr<CLogManager> ExchangeLogManager(CLogManager* manager);

@@ -22,3 +22,16 @@ public:
     void Unlock() override {}
     const CString& GetName() override { return GetEmptyString(); }
 };
+
+// Holds the lock for its scope.
+class CCriticalSectionGuard
+{
+public:
+    explicit CCriticalSectionGuard(TCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
+    ~CCriticalSectionGuard() { m_lock.Unlock(); }
+    CCriticalSectionGuard(const CCriticalSectionGuard&) = delete;
+    CCriticalSectionGuard& operator=(const CCriticalSectionGuard&) = delete;
+
+private:
+    TCriticalSection& m_lock;
+};

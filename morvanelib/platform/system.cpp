@@ -36,18 +36,6 @@ CList<CString> PlainFiles(const std::vector<CDirectoryEntry>& entries, const CSt
     return names;
 }
 
-class CSystemLockGuard
-{
-public:
-    explicit CSystemLockGuard(TCriticalSection& lock) : m_lock(lock) { m_lock.Lock(); }
-    ~CSystemLockGuard() { m_lock.Unlock(); }
-    CSystemLockGuard(const CSystemLockGuard&) = delete;
-    CSystemLockGuard& operator=(const CSystemLockGuard&) = delete;
-
-private:
-    TCriticalSection& m_lock;
-};
-
 } // namespace
 
 CSystem::CSystem()
@@ -79,7 +67,7 @@ std::unique_ptr<CCursorDevice> CSystem::CreateCursorDevice(void* window, int ful
 
 TSystemInformation* CSystem::GetSystemInformation()
 {
-    CSystemLockGuard guard(*m_systemLock);
+    CCriticalSectionGuard guard(*m_systemLock);
     if (!m_systemInformation)
         m_systemInformation = std::make_unique<CLinuxSystemInformation>();
     return m_systemInformation.get();
@@ -166,12 +154,12 @@ const CString& CSystem::GetThreadValue(const CString& key)
 {
     // Only the calling thread reaches its own values, and map entries never
     // move, so the reference stays good after the lock is left.
-    CSystemLockGuard guard(*m_systemLock);
+    CCriticalSectionGuard guard(*m_systemLock);
     return m_threadValues[std::this_thread::get_id()][key];
 }
 
 void CSystem::SetThreadValue(const CString& key, const CString& value)
 {
-    CSystemLockGuard guard(*m_systemLock);
+    CCriticalSectionGuard guard(*m_systemLock);
     m_threadValues[std::this_thread::get_id()][key] = value;
 }

@@ -1,18 +1,15 @@
 #include "morvanelib/settings/systemsettings.h"
 
 #include <cstdio>
-#include <memory>
 
 #include "morvanelib/core/exception.h"
-#include "morvanelib/graphics/hardwareprobe.h"
 #include "morvanelib/io/bufferedfile.h"
 #include "morvanelib/io/filepath.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/machineinfo.h"
-#include "morvanelib/platform/runnable.h"
 #include "morvanelib/platform/systeminterface.h"
-#include "morvanelib/platform/thread.h"
+#include "morvanelib/settings/cpuspeedreport.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/textlexer.h"
 #include "morvanelib/tokens/tokenreader.h"
@@ -55,64 +52,16 @@ const char* GetArchitectureText(EProcessorArchitecture architecture)
     return "CPU type: Unknown";
 }
 
-// The processor's clock, measured on a worker thread.
-class CCpuSpeedJob : public TRunnable
-{
-public:
-    explicit CCpuSpeedJob(int (*measure)()) : m_measure(measure) {}
-
-    void Run() override { m_speed = m_measure(); }
-    int GetSpeed() const { return m_speed; }
-
-private:
-    int (*m_measure)();
-    int m_speed = 0;
-};
-
-// A worker running the job at the program's priority, or null when no
-// thread can be made.
-std::unique_ptr<CThread> StartWorker(TRunnable& job)
-{
-    std::unique_ptr<CThread> thread = GetSystemInterface()->CreateThread();
-    if (!thread)
-        return nullptr;
-    thread->SetRunnable(&job);
-    thread->SetPriority(CThread::PRIORITY_NORMAL);
-    try
-    {
-        thread->Start();
-    }
-    catch (const CThreadException&)
-    {
-        return nullptr;
-    }
-    return thread;
-}
-
-// The measure busy-waits a second of the clock on a thread of its own while
-// this one probes the graphics card, which needs the display's thread; the
-// second it counts is the same either way. Without a thread the measure runs
-// first.
-int MeasureCpuSpeedWhileProbing(int (*measureCpuSpeed)(), CGraphicsSettings& graphics, CHardwareReport& report)
-{
-    CCpuSpeedJob job(measureCpuSpeed);
-    const std::unique_ptr<CThread> thread = StartWorker(job);
-    if (!thread)
-        job.Run();
-    report = graphics.ProbeHardware();
-    if (thread)
-        thread->Wait();
-    return job.GetSpeed();
-}
-
-// What the system does not tell is left out of the report.
-void ReportMachine(int cpuSpeed)
+// What the system does not tell is left out of the report. Without a
+// worker thread the start-up waits for the clock's second here.
+void ReportMachine(int (*measureCpuSpeed)())
 {
     const std::uint64_t memory = GetTotalPhysicalMemory();
     if (memory > 0)
         CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE)
             << "System memory:   " << GetReportedMemoryMegabytes(memory) << "MB\n";
-    CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "CPU speed:       " << cpuSpeed << "MHz\n";
+    if (!CCpuSpeedReport::Start(measureCpuSpeed, LOG_KERNEL_RELEASE, __FILE__, __LINE__))
+        CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << GetCpuSpeedLine(measureCpuSpeed());
     const int processors = GetProcessorCount();
     if (processors > 0)
         CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "Number of processors: " << processors << "\n";
@@ -153,9 +102,8 @@ void CSystemSettings::Load(int (*measureCpuSpeed)())
                             CString("UNNAMED_SESSION"));
         Read(reader);
     }
-    CHardwareReport hardware;
-    ReportMachine(MeasureCpuSpeedWhileProbing(measureCpuSpeed, m_graphics, hardware));
-    m_graphics.ApplyHardwareReport(hardware);
+    ReportMachine(measureCpuSpeed);
+    m_graphics.DetectHardware();
 }
 
 // Written aside and renamed into place, so that a failed save leaves the old

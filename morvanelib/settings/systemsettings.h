@@ -17,7 +17,9 @@ public:
 
     // Reads "settings.txt" when it exists, reports the machine to the log and
     // checks the graphics values against the hardware. The processor speed
-    // comes from the given measure: tests hand one that answers at once.
+    // comes from the given measure (tests hand one that answers at once),
+    // which runs on a worker thread where there is one: the report's lines
+    // after it reach the log once it ends (CCpuSpeedReport).
     void Load(int (*measureCpuSpeed)() = MeasureCpuSpeed);
     // Writes "settings.txt", also over a read-only file.
     void Save();

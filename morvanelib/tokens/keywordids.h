@@ -1836,8 +1836,10 @@ constexpr int kKeywordIntelLevels = 1851; // "intel_levels"
 constexpr int kKeywordCountHigh = 1852; // "count_high"
 constexpr int kKeywordRandomState = 1853; // "random_state"
 constexpr int kKeywordStoreLibrary = 1854; // "store_library"
+constexpr int kKeywordOwnForce = 1855; // "own_force"
+constexpr int kKeywordEnemyForce = 1856; // "enemy_force"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1855;
+constexpr int kFirstRunTimeKeywordId = 1857;

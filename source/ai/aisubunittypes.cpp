@@ -19,3 +19,8 @@ bool IsFixedTypeBuildable(const CTechnologyStatus& technology, ESubUnitSlot slot
     const CSubUnitDefinition& type = *GetSubUnitDataBase().GetFixedType(slot);
     return type.GetIndex() > 0 && technology.IsUnitAvailable(type);
 }
+
+bool IsFixedType(const CSubUnitDefinition& type, ESubUnitSlot slot)
+{
+    return type.GetIndex() > 0 && type.GetIndex() == GetSubUnitDataBase().GetFixedType(slot)->GetIndex();
+}

@@ -14,3 +14,5 @@ const CSubUnitDefinition& ChooseBuildableType(const CTechnologyStatus& technolog
                                               std::initializer_list<ESubUnitSlot> chain);
 // A type the unit files lack is never buildable.
 bool IsFixedTypeBuildable(const CTechnologyStatus& technology, ESubUnitSlot slot);
+// The type is the slot's, which the unit files define.
+bool IsFixedType(const CSubUnitDefinition& type, ESubUnitSlot slot);

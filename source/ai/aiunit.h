@@ -205,7 +205,8 @@ public:
     const CList<CID>& GetFleetTargets() const { return m_fleetTargets; }
     int GetTransportWeightNeeded() const { return m_transportWeightNeeded; }
     // Up to count divisions the agent can spare for the taker's theatre,
-    // those that fill the wanted types first.
+    // those that fill the wanted types and stand nearest its fronts first;
+    // a headquarters whose children are all chosen goes whole.
     CList<CUnit*> PickDivisionsToHandOver(int count, std::vector<int> wanted, bool behind, const CTheatre& taker,
                                           float factor) const;
 
@@ -304,6 +305,9 @@ private:
     void EmptyUnitLists();
     static int CountShipsIn(const CProvince& province);
     CUnit* PickCounterAttacker(const CProvince& target, const CList<CUnit*>& committed) const;
+    // Whether the unit is free to go to another theatre, apart from what its
+    // own area needs and what the others chosen leave behind.
+    bool MaySpare(const CUnit& unit, bool behind) const;
     bool IsObjectiveOfArea(const CProvince& objective) const;
     int CountAreaObjectives(const COwnerArea& area, CList<const COwnerArea*>& playerAreas) const;
     float CountEnemyFront(const COwnerArea& area, const CList<const COwnerArea*>& playerAreas, bool relaxed,

@@ -1,9 +1,14 @@
 // When a unit agent's divisions may leave their province, how it answers a
-// lost province next to its theatre, and where its sub-commands gather.
+// lost province next to its theatre, which divisions it hands to another
+// theatre, and where its sub-commands gather.
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
 
 #include "source/ai/aistrategy.h"
+#include "source/ai/aisubunittypes.h"
 #include "source/ai/aiunit.h"
 #include "source/ai/aiunitstate.h"
 #include "source/ai/kovai.h"
@@ -13,7 +18,10 @@
 #include "source/map/area.h"
 #include "source/map/neighbours.h"
 #include "source/map/province.h"
+#include "source/map/terrain.h"
 #include "source/map/theatre.h"
+#include "source/units/subunit.h"
+#include "source/units/subunitdatabase.h"
 #include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
 
@@ -31,6 +39,30 @@ constexpr float kNoRallyScore = 100000.0f;
 constexpr float kOwnProvinceBonus = 6.0f;
 constexpr float kBorderPenalty = 1000.0f;
 constexpr float kPoorRoadFactor = 100.0f;
+const CFixedPoint kLeastSpeedBehindFront(2);
+constexpr float kLeastFarthestDistance = 0.1f;
+constexpr float kFilledSimilarity = 0.5f;
+constexpr float kSameParentBonus = 1.5f;
+constexpr float kFarAreaFactor = 0.25f;
+constexpr float kMountainBoundDivisor = 3.0f;
+
+// The divisions an owner area needs and those bound for it.
+struct CAreaDivisions
+{
+    const COwnerArea* area;
+    int need;
+    int have;
+};
+
+// What one hand-over has chosen so far and still wants.
+struct CHandOverRound
+{
+    std::vector<int> wanted;
+    CList<CUnit*> chosen;
+    const CTheatre& taker;
+    // The largest distance from the taker's fronts to a candidate.
+    float farthest;
+};
 
 int CountArmiesIn(const CProvince& province)
 {
@@ -268,7 +300,7 @@ bool AreAllChildrenChosen(const CUnit& parent, const CList<CUnit*>& chosen)
 }
 
 // A headquarters whose children are all chosen goes whole in their place;
-// the parents of those that went are listed for a second round.
+// the parents of those that went are listed for a second handOver.
 CList<CUnit*> TakeWholeHeadquarters(const CList<CUnit*>& parents, const CUnit* own, CList<CUnit*>& chosen)
 {
     CList<CUnit*> above;
@@ -287,25 +319,177 @@ CList<CUnit*> TakeWholeHeadquarters(const CList<CUnit*>& parents, const CUnit* o
 
 } // namespace
 
-// Stands in for the choice by the wanted types and distance: the first
-// divisions that may leave, outside the pockets; a headquarters whose
-// divisions are all chosen goes whole.
-CList<CUnit*> CAIUnit::PickDivisionsToHandOver(int count, std::vector<int>, bool, const CTheatre&, float) const
+bool CAIUnit::MaySpare(const CUnit& unit, bool behind) const
 {
-    CList<CUnit*> chosen;
-    if (GetUnit() == nullptr || GetTheatre() == nullptr)
-        return chosen;
-    CList<CUnit*> parents;
-    for (const auto* node = m_landUnits.GetHead(); node && chosen.GetSize() < count; node = node->next) {
-        CUnit* unit = node->value;
-        if (unit == GetUnit() || unit->GetLevel() != kDivisionLevel || unit->GetSubUnitCount() == 0 ||
-            unit->IsInCombat() || unit->IsRetreating() || m_pocketProvinces.Contains(unit->GetLocationProvince()) ||
-            !MayLeave(*unit, &chosen))
+    const CCountry* own = GetCountry();
+    const CProvince* location = unit.GetLocationProvince();
+    const CProvince* destination = m_countryAI.GetDestination(unit);
+    if (own == nullptr || location == nullptr || &unit == GetUnit() || unit.GetSubUnitCount() == 0 ||
+        unit.IsInCombat() || unit.IsRetreating() || m_pocketProvinces.Contains(const_cast<CProvince*>(location)))
+        return false;
+    if (destination != nullptr && own->IsEnemy(destination->GetController()))
+        return false;
+    if (behind && unit.GetStatistics().GetStatistic(kStatMaximumSpeed) < kLeastSpeedBehindFront)
+        return false;
+    return MayLeave(unit, nullptr);
+}
+
+namespace
+{
+
+// Per owner area of the giving theatre, in its order, the divisions the area
+// needs, scaled down by the factor, and those bound for it.
+std::vector<CAreaDivisions> CountAreaDivisions(const CAIUnit& agent, const CTheatre& theatre, float factor)
+{
+    std::vector<CAreaDivisions> areas;
+    CList<const COwnerArea*> visited;
+    float strength = 0.0f;
+    for (const auto* node = theatre.GetAreas().GetHead(); node; node = node->next) {
+        if (node->value == nullptr)
             continue;
-        chosen.AddTail(unit);
-        RememberParent(*unit, GetUnit(), {}, parents);
+        const int need = agent.GetAreaNeed(*node->value, strength, visited, true);
+        int scaled = static_cast<int>(std::nearbyint(static_cast<float>(need) / factor));
+        if (scaled == 0 && need > 0)
+            scaled = 1;
+        areas.push_back({node->value, scaled, agent.CountDivisionsForArea(*node->value, strength, false)});
     }
-    const CList<CUnit*> above = TakeWholeHeadquarters(parents, GetUnit(), chosen);
-    TakeWholeHeadquarters(above, GetUnit(), chosen);
-    return chosen;
+    return areas;
+}
+
+// The unit's area needs at least the divisions it has.
+bool IsKeptByItsArea(const CUnit& unit, const std::vector<CAreaDivisions>& areas)
+{
+    const COwnerArea* area = unit.GetLocationProvince()->GetOwnerArea();
+    for (const CAreaDivisions& entry : areas) {
+        if (entry.area == area)
+            return entry.have <= entry.need && entry.need > 0;
+    }
+    return false;
+}
+
+bool IsNearTheatre(const COwnerArea& area, const CTheatre& theatre)
+{
+    for (const auto* node = theatre.GetAreas().GetHead(); node; node = node->next) {
+        if (node->value != nullptr && IsNearArea(&area, *node->value))
+            return true;
+    }
+    return false;
+}
+
+bool SharesParentWithChosen(const CUnit& unit, const CList<CUnit*>& chosen)
+{
+    const CUnit* parent = unit.GetParent();
+    for (const auto* node = chosen.GetHead(); node && parent != nullptr; node = node->next) {
+        if (node->value->GetParent() == parent)
+            return true;
+    }
+    return false;
+}
+
+// Mountain troops that stay put on a mountain of the agent's own area.
+bool IsMountainBound(const CAIUnit& agent, const CUnit& unit, const CSubUnitDefinition& type)
+{
+    const CProvince& location = *unit.GetLocationProvince();
+    const CTerrain* terrain = location.GetTerrain();
+    return IsFixedType(type, kSlotBergsjaeger) && !agent.GetCountryAI().IsUnitBusy(unit) &&
+           terrain != nullptr && terrain->IsMountain() &&
+           agent.GetAreaProvinces().Contains(const_cast<CProvince*>(&location));
+}
+
+// How well a sub-unit's type stands in for the wanted types: the best
+// similarity, with each wanted type that improved on the best and is similar
+// enough appended to filled.
+float MatchWantedTypes(const CSubUnitDefinition& type, const std::vector<int>& wanted, std::vector<int>& filled)
+{
+    const CSubUnitDataBase& types = GetSubUnitDataBase();
+    const int count = std::min(static_cast<int>(wanted.size()), types.GetCount());
+    float best = 0.0f;
+    for (int index = 0; index < count; ++index) {
+        if (wanted[index] <= 0)
+            continue;
+        const float similarity = types.GetByIndex(index)->GetSimilarity(type).Get();
+        if (similarity > best) {
+            best = similarity;
+            if (similarity >= kFilledSimilarity)
+                filled.push_back(index);
+        }
+    }
+    return best;
+}
+
+// What a candidate is worth to the taker: how well its sub-units stand in
+// for the wanted types, the more the nearer the taker's fronts it stands.
+float ScoreForTaker(const CAIUnit& agent, const CUnit& unit, const CHandOverRound& handOver, std::vector<int>& filled)
+{
+    bool mountainBound = false;
+    float similarity = 0.0f;
+    for (const auto* node = unit.GetSubUnitList().GetHead(); node; node = node->next) {
+        const CSubUnitDefinition& type = node->value->GetDefinition();
+        mountainBound = mountainBound || IsMountainBound(agent, unit, type);
+        similarity += MatchWantedTypes(type, handOver.wanted, filled);
+    }
+    const CProvince& location = *unit.GetLocationProvince();
+    float score = similarity / static_cast<float>(unit.GetSubUnitCount());
+    if (SharesParentWithChosen(unit, handOver.chosen))
+        score *= kSameParentBonus;
+    score *= 1.0f - static_cast<float>(handOver.taker.GetMinDistanceToProvince(location)) / handOver.farthest;
+    if (location.GetOwnerArea() != nullptr && !IsNearTheatre(*location.GetOwnerArea(), handOver.taker))
+        score *= kFarAreaFactor;
+    return mountainBound ? score / kMountainBoundDivisor : score;
+}
+
+// The best candidate not yet chosen that may still leave once the chosen
+// have gone, with the wanted types it fills; null when none scores above 0.
+CUnit* PickBestForTaker(const CAIUnit& agent, const std::vector<CUnit*>& candidates, const CHandOverRound& handOver,
+                        std::vector<int>& filled)
+{
+    CUnit* best = nullptr;
+    float bestScore = 0.0f;
+    for (CUnit* candidate : candidates) {
+        if (handOver.chosen.Contains(candidate) || !agent.MayLeave(*candidate, &handOver.chosen))
+            continue;
+        std::vector<int> fills;
+        const float score = ScoreForTaker(agent, *candidate, handOver, fills);
+        if (score > bestScore) {
+            bestScore = score;
+            best = candidate;
+            filled = std::move(fills);
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+CList<CUnit*> CAIUnit::PickDivisionsToHandOver(int count, std::vector<int> wanted, bool behind, const CTheatre& taker,
+                                               float factor) const
+{
+    CHandOverRound handOver{std::move(wanted), {}, taker, kLeastFarthestDistance};
+    const CTheatre* theatre = GetTheatre();
+    if (GetUnit() == nullptr || theatre == nullptr)
+        return handOver.chosen;
+    const std::vector<CAreaDivisions> areas = CountAreaDivisions(*this, *theatre, factor);
+    std::vector<CUnit*> candidates;
+    for (const auto* node = m_landUnits.GetHead(); node; node = node->next) {
+        CUnit* unit = node->value;
+        if (!MaySpare(*unit, behind) || IsKeptByItsArea(*unit, areas))
+            continue;
+        candidates.push_back(unit);
+        const int distance = taker.GetMinDistanceToProvince(*unit->GetLocationProvince());
+        handOver.farthest = std::max(handOver.farthest, static_cast<float>(distance));
+    }
+    CList<CUnit*> parents;
+    while (handOver.chosen.GetSize() < count) {
+        std::vector<int> filled;
+        CUnit* winner = PickBestForTaker(*this, candidates, handOver, filled);
+        if (winner == nullptr)
+            break;
+        handOver.chosen.AddTail(winner);
+        for (int type : filled)
+            --handOver.wanted[type];
+        RememberParent(*winner, GetUnit(), {}, parents);
+    }
+    const CList<CUnit*> above = TakeWholeHeadquarters(parents, GetUnit(), handOver.chosen);
+    TakeWholeHeadquarters(above, GetUnit(), handOver.chosen);
+    return handOver.chosen;
 }

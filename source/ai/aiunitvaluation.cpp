@@ -6,6 +6,7 @@
 
 #include "morvanelib/tokens/persistent.h"
 #include "source/ai/aifixedtags.h"
+#include "source/ai/aisubunittypes.h"
 #include "source/ai/aistrategy.h"
 #include "source/ai/aiunit.h"
 #include "source/ai/aiunitstate.h"
@@ -69,11 +70,6 @@ bool IsGuardedNeighbour(const CCountry& own, const CCountryTag& controller)
     return faction != nullptr && faction->IsValid() && faction != own.GetFaction();
 }
 
-bool IsType(const CSubUnitDefinition& type, ESubUnitSlot slot)
-{
-    return type.GetIndex() > 0 && type.GetIndex() == GetSubUnitDataBase().GetFixedType(slot)->GetIndex();
-}
-
 float StrengthShare(const CSubUnit& subUnit)
 {
     const CFixedPoint most = subUnit.GetMaxStrength(false);
@@ -82,12 +78,12 @@ float StrengthShare(const CSubUnit& subUnit)
 
 float GetInvasionPoints(const CSubUnitDefinition& type)
 {
-    if (IsType(type, kSlotMarine))
+    if (IsFixedType(type, kSlotMarine))
         return 100.0f;
-    if (IsType(type, kSlotInfantry))
+    if (IsFixedType(type, kSlotInfantry))
         return 50.0f;
     for (ESubUnitSlot slot : {kSlotPolice, kSlotGarrison, kSlotMilitia, kSlotHq}) {
-        if (IsType(type, slot))
+        if (IsFixedType(type, slot))
             return 1.0f;
     }
     return (kInvasionWeightBase - ToReal(type.GetStatistic(kStatTransportWeight))) *
@@ -96,15 +92,15 @@ float GetInvasionPoints(const CSubUnitDefinition& type)
 
 float GetGarrisonPoints(const CSubUnitDefinition& type)
 {
-    if (IsType(type, kSlotPolice) || IsType(type, kSlotGarrison))
+    if (IsFixedType(type, kSlotPolice) || IsFixedType(type, kSlotGarrison))
         return 100.0f;
-    if (IsType(type, kSlotMilitia))
+    if (IsFixedType(type, kSlotMilitia))
         return 75.0f;
-    if (IsType(type, kSlotParatrooper) || IsType(type, kSlotMarine))
+    if (IsFixedType(type, kSlotParatrooper) || IsFixedType(type, kSlotMarine))
         return 65.0f;
-    if (IsType(type, kSlotInfantry))
+    if (IsFixedType(type, kSlotInfantry))
         return 40.0f;
-    if (IsType(type, kSlotBergsjaeger))
+    if (IsFixedType(type, kSlotBergsjaeger))
         return 20.0f;
     return 10.0f;
 }

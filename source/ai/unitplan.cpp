@@ -138,7 +138,7 @@ bool CUnitPlan::HoldsData() const
     return m_active || m_stance != kStanceDefend || !m_path.IsEmpty() || !m_path2.IsEmpty() ||
            !m_operationsArea.IsEmpty() || !m_objectives.IsEmpty() || m_ourPower != CFixedPoint() ||
            m_theirPower != CFixedPoint() || m_embark != 0 || m_debark != 0 || counted(m_minForce) ||
-           counted(m_optForce);
+           counted(m_optForce) || m_ownForce != 0 || m_enemyForce != 0;
 }
 
 void CUnitPlan::WriteFields(CTokenWriter& writer)
@@ -159,6 +159,12 @@ void CUnitPlan::WriteFields(CTokenWriter& writer)
         writer.WriteObject(kKeywordObjective, node->value);
     writer.WriteIntVector(kKeywordMin, m_minForce);
     writer.WriteIntVector(kKeywordOptForce, m_optForce);
+    // The AI reads the recount's totals between the daily recounts, and a
+    // theatre's plan keeps them while it is active.
+    if (m_ownForce != 0)
+        writer.WriteInt(kKeywordOwnForce, m_ownForce);
+    if (m_enemyForce != 0)
+        writer.WriteInt(kKeywordEnemyForce, m_enemyForce);
 }
 
 void CUnitPlan::ReadField(CTokenReader& reader, int key)
@@ -205,6 +211,12 @@ void CUnitPlan::ReadField(CTokenReader& reader, int key)
         return;
     case kKeywordOptForce:
         ReadForce(reader, m_optForce);
+        return;
+    case kKeywordOwnForce:
+        reader.ReadInt(m_ownForce);
+        return;
+    case kKeywordEnemyForce:
+        reader.ReadInt(m_enemyForce);
         return;
     default:
         CPersistent::ReadField(reader, key);

@@ -110,12 +110,16 @@ void CCountry::UpdateWarState()
 
 void CCountry::RebuildWarList()
 {
+    const bool wasAtWar = m_atWar;
     m_atWarWith.RemoveAll();
     for (const CDiplomacyStatus* status : m_diplomacyStatus) {
         if (status->HasWar())
             m_atWarWith.AddTail(status->GetTarget());
     }
     m_atWar = !m_atWarWith.IsEmpty();
+    // War or peace is a source of the national modifier.
+    if (m_atWar != wasAtWar)
+        GetCurrentGameState().SetModifierTotalsStale();
 }
 
 void CCountry::AddTimedModifier(const CString& name, int days)

@@ -27,8 +27,15 @@ CFixedPoint CCountry::GetThreatAmount(CFixedPoint amount) const
 
 void CCountry::RaiseThreatFrom(CCountry& other, CFixedPoint amount) const
 {
-    if (CDiplomacyStatus* relation = other.GetRelation(m_tag))
-        relation->SetThreat(std::max(relation->GetThreat() + amount, CFixedPoint()));
+    CDiplomacyStatus* relation = other.GetRelation(m_tag);
+    if (relation == nullptr)
+        return;
+    const CFixedPoint neutrality = other.GetNeutralityFactor();
+    relation->SetThreat(std::max(relation->GetThreat() + amount, CFixedPoint()));
+    // The most threatening country's threat scales the other's national
+    // neutrality modifier.
+    if (other.GetNeutralityFactor() != neutrality)
+        GetCurrentGameState().SetModifierTotalsStale();
 }
 
 void CCountry::SpreadThreat(CFixedPoint amount, CFixedPoint factor, const CProvince& province)

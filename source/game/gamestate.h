@@ -312,9 +312,11 @@ public:
     bool IsSupplyChanged() const { return m_supplyChanged; }
     void SetSupplyChanged(bool changed) { m_supplyChanged = changed; }
     // Set when a source of the modifier totals changed after they were
-    // built: a country's revolt risk, neutrality, war exhaustion or acting
-    // capital, a province's controller, or the month's steps. A timed
-    // modifier's expiry counts as a change once its hour has passed.
+    // built: a country's revolt risk, neutrality, war exhaustion, war or
+    // peace, the threat of its most threatening country or its acting
+    // capital, a province's controller or its totals rebuilt alone, a
+    // script's effects, or the month's steps. A timed modifier's expiry
+    // counts as a change once its hour has passed.
     void SetModifierTotalsStale() { m_modifierTotalsStale = true; }
     // A timed modifier counted in the totals until the expiry: once it has
     // passed, the totals are rebuilt at the hour's end.
@@ -358,7 +360,9 @@ public:
     void WarmUpWeather();
 
     // The national modifiers, the provinces' modifier totals built from
-    // them, then the national modifiers from those totals: at the end of
+    // them, then the national modifiers from those totals, from empty
+    // province totals and in rounds until no national revolt risk moves, so
+    // that they follow from the game's sources alone: at the end of
     // every day, as a game opens, and at the next start or end of an hour
     // once a source that marks them stale changed, so that the totals a
     // running game holds are those a game loaded from its save rebuilds.

@@ -175,13 +175,28 @@ void CCurrentGameState::DailyUpdate()
     RefreshModifierTotals();
 }
 
+// The national modifiers sum the provinces' totals, and the provinces'
+// revolt-risk copies read the national revolt risk back. Built first from
+// empty province totals, then in rounds until no national revolt risk moves,
+// the totals follow from the game's sources alone, never from the totals the
+// last rebuild left: a loaded game, which has no last rebuild, builds the
+// same. Two rounds settle them unless the revolt-risk modifier itself carries
+// a national revolt risk; the bound ends that loop.
 void CCurrentGameState::RefreshModifierTotals()
 {
+    constexpr int kMostProvinceRounds = 4;
     // The rebuild notes the expiries of the modifiers it keeps.
     m_nextTimedExpiry = TimedModifierNeverExpiring();
+    RunProvinceSteps(0, &CProvince::ClearModifierTotals);
     RunCountrySteps(0, [](CCountry& country) { country.UpdateGlobalModifier(); });
-    RunProvinceSteps(0, &CProvince::RecalculateModifiers);
-    RunCountrySteps(0, [](CCountry& country) { country.UpdateGlobalModifier(); });
+    for (int round = 0; round < kMostProvinceRounds; ++round) {
+        RunProvinceSteps(0, &CProvince::RecalculateModifiers);
+        // Marked again by a national revolt risk that moves.
+        m_modifierTotalsStale = false;
+        RunCountrySteps(0, [](CCountry& country) { country.UpdateGlobalModifier(); });
+        if (!m_modifierTotalsStale)
+            break;
+    }
     m_modifierTotalsStale = false;
 }
 

@@ -343,7 +343,11 @@ public:
     // Modifier totals.
     const CProvinceModifier& GetModifiers() const { return m_modifiers; }
     CFixedPoint GetModifierTotal(int type) const { return m_modifiers.GetValue(type); }
+    // Rebuilt alone, the totals leave the national modifiers that sum them
+    // behind: the game state's totals are marked stale.
     void RecalculateModifiers();
+    // Empty totals, which a rebuild of every province's starts from.
+    void ClearModifierTotals();
     // Lasts for the days given; negative days never expire.
     void AddTimedModifier(const CString& name, int days);
     void RemoveTimedModifiersOf(const CStaticModifier* modifier);
@@ -375,7 +379,6 @@ private:
     static constexpr int kSelectableProvince = 3;
 
     void CreateBuildings();
-    void ClearModifierTotals();
     void SetInfrastructureBase(const CProvinceBuilding& building);
     void ReadBuilding(CTokenReader& reader, CBuilding* building);
     void ReadTimedModifier(CTokenReader& reader);

@@ -62,6 +62,7 @@ void CProvince::RecalculateModifiers()
         AddScaledCopy(kStaticModifierNationalism, m_nationalism);
     AddTimedModifiersToTotals();
     UpdateRadarLevel();
+    GetCurrentGameState().SetModifierTotalsStale();
 }
 
 void CProvince::AddBuildingsToTotals()

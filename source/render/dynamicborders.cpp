@@ -81,8 +81,10 @@ void CDynamicBorderTable::Build(const CBorderCells& cells, const std::vector<std
         }
     }
     m_entries.clear();
+    m_columnStarts.assign(static_cast<std::size_t>(m_width) + 1, 0);
     for (int x = 0; x < m_width; ++x)
     {
+        m_columnStarts[x] = static_cast<int>(m_entries.size());
         for (int y = 0; y < m_height; ++y)
         {
             const std::uint8_t mark = marks[static_cast<std::size_t>(x) * m_height + y];
@@ -95,6 +97,7 @@ void CDynamicBorderTable::Build(const CBorderCells& cells, const std::vector<std
             entry.alongBorder = mark == kEnteredAlong;
         }
     }
+    m_columnStarts[m_width] = static_cast<int>(m_entries.size());
     for (CEntry& entry : m_entries)
     {
         for (int side = 0; side < 4; ++side)
@@ -106,13 +109,13 @@ void CDynamicBorderTable::Build(const CBorderCells& cells, const std::vector<std
 
 int CDynamicBorderTable::FindIndex(int x, int y) const
 {
-    const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), std::make_pair(x, y),
-                                        [](const CEntry& entry, const std::pair<int, int>& corner) {
-                                            return std::make_pair(entry.x, entry.y) < corner;
-                                        });
-    return found != m_entries.end() && found->x == x && found->y == y
-               ? static_cast<int>(found - m_entries.begin())
-               : -1;
+    if (x < 0 || x >= m_width)
+        return -1;
+    const auto first = m_entries.begin() + m_columnStarts[x];
+    const auto last = m_entries.begin() + m_columnStarts[x + 1];
+    const auto found =
+        std::lower_bound(first, last, y, [](const CEntry& entry, int wanted) { return entry.y < wanted; });
+    return found != last && found->y == y ? static_cast<int>(found - m_entries.begin()) : -1;
 }
 
 const CDynamicBorderTable::CCell* CDynamicBorderTable::Find(int x, int y) const

@@ -55,4 +55,6 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<CEntry> m_entries;
+    // The index of each column's first entry, then the number of entries.
+    std::vector<int> m_columnStarts;
 };

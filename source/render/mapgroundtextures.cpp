@@ -86,11 +86,12 @@ CEffectHandles FindHandles(const CShaderEffect* effect, const std::vector<CStrin
     return handles;
 }
 
-bool HasSize(const CString& path, int width, int height)
+// Looked for first, so that a missing file is not searched for in every
+// letter case.
+bool ReadExistingImage(const CString& path, CTextureImage& image)
 {
-    CTextureImage image;
     CString error;
-    return ReadTextureImageFile(path, image, error) && image.GetWidth() == width && image.GetHeight() == height;
+    return std::filesystem::exists(path.GetCharPtr()) && ReadTextureImageFile(path, image, error);
 }
 } // namespace
 
@@ -273,17 +274,27 @@ void CProvinceManager::SpreadOffsetValue(std::uint8_t* buffer, int x, int y, int
     }
 }
 
+// The cached file is read once: the image that passed the size check is
+// the one the device gets.
 void CProvinceManager::EnsureQuadTexture(int quadIndex, const CString& folder,
                                          const std::function<std::vector<std::vector<CPoint<int>>>()>& makeLists)
 {
     CTerrainQuad& quad = m_quads[quadIndex];
     GrowQuadTextureRect(quad);
     const CString path = folder + "quad_texture_" + CString::FromInt(quadIndex) + ".dds";
+    CTextureImage image;
+    const bool cached = !m_map.AreCachesStale() && ReadExistingImage(path, image) &&
+                        image.GetWidth() == quad.texWidth && image.GetHeight() == quad.texHeight;
     // A file of another size was made for another map: it is made again.
-    if (!std::filesystem::exists(path.GetCharPtr()) || m_map.AreCachesStale() ||
-        !HasSize(path, quad.texWidth, quad.texHeight))
+    if (!cached)
+    {
         CreateTerrainOffsetTexture(path, quadIndex, makeLists());
-    LoadQuadTexture(quadIndex);
+        LoadQuadTexture(quadIndex);
+    }
+    else if (CGraphicsDevice* device = m_graphics.GetDevice())
+    {
+        quad.texture = device->CreateTexture(image);
+    }
 }
 
 std::vector<std::uint8_t> CProvinceManager::ComputeOffsetTexels(
@@ -345,8 +356,7 @@ void CProvinceManager::LoadQuadTexture(int quadIndex)
     CGraphicsDevice* device = m_graphics.GetDevice();
     const CString path = GetQuadTextureFolder() + "quad_texture_" + CString::FromInt(quadIndex) + ".dds";
     CTextureImage image;
-    CString error;
-    if (device && std::filesystem::exists(path.GetCharPtr()) && ReadTextureImageFile(path, image, error))
+    if (device && ReadExistingImage(path, image))
         m_quads[quadIndex].texture = device->CreateTexture(image);
 }
 

@@ -15,6 +15,7 @@
 #include "source/common/colourmark.h"
 #include "source/common/nameorempty.h"
 #include "source/config/settings.h"
+#include "source/game/gamestate.h"
 #include "source/map/province.h"
 #include "source/script/eventscope.h"
 #include "source/script/trigger.h"
@@ -111,9 +112,12 @@ bool CEffect::ReadScopeWord(const CToken& value)
     return m_this || m_from;
 }
 
+// A block's effects may change any source of the modifier totals: dissent,
+// modifiers, ministers, laws, cores, buildings.
 void CEffect::Execute(CEventScope& scope, int)
 {
     RunChildren(scope, 0);
+    GetCurrentGameState().SetModifierTotalsStale();
 }
 
 void CEffect::RunChildren(CEventScope& scope, int argument)

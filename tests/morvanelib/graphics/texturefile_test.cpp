@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+#include <vector>
+
 #include "morvanelib/graphics/textureimage.h"
 #include "tests/morvanelib/graphics/texturebytes.h"
 
@@ -57,6 +61,51 @@ TEST(TextureFileTest, BlocksDecodeWithTheirOwnAlpha)
         DecodeToRGBA(image);
         EXPECT_EQ(image.levels[0].bytes[3], entry.firstAlpha) << entry.fourCC;
         EXPECT_EQ(image.format, ETextureFormat::kRGBA8);
+    }
+}
+
+// A one-texel DDS of uncompressed pixels laid out by the masks (red,
+// green, blue, alpha; no alpha mask for none).
+std::string MakeMaskedDds(int bits, const std::uint32_t (&masks)[4], std::uint32_t pixel)
+{
+    std::string bytes(128, '\0');
+    std::memcpy(bytes.data(), "DDS ", 4);
+    PutWord(bytes, 4, 124);
+    PutWord(bytes, 8, 0x1 | 0x2 | 0x4 | 0x1000);
+    PutWord(bytes, 12, 1);
+    PutWord(bytes, 16, 1);
+    PutWord(bytes, 76, 32);
+    PutWord(bytes, 80, 0x40 | (masks[3] ? 0x1 : 0));
+    PutWord(bytes, 88, static_cast<std::uint32_t>(bits));
+    for (int channel = 0; channel < 4; ++channel)
+        PutWord(bytes, 92 + 4 * channel, masks[channel]);
+    for (int index = 0; index < bits / 8; ++index)
+        bytes += static_cast<char>(pixel >> (8 * index) & 0xFF);
+    return bytes;
+}
+
+TEST(TextureFileTest, UncompressedDdsChannelsAreScaledFromTheirMasksToBytes)
+{
+    struct CCase
+    {
+        const char* name;
+        int bits;
+        std::uint32_t masks[4];
+        std::uint32_t pixel;
+        std::vector<std::uint8_t> rgba;
+    };
+    const CCase cases[] = {
+        {"bgra", 32, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, 0xC80A141E, {10, 20, 30, 200}},
+        {"bgr without alpha", 24, {0x00FF0000, 0x0000FF00, 0x000000FF, 0}, 0x0A141E, {10, 20, 30, 255}},
+        {"ten bits and two", 32, {0x3FF00000, 0x000FFC00, 0x000003FF, 0xC0000000}, 0x7FF7FC00, {255, 127, 0, 85}},
+    };
+    for (const CCase& entry : cases)
+    {
+        CTextureImage image;
+        CString error;
+        ASSERT_TRUE(Read(MakeMaskedDds(entry.bits, entry.masks, entry.pixel), image, error)) << entry.name;
+        EXPECT_EQ(image.format, ETextureFormat::kRGBA8) << entry.name;
+        EXPECT_EQ(image.levels[0].bytes, entry.rgba) << entry.name;
     }
 }
 

@@ -2,8 +2,11 @@
 
 #include "morvanelib/graphics/hardwareprobe.h"
 #include "morvanelib/log/logchanneltable.h"
+#include "morvanelib/log/logmanager.h"
+#include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/machineinfo.h"
 #include "morvanelib/platform/system.h"
+#include "morvanelib/settings/cpuspeedreport.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/morvanelib/log/logrecorder.h"
 #include "tests/morvanelib/settings/instantcpuspeed.h"
@@ -15,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -180,6 +184,7 @@ TEST_F(SystemSettings, ReportsTheMachineAndThenProbesTheGraphicsCard)
 {
     CLogRecorder log;
     CSystemSettings().Load(MeasureCpuSpeedAtOnce);
+    WaitForCpuSpeedReport();
     const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_RELEASE);
     ASSERT_GT(lines.size(), 4u);
     EXPECT_EQ(lines[0], "System memory:   " + std::to_string(GetReportedMemoryMegabytes(GetTotalPhysicalMemory())) +
@@ -205,12 +210,18 @@ public:
     }
 };
 
-int MeasureOnceTheCardWasAsked()
+// The speed once the flag is set; 0 when it is not set within five seconds.
+int MeasureOnceSet(const std::atomic<bool>& flag)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!g_cardAsked && std::chrono::steady_clock::now() < deadline)
+    while (!flag && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
-    return g_cardAsked ? kInstantCpuSpeed : 0;
+    return flag ? kInstantCpuSpeed : 0;
+}
+
+int MeasureOnceTheCardWasAsked()
+{
+    return MeasureOnceSet(g_cardAsked);
 }
 
 TEST_F(SystemSettings, TheCardIsProbedWhileTheClockIsMeasuredAndReportedAfterTheMachine)
@@ -220,11 +231,70 @@ TEST_F(SystemSettings, TheCardIsProbedWhileTheClockIsMeasuredAndReportedAfterThe
     CSystemSettings settings;
     settings.m_graphics.SetHardwareProbe(std::make_shared<CTellingProbe>());
     settings.Load(MeasureOnceTheCardWasAsked);
+    WaitForCpuSpeedReport();
     const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_RELEASE);
     ASSERT_GT(lines.size(), 4u);
     EXPECT_EQ(lines[1], "CPU speed:       " + std::to_string(kInstantCpuSpeed) + "MHz\n");
     EXPECT_EQ(lines[4], "Graphic Adapters: \n");
     EXPECT_EQ(settings.m_graphics.m_videoMemory, 268);
+}
+
+// A measure that ends only once the test lets it: had Load waited for it,
+// it would give up after five seconds and answer 0.
+std::atomic<bool> g_measureLetGo{false};
+
+int MeasureOnceLetGo()
+{
+    return MeasureOnceSet(g_measureLetGo);
+}
+
+TEST_F(SystemSettings, LoadGoesOnWhileTheClockIsMeasuredAndTheReportsChannelWaitsBehindItsLine)
+{
+    g_measureLetGo = false;
+    CLogRecorder log;
+    CSystemSettings settings;
+    settings.Load(MeasureOnceLetGo);
+    CLogStream(__FILE__, __LINE__, LOG_KERNEL_RELEASE) << "after the load\n";
+    CLogStream(__FILE__, __LINE__, LOG_ERROR) << "on another channel\n";
+    const std::vector<std::string> whileMeasuring = log.GetLines(LOG_KERNEL_RELEASE);
+    EXPECT_EQ(log.GetLines(LOG_ERROR), std::vector<std::string>{"on another channel\n"});
+    g_measureLetGo = true;
+    WaitForCpuSpeedReport();
+    const std::vector<std::string> lines = log.GetLines(LOG_KERNEL_RELEASE);
+    ASSERT_GT(lines.size(), 5u);
+    EXPECT_EQ(whileMeasuring, std::vector<std::string>(lines.begin(), lines.begin() + 1));
+    EXPECT_EQ(lines[1], "CPU speed:       " + std::to_string(kInstantCpuSpeed) + "MHz\n");
+    EXPECT_EQ(lines[2].rfind("Number of processors: ", 0), 0u);
+    EXPECT_EQ(lines[4], "Graphic Adapters: \n");
+    EXPECT_EQ(lines.back(), "after the load\n");
+}
+
+// Keeps the texts it is given where the test can read them after it is gone.
+class CCollectingLog : public CLogManager
+{
+public:
+    explicit CCollectingLog(std::vector<std::string>& lines) : m_lines(lines) {}
+    void Write(unsigned int, const CString&, int, const CString& text) override { m_lines.push_back(text.GetString()); }
+
+private:
+    std::vector<std::string>& m_lines;
+};
+
+int MeasureAfterATenthOfASecond()
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    return kInstantCpuSpeed;
+}
+
+TEST_F(SystemSettings, ALogManagerReplacedWhileTheClockIsMeasuredStillGetsTheWholeReport)
+{
+    std::vector<std::string> lines;
+    SetLogManager(new CCollectingLog(lines));
+    CSystemSettings().Load(MeasureAfterATenthOfASecond);
+    SetLogManager(nullptr);
+    ASSERT_GT(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "CPU speed:       " + std::to_string(kInstantCpuSpeed) + "MHz\n");
+    EXPECT_EQ(lines[4], "Graphic Adapters: \n");
 }
 
 #if defined(__x86_64__) || defined(__i386__)

@@ -3,6 +3,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "source/ai/aiunit.h"
@@ -61,6 +62,15 @@ protected:
     }
 
     static const CSubUnitDefinition& Type(const char* key) { return *GetSubUnitDataBase().GetSubUnit(key); }
+
+    // A count for every sub-unit type: those named, 0 for the others.
+    static std::vector<int> CountsByType(const std::vector<std::pair<const char*, int>>& counts)
+    {
+        std::vector<int> all(GetSubUnitDataBase().GetCount(), 0);
+        for (const auto& [type, count] : counts)
+            all[Type(type).GetIndex()] = count;
+        return all;
+    }
 
     // A unit of the level of the country in the province, with full
     // sub-units of the types.

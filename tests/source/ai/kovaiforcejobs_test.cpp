@@ -74,16 +74,8 @@ TEST_F(KovAIForceJobsTest, EachMissingSubUnitIsRequestedAtAFallingPriority)
     const int infantry = Type("infantry_brigade").GetIndex();
     const int armour = Type("armor_brigade").GetIndex();
     ASSERT_LT(infantry, armour);
-    const auto want = [&](CUnit& headquarters, int infantryCount, int armourCount) {
-        CArray<int> wanted;
-        for (int type = 0; type < GetSubUnitDataBase().GetCount(); ++type)
-            wanted.Add(type == infantry ? infantryCount : type == armour ? armourCount : 0);
-        headquarters.GetPlan().SetMinForce(wanted);
-        headquarters.GetPlan().SetOptForce(wanted);
-        headquarters.RecountSubUnitTypes();
-    };
-    want(*m_north.headquarters, 3, 1);
-    want(*m_south.headquarters, 0, 0);
+    WantForce(*m_north.headquarters, {{"infantry_brigade", 3}, {"armor_brigade", 1}});
+    WantForce(*m_south.headquarters, {});
     ASSERT_EQ(m_north.headquarters->GetAssignableCount()[infantry], 3);
 
     m_ai->BuildSubUnitRequests();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
+#include "morvanelib/core/array.h"
 #include "morvanelib/net/commandregistry.h"
 #include "morvanelib/net/session.h"
 #include "source/ai/aistrategy.h"
@@ -93,6 +95,18 @@ protected:
         CUnit& division = Own(parent.GetLocation(), {"infantry_brigade", "infantry_brigade"});
         division.AttachChild(parent);
         return division;
+    }
+
+    // The headquarters' plan asks for the brigades by type name, and none of
+    // the others, at least and at best; its shortfalls follow.
+    static void WantForce(CUnit& headquarters, const std::vector<std::pair<const char*, int>>& counts)
+    {
+        CArray<int> wanted;
+        for (int count : CountsByType(counts))
+            wanted.Add(count);
+        headquarters.GetPlan().SetMinForce(wanted);
+        headquarters.GetPlan().SetOptForce(wanted);
+        headquarters.RecountSubUnitTypes();
     }
 
     // The side's headquarters plan names the provinces as objectives.

@@ -115,7 +115,7 @@ TEST_F(UnitPlanTest, AWrittenPlanReadsBackAlike)
                              " their_power = 0.250 embark = 2 debark = 4 ops_area = { 1 2 3 }"
                              " objective = { province = 2 priority = 1 hold = yes }"
                              " objective = { province = 3 invasion = 1 }"
-                             " min = { 0 2 1 0 } opt_force = { 0 4 2 1 }\n";
+                             " min = { 0 2 1 0 } opt_force = { 0 4 2 1 } own_force = 140 enemy_force = -3\n";
     CUnitPlan plan;
     ReadFromText(plan, text);
     EXPECT_TRUE(plan.WasReadCleanly());
@@ -129,6 +129,8 @@ TEST_F(UnitPlanTest, AWrittenPlanReadsBackAlike)
     EXPECT_EQ(Counts(copy.GetOptForce()), std::vector<int>({0, 4, 2, 1}));
     EXPECT_EQ(copy.GetStance(), CUnitPlan::kStanceBlitz);
     EXPECT_EQ(copy.GetOurPower(), CFixedPoint(1.5));
+    EXPECT_EQ(copy.GetOwnForce(), 140);
+    EXPECT_EQ(copy.GetEnemyForce(), -3);
 }
 
 TEST_F(UnitPlanTest, ValuesThatDoNotFitAreLoggedAndSkippedOrFitted)
@@ -186,6 +188,19 @@ TEST_F(UnitPlanTest, AUnitSavesItsPlanOnlyWhileItIsActive)
     const std::string written = WriteNamedBlock("army", army);
     EXPECT_THAT(written, HasSubstr("plan={"));
     EXPECT_THAT(written, HasSubstr("objective={"));
+}
+
+// The AI reads the totals of the last recount until the next one, so a
+// plan that holds nothing else is saved for them.
+TEST_F(UnitPlanTest, AUnitSavesThePlansRecountTotalsAlone)
+{
+    CArmy army(2);
+    army.SetOwner(Tag(kGer));
+    ReadBlockBytes(army, "army = { plan = { own_force = 20 } }");
+    EXPECT_FALSE(army.GetPlan().IsActive());
+    const std::string written = WriteNamedBlock("army", army);
+    EXPECT_THAT(written, HasSubstr("own_force=20"));
+    EXPECT_THAT(written, Not(HasSubstr("enemy_force"))) << "a zero total is left out";
 }
 
 } // namespace

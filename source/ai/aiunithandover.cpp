@@ -311,7 +311,9 @@ CList<CUnit*> TakeWholeHeadquarters(const CList<CUnit*>& parents, const CUnit* o
             continue;
         for (const auto* child = parent.GetChildren().GetHead(); child; child = child->next)
             chosen.Remove(child->value);
-        chosen.AddTail(&parent);
+        // A headquarters chosen for its own sub-units is listed already.
+        if (!chosen.Contains(&parent))
+            chosen.AddTail(&parent);
         RememberParent(parent, own, parents, above);
     }
     return above;

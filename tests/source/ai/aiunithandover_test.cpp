@@ -231,6 +231,29 @@ TEST_F(AIUnitHandOverTest, AFullyChosenCorpsIsHandedOverWhole)
     agent.DetachUnit(&army);
 }
 
+// A corps chosen for its own brigade and then for all its divisions goes
+// once.
+TEST_F(AIUnitHandOverTest, ACorpsChosenItselfAndThroughItsDivisionsGoesOnce)
+{
+    CTestUnitAgent& agent = Agent();
+    CArmy& army = Make(kGer, kWestmark, {}, kArmyLevel);
+    ASSERT_TRUE(agent.AttachUnit(&army));
+    GiveTheatre(agent, {kWestmark});
+    CArmy& corps = Make(kGer, kWestmark, {"infantry_brigade"}, kCorpsLevel);
+    corps.AttachChild(army);
+    agent.m_landUnits.AddTail(&corps);
+    for (int division = 0; division < 2; ++division) {
+        CArmy& unit = Make(kGer, kWestmark, {"infantry_brigade"});
+        unit.AttachChild(corps);
+        agent.m_landUnits.AddTail(&unit);
+    }
+    const CList<CUnit*> chosen = agent.PickDivisionsToHandOver(
+        3, CountsByType({{"infantry_brigade", 3}}), false, Taker({kWestmark}), 1.0f);
+    ASSERT_EQ(chosen.GetSize(), 1);
+    EXPECT_EQ(chosen.GetHeadData(), &corps);
+    agent.DetachUnit(&army);
+}
+
 // The giver's one area needs a division for each objective of its plan
 // there; divided by the factor, rounded, and at least one while it needs any.
 struct CAreaNeedCase

@@ -22,5 +22,5 @@ bool IsFixedTypeBuildable(const CTechnologyStatus& technology, ESubUnitSlot slot
 
 bool IsFixedType(const CSubUnitDefinition& type, ESubUnitSlot slot)
 {
-    return type.GetIndex() > 0 && type.GetIndex() == GetSubUnitDataBase().GetFixedType(slot)->GetIndex();
+    return GetSubUnitDataBase().IsFixedType(type, slot);
 }

@@ -597,7 +597,6 @@ bool CAIUnit::OrganiseUnits()
 {
     if (m_unit == nullptr || GetTheatre() == nullptr)
         return false;
-    const CSubUnitDefinition* garrisonType = GetSubUnitDataBase().GetFixedType(kSlotGarrison);
     CList<CUnit*> levels[kDivisionLevel];
     CList<CUnit*> garrisons;
     CList<CUnit*> divisions;
@@ -611,7 +610,8 @@ bool CAIUnit::OrganiseUnits()
             levels[unit.GetLevel()].AddTail(&unit);
         } else {
             const CSubUnitDefinition* first = unit.GetFirstSubUnitDefinition();
-            (first != nullptr && first == garrisonType ? garrisons : divisions).AddTail(&unit);
+            const bool garrison = first != nullptr && GetSubUnitDataBase().IsFixedType(*first, kSlotGarrison);
+            (garrison ? garrisons : divisions).AddTail(&unit);
         }
     }
     bool changed = false;

@@ -74,6 +74,12 @@ public:
     const CArray<CSubUnitDefinition*>& GetSubUnitList() const { return m_types; }
     // The type of a fixed key, the null type when no file defines it.
     const CSubUnitDefinition* GetFixedType(ESubUnitSlot slot) const { return m_slots[slot]; }
+    // Whether a type, such as a sub-unit's own copy of one, is the fixed
+    // key's: copies compare by index, never by address.
+    bool IsFixedType(const CSubUnitDefinition& type, ESubUnitSlot slot) const
+    {
+        return type.GetIndex() > 0 && type.GetIndex() == m_slots[slot]->GetIndex();
+    }
     // The index of the type under which unit plans count the type at index.
     int GetPlanCountType(int index) const;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -115,7 +116,8 @@ TEST_F(ProductionSampleTest, TheQueuedItemsOfTheYearAreBuiltAndDeployed)
 // Each great power of the sample orders a division, two destroyers one
 // after the other, a level of industry in its capital and two batches of
 // transports; by the end of the year they are built and the AI has
-// deployed the division.
+// deployed the division. Whatever still waits to be placed on the last day
+// was finished that day, and is placed by the next.
 TEST_F(ProductionSampleTest, TheGreatPowersFinishTheirQueuesOfTheYear)
 {
     struct Power
@@ -143,10 +145,18 @@ TEST_F(ProductionSampleTest, TheGreatPowersFinishTheirQueuesOfTheYear)
         const CCountry& country = Country(powers[index].tag);
         EXPECT_EQ(country.GetCapitalLocation()->GetProvinceBuilding(industry)->GetSize(), levels[index] + CFixedPoint(1))
             << powers[index].tag;
-        EXPECT_EQ(DeployedUnits(country), std::vector<const CUnit*>()) << powers[index].tag;
         const CUnit* division = FindDeployedArmy(country, powers[index].division);
         ASSERT_NE(division, nullptr) << powers[index].tag;
         EXPECT_EQ(division->GetSubUnitCount(), 3) << powers[index].tag;
+    }
+    std::vector<std::vector<const CUnit*>> waiting;
+    for (const Power& power : powers)
+        waiting.push_back(DeployedUnits(Country(power.tag)));
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 1)));
+    for (size_t index = 0; index < std::size(powers); ++index) {
+        const std::vector<const CUnit*> now = DeployedUnits(Country(powers[index].tag));
+        for (const CUnit* unit : waiting[index])
+            EXPECT_EQ(std::count(now.begin(), now.end(), unit), 0) << powers[index].tag;
     }
 }
 

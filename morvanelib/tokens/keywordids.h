@@ -1838,8 +1838,9 @@ constexpr int kKeywordRandomState = 1853; // "random_state"
 constexpr int kKeywordStoreLibrary = 1854; // "store_library"
 constexpr int kKeywordOwnForce = 1855; // "own_force"
 constexpr int kKeywordEnemyForce = 1856; // "enemy_force"
+constexpr int kKeywordBlockadeRatio = 1857; // "blockade_ratio"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1857;
+constexpr int kFirstRunTimeKeywordId = 1858;

@@ -129,6 +129,7 @@ bool CCountry::ReadValueField(CTokenReader& reader, int key)
         {kKeywordProvVp, &CCountry::m_provVp},             {kKeywordOffmapVp, &CCountry::m_offmapVp},
         {kKeywordOfficers, &CCountry::m_officers},
         {kKeywordMaxManpower, &CCountry::m_maxManpower},   {kKeywordTotalLeadership, &CCountry::m_totalLeadership},
+        {kKeywordBlockadeRatio, &CCountry::m_blockadeRatio},
     };
     static const CMemberField<int> intFields[] = {
         {kKeywordCapital, &CCountry::m_capital}, {kKeywordActingCapital, &CCountry::m_actingCapital},

@@ -121,6 +121,9 @@ void CCountry::WriteFields(CTokenWriter& writer)
         writer.WriteKeywordNamed(node->value->GetKey(), kKeywordYes);
     writer.WriteFixedPoint(kKeywordManpower, m_manpower);
     writer.WriteFixedPoint(kKeywordMaxManpower, m_maxManpower);
+    // Held until a check of one of its ports or the monthly step.
+    if (m_blockadeRatio != CFixedPoint())
+        writer.WriteFixedPoint(kKeywordBlockadeRatio, m_blockadeRatio);
     writer.WriteFixedPoint(kKeywordNukes, m_nukes);
     WriteEachOfType(writer, m_productionQueue);
     WriteForces(writer);

@@ -176,6 +176,10 @@ void CProvince::WriteFields(CTokenWriter& writer)
         if (building->GetSize() > CFixedPoint())
             writer.WriteObject(building->GetBuilding()->GetKeywordId(), *building);
     }
+    // Held from one blockade check to the next whatever fleets come and go
+    // meanwhile: a load must not look at the sea zone anew.
+    if (m_isBlockaded)
+        writer.WriteBool(kKeywordIsBlockaded, true);
     if (m_history.GetEntryCount() > 0)
         writer.WriteObject(kKeywordHistory, m_history);
     writer.WriteInt(kKeywordPoints, m_points);
@@ -232,6 +236,9 @@ void CProvince::ReadField(CTokenReader& reader, int key)
         break;
     case kKeywordSuppression:
         reader.ReadFixedPoint(m_suppression);
+        break;
+    case kKeywordIsBlockaded:
+        reader.ReadBool(m_isBlockaded);
         break;
     case kKeywordNationalism:
         reader.ReadFixedPoint(m_nationalism);

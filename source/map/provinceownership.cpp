@@ -138,7 +138,10 @@ void CProvince::SetController(const CCountryTag& controller, const CKovDate& dat
         SetOwner(controller, date, false, false);
     if (m_worldUse == kLeavesWorld)
         return;
-    UpdateBlockade();
+    // A save holds the flag and the owners' shares, and its fleets are read
+    // after the provinces.
+    if (!IsReadingSaveGame())
+        UpdateBlockade();
     if (m_ownerArea) {
         UpdateOwnerAreas(this, controller, oldController);
         if (rebuildAreas)

@@ -8,6 +8,7 @@
 #include "source/game/headlessgame.h"
 #include "source/game/idcounters.h"
 #include "source/game/savegamefile.h"
+#include "source/map/port.h"
 #include "source/map/province.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
@@ -123,6 +124,40 @@ TEST_F(NavalCombatSampleTest, ANavalBattleLoadedInMidFightGoesOnAsTheUnbrokenGam
     FightHours(6);
     WriteSaveGame(m_game.GetState(), "save games/loaded.brel");
     EXPECT_TRUE(ReadGameFile("save games/loaded.brel") == ReadGameFile("save games/ran.brel"));
+}
+
+// A fleet off a port blockades it until the next check, wherever the fleet
+// sails meanwhile: a game saved after it sailed on loads the port blockaded,
+// the owner's share of blockaded ports with it, and a save from before the
+// blockade loads the port free.
+TEST_F(NavalCombatSampleTest, APortBlockadedAtItsLastCheckLoadsBlockaded)
+{
+    CCurrentGameState& state = GetCurrentGameState();
+    WriteSaveGame(m_game.GetState(), "save games/free.brel");
+    CProvince* port = nullptr;
+    for (int id = 1; id < state.GetNumProvinces() && port == nullptr; ++id) {
+        CProvince* province = state.GetProvince(id);
+        if (province && province->IsNavalBase() && province->GetOwner() == LookupCountryTag("GER"))
+            port = province;
+    }
+    ASSERT_NE(port, nullptr);
+    CProvince& offshore = *state.GetProvince(port->GetPort()->GetSeaZone());
+    CNavy& rebels = Fleet("REB", offshore);
+    port->UpdateBlockade();
+    ASSERT_TRUE(port->IsBlockaded());
+    const CFixedPoint share = LookupCountryTag("GER").GetCountry()->GetBlockadeRatio();
+    ASSERT_GT(share, CFixedPoint());
+    ASSERT_NE(&FirstSea(), &offshore);
+    rebels.SetLocation(&FirstSea());
+    WriteSaveGame(m_game.GetState(), "save games/blockaded.brel");
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/blockaded.brel"));
+    EXPECT_TRUE(port->IsBlockaded());
+    EXPECT_EQ(LookupCountryTag("GER").GetCountry()->GetBlockadeRatio(), share);
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/free.brel"));
+    EXPECT_FALSE(port->IsBlockaded());
+    EXPECT_EQ(LookupCountryTag("GER").GetCountry()->GetBlockadeRatio(), CFixedPoint());
 }
 
 } // namespace

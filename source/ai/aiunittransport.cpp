@@ -55,9 +55,8 @@ CProvince* FindBestPort(const COwnerArea& area, TScore score)
 
 bool HoldsParatroopers(const CUnit& unit)
 {
-    const int paratrooper = GetSubUnitDataBase().GetFixedType(kSlotParatrooper)->GetIndex();
     for (const auto* node = unit.GetSubUnitList().GetHead(); node; node = node->next) {
-        if (paratrooper > 0 && node->value->GetDefinition().GetIndex() == paratrooper)
+        if (GetSubUnitDataBase().IsFixedType(node->value->GetDefinition(), kSlotParatrooper))
             return true;
     }
     return false;

@@ -38,10 +38,13 @@ $(for frame in $(seq 120 30 270); do printf '%d dump setup.txt\n' "$frame"; done
 "
 wait_dump host "text \"$loaded\""
 
-# join <side> <player>: the scan, joined; the set-up dumped once it shows
-# the saved game; the program ends when the test is done.
+# join <side> <player>: once the file "turn" is there, the scan, joined;
+# the set-up dumped once it shows the saved game; the program ends when the
+# test is done. The two join one after the other: a host busy with one
+# joining machine may leave the other's question unanswered past its wait.
 join() {
-    start "$1" "$2" "$(join_scanned 30)
+    start "$1" "$2" "29 await turn
+$(join_scanned 30)
 550 awaittext text \"$loaded\"
 551 dump setup.txt
 560 await done
@@ -50,8 +53,10 @@ join() {
 }
 join bob Bob
 join carol Carol
-wait_dump bob "text \"$loaded\""
+touch "$work/carol/turn"
 wait_dump carol "text \"$loaded\""
+touch "$work/bob/turn"
+wait_dump bob "text \"$loaded\""
 cmp "$work/begun.brel" "$work/bob/save games/begun.brel"
 cmp "$work/begun.brel" "$work/carol/save games/begun.brel"
 [ "$(stat -c %Y "$work/carol/save games/begun.brel")" = "$(date -d "2001-01-01 00:00" +%s)" ] ||

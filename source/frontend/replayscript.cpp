@@ -36,6 +36,13 @@ bool IsInputCommand(const std::string& command)
            command == "text";
 }
 
+// The words left on the line, without the spaces around them.
+void ReadRestOfLine(std::istringstream& words, std::string& text)
+{
+    std::getline(words >> std::ws, text);
+    text.erase(text.find_last_not_of(" \t\r") + 1);
+}
+
 // SDL's text event holds this many bytes with the closing zero.
 constexpr std::size_t kMaxTextBytes = SDL_TEXTINPUTEVENT_TEXT_SIZE - 1;
 
@@ -143,6 +150,8 @@ bool CReplayScript::Load(const std::string& path)
         else if (step.command == "key" || step.command == "text" || step.command == "shot" || step.command == "dump" ||
                  step.command == "await")
             words >> step.text;
+        else if (step.command == "awaittext")
+            ReadRestOfLine(words, step.text);
         std::string date;
         if (step.command == "runto")
             words >> date >> step.text;
@@ -151,7 +160,8 @@ bool CReplayScript::Load(const std::string& path)
         const bool named = step.command == "shot" || step.command == "dump" || step.command == "await" ||
                            IsRunStep(step.command);
         if (words.fail() || (named && !IsPlainName(CString(step.text.c_str()))) ||
-            !(IsInputCommand(step.command) || named || step.command == "quit") ||
+            !(IsInputCommand(step.command) || named || step.command == "quit" || step.command == "awaittext") ||
+            (step.command == "awaittext" && step.text.empty()) ||
             (step.command == "runto" && !ReadRunToDate(date, step.date)) || step.days < 0 ||
             (step.command == "key" && SDL_GetKeyFromName(step.text.c_str()) == SDLK_UNKNOWN) ||
             (step.command == "text" && step.text.size() > kMaxTextBytes)) {
@@ -169,12 +179,14 @@ void CReplayScript::ContinueAfter(int frame)
     std::erase_if(m_steps, [frame](const CStep& step) { return step.frame <= frame && !IsRunStep(step.command); });
     for (CStep& step : m_steps)
         step.frame = std::max(1, step.frame - frame);
+    m_shown.clear();
 }
 
-void CReplayScript::HoldForAwaitedFiles(int frame)
+void CReplayScript::HoldForAwaited(int frame)
 {
-    const bool waiting = std::ranges::any_of(m_steps, [frame](const CStep& step) {
-        return step.frame == frame && step.command == "await" && !std::filesystem::exists(step.path);
+    const bool waiting = std::ranges::any_of(m_steps, [this, frame](const CStep& step) {
+        return step.frame == frame && ((step.command == "await" && !std::filesystem::exists(step.path)) ||
+                                       (step.command == "awaittext" && m_shown.find(step.text) == std::string::npos));
     });
     if (!waiting)
         return;
@@ -208,7 +220,7 @@ std::optional<CReplayScript::CRunTo> CReplayScript::GetRunTo(int frame) const
 
 void CReplayScript::PushInput(int frame, SDL_Window* window)
 {
-    HoldForAwaitedFiles(frame);
+    HoldForAwaited(frame);
     for (const CStep& step : m_steps) {
         if (step.frame != frame || !IsInputCommand(step.command))
             continue;
@@ -231,11 +243,18 @@ void CReplayScript::PushInput(int frame, SDL_Window* window)
     }
 }
 
-void CReplayScript::RunChecks(int frame, const std::function<std::string()>& dumpWidgets) const
+bool CReplayScript::IsAwaitedTextAt(int frame) const
 {
+    return std::ranges::any_of(m_steps,
+                               [frame](const CStep& step) { return step.frame == frame && step.command == "awaittext"; });
+}
+
+void CReplayScript::RunChecks(int frame, const std::function<std::string()>& dumpWidgets)
+{
+    m_shown = IsAwaitedTextAt(frame + 1) ? dumpWidgets() : std::string();
     for (const CStep& step : m_steps) {
         if (step.frame != frame || IsInputCommand(step.command) || IsRunStep(step.command) ||
-            step.command == "await")
+            step.command == "await" || step.command == "awaittext")
             continue;
         if (step.command == "shot") {
             WriteShot(step.path);

@@ -23,6 +23,9 @@ struct SDL_Window;
 //   quit         ends the program
 //   await FILE   the script holds at this frame, the screen running on, until
 //                the file exists: another program's turn to act first
+//   awaittext TEXT  as await, until the screen's widget trees hold the text
+//                (the rest of the line): a screen that comes after a wait
+//                of the network, however many frames that takes
 //   runto DATE FILE  the game runs on to the date (year.month.day) as the
 //                game driver runs one, and is saved as FILE once there; the
 //                program then ends. A step reached before the game starts
@@ -42,7 +45,7 @@ public:
     // The steps of the frame, counted from 1; input steps before drawing,
     // checks after it.
     void PushInput(int frame, SDL_Window* window);
-    void RunChecks(int frame, const std::function<std::string()>& dumpWidgets) const;
+    void RunChecks(int frame, const std::function<std::string()>& dumpWidgets);
     bool IsEmpty() const { return m_steps.empty(); }
     // Drops the steps up to the frame and counts the rest on from it: the
     // script goes on in the screen that this frame's screen hands over to.
@@ -65,8 +68,9 @@ public:
 
 private:
     // Moves the frame's steps and all later ones a frame on while a file
-    // awaited at this frame is missing.
-    void HoldForAwaitedFiles(int frame);
+    // or a text awaited at this frame is missing.
+    void HoldForAwaited(int frame);
+    bool IsAwaitedTextAt(int frame) const;
 
     struct CStep
     {
@@ -88,6 +92,9 @@ private:
     int m_pointerX = 0;
     int m_pointerY = 0;
     bool m_runToEnded = false;
+    // The widget trees after the last frame, kept only while the next frame
+    // awaits a text.
+    std::string m_shown;
 };
 
 // The widget trees of the front end's windows, the root window's first, the

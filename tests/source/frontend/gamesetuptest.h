@@ -38,6 +38,7 @@ protected:
         m_clock = new CElapsedClockSystem();
         SetSystemInterface(m_clock);
         m_startUp = std::make_unique<CSampleStartUp>();
+        PrepareGameFolder();
         SetGameMode(0);
         m_application =
             std::make_unique<CKovApplication>(GetSystemInterface(), &m_settings, std::make_unique<CNullPlatform>());
@@ -56,6 +57,9 @@ protected:
         m_startUp.reset();
         CGameFolderTest::TearDown();
     }
+
+    // Changes the copied sample before the world loads.
+    virtual void PrepareGameFolder() {}
 
     CGameSetup& Setup() const { return *dynamic_cast<CGameSetup*>(m_frontEnd->GetView(CFrontEnd::kGameSetupView)); }
 

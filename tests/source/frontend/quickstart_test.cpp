@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
@@ -156,6 +157,71 @@ TEST_F(QuickStartPanelTest, ACountryWithoutProvincesCannotBeQuickStarted)
     EXPECT_FALSE(Panel()->GetButton("quickstart_ger")->IsDisabled());
     Click(Panel(), "quickstart_usa");
     EXPECT_FALSE(m_frontEnd->IsLaunchRequested());
+}
+
+// The sample with the United States, which holds Bordeaux, and Japan, which
+// holds Cagliari: every row of the panel plays its own country.
+class QuickStartFixtureTest : public QuickStartPanelTest
+{
+protected:
+    void PrepareGameFolder() override
+    {
+        WriteGameFile("common/countries.txt", ReadGameFile("common/countries.txt") +
+                                                  "USA = \"countries/UnitedStates.txt\"\nJAP = \"countries/Japan.txt\"\n");
+        WriteGameFile("common/countries/UnitedStates.txt", ReadGameFile("common/countries/France.txt"));
+        WriteGameFile("common/countries/Japan.txt", ReadGameFile("common/countries/Italy.txt"));
+        HandOver("history/provinces/48 - Bordeaux.txt", "FRA", "USA");
+        HandOver("history/provinces/147 - Cagliari.txt", "ITA", "JAP");
+    }
+
+    void HandOver(const std::string& file, const std::string& from, const std::string& to)
+    {
+        std::string text = ReadGameFile(file);
+        for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at))
+            text.replace(at, from.size(), to);
+        WriteGameFile(file, text);
+    }
+};
+
+TEST_F(QuickStartFixtureTest, EachButtonStartsItsCountryOnItsDateWithItsAreasAndOnlyASeedPosted)
+{
+    const struct
+    {
+        const char* button;
+        CKovDate date;
+        std::vector<int> flags;
+        int level;
+    } expected[] = {{"quickstart_usa", CKovDate(1936, 1, 1, 1), {1, 0, 0, 0, 0, 0, 0}, 0},
+                    {"quickstart_ger", CKovDate(1939, 9, 1, 1), {1, 1, 1, 1, 1, 0, 0}, CPlayer::kNoDelegation},
+                    {"quickstart_sov", CKovDate(1941, 6, 22, 1), {1, 0, 1, 1, 1, 0, 0}, CPlayer::kNoDelegation},
+                    {"quickstart_jap", CKovDate(1941, 12, 7, 1), {1, 1, 1, 1, 1, 0, 0}, 0}};
+    SetStartCommandLine("morvane -seed 11");
+    CCurrentGameState& state = GetCurrentGameState();
+    for (const auto& row : expected) {
+        CString tag(row.button + 11);
+        tag.ToUpper();
+        EXPECT_FALSE(Panel()->GetButton(row.button)->IsDisabled()) << row.button;
+        state.ClearPlayers();
+        const std::size_t before = SessionCommandTypes().size();
+        Click(Panel(), row.button);
+        m_application->UpdateSession();
+        EXPECT_EQ(state.GetDate(), row.date) << row.button;
+        const CPlayer& player = state.FindPlayer(m_application->GetSession()->GetMachineId());
+        EXPECT_EQ(player.name, "Human") << row.button;
+        EXPECT_EQ(CString(player.tag.GetLetters()), tag) << row.button;
+        EXPECT_EQ(CString(state.GetPlayerCountry().GetLetters()), tag) << row.button;
+        std::vector<int> flags;
+        for (int area = 0; area < CPlayer::kAutomationCount; ++area)
+            flags.push_back(player.GetAutomationFlag(area));
+        EXPECT_EQ(flags, row.flags) << row.button;
+        EXPECT_EQ(player.delegationLevel, row.level) << row.button;
+        const std::vector<int> types = SessionCommandTypes();
+        EXPECT_EQ(std::vector<int>(types.begin() + static_cast<long>(before), types.end()),
+                  std::vector<int>{CSetRandomSeed::kType})
+            << row.button;
+        EXPECT_TRUE(m_frontEnd->IsLaunchRequested()) << row.button;
+    }
+    SetStartCommandLine(CString());
 }
 
 } // namespace

@@ -54,6 +54,8 @@ TEST(ReplayScriptTest, AScriptLoadsOnlyWhenEveryLineIsUnderstood)
         {"10 await go\n", true},
         {"10 await ../go\n", false},
         {"10 await\n", false},
+        {"10 awaittext text \"Players: 2\"\n", true},
+        {"10 awaittext   \n", false},
     };
     for (const Case& c : cases) {
         CTempDirectory folder;
@@ -147,6 +149,33 @@ TEST(ReplayScriptTest, AnAwaitedFileHoldsTheScriptAtItsFrame)
         play(frame);
     EXPECT_EQ(ReadFileBytes(folder / "five.txt"), "frame 21");
     EXPECT_EQ(ReadFileBytes(folder / "seven.txt"), "frame 23");
+}
+
+// A joining program cannot know the frame at which its set-up shows: the
+// script holds until the screen shows the text, and dumps the widget trees
+// only for a frame that awaits one.
+TEST(ReplayScriptTest, AnAwaitedTextHoldsTheScriptUntilTheScreenShowsIt)
+{
+    CTempDirectory folder;
+    CReplayScript script = LoadScript(folder, "3 awaittext text \"Players: 2\"  \n3 dump three.txt\n5 dump five.txt\n");
+    int dumps = 0;
+    std::string shown = "text \"Players: 1\"";
+    const auto play = [&](int frame) {
+        script.PushInput(frame, nullptr);
+        script.RunChecks(frame, [&] {
+            ++dumps;
+            return shown + " at " + std::to_string(frame);
+        });
+    };
+    for (int frame = 1; frame <= 10; ++frame)
+        play(frame);
+    EXPECT_FALSE(std::filesystem::exists(folder / "three.txt"));
+    shown = "text \"Players: 2\"";
+    for (int frame = 11; frame <= 14; ++frame)
+        play(frame);
+    EXPECT_EQ(ReadFileBytes(folder / "three.txt"), "text \"Players: 2\" at 12");
+    EXPECT_EQ(ReadFileBytes(folder / "five.txt"), "text \"Players: 2\" at 14");
+    EXPECT_EQ(dumps, 12) << "one dump for each frame from the one before the await to its end, and two written";
 }
 
 } // namespace

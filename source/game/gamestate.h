@@ -334,6 +334,9 @@ public:
     // supplies and fuel from the sources outwards.
     // Every province finds its supply source, then the distances follow.
     void BuildSupplyNetwork();
+    // Flooded again only when a province's source, the steps its
+    // infrastructure makes, which the distances follow from alone, or its
+    // distance changed since the last flood.
     void RecomputeSupplyDistances();
     void FloodSupplyDistance(int source, int start, int distance);
     void SortProvinceOrder();
@@ -457,6 +460,8 @@ private:
     template <typename Step>
     void RunCountrySteps(int firstIndex, Step step);
     void RefreshMarkedModifierTotals();
+    // By province id, what the distances follow from and the distance.
+    std::vector<std::array<int, 3>> ReadSupplyFlood() const;
     // The national modifiers of the countries, each once in index order;
     // false once a revolt risk among them moved.
     bool RebuildNationalModifiers(std::vector<int> countries);
@@ -485,6 +490,9 @@ private:
     bool m_fogOfWar = true;
     bool m_mapRefresh = false;
     bool m_supplyChanged = false;
+    // By province id, its supply source, steps and distance at the last
+    // flood's end.
+    std::vector<std::array<int, 3>> m_lastSupplyFlood;
     bool m_modifierTotalsStale = false;
     std::vector<int> m_staleProvinceTotals;
     std::vector<int> m_staleNationalModifiers;

@@ -1,7 +1,7 @@
 // The country steps of the generated world of 10,000 provinces and 150
 // countries: the daily rebuild of every national modifier, the day's modifier
-// totals, and the hourly step of every country, which the clock runs 24 times
-// a day.
+// totals, the hour's refresh of a few marked provinces' totals, and the
+// hourly step of every country, which the clock runs 24 times a day.
 
 #include <benchmark/benchmark.h>
 
@@ -39,6 +39,24 @@ void BM_DailyModifierTotals(benchmark::State& state)
         GetCurrentGameState().RefreshModifierTotals();
 }
 BENCHMARK(BM_DailyModifierTotals)->Unit(benchmark::kMillisecond);
+
+// The refresh at an hour's end after ten provinces' totals were rebuilt
+// alone (a building repaired or bombed, a decision's effects): those
+// provinces and their controllers' national modifiers, where a whole
+// rebuild takes BM_DailyModifierTotals.
+void BM_MarkedModifierTotals(benchmark::State& state)
+{
+    GetCountryWorld();
+    CCurrentGameState& game = GetCurrentGameState();
+    game.RefreshModifierTotals();
+    constexpr int kMarkedProvinces = 10;
+    for (auto _ : state) {
+        for (int mark = 1; mark <= kMarkedProvinces; ++mark)
+            game.MarkProvinceTotalsStale(mark * game.GetNumProvinces() / (kMarkedProvinces + 1));
+        game.RefreshStaleModifierTotals();
+    }
+}
+BENCHMARK(BM_MarkedModifierTotals)->Unit(benchmark::kMicrosecond);
 
 void BM_AllCountriesHourlyStep(benchmark::State& state)
 {

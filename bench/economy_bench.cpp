@@ -96,6 +96,8 @@ CEconomyWorld& GetEconomyWorld()
     return world;
 }
 
+// A day on which no province's source, infrastructure steps or distance
+// moved: one read of every province's inputs.
 void BM_RecomputeSupplyDistances(benchmark::State& state)
 {
     GetEconomyWorld();
@@ -103,6 +105,18 @@ void BM_RecomputeSupplyDistances(benchmark::State& state)
         GetCurrentGameState().RecomputeSupplyDistances();
 }
 BENCHMARK(BM_RecomputeSupplyDistances)->Unit(benchmark::kMillisecond);
+
+// A day on which one province's distance moved: the whole flood again.
+void BM_RecomputeSupplyDistancesAfterAChange(benchmark::State& state)
+{
+    GetEconomyWorld();
+    CProvince* province = GetCurrentGameState().GetProvince(1);
+    for (auto _ : state) {
+        province->SetSupplyDistance(province->GetSupplyDistance() + 1);
+        GetCurrentGameState().RecomputeSupplyDistances();
+    }
+}
+BENCHMARK(BM_RecomputeSupplyDistancesAfterAChange)->Unit(benchmark::kMillisecond);
 
 void BM_DailySortAndSupplyFlow(benchmark::State& state)
 {

@@ -19,12 +19,12 @@ CFixedPoint Clamp(CFixedPoint value, int low, int high)
     return std::clamp(value, CFixedPoint(low), CFixedPoint(high));
 }
 
-// A source of the national modifier: a change marks the totals for a
+// A source of the country's national modifier: a change marks it for a
 // rebuild.
-void SetModifierSource(CFixedPoint& source, CFixedPoint value)
+void SetModifierSource(const CCountryTag& country, CFixedPoint& source, CFixedPoint value)
 {
     if (value != source)
-        GetCurrentGameState().SetModifierTotalsStale();
+        GetCurrentGameState().MarkNationalModifierStale(country.GetIndex());
     source = value;
 }
 
@@ -136,12 +136,12 @@ void CCountry::AddDailyUnity()
 
 void CCountry::ChangeNeutrality(CFixedPoint delta)
 {
-    SetModifierSource(m_neutrality, std::max(m_neutrality + delta, CFixedPoint()));
+    SetModifierSource(m_tag, m_neutrality, std::max(m_neutrality + delta, CFixedPoint()));
 }
 
 void CCountry::ChangeWarExhaustion(CFixedPoint delta)
 {
-    SetModifierSource(m_warExhaustion, std::max(m_warExhaustion + delta, CFixedPoint()));
+    SetModifierSource(m_tag, m_warExhaustion, std::max(m_warExhaustion + delta, CFixedPoint()));
 }
 
 void CCountry::ChangeNationalUnity(CFixedPoint delta)

@@ -35,7 +35,7 @@ void CCountry::RaiseThreatFrom(CCountry& other, CFixedPoint amount) const
     // The most threatening country's threat scales the other's national
     // neutrality modifier.
     if (other.GetNeutralityFactor() != neutrality)
-        GetCurrentGameState().SetModifierTotalsStale();
+        GetCurrentGameState().MarkNationalModifierStale(other.GetCountryTag().GetIndex());
 }
 
 void CCountry::SpreadThreat(CFixedPoint amount, CFixedPoint factor, const CProvince& province)

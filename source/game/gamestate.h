@@ -312,12 +312,19 @@ public:
     bool IsSupplyChanged() const { return m_supplyChanged; }
     void SetSupplyChanged(bool changed) { m_supplyChanged = changed; }
     // Set when a source of the modifier totals changed after they were
-    // built: a country's revolt risk, neutrality, war exhaustion, war or
-    // peace, the threat of its most threatening country or its acting
-    // capital, a province's controller or its totals rebuilt alone, a
-    // script's effects, or the month's steps. A timed modifier's expiry
-    // counts as a change once its hour has passed.
+    // built that only a whole rebuild follows: a country's revolt risk,
+    // acting capital, war or peace, a province's controller, a script's
+    // effects, or the month's steps. A timed modifier's expiry counts as a
+    // change once its hour has passed.
     void SetModifierTotalsStale() { m_modifierTotalsStale = true; }
+    // A province whose totals were rebuilt alone, without a national revolt
+    // risk in them: the refresh rebuilds them and its controller's national
+    // modifier.
+    void MarkProvinceTotalsStale(int provinceId);
+    // A source of the country's national modifier other than its revolt
+    // risk changed (neutrality, war exhaustion, the threat of its most
+    // threatening country): the refresh rebuilds that modifier.
+    void MarkNationalModifierStale(int countryIndex);
     // A timed modifier counted in the totals until the expiry: once it has
     // passed, the totals are rebuilt at the hour's end.
     void NoteTimedModifierExpiry(const CKovDate& expiry);
@@ -327,6 +334,9 @@ public:
     // supplies and fuel from the sources outwards.
     // Every province finds its supply source, then the distances follow.
     void BuildSupplyNetwork();
+    // Flooded again only when a province's source, the steps its
+    // infrastructure makes, which the distances follow from alone, or its
+    // distance changed since the last flood.
     void RecomputeSupplyDistances();
     void FloodSupplyDistance(int source, int start, int distance);
     void SortProvinceOrder();
@@ -367,6 +377,8 @@ public:
     // once a source that marks them stale changed, so that the totals a
     // running game holds are those a game loaded from its save rebuilds.
     void RefreshModifierTotals();
+    // The whole rebuild once a source that only it follows changed, else
+    // only what the marks name, which gives the same totals.
     void RefreshStaleModifierTotals() override;
     // Unit deletion (source/game/gamestatedeletion.cpp). A queued unit dies
     // after the tick that queued it, once, in queue order; until then it
@@ -447,6 +459,12 @@ private:
     void RunProvinceSteps(int firstId, void (CProvince::*step)());
     template <typename Step>
     void RunCountrySteps(int firstIndex, Step step);
+    void RefreshMarkedModifierTotals();
+    // By province id, what the distances follow from and the distance.
+    std::vector<std::array<int, 3>> ReadSupplyFlood() const;
+    // The national modifiers of the countries, each once in index order;
+    // false once a revolt risk among them moved.
+    bool RebuildNationalModifiers(std::vector<int> countries);
     // Every unit of every country, in list order.
     template <typename TStep>
     void ForEachUnit(TStep step);
@@ -472,7 +490,12 @@ private:
     bool m_fogOfWar = true;
     bool m_mapRefresh = false;
     bool m_supplyChanged = false;
+    // By province id, its supply source, steps and distance at the last
+    // flood's end.
+    std::vector<std::array<int, 3>> m_lastSupplyFlood;
     bool m_modifierTotalsStale = false;
+    std::vector<int> m_staleProvinceTotals;
+    std::vector<int> m_staleNationalModifiers;
     // Year 1 while no counted timed modifier expires.
     CKovDate m_nextTimedExpiry;
     std::vector<CProvince*> m_provinceOrder;

@@ -1,5 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <deque>
+#include <utility>
+#include <vector>
 
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
@@ -88,6 +91,9 @@ void CCurrentGameState::BuildSupplyNetwork()
 void CCurrentGameState::RecomputeSupplyDistances()
 {
     m_supplyChanged = false;
+    std::vector<std::array<int, 3>> flood = ReadSupplyFlood();
+    if (flood == m_lastSupplyFlood)
+        return;
     for (int id = 0; id < GetNumProvinces(); ++id) {
         if (CProvince* province = GetProvince(id))
             province->SetSupplyDistance(province->GetCapitalConnection() != 0 ? kUnreachedDistance : 0);
@@ -97,6 +103,22 @@ void CCurrentGameState::RecomputeSupplyDistances()
         if (province && province->GetCapitalConnection() == id)
             FloodSupplyDistance(id, id, 0);
     }
+    for (int id = 0; id < GetNumProvinces(); ++id) {
+        if (const CProvince* province = GetProvince(id))
+            flood[static_cast<std::size_t>(id)][2] = province->GetSupplyDistance();
+    }
+    m_lastSupplyFlood = std::move(flood);
+}
+
+std::vector<std::array<int, 3>> CCurrentGameState::ReadSupplyFlood() const
+{
+    std::vector<std::array<int, 3>> flood(static_cast<std::size_t>(std::max(GetNumProvinces(), 0)), {-1, 0, 0});
+    for (int id = 0; id < GetNumProvinces(); ++id) {
+        if (const CProvince* province = GetProvince(id))
+            flood[static_cast<std::size_t>(id)] = {province->GetCapitalConnection(), GetStepFactor(*province),
+                                                   province->GetSupplyDistance()};
+    }
+    return flood;
 }
 
 // A first-in first-out relaxation: a province reached again by a shorter

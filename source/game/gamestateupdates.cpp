@@ -198,14 +198,69 @@ void CCurrentGameState::RefreshModifierTotals()
             break;
     }
     m_modifierTotalsStale = false;
+    m_staleProvinceTotals.clear();
+    m_staleNationalModifiers.clear();
 }
 
-// Rebuilt whole, as a game loaded from a save rebuilds them: a loaded game
-// then holds the totals of the game that never stopped.
+void CCurrentGameState::MarkProvinceTotalsStale(int provinceId)
+{
+    m_staleProvinceTotals.push_back(provinceId);
+}
+
+void CCurrentGameState::MarkNationalModifierStale(int countryIndex)
+{
+    m_staleNationalModifiers.push_back(countryIndex);
+}
+
+// A loaded game rebuilds the totals whole; the running game reaches the same
+// totals by rebuilding only what changed.
 void CCurrentGameState::RefreshStaleModifierTotals()
 {
     if (m_modifierTotalsStale || HasExpiryPassed(m_nextTimedExpiry, GetDate()))
         RefreshModifierTotals();
+    else if (!m_staleProvinceTotals.empty() || !m_staleNationalModifiers.empty())
+        RefreshMarkedModifierTotals();
+}
+
+// While no national revolt risk moves and no province's totals hold one, the
+// whole rebuild takes one round whose provinces read the revolt risks alone:
+// the unmarked provinces and countries come out as they stand. The marked
+// countries go first, so that a revolt risk that moves leaves the whole
+// rebuild to change the provinces, in its order.
+void CCurrentGameState::RefreshMarkedModifierTotals()
+{
+    std::vector<int> provinces;
+    provinces.swap(m_staleProvinceTotals);
+    std::vector<int> countries;
+    countries.swap(m_staleNationalModifiers);
+    if (!RebuildNationalModifiers(countries)) {
+        RefreshModifierTotals();
+        return;
+    }
+    std::sort(provinces.begin(), provinces.end());
+    provinces.erase(std::unique(provinces.begin(), provinces.end()), provinces.end());
+    for (const int id : provinces) {
+        CProvince* province = GetProvince(id);
+        if (province == nullptr)
+            continue;
+        province->RecalculateModifiers();
+        if (const CCountry* controller = CountryOf(province->GetController()))
+            countries.push_back(controller->GetCountryTag().GetIndex());
+    }
+    m_staleProvinceTotals.clear();
+    if (m_modifierTotalsStale || !RebuildNationalModifiers(countries))
+        RefreshModifierTotals();
+}
+
+bool CCurrentGameState::RebuildNationalModifiers(std::vector<int> countries)
+{
+    std::sort(countries.begin(), countries.end());
+    countries.erase(std::unique(countries.begin(), countries.end()), countries.end());
+    for (const int index : countries) {
+        if (CCountry* country = GetCountryByIndex(index))
+            country->UpdateGlobalModifier();
+    }
+    return !m_modifierTotalsStale;
 }
 
 void CCurrentGameState::NoteTimedModifierExpiry(const CKovDate& expiry)

@@ -39,6 +39,7 @@ CStaticModifier* FreeCopy(const CList<CStaticModifier*>& copies, const CModifier
 // Later steps read totals that earlier ones have built, so the order is fixed.
 void CProvince::RecalculateModifiers()
 {
+    const bool heldRevoltRisk = m_modifiers.GetValue(kModifierGlobalRevoltRisk) != CFixedPoint();
     ClearModifierTotals();
     AddBuildingsToTotals();
     AddOverseasModifiers();
@@ -62,7 +63,13 @@ void CProvince::RecalculateModifiers()
         AddScaledCopy(kStaticModifierNationalism, m_nationalism);
     AddTimedModifiersToTotals();
     UpdateRadarLevel();
-    GetCurrentGameState().SetModifierTotalsStale();
+    // A national revolt risk in the totals makes the provinces' totals
+    // depend on each other through it: only a whole rebuild follows.
+    CCurrentGameState& state = GetCurrentGameState();
+    if (heldRevoltRisk || m_modifiers.GetValue(kModifierGlobalRevoltRisk) != CFixedPoint())
+        state.SetModifierTotalsStale();
+    else
+        state.MarkProvinceTotalsStale(m_id);
 }
 
 void CProvince::AddBuildingsToTotals()

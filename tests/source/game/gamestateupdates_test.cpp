@@ -15,6 +15,7 @@
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
 #include "source/game/savegamefile.h"
+#include "source/map/building.h"
 #include "source/map/province.h"
 #include "source/modifiers/modifier.h"
 #include "source/modifiers/modifiertype.h"
@@ -107,7 +108,8 @@ class YearAheadModifierTotalsTest : public ModifierTotalsTest
 // of the next hour, as a game loaded from a save of that moment builds them.
 // A province modifier with a national revolt risk is summed by its country,
 // whose revolt risk the provinces read back: gone after its day, it must
-// leave no revolt risk behind in them.
+// leave no revolt risk behind in them. A building's level and a neutrality
+// are rebuilt alone, a war exhaustion moves the revolt risk and rebuilds all.
 TEST_F(ModifierTotalsTest, ASourceChangedBetweenTheHoursLeavesTheTotalsALoadedGameBuilds)
 {
     const auto provinceModifier = [this](const char* tag, int days) {
@@ -122,10 +124,26 @@ TEST_F(ModifierTotalsTest, ASourceChangedBetweenTheHoursLeavesTheTotalsALoadedGa
             block.Execute(scope, 0);
         };
     };
+    const auto building = [](const char* tag, const char* name) {
+        return [tag, name] {
+            LookupCountryTag(tag).GetCountry()->GetCapitalLocation()->SetBuildingLevel(
+                GetBuildingDataBase().GetBuildingByName(name), CFixedPoint(7), true);
+        };
+    };
+    const auto neutrality = [](const char* tag) {
+        return [tag] { LookupCountryTag(tag).GetCountry()->ChangeNeutrality(CFixedPoint(-20)); };
+    };
+    const auto warExhaustion = [](const char* tag) {
+        return [tag] { LookupCountryTag(tag).GetCountry()->ChangeWarExhaustion(CFixedPoint(4)); };
+    };
     const std::pair<const char*, std::function<void()>> changes[] = {
         {"a province modifier gone after its day", provinceModifier("FRA", 0)},
         {"a province modifier for a month", provinceModifier("ITA", 30)},
         {"an effect's dissent", effect("GER", "dissent = 1")},
+        {"a capital's industry rebuilt alone", building("ENG", "industry")},
+        {"a capital's radar station rebuilt alone", building("SWE", "radar_station")},
+        {"a neutrality", neutrality("SWI")},
+        {"a war exhaustion", warExhaustion("ITA")},
     };
     m_game.StartNewGame();
     m_game.SetUp(1936);

@@ -173,6 +173,36 @@ TEST_F(AISeaTransportTest, TheLoadedTransportsKeepTheirInvasionWhileTheDestroyer
     EXPECT_EQ(OrderOf(*m_destroyers), kKeywordPatrol);
 }
 
+// The patrol starts at a port sea zone the AI generator draws, so that the
+// same generator state, as a loaded game restores it, sends the same patrol.
+TEST_F(AISeaTransportTest, APatrolStartsWhereTheAIGeneratorDraws)
+{
+    CTheatre theatre(m_italy->GetCountryTag());
+    theatre.AssignNewID();
+    for (int id : {129, 132, 133, 136, 140, kBari, 145})
+        theatre.AddProvince(GetCurrentGameState().GetProvince(id));
+    theatre.RebuildAreas();
+    m_agent->SetTheatreId(theatre.GetID());
+    m_army->GetPlan().SetTransportState(0, 0);
+    CCountedRandom& random = GetCurrentGameState().GetAIRandom();
+    const auto patrolStart = [&] {
+        EXPECT_TRUE(random.Restore(4711, 3));
+        EXPECT_EQ(CountPosted([&] { EXPECT_TRUE(m_agent->PlanNavy(true)); }), 1);
+        EXPECT_GT(random.GetCount(), 3) << "drawn from the AI generator";
+        EXPECT_EQ(OrderOf(*m_destroyers), kKeywordPatrol);
+        const CProvince* start = m_destroyers->GetOrder() ? m_destroyers->GetOrder()->GetTargetProvince() : nullptr;
+        EXPECT_TRUE(start != nullptr && !start->IsLand());
+        const int startId = start != nullptr ? start->GetId() : 0;
+        EXPECT_EQ(CountPosted([&] {
+                      EXPECT_TRUE(PostMissionOrder(*m_italianAI, *m_destroyers, MakeMissionOrder(kKeywordNone, kBari, 0)));
+                  }),
+                  1);
+        return startId;
+    };
+    const int first = patrolStart();
+    EXPECT_EQ(patrolStart(), first);
+}
+
 // The regiment's shipping target lies in Albania; it waits in Bari, so the
 // operation starts from an Italian port, not from none.
 TEST_F(AISeaTransportTest, ADivisionBoundForAnEnemyCoastStartsTheOperationFromItsOwnSide)

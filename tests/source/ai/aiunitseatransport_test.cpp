@@ -217,6 +217,37 @@ TEST_F(AISeaTransportTest, ADivisionBoundForAnEnemyCoastStartsTheOperationFromIt
     EXPECT_EQ(port->GetOwnerArea(), GetCurrentGameState().GetProvince(kBari)->GetOwnerArea());
 }
 
+// Tirana becomes the objective of a plan without a landing, with Vlore
+// Albanian again: the regiment, free in Italy, is bound for an Albanian
+// port, and at the next run, its target set, the plan takes up the landing
+// there from an Italian port.
+TEST_F(AISeaTransportTest, ADivisionEarmarkedForAnEnemyCoastStartsTheOperationAtTheNextRun)
+{
+    GetCurrentGameState().GetProvince(kVlore)->SetController(CCountryDataBase::GetTag("ALB"),
+                                                             GetCurrentGameState().GetDate(), false, true);
+    CUnitPlan& plan = m_army->GetPlan();
+    plan.SetTransportState(0, 0);
+    m_marines->AsArmy()->SetTarget(0);
+    CList<CObjective> objectives;
+    objectives.AddTail(CObjective(kTirana, 10, false, 0));
+    plan.SetObjectives(objectives);
+
+    EXPECT_TRUE(m_agent->PlanSeaTransport(true));
+    m_game.GetGameSession().Update();
+    const CProvince* landing = GetCurrentGameState().GetProvince(m_marines->AsArmy()->GetTarget());
+    ASSERT_NE(landing, nullptr);
+    EXPECT_EQ(landing->GetOwnerArea(), GetCurrentGameState().GetProvince(kTirana)->GetOwnerArea());
+    EXPECT_EQ(plan.GetDebark(), 0);
+
+    EXPECT_TRUE(m_agent->PlanSeaTransport(true));
+    m_game.GetGameSession().Update();
+    EXPECT_EQ(m_marines->AsArmy()->GetTarget(), landing->GetId()) << "kept, not earmarked twice";
+    EXPECT_EQ(plan.GetDebark(), landing->GetId());
+    const CProvince* port = GetCurrentGameState().GetProvince(plan.GetEmbark());
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->GetOwnerArea(), GetCurrentGameState().GetProvince(kBari)->GetOwnerArea());
+}
+
 // The regiment is bound for Vlore, a beachhead Italy holds: it waits where
 // it stands, at Bari, and boards the transports there instead of waiting
 // for them on the far shore.

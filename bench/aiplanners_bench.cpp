@@ -1,7 +1,7 @@
 // The land deployment and attack planners of a theatre agent with 60 divisions
 // on a 200-province theatre of the generated world of 10,000 provinces
-// (bench/theatreworld.h), at war across its front. Goal: a planning hour of
-// both under 50 ms. And every unit agent's hour on the sample world at war,
+// (bench/theatreworld.h), at war across its front. Goals: a planning hour of
+// both under 50 ms, each other hour of the agent's whole cycle under 2 ms. And every unit agent's hour on the sample world at war,
 // Hungary against Czechoslovakia, in the thread's processor time: goals a mean
 // under 0.2 ms per country-hour, the worst hour of one country under 10 ms.
 
@@ -18,11 +18,39 @@
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/game/gamestate.h"
+#include "source/game/kovdate.h"
 
 namespace
 {
 
 constexpr int kTheatreProvinces = 200;
+
+// The mean and worst of timed hours, in the thread's processor time.
+class CHourTimes
+{
+public:
+    template <typename TCall>
+    void Time(TCall call)
+    {
+        const double start = ProcessorSeconds();
+        call();
+        const double seconds = ProcessorSeconds() - start;
+        m_worst = std::max(m_worst, seconds);
+        m_total += seconds;
+        ++m_hours;
+    }
+
+    void Report(benchmark::State& state, const char* mean, const char* worst) const
+    {
+        state.counters[mean] = m_hours > 0 ? 1000.0 * m_total / m_hours : 0.0;
+        state.counters[worst] = 1000.0 * m_worst;
+    }
+
+private:
+    double m_worst = 0.0;
+    double m_total = 0.0;
+    int m_hours = 0;
+};
 
 CAITacticalUnit& GetPlanningAgent()
 {
@@ -61,6 +89,27 @@ void BM_PlanAttacks(benchmark::State& state)
 }
 BENCHMARK(BM_PlanAttacks)->Unit(benchmark::kMillisecond);
 
+// The agent's whole cycle in each hour of a day but its planning hour, the
+// worst of them in the thread's processor time.
+void BM_TheatreOtherHours(benchmark::State& state)
+{
+    CAITacticalUnit& agent = GetPlanningAgent();
+    const int planningHour = CAITacticalUnit::GetPlanningHour(agent.GetCountryTag().GetIndex());
+    // The first cycle after the set-up plans whatever the hour.
+    agent.RunPlanningCycle();
+    CHourTimes times;
+    for (auto _ : state) {
+        for (int hour = 0; hour < 24; ++hour) {
+            if (hour == planningHour)
+                continue;
+            GetCurrentGameState().SetDate(CKovDate(1936, 1, 2, hour));
+            times.Time([&] { agent.RunPlanningCycle(); });
+        }
+    }
+    times.Report(state, "hour_ms", "worst_hour_ms");
+}
+BENCHMARK(BM_TheatreOtherHours)->Unit(benchmark::kMillisecond);
+
 void CollectUnitAgents(const CList<CAIAgent*>& agents, std::vector<CAIUnit*>& found)
 {
     for (const auto* node = agents.GetHead(); node; node = node->next) {
@@ -91,26 +140,20 @@ std::map<int, std::vector<CAIUnit*>> CollectCountriesAgents()
 void BM_SampleWarCountryHour(benchmark::State& state)
 {
     CSampleWarGame game;
-    double worst = 0.0;
-    double total = 0.0;
-    int countryHours = 0;
+    CHourTimes times;
     for (auto _ : state) {
         state.PauseTiming();
         game.RunHour();
         const std::map<int, std::vector<CAIUnit*>> countries = CollectCountriesAgents();
         state.ResumeTiming();
         for (const auto& [index, agents] : countries) {
-            const double start = ProcessorSeconds();
-            for (CAIUnit* agent : agents)
-                agent->RunPlanningCycle();
-            const double seconds = ProcessorSeconds() - start;
-            worst = std::max(worst, seconds);
-            total += seconds;
-            ++countryHours;
+            times.Time([&] {
+                for (CAIUnit* agent : agents)
+                    agent->RunPlanningCycle();
+            });
         }
     }
-    state.counters["country_hour_ms"] = countryHours > 0 ? 1000.0 * total / countryHours : 0.0;
-    state.counters["worst_country_hour_ms"] = 1000.0 * worst;
+    times.Report(state, "country_hour_ms", "worst_country_hour_ms");
 }
 BENCHMARK(BM_SampleWarCountryHour)->Unit(benchmark::kMillisecond)->Iterations(96);
 

@@ -175,6 +175,9 @@ private:
             return;
         m_country->GetRelation(enemy->GetCountryTag())->SetWar(&m_war);
         enemy->GetRelation(m_country->GetCountryTag())->SetWar(&m_war);
+        // Both count as at war, as the daily war step would have them.
+        m_country->RebuildWarList();
+        enemy->RebuildWarList();
         auto* division = new CArmy();
         division->SetLevel(kDivisionLevel);
         division->SetOwner(enemy->GetCountryTag());

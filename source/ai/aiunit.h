@@ -429,16 +429,19 @@ private:
     struct CNavyRun;
     void FindTheatreSeaTargets(CSeaRun& run);
     void FindObjectiveSeaTargets(CSeaRun& run);
+    void ReleaseSurplusShipments(CSeaRun& run);
     void SortShippingAndFreeUnits(CSeaRun& run);
     void EarmarkDivisions(CSeaRun& run);
     CUnit* ChooseDivisionToShip(CSeaRun& run, const COwnerArea& target, bool enemy) const;
+    bool ScoreDivisionToShip(CSeaRun& run, const CUnit& unit, const COwnerArea& area, const COwnerArea& target,
+                             bool enemy, float& score) const;
+    bool IsBoundFor(const CSeaRun& run, const CUnit& unit, const COwnerArea& area) const;
     void StartSeaOperation(CSeaRun& run);
     int ScoreShippingUnit(CSeaRun& run, const CUnit& unit) const;
     const CProvince* ChooseEmbarkationPort(CSeaRun& run, const CProvince& landing) const;
     void RunSeaOperation(CSeaRun& run);
     void CallTransportsTo(CSeaRun& run, const CProvince& port, int weight);
     const COwnerArea* GetMainSeaArea() const;
-    const CProvince* GetObjectiveProvince(const CUnit& unit) const;
     bool IsTransportWaiting(const CCarrierUnit& fleet, const CProvince& landing, const CProvince& port) const;
     bool CallEscorts(CUnit& fleet);
     bool PostAirMission(CUnit& unit, int token, const std::vector<const CProvince*>& targets, int hours);

@@ -24,6 +24,8 @@ namespace
 
 constexpr int kEnemyNavalOdds = 3;
 constexpr int kFreeUnitBonus = 10000;
+constexpr float kBoundBonus = 100.0f;
+constexpr float kSiblingBoundBonus = 50.0f;
 constexpr float kFarAway = 1000000.0f;
 constexpr int kParatrooperClass = 8;
 
@@ -42,6 +44,27 @@ bool IsOnTransport(const CUnit& unit)
 const COwnerArea* AreaOf(const CProvince* province)
 {
     return province != nullptr ? province->GetOwnerArea() : nullptr;
+}
+
+bool HasEnemyNeighbour(const COwnerArea& area, const CCountry& country)
+{
+    for (const auto* node = area.GetNeighbours().GetHead(); node; node = node->next) {
+        if (country.IsEnemy(node->value.area->GetController()))
+            return true;
+    }
+    return false;
+}
+
+// The target lies beyond, or is, an enemy area beside the unit's own: the
+// unit marches there.
+bool ReachesOverLand(const COwnerArea& own, const COwnerArea& target, const CCountry& country)
+{
+    for (const auto* node = own.GetNeighbours().GetHead(); node; node = node->next) {
+        const COwnerArea& next = *node->value.area;
+        if (country.IsEnemy(next.GetController()) && (&next == &target || next.GetNeighbourCount(&target) > 0))
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -68,6 +91,9 @@ struct CAITacticalUnit::CSeaRun
     std::vector<CUnit*> free;
     // Earmarked or moved in this run.
     std::vector<const CUnit*> chosen;
+    // The shipping targets this run set or cleared (0); the commands run
+    // later.
+    std::vector<std::pair<const CUnit*, int>> newTargets;
     int weight = 0;
     bool ready = false;
     bool posted = false;
@@ -104,6 +130,45 @@ struct CAITacticalUnit::CSeaRun
         if (CTarget* target = Find(to))
             ++target->assigned;
     }
+    int TargetOf(const CUnit& unit) const
+    {
+        for (auto entry = newTargets.rbegin(); entry != newTargets.rend(); ++entry) {
+            if (entry->first == &unit)
+                return entry->second;
+        }
+        return ShippingTargetOf(unit);
+    }
+    const COwnerArea* TargetAreaOf(const CUnit& unit) const
+    {
+        const int target = TargetOf(unit);
+        return target > 0 ? AreaOf(FindMapProvince(target)) : nullptr;
+    }
+    bool SetTarget(CAITacticalUnit& agent, CUnit& unit, int target)
+    {
+        newTargets.emplace_back(&unit, target);
+        return agent.GetCountryAI().Post(CSetAIParamCommand(unit, target, 0));
+    }
+    bool Release(CAITacticalUnit& agent, CUnit& unit, const COwnerArea* from, const COwnerArea* to)
+    {
+        Shift(from, to);
+        return SetTarget(agent, unit, 0);
+    }
+    static int NeedOf(const CTarget& target) { return target.wanted - target.assigned; }
+    // By need, highest first, a later record behind those of the same need;
+    // a friendly area as needy as the first but larger goes to the head.
+    static void InsertByNeed(std::vector<CTarget*>& records, CTarget& record, bool largerFirst)
+    {
+        const int need = NeedOf(record);
+        if (largerFirst && !records.empty() && NeedOf(*records.front()) == need &&
+            record.area->GetSize() > records.front()->area->GetSize()) {
+            records.insert(records.begin(), &record);
+            return;
+        }
+        auto place = records.begin();
+        while (place != records.end() && NeedOf(**place) >= need)
+            ++place;
+        records.insert(place, &record);
+    }
 };
 
 bool CAITacticalUnit::PlanSeaTransport(bool planningHour)
@@ -124,6 +189,7 @@ bool CAITacticalUnit::PlanSeaTransport(bool planningHour)
         float strength = 0.0f;
         target.assigned += CountDivisionsForArea(*target.area, strength, false);
     }
+    ReleaseSurplusShipments(run);
     SortShippingAndFreeUnits(run);
     EarmarkDivisions(run);
     m_transportWeightNeeded = run.weight;
@@ -201,6 +267,40 @@ void CAITacticalUnit::FindObjectiveSeaTargets(CSeaRun& run)
     }
 }
 
+// An area holding more divisions than it wants lets go of those bound for it
+// farthest from the landing, or from their target without one.
+void CAITacticalUnit::ReleaseSurplusShipments(CSeaRun& run)
+{
+    const CProvince* landing = FindMapProvince(GetUnit()->GetPlan().GetDebark());
+    for (CSeaRun::CTarget& target : run.targets) {
+        while (target.wanted < target.assigned) {
+            CUnit* farthest = nullptr;
+            const COwnerArea* farthestArea = nullptr;
+            float farthestDistance = -10.0f;
+            for (const auto* node = m_landUnits.GetHead(); node; node = node->next) {
+                CUnit& unit = *node->value;
+                const CProvince* location = unit.GetLocationProvince();
+                const COwnerArea* own = AreaOf(GetHeadingOrLocation(unit));
+                if (run.TargetAreaOf(unit) != target.area || IsOnTransport(unit) || location == nullptr ||
+                    run.Wanted(own) <= 0)
+                    continue;
+                const CProvince* from = landing != nullptr ? landing : FindMapProvince(run.TargetOf(unit));
+                const float distance = landing != nullptr && AreaOf(landing) != target.area
+                                           ? 10000.0f
+                                           : from->GetDistanceTo(*location).Get();
+                if (distance > farthestDistance) {
+                    farthest = &unit;
+                    farthestArea = own;
+                    farthestDistance = distance;
+                }
+            }
+            if (farthest == nullptr)
+                break;
+            run.posted |= run.Release(*this, *farthest, target.area, farthestArea);
+        }
+    }
+}
+
 void CAITacticalUnit::SortShippingAndFreeUnits(CSeaRun& run)
 {
     const CCountry& country = *GetCountry();
@@ -208,14 +308,11 @@ void CAITacticalUnit::SortShippingAndFreeUnits(CSeaRun& run)
     const COwnerArea* landingArea = AreaOf(FindMapProvince(plan.GetDebark()));
     for (const auto* node = m_landUnits.GetHead(); node; node = node->next) {
         CUnit& unit = *node->value;
-        const COwnerArea* ownArea = AreaOf(GetObjectiveProvince(unit));
-        const int target = ShippingTargetOf(unit);
-        const COwnerArea* targetArea = AreaOf(FindMapProvince(target));
-        if (target > 0 && targetArea != nullptr && !IsOnTransport(unit) && !MayShipToArea(unit, *targetArea)) {
-            run.posted |= GetCountryAI().Post(CSetAIParamCommand(unit, 0, 0));
-            run.Shift(targetArea, ownArea);
-            continue;
-        }
+        const COwnerArea* targetArea = run.TargetAreaOf(unit);
+        if (targetArea != nullptr && !IsOnTransport(unit) && !MayShipToArea(unit, *targetArea))
+            run.posted |= run.Release(*this, unit, targetArea, AreaOf(GetHeadingOrLocation(unit)));
+        const COwnerArea* ownArea = AreaOf(GetHeadingOrLocation(unit));
+        const int target = run.TargetOf(unit);
         if (target > 0) {
             run.shipping.push_back(&unit);
             run.weight += unit.GetTransportWeight();
@@ -230,24 +327,23 @@ void CAITacticalUnit::SortShippingAndFreeUnits(CSeaRun& run)
     }
 }
 
-// Enemy areas first, the last found first, then friendly areas by need.
+// Enemy areas first, the least needy first, then friendly areas by need.
 void CAITacticalUnit::EarmarkDivisions(CSeaRun& run)
 {
     std::vector<CSeaRun::CTarget*> order;
     std::vector<CSeaRun::CTarget*> friendly;
     for (CSeaRun::CTarget& target : run.targets)
-        (target.enemy ? order : friendly).push_back(&target);
+        CSeaRun::InsertByNeed(target.enemy ? order : friendly, target, !target.enemy);
     std::reverse(order.begin(), order.end());
-    std::stable_sort(friendly.begin(), friendly.end(), [](const auto* a, const auto* b) {
-        return a->wanted - a->assigned > b->wanted - b->assigned;
-    });
+    const CSeaRun::CTarget* firstFriendly = friendly.empty() ? nullptr : friendly.front();
     order.insert(order.end(), friendly.begin(), friendly.end());
-    const COwnerArea* mainArea = GetMainSeaArea();
+    const COwnerArea* mainArea = GetTheatre() != nullptr ? GetMainSeaArea() : nullptr;
     for (CSeaRun::CTarget* target : order) {
-        int need = target->wanted - target->assigned;
+        int need = CSeaRun::NeedOf(*target);
         const int stored = target->enemy ? 1 : need;
+        const bool first = mainArea != nullptr ? target->area == mainArea : target == firstFriendly;
         const bool raise = !target->enemy && !run.free.empty() && need < static_cast<int>(run.free.size()) &&
-                           (IsAreaContested(*target->area) || target->area == mainArea);
+                           (IsAreaContested(*target->area) || first);
         if (raise)
             need = static_cast<int>(run.free.size());
         if (need <= 0)
@@ -259,11 +355,11 @@ void CAITacticalUnit::EarmarkDivisions(CSeaRun& run)
             CUnit* unit = ChooseDivisionToShip(run, *target->area, target->enemy);
             if (unit == nullptr)
                 break;
-            const COwnerArea* from = AreaOf(GetObjectiveProvince(*unit));
+            const COwnerArea* from = AreaOf(GetHeadingOrLocation(*unit));
             if (unit->CanReach(*destination, true, true)) {
                 run.posted |= GetCountryAI().MoveUnit(*unit, destination->GetId(), 0, false, false);
             } else {
-                run.posted |= GetCountryAI().Post(CSetAIParamCommand(*unit, destination->GetId(), 0));
+                run.posted |= run.SetTarget(*this, *unit, destination->GetId());
                 run.shipping.push_back(unit);
                 run.weight += unit->GetTransportWeight();
                 run.ready |= destination->GetId() == GetUnit()->GetPlan().GetDebark();
@@ -278,31 +374,84 @@ void CAITacticalUnit::EarmarkDivisions(CSeaRun& run)
 
 CUnit* CAITacticalUnit::ChooseDivisionToShip(CSeaRun& run, const COwnerArea& target, bool enemy) const
 {
+    const CCountry& country = *GetCountry();
     CUnit* best = nullptr;
     float bestScore = 0.0f;
     const COwnerArea* mainArea = GetMainSeaArea();
     for (const auto* node = m_landUnits.GetHead(); node; node = node->next) {
         CUnit& unit = *node->value;
-        const COwnerArea* area = AreaOf(GetObjectiveProvince(unit));
+        const COwnerArea* area = AreaOf(GetHeadingOrLocation(unit));
         const CArmy* army = unit.AsArmy();
-        if (army == nullptr || area == nullptr || ShippingTargetOf(unit) > 0 || IsOnTransport(unit) ||
+        if (army == nullptr || area == nullptr || run.TargetOf(unit) > 0 || IsOnTransport(unit) ||
             std::find(run.chosen.begin(), run.chosen.end(), &unit) != run.chosen.end() ||
-            !MayShipToArea(unit, target) || (run.Wanted(area) >= 1 && run.Surplus(area) <= 0))
+            !MayShipToArea(unit, target) || ReachesOverLand(*area, target, country) ||
+            (run.Wanted(area) >= 1 && run.Surplus(area) <= 0))
             continue;
         if (enemy && army->GetCompositionType() == kParatrooperClass && !m_transportAirUnits.IsEmpty())
             continue;
         if (&unit == GetUnit() && &target != mainArea)
             continue;
-        float score = static_cast<float>(run.Surplus(area));
-        if (std::find(run.free.begin(), run.free.end(), &unit) != run.free.end())
-            score += kFreeUnitBonus;
-        score += enemy ? GetInvasionSuitability(unit) : GetGarrisonSuitability(unit);
-        if (score > bestScore) {
+        float score = 0.0f;
+        if (ScoreDivisionToShip(run, unit, *area, target, enemy, score) && score > bestScore) {
             bestScore = score;
             best = &unit;
         }
     }
     return best;
+}
+
+// False for a headquarters that may not go.
+bool CAITacticalUnit::ScoreDivisionToShip(CSeaRun& run, const CUnit& unit, const COwnerArea& area,
+                                          const COwnerArea& target, bool enemy, float& score) const
+{
+    const CCountry& country = *GetCountry();
+    const bool enemyBeside = HasEnemyNeighbour(area, country);
+    score = static_cast<float>(run.Surplus(&area));
+    if (std::find(run.free.begin(), run.free.end(), &unit) != run.free.end())
+        score += kFreeUnitBonus;
+    const float garrison = GetGarrisonSuitability(unit);
+    if (enemy)
+        score += GetInvasionSuitability(unit);
+    else if (IsAreaContested(target))
+        score += enemyBeside ? 0.0f : 101.0f - garrison;
+    else
+        score += enemyBeside ? garrison : 0.0f;
+    if (target.GetNeighbours().IsEmpty())
+        score += 2.0f * garrison;
+    if (unit.GetLevel() < kDivisionLevel) {
+        int children = 0;
+        for (const auto* node = unit.GetChildren().GetHead(); node; node = node->next) {
+            if (!node->value->IsArmy())
+                continue;
+            if (!IsBoundFor(run, *node->value, target))
+                return false;
+            ++children;
+        }
+        if (children == 0 && &target != GetMainSeaArea())
+            return false;
+        score += children > 0 ? kBoundBonus : 0.0f;
+    }
+    if (const CUnit* parent = unit.GetParent()) {
+        score += IsBoundFor(run, *parent, target) ? kBoundBonus : 0.0f;
+        for (const auto* node = parent->GetChildren().GetHead(); node; node = node->next) {
+            if (node->value != &unit && node->value->IsArmy() && IsBoundFor(run, *node->value, target))
+                score += kSiblingBoundBonus;
+        }
+    }
+    if (enemyBeside) {
+        const CProvince* heading = GetHeadingOrLocation(unit);
+        if (unit.IsAIGarrison())
+            score *= 2.0f;
+        else if (heading != nullptr && heading->IsFrontProvince(false))
+            score *= 0.25f;
+    }
+    return true;
+}
+
+// Its shipping target, or where it marches, lies in the area.
+bool CAITacticalUnit::IsBoundFor(const CSeaRun& run, const CUnit& unit, const COwnerArea& area) const
+{
+    return run.TargetAreaOf(unit) == &area || AreaOf(GetCountryAI().GetDestination(unit)) == &area;
 }
 
 // The landing target most of the earmarked divisions serve, from the port
@@ -316,12 +465,12 @@ void CAITacticalUnit::StartSeaOperation(CSeaRun& run)
         int best = 0;
         int bestScore = 0;
         for (CUnit* unit : run.shipping) {
-            const int target = ShippingTargetOf(*unit);
+            const int target = run.TargetOf(*unit);
             if (std::find(tried.begin(), tried.end(), target) != tried.end())
                 continue;
             int score = 0;
             for (CUnit* other : run.shipping) {
-                if (ShippingTargetOf(*other) == target)
+                if (run.TargetOf(*other) == target)
                     score += ScoreShippingUnit(run, *other);
             }
             if (score > bestScore) {
@@ -344,7 +493,7 @@ int CAITacticalUnit::ScoreShippingUnit(CSeaRun& run, const CUnit& unit) const
 {
     const COwnerArea* area = AreaOf(GetHeadingOrLocation(unit));
     const CSeaRun::CTarget* own = run.Find(area);
-    const CProvince* target = FindMapProvince(ShippingTargetOf(unit));
+    const CProvince* target = FindMapProvince(run.TargetOf(unit));
     int score = own == nullptr || own->wanted < 1 ? 4 : 1;
     if (own != nullptr && own->objectives > 0)
         score += 3;
@@ -358,7 +507,7 @@ const CProvince* CAITacticalUnit::ChooseEmbarkationPort(CSeaRun& run, const CPro
     std::vector<std::pair<const COwnerArea*, int>> counts;
     for (CUnit* unit : run.shipping) {
         const COwnerArea* area = AreaOf(GetHeadingOrLocation(*unit));
-        if (ShippingTargetOf(*unit) != landing.GetId() || area == nullptr || area == landing.GetOwnerArea())
+        if (run.TargetOf(*unit) != landing.GetId() || area == nullptr || area == landing.GetOwnerArea())
             continue;
         auto found = std::find_if(counts.begin(), counts.end(), [&](const auto& entry) { return entry.first == area; });
         if (found == counts.end())
@@ -391,7 +540,7 @@ void CAITacticalUnit::RunSeaOperation(CSeaRun& run)
         return;
     int weight = 0;
     for (CUnit* unit : run.shipping) {
-        if (ShippingTargetOf(*unit) != plan.GetDebark() ||
+        if (run.TargetOf(*unit) != plan.GetDebark() ||
             AreaOf(GetHeadingOrLocation(*unit)) != port->GetOwnerArea() || IsOnTransport(*unit) ||
             unit->IsInCombat() || unit->IsRetreating())
             continue;
@@ -456,12 +605,4 @@ const COwnerArea* CAITacticalUnit::GetMainSeaArea() const
         return main;
     }
     return AreaOf(GetUnit() != nullptr ? GetUnit()->GetLocationProvince() : nullptr);
-}
-
-const CProvince* CAITacticalUnit::GetObjectiveProvince(const CUnit& unit) const
-{
-    const int target = ShippingTargetOf(unit);
-    if (const CProvince* province = target > 0 ? FindMapProvince(target) : nullptr)
-        return province;
-    return GetHeadingOrLocation(unit);
 }

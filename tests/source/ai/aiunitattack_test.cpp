@@ -99,6 +99,43 @@ TEST_F(AIUnitAttackTest, AnAttackIsLaunchedAtTheRatioOfTheTargetsStance)
     }
 }
 
+struct CPrepareCase
+{
+    bool largeArea;
+    bool defended;
+    float priority;
+    bool launched;
+};
+
+// Preparing, the agent attacks only a small area, or an undefended target
+// worth a blitz.
+TEST_F(AIUnitAttackTest, APreparingAgentAttacksOnlyASmallAreaOrAnEmptyTargetWorthABlitz)
+{
+    // Worth 1000, the target is not dropped for its one attack-from
+    // province in a large area.
+    const CPrepareCase cases[] = {
+        {true, true, 0.0f, false},
+        {false, true, 0.0f, true},
+        {true, false, 1000.0f, true},
+        {true, true, 1000.0f, false},
+    };
+    CArmy& attacker = Division(kWestmark, {"armor_brigade", "armor_brigade", "armor_brigade"});
+    Plan().SetStance(CUnitPlan::kStancePrepare);
+    for (const CPrepareCase& prepare : cases) {
+        SCOPED_TRACE(testing::Message() << "large " << prepare.largeArea << " defended " << prepare.defended
+                                        << " priority " << prepare.priority);
+        if (prepare.largeArea)
+            MakeLargeEnemyArea();
+        else
+            MakeArea({kNorthcape});
+        m_defender->SetLocation(&Province(prepare.defended ? kNorthcape : kSandreach));
+        SetPriority(prepare.priority);
+        EXPECT_EQ(m_agent->PlanAttacks(true), prepare.launched);
+        EXPECT_EQ(IsSentIn(attacker), prepare.launched);
+        m_ai->StopUnit(attacker);
+    }
+}
+
 struct CReadinessCase
 {
     int stance;

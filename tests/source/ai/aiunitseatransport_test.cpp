@@ -173,6 +173,36 @@ TEST_F(AISeaTransportTest, TheLoadedTransportsKeepTheirInvasionWhileTheDestroyer
     EXPECT_EQ(OrderOf(*m_destroyers), kKeywordPatrol);
 }
 
+// The patrol starts at a port sea zone the AI generator draws, so that the
+// same generator state, as a loaded game restores it, sends the same patrol.
+TEST_F(AISeaTransportTest, APatrolStartsWhereTheAIGeneratorDraws)
+{
+    CTheatre theatre(m_italy->GetCountryTag());
+    theatre.AssignNewID();
+    for (int id : {129, 132, 133, 136, 140, kBari, 145})
+        theatre.AddProvince(GetCurrentGameState().GetProvince(id));
+    theatre.RebuildAreas();
+    m_agent->SetTheatreId(theatre.GetID());
+    m_army->GetPlan().SetTransportState(0, 0);
+    CCountedRandom& random = GetCurrentGameState().GetAIRandom();
+    const auto patrolStart = [&] {
+        EXPECT_TRUE(random.Restore(4711, 3));
+        EXPECT_EQ(CountPosted([&] { EXPECT_TRUE(m_agent->PlanNavy(true)); }), 1);
+        EXPECT_GT(random.GetCount(), 3) << "drawn from the AI generator";
+        EXPECT_EQ(OrderOf(*m_destroyers), kKeywordPatrol);
+        const CProvince* start = m_destroyers->GetOrder() ? m_destroyers->GetOrder()->GetTargetProvince() : nullptr;
+        EXPECT_TRUE(start != nullptr && !start->IsLand());
+        const int startId = start != nullptr ? start->GetId() : 0;
+        EXPECT_EQ(CountPosted([&] {
+                      EXPECT_TRUE(PostMissionOrder(*m_italianAI, *m_destroyers, MakeMissionOrder(kKeywordNone, kBari, 0)));
+                  }),
+                  1);
+        return startId;
+    };
+    const int first = patrolStart();
+    EXPECT_EQ(patrolStart(), first);
+}
+
 // The regiment's shipping target lies in Albania; it waits in Bari, so the
 // operation starts from an Italian port, not from none.
 TEST_F(AISeaTransportTest, ADivisionBoundForAnEnemyCoastStartsTheOperationFromItsOwnSide)
@@ -182,6 +212,37 @@ TEST_F(AISeaTransportTest, ADivisionBoundForAnEnemyCoastStartsTheOperationFromIt
     m_game.GetGameSession().Update();
     const CUnitPlan& plan = m_army->GetPlan();
     EXPECT_EQ(plan.GetDebark(), kTirana);
+    const CProvince* port = GetCurrentGameState().GetProvince(plan.GetEmbark());
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(port->GetOwnerArea(), GetCurrentGameState().GetProvince(kBari)->GetOwnerArea());
+}
+
+// Tirana becomes the objective of a plan without a landing, with Vlore
+// Albanian again: the regiment, free in Italy, is bound for an Albanian
+// port, and at the next run, its target set, the plan takes up the landing
+// there from an Italian port.
+TEST_F(AISeaTransportTest, ADivisionEarmarkedForAnEnemyCoastStartsTheOperationAtTheNextRun)
+{
+    GetCurrentGameState().GetProvince(kVlore)->SetController(CCountryDataBase::GetTag("ALB"),
+                                                             GetCurrentGameState().GetDate(), false, true);
+    CUnitPlan& plan = m_army->GetPlan();
+    plan.SetTransportState(0, 0);
+    m_marines->AsArmy()->SetTarget(0);
+    CList<CObjective> objectives;
+    objectives.AddTail(CObjective(kTirana, 10, false, 0));
+    plan.SetObjectives(objectives);
+
+    EXPECT_TRUE(m_agent->PlanSeaTransport(true));
+    m_game.GetGameSession().Update();
+    const CProvince* landing = GetCurrentGameState().GetProvince(m_marines->AsArmy()->GetTarget());
+    ASSERT_NE(landing, nullptr);
+    EXPECT_EQ(landing->GetOwnerArea(), GetCurrentGameState().GetProvince(kTirana)->GetOwnerArea());
+    EXPECT_EQ(plan.GetDebark(), 0);
+
+    EXPECT_TRUE(m_agent->PlanSeaTransport(true));
+    m_game.GetGameSession().Update();
+    EXPECT_EQ(m_marines->AsArmy()->GetTarget(), landing->GetId()) << "kept, not earmarked twice";
+    EXPECT_EQ(plan.GetDebark(), landing->GetId());
     const CProvince* port = GetCurrentGameState().GetProvince(plan.GetEmbark());
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(port->GetOwnerArea(), GetCurrentGameState().GetProvince(kBari)->GetOwnerArea());

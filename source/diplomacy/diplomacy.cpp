@@ -1,5 +1,7 @@
 #include "source/diplomacy/diplomacy.h"
 
+#include <memory>
+
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
@@ -56,18 +58,17 @@ void CDiplomacy::ReadField(CTokenReader& reader, int key)
 
 void CDiplomacy::ReadRelation(CTokenReader& reader, CRelation* relation)
 {
-    if (!ReadBlockInto(reader, *relation)) {
-        delete relation;
+    // A block cut short, as a binary one from another machine can be, throws: the relation goes with it.
+    std::unique_ptr<CRelation> owned(relation);
+    if (!ReadBlockInto(reader, *relation))
         return;
-    }
     const CString conflict = FindConflict(*relation);
     if (!conflict.IsEmpty()) {
         LogDataError(reader, CString("Dropped ") + reader.GetKey().text + " of " + relation->GetFirst().GetString() +
                                  " and " + relation->GetSecond().GetString() + ": " + conflict);
-        delete relation;
         return;
     }
-    AddRelation(relation);
+    AddRelation(owned.release());
     if (m_registering)
         relation->Restore();
 }

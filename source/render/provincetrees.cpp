@@ -103,7 +103,7 @@ void CProvinceManager::PlaceQuadTrees(int quadIndex, const CTreeColours& colours
             std::vector<std::vector<CPoint<int>>>& byProvince = found[colours[colour].kind];
             if (byProvince.size() <= localIndex)
                 byProvince.resize(localIndex + 1);
-            byProvince[localIndex].emplace_back(x, y);
+            byProvince[localIndex].push_back({x, y});
         }
     }
     StoreQuadTrees(quadIndex, found);

@@ -30,8 +30,8 @@ enum EMove
     kMoveNone,
 };
 
-constexpr std::array<CPoint<int>, 4> kSteps = {CPoint<int>(1, 0), CPoint<int>(-1, 0), CPoint<int>(0, 1),
-                                               CPoint<int>(0, -1)};
+constexpr std::array<CPoint<int>, 4> kSteps = {CPoint<int>{1, 0}, CPoint<int>{-1, 0}, CPoint<int>{0, 1},
+                                               CPoint<int>{0, -1}};
 
 EMove Opposite(EMove move)
 {
@@ -84,7 +84,7 @@ private:
         {
             if (move == Opposite(m_lastMove))
                 continue;
-            const CPoint<int> next(current.x + kSteps[move].x, current.y + kSteps[move].y);
+            const CPoint<int> next{current.x + kSteps[move].x, current.y + kSteps[move].y};
             const int value = m_raster.value(next.x, next.y);
             if (!IsRiverValue(value))
                 continue;
@@ -121,7 +121,7 @@ private:
         bool joined = false;
         for (int move = kMoveRight; move < kMoveNone; ++move)
         {
-            const CPoint<int> junction(current.x + kSteps[move].x, current.y + kSteps[move].y);
+            const CPoint<int> junction{current.x + kSteps[move].x, current.y + kSteps[move].y};
             if (m_raster.value(junction.x, junction.y) != kJunctionValue ||
                 !m_visited.insert({junction.x, junction.y}).second)
                 continue;

@@ -51,8 +51,11 @@ public:
 
     std::size_t Left() const { return m_size - m_position; }
     bool IsShort() const { return m_short; }
+    // An empty section may have no storage at all: nothing is touched then.
     void Read(void* out, std::size_t size)
     {
+        if (size == 0)
+            return;
         std::memset(out, 0, size);
         const std::size_t taken = std::min(size, Left());
         if (taken > 0)

@@ -123,8 +123,10 @@ void CProvinceManager::DrawWaterQuad(CShaderEffect& effect, int quadIndex)
     const float x1 = halfX + widenX;
     const float z0 = -halfZ;
     const float z1 = halfZ + widenZ;
-    const auto [mapTextureWidth, mapTextureHeight] =
-        m_graphics.GetTextureHandler().GetTextureSize(m_textures.colormapWater);
+    // Plain names, not a structured binding: the clang++ of the fuzz build cannot capture one.
+    const std::pair<int, int> mapTextureSize = m_graphics.GetTextureHandler().GetTextureSize(m_textures.colormapWater);
+    const int mapTextureWidth = mapTextureSize.first;
+    const int mapTextureHeight = mapTextureSize.second;
     const float left = static_cast<float>(column * m_quadWidth);
     const float top = static_cast<float>(row * m_quadHeight);
     const auto u = [&](float mapX) {

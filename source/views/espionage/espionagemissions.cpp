@@ -79,7 +79,9 @@ void CEspionageView::ClearMissionGroups()
 {
     const std::pair<const char*, CRadioButtonGroup*> lists[] = {{kOwnWindow, m_ownMissions.get()},
                                                                 {kTargetWindow, m_targetMissions.get()}};
-    for (const auto& [window, group] : lists) {
+    for (const auto& [window, listGroup] : lists) {
+        // A copy for the lambda: the fuzz build's clang++ cannot capture a structured binding.
+        CRadioButtonGroup* group = listGroup;
         ForEachMissionRow(GetMissionListbox(window), [group](CSpyMissionEntry&, CCheckBox& box) {
             box.RemoveObserver(group);
         });

@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "morvanelib/core/exception.h"
 #include "source/diplomacy/relationkinds.h"
 #include "source/diplomacy/traderoute.h"
+#include "tests/source/common/blockbytes.h"
 #include "tests/source/common/tokentext.h"
 #include "tests/source/diplomacy/diplomacyworld.h"
 
@@ -110,6 +112,30 @@ TEST_F(DiplomacyTest, ARemovalDuringAWalkOnlyMarksTheNode)
     EXPECT_TRUE(Status(kGer, kCze).HasNap()) << "removal does not unregister";
     nap->Unregister();
     delete nap;
+}
+
+// A save from another machine may end inside a relation's block: the read
+// throws, and the relation it had begun is freed rather than lost.
+TEST_F(DiplomacyTest, ABinaryListCutInsideARelationThrowsKeepingTheWholeOnesBeforeIt)
+{
+    ReadFromText(Diplomacy(), kEveryKind);
+    const std::string bytes = WriteNamedBlock("diplomacy", Diplomacy(), true);
+    // The guarantee, second in the list, is the first to name Sweden.
+    const std::size_t guarantee = bytes.find("SWE");
+    ASSERT_NE(guarantee, std::string::npos);
+    for (std::size_t length = 1; length < bytes.size(); ++length) {
+        CDiplomacy read;
+        read.SetRegistering(false);
+        try {
+            ReadBlockBytes(read, bytes.substr(0, length), true);
+        } catch (const CFileException&) {
+        }
+        EXPECT_LE(read.GetRelations().GetSize(), Diplomacy().GetRelations().GetSize()) << length;
+    }
+    CDiplomacy read;
+    read.SetRegistering(false);
+    EXPECT_THROW(ReadBlockBytes(read, bytes.substr(0, guarantee + 1), true), CFileException);
+    EXPECT_EQ(read.GetRelations().GetSize(), 1) << "the alliance before the guarantee that was cut";
 }
 
 } // namespace

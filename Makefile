@@ -51,9 +51,9 @@ fuzz: deps
 # two-year driver run covers) and that driver run, which end at the first
 # report. asan-libraries runs only the engine's and the game library's tests;
 # it also makes the sample's fonts and ground, which those tests draw with and
-# which a checkout without a release build lacks. CI runs asan-libraries after
-# the release tests: the whole of make asan would take its two cores past the
-# hour.
+# which a checkout without a release build lacks. Neither is in CI yet: the
+# game library's tests have not all run clean under the sanitizers, and the
+# whole of make asan would take CI's two cores past the hour.
 ASAN_BUILD := $(BUILD)-asan
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

@@ -4,7 +4,6 @@
 dofile("common/defines.lua")
 
 -- How the AI answers the proposals it receives.
-dofile("script/resources.lua")
 dofile("script/diploscore.lua")
 
 -- The starting relations of a new game.

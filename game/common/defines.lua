@@ -63,8 +63,9 @@ defines = {
 	},
 
 	military = {
-		-- MAX_MANPOWER divides a country's manpower; model counts are whole numbers.
-		MAX_MANPOWER = 1000,
+		-- MAX_MANPOWER multiplies a country's yearly manpower into the ceiling
+		-- of its pool, in years of call-up; model counts are whole numbers.
+		MAX_MANPOWER = 3,
 		HISTORICAL_MODEL_MAX = 4,
 		-- Hit avoidance: whole percentages, taken up to 99.
 		BASE_CHANCE_TO_AVOID_HIT = 20,

@@ -1,10 +1,19 @@
 -- The research minister: fills the research slots the country is allowed,
 -- the cheapest levels first and, among equals, the folders its sub-units
--- use most.
+-- use most. A country whose research share of leadership rounds to no slot
+-- still researches one technology with it.
+
+local function Slots(country)
+	local share = country:GetLeadershipDistributionAt(CDistributionSetting._LEADERSHIP_RESEARCH_)
+	if share:GetPercentage():Get() > 0 then
+		return math.max(country:GetAllowedResearchSlots(), 1)
+	end
+	return country:GetAllowedResearchSlots()
+end
 
 function TechMinister_Tick(minister)
 	local ai, tag, country = MinisterContext(minister)
-	local free = country:GetAllowedResearchSlots() - country:GetNumberOfCurrentResearch()
+	local free = Slots(country) - country:GetNumberOfCurrentResearch()
 	if free <= 0 then
 		return
 	end

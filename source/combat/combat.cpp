@@ -872,13 +872,21 @@ void CCombat::DamageProvinceBuildings()
         return;
     const int chance = MilitaryDefine(kMilitaryCombatPushbackChanceForDamage).GetTruncated();
     const CBuildingDataBase& buildings = GetBuildingDataBase();
+    bool damaged = false;
     for (int index = 0; index < buildings.GetBuildingCount(); ++index) {
         CProvinceBuilding* building = m_province->GetProvinceBuilding(buildings.GetBuilding(index));
         if (!building || building->GetLevel() <= CFixedPoint())
             continue;
-        if (GetRandomInteger(kPushbackDrawSite) % 100 < chance)
-            building->Damage(building->GetLevel() * MilitaryDefine(kMilitaryCombatPushbackDamage));
+        if (GetRandomInteger(kPushbackDrawSite) % 100 < chance) {
+            const CFixedPoint before = building->GetLevel();
+            building->Damage(before * MilitaryDefine(kMilitaryCombatPushbackDamage));
+            damaged = damaged || building->GetLevel() != before;
+        }
     }
+    // The province's totals follow its buildings at once, as a loaded game's
+    // do.
+    if (damaged)
+        m_province->RecalculateModifiers();
 }
 
 std::unique_ptr<CCombat> MakeCombat(int kind)

@@ -64,8 +64,11 @@ void CCountry::RefreshDerivedState()
 }
 
 // Later steps read the lists earlier steps built, so the order is fixed.
+// The most threatening country found scales the national neutrality
+// modifier: a rebuild that moves it marks the totals for a rebuild too.
 void CCountry::UpdateRelationLists()
 {
+    const CFixedPoint neutrality = GetNeutralityFactor();
     ResetRelationLists();
     CountUnitsInCombat();
     int borderTotal = 0;
@@ -82,6 +85,8 @@ void CCountry::UpdateRelationLists()
     UpdateOccupiedIcShare();
     UpdateControlledCoreShare();
     UpdateUnitTotals();
+    if (GetNeutralityFactor() != neutrality)
+        GetCurrentGameState().SetModifierTotalsStale();
     if (m_idler != nullptr)
         m_idler->OnRelationsChanged(m_tag);
 }

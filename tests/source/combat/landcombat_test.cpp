@@ -8,6 +8,9 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "source/combat/combatevent.h"
+#include "source/config/defineindex.h"
+#include "source/map/provincebuilding.h"
+#include "source/modifiers/modifiertype.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/idcounters.h"
 #include "source/units/subunit.h"
@@ -248,6 +251,32 @@ TEST_F(LandCombatTest, ADisorganisedUnitWithNowhereToGoIsDeletedFromEveryBattle)
     EXPECT_TRUE(battle.HourlyRound()) << "the defenders are disorganised";
     EXPECT_FALSE(Country(kFra).GetUnits().Contains(&defender)) << "all neighbours are enemy land";
     EXPECT_FALSE(other.GetDefender()->GetUnits().Contains(&defender));
+}
+
+// A defender pushed back damages the province's roads by chance, and the
+// province's totals follow the roads at once, as a loaded game's would.
+TEST_F(LandCombatTest, ADefenderPushedBackDamagesTheRoadsAndTheProvinceTotalsFollow)
+{
+    SetMilitaryDefines({{kBaseCombatWidth, "8"},
+                        {kMilitaryCombatPushbackDamage, "0.1"},
+                        {kMilitaryCombatPushbackChanceForDamage, "100"}});
+    CProvince& province = Province(kMidfield);
+    CProvinceBuilding& roads = *province.GetProvinceBuilding(Building("roads"));
+    roads.SetSize(CFixedPoint(2));
+    roads.SetLevel(CFixedPoint(2));
+    province.RecalculateModifiers();
+    const CFixedPoint before = province.GetModifierTotal(kModifierInfrastructure);
+    CArmy& defender = Division(kFra, kMidfield, m_plain);
+    CLandCombat& battle = Fight(Division(kGer, kMidfield, m_plain), defender);
+    battle.Start();
+    // Disorganised once it stands in the front line, it is pushed back.
+    defender.GetSubUnitList().GetHeadData()->SetOrganisation(Raw(500));
+    battle.HourlyRound();
+    EXPECT_EQ(roads.GetLevel(), CFixedPoint(1.8f));
+    const CFixedPoint held = province.GetModifierTotal(kModifierInfrastructure);
+    province.RecalculateModifiers();
+    EXPECT_LT(held, before);
+    EXPECT_EQ(held, province.GetModifierTotal(kModifierInfrastructure));
 }
 
 TEST_F(LandCombatTest, AnEventLastsTheDurationsWholeHoursAfterItsOwnAndOutlivesAReloadWhileBattlesRun)

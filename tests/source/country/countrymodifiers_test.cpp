@@ -137,6 +137,35 @@ TEST_F(CountryModifiersTest, TheNeutralityCopyScalesByTheDistanceToTheThreat)
     }
 }
 
+// A threat that has grown past the most threatening country's moves the
+// neutrality copy only once the relation lists find it, as an accepted trade
+// or a declared war rebuilds them within the day: the game then rebuilds the
+// totals it holds, as a loaded game would build them.
+TEST_F(CountryModifiersTest, RelationListsThatFindANewGreatestThreatRebuildTheTotals)
+{
+    CCountry& country = Plain();
+    country.UpdateRelationLists();
+    const CCountryTag first = country.GetHighestThreat();
+    const CCountryTag second = LookupCountryTag(first == LookupCountryTag("GER") ? "ITA" : "GER");
+    CDiplomacyStatus* firstThreat = country.GetRelation(first);
+    CDiplomacyStatus* secondThreat = country.GetRelation(second);
+    ASSERT_NE(firstThreat, nullptr);
+    ASSERT_NE(secondThreat, nullptr);
+    const CFixedPoint threat = firstThreat->GetThreat();
+    ReadFromText(country, "neutrality = " + std::to_string(threat.GetTruncated() + 60));
+    secondThreat->SetThreat(threat + CFixedPoint(30));
+    State().RefreshModifierTotals();
+    const CFixedPoint before = country.GetGlobalModifier().GetValue(kModifierUnitRecruitmentTime);
+
+    country.UpdateRelationLists();
+    ASSERT_EQ(country.GetHighestThreat(), second);
+    State().RefreshStaleModifierTotals();
+    const CFixedPoint held = country.GetGlobalModifier().GetValue(kModifierUnitRecruitmentTime);
+    State().RefreshModifierTotals();
+    EXPECT_NE(held, before) << "the sample's neutrality copy has unit_recruitment_time 0.01";
+    EXPECT_EQ(held, country.GetGlobalModifier().GetValue(kModifierUnitRecruitmentTime));
+}
+
 TEST_F(CountryModifiersTest, TimedModifiersExpireOnlyAfterTheirHourAndNeverInYearOne)
 {
     CCountry& country = Plain();

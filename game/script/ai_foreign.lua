@@ -54,15 +54,24 @@ local function PlanWar(minister, tag, rival)
 	end
 end
 
--- Whether the country controls one of its claims that the enemy owns.
-local function HoldsClaim(tag, enemy, claims)
+-- Whether the country controls one of its claims that the enemy owns and no
+-- other province of the enemy's: the peace cedes the claims alone and gives
+-- the rest back, so it is not offered while the country holds more.
+local function HoldsOnlyClaims(tag, enemy, claims)
+	local claimed = {}
 	for _, id in ipairs(claims) do
-		local province = CCurrentGameState.GetProvince(id)
-		if province ~= nil and province:GetOwner() == enemy and province:GetController() == tag then
-			return true
+		claimed[id] = true
+	end
+	local holdsClaim = false
+	for id in enemy:GetCountry():GetOwnedProvinces() do
+		if CCurrentGameState.GetProvince(id):GetController() == tag then
+			if not claimed[id] then
+				return false
+			end
+			holdsClaim = true
 		end
 	end
-	return false
+	return holdsClaim
 end
 
 -- Whether the month has come.
@@ -71,12 +80,12 @@ local function HasCome(month)
 	return today:GetYear() * 12 + today:GetMonthOfYear() >= month.year * 12 + month.month
 end
 
--- Peace with an enemy once the country holds a province of it that it
+-- Peace with an enemy once the country holds of it only provinces that it
 -- claims.
 local function OfferPeace(minister, tag, claims)
 	for enemy in tag:GetCountry():GetCurrentAtWarWith() do
 		local peace = CPeaceAction(tag, enemy)
-		if peace:IsSelectable() and HoldsClaim(tag, enemy, claims) then
+		if peace:IsSelectable() and HoldsOnlyClaims(tag, enemy, claims) then
 			minister:Propose(peace, 70)
 		end
 	end

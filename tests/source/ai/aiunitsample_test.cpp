@@ -138,4 +138,33 @@ TEST_F(AIUnitSampleTest, ADayIntoHungarysWarBothTheatresHoldTheBorderAndTheTrees
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
+// The year-ahead cases run apart from the others (their label is "year").
+class YearAheadAIUnitSampleTest : public AIUnitSampleTest
+{
+};
+
+// The year of `make run`: Hungary's divisions, about three along the border
+// for every two of Czechoslovakia's, hold at least half of Czechoslovakia's
+// provinces on the year's last day. No peace gives back what they hold: it
+// is offered only while Hungary holds nothing but its claims.
+TEST_F(YearAheadAIUnitSampleTest, HungarysWarHoldsHalfOfCzechoslovakiaOnTheYearsLastDay)
+{
+    m_game.StartNewGame();
+    ASSERT_TRUE(m_game.m_schedule.Load(MORVANE_SCENARIO));
+    m_game.SetUp(1936);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1)));
+    CDeclareWarAction war(LookupCountryTag("HUN"), LookupCountryTag("CZE"), m_game.GetState().GetDate());
+    m_game.GetGameSession().PostCommand(war.CreateCommand().release());
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 12, 31)));
+
+    const CCountryTag hungary = LookupCountryTag("HUN");
+    std::vector<int> held;
+    for (int id = 217; id <= 224; ++id) {
+        if (m_game.GetState().GetProvince(id)->GetController() == hungary)
+            held.push_back(id);
+    }
+    EXPECT_GE(held.size(), 4u) << ::testing::PrintToString(held);
+    EXPECT_TRUE(hungary.GetCountry()->IsEnemy(LookupCountryTag("CZE")));
+}
+
 } // namespace

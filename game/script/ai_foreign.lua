@@ -74,10 +74,11 @@ local function HoldsOnlyClaims(tag, enemy, claims)
 	return holdsClaim
 end
 
--- Whether the month has come.
+-- Whether the month (its month counted from 1) has come; the date counts
+-- its months from 0.
 local function HasCome(month)
 	local today = CCurrentGameState.GetCurrentDate()
-	return today:GetYear() * 12 + today:GetMonthOfYear() >= month.year * 12 + month.month
+	return today:GetYear() * 12 + today:GetMonthOfYear() + 1 >= month.year * 12 + month.month
 end
 
 -- Peace with an enemy once the country holds of it only provinces that it

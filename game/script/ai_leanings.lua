@@ -26,7 +26,7 @@
 --   land
 -- debt: the country asked to allow the country debts
 -- claims: the province ids, cores of the country held by others, whose
---   occupation lets it offer peace
+--   occupation lets it offer peace while it holds nothing else of the enemy's
 -- peaceFrom: the month (year, month) from which it offers that peace
 -- garrison: the province id that one of the country's units holds
 

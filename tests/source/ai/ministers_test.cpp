@@ -3,6 +3,7 @@
 #include <lua.hpp>
 
 #include <string>
+#include <vector>
 
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
@@ -14,12 +15,16 @@
 #include "source/config/flags.h"
 #include "source/country/country.h"
 #include "source/diplomacy/declarewaraction.h"
+#include "source/diplomacy/diplomaticactioncommand.h"
+#include "source/diplomacy/peaceaction.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/economy/construction.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
+#include "source/map/province.h"
 #include "source/units/subunitdatabase.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/ai/commandwatch.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -210,6 +215,43 @@ TEST_F(MinistersTest, AReadyPreparedWarIsDeclaredOnce)
     minister.Tick();
     RunCommands();
     EXPECT_EQ(State().GetActiveWars().GetSize(), wars + 1);
+}
+
+// Hungary's sample leaning claims Kosice and Uzhhorod: from June 1936 it
+// offers Czechoslovakia peace while it holds a claim and nothing else of
+// Czechoslovakia's, whose peace would give the rest back. The offering case
+// comes last, since its diplomat stays on the way.
+TEST_F(MinistersTest, TheSamplePeaceIsOfferedOnlyWhileTheCountryHoldsNothingButItsClaims)
+{
+    const CCountryTag hungary = LookupCountryTag("HUN");
+    const CCountryTag czechoslovakia = LookupCountryTag("CZE");
+    CDeclareWarAction war(hungary, czechoslovakia, State().GetDate());
+    m_game.GetGameSession().PostCommand(war.CreateCommand().release());
+    RunCommands();
+    ASSERT_TRUE(hungary.GetCountry()->IsEnemy(czechoslovakia));
+    State().SetDate(CKovDate(1936, 6, 1, 12));
+    const struct
+    {
+        std::vector<int> held;
+        bool offered;
+    } cases[] = {{{}, false}, {{217}, false}, {{223, 217}, false}, {{223}, true}};
+    CCommandWatch watch;
+    for (const auto& item : cases) {
+        for (int id : {217, 222, 223})
+            State().GetProvince(id)->SetController(czechoslovakia, State().GetDate(), false, false);
+        for (int id : item.held)
+            State().GetProvince(id)->SetController(hungary, State().GetDate(), false, false);
+        watch.TakePosted();
+        NextDay();
+        ForeignMinister("HUN").Tick();
+        bool offered = false;
+        for (const auto& command : watch.TakePosted()) {
+            const auto* diplomatic = dynamic_cast<const CDiplomaticActionCommand*>(command.get());
+            offered = offered || (diplomatic != nullptr && dynamic_cast<const CPeaceAction*>(&diplomatic->GetAction()) &&
+                                  diplomatic->GetAction().GetRecipient() == czechoslovakia);
+        }
+        EXPECT_EQ(offered, item.offered) << ::testing::PrintToString(item.held);
+    }
 }
 
 TEST_F(MinistersTest, EveryCountdownAndScriptDrawStaysInItsRangeWhateverTheGeneratorGives)

@@ -195,11 +195,13 @@ TEST_F(DiplomacySampleTest, AGameYearEndsTheClaimInfluenceAndAlignmentAndKeepsTh
 
 // The sample's war as the driver runs it: HUN declares on CZE on 1936.2.1,
 // takes Kosice, a Hungarian core, with the division standing there, and
-// makes peace on it within the year; ITA offers AUS an alliance, GER SOV a
-// pact meanwhile.
-TEST_F(DiplomacySampleTest, TheSampleWarEndsInPeaceThatCedesKosice)
+// Ostrava, which it does not claim; holding more than its claims, it offers
+// no peace that would give Ostrava back, and the war goes on to the year's
+// end. ITA offers AUS an alliance, GER SOV a pact meanwhile.
+TEST_F(DiplomacySampleTest, TheSampleWarGoesOnWhileHungaryHoldsMoreThanItsClaims)
 {
     constexpr int kKosice = 222;
+    constexpr int kOstrava = 220;
     m_game.StartNewGame();
     m_game.SetUp(5);
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1)));
@@ -207,8 +209,9 @@ TEST_F(DiplomacySampleTest, TheSampleWarEndsInPeaceThatCedesKosice)
     CDeclareWarAction action(LookupCountryTag("HUN"), LookupCountryTag("CZE"), state.GetDate());
     m_game.GetGameSession().PostCommand(action.CreateCommand().release());
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 1, 1)));
-    EXPECT_EQ(state.GetProvince(kKosice)->GetOwner(), LookupCountryTag("HUN"));
-    EXPECT_FALSE(Status("HUN", "CZE").HasWar());
+    for (int province : {kKosice, kOstrava})
+        EXPECT_EQ(state.GetProvince(province)->GetController(), LookupCountryTag("HUN")) << province;
+    EXPECT_TRUE(Status("HUN", "CZE").HasWar());
     for (const auto* node = state.GetActiveWars().GetHead(); node; node = node->next) {
         for (const char* ally : {"FRA", "SOV", "ROM", "YUG"})
             EXPECT_FALSE(node->value->IsCalledToArms(LookupCountryTag(ally))) << ally;
@@ -219,7 +222,7 @@ TEST_F(DiplomacySampleTest, TheSampleWarEndsInPeaceThatCedesKosice)
                    return line.find(answer) != std::string::npos;
                }) != news.end();
     };
-    EXPECT_TRUE(answered("CZE accepts PEACE of HUN"));
+    EXPECT_FALSE(answered("PEACE of HUN"));
     EXPECT_TRUE(answered("AUS accepts ALLIANCE of ITA") || answered("AUS declines ALLIANCE of ITA"));
     EXPECT_TRUE(answered("SOV accepts NAP of GER") || answered("SOV declines NAP of GER"));
     // The one-sided steps of the sample's AI: a guarantee that lasts, and

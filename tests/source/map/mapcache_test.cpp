@@ -103,8 +103,6 @@ TEST_F(MapCacheTest, UnfitCachesAreRebuilt)
          },
          "Cache file map/cache/adjacencies.bin does not fit"},
         {"map/cache/adjacencies.bin", [](std::string) { return std::string(); }, "Cache file"},
-        {"map/cache/navaldist.bin", [](std::string bytes) { return bytes.substr(2); },
-         "Cache file map/cache/navaldist.bin does not fit"},
         {"map/cache/climate.bin", [](std::string bytes) { return bytes.substr(4); },
          "Cache file map/cache/climate.bin does not fit"},
         {"map/cache/climate.bin",
@@ -136,6 +134,21 @@ TEST_F(MapCacheTest, UnfitCachesAreRebuilt)
     }
 }
 
+// A naval distance table that an earlier version left in the cache folder,
+// whatever it holds, is not read.
+TEST_F(MapCacheTest, AnOldNavalDistanceCacheChangesNothing)
+{
+    const std::string cold = LoadCold();
+    for (const std::string& bytes : {std::string(156, '\xFF'), std::string(3, '\x01')}) {
+        WriteFileBytes("map/cache/navaldist.bin", bytes);
+        CLogRecorder log;
+        EXPECT_EQ(Describe(*CreateMap(nullptr)), cold) << bytes.size();
+        EXPECT_FALSE(HasLineStartingWith(log.GetLines(LOG_ERROR), "Cache file map/cache/navaldist.bin"));
+        EXPECT_EQ(ReadFileBytes("map/cache/navaldist.bin"), bytes);
+        DestroyMap();
+    }
+}
+
 TEST_F(MapCacheTest, AMissingAdjacencyCacheIsRebuiltWithTheWholeWorld)
 {
     const std::string cold = LoadCold();
@@ -154,7 +167,7 @@ TEST_F(MapCacheTest, AnExtendingModKeepsItsCachesInItsOwnMapFolder)
     ASSERT_TRUE(GetDirectorySettings()->LoadMod("testmod"));
     const std::string world = Describe(*CreateMap(nullptr));
     EXPECT_FALSE(fs::exists("map/cache"));
-    for (const char* name : {"time", "provincecache.bin", "climate.bin", "adjacencies.bin", "navaldist.bin"})
+    for (const char* name : {"time", "provincecache.bin", "climate.bin", "adjacencies.bin"})
         EXPECT_TRUE(fs::exists(std::string("mod/testmod/map/cache/") + name)) << name;
     DestroyMap();
     DestroyDirectorySettings();

@@ -70,8 +70,10 @@ private:
     std::vector<std::uint16_t> m_cells;
 };
 
-// The pairs whose answer differs from the whole table's, asked from the last
-// node down, and the first of them.
+// The pairs whose answer differs from the whole table's, and the first of
+// them: every pair asked of one table from the last node down and of
+// another from the first up, since no answer may depend on what was asked
+// before it.
 struct CMismatches
 {
     int count = 0;
@@ -81,11 +83,14 @@ struct CMismatches
 CMismatches CompareAllPairs(const CEdges& edges, const std::vector<int>& order)
 {
     const CWholeTable table(edges, order);
-    const CNavalDistances distances(edges, order);
     const int count = static_cast<int>(edges.size());
     CMismatches mismatches;
-    for (int a = count - 1; a >= 0; --a) {
-        for (int b = count - 1; b >= 0; --b) {
+    for (const bool upwards : {false, true}) {
+        const CNavalDistances distances(edges, order);
+        for (int step = 0; step < count * count; ++step) {
+            const int pair = upwards ? step : count * count - 1 - step;
+            const int a = pair / count;
+            const int b = pair % count;
             if (distances.GetDistance(a, b) == table.Get(a, b))
                 continue;
             if (mismatches.count++ == 0) {

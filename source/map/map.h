@@ -186,6 +186,7 @@ private:
     void LoadProvinceIdMap();
     bool LoadProvinceCache();
     void BuildProvinceCache();
+    void SetProvinceIdMap(std::unique_ptr<CBitmap> ids);
     void LoadRiverMap();
     void LoadTerrainMap();
     void LoadClimateMap();

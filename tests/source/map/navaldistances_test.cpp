@@ -13,11 +13,9 @@
 #include "source/map/map.h"
 #include "source/map/navaldistances.h"
 #include "source/map/provincetemplate.h"
-#include "tests/morvanelib/io/tempdirectory.h"
+#include "tests/source/map/generatedmapworld.h"
 #include "tests/source/map/mapfixture.h"
 #include "tests/support/fixturepath.h"
-#include "tools/world.h"
-#include "tools/worldgenerator.h"
 
 namespace {
 
@@ -260,32 +258,11 @@ TEST_F(NavalDistancesSampleTest, EveryPairAnswersAsTheWholeTable)
     EXPECT_EQ(mismatches.count, 0) << mismatches.first;
 }
 
-// A generated world of about 3,000 provinces.
 class NavalDistancesGeneratedTest : public CMapTest
 {
 protected:
-    NavalDistancesGeneratedTest() : CMapTest(*s_world / "") {}
-
-    static void SetUpTestSuite()
-    {
-        s_world = std::make_unique<CTempDirectory>();
-        std::filesystem::create_directories(*s_world / "map");
-        std::filesystem::create_directories(*s_world / "localisation");
-        WriteFileBytes(*s_world / "common/buildings.txt",
-                       "naval_base = { naval_capacity = 1 port = yes onmap = yes }\n");
-        CWorldSettings settings;
-        settings.width = 1024;
-        settings.height = 512;
-        settings.provinces = 3000;
-        WriteWorldFiles(GenerateWorld(settings), *s_world / "map", *s_world / "localisation/map.csv");
-    }
-
-    static void TearDownTestSuite() { s_world.reset(); }
-
-    static std::unique_ptr<CTempDirectory> s_world;
+    NavalDistancesGeneratedTest() : CMapTest(GetGeneratedMapWorld()) {}
 };
-
-std::unique_ptr<CTempDirectory> NavalDistancesGeneratedTest::s_world;
 
 TEST_F(NavalDistancesGeneratedTest, EveryPairAnswersAsTheWholeTable)
 {

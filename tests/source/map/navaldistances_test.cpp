@@ -4,8 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
-#include <filesystem>
-#include <memory>
 #include <random>
 #include <string>
 #include <vector>

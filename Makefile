@@ -35,10 +35,14 @@ bench: build
 # Every benchmark once, for as short a time as it can run: CI runs it after the
 # tests, so that a benchmark that crashes fails the build. Without a display
 # the window benchmarks report that and pass; a runtime folder of its own keeps
-# a game running beside it from holding the one-instance lock.
+# a game running beside it from holding the one-instance lock. The generated
+# worlds of 30,000 and 60,000 provinces are left out: making them takes one and
+# two minutes, and the same benchmarks run on the smaller worlds.
+SMOKE_FILTER := -/(30000|60000)(/|$$)
 bench-smoke: build
 	@runtime=$$(mktemp -d); status=0; for b in $(BUILD)/bench/bench_*; do \
-	  XDG_RUNTIME_DIR=$$runtime $$b --benchmark_min_time=0.000001 >/dev/null || { status=1; break; }; done; \
+	  XDG_RUNTIME_DIR=$$runtime $$b --benchmark_min_time=0.000001 '--benchmark_filter=$(SMOKE_FILTER)' >/dev/null \
+	  || { status=1; break; }; done; \
 	  rm -rf $$runtime; exit $$status
 
 # The libFuzzer targets, built with clang++ and the sanitizers in their own tree.

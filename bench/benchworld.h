@@ -1,11 +1,13 @@
 #pragma once
 
 // The generated world of 10,000 provinces on 4096 x 2048 pixels, with the
-// provinces' names, that the benchmarks share. It is generated once into the system's temporary folder
-// and kept there for later runs.
+// provinces' names, that the benchmarks share, and worlds of other sizes.
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "tools/world.h"
 #include "tools/worldgenerator.h"
@@ -16,15 +18,25 @@ inline const char* const kBuildings = "naval_base = { naval_capacity = 1 port = 
                                       "air_base = { air_capacity = 1 onmap = yes }\n"
                                       "infrastructure = { infrastructure = 0.1 max_level = 10 }\n";
 
-inline std::filesystem::path GetWorldFolder()
+// A generated world of about the number of provinces, on a map of the
+// 10,000-province world's pixels per province and shape, generated once
+// into the system's temporary folder and kept there for later runs.
+inline std::filesystem::path GetWorldFolder(int provinces)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "morvane-bench-world-10000";
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("morvane-bench-world-" + std::to_string(provinces));
     const std::filesystem::path names = folder / "localisation" / "provinces.csv";
     if (!std::filesystem::exists(folder / "map" / "default.map") || !std::filesystem::exists(names)) {
         std::filesystem::create_directories(folder / "map");
         std::filesystem::create_directories(folder / "common");
         std::filesystem::create_directories(folder / "localisation");
-        WriteWorldFiles(GenerateWorld(CWorldSettings()), (folder / "map").string(), names.string());
+        CWorldSettings settings;
+        // Widths in steps of 64 pixels, half as high: 4096 x 2048 at 10,000.
+        const double width = std::sqrt(2.0 * settings.width * settings.height * provinces / settings.provinces);
+        settings.width = std::max(64, static_cast<int>(std::lround(width / 64.0)) * 64);
+        settings.height = std::max(64, settings.width / 2);
+        settings.provinces = provinces;
+        WriteWorldFiles(GenerateWorld(settings), (folder / "map").string(), names.string());
     }
     // Written every time, so that a world kept from an earlier run has the
     // building types of this one.
@@ -32,3 +44,7 @@ inline std::filesystem::path GetWorldFolder()
     return folder;
 }
 
+inline std::filesystem::path GetWorldFolder()
+{
+    return GetWorldFolder(CWorldSettings().provinces);
+}

@@ -9,6 +9,7 @@
 #include "morvanelib/platform/systeminterface.h"
 #include "morvanelib/text/textdatabase.h"
 #include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/tokenreader.h"
 #include "source/common/datafile.h"
 #include "source/config/directorysettings.h"
 #include "source/country/country.h"
@@ -19,14 +20,16 @@
 #include "source/map/province.h"
 #include "source/modifiers/modifiertype.h"
 
-// The generated world's provinces in the game state with their names, each
-// province in turn owned and held by one of three countries.
+// The provinces of the generated world of about the number of provinces
+// (bench/benchworld.h) in the game state with their names, each province in
+// turn owned and held by one of three countries.
 class CGeneratedGameWorld
 {
 public:
-    CGeneratedGameWorld() : m_previous(std::filesystem::current_path())
+    explicit CGeneratedGameWorld(int provinceCount = CWorldSettings().provinces)
+        : m_previous(std::filesystem::current_path())
     {
-        std::filesystem::current_path(GetWorldFolder());
+        std::filesystem::current_path(GetWorldFolder(provinceCount));
         SetSystemInterface(new CSystem());
         CreateDirectorySettings();
         RegisterModifierTypes();

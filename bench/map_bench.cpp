@@ -1,13 +1,15 @@
-// Cold and warm loads of a generated world of 10,000 provinces on
-// 4096 x 2048 pixels. The world is generated once into the system's
-// temporary folder and kept there for later runs.
+// Cold and warm loads of generated worlds of 10,000 provinces on 4096 x 2048
+// pixels and of 60,000 on 10048 x 5024, with the size of the caches. The
+// worlds are generated once into the system's temporary folder and kept
+// there for later runs.
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <fstream>
+#include <memory>
 #include <string>
 
 #include "bench/benchworld.h"
@@ -45,13 +47,23 @@ double ResetPeakMemory()
     return GetStatusMegabytes("VmRSS:");
 }
 
+double GetFolderMegabytes(const fs::path& folder)
+{
+    std::uintmax_t bytes = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file())
+            bytes += entry.file_size();
+    }
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
 // Runs the load in the world's folder, which becomes the working folder.
 class CWorldLoad
 {
 public:
-    CWorldLoad() : m_previous(fs::current_path())
+    explicit CWorldLoad(int provinces) : m_previous(fs::current_path())
     {
-        fs::current_path(GetWorldFolder());
+        fs::current_path(GetWorldFolder(provinces));
         SetSystemInterface(new CSystem());
         CreateDirectorySettings();
         RegisterModifierTypes();
@@ -83,6 +95,7 @@ public:
         }
         // The memory the load took at its peak, above what was in use.
         state.counters["peak_MB"] = peak;
+        state.counters["cache_MB"] = GetFolderMegabytes("map/cache");
     }
 
 private:
@@ -91,20 +104,20 @@ private:
 
 void BM_MapLoadCold(benchmark::State& state)
 {
-    CWorldLoad().Load(state, true);
+    CWorldLoad(static_cast<int>(state.range(0))).Load(state, true);
 }
-BENCHMARK(BM_MapLoadCold)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_MapLoadCold)->Arg(10000)->Arg(60000)->Unit(benchmark::kSecond)->Iterations(2);
 
 // The warm load reads the caches the cold load left.
 void BM_MapLoadWarm(benchmark::State& state)
 {
-    CWorldLoad load;
+    CWorldLoad load(static_cast<int>(state.range(0)));
     if (!fs::exists("map/cache/time")) {
         CreateMap(nullptr);
         DestroyMap();
     }
     load.Load(state, false);
 }
-BENCHMARK(BM_MapLoadWarm)->Unit(benchmark::kSecond)->Iterations(3);
+BENCHMARK(BM_MapLoadWarm)->Arg(10000)->Arg(60000)->Unit(benchmark::kSecond)->Iterations(3);
 
 }  // namespace

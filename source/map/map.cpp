@@ -17,6 +17,7 @@
 #include "source/common/pairreader.h"
 #include "source/config/directorysettings.h"
 #include "source/map/continent.h"
+#include "source/map/navaldistances.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
 #include "source/map/terrain.h"
@@ -36,7 +37,6 @@ CMap::CMap()
     : CReloadableInterface("default.map"),
       m_defaultMapPath(GetMapFilePath("default.map")),
       m_cacheTimePath(GetMapCachePath("cache/time")),
-      m_navalDistancePath(GetMapCachePath("cache/navaldist.bin")),
       m_climateCachePath(GetMapCachePath("cache/climate.bin")),
       m_provinceCachePath(GetMapCachePath("cache/provincecache.bin")),
       m_adjacencyCachePath(GetMapCachePath("cache/adjacencies.bin"))

@@ -29,6 +29,7 @@ class CFileException;
 class CKovGraphics;
 class CKovIdler;
 class CMapPoint;
+class CNavalDistances;
 struct CMapCamera;
 class CProvince;
 class CProvinceTemplate;
@@ -102,7 +103,8 @@ public:
     // Four times the pixel distance between the centres, wrapping east-west.
     CFixedPoint GetDistance(int a, int b) const;
     // The distance by sea between the naval nodes of the two provinces, or
-    // of their naval bases' sea zones; 0 when either has none.
+    // of their naval bases' sea zones; 0 when either has none. The first
+    // call about a node searches from it: one thread asks at a time.
     CFixedPoint GetNavalDistance(int a, int b) const;
     int GetNavalNodeCount() const { return m_navalNodeCount; }
 
@@ -184,6 +186,7 @@ private:
     void LoadProvinceIdMap();
     bool LoadProvinceCache();
     void BuildProvinceCache();
+    void SetProvinceIdMap(std::unique_ptr<CBitmap> ids);
     void LoadRiverMap();
     void LoadTerrainMap();
     void LoadClimateMap();
@@ -218,8 +221,6 @@ private:
     void AssignTerrainAndCoasts();
     void AssignTerrain(CProvinceTemplate& provinceTemplate) const;
     void BuildNavalDistances();
-    bool ReadNavalDistanceCache();
-    void ComputeNavalDistances();
     void CheckProvinces() const;
 
     bool IsInsideMap(int x, int y) const { return x >= 0 && y >= 0 && x < m_mapWidth && y < m_mapHeight; }
@@ -263,7 +264,7 @@ private:
     CHashTable<CRegion, CRegionKey> m_regionsByName{511};
     std::vector<std::unique_ptr<CProvinceTemplate>> m_provinceTemplates;
     int m_navalNodeCount = 0;
-    std::vector<std::uint16_t> m_navalDistances;
+    std::unique_ptr<CNavalDistances> m_navalDistances;
     int m_mapWidth = 0;
     int m_mapHeight = 0;
     int m_terrainTextureCount = 0;
@@ -278,7 +279,6 @@ private:
 
     const CString m_defaultMapPath;
     const CString m_cacheTimePath;
-    const CString m_navalDistancePath;
     const CString m_climateCachePath;
     const CString m_provinceCachePath;
     const CString m_adjacencyCachePath;

@@ -1,4 +1,5 @@
 #include <memory>
+#include <string>
 
 #include "morvanelib/core/exception.h"
 #include "morvanelib/io/bitmap.h"
@@ -9,6 +10,7 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/platform/systeminterface.h"
 #include "source/map/map.h"
+#include "source/map/provinceidcache.h"
 #include "source/map/provincetemplate.h"
 #include "source/map/terrain.h"
 
@@ -87,40 +89,27 @@ void CMap::LoadProvinceIdMap()
     if (!m_cacheStale && GetSystemInterface()->FileExists(m_provinceCachePath) && LoadProvinceCache())
         return;
     BuildProvinceCache();
-    if (!LoadProvinceCache())
-        throw CFileException(__LINE__, __FILE__, "Could not read back " + m_provinceCachePath);
 }
 
-// The cache is used only when it is a 16-bit map of the provinces bitmap's
-// size holding ids below max_provinces (or 0, no province).
+// The cache is used only when it holds the ids of a map of the provinces
+// bitmap's size, each below max_provinces (or 0, no province).
 bool CMap::LoadProvinceCache()
 {
-    std::unique_ptr<CBitmap> ids;
-    {
-        CDiscFile file(m_provinceCachePath, 0, false);
-        ids = CBitmap::Load(file);
-    }
+    std::string bytes;
+    if (!ReadCacheBytes(m_provinceCachePath, bytes))
+        return false;
     CBitmapInfoHeader provinces;
     {
         CDiscFile file(m_provincesFile, 0, false);
         ProbeBitmapHeader(file, provinces);
     }
-    bool fits = ids && ids->GetBitDepth() == 16 && ids->GetWidth() == provinces.width &&
-                ids->GetHeight() == std::abs(provinces.height);
-    for (int row = 0; fits && row < ids->GetHeight(); ++row) {
-        const std::uint8_t* pixels = ids->GetRow(row);
-        for (int x = 0; fits && x < ids->GetWidth(); ++x) {
-            const int id = pixels[2 * x] | pixels[2 * x + 1] << 8;
-            fits = id == 0 || id < m_maxProvinces;
-        }
-    }
-    if (!fits) {
+    std::unique_ptr<CBitmap> ids =
+        DecodeProvinceIds(bytes, provinces.width, std::abs(provinces.height), m_maxProvinces);
+    if (!ids) {
         LogUnfitCache(m_provinceCachePath);
         return false;
     }
-    m_provinceIdMap = std::move(ids);
-    m_mapWidth = m_provinceIdMap->GetWidth();
-    m_mapHeight = m_provinceIdMap->GetHeight();
+    SetProvinceIdMap(std::move(ids));
     return true;
 }
 
@@ -129,13 +118,13 @@ void CMap::BuildProvinceCache()
     const std::unique_ptr<CBitmap> provinces = LoadMapBitmap(m_provincesFile);
     if (provinces->GetBitDepth() != 24)
         throw CFileException(__LINE__, __FILE__, "Not a 24-bit bitmap: " + m_provincesFile);
-    CBitmap ids(provinces->GetWidth(), provinces->GetHeight(), 16);
+    auto ids = std::make_unique<CBitmap>(provinces->GetWidth(), provinces->GetHeight(), 16);
     // Neighbouring pixels mostly share their colour.
     int lastKey = -1;
     int lastId = 0;
     for (int row = 0; row < provinces->GetHeight(); ++row) {
         const std::uint8_t* colours = provinces->GetRow(row);
-        std::uint8_t* out = ids.GetRow(row);
+        std::uint8_t* out = ids->GetRow(row);
         for (int x = 0; x < provinces->GetWidth(); ++x) {
             const int blue = colours[3 * x];
             const int green = colours[3 * x + 1];
@@ -157,8 +146,17 @@ void CMap::BuildProvinceCache()
             out[2 * x + 1] = static_cast<std::uint8_t>(lastId >> 8);
         }
     }
+    const std::string bytes = EncodeProvinceIds(*ids);
     CDiscFile file(m_provinceCachePath, 0, true);
-    ids.WriteToStream(file);
+    file.Write(bytes.data(), static_cast<int>(bytes.size()));
+    SetProvinceIdMap(std::move(ids));
+}
+
+void CMap::SetProvinceIdMap(std::unique_ptr<CBitmap> ids)
+{
+    m_provinceIdMap = std::move(ids);
+    m_mapWidth = m_provinceIdMap->GetWidth();
+    m_mapHeight = m_provinceIdMap->GetHeight();
 }
 
 void CMap::LoadRiverMap()

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <set>
 
 #include "morvanelib/core/exception.h"
@@ -13,6 +12,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
 #include "source/map/map.h"
+#include "source/map/navaldistances.h"
 #include "source/map/provincetemplate.h"
 
 namespace {
@@ -20,8 +20,6 @@ namespace {
 // Pixels kept per province for finding its neighbours.
 const std::size_t kMostPixels = 10000;
 const int kNeighbourOffsets[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
-const float kFarAway = 9999999.0f;
-const int kLongestNavalDistance = 65535;
 
 void PutInt(std::string& bytes, int value)
 {
@@ -44,14 +42,6 @@ int GetAdjacencyKind(const CString& type)
     if (type == "impassable")
         return kAdjacencyImpassable;
     return kAdjacencyPlain;
-}
-
-// The position of the pair in the packed upper triangle, diagonal included.
-std::size_t GetNavalCell(int a, int b, int count)
-{
-    const long long low = std::min(a, b);
-    const long long high = std::max(a, b);
-    return static_cast<std::size_t>(low * (count - 1) - low * (low - 1) / 2 + high);
 }
 
 }  // namespace
@@ -271,50 +261,11 @@ void CMap::WriteAdjacencyCache() const
         file.Write(bytes.data(), static_cast<int>(bytes.size()));
 }
 
+// Sources rank in template order and a search passes naval nodes only,
+// over every adjacency whatever its kind.
 void CMap::BuildNavalDistances()
 {
-    const long long count = m_navalNodeCount;
-    m_navalDistances.assign(static_cast<std::size_t>(count * (count + 1) / 2), 0);
-    if (!m_cacheStale && ReadNavalDistanceCache())
-        return;
-    ComputeNavalDistances();
-    std::string bytes;
-    for (std::uint16_t distance : m_navalDistances) {
-        bytes += static_cast<char>(distance);
-        bytes += static_cast<char>(distance >> 8);
-    }
-    WriteCacheBytes(m_navalDistancePath, bytes);
-}
-
-// A file of another size than the table is not used.
-bool CMap::ReadNavalDistanceCache()
-{
-    std::string bytes;
-    if (!ReadCacheBytes(m_navalDistancePath, bytes))
-        return false;
-    if (bytes.size() != 2 * m_navalDistances.size()) {
-        LogUnfitCache(m_navalDistancePath);
-        return false;
-    }
-    for (std::size_t cell = 0; cell < m_navalDistances.size(); ++cell) {
-        m_navalDistances[cell] = static_cast<std::uint16_t>(static_cast<std::uint8_t>(bytes[2 * cell]) |
-                                                            static_cast<std::uint8_t>(bytes[2 * cell + 1]) << 8);
-    }
-    return true;
-}
-
-// From each naval node in id order, distances are relaxed over every
-// adjacency towards another naval node until none improves; a node may be
-// queued again each time its distance improves. Distances beyond a cell's
-// reach are kept at the largest one.
-void CMap::ComputeNavalDistances()
-{
-    struct CEdge
-    {
-        int node;
-        float length;
-    };
-    std::vector<std::vector<CEdge>> edges(m_navalNodeCount);
+    std::vector<std::vector<CNavalDistances::CEdge>> edges(m_navalNodeCount);
     std::vector<int> sources;
     for (const auto& provinceTemplate : m_provinceTemplates) {
         const int node = provinceTemplate->GetNavalIndex();
@@ -327,26 +278,7 @@ void CMap::ComputeNavalDistances()
                 edges[node].push_back({other, GetDistance(provinceTemplate->GetId(), adjacency.province).Get()});
         }
     }
-    std::vector<float> distances(m_navalNodeCount);
-    std::deque<int> queue;
-    for (int source : sources) {
-        std::fill(distances.begin(), distances.end(), kFarAway);
-        distances[source] = 0.0f;
-        queue.push_back(source);
-        while (!queue.empty()) {
-            const int node = queue.front();
-            queue.pop_front();
-            for (const CEdge& edge : edges[node]) {
-                const float distance = distances[node] + edge.length;
-                if (!(distance < distances[edge.node]))
-                    continue;
-                distances[edge.node] = distance;
-                m_navalDistances[GetNavalCell(source, edge.node, m_navalNodeCount)] =
-                    static_cast<std::uint16_t>(std::min(static_cast<int>(distance), kLongestNavalDistance));
-                queue.push_back(edge.node);
-            }
-        }
-    }
+    m_navalDistances = std::make_unique<CNavalDistances>(edges, sources);
 }
 
 CFixedPoint CMap::GetDistance(int a, int b) const
@@ -375,9 +307,5 @@ CFixedPoint CMap::GetNavalDistance(int a, int b) const
         const CProvinceTemplate* seaZone = GetProvinceTemplate(provinceTemplate->GetNavalBaseSeaZone());
         return seaZone ? seaZone->GetNavalIndex() : -1;
     };
-    const int first = node(a);
-    const int second = node(b);
-    if (first < 0 || second < 0 || first >= m_navalNodeCount || second >= m_navalNodeCount)
-        return CFixedPoint();
-    return CFixedPoint(static_cast<int>(m_navalDistances[GetNavalCell(first, second, m_navalNodeCount)]));
+    return m_navalDistances ? CFixedPoint(m_navalDistances->GetDistance(node(a), node(b))) : CFixedPoint();
 }

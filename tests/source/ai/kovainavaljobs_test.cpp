@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "source/economy/convoy.h"
 #include "source/game/idcounters.h"
-#include "source/map/map.h"
-#include "source/map/provincetemplate.h"
 #include "source/units/unit.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/source/ai/kovaijobsworld.h"
@@ -80,27 +79,20 @@ TEST_F(KovAINavalJobsTest, AnEnemyConvoyWeighsATwentiethOfItsCapacity)
 
 struct CFleetReachCase
 {
+    int column;
     int distance;
     bool counts;
 };
 
 // The north's port, Northcape, lies at the case's naval distance from the
 // Open Sea, where a French destroyer sails at war with Germany. The test
-// world's seas are far smaller: the distance is written into the map's
-// naval distance cache, which the build of the world then reads.
+// world's seas are far smaller: a lone pixel of Northcape far north of the
+// map's land, in the case's column, draws its centre 500 pixels north of
+// the Open Sea's centre (33, 16), to (33, 516) or, from column 16, (16, 516).
 class KovAIFleetReachTest : public CKovAIJobsWorldTest, public testing::WithParamInterface<CFleetReachCase>
 {
 protected:
-    void PrepareMapFolder() override
-    {
-        // A first build writes the caches that the second reads.
-        const CMap& map = *CreateMap(nullptr);
-        const int port = map.GetProvinceTemplate(kNorthcape)->GetNavalIndex();
-        const int sea = map.GetProvinceTemplate(kOpenSea)->GetNavalIndex();
-        const int count = map.GetNavalNodeCount();
-        DestroyMap();
-        SetCachedNavalDistance(port, sea, count, GetParam().distance);
-    }
+    void PrepareMapFolder() override { AddNorthcapePixel(GetParam().column, 1009); }
 
     void SetUp() override
     {
@@ -123,18 +115,30 @@ protected:
     CNavy* m_french = nullptr;
 
 private:
-    // The cache holds the upper triangle of the nodes' table row by row, the
-    // diagonal included, two bytes a cell, the low byte first.
-    static void SetCachedNavalDistance(int first, int second, int count, int distance)
+    // The provinces bitmap grows up to the row, the new rows black (no
+    // province) but for the one pixel. Rows are stored from the bottom,
+    // each of three bytes a pixel (blue, green, red), none padded at 64.
+    static void AddNorthcapePixel(int column, int row)
     {
-        const int low = std::min(first, second);
-        const int high = std::max(first, second);
-        const std::size_t cell = static_cast<std::size_t>(low * (count - 1) - low * (low - 1) / 2 + high);
-        std::string bytes = ReadFileBytes("map/cache/navaldist.bin");
-        ASSERT_LT(2 * cell + 1, bytes.size());
-        bytes[2 * cell] = static_cast<char>(distance & 0xFF);
-        bytes[2 * cell + 1] = static_cast<char>(distance >> 8);
-        WriteFileBytes("map/cache/navaldist.bin", bytes);
+        std::string bitmap = ReadFileBytes("map/provinces.bmp");
+        const auto get = [&](std::size_t offset) {
+            std::int32_t value = 0;
+            std::memcpy(&value, bitmap.data() + offset, sizeof(value));
+            return value;
+        };
+        const auto set = [&](std::size_t offset, std::size_t value) {
+            const auto field = static_cast<std::int32_t>(value);
+            std::memcpy(bitmap.data() + offset, &field, sizeof(field));
+        };
+        ASSERT_EQ(get(18), 64);
+        ASSERT_LT(get(22), row);
+        const std::size_t stride = 3 * 64;
+        bitmap.append(stride * static_cast<std::size_t>(row + 1 - get(22)), '\0');
+        bitmap.replace(static_cast<std::size_t>(get(10)) + stride * row + 3 * column, 3, "\x62\xF3\x6E");
+        set(2, bitmap.size());
+        set(22, row + 1);
+        set(34, stride * (row + 1));
+        WriteFileBytes("map/provinces.bmp", bitmap);
     }
 };
 
@@ -157,7 +161,7 @@ TEST_P(KovAIFleetReachTest, APortCountsForAnEnemyFleetWithinTwoThousand)
 }
 
 INSTANTIATE_TEST_SUITE_P(Reach, KovAIFleetReachTest,
-                         testing::Values(CFleetReachCase{2000, true}, CFleetReachCase{2001, false}),
+                         testing::Values(CFleetReachCase{57, 2000, true}, CFleetReachCase{16, 2001, false}),
                          [](const testing::TestParamInfo<CFleetReachCase>& info) {
                              return "At" + std::to_string(info.param.distance);
                          });

@@ -42,7 +42,7 @@ enum EFixtureProvince
 };
 
 const char* const kCacheFiles[] = {"map/cache/time", "map/cache/provincecache.bin", "map/cache/climate.bin",
-                                   "map/cache/adjacencies.bin", "map/cache/navaldist.bin"};
+                                   "map/cache/adjacencies.bin"};
 
 bool StartsWith(const std::string& text, const std::string& start)
 {
@@ -101,6 +101,8 @@ TEST_F(MapLoadTest, ColdLoadWritesTheCachesAndWarmLoadReadsThemUnchanged)
     EXPECT_TRUE(GetMap()->AreCachesStale());
     for (const char* name : kCacheFiles)
         EXPECT_TRUE(fs::exists(name)) << name;
+    // Naval distances are searched when asked for, never stored.
+    EXPECT_FALSE(fs::exists("map/cache/navaldist.bin"));
     EXPECT_EQ(coldLog.GetLines(LOG_ERROR), std::vector<std::string>());
     EXPECT_EQ(CountStartingWith(coldLog.GetLines(LOG_SETUP), "Adjacencies for "), 15);
 

@@ -4,12 +4,18 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "morvanelib/io/bitmap.h"
+#include "morvanelib/io/discfile.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "source/map/map.h"
+#include "source/map/provinceidcache.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/map/generatedmapworld.h"
 #include "tests/source/map/mapfixture.h"
+#include "tests/support/fixturepath.h"
 
 namespace {
 
@@ -24,9 +30,36 @@ bool HasLineStartingWith(const std::vector<std::string>& lines, const std::strin
     return false;
 }
 
+// Every pixel's province id, rows from the bottom.
+std::vector<int> GetPixelIds(const CMap& map)
+{
+    std::vector<int> ids;
+    for (int y = 0; y < map.GetMapHeight(); ++y) {
+        for (int x = 0; x < map.GetMapWidth(); ++x)
+            ids.push_back(map.GetProvinceIdAt(x, y));
+    }
+    return ids;
+}
+
+// The 16-bit bitmap of the ids that earlier versions kept as the province
+// cache, made from the bytes of this version's.
+std::string MakeOldProvinceCache(const std::string& bytes)
+{
+    const char* const path = "old-provincecache.bmp";
+    {
+        CDiscFile file(path, 0, true);
+        DecodeProvinceIds(bytes, 64, 32, 65536)->WriteToStream(file);
+    }
+    return ReadFileBytes(path);
+}
+
 class MapCacheTest : public CMapTest
 {
 protected:
+    explicit MapCacheTest(std::string world = std::string(FixturesDir()) + "/world") : CMapTest(std::move(world))
+    {
+    }
+
     // A cold load, then every map file made older than the caches.
     std::string LoadCold()
     {
@@ -103,8 +136,6 @@ TEST_F(MapCacheTest, UnfitCachesAreRebuilt)
          },
          "Cache file map/cache/adjacencies.bin does not fit"},
         {"map/cache/adjacencies.bin", [](std::string) { return std::string(); }, "Cache file"},
-        {"map/cache/navaldist.bin", [](std::string bytes) { return bytes.substr(2); },
-         "Cache file map/cache/navaldist.bin does not fit"},
         {"map/cache/climate.bin", [](std::string bytes) { return bytes.substr(4); },
          "Cache file map/cache/climate.bin does not fit"},
         {"map/cache/climate.bin",
@@ -115,13 +146,16 @@ TEST_F(MapCacheTest, UnfitCachesAreRebuilt)
          "Cache file map/cache/climate.bin does not fit"},
         {"map/cache/provincecache.bin", [](std::string bytes) { return bytes.substr(0, 100); },
          "Cache file map/cache/provincecache.bin does not fit"},
-        // The last pixel of the bottom row holds id 999.
+        // The last run, at the end of the bottom row, names province 999.
         {"map/cache/provincecache.bin",
          [](std::string bytes) {
-             bytes.replace(54 + 2 * 63, 2, "\xE7\x03");
+             bytes.replace(bytes.size() - 4, 2, "\xE7\x03");
              return bytes;
          },
          "Cache file map/cache/provincecache.bin does not fit"},
+        {"map/cache/provincecache.bin", [](std::string bytes) { return bytes.substr(0, bytes.size() - 1); },
+         "Cache file map/cache/provincecache.bin does not fit"},
+        {"map/cache/provincecache.bin", MakeOldProvinceCache, "Cache file map/cache/provincecache.bin does not fit"},
     };
     const std::string cold = LoadCold();
     for (const Case& c : cases) {
@@ -132,6 +166,21 @@ TEST_F(MapCacheTest, UnfitCachesAreRebuilt)
         EXPECT_FALSE(GetMap()->AreCachesStale());
         EXPECT_TRUE(HasLineStartingWith(log.GetLines(LOG_ERROR), c.logged)) << c.file;
         EXPECT_EQ(ReadFileBytes(c.file), original) << c.file;
+        DestroyMap();
+    }
+}
+
+// A naval distance table that an earlier version left in the cache folder,
+// whatever it holds, is not read.
+TEST_F(MapCacheTest, AnOldNavalDistanceCacheChangesNothing)
+{
+    const std::string cold = LoadCold();
+    for (const std::string& bytes : {std::string(156, '\xFF'), std::string(3, '\x01')}) {
+        WriteFileBytes("map/cache/navaldist.bin", bytes);
+        CLogRecorder log;
+        EXPECT_EQ(Describe(*CreateMap(nullptr)), cold) << bytes.size();
+        EXPECT_FALSE(HasLineStartingWith(log.GetLines(LOG_ERROR), "Cache file map/cache/navaldist.bin"));
+        EXPECT_EQ(ReadFileBytes("map/cache/navaldist.bin"), bytes);
         DestroyMap();
     }
 }
@@ -154,12 +203,46 @@ TEST_F(MapCacheTest, AnExtendingModKeepsItsCachesInItsOwnMapFolder)
     ASSERT_TRUE(GetDirectorySettings()->LoadMod("testmod"));
     const std::string world = Describe(*CreateMap(nullptr));
     EXPECT_FALSE(fs::exists("map/cache"));
-    for (const char* name : {"time", "provincecache.bin", "climate.bin", "adjacencies.bin", "navaldist.bin"})
+    for (const char* name : {"time", "provincecache.bin", "climate.bin", "adjacencies.bin"})
         EXPECT_TRUE(fs::exists(std::string("mod/testmod/map/cache/") + name)) << name;
     DestroyMap();
     DestroyDirectorySettings();
     CreateDirectorySettings();
     EXPECT_EQ(Describe(*CreateMap(nullptr)), world);
 }
+
+// The warm load reads the ids of every pixel back from the cache the cold
+// load wrote, on the test world, the sample's map and a generated world.
+class ProvinceCacheRoundTripTest : public MapCacheTest, public testing::WithParamInterface<std::string (*)()>
+{
+protected:
+    ProvinceCacheRoundTripTest() : MapCacheTest(GetParam()()) {}
+};
+
+TEST_P(ProvinceCacheRoundTripTest, AWarmLoadGivesEveryPixelItsColdId)
+{
+    CreateMap(nullptr);
+    const std::vector<int> cold = GetPixelIds(*GetMap());
+    DestroyMap();
+    SetMapFileTimes(fs::file_time_type::clock::now() - std::chrono::hours(1));
+    CLogRecorder log;
+    CreateMap(nullptr);
+    EXPECT_FALSE(GetMap()->AreCachesStale());
+    EXPECT_FALSE(HasLineStartingWith(log.GetLines(LOG_ERROR), "Cache file"));
+    EXPECT_EQ(GetPixelIds(*GetMap()), cold);
+}
+
+std::string GetTestWorld()
+{
+    return std::string(FixturesDir()) + "/world";
+}
+
+std::string GetSampleWorld()
+{
+    return SampleGameDir();
+}
+
+INSTANTIATE_TEST_SUITE_P(Worlds, ProvinceCacheRoundTripTest,
+                         testing::Values(GetTestWorld, GetSampleWorld, GetGeneratedMapWorld));
 
 }  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "tests/morvanelib/io/tempdirectory.h"
+#include "tools/world.h"
+#include "tools/worldgenerator.h"
+
+// A generated world of about 3,000 provinces on 1024 x 512 pixels, with the
+// naval base building type, written on first use into a temporary folder
+// that every test of the program shares and that goes when the program ends.
+inline std::string GetGeneratedMapWorld()
+{
+    static const std::unique_ptr<CTempDirectory> world = [] {
+        auto folder = std::make_unique<CTempDirectory>();
+        std::filesystem::create_directories(*folder / "map");
+        std::filesystem::create_directories(*folder / "localisation");
+        WriteFileBytes(*folder / "common/buildings.txt", "naval_base = { naval_capacity = 1 port = yes onmap = yes }\n");
+        CWorldSettings settings;
+        settings.width = 1024;
+        settings.height = 512;
+        settings.provinces = 3000;
+        WriteWorldFiles(GenerateWorld(settings), *folder / "map", *folder / "localisation/map.csv");
+        return folder;
+    }();
+    return *world / "";
+}

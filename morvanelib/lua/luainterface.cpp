@@ -254,6 +254,11 @@ unsigned int GetLuaCallSerial()
     return g_callSerial;
 }
 
+bool IsInLuaCall()
+{
+    return g_callDepth > 0;
+}
+
 int GetLuaStateCount()
 {
     return LUA_STATE_COUNT;

@@ -60,6 +60,9 @@ constexpr long long kMaxLuaInstructions = 100000000;
 // when it ends: what a script keeps from one call to the next (an iterator
 // over a container that may be gone) can tell that it is stale.
 unsigned int GetLuaCallSerial();
+// Whether a call from the game into Lua runs: between calls the game goes on
+// and may free what scripts were given.
+bool IsInLuaCall();
 
 int GetLuaStateCount();
 // The state of an index below GetLuaStateCount, made on first use and never

@@ -20,15 +20,6 @@ void PutUint32(unsigned char* out, std::uint32_t value)
         out[index] = static_cast<unsigned char>(value >> (8 * index));
 }
 
-// Decimals cross as floats, cut to three decimals on the way.
-std::uint32_t DecimalBits(const CToken& token)
-{
-    const float value = static_cast<float>(token.GetFixedPoint().GetRaw() / 1000.0);
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 std::uint32_t UnsignedValue(const CToken& token)
 {
     std::uint32_t value = 0;
@@ -37,6 +28,21 @@ std::uint32_t UnsignedValue(const CToken& token)
 }
 
 } // namespace
+
+std::uint32_t EncodeDecimalBits(CFixedPoint value)
+{
+    const float number = static_cast<float>(value.GetRaw() / 1000.0);
+    std::uint32_t bits;
+    std::memcpy(&bits, &number, sizeof bits);
+    return bits;
+}
+
+int EncodeBinaryBool(bool value, unsigned char (&out)[kMaxBinaryTokenSize])
+{
+    PutUint16(out, kTokenBool);
+    out[2] = value ? 1 : 0;
+    return 3;
+}
 
 int EncodeBinaryWord(int code, std::uint32_t bits, unsigned char (&out)[kMaxBinaryTokenSize])
 {
@@ -55,11 +61,9 @@ int EncodeBinaryToken(const CToken& token, unsigned char (&out)[kMaxBinaryTokenS
     case kTokenNumber:
         return EncodeBinaryWord(kTokenNumber, static_cast<std::uint32_t>(token.GetInt()), out);
     case kTokenDecimal:
-        return EncodeBinaryWord(kTokenDecimal, DecimalBits(token), out);
+        return EncodeBinaryWord(kTokenDecimal, EncodeDecimalBits(token.GetFixedPoint()), out);
     case kTokenBool:
-        PutUint16(out, kTokenBool);
-        out[2] = std::strcmp(token.text, "yes") == 0 ? 1 : 0;
-        return 3;
+        return EncodeBinaryBool(std::strcmp(token.text, "yes") == 0, out);
     case kTokenString: {
         const int length = static_cast<int>(strnlen(token.text, CToken::kMaxTextLength));
         PutUint16(out, kTokenString);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "morvanelib/core/fixedpoint.h"
 #include "morvanelib/tokens/token.h"
 
 // The binary token form: a 2-byte little-endian id, then for value tokens a
@@ -17,3 +18,8 @@ int EncodeBinaryToken(const CToken& token, unsigned char (&out)[kMaxBinaryTokenS
 // float's bits, an unsigned number), made straight from those bits; answers
 // their count.
 int EncodeBinaryWord(int code, std::uint32_t bits, unsigned char (&out)[kMaxBinaryTokenSize]);
+
+// A decimal's payload: the float of its value, cut to three decimals.
+std::uint32_t EncodeDecimalBits(CFixedPoint value);
+
+int EncodeBinaryBool(bool value, unsigned char (&out)[kMaxBinaryTokenSize]);

@@ -35,8 +35,7 @@ std::uint32_t Field(float component, int bits)
 
 void WriteComponent(CTokenWriter& writer, float component)
 {
-    CToken token;
-    writer.WriteToken(token.SetInt(Truncate(component * 255.0f)));
+    writer.WriteIntValue(Truncate(component * 255.0f));
     writer.WriteTokenId(kTokenSpace);
 }
 

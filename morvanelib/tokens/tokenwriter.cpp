@@ -26,7 +26,8 @@ constexpr std::size_t kBlockSize = 1 << 16;
 // Room past a block for the wide moves of short texts.
 constexpr std::size_t kPaddedCopy = 32;
 constexpr std::size_t kBufferSize = kBlockSize + 1024;
-static_assert(kPaddedCopy <= CKeywordRecord::kSize && kPaddedCopy <= sizeof(CToken::text));
+static_assert(kPaddedCopy <= CKeywordRecord::kSize && kPaddedCopy <= sizeof(CToken::text) &&
+              kPaddedCopy <= kMaxBinaryTokenSize);
 
 // The indents of sixteen levels.
 constexpr std::string_view kBlanks = "                                                                ";
@@ -64,17 +65,6 @@ void GiveBack(std::unique_ptr<char[]> buffer)
         return;
     t_spares.buffers[t_spares.count++] = std::move(buffer);
 }
-
-// A number's binary bytes made straight from it: formatting it as text for
-// the token and scanning it back cost more than the rest of a small packet.
-struct CBinaryWord
-{
-    CBinaryWord(int code, std::uint32_t bits) : count(static_cast<std::size_t>(EncodeBinaryWord(code, bits, bytes))) {}
-    const char* Data() const { return reinterpret_cast<const char*>(bytes); }
-
-    unsigned char bytes[kMaxBinaryTokenSize];
-    std::size_t count;
-};
 
 // The codes whose binary form carries a value after the id.
 bool HasPayload(int id)
@@ -235,9 +225,21 @@ void CTokenWriter::WriteToken(const CToken& token)
         return;
     }
     unsigned char bytes[kMaxBinaryTokenSize];
-    const int count = EncodeBinaryToken(token, bytes);
+    AppendEncoded(bytes, EncodeBinaryToken(token, bytes));
+}
+
+void CTokenWriter::AppendEncoded(const unsigned char* bytes, int count)
+{
     if (count > 0)
-        Append(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
+        AppendPadded(reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(count));
+}
+
+// A number's binary bytes made straight from it: formatting it as text for
+// the token and scanning it back cost more than the rest of a small packet.
+void CTokenWriter::AppendBinaryWord(int code, std::uint32_t bits)
+{
+    unsigned char bytes[kMaxBinaryTokenSize];
+    AppendEncoded(bytes, EncodeBinaryWord(code, bits, bytes));
 }
 
 // The binary form carries only the id, and the registry has no text for the
@@ -259,8 +261,8 @@ void CTokenWriter::WriteTokenId(int id)
         CToken token;
         WriteToken(token.SetText(id, "", 0));
     } else if (id != kTokenLineBreak && id != kTokenIndent && id != kTokenSpace) {
-        const char bytes[] = {static_cast<char>(id & 0xff), static_cast<char>((id >> 8) & 0xff)};
-        Append(bytes, sizeof bytes);
+        const char bytes[kPaddedCopy] = {static_cast<char>(id & 0xff), static_cast<char>((id >> 8) & 0xff)};
+        AppendPadded(bytes, 2);
     }
 }
 
@@ -337,7 +339,6 @@ void CTokenWriter::WriteObject(int keyId, CPersistent& object)
 void CTokenWriter::WriteObjectNamed(const CString& name, CPersistent& object)
 {
     const CObjectScope scope(*this);
-    WriteIndent();
     WriteNameKey(name);
     object.Write(*this);
 }
@@ -351,34 +352,61 @@ void CTokenWriter::WriteKeyID(int keyId, const CID& id)
 void CTokenWriter::WriteID(const CID& id)
 {
     BeginBlock();
-    CToken token;
-    WriteValueLine(kTokenId, token.SetUnsigned(id.number));
-    WriteValueLine(kKeywordType, token.SetUnsigned(id.type));
+    WriteUnsigned(kTokenId, id.number);
+    WriteUnsigned(kKeywordType, id.type);
     EndBlock();
 }
 
 void CTokenWriter::WriteInt(int keyId, int value)
 {
-    if (m_binary) {
-        WriteKey(keyId);
-        const CBinaryWord word(kTokenNumber, static_cast<std::uint32_t>(value));
-        Append(word.Data(), word.count);
-        return;
-    }
-    CToken token;
-    WriteValueLine(keyId, token.SetInt(value));
+    WriteKey(keyId);
+    WriteIntValue(value);
+    WriteTokenId(kTokenLineBreak);
 }
 
 void CTokenWriter::WriteUnsigned(int keyId, unsigned int value)
 {
+    WriteKey(keyId);
+    WriteUnsignedValue(value);
+    WriteTokenId(kTokenLineBreak);
+}
+
+void CTokenWriter::WriteIntValue(int value)
+{
     if (m_binary) {
-        WriteKey(keyId);
-        const CBinaryWord word(kTokenUnsigned, value);
-        Append(word.Data(), word.count);
+        AppendBinaryWord(kTokenNumber, static_cast<std::uint32_t>(value));
         return;
     }
     CToken token;
-    WriteValueLine(keyId, token.SetUnsigned(value));
+    WriteFormattedToken(token.SetInt(value));
+}
+
+void CTokenWriter::WriteUnsignedValue(unsigned int value)
+{
+    if (m_binary) {
+        AppendBinaryWord(kTokenUnsigned, value);
+        return;
+    }
+    CToken token;
+    WriteFormattedToken(token.SetUnsigned(value));
+}
+
+void CTokenWriter::WriteDecimalValue(CFixedPoint value)
+{
+    if (m_binary) {
+        AppendBinaryWord(kTokenDecimal, EncodeDecimalBits(value));
+        return;
+    }
+    CToken token;
+    WriteFormattedToken(token.SetFixedPoint(value));
+}
+
+void CTokenWriter::WriteFixedPointValue(CFixedPoint value)
+{
+    if (m_binary)
+        WriteIntValue(value.GetRaw());
+    else
+        WriteDecimalValue(value);
 }
 
 void CTokenWriter::WriteFloat(int keyId, float value)
@@ -389,16 +417,21 @@ void CTokenWriter::WriteFloat(int keyId, float value)
 
 void CTokenWriter::WriteBool(int keyId, bool value)
 {
+    if (m_binary) {
+        WriteKey(keyId);
+        unsigned char bytes[kMaxBinaryTokenSize];
+        AppendEncoded(bytes, EncodeBinaryBool(value, bytes));
+        return;
+    }
     CToken token;
     WriteValueLine(keyId, token.SetBool(value));
 }
 
 void CTokenWriter::WriteFixedPoint(int keyId, CFixedPoint value)
 {
-    if (m_binary)
-        WriteInt(keyId, value.GetRaw());
-    else
-        WriteValueLine(keyId, FixedPointToken(value));
+    WriteKey(keyId);
+    WriteFixedPointValue(value);
+    WriteTokenId(kTokenLineBreak);
 }
 
 void CTokenWriter::WriteKeyword(int keyId, int keywordId)
@@ -435,25 +468,26 @@ void CTokenWriter::WriteValueToken(const CToken& token)
 
 void CTokenWriter::WriteFixedPointNamed(const CString& name, CFixedPoint value)
 {
-    WriteNamedValueLine(name, FixedPointToken(value));
+    WriteNameKey(name);
+    WriteFixedPointValue(value);
+    WriteTokenId(kTokenLineBreak);
 }
 
 void CTokenWriter::WriteUnsignedNamed(const CString& name, unsigned int value)
 {
-    CToken token;
-    WriteNamedValueLine(name, token.SetUnsigned(value));
+    WriteNameKey(name);
+    WriteUnsignedValue(value);
+    WriteTokenId(kTokenLineBreak);
 }
 
 void CTokenWriter::WriteStringNamed(const CString& name, const CString& value)
 {
-    WriteIndent();
     WriteNameKey(name);
     WriteStringValue(value);
 }
 
 void CTokenWriter::WriteKeywordNamed(const CString& name, int keywordId)
 {
-    WriteIndent();
     WriteNameKey(name);
     WriteTokenId(keywordId);
     WriteTokenId(kTokenLineBreak);
@@ -499,42 +533,43 @@ void CTokenWriter::WriteFixedPointPoint(int keyId, CFixedPoint x, CFixedPoint y)
 
 void CTokenWriter::WriteIntVector(int keyId, const CArray<int>& values)
 {
-    WriteValueList(keyId, values, false, [](CToken& token, int value) -> CToken& { return token.SetInt(value); });
+    WriteValueList(keyId, values, false, [this](int value) { WriteIntValue(value); });
 }
 
 void CTokenWriter::WriteIntList(int keyId, const CList<int>& values)
 {
-    WriteValueList(keyId, values, true, [](CToken& token, int value) -> CToken& { return token.SetInt(value); });
+    WriteValueList(keyId, values, true, [this](int value) { WriteIntValue(value); });
 }
 
 void CTokenWriter::WriteShortVector(int keyId, const CArray<unsigned short>& values)
 {
-    WriteValueList(keyId, values, false,
-                   [](CToken& token, unsigned short value) -> CToken& { return token.SetInt(value); });
+    WriteValueList(keyId, values, false, [this](unsigned short value) { WriteIntValue(value); });
 }
 
 void CTokenWriter::WriteFloatVector(int keyId, const CArray<float>& values)
 {
-    WriteValueList(keyId, values, false, [](CToken& token, float value) -> CToken& { return token.SetFloat(value); });
+    WriteValueList(keyId, values, false, [this](float value) {
+        CToken token;
+        WriteToken(token.SetFloat(value));
+    });
 }
 
 void CTokenWriter::WriteFixedPointVector(int keyId, const CArray<CFixedPoint>& values)
 {
-    WriteValueList(keyId, values, false,
-                   [](CToken& token, CFixedPoint value) -> CToken& { return token.SetFixedPoint(value); });
+    WriteValueList(keyId, values, false, [this](CFixedPoint value) { WriteDecimalValue(value); });
 }
 
 void CTokenWriter::WriteFixedPointList(int keyId, const CList<CFixedPoint>& values)
 {
-    WriteValueList(keyId, values, false,
-                   [](CToken& token, CFixedPoint value) -> CToken& { return token.SetFixedPoint(value); });
+    WriteValueList(keyId, values, false, [this](CFixedPoint value) { WriteDecimalValue(value); });
 }
 
 // Entries that would not read back as one word are quoted in text.
 void CTokenWriter::WriteStringVector(int keyId, const CArray<CString>& values)
 {
-    WriteValueList(keyId, values, false, [this](CToken& token, const CString& value) -> CToken& {
-        return token.SetString(m_binary || IsPlainWord(value) ? value : QuotedText(value));
+    WriteValueList(keyId, values, false, [this](const CString& value) {
+        CToken token;
+        WriteToken(token.SetString(m_binary || IsPlainWord(value) ? value : QuotedText(value)));
     });
 }
 
@@ -560,14 +595,6 @@ void CTokenWriter::WriteValueLine(int keyId, const CToken& value)
     WriteTokenId(kTokenLineBreak);
 }
 
-void CTokenWriter::WriteNamedValueLine(const CString& name, const CToken& value)
-{
-    WriteIndent();
-    WriteNameKey(name);
-    WriteFormattedToken(value);
-    WriteTokenId(kTokenLineBreak);
-}
-
 void CTokenWriter::WriteFormattedToken(const CToken& token)
 {
     if (m_binary)
@@ -578,20 +605,14 @@ void CTokenWriter::WriteFormattedToken(const CToken& token)
 
 void CTokenWriter::WriteNameKey(const CString& name)
 {
+    WriteIndent();
     CToken key;
     WriteToken(key.SetString(name));
     WriteTokenId(kTokenEquals);
 }
 
-CToken CTokenWriter::FixedPointToken(CFixedPoint value) const
+void CTokenWriter::EndListValue()
 {
-    CToken token;
-    return m_binary ? token.SetInt(value.GetRaw()) : token.SetFixedPoint(value);
-}
-
-void CTokenWriter::WriteListValue(const CToken& value)
-{
-    WriteToken(value);
     if (!m_binary)
         AppendByte(' ');
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,8 @@ public:
     void WriteID(const CID& id);
 
     void WriteInt(int keyId, int value);
+    // A number token alone, as WriteToken writes it.
+    void WriteIntValue(int value);
     void WriteUnsigned(int keyId, unsigned int value);
     void WriteFloat(int keyId, float value);
     void WriteBool(int keyId, bool value);
@@ -108,10 +111,14 @@ public:
 
 private:
     void WriteValueLine(int keyId, const CToken& value);
-    void WriteNamedValueLine(const CString& name, const CToken& value);
+    // Indentation, the name as a string and "=".
     void WriteNameKey(const CString& name);
-    CToken FixedPointToken(CFixedPoint value) const;
-    void WriteListValue(const CToken& value);
+    void WriteUnsignedValue(unsigned int value);
+    // A decimal token in both forms.
+    void WriteDecimalValue(CFixedPoint value);
+    // A decimal in text, the raw value as a number in binary.
+    void WriteFixedPointValue(CFixedPoint value);
+    void EndListValue();
 
     template <typename T, typename TFunction>
     static void ForEachValue(const CArray<T>& values, TFunction function)
@@ -127,8 +134,8 @@ private:
             function(node->value);
     }
 
-    template <typename TContainer, typename TMakeToken>
-    void WriteValueList(int keyId, const TContainer& values, bool indent, TMakeToken makeToken);
+    template <typename TContainer, typename TWriteValue>
+    void WriteValueList(int keyId, const TContainer& values, bool indent, TWriteValue writeValue);
     template <typename TContainer, typename TWriteElement>
     void WriteObjectBlock(int keyId, const TContainer& objects, TWriteElement writeElement);
 
@@ -154,6 +161,10 @@ private:
     void AppendPadded(const char* text, std::size_t length);
     void AppendKeyword(int id);
     void AppendByte(char byte);
+    // The count bytes an encoder wrote at the start of its buffer of a
+    // binary token's size.
+    void AppendEncoded(const unsigned char* bytes, int count);
+    void AppendBinaryWord(int code, std::uint32_t bits);
     // A token a formatter made: no NUL of its own, so its length is that of
     // its text.
     void WriteFormattedToken(const CToken& token);
@@ -168,8 +179,8 @@ private:
     const std::vector<CKeywordRecord>& m_records;
 };
 
-template <typename TContainer, typename TMakeToken>
-void CTokenWriter::WriteValueList(int keyId, const TContainer& values, bool indent, TMakeToken makeToken)
+template <typename TContainer, typename TWriteValue>
+void CTokenWriter::WriteValueList(int keyId, const TContainer& values, bool indent, TWriteValue writeValue)
 {
     if (values.GetSize() == 0)
         return;
@@ -177,8 +188,10 @@ void CTokenWriter::WriteValueList(int keyId, const TContainer& values, bool inde
     BeginBlock();
     if (indent)
         WriteIndent();
-    CToken token;
-    ForEachValue(values, [&](const auto& value) { WriteListValue(makeToken(token, value)); });
+    ForEachValue(values, [&](const auto& value) {
+        writeValue(value);
+        EndListValue();
+    });
     EndBlock();
 }
 

@@ -5,6 +5,8 @@
 
 #include <lua.hpp>
 
+#include <type_traits>
+
 #include <luabind/luabind.hpp>
 
 #include "morvanelib/core/fixedpoint.h"
@@ -39,6 +41,73 @@ CScriptUnsigned ToScriptUnsigned(double number);
 // place, with no copy on the heap behind it and no finaliser.
 void PushFixedPoint(lua_State* state, const CFixedPoint& value);
 
+class CAIEspionageMinister;
+class CAIForeignMinister;
+class CAIPoliticsMinister;
+class CAIProductionMinister;
+class CAIStrategy;
+class CAITechMinister;
+class CCountry;
+class CDistributionSetting;
+class CIdeology;
+class CIdeologyGroup;
+class CKovAI;
+class CLaw;
+class CLawGroup;
+class CProvince;
+
+template <class T, class... TClasses>
+constexpr bool kIsOneOf = (std::is_same_v<T, TClasses> || ...);
+
+// The game's objects that live as long as the game does, and that Lua only
+// refers to: never a copy that Lua owns and may collect, nor a part of one.
+// While one call from the game into Lua runs none of them goes, so each gets
+// one Lua object for the whole call, however often scripts ask for it.
+template <class T>
+constexpr bool kIsLastingScriptObject =
+    kIsOneOf<T, CAIEspionageMinister, CAIForeignMinister, CAIPoliticsMinister, CAIProductionMinister, CAIStrategy,
+             CAITechMinister, CCountry, CDistributionSetting, CIdeology, CIdeologyGroup, CKovAI, CLaw, CLawGroup,
+             CProvince>;
+
+// The object a pointer or reference of type T refers to, with its constness.
+template <class T>
+using CScriptReferee = std::remove_pointer_t<std::remove_reference_t<T>>;
+
+// Whether T is a pointer or reference to a lasting object.
+template <class T>
+constexpr bool kRefersToLastingObject =
+    (std::is_pointer_v<T> || std::is_reference_v<T>) &&
+    kIsLastingScriptObject<std::remove_cv_t<CScriptReferee<T>>>;
+
+// The Lua object that the object, as a pointer to a type named by the
+// address typeKey, got earlier in the running call: pushed, or false.
+bool PushKnownLastingObject(lua_State* state, const void* object, const void* typeKey);
+// Keeps the Lua object on top of the stack as the object's for the rest of
+// the running call; nothing outside a call, where the game goes on and may
+// free the object.
+void KeepLastingObject(lua_State* state, const void* object, const void* typeKey);
+
+template <class T>
+struct CLastingObjectsKey
+{
+    static constexpr char key = 0;
+};
+
+// Pushes the Lua object of a lasting object: the one it got earlier in this
+// call, else a new one that it keeps for the rest of the call.
+template <class T>
+void PushLastingObject(lua_State* state, T* object)
+{
+    if (object == nullptr) {
+        lua_pushnil(state);
+        return;
+    }
+    if (PushKnownLastingObject(state, object, &CLastingObjectsKey<T>::key))
+        return;
+    luabind::detail::make_instance(state, object);
+    KeepLastingObject(state, object, &CLastingObjectsKey<T>::key);
+}
+
 namespace luabind
 {
 
@@ -70,6 +139,17 @@ struct default_converter<CFixedPoint> : detail::value_converter
     using type = default_converter;
     using detail::value_converter::apply;
     void apply(lua_State* state, const CFixedPoint& value) { PushFixedPoint(state, value); }
+};
+
+// A lasting object passed to Lua by pointer or reference, the way luabind
+// passes any, but with one Lua object for it in a call.
+template <class T>
+struct default_converter<T, std::enable_if_t<kRefersToLastingObject<T>>> : detail::default_converter_generator<T>::type
+{
+    using Referee = CScriptReferee<T>;
+    using detail::default_converter_generator<T>::type::apply;
+    void apply(lua_State* state, Referee* object) { PushLastingObject(state, object); }
+    void apply(lua_State* state, Referee& object) { PushLastingObject(state, &object); }
 };
 
 template <>

@@ -243,6 +243,109 @@ TEST(TokenWriterTest, ANumberWrittenInBinaryIsTheBinaryFormOfItsToken)
     }
 }
 
+// Lists, ids, named values and flags go out in binary straight from their
+// values as well, alike to the bytes of the tokens their texts make.
+TEST(TokenWriterTest, ValuesWrittenInBinaryAreTheBinaryFormsOfTheirTokens)
+{
+    const auto block = [](const CToken& token) {
+        return Written(true, [&](CTokenWriter& w) {
+            w.WriteKey(kKeywordDir);
+            w.BeginBlock();
+            w.WriteToken(token);
+            w.EndBlock();
+        });
+    };
+    const auto named = [](const CToken& token) {
+        return Written(true, [&](CTokenWriter& w) {
+            CToken name;
+            w.WriteToken(name.SetString("GER"));
+            w.WriteTokenId(kTokenEquals);
+            w.WriteToken(token);
+        });
+    };
+    // Fractions of each sign, the thousands around the point, floats that
+    // cannot hold the value, and the ends of the 32 bits.
+    for (const int value : {0, 1, -1, 7, -250, 999, -999, 1000, -1001, 16777217, -16777219, 123456789, INT_MAX,
+                            INT_MIN, INT_MIN + 1}) {
+        CToken token;
+        CList<CFixedPoint> fixedList;
+        fixedList.AddTail(Raw(value));
+        CArray<CFixedPoint> fixedArray;
+        fixedArray.Add(Raw(value));
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteIntVector(kKeywordDir, Ints({value})); }),
+                  block(token.SetInt(value)))
+            << value;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteFixedPointVector(kKeywordDir, fixedArray); }),
+                  block(token.SetFixedPoint(Raw(value))))
+            << value;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteFixedPointList(kKeywordDir, fixedList); }),
+                  block(token.SetFixedPoint(Raw(value))))
+            << value;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteFixedPointNamed("GER", Raw(value)); }),
+                  named(token.SetInt(value)))
+            << value;
+    }
+    for (const unsigned int value : {0u, 1u, 65535u, 2147483648u, UINT_MAX}) {
+        CToken token;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteUnsignedNamed("GER", value); }),
+                  named(token.SetUnsigned(value)))
+            << value;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteID(Id(value, UINT_MAX - value)); }),
+                  Written(true, [&](CTokenWriter& w) {
+                      w.BeginBlock();
+                      w.WriteKey(kTokenId);
+                      w.WriteToken(token.SetUnsigned(UINT_MAX - value));
+                      w.WriteKey(kKeywordType);
+                      w.WriteToken(token.SetUnsigned(value));
+                      w.EndBlock();
+                  }))
+            << value;
+    }
+    for (const unsigned short value : {0, 1, 32768, 65535}) {
+        CArray<unsigned short> shorts;
+        shorts.Add(value);
+        CToken token;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteShortVector(kKeywordDir, shorts); }),
+                  block(token.SetInt(value)))
+            << value;
+    }
+    for (const bool value : {false, true}) {
+        CToken token;
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteBool(kKeywordDir, value); }),
+                  Written(true, [&](CTokenWriter& w) {
+                      w.WriteKey(kKeywordDir);
+                      w.WriteToken(token.SetBool(value));
+                  }))
+            << value;
+    }
+}
+
+// The decimals of the binary form are floats of the value cut to three
+// places, as they have always been written.
+TEST(TokenWriterTest, BinaryDecimalsKeepTheirFloatBits)
+{
+    struct Case {
+        int raw;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {0, "\x0D\x00\x00\x00\x00\x00"s},
+        {1, "\x0D\x00\x6F\x12\x83\x3A"s},
+        {-1, "\x0D\x00\x6F\x12\x83\xBA"s},
+        {-250, "\x0D\x00\x00\x00\x80\xBE"s},
+        {1500, "\x0D\x00\x00\x00\xC0\x3F"s},
+        {INT_MAX, "\x0D\x00\x6F\x12\x03\x4A"s},
+        {INT_MIN, "\x0D\x00\x6F\x12\x03\xCA"s},
+    };
+    for (const Case& c : cases) {
+        CArray<CFixedPoint> values;
+        values.Add(Raw(c.raw));
+        EXPECT_EQ(Written(true, [&](CTokenWriter& w) { w.WriteFixedPointVector(kKeywordDir, values); }),
+                  "\x18\x00\x01\x00\x03\x00"s + c.bytes + "\x04\x00"s)
+            << c.raw;
+    }
+}
+
 TEST(TokenWriterTest, ListsAndPoints)
 {
     CList<int> list;

@@ -14,6 +14,9 @@
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/lua/luainterface.h"
+#include "source/ai/luabinding.h"
+#include "source/country/country.h"
+#include "source/country/countrydatabase.h"
 #include "source/country/countrytag.h"
 #include "source/game/kovdate.h"
 #include "tests/morvanelib/log/logrecorder.h"
@@ -288,3 +291,26 @@ TEST(LuaApiRegistrationTest, TheClassesBecomeGlobalsInTheirOrderOnce)
 }
 
 } // namespace
+
+// A game object that lasts gets one Lua object in a call however often it is
+// asked for, and a new one in the next call; given before any call, each is
+// new, since the game runs between calls and may free what it refers to.
+TEST_F(LuaApiTest, ALastingObjectIsOneLuaObjectForTheCall)
+{
+    const char* const germany = "CCountryDataBase.GetTag('GER'):GetCountry()";
+    const std::string sameCall = std::string("local first = ") + germany + "\n" +
+                                 "local again = " + germany + "\n" +
+                                 "kept = first\n"
+                                 "return rawequal(first, again) and again:GetCountryTag():GetTag()";
+    EXPECT_EQ(Run(sameCall), "string GER");
+    EXPECT_EQ(Run(std::string("return rawequal(") + germany + ", CCountryDataBase.GetTag('FRA'):GetCountry())"),
+              "boolean false");
+    EXPECT_EQ(Run(std::string("return rawequal(kept, ") + germany + ")"), "boolean false");
+    EXPECT_EQ(Run("return kept:GetCountryTag():GetTag()"), "string GER");
+
+    CCountry* country = CCountryDataBase::GetTag("GER").GetCountry();
+    luabind::object(m_state, country).push(m_state);
+    luabind::object(m_state, country).push(m_state);
+    EXPECT_FALSE(lua_rawequal(m_state, -1, -2));
+    lua_pop(m_state, 2);
+}

@@ -1,0 +1,122 @@
+#include <lua.hpp>
+
+#include <cstdint>
+#include <new>
+
+#include "morvanelib/lua/luainterface.h"
+#include "source/ai/luabinding.h"
+
+namespace
+{
+
+// Room for the lasting objects of one call: past it, objects are pushed anew
+// each time, as any other.
+constexpr int kSlotCount = 512;
+constexpr int kEntryCount = 2 * kSlotCount;
+static_assert((kEntryCount & (kEntryCount - 1)) == 0);
+
+// The Lua object of slot s is at index kFirstSlot + s of the slot table.
+constexpr int kIndexIndex = 1;
+constexpr int kFirstSlot = 2;
+
+// An open-addressed index of the call's objects: an entry of an older
+// generation is free, so a new call starts empty without clearing anything.
+struct CLastingObjectIndex
+{
+    struct CEntry
+    {
+        const void* object;
+        const void* type;
+        std::uint64_t generation;
+        int slot;
+    };
+
+    unsigned int callSerial = 0;
+    std::uint64_t generation = 0;
+    int slotsUsed = 0;
+    CEntry entries[kEntryCount] = {};
+
+    void FollowCall(unsigned int serial)
+    {
+        if (serial == callSerial && generation != 0)
+            return;
+        callSerial = serial;
+        ++generation;
+        slotsUsed = 0;
+    }
+
+    static int Hash(const void* object, const void* type)
+    {
+        const std::uintptr_t mixed = (reinterpret_cast<std::uintptr_t>(object) >> 3) * 0x9E3779B97F4A7C15ull ^
+                                     reinterpret_cast<std::uintptr_t>(type);
+        return static_cast<int>((mixed >> 32) & (kEntryCount - 1));
+    }
+
+    // The entry of the object, or the free entry where it would go.
+    CEntry& Find(const void* object, const void* type)
+    {
+        for (int index = Hash(object, type);; index = (index + 1) & (kEntryCount - 1)) {
+            CEntry& entry = entries[index];
+            if (entry.generation != generation || (entry.object == object && entry.type == type))
+                return entry;
+        }
+    }
+};
+
+// The address is the registry key of the state's slot table, made once.
+const char kSlotTableKey = 0;
+
+void MakeSlotTable(lua_State* state)
+{
+    lua_createtable(state, kFirstSlot + kSlotCount, 0);
+    new (lua_newuserdata(state, sizeof(CLastingObjectIndex))) CLastingObjectIndex();
+    lua_rawseti(state, -2, kIndexIndex);
+    lua_pushvalue(state, -1);
+    lua_rawsetp(state, LUA_REGISTRYINDEX, &kSlotTableKey);
+}
+
+// Pushes the slot table and answers its index, following the running call.
+CLastingObjectIndex& PushSlotTable(lua_State* state)
+{
+    lua_rawgetp(state, LUA_REGISTRYINDEX, &kSlotTableKey);
+    if (lua_isnil(state, -1)) {
+        lua_pop(state, 1);
+        MakeSlotTable(state);
+    }
+    lua_rawgeti(state, -1, kIndexIndex);
+    auto* index = static_cast<CLastingObjectIndex*>(lua_touserdata(state, -1));
+    lua_pop(state, 1);
+    index->FollowCall(GetLuaCallSerial());
+    return *index;
+}
+
+} // namespace
+
+bool PushKnownLastingObject(lua_State* state, const void* object, const void* type)
+{
+    if (!IsInLuaCall())
+        return false;
+    CLastingObjectIndex& index = PushSlotTable(state);
+    const CLastingObjectIndex::CEntry& entry = index.Find(object, type);
+    if (entry.generation != index.generation) {
+        lua_pop(state, 1);
+        return false;
+    }
+    lua_rawgeti(state, -1, kFirstSlot + entry.slot);
+    lua_remove(state, -2);
+    return true;
+}
+
+void KeepLastingObject(lua_State* state, const void* object, const void* type)
+{
+    if (!IsInLuaCall())
+        return;
+    CLastingObjectIndex& index = PushSlotTable(state);
+    CLastingObjectIndex::CEntry& entry = index.Find(object, type);
+    if (entry.generation != index.generation && index.slotsUsed < kSlotCount) {
+        entry = {object, type, index.generation, index.slotsUsed++};
+        lua_pushvalue(state, -2);
+        lua_rawseti(state, -2, kFirstSlot + entry.slot);
+    }
+    lua_pop(state, 1);
+}

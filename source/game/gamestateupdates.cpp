@@ -172,7 +172,7 @@ void CCurrentGameState::DailyUpdate()
     if (!IsTutorial())
         DailyEventPulse();
     RecomputeIntel();
-    RefreshModifierTotals();
+    RefreshStaleModifierTotals();
 }
 
 // The national modifiers sum the provinces' totals, and the provinces'

@@ -21,6 +21,7 @@
 #include "source/economy/minister.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
+#include "source/game/gamestate.h"
 #include "source/modifiers/timedmodifier.h"
 #include "source/units/deployment.h"
 #include "source/units/divisiontemplate.h"
@@ -254,11 +255,16 @@ const CSpyPresence* CCountry::GetSpyPresence(const CCountryTag& target) const
     return index >= 0 && index < m_spyPresence.GetSize() ? &m_spyPresence.GetAt(index) : nullptr;
 }
 
+// Spies on a mission count in the target's national modifier.
 void CCountry::SetSpyPresence(const CSpyPresence& presence)
 {
     const int index = presence.GetTarget().GetIndex();
-    if (index >= 0 && index < m_spyPresence.GetSize())
-        m_spyPresence.SetAt(index, presence);
+    if (index < 0 || index >= m_spyPresence.GetSize())
+        return;
+    const CSpyPresence& held = m_spyPresence.GetAt(index);
+    if (held.GetLevel() != presence.GetLevel() || held.GetMission() != presence.GetMission())
+        GetCurrentGameState().MarkNationalModifierStale(index);
+    m_spyPresence.SetAt(index, presence);
 }
 
 void CCountry::ResetSpyPresence()

@@ -63,6 +63,7 @@ int CCountry::GetHistoricalCapital() const
 void CCountry::SetGovernment(CGovernment* government, bool record)
 {
     m_government = government;
+    GetCurrentGameState().MarkNationalModifierStale(m_tag.GetIndex());
     if (!record)
         return;
     m_history.AddGovernmentChange(Today(), government);

@@ -117,7 +117,7 @@ void CCountry::RunSpyMissions(const CCurrentGameState& state)
         CSpyPresence presence = m_spyPresence.GetAt(index);
         if (presence.GetLevel() > CFixedPoint()) {
             presence.RunDailyMission(m_tag, other->GetCountryTag());
-            m_spyPresence.SetAt(index, presence);
+            SetSpyPresence(presence);
         }
     }
 }

@@ -45,6 +45,7 @@ void CCountry::JoinFaction(CFaction* faction, bool record, bool joinWars)
     }
     if (m_faction->IsValid() && m_faction != faction)
         m_faction->RemoveMember(m_tag);
+    GetCurrentGameState().MarkNationalModifierStale(m_tag.GetIndex());
     if (!faction->IsValid()) {
         m_faction = GetNullFaction();
         return;

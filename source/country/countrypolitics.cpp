@@ -34,6 +34,7 @@ CLaw* CCountry::GetLaw(const CLawGroup& group) const
 void CCountry::SetLaw(const CLawGroup& group, CLaw* law)
 {
     SetEntry(m_laws, group.GetIndex(), law);
+    GetCurrentGameState().MarkNationalModifierStale(m_tag.GetIndex());
 }
 
 void CCountry::ChangeLaw(const CLawGroup& group, CLaw* law)
@@ -57,6 +58,7 @@ CMinister* CCountry::GetMinister(const CGovernmentPosition& position) const
 void CCountry::SetMinister(const CGovernmentPosition& position, CMinister* minister)
 {
     SetEntry(m_positionMinisters, position.GetIndex(), minister);
+    GetCurrentGameState().MarkNationalModifierStale(m_tag.GetIndex());
 }
 
 void CCountry::KeepStartPolitics()

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "source/country/country.h"
 #include "source/economy/convoy.h"
 #include "source/game/gamestate.h"
@@ -39,10 +41,21 @@ void LinkConvoy(CConvoy& convoy)
 
 void CCurrentGameState::RebuildConvoyLinks()
 {
-    for (int id = 0; id < GetNumProvinces(); ++id) {
+    std::vector<int> linked;
+    linked.swap(m_convoyProvinces);
+    if (!m_convoyProvincesKnown) {
+        linked.clear();
+        for (int id = 0; id < GetNumProvinces(); ++id)
+            linked.push_back(id);
+        m_convoyProvincesKnown = true;
+    }
+    for (const int id : linked) {
         if (CProvince* province = GetProvince(id))
             province->ClearConvoys();
     }
+    // The list keeps its room for the links made again.
+    linked.clear();
+    m_convoyProvinces.swap(linked);
     ClearAreaConvoys(*this);
     for (int index = 0; index < GetNumCountries(); ++index) {
         const CCountry* country = GetCountryByIndex(index);

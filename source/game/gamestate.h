@@ -394,6 +394,9 @@ public:
     // The provinces' and owner areas' convoy lists built afresh from the
     // convoys of the countries that own land (source/game/convoylinks.cpp).
     void RebuildConvoyLinks();
+    // A province's convoy list took its first convoy: the next rebuild of
+    // the links clears it.
+    void NoteConvoyProvince(int provinceId) { m_convoyProvinces.push_back(provinceId); }
 
     // Makes the AI objects when the game's screen is built: on the machine
     // that drives the clock one that runs each AI country, and on every
@@ -499,6 +502,10 @@ private:
     // Year 1 while no counted timed modifier expires.
     CKovDate m_nextTimedExpiry;
     std::vector<CProvince*> m_provinceOrder;
+    // The provinces whose convoy lists may hold convoys: a few hundred of a
+    // map's thousands. Until the first rebuild, any province may.
+    std::vector<int> m_convoyProvinces;
+    bool m_convoyProvincesKnown = false;
 
     // Play as against setting up: alike on every machine of a game, with
     // or without screens, while HasInterface is a machine's own.

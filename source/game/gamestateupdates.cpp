@@ -14,6 +14,7 @@
 #include "source/map/building.h"
 #include "source/map/climateclock.h"
 #include "source/map/province.h"
+#include "source/modifiers/modifiertype.h"
 #include "source/modifiers/timedmodifier.h"
 #include "source/units/unit.h"
 #include "source/units/unitupdate.h"
@@ -172,7 +173,7 @@ void CCurrentGameState::DailyUpdate()
     if (!IsTutorial())
         DailyEventPulse();
     RecomputeIntel();
-    RefreshModifierTotals();
+    RefreshStaleModifierTotals();
 }
 
 // The national modifiers sum the provinces' totals, and the provinces'
@@ -229,6 +230,15 @@ void CCurrentGameState::RefreshStaleModifierTotals()
 // rebuild to change the provinces, in its order.
 void CCurrentGameState::RefreshMarkedModifierTotals()
 {
+    // Rebuilt alone, a province that holds a national revolt risk asks for
+    // the whole rebuild anyway.
+    if (std::any_of(m_staleProvinceTotals.begin(), m_staleProvinceTotals.end(), [this](int id) {
+            const CProvince* province = GetProvince(id);
+            return province != nullptr && province->GetModifiers().GetValue(kModifierGlobalRevoltRisk) != CFixedPoint();
+        })) {
+        RefreshModifierTotals();
+        return;
+    }
     std::vector<int> provinces;
     provinces.swap(m_staleProvinceTotals);
     std::vector<int> countries;

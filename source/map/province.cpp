@@ -340,6 +340,7 @@ void CProvince::ApplySavedIntelLevels()
 {
     if (m_savedIntelLevels.IsEmpty())
         return;
+    m_intelResetLevel = -1;
     for (int index = 0; index < m_intelLevels.GetSize(); ++index)
         m_intelLevels.SetAt(index, index < m_savedIntelLevels.GetLength() ? m_savedIntelLevels.GetAt(index) - '0' : 0);
 }
@@ -374,6 +375,7 @@ void CProvince::SetInfrastructureBase(const CProvinceBuilding& building)
 void CProvince::InitIntelLevels()
 {
     m_intelLevels.SetSize(GetCountryDataBase().GetCount());
+    m_intelResetLevel = -1;
     ResetIntelLevels();
 }
 
@@ -572,8 +574,12 @@ int CProvince::GetIntelLevel(const CCountryTag& country) const
 void CProvince::SetIntelLevel(const CCountryTag& country, int level)
 {
     const int index = country.GetIndex();
-    if (index >= 0 && index < m_intelLevels.GetSize())
-        m_intelLevels.SetAt(index, std::min(level, kMaxIntelLevel));
+    if (index < 0 || index >= m_intelLevels.GetSize())
+        return;
+    const int value = std::min(level, kMaxIntelLevel);
+    if (m_intelLevels.GetAt(index) == m_intelResetLevel && value != m_intelResetLevel)
+        m_raisedIntelLevels.push_back(index);
+    m_intelLevels.SetAt(index, value);
 }
 
 void CProvince::RaiseIntelLevel(const CCountryTag& country, int level)
@@ -582,11 +588,27 @@ void CProvince::RaiseIntelLevel(const CCountryTag& country, int level)
         SetIntelLevel(country, level);
 }
 
+// Each day resets the levels of every province for every country, though
+// few countries see into a province.
 void CProvince::ResetIntelLevels()
 {
     const int level = GetCurrentGameState().IsFogOfWar() ? 0 : kMaxIntelLevel;
-    for (int index = 0; index < m_intelLevels.GetSize(); ++index)
-        m_intelLevels.SetAt(index, level);
+    if (level == m_intelResetLevel) {
+        for (const int index : m_raisedIntelLevels)
+            m_intelLevels.SetAt(index, level);
+    } else {
+        for (int index = 0; index < m_intelLevels.GetSize(); ++index)
+            m_intelLevels.SetAt(index, level);
+        m_intelResetLevel = level;
+    }
+    m_raisedIntelLevels.clear();
+}
+
+void CProvince::AddConvoy(CConvoy* convoy)
+{
+    if (m_convoys.IsEmpty())
+        GetCurrentGameState().NoteConvoyProvince(m_id);
+    m_convoys.AddTail(convoy);
 }
 
 bool CProvince::IsHiddenByFogOfWar() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "morvanelib/core/array.h"
 #include "morvanelib/core/fixedpoint.h"
@@ -267,7 +268,7 @@ public:
 
     const CList<CConvoy*>& GetConvoys() const { return m_convoys; }
     void ClearConvoys() { m_convoys.RemoveAll(); }
-    void AddConvoy(CConvoy* convoy) { m_convoys.AddTail(convoy); }
+    void AddConvoy(CConvoy* convoy);
     void RemoveConvoy(CConvoy* convoy) { m_convoys.RemoveEvery(convoy); }
 
     int GetCapitalConnection() const { return m_capitalConnection; }
@@ -468,6 +469,11 @@ private:
     bool m_isBlockaded = false;
     bool m_isVisible = false;
     CArray<int> m_intelLevels;
+    // The countries whose levels may differ from the level of the last
+    // reset, which sets only theirs again; a reset level of -1 is not
+    // known, and the next reset sets every level.
+    std::vector<int> m_raisedIntelLevels;
+    int m_intelResetLevel = -1;
     // One digit per country index, as read from a save, until applied.
     CString m_savedIntelLevels;
     CFixedPoint m_radarLevel;

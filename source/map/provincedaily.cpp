@@ -19,6 +19,17 @@ CFixedPoint RecoveryBonusOf(const CCountryTag&)
     return CFixedPoint();
 }
 
+// A building below its size is repaired a little every day, which moves
+// the totals its level counts in.
+bool HasDamagedBuilding(const CArray<CProvinceBuilding*>& buildings)
+{
+    for (const CProvinceBuilding* building : buildings) {
+        if (building != nullptr && building->GetLevel() < building->GetSize())
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void CProvince::DailyUpdate()
@@ -26,6 +37,9 @@ void CProvince::DailyUpdate()
     const CFixedPoint recovery = (CFixedPoint(0.1f) + GetInfrastructure()) * (CFixedPoint(1) + RecoveryBonusOf(m_controller));
     for (int good = 0; good < kGoodsCount; ++good)
         m_currentProducing.Set(good, std::min(m_currentProducing.Get(good) + recovery, m_maxProducing.Get(good)));
+    const bool repairing = HasDamagedBuilding(m_buildings);
+    const CFixedPoint suppression = m_suppression;
+    const CFixedPoint revoltRisk = m_revoltRisk;
     const bool gainedLevel = RepairBuildings(recovery);
     m_suppression = GetSuppression();
     if (gainedLevel)
@@ -33,6 +47,9 @@ void CProvince::DailyUpdate()
     if (IsControllerEnemyOfOwner())
         DriftRevoltRisk();
     m_revoltRisk = std::max(m_revoltRisk, CFixedPoint());
+    // The revolt risk the totals count moves with the suppression.
+    if (repairing || m_suppression != suppression || m_revoltRisk != revoltRisk)
+        GetCurrentGameState().MarkProvinceTotalsStale(m_id);
     UpdateCapitalConnection();
     ReturnControl();
     if (IsLand())

@@ -31,11 +31,17 @@ TEST_F(ConvoyLinksTest, TheRebuildListsEveryConvoyOnceAtBothEndsAndAlongItsRoute
     CConvoy& routed = *germany.CreateConvoy(CID{42, 2}, Province(kSandreach), Province(kWestmark), 0, 0, false);
     ASSERT_GE(routed.GetPath().GetSize(), 2);
 
-    GetCurrentGameState().RebuildConvoyLinks();
-    EXPECT_EQ(ConvoyListings(kWestmark, stranded), 1);
-    EXPECT_EQ(ConvoyListings(kSandreach, stranded), 1);
-    for (const auto* node = routed.GetPath().GetHead(); node; node = node->next)
-        EXPECT_EQ(ConvoyListings(node->value, routed), 1) << node->value;
+    // The second rebuild follows a route found again between the two, and
+    // the third one without any change.
+    for (int rebuild = 0; rebuild < 3; ++rebuild) {
+        if (rebuild == 1)
+            routed.FindRoute();
+        GetCurrentGameState().RebuildConvoyLinks();
+        EXPECT_EQ(ConvoyListings(kWestmark, stranded), 1) << rebuild;
+        EXPECT_EQ(ConvoyListings(kSandreach, stranded), 1) << rebuild;
+        for (const auto* node = routed.GetPath().GetHead(); node; node = node->next)
+            EXPECT_EQ(ConvoyListings(node->value, routed), 1) << node->value << " " << rebuild;
+    }
 }
 
 } // namespace

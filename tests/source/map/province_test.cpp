@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "source/app/kovidler.h"
 #include "source/combat/combatkinds.h"
 #include "source/config/selection.h"
+#include "source/country/countrydatabase.h"
 #include "source/map/provincebuilding.h"
 #include "source/map/provincetemplate.h"
 #include "source/modifiers/timedmodifier.h"
@@ -264,6 +266,48 @@ TEST_F(ProvinceTest, IntelLevelsStayWithinTheirRange)
     EXPECT_FALSE(Province(1).IsHiddenByFogOfWar());
     Province(1).ResetIntelLevels();
     EXPECT_EQ(Province(1).GetIntelLevel(Tag(kFra)), 9);
+}
+
+// By country index, the province's levels.
+std::vector<int> IntelLevelsOf(const CProvince& province)
+{
+    std::vector<int> levels;
+    for (int index = 0; index < GetCountryDataBase().GetCount(); ++index)
+        levels.push_back(province.GetIntelLevel(GetCountryDataBase().GetTagOfIndex(index)));
+    return levels;
+}
+
+// Whatever set the levels since the last reset, raised, lowered or read
+// from a save, and whether the fog of war was switched between, a reset
+// leaves every country at the one level.
+TEST_F(ProvinceTest, AResetLeavesEveryIntelLevelAtTheFogOfWarsLevel)
+{
+    const int count = GetCountryDataBase().GetCount();
+    ASSERT_GE(count, 4);
+    const std::vector<int> hidden(static_cast<size_t>(count), 0);
+    const std::vector<int> seen(static_cast<size_t>(count), kMaxIntelLevel);
+    CProvince& province = Province(1);
+    province.InitIntelLevels();
+    const struct {
+        const char* what;
+        bool fogOfWar;
+        std::function<void()> change;
+        const std::vector<int>& level;
+    } steps[] = {
+        {"raised", true, [&] { province.RaiseIntelLevel(Tag(kGer), 4); province.RaiseIntelLevel(Tag(kIta), 12); }, hidden},
+        {"raised twice", true, [&] { province.SetIntelLevel(Tag(kFra), 3); province.SetIntelLevel(Tag(kFra), 0);
+                                     province.SetIntelLevel(Tag(kFra), 5); }, hidden},
+        {"read from a save", true, [&] { ReadFromText(province, "intel_levels = \"0357\" }"); }, hidden},
+        {"switched off", false, [&] { province.SetIntelLevel(Tag(kGer), 4); }, seen},
+        {"lowered", false, [&] { province.SetIntelLevel(Tag(kFra), 2); }, seen},
+        {"switched on", true, [&] { province.RaiseIntelLevel(Tag(kIta), 6); }, hidden},
+    };
+    for (const auto& step : steps) {
+        GetCurrentGameState().SetFogOfWar(step.fogOfWar);
+        step.change();
+        province.ResetIntelLevels();
+        EXPECT_EQ(IntelLevelsOf(province), step.level) << step.what;
+    }
 }
 
 TEST_F(ProvinceTest, BattlesKeepTheFirstAsTheShownOne)

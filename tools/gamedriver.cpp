@@ -8,6 +8,7 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -488,13 +489,31 @@ public:
 
     // Commands the host's AI posted in its last frame ran there at the end
     // date, but reach the joined machines only after they reached it. A
-    // pause the host sends after them, run in order everywhere, tells each
-    // machine that it holds them all and may save the game.
+    // forced pause the host sends after them, run in order everywhere, holds
+    // each machine at the same step, and each closes the game as the pause
+    // runs: an update may run later commands after it, such as those of a
+    // player that left once it had saved. The closing is set before the last
+    // hours run, as a joined machine may run the pause in the frame that
+    // reaches the date.
+    void CloseAt(const CKovDate& end, std::function<void()> close)
+    {
+        m_end = end;
+        m_close = std::move(close);
+    }
+    // The pause forces itself whatever holds the game, so that a message's
+    // pause does not pass it over.
     void SettleAtEnd()
     {
         if (GetGameSession().IsHost())
-            GetGameSession().PostCommand(new CPauseGame(CString(), true, true));
-        WaitFor("the closing pause", [this] { return IsPaused(); });
+            GetGameSession().PostCommand(new CPauseGame(CString(), true, false));
+        WaitFor("the closing pause", [this] { return !m_close; });
+    }
+    bool OnPauseCommand(bool force, const CString& playerName, double hostClock) override
+    {
+        const bool result = CHeadlessGame::OnPauseCommand(force, playerName, hostClock);
+        if (m_close && GetPauseRequests().IsForced() && !(GetState().GetDate() < m_end))
+            std::exchange(m_close, nullptr)();
+        return result;
     }
 
     // Frames until the date, as long as the host is there.
@@ -554,6 +573,8 @@ private:
     }
 
     bool m_hostLost = false;
+    CKovDate m_end;
+    std::function<void()> m_close;
     CCommandSchedule m_schedule;
     std::string m_chat;
     std::vector<CConsoleEntry> m_consoleLines;
@@ -586,11 +607,13 @@ CKovDate GetEndDate(CDriverGame& game, const COptions& options)
     return end;
 }
 
-void Save(CDriverGame& game, const COptions& options)
+// The game's end: its save, then its report.
+void SaveAndReport(CDriverGame& game, const COptions& options)
 {
     WriteSaveGame(game.GetState(), options.save.c_str());
     std::cout << "Saved the game of " << game.GetState().GetDate().ToString().GetString() << " to "
               << options.save.string() << "\n";
+    game.WriteReport(options);
 }
 
 CCountryTag FindCountry(const std::string& letters)
@@ -659,8 +682,7 @@ void RunGame(const COptions& options)
     const CKovDate end = GetEndDate(game, options);
     if (!RunToEnd(game, options, end))
         Fail("the game was paused on " + std::string(game.GetState().GetDate().ToString().GetString()));
-    Save(game, options);
-    game.WriteReport(options);
+    SaveAndReport(game, options);
 }
 
 // Every client machine's player holds a country.
@@ -736,11 +758,10 @@ void RunHostedGame(const COptions& options, const CVersion& version)
     game.SetUp(options.seed);
     game.StartReport(options);
     const CKovDate end = GetEndDate(game, options);
+    game.CloseAt(end, [&] { SaveAndReport(game, options); });
     if (!RunToEnd(game, options, end))
         Fail("the game was paused on " + std::string(game.GetState().GetDate().ToString().GetString()));
     game.SettleAtEnd();
-    Save(game, options);
-    game.WriteReport(options);
     game.WaitFor("players leaving", [&] { return session.GetMachines().GetSize() == 1; });
     session.Disconnect(kDisconnectWaitMilliseconds);
 }
@@ -774,10 +795,10 @@ void RunJoinedGame(const COptions& options, const CVersion& version)
     std::cout << "Joined as machine " << machineId << " playing "
               << (options.country.empty() ? std::string("no country") : options.country) << "\n" << std::flush;
     game.StartReport(options);
-    game.FollowUntil(GetEndDate(game, options));
+    const CKovDate end = GetEndDate(game, options);
+    game.CloseAt(end, [&] { SaveAndReport(game, options); });
+    game.FollowUntil(end);
     game.SettleAtEnd();
-    Save(game, options);
-    game.WriteReport(options);
     session.Disconnect(kDisconnectWaitMilliseconds);
 }
 

@@ -220,5 +220,6 @@ bool CInGameIdler::OnPauseCommand(bool force, const CString& playerName, double 
     const bool result = m_pause.Apply(force, playerName, hostClock);
     if (!wasPaused && IsPaused())
         m_pauseCountdown.Start(GetTimeInSeconds());
+    SaveHeldGame();
     return result;
 }

@@ -563,6 +563,12 @@ private:
     // Each row refreshed; a chosen one closes the menu.
     void UpdateRightClickMenu();
     void RunReplayChecks();
+    // A multiplayer run-to step's save, once the forced pause holds the
+    // game at its date.
+    void SaveHeldGame();
+    // The run-to step begun and not yet ended is saved, and ended, once its
+    // date is reached.
+    void SaveAtTheRunToDate();
     bool IsWaitingForPlayersToLeave() const;
     void ToggleChatWindow();
     void BindMessageSettingsButtons(CFixedWindow* panel);

@@ -63,7 +63,7 @@ void RunAsTheDriver(CInGameIdler& game)
 }
 
 // A multiplayer game is held at the date by the host's forced pause: every
-// machine runs it after the same hour, and each saves that hour's game.
+// machine runs it after the same hour, and each saves the game as it runs.
 void HoldAtTheDate(CInGameIdler& game)
 {
     CSession* session = game.GetSession();
@@ -98,26 +98,37 @@ void CInGameIdler::PushReplayInput()
 }
 
 // A run-to step saves once its date is reached, before another hour can
-// pass (in multiplayer once the host's pause holds the game), and ends the
-// program. A host ends last, as its players would otherwise lose the game
-// before they saved it.
+// pass, and ends the program; in multiplayer the host's forced pause saves
+// it (SaveHeldGame). A host ends last, as its players would otherwise lose
+// the game before they saved it.
 void CInGameIdler::RunReplayChecks()
 {
     if (!m_replay)
         return;
     m_replay->RunChecks(m_replayFrame, [this] { return DumpWidgets(); });
-    if (m_replay->HasEndedRunTo()) {
-        if (!IsWaitingForPlayersToLeave())
-            RequestQuit();
-        return;
-    }
+    if (!IsMultiplayer())
+        SaveAtTheRunToDate();
+    if (m_replay->HasEndedRunTo() && !IsWaitingForPlayersToLeave())
+        RequestQuit();
+}
+
+// Every machine runs the host's pause after the same commands, but the
+// rest of a frame may run later ones, such as those of a player lost once
+// it saved, that reach each machine at another frame: the save is taken as
+// the pause runs, at the one step that every machine shares.
+void CInGameIdler::SaveHeldGame()
+{
+    if (m_replay && IsMultiplayer() && m_pause.IsForced())
+        SaveAtTheRunToDate();
+}
+
+void CInGameIdler::SaveAtTheRunToDate()
+{
     const std::optional<CReplayScript::CRunTo> runTo = m_replay->GetRunTo(m_replayFrame);
-    if (!runTo || GetCurrentGameState().GetDate() < runTo->date || (IsMultiplayer() && !m_pause.IsForced()))
+    if (!runTo || GetCurrentGameState().GetDate() < runTo->date)
         return;
     m_replay->EndRunTo();
     WriteSaveGame(CString(runTo->path.c_str()));
-    if (!IsWaitingForPlayersToLeave())
-        RequestQuit();
 }
 
 bool CInGameIdler::IsWaitingForPlayersToLeave() const

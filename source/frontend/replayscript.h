@@ -30,8 +30,9 @@ struct SDL_Window;
 //                game driver runs one, and is saved as FILE once there; the
 //                program then ends. A step reached before the game starts
 //                begins with it. In a multiplayer game the host runs it on
-//                and holds it at the date for every machine, and ends once
-//                its players have left.
+//                and holds it at the date for every machine with a forced
+//                pause, each machine saving it as that pause runs; the host
+//                ends once its players have left.
 //   runfor DAYS FILE  as runto, to the date that lies the days on from the
 //                game's date when the step begins in the game.
 // Input goes to SDL's queue and reaches the screens on the next frame.

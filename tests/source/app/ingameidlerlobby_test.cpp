@@ -18,6 +18,7 @@
 #include "source/game/gamestate.h"
 #include "source/game/ingamelobby.h"
 #include "source/game/launchrecord.h"
+#include "source/game/lostplayers.h"
 #include "source/game/playercommands.h"
 #include "tests/morvanelib/io/tempdirectory.h"
 #include "tests/source/app/ingameframetest.h"
@@ -37,6 +38,13 @@ protected:
         ASSERT_TRUE(script->Load(m_folder / "script.txt"));
         OpenMultiplayerGame();
         m_idler->SetReplay(std::move(script));
+    }
+
+    // The text of the file in the folder, empty when it is missing.
+    std::string Read(const char* name) const
+    {
+        std::ifstream file(m_folder / name);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
     CTempDirectory m_folder;
@@ -104,6 +112,33 @@ TEST_F(InGameIdlerLobbyTest, ARunToBeginsWithTheStartAndSavesTheGameHeldAtItsDat
     EXPECT_EQ(GetCurrentGameState().GetClock().GetSpeed(), CGameClock::kFastestSpeed);
 }
 
+// A joined machine may run the host's forced pause and the next commands
+// in one update, such as those of a player lost once its machine saved;
+// the save holds the game as the pause left it, as the host's does.
+TEST_F(InGameIdlerLobbyTest, ARunToSavesTheGameAsTheForcedPauseHoldsIt)
+{
+    OpenRunToGame();
+    Frames(5);
+    m_idler->GetLobby()->OnPlayerArrived("Bert", 5);
+    CSession& session = *m_idler->GetSession();
+    session.PostCommand(new CSetCountryControllerCommand(LookupCountryTag("FRA"), CCountryTag(), 5));
+    for (int frame = 0; frame < 200 && GetCurrentGameState().GetDate() < CKovDate(1936, 1, 2); ++frame)
+        Frames(1);
+    ASSERT_EQ(GetCurrentGameState().GetDate().ToString(), "1936.1.2.0");
+    ASSERT_FALSE(m_idler->GetPauseRequests().IsForced());
+
+    session.PostCommand(new CPauseGame("Player", true, false));
+    for (std::unique_ptr<CCommand>& command : MakeLostPlayerCommands(GetCurrentGameState().FindPlayer(5)))
+        session.PostCommand(command.release());
+    session.Update();
+    Frames(1);
+    ASSERT_TRUE(GetCurrentGameState().IsAIControlled(LookupCountryTag("FRA"))) << "the player was lost";
+    const std::string saved = Read("held.brel");
+    ASSERT_FALSE(saved.empty());
+    EXPECT_NE(saved.find("\nFRA={\r\n    human=yes"), std::string::npos);
+    EXPECT_EQ(saved.find("\nqueued="), std::string::npos) << "no intel refresh of the lost country waits";
+}
+
 // As the driver's host, the running host starts the game only once every
 // player is here and holds a country.
 TEST_F(InGameIdlerLobbyTest, ARunToHostStartsTheGameOnceEveryPlayerIsHereWithACountry)
@@ -145,12 +180,8 @@ TEST_F(InGameIdlerLobbyTest, ADumpAddsTheLostPlayersWindowOnceItShows)
     m_idler->GetMultiplayerHandler()->OnServerLost();
     Frames(2);
 
-    const auto read = [this](const char* name) {
-        std::ifstream file(m_folder / name);
-        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    };
-    const std::string started = read("started.txt");
-    const std::string lost = read("lost.txt");
+    const std::string started = Read("started.txt");
+    const std::string lost = Read("lost.txt");
     ASSERT_FALSE(started.empty()) << "the lobby's window";
     EXPECT_EQ(started.find("player_lost_window"), std::string::npos);
     EXPECT_EQ(lost.rfind(started, 0), 0u) << "the lobby's window first";

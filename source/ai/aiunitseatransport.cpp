@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "morvanelib/tokens/keywordids.h"
+#include "source/ai/aistrategy.h"
 #include "source/ai/aiunit.h"
 #include "source/ai/kovai.h"
 #include "source/ai/unitplan.h"
@@ -67,6 +68,20 @@ bool ReachesOverLand(const COwnerArea& own, const COwnerArea& target, const CCou
     return false;
 }
 
+bool AnyLiesIn(const CList<CProvince*>& provinces, const COwnerArea& area)
+{
+    for (const auto* node = provinces.GetHead(); node; node = node->next) {
+        if (node->value->GetOwnerArea() == &area)
+            return true;
+    }
+    return false;
+}
+
+bool IsLocalPlayers(const CCountry& country)
+{
+    return country.GetCountryTag() == GetCurrentGameState().GetPlayerCountry();
+}
+
 } // namespace
 
 bool IsSeaObjectiveOpen(int weight, float ownStrength, float enemyStrength)
@@ -82,11 +97,12 @@ struct CAITacticalUnit::CSeaRun
         const COwnerArea* area;
         int wanted;
         int assigned;
-        int objectives;
         bool enemy;
     };
 
     std::vector<CTarget> targets;
+    // Objectives counted per area, target or not.
+    std::vector<std::pair<const COwnerArea*, int>> objectives;
     std::vector<CUnit*> shipping;
     std::vector<CUnit*> free;
     // Earmarked or moved in this run.
@@ -110,7 +126,7 @@ struct CAITacticalUnit::CSeaRun
     {
         if (CTarget* found = Find(&area))
             return *found;
-        targets.push_back({&area, 0, 0, 0, enemy});
+        targets.push_back({&area, 0, 0, enemy});
         return targets.back();
     }
     int Surplus(const COwnerArea* area)
@@ -122,6 +138,37 @@ struct CAITacticalUnit::CSeaRun
     {
         const CTarget* target = Find(area);
         return target != nullptr ? target->wanted : 0;
+    }
+    void CountObjective(const COwnerArea& area)
+    {
+        auto found = std::find_if(objectives.begin(), objectives.end(),
+                                  [&](const auto& entry) { return entry.first == &area; });
+        if (found == objectives.end())
+            objectives.emplace_back(&area, 1);
+        else
+            ++found->second;
+    }
+    int ObjectivesOf(const COwnerArea* area) const
+    {
+        for (const auto& [counted, count] : objectives) {
+            if (counted == area)
+                return count;
+        }
+        return 0;
+    }
+    // The main area gives up wanted divisions, never the last, while it has
+    // fewer to spare than the other areas count objectives more than it.
+    void YieldMainArea(const COwnerArea* main)
+    {
+        CTarget* target = Find(main);
+        if (target == nullptr)
+            return;
+        int others = 0;
+        for (const auto& [counted, count] : objectives)
+            others += counted != main ? count : 0;
+        const int excess = others - ObjectivesOf(main);
+        while (target->assigned - target->wanted < excess && target->wanted >= 2)
+            --target->wanted;
     }
     void Shift(const COwnerArea* from, const COwnerArea* to)
     {
@@ -189,6 +236,8 @@ bool CAITacticalUnit::PlanSeaTransport(bool planningHour)
         float strength = 0.0f;
         target.assigned += CountDivisionsForArea(*target.area, strength, false);
     }
+    if (GetTheatre() != nullptr && IsLocalPlayers(*country))
+        run.YieldMainArea(GetMainSeaArea());
     ReleaseSurplusShipments(run);
     SortShippingAndFreeUnits(run);
     EarmarkDivisions(run);
@@ -208,11 +257,15 @@ bool CAITacticalUnit::PlanSeaTransport(bool planningHour)
 }
 
 // The theatre's own areas, and those of objectives held by the enemy,
-// unless the enemy fleets are too strong to sail against.
+// unless the enemy fleets are too strong to sail against. The local player
+// sails whatever the fleets; a player's objective away from the front asks
+// the strategy how many divisions its area needs.
 void CAITacticalUnit::FindTheatreSeaTargets(CSeaRun& run)
 {
     const CCountry& country = *GetCountry();
     const CTheatre& theatre = *GetTheatre();
+    const bool localPlayer = IsLocalPlayers(country);
+    const bool computer = IsComputerControlled();
     for (const auto* node = theatre.GetAreas().GetHead(); node; node = node->next) {
         const COwnerArea& area = *node->value;
         if (area.HasNoNavalBase())
@@ -228,17 +281,29 @@ void CAITacticalUnit::FindTheatreSeaTargets(CSeaRun& run)
     for (const auto* node = GetUnit()->GetPlan().GetObjectives().GetHead(); node; node = node->next) {
         const CProvince* province = FindMapProvince(node->value.GetProvince());
         const COwnerArea* area = AreaOf(province);
-        const int weight = node->value.GetPriority();
-        if (area == nullptr || !IsSeaObjectiveOpen(weight, m_ownNavalStrength, m_enemyNavalStrength))
+        int weight = node->value.GetPriority();
+        if (area == nullptr)
             continue;
-        CSeaRun::CTarget* target = run.Find(area);
-        if (target == nullptr && !area->HasNoNavalBase() && weight != 0 &&
-            country.IsEnemy(province->GetController())) {
-            target = &run.Add(*area, true);
-            target->wanted += weight;
+        if (localPlayer) {
+            if (province->GetTheatre() == theatre.GetID())
+                run.CountObjective(*area);
+        } else if (!IsSeaObjectiveOpen(weight, m_ownNavalStrength, m_enemyNavalStrength)) {
+            continue;
         }
-        if (target != nullptr)
-            ++target->objectives;
+        CSeaRun::CTarget* target = run.Find(area);
+        if (target == nullptr && !area->HasNoNavalBase()) {
+            if (!computer && !AnyLiesIn(m_facingProvinces, *area)) {
+                weight = country.GetStrategy().GetAreaForceNeed(*area);
+                run.CountObjective(*area);
+            }
+            if (weight != 0 && country.IsEnemy(province->GetController())) {
+                target = &run.Add(*area, true);
+                target->wanted += weight;
+            }
+        }
+        // A computer country counts every objective of a target area.
+        if (computer && target != nullptr)
+            run.CountObjective(*area);
     }
 }
 
@@ -492,10 +557,9 @@ void CAITacticalUnit::StartSeaOperation(CSeaRun& run)
 int CAITacticalUnit::ScoreShippingUnit(CSeaRun& run, const CUnit& unit) const
 {
     const COwnerArea* area = AreaOf(GetHeadingOrLocation(unit));
-    const CSeaRun::CTarget* own = run.Find(area);
     const CProvince* target = FindMapProvince(run.TargetOf(unit));
-    int score = own == nullptr || own->wanted < 1 ? 4 : 1;
-    if (own != nullptr && own->objectives > 0)
+    int score = run.Wanted(area) < 1 ? 4 : 1;
+    if (run.ObjectivesOf(area) > 0)
         score += 3;
     if (target != nullptr && GetCountry()->IsEnemy(target->GetController()))
         score += 10;

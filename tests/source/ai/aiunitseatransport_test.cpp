@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <initializer_list>
+#include <utility>
 #include <vector>
 
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "source/ai/aimissionorder.h"
 #include "source/ai/aisavedagent.h"
+#include "source/ai/aistrategy.h"
 #include "source/ai/aiunit.h"
 #include "source/ai/unitplan.h"
+#include "source/country/country.h"
 #include "source/country/countrydatabase.h"
 #include "source/game/gamestate.h"
 #include "source/map/neighbours.h"
@@ -72,6 +76,44 @@ protected:
         for (CUnit* unit : {m_paratroopers, m_planes})
             unit->AttachChild(*m_army);
         m_agent->SortUnits();
+    }
+
+    void EnterTheatre(CTheatre& theatre, std::initializer_list<int> provinces)
+    {
+        theatre.AssignNewID();
+        for (int id : provinces)
+            theatre.AddProvince(GetCurrentGameState().GetProvince(id));
+        theatre.RebuildAreas();
+        m_agent->SetTheatreId(theatre.GetID());
+    }
+
+    // Italy led by the player on this machine, who handed the army to the AI.
+    void LeadItaly()
+    {
+        GetCurrentGameState().SetPlayerCountry(m_italy->GetCountryTag());
+        m_italianAI->SetComputerControlled(false);
+    }
+
+    void SetObjectives(std::initializer_list<std::pair<int, int>> provinces)
+    {
+        CList<CObjective> objectives;
+        for (const auto& [province, count] : provinces) {
+            for (int index = 0; index < count; ++index)
+                objectives.AddTail(CObjective(province, 10, false, 0));
+        }
+        m_army->GetPlan().SetObjectives(objectives);
+    }
+
+    // The agent's divisions whose shipping target lies in the province's area.
+    int CountShippedTo(int province) const
+    {
+        const COwnerArea* area = GetCurrentGameState().GetProvince(province)->GetOwnerArea();
+        int count = 0;
+        for (const auto* node = m_agent->GetLandUnits().GetHead(); node; node = node->next) {
+            const CProvince* target = GetCurrentGameState().GetProvince(node->value->AsArmy()->GetTarget());
+            count += target != nullptr && target->GetOwnerArea() == area ? 1 : 0;
+        }
+        return count;
     }
 
     static int OrderOf(const CUnit& unit) { return unit.GetOrder() ? unit.GetOrder()->GetType() : kKeywordNone; }
@@ -151,10 +193,7 @@ TEST_F(AISeaTransportTest, ALoadedFleetBoundForAFriendlyPortSailsAsATransportAtO
 TEST_F(AISeaTransportTest, TheLoadedTransportsKeepTheirInvasionWhileTheDestroyersPatrol)
 {
     CTheatre theatre(m_italy->GetCountryTag());
-    theatre.AssignNewID();
-    theatre.AddProvince(GetCurrentGameState().GetProvince(kBari));
-    theatre.RebuildAreas();
-    m_agent->SetTheatreId(theatre.GetID());
+    EnterTheatre(theatre, {kBari});
     ASSERT_EQ(CountPosted([&] { EXPECT_TRUE(m_agent->LoadOnTransport(*m_marines)); }), 1);
     // A planned landing would split the transports off their destroyer.
     m_army->GetPlan().SetTransportState(0, 0);
@@ -178,11 +217,7 @@ TEST_F(AISeaTransportTest, TheLoadedTransportsKeepTheirInvasionWhileTheDestroyer
 TEST_F(AISeaTransportTest, APatrolStartsWhereTheAIGeneratorDraws)
 {
     CTheatre theatre(m_italy->GetCountryTag());
-    theatre.AssignNewID();
-    for (int id : {129, 132, 133, 136, 140, kBari, 145})
-        theatre.AddProvince(GetCurrentGameState().GetProvince(id));
-    theatre.RebuildAreas();
-    m_agent->SetTheatreId(theatre.GetID());
+    EnterTheatre(theatre, {129, 132, 133, 136, 140, kBari, 145});
     m_army->GetPlan().SetTransportState(0, 0);
     CCountedRandom& random = GetCurrentGameState().GetAIRandom();
     const auto patrolStart = [&] {
@@ -345,5 +380,103 @@ TEST_F(AISeaTransportTest, AnInvasionFleetBesideItsLandingDropsTheReadyParatroop
     ASSERT_NE(m_planes->GetOrder()->GetTargetProvince(), nullptr);
     EXPECT_EQ(m_planes->GetOrder()->GetTargetProvince()->GetId(), kVlore);
 }
+
+struct CMainAreaCase
+{
+    const char* name;
+    bool player;
+    int vloreObjectives;
+    int shipped;
+};
+
+class AISeaTransportMainAreaTest : public AISeaTransportTest, public testing::WithParamInterface<CMainAreaCase>
+{
+};
+
+// The theatre holds Bari on the mainland and Vlore across the strait,
+// where Superga and Sforzesca wait to sail for Bari. Sixteen objectives at
+// Bari make the mainland, a safe capital area away from the front, want 4
+// for these 2 divisions. Italy led by the player counts its objectives at
+// Vlore however strong the enemy fleets, and the mainland gives up wanted
+// divisions while it has fewer to spare than Vlore has objectives beyond
+// Bari's, never the last one: the divisions it no longer wants stay in
+// Vlore. A computer country keeps the want.
+TEST_P(AISeaTransportMainAreaTest, APlayersMainAreaGivesUpDivisionsToTheTheatresOtherObjectives)
+{
+    CTheatre theatre(m_italy->GetCountryTag());
+    EnterTheatre(theatre, {kBari, kVlore, kTirana});
+    if (GetParam().player)
+        LeadItaly();
+    for (const char* name : {"1a Divisione Superga", "2a Divisione Sforzesca"}) {
+        CUnit* division = FindUnit(*m_italy, name);
+        ASSERT_NE(division, nullptr);
+        division->SetLocation(GetCurrentGameState().GetProvince(kVlore));
+        division->AsArmy()->SetTarget(kBari);
+    }
+    SetObjectives({{kBari, 16}, {kVlore, GetParam().vloreObjectives}});
+    SetNavalStrengths(1.0f, 1000.0f);
+    m_agent->PlanSeaTransport(true);
+    m_game.GetGameSession().Update();
+    EXPECT_EQ(CountShippedTo(kBari), GetParam().shipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AISeaTransportMainAreaTest,
+                         testing::Values(CMainAreaCase{"AsManyAtVloreAsAtBari", true, 16, 2},
+                                         CMainAreaCase{"OneMoreAtVlore", true, 17, 1},
+                                         CMainAreaCase{"EightMoreStillLeaveOne", true, 24, 1},
+                                         CMainAreaCase{"ComputerCountry", false, 24, 2}),
+                         [](const testing::TestParamInfo<CMainAreaCase>& info) { return info.param.name; });
+
+struct CFarObjectiveCase
+{
+    const char* name;
+    bool player;
+    bool facingAlbania;
+    float enemyFleets;
+    int shipped;
+};
+
+class AISeaTransportFarObjectiveTest : public AISeaTransportTest,
+                                       public testing::WithParamInterface<CFarObjectiveCase>
+{
+};
+
+// Tirana, of weight 10, lies outside a theatre of Bari alone, with Vlore
+// Albanian again. A computer country sends its three divisions of the
+// mainland unless the enemy fleets are more than three times its own. A
+// player's country sails whatever the fleets: as many divisions as the
+// strategy wants in Albania (1), or the objective's weight when the agent
+// faces Albania.
+TEST_P(AISeaTransportFarObjectiveTest, AnObjectiveBeyondTheTheatreIsShippedTo)
+{
+    CTheatre theatre(m_italy->GetCountryTag());
+    EnterTheatre(theatre, {kBari});
+    if (GetParam().player)
+        LeadItaly();
+    m_army->GetPlan().SetTransportState(0, 0);
+    m_marines->AsArmy()->SetTarget(0);
+    GetCurrentGameState().GetProvince(kVlore)->SetController(CCountryDataBase::GetTag("ALB"),
+                                                             GetCurrentGameState().GetDate(), false, true);
+    SetObjectives({{kTirana, 1}});
+    SetNavalStrengths(1.0f, GetParam().enemyFleets);
+    ASSERT_EQ(m_italy->GetStrategy().GetAreaForceNeed(*GetCurrentGameState().GetProvince(kTirana)->GetOwnerArea()), 1);
+    if (GetParam().facingAlbania) {
+        CList<CProvince*> front;
+        front.AddTail(GetCurrentGameState().GetProvince(kVlore));
+        m_agent->UpdateFacingProvinces(front);
+    }
+    ASSERT_EQ(m_agent->GetFacingProvinces().Contains(GetCurrentGameState().GetProvince(kTirana)),
+              GetParam().facingAlbania);
+    m_agent->PlanSeaTransport(true);
+    m_game.GetGameSession().Update();
+    EXPECT_EQ(CountShippedTo(kTirana), GetParam().shipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AISeaTransportFarObjectiveTest,
+                         testing::Values(CFarObjectiveCase{"ComputerCountry", false, false, 3.0f, 3},
+                                         CFarObjectiveCase{"ComputerCountryOutgunned", false, false, 3.5f, 0},
+                                         CFarObjectiveCase{"PlayersCountryOutgunned", true, false, 1000.0f, 1},
+                                         CFarObjectiveCase{"PlayersCountryFacingAlbania", true, true, 1000.0f, 3}),
+                         [](const testing::TestParamInfo<CFarObjectiveCase>& info) { return info.param.name; });
 
 } // namespace

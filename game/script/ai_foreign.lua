@@ -32,6 +32,54 @@ local function ProposeTrade(minister, tag, trade)
 	end
 end
 
+-- The country at peace with the buyer that can spare most of the resource
+-- and trades with it in no other way.
+local function Seller(tag, resource)
+	local best, bestSpare = nil, 0
+	for country in CCurrentGameState.GetCountries() do
+		local other = country:GetCountryTag()
+		if country:GetNumberOfControlledProvinces() > 0 and not (other == tag) and not TradesWith(tag, other)
+			and not tag:GetCountry():GetRelation(other):HasWar() then
+			local spare = ResourceSpare(country, resource)
+			if spare > bestSpare then
+				best, bestSpare = other, spare
+			end
+		end
+	end
+	return best
+end
+
+-- The whole goods a day of the resource the country can pay the seller for
+-- with its daily money income and a quarter year's share of its money.
+local function Affordable(country, seller, resource)
+	local money = country:GetDailyIncome(CGoodsPool._MONEY_):Get() + country:GetPool():Get(CGoodsPool._MONEY_):Get() / 90
+	local price = CTradeRoute.GetCost(resource.goods, CFixedPoint(1), seller, country:GetCountryTag()):Get()
+	return price > 0 and math.floor(money / price) or 0
+end
+
+-- A trade for the resource the country lacks most, from the country that
+-- can spare most of it, for money: the daily amount its industry misses, up
+-- to what a proposal may ask and the country can pay.
+local function ProposeTradeForLack(minister, tag, country)
+	local wanted, most = nil, 0
+	for _, resource in ipairs(IndustryResources) do
+		local shortfall = ResourceShortfall(country, resource)
+		if shortfall > most then
+			wanted, most = resource, shortfall
+		end
+	end
+	local seller = wanted and Seller(tag, wanted)
+	local amount = seller and math.min(math.ceil(most), 25, Affordable(country, seller, wanted)) or 0
+	if amount <= 0 then
+		return
+	end
+	local action = CTradeAction(tag, seller)
+	action:SetTrading(CFixedPoint(amount), wanted.goods)
+	if action:IsSelectable() and action:IsConvoyPossible() then
+		minister:Propose(action, 58 - minister:GetSpamPenalty(seller))
+	end
+end
+
 -- Prepares the war against the leaning's rival, the more eagerly once a
 -- declaration is open, and gives the plan up once the two fight or the
 -- country is largely occupied.
@@ -135,6 +183,7 @@ function ForeignMinister_Tick(minister)
 	if leaning.trade then
 		ProposeTrade(minister, tag, leaning.trade)
 	end
+	ProposeTradeForLack(minister, tag, tag:GetCountry())
 	if leaning.rival then
 		PlanWar(minister, tag, CCountryDataBase.GetTag(leaning.rival))
 	end

@@ -80,6 +80,38 @@ local function ProposeTradeForLack(minister, tag, country)
 	end
 end
 
+-- The daily amount of the resource the route brings the country.
+local function Received(route, tag, resource)
+	if route:GetFrom() == tag then
+		return route:GetTradedToOf(resource.goods):Get()
+	end
+	return route:GetTradedFromOf(resource.goods):Get()
+end
+
+-- A trade that brings a resource of which the country holds a year of its
+-- whole industry's use is ended, so that a stock bought while it ran short
+-- does not go on growing; the leaning's own trade is kept.
+local function EndTradeNoLongerLacking(minister, tag, country, keptPartner)
+	for other in CCurrentGameState.GetCountries() do
+		local partner = other:GetCountryTag()
+		if not (partner == tag) and not (keptPartner and partner == keptPartner) then
+			for route in country:GetRelation(partner):GetTradeRoutes() do
+				for _, resource in ipairs(IndustryResources) do
+					if Received(route, tag, resource) > 0 and ResourceHeld(country, resource, 365) then
+						local action = CTradeAction(tag, partner)
+						action:SetRoute(route)
+						action:SetValue(false)
+						if action:IsSelectable() then
+							minister:Propose(action, 59 - minister:GetSpamPenalty(partner))
+						end
+						return
+					end
+				end
+			end
+		end
+	end
+end
+
 -- Prepares the war against the leaning's rival, the more eagerly once a
 -- declaration is open, and gives the plan up once the two fight or the
 -- country is largely occupied.
@@ -184,6 +216,8 @@ function ForeignMinister_Tick(minister)
 		ProposeTrade(minister, tag, leaning.trade)
 	end
 	ProposeTradeForLack(minister, tag, tag:GetCountry())
+	EndTradeNoLongerLacking(minister, tag, tag:GetCountry(),
+		leaning.trade and CCountryDataBase.GetTag(leaning.trade.partner))
 	if leaning.rival then
 		PlanWar(minister, tag, CCountryDataBase.GetTag(leaning.rival))
 	end

@@ -9,14 +9,20 @@ IndustryResources = {
 	{ goods = CGoodsPool._RARE_MATERIALS_, perIC = 0.5 },
 }
 
+-- Whether the country's stock of the resource lasts the days of its whole
+-- industry's use.
+function ResourceHeld(country, resource, days)
+	return country:GetPool():Get(resource.goods):Get() >= days * country:GetMaxIC() * resource.perIC
+end
+
 -- The goods a day the country's industry misses of a resource: none while
 -- its stock lasts a quarter of a year of its whole industry's use, else what
 -- its daily income leaves of that use.
 function ResourceShortfall(country, resource)
-	local use = country:GetMaxIC() * resource.perIC
-	if country:GetPool():Get(resource.goods):Get() >= 90 * use then
+	if ResourceHeld(country, resource, 90) then
 		return 0
 	end
+	local use = country:GetMaxIC() * resource.perIC
 	return math.max(use - country:GetDailyIncome(resource.goods):Get(), 0)
 end
 

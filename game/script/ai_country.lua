@@ -5,6 +5,7 @@
 -- each decides from the game as it finds it, so that a loaded game goes on
 -- as the one that was saved.
 
+dofile("script/resources.lua")
 dofile("script/ai_leanings.lua")
 dofile("script/ai_foreign.lua")
 dofile("script/ai_production.lua")

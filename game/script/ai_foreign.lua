@@ -32,6 +32,86 @@ local function ProposeTrade(minister, tag, trade)
 	end
 end
 
+-- The country at peace with the buyer that can spare most of the resource
+-- and trades with it in no other way.
+local function Seller(tag, resource)
+	local best, bestSpare = nil, 0
+	for country in CCurrentGameState.GetCountries() do
+		local other = country:GetCountryTag()
+		if country:GetNumberOfControlledProvinces() > 0 and not (other == tag) and not TradesWith(tag, other)
+			and not tag:GetCountry():GetRelation(other):HasWar() then
+			local spare = ResourceSpare(country, resource)
+			if spare > bestSpare then
+				best, bestSpare = other, spare
+			end
+		end
+	end
+	return best
+end
+
+-- The whole goods a day of the resource the country can pay the seller for
+-- with its daily money income and a quarter year's share of its money.
+local function Affordable(country, seller, resource)
+	local money = country:GetDailyIncome(CGoodsPool._MONEY_):Get() + country:GetPool():Get(CGoodsPool._MONEY_):Get() / 90
+	local price = CTradeRoute.GetCost(resource.goods, CFixedPoint(1), seller, country:GetCountryTag()):Get()
+	return price > 0 and math.floor(money / price) or 0
+end
+
+-- A trade for the resource the country lacks most, from the country that
+-- can spare most of it, for money: the daily amount its industry misses, up
+-- to what a proposal may ask and the country can pay.
+local function ProposeTradeForLack(minister, tag, country)
+	local wanted, most = nil, 0
+	for _, resource in ipairs(IndustryResources) do
+		local shortfall = ResourceShortfall(country, resource)
+		if shortfall > most then
+			wanted, most = resource, shortfall
+		end
+	end
+	local seller = wanted and Seller(tag, wanted)
+	local amount = seller and math.min(math.ceil(most), 25, Affordable(country, seller, wanted)) or 0
+	if amount <= 0 then
+		return
+	end
+	local action = CTradeAction(tag, seller)
+	action:SetTrading(CFixedPoint(amount), wanted.goods)
+	if action:IsSelectable() and action:IsConvoyPossible() then
+		minister:Propose(action, 58 - minister:GetSpamPenalty(seller))
+	end
+end
+
+-- The daily amount of the resource the route brings the country.
+local function Received(route, tag, resource)
+	if route:GetFrom() == tag then
+		return route:GetTradedToOf(resource.goods):Get()
+	end
+	return route:GetTradedFromOf(resource.goods):Get()
+end
+
+-- A trade that brings a resource of which the country holds a year of its
+-- whole industry's use is ended, so that a stock bought while it ran short
+-- does not go on growing; the leaning's own trade is kept.
+local function EndTradeNoLongerLacking(minister, tag, country, keptPartner)
+	for other in CCurrentGameState.GetCountries() do
+		local partner = other:GetCountryTag()
+		if not (partner == tag) and not (keptPartner and partner == keptPartner) then
+			for route in country:GetRelation(partner):GetTradeRoutes() do
+				for _, resource in ipairs(IndustryResources) do
+					if Received(route, tag, resource) > 0 and ResourceHeld(country, resource, 365) then
+						local action = CTradeAction(tag, partner)
+						action:SetRoute(route)
+						action:SetValue(false)
+						if action:IsSelectable() then
+							minister:Propose(action, 59 - minister:GetSpamPenalty(partner))
+						end
+						return
+					end
+				end
+			end
+		end
+	end
+end
+
 -- Prepares the war against the leaning's rival, the more eagerly once a
 -- declaration is open, and gives the plan up once the two fight or the
 -- country is largely occupied.
@@ -145,6 +225,9 @@ function ForeignMinister_Tick(minister)
 	if leaning.trade then
 		ProposeTrade(minister, tag, leaning.trade)
 	end
+	ProposeTradeForLack(minister, tag, tag:GetCountry())
+	EndTradeNoLongerLacking(minister, tag, tag:GetCountry(),
+		leaning.trade and CCountryDataBase.GetTag(leaning.trade.partner))
 	if leaning.rival then
 		PlanWar(minister, tag, CCountryDataBase.GetTag(leaning.rival))
 	end

@@ -1,10 +1,15 @@
 -- The production minister: the sub-units the country asks for, and from
--- that request queue and the free industry, units, a building in the capital
--- and transports while the production queue stands empty; it also puts a
--- unit where the leaning wants one held.
+-- that request queue and the free industry, transports, units and a building
+-- in the capital; it also puts a unit where the leaning wants one held.
+--
+-- One order is placed a day, and only while the industry left free covers
+-- its daily cost and the stock of every resource the industry runs on lasts
+-- half a year at the day's balance, so that the queue fills up to what the
+-- country can run and no further: a country of little industry or few
+-- resources piles up no orders it cannot pay for, a great power keeps its
+-- industry at work.
 
--- A production order is placed only on an empty queue, so that a country
--- of little industry does not pile orders up it cannot pay for.
+-- The leaning's sub-units are asked for whenever no other request stands.
 local function RequestUnits(ai, leaning)
 	if ai:GetReqProdQueueIter()() ~= nil then
 		return
@@ -18,10 +23,10 @@ local function RequestUnits(ai, leaning)
 end
 
 -- A unit of the most wanted type, raised at the capital.
-local function BuildUnit(ai, tag, country)
+local function BuildUnit(ai, tag, country, free)
 	local wanted = ai:GetReqProdQueueIter()()
 	local capital = country:GetCapitalLocation()
-	if wanted == nil or capital == nil then
+	if wanted == nil or capital == nil or country:GetBuildCostIC(wanted.pUnit, 0, false):Get() > free then
 		return false
 	end
 	local types = SubUnitList()
@@ -30,18 +35,18 @@ local function BuildUnit(ai, tag, country)
 	return true
 end
 
-local function BuildInCapital(ai, tag, country, leaning)
+local function BuildInCapital(ai, tag, country, leaning, free)
 	local building = CBuildingDataBase.GetBuilding(leaning.building)
 	local capital = country:GetCapitalLocation()
-	if building == nil or capital == nil then
+	if building == nil or capital == nil or country:GetBuildCost(building):Get() > free then
 		return false
 	end
 	ai:Post(CConstructBuildingCommand(tag, building, capital:GetProvinceID(), 1))
 	return true
 end
 
-local function BuildTransports(ai, tag, country)
-	if country:GetTransports() >= country:GetTotalNeededTransports() then
+local function BuildTransports(ai, tag, country, free)
+	if country:GetTransports() >= country:GetTotalNeededTransports() or country:GetConvoyBuildCost():Get() > free then
 		return false
 	end
 	ai:Post(CConstructConvoyCommand(tag, false, 1))
@@ -52,9 +57,10 @@ function ProductionMinister_Tick(minister)
 	local ai, tag, country, leaning = MinisterContext(minister)
 	RequestUnits(ai, leaning)
 	HoldGarrison(ai, country, leaning)
-	if country:HasConstruction() or country:GetAvailableIC() < 0 then
+	if not ResourcesLast(country, 180) then
 		return
 	end
-	local _ = BuildTransports(ai, tag, country) or BuildUnit(ai, tag, country)
-		or BuildInCapital(ai, tag, country, leaning)
+	local free = country:GetAvailableIC()
+	local _ = BuildTransports(ai, tag, country, free) or BuildUnit(ai, tag, country, free)
+		or BuildInCapital(ai, tag, country, leaning, free)
 end

@@ -4,6 +4,7 @@
 dofile("common/defines.lua")
 
 -- How the AI answers the proposals it receives.
+dofile("script/resources.lua")
 dofile("script/diploscore.lua")
 
 -- The starting relations of a new game.

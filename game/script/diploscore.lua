@@ -130,8 +130,24 @@ function DiploScore_PeaceAction(ai, actor, recipient, target)
 	return Clamp(score)
 end
 
+-- A trade is refused when the recipient would send a resource its own
+-- industry lacks, and the more welcome when it can spare all it sends.
 function DiploScore_OfferTrade(ai, actor, recipient, target, action)
-	return Score(50, actor, recipient)
+	local score = Score(50, actor, recipient)
+	local country = CountryOf(recipient)
+	if country == nil or score == 0 then
+		return score
+	end
+	for _, resource in ipairs(IndustryResources) do
+		local sent = action:GetTrading(resource.goods, recipient):Get()
+		if sent > 0 and ResourceShortfall(country, resource) > 0 then
+			return 0
+		end
+		if sent > 0 and ResourceSpare(country, resource) > 0 then
+			score = score + 20
+		end
+	end
+	return Clamp(score)
 end
 
 -- A licence that brings money is sold to anyone but an enemy.

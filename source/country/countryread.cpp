@@ -10,6 +10,7 @@
 #include "source/common/datafile.h"
 #include "source/common/fieldreading.h"
 #include "source/country/countrydate.h"
+#include "source/country/dayflowledgers.h"
 #include "source/country/graphicalculturetype.h"
 #include "source/diplomacy/diplomacystatus.h"
 #include "source/diplomacy/diplomaticaction.h"
@@ -228,6 +229,12 @@ bool CCountry::ReadBlockField(CTokenReader& reader, int key)
     for (const auto& block : blocks) {
         if (block.key == key) {
             ReadBlockInto(reader, *block.member);
+            return true;
+        }
+    }
+    for (const CSavedLedger& saved : kDayFlowLedgers) {
+        if (saved.keyword == key) {
+            ReadBlockInto(reader, m_ledgers[saved.ledger]);
             return true;
         }
     }

@@ -5,6 +5,7 @@
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/app/kovidler.h"
+#include "source/country/dayflowledgers.h"
 #include "source/common/fieldforms.h"
 #include "source/country/countrydate.h"
 #include "source/diplomacy/diplomacystatus.h"
@@ -86,6 +87,8 @@ void CCountry::WriteFields(CTokenWriter& writer)
     writer.WriteObject(kKeywordConvoyedOut, m_ledgers[kLedgerConvoyedOut]);
     writer.WriteObject(kKeywordTradedFor, m_ledgers[kLedgerTradedFor]);
     writer.WriteObject(kKeywordTradedAway, m_ledgers[kLedgerTradedAway]);
+    for (const CSavedLedger& saved : kDayFlowLedgers)
+        writer.WriteObject(saved.keyword, m_ledgers[saved.ledger]);
     writer.WriteObject(kKeywordTechnology, *m_technology);
     const CTechnologyDataBase& technologies = GetTechnologyDataBase();
     for (int index = 0; index < technologies.GetNumberOfCategories(); ++index)

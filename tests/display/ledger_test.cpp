@@ -348,13 +348,16 @@ TEST_F(LedgerDisplayTest, TheOverviewAndEconomyPagesOfAYearsSaveSeenByItaly)
     }
     EXPECT_GT(sunk, 0);
 
-    // Italy's saved pools as page 8's rows; the flows a save leaves out
-    // start at nothing.
+    // Italy's saved pools, every flow of the day, as page 8's rows.
     const std::string italy = BlockAt(save, save.find("\nITA={"));
     const std::pair<const char*, const char*> kSavedPools[] = {
-        {"home", "LEDGER_HOME_PRODUCED"},     {"usage", "LEDGER_USED_TROOPS"},
-        {"convoyed_out", "LEDGER_CONVOYED_OUT"}, {"traded_for", "LEDGER_TRADED_FOR"},
-        {"traded_away", "LEDGER_TRADED_AWAY"},
+        {"home", "LEDGER_HOME_PRODUCED"},         {"usage", "LEDGER_USED_TROOPS"},
+        {"convoyed_out", "LEDGER_CONVOYED_OUT"},   {"traded_for", "LEDGER_TRADED_FOR"},
+        {"traded_away", "LEDGER_TRADED_AWAY"},     {"convoyed_in", "LEDGER_CONVOYED_IN"},
+        {"repaid_debt", "LEDGER_REPAID_DEBT"},     {"incoming_debt", "LEDGER_INCOMING_DEBT"},
+        {"converted_to", "LEDGER_CONVERTED_TO"},   {"converted_from", "LEDGER_CONVERTED_FROM"},
+        {"puppet_from", "LEDGER_PUPPET_FROM"},     {"puppet_to", "LEDGER_PUPPET_TO"},
+        {"used_industry", "LEDGER_USED_INDUSTRY"}, {"from_exiles", "LEDGER_FROM_EXILES"},
     };
     for (const auto& [pool, key] : kSavedPools) {
         std::smatch match;
@@ -363,12 +366,6 @@ TEST_F(LedgerDisplayTest, TheOverviewAndEconomyPagesOfAYearsSaveSeenByItaly)
         const std::string cells = QuotedCells(GoodsCells(BlockAt(italy, match.position(0))));
         EXPECT_TRUE(row.size() >= cells.size() && row.compare(row.size() - cells.size(), cells.size(), cells) == 0)
             << row << " / " << cells;
-    }
-    for (const char* key : {"LEDGER_CONVOYED_IN", "LEDGER_REPAID_DEBT", "LEDGER_INCOMING_DEBT",
-                            "LEDGER_CONVERTED_TO", "LEDGER_CONVERTED_FROM", "LEDGER_PUPPET_FROM", "LEDGER_PUPPET_TO",
-                            "LEDGER_USED_INDUSTRY", "LEDGER_FROM_EXILES"}) {
-        const std::string row = DumpRow(tables[8], key);
-        EXPECT_NE(row.find(QuotedCells(std::vector<std::string>(7, "0.0"))), std::string::npos) << row;
     }
 
     // Each of Italy's convoys: its daily metal, energy, crude oil, rare

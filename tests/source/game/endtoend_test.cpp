@@ -268,6 +268,36 @@ TEST_F(EndToEndTest, ANewGameMovesItsFirstDaysGoodsBeforeTheFirstDay)
     EXPECT_GT(delivered, 0);
 }
 
+// Every country's income and expense of each goods today, which the AI's
+// ministers read.
+std::vector<std::string> DailyFlows(const CCurrentGameState& state)
+{
+    std::vector<std::string> flows;
+    for (int index = 1; index < state.GetNumCountries(); ++index) {
+        const CCountry* country = state.GetCountryByIndex(index);
+        for (int goods = 0; country && goods < kGoodsCount; ++goods) {
+            flows.push_back(std::string(country->GetCountryTag().GetLetters()) + " " + std::to_string(goods) + ": " +
+                            std::to_string(country->GetDailyIncome(goods).GetRaw()) + " less " +
+                            std::to_string(country->GetDailyExpense(goods).GetRaw()));
+        }
+    }
+    return flows;
+}
+
+// A game saved in the day reads the day's goods flows it was saved with: the
+// energy converted into oil, the goods convoyed in and the debts repaid.
+TEST_F(EndToEndTest, ALoadedGameReadsTheDaysGoodsFlowsItWasSavedWith)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(77);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 21, 7)));
+    const std::vector<std::string> saved = DailyFlows(m_game.GetState());
+    WriteSaveGame(m_game.GetState(), "save games/flows.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/flows.brel"));
+    m_game.Launch();
+    EXPECT_EQ(DailyFlows(m_game.GetState()), saved);
+}
+
 TEST_F(EndToEndTest, ARefusedSaveLeavesTheCountriesTheMapAndTheEventsOfTheRunningGameAlone)
 {
     m_game.StartNewGame();

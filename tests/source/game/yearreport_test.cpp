@@ -183,4 +183,40 @@ TEST_F(YearReportBoundaryTest, TheNewYearClosesTheOldYearsRowsAndTheNewYearCount
     }
 }
 
+// The five-year cases run apart from the others (their label is "year").
+class YearAheadReportTest : public YearReportBoundaryTest
+{
+};
+
+// Five years of the sample as the driver's report shows them: the
+// factories of all but a few minors without resources run at every year's
+// end, every great power researches year after year, every finished unit
+// leaves the deployment queue and no country's dissent stands above 50.
+TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAndOrder)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(1936);
+    m_game.report.emplace("Five years");
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1941, 1, 1)));
+    const STable table = ParseReport(m_game.report->GetText());
+    const std::set<std::string> greatPowers = {"ENG", "FRA", "GER", "ITA", "SOV"};
+    std::map<std::string, int> running;
+    int built = 0;
+    int deployed = 0;
+    for (const CRow& row : table.rows) {
+        const std::string& tag = row.at("country");
+        running[row.at("year")] += Number(row, "runnable_ic") > 0 ? 1 : 0;
+        if (greatPowers.count(tag) > 0)
+            EXPECT_GE(Number(row, "research"), 4) << tag << " in " << row.at("year");
+        EXPECT_LE(std::stod(row.at("dissent")), 50.0) << tag << " in " << row.at("year");
+        built += Number(row, "units_built");
+        deployed += Number(row, "units_deployed");
+    }
+    ASSERT_EQ(running.size(), 5u);
+    for (const auto& [year, countries] : running)
+        EXPECT_GE(countries, 24) << "countries whose factories run at the end of " << year;
+    EXPECT_GT(built, 500) << "the AI keeps its production queue filled";
+    EXPECT_GE(deployed, built - 5) << "only the last days' units may wait to be placed";
+}
+
 } // namespace

@@ -1,0 +1,49 @@
+-- What a country's industry burns and what it can spare, read by the
+-- foreign minister's trade, the answer to a trade proposal and the
+-- production minister.
+
+-- What one IC of industry burns a day, of each resource it runs on.
+IndustryResources = {
+	{ goods = CGoodsPool._METAL_, perIC = 1 },
+	{ goods = CGoodsPool._ENERGY_, perIC = 2 },
+	{ goods = CGoodsPool._RARE_MATERIALS_, perIC = 0.5 },
+}
+
+-- Whether the country's stock of the resource lasts the days of its whole
+-- industry's use.
+function ResourceHeld(country, resource, days)
+	return country:GetPool():Get(resource.goods):Get() >= days * country:GetMaxIC() * resource.perIC
+end
+
+-- The goods a day the country's industry misses of a resource: none while
+-- its stock lasts a quarter of a year of its whole industry's use, else what
+-- its daily income leaves of that use.
+function ResourceShortfall(country, resource)
+	if ResourceHeld(country, resource, 90) then
+		return 0
+	end
+	local use = country:GetMaxIC() * resource.perIC
+	return math.max(use - country:GetDailyIncome(resource.goods):Get(), 0)
+end
+
+-- What the country holds of a resource beyond a year of its whole
+-- industry's use, while its daily income covers that use; else nothing.
+function ResourceSpare(country, resource)
+	local use = country:GetMaxIC() * resource.perIC
+	if country:GetDailyIncome(resource.goods):Get() < use then
+		return 0
+	end
+	return math.max(country:GetPool():Get(resource.goods):Get() - 365 * use, 0)
+end
+
+-- Whether the stock of every resource the industry runs on lasts the days at
+-- the day's balance.
+function ResourcesLast(country, days)
+	for _, resource in ipairs(IndustryResources) do
+		local balance = country:GetDailyBalance(resource.goods):Get()
+		if balance < 0 and country:GetPool():Get(resource.goods):Get() < -balance * days then
+			return false
+		end
+	end
+	return true
+end

@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run play bench bench-smoke fuzz asan-configure asan asan-libraries clean
+.PHONY: deps configure build test run play bench bench-smoke fuzz asan-configure asan asan-libraries asan-engine clean
 
 deps:
 	@scripts/install-deps
@@ -55,9 +55,10 @@ fuzz: deps
 # two-year driver run covers) and that driver run, which end at the first
 # report. asan-libraries runs only the engine's and the game library's tests;
 # it also makes the sample's fonts and ground, which those tests draw with and
-# which a checkout without a release build lacks. Neither is in CI yet: the
-# game library's tests have not all run clean under the sanitizers, and the
-# whole of make asan would take CI's two cores past the hour.
+# which a checkout without a release build lacks. asan-engine runs the
+# engine's tests alone: CI runs it (about 15 minutes on its two cores). The
+# game library's tests run about four times as slowly as in the release run
+# (1,600 s of cases there), which alone would take those cores past the hour.
 ASAN_BUILD := $(BUILD)-asan
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -74,7 +75,11 @@ asan: asan-configure
 asan-libraries: asan-configure
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_morvanelib test_source \
 	  samplefonts mapground
-	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L library
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L 'engine|library'
+
+asan-engine: asan-configure
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_morvanelib
+	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L engine
 
 clean:
 	@rm -rf $(BUILD)

@@ -88,7 +88,8 @@ bool CCreateLeaderCommand::IsAllowedFrom(const CCommandSender& sender)
     return ControlsCountry(sender, m_country);
 }
 
-// The leader's id comes from the saved counter, alike on every machine.
+// The leader's id comes from the saved counter, alike on every machine; the
+// country's leaders own it, as they own the history's.
 void CCreateLeaderCommand::Execute()
 {
     if (!IsValid())
@@ -103,6 +104,7 @@ void CCreateLeaderCommand::Execute()
     leader->SetMaxSkill(kGenericMaxSkill);
     leader->SetLoyalty(CFixedPoint(1));
     leader->SetName(kGenericName);
+    country.AddLeader(leader);
     country.AddActiveLeader(leader, true);
     country.UpdateRelationLists();
 }

@@ -63,10 +63,19 @@ CUnitBrowserEntry::CUnitBrowserEntry(TInGameViewOwner& owner, CUnit& unit) : CUn
 
 CUnitBrowserEntry::~CUnitBrowserEntry()
 {
+    ReleaseWindow();
+}
+
+// A GUI torn down releases every listbox's rows before it deletes the
+// widgets, so the entry lets go of its window's buttons then.
+void CUnitBrowserEntry::ReleaseWindow()
+{
     if (m_expand != nullptr)
         m_expand->RemoveObserver(&m_expandGlue);
+    m_expand = nullptr;
     if (auto* frame = dynamic_cast<TButton*>(GetChild("select_frame")))
         frame->RemoveObserver(&m_selectGlue);
+    CBrowserRow::ReleaseWindow();
 }
 
 CGuiObject* CUnitBrowserEntry::GetChild(const char* name) const

@@ -37,6 +37,7 @@ public:
     CUnitBrowserEntry& operator=(const CUnitBrowserEntry&) = delete;
 
     void Refresh() override;
+    void ReleaseWindow() override;
     void Select();
     void OnExpand();
     // Null once the unit is gone.

@@ -35,10 +35,19 @@ CBrowserItem::CBrowserItem(CKovIdler& idler, CExpeditionaryForceDialog& dialog, 
 
 CBrowserItem::~CBrowserItem()
 {
+    ReleaseWindow();
+}
+
+// A GUI torn down releases every listbox's rows before it deletes the
+// widgets, so the row lets go of its window's buttons then.
+void CBrowserItem::ReleaseWindow()
+{
     if (m_expand != nullptr)
         m_expand->RemoveObserver(&m_expandGlue);
+    m_expand = nullptr;
     if (CCheckBox* box = GetSelectBox())
         box->RemoveObserver(&m_checkGlue);
+    CStandardlistboxItem::ReleaseWindow();
 }
 
 CCheckBox* CBrowserItem::GetSelectBox() const

@@ -22,6 +22,7 @@ public:
     CBrowserItem& operator=(const CBrowserItem&) = delete;
 
     void Update() override;
+    void ReleaseWindow() override;
     // A gone unit ignores the clicks.
     void OnExpand();
     void OnChecked();

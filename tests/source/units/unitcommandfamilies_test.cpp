@@ -282,6 +282,7 @@ TEST_F(UnitCommandFamiliesTest, LeadersAreCreatedGenericAndRankedWithinOneToFour
     create.Execute();
     auto* made = dynamic_cast<CLeader*>(LookupPersistentObject(CID{CLeader::kIdType, static_cast<unsigned>(next)}));
     ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(Country(kGer).GetLeaders().Contains(made)) << "the country owns what it made";
     EXPECT_EQ(made->GetName(), "Mr Generic");
     EXPECT_EQ(made->GetSkill(), 1);
     EXPECT_EQ(made->GetMaxSkill(), 5);

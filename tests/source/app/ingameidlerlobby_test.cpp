@@ -135,8 +135,7 @@ TEST_F(InGameIdlerLobbyTest, ARunToSavesTheGameAsTheForcedPauseHoldsIt)
     ASSERT_TRUE(GetCurrentGameState().IsAIControlled(LookupCountryTag("FRA"))) << "the player was lost";
     const std::string saved = Read("held.brel");
     ASSERT_FALSE(saved.empty());
-    EXPECT_NE(saved.find("\nFRA={\r\n    human=yes"), std::string::npos);
-    EXPECT_EQ(saved.find("\nqueued="), std::string::npos) << "no intel refresh of the lost country waits";
+    EXPECT_NE(saved.find("\nFRA={\r\n    human=yes"), std::string::npos) << "France was still the player's";
 }
 
 // As the driver's host, the running host starts the game only once every

@@ -622,12 +622,14 @@ private:
         // still get theirs, the most valuable first.
         const int limit = std::clamp(m_wanted / static_cast<int>(m_garrisonProvinces.size()), 1,
                                      kMostGarrisonsPerProvince);
+        m_placedGarrisons.clear();
         for (CProvince* province : m_garrisonProvinces) {
             while (m_assigned[province->GetId()] < limit) {
                 CUnit* unit = ChooseGarrison(*province);
                 if (unit == nullptr)
                     break;
                 Reassign(*unit, m_garrisonProvinces, *province);
+                m_placedGarrisons.push_back(unit);
             }
         }
     }
@@ -638,7 +640,8 @@ private:
         float bestScore = 10000000.0f;
         const float wanted = static_cast<float>(m_wanted);
         for (CUnit* unit : m_garrisons) {
-            if (unit->IsInCombat() || unit->IsRetreating() || !m_agent.MayLeave(*unit, nullptr))
+            if (unit->IsInCombat() || unit->IsRetreating() || !m_agent.MayLeave(*unit, nullptr) ||
+                Holds(m_placedGarrisons, unit))
                 continue;
             CProvince* from = ObjectiveOrLocation(*unit);
             if (from == nullptr || from == &target || !IsOurs(from))
@@ -808,6 +811,9 @@ private:
     CUnits m_garrisons;
     CUnits m_brigadeGarrisons;
     CProvinces m_garrisonProvinces;
+    // A garrison stopped where it stands still shows its old order until the
+    // stop is carried out: placed once, it is not chosen again this run.
+    CUnits m_placedGarrisons;
     int m_wanted = 0;
     int m_front = 0;
     float m_share = 0.0f;

@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "morvanelib/tokens/keywordids.h"
 #include "source/country/country.h"
 #include "source/map/area.h"
+#include "source/units/order.h"
 #include "tests/source/ai/tacticalagentworld.h"
 
 namespace
@@ -96,6 +98,21 @@ TEST_F(AIUnitDeploymentTest, AFewGarrisonsGoToTheMostValuableProvinces)
     EXPECT_TRUE(second.IsAIGarrison());
     EXPECT_EQ(Heading(first), kNorthcape);
     EXPECT_EQ(Heading(second), kWestmark);
+}
+
+// A garrison standing in the valued province while still carrying an order
+// for a province of ours elsewhere is stopped there once; the stop is
+// carried out later, so the run must not choose it again.
+TEST_F(AIUnitDeploymentTest, AGarrisonStoppedWhereItStandsIsPlacedOnce)
+{
+    m_agent->m_provinceValues.AddTail(new CProvinceValue(kNorthcape, 50));
+    CArmy& division = Available(kNorthcape, {"infantry_brigade"});
+    division.SetOrder(CreateOrderByType(&division, kKeywordStrategicRedeployment, &Province(kMidfield)));
+    ASSERT_EQ(m_ai->GetOrderTargetProvince(division), kMidfield);
+
+    m_agent->PlanDeployment(true);
+    EXPECT_TRUE(division.IsAIGarrison());
+    EXPECT_EQ(m_ai->GetRecordedDestination(division), 0);
 }
 
 struct CReserveCase

@@ -241,6 +241,11 @@ bool CReferenceObject::SetID(CID id)
     if (table)
         table->Insert(this);
     m_registered = true;
+    // An id of ours given from outside the counter (a command or a save that
+    // names it) is never handed out again, and the counter a save keeps is
+    // the one the unbroken game goes on with.
+    if (IsIDOfMachine(m_id, g_ids.machineType) && m_id.number > g_ids.counter)
+        g_ids.counter = m_id.number;
     return table != nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include "morvanelib/net/session.h"
 #include "morvanelib/tokens/id.h"
+#include "morvanelib/tokens/machineidtype.h"
 #include "morvanelib/tokens/referenceobject.h"
 #include "tests/morvanelib/log/recordinglog.h"
 #include "tests/morvanelib/net/offlinesession.h"
@@ -136,6 +137,20 @@ TEST_F(IdTest, SyncKeepsTheLoadedObjects)
     SyncIDCounter(Id(4713, 12));
     EXPECT_EQ(LookupPersistentObject(Id(4713, 12)), &loaded);
     EXPECT_EQ(CID::New(), Id(4713, 13));
+}
+
+// An object given an id of this machine's type above its counter moves the
+// counter past it: a new id never repeats it, and the counter a save keeps
+// is the one the game goes on with. Ids of other types move nothing.
+TEST_F(IdTest, AnOwnIdAboveTheCounterMovesTheCounterPastIt)
+{
+    InitIDSystem(5, 1);
+    CReferenceObject named(Id(4713, 900));
+    CReferenceObject below(Id(4713, 3));
+    CReferenceObject other(Id(4714, 2000));
+    CReferenceObject base(Id(4712, 5000));
+    EXPECT_EQ(GetLastIDOfMachine(), Id(4713, 900));
+    EXPECT_EQ(CID::New(), Id(4713, 901));
 }
 
 TEST_F(IdTest, MachineIdTableHoldsTheHighestNumberPerType)

@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run play bench bench-smoke fuzz asan-configure asan asan-libraries asan-engine clean
+.PHONY: deps configure build test run play five-years bench bench-smoke fuzz asan-configure asan asan-libraries asan-engine clean
 
 deps:
 	@scripts/install-deps
@@ -20,6 +20,12 @@ test: build
 # scenario's dated commands; the driver says where it saved the game.
 run: build
 	@$(BUILD)/tools/gamedriver --declare-war HUN CZE 1936.2.1 --commands tools/scenarios/1936.txt game
+
+# The five years of the sample game for ten seeds, checked against their
+# goals: run by hand, it takes about an hour of processor time (README).
+five-years: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target gamedriver
+	@python3 tools/fiveyears.py --driver $(BUILD)/tools/gamedriver --jobs $(JOBS)
 
 # The game in a window, started past the menus as the country COUNTRY (the
 # first bookmark's first by default) of the sample game.

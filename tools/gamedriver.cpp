@@ -99,7 +99,9 @@ constexpr const char* kUsage =
     "  --mod NAME   play with the mod \"mod/NAME.mod\" of the game folder\n"
     "  --report FILE  write the game's statistics by country and year to the\n"
     "               file at the end: IC, runnable IC, research, units built and\n"
-    "               deployed, provinces held, dissent and the stockpile\n"
+    "               deployed, provinces held, dissent, the stockpile, missions,\n"
+    "               provinces conquered and gained by peace, the longest wait\n"
+    "               to place a unit and the stockpile in years of use\n"
     "  --help       this text\n";
 
 // A line typed into the developer console at its date.
@@ -417,6 +419,12 @@ public:
     {
         std::cout << GetState().GetDate().ToString().GetString() << m_airActivity.TakeLine() << "\n" << std::flush;
         return CHeadlessGame::OnMonth();
+    }
+    bool OnDay() override
+    {
+        if (m_report)
+            m_report->CountDay();
+        return CHeadlessGame::OnDay();
     }
     bool OnYear() override
     {

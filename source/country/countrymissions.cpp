@@ -7,6 +7,7 @@
 #include "source/app/messagehandler.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
+#include "source/game/gamestatisticsobserver.h"
 
 namespace
 {
@@ -46,6 +47,7 @@ void CCountry::UpdateMission()
         LogMission(m_tag, " was successful with ", m_activeMission);
         m_lastMission = m_activeMission.GetKey();
         m_activeMission.Execute();
+        GetGameStatisticsObservers().NotifyAll(&TGameStatisticsObserver::OnMissionCompleted, m_tag);
         messages.ShowMessageOfType(IsLocalPlayer(m_tag) ? "MISSIONDONEUS" : "MISSIONDONEOTHER", m_tag, kNullCountryTag,
                                  OutcomeVariables(m_tag, m_activeMission));
         EndMission();

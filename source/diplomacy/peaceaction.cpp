@@ -13,6 +13,7 @@
 #include "source/diplomacy/war.h"
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
+#include "source/game/gamestatisticsobserver.h"
 #include "source/map/province.h"
 #include "source/units/unitlist.h"
 #include "source/views/diplomacy/askoffers.h"
@@ -80,6 +81,16 @@ bool IsInFaction(const CCountryTag& tag)
 bool IsFactionFollower(const CCountryTag& tag)
 {
     return IsInFaction(tag) && !tag.GetCountry()->IsFactionLeader();
+}
+
+// The province goes to its claimant, who gains it unless it owned it already.
+void CedeProvince(CProvince& province, const CKovDate& today)
+{
+    const CCountryTag claimant = province.GetPeaceClaimant();
+    const bool gains = !(province.GetOwner() == claimant);
+    province.TransferTo(claimant, today, true, false);
+    if (gains && province.GetOwner() == claimant)
+        GetGameStatisticsObservers().NotifyAll(&TGameStatisticsObserver::OnProvinceCeded, claimant);
 }
 
 } // namespace
@@ -239,7 +250,7 @@ void CPeaceAction::Execute()
     for (const CPeaceTerms* terms : {&defenderTerms, &attackerTerms}) {
         for (const auto* cession = terms->cessions.GetHead(); cession; cession = cession->next) {
             for (const auto* node = cession->value.provinces.GetHead(); node; node = node->next)
-                node->value->TransferTo(node->value->GetPeaceClaimant(), today, true, false);
+                CedeProvince(*node->value, today);
         }
     }
     const CList<CCountryTag> attackers = war->GetAttackers();

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "morvanelib/tokens/id.h"
@@ -10,6 +11,7 @@
 #include "source/country/country.h"
 #include "source/economy/construction.h"
 #include "source/game/gamestate.h"
+#include "source/game/gamestatisticsobserver.h"
 #include "source/game/idcounters.h"
 #include "source/map/map.h"
 #include "source/map/province.h"
@@ -20,7 +22,6 @@
 #include "source/units/subunit.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
-#include "source/units/unitproductionobserver.h"
 
 namespace {
 
@@ -363,7 +364,8 @@ void CMilitaryConstruction::BuildUnit(CCountry& country)
     deployment->SetUnit(std::move(unit));
     CUnitDeployment& queued = *deployment;
     country.AddToDeploymentQueue(std::move(deployment));
-    GetUnitProductionObservers().NotifyAll(&TUnitProductionObserver::OnUnitFinished, GetCountryTag());
+    const CDeployment& finished = queued;
+    GetGameStatisticsObservers().NotifyAll(&TGameStatisticsObserver::OnUnitFinished, std::cref(finished));
     m_unit.number += 2;
     if (CUnit* target = FindTargetUnit())
         country.DeployUnit(queued, *target);

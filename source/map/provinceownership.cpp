@@ -7,6 +7,7 @@
 #include "source/config/defines.h"
 #include "source/country/country.h"
 #include "source/game/gamestate.h"
+#include "source/game/gamestatisticsobserver.h"
 #include "source/map/area.h"
 #include "source/map/province.h"
 #include "source/map/provincebuilding.h"
@@ -232,6 +233,8 @@ void CProvince::Occupy(const CCountryTag& occupier)
         return;
     const CCountryTag old = m_controller;
     SetController(taker, GetCurrentGameState().GetDate(), true, true);
+    if (m_controller == taker)
+        GetGameStatisticsObservers().NotifyAll(&TGameStatisticsObserver::OnProvinceConquered, taker);
     for (const CCountryTag& tag : {old, taker}) {
         if (CCountry* country = CountryOf(tag))
             country->UpdateRelationLists();

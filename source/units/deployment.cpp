@@ -1,5 +1,7 @@
 #include "source/units/deployment.h"
 
+#include <functional>
+
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
@@ -11,6 +13,7 @@
 #include "source/country/country.h"
 #include "source/economy/construction.h"
 #include "source/game/gamestate.h"
+#include "source/game/gamestatisticsobserver.h"
 #include "source/game/savedprovince.h"
 #include "source/map/area.h"
 #include "source/map/building.h"
@@ -19,7 +22,6 @@
 #include "source/units/subunit.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
-#include "source/units/unitproductionobserver.h"
 
 namespace {
 
@@ -103,7 +105,8 @@ void CUnitDeployment::Deploy(CProvince& province)
         return;
     CUnit* unit = m_unit.release();
     country->AddUnit(unit);
-    GetUnitProductionObservers().NotifyAll(&TUnitProductionObserver::OnUnitDeployed, GetCountryTag());
+    const CDeployment& placed = *this;
+    GetGameStatisticsObservers().NotifyAll(&TGameStatisticsObserver::OnUnitDeployed, std::cref(placed));
     unit->SetLocation(&province);
     const CCurrentGameState* state = CCurrentGameState::GetInstance();
     if (state && state->GetPlayerCountry() == unit->GetOwner()) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "source/app/messagehandler.h"
 #include "source/config/flags.h"
@@ -9,6 +10,7 @@
 #include "source/events/missiondatabase.h"
 #include "source/game/gamestate.h"
 #include "tests/source/common/tokentext.h"
+#include "tests/source/game/statisticsrecorder.h"
 #include "tests/source/script/scriptworld.h"
 
 namespace
@@ -52,6 +54,7 @@ TEST_F(CountryMissionsTest, ASuccessRewardsRecordsAndWaitsADayBeforeTheNextChoic
 {
     LoadMissions("win = { success = { has_country_flag = won } effect = { set_country_flag = rewarded } }\n");
     GetCurrentGameState().SetPlayerCountry(Tag(kFra));
+    const CStatisticsRecorder statistics;
     Germany().UpdateMission();
     EXPECT_EQ(Running(), "win");
     NextDay();
@@ -65,6 +68,7 @@ TEST_F(CountryMissionsTest, ASuccessRewardsRecordsAndWaitsADayBeforeTheNextChoic
     EXPECT_TRUE(Germany().GetFlags().HasFlag("rewarded"));
     EXPECT_EQ(messages.GetShownMessageCount(), shown + 1);
     EXPECT_EQ(messages.GetLastMessageType(), "MISSIONDONEOTHER");
+    EXPECT_EQ(statistics.GetEvents(), std::vector<std::string>{"mission GER"}) << "one completion, on its day";
     NextDay();
     EXPECT_EQ(Running(), "win");
     GetCurrentGameState().SetPlayerCountry(Tag(kGer));
@@ -76,6 +80,7 @@ TEST_F(CountryMissionsTest, AnAbortSkipsTheRewardAndIsShownOnlyToItsOwnPlayer)
 {
     LoadMissions("wait = { abort = { has_country_flag = give_up } success = { tag = FRA }"
                  " effect = { set_country_flag = rewarded } }\n");
+    const CStatisticsRecorder statistics;
     Germany().UpdateMission();
     Germany().GetFlags().SetFlag("give_up");
     CMessageHandler& messages = CMessageHandler::GetInstance();
@@ -85,6 +90,7 @@ TEST_F(CountryMissionsTest, AnAbortSkipsTheRewardAndIsShownOnlyToItsOwnPlayer)
     EXPECT_EQ(Germany().GetLastMission(), "wait");
     EXPECT_FALSE(Germany().GetFlags().HasFlag("rewarded"));
     EXPECT_EQ(messages.GetShownMessageCount(), shown) << "other countries' failures post nothing";
+    EXPECT_TRUE(statistics.GetEvents().empty()) << "an abort completes nothing";
 }
 
 // Five years of 365 days after the cancellation the mission may come back,

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,7 @@
 #include "source/economy/faction.h"
 #include "source/history/warhistory.h"
 #include "tests/source/diplomacy/diplomacyworld.h"
+#include "tests/source/game/statisticsrecorder.h"
 #include "tests/source/map/provinceworld.h"
 #include "tests/support/fixturepath.h"
 
@@ -197,7 +199,10 @@ TEST_F(PeaceCessionTest, CoredOccupationsChangeOwnerAndTheRestGoesBack)
         << "the attackers' cessions first, as the actor's";
     CPeaceAction accepted(Tag(kGer), Tag(kFra), CKovDate(1936, 3, 7));
     accepted.SetType(CDiplomaticAction::ACCEPT);
+    const CStatisticsRecorder statistics;
     accepted.Execute();
+    EXPECT_THAT(statistics.GetEvents(), testing::UnorderedElementsAre("ceded GER", "ceded FRA"))
+        << "the two owners' gains; an occupation handed back gains no one a province";
     EXPECT_EQ(Province(kWestmark).GetOwner(), Tag(kGer)) << "held by the enemy principal with its core";
     EXPECT_EQ(Province(kWestmark).GetController(), Tag(kGer));
     EXPECT_EQ(Province(kNorthcape).GetOwner(), Tag(kFra)) << "the first core of the enemy side";

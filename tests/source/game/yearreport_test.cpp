@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -10,20 +12,29 @@
 
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
+#include "source/economy/goodspool.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/game/kovdate.h"
 #include "source/game/yearreport.h"
+#include "source/units/deployment.h"
+#include "source/units/unit.h"
 #include "tests/source/game/samplegame.h"
+#include "tests/source/game/statisticsrecorder.h"
 
 namespace
 {
 
 const std::vector<std::string> kColumns = {
-    "year",    "country",  "ic",   "runnable_ic", "research",  "units_built", "units_deployed", "provinces",
-    "dissent", "supplies", "fuel", "money",       "crude_oil", "metal",       "energy",         "rare_materials"};
+    "year", "country", "ic", "runnable_ic", "research", "units_built", "units_deployed", "provinces", "dissent",
+    "supplies", "fuel", "money", "crude_oil", "metal", "energy", "rare_materials", "missions", "conquered",
+    "by_peace", "longest_wait", "supplies_years", "fuel_years", "crude_oil_years", "metal_years", "energy_years",
+    "rare_materials_years"};
+
+const std::vector<std::string> kYearsColumns = {"supplies_years", "fuel_years",   "crude_oil_years",
+                                                "metal_years",    "energy_years", "rare_materials_years"};
 
 // A row of the table by column name.
 using CRow = std::map<std::string, std::string>;
@@ -93,6 +104,12 @@ protected:
 class CYearEndGame : public CHeadlessGame
 {
 public:
+    bool OnDay() override
+    {
+        if (report)
+            report->CountDay();
+        return CHeadlessGame::OnDay();
+    }
     bool OnYear() override
     {
         if (report)
@@ -141,6 +158,11 @@ TEST_F(YearReportTest, NinetyDaysOfTheSampleGiveARowPerCountryWithValuesInRange)
         for (const char* goods : {"supplies", "fuel", "crude_oil", "metal", "energy", "rare_materials"})
             EXPECT_GE(Number(row, goods), 0) << tag << " " << goods;
         EXPECT_GE(std::stod(row.at("dissent")), 0.0) << tag;
+        for (const char* count : {"missions", "conquered", "by_peace"})
+            EXPECT_GE(Number(row, count), 0) << tag << " " << count;
+        EXPECT_THAT(Number(row, "longest_wait"), testing::AllOf(testing::Ge(0), testing::Le(91))) << tag;
+        for (const std::string& years : kYearsColumns)
+            EXPECT_TRUE(row.at(years) == "-" || std::stod(row.at(years)) >= 0.0) << tag << " " << years;
         built += Number(row, "units_built");
         deployed += Number(row, "units_deployed");
     }
@@ -148,6 +170,58 @@ TEST_F(YearReportTest, NinetyDaysOfTheSampleGiveARowPerCountryWithValuesInRange)
     EXPECT_EQ(table.rows.size(), landed.size()) << "one row a country";
     EXPECT_GT(built, 0) << "the sample's production queues finish units within three months";
     EXPECT_GT(deployed, 0) << "and the AI places some of them";
+}
+
+// The row of a country in the report's text.
+CRow RowOf(const STable& table, const std::string& tag)
+{
+    for (const CRow& row : table.rows) {
+        if (row.at("country") == tag)
+            return row;
+    }
+    ADD_FAILURE() << "no row of " << tag;
+    return CRow();
+}
+
+// A unit waiting on the queue counts the days since it was finished, and
+// one placed keeps the days it waited; each stockpile but money reads in
+// years of the days' own use, "-" where the days used none.
+TEST_F(YearReportTest, TheLongestWaitCountsWaitingUnitsAndStockpilesReadInYearsOfTheDaysUse)
+{
+    m_game.StartNewGame();
+    CCountry& germany = *LookupCountryTag("GER").GetCountry();
+    CCountry& italy = *LookupCountryTag("ITA").GetCountry();
+    germany.GetPool()->Set(kGoodsMetal, CFixedPoint(730));
+    germany.GetPool()->Set(kGoodsEnergy, CFixedPoint(100));
+    germany.GetPool()->Set(kGoodsRareMaterials, CFixedPoint(50));
+    CYearReport report("Waits and stockpiles");
+    CKovDate date = m_game.GetState().GetDate();
+    auto* waiting = new CUnitDeployment(germany.GetCountryTag());
+    germany.AddToDeploymentQueue(std::unique_ptr<CDeployment>(waiting));
+    CUnitDeployment placed(italy.GetCountryTag());
+    GetGameStatisticsObservers().NotifyAll(&TGameStatisticsObserver::OnUnitFinished, std::cref<CDeployment>(*waiting));
+    GetGameStatisticsObservers().NotifyAll(&TGameStatisticsObserver::OnUnitFinished, std::cref<CDeployment>(placed));
+    for (int day = 1; day <= 40; ++day) {
+        germany.ResetDailyUsage();
+        germany.AddUsage(kGoodsMetal, CFixedPoint(2));
+        germany.AddUsage(kGoodsEnergy, CFixedPoint(1));
+        date.AddHours(24);
+        m_game.GetState().SetDate(date);
+        report.CountDay();
+        if (day == 12)
+            GetGameStatisticsObservers().NotifyAll(&TGameStatisticsObserver::OnUnitDeployed,
+                                                   std::cref<CDeployment>(placed));
+    }
+    report.Finish();
+
+    const STable table = ParseReport(report.GetText());
+    const CRow german = RowOf(table, "GER");
+    EXPECT_EQ(german.at("longest_wait"), "40") << "still on the queue after forty days";
+    EXPECT_EQ(RowOf(table, "ITA").at("longest_wait"), "12") << "placed on the twelfth day";
+    EXPECT_EQ(german.at("metal_years"), "1.0") << "730 in stock at 730 a year";
+    EXPECT_EQ(german.at("energy_years"), "0.3") << "100 in stock at 365 a year";
+    EXPECT_EQ(german.at("rare_materials_years"), "-");
+    germany.RemoveDeployment(waiting);
 }
 
 // A run across the new year gives the old year's rows when it comes and the
@@ -191,7 +265,8 @@ class YearAheadReportTest : public YearReportBoundaryTest
 // Five years of the sample as the driver's report shows them: the
 // factories of all but a few minors without resources run at every year's
 // end, every great power researches year after year, every finished unit
-// leaves the deployment queue and no country's dissent stands above 50.
+// leaves the deployment queue, no country's dissent stands above 50 and no
+// country completes more than a mission per three months on average.
 TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAndOrder)
 {
     m_game.StartNewGame();
@@ -201,6 +276,7 @@ TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAn
     const STable table = ParseReport(m_game.report->GetText());
     const std::set<std::string> greatPowers = {"ENG", "FRA", "GER", "ITA", "SOV"};
     std::map<std::string, int> running;
+    std::map<std::string, int> missions;
     int built = 0;
     int deployed = 0;
     for (const CRow& row : table.rows) {
@@ -209,9 +285,12 @@ TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAn
         if (greatPowers.count(tag) > 0)
             EXPECT_GE(Number(row, "research"), 4) << tag << " in " << row.at("year");
         EXPECT_LE(std::stod(row.at("dissent")), 50.0) << tag << " in " << row.at("year");
+        missions[tag] += Number(row, "missions");
         built += Number(row, "units_built");
         deployed += Number(row, "units_deployed");
     }
+    for (const auto& [tag, completed] : missions)
+        EXPECT_LE(completed, 5 * 4) << tag << "'s missions completed in five years";
     ASSERT_EQ(running.size(), 5u);
     for (const auto& [year, countries] : running)
         EXPECT_GE(countries, 24) << "countries whose factories run at the end of " << year;

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "morvanelib/core/random.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "source/map/provincebuilding.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/game/statisticsrecorder.h"
 #include "tests/source/map/provinceworld.h"
 
 namespace {
@@ -89,6 +91,7 @@ TEST_F(ProvinceOwnershipTest, OccupationGoesToTheWarringOverlordOrFreesTheOwner)
     Country(kIta).SetOverlord(Tag(kFra));
     DeclareWar(kFra, kGer);
     DeclareWar(kIta, kGer);
+    const CStatisticsRecorder statistics;
     Province(kWestmark).Occupy(Tag(kIta));
     EXPECT_EQ(Province(kWestmark).GetController(), Tag(kFra));
     EXPECT_EQ(Province(kWestmark).GetOwner(), Tag(kGer));
@@ -102,6 +105,8 @@ TEST_F(ProvinceOwnershipTest, OccupationGoesToTheWarringOverlordOrFreesTheOwner)
     // A friend of the controller occupies nothing.
     Province(kMidfield).Occupy(Tag(kIta));
     EXPECT_EQ(Province(kMidfield).GetController(), Tag(kFra));
+    EXPECT_EQ(statistics.GetEvents(), (std::vector<std::string>{"conquered FRA", "conquered FRA"}))
+        << "each taking counts for the country that took control";
 }
 
 TEST_F(ProvinceOwnershipTest, AnEnemysCaptureDrawsOncePerBuildingAndDamagesIt)

@@ -1,0 +1,7 @@
+#include "source/game/gamestatisticsobserver.h"
+
+CGameStatisticsObservable& GetGameStatisticsObservers()
+{
+    static CGameStatisticsObservable observers;
+    return observers;
+}

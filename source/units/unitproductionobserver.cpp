@@ -1,7 +1,0 @@
-#include "source/units/unitproductionobserver.h"
-
-CUnitProductionObservable& GetUnitProductionObservers()
-{
-    static CUnitProductionObservable observers;
-    return observers;
-}

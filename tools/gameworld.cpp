@@ -622,8 +622,6 @@ std::string GetSampleTriggeredModifiers(const fs::path& sample)
 
 void CopySample(const fs::path& sample, const fs::path& folder)
 {
-    if (!fs::is_directory(sample / "common"))
-        throw std::runtime_error("no game folder at " + sample.string());
     const std::set<std::string> notCopied(std::begin(kNotCopied), std::end(kNotCopied));
     for (auto entry = fs::recursive_directory_iterator(sample); entry != fs::recursive_directory_iterator(); ++entry) {
         const fs::path relative = entry->path().lexically_relative(sample);
@@ -701,6 +699,11 @@ CGameWorldSummary WriteGameFolder(const CGameWorldSettings& settings, const std:
 {
     if (settings.countries < 1 || settings.countries > 1000)
         throw std::runtime_error("a world takes 1 to 1000 countries");
+    // Files of another world left in the folder would be read with this one.
+    if (fs::exists(folder) && !fs::is_empty(folder))
+        throw std::runtime_error("the folder " + folder + " is not empty");
+    if (!fs::is_directory(fs::path(settings.sampleFolder) / "common"))
+        throw std::runtime_error("no game folder at " + settings.sampleFolder);
     InitKeywordTree();
     const CWorld world = GenerateWorld(settings.map);
     std::vector<CCountryPlan> countries = CutCountries(world, settings.countries);
@@ -712,6 +715,7 @@ CGameWorldSummary WriteGameFolder(const CGameWorldSettings& settings, const std:
     WriteTextFile((root / "localisation" / "map.csv").string(), GetSampleMapTexts(sample, world));
     WriteTextFile((root / "common" / "triggered_modifiers.txt").string(), GetSampleTriggeredModifiers(sample));
     WriteCountries(settings.map.seed, world, countries, root);
+    // Written last: a folder that has it is whole.
     WriteTextFile((root / "gameplaysettings.txt").string(),
                   "# Game-play options of a new game, read as a saved game would be.\n"
                   "gameplaysettings = {\n\tsetgameplayoptions = { 2 }\n}\n");

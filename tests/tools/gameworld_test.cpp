@@ -61,7 +61,7 @@ TEST(GameWorldTest, TheSameSettingsWriteTheSameFilesAndAnotherSeedOtherOnes)
     EXPECT_NE(files.at("common/countries.txt"), ReadFolder(reseeded / "").at("common/countries.txt"));
 }
 
-TEST(GameWorldTest, SettingsTheWorldCannotMeetAreRefused)
+TEST(GameWorldTest, SettingsTheWorldCannotMeetAndAFolderInUseAreRefused)
 {
     const CTempDirectory folder;
     CGameWorldSettings tooMany = SmallWorld();
@@ -73,6 +73,10 @@ TEST(GameWorldTest, SettingsTheWorldCannotMeetAreRefused)
     noSample.sampleFolder = folder / "no such folder";
     for (const CGameWorldSettings& settings : {tooMany, none, noSample})
         EXPECT_THROW(WriteGameFolder(settings, folder / "world"), std::runtime_error);
+    // A world written over another would mix the two.
+    WriteFileBytes(folder / "world/history/countries/OLD - Old.txt", "capital = 1\n");
+    EXPECT_THROW(WriteGameFolder(SmallWorld(), folder / "world"), std::runtime_error);
+    EXPECT_EQ(ReadFileBytes(folder / "world/history/countries/OLD - Old.txt"), "capital = 1\n");
 }
 
 // A small generated world as the working directory, loaded as the program

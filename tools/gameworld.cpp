@@ -167,38 +167,29 @@ std::vector<std::vector<int>> FindLandPieces(const CWorld& world, const CLandGra
     return pieces;
 }
 
-// How many countries each piece takes: one for each of the largest while
-// they last, then by the most land per country (D'Hondt), never more than
-// a piece has provinces.
+// How many countries each piece takes: each in turn to the piece of the
+// most land per country (D'Hondt), never more than a piece has provinces;
+// the larger piece on a tie, then the earlier.
 std::vector<int> ShareCountries(const std::vector<std::vector<int>>& pieces, int countries)
 {
-    std::vector<int> order(pieces.size());
-    for (std::size_t index = 0; index < order.size(); ++index)
-        order[index] = static_cast<int>(index);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return pieces[a].size() > pieces[b].size(); });
-    std::vector<int> shares(pieces.size(), 0);
-    int left = countries;
-    for (int piece : order) {
-        if (left == 0)
-            break;
-        shares[piece] = 1;
-        --left;
-    }
-    for (; left > 0; --left) {
-        int best = -1;
-        for (int piece : order) {
-            const bool room = static_cast<int>(pieces[piece].size()) > shares[piece];
-            // size / (share + 1) compared without division.
-            if (room && (best < 0 || pieces[piece].size() * (shares[best] + 1) >
-                                         pieces[best].size() * (shares[piece] + 1)))
+    std::vector<std::size_t> shares(pieces.size(), 0);
+    // size / (share + 1) compared without division.
+    const auto beats = [&](std::size_t a, std::size_t b) {
+        const std::size_t left = pieces[a].size() * (shares[b] + 1);
+        const std::size_t right = pieces[b].size() * (shares[a] + 1);
+        return left > right || (left == right && pieces[a].size() > pieces[b].size());
+    };
+    for (int left = countries; left > 0; --left) {
+        std::size_t best = pieces.size();
+        for (std::size_t piece = 0; piece < pieces.size(); ++piece) {
+            if (pieces[piece].size() > shares[piece] && (best == pieces.size() || beats(piece, best)))
                 best = piece;
         }
-        if (best < 0)
+        if (best == pieces.size())
             throw std::runtime_error("the world has fewer land provinces than countries");
         ++shares[best];
     }
-    return shares;
+    return std::vector<int>(shares.begin(), shares.end());
 }
 
 // The province of the area from which the farthest one is nearest, the

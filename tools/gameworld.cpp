@@ -37,8 +37,8 @@ const int kCentringRounds = 3;
 const int kBaseDivisions = 2;
 const int kProvincesPerDivision = 3;
 
-// Governments with an ideology that may lead them, the national unity and
-// the neutrality of such a country.
+// Governments with an ideology that may lead them, and the national unity,
+// neutrality and alignment of such a country.
 struct CPolitics
 {
     const char* government;
@@ -402,10 +402,11 @@ void MakeColour(std::uint32_t seed, int index, std::uint8_t* colour)
     colour[2] = static_cast<std::uint8_t>(blue[sector]);
 }
 
-void NameCountries(std::uint32_t seed, std::vector<CCountryPlan>& countries)
+// The tags taken are those of the sample's countries, which its scripts
+// may name.
+void NameCountries(std::uint32_t seed, std::set<std::string> tags, std::vector<CCountryPlan>& countries)
 {
     std::set<std::string> names;
-    std::set<std::string> tags;
     for (std::size_t index = 0; index < countries.size(); ++index) {
         CCountryPlan& country = countries[index];
         const int number = static_cast<int>(index);
@@ -697,10 +698,10 @@ CGameWorldSummary WriteGameFolder(const CGameWorldSettings& settings, const std:
         throw std::runtime_error("no game folder at " + settings.sampleFolder);
     InitKeywordTree();
     const CWorld world = GenerateWorld(settings.map);
-    std::vector<CCountryPlan> countries = CutCountries(world, settings.countries);
-    NameCountries(settings.map.seed, countries);
     const fs::path root(folder);
     const fs::path sample(settings.sampleFolder);
+    std::vector<CCountryPlan> countries = CutCountries(world, settings.countries);
+    NameCountries(settings.map.seed, ReadSampleTags(sample), countries);
     CopySample(sample, root);
     WriteWorldFiles(world, (root / "map").string(), (root / "localisation" / "provinces.csv").string());
     WriteTextFile((root / "localisation" / "map.csv").string(), GetSampleMapTexts(sample, world));

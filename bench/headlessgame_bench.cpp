@@ -67,18 +67,23 @@ void BM_GeneratedWorldGameYear(benchmark::State& state)
 }
 BENCHMARK(BM_GeneratedWorldGameYear)->Unit(benchmark::kSecond)->Iterations(1);
 
+// The game of the loaded world saved after a year of play.
+CString SaveAYearOn()
+{
+    const CString path = "save games/bench year.brel";
+    std::unique_ptr<CHeadlessGame> game = StartGame();
+    game->RunUntil(AYearOn(*game));
+    WriteSaveGame(game->GetState(), path);
+    return path;
+}
+
 // The load of the generated world's game saved after a year, which is
-// played first, untimed (minutes: left out of bench-smoke). Goal: under
-// 100 ms.
+// played once in the process, untimed, before the first run (minutes: left
+// out of bench-smoke). Goal: under 100 ms.
 void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
-    const CString path = "save games/bench year.brel";
-    {
-        std::unique_ptr<CHeadlessGame> game = StartGame();
-        game->RunUntil(AYearOn(*game));
-        WriteSaveGame(game->GetState(), path);
-    }
+    static const CString path = SaveAYearOn();
     std::unique_ptr<CHeadlessGame> game = StartGame();
     for (auto _ : state) {
         if (!GetCurrentGameState().LoadSaveFile(path)) {

@@ -1,6 +1,7 @@
 #include "source/units/unit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <utility>
@@ -546,8 +547,9 @@ public:
         m_softness += type.GetSoftness();
         m_speed += type.GetStatistic(kStatMaximumSpeed);
         m_narrow += type.GetCombatWidth() < CFixedPoint(1) ? 1 : 0;
+        // Compared in place: a text made for each comparison costs more than the rest of the walk.
         for (const CKeyedClass& keyed : kKeyedClasses) {
-            if (type.GetKey() == keyed.key) {
+            if (std::strcmp(type.GetKey().GetCharPtr(), keyed.key) == 0) {
                 m_keyed |= Bit(keyed.composition);
                 return;
             }

@@ -3,8 +3,6 @@
 // The generated world of 10,000 provinces on 4096 x 2048 pixels, with the
 // provinces' names, that the benchmarks share, and worlds of other sizes.
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -30,13 +28,7 @@ inline std::filesystem::path GetWorldFolder(int provinces)
         std::filesystem::create_directories(folder / "map");
         std::filesystem::create_directories(folder / "common");
         std::filesystem::create_directories(folder / "localisation");
-        CWorldSettings settings;
-        // Widths in steps of 64 pixels, half as high: 4096 x 2048 at 10,000.
-        const double width = std::sqrt(2.0 * settings.width * settings.height * provinces / settings.provinces);
-        settings.width = std::max(64, static_cast<int>(std::lround(width / 64.0)) * 64);
-        settings.height = std::max(64, settings.width / 2);
-        settings.provinces = provinces;
-        WriteWorldFiles(GenerateWorld(settings), (folder / "map").string(), names.string());
+        WriteWorldFiles(GenerateWorld(ScaleWorldSettings(provinces)), (folder / "map").string(), names.string());
     }
     // Written every time, so that a world kept from an earlier run has the
     // building types of this one.

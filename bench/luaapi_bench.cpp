@@ -1,5 +1,5 @@
 // The Lua interface as the AI scripts use it: a getter called from Lua, a
-// fixed-point addition in Lua, and a call from the game into a Lua function
+// fixed-point addition in Lua, small tables made and dropped, and a call from the game into a Lua function
 // that takes a country tag. Each reports the time per call.
 
 #include <benchmark/benchmark.h>
@@ -26,7 +26,8 @@ lua_State* MakeState()
     RegisterLuaAPI(state);
     luaL_dostring(state, "function GetIndices(tag) local n = 0 for i = 1, 1000 do n = tag:GetIndex() end return n end\n"
                          "function AddFixedPoints(a, b) for i = 1, 1000 do a = a + b end return a end\n"
-                         "function TakeTag(tag) return tag end\n");
+                         "function TakeTag(tag) return tag end\n"
+                         "function MakeTables() local n = 0 for i = 1, 1000 do local t = { i, { i } } n = n + #t end return n end\n");
     return state;
 }
 
@@ -54,6 +55,13 @@ void BM_LuaFixedPointAddition(benchmark::State& state)
     RunLoop(state, "AddFixedPoints", "CFixedPoint(1), CFixedPoint(0.5)");
 }
 BENCHMARK(BM_LuaFixedPointAddition);
+
+// Small tables made and collected, as the scripts make them in every call.
+void BM_LuaSmallTables(benchmark::State& state)
+{
+    RunLoop(state, "MakeTables", "");
+}
+BENCHMARK(BM_LuaSmallTables);
 
 void BM_CallLuaFunctionWithTag(benchmark::State& state)
 {

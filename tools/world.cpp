@@ -46,13 +46,6 @@ struct CPlacement
     CPoint navalBase;
 };
 
-void WriteBytes(const std::string& path, const std::string& bytes)
-{
-    CDiscFile file(path.c_str(), 0, true);
-    if (!bytes.empty())
-        file.Write(bytes.data(), static_cast<int>(bytes.size()));
-}
-
 void WriteBitmap(const std::string& path, const CBitmap& bitmap)
 {
     CDiscFile file(path.c_str(), 0, true);
@@ -355,18 +348,9 @@ std::string GetDefaultMapText(const CWorld& world)
            "\nlow_pressure_zones = " + lowPressure + "\n";
 }
 
-std::string LocalisationRow(const std::string& key, const std::string& text)
-{
-    std::string row = key + ";";
-    for (int language = 1; language <= 13; ++language)
-        row += text + ";";
-    return row + "x\n";
-}
-
 std::string GetLocalisationText(const CWorld& world)
 {
-    std::string text = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;"
-                       "HUNGARIAN;DUTCH;PORTUGESE;RUSSIAN;FINNISH;x\n";
+    std::string text = kLocalisationHeader;
     for (std::size_t id = 1; id < world.provinces.size(); ++id)
         text += LocalisationRow("PROV" + std::to_string(id), world.provinces[id].name);
     for (const CWorldRegion& region : world.regions)
@@ -377,6 +361,24 @@ std::string GetLocalisationText(const CWorld& world)
 }
 
 }  // namespace
+
+const char* const kLocalisationHeader = "#CODE;ENGLISH;FRENCH;GERMAN;POLISH;SPANISH;ITALIAN;SWEDISH;CZECH;"
+                                        "HUNGARIAN;DUTCH;PORTUGESE;RUSSIAN;FINNISH;x\n";
+
+std::string LocalisationRow(const std::string& key, const std::string& text)
+{
+    std::string row = key + ";";
+    for (int language = 1; language <= 13; ++language)
+        row += text + ";";
+    return row + "x\n";
+}
+
+void WriteTextFile(const std::string& path, const std::string& text)
+{
+    CDiscFile file(path.c_str(), 0, true);
+    if (!text.empty())
+        file.Write(text.data(), static_cast<int>(text.size()));
+}
 
 int FindTerrainIndex(const std::string& name)
 {
@@ -398,6 +400,23 @@ void CWorld::Resize(int newWidth, int newHeight)
     climate.assign(size, 100);
 }
 
+std::set<std::pair<int, int>> FindTouchingProvinces(const CWorld& world)
+{
+    std::set<std::pair<int, int>> pairs;
+    for (int y = 0; y < world.height; ++y) {
+        for (int x = 0; x < world.width; ++x) {
+            const int id = world.ids[world.GetIndex(x, y)];
+            const int right = world.ids[world.GetIndex((x + 1) % world.width, y)];
+            const int up = y + 1 < world.height ? world.ids[world.GetIndex(x, y + 1)] : id;
+            for (int other : {right, up}) {
+                if (other != id && id != 0 && other != 0)
+                    pairs.emplace(std::min(id, other), std::max(id, other));
+            }
+        }
+    }
+    return pairs;
+}
+
 std::uint32_t GetProvinceColour(int id)
 {
     // Multiplying by an odd number is a bijection modulo 2^24.
@@ -413,18 +432,18 @@ void WriteWorldFiles(const CWorld& world, const std::string& mapFolder,
             throw std::runtime_error("no colour for province " + std::to_string(id));
     }
     const std::string folder = mapFolder + "/";
-    WriteBytes(folder + "default.map", GetDefaultMapText(world));
-    WriteBytes(folder + "definition.csv", GetDefinitionsText(world));
-    WriteBytes(folder + "adjacencies.csv", GetAdjacenciesText(world));
-    WriteBytes(folder + "positions.txt", GetPositionsText(world));
-    WriteBytes(folder + "continent.txt", GetContinentText(world));
-    WriteBytes(folder + "region.txt", GetRegionText(world));
-    WriteBytes(folder + "terrain.txt", GetTerrainText());
-    WriteBytes(folder + "trees.txt", GetTreeText());
+    WriteTextFile(folder + "default.map", GetDefaultMapText(world));
+    WriteTextFile(folder + "definition.csv", GetDefinitionsText(world));
+    WriteTextFile(folder + "adjacencies.csv", GetAdjacenciesText(world));
+    WriteTextFile(folder + "positions.txt", GetPositionsText(world));
+    WriteTextFile(folder + "continent.txt", GetContinentText(world));
+    WriteTextFile(folder + "region.txt", GetRegionText(world));
+    WriteTextFile(folder + "terrain.txt", GetTerrainText());
+    WriteTextFile(folder + "trees.txt", GetTreeText());
     WriteProvinceMap(world, folder + "provinces.bmp");
     WriteByteMap(world, world.terrain, folder + "terrain.bmp");
     WriteByteMap(world, world.rivers, folder + "rivers.bmp");
     WriteByteMap(world, world.climate, folder + "climate.bmp");
     if (!localisationFile.empty())
-        WriteBytes(localisationFile, GetLocalisationText(world));
+        WriteTextFile(localisationFile, GetLocalisationText(world));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,9 +85,22 @@ struct CWorld
     bool IsWater(int id) const { return id > 0 && provinces[id].kind != EWorldKind::kLand; }
 };
 
+// The pairs of provinces (lower id first) whose pixels touch; the map wraps
+// east-west.
+std::set<std::pair<int, int>> FindTouchingProvinces(const CWorld& world);
+
 // The id's colour in the definitions table: distinct for every id below
 // 2^24, never black or white.
 std::uint32_t GetProvinceColour(int id);
+
+// The first row of a localisation table, and a row of one text in every
+// language.
+extern const char* const kLocalisationHeader;
+std::string LocalisationRow(const std::string& key, const std::string& text);
+
+// Writes the text as the whole file, creating the missing folders; throws
+// CFileException when it cannot.
+void WriteTextFile(const std::string& path, const std::string& text);
 
 // Writes the map folder: "default.map", the four bitmaps, the definitions
 // and adjacencies tables, positions, continents, regions, terrain and tree

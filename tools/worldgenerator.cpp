@@ -318,23 +318,6 @@ private:
         m_world.texts.emplace_back("lake", "Lake");
     }
 
-    std::set<std::pair<int, int>> FindTouchingPairs() const
-    {
-        std::set<std::pair<int, int>> pairs;
-        for (int y = 0; y < m_world.height; ++y) {
-            for (int x = 0; x < m_world.width; ++x) {
-                const int id = m_world.ids[m_world.GetIndex(x, y)];
-                const int right = m_world.ids[m_world.GetIndex((x + 1) % m_world.width, y)];
-                const int up = y + 1 < m_world.height ? m_world.ids[m_world.GetIndex(x, y + 1)] : id;
-                for (int other : {right, up}) {
-                    if (other != id && id != 0 && other != 0)
-                        pairs.emplace(std::min(id, other), std::max(id, other));
-                }
-            }
-        }
-        return pairs;
-    }
-
     int GetSeedDistance(int a, int b) const
     {
         const int sa = m_seeds[a - 1];
@@ -347,7 +330,7 @@ private:
     // province, and impassable links between neighbouring mountains.
     void AddAdjacencies()
     {
-        const std::set<std::pair<int, int>> pairs = FindTouchingPairs();
+        const std::set<std::pair<int, int>> pairs = FindTouchingProvinces(m_world);
         const int limit = std::max(1, m_settings.provinces / 100);
         std::map<int, std::vector<int>> coasts;
         for (const auto& [a, b] : pairs) {
@@ -420,4 +403,14 @@ private:
 CWorld GenerateWorld(const CWorldSettings& settings)
 {
     return CGenerator(settings).Generate();
+}
+
+CWorldSettings ScaleWorldSettings(int provinces)
+{
+    CWorldSettings settings;
+    const double width = std::sqrt(2.0 * settings.width * settings.height * provinces / settings.provinces);
+    settings.width = std::max(64, static_cast<int>(std::lround(width / 64.0)) * 64);
+    settings.height = std::max(64, settings.width / 2);
+    settings.provinces = provinces;
+    return settings;
 }

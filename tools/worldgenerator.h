@@ -18,3 +18,8 @@ struct CWorldSettings
 // terrain and climate, regions of about ten provinces, straits and
 // impassable links.
 CWorld GenerateWorld(const CWorldSettings& settings);
+
+// Settings for about the number of provinces on a map of the default
+// world's pixels per province and shape: widths in steps of 64 pixels, half
+// as high.
+CWorldSettings ScaleWorldSettings(int provinces);

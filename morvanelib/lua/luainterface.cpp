@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include "morvanelib/io/filepath.h"
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
+#include "morvanelib/lua/luablockpool.h"
 #include "morvanelib/lua/reload.h"
 
 namespace
@@ -132,24 +132,6 @@ void SpendReloadAllowance(const CString& scriptName)
     if (!ReloadFile(scriptName))
         g_reloadAllowance = MAX_RELOADS_IN_A_ROW;
 }
-// Lua places a userdata's bytes a header of 8 modulo 16 bytes past the
-// start of its block, aligned only for pointers and doubles; the objects
-// the game and the binding put there want 16. Every block is therefore
-// handed out 8 bytes past a 16-byte boundary.
-constexpr std::size_t kBlockOffset = 8;
-
-void* AllocateShifted(void*, void* block, std::size_t, std::size_t size)
-{
-    char* const base = block ? static_cast<char*>(block) - kBlockOffset : nullptr;
-    if (size == 0)
-    {
-        std::free(base);
-        return nullptr;
-    }
-    char* const moved = static_cast<char*>(std::realloc(base, size + kBlockOffset));
-    return moved ? moved + kBlockOffset : nullptr;
-}
-
 int Panic(lua_State* state)
 {
     const char* text = lua_tostring(state, -1);
@@ -161,7 +143,11 @@ int Panic(lua_State* state)
 
 lua_State* NewLuaState()
 {
-    lua_State* state = lua_newstate(AllocateShifted, nullptr);
+    auto* pool = new (std::nothrow) CLuaBlockPool();
+    if (pool == nullptr)
+        return nullptr;
+    // A state that cannot be made has given its blocks back, and the pool went with them.
+    lua_State* state = lua_newstate(&CLuaBlockPool::Allocate, pool);
     if (state != nullptr)
         lua_atpanic(state, Panic);
     return state;

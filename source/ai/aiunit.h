@@ -235,8 +235,8 @@ protected:
     // The country's units of the list leave every land list.
     void ForgetLandUnit(CUnit* unit);
     // The expeditionary force's steps for one division.
-    void LendIfWanted(const CCountry& country, CUnit& unit, const CProvince& location, bool contested);
-    void ReturnIfDone(CUnit& unit, bool contested);
+    void LendIfWanted(const CCountry& country, CUnit& unit, const CProvince& location);
+    void ReturnIfDone(CUnit& unit, const COwnerArea& area);
     void ForgetLentUnit(CUnit& unit);
     bool IsComputerControlled() const;
     void PostAreaCommand(const CList<CProvince*>& provinces);

@@ -25,24 +25,23 @@ void CAIUnit::ManageExpeditionaryForces()
         const CProvince* location = unit->GetLocationProvince();
         if (location == nullptr || location->GetOwnerArea() == nullptr)
             continue;
-        const bool contested = IsAreaContested(*location->GetOwnerArea());
         if (unit->GetExpeditionaryOwner().IsNull())
-            LendIfWanted(*country, *unit, *location, contested);
+            LendIfWanted(*country, *unit, *location);
         else
-            ReturnIfDone(*unit, contested);
+            ReturnIfDone(*unit, *location->GetOwnerArea());
     }
 }
 
 // A division without subordinates on a contested front of a friend outside
 // our side, run by the computer, is lent to it unless our own land is its
-// goal.
-void CAIUnit::LendIfWanted(const CCountry& country, CUnit& unit, const CProvince& location, bool contested)
+// goal. Whether the front is contested, the dearest question, is asked last.
+void CAIUnit::LendIfWanted(const CCountry& country, CUnit& unit, const CProvince& location)
 {
     const CCountryTag& host = location.GetController();
     const CProvince* heading = GetHeadingOrLocation(unit);
     if (heading == nullptr || heading->GetController() == country.GetCountryTag() || !country.IsFriend(host, true) ||
-        country.IsMasterOrSubject(host) || !GetCurrentGameState().IsAIControlled(host) || !contested ||
-        !unit.GetChildren().IsEmpty())
+        country.IsMasterOrSubject(host) || !GetCurrentGameState().IsAIControlled(host) ||
+        !unit.GetChildren().IsEmpty() || !IsAreaContested(*location.GetOwnerArea()))
         return;
     ForgetLentUnit(unit);
     m_countryAI.Post(CSendExpeditionCommand(unit, host));
@@ -50,10 +49,10 @@ void CAIUnit::LendIfWanted(const CCountry& country, CUnit& unit, const CProvince
 
 // An idle lent division comes home, with its subordinates left behind, once
 // the host's front is quiet; a player's host keeps it.
-void CAIUnit::ReturnIfDone(CUnit& unit, bool contested)
+void CAIUnit::ReturnIfDone(CUnit& unit, const COwnerArea& area)
 {
     const CCountryTag host = unit.GetExpeditionaryOwner();
-    if (m_countryAI.IsUnitBusy(unit) || !GetCurrentGameState().IsAIControlled(host) || contested)
+    if (m_countryAI.IsUnitBusy(unit) || !GetCurrentGameState().IsAIControlled(host) || IsAreaContested(area))
         return;
     std::vector<CUnit*> children;
     for (const auto* node = unit.GetChildren().GetHead(); node; node = node->next)

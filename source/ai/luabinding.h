@@ -48,6 +48,7 @@ class CAIProductionMinister;
 class CAIStrategy;
 class CAITechMinister;
 class CCountry;
+class CDiplomacyStatus;
 class CDistributionSetting;
 class CIdeology;
 class CIdeologyGroup;
@@ -66,8 +67,8 @@ constexpr bool kIsOneOf = (std::is_same_v<T, TClasses> || ...);
 template <class T>
 constexpr bool kIsLastingScriptObject =
     kIsOneOf<T, CAIEspionageMinister, CAIForeignMinister, CAIPoliticsMinister, CAIProductionMinister, CAIStrategy,
-             CAITechMinister, CCountry, CDistributionSetting, CIdeology, CIdeologyGroup, CKovAI, CLaw, CLawGroup,
-             CProvince>;
+             CAITechMinister, CCountry, CDiplomacyStatus, CDistributionSetting, CIdeology, CIdeologyGroup, CKovAI, CLaw,
+             CLawGroup, CProvince>;
 
 // The object a pointer or reference of type T refers to, with its constness.
 template <class T>

@@ -1,12 +1,11 @@
 #include "source/country/countrytag.h"
 
-#include <cstring>
-
 #include "source/country/countrydatabase.h"
 
 bool CCountryTag::IsRebelTag() const
 {
-    return std::strcmp(m_letters, "REB") == 0;
+    // Asked for every pair of countries that may fight: no library call.
+    return m_letters[0] == 'R' && m_letters[1] == 'E' && m_letters[2] == 'B' && m_letters[3] == '\0';
 }
 
 CString CCountryTag::GetName() const

@@ -1,10 +1,10 @@
 #include "source/units/unit.h"
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <utility>
-#include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
 #include "morvanelib/log/logstream.h"
@@ -523,59 +523,82 @@ enum EComposition
     kCompositionEmpty = 9,
 };
 
-bool HasTypeOf(const std::vector<const CSubUnitDefinition*>& types, std::initializer_list<const char*> keys)
+// The brigades that name a class by their key alone.
+struct CKeyedClass
 {
-    for (const CSubUnitDefinition* type : types) {
-        for (const char* key : keys) {
-            if (type->GetKey() == key)
-                return true;
+    const char* key;
+    EComposition composition;
+};
+
+constexpr CKeyedClass kKeyedClasses[] = {
+    {"hq_brigade", kCompositionHeadquarters},     {"police_brigade", kCompositionPolice},
+    {"garrison_brigade", kCompositionPolice},     {"militia_brigade", kCompositionPolice},
+    {"bergsjaeger_brigade", kCompositionMountain}, {"marine_brigade", kCompositionMarines},
+    {"paratrooper_brigade", kCompositionParatroopers},
+};
+
+// What decides a division's class, gathered over its brigades in one walk.
+class CCompositionTally
+{
+public:
+    void Add(const CSubUnitDefinition& type)
+    {
+        ++m_size;
+        m_softness += type.GetSoftness();
+        m_speed += type.GetStatistic(kStatMaximumSpeed);
+        m_narrow += type.GetCombatWidth() < CFixedPoint(1) ? 1 : 0;
+        // Compared in place: a text made for each comparison costs more than the rest of the walk.
+        for (const CKeyedClass& keyed : kKeyedClasses) {
+            if (std::strcmp(type.GetKey().GetCharPtr(), keyed.key) == 0) {
+                m_keyed |= Bit(keyed.composition);
+                return;
+            }
         }
     }
-    return false;
-}
 
-int GetCompositionOf(const std::vector<const CSubUnitDefinition*>& types)
-{
-    if (types.empty())
-        return kCompositionEmpty;
-    if (HasTypeOf(types, {"hq_brigade"}))
-        return kCompositionHeadquarters;
-    CFixedPoint softness;
-    CFixedPoint speed;
-    int narrow = 0;
-    for (const CSubUnitDefinition* type : types) {
-        softness += type->GetSoftness();
-        speed += type->GetStatistic(kStatMaximumSpeed);
-        narrow += type->GetCombatWidth() < CFixedPoint(1) ? 1 : 0;
+    int GetComposition() const
+    {
+        if (m_size == 0)
+            return kCompositionEmpty;
+        if (Has(kCompositionHeadquarters))
+            return kCompositionHeadquarters;
+        const CFixedPoint count(m_size);
+        if (m_softness / count < CFixedPoint(0.5f))
+            return kCompositionArmour;
+        for (EComposition keyed : {kCompositionPolice, kCompositionMountain, kCompositionMarines,
+                                   kCompositionParatroopers}) {
+            if (Has(keyed))
+                return keyed;
+        }
+        if (m_speed / count > CFixedPoint::FromRawSaturated(5999))
+            return kCompositionFast;
+        return m_narrow * 2 < m_size ? kCompositionSupport : kCompositionInfantry;
     }
-    const int size = static_cast<int>(types.size());
-    const CFixedPoint count(size);
-    if (softness / count < CFixedPoint(0.5f))
-        return kCompositionArmour;
-    if (HasTypeOf(types, {"police_brigade", "garrison_brigade", "militia_brigade"}))
-        return kCompositionPolice;
-    if (HasTypeOf(types, {"bergsjaeger_brigade"}))
-        return kCompositionMountain;
-    if (HasTypeOf(types, {"marine_brigade"}))
-        return kCompositionMarines;
-    if (HasTypeOf(types, {"paratrooper_brigade"}))
-        return kCompositionParatroopers;
-    if (speed / count > CFixedPoint::FromRawSaturated(5999))
-        return kCompositionFast;
-    return narrow * 2 < size ? kCompositionSupport : kCompositionInfantry;
-}
+
+private:
+    static unsigned int Bit(EComposition composition) { return 1u << composition; }
+    bool Has(EComposition composition) const { return (m_keyed & Bit(composition)) != 0; }
+
+    CFixedPoint m_softness;
+    CFixedPoint m_speed;
+    int m_narrow = 0;
+    int m_size = 0;
+    unsigned int m_keyed = 0;
+};
 
 } // namespace
 
 int CArmy::GetCompositionType() const
 {
-    std::vector<const CSubUnitDefinition*> types;
+    CCompositionTally tally;
     for (const auto* node = GetSubUnitList().GetHead(); node; node = node->next)
-        types.push_back(&node->value->GetDefinition());
-    return GetCompositionOf(types);
+        tally.Add(node->value->GetDefinition());
+    return tally.GetComposition();
 }
 
 int GetTypeCompositionClass(const CSubUnitDefinition& type)
 {
-    return GetCompositionOf({&type});
+    CCompositionTally tally;
+    tally.Add(type);
+    return tally.GetComposition();
 }

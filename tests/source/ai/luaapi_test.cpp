@@ -292,8 +292,8 @@ TEST(LuaApiRegistrationTest, TheClassesBecomeGlobalsInTheirOrderOnce)
 
 } // namespace
 
-// A game object that lasts gets one Lua object in a call however often it is
-// asked for, and a new one in the next call; given before any call, each is
+// A game object that lasts (a country, its relation to another) gets one Lua
+// object in a call however often it is asked for, and a new one in the next call; given before any call, each is
 // new, since the game runs between calls and may free what it refers to.
 TEST_F(LuaApiTest, ALastingObjectIsOneLuaObjectForTheCall)
 {
@@ -307,6 +307,12 @@ TEST_F(LuaApiTest, ALastingObjectIsOneLuaObjectForTheCall)
               "boolean false");
     EXPECT_EQ(Run(std::string("return rawequal(kept, ") + germany + ")"), "boolean false");
     EXPECT_EQ(Run("return kept:GetCountryTag():GetTag()"), "string GER");
+    const std::string relations = std::string("local germany = ") + germany + "\n" +
+                                  "local france = CCountryDataBase.GetTag('FRA')\n"
+                                  "local first = germany:GetRelation(france)\n"
+                                  "return rawequal(first, germany:GetRelation(france)) and\n"
+                                  "    not rawequal(first, germany:GetRelation(CCountryDataBase.GetTag('ITA')))";
+    EXPECT_EQ(Run(relations), "boolean true");
 
     CCountry* country = CCountryDataBase::GetTag("GER").GetCountry();
     luabind::object(m_state, country).push(m_state);

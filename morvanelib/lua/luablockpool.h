@@ -40,7 +40,14 @@ private:
     static constexpr std::size_t kClassCount = (kLargestPooledBlock + kBlockOffset) / kSlotGranule;
     static constexpr std::size_t kChunkBytes = 64 * 1024;
 
-    static bool IsPooled(std::size_t size) { return size <= kLargestPooledBlock; }
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer sees a use of a freed block only in its own heap.
+    static constexpr bool kPoolsBlocks = false;
+#else
+    static constexpr bool kPoolsBlocks = true;
+#endif
+
+    static bool IsPooled(std::size_t size) { return kPoolsBlocks && size <= kLargestPooledBlock; }
     static std::size_t ClassOf(std::size_t size) { return (size + kBlockOffset - 1) / kSlotGranule; }
 
     void* Resize(void* block, std::size_t oldSize, std::size_t newSize);

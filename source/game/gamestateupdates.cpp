@@ -11,6 +11,7 @@
 #include "source/economy/faction.h"
 #include "source/events/eventregistry.h"
 #include "source/game/gamestate.h"
+#include "source/game/provincepass.h"
 #include "source/map/building.h"
 #include "source/map/climateclock.h"
 #include "source/map/province.h"
@@ -34,10 +35,7 @@ void CCurrentGameState::Post(std::unique_ptr<CCommand> command)
 
 void CCurrentGameState::RunProvinceSteps(int firstId, void (CProvince::*step)())
 {
-    for (int id = firstId; id < GetNumProvinces(); ++id) {
-        if (CProvince* province = GetProvince(id))
-            (province->*step)();
-    }
+    ForEachProvinceFrom(*this, firstId, [step](CProvince& province) { (province.*step)(); });
 }
 
 template <typename Step>
@@ -81,10 +79,7 @@ void CCurrentGameState::WarmUpWeather()
     constexpr int kWarmUpHours = 240;
     for (int round = 0; round < kWarmUpHours; ++round) {
         GetWeather().HourlyUpdate();
-        for (int id = 0; id < GetNumProvinces(); ++id) {
-            if (CProvince* province = GetProvince(id))
-                province->GetWeather().HourlyUpdate(*province);
-        }
+        ForEachProvinceFrom(*this, 0, [](CProvince& province) { province.GetWeather().HourlyUpdate(province); });
     }
 }
 

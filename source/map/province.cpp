@@ -64,9 +64,8 @@ CFixedPoint RoundedThroughFloat(CFixedPoint value)
 } // namespace
 
 CProvince::CProvince(int id, EWorldUse worldUse)
-    : m_airBase(std::make_unique<CUnitBaseProvince>(this)),
-      m_navalBase(std::make_unique<CUnitBaseProvince>(this)), m_id(id), m_template(FindTemplate(id)),
-      m_worldUse(worldUse), m_history(this), m_modifiers(this)
+    : m_template(FindTemplate(id)), m_modifiers(this), m_airBase(std::make_unique<CUnitBaseProvince>(this)),
+      m_navalBase(std::make_unique<CUnitBaseProvince>(this)), m_id(id), m_worldUse(worldUse), m_history(this)
 {
     Reset();
 }

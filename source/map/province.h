@@ -75,6 +75,13 @@ public:
     // Once as a new game starts: the revolt risk from partisan support and
     // the revolt its history names.
     void StartHistoricalRevolt();
+    // A pass over all provinces asks for the lines of a province some
+    // provinces ahead, so that a world larger than the caches does not stall
+    // on memory at every province: first the province's own lines that the
+    // hourly step reads, then, once those are in, the template and the
+    // modifier totals they point to.
+    void PrefetchHourlyLines() const;
+    void PrefetchHourlyReferences() const;
 
     // Day and night: the map's x is the longitude, whose local hour runs
     // from 0 on the west edge; days lengthen towards the poles in their
@@ -409,17 +416,23 @@ private:
     void AddTimedModifiersToTotals();
     void UpdateRadarLevel();
 
-    CKovDate m_lastConvoyAttack;
-    CFixedPoint m_nationalism;
-    CFixedPoint m_suppression;
+    // What the hourly step reads comes first and together, up to the
+    // modifier totals, the lines that PrefetchHourlyLines asks for.
+    CProvinceTemplate* m_template;
+    CCountryTag m_controller;
     bool m_isNight = false;
     int m_season = 0;
     CFixedPoint m_latitudeFactor;
     const CWeatherFront* m_weatherFront = nullptr;
-    int m_pressureDistance = kNoPressureDistance;
-    CString m_weatherGraphic;
     bool m_weatherGraphicChanged = false;
     int m_points = 0;
+    CWeather m_weather;
+    CString m_weatherGraphic;
+    CProvinceModifier m_modifiers;
+    CKovDate m_lastConvoyAttack;
+    CFixedPoint m_nationalism;
+    CFixedPoint m_suppression;
+    int m_pressureDistance = kNoPressureDistance;
     CList<CConvoy*> m_convoys;
     int m_capitalConnection = 0;
     int m_supplyDistance = 0;
@@ -431,13 +444,10 @@ private:
     CString m_givenName;
     int m_revoltType = 0;
     int m_revoltSize = 0;
-    CWeather m_weather;
     CKovIdler* m_interface = nullptr;
     int m_id;
-    CProvinceTemplate* m_template;
     EWorldUse m_worldUse;
     CProvinceHistory m_history;
-    CProvinceModifier m_modifiers;
     CList<CStaticModifier*> m_ownedModifiers;
     CList<CTimedModifier*> m_timedModifiers;
     CGoodsPool m_pool;
@@ -460,7 +470,6 @@ private:
     CFixedPoint m_leadership;
     CFixedPoint m_revoltRisk;
     CCountryTag m_owner;
-    CCountryTag m_controller;
     CCountryTag m_peaceClaimant;
     CList<CCountryTag> m_cores;
     std::unique_ptr<CPort> m_port;

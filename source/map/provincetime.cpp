@@ -1,12 +1,14 @@
 #include "source/map/province.h"
 
 #include "morvanelib/core/gregoriandate.h"
+#include "morvanelib/core/prefetch.h"
 #include "source/country/country.h"
 #include "source/economy/faction.h"
 #include "source/game/gamestate.h"
 #include "source/map/climateclock.h"
 #include "source/map/map.h"
 #include "source/map/provincetemplate.h"
+#include "source/modifiers/modifiertype.h"
 
 namespace {
 
@@ -73,6 +75,20 @@ void CProvince::CreditVictoryPoints() const
     (faction != nullptr ? faction : GetNullFaction())->AddProgress(points);
     if (controller != nullptr)
         controller->AddProvinceVictoryPoints(points);
+}
+
+void CProvince::PrefetchHourlyLines() const
+{
+    PrefetchRange(this, &m_modifiers + 1);
+}
+
+// The template's first line holds its climate, terrain and position; the
+// weather's mud reads the infrastructure totals.
+void CProvince::PrefetchHourlyReferences() const
+{
+    Prefetch(m_template);
+    m_modifiers.PrefetchValue(kModifierInfrastructure);
+    m_modifiers.PrefetchValue(kModifierGlobalInfrastructure);
 }
 
 void CProvince::HourlyUpdate()

@@ -6,6 +6,7 @@
 #include "morvanelib/tokens/tokenreader.h"
 #include "morvanelib/tokens/tokenwriter.h"
 #include "source/game/gamestate.h"
+#include "source/game/provincepass.h"
 #include "source/map/map.h"
 #include "source/map/province.h"
 #include "source/map/provincetemplate.h"
@@ -90,10 +91,7 @@ void CWeatherManager::HourlyUpdate()
             break;
         m_fronts.push_back(std::move(front));
     }
-    for (int id = 0; id < m_state.GetNumProvinces(); ++id) {
-        if (CProvince* province = m_state.GetProvince(id))
-            province->SetWeatherFront(nullptr);
-    }
+    ForEachProvinceFrom(m_state, 0, [](CProvince& province) { province.SetWeatherFront(nullptr); });
     MoveFronts();
     MarkListedProvinces(m_fronts);
 }

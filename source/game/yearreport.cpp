@@ -6,6 +6,7 @@
 #include "morvanelib/io/discfile.h"
 #include "source/country/country.h"
 #include "source/country/countrytag.h"
+#include "source/config/defines.h"
 #include "source/economy/goodspool.h"
 #include "source/economy/technology.h"
 #include "source/economy/technologystatus.h"
@@ -20,7 +21,14 @@ constexpr int kStockpileGoods[] = {kGoodsSupplies, kGoodsFuel,  kGoodsMoney,    
 
 const std::vector<std::string> kColumns = {
     "year",  "country",  "ic",    "runnable_ic", "research", "units_built", "units_deployed", "provinces",
-    "dissent", "supplies", "fuel", "money",       "crude_oil", "metal",      "energy",         "rare_materials"};
+    "dissent", "supplies", "fuel", "money",       "crude_oil", "metal",      "energy",         "rare_materials",
+    "stock_years"};
+
+// The tradeable goods whose stockpile is weighed against the country's use.
+constexpr int kUsedGoods[] = {kGoodsMoney, kGoodsCrudeOil, kGoodsMetal, kGoodsEnergy, kGoodsRareMaterials};
+// A stock that nothing uses counts as this many years.
+const CFixedPoint kUnusedStockYears(999.9);
+const CFixedPoint kDaysAYear(365);
 
 std::string Whole(CFixedPoint value)
 {
@@ -44,6 +52,37 @@ std::string FormatTable(const std::vector<std::vector<std::string>>& lines)
         text += "\n";
     }
     return text;
+}
+
+// A day's use of each tradeable goods: what the whole industry burns, what
+// the refinery takes of crude oil, and, of money, what that industry's
+// resources cost at their base prices, as money buys them.
+CGoodsPool DailyUse(const CCountry& country)
+{
+    CGoodsPool use = country.GetLedger(kLedgerUsedIndustry);
+    CFixedPoint price;
+    for (int goods : kUsedGoods)
+        price += use.Get(goods) * GetDefines()->GetGoodsCost(goods);
+    use.Set(kGoodsMoney, price);
+    use.Set(kGoodsCrudeOil, country.GetLedger(kLedgerConvertedFrom).Get(kGoodsCrudeOil));
+    return use;
+}
+
+// The largest of the tradeable stockpiles in years of the country's use.
+CFixedPoint LargestStockInYears(CCountry& country)
+{
+    const CGoodsPool& pool = *country.GetPool();
+    const CGoodsPool use = DailyUse(country);
+    CFixedPoint largest;
+    for (int goods : kUsedGoods) {
+        const CFixedPoint stock = pool.Get(goods);
+        if (stock <= CFixedPoint())
+            continue;
+        const CFixedPoint yearly = use.Get(goods) * kDaysAYear;
+        largest = std::max(largest, yearly > CFixedPoint() ? std::min(stock / yearly, kUnusedStockYears)
+                                                           : kUnusedStockYears);
+    }
+    return largest;
 }
 
 } // namespace
@@ -124,6 +163,7 @@ void CYearReport::TakeRows(int year)
                                         CString::FromFixedPointDecimals(country.GetDissent(), 1).GetString()};
         for (int goods : kStockpileGoods)
             row.push_back(Whole(pool.Get(goods)));
+        row.push_back(CString::FromFixedPointDecimals(LargestStockInYears(country), 1).GetString());
         m_rows.push_back(std::move(row));
         m_researchLevels[tag] = levels;
         counts = SCounts();

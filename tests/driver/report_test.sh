@@ -24,9 +24,9 @@ grep -q "^Wrote the report to $work/first.report\$" "$work/first.out"
 report="$work/first.report"
 head -n 1 "$report" | grep -q "^# Statistics of the game of seed 1936, from 1936.1.1.0 to 1936.3.2.0\$"
 header=$(grep -v '^#' "$report" | head -n 1 | tr -s ' ')
-[ "$header" = "year country ic runnable_ic research units_built units_deployed provinces dissent supplies fuel money crude_oil metal energy rare_materials" ]
-# Every row has all sixteen columns, the year 1936 and a country of its own.
-grep -v '^#' "$report" | tail -n +2 | awk 'NF != 16 || $1 != 1936 || seen[$2]++ {exit 1}'
+[ "$header" = "year country ic runnable_ic research units_built units_deployed provinces dissent supplies fuel money crude_oil metal energy rare_materials stock_years" ]
+# Every row has all seventeen columns, the year 1936 and a country of its own.
+grep -v '^#' "$report" | tail -n +2 | awk 'NF != 17 || $1 != 1936 || seen[$2]++ {exit 1}'
 for tag in ENG FRA GER ITA SOV; do
     grep -q "^1936 *$tag " "$report"
 done

@@ -23,7 +23,8 @@ namespace
 
 const std::vector<std::string> kColumns = {
     "year",    "country",  "ic",   "runnable_ic", "research",  "units_built", "units_deployed", "provinces",
-    "dissent", "supplies", "fuel", "money",       "crude_oil", "metal",       "energy",         "rare_materials"};
+    "dissent", "supplies", "fuel", "money",       "crude_oil", "metal",       "energy",         "rare_materials",
+    "stock_years"};
 
 // A row of the table by column name.
 using CRow = std::map<std::string, std::string>;
@@ -141,6 +142,7 @@ TEST_F(YearReportTest, NinetyDaysOfTheSampleGiveARowPerCountryWithValuesInRange)
         for (const char* goods : {"supplies", "fuel", "crude_oil", "metal", "energy", "rare_materials"})
             EXPECT_GE(Number(row, goods), 0) << tag << " " << goods;
         EXPECT_GE(std::stod(row.at("dissent")), 0.0) << tag;
+        EXPECT_GE(std::stod(row.at("stock_years")), 0.0) << tag;
         built += Number(row, "units_built");
         deployed += Number(row, "units_deployed");
     }
@@ -190,7 +192,8 @@ class YearAheadReportTest : public YearReportBoundaryTest
 
 // Five years of the sample as the driver's report shows them: the
 // factories of all but a few minors without resources run at every year's
-// end, every great power researches year after year, every finished unit
+// end, no stockpile of a country holding land outgrows ten years of its own
+// use, every great power researches year after year, every finished unit
 // leaves the deployment queue and no country's dissent stands above 50.
 TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAndOrder)
 {
@@ -206,15 +209,19 @@ TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAn
     for (const CRow& row : table.rows) {
         const std::string& tag = row.at("country");
         running[row.at("year")] += Number(row, "runnable_ic") > 0 ? 1 : 0;
-        if (greatPowers.count(tag) > 0)
+        if (greatPowers.count(tag) > 0) {
             EXPECT_GE(Number(row, "research"), 4) << tag << " in " << row.at("year");
+        }
         EXPECT_LE(std::stod(row.at("dissent")), 50.0) << tag << " in " << row.at("year");
+        if (Number(row, "provinces") > 0) {
+            EXPECT_LE(std::stod(row.at("stock_years")), 10.0) << tag << " in " << row.at("year");
+        }
         built += Number(row, "units_built");
         deployed += Number(row, "units_deployed");
     }
     ASSERT_EQ(running.size(), 5u);
     for (const auto& [year, countries] : running)
-        EXPECT_GE(countries, 24) << "countries whose factories run at the end of " << year;
+        EXPECT_GE(countries, 25) << "countries whose factories run at the end of " << year;
     EXPECT_GT(built, 500) << "the AI keeps its production queue filled";
     EXPECT_GE(deployed, built - 5) << "only the last days' units may wait to be placed";
 }

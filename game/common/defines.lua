@@ -356,13 +356,15 @@ defines = {
 	},
 
 	goods_cost = {
-		-- Base prices per unit of goods.
-		SUPPLIES = 1.5,
-		FUEL = 2,
+		-- Base prices per unit of goods: a day's metal, energy and rare
+		-- materials for one IC cost 1.725, so that buying the one resource
+		-- a country lacks costs less than the IC it lets run.
+		SUPPLIES = 0.75,
+		FUEL = 1,
 		MONEY = 1,
-		CRUDE_OIL = 1,
-		METAL = 1.2,
-		ENERGY = 0.5,
-		RARE_MATERIALS = 2.5,
+		CRUDE_OIL = 0.5,
+		METAL = 0.6,
+		ENERGY = 0.25,
+		RARE_MATERIALS = 1.25,
 	},
 }

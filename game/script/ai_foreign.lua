@@ -16,50 +16,62 @@ local function TradesWith(tag, partner)
 	return false
 end
 
--- A trade agreement with the leaning's partner on the leaning's terms: a
--- daily amount of one goods for money, which the partner sends when the
--- amount is positive and the country when it is negative. It is kept by the
--- minister until it is sent, and made once.
+-- Proposes a daily amount of the goods for money, which the partner sends
+-- when the amount is positive and the country when it is negative.
+local function ProposeDailyTrade(minister, tag, partner, goods, amount, weight)
+	local action = CTradeAction(tag, partner)
+	action:SetTrading(CFixedPoint(amount), goods)
+	if action:IsSelectable() and action:IsConvoyPossible() then
+		minister:Propose(action, weight - minister:GetSpamPenalty(partner))
+	end
+end
+
+-- The whole goods a day the country can pay the seller for with what its
+-- daily money balance leaves over its payments and a quarter year's share
+-- of its money.
+local function Affordable(country, seller, goods)
+	local money = country:GetDailyBalance(CGoodsPool._MONEY_):Get() + country:GetPool():Get(CGoodsPool._MONEY_):Get() / 90
+	local price = CTradeRoute.GetCost(goods, CFixedPoint(1), seller, country:GetCountryTag()):Get()
+	return price > 0 and math.max(math.floor(money / price), 0) or 0
+end
+
+-- A trade agreement of the leaning on its terms, kept by the minister until
+-- it is sent, and made once: no more a day than the side that pays can
+-- afford.
 local function ProposeTrade(minister, tag, trade)
 	local partner = CCountryDataBase.GetTag(trade.partner)
 	if not partner:IsValid() or TradesWith(tag, partner) then
 		return
 	end
-	local action = CTradeAction(tag, partner)
-	action:SetTrading(CFixedPoint(trade.amount), CGoodsPool[trade.goods])
-	if action:IsSelectable() and action:IsConvoyPossible() then
-		minister:Propose(action, 60 - minister:GetSpamPenalty(partner))
+	local goods = CGoodsPool[trade.goods]
+	local amount = math.min(math.abs(trade.amount), trade.amount > 0 and Affordable(tag:GetCountry(), partner, goods)
+		or Affordable(partner:GetCountry(), tag, goods))
+	if amount > 0 then
+		ProposeDailyTrade(minister, tag, partner, goods, trade.amount > 0 and amount or -amount, 60)
 	end
 end
 
--- The country at peace with the buyer that can spare most of the resource
--- and trades with it in no other way.
-local function Seller(tag, resource)
-	local best, bestSpare = nil, 0
+-- The country at peace with the country of the tag, and trading with it in
+-- no other way, whose measure is largest and above 0, with that measure.
+local function BestPartner(tag, measure)
+	local best, bestValue = nil, 0
 	for country in CCurrentGameState.GetCountries() do
 		local other = country:GetCountryTag()
 		if country:GetNumberOfControlledProvinces() > 0 and not (other == tag) and not TradesWith(tag, other)
 			and not tag:GetCountry():GetRelation(other):HasWar() then
-			local spare = ResourceSpare(country, resource)
-			if spare > bestSpare then
-				best, bestSpare = other, spare
+			local value = measure(country)
+			if value > bestValue then
+				best, bestValue = other, value
 			end
 		end
 	end
-	return best
-end
-
--- The whole goods a day of the resource the country can pay the seller for
--- with its daily money income and a quarter year's share of its money.
-local function Affordable(country, seller, resource)
-	local money = country:GetDailyIncome(CGoodsPool._MONEY_):Get() + country:GetPool():Get(CGoodsPool._MONEY_):Get() / 90
-	local price = CTradeRoute.GetCost(resource.goods, CFixedPoint(1), seller, country:GetCountryTag()):Get()
-	return price > 0 and math.floor(money / price) or 0
+	return best, bestValue
 end
 
 -- A trade for the resource the country lacks most, from the country that
 -- can spare most of it, for money: the daily amount its industry misses, up
--- to what a proposal may ask and the country can pay.
+-- to what a proposal may ask, what the seller spares in a day of its year
+-- and what the country can pay.
 local function ProposeTradeForLack(minister, tag, country)
 	local wanted, most = nil, 0
 	for _, resource in ipairs(IndustryResources) do
@@ -68,15 +80,31 @@ local function ProposeTradeForLack(minister, tag, country)
 			wanted, most = resource, shortfall
 		end
 	end
-	local seller = wanted and Seller(tag, wanted)
-	local amount = seller and math.min(math.ceil(most), 25, Affordable(country, seller, wanted)) or 0
-	if amount <= 0 then
+	if wanted == nil then
 		return
 	end
-	local action = CTradeAction(tag, seller)
-	action:SetTrading(CFixedPoint(amount), wanted.goods)
-	if action:IsSelectable() and action:IsConvoyPossible() then
-		minister:Propose(action, 58 - minister:GetSpamPenalty(seller))
+	local seller, spare = BestPartner(tag, function(other) return ResourceSpare(other, wanted) end)
+	local amount = seller and math.min(math.ceil(most), 25, math.ceil(spare / 365), Affordable(country, seller, wanted.goods))
+	if amount and amount > 0 then
+		ProposeDailyTrade(minister, tag, seller, wanted.goods, amount, 58)
+	end
+end
+
+-- A resource of which the country holds five years of its whole industry's
+-- use is offered for money to the country that misses most of it, the daily
+-- amount that country's industry misses, up to what a proposal may ask and
+-- the buyer can pay: the sellers' stocks go where industry waits for them,
+-- and their money buys what they lack in turn.
+local function OfferSurplus(minister, tag, country)
+	for _, resource in ipairs(IndustryResources) do
+		if ResourceHeld(country, resource, 5 * 365) then
+			local buyer, shortfall = BestPartner(tag, function(other) return ResourceShortfall(other, resource) end)
+			local amount = buyer and math.min(math.ceil(shortfall), 25, Affordable(buyer:GetCountry(), tag, resource.goods))
+			if amount and amount > 0 then
+				ProposeDailyTrade(minister, tag, buyer, resource.goods, -amount, 57)
+				return
+			end
+		end
 	end
 end
 
@@ -88,24 +116,58 @@ local function Received(route, tag, resource)
 	return route:GetTradedFromOf(resource.goods):Get()
 end
 
--- A trade that brings a resource of which the country holds a year of its
--- whole industry's use is ended, so that a stock bought while it ran short
--- does not go on growing; the leaning's own trade is kept.
-local function EndTradeNoLongerLacking(minister, tag, country, keptPartner)
+-- Whether the leaning names a trade with the partner.
+local function LeaningTradesWith(leaning, partner)
+	for _, trade in ipairs(leaning.trades or {}) do
+		if CCountryDataBase.GetTag(trade.partner) == partner then
+			return true
+		end
+	end
+	return false
+end
+
+-- A count of days that grows by one from each day to the next within a
+-- month and by at least one from a month's last day to the next month's first.
+local function DayNumber(date)
+	return (date:GetYear() * 12 + date:GetMonthOfYear()) * 31 + date:GetDayOfMonth()
+end
+
+-- Whether the route has stood inactive for a month: a side could not pay
+-- or deliver, and the route only keeps the partner from a trade that works.
+local function StandsInactive(route)
+	return route:IsInactive()
+		and DayNumber(CCurrentGameState.GetCurrentDate()) - DayNumber(route:GetLastInactive()) >= 30
+end
+
+-- Whether the route brings a resource of which the country holds a year of
+-- its whole industry's use, so that a stock bought while it ran short would
+-- go on growing.
+local function BringsWhatIsHeld(route, tag, country)
+	for _, resource in ipairs(IndustryResources) do
+		if Received(route, tag, resource) > 0 and ResourceHeld(country, resource, 365) then
+			return true
+		end
+	end
+	return false
+end
+
+-- The first route to end is ended: one that stands inactive, or, but for
+-- the trades that either side's leaning names, one that brings what the
+-- country holds.
+local function EndTrades(minister, tag, country, leaning)
 	for other in CCurrentGameState.GetCountries() do
 		local partner = other:GetCountryTag()
-		if not (partner == tag) and not (keptPartner and partner == keptPartner) then
+		if not (partner == tag) then
+			local kept = LeaningTradesWith(leaning, partner) or LeaningTradesWith(GetLeaning(partner), tag)
 			for route in country:GetRelation(partner):GetTradeRoutes() do
-				for _, resource in ipairs(IndustryResources) do
-					if Received(route, tag, resource) > 0 and ResourceHeld(country, resource, 365) then
-						local action = CTradeAction(tag, partner)
-						action:SetRoute(route)
-						action:SetValue(false)
-						if action:IsSelectable() then
-							minister:Propose(action, 59 - minister:GetSpamPenalty(partner))
-						end
-						return
+				if StandsInactive(route) or (not kept and BringsWhatIsHeld(route, tag, country)) then
+					local action = CTradeAction(tag, partner)
+					action:SetRoute(route)
+					action:SetValue(false)
+					if action:IsSelectable() then
+						minister:Propose(action, 59 - minister:GetSpamPenalty(partner))
 					end
+					return
 				end
 			end
 		end
@@ -222,12 +284,12 @@ function ForeignMinister_Tick(minister)
 	local tag = minister:GetCountryTag()
 	local leaning = GetLeaning(tag)
 	minister:ExecuteDiploDecisions()
-	if leaning.trade then
-		ProposeTrade(minister, tag, leaning.trade)
+	for _, trade in ipairs(leaning.trades or {}) do
+		ProposeTrade(minister, tag, trade)
 	end
 	ProposeTradeForLack(minister, tag, tag:GetCountry())
-	EndTradeNoLongerLacking(minister, tag, tag:GetCountry(),
-		leaning.trade and CCountryDataBase.GetTag(leaning.trade.partner))
+	OfferSurplus(minister, tag, tag:GetCountry())
+	EndTrades(minister, tag, tag:GetCountry(), leaning)
 	if leaning.rival then
 		PlanWar(minister, tag, CCountryDataBase.GetTag(leaning.rival))
 	end

@@ -11,9 +11,10 @@
 -- building: the building raised in the capital
 -- spyOn: the country whose secrets the spies are sent after
 -- rival: the country against which a war is prepared
--- trade: the trade agreement asked for: the partner, the goods (a goods
---   constant of CGoodsPool) and the daily amount, which the partner sends
---   for money when positive and the country sends when negative
+-- trades: the trade agreements of 1936 asked for, each with the partner,
+--   the goods (a goods constant of CGoodsPool) and the daily amount, which
+--   the partner sends for money when positive and the country sends when
+--   negative
 -- ally: the country offered an alliance
 -- guarantee: the country whose independence is guaranteed
 -- pact: the country offered a non-aggression pact
@@ -60,7 +61,7 @@ local leanings = {
 		units = { { "destroyer", 5 }, { "infantry_brigade", 3 } },
 		building = "naval_base",
 		spyOn = "GER",
-		trade = { partner = "SWE", goods = "_METAL_", amount = 5 },
+		trades = { { partner = "SWE", goods = "_METAL_", amount = 5 } },
 		embargo = "ITA",
 	},
 	FRA = {
@@ -74,8 +75,19 @@ local leanings = {
 	HUN = { align = "GER", rival = "CZE", claims = { 222, 223 }, peaceFrom = { year = 1936, month = 6 } },
 	POL = { spyOn = "GER" },
 	CZE = { spyOn = "HUN", building = "land_fort" },
-	SWE = { trade = { partner = "GER", goods = "_METAL_", amount = -5 }, demandAccess = "NOR" },
-	TUR = { trade = { partner = "SWE", goods = "_METAL_", amount = 3 } },
+	-- Swedish iron ore for the Ruhr, Turkish chrome and Romanian oil for
+	-- Germany, British coal and Swedish ore for Denmark, Luxemburg's ore for
+	-- its customs union with Belgium.
+	SWE = { trades = { { partner = "GER", goods = "_METAL_", amount = -20 } }, demandAccess = "NOR" },
+	TUR = { trades = { { partner = "GER", goods = "_RARE_MATERIALS_", amount = -5 } } },
+	LUX = { trades = { { partner = "BEL", goods = "_METAL_", amount = -5 } } },
+	ROM = { trades = { { partner = "GER", goods = "_CRUDE_OIL_", amount = -15 } } },
+	DAN = {
+		trades = {
+			{ partner = "ENG", goods = "_ENERGY_", amount = 15 },
+			{ partner = "SWE", goods = "_METAL_", amount = 8 },
+		},
+	},
 }
 
 -- The leaning of the country of the tag, the default filling what it leaves.

@@ -26,14 +26,18 @@ function ResourceShortfall(country, resource)
 	return math.max(use - country:GetDailyIncome(resource.goods):Get(), 0)
 end
 
--- What the country holds of a resource beyond a year of its whole
--- industry's use, while its daily income covers that use; else nothing.
+-- What the country can spare of a resource in a year while its daily income
+-- covers its whole industry's use: its stock beyond a year of that use and a
+-- year of what its income leaves over, which counts for energy above all,
+-- as the industry turns the energy it holds beyond the day's need into oil;
+-- else nothing.
 function ResourceSpare(country, resource)
 	local use = country:GetMaxIC() * resource.perIC
-	if country:GetDailyIncome(resource.goods):Get() < use then
+	local surplus = country:GetDailyIncome(resource.goods):Get() - use
+	if surplus < 0 then
 		return 0
 	end
-	return math.max(country:GetPool():Get(resource.goods):Get() - 365 * use, 0)
+	return math.max(country:GetPool():Get(resource.goods):Get() - 365 * use, 0) + 365 * surplus
 end
 
 -- Whether the stock of every resource the industry runs on lasts the days at

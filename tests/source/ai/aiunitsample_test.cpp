@@ -144,10 +144,11 @@ class YearAheadAIUnitSampleTest : public AIUnitSampleTest
 };
 
 // The year of `make run`: Hungary's divisions, about three along the border
-// for every two of Czechoslovakia's, hold at least half of Czechoslovakia's
-// provinces on the year's last day. No peace gives back what they hold: it
-// is offered only while Hungary holds nothing but its claims.
-TEST_F(YearAheadAIUnitSampleTest, HungarysWarHoldsHalfOfCzechoslovakiaOnTheYearsLastDay)
+// for every two of Czechoslovakia's, take Hungary's claims, and the peace
+// that Hungary offers once it holds nothing else of Czechoslovakia's cedes
+// them: on the year's last day the two are at peace and Hungary owns its
+// claims.
+TEST_F(YearAheadAIUnitSampleTest, HungarysWarWinsItsClaimsByTheYearsLastDay)
 {
     m_game.StartNewGame();
     ASSERT_TRUE(m_game.m_schedule.Load(MORVANE_SCENARIO));
@@ -158,13 +159,9 @@ TEST_F(YearAheadAIUnitSampleTest, HungarysWarHoldsHalfOfCzechoslovakiaOnTheYears
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 12, 31)));
 
     const CCountryTag hungary = LookupCountryTag("HUN");
-    std::vector<int> held;
-    for (int id = 217; id <= 224; ++id) {
-        if (m_game.GetState().GetProvince(id)->GetController() == hungary)
-            held.push_back(id);
-    }
-    EXPECT_GE(held.size(), 4u) << ::testing::PrintToString(held);
-    EXPECT_TRUE(hungary.GetCountry()->IsEnemy(LookupCountryTag("CZE")));
+    for (int claim : {222, 223})
+        EXPECT_EQ(m_game.GetState().GetProvince(claim)->GetOwner(), hungary) << claim;
+    EXPECT_FALSE(hungary.GetCountry()->IsEnemy(LookupCountryTag("CZE")));
 }
 
 } // namespace

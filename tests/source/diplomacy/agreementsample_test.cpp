@@ -282,8 +282,6 @@ TEST_F(AgreementYearTest, AYearOfTheSampleKeepsItsAgreementsEmbargoesAndAccess)
     EXPECT_TRUE(Status("FRA", "ITA").HasEmbargo());
     EXPECT_TRUE(Status("ENG", "ITA").HasEmbargo());
     EXPECT_EQ(Status("ENG", "SWE").GetTradeRoutes().GetSize(), 1);
-    ASSERT_EQ(Status("TUR", "SWE").GetTradeRoutes().GetSize(), 1);
-    EXPECT_NE(Status("TUR", "SWE").GetTradeRoutes().GetHeadData()->GetConvoy(), nullptr);
     EXPECT_TRUE(Status("GER", "ITA").HasMilitaryAccess() || Status("SWE", "NOR").HasMilitaryAccess());
     WriteSaveGame(state, "save games/agreements.brel");
     const std::string save = ReadGameFile("save games/agreements.brel");

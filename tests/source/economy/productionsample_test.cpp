@@ -7,6 +7,7 @@
 #include "morvanelib/log/logchanneltable.h"
 #include "source/country/country.h"
 #include "source/economy/construction.h"
+#include "source/economy/convoy.h"
 #include "source/game/gamestate.h"
 #include "source/game/headlessgame.h"
 #include "source/map/building.h"
@@ -34,6 +35,16 @@ protected:
                 units.push_back(deployment->GetUnit());
         }
         return units;
+    }
+
+    // The transports in the pool and in the country's convoys: a trade route
+    // takes those its convoy needs from the pool.
+    static int AllTransports(const CCountry& country)
+    {
+        int transports = country.GetTransports();
+        for (const auto* node = country.GetConvoys().GetHead(); node; node = node->next)
+            transports += node->value->GetTransports();
+        return transports;
     }
 
     // The country's army of that name standing in a province, null without one.
@@ -86,7 +97,7 @@ TEST_F(ProductionSampleTest, TheQueuedItemsOfTheYearAreBuiltAndDeployed)
     const CBuilding* industry = GetBuildingDataBase().GetBuildingByName("industry");
     CProvince& berlin = *GetCurrentGameState().GetProvince(89);
     const CFixedPoint startLevel = berlin.GetProvinceBuilding(industry)->GetSize();
-    const int startTransports = germany.GetTransports();
+    const int startTransports = AllTransports(germany);
     germany.AddToProductionQueue(MakeUnitItem(germany, "infantry_brigade", 3, 1, 90));
     auto* building = new CBuildingConstruction();
     building->SetCountry(germany.GetCountryTag());
@@ -106,7 +117,7 @@ TEST_F(ProductionSampleTest, TheQueuedItemsOfTheYearAreBuiltAndDeployed)
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 
     EXPECT_EQ(berlin.GetProvinceBuilding(industry)->GetSize(), startLevel + CFixedPoint(1));
-    EXPECT_EQ(germany.GetTransports(), startTransports + 10);
+    EXPECT_EQ(AllTransports(germany), startTransports + 10);
     EXPECT_EQ(DeployedUnits(germany), std::vector<const CUnit*>());
     const CUnit* division = FindDeployedArmy(germany, "1. Infanterie-Division");
     ASSERT_NE(division, nullptr);

@@ -264,9 +264,10 @@ class YearAheadReportTest : public YearReportBoundaryTest
 
 // Five years of the sample as the driver's report shows them: the
 // factories of all but a few minors without resources run at every year's
-// end, every great power researches year after year, every finished unit
-// leaves the deployment queue, no country's dissent stands above 50 and no
-// country completes more than a mission per three months on average.
+// end, no stockpile of a country holding land outgrows ten years of its own
+// use of it, every great power researches year after year, every finished
+// unit leaves the deployment queue, no country's dissent stands above 50 and
+// no country completes more than a mission per three months on average.
 TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAndOrder)
 {
     m_game.StartNewGame();
@@ -282,10 +283,17 @@ TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAn
     for (const CRow& row : table.rows) {
         const std::string& tag = row.at("country");
         running[row.at("year")] += Number(row, "runnable_ic") > 0 ? 1 : 0;
-        if (greatPowers.count(tag) > 0)
+        if (greatPowers.count(tag) > 0) {
             EXPECT_GE(Number(row, "research"), 4) << tag << " in " << row.at("year");
+        }
         EXPECT_LE(std::stod(row.at("dissent")), 50.0) << tag << " in " << row.at("year");
         missions[tag] += Number(row, "missions");
+        if (Number(row, "provinces") > 0) {
+            for (const char* years : {"crude_oil_years", "metal_years", "energy_years", "rare_materials_years"}) {
+                if (row.at(years) != "-")
+                    EXPECT_LE(std::stod(row.at(years)), 10.0) << tag << " " << years << " in " << row.at("year");
+            }
+        }
         built += Number(row, "units_built");
         deployed += Number(row, "units_deployed");
     }
@@ -293,7 +301,7 @@ TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAn
         EXPECT_LE(completed, 5 * 4) << tag << "'s missions completed in five years";
     ASSERT_EQ(running.size(), 5u);
     for (const auto& [year, countries] : running)
-        EXPECT_GE(countries, 24) << "countries whose factories run at the end of " << year;
+        EXPECT_GE(countries, 25) << "countries whose factories run at the end of " << year;
     EXPECT_GT(built, 500) << "the AI keeps its production queue filled";
     EXPECT_GE(deployed, built - 5) << "only the last days' units may wait to be placed";
 }

@@ -196,24 +196,21 @@ local function PlanWar(minister, tag, rival)
 	end
 end
 
--- Whether the country controls one of its claims that the enemy owns and no
--- other province of the enemy's: the peace cedes the claims alone and gives
--- the rest back, so it is not offered while the country holds more.
-local function HoldsOnlyClaims(tag, enemy, claims)
-	local claimed = {}
+-- Whether the country controls every one of its claims that the enemy owns,
+-- and the enemy owns one: the peace cedes those and gives the rest of the
+-- enemy's land back.
+local function HoldsAllClaims(tag, enemy, claims)
+	local owned = false
 	for _, id in ipairs(claims) do
-		claimed[id] = true
-	end
-	local holdsClaim = false
-	for id in enemy:GetCountry():GetOwnedProvinces() do
-		if CCurrentGameState.GetProvince(id):GetController() == tag then
-			if not claimed[id] then
+		local province = CCurrentGameState.GetProvince(id)
+		if province ~= nil and province:GetOwner() == enemy then
+			if not (province:GetController() == tag) then
 				return false
 			end
-			holdsClaim = true
+			owned = true
 		end
 	end
-	return holdsClaim
+	return owned
 end
 
 -- Whether the month (its month counted from 1) has come; the date counts
@@ -223,12 +220,11 @@ local function HasCome(month)
 	return today:GetYear() * 12 + today:GetMonthOfYear() + 1 >= month.year * 12 + month.month
 end
 
--- Peace with an enemy once the country holds of it only provinces that it
--- claims.
+-- Peace with an enemy once the country holds all it claims of it.
 local function OfferPeace(minister, tag, claims)
 	for enemy in tag:GetCountry():GetCurrentAtWarWith() do
 		local peace = CPeaceAction(tag, enemy)
-		if peace:IsSelectable() and HoldsOnlyClaims(tag, enemy, claims) then
+		if peace:IsSelectable() and HoldsAllClaims(tag, enemy, claims) then
 			minister:Propose(peace, 70)
 		end
 	end

@@ -26,8 +26,8 @@
 -- offerAccess: the country offered military access through the country's
 --   land
 -- debt: the country asked to allow the country debts
--- claims: the province ids, cores of the country held by others, whose
---   occupation lets it offer peace while it holds nothing else of the enemy's
+-- claims: the province ids, cores of the country held by others; once it
+--   holds all those an enemy owns it offers that enemy peace for them
 -- peaceFrom: the month (year, month) from which it offers that peace
 -- garrison: the province id that one of the country's units holds
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,11 +145,11 @@ class YearAheadAIUnitSampleTest : public AIUnitSampleTest
 };
 
 // The year of `make run`: Hungary's divisions, about three along the border
-// for every two of Czechoslovakia's, take Hungary's claims, and the peace
-// that Hungary offers once it holds nothing else of Czechoslovakia's cedes
-// them: on the year's last day the two are at peace and Hungary owns its
-// claims.
-TEST_F(YearAheadAIUnitSampleTest, HungarysWarWinsItsClaimsByTheYearsLastDay)
+// for every two of Czechoslovakia's, hold at least half of Czechoslovakia's
+// provinces at the start of some month of the war. Once Hungary holds both
+// its claims it offers peace; Czechoslovakia takes it within the year, Kosice
+// and Uzhhorod pass to Hungary and the rest of what it held goes back.
+TEST_F(YearAheadAIUnitSampleTest, HungarysWarTakesHalfOfCzechoslovakiaAndItsPeaceCedesTheClaims)
 {
     m_game.StartNewGame();
     ASSERT_TRUE(m_game.m_schedule.Load(MORVANE_SCENARIO));
@@ -156,12 +157,29 @@ TEST_F(YearAheadAIUnitSampleTest, HungarysWarWinsItsClaimsByTheYearsLastDay)
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1)));
     CDeclareWarAction war(LookupCountryTag("HUN"), LookupCountryTag("CZE"), m_game.GetState().GetDate());
     m_game.GetGameSession().PostCommand(war.CreateCommand().release());
-    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 12, 31)));
 
     const CCountryTag hungary = LookupCountryTag("HUN");
-    for (int claim : {222, 223})
-        EXPECT_EQ(m_game.GetState().GetProvince(claim)->GetOwner(), hungary) << claim;
-    EXPECT_FALSE(hungary.GetCountry()->IsEnemy(LookupCountryTag("CZE")));
+    const CCountryTag czechoslovakia = LookupCountryTag("CZE");
+    const auto heldByHungary = [&] {
+        std::vector<int> held;
+        for (int id = 217; id <= 224; ++id) {
+            if (m_game.GetState().GetProvince(id)->GetController() == hungary)
+                held.push_back(id);
+        }
+        return held;
+    };
+    std::size_t mostHeld = 0;
+    for (CKovDate month(1936, 3, 1); month < CKovDate(1937, 1, 1); month.AddMonths(1)) {
+        ASSERT_TRUE(m_game.RunUntil(month));
+        if (hungary.GetCountry()->IsEnemy(czechoslovakia))
+            mostHeld = std::max(mostHeld, heldByHungary().size());
+    }
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 12, 31)));
+    EXPECT_GE(mostHeld, 4u);
+    EXPECT_FALSE(hungary.GetCountry()->IsEnemy(czechoslovakia));
+    EXPECT_EQ(heldByHungary(), (std::vector<int>{222, 223}));
+    for (int id : {222, 223})
+        EXPECT_EQ(m_game.GetState().GetProvince(id)->GetOwner(), hungary) << id;
 }
 
 } // namespace

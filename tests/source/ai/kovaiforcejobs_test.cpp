@@ -6,6 +6,8 @@
 
 #include "morvanelib/core/array.h"
 #include "source/ai/unitplan.h"
+#include "source/country/country.h"
+#include "source/units/deployment.h"
 #include "source/units/leader.h"
 #include "source/units/subunitdatabase.h"
 #include "tests/source/ai/kovaijobsworld.h"
@@ -112,6 +114,114 @@ TEST_F(KovAIForceJobsTest, ALoneTacticalBomberMovesFromBehindTheFrontToTheFrontO
 
     EXPECT_EQ(CountPosted([&] { m_ai->AllocateUnits(); }), 0) << "the front keeps it";
     EXPECT_EQ(bomber.GetParent(), m_north.headquarters);
+}
+
+// What each theatre's headquarters lacks, both standing in the capital's
+// area, and the theatre whose headquarters receives the finished division.
+struct CDeploymentCase
+{
+    const char* name;
+    std::vector<std::pair<const char*, int>> northWants;
+    std::vector<std::pair<const char*, int>> southWants;
+    const char* divisionType;
+    bool toSouth;
+};
+
+void PrintTo(const CDeploymentCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CDeploymentWorldTest : public CKovAIJobsWorldTest
+{
+protected:
+    // A division of two brigades of the type, waiting on Germany's queue.
+    void Finish(const char* type)
+    {
+        auto division = std::make_unique<CArmy>();
+        division->AssignNewID();
+        division->SetOwner(Tag(kGer));
+        division->SetLevel(kDivisionLevel);
+        AddSubUnitOf(*division, Type(type));
+        AddSubUnitOf(*division, Type(type));
+        m_finished.push_back(division.get());
+        auto deployment = std::make_unique<CUnitDeployment>(Tag(kGer));
+        deployment->AssignNewID();
+        deployment->SetUnit(std::move(division));
+        Country(kGer).AddToDeploymentQueue(std::move(deployment));
+    }
+
+    // A placed division is the country's; the fixture's units are its own.
+    void TearDown() override
+    {
+        for (CUnit* unit : m_finished) {
+            if (!Country(kGer).GetUnits().Contains(unit))
+                continue;
+            unit->DetachFromParent();
+            Country(kGer).RemoveUnit(unit);
+            delete unit;
+        }
+        CKovAIJobsWorldTest::TearDown();
+    }
+
+    std::vector<CUnit*> m_finished;
+};
+
+class KovAIDeploymentTest : public CDeploymentWorldTest, public ::testing::WithParamInterface<CDeploymentCase>
+{
+};
+
+TEST_P(KovAIDeploymentTest, AFinishedDivisionGoesToTheTheatreThatLacksItsBrigadesTheSameDay)
+{
+    const CDeploymentCase& c = GetParam();
+    Country(kGer).SetActingCapitalId(kWestmark);
+    m_south.headquarters->SetLocation(&Province(kHighcrag));
+    WantForce(*m_north.headquarters, c.northWants);
+    WantForce(*m_south.headquarters, c.southWants);
+    Finish(c.divisionType);
+
+    EXPECT_EQ(CountPosted([&] { m_ai->DeployUnits(); }), 1);
+    EXPECT_TRUE(Country(kGer).GetDeploymentQueue().IsEmpty());
+    const CSide& needing = c.toSouth ? m_south : m_north;
+    const CSide& other = c.toSouth ? m_north : m_south;
+    ASSERT_EQ(CountChildren(*needing.headquarters), 1);
+    EXPECT_EQ(CountChildren(*other.headquarters), 0);
+    const CUnit& placed = *needing.headquarters->GetChildren().GetHead()->value;
+    EXPECT_EQ(placed.GetLocationProvince(), needing.headquarters->GetLocationProvince());
+    EXPECT_EQ(placed.GetSubUnitCount(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Needs, KovAIDeploymentTest,
+    ::testing::Values(
+        CDeploymentCase{"NeitherLacksAnythingTheFirstTakesIt", {}, {}, "infantry_brigade", false},
+        CDeploymentCase{"TheSouthLacksMoreInfantry", {{"infantry_brigade", 1}}, {{"infantry_brigade", 3}},
+                        "infantry_brigade", true},
+        CDeploymentCase{"TheNorthLacksMoreInfantry", {{"infantry_brigade", 4}}, {{"infantry_brigade", 2}},
+                        "infantry_brigade", false},
+        CDeploymentCase{"OnlyTheSouthLacksArmour", {{"infantry_brigade", 6}}, {{"armor_brigade", 1}},
+                        "armor_brigade", true}),
+    [](const ::testing::TestParamInfo<CDeploymentCase>& info) { return std::string(info.param.name); });
+
+using KovAIDeploymentProvinceTest = CDeploymentWorldTest;
+
+// Without a receiver in the capital's area the division stands alone in
+// the area's province of most industry and forts, the capital counting 10
+// more; without a capital's area it waits.
+TEST_F(KovAIDeploymentProvinceTest, WithoutAReceiverInTheCapitalsAreaADivisionStandsInItsCapital)
+{
+    m_south.headquarters->SetLocation(&Province(kWestmark));
+    Finish("infantry_brigade");
+    EXPECT_EQ(CountPosted([&] { m_ai->DeployUnits(); }), 0) << "no capital";
+
+    Country(kGer).SetCapital(kMidfield);
+    Country(kGer).SetActingCapitalId(kMidfield);
+    EXPECT_EQ(CountPosted([&] { m_ai->DeployUnits(); }), 1);
+    EXPECT_TRUE(Country(kGer).GetDeploymentQueue().IsEmpty());
+    ASSERT_EQ(m_finished.size(), 1u);
+    EXPECT_EQ(m_finished.front()->GetLocationProvince(), &Province(kMidfield));
+    EXPECT_EQ(m_finished.front()->GetParent(), nullptr);
+    EXPECT_EQ(CountChildren(*m_north.headquarters) + CountChildren(*m_south.headquarters), 0);
 }
 
 } // namespace

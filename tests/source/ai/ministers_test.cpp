@@ -218,10 +218,10 @@ TEST_F(MinistersTest, AReadyPreparedWarIsDeclaredOnce)
 }
 
 // Hungary's sample leaning claims Kosice and Uzhhorod: from June 1936 it
-// offers Czechoslovakia peace while it holds a claim and nothing else of
-// Czechoslovakia's, whose peace would give the rest back. The offering case
-// comes last, since its diplomat stays on the way.
-TEST_F(MinistersTest, TheSamplePeaceIsOfferedOnlyWhileTheCountryHoldsNothingButItsClaims)
+// offers Czechoslovakia peace once it holds both, even with more of
+// Czechoslovakia's land, which the peace gives back. The offering case comes
+// last, since its diplomat stays on the way.
+TEST_F(MinistersTest, TheSamplePeaceIsOfferedOnceTheCountryHoldsAllItsClaims)
 {
     const CCountryTag hungary = LookupCountryTag("HUN");
     const CCountryTag czechoslovakia = LookupCountryTag("CZE");
@@ -234,7 +234,7 @@ TEST_F(MinistersTest, TheSamplePeaceIsOfferedOnlyWhileTheCountryHoldsNothingButI
     {
         std::vector<int> held;
         bool offered;
-    } cases[] = {{{}, false}, {{217}, false}, {{223, 217}, false}, {{223}, true}};
+    } cases[] = {{{}, false}, {{217}, false}, {{223}, false}, {{223, 217}, false}, {{222, 223, 217}, true}};
     CCommandWatch watch;
     for (const auto& item : cases) {
         for (int id : {217, 222, 223})

@@ -193,14 +193,15 @@ TEST_F(DiplomacySampleTest, AGameYearEndsTheClaimInfluenceAndAlignmentAndKeepsTh
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
 }
 
-// The sample's war as the driver runs it: HUN declares on CZE on 1936.2.1,
-// takes Kosice, a Hungarian core, with the division standing there, and
-// Ostrava, which it does not claim; holding more than its claims, it offers
-// no peace that would give Ostrava back, and the war goes on to the year's
-// end. ITA offers AUS an alliance, GER SOV a pact meanwhile.
-TEST_F(DiplomacySampleTest, TheSampleWarGoesOnWhileHungaryHoldsMoreThanItsClaims)
+// The sample's war as the driver runs it: HUN declares on CZE on 1936.2.1
+// and takes Kosice and Uzhhorod, its claims; holding them it offers peace,
+// which CZE takes within the year: the claims pass to HUN and all else is
+// CZE's again, Ostrava, which HUN does not claim, with it. ITA offers AUS an
+// alliance, GER SOV a pact meanwhile.
+TEST_F(DiplomacySampleTest, TheSampleWarEndsInAPeaceThatCedesHungarysClaims)
 {
     constexpr int kKosice = 222;
+    constexpr int kUzhhorod = 223;
     constexpr int kOstrava = 220;
     m_game.StartNewGame();
     m_game.SetUp(5);
@@ -209,9 +210,13 @@ TEST_F(DiplomacySampleTest, TheSampleWarGoesOnWhileHungaryHoldsMoreThanItsClaims
     CDeclareWarAction action(LookupCountryTag("HUN"), LookupCountryTag("CZE"), state.GetDate());
     m_game.GetGameSession().PostCommand(action.CreateCommand().release());
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1937, 1, 1, 1)));
-    for (int province : {kKosice, kOstrava})
+    for (int province : {kKosice, kUzhhorod}) {
+        EXPECT_EQ(state.GetProvince(province)->GetOwner(), LookupCountryTag("HUN")) << province;
         EXPECT_EQ(state.GetProvince(province)->GetController(), LookupCountryTag("HUN")) << province;
-    EXPECT_TRUE(Status("HUN", "CZE").HasWar());
+    }
+    EXPECT_EQ(state.GetProvince(kOstrava)->GetOwner(), LookupCountryTag("CZE"));
+    EXPECT_EQ(state.GetProvince(kOstrava)->GetController(), LookupCountryTag("CZE"));
+    EXPECT_FALSE(Status("HUN", "CZE").HasWar());
     for (const auto* node = state.GetActiveWars().GetHead(); node; node = node->next) {
         for (const char* ally : {"FRA", "SOV", "ROM", "YUG"})
             EXPECT_FALSE(node->value->IsCalledToArms(LookupCountryTag(ally))) << ally;
@@ -222,7 +227,7 @@ TEST_F(DiplomacySampleTest, TheSampleWarGoesOnWhileHungaryHoldsMoreThanItsClaims
                    return line.find(answer) != std::string::npos;
                }) != news.end();
     };
-    EXPECT_FALSE(answered("PEACE of HUN"));
+    EXPECT_TRUE(answered("CZE accepts PEACE of HUN"));
     EXPECT_TRUE(answered("AUS accepts ALLIANCE of ITA") || answered("AUS declines ALLIANCE of ITA"));
     EXPECT_TRUE(answered("SOV accepts NAP of GER") || answered("SOV declines NAP of GER"));
     // The one-sided steps of the sample's AI: a guarantee that lasts, and

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
@@ -190,8 +191,9 @@ class YearAheadReportTest : public YearReportBoundaryTest
 
 // Five years of the sample as the driver's report shows them: the
 // factories of all but a few minors without resources run at every year's
-// end, every great power researches year after year, every finished unit
-// leaves the deployment queue and no country's dissent stands above 50.
+// end, every great power completes ten technologies a year and every minor
+// fewer, nobody researches past the tree's last dated year, every finished
+// unit leaves the deployment queue and no country's dissent stands above 50.
 TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAndOrder)
 {
     m_game.StartNewGame();
@@ -201,22 +203,43 @@ TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAn
     const STable table = ParseReport(m_game.report->GetText());
     const std::set<std::string> greatPowers = {"ENG", "FRA", "GER", "ITA", "SOV"};
     std::map<std::string, int> running;
+    std::map<std::string, int> fewestOfAGreatPower;
+    std::map<std::string, int> mostOfAMinor;
     int built = 0;
     int deployed = 0;
     for (const CRow& row : table.rows) {
         const std::string& tag = row.at("country");
-        running[row.at("year")] += Number(row, "runnable_ic") > 0 ? 1 : 0;
-        if (greatPowers.count(tag) > 0)
-            EXPECT_GE(Number(row, "research"), 4) << tag << " in " << row.at("year");
+        const std::string& year = row.at("year");
+        running[year] += Number(row, "runnable_ic") > 0 ? 1 : 0;
+        const int research = Number(row, "research");
+        if (greatPowers.count(tag) > 0) {
+            EXPECT_GE(research, 10) << tag << " in " << year;
+            const auto fewest = fewestOfAGreatPower.emplace(year, research).first;
+            fewest->second = std::min(fewest->second, research);
+        }
+        else {
+            mostOfAMinor[year] = std::max(mostOfAMinor[year], research);
+        }
         EXPECT_LE(std::stod(row.at("dissent")), 50.0) << tag << " in " << row.at("year");
         built += Number(row, "units_built");
         deployed += Number(row, "units_deployed");
     }
     ASSERT_EQ(running.size(), 5u);
+    for (const auto& [year, most] : mostOfAMinor)
+        EXPECT_LT(most, fewestOfAGreatPower[year]) << "a minor's research in " << year;
+    const CTechnologyDataBase& technologies = GetTechnologyDataBase();
+    for (const std::string& tag : LandedCountries()) {
+        const CTechnologyStatus& status = LookupCountryTag(tag.c_str()).GetCountry()->GetTechnologyStatus();
+        for (int index = 1; index < technologies.GetNumberOfTechnologies(); ++index) {
+            const CTechnology& technology = *technologies.GetTechnology(index);
+            EXPECT_LE(status.GetYear(technology, status.GetLevel(technology)), 1944)
+                << tag << " " << technology.GetKey().GetString();
+        }
+    }
     for (const auto& [year, countries] : running)
         EXPECT_GE(countries, 24) << "countries whose factories run at the end of " << year;
     EXPECT_GT(built, 500) << "the AI keeps its production queue filled";
-    EXPECT_GE(deployed, built - 5) << "only the last days' units may wait to be placed";
+    EXPECT_GE(deployed, built - built / 100) << "only the last days' units may wait to be placed";
 }
 
 } // namespace

@@ -14,6 +14,10 @@
 -- Total leadership below which a country counts its research as a minor's.
 local kMinorLeadership = 10
 
+-- The extra interest in a folder for the whole of the technologies the
+-- country's units use (the minister's folder weights share it out).
+local kUnitFolders = 2
+
 -- The extra interest of a minor in its industry folder.
 local kMinorIndustry = 3
 
@@ -41,12 +45,14 @@ local function WantedUnits(leaning)
 	return wanted
 end
 
+-- The country's interest in a technology, 1 for one it has no reason to
+-- favour.
 local function Interest(technology, context)
 	local interest = 1
 	local folder = technology:GetFolder()
 	if folder and folder:IsValid() then
 		local key = folder:GetKey():GetCharPtr()
-		interest = interest + 2 * context.weights:GetAt(folder:GetIndex()) + (context.favoured[key] or 0)
+		interest = interest + kUnitFolders * context.weights:GetAt(folder:GetIndex()) + (context.favoured[key] or 0)
 		if context.minor and key == "industry_folder" then
 			interest = interest + kMinorIndustry
 		end

@@ -34,7 +34,7 @@
 -- garrison: the province id that one of the country's units holds
 
 local default = {
-	leadership = { 20, 20, 10, 50 },
+	leadership = { 20, 15, 15, 50 },
 	laws = {},
 	units = { { "infantry_brigade", 5 }, { "artillery_brigade", 3 } },
 	building = "industry",

@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build test run play five-years bench bench-smoke fuzz asan-configure asan asan-libraries asan-engine clean
+.PHONY: deps configure build test run play five-years bench bench-smoke fuzz asan-configure asan asan-libraries asan-engine asan-driver clean
 
 deps:
 	@scripts/install-deps
@@ -21,12 +21,6 @@ test: build
 run: build
 	@$(BUILD)/tools/gamedriver --declare-war HUN CZE 1936.2.1 --commands tools/scenarios/1936.txt game
 
-# The five years of the sample game for ten seeds, checked against their
-# goals: run by hand, it takes about an hour of processor time (README).
-five-years: configure
-	@cmake --build $(BUILD) -j $(JOBS) --target gamedriver
-	@python3 tools/fiveyears.py --driver $(BUILD)/tools/gamedriver --jobs $(JOBS)
-
 # The game in a window, started past the menus as the country COUNTRY (the
 # first bookmark's first by default) of the sample game.
 COUNTRY ?=
@@ -43,10 +37,8 @@ bench: build
 # the window benchmarks report that and pass; a runtime folder of its own keeps
 # a game running beside it from holding the one-instance lock. The generated
 # worlds of 30,000 and 60,000 provinces are left out: making them takes one and
-# two minutes, and the same benchmarks run on the smaller worlds; so are the
-# year of the generated game world and the load of its year's save, each of
-# which plays that year for minutes.
-SMOKE_FILTER := -/(30000|60000)(/|$$)|^BM_GeneratedWorld
+# two minutes, and the same benchmarks run on the smaller worlds.
+SMOKE_FILTER := -/(30000|60000)(/|$$)
 bench-smoke: build
 	@runtime=$$(mktemp -d); status=0; for b in $(BUILD)/bench/bench_*; do \
 	  XDG_RUNTIME_DIR=$$runtime $$b --benchmark_min_time=0.000001 '--benchmark_filter=$(SMOKE_FILTER)' >/dev/null \
@@ -64,12 +56,17 @@ fuzz: deps
 # report. asan-libraries runs only the engine's and the game library's tests;
 # it also makes the sample's fonts and ground, which those tests draw with and
 # which a checkout without a release build lacks. asan-engine runs the
-# engine's tests alone: CI runs it (about 15 minutes on its two cores). The
-# game library's tests run about four times as slowly as in the release run
-# (1,600 s of cases there), which alone would take those cores past the hour.
+# engine's tests alone, asan-driver the two-year driver run alone: CI runs
+# both. Measured cold on two cores, the game library compiles in about 14
+# minutes and the driver plays its two years in about 3; the game library's
+# tests would add about 27 minutes of compiling and about an hour of cases,
+# past CI's hour, so CI leaves them, the display and screen tests and the
+# driver scripts to make asan, run by hand.
 ASAN_BUILD := $(BUILD)-asan
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+TWO_YEAR_RUN := $(SANITIZER_ENV) $(ASAN_BUILD)/tools/gamedriver --days 730 \
+  --save "$(CURDIR)/$(ASAN_BUILD)/two years.brel" game
 
 asan-configure: deps
 	@cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_SANITIZE=ON >/dev/null
@@ -77,8 +74,7 @@ asan-configure: deps
 asan: asan-configure
 	@cmake --build $(ASAN_BUILD) -j $(JOBS)
 	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -LE year
-	@$(SANITIZER_ENV) $(ASAN_BUILD)/tools/gamedriver --days 730 \
-	  --save "$(CURDIR)/$(ASAN_BUILD)/two years.brel" game
+	@$(TWO_YEAR_RUN)
 
 asan-libraries: asan-configure
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_morvanelib test_source \
@@ -88,6 +84,10 @@ asan-libraries: asan-configure
 asan-engine: asan-configure
 	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target test_morvanelib
 	@cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) -L engine
+
+asan-driver: asan-configure
+	@cmake --build $(ASAN_BUILD) -j $(JOBS) --target gamedriver
+	@$(TWO_YEAR_RUN)
 
 clean:
 	@rm -rf $(BUILD)

@@ -1,6 +1,7 @@
 #include "source/country/country.h"
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 #include "morvanelib/log/logchanneltable.h"
@@ -53,6 +54,24 @@ std::unique_ptr<TItem> MakeQueuedItem(const CCountryTag& tag)
     auto item = std::make_unique<TItem>();
     item->SetCountry(tag);
     return item;
+}
+
+// A leader that no history holds is one a command made, which its block
+// gives whole. A block without a name or a rank, or with an id of its own,
+// is reported and left out, as is a number no leader may take.
+std::unique_ptr<CLeader> ReadLeaderMadeInPlay(CTokenReader& reader, unsigned int id, const CCountryTag& tag)
+{
+    auto leader = std::make_unique<CLeader>();
+    const bool read = ReadBlockInto(reader, *leader);
+    if (!read || id == 0 || id >= static_cast<unsigned int>(INT_MAX) || leader->IsRegistered() ||
+        leader->GetName().IsEmpty() || !leader->HasRank()) {
+        LogDataError(reader, "Active leader " + CString::FromUnsigned(id) + " of " + tag.GetName() + " is no leader");
+        return nullptr;
+    }
+    leader->MarkMadeInPlay();
+    leader->SetCountryTag(tag);
+    leader->TakeId(id);
+    return leader;
 }
 
 template <typename T>
@@ -381,18 +400,23 @@ void CCountry::ReadUnitNames(CTokenReader& reader)
     });
 }
 
-// id = { leader } pairs; a leader found under the id reads its block.
+// id = { leader } pairs; a leader found under the id reads its block, and
+// one that a command made comes back from it.
 void CCountry::ReadActiveLeaders(CTokenReader& reader)
 {
     ReadEachField(reader, [this](CTokenReader& entryReader, int) {
         unsigned int id = 0;
-        CLeader* leader = entryReader.GetKey().GetUnsigned(id) ? FindLeader(id) : nullptr;
-        if (!leader) {
+        if (!entryReader.GetKey().GetUnsigned(id)) {
             entryReader.SkipValue();
             return;
         }
-        if (ReadBlockInto(entryReader, *leader))
-            m_activeLeaders.AddTail(leader);
+        if (CLeader* leader = FindLeader(id)) {
+            if (ReadBlockInto(entryReader, *leader))
+                m_activeLeaders.AddTail(leader);
+        } else if (std::unique_ptr<CLeader> made = ReadLeaderMadeInPlay(entryReader, id, m_tag)) {
+            AddLeader(made.get());
+            m_activeLeaders.AddTail(made.release());
+        }
     });
 }
 

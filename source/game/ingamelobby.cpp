@@ -338,9 +338,11 @@ void CIngameLobby::OnKickClicked(CButton* button)
 }
 
 // Only the host's list changes here; the other machines hear of it through
-// the two commands.
-void CIngameLobby::RemovePlayer(const CString& name)
+// the two commands. The name may be the row's own, which the removal frees:
+// it is copied first.
+void CIngameLobby::RemovePlayer(const CString& removedName)
 {
+    const CString name = removedName;
     const CPlayer* record = GetCurrentGameState().FindPlayerNamed(name);
     const CPlayer player = record != nullptr ? *record : CPlayer(name, -1);
     GameLog(__LINE__) << "Player removed " << name << " " << player.machineId << "\n";

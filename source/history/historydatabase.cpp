@@ -135,9 +135,7 @@ bool ReadLeader(CTokenReader& reader)
         return false;
     }
     auto leader = std::make_unique<CLeader>();
-    leader->SetID(CID{CLeader::kIdType, static_cast<unsigned int>(number)});
-    if (GetNextLeaderId() <= number)
-        SetNextLeaderId(number + 1);
+    leader->TakeId(static_cast<unsigned int>(number));
     if (!ReadBlockInto(reader, *leader))
         return false;
     const CCountryTag& tag = leader->GetCountryTag();

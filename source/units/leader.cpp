@@ -28,6 +28,9 @@ constexpr int kMaxRank = 4;
 // Raw thousandths: 1, 0.66, 0.33 and 0.10 for ranks 1 to 4.
 constexpr std::array<int, kMaxRank> kRankLearning = {1000, 660, 330, 100};
 
+// By type: land, sea and air, as the files name them.
+constexpr std::array<const char*, 3> kTypeNames = {"land", "sea", "air"};
+
 const char* const kRankTitles[3][kMaxRank] = {
     {"LAND_RANK1", "LAND_RANK2", "LAND_RANK3", "LAND_RANK4"},
     {"SEA_RANK1", "SEA_RANK2", "SEA_RANK3", "SEA_RANK4"},
@@ -56,10 +59,22 @@ CString Localised(const char* key)
 void CLeader::WriteFields(CTokenWriter& writer)
 {
     writer.WriteInt(kKeywordRank, m_rank);
-    if (m_skill != m_startSkill)
+    if (m_madeInPlay)
+        WriteDefinition(writer);
+    else if (m_skill != m_startSkill)
         writer.WriteInt(kKeywordSkill, m_skill);
     if (m_experience != m_startExperience)
         writer.WriteFixedPoint(kKeywordExperience, m_experience);
+}
+
+// What a history file gives the leaders it holds.
+void CLeader::WriteDefinition(CTokenWriter& writer) const
+{
+    writer.WriteString(kKeywordName, m_name);
+    writer.WriteString(kKeywordType, kTypeNames[m_type]);
+    writer.WriteInt(kKeywordSkill, m_skill);
+    writer.WriteInt(kKeywordMaxSkill, m_maxSkill);
+    writer.WriteFixedPoint(kKeywordLoyalty, m_loyalty);
 }
 
 void CLeader::ReadField(CTokenReader& reader, int key)
@@ -116,15 +131,14 @@ void CLeader::ReadType(CTokenReader& reader)
 {
     CString value;
     reader.ReadString(value);
-    if (value == "land")
-        m_type = kLand;
-    else if (value == "sea")
-        m_type = kSea;
-    else if (value == "air")
-        m_type = kAir;
-    else
-        CLogStream(__FILE__, __LINE__, LOG_ERROR)
-            << "unknown leader-type '" << value << "' in file " << reader.GetFileName() << "\n";
+    for (int type = kLand; type <= kAir; ++type) {
+        if (value == kTypeNames[type]) {
+            m_type = type;
+            return;
+        }
+    }
+    CLogStream(__FILE__, __LINE__, LOG_ERROR)
+        << "unknown leader-type '" << value << "' in file " << reader.GetFileName() << "\n";
 }
 
 // A leader id is registered once read, and numbering goes on after it.
@@ -133,9 +147,14 @@ void CLeader::RegisterReadId()
     const CID id = GetID();
     if (IsRegistered() || id.type != kIdType || id.number >= static_cast<unsigned int>(INT_MAX))
         return;
-    SetID(id);
-    if (GetNextLeaderId() <= static_cast<int>(id.number))
-        SetNextLeaderId(static_cast<int>(id.number) + 1);
+    TakeId(id.number);
+}
+
+void CLeader::TakeId(unsigned int number)
+{
+    SetID(CID{kIdType, number});
+    if (GetNextLeaderId() <= static_cast<int>(number))
+        SetNextLeaderId(static_cast<int>(number) + 1);
 }
 
 CString CLeader::GetTooltip() const

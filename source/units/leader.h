@@ -23,7 +23,8 @@ public:
     static constexpr int kAir = 2;
 
     // What a save holds against the history: the rank, and the skill and
-    // experience where they differ from the start.
+    // experience where they differ from the start. A leader made in play
+    // also writes what the history would give it.
     void WriteFields(CTokenWriter& writer) override;
     void ReadField(CTokenReader& reader, int key) override;
 
@@ -73,6 +74,10 @@ public:
     void ResetToStart();
     // The next leader id, which the counter then passes.
     void AssignNewId();
+    // Registers the leader under the number; numbering goes on after it.
+    void TakeId(unsigned int number);
+    // A leader that a command made, which no history holds.
+    void MarkMadeInPlay() { m_madeInPlay = true; }
     // The unit commanded so far, unless it is the given one, gets the null
     // leader; then the leader commands the given unit, or none.
     void UnassignFromUnit(CUnit* unit);
@@ -82,6 +87,7 @@ public:
 private:
     void ReadType(CTokenReader& reader);
     void RegisterReadId();
+    void WriteDefinition(CTokenWriter& writer) const;
 
     CList<const CTrait*> m_traits;
     CUnit* m_unit = nullptr;
@@ -97,6 +103,7 @@ private:
     CString m_picture = "empty_position";
     int m_startSkill = -1;
     CFixedPoint m_startExperience;
+    bool m_madeInPlay = false;
 };
 
 // The leader of every unit without one; its name is the localised

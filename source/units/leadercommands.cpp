@@ -97,6 +97,7 @@ void CCreateLeaderCommand::Execute()
     CCountry& country = *GetCommandCountry(m_country);
     auto* leader = new CLeader();
     leader->AssignNewId();
+    leader->MarkMadeInPlay();
     leader->SetCountryTag(m_country);
     leader->SetRank(m_rank);
     leader->SetType(m_leaderType);

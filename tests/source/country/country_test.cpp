@@ -247,12 +247,24 @@ TEST_F(CountryTest, ARecordCutShortByTheEndOfABinaryMessageIsDropped)
     Germany().Reset();
 }
 
-TEST_F(CountryTest, ActiveLeadersAreResolvedByTheirIds)
+// An id that no history's leader has is a leader that a command made: its
+// block gives it whole. A block that gives no whole leader is reported.
+TEST_F(CountryTest, ActiveLeadersAreResolvedByTheirIdsOrMadeFromTheirBlocks)
 {
     CLeader leader;
     leader.SetID(CID{CLeader::kIdType, 5});
-    const std::string written = AfterReading("active_leaders = { 5 = { rank = 2 } 6 = { rank = 1 } }");
-    EXPECT_THAT(written, HasSubstr("active_leaders={\n    5={\n        rank=2\n        skill=0\n    }\n}\n"));
+    const char* const made = "7={\n        rank=1\n        name=\"Mr Generic\"\n        type=\"sea\"\n        skill=1\n"
+                             "        max_skill=5\n        loyalty=1.000\n    }\n";
+    const std::string written = AfterReading(std::string("active_leaders = { 5 = { rank = 2 } 6 = { rank = 1 }\n") +
+                                             "0 = { rank = 1 name = \"Zero\" }\n" + made + "}");
+    EXPECT_THAT(written, HasSubstr(std::string("active_leaders={\n    5={\n        rank=2\n        skill=0\n    }\n    ") +
+                                   made + "}\n"));
+    CLeader* seven = FindLeader(7);
+    ASSERT_NE(seven, nullptr);
+    EXPECT_EQ(seven->GetCountryTag(), Germany().GetCountryTag());
+    EXPECT_TRUE(Germany().GetLeaders().Contains(seven));
+    EXPECT_GT(GetNextLeaderId(), 7) << "numbering goes on after it";
+    EXPECT_EQ(Errors().size(), 2u) << "a block without a name, and id 0";
     Germany().Reset();
     EXPECT_THAT(AfterReading("leader = { id = 5 type = 37 } leader = { id = 6 type = 37 }"),
                 HasSubstr("active_leaders={\n    5={\n"));

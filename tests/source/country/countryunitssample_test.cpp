@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "morvanelib/log/logchanneltable.h"
@@ -12,9 +13,11 @@
 #include "source/game/headlessgame.h"
 #include "source/game/savegamefile.h"
 #include "source/units/leader.h"
+#include "source/units/leadercommands.h"
 #include "source/units/subunitdatabase.h"
 #include "source/units/unit.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/game/continuedgame.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -99,6 +102,39 @@ TEST_F(CountryUnitsSampleTest, OfficerRatiosBelowOneHoldInTheGameAndInItsLoadedS
     for (int index = 1; index < state.GetNumCountries(); ++index)
         EXPECT_EQ(state.GetCountryByIndex(index)->GetOfficerRatio().GetRaw(), ratios[index - 1])
             << state.GetCountryByIndex(index)->GetCountryTag().GetLetters();
+}
+
+// A leader that a command made is in no history: the save holds it whole, so
+// a loaded game has it under its id and goes on as the unbroken one.
+TEST_F(CountryUnitsSampleTest, LeadersMadeByCommandComeBackFromTheSaveUnderTheirIds)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(1936);
+    ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 2, 3)));
+    const CCountryTag germany = LookupCountryTag("GER");
+    const int first = GetNextLeaderId();
+    CCreateLeaderCommand(germany, 2, CLeader::kLand).Execute();
+    CCreateLeaderCommand(germany, 1, CLeader::kSea).Execute();
+    WriteSaveGame(m_game.GetState(), "save games/leaders.brel");
+    const auto [unbroken, loaded] = SavesWithoutAndWithStop(m_game, "save games/leaders.brel", CKovDate(1936, 1, 20, 0));
+    EXPECT_TRUE(SameSaves(loaded, unbroken));
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/leaders.brel"));
+    m_game.Launch();
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
+    EXPECT_EQ(GetNextLeaderId(), first + 2);
+    const std::tuple<int, int> typesAndRanks[] = {{CLeader::kLand, 2}, {CLeader::kSea, 1}};
+    for (int offset = 0; offset < 2; ++offset) {
+        CLeader* leader = FindLeader(static_cast<unsigned int>(first + offset));
+        ASSERT_NE(leader, nullptr) << offset;
+        EXPECT_TRUE(Country("GER").GetLeaders().Contains(leader)) << "the country owns it again";
+        EXPECT_TRUE(Country("GER").GetActiveLeaders().Contains(leader));
+        EXPECT_EQ(leader->GetCountryTag(), germany);
+        EXPECT_EQ(leader->GetName(), "Mr Generic");
+        EXPECT_EQ(std::make_tuple(leader->GetType(), leader->GetRank()), typesAndRanks[offset]);
+        EXPECT_EQ(std::make_tuple(leader->GetSkill(), leader->GetMaxSkill()), std::make_tuple(1, 5));
+        EXPECT_EQ(leader->GetLoyalty(), CFixedPoint(1));
+    }
 }
 
 } // namespace

@@ -29,6 +29,7 @@ protected:
     void TearDown() override
     {
         Manager().SetNameFont(nullptr);
+        m_font.reset();
         RenderMapTest::TearDown();
     }
 

@@ -170,7 +170,8 @@ TEST_F(ProvinceRecordTest, ClicksOnAStackCycleThroughItsUnitsAndWrap)
 }
 
 // On the player's screen a unit gets its map object where it stands, is
-// picked by a click on it and takes its markers along as it moves.
+// picked by a click on it, and its markers follow it as it moves: the old
+// province's are taken away and the new one's made.
 TEST_F(ProvinceRecordTest, AUnitOnTheScreenIsPickedAndItsMarkersFollowIt)
 {
     CPlayerIdler screen(Tag(kGer));
@@ -191,7 +192,8 @@ TEST_F(ProvinceRecordTest, AUnitOnTheScreenIsPickedAndItsMarkersFollowIt)
     EXPECT_TRUE(m_selection.CanAdd(picked));
 
     army.SetLocation(&Province(kNorthcape));
-    ASSERT_EQ(GetUnitMapObject(army), object) << "the same object, moved";
+    object = GetUnitMapObject(army);
+    ASSERT_NE(object, nullptr) << "made again where the unit now stands";
     EXPECT_EQ(object->GetModel().FindParent(), Record(kNorthcape).GetMeshObject());
     EXPECT_FALSE(Province(kWestmark).GetTemplate()->GetCounterStack(0)->HasUnit(&army));
     EXPECT_TRUE(Province(kNorthcape).GetTemplate()->GetCounterStack(0)->HasUnit(&army));

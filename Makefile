@@ -21,6 +21,12 @@ test: build
 run: build
 	@$(BUILD)/tools/gamedriver --declare-war HUN CZE 1936.2.1 --commands tools/scenarios/1936.txt game
 
+# The five years of the sample game for ten seeds, checked against their
+# goals: run by hand, it takes about an hour of processor time (README).
+five-years: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target gamedriver
+	@python3 tools/fiveyears.py --driver $(BUILD)/tools/gamedriver --jobs $(JOBS)
+
 # The game in a window, started past the menus as the country COUNTRY (the
 # first bookmark's first by default) of the sample game.
 COUNTRY ?=

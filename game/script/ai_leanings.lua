@@ -5,6 +5,9 @@
 --   supplies, reinforcement, upgrades), where the country's own do not
 --   serve; leadership: the leadership shares (officers, diplomacy,
 --   espionage, research); each set adds up to 100
+-- research: the technology folders whose research the country favours,
+--   each with the interest it adds (the research minister divides a
+--   level's cost by the country's interest in it)
 -- laws: the law the country adopts in each law group
 -- units: the sub-unit types the production minister asks for, each with its
 --   priority, in the order asked
@@ -32,6 +35,7 @@
 -- garrison: the province id that one of the country's units holds
 
 local default = {
+	leadership = { 20, 15, 15, 50 },
 	laws = {},
 	units = { { "infantry_brigade", 5 }, { "artillery_brigade", 3 } },
 	building = "industry",
@@ -40,9 +44,9 @@ local default = {
 local leanings = {
 	GER = {
 		investment = { 15, 45, 20, 15, 5 },
-		leadership = { 20, 20, 10, 50 },
 		laws = { conscription_law = "two_year_draft", economic_law = "basic_mobilisation" },
 		units = { { "infantry_brigade", 5 }, { "armor_brigade", 4 }, { "interceptor", 2 } },
+		research = { armour_folder = 1, aircraft_folder = 0.5 },
 		spyOn = "FRA",
 		garrison = 110,
 		pact = "SOV",
@@ -51,14 +55,16 @@ local leanings = {
 	},
 	ITA = {
 		units = { { "infantry_brigade", 5 }, { "destroyer", 3 } },
+		research = { naval_folder = 1, aircraft_folder = 0.5 },
 		spyOn = "ENG",
 		ally = "AUS",
 		offerAccess = "GER",
 		debt = "GER",
 	},
-	SOV = { spyOn = "GER" },
+	SOV = { research = { armour_folder = 1, infantry_folder = 0.5 }, spyOn = "GER" },
 	ENG = {
 		units = { { "destroyer", 5 }, { "infantry_brigade", 3 } },
+		research = { naval_folder = 1, aircraft_folder = 1 },
 		building = "naval_base",
 		spyOn = "GER",
 		trades = { { partner = "SWE", goods = "_METAL_", amount = 5 } },
@@ -66,6 +72,7 @@ local leanings = {
 	},
 	FRA = {
 		units = { { "infantry_brigade", 5 }, { "artillery_brigade", 4 } },
+		research = { infantry_folder = 1, armour_folder = 0.5 },
 		building = "land_fort",
 		spyOn = "GER",
 		garrison = 39,

@@ -114,7 +114,7 @@ void PlayTradeDialog(CScreenDriver& driver)
 void PlayLicenceDialog(CScreenDriver& driver)
 {
     CFixedWindow* dialog = RequestDialog(
-        driver, CLicenceTechnologyAction(LookupCountryTag("HUN"), LookupCountryTag("ITA")), "LicenceDialog");
+        driver, CLicenceTechnologyAction(LookupCountryTag("HUN"), LookupCountryTag("GER")), "LicenceDialog");
     ASSERT_NE(dialog, nullptr);
     const CFixedWindow* row = FirstRow(*dialog, "tech_list");
     ASSERT_NE(row, nullptr);

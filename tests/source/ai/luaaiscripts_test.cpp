@@ -113,32 +113,39 @@ TEST_F(LuaAIScriptsTest, ACountryWithoutDissentGivesConsumerGoodsAboutItsNeed)
     }
 }
 
-// The research minister fills the slots with the cheapest levels: none that
-// the country could research but left out costs less than one it queued.
-TEST_F(LuaAIScriptsTest, TheResearchMinisterQueuesTheCheapestLevels)
+// Every country with leadership fills the research slots it is allowed, one
+// at least; a minor starts with its industry, and a great power's queue
+// holds the folders its leaning favours.
+TEST_F(LuaAIScriptsTest, TheResearchMinisterFillsTheSlotsByTheCountrysInterests)
 {
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 1, 10)));
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>()) << "no Lua errors";
-    const CTechnologyDataBase& technologies = GetTechnologyDataBase();
-    for (const char* tag : {"ENG", "FRA", "GER", "ITA", "SOV"}) {
-        CCountry& country = Country(tag);
-        const CTechnologyStatus& status = country.GetTechnologyStatus();
-        const auto nextCost = [&status](const CTechnology& technology) {
-            return status.GetCost(technology, status.GetLevel(technology) + 1);
-        };
-        std::set<const CTechnology*> queued;
-        CFixedPoint dearestQueued;
-        for (const auto* node = country.GetResearchQueue().GetHead(); node; node = node->next) {
-            queued.insert(node->value);
-            dearestQueued = std::max(dearestQueued, nextCost(*node->value));
+    const CCountryDataBase& countries = GetCountryDataBase();
+    int minors = 0;
+    for (int index = 1; index < countries.GetCount(); ++index) {
+        const CCountry& country = *countries.GetCountry(index);
+        if (country.GetTotalLeadership() <= CFixedPoint() || country.GetNumberOfOwnedProvinces() == 0)
+            continue;
+        const std::string tag = country.GetCountryTag().GetLetters();
+        const CList<const CTechnology*>& queue = country.GetResearchQueue();
+        EXPECT_EQ(queue.GetSize(), std::max(country.GetAllowedResearchSlots(), 1)) << tag;
+        if (country.GetTotalLeadership() < CFixedPoint(10) && !queue.IsEmpty()) {
+            ++minors;
+            EXPECT_EQ(queue.GetHeadData()->GetFolder()->GetKey(), CString("industry_folder")) << tag;
         }
-        ASSERT_FALSE(queued.empty()) << tag;
-        for (int index = 1; index < technologies.GetNumberOfTechnologies(); ++index) {
-            const CTechnology& technology = *technologies.GetTechnology(index);
-            if (queued.count(&technology) == 0 && status.CanResearch(technology)) {
-                EXPECT_GE(nextCost(technology), dearestQueued) << tag << " " << technology.GetName().GetString();
-            }
-        }
+    }
+    EXPECT_GT(minors, 10);
+
+    const struct
+    {
+        const char* tag;
+        const char* folder;
+    } favoured[] = {{"ENG", "naval_folder"}, {"GER", "armour_folder"}, {"FRA", "infantry_folder"}};
+    for (const auto& [tag, folder] : favoured) {
+        bool found = false;
+        for (const auto* node = Country(tag).GetResearchQueue().GetHead(); node && !found; node = node->next)
+            found = node->value->GetFolder()->GetKey() == CString(folder);
+        EXPECT_TRUE(found) << tag << " researches in " << folder;
     }
 }
 

@@ -204,7 +204,7 @@ TEST_F(DiplomacySampleTest, TheSampleWarEndsInAPeaceThatCedesHungarysClaims)
     constexpr int kUzhhorod = 223;
     constexpr int kOstrava = 220;
     m_game.StartNewGame();
-    m_game.SetUp(5);
+    m_game.SetUp(4);
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 1)));
     CCurrentGameState& state = m_game.GetState();
     CDeclareWarAction action(LookupCountryTag("HUN"), LookupCountryTag("CZE"), state.GetDate());

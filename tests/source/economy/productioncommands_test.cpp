@@ -310,10 +310,15 @@ TEST_F(ProductionCommandsTest, AnOlderLevelIsTakenOnlyWhereTheModelMayChange)
     ASSERT_FALSE(escorts.CanChange());
     germany.GetTechnologyStatus().SetLevel(armament, 2);
     germany.GetTechnologyStatus().SetLevel(escorts, 1);
-    auto levels = [&destroyer](int armamentLevel, int escortsLevel) {
+    // The two technologies' levels given, every other the country's own.
+    auto levels = [&destroyer, &germany, &armament, &escorts](int armamentLevel, int escortsLevel) {
         CList<int> list;
-        for (const auto* node = destroyer.GetTechnologies().GetHead(); node; node = node->next)
-            list.AddTail(node->value->GetKey() == "destroyer_armament" ? armamentLevel : escortsLevel);
+        for (const auto* node = destroyer.GetTechnologies().GetHead(); node; node = node->next) {
+            const CTechnology* technology = node->value;
+            list.AddTail(technology == &armament  ? armamentLevel
+                         : technology == &escorts ? escortsLevel
+                                                  : germany.GetTechnologyStatus().GetLevel(*technology));
+        }
         return list;
     };
     struct Case

@@ -52,7 +52,7 @@ TEST_F(WorldLoadTest, TheSampleWorldLoadsWholeAndLoadsAgainOnceReleased)
             EXPECT_TRUE(GetBuildingDataBase().GetBuilding(index)->GetCompletionCategory()->IsValid()) << index;
         EXPECT_EQ(GetSubUnitDataBase().GetCount(), 33);
         EXPECT_EQ(GetCombatEventDataBase().GetCount(), 9);
-        EXPECT_EQ(GetTechnologyDataBase().GetNumberOfTechnologies(), 15);
+        EXPECT_EQ(GetTechnologyDataBase().GetNumberOfTechnologies(), 46);
         EXPECT_EQ(GetBuildingDataBase().GetBuildingByName("radar_station")->GetEnablingTechnology(),
                   GetTechnologyDataBase().GetTechnologyByName("radar"));
         EXPECT_TRUE(GetSubUnitDataBase().GetFixedType(kSlotMilitia)->IsValid());

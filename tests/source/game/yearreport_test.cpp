@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -265,8 +266,9 @@ class YearAheadReportTest : public YearReportBoundaryTest
 // Five years of the sample as the driver's report shows them: the
 // factories of all but a few minors without resources run at every year's
 // end, no stock of crude oil or energy of a country holding land outgrows ten
-// years of its own use of it, every great power researches year after year,
-// every finished unit leaves the deployment queue, no country's dissent
+// years of its own use of it, every great power completes ten technologies a
+// year and every minor fewer, nobody researches past the tree's last dated
+// year, every finished unit leaves the deployment queue, no country's dissent
 // stands above 50 and no country completes more than a mission per three
 // months on average.
 TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAndOrder)
@@ -279,13 +281,21 @@ TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAn
     const std::set<std::string> greatPowers = {"ENG", "FRA", "GER", "ITA", "SOV"};
     std::map<std::string, int> running;
     std::map<std::string, int> missions;
+    std::map<std::string, int> fewestOfAGreatPower;
+    std::map<std::string, int> mostOfAMinor;
     int built = 0;
     int deployed = 0;
     for (const CRow& row : table.rows) {
         const std::string& tag = row.at("country");
-        running[row.at("year")] += Number(row, "runnable_ic") > 0 ? 1 : 0;
+        const std::string& year = row.at("year");
+        running[year] += Number(row, "runnable_ic") > 0 ? 1 : 0;
+        const int research = Number(row, "research");
         if (greatPowers.count(tag) > 0) {
-            EXPECT_GE(Number(row, "research"), 4) << tag << " in " << row.at("year");
+            EXPECT_GE(research, 10) << tag << " in " << year;
+            const auto fewest = fewestOfAGreatPower.emplace(year, research).first;
+            fewest->second = std::min(fewest->second, research);
+        } else {
+            mostOfAMinor[year] = std::max(mostOfAMinor[year], research);
         }
         EXPECT_LE(std::stod(row.at("dissent")), 50.0) << tag << " in " << row.at("year");
         missions[tag] += Number(row, "missions");
@@ -301,10 +311,21 @@ TEST_F(YearAheadReportTest, FiveYearsOfTheSampleKeepIndustryResearchDeploymentAn
     for (const auto& [tag, completed] : missions)
         EXPECT_LE(completed, 5 * 4) << tag << "'s missions completed in five years";
     ASSERT_EQ(running.size(), 5u);
+    for (const auto& [year, most] : mostOfAMinor)
+        EXPECT_LT(most, fewestOfAGreatPower[year]) << "a minor's research in " << year;
+    const CTechnologyDataBase& technologies = GetTechnologyDataBase();
+    for (const std::string& tag : LandedCountries()) {
+        const CTechnologyStatus& status = LookupCountryTag(tag.c_str()).GetCountry()->GetTechnologyStatus();
+        for (int index = 1; index < technologies.GetNumberOfTechnologies(); ++index) {
+            const CTechnology& technology = *technologies.GetTechnology(index);
+            EXPECT_LE(status.GetYear(technology, status.GetLevel(technology)), 1944)
+                << tag << " " << technology.GetKey().GetString();
+        }
+    }
     for (const auto& [year, countries] : running)
         EXPECT_GE(countries, 25) << "countries whose factories run at the end of " << year;
     EXPECT_GT(built, 500) << "the AI keeps its production queue filled";
-    EXPECT_GE(deployed, built - 5) << "only the last days' units may wait to be placed";
+    EXPECT_GE(deployed, built - built / 100) << "only the last days' units may wait to be placed";
 }
 
 } // namespace

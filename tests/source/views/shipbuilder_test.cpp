@@ -85,8 +85,13 @@ protected:
     {
         return Text(*Rows<CSelectedShipEntry>(Selected(builder), "stats_pos").at(0)->GetWindow(), column);
     }
-    // Germany's destroyers with their guns researched to level 3.
-    void ResearchDestroyerGuns() { Germany().GetTechnologyStatus().SetLevel(Technology("destroyer_armament"), 3); }
+    // Germany's destroyers with their guns researched to level 3 and their
+    // engines to the level of the first model.
+    void ResearchDestroyerGuns()
+    {
+        Germany().GetTechnologyStatus().SetLevel(Technology("destroyer_armament"), 3);
+        Germany().GetTechnologyStatus().SetLevel(Technology("naval_engines"), 1);
+    }
 };
 
 TEST_F(ShipBuilderTest, WithoutATypeNothingCanBeOrdered)
@@ -248,9 +253,10 @@ TEST_F(ShipBuilderTest, AnOlderLevelIsChosenShownAndOrdered)
     ResearchDestroyerGuns();
     CShipBuilder& builder = OpenWith("destroyer");
     const auto models = Rows<CCurrentModelEntry>(Selected(builder), "models");
-    ASSERT_EQ(models.size(), 2u);
+    ASSERT_EQ(models.size(), 3u);
     EXPECT_FALSE(models[0]->GetWindow()->GetButton("select")->IsDisabled()) << "destroyer_armament may change";
     EXPECT_TRUE(models[1]->GetWindow()->GetButton("select")->IsDisabled()) << "convoy_escorts may not";
+    EXPECT_FALSE(models[2]->GetWindow()->GetButton("select")->IsDisabled()) << "naval_engines may change";
     const CString newest = Text(Selected(builder), "selected_ship_label");
     EXPECT_NE(newest.Find(CString(" (\xA7Y"), 0), -1) << "the model of level 3";
     EXPECT_EQ(StatsColumn(builder, "sea_a").Find('\xA7', 0), -1);
@@ -290,7 +296,7 @@ TEST_F(ShipBuilderTest, TheModelSelectionOpensOnlyForAShipTechnology)
 {
     ResearchDestroyerGuns();
     CShipBuilder& builder = OpenWith("destroyer");
-    for (int index : {-1, 2, 99}) {
+    for (int index : {-1, 3, 99}) {
         builder.OpenModelSelection(index);
         EXPECT_FALSE(builder.IsModelSelectionOpen()) << index;
     }

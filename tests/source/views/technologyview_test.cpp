@@ -118,6 +118,15 @@ protected:
         return *technology;
     }
     void SetLevel(const char* key, int level) { m_country->GetTechnologyStatus().SetLevel(Technology(key), level); }
+    // The number of technologies the folder's tree shows.
+    static std::size_t TechnologiesIn(const char* folder)
+    {
+        const CTechnologyDataBase& technologies = GetTechnologyDataBase();
+        std::size_t count = 0;
+        for (int index = 1; index < technologies.GetNumberOfTechnologies(); ++index)
+            count += technologies.GetTechnology(index)->GetFolder()->GetKey() == folder ? 1 : 0;
+        return count;
+    }
     void Queue(const char* key) { m_country->GetResearchQueue().AddTail(&Technology(key)); }
     void ShowFolder(const char* key)
     {
@@ -181,19 +190,18 @@ TEST_F(TechnologyViewTest, ShowBuildsTheFirstFolderOneSliderPerSettingAndACatego
     m_view->Hide();
     EXPECT_TRUE(m_view->GetTreeEntries().empty());
     m_view->Show();
-    EXPECT_EQ(m_view->GetTreeEntries().size(), 2u) << "no stale entries after a second Show";
+    EXPECT_EQ(m_view->GetTreeEntries().size(), TechnologiesIn("infantry_folder")) << "no stale entries after a second Show";
 }
 
-// Both infantry entries, one with its light on, show the two armour
-// technologies of other backgrounds after the switch, as entries made for
-// them would.
+// The infantry entries, one with its light on, show the armour technologies
+// of other backgrounds after the switch, as entries made for them would.
 TEST_F(TechnologyViewTest, AFolderSwitchLeavesTheEntriesItReusesAsEntriesMadeForTheirTechnologies)
 {
     SetLevel("infantry_small_arms", 1);
     Queue("infantry_support_weapons");
     SetLevel("tank_formations", 1);
     ShowFolder("armour_folder");
-    ASSERT_EQ(m_view->GetTreeEntries().size(), 2u);
+    ASSERT_EQ(m_view->GetTreeEntries().size(), TechnologiesIn("armour_folder"));
     const std::string reused = DumpTree();
     m_view->Hide();
     ASSERT_TRUE(m_view->GetTreeEntries().empty());

@@ -1848,8 +1848,10 @@ constexpr int kKeywordPuppetFrom = 1863; // "puppet_from"
 constexpr int kKeywordPuppetTo = 1864; // "puppet_to"
 constexpr int kKeywordUsedIndustry = 1865; // "used_industry"
 constexpr int kKeywordFromExiles = 1866; // "from_exiles"
+constexpr int kKeywordHighestThreat = 1867; // "highest_threat"
+constexpr int kKeywordCapitalConnection = 1868; // "capital_connection"
 
 // The first id of our own keywords, after the fixed ones.
 constexpr int kFirstOwnKeywordId = 1800;
 // The first id of the words registered at run time, after the table.
-constexpr int kFirstRunTimeKeywordId = 1867;
+constexpr int kFirstRunTimeKeywordId = 1869;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -554,6 +555,9 @@ public:
     // The lists that follow from diplomacy and the map (allies, neighbours,
     // ports, highest threat ...); rebuilt when those change.
     void UpdateRelationLists();
+    // A loaded game's rebuild reads today's threats; the running game kept
+    // the country it found at its last rebuild, which the save holds.
+    void RestoreSavedHighestThreat();
     // A country with land gets the best-scoring owned province as capital
     // when it has none or another country owns it.
     void CheckCapital();
@@ -1195,6 +1199,7 @@ private:
     CFixedPoint m_offmapVp;
     int m_spiesCaught = 0;
     CCountryTag m_highestThreat;
+    std::optional<CCountryTag> m_savedHighestThreat;
     CList<CCountryTag> m_candidateList;
     CFixedPoint m_supplyBalanceMin;
     CFixedPoint m_supplyBalanceMax;

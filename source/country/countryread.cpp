@@ -8,6 +8,7 @@
 #include "morvanelib/log/logstream.h"
 #include "morvanelib/tokens/keywordids.h"
 #include "morvanelib/tokens/tokenreader.h"
+#include "source/common/fieldforms.h"
 #include "source/common/datafile.h"
 #include "source/common/fieldreading.h"
 #include "source/country/countrydate.h"
@@ -214,6 +215,9 @@ bool CCountry::ReadNamedValueField(CTokenReader& reader, int key)
         return true;
     case kKeywordHuman:
         reader.SkipValue();
+        return true;
+    case kKeywordHighestThreat:
+        m_savedHighestThreat = ReadCountryTag(reader);
         return true;
     default:
         return false;

@@ -189,6 +189,14 @@ bool CCountry::IsFriendlyRelation(const CCountry& other, const CDiplomacyStatus&
            (m_faction->IsValid() && other.m_faction == m_faction);
 }
 
+// A tag that names no relation of the country leaves the rebuild's choice.
+void CCountry::RestoreSavedHighestThreat()
+{
+    if (m_savedHighestThreat && (m_savedHighestThreat->IsNull() || GetRelation(*m_savedHighestThreat) != nullptr))
+        m_highestThreat = *m_savedHighestThreat;
+    m_savedHighestThreat.reset();
+}
+
 // Equal threats keep the country found first, the lower index.
 void CCountry::ConsiderThreat(const CDiplomacyStatus& relation)
 {

@@ -115,6 +115,7 @@ void CCountry::WriteFields(CTokenWriter& writer)
     writer.WriteObject(kKeywordOrganization, m_organization);
     writer.WriteObject(kKeywordPopularity, m_popularity);
     writer.WriteFixedPoint(kKeywordNeutrality, m_neutrality);
+    WriteCountryTag(writer, kKeywordHighestThreat, m_highestThreat);
     writer.WriteFixedPoint(kKeywordOfficers, m_officers);
     WriteGovernment(writer);
     WriteEach(writer, kKeywordModifier, m_modifierList);

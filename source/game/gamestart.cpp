@@ -26,7 +26,9 @@ void PrimeSliders(const CCurrentGameState& state)
     for (int index = 0; index < state.GetNumCountries(); ++index) {
         if (CCountry* country = state.GetCountryByIndex(index)) {
             country->UpdateRelationLists();
-            if (!state.IsLoadedFromSave())
+            if (state.IsLoadedFromSave())
+                country->RestoreSavedHighestThreat();
+            else
                 country->UpdateTriggeredModifiers();
             country->UpdateGlobalModifier();
             country->PrimeSliders(!state.IsLoadedFromSave());

@@ -83,7 +83,7 @@ void CCurrentGameState::BuildSupplyNetwork()
 {
     for (int id = 0; id < GetNumProvinces(); ++id) {
         if (CProvince* province = GetProvince(id))
-            province->UpdateCapitalConnection();
+            province->RestoreOrUpdateCapitalConnection();
     }
     RecomputeSupplyDistances();
 }

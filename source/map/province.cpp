@@ -105,6 +105,7 @@ void CProvince::Reset()
         building->SetLevel(CFixedPoint());
     }
     m_capitalConnection = 0;
+    m_savedCapitalConnection = kNoSavedConnection;
     m_supplyDistance = 0;
     m_lastPool.Clear();
     m_logisticsValue = 0;
@@ -194,6 +195,8 @@ void CProvince::WriteFields(CTokenWriter& writer)
     WritePoolIfAny(writer, kKeywordLastThroughput, m_lastThroughput);
     WritePoolIfAny(writer, kKeywordDrawn, m_drawn);
     WritePoolIfAny(writer, kKeywordLastDrawn, m_lastDrawn);
+    if (!m_owner.IsNull())
+        writer.WriteInt(kKeywordCapitalConnection, m_capitalConnection);
     WritePoolIfAny(writer, kKeywordCurrentProducing, m_currentProducing);
     WritePoolIfAny(writer, kKeywordMaxProducing, m_maxProducing);
     writer.WriteObject(kKeywordWeather, m_weather);
@@ -272,6 +275,9 @@ void CProvince::ReadField(CTokenReader& reader, int key)
         break;
     case kKeywordLastDrawn:
         reader.ReadObject(&m_lastDrawn);
+        break;
+    case kKeywordCapitalConnection:
+        reader.ReadInt(m_savedCapitalConnection);
         break;
     case kKeywordCurrentProducing:
         reader.ReadObject(&m_currentProducing);

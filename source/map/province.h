@@ -114,6 +114,7 @@ public:
     // Scratch of the high-pressure spread: the distance from its source,
     // kNoPressureDistance outside a spread.
     static constexpr int kNoPressureDistance = 99999;
+    static constexpr int kNoSavedConnection = -1;
     int GetPressureDistance() const { return m_pressureDistance; }
     void SetPressureDistance(int distance) { m_pressureDistance = distance; }
     // The billboard the renderer draws; it takes the change once.
@@ -346,6 +347,10 @@ public:
 
     void UpdateBlockade();
     void UpdateCapitalConnection();
+    // A loaded game starts from the connection the running game found at its
+    // last check (the controllers around may have changed since), or checks
+    // anew when the save holds none.
+    void RestoreOrUpdateCapitalConnection();
     int GetSupplyOrigin() const;
 
     // Modifier totals.
@@ -435,6 +440,7 @@ private:
     int m_pressureDistance = kNoPressureDistance;
     CList<CConvoy*> m_convoys;
     int m_capitalConnection = 0;
+    int m_savedCapitalConnection = kNoSavedConnection;
     int m_supplyDistance = 0;
     CGoodsPool m_lastPool;
     int m_logisticsValue = 0;

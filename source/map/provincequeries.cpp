@@ -354,6 +354,19 @@ void CProvince::UpdateCapitalConnection()
     GetCurrentGameState().SetSupplyChanged(true);
 }
 
+// An id outside the map is checked anew.
+void CProvince::RestoreOrUpdateCapitalConnection()
+{
+    const int saved = m_savedCapitalConnection;
+    m_savedCapitalConnection = kNoSavedConnection;
+    if (m_owner.IsNull() || saved < 0 || saved >= GetCurrentGameState().GetNumProvinces()) {
+        UpdateCapitalConnection();
+        return;
+    }
+    m_capitalConnection = saved;
+    GetCurrentGameState().SetSupplyChanged(true);
+}
+
 int CProvince::GetSupplyOrigin() const
 {
     if (!m_ownerArea)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,30 @@
 
 namespace
 {
+
+// Notes each army as it is first seen standing in a province, with its
+// brigades then: a division placed may fall in a war before the year ends.
+class CPlacementWatch : public CHeadlessGame
+{
+public:
+    bool OnHour() override
+    {
+        const CCurrentGameState& state = GetState();
+        for (int index = 0; index < state.GetNumCountries(); ++index) {
+            const CCountry* country = state.GetCountryByIndex(index);
+            for (const auto* node = country ? country->GetUnits().GetHead() : nullptr; node; node = node->next) {
+                const CUnit& unit = *node->value;
+                if (unit.IsArmy() && unit.GetLocationProvince() != nullptr)
+                    m_placed.emplace(std::string(country->GetCountryTag().GetLetters()) + " " + unit.GetName().GetString(),
+                                     unit.GetSubUnitCount());
+            }
+        }
+        return true;
+    }
+
+    // By "TAG name", the brigades of the army when first placed.
+    std::map<std::string, int> m_placed;
+};
 
 class ProductionSampleTest : public CSampleGameTest
 {
@@ -80,7 +105,7 @@ protected:
     }
 
     CLogRecorder m_log;
-    CHeadlessGame m_game;
+    CPlacementWatch m_game;
 };
 
 // Germany queues a division, a level of industry in Berlin, two batches of
@@ -127,7 +152,7 @@ TEST_F(ProductionSampleTest, TheQueuedItemsOfTheYearAreBuiltAndDeployed)
 // Each great power of the sample orders a division, two destroyers one
 // after the other, a level of industry in its capital and two batches of
 // transports; by the end of the year they are built and the AI has
-// deployed the division. Whatever still waits to be placed on the last day
+// placed the division. Whatever still waits to be placed on the last day
 // was finished that day, and is placed by the next.
 TEST_F(ProductionSampleTest, TheGreatPowersFinishTheirQueuesOfTheYear)
 {
@@ -156,9 +181,9 @@ TEST_F(ProductionSampleTest, TheGreatPowersFinishTheirQueuesOfTheYear)
         const CCountry& country = Country(powers[index].tag);
         EXPECT_EQ(country.GetCapitalLocation()->GetProvinceBuilding(industry)->GetSize(), levels[index] + CFixedPoint(1))
             << powers[index].tag;
-        const CUnit* division = FindDeployedArmy(country, powers[index].division);
-        ASSERT_NE(division, nullptr) << powers[index].tag;
-        EXPECT_EQ(division->GetSubUnitCount(), 3) << powers[index].tag;
+        const auto placed = m_game.m_placed.find(std::string(powers[index].tag) + " " + powers[index].division);
+        ASSERT_NE(placed, m_game.m_placed.end()) << powers[index].tag;
+        EXPECT_EQ(placed->second, 3) << powers[index].tag;
     }
     std::vector<std::vector<const CUnit*>> waiting;
     for (const Power& power : powers)

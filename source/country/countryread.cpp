@@ -218,6 +218,7 @@ bool CCountry::ReadNamedValueField(CTokenReader& reader, int key)
         return true;
     case kKeywordHighestThreat:
         m_savedHighestThreat = ReadCountryTag(reader);
+        m_highestThreat = *m_savedHighestThreat;
         return true;
     default:
         return false;

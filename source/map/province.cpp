@@ -278,6 +278,7 @@ void CProvince::ReadField(CTokenReader& reader, int key)
         break;
     case kKeywordCapitalConnection:
         reader.ReadInt(m_savedCapitalConnection);
+        m_capitalConnection = m_savedCapitalConnection;
         break;
     case kKeywordCurrentProducing:
         reader.ReadObject(&m_currentProducing);

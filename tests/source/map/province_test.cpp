@@ -88,7 +88,7 @@ TEST_F(ProvinceTest, SaveBlockHoldsTheKeysInOrderWhenTheirConditionsHold)
               "history={\n1938.3.12.7={\n    add_core=\"ITA\"\n}\n1938.3.12.7={\n    manpower=2.500\n}\n}\n"
               "points=5\nnationalism=-1.000\n"
               "pool={\nmoney=3.000\n}\nprevious={\nsupplies=2.000\n}\nthroughput={\nfuel=1.000\n}\nlast_throughput={\nfuel=2.000\n}\n"
-              "drawn={\nsupplies=4.000\n}\nlast_drawn={\nsupplies=5.000\n}\n"
+              "drawn={\nsupplies=4.000\n}\nlast_drawn={\nsupplies=5.000\n}\ncapital_connection=0\n"
               "current_producing={\nmetal=6.000\n}\nmax_producing={\nmetal=7.000\n}\n"
               "weather={\n}\nintel_levels=\"0\"\nlast_convoy_attack=\"1938.2.3.0\"\n"
               "modifier={\nmodifier=\"unrest\"\ndate=\"1938.4.11.7\"\n}\n"

@@ -70,7 +70,8 @@ fuzz: deps
 # driver scripts to make asan, run by hand.
 ASAN_BUILD := $(BUILD)-asan
 SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
-  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/leaksanitizer.supp
 TWO_YEAR_RUN := $(SANITIZER_ENV) $(ASAN_BUILD)/tools/gamedriver --days 730 \
   --save "$(CURDIR)/$(ASAN_BUILD)/two years.brel" game
 

@@ -205,6 +205,12 @@ void CEvaluation::Conquer()
 {
     const CCountryTag& own = m_own.GetCountryTag();
     const CCurrentGameState& state = GetCurrentGameState();
+    // Read once: the scores below ask it of every neighbour of every province.
+    std::vector<bool> owned(state.GetNumProvinces());
+    for (int id = 0; id < state.GetNumProvinces(); ++id) {
+        const CProvince* province = state.GetProvince(id);
+        owned[id] = province && province->GetOwner() == own;
+    }
     for (int id = 1; id < state.GetNumProvinces(); ++id) {
         CProvince* province = state.GetProvince(id);
         if (!province || !province->IsLand() || province->GetOwner().IsNull() || province->GetController() == own)
@@ -231,8 +237,9 @@ void CEvaluation::Conquer()
             }
             if (province->GetTemplate()) {
                 for (const CAdjacency& adjacency : province->GetTemplate()->GetAdjacencies()) {
-                    const CProvince* neighbour = ProvinceOf(adjacency.province);
-                    if (adjacency.kind == kAdjacencyImpassable || !neighbour || !(neighbour->GetOwner() == own))
+                    const int neighbour = adjacency.province;
+                    if (adjacency.kind == kAdjacencyImpassable || neighbour < 0 ||
+                        neighbour >= state.GetNumProvinces() || !owned[neighbour])
                         continue;
                     score += Whole(adjacency.kind == kAdjacencySea ? 15 : 5);
                 }

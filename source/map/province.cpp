@@ -64,7 +64,7 @@ CFixedPoint RoundedThroughFloat(CFixedPoint value)
 } // namespace
 
 CProvince::CProvince(int id, EWorldUse worldUse)
-    : m_template(FindTemplate(id)), m_modifiers(this), m_airBase(std::make_unique<CUnitBaseProvince>(this)),
+    : m_template(FindTemplate(id)), m_isLand(m_template && m_template->IsLand()), m_modifiers(this), m_airBase(std::make_unique<CUnitBaseProvince>(this)),
       m_navalBase(std::make_unique<CUnitBaseProvince>(this)), m_id(id), m_worldUse(worldUse), m_history(this)
 {
     Reset();
@@ -417,11 +417,6 @@ void CProvince::PostRefreshToCurrentIdler(int bits) const
 CString CProvince::GetName() const
 {
     return m_givenName.IsEmpty() ? GetTemplateName() : m_givenName;
-}
-
-bool CProvince::IsLand() const
-{
-    return m_template && m_template->IsLand();
 }
 
 CTerrain* CProvince::GetTerrain() const

@@ -147,7 +147,7 @@ public:
 
     int GetId() const { return m_id; }
     CProvinceTemplate* GetTemplate() const { return m_template; }
-    bool IsLand() const;
+    bool IsLand() const { return m_isLand; }
     CTerrain* GetTerrain() const;
     void SetInterface(CKovIdler* idler) { m_interface = idler; }
 
@@ -424,6 +424,8 @@ private:
     // What the hourly step reads comes first and together, up to the
     // modifier totals, the lines that PrefetchHourlyLines asks for.
     CProvinceTemplate* m_template;
+    // The template's, kept here: asked for every hour of every division.
+    bool m_isLand;
     CCountryTag m_controller;
     bool m_isNight = false;
     int m_season = 0;

@@ -69,6 +69,9 @@ int SeasonOf(const CSeasonRoles& roles, CFixedPoint latitude, int month)
 // Provinces of a controller in no faction count for the null faction.
 void CProvince::CreditVictoryPoints() const
 {
+    // Most provinces have none, and adding none changes nothing.
+    if (m_points == 0)
+        return;
     const CFixedPoint points(m_points);
     CCountry* controller = CountryOf(m_controller);
     CFaction* faction = controller != nullptr ? controller->GetFaction() : nullptr;

@@ -63,7 +63,7 @@ bool ReadNotNegative(CTokenReader& reader, CFixedPoint& value, const CString& su
 CSubUnit::CSubUnit()
     : m_checkOnly(IsCheckingSaveGame()), m_attackFactor(CFixedPoint(1)), m_defenceFactor(CFixedPoint(1)),
       m_type(std::make_unique<CSubUnitDefinition>()), m_strength(CFixedPoint(100)), m_typeIndex(m_type->GetIndex()),
-      m_organisation(CFixedPoint(100))
+      m_compositionTraits(GetTypeCompositionTraits(*m_type)), m_organisation(CFixedPoint(100))
 {
 }
 
@@ -197,6 +197,7 @@ void CSubUnit::SetDefinition(const CSubUnitDefinition& type)
     StoreTypeIndex(type.GetIndex());
     for (const auto* node = type.GetTechnologies().GetHead(); node; node = node->next)
         m_entries.push_back({node->value, 0, CFixedPoint()});
+    StoreCompositionTraits();
 }
 
 void CSubUnit::ChangeType(const CSubUnitDefinition& type)
@@ -240,6 +241,12 @@ void CSubUnit::RebuildType()
     m_levelSum = 0;
     for (const CTechnologyEntry& entry : m_entries)
         m_levelSum += entry.level;
+    StoreCompositionTraits();
+}
+
+void CSubUnit::StoreCompositionTraits()
+{
+    m_compositionTraits = GetTypeCompositionTraits(*m_type);
 }
 
 void CSubUnit::LimitToType()

@@ -21,8 +21,20 @@ class CUnitTotals;
 // from 1000 on.
 CString FormatStrengthText(CFixedPoint strength);
 
+// What a brigade's type adds to its division's class
+// (CArmy::GetCompositionType).
+struct CCompositionTraits
+{
+    CFixedPoint softness;
+    CFixedPoint speed;
+    bool narrow = false;
+    // One bit per class that the type's key names.
+    unsigned int keyed = 0;
+};
+
 // One brigade, ship or air wing of a unit: its state, and a copy of its type
 // rebuilt from the database type plus the technologies it carries.
+
 class CSubUnit : public CReferenceObject
 {
 public:
@@ -84,6 +96,9 @@ public:
     // The type's index, kept beside the strength so that totals over many
     // sub-units need not reach the type itself.
     int GetTypeIndex() const { return m_typeIndex; }
+    // Kept beside the type index too: the classes of the divisions are
+    // asked for every hour.
+    const CCompositionTraits& GetCompositionTraits() const { return m_compositionTraits; }
     std::vector<CTechnologyEntry>& GetTechnologyEntries() { return m_entries; }
     const std::vector<CTechnologyEntry>& GetTechnologyEntries() const { return m_entries; }
     // Null when the sub-unit carries no such technology.
@@ -157,6 +172,7 @@ private:
     void ReadEntry(CTokenReader& reader, CTechnologyEntry& entry);
     void ApplyHistoricalModel();
     void RebuildType();
+    void StoreCompositionTraits();
     void LimitToType();
     void ReportStrengthAboveType() const;
     CString GetEquipmentLine(const CTechnologyEntry& entry, bool levelName) const;
@@ -173,6 +189,7 @@ private:
     std::unique_ptr<CSubUnitDefinition> m_type;
     CFixedPoint m_strength;
     int m_typeIndex;
+    CCompositionTraits m_compositionTraits;
     CFixedPoint m_organisation;
     CProvince* m_home = nullptr;
     CString m_name;

@@ -537,23 +537,22 @@ constexpr CKeyedClass kKeyedClasses[] = {
     {"paratrooper_brigade", kCompositionParatroopers},
 };
 
+unsigned int CompositionBit(EComposition composition)
+{
+    return 1u << composition;
+}
+
 // What decides a division's class, gathered over its brigades in one walk.
 class CCompositionTally
 {
 public:
-    void Add(const CSubUnitDefinition& type)
+    void Add(const CCompositionTraits& traits)
     {
         ++m_size;
-        m_softness += type.GetSoftness();
-        m_speed += type.GetStatistic(kStatMaximumSpeed);
-        m_narrow += type.GetCombatWidth() < CFixedPoint(1) ? 1 : 0;
-        // Compared in place: a text made for each comparison costs more than the rest of the walk.
-        for (const CKeyedClass& keyed : kKeyedClasses) {
-            if (std::strcmp(type.GetKey().GetCharPtr(), keyed.key) == 0) {
-                m_keyed |= Bit(keyed.composition);
-                return;
-            }
-        }
+        m_softness += traits.softness;
+        m_speed += traits.speed;
+        m_narrow += traits.narrow ? 1 : 0;
+        m_keyed |= traits.keyed;
     }
 
     int GetComposition() const
@@ -576,8 +575,7 @@ public:
     }
 
 private:
-    static unsigned int Bit(EComposition composition) { return 1u << composition; }
-    bool Has(EComposition composition) const { return (m_keyed & Bit(composition)) != 0; }
+    bool Has(EComposition composition) const { return (m_keyed & CompositionBit(composition)) != 0; }
 
     CFixedPoint m_softness;
     CFixedPoint m_speed;
@@ -592,13 +590,29 @@ int CArmy::GetCompositionType() const
 {
     CCompositionTally tally;
     for (const auto* node = GetSubUnitList().GetHead(); node; node = node->next)
-        tally.Add(node->value->GetDefinition());
+        tally.Add(node->value->GetCompositionTraits());
     return tally.GetComposition();
 }
 
 int GetTypeCompositionClass(const CSubUnitDefinition& type)
 {
     CCompositionTally tally;
-    tally.Add(type);
+    tally.Add(GetTypeCompositionTraits(type));
     return tally.GetComposition();
+}
+
+CCompositionTraits GetTypeCompositionTraits(const CSubUnitDefinition& type)
+{
+    CCompositionTraits traits;
+    traits.softness = type.GetSoftness();
+    traits.speed = type.GetStatistic(kStatMaximumSpeed);
+    traits.narrow = type.GetCombatWidth() < CFixedPoint(1);
+    // Compared in place: a text made for each comparison costs more than the rest.
+    for (const CKeyedClass& keyed : kKeyedClasses) {
+        if (std::strcmp(type.GetKey().GetCharPtr(), keyed.key) == 0) {
+            traits.keyed = CompositionBit(keyed.composition);
+            break;
+        }
+    }
+    return traits;
 }

@@ -38,6 +38,7 @@ class COrder;
 class CProvince;
 class CSubUnit;
 class CSubUnitDefinition;
+struct CCompositionTraits;
 class CTheatre;
 class CUnitBase;
 class CObjective;
@@ -958,6 +959,7 @@ protected:
 int CountUnitAncestors(const CUnit& unit);
 // The class of GetCompositionType for a division of one sub-unit of the type.
 int GetTypeCompositionClass(const CSubUnitDefinition& type);
+CCompositionTraits GetTypeCompositionTraits(const CSubUnitDefinition& type);
 // Value / maximum; -0.001 when the maximum is 0.
 CFixedPoint FractionOf(CFixedPoint value, CFixedPoint maximum);
 

@@ -466,21 +466,25 @@ public:
     }
     // The line goes out once this machine's player is in the game.
     void SetChat(const std::string& text) { m_chat = text; }
-    void SetConsoleLines(const std::vector<CConsoleEntry>& lines)
-    {
-        m_consoleLines = lines;
-        std::stable_sort(m_consoleLines.begin(), m_consoleLines.end(),
-                         [](const CConsoleEntry& a, const CConsoleEntry& b) { return a.date < b.date; });
-    }
     void AddConsoleLine(const CString& text) override
     {
         std::cout << "Console: " << text.GetString() << "\n" << std::flush;
     }
-    // Reads the dated commands of the file; a failure ends the driver.
-    void ScheduleCommands(const std::filesystem::path& path)
+    // The dated commands and console lines, but those dated before the
+    // game's date: a loaded game has run them. A file that cannot be read
+    // ends the driver.
+    void SchedulePlay(const std::filesystem::path& commands, const std::vector<CConsoleEntry>& lines)
     {
-        if (!path.empty() && !m_schedule.Load(CString(path.string().c_str())))
-            Fail("could not read the commands " + path.string());
+        if (!commands.empty() && !m_schedule.Load(CString(commands.string().c_str())))
+            Fail("could not read the commands " + commands.string());
+        const CKovDate& today = GetState().GetDate();
+        m_schedule.PassOver(today);
+        for (const CConsoleEntry& line : lines) {
+            if (!(line.date < today))
+                m_consoleLines.push_back(line);
+        }
+        std::stable_sort(m_consoleLines.begin(), m_consoleLines.end(),
+                         [](const CConsoleEntry& a, const CConsoleEntry& b) { return a.date < b.date; });
     }
 
     // Session updates until done holds; a failure after kNetworkWait.
@@ -680,11 +684,10 @@ void RunGame(const COptions& options)
 {
     CDriverGame game;
     StartOrLoad(game, options);
-    game.ScheduleCommands(options.commands);
+    game.SchedulePlay(options.commands, options.console);
     if (!options.country.empty())
         TakeCountry(game, options.country);
 
-    game.SetConsoleLines(options.console);
     game.SetUp(options.seed);
     game.StartReport(options);
     const CKovDate end = GetEndDate(game, options);
@@ -753,8 +756,7 @@ void RunHostedGame(const COptions& options, const CVersion& version)
         Fail("could not host on port " + std::to_string(*options.hostPort));
     std::cout << "Hosting on port " << session.GetPort() << "\n" << std::flush;
     StartOrLoad(game, options);
-    game.ScheduleCommands(options.commands);
-    game.SetConsoleLines(options.console);
+    game.SchedulePlay(options.commands, options.console);
     if (options.allowCheats)
         AllowCheats(game);
     if (!options.load.empty()) {
@@ -792,8 +794,7 @@ void RunJoinedGame(const COptions& options, const CVersion& version)
     session.SynchronizeWithServer();
     if (options.filePort)
         ReceiveLoadedGame(game, options);
-    game.ScheduleCommands(options.commands);
-    game.SetConsoleLines(options.console);
+    game.SchedulePlay(options.commands, options.console);
     game.SetChat(options.chat);
     const int machineId = session.GetMachineId();
     if (!options.country.empty())

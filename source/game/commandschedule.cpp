@@ -70,3 +70,9 @@ std::vector<std::unique_ptr<CCommand>> CCommandSchedule::TakeDue(const CKovDate&
     m_entries.erase(m_entries.begin(), entry);
     return due;
 }
+
+void CCommandSchedule::PassOver(const CKovDate& date)
+{
+    m_entries.erase(m_entries.begin(), std::find_if(m_entries.begin(), m_entries.end(),
+                                                    [&](const CEntry& entry) { return !(entry.date < date); }));
+}

@@ -45,3 +45,18 @@ TEST_F(CommandScheduleTest, CommandsComeDueOnTheirDatesAndBadEntriesArePassedOve
     EXPECT_TRUE(schedule.IsEmpty());
     EXPECT_FALSE(CCommandSchedule().Load((m_directory / "missing.txt").c_str()));
 }
+
+TEST_F(CommandScheduleTest, ALoadedGamePassesOverTheCommandsItHasRun)
+{
+    WriteFileBytes(m_directory / "scenario.txt", "1936.1.2 = { starttransfer = { } }\n"
+                                                 "1936.2.2 = { starttransfer = { } }\n"
+                                                 "1936.3.1 = { starttransfer = { } }\n");
+    CCommandSchedule schedule;
+    ASSERT_TRUE(schedule.Load((m_directory / "scenario.txt").c_str()));
+    // Loaded at the first hour of a command's day: that one is still to run.
+    schedule.PassOver(CKovDate(1936, 2, 2));
+    EXPECT_EQ(schedule.GetCount(), 2);
+    schedule.PassOver(CKovDate(1936, 2, 2, 1));
+    EXPECT_EQ(schedule.GetCount(), 1);
+    EXPECT_EQ(schedule.TakeDue(CKovDate(1936, 3, 1), {1, true}).size(), 1u);
+}

@@ -224,13 +224,14 @@ void CCountry::WriteUnits(CTokenWriter& writer)
     ForgetUnitListPlaces();
 }
 
-// The records towards countries that own land, then the pending actions and
-// the minister list.
+// The records towards every country, then the pending actions and the
+// minister list. Those towards countries without land are kept too: a load
+// resets every record, and a country that comes back (a vassal released, a
+// government in exile) would otherwise meet relations the game never had.
 void CCountry::WriteRelations(CTokenWriter& writer)
 {
     for (CDiplomacyStatus* status : m_diplomacyStatus) {
-        const CCountry* other = status->GetTarget().GetCountry();
-        if (other && other->Exists())
+        if (status->GetTarget().GetIndex() != 0 && status->GetTarget().GetCountry() != nullptr)
             writer.WriteObjectNamed(status->GetTarget().GetString(), *status);
     }
     for (const auto* node = m_pendingActions.GetHead(); node; node = node->next)

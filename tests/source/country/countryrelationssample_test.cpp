@@ -55,4 +55,26 @@ TEST_F(CountryRelationsSampleTest, ALoadedGameKeepsTheHighestThreatOfTheLastRebu
     EXPECT_EQ(rebuilt, riser);
 }
 
+// Slovakia holds no land in 1936: the records between it and the others
+// still go into the save, so that the country, once released, meets the
+// relations of the game that was saved, not those of a reset record.
+TEST_F(CountryRelationsSampleTest, ALoadedGameKeepsTheRelationsTowardsACountryWithoutLand)
+{
+    m_game.StartNewGame();
+    m_game.SetUp(1936);
+    const CCountryTag slovakia = LookupCountryTag("SLO");
+    ASSERT_FALSE(slovakia.GetCountry()->Exists());
+    LookupCountryTag("HUN").GetCountry()->ChangeRelation(slovakia, CFixedPoint(-40));
+    const CFixedPoint england = LookupCountryTag("ENG").GetCountry()->GetRelation(slovakia)->GetValue();
+    const CFixedPoint hungary = LookupCountryTag("HUN").GetCountry()->GetRelation(slovakia)->GetValue();
+    ASSERT_NE(england, CFixedPoint());
+    WriteSaveGame(m_game.GetState(), "save games/landless.brel");
+
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/landless.brel"));
+    EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
+    EXPECT_EQ(LookupCountryTag("ENG").GetCountry()->GetRelation(slovakia)->GetValue(), england);
+    EXPECT_EQ(LookupCountryTag("HUN").GetCountry()->GetRelation(slovakia)->GetValue(), hungary);
+    EXPECT_EQ(slovakia.GetCountry()->GetRelation(LookupCountryTag("HUN"))->GetValue(), hungary);
+}
+
 } // namespace

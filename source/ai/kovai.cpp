@@ -204,10 +204,7 @@ void CKovAI::Update()
         return;
     if (state.GetDate().GetHour() == m_country.GetIndex() % kDayHours)
         RequestHeadquarters(*country);
-    if (!m_started) {
-        m_started = true;
-        m_initialSetUpPending = m_initialSetUpPending && !state.IsLoadedFromSave();
-    }
+    m_started = true;
     TickMinisters();
     if (local && GetCurrentGameState().GetLocalPlayer().GetAutomationFlag(kDeploymentFlag) == 1)
         RunJob(kJobDeployment, &CKovAI::DeployUnits);

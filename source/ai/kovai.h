@@ -185,6 +185,10 @@ public:
     void OnTheatreChanged(CTheatre& theatre, bool removed);
     // The theatres were planned anew: the agents are set up again.
     void RequestInitialSetUp() { m_initialSetUpPending = true; }
+    // A loaded game's AI that ran before the save, whose save does not say
+    // how far its set-up came (one written before that was kept), goes on
+    // as set up.
+    void SkipInitialSetUp() { m_initialSetUpPending = false; }
     const CList<CAIAgent*>& GetTheatreAgents() const { return m_theatreAgents; }
 
     // The jobs of the hour (kovaitheatrejobs.cpp, kovaiforcejobs.cpp).

@@ -60,6 +60,8 @@ void CKovAI::RestoreAgents(const CSavedAIState& saved)
     if (saved.started > 0) {
         m_started = true;
         m_initialSetUpPending = saved.started == 2;
+    } else {
+        SkipInitialSetUp();
     }
     std::vector<CAIUnit*> restored;
     for (const std::unique_ptr<CSavedAgent>& record : saved.agents) {

@@ -93,6 +93,10 @@ void CCurrentGameState::StartAI()
             // The saved hour's work that had not run yet runs first.
             if (saved->IsQueued())
                 QueueAIJob(ai);
+        } else if (IsLoadedFromSave() && country->Exists()) {
+            // A country without land had no AI at work: it sets up once it
+            // comes to be, as in the game that was saved.
+            ai.SkipInitialSetUp();
         }
         CLogStream(__FILE__, __LINE__, LOG_AI) << "AI created for " << country->GetCountryTag().GetName() << "\n";
     }

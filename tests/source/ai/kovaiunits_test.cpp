@@ -317,16 +317,26 @@ TEST_F(KovAIUnitsTest, ADeletedUnitLeavesItsAgent)
     EXPECT_EQ(agent->GetUnit(), nullptr);
 }
 
-// A loaded game's AI goes on from its save: over the day after the load it
-// never runs the initial set-up, which the save's agents already reflect.
-TEST_F(KovAIUnitsTest, ALoadedGameNeverRunsTheInitialSetUp)
+// A loaded game's AI goes on from its save: once it has set up, over the
+// day after the load it never runs the initial set-up again, which the
+// save's agents already reflect.
+TEST_F(KovAIUnitsTest, ALoadedGameNeverRunsTheInitialSetUpAgain)
 {
+    CKovDate hour = GetCurrentGameState().GetDate();
+    bool setUp = false;
+    for (int step = 0; step < 24 * 7 && !setUp; ++step) {
+        hour.AddHours(1);
+        ASSERT_TRUE(m_game.RunUntil(hour));
+        const std::vector<const char*>& jobs = m_ai->GetJobCalls();
+        setUp = std::any_of(jobs.begin(), jobs.end(),
+                            [](const char* job) { return CString(job) == CKovAI::kJobInitialSetUp; });
+    }
+    ASSERT_TRUE(setUp) << "the AI set up in its first week";
     WriteSaveGame(m_game.GetState(), "save games/set up.brel");
     ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/set up.brel"));
     m_game.Launch();
     const CKovAI* loaded = FindAIOf("GER");
     ASSERT_NE(loaded, nullptr);
-    CKovDate hour = GetCurrentGameState().GetDate();
     bool ran = false;
     for (int step = 0; step < 24; ++step) {
         hour.AddHours(1);

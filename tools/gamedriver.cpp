@@ -470,17 +470,18 @@ public:
     {
         std::cout << "Console: " << text.GetString() << "\n" << std::flush;
     }
-    // The dated commands and console lines, but those dated before the
-    // game's date: a loaded game has run them. A file that cannot be read
-    // ends the driver.
+    // The dated commands and console lines; a loaded game has run those due
+    // by the hour it was saved at. A file that cannot be read ends the driver.
     void SchedulePlay(const std::filesystem::path& commands, const std::vector<CConsoleEntry>& lines)
     {
         if (!commands.empty() && !m_schedule.Load(CString(commands.string().c_str())))
             Fail("could not read the commands " + commands.string());
         const CKovDate& today = GetState().GetDate();
-        m_schedule.PassOver(today);
+        const bool loaded = GetState().IsLoadedFromSave();
+        if (loaded)
+            m_schedule.PassOver(today);
         for (const CConsoleEntry& line : lines) {
-            if (!(line.date < today))
+            if (!loaded || today < line.date)
                 m_consoleLines.push_back(line);
         }
         std::stable_sort(m_consoleLines.begin(), m_consoleLines.end(),

@@ -74,5 +74,5 @@ std::vector<std::unique_ptr<CCommand>> CCommandSchedule::TakeDue(const CKovDate&
 void CCommandSchedule::PassOver(const CKovDate& date)
 {
     m_entries.erase(m_entries.begin(), std::find_if(m_entries.begin(), m_entries.end(),
-                                                    [&](const CEntry& entry) { return !(entry.date < date); }));
+                                                    [&](const CEntry& entry) { return date < entry.date; }));
 }

@@ -21,8 +21,8 @@ public:
     // The commands due by the date that the sender may send, in file order;
     // they leave the schedule. Those of other machines just leave it.
     std::vector<std::unique_ptr<CCommand>> TakeDue(const CKovDate& date, const CCommandSender& sender);
-    // The commands dated before the date leave unsent: a game loaded at that
-    // date has run them.
+    // The commands due by the date leave unsent: a game saved at that hour
+    // has run them.
     void PassOver(const CKovDate& date);
     bool IsEmpty() const { return m_entries.empty(); }
     int GetCount() const { return static_cast<int>(m_entries.size()); }

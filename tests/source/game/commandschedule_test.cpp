@@ -53,10 +53,11 @@ TEST_F(CommandScheduleTest, ALoadedGamePassesOverTheCommandsItHasRun)
                                                  "1936.3.1 = { starttransfer = { } }\n");
     CCommandSchedule schedule;
     ASSERT_TRUE(schedule.Load((m_directory / "scenario.txt").c_str()));
-    // Loaded at the first hour of a command's day: that one is still to run.
-    schedule.PassOver(CKovDate(1936, 2, 2));
+    // Saved an hour before a command's day, the game has still to run it;
+    // saved at the day's first hour, it ran it.
+    schedule.PassOver(CKovDate(1936, 2, 1, 23));
     EXPECT_EQ(schedule.GetCount(), 2);
-    schedule.PassOver(CKovDate(1936, 2, 2, 1));
+    schedule.PassOver(CKovDate(1936, 2, 2));
     EXPECT_EQ(schedule.GetCount(), 1);
     EXPECT_EQ(schedule.TakeDue(CKovDate(1936, 3, 1), {1, true}).size(), 1u);
 }

@@ -59,22 +59,14 @@ void CLocalConnection::PostCommand(CCommand* posted)
 
 void CLocalConnection::Update(bool)
 {
-    HandBackPosted();
-    // Wraps rather than overflows in a session left running for years.
-    m_session->SetTick(static_cast<int>(static_cast<unsigned int>(m_session->GetTick()) + 1));
-}
-
-bool CLocalConnection::HandBackPosted()
-{
-    if (m_queue.empty())
-        return false;
     for (std::unique_ptr<CCommand>& taken : m_queue) {
         std::unique_ptr<CCommand> clone = taken->Clone(m_session->GetNameString());
         clone->SetIdentity(taken->GetIdentity());
         m_receivedCommands.AddTail(clone.release());
     }
     m_queue.clear();
-    return true;
+    // Wraps rather than overflows in a session left running for years.
+    m_session->SetTick(static_cast<int>(static_cast<unsigned int>(m_session->GetTick()) + 1));
 }
 
 int CLocalConnection::GetServerType()

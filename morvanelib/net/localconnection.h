@@ -22,7 +22,6 @@ public:
     // admit from this machine, is deleted and goes nowhere.
     void PostCommand(CCommand* command) override;
     void Update(bool flag) override;
-    bool HandBackPosted() override;
     int GetServerType() override;
 
 private:

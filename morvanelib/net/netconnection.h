@@ -59,10 +59,6 @@ public:
     // copy of it posted for each.
     virtual void PostCommandToPeers(std::unique_ptr<CCommand> command, const std::vector<CPeerAddress>& peers);
     virtual void Update(bool flag) = 0;
-    // Offline, the commands posted since the last update go to the received
-    // ones at once; false when there were none. A network role's commands
-    // come back through its peers.
-    virtual bool HandBackPosted() { return false; }
     // The commands received for the current tick; the session takes out the
     // ones it executes.
     virtual CList<CCommand*>& GetReceivedCommands();

@@ -200,22 +200,8 @@ bool CSession::Update()
     }
     RunTickCommands();
     ClearExecuteList();
-    RunPostedInTurn();
     RunAsynchronousCommands();
     return true;
-}
-
-// Commands that executed ones posted, such as the AI's answer to a unit it
-// had made, run in the same update: left for the next one, they would run
-// after the game's next step, and a game saved between the two would lose
-// them. The rounds are bounded in case commands keep posting each other.
-void CSession::RunPostedInTurn()
-{
-    constexpr int kRounds = 8;
-    for (int round = 0; round < kRounds && m_connection->HandBackPosted(); ++round) {
-        RunTickCommands();
-        ClearExecuteList();
-    }
 }
 
 void CSession::HandleHostLoss()

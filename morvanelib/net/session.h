@@ -185,7 +185,6 @@ private:
     // Events 3 and 11: the host is gone, and with it this connection.
     void HandleHostLoss();
     void RunTickCommands();
-    void RunPostedInTurn();
     void ExecuteTickCommand(CCommand& command);
     void RunAsynchronousCommands();
     void RunPreSynchCommands();

@@ -85,31 +85,6 @@ TEST_F(SessionTest, CommandsPostedInAFrameRunInTheNextInPostingOrder)
     EXPECT_EQ(Executed().size(), 3u);
 }
 
-// A command that a running one posts, as the AI answers a unit it has just
-// made, runs in the same update: a game saved after the update loses none.
-// A chain that never ends stops after a few rounds instead of holding the
-// frame, and goes on at the next update.
-TEST_F(SessionTest, CommandsThatRunningOnesPostRunInTheSameUpdate)
-{
-    int chainEnd = 3;
-    CTestCommand::ExecutionHook() = [&] {
-        if (Executed().back() < chainEnd)
-            m_session->PostCommand(new CTestCommand(Executed().back() + 1));
-    };
-    m_session->PostCommand(new CTestCommand(1));
-    m_session->Update();
-    EXPECT_EQ(Executed(), (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(m_session->GetTick(), 1);
-
-    Executed().clear();
-    chainEnd = 1000;
-    m_session->PostCommand(new CTestCommand(10));
-    m_session->Update();
-    EXPECT_EQ(Executed(), (std::vector<int>{10, 11, 12, 13, 14, 15, 16, 17, 18}));
-    m_session->Update();
-    EXPECT_EQ(Executed().size(), 18u);
-}
-
 TEST_F(SessionTest, LoopBackNumbersStampsAndRecreatesEachCommand)
 {
     m_session->SetTick(40);

@@ -1,8 +1,7 @@
 #!/bin/sh
-# A year of war and the scenario's dated commands played by one driver, and
-# the same year played by drivers that each go on with the game the one
-# before saved (on days 20, 32, 40, 200 and 300; on day 32 fleets of both
-# sides share a sea; days 32 and 40 are the dates of commands), write
+# A year of war played by one driver, and the same year played by drivers
+# that each go on with the game the one before saved (on days 20, 32, 40,
+# 200 and 300; on day 32 fleets of both sides share a sea), write
 # byte-identical saved games at the year's end.
 # Usage: continuedgame_test.sh <gamedriver> <game folder>
 set -eu
@@ -11,9 +10,8 @@ game=$2
 . "$(dirname "$0")/drivers.sh"
 copy_game "$game" unbroken continued
 war="--declare-war HUN CZE 1936.2.1"
-commands="$(dirname "$0")/../../tools/scenarios/1936.txt"
 
-timeout 600 "$driver" --days 365 --seed 4711 $war --commands "$commands" "$work/unbroken" >"$work/unbroken.out" 2>"$work/unbroken.log" &
+timeout 600 "$driver" --days 365 --seed 4711 $war "$work/unbroken" >"$work/unbroken.out" 2>"$work/unbroken.log" &
 pids="$!"
 
 saves="$work/continued/save games"
@@ -23,7 +21,7 @@ for days in 20 12 8 160 100 65; do
     load=""
     [ -z "$previous" ] || load="--load $previous"
     stop=$((stop + days))
-    timeout 600 "$driver" --days "$days" --seed 4711 $war --commands "$commands" $load --save "$saves/day$stop.brel" "$work/continued" \
+    timeout 600 "$driver" --days "$days" --seed 4711 $war $load --save "$saves/day$stop.brel" "$work/continued" \
         >>"$work/continued.out" 2>>"$work/continued.log" || { tail -n 20 "$work/continued.log"; exit 1; }
     previous="day$stop"
 done

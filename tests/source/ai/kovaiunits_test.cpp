@@ -17,6 +17,7 @@
 #include "source/ai/kovai.h"
 #include "source/country/country.h"
 #include "source/country/countrydatabase.h"
+#include "source/country/vassalcommands.h"
 #include "source/game/gamestate.h"
 #include "source/game/savegamefile.h"
 #include "source/map/neighbours.h"
@@ -348,6 +349,31 @@ TEST_F(KovAIUnitsTest, ALoadedGameNeverRunsTheInitialSetUpAgain)
             << step;
     }
     EXPECT_TRUE(ran) << "the AI had its hours";
+}
+
+// Slovakia holds no land at the save, so its AI has never worked: released
+// after the load, it sets up as it would have in the game that was saved.
+TEST_F(KovAIUnitsTest, TheAIOfACountryWithoutLandAtTheSaveSetsUpOnceItIsReleased)
+{
+    ASSERT_FALSE(CCountryDataBase::GetTag("SLO").GetCountry()->Exists());
+    WriteSaveGame(m_game.GetState(), "save games/before release.brel");
+    ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/before release.brel"));
+    m_game.Launch();
+    m_game.GetGameSession().PostCommand(
+        new CCreateVassalCommand(CCountryDataBase::GetTag("SLO"), CCountryDataBase::GetTag("CZE")));
+    const CKovAI* slovakia = FindAIOf("SLO");
+    ASSERT_NE(slovakia, nullptr);
+    CKovDate hour = GetCurrentGameState().GetDate();
+    bool setUp = false;
+    for (int step = 0; step < 24 * 7 && !setUp; ++step) {
+        hour.AddHours(1);
+        ASSERT_TRUE(m_game.RunUntil(hour));
+        const std::vector<const char*>& jobs = slovakia->GetJobCalls();
+        setUp = std::any_of(jobs.begin(), jobs.end(),
+                            [](const char* job) { return CString(job) == CKovAI::kJobInitialSetUp; });
+    }
+    EXPECT_TRUE(CCountryDataBase::GetTag("SLO").GetCountry()->Exists());
+    EXPECT_TRUE(setUp) << "within a week of its release";
 }
 
 // A saved agent's province lists keep the provinces of the map and drop

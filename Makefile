@@ -43,8 +43,10 @@ bench: build
 # the window benchmarks report that and pass; a runtime folder of its own keeps
 # a game running beside it from holding the one-instance lock. The generated
 # worlds of 30,000 and 60,000 provinces are left out: making them takes one and
-# two minutes, and the same benchmarks run on the smaller worlds.
-SMOKE_FILTER := -/(30000|60000)(/|$$)
+# two minutes, and the same benchmarks run on the smaller worlds; so are the
+# generated game world's year and the load of its year's save, each of which
+# plays that year for minutes: their week's variants run the same code.
+SMOKE_FILTER := -/(30000|60000)(/|$$)|^BM_GeneratedWorld(GameYear|YearSaveLoad)(/|$$)
 bench-smoke: build
 	@runtime=$$(mktemp -d); status=0; for b in $(BUILD)/bench/bench_*; do \
 	  XDG_RUNTIME_DIR=$$runtime $$b --benchmark_min_time=0.000001 '--benchmark_filter=$(SMOKE_FILTER)' >/dev/null \

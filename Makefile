@@ -1,6 +1,8 @@
 # Thin wrapper over CMake so that the README's two commands stay short.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# ON keeps only line tables of the debug information, as CI builds (.ci/run).
+LINE_TABLES ?= OFF
 
 .PHONY: deps configure build test run play five-years bench bench-smoke fuzz asan-configure asan asan-libraries asan-engine asan-driver clean
 
@@ -8,7 +10,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_LINE_TABLES=$(LINE_TABLES) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)

@@ -1,6 +1,8 @@
 # Thin wrapper over CMake so that the README's two commands stay short.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# ON keeps only line tables of the debug information, as CI builds (.ci/run).
+LINE_TABLES ?= OFF
 
 .PHONY: deps configure build test run play five-years bench bench-smoke fuzz asan-configure asan asan-libraries asan-engine asan-driver clean
 
@@ -8,7 +10,7 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMORVANE_LINE_TABLES=$(LINE_TABLES) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
@@ -43,8 +45,10 @@ bench: build
 # the window benchmarks report that and pass; a runtime folder of its own keeps
 # a game running beside it from holding the one-instance lock. The generated
 # worlds of 30,000 and 60,000 provinces are left out: making them takes one and
-# two minutes, and the same benchmarks run on the smaller worlds.
-SMOKE_FILTER := -/(30000|60000)(/|$$)
+# two minutes, and the same benchmarks run on the smaller worlds; so are the
+# generated game world's year and the load of its year's save, each of which
+# plays that year for minutes: their week's variants run the same code.
+SMOKE_FILTER := -/(30000|60000)(/|$$)|^BM_GeneratedWorld(GameYear|YearSaveLoad)(/|$$)
 bench-smoke: build
 	@runtime=$$(mktemp -d); status=0; for b in $(BUILD)/bench/bench_*; do \
 	  XDG_RUNTIME_DIR=$$runtime $$b --benchmark_min_time=0.000001 '--benchmark_filter=$(SMOKE_FILTER)' >/dev/null \

@@ -13,6 +13,8 @@ namespace
 {
 
 constexpr int kYearDays = 365;
+// The span that bench-smoke plays in a year's stead.
+constexpr int kWeekDays = 7;
 // The generated world of the size of a full game of the period.
 constexpr int kGeneratedProvinces = 10000;
 constexpr int kGeneratedCountries = 150;
@@ -26,21 +28,21 @@ std::unique_ptr<CHeadlessGame> StartGame()
     return game;
 }
 
-CKovDate AYearOn(const CHeadlessGame& game)
+CKovDate DaysOn(const CHeadlessGame& game, int days)
 {
     CKovDate end = game.GetState().GetDate();
-    end.AddDays(kYearDays);
+    end.AddDays(days);
     return end;
 }
 
-// Game years of the loaded world run by the AI, as the game driver runs
-// them; the game's start is not timed.
-void PlayYears(benchmark::State& state)
+// Spans of game days of the loaded world run by the AI, as the game driver
+// runs them; the game's start is not timed.
+void PlayDays(benchmark::State& state, int days)
 {
     for (auto _ : state) {
         state.PauseTiming();
         std::unique_ptr<CHeadlessGame> game = StartGame();
-        const CKovDate end = AYearOn(*game);
+        const CKovDate end = DaysOn(*game, days);
         state.ResumeTiming();
         benchmark::DoNotOptimize(game->RunUntil(end));
         state.PauseTiming();
@@ -48,50 +50,75 @@ void PlayYears(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["game_days_per_s"] =
-        benchmark::Counter(static_cast<double>(kYearDays) * state.iterations(), benchmark::Counter::kIsRate);
+        benchmark::Counter(static_cast<double>(days) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;
-    PlayYears(state);
+    PlayDays(state, kYearDays);
 }
 BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 
 // The generated world of 10,000 provinces and 150 countries with its
-// divisions (minutes a year: left out of bench-smoke). Goal: under 20 s.
-void BM_GeneratedWorldGameYear(benchmark::State& state)
+// divisions (minutes a year: bench-smoke plays its week instead). Goal: a
+// year under 20 s.
+void PlayGeneratedWorld(benchmark::State& state, int days)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
-    PlayYears(state);
+    PlayDays(state, days);
+}
+
+void BM_GeneratedWorldGameYear(benchmark::State& state)
+{
+    PlayGeneratedWorld(state, kYearDays);
 }
 BENCHMARK(BM_GeneratedWorldGameYear)->Unit(benchmark::kSecond)->Iterations(1);
 
-// The game of the loaded world saved after a year of play.
-CString SaveAYearOn()
+void BM_GeneratedWorldGameWeek(benchmark::State& state)
 {
-    const CString path = "save games/bench year.brel";
+    PlayGeneratedWorld(state, kWeekDays);
+}
+BENCHMARK(BM_GeneratedWorldGameWeek)->Unit(benchmark::kSecond)->Iterations(1);
+
+// The game of the loaded world saved after the days of play.
+CString SaveDaysOn(int days, const char* path)
+{
     std::unique_ptr<CHeadlessGame> game = StartGame();
-    game->RunUntil(AYearOn(*game));
+    game->RunUntil(DaysOn(*game, days));
     WriteSaveGame(game->GetState(), path);
     return path;
 }
 
-// The load of the generated world's game saved after a year, which is
-// played once in the process, untimed, before the first run (minutes: left
-// out of bench-smoke). Goal: under 100 ms.
-void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
+// The load of the generated world's game saved after the days, which are
+// played once in the process, untimed, before the first run.
+void LoadGeneratedWorldSave(benchmark::State& state, const CString& path)
 {
-    const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
-    static const CString path = SaveAYearOn();
     std::unique_ptr<CHeadlessGame> game = StartGame();
     for (auto _ : state) {
         if (!GetCurrentGameState().LoadSaveFile(path)) {
-            state.SkipWithError("the year's save does not load");
+            state.SkipWithError("the save does not load");
             break;
         }
     }
 }
+
+// A year's save (minutes to play: bench-smoke loads a week's instead). Goal:
+// under 100 ms.
+void BM_GeneratedWorldYearSaveLoad(benchmark::State& state)
+{
+    const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
+    static const CString path = SaveDaysOn(kYearDays, "save games/bench year.brel");
+    LoadGeneratedWorldSave(state, path);
+}
 BENCHMARK(BM_GeneratedWorldYearSaveLoad)->Unit(benchmark::kMillisecond);
+
+void BM_GeneratedWorldWeekSaveLoad(benchmark::State& state)
+{
+    const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
+    static const CString path = SaveDaysOn(kWeekDays, "save games/bench week.brel");
+    LoadGeneratedWorldSave(state, path);
+}
+BENCHMARK(BM_GeneratedWorldWeekSaveLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace

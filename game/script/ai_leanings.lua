@@ -80,6 +80,9 @@ local leanings = {
 		embargo = "ITA",
 	},
 	HUN = { align = "GER", rival = "CZE", claims = { 222, 223 }, peaceFrom = { year = 1936, month = 6 } },
+	-- Vardar Macedonia, which Bulgaria claimed of Yugoslavia; its war for it
+	-- comes from the Macedonian incident of 1936.
+	BUL = { claims = { 247 }, peaceFrom = { year = 1940, month = 1 } },
 	POL = { spyOn = "GER" },
 	CZE = { spyOn = "HUN", building = "land_fort" },
 	-- Swedish iron ore for the Ruhr, Turkish chrome and Romanian oil for

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "source/map/province.h"
 #include "source/units/unit.h"
 #include "tests/morvanelib/log/logrecorder.h"
+#include "tests/source/ai/luascript.h"
 #include "tests/source/game/samplegame.h"
 
 namespace
@@ -182,6 +184,37 @@ TEST_F(LuaAIScriptsTest, APreparedWarIsGivenUpOnceItIsFought)
     ASSERT_TRUE(m_game.RunUntil(CKovDate(1936, 2, 20)));
     EXPECT_FALSE(hungary.GetStrategy().IsPreparingWarWith(czechoslovakia));
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
+}
+
+// A peace cedes only the occupied provinces that carry a core of the other
+// side, so a claim that is no core of its claimant would be offered peace for
+// and never gained.
+TEST_F(LuaAIScriptsTest, EveryProvinceALeaningClaimsIsAnotherCountrysWithTheClaimantsCore)
+{
+    CScriptState script;
+    ASSERT_EQ(luaL_dofile(script.Get(), "script/ai_leanings.lua"), LUA_OK);
+    const CCurrentGameState& state = m_game.GetState();
+    std::set<std::string> claimants;
+    for (int index = 1; index < state.GetNumCountries(); ++index) {
+        const CCountry* country = state.GetCountryByIndex(index);
+        if (country == nullptr)
+            continue;
+        const CCountryTag& tag = country->GetCountryTag();
+        const std::string letters = tag.GetLetters();
+        std::istringstream ids(script.Run("return 'ids ' .. table.concat(GetLeaning(CCountryDataBase.GetTag('" +
+                                          letters + "')).claims or {}, ' ')"));
+        std::string word;
+        ids >> word >> word;
+        ASSERT_EQ(word, "ids") << letters;
+        for (int id = 0; ids >> id;) {
+            const CProvince* province = state.GetProvince(id);
+            ASSERT_NE(province, nullptr) << letters << " claims " << id;
+            EXPECT_TRUE(province->IsCore(tag)) << letters << " claims " << id;
+            EXPECT_FALSE(province->GetOwner() == tag) << letters << " claims " << id;
+            claimants.insert(letters);
+        }
+    }
+    EXPECT_FALSE(claimants.empty());
 }
 
 } // namespace

@@ -124,7 +124,8 @@ void CUnit::AfterRead()
 {
     RegisterIdentity();
     m_loading = false;
-    if (m_location)
+    // The sub-units read are summed once here rather than on every one added.
+    if (m_location || !m_subUnits.IsEmpty())
         RecalculateStatistics();
     RebuildMapObjects();
     // A saved unit keeps the base it was saved with, none included: the
@@ -159,6 +160,8 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
     subUnit->SetOwnerTag(m_owner);
     subUnit->SetUnit(this);
     CUnitTotals::OnSubUnitAdded(*this, *subUnit);
+    if (m_loading)
+        return;
     RecalculateStatistics();
     if (!shown)
         return;

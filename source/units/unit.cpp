@@ -123,10 +123,10 @@ CCountry* CUnit::GetOwnerCountry() const
 void CUnit::AfterRead()
 {
     RegisterIdentity();
-    m_loading = false;
     // The sub-units read are summed once here rather than on every one added.
     if (m_location || !m_subUnits.IsEmpty())
         RecalculateStatistics();
+    m_loading = false;
     RebuildMapObjects();
     // A saved unit keeps the base it was saved with, none included: the
     // running game held it so.

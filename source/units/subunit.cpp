@@ -232,9 +232,7 @@ void CSubUnit::RebuildType()
             for (const auto* node = entry.technology->GetUnitBlocks().GetHead(); node; node = node->next) {
                 if (node->value->GetKey() != base->GetKey())
                     continue;
-                CSubUnitDefinition increment(*node->value);
-                increment.Scale(CFixedPoint(entry.level));
-                *m_type += increment;
+                m_type->AddScaled(*node->value, CFixedPoint(entry.level));
             }
         }
     }

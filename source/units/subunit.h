@@ -131,6 +131,9 @@ public:
     void ChangeType(const CSubUnitDefinition& type);
     // The database type plus each technology's increments times its level.
     void RebuildDefinition();
+    // Holds the strength, and outside a save's read the organisation, to the
+    // type's maximum.
+    void LimitToType();
 
     void AddCounters(CFixedPoint strengthDamage, CFixedPoint organisationDamage);
     // Answers the men lost.
@@ -173,7 +176,6 @@ private:
     void ApplyHistoricalModel();
     void RebuildType();
     void StoreCompositionTraits();
-    void LimitToType();
     void ReportStrengthAboveType() const;
     CString GetEquipmentLine(const CTechnologyEntry& entry, bool levelName) const;
     CCountry* GetTextCountry() const;

@@ -247,20 +247,7 @@ CString CSubUnitDefinition::GetSpeedText() const
 
 CSubUnitDefinition& CSubUnitDefinition::operator+=(const CSubUnitDefinition& other)
 {
-    for (int statistic = kStatCompletionSize + 1; statistic < kSubUnitStatisticCount; ++statistic)
-        m_statistics[statistic] += other.m_statistics[statistic];
-    m_night.Add(other.m_night);
-    m_fort.Add(other.m_fort);
-    m_river.Add(other.m_river);
-    m_amphibious.Add(other.m_amphibious);
-    const size_t terrains = std::min(m_terrainAdjusters.size(), other.m_terrainAdjusters.size());
-    for (size_t terrain = 0; terrain < terrains; ++terrain)
-        m_terrainAdjusters[terrain].Add(other.m_terrainAdjusters[terrain]);
-    if (other.m_priority > m_priority) {
-        m_priority = other.m_priority;
-        m_sprite = other.m_sprite;
-    }
-    ClampBuildCosts();
+    AddScaled(other, CFixedPoint(1));
     return *this;
 }
 
@@ -279,6 +266,28 @@ void CSubUnitDefinition::Scale(CFixedPoint factor)
     for (int statistic = kStatCompletionSize + 1; statistic < kSubUnitStatisticCount; ++statistic)
         m_statistics[statistic] *= factor;
     ForEachAdjuster([](CUnitAdjuster& adjuster, CFixedPoint value) { adjuster.Scale(value); }, factor);
+}
+
+void CSubUnitDefinition::AddScaled(const CSubUnitDefinition& other, CFixedPoint factor)
+{
+    for (int statistic = kStatCompletionSize + 1; statistic < kSubUnitStatisticCount; ++statistic)
+        m_statistics[statistic] += other.m_statistics[statistic] * factor;
+    const auto addScaled = [factor](CUnitAdjuster& to, CUnitAdjuster increment) {
+        increment.Scale(factor);
+        to.Add(increment);
+    };
+    addScaled(m_night, other.m_night);
+    addScaled(m_fort, other.m_fort);
+    addScaled(m_river, other.m_river);
+    addScaled(m_amphibious, other.m_amphibious);
+    const size_t terrains = std::min(m_terrainAdjusters.size(), other.m_terrainAdjusters.size());
+    for (size_t terrain = 0; terrain < terrains; ++terrain)
+        addScaled(m_terrainAdjusters[terrain], other.m_terrainAdjusters[terrain]);
+    if (other.m_priority > m_priority) {
+        m_priority = other.m_priority;
+        m_sprite = other.m_sprite;
+    }
+    ClampBuildCosts();
 }
 
 void CSubUnitDefinition::DivideAveragedStatistics(CFixedPoint count)

@@ -136,6 +136,9 @@ public:
     CSubUnitDefinition& operator+=(const CSubUnitDefinition& other);
     // Every statistic but the completion size, and every adjuster, x factor.
     void Scale(CFixedPoint factor);
+    // Adds the other's values times the factor, as adding a scaled copy
+    // does, without the copy.
+    void AddScaled(const CSubUnitDefinition& other, CFixedPoint factor);
     // Organisation, morale, softness and the adjusters / count: the averages
     // of a sum of count types.
     void DivideAveragedStatistics(CFixedPoint count);

@@ -123,9 +123,10 @@ CCountry* CUnit::GetOwnerCountry() const
 void CUnit::AfterRead()
 {
     RegisterIdentity();
-    m_loading = false;
-    if (m_location)
+    // The sub-units read are summed once here rather than on every one added.
+    if (m_location || !m_subUnits.IsEmpty())
         RecalculateStatistics();
+    m_loading = false;
     RebuildMapObjects();
     // A saved unit keeps the base it was saved with, none included: the
     // running game held it so.
@@ -159,6 +160,8 @@ void CUnit::AddSubUnit(CSubUnit* subUnit)
     subUnit->SetOwnerTag(m_owner);
     subUnit->SetUnit(this);
     CUnitTotals::OnSubUnitAdded(*this, *subUnit);
+    if (m_loading)
+        return;
     RecalculateStatistics();
     if (!shown)
         return;

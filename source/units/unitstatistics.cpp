@@ -75,7 +75,11 @@ void CUnit::RecalculateStatistics()
         *m_statistics = CSubUnitDefinition(m_statistics->GetKey(), 0);
     for (const auto* node = m_subUnits.GetHead(); node; node = node->next) {
         CSubUnit& subUnit = *node->value;
-        subUnit.RebuildDefinition();
+        // A sub-unit just read built its type from the same technologies.
+        if (m_loading)
+            subUnit.LimitToType();
+        else
+            subUnit.RebuildDefinition();
         for (ESubUnitStatistic statistic : {kStatMaximumSpeed, kStatRange}) {
             const CFixedPoint remembered = m_statistics->GetStatistic(statistic);
             const CFixedPoint own = subUnit.GetDefinition().GetStatistic(statistic);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "source/game/headlessgame.h"
 #include "source/game/savegamefile.h"
 #include "source/map/province.h"
+#include "source/units/subunitdefinition.h"
 #include "source/units/unit.h"
 #include "source/units/unitbase.h"
 #include "tests/morvanelib/log/logrecorder.h"
@@ -88,6 +90,20 @@ protected:
         return nullptr;
     }
 
+    // Every unit's summed statistics by its name, which a load rebuilds from
+    // the sub-units read rather than reads.
+    static std::map<std::string, std::vector<int>> StatisticsByUnit()
+    {
+        std::map<std::string, std::vector<int>> statistics;
+        const CCountry& germany = *LookupCountryTag("GER").GetCountry();
+        for (const auto* node = germany.GetUnits().GetHead(); node; node = node->next) {
+            std::vector<int>& values = statistics[node->value->GetName().GetCharPtr()];
+            for (int statistic = 0; statistic < kSubUnitStatisticCount; ++statistic)
+                values.push_back(node->value->GetStatistics().GetStatistic(ESubUnitStatistic(statistic)).GetRaw());
+        }
+        return statistics;
+    }
+
     CLogRecorder m_log;
     CHeadlessGame m_game;
 };
@@ -110,8 +126,10 @@ TEST_F(UnitSaveSampleTest, AUnitTreeOfEveryKindLoadsAndSavesAgainAlike)
     ASSERT_NE(Find("Test Army"), nullptr);
     EXPECT_FALSE(Find("Test Army")->GetPlan().IsActive());
     WriteSaveGame(m_game.GetState(), "save games/every kind.brel");
+    const auto statistics = StatisticsByUnit();
 
     ASSERT_TRUE(m_game.GetState().LoadSaveFile("save games/every kind.brel"));
+    EXPECT_EQ(StatisticsByUnit(), statistics);
     m_game.Launch();
     EXPECT_EQ(m_log.GetLines(LOG_ERROR), std::vector<std::string>());
     ASSERT_NE(Find("Test Landing Division"), nullptr);

@@ -247,6 +247,8 @@ void CSubUnit::RebuildType()
 void CSubUnit::StoreCompositionTraits()
 {
     m_compositionTraits = GetTypeCompositionTraits(*m_type);
+    if (m_unit)
+        m_unit->ForgetComposition();
 }
 
 void CSubUnit::LimitToType()

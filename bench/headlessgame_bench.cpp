@@ -51,6 +51,8 @@ void PlayYears(benchmark::State& state)
         benchmark::Counter(static_cast<double>(kYearDays) * state.iterations(), benchmark::Counter::kIsRate);
 }
 
+// Goal: 500 game days a second; one core of a busy machine plays about 15,
+// almost half of the time in the Lua ministers.
 void BM_SampleWorldGameYear(benchmark::State& state)
 {
     const CLoadedSampleWorld world;
@@ -59,7 +61,9 @@ void BM_SampleWorldGameYear(benchmark::State& state)
 BENCHMARK(BM_SampleWorldGameYear)->Unit(benchmark::kMillisecond);
 
 // The generated world of 10,000 provinces and 150 countries with its
-// divisions (minutes a year: left out of bench-smoke). Goal: under 20 s.
+// divisions (minutes a year: left out of bench-smoke). Goal: under 20 s;
+// one core of a busy machine plays about a game day a second, two fifths of
+// the time in the Lua ministers.
 void BM_GeneratedWorldGameYear(benchmark::State& state)
 {
     const CLoadedGameFolder world(GetGameWorldFolder(kGeneratedProvinces, kGeneratedCountries));
